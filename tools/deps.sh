@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what the 32-bit build needs on Debian 12, when it is missing.
+set -euo pipefail
+packages=(
+  g++-multilib ninja-build cmake clang libclang-rt-14-dev python3 libxml2-utils
+  zlib1g-dev:i386 libxml2-dev:i386 libicu-dev:i386 libffi-dev:i386
+  libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
+)
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
