@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+// The language's nation numbers against locale ids, GDI character sets, the
+// development environment's language codes and the nations' names.
+struct SNation {
+  uint32_t nNation;
+  uint32_t nNameMessage;   // message id of the name in the virtual machine's table
+  uint32_t nOrdinal;
+  uint32_t nLanguageCode;
+  char16_t szCode[3];
+  char16_t szLocale[6];
+};
+
+constexpr uint32_t kNationCount = 65;
+constexpr uint32_t kNationDefaultLcid = 1024;
+
+const SNation* pFindNation(uint32_t nNation) noexcept;
+uint32_t nNationToLcid(uint32_t nNation) noexcept;
+uint32_t nNationToCharset(uint32_t nNation) noexcept;
+uint32_t nNationToLanguageCode(uint32_t nNation) noexcept;
+int32_t nLanguageCodeToNation(uint32_t nLanguageCode) noexcept;

@@ -1,0 +1,113 @@
+#include "common/component/ComponentBase.h"
+
+#include <new>
+
+#include "common/component/ComponentGlue.h"
+#include "common/component/LibraryError.h"
+#include "common/component/ThreadId.h"
+
+CComponentBase* CComponentBase::Create() noexcept {
+  auto* object = new (std::nothrow) CComponentBase;
+  if (object && !object->TakeErrorObject()) {
+    object->Destroy(1);
+    return nullptr;
+  }
+  return object;
+}
+
+bool CComponentBase::TakeErrorObject() noexcept {
+  error_ = NewLibraryError();
+  owner_ = CurrentThreadId();
+  lastThread_ = static_cast<uint32_t>(owner_);
+  return error_ != nullptr;
+}
+
+void CComponentBase::ReleaseErrorObject(uint32_t flags) noexcept {
+  if (error_) ReleaseLibraryError(error_, flags);
+  error_ = nullptr;
+}
+
+namespace {
+uint32_t OwnComponentNumber() noexcept {
+  const ComponentDescription* component = component::Description();
+  return component ? component->module->componentNumber : 0;
+}
+}  // namespace
+
+uint32_t CComponentBase::Kind() noexcept { return 7; }
+uint32_t CComponentBase::InterfaceVersion() noexcept { return 2; }
+uint32_t CComponentBase::ComponentNumber() noexcept { return OwnComponentNumber(); }
+void CComponentBase::Notice3(uintptr_t, uintptr_t) noexcept {}
+void CComponentBase::Notice4(uintptr_t, uintptr_t) noexcept {}
+void CComponentBase::Notice5(uintptr_t, uintptr_t) noexcept {}
+uint32_t CComponentBase::Release() noexcept {
+  Destroy(1);
+  return 0;
+}
+uint32_t CComponentBase::Reserved7() noexcept { return 0; }
+void CComponentBase::Reserved8() noexcept {}
+uint32_t CComponentBase::ComponentNumber9() noexcept { return OwnComponentNumber(); }
+uint32_t CComponentBase::ElementCount() noexcept {
+  const ComponentDescription* component = component::Description();
+  return component ? component->elementCount : 0;
+}
+uint32_t CComponentBase::Reserved11() noexcept { return 1; }
+void CComponentBase::Reserved12() noexcept {}
+void CComponentBase::Reserved13() noexcept {}
+const char16_t* CComponentBase::EmptyText() noexcept { return u""; }
+CXError* CComponentBase::pGetError() noexcept { return error_; }
+void CComponentBase::SetManager(void* manager) noexcept { manager_ = manager; }
+bool CComponentBase::bInit(uintptr_t a, uintptr_t b) noexcept { return OnInit(a, b); }
+void CComponentBase::Term(uintptr_t a, uintptr_t b) noexcept { OnTerm(a, b); }
+
+bool CComponentBase::bSetValue(uint32_t selector, uintptr_t value) noexcept {
+  if (selector != 1) return false;
+  owner_ = value;
+  return true;
+}
+
+uintptr_t CComponentBase::nInfo(uint32_t query, uint32_t index) noexcept {
+  const ComponentDescription* component = component::Description();
+  return component ? component::Info(*component, query, index) : 0;
+}
+
+void* CComponentBase::pSetContext(void* context) noexcept {
+  void* previous = context_;
+  context_ = context;
+  lastThread_ = CurrentThreadId();
+  return previous;
+}
+
+uintptr_t CComponentBase::nCallInContext(ComponentCall* call) noexcept {
+  void* previous = pSetContext(call);
+  uintptr_t result = Query(call->arg);
+  pSetContext(previous);
+  return result;
+}
+
+bool CComponentBase::bCallInContext(ComponentCall* call) noexcept {
+  void* previous = pSetContext(call);
+  Action(call->arg, call->arg2);
+  pSetContext(previous);
+  return LibraryErrorIsClear(error_);
+}
+
+void CComponentBase::Forward24(uintptr_t a, uintptr_t b) noexcept { Operation32(a, b); }
+void CComponentBase::Reserved25() noexcept {}
+void CComponentBase::Reserved26() noexcept {}
+
+void CComponentBase::Destroy(uint32_t flags) noexcept {
+  ReleaseErrorObject(flags);
+  // The base object itself has a trivial destructor; library classes that
+  // derive from it override Destroy and delete their own type.
+  if (flags & 1) {
+    this->CComponentBase::~CComponentBase();
+    ::operator delete(this);
+  }
+}
+
+bool CComponentBase::OnInit(uintptr_t, uintptr_t) noexcept { return true; }
+void CComponentBase::OnTerm(uintptr_t, uintptr_t) noexcept {}
+uintptr_t CComponentBase::Query(uintptr_t) noexcept { return 0; }
+void CComponentBase::Action(uintptr_t, uintptr_t) noexcept {}
+void CComponentBase::Operation32(uintptr_t, uintptr_t) noexcept {}

@@ -1,0 +1,31 @@
+#pragma once
+// Every built-in secret of the stored formats, in one place. These only
+// scramble stored descriptions so they are not readable at a glance; they
+// are not a protection against a determined reader. A deployment that wants
+// its own stream pass phrase sets KP_STREAM_PASSPHRASE (UTF-8); streams
+// written with one pass phrase cannot be read with another.
+#include <cstdint>
+#include <string>
+
+namespace secrets {
+
+// Pass phrase of byte-buffer streams that are enciphered without one.
+inline constexpr char16_t kDefaultStreamPassPhrase[] = u"Tiny frogs hum beneath the mossy ridge.";
+inline constexpr const char* kStreamPassPhraseSetting = "KP_STREAM_PASSPHRASE";
+
+// The stream pass phrase: the setting when present and not empty, else the
+// default. Read once.
+const std::u16string& StreamPassPhrase();
+
+// Constants of the stream cipher and of its key derivation.
+inline constexpr uint8_t kDeriveStart[16] = {0x5B, 0xC1, 0x37, 0x8E, 0x02, 0xF4, 0x69, 0xAD,
+                                             0x13, 0x7C, 0xE8, 0x45, 0x9A, 0x26, 0xD3, 0x60};
+inline constexpr uint8_t kDeriveKey[16] = {0xA7, 0x1E, 0x64, 0xC9, 0x3B, 0x82, 0xF0, 0x5D,
+                                           0x2C, 0x97, 0x48, 0xE1, 0x76, 0x0B, 0xBE, 0x53};
+inline constexpr uint32_t kSingleByteAddend = 0x9E3779B9;
+inline constexpr uint8_t kFirstPredecessor = 0xA5;
+inline constexpr uint8_t kMeetAddend = 0x3D;
+inline constexpr uint8_t kChainAddend = 0x6B;
+inline constexpr uint8_t kChainModulus = 251;
+
+} // namespace secrets

@@ -1,0 +1,110 @@
+#pragma once
+#include <cstdint>
+
+#include "common/strings/RefStringBlock.h"
+
+// The string that crosses library boundaries: one pointer to the text of a
+// block (RefStringBlock.h) whose header holds the reference count, the
+// capacity and the length in bytes. Null is the empty string. Writers copy a
+// block that has more than one holder. Results: 0, 100 (no memory), 104,
+// 105 (conversion failed), 108 (longer than kRefStringMaxLength), 115.
+class CRefString {
+ public:
+  CRefString() noexcept = default;
+  CRefString(const CRefString& source) noexcept;
+  CRefString& operator=(const CRefString& source) noexcept;
+  ~CRefString() { Release(); }
+
+  void Release() noexcept;
+  // Shares the source's block (nothing when both are the same handle).
+  void Assign(const CRefString& source) noexcept { *this = source; }
+
+  bool bIsNull() const noexcept { return m_pText == nullptr; }
+  const char16_t* pszGet() const noexcept;
+  const char* pszGetA() const noexcept;
+  const uint8_t* pBytes() const noexcept { return reinterpret_cast<const uint8_t*>(pszGetA()); }
+  char* pText() const noexcept { return m_pText; }
+  uint32_t nByteLength() const noexcept;
+  uint32_t nWideLength() const noexcept { return nByteLength() / 2; }
+  uint32_t nCapacity() const noexcept;
+  uint32_t nFlags() const noexcept;
+  void SetFlags(uint32_t nFlags) noexcept;
+  int32_t nRefCount() const noexcept;
+
+  // Assigning text; a null text or n <= 0 releases (-1 measures the text).
+  int nAssignWide(const char16_t* pText, int32_t n) noexcept;
+  int nAssignWideZ(const char16_t* pText) noexcept { return nAssignWide(pText, -1); }
+  int nAssignAnsi(const char* pText, int32_t n) noexcept;
+  // Only n = 0 releases; a negative n gives 108.
+  int nAssignBytes(const void* pBytes, int32_t n) noexcept;
+  int nAssignWideN(const char16_t* pText, int32_t n) noexcept;
+  int nInitBytes(const void* pBytes, uint32_t n) noexcept;
+  int nRepeat(const CRefString& source, int32_t nCount) noexcept;
+  int nAssignPrefix(const CRefString& source, int32_t nBytes) noexcept;
+  static int Mid(const CRefString& source, int32_t nStart, int32_t nLength, CRefString* pOut) noexcept;
+
+  // A fresh block for n characters or bytes, filled with nCount of pSource.
+  int nAllocWide(int32_t n, const char16_t* pSource, int32_t nCount) noexcept;
+  int nAllocAnsi(int32_t n, const char* pSource, int32_t nCount) noexcept;
+  int nAllocBytes(int32_t n, const void* pSource, int32_t nCount) noexcept;
+  // Write into reserved room and set the length to position + n.
+  void WriteWideAt(const char16_t* pSource, uint32_t n, uint32_t nPosition) noexcept;
+  void WriteAnsiAt(const char* pSource, uint32_t n, uint32_t nPosition) noexcept;
+  void WriteRawAt(const void* pSource, uint32_t n, uint32_t nPosition) noexcept;
+
+  // Growing and lengths.
+  int nGrowWide(int32_t nChars) noexcept { return nGrowBytes(nChars * 2); }
+  int nGrowBytes(int32_t nBytes) noexcept;
+  int nReserveWide(int32_t nChars) noexcept { return nReserveBytes(nChars * 2); }
+  int nReserveBytes(int32_t nBytes) noexcept;
+  int nTruncateWide(int32_t nChars) noexcept;
+  void SetByteLength(uint32_t nBytes) noexcept;
+  int nUnshare(int32_t nBytes) noexcept;
+  int nSetLengthWide(uint32_t nChars) noexcept;
+  int nSetLength(int32_t nBytes) noexcept;
+
+  // Appending.
+  int nAppend(const char16_t* pText, int32_t nChars) noexcept;
+  int nAppendWideZ(const char16_t* pText) noexcept;
+  int nAppendAnsi(const char* pText, int32_t nBytes) noexcept;
+  int nAppendBytes(const void* pBytes, int32_t nBytes) noexcept;
+  // Option bit 0: the result takes over the first's block.
+  static int nConcat(CRefString* pOut, CRefString* pFirst, const CRefString& second, uint32_t nOptions) noexcept;
+  int nAppendPair(const char16_t* pSeparator, const char16_t* pText, bool bSkipWhenEmpty) noexcept;
+
+  // Comparing: memcmp order over the common length, then the shorter first.
+  static int nCompare(const CRefString& a, const CRefString& b) noexcept;
+  static bool bEqual(const CRefString& a, const CRefString& b) noexcept;
+
+  // Code-page conversions (8-bit text is code page 1252 unless given).
+  int nAssignMultiByte(const char* pText, int32_t n, uint32_t nCodePage, uint32_t nFlags) noexcept;
+  int nAssignConverted(const char16_t* pText, int32_t n, uint32_t nExtra, uint32_t nCodePage,
+                       uint32_t nFlags, char chDefault) noexcept;
+  int nAssignUtf8(const char16_t* pText, int32_t n) noexcept;
+
+ private:
+  int nAssignRaw(const void* pBytes, uint32_t nBytes) noexcept;
+  int nWritable(uint32_t nBytes, uint32_t nKeep) noexcept;
+  int nAppendRaw(const void* pBytes, uint32_t nBytes) noexcept;
+
+  char* m_pText = nullptr;
+};
+static_assert(sizeof(CRefString) == sizeof(void*));
+
+constexpr uint32_t kConcatTakeFirst = 1;
+
+// Length in characters of a string value of type 16 (wide), 19 or 28; 0 else.
+uint32_t nStringLengthByType(const CRefString& s, uint16_t nType) noexcept;
+
+// Common string type of a list of codes 16, 19, 28: folds one code into the
+// common code found so far (0 = none); sets *pbConvert when a member must be
+// converted.
+uint16_t nCommonStringType(uint16_t nCommon, uint16_t nCode, bool* pbConvert) noexcept;
+// Converts a string of one code to a target among 16, 19, 28 (104 else).
+int nConvertStringType(const CRefString& source, uint16_t nFrom, CRefString* pOut, uint16_t nTo) noexcept;
+
+// Code-page conversions between wide and 8-bit strings. A string flagged
+// kRefStringEndsWithMarker whose last character is the marker (0xFFFF, 0xFF)
+// keeps it as the other side's marker, except in UTF-8.
+int nWideFromAnsiString(const CRefString& source, uint32_t nCodePage, CRefString* pOut) noexcept;
+int nAnsiFromWideString(const CRefString& source, uint32_t nCodePage, CRefString* pOut) noexcept;

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+// The allocator of every CRefString block. One object serves the whole
+// process (the virtual machine's service 13), so a string made in one library
+// can be grown or freed in another. Operations are in this fixed order.
+class IStringAllocator {
+ public:
+  // 0: interface level; 2 means callers use operations 4 and 5.
+  virtual int32_t nLevel() noexcept = 0;
+  // 1, 2: operations 4 and 5 with flags 0.
+  virtual int32_t nAllocate(char** ppText, uint32_t nBytes) noexcept = 0;
+  virtual int32_t nReallocate(char** ppText, uint32_t nBytes) noexcept = 0;
+  // 3: gives a block back (the handle's text pointer).
+  virtual void Free(char* pText) noexcept = 0;
+  // 4, 5: 0 or 100 (no memory). Flag bit 0 asks for the exact capacity.
+  virtual int32_t nAllocateEx(char** ppText, uint32_t nBytes, uint32_t nFlags) noexcept = 0;
+  virtual int32_t nReallocateEx(char** ppText, uint32_t nBytes, uint32_t nFlags) noexcept = 0;
+
+ protected:
+  ~IStringAllocator() = default;
+};
+
+constexpr uint32_t kAllocExact = 1;
+
+// Binds this library's copy to the process's allocator (null restores the
+// plain heap allocator used until a library is attached).
+void BindStringAllocator(IStringAllocator* pAllocator) noexcept;
+IStringAllocator* pBoundStringAllocator() noexcept;

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+// The value operations that the typed value calls live in the virtual
+// machine; each library's copy is bound to them by name when it is attached
+// (the virtual machine binds its own copy). Until then the operations that
+// need them answer 105.
+using PFN_nConversion = int (*)(const void* pSource, uint16_t nSourceType, void* pDestination,
+                                uint16_t nDestinationType, uint32_t nFlags, const uint32_t* pCodePage);
+using PFN_FinConversion = void (*)(void* pDestination, uint16_t nDestinationType);
+using PFN_nDivision = int (*)(const void* pLeft, uint16_t nLeftType, const void* pRight,
+                              uint16_t nRightType, void* pResult, uint16_t* pResultType,
+                              uint32_t nFlags, void* pReport);
+
+struct SValueOperationLink {
+  PFN_nConversion pConversion = nullptr;
+  PFN_FinConversion pFinConversion = nullptr;
+  PFN_nDivision pDivision = nullptr;
+};
+
+void BindValueOperations(const SValueOperationLink& link) noexcept;
+const SValueOperationLink& BoundValueOperations() noexcept;

@@ -1,0 +1,171 @@
+// kpfixture: writes example files of the system's stored formats and dumps
+// files with their versioned header decoded by the common library.
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "common/kvfile/FileHeader.h"
+#include "tools/fixturekit/StoredFormats.h"
+
+namespace {
+
+const char kHelp[] =
+    "usage:\n"
+    "  kpfixture header <out-file> --type N [--version N] [--header-size N]\n"
+    "            [--sub-version N] [--product-version N] [--product-code N] [--language N]\n"
+    "      writes a versioned 20-byte file header (\"MRV\\0\"); --version is the\n"
+    "      content version; numbers are decimal or 0x hexadecimal\n"
+    "  kpfixture string-record <out-file> <text> [--utf8] [--always]\n"
+    "      writes the text as a string record; --utf8 takes the text's bytes as\n"
+    "      they are (also malformed UTF-8); --always writes a record for an empty text\n"
+    "  kpfixture dump <file>\n"
+    "      hex dump, with the header fields decoded when the file has the header\n"
+    "  kpfixture --help\n";
+
+int Usage(const char* problem)
+{
+    std::fprintf(stderr, "kpfixture: %s\n%s", problem, kHelp);
+    return 2;
+}
+
+bool bParseNumber(std::string_view text, uint32_t max, uint32_t& value)
+{
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    uint32_t parsed = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed, base);
+    if (error != std::errc() || end != text.data() + text.size() || parsed > max)
+        return false;
+    value = parsed;
+    return true;
+}
+
+int WriteHeader(int argc, char** argv)
+{
+    if (argc < 3)
+        return Usage("header needs an output file");
+    fixture::HeaderFields fields;
+    bool haveType = false;
+    for (int i = 3; i < argc; i += 2) {
+        std::string_view option = argv[i];
+        if (i + 1 >= argc)
+            return Usage("an option needs a value");
+        uint32_t value = 0;
+        auto number = [&](uint32_t max) { return bParseNumber(argv[i + 1], max, value); };
+        if (option == "--type" && number(UINT32_MAX)) {
+            fields.fileType = value;
+            haveType = true;
+        } else if (option == "--version" && number(0xFFFF)) {
+            fields.contentVersion = static_cast<uint16_t>(value);
+        } else if (option == "--header-size" && number(0x10000)) {
+            fields.headerSize = value;
+        } else if (option == "--sub-version" && number(0xFFFF)) {
+            fields.productSubVersion = static_cast<uint16_t>(value);
+        } else if (option == "--product-version" && number(0xFF)) {
+            fields.productVersion = static_cast<uint8_t>(value);
+        } else if (option == "--product-code" && number(0xFF)) {
+            fields.productCode = static_cast<uint8_t>(value);
+        } else if (option == "--language" && number(0xFFFF)) {
+            fields.language = static_cast<uint16_t>(value);
+        } else {
+            return Usage("unknown option or bad number");
+        }
+    }
+    if (!haveType)
+        return Usage("header needs --type");
+    if (!fixture::WriteFileBytes(argv[2], fixture::VersionedHeader(fields))) {
+        std::fprintf(stderr, "kpfixture: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
+
+int WriteStringRecord(int argc, char** argv)
+{
+    if (argc < 4)
+        return Usage("string-record needs an output file and a text");
+    bool raw = false;
+    bool always = false;
+    for (int i = 4; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--utf8") == 0)
+            raw = true;
+        else if (std::strcmp(argv[i], "--always") == 0)
+            always = true;
+        else
+            return Usage("unknown option");
+    }
+    std::string_view text = argv[3];
+    fixture::Bytes bytes = raw ? fixture::StringRecordOfBytes(text, always)
+                               : fixture::StringRecord(fixture::DecodeUtf8(text), always);
+    if (!fixture::WriteFileBytes(argv[2], bytes)) {
+        std::fprintf(stderr, "kpfixture: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
+
+void PrintHeader(const fixture::Bytes& bytes)
+{
+    SFileHeader header;
+    SHeaderRefusal refusal;
+    bool accepted = bytes.size() >= kFileHeaderSize && bCheckFileHeader(bytes.data(), 0, header, refusal);
+    if (!accepted && (bytes.size() < kFileHeaderSize || refusal.message == kMsgBadSignature)) {
+        std::printf("no versioned header\n");
+        return;
+    }
+    std::printf("header size      %u\n", header.headerSize);
+    std::printf("file type        %u (0x%X)\n", header.fileType, header.fileType);
+    std::printf("product          code %u, version %u, sub-version %u\n", header.productCode,
+                header.productVersion, header.productSubVersion);
+    std::printf("content version  %u\n", header.contentVersion);
+    std::printf("language         0x%04X\n", header.language);
+    if (!accepted)
+        std::printf("refused          message %u\n", refusal.message);
+}
+
+int Dump(int argc, char** argv)
+{
+    if (argc < 3)
+        return Usage("dump needs a file");
+    fixture::Bytes bytes;
+    if (!fixture::ReadFileBytes(argv[2], bytes)) {
+        std::fprintf(stderr, "kpfixture: cannot read %s\n", argv[2]);
+        return 1;
+    }
+    for (size_t row = 0; row < bytes.size(); row += 16) {
+        std::printf("%08zX ", row);
+        for (size_t i = row; i < row + 16; ++i)
+            i < bytes.size() ? std::printf(" %02X", bytes[i]) : std::printf("   ");
+        std::printf("  ");
+        for (size_t i = row; i < row + 16 && i < bytes.size(); ++i)
+            std::putchar(bytes[i] >= 0x20 && bytes[i] < 0x7F ? bytes[i] : '.');
+        std::putchar('\n');
+    }
+    PrintHeader(bytes);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage("no command");
+    std::string_view command = argv[1];
+    if (command == "--help" || command == "-h") {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (command == "header")
+        return WriteHeader(argc, argv);
+    if (command == "string-record")
+        return WriteStringRecord(argc, argv);
+    if (command == "dump")
+        return Dump(argc, argv);
+    return Usage("unknown command");
+}

@@ -1,0 +1,146 @@
+#include "vm/strings/StringAllocator.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+SRefStringHeader* pHeapBlock(uint32_t nCapacity) {
+  if (nCapacity > UINT32_MAX - kRefStringBlockExtra) return nullptr;
+  void* p = std::malloc(size_t(nCapacity) + kRefStringBlockExtra);
+  if (!p) return nullptr;
+  auto* h = new (p) SRefStringHeader{};
+  h->nCapacity = nCapacity;
+  return h;
+}
+
+// Readies a block for a new string and writes its zero bytes.
+char* pReady(SRefStringHeader* h) {
+  h->nLink = 0;
+  h->nFlags = 0;
+  h->nRefs.store(1, std::memory_order_relaxed);
+  h->nLength = 0;
+  char* text = RefStringTextOf(h);
+  text[0] = text[1] = 0;
+  text[h->nCapacity] = text[h->nCapacity + 1] = 0;
+  return text;
+}
+
+}  // namespace
+
+CStringAllocator::~CStringAllocator() {
+  for (SFreeList* list : {&m_small, &m_large}) {
+    while (SRefStringHeader* h = list->pHead) {
+      list->pHead = reinterpret_cast<SRefStringHeader*>(h->nLink);
+      std::free(h);
+    }
+    list->nCount = 0;
+  }
+}
+
+uint32_t CStringAllocator::nAllocationCapacity(uint32_t nBytes) noexcept {
+  if (nBytes <= kSmallCapacity) return kSmallCapacity;
+  if (nBytes <= kLargeCapacity) return kLargeCapacity;
+  return nBytes > UINT32_MAX / 2 ? UINT32_MAX : nBytes * 2;
+}
+
+uint32_t CStringAllocator::nReallocationCapacity(uint32_t c, uint32_t n) noexcept {
+  if (n <= kSmallCapacity) return kSmallCapacity;
+  if (n <= kLargeCapacity) return kLargeCapacity;
+  uint32_t e = n - c;  // a request below c wraps to a large increase
+  if (e < c / 10) return c + c / 5;
+  if (e < c / 5) return c + c / 2;
+  if (e < c / 2) return 2 * c;
+  return n > UINT32_MAX / 2 ? UINT32_MAX : 2 * n;
+}
+
+CStringAllocator::SFreeList* CStringAllocator::pListFor(uint32_t nCapacity) noexcept {
+  if (nCapacity == kSmallCapacity) return &m_small;
+  if (nCapacity == kLargeCapacity) return &m_large;
+  return nullptr;
+}
+
+SRefStringHeader* CStringAllocator::pTakePooled(uint32_t nCapacity) noexcept {
+  SFreeList* list = pListFor(nCapacity);
+  if (!list) return nullptr;
+  std::lock_guard<std::mutex> guard(m_lock);
+  SRefStringHeader* h = list->pHead;
+  if (h) {
+    list->pHead = reinterpret_cast<SRefStringHeader*>(h->nLink);
+    --list->nCount;
+  }
+  return h;
+}
+
+int32_t CStringAllocator::nAllocateEx(char** ppText, uint32_t nBytes, uint32_t nFlags) noexcept {
+  uint32_t nCapacity = (nFlags & kAllocExact) ? nBytes : nAllocationCapacity(nBytes);
+  SRefStringHeader* h = (nFlags & kAllocExact) ? nullptr : pTakePooled(nCapacity);
+  if (!h) h = pHeapBlock(nCapacity);
+  if (!h) return 100;
+  *ppText = pReady(h);
+  return 0;
+}
+
+int32_t CStringAllocator::nReallocateEx(char** ppText, uint32_t nBytes, uint32_t nFlags) noexcept {
+  SRefStringHeader* old = RefStringHeaderOf(*ppText);
+  uint32_t nCapacity = (nFlags & kAllocExact) ? nBytes : nReallocationCapacity(old->nCapacity, nBytes);
+  if (!(nFlags & kAllocExact)) {
+    if (SRefStringHeader* h = pTakePooled(nCapacity)) {
+      char* text = pReady(h);
+      uint32_t nKeep = std::min(old->nLength, nCapacity);
+      h->nFlags = old->nFlags;
+      std::memcpy(text, *ppText, nKeep);
+      h->nLength = nKeep;
+      text[nKeep] = text[nKeep + 1] = 0;
+      old->nRefs.store(0, std::memory_order_relaxed);
+      Free(*ppText);
+      *ppText = text;
+      return 0;
+    }
+  }
+  if (nCapacity > UINT32_MAX - kRefStringBlockExtra) return 100;
+  void* p = std::realloc(old, size_t(nCapacity) + kRefStringBlockExtra);
+  if (!p) return 100;
+  auto* h = static_cast<SRefStringHeader*>(p);
+  h->nCapacity = nCapacity;
+  char* text = RefStringTextOf(h);
+  if (h->nLength > nCapacity) h->nLength = nCapacity;
+  text[h->nLength] = text[h->nLength + 1] = 0;
+  text[nCapacity] = text[nCapacity + 1] = 0;
+  *ppText = text;
+  return 0;
+}
+
+void CStringAllocator::Free(char* pText) noexcept {
+  if (!pText) return;
+  SRefStringHeader* h = RefStringHeaderOf(pText);
+  if (SFreeList* list = pListFor(h->nCapacity)) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (list->nCount < kMaxPooled) {
+      h->nLink = reinterpret_cast<uintptr_t>(list->pHead);
+      list->pHead = h;
+      ++list->nCount;
+      return;
+    }
+  }
+  std::free(h);
+}
+
+uint32_t CStringAllocator::nSmallFree() const noexcept {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_small.nCount;
+}
+
+uint32_t CStringAllocator::nLargeFree() const noexcept {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_large.nCount;
+}
+
+CStringAllocator& VmStringAllocator() noexcept {
+  // Lives as long as the process: strings may be released by any library
+  // until the very end.
+  static CStringAllocator* p = new CStringAllocator;
+  return *p;
+}
