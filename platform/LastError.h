@@ -35,6 +35,7 @@ enum SystemError : uint32_t {
   kErrorNotLocked = 158,
   kErrorBadPathName = 161,
   kErrorAlreadyExists = 183,
+  kErrorBadExeFormat = 193,
   kErrorDirectoryName = 267,
   kErrorMoreData = 234,
   kErrorNoMoreItems = 259,

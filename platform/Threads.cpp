@@ -1,0 +1,104 @@
+#include "platform/Threads.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/KernelObjects.h"
+#include "platform/LastError.h"
+#include "platform/ThreadLocal.h"
+
+namespace platform {
+
+namespace {
+
+// Ids come from one counter, so they are never reused in a run; a thread
+// that this layer did not start takes its id at its first call.
+std::atomic<uint32_t> gNextThreadId{1};
+thread_local uint32_t tThreadId = 0;
+
+class Thread : public EndingObject {
+ public:
+  Thread(ThreadStart start, void* argument)
+      : EndingObject(ObjectKind::kThread), start_(start), argument_(argument), id_(gNextThreadId++) {}
+  uint32_t Id() const { return id_; }
+
+  // Ends after the thread-local destructors, so a wait on the thread sees
+  // their work done.
+  void Run() {
+    tThreadId = id_;
+    uint32_t exitCode = start_(argument_);
+    RunThreadSlotDestructors();
+    End(exitCode);
+  }
+
+ private:
+  ThreadStart start_;
+  void* argument_;
+  uint32_t id_;
+};
+
+void* ThreadEntry(void* argument) {
+  auto* holder = static_cast<std::shared_ptr<Thread>*>(argument);
+  std::shared_ptr<Thread> thread = std::move(*holder);
+  delete holder;
+  thread->Run();
+  return nullptr;
+}
+
+}  // namespace
+
+ObjectHandle StartThread(ThreadStart start, void* argument, uint32_t* threadId) noexcept {
+  if (!start) {
+    SetLastError(kErrorInvalidParameter);
+    return kNoObject;
+  }
+  try {
+    auto thread = std::make_shared<Thread>(start, argument);
+    auto* holder = new std::shared_ptr<Thread>(thread);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t native;
+    int error = pthread_create(&native, &attributes, ThreadEntry, holder);
+    pthread_attr_destroy(&attributes);
+    if (error != 0) {
+      delete holder;
+      SetLastError(kErrorNotEnoughMemory);
+      return kNoObject;
+    }
+    if (threadId) *threadId = thread->Id();
+    return AddObject(std::move(thread));
+  } catch (...) {
+    SetLastError(kErrorNotEnoughMemory);
+    return kNoObject;
+  }
+}
+
+bool GetThreadExitCode(ObjectHandle handle, uint32_t* exitCode) noexcept {
+  auto thread = FindObjectAs<Thread>(handle, ObjectKind::kThread);
+  if (!thread || !exitCode) {
+    if (thread) SetLastError(kErrorInvalidParameter);
+    return false;
+  }
+  std::lock_guard lock(KernelLock());
+  *exitCode = thread->ExitCode();
+  return true;
+}
+
+uint32_t CurrentThreadId() noexcept {
+  if (tThreadId == 0) tThreadId = gNextThreadId++;
+  return tThreadId;
+}
+
+void Sleep(uint32_t milliseconds) noexcept {
+  if (milliseconds == 0) {
+    std::this_thread::yield();
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
+}
+
+}  // namespace platform

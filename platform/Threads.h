@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Export.h"
+#include "platform/Synchronization.h"
+
+namespace platform {
+
+// A thread's work: its result becomes the thread's exit code.
+using ThreadStart = uint32_t (*)(void* argument);
+
+// The exit code of a thread or process that still runs.
+inline constexpr uint32_t kStillActive = 259;
+
+// Starts a thread running start(argument). The handle is waitable (signalled
+// once the thread has ended and its thread-local destructors have run) and
+// must be closed with CloseObject; closing it does not stop the thread.
+// Error 8 when no thread can be created.
+KP_PLATFORM_API ObjectHandle StartThread(ThreadStart start, void* argument,
+                                         uint32_t* threadId = nullptr) noexcept;
+
+// The exit code of an ended thread, or kStillActive. Error 6 for a handle
+// that is not a thread.
+KP_PLATFORM_API bool GetThreadExitCode(ObjectHandle thread, uint32_t* exitCode) noexcept;
+
+// The calling thread's id, unique among running threads; also for threads
+// that this layer did not start.
+KP_PLATFORM_API uint32_t CurrentThreadId() noexcept;
+
+// Sleeps for the given milliseconds; 0 gives up the rest of the time slice.
+KP_PLATFORM_API void Sleep(uint32_t milliseconds) noexcept;
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+#include "platform/Threads.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <climits>
+#include <thread>
+
+#include "platform/CriticalSection.h"
+#include "platform/Interlocked.h"
+#include "platform/LastError.h"
+
+namespace platform {
+namespace {
+
+uint32_t ReturnArgument(void* argument) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(argument)); }
+
+uint32_t WaitForEvent(void* argument) {
+  WaitForObject(*static_cast<ObjectHandle*>(argument), kWaitForever);
+  return CurrentThreadId();
+}
+
+TEST(ThreadTest, RunsAndGivesItsExitCode) {
+  uint32_t id = 0;
+  ObjectHandle thread = StartThread(ReturnArgument, reinterpret_cast<void*>(uintptr_t{42}), &id);
+  ASSERT_NE(thread, kNoObject);
+  EXPECT_NE(id, 0u);
+  EXPECT_NE(id, CurrentThreadId());
+  EXPECT_EQ(WaitForObject(thread, 1000), 0u);
+  uint32_t exitCode = 0;
+  EXPECT_TRUE(GetThreadExitCode(thread, &exitCode));
+  EXPECT_EQ(exitCode, 42u);
+  EXPECT_EQ(WaitForObject(thread, 0), 0u);  // stays signalled
+  EXPECT_TRUE(CloseObject(thread));
+  EXPECT_FALSE(GetThreadExitCode(thread, &exitCode));
+  EXPECT_EQ(GetLastError(), kErrorInvalidHandle);
+  EXPECT_EQ(StartThread(nullptr, nullptr), kNoObject);
+}
+
+TEST(ThreadTest, RunningThreadIsStillActiveAndKnowsItsId) {
+  ObjectHandle release = CreateEvent(true, false);
+  uint32_t id = 0;
+  ObjectHandle thread = StartThread(WaitForEvent, &release, &id);
+  ASSERT_NE(thread, kNoObject);
+  uint32_t exitCode = 0;
+  EXPECT_TRUE(GetThreadExitCode(thread, &exitCode));
+  EXPECT_EQ(exitCode, kStillActive);
+  EXPECT_EQ(WaitForObject(thread, 10), kWaitTimedOut);
+  SetEvent(release);
+  // Several waits on one thread at once all see its end.
+  ObjectHandle both[] = {thread, thread};
+  EXPECT_EQ(WaitForObjects(2, both, false, 1000), 0u);
+  EXPECT_TRUE(GetThreadExitCode(thread, &exitCode));
+  EXPECT_EQ(exitCode, id);
+  CloseObject(thread);
+  CloseObject(release);
+}
+
+TEST(ThreadTest, ClosedHandleLeavesTheThreadRunning) {
+  static std::atomic<bool> ran{false};
+  ran = false;
+  ObjectHandle gate = CreateEvent(true, false);
+  ObjectHandle thread = StartThread(
+      [](void* argument) -> uint32_t {
+        WaitForObject(*static_cast<ObjectHandle*>(argument), 1000);
+        ran = true;
+        return 0;
+      },
+      &gate);
+  ObjectHandle second = thread;
+  CloseObject(thread);
+  SetEvent(gate);
+  for (int i = 0; i < 100 && !ran; ++i) Sleep(10);
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(CloseObject(second));
+  CloseObject(gate);
+}
+
+TEST(ThreadTest, ForeignThreadsHaveDistinctIds) {
+  uint32_t mine = CurrentThreadId();
+  EXPECT_EQ(CurrentThreadId(), mine);
+  uint32_t other = 0;
+  std::thread([&] { other = CurrentThreadId(); }).join();
+  EXPECT_NE(other, 0u);
+  EXPECT_NE(other, mine);
+}
+
+TEST(CriticalSectionTest, OwnerReentersOthersCannotEnter) {
+  CriticalSection section;
+  section.Enter();
+  EXPECT_TRUE(section.TryEnter());
+  bool otherEntered = true;
+  std::thread([&] { otherEntered = section.TryEnter(); }).join();
+  EXPECT_FALSE(otherEntered);
+  section.Leave();
+  std::thread([&] { otherEntered = section.TryEnter(); }).join();
+  EXPECT_FALSE(otherEntered);  // one entry still held
+  section.Leave();
+  std::thread([&] {
+    otherEntered = section.TryEnter();
+    if (otherEntered) section.Leave();
+  }).join();
+  EXPECT_TRUE(otherEntered);
+}
+
+TEST(CriticalSectionTest, SerialisesThreads) {
+  CriticalSection section;
+  int counter = 0;
+  std::thread threads[4];
+  for (auto& thread : threads) {
+    thread = std::thread([&] {
+      for (int i = 0; i < 10000; ++i) {
+        section.Enter();
+        ++counter;
+        section.Leave();
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(counter, 40000);
+}
+
+TEST(InterlockedTest, AnswersAndStoresAsDocumented) {
+  int32_t value = 5;
+  EXPECT_EQ(InterlockedIncrement(&value), 6);
+  EXPECT_EQ(InterlockedDecrement(&value), 5);
+  EXPECT_EQ(InterlockedExchangeAdd(&value, 10), 5);
+  EXPECT_EQ(value, 15);
+  EXPECT_EQ(InterlockedExchange(&value, 3), 15);
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(InterlockedCompareExchange(&value, 9, 4), 3);  // no match: unchanged
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(InterlockedCompareExchange(&value, 9, 3), 3);
+  EXPECT_EQ(value, 9);
+  value = INT32_MAX;
+  EXPECT_EQ(InterlockedIncrement(&value), INT32_MIN);  // wraps like the device
+  EXPECT_EQ(InterlockedDecrement(&value), INT32_MAX);
+}
+
+TEST(InterlockedTest, CountsFromManyThreads) {
+  int32_t value = 0;
+  std::thread threads[4];
+  for (auto& thread : threads) {
+    thread = std::thread([&] {
+      for (int i = 0; i < 10000; ++i) {
+        InterlockedIncrement(&value);
+        InterlockedExchangeAdd(&value, 2);
+        InterlockedDecrement(&value);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(value, 80000);
+}
+
+}  // namespace
+}  // namespace platform
