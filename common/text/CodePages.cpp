@@ -1,0 +1,169 @@
+#include "common/text/CodePages.h"
+
+#include <unicode/ucnv.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/text/Utf8.h"
+
+namespace {
+
+// Characters of the bytes 0x80-0x9F; the five unassigned bytes keep their number.
+constexpr char16_t k1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int32_t nMeasureAnsi(const char* text, int32_t count) {
+  return count >= 0 ? count : int32_t(strlen(text)) + 1;  // -1 takes the terminator along
+}
+
+int32_t nMeasureWide(const char16_t* text, int32_t count) {
+  if (count >= 0) return count;
+  int32_t n = 0;
+  while (text[n]) ++n;
+  return n + 1;
+}
+
+// An ICU converter for a Windows code page; null when ICU knows none.
+UConverter* pOpenConverter(uint32_t codePage) {
+  char name[32];
+  UErrorCode status = U_ZERO_ERROR;
+  snprintf(name, sizeof name, "windows-%u", codePage);
+  UConverter* converter = ucnv_open(name, &status);
+  if (U_SUCCESS(status)) return converter;
+  status = U_ZERO_ERROR;
+  snprintf(name, sizeof name, "cp%u", codePage);
+  converter = ucnv_open(name, &status);
+  return U_SUCCESS(status) ? converter : nullptr;
+}
+
+uint32_t nEffective(uint32_t codePage) { return codePage == kCodePageSystem ? kCodePage1252 : codePage; }
+
+}  // namespace
+
+bool bWideCharTo1252(char16_t character, uint8_t* out) {
+  if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) {
+    *out = uint8_t(character);
+    return true;
+  }
+  for (int i = 0; i < 32; ++i)
+    if (k1252High[i] == character) {
+      *out = uint8_t(0x80 + i);
+      return true;
+    }
+  return false;
+}
+
+bool bWideCharToCodePageByte(uint32_t codePage, char16_t character, uint8_t* out) {
+  if (nEffective(codePage) == kCodePage1252) return bWideCharTo1252(character, out);
+  char bytes[4];
+  char16_t back;
+  if (nWideToMultiByte(codePage, &character, 1, bytes, sizeof bytes) != 1 ||
+      nMultiByteToWide(codePage, bytes, 1, &back, 1) != 1 || back != character)
+    return false;
+  *out = uint8_t(bytes[0]);
+  return true;
+}
+
+char16_t nAnsi1252ToWideChar(uint8_t byte) {
+  return byte >= 0x80 && byte <= 0x9F ? k1252High[byte - 0x80] : char16_t(byte);
+}
+
+int32_t nMultiByteToWide(uint32_t codePage, const char* text, int32_t count, char16_t* destination,
+                         int32_t destinationLength) {
+  if (!text) return 0;
+  count = nMeasureAnsi(text, count);
+  codePage = nEffective(codePage);
+  if (codePage == kCodePage1252) {
+    if (!destination) return count;
+    if (count > destinationLength) return 0;
+    for (int32_t i = 0; i < count; ++i) destination[i] = nAnsi1252ToWideChar(uint8_t(text[i]));
+    return count;
+  }
+  if (codePage == kCodePageUtf8) {
+    int32_t needed = nUtf8ToUtf16(text, count, nullptr, 0);
+    if (!destination) return needed;
+    return needed > destinationLength ? 0 : nUtf8ToUtf16(text, count, destination, destinationLength);
+  }
+  UConverter* converter = pOpenConverter(codePage);
+  if (!converter) return 0;
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t n = ucnv_toUChars(converter, reinterpret_cast<UChar*>(destination),
+                            destination ? destinationLength : 0, text, count, &status);
+  ucnv_close(converter);
+  if (status == U_BUFFER_OVERFLOW_ERROR && !destination) return n;
+  return U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING ? n : 0;
+}
+
+int32_t nWideToMultiByte(uint32_t codePage, const char16_t* text, int32_t count, char* destination,
+                         int32_t destinationLength) {
+  if (!text) return 0;
+  count = nMeasureWide(text, count);
+  codePage = nEffective(codePage);
+  if (codePage == kCodePage1252) {
+    if (!destination) return count;
+    if (count > destinationLength) return 0;
+    for (int32_t i = 0; i < count; ++i) {
+      uint8_t byte;
+      destination[i] = bWideCharTo1252(text[i], &byte) ? char(byte) : '?';
+    }
+    return count;
+  }
+  if (codePage == kCodePageUtf8) {
+    int32_t needed = nUtf16ToUtf8(text, count, nullptr, 0);
+    if (!destination) return needed;
+    return needed > destinationLength ? 0 : nUtf16ToUtf8(text, count, destination, destinationLength);
+  }
+  UConverter* converter = pOpenConverter(codePage);
+  if (!converter) return 0;
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_setSubstChars(converter, "?", 1, &status);
+  status = U_ZERO_ERROR;
+  int32_t n = ucnv_fromUChars(converter, destination, destination ? destinationLength : 0,
+                              reinterpret_cast<const UChar*>(text), count, &status);
+  ucnv_close(converter);
+  if (status == U_BUFFER_OVERFLOW_ERROR && !destination) return n;
+  return U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING ? n : 0;
+}
+
+bool bAnsiToNewWide(const char* text, int32_t count, uint32_t codePage, char16_t** outText,
+                    int32_t* outLength, uint32_t flags) {
+  *outText = nullptr;
+  *outLength = 0;
+  if (!text) return false;
+  int32_t needed = nMultiByteToWide(codePage, text, count, nullptr, 0);
+  if (needed <= 0 && nMeasureAnsi(text, count) > 0) return false;
+  auto* buffer = static_cast<char16_t*>(malloc((size_t(needed) + 1) * sizeof(char16_t)));
+  if (!buffer) return false;
+  int32_t n = needed ? nMultiByteToWide(codePage, text, count, buffer, needed) : 0;
+  if (n != needed) {
+    free(buffer);
+    return false;
+  }
+  buffer[n] = 0;
+  *outText = buffer;
+  *outLength = n;
+  return true;
+}
+
+bool bWideToNewAnsi(const char16_t* text, int32_t, char** outText, int32_t* outLength, uint32_t codePage) {
+  *outText = nullptr;
+  *outLength = 0;
+  if (!text) return false;
+  int32_t needed = nWideToMultiByte(codePage, text, -1, nullptr, 0);
+  if (needed <= 0) return false;
+  auto* buffer = static_cast<char*>(malloc(size_t(needed) + 1));
+  if (!buffer) return false;
+  if (nWideToMultiByte(codePage, text, -1, buffer, needed) != needed) {
+    free(buffer);
+    return false;
+  }
+  buffer[needed] = 0;
+  *outText = buffer;
+  *outLength = needed;
+  return true;
+}
