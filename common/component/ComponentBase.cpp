@@ -3,8 +3,8 @@
 #include <new>
 
 #include "common/component/ComponentGlue.h"
-#include "common/component/LibraryError.h"
-#include "common/component/ThreadId.h"
+#include "common/errors/CXError.h"
+#include "platform/Threads.h"
 
 CComponentBase* CComponentBase::Create() noexcept {
   auto* object = new (std::nothrow) CComponentBase;
@@ -16,14 +16,15 @@ CComponentBase* CComponentBase::Create() noexcept {
 }
 
 bool CComponentBase::TakeErrorObject() noexcept {
-  error_ = NewLibraryError();
-  owner_ = CurrentThreadId();
+  const ComponentDescription* component = component::Description();
+  error_ = new (std::nothrow) CXError(component ? component->module : nullptr);
+  owner_ = platform::CurrentThreadId();
   lastThread_ = static_cast<uint32_t>(owner_);
   return error_ != nullptr;
 }
 
-void CComponentBase::ReleaseErrorObject(uint32_t flags) noexcept {
-  if (error_) ReleaseLibraryError(error_, flags);
+void CComponentBase::ReleaseErrorObject(uint32_t) noexcept {
+  if (error_) error_->Release();
   error_ = nullptr;
 }
 
@@ -74,7 +75,7 @@ uintptr_t CComponentBase::nInfo(uint32_t query, uint32_t index) noexcept {
 void* CComponentBase::pSetContext(void* context) noexcept {
   void* previous = context_;
   context_ = context;
-  lastThread_ = CurrentThreadId();
+  lastThread_ = platform::CurrentThreadId();
   return previous;
 }
 
@@ -89,7 +90,7 @@ bool CComponentBase::bCallInContext(ComponentCall* call) noexcept {
   void* previous = pSetContext(call);
   Action(call->arg, call->arg2);
   pSetContext(previous);
-  return LibraryErrorIsClear(error_);
+  return !error_ || !error_->bIsError();
 }
 
 void CComponentBase::Forward24(uintptr_t a, uintptr_t b) noexcept { Operation32(a, b); }

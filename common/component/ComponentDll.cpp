@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
-#include "common/component/LibraryError.h"
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/errors/VmErrorTable.h"
 #include "platform/LastError.h"
 
 namespace {
@@ -16,6 +18,20 @@ bool IsLibraryFile(const std::u16string& path) {
   std::string host = platform::ResolveModuleFile(path);
   std::error_code ignored;
   return !host.empty() && std::filesystem::is_regular_file(host, ignored);
+}
+
+// Error 1065 of the virtual machine with the system message of the failed
+// load and the lines that name the libraries and folders involved.
+void ReportLoadFailure(CXError& error, uint32_t systemError, const std::u16string& path,
+                       const std::u16string& fileName, const std::u16string* dllFolder,
+                       const std::u16string* exeFolder) noexcept {
+  error.SetError(VmModuleInfo(), kErrComponentLoad, path.c_str());
+  error.SetSystemError(systemError);
+  error.AddFormattedText(u"DLL qui provoque le chargement : %s", u"KVVM");
+  error.AddFormattedText(u"DLL a charger : %s", fileName.c_str());
+  error.AddFormattedText(u"DLL chargee : %s", path.c_str());
+  if (dllFolder) error.AddFormattedText(u"Chemin des DLL : %s", dllFolder->c_str());
+  if (exeFolder) error.AddFormattedText(u"Chemin de l'EXE : %s", exeFolder->c_str());
 }
 
 }  // namespace
@@ -46,7 +62,7 @@ bool bLoadComponentDll(ComponentDllBinding* binding, const std::u16string& fileN
     *binding = {};
     binding->module = platform::LoadModule(path);
     if (!binding->module) {
-      if (error) ReportComponentLoadFailure(error, platform::GetLastError(), path, fileName, dllFolder, exeFolder);
+      if (error) ReportLoadFailure(*error, platform::GetLastError(), path, fileName, dllFolder, exeFolder);
       return false;
     }
     auto bind = [binding](const char* name) { return platform::GetModuleExport(binding->module, name); };

@@ -10,15 +10,29 @@
 #include "common/worker/SharedMemory.h"
 #include "platform/Files.h"
 #include "platform/LastError.h"
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 
 namespace {
 
 constexpr uint32_t kSpyPathMax = 260;
 
-OpenFailureChoice IgnoreFailure(const std::u16string&, const std::u16string&) { return OpenFailureChoice::kIgnore; }
+// Asks with an abort/retry/ignore message box. Ignore is the default button,
+// so a run without anyone to answer goes on without its trace instead of
+// ending the process.
+OpenFailureChoice AskWithMessageBox(const std::u16string& title, const std::u16string& text) {
+  switch (platform::ShowMessageBox(0, text, title,
+                                   platform::kMessageBoxAbortRetryIgnore | platform::kMessageBoxDefaultButton3)) {
+    case platform::kMessageBoxResultAbort:
+      return OpenFailureChoice::kAbort;
+    case platform::kMessageBoxResultRetry:
+      return OpenFailureChoice::kRetry;
+    default:
+      return OpenFailureChoice::kIgnore;
+  }
+}
 
-OpenFailurePrompt gPrompt = IgnoreFailure;
+OpenFailurePrompt gPrompt = AskWithMessageBox;
 uint32_t gModeWord = 0;
 
 std::u16string Decimal(uint32_t value) {
@@ -39,7 +53,7 @@ platform::FileHandle OpenForAppend(const std::u16string& path) {
 
 }  // namespace
 
-void SetOpenFailurePrompt(OpenFailurePrompt prompt) noexcept { gPrompt = prompt ? prompt : IgnoreFailure; }
+void SetOpenFailurePrompt(OpenFailurePrompt prompt) noexcept { gPrompt = prompt ? prompt : AskWithMessageBox; }
 void SetXAssertModeWord(uint32_t mode) noexcept { gModeWord = mode; }
 
 bool bAppendTextToFile(const std::u16string& path, const std::u16string& text) noexcept {

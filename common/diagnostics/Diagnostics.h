@@ -7,8 +7,8 @@
 
 // The answer of the user when the trace file cannot be opened.
 enum class OpenFailureChoice { kAbort, kRetry, kIgnore };
-// Asks the user (title, text); the default answers kIgnore, as a device
-// without a display would.
+// Asks the user (title, text); the default shows an abort/retry/ignore
+// message box whose default button is ignore.
 using OpenFailurePrompt = OpenFailureChoice (*)(const std::u16string& title, const std::u16string& text);
 void SetOpenFailurePrompt(OpenFailurePrompt prompt) noexcept;
 

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <string>
 
-// A named shared-memory block and its view. Blocks are created for the
-// current user only (mode 0600), and an existing block is trusted only when
-// this user owns it.
+#include "platform/Synchronization.h"
+
+// A named shared-memory block and its view, on the platform's shared memory:
+// blocks belong to the current user, and the name goes away when the process
+// that created it closes the block.
 class CSharedMemory {
  public:
   CSharedMemory() noexcept = default;
@@ -19,16 +21,14 @@ class CSharedMemory {
   bool bOpenExisting(const std::u16string& name) noexcept;
   // Unmaps the view (cleared when that succeeds), then closes the mapping.
   void Close() noexcept;
-  // Removes the name, so no later open finds the block.
-  static void Remove(const std::u16string& name) noexcept;
 
   uint8_t* view() const noexcept { return view_; }
   size_t size() const noexcept { return size_; }
 
  private:
-  bool Map(int descriptor) noexcept;
+  bool Map(platform::ObjectHandle mapping) noexcept;
 
-  int mapping_ = -1;
+  platform::ObjectHandle mapping_ = platform::kNoObject;
   uint8_t* view_ = nullptr;
   size_t size_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/LastError.h"
+
 namespace {
 
 constexpr size_t kStackSize = 64 * 1024;
@@ -22,6 +24,23 @@ CWorkerThread::ThreadCreator gCreateThread = CreateWithPthreads;
 void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 }  // namespace
+
+CWorkerThread::CWorkerThread() noexcept
+    : wake_(platform::CreateSemaphore(0, 1)), work_(platform::CreateSemaphore(0, 0x7fffffff)) {}
+
+CWorkerThread::~CWorkerThread() {
+  Stop();
+  platform::CloseObject(wake_);
+  platform::CloseObject(work_);
+}
+
+uint32_t nReleaseSemaphore(platform::ObjectHandle semaphore) noexcept {
+  constexpr uint32_t kTooManyPosts = 298;
+  bool released = platform::ReleaseSemaphore(semaphore, 1);
+  uint32_t failure = released ? 0 : platform::GetLastError();
+  std::this_thread::yield();
+  return released ? 0 : failure == kTooManyPosts ? 5 : 2;
+}
 
 void CWorkerThread::SetThreadCreator(ThreadCreator creator) noexcept {
   gCreateThread = creator ? creator : CreateWithPthreads;
@@ -105,7 +124,7 @@ uint32_t CWorkerThread::nWaitRunning() noexcept {
 void CWorkerThread::WakeIdle() noexcept {
   std::lock_guard guard(lock_);
   if ((flags_ & kIdle) && (flags_ & kStarting)) {
-    wake_.Release(1);
+    platform::ReleaseSemaphore(wake_, 1);
     flags_ &= ~(kStarting | kIdle);
   }
   flags_ &= ~kIdle;
@@ -119,7 +138,7 @@ void CWorkerThread::Stop() noexcept {
     flags_ |= kEnded;
   }
   WakeIdle();
-  nReleaseSemaphore(&work_);
+  nReleaseSemaphore(work_);
   std::unique_lock lock(lock_);
   PollUntil(lock, [this] {
     flags_ |= kEnded;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "common/worker/Semaphore.h"
+#include "platform/Synchronization.h"
 
 // Runs one work function on a thread of its own. Every state change happens
 // under the object's lock; waits poll, never sleeping with the lock held.
@@ -20,10 +20,11 @@ class CWorkerThread {
   // Creates a thread running entry(argument); false when it cannot.
   using ThreadCreator = bool (*)(pthread_t* thread, void* (*entry)(void*), void* argument);
 
-  CWorkerThread() noexcept = default;
+  // Both semaphores start with count 0.
+  CWorkerThread() noexcept;
   CWorkerThread(const CWorkerThread&) = delete;
   CWorkerThread& operator=(const CWorkerThread&) = delete;
-  ~CWorkerThread() { Stop(); }
+  ~CWorkerThread();
 
   // 1 when the thread runs, 2 when it ended before running, 0 when it
   // cannot be created (flags then kEnded). A running worker answers 1
@@ -37,8 +38,8 @@ class CWorkerThread {
 
   uint32_t flags() noexcept;
   bool EndRequested() noexcept { return (flags() & kEnded) != 0; }
-  CSemaphore& wakeSemaphore() noexcept { return wake_; }
-  CSemaphore& workSemaphore() noexcept { return work_; }
+  platform::ObjectHandle wakeSemaphore() const noexcept { return wake_; }
+  platform::ObjectHandle workSemaphore() const noexcept { return work_; }
 
   // Replaces the thread creation (tests make it fail).
   static void SetThreadCreator(ThreadCreator creator) noexcept;
@@ -54,9 +55,13 @@ class CWorkerThread {
   uint32_t flags_ = kEnded;
   std::recursive_mutex lock_;
   void* ownerData_ = nullptr;
-  CSemaphore wake_{1};
-  CSemaphore work_{0x7fffffff};
+  platform::ObjectHandle wake_;  // maximum count 1
+  platform::ObjectHandle work_;  // maximum count 0x7fffffff
   WorkFn workFn_ = nullptr;
   pthread_t thread_{};
   bool hasThread_ = false;
 };
+
+// Releases a semaphore by 1 and yields: 0 done, 5 when the count is already
+// at its maximum, 2 on any other failure.
+uint32_t nReleaseSemaphore(platform::ObjectHandle semaphore) noexcept;

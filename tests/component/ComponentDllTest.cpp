@@ -1,4 +1,6 @@
 #include "common/component/ComponentDll.h"
+#include "common/errors/CXError.h"
+#include "common/errors/VmErrorTable.h"
 #include "platform/HostText.h"
 #include "tests/component/ComponentFixture.h"
 
@@ -34,6 +36,22 @@ TEST(ComponentDllLoad, BindsTheEntryPointsThatExist) {
   std::u16string missing = u"/no/such/folder";
   EXPECT_FALSE(bLoadComponentDll(&binding, u"kp200tst.dll", nullptr, &missing, nullptr));
   EXPECT_EQ(binding.module, nullptr);
+}
+
+TEST(ComponentDllLoad, AFailedLoadNamesThePathAndTheFolders) {
+  ComponentDllBinding binding;
+  CXError error;
+  std::u16string dllFolder = u"/no/such/folder";
+  ASSERT_FALSE(bLoadComponentDll(&binding, u"kp200tst.dll", &error, &dllFolder, nullptr));
+  EXPECT_TRUE(error.bIsError());
+  EXPECT_EQ(error.nCode, static_cast<int32_t>(kErrComponentLoad));
+  EXPECT_NE(error.nSystemError, 0);
+  ASSERT_NE(error.pszDebug, nullptr);
+  std::u16string lines = error.pszDebug;
+  for (const char16_t* line : {u"DLL qui provoque le chargement : KVVM", u"DLL a charger : kp200tst.dll",
+                               u"DLL chargee : /no/such/folder/kp200tst.dll", u"Chemin des DLL : /no/such/folder"})
+    EXPECT_NE(lines.find(line), std::u16string::npos) << std::string(line, line + 20);
+  EXPECT_EQ(lines.find(u"Chemin de l'EXE"), std::u16string::npos);  // not given
 }
 
 }  // namespace

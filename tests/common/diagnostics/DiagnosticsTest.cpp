@@ -10,6 +10,7 @@
 #include "common/diagnostics/ShellBinding.h"
 #include "common/worker/SharedMemory.h"
 #include "platform/DevicePaths.h"
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -87,11 +88,28 @@ TEST_F(Diagnostics, MissingFolderAsksAgainForEachRetryUntilIgnored) {
   EXPECT_EQ(lastText.rfind(u"KVVM - XAssert: Impossible d'ouvrir \\missing\\trace.txt, erreur ", 0), 0u);
 }
 
+TEST_F(Diagnostics, TheDefaultPromptIsAMessageBoxThatMayOnlyBeIgnored) {
+  SetSpy(u"\\missing\\trace.txt");
+  static uint32_t shownFlags;
+  static std::u16string shownCaption;
+  platform::MessageBoxHook previous = platform::InstallMessageBoxHook(
+      {[](void*, uint32_t, std::u16string_view, std::u16string_view caption, uint32_t flags) {
+         ++prompts;
+         shownFlags = flags;
+         shownCaption = caption;
+         return platform::DefaultMessageBoxAnswer(flags);
+       },
+       nullptr});
+  EXPECT_FALSE(bSpyTrace(u"lost"));
+  platform::InstallMessageBoxHook(previous);
+  EXPECT_EQ(prompts, 1);  // the default button ignores: the process goes on
+  EXPECT_EQ(shownCaption, u"Probleme detecte");
+  EXPECT_EQ(shownFlags & 0xF, platform::kMessageBoxAbortRetryIgnore);
+}
+
 TEST_F(Diagnostics, AssertionSettingsComeFromTheNearestPublishedBlock) {
   const std::string pid = std::to_string(getpid());
   const std::u16string own = u"xassert_" + std::u16string(pid.begin(), pid.end());
-  CSharedMemory::Remove(own);
-  CSharedMemory::Remove(u"xassert_global");
   EXPECT_EQ(nGetXAssertFlags(), 0u);
 
   CSharedMemory global;
@@ -109,8 +127,8 @@ TEST_F(Diagnostics, AssertionSettingsComeFromTheNearestPublishedBlock) {
 
   processOwn.Close();
   EXPECT_EQ(processOwn.view(), nullptr);
-  CSharedMemory::Remove(own);
-  CSharedMemory::Remove(u"xassert_global");
+  EXPECT_EQ(nGetXAssertFlags(), 7u);  // the creator closed it: the name is gone
+  global.Close();
   EXPECT_EQ(nGetXAssertFlags(), 0u);
 }
 

@@ -16,7 +16,7 @@ void ServeQueue(CWorkerThread* worker, void* data) {
   auto* counter = static_cast<Counter*>(data);
   ++counter->runs;
   while (!worker->EndRequested()) {
-    if (worker->workSemaphore().Wait(1000) && !worker->EndRequested()) ++counter->items;
+    if (platform::WaitForObject(worker->workSemaphore(), 1000) == 0 && !worker->EndRequested()) ++counter->items;
   }
 }
 
@@ -30,7 +30,7 @@ TEST(WorkerThread, RunsWorkAndStopsAWaitingWorker) {
   EXPECT_EQ(worker.flags() & CWorkerThread::kRunning, CWorkerThread::kRunning);
   // A second start finds it running and creates no second thread.
   EXPECT_EQ(worker.bStart(ServeQueue, &counter), 1u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(nReleaseSemaphore(&worker.workSemaphore()), 0u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(nReleaseSemaphore(worker.workSemaphore()), 0u);
   while (counter.items < 3) std::this_thread::yield();
   worker.Stop();  // the work waits on its semaphore: Stop wakes it
   EXPECT_EQ(worker.flags() & (CWorkerThread::kRunning | CWorkerThread::kEnded), CWorkerThread::kEnded);
@@ -69,11 +69,11 @@ TEST(WorkerThread, ThreadThatCannotBeCreatedLeavesFlagsEnded) {
 
 TEST(WorkerThread, ReleasingAFullSemaphoreAnswersFive) {
   CWorkerThread worker;
-  EXPECT_EQ(nReleaseSemaphore(&worker.wakeSemaphore()), 0u);
-  EXPECT_EQ(nReleaseSemaphore(&worker.wakeSemaphore()), 5u);
-  EXPECT_TRUE(worker.wakeSemaphore().Wait(0));
-  EXPECT_FALSE(worker.wakeSemaphore().Wait(0));
-  EXPECT_EQ(nReleaseSemaphore(nullptr), 2u);
+  EXPECT_EQ(nReleaseSemaphore(worker.wakeSemaphore()), 0u);
+  EXPECT_EQ(nReleaseSemaphore(worker.wakeSemaphore()), 5u);
+  EXPECT_EQ(platform::WaitForObject(worker.wakeSemaphore(), 0), 0u);
+  EXPECT_EQ(platform::WaitForObject(worker.wakeSemaphore(), 0), platform::kWaitTimedOut);
+  EXPECT_EQ(nReleaseSemaphore(platform::kNoObject), 2u);
 }
 
 }  // namespace
