@@ -1,0 +1,27 @@
+#include "vm/variables/VariableErrors.h"
+
+#include <cstdarg>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+
+void SetVmError(CXError* pError, uint32_t nId, ...) noexcept {
+  if (!pError) return;
+  va_list arguments;
+  va_start(arguments, nId);
+  pError->SetErrorV(VmModuleInfo(), nId, arguments);
+  va_end(arguments);
+}
+
+void ReportConversionFailure(CXError* pError, uint16_t nFrom, uint16_t nTo) noexcept {
+  if (!pError) return;
+  SetVmError(pError, kErrVariableConversion, uint32_t(nFrom & 0xfeff), uint32_t(nTo & 0xfeff));
+  pError->AddFormattedText(u"Type source = %d, type destination = %d", int(nFrom & 0xfeff), int(nTo & 0xfeff));
+}
+
+void ReportCodeTooRecent(CXError* pError, uint32_t nReason) noexcept {
+  if (!pError) return;
+  SetVmError(pError, kErrCodeTooRecent);
+  pError->AddText(u"Nouvelle fonctionnalite");
+  pError->AddFormattedText(u"UEL = %d", int(nReason));
+}

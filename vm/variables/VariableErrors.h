@@ -1,0 +1,37 @@
+#pragma once
+// Errors that the variables raise, in the virtual machine's error table.
+#include <cstdint>
+
+class CXError;
+
+enum : uint32_t {
+  kErrNotAssignableType = 1053,  // the value's type cannot be assigned here
+  kErrCompoundSubtract = 1013,
+  kErrCompoundAdd = 1014,
+  kErrVariableConversion = 1021,
+  kErrNothingToRelease = 1041,
+  kErrNoDescription = 1081,
+  kErrTimeArithmetic = 1103,
+  kErrDateArithmetic = 1104,
+  kErrPartOutOfRange = 1105,
+  kErrReadOnly = 1149,
+  kErrCompoundNotPossible = 1163,
+  kErrCannotAdopt = 1192,
+  kErrAutomationAssign = 1200,
+  kErrDynamicArrayKind = 2305,
+  kErrBufferAccess = 2607,
+  kErrBufferAccessEx = 2608,
+  kErrNewerRuntimeNeeded = 3010,
+  kErrFunctionNotOnPlatform = 5005,
+  kErrVariableNotOnPlatform = 5008,
+  kErrCodeTooRecent = 1050,
+};
+
+// Sets an error of the virtual machine's table; inserts are wide texts or
+// 32-bit numbers as the message expects. Nothing when pError is null.
+void SetVmError(CXError* pError, uint32_t nId, ...) noexcept;
+// A value of code nFrom could not be converted to the type nTo.
+void ReportConversionFailure(CXError* pError, uint16_t nFrom, uint16_t nTo) noexcept;
+// The compiled code uses something this runtime does not know (reasons 5
+// property set, 6 property get, 145 redimension).
+void ReportCodeTooRecent(CXError* pError, uint32_t nReason) noexcept;
