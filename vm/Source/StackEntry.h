@@ -1,0 +1,106 @@
+#pragma once
+// CStackEntry: one 32-byte slot of the evaluation stack: the value (or a
+// pointer to it), its value type and a word telling whether the slot owns
+// something that Clear must release.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "vm/valuetypes/ValueType.h"
+
+class CExecContext;
+class CRefString;
+class CTypedValue;
+class CXError;
+struct CStackEntry;
+
+// Kinds of slots whose objects belong to other parts of the machine
+// (variables, instances, value objects, ...): the owning part registers how
+// such an object is released, shared and turned into its plain value.
+struct SStackObjectKind {
+  void (*Release)(CStackEntry* pEntry, CExecContext* pContext) noexcept;
+  void (*AddRef)(CStackEntry* pEntry) noexcept;
+  // Replaces the slot by the object's value: 1 already plain, 2 changed, 0
+  // failed (error filled). Null for kinds that stand for no value.
+  int (*nDereference)(CStackEntry* pEntry, uint32_t nFlags, CExecContext* pContext, CXError* pError) noexcept;
+};
+// Installs (or, with null, removes) the operations of a slot code.
+void RegisterStackObjectKind(uint16_t nCode, const SStackObjectKind* pKind) noexcept;
+const SStackObjectKind* pStackObjectKind(uint16_t nCode) noexcept;
+
+// Slot codes besides the type codes.
+enum : uint16_t {
+  kSlotVariable = 109,
+  kSlotVariableRef = 138,
+  kSlotList = 139,
+  kSlotMultipleValues = 140,
+  kSlotNamedArguments = 146,
+  kSlotValueObject = 0xfe00,
+};
+
+// Flag of nDereference: leave multiple values (140) as they are.
+constexpr uint32_t kDerefKeepMultiple = 0x1;
+
+struct CStackEntry {
+  alignas(4) uint8_t m_abValue[20];
+  CValueType m_type;
+  int32_t m_nOwns;
+
+  uint16_t nCode() const noexcept { return m_type.nCode(); }
+  // The kind without the Null bit.
+  uint16_t nKind() const noexcept { return m_type.nCode() & 0xfeff; }
+  bool bIsNull() const noexcept { return (m_type.nCode() & 0x0100) != 0; }
+  void* pValue() noexcept { return m_abValue; }
+  const void* pValue() const noexcept { return m_abValue; }
+
+  template <class T>
+  T Get(size_t nOffset = 0) const noexcept {
+    T value;
+    std::memcpy(&value, m_abValue + nOffset, sizeof value);
+    return value;
+  }
+  template <class T>
+  void Put(T value, size_t nOffset = 0) noexcept {
+    std::memcpy(m_abValue + nOffset, &value, sizeof value);
+  }
+  // The pointer in the first word.
+  void* pPointer() const noexcept { return Get<void*>(); }
+
+  // Builders: each sets the value, the value type and the ownership word
+  // over whatever the slot held (without clearing it).
+  void SetEmpty() noexcept;
+  void SetInt32(int32_t n) noexcept;
+  void SetBoolean(int32_t b) noexcept;
+  void SetInt64(int64_t n) noexcept;
+  // Codes 16 and 19: a new reference to the string.
+  void SetString(const CRefString& text, uint16_t nCode = 16) noexcept;
+  // A plain or owned raw value of a code (the slot owns what pData holds).
+  void SetRaw(uint16_t nCode, const void* pData, size_t nBytes, int32_t nOwns) noexcept;
+  bool bFromTypedValue(const CTypedValue& value) noexcept;
+
+  // Releases what the slot holds; the slot is dead until written again.
+  void Clear(CExecContext* pContext) noexcept;
+  // Copies value, value type (with its reference) and ownership word; no
+  // reference on the value itself.
+  void Assign(const CStackEntry& source) noexcept;
+  // Copies and takes a new reference on the value.
+  void Duplicate(const CStackEntry& source) noexcept;
+  // Copies the 32 bytes and leaves the source empty.
+  void Move(CStackEntry& source) noexcept;
+
+  // Turns object references, variable references, value objects and (unless
+  // kDerefKeepMultiple) multiple values into their plain value, repeatedly:
+  // 1 already plain, 2 changed, 0 failed (error filled).
+  int nDereference(uint32_t nFlags, CExecContext* pContext, CXError* pError) noexcept;
+  // The value as a typed value (dereferenced first); false when the slot's
+  // kind has no typed value.
+  bool bToTypedValue(CTypedValue* pOut, uint32_t nFlags, CExecContext* pContext, CXError* pError) noexcept;
+  // The value as a wide string: shared for 16, converted from code page
+  // 1252 for 19, else converted with the flags. 0 on success.
+  int nToRefString(CRefString* pOut, uint32_t nFlags) const noexcept;
+};
+static_assert(sizeof(CStackEntry) == 32);
+static_assert(offsetof(CStackEntry, m_type) == 20 && offsetof(CStackEntry, m_nOwns) == 28);
+
+// Whether a slot converted in place to a code owns a resource (codes 0-149).
+bool bCodeOwnsResource(uint16_t nCode) noexcept;
