@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/bytebuffer/LittleEndian.h"
+#include "common/heapstrings/HeapString.h"
 #include "common/packer/LzwPacker.h"
 #include "common/security/Secrets.h"
 #include "common/security/StreamCipher.h"
@@ -457,7 +458,8 @@ uint32_t CBinaryStream::nReadUpTo4(void* buffer)
     if (!bPrepareAccess(m_cursor, 4))
         return 0;
     uint32_t count = std::min<uint32_t>(4, nRemaining());
-    std::memcpy(buffer, m_data + m_cursor, count);
+    if (count != 0)
+        std::memcpy(buffer, m_data + m_cursor, count);
     m_cursor += count;
     return count;
 }
@@ -715,19 +717,21 @@ bool CBinaryStream::bSkipString(int32_t kind)
     return true;
 }
 
-// Heap strings are malloc'd, zero-terminated texts owned through a holder
-// pointer; an empty text leaves the holder null.
+// Heap strings (HeapString.h) are owned through a holder pointer; an empty
+// text leaves the holder null.
 bool CBinaryStream::bReadHStr(char16_t** holder, int32_t kind, uint32_t codePage)
 {
     int32_t count = nReadWide(nullptr, -1, kind, codePage);
     if (count < 0)
         return false;
-    std::free(*holder);
-    *holder = nullptr;
+    HStrFree(holder);
     if (count == 1)
         return bSkipString(kind);
-    *holder = static_cast<char16_t*>(std::malloc(sizeof(char16_t) * static_cast<size_t>(count)));
-    return *holder != nullptr && nReadWide(*holder, count, kind, codePage) == count;
+    // count includes the terminator; the heap string reserves room for it.
+    if (HStrReserve(holder, count - 1) != nullptr && nReadWide(*holder, count, kind, codePage) == count)
+        return true;
+    HStrFree(holder);
+    return false;
 }
 
 bool CBinaryStream::bReadRefString(CRefString& text)

@@ -1,5 +1,7 @@
 #include "common/charsets/Nations.h"
 
+#include "common/heapstrings/HeapString.h"
+
 namespace {
 
 struct SNationRow {
@@ -109,4 +111,16 @@ int32_t nLanguageCodeToNation(uint32_t nLanguageCode) noexcept {
   for (const SNationRow& row : kNations)
     if (row.nation.nLanguageCode == nLanguageCode) return int32_t(row.nation.nNation);
   return -1;
+}
+
+uint32_t nGetNationName(uint32_t nNation, char16_t** pName, PFN_nLoadMessageText pLoad) noexcept {
+  const SNation* nation = pFindNation(nNation);
+  char16_t text[kNationNameMax + 1] = {};
+  const uint32_t nResult = nation && pLoad ? pLoad(nation->nNameMessage, text, kNationNameMax + 1) : 0;
+  if (nResult == 0) {
+    HStrFree(pName);
+    return 0;
+  }
+  HStrAssign(pName, text);
+  return nResult;
 }

@@ -336,7 +336,7 @@ bool bParseDateText(const char16_t* pText, int32_t* pYear, int32_t* pMonth, int3
   const int32_t nMonth = nSubstringValue(pText, 4, 2, false);
   const int32_t nDay = nSubstringValue(pText, 6, 2, false);
   if (!bIsValidDate(nDay, nMonth, nYear)) return false;
-  if (nYear == 1582 && nMonth == 11 && nDay >= 5 && nDay <= 14) return false;
+  if (bInCalendarReformGap(nYear, nMonth, nDay)) return false;
   *pYear = nYear;
   *pMonth = nMonth;
   *pDay = nDay;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common/charsets/MessageSource.h"
 #include "common/datetime/DateTime.h"
 
 class CRefString;
@@ -50,9 +51,6 @@ int nDurationToRefString(int64_t nDuration, CRefString* pString, uint32_t nFlags
 // 112 when fewer than 10 characters follow the sign, else 0.
 int ParseDurationText(int64_t* pDuration, const char16_t* pText) noexcept;
 int nRefStringToDuration(int64_t* pDuration, const CRefString& string, uint32_t nFlags) noexcept;
-// Loads the text of a message of the virtual machine into a buffer of nSize
-// characters; answers its length, 0 when there is none.
-using PFN_nLoadMessageText = uint32_t (*)(uint32_t nMessage, char16_t* pBuffer, uint32_t nSize);
 // Reads a duration laid out by the mask "JHHMMSSLLL", mask and text read
 // from their ends. The mask letters are matched against the language's
 // letters for days, hours, minutes, seconds and milliseconds (messages

@@ -9,16 +9,21 @@ constexpr int32_t kMsPerHour = 3600000;
 constexpr int32_t kMsPerMinute = 60000;
 constexpr int32_t kMsPerSecond = 1000;
 
-// The last Julian date is 1582-11-04, followed by 1582-11-15.
+// Thursday 1582-10-04 (Julian) was followed by Friday 1582-10-15 (Gregorian).
 constexpr int32_t kReformYear = 1582;
-constexpr int32_t kReformMonth = 11;
+constexpr int32_t kReformMonth = 10;
 constexpr int32_t kLastJulianDay = 4;
 constexpr int32_t kReformGap = 10;
 
+// Packed as YYYYMMDD so that one comparison orders whole dates.
+constexpr int32_t nDateKey(int32_t nYear, int32_t nMonth, int32_t nDay) {
+  return nYear * 10000 + nMonth * 100 + nDay;
+}
+constexpr int32_t kLastJulianKey = nDateKey(kReformYear, kReformMonth, kLastJulianDay);
+constexpr int32_t kFirstGregorianKey = kLastJulianKey + kReformGap + 1;
+
 bool bIsJulian(int32_t nYear, int32_t nMonth, int32_t nDay) {
-  if (nYear != kReformYear) return nYear < kReformYear;
-  if (nMonth != kReformMonth) return nMonth < kReformMonth;
-  return nDay <= kLastJulianDay;
+  return nDateKey(nYear, nMonth, nDay) <= kLastJulianKey;
 }
 
 // Days the Julian calendar lags behind the proleptic Gregorian count of the
@@ -80,6 +85,11 @@ int32_t nClampDayOfMonth(int32_t nDay, int32_t nMonth, int32_t nYear) noexcept {
   if (nDay == 0 || nMonth == 0 || nYear == 0) return nDay;
   const int32_t nLength = nDaysInMonth(nMonth, nYear);
   return nDay > nLength ? nLength : nDay;
+}
+
+bool bInCalendarReformGap(int32_t nYear, int32_t nMonth, int32_t nDay) noexcept {
+  const int32_t nKey = nDateKey(nYear, nMonth, nDay);
+  return nKey > kLastJulianKey && nKey < kFirstGregorianKey;
 }
 
 bool bIsValidDate(int32_t nDay, int32_t nMonth, int32_t nYear) noexcept {

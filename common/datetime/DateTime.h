@@ -50,7 +50,11 @@ int32_t nClampDayOfMonth(int32_t nDay, int32_t nMonth, int32_t nYear) noexcept;
 // Year 1-9999, month 1-12, day within the month.
 bool bIsValidDate(int32_t nDay, int32_t nMonth, int32_t nYear) noexcept;
 
-// Day number of a date (no validation); dates up to 1582-11-04 are Julian.
+// The ten days 1582-10-05 to 1582-10-14 that the calendar reform skipped.
+bool bInCalendarReformGap(int32_t nYear, int32_t nMonth, int32_t nDay) noexcept;
+
+// Day number of a date (no validation); dates up to 1582-10-04 are Julian,
+// and 1582-10-15 has the next day number.
 int32_t nDayNumber(int32_t nYear, int32_t nMonth, int32_t nDay) noexcept;
 // False above kMaxDayNumber or before 0001-01-01.
 bool bDayNumberToDate(int32_t nDayNumber, int32_t* pDay, int32_t* pMonth, int32_t* pYear) noexcept;

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "common/text/CodePages.h"
+#include "common/text/FormatWide.h"
 #include "platform/LastError.h"
 
 namespace {
@@ -25,8 +26,13 @@ int64_t nParse(const Char* pText) {
   bool bNegative = false;
   if (p && (*p == '-' || *p == '+')) bNegative = *p++ == '-';
   constexpr uint64_t kLimit = UINT64_MAX / 10;
-  uint64_t nValue = 0;
-  bool bDigits = false, bOverflow = false;
+  // Nine digits always fit in 32 bits, which a 32-bit target adds up faster.
+  uint32_t nHead = 0;
+  int32_t nHeadDigits = 0;
+  for (; nHeadDigits < 9 && p && *p >= '0' && *p <= '9'; ++p, ++nHeadDigits)
+    nHead = nHead * 10 + static_cast<uint32_t>(*p - '0');
+  uint64_t nValue = nHead;
+  bool bDigits = nHeadDigits > 0, bOverflow = false;
   for (; p && *p >= '0' && *p <= '9'; ++p) {
     const auto nDigit = static_cast<uint64_t>(*p - '0');
     bDigits = true;
@@ -44,16 +50,35 @@ int64_t nParse(const Char* pText) {
   return static_cast<int64_t>(bNegative ? 0 - nValue : nValue);
 }
 
+char DigitChar(uint32_t nDigit) { return static_cast<char>(nDigit < 10 ? '0' + nDigit : 'a' + nDigit - 10); }
+
+// Digits in reverse order. A 64-bit division is a library call on a 32-bit
+// target, so the value is split into chunks of as many digits as fit in 32
+// bits, and each chunk is converted with 32-bit arithmetic.
+[[gnu::always_inline]] inline int32_t nReverseDigits(uint64_t nValue, uint32_t nBase, char* pDigits) {
+  uint32_t nChunk = nBase;
+  int32_t nChunkDigits = 1;
+  while (nChunk <= UINT32_MAX / nBase) nChunk *= nBase, ++nChunkDigits;
+  int32_t n = 0;
+  while (nValue > UINT32_MAX) {
+    auto nPart = static_cast<uint32_t>(nValue % nChunk);
+    nValue /= nChunk;
+    for (int32_t i = 0; i < nChunkDigits; ++i, nPart /= nBase) pDigits[n++] = DigitChar(nPart % nBase);
+  }
+  auto nRest = static_cast<uint32_t>(nValue);
+  do {
+    pDigits[n++] = DigitChar(nRest % nBase);
+    nRest /= nBase;
+  } while (nRest);
+  return n;
+}
+
 template <typename Char>
 int32_t nFormatUnsigned(uint64_t nValue, Char* pDestination, uint32_t nBase) {
   if (nBase < 2 || nBase > 36) nBase = 10;
   char digits[65];
-  int32_t n = 0;
-  do {
-    const auto nDigit = static_cast<uint32_t>(nValue % nBase);
-    digits[n++] = static_cast<char>(nDigit < 10 ? '0' + nDigit : 'a' + nDigit - 10);
-    nValue /= nBase;
-  } while (nValue);
+  // Base 10 with a constant divisor, which the compiler turns into multiplications.
+  const int32_t n = nBase == 10 ? nReverseDigits(nValue, 10, digits) : nReverseDigits(nValue, nBase, digits);
   for (int32_t i = 0; i < n; ++i) pDestination[i] = static_cast<Char>(digits[n - 1 - i]);
   pDestination[n] = 0;
   return n;
@@ -132,6 +157,16 @@ uint64_t nParseHex64(const char16_t* pText, int32_t* pDigits) noexcept {
   }
   if (pDigits) *pDigits = n;
   return nValue;
+}
+
+int32_t FormatBounded(char16_t* pDestination, int32_t n, const char16_t* pFormat, ...) noexcept {
+  if (n < 0) return -1;
+  va_list args;
+  va_start(args, pFormat);
+  const int32_t nLength = nFormatWide(pDestination, n + 1, pFormat, args);
+  va_end(args);
+  pDestination[n] = 0;
+  return nLength < 0 || nLength > n ? -1 : nLength;
 }
 
 int32_t FormatBoundedAnsi(char* pDestination, int32_t n, const char* pFormat, ...) noexcept {

@@ -23,7 +23,9 @@ uint64_t nParseHex64(const char16_t* pText, int32_t* pDigits) noexcept;
 
 // printf-style formatting of at most n characters, then a terminator at
 // position n (the destination holds n + 1). Answers the length, or -1 when
-// the text was cut. The format is always a literal of the caller.
+// the text was cut. The format is always a literal of the caller. The wide
+// form has the conversions of FormatWide.h ("%s" wide, "%S" 8-bit).
+int32_t FormatBounded(char16_t* pDestination, int32_t n, const char16_t* pFormat, ...) noexcept;
 int32_t FormatBoundedAnsi(char* pDestination, int32_t n, const char* pFormat, ...) noexcept
     __attribute__((format(printf, 3, 4)));
 

@@ -83,6 +83,12 @@ void CRefString::Release() noexcept {
 // Makes the block this holder's own with room for nBytes, keeping the first
 // nKeep bytes and the flags. A shared block is copied; the old reference is
 // dropped only once the copy exists, so a failed allocation loses nothing.
+int32_t IStringAllocator::nRealloc(CRefString* pString, uint32_t nBytes) noexcept {
+  if (nBytes > kRefStringMaxLength) return kResultTooLong;
+  if (pString->nRefCount() != 1) return pString->nWritable(nBytes, nBytes);
+  return nLevel() > 1 ? nReallocateEx(&pString->m_pText, nBytes, 0) : nReallocate(&pString->m_pText, nBytes);
+}
+
 int CRefString::nWritable(uint32_t nBytes, uint32_t nKeep) noexcept {
   if (!m_pText) return nAllocBlock(&m_pText, nBytes);
   SRefStringHeader* h = HeaderOf(m_pText);

@@ -83,6 +83,7 @@ class CRefString {
   int nAssignUtf8(const char16_t* pText, int32_t n) noexcept;
 
  private:
+  friend class IStringAllocator;  // nRealloc moves the block of a handle
   int nAssignRaw(const void* pBytes, uint32_t nBytes) noexcept;
   int nWritable(uint32_t nBytes, uint32_t nKeep) noexcept;
   int nAppendRaw(const void* pBytes, uint32_t nBytes) noexcept;

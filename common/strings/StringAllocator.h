@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+class CRefString;
+
 // The allocator of every CRefString block. One object serves the whole
 // process (the virtual machine's service 13), so a string made in one library
 // can be grown or freed in another. Operations are in this fixed order.
@@ -16,6 +18,11 @@ class IStringAllocator {
   // 4, 5: 0 or 100 (no memory). Flag bit 0 asks for the exact capacity.
   virtual int32_t nAllocateEx(char** ppText, uint32_t nBytes, uint32_t nFlags) noexcept = 0;
   virtual int32_t nReallocateEx(char** ppText, uint32_t nBytes, uint32_t nFlags) noexcept = 0;
+
+  // Resizes a string's block to n bytes through this allocator's reallocate
+  // operation (the text is kept up to n bytes). A null or shared handle
+  // first gets a block of its own. 0, 100 or 108 (n above the longest text).
+  int32_t nRealloc(CRefString* pString, uint32_t nBytes) noexcept;
 
  protected:
   ~IStringAllocator() = default;

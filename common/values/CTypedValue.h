@@ -5,6 +5,7 @@
 #include "common/values/TypeCodes.h"
 
 class CTypedValue;
+class CBinaryStream;
 
 // The operations of one kind of storage, in this fixed order. Each answers 0
 // or a result code of TypeCodes.h unless said otherwise.
@@ -81,6 +82,14 @@ class CTypedValue {
   int nGetInt32(int32_t* pOut) const noexcept;
   int nDivide(const CTypedValue& other, CTypedValue* pResult) const noexcept;
   int nSetFromBytes(const void* pBytes, uint32_t nCount, uint16_t nCode) noexcept;
+
+  // The stored forms of TypedValueRecord.h at the stream's cursor. Writing
+  // appends the tagged record (false when memory runs out or the stream
+  // cannot be decoded); reading moves the cursor past the record and answers
+  // 0, or 114 when the stream ends inside it (the value is then empty).
+  bool WriteToStream(CBinaryStream& stream) const noexcept;
+  int ReadTaggedFromStream(CBinaryStream& stream) noexcept;
+  int ReadFromStream(CBinaryStream& stream) noexcept;
 
   // The operations of the current kind.
   void Destroy() noexcept { m_pOps->Destroy(this); }

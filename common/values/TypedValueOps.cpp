@@ -636,7 +636,7 @@ struct DateText {
     uint32_t m = 0;
     if constexpr (sizeof(Ch) == 2) {
       auto* s = static_cast<const char*>(t);
-      for (; t && m < n && m < kChars && s[m]; ++m) buf[m] = WideFrom1252(uint8_t(s[m]));
+      for (; t && m < n && m < kChars && s[m]; ++m) buf[m] = nAnsi1252ToWideChar(uint8_t(s[m]));
     } else {
       auto* s = static_cast<const char16_t*>(t);
       std::string narrow;

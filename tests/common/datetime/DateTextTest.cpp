@@ -181,7 +181,8 @@ TEST(DateText, ValidatesDateTexts) {
     bool bValid;
   } cases[] = {
       {u"20240229", true},  {u"20230229", false}, {u"19000229", false}, {u"15000229", true},
-      {u"15821104", true},  {u"15821105", false}, {u"15821114", false}, {u"15821115", true},
+      {u"15821004", true},  {u"15821005", false}, {u"15821014", false}, {u"15821015", true},
+      {u"15821105", true},  {u"15821114", true},
       {u"00000101", false}, {u"20241301", false}, {u"2024010", false},  {u"202401011", false},
       {u"2024a101", false}, {u"20240100", false},
   };

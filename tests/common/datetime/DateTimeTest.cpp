@@ -86,13 +86,13 @@ TEST(DayNumber, MatchesReferenceTable) {
 }
 
 // Every date of the calendar, Julian ones included, gets the next day
-// number and converts back to itself; the reform skips 1582-11-05 to -14.
+// number and converts back to itself; the reform skips 1582-10-05 to -14.
 TEST(DayNumber, WholeCalendarIsConsecutiveAndRoundTrips) {
   int32_t nExpected = nDayNumber(1, 1, 1);
   for (int32_t nYear = 1; nYear <= 9999; ++nYear)
     for (int32_t nMonth = 1; nMonth <= 12; ++nMonth)
       for (int32_t nDay = 1; nDay <= nDaysInMonth(nMonth, nYear); ++nDay) {
-        if (nYear == 1582 && nMonth == 11 && nDay == 5) nDay = 15;
+        if (nYear == 1582 && nMonth == 10 && nDay == 5) nDay = 15;
         const int32_t n = nDayNumber(nYear, nMonth, nDay);
         int32_t d = 0, m = 0, y = 0;
         if (n != nExpected || !bDayNumberToDate(n, &d, &m, &y) || d != nDay || m != nMonth || y != nYear) {
@@ -105,6 +105,25 @@ TEST(DayNumber, WholeCalendarIsConsecutiveAndRoundTrips) {
   int32_t d = 0, m = 0, y = 0;
   EXPECT_FALSE(bDayNumberToDate(kMaxDayNumber + 1, &d, &m, &y));
   EXPECT_FALSE(bDayNumberToDate(nDayNumber(1, 1, 1) - 1, &d, &m, &y));
+}
+
+// Thursday 1582-10-04 (Julian) was followed by Friday 1582-10-15; the dates
+// between the reform and 1582-11-04 are Gregorian (reference day numbers
+// from the astronomical day count: 1582-10-15 is 79336 days before 1800-01-01).
+TEST(DayNumber, CalendarReformIsOnFifteenthOfOctober1582) {
+  const SDayCase cases[] = {
+      {1582, 10, 4, -79336}, {1582, 10, 15, -79335}, {1582, 10, 31, -79319},
+      {1582, 11, 4, -79315}, {1582, 11, 5, -79314},  {1582, 11, 15, -79304},
+  };
+  for (const SDayCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nYear << "-" << c.nMonth << "-" << c.nDay);
+    EXPECT_EQ(nDayNumber(c.nYear, c.nMonth, c.nDay), c.nDayNumber);
+  }
+  int32_t d = 0, m = 0, y = 0;
+  ASSERT_TRUE(bDateAddDays(&(d = 4), &(m = 10), &(y = 1582), 1));
+  EXPECT_EQ(y * 10000 + m * 100 + d, 15821015);
+  ASSERT_TRUE(bDateAddDays(&(d = 15), &(m = 10), &(y = 1582), -1));
+  EXPECT_EQ(y * 10000 + m * 100 + d, 15821004);
 }
 
 TEST(Calendar, LeapYearsAndMonthLengths) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -50,6 +51,23 @@ TEST(NumberText, FormatsIntegersAndReals) {
   EXPECT_EQ(std::u16string(wide), u"18446744073709551615");
   FormatInt64(35, wide, 36);
   EXPECT_EQ(std::u16string(wide), u"z");
+  // Values above 32 bits, with zeros inside the lower digits.
+  const struct {
+    uint64_t nValue;
+    uint32_t nBase;
+    const char16_t* pExpected;
+  } large[] = {
+      {10000000005ULL, 10, u"10000000005"},
+      {0x100000000ULL, 10, u"4294967296"},
+      {UINT64_MAX, 2, u"1111111111111111111111111111111111111111111111111111111111111111"},
+      {0x8000000000000001ULL, 16, u"8000000000000001"},
+      {UINT64_MAX, 36, u"3w5e11264sgsf"},
+      {4747561509944ULL, 7, u"1000000000000001"},  // 7^15 + 1
+  };
+  for (const auto& c : large) {
+    FormatInt64(c.nValue, wide, c.nBase);
+    EXPECT_EQ(std::u16string(wide), c.pExpected) << c.nBase;
+  }
   char ansi[22];
   FormatInt64Ansi(1234567890123ULL, ansi);
   EXPECT_STREQ(ansi, "1234567890123");
@@ -74,6 +92,15 @@ TEST(NumberText, FormatsBounded) {
   EXPECT_STREQ(text, "abcd");
   EXPECT_EQ(FormatBoundedAnsi(text, 4, "%d", 12), 2);
   EXPECT_STREQ(text, "12");
+  char16_t wide[8];
+  std::fill(std::begin(wide), std::end(wide), u'x');
+  EXPECT_EQ(FormatBounded(wide, 4, u"%s%d", u"\u00E9t\u00E9", 42), -1);
+  EXPECT_EQ(std::u16string(wide), u"\u00E9t\u00E94");
+  EXPECT_EQ(wide[5], u'x');  // nothing written past the terminator
+  EXPECT_EQ(FormatBounded(wide, 4, u"%S", "ab"), 2);
+  EXPECT_EQ(std::u16string(wide), u"ab");
+  EXPECT_EQ(FormatBounded(wide, 4, u"%04d", 7), 4);  // exactly n characters fit
+  EXPECT_EQ(std::u16string(wide), u"0007");
 }
 
 TEST(NumberText, ConvertsAndCopiesTexts) {

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "common/datetime/DaylightSaving.h"
+#include "platform/LastError.h"
+
+namespace {
+
+using platform::SystemTime;
+using platform::TimeZoneInformation;
+
+SystemTime Rule(uint16_t month, uint16_t dayOfWeek, uint16_t week, uint16_t hour) {
+  SystemTime t{};
+  t.month = month;
+  t.dayOfWeek = dayOfWeek;
+  t.day = week;
+  t.hour = hour;
+  return t;
+}
+
+uint64_t Utc(uint16_t y, uint16_t mo, uint16_t d, uint16_t h, uint16_t mi) {
+  SystemTime t{y, mo, 0, d, h, mi, 0, 0};
+  uint64_t n = 0;
+  EXPECT_TRUE(platform::SystemTimeToFileTime(t, &n));
+  return n;
+}
+
+// UTC+1 with summer time from the last Sunday of March, 02:00, to the last
+// Sunday of October, 03:00.
+TimeZoneInformation CentralEurope() {
+  TimeZoneInformation z{};
+  z.bias = -60;
+  z.daylightBias = -60;
+  z.daylightDate = Rule(3, 0, 5, 2);
+  z.standardDate = Rule(10, 0, 5, 3);
+  return z;
+}
+
+// UTC+10 with summer time from the first Sunday of October, 02:00, to the
+// first Sunday of April, 03:00.
+TimeZoneInformation EasternAustralia() {
+  TimeZoneInformation z{};
+  z.bias = -600;
+  z.daylightBias = -60;
+  z.daylightDate = Rule(10, 0, 1, 2);
+  z.standardDate = Rule(4, 0, 1, 3);
+  return z;
+}
+
+TEST(DaylightSaving, StatesAroundTheSwitchesOfBothHemispheres) {
+  const TimeZoneInformation europe = CentralEurope(), australia = EasternAustralia();
+  const struct {
+    const TimeZoneInformation* zone;
+    uint64_t utc;
+    int32_t state;
+  } cases[] = {
+      {&europe, Utc(2024, 1, 15, 12, 0), 1},     {&europe, Utc(2024, 3, 31, 0, 59), 1},
+      {&europe, Utc(2024, 3, 31, 1, 0), 2},      {&europe, Utc(2024, 7, 1, 12, 0), 2},
+      {&europe, Utc(2024, 10, 27, 0, 59), 2},    {&europe, Utc(2024, 10, 27, 1, 0), 1},
+      {&europe, Utc(2024, 12, 31, 23, 30), 1},   {&australia, Utc(2024, 1, 15, 12, 0), 2},
+      {&australia, Utc(2024, 4, 6, 15, 59), 2},  {&australia, Utc(2024, 4, 6, 16, 0), 1},
+      {&australia, Utc(2024, 7, 1, 12, 0), 1},   {&australia, Utc(2024, 10, 5, 15, 59), 1},
+      {&australia, Utc(2024, 10, 5, 16, 0), 2},  {&australia, Utc(2025, 1, 1, 0, 0), 2},
+  };
+  for (const auto& c : cases) {
+    SystemTime t;
+    platform::FileTimeToSystemTime(c.utc, &t);
+    SCOPED_TRACE(testing::Message() << (c.zone == &europe ? "europe " : "australia ") << t.year << "-"
+                                    << t.month << "-" << t.day << " " << t.hour << ":" << t.minute);
+    EXPECT_EQ(nDaylightStateOfUtc(*c.zone, c.utc), c.state);
+  }
+}
+
+TEST(DaylightSaving, ZonesWithoutOrWithMalformedRules) {
+  TimeZoneInformation none{};
+  EXPECT_EQ(nDaylightStateOfUtc(none, Utc(2024, 7, 1, 0, 0)), 0);
+  const struct {
+    uint16_t standardMonth, standardWeek, daylightWeek;
+  } bad[] = {{0, 5, 5}, {10, 0, 5}, {10, 6, 5}, {10, 5, 0}, {10, 5, 6}};
+  for (const auto& b : bad) {
+    TimeZoneInformation z = CentralEurope();
+    z.standardDate.month = b.standardMonth;
+    z.standardDate.day = b.standardWeek;
+    z.daylightDate.day = b.daylightWeek;
+    platform::SetLastError(0);
+    EXPECT_EQ(nDaylightStateOfUtc(z, Utc(2024, 7, 1, 0, 0)), -1);
+    EXPECT_EQ(platform::GetLastError(), uint32_t(platform::kErrorInvalidParameter));
+  }
+}
+
+TEST(DaylightSaving, TransitionRuleDays) {
+  // Wednesday 2023-02-15: Sundays fall on 5, 12, 19, 26; the fifth is the last.
+  const SystemTime wednesday{2023, 2, 3, 15, 10, 0, 0, 0};
+  const struct {
+    SystemTime rule;
+    int32_t expected;
+  } cases[] = {
+      {Rule(2, 0, 2, 10), 1},   // 12th
+      {Rule(2, 0, 3, 10), -1},  // 19th
+      {Rule(2, 3, 3, 10), 0},   // the third Wednesday is the 15th, at 10:00
+      {Rule(2, 3, 3, 9), 1},
+      {Rule(2, 0, 5, 0), -1},   // the last Sunday, the 26th
+      {Rule(2, 7, 15, 10), 0},  // day of week above 6: wDay is the day
+      {Rule(2, 7, 16, 0), -1},
+      {Rule(1, 0, 1, 0), 1},    // months decide first
+      {Rule(3, 0, 1, 0), -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(nCompareWithTransitionRule(wednesday, c.rule), c.expected)
+        << c.rule.month << " " << c.rule.dayOfWeek << " " << c.rule.day << " " << c.rule.hour;
+}
+
+}  // namespace

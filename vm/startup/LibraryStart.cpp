@@ -1,0 +1,25 @@
+// Binds the virtual machine's own copy of the common library to the
+// machine's string allocator, numeric factory and text service as soon as
+// kp200vm.so is loaded, before any of its code makes a string, a numeric or
+// compares text.
+#include "common/strings/StringAllocator.h"
+#include "common/text/TextService.h"
+#include "vm/numeric/NumericFactory.h"
+#include "vm/strings/StringAllocator.h"
+
+namespace {
+
+// Everything this touches is either constant-initialised (the binding
+// pointers and links) or made on first use, so it is safe to run before the
+// library's other initialisers.
+__attribute__((constructor)) void BindLibraryServices() {
+  BindStringAllocator(&VmStringAllocator());
+  BindNumericFactoryToValues();
+  // The machine's text service: character set 127, locale 1036. Like the
+  // allocator it lives as long as the process, since any library may compare
+  // text until the very end.
+  static CTextService* pService = new CTextService;
+  BindTextService(pService);
+}
+
+}  // namespace
