@@ -6,6 +6,7 @@
 #include "common/text/TextService.h"
 #include "vm/numeric/NumericFactory.h"
 #include "vm/strings/StringAllocator.h"
+#include "vm/values/BindOwnValueOperations.h"
 
 namespace {
 
@@ -15,11 +16,11 @@ namespace {
 __attribute__((constructor)) void BindLibraryServices() {
   BindStringAllocator(&VmStringAllocator());
   BindNumericFactoryToValues();
-  // The machine's text service: character set 127, locale 1036. Like the
-  // allocator it lives as long as the process, since any library may compare
-  // text until the very end.
-  static CTextService* pService = new CTextService;
-  BindTextService(pService);
+  BindOwnValueOperations();
+  // The machine's text service: character set 127, locale 1036; it lives
+  // until the library is unloaded, after every component has been.
+  static CTextService service;
+  BindTextService(&service);
 }
 
 }  // namespace

@@ -34,14 +34,6 @@ void Put(const SResult& out, T value, uint16_t nType) {
   *out.pType = nType;
 }
 
-// Truncation toward zero into 64 bits; values outside saturate, not-a-number is 0.
-int64_t TruncateToInt64(double d) {
-  if (std::isnan(d)) return 0;
-  if (d >= 9223372036854775808.0) return INT64_MAX;
-  if (d <= -9223372036854775808.0) return INT64_MIN;
-  return int64_t(d);
-}
-
 int nIntegers(EOperation op, int64_t a, int64_t b, const SResult& out) {
   const uint64_t ua = uint64_t(a), ub = uint64_t(b);
   switch (op) {

@@ -8,8 +8,8 @@
 #include "common/decimal/Decimal.h"
 #include "common/text/CodePages.h"
 #include "common/values/TypeCodes.h"
+#include "vm/numeric/NumericText.h"
 #include "vm/values/Conversion.h"
-#include "vm/values/NumericText.h"
 
 namespace {
 
@@ -171,6 +171,13 @@ int64_t ReadInt64Text(const std::string& text) {
   // Out of range texts saturate, as the C library does.
   if (bNegative) return bOverflow || magnitude > (uint64_t(1) << 63) ? INT64_MIN : int64_t(0 - magnitude);
   return bOverflow || magnitude > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(magnitude);
+}
+
+int64_t TruncateToInt64(double d) {
+  if (std::isnan(d)) return 0;
+  if (d >= 9223372036854775808.0) return INT64_MAX;
+  if (d <= -9223372036854775808.0) return INT64_MIN;
+  return int64_t(d);
 }
 
 double ReadDoubleText(const std::string& text) {

@@ -53,6 +53,10 @@ bool bWideTextOf(const void* pSource, uint32_t nType, const SConversionContext& 
 int64_t ReadInt64Text(const std::string& text);
 double ReadDoubleText(const std::string& text);
 
+// Truncation toward zero into 64 bits; reals outside saturate, not-a-number
+// is 0 (a plain cast of those is undefined).
+int64_t TruncateToInt64(double d);
+
 // Per-target conversions; the pair has been checked against the table.
 int nConvertToNumber(const void* pSource, uint32_t nSourceType, void* pDestination, uint32_t nDestinationType,
                      const SConversionContext& context);

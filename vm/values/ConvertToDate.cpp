@@ -124,12 +124,8 @@ int nToDuration(const void* p, uint32_t nSource, void* pDestination, const SConv
     case kTypeUInt32: nMs = LoadValue<uint32_t>(p); break;
     case kTypeInt32: case kTypeInt32Wide: nMs = LoadValue<int32_t>(p); break;
     case kTypeUInt64: case kTypeInt64: case kTypeDuration: nMs = LoadValue<int64_t>(p); break;
-    case kTypeReal32: case kTypeReal64: {
-      const double d = nSource == kTypeReal32 ? double(LoadValue<float>(p)) : LoadValue<double>(p);
-      // Reals outside the 64-bit range (and not-a-number) have no duration: 0.
-      nMs = d > -9223372036854775808.0 && d < 9223372036854775808.0 ? int64_t(d) : 0;
-      break;
-    }
+    case kTypeReal32: nMs = TruncateToInt64(double(LoadValue<float>(p))); break;
+    case kTypeReal64: nMs = TruncateToInt64(LoadValue<double>(p)); break;
     case kTypeBuffer: {
       const int nResult = nRefStringToDuration(&nMs, HandleAt(p), context.nFlags & kConvWideBuffer);
       if (nResult) return nResult;

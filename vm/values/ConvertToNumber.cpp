@@ -8,8 +8,8 @@
 #include "common/values/TypeCodes.h"
 #include "vm/builtins/DateTextArithmetic.h"
 #include "vm/numeric/NumericFactory.h"
+#include "vm/numeric/NumericText.h"
 #include "vm/values/ConversionSupport.h"
-#include "vm/values/NumericText.h"
 
 namespace {
 
@@ -32,17 +32,22 @@ struct SRange {
   float fMin, fMax;    // bounds tested for a single
   double dMin, dMax;   // bounds tested for a double
   uint32_t nBytes;
+  // An upper real bound that is itself the first value not fitting (2^31,
+  // 2^32, 2^63, 2^64) is excluded; the others are included.
+  bool bSingleMaxOpen = false, bDoubleMaxOpen = false;
 };
 
 const SRange& RangeOf(uint32_t nTarget) {
   static const SRange k2 = {0, 255, 0, 255.0f, 0, 255.0, 1};
   static const SRange k3 = {0, 65535, 0, 65535.0f, 0, 65535.0, 2};
-  static const SRange k4 = {0, 4294967295u, 0, 4294967296.0f, 0, 4294967295.0, 4};
-  static const SRange k5 = {0, UINT64_MAX, 0, float(kTwo64), 0, kTwo64, 8};
+  static const SRange k4 = {0, 4294967295u, 0, 4294967296.0f, 0, 4294967295.0, 4, true, false};
+  static const SRange k5 = {0, UINT64_MAX, 0, float(kTwo64), 0, kTwo64, 8, true, true};
   static const SRange k6 = {-128, 127, -128.0f, 127.0f, -128.0, 127.0, 1};
   static const SRange k7 = {-32768, 32767, -32768.0f, 32767.0f, -32768.0, 32767.0, 2};
-  static const SRange k8 = {INT32_MIN, INT32_MAX, -2147483648.0f, 2147483648.0f, -2147483648.0, 2147483647.0, 4};
-  static const SRange k9 = {INT64_MIN, uint64_t(INT64_MAX), -float(kTwo63), float(kTwo63), -kTwo63, kTwo63, 8};
+  static const SRange k8 = {INT32_MIN, INT32_MAX, -2147483648.0f, 2147483648.0f,
+                            -2147483648.0, 2147483647.0, 4, true, false};
+  static const SRange k9 = {INT64_MIN, uint64_t(INT64_MAX), -float(kTwo63), float(kTwo63),
+                            -kTwo63, kTwo63, 8, true, true};
   switch (nTarget) {
     case 2: return k2;
     case 3: return k3;
@@ -58,6 +63,10 @@ const SRange& RangeOf(uint32_t nTarget) {
 bool bFits(const SInteger& v, const SRange& range) {
   if (v.bUnsigned) return v.nUnsigned <= range.nMax;
   return v.nSigned >= range.nMin && (v.nSigned < 0 || uint64_t(v.nSigned) <= range.nMax);
+}
+
+bool bInsideBounds(double d, double dMin, double dMax, bool bMaxOpen) {
+  return d >= dMin && (bMaxOpen ? d < dMax : d <= dMax);
 }
 
 bool bIsUnsignedType(uint32_t t) { return t >= 2 && t <= 5; }
@@ -143,9 +152,8 @@ int nToInteger(const void* p, uint32_t nSource, void* pDestination, uint32_t nTa
   }
   if (nSource == kTypeReal32 || nSource == kTypeReal64) {
     const double d = nSource == kTypeReal32 ? double(LoadValue<float>(p)) : LoadValue<double>(p);
-    const bool bInside = nSource == kTypeReal32
-                             ? LoadValue<float>(p) >= range.fMin && LoadValue<float>(p) <= range.fMax
-                             : d >= range.dMin && d <= range.dMax;
+    const bool bInside = nSource == kTypeReal32 ? bInsideBounds(d, range.fMin, range.fMax, range.bSingleMaxOpen)
+                                                : bInsideBounds(d, range.dMin, range.dMax, range.bDoubleMaxOpen);
     if (d >= -kTwo63 && d < kTwo63) value = Signed(int64_t(d));
     else if (d >= kTwo63 && d < kTwo64) value = Unsigned(uint64_t(d));
     bTest = false;

@@ -6,14 +6,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/values/CTypedValue.h"
+#include "common/values/ValueOperationLink.h"
+
 namespace {
 
 class VmExports : public ::testing::Test {
  protected:
+  // Loaded once and kept, as a process keeps the virtual machine: the
+  // machine's process-wide services live until the process ends.
   static void SetUpTestSuite() { handle_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL); }
-  static void TearDownTestSuite() {
-    if (handle_) dlclose(handle_);
-  }
   template <class F>
   static F Bind(const char* name) {
     return reinterpret_cast<F>(dlsym(handle_, name));
@@ -65,6 +67,30 @@ TEST_F(VmExports, CallsWithDataAndTypePairs) {
   EXPECT_EQ(equal(&a, 0x108, &b, 8, &r, 0, nullptr), 104);  // Null operands are refused
   EXPECT_EQ(equal(&a, 8, &a, 8, &r, 0, nullptr), 0);
   EXPECT_EQ(r, 1);
+}
+
+// A library's own typed value bound to the machine's exports by name, as a
+// component binds them when it is attached.
+TEST_F(VmExports, TypedValueOfAnotherLibraryConvertsThroughTheExports) {
+  ASSERT_NE(handle_, nullptr) << dlerror();
+  SValueOperationLink link;
+  link.pConversion = Bind<PFN_nConversion>("nConversionDepassementExt");
+  link.pFinConversion = Bind<PFN_FinConversion>("FinConversion");
+  link.pDivision = Bind<PFN_nDivision>("nDivisionEx");
+  ASSERT_TRUE(link.pConversion && link.pFinConversion && link.pDivision);
+  const SValueOperationLink previous = BoundValueOperations();
+  BindValueOperations(link);
+  CTypedValue v, two, quotient;
+  v.SetInt32(-1);
+  EXPECT_EQ(v.nConvert(kTypeUInt32, 0, nullptr), 1);
+  uint32_t bits = 0;
+  std::memcpy(&bits, v.pData(), 4);
+  EXPECT_EQ(bits, 0xffffffffu);
+  v.SetInt32(7);
+  two.SetInt32(2);
+  EXPECT_EQ(v.nDivide(two, &quotient), 0);
+  EXPECT_EQ(quotient.nLowType(), kTypeReal64);
+  BindValueOperations(previous);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // texts numbers are written as.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -132,8 +133,20 @@ TEST(Conversion, IntegerTargetsTruncateAndWarnOutOfRange) {
       {12, -7.9, 8, -7, 0},           // toward zero
       {12, 2147483647.0, 8, 2147483647, 0},
       {12, 2147483648.0, 8, INT32_MIN, 1},
-      {11, 4294967296.0, 4, 0, 0},    // the single bound 2^32 is included
       {12, 4294967296.0, 4, 0, 1},
+      // Real bounds that are the first value not fitting are excluded.
+      {11, 4294967296.0, 4, 0, 1},
+      {11, 4294967040.0, 4, 4294967040, 0},  // the largest single below 2^32
+      {11, 2147483648.0, 8, INT32_MIN, 1},
+      {11, 2147483648.0, 14, INT32_MIN, 1},
+      {11, -2147483648.0, 8, INT32_MIN, 0},
+      {11, 9223372036854775808.0, 9, INT64_MIN, 1},
+      {12, 9223372036854775808.0, 9, INT64_MIN, 1},
+      {12, -9223372036854775808.0, 9, INT64_MIN, 0},
+      {12, 9223372036854774784.0, 9, 9223372036854774784, 0},  // the largest double below 2^63
+      {11, 18446744073709551616.0, 5, 0, 1},
+      {12, 18446744073709551616.0, 5, 0, 1},
+      {12, 18446744073709549568.0, 5, int64_t(18446744073709549568u), 0},
       {5, 9223372036854775808.0, 9, INT64_MIN, 1},
       {9, -1, 5, -1, 1},
       {8, 5, 1, 1, 0},
@@ -146,6 +159,26 @@ TEST(Conversion, IntegerTargetsTruncateAndWarnOutOfRange) {
     StoreAs(c.source, c.value, source);
     EXPECT_EQ(nConversion(source, c.source, out, c.target), c.result) << c.source << "->" << c.target << " " << c.value;
     EXPECT_EQ(LoadAs(c.target, out), c.expected) << c.source << "->" << c.target << " " << c.value;
+  }
+}
+
+// Reals no integer holds warn and never trap (a plain cast of them is
+// undefined); as durations they saturate.
+TEST(Conversion, RealsOutsideEveryIntegerRange) {
+  const double kDoubles[] = {1e300, -1e300, HUGE_VAL, -HUGE_VAL, NAN};
+  const float kSingles[] = {1e30f, -1e30f, HUGE_VALF, -HUGE_VALF, NAN};
+  const uint32_t kIntegerTargets[] = {2, 3, 4, 5, 6, 7, 8, 9, 14};
+  for (const uint32_t target : kIntegerTargets) {
+    alignas(8) uint8_t out[24] = {};
+    for (const double d : kDoubles) EXPECT_EQ(nConversion(&d, 12, out, target), 1) << d << " to " << target;
+    for (const float f : kSingles) EXPECT_EQ(nConversion(&f, 11, out, target), 1) << f << " to " << target;
+  }
+  const std::pair<double, int64_t> kDurations[] = {
+      {1e300, INT64_MAX}, {-HUGE_VAL, INT64_MIN}, {NAN, 0}, {-9223372036854775808.0, INT64_MIN}, {-2.9, -2}};
+  for (const auto& [d, expected] : kDurations) {
+    int64_t ms = 7;
+    EXPECT_EQ(nConversion(&d, 12, &ms, 27), 0) << d;
+    EXPECT_EQ(ms, expected) << d;
   }
 }
 

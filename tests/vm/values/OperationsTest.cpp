@@ -2,6 +2,7 @@
 // operands.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -163,6 +164,53 @@ TEST(Arithmetic, IntegersWidenAndDivideAsReals) {
   EXPECT_EQ(nModulo(&seven, 8, &zero, 8, r.data, &r.type, nullptr), 101);
   EXPECT_EQ(nDivision(&seven, 8, &zero, 8, r.data, &r.type, nullptr), 101);
   EXPECT_EQ(nAddition(&one, 0x108, &one, 8, r.data, &r.type, nullptr), 104);
+}
+
+// The extreme operands whose plain C++ forms are undefined (smallest value
+// modulo or divided by -1, reals beyond 64 bits) give defined results.
+TEST(Arithmetic, ExtremeOperandsDoNotTrap) {
+  using Operation = int32_t (*)(const void*, uint32_t, const void*, uint32_t, void*, uint16_t*, uint32_t*);
+  const int64_t kMin64 = INT64_MIN, kMax64 = INT64_MAX, kMinusOne64 = -1;
+  const int32_t kMin32 = INT32_MIN, kMinusOne32 = -1, kSeven = 7;
+  const double kHuge = 1e300, kTiny = 1e-300, kNaN = NAN;
+  struct Case {
+    const char* name;
+    Operation op;
+    const void* left;
+    uint32_t leftType;
+    const void* right;
+    uint32_t rightType;
+    int result;
+    uint16_t type;
+    int64_t value;
+  };
+  const Case kCases[] = {
+      {"min64 mod -1", nModulo, &kMin64, 9, &kMinusOne64, 9, 0, 8, 0},
+      {"min32 mod -1", nModulo, &kMin32, 8, &kMinusOne32, 8, 0, 8, 0},
+      {"huge real mod 7", nModulo, &kHuge, 12, &kSeven, 8, 1, 8, 0},
+      {"duration times huge", nMultiplication, &kMax64, 27, &kHuge, 12, 0, 27, INT64_MAX},
+      {"huge times duration", nMultiplication, &kHuge, 12, &kMin64, 27, 0, 27, INT64_MIN},
+      {"duration by tiny", nDivision, &kMin64, 27, &kTiny, 12, 0, 27, INT64_MIN},
+      {"duration by not-a-number", nDivision, &kMax64, 27, &kNaN, 12, 0, 27, 0},
+      {"max64 plus 1 wraps", nAddition, &kMax64, 9, &kSeven, 8, 0, 9, INT64_MIN + 6},
+  };
+  for (const Case& c : kCases) {
+    Result r;
+    EXPECT_EQ(c.op(c.left, c.leftType, c.right, c.rightType, r.data, &r.type, nullptr), c.result) << c.name;
+    EXPECT_EQ(r.type, c.type) << c.name;
+    EXPECT_EQ(r.Int(), c.value) << c.name;
+  }
+  Result r;
+  EXPECT_EQ(nDivision(&kMin64, 9, &kMinusOne64, 9, r.data, &r.type, nullptr), 0);
+  EXPECT_EQ(r.type, 12);
+  EXPECT_EQ(r.Real(), 9223372036854775808.0);
+  // Negation of the smallest values is two's-complement: it wraps to itself.
+  EXPECT_EQ(nNegation(&kMin64, 9, r.data, &r.type, nullptr), 0);
+  EXPECT_EQ(r.type, 9);
+  EXPECT_EQ(r.Int(), INT64_MIN);
+  EXPECT_EQ(nNegation(&kMin32, 8, r.data, &r.type, nullptr), 0);
+  EXPECT_EQ(r.type, 8);
+  EXPECT_EQ(r.Int(), INT32_MIN);
 }
 
 TEST(Arithmetic, DatesTimesAndDurations) {
