@@ -17,6 +17,16 @@ CalcBinding gCalc;
 
 bool LevelAccepted(uint32_t level, uint32_t subLevel) noexcept { return level >= 2 && subLevel <= 2; }
 
+// Hands the bound entries that typed values use to this library's copy of
+// the typed value (an unbound entry stays null, so it answers "not available").
+void PublishToTypedValues() noexcept {
+  SValueOperationLink link;
+  link.pConversion = gConversion.convert;
+  link.pFinConversion = gConversion.end;
+  link.pDivision = reinterpret_cast<PFN_nDivision>(gCalc.entries[kCalcDivide]);
+  BindValueOperations(link);
+}
+
 }  // namespace
 
 const ConversionBinding& BoundConversion() noexcept { return gConversion; }
@@ -30,6 +40,7 @@ bool BindConversionFromVm(platform::ModuleHandle vmModule, uint32_t level, uint3
   auto query = reinterpret_cast<void* (*)(uint32_t) noexcept>(platform::GetModuleExport(vmModule, "pQueryProxy"));
   if (!binding.convert || !binding.end || !query) {
     gConversion = {};
+    PublishToTypedValues();
     return false;
   }
   binding.vmModule = vmModule;
@@ -37,6 +48,7 @@ bool BindConversionFromVm(platform::ModuleHandle vmModule, uint32_t level, uint3
   binding.subLevel = subLevel;
   binding.conversionObject = query(102);
   gConversion = binding;
+  PublishToTypedValues();
   return true;
 }
 
@@ -47,6 +59,7 @@ bool BindCalcFromVm(platform::ModuleHandle vmModule, uint32_t level, uint32_t su
     binding.entries[i] = platform::GetModuleExport(vmModule, kCalcEntryNames[i]);
     if (!binding.entries[i]) {
       gCalc = {};
+      PublishToTypedValues();
       return false;
     }
   }
@@ -54,5 +67,6 @@ bool BindCalcFromVm(platform::ModuleHandle vmModule, uint32_t level, uint32_t su
   binding.level = level;
   binding.subLevel = subLevel;
   gCalc = binding;
+  PublishToTypedValues();
   return true;
 }

@@ -1,15 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "common/values/ValueOperationLink.h"
 #include "platform/Modules.h"
 
 // The virtual machine's value operations, bound by name into every component
 // library so that components convert, compare and compute exactly as the
 // virtual machine does. Operands are (data, type code) pairs.
 
-using ConversionFn = int32_t (*)(const void* source, uint32_t sourceType, void* destination,
-                                 uint32_t destinationType, uint32_t flags, const uint32_t* codePage);
-using EndConversionFn = void (*)(void* destination, uint32_t destinationType);
+using ConversionFn = PFN_nConversion;
+using EndConversionFn = PFN_FinConversion;
 using CanCompareFn = int32_t (*)(uint32_t leftType, uint32_t rightType, uint32_t unused);
 using ResultTypeFn = uint16_t (*)(uint32_t leftType, uint32_t rightType, uint32_t flags);
 // Comparisons, text matching and logical and/or.
@@ -19,8 +19,7 @@ using UnaryTestFn = int32_t (*)(const void* operand, uint32_t type, int32_t* res
                                 uint32_t* report);
 using NegationFn = int32_t (*)(const void* operand, uint32_t type, void* result, uint16_t* resultType,
                                uint32_t flags, uint32_t* report);
-using ArithmeticFn = int32_t (*)(const void* left, uint32_t leftType, const void* right, uint32_t rightType,
-                                 void* result, uint16_t* resultType, uint32_t flags, uint32_t* report);
+using ArithmeticFn = PFN_nDivision;
 
 // The bound calculation entries, in the order they are looked up.
 enum CalcEntry : uint32_t {
@@ -57,7 +56,8 @@ struct CalcBinding {
 const ConversionBinding& BoundConversion() noexcept;
 const CalcBinding& BoundCalc() noexcept;
 
-// Bind the value operations of the virtual machine module. Levels below 2 and
+// Bind the value operations of the virtual machine module; the typed values
+// of this library then convert and divide through them. Levels below 2 and
 // sub-levels above 2 are refused without any lookup. A missing export fails the
 // whole binding and leaves it empty, so a library is never half bound.
 bool BindConversionFromVm(platform::ModuleHandle vmModule, uint32_t level, uint32_t subLevel) noexcept;

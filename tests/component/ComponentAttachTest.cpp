@@ -37,6 +37,8 @@ TEST_F(ComponentAttach, LoadsBindsAndDetachesAsTheMachineDoes) {
   EXPECT_TRUE(initCalc(vm, 2, 1));
   int32_t sum = 0;
   EXPECT_EQ(Export<int32_t (*)(int32_t, int32_t, int32_t*)>(component, "TestComponentAdd")(40, 2, &sum), 0);
+  // The component's typed values now convert through the machine's routine.
+  EXPECT_EQ(Export<int32_t (*)()>(component, "TestComponentTypedConversion")(), 104);
   EXPECT_EQ(sum, 42);
 
   // Settings block answers: run code, run mode, language, product, version.

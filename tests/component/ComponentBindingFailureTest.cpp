@@ -40,6 +40,7 @@ TEST_F(ComponentBindingFailure, ValueBindingIsAllOrNothing) {
   EXPECT_EQ(calc->entries[kCalcCanCompare], nullptr);
   int32_t sum = 0;
   EXPECT_EQ(add(1, 2, &sum), -1);  // unusable, not half bound
+  EXPECT_EQ(Export<int32_t (*)()>(component, "TestComponentTypedConversion")(), 105);
 }
 
 TEST_F(ComponentBindingFailure, LevelsAreCheckedBeforeAnyLookup) {

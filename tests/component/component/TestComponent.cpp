@@ -5,6 +5,7 @@
 #include <new>
 
 #include "common/component/ComponentExports.h"
+#include "common/values/CTypedValue.h"
 #include "tests/component/support/MessageTableBuilder.h"
 #include "tests/component/support/TestProbe.h"
 
@@ -109,4 +110,14 @@ KP_EXPORT int32_t TestComponentAdd(int32_t a, int32_t b, int32_t* sum) noexcept 
   if (!add) return -1;
   uint16_t type = 0;
   return add(&a, 8, &b, 8, sum, &type, 0, nullptr);
+}
+
+// Converts a typed 32-bit integer into a wide string through this library's
+// copy of the typed value: the result code shows whether the copy reached the
+// machine's conversion (the test machine refuses the pair with 104) or found
+// it unbound (105).
+KP_EXPORT int32_t TestComponentTypedConversion() noexcept {
+  CTypedValue value;
+  value.SetInt32(7);
+  return value.nConvert(16, 0, nullptr);
 }
