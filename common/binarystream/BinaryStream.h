@@ -18,6 +18,7 @@
 
 class CStreamCipher;
 class CRefString;
+class CStreamProxy;
 
 // String kinds of the readers and writers.
 enum : int32_t {
@@ -94,6 +95,13 @@ public:
     uint32_t nGetEncoded();
     bool Encode();
     bool bDecode();
+    // Reads n stored-form bytes at the position of the source (fewer at its
+    // end) as this buffer's content, cursor at the start. False when the
+    // read fails (the buffer is then empty).
+    bool bLoadEncoded(CStreamProxy& source, uint32_t n, int64_t position, uint32_t* count);
+    // Appends n stored-form bytes read from the source's position at the
+    // cursor; false when fewer are there.
+    bool bAppendEncodedFrom(CStreamProxy& source, uint32_t n);
 
     uint8_t* pData() { return m_data; }
     const uint8_t* pData() const { return m_data; }

@@ -1,61 +1,65 @@
 #pragma once
-// CKVFile: reads and writes the versioned 20-byte header (FileHeader.h) of a
-// file at a position of the stream that holds it, keeping the header's
-// fields. Refusals go to the stream's error report and answer false.
+// CKVFile: a stream proxy over a file that starts with the versioned 20-byte
+// header (FileHeader.h). Opening verifies the header of an existing file or
+// writes the header of a new one; the header's fields are kept. Refusals go
+// to the inner stream's error object and answer false.
 #include <cstdint>
-#include <string>
 
 #include "common/kvfile/FileHeader.h"
+#include "common/streams/StreamProxy.h"
 
-// What the header needs of the stream that holds the file.
-class IKVFileStream {
-public:
-    virtual bool bSeek(int64_t position) = 0;
-    // Reads up to n bytes; read gets the count.
-    virtual bool bRead(void* buffer, uint32_t n, uint32_t* read) = 0;
-    virtual bool bWrite(const void* buffer, uint32_t n, uint32_t* written) = 0;
-    // The path shown in errors.
-    virtual std::u16string Path() = 0;
-    // A refusal: level 3, the debug line, the message (with its parameters)
-    // and the path as the source-file info item.
-    virtual void ReportError(const SHeaderRefusal& refusal, const std::u16string& parameter) = 0;
+class CKVFile : public CStreamProxy {
+ public:
+  // requestedType 0 accepts any type.
+  explicit CKVFile(uint32_t requestedType = 0) noexcept : m_requestedType(requestedType) {}
+  // Works on a stream given by the caller (one reference taken).
+  CKVFile(IXStream* inner, uint32_t requestedType) noexcept : CStreamProxy(inner), m_requestedType(requestedType) {}
 
-protected:
-    ~IKVFileStream() = default;
+  // Opens through the proxy; then a created file (CREATE_ALWAYS, or
+  // OPEN_ALWAYS that made the file) gets a new header with content version
+  // 0, any other has its header read and checked. A failed header step
+  // closes the stream.
+  bool bOpen(const char16_t* path, uint32_t access, uint32_t share, uint32_t disposition, uint32_t flags,
+             bool* created = nullptr) noexcept override;
+
+  // Reads and checks the header at the position; moves it past the header.
+  virtual bool bReadHeader(int64_t& position) noexcept;
+  // Writes the header at the position; moves it by 20.
+  virtual bool bWriteHeader(int64_t& position) noexcept;
+  // The same, also giving the 20-byte image written.
+  virtual bool bWriteHeaderTo(int64_t& position, uint8_t image[kFileHeaderSize]) noexcept;
+
+  uint32_t nRequestedType() const noexcept { return m_requestedType; }
+  void SetRequestedType(uint32_t type) noexcept { m_requestedType = type; }
+  uint8_t nProductCode() const noexcept { return m_productCode; }
+  uint8_t nProductVersion() const noexcept { return m_productVersion; }
+  uint16_t nProductSubVersion() const noexcept { return m_productSubVersion; }
+  uint32_t nHeaderSize() const noexcept { return m_headerSize; }
+  uint16_t nContentVersion() const noexcept { return m_contentVersion; }
+  void SetContentVersion(uint16_t version) noexcept { m_contentVersion = version; }
+  uint16_t nLanguage() const noexcept { return m_language; }
+
+ protected:
+  // Fills the inner stream's error object with the level, the virtual
+  // machine's module and the path as EIT_SRCFILE (the caller adds the
+  // messages); null when there is no error object.
+  CXError* pReportError(int32_t level) noexcept;
+  // The inner stream's path, empty without one.
+  const char16_t* pszShownPath() noexcept;
+
+ private:
+  void RefuseHeader(const SHeaderRefusal& refusal) noexcept;
+
+  uint32_t m_requestedType;
+  uint8_t m_productCode = kProductCode;
+  uint8_t m_productVersion = kProductVersion;
+  uint16_t m_productSubVersion = 0;
+  uint32_t m_headerSize = kFileHeaderSize;
+  uint16_t m_contentVersion = 0;
+  uint16_t m_language = 0;
 };
 
-class CKVFile {
-public:
-    // requestedType 0 accepts any type.
-    explicit CKVFile(uint32_t requestedType = 0) : m_requestedType(requestedType) {}
-
-    // Reads and checks the header at the position; moves it past the header.
-    bool bReadHeader(IKVFileStream& stream, int64_t& position);
-    // Writes the header at the position; moves it by 20.
-    bool bWriteHeader(IKVFileStream& stream, int64_t& position);
-    // The same, also giving the 20-byte image written.
-    bool bWriteHeaderTo(IKVFileStream& stream, int64_t& position, uint8_t image[kFileHeaderSize]);
-
-    uint32_t nRequestedType() const { return m_requestedType; }
-    void SetRequestedType(uint32_t type) { m_requestedType = type; }
-    uint8_t nProductCode() const { return m_productCode; }
-    uint8_t nProductVersion() const { return m_productVersion; }
-    uint16_t nProductSubVersion() const { return m_productSubVersion; }
-    uint32_t nHeaderSize() const { return m_headerSize; }
-    uint16_t nContentVersion() const { return m_contentVersion; }
-    void SetContentVersion(uint16_t version) { m_contentVersion = version; }
-    uint16_t nLanguage() const { return m_language; }
-
-private:
-    uint32_t m_requestedType;
-    uint8_t m_productCode = kProductCode;
-    uint8_t m_productVersion = kProductVersion;
-    uint16_t m_productSubVersion = 0;
-    uint32_t m_headerSize = kFileHeaderSize;
-    uint16_t m_contentVersion = 0;
-    uint16_t m_language = 0;
-};
-
-// The file type at the start of a stream: the type when the signature
-// matches, 0 otherwise (also for fewer than 20 bytes).
-uint32_t nGetFileType(IKVFileStream& stream);
+// The file type at the start of the stream: the type when the signature
+// matches, 0 otherwise (also for fewer than 20 bytes). With a path the stream
+// is first opened for reading (-1 when that fails); it stays open.
+int64_t nGetFileType(CStreamProxy& stream, const char16_t* path = nullptr) noexcept;

@@ -201,18 +201,16 @@ bool bReplaceProfileRange(IXStream& stream, int64_t start, int64_t end, const ch
   return stream.bSetLength(stream.nGetPosition(), 0);
 }
 
-void DeleteProfileSectionContent(IXStream& stream) {
+bool DeleteProfileSectionContent(IXStream& stream) {
   int64_t start = stream.nGetPosition();
   std::string line;
   int64_t lineStart = 0;
   while (bNextLine(stream, line, &lineStart)) {
     std::string_view text = TrimStart(line);
-    if (!text.empty() && text[0] == '[' && text.find(']') != std::string_view::npos) {
-      bReplaceProfileRange(stream, start, lineStart, nullptr, nullptr);
-      return;
-    }
+    if (!text.empty() && text[0] == '[' && text.find(']') != std::string_view::npos)
+      return bReplaceProfileRange(stream, start, lineStart, nullptr, nullptr);
   }
-  stream.bSetLength(start, 0);
+  return stream.bSetLength(start, 0);
 }
 
 uint32_t nGetProfileString(const char16_t* section, const char16_t* key, const char16_t* defaultValue,
@@ -274,28 +272,32 @@ bool bWriteProfile(const char* section, const char* key, const char* value, cons
     stream->Release();
     return false;
   }
+  // The section is found as readers find it (case ignored), so a write in
+  // another case does not add a second section.
   std::string line;
   bool sectionFound = false;
-  while (!sectionFound && bNextLine(*stream, line)) sectionFound = bIsSectionLine(line, section, false);
+  while (!sectionFound && bNextLine(*stream, line)) sectionFound = bIsSectionLine(line, section, true);
+  bool ok = true;
   if (sectionFound && key) {
     int64_t start = 0;
     bool done = false;
     while (!done && bNextLine(*stream, line, &start)) {
       if (bStartsWithKey(line, key, false)) {
-        bReplaceProfileRange(*stream, start, stream->nGetPosition(), key, value);
+        ok = bReplaceProfileRange(*stream, start, stream->nGetPosition(), key, value);
         done = true;
       } else if (line.empty() || line[0] == '[') {
-        if (value) bReplaceProfileRange(*stream, start, start, key, value);
+        if (value) ok = bReplaceProfileRange(*stream, start, start, key, value);
         done = true;
       }
     }
-    if (!done && value) bAppendAtEnd(*stream, KeyLine(key, value));
+    if (!done && value) ok = bAppendAtEnd(*stream, KeyLine(key, value));
   } else if (sectionFound) {
-    DeleteProfileSectionContent(*stream);
+    ok = DeleteProfileSectionContent(*stream);
   } else if (key && value) {
-    bAppendAtEnd(*stream, "[" + std::string(section) + "]\r\n" + KeyLine(key, value));
+    ok = bAppendAtEnd(*stream, "[" + std::string(section) + "]\r\n" + KeyLine(key, value));
   }
-  stream->Close();
+  // A failed write or close leaves the file without the change: say so.
+  ok = stream->Close() && ok;
   stream->Release();
-  return true;
+  return ok;
 }

@@ -14,7 +14,7 @@ uint32_t nGetProfileString(const char16_t* section, const char16_t* key, const c
 int32_t nGetProfileInt(const char16_t* section, const char16_t* key, int32_t defaultValue, const char16_t* path);
 // Writes "key = value" into the section (added when missing); value null
 // removes the key, key null empties the section. False when the file cannot
-// be opened or the section is null.
+// be opened, the section is null or writing the change failed.
 bool bWriteProfileString(const char16_t* section, const char16_t* key, const char16_t* value,
                          const char16_t* path);
 bool bWriteProfile(const char* section, const char* key, const char* value, const char16_t* path);
@@ -28,4 +28,4 @@ void ReadProfileSectionNames(IXStream& stream, char* buffer, uint32_t size);
 bool bReadProfileKey(IXStream& stream, const char* key, char* buffer, uint32_t size);
 bool bWriteProfileKeyLine(IXStream& stream, const char* key, const char* value);
 bool bReplaceProfileRange(IXStream& stream, int64_t start, int64_t end, const char* key, const char* value);
-void DeleteProfileSectionContent(IXStream& stream);
+bool DeleteProfileSectionContent(IXStream& stream);

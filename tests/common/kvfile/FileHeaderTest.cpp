@@ -3,52 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
+#include <string>
 #include <vector>
+
+#include "common/streams/MemoryStream.h"
+#include "tests/common/streams/StreamTestSupport.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A file held in memory, with the last refusal it was given.
-class CMemoryFile final : public IKVFileStream {
-public:
-    explicit CMemoryFile(Bytes bytes = {}) : m_bytes(std::move(bytes)) {}
-    bool bSeek(int64_t position) override
-    {
-        m_position = static_cast<size_t>(position);
-        return true;
-    }
-    bool bRead(void* buffer, uint32_t n, uint32_t* read) override
-    {
-        *read = static_cast<uint32_t>(std::min<size_t>(n, m_bytes.size() - std::min(m_position, m_bytes.size())));
-        std::memcpy(buffer, m_bytes.data() + m_position, *read);
-        m_position += *read;
-        return true;
-    }
-    bool bWrite(const void* buffer, uint32_t n, uint32_t* written) override
-    {
-        *written = std::min(n, writeLimit);
-        if (m_bytes.size() < m_position + *written)
-            m_bytes.resize(m_position + *written);
-        std::memcpy(m_bytes.data() + m_position, buffer, *written);
-        m_position += *written;
-        return true;
-    }
-    std::u16string Path() override { return u"\\data\\file.kvp"; }
-    void ReportError(const SHeaderRefusal& refusal, const std::u16string& parameter) override
-    {
-        message = refusal.message;
-        debugLine = refusal.debugLine;
-    }
+constexpr uint32_t kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+constexpr uint32_t kReadWrite = GENERIC_READ | GENERIC_WRITE;
 
-    Bytes m_bytes;
-    size_t m_position = 0;
-    uint32_t writeLimit = 1000;
-    uint32_t message = 0;
-    std::u16string debugLine;
-};
+std::u16string Text(const char16_t* text) { return text ? text : u""; }
 
 Bytes Header(uint32_t headerSize, uint32_t type)
 {
@@ -60,6 +28,35 @@ Bytes Header(uint32_t headerSize, uint32_t type)
     bytes.resize(std::max<size_t>(bytes.size(), headerSize), 0xEE);
     return bytes;
 }
+
+// A memory stream over the bytes, opened for reading and writing.
+IXStream* MemoryOver(Bytes& bytes)
+{
+    auto* stream = new CMemoryStream();
+    stream->bAttach(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return stream;
+}
+
+class KVFileOver {
+public:
+    KVFileOver(Bytes bytes, uint32_t requested) : m_bytes(std::move(bytes))
+    {
+        IXStream* stream = MemoryOver(m_bytes);
+        file = new CKVFile(stream, requested);
+        stream->Release();
+    }
+    ~KVFileOver() { delete file; }
+    bool Open() { return file->bOpen(u"mem", kReadWrite, kShare, OPEN_EXISTING, 0); }
+    uint32_t Message() { return file->pGetError()->nMessageIdCount() ? file->pGetError()->nMessageId(0) : 0; }
+    // Whether the error's debug text holds the line.
+    bool HasDebugLine(const std::u16string& line)
+    {
+        return Text(file->pGetError()->pszDebug).find(line) != std::u16string::npos;
+    }
+
+    Bytes m_bytes;
+    CKVFile* file;
+};
 
 TEST(KVFile, ReadsAndChecksHeaders)
 {
@@ -85,58 +82,108 @@ TEST(KVFile, ReadsAndChecksHeaders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CMemoryFile file(c.bytes);
-        CKVFile header(c.requested);
+        KVFileOver kv(c.bytes, c.requested);
+        ASSERT_TRUE(kv.file->CStreamProxy::bOpen(u"mem", kReadWrite, kShare, OPEN_EXISTING, 0, nullptr));
         int64_t position = 0;
-        EXPECT_EQ(header.bReadHeader(file, position), c.accepted);
-        EXPECT_EQ(file.message, c.message);
-        EXPECT_EQ(header.nRequestedType(), c.typeAfter);
+        EXPECT_EQ(kv.file->bReadHeader(position), c.accepted);
+        EXPECT_EQ(kv.Message(), c.message);
+        EXPECT_EQ(kv.file->nRequestedType(), c.typeAfter);
         EXPECT_EQ(position, c.position);
         if (c.accepted) {
-            EXPECT_EQ(header.nContentVersion(), 3);
-            EXPECT_EQ(header.nLanguage(), 0x040C);
-            EXPECT_EQ(header.nProductCode(), 6);
+            EXPECT_EQ(kv.file->nContentVersion(), 3);
+            EXPECT_EQ(kv.file->nLanguage(), 0x040C);
+            EXPECT_EQ(kv.file->nProductCode(), 6);
+        } else {
+            CXError* error = kv.file->pGetError();
+            EXPECT_EQ(error->nLevel, 3);
+            EXPECT_EQ(Text(error->pszModule), u"kp200vm.dll");
+            const char16_t* source = nullptr;
+            ASSERT_TRUE(error->bGetInfoItem(EIT_SRCFILE, &source));
+            EXPECT_EQ(Text(source), u"mem");
         }
     }
 }
 
 TEST(KVFile, RefusalsCarryTheirDebugLines)
 {
-    CMemoryFile file(Bytes(20, 'a'));
-    CKVFile header(0);
-    int64_t position = 0;
-    header.bReadHeader(file, position);
-    EXPECT_EQ(file.debugLine, u"##(CKVFile)-Signature geree=<5657165>, signature lue=<1633771873>##");
+    KVFileOver text(Bytes(20, 'a'), 0);
+    EXPECT_FALSE(text.Open());
+    EXPECT_TRUE(text.HasDebugLine(u"##(CKVFile)-Signature geree=<5657165>, signature lue=<1633771873>##"));
+    EXPECT_FALSE(text.file->bIsOpen());  // a refused header closes the stream
 
-    CMemoryFile typed(Header(20, 4));
-    CKVFile five(5);
-    five.bReadHeader(typed, position);
-    EXPECT_EQ(typed.debugLine, u"##(CKVFile)-Type demande=<5>, type lu=<4>##");
+    KVFileOver typed(Header(20, 4), 5);
+    EXPECT_FALSE(typed.Open());
+    EXPECT_TRUE(typed.HasDebugLine(u"##(CKVFile)-Type demande=<5>, type lu=<4>##"));
+
+    // Fewer than 20 bytes are refused even when they begin like a header,
+    // and the fields keep their values instead of taking unread bytes.
+    Bytes cut = Header(20, 5);
+    cut.resize(12);
+    KVFileOver shortFile(cut, 0);
+    EXPECT_FALSE(shortFile.Open());
+    EXPECT_EQ(shortFile.Message(), kMsgBadSignature);
+    EXPECT_TRUE(shortFile.HasDebugLine(u"##(IXStream)-A lire=<20>, lu=<12>##"));
+    EXPECT_EQ(shortFile.file->nRequestedType(), 0u);
+    EXPECT_EQ(shortFile.file->nProductVersion(), kProductVersion);
 }
 
 TEST(KVFile, WritesTheHeader)
 {
-    CMemoryFile file;
-    CKVFile header(kAnyWindowType);
-    header.SetContentVersion(3);
+    auto* memory = new CMemoryStream();
+    CKVFile file(memory, kAnyWindowType);
+    memory->Release();
+    ASSERT_TRUE(file.bOpen(u"mem", kReadWrite, kShare, CREATE_ALWAYS, 0));
+    EXPECT_EQ(file.nRequestedType(), 2u);
+    file.SetContentVersion(3);
     int64_t position = 0;
-    ASSERT_TRUE(header.bWriteHeader(file, position));
+    ASSERT_TRUE(file.bWriteHeader(position));
     EXPECT_EQ(position, 20);
-    EXPECT_EQ(header.nRequestedType(), 2u);
     Bytes expected = {'M', 'R', 'V', 0, 20, 0, 0, 0, 2, 0, 0, 0, 0, 0, 20, 6, 3, 0, 0x09, 0x04};
-    EXPECT_EQ(file.m_bytes, expected);
+    EXPECT_EQ(Bytes(memory->pBlock(), memory->pBlock() + 20), expected);
 
-    CKVFile reader(kAnyWindowType);
-    position = 0;
-    EXPECT_TRUE(reader.bReadHeader(file, position));
-    EXPECT_EQ(nGetFileType(file), 2u);
+    CStreamProxy reader(memory);
+    EXPECT_EQ(nGetFileType(reader), 2);
 
-    CMemoryFile full;
-    full.writeLimit = 7;
+    // A block of 7 bytes takes only 7 of the 20.
+    Bytes small(7);
+    KVFileOver full(small, 0);
+    ASSERT_TRUE(full.file->CStreamProxy::bOpen(u"mem", kReadWrite, kShare, OPEN_EXISTING, 0, nullptr));
     position = 0;
-    EXPECT_FALSE(header.bWriteHeader(full, position));
-    EXPECT_EQ(full.message, kMsgShortWrite);
-    EXPECT_EQ(full.debugLine, u"##(IXStream)-A ecrire=<20>, ecrit=<7>##");
+    EXPECT_FALSE(full.file->bWriteHeader(position));
+    EXPECT_EQ(full.Message(), kMsgShortWrite);
+    EXPECT_TRUE(full.HasDebugLine(u"##(IXStream)-A ecrire=<20>, ecrit=<7>##"));
+}
+
+class KVFileOnDisk : public DeviceRootTest {};
+
+TEST_F(KVFileOnDisk, OpenWritesNewHeadersAndChecksExistingOnes)
+{
+    {
+        CKVFile created(0xD0001);
+        bool made = false;
+        ASSERT_TRUE(created.bOpen(u"\\App\\a.kvl", kReadWrite, kShare, OPEN_ALWAYS, 0, &made));
+        EXPECT_TRUE(made);
+        EXPECT_EQ(created.nGetPosition(), 20);
+        created.Close();
+    }
+    EXPECT_EQ(ReadHost("App/a.kvl").substr(0, 12), std::string("MRV\0\x14\0\0\0\x01\0\x0D\0", 12));
+
+    CKVFile existing(0xD0001);
+    bool made = true;
+    ASSERT_TRUE(existing.bOpen(u"\\App\\a.kvl", kReadWrite, kShare, OPEN_ALWAYS, 0, &made));
+    EXPECT_FALSE(made);
+    existing.Close();
+    CKVFile other(5);
+    EXPECT_FALSE(other.bOpen(u"\\App\\a.kvl", GENERIC_READ, kShare, OPEN_EXISTING, 0));
+    EXPECT_EQ(other.pGetError()->nMessageId(0), kMsgBadFileType);
+
+    WriteHost("App/notes.txt", "plain text, more than twenty bytes");
+    CStreamProxy probe;
+    EXPECT_EQ(nGetFileType(probe, u"\\App\\a.kvl"), 0xD0001);
+    probe.Close();
+    EXPECT_EQ(nGetFileType(probe, u"\\App\\notes.txt"), 0);
+    probe.Close();
+    EXPECT_EQ(nGetFileType(probe, u"\\App\\missing.kvl"), -1);
 }
 
 TEST(KVFile, FileKindExtensions)
@@ -145,7 +192,6 @@ TEST(KVFile, FileKindExtensions)
     EXPECT_EQ(std::u16string(pszFileKindExtension(259)), u".kpw");
     EXPECT_EQ(std::u16string(pszFileKindExtension(65542)), u".kth");
     EXPECT_EQ(std::u16string(pszFileKindExtension(6)), u"");
-    EXPECT_EQ(nGetFileType(*std::make_unique<CMemoryFile>(Bytes(30, 'x'))), 0u);
 }
 
 } // namespace

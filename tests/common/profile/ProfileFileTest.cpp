@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/FileSystemFaults.h"
 #include "tests/common/streams/StreamTestSupport.h"
 
 namespace {
@@ -59,9 +60,30 @@ TEST_F(ProfileFileTest, WritesAndRewritesKeys) {
   EXPECT_EQ(Get(u"Net", u"Host"), u"caf\u00E9");
   ASSERT_TRUE(bWriteProfileString(u"Net", u"Host", nullptr, kPath));  // removed
   EXPECT_EQ(ReadHost("App/app.ini"), "[Net]\r\nPort = 80\r\n");
-  ASSERT_TRUE(bWriteProfileString(u"NET", u"Port", u"81", kPath));  // writing respects case
-  EXPECT_EQ(ReadHost("App/app.ini"), "[Net]\r\nPort = 80\r\n[NET]\r\nPort = 81\r\n");
+  ASSERT_TRUE(bWriteProfileString(u"NET", u"Port", u"81", kPath));  // the section is found ignoring case
+  EXPECT_EQ(ReadHost("App/app.ini"), "[Net]\r\nPort = 81\r\n");
   EXPECT_FALSE(bWriteProfileString(nullptr, u"k", u"v", kPath));
+}
+
+TEST_F(ProfileFileTest, FailedWritesAreReported) {
+  WriteHost("App/app.ini", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
+  struct Case {
+    const char* name;
+    const char16_t *section, *key, *value;
+  };
+  const Case cases[] = {
+      {"replace a key", u"A", u"x", u"2"},
+      {"insert a key", u"A", u"z", u"3"},
+      {"append a section", u"C", u"k", u"v"},
+      {"empty a section", u"A", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::FileSystemFaultInjector faults;
+    faults.FailWrites(0);
+    EXPECT_FALSE(bWriteProfileString(c.section, c.key, c.value, kPath));
+  }
+  EXPECT_EQ(ReadHost("App/app.ini"), "[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
 }
 
 TEST_F(ProfileFileTest, InsertsAtTheEndOfTheSectionAndEmptiesSections) {

@@ -65,6 +65,24 @@ TEST_F(FileStreamTest, OpenAlwaysTellsWhetherItCreated) {
   EXPECT_EQ(platform::GetLastError(), platform::kErrorAlreadyExists);
 }
 
+TEST_F(FileStreamTest, OpeningAnOpenStreamClosesTheOldHandle) {
+  auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  WriteHost("App/first.bin", "first");
+  WriteHost("App/second.bin", "second");
+  const auto before = openDescriptors();
+  ASSERT_TRUE(Open(u"\\App\\first.bin", OPEN_EXISTING));
+  ASSERT_TRUE(Open(u"\\App\\second.bin", OPEN_EXISTING));
+  ASSERT_TRUE(stream->bReopen(GENERIC_READ, kShare, OPEN_EXISTING, 0));
+  char buffer[6];
+  ASSERT_TRUE(stream->bRead(buffer, 6, nullptr));
+  EXPECT_EQ(std::string(buffer, 6), "second");
+  EXPECT_EQ(openDescriptors(), before + 1);
+  stream->Close();
+  EXPECT_EQ(openDescriptors(), before);
+}
+
 TEST_F(FileStreamTest, RelativePathsOpenInTheProgramFolder) {
   std::filesystem::create_directories(root_ + "/App/data");
   ASSERT_TRUE(Open(u"data\\x.fic", CREATE_ALWAYS));
