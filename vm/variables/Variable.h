@@ -14,6 +14,7 @@
 #include "vm/valuetypes/ValueType.h"
 
 class CExecContext;
+class CTypedValue;
 class CXError;
 
 // Flags of a variable.
@@ -102,6 +103,19 @@ class CVariable {
   bool bAddInteger(int32_t nValue, CXError* pError) noexcept;
   bool bAddReal(double dValue, CXError* pError) noexcept;
   void GetFullName(std::u16string* pOut) noexcept;
+  // The value as a typed value. Answers a conversion result: above 99 is a
+  // failure, with the error set.
+  int nConvertToTypedValue(CTypedValue* pOut, CExecContext* pContext, CXError* pError) noexcept;
+
+  // The saved form of the value: a packed stream (chunk header, the code, a
+  // sized block holding the value as a typed value record) copied into
+  // *pOut; *pnKind is -1 for that typed-value form.
+  bool bSaveValue(CRefString* pOut, uint32_t nOptions, CExecContext* pContext, CXError* pError,
+                  int32_t* pnKind) noexcept;
+  // Loads a saved form: 1 loaded, 2 not a saved form this runtime reads, 3
+  // saved from a variable of another code, 0 failed (error set).
+  int nLoadValue(const CRefString& saved, uint32_t nOptions, CExecContext* pContext, CXError* pError,
+                 int32_t* pnKind) noexcept;
 
   // Properties of the designated value (property number 0 and above).
   bool bSetProperty(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept;
@@ -189,3 +203,7 @@ bool bAssignToStorage(const CStackEntry& source, void* pStorage, const CValueTyp
                       CExecContext* pContext, CXError* pError) noexcept;
 bool bReadFromStorage(CStackEntry* pOut, void* pStorage, const CValueType& type, void* pOwner,
                       CExecContext* pContext, CXError* pError) noexcept;
+
+// The name of the data source a variable of code 20 or 134 designates,
+// copied into *pOut; false for any other variable.
+bool bGetDataSourceName(const CVariable& variable, CRefString* pOut) noexcept;

@@ -3,25 +3,16 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "vm/storage/StorageTypedValue.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
 
-namespace {
-
-bool bReadVariant(const void* pStorage, CStackEntry* pOut) {
-  alignas(CTypedValue) uint8_t bytes[sizeof(CTypedValue)];
-  std::memcpy(bytes, pStorage, sizeof bytes);
-  // The entry takes its own copy; the storage keeps its value.
-  return pOut->bFromTypedValue(*reinterpret_cast<const CTypedValue*>(bytes));
-}
-
-}  // namespace
-
 bool CVariable::bReadValue(CStackEntry* pOut, CXError* pError) noexcept {
   switch (nBaseCode()) {
     case kTypeVariant:
-      return bReadVariant(m_pStorage, pOut);
+      // The entry takes its own copy; the storage keeps its value.
+      return pOut->bFromTypedValue(CHeldTypedValue(m_pStorage).Value());
     case kTypeCountedObject:
       return false;  // nothing to read, and no error
     case kTypeFont: {

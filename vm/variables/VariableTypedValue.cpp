@@ -1,0 +1,45 @@
+// A variable's value handed out as a typed value, and the data-source name
+// a variable designates.
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "vm/storage/StorageTypedValue.h"
+#include "vm/storage/StorageValues.h"
+#include "vm/variables/Variable.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+constexpr uint16_t kCodeDataSourceName = 20;
+constexpr uint16_t kCodeAnsiDataSourceName = 134;
+constexpr uint32_t kCodePage1252 = 1252;
+
+}  // namespace
+
+int CVariable::nConvertToTypedValue(CTypedValue* pOut, CExecContext* pContext, CXError* pError) noexcept {
+  int r = kResultOk;
+  if (m_nProperty == -1) {
+    r = ConvertStorageToTypedValue(m_pStorage, m_type, pOut);
+  } else {
+    // A property: read it, then take the entry's typed value.
+    CStackEntry entry;
+    entry.SetEmpty();
+    bool bRead = bGetPropriete(&entry, pContext, pError, 0) && entry.bToTypedValue(pOut, 0, pContext, pError);
+    entry.Clear(pContext);
+    if (!bRead) r = kResultNotConvertible;
+  }
+  if (IsFailure(r) && pError && !pError->bIsError()) ReportConversionFailure(pError, m_type.nCode(), kTypeVariant);
+  return r;
+}
+
+bool bGetDataSourceName(const CVariable& variable, CRefString* pOut) noexcept {
+  if (variable.m_nProperty != -1) return false;
+  uint16_t nCode = variable.m_type.nCode() & kTypeCompareMask;
+  if (nCode != kCodeDataSourceName && nCode != kCodeAnsiDataSourceName) return false;
+  char* pHandle = LoadStorage<char*>(variable.m_pStorage);
+  const CRefString& held = *reinterpret_cast<const CRefString*>(&pHandle);
+  if (nCode == kCodeDataSourceName) {
+    *pOut = held;
+    return true;
+  }
+  return !IsFailure(pOut->nAssignMultiByte(held.pszGetA(), int32_t(held.nByteLength()), kCodePage1252, 0));
+}
