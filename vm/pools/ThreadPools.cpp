@@ -2,21 +2,57 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
+
+// A thread's pool set with its links in the process-wide list.
+struct SPoolSetNode {
+  SThreadPools set;  // first, so the set's address is the node's
+  SPoolSetNode* pPrev;
+  SPoolSetNode* pNext;
+};
+
+std::mutex g_listLock;
+SPoolSetNode* g_pFirst = nullptr;
+SPoolSetNode* g_pMain = nullptr;
+bool g_bMainMade = false;
+uint32_t g_nSets = 0;
 
 thread_local SThreadPools* t_pPools = nullptr;
 thread_local bool t_bEnded = false;
 
-// Frees the thread's pools when the thread ends, also for threads the
-// virtual machine did not create.
+// Frees the thread's pools when the thread ends. Blocks given back after
+// this go to the heap.
 struct SPoolsReaper {
+  bool bArmed = false;
   ~SPoolsReaper() {
     FreeThreadPools();
     t_bEnded = true;
   }
 };
 thread_local SPoolsReaper t_reaper;
+
+void Link(SPoolSetNode* pNode) noexcept {
+  std::lock_guard<std::mutex> guard(g_listLock);
+  pNode->pNext = g_pFirst;
+  if (g_pFirst) g_pFirst->pPrev = pNode;
+  g_pFirst = pNode;
+  ++g_nSets;
+  if (!g_bMainMade) {
+    g_bMainMade = true;
+    g_pMain = pNode;
+  }
+}
+
+void Unlink(SPoolSetNode* pNode) noexcept {
+  std::lock_guard<std::mutex> guard(g_listLock);
+  if (pNode->pPrev) pNode->pPrev->pNext = pNode->pNext;
+  else g_pFirst = pNode->pNext;
+  if (pNode->pNext) pNode->pNext->pPrev = pNode->pPrev;
+  --g_nSets;
+  if (g_pMain == pNode) g_pMain = nullptr;
+}
 
 SPool* pPoolOf(uint32_t nPool) noexcept {
   if (nPool >= kPoolCount) return nullptr;
@@ -28,12 +64,13 @@ SPool* pPoolOf(uint32_t nPool) noexcept {
 
 SThreadPools* pGetThreadPools() noexcept {
   if (t_pPools || t_bEnded) return t_pPools;
-  auto* pSet = static_cast<SThreadPools*>(std::calloc(1, sizeof(SThreadPools)));
-  if (!pSet) return nullptr;
-  for (SPool& pool : pSet->pools) pool.nLimit = kPoolLimit;
-  t_pPools = pSet;
-  (void)&t_reaper;  // makes sure the reaper is constructed for this thread
-  return pSet;
+  auto* pNode = static_cast<SPoolSetNode*>(std::calloc(1, sizeof(SPoolSetNode)));
+  if (!pNode) return nullptr;
+  for (SPool& pool : pNode->set.pools) pool.nLimit = kPoolLimit;
+  t_reaper.bArmed = true;  // registers the reaper for this thread's end
+  Link(pNode);
+  t_pPools = &pNode->set;
+  return t_pPools;
 }
 
 void FreeThreadPools() noexcept {
@@ -47,8 +84,21 @@ void FreeThreadPools() noexcept {
       std::free(pool.pHead);
       pool.pHead = pNext;
     }
+    pool.nCount = 0;
   }
-  std::free(pSet);
+  auto* pNode = reinterpret_cast<SPoolSetNode*>(pSet);
+  Unlink(pNode);
+  std::free(pNode);
+}
+
+SThreadPools* pMainThreadPools() noexcept {
+  std::lock_guard<std::mutex> guard(g_listLock);
+  return g_pMain ? &g_pMain->set : nullptr;
+}
+
+uint32_t nThreadPoolSets() noexcept {
+  std::lock_guard<std::mutex> guard(g_listLock);
+  return g_nSets;
 }
 
 void* pPoolTake(uint32_t nPool, size_t nBytes) noexcept {

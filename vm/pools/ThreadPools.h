@@ -6,6 +6,7 @@
 // made on its first use; a pool keeps at most kPoolLimit freed blocks, linked
 // through their first word. Taking from an empty pool and giving back to a
 // full one fall back to malloc and free, so blocks may move between threads.
+// Every live set is also kept in one process-wide list under its own lock.
 constexpr uint32_t kPoolCount = 35;
 constexpr uint32_t kPoolLimit = 10;
 
@@ -32,9 +33,15 @@ enum EPoolKind : uint32_t {
 // The current thread's pool set, made on first use; null once the thread's
 // pools were freed at its end (callers then use the heap).
 SThreadPools* pGetThreadPools() noexcept;
-// Frees every cached block of the current thread; nothing for a thread that
-// has no pools. Runs by itself when a thread ends.
+// Frees every cached block of the current thread and takes its set out of the
+// process-wide list; nothing for a thread that has no pools. Runs by itself
+// when a thread ends, also for threads the virtual machine did not create.
 void FreeThreadPools() noexcept;
+
+// The first pool set ever made (the user-interface thread's) while it lives.
+SThreadPools* pMainThreadPools() noexcept;
+// How many threads hold a pool set now.
+uint32_t nThreadPoolSets() noexcept;
 
 // A block of nBytes from the current thread's pool of that kind, or from
 // malloc; null when no memory is left. Every block of one kind has one size.

@@ -28,6 +28,19 @@ char* pReady(SRefStringHeader* h) {
   return text;
 }
 
+// Cuts a text longer than the block's capacity and writes the zero bytes
+// after the text and after the capacity. A cut text no longer ends with the
+// marker character of a code-page conversion.
+void FitText(SRefStringHeader* h) {
+  if (h->nLength > h->nCapacity) {
+    h->nLength = h->nCapacity;
+    h->nFlags &= ~kRefStringEndsWithMarker;
+  }
+  char* text = RefStringTextOf(h);
+  text[h->nLength] = text[h->nLength + 1] = 0;
+  text[h->nCapacity] = text[h->nCapacity + 1] = 0;
+}
+
 }  // namespace
 
 CStringAllocator::~CStringAllocator() {
@@ -65,7 +78,7 @@ CStringAllocator::SFreeList* CStringAllocator::pListFor(uint32_t nCapacity) noex
 SRefStringHeader* CStringAllocator::pTakePooled(uint32_t nCapacity) noexcept {
   SFreeList* list = pListFor(nCapacity);
   if (!list) return nullptr;
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<CSpinLock> guard(m_lock);
   SRefStringHeader* h = list->pHead;
   if (h) {
     list->pHead = reinterpret_cast<SRefStringHeader*>(h->nLink);
@@ -75,8 +88,9 @@ SRefStringHeader* CStringAllocator::pTakePooled(uint32_t nCapacity) noexcept {
 }
 
 int32_t CStringAllocator::nAllocateEx(char** ppText, uint32_t nBytes, uint32_t nFlags) noexcept {
-  uint32_t nCapacity = (nFlags & kAllocExact) ? nBytes : nAllocationCapacity(nBytes);
-  SRefStringHeader* h = (nFlags & kAllocExact) ? nullptr : pTakePooled(nCapacity);
+  const bool bExact = nFlags & kAllocExact;
+  const uint32_t nCapacity = bExact ? nBytes : nAllocationCapacity(nBytes);
+  SRefStringHeader* h = bExact ? nullptr : pTakePooled(nCapacity);
   if (!h) h = pHeapBlock(nCapacity);
   if (!h) return 100;
   *ppText = pReady(h);
@@ -84,32 +98,30 @@ int32_t CStringAllocator::nAllocateEx(char** ppText, uint32_t nBytes, uint32_t n
 }
 
 int32_t CStringAllocator::nReallocateEx(char** ppText, uint32_t nBytes, uint32_t nFlags) noexcept {
+  if (!*ppText) return nAllocateEx(ppText, nBytes, nFlags);
   SRefStringHeader* old = RefStringHeaderOf(*ppText);
-  uint32_t nCapacity = (nFlags & kAllocExact) ? nBytes : nReallocationCapacity(old->nCapacity, nBytes);
-  if (!(nFlags & kAllocExact)) {
-    if (SRefStringHeader* h = pTakePooled(nCapacity)) {
-      char* text = pReady(h);
-      uint32_t nKeep = std::min(old->nLength, nCapacity);
-      h->nFlags = old->nFlags;
-      std::memcpy(text, *ppText, nKeep);
-      h->nLength = nKeep;
-      text[nKeep] = text[nKeep + 1] = 0;
-      old->nRefs.store(0, std::memory_order_relaxed);
-      Free(*ppText);
-      *ppText = text;
-      return 0;
-    }
+  const bool bExact = nFlags & kAllocExact;
+  const uint32_t nCapacity = bExact ? nBytes : nReallocationCapacity(old->nCapacity, nBytes);
+  if (SRefStringHeader* h = bExact ? nullptr : pTakePooled(nCapacity)) {
+    // Moves the text into the pooled block; a request below the text's
+    // length keeps only what fits in the new capacity.
+    char* text = pReady(h);
+    h->nFlags = old->nFlags;
+    h->nLength = old->nLength;
+    std::memcpy(text, *ppText, std::min(old->nLength, nCapacity));
+    FitText(h);
+    old->nRefs.store(0, std::memory_order_relaxed);
+    Free(*ppText);
+    *ppText = text;
+    return 0;
   }
   if (nCapacity > UINT32_MAX - kRefStringBlockExtra) return 100;
   void* p = std::realloc(old, size_t(nCapacity) + kRefStringBlockExtra);
   if (!p) return 100;
   auto* h = static_cast<SRefStringHeader*>(p);
   h->nCapacity = nCapacity;
-  char* text = RefStringTextOf(h);
-  if (h->nLength > nCapacity) h->nLength = nCapacity;
-  text[h->nLength] = text[h->nLength + 1] = 0;
-  text[nCapacity] = text[nCapacity + 1] = 0;
-  *ppText = text;
+  FitText(h);
+  *ppText = RefStringTextOf(h);
   return 0;
 }
 
@@ -117,7 +129,7 @@ void CStringAllocator::Free(char* pText) noexcept {
   if (!pText) return;
   SRefStringHeader* h = RefStringHeaderOf(pText);
   if (SFreeList* list = pListFor(h->nCapacity)) {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<CSpinLock> guard(m_lock);
     if (list->nCount < kMaxPooled) {
       h->nLink = reinterpret_cast<uintptr_t>(list->pHead);
       list->pHead = h;
@@ -129,12 +141,12 @@ void CStringAllocator::Free(char* pText) noexcept {
 }
 
 uint32_t CStringAllocator::nSmallFree() const noexcept {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<CSpinLock> guard(m_lock);
   return m_small.nCount;
 }
 
 uint32_t CStringAllocator::nLargeFree() const noexcept {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<CSpinLock> guard(m_lock);
   return m_large.nCount;
 }
 

@@ -4,10 +4,12 @@
 
 #include "common/strings/RefStringBlock.h"
 #include "common/strings/StringAllocator.h"
+#include "vm/strings/SpinLock.h"
 
 // The one allocator of CRefString blocks of the process, handed to every
 // library as the virtual machine's service 13. Blocks of the two pooled
-// capacities are recycled through free lists of at most 20 blocks each.
+// capacities are recycled through free lists of at most 20 blocks each;
+// any thread may allocate, grow or free.
 class CStringAllocator final : public IStringAllocator {
  public:
   static constexpr uint32_t kSmallCapacity = 104;
@@ -46,7 +48,7 @@ class CStringAllocator final : public IStringAllocator {
 
   SFreeList m_small;
   SFreeList m_large;
-  mutable std::mutex m_lock;
+  mutable CSpinLock m_lock;  // guards both lists; heap calls stay outside it
 };
 
 // The process's allocator (service 13), made on first use.

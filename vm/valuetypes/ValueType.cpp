@@ -587,8 +587,10 @@ bool CValueTypeWithList::bReadWithList(CBinaryStream& stream, uint32_t nOptions,
   uint32_t nCount = 0;
   if (!bReadU32(stream, &nCount)) return finish(false);
   if (int32_t(nCount) <= 0) return finish(true);
-  // A list holds two value types or more, each of two bytes at least.
-  if (nCount < 2 || nCount > (nBlockEnd - stream.nPosition()) / 2) return finish(false);
+  // A list holds two value types or more, each of two bytes at least; the
+  // value type read before may already have run past the block.
+  const uint32_t nLeft = stream.nPosition() <= nBlockEnd ? nBlockEnd - stream.nPosition() : 0;
+  if (nCount < 2 || nCount > nLeft / 2) return finish(false);
   if (!SetListSize(nCount)) return finish(false);
   bool bOk = true;
   for (uint32_t i = 0; i < nCount && bOk; ++i) bOk = pListEntry(i)->bRead(stream, nOptions, pContext, nullptr);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/strings/CRefString.h"
@@ -69,8 +70,78 @@ TEST(StringAllocatorTest, GrowingIntoAPooledLargeBlockKeepsTheText) {
   a.Free(p);
 }
 
+// A request below the text's length keeps only what fits in the new block,
+// whether the block comes from a free list or from the heap.
+TEST(StringAllocatorTest, ShrinkingKeepsTheTextWithinTheNewCapacity) {
+  for (bool bPooled : {true, false}) {
+    CStringAllocator a;
+    if (bPooled) {
+      char* spare = nullptr;
+      ASSERT_EQ(a.nAllocate(&spare, 10), 0);
+      a.Free(spare);
+    }
+    char* p = nullptr;
+    ASSERT_EQ(a.nAllocate(&p, 600), 0);
+    for (int i = 0; i < 600; ++i) p[i] = char('a' + i % 26);
+    RefStringHeaderOf(p)->nLength = 600;
+    RefStringHeaderOf(p)->nFlags = kRefStringEndsWithMarker;
+    const std::string before(p, 600);
+    ASSERT_EQ(a.nReallocate(&p, 50), 0) << bPooled;
+    SRefStringHeader* h = RefStringHeaderOf(p);
+    EXPECT_EQ(h->nCapacity, 104u);
+    EXPECT_EQ(h->nLength, 104u);
+    EXPECT_EQ(std::string(p, 104), before.substr(0, 104));
+    EXPECT_EQ(p[104] | p[105], 0);
+    EXPECT_EQ(h->nFlags & kRefStringEndsWithMarker, 0u);  // the marker was cut off
+    EXPECT_EQ(a.nSmallFree(), 0u);
+    EXPECT_EQ(a.nLargeFree(), bPooled ? 1u : 0u);  // the old block went back to its list
+    a.Free(p);
+  }
+}
+
+TEST(StringAllocatorTest, ExactReallocationAndANullBlock) {
+  CStringAllocator a;
+  char* p = nullptr;
+  ASSERT_EQ(a.nReallocateEx(&p, 7, kAllocExact), 0);  // no block yet: a new one
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(CapacityOf(p), 7u);
+  std::memcpy(p, "abcdefg", 7);
+  RefStringHeaderOf(p)->nLength = 7;
+  ASSERT_EQ(a.nReallocateEx(&p, 3000, kAllocExact), 0);
+  EXPECT_EQ(CapacityOf(p), 3000u);
+  EXPECT_EQ(std::string(p, 7), "abcdefg");
+  EXPECT_EQ(p[7] | p[8] | p[3000] | p[3001], 0);
+  a.Free(p);
+  EXPECT_EQ(a.nSmallFree() + a.nLargeFree(), 0u);
+}
+
+TEST(StringAllocatorTest, ThreadsShareTheFreeLists) {
+  CStringAllocator a;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&a, t] {
+      std::vector<char*> held;
+      for (int i = 0; i < 2000; ++i) {
+        char* p = nullptr;
+        if (a.nAllocate(&p, uint32_t(10 + (i * 37 + t) % 400)) != 0) return;
+        p[0] = char(t);
+        held.push_back(p);
+        if (held.size() == 30) {
+          for (char* q : held) a.Free(q);
+          held.clear();
+        }
+      }
+      for (char* q : held) a.Free(q);
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_LE(a.nSmallFree(), CStringAllocator::kMaxPooled);
+  EXPECT_LE(a.nLargeFree(), CStringAllocator::kMaxPooled);
+  EXPECT_GT(a.nSmallFree() + a.nLargeFree(), 0u);
+}
+
 TEST(StringAllocatorTest, StringsOfTheBoundAllocatorGrowByItsPolicy) {
   CStringAllocator a;
+  IStringAllocator* pPrevious = pBoundStringAllocator();
   BindStringAllocator(&a);
   {
     CRefString s;
@@ -82,7 +153,7 @@ TEST(StringAllocatorTest, StringsOfTheBoundAllocatorGrowByItsPolicy) {
     EXPECT_EQ(small.nCapacity(), 104u);
   }
   EXPECT_EQ(a.nSmallFree(), 1u);
-  BindStringAllocator(nullptr);
+  BindStringAllocator(pPrevious);
 }
 
 }  // namespace
