@@ -42,14 +42,15 @@ bool TrySatisfy(Waiter& waiter) {
     for (const auto& object : waiter.objects) {
       if (!object->IsSignalledFor(waiter.threadId)) return false;
     }
-    for (const auto& object : waiter.objects) object->TakeFor(waiter.threadId);
-    waiter.result = 0;
+    bool abandoned = false;
+    for (const auto& object : waiter.objects) abandoned |= object->TakeFor(waiter.threadId);
+    waiter.result = abandoned ? kWaitAbandoned : 0;
     return true;
   }
   for (uint32_t i = 0; i < waiter.objects.size(); ++i) {
     if (waiter.objects[i]->IsSignalledFor(waiter.threadId)) {
-      waiter.objects[i]->TakeFor(waiter.threadId);
-      waiter.result = i;
+      bool abandoned = waiter.objects[i]->TakeFor(waiter.threadId);
+      waiter.result = (abandoned ? kWaitAbandoned : 0) + i;
       return true;
     }
   }
@@ -145,6 +146,7 @@ uint32_t WaitForObjects(uint32_t count, const ObjectHandle* objects, bool waitAl
         SetLastError(kErrorInvalidHandle);
         return kWaitFailed;
       }
+      if (object->Kind() == ObjectKind::kMutex) WatchMutexOwnerEnd();
       auto waitable = std::static_pointer_cast<Waitable>(std::move(object));
       for (const auto& earlier : waiter.objects) {
         if (waitAll && earlier == waitable) {

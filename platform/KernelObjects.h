@@ -32,8 +32,9 @@ class Waitable : public KernelObject {
   using KernelObject::KernelObject;
   virtual bool IsSignalledFor(uint32_t threadId) const = 0;
   // Takes the signalled object for a satisfied wait (resets an auto-reset
-  // event, takes a count, owns a mutex).
-  virtual void TakeFor(uint32_t threadId) {}
+  // event, takes a count, owns a mutex); true when it was a mutex abandoned
+  // by an ended owner.
+  virtual bool TakeFor(uint32_t threadId) { return false; }
 };
 
 // A thread or process: signalled once it has ended.
@@ -57,6 +58,10 @@ std::mutex& KernelLock();
 void WakeWaiters();
 
 ObjectHandle AddObject(std::shared_ptr<KernelObject> object);
+
+// Makes sure the mutexes the calling thread comes to own are abandoned (and
+// their waiters woken) when it ends, also for threads this layer did not start.
+void WatchMutexOwnerEnd();
 
 // The object of a handle when it is of that kind; else null with error 6.
 std::shared_ptr<KernelObject> FindObject(ObjectHandle handle, ObjectKind kind);

@@ -19,6 +19,9 @@ inline constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 // the time-out, or a failure (last error set: 6 unknown or unwaitable handle,
 // 87 bad count or the same object twice in a wait on all).
 inline constexpr uint32_t kWaitTimedOut = 258;
+// kWaitAbandoned + index: the object was a mutex whose owning thread ended
+// without releasing it; the waiting thread now owns it.
+inline constexpr uint32_t kWaitAbandoned = 0x80;
 inline constexpr uint32_t kWaitFailed = 0xFFFFFFFFu;
 inline constexpr uint32_t kMaximumWaitObjects = 64;
 

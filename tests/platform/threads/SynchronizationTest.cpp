@@ -217,6 +217,37 @@ TEST(MutexTest, ReleaseHandsTheMutexToAWaiter) {
   EXPECT_EQ(results[0], 0u);
 }
 
+TEST(MutexTest, AnOwnerThatEndsAbandonsItsMutex) {
+  // One mutex owned from creation, one taken by a wait; the thread ends
+  // holding both, and a waiter blocked meanwhile is let through.
+  Handle created(kNoObject), taken(CreateMutex(false));
+  std::thread([&] {
+    created.value = CreateMutex(true);
+    WaitForObject(taken, 0);
+  }).join();
+  EXPECT_EQ(WaitForObject(created, 0), kWaitAbandoned);
+  EXPECT_TRUE(ReleaseMutex(created));  // the waiter owns it now
+  EXPECT_EQ(WaitForObject(created, 0), 0u);  // and it is no longer abandoned
+  EXPECT_TRUE(ReleaseMutex(created));
+
+  ObjectHandle both[] = {created, taken};
+  EXPECT_EQ(WaitForObjects(2, both, true, 0), kWaitAbandoned);
+
+  Handle held(kNoObject);
+  std::atomic<bool> owned{false};
+  std::thread owner([&] {
+    held.value = CreateMutex(true);
+    owned = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  });
+  while (!owned) std::this_thread::yield();
+  ObjectHandle waitFor[] = {taken, held};
+  uint32_t result = WaitForObjects(2, waitFor, false, 2000);  // `taken` is ours: index 0
+  EXPECT_EQ(result, 0u);
+  EXPECT_EQ(WaitForObject(held, 2000), kWaitAbandoned);
+  owner.join();
+}
+
 TEST(NamedObjectTest, SameNameAnswersTheSameObject) {
   Handle first(CreateMutex(false, u"kp-test-single-instance"));
   ASSERT_NE(first.value, kNoObject);
