@@ -5,7 +5,10 @@
 // its own stream pass phrase sets KP_STREAM_PASSPHRASE (UTF-8); streams
 // written with one pass phrase cannot be read with another.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+
+#include "platform/HostText.h"
 
 namespace secrets {
 
@@ -27,5 +30,23 @@ inline constexpr uint8_t kFirstPredecessor = 0xA5;
 inline constexpr uint8_t kMeetAddend = 0x3D;
 inline constexpr uint8_t kChainAddend = 0x6B;
 inline constexpr uint8_t kChainModulus = 251;
+
+// Password of library containers: their information block, directory and
+// enciphered element parts. The development environment writes containers
+// with the same text; a deployment that uses another sets
+// KP_CONTAINER_PASSWORD (UTF-8). Read once.
+inline constexpr char16_t kDefaultContainerPassword[] = u"Kv7#qLm2!Rt9@Wx4";
+inline constexpr const char* kContainerPasswordSetting = "KP_CONTAINER_PASSWORD";
+
+inline const std::u16string& ContainerPassword()
+{
+    static const std::u16string password = [] {
+        const char* setting = std::getenv(kContainerPasswordSetting);
+        if (setting != nullptr && *setting != '\0')
+            return platform::FromHostText(setting);
+        return std::u16string(kDefaultContainerPassword);
+    }();
+    return password;
+}
 
 } // namespace secrets

@@ -1,0 +1,85 @@
+// Opening a library container of 10,000 elements and finding every element
+// by name, beside reading the same file into memory with read().
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/DevicePaths.h"
+#include "vm/containers/LibraryContainer.h"
+// The benchmarks do not link the fixture kit: its writer is built in here.
+#include "tools/fixturekit/ContainerWriter.cpp"
+#include "tools/fixturekit/StoredFormats.cpp"
+
+namespace {
+
+constexpr int kElements = 10000;
+
+std::u16string Name(int i) { return u"Element" + std::u16string(1, u'A' + i % 26) + platform::FromHostText(std::to_string(i)); }
+
+struct Fixture {
+  std::filesystem::path root = std::filesystem::temp_directory_path() / ("kvl-bench-" + std::to_string(getpid()));
+  std::string hostPath = (root / "big.kvl").string();
+  std::u16string devicePath = u"\\big.kvl";
+
+  Fixture() {
+    std::filesystem::create_directories(root);
+    platform::SetDeviceRoot(root.string());
+    fixture::KvlContainer c;
+    for (int i = 0; i < kElements; ++i) {
+      fixture::KvlElement e;
+      e.name = Name(i);
+      e.path = u"Project\\" + e.name + u".wnd";
+      e.kind = 2;
+      e.mainParts.push_back({0, {'d', 'a', 't', 'a'}});
+      c.elements.push_back(e);
+    }
+    fixture::WriteFileBytes(hostPath, fixture::WriteContainer(c));
+  }
+  ~Fixture() { std::filesystem::remove_all(root); }
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_OpenContainerAndFindEveryElement(benchmark::State& state) {
+  Fixture& f = Shared();
+  std::vector<std::u16string> names;
+  for (int i = 0; i < kElements; ++i) names.push_back(Name(i));
+  for (auto _ : state) {
+    CLibraryContainer container;
+    if (!container.bOpen(f.devicePath.c_str(), 0)) state.SkipWithError("open failed");
+    for (const std::u16string& name : names)
+      benchmark::DoNotOptimize(container.pFindElementByNameOrPath(name.c_str(), nullptr));
+  }
+}
+
+void BM_OpenContainer(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    CLibraryContainer container;
+    if (!container.bOpen(f.devicePath.c_str(), 0)) state.SkipWithError("open failed");
+  }
+}
+
+void BM_ReadWholeFile(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    int fd = ::open(f.hostPath.c_str(), O_RDONLY);
+    std::vector<char> bytes(std::filesystem::file_size(f.hostPath));
+    ssize_t got = ::read(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    benchmark::DoNotOptimize(got);
+  }
+}
+
+BENCHMARK(BM_OpenContainerAndFindEveryElement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenContainer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace

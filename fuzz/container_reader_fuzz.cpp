@@ -1,0 +1,40 @@
+// Library containers from untrusted bytes: opening, lookups, part reads and
+// element streams must end in an error object, never outside the data.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "vm/containers/ElementStream.h"
+#include "vm/containers/LibraryContainer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 20)) return 0;
+  std::vector<uint8_t> bytes(data, data + size);  // exact size, so overreads trip the sanitizer
+  CLibraryContainer container;
+  if (!container.bOpenOnMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 0, 0x8)) return 0;
+  CBinaryStream buffer;
+  CXError error;
+  for (uint32_t i = 0; i < container.nElementCount() && i < 64; ++i) {
+    CLibraryElement* e = container.pElementAt(i);
+    container.pFindElement(e->name, e->path, e->fileName, e->qualifier, e->kind, true);
+    container.pFindElementById(e->identifier);
+    for (uint32_t language : {0u, 2u, 14u, 70u}) container.bReadMainPart(e, buffer, language, nullptr);
+    container.bReadSecondPart(e, buffer, 1);
+    container.bReadBlockA(e, buffer);
+    container.bReadBlockB(e, buffer);
+    container.bReadBlockC(e, buffer);
+    if (CXKVLElement* stream = container.pCreateElementStream(e, nullptr)) {
+      uint8_t chunk[64];
+      uint32_t got = 0;
+      if (stream->bOpen(&error, u"fuzz", 0, 0, 0, 0, 0)) {
+        stream->bReadAt(&error, 0, chunk, sizeof chunk, &got);
+        stream->bSeek(&error, 1, 2);
+        stream->bRead(&error, chunk, 1, nullptr);
+      }
+      stream->Release();
+    }
+  }
+  container.bReadInfoData2(buffer);
+  return 0;
+}
