@@ -1,11 +1,13 @@
 #include "vm/dictionary/ComponentElements.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 #include <new>
 #include <string_view>
 
 #include "common/text/CodePages.h"
+#include "common/text/FormatWide.h"
 #include "vm/dictionary/Arena.h"
 #include "vm/dictionary/FoldedName.h"
 #include "vm/dictionary/NamesBlock.h"
@@ -37,6 +39,18 @@ const char16_t* ConvertNarrowName(const char* name, uint32_t codePage, CArena& a
   int32_t n = bytes ? nMultiByteToWide(codePage, name, bytes, wide, kMaxNarrowName * 4) : 0;
   if (n > kMaxNarrowName) n = kMaxNarrowName;
   return arena.pszCopy(wide, n);
+}
+
+// A trace line from a constant format.
+std::u16string Formatted(const char16_t* format, ...) {
+  va_list arguments, again;
+  va_start(arguments, format);
+  va_copy(again, arguments);
+  std::u16string text(size_t(nFormattedLength(format, arguments)) + 1, u'\0');
+  va_end(arguments);
+  text.resize(size_t(std::max(0, nFormatWide(text.data(), int32_t(text.size()), format, again))));
+  va_end(again);
+  return text;
 }
 
 }  // namespace
@@ -100,6 +114,25 @@ bool CComponentElements::bBuildEntries(ElementFamily family, CArena& arena) {
     built[i] = entry;
   }
   return true;
+}
+
+void CComponentElements::TraceNames(INamesTrace& trace) {
+  if (!m_namesBlockForm) return;
+  CArena arena;  // the names copied for the trace go with it
+  trace.OpenSection(Formatted(u"Composante %d", nComponent));
+  uint32_t count = bOpenBlock() ? nNamesBlockCount(m_block.pData(), m_block.nSize()) : 0;
+  CNameList names;
+  for (uint32_t n = 1; n <= count; ++n) {
+    const uintptr_t record = n;  // the names-block index is a record's first word
+    nGetNames(&record, 0, names, arena);
+    trace.OpenSection(Formatted(u"Element %d", int32_t(n)));
+    trace.Line(Formatted(u"%d noms", int32_t(names.size())));
+    for (const SNameEntry& e : names)
+      trace.Line(Formatted(u"%d %d %d : %s %s %s", e.column, e.exactColumn, e.foldedColumn, e.names[0], e.names[1],
+                           e.names[2]));
+    trace.CloseSection();
+  }
+  trace.CloseSection();
 }
 
 int32_t CComponentElements::nGetNames(const void* record, uint32_t flags, CNameList& out, CArena& arena) {

@@ -36,6 +36,17 @@ struct CElementEntry {
   uintptr_t value = 0;  // constants: the record's value word
 };
 
+// Where the names-block trace goes: nested sections of text lines.
+class INamesTrace {
+public:
+  virtual void OpenSection(const std::u16string& title) = 0;
+  virtual void Line(const std::u16string& text) = 0;
+  virtual void CloseSection() = 0;
+
+protected:
+  ~INamesTrace() = default;
+};
+
 enum ElementFamily : int32_t { kFamilyFunction = 0, kFamilyConstant = 1, kFamilyVariable = 2, kFamilyCount = 3 };
 
 class CComponentElements {
@@ -50,6 +61,9 @@ public:
   // words name it; flags is the record's flags word), copied into the arena.
   // Answers the number of entries.
   int32_t nGetNames(const void* record, uint32_t flags, CNameList& out, CArena& arena);
+  // Writes the name lists of every element of the names block (nothing in
+  // the in-record form).
+  void TraceNames(INamesTrace& trace);
   // Builds the entries of a family once; false when memory failed.
   bool bBuildEntries(ElementFamily family, CArena& arena);
   // The family's table as published, and its record count.

@@ -8,6 +8,7 @@
 #include "common/text/TextCompare.h"
 #include "common/text/TextService.h"
 #include "vm/dictionary/DictionaryFamily.h"
+#include "vm/dictionary/DictionaryOperations.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool bMembersUnlessMode20(int32_t component) { return component == 31 || compone
 
 }  // namespace
 
-CLanguageDictionary::CLanguageDictionary() {
+CLanguageDictionary::CLanguageDictionary() : m_operations(std::make_unique<Operations>(*this)) {
   for (auto& f : m_families) f = std::make_unique<Family>();
   m_memberNames.bInit(false);
 }
@@ -35,6 +36,11 @@ CLanguageDictionary::CLanguageDictionary() {
 CLanguageDictionary::~CLanguageDictionary() {
   for (CTypeEntry* entry : m_types) entry->valueType.Release();
 }
+
+IDictionaryElements* CLanguageDictionary::pElementsInterface() noexcept { return &m_operations->elements; }
+IDictionaryMembers* CLanguageDictionary::pMembersInterface() noexcept { return &m_operations->members; }
+IDictionaryTypes* CLanguageDictionary::pTypesInterface() noexcept { return &m_operations->types; }
+IElementNames* CLanguageDictionary::pNamesInterface() noexcept { return &m_operations->names; }
 
 void CLanguageDictionary::SetLanguageCode(int32_t code) { Lock lock(m_lock); m_languageCode = code; }
 void CLanguageDictionary::SetRunMode(int32_t mode) { Lock lock(m_lock); m_runMode = mode; }

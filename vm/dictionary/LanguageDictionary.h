@@ -17,6 +17,7 @@
 #include "vm/dictionary/Arena.h"
 #include "vm/dictionary/ComponentElements.h"
 #include "vm/dictionary/ComponentType.h"
+#include "vm/dictionary/DictionaryInterfaces.h"
 #include "vm/dictionary/FoldedName.h"
 #include "vm/dictionary/MemberObjects.h"
 
@@ -71,6 +72,12 @@ public:
   ~CLanguageDictionary();
   CLanguageDictionary(const CLanguageDictionary&) = delete;
   CLanguageDictionary& operator=(const CLanguageDictionary&) = delete;
+
+  // The operation tables other deliverables hold (interfaces 0 to 3).
+  IDictionaryElements* pElementsInterface() noexcept;
+  IDictionaryMembers* pMembersInterface() noexcept;
+  IDictionaryTypes* pTypesInterface() noexcept;
+  IElementNames* pNamesInterface() noexcept;
 
   // The services the dictionary reads from the virtual machine.
   void SetLanguageCode(int32_t code);     // service 2
@@ -155,6 +162,7 @@ public:
 
 private:
   struct Family;
+  struct Operations;
   Family& family(ElementFamily f) { return *m_families[f]; }
   CComponentElements* pSlot(int32_t number) { return number >= 0 && number < kComponentSlots ? m_slots[number].get() : nullptr; }
   const char16_t* pszColumnName(const CElementEntry* entry, int32_t column);
@@ -203,4 +211,5 @@ private:
   CStringHashTable m_memberNames{CStringHashTable::kPlainKeys};
   uint32_t m_memberCursor = 0;
   std::vector<std::unique_ptr<CMemberDesc>> m_memberObjects;
+  std::unique_ptr<Operations> m_operations;
 };

@@ -33,11 +33,16 @@ bool bSealNamesBlock(const uint8_t* block, uint32_t size, std::vector<uint8_t>& 
   return true;
 }
 
+uint32_t nNamesBlockCount(const uint8_t* block, uint32_t size) {
+  if (size < 4) return 0;
+  uint32_t count = LoadU32(block);
+  return count <= (size - 4) / 4 ? count : 0;
+}
+
 bool bReadNamesBlockItems(const uint8_t* block, uint32_t size, uint32_t index, std::vector<SNamesBlockItem>& items) {
   items.clear();
-  if (size < 4) return false;
-  uint32_t count = LoadU32(block);
-  if (index < 1 || index > count || count > (size - 4) / 4) return false;
+  uint32_t count = nNamesBlockCount(block, size);
+  if (index < 1 || index > count) return false;
   uint32_t data = 4 + 4 * count;
   uint64_t at = uint64_t(data) + LoadU32(block + 4 * index);
   while (at < size && block[at] != 0) {

@@ -18,6 +18,10 @@ bool bOpenNamesBlock(const uint8_t* sealed, uint32_t size, CBinaryStream& opened
 // The sealed form of an opened block, as the library build writes it.
 bool bSealNamesBlock(const uint8_t* opened, uint32_t size, std::vector<uint8_t>& sealed);
 
+// The number of elements of an opened block; 0 when its offset table does
+// not fit.
+uint32_t nNamesBlockCount(const uint8_t* block, uint32_t size);
+
 // One item of an element's name list in an opened block.
 struct SNamesBlockItem {
   uint8_t column;        // 0-2, or 254
