@@ -7,6 +7,7 @@
 #include "common/datetime/DateText.h"
 #include "common/errors/CXError.h"
 #include "common/rowsource/ListContent.h"
+#include "common/text/TextCompare.h"
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 
@@ -246,8 +247,11 @@ void CControlRowSource::GoToRow(int32_t row, bool select) noexcept {
 }
 
 void CControlRowSource::SelectCurrentRow() noexcept {
-  if (!list_) return;
-  list_->SetCurrentRow(selection_ ? selectedRow_ : row_ - (header_ ? 1 : 0) + skip_);
+  if (list_) list_->SetCurrentRow(nControlRow());
+}
+
+int32_t CControlRowSource::nControlRow() const noexcept {
+  return selection_ ? selectedRow_ : row_ - (header_ ? 1 : 0) + skip_;
 }
 
 int32_t CControlRowSource::nCurrentRow() const noexcept {
@@ -258,6 +262,11 @@ int32_t CControlRowSource::nCurrentRow() const noexcept {
 int32_t CControlRowSource::GetRowObject(int32_t index) const noexcept {
   if (index < 0 || index >= keptCount_) return 0;
   return kept_.empty() ? index : kept_[index];
+}
+
+IControlObject* CControlRowSource::GetLooperRowObject(int32_t index) const noexcept {
+  if (!bIsLooper() || !list_ || index < 0 || index >= keptCount_) return nullptr;
+  return list_->pLooperRowObject(index);
 }
 
 IControlObject* CControlRowSource::GetColumn(int32_t index) const noexcept {
@@ -271,7 +280,7 @@ IControlObject* CControlRowSource::GetCell(IControlObject* column, CXError*) con
     return column;
   }
   if (inExtraRows_) return column->pRowObject(list_->nSpecialRowCode());
-  return column->pRowObject(selection_ ? selectedRow_ : row_ - (header_ ? 1 : 0) + skip_);
+  return column->pRowObject(nControlRow());
 }
 
 IControlObject* CControlRowSource::pValueCell(IControlObject* column) const noexcept {
@@ -295,6 +304,7 @@ bool CControlRowSource::bGetValueByName(const char16_t* columnName, CTypedValue*
 bool CControlRowSource::bReadThroughColumn(const char16_t* columnName, uint32_t property, CTypedValue* value,
                                            CXError* error) noexcept {
   if (!list_ || !columnName) return false;
+  if (bIsLooper()) return bReadLooperAttribute(columnName, property, value, error);
   int32_t index = list_->nColumnIndex(columnName);
   IControlObject* column = index < 0 ? nullptr : list_->pColumn(index);
   if (!column) return false;
@@ -304,8 +314,12 @@ bool CControlRowSource::bReadThroughColumn(const char16_t* columnName, uint32_t 
 }
 
 bool CControlRowSource::bGetColumnProperty(IControlObject* column, uint32_t property, CTypedValue* value,
-                                           CXError* error) noexcept {
+                                           CXError* error, int32_t columnIndex) noexcept {
   if (!column || !list_ || !value) return false;
+  if (bIsLooper() && columnIndex >= 0) {
+    const char16_t* name = pszColumnName(columnIndex);
+    return name && bReadLooperAttribute(name, property, value, error);
+  }
   IControlObject* cell = onHeader_ ? (column->AddRef(), column) : pValueCell(column);
   bool read = bReadProperty(cell, property, value, error);
   if (cell) cell->Release();
@@ -315,12 +329,52 @@ bool CControlRowSource::bGetColumnProperty(IControlObject* column, uint32_t prop
 bool CControlRowSource::bGetValue(IControlObject* column, int32_t columnIndex, CTypedValue* value, CXError* error,
                                   uint32_t flags) noexcept {
   if (!column || !list_ || !value) return false;
+  if (onHeader_ && bIsLooper() && columnIndex >= 0) {
+    const char16_t* name = pszColumnName(columnIndex);
+    if (!name) return false;
+    value->SetString(name);
+    return true;
+  }
   if (onHeader_) return list_->bColumnTitle(column, 0, value) && WideText(*value);
   IControlObject* cell = pValueCell(column);
   bool read = cell && bReadCellValue(cell, value, error, flags);
   if (cell) cell->Release();
   if (inExtraRows_ && kind_ == kListKind && columnIndex == 0 && (!read || value->bIsEmpty()))
     return bReadExtraRowTitle(column, value);
+  return read;
+}
+
+const char16_t* CControlRowSource::pszColumnName(int32_t columnIndex) const noexcept {
+  const char16_t* name = nullptr;
+  uint32_t kind = 0;
+  return list_->bColumnNameAndKind(columnIndex, &name, &kind) ? name : nullptr;
+}
+
+int32_t CControlRowSource::nFindLooperAttribute(const char16_t* name, uint32_t property) const noexcept {
+  int32_t length = static_cast<int32_t>(std::char_traits<char16_t>::length(name));
+  for (int32_t index = 0, count = list_->nColumnCount(); index < count; ++index) {
+    const char16_t* attribute = nullptr;
+    uint32_t kind = 0;
+    if (!list_->bColumnNameAndKind(index, &attribute, &kind) || kind != property || !attribute) continue;
+    int32_t attributeLength = static_cast<int32_t>(std::char_traits<char16_t>::length(attribute));
+    if (nCompareWideFlags(attribute, attributeLength, name, length, kCmpIgnoreCase | kCmpIgnoreAccents) == 0)
+      return index;
+  }
+  return -1;
+}
+
+// A looper's column is the attribute of that name carrying the property; a
+// displayed text the looper does not carry is read from the value attribute.
+bool CControlRowSource::bReadLooperAttribute(const char16_t* name, uint32_t property, CTypedValue* value,
+                                             CXError* error) noexcept {
+  int32_t index = nFindLooperAttribute(name, property);
+  if (index < 0 && property == kPropDisplayedText) index = nFindLooperAttribute(name, property = kPropValue);
+  IControlObject* attribute = index < 0 ? nullptr : list_->pColumn(index);
+  if (!attribute) return false;
+  IControlObject* cell = onHeader_ ? (attribute->AddRef(), attribute) : attribute->pRowObject(nControlRow());
+  bool read = bReadProperty(cell, property, value, error);
+  if (cell) cell->Release();
+  attribute->Release();
   return read;
 }
 

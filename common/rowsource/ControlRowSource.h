@@ -64,9 +64,12 @@ class CControlRowSource {
   bool bGetValueDefault(IControlObject* column, CTypedValue* value, CXError* error, uint32_t flags) noexcept {
     return bGetValue(column, -1, value, error, flags);
   }
-  // Any property of a column at the current row.
-  bool bGetColumnProperty(IControlObject* column, uint32_t property, CTypedValue* value, CXError* error) noexcept;
-  // The same through a column found by name.
+  // Any property of a column at the current row. A looper's column (given by
+  // its index) is read through the attribute of its name that carries the
+  // property.
+  bool bGetColumnProperty(IControlObject* column, uint32_t property, CTypedValue* value, CXError* error,
+                          int32_t columnIndex = -1) noexcept;
+  // The same through a column found by name (a looper: through its attributes).
   bool bReadThroughColumn(const char16_t* columnName, uint32_t property, CTypedValue* value, CXError* error) noexcept;
   // Sets the current row; with select, makes it the control's current row,
   // else clears the control's current row.
@@ -79,6 +82,9 @@ class CControlRowSource {
   // The row number at a kept-row index: the index itself when no rows are
   // kept, 0 when out of range.
   int32_t GetRowObject(int32_t index) const noexcept;
+  // A looper's row object at a kept-row index, one reference given; null out
+  // of range or for other kinds.
+  IControlObject* GetLooperRowObject(int32_t index) const noexcept;
   // The column object at an index, one reference given.
   IControlObject* GetColumn(int32_t index) const noexcept;
   // The object of the current row in a column, one reference given.
@@ -102,6 +108,13 @@ class CControlRowSource {
   void CountRows(CXError* error);
   void KeepRows(CXError* error);
   bool bRowVisible(int32_t row, CXError* error) noexcept;
+  // The control's row number of the current row.
+  int32_t nControlRow() const noexcept;
+  // The looper attribute of a name (case and accents ignored) that carries a
+  // property; -1 when none.
+  int32_t nFindLooperAttribute(const char16_t* name, uint32_t property) const noexcept;
+  bool bReadLooperAttribute(const char16_t* name, uint32_t property, CTypedValue* value, CXError* error) noexcept;
+  const char16_t* pszColumnName(int32_t columnIndex) const noexcept;
   // The object values are read from at the current row, one reference given.
   IControlObject* pValueCell(IControlObject* column) const noexcept;
   bool bReadExtraRowTitle(IControlObject* column, CTypedValue* value) noexcept;

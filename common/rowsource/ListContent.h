@@ -60,8 +60,13 @@ class IListContent {
   virtual bool bColumnTitle(IControlObject* column, int32_t code, CTypedValue* title) noexcept = 0;
   // The row shown at a display position.
   virtual int32_t nRowAtDisplayPosition(int32_t position) noexcept = 0;
-  // The looper kind's own row count.
+  // The name of a column and the property it carries; a looper answers with
+  // its attributes (its columns), whose kind is that property.
+  virtual bool bColumnNameAndKind(int32_t index, const char16_t** name, uint32_t* kind) noexcept = 0;
+  // The looper kind's own row count, and its row object at an index (one
+  // reference given; null when none).
   virtual int32_t nLooperRowCount() noexcept = 0;
+  virtual IControlObject* pLooperRowObject(int32_t index) noexcept = 0;
 
  protected:
   ~IListContent() = default;

@@ -29,6 +29,7 @@ struct FakeColumnData {
   std::optional<int32_t> dateKind;  // absent: the column has no date property
   int32_t utf8 = 0;
   std::u16string mask = u"own mask";
+  uint32_t attributeKind = kPropValue;  // a looper's column: the property its attribute carries
 };
 
 class FakeList;
@@ -156,7 +157,14 @@ class FakeList final : public FakeNode, public IListContent {
   int32_t nRowAtDisplayPosition(int32_t position) noexcept override {
     return position < static_cast<int32_t>(displayOrder.size()) ? displayOrder[position] : position;
   }
+  bool bColumnNameAndKind(int32_t index, const char16_t** name, uint32_t* kind) noexcept override {
+    if (index < 0 || index >= nColumnCount()) return false;
+    *name = columnData[index].name.c_str();
+    *kind = columnData[index].attributeKind;
+    return true;
+  }
   int32_t nLooperRowCount() noexcept override { return static_cast<int32_t>(rows.size()); }
+  IControlObject* pLooperRowObject(int32_t index) noexcept override;
 
   int32_t kind;
   std::vector<FakeColumnData> columnData;
@@ -178,6 +186,20 @@ class FakeCell final : public FakeNode {
   FakeColumn& column;
   int32_t row;
 };
+
+// A looper's row object at an index.
+class FakeLooperRow final : public FakeNode {
+ public:
+  explicit FakeLooperRow(int32_t index) : index(index) { owned = true; }
+  int32_t nKind() noexcept override { return 0; }
+  bool bGet(uint32_t, CTypedValue*) override { return false; }
+
+  int32_t index;
+};
+
+inline IControlObject* FakeList::pLooperRowObject(int32_t index) noexcept {
+  return index < 0 || index >= nLooperRowCount() ? nullptr : new FakeLooperRow(index);
+}
 
 // Column properties at a row: its kind, date and text settings, the visible
 // flag of the row; the value and the shown text of the cell. A date column
