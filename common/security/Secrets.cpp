@@ -6,15 +6,35 @@
 
 namespace secrets {
 
+namespace {
+
+// The setting's text when it is present and not empty, else the default.
+std::u16string SettingOrDefault(const char* setting, const char16_t* fallback)
+{
+    const char* value = std::getenv(setting);
+    if (value != nullptr && *value != '\0')
+        return platform::FromHostText(value);
+    return fallback;
+}
+
+} // namespace
+
 const std::u16string& StreamPassPhrase()
 {
-    static const std::u16string phrase = [] {
-        const char* setting = std::getenv(kStreamPassPhraseSetting);
-        if (setting != nullptr && *setting != '\0')
-            return platform::FromHostText(setting);
-        return std::u16string(kDefaultStreamPassPhrase);
-    }();
+    static const std::u16string phrase = SettingOrDefault(kStreamPassPhraseSetting, kDefaultStreamPassPhrase);
     return phrase;
+}
+
+const std::u16string& ContainerPassword()
+{
+    static const std::u16string password = SettingOrDefault(kContainerPasswordSetting, kDefaultContainerPassword);
+    return password;
+}
+
+const std::u16string& TextTablePassword()
+{
+    static const std::u16string password = SettingOrDefault(kTextTablePasswordSetting, kDefaultTextTablePassword);
+    return password;
 }
 
 } // namespace secrets

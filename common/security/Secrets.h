@@ -5,10 +5,7 @@
 // its own stream pass phrase sets KP_STREAM_PASSPHRASE (UTF-8); streams
 // written with one pass phrase cannot be read with another.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
-
-#include "platform/HostText.h"
 
 namespace secrets {
 
@@ -38,15 +35,15 @@ inline constexpr uint8_t kChainModulus = 251;
 inline constexpr char16_t kDefaultContainerPassword[] = u"Kv7#qLm2!Rt9@Wx4";
 inline constexpr const char* kContainerPasswordSetting = "KP_CONTAINER_PASSWORD";
 
-inline const std::u16string& ContainerPassword()
-{
-    static const std::u16string password = [] {
-        const char* setting = std::getenv(kContainerPasswordSetting);
-        if (setting != nullptr && *setting != '\0')
-            return platform::FromHostText(setting);
-        return std::u16string(kDefaultContainerPassword);
-    }();
-    return password;
-}
+const std::u16string& ContainerPassword();
+
+// Password of stored text tables of version 4 and above, shared by the tools
+// that write them; a deployment that writes its own sets
+// KP_TEXT_TABLE_PASSWORD (UTF-8, 10 characters). Read once.
+inline constexpr char16_t kDefaultTextTablePassword[] = u"Lang Tab 7";
+static_assert(sizeof kDefaultTextTablePassword / sizeof(char16_t) == 11);
+inline constexpr const char* kTextTablePasswordSetting = "KP_TEXT_TABLE_PASSWORD";
+
+const std::u16string& TextTablePassword();
 
 } // namespace secrets

@@ -5,7 +5,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/text/CodePages.h"
 #include "vm/translations/ElementTexts.h"
-#include "vm/translations/TextTablePassword.h"
+#include "common/security/Secrets.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ bool bParseTextTable(const uint8_t* bytes, uint32_t size, uint32_t charsetCodePa
   if (version == 0 || version > kHighestVersion || stream.bReadPastEnd()) return false;
   if (version >= kVersionEnciphered) {
     stream.SetPlainPrefix(4);
-    if (!stream.bSetPackMode(1) || !stream.MarkEnciphered() || !stream.SetKeyFromPassword(TextTablePassword().c_str(), nullptr))
+    if (!stream.bSetPackMode(1) || !stream.MarkEnciphered() || !stream.SetKeyFromPassword(secrets::TextTablePassword().c_str(), nullptr))
       return false;
   }
   if (version >= kVersionSizedBlocks && stream.ReadInt32() > kHighestSubVersion) return false;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
-#include "vm/translations/TextTablePassword.h"
+#include "common/security/Secrets.h"
 
 namespace texts_test {
 
@@ -25,7 +25,7 @@ inline std::vector<uint8_t> WriteTable(const TableSpec& spec) {
   bool enciphered = spec.version >= 4;
   stream.Init(enciphered ? 1 : 0, enciphered ? 1 : 0, 0, 0, nullptr);
   if (enciphered) {
-    stream.SetKeyFromPassword(TextTablePassword().c_str(), nullptr);
+    stream.SetKeyFromPassword(secrets::TextTablePassword().c_str(), nullptr);
     stream.SetPlainPrefix(4);
   }
   bool sized = spec.version >= 5;
