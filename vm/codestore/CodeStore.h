@@ -1,0 +1,85 @@
+#pragma once
+// CCodeStore: the code of one project. It holds the entries of every code
+// directory the project has read, sorted by identifiers, a map from folded
+// names to name chains and the code buffers of the directories.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "vm/codestore/CodeEntry.h"
+
+class CBinaryStream;
+class CCodeModule;
+class CXError;
+
+// Answers of nGetModule.
+enum : int {
+  kModuleReady = 0,
+  kModuleNoCode = 1,      // no entry, or its code is empty
+  kModuleLoadFailed = 2,  // the error says why
+  kModuleNoMemory = 3,
+  kModuleSwitchedOff = 4,
+};
+
+class CCodeStore {
+ public:
+  CCodeStore() = default;
+  CCodeStore(const CCodeStore&) = delete;
+  CCodeStore& operator=(const CCodeStore&) = delete;
+  ~CCodeStore();
+
+  // Reads a code directory with its code; false when it is refused (a
+  // malformed directory also fills the error).
+  bool bReadDirectory(CBinaryStream& stream, std::shared_ptr<CCodeSource> source, bool bMerge,
+                      CXError* pError) noexcept;
+
+  CCodeEntry* pFindEntry(uint32_t nLow, uint32_t nHigh, uint32_t nCode) const noexcept;
+  // The same over the first n entries.
+  CCodeEntry* pFindEntryAmong(size_t n, uint32_t nLow, uint32_t nHigh, uint32_t nCode) const noexcept;
+  // With code identifier ~0u the element's first entry, its element chain built.
+  CCodeEntry* pFindElementCode(uint32_t nLow, uint32_t nHigh, uint32_t nCode) noexcept;
+  // The first code entry of the element that owns the name nearest to the
+  // dotted context (such as a.b.c).
+  CCodeEntry* pFindByName(const std::u16string& name, const std::u16string& context) noexcept;
+  CCodeEntry* pNewEntry(uint32_t nLow, uint32_t nHigh, uint32_t nCode, const std::u16string& name,
+                        const std::u16string& secondName, std::shared_ptr<CCodeSource> source) noexcept;
+
+  // The entry's module, made on first use; *ppModule stays the entry's (take
+  // a reference to keep it longer). bAcceptEmpty takes code whose byte code
+  // is empty.
+  int nGetModule(CCodeEntry* pEntry, CCodeModule** ppModule, bool bAcceptEmpty, CXError* pError) noexcept;
+
+  // A code buffer slot of nSize bytes; ~0u when there is no memory.
+  uint32_t nAllocBuffer(uint32_t nSize, void* pOwner) noexcept;
+  // Frees a slot with its entries. Modules own a copy of their block, so one
+  // still referenced elsewhere outlives the buffer safely.
+  bool bFreeBuffer(uint32_t nSlot) noexcept;
+
+  size_t nEntryCount() const noexcept { return m_entries.size(); }
+  CCodeEntry* pEntryAt(size_t i) const noexcept { return m_entries[i].get(); }
+  bool bModified() const noexcept { return m_bModified; }
+
+ private:
+  struct SBuffer {
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t nSize = 0;
+    void* pOwner = nullptr;
+  };
+
+  void AddEntry(std::unique_ptr<CCodeEntry> entry) noexcept;
+  void Sort() noexcept;
+  // Merges the read entry into an older one of the same identifiers; false
+  // when there is none.
+  bool bMergeInto(size_t nOld, CCodeEntry& newer) noexcept;
+  int nLoadModule(CCodeEntry& entry, bool bAcceptEmpty, CXError* pError) noexcept;
+  void UnlinkName(CCodeEntry& entry) noexcept;
+  std::vector<std::unique_ptr<CCodeEntry>>::const_iterator LowerBound(size_t n, uint32_t nLow, uint32_t nHigh,
+                                                                      uint32_t nCode) const noexcept;
+
+  std::vector<std::unique_ptr<CCodeEntry>> m_entries;
+  bool m_bModified = false;
+  std::unordered_map<std::u16string, CCodeEntry*> m_names;  // folded name -> chain head
+  std::vector<SBuffer> m_buffers;
+};
