@@ -1,12 +1,11 @@
 #include "vm/variables/ComponentVariable.h"
 
-#include <mutex>
 #include <new>
-#include <utility>
-#include <vector>
 
 #include "common/errors/CXError.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/pools/ThreadPools.h"
+#include "vm/startup/SingleThreadMode.h"
 #include "vm/variables/ComponentElementTable.h"
 #include "vm/variables/VariableErrors.h"
 
@@ -15,30 +14,7 @@ namespace {
 constexpr uint8_t kTypeByteNamedType = 111;
 constexpr uint8_t kTypeByteNamedTypeRef = 133;
 
-std::mutex gBindingsLock;
-std::vector<std::pair<const CExecContext*, IComponentVariableContext*>> gBindings;
-
 }  // namespace
-
-void BindComponentVariableContext(const CExecContext* pContext, IComponentVariableContext* pServices) noexcept {
-  try {
-    std::lock_guard<std::mutex> lock(gBindingsLock);
-    for (auto it = gBindings.begin(); it != gBindings.end(); ++it)
-      if (it->first == pContext) {
-        gBindings.erase(it);
-        break;
-      }
-    if (pServices) gBindings.emplace_back(pContext, pServices);
-  } catch (...) {
-  }
-}
-
-IComponentVariableContext* pComponentVariableContext(const CExecContext* pContext) noexcept {
-  std::lock_guard<std::mutex> lock(gBindingsLock);
-  for (const auto& binding : gBindings)
-    if (binding.first == pContext) return binding.second;
-  return nullptr;
-}
 
 CComponentVariable::CComponentVariable(int32_t nComponent, uint16_t nIdentifier, int32_t nElementIndex) noexcept
     : CFullVariable(kVarNotOwned, CValueType(), nullptr, nullptr),
@@ -73,21 +49,20 @@ bool CComponentVariable::bDecrement(CExecContext* pContext, CXError* pError) noe
 // The component's value is fetched, stepped in place through a full variable
 // over its storage, and handed back to the component.
 bool CComponentVariable::bStepComponentValue(int32_t nSign, CExecContext* pContext, CXError* pError) noexcept {
-  IComponentVariableContext* pServices = pComponentVariableContext(pContext);
-  CComponentElementTable* pTable = pServices ? pServices->pElementTable() : nullptr;
+  CComponentElementTable* pTable = pContext ? pContext->m_pElementTable : nullptr;
   if (!pTable) {
     SetVmError(pError, kErrNoDescription, m_name.pszGet());
     return false;
   }
-  bool bLocked = pServices->bThreadsRunning();
-  if (bLocked && !pServices->bLockComponentVariables()) {
-    CXError* pOwn = pServices->pContextError();
+  const bool bLocked = !gbSingleThread.load(std::memory_order_relaxed);
+  if (bLocked && !pContext->m_pfnLockComponentVariables(pContext)) {
+    CXError* pOwn = pContext->m_pError;
     if (pError && pOwn && pOwn != pError) pError->CopyFrom(*pOwn);
     return false;
   }
   SComponentVariableLookup lookup = MakeVariableLookup(pContext, m_nComponent, m_nIdentifier, m_nElement);
   const SElementRecord* pEntry = nullptr;
-  void* pManager = pServices->pElementManager();
+  void* pManager = pContext->m_pElementManager;
   void* pStorage = pTable->pGetComponentVariable(lookup, &pEntry, pManager, pError);
   bool bDone = false;
   if (pStorage) {
@@ -105,6 +80,6 @@ bool CComponentVariable::bStepComponentValue(int32_t nSign, CExecContext* pConte
       pValue->DeleteThis(false);
     }
   }
-  if (bLocked) pServices->UnlockComponentVariables();
+  if (bLocked) pContext->m_pfnUnlockComponentVariables(pContext);
   return bDone;
 }

@@ -3,33 +3,11 @@
 // assigns, increments and decrements a variable of a component (a global
 // value such as a setting), named by component number and identifier. The
 // value lives in the component; each operation asks the call context's
-// table of component elements for it.
+// table of component elements for it, under the context's component-variable
+// lock while language threads run.
 #include <cstdint>
 
 #include "vm/variables/Variable.h"
-
-class CComponentElementTable;
-
-// What a call context gives the component variables.
-class IComponentVariableContext {
- public:
-  virtual CComponentElementTable* pElementTable() noexcept = 0;
-  virtual void* pElementManager() noexcept = 0;
-  // The call context's own error object.
-  virtual CXError* pContextError() noexcept = 0;
-  // Whether language threads run: component variables are then locked.
-  virtual bool bThreadsRunning() noexcept = 0;
-  // False when the lock cannot be taken (the context's error is set).
-  virtual bool bLockComponentVariables() noexcept = 0;
-  virtual void UnlockComponentVariables() noexcept = 0;
-
- protected:
-  ~IComponentVariableContext() = default;
-};
-
-// Attaches the component services to a call context (null detaches).
-void BindComponentVariableContext(const CExecContext* pContext, IComponentVariableContext* pServices) noexcept;
-IComponentVariableContext* pComponentVariableContext(const CExecContext* pContext) noexcept;
 
 class CComponentVariable final : public CFullVariable {
  public:

@@ -13,9 +13,11 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/valuetypes/ValueType.h"
 
+class CBinaryStream;
 class CExecContext;
 class CTypedValue;
 class CXError;
+class IValueTypeContext;
 
 // Flags of a variable.
 enum : uint32_t {
@@ -78,6 +80,10 @@ class CVariable {
   virtual bool bAddAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept;
   virtual bool bSubtractAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept;
   virtual bool bReleaseValue(CExecContext* pContext, CXError* pError) noexcept;
+  // Writes the value and its value type into a sized block that starts with
+  // an empty sized block. Null on success, else a new error object that the
+  // caller releases.
+  virtual CXError* pWriteValueToStream(CBinaryStream& stream, IValueTypeContext* pContext) noexcept;
   // A variable of the same class sharing this one's storage (flag 0x1).
   virtual CVariable* pClone() noexcept = 0;
   // Destroys the variable; with bFree the block goes back to its pool.
@@ -106,6 +112,9 @@ class CVariable {
   // The value as a typed value. Answers a conversion result: above 99 is a
   // failure, with the error set.
   int nConvertToTypedValue(CTypedValue* pOut, CExecContext* pContext, CXError* pError) noexcept;
+  // The value's text as a heap string: the display name of the value type
+  // for the variable itself; a property leaves *ppOut as it is.
+  void GetValueText(char16_t** ppOut) noexcept;
 
   // The saved form of the value: a packed stream (chunk header, the code, a
   // sized block holding the value as a typed value record) copied into
@@ -163,6 +172,8 @@ class CFullVariable : public CVariable {
   using CVariable::CVariable;
   CFullVariable(const CFullVariable& other, int) noexcept : CVariable(other, 0) {}
   int32_t nGetAccessKind() noexcept override;
+  // The simple form wrapped in a second block of the same shape.
+  CXError* pWriteValueToStream(CBinaryStream& stream, IValueTypeContext* pContext) noexcept override;
   CVariable* pClone() noexcept override;
   void DeleteThis(bool bFree) noexcept override;
   int32_t nKind() const noexcept override { return kVarKindFull; }
@@ -203,6 +214,11 @@ bool bAssignToStorage(const CStackEntry& source, void* pStorage, const CValueTyp
                       CExecContext* pContext, CXError* pError) noexcept;
 bool bReadFromStorage(CStackEntry* pOut, void* pStorage, const CValueType& type, void* pOwner,
                       CExecContext* pContext, CXError* pError) noexcept;
+
+// Puts the variable, with a new reference, into an evaluation-stack slot of
+// code 109 (the variable) or 138 (a reference to it). Clearing the slot
+// drops the reference; resolving it reads the variable's value.
+void SetVariableSlot(CStackEntry* pEntry, CVariable* pVariable, uint16_t nSlotCode) noexcept;
 
 // The name of the data source a variable of code 20 or 134 designates,
 // copied into *pOut; false for any other variable.

@@ -122,7 +122,7 @@ bool CVariable::bAddReal(double dValue, CXError* pError) noexcept {
     AddInPlace<double>(m_pStorage, dValue);
     return true;
   }
-  SetVmError(pError, kErrCompoundNotPossible, u"+=", uint32_t(nBaseCode()));
+  SetVmErrorWithTypeName(pError, kErrCompoundNotPossible, u"+=", m_type);
   return false;
 }
 

@@ -113,7 +113,7 @@ int CVariable::bInitVariable(uint32_t nOptions, const CStackEntry* pSource, CXEr
     uint16_t nCode = pSource->nKind();
     bool bObjectsOnly = (nOptions & 0x2c) == 0x2c;
     if (!bAdoptable(nCode, bObjectsOnly)) {
-      SetVmError(pError, kErrCannotAdopt, uint32_t(nCode));
+      SetVmErrorWithTypeName(pError, kErrCannotAdopt, nullptr, pSource->m_type);
       return 0;
     }
     m_type.Assign(pSource->m_type);

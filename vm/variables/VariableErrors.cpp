@@ -4,6 +4,8 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/heapstrings/HeapString.h"
+#include "vm/startup/TypeDisplayNames.h"
 
 void SetVmError(CXError* pError, uint32_t nId, ...) noexcept {
   if (!pError) return;
@@ -11,6 +13,19 @@ void SetVmError(CXError* pError, uint32_t nId, ...) noexcept {
   va_start(arguments, nId);
   pError->SetErrorV(VmModuleInfo(), nId, arguments);
   va_end(arguments);
+}
+
+void SetVmErrorWithTypeName(CXError* pError, uint32_t nId, const char16_t* pszOperator,
+                            const CValueType& type) noexcept {
+  if (!pError) return;
+  char16_t* pszName = nullptr;
+  GetTypeDisplayName(&pszName, type);
+  const char16_t* pszType = pszName ? pszName : u"";
+  if (pszOperator)
+    SetVmError(pError, nId, pszOperator, pszType);
+  else
+    SetVmError(pError, nId, pszType);
+  HStrFree(&pszName);
 }
 
 void ReportConversionFailure(CXError* pError, uint16_t nFrom, uint16_t nTo) noexcept {

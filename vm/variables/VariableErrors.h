@@ -2,6 +2,7 @@
 // Errors that the variables raise, in the virtual machine's error table.
 #include <cstdint>
 
+class CValueType;
 class CXError;
 
 enum : uint32_t {
@@ -30,6 +31,10 @@ enum : uint32_t {
 // Sets an error of the virtual machine's table; inserts are wide texts or
 // 32-bit numbers as the message expects. Nothing when pError is null.
 void SetVmError(CXError* pError, uint32_t nId, ...) noexcept;
+// Sets an error whose inserts are the operator text (when given) and the
+// display name of the value type.
+void SetVmErrorWithTypeName(CXError* pError, uint32_t nId, const char16_t* pszOperator,
+                            const CValueType& type) noexcept;
 // A value of code nFrom could not be converted to the type nTo.
 void ReportConversionFailure(CXError* pError, uint16_t nFrom, uint16_t nTo) noexcept;
 // The compiled code uses something this runtime does not know (reasons 5

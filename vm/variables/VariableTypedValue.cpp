@@ -1,7 +1,8 @@
-// A variable's value handed out as a typed value, and the data-source name
-// a variable designates.
+// A variable's value handed out as a typed value and as display text, and
+// the data-source name a variable designates.
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "vm/startup/TypeDisplayNames.h"
 #include "vm/storage/StorageTypedValue.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/variables/Variable.h"
@@ -42,4 +43,8 @@ bool bGetDataSourceName(const CVariable& variable, CRefString* pOut) noexcept {
     return true;
   }
   return !IsFailure(pOut->nAssignMultiByte(held.pszGetA(), int32_t(held.nByteLength()), kCodePage1252, 0));
+}
+
+void CVariable::GetValueText(char16_t** ppOut) noexcept {
+  if (m_nProperty == -1) GetTypeDisplayName(ppOut, m_type);
 }

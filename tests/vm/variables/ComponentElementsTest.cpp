@@ -10,6 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "tests/vm/dictionary/DictionaryFixture.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/startup/SingleThreadMode.h"
 #include "vm/variables/ComponentElementTable.h"
 #include "vm/variables/ComponentVariable.h"
 #include "vm/variables/VariableErrors.h"
@@ -176,7 +177,9 @@ TEST_F(ComponentElementsTest, PlatformBitsHideVariables) {
     EXPECT_EQ(table.bFindComponentVariable(kComponent, 3, &pLibrary, &pEntry, &error), c.available)
         << c.platform << " " << c.flags;
     EXPECT_EQ(error.nCode, c.available ? 0 : int32_t(kErrVariableNotOnPlatform)) << c.platform;
-    if (c.available) EXPECT_EQ(pEntry, &component.variables[0]);
+    if (c.available) {
+      EXPECT_EQ(pEntry, &component.variables[0]);
+    }
   }
 }
 
@@ -298,38 +301,31 @@ TEST_F(ComponentElementsTest, OnlyOwnedLibraryObjectsAreTerminated) {
   EXPECT_EQ(oldProtocol.released, 1);
 }
 
-// The services a call context gives component variables.
-class FakeContextServices : public IComponentVariableContext {
- public:
-  explicit FakeContextServices(CComponentElementTable& table) : m_table(table) {}
-  CComponentElementTable* pElementTable() noexcept override { return &m_table; }
-  void* pElementManager() noexcept override { return nullptr; }
-  CXError* pContextError() noexcept override { return &error; }
-  bool bThreadsRunning() noexcept override { return threads; }
-  bool bLockComponentVariables() noexcept override {
-    if (lockFails) {
-      SetVmError(&error, kErrNothingToRelease);
-      return false;
-    }
-    ++locks;
-    return true;
-  }
-  void UnlockComponentVariables() noexcept override { ++unlocks; }
-
-  CXError error;
-  bool threads = false;
-  bool lockFails = false;
+// A lock pair for the call context that counts, or refuses with the
+// context's error set.
+struct SLockRecord {
+  bool fails = false;
   int locks = 0;
   int unlocks = 0;
-
- private:
-  CComponentElementTable& m_table;
-};
+} gLock;
+bool bCountingLock(CExecContext* pContext) noexcept {
+  if (gLock.fails) {
+    SetVmError(pContext->m_pError, kErrNothingToRelease);
+    return false;
+  }
+  ++gLock.locks;
+  return true;
+}
+void CountingUnlock(CExecContext*) noexcept { ++gLock.unlocks; }
 
 TEST_F(ComponentElementsTest, ComponentVariablesStepTheComponentsValue) {
   CExecContext context;
-  FakeContextServices services(table);
-  BindComponentVariableContext(&context, &services);
+  CXError contextError;
+  context.m_pElementTable = &table;
+  context.m_pError = &contextError;
+  context.m_pfnLockComponentVariables = bCountingLock;
+  context.m_pfnUnlockComponentVariables = CountingUnlock;
+  gLock = {};
   CComponentVariable* pVariable = pAllocComponentVariable(kComponent, 3, -1);
   ASSERT_NE(pVariable, nullptr);
   EXPECT_EQ(pVariable->nKind(), kVarKindFull);
@@ -340,31 +336,33 @@ TEST_F(ComponentElementsTest, ComponentVariablesStepTheComponentsValue) {
   EXPECT_EQ(integer, 42);
   EXPECT_EQ(library.commits, 1) << "stored back into the component";
 
-  services.threads = true;
+  EXPECT_EQ(gLock.locks, 0) << "no lock while one thread runs";
+  gbSingleThread = false;  // language threads run
   EXPECT_TRUE(pVariable->bDecrement(&context, &error));
   EXPECT_TRUE(pVariable->bDecrement(&context, &error));
   EXPECT_EQ(integer, 40);
-  EXPECT_EQ(services.locks, 2);
-  EXPECT_EQ(services.unlocks, 2);
+  EXPECT_EQ(gLock.locks, 2);
+  EXPECT_EQ(gLock.unlocks, 2);
 
-  services.lockFails = true;
+  gLock.fails = true;
   CXError locked;
   EXPECT_FALSE(pVariable->bIncrement(&context, &locked));
   EXPECT_EQ(integer, 40);
   EXPECT_EQ(locked.nCode, int32_t(kErrNothingToRelease)) << "the context's error is handed on";
-  EXPECT_EQ(services.unlocks, 2);
+  EXPECT_EQ(gLock.unlocks, 2);
 
   // A component refusing the store fails the step; a string cannot step.
-  services.lockFails = false;
+  gLock.fails = false;
   library.refuseCommit = true;
   EXPECT_FALSE(pVariable->bIncrement(&context, &error));
   CComponentVariable* pText = pAllocComponentVariable(kComponent, 9, -1);
   CXError stringError;
   EXPECT_FALSE(pText->bIncrement(&context, &stringError));
   EXPECT_TRUE(stringError.bIsError());
-  EXPECT_EQ(services.locks, services.unlocks);
+  EXPECT_EQ(gLock.locks, gLock.unlocks);
+  gbSingleThread = true;
 
-  BindComponentVariableContext(&context, nullptr);
+  context.m_pElementTable = nullptr;
   CXError unbound;
   EXPECT_FALSE(pVariable->bIncrement(&context, &unbound));
   EXPECT_TRUE(unbound.bIsError());

@@ -1,0 +1,49 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
+#include "vm/numeric/NumericFactory.h"
+#include "vm/variables/Variable.h"
+
+// Loads the input as a saved variable value into variables of several codes:
+// malformed input must give an answer of 0, 2 or 3, never a read past the
+// data. What was loaded is saved again and loaded back.
+namespace {
+
+const uint16_t kCodes[] = {kTypeBoolean, kTypeInt32,    kTypeInt64,   kTypeReal64,   kTypeCurrency,
+                           kTypeNumeric, kTypeString,   kTypeAnsiString, kTypeBuffer, kTypeDateText,
+                           kTypeDateTime, kTypeDuration, kTypeVariant};
+
+int nLoadInto(uint16_t nCode, const CRefString& saved, CRefString* pResaved) {
+  alignas(8) uint8_t storage[64] = {};
+  CVariable* pVariable = pAllocVariable(CValueType(nCode, 0), storage, nullptr, 0);
+  if (!pVariable) return 0;
+  CXError error;
+  int32_t nKind = 0;
+  int nAnswer = 0;
+  if (pVariable->bInitVariable(0, nullptr, &error) == 1) {
+    nAnswer = pVariable->nLoadValue(saved, 0, nullptr, &error, &nKind);
+    if (nAnswer == 1 && pResaved) pVariable->bSaveValue(pResaved, 0, nullptr, &error, &nKind);
+    pVariable->FreeVariableStorage();
+  }
+  pVariable->Release();
+  return nAnswer;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool bBound = (BindNumericFactoryToValues(), true);
+  (void)bBound;
+  CRefString saved;
+  if (saved.nAssignBytes(data, int32_t(size)) != 0) return 0;
+  for (uint16_t nCode : kCodes) {
+    CRefString resaved;
+    if (nLoadInto(nCode, saved, &resaved) == 1 && resaved.nByteLength() != 0 &&
+        nLoadInto(nCode, resaved, nullptr) != 1)
+      __builtin_trap();  // a value this runtime saved must load back
+  }
+  return 0;
+}

@@ -1,0 +1,53 @@
+#include "vm/storage/StructInstance.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/startup/SingleThreadMode.h"
+
+namespace {
+constexpr uint32_t kErrStructureNotUsable = 2402;
+}
+
+CStructInstance::CStructInstance(CClassDescription* description) noexcept : m_pDescription(description) {
+  if (m_pDescription) m_pDescription->AddRef();
+}
+
+CStructInstance::~CStructInstance() {
+  std::free(m_pData);
+  if (m_pDescription) m_pDescription->Release();
+}
+
+CStructInstance* CStructInstance::pNew(CClassDescription* description) noexcept {
+  auto* structure = new (std::nothrow) CStructInstance(description);
+  if (!structure) return nullptr;
+  const uint32_t size = description ? description->m_nInstanceSize : 0;
+  structure->m_pData = static_cast<uint8_t*>(std::calloc(size ? size : 1, 1));
+  if (!structure->m_pData) {
+    delete structure;
+    return nullptr;
+  }
+  return structure;
+}
+
+void CStructInstance::AddRef() noexcept { nChangeCount(m_nRefCount, 1); }
+
+int32_t ReleaseStructureInstance(CStructInstance* structure, CExecContext*) noexcept {
+  if (!structure) return 0;
+  const int32_t left = nChangeCount(structure->m_nRefCount, -1);
+  if (left == 0) delete structure;
+  return left;
+}
+
+int32_t nCheckStructureValid(CStructInstance* structure, int32_t mode, const char16_t* name, CXError* error) noexcept {
+  if (structure && structure->pData()) return 3;
+  if (mode != 0) return 5;
+  if (error) {
+    error->SetError(VmModuleInfo(), kErrStructureNotUsable, name ? name : u"");
+    error->AddText(u"Structure:VerifieValidite");
+  }
+  return 4;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// CStructInstance: the counted structure object behind structure values: its
+// count in the second word, its data block in the fifth and its description
+// (one reference held) in the seventh.
+#include <atomic>
+#include <cstdint>
+
+class CClassDescription;
+class CExecContext;
+class CXError;
+
+class CStructInstance {
+ public:
+  // A structure with a zeroed data block of the description's instance size;
+  // null when no memory is left.
+  static CStructInstance* pNew(CClassDescription* pDescription) noexcept;
+  CStructInstance(const CStructInstance&) = delete;
+  CStructInstance& operator=(const CStructInstance&) = delete;
+
+  void AddRef() noexcept;
+  uint8_t* pData() const noexcept { return m_pData; }
+  CClassDescription* pDescription() const noexcept { return m_pDescription; }
+  int32_t nRefCount() const noexcept { return m_nRefCount.load(std::memory_order_relaxed); }
+
+ protected:
+  explicit CStructInstance(CClassDescription* pDescription) noexcept;
+  virtual ~CStructInstance();
+
+ private:
+  friend int32_t ReleaseStructureInstance(CStructInstance*, CExecContext*) noexcept;
+
+  std::atomic<int32_t> m_nRefCount{1};
+  uint32_t m_anReserved1[2] = {0, 0};
+  uint8_t* m_pData = nullptr;
+  uint32_t m_nReserved2 = 0;
+  CClassDescription* m_pDescription = nullptr;
+};
+static_assert(sizeof(void*) != 4 || sizeof(CStructInstance) == 28);
+
+// Drops one count; deletes the structure at 0. Answers the remaining count.
+int32_t ReleaseStructureInstance(CStructInstance* pStructure, CExecContext* pContext) noexcept;
+// 3 when the structure has its data block; else 5 when a mode is given, else
+// 4 with error 2402 naming the structure.
+int32_t nCheckStructureValid(CStructInstance* pStructure, int32_t nMode, const char16_t* pszName,
+                             CXError* pError) noexcept;
