@@ -1,0 +1,156 @@
+#pragma once
+// CCodeInstance: one use of a code module, taken from the calling thread's
+// pool for each call of a procedure or run of an event. It binds the call's
+// arguments into its frame and the globals into their owner, reads the
+// handler declarations at the head of the byte code and answers the
+// identity and information queries of the running code.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vm/codeinstances/CodeHandler.h"
+#include "vm/codeinstances/CodeInstanceHost.h"
+#include "vm/codeinstances/VariableFrame.h"
+
+class CCodeModule;
+class CVariable;
+struct CStackEntry;
+
+// The pool that code instance blocks come from.
+constexpr uint32_t kPoolCodeInstance = 20;
+
+// Code identifier kinds (high 16 bits) that bind their globals elsewhere.
+enum : uint32_t {
+  kCodeKindCollection = 0x000B,
+  kCodeKindWindow = 0x001D,
+};
+// Procedure flags of code that binds nothing, and of page code.
+constexpr uint8_t kProcedureNoBinding = 255;
+constexpr uint8_t kProcedurePage = 209;
+// Call flag: arguments beyond the declared parameters are allowed.
+constexpr uint32_t kCallExtraArguments = 0x2;
+
+// Error numbers of argument and globals binding.
+enum : uint32_t {
+  kErrNoMemoryFor = 1063,
+  kErrMissingArgument = 1083,
+  kErrOwnerNotFound = 1193,
+  kMsgArgumentBinding = 1190,
+};
+
+class CCodeInstance {
+ public:
+  // A new instance of the module (one module reference), run by the host;
+  // null when out of memory.
+  static CCodeInstance* pNew(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept;
+  // Destroys the instance; its block goes back to the calling thread's pool.
+  void Delete() noexcept;
+  // How many instances live in the process.
+  static uint32_t nLiveInstances() noexcept;
+
+  // Binds n arguments lying just below pCallEntry (argument 0 deepest).
+  // False with the error in the host's error object.
+  bool bBindArguments(uint32_t n, uint32_t nCallFlags, bool bMethodHint, CStackEntry* pCallEntry) noexcept;
+
+  // Handler declarations at the position: 0 failed (error filled), 1 none
+  // here, 2 read and the position moved behind them. The previous handler
+  // list goes into pOuter, which RestoreHandlers gives back.
+  int nReadHandlers(std::vector<CCodeHandler*>* pOuter) noexcept;
+  void RestoreHandlers(std::vector<CCodeHandler*>& outer) noexcept;
+  // The first handler, handed over with its reference; null when none.
+  CCodeHandler* pPopHandler() noexcept;
+  // Runs a handler in a new instance of the same module.
+  bool bRunHandler(const CCodeHandler& handler) noexcept;
+  const std::vector<CCodeHandler*>& Handlers() const noexcept { return m_handlers; }
+
+  // A resume position set by the interpreter's opcodes; bWantsInfo asks
+  // for the error information when it is used. ~0u clears it.
+  struct SResume {
+    uint32_t nPosition = ~0u;
+    bool bWantsInfo = false;
+  };
+  SResume aResume[2];
+  SResume exceptionResume;
+  // Where the code goes on after an error: 0 nowhere, 0x8102 or 0x8103 a
+  // resume position, 0x8104 the exit of window code.
+  uint32_t nResumeAfterError(CXError* pError, void* pErrorContext) noexcept;
+  // False when no exception resume position is set.
+  bool bRecordExceptionInfo(CXError* pError, void* pErrorContext) noexcept;
+
+  // One empty slot per element reference entry of the module.
+  bool MakeReferenceCache() noexcept;
+  std::vector<void*>& ReferenceCache() noexcept { return m_referenceCache; }
+  // The value list of a slot, made on first use; null for a slot the
+  // module does not have or when out of memory.
+  std::vector<CStackEntry>* pValueList(uint32_t nSlot) noexcept;
+
+  // Line of the position (one past the instruction with bPastInstruction);
+  // 0xFFFF when none.
+  uint32_t nCurrentLine(bool bPastInstruction) noexcept;
+  // Information item: 1 element name, 2 short full name, 3 current line,
+  // 4 full name, 5 element kind, 6 code identifier, 7 address of the
+  // object identifier, 8 whether the code version is below 600; else 0.
+  uintptr_t nInfo(uint32_t nItem) noexcept;
+  // The owner object of the code (a collection instance), or null (with an
+  // error when bReport).
+  CGlobalsOwner* pOwner(bool bReport) noexcept;
+  const std::u16string& OwnerName() noexcept;
+
+  // Name resolution (see NameResolution.cpp).
+  CVariable* pVariableByName(const std::u16string& name, bool bSearchFurther) noexcept;
+  bool bResolveValue(CCodeInstance* pOther, const std::u16string& name, CStackEntry* pResult,
+                     INamedObject** ppObject, bool bRetry) noexcept;
+  bool bNameExists(CCodeInstance* pOther, const std::u16string& name) noexcept;
+  bool bResolveRequest(CCodeInstance* pOther, SEvalRequest& request, CStackEntry* pResult, bool bRetry) noexcept;
+  bool bAssignByName(SEvalRequest& request, const CStackEntry& value) noexcept;
+
+  CCodeModule* pModule() const noexcept { return m_pModule; }
+  ICodeInstanceHost* pHost() const noexcept { return m_pHost; }
+  const CVariableFrame& Frame() const noexcept { return m_frame; }
+  uint32_t nState() const noexcept { return m_nState; }
+  // One word per optional parameter: non-zero until the call gives it.
+  const std::vector<uint32_t>& OptionalMarkers() const noexcept { return m_optionalMarkers; }
+  CGlobalsOwner* pParameterHolder() const noexcept { return m_pParameterHolder; }
+
+  const uint8_t* pCodeStart() const noexcept { return m_pCodeStart; }
+  uint32_t nPosition() const noexcept { return m_nPosition; }
+  void SetPosition(uint32_t nPosition) noexcept { m_nPosition = nPosition; }
+  // Saved name scopes of the running code (pushed by the interpreter).
+  std::vector<SNameScope> savedScopes;
+
+ private:
+  CCodeInstance(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept;
+  ~CCodeInstance();
+
+  bool bBindLocals(uint32_t n, CStackEntry* pCallEntry) noexcept;
+  bool bBindGlobals(uint32_t n, CStackEntry* pCallEntry) noexcept;
+  CGlobalsOwner* pGlobalsOwner() noexcept;
+  // Argument p of n below the call's entry.
+  CStackEntry* pArgument(uint32_t p) const noexcept;
+  void ReleaseHandlers() noexcept;
+
+  // Name resolution steps.
+  bool bLookupInScopes(CCodeInstance* pOther, const std::u16string& name, CStackEntry* pResult) noexcept;
+  bool bClassMemberOfOwner(const std::u16string& name, CVariable** ppOut) noexcept;
+
+  CCodeModule* m_pModule;
+  ICodeInstanceHost* m_pHost;
+  const uint8_t* m_pCodeStart;
+  uint32_t m_nPosition = 0;
+  CCodeInstance* m_pPrevious = nullptr;
+  CCodeInstance* m_pNext = nullptr;
+  CGlobalsOwner* m_pOwnerCache = nullptr;
+  std::u16string m_ownerName;
+  bool m_bOwnerNameSet = false;
+  uint64_t m_nObjectId = 0;
+  uint32_t m_nArgCount = 0;
+  CStackEntry* m_pCallEntry = nullptr;
+  uint32_t m_nState = 0;
+  std::vector<uint32_t> m_optionalMarkers;
+  CGlobalsOwner* m_pParameterHolder = nullptr;
+  CVariableFrame m_frame;
+  std::vector<CCodeHandler*> m_handlers;
+  std::vector<void*> m_referenceCache;
+  std::vector<std::unique_ptr<std::vector<CStackEntry>>> m_valueLists;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// CVariableFrame: the variables of one code instance (its locals) or of one
+// owner of globals. Each variable gets its own storage block; a variable
+// passed by reference records the storage of the argument it refers to.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CExecContext;
+class CValueType;
+class CVariable;
+class CXError;
+struct CStackEntry;
+struct SCodeVariable;
+
+class CVariableFrame {
+ public:
+  CVariableFrame() = default;
+  CVariableFrame(const CVariableFrame&) = delete;
+  CVariableFrame& operator=(const CVariableFrame&) = delete;
+  ~CVariableFrame() { Release(nullptr); }
+
+  // Room for nCount more variables; false when out of memory.
+  bool bReserve(uint32_t nCount) noexcept;
+  // Binds one declared variable from an argument (or, with none, its
+  // default); false with the error filled.
+  bool bBind(const SCodeVariable& declaration, const CStackEntry* pArgument, CExecContext* pContext,
+             CXError* pError) noexcept;
+  // An unnamed variable of the generic type holding an extra argument.
+  bool bBindExtra(const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept;
+  // Releases every variable and its storage.
+  void Release(CExecContext* pContext) noexcept;
+
+  // The variable of that name (case and accents ignored), or null.
+  CVariable* pFind(const std::u16string& name) const noexcept;
+  CVariable* pAt(uint32_t i) const noexcept { return i < m_slots.size() ? m_slots[i].pVariable : nullptr; }
+  uint32_t nCount() const noexcept { return uint32_t(m_slots.size()); }
+  // What a by-reference variable refers to: the argument's value, else its
+  // own storage. Null for variables passed by value.
+  const void* pReferenced(uint32_t i) const noexcept { return i < m_slots.size() ? m_slots[i].pReferenced : nullptr; }
+
+ private:
+  struct SSlot {
+    CVariable* pVariable = nullptr;
+    std::u16string folded;
+    std::unique_ptr<uint8_t[]> storage;
+    const void* pReferenced = nullptr;
+  };
+  bool bAdd(const char16_t* pszName, const CValueType& type, uint32_t nStorageSize, const CStackEntry* pArgument,
+            CExecContext* pContext, CXError* pError) noexcept;
+
+  std::vector<SSlot> m_slots;
+};
