@@ -5,8 +5,10 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/heapstrings/HeapString.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/startup/TypeDisplayNames.h"
 
 namespace {
 
@@ -15,11 +17,13 @@ constexpr uint32_t kErrorParameter = 1024;
 // Call-site number of the conversion failure reported for an operator.
 constexpr int kOperatorConversionSite = 154;
 
-// The name a type is shown by: its code in decimal (Null bit masked off).
-std::u16string TypeDisplayName(uint16_t nCode) {
-  char buffer[8];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, nCode & 0xfeff);
-  return std::u16string(buffer, result.ptr);
+// The name a type is shown by in messages.
+std::u16string TypeDisplayName(const CValueType& type) {
+  char16_t* text = nullptr;
+  GetTypeDisplayName(&text, type);
+  std::u16string name = text ? text : u"";
+  HStrFree(&text);
+  return name;
 }
 
 uint32_t nConversionError(uint16_t nFrom, uint16_t nTo) {
@@ -55,14 +59,14 @@ int ReportOperatorError(CExecContext* pContext, CXError* pError, const char16_t*
       AddTypeLines(pError, first, second);
       return 0;
     case 104: {
-      const std::u16string from = TypeDisplayName(first.nCode());
-      const std::u16string to = TypeDisplayName(second.nCode());
+      const std::u16string from = TypeDisplayName(first);
+      const std::u16string to = TypeDisplayName(second);
       pError->SetError(VmModuleInfo(), nConversionError(first.nCode(), second.nCode()), from.c_str(), to.c_str());
       pError->AddFormattedText(u"UEL = %d", kOperatorConversionSite);
       return 0;
     }
     case 110: {
-      const std::u16string name = TypeDisplayName(first.nCode());
+      const std::u16string name = TypeDisplayName(first);
       pError->SetError(VmModuleInfo(), kErrInvalidDate, name.c_str());
       return 0;
     }
@@ -76,8 +80,8 @@ int ReportOperatorError(CExecContext* pContext, CXError* pError, const char16_t*
     SetSimpleError(pError, kErrInvalidOperation);
     return 0;
   }
-  const std::u16string a = TypeDisplayName(first.nCode());
-  const std::u16string b = TypeDisplayName(second.nCode());
+  const std::u16string a = TypeDisplayName(first);
+  const std::u16string b = TypeDisplayName(second);
   pError->SetError(VmModuleInfo(), kErrOperatorTypes, pszOperator, a.c_str(), b.c_str());
   pError->AddFormattedText(u"Erreur  = %d", nCode);
   AddTypeLines(pError, first, second);
@@ -121,7 +125,7 @@ std::u16string PropertyName(int32_t nProperty) {
 
 void ReportPropertyNotAvailable(CXError* pError, int32_t nProperty, const CValueType& type) noexcept {
   const std::u16string property = PropertyName(nProperty);
-  const std::u16string name = TypeDisplayName(type.nCode());
+  const std::u16string name = TypeDisplayName(type);
   pError->SetError(VmModuleInfo(), kErrPropertyNotAvailable, property.c_str(), name.c_str());
 }
 
