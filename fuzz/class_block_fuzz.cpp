@@ -1,0 +1,51 @@
+// Reads class blocks from outside bytes into class descriptions: malformed
+// input must be refused, never read past the data. A base named "Base"
+// resolves; every other base name is unknown.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "common/binarystream/BinaryStream.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/ClassReaderContext.h"
+
+namespace {
+
+class FuzzContext : public IClassReaderContext {
+ public:
+  CClassDescription* pResolveClass(const char16_t* name) noexcept override {
+    return std::u16string_view(name) == u"Base" ? base : nullptr;
+  }
+  uint32_t nLayoutVariant() noexcept override { return variant; }
+  uint32_t nFormatNumber() noexcept override { return 3; }
+  uint32_t nComponentNumber() noexcept override { return 0; }
+  IValueTypeContext* pValueTypeContext() noexcept override { return nullptr; }
+  bool bCodeElementText(uint64_t, std::u16string&) noexcept override { return false; }
+  CProcedure* pResolveProcedure(uint64_t, int32_t) noexcept override { return nullptr; }
+
+  CClassDescription* base = nullptr;
+  uint32_t variant = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 20)) return 0;
+  FuzzContext context;
+  context.variant = uint32_t(size % 8);
+  auto* base = new CClassDescription(nullptr, &context, 0, 0);
+  base->SetName(u"Base");
+  base->m_nInstanceSize = 8;
+  context.base = base;
+
+  CBinaryStream stream;
+  if (size != 0) stream.WriteBytes(data, uint32_t(size));
+  stream.bSetPosition(0);
+  auto* description = new CClassDescription(nullptr, &context, 0, 0);
+  description->bRead(stream, 0);
+  description->FullName();
+  description->Clear();
+  description->Release();
+  base->Release();
+  return 0;
+}

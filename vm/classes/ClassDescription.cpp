@@ -1,0 +1,148 @@
+#include "vm/classes/ClassDescription.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "vm/classes/ClassReaderContext.h"
+#include "vm/classes/MemberAccessor.h"
+
+CClassDescription::CClassDescription(CClassCatalog* catalog, IClassReaderContext* context, uint32_t identity,
+                                     uint32_t displacement) noexcept
+    : m_pCatalog(catalog), m_pReaderContext(context), m_nIdentity(identity), m_nDataDisplacement(displacement) {
+  m_variableCache.bInit(false);
+  m_propertyCache.bInit(false);
+  m_methodCache.bInit(false);
+}
+
+CClassDescription::~CClassDescription() {
+  ReleaseCaches();
+  m_memberTable.Free();
+  std::free(m_pStaticData);
+}
+
+void CClassDescription::Clear() noexcept {
+  ReleaseCaches();
+  m_memberTable.Free();
+  CMemberScope::Clear();
+}
+
+// Each cached accessor loses the count its cache held.
+void CClassDescription::ReleaseCaches() noexcept {
+  for (CStringHashTable* cache : {&m_variableCache, &m_propertyCache, &m_methodCache}) {
+    uint32_t cursor = 0;
+    uintptr_t value = 0;
+    while (cache->bNext(&cursor, &value)) reinterpret_cast<CMemberAccessor*>(value)->Release();
+    cache->bInit(true);
+  }
+}
+
+const std::u16string& CClassDescription::FullName() noexcept {
+  if (m_bFullNameBuilt) return m_fullName;
+  try {
+    std::u16string text;
+    if (m_pReaderContext && m_pReaderContext->bCodeElementText(m_nCodeId, text) && !text.empty())
+      m_fullName = text + u"." + Name();
+    else
+      m_fullName = Name();
+    m_bFullNameBuilt = true;
+  } catch (...) {
+    return Name();
+  }
+  return m_fullName;
+}
+
+CMemberAccessor* CClassDescription::pFindVariableAccessor(const CNameKey& key) noexcept {
+  return pResolve(ECache::kVariables, key.key);
+}
+
+CMemberAccessor* CClassDescription::pFindPropertyAccessor(const CNameKey& key) noexcept {
+  return pResolve(ECache::kProperties, key.key);
+}
+
+CMemberAccessor* CClassDescription::pFindMethodAccessor(const CNameKey& key) noexcept {
+  return pResolve(ECache::kMethods, key.key);
+}
+
+CStringHashTable& CClassDescription::CacheTable(ECache cache) noexcept {
+  switch (cache) {
+    case ECache::kVariables: return m_variableCache;
+    case ECache::kProperties: return m_propertyCache;
+    default: return m_methodCache;
+  }
+}
+
+// Inserts an accessor (whose count the cache now owns) under its name.
+CMemberAccessor* CClassDescription::pCache(ECache cache, CMemberAccessor* accessor) noexcept {
+  if (!accessor) return nullptr;
+  if (!CacheTable(cache).bInsert(accessor->pszName(), reinterpret_cast<uintptr_t>(accessor))) {
+    accessor->Release();
+    return nullptr;
+  }
+  return accessor;
+}
+
+namespace {
+
+template <class Entry>
+int32_t nIndexOf(const std::vector<Entry*>& list, const char16_t* lookup) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i]->lookupName == lookup) return int32_t(i);
+  return -1;
+}
+
+CMemberAccessor* pNewAccessor(EAccessorKind kind, CMemberEntry* entry, uint32_t value) {
+  return new (std::nothrow) CMemberAccessor(kind, entry, value);
+}
+
+}  // namespace
+
+CMemberAccessor* CClassDescription::pResolveOwn(ECache cache, const char16_t* lookup) noexcept {
+  int32_t i = -1;
+  switch (cache) {
+    case ECache::kVariables:
+      if ((i = nIndexOf(m_variables, lookup)) < 0) return nullptr;
+      if (m_variables[i]->bStatic()) return pNewAccessor(kAccessStaticVariable, m_variables[i], 0);
+      return pNewAccessor(kAccessInstanceVariable, m_variables[i], m_nBasePartSize);
+    case ECache::kProperties:
+      if ((i = nIndexOf(m_properties, lookup)) < 0) return nullptr;
+      return pNewAccessor(m_properties[i]->bStatic() ? kAccessStaticProperty : kAccessInstanceProperty,
+                          m_properties[i], uint32_t(i));
+    default:
+      if ((i = nIndexOf(m_methods, lookup)) < 0) return nullptr;
+      return pNewAccessor(m_methods[i]->bStatic() ? kAccessStaticMethod : kAccessInstanceMethod, m_methods[i],
+                          uint32_t(i));
+  }
+}
+
+CMemberAccessor* CClassDescription::pResolve(ECache cache, const char16_t* lookup) noexcept {
+  uintptr_t hit = 0;
+  if (CacheTable(cache).bFind(lookup, &hit, nullptr)) return reinterpret_cast<CMemberAccessor*>(hit);
+  if (CMemberAccessor* own = pResolveOwn(cache, lookup)) return pCache(cache, own);
+  for (const SBaseLink& link : m_bases) {
+    // Bases of class descriptions are class descriptions (the reader links only those).
+    auto* base = static_cast<CClassDescription*>(link.pBase);
+    CMemberAccessor* found = base->pResolve(cache, lookup);
+    if (!found) continue;
+    if (found->nKind() == kAccessInstanceVariable)
+      return pCache(cache, pNewAccessor(kAccessInstanceVariable, found->pEntry(), link.nOffset + found->nOffset()));
+    found->AddRef();
+    return pCache(cache, found);
+  }
+  return nullptr;
+}
+
+CDeferredClassDescription::CDeferredClassDescription(CClassCatalog* catalog, IClassReaderContext* context,
+                                                     std::u16string registeredName, uint32_t identity,
+                                                     uint32_t displacement) noexcept
+    : CClassDescription(catalog, context, identity, displacement), m_registeredName(std::move(registeredName)) {}
+
+bool CDeferredClassDescription::bLoad() noexcept {
+  if (m_bLoading) return true;
+  m_bLoading = true;
+  const uint32_t format = pReaderContext() ? pReaderContext()->nFormatNumber() : 0;
+  m_block.bSetPosition(0);
+  const bool ok = bRead(m_block, (format == 1 || format == 2) ? kClassReadNarrowTexts : 0);
+  m_bLoading = false;
+  if (ok) m_block.Clear();
+  return ok;
+}

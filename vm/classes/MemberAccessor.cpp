@@ -1,0 +1,11 @@
+#include "vm/classes/MemberAccessor.h"
+
+#include "vm/classes/MemberEntries.h"
+
+int32_t CMemberAccessor::Release() noexcept {
+  const int32_t left = m_nRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (left == 0) delete this;
+  return left;
+}
+
+const char16_t* CMemberAccessor::pszName() const noexcept { return m_pEntry ? m_pEntry->lookupName.c_str() : u""; }

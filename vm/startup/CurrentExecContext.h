@@ -1,0 +1,10 @@
+#pragma once
+// The execution context that code running on behalf of no given context
+// uses: the one recorded for the current thread, else the main context.
+class CExecContext;
+
+// The given context; else the current thread's; else the main one (may be null).
+CExecContext* pGetCurrentExecContext(CExecContext* pGiven) noexcept;
+// Records the current thread's context (null forgets it).
+void SetThreadExecContext(CExecContext* pContext) noexcept;
+void SetMainExecContext(CExecContext* pContext) noexcept;

@@ -1,0 +1,3 @@
+#include "vm/startup/SingleThreadMode.h"
+
+std::atomic<bool> gbSingleThread{true};
