@@ -1,5 +1,6 @@
 // Opening a library container of 10,000 elements and finding every element
-// by name, beside reading the same file into memory with read().
+// by name, beside reading the same file into memory with read() and beside
+// the same names found in the dictionary's folded-name map.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,16 +10,18 @@
 #include <vector>
 
 #include "platform/DevicePaths.h"
+#include "platform/HostText.h"
 #include "vm/containers/LibraryContainer.h"
-// The benchmarks do not link the fixture kit: its writer is built in here.
-#include "tools/fixturekit/ContainerWriter.cpp"
-#include "tools/fixturekit/StoredFormats.cpp"
+#include "vm/dictionary/FoldedName.h"
+#include "tools/fixturekit/ContainerWriter.h"
 
 namespace {
 
 constexpr int kElements = 10000;
 
-std::u16string Name(int i) { return u"Element" + std::u16string(1, u'A' + i % 26) + platform::FromHostText(std::to_string(i)); }
+std::u16string Name(int i) {
+  return u"Element" + std::u16string(1, u'A' + i % 26) + platform::FromHostText(std::to_string(i));
+}
 
 struct Fixture {
   std::filesystem::path root = std::filesystem::temp_directory_path() / ("kvl-bench-" + std::to_string(getpid()));
@@ -67,6 +70,32 @@ void BM_OpenContainer(benchmark::State& state) {
   }
 }
 
+void BM_FindEveryElement(benchmark::State& state) {
+  Fixture& f = Shared();
+  std::vector<std::u16string> names;
+  for (int i = 0; i < kElements; ++i) names.push_back(Name(i));
+  CLibraryContainer container;
+  if (!container.bOpen(f.devicePath.c_str(), 0)) state.SkipWithError("open failed");
+  for (auto _ : state)
+    for (const std::u16string& name : names)
+      benchmark::DoNotOptimize(container.pFindElementByNameOrPath(name.c_str(), nullptr));
+}
+
+void BM_FoldedMapFindEveryName(benchmark::State& state) {
+  std::vector<std::u16string> names, keys;
+  for (int i = 0; i < kElements; ++i) {
+    names.push_back(Name(i));
+    keys.push_back(CFoldedName(names.back().c_str()).psz());
+  }
+  CFoldedMap map;
+  for (const std::u16string& key : keys) map.bInsertFolded(key.c_str(), 1);
+  for (auto _ : state)
+    for (const std::u16string& name : names) {
+      uintptr_t value = 0;
+      benchmark::DoNotOptimize(map.bFind(name.c_str(), &value));
+    }
+}
+
 void BM_ReadWholeFile(benchmark::State& state) {
   Fixture& f = Shared();
   for (auto _ : state) {
@@ -80,6 +109,8 @@ void BM_ReadWholeFile(benchmark::State& state) {
 
 BENCHMARK(BM_OpenContainerAndFindEveryElement)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenContainer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindEveryElement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FoldedMapFindEveryName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     container.bReadBlockA(e, buffer);
     container.bReadBlockB(e, buffer);
     container.bReadBlockC(e, buffer);
+    // Storage kind 5 goes through the project element file over the part.
+    SElementRequest request;
+    request.name = e->name;
+    request.buffer = &buffer;
+    container.nReadElement(request, error);
     if (CXKVLElement* stream = container.pCreateElementStream(e, nullptr)) {
       uint8_t chunk[64];
       uint32_t got = 0;

@@ -301,7 +301,9 @@ bool CBinaryStream::bUnpack()
     }
     if (result != unpacked || !SetSize(m_plainPrefix + static_cast<uint32_t>(unpacked)))
         return false;
-    std::memcpy(m_data + m_plainPrefix, m_packerOutput, static_cast<size_t>(unpacked));
+    // An empty result may leave no buffer at all: nothing to copy then.
+    if (unpacked != 0)
+        std::memcpy(m_data + m_plainPrefix, m_packerOutput, static_cast<size_t>(unpacked));
     m_packed = false;
     return true;
 }

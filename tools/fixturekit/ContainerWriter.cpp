@@ -240,4 +240,24 @@ Bytes WriteContainer(const KvlContainer& c) {
   return out;
 }
 
+Bytes WriteElementFile(uint32_t fileType, const std::vector<ElementFilePart>& parts) {
+  HeaderFields header;
+  header.fileType = fileType;
+  Bytes out = VersionedHeader(header);
+  AppendU32(out, 1);  // format word
+  const uint32_t tables = 4 + 5 * static_cast<uint32_t>(parts.size());
+  AppendU64(out, 0);            // no older version
+  AppendU32(out, 24 + tables);  // from here to the end of the part table
+  AppendU32(out, 1u << 16);     // header version 1.0
+  AppendU64(out, 32);           // part table offset
+  AppendU64(out, 0);            // no names table
+  AppendU32(out, static_cast<uint32_t>(parts.size()));
+  for (const ElementFilePart& part : parts) {
+    out.push_back(part.kind);
+    AppendU32(out, static_cast<uint32_t>(part.data.size()));
+  }
+  for (const ElementFilePart& part : parts) AppendBytes(out, part.data);
+  return out;
+}
+
 } // namespace fixture

@@ -83,4 +83,13 @@ Bytes ContainerDirectoryBytes(const KvlContainer& container);
 // container password.
 Bytes EncodeContainerBlock(const Bytes& plain, bool pack, bool cipher);
 
+// A project element file as a storage-kind-5 element holds it: the
+// versioned header of the file type, format word 1 and one saved version
+// (header version 1.0) with the parts, each of the given kind.
+struct ElementFilePart {
+  uint8_t kind = 0;
+  Bytes data;
+};
+Bytes WriteElementFile(uint32_t fileType, const std::vector<ElementFilePart>& parts);
+
 } // namespace fixture

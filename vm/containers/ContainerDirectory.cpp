@@ -23,9 +23,8 @@ class CEntryReader {
   uint32_t U32() { return bHave(4) ? m_block.ReadInt32() : 0; }
   uint64_t U64() { return bHave(8) ? m_block.ReadInt64() : 0; }
   const char16_t* Text() {
-    std::u16string text;
-    if (m_ok && !bReadText(m_block, text)) m_ok = false;
-    const char16_t* copy = m_ok ? m_heap.pszCopy(text) : nullptr;
+    if (m_ok && !bReadText(m_block, m_text)) m_ok = false;
+    const char16_t* copy = m_ok ? m_heap.pszCopy(m_text) : nullptr;
     if (!copy) m_ok = false;
     return copy ? copy : u"";
   }
@@ -63,6 +62,7 @@ class CEntryReader {
  private:
   CBinaryStream& m_block;
   CContainerHeap& m_heap;
+  std::u16string m_text;  // reused, so that reading a text allocates nothing
   bool m_ok = true;
 };
 

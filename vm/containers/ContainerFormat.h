@@ -78,6 +78,9 @@ enum : uint32_t {
   kElementMarked = 0x8000,
 };
 
+// The part of a project element file that holds the element's data.
+inline constexpr uint32_t kElementFileDataPart = 3;
+
 // Open flags.
 enum : uint32_t {
   kOpenReadWriteShare = 0x1,

@@ -51,7 +51,18 @@ void ReadStringMode(CBlockReader& in, SContainerInfo& info) {
 }  // namespace
 
 bool bReadText(CBinaryStream& block, std::u16string& text) {
-  int32_t count = block.nReadWide(nullptr, -1, kStringRecordOrAnsi, kCodePage1252);
+  // Most texts fit a small buffer and are decoded once; a longer one is
+  // measured, then read again.
+  char16_t small[256];
+  uint32_t start = block.nPosition();
+  int32_t count = block.nReadWide(small, 256, kStringRecordOrAnsi, kCodePage1252);
+  if (count < 1) return false;
+  if (count <= 256) {
+    text.assign(small, static_cast<size_t>(count) - 1);
+    return true;
+  }
+  block.bSetPosition(start);
+  count = block.nReadWide(nullptr, -1, kStringRecordOrAnsi, kCodePage1252);
   if (count < 1) return false;
   text.assign(static_cast<size_t>(count), u'\0');
   if (block.nReadWide(text.data(), count, kStringRecordOrAnsi, kCodePage1252) != count) return false;

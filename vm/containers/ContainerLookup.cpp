@@ -114,21 +114,21 @@ CLibraryElement* CLibraryContainer::pFindOwnElement(const char16_t* name, const 
   for (int slot = 0; slot < 4; ++slot)
     if (kind == kSpecialKinds[slot]) return m_special[slot];
   if (bIsEmpty(name)) return pFindByPath(path, fileName, skipHidden);
-  auto range = m_nameIndex.equal_range(FoldedName(name));
-  for (auto it = range.first; it != range.second; ++it) {
-    CLibraryElement* element = it->second;
+  uintptr_t first;
+  if (!m_nameIndex.bFind(name, &first)) return nullptr;
+  for (auto* element = reinterpret_cast<CLibraryElement*>(first); element; element = element->sameName)
     if (bSameText(element->qualifier, qualifier)) return element;
-  }
   return nullptr;
 }
 
 CLibraryElement* CLibraryContainer::pFindByPath(const char16_t* path, const char16_t* fileName,
                                                 bool skipHidden) noexcept {
   if (bIsEmpty(path)) return nullptr;
-  std::u16string key = FoldedName(path);
-  auto cached = m_pathCache.find(key);
-  if (cached != m_pathCache.end() && (!skipHidden || !(cached->second->flags & kElementHidden)))
-    return cached->second;
+  CFoldedName key(path);
+  uintptr_t value;
+  bool known = m_pathCache.bFindFolded(key.psz(), &value);
+  auto* cached = reinterpret_cast<CLibraryElement*>(known ? value : 0);
+  if (cached && (!skipHidden || !(cached->flags & kElementHidden))) return cached;
   auto visible = [&](const CLibraryElement* e) { return !skipHidden || !(e->flags & kElementHidden); };
   CLibraryElement* found = nullptr;
   for (CLibraryElement* e : m_elements)
@@ -142,7 +142,10 @@ CLibraryElement* CLibraryContainer::pFindByPath(const char16_t* path, const char
         found = e;
         break;
       }
-  if (found) m_pathCache.emplace(std::move(key), found);
+  if (found && !known) {
+    const char16_t* copy = m_heap ? m_heap->pszCopy({key.psz(), static_cast<size_t>(key.nLength())}) : nullptr;
+    if (copy) m_pathCache.bInsertFolded(copy, reinterpret_cast<uintptr_t>(found));
+  }
   return found;
 }
 

@@ -4,9 +4,11 @@
 #include <new>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/elementfile/ElementFile.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/security/Secrets.h"
 #include "common/streams/FileStream.h"
+#include "common/streams/ReadOnlyStream.h"
 #include "common/kvfile/KVFile.h"
 #include "vm/containers/ContainerFormat.h"
 #include "vm/containers/ElementStream.h"
@@ -112,13 +114,8 @@ uint64_t CLibraryContainer::nTotalSize(const CLibraryElement* element, bool seco
 int32_t CLibraryContainer::nReadFound(CLibraryElement* element, SElementRequest& request, CXError& error) noexcept {
   if (request.foundContainer) *request.foundContainer = element->owner;
   if (!request.buffer) return kElementFound;
-  if (element->nStorageKind() == kStorageProjectFile) {
-    // Project element files need their reader, which this runtime does not
-    // carry yet.
-    error.SetError(VmModuleInfo(), kErrElementRead, element->name);
-    error.AddText(u"Echec ouverture");
-    return kElementFailed;
-  }
+  if (element->nStorageKind() == kStorageProjectFile)
+    return element->owner->nReadElementFile(element, *request.buffer, request.language, error);
   if (!element->owner->bReadSecondPart(element, *request.buffer, request.language)) {
     error.CopyFrom(element->owner->m_error);
     error.AddText(u"Echec ressource");
@@ -180,4 +177,62 @@ CXKVLElement* CLibraryContainer::pCreateElementStream(CLibraryElement* element, 
 void CLibraryContainer::UnlinkElementStream(CXKVLElement* stream) noexcept {
   auto it = std::find(m_elementStreams.begin(), m_elementStreams.end(), stream);
   if (it != m_elementStreams.end()) m_elementStreams.erase(it);
+}
+
+CEltProjetFile* CLibraryContainer::pOpenElementFile(CLibraryElement* element, CXError& error) noexcept {
+  if (!element || element->nStorageKind() != kStorageProjectFile) return nullptr;
+  if (element->elementFile) return element->elementFile;
+  CXKVLElement* stream = pCreateElementStream(element, nullptr);
+  if (!stream) return nullptr;
+  auto* adapter = new (std::nothrow) CReadOnlyStream(stream);
+  stream->Release();  // the adapter holds it
+  if (!adapter) return nullptr;
+  auto* file = new (std::nothrow) CEltProjetFile(adapter, element->kind);
+  adapter->Release();  // the file holds it
+  if (!file) return nullptr;
+  if (!file->bOpen(element->path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                   FILE_FLAG_RANDOM_ACCESS)) {
+    CXError* cause = file->pGetError();
+    if (cause && cause->bIsError()) error.CopyFrom(*cause);
+    // Nothing stays behind: the container's link, then the file and with it
+    // the stream.
+    UnlinkElementStream(stream);
+    stream->Release();
+    delete file;
+    return nullptr;
+  }
+  element->elementFile = file;
+  return file;
+}
+
+int32_t CLibraryContainer::nReadElementFile(CLibraryElement* element, CBinaryStream& buffer, uint32_t language,
+                                            CXError& error) noexcept {
+  m_lock.Enter();
+  CXError cause;
+  CEltProjetFile* file = pOpenElementFile(element, cause);
+  std::vector<uint8_t> bytes;
+  bool read = false;
+  if (file) {
+    // The element's data is its part of kind 3, else part 1.
+    int32_t index = file->nFindPart(kElementFileDataPart);
+    read = file->bReadPart(index >= 0 ? static_cast<uint32_t>(index) : 1, bytes, static_cast<int32_t>(language),
+                           nullptr, kVariantFallback);
+  }
+  m_lock.Leave();
+  if (read) {
+    buffer.Init(0, 0, 0, 0, nullptr);
+    read = bytes.empty() || buffer.WriteBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    buffer.nRewind();
+  }
+  if (read) return kElementFound;
+  error.SetError(VmModuleInfo(), kErrElementRead, element->name);
+  error.AddText(file ? u"Echec lecture" : u"Echec ouverture");
+  return kElementFailed;
+}
+
+void CLibraryContainer::ReleaseElementFiles() noexcept {
+  for (CLibraryElement* element : m_elements) {
+    delete element->elementFile;  // closes it and drops its element stream
+    element->elementFile = nullptr;
+  }
 }

@@ -5,7 +5,6 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/kvfile/KVFile.h"
-#include "common/packer/LzwPacker.h"
 #include "common/security/Secrets.h"
 #include "common/streams/MemoryStream.h"
 #include "vm/containers/ContainerDirectory.h"
@@ -19,36 +18,16 @@ namespace {
 
 constexpr uint32_t kOpenFlags = FILE_FLAG_RANDOM_ACCESS;
 
-// Decodes one step of a stored block into out.
-bool bDecodeStep(const uint8_t* bytes, uint32_t size, bool pack, bool cipher, CBinaryStream& out) {
-  out.Init(cipher ? 1 : 0, pack ? 1 : 0, 0, 0, nullptr);
-  if (cipher) out.SetPassword(secrets::ContainerPassword().c_str());
-  if (!out.WriteEncodedBytes(bytes, size)) return false;
-  return size == 0 || out.nRewind() != 0 || !out.bIsEncoded();
-}
-
-// Deciphers, then unpacks. A packed block that holds nothing is taken as
-// empty without the unpacker, which cannot produce an empty result.
-bool bDecodeBlock(const uint8_t* bytes, uint32_t size, bool pack, bool cipher, CBinaryStream& out) {
-  if (!pack) return bDecodeStep(bytes, size, false, cipher, out);
-  CBinaryStream plain;
-  if (!bDecodeStep(bytes, size, false, cipher, plain)) return false;
-  int64_t unpacked = CLzwPacker::nUnpackedLength(plain.pData(), plain.nSize());
-  if (unpacked < 0) return false;
-  if (unpacked == 0) {
-    out.Init(0, 0, 0, 0, nullptr);
-    return true;
-  }
-  return bDecodeStep(plain.pData(), plain.nSize(), true, false, out);
-}
-
 }  // namespace
 
 CLibraryContainer::CLibraryContainer(bool useArena) noexcept
-    : m_stream(new (std::nothrow) CKVFile(kFileType)), m_useArena(useArena), m_heap(new (std::nothrow) CContainerHeap(useArena)) {}
+    : m_stream(new (std::nothrow) CKVFile(kFileType)),
+      m_useArena(useArena),
+      m_heap(new (std::nothrow) CContainerHeap(useArena)) {}
 
 CLibraryContainer::~CLibraryContainer() {
   CloseAll();
+  ReleaseElementFiles();
   ReleaseExternals();
   for (CLibraryContainer* patch : m_patches) delete patch;
   for (CLibraryContainer* companion : m_companions) delete companion;
@@ -100,18 +79,14 @@ bool CLibraryContainer::bOpenStandard(const char16_t* path) noexcept {
 }
 
 bool CLibraryContainer::bOpenStream(uint32_t share) noexcept {
-  bool ok;
-  if (m_memory) {
-    if (m_memory->nState() == CMemoryStream::kClosed)
-      m_memory->bAttach(const_cast<uint8_t*>(m_memoryData), m_memorySize);
-    ok = m_memory->bIsOpen() || m_stream->CStreamProxy::bOpen(u"", GENERIC_READ, share, OPEN_EXISTING, kOpenFlags, nullptr);
-  } else if (m_givenStream) {
-    ok = m_stream->bIsOpen() || m_stream->CStreamProxy::bOpen(m_path.c_str(), GENERIC_READ, share, OPEN_EXISTING, kOpenFlags,
-                                                nullptr);
-  } else {
-    ok = !m_path.empty() &&
-         m_stream->CStreamProxy::bOpen(m_path.c_str(), GENERIC_READ, share, OPEN_EXISTING, kOpenFlags, nullptr);
-  }
+  if (m_memory && m_memory->nState() == CMemoryStream::kClosed)
+    m_memory->bAttach(const_cast<uint8_t*>(m_memoryData), m_memorySize);
+  // A supplied inner stream may still be open; a file needs its path.
+  bool supplied = m_memory || m_givenStream;
+  const char16_t* path = m_memory ? u"" : m_path.c_str();
+  bool ok = (supplied && m_stream->bIsOpen()) ||
+            ((supplied || !m_path.empty()) &&
+             m_stream->CStreamProxy::bOpen(path, GENERIC_READ, share, OPEN_EXISTING, kOpenFlags, nullptr));
   if (!ok) {
     TakeStreamError();
     return false;
@@ -207,10 +182,13 @@ bool CLibraryContainer::bLoadEncoded(uint64_t position, uint32_t size, bool pack
   int64_t length = m_stream->nGetLength();
   if (length < 0 || position > static_cast<uint64_t>(length) || size > static_cast<uint64_t>(length) - position)
     return false;
-  std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size ? size : 1]);
-  if (!bytes || (size && !m_stream->bReadAt(static_cast<int64_t>(position), bytes.get(), size, nullptr)))
+  out.Init(cipher ? 1 : 0, pack ? 1 : 0, 0, 0, nullptr);
+  if (cipher) out.SetPassword(secrets::ContainerPassword().c_str());
+  uint32_t read = 0;
+  if (!out.bLoadEncoded(*m_stream, size, static_cast<int64_t>(position), &read) || read != size || !out.bDecode())
     return false;
-  return bDecodeBlock(bytes.get(), size, pack, cipher, out);
+  out.nRewind();
+  return true;
 }
 
 bool CLibraryContainer::bReadInfoBlock(uint64_t& position, uint32_t size) noexcept {
@@ -239,7 +217,6 @@ bool CLibraryContainer::bReadDirectoryBlock(uint64_t position, uint32_t size) no
 }
 
 void CLibraryContainer::IndexElements() noexcept {
-  m_nameIndex.reserve(m_elements.size());
   for (CLibraryElement* element : m_elements) {
     uint32_t kind = element->kind;
     if (kind == 0) continue;
@@ -251,17 +228,32 @@ void CLibraryContainer::IndexElements() noexcept {
     for (int slot = 0; slot < 4; ++slot)
       if (kind == kSpecialKinds[slot]) m_special[slot] = element, special = true;
     if (special || (element->flags & kElementHidden) || !*element->name || kind == kKindNested) continue;
-    m_nameIndex.emplace(FoldedName(element->name), element);
+    AddToNameIndex(element);
     if (!m_firstNamed) m_firstNamed = element;
   }
 }
 
+void CLibraryContainer::AddToNameIndex(CLibraryElement* element) noexcept {
+  CFoldedName folded(element->name);
+  uintptr_t first;
+  if (m_nameIndex.bFindFolded(folded.psz(), &first)) {
+    // Keep directory order among elements of the same name.
+    auto* last = reinterpret_cast<CLibraryElement*>(first);
+    while (last->sameName) last = last->sameName;
+    last->sameName = element;
+    return;
+  }
+  const char16_t* key = m_heap->pszCopy({folded.psz(), static_cast<size_t>(folded.nLength())});
+  if (key) m_nameIndex.bInsertFolded(key, reinterpret_cast<uintptr_t>(element));
+}
+
 void CLibraryContainer::ClearDirectory() noexcept {
-  m_nameIndex.clear();
-  m_pathCache.clear();
+  m_nameIndex.Clear();
+  m_pathCache.Clear();
   m_project = m_firstNamed = nullptr;
   for (CLibraryElement*& slot : m_special) slot = nullptr;
   if (m_elements.empty()) return;
+  ReleaseElementFiles();
   for (CLibraryElement* element : m_elements) element->companion = nullptr;
   m_elements.clear();
   ++m_generation;

@@ -9,16 +9,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "common/errors/CXError.h"
 #include "platform/CriticalSection.h"
 #include "vm/containers/ContainerHeap.h"
 #include "vm/containers/ContainerInfo.h"
+#include "vm/containers/ContainerOperations.h"
 #include "vm/containers/LibraryElement.h"
+#include "vm/dictionary/FoldedName.h"
 
 class CBinaryStream;
+class CEltProjetFile;
 class CMemoryStream;
 class CSharedLibraryContainer;
 class CKVFile;
@@ -43,7 +45,8 @@ struct SElementRequest {
 // nCompanionStatus answers.
 enum : int32_t { kCompanionNoFile = 1, kCompanionUnreadable = 2, kCompanionOther = 3, kCompanionMatches = 4 };
 
-class CLibraryContainer {
+// Its operation table for other libraries is ILibraryContainer.
+class CLibraryContainer : public CContainerOperations {
  public:
   explicit CLibraryContainer(bool useArena = false) noexcept;
   CLibraryContainer(const CLibraryContainer&) = delete;
@@ -52,15 +55,15 @@ class CLibraryContainer {
 
   // Opening. The path is empty for containers on a memory block or a given
   // stream; position is where the container starts inside its file.
-  bool bOpen(const char16_t* path, uint64_t position) noexcept { return bOpenEx(path, position, 0); }
-  bool bOpenEx(const char16_t* path, uint64_t position, uint32_t flags) noexcept;
-  bool bOpenStandard(const char16_t* path) noexcept;
+  bool bOpen(const char16_t* path, uint64_t position) noexcept override { return bOpenEx(path, position, 0); }
+  bool bOpenEx(const char16_t* path, uint64_t position, uint32_t flags) noexcept override;
+  bool bOpenStandard(const char16_t* path) noexcept override;
   // A registered resource of a module (read in place).
-  bool bOpenResource(const void* module, const char16_t* type, uint32_t identifier) noexcept;
+  bool bOpenResource(const void* module, const char16_t* type, uint32_t identifier) noexcept override;
   // The container at a position of a memory block, read in place.
   bool bOpenOnMemory(const uint8_t* data, uint32_t size, uint64_t position, uint32_t flags) noexcept;
   // The caller's stream (one reference taken).
-  bool bOpenOnStream(IXStream* stream) noexcept;
+  bool bOpenOnStream(IXStream* stream) noexcept override;
 
   // Reopens a container closed between uses; flags kReleaseKeepOpen keep it
   // open afterwards. On failure error holds why.
@@ -70,15 +73,15 @@ class CLibraryContainer {
   void Release(uint32_t flags) noexcept;
   void Close() noexcept;
   // Invalidates every element stream of the container, then closes it.
-  void CloseAll() noexcept;
+  void CloseAll() noexcept override;
   // Forgets the directory and closes.
-  void Reset() noexcept;
-  int32_t nCompanionStatus() noexcept;
+  void Reset() noexcept override;
+  int32_t nCompanionStatus() noexcept override;
 
   // Lookups (patches first).
   CLibraryElement* pFindElement(const char16_t* name, const char16_t* path, const char16_t* fileName,
-                                const char16_t* qualifier, uint32_t kind, bool skipHidden) noexcept;
-  CLibraryElement* pFindElementByNameOrPath(const char16_t* name, const char16_t* path) noexcept;
+                                const char16_t* qualifier, uint32_t kind, bool skipHidden) noexcept override;
+  CLibraryElement* pFindElementByNameOrPath(const char16_t* name, const char16_t* path) noexcept override;
   CLibraryElement* pFindElementById(uint64_t identifier) noexcept;
   // Calls visit(name, kind) for every element of the kind whose qualifier
   // equals the given one (empty matches empty); with flags bit 0 only marked
@@ -91,12 +94,12 @@ class CLibraryContainer {
   // Main parts decode by the element's flags; partLanguage gets the language
   // of the part used.
   bool bReadMainPart(CLibraryElement* element, CBinaryStream& buffer, uint32_t language,
-                     uint32_t* partLanguage) noexcept;
-  bool bReadSecondPart(CLibraryElement* element, CBinaryStream& buffer, uint32_t language) noexcept;
-  bool bReadBlockA(CLibraryElement* element, CBinaryStream& buffer) noexcept;
-  bool bReadBlockB(CLibraryElement* element, CBinaryStream& buffer) noexcept;
-  bool bReadBlockC(CLibraryElement* element, CBinaryStream& buffer) noexcept;
-  bool bReadInfoData2(CBinaryStream& buffer) noexcept;
+                     uint32_t* partLanguage) noexcept override;
+  bool bReadSecondPart(CLibraryElement* element, CBinaryStream& buffer, uint32_t language) noexcept override;
+  bool bReadBlockA(CLibraryElement* element, CBinaryStream& buffer) noexcept override;
+  bool bReadBlockB(CLibraryElement* element, CBinaryStream& buffer) noexcept override;
+  bool bReadBlockC(CLibraryElement* element, CBinaryStream& buffer) noexcept override;
+  bool bReadInfoData2(CBinaryStream& buffer) noexcept override;
 
   // The part of an element for a language, with the language fallbacks and
   // the companion chain; null for an element without parts.
@@ -110,10 +113,13 @@ class CLibraryContainer {
   // for the caller.
   CXKVLElement* pCreateElementStream(CLibraryElement* element, const char16_t* filePath) noexcept;
   void UnlinkElementStream(CXKVLElement* stream) noexcept;
+  // The project element file of a storage-kind-5 element, read through an
+  // element stream; cached in the element. Null with error set on failure.
+  CEltProjetFile* pOpenElementFile(CLibraryElement* element, CXError& error) noexcept;
 
   // Accessors.
-  uint32_t nElementCount() const noexcept { return static_cast<uint32_t>(m_elements.size()); }
-  CLibraryElement* pElementAt(uint32_t index) const noexcept {
+  uint32_t nElementCount() const noexcept override { return static_cast<uint32_t>(m_elements.size()); }
+  CLibraryElement* pElementAt(uint32_t index) const noexcept override {
     return index < m_elements.size() ? m_elements[index] : nullptr;
   }
   CLibraryElement* pProjectElement() const noexcept { return m_project; }
@@ -123,13 +129,13 @@ class CLibraryContainer {
   uint64_t nTotalSize(const CLibraryElement* element, bool second) const noexcept;
   uint64_t nBase() const noexcept { return m_base; }
   uint64_t nDataStart() const noexcept { return m_headerPosition; }
-  uint64_t nAuxiliaryPosition() const noexcept { return m_headerPosition + m_auxiliaryOffset; }
+  uint64_t nAuxiliaryPosition() const noexcept override { return m_headerPosition + m_auxiliaryOffset; }
   uint64_t nStartPosition() const noexcept { return m_start; }
   uint32_t nVersion() const noexcept { return m_version; }
   uint32_t nFlags() const noexcept { return m_flags; }
   bool bHasFlag(uint32_t flag) const noexcept { return (m_flags & flag) != 0; }
   void SetFlag(uint32_t flag, bool on) noexcept { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
-  uint32_t nDirectoryMode() const noexcept;
+  uint32_t nDirectoryMode() const noexcept override;
   const SContainerInfo& Info() const noexcept { return m_info; }
   SContainerInfo& Info() noexcept { return m_info; }
   uint64_t nStamp() const noexcept { return m_info.stamp; }
@@ -160,6 +166,7 @@ class CLibraryContainer {
   bool bReadDirectoryBlock(uint64_t position, uint32_t size) noexcept;
   bool bLoadEncoded(uint64_t position, uint32_t size, bool pack, bool cipher, CBinaryStream& out) noexcept;
   void IndexElements() noexcept;
+  void AddToNameIndex(CLibraryElement* element) noexcept;
   void ClearDirectory() noexcept;
   void SearchPatches(uint32_t flags) noexcept;
   bool bKeepPatch(const CLibraryContainer& candidate) const noexcept;
@@ -184,6 +191,10 @@ class CLibraryContainer {
   CLibraryElement* pResolveExternal(CLibraryElement* element) noexcept;
   CLibraryElement* pLinkAwlElement(CLibraryElement* element) noexcept;
   void ReleaseExternals() noexcept;
+  // Closes and frees the cached project element files of the directory.
+  void ReleaseElementFiles() noexcept;
+  int32_t nReadElementFile(CLibraryElement* element, CBinaryStream& buffer, uint32_t language,
+                           CXError& error) noexcept;
 
   // Reads size bytes at an offset from the base into buffer and decodes them.
   bool bReadRange(CLibraryElement* element, uint64_t offset, uint32_t size, bool pack, bool cipher,
@@ -219,8 +230,11 @@ class CLibraryContainer {
   SContainerInfo m_info;
   platform::CriticalSection m_lock;
   std::vector<CLibraryElement*> m_elements;
-  std::unordered_multimap<std::u16string, CLibraryElement*> m_nameIndex;  // folded name
-  std::unordered_map<std::u16string, CLibraryElement*> m_pathCache;       // folded searched path
+  // Folded name to the first element of that name (others chain through
+  // sameName), and folded searched path to the element found; keys live in
+  // the container heap.
+  CFoldedMap m_nameIndex;
+  CFoldedMap m_pathCache;
   CLibraryElement* m_project = nullptr;
   CLibraryElement* m_special[4] = {};
   CLibraryElement* m_firstNamed = nullptr;

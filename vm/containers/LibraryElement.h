@@ -3,6 +3,7 @@
 // the container's heap and die with the directory.
 #include <cstdint>
 
+class CEltProjetFile;
 class CLibraryContainer;
 
 // One byte range of an element for one language; the offset counts from the
@@ -48,8 +49,13 @@ struct CLibraryElement {
   CLibraryContainer* externalContainer;
   CLibraryElement* externalElement;
   uint64_t externalStamp;
+  // The next element of the directory whose name folds to the same text.
+  CLibraryElement* sameName;
   // The element of the same index in the companion container.
   CLibraryElement* companion;
+  // Storage kind 5: the project element file over main part 0, opened on
+  // first use and kept until the directory is released.
+  CEltProjetFile* elementFile;
 
   uint32_t nStorageKind() const { return flags & 0x0F; }
 };

@@ -282,6 +282,25 @@ TEST(BinaryStream, FailedDecodeKeepsTheStoredForm)
     }
 }
 
+// A stored block that holds nothing decodes to no bytes (alone it leaves
+// the stream without a buffer), and a clear prefix before it stays.
+TEST(BinaryStream, EmptyPackedBlockDecodesToNothing)
+{
+    const Bytes emptyBlock = {0, 0, 0, 0, 0};
+    for (uint32_t prefix : {0u, 3u}) {
+        SCOPED_TRACE(prefix);
+        Bytes stored(prefix, 'P');
+        stored.insert(stored.end(), emptyBlock.begin(), emptyBlock.end());
+        CBinaryStream stream;
+        stream.Init(0, 4, 0, 4096, nullptr);
+        stream.SetPlainPrefix(prefix);
+        ASSERT_TRUE(stream.WriteEncodedBytes(stored.data(), static_cast<uint32_t>(stored.size())));
+        EXPECT_TRUE(stream.bDecode());
+        EXPECT_FALSE(stream.bIsEncoded());
+        EXPECT_EQ(Content(stream), Bytes(prefix, 'P'));
+    }
+}
+
 TEST(BinaryStream, ChangingModesDecodesFirst)
 {
     Bytes content = Compressible(1000);

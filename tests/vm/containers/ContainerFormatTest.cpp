@@ -95,7 +95,9 @@ TEST_F(ContainerFormatTest, EveryVersionReadsTheFieldsItCarries) {
     EXPECT_EQ(e->blockCSize, version >= 202 ? 7u : 0u);
     EXPECT_EQ(std::u16string(e->qualifier), version >= 401 ? u"Q" : u"");
     ASSERT_EQ(e->extra != nullptr, version >= 704);
-    if (e->extra) EXPECT_EQ(std::u16string(e->extra->text2), u"x2");
+    if (e->extra) {
+      EXPECT_EQ(std::u16string(e->extra->text2), u"x2");
+    }
     if (version >= 202) {
       ASSERT_TRUE(container.bReadBlockC(e, buffer));
       EXPECT_EQ(Text(buffer), "block C");
@@ -171,7 +173,7 @@ TEST_F(ContainerFormatTest, ReadsPackedAndEncipheredParts) {
     SCOPED_TRACE(version);
     KvlContainer c;
     c.version = version;
-    c.flags = version < 5 ? kvl::kContainerPackMainParts : 0;
+    c.flags = version < 5 ? uint32_t{kvl::kContainerPackMainParts} : 0u;
     std::string big(5000, 'z');
     c.elements.push_back(Element(u"Packed", u"p", 3, big, kvl::kElementPacked));
     c.elements.push_back(Element(u"Both", u"b", 3, "secret", kvl::kElementPacked | kvl::kElementCiphered));
