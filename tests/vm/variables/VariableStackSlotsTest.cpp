@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/operators/StackOperators.h"
 #include "vm/variables/Variable.h"
