@@ -13,16 +13,6 @@ namespace {
 
 SRefStringHeader* HeaderOf(const char* p) { return RefStringHeaderOf(const_cast<char*>(p)); }
 
-int nAllocBlock(char** pp, uint32_t nBytes) {
-  IStringAllocator* a = pBoundStringAllocator();
-  return a->nLevel() > 1 ? a->nAllocateEx(pp, nBytes, 0) : a->nAllocate(pp, nBytes);
-}
-
-int nReallocBlock(char** pp, uint32_t nBytes) {
-  IStringAllocator* a = pBoundStringAllocator();
-  return a->nLevel() > 1 ? a->nReallocateEx(pp, nBytes, 0) : a->nReallocate(pp, nBytes);
-}
-
 void SetLength(char* p, uint32_t n) {
   HeaderOf(p)->nLength = n;
   p[n] = 0;
@@ -73,6 +63,11 @@ CRefString& CRefString::operator=(const CRefString& source) noexcept {
   return *this;
 }
 
+void CRefString::Adopt(CRefString* pFresh) noexcept {
+  Release();
+  std::swap(m_pText, pFresh->m_pText);
+}
+
 void CRefString::Release() noexcept {
   char* p = m_pText;
   if (!p) return;
@@ -90,14 +85,14 @@ int32_t IStringAllocator::nRealloc(CRefString* pString, uint32_t nBytes) noexcep
 }
 
 int CRefString::nWritable(uint32_t nBytes, uint32_t nKeep) noexcept {
-  if (!m_pText) return nAllocBlock(&m_pText, nBytes);
+  if (!m_pText) return nAllocateBoundBlock(&m_pText, nBytes);
   SRefStringHeader* h = HeaderOf(m_pText);
   if (h->nRefs.load(std::memory_order_acquire) < 2) {
     if (h->nCapacity >= nBytes) return 0;
-    return nReallocBlock(&m_pText, nBytes);
+    return nReallocateBoundBlock(&m_pText, nBytes);
   }
   char* pNew = nullptr;
-  int r = nAllocBlock(&pNew, nBytes);
+  int r = nAllocateBoundBlock(&pNew, nBytes);
   if (r) return r;
   uint32_t nCopy = std::min({nKeep, h->nLength, nBytes});
   std::memcpy(pNew, m_pText, nCopy);
@@ -118,10 +113,10 @@ int CRefString::nAssignRaw(const void* pBytes, uint32_t nBytes) noexcept {
     std::memmove(m_pText, pBytes, nBytes);
   } else {
     CRefString fresh;
-    int r = nAllocBlock(&fresh.m_pText, nBytes);
+    int r = nAllocateBoundBlock(&fresh.m_pText, nBytes);
     if (r) return r;
     std::memcpy(fresh.m_pText, pBytes, nBytes);
-    *this = fresh;
+    Adopt(&fresh);
   }
   HeaderOf(m_pText)->nFlags = 0;
   SetLength(m_pText, nBytes);
@@ -161,12 +156,12 @@ int CRefString::nRepeat(const CRefString& source, int32_t nCount) noexcept {
   }
   if (nTotal > kRefStringMaxLength) return kResultTooLong;
   CRefString result;
-  int r = nAllocBlock(&result.m_pText, uint32_t(nTotal));
+  int r = nAllocateBoundBlock(&result.m_pText, uint32_t(nTotal));
   if (r) return r;
   uint32_t n = source.nByteLength();
   for (int32_t i = 0; i < nCount; ++i) std::memcpy(result.m_pText + uint32_t(i) * n, source.m_pText, n);
   SetLength(result.m_pText, uint32_t(nTotal));
-  *this = result;
+  Adopt(&result);
   return 0;
 }
 
@@ -192,17 +187,17 @@ int CRefString::Mid(const CRefString& source, int32_t nStart, int32_t nLength, C
   if (nLength > 0 && uint32_t(nLength) < nTake) nTake = uint32_t(nLength);
   CRefString result;
   int r = result.nAssignRaw(source.m_pText + nFrom, nTake);
-  if (r == 0) *pOut = result;
+  if (r == 0) pOut->Adopt(&result);
   return r;
 }
 
 int CRefString::nAllocWide(int32_t n, const char16_t* pSource, int32_t nCount) noexcept {
   if (n < 1 || uint32_t(n) > kRefStringMaxLength / 2) return kResultTooLong;
   CRefString fresh;
-  int r = nAllocBlock(&fresh.m_pText, uint32_t(n) * 2);
+  int r = nAllocateBoundBlock(&fresh.m_pText, uint32_t(n) * 2);
   if (r) return r;
   if (pSource && nCount > 0) fresh.WriteWideAt(pSource, uint32_t(std::min(nCount, n)), 0);
-  *this = fresh;
+  Adopt(&fresh);
   return 0;
 }
 
@@ -214,10 +209,10 @@ int CRefString::nAllocBytes(int32_t n, const void* pSource, int32_t nCount) noex
   if (n == 0) return 0;
   if (n < 0 || uint32_t(n) > kRefStringMaxLength) return kResultTooLong;
   CRefString fresh;
-  int r = nAllocBlock(&fresh.m_pText, uint32_t(n));
+  int r = nAllocateBoundBlock(&fresh.m_pText, uint32_t(n));
   if (r) return r;
   if (pSource && nCount > 0) fresh.WriteRawAt(pSource, uint32_t(std::min(nCount, n)), 0);
-  *this = fresh;
+  Adopt(&fresh);
   return 0;
 }
 
@@ -289,11 +284,9 @@ int CRefString::nSetLength(int32_t nBytes) noexcept {
   return 0;
 }
 
-int CRefString::nAppendRaw(const void* pBytes, uint32_t nBytes) noexcept {
-  if (!pBytes || nBytes == 0) return 0;
-  uint32_t nOld = nByteLength();
-  if (uint64_t(nOld) + nBytes > kRefStringMaxLength) return kResultTooLong;
+int CRefString::nAppendGrowing(const void* pBytes, uint32_t nBytes) noexcept {
   if (!m_pText) return nAssignRaw(pBytes, nBytes);
+  const uint32_t nOld = nByteLength();
   // The text may come from this very block, which growing can move.
   std::string copy;
   if (bInside(pBytes, m_pText)) {
@@ -308,22 +301,8 @@ int CRefString::nAppendRaw(const void* pBytes, uint32_t nBytes) noexcept {
   return 0;
 }
 
-int CRefString::nAppend(const char16_t* pText, int32_t nChars) noexcept {
-  if (!pText || nChars <= 0) return 0;
-  if (uint32_t(nChars) > kRefStringMaxLength / 2) return kResultTooLong;
-  return nAppendRaw(pText, uint32_t(nChars) * 2);
-}
-
 int CRefString::nAppendWideZ(const char16_t* pText) noexcept {
   return pText ? nAppend(pText, int32_t(nWideLen(pText))) : 0;
-}
-
-int CRefString::nAppendAnsi(const char* pText, int32_t nBytes) noexcept {
-  return nBytes > 0 ? nAppendRaw(pText, uint32_t(nBytes)) : 0;
-}
-
-int CRefString::nAppendBytes(const void* pBytes, int32_t nBytes) noexcept {
-  return nBytes > 0 ? nAppendRaw(pBytes, uint32_t(nBytes)) : 0;
 }
 
 int CRefString::nConcat(CRefString* pOut, CRefString* pFirst, const CRefString& second,
@@ -353,14 +332,14 @@ int CRefString::nConcat(CRefString* pOut, CRefString* pFirst, const CRefString& 
       return r;
     }
   } else {
-    int r = nAllocBlock(&result.m_pText, n1 + n2);
+    int r = nAllocateBoundBlock(&result.m_pText, n1 + n2);
     if (r) return r;
     std::memcpy(result.m_pText, pFirst->m_pText, n1);
     std::memcpy(result.m_pText + n1, second.m_pText, n2);
     HeaderOf(result.m_pText)->nFlags = second.nFlags() & kRefStringEndsWithMarker;
     SetLength(result.m_pText, n1 + n2);
   }
-  *pOut = result;
+  pOut->Adopt(&result);
   return 0;
 }
 

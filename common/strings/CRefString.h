@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "common/strings/RefStringBlock.h"
+#include "common/values/TypeCodes.h"
 
 // The string that crosses library boundaries: one pointer to the text of a
 // block (RefStringBlock.h) whose header holds the reference count, the
@@ -64,10 +66,18 @@ class CRefString {
   int nSetLength(int32_t nBytes) noexcept;
 
   // Appending.
-  int nAppend(const char16_t* pText, int32_t nChars) noexcept;
+  int nAppend(const char16_t* pText, int32_t nChars) noexcept {
+    if (!pText || nChars <= 0) return 0;
+    if (uint32_t(nChars) > kRefStringMaxLength / 2) return kResultTooLong;
+    return nAppendRaw(pText, uint32_t(nChars) * 2);
+  }
   int nAppendWideZ(const char16_t* pText) noexcept;
-  int nAppendAnsi(const char* pText, int32_t nBytes) noexcept;
-  int nAppendBytes(const void* pBytes, int32_t nBytes) noexcept;
+  int nAppendAnsi(const char* pText, int32_t nBytes) noexcept {
+    return nBytes > 0 ? nAppendRaw(pText, uint32_t(nBytes)) : 0;
+  }
+  int nAppendBytes(const void* pBytes, int32_t nBytes) noexcept {
+    return nBytes > 0 ? nAppendRaw(pBytes, uint32_t(nBytes)) : 0;
+  }
   // Option bit 0: the result takes over the first's block.
   static int nConcat(CRefString* pOut, CRefString* pFirst, const CRefString& second, uint32_t nOptions) noexcept;
   int nAppendPair(const char16_t* pSeparator, const char16_t* pText, bool bSkipWhenEmpty) noexcept;
@@ -85,12 +95,39 @@ class CRefString {
  private:
   friend class IStringAllocator;  // nRealloc moves the block of a handle
   int nAssignRaw(const void* pBytes, uint32_t nBytes) noexcept;
+  // Releases this handle and takes over the fresh one's block (no count
+  // change; the fresh handle becomes null).
+  void Adopt(CRefString* pFresh) noexcept;
   int nWritable(uint32_t nBytes, uint32_t nKeep) noexcept;
-  int nAppendRaw(const void* pBytes, uint32_t nBytes) noexcept;
+  inline int nAppendRaw(const void* pBytes, uint32_t nBytes) noexcept;
+  // Appends that need a new or bigger block (or an unshared copy).
+  int nAppendGrowing(const void* pBytes, uint32_t nBytes) noexcept;
 
   char* m_pText = nullptr;
 };
 static_assert(sizeof(CRefString) == sizeof(void*));
+
+// Appends in place while the block is this holder's and has room: no
+// allocator call, the stored length only. The text may come from this very
+// block, hence memmove.
+inline int CRefString::nAppendRaw(const void* pBytes, uint32_t nBytes) noexcept {
+  if (!pBytes || nBytes == 0) return 0;
+  if (m_pText) {
+    SRefStringHeader* h = RefStringHeaderOf(m_pText);
+    const uint32_t nOld = h->nLength;
+    if (nBytes > kRefStringMaxLength - nOld) return kResultTooLong;
+    const uint32_t nNew = nOld + nBytes;
+    if (nNew <= h->nCapacity && h->nRefs.load(std::memory_order_acquire) < 2) {
+      h->nFlags &= ~kRefStringEndsWithMarker;
+      std::memmove(m_pText + nOld, pBytes, nBytes);
+      h->nLength = nNew;
+      m_pText[nNew] = 0;
+      m_pText[nNew + 1] = 0;
+      return 0;
+    }
+  }
+  return nAppendGrowing(pBytes, nBytes);
+}
 
 constexpr uint32_t kConcatTakeFirst = 1;
 

@@ -49,12 +49,28 @@ class CHeapStringAllocator final : public IStringAllocator {
 
 CHeapStringAllocator gHeapAllocator;
 std::atomic<IStringAllocator*> gpBound{nullptr};
+std::atomic<bool> gbBoundUsesFlags{true};  // the bound level is above 1
 
 }  // namespace
 
-void BindStringAllocator(IStringAllocator* pAllocator) noexcept { gpBound.store(pAllocator); }
+void BindStringAllocator(IStringAllocator* pAllocator) noexcept {
+  gbBoundUsesFlags.store((pAllocator ? pAllocator : &gHeapAllocator)->nLevel() > 1);
+  gpBound.store(pAllocator);
+}
 
 IStringAllocator* pBoundStringAllocator() noexcept {
   IStringAllocator* p = gpBound.load(std::memory_order_acquire);
   return p ? p : &gHeapAllocator;
+}
+
+int32_t nAllocateBoundBlock(char** ppText, uint32_t nBytes) noexcept {
+  IStringAllocator* a = pBoundStringAllocator();
+  return gbBoundUsesFlags.load(std::memory_order_relaxed) ? a->nAllocateEx(ppText, nBytes, 0)
+                                                          : a->nAllocate(ppText, nBytes);
+}
+
+int32_t nReallocateBoundBlock(char** ppText, uint32_t nBytes) noexcept {
+  IStringAllocator* a = pBoundStringAllocator();
+  return gbBoundUsesFlags.load(std::memory_order_relaxed) ? a->nReallocateEx(ppText, nBytes, 0)
+                                                          : a->nReallocate(ppText, nBytes);
 }

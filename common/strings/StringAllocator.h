@@ -31,6 +31,10 @@ class IStringAllocator {
 constexpr uint32_t kAllocExact = 1;
 
 // Binds this library's copy to the process's allocator (null restores the
-// plain heap allocator used until a library is attached).
+// plain heap allocator used until a library is attached). Its level is asked
+// here, once, to pick the pair of operations the string code calls.
 void BindStringAllocator(IStringAllocator* pAllocator) noexcept;
 IStringAllocator* pBoundStringAllocator() noexcept;
+// Allocate and reallocate with flags 0 through the bound allocator's pair.
+int32_t nAllocateBoundBlock(char** ppText, uint32_t nBytes) noexcept;
+int32_t nReallocateBoundBlock(char** ppText, uint32_t nBytes) noexcept;

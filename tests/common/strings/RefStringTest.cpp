@@ -8,29 +8,42 @@
 
 namespace {
 
-// Counts the blocks that pass through the bound allocator.
+// Counts the blocks that pass through the bound allocator, and which pair of
+// operations its level makes the string code call.
 class CCountingAllocator final : public IStringAllocator {
  public:
-  explicit CCountingAllocator(IStringAllocator* inner) : m_inner(inner) {}
-  int32_t nLevel() noexcept override { return 2; }
-  int32_t nAllocate(char** pp, uint32_t n) noexcept override { return nAllocateEx(pp, n, 0); }
-  int32_t nReallocate(char** pp, uint32_t n) noexcept override { return nReallocateEx(pp, n, 0); }
+  explicit CCountingAllocator(IStringAllocator* inner, int32_t level = 2) : m_inner(inner), m_level(level) {}
+  int32_t nLevel() noexcept override { return m_level; }
+  int32_t nAllocate(char** pp, uint32_t n) noexcept override {
+    ++nPlainCalls;
+    return Allocate(pp, n, 0);
+  }
+  int32_t nReallocate(char** pp, uint32_t n) noexcept override {
+    ++nPlainCalls;
+    return Reallocate(pp, n, 0);
+  }
   void Free(char* p) noexcept override {
     ++nFrees;
     m_inner->Free(p);
   }
-  int32_t nAllocateEx(char** pp, uint32_t n, uint32_t f) noexcept override {
+  int32_t nAllocateEx(char** pp, uint32_t n, uint32_t f) noexcept override { return Allocate(pp, n, f); }
+  int32_t nReallocateEx(char** pp, uint32_t n, uint32_t f) noexcept override { return Reallocate(pp, n, f); }
+  int nAllocs = 0;
+  int nReallocs = 0;
+  int nFrees = 0;
+  int nPlainCalls = 0;  // operations 1 and 2
+
+ private:
+  int32_t Allocate(char** pp, uint32_t n, uint32_t f) {
     ++nAllocs;
     return m_inner->nAllocateEx(pp, n, f);
   }
-  int32_t nReallocateEx(char** pp, uint32_t n, uint32_t f) noexcept override {
+  int32_t Reallocate(char** pp, uint32_t n, uint32_t f) {
+    ++nReallocs;
     return m_inner->nReallocateEx(pp, n, f);
   }
-  int nAllocs = 0;
-  int nFrees = 0;
-
- private:
   IStringAllocator* m_inner;
+  int32_t m_level;
 };
 
 class RefStringTest : public ::testing::Test {
@@ -90,6 +103,42 @@ TEST_F(RefStringTest, AppendingFromItsOwnTextAndClearingTheMarker) {
   EXPECT_EQ(s.nByteLength(), 3u * 64);
   EXPECT_EQ(s.nFlags() & kRefStringEndsWithMarker, 0u);
   EXPECT_EQ(s.pszGetA()[s.nByteLength()], 0);
+}
+
+TEST_F(RefStringTest, AppendsWithinTheCapacityCallNoAllocator) {
+  CRefString s;
+  ASSERT_EQ(s.nReserveBytes(64), 0);
+  ASSERT_EQ(s.nAppendAnsi("abc", 3), 0);
+  s.SetFlags(kRefStringEndsWithMarker);
+  ASSERT_EQ(s.nAppendAnsi(s.pszGetA() + 1, 2), 0);  // from its own text, in place
+  ASSERT_EQ(s.nAppendBytes(s.pszGetA(), 5), 0);
+  EXPECT_STREQ(s.pszGetA(), "abcbcabcbc");
+  EXPECT_EQ(s.nFlags() & kRefStringEndsWithMarker, 0u);
+  EXPECT_EQ(counting.nAllocs, 1);
+  EXPECT_EQ(counting.nReallocs, 0);
+
+  CRefString shared(s);  // room left, but a shared block is never written
+  ASSERT_EQ(shared.nAppendAnsi("!", 1), 0);
+  EXPECT_STREQ(s.pszGetA(), "abcbcabcbc");
+  EXPECT_STREQ(shared.pszGetA(), "abcbcabcbc!");
+  EXPECT_NE(s.pText(), shared.pText());
+}
+
+TEST(RefStringAllocatorLevel, TheLevelPicksTheOperationPair) {
+  for (int32_t level : {1, 2}) {
+    CCountingAllocator counting{pBoundStringAllocator(), level};
+    BindStringAllocator(&counting);
+    {
+      CRefString s;
+      ASSERT_EQ(s.nAssignAnsi("abc", 3), 0);
+      ASSERT_EQ(s.nAppendAnsi("defg", 4), 0);
+      EXPECT_STREQ(s.pszGetA(), "abcdefg");
+    }
+    BindStringAllocator(nullptr);
+    EXPECT_EQ(counting.nAllocs + counting.nReallocs, 2) << level;
+    EXPECT_EQ(counting.nPlainCalls, level == 1 ? 2 : 0) << level;
+    EXPECT_EQ(counting.nFrees, 1) << level;
+  }
 }
 
 TEST_F(RefStringTest, EveryBlockGoesBackToTheBoundAllocator) {
