@@ -1,0 +1,251 @@
+// Procedure frames: the block layout, binding of arguments to parameters,
+// locals made on first assignment, lookup by name and release.
+#include "vm/frames/ProcFrame.h"
+
+#include <cstring>
+#include <new>
+
+#include "common/values/TypeCodes.h"
+#include "vm/frames/FrameAllocator.h"
+#include "vm/variables/Variable.h"
+#include "vm/variables/VariableErrors.h"
+
+static_assert(sizeof(CEmbeddedFullVariable) <= kFrameVariableBlock &&
+              sizeof(CEmbeddedSimpleVariable) <= kFrameVariableBlock);
+
+namespace {
+
+constexpr uint32_t kVariantStorage = 32;
+constexpr uint32_t kLocalArgumentGiven = 0x8;
+
+// The caller's variable an argument refers to, null for a plain value.
+CVariable* pCallerVariable(const CStackEntry& argument) {
+  const uint16_t nCode = argument.nCode();
+  return nCode == kSlotVariable || nCode == kSlotVariableRef ? static_cast<CVariable*>(argument.pPointer())
+                                                             : nullptr;
+}
+
+// Replaces a reference to a caller's variable by that variable's value.
+bool bTakeValue(CVariable* pCaller, CStackEntry* pArgument, CExecContext* pContext, CXError* pError) {
+  CStackEntry value;
+  value.SetEmpty();
+  if (!pCaller->bGetPropriete(&value, pContext, pError, 0)) return false;
+  pArgument->Clear(pContext);
+  pArgument->Move(value);
+  return true;
+}
+
+}  // namespace
+
+bool CProcFrame::bAllocate(uint32_t nLocals, uint32_t nStorageSize, const void* pProcedure, uint32_t nExtraWords,
+                           uint32_t nStartOffset, CFrameAllocator& allocator, CXError* pError) noexcept {
+  if (nLocals == 0 && nExtraWords == 0) return true;
+  const uint32_t s = (nStorageSize + 3) & ~3u;
+  const uint32_t nSize = s + 96 * nLocals + 4 * nExtraWords;
+  auto* pBlock = static_cast<uint8_t*>(allocator.pAlloc(nSize));
+  if (!pBlock) {
+    SetVmError(pError, kErrFrameNoMemory);
+    return false;
+  }
+  const uint32_t nVariableBlocks = nSize - kFrameVariableBlock * nLocals;
+  std::memset(pBlock, 0, nVariableBlocks);
+  m_pBlock = pBlock;
+  m_nBlockSize = nSize;
+  m_nLocals = nLocals;
+  m_nStorageSize = s;
+  uint8_t* p = pBlock + s;
+  m_ppLocals = reinterpret_cast<CVariable**>(p);
+  m_pnLocalFlags = reinterpret_cast<uint32_t*>(p += 4 * nLocals);
+  m_pnExtraWords = reinterpret_cast<uint32_t*>(p += 4 * nLocals);
+  m_pnSpareWords = reinterpret_cast<uint32_t*>(p += 4 * nExtraWords);
+  m_ppszDisplayNames = reinterpret_cast<const char16_t**>(p += 4 * nLocals);
+  m_ppszLookupNames = reinterpret_cast<const char16_t**>(p += 4 * nLocals);
+  m_pVariableBlocks = p + 4 * nLocals;
+  m_nCursor = nStartOffset;
+  m_pProcedure = pProcedure;
+  m_nState = 1;
+  return true;
+}
+
+void* CProcFrame::pTakeStorage(uint32_t nBytes) noexcept {
+  if (m_nCursor > m_nStorageSize || nBytes > m_nStorageSize - m_nCursor) return nullptr;
+  void* p = m_pBlock + m_nCursor;
+  m_nCursor += nBytes;
+  return p;
+}
+
+CVariable* CProcFrame::pNewLocalVariable(const CValueType& type, void* pStorage, void* pOwner, bool bFull) noexcept {
+  if (m_nBlocksTaken >= m_nLocals) return nullptr;
+  void* pPlace = m_pVariableBlocks + kFrameVariableBlock * m_nBlocksTaken++;
+  // Codes that need the full accessor always get it: the simple class
+  // cannot hold them.
+  if (bFull || bHasFullAccessor(type.nCode())) return new (pPlace) CEmbeddedFullVariable(0, type, pStorage, pOwner);
+  return new (pPlace) CEmbeddedSimpleVariable(0, type, pStorage, pOwner);
+}
+
+CVariable* CProcFrame::pNewAtCursor(const CValueType& type, uint32_t nBytes, void* pOwner, bool bFull, bool bInit,
+                                    CXError* pError) noexcept {
+  void* pStorage = pTakeStorage(nBytes);
+  if (!pStorage) {
+    SetVmError(pError, kErrFrameNoMemory);
+    return nullptr;
+  }
+  CVariable* pVariable = pNewLocalVariable(type, pStorage, pOwner, bFull);
+  if (pVariable && bInit && !pVariable->bInitStorage(0, pError)) return nullptr;
+  return pVariable;
+}
+
+CVariable* CProcFrame::pNewParameterCopy(const SParameterDescriptor& descriptor, bool bByValue,
+                                         const CStackEntry& argument, CExecContext* pContext,
+                                         CXError* pError) noexcept {
+  CVariable* pLocal = pNewAtCursor(descriptor.type, descriptor.nStorageSize, descriptor.pOwnerData,
+                                   descriptor.nFlags & kParamFullVariable, descriptor.nFlags & kParamInitDefault,
+                                   pError);
+  if (!pLocal || pLocal->bInitVariable(0, nullptr, pError) == 0) return nullptr;
+  bool bOk;
+  if (descriptor.nKind == kSlotVariableRef) {
+    bOk = pLocal->bAssignReference(argument, pContext, pError);
+  } else if (bByValue && descriptor.type.nCode() == kVtDynamicArray) {
+    bOk = pLocal->bAssignCopy(argument, pContext, pError);
+  } else {
+    bOk = pLocal->bSetPropriete(argument, pContext, pError, 0);
+  }
+  return bOk ? pLocal : nullptr;
+}
+
+CVariable* CProcFrame::pNewValueCopy(const SParameterDescriptor& descriptor, const CStackEntry& argument,
+                                     CExecContext* pContext, CXError* pError) noexcept {
+  const CValueType& type = argument.m_type;
+  CVariable* pLocal = pNewAtCursor(type, type.nStorageSize(), descriptor.pOwnerData, false, true, pError);
+  if (!pLocal || pLocal->bInitVariable(0, nullptr, pError) == 0) return nullptr;
+  return pLocal->bSetPropriete(argument, pContext, pError, 0) ? pLocal : nullptr;
+}
+
+bool CProcFrame::bCopyBinding(const SParameterDescriptor& descriptor, bool bByValue, CVariable* pCaller,
+                              CStackEntry* pArgument, CExecContext* pContext, CXError* pError,
+                              CVariable** ppLocal) noexcept {
+  if (!bTakeValue(pCaller, pArgument, pContext, pError)) return false;
+  if (descriptor.nKind == kParamUntyped) {
+    *ppLocal = pNewValueCopy(descriptor, *pArgument, pContext, pError);
+    return true;
+  }
+  if (!bCheckArgumentType(descriptor.type, *pArgument, 0x100, &bByValue, pError)) return false;
+  *ppLocal = pNewParameterCopy(descriptor, bByValue, *pArgument, pContext, pError);
+  return true;
+}
+
+bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t j, CStackEntry* pArgument,
+                                CExecContext* pContext, uint32_t nOptions, CXError* pError) noexcept {
+  if (j >= m_nLocals) return false;
+  m_ppszDisplayNames[j] = descriptor.pszDisplayName;
+  m_ppszLookupNames[j] = descriptor.pszLookupName;
+  const bool bUntyped = descriptor.nKind == kParamUntyped;
+  const bool bInit = descriptor.nFlags & kParamInitDefault;
+  const bool bFull = descriptor.nFlags & kParamFullVariable;
+  CVariable* pLocal = nullptr;
+  if (!pArgument) {
+    if (descriptor.nFlags & (kParamOptional | kParamByReference)) {
+      if (bUntyped) return true;
+      pLocal = pNewAtCursor(descriptor.type, descriptor.nStorageSize, descriptor.pOwnerData, bFull, bInit, pError);
+    } else if (descriptor.nStorageOffset <= m_nStorageSize &&
+               descriptor.nStorageSize <= m_nStorageSize - descriptor.nStorageOffset) {
+      pLocal = pNewLocalVariable(descriptor.type, m_pBlock + descriptor.nStorageOffset, descriptor.pOwnerData, bFull);
+      if (pLocal && bInit && !pLocal->bInitStorage(0, pError)) return false;
+    }
+  } else if (CVariable* pCaller = pCallerVariable(*pArgument)) {
+    if (!(descriptor.nFlags & kParamByReference)) {
+      if (!bCopyBinding(descriptor, true, pCaller, pArgument, pContext, pError, &pLocal)) return false;
+    } else if (nOptions & kBindForceCopy) {
+      if (!bCopyBinding(descriptor, false, pCaller, pArgument, pContext, pError, &pLocal)) return false;
+    } else if (bUntyped) {
+      pLocal = pCaller;
+    } else {
+      switch (nCheckReferenceBinding(descriptor.type, *pCaller, pContext, pError)) {
+        case 0:
+          pLocal = pCaller;
+          break;
+        case 2:
+          if (!bCopyBinding(descriptor, true, pCaller, pArgument, pContext, pError, &pLocal)) return false;
+          break;
+        default:
+          return false;
+      }
+    }
+    // The caller's own variable keeps its name and owner.
+    if (pLocal == pCaller) {
+      m_ppLocals[j] = pLocal;
+      return true;
+    }
+  } else if (pArgument->bIsNull()) {
+    pLocal = bUntyped ? pNewAtCursor(CValueType(kTypeVariant, 0), kVariantStorage, descriptor.pOwnerData, true,
+                                     true, pError)
+                      : pNewAtCursor(descriptor.type, descriptor.nStorageSize, descriptor.pOwnerData, bFull, bInit,
+                                     pError);
+    if (pLocal && descriptor.nKind == kVtDynamicObject && pLocal->bInitVariable(0, nullptr, pError) != 1)
+      return false;
+    if (pLocal) pLocal->m_nFlags |= kVarDefined;
+  } else if (bUntyped) {
+    pLocal = pNewValueCopy(descriptor, *pArgument, pContext, pError);
+  } else {
+    bool bByValue = !(descriptor.nFlags & kParamByReference);
+    if (!bCheckArgumentType(descriptor.type, *pArgument, 0x100, &bByValue, pError)) return false;
+    pLocal = pNewParameterCopy(descriptor, bByValue, *pArgument, pContext, pError);
+  }
+  if (!pLocal) return false;
+  pLocal->m_name.nAssignWideZ(descriptor.pszDisplayName ? descriptor.pszDisplayName : u"");
+  pLocal->m_pOwner = descriptor.pOwnerData;
+  if (pArgument) pLocal->m_nFlags |= kLocalArgumentGiven;
+  m_ppLocals[j] = pLocal;
+  return true;
+}
+
+bool CProcFrame::bSetLocal(uint32_t j, const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
+  if (j >= m_nLocals) return false;
+  CVariable* pLocal = m_ppLocals[j];
+  if (!pLocal) {
+    // A local first given a Null value becomes a variant.
+    pLocal = value.bIsNull() ? pNewAtCursor(CValueType(kTypeVariant, 0), kVariantStorage, nullptr, true, true, pError)
+                             : pNewAtCursor(value.m_type, value.m_type.nStorageSize(), nullptr, false, true, pError);
+    if (!pLocal || pLocal->bInitVariable(0, nullptr, pError) == 0) return false;
+    pLocal->m_name.nAssignWideZ(m_ppszDisplayNames[j] ? m_ppszDisplayNames[j] : u"");
+    m_ppLocals[j] = pLocal;
+  }
+  pLocal->m_nFlags |= kVarMarked;
+  if (pLocal->bInitVariable(0, nullptr, pError) == 0) return false;
+  if ((pLocal->m_type.nCode() & 0xfeff) == kVtStructure && value.bIsNull()) return true;
+  return pLocal->bSetPropriete(value, pContext, pError, 0);
+}
+
+CVariable* CProcFrame::pGetCheckedLocal(uint32_t j, CXError* pError) noexcept {
+  CVariable* pVariable = pLocal(j);
+  return pVariable && pVariable->bInitVariable(0, nullptr, pError) != 0 ? pVariable : nullptr;
+}
+
+CVariable* CProcFrame::pFindLocal(const char16_t* pszName) noexcept {
+  if (!pszName) return nullptr;
+  for (uint32_t j = 0; j < m_nLocals; ++j) {
+    const char16_t* pszLookup = m_ppszLookupNames[j];
+    if (m_ppLocals[j] && pszLookup && std::u16string_view(pszLookup) == pszName) {
+      m_ppLocals[j]->AddRef();
+      return m_ppLocals[j];
+    }
+  }
+  return nullptr;
+}
+
+void CProcFrame::Release(CFrameAllocator& allocator) noexcept {
+  if (m_nState == 0) return;
+  for (uint32_t i = 0; i < m_nBlocksTaken; ++i) {
+    auto* pVariable = reinterpret_cast<CVariable*>(m_pVariableBlocks + kFrameVariableBlock * i);
+    pVariable->FreeVariableStorage();
+    pVariable->Release();
+  }
+  allocator.Free(m_pBlock);
+  m_pBlock = m_pVariableBlocks = nullptr;
+  m_ppLocals = nullptr;
+  m_pnLocalFlags = m_pnExtraWords = m_pnSpareWords = nullptr;
+  m_ppszDisplayNames = m_ppszLookupNames = nullptr;
+  m_nLocals = m_nStorageSize = m_nBlockSize = m_nBlocksTaken = m_nCursor = 0;
+  m_pProcedure = nullptr;
+  m_nState = 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Integers read from evaluation-stack entries of any numeric kind, with the
+// conversion rules of the value operations.
+#include <cstdint>
+
+class CExecContext;
+class CXError;
+struct CStackEntry;
+
+// False (error set) when the value does not convert.
+bool bEntryToInt64(const CStackEntry& entry, int64_t* pOut, CExecContext* pContext, CXError* pError) noexcept;
+bool bEntryToInt32(const CStackEntry& entry, int32_t* pOut, CExecContext* pContext, CXError* pError) noexcept;

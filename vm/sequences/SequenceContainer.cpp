@@ -1,0 +1,282 @@
+// Stack and queue: chain nodes, push, pop with waiting, properties, clear,
+// copy, visit and walk; the life cycle shared with the list.
+#include "vm/sequences/SequenceContainer.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "vm/sequences/EntryIntegers.h"
+#include "vm/sequences/ListContainer.h"
+#include "vm/sequences/ThreadCheckerHints.h"
+#include "vm/sequences/SequenceSignal.h"
+#include "vm/storage/StorageValues.h"
+#include "vm/variables/Variable.h"
+#include "vm/variables/VariableErrors.h"
+
+CSequenceContainer* CSequenceContainer::pCreate(int32_t nKind, const CValueType& elementType) noexcept {
+  if (nKind == kSequenceList) return new (std::nothrow) CListContainer(elementType);
+  if (nKind != kSequenceStack && nKind != kSequenceQueue) return nullptr;
+  return new (std::nothrow) CSequenceContainer(nKind, elementType);
+}
+
+CSequenceContainer::CSequenceContainer(int32_t nKind, const CValueType& elementType) noexcept
+    : m_nKind(nKind), m_nElementSize(elementType.nStorageSize()) {
+  m_elementType.Assign(elementType);
+}
+
+CSequenceContainer::~CSequenceContainer() {
+  delete m_pSignal;
+  m_elementType.Release();
+}
+
+void CSequenceContainer::Release(CExecContext*, CXError* pError) noexcept {
+  if (m_nRefs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  bClearLocked(pError);
+  delete this;
+}
+
+uint32_t CSequenceContainer::nCount() noexcept {
+  Lock();
+  uint32_t n = m_nCount;
+  Unlock();
+  return n;
+}
+
+void* CSequenceContainer::pNewNodeBlock(size_t nHeader) noexcept {
+  void* pBlock = std::calloc(1, nHeader + m_nElementSize);
+  if (pBlock && !bInitStorageForType(m_elementType, static_cast<uint8_t*>(pBlock) + nHeader)) {
+    std::free(pBlock);
+    return nullptr;
+  }
+  return pBlock;
+}
+
+void CSequenceContainer::FreeElement(void* pStorage) noexcept { FreeStorageForType(m_elementType, pStorage); }
+
+bool CSequenceContainer::bReadElement(void* pStorage, CStackEntry* pOut, CExecContext* pContext,
+                                      CXError* pError) noexcept {
+  return bReadFromStorage(pOut, pStorage, m_elementType, nullptr, pContext, pError);
+}
+
+bool CSequenceContainer::bWriteElement(void* pStorage, const CStackEntry& value, CExecContext* pContext,
+                                       CXError* pError) noexcept {
+  return bAssignToStorage(value, pStorage, m_elementType, nullptr, pContext, pError);
+}
+
+bool CSequenceContainer::bCopyElement(void* pTarget, void* pSource, CExecContext* pContext, CXError* pError) noexcept {
+  CStackEntry entry;
+  entry.SetEmpty();
+  bool bOk = bReadElement(pSource, &entry, pContext, pError) && bWriteElement(pTarget, entry, pContext, pError);
+  entry.Clear(pContext);
+  return bOk;
+}
+
+SChainNode* CSequenceContainer::pNewChainNode(const CStackEntry* pValue, CExecContext* pContext,
+                                              CXError* pError) noexcept {
+  auto* pNode = static_cast<SChainNode*>(pNewNodeBlock(sizeof(SChainNode)));
+  if (!pNode) return nullptr;
+  new (&pNode->nRefs) std::atomic<int32_t>(1);
+  if (pValue && !bWriteElement(pNode->pStorage(), *pValue, pContext, pError)) {
+    ReleaseChainNodes(pNode);
+    return nullptr;
+  }
+  return pNode;
+}
+
+void CSequenceContainer::ReleaseChainNodes(SChainNode* pNode) noexcept {
+  while (pNode) {
+    KP_HAPPENS_BEFORE(&pNode->nRefs);
+    if (pNode->nRefs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    KP_HAPPENS_AFTER(&pNode->nRefs);
+    FreeElement(pNode->pStorage());
+    SChainNode* pNext = pNode->pNext;
+    std::free(pNode);
+    pNode = pNext;
+  }
+}
+
+// Under the lock: the node becomes the top of a stack or the tail of a queue.
+void CSequenceContainer::LinkChainNode(SChainNode* pNode) noexcept {
+  if (m_nKind == kSequenceStack) {
+    pNode->pNext = m_pHead;
+    m_pHead = pNode;
+  } else {
+    (m_pHead ? m_pTail->pNext : m_pHead) = pNode;
+    m_pTail = pNode;
+  }
+  ++m_nCount;
+}
+
+// Under the lock: takes the head out; the caller owns the node's reference.
+SChainNode* CSequenceContainer::pUnlinkHead() noexcept {
+  SChainNode* pNode = m_pHead;
+  if (m_nKind == kSequenceQueue && pNode == m_pTail) {
+    m_pHead = m_pTail = nullptr;
+  } else {
+    m_pHead = pNode->pNext;
+  }
+  // The popped node keeps its own reference on its successor.
+  if (m_pHead) m_pHead->nRefs.fetch_add(1, std::memory_order_relaxed);
+  --m_nCount;
+  return pNode;
+}
+
+CSignal* CSequenceContainer::pSignalToWakeLocked() const noexcept {
+  return m_nWaitingReaders.load(std::memory_order_relaxed) > 0 ? m_pSignal : nullptr;
+}
+
+uint32_t CSequenceContainer::nPush(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
+  if (m_nKind == kSequenceList) return kSequenceNotSupported;
+  if (m_bEnded.load(std::memory_order_acquire)) {
+    SetVmError(pError, kErrSequenceEnded);
+    return kSequenceFailed;
+  }
+  SChainNode* pNode = pNewChainNode(&value, pContext, pError);
+  if (!pNode) return kSequenceFailed;
+  Lock();
+  LinkChainNode(pNode);
+  CSignal* pWake = pSignalToWakeLocked();
+  Unlock();
+  // Woken after the unlock, the reader finds the lock free. No wake is
+  // lost: a reader counted as waiting is inside the signal's wait.
+  if (pWake) pWake->WakeOne();
+  return kSequenceOk;
+}
+
+// Under the lock, with an empty open container: makes the signal on the
+// first wait and waits on it (the lock released meanwhile) for an element
+// or the end flag.
+void CSequenceContainer::WaitLocked(uint32_t nTimeoutMs) noexcept {
+  if (!m_pSignal) m_pSignal = new (std::nothrow) CSignal;
+  if (!m_pSignal) return;
+  m_nWaitingReaders.fetch_add(1, std::memory_order_relaxed);
+  m_pSignal->bWait(m_lock, nTimeoutMs,
+                   [this] { return m_pHead != nullptr || m_bEnded.load(std::memory_order_relaxed); });
+  m_nWaitingReaders.fetch_sub(1, std::memory_order_relaxed);
+}
+
+uint32_t CSequenceContainer::nPop(CVariable* pDestination, int32_t* pnGot, uint32_t nOptions, uint32_t nTimeoutMs,
+                                  CExecContext* pContext, CXError* pError) noexcept {
+  if (m_nKind == kSequenceList) return kSequenceNotSupported;
+  *pnGot = 0;
+  CStackEntry entry;
+  entry.SetEmpty();
+  Lock();
+  if (!m_pHead && (nOptions & kPopWait) && !m_bEnded.load(std::memory_order_relaxed)) WaitLocked(nTimeoutMs);
+  SChainNode* pNode = m_pHead ? pUnlinkHead() : nullptr;
+  Unlock();
+  if (!pNode) return kSequenceOk;
+  *pnGot = 1;
+  // The popped node is ours alone: its value is read and released unlocked.
+  bool bOk = !pDestination || (bReadElement(pNode->pStorage(), &entry, pContext, pError) &&
+                               pDestination->bSetPropriete(entry, pContext, pError, 0));
+  entry.Clear(pContext);
+  ReleaseChainNodes(pNode);
+  return bOk ? kSequenceOk : kSequenceFailed;
+}
+
+bool CSequenceContainer::bSetProperty(int32_t nProperty, const CStackEntry& value, CExecContext* pContext,
+                                      CXError* pError) noexcept {
+  if (nProperty != kPropEnded || m_nKind == kSequenceList) return false;
+  int32_t bEnded = 0;
+  if (value.nKind() == 1) {
+    bEnded = value.Get<int32_t>() != 0;
+  } else if (!bEntryToInt32(value, &bEnded, pContext, pError)) {
+    return false;
+  }
+  Lock();
+  m_bEnded.store(bEnded != 0, std::memory_order_release);
+  // Every waiting reader wakes, finds the container empty and stops.
+  if (bEnded && m_pSignal) m_pSignal->WakeAll();
+  Unlock();
+  return true;
+}
+
+bool CSequenceContainer::bGetProperty(int32_t nProperty, CStackEntry* pOut, CExecContext*, CXError*) noexcept {
+  if (m_nKind == kSequenceList) return false;
+  if (nProperty == kPropWaitingReaders) {
+    pOut->SetInt32(m_nWaitingReaders.load(std::memory_order_relaxed));
+    return true;
+  }
+  if (nProperty == kPropEnded) {
+    pOut->SetBoolean(m_bEnded.load(std::memory_order_acquire));
+    return true;
+  }
+  return false;
+}
+
+bool CSequenceContainer::bClear(CXError*) noexcept {
+  ReleaseChainNodes(m_pHead);
+  m_pHead = m_pTail = nullptr;
+  m_nCount = 0;
+  return true;
+}
+
+bool CSequenceContainer::bClearLocked(CXError* pError) noexcept {
+  Lock();
+  bool bOk = bClear(pError);
+  Unlock();
+  return bOk;
+}
+
+
+bool CSequenceContainer::bCopyFrom(CSequenceContainer& source, CExecContext* pContext, CXError* pError) noexcept {
+  if (source.m_nKind != m_nKind) return false;
+  CSequencePairLock lock(*this, source);
+  if (m_bEnded.load(std::memory_order_relaxed)) {
+    SetVmError(pError, kErrSequenceEnded);
+    return false;
+  }
+  SChainNode* pLast = m_pHead;
+  while (pLast && pLast->pNext) pLast = pLast->pNext;
+  for (SChainNode* pFrom = source.m_pHead; pFrom; pFrom = pFrom->pNext) {
+    SChainNode* pNode = pNewChainNode(nullptr, pContext, pError);
+    if (!pNode) return false;
+    (pLast ? pLast->pNext : m_pHead) = pNode;
+    pLast = pNode;
+    if (m_nKind == kSequenceQueue) m_pTail = pNode;
+    ++m_nCount;
+    if (CSignal* pWake = pSignalToWakeLocked()) pWake->WakeOne();
+    if (!bCopyElement(pNode->pStorage(), pFrom->pStorage(), pContext, pError)) return false;
+  }
+  return true;
+}
+
+CSequenceContainer* CSequenceContainer::pClone(CExecContext* pContext, CXError* pError) noexcept {
+  CSequenceContainer* pCopy = pCreate(m_nKind, m_elementType);
+  if (pCopy && !pCopy->bCopyFrom(*this, pContext, pError)) {
+    pCopy->Release(pContext, pError);
+    return nullptr;
+  }
+  return pCopy;
+}
+
+bool CSequenceContainer::bVisit(VisitFn pfnVisit, void* pUser) noexcept {
+  Lock();
+  bool bOk = true;
+  for (SChainNode* pNode = m_pHead; pNode && bOk; pNode = pNode->pNext)
+    bOk = pfnVisit(pUser, pNode->pStorage(), m_elementType);
+  Unlock();
+  return bOk;
+}
+
+int CSequenceContainer::nWalkNext(SWalkCursor* pCursor, CStackEntry* pOut, CExecContext* pContext,
+                                  CXError* pError) noexcept {
+  auto* pCurrent = static_cast<SChainNode*>(pCursor->pNode);
+  Lock();
+  SChainNode* pNext = pCurrent ? pCurrent->pNext : m_pHead;
+  if (pNext) pNext->nRefs.fetch_add(1, std::memory_order_relaxed);
+  ReleaseChainNodes(pCurrent);
+  Unlock();
+  pCursor->pNode = pNext;
+  if (!pNext) return 1;
+  return bReadElement(pNext->pStorage(), pOut, pContext, pError) ? 0 : 2;
+}
+
+void CSequenceContainer::EndWalk(SWalkCursor* pCursor) noexcept {
+  Lock();
+  ReleaseChainNodes(static_cast<SChainNode*>(pCursor->pNode));
+  Unlock();
+  pCursor->pNode = nullptr;
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The language's thread-safe sequence containers: the stack (last in, first
+// out), the queue (first in, first out) and the doubly linked list
+// (CListContainer). Every change happens under the container's critical
+// section; readers of the stack and queue may wait for an element.
+#include <atomic>
+#include <cstdint>
+
+#include "platform/CriticalSection.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/valuetypes/ValueType.h"
+
+class CExecContext;
+class CSequenceEnumerator;
+class CSignal;
+class CVariable;
+class CXError;
+
+enum ESequenceKind : int32_t { kSequenceList = 1, kSequenceStack = 2, kSequenceQueue = 3 };
+
+// Answers of the push, pop and list-edit operations.
+constexpr uint32_t kSequenceOk = 0;
+constexpr uint32_t kSequenceFailed = 0x80000001u;
+constexpr uint32_t kSequenceNotSupported = 0x80000003u;
+
+// Option bit of a pop: wait for an element while the container is open.
+constexpr uint32_t kPopWait = 0x1;
+
+// Properties of the stack and queue.
+enum : int32_t { kPropWaitingReaders = 33, kPropEnded = 34 };
+
+enum : uint32_t {
+  kErrSequenceEnded = 3212,
+  kErrDeleteCurrentNoLoop = 3213,
+  kErrDeleteBadPosition = 3214,
+  kErrInsertCurrentNoLoop = 3215,
+  kErrInsertBadPosition = 3216,
+};
+
+// Chain node of the stack and queue; the element's storage follows. A node
+// holds one reference on its successor.
+struct SChainNode {
+  std::atomic<int32_t> nRefs;
+  SChainNode* pNext;
+  void* pStorage() noexcept { return this + 1; }
+};
+static_assert(sizeof(void*) != 4 || sizeof(SChainNode) == 8);
+
+// Cursor of a walk: the node it stands on, with a reference held.
+struct SWalkCursor {
+  void* pNode = nullptr;
+};
+
+class CSequenceContainer {
+ public:
+  // A new container (count 1) of the kind with the element type; a list is
+  // a CListContainer. Null when no memory is left.
+  static CSequenceContainer* pCreate(int32_t nKind, const CValueType& elementType) noexcept;
+
+  void AddRef() noexcept { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
+  // Counts down; at 0 clears (with the caller's context) and destroys.
+  void Release(CExecContext* pContext, CXError* pError) noexcept;
+
+  int32_t nKind() const noexcept { return m_nKind; }
+  const CValueType& ElementType() const noexcept { return m_elementType; }
+  uint32_t nElementSize() const noexcept { return m_nElementSize; }
+  uint32_t nCount() noexcept;
+
+  // Stack and queue (a list answers kSequenceNotSupported).
+  uint32_t nPush(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept;
+  // Takes the top (stack) or the front (queue) into pDestination when given;
+  // *pnGot tells whether an element was taken. With kPopWait an empty open
+  // container is waited on for at most nTimeoutMs.
+  uint32_t nPop(CVariable* pDestination, int32_t* pnGot, uint32_t nOptions, uint32_t nTimeoutMs,
+                CExecContext* pContext, CXError* pError) noexcept;
+  bool bSetProperty(int32_t nProperty, const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept;
+  bool bGetProperty(int32_t nProperty, CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
+
+  // Empties the container; bClear expects the lock to be held.
+  virtual bool bClear(CXError* pError) noexcept;
+  bool bClearLocked(CXError* pError) noexcept;
+  // Appends copies of every element of a container of the same kind.
+  virtual bool bCopyFrom(CSequenceContainer& source, CExecContext* pContext, CXError* pError) noexcept;
+  // A new container of the same kind and element type holding copies of
+  // the elements; both locks are taken in ascending address order.
+  CSequenceContainer* pClone(CExecContext* pContext, CXError* pError) noexcept;
+  // Calls the callback with each element's storage under the lock; a false
+  // answer stops with false.
+  using VisitFn = bool (*)(void* pUser, void* pStorage, const CValueType& type) noexcept;
+  virtual bool bVisit(VisitFn pfnVisit, void* pUser) noexcept;
+  // Steps the cursor (zero to begin) to the next element and reads it into
+  // *pOut: 0 read, 1 end (the cursor then holds nothing), 2 failed. The
+  // cursor keeps a reference on its element, so a concurrent removal never
+  // frees what the walk stands on; EndWalk drops it early.
+  virtual int nWalkNext(SWalkCursor* pCursor, CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
+  virtual void EndWalk(SWalkCursor* pCursor) noexcept;
+  // The enumerator of the language's loop over the container.
+  virtual CSequenceEnumerator* pNewEnumerator(uint32_t nOptions, uint32_t nLoopWord) noexcept;
+
+  void Lock() noexcept { m_lock.Enter(); }
+  void Unlock() noexcept { m_lock.Leave(); }
+  // Chain access for the chain enumerator.
+  SChainNode* pHeadChain() const noexcept { return m_pHead; }
+  SChainNode* pTailChain() const noexcept { return m_pTail; }
+  bool bReadElement(void* pStorage, CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
+  bool bWriteElement(void* pStorage, const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept;
+  // Releases a chain from its first node on: each node whose count drops to
+  // 0 frees its element and passes on to its successor. A node reaches 0
+  // only once it is out of the container, so no push writes its link then.
+  void ReleaseChainNodes(SChainNode* pNode) noexcept;
+
+ protected:
+  CSequenceContainer(int32_t nKind, const CValueType& elementType) noexcept;
+  virtual ~CSequenceContainer();
+
+  // A node block of nHeader bytes followed by initialised element storage.
+  void* pNewNodeBlock(size_t nHeader) noexcept;
+  void FreeElement(void* pStorage) noexcept;
+  bool bCopyElement(void* pTarget, void* pSource, CExecContext* pContext, CXError* pError) noexcept;
+
+  std::atomic<int32_t> m_nRefs{1};
+  int32_t m_nKind;
+  CValueType m_elementType;
+  uint32_t m_nElementSize;
+  uint32_t m_nCount = 0;
+  platform::CriticalSection m_lock;
+
+ private:
+  SChainNode* pNewChainNode(const CStackEntry* pValue, CExecContext* pContext, CXError* pError) noexcept;
+  void LinkChainNode(SChainNode* pNode) noexcept;
+  SChainNode* pUnlinkHead() noexcept;
+  // The signal when readers wait on it, else null.
+  CSignal* pSignalToWakeLocked() const noexcept;
+  void WaitLocked(uint32_t nTimeoutMs) noexcept;
+
+  SChainNode* m_pHead = nullptr;
+  SChainNode* m_pTail = nullptr;  // queue only; holds no reference
+  CSignal* m_pSignal = nullptr;   // made on the first wait
+  std::atomic<int32_t> m_bEnded{0};
+  std::atomic<int32_t> m_nWaitingReaders{0};
+};
+
+// Holds the locks of two containers, the lower address first, so two threads
+// copying in opposite directions never deadlock.
+class CSequencePairLock {
+ public:
+  CSequencePairLock(CSequenceContainer& a, CSequenceContainer& b) noexcept
+      : m_pFirst(&a < &b ? &a : &b), m_pSecond(&a < &b ? &b : &a) {
+    m_pFirst->Lock();
+    m_pSecond->Lock();
+  }
+  ~CSequencePairLock() {
+    m_pSecond->Unlock();
+    m_pFirst->Unlock();
+  }
+  CSequencePairLock(const CSequencePairLock&) = delete;
+  CSequencePairLock& operator=(const CSequencePairLock&) = delete;
+
+ private:
+  CSequenceContainer* m_pFirst;
+  CSequenceContainer* m_pSecond;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The enumerators of stacks and queues (chain) and of lists.
+#include "vm/sequences/ListContainer.h"
+#include "vm/sequences/SequenceEnumerator.h"
+
+// Pools of the enumerator blocks.
+constexpr uint32_t kPoolListEnumerator = 8;
+constexpr uint32_t kPoolChainEnumerator = 9;
+
+class CChainEnumerator final : public CSequenceEnumerator {
+ public:
+  CChainEnumerator(CSequenceContainer* pContainer, uint32_t nOptions, uint32_t nLoopWord) noexcept
+      : CSequenceEnumerator(pContainer, nOptions, nLoopWord) {}
+  int nStart() noexcept override;
+  int nNext() noexcept override;
+  void Stop() noexcept override;
+  void Destroy() noexcept override;
+
+ private:
+  void* pCurrentStorage() const noexcept override { return m_pCurrent ? m_pCurrent->pStorage() : nullptr; }
+  SChainNode* m_pCurrent = nullptr;  // holds a reference
+  SChainNode* m_pEnd = nullptr;      // the queue's tail at start
+};
+
+class CListEnumerator final : public CSequenceEnumerator {
+ public:
+  CListEnumerator(CListContainer* pList, uint32_t nOptions, uint32_t nLoopWord) noexcept
+      : CSequenceEnumerator(pList, nOptions, nLoopWord) {}
+  int nStart() noexcept override;
+  int nNext() noexcept override;
+  void Stop() noexcept override;
+  bool bWalks(const CSequenceContainer* pContainer) const noexcept override { return pContainer == m_pContainer; }
+  void Destroy() noexcept override;
+
+  SListNode* pCurrent() const noexcept { return m_pCurrent; }
+  // Ring links, kept by the list under its lock.
+  CListEnumerator* m_pRingNext = nullptr;
+  CListEnumerator* m_pRingPrev = nullptr;
+  bool m_bInRing = false;
+
+ private:
+  CListContainer* pList() const noexcept { return static_cast<CListContainer*>(m_pContainer); }
+  void* pCurrentStorage() const noexcept override { return m_pCurrent ? m_pCurrent->pStorage() : nullptr; }
+  SListNode* m_pCurrent = nullptr;  // holds a reference
+};
