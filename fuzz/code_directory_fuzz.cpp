@@ -14,12 +14,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stream.nRewind();
   CCodeStore store;
   CXError error;
-  if (!store.bReadDirectory(stream, std::make_shared<CCodeSource>(), false, &error)) return 0;
+  auto source = std::make_shared<CCodeSource>();
+  if (!store.bReadDirectory(stream, source, false, &error)) return 0;
+  // The first module stays held, as a running instance would hold it.
+  CCodeModule* pHeld = nullptr;
   for (size_t i = 0; i < store.nEntryCount(); ++i) {
     CCodeModule* pModule = nullptr;
     CXError loadError;
-    store.nGetModule(store.pEntryAt(i), &pModule, true, &loadError);
+    if (store.nGetModule(store.pEntryAt(i), &pModule, true, &loadError) == kModuleReady && !pHeld) {
+      pHeld = pModule;
+      pHeld->AddRef();
+    }
     store.pFindByName(store.pEntryAt(i)->name, u"a.b");
+  }
+  // The same directory merged over itself, then both buffers freed.
+  stream.nRewind();
+  auto newer = std::make_shared<CCodeSource>();
+  if (store.bReadDirectory(stream, newer, true, &error))
+    for (size_t i = 0; i < store.nEntryCount(); ++i) store.pFindByName(store.pEntryAt(i)->name, u"a");
+  store.bFreeBuffer(source->nBufferSlot);
+  store.bFreeBuffer(newer->nBufferSlot);
+  if (pHeld) {
+    pHeld->LoadNames();
+    pHeld->Release();
   }
   return 0;
 }

@@ -15,3 +15,5 @@ ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 300
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKP_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-fuzz -j "$jobs"
 bash tools/fuzz.sh build-fuzz/fuzz "${FUZZ_SECONDS:-5}"
+
+bash tools/threadcheck.sh

@@ -9,6 +9,7 @@
 #include "vm/codemodules/CodeModule.h"
 #include "vm/dictionary/FoldedName.h"
 #include "vm/pools/ThreadPools.h"
+#include "vm/startup/CodeLocks.h"
 #include "vm/variables/VariableErrors.h"
 
 namespace {
@@ -83,7 +84,8 @@ bool CCodeInstance::bBindArguments(uint32_t n, uint32_t nCallFlags, bool bMethod
   bool bLocals = true;
   if (m_pModule->bNeedsFrame()) bLocals = bBindLocals(n, pCallEntry);
   if (!bLocals) return false;
-  return !m_pModule->bHasGlobals() || bBindGlobals(n, pCallEntry);
+  if (!m_pModule->bHasGlobals()) return true;
+  return m_pModule->pOwnerEntry() ? bBindGlobals(n) : bMakeGlobals();
 }
 
 bool CCodeInstance::bBindLocals(uint32_t n, CStackEntry*) noexcept {
@@ -141,18 +143,33 @@ CGlobalsOwner* CCodeInstance::pGlobalsOwner() noexcept {
   }
 }
 
-bool CCodeInstance::bBindGlobals(uint32_t n, CStackEntry*) noexcept {
+bool CCodeInstance::bBindGlobals(uint32_t n) noexcept {
   CGlobalsOwner* pTarget = pGlobalsOwner();
   if (!pTarget) return false;
+  // A collection's globals are shared by every thread that runs its code.
+  std::unique_lock<std::recursive_mutex> lock(CodeLock(), std::defer_lock);
+  if ((m_pModule->nCodeId() >> 16) == kCodeKindCollection) lock.lock();
+  if (!bDeclareGlobals(*pTarget, n)) return false;
+  pTarget->nState = 2;
+  return true;
+}
+
+bool CCodeInstance::bMakeGlobals() noexcept {
+  if (!bDeclareGlobals(*m_pHost->pProjectGlobals(), 0)) return false;
+  m_nState = 2;
+  return true;
+}
+
+bool CCodeInstance::bDeclareGlobals(CGlobalsOwner& target, uint32_t n) noexcept {
   CXError* pError = m_pHost->pError();
   const std::vector<SCodeVariable>& globals = m_pModule->Globals();
-  if (!pTarget->frame.bReserve(uint32_t(globals.size()))) {
+  if (!target.frame.bReserve(uint32_t(globals.size()))) {
     SetVmError(pError, kErrNoMemoryFor, 1024u);
     return false;
   }
   for (const SCodeVariable& global : globals) {
     // Each owner holds one variable of a name, whichever code declares it.
-    if (pTarget->frame.pFind(global.pszName)) continue;
+    if (target.frame.pFind(global.pszName)) continue;
     const uint32_t p = global.nParameter;
     const CStackEntry* pArg = nullptr;
     if (p != 0xFFFF && p < n) {
@@ -165,9 +182,8 @@ bool CCodeInstance::bBindGlobals(uint32_t n, CStackEntry*) noexcept {
         pArg = nullptr;
       }
     }
-    if (!pTarget->frame.bBind(global, pArg, m_pHost->pContext(), pError)) return false;
+    if (!target.frame.bBind(global, pArg, m_pHost->pContext(), pError)) return false;
   }
-  pTarget->nState = 2;
   return true;
 }
 
@@ -227,6 +243,13 @@ bool CCodeInstance::bRecordExceptionInfo(CXError* pError, void* pErrorContext) n
   if (exceptionResume.nPosition == ~0u) return false;
   if (exceptionResume.bWantsInfo) m_pHost->SetCurrentErrorInfo(pError, pErrorContext);
   return true;
+}
+
+bool CCodeInstance::bPopSavedState(SNameScope& target) noexcept {
+  if (savedScopes.empty()) return false;
+  target = std::move(savedScopes.back());
+  savedScopes.pop_back();
+  return !savedScopes.empty();
 }
 
 bool CCodeInstance::MakeReferenceCache() noexcept {

@@ -118,13 +118,22 @@ class CCodeInstance {
   void SetPosition(uint32_t nPosition) noexcept { m_nPosition = nPosition; }
   // Saved name scopes of the running code (pushed by the interpreter).
   std::vector<SNameScope> savedScopes;
+  // Moves the last saved scope into target; true while more remain (false,
+  // target untouched, when there is none).
+  bool bPopSavedState(SNameScope& target) noexcept;
 
  private:
   CCodeInstance(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept;
   ~CCodeInstance();
 
   bool bBindLocals(uint32_t n, CStackEntry* pCallEntry) noexcept;
-  bool bBindGlobals(uint32_t n, CStackEntry* pCallEntry) noexcept;
+  // Globals of code from the code store go into the owner of its kind;
+  // code compiled at run time makes them in the project's globals holder.
+  bool bBindGlobals(uint32_t n) noexcept;
+  bool bMakeGlobals() noexcept;
+  // Declares the globals the owner does not hold yet, the first n from
+  // the call's arguments.
+  bool bDeclareGlobals(CGlobalsOwner& target, uint32_t n) noexcept;
   CGlobalsOwner* pGlobalsOwner() noexcept;
   // Argument p of n below the call's entry.
   CStackEntry* pArgument(uint32_t p) const noexcept;

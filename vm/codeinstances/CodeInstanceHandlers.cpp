@@ -1,7 +1,5 @@
 // Handler declarations at the head of a procedure's byte code and the run of
 // a declared handler.
-#include <cstring>
-
 #include "common/bytebuffer/LittleEndian.h"
 #include "common/errors/CXError.h"
 #include "vm/codeinstances/CodeInstance.h"
@@ -32,7 +30,13 @@ int CCodeInstance::nReadHandlers(std::vector<CCodeHandler*>* pOuter) noexcept {
     // Another kind, or a declaration that would move the position out of
     // the code, is code this engine cannot run.
     const bool bKnownKind = nKind == kHandlerByName || nKind == kHandlerByError;
-    if (!bKnownKind || nRest < nMinimum || nRest > nLength - nAt - 6) {
+    const bool bFits = nRest >= nMinimum && nRest <= nLength - nAt - 6;
+    // A handler's name is a string slot that loading patched with its text;
+    // any other non-zero word is no address to follow.
+    const bool bNamed = nKind == kHandlerByName && bFits;
+    const char16_t* pszName = bNamed ? m_pModule->pszCodeText(nAt + 6) : nullptr;
+    const bool bBadName = bNamed && !pszName && LoadU32(m_pCodeStart + nAt + 6) != 0;
+    if (!bKnownKind || !bFits || bBadName) {
       ReportCodeTooRecent(m_pHost->pError(), 1, m_pModule->nVersion(), kUelHandlerKind);
       return 0;
     }
@@ -43,9 +47,7 @@ int CCodeInstance::nReadHandlers(std::vector<CCodeHandler*>* pOuter) noexcept {
     if (!pHandler) return 0;
     try {
       if (nKind == kHandlerByName) {
-        uintptr_t nAddress = 0;
-        std::memcpy(&nAddress, m_pCodeStart + nAt + 6, sizeof nAddress);
-        if (const auto* pszName = reinterpret_cast<const char16_t*>(nAddress)) pHandler->name = pszName;
+        if (pszName) pHandler->name = pszName;
       } else {
         pHandler->nErrorFamily = m_pCodeStart[nAt + 6];
         pHandler->nErrorNumber = LoadU16(m_pCodeStart + nAt + 7);

@@ -14,6 +14,7 @@
 
 class CAttributeList;
 class CBlockCursor;
+class CCodeEntry;
 class CXError;
 class IValueTypeContext;
 
@@ -71,6 +72,11 @@ class CCodeModule {
   void AddRef() noexcept { m_nRefCount.fetch_add(1, std::memory_order_relaxed); }
   // Drops one reference; the module is destroyed at 0.
   void Release() noexcept;
+  int32_t nRefCount() const noexcept { return m_nRefCount.load(std::memory_order_acquire); }
+  // The code store's entry the module was made for; null for code made at
+  // run time.
+  CCodeEntry* pOwnerEntry() const noexcept { return m_pOwnerEntry; }
+  void SetOwnerEntry(CCodeEntry* pEntry) noexcept { m_pOwnerEntry = pEntry; }
 
   // Loads the block of nSize bytes (which must stay alive and writable while
   // the module lives; kinds 1 and 2 hand over a malloc'd block). False with the error filled; the module then keeps
@@ -109,6 +115,9 @@ class CCodeModule {
   uint32_t nInterpreterWord(uint32_t i) const noexcept { return m_anInterpreterWords[i & 1]; }
   uint64_t nHeaderValue() const noexcept { return m_nHeaderValue; }
   uint32_t nValueListSlots() const noexcept { return m_nValueListSlots; }
+  // The text that loading patched into the byte code's string slot at the
+  // offset; null when no string reached that slot.
+  const char16_t* pszCodeText(uint32_t nCodeOffset) const noexcept;
 
   uint32_t nLocalCount() const noexcept { return m_nLocalCount; }
   uint32_t nLocalsSize() const noexcept { return m_nLocalsSize; }
@@ -175,6 +184,7 @@ class CCodeModule {
   int32_t nPlacePatch(uint32_t nFlags, uint32_t nLine, uint32_t nValue, bool bStopPoint) noexcept;
 
   std::atomic<int32_t> m_nRefCount{0};
+  CCodeEntry* m_pOwnerEntry = nullptr;
   uint16_t m_nVersion = 0;
   SStringMode m_mode;
   uint8_t* m_pBlock = nullptr;

@@ -34,6 +34,11 @@ const char16_t* CCodeModule::pszSlotText(uint32_t nAt) const noexcept {
   return reinterpret_cast<const char16_t*>(uintptr_t(LoadU32(m_pBlock + nAt)));
 }
 
+const char16_t* CCodeModule::pszCodeText(uint32_t nCodeOffset) const noexcept {
+  if (!m_pByteCode || nCodeOffset >= m_nCodeLength) return nullptr;
+  return pszSlotText(uint32_t(m_pByteCode - m_pBlock) + nCodeOffset);
+}
+
 bool CCodeModule::bPatchChain(uint32_t nHead, uintptr_t nAddress, std::vector<bool>& used) noexcept {
   for (uint32_t nAt = nHead; nAt != 0;) {
     if (nAt > m_nEndAt - m_nSlot) return false;

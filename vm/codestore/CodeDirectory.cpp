@@ -109,8 +109,11 @@ bool CCodeStore::bReadDirectory(CBinaryStream& stream, std::shared_ptr<CCodeSour
 bool CCodeStore::bMergeInto(size_t nOld, CCodeEntry& newer) noexcept {
   CCodeEntry* pOld = pFindEntryAmong(nOld, newer.nObjectLow, newer.nObjectHigh, newer.nCodeId);
   if (!pOld) return false;
-  // The store's reference is the only one the store can account for; a
-  // module kept by someone else stays alive on its own reference.
+  // Code still running elsewhere keeps its entry; the newer code is dropped.
+  if (pOld->bModuleInUse()) return true;
+  // The entry may change its name: it moves to the chain of the new one.
+  UnlinkName(*pOld);
   pOld->TakeCodeOf(newer);
+  LinkName(*pOld);
   return true;
 }

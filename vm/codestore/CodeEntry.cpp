@@ -25,9 +25,15 @@ CCodeEntry::~CCodeEntry() {
 }
 
 void CCodeEntry::SetModule(CCodeModule* pNew) noexcept {
-  if (pModule) pModule->Release();
+  if (pModule) {
+    pModule->SetOwnerEntry(nullptr);
+    pModule->Release();
+  }
   pModule = pNew;
+  if (pModule) pModule->SetOwnerEntry(this);
 }
+
+bool CCodeEntry::bModuleInUse() const noexcept { return pModule && pModule->nRefCount() != 1; }
 
 bool CCodeEntry::bRead(CBinaryStream& stream, uint32_t nVersion, uint32_t nEnd) noexcept {
   nObjectLow = stream.ReadInt32();

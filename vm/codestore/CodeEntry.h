@@ -45,7 +45,10 @@ class CCodeEntry {
   CCodeEntry* pInsertInNameChain(CCodeEntry* pHead) noexcept;
   // Takes the new code of a later directory (a merge); the old module goes.
   void TakeCodeOf(CCodeEntry& newer) noexcept;
+  // Takes over the module's reference and becomes its owning entry.
   void SetModule(CCodeModule* pModule) noexcept;
+  // Whether anyone besides this entry holds a reference to its module.
+  bool bModuleInUse() const noexcept;
 
   uint32_t anSettings[7] = {28, 0, 100, 100, 1, 0, 720000};
   std::vector<uint8_t> blob;

@@ -24,9 +24,13 @@ CCodeStore::~CCodeStore() {
 void CCodeStore::AddEntry(std::unique_ptr<CCodeEntry> entry) noexcept {
   CCodeEntry* pEntry = entry.get();
   m_entries.push_back(std::move(entry));
-  if (pEntry->name.empty()) return;
-  CCodeEntry*& head = m_names[FoldedName(pEntry->name.c_str())];
-  head = pEntry->pInsertInNameChain(head);
+  LinkName(*pEntry);
+}
+
+void CCodeStore::LinkName(CCodeEntry& entry) noexcept {
+  if (entry.name.empty()) return;
+  CCodeEntry*& head = m_names[FoldedName(entry.name.c_str())];
+  head = entry.pInsertInNameChain(head);
 }
 
 void CCodeStore::Sort() noexcept { std::stable_sort(m_entries.begin(), m_entries.end(), bOrdersBefore); }
@@ -127,16 +131,25 @@ void CCodeStore::UnlinkName(CCodeEntry& entry) noexcept {
   CCodeEntry** ppLink = &found->second;
   while (*ppLink && *ppLink != &entry) ppLink = &(*ppLink)->pNextSameName;
   if (*ppLink) *ppLink = entry.pNextSameName;
+  entry.pNextSameName = nullptr;
   if (!found->second) m_names.erase(found);
 }
 
 bool CCodeStore::bFreeBuffer(uint32_t nSlot) noexcept {
   if (nSlot >= m_buffers.size() || !m_buffers[nSlot].bytes) return true;
   std::lock_guard<std::recursive_mutex> lock(CodeLock());
-  auto usesSlot = [nSlot](const std::unique_ptr<CCodeEntry>& e) { return e->source && e->source->nBufferSlot == nSlot; };
-  for (auto& entry : m_entries)
-    if (usesSlot(entry)) UnlinkName(*entry);
-  std::erase_if(m_entries, usesSlot);
+  // Entries go one by one until one whose code is still in use elsewhere;
+  // that one, the entries behind it and the buffer stay.
+  for (size_t i = 0; i < m_entries.size();) {
+    CCodeEntry& entry = *m_entries[i];
+    if (!entry.source || entry.source->nBufferSlot != nSlot) {
+      ++i;
+      continue;
+    }
+    if (entry.bModuleInUse()) return false;
+    UnlinkName(entry);
+    m_entries.erase(m_entries.begin() + ptrdiff_t(i));
+  }
   m_buffers[nSlot] = SBuffer();
   return true;
 }

@@ -53,8 +53,9 @@ class CCodeStore {
 
   // A code buffer slot of nSize bytes; ~0u when there is no memory.
   uint32_t nAllocBuffer(uint32_t nSize, void* pOwner) noexcept;
-  // Frees a slot with its entries. Modules own a copy of their block, so one
-  // still referenced elsewhere outlives the buffer safely.
+  // Frees a slot with its entries; false, with the buffer kept, when the
+  // module of one of them is still referenced elsewhere (entries before it
+  // are gone).
   bool bFreeBuffer(uint32_t nSlot) noexcept;
 
   size_t nEntryCount() const noexcept { return m_entries.size(); }
@@ -74,6 +75,7 @@ class CCodeStore {
   // when there is none.
   bool bMergeInto(size_t nOld, CCodeEntry& newer) noexcept;
   int nLoadModule(CCodeEntry& entry, bool bAcceptEmpty, CXError* pError) noexcept;
+  void LinkName(CCodeEntry& entry) noexcept;
   void UnlinkName(CCodeEntry& entry) noexcept;
   std::vector<std::unique_ptr<CCodeEntry>>::const_iterator LowerBound(size_t n, uint32_t nLow, uint32_t nHigh,
                                                                       uint32_t nCode) const noexcept;

@@ -49,7 +49,8 @@ int CCodeStore::nLoadModule(CCodeEntry& entry, bool bAcceptEmpty, CXError* pErro
   const uint8_t* pBlock = m_buffers[nSlot].bytes.get() + nStart;
   if (!CCodeModule::bCheckHeader(pBlock, entry.nCodeSize, entry.nObjectLow, entry.nObjectHigh, entry.nCodeId, pError))
     return kModuleLoadFailed;
-  // The module loads a copy of its block, so it never depends on the buffer.
+  // The module loads a copy of its block: buffers go with the store whoever
+  // still holds a module, and a copy keeps its texts aligned.
   CCodeModule* pModule = pLoadCodeModule(entry.nObjectLow, entry.nObjectHigh, entry.nCodeId, pBlock, entry.nCodeSize,
                                          entry.source->stringMode, pError);
   if (!pModule) return kModuleLoadFailed;

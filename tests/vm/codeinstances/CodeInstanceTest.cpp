@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tests/common/errors/TestMessages.h"
@@ -168,7 +169,8 @@ TEST(CodeInstance, BindsGlobalsIntoTheOwnerOfTheCodeKind) {
     spec.globals = {Var(u"gFromArgument", 0), Var(u"gPlain")};
     FakeHost host;
     host.collections[u"TOOLS"].name = u"Tools";
-    ModulePtr module = LoadModule(spec, &host.error);
+    CCodeEntry entry(nullptr);
+    ModulePtr module = LoadEntryModule(spec, entry, &host.error);
     ASSERT_TRUE(module);
     CallStack stack({42});
     InstancePtr instance(CCodeInstance::pNew(module.get(), &host));
@@ -191,11 +193,31 @@ TEST(CodeInstance, CollectionCodeWithoutItsInstanceNamesTheOwner) {
   spec.headerName = u"Missing.Go";
   spec.globals = {Var(u"gValue")};
   FakeHost host;
-  ModulePtr module = LoadModule(spec, &host.error);
+  CCodeEntry entry(nullptr);
+  ModulePtr module = LoadEntryModule(spec, entry, &host.error);
   ASSERT_TRUE(module);
   InstancePtr instance(CCodeInstance::pNew(module.get(), &host));
   EXPECT_FALSE(instance->bBindArguments(0, 0, false, nullptr));
   EXPECT_EQ(host.error.nCode, 1193);
+}
+
+// Code compiled at run time has no entry: whatever its kind, its globals
+// are made in the project's holder with their defaults.
+TEST(CodeInstance, CodeWithoutAnEntryMakesItsGlobalsInTheProject) {
+  fixture::CodeModuleSpec spec;
+  spec.codeId = 0x001D0001;
+  spec.mandatory = spec.declared = 1;
+  spec.globals = {Var(u"gFromArgument", 0), Var(u"gPlain")};
+  FakeHost host;
+  ModulePtr module = LoadModule(spec, &host.error);
+  ASSERT_TRUE(module);
+  CallStack stack({42});
+  InstancePtr instance(CCodeInstance::pNew(module.get(), &host));
+  ASSERT_TRUE(instance->bBindArguments(stack.n(), 0, false, stack.pCall()));
+  EXPECT_EQ(instance->nState(), 2u);
+  EXPECT_EQ(host.window.frame.nCount(), 0u);
+  ASSERT_EQ(host.project.frame.nCount(), 2u);
+  EXPECT_EQ(IntValue(host.project.frame.pFind(u"gFromArgument")), 0);
 }
 
 // Handler declarations: by error code (family, number, flags) and by name
@@ -206,15 +228,25 @@ void AddErrorHandler(fixture::CodeBytes& code, uint8_t nFamily, uint16_t nNumber
                            uint8_t(nNumber >> 8), 0x5A});
   code.insert(code.end(), body.begin(), body.end());
 }
-void AddNamedHandler(fixture::CodeBytes& code, const char16_t* pszName, fixture::CodeBytes body) {
+// A named handler's slot starts empty; ChainName links it into the chain of
+// a text's string record, as a compiler leaves it.
+void AddNamedHandler(fixture::CodeBytes& code, fixture::CodeBytes body) {
   const uint32_t nRest = uint32_t(8 + body.size());
-  code.insert(code.end(), {0x83, 1, uint8_t(nRest), 0, 0, 0});
-  uint8_t address[4] = {};
-  const uintptr_t nAddress = reinterpret_cast<uintptr_t>(pszName);
-  std::memcpy(address, &nAddress, sizeof nAddress);
-  code.insert(code.end(), address, address + 4);
-  code.insert(code.end(), {0, 0, 0, 0});
+  code.insert(code.end(), {0x83, 1, uint8_t(nRest), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   code.insert(code.end(), body.begin(), body.end());
+}
+void ChainName(fixture::CodeBytes& block, const fixture::CodeBytes& byteCode, uint32_t nSlot,
+               const std::u16string& text) {
+  fixture::CodeBytes record;
+  for (char16_t c : text + u'\0') record.insert(record.end(), {uint8_t(c), uint8_t(c >> 8)});
+  const auto code = std::search(block.begin(), block.end(), byteCode.begin(), byteCode.end());
+  const auto found = std::search(block.begin(), block.end(), record.begin(), record.end());
+  ASSERT_TRUE(code != block.end() && found != block.end());
+  uint8_t* pHead = &*found - 4;
+  uint8_t* pSlot = &*code + nSlot;
+  std::memcpy(pSlot, pHead, 4);
+  const uint32_t nSlotAt = uint32_t(pSlot - block.data());
+  std::memcpy(pHead, &nSlotAt, 4);
 }
 
 TEST(CodeInstance, ReadsHandlerDeclarationsInOrder) {
@@ -222,14 +254,17 @@ TEST(CodeInstance, ReadsHandlerDeclarationsInOrder) {
   fixture::CodeModuleSpec spec;
   spec.byteCode.clear();
   AddErrorHandler(spec.byteCode, 3, 1234, {0x10, 0x11});
-  AddNamedHandler(spec.byteCode, kName, {0x12});
+  AddNamedHandler(spec.byteCode, {0x12});
   AddErrorHandler(spec.byteCode, 4, 70, {});
   const uint32_t nFirstInstruction = uint32_t(spec.byteCode.size());
   spec.byteCode.insert(spec.byteCode.end(), {0x01, 0x02});
   FakeHost host;
   host.anWords[0] = 11;
   host.anWords[1] = 22;
-  ModulePtr module = LoadModule(spec, &host.error);
+  spec.headerName = kName;
+  fixture::CodeBytes block = fixture::WriteCodeModule(spec);
+  ChainName(block, spec.byteCode, 12 + 6, kName);
+  ModulePtr module = LoadBlock(spec, block, &host.error);
   ASSERT_TRUE(module);
   InstancePtr instance(CCodeInstance::pNew(module.get(), &host));
 
@@ -269,10 +304,11 @@ TEST(CodeInstance, ReadsHandlerDeclarationsInOrder) {
   EXPECT_TRUE(instance->Handlers().empty());
 }
 
-TEST(CodeInstance, RefusesUnknownOrOverlongHandlerDeclarations) {
+TEST(CodeInstance, RefusesUnknownOverlongOrUnpatchedHandlerDeclarations) {
   const fixture::CodeBytes bad[] = {
       {0x83, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0x01},      // kind 3
       {0x83, 2, 0xFF, 0, 0, 0, 1, 2, 0, 0, 0x01},   // runs past the code
+      {0x83, 1, 8, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0, 0x01},  // a name no string reached
   };
   for (const fixture::CodeBytes& code : bad) {
     fixture::CodeModuleSpec spec;

@@ -12,6 +12,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/codeinstances/CodeInstance.h"
 #include "vm/codemodules/CodeModule.h"
+#include "vm/codestore/CodeEntry.h"
 #include "vm/variables/Variable.h"
 
 struct ReleaseModule {
@@ -24,10 +25,23 @@ struct DeleteInstance {
 };
 using InstancePtr = std::unique_ptr<CCodeInstance, DeleteInstance>;
 
-inline ModulePtr LoadModule(const fixture::CodeModuleSpec& spec, CXError* pError) {
-  const fixture::CodeBytes block = fixture::WriteCodeModule(spec);
+inline ModulePtr LoadBlock(const fixture::CodeModuleSpec& spec, const fixture::CodeBytes& block, CXError* pError) {
   return ModulePtr(pLoadCodeModule(uint32_t(spec.objectId), uint32_t(spec.objectId >> 32), spec.codeId, block.data(),
                                    uint32_t(block.size()), SStringMode{3, 0}, pError));
+}
+
+inline ModulePtr LoadModule(const fixture::CodeModuleSpec& spec, CXError* pError) {
+  return LoadBlock(spec, fixture::WriteCodeModule(spec), pError);
+}
+
+// A module as the code store makes it: held by its owning entry too.
+inline ModulePtr LoadEntryModule(const fixture::CodeModuleSpec& spec, CCodeEntry& entry, CXError* pError) {
+  ModulePtr module = LoadModule(spec, pError);
+  if (module) {
+    module->AddRef();
+    entry.SetModule(module.get());
+  }
+  return module;
 }
 
 inline fixture::CodeVariable Var(const std::u16string& name, uint16_t parameter = 0xFFFF) {

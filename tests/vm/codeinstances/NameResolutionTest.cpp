@@ -76,12 +76,24 @@ TEST(NameResolution, ScopeRecordsAnswerBeforeLocals) {
     CStackEntry result;
     result.SetEmpty();
     EXPECT_EQ(run.instance->bResolveValue(nullptr, c.name, &result, nullptr, false), c.bFound);
-    if (c.bFound) EXPECT_EQ(result.Get<int32_t>(), c.nValue);
+    if (c.bFound) {
+      EXPECT_EQ(result.Get<int32_t>(), c.nValue);
+    }
   }
   EXPECT_TRUE(run.instance->bNameExists(nullptr, u"row"));
   EXPECT_FALSE(run.instance->bNameExists(nullptr, u"Nothing"));
   // The third name of the current record stands for its frame item.
   EXPECT_EQ(run.instance->pVariableByName(u"Item", false), run.instance->Frame().pAt(0));
+
+  // Saved states come back last first; an empty list leaves the target.
+  SNameScope popped;
+  popped.firstName = u"Before";
+  EXPECT_TRUE(run.instance->bPopSavedState(popped));
+  EXPECT_EQ(popped.firstName, u"");
+  EXPECT_FALSE(run.instance->bPopSavedState(popped));
+  EXPECT_EQ(popped.secondName, u"Row");
+  EXPECT_FALSE(run.instance->bPopSavedState(popped));
+  EXPECT_EQ(popped.nSecond, 3);
 }
 
 TEST(NameResolution, VariableFormsSearchTheirOwnPlaces) {

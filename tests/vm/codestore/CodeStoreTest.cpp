@@ -164,6 +164,42 @@ TEST(CodeStore, MergeGivesTheOldEntryTheNewCodeAndFreeingTwiceIsHarmless) {
   EXPECT_TRUE(store.bFreeBuffer(second->nBufferSlot));
 }
 
+// A module someone else still holds (a running instance) keeps its entry
+// through a merge and its buffer through a free; once released, both go on.
+TEST(CodeStore, CodeInUseElsewhereSurvivesMergeAndFree) {
+  CCodeStore store;
+  auto first = std::make_shared<CCodeSource>();
+  ASSERT_TRUE(Read(store, fixture::WriteCodeDirectory(OneProcedure()), first));
+  CCodeEntry* pEntry = store.pEntryAt(0);
+  CCodeModule* pModule = nullptr;
+  ASSERT_EQ(store.nGetModule(pEntry, &pModule, false, nullptr), kModuleReady);
+  EXPECT_EQ(pModule->pOwnerEntry(), pEntry);
+  EXPECT_EQ(pModule->nRefCount(), 1);
+  pModule->AddRef();
+
+  fixture::CodeDirectorySpec newer = OneProcedure();
+  newer.entries[0].name = u"GoAgain";
+  auto second = std::make_shared<CCodeSource>();
+  ASSERT_TRUE(Read(store, fixture::WriteCodeDirectory(newer), second, nullptr, true));
+  ASSERT_EQ(store.nEntryCount(), 1u);
+  EXPECT_EQ(pEntry->name, u"Go");
+  EXPECT_EQ(pEntry->pModule, pModule);
+  EXPECT_FALSE(store.bFreeBuffer(first->nBufferSlot));
+  EXPECT_EQ(store.pFindByName(u"go", u"fen_main"), pEntry);
+
+  pModule->Release();
+  auto third = std::make_shared<CCodeSource>();
+  ASSERT_TRUE(Read(store, fixture::WriteCodeDirectory(newer), third, nullptr, true));
+  EXPECT_EQ(pEntry->name, u"GoAgain");
+  EXPECT_EQ(pEntry->pModule, nullptr);
+  EXPECT_EQ(store.pFindByName(u"goagain", u"fen_main"), pEntry);
+  EXPECT_EQ(store.pFindByName(u"go", u"fen_main"), nullptr);
+  EXPECT_TRUE(store.bFreeBuffer(first->nBufferSlot));
+  EXPECT_EQ(store.nEntryCount(), 1u);
+  EXPECT_TRUE(store.bFreeBuffer(third->nBufferSlot));
+  EXPECT_EQ(store.nEntryCount(), 0u);
+}
+
 TEST(CodeStore, EmptyByteCodeAnswersNoCodeFromThenOn) {
   fixture::CodeModuleSpec module;
   module.byteCode = {0x00, 0x01};

@@ -1,0 +1,151 @@
+#include "vm/catalog/ClassCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "common/binarystream/BinaryStream.h"
+#include "tools/fixturekit/ClassBlockWriter.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/ClassReaderContext.h"
+
+namespace {
+
+fixture::ClassBlock Block(const std::u16string& name, std::vector<std::u16string> bases = {},
+                          uint32_t staticOffset = ~0u) {
+  fixture::ClassBlock b;
+  b.name = name;
+  b.instanceSizes = fixture::SameLayout(4 + 4 * uint32_t(bases.size()));
+  b.baseSizes = fixture::SameLayout(4 * uint32_t(bases.size()));
+  for (const std::u16string& base : bases) b.bases.push_back({base, 2});
+  b.variables = {{u"Id", 0x02, {8, 0}, fixture::SameLayout(0), {}}};
+  if (staticOffset != ~0u) b.variables.push_back({u"Total", 0x42, {8, 0}, fixture::SameLayout(staticOffset), {}});
+  return b;
+}
+
+// One library: its class blocks, the libraries it reaches by name, and the
+// record of the class code it was asked to run.
+class FakeLibrary : public IClassLibrary, public IClassReaderContext {
+ public:
+  explicit FakeLibrary(std::u16string name) : name(std::move(name)) {}
+
+  CClassCatalog* pLibraryCatalog(const char16_t* library) noexcept override {
+    auto it = others.find(library);
+    return it == others.end() ? nullptr : &it->second->catalog;
+  }
+  CClassCatalog* pMainCatalog() noexcept override { return &catalog; }
+  bool bFindClassElement(const char16_t* className, SClassElement* out) noexcept override {
+    auto it = blocks.find(className);
+    if (it == blocks.end()) return false;
+    *out = {&catalog, this, 7, it->second.data(), uint32_t(it->second.size())};
+    return true;
+  }
+  bool bInitialisesStatics() noexcept override { return true; }
+  int32_t nRunClassCode(CClassDescription* d, uint32_t kind) noexcept override {
+    runs.push_back(std::u16string(kind == kStaticInitialisationKind ? u"init " : u"term ") + d->Name());
+    return 1;
+  }
+
+  CClassDescription* pResolveClass(const char16_t* className) noexcept override {
+    return catalog.pGetClass(className);
+  }
+  uint32_t nLayoutVariant() noexcept override { return 0; }
+  uint32_t nFormatNumber() noexcept override { return 3; }
+  uint32_t nComponentNumber() noexcept override { return 0; }
+  IValueTypeContext* pValueTypeContext() noexcept override { return nullptr; }
+  bool bCodeElementText(uint64_t, std::u16string&) noexcept override { return false; }
+  CProcedure* pResolveProcedure(uint64_t, int32_t) noexcept override { return nullptr; }
+
+  void Add(const fixture::ClassBlock& block) { blocks[block.name] = fixture::ClassBlockBytes(block); }
+
+  std::u16string name;
+  CClassCatalog catalog{this};
+  std::map<std::u16string, fixture::Bytes> blocks;
+  std::map<std::u16string, FakeLibrary*> others;
+  std::vector<std::u16string> runs;
+};
+
+TEST(ClassCatalog, ClassesAreLoadedOnceAndFoundIgnoringCase) {
+  FakeLibrary app(u"App");
+  app.Add(Block(u"Vehicle"));
+  app.Add(Block(u"Car", {u"Vehicle"}));
+  CClassDescription* car = app.catalog.pGetClass(u"Car");
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->Name(), u"Car");
+  EXPECT_EQ(car->nDataDisplacement(), kLoadedByNameDisplacement);
+  EXPECT_EQ(app.catalog.nLoadedCount(), 2u);  // the base was loaded for it
+  EXPECT_EQ(app.catalog.pGetClass(u"CAR"), car);
+  EXPECT_EQ(app.catalog.pFindLoaded(u"vehicle", nullptr), app.catalog.pGetClass(u"Vehicle"));
+  EXPECT_EQ(app.catalog.nLoadedCount(), 2u);
+}
+
+TEST(ClassCatalog, QualifiedNameUsesThatLibrarysClass) {
+  FakeLibrary app(u"App");
+  FakeLibrary geo(u"Geo");
+  app.others[u"Geo"] = &geo;
+  app.Add(Block(u"Shape"));
+  geo.Add(Block(u"Shape", {}, 0));
+  CClassDescription* own = app.catalog.pGetClass(u"Shape");
+  CClassDescription* theirs = app.catalog.pGetClass(u"Geo.Shape");
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_NE(own, theirs);
+  EXPECT_EQ(theirs->pCatalog(), &geo.catalog);
+  EXPECT_EQ(theirs->m_nStaticSize, 4u);
+}
+
+TEST(ClassCatalog, FailedLookupsLeaveTheirReason) {
+  struct Case {
+    const char16_t* name;
+    int32_t error;
+  } cases[] = {{u"Missing", 2411}, {u"Nowhere.Shape", 2411}, {u"Geo.Missing", 2411}, {u"Broken", 2408}};
+  for (const Case& c : cases) {
+    FakeLibrary app(u"App");
+    FakeLibrary geo(u"Geo");
+    app.others[u"Geo"] = &geo;
+    app.blocks[u"Broken"] = {0x1A, 0x00, 0x03};
+    EXPECT_EQ(app.catalog.pGetClass(c.name), nullptr) << std::string(c.name, c.name + 1);
+    EXPECT_EQ(app.catalog.Error().nCode, c.error);
+    EXPECT_EQ(app.catalog.nLoadedCount(), 0u);
+  }
+}
+
+TEST(ClassCatalog, DeferredClassIsReadOnFirstUse) {
+  FakeLibrary app(u"App");
+  const fixture::Bytes bytes = fixture::ClassBlockBytes(Block(u"Later"));
+  CBinaryStream stream;
+  ASSERT_TRUE(stream.WriteBytes(bytes.data(), uint32_t(bytes.size())));
+  stream.bSetPosition(0);
+  ASSERT_TRUE(app.catalog.bRegisterDeferred(u"Later", &app, stream, uint32_t(bytes.size())));
+  CDeferredClassDescription* deferred = app.catalog.pFindDeferred(u"LATER");
+  ASSERT_NE(deferred, nullptr);
+  EXPECT_TRUE(deferred->Name().empty());
+  EXPECT_EQ(app.catalog.pGetDeferredClass(u"later"), deferred);
+  EXPECT_EQ(deferred->Name(), u"Later");
+  EXPECT_EQ(deferred->m_variables.size(), 1u);
+  EXPECT_EQ(app.catalog.pGetDeferredClass(u"Sooner"), nullptr);
+  EXPECT_EQ(app.catalog.Error().nCode, 2411);
+}
+
+TEST(ClassCatalog, StaticsRunBasesFirstAndOnce) {
+  FakeLibrary app(u"App");
+  app.Add(Block(u"Vehicle", {}, 0));
+  app.Add(Block(u"Car", {u"Vehicle"}, 0));
+  CClassDescription* car = app.catalog.pGetClass(u"Car");
+  ASSERT_NE(car, nullptr);
+  ASSERT_EQ(app.catalog.nInitStatics(car), 1);
+  ASSERT_EQ(app.catalog.nInitStatics(car), 1);
+  EXPECT_EQ(app.runs, (std::vector<std::u16string>{u"init Vehicle", u"init Car"}));
+  EXPECT_NE(car->m_pStaticData, nullptr);
+
+  EXPECT_EQ(app.catalog.nTermStatics(car), 1);
+  EXPECT_EQ(app.catalog.nTermStatics(car), 1);
+  EXPECT_EQ(app.runs.back(), u"term Car");
+  EXPECT_EQ(app.runs.size(), 3u);
+  EXPECT_EQ(car->m_pStaticData, nullptr);
+  app.catalog.ReleaseStatics(&app);
+  EXPECT_EQ(app.catalog.nLoadedCount(), 0u);
+}
+
+}  // namespace

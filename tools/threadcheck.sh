@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs the thread-safety test programs under Valgrind's DRD thread checker
+# (ThreadSanitizer has no 32-bit x86 runtime), in a plain Debug build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+suites=(vm_sequences_tests vm_instances_tests)
+cmake -S . -B build-threads -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKP_BENCH=OFF >/dev/null
+present=()
+for suite in "${suites[@]}"; do
+  if cmake --build build-threads --target help | grep -q "^$suite:"; then present+=("$suite"); fi
+done
+cmake --build build-threads -j "$(nproc)" --target "${present[@]}"
+for suite in "${present[@]}"; do
+  valgrind --tool=drd --error-exitcode=1 --quiet --suppressions=tools/drd.supp "build-threads/tests/$suite"
+done
+echo "threadcheck: ${#present[@]} passed, 0 failed"

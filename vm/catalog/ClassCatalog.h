@@ -1,0 +1,109 @@
+#pragma once
+// CClassCatalog: the classes of one library of compiled code: the
+// descriptions loaded from it, the classes registered but not read yet, and
+// the error of the last failed lookup. Resolves class names, plain or
+// qualified by a library name ("Library.Class"), loading classes on first
+// use, and runs the static initialisation and termination of its classes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/errors/CXError.h"
+
+class CBinaryStream;
+class CClassCatalog;
+class CClassDescription;
+class CDeferredClassDescription;
+class IClassReaderContext;
+
+// A class element found in the project's libraries.
+struct SClassElement {
+  CClassCatalog* pCatalog = nullptr;  // catalogue of the library that holds it
+  IClassReaderContext* pContext = nullptr;
+  uint32_t nIdentity = 0;             // the class's identity value
+  const uint8_t* pBytes = nullptr;    // the class block
+  uint32_t nLength = 0;
+};
+
+// Code kinds of a class's own code element.
+inline constexpr uint32_t kStaticInitialisationKind = 0x20000;
+inline constexpr uint32_t kStaticTerminationKind = 0x20002;
+
+// What a catalogue asks of its library and the code index.
+class IClassLibrary {
+ public:
+  // The catalogue of a library reachable by name; null when none.
+  virtual CClassCatalog* pLibraryCatalog(const char16_t* pszName) noexcept = 0;
+  // The catalogue of the project's main library.
+  virtual CClassCatalog* pMainCatalog() noexcept = 0;
+  // The class element of that name in the project's libraries.
+  virtual bool bFindClassElement(const char16_t* pszName, SClassElement* pOut) noexcept = 0;
+  // Whether classes initialise their statics before their first instance.
+  virtual bool bInitialisesStatics() noexcept = 0;
+  // Runs the class's code element with the code kind: nonzero on success.
+  virtual int32_t nRunClassCode(CClassDescription* pDescription, uint32_t nKind) noexcept = 0;
+
+ protected:
+  ~IClassLibrary() = default;
+};
+
+class CClassCatalog {
+ public:
+  explicit CClassCatalog(IClassLibrary* pLibrary) noexcept : m_pLibrary(pLibrary) {}
+  CClassCatalog(const CClassCatalog&) = delete;
+  CClassCatalog& operator=(const CClassCatalog&) = delete;
+  virtual ~CClassCatalog() { Clear(); }
+
+  // Clears and releases every description (breaking cycles between classes).
+  void Clear() noexcept;
+
+  // The first loaded description of that name (case and accents ignored);
+  // error 2411 when none.
+  CClassDescription* pFindLoaded(const char16_t* pszName, CXError* pError) noexcept;
+  // The same by exact comparison with the descriptions' second names.
+  CClassDescription* pFindLoadedBySecondName(const char16_t* pszName, CXError* pError) noexcept;
+  CDeferredClassDescription* pFindDeferred(const char16_t* pszName) noexcept;
+  // Keeps a copy of the class block for reading on first use; a name that is
+  // already registered is kept as it is. False only when out of memory.
+  bool bRegisterDeferred(const char16_t* pszName, IClassReaderContext* pContext, CBinaryStream& stream,
+                         uint32_t nLength) noexcept;
+
+  // The class of that name, loaded on first use; "Library.Class" is looked
+  // up in that library's catalogue. Null with the reason in Error().
+  CClassDescription* pGetClass(const char16_t* pszName) noexcept;
+  // A registered class, read on first use; a qualified name is also tried in
+  // the main library and by its part after the dot.
+  CClassDescription* pGetDeferredClass(const char16_t* pszName) noexcept;
+
+  // Statics of a class of this catalogue: initialised once (bases first),
+  // terminated once. Both answer nonzero on success.
+  int32_t nInitStatics(CClassDescription* pDescription) noexcept;
+  int32_t nTermStatics(CClassDescription* pDescription) noexcept;
+  // Frees the static blocks of the initialised classes read through the
+  // reader context (every one when null); those of that context are also
+  // dropped from the catalogue.
+  void ReleaseStatics(IClassReaderContext* pContext) noexcept;
+
+  // Writes the static members of the classes into the stream: a sized
+  // block with an empty sized block, the class count, and per class a sized
+  // block of its name, its identity in memory and its statics block. Null
+  // on success; else the failing member's error (the caller releases it),
+  // with the open blocks closed.
+  static CXError* pWriteStatics(CClassDescription* const* ppClasses, uint32_t nCount, CBinaryStream& stream) noexcept;
+
+  CXError& Error() noexcept { return m_error; }
+  IClassLibrary* pLibrary() const noexcept { return m_pLibrary; }
+  size_t nLoadedCount() const noexcept { return m_loaded.size(); }
+
+ private:
+  CClassDescription* pLoad(const char16_t* pszName) noexcept;
+  CClassDescription* pGetQualified(const std::u16string& library, const char16_t* pszName) noexcept;
+  CClassDescription* pLoadDeferred(CDeferredClassDescription* pDescription) noexcept;
+  void SetErrorOnce(uint32_t nNumber, const char16_t* pszName) noexcept;
+
+  IClassLibrary* m_pLibrary;
+  std::vector<CClassDescription*> m_loaded;
+  std::vector<CClassDescription*> m_initialised;  // most recent first
+  std::vector<CDeferredClassDescription*> m_deferred;
+  CXError m_error;
+};

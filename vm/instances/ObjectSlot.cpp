@@ -1,0 +1,92 @@
+#include "vm/instances/ObjectSlot.h"
+
+#include <cstring>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
+
+namespace {
+
+constexpr uint32_t kErrIncompatibleClasses = 2406;
+constexpr uint32_t kErrFixedSlot = 2426;
+
+template <class T>
+T ReadWord(const uint8_t* bytes) noexcept {
+  T value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+template <class T>
+void WriteWord(uint8_t* bytes, T value) noexcept {
+  std::memcpy(bytes, &value, sizeof value);
+}
+
+bool bGone(const CInstance* instance) noexcept {
+  return !instance || (instance->nFlags() & kInstanceDestroyed);
+}
+
+const char16_t* ClassName(const CClassDescription* description) noexcept {
+  return description ? description->Name().c_str() : u"";
+}
+
+}  // namespace
+
+CInstance* CObjectSlot::pInstance() const noexcept { return ReadWord<CInstance*>(m_pBytes); }
+CMemberTable* CObjectSlot::pNode() const noexcept { return ReadWord<CMemberTable*>(m_pBytes + 4); }
+uint32_t CObjectSlot::nFlags() const noexcept { return ReadWord<uint32_t>(m_pBytes + 8); }
+void CObjectSlot::SetFlags(uint32_t flags) noexcept { WriteWord(m_pBytes + 8, flags); }
+
+void CObjectSlot::Store(CInstance* instance, CMemberTable* node) noexcept {
+  WriteWord(m_pBytes, instance);
+  WriteWord(m_pBytes + 4, node);
+}
+
+void CObjectSlot::TakeCount(CInstance* instance) const noexcept {
+  if (nFlags() & kSlotWeak)
+    instance->AddStorageRef();
+  else
+    instance->AddRef();
+}
+
+// The new count is taken before the old one is given back, so storing the
+// instance the slot already holds cannot free it on the way.
+bool CObjectSlot::bAssignUnchecked(CInstance* instance, CMemberTable* node, CExecContext* context) noexcept {
+  if (instance) TakeCount(instance);
+  CInstance* old = pInstance();
+  Store(instance, instance ? node : nullptr);
+  CInstance::Release(old, nFlags(), nullptr, context);
+  return true;
+}
+
+bool CObjectSlot::bAssign(const CClassDescription* declared, CMemberTable* sourceTable, CInstance* instance,
+                          CExecContext* context, CXError* error) noexcept {
+  if (nFlags() & kSlotFixed) {
+    if (!bGone(instance)) {
+      if (error) error->SetError(VmModuleInfo(), kErrFixedSlot);
+      return false;
+    }
+    CInstance* old = pInstance();
+    Store(nullptr, nullptr);
+    CInstance::Release(old, nFlags() | kReleaseForce, nullptr, context);
+    return true;
+  }
+  if (bGone(instance)) return bAssignUnchecked(nullptr, nullptr, context);
+
+  CClassDescription* actual = instance->pDescription();
+  CMemberTable* root = actual ? &actual->MemberTable() : nullptr;
+  CMemberTable* node = nullptr;
+  if (!declared)
+    node = root;
+  else {
+    if (sourceTable) node = sourceTable->pFindNode(declared);
+    if (!node && root) node = root->pFindNode(declared);
+  }
+  if (!node) {
+    if (error) error->SetError(VmModuleInfo(), kErrIncompatibleClasses, ClassName(declared), ClassName(actual));
+    return false;
+  }
+  return bAssignUnchecked(instance, node, context);
+}
