@@ -129,6 +129,8 @@ class CVariable {
   // Properties of the designated value (property number 0 and above).
   bool bSetProperty(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept;
   bool bGetProperty(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
+  // The name held by a variable of code 20 or 134 (134: from code page 1252).
+  bool bGetHeldSourceName(CRefString* pOut) const noexcept;
 
   // Fields, public for the interpreter and the composite values.
   std::atomic<int32_t> m_nRefs{1};
@@ -151,6 +153,13 @@ class CVariable {
   bool bConvertSource(const CStackEntry& source, CXError* pError) noexcept;
   bool bStepValue(int32_t nSign, CXError* pError) noexcept;
   uint16_t nBaseCode() const noexcept { return m_type.nCode() & 0xfeff; }
+
+ private:
+  // Properties routed to a data source or to the object the variable holds.
+  bool bSetSourceProperty(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept;
+  bool bGetSourceProperty(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
+  bool bFindSourceObject(void** ppObject, CXError* pError) noexcept;
+  bool bGetVariantProperty(CStackEntry* pOut) noexcept;
 };
 
 // Simple variables: codes without a full accessor, read and written directly.

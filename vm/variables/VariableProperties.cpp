@@ -1,11 +1,15 @@
 // Properties of the value a variable designates (property number 0 and up).
 #include "common/datetime/DateTime.h"
 #include "common/errors/CXError.h"
+#include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/native/OperatorErrors.h"
+#include "vm/startup/TypeDisplayNames.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/valuetypes/DateParts.h"
 #include "vm/values/Conversion.h"
+#include "vm/variables/DataSourceProperties.h"
+#include "vm/variables/FontProperties.h"
 #include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
 
@@ -18,6 +22,8 @@ enum : int32_t {
   kPropTimePart = 8,
   kPropName = 9,
   kPropHeldCode = 20,
+  kPropHeldTypeName = 21,
+  kPropElementCount = 23,
   kPropMarked = 25,
   kPropDurationMs = 32,
 };
@@ -27,7 +33,7 @@ uint16_t nPropertyCode(int32_t nProperty) {
   switch (nProperty) {
     case kPropDatePart: return kTypeDateText;
     case kPropTimePart: return kTypeTimeText;
-    case kPropName: case 21: return kTypeString;
+    case kPropName: case kPropHeldTypeName: return kTypeString;
     case 12: case 13: case 14: case 15: case 17: case 18: case 19: case 24: case kPropMarked: return kTypeBoolean;
     case 28: case 29: case 30: case 31: return kTypeNumeric;
     case kPropDurationMs: return kTypeInt64;
@@ -54,6 +60,38 @@ uint32_t nReadDigits(const CStackEntry& entry, int nDigits, bool* pbValid) {
 
 }  // namespace
 
+// Properties 20, 21 and 23 of a variant, read from the typed value it holds:
+// its code, the display name of its type and the element count of an array
+// of typed values. False for the other properties and values.
+bool CVariable::bGetVariantProperty(CStackEntry* pOut) noexcept {
+  alignas(CTypedValue) uint8_t bytes[sizeof(CTypedValue)];
+  std::memcpy(bytes, m_pStorage, sizeof bytes);
+  const auto& held = *reinterpret_cast<const CTypedValue*>(bytes);
+  switch (m_nProperty) {
+    case kPropHeldCode:
+      pOut->SetInt32(held.nLowType());
+      return true;
+    case kPropHeldTypeName: {
+      char16_t* pszName = nullptr;
+      GetTypeDisplayName(&pszName, CValueType(held.nLowType(), 0));
+      CRefString name;
+      name.nAssignWideZ(pszName ? pszName : u"");
+      HStrFree(&pszName);
+      pOut->SetString(name);
+      return true;
+    }
+    case kPropElementCount: {
+      if (held.nLowType() != kTypeValueArray) return false;
+      CValueArray array;
+      std::memcpy(&array, held.pData(), sizeof array);
+      pOut->SetInt32(int32_t(array.nCount));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 uint16_t CVariable::nGetTypeCode(CExecContext*) noexcept {
   if (m_nProperty == -1) return nBaseCode();
   return nPropertyCode(m_nProperty);
@@ -67,7 +105,8 @@ int32_t CFullVariable::nGetAccessKind() noexcept {
   }
 }
 
-bool CVariable::bSetProperty(const CStackEntry& source, CExecContext*, CXError* pError) noexcept {
+bool CVariable::bSetProperty(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
+  if (bRoutesPropertiesToSource(nBaseCode())) return bSetSourceProperty(source, pContext, pError);
   if (m_nProperty > kLastKnownProperty) {
     ReportCodeTooRecent(pError, 5);
     return false;
@@ -112,16 +151,10 @@ bool CVariable::bSetProperty(const CStackEntry& source, CExecContext*, CXError* 
   } else if (nCode == kTypeDuration && m_nProperty == kPropDurationMs) {
     std::memcpy(m_pStorage, value.pValue(), 8);
     bDone = true;
-  } else if (nCode == kTypeFont && m_nProperty == kPropName) {
+  } else if (nCode == kTypeFont && bIsFontProperty(m_nProperty)) {
     auto* pFont = LoadStorage<CFontDesc*>(m_pStorage);
-    const CRefString& text = *static_cast<const CRefString*>(value.pValue());
-    bKnown = pFont != nullptr;
-    if (pFont) {
-      uint32_t n = std::min<uint32_t>(text.nWideLength(), 31);
-      std::memcpy(pFont->szFace, text.pText(), 2 * n);
-      pFont->szFace[n] = 0;
-      bDone = true;
-    }
+    bKnown = bDone = pFont != nullptr;
+    if (pFont) SetFontProperty(*pFont, m_nProperty, value);
   } else {
     bKnown = false;
   }
@@ -130,7 +163,8 @@ bool CVariable::bSetProperty(const CStackEntry& source, CExecContext*, CXError* 
   return bDone;
 }
 
-bool CVariable::bGetProperty(CStackEntry* pOut, CExecContext*, CXError* pError) noexcept {
+bool CVariable::bGetProperty(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept {
+  if (bRoutesPropertiesToSource(nBaseCode())) return bGetSourceProperty(pOut, pContext, pError);
   if (m_nProperty > kLastKnownProperty) {
     ReportCodeTooRecent(pError, 6);
     return false;
@@ -163,18 +197,20 @@ bool CVariable::bGetProperty(CStackEntry* pOut, CExecContext*, CXError* pError) 
     pOut->SetInt64(LoadStorage<int64_t>(m_pStorage));
     return true;
   }
-  if (nCode == kTypeFont && m_nProperty == kPropName) {
-    if (auto* pFont = LoadStorage<CFontDesc*>(m_pStorage)) {
-      CRefString name;
-      name.nAssignWideZ(pFont->szFace);
-      pOut->SetString(name);
+  if (nCode == kTypeFont && bIsFontProperty(m_nProperty)) {
+    if (auto* pFont = LoadStorage<const CFontDesc*>(m_pStorage)) {
+      GetFontProperty(*pFont, m_nProperty, pOut);
       return true;
     }
   }
-  if (nCode == kTypeVariant && m_nProperty == kPropHeldCode) {
-    alignas(CTypedValue) uint8_t bytes[sizeof(CTypedValue)];
-    std::memcpy(bytes, m_pStorage, sizeof bytes);
-    pOut->SetInt32(reinterpret_cast<const CTypedValue*>(bytes)->nLowType());
+  if (nCode == kTypeVariant && bGetVariantProperty(pOut)) return true;
+  if (nCode == kVtArray && m_nProperty == kPropElementCount) {
+    IValueTypeDescription* pDescription = m_type.pDescription();
+    if (!pDescription) {
+      SetVmError(pError, kErrNoDescription, m_name.pszGet());
+      return false;
+    }
+    pOut->SetInt32(int32_t(pDescription->nElementCount()));
     return true;
   }
   ReportPropertyNotAvailable(pError, m_nProperty, m_type);

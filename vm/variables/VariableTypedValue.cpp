@@ -36,9 +36,13 @@ bool bGetDataSourceName(const CVariable& variable, CRefString* pOut) noexcept {
   if (variable.m_nProperty != -1) return false;
   uint16_t nCode = variable.m_type.nCode() & kTypeCompareMask;
   if (nCode != kCodeDataSourceName && nCode != kCodeAnsiDataSourceName) return false;
-  char* pHandle = LoadStorage<char*>(variable.m_pStorage);
+  return variable.bGetHeldSourceName(pOut);
+}
+
+bool CVariable::bGetHeldSourceName(CRefString* pOut) const noexcept {
+  char* pHandle = LoadStorage<char*>(m_pStorage);
   const CRefString& held = *reinterpret_cast<const CRefString*>(&pHandle);
-  if (nCode == kCodeDataSourceName) {
+  if (nBaseCode() == kCodeDataSourceName) {
     *pOut = held;
     return true;
   }

@@ -1,0 +1,49 @@
+#pragma once
+// Where the properties of data-source variables go. Variables of codes 20 and
+// 134 name a data source and variables of code 70 hold a data-source object:
+// their properties are read and written by the data-source service of the
+// database engine once it is installed. Variables of codes 53-55 hold an
+// object that answers its property reads and writes itself.
+#include <cstdint>
+
+class CExecContext;
+class CTypedValue;
+class CXError;
+
+class IDataSourceService {
+ public:
+  // A property of the data source of that name.
+  virtual bool bSetSourceProperty(const char16_t* pszName, int32_t nProperty, const CTypedValue& value,
+                                  CExecContext* pContext, CXError* pError) noexcept = 0;
+  virtual bool bGetSourceProperty(const char16_t* pszName, int32_t nProperty, CTypedValue* pOut,
+                                  CExecContext* pContext, CXError* pError) noexcept = 0;
+  // A property of a data-source object (code 70).
+  virtual bool bSetObjectProperty(void* pObject, int32_t nProperty, const CTypedValue& value,
+                                  CExecContext* pContext, CXError* pError) noexcept = 0;
+  virtual bool bGetObjectProperty(void* pObject, int32_t nProperty, CTypedValue* pOut, CExecContext* pContext,
+                                  CXError* pError) noexcept = 0;
+
+ protected:
+  ~IDataSourceService() = default;
+};
+
+// The object a variable of code 53, 54 or 55 holds; nElement is the
+// variable's current element.
+class IPropertyObject {
+ public:
+  virtual bool bSetProperty(int32_t nElement, int32_t nProperty, const CTypedValue& value,
+                            CXError* pError) noexcept = 0;
+  virtual bool bGetProperty(int32_t nElement, int32_t nProperty, CTypedValue* pOut, CXError* pError) noexcept = 0;
+
+ protected:
+  ~IPropertyObject() = default;
+};
+
+// The process's data-source service; null until one is installed, and then
+// every data-source property is refused with error 1066.
+void SetDataSourceService(IDataSourceService* pService) noexcept;
+IDataSourceService* pDataSourceService() noexcept;
+
+// Whether variables of the code (without bit 0x0100) route their properties
+// to a data source or an object.
+bool bRoutesPropertiesToSource(uint16_t nCode) noexcept;

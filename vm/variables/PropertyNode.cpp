@@ -1,0 +1,69 @@
+#include "vm/variables/PropertyNode.h"
+
+#include <new>
+
+#include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
+#include "vm/native/OperatorErrors.h"
+#include "vm/pools/ThreadPools.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/valuetypes/ValueType.h"
+
+static_assert(sizeof(void*) != 4 || sizeof(CPropertyNode) == 20);
+
+namespace {
+
+constexpr int32_t kPropClassName = 21;
+
+}  // namespace
+
+CPropertyNode::CPropertyNode(int32_t nProperty, CInstance* pInstance) noexcept
+    : m_nProperty(nProperty), m_pInstance(pInstance) {
+  if (m_pInstance) m_pInstance->AddStorageRef();
+}
+
+CPropertyNode::~CPropertyNode() {
+  if (m_pInstance) m_pInstance->ReleaseStorage();
+}
+
+CPropertyNode* CPropertyNode::pNew(int32_t nProperty, CInstance* pInstance) noexcept {
+  void* pBlock = pPoolTake(kPoolPropertyNode, sizeof(CPropertyNode));
+  return pBlock ? new (pBlock) CPropertyNode(nProperty, pInstance) : nullptr;
+}
+
+int32_t CPropertyNode::Release() noexcept {
+  int32_t nLeft = m_nRefs.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (nLeft == 0) DeleteThis(true);
+  return nLeft;
+}
+
+uint16_t CPropertyNode::nGetTypeCode(CExecContext*) noexcept {
+  return m_nProperty == kPropClassName ? kTypeString : 0;
+}
+
+bool CPropertyNode::bSetPropriete(const CStackEntry&, CExecContext*, CXError* pError, uint32_t) noexcept {
+  ReportPropertyNotAvailable(pError, m_nProperty, CValueType(kVtClassInstance, 0));
+  return false;
+}
+
+bool CPropertyNode::bGetPropriete(CStackEntry* pOut, CExecContext*, CXError* pError, uint32_t) noexcept {
+  if (m_nProperty != kPropClassName) {
+    ReportPropertyNotAvailable(pError, m_nProperty, CValueType(kVtClassInstance, 0));
+    return false;
+  }
+  CRefString name;
+  bool bLive = m_pInstance && !(m_pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder));
+  CClassDescription* pDescription = bLive ? m_pInstance->pDescription() : nullptr;
+  if (pDescription) name.nAssignWideZ(pDescription->Name().c_str());
+  pOut->SetString(name);
+  return true;
+}
+
+CPropertyNode* CPropertyNode::pClone() noexcept { return pNew(m_nProperty, m_pInstance); }
+
+void CPropertyNode::DeleteThis(bool bFree) noexcept {
+  this->~CPropertyNode();
+  if (bFree) PoolGive(kPoolPropertyNode, this);
+}
