@@ -38,7 +38,7 @@ Insert ParseInsert(const std::u16string& text, size_t at) {
   return insert;
 }
 
-// A printf conversion of one 32-bit number, when the spec holds only flags,
+// A printf conversion of one 32-bit number, when the conversion holds only flags,
 // width, precision and one of d i u x X.
 bool bFormatNumber(const std::u16string& spec, uintptr_t word, std::u16string& out) {
   std::string format = "%";
