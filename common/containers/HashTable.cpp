@@ -3,21 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-const uint32_t kHashPrimes[29] = {
+const uint32_t kHashPrimes[kHashPrimeCount] = {
     17u,        53u,        97u,        193u,       389u,       769u,       1543u,      3079u,
     6151u,      12289u,     24593u,     49157u,     98317u,     196613u,    393241u,    786433u,
     1572869u,   3145739u,   6291469u,   12582917u,  25165843u,  50331653u,  100663319u, 201326611u,
     402653189u, 805306457u, 1610612741u, 3221225473u, 4294967291u};
-
-namespace {
-constexpr uint32_t kPrimeCount = sizeof kHashPrimes / sizeof kHashPrimes[0];
-
-template <class T>
-T* pResized(T* block, uint64_t count) {
-  if (count * sizeof(T) > SIZE_MAX) return nullptr;
-  return static_cast<T*>(realloc(block, size_t(count * sizeof(T))));
-}
-}  // namespace
 
 CHashTable::CHashTable(uint32_t minimum, HashTableCompare compare, HashTableHash hash)
     : m_compare(compare), m_hash(hash) {
@@ -46,15 +36,11 @@ bool CHashTable::bInit(uint32_t minimum, bool reset) {
     m_sizeIndex = 0;
   }
   uint32_t index = m_sizeIndex;
-  while (index + 1 < kPrimeCount && kHashPrimes[index] / 2 < minimum) ++index;
+  while (index + 1 < kHashPrimeCount && kHashPrimes[index] / 2 < minimum) ++index;
   uint32_t capacity = kHashPrimes[index] / 2;
-  auto* entries = static_cast<Entry*>(malloc(size_t(capacity) * sizeof(Entry)));
-  if (!entries) return false;
-  auto* buckets = static_cast<int32_t*>(calloc(kHashPrimes[index], sizeof(int32_t)));
-  if (!buckets) {
-    free(entries);
-    return false;
-  }
+  Entry* entries;
+  int32_t* buckets;
+  if (!bNewHashBlocks(capacity, kHashPrimes[index], &entries, &buckets)) return false;
   free(m_entries);
   free(m_buckets);
   m_entries = entries;
@@ -165,14 +151,9 @@ void CHashTable::EndIteration() {
 }
 
 bool CHashTable::bGrow() {
-  if (m_sizeIndex + 1 >= kPrimeCount) return false;
+  if (m_sizeIndex + 1 >= kHashPrimeCount) return false;
   uint32_t prime = kHashPrimes[m_sizeIndex + 1], capacity = prime / 2;
-  Entry* entries = pResized(m_entries, capacity);
-  if (!entries) return false;
-  m_entries = entries;
-  int32_t* buckets = pResized(m_buckets, prime);
-  if (!buckets) return false;  // the larger entry block is kept unused
-  m_buckets = buckets;
+  if (!bGrowHashBlocks(&m_entries, &m_buckets, capacity, prime)) return false;
   uint32_t oldCapacity = m_capacity;
   m_capacity = capacity;
   m_bucketCount = prime;
@@ -189,8 +170,8 @@ bool CHashTable::bShrink() {
   uint32_t prime = kHashPrimes[index];
   if (!bCompact(prime / 2)) return false;
   // Shrinking blocks keep their old (larger) block when realloc refuses.
-  if (Entry* entries = pResized(m_entries, m_capacity)) m_entries = entries;
-  if (int32_t* buckets = pResized(m_buckets, prime)) m_buckets = buckets;
+  if (Entry* entries = pResizedHashBlock(m_entries, m_capacity)) m_entries = entries;
+  if (int32_t* buckets = pResizedHashBlock(m_buckets, prime)) m_buckets = buckets;
   m_bucketCount = prime;
   m_sizeIndex = index;
   Rehash();

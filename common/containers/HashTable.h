@@ -2,13 +2,47 @@
 // Open hash table of word pairs {key, value} with prime bucket counts, an
 // entry free list, growth and shrinking. Entry indexes are 1-based.
 #include <cstdint>
+#include <cstdlib>
 
 // Equality answers 0 when the keys are equal.
 using HashTableCompare = int32_t (*)(uintptr_t key1, uintptr_t key2);
 using HashTableHash = uint32_t (*)(uintptr_t key);
 
 // The bucket counts of the hash tables; entry capacity = prime / 2.
-extern const uint32_t kHashPrimes[29];
+constexpr uint32_t kHashPrimeCount = 29;
+extern const uint32_t kHashPrimes[kHashPrimeCount];
+
+// A malloc'd block resized to count items; null, the block kept, when the
+// size does not fit in memory or memory runs out.
+template <class T>
+T* pResizedHashBlock(T* block, uint64_t count) {
+  if (count * sizeof(T) > SIZE_MAX) return nullptr;
+  return static_cast<T*>(realloc(block, size_t(count * sizeof(T))));
+}
+
+// New blocks of capacity entries and of bucketCount zeroed chain heads;
+// false, nothing kept, when memory runs out.
+template <class Entry>
+bool bNewHashBlocks(uint32_t capacity, uint32_t bucketCount, Entry** entries, int32_t** buckets) {
+  *entries = pResizedHashBlock<Entry>(nullptr, capacity);
+  *buckets = *entries ? static_cast<int32_t*>(calloc(bucketCount, sizeof(int32_t))) : nullptr;
+  if (*buckets) return true;
+  free(*entries);
+  return false;
+}
+
+// Grows the entry block to capacity and the bucket block to bucketCount;
+// false when either cannot grow (a grown entry block is then kept unused).
+template <class Entry>
+bool bGrowHashBlocks(Entry** entries, int32_t** buckets, uint32_t capacity, uint32_t bucketCount) {
+  Entry* grownEntries = pResizedHashBlock(*entries, capacity);
+  if (!grownEntries) return false;
+  *entries = grownEntries;
+  int32_t* grownBuckets = pResizedHashBlock(*buckets, bucketCount);
+  if (!grownBuckets) return false;
+  *buckets = grownBuckets;
+  return true;
+}
 
 class CHashTable {
 public:

@@ -8,10 +8,6 @@
 #include "common/text/TextCompare.h"
 #include "common/text/WideText.h"
 
-namespace {
-constexpr uint32_t kPrimeCount = 29;
-}
-
 CStringHashTable::CStringHashTable(Policy policy) : m_policy(policy) { bInit(false); }
 
 CStringHashTable::~CStringHashTable() {
@@ -29,14 +25,11 @@ bool CStringHashTable::bInit(bool reset) {
     m_freeHead = 0;
     m_sizeIndex = 0;
   }
-  while (m_sizeIndex + 1 < kPrimeCount && (kHashPrimes[m_sizeIndex] & ~1u) < 14) ++m_sizeIndex;
+  while (m_sizeIndex + 1 < kHashPrimeCount && (kHashPrimes[m_sizeIndex] & ~1u) < 14) ++m_sizeIndex;
   uint32_t prime = kHashPrimes[m_sizeIndex], capacity = prime / 2;
-  auto* entries = static_cast<Entry*>(malloc(size_t(capacity) * sizeof(Entry)));
-  auto* buckets = entries ? static_cast<int32_t*>(calloc(prime, sizeof(int32_t))) : nullptr;
-  if (!buckets) {
-    free(entries);
-    return false;
-  }
+  Entry* entries;
+  int32_t* buckets;
+  if (!bNewHashBlocks(capacity, prime, &entries, &buckets)) return false;
   free(m_entries);
   free(m_buckets);
   m_entries = entries;
@@ -107,14 +100,9 @@ bool CStringHashTable::bNext(uint32_t* cursor, uintptr_t* value) {
 }
 
 bool CStringHashTable::bGrow() {
-  if (m_sizeIndex + 1 >= kPrimeCount) return false;
+  if (m_sizeIndex + 1 >= kHashPrimeCount) return false;
   uint32_t prime = kHashPrimes[m_sizeIndex + 1], capacity = prime / 2;
-  auto* entries = static_cast<Entry*>(realloc(m_entries, size_t(capacity) * sizeof(Entry)));
-  if (!entries) return false;
-  m_entries = entries;
-  auto* buckets = static_cast<int32_t*>(realloc(m_buckets, size_t(prime) * sizeof(int32_t)));
-  if (!buckets) return false;  // the larger entry block is kept unused
-  m_buckets = buckets;
+  if (!bGrowHashBlocks(&m_entries, &m_buckets, capacity, prime)) return false;
   for (uint32_t i = m_capacity; i < capacity; ++i)
     m_entries[i] = {-1, i + 1 < capacity ? int32_t(i + 2) : m_freeHead, nullptr, 0};
   if (capacity > m_capacity) m_freeHead = int32_t(m_capacity + 1);

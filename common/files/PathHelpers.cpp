@@ -57,22 +57,25 @@ std::u16string Upper(std::u16string text) {
   return text;
 }
 
-}  // namespace
-
-const char16_t* pszGetPathRoot(char16_t* root, const char16_t* path, uint32_t length, uint32_t* rootLength) {
+// Copies the leading part of length units of path that measure finds into
+// out; answers path past that part.
+const char16_t* pszLeadingPart(size_t (*measure)(const std::u16string&), char16_t* out, const char16_t* path,
+                               uint32_t length, uint32_t* outLength) {
   std::u16string text(path ? path : u"", path ? length : 0);
-  size_t n = nRootLength(text);
-  if (root) CopyOut(root, text.substr(0, n));
-  if (rootLength) *rootLength = static_cast<uint32_t>(n);
+  size_t n = measure(text);
+  if (out) CopyOut(out, text.substr(0, n));
+  if (outLength) *outLength = static_cast<uint32_t>(n);
   return path ? path + n : nullptr;
 }
 
+}  // namespace
+
+const char16_t* pszGetPathRoot(char16_t* root, const char16_t* path, uint32_t length, uint32_t* rootLength) {
+  return pszLeadingPart(nRootLength, root, path, length, rootLength);
+}
+
 const char16_t* pszGetPathFolder(char16_t* folder, const char16_t* text, uint32_t length, uint32_t* folderLength) {
-  std::u16string value(text ? text : u"", text ? length : 0);
-  size_t n = nFolderLength(value);
-  if (folder) CopyOut(folder, value.substr(0, n));
-  if (folderLength) *folderLength = static_cast<uint32_t>(n);
-  return text ? text + n : nullptr;
+  return pszLeadingPart(nFolderLength, folder, text, length, folderLength);
 }
 
 void SplitPath(const char16_t* path, char16_t* root, char16_t* folder, char16_t* name, char16_t* extension) {

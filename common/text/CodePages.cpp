@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "common/text/Utf8.h"
+#include "common/text/WideText.h"
 
 namespace {
 
@@ -17,15 +17,38 @@ constexpr char16_t k1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-int32_t nMeasureAnsi(const char* text, int32_t count) {
-  return count >= 0 ? count : int32_t(strlen(text)) + 1;  // -1 takes the terminator along
+// Units to convert: count -1 takes the terminator along.
+template <class Char>
+int32_t nMeasureCounted(const Char* text, int32_t count) {
+  return count >= 0 ? count : nMeasureText(text, -1) + 1;
 }
 
-int32_t nMeasureWide(const char16_t* text, int32_t count) {
-  if (count >= 0) return count;
-  int32_t n = 0;
-  while (text[n]) ++n;
-  return n + 1;
+// Code page 1252 maps unit by unit: the count without a destination, 0 when
+// the destination is too small.
+template <class From, class To, class Map>
+int32_t nConvert1252(const From* text, int32_t count, To* destination, int32_t destinationLength, Map map) {
+  if (!destination) return count;
+  if (count > destinationLength) return 0;
+  for (int32_t i = 0; i < count; ++i) destination[i] = map(text[i]);
+  return count;
+}
+
+// A UTF-8 codec used in two passes: the count needed without a destination,
+// 0 when the destination is too small.
+template <class From, class To>
+int32_t nConvertUtf8(int32_t (*convert)(const From*, int32_t, To*, int32_t), const From* text, int32_t count,
+                     To* destination, int32_t destinationLength) {
+  int32_t needed = convert(text, count, nullptr, 0);
+  if (!destination) return needed;
+  return needed > destinationLength ? 0 : convert(text, count, destination, destinationLength);
+}
+
+// The count of an ICU conversion, 0 on failure; an overflow while only
+// measuring still answers the count needed.
+int32_t nConverted(UConverter* converter, UErrorCode status, int32_t n, bool measuring) {
+  ucnv_close(converter);
+  if (status == U_BUFFER_OVERFLOW_ERROR && measuring) return n;
+  return U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING ? n : 0;
 }
 
 // An ICU converter for a Windows code page; null when ICU knows none.
@@ -76,48 +99,31 @@ char16_t nAnsi1252ToWideChar(uint8_t byte) {
 int32_t nMultiByteToWide(uint32_t codePage, const char* text, int32_t count, char16_t* destination,
                          int32_t destinationLength) {
   if (!text) return 0;
-  count = nMeasureAnsi(text, count);
+  count = nMeasureCounted(text, count);
   codePage = nEffective(codePage);
-  if (codePage == kCodePage1252) {
-    if (!destination) return count;
-    if (count > destinationLength) return 0;
-    for (int32_t i = 0; i < count; ++i) destination[i] = nAnsi1252ToWideChar(uint8_t(text[i]));
-    return count;
-  }
-  if (codePage == kCodePageUtf8) {
-    int32_t needed = nUtf8ToUtf16(text, count, nullptr, 0);
-    if (!destination) return needed;
-    return needed > destinationLength ? 0 : nUtf8ToUtf16(text, count, destination, destinationLength);
-  }
+  if (codePage == kCodePage1252)
+    return nConvert1252(text, count, destination, destinationLength,
+                        [](char byte) { return nAnsi1252ToWideChar(uint8_t(byte)); });
+  if (codePage == kCodePageUtf8) return nConvertUtf8(nUtf8ToUtf16, text, count, destination, destinationLength);
   UConverter* converter = pOpenConverter(codePage);
   if (!converter) return 0;
   UErrorCode status = U_ZERO_ERROR;
   int32_t n = ucnv_toUChars(converter, reinterpret_cast<UChar*>(destination),
                             destination ? destinationLength : 0, text, count, &status);
-  ucnv_close(converter);
-  if (status == U_BUFFER_OVERFLOW_ERROR && !destination) return n;
-  return U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING ? n : 0;
+  return nConverted(converter, status, n, !destination);
 }
 
 int32_t nWideToMultiByte(uint32_t codePage, const char16_t* text, int32_t count, char* destination,
                          int32_t destinationLength) {
   if (!text) return 0;
-  count = nMeasureWide(text, count);
+  count = nMeasureCounted(text, count);
   codePage = nEffective(codePage);
-  if (codePage == kCodePage1252) {
-    if (!destination) return count;
-    if (count > destinationLength) return 0;
-    for (int32_t i = 0; i < count; ++i) {
+  if (codePage == kCodePage1252)
+    return nConvert1252(text, count, destination, destinationLength, [](char16_t unit) {
       uint8_t byte;
-      destination[i] = bWideCharTo1252(text[i], &byte) ? char(byte) : '?';
-    }
-    return count;
-  }
-  if (codePage == kCodePageUtf8) {
-    int32_t needed = nUtf16ToUtf8(text, count, nullptr, 0);
-    if (!destination) return needed;
-    return needed > destinationLength ? 0 : nUtf16ToUtf8(text, count, destination, destinationLength);
-  }
+      return bWideCharTo1252(unit, &byte) ? char(byte) : '?';
+    });
+  if (codePage == kCodePageUtf8) return nConvertUtf8(nUtf16ToUtf8, text, count, destination, destinationLength);
   UConverter* converter = pOpenConverter(codePage);
   if (!converter) return 0;
   UErrorCode status = U_ZERO_ERROR;
@@ -125,9 +131,7 @@ int32_t nWideToMultiByte(uint32_t codePage, const char16_t* text, int32_t count,
   status = U_ZERO_ERROR;
   int32_t n = ucnv_fromUChars(converter, destination, destination ? destinationLength : 0,
                               reinterpret_cast<const UChar*>(text), count, &status);
-  ucnv_close(converter);
-  if (status == U_BUFFER_OVERFLOW_ERROR && !destination) return n;
-  return U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING ? n : 0;
+  return nConverted(converter, status, n, !destination);
 }
 
 bool bAnsiToNewWide(const char* text, int32_t count, uint32_t codePage, char16_t** outText,
@@ -136,7 +140,7 @@ bool bAnsiToNewWide(const char* text, int32_t count, uint32_t codePage, char16_t
   *outLength = 0;
   if (!text) return false;
   int32_t needed = nMultiByteToWide(codePage, text, count, nullptr, 0);
-  if (needed <= 0 && nMeasureAnsi(text, count) > 0) return false;
+  if (needed <= 0 && nMeasureCounted(text, count) > 0) return false;
   auto* buffer = static_cast<char16_t*>(malloc((size_t(needed) + 1) * sizeof(char16_t)));
   if (!buffer) return false;
   int32_t n = needed ? nMultiByteToWide(codePage, text, count, buffer, needed) : 0;

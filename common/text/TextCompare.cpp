@@ -18,17 +18,6 @@ uint32_t nPickLocale(uint32_t* flags, uint32_t defaultLocale) {
   return pTextService()->nLocale();
 }
 
-template <class Char>
-int32_t nMeasure(const Char* text, int32_t length) {
-  if (!text) return 0;
-  if (length >= 0) return length;
-  int32_t n = 0;
-  while (text[n]) ++n;
-  return n;
-}
-
-int32_t nSign(int32_t value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
-
 bool bDigit(char16_t c) { return c >= '0' && c <= '9'; }
 bool bSpace(char16_t c) { return c == ' ' || (c >= 9 && c <= 13); }
 
@@ -37,7 +26,7 @@ template <class Char>
 int32_t nCompareBinary(const Char* a, int32_t na, const Char* b, int32_t nb) {
   int32_t common = na < nb ? na : nb;
   int32_t result = common ? memcmp(a, b, size_t(common) * sizeof(Char)) : 0;
-  return result ? nSign(result) : nSign(na - nb);
+  return result ? nCompareSign(result) : nCompareSign(na - nb);
 }
 
 int32_t nCompareCharsInOrder(char16_t a, char16_t b, uint32_t flags) {
@@ -80,7 +69,7 @@ int32_t nRunEnd(const Char* text, int32_t start, int32_t n, bool digits) {
 // character at a time.
 template <class Char>
 int32_t nNatural(const Char* a, int32_t na, const Char* b, int32_t nb, uint32_t flags) {
-  na = nMeasure(a, na), nb = nMeasure(b, nb);
+  na = nMeasureText(a, na), nb = nMeasureText(b, nb);
   int32_t i = 0, j = 0, tie = 0;
   for (;;) {
     if (i >= na) return j < nb ? -1 : tie;
@@ -139,7 +128,7 @@ int32_t nCopyTrimmed(const Char* source, int32_t n, Char* destination, int32_t d
 template <class Char, class Normalise, class Ordered>
 int32_t nCompareUnderFlags(const Char* text1, int32_t length1, const Char* text2, int32_t length2,
                            uint32_t flags, Normalise normalise, Ordered ordered) {
-  int32_t n1 = nMeasure(text1, length1), n2 = nMeasure(text2, length2);
+  int32_t n1 = nMeasureText(text1, length1), n2 = nMeasureText(text2, length2);
   auto* copy1 = static_cast<Char*>(malloc((size_t(n1) + 1) * sizeof(Char)));
   auto* copy2 = static_cast<Char*>(malloc((size_t(n2) + 1) * sizeof(Char)));
   int32_t result;
@@ -171,7 +160,7 @@ int32_t nCompareText(const char16_t* text1, const char16_t* text2, uint32_t flag
 
 int32_t nCompareTextN(const char16_t* text1, const char16_t* text2, int32_t n, uint32_t flags) {
   uint32_t locale = nPickLocale(&flags, kTextLocaleUser);
-  int32_t n1 = nMeasure(text1, -1), n2 = nMeasure(text2, -1);
+  int32_t n1 = nMeasureText(text1, -1), n2 = nMeasureText(text2, -1);
   if (n < 0) n = 0;
   if (n1 > n) n1 = n;
   if (n2 > n) n2 = n;
@@ -222,7 +211,7 @@ int32_t nCompareAnsiText(const char* text1, int32_t length1, const char* text2, 
                               for (int32_t i = 0; i < na && i < nb; ++i)
                                 if (int32_t r = service->nCompareAnsi(locale, kTextSortWeights, a + i, 1, b + i, 1))
                                   return r;
-                              return nSign(na - nb);
+                              return nCompareSign(na - nb);
                             });
 }
 
@@ -250,7 +239,7 @@ int32_t nMapTextAnsi(uint32_t flags, char* destination, int32_t destinationLengt
 
 int32_t nNormaliseForCompare(uint32_t flags, const char16_t* source, int32_t sourceLength, char16_t* destination,
                              int32_t destinationLength) {
-  int32_t n = nMeasure(source, sourceLength);
+  int32_t n = nMeasureText(source, sourceLength);
   if (flags & kCmpTrimSpaces) Trim(&source, &n);
   uint32_t serviceFlags = nServiceFlags(flags);
   if (!(serviceFlags & kTextDropWhiteSpace)) {
@@ -271,7 +260,7 @@ int32_t nNormaliseForCompare(uint32_t flags, const char16_t* source, int32_t sou
 
 int32_t nNormaliseForCompareAnsi(uint32_t flags, const char* source, int32_t sourceLength, char* destination,
                                  int32_t destinationLength) {
-  int32_t n = nMeasure(source, sourceLength);
+  int32_t n = nMeasureText(source, sourceLength);
   if (flags & kCmpTrimSpaces) Trim(&source, &n);
   uint32_t serviceFlags = nServiceFlags(flags);
   if (serviceFlags) return pTextService()->nMapAnsiDefault(serviceFlags, destination, destinationLength, source, n);

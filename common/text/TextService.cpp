@@ -12,19 +12,9 @@
 #include "common/text/LanguageCodes.h"
 #include "common/text/LocaleTables.h"
 #include "common/text/WideFold.h"
+#include "common/text/WideText.h"
 
 namespace {
-
-template <class Char>
-int32_t nMeasure(const Char* text, int32_t length) {
-  if (!text) return 0;
-  if (length >= 0) return length;
-  int32_t n = 0;
-  while (text[n]) ++n;
-  return n;
-}
-
-int32_t nSign(int32_t value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
 
 bool bBuiltInLocale(uint32_t locale) {
   return locale == kTextLocaleNeutral || locale == kTextLocaleUser || locale == kTextLocaleFrench;
@@ -59,7 +49,7 @@ int32_t nCompareFolded(uint32_t locale, const char16_t* a, int32_t na, const cha
     if (fa != fb) return fa < fb ? -1 : 1;
     ++i, ++j;
   }
-  return nSign((na - i) - (nb - j));
+  return nCompareSign((na - i) - (nb - j));
 }
 
 }  // namespace
@@ -104,7 +94,7 @@ const CTextTableSet* CTextService::pTablesFor(uint32_t locale) {
 
 int32_t CTextService::nCompareWide(uint32_t locale, uint32_t flags, const char16_t* text1, int32_t length1,
                                    const char16_t* text2, int32_t length2) {
-  int32_t n1 = nMeasure(text1, length1), n2 = nMeasure(text2, length2);
+  int32_t n1 = nMeasureText(text1, length1), n2 = nMeasureText(text2, length2);
   uint32_t collation = nResolveLocale(locale, m_defaultLocale);
   if (locale == kTextLocaleUser && flags == 3) return nCompareFolded(collation, text1, n1, text2, n2);
   int32_t i = 0;
@@ -118,7 +108,7 @@ int32_t CTextService::nCompareWide(uint32_t locale, uint32_t flags, const char16
            bWideCharToCodePageByte(page, text2[i], &b2);
          ++i)
       if (set->weight[b1] != set->weight[b2]) return set->weight[b1] < set->weight[b2] ? -1 : 1;
-    if (i == n1 || i == n2) return nSign(n1 - n2);  // one text ended: the shorter is smaller
+    if (i == n1 || i == n2) return nCompareSign(n1 - n2);  // one text ended: the shorter is smaller
   }
   bool ok;
   int32_t result = nCollate(collation, flags & 0x0FFFFFFF, text1 ? text1 + i : nullptr, n1 - i,
@@ -128,7 +118,7 @@ int32_t CTextService::nCompareWide(uint32_t locale, uint32_t flags, const char16
 
 int32_t CTextService::nCompareAnsi(uint32_t locale, uint32_t flags, const char* text1, int32_t length1,
                                    const char* text2, int32_t length2) {
-  int32_t n1 = nMeasure(text1, length1), n2 = nMeasure(text2, length2);
+  int32_t n1 = nMeasureText(text1, length1), n2 = nMeasureText(text2, length2);
   const auto* a = reinterpret_cast<const uint8_t*>(text1);
   const auto* b = reinterpret_cast<const uint8_t*>(text2);
   uint32_t mode = flags & ~0xD0000000u;
@@ -186,7 +176,7 @@ int32_t CTextService::nMapAnsiDefault(uint32_t flags, char* destination, int32_t
 int32_t CTextService::nMapWide(uint32_t locale, uint32_t flags, char16_t* destination, int32_t size,
                                const char16_t* source, int32_t length) {
   if (!(flags & (kTextUpperCase | kTextIgnoreAccents | kTextIgnoreIgnorable | kTextLowerCase))) return 0;
-  int32_t n = nMeasure(source, length);
+  int32_t n = nMeasureText(source, length);
   WideCase caseMode = (flags & kTextUpperCase) ? kToUpper : (flags & kTextLowerCase) ? kToLower : kKeepCase;
   bool removeAccents = flags & kTextIgnoreAccents, dropSymbols = flags & kTextIgnoreIgnorable;
   int32_t needed = 0;
@@ -210,7 +200,7 @@ int32_t CTextService::nMapAnsi(uint32_t locale, uint32_t flags, char* destinatio
                                const char* source, int32_t length) {
   const CTextTableSet* set = pTablesFor(locale);
   if (!set) set = &BuiltInTables();
-  int32_t n = nMeasure(source, length);
+  int32_t n = nMeasureText(source, length);
   const auto* in = reinterpret_cast<const uint8_t*>(source);
   bool dropWhite = (flags & ~3u) == kTextDropWhiteSpace;
   bool lower = !dropWhite && (flags & kTextLowerCase);

@@ -1,5 +1,7 @@
 #include "common/text/Utf8.h"
 
+#include "common/text/WideText.h"
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -31,26 +33,11 @@ char32_t nReadUtf16(const char16_t* text, int32_t count, int32_t* i) {
   return kReplacement;
 }
 
-int32_t nMeasure(const char* text, int32_t count) {
-  int32_t n = 0;
-  if (count < 0)
-    while (text[n]) ++n;
-  return count < 0 ? n : count;
-}
-
-template <class Char>
-int32_t nMeasureWide(const Char* text, int32_t count) {
-  if (count >= 0) return count;
-  int32_t n = 0;
-  while (text[n]) ++n;
-  return n;
-}
-
 }  // namespace
 
 int32_t nUtf8ToUtf16(const char* text, int32_t count, char16_t* destination, int32_t destinationLength) {
   if (!text) return 0;
-  count = nMeasure(text, count);
+  count = nMeasureText(text, count);
   const auto* bytes = reinterpret_cast<const uint8_t*>(text);
   int32_t written = 0;
   for (int32_t i = 0; i < count;) {
@@ -72,7 +59,7 @@ int32_t nUtf8ToUtf16(const char* text, int32_t count, char16_t* destination, int
 
 int32_t nUtf16ToUtf8(const char16_t* text, int32_t count, char* destination, int32_t destinationLength) {
   if (!text) return 0;
-  count = nMeasureWide(text, count);
+  count = nMeasureText(text, count);
   int32_t written = 0;
   for (int32_t i = 0; i < count;) {
     char32_t value = nReadUtf16(text, count, &i);

@@ -5,6 +5,18 @@
 #include <cstdint>
 
 int32_t nWideLength(const char16_t* text);  // 0 for null
+// Units of a text passed with a length: the length when not negative, else
+// the units up to the terminator (0 for null). For 8-bit and wide text.
+template <class Char>
+int32_t nMeasureText(const Char* text, int32_t length) {
+  if (!text) return 0;
+  if (length >= 0) return length;
+  int32_t n = 0;
+  while (text[n]) ++n;
+  return n;
+}
+// -1, 0 or 1 by the sign of a comparison result.
+inline int32_t nCompareSign(int32_t value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
 int32_t nWideCompare(const char16_t* a, const char16_t* b);  // by unit values, null as ""
 const char16_t* pszWideFind(const char16_t* text, const char16_t* pattern);  // first match, text for ""
 // Upper-case form of one character, independent of the machine's locale.

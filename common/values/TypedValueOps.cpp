@@ -36,6 +36,17 @@ int ContentPtrData(CTypedValue* v, const void** pp) {
   *pp = v->m_data;
   return kOk;
 }
+// Sizes and copies of a raw form of N bytes at the start of the value.
+template <uint32_t N>
+int FixedSize(const CTypedValue*, uint32_t* p) {
+  *p = N;
+  return kOk;
+}
+template <uint32_t N>
+int FixedGet(const CTypedValue* v, void* p) {
+  std::memcpy(p, v->m_data, N);
+  return kOk;
+}
 int NoTextA(CTypedValue*, const char**) { return kNo; }
 int NoTextW(CTypedValue*, const char16_t**) { return kNo; }
 int NoLength(const CTypedValue*, uint32_t*) { return kNo; }
@@ -102,16 +113,6 @@ constexpr uint32_t PlainSize(uint8_t c) {
   }
 }
 
-template <uint8_t C>
-int PlainRawSize(const CTypedValue*, uint32_t* p) {
-  *p = PlainSize(C);
-  return kOk;
-}
-template <uint8_t C>
-int PlainGet(const CTypedValue* v, void* p) {
-  std::memcpy(p, v->m_data, PlainSize(C));
-  return kOk;
-}
 template <uint8_t C>
 int PlainSetRaw(CTypedValue* v, const void* p) {
   if (p) std::memcpy(v->m_data, p, PlainSize(C));
@@ -202,10 +203,10 @@ int Dec(CTypedValue* v) {
 template <uint8_t C>
 constexpr STypedValueOps MakePlain(int (*sign)(const CTypedValue*), int (*step)(CTypedValue*, int)) {
   STypedValueOps o = kBase;
-  o.nGetRawSize = PlainRawSize<C>;
-  o.nGetRaw = PlainGet<C>;
-  o.nGetContentSize = PlainRawSize<C>;
-  o.nCopyContent = PlainGet<C>;
+  o.nGetRawSize = FixedSize<PlainSize(C)>;
+  o.nGetRaw = FixedGet<PlainSize(C)>;
+  o.nGetContentSize = FixedSize<PlainSize(C)>;
+  o.nCopyContent = FixedGet<PlainSize(C)>;
   o.nSetContent = C == kTypeBoolean ? BoolSetContent : PlainSetContent<C>;
   o.nSetRaw = PlainSetRaw<C>;
   o.bIsNonNegative = sign ? sign : NonNegative;
@@ -308,10 +309,6 @@ int StrCopy(const CTypedValue* v, CTypedValue* t) {
   CarryMarkers(v, t);
   return kOk;
 }
-int FourBytes(const CTypedValue*, uint32_t* p) {
-  *p = 4;
-  return kOk;
-}
 int StrGetRaw(const CTypedValue* v, void* p) {
   *static_cast<CRefString*>(p) = Str(v);
   return kOk;
@@ -378,7 +375,7 @@ constexpr STypedValueOps MakeStr() {
   STypedValueOps o = kBase;
   o.Destroy = StrDestroy;
   o.nCopyTo = StrCopy;
-  o.nGetRawSize = FourBytes;
+  o.nGetRawSize = FixedSize<4>;
   o.nGetRaw = StrGetRaw;
   o.nGetContentSize = StrContentSize<C>;
   o.nGetContentPtr = StrContentPtr;
@@ -552,7 +549,7 @@ constexpr SOwnTextOps MakeOwn() {
   STypedValueOps o = kBase;
   o.Destroy = OwnDestroy<Ch>;
   o.nCopyTo = OwnCopy<Ch>;
-  o.nGetRawSize = FourBytes;
+  o.nGetRawSize = FixedSize<4>;
   o.nGetRaw = OwnGetRaw<Ch>;
   o.nGetContentSize = OwnContentSize<Ch>;
   o.nGetContentPtr = OwnContentPtr<Ch>;
@@ -597,22 +594,8 @@ struct DateText {
     for (uint32_t i = 0; i < n && i < kChars && p[i]; ++i) buf[i] = p[i];
     std::memcpy(v->m_data, buf, sizeof buf);
   }
-  static int RawSize(const CTypedValue*, uint32_t* p) {
-    *p = kChars * sizeof(Ch);
-    return kOk;
-  }
-  static int ContentSize(const CTypedValue*, uint32_t* p) {
-    *p = (kChars + 1) * sizeof(Ch);
-    return kOk;
-  }
-  static int GetRaw(const CTypedValue* v, void* p) {
-    std::memcpy(p, v->m_data, kChars * sizeof(Ch));
-    return kOk;
-  }
-  static int CopyContent(const CTypedValue* v, void* p) {
-    std::memcpy(p, v->m_data, (kChars + 1) * sizeof(Ch));
-    return kOk;
-  }
+  static constexpr uint32_t kRawBytes = kChars * sizeof(Ch);
+  static constexpr uint32_t kContentBytes = (kChars + 1) * sizeof(Ch);
   static int SetContent(CTypedValue* v, const void* p, uint32_t n) {
     if (p) SetChars(v, static_cast<const Ch*>(p), n / sizeof(Ch));
     return kOk;
@@ -629,7 +612,6 @@ struct DateText {
     *p = (kTime ? Len(v) : kChars) * sizeof(Ch);
     return kOk;
   }
-  static int CopyData(const CTypedValue* v, void* p) { return CopyContent(v, p); }
   // Wide kinds from 8-bit text and 8-bit kinds from wide text, in 1252.
   static int FromOther(CTypedValue* v, const void* t, uint32_t n) {
     Ch buf[kChars] = {};
@@ -655,14 +637,14 @@ struct DateText {
 
   static constexpr STypedValueOps Make() {
     STypedValueOps o = kBase;
-    o.nGetRawSize = RawSize;
-    o.nGetRaw = GetRaw;
-    o.nGetContentSize = ContentSize;
-    o.nCopyContent = CopyContent;
+    o.nGetRawSize = FixedSize<kRawBytes>;
+    o.nGetRaw = FixedGet<kRawBytes>;
+    o.nGetContentSize = FixedSize<kContentBytes>;
+    o.nCopyContent = FixedGet<kContentBytes>;
     o.nSetContent = SetContent;
     o.nSetRaw = SetRaw;
     o.nGetDataSize = DataSize;
-    o.nCopyData = CopyData;
+    o.nCopyData = FixedGet<kContentBytes>;
     if constexpr (sizeof(Ch) == 2) {
       o.nGetTextW = TextPtr;
       o.nSetTextA = FromAnsi;
@@ -678,14 +660,6 @@ struct DateText {
 
 // ---- memory reference 29 ---------------------------------------------------
 
-int MemRawSize(const CTypedValue*, uint32_t* p) {
-  *p = sizeof(SMemoryRef);
-  return kOk;
-}
-int MemGetRaw(const CTypedValue* v, void* p) {
-  std::memcpy(p, v->m_data, sizeof(SMemoryRef));
-  return kOk;
-}
 int MemContentSize(const CTypedValue* v, uint32_t* p) {
   *p = Get<SMemoryRef>(v).nBytes;
   return kOk;
@@ -715,8 +689,8 @@ int MemCopy(const CTypedValue* v, CTypedValue* t) {
 constexpr STypedValueOps MakeMem() {
   STypedValueOps o = kBase;
   o.nCopyTo = MemCopy;
-  o.nGetRawSize = MemRawSize;
-  o.nGetRaw = MemGetRaw;
+  o.nGetRawSize = FixedSize<sizeof(SMemoryRef)>;
+  o.nGetRaw = FixedGet<sizeof(SMemoryRef)>;
   o.nGetContentSize = MemContentSize;
   o.nGetContentPtr = MemContentPtr;
   o.nCopyContent = MemCopyContent;
@@ -729,10 +703,7 @@ constexpr STypedValueOps MakeMem() {
 
 // ---- counted objects 30, 50, 65 and interfaces -------------------------------
 
-int PtrGet(const CTypedValue* v, void* p) {
-  std::memcpy(p, v->m_data, 4 < sizeof(void*) ? sizeof(void*) : 4);
-  return kOk;
-}
+constexpr uint32_t kPointerBytes = 4 < sizeof(void*) ? sizeof(void*) : 4;
 void CountedDestroy(CTypedValue* v) {
   if (auto* o = Get<ICountedObject*>(v)) o->Release();
   Reset(v);
@@ -771,10 +742,10 @@ constexpr STypedValueOps MakeCounted(bool bInterface) {
   STypedValueOps o = kBase;
   o.Destroy = bInterface ? InterfaceDestroy : CountedDestroy;
   o.nCopyTo = bInterface ? InterfaceCopy : CopyByRaw;
-  o.nGetRawSize = FourBytes;
-  o.nGetRaw = PtrGet;
-  o.nGetContentSize = FourBytes;
-  o.nCopyContent = PtrGet;
+  o.nGetRawSize = FixedSize<4>;
+  o.nGetRaw = FixedGet<kPointerBytes>;
+  o.nGetContentSize = FixedSize<4>;
+  o.nCopyContent = FixedGet<kPointerBytes>;
   o.nSetContent = bInterface ? InterfaceSetContent : CountedSetContent;
   o.nSetRaw = bInterface ? InterfaceSetRaw : CountedSetRaw;
   return o;
@@ -804,10 +775,6 @@ int NumericCopy(const CTypedValue* v, CTypedValue* t) {
   CarryMarkers(v, t);
   return r;
 }
-int NumericContentSize(const CTypedValue*, uint32_t* p) {
-  *p = kNumericStoredSize;
-  return kOk;
-}
 int NumericContentPtr(CTypedValue*, const void**) { return kNo; }
 int NumericStore(const CTypedValue* v, void* p) {
   if (!Numeric(v) || !BoundNumerics().Store) return kNo;
@@ -832,15 +799,15 @@ constexpr STypedValueOps MakeNumeric() {
   STypedValueOps o = kBase;
   o.Destroy = NumericDestroy;
   o.nCopyTo = NumericCopy;
-  o.nGetRawSize = FourBytes;
-  o.nGetRaw = PtrGet;
-  o.nGetContentSize = NumericContentSize;
+  o.nGetRawSize = FixedSize<4>;
+  o.nGetRaw = FixedGet<kPointerBytes>;
+  o.nGetContentSize = FixedSize<kNumericStoredSize>;
   o.nGetContentPtr = NumericContentPtr;
   o.nCopyContent = NumericStore;
   o.nSetContent = NumericSetContent;
   o.nSetRaw = NumericSetRaw;
   o.bIsNonNegative = NumericSign;
-  o.nGetDataSize = NumericContentSize;
+  o.nGetDataSize = FixedSize<kNumericStoredSize>;
   o.nCopyData = NumericStore;
   return o;
 }
@@ -865,14 +832,6 @@ int ArrayFrom(CTypedValue* v, const CTypedValue* p, uint32_t n) {
 void ArrayDestroy(CTypedValue* v) {
   FreeArray(Get<CValueArray>(v));
   Reset(v);
-}
-int ArrayRawSize(const CTypedValue*, uint32_t* p) {
-  *p = sizeof(CValueArray);
-  return kOk;
-}
-int ArrayGetRaw(const CTypedValue* v, void* p) {
-  std::memcpy(p, v->m_data, sizeof(CValueArray));
-  return kOk;
 }
 int ArrayCount(const CTypedValue* v, uint32_t* p) {
   *p = Get<CValueArray>(v).nCount;
@@ -903,15 +862,15 @@ constexpr STypedValueOps MakeArray() {
   STypedValueOps o = kBase;
   o.Destroy = ArrayDestroy;
   o.nCopyTo = ArrayCopy;
-  o.nGetRawSize = ArrayRawSize;
-  o.nGetRaw = ArrayGetRaw;
+  o.nGetRawSize = FixedSize<sizeof(CValueArray)>;
+  o.nGetRaw = FixedGet<sizeof(CValueArray)>;
   o.nGetContentSize = ArrayCount;
   o.nGetContentPtr = ArrayContentPtr;
   o.nCopyContent = ArrayCopyContent;
   o.nSetContent = ArraySetContent;
   o.nSetRaw = ArraySetRaw;
-  o.nGetDataSize = ArrayRawSize;
-  o.nCopyData = ArrayGetRaw;
+  o.nGetDataSize = FixedSize<sizeof(CValueArray)>;
+  o.nCopyData = FixedGet<sizeof(CValueArray)>;
   return o;
 }
 

@@ -62,6 +62,20 @@ uint32_t CCodeInstance::nLiveInstances() noexcept {
 
 CStackEntry* CCodeInstance::pArgument(uint32_t p) const noexcept { return m_pCallEntry - (m_nArgCount - p); }
 
+bool CCodeInstance::bPassedArgument(uint32_t p, uint32_t n, const CStackEntry** ppArg,
+                                    CXError* pError) const noexcept {
+  *ppArg = nullptr;
+  if (p == 0xFFFF || p >= n) return true;
+  const CStackEntry* pArg = pArgument(p);
+  if (pArg->nKind() != 0) {
+    *ppArg = pArg;
+    return true;
+  }
+  if (p >= m_pModule->nMandatory()) return true;
+  SetVmError(pError, kErrMissingArgument, p + 1);
+  return false;
+}
+
 bool CCodeInstance::bBindArguments(uint32_t n, uint32_t nCallFlags, bool bMethodHint, CStackEntry* pCallEntry) noexcept {
   m_nArgCount = n;
   m_pCallEntry = pCallEntry;
@@ -100,18 +114,9 @@ bool CCodeInstance::bBindLocals(uint32_t n, CStackEntry*) noexcept {
   for (const SCodeVariable& local : m_pModule->Locals()) {
     const uint32_t p = local.nParameter;
     const CStackEntry* pArg = nullptr;
-    if (p != 0xFFFF && p < n) {
-      pArg = pArgument(p);
-      if (pArg->nKind() == 0) {
-        if (p < m_pModule->nMandatory()) {
-          SetVmError(pError, kErrMissingArgument, p + 1);
-          return false;
-        }
-        pArg = nullptr;
-      } else if (p >= m_pModule->nMandatory() && p - m_pModule->nMandatory() < m_optionalMarkers.size()) {
-        m_optionalMarkers[p - m_pModule->nMandatory()] = 0;
-      }
-    }
+    if (!bPassedArgument(p, n, &pArg, pError)) return false;
+    if (pArg && p >= m_pModule->nMandatory() && p - m_pModule->nMandatory() < m_optionalMarkers.size())
+      m_optionalMarkers[p - m_pModule->nMandatory()] = 0;
     if (!m_frame.bBind(local, pArg, pContext, pError)) {
       if (pArg && pError) pError->PrependResourceError(VmModuleInfo(), kMsgArgumentBinding, p + 1);
       return false;
@@ -170,18 +175,8 @@ bool CCodeInstance::bDeclareGlobals(CGlobalsOwner& target, uint32_t n) noexcept 
   for (const SCodeVariable& global : globals) {
     // Each owner holds one variable of a name, whichever code declares it.
     if (target.frame.pFind(global.pszName)) continue;
-    const uint32_t p = global.nParameter;
     const CStackEntry* pArg = nullptr;
-    if (p != 0xFFFF && p < n) {
-      pArg = pArgument(p);
-      if (pArg->nKind() == 0) {
-        if (p < m_pModule->nMandatory()) {
-          SetVmError(pError, kErrMissingArgument, p + 1);
-          return false;
-        }
-        pArg = nullptr;
-      }
-    }
+    if (!bPassedArgument(global.nParameter, n, &pArg, pError)) return false;
     if (!target.frame.bBind(global, pArg, m_pHost->pContext(), pError)) return false;
   }
   return true;

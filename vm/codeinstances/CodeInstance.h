@@ -137,6 +137,9 @@ class CCodeInstance {
   CGlobalsOwner* pGlobalsOwner() noexcept;
   // Argument p of n below the call's entry.
   CStackEntry* pArgument(uint32_t p) const noexcept;
+  // The argument passed for parameter p (0xFFFF: none) of n given, null when
+  // none was passed; false with the error set when a mandatory one is missing.
+  bool bPassedArgument(uint32_t p, uint32_t n, const CStackEntry** ppArg, CXError* pError) const noexcept;
   void ReleaseHandlers() noexcept;
 
   // Name resolution steps.
