@@ -23,6 +23,9 @@ enum : uint32_t {
   kReleaseForce = 0x2,  // destroy even while other object counts remain
 };
 
+// Flag of CInstance::ReleaseExplicit: destroy the object now.
+enum : uint32_t { kReleaseDestroyNow = 0x80000000u };
+
 // Answers of CInstance::nCheckValid.
 enum : int32_t {
   kInstanceUsable = 3,
@@ -53,9 +56,17 @@ class CInstance : public CInstanceOperations, public CInstanceSelf {
   static constexpr uint32_t kDataBaseOffset = 36;
   static constexpr uint32_t kReservedSize = 24;
 
-  // A zeroed instance of the class with both counts at 1; null when no
-  // memory is left.
+  // A zeroed instance of the class with both counts at 1, linked into the
+  // live-instance list; null when no memory is left.
   static CInstance* pNew(CClassDescription* pDescription) noexcept;
+  // A new instance with every member's storage initialised (members named
+  // "name#member"); null with error 1063 when no memory is left, or with the
+  // error of the member that failed.
+  static CInstance* pCreate(CClassDescription* pDescription, CExecContext* pContext, const char16_t* pszName,
+                            CXError* pError) noexcept;
+  // Runs the destructor and frees the members; answers the destructor's
+  // result (1 when none ran). The memory stays while storage counts remain.
+  static int32_t Destroy(CInstance* pInstance, CExecContext* pContext) noexcept;
 
   void ReleaseStorage() noexcept override;
 
@@ -63,6 +74,9 @@ class CInstance : public CInstanceOperations, public CInstanceSelf {
   void AddRef() noexcept;         // one storage and one object count
   void AddStorageRef() noexcept;  // one storage count
   static int32_t Release(CInstance* pInstance, uint32_t nFlags, void* pHolder, CExecContext* pContext) noexcept;
+  // Drops the counts of an explicit release; kReleaseDestroyNow destroys
+  // the object first. Answers the destruction's result or 1.
+  static int32_t ReleaseExplicit(CInstance* pInstance, uint32_t nFlags, CExecContext* pContext) noexcept;
   static int32_t nCheckValid(CInstance* pInstance, int32_t nMode, const char16_t* pszName, CXError* pError) noexcept;
 
   CClassDescription* pDescription() const noexcept { return m_pDescription; }
@@ -74,6 +88,9 @@ class CInstance : public CInstanceOperations, public CInstanceSelf {
  private:
   explicit CInstance(CClassDescription* pDescription) noexcept : m_pDescription(pDescription) {}
   ~CInstance() = default;
+  bool bDestroyable() const noexcept {
+    return !(m_nFlags & (kInstanceDestroying | kInstanceDestroyed | kInstancePlaceholder));
+  }
 
   uint32_t m_nFlags = 0;
   CClassDescription* m_pDescription = nullptr;

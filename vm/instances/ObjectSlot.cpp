@@ -70,7 +70,7 @@ bool CObjectSlot::bAssign(const CClassDescription* declared, CMemberTable* sourc
     }
     CInstance* old = pInstance();
     Store(nullptr, nullptr);
-    CInstance::Release(old, nFlags() | kReleaseForce, nullptr, context);
+    CInstance::ReleaseExplicit(old, nFlags() | kReleaseDestroyNow, context);
     return true;
   }
   if (bGone(instance)) return bAssignUnchecked(nullptr, nullptr, context);

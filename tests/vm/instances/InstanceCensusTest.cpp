@@ -18,7 +18,6 @@ TEST(InstanceCensus, CountsLiveInstancesPerClass) {
   Finish(truck);
   CInstance* instances[] = {CInstance::pNew(car), CInstance::pNew(truck), CInstance::pNew(car),
                             CInstance::pNew(nullptr)};
-  for (CInstance* i : instances) LinkLiveInstance(i);
 
   std::u16string census;
   InstanceCensus(&census);
@@ -27,10 +26,7 @@ TEST(InstanceCensus, CountsLiveInstancesPerClass) {
     EXPECT_NE(census.find(line), std::u16string::npos) << census.size();
   EXPECT_EQ(std::count(census.begin(), census.end(), u'\n'), 2);
 
-  for (CInstance* i : instances) {
-    UnlinkLiveInstance(i);
-    CInstance::Release(i, 0, nullptr, nullptr);
-  }
+  for (CInstance* i : instances) CInstance::Release(i, 0, nullptr, nullptr);
   census.clear();
   InstanceCensus(&census);
   EXPECT_EQ(census, u"");
@@ -45,8 +41,6 @@ TEST(InstanceCensus, RunsBesideThreadsThatChangeTheList) {
   std::thread worker([car] {
     for (int n = 0; n < 2000; ++n) {
       CInstance* i = CInstance::pNew(car);
-      LinkLiveInstance(i);
-      UnlinkLiveInstance(i);
       CInstance::Release(i, 0, nullptr, nullptr);
     }
   });

@@ -1,0 +1,19 @@
+#pragma once
+// Set-up and release of the member storage of class instance data: every
+// non-static member of the class and of its bases, bases first. A member
+// lies at data + the scope's base part size + its offset; a base part at
+// data + the link's offset.
+#include <cstdint>
+
+class CExecContext;
+class CMemberScope;
+class CXError;
+
+// Initialises the storage of every member by its value type, naming each
+// "name#member". On failure the members already initialised are released
+// again, so the data holds nothing to free.
+bool bInitInstanceMembers(CMemberScope* pScope, uint8_t* pData, CExecContext* pContext, uint32_t nConstruction,
+                          const char16_t* pszName, CXError* pError) noexcept;
+
+// Releases the storage of every member.
+void FreeInstanceMembers(CMemberScope* pScope, uint8_t* pData, CExecContext* pContext) noexcept;
