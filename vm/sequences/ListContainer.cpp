@@ -217,7 +217,9 @@ bool CListContainer::bCopyFrom(CSequenceContainer& source, CExecContext* pContex
   auto& from = static_cast<CListContainer&>(source);
   CSequencePairLock lock(*this, from);
   bool bOk = true;
-  for (SListNode* pFrom = from.m_pHead; pFrom && bOk; pFrom = pFrom->pNext) {
+  // Bounded by the count, as a copy into itself grows the list it reads.
+  SListNode* pFrom = from.m_pHead;
+  for (uint32_t nLeft = from.m_nCount; nLeft > 0 && bOk; --nLeft, pFrom = pFrom->pNext) {
     SListNode* pNode = pNewListNode(nullptr, pContext, pError);
     bOk = pNode != nullptr;
     if (!bOk) break;

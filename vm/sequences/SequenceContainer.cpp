@@ -54,13 +54,27 @@ void* CSequenceContainer::pNewNodeBlock(size_t nHeader) noexcept {
 
 void CSequenceContainer::FreeElement(void* pStorage) noexcept { FreeStorageForType(m_elementType, pStorage); }
 
+// A 32-bit integer moves between an entry and storage of its own type as
+// its four bytes, so that common case skips the temporary variable.
+static bool bPlainInt32(const CValueType& type) noexcept { return type.nCode() == 8 && type.nParameters() == 0; }
+
 bool CSequenceContainer::bReadElement(void* pStorage, CStackEntry* pOut, CExecContext* pContext,
                                       CXError* pError) noexcept {
+  if (bPlainInt32(m_elementType)) {
+    int32_t n;
+    std::memcpy(&n, pStorage, sizeof n);
+    pOut->SetInt32(n);
+    return true;
+  }
   return bReadFromStorage(pOut, pStorage, m_elementType, nullptr, pContext, pError);
 }
 
 bool CSequenceContainer::bWriteElement(void* pStorage, const CStackEntry& value, CExecContext* pContext,
                                        CXError* pError) noexcept {
+  if (bPlainInt32(m_elementType) && bPlainInt32(value.m_type)) {
+    std::memcpy(pStorage, value.pValue(), sizeof(int32_t));
+    return true;
+  }
   return bAssignToStorage(value, pStorage, m_elementType, nullptr, pContext, pError);
 }
 
@@ -122,8 +136,10 @@ SChainNode* CSequenceContainer::pUnlinkHead() noexcept {
   return pNode;
 }
 
-CSignal* CSequenceContainer::pSignalToWakeLocked() const noexcept {
-  return m_nWaitingReaders.load(std::memory_order_relaxed) > 0 ? m_pSignal : nullptr;
+CSignal* CSequenceContainer::pSignalToWakeLocked() noexcept {
+  if (m_nSleepingReaders <= m_nWakesPending) return nullptr;
+  ++m_nWakesPending;
+  return m_pSignal;
 }
 
 uint32_t CSequenceContainer::nPush(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
@@ -136,12 +152,17 @@ uint32_t CSequenceContainer::nPush(const CStackEntry& value, CExecContext* pCont
   if (!pNode) return kSequenceFailed;
   Lock();
   LinkChainNode(pNode);
-  CSignal* pWake = pSignalToWakeLocked();
+  // Woken under the lock, so no wake is lost: a reader counted as sleeping
+  // is inside the signal's wait.
+  if (CSignal* pWake = pSignalToWakeLocked()) pWake->WakeOne();
   Unlock();
-  // Woken after the unlock, the reader finds the lock free. No wake is
-  // lost: a reader counted as waiting is inside the signal's wait.
-  if (pWake) pWake->WakeOne();
   return kSequenceOk;
+}
+
+// Under the lock: a sleeping reader woke (by a wake sent to it or not).
+void CSequenceContainer::WokenLocked() noexcept {
+  --m_nSleepingReaders;
+  if (m_nWakesPending > 0) --m_nWakesPending;
 }
 
 // Under the lock, with an empty open container: makes the signal on the
@@ -151,8 +172,17 @@ void CSequenceContainer::WaitLocked(uint32_t nTimeoutMs) noexcept {
   if (!m_pSignal) m_pSignal = new (std::nothrow) CSignal;
   if (!m_pSignal) return;
   m_nWaitingReaders.fetch_add(1, std::memory_order_relaxed);
-  m_pSignal->bWait(m_lock, nTimeoutMs,
-                   [this] { return m_pHead != nullptr || m_bEnded.load(std::memory_order_relaxed); });
+  // Checked under the lock before each sleep and after each wake, so the
+  // sleeper counts stay exact also across spurious wakes and the time-out.
+  bool bAsleep = false;
+  auto bReady = [this, &bAsleep] {
+    if (bAsleep) WokenLocked();
+    bAsleep = m_pHead == nullptr && !m_bEnded.load(std::memory_order_relaxed);
+    if (bAsleep) ++m_nSleepingReaders;
+    return !bAsleep;
+  };
+  m_pSignal->bWait(m_lock, nTimeoutMs, bReady);
+  if (bAsleep) WokenLocked();  // timed out, not asleep any more
   m_nWaitingReaders.fetch_sub(1, std::memory_order_relaxed);
 }
 
@@ -188,7 +218,10 @@ bool CSequenceContainer::bSetProperty(int32_t nProperty, const CStackEntry& valu
   Lock();
   m_bEnded.store(bEnded != 0, std::memory_order_release);
   // Every waiting reader wakes, finds the container empty and stops.
-  if (bEnded && m_pSignal) m_pSignal->WakeAll();
+  if (bEnded && m_pSignal) {
+    m_nWakesPending = m_nSleepingReaders;
+    m_pSignal->WakeAll();
+  }
   Unlock();
   return true;
 }
@@ -230,7 +263,9 @@ bool CSequenceContainer::bCopyFrom(CSequenceContainer& source, CExecContext* pCo
   }
   SChainNode* pLast = m_pHead;
   while (pLast && pLast->pNext) pLast = pLast->pNext;
-  for (SChainNode* pFrom = source.m_pHead; pFrom; pFrom = pFrom->pNext) {
+  // Bounded by the count, as a copy into itself grows the chain it reads.
+  SChainNode* pFrom = source.m_pHead;
+  for (uint32_t nLeft = source.m_nCount; nLeft > 0; --nLeft, pFrom = pFrom->pNext) {
     SChainNode* pNode = pNewChainNode(nullptr, pContext, pError);
     if (!pNode) return false;
     (pLast ? pLast->pNext : m_pHead) = pNode;

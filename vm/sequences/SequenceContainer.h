@@ -1,12 +1,12 @@
 #pragma once
 // The language's thread-safe sequence containers: the stack (last in, first
 // out), the queue (first in, first out) and the doubly linked list
-// (CListContainer). Every change happens under the container's critical
-// section; readers of the stack and queue may wait for an element.
+// (CListContainer). Every change happens under the container's lock;
+// readers of the stack and queue may wait for an element.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
-#include "platform/CriticalSection.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/valuetypes/ValueType.h"
 
@@ -52,6 +52,8 @@ struct SWalkCursor {
 };
 
 class CSequenceContainer {
+  static constexpr int kLockTries = 100;
+
  public:
   // A new container (count 1) of the kind with the element type; a list is
   // a CListContainer. Null when no memory is left.
@@ -97,8 +99,14 @@ class CSequenceContainer {
   // The enumerator of the language's loop over the container.
   virtual CSequenceEnumerator* pNewEnumerator(uint32_t nOptions, uint32_t nLoopWord) noexcept;
 
-  void Lock() noexcept { m_lock.Enter(); }
-  void Unlock() noexcept { m_lock.Leave(); }
+  // Not recursive: nothing done under the lock takes it again. The lock is
+  // held for a few instructions, so a short retry beats sleeping on it.
+  void Lock() noexcept {
+    for (int i = 0; i < kLockTries; ++i)
+      if (m_lock.try_lock()) return;
+    m_lock.lock();
+  }
+  void Unlock() noexcept { m_lock.unlock(); }
   // Chain access for the chain enumerator.
   SChainNode* pHeadChain() const noexcept { return m_pHead; }
   SChainNode* pTailChain() const noexcept { return m_pTail; }
@@ -123,34 +131,41 @@ class CSequenceContainer {
   CValueType m_elementType;
   uint32_t m_nElementSize;
   uint32_t m_nCount = 0;
-  platform::CriticalSection m_lock;
+  std::mutex m_lock;
 
  private:
   SChainNode* pNewChainNode(const CStackEntry* pValue, CExecContext* pContext, CXError* pError) noexcept;
   void LinkChainNode(SChainNode* pNode) noexcept;
   SChainNode* pUnlinkHead() noexcept;
-  // The signal when readers wait on it, else null.
-  CSignal* pSignalToWakeLocked() const noexcept;
+  // Under the lock, after an element arrived: the signal when a sleeping
+  // reader has no wake on its way yet (counted as sent), else null.
+  CSignal* pSignalToWakeLocked() noexcept;
   void WaitLocked(uint32_t nTimeoutMs) noexcept;
+  void WokenLocked() noexcept;
 
   SChainNode* m_pHead = nullptr;
   SChainNode* m_pTail = nullptr;  // queue only; holds no reference
   CSignal* m_pSignal = nullptr;   // made on the first wait
   std::atomic<int32_t> m_bEnded{0};
   std::atomic<int32_t> m_nWaitingReaders{0};
+  // Under the lock: readers asleep on the signal and wakes sent to them that
+  // no reader has woken from yet; a push wakes only a reader not yet woken.
+  uint32_t m_nSleepingReaders = 0;
+  uint32_t m_nWakesPending = 0;
 };
 
 // Holds the locks of two containers, the lower address first, so two threads
-// copying in opposite directions never deadlock.
+// copying in opposite directions never deadlock; a container paired with
+// itself is locked once.
 class CSequencePairLock {
  public:
   CSequencePairLock(CSequenceContainer& a, CSequenceContainer& b) noexcept
-      : m_pFirst(&a < &b ? &a : &b), m_pSecond(&a < &b ? &b : &a) {
+      : m_pFirst(&a < &b ? &a : &b), m_pSecond(&a < &b ? &b : nullptr) {
     m_pFirst->Lock();
-    m_pSecond->Lock();
+    if (m_pSecond) m_pSecond->Lock();
   }
   ~CSequencePairLock() {
-    m_pSecond->Unlock();
+    if (m_pSecond) m_pSecond->Unlock();
     m_pFirst->Unlock();
   }
   CSequencePairLock(const CSequencePairLock&) = delete;

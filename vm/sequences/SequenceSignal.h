@@ -1,14 +1,11 @@
 #pragma once
 // The signal a stack or queue makes on its first waiting pop. Readers wait
-// on it under the container's critical section; a push wakes one waiting
-// reader, the end flag wakes them all.
+// on it under the container's lock; a push wakes one waiting reader, the end
+// flag wakes them all.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-
-#include "platform/CriticalSection.h"
-
-class CExecContext;
+#include <mutex>
 
 class CSignal {
  public:
@@ -18,28 +15,25 @@ class CSignal {
 
   void WakeOne() noexcept { m_changed.notify_one(); }
   void WakeAll() noexcept { m_changed.notify_all(); }
-  // With the critical section held once by the caller: releases it while
-  // waiting, until bReady answers true or nTimeoutMs passed (0xFFFFFFFF: no
-  // limit); answers bReady's last answer.
+  // With the lock held by the caller: releases it while waiting, until
+  // bReady answers true or nTimeoutMs passed (0xFFFFFFFF: no limit); answers
+  // bReady's last answer. The lock is held again on return.
   template <class Ready>
-  bool bWait(platform::CriticalSection& lock, uint32_t nTimeoutMs, Ready bReady) noexcept;
+  bool bWait(std::mutex& lock, uint32_t nTimeoutMs, Ready bReady) noexcept;
 
  private:
-  // The critical section as a lock the condition variable can release.
-  struct SLockable {
-    platform::CriticalSection& section;
-    void lock() noexcept { section.Enter(); }
-    void unlock() noexcept { section.Leave(); }
-  };
-  std::condition_variable_any m_changed;
+  std::condition_variable m_changed;
 };
 
 template <class Ready>
-bool CSignal::bWait(platform::CriticalSection& lock, uint32_t nTimeoutMs, Ready bReady) noexcept {
-  SLockable lockable{lock};
+bool CSignal::bWait(std::mutex& lock, uint32_t nTimeoutMs, Ready bReady) noexcept {
+  std::unique_lock<std::mutex> held(lock, std::adopt_lock);
+  bool bOk = true;
   if (nTimeoutMs == 0xFFFFFFFFu) {
-    m_changed.wait(lockable, bReady);
-    return true;
+    m_changed.wait(held, bReady);
+  } else {
+    bOk = m_changed.wait_for(held, std::chrono::milliseconds(nTimeoutMs), bReady);
   }
-  return m_changed.wait_for(lockable, std::chrono::milliseconds(nTimeoutMs), bReady);
+  held.release();  // the caller keeps the lock it came with
+  return bOk;
 }

@@ -201,4 +201,10 @@ TEST(List, CloneIsIndependent) {
   pCopy->Release(nullptr, nullptr);
 }
 
+TEST(List, CopyIntoItselfAppendsOneCopy) {
+  List list({1, 2});
+  ASSERT_TRUE(list.p->bCopyFrom(*list.p, nullptr, nullptr));
+  EXPECT_EQ((std::vector<int32_t>{1, 2, 1, 2}), list.Values());
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <thread>
 #include <vector>
 
@@ -111,6 +112,33 @@ TEST(StackAndQueue, EndFlagWakesEveryReaderAndRefusesPushes) {
   EXPECT_EQ(-1, Pop(queue.p, kPopWait, 10));
   EXPECT_EQ(kSequenceOk, Push(queue.p, 5));
   EXPECT_EQ(5, Pop(queue.p, kPopWait, 10));
+  // The wakes of the end flag and the time-out are all spent: a new reader
+  // is still woken by the next push.
+  int32_t nReceived = 0;
+  std::thread reader([&] { nReceived = Pop(queue.p, kPopWait, platform::kWaitForever); });
+  while (WaitingReaders(queue.p) == 0) std::this_thread::yield();
+  ASSERT_EQ(kSequenceOk, Push(queue.p, 6));
+  reader.join();
+  EXPECT_EQ(6, nReceived);
+}
+
+TEST(StackAndQueue, IntegerElementsKeepTheirValueAndConvertOtherKinds) {
+  ContainerPtr queue(kSequenceQueue);
+  const std::vector<int32_t> values{0, -1, INT32_MIN, INT32_MAX};
+  for (int32_t n : values) ASSERT_EQ(kSequenceOk, Push(queue.p, n));
+  CStackEntry boolean;
+  boolean.SetBoolean(1);
+  ASSERT_EQ(kSequenceOk, queue->nPush(boolean, nullptr, nullptr));
+  SWalkCursor cursor;
+  CStackEntry entry;
+  for (int32_t n : values) {
+    ASSERT_EQ(0, queue->nWalkNext(&cursor, &entry, nullptr, nullptr));
+    EXPECT_EQ(8, entry.nCode());
+    EXPECT_EQ(n, entry.Get<int32_t>());
+  }
+  queue->EndWalk(&cursor);
+  for (int32_t n : values) EXPECT_EQ(n, Pop(queue.p));
+  EXPECT_EQ(1, Pop(queue.p));
 }
 
 TEST(StackAndQueue, ProducersAndConsumersLoseNothing) {
@@ -192,6 +220,20 @@ TEST(StackAndQueue, WalkHoldsItsElementWhileItIsPopped) {
     EXPECT_EQ(nFirst == 10 ? 30 : 10, entry.Get<int32_t>());
     EXPECT_EQ(1, container->nWalkNext(&cursor, &entry, nullptr, nullptr));
     EXPECT_EQ(nullptr, cursor.pNode);
+  }
+}
+
+TEST(StackAndQueue, CopyIntoItselfAppendsOneCopy) {
+  for (int32_t nKind : {kSequenceStack, kSequenceQueue}) {
+    ContainerPtr container(nKind);
+    for (int32_t n : {1, 2}) Push(container.p, n);
+    ASSERT_TRUE(container->bCopyFrom(*container.p, nullptr, nullptr));
+    ASSERT_EQ(4u, container->nCount());
+    std::vector<int32_t> popped;
+    for (int i = 0; i < 4; ++i) popped.push_back(Pop(container.p));
+    const std::vector<int32_t> expected =
+        nKind == kSequenceQueue ? std::vector<int32_t>{1, 2, 1, 2} : std::vector<int32_t>{2, 1, 2, 1};
+    EXPECT_EQ(expected, popped);
   }
 }
 
