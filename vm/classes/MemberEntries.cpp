@@ -15,6 +15,7 @@ std::u16string LookupName(const std::u16string& name) {
 CMemberEntry::CMemberEntry(CMemberScope* owner, uint32_t kind, std::u16string written, uint8_t flags) noexcept
     : pOwner(owner), nKind(kind), name(std::move(written)), nFlags(flags) {
   lookupName = LookupName(name);
+  sharedName.nAssignWideZ(name.c_str());
 }
 
 CMemberEntry::~CMemberEntry() { delete pAttributes; }

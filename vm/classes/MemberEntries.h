@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/valuetypes/ValueType.h"
 
@@ -37,6 +38,9 @@ class CMemberEntry {
   uint32_t nKind = 0;
   std::u16string name;        // as written
   std::u16string lookupName;  // folded
+  // The written name once more, shared (one count each) by the variables
+  // bound to the member, so binding one copies no text.
+  CRefString sharedName;
   uint8_t nFlags = 0;
   CAttributeList* pAttributes = nullptr;  // owned; null when none
 

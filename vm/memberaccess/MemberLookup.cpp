@@ -55,11 +55,16 @@ CClassDescription* pDeclaringClass(const CMemberEntry* entry) noexcept {
   return static_cast<CClassDescription*>(entry->pOwner);
 }
 
-// A variable bound to the storage with its display name; null without storage.
-CVariable* pBind(const CVariableEntry* entry, void* storage, void* owner, const char16_t* name) noexcept {
+// A variable bound to the storage, named by the text as the caller wrote it
+// or, when that is null, by the entry's shared name; null without storage.
+CVariable* pBind(const CVariableEntry* entry, void* storage, void* owner, const char16_t* written) noexcept {
   if (!storage) return nullptr;
   CVariable* variable = pAllocVariable(entry->type, storage, owner, 0);
-  if (variable) variable->m_name.nAssignWideZ(name);
+  if (!variable) return nullptr;
+  if (written)
+    variable->m_name.nAssignWideZ(written);
+  else
+    variable->m_name = entry->sharedName;
   return variable;
 }
 
@@ -96,7 +101,7 @@ CVariable* pGetMemberVariable(const CObjectRef& ref, const CNameKey& key, CXErro
       SetNameError(error, kErrStaticNotAllowed, key, ref);
       return nullptr;
     }
-    return pBind(entry, pStaticAddress(pDeclaringClass(entry), entry->nOffset), nullptr, entry->name.c_str());
+    return pBind(entry, pStaticAddress(pDeclaringClass(entry), entry->nOffset), nullptr, nullptr);
   }
   auto* data = static_cast<uint8_t*>(ref.pGetData());
   if (!data) return nullptr;
@@ -104,7 +109,7 @@ CVariable* pGetMemberVariable(const CObjectRef& ref, const CNameKey& key, CXErro
   void* owner = nullptr;
   if (ref.nKind == kRefInstance)
     owner = static_cast<CInstanceSelf*>(static_cast<CInstance*>(ref.pObject));
-  return pBind(entry, data, owner, entry->name.c_str());
+  return pBind(entry, data, owner, nullptr);
 }
 
 CPropertyProxy* pGetProperty(const CObjectRef& ref, const CNameKey& key, uint64_t callerPosition,
@@ -163,14 +168,6 @@ CProcedure* pGetPropertyAccessor(CObjectRef& ref, const CNameKey& key, uint32_t 
 
 namespace {
 
-const char16_t* WrittenName(const CNameKey& key, const CVariableEntry* entry) noexcept {
-  return key.source ? key.source : entry->name.c_str();
-}
-
-}  // namespace
-
-namespace {
-
 CProcedure* pResolve(CClassDescription* description, const CMethodEntry* entry, int32_t kind) noexcept {
   IClassReaderContext* context = description->pReaderContext();
   return entry && context ? context->pResolveProcedure(entry->nCodeId, kind) : nullptr;
@@ -207,7 +204,7 @@ CVariable* pGetScopeMemberVariable(CClassDescription* scope, void* data, const C
   if (!entry) return nullptr;
   void* storage = entry->bStatic() ? pStaticAddress(declaring, address)
                                    : static_cast<uint8_t*>(data) + scope->nDataDisplacement() + address;
-  return pBind(entry, storage, nullptr, WrittenName(key, entry));
+  return pBind(entry, storage, nullptr, key.source);
 }
 
 CVariable* pGetScopeStaticVariable(CClassDescription* scope, const CNameKey& key) noexcept {
@@ -215,5 +212,5 @@ CVariable* pGetScopeStaticVariable(CClassDescription* scope, const CNameKey& key
   CClassDescription* declaring = nullptr;
   CVariableEntry* entry = pFindScopeVariable(scope, key, &address, &declaring);
   if (!entry || !entry->bStatic()) return nullptr;
-  return pBind(entry, pStaticAddress(declaring, address), nullptr, WrittenName(key, entry));
+  return pBind(entry, pStaticAddress(declaring, address), nullptr, key.source);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "common/errors/CXError.h"
 #include "common/text/NameKey.h"
@@ -88,6 +89,32 @@ TEST_F(MemberLookupTest, VariablesAreBoundAtTheirPlaceInTheInstance) {
     EXPECT_EQ(variable->m_pOwner, static_cast<CInstanceSelf*>(instance));
     variable->Release();
   }
+}
+
+// Member variables carry the name as declared, sharing the entry's text;
+// scope lookups carry the name as the caller wrote it when there is one.
+TEST_F(MemberLookupTest, BoundVariablesAreNamed) {
+  const CRefString& declared = car->m_variables[0]->sharedName;
+  ASSERT_EQ(std::u16string(declared.pszGet()), u"Doors");
+  Key doors(u"DOORS");
+  CVariable* member = pGetMemberVariable(asVehicle, doors.key, nullptr, false);
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(std::u16string(member->m_name.pszGet()), u"Doors");
+  EXPECT_EQ(member->m_name.pText(), declared.pText());
+  EXPECT_EQ(declared.nRefCount(), 2);
+  member->Release();
+  EXPECT_EQ(declared.nRefCount(), 1);
+
+  uint8_t data[64] = {};
+  CVariable* written = pGetScopeMemberVariable(car, data, doors.key);
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(std::u16string(written->m_name.pszGet()), u"DOORS");
+  written->Release();
+  doors.key.source = nullptr;
+  CVariable* unwritten = pGetScopeMemberVariable(car, data, doors.key);
+  ASSERT_NE(unwritten, nullptr);
+  EXPECT_EQ(std::u16string(unwritten->m_name.pszGet()), u"Doors");
+  unwritten->Release();
 }
 
 TEST_F(MemberLookupTest, VariableErrorsNameTheMemberAndTheClass) {
