@@ -11,6 +11,6 @@ for suite in "${suites[@]}"; do
 done
 cmake --build build-threads -j "$(nproc)" --target "${present[@]}"
 for suite in "${present[@]}"; do
-  valgrind --tool=drd --error-exitcode=1 --quiet --suppressions=tools/drd.supp "build-threads/tests/$suite"
+  timeout 900 valgrind --tool=drd --error-exitcode=1 --quiet --suppressions=tools/drd.supp "build-threads/tests/$suite"
 done
 echo "threadcheck: ${#present[@]} passed, 0 failed"

@@ -11,6 +11,12 @@
 #include "vm/sequences/SequenceEnumerator.h"
 #include "vm/variables/Variable.h"
 
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#endif
+
 namespace {
 
 const CValueType kInt32(8, 0);
@@ -142,7 +148,9 @@ TEST(StackAndQueue, IntegerElementsKeepTheirValueAndConvertOtherKinds) {
 }
 
 TEST(StackAndQueue, ProducersAndConsumersLoseNothing) {
-  constexpr int kPerProducer = 2000;
+  // The thread checker runs threads one at a time: a smaller load still
+  // interleaves producers and consumers.
+  const int kPerProducer = RUNNING_ON_VALGRIND ? 100 : 2000;
   ContainerPtr queue(kSequenceQueue);
   std::atomic<int64_t> nSum{0};
   std::atomic<int> nTaken{0};
