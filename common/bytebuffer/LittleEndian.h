@@ -2,6 +2,7 @@
 // Byte-wise little-endian reads and writes of stored formats; never casts
 // pointers into buffers, so no alignment is needed.
 #include <cstdint>
+#include <cstring>
 
 inline uint16_t LoadU16(const uint8_t* p)
 {
@@ -35,4 +36,18 @@ inline void StoreU64(uint8_t* p, uint64_t v)
 {
     StoreU32(p, static_cast<uint32_t>(v));
     StoreU32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+
+// A value of memory (host order) at an address that may not be aligned.
+template <class T>
+T LoadValue(const void* p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+template <class T>
+void StoreValue(void* p, T value)
+{
+    std::memcpy(p, &value, sizeof value);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/bytebuffer/LittleEndian.h"
 // Shared pieces of the conversion routines (for this folder only).
 #include <cstdint>
 #include <cstring>
@@ -11,16 +12,6 @@ struct SConversionContext {
   uint32_t nCodePage;  // the caller's, or the text service's
 };
 
-template <class T>
-T LoadValue(const void* p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-template <class T>
-void StoreValue(void* p, T value) {
-  std::memcpy(p, &value, sizeof value);
-}
 
 // String handles held in the operand data.
 inline const CRefString& HandleAt(const void* p) { return *static_cast<const CRefString*>(p); }

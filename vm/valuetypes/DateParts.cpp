@@ -1,5 +1,7 @@
 #include "vm/valuetypes/DateParts.h"
 
+#include "common/bytebuffer/LittleEndian.h"
+
 #include <atomic>
 #include <cstring>
 
@@ -20,16 +22,6 @@ constexpr int64_t kMsPerHour = 3600000;
 constexpr int64_t kMsPerMinute = 60000;
 constexpr int64_t kMsPerSecond = 1000;
 
-template <class T>
-T Load(const uint8_t* p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-template <class T>
-void Store(uint8_t* p, T value) {
-  std::memcpy(p, &value, sizeof value);
-}
 
 // A digit text copied out of the storage, so that it may be worked on aligned.
 template <class Char>
@@ -86,7 +78,7 @@ bool bReadTimeText(int32_t nProperty, const uint8_t* pStorage, int32_t* pOut) {
 }
 
 bool bReadDateTime(int32_t nProperty, const uint8_t* pStorage, int32_t* pOut) {
-  const SDateTime v = Load<SDateTime>(pStorage);
+  const SDateTime v = LoadValue<SDateTime>(pStorage);
   const uint32_t ms = v.nTimeMs;
   switch (nProperty) {
     case kPartYear: *pOut = v.date.nYear; break;
@@ -101,7 +93,7 @@ bool bReadDateTime(int32_t nProperty, const uint8_t* pStorage, int32_t* pOut) {
 }
 
 bool bReadDuration(int32_t nProperty, const uint8_t* pStorage, int32_t* pOut) {
-  const int64_t d = Load<int64_t>(pStorage);
+  const int64_t d = LoadValue<int64_t>(pStorage);
   switch (nProperty) {
     case kPartDay: *pOut = static_cast<int32_t>(d / kMsPerDay); return true;
     case kPartHour: *pOut = nGetHourOfDay(d); return true;
@@ -138,17 +130,17 @@ bool bWriteTimeText(int32_t nProperty, uint8_t* pStorage, int32_t nValue) {
 }
 
 bool bWriteDateTime(int32_t nProperty, uint8_t* pStorage, int32_t nValue) {
-  SDateTime v = Load<SDateTime>(pStorage);
+  SDateTime v = LoadValue<SDateTime>(pStorage);
   bool (*const kSetters[7])(SDateTime*, int32_t) noexcept = {bSetDateYear,   bSetDateMonth,  bSetDateDay,
                                                              bSetTimeHour,   bSetTimeMinute, bSetTimeSecond,
                                                              bSetTimeMillisecond};
   kSetters[nProperty](&v, nValue);
-  Store(pStorage, v);
+  StoreValue(pStorage, v);
   return true;
 }
 
 bool bWriteDuration(int32_t nProperty, uint8_t* pStorage, int32_t nValue) {
-  const int64_t d = Load<int64_t>(pStorage);
+  const int64_t d = LoadValue<int64_t>(pStorage);
   const int64_t n = nValue;
   const bool bTotal = bDurationPartOption();
   int64_t result;
@@ -160,7 +152,7 @@ bool bWriteDuration(int32_t nProperty, uint8_t* pStorage, int32_t nValue) {
     case kPartMillisecond: result = (bTotal ? 0 : d / kMsPerSecond * kMsPerSecond) + n; break;
     default: return false;
   }
-  Store(pStorage, result);
+  StoreValue(pStorage, result);
   return true;
 }
 
@@ -230,7 +222,7 @@ bool bSetValuePart(int32_t nProperty, const CValueType& type, uint8_t* pStorage,
 }
 
 CNumeric* pDurationInUnits(const uint8_t* pStorage, int32_t nProperty) noexcept {
-  CNumeric* pValue = pNumericFromInt64(Load<int64_t>(pStorage));
+  CNumeric* pValue = pNumericFromInt64(LoadValue<int64_t>(pStorage));
   CNumeric* pUnit = pNumericFromInt64(nUnitMs(nProperty));
   CNumeric* pResult = pValue && pUnit ? pNumericQuotient(*pValue, *pUnit) : nullptr;
   pNumericFactory()->Release(pValue);
@@ -246,7 +238,7 @@ bool SetDurationInUnits(uint8_t* pStorage, const CNumeric& value, int32_t nPrope
   const bool bOk = pProduct && (nNumericToInt64(*pProduct, &nMs) & kNumericOverflow) == 0;
   pNumericFactory()->Release(pUnit);
   pNumericFactory()->Release(pProduct);
-  if (bOk) Store(pStorage, nMs);
+  if (bOk) StoreValue(pStorage, nMs);
   return bOk;
 }
 
@@ -256,7 +248,7 @@ bool bGetValueName(const CValueType& type, const uint8_t* pStorage, CStackEntry*
     return false;
   }
   CRefString name;
-  if (const auto* pRecord = Load<const CFontDesc*>(pStorage)) {
+  if (const auto* pRecord = LoadValue<const CFontDesc*>(pStorage)) {
     size_t n = 0;
     while (n < 32 && pRecord->szFace[n]) ++n;
     if (IsFailure(name.nAssignWide(pRecord->szFace, static_cast<int32_t>(n)))) return false;
