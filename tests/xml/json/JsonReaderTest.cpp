@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "xml/json/JsonNodes.h"
+#include "xml/json/JsonReader.h"
+
+namespace {
+
+// Holds one reference of a JSON interface and releases it.
+template <typename T>
+struct Held {
+  T* p;
+  explicit Held(T* pointer) : p(pointer) {}
+  ~Held() {
+    if (p) p->Release();
+  }
+  T* operator->() const { return p; }
+};
+
+Held<IJsonValue> Parse(const char* text, CXError* error = nullptr) { return Held<IJsonValue>(JsonParseText(text, error)); }
+
+TEST(JsonReader, ScalarsGetTheirTypedValues) {
+  struct Case {
+    const char* text;
+    uint16_t type;
+  };
+  const Case cases[] = {
+      {"123456789", kTypeInt32},             // 9 characters
+      {"-12345678", kTypeInt32},
+      {"1234567890", kTypeInt64},            // 10 characters
+      {"-123456789", kTypeInt64},
+      {"1234567890123456789", kTypeInt64},   // 19 digits
+      {"123.5", kTypeReal64},                // 5 characters
+      {"12345678.123", kTypeCurrency},       // 12 characters, 3 decimals
+      {"1.1234567890", kTypeReal64},         // 12 characters, 10 decimals
+      {"1.5e3", kTypeReal64},
+      {"\"text\"", kTypeString},
+      {"true", kTypeBoolean},
+      {"false", kTypeBoolean},
+  };
+  for (const Case& c : cases) {
+    Held<IJsonValue> value = Parse(c.text);
+    ASSERT_NE(value.p, nullptr) << c.text;
+    ASSERT_EQ(value->nKind(), kJsonScalar);
+    ASSERT_NE(value->pScalar(), nullptr) << c.text;
+    EXPECT_EQ(value->pScalar()->nType(), c.type) << c.text;
+  }
+  Held<IJsonValue> big = Parse("1234567890123456789");
+  int64_t n = 0;
+  std::memcpy(&n, big->pScalar()->pData(), sizeof n);
+  EXPECT_EQ(n, 1234567890123456789LL);
+}
+
+TEST(JsonReader, NullIsAFlaggedScalar) {
+  Held<IJsonValue> value = Parse(" null ");
+  ASSERT_NE(value.p, nullptr);
+  EXPECT_TRUE(value->bIsNull());
+  ASSERT_NE(value->pScalar(), nullptr);
+  EXPECT_TRUE(value->pScalar()->bIsNull());
+  EXPECT_EQ(value->pScalar()->nLowType(), kTypeInt32);
+}
+
+TEST(JsonReader, StringEscapes) {
+  struct Case {
+    const char* text;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {R"("a\nb\tc\"d\\e\/f\b\f\r")", u"a\nb\tc\"d\\e/f\b\f\r"},
+      {R"("\u00e9")", u"\u00e9"},
+      {R"("\ud83d\ude00")", std::u16string{char16_t(0xd83d), char16_t(0xde00)}},
+      {"\"\xc3\xa9t\xc3\xa9\"", u"\u00e9t\u00e9"},
+      {R"("")", u""},
+  };
+  for (const Case& c : cases) {
+    Held<IJsonValue> value = Parse(c.text);
+    ASSERT_NE(value.p, nullptr) << c.text;
+    CTypedValue* scalar = value->pScalar();
+    ASSERT_NE(scalar, nullptr);
+    const char16_t* text = nullptr;
+    ASSERT_EQ(scalar->nGetTextW(&text), 0);
+    EXPECT_EQ(std::u16string(text ? text : u""), c.expected) << c.text;
+  }
+}
+
+TEST(JsonReader, RefusesWhatIsNotJson) {
+  const char* texts[] = {"",       "   ",     "[1 x]",   "01",       "1.",    ".5",     "+1",    "[1,]",
+                         "{\"a\":1,}", "1 2",  "{a:1}",   "\"a\\x\"", "\"a",   "tru",    "[",     "{\"a\" 1}",
+                         "\"\x01\"", "-",     "[1}",     "{]"};
+  for (const char* text : texts) {
+    CXError error;
+    EXPECT_EQ(JsonParseText(text, &error), nullptr) << text;
+    EXPECT_EQ(error.nCode, 40129u) << text;
+  }
+  EXPECT_EQ(JsonParseText("x", nullptr), nullptr);
+}
+
+TEST(JsonReader, ObjectsKeepOrderAndDuplicates) {
+  Held<IJsonValue> root = Parse(R"({ "a": 1, "A": [true, null, {"x": "y"}], "b": {} })");
+  ASSERT_NE(root.p, nullptr);
+  Held<IJsonObject> object(root->pObject());
+  ASSERT_NE(object.p, nullptr);
+  ASSERT_EQ(object->nCount(), 3);
+  EXPECT_EQ(std::u16string(object->pszNameAt(0)), u"a");
+  EXPECT_EQ(std::u16string(object->pszNameAt(1)), u"A");
+  CJsonSearchKey key(u"A");
+  Held<IJsonValue> found(object->pFind(&key));
+  ASSERT_NE(found.p, nullptr);
+  EXPECT_EQ(found->nKind(), kJsonScalar);  // the first member folding like "a"
+  Held<IJsonValue> second(object->pValueAt(1));
+  Held<IJsonArray> array(second->pArray());
+  ASSERT_NE(array.p, nullptr);
+  ASSERT_EQ(array->nCount(), 3);
+  Held<IJsonValue> nested(array->pElementAt(2));
+  EXPECT_EQ(nested->nKind(), kJsonObject);
+  Held<IJsonValue> empty(object->pValueAt(2));
+  Held<IJsonObject> emptyObject(empty->pObject());
+  EXPECT_EQ(emptyObject->nCount(), 0);
+  CJsonSearchKey missing(u"zz");
+  EXPECT_EQ(object->pFind(&missing), nullptr);
+}
+
+TEST(JsonReader, NestingIsBoundedByTheParserStack) {
+  const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  Held<IJsonValue> deep = Parse(nested(9000).c_str());
+  EXPECT_NE(deep.p, nullptr);
+  EXPECT_EQ(JsonParseText(nested(10001).c_str(), nullptr), nullptr);
+}
+
+TEST(JsonReader, NodesOutliveTheirRoot) {
+  IJsonValue* root = JsonParseText(R"([{"k": "v"}])", nullptr);
+  ASSERT_NE(root, nullptr);
+  IJsonArray* array = root->pArray();
+  IJsonValue* element = array->pElementAt(0);
+  array->Release();
+  root->Release();
+  Held<IJsonObject> object(element->pObject());
+  EXPECT_EQ(object->nCount(), 1);
+  element->Release();
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "xml/component/XmlModule.h"
+
+#include "common/component/ModuleInfo.h"
+#include "common/errors/CXError.h"
+
+namespace {
+
+// The message parameter every error of this component carries.
+constexpr uint32_t kXmlMessageParameter = 39936;
+
+const gstErrorDef kXmlErrors[] = {
+    {40023, 40023, 40023, kErrorLevelError},
+    {40129, 40129, 40129, kErrorLevelError},
+    {40130, 40130, 40130, kErrorLevelError},
+};
+
+}  // namespace
+
+// The entry points are the glue's (see XmlComponentEntry.cpp); error objects
+// only need the table and the names.
+extern const ModuleInfo gstModuleInfo = {
+    kXmlErrors, sizeof(kXmlErrors) / sizeof(kXmlErrors[0]), 4, u"kp200xml.dll", u"20.0.1.0", nullptr,
+    nullptr, nullptr, 1, nullptr, nullptr, nullptr};
+
+const ModuleInfo* XmlModuleInfo() noexcept { return &gstModuleInfo; }
+
+void RecordXmlError(CXError* error, uint32_t id, const char16_t* insert) noexcept {
+  if (!error) return;
+  error->SetError(XmlModuleInfo(), id, kXmlMessageParameter, insert ? insert : u"");
+}

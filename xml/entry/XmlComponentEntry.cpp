@@ -1,0 +1,17 @@
+// The entry points of the XML component library (component 4).
+#include "common/component/ComponentExports.h"
+#include "xml/component/XmlComponent.h"
+#include "xml/component/XmlModule.h"
+
+namespace {
+
+// Library object operation 10 and InfoComposante(2).
+constexpr uint32_t kXmlElementCount = 216;
+
+const ComponentDescription kXmlComponent = {
+    XmlModuleInfo(), nullptr, kXmlElementCount, nullptr, CXmlComponent::pCreate, pQueryXmlObject, nullptr,
+    nullptr, 0, nullptr, 0, false};
+
+}  // namespace
+
+KP_COMPONENT_ENTRY_POINTS(kXmlComponent)

@@ -1,0 +1,74 @@
+#pragma once
+// The JSON writer: JSON text in a growing 8-bit buffer, appended piece by
+// piece under the caller's control. The output is plain ASCII: characters
+// outside printable ASCII are escaped.
+#include <atomic>
+#include <string>
+
+#include "xml/json/JsonInterfaces.h"
+#include "xml/json/JsonNodes.h"
+
+// The text being written, the error object given at creation (not owned) and
+// the first-item flag (set while the next item is the first of its
+// container, so that no separator goes before it).
+class JsonTextOutput {
+ public:
+  explicit JsonTextOutput(CXError* error) noexcept : m_pError(error) {}
+
+  bool bWriteValue(const CTypedValue& value) noexcept;
+  void WriteString(const char16_t* text, size_t length) noexcept;
+  void WriteName(const char16_t* name, size_t length) noexcept;
+  bool bWriteDigits(uint64_t magnitude, bool negative) noexcept;
+  int32_t nBegin(char opening) noexcept;
+  void End(char closing, int32_t saved) noexcept;
+  void WriteSeparator() noexcept;
+  bool bCopyTo(CRefString* out) const noexcept;
+  CXError* pError() const noexcept { return m_pError; }
+  const std::string& Text() const noexcept { return m_text; }
+
+ private:
+  bool bAppend(std::string_view piece) noexcept;
+  void WriteQuoted(std::string_view piece) noexcept;
+  bool bWriteNumber(const CTypedValue& value) noexcept;
+  bool bWriteDateTime(const CTypedValue& value, uint8_t code) noexcept;
+  bool bRefuse(const CTypedValue& value) noexcept;
+
+  std::string m_text;
+  CXError* m_pError;
+  bool m_bFirst = false;
+};
+
+// Class 564: a counted writer whose callers hold its IJsonWriter interface.
+class CJsonWriter final : public CJsonCounted, public IJsonWriter {
+ public:
+  static CJsonWriter* pCreate(CXError* error) noexcept;
+  void DestroyThis() noexcept override { delete this; }
+
+  int32_t nVersion() noexcept override { return 2; }
+  int32_t AddRef() noexcept override { return nAddRef(); }
+  int32_t Release() noexcept override { return nRelease(); }
+  int32_t bWriteValue(const CTypedValue* value) noexcept override;
+  int32_t nBeginObject() noexcept override { return m_output.nBegin('{'); }
+  void WriteName(const char16_t* name) noexcept override;
+  void WriteNameString(const CRefString* name) noexcept override;
+  void EndObject(int32_t saved) noexcept override { m_output.End('}', saved); }
+  int32_t nBeginArray() noexcept override { return m_output.nBegin('['); }
+  void WriteSeparator() noexcept override { m_output.WriteSeparator(); }
+  void EndArray(int32_t saved) noexcept override { m_output.End(']', saved); }
+  CRefString* pGetText(CRefString* out) noexcept override;
+  CXError* pGetError() noexcept override { return m_output.pError(); }
+  int32_t bWriteString(const char16_t* text) noexcept override;
+  int32_t bWriteUInt64(uint64_t value) noexcept override { return m_output.bWriteDigits(value, false); }
+  int32_t bWriteInt64(int64_t value) noexcept override;
+  int32_t bWriteUInt32(uint32_t value) noexcept override { return m_output.bWriteDigits(value, false); }
+  int32_t bWriteInt32(int32_t value) noexcept override { return bWriteInt64(value); }
+
+ private:
+  explicit CJsonWriter(CXError* error) noexcept : m_output(error) {}
+  ~CJsonWriter() = default;
+  JsonTextOutput m_output;
+};
+
+// Operation 11 of a JSON value: the tree as text into *out; false (and *out
+// unchanged) when a value cannot be written.
+int32_t bJsonValueToText(IJsonValue* value, CRefString* out, CXError* error) noexcept;
