@@ -27,6 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     store.pFindByName(store.pEntryAt(i)->name, u"a.b");
   }
+  // Breakpoints set on the loaded code and cleared again.
+  for (size_t i = 0; i < store.nEntryCount(); ++i) {
+    const CCodeEntry* pEntry = store.pEntryAt(i);
+    const SCodeLocation where{pEntry->nObjectLow, pEntry->nObjectHigh, pEntry->nCodeId, 1};
+    store.nSetBreakpoint(1, where, 0);
+    store.pClearBreakpoint(2, where);
+  }
   // The same directory merged over itself, then both buffers freed.
   stream.nRewind();
   auto newer = std::make_shared<CCodeSource>();
@@ -36,6 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   store.bFreeBuffer(newer->nBufferSlot);
   if (pHeld) {
     pHeld->LoadNames();
+    // The same bytes as the debugger's replacement of the held module's
+    // code, with its tables kept and read again.
+    for (bool bKeep : {true, false}) {
+      stream.nRewind();
+      store.bReplaceCode(stream, *pHeld, bKeep);
+    }
     pHeld->Release();
   }
   return 0;

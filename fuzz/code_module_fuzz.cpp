@@ -30,6 +30,12 @@ void Exercise(CCodeModule* pModule, int nDepth) {
     pModule->nSetStopPoint(2, pair.nLine);
     g_sink = pModule->nOffsetToLine(pair.nOffset);
   }
+  for (const SLinePair& pair : pModule->Lines()) {
+    bool bHasCode = false;
+    pModule->pClearPatch(1 | 2, pair.nLine, &bHasCode);
+  }
+  CValueTypeWithList& returnType = pModule->ReturnTypeWithList();
+  for (uint32_t i = 0; i < returnType.nListCount(); ++i) g_sink = returnType.pListEntry(i)->nCode();
   CXError error;
   pModule->bCheckArgCount(3, false, true, &error);
   if (nDepth > 2) return;

@@ -6,7 +6,36 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "vm/containers/ElementStream.h"
+#include "vm/containers/ElementWalk.h"
 #include "vm/containers/LibraryContainer.h"
+
+namespace {
+
+// Walks everything the container reaches and reads each element it shows.
+class ReadingVisitor final : public IElementVisitor {
+ public:
+  void NotCalled() noexcept override {}
+  uint32_t nFlags() noexcept override { return kWalkNested | kWalkLibraries; }
+  uint32_t nEnterAnyMode(IWalkContext& context) noexcept override { return Enter(context); }
+  uint32_t nEnterTop(IWalkContext& context) noexcept override { return Enter(context); }
+  uint32_t nEnterNested(IWalkContext& context) noexcept override { return Enter(context); }
+  uint32_t nEnterLibrary(IWalkContext& context) noexcept override { return Enter(context); }
+  uint32_t nElement(IElementView& view) noexcept override {
+    CBinaryStream buffer;
+    view.bReadMainPart(buffer, 0);
+    view.bReadSecondPart(buffer, 0);
+    view.bReadKind9MainPart(buffer, 0);
+    return 0;
+  }
+
+ private:
+  uint32_t Enter(IWalkContext& context) noexcept {
+    if (IElementView* project = context.pProjectElementView()) nElement(*project);
+    return kWalkEnter;
+  }
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
@@ -41,5 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   container.bReadInfoData2(buffer);
+  ReadingVisitor visitor;
+  container.nWalkElements(&visitor);
   return 0;
 }

@@ -206,14 +206,14 @@ uint32_t WriteTable(BlockBuilder& b, int32_t count, uint16_t marker, uint16_t en
     return at;
 }
 
-uint32_t WriteReturnType(BlockBuilder& b, const CodeBytes& type)
+uint32_t WriteReturnType(BlockBuilder& b, const CodeBytes& type, uint32_t format)
 {
     const uint32_t at = b.Pos();
     const uint32_t typeEnd = 8 + static_cast<uint32_t>(type.size());
     b.U16(0x01F0);
     b.U32(typeEnd + 8);
     b.U32(typeEnd);
-    b.U32(0);  // format of the value type
+    b.U32(format);
     b.Append(type);
     b.U32(4);  // empty attribute list
     b.U32(0);
@@ -302,7 +302,7 @@ CodeBytes WriteCodeModule(const CodeModuleSpec& spec)
         b.PutU32(layout.callTargets,
                  WriteTable(b, spec.callTargets, 0xD1FF, 0xFF1D, 16 + 2 * layout.slot + (version >= 400 ? 8 : 0)));
     if (version >= 300 && !spec.returnType.empty())
-        b.PutU32(layout.returnType, WriteReturnType(b, spec.returnType));
+        b.PutU32(layout.returnType, WriteReturnType(b, spec.returnType, spec.returnTypeFormat));
     if (spec.withNames)
         b.PutU32(16, WriteNames(b, spec));
     // Aligned texts: behind the 2-byte marker and the 6- or 8-byte record

@@ -55,8 +55,10 @@ struct CodeModuleSpec {
     int32_t elementRefs = 0;   // entries written (zero-filled); -1 no section
     int32_t callTargets = 0;   // entries written (zero-filled); -1 no section
     bool opaque = true;
-    // Return type section (from version 300) holding this value type.
+    // Return type section (from version 300) holding this value type: a
+    // plain value type below format 2, the list form from format 2 on.
     CodeBytes returnType;
+    uint32_t returnTypeFormat = 0;
     std::vector<CodeBytes> nested;  // complete blocks (version 600)
     bool nestedTopBit = false;      // count written with its top bit set
 };

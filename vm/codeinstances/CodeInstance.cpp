@@ -10,6 +10,7 @@
 #include "vm/dictionary/FoldedName.h"
 #include "vm/pools/ThreadPools.h"
 #include "vm/startup/CodeLocks.h"
+#include "vm/startup/DefaultTypeContext.h"
 #include "vm/variables/VariableErrors.h"
 
 namespace {
@@ -27,6 +28,7 @@ CCodeInstance* CCodeInstance::pNew(CCodeModule* pModule, ICodeInstanceHost* pHos
 CCodeInstance::CCodeInstance(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept
     : m_pModule(pModule), m_pHost(pHost), m_pCodeStart(pModule->pByteCode()), m_nObjectId(pModule->nObjectId()) {
   pModule->AddRef();
+  pModule->SetRunningInstance(this);
   std::lock_guard<std::mutex> lock(g_listLock);
   m_pNext = g_pFirst;
   if (g_pFirst) g_pFirst->m_pPrevious = this;
@@ -43,10 +45,12 @@ CCodeInstance::~CCodeInstance() {
     --g_nLive;
   }
   ReleaseHandlers();
+  ReleaseRecent();
   for (auto& list : m_valueLists)
     if (list)
       for (CStackEntry& entry : *list) entry.Clear(m_pHost ? m_pHost->pContext() : nullptr);
   m_frame.Release(m_pHost ? m_pHost->pContext() : nullptr);
+  if (m_pModule->pRunningInstance() == this) m_pModule->SetRunningInstance(nullptr);
   m_pModule->Release();
 }
 
@@ -153,7 +157,9 @@ bool CCodeInstance::bBindGlobals(uint32_t n) noexcept {
   if (!pTarget) return false;
   // A collection's globals are shared by every thread that runs its code.
   std::unique_lock<std::recursive_mutex> lock(CodeLock(), std::defer_lock);
-  if ((m_pModule->nCodeId() >> 16) == kCodeKindCollection) lock.lock();
+  const bool bCollection = (m_pModule->nCodeId() >> 16) == kCodeKindCollection;
+  if (bCollection) lock.lock();
+  m_pTypeContext = bCollection ? pDefaultTypeContext() : pTarget->pTypeContext;
   if (!bDeclareGlobals(*pTarget, n)) return false;
   pTarget->nState = 2;
   return true;
@@ -245,6 +251,14 @@ bool CCodeInstance::bPopSavedState(SNameScope& target) noexcept {
   target = std::move(savedScopes.back());
   savedScopes.pop_back();
   return !savedScopes.empty();
+}
+
+void CCodeInstance::FollowReplacedCode(uint32_t nLine) noexcept {
+  m_pCodeStart = m_pModule->pByteCode();
+  const int32_t nOffset = m_pModule->nLineToOffset(nLine);
+  m_nPosition = nOffset < 0 ? 0 : uint32_t(nOffset);
+  m_referenceCache.clear();
+  MakeReferenceCache();
 }
 
 bool CCodeInstance::MakeReferenceCache() noexcept {

@@ -4,6 +4,7 @@
 // arguments into its frame and the globals into their owner, reads the
 // handler declarations at the head of the byte code and answers the
 // identity and information queries of the running code.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,8 +12,10 @@
 
 #include "vm/codeinstances/CodeHandler.h"
 #include "vm/codeinstances/CodeInstanceHost.h"
+#include "vm/codeinstances/CodeInstanceInterfaces.h"
 #include "vm/codeinstances/VariableFrame.h"
 
+class CBinaryStream;
 class CCodeModule;
 class CVariable;
 struct CStackEntry;
@@ -39,13 +42,21 @@ enum : uint32_t {
   kMsgArgumentBinding = 1190,
 };
 
-class CCodeInstance {
+// One remembered object with its text and number.
+struct SRecentObject {
+  std::u16string text;
+  uint32_t nNumber = 0;
+  IRecentObject* pObject = nullptr;  // one reference held
+};
+constexpr uint32_t kRecentCount = 10;
+
+class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
  public:
   // A new instance of the module (one module reference), run by the host;
   // null when out of memory.
   static CCodeInstance* pNew(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept;
   // Destroys the instance; its block goes back to the calling thread's pool.
-  void Delete() noexcept;
+  void Delete() noexcept override;
   // How many instances live in the process.
   static uint32_t nLiveInstances() noexcept;
 
@@ -58,8 +69,10 @@ class CCodeInstance {
   // list goes into pOuter, which RestoreHandlers gives back.
   int nReadHandlers(std::vector<CCodeHandler*>* pOuter) noexcept;
   void RestoreHandlers(std::vector<CCodeHandler*>& outer) noexcept;
-  // The first handler, handed over with its reference; null when none.
-  CCodeHandler* pPopHandler() noexcept;
+  CCodeHandler* pPopHandler() noexcept override;
+  CCodeHandler* pTakeHandlerFor(uint8_t nFamily, uint16_t nNumber) noexcept override;
+  uint32_t nAnswerOne() noexcept override { return 1; }
+  CCodeInstance* pInstance() noexcept override { return this; }
   // Runs a handler in a new instance of the same module.
   bool bRunHandler(const CCodeHandler& handler) noexcept;
   const std::vector<CCodeHandler*>& Handlers() const noexcept { return m_handlers; }
@@ -85,16 +98,37 @@ class CCodeInstance {
   // module does not have or when out of memory.
   std::vector<CStackEntry>* pValueList(uint32_t nSlot) noexcept;
 
-  // Line of the position (one past the instruction with bPastInstruction);
-  // 0xFFFF when none.
-  uint32_t nCurrentLine(bool bPastInstruction) noexcept;
+  // Identity operations.
+  ICodeIdentity* pSelf() noexcept override { return this; }
+  // The type context the globals were bound with, else the main project's.
+  IValueTypeContext* pTypeContext() noexcept override;
+  uint64_t nObjectId() noexcept override { return m_nObjectId; }
+  const uint64_t* pObjectId() noexcept override { return &m_nObjectId; }
+  const char16_t* pszElementName() noexcept override;
+  const char16_t* pszFullName() noexcept override;
+  uint32_t nElementKind() noexcept override;
+  const char16_t* pszOwnerName() noexcept override { return OwnerName().c_str(); }
+  uint32_t nCodeId() noexcept override;
+  void LoadNames() noexcept override;
+  void* pObject() noexcept override { return this; }
+  uint32_t nCurrentLine(bool bPastInstruction) noexcept override;
   // Information item: 1 element name, 2 short full name, 3 current line,
   // 4 full name, 5 element kind, 6 code identifier, 7 address of the
   // object identifier, 8 whether the code version is below 600; else 0.
   uintptr_t nInfo(uint32_t nItem) noexcept;
   // The owner object of the code (a collection instance), or null (with an
   // error when bReport).
-  CGlobalsOwner* pOwner(bool bReport) noexcept;
+  CGlobalsOwner* pOwner(bool bReport) noexcept override;
+
+  // Remembers an object with its text and number, newest first; the oldest
+  // of ten goes. Objects of kinds 2 and 7 are not remembered.
+  void RememberRecent(std::u16string text, uint32_t nNumber, IRecentObject* pObject) noexcept;
+  const std::array<SRecentObject, kRecentCount>& Recent() const noexcept { return m_recent; }
+
+  // The image of the running code for the debugger: its identity, place and
+  // variables. 0, or the error number of the variable that could not be
+  // written (its error in the host's error object).
+  uint32_t nWriteImage(CBinaryStream& stream) noexcept;
   const std::u16string& OwnerName() noexcept;
 
   // Name resolution (see NameResolution.cpp).
@@ -112,6 +146,11 @@ class CCodeInstance {
   // One word per optional parameter: non-zero until the call gives it.
   const std::vector<uint32_t>& OptionalMarkers() const noexcept { return m_optionalMarkers; }
   CGlobalsOwner* pParameterHolder() const noexcept { return m_pParameterHolder; }
+
+  // After the debugger replaced the module's code: the code start follows
+  // the new byte code, the position goes to the line's offset, and the
+  // element reference cache is made again.
+  void FollowReplacedCode(uint32_t nLine) noexcept;
 
   const uint8_t* pCodeStart() const noexcept { return m_pCodeStart; }
   uint32_t nPosition() const noexcept { return m_nPosition; }
@@ -141,6 +180,7 @@ class CCodeInstance {
   // none was passed; false with the error set when a mandatory one is missing.
   bool bPassedArgument(uint32_t p, uint32_t n, const CStackEntry** ppArg, CXError* pError) const noexcept;
   void ReleaseHandlers() noexcept;
+  void ReleaseRecent() noexcept;
 
   // Name resolution steps.
   bool bLookupInScopes(CCodeInstance* pOther, const std::u16string& name, CStackEntry* pResult) noexcept;
@@ -165,4 +205,6 @@ class CCodeInstance {
   std::vector<CCodeHandler*> m_handlers;
   std::vector<void*> m_referenceCache;
   std::vector<std::unique_ptr<std::vector<CStackEntry>>> m_valueLists;
+  std::array<SRecentObject, kRecentCount> m_recent;
+  IValueTypeContext* m_pTypeContext = nullptr;
 };

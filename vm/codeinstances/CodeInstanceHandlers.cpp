@@ -78,15 +78,22 @@ CCodeHandler* CCodeInstance::pPopHandler() noexcept {
   return pHandler;
 }
 
+CCodeHandler* CCodeInstance::pTakeHandlerFor(uint8_t nFamily, uint16_t nNumber) noexcept {
+  if (m_handlers.empty() || !m_handlers.front()->bMatchesError(nFamily, nNumber)) return nullptr;
+  return pPopHandler();
+}
+
 bool CCodeInstance::bRunHandler(const CCodeHandler& handler) noexcept {
+  // The handler runs in a frame of the declaring instance's size.
   CCodeInstance* pRun = pNew(m_pModule, m_pHost);
-  if (!pRun) {
+  if (!pRun || !pRun->m_frame.bReserve(m_frame.nCount())) {
+    if (pRun) pRun->Delete();
     SetVmError(m_pHost->pError(), kErrNoMemoryFor, 1024u);
     return false;
   }
   pRun->m_nPosition = handler.nCodePosition;
   void* pPrevious = m_pHost->pCurrentCode();
-  m_pHost->SetCurrentCode(pRun);
+  m_pHost->SetCurrentCode(static_cast<ICodeHandlerSite*>(pRun));
   const bool bResult = m_pHost->bRunInstance(*pRun, handler.anWords[0], handler.anWords[1]);
   m_pHost->SetCurrentCode(pPrevious);
   pRun->Delete();

@@ -13,6 +13,7 @@ class CCodeInstance;
 class CExecContext;
 class CVariable;
 class CXError;
+class IValueTypeContext;
 struct CStackEntry;
 
 // An owner of globals: the project's globals holder, a collection
@@ -21,6 +22,7 @@ struct CGlobalsOwner {
   std::u16string name;
   CVariableFrame frame;
   uint32_t nState = 0;  // 2: bound
+  IValueTypeContext* pTypeContext = nullptr;  // what its globals are typed with
 };
 
 // Reads the value a name scope stands for (the iteration's getter).
@@ -113,7 +115,8 @@ class ICodeInstanceHost {
   // Makes the error information record of an error and its context the
   // context's current one (the previous one released).
   virtual void SetCurrentErrorInfo(CXError* pError, void* pErrorContext) noexcept = 0;
-  // The context's current-code tracker.
+  // The context's current-code tracker: while a handler runs it holds the
+  // running instance's handler interface (an ICodeHandlerSite).
   virtual void* pCurrentCode() noexcept = 0;
   virtual void SetCurrentCode(void* pTracker) noexcept = 0;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
 #include "vm/codemodules/CodeModule.h"
 #include "vm/dictionary/FoldedName.h"
@@ -71,4 +73,22 @@ CVariable* CVariableFrame::pFind(const std::u16string& name) const noexcept {
   for (const SSlot& slot : m_slots)
     if (slot.pVariable && !slot.folded.empty() && slot.folded == folded.psz()) return slot.pVariable;
   return nullptr;
+}
+
+uint32_t CVariableFrame::nWriteImage(CBinaryStream& stream, IValueTypeContext* pTypes, CXError* pError) const noexcept {
+  stream.WriteInt32(nCount());
+  for (const SSlot& slot : m_slots) {
+    const uint32_t nBlock = stream.nBeginSizedBlock();
+    const char16_t* pszName = slot.pVariable->m_name.pszGet();
+    stream.WriteStringRecord(pszName ? pszName : u"");
+    CXError* pFailure = slot.pVariable->pWriteValueToStream(stream, pTypes);
+    stream.nEndSizedBlock(nBlock);
+    if (pFailure) {
+      const uint32_t nCode = pFailure->nCode ? uint32_t(pFailure->nCode) : ~0u;
+      if (pError) pError->CopyFrom(*pFailure);
+      delete pFailure;
+      return nCode;
+    }
+  }
+  return 0;
 }

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+class CBinaryStream;
 class CExecContext;
 class CValueType;
 class CVariable;
+class IValueTypeContext;
 class CXError;
 struct CStackEntry;
 struct SCodeVariable;
@@ -31,6 +33,11 @@ class CVariableFrame {
   bool bBindExtra(const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept;
   // Releases every variable and its storage.
   void Release(CExecContext* pContext) noexcept;
+
+  // The count, then per variable a sized block with its name and value.
+  // 0, or the error number of the first variable that could not be
+  // written (its error copied into pError when given).
+  uint32_t nWriteImage(CBinaryStream& stream, IValueTypeContext* pTypes, CXError* pError) const noexcept;
 
   // The variable of that name (case and accents ignored), or null.
   CVariable* pFind(const std::u16string& name) const noexcept;

@@ -15,6 +15,7 @@
 class CAttributeList;
 class CBlockCursor;
 class CCodeEntry;
+class CCodeInstance;
 class CXError;
 class IValueTypeContext;
 
@@ -77,6 +78,10 @@ class CCodeModule {
   // run time.
   CCodeEntry* pOwnerEntry() const noexcept { return m_pOwnerEntry; }
   void SetOwnerEntry(CCodeEntry* pEntry) noexcept { m_pOwnerEntry = pEntry; }
+  // The code instance last made for the module while it lives; the
+  // debugger's code replacement moves it onto the new code.
+  CCodeInstance* pRunningInstance() const noexcept { return m_pRunningInstance; }
+  void SetRunningInstance(CCodeInstance* pInstance) noexcept { m_pRunningInstance = pInstance; }
 
   // Loads the block of nSize bytes (which must stay alive and writable while
   // the module lives; kinds 1 and 2 hand over a malloc'd block). False with the error filled; the module then keeps
@@ -94,6 +99,10 @@ class CCodeModule {
   int32_t nSetBreakpoint(uint32_t nFlags, uint32_t nLine, uint32_t nValue) noexcept;
   int32_t nSetStopPoint(uint32_t nFlags, uint32_t nLine) noexcept;
   SCodePatch* pFindPatch(uint32_t nOffset) noexcept;
+  // Takes nFlags from the patch at the line's offset and writes the saved
+  // opcode back once no requested flag is left. *pbHasCode tells whether
+  // the line has code; null when it has no patch.
+  SCodePatch* pClearPatch(uint32_t nFlags, uint32_t nLine, bool* pbHasCode) noexcept;
   // True (error filled) when n arguments do not fit the parameters.
   bool bCheckArgCount(uint32_t n, bool bExtraAllowed, bool bMethodHint, CXError* pError) noexcept;
 
@@ -136,7 +145,9 @@ class CCodeModule {
   const std::vector<SCodeVariable>& Globals() const noexcept { return m_globals; }
   // The local of a parameter number, or null.
   const SCodeVariable* pParameter(uint32_t n) const noexcept;
-  const CValueType& ReturnType() const noexcept { return m_returnType; }
+  const CValueType& ReturnType() const noexcept { return m_returnType.Type(); }
+  // The return type with the list of types that code 139 carries.
+  CValueTypeWithList& ReturnTypeWithList() noexcept { return m_returnType; }
   const CAttributeList* pReturnAttributes() const noexcept { return m_pReturnAttributes; }
 
   const std::vector<SLinePair>& Lines() noexcept;
@@ -155,7 +166,7 @@ class CCodeModule {
   ~CCodeModule();
 
   // Loading steps; false is a format error unless stated otherwise.
-  void TakeReplacementBlock(uint8_t* pBlock, uint32_t nKind) noexcept;
+  void TakeReplacementBlock(uint8_t* pBlock) noexcept;
   bool bReadHeader() noexcept;
   // The 64-bit value, the words of version 300 and the return type.
   bool bReadHeaderWords() noexcept;
@@ -185,6 +196,7 @@ class CCodeModule {
 
   std::atomic<int32_t> m_nRefCount{0};
   CCodeEntry* m_pOwnerEntry = nullptr;
+  CCodeInstance* m_pRunningInstance = nullptr;
   uint16_t m_nVersion = 0;
   SStringMode m_mode;
   uint8_t* m_pBlock = nullptr;
@@ -232,7 +244,7 @@ class CCodeModule {
   std::vector<SCodeVariable> m_locals;
   std::vector<SCodeVariable> m_globals;
   std::vector<int32_t> m_parameters;  // index into m_locals per parameter number, -1 none
-  CValueType m_returnType;
+  CValueTypeWithList m_returnType;
   CAttributeList* m_pReturnAttributes = nullptr;
 
   bool m_bNamesLoaded = false;

@@ -81,16 +81,15 @@ bool CCodeModule::bReadHeader() noexcept {
   return true;
 }
 
-void CCodeModule::TakeReplacementBlock(uint8_t* pBlock, uint32_t nKind) noexcept {
+void CCodeModule::TakeReplacementBlock(uint8_t* pBlock) noexcept {
   for (CCodeModule* pNested : m_nested)
     if (pNested) pNested->Release();
   m_nested.clear();
   m_nestedOffsets.clear();
+  // The old bytes stay until the module dies: kept variable tables name its
+  // texts, and an instance still running the old code reads its bytes.
   uint8_t* pOldOwned = m_bOwnsBlock && m_pBlock != pBlock ? m_pBlock : nullptr;
-  if (nKind == kLoadSameProcedure)
-    m_retired.push_back(SRetiredTexts{pOldOwned, std::move(m_converted)});
-  else
-    std::free(pOldOwned);
+  m_retired.push_back(SRetiredTexts{pOldOwned, std::move(m_converted)});
   m_bOwnsBlock = true;
   m_bNamesLoaded = false;
   m_lines.clear();
@@ -109,7 +108,7 @@ bool CCodeModule::bReadHeaderWords() noexcept {
 }
 
 bool CCodeModule::bLoad(uint8_t* pBlock, uint32_t nSize, uint32_t nKind, SStringMode mode, CXError* pError) noexcept {
-  if (nKind != kLoadNew) TakeReplacementBlock(pBlock, nKind);
+  if (nKind != kLoadNew) TakeReplacementBlock(pBlock);
   m_pBlock = pBlock;
   m_nSize = nSize;
   m_mode = mode;

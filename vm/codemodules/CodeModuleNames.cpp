@@ -127,6 +127,19 @@ int32_t CCodeModule::nSetBreakpoint(uint32_t nFlags, uint32_t nLine, uint32_t nV
   return nOffset < 0 ? -1 : int32_t(nOffsetToLine(uint32_t(nOffset)));
 }
 
+SCodePatch* CCodeModule::pClearPatch(uint32_t nFlags, uint32_t nLine, bool* pbHasCode) noexcept {
+  const int32_t nOffset = nLineToOffset(nLine);
+  *pbHasCode = nOffset >= 0 && uint32_t(nOffset) < m_nCodeLength;
+  SCodePatch* pPatch = *pbHasCode ? pFindPatch(uint32_t(nOffset)) : nullptr;
+  if (!pPatch) return nullptr;
+  pPatch->nRequestedFlags &= ~nFlags;
+  pPatch->nHitFlags &= ~nFlags;
+  pPatch->nStepFlags &= ~nFlags;
+  uint8_t& nByte = m_pByteCode[pPatch->nOffset];
+  if (!pPatch->nRequestedFlags && nByte == kBreakpointOpcode) nByte = pPatch->nSavedOpcode;
+  return pPatch;
+}
+
 int32_t CCodeModule::nSetStopPoint(uint32_t nFlags, uint32_t nLine) noexcept {
   return nPlacePatch(nFlags, nLine, 0, true);
 }

@@ -173,12 +173,10 @@ bool CCodeModule::bReadReturnType() noexcept {
   if (nLength < 8 || !stream.WriteBytes(m_pBlock + nStreamAt, nLength) || !stream.bSetPosition(0)) return false;
   const uint32_t nTypeEnd = stream.ReadInt32();
   const uint32_t nFormat = stream.ReadInt32();
-  // Types of format 2 and later need the second-format reader of the type
-  // system, which this engine does not have yet.
-  if (nFormat >= 2) return false;
   m_returnType.Release();
-  if (!m_returnType.bRead(stream, nReadFlags(), pDefaultTypeContext(), nullptr) || !stream.bSetPosition(nTypeEnd))
-    return false;
+  const bool bRead = nFormat < 2 ? m_returnType.Type().bRead(stream, nReadFlags(), pDefaultTypeContext(), nullptr)
+                                 : m_returnType.bReadWithList(stream, nReadFlags(), pDefaultTypeContext());
+  if (!bRead || !stream.bSetPosition(nTypeEnd)) return false;
   return CAttributeList::bRead(&m_pReturnAttributes, stream);
 }
 

@@ -6,39 +6,14 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
+#include "vm/codestore/CodeDirectoryFormat.h"
 #include "vm/codestore/CodeStore.h"
 #include "vm/codestore/DeclarationsBlock.h"
 #include "vm/variables/VariableErrors.h"
 
 namespace {
 
-enum : uint16_t { kDirectoryMarker = 0xDEC0 };
-enum : uint32_t {
-  kErrBadDirectory = 1004,
-  kLowestDirectoryVersion = 6,
-  kHighestEntryVersion = 18,
-  kSmallestEntry = 22,  // identifiers, two empty texts, offset and size
-};
-
-struct SDirectoryHeader {
-  uint32_t nVersion = 0;
-  uint32_t nEntryVersion = 0;
-  uint32_t nLibraryWord = 0;
-  uint32_t nCount = 0;
-};
-
-// False for a wrong marker, a version below 6 or entries above version 18.
-bool bReadHeader(CBinaryStream& stream, SDirectoryHeader& header) {
-  if (stream.ReadInt16() != kDirectoryMarker) return false;
-  header.nVersion = stream.ReadInt16();
-  if (header.nVersion < kLowestDirectoryVersion) return false;
-  header.nEntryVersion = header.nVersion >= 11 ? stream.ReadInt16() : header.nVersion;
-  if (header.nEntryVersion > kHighestEntryVersion) return false;
-  if (header.nVersion >= 7) header.nLibraryWord = stream.ReadInt32();
-  header.nCount = stream.ReadInt32();
-  stream.ReadInt32();  // the entries' size: the entries themselves say where they end
-  return !stream.bReadPastEnd();
-}
+enum : uint32_t { kErrBadDirectory = 1004 };
 
 bool bRefuse(CXError* pError, const char16_t* pszWhat) {
   if (pError) {
@@ -68,26 +43,10 @@ bool CCodeStore::bReadDirectory(CBinaryStream& stream, std::shared_ptr<CCodeSour
                                 CXError* pError) noexcept {
   if (!source) return false;
   SDirectoryHeader header;
-  if (!bReadHeader(stream, header)) return false;
+  if (!bReadDirectoryHeader(stream, header)) return false;
   source->nLibraryWord = header.nLibraryWord;
-  if (header.nCount > stream.nRemaining() / kSmallestEntry)
-    return bRefuse(pError, u"Nombre d'entrees de code invalide");
-
   std::vector<std::unique_ptr<CCodeEntry>> read;
-  read.reserve(header.nCount);
-  for (uint32_t i = 0; i < header.nCount; ++i) {
-    uint32_t nEnd = 0;
-    if (header.nVersion >= 8) {
-      nEnd = stream.ReadInt32();
-      if (stream.bReadPastEnd() || nEnd < stream.nPosition() || nEnd > stream.nSize())
-        return bRefuse(pError, u"Fin d'entree de code invalide");
-    }
-    auto entry = std::make_unique<CCodeEntry>(source);
-    if (!entry->bRead(stream, header.nEntryVersion, nEnd) || (nEnd && stream.nPosition() > nEnd))
-      return bRefuse(pError, u"Entree de code invalide");
-    if (nEnd) stream.bSetPosition(nEnd);
-    read.push_back(std::move(entry));
-  }
+  if (const char16_t* pszWhy = pszReadDirectoryEntries(stream, header, source, read)) return bRefuse(pError, pszWhy);
   if (header.nVersion >= 9 && !bReadExtraPart(stream, *source))
     return bRefuse(pError, u"Bloc de declarations invalide");
 

@@ -26,6 +26,8 @@ struct CCodeSource {
   // directory belongs to none (its declarations block is then passed over).
   IClassDeclarations* pComponentProject = nullptr;
   uint32_t nLibraryWord = 0;
+  // The text that names the source's owner in images of running code.
+  std::u16string ownerText;
   SStringMode stringMode{1, 16};
   CAttributeList* pAttributes = nullptr;  // owned
 };

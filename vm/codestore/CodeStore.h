@@ -11,8 +11,36 @@
 #include "vm/codestore/CodeEntry.h"
 
 class CBinaryStream;
+class CCodeInstance;
 class CCodeModule;
 class CXError;
+class ICodeInstanceHost;
+struct SCodePatch;
+
+// A line of one piece of code.
+struct SCodeLocation {
+  uint32_t nObjectLow = 0;
+  uint32_t nObjectHigh = 0;
+  uint32_t nCodeId = 0;
+  uint32_t nLine = 0;
+};
+
+// The debugger's request to replace code from the file of its source.
+// Kind 2 reads the variable tables again and leaves the running instance
+// where it is; other kinds keep the tables and move the running instance
+// to the requested line.
+struct SReloadRequest {
+  uint32_t nKind = 0;
+  SCodeLocation where;
+};
+constexpr uint32_t kReloadReadTables = 2;
+
+// What clearing a breakpoint found: the patch record, if any, and whether
+// the line has code at all.
+struct SBreakpointClear {
+  SCodePatch* pPatch = nullptr;
+  bool bLineHasCode = true;
+};
 
 // Answers of nGetModule.
 enum : int {
@@ -50,6 +78,23 @@ class CCodeStore {
   // a reference to keep it longer). bAcceptEmpty takes code whose byte code
   // is empty.
   int nGetModule(CCodeEntry* pEntry, CCodeModule** ppModule, bool bAcceptEmpty, CXError* pError) noexcept;
+  // The same answers; on success *ppInstance is a new instance of the
+  // module run by the host (delete it with its Delete).
+  int nGetInstance(CCodeEntry* pEntry, CCodeInstance** ppInstance, ICodeInstanceHost* pHost,
+                   CXError* pError) noexcept;
+
+  // A breakpoint on code whose module is loaded goes to the module (its
+  // answer: the line placed, or -1); on code not loaded yet it waits until
+  // the module is made (answer: the line asked).
+  int32_t nSetBreakpoint(uint32_t nFlags, const SCodeLocation& where, uint32_t nValue) noexcept;
+  SBreakpointClear pClearBreakpoint(uint32_t nFlags, const SCodeLocation& where) noexcept;
+  size_t nPendingBreakpoints() const noexcept { return m_pending.size(); }
+
+  // Replaces the code of a loaded module by the entry of the same
+  // identifiers read from its source's file (behind its file header).
+  bool bReloadCode(const SReloadRequest& request) noexcept;
+  // The same from a code directory stream.
+  bool bReplaceCode(CBinaryStream& stream, CCodeModule& module, bool bKeepVariables) noexcept;
 
   // A code buffer slot of nSize bytes; ~0u when there is no memory.
   uint32_t nAllocBuffer(uint32_t nSize, void* pOwner) noexcept;
@@ -63,6 +108,15 @@ class CCodeStore {
   bool bModified() const noexcept { return m_bModified; }
 
  private:
+  struct SPendingBreakpoint {
+    SCodeLocation where;
+    uint32_t nActive = 1;
+    uint32_t nValue = 0;
+    uint32_t nFlags = 0;
+  };
+  // Places the breakpoints that waited for the entry's module.
+  void ApplyPendingRequests(const CCodeEntry& entry, CCodeModule& module) noexcept;
+
   struct SBuffer {
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t nSize = 0;
@@ -84,4 +138,5 @@ class CCodeStore {
   bool m_bModified = false;
   std::unordered_map<std::u16string, CCodeEntry*> m_names;  // folded name -> chain head
   std::vector<SBuffer> m_buffers;
+  std::vector<SPendingBreakpoint> m_pending;
 };

@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "common/errors/CXError.h"
+#include "vm/codeinstances/CodeInstance.h"
 #include "vm/codemodules/CodeModule.h"
 #include "vm/codestore/CodeStore.h"
 #include "vm/startup/CodeLocks.h"
@@ -55,7 +56,20 @@ int CCodeStore::nLoadModule(CCodeEntry& entry, bool bAcceptEmpty, CXError* pErro
                                          entry.source->stringMode, pError);
   if (!pModule) return kModuleLoadFailed;
   entry.SetModule(pModule);
-  if (bAcceptEmpty || bHasCode(*pModule)) return kModuleReady;
+  if (bAcceptEmpty || bHasCode(*pModule)) {
+    ApplyPendingRequests(entry, *pModule);
+    return kModuleReady;
+  }
   entry.nCodeSize = 0;
   return kModuleNoCode;
+}
+
+int CCodeStore::nGetInstance(CCodeEntry* pEntry, CCodeInstance** ppInstance, ICodeInstanceHost* pHost,
+                             CXError* pError) noexcept {
+  *ppInstance = nullptr;
+  CCodeModule* pModule = nullptr;
+  const int nResult = nGetModule(pEntry, &pModule, false, pError);
+  if (nResult != kModuleReady) return nResult;
+  *ppInstance = CCodeInstance::pNew(pModule, pHost);
+  return *ppInstance ? kModuleReady : kModuleNoMemory;
 }

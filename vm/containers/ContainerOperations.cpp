@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/binarystream/BinaryStream.h"
+#include "vm/containers/ElementWalk.h"
 #include "vm/containers/LibraryContainer.h"
 
 namespace {
@@ -38,7 +39,9 @@ uint32_t CContainerOperations::nAnswer4() noexcept { return 4; }
 uint32_t CContainerOperations::nAnswer20a() noexcept { return 20; }
 uint32_t CContainerOperations::nAnswer20b() noexcept { return 20; }
 const char16_t* CContainerOperations::pszFixedVersionText() noexcept { return u"06F200051m"; }
-uint32_t CContainerOperations::nWalkElements(void*) noexcept { return 0; }
+uint32_t CContainerOperations::nWalkElements(IElementVisitor* visitor) noexcept {
+  return visitor ? nWalkContainerElements(Self(), *visitor) : 0;
+}
 
 #define KP_UNAVAILABLE(n) \
   uint32_t CContainerOperations::Unavailable##n() noexcept { return 0; }

@@ -10,6 +10,7 @@
 class CBinaryStream;
 class CLibraryContainer;
 class CXError;
+class IElementVisitor;
 class IXStream;
 struct CLibraryElement;
 
@@ -144,8 +145,8 @@ class ILibraryContainer {
   virtual void SetInfoNumberH(uint32_t value) noexcept = 0;
   virtual uint32_t Unavailable20() noexcept = 0;
   virtual uint32_t Unavailable21() noexcept = 0;
-  // The element walk is not part of this runtime yet: answers 0.
-  virtual uint32_t nWalkElements(void* visitor) noexcept = 0;
+  // The element walk (ElementWalk.h): 0 done, 2 aborted by the visitor.
+  virtual uint32_t nWalkElements(IElementVisitor* visitor) noexcept = 0;
   virtual bool bFlag200000() noexcept = 0;
   virtual void SetFlag200000(bool on) noexcept = 0;
   virtual void AddListNumber(uint32_t value) noexcept = 0;
@@ -312,7 +313,7 @@ class CContainerOperations : public ILibraryContainer {
   void SetInfoNumberH(uint32_t value) noexcept override;
   uint32_t Unavailable20() noexcept override;
   uint32_t Unavailable21() noexcept override;
-  uint32_t nWalkElements(void* visitor) noexcept override;
+  uint32_t nWalkElements(IElementVisitor* visitor) noexcept override;
   bool bFlag200000() noexcept override;
   void SetFlag200000(bool on) noexcept override;
   void AddListNumber(uint32_t value) noexcept override;
@@ -361,3 +362,13 @@ class CContainerOperations : public ILibraryContainer {
  private:
   CLibraryContainer& Self() noexcept;
 };
+
+// The class ids under which the virtual machine's object query hands out a
+// new empty container through this table.
+enum : uint32_t {
+  kProxyLibraryContainer = 13,
+  kProxyLibraryContainerToo = 113,
+};
+// A new empty container for those ids (the caller ends it with Destroy);
+// null for any other id or when out of memory.
+ILibraryContainer* pQueryContainerProxy(uint32_t classId) noexcept;

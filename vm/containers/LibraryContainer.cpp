@@ -302,3 +302,8 @@ void CLibraryContainer::Reset() noexcept {
   m_start = m_headerPosition = m_base = m_directoryEnd = 0;
   CloseAll();
 }
+
+ILibraryContainer* pQueryContainerProxy(uint32_t classId) noexcept {
+  if (classId != kProxyLibraryContainer && classId != kProxyLibraryContainerToo) return nullptr;
+  return new (std::nothrow) CLibraryContainer();
+}

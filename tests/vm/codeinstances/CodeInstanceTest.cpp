@@ -298,6 +298,7 @@ TEST(CodeInstance, ReadsHandlerDeclarationsInOrder) {
   EXPECT_EQ(host.runs[0].nPosition, 10u);
   EXPECT_EQ(host.runs[0].nWord0, 11u);
   EXPECT_NE(host.runs[0].pTracker, nullptr);
+  EXPECT_TRUE(host.runs[0].bTrackerIsRunInstance);
   EXPECT_EQ(host.pTracker, nullptr);
   pFirst->Release();
   instance->RestoreHandlers(outer);

@@ -123,8 +123,9 @@ class FakeHost final : public ICodeInstanceHost {
   }
   void ReleaseRequestModule(SEvalRequest& request) noexcept override { request.pModule = nullptr; }
   bool bRunInstance(CCodeInstance& instance, uint32_t nWord0, uint32_t nWord1) noexcept override {
-    runs.push_back({instance.nPosition(), nWord0, nWord1, pTracker});
-    return true;
+    runs.push_back({instance.nPosition(), nWord0, nWord1, pTracker,
+                    pTracker == static_cast<ICodeHandlerSite*>(&instance), instance.pModule()->nObjectId()});
+    return bRunsSucceed;
   }
   void CurrentWords(uint32_t* pnWord0, uint32_t* pnWord1) noexcept override {
     *pnWord0 = anWords[0];
@@ -137,6 +138,8 @@ class FakeHost final : public ICodeInstanceHost {
   struct Run {
     uint32_t nPosition, nWord0, nWord1;
     void* pTracker;
+    bool bTrackerIsRunInstance;  // the tracker held the running instance's handler interface
+    uint64_t nObjectId;          // of the code that ran
   };
 
   CXError error;
@@ -152,4 +155,5 @@ class FakeHost final : public ICodeInstanceHost {
   uint32_t anWords[2] = {0, 0};
   void* pTracker = nullptr;
   CXError* pErrorInfo = nullptr;
+  bool bRunsSucceed = true;
 };

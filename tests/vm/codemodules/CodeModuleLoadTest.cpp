@@ -147,13 +147,37 @@ TEST(CodeModuleLoad, OptionalSectionsMayBeAbsent) {
   EXPECT_EQ(module->pOpaqueSection(), nullptr);
 }
 
-TEST(CodeModuleLoad, ReadsTheReturnType) {
-  fixture::CodeModuleSpec spec = Typical(600);
-  spec.returnType = {16, 0};
-  ModulePtr module = Load(fixture::WriteCodeModule(spec));
-  ASSERT_TRUE(module);
-  EXPECT_EQ(module->ReturnType().nCode(), 16);
-  EXPECT_NE(module->pReturnAttributes(), nullptr);
+TEST(CodeModuleLoad, ReadsTheReturnTypeOfBothFormats) {
+  struct Case {
+    const char* what;
+    uint32_t format;
+    fixture::CodeBytes type;
+    bool loads;
+    uint16_t code;
+    std::vector<uint16_t> list;
+  };
+  const Case cases[] = {
+      {"plain type", 0, {16, 0}, true, 16, {}},
+      {"list form, one type", 2, {10, 0, 0, 0, 0, 0, 0, 0, 16, 0}, true, 16, {}},
+      {"list form, two types", 2, {18, 0, 0, 0, 0, 0, 0, 0, 139, 0, 2, 0, 0, 0, 8, 0, 16, 0}, true, 139, {8, 16}},
+      {"list form, count beyond its block", 2, {18, 0, 0, 0, 0, 0, 0, 0, 139, 0, 200, 0, 0, 0, 8, 0, 16, 0}, false, 0, {}},
+      {"list form, block beyond the section", 3, {99, 0, 0, 0, 0, 0, 0, 0, 16, 0}, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::CodeModuleSpec spec = Typical(600);
+    spec.returnType = c.type;
+    spec.returnTypeFormat = c.format;
+    CXError error;
+    ModulePtr module = Load(fixture::WriteCodeModule(spec), &error);
+    ASSERT_EQ(bool(module), c.loads);
+    if (!c.loads) continue;
+    EXPECT_EQ(module->ReturnType().nCode(), c.code);
+    CValueTypeWithList& withList = module->ReturnTypeWithList();
+    ASSERT_EQ(withList.nListCount(), c.list.size());
+    for (uint32_t i = 0; i < c.list.size(); ++i) EXPECT_EQ(withList.pListEntry(i)->nCode(), c.list[i]);
+    EXPECT_NE(module->pReturnAttributes(), nullptr);
+  }
 }
 
 TEST(CodeModuleLoad, UnreadableDeclarationNamesTheVariable) {

@@ -67,6 +67,24 @@ TEST_F(ContainerOperationsTest, OpensAndReadsThroughTheTable) {
   table->Destroy();
 }
 
+TEST_F(ContainerOperationsTest, ObjectQueryHandsOutNewEmptyContainers) {
+  KvlContainer c;
+  c.elements.push_back(Element(u"Window", u"", 2, "w"));
+  const std::u16string path = Put("query.kvl", c);
+  ILibraryContainer* first = pQueryContainerProxy(13);
+  ILibraryContainer* second = pQueryContainerProxy(113);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(pQueryContainerProxy(105), nullptr);
+  EXPECT_EQ(first->nElementCount(), 0u);
+  ASSERT_TRUE(first->bOpen(path.c_str(), 0));
+  EXPECT_EQ(first->nElementCount(), 1u);
+  EXPECT_EQ(second->nElementCount(), 0u);
+  first->Destroy();
+  second->Destroy();
+}
+
 TEST_F(ContainerOperationsTest, SettersAndTestersPairUp) {
   CLibraryContainer container;
   ILibraryContainer& table = container;
