@@ -37,4 +37,16 @@ const std::u16string& TextTablePassword()
     return password;
 }
 
+const std::u16string& ElementCodePassword()
+{
+    static const std::u16string password = SettingOrDefault(kElementCodePasswordSetting, kDefaultElementCodePassword);
+    return password;
+}
+
+const std::u16string& DescriptionPassPhrase()
+{
+    static const std::u16string phrase = SettingOrDefault(kDescriptionPassPhraseSetting, kDefaultDescriptionPassPhrase);
+    return phrase;
+}
+
 } // namespace secrets

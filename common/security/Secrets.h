@@ -46,4 +46,21 @@ inline constexpr const char* kTextTablePasswordSetting = "KP_TEXT_TABLE_PASSWORD
 
 const std::u16string& TextTablePassword();
 
+// Password of the code blocks of library elements and of their record
+// tables; the development environment writes element code with the same
+// text. Setting: KP_ELEMENT_CODE_PASSWORD (UTF-8). Read once.
+inline constexpr char16_t kDefaultElementCodePassword[] = u"Code Elt 5";
+static_assert(sizeof kDefaultElementCodePassword / sizeof(char16_t) == 11);
+inline constexpr const char* kElementCodePasswordSetting = "KP_ELEMENT_CODE_PASSWORD";
+
+const std::u16string& ElementCodePassword();
+
+// Pass phrase of compiled project descriptions. Setting:
+// KP_DESCRIPTION_PASSPHRASE (UTF-8). Read once.
+inline constexpr char16_t kDefaultDescriptionPassPhrase[] = u"Le vieux phare veille sur les barques endormies";
+static_assert(sizeof kDefaultDescriptionPassPhrase / sizeof(char16_t) == 48);
+inline constexpr const char* kDescriptionPassPhraseSetting = "KP_DESCRIPTION_PASSPHRASE";
+
+const std::u16string& DescriptionPassPhrase();
+
 } // namespace secrets

@@ -1,0 +1,117 @@
+#include "tools/fixturekit/ProjectWriter.h"
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/security/Secrets.h"
+
+namespace fixture {
+
+namespace {
+
+void AppendBytes(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+void AppendU64(Bytes& out, uint64_t value) {
+  AppendU32(out, static_cast<uint32_t>(value));
+  AppendU32(out, static_cast<uint32_t>(value >> 32));
+}
+
+Bytes Block(const Bytes& content) {
+  Bytes out;
+  AppendU32(out, static_cast<uint32_t>(content.size() + 4));
+  AppendBytes(out, content);
+  return out;
+}
+
+Bytes ElementBlock(const DescriptionElementSpec& element) {
+  Bytes record;
+  AppendBytes(record, StringRecord(element.path));
+  AppendU32(record, element.kind);
+  AppendU32(record, 0);
+  AppendU32(record, element.wordA);
+  AppendU64(record, element.identifier);
+  AppendU32(record, 0);
+  AppendBytes(record, StringRecord(u""));
+  AppendU64(record, 0);
+  AppendBytes(record, StringRecord(u""));
+  AppendBytes(record, StringRecord(u""));
+  if (element.recordVersion >= 1) AppendU32(record, element.wordC);
+  if (element.recordVersion >= 2) AppendBytes(record, StringRecord(element.name));
+  Bytes content = StringRecord(element.name);
+  AppendU32(content, element.recordVersion);
+  AppendBytes(content, Block(record));
+  AppendBytes(content, Block({}));  // the extended record, read as skipped
+  return Block(content);
+}
+
+Bytes Catalog(uint16_t outer, const std::vector<DescriptionElementSpec>& elements, const std::u16string& folder,
+              uint32_t catalogWord) {
+  Bytes out;
+  AppendU32(out, static_cast<uint32_t>(elements.size()));
+  for (const DescriptionElementSpec& element : elements) AppendBytes(out, ElementBlock(element));
+  AppendBytes(out, StringRecord(folder));
+  AppendU32(out, catalogWord);
+  if (outer > 317) {
+    Bytes paths;
+    AppendU32(paths, 0);
+    AppendBytes(out, Block(paths));
+  }
+  return out;
+}
+
+Bytes ModulePart(uint16_t version, const std::u16string& analysis,
+                 const std::vector<DescriptionComponentSpec>& components) {
+  Bytes content = StringRecord(analysis);
+  AppendBytes(content, StringRecord(u""));
+  AppendBytes(content, StringRecord(u""));
+  if (version > 338) {
+    AppendU32(content, static_cast<uint32_t>(components.size()));
+    for (const DescriptionComponentSpec& component : components) {
+      AppendU16(content, version);
+      AppendU16(content, version);
+      AppendBytes(content, Catalog(version, component.elements, u"", 0));
+      AppendBytes(content, ModulePart(version, u"", {}));
+      Bytes naming = StringRecord(component.name);
+      AppendU32(naming, component.word);
+      AppendBytes(content, Block(naming));
+    }
+  }
+  if (version > 342) AppendU64(content, 0);
+  return Block(content);
+}
+
+} // namespace
+
+Bytes ProjectDescriptionContent(const ProjectDescriptionSpec& spec) {
+  Bytes out;
+  AppendU16(out, spec.version);
+  AppendBytes(out, Catalog(spec.outerVersion, spec.elements, spec.folder, spec.catalogWord));
+  if (spec.version > 335) AppendBytes(out, ModulePart(spec.version, spec.analysisPath, spec.components));
+  if (spec.version < 361) AppendU32(out, 0);
+  if (spec.version < 336) AppendBytes(out, StringRecord(spec.analysisPath));
+  AppendBytes(out, StringRecord(spec.firstWindow));
+  AppendBytes(out, StringRecord(spec.name));
+  return out;
+}
+
+Bytes WriteProjectDescription(const ProjectDescriptionSpec& spec) {
+  Bytes plain;
+  AppendU16(plain, spec.outerVersion);
+  AppendBytes(plain, ProjectDescriptionContent(spec));
+  CBinaryStream stream;
+  stream.Init(1, 1, 0, 0, nullptr);
+  stream.SetPassword(secrets::DescriptionPassPhrase().c_str());
+  stream.SetPlainPrefix(2);
+  stream.WriteBytes(plain.data(), static_cast<uint32_t>(plain.size()));
+  const uint32_t n = stream.nGetEncoded();
+  return Bytes(stream.pData(), stream.pData() + n);
+}
+
+Bytes EncodeElementCode(const Bytes& plain) {
+  CBinaryStream stream;
+  stream.Init(1, 1, 0, 0, nullptr);
+  stream.SetPassword(secrets::ElementCodePassword().c_str());
+  if (!plain.empty()) stream.WriteBytes(plain.data(), static_cast<uint32_t>(plain.size()));
+  const uint32_t n = stream.nGetEncoded();
+  return Bytes(stream.pData(), stream.pData() + n);
+}
+
+} // namespace fixture

@@ -1,0 +1,262 @@
+// Elements taken from files instead of libraries: plain files read whole,
+// compiled element files beside their sources (with a cache of the code
+// made from each), and the element list of the project description.
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/elementfile/ElementFile.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathHelpers.h"
+#include "platform/Files.h"
+#include "platform/LastError.h"
+#include "vm/containers/LibraryContainer.h"
+#include "vm/project/ElementKinds.h"
+#include "vm/project/Project.h"
+
+namespace {
+
+constexpr uint32_t kPartExecution = 1;
+constexpr uint32_t kPartCode = 4;
+
+bool bStartsRelative(const std::u16string& path) {
+  return path.rfind(u".\\", 0) == 0 || path.rfind(u"..\\", 0) == 0;
+}
+
+void SetFoundPath(CElementRequest& request, const std::u16string& path) {
+  if (request.foundPath) *request.foundPath = path.substr(0, kPathChars);
+}
+
+// The compiled file of a source path: the source path followed by the
+// compiled extension of the kind, unless the path names it already.
+std::u16string CompiledFileOf(const std::u16string& path, uint32_t kind) {
+  const std::u16string extension = pszCompiledExtension(kind);
+  if (extension.empty() || bFileExists(path.c_str())) return path;
+  if (path.size() >= extension.size() &&
+      bSameText(path.substr(path.size() - extension.size()).c_str(), extension.c_str()))
+    return path;
+  return path + extension;
+}
+
+uint32_t nFileStamp(const std::u16string& path) {
+  platform::FileHandle file = platform::OpenFile(path, 0, platform::kFileShareRead | platform::kFileShareWrite,
+                                                 platform::kOpenExisting, 0);
+  if (file == platform::kInvalidFileHandle) return 0;
+  uint64_t written = 0;
+  uint64_t size = 0;
+  platform::GetFileTimes(file, nullptr, nullptr, &written);
+  platform::GetFileSize(file, &size);
+  platform::CloseFile(file);
+  return static_cast<uint32_t>(written ^ (written >> 32) ^ size);
+}
+
+void TakeFileError(CEltProjetFile& file, CXError& error) {
+  if (CXError* fileError = file.pGetError(); fileError && fileError != &error && fileError->bIsError())
+    error.CopyFrom(*fileError);
+}
+
+std::u16string WithSourceExtension(const std::u16string& path, uint32_t kind) {
+  char16_t name[kPathBuffer] = {};
+  path.copy(name, kPathChars);
+  SetFileExtension(name, pszSourceExtension(kind));
+  return name;
+}
+
+}  // namespace
+
+int32_t CProject::nLoadPlainFile(CElementRequest& request, uint32_t whereFound, CXError& error) {
+  if (request.physicalName.empty() || !bFileExists(request.physicalName.c_str())) return kLookupNotHere;
+  platform::FileHandle file =
+      platform::OpenFile(request.physicalName, platform::kFileAccessRead,
+                         platform::kFileShareRead | platform::kFileShareWrite, platform::kOpenExisting, 0);
+  if (file == platform::kInvalidFileHandle) {
+    error.SetSystemError(platform::GetLastError());
+    return kLookupFailed;
+  }
+  bool read = true;
+  if (request.target) {
+    uint64_t size = 0;
+    read = platform::GetFileSize(file, &size) && size < 0xFFFFFFFFull;
+    std::vector<uint8_t> bytes(read ? static_cast<size_t>(size) : 0);
+    uint32_t got = 0;
+    read = read && (bytes.empty() || (platform::ReadFile(file, bytes.data(), static_cast<uint32_t>(size), &got) &&
+                                      got == size));
+    if (!read) error.SetSystemError(platform::GetLastError());
+    request.target->Clear();
+    if (read && !bytes.empty()) read = request.target->WriteBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    request.target->nRewind();
+  }
+  platform::CloseFile(file);
+  if (!read) return kLookupFailed;
+  SetFoundPath(request, request.physicalName);
+  request.whereFound = whereFound;
+  return kLookupFound;
+}
+
+int32_t CProject::nLoadFromElementFile(const std::u16string& logicalName, CElementRequest& request,
+                                       CProjectComponentLink* link, bool fromDescription, CXError& error) {
+  (void)fromDescription;
+  if (request.kind == kKindClass || request.physicalName.empty()) return kLookupNotHere;
+  const std::u16string path = CompiledFileOf(request.physicalName, request.kind);
+  if (!bFileExists(path.c_str())) return kLookupNotHere;
+  CEltProjetFile file;
+  if (!file.bOpen(path.c_str(), platform::kFileAccessRead, platform::kFileShareRead, platform::kOpenExisting, 0)) {
+    TakeFileError(file, error);
+    if (!error.bIsError()) error.SetError(VmModuleInfo(), kErrElementLoad, path.c_str());
+    return kLookupFailed;
+  }
+  SetFoundPath(request, path);
+  if (request.target) {
+    int32_t index = request.partIndex;
+    if (index < 0) index = file.nFindPart(request.partSelector & 0xFF);
+    if (index < 0) index = 1;
+    std::vector<uint8_t> part;
+    int32_t entry = 0;
+    request.target->Clear();
+    if (!file.bReadPart(static_cast<uint32_t>(index), part, static_cast<int32_t>(request.language), &entry, 0) ||
+        (!part.empty() && !request.target->WriteBytes(part.data(), static_cast<uint32_t>(part.size())))) {
+      TakeFileError(file, error);
+      error.SetErrorKeepDetails(VmModuleInfo(), kErrElementLoad, request.physicalName.c_str());
+      error.AddText(u"Chargement de la partie execution d'un objet directement dans le fichier physique");
+      error.AddFormattedText(u"Nom physique du fichier : %s", request.physicalName.c_str());
+      error.AddFormattedText(u"Type de fichier : %d", static_cast<int>(request.kind));
+      error.AddFormattedText(u"Langue de la partie execution demandee : %d", static_cast<int>(request.language));
+      return kLookupFailed;
+    }
+    request.target->nRewind();
+  }
+  request.whereFound = kFoundInElementFile;
+  if (request.kind == kKindProjectCode || (request.flags & kRequestNoCode)) return kLookupFound;
+
+  SCompiledFileRecord fresh;
+  SCompiledFileRecord* record = request.cacheRecord;
+  for (SCompiledFileRecord& known : m_fileCache)
+    if (!record && bSameText(known.path.c_str(), path.c_str())) record = &known;
+  if (!record) record = &fresh;
+  const uint32_t stamp = nFileStamp(path);
+  if (record->codeSource && record->stamp == stamp) {
+    NameElementObject(request, link, record->codeSource);
+    return kLookupFound;
+  }
+  if (record->codeSource && !m_codeStore.bFreeBuffer(record->codeSource->nBufferSlot)) {
+    error.SetError(VmModuleInfo(), kErrCodeNotFreed, request.physicalName.c_str());
+    return kLookupFailed;
+  }
+  record->codeSource.reset();
+  std::shared_ptr<CCodeSource> source;
+  const int32_t codePart = file.nFindPart(kPartCode);
+  std::vector<uint8_t> code;
+  int32_t entry = 0;
+  if (codePart >= 0 && file.bReadPart(static_cast<uint32_t>(codePart), code, 0, &entry, 0) && !code.empty()) {
+    CBinaryStream stream;
+    stream.WriteBytes(code.data(), static_cast<uint32_t>(code.size()));
+    source = pCreateCodeSource(stream, logicalName, path, false, nullptr, false, error);
+  }
+  if (!source) {
+    error.SetErrorKeepDetails(VmModuleInfo(), kErrCodeLoad, request.physicalName.c_str());
+    error.AddText(u"Chargement du code d'un element directement dans le fichier physique");
+    error.AddFormattedText(u"Nom physique du fichier : %s", request.physicalName.c_str());
+    error.AddFormattedText(u"Type de fichier : %d", static_cast<int>(request.kind));
+    return kLookupFailed;
+  }
+  record->path = path;
+  record->stamp = stamp;
+  record->codeSource = source;
+  if (record == &fresh) m_fileCache.push_back(std::move(fresh));
+  NameElementObject(request, link, source);
+  return kLookupFound;
+}
+
+int32_t CProject::nLoadFromPhysicalFiles(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
+  if (request.kind != kKindSpecial9 && request.kind != kKindSpecial10 && request.physicalName.empty())
+    return nFindInProjectDescription(request, link, error);
+  return nLoadFromRelativePaths(request, link, error);
+}
+
+int32_t CProject::nLoadFromRelativePaths(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
+  const bool testRun = (m_environment.runFlags & kRunTest) != 0;
+  const std::u16string given = request.physicalName;
+  std::vector<std::u16string> tries;
+  const std::u16string base = testRun && m_description ? m_description->Folder() : m_folder;
+  if (testRun && !base.empty()) {
+    char16_t resolved[kPathBuffer] = {};
+    if (!bStartsRelative(given))
+      tries.push_back(base + (given.rfind(u"\\", 0) == 0 ? u"" : u"\\") + given);
+    else if (ResolveRelativePath(resolved, given.c_str(), (base + u"\\").c_str()))
+      tries.emplace_back(resolved);
+    if (request.kind == kKindPlainFile && !bStartsRelative(given))
+      tries.push_back(base + u"\\" + pszFindFileName(given.c_str()));
+  }
+  tries.insert(request.kind == kKindPlainFile ? tries.begin() : tries.end(), given);
+  int32_t answer = kLookupNotHere;
+  for (const std::u16string& path : tries) {
+    request.physicalName = path;
+    if (request.kind == kKindPlainFile) {
+      answer = nLoadPlainFile(request, kFoundInElementFile, error);
+    } else {
+      answer = nLoadFromElementFile(request.logicalName, request, link, false, error);
+      if (answer == kLookupNotHere) {
+        request.physicalName = WithSourceExtension(path, request.kind);
+        answer = nLoadFromElementFile(request.logicalName, request, link, false, error);
+      }
+    }
+    if (answer != kLookupNotHere) break;
+  }
+  request.physicalName = given;
+  return answer;
+}
+
+int32_t CProject::nDescriptionElementByName(const std::u16string& name, SDescriptionElement** element,
+                                            CProjectComponentLink* link, CXError& error) {
+  if (!m_description) return kLookupNotHere;
+  if (SDescriptionElement* own = m_description->pElementByName(name, 0)) {
+    if (!own->present) {
+      const std::u16string& configuration = m_description->ConfigurationName();
+      error.SetError(VmModuleInfo(), kErrNotInConfiguration, name.c_str(),
+                     configuration.empty() ? u"<configuration>" : configuration.c_str());
+      error.AddFormattedText(u"%s : %s", m_description->Name().c_str(), own->name.c_str());
+      return kLookupFailed;
+    }
+    *element = own;
+    return (!link || link == &m_ownLink) ? 0 : 4;
+  }
+  CProjectDescription* owner = nullptr;
+  for (const auto& component : m_description->Components()) {
+    SDescriptionElement* found = component->pElementByName(name, kDescriptionSearchComponents, &owner);
+    if (!found) continue;
+    *element = found;
+    CProjectComponentLink* componentLink = pFindComponentLink(component->Name());
+    return (component->nComponentFlag() != 0 && componentLink && componentLink == link) ? 0 : 3;
+  }
+  return kLookupNotHere;
+}
+
+int32_t CProject::nFindInProjectDescription(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
+  if (!m_description) return kLookupNotHere;
+  SDescriptionElement* element = nullptr;
+  const int32_t found = nDescriptionElementByName(request.logicalName, &element, link, error);
+  if (found == kLookupFailed) return kLookupFailed;
+  if (found != 0 && found != 4) return kLookupNotHere;
+  if (found == 4) link = &m_ownLink;
+  const bool kindMatches = request.kind == 0 || request.kind == element->kind ||
+                           (request.kind == kKindAnyWindow && bIsWindowKind(element->kind));
+  if (!kindMatches) return kLookupNotHere;
+  const std::u16string saved = request.physicalName;
+  SCompiledFileRecord* savedRecord = request.cacheRecord;
+  request.cacheRecord = &element->cache;
+  SetFoundPath(request, element->path);
+  int32_t answer = kLookupNotHere;
+  if (m_environment.runFlags & kRunTest) {
+    std::vector<std::u16string> tries{element->path, pszFindFileName(element->path.c_str())};
+    char16_t relative[kPathBuffer] = {};
+    if (bMakeRelativePath(relative, element->path.c_str(), (m_description->Folder() + u"\\").c_str()))
+      tries.emplace_back(relative);
+    for (const std::u16string& path : tries) {
+      request.physicalName = path;
+      if ((answer = nLoadFromElementFile(request.logicalName, request, link, true, error)) != kLookupNotHere) break;
+    }
+  }
+  request.physicalName = saved;
+  request.cacheRecord = savedRecord;
+  return answer;
+}

@@ -1,0 +1,267 @@
+#pragma once
+// CProject: a project running in the virtual machine (the main project or a
+// component project). It owns the table of attached libraries, the code
+// store its elements' code goes into, its classes, its component
+// declarations and links, its collections of procedures and its project
+// description, and it starts and ends in a fixed order.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/errors/CXError.h"
+#include "vm/codestore/CodeStore.h"
+#include "vm/project/ElementRequest.h"
+#include "vm/project/LibraryList.h"
+#include "vm/startup/ProjectDescription.h"
+
+class CContainerList;
+class CProject;
+class CSharedLibraryContainer;
+class IProjectRuntime;
+
+// Library flags.
+enum : uint32_t {
+  kLibraryFromFile = 0x1,
+  kLibraryComponent = 0x100,     // its elements are bound to its own link
+  kLibrarySearchedLast = 0x10000,
+};
+
+struct CProjectLibrary {
+  bool attached = false;
+  CSharedLibraryContainer* container = nullptr;  // one use held
+  uint32_t flags = 0;
+  CProjectComponentLink* link = nullptr;
+  std::unique_ptr<CProjectDescription> description;
+};
+
+// Component link kinds.
+enum : uint32_t {
+  kLinkOwnProject = 1,          // a project's own link
+  kLinkExternalProject = 301,   // a component with a project of its own
+  kLinkExternalLibrary = 302,   // a component attached to the loading project
+};
+
+// A component the project knows (named apart from the component glue's link).
+struct CProjectComponentLink {
+  uint32_t kind = kLinkOwnProject;
+  std::u16string name;
+  std::u16string qualifier;
+  CProject* project = nullptr;              // the component's project
+  std::unique_ptr<CProject> ownedProject;   // kind 301: the project the link holds
+  CProjectLibrary* library = nullptr;
+  LibraryRecord* declaration = nullptr;
+  uint8_t identity[16] = {};
+  bool loaded = false;
+};
+
+// A collection of procedures registered in the project.
+struct SCollectionEntry {
+  std::shared_ptr<CCodeSource> source;
+  CProjectLibrary* library = nullptr;  // the library that brought it, or none
+  uint32_t flags = 0;                  // bit 0: may still be bound to a library
+};
+
+// A collection instantiated in the project: its initialisation code ran.
+struct SCollectionInstance {
+  std::u16string name;
+  std::u16string foldedName;
+  CProjectLibrary* library = nullptr;
+};
+
+// Run flags of the virtual machine.
+enum : uint32_t { kRunTest = 0x10, kRunWithoutLibraries = 0x40 };
+
+// Whether the setting KP_COMPONENT_LOCATIONS_ANYWHERE (1) lets location files
+// name folders anywhere.
+bool bLocationsAnywhereSetting() noexcept;
+
+// What the projects share with the virtual machine.
+struct SProjectEnvironment {
+  CContainerList* containers = nullptr;  // the virtual machine's list when null
+  IProjectRuntime* runtime = nullptr;
+  uint32_t runFlags = 0;
+  std::u16string applicationFolder;  // folder of the running application
+  std::u16string frameworkFolder;    // folder of the runtime's own modules
+  // Location files may name any folder (else only folders inside the two
+  // above).
+  bool locationsAnywhere = bLocationsAnywhereSetting();
+  // Links of component projects shared by all projects.
+  std::vector<CProjectComponentLink*> componentRegistry;
+  bool refuseNewComponents = false;
+};
+
+// Error numbers of the project layer.
+enum : uint32_t {
+  kErrElementLoad = 1024,
+  kErrCodeLoad = 1082,
+  kErrWrongWindowKind = 1122,
+  kErrNotInConfiguration = 1126,
+  kErrCodeNotFreed = 1138,
+  kErrLibraryInUse = 1139,
+  kErrLibraryOlder = 3101,
+  kErrDeclaredTooOld = 3102,
+  kErrComponentUnknown = 3103,
+  kErrCollectionConflict = 6003,
+  kErrCollectionTwice = 6005,
+};
+
+class CProject {
+ public:
+  CProject(SProjectEnvironment& environment, CProject* enclosing) noexcept;
+  CProject(const CProject&) = delete;
+  CProject& operator=(const CProject&) = delete;
+  ~CProject();
+
+  // Libraries.
+  // The path made complete: a bare file name in the project folder, a
+  // path starting with "." resolved against it.
+  std::u16string FullLibraryPath(const std::u16string& path) const;
+  // Opens (or finds in the table) the library of a path and registers it;
+  // alreadyAttached tells whether it was attached before.
+  CProjectLibrary* pOpenProjectLibrary(const std::u16string& path, bool& alreadyAttached, CXError& error);
+  CProjectLibrary* pOpenAndAttachLibrary(const std::u16string& path, CXError& error);
+  int32_t nAddLibrary(CSharedLibraryContainer* container, CProjectComponentLink* link, uint32_t flags);
+  bool bAttachLibrary(CProjectLibrary& library, CXError& error);
+  bool bDetachLibrary(CProjectLibrary& library, CXError& error);
+  bool bCloseLibrary(uint32_t index, CXError& error);
+
+  // Life cycle.
+  // Reads the project element of the library, its description, and attaches
+  // the library.
+  bool bLoadProjectFromLibrary(CProjectLibrary& library, uint32_t language, CXError& error);
+  // Loads the project from its first library file: opens it, loads the
+  // project and the declared components.
+  bool bLoadFromFile(const std::u16string& path, uint32_t language, CXError& error);
+  bool bStartProject(CXError& error);
+  void EndProject();
+  void ReleaseProject();
+
+  // Element lookup (see ElementLookup.cpp, ElementFiles.cpp).
+  int32_t nLoadProjectElement(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  int32_t nFindElementInLibraries(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  int32_t nFindElementInLastLibraries(CElementRequest& request, CXError& error);
+  int32_t nFindElementInLibrary(CProjectLibrary& library, CElementRequest& request, CProjectComponentLink* link,
+                                bool skipMarked, CXError& error);
+  std::shared_ptr<CCodeSource> pCreateCodeSource(CBinaryStream& code, const std::u16string& name,
+                                                 const std::u16string& path, bool enciphered,
+                                                 CProjectLibrary* library, bool merge, CXError& error);
+  bool bLoadProjectCodeOfLibrary(CProjectLibrary& library, CXError& error);
+  uint32_t nKindOfElement(const std::u16string& name);
+  int32_t nLoadPlainFile(CElementRequest& request, uint32_t whereFound, CXError& error);
+  int32_t nLoadFromElementFile(const std::u16string& logicalName, CElementRequest& request, CProjectComponentLink* link,
+                               bool fromDescription, CXError& error);
+  int32_t nLoadFromPhysicalFiles(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  int32_t nLoadFromRelativePaths(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  int32_t nFindInProjectDescription(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  int32_t nDescriptionElementByName(const std::u16string& name, SDescriptionElement** element,
+                                    CProjectComponentLink* link, CXError& error);
+
+  // External components (see Components.cpp).
+  LibraryRecord* pFindComponentDeclaration(const std::u16string& name);
+  CProjectComponentLink* pFindComponentLink(const std::u16string& name);
+  void ResolveComponentLocation(LibraryRecord& declaration, const std::u16string& explicitPath,
+                                const char16_t* section);
+  bool bCheckComponentVersion(const CLibraryContainer& container, const LibraryRecord& declaration,
+                              CXError& error);
+  int32_t nLoadComponent(const std::u16string& name, CProjectComponentLink** link, CXError& error);
+  bool bLoadDeclaredComponents(CXError& error);
+  int32_t nCheckComponent(const std::u16string& name, const std::u16string& path, CXError& error);
+  void UnloadComponent(const LibraryRecord& declaration);
+  // Status of a component without loading it: 1 library not found, 2 library
+  // older than declared, 3 declared version too old, 4 usable, 5 no component
+  // named, 6 name not declared.
+  int32_t nComponentStatus(const std::u16string& name, const std::u16string& path, CXError& error);
+  // Takes the launcher's enciphered list of library container names; false
+  // when the block does not decode or does not hold its names.
+  bool bSetLibraryList(const std::u16string& name, const uint8_t* block, uint32_t size);
+  const std::vector<std::u16string>& ApplicationLibraries() const noexcept { return m_applicationLibraries; }
+
+  // Collections of procedures (see Collections.cpp).
+  SCollectionEntry* pFindCollection(const std::u16string& name);
+  int32_t nLoadCollectionFromLibrary(CProjectLibrary& library, const std::u16string& name,
+                                     SCollectionEntry** entry, CXError& error);
+  bool bLoadLibraryCollections(CProjectLibrary& library, std::vector<SCollectionEntry*>& requests, CXError& error);
+  bool bInstantiateCollection(SCollectionEntry& entry, CXError& error);
+  bool bEndCollections(CProjectLibrary* library, CXError& error);
+
+  // Accessors.
+  SProjectEnvironment& Environment() noexcept { return m_environment; }
+  CCodeStore& CodeStore() noexcept { return m_codeStore; }
+  CProjectComponentLink& OwnLink() noexcept { return m_ownLink; }
+  CProject* pEnclosing() const noexcept { return m_enclosing; }
+  uint32_t nSerial() const noexcept { return m_serial; }
+  const std::u16string& Name() const noexcept { return m_name; }
+  void SetName(const std::u16string& name) { m_name = name; }
+  const std::u16string& Folder() const noexcept { return m_folder; }
+  void SetFolder(const std::u16string& folder) { m_folder = folder; }
+  const std::u16string& AlternateFolder() const noexcept { return m_alternateFolder.empty() ? m_folder : m_alternateFolder; }
+  CProjectDescription* pDescription() const noexcept { return m_description; }
+  LibraryList& Declarations() noexcept { return m_declarations; }
+  std::vector<std::unique_ptr<CProjectLibrary>>& Libraries() noexcept { return m_libraries; }
+  CProjectLibrary* pLibraryAt(uint32_t index) const noexcept {
+    return index < m_libraries.size() ? m_libraries[index].get() : nullptr;
+  }
+  std::vector<CProjectComponentLink*>& KnownLinks() noexcept { return m_knownLinks; }
+  std::vector<std::unique_ptr<CProjectComponentLink>>& LoadedLinks() noexcept { return m_loadedLinks; }
+  const std::vector<std::u16string>& Classes() const noexcept { return m_classes; }
+  const std::vector<SCollectionInstance>& CollectionInstances() const noexcept { return m_collectionInstances; }
+  std::vector<std::unique_ptr<SCollectionEntry>>& CollectionRegistry() noexcept { return m_collections; }
+  std::vector<SCompiledFileRecord>& CompiledFileCache() noexcept { return m_fileCache; }
+  bool bStarted() const noexcept { return m_started; }
+  uint64_t nNextRuntimeIdentifier() noexcept { return ++m_runtimeIdentifiers; }
+  std::shared_ptr<CCodeSource> MainCodeSource() const noexcept { return m_mainSource; }
+
+ private:
+  CContainerList& Containers() noexcept;
+  bool bRunAttachSteps(CProjectLibrary& library, CXError& error);
+  void RegisterLibraryClasses(CProjectLibrary& library);
+  std::u16string LocationFolderAllowed(const std::u16string& folder) const;
+  CSharedLibraryContainer* pOpenComponentLibrary(LibraryRecord& declaration, CXError& error);
+  CProjectComponentLink* pAttachComponentLibrary(LibraryRecord& declaration, CSharedLibraryContainer* container,
+                                          CXError& error);
+  CProjectComponentLink* pCreateComponentProject(LibraryRecord& declaration, CSharedLibraryContainer* container,
+                                          CXError& error);
+  int32_t nLoadCodeOfFound(CProjectLibrary& library, CLibraryElement& element, CElementRequest& request,
+                           CProjectComponentLink* link, CXError& error);
+  int32_t nReadExecutionPart(CProjectLibrary& library, CLibraryElement& element, CElementRequest& request,
+                             CXError& error);
+  int32_t nLoadExternalFile(CProjectLibrary& library, CLibraryElement& element, CElementRequest& request,
+                            CProjectComponentLink* link, CXError& error);
+  int32_t nRetryWithSourceExtension(CElementRequest& request, bool last, CProjectComponentLink* link, CXError& error);
+  void NameElementObject(CElementRequest& request, CProjectComponentLink* link, std::shared_ptr<CCodeSource> source);
+  void SetLoadError(CXError& error, CProjectLibrary& library, CLibraryElement& element,
+                    const CElementRequest& request, const char16_t* heading, bool withLanguage);
+
+  SProjectEnvironment& m_environment;
+  CProject* m_enclosing;
+  uint32_t m_serial;
+  CProjectComponentLink m_ownLink;
+  std::u16string m_name;
+  std::u16string m_folder;
+  std::u16string m_alternateFolder;
+  CCodeStore m_codeStore;
+  std::shared_ptr<CCodeSource> m_mainSource;
+  std::vector<std::shared_ptr<CCodeSource>> m_codeSources;
+  // Code made from each library element for this project's store.
+  std::unordered_map<const CLibraryElement*, std::shared_ptr<CCodeSource>> m_elementCode;
+  std::vector<std::unique_ptr<CProjectLibrary>> m_libraries;
+  CProjectDescription* m_description = nullptr;  // the first library's
+  LibraryList m_declarations;
+  std::vector<std::unique_ptr<CProjectComponentLink>> m_loadedLinks;
+  std::vector<CProjectComponentLink*> m_knownLinks;
+  std::vector<std::u16string> m_classes;
+  std::vector<CProjectLibrary*> m_classLibraries;  // the library of each class
+  std::vector<std::unique_ptr<SCollectionEntry>> m_collections;
+  std::vector<SCollectionInstance> m_collectionInstances;
+  std::vector<SCompiledFileRecord> m_fileCache;
+  std::vector<std::u16string> m_applicationLibraries;
+  std::u16string m_applicationLibraryName;
+  uint64_t m_runtimeIdentifiers = 0;
+  bool m_projectCodeLoaded = false;
+  bool m_started = false;
+  bool m_ending = false;
+  bool m_released = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// What the project layer asks of the code that runs the project: running a
+// code entry, the project's code events, class initialisation, and the
+// notices of the running execution context. The interpreter implements it;
+// tests give a double.
+#include <cstdint>
+#include <string>
+
+class CCodeEntry;
+class CProject;
+class CXError;
+
+class IProjectRuntime {
+ public:
+  // Runs a code entry of the project; false with the error filled.
+  virtual bool bRunCode(CProject& project, CCodeEntry& entry, CXError& error) noexcept = 0;
+  // Runs the project's code event (0x30002 prepares the start); true when
+  // the project has no such code.
+  virtual bool bRunProjectEvent(CProject& project, uint32_t event, CXError& error) noexcept = 0;
+  // Initialises a class of the project's class table.
+  virtual bool bInitialiseClass(CProject& project, const std::u16string& name, CXError& error) noexcept = 0;
+  // Whether instances of the class are still alive.
+  virtual bool bClassInUse(CProject& project, const std::u16string& name) noexcept = 0;
+  // Load conflicts (6003, 6005) are handed over as notices when this answers true.
+  virtual bool bReportsLoadConflicts() noexcept = 0;
+  virtual void Notice(const CXError& notice) noexcept = 0;
+
+ protected:
+  ~IProjectRuntime() = default;
+};

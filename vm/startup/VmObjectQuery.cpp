@@ -1,0 +1,17 @@
+// The virtual machine's object query: what components and hosts obtain from
+// it by class id.
+#include <cstdint>
+
+#include "common/Export.h"
+#include "vm/containers/ContainerOperations.h"
+
+// Objects handed out by class id; null for the ids this machine does not serve.
+KP_EXPORT void* pQueryProxy(uint32_t classId, uintptr_t, uintptr_t) noexcept {
+  switch (classId) {
+    case kProxyLibraryContainer:
+    case kProxyLibraryContainerToo:
+      return pQueryContainerProxy(classId);  // a new container, owned by the caller
+    default:
+      return nullptr;
+  }
+}
