@@ -1,5 +1,6 @@
-// Member access by name through the class's resolution cache, beside a
-// direct std::unordered_map lookup of the same names to their offsets.
+// Member access by name through the class's resolution cache (as a new
+// variable object, and bound in place), beside a direct std::unordered_map
+// lookup of the same names to their offsets.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -82,6 +83,19 @@ void BM_MemberThroughCache(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MemberThroughCache);
+
+// The same member bound in place (no variable object), as readers use it.
+void BM_MemberBindingThroughCache(benchmark::State& state) {
+  SFixture& f = Fixture();
+  int i = 0;
+  for (auto _ : state) {
+    SMemberBinding binding;
+    bBindMemberVariable(f.ref, f.keys[i], &binding, nullptr, false);
+    benchmark::DoNotOptimize(binding.pStorage);
+    i = (i + 1) % kMembers;
+  }
+}
+BENCHMARK(BM_MemberBindingThroughCache);
 
 // The peer: the folded name straight to its offset, and the address (no
 // variable object is made).

@@ -3,16 +3,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "vm/builtins/AttributeList.h"
 #include "vm/classes/ClassReaderContext.h"
 #include "vm/classes/MemberAccessor.h"
 
 CClassDescription::CClassDescription(CClassCatalog* catalog, IClassReaderContext* context, uint32_t identity,
                                      uint32_t displacement) noexcept
-    : m_pCatalog(catalog), m_pReaderContext(context), m_nIdentity(identity), m_nDataDisplacement(displacement) {
-  m_variableCache.bInit(false);
-  m_propertyCache.bInit(false);
-  m_methodCache.bInit(false);
-}
+    : m_pCatalog(catalog), m_pReaderContext(context), m_nIdentity(identity), m_nDataDisplacement(displacement) {}
 
 CClassDescription::~CClassDescription() {
   ReleaseCaches();
@@ -28,11 +25,9 @@ void CClassDescription::Clear() noexcept {
 
 // Each cached accessor loses the count its cache held.
 void CClassDescription::ReleaseCaches() noexcept {
-  for (CStringHashTable* cache : {&m_variableCache, &m_propertyCache, &m_methodCache}) {
-    uint32_t cursor = 0;
-    uintptr_t value = 0;
-    while (cache->bNext(&cursor, &value)) reinterpret_cast<CMemberAccessor*>(value)->Release();
-    cache->bInit(true);
+  for (CAccessorCache* cache : {&m_variableCache, &m_propertyCache, &m_methodCache}) {
+    for (auto& [name, accessor] : *cache) accessor->Release();
+    cache->clear();
   }
 }
 
@@ -63,7 +58,7 @@ CMemberAccessor* CClassDescription::pFindMethodAccessor(const CNameKey& key) noe
   return pResolve(ECache::kMethods, key.key);
 }
 
-CStringHashTable& CClassDescription::CacheTable(ECache cache) noexcept {
+CAccessorCache& CClassDescription::CacheTable(ECache cache) noexcept {
   switch (cache) {
     case ECache::kVariables: return m_variableCache;
     case ECache::kProperties: return m_propertyCache;
@@ -74,7 +69,9 @@ CStringHashTable& CClassDescription::CacheTable(ECache cache) noexcept {
 // Inserts an accessor (whose count the cache now owns) under its name.
 CMemberAccessor* CClassDescription::pCache(ECache cache, CMemberAccessor* accessor) noexcept {
   if (!accessor) return nullptr;
-  if (!CacheTable(cache).bInsert(accessor->pszName(), reinterpret_cast<uintptr_t>(accessor))) {
+  try {
+    CacheTable(cache).emplace(accessor->pszName(), accessor);
+  } catch (...) {
     accessor->Release();
     return nullptr;
   }
@@ -114,21 +111,65 @@ CMemberAccessor* CClassDescription::pResolveOwn(ECache cache, const char16_t* lo
   }
 }
 
+namespace {
+
+// What a composed member of the cache's kind may promote.
+bool bPromotable(int cache, EAccessorKind kind) noexcept {
+  const EAccessorKind own = cache == 0 ? kAccessInstanceVariable : cache == 1 ? kAccessInstanceProperty
+                                                                             : kAccessInstanceMethod;
+  return kind == own || kind == kAccessPromoted;
+}
+
+// The class of a non-static member declared with the composition attribute
+// whose type is an object of a class; null for any other member.
+CClassDescription* pComposedClass(const CVariableEntry* entry) noexcept {
+  if (entry->bStatic() || (entry->type.nCode() & 0xFF) != 37 || !bHasAttribute(entry->pAttributes, kAttrComposition))
+    return nullptr;
+  // Object types of compiled classes designate class descriptions.
+  return static_cast<CClassDescription*>(static_cast<CMemberScope*>(entry->type.pDescription()));
+}
+
+}  // namespace
+
 CMemberAccessor* CClassDescription::pResolve(ECache cache, const char16_t* lookup) noexcept {
-  uintptr_t hit = 0;
-  if (CacheTable(cache).bFind(lookup, &hit, nullptr)) return reinterpret_cast<CMemberAccessor*>(hit);
+  CAccessorCache& table = CacheTable(cache);
+  if (auto hit = table.find(lookup); hit != table.end()) return hit->second;
   if (CMemberAccessor* own = pResolveOwn(cache, lookup)) return pCache(cache, own);
+  if (m_bResolving) return nullptr;
+  m_bResolving = true;
+  CMemberAccessor* found = pResolveInherited(cache, lookup);
+  m_bResolving = false;
+  return found;
+}
+
+// Steps after the own list: the bases, then the composed members.
+CMemberAccessor* CClassDescription::pResolveInherited(ECache cache, const char16_t* lookup) noexcept {
+  CMemberAccessor* promoted = nullptr;  // the first one found in a base
   for (const SBaseLink& link : m_bases) {
     // Bases of class descriptions are class descriptions (the reader links only those).
     auto* base = static_cast<CClassDescription*>(link.pBase);
     CMemberAccessor* found = base->pResolve(cache, lookup);
     if (!found) continue;
+    if (found->nKind() == kAccessPromoted) {
+      if (!promoted)
+        promoted = new (std::nothrow) CMemberAccessor(found->pEntry(), link.nOffset + found->nOffset(), found->pInner());
+      continue;
+    }
+    if (promoted) promoted->Release();
     if (found->nKind() == kAccessInstanceVariable)
       return pCache(cache, pNewAccessor(kAccessInstanceVariable, found->pEntry(), link.nOffset + found->nOffset()));
     found->AddRef();
     return pCache(cache, found);
   }
-  return nullptr;
+  for (CVariableEntry* entry : m_variables) {
+    CClassDescription* composed = pComposedClass(entry);
+    if (!composed) continue;
+    CMemberAccessor* inner = composed->pResolve(cache, lookup);
+    if (!inner || !bPromotable(int(cache), inner->nKind())) continue;
+    if (promoted) promoted->Release();
+    return pCache(cache, new (std::nothrow) CMemberAccessor(entry, m_nBasePartSize, inner));
+  }
+  return pCache(cache, promoted);
 }
 
 CDeferredClassDescription::CDeferredClassDescription(CClassCatalog* catalog, IClassReaderContext* context,
@@ -145,4 +186,13 @@ bool CDeferredClassDescription::bLoad() noexcept {
   m_bLoading = false;
   if (ok) m_block.Clear();
   return ok;
+}
+
+bool CDeferredClassDescription::bWriteClassReference(CBinaryStream& stream) const noexcept {
+  if (!m_registeredName.empty()) return stream.WriteInt32(2) && stream.WriteUtf8Z(m_registeredName);
+  return stream.WriteInt32(1) && stream.WriteStringRecord(Name());
+}
+
+bool CDeferredClassDescription::bWriteRegisteredName(CBinaryStream& stream) const noexcept {
+  return stream.WriteInt32(1) && stream.WriteStringRecord(m_registeredName);
 }

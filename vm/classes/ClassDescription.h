@@ -6,9 +6,10 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "common/binarystream/BinaryStream.h"
-#include "common/containers/StringHashTable.h"
 #include "common/strings/CRefString.h"
 #include "common/text/NameKey.h"
 #include "vm/classes/MemberScope.h"
@@ -18,6 +19,17 @@ class CClassCatalog;
 class CMemberAccessor;
 class CProcedure;
 class IClassReaderContext;
+
+// djb2 over the UTF-16 units of an already folded name.
+struct SFoldedNameHash {
+  size_t operator()(std::u16string_view name) const noexcept {
+    uint32_t h = 5381;
+    for (char16_t c : name) h = h * 33 + c;
+    return h;
+  }
+};
+// A resolution cache: folded name (the accessor's own text) to accessor.
+using CAccessorCache = std::unordered_map<std::u16string_view, CMemberAccessor*, SFoldedNameHash>;
 
 // Reading flag handed down by a code module of format 1 or 2.
 inline constexpr uint32_t kClassReadNarrowTexts = 0x100;
@@ -67,17 +79,19 @@ class CClassDescription : public CMemberScope {
   enum class ECache { kVariables, kProperties, kMethods };
   CMemberAccessor* pResolve(ECache cache, const char16_t* pszLookup) noexcept;
   CMemberAccessor* pResolveOwn(ECache cache, const char16_t* pszLookup) noexcept;
+  CMemberAccessor* pResolveInherited(ECache cache, const char16_t* pszLookup) noexcept;
   CMemberAccessor* pCache(ECache cache, CMemberAccessor* pAccessor) noexcept;
   void ReleaseCaches() noexcept;
-  CStringHashTable& CacheTable(ECache cache) noexcept;
+  CAccessorCache& CacheTable(ECache cache) noexcept;
 
   CClassCatalog* m_pCatalog;
   IClassReaderContext* m_pReaderContext;
-  CStringHashTable m_variableCache{CStringHashTable::kPlainKeys};
-  CStringHashTable m_propertyCache{CStringHashTable::kPlainKeys};
-  CStringHashTable m_methodCache{CStringHashTable::kPlainKeys};
+  CAccessorCache m_variableCache;
+  CAccessorCache m_propertyCache;
+  CAccessorCache m_methodCache;
   std::u16string m_fullName;
   bool m_bFullNameBuilt = false;
+  bool m_bResolving = false;  // guards promotion through classes that compose each other
   CMemberTable m_memberTable;
   uint32_t m_nIdentity;
   uint32_t m_nDataDisplacement;
@@ -91,6 +105,12 @@ class CDeferredClassDescription : public CClassDescription {
 
   CBinaryStream& Block() noexcept { return m_block; }
   const std::u16string& RegisteredName() const noexcept { return m_registeredName; }
+  // Writes the reference to the class: u32 2 and the registered name as
+  // zero-terminated UTF-8 text when a name is registered, else u32 1 and a
+  // string record of the class name.
+  bool bWriteClassReference(CBinaryStream& stream) const noexcept;
+  // Writes u32 1 and a string record of the registered name.
+  bool bWriteRegisteredName(CBinaryStream& stream) const noexcept;
   // Reads the stored block once (a class that uses itself while loading
   // answers true); the block is emptied after a successful read.
   bool bLoad() noexcept;

@@ -1,13 +1,18 @@
 #pragma once
 // CInstance: one instance of a class of the language: a 36-byte header with
 // two counts (the storage count keeps the memory, the object count keeps the
-// object alive), 24 reserved bytes and the member data. This is the part of
-// the instance that object references rely on.
+// object alive), 24 reserved bytes and the member data. It is also the
+// variable object (kind 18) through which values of object type reach it.
 #include <atomic>
 #include <cstdint>
 
+#include "vm/variables/VariableObject.h"
+
 class CClassDescription;
 class CExecContext;
+class CInstance;
+class CInstanceExtensions;
+class IInstanceImplementation;
 class CXError;
 
 // Bits of the instance flags word.
@@ -17,29 +22,45 @@ enum : uint32_t {
   kInstancePlaceholder = 0x4,
 };
 
-// Flags of CInstance::Release.
+// Flags of CInstance::Release (the object-slot flags are handed down).
 enum : uint32_t {
-  kReleaseWeak = 0x1,   // only the storage count is given back
-  kReleaseForce = 0x2,  // destroy even while other object counts remain
+  kReleaseWeak = 0x1,         // only the storage count is given back
+  kReleaseForce = 0x2,        // destroy even while other object counts remain
+  kReleaseComposition = 0x4,  // the holder's owner is removed from the instance's owners
+  kReleaseAssociation = 0x8,  // the instance's association identifier is cleared
+};
+
+// What holds an object slot, asked by composition and association.
+class IInstanceHolder {
+ public:
+  // The identifier of the association the slot stands for; 0 when none.
+  virtual uint32_t nAssociationId() noexcept = 0;
+  // The instance that owns the slot; null when none.
+  virtual CInstance* pOwnerInstance() noexcept = 0;
+
+ protected:
+  ~IInstanceHolder() = default;
 };
 
 // Flag of CInstance::ReleaseExplicit: destroy the object now.
 enum : uint32_t { kReleaseDestroyNow = 0x80000000u };
 
-// Answers of CInstance::nCheckValid.
+// Answers of CInstance::nCheckValid and nCheckObjectValid.
 enum : int32_t {
+  kInstanceNullAccepted = 2,  // null, and the caller accepts it
   kInstanceUsable = 3,
   kInstanceNotUsable = 4,
+  kInstanceGoneAccepted = 5,  // destroyed (or never allocated), and the caller accepts it
 };
 
-// The instance's first operation table.
-class CInstanceOperations {
- public:
-  virtual void ReleaseStorage() noexcept = 0;  // drops one storage count; frees at 0
-
- protected:
-  ~CInstanceOperations() = default;
+// Flags of nCheckObjectValid.
+enum : uint32_t {
+  kCheckIgnoreFailure = 0x2,  // the failure record is not looked at
+  kCheckAcceptNull = 0x4,     // a null or unallocated object is answered, not reported
 };
+
+// Kind number of class instances as variable objects.
+inline constexpr int32_t kVariableKindInstance = 18;
 
 // The second table, 4 bytes into the header: it gives the instance itself.
 class CInstanceSelf {
@@ -51,7 +72,8 @@ class CInstanceSelf {
   ~CInstanceSelf() = default;
 };
 
-class CInstance : public CInstanceOperations, public CInstanceSelf {
+// The object count is the variable object's reference count.
+class CInstance final : public CVariableObject, public CInstanceSelf {
  public:
   static constexpr uint32_t kDataBaseOffset = 36;
   static constexpr uint32_t kReservedSize = 24;
@@ -68,22 +90,94 @@ class CInstance : public CInstanceOperations, public CInstanceSelf {
   // result (1 when none ran). The memory stays while storage counts remain.
   static int32_t Destroy(CInstance* pInstance, CExecContext* pContext) noexcept;
 
-  void ReleaseStorage() noexcept override;
+  void ReleaseStorage() noexcept;  // drops one storage count; frees at 0
 
   void* pSelf() noexcept override { return this; }
-  void AddRef() noexcept;         // one storage and one object count
+  void AddRef() noexcept override;  // one storage and one object count
+  // Gives back one count of each kind, destroying the object at the last one.
+  int32_t Release() noexcept override { return Release(this, 0, nullptr, nullptr); }
   void AddStorageRef() noexcept;  // one storage count
-  static int32_t Release(CInstance* pInstance, uint32_t nFlags, void* pHolder, CExecContext* pContext) noexcept;
+  static int32_t Release(CInstance* pInstance, uint32_t nFlags, IInstanceHolder* pHolder,
+                         CExecContext* pContext) noexcept;
   // Drops the counts of an explicit release; kReleaseDestroyNow destroys
   // the object first. Answers the destruction's result or 1.
   static int32_t ReleaseExplicit(CInstance* pInstance, uint32_t nFlags, CExecContext* pContext) noexcept;
+  // 3 usable; 4 not usable (error 2401 null, 2402 destroyed, or the
+  // placeholder's error); with a non-zero mode a null instance answers 2
+  // and a destroyed one 5 without error. pszName names the class in errors.
   static int32_t nCheckValid(CInstance* pInstance, int32_t nMode, const char16_t* pszName, CXError* pError) noexcept;
+  // The check made before an object of the language is touched: 3 usable;
+  // 4 not usable (error 3301 null, 3302 destroyed, or the recorded failure
+  // with 5770/5798 in front); kCheckAcceptNull answers 2 for null and 5 for
+  // destroyed. pszName names what was used.
+  static int32_t nCheckObjectValid(CInstance* pInstance, uint32_t nFlags, const char16_t* pszName,
+                                   CXError* pError) noexcept;
+
+  // Marks the instance unusable with a copy of the error (level 3, error
+  // 5769 with the two code-position values in front); with bit 0 of the
+  // option a check with flags whose low 16 bits are 1 passes over it.
+  void RecordFailure(uint32_t nOption, const CXError& error, int32_t nPosition1, int32_t nPosition2) noexcept;
+  void DropFailure() noexcept;
+  // True when a recorded failure applies to a check with these flags; the
+  // record is then copied into pError with 5770 (name and class) or 5798
+  // (class) in front.
+  bool bFailed(uint32_t nFlags, const char16_t* pszName, CXError* pError) noexcept;
+
+  // A new instance of the class bound to a component's implementation (the
+  // site registered, its two words kept, one reference taken on it).
+  static CInstance* pCreateFor(CClassDescription* pDescription, IInstanceImplementation* pImplementation) noexcept;
+  // The one instance of an implementation: the registered site's instance
+  // (one more count; a weak one becomes strong when bTakeReference), else a
+  // new instance of the implementation's class. Without bTakeReference a new
+  // instance holds no reference on the implementation and goes with it.
+  // Null when none can be made.
+  static CInstance* pFromImplementation(IInstanceImplementation* pImplementation, bool bTakeReference) noexcept;
+  // Unregisters the site and releases the implementation (with a call block
+  // of the context from interface version 12 on); forgets it and its words.
+  void DetachImplementation(CExecContext* pContext) noexcept;
+  IInstanceImplementation* pImplementation() const noexcept;
+
+  // Composition: the holder's owner instance is kept (one storage count)
+  // in the instance's owner list; association: one identifier per instance.
+  bool bAddOwner(CInstance* pOwner, CXError* pError) noexcept;
+  // The holder's owner joins the owners; error 2433 when it gives none.
+  bool bAddComposition(IInstanceHolder* pHolder, CXError* pError) noexcept;
+  // The holder's identifier becomes the association; error 2433 when it
+  // gives none, 2432 when another identifier is already set.
+  bool bSetAssociation(IInstanceHolder* pHolder, CXError* pError) noexcept;
+  void RemoveOwner(CInstance* pOwner) noexcept;
+  bool bSetAssociation(uint32_t nIdentifier, CXError* pError) noexcept;
+  void ClearAssociation() noexcept;
+  uint32_t nAssociation() const noexcept;
+
+  // The extensions, null until first made; Extensions() makes them (null
+  // when no memory is left).
+  CInstanceExtensions* pExtensions() const noexcept { return m_pExtensions.load(std::memory_order_acquire); }
+  CInstanceExtensions* Extensions() noexcept;
 
   CClassDescription* pDescription() const noexcept { return m_pDescription; }
   uint8_t* pDataBase() noexcept { return reinterpret_cast<uint8_t*>(this) + kDataBaseOffset; }
   uint32_t nFlags() const noexcept { return m_nFlags; }
   int32_t nStorageCount() const noexcept { return m_nStorageCount.load(std::memory_order_relaxed); }
-  int32_t nObjectCount() const noexcept { return m_nObjectCount.load(std::memory_order_relaxed); }
+  int32_t nObjectCount() const noexcept { return m_nRefs.load(std::memory_order_relaxed); }
+
+  // The instance as a variable object.
+  int32_t nGetKind() noexcept override { return kVariableKindInstance; }
+  void GetValueType(CValueType* pOut, CExecContext* pContext) noexcept override;
+  uint16_t nGetTypeCode(CExecContext*) noexcept override { return kInstanceTypeCode; }
+  // A type-111 value referring to the instance (one more count).
+  bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override;
+  // Increment and decrement hold the instance lock.
+  bool bIncrement(CExecContext* pContext, CXError* pError) noexcept override;
+  bool bDecrement(CExecContext* pContext, CXError* pError) noexcept override;
+  IVariable* pDuplicate() noexcept override;
+  CInstance* pGetObject() noexcept override { return this; }
+  void* pGetObjectRef(CExecContext*, void*) noexcept override;
+  const char16_t* pszGetName2() noexcept override;
+  // Destroys the object (when not yet destroyed) and gives back one storage count.
+  void DeleteThis(bool bFree) noexcept override;
+
+  static constexpr uint16_t kInstanceTypeCode = 111;
 
  private:
   explicit CInstance(CClassDescription* pDescription) noexcept : m_pDescription(pDescription) {}
@@ -95,8 +189,7 @@ class CInstance : public CInstanceOperations, public CInstanceSelf {
   uint32_t m_nFlags = 0;
   CClassDescription* m_pDescription = nullptr;
   std::atomic<int32_t> m_nStorageCount{1};
-  std::atomic<int32_t> m_nObjectCount{1};
-  void* m_pExtensions = nullptr;
+  std::atomic<CInstanceExtensions*> m_pExtensions{nullptr};
   CInstance* m_pNext = nullptr;
   CInstance* m_pPrevious = nullptr;
 };

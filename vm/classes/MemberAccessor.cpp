@@ -8,4 +8,7 @@ int32_t CMemberAccessor::Release() noexcept {
   return left;
 }
 
-const char16_t* CMemberAccessor::pszName() const noexcept { return m_pEntry ? m_pEntry->lookupName.c_str() : u""; }
+const char16_t* CMemberAccessor::pszName() const noexcept {
+  if (m_pInner) return m_pInner->pszName();
+  return m_pEntry ? m_pEntry->lookupName.c_str() : u"";
+}

@@ -18,6 +18,7 @@ enum EMemberKind : uint32_t {
   kMemberMethod = 2,
   kMemberConstant = 3,
   kMemberProperty = 12,
+  kMemberNamedItem = 13,  // items of the fifth list that type descriptions fill
 };
 
 // Bits of an entry's flags byte.
@@ -54,6 +55,10 @@ class CVariableEntry : public CMemberEntry {
   ~CVariableEntry() override { type.Release(); }
   CValueType type;      // one reference held
   uint32_t nOffset = 0;  // after the base parts, or in the static block
+  // Lookup form of the name given by the display-name attribute (the name
+  // as written without one); made on first use.
+  std::u16string mappedLookup;
+  bool bMappedLookupMade = false;
 };
 
 struct SMethodOverload {
@@ -91,6 +96,18 @@ class CPropertyEntry : public CMemberEntry {
   uint64_t nCodeId = 0;
   uint32_t nExtra = 0;
 };
+
+// An item found by its name (compared with a key's lookup form) or its number.
+class CNamedItemEntry : public CMemberEntry {
+ public:
+  CNamedItemEntry(CMemberScope* pOwner, std::u16string name, uint32_t nItemNumber, uint8_t nFlags) noexcept
+      : CMemberEntry(pOwner, kMemberNamedItem, std::move(name), nFlags), nNumber(nItemNumber) {}
+  uint32_t nNumber = 0;
+};
+
+// The entry's text for users: the display-name attribute's text when the
+// entry has one, else its name as written.
+std::u16string EntryText(const CMemberEntry& entry);
 
 // Kind words of the constructor and destructor methods.
 inline bool bIsConstructorKind(uint32_t nKindWord) noexcept { return (nKindWord >> 16) == 0x9; }

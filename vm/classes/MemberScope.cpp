@@ -54,6 +54,7 @@ void CMemberScope::Clear() noexcept {
   DeleteAll(m_properties);
   DeleteAll(m_methods);
   DeleteAll(m_constants);
+  DeleteAll(m_namedItems);
   m_pConstructor = nullptr;
   m_pDestructor = nullptr;
 }
@@ -196,4 +197,74 @@ CPropertyEntry* CMemberScope::pOwnProperty(std::u16string_view lookup) const noe
   for (CPropertyEntry* e : m_properties)
     if (e->lookupName == lookup) return e;
   return nullptr;
+}
+
+// The own list first, then each base with the access combined across the link.
+template <class Entry, class Match>
+Entry* CMemberScope::pFindWithAccess(std::vector<Entry*> CMemberScope::*list, const Match& match,
+                                     uint8_t* access) noexcept {
+  for (Entry* e : this->*list) {
+    if (!match(*e)) continue;
+    *access = CombineMemberAccess(*access, e->nFlags);
+    return e;
+  }
+  const uint8_t given = *access;
+  for (const SBaseLink& link : m_bases) {
+    *access = CombineBaseAccess(given, link.nAccess);
+    if (Entry* e = link.pBase->pFindWithAccess(list, match, access)) return e;
+  }
+  *access = given;
+  return nullptr;
+}
+
+CNamedItemEntry* CMemberScope::pFindNamedItem(const CNameKey& key, uint8_t* access) noexcept {
+  const std::u16string_view lookup(key.key);
+  return pFindWithAccess(&CMemberScope::m_namedItems, [&](const CNamedItemEntry& e) { return e.name == lookup; },
+                         access);
+}
+
+CNamedItemEntry* CMemberScope::pFindNamedItemByNumber(uint32_t number, uint8_t* access) noexcept {
+  return pFindWithAccess(&CMemberScope::m_namedItems, [&](const CNamedItemEntry& e) { return e.nNumber == number; },
+                         access);
+}
+
+namespace {
+
+const std::u16string& MappedLookup(CVariableEntry& entry) {
+  if (!entry.bMappedLookupMade) {
+    std::u16string text;
+    entry.mappedLookup = entry.pAttributes && entry.pAttributes->bText(kAttrDisplayName, &text)
+                             ? LookupName(text)
+                             : entry.lookupName;
+    entry.bMappedLookupMade = true;
+  }
+  return entry.mappedLookup;
+}
+
+}  // namespace
+
+CVariableEntry* CMemberScope::pFindVariableByMappedName(const CNameKey& key, uint32_t* offset) noexcept {
+  const std::u16string_view lookup(key.key);
+  try {
+    for (CVariableEntry* e : m_variables) {
+      if (MappedLookup(*e) != lookup) continue;
+      *offset = e->bStatic() ? e->nOffset : e->nOffset + m_nBasePartSize;
+      return e;
+    }
+  } catch (...) {
+    return nullptr;
+  }
+  for (const SBaseLink& link : m_bases) {
+    if (CVariableEntry* e = link.pBase->pFindVariableByMappedName(key, offset)) {
+      if (!e->bStatic()) *offset += link.nOffset;
+      return e;
+    }
+  }
+  return nullptr;
+}
+
+std::u16string CMemberScope::Text() const {
+  std::u16string text;
+  if (m_pAttributes && m_pAttributes->bText(kAttrDisplayName, &text)) return text;
+  return m_name;
 }

@@ -53,6 +53,7 @@ class CMemberScope : public IValueTypeDescription {
   std::vector<CPropertyEntry*> m_properties;
   std::vector<CMethodEntry*> m_methods;
   std::vector<CConstantEntry*> m_constants;
+  std::vector<CNamedItemEntry*> m_namedItems;
   CMethodEntry* m_pConstructor = nullptr;
   CMethodEntry* m_pDestructor = nullptr;
 
@@ -70,6 +71,16 @@ class CMemberScope : public IValueTypeDescription {
                                 uint8_t* pSetterAccess, bool bByWrittenName) noexcept;
   CConstantEntry* pFindConstant(const CNameKey& key, uint8_t* pAccess, bool bByWrittenName) noexcept;
   CMethodEntry* pFindMethod(const CNameKey& key, uint8_t* pAccess) noexcept;
+  // Named items by the key's lookup form or by number, with access.
+  CNamedItemEntry* pFindNamedItem(const CNameKey& key, uint8_t* pAccess) noexcept;
+  CNamedItemEntry* pFindNamedItemByNumber(uint32_t nNumber, uint8_t* pAccess) noexcept;
+
+  // A variable whose mapped name (display-name attribute, else the name as
+  // written; folded) equals the key's lookup form, in this scope or its
+  // bases; *pOffset gets its offset from the start of this scope's data.
+  CVariableEntry* pFindVariableByMappedName(const CNameKey& key, uint32_t* pOffset) noexcept;
+  // The class's text for users: its display-name attribute, else its name.
+  std::u16string Text() const;
 
   // A variable by lookup name with its address: a static member's offset in
   // its declaring scope's static block, an instance member's offset from the
@@ -92,6 +103,9 @@ class CMemberScope : public IValueTypeDescription {
  private:
   CVariableEntry* pLocateVariable(std::u16string_view lookup, uint32_t* pAddress,
                                   CMemberScope** ppDeclaring) noexcept;
+
+  template <class Entry, class Match>
+  Entry* pFindWithAccess(std::vector<Entry*> CMemberScope::*list, const Match& match, uint8_t* pAccess) noexcept;
 
   std::u16string m_name;
   std::u16string m_secondName;

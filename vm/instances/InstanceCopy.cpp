@@ -5,13 +5,17 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/ClassReaderContext.h"
+#include "vm/builtins/AttributeList.h"
 #include "vm/classes/Instance.h"
+#include "vm/instances/InstanceExtensions.h"
+#include "vm/instances/InstanceLock.h"
 #include "vm/dictionary/FoldedName.h"
 #include "vm/variables/Variable.h"
 
 namespace {
 
 constexpr uint32_t kErrIncompatibleClasses = 2406;
+constexpr uint32_t kErrNoMemory = 1063;
 
 // The member data of the part a node designates (the root part without one).
 uint8_t* pPartData(CInstance* instance, const CMemberTable* node) noexcept {
@@ -48,11 +52,24 @@ bool bCopyMembers(CMemberScope* scope, uint8_t* target, uint8_t* source, void* o
   return true;
 }
 
+// A class with the extensions attribute copies the source's extensions too.
+bool bCopyExtensions(const CClassDescription* cls, CInstance* target, const CInstance* source,
+                     CXError* error) noexcept {
+  const CInstanceExtensions* from = source->pExtensions();
+  if (!from || !bHasAttribute(cls->m_pAttributes, kAttrExtensions)) return true;
+  CInstanceExtensions* to = target->Extensions();
+  if (to && to->bCopyFrom(*from)) return true;
+  if (error) error->SetError(VmModuleInfo(), kErrNoMemory);
+  return false;
+}
+
 }  // namespace
 
 bool bCopyFrom(CClassDescription* cls, CInstance* target, CMemberTable* targetNode, CInstance* source,
                CMemberTable* sourceNode, CExecContext* context, CXError* error) noexcept {
   if (target == source) return true;
+  CInstanceLock lock(target, source);
+  if (!bCopyExtensions(cls, target, source, error)) return false;
   return bCopyMembers(cls, pPartData(target, targetNode), pPartData(source, sourceNode),
                       static_cast<CInstanceSelf*>(target), context, error);
 }

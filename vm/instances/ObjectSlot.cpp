@@ -1,11 +1,14 @@
 #include "vm/instances/ObjectSlot.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "vm/classes/ClassDescription.h"
+#include "vm/builtins/AttributeList.h"
 #include "vm/classes/Instance.h"
+#include "vm/instances/InstanceProcedures.h"
 
 namespace {
 
@@ -32,6 +35,16 @@ const char16_t* ClassName(const CClassDescription* description) noexcept {
   return description ? description->Name().c_str() : u"";
 }
 
+std::atomic<bool> gbNewSlotsFixed{false};
+
+uint32_t nNewSlotFlags(const CAttributeList* attributes) noexcept {
+  uint32_t flags = gbNewSlotsFixed.load(std::memory_order_relaxed) ? uint32_t(kSlotFixed) : 0u;
+  if (bHasAttribute(attributes, kAttrFixed)) flags |= kSlotFixed;
+  if (bHasAttribute(attributes, kAttrComposition)) flags |= kSlotComposition;
+  if (bHasAttribute(attributes, kAttrAssociation)) flags |= kSlotAssociation;
+  return flags;
+}
+
 }  // namespace
 
 CInstance* CObjectSlot::pInstance() const noexcept { return ReadWord<CInstance*>(m_pBytes); }
@@ -53,16 +66,48 @@ void CObjectSlot::TakeCount(CInstance* instance) const noexcept {
 
 // The new count is taken before the old one is given back, so storing the
 // instance the slot already holds cannot free it on the way.
-bool CObjectSlot::bAssignUnchecked(CInstance* instance, CMemberTable* node, CExecContext* context) noexcept {
+bool CObjectSlot::bAssignUnchecked(CInstance* instance, CMemberTable* node, CExecContext* context,
+                                   IInstanceHolder* holder) noexcept {
   if (instance) TakeCount(instance);
   CInstance* old = pInstance();
   Store(instance, instance ? node : nullptr);
-  CInstance::Release(old, nFlags(), nullptr, context);
+  CInstance::Release(old, nFlags(), holder, context);
+  return true;
+}
+
+bool CObjectSlot::bRegister(CInstance* instance, IInstanceHolder* holder, CXError* error) noexcept {
+  if ((nFlags() & kSlotComposition) && !instance->bAddComposition(holder, error)) return false;
+  if ((nFlags() & kSlotAssociation) && !instance->bSetAssociation(holder, error)) return false;
+  return true;
+}
+
+bool CObjectSlot::bNew(CClassDescription* description, bool callConstructor, const char16_t* name,
+                       const CAttributeList* attributes, IInstanceHolder* holder, CExecContext* context,
+                       CXError* error) noexcept {
+  CInstance* old = pInstance();
+  const uint32_t oldFlags = nFlags();
+  Store(nullptr, nullptr);
+  CInstance::Release(old, oldFlags, holder, context);
+  SetFlags(nNewSlotFlags(attributes));
+
+  CInstance* instance = CInstance::pCreate(description, context, name, error);
+  if (!instance) return false;
+  IInstanceProcedures* runner = pInstanceProcedures();
+  if (callConstructor && runner && !runner->bConstruct(instance, context, error)) {
+    CInstance::Release(instance, 0, nullptr, context);
+    return false;
+  }
+  if (!bRegister(instance, holder, error)) {
+    CInstance::Release(instance, 0, nullptr, context);
+    return false;
+  }
+  // The slot takes over the creation counts.
+  Store(instance, &description->MemberTable());
   return true;
 }
 
 bool CObjectSlot::bAssign(const CClassDescription* declared, CMemberTable* sourceTable, CInstance* instance,
-                          CExecContext* context, CXError* error) noexcept {
+                          CExecContext* context, CXError* error, IInstanceHolder* holder) noexcept {
   if (nFlags() & kSlotFixed) {
     if (!bGone(instance)) {
       if (error) error->SetError(VmModuleInfo(), kErrFixedSlot);
@@ -73,7 +118,7 @@ bool CObjectSlot::bAssign(const CClassDescription* declared, CMemberTable* sourc
     CInstance::ReleaseExplicit(old, nFlags() | kReleaseDestroyNow, context);
     return true;
   }
-  if (bGone(instance)) return bAssignUnchecked(nullptr, nullptr, context);
+  if (bGone(instance)) return bAssignUnchecked(nullptr, nullptr, context, holder);
 
   CClassDescription* actual = instance->pDescription();
   CMemberTable* root = actual ? &actual->MemberTable() : nullptr;
@@ -88,5 +133,11 @@ bool CObjectSlot::bAssign(const CClassDescription* declared, CMemberTable* sourc
     if (error) error->SetError(VmModuleInfo(), kErrIncompatibleClasses, ClassName(declared), ClassName(actual));
     return false;
   }
-  return bAssignUnchecked(instance, node, context);
+  // The instance already held is registered already.
+  if (instance == pInstance()) return bAssignUnchecked(instance, node, context);
+  if (!bRegister(instance, holder, error)) return false;
+  return bAssignUnchecked(instance, node, context, holder);
 }
+
+void SetNewObjectSlotsFixed(bool fixed) noexcept { gbNewSlotsFixed.store(fixed, std::memory_order_relaxed); }
+bool bNewObjectSlotsFixed() noexcept { return gbNewSlotsFixed.load(std::memory_order_relaxed); }

@@ -6,9 +6,11 @@
 // memcpy through this view.
 #include <cstdint>
 
+class CAttributeList;
 class CClassDescription;
 class CExecContext;
 class CInstance;
+class IInstanceHolder;
 class CMemberTable;
 class CXError;
 
@@ -33,7 +35,17 @@ class CObjectSlot {
 
   // Stores the instance (counted as the flags say) and its node after
   // releasing the old instance; no class check.
-  bool bAssignUnchecked(CInstance* pInstance, CMemberTable* pNode, CExecContext* pContext) noexcept;
+  bool bAssignUnchecked(CInstance* pInstance, CMemberTable* pNode, CExecContext* pContext,
+                        IInstanceHolder* pHolder = nullptr) noexcept;
+
+  // Creates an instance of the class into the slot (the old one released):
+  // slot flags from the fixed-slot option and the attributes (fixed,
+  // composition, association), the constructor run when asked, the
+  // composition or association registered with the holder. False on any
+  // failure, the slot then empty.
+  bool bNew(CClassDescription* pDescription, bool bCallConstructor, const char16_t* pszName,
+            const CAttributeList* pAttributes, IInstanceHolder* pHolder, CExecContext* pContext,
+            CXError* pError) noexcept;
 
   // Stores an instance seen as the declared class (null: any class, seen
   // through its own root). The node is searched in pSourceTable first, then
@@ -41,12 +53,19 @@ class CObjectSlot {
   // slot. An instance of an unrelated class is refused with error 2406 and
   // the slot keeps its old content; a fixed slot refuses any instance with
   // error 2426 and, given none, destroys its old object at once.
+  // A composition or association slot then registers with the holder.
   bool bAssign(const CClassDescription* pDeclared, CMemberTable* pSourceTable, CInstance* pInstance,
-               CExecContext* pContext, CXError* pError) noexcept;
+               CExecContext* pContext, CXError* pError, IInstanceHolder* pHolder = nullptr) noexcept;
 
  private:
   void Store(CInstance* pInstance, CMemberTable* pNode) noexcept;
+  bool bRegister(CInstance* pInstance, IInstanceHolder* pHolder, CXError* pError) noexcept;
   void TakeCount(CInstance* pInstance) const noexcept;
 
   uint8_t* m_pBytes;
 };
+
+// The virtual machine's option that makes slots filled by CObjectSlot::bNew
+// start as fixed.
+void SetNewObjectSlotsFixed(bool bFixed) noexcept;
+bool bNewObjectSlotsFixed() noexcept;

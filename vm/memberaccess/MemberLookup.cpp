@@ -9,6 +9,7 @@
 #include "vm/classes/ClassReaderContext.h"
 #include "vm/classes/Instance.h"
 #include "vm/classes/MemberAccessor.h"
+#include "vm/instances/ObjectSlot.h"
 #include "vm/variables/Variable.h"
 
 namespace {
@@ -68,6 +69,32 @@ CVariable* pBind(const CVariableEntry* entry, void* storage, void* owner, const 
   return variable;
 }
 
+// The address of an instance member found through a node: data base +
+// entry offset + displacement + accessor offset + node offset.
+uint8_t* pMemberAddress(const CObjectRef& ref, const CMemberTable* node, const CMemberAccessor* accessor) noexcept {
+  auto* data = static_cast<uint8_t*>(ref.pGetData());
+  if (!data) return nullptr;
+  auto* entry = static_cast<const CVariableEntry*>(accessor->pEntry());
+  return data + entry->nOffset + node->pDescription()->nDataDisplacement() + accessor->nOffset() + node->nDataOffset();
+}
+
+// Composed members may hold each other; a chain this long is a cycle.
+constexpr int kMaxComposedHops = 64;
+
+// Moves an uncounted reference onto the instance in the composed member's
+// object slot, seen through the slot's node; false when that instance is
+// not usable (error set).
+bool bEnterComposed(CObjectRef& ref, const CMemberTable* node, const CMemberAccessor* accessor,
+                    CXError* error) noexcept {
+  uint8_t* address = pMemberAddress(ref, node, accessor);
+  if (!address) return false;
+  CObjectSlot slot(address);
+  CInstance* instance = slot.pInstance();
+  if (CInstance::nCheckValid(instance, 0, nullptr, error) != kInstanceUsable) return false;
+  ref = CObjectRef{kRefInstance, instance, instance->pDescription(), slot.pNode()};
+  return true;
+}
+
 void* pStaticAddress(const CClassDescription* declaring, uint32_t offset) noexcept {
   return declaring && declaring->m_pStaticData ? declaring->m_pStaticData + offset : nullptr;
 }
@@ -88,62 +115,92 @@ int32_t CPropertyProxy::Release() noexcept {
   return left;
 }
 
-CVariable* pGetMemberVariable(const CObjectRef& ref, const CNameKey& key, CXError* error, bool allowStatic) noexcept {
-  CMemberTable* node = nullptr;
-  CMemberAccessor* accessor = pWalk(ref, ECache::kVariables, key, &node);
-  if (!accessor) {
-    SetNameError(error, kErrVariableNotFound, key, ref);
-    return nullptr;
-  }
-  auto* entry = static_cast<CVariableEntry*>(accessor->pEntry());
-  if (accessor->nKind() == kAccessStaticVariable) {
-    if (!allowStatic) {
-      SetNameError(error, kErrStaticNotAllowed, key, ref);
-      return nullptr;
+bool bBindMemberVariable(const CObjectRef& given, const CNameKey& key, SMemberBinding* out, CXError* error,
+                         bool allowStatic) noexcept {
+  CObjectRef ref{given.nKind, given.pObject, given.pDescription, given.pMemberTable};
+  for (int hop = 0; hop < kMaxComposedHops; ++hop) {
+    CMemberTable* node = nullptr;
+    CMemberAccessor* accessor = pWalk(ref, ECache::kVariables, key, &node);
+    if (!accessor) break;
+    auto* entry = static_cast<CVariableEntry*>(accessor->pEntry());
+    switch (accessor->nKind()) {
+      case kAccessStaticVariable:
+        if (!allowStatic) {
+          SetNameError(error, kErrStaticNotAllowed, key, ref);
+          return false;
+        }
+        *out = {pStaticAddress(pDeclaringClass(entry), entry->nOffset), entry, nullptr};
+        return out->pStorage != nullptr;
+      case kAccessInstanceVariable: {
+        void* owner = nullptr;
+        if (ref.nKind == kRefInstance) owner = static_cast<CInstanceSelf*>(static_cast<CInstance*>(ref.pObject));
+        *out = {pMemberAddress(ref, node, accessor), entry, owner};
+        return out->pStorage != nullptr;
+      }
+      case kAccessPromoted:
+        if (!bEnterComposed(ref, node, accessor, error)) return false;
+        continue;
+      default:
+        break;
     }
-    return pBind(entry, pStaticAddress(pDeclaringClass(entry), entry->nOffset), nullptr, nullptr);
+    break;
   }
-  auto* data = static_cast<uint8_t*>(ref.pGetData());
-  if (!data) return nullptr;
-  data += entry->nOffset + node->pDescription()->nDataDisplacement() + accessor->nOffset() + node->nDataOffset();
-  void* owner = nullptr;
-  if (ref.nKind == kRefInstance)
-    owner = static_cast<CInstanceSelf*>(static_cast<CInstance*>(ref.pObject));
-  return pBind(entry, data, owner, nullptr);
+  SetNameError(error, kErrVariableNotFound, key, ref);
+  return false;
 }
 
-CPropertyProxy* pGetProperty(const CObjectRef& ref, const CNameKey& key, uint64_t callerPosition,
+CVariable* pGetMemberVariable(const CObjectRef& ref, const CNameKey& key, CXError* error, bool allowStatic) noexcept {
+  SMemberBinding binding;
+  if (!bBindMemberVariable(ref, key, &binding, error, allowStatic)) return nullptr;
+  return pBind(binding.pEntry, binding.pStorage, binding.pOwner, nullptr);
+}
+
+CPropertyProxy* pGetProperty(const CObjectRef& given, const CNameKey& key, uint64_t callerPosition,
                              CXError* error) noexcept {
-  CMemberTable* node = nullptr;
-  CMemberAccessor* accessor = pWalk(ref, ECache::kProperties, key, &node);
-  if (!accessor) {
-    SetNameError(error, kErrPropertyNotFound, key, ref);
-    return nullptr;
+  CObjectRef ref{given.nKind, given.pObject, given.pDescription, given.pMemberTable};
+  for (int hop = 0; hop < kMaxComposedHops; ++hop) {
+    CMemberTable* node = nullptr;
+    CMemberAccessor* accessor = pWalk(ref, ECache::kProperties, key, &node);
+    if (!accessor) break;
+    if (accessor->nKind() == kAccessPromoted) {
+      if (!bEnterComposed(ref, node, accessor, error)) return nullptr;
+      continue;
+    }
+    auto* entry = static_cast<CPropertyEntry*>(accessor->pEntry());
+    if (callerPosition != kNoCallerPosition && callerPosition == entry->nCodeId) return nullptr;
+    if (accessor->nKind() == kAccessStaticProperty)
+      return new (std::nothrow) CPropertyProxy(pDeclaringClass(entry), entry);
+    SPropertySlot* slot = node->pGetPropertySlot(entry, accessor->nIndex());
+    if (!slot) break;
+    return new (std::nothrow) CPropertyProxy(ref, slot->override.pEntry ? &slot->override : &slot->own);
   }
-  auto* entry = static_cast<CPropertyEntry*>(accessor->pEntry());
-  if (callerPosition != kNoCallerPosition && callerPosition == entry->nCodeId) return nullptr;
-  if (accessor->nKind() == kAccessStaticProperty)
-    return new (std::nothrow) CPropertyProxy(pDeclaringClass(entry), entry);
-  SPropertySlot* slot = node->pGetPropertySlot(entry, accessor->nIndex());
-  if (!slot) {
-    SetNameError(error, kErrPropertyNotFound, key, ref);
-    return nullptr;
-  }
-  return new (std::nothrow) CPropertyProxy(ref, slot->override.pEntry ? &slot->override : &slot->own);
+  SetNameError(error, kErrPropertyNotFound, key, ref);
+  return nullptr;
 }
 
 CProcedure* pGetMethod(CObjectRef& ref, const CNameKey& key, bool noVirtual, CXError* error) noexcept {
-  CMemberTable* node = nullptr;
-  CMemberAccessor* accessor = pWalk(ref, ECache::kMethods, key, &node);
-  if (!accessor || accessor->nKind() != kAccessInstanceMethod) {
-    SetNameError(error, kErrMethodNotFound, key, ref);
-    return nullptr;
+  for (int hop = 0; hop < kMaxComposedHops; ++hop) {
+    CMemberTable* node = nullptr;
+    CMemberAccessor* accessor = pWalk(ref, ECache::kMethods, key, &node);
+    if (accessor && accessor->nKind() == kAccessPromoted) {
+      // The caller's reference becomes a counted one to the composed instance.
+      CObjectRef embedded = ref;
+      if (!bEnterComposed(embedded, node, accessor, error)) return nullptr;
+      CObjectRef counted;
+      CObjectRef::Copy(counted, embedded);
+      ref.Release(nullptr);
+      ref = counted;
+      continue;
+    }
+    if (!accessor || accessor->nKind() != kAccessInstanceMethod) break;
+    CMemberTable* found = nullptr;
+    CProcedure* procedure = node->pGetMethodProcedure(static_cast<CMethodEntry*>(accessor->pEntry()),
+                                                      accessor->nIndex(), noVirtual, &found);
+    if (procedure && found) ref.pMemberTable = found;
+    return procedure;
   }
-  CMemberTable* found = nullptr;
-  CProcedure* procedure = node->pGetMethodProcedure(static_cast<CMethodEntry*>(accessor->pEntry()),
-                                                    accessor->nIndex(), noVirtual, &found);
-  if (procedure && found) ref.pMemberTable = found;
-  return procedure;
+  SetNameError(error, kErrMethodNotFound, key, ref);
+  return nullptr;
 }
 
 CProcedure* pGetPropertyAccessor(CObjectRef& ref, const CNameKey& key, uint32_t accessorKind, bool noOverride,

@@ -56,8 +56,25 @@ class CPropertyProxy {
   SPropertyRecord* m_pRecord = nullptr;
 };
 
-// A new variable bound to the member's storage; null with error 2405 (not
-// found) or 2417 (a static member where statics are not allowed).
+// Where a member variable of an object lives: its storage, its entry (value
+// type and names) and the owner to record for it (the instance's second
+// interface, null for statics and raw data).
+struct SMemberBinding {
+  void* pStorage = nullptr;
+  const CVariableEntry* pEntry = nullptr;
+  void* pOwner = nullptr;
+};
+
+// Resolves a member variable without making a variable object, for callers
+// that read or write the storage in place. False with error 2405 (not
+// found) or 2417 (a static member where statics are not allowed), or when
+// the member has no storage (a static block not made, an unusable composed
+// instance).
+bool bBindMemberVariable(const CObjectRef& ref, const CNameKey& key, SMemberBinding* pOut, CXError* pError,
+                         bool bAllowStatic) noexcept;
+
+// A new variable bound to the member's storage; null on the failures of
+// bBindMemberVariable.
 CVariable* pGetMemberVariable(const CObjectRef& ref, const CNameKey& key, CXError* pError, bool bAllowStatic) noexcept;
 
 // A new property proxy; null with error 2422 when the name is no property.

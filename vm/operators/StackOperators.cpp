@@ -1,5 +1,6 @@
 #include "vm/operators/StackOperators.h"
 
+#include <atomic>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -22,6 +23,15 @@ enum : int { kNotHandled = 0, kHandled = 1, kRetry = 2, kFailed = 3 };
 
 constexpr uint16_t kNullInt32 = 8 | 0x0100;
 
+std::atomic<const SOperandServices*> gpServices{nullptr};
+
+// The installed service, or null.
+template <class F>
+F Service(F SOperandServices::*pMember) {
+  const SOperandServices* pServices = gpServices.load(std::memory_order_acquire);
+  return pServices ? pServices->*pMember : nullptr;
+}
+
 void* pPointerOf(const CStackEntry& e) { return e.pPointer(); }
 
 bool bIsObjectRef(const CStackEntry& e) { return e.nKind() == 111; }
@@ -39,9 +49,14 @@ int nResolveOperands(CExecContext* pContext, CStackEntry& first, CStackEntry& se
 }
 
 // Object identity: a null instance equals only a null object reference. A
-// present instance is compared through its value (resolution).
-int nObjectOperandEqual(void* pInstance, const CStackEntry& other, int32_t* pResult) {
-  if (pInstance) return kNotHandled;
+// present instance asks its class's own equality, else it is compared
+// through its value (resolution).
+int nObjectOperandEqual(CExecContext* pContext, void* pInstance, CStackEntry& other, int32_t* pResult,
+                        CXError* pError) {
+  if (pInstance) {
+    auto pfnEqual = Service(&SOperandServices::nInstanceEqual);
+    return pfnEqual ? pfnEqual(pContext, pInstance, other, pResult, pError) : kNotHandled;
+  }
   if (!bIsObjectRef(other)) return kNotHandled;
   *pResult = pPointerOf(other) == nullptr;
   return kHandled;
@@ -81,15 +96,29 @@ int nSpecialOperandsEqual(CExecContext* pContext, CStackEntry& a, CStackEntry& b
     return kHandled;
   }
   if (bIsObjectRef(a)) {
-    if (int r = nObjectOperandEqual(pPointerOf(a), b, pResult)) return r;
+    if (int r = nObjectOperandEqual(pContext, pPointerOf(a), b, pResult, pError)) return r;
   }
   if (bIsObjectRef(b)) {
-    if (int r = nObjectOperandEqual(pPointerOf(b), a, pResult)) return r;
+    if (int r = nObjectOperandEqual(pContext, pPointerOf(b), a, pResult, pError)) return r;
   }
-  // An absent enumeration or combination value equals 0.
+  // Enumeration and combination values against 0: an absent value is equal;
+  // an enumeration whose description marks it as the empty value is not; a
+  // combination holding no option is.
   for (const auto& [pValue, pOther] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
     const uint16_t nKind = pValue->nKind();
-    if ((nKind == 135 || nKind == 136) && bIsZeroInt32(*pOther) && !pPointerOf(*pValue)) {
+    if ((nKind != 135 && nKind != 136) || !bIsZeroInt32(*pOther)) continue;
+    void* pObject = pPointerOf(*pValue);
+    if (!pObject) {
+      *pResult = 1;
+      return kHandled;
+    }
+    auto pfnEmptyEnum = Service(&SOperandServices::bEnumerationIsEmptyValue);
+    if (nKind == 135 && pfnEmptyEnum && pfnEmptyEnum(pObject)) {
+      *pResult = 0;
+      return kHandled;
+    }
+    auto pfnEmptyCombination = Service(&SOperandServices::bCombinationIsEmpty);
+    if (nKind == 136 && pfnEmptyCombination && pfnEmptyCombination(pObject)) {
       *pResult = 1;
       return kHandled;
     }
@@ -97,15 +126,31 @@ int nSpecialOperandsEqual(CExecContext* pContext, CStackEntry& a, CStackEntry& b
   return nResolveOperands(pContext, a, b, pError);
 }
 
-// Ordering of an absent enumeration value against 0 (the same); other
-// pairs are resolved.
+// An enumeration value against 0 when it is absent or marks the empty
+// value: 0 for an absent one, else 1 (-1 in the mirror case).
+bool bEnumerationAgainstZero(const CStackEntry& value, const CStackEntry& zero, int32_t nSign, int32_t* pOrder) {
+  if (value.nKind() != 135 || !bIsZeroInt32(zero)) return false;
+  void* pObject = pPointerOf(value);
+  auto pfnEmptyEnum = Service(&SOperandServices::bEnumerationIsEmptyValue);
+  if (pObject && !(pfnEmptyEnum && pfnEmptyEnum(pObject))) return false;
+  *pOrder = pObject ? nSign : 0;
+  return true;
+}
+
+// Two enumeration values by their places in their list; an enumeration
+// value against 0; other pairs are resolved.
 int nSpecialOperandsOrder(CExecContext* pContext, CStackEntry& first, CStackEntry& second, int32_t* pOrder,
                           CXError* pError) {
-  if ((first.nKind() == 135 && bIsZeroInt32(second) && !pPointerOf(first)) ||
-      (second.nKind() == 135 && bIsZeroInt32(first) && !pPointerOf(second))) {
-    *pOrder = 0;
-    return kHandled;
+  if (first.nKind() == 135 && second.nKind() == 135) {
+    auto pfnCompare = Service(&SOperandServices::bCompareEnumPositions);
+    if (pPointerOf(first) == pPointerOf(second)) {
+      *pOrder = 0;
+      return kHandled;
+    }
+    return pfnCompare && pfnCompare(pPointerOf(first), pPointerOf(second), pOrder) ? kHandled : kNotHandled;
   }
+  if (bEnumerationAgainstZero(first, second, 1, pOrder) || bEnumerationAgainstZero(second, first, -1, pOrder))
+    return kHandled;
   return nResolveOperands(pContext, first, second, pError);
 }
 
@@ -180,8 +225,24 @@ void StoreResult(CStackEntry& result, uint16_t nType, CStackEntry* pOut) {
   pOut->Move(result);
 }
 
+// Two combinations that the addition refuses are united: the first
+// operand's combination moves into the result.
+bool bUniteCombinations(CStackEntry& a, CStackEntry& b, CStackEntry* pOut) {
+  auto pfnUnion = Service(&SOperandServices::bCombinationUnion);
+  if (a.nKind() != 136 || b.nKind() != 136 || !pfnUnion || !pfnUnion(pPointerOf(a), pPointerOf(b))) return false;
+  CStackEntry result{};
+  result.Put(pPointerOf(a));
+  a.Put<void*>(nullptr);
+  StoreResult(result, 136, pOut);
+  pOut->m_nOwns = 1;
+  return true;
+}
+
+// The retry loop of an arithmetic operator; pfnRefused may still produce a
+// result from a refused pair before the operands are resolved.
 int nRunArithmetic(CExecContext* pContext, PFN_Arithmetic pOperation, const char16_t* pszOperator, CStackEntry& a,
-                   CStackEntry& b, CStackEntry* pOut, uint32_t nOptions, CXError* pError) {
+                   CStackEntry& b, CStackEntry* pOut, uint32_t nOptions, CXError* pError,
+                   bool (*pfnRefused)(CStackEntry&, CStackEntry&, CStackEntry*) = nullptr) {
   for (;;) {
     CStackEntry result{};
     uint16_t nType = 0;
@@ -192,6 +253,7 @@ int nRunArithmetic(CExecContext* pContext, PFN_Arithmetic pOperation, const char
       StoreResult(result, nType, pOut);
       return 1;
     }
+    if (pfnRefused && pfnRefused(a, b, pOut)) return 1;
     const int r = nResolveOperands(pContext, b, a, pError);
     if (r == kNotHandled)
       return ReportOperatorError(pContext, pError, pszOperator, nCode, a.m_type, &a, b.m_type, &b);
@@ -238,6 +300,10 @@ int nRunUnary(CExecContext* pContext, CStackEntry& a, CXError* pError, Run run) 
 }
 
 }  // namespace
+
+void SetOperandServices(const SOperandServices* pServices) noexcept {
+  gpServices.store(pServices, std::memory_order_release);
+}
 
 int bStackEntriesEqual(CExecContext* pContext, CStackEntry& a, CStackEntry& b, int32_t* pResult,
                        const char16_t* pszOperator, bool* pbNull, CXError* pError) noexcept {
@@ -305,7 +371,7 @@ int bStackEntryNegate(CExecContext* pContext, CStackEntry& a, CStackEntry* pOut,
 }
 
 int bStackEntriesAdd(CExecContext* pContext, CStackEntry& a, CStackEntry& b, CStackEntry* pOut, CXError* pError) noexcept {
-  return nRunArithmetic(pContext, nAdditionEx, u"+", a, b, pOut, kConvConsumeBuffer, pError);
+  return nRunArithmetic(pContext, nAdditionEx, u"+", a, b, pOut, kConvConsumeBuffer, pError, bUniteCombinations);
 }
 
 int bStackEntriesSubtract(CExecContext* pContext, CStackEntry& a, CStackEntry& b, CStackEntry* pOut,

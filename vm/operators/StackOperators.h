@@ -52,3 +52,24 @@ int bStackEntriesSubtract(CExecContext* pContext, CStackEntry& a, CStackEntry& b
                           CXError* pError) noexcept;
 int bStackEntriesMultiply(CExecContext* pContext, CStackEntry& a, CStackEntry& b, CStackEntry* pOut,
                           CXError* pError) noexcept;
+
+// What the operators ask of the layers that own class instances,
+// enumerations and combinations; each layer installs its part at start-up.
+struct SOperandServices {
+  // A present class instance compared with another operand by its class's
+  // own equality: 0 not handled (the operands are then resolved), 1 the
+  // result was written, 3 failed with the error set.
+  int (*nInstanceEqual)(CExecContext* pContext, void* pInstance, CStackEntry& other, int32_t* pResult,
+                        CXError* pError) noexcept;
+  // Whether an enumeration value's description carries its empty-value flag.
+  bool (*bEnumerationIsEmptyValue)(const void* pEnumeration) noexcept;
+  // Order of two enumeration values by their places in their list; false
+  // when they cannot be ordered.
+  bool (*bCompareEnumPositions)(const void* pFirst, const void* pSecond, int32_t* pOrder) noexcept;
+  // Whether a combination value holds no option.
+  bool (*bCombinationIsEmpty)(const void* pCombination) noexcept;
+  // Unites the second combination into the first; false on failure.
+  bool (*bCombinationUnion)(void* pFirst, const void* pSecond) noexcept;
+};
+// Installs the services (null: none); members left null are not used.
+void SetOperandServices(const SOperandServices* pServices) noexcept;

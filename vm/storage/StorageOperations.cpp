@@ -12,6 +12,7 @@
 #include "vm/numeric/Numeric.h"
 #include "vm/numeric/NumericFactory.h"
 #include "vm/storage/StorageDateText.h"
+#include "vm/storage/StorageKinds.h"
 #include "vm/storage/StorageTypedValue.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/storage/StructInstance.h"
@@ -46,6 +47,17 @@ bool bHasStorageService(uint16_t nCode) {
     default:
       return nCode < 256 && kFlagTable[nCode] == 0;
   }
+}
+
+const SStorageKind* pKindOf(const CValueType& type) { return pStorageKind(BaseCode(type)); }
+
+// Each of nCount values of a registered code.
+template <class Fn>
+bool bEachValue(void* pStorage, const CValueType& type, uint32_t nCount, Fn fn) {
+  const uint32_t nSize = type.nStorageSize();
+  for (uint32_t i = 0; i < nCount; ++i)
+    if (!fn(static_cast<uint8_t*>(pStorage) + size_t(i) * nSize, size_t(i) * nSize)) return false;
+  return true;
 }
 
 bool bRefuse(const char16_t* pszName, CXError* pError) {
@@ -171,7 +183,9 @@ bool bTypedValueFromStorage(const void* pStorage, const CValueType& type, CTyped
   const uint16_t nCode = BaseCode(type);
   const bool bStack = nMode & kStorageStackForm;
   bool bDone = false;
-  if (LowType(nCode) == kTypeEmpty) {
+  if (const SStorageKind* pKind = pKindOf(type)) {
+    bDone = pKind->bToTypedValue && pKind->bToTypedValue(pStorage, type, pOut, nMode);
+  } else if (LowType(nCode) == kTypeEmpty) {
     pOut->SetType(kTypeEmpty);
     bDone = true;
   } else if (nCode == kTypeVariant) {
@@ -194,7 +208,14 @@ bool bTypedValueFromStorage(const void* pStorage, const CValueType& type, CTyped
 }
 
 bool bInitStorageRun(void* pStorage, const CValueType& type, const char16_t* pszName, uint32_t, uint32_t,
-                     uint32_t nCount, bool bZeroFill, uint32_t, CExecContext*, CXError* pError) noexcept {
+                     uint32_t nCount, bool bZeroFill, uint32_t, CExecContext* pContext, CXError* pError) noexcept {
+  if (const SStorageKind* pKind = pKindOf(type)) {
+    if (pKind->bInit)
+      return bEachValue(pStorage, type, nCount,
+                        [&](void* p, size_t) { return pKind->bInit(p, type, pszName, pContext, pError); });
+    if (bZeroFill) std::memset(pStorage, 0, size_t(nCount) * type.nStorageSize());
+    return true;
+  }
   if (!bHasStorageService(BaseCode(type))) return bRefuse(pszName, pError);
   const uint32_t nSize = type.nStorageSize();
   auto* p = static_cast<uint8_t*>(pStorage);
@@ -207,7 +228,15 @@ bool bInitStorageRun(void* pStorage, const CValueType& type, const char16_t* psz
   return true;
 }
 
-void FreeStorageRun(void* pStorage, const CValueType& type, uint32_t nCount, CExecContext*) noexcept {
+void FreeStorageRun(void* pStorage, const CValueType& type, uint32_t nCount, CExecContext* pContext) noexcept {
+  if (const SStorageKind* pKind = pKindOf(type)) {
+    if (pKind->Free)
+      bEachValue(pStorage, type, nCount, [&](void* p, size_t) {
+        pKind->Free(p, type, pContext);
+        return true;
+      });
+    return;
+  }
   if (!(nStorageFlags(type) & kStorageNeedsFree) || !bHasStorageService(BaseCode(type))) return;
   const uint32_t nSize = type.nStorageSize();
   for (uint32_t i = 0; i < nCount; ++i) FreeStorageForType(type, static_cast<uint8_t*>(pStorage) + size_t(i) * nSize);
@@ -215,14 +244,21 @@ void FreeStorageRun(void* pStorage, const CValueType& type, uint32_t nCount, CEx
 
 bool bResetStorage(void* pStorage, const CValueType& type, uint32_t nContext, uint32_t nSecond, uint32_t nMode,
                    const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept {
-  if (!bHasStorageService(BaseCode(type))) return bRefuse(pszName, pError);
+  if (const SStorageKind* pKind = pKindOf(type); pKind && pKind->bReset)
+    return pKind->bReset(pStorage, type, nMode, pszName, pContext, pError);
+  if (!pKindOf(type) && !bHasStorageService(BaseCode(type))) return bRefuse(pszName, pError);
   FreeStorageRun(pStorage, type, 1, pContext);
   return bInitStorageRun(pStorage, type, pszName, nContext, nSecond, 1, true, nMode, pContext, pError);
 }
 
 bool bCopyStorage(void* pDest, const void* pSource, const CValueType& type, uint32_t, const char16_t* pszName,
-                  CExecContext*, CXError* pError) noexcept {
+                  CExecContext* pContext, CXError* pError) noexcept {
   const uint16_t nCode = BaseCode(type);
+  if (const SStorageKind* pKind = pKindOf(type)) {
+    if (pDest == pSource) return true;
+    if (!pKind->bCopy) return bRefuse(pszName, pError);
+    return pKind->bCopy(pDest, pSource, type, pszName, pContext, pError);
+  }
   if (!bHasStorageService(nCode)) return bRefuse(pszName, pError);
   if (nCode == kVtNamedObjectVariant || pDest == pSource) return true;
   if (nCode == kTypeVariant) {
@@ -239,8 +275,17 @@ bool bCopyStorage(void* pDest, const void* pSource, const CValueType& type, uint
 }
 
 bool bCopyStorageRun(void* pDest, const void* pSource, const CValueType& type, const char16_t* pszName, uint32_t,
-                     uint32_t nCount, CExecContext*, CXError* pError) noexcept {
+                     uint32_t nCount, CExecContext* pContext, CXError* pError) noexcept {
   const uint16_t nCode = BaseCode(type);
+  if (const SStorageKind* pKind = pKindOf(type)) {
+    // Arrays are copied element by element by their own copy, never as a run.
+    if (nCode == kVtFixedArray || nCode == 4130 || !pKind->bInit || !pKind->bCopy) return false;
+    const auto* pFrom = static_cast<const uint8_t*>(pSource);
+    return bEachValue(pDest, type, nCount, [&](void* p, size_t nOffset) {
+      return pKind->bInit(p, type, pszName, pContext, pError) &&
+             pKind->bCopy(p, pFrom + nOffset, type, pszName, pContext, pError);
+    });
+  }
   if (!bHasStorageService(nCode)) return bRefuse(pszName, pError);
   if (nCode == kVtNamedObjectVariant) return true;
   const uint32_t nSize = type.nStorageSize();
@@ -323,14 +368,16 @@ int32_t nStoredTime(const void* pStorage) {
 
 }  // namespace
 
-bool bIsNullValue(const void* pStorage, const CValueType& type, int32_t* pbNull, bool bInline, CExecContext*,
-                  CXError* pError) noexcept {
+bool bIsNullValue(const void* pStorage, const CValueType& type, int32_t* pbNull, bool bInline,
+                  CExecContext* pContext, CXError* pError) noexcept {
   const uint16_t nCode = BaseCode(type);
   *pbNull = 0;
   if (IsNullCode(type.nCode()) || nCode == kTypeEmpty) {
     *pbNull = 1;
     return true;
   }
+  if (const SStorageKind* pKind = pKindOf(type); pKind && pKind->bIsNull)
+    return pKind->bIsNull(pStorage, type, pbNull, pContext, pError);
   switch (nCode) {
     case 1: case 4: case 8: case 14: case 15: case 32: case 72: case 135: case 4128: case 4168:
       *pbNull = bZeroAt<uint32_t>(pStorage);

@@ -5,6 +5,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "vm/numeric/NumericFactory.h"
+#include "vm/storage/StorageKinds.h"
 #include "vm/values/Conversion.h"
 
 namespace {
@@ -94,6 +95,8 @@ uint32_t nFixedLength(const CValueType& type) noexcept {
 bool bInitStorageForType(const CValueType& type, void* pStorage) noexcept {
   uint32_t nSize = type.nStorageSize();
   if (nSize) std::memset(pStorage, 0, nSize);
+  if (const SStorageKind* pKind = pStorageKind(BaseCode(type)))
+    return !pKind->bInit || pKind->bInit(pStorage, type, nullptr, nullptr, nullptr);
   if (BaseCode(type) == kTypeVariant) {
     CTypedValue empty;
     // An empty typed value holds nothing, so its bytes may be copied.
@@ -103,6 +106,10 @@ bool bInitStorageForType(const CValueType& type, void* pStorage) noexcept {
 }
 
 void FreeStorageForType(const CValueType& type, void* pStorage) noexcept {
+  if (const SStorageKind* pKind = pStorageKind(BaseCode(type))) {
+    if (pKind->Free) pKind->Free(pStorage, type, nullptr);
+    return;
+  }
   if (bStorageHoldsHandle(type)) {
     // The storage's reference is dropped through a handle on the same block.
     char* pHandle = LoadStorage<char*>(pStorage);

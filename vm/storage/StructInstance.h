@@ -30,9 +30,9 @@ class CStructInstance {
   friend int32_t ReleaseStructureInstance(CStructInstance*, CExecContext*) noexcept;
 
   std::atomic<int32_t> m_nRefCount{1};
-  uint32_t m_anReserved1[2] = {0, 0};
+  [[maybe_unused]] uint32_t m_anReserved1[2] = {0, 0};
   uint8_t* m_pData = nullptr;
-  uint32_t m_nReserved2 = 0;
+  [[maybe_unused]] uint32_t m_nReserved2 = 0;
   CClassDescription* m_pDescription = nullptr;
 };
 static_assert(sizeof(void*) != 4 || sizeof(CStructInstance) == 28);

@@ -13,6 +13,7 @@
 #include "vm/numeric/NumericFactory.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/valuetypes/ValueType.h"
+#include "vm/variables/VariableErrors.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ bool bGetValuePart(int32_t nProperty, const CValueType& type, const uint8_t* pSt
     }
   }
   if (!bDone) {
-    ReportPropertyNotAvailable(pError, nProperty, type);
+    ReportPropertyRefused(pError, nProperty, type);
     return false;
   }
   pOut->SetInt32(nValue);
@@ -204,11 +205,11 @@ bool bSetValuePart(int32_t nProperty, const CValueType& type, uint8_t* pStorage,
                                      ((nCode == 25 || nCode == 129 || nCode == 27) && !bDate) ||
                                      (nCode == 27 && nProperty == kPartDay));
   if (!bAvailable) {
-    ReportPropertyNotAvailable(pError, nProperty, type);
+    ReportPropertyRefused(pError, nProperty, type);
     return false;
   }
   if (nCode != 27 && !bInRange(nProperty, nValue)) {
-    ReportPropertyOutOfRange(pError, nProperty, nValue, kRanges[nProperty].nMinimum, kRanges[nProperty].nMaximum);
+    ReportPropertyRange(pError, nProperty, nValue, kRanges[nProperty].nMinimum, kRanges[nProperty].nMaximum);
     return false;
   }
   switch (nCode) {
@@ -244,7 +245,7 @@ bool SetDurationInUnits(uint8_t* pStorage, const CNumeric& value, int32_t nPrope
 
 bool bGetValueName(const CValueType& type, const uint8_t* pStorage, CStackEntry* pOut, CXError* pError) noexcept {
   if ((type.nCode() & 0xfeff) != kTypeFont) {
-    ReportPropertyNotAvailable(pError, kPartName, type);
+    ReportPropertyRefused(pError, kPartName, type);
     return false;
   }
   CRefString name;

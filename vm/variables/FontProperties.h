@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class CFontDesc;
-class CStackEntry;
+struct CStackEntry;
 
 // Whether the font description has the property.
 bool bIsFontProperty(int32_t nProperty) noexcept;

@@ -10,6 +10,7 @@
 #include "vm/pools/ThreadPools.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/valuetypes/ValueType.h"
+#include "vm/variables/VariableErrors.h"
 
 static_assert(sizeof(void*) != 4 || sizeof(CPropertyNode) == 20);
 
@@ -33,24 +34,18 @@ CPropertyNode* CPropertyNode::pNew(int32_t nProperty, CInstance* pInstance) noex
   return pBlock ? new (pBlock) CPropertyNode(nProperty, pInstance) : nullptr;
 }
 
-int32_t CPropertyNode::Release() noexcept {
-  int32_t nLeft = m_nRefs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (nLeft == 0) DeleteThis(true);
-  return nLeft;
-}
-
 uint16_t CPropertyNode::nGetTypeCode(CExecContext*) noexcept {
   return m_nProperty == kPropClassName ? kTypeString : 0;
 }
 
 bool CPropertyNode::bSetPropriete(const CStackEntry&, CExecContext*, CXError* pError, uint32_t) noexcept {
-  ReportPropertyNotAvailable(pError, m_nProperty, CValueType(kVtClassInstance, 0));
+  ReportPropertyRefused(pError, m_nProperty, CValueType(kVtClassInstance, 0));
   return false;
 }
 
 bool CPropertyNode::bGetPropriete(CStackEntry* pOut, CExecContext*, CXError* pError, uint32_t) noexcept {
   if (m_nProperty != kPropClassName) {
-    ReportPropertyNotAvailable(pError, m_nProperty, CValueType(kVtClassInstance, 0));
+    ReportPropertyRefused(pError, m_nProperty, CValueType(kVtClassInstance, 0));
     return false;
   }
   CRefString name;
@@ -61,7 +56,7 @@ bool CPropertyNode::bGetPropriete(CStackEntry* pOut, CExecContext*, CXError* pEr
   return true;
 }
 
-CPropertyNode* CPropertyNode::pClone() noexcept { return pNew(m_nProperty, m_pInstance); }
+CPropertyNode* CPropertyNode::pDuplicate() noexcept { return pNew(m_nProperty, m_pInstance); }
 
 void CPropertyNode::DeleteThis(bool bFree) noexcept {
   this->~CPropertyNode();

@@ -1,10 +1,12 @@
 #pragma once
-// CVariable: the counted object through which the interpreter, the built-in
-// functions and the composite values reach one value of the language: a value
-// type, the bytes that hold the value, a name and flags. Variables are made
-// from value types (pAllocVariable), prepared, assigned from stack entries,
-// read back into stack entries and released; their blocks come from the
-// per-thread pools.
+// CVariable: the plain variable object (kind 1) through which the
+// interpreter, the built-in functions and the composite values reach one
+// value of the language: a value type, the bytes that hold the value, a name
+// and flags. A variable designates either its value (property index -1) or
+// one property of it. Variables are made from value types (pAllocVariable),
+// prepared, assigned from stack entries, read back into stack entries and
+// released; their blocks come from the per-thread pools. Besides IVariable a
+// variable offers IVariableValue and IElement, which act on the same count.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -12,6 +14,7 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/valuetypes/ValueType.h"
+#include "vm/variables/VariableObject.h"
 
 class CBinaryStream;
 class CExecContext;
@@ -29,7 +32,7 @@ enum : uint32_t {
   kVarStorageFreed = 0x100,
 };
 
-// Kind numbers of the variable classes.
+// Variant numbers of the variable classes (slot 98).
 enum : int32_t {
   kVarKindSimple = 1,
   kVarKindFull = 2,
@@ -50,45 +53,112 @@ class IVariableParent {
   ~IVariableParent() = default;
 };
 
+// Whether the code holds a reference to an object whose owner registered
+// storage services for it (61, 62, 111, 113, 4130, 4132, 4207).
+bool bIsReferenceComposite(uint16_t nCode) noexcept;
+
 // Whether the code (by its low byte) is handled by the full variable class.
 bool bHasFullAccessor(uint16_t nCode) noexcept;
 
-class CVariable {
+class CVariable : public CVariableObject, public IVariableValue, public CElementDefaults {
  public:
   CVariable(uint32_t nFlags, const CValueType& type, void* pStorage, void* pOwner) noexcept;
-  CVariable(const CVariable&) = delete;
-  CVariable& operator=(const CVariable&) = delete;
 
-  // Reference count (atomic: variables may be shared between threads).
-  void AddRef() noexcept { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
-  // Drops one reference; at 0 the variable is destroyed and its block goes
-  // back to its pool. Answers the remaining count.
-  int32_t Release() noexcept;
+  // IVariable slots the variable family gives its own bodies.
+  // Kind 1 for the variable family (whose nKind is the variant, 1-5);
+  // classes built on the variable answer their own kind.
+  int32_t nGetKind() noexcept override { return nKind() <= kVarKindReadOnly ? kVariableKindPlain : nKind(); }
+  const CValueType* pGetValueTypeRecord() noexcept override { return &m_type; }
+  uint32_t nGetFlags() noexcept override { return m_nFlags; }
+  void AddRef() noexcept override { CVariableObject::AddRef(); }
+  int32_t Release() noexcept override { return CVariableObject::Release(); }
+  // Refused (error 1081 with the name) unless the variable is defined (0x80).
+  bool bRefuseChange(CXError* pError) noexcept override;
+  void GetValueType(CValueType* pOut, CExecContext* pContext) noexcept override;
+  uint16_t nGetTypeCode(CExecContext* pContext) noexcept override;
+  int32_t nGetSize(CExecContext* pContext) noexcept override;
+  void* pGetData() noexcept override { return m_nProperty == -1 ? m_pStorage : nullptr; }
+  int32_t nStorageKind() noexcept override { return 2; }
+  bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
+                     uint32_t nOptions) noexcept override;
+  bool bSetByReference(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept override;
+  // Only a variant variable (code 31) takes a value this way.
+  bool bSetFromVariant(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept override;
+  bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept override;
+  bool bIncrement(CExecContext* pContext, CXError* pError) noexcept override;
+  bool bDecrement(CExecContext* pContext, CXError* pError) noexcept override;
+  bool bAddAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept override;
+  bool bSubtractAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept override;
+  // Binds the variable to a property of its value; error 1096 when bound.
+  bool bBindProperty(int32_t nProperty, CXError* pError) noexcept override;
+  IVariable* UnbindProperty() noexcept override;
+  bool bIsVariableRef() noexcept override;
+  // The objects of code 4130 (the array; code 34: its description), 62 and
+  // 113 values; null for other codes and property variables.
+  void* pGetArrayObject() noexcept override;
+  void* pGetAssocArrayObject() noexcept override;
+  void* pGetSequenceObject() noexcept override;
+  // The data of strings and buffers held by reference (the empty text for
+  // none) and of a variant's typed value.
+  bool bGetDataAddress(void** ppOut) noexcept override;
+  const char16_t* pszGetName() noexcept override { return m_name.pszGet(); }
+  bool bIsProperty() noexcept override { return m_nProperty != -1; }
+  CVariable* pDuplicate() noexcept override { return pClone(); }
+  // The null test of the stored value; a property variable reads it first.
+  bool bIsNull(bool* pOut, CExecContext* pContext, CXError* pError) noexcept override;
+  bool bFlag4() noexcept override { return (m_nFlags & 0x4) != 0; }
+  CExecContext* pGetExecContext() noexcept override;
+  bool bHasFlags() noexcept override { return m_nFlags != 0; }
+  bool bFreeValue(CExecContext* pContext, CXError* pError) noexcept override;
+  IVariable* SetFlag10() noexcept override;
+  bool bHasFlag10() noexcept override { return (m_nFlags & kVarMarked) != 0; }
+  IVariable* AppendFullName(CRefString* pOut, void* pArgument) noexcept override;
+  // Gives the stored value its type's default again.
+  bool bReset(uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept override;
+  bool bWriteValue(CRefString* pBuffer, uint32_t nFlags, CExecContext* pContext, CXError* pError,
+                   int32_t* pnForm) noexcept override;
+  bool bReadValue(const CRefString& buffer, uint32_t nFlags, CExecContext* pContext, CXError* pError,
+                  int32_t* pnForm) noexcept override;
+  bool bSetBytes(const void* pBytes, uint32_t nLength, const char16_t* pszFormat, CXError* pError) noexcept override;
+  bool bGetBytes(const void** ppBytes, uint32_t* pnLength, const char16_t* pszFormat, CXError* pError) noexcept override;
+  bool bSetBytesNoIndex(const void* pBytes, uint32_t nLength, CXError* pError) noexcept override;
+  bool bGetBytesNoIndex(const void** ppBytes, uint32_t* pnLength, CXError* pError) noexcept override;
+  // A plain variable of code 111 exactly: its class instance, no reference added.
+  CInstance* pGetObject() noexcept override;
+  IElement* pGetElement() noexcept override;
+  // Destroys the variable; with bFree the block goes back to its pool.
+  void DeleteThis(bool bFree) noexcept override = 0;
 
-  // Operations of every variable class.
-  virtual bool bReportUndefined(CXError* pError) noexcept;
-  virtual uint16_t nGetTypeCode(CExecContext* pContext) noexcept;
-  virtual int32_t nGetSize() noexcept;
-  virtual int32_t nGetAccessKind() noexcept { return 2; }
-  virtual bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
-                             uint32_t nOptions) noexcept;
-  virtual bool bAssignCopy(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept;
-  virtual bool bAssignReference(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept;
-  virtual bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept;
-  virtual bool bIncrement(CExecContext* pContext, CXError* pError) noexcept;
-  virtual bool bDecrement(CExecContext* pContext, CXError* pError) noexcept;
-  virtual bool bAddAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept;
-  virtual bool bSubtractAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept;
-  virtual bool bReleaseValue(CExecContext* pContext, CXError* pError) noexcept;
+  // Slot 98: the variant number of the variable's table.
+  virtual int32_t nGetVariant() noexcept { return nKind(); }
   // Writes the value and its value type into a sized block that starts with
   // an empty sized block. Null on success, else a new error object that the
   // caller releases.
   virtual CXError* pWriteValueToStream(CBinaryStream& stream, IValueTypeContext* pContext) noexcept;
   // A variable of the same class sharing this one's storage (flag 0x1).
   virtual CVariable* pClone() noexcept = 0;
-  // Destroys the variable; with bFree the block goes back to its pool.
-  virtual void DeleteThis(bool bFree) noexcept = 0;
+  // The variant number for the variable family; classes built on the
+  // variable for another purpose answer their own number.
   virtual int32_t nKind() const noexcept = 0;
+
+  // IVariableValue and IElement (declared after the table's own slots, so
+  // that their entries come after slot 98).
+  IElement* pGetValueElement() noexcept override;
+  int32_t nValueQuery3() noexcept override { return 1; }
+  IVariableValue* pValueSelf4() noexcept override { return this; }
+  IVariableValue* pValueSelf5() noexcept override { return this; }
+  int32_t nValueQuery6() noexcept override { return 1; }
+  void* pGetAutomationProxy() noexcept override { return nullptr; }
+  int32_t nGetElementKind() noexcept override { return kElementKindVariable; }
+  IVariable* piGetVariable() noexcept override;
+
+  // The assignment forms under the names the frames use.
+  bool bAssignCopy(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
+    return bSetFromVariant(source, pContext, pError);
+  }
+  bool bAssignReference(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
+    return bSetByReference(source, pContext, pError);
+  }
 
   // Preparing and freeing the storage. bInitVariable: 1 done, 2 already
   // prepared, 0 failed (error set).
@@ -133,7 +203,6 @@ class CVariable {
   bool bGetHeldSourceName(CRefString* pOut) const noexcept;
 
   // Fields, public for the interpreter and the composite values.
-  std::atomic<int32_t> m_nRefs{1};
   int32_t m_nProperty = -1;   // -1: the variable itself; else a property of its value
   int32_t m_nElement = -1;    // current element of a collection variable
   CRefString m_name;          // used in messages
@@ -152,6 +221,9 @@ class CVariable {
   bool bReadValue(CStackEntry* pOut, CXError* pError) noexcept;
   bool bConvertSource(const CStackEntry& source, CXError* pError) noexcept;
   bool bStepValue(int32_t nSign, CXError* pError) noexcept;
+  // Reference composites (bIsReferenceComposite).
+  bool bReadComposite(CStackEntry* pOut) noexcept;
+  bool bAssignComposite(const CStackEntry& source, CXError* pError) noexcept;
   uint16_t nBaseCode() const noexcept { return m_type.nCode() & 0xfeff; }
 
  private:
@@ -180,7 +252,7 @@ class CFullVariable : public CVariable {
  public:
   using CVariable::CVariable;
   CFullVariable(const CFullVariable& other, int) noexcept : CVariable(other, 0) {}
-  int32_t nGetAccessKind() noexcept override;
+  int32_t nStorageKind() noexcept override;
   // The simple form wrapped in a second block of the same shape.
   CXError* pWriteValueToStream(CBinaryStream& stream, IValueTypeContext* pContext) noexcept override;
   CVariable* pClone() noexcept override;
@@ -194,8 +266,9 @@ class CReadOnlyVariable final : public CFullVariable {
   using CFullVariable::CFullVariable;
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                      uint32_t nOptions) noexcept override;
-  bool bAssignCopy(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept override;
-  bool bAssignReference(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept override;
+  bool bSetByReference(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept override;
+  bool bSetFromVariant(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept override;
+  bool bSetTypedValue(const CTypedValue& value, CExecContext* pContext, CXError* pError) noexcept override;
   CVariable* pClone() noexcept override;
   void DeleteThis(bool bFree) noexcept override;
   int32_t nKind() const noexcept override { return kVarKindReadOnly; }
@@ -223,6 +296,9 @@ bool bAssignToStorage(const CStackEntry& source, void* pStorage, const CValueTyp
                       CExecContext* pContext, CXError* pError) noexcept;
 bool bReadFromStorage(CStackEntry* pOut, void* pStorage, const CValueType& type, void* pOwner,
                       CExecContext* pContext, CXError* pError) noexcept;
+
+// The value code of a variable property; 0 for a number without an entry.
+uint16_t nVariablePropertyCode(int32_t nProperty) noexcept;
 
 // Puts the variable, with a new reference, into an evaluation-stack slot of
 // code 109 (the variable) or 138 (a reference to it). Clearing the slot

@@ -3,6 +3,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/numeric/Numeric.h"
 #include "vm/storage/PartArithmetic.h"
+#include "vm/storage/StorageKinds.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/values/Conversion.h"
 #include "vm/operators/StackOperators.h"
@@ -218,12 +219,20 @@ bool CVariable::bSubtractAssign(const CStackEntry& value, CExecContext* pContext
   return bReportPartResult(r, false, value.nCode(), pError);
 }
 
-bool CVariable::bReleaseValue(CExecContext*, CXError* pError) noexcept {
-  SetVmError(pError, kErrNothingToRelease);
+bool CVariable::bFreeValue(CExecContext*, CXError* pError) noexcept {
+  // Only a reference to an object can be freed; a null one is freed at once.
+  if (m_nProperty == -1 && bIsReferenceComposite(nBaseCode())) {
+    FreeStorageForType(m_type, m_pStorage);
+    return true;
+  }
+  SetVmError(pError, kErrNothingToRelease, 1024u);
   return false;
 }
 
-int32_t CVariable::nGetSize() noexcept {
+int32_t CVariable::nGetSize(CExecContext* pContext) noexcept {
+  if (m_nProperty != -1) return CVariableObject::nGetSize(pContext);
+  if (const SStorageKind* pKind = pStorageKind(nBaseCode()); pKind && pKind->nValueSize)
+    return pKind->nValueSize(m_pStorage, m_type);
   switch (nBaseCode()) {
     case kTypeChar: return 1;
     case 21: return int32_t(m_type.nParameters());

@@ -52,6 +52,7 @@ bool CVariable::bConvertSource(const CStackEntry& source, CXError* pError) noexc
 
 // The rules of the full class by code; every other code is converted.
 bool CVariable::bAssignValue(const CStackEntry& source, CXError* pError) noexcept {
+  if (bIsReferenceComposite(nBaseCode())) return bAssignComposite(source, pError);
   switch (nBaseCode()) {
     case kTypeVariant:
       return bAssignVariant(m_pStorage, source, pError);
@@ -84,14 +85,14 @@ bool CSimpleVariable::bSetPropriete(const CStackEntry& source, CExecContext* pCo
   return bConvertSource(source, pError);
 }
 
-bool CVariable::bAssignCopy(const CStackEntry& source, CExecContext*, CXError* pError) noexcept {
+bool CVariable::bSetFromVariant(const CStackEntry& source, CExecContext*, CXError* pError) noexcept {
   if (m_nProperty == -1 && nBaseCode() == kTypeVariant) return bAssignVariant(m_pStorage, source, pError);
   SetVmError(pError, kErrReadOnly);
   return false;
 }
 
-bool CVariable::bAssignReference(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
-  return bAssignCopy(source, pContext, pError);
+bool CVariable::bSetByReference(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
+  return bSetFromVariant(source, pContext, pError);
 }
 
 bool CReadOnlyVariable::bSetPropriete(const CStackEntry&, CExecContext*, CXError* pError, uint32_t) noexcept {
@@ -99,13 +100,18 @@ bool CReadOnlyVariable::bSetPropriete(const CStackEntry&, CExecContext*, CXError
   return false;
 }
 
-bool CReadOnlyVariable::bAssignCopy(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
+bool CReadOnlyVariable::bSetFromVariant(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
   return bSetPropriete(source, pContext, pError, 0);
 }
 
-bool CReadOnlyVariable::bAssignReference(const CStackEntry& source, CExecContext* pContext,
-                                         CXError* pError) noexcept {
+bool CReadOnlyVariable::bSetByReference(const CStackEntry& source, CExecContext* pContext,
+                                        CXError* pError) noexcept {
   return bSetPropriete(source, pContext, pError, 0);
+}
+
+bool CReadOnlyVariable::bSetTypedValue(const CTypedValue&, CExecContext*, CXError* pError) noexcept {
+  SetVmError(pError, kErrReadOnly);
+  return false;
 }
 
 bool bAssignToStorage(const CStackEntry& source, void* pStorage, const CValueType& type, void* pOwner,

@@ -73,12 +73,6 @@ CVariable::CVariable(const CVariable& other, int) noexcept
 
 CVariable::~CVariable() { m_type.Release(); }
 
-int32_t CVariable::Release() noexcept {
-  int32_t nLeft = m_nRefs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (nLeft == 0) DeleteThis(true);
-  return nLeft;
-}
-
 CVariable* CSimpleVariable::pClone() noexcept { return pCloneInPool(kPoolSimpleVariable, *this); }
 CVariable* CFullVariable::pClone() noexcept { return pCloneInPool(kPoolFullVariable, *this); }
 CVariable* CReadOnlyVariable::pClone() noexcept { return pCloneInPool(kPoolReadOnlyVariable, *this); }
@@ -158,7 +152,7 @@ void CVariable::GetFullName(std::u16string* pOut) noexcept {
   }
 }
 
-bool CVariable::bReportUndefined(CXError* pError) noexcept {
+bool CVariable::bRefuseChange(CXError* pError) noexcept {
   if (m_nFlags & kVarDefined) return false;
   SetVmError(pError, kErrNoDescription, m_name.pszGet());
   return true;

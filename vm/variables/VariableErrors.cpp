@@ -5,6 +5,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/heapstrings/HeapString.h"
+#include "vm/native/OperatorErrors.h"
 #include "vm/startup/TypeDisplayNames.h"
 
 void SetVmError(CXError* pError, uint32_t nId, ...) noexcept {
@@ -26,6 +27,22 @@ void SetVmErrorWithTypeName(CXError* pError, uint32_t nId, const char16_t* pszOp
   else
     SetVmError(pError, nId, pszType);
   HStrFree(&pszName);
+}
+
+void ReportPropertyRefused(CXError* pError, int32_t nProperty, const CValueType& type) noexcept {
+  if (pError) ReportPropertyNotAvailable(pError, nProperty, type);
+}
+
+void ReportPropertyRange(CXError* pError, int32_t nProperty, int32_t nValue, int32_t nMinimum,
+                         int32_t nMaximum) noexcept {
+  if (pError) ReportPropertyOutOfRange(pError, nProperty, nValue, nMinimum, nMaximum);
+}
+
+void ReportByteAccessRefused(CXError* pError, const char16_t* pszFormat) noexcept {
+  if (pszFormat)
+    SetVmError(pError, kErrBufferAccess, pszFormat);
+  else
+    SetVmError(pError, kErrBufferAccessEx, u"");
 }
 
 void ReportConversionFailure(CXError* pError, uint16_t nFrom, uint16_t nTo) noexcept {

@@ -11,11 +11,15 @@ enum : uint32_t {
   kErrCompoundAdd = 1014,
   kErrVariableConversion = 1021,
   kErrNothingToRelease = 1041,
+  kErrNoPropertyBinding = 1056,  // the class binds no property
   kErrNoDescription = 1081,
+  kErrAlreadyProperty = 1096,    // the object already designates a property
   kErrTimeArithmetic = 1103,
   kErrDateArithmetic = 1104,
   kErrPartOutOfRange = 1105,
   kErrReadOnly = 1149,
+  kErrReadRefused = 1150,
+  kErrResetRefused = 1162,
   kErrCompoundNotPossible = 1163,
   kErrCannotAdopt = 1192,
   kErrAutomationAssign = 1200,
@@ -35,6 +39,13 @@ void SetVmError(CXError* pError, uint32_t nId, ...) noexcept;
 // display name of the value type.
 void SetVmErrorWithTypeName(CXError* pError, uint32_t nId, const char16_t* pszOperator,
                             const CValueType& type) noexcept;
+// The property refusals of the operator layer (1102 naming the property and
+// the type, 1095 with the range), silent without an error object.
+void ReportPropertyRefused(CXError* pError, int32_t nProperty, const CValueType& type) noexcept;
+void ReportPropertyRange(CXError* pError, int32_t nProperty, int32_t nValue, int32_t nMinimum,
+                         int32_t nMaximum) noexcept;
+// Byte access refused: 2607 naming the format, or 2608 without one.
+void ReportByteAccessRefused(CXError* pError, const char16_t* pszFormat) noexcept;
 // A value of code nFrom could not be converted to the type nTo.
 void ReportConversionFailure(CXError* pError, uint16_t nFrom, uint16_t nTo) noexcept;
 // The compiled code uses something this runtime does not know (reasons 5

@@ -5,6 +5,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/native/OperatorErrors.h"
 #include "vm/startup/TypeDisplayNames.h"
+#include "vm/storage/StorageKinds.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/valuetypes/DateParts.h"
 #include "vm/values/Conversion.h"
@@ -60,6 +61,10 @@ uint32_t nReadDigits(const CStackEntry& entry, int nDigits, bool* pbValid) {
 
 }  // namespace
 
+uint16_t nVariablePropertyCode(int32_t nProperty) noexcept {
+  return nProperty < 0 || nProperty > kLastKnownProperty ? 0 : nPropertyCode(nProperty);
+}
+
 // Properties 20, 21 and 23 of a variant, read from the typed value it holds:
 // its code, the display name of its type and the element count of an array
 // of typed values. False for the other properties and values.
@@ -97,7 +102,7 @@ uint16_t CVariable::nGetTypeCode(CExecContext*) noexcept {
   return nPropertyCode(m_nProperty);
 }
 
-int32_t CFullVariable::nGetAccessKind() noexcept {
+int32_t CFullVariable::nStorageKind() noexcept {
   if (m_nProperty != -1) return 2;
   switch (nBaseCode()) {
     case 20: case 53: case 54: case 55: case 70: case 134: return 1;
@@ -110,6 +115,11 @@ bool CVariable::bSetProperty(const CStackEntry& source, CExecContext* pContext, 
   if (m_nProperty > kLastKnownProperty) {
     ReportCodeTooRecent(pError, 5);
     return false;
+  }
+  // Composite values answer their own properties first.
+  if (const SStorageKind* pKind = pStorageKind(nBaseCode()); pKind && pKind->nSetProperty) {
+    int r = pKind->nSetProperty(m_pStorage, m_type, m_nProperty, source, pContext, pError);
+    if (r != kStoragePropertyNotOwn) return r == kStoragePropertyDone;
   }
   uint16_t nCode = nBaseCode();
   uint16_t nTarget = nPropertyCode(m_nProperty);
@@ -158,7 +168,7 @@ bool CVariable::bSetProperty(const CStackEntry& source, CExecContext* pContext, 
   } else {
     bKnown = false;
   }
-  if (!bKnown) ReportPropertyNotAvailable(pError, m_nProperty, m_type);
+  if (!bKnown) ReportPropertyRefused(pError, m_nProperty, m_type);
   value.Clear(nullptr);
   return bDone;
 }
@@ -173,6 +183,10 @@ bool CVariable::bGetProperty(CStackEntry* pOut, CExecContext* pContext, CXError*
   if (m_nProperty == kPropMarked) {
     pOut->SetBoolean((m_nFlags & kVarMarked) != 0);
     return true;
+  }
+  if (const SStorageKind* pKind = pStorageKind(nCode); pKind && pKind->nGetProperty) {
+    int r = pKind->nGetProperty(m_pStorage, m_type, m_nProperty, pOut, pContext, pError);
+    if (r != kStoragePropertyNotOwn) return r == kStoragePropertyDone;
   }
   auto* pBytes = static_cast<const uint8_t*>(m_pStorage);
   if (m_nProperty >= 0 && m_nProperty <= 6) return bGetValuePart(m_nProperty, m_type, pBytes, pOut, pError);
@@ -213,6 +227,6 @@ bool CVariable::bGetProperty(CStackEntry* pOut, CExecContext* pContext, CXError*
     pOut->SetInt32(int32_t(pDescription->nElementCount()));
     return true;
   }
-  ReportPropertyNotAvailable(pError, m_nProperty, m_type);
+  ReportPropertyRefused(pError, m_nProperty, m_type);
   return false;
 }

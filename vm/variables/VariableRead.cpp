@@ -9,6 +9,7 @@
 #include "vm/variables/VariableErrors.h"
 
 bool CVariable::bReadValue(CStackEntry* pOut, CXError* pError) noexcept {
+  if (bIsReferenceComposite(nBaseCode())) return bReadComposite(pOut);
   switch (nBaseCode()) {
     case kTypeVariant:
       // The entry takes its own copy; the storage keeps its value.

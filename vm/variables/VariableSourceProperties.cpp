@@ -91,7 +91,7 @@ bool CVariable::bFindSourceObject(void** ppObject, CXError* pError) noexcept {
   if (nCode == 20 || nCode == 134) return true;
   if (nCode == kVtMemberObject) {
     if (m_type.pDescription()) {
-      ReportPropertyNotAvailable(pError, m_nProperty, m_type);
+      ReportPropertyRefused(pError, m_nProperty, m_type);
       return false;
     }
   } else {

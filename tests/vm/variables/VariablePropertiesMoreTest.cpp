@@ -233,9 +233,9 @@ TEST_F(VariablePropertiesMoreTest, NamedDataSourcesRouteTheirPropertiesToTheServ
     EXPECT_EQ(out.Get<int32_t>(), 99);
     EXPECT_EQ(installed.service.lastValue, 42);
     EXPECT_EQ(installed.service.calls, (std::vector<std::u16string>{u"set " + c.name + u" 4", u"get " + c.name + u" 3"}));
-    EXPECT_EQ(v.p->nGetAccessKind(), 2) << "a property is reached as a value";
+    EXPECT_EQ(v.p->nStorageKind(), 2) << "a property is reached as a value";
     v.p->m_nProperty = -1;
-    EXPECT_EQ(v.p->nGetAccessKind(), 1) << "the variable itself designates the source";
+    EXPECT_EQ(v.p->nStorageKind(), 1) << "the variable itself designates the source";
 
     installed.service.accept = false;
     EXPECT_FALSE(v.bGet(3, &out));
@@ -303,7 +303,7 @@ TEST_F(VariablePropertiesMoreTest, PropertyNodeReadsTheClassNameOfALiveInstance)
   ASSERT_TRUE(pNode->bGetPropriete(&out, nullptr, nullptr, 0));
   EXPECT_EQ(TextOf(out), u"Commande");
 
-  CPropertyNode* pClone = pNode->pClone();
+  CPropertyNode* pClone = pNode->pDuplicate();
   ASSERT_NE(pClone, nullptr);
   EXPECT_EQ(pClone->nProperty(), 21);
   EXPECT_EQ(pClone->pInstance(), pInstance);

@@ -34,7 +34,7 @@ TEST(VariableStackSlotsTest, OperatorsReadTheVariableAndClearingReleasesIt) {
 
     CStackEntry slot;
     SetVariableSlot(&slot, variable.p, nSlotCode);
-    EXPECT_EQ(variable.p->m_nRefs.load(), 2);
+    EXPECT_EQ(variable.p->nRefCount(), 2);
 
     CExecContext context;
     CXError error;
@@ -50,7 +50,7 @@ TEST(VariableStackSlotsTest, OperatorsReadTheVariableAndClearingReleasesIt) {
     copy.Duplicate(slot);
     copy.Clear(&context);
     slot.Clear(&context);
-    EXPECT_EQ(variable.p->m_nRefs.load(), 1);
+    EXPECT_EQ(variable.p->nRefCount(), 1);
   }
 }
 
@@ -68,7 +68,7 @@ TEST(VariableStackSlotsTest, ResolvingReplacesTheSlotByTheValue) {
   CXError error;
   EXPECT_EQ(slot.nDereference(0, nullptr, &error), 2);
   EXPECT_EQ(slot.nKind(), kTypeString);
-  EXPECT_EQ(text.p->m_nRefs.load(), 1);
+  EXPECT_EQ(text.p->nRefCount(), 1);
   CRefString read;
   ASSERT_EQ(slot.nToRefString(&read, 0), 0);
   EXPECT_EQ(std::u16string(read.pszGet()), u"abc");
