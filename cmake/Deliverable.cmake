@@ -70,6 +70,12 @@ function(kp_add_deliverable name)
   target_link_libraries(${name} PRIVATE ${D_LIBS} kpcommon kpplatform)
   target_link_options(${name} PRIVATE
     -Wl,-Bsymbolic -Wl,--exclude-libs,ALL -Wl,--version-script=${D_EXPORTS})
+  # A deliverable resolves every symbol at link time, so a missing library
+  # fails the build instead of the first load. (The fuzz build's sanitizer
+  # runtime lives in the executables.)
+  if(NOT KP_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()
 
 # kp_glob_sources(<var> <dir>...): the C++ sources of the given folders.

@@ -426,7 +426,19 @@ const gstErrorDef gstVmErrorDef[] = {
     {560014, 40014, 560014, 3},
     {561000, 41000, 561000, 3},
     {561001, 41001, 561001, 3},
+    // The errors of the variable, code, project and interpreter layers that
+    // the base rows above lack.
+    {1306, 31306, 1306, 3},
+    {1319, 31319, 1319, 3},
+    {2929, 32929, 2929, 3},
+    {5768, 35768, 5768, 3},
+    {5769, 35769, 5769, 3},
+    {5770, 35770, 5770, 3},
+    {5798, 35798, 5798, 3},
+    {7802, 37802, 7802, 3},
+    {25573, 25573, 25573, 3},
 };
 
 const uint32_t gnVmErrorDefCount = sizeof(gstVmErrorDef) / sizeof(gstVmErrorDef[0]);
-static_assert(sizeof(gstVmErrorDef) / sizeof(gstVmErrorDef[0]) == 422);
+// The 422 base rows, then the later layers' rows.
+static_assert(sizeof(gstVmErrorDef) / sizeof(gstVmErrorDef[0]) == 422 + 9);

@@ -1,5 +1,7 @@
 #pragma once
-// The virtual machine's error definition table (422 rows).
+// The virtual machine's error definition table: the 422 base rows, then the
+// rows of the errors that the variable, code, project and interpreter layers
+// raise.
 #include <cstdint>
 
 #include "common/errors/CXError.h"

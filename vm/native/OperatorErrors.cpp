@@ -124,6 +124,7 @@ std::u16string PropertyName(int32_t nProperty) {
 }  // namespace
 
 void ReportPropertyNotAvailable(CXError* pError, int32_t nProperty, const CValueType& type) noexcept {
+  if (!pError) return;  // callers may pass no error object: failures are silent
   const std::u16string property = PropertyName(nProperty);
   const std::u16string name = TypeDisplayName(type);
   pError->SetError(VmModuleInfo(), kErrPropertyNotAvailable, property.c_str(), name.c_str());
@@ -131,6 +132,7 @@ void ReportPropertyNotAvailable(CXError* pError, int32_t nProperty, const CValue
 
 void ReportPropertyOutOfRange(CXError* pError, int32_t nProperty, int32_t nValue, int32_t nMinimum,
                               int32_t nMaximum) noexcept {
+  if (!pError) return;
   const std::u16string property = PropertyName(nProperty);
   pError->SetError(VmModuleInfo(), kErrPropertyOutOfRange, property.c_str(), nValue, nMinimum, nMaximum);
 }

@@ -27,4 +27,15 @@ TEST(VmObjectQuery, HandsOutNewContainersAndNothingForUnknownIds) {
   EXPECT_EQ(query(9999, 0, 0), nullptr);
 }
 
+TEST(VmObjectQuery, ExecutionAnswersTheServiceTable) {
+  void* handle = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  using ExecutionFn = uintptr_t (*)(uint32_t, uintptr_t, uintptr_t) noexcept;
+  auto execution = reinterpret_cast<ExecutionFn>(dlsym(handle, "Execution"));
+  ASSERT_NE(execution, nullptr);
+  EXPECT_EQ(execution(3053, 8, 0), 20u);   // the machine's version
+  EXPECT_EQ(execution(3053, 99, 0), 0u);   // outside the table
+  EXPECT_EQ(execution(1234, 8, 0), 0u);    // not a service request
+}
+
 }  // namespace
