@@ -40,6 +40,15 @@ bool bTakeValue(CVariable* pCaller, CStackEntry* pArgument, CExecContext* pConte
 bool CProcFrame::bAllocate(uint32_t nLocals, uint32_t nStorageSize, const void* pProcedure, uint32_t nExtraWords,
                            uint32_t nStartOffset, CFrameAllocator& allocator, CXError* pError) noexcept {
   if (nLocals == 0 && nExtraWords == 0) return true;
+  if (!bTakeBlock(nLocals, nStorageSize, nExtraWords, allocator, pError)) return false;
+  m_nCursor = nStartOffset;
+  m_pProcedure = pProcedure;
+  m_nState = 1;
+  return true;
+}
+
+bool CProcFrame::bTakeBlock(uint32_t nLocals, uint32_t nStorageSize, uint32_t nExtraWords,
+                            CFrameAllocator& allocator, CXError* pError) noexcept {
   const uint32_t s = (nStorageSize + 3) & ~3u;
   const uint32_t nSize = s + 96 * nLocals + 4 * nExtraWords;
   auto* pBlock = static_cast<uint8_t*>(allocator.pAlloc(nSize));
@@ -61,10 +70,26 @@ bool CProcFrame::bAllocate(uint32_t nLocals, uint32_t nStorageSize, const void* 
   m_ppszDisplayNames = reinterpret_cast<const char16_t**>(p += 4 * nLocals);
   m_ppszLookupNames = reinterpret_cast<const char16_t**>(p += 4 * nLocals);
   m_pVariableBlocks = p + 4 * nLocals;
-  m_nCursor = nStartOffset;
-  m_pProcedure = pProcedure;
-  m_nState = 1;
   return true;
+}
+
+bool CProcFrame::bCopyLayout(const CProcFrame& from, CFrameAllocator& allocator, CXError* pError) noexcept {
+  if (!bTakeBlock(from.m_nLocals, from.m_nStorageSize, 0, allocator, pError)) return false;
+  m_nState = 1;
+  const size_t nTable = sizeof(void*) * m_nLocals;
+  if (nTable) {
+    std::memcpy(m_ppLocals, from.m_ppLocals, nTable);
+    std::memcpy(m_ppszDisplayNames, from.m_ppszDisplayNames, nTable);
+    std::memcpy(m_ppszLookupNames, from.m_ppszLookupNames, nTable);
+  }
+  m_pProcedure = from.m_pProcedure;
+  m_nState = 2;
+  return true;
+}
+
+void CProcFrame::SetObserver(IFrameObserver* pObserver) noexcept {
+  if (m_pObserver) m_pObserver->Release();
+  m_pObserver = pObserver;
 }
 
 void* CProcFrame::pTakeStorage(uint32_t nBytes) noexcept {
@@ -174,6 +199,7 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
     // The caller's own variable keeps its name and owner.
     if (pLocal == pCaller) {
       m_ppLocals[j] = pLocal;
+      if (m_pObserver) m_pObserver->LocalBound(m_ppszLookupNames[j], pLocal);
       return true;
     }
   } else if (pArgument->bIsNull()) {
@@ -196,6 +222,7 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
   pLocal->m_pOwner = descriptor.pOwnerData;
   if (pArgument) pLocal->m_nFlags |= kLocalArgumentGiven;
   m_ppLocals[j] = pLocal;
+  if (m_pObserver) m_pObserver->LocalBound(m_ppszLookupNames[j], pLocal);
   return true;
 }
 
@@ -223,6 +250,13 @@ CVariable* CProcFrame::pGetCheckedLocal(uint32_t j, CXError* pError) noexcept {
 
 CVariable* CProcFrame::pFindLocal(const char16_t* pszName) noexcept {
   if (!pszName) return nullptr;
+  if (CVariable* pVariable = pFindScopeVariable(pszName)) {
+    pVariable->AddRef();
+    return pVariable;
+  }
+  if (m_pObserver) {
+    if (CVariable* pVariable = m_pObserver->pFindLocal(pszName)) return pVariable;
+  }
   for (uint32_t j = 0; j < m_nLocals; ++j) {
     const char16_t* pszLookup = m_ppszLookupNames[j];
     if (m_ppLocals[j] && pszLookup && std::u16string_view(pszLookup) == pszName) {
@@ -234,6 +268,8 @@ CVariable* CProcFrame::pFindLocal(const char16_t* pszName) noexcept {
 }
 
 void CProcFrame::Release(CFrameAllocator& allocator) noexcept {
+  while (!m_scopes.empty()) CloseScope();
+  SetObserver(nullptr);
   if (m_nState == 0) return;
   for (uint32_t i = 0; i < m_nBlocksTaken; ++i) {
     auto* pVariable = reinterpret_cast<CVariable*>(m_pVariableBlocks + kFrameVariableBlock * i);

@@ -4,12 +4,15 @@
 // variables built in place that present them, and their names. Arguments
 // are bound by reference to the caller's variable or by copy.
 #include <cstdint>
+#include <vector>
 
 #include "vm/Source/StackEntry.h"
 #include "vm/valuetypes/ValueType.h"
 
+class CBinaryStream;
 class CExecContext;
 class CFrameAllocator;
+class IValueTypeContext;
 class CVariable;
 class CXError;
 
@@ -46,6 +49,34 @@ struct SParameterDescriptor {
 // Bytes of one in-place variable block.
 constexpr uint32_t kFrameVariableBlock = 76;
 
+// An object told of each bound local (the debugger's view of a frame); it
+// may also answer lookups by name. Released with the frame.
+class IFrameObserver {
+ public:
+  virtual void Release() noexcept = 0;
+  virtual void LocalBound(const char16_t* pszLookupName, CVariable* pVariable) noexcept = 0;
+  // A variable with one more reference, or null.
+  virtual CVariable* pFindLocal(const char16_t* pszName) noexcept = 0;
+
+ protected:
+  ~IFrameObserver() = default;
+};
+
+// Named variables of a block inside a procedure, with their own storage.
+struct SFrameScope {
+  uint8_t* pBlock;        // storage, then the variable blocks
+  uint32_t nStorageSize;
+  uint32_t nCursor;       // next free byte of storage
+  uint32_t nCapacity;     // variables the scope can hold
+  uint32_t nCount;
+  char16_t** ppszNames;   // heap copies
+  CVariable** ppVariables;
+};
+
+// The next non-empty name of a list of nCount names from *pnCursor on
+// (the cursor moves past it); null at the end.
+const char16_t* pszNextScopeName(const char16_t* const* ppszNames, uint32_t nCount, uint32_t* pnCursor) noexcept;
+
 class CProcFrame {
  public:
   CProcFrame() = default;
@@ -69,6 +100,25 @@ class CProcFrame {
   CVariable* pFindLocal(const char16_t* pszName) noexcept;
   // Frees the locals' storage and variables and gives the block back.
   void Release(CFrameAllocator& allocator) noexcept;
+  // A frame with the template's locals, storage size, local pointers and
+  // names (no extra words); state 2. False with error 1063 without memory.
+  bool bCopyLayout(const CProcFrame& from, CFrameAllocator& allocator, CXError* pError) noexcept;
+  // The frame as nested sized blocks: the counts, then each variable block
+  // taken (offset, kind, name and value type, value, identity), then each
+  // local (identity, display name). Null, or the first write error.
+  CXError* pWriteToStream(CBinaryStream& stream, IValueTypeContext* pTypes) noexcept;
+
+  // The observer is released with the frame.
+  void SetObserver(IFrameObserver* pObserver) noexcept;
+  // A scope for nVariables variables with nStorageSize bytes of storage, at
+  // the end of the frame's scopes; null without memory.
+  SFrameScope* pOpenScope(uint32_t nVariables, uint32_t nStorageSize) noexcept;
+  // Releases the last scope opened.
+  void CloseScope() noexcept;
+  // Appends to the scope a variable of the descriptor's type over its next
+  // storage, named by a copy of the display name and set to the type's
+  // default value. False when it does not fit or cannot be prepared.
+  bool bAddScopeVariable(SFrameScope* pScope, const SParameterDescriptor& descriptor, CXError* pError) noexcept;
 
   CVariable* pLocal(uint32_t j) const noexcept { return j < m_nLocals ? m_ppLocals[j] : nullptr; }
   uint32_t* pExtraWords() const noexcept { return m_pnExtraWords; }
@@ -89,6 +139,13 @@ class CProcFrame {
                            CExecContext* pContext, CXError* pError) noexcept;
   bool bCopyBinding(const SParameterDescriptor& descriptor, bool bByValue, CVariable* pCaller,
                     CStackEntry* pArgument, CExecContext* pContext, CXError* pError, CVariable** ppLocal) noexcept;
+  // Lays the tables out over a block of the size for n locals, s bytes and
+  // c extra words.
+  bool bTakeBlock(uint32_t nLocals, uint32_t nStorageSize, uint32_t nExtraWords, CFrameAllocator& allocator,
+                  CXError* pError) noexcept;
+  CVariable* pFindScopeVariable(const char16_t* pszName) const noexcept;
+  static void ReleaseScope(SFrameScope* pScope) noexcept;
+  CXError* pWriteVariableBlock(CBinaryStream& stream, CVariable* pVariable, IValueTypeContext* pTypes) noexcept;
 
   uint32_t m_nLocals = 0;
   uint32_t m_nStorageSize = 0;
@@ -105,6 +162,8 @@ class CProcFrame {
   uint32_t m_nCursor = 0;
   int32_t m_nState = 0;
   const void* m_pProcedure = nullptr;
+  IFrameObserver* m_pObserver = nullptr;
+  std::vector<SFrameScope*> m_scopes;
 };
 
 // Whether a value argument may be given to a parameter of type T; may set

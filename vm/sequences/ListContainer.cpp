@@ -195,6 +195,8 @@ uint32_t CListContainer::nInsertList(CSequenceContainer* pSource, const CStackEn
   return nSpliceCopy(pSource, nPosition, pLoop, nullptr, pContext, pError);
 }
 
+CListContainer::~CListContainer() { bClear(nullptr); }
+
 bool CListContainer::bClear(CXError*) noexcept {
   SListNode* pNode = m_pHead;
   while (pNode) {
@@ -214,19 +216,34 @@ bool CListContainer::bClear(CXError*) noexcept {
 
 bool CListContainer::bCopyFrom(CSequenceContainer& source, CExecContext* pContext, CXError* pError) noexcept {
   if (source.nKind() != kSequenceList) return false;
+  CSequencePairLock lock(*this, source);
+  return bAppendCopyLocked(source, pContext, pError);
+}
+
+bool CListContainer::bAddLocked(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
+  SListNode* pNode = pNewListNode(&value, pContext, pError);
+  if (pNode) InsertChain(m_pTail, nullptr, pNode, pNode, 1);
+  return pNode != nullptr;
+}
+
+bool CListContainer::bAppendCopyLocked(CSequenceContainer& source, CExecContext* pContext,
+                                       CXError* pError) noexcept {
   auto& from = static_cast<CListContainer&>(source);
-  CSequencePairLock lock(*this, from);
   bool bOk = true;
   // Bounded by the count, as a copy into itself grows the list it reads.
   SListNode* pFrom = from.m_pHead;
   for (uint32_t nLeft = from.m_nCount; nLeft > 0 && bOk; --nLeft, pFrom = pFrom->pNext) {
-    SListNode* pNode = pNewListNode(nullptr, pContext, pError);
-    bOk = pNode != nullptr;
-    if (!bOk) break;
-    InsertChain(m_pTail, nullptr, pNode, pNode, 1);
-    bOk = bCopyElement(pNode->pStorage(), pFrom->pStorage(), pContext, pError);
+    void* pStorage = pAppendEmptyLocked(nullptr);
+    bOk = pStorage && bCopyElement(pStorage, pFrom->pStorage(), pContext, pError);
   }
   return bOk;
+}
+
+void* CListContainer::pAppendEmptyLocked(void**) noexcept {
+  SListNode* pNode = pNewListNode(nullptr, nullptr, nullptr);
+  if (!pNode) return nullptr;
+  InsertChain(m_pTail, nullptr, pNode, pNode, 1);
+  return pNode->pStorage();
 }
 
 bool CListContainer::bVisit(VisitFn pfnVisit, void* pUser) noexcept {

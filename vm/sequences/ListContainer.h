@@ -29,6 +29,7 @@ static_assert(sizeof(void*) != 4 || sizeof(SListNode) == 16);
 class CListContainer final : public CSequenceContainer {
  public:
   explicit CListContainer(const CValueType& elementType) noexcept : CSequenceContainer(kSequenceList, elementType) {}
+  ~CListContainer() override;
 
   // Appends; *pnIndex receives the new element count.
   uint32_t nAdd(const CStackEntry& value, int32_t* pnIndex, CExecContext* pContext, CXError* pError) noexcept;
@@ -45,6 +46,9 @@ class CListContainer final : public CSequenceContainer {
 
   bool bClear(CXError* pError) noexcept override;
   bool bCopyFrom(CSequenceContainer& source, CExecContext* pContext, CXError* pError) noexcept override;
+  bool bAddLocked(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept override;
+  bool bAppendCopyLocked(CSequenceContainer& source, CExecContext* pContext, CXError* pError) noexcept override;
+  void* pAppendEmptyLocked(void** ppCursor) noexcept override;
   bool bVisit(VisitFn pfnVisit, void* pUser) noexcept override;
   int nWalkNext(SWalkCursor* pCursor, CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept override;
   void EndWalk(SWalkCursor* pCursor) noexcept override;

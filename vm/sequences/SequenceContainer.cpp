@@ -20,21 +20,41 @@ CSequenceContainer* CSequenceContainer::pCreate(int32_t nKind, const CValueType&
   return new (std::nothrow) CSequenceContainer(nKind, elementType);
 }
 
+// A 32-bit integer moves between an entry and storage of its own type as
+// its four bytes, so that common case skips the temporary variable.
+static bool bPlainInt32(const CValueType& type) noexcept { return type.nCode() == 8 && type.nParameters() == 0; }
+
+// Nodes of an integer chain, carved in order from chunks of this many.
+constexpr uint32_t kChunkNodes = 256;
+constexpr size_t kArenaNodeBytes =
+    (sizeof(SChainNode) + sizeof(int32_t) + alignof(SChainNode) - 1) / alignof(SChainNode) * alignof(SChainNode);
+
+struct CSequenceContainer::SNodeChunk {
+  SNodeChunk* pNext;
+  alignas(SChainNode) uint8_t abNodes[kChunkNodes * kArenaNodeBytes];
+};
+
 CSequenceContainer::CSequenceContainer(int32_t nKind, const CValueType& elementType) noexcept
-    : m_nKind(nKind), m_nElementSize(elementType.nStorageSize()) {
+    : m_nKind(nKind),
+      m_nElementSize(elementType.nStorageSize()),
+      m_bArena(nKind != kSequenceList && bPlainInt32(elementType)) {
   m_elementType.Assign(elementType);
 }
 
+// The nodes go with the container, whichever release destroyed it.
 CSequenceContainer::~CSequenceContainer() {
+  ReleaseChainNodes(m_pHead);
+  while (m_pChunks) {
+    SNodeChunk* pNext = m_pChunks->pNext;
+    std::free(m_pChunks);
+    m_pChunks = pNext;
+  }
   delete m_pSignal;
   m_elementType.Release();
+  m_valueType.Release();
 }
 
-void CSequenceContainer::Release(CExecContext*, CXError* pError) noexcept {
-  if (m_nRefs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  bClearLocked(pError);
-  delete this;
-}
+void CSequenceContainer::Release(CExecContext*, CXError*) noexcept { Release(); }
 
 uint32_t CSequenceContainer::nCount() noexcept {
   Lock();
@@ -53,10 +73,6 @@ void* CSequenceContainer::pNewNodeBlock(size_t nHeader) noexcept {
 }
 
 void CSequenceContainer::FreeElement(void* pStorage) noexcept { FreeStorageForType(m_elementType, pStorage); }
-
-// A 32-bit integer moves between an entry and storage of its own type as
-// its four bytes, so that common case skips the temporary variable.
-static bool bPlainInt32(const CValueType& type) noexcept { return type.nCode() == 8 && type.nParameters() == 0; }
 
 bool CSequenceContainer::bReadElement(void* pStorage, CStackEntry* pOut, CExecContext* pContext,
                                       CXError* pError) noexcept {
@@ -78,6 +94,19 @@ bool CSequenceContainer::bWriteElement(void* pStorage, const CStackEntry& value,
   return bAssignToStorage(value, pStorage, m_elementType, nullptr, pContext, pError);
 }
 
+// A popped integer given to a plain integer variable is its four bytes,
+// which is all a simple variable's assignment does for that pair.
+static bool bSetDestination(CVariable* pDestination, const CStackEntry& value, CExecContext* pContext,
+                            CXError* pError) noexcept {
+  const int32_t nKind = pDestination->nKind();
+  if ((nKind == kVarKindSimple || nKind == kVarKindEmbeddedSimple) && pDestination->m_nProperty == -1 &&
+      pDestination->m_pStorage && bPlainInt32(pDestination->m_type) && bPlainInt32(value.m_type)) {
+    std::memcpy(pDestination->m_pStorage, value.pValue(), sizeof(int32_t));
+    return true;
+  }
+  return pDestination->bSetPropriete(value, pContext, pError, 0);
+}
+
 bool CSequenceContainer::bCopyElement(void* pTarget, void* pSource, CExecContext* pContext, CXError* pError) noexcept {
   CStackEntry entry;
   entry.SetEmpty();
@@ -86,8 +115,35 @@ bool CSequenceContainer::bCopyElement(void* pTarget, void* pSource, CExecContext
   return bOk;
 }
 
+SChainNode* CSequenceContainer::pArenaNodeLocked() noexcept {
+  SChainNode* pNode = m_pSpareNodes;
+  if (pNode) {
+    m_pSpareNodes = pNode->pNext;
+  } else {
+    if (!m_pChunks || m_nChunkUsed == kChunkNodes) {
+      auto* pChunk = static_cast<SNodeChunk*>(std::malloc(sizeof(SNodeChunk)));
+      if (!pChunk) return nullptr;
+      pChunk->pNext = m_pChunks;
+      m_pChunks = pChunk;
+      m_nChunkUsed = 0;
+    }
+    pNode = reinterpret_cast<SChainNode*>(m_pChunks->abNodes + kArenaNodeBytes * m_nChunkUsed++);
+    new (&pNode->nRefs) std::atomic<int32_t>(0);
+  }
+  pNode->nRefs.store(1, std::memory_order_relaxed);
+  pNode->pNext = nullptr;
+  return pNode;
+}
+
 SChainNode* CSequenceContainer::pNewChainNode(const CStackEntry* pValue, CExecContext* pContext,
                                               CXError* pError) noexcept {
+  if (m_bArena) {
+    int32_t n = 0;
+    if (pValue && !bWriteElement(&n, *pValue, pContext, pError)) return nullptr;
+    SChainNode* pNode = pArenaNodeLocked();
+    if (pNode) std::memcpy(pNode->pStorage(), &n, sizeof n);
+    return pNode;
+  }
   auto* pNode = static_cast<SChainNode*>(pNewNodeBlock(sizeof(SChainNode)));
   if (!pNode) return nullptr;
   new (&pNode->nRefs) std::atomic<int32_t>(1);
@@ -103,9 +159,14 @@ void CSequenceContainer::ReleaseChainNodes(SChainNode* pNode) noexcept {
     KP_HAPPENS_BEFORE(&pNode->nRefs);
     if (pNode->nRefs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     KP_HAPPENS_AFTER(&pNode->nRefs);
-    FreeElement(pNode->pStorage());
     SChainNode* pNext = pNode->pNext;
-    std::free(pNode);
+    if (m_bArena) {
+      pNode->pNext = m_pSpareNodes;
+      m_pSpareNodes = pNode;
+    } else {
+      FreeElement(pNode->pStorage());
+      std::free(pNode);
+    }
     pNode = pNext;
   }
 }
@@ -123,6 +184,8 @@ void CSequenceContainer::LinkChainNode(SChainNode* pNode) noexcept {
 }
 
 // Under the lock: takes the head out; the caller owns the node's reference.
+// The node's reference on its successor, the new head, passes to the
+// container; a caller that keeps the node gives the head one of its own.
 SChainNode* CSequenceContainer::pUnlinkHead() noexcept {
   SChainNode* pNode = m_pHead;
   if (m_nKind == kSequenceQueue && pNode == m_pTail) {
@@ -130,8 +193,6 @@ SChainNode* CSequenceContainer::pUnlinkHead() noexcept {
   } else {
     m_pHead = pNode->pNext;
   }
-  // The popped node keeps its own reference on its successor.
-  if (m_pHead) m_pHead->nRefs.fetch_add(1, std::memory_order_relaxed);
   --m_nCount;
   return pNode;
 }
@@ -144,19 +205,42 @@ CSignal* CSequenceContainer::pSignalToWakeLocked() noexcept {
 
 uint32_t CSequenceContainer::nPush(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
   if (m_nKind == kSequenceList) return kSequenceNotSupported;
-  if (m_bEnded.load(std::memory_order_acquire)) {
-    SetVmError(pError, kErrSequenceEnded);
+  // Other elements are assigned before locking, as that may run any code;
+  // an integer node is taken and filled under the lock. The end flag is
+  // tested again under the lock.
+  SChainNode* pNode = nullptr;
+  if (!m_bArena && !m_bEnded.load(std::memory_order_acquire)) {
+    pNode = pNewChainNode(&value, pContext, pError);
+    if (!pNode) return kSequenceFailed;
+  }
+  Lock();
+  const bool bEnded = m_bEnded.load(std::memory_order_relaxed);
+  if (m_bArena && !bEnded) pNode = pNewChainNode(&value, pContext, pError);
+  if (bEnded || !pNode) {
+    ReleaseChainNodes(pNode);
+    Unlock();
+    if (bEnded) SetVmError(pError, kErrSequenceEnded);
     return kSequenceFailed;
   }
-  SChainNode* pNode = pNewChainNode(&value, pContext, pError);
-  if (!pNode) return kSequenceFailed;
-  Lock();
   LinkChainNode(pNode);
   // Woken under the lock, so no wake is lost: a reader counted as sleeping
   // is inside the signal's wait.
   if (CSignal* pWake = pSignalToWakeLocked()) pWake->WakeOne();
   Unlock();
   return kSequenceOk;
+}
+
+// Under the lock: a popped node held by no one else goes straight back to
+// the spare nodes, its reference on the new head passing to the container;
+// one that a walk still holds keeps that reference and is released later.
+void CSequenceContainer::ReleasePoppedLocked(SChainNode* pNode) noexcept {
+  if (pNode->nRefs.load(std::memory_order_relaxed) == 1) {
+    pNode->pNext = m_pSpareNodes;
+    m_pSpareNodes = pNode;
+    return;
+  }
+  if (m_pHead) m_pHead->nRefs.fetch_add(1, std::memory_order_relaxed);
+  ReleaseChainNodes(pNode);
 }
 
 // Under the lock: a sleeping reader woke (by a wake sent to it or not).
@@ -195,12 +279,22 @@ uint32_t CSequenceContainer::nPop(CVariable* pDestination, int32_t* pnGot, uint3
   Lock();
   if (!m_pHead && (nOptions & kPopWait) && !m_bEnded.load(std::memory_order_relaxed)) WaitLocked(nTimeoutMs);
   SChainNode* pNode = m_pHead ? pUnlinkHead() : nullptr;
+  if (pNode && m_bArena) {
+    // Integer nodes are read and given back under the lock.
+    bReadElement(pNode->pStorage(), &entry, pContext, pError);
+    ReleasePoppedLocked(pNode);
+    Unlock();
+    *pnGot = 1;
+    return !pDestination || bSetDestination(pDestination, entry, pContext, pError) ? kSequenceOk : kSequenceFailed;
+  }
+  // The popped node keeps its reference on its successor.
+  if (pNode && m_pHead) m_pHead->nRefs.fetch_add(1, std::memory_order_relaxed);
   Unlock();
   if (!pNode) return kSequenceOk;
   *pnGot = 1;
   // The popped node is ours alone: its value is read and released unlocked.
   bool bOk = !pDestination || (bReadElement(pNode->pStorage(), &entry, pContext, pError) &&
-                               pDestination->bSetPropriete(entry, pContext, pError, 0));
+                               bSetDestination(pDestination, entry, pContext, pError));
   entry.Clear(pContext);
   ReleaseChainNodes(pNode);
   return bOk ? kSequenceOk : kSequenceFailed;
@@ -257,29 +351,68 @@ bool CSequenceContainer::bClearLocked(CXError* pError) noexcept {
 bool CSequenceContainer::bCopyFrom(CSequenceContainer& source, CExecContext* pContext, CXError* pError) noexcept {
   if (source.m_nKind != m_nKind) return false;
   CSequencePairLock lock(*this, source);
+  return bAppendCopyLocked(source, pContext, pError);
+}
+
+bool CSequenceContainer::bAddLocked(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
   if (m_bEnded.load(std::memory_order_relaxed)) {
     SetVmError(pError, kErrSequenceEnded);
     return false;
   }
-  SChainNode* pLast = m_pHead;
-  while (pLast && pLast->pNext) pLast = pLast->pNext;
+  SChainNode* pNode = pNewChainNode(&value, pContext, pError);
+  if (!pNode) return false;
+  LinkChainNode(pNode);
+  if (CSignal* pWake = pSignalToWakeLocked()) pWake->WakeOne();
+  return true;
+}
+
+bool CSequenceContainer::bAppendCopyLocked(CSequenceContainer& source, CExecContext* pContext,
+                                           CXError* pError) noexcept {
+  if (m_bEnded.load(std::memory_order_relaxed)) {
+    SetVmError(pError, kErrSequenceEnded);
+    return false;
+  }
+  void* pCursor = nullptr;
   // Bounded by the count, as a copy into itself grows the chain it reads.
   SChainNode* pFrom = source.m_pHead;
   for (uint32_t nLeft = source.m_nCount; nLeft > 0; --nLeft, pFrom = pFrom->pNext) {
-    SChainNode* pNode = pNewChainNode(nullptr, pContext, pError);
-    if (!pNode) return false;
-    (pLast ? pLast->pNext : m_pHead) = pNode;
-    pLast = pNode;
-    if (m_nKind == kSequenceQueue) m_pTail = pNode;
-    ++m_nCount;
-    if (CSignal* pWake = pSignalToWakeLocked()) pWake->WakeOne();
-    if (!bCopyElement(pNode->pStorage(), pFrom->pStorage(), pContext, pError)) return false;
+    void* pStorage = pAppendEmptyLocked(&pCursor);
+    if (!pStorage || !bCopyElement(pStorage, pFrom->pStorage(), pContext, pError)) return false;
   }
   return true;
 }
 
+void* CSequenceContainer::pAppendEmptyLocked(void** ppCursor) noexcept {
+  auto* pLast = static_cast<SChainNode*>(*ppCursor);
+  if (!pLast) {
+    pLast = m_pHead;
+    while (pLast && pLast->pNext) pLast = pLast->pNext;
+  }
+  SChainNode* pNode = pNewChainNode(nullptr, nullptr, nullptr);
+  if (!pNode) return nullptr;
+  (pLast ? pLast->pNext : m_pHead) = pNode;
+  if (m_nKind == kSequenceQueue) m_pTail = pNode;
+  ++m_nCount;
+  if (CSignal* pWake = pSignalToWakeLocked()) pWake->WakeOne();
+  *ppCursor = pNode;
+  return pNode->pStorage();
+}
+
+bool CSequenceContainer::bFillFromSource(ISequenceSource& source) noexcept {
+  Lock();
+  void* pCursor = nullptr;
+  bool bOk = true;
+  for (; bOk && source.bHasItem(); source.Next()) {
+    void* pStorage = pAppendEmptyLocked(&pCursor);
+    bOk = pStorage && source.bWriteItem(pStorage, m_elementType);
+  }
+  Unlock();
+  return bOk;
+}
+
 CSequenceContainer* CSequenceContainer::pClone(CExecContext* pContext, CXError* pError) noexcept {
   CSequenceContainer* pCopy = pCreate(m_nKind, m_elementType);
+  if (pCopy) pCopy->m_valueType.Assign(m_valueType);
   if (pCopy && !pCopy->bCopyFrom(*this, pContext, pError)) {
     pCopy->Release(pContext, pError);
     return nullptr;

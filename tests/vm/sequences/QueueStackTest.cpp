@@ -178,6 +178,30 @@ TEST(StackAndQueue, ProducersAndConsumersLoseNothing) {
   EXPECT_EQ(n * (n + 1) / 2, nSum.load());
 }
 
+TEST(StackAndQueue, ReusedNodesKeepTheOrderAcrossManyElements) {
+  // More elements than one block of integer nodes holds, popped halfway and
+  // pushed again, so reused and fresh nodes mix.
+  for (int32_t nKind : {kSequenceStack, kSequenceQueue}) {
+    ContainerPtr container(nKind);
+    std::vector<int32_t> model;
+    auto push = [&](int32_t n) {
+      ASSERT_EQ(kSequenceOk, Push(container.p, n));
+      model.push_back(n);
+    };
+    auto pop = [&] {
+      const int32_t nExpected = nKind == kSequenceQueue ? model.front() : model.back();
+      nKind == kSequenceQueue ? (void)model.erase(model.begin()) : model.pop_back();
+      EXPECT_EQ(nExpected, Pop(container.p));
+    };
+    for (int32_t n = 0; n < 600; ++n) push(n);
+    for (int i = 0; i < 300; ++i) pop();
+    for (int32_t n = 600; n < 1200; ++n) push(n);
+    EXPECT_EQ(model.size(), container->nCount());
+    while (!model.empty()) pop();
+    EXPECT_EQ(-1, Pop(container.p));
+  }
+}
+
 TEST(StackAndQueue, QueueLoopStopsAtTailSeenAtStart) {
   ContainerPtr queue(kSequenceQueue);
   Push(queue.p, 1);
