@@ -1,0 +1,87 @@
+// Arrays driven by arbitrary shapes, indices and texts: dimensioning,
+// element access, growth, row operations, sorts with criteria texts and
+// splits stay within the storage and keep the element count equal to the
+// product of the sizes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/arrays/Array.h"
+#include "vm/arrays/ArrayAggregates.h"
+#include "vm/arrays/ArraySort.h"
+
+namespace {
+
+struct SReader {
+  const uint8_t* p;
+  size_t n;
+  uint8_t Byte() { return n ? (--n, *p++) : 0; }
+  int32_t Int() {
+    int32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = int32_t(uint32_t(v) << 8 | Byte());
+    // Mostly small values, sometimes sizes and indices far beyond what
+    // storage can hold (never allocated: refused before allocation).
+    return (v & 0x100) ? int32_t(uint32_t(v) | 0x40000000u) : v % 9 - 1;
+  }
+  std::u16string Text() {
+    std::u16string text;
+    for (uint8_t n = Byte() % 16; n > 0; --n) text += char16_t(u";,+-0123456789x"[Byte() % 15]);
+    return text;
+  }
+};
+
+void CheckShape(const CArray& array) {
+  if (array.nStamp() != kArrayStampValid) return;
+  uint64_t nCount = array.nDimensions() ? 1 : 0;
+  for (uint32_t i = 0; i < array.nDimensions(); ++i) nCount *= uint64_t(array.nSize(i));
+  if (nCount != array.nCount() || array.nCount() > array.nCapacity()) abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  SReader in{data, size};
+  CExecContext context;
+  CXError error;
+  const uint16_t nCode = (in.Byte() & 1) ? 16 : 8;
+  CArray* pArray = pNewArray(kArrayWorkingCopy, CValueType(nCode, 0));
+  int32_t anSizes[12];
+  const uint32_t nDimensions = in.Byte() % 12;
+  for (uint32_t i = 0; i < nDimensions; ++i) anSizes[i] = in.Int();
+  pArray->bInitDimensions(nDimensions, anSizes, kArrayWorkingCopy, nullptr, &context, &error);
+  pArray->SetGrowthMode(in.Byte() & 6);
+  while (in.n) {
+    CheckShape(*pArray);
+    switch (in.Byte() % 10) {
+      case 0: {
+        int32_t anIndices[12];
+        const uint32_t nIndices = in.Byte() % 12;
+        for (uint32_t i = 0; i < nIndices; ++i) anIndices[i] = in.Int();
+        if (uint8_t* p = pArray->pElementAt(nIndices, anIndices, in.Byte() & 1, &context, &error)) {
+          if (p < pArray->pData() || p >= pArray->pData() + size_t(pArray->nCount()) * pArray->nElementSize()) abort();
+        }
+        break;
+      }
+      case 1: {
+        for (uint32_t i = 0; i < pArray->nDimensions(); ++i) anSizes[i] = in.Int();
+        pArray->bRedimension(pArray->nDimensions(), anSizes, &context, &error);
+        break;
+      }
+      case 2: pArray->pInsertRows(in.Int(), in.Byte() % 4, &context, &error); break;
+      case 3: pArray->bDeleteRow(in.Int(), &context, &error); break;
+      case 4: pArray->bSwapRows(in.Int(), in.Int(), &error); break;
+      case 5: pArray->bMoveRow(in.Int(), in.Int(), &error); break;
+      case 6: pArray->bAppendArray(*pArray, in.Int(), &context, &error); break;
+      case 7: pArray->bCopyRange(*pArray, in.Int(), in.Int(), u"", &context, &error); break;
+      case 8: bSortByCriteriaText(*pArray, in.Text().c_str(), 0, in.Byte() & 1, &context, &error); break;
+      default: bSplit(*pArray, in.Text(), u",", u";", &context, &error); break;
+    }
+  }
+  CheckShape(*pArray);
+  pArray->Release(&context);
+  return 0;
+}

@@ -1,0 +1,233 @@
+#include "vm/arrays/ArrayAggregates.h"
+
+#include <vector>
+
+#include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/arrays/Array.h"
+#include "vm/arrays/ArrayErrors.h"
+#include "vm/arrays/CollectionInterfaces.h"
+#include "vm/arrays/ElementStorage.h"
+#include "vm/storage/StorageValues.h"
+#include "vm/values/Conversion.h"
+#include "vm/values/ValueExports.h"
+#include "vm/variables/Variable.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+bool bCheckSumColumn(const CArray& array, int32_t nColumn, CXError* pError) {
+  if (array.nDimensions() == 1) {
+    if (nColumn == 1 || nColumn == -1) return true;
+    SetVmError(pError, kErrArrayColumnRange, nColumn, 1);
+    return false;
+  }
+  if (array.nDimensions() != 2) {
+    SetVmError(pError, kErrArrayOneOrTwoDimensions);
+    return false;
+  }
+  if (nColumn >= 1 && nColumn <= array.nSize(1)) return true;
+  SetVmError(pError, kErrArrayColumnRange, nColumn, array.nSize(1));
+  return false;
+}
+
+int64_t nIntegerAt(const uint8_t* p, uint16_t nCode) {
+  switch (nCode) {
+    case 2: return LoadStorage<uint8_t>(p);
+    case 3: return LoadStorage<uint16_t>(p);
+    case 4: return LoadStorage<uint32_t>(p);
+    case 6: return LoadStorage<int8_t>(p);
+    case 7: return LoadStorage<int16_t>(p);
+    default: return LoadStorage<int32_t>(p);  // 8, 14
+  }
+}
+
+std::vector<std::u16string> SplitText(const std::u16string& text, const std::u16string& separator) {
+  std::vector<std::u16string> pieces;
+  if (separator.empty()) {
+    pieces.push_back(text);
+    return pieces;
+  }
+  size_t nFrom = 0;
+  for (size_t nAt; (nAt = text.find(separator, nFrom)) != std::u16string::npos; nFrom = nAt + separator.size())
+    pieces.push_back(text.substr(nFrom, nAt - nFrom));
+  pieces.push_back(text.substr(nFrom));
+  return pieces;
+}
+
+bool bStoreText(CArray& array, uint8_t* pElement, const std::u16string& piece, CExecContext* pContext,
+                CXError* pError) {
+  CRefString text;
+  if (!piece.empty() && IsFailure(text.nAssignWide(piece.data(), int32_t(piece.size())))) {
+    SetVmError(pError, kErrArrayNoMemory);
+    return false;
+  }
+  CStackEntry value;
+  value.SetString(text);
+  const bool bOk = bAssignToStorage(value, pElement, array.ElementType(), &array, pContext, pError);
+  value.Clear(pContext);
+  return bOk;
+}
+
+// Currency (10) and numerics (13): added exactly and, alongside, as reals;
+// when an exact addition fails (overflow) the real sum is the result.
+template <class Field>
+void SumExact(uint16_t nCode, int32_t nRows, Field&& field, const CValueType& type, CStackEntry* pResult) {
+  SValueData sum{};
+  uint16_t nSumCode = nCode;
+  bool bExact = true, bHaveSum = false;
+  double dSum = 0;
+  for (int32_t r = 0; r < nRows; ++r) {
+    SValueData value{};
+    uint16_t nValueCode = 0;
+    bool bOwned = false;
+    if (!bReadStorageValue(field(r), type, &value, &nValueCode, &bOwned)) continue;
+    double d = 0;
+    if (!IsFailure(nConversion(value.bytes, nValueCode, &d, kTypeReal64))) dSum += d;
+    if (bExact && !bHaveSum) {
+      sum = value;
+      nSumCode = nValueCode;
+      bHaveSum = true;
+      continue;
+    }
+    if (bExact) {
+      SValueData next{};
+      uint16_t nNextCode = 0;
+      bExact = !IsFailure(nAdditionEx(sum.bytes, nSumCode, value.bytes, nValueCode, next.bytes, &nNextCode, 0, nullptr));
+      ReleaseConverted(sum.bytes, nSumCode);
+      if (bExact) sum = next, nSumCode = nNextCode;
+      else bHaveSum = false;
+    }
+    if (bOwned) ReleaseConverted(value.bytes, nValueCode);
+  }
+  if (bExact && bHaveSum) {
+    pResult->SetRaw(nSumCode, sum.bytes, sizeof sum.bytes, nSumCode == kTypeNumeric);
+  } else if (bExact) {
+    // No rows: an exact zero of the type.
+    const int32_t nZero = 0;
+    SValueData zero{};
+    nConversion(&nZero, kTypeInt32, zero.bytes, nCode);
+    pResult->SetRaw(nCode, zero.bytes, sizeof zero.bytes, nCode == kTypeNumeric);
+  } else {
+    pResult->SetRaw(kTypeReal64, &dSum, sizeof dSum, 0);
+  }
+}
+
+}  // namespace
+
+uint32_t nSumColumn(const CArray& array, int32_t nColumn, CStackEntry* pResult, int32_t* pnRows,
+                    CXError* pError) noexcept {
+  if (CArray::nCheckValid(&array, pError) != 3 || !bCheckSumColumn(array, nColumn, pError))
+    return kCollectionFailed;
+  const uint16_t nCode = array.ElementType().nCode() & 0xfeff;
+  if (nCode == kVtAnyClass) {
+    SetVmError(pError, kErrArraySumAnyClass);
+    return kCollectionFailed;
+  }
+  const size_t nOffset = size_t(nColumn < 1 ? 0 : nColumn - 1) * array.nElementSize();
+  const size_t nWidth = array.nRowBytes();
+  const int32_t nRows = array.nRows();
+  *pnRows = nRows;
+  auto field = [&](int32_t r) { return array.pData() + size_t(r) * nWidth + nOffset; };
+  switch (nCode) {
+    case 2: case 3: case 4: case 6: case 7: case 8: case 14: case 5: case 9: {
+      int64_t nSum = 0;
+      for (int32_t r = 0; r < nRows; ++r) {
+        const int64_t n = nCode == 5 || nCode == 9 ? LoadStorage<int64_t>(field(r)) : nIntegerAt(field(r), nCode);
+        nSum = int64_t(uint64_t(nSum) + uint64_t(n));
+      }
+      if (nSum >= INT32_MIN && nSum <= int64_t(INT32_MAX) - 1)
+        pResult->SetInt32(int32_t(nSum));
+      else
+        pResult->SetInt64(nSum);
+      return kCollectionDone;
+    }
+    case kTypeReal32: {
+      float fSum = 0;
+      for (int32_t r = 0; r < nRows; ++r) fSum += LoadStorage<float>(field(r));
+      pResult->SetRaw(kTypeReal32, &fSum, sizeof fSum, 0);
+      return kCollectionDone;
+    }
+    case kTypeReal64: {
+      double dSum = 0;
+      for (int32_t r = 0; r < nRows; ++r) dSum += LoadStorage<double>(field(r));
+      pResult->SetRaw(kTypeReal64, &dSum, sizeof dSum, 0);
+      return kCollectionDone;
+    }
+    case kTypeCurrency: case kTypeNumeric:
+      SumExact(nCode, nRows, field, array.ElementType(), pResult);
+      return kCollectionDone;
+    case kTypeDuration: {
+      int64_t nSum = 0;
+      for (int32_t r = 0; r < nRows; ++r) nSum = int64_t(uint64_t(nSum) + uint64_t(LoadStorage<int64_t>(field(r))));
+      pResult->SetRaw(kTypeDuration, &nSum, sizeof nSum, 0);
+      return kCollectionDone;
+    }
+    default:
+      *pnRows = 0;
+      return kCollectionNotSupported;
+  }
+}
+
+bool bJoin(const CArray& array, const std::u16string& columnSeparator, const std::u16string& rowSeparator,
+           std::u16string* pOut, CExecContext* pContext, CXError* pError) noexcept {
+  pOut->clear();
+  if (CArray::nCheckValid(&array, pError) != 3) return false;
+  if (array.nDimensions() != 1 && array.nDimensions() != 2) {
+    SetVmError(pError, kErrArrayOneOrTwoDimensions);
+    return false;
+  }
+  const uint32_t nColumns = array.nDimensions() == 2 ? uint32_t(array.nSize(1)) : 1;
+  try {
+    for (uint32_t i = 0; i < array.nCount(); ++i) {
+      if (i > 0) pOut->append(nColumns > 1 && i % nColumns != 0 ? columnSeparator : rowSeparator);
+      CStackEntry value;
+      value.SetEmpty();
+      CRefString text;
+      const bool bRead = bReadFromStorage(&value, array.pElementAtLinear(i), array.ElementType(),
+                                          const_cast<CArray*>(&array), pContext, pError);
+      const int r = bRead ? value.nToRefString(&text, 0) : kResultFirstFailure;
+      value.Clear(pContext);
+      if (!bRead) return false;
+      if (IsFailure(r)) {
+        ReportConversionFailure(pError, array.ElementType().nCode(), kTypeString);
+        return false;
+      }
+      pOut->append(text.pszGet(), text.nWideLength());
+    }
+  } catch (...) {
+    SetVmError(pError, kErrArrayNoMemory);
+    return false;
+  }
+  return true;
+}
+
+bool bSplit(CArray& array, const std::u16string& text, const std::u16string& columnSeparator,
+            const std::u16string& rowSeparator, CExecContext* pContext, CXError* pError) noexcept {
+  if (CArray::nCheckValid(&array, pError) != 3) return false;
+  if (array.nDimensions() != 1 && array.nDimensions() != 2) {
+    SetVmError(pError, kErrArrayOneOrTwoDimensions);
+    return false;
+  }
+  try {
+    std::vector<std::u16string> rows = SplitText(text, rowSeparator);
+    const bool bColumns = array.nDimensions() == 2;
+    const size_t nColumns = bColumns ? SplitText(rows[0], columnSeparator).size() : 1;
+    int32_t anSizes[2] = {int32_t(rows.size()), int32_t(nColumns)};
+    if (rows.size() > size_t(INT32_MAX) || !array.bDeleteAll(false, pContext, pError) ||
+        !array.bRedimension(array.nDimensions(), anSizes, pContext, pError))
+      return false;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      std::vector<std::u16string> cells = bColumns ? SplitText(rows[r], columnSeparator)
+                                                   : std::vector<std::u16string>{rows[r]};
+      for (size_t c = 0; c < cells.size() && c < nColumns; ++c)
+        if (!bStoreText(array, array.pElementAtLinear(uint32_t(r * nColumns + c)), cells[c], pContext, pError))
+          return false;
+    }
+  } catch (...) {
+    SetVmError(pError, kErrArrayNoMemory);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,143 @@
+#include "vm/arrays/ArraySearch.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "vm/arrays/ArrayErrors.h"
+#include "vm/arrays/ArraySort.h"
+#include "vm/arrays/ElementStorage.h"
+#include "vm/variables/Variable.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+// One element of the array's type holding a converted search value.
+class CKeyElement {
+ public:
+  CKeyElement(const CArray& array) : m_array(array) {}
+  ~CKeyElement() {
+    if (m_bReady) FreeElements(m_array.ElementType(), m_pData, 1, m_pContext);
+    std::free(m_pData);
+  }
+  bool bSet(const CStackEntry& value, CExecContext* pContext, CXError* pError) {
+    m_pContext = pContext;
+    const size_t nSize = m_array.nElementSize();
+    m_pData = static_cast<uint8_t*>(std::calloc(1, nSize ? nSize : 1));
+    if (!m_pData) {
+      SetVmError(pError, kErrArrayNoMemory);
+      return false;
+    }
+    if (!bInitElements(m_array.ElementType(), m_pData, 1, u"", pContext, pError)) return false;
+    m_bReady = true;
+    return bAssignToStorage(value, m_pData, m_array.ElementType(), nullptr, pContext, pError);
+  }
+  const uint8_t* pData() const { return m_pData; }
+
+ private:
+  const CArray& m_array;
+  uint8_t* m_pData = nullptr;
+  bool m_bReady = false;
+  CExecContext* m_pContext = nullptr;
+};
+
+SCompareContext FirstFieldContext(const CArray& array, CExecContext* pContext) {
+  SCompareContext context;
+  context.pType = &array.ElementType();
+  context.bBinaryMode = bBinaryTextMode(pContext);
+  return context;
+}
+
+}  // namespace
+
+bool bFindLinear(const CArray& array, const CStackEntry& value, int32_t nStart, bool bForward, int32_t* pnRow,
+                 CExecContext* pContext, CXError* pError) noexcept {
+  *pnRow = -1;
+  if (CArray::nCheckValid(&array, pError) != 3) return false;
+  const int32_t nRows = array.nRows();
+  if (nStart < 0 || nStart > nRows) {
+    SetVmError(pError, kErrArrayIndexRange, 1, nRows, nShownPosition(nStart));
+    return false;
+  }
+  const SCompareContext context = FirstFieldContext(array, pContext);
+  const size_t nWidth = array.nRowBytes();
+  auto bMatches = [&](int32_t r) {
+    return nCompareValueWithField(value, array.pData() + size_t(r) * nWidth, array.ElementType(), context) == 0;
+  };
+  if (bForward) {
+    for (int32_t r = nStart; r < nRows; ++r)
+      if (bMatches(r)) return *pnRow = r, true;
+  } else {
+    for (int32_t r = nStart == nRows ? nRows - 1 : nStart; r >= 0; --r)
+      if (bMatches(r)) return *pnRow = r, true;
+  }
+  return true;
+}
+
+bool bFindInArray(CArray& array, const CStackEntry& value, int32_t nMode, int32_t nStart, int32_t nCurrent,
+                  int32_t* pnRow, CExecContext* pContext, CXError* pError) noexcept {
+  *pnRow = -1;
+  if (CArray::nCheckValid(&array, pError) != 3) return false;
+  const int32_t nRows = array.nRows();
+  int32_t nFrom = 0;
+  bool bForward = true;
+  switch (nMode) {
+    case kSearchHalving: {
+      CKeyElement key(array);
+      if (!key.bSet(value, pContext, pError)) return false;
+      SCompareContext context = FirstFieldContext(array, pContext);
+      PFN_ROW_COMPARE pfn = pSelectScalarComparison(array.ElementType(), 0);
+      const int32_t r = nHalvingSearch(
+          array.pData(), size_t(nRows), array.nRowBytes(),
+          [&](const uint8_t* pRow) { return pfn(key.pData(), pRow, context); }, true,
+          [&](const uint8_t* a, const uint8_t* b) { return pfn(a, b, context); }, nullptr);
+      *pnRow = r < 0 ? -1 : r + 1;
+      return true;
+    }
+    case kSearchForward:
+      nFrom = nStart > 0 ? nStart - 1 : 0;
+      break;
+    case kSearchForwardFromCurrent:
+      nFrom = nStart > 0 ? nStart - 1 : int32_t(std::clamp<int64_t>(int64_t(nCurrent) + 1, 0, nRows));
+      break;
+    case kSearchBackwardFromCurrent:
+      bForward = false;
+      if (nStart <= 0 && (nCurrent <= 0 || nCurrent > nRows)) return true;
+      nFrom = nStart > 0 ? nStart - 1 : nCurrent - 1;
+      break;
+    case kSearchBackwardFromLast:
+      bForward = false;
+      nFrom = nStart > 0 ? nStart - 1 : nRows;
+      break;
+    default:
+      return true;
+  }
+  if (bForward && nFrom > nRows) nFrom = nRows;
+  int32_t r = -1;
+  if (!bFindLinear(array, value, nFrom, bForward, &r, pContext, pError)) return false;
+  *pnRow = r < 0 ? -1 : r + 1;
+  return true;
+}
+
+int32_t nInsertPosition(CArray& array, const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
+  if (CArray::nCheckValid(&array, pError) != 3) return -1;
+  SCompareContext context = FirstFieldContext(array, pContext);
+  PFN_ROW_COMPARE pfn = pRememberedComparison(array, &context);
+  const size_t nWidth = array.nRowBytes();
+  const int32_t nRows = array.nRows();
+  if (!pfn || (nRows > 1 && pfn(array.pData(), array.pData() + size_t(nRows - 1) * nWidth, context) > 0)) {
+    SetVmError(pError, kErrArrayNotSorted);
+    return -1;
+  }
+  CKeyElement key(array);
+  if (!key.bSet(value, pContext, pError)) return -1;
+  // Rows before the key: the first row that does not come before it.
+  int32_t nLow = 0, nHigh = nRows;
+  while (nLow < nHigh) {
+    const int32_t nMiddle = nLow + (nHigh - nLow) / 2;
+    if (pfn(array.pData() + size_t(nMiddle) * nWidth, key.pData(), context) < 0)
+      nLow = nMiddle + 1;
+    else
+      nHigh = nMiddle;
+  }
+  return nLow;
+}
