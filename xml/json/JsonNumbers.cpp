@@ -27,10 +27,12 @@ bool bParse(const std::string& text, Number* out) noexcept {
 
 int nSetLongNumberText(CTypedValue* value, std::u16string_view text) noexcept {
   try {
-    const std::u16string zero(text);
-    value->SetType(kTypeNumeric);
-    if (value->nLowType() == kTypeNumeric && value->nSetTextWZ(zero.c_str()) < kResultFirstFailure) {
-      value->ClearMarkerBits();
+    // The machine's numerics read the text through the value conversion.
+    CTypedValue number;
+    number.SetString(std::u16string(text).c_str());
+    if (number.nConvert(kTypeNumeric, 0, nullptr) < kResultFirstFailure && number.nLowType() == kTypeNumeric) {
+      number.ClearMarkerBits();
+      *value = number;
       return kResultOk;
     }
   } catch (...) {

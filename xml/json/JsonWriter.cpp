@@ -141,6 +141,8 @@ bool JsonTextOutput::bWriteNumber(const CTypedValue& value) noexcept {
       const double real = value.nLowType() == kTypeReal32 ? load(float{}) : load(double{});
       // JSON has no form for infinities and NaN: they are written as null.
       if (!std::isfinite(real)) return bAppend("null");
+      // A negative zero keeps its sign only in the form of a real.
+      if (real == 0 && std::signbit(real)) return bAppend("-0.0");
       end = std::to_chars(digits, digits + 64, real).ptr;
       break;
     }

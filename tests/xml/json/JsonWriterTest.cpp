@@ -107,6 +107,15 @@ TEST_F(WriterFixture, NonFiniteRealsAreWrittenAsNull) {
   EXPECT_EQ(TextOf(writer), ", null, null, null");
 }
 
+TEST_F(WriterFixture, NegativeZeroKeepsItsSign) {
+  const double zero = -0.0;
+  CTypedValue value;
+  value.SetType(kTypeReal64);
+  value.nSetRaw(&zero);
+  writer->bWriteValue(&value);
+  EXPECT_EQ(TextOf(writer), "-0.0");
+}
+
 TEST(JsonTreeText, ReadThenWrittenBack) {
   IJsonValue* root = JsonParseText(R"({"a":[1,2.5,"x",{"b":null}],"c":true})", nullptr);
   ASSERT_NE(root, nullptr);
