@@ -1,0 +1,57 @@
+#pragma once
+// The collection method interfaces of an associative array. Each is a small
+// object inside the array that forwards to it; slot 0 releases the array.
+#include "common/values/CTypedValue.h"
+#include "vm/arrays/CollectionInterfaces.h"
+
+class CAssociativeArray;
+
+class CAssocInfo final : public ICollectionInfo {
+ public:
+  explicit CAssocInfo(CAssociativeArray* pArray) noexcept : m_pArray(pArray) {}
+  void Release() noexcept override;
+  int32_t nCheck(CXError*) noexcept override { return 1; }
+  int32_t nCount() noexcept override;
+  // [key, value] pairs added without clearing.
+  uint32_t nAssignList(const CStackEntry& list, CExecContext* pContext, CXError* pError) noexcept override;
+
+ private:
+  CAssociativeArray* m_pArray;
+};
+
+class CAssocFunctions final : public IArrayFunctions {
+ public:
+  explicit CAssocFunctions(CAssociativeArray* pArray) noexcept : m_pArray(pArray) {}
+  void Release() noexcept override;
+  int32_t nCheck(CXError*) noexcept override { return 1; }
+  uint32_t nDeleteAll(CExecContext* pContext, CXError* pError) noexcept override;
+  // Sorts by value (slot 3) and by key (slot 4).
+  uint32_t nSortByColumn(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nSortByKey(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept override;
+
+ private:
+  CAssociativeArray* m_pArray;
+};
+
+class CAssocEditor final : public IArrayEditor {
+ public:
+  explicit CAssocEditor(CAssociativeArray* pArray) noexcept : m_pArray(pArray) {}
+  void Release() noexcept override;
+  uint32_t nDeleteAll(CExecContext* pContext, CXError* pError) noexcept override;
+
+ private:
+  CAssociativeArray* m_pArray;
+};
+
+// What an element reference value (108) holds of the array: the counted
+// interface of typed values, on the array's own count.
+class CAssocValueRef final : public IValueInterface {
+ public:
+  explicit CAssocValueRef(CAssociativeArray* pArray) noexcept : m_pArray(pArray) {}
+  int32_t AddRef() noexcept override;
+  int32_t Release() noexcept override;
+  CAssociativeArray* pArray() const noexcept { return m_pArray; }
+
+ private:
+  CAssociativeArray* m_pArray;
+};

@@ -1,0 +1,172 @@
+// The associative array as a variable object and a collection: its IVariable
+// and IElement slots, the collection interfaces, assignment, storing into a
+// value, information queries and deleting a loop's current element.
+#include <cstring>
+
+#include "common/errors/CXError.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/assocarrays/AssociativeArray.h"
+#include "vm/assocarrays/AssociativeCursor.h"
+#include "vm/assocarrays/AssociativeErrors.h"
+
+IElement* CAssociativeArray::pGetElement() noexcept {
+  AddRef();
+  return this;
+}
+
+void* CAssociativeArray::pCreateForEachIterator(const void* pRequest, CExecContext*, CXError* pError) noexcept {
+  const SAssocLoopRequest request = pRequest ? *static_cast<const SAssocLoopRequest*>(pRequest) : SAssocLoopRequest{};
+  return CAssociativeCursor::pCreate(this, request.nLoopFlags, request.pDeclaredType, request.pKeyFilter,
+                                     request.pKeyReceiver, pError);
+}
+
+IElement* CAssociativeArray::pGetValueElement() noexcept {
+  AddRef();
+  return this;
+}
+
+IVariable* CAssociativeArray::piGetVariable() noexcept {
+  AddRef();
+  return this;
+}
+
+ICollectionInfo* CAssociativeArray::pGetCollectionInfo() noexcept {
+  AddRef();
+  return &m_info;
+}
+
+IArrayFunctions* CAssociativeArray::pGetArrayFunctions() noexcept {
+  AddRef();
+  return &m_functions;
+}
+
+IArrayEditor* CAssociativeArray::pGetArrayEditor() noexcept {
+  AddRef();
+  return &m_editor;
+}
+
+bool CAssociativeArray::bAssignFrom(const CStackEntry& source, const char16_t* pszName, CExecContext* pContext,
+                                    CXError* pError) noexcept {
+  if (source.nKind() == kVtArray) {
+    auto* pSource = static_cast<CAssociativeArray*>(source.pPointer());
+    if (!pSource) {
+      Clear(pContext);
+      return true;
+    }
+    return bCopyFrom(*pSource, pszName, pContext, pError);
+  }
+  const CStackEntry* pItems = nullptr;
+  if (bListItems(source, &pItems, kAnyCount)) return bFillFromPairs(pItems, source.Get<uint32_t>(4), false, pContext, pError);
+  SetAssocError(pError, kErrAssocNotAssignable);
+  return false;
+}
+
+bool CAssociativeArray::bStoreInValue(CTypedValue* pOut, CExecContext* pContext, CXError* pError) noexcept {
+  CAssociativeArray* pStored = this;
+  if (nRefCount() == 1) {
+    AddRef();
+  } else {
+    pStored = pClone(-1);
+    if (!pStored) {
+      SetAssocError(pError, kErrAssocNoMemory);
+      return false;
+    }
+    if (!pStored->bInitialise(pError) || !pStored->bCopyFrom(*this, u"", pContext, pError)) {
+      pStored->ReleaseWithContext(pContext);
+      return false;
+    }
+  }
+  IValueInterface* pHeld = &pStored->m_valueRef;
+  pOut->SetType(kTypeElementRef);
+  pOut->nSetRaw(&pHeld);
+  pStored->Release();
+  return true;
+}
+
+CAssociativeArray* CAssociativeArray::pFromValue(const CTypedValue& value) noexcept {
+  if ((value.nType() & 0xfeff) != kTypeElementRef) return nullptr;
+  IValueInterface* pHeld = nullptr;
+  std::memcpy(&pHeld, value.pData(), sizeof pHeld);
+  return pHeld ? static_cast<CAssocValueRef*>(pHeld)->pArray() : nullptr;
+}
+
+uint32_t CAssociativeArray::nAddKey(const CTypedValue& key, CExecContext* pContext, CXError* pError) noexcept {
+  CTypedValue normalised(key);
+  if (!bNormaliseKey(&normalised, pError)) return 0;
+  CVariable* pVariable = nullptr;
+  if (!bAddElement(&pVariable, normalised, key, false, pContext, pError) || !pVariable) return 0;
+  const uint32_t nFlags = pVariable->nGetFlags();
+  pVariable->Release();
+  return nFlags;
+}
+
+void CAssociativeArray::GetInfo(uint32_t nQuery, CTypedValue* pOut, CExecContext*) noexcept {
+  switch (nQuery) {
+    case 1: pOut->SetInt32(1); break;
+    case 2: case 7: pOut->SetInt32(int32_t(m_nCount)); break;
+    case 3: pOut->SetInt32(m_elementType.nCode() & 0xfeff); break;
+    case 4: pOut->SetInt32(int32_t(m_nSlotSize)); break;
+    case 5: pOut->SetInt32(int32_t(m_nSlotSize * m_nCount)); break;
+    case 6: case 13: pOut->SetBoolean(0); break;
+    case 8: case 9: case 14: pOut->SetInt32(0); break;
+    case 10: pOut->SetBoolean(bAllowsDuplicates() ? 1 : 0); break;
+    case 11: pOut->SetInt32(m_nKeyType & 0xfeff); break;
+    default: break;
+  }
+}
+
+bool CAssociativeArray::bDeleteCurrent(CAssociativeCursor* pLoop, CExecContext* pContext, CXError* pError) noexcept {
+  if (!pLoop || !pLoop->bIsOver(this) || pLoop->nCurrentIndex() < 0 || pEntry(pLoop->nCurrentIndex())->bIsFree()) {
+    SetAssocError(pError, kErrAssocNotInLoop);
+    return false;
+  }
+  const int32_t nIndex = pLoop->nCurrentIndex();
+  SAssocEntry* p = pEntry(nIndex);
+  ReleaseElement(p->pSlot(), pContext);
+  UnlinkEntry(nIndex, nBucketOf(*p->pKey()));
+  return true;
+}
+
+// ---- collection interfaces ----
+
+int32_t CAssocValueRef::AddRef() noexcept {
+  m_pArray->AddRef();
+  return m_pArray->nRefCount();
+}
+int32_t CAssocValueRef::Release() noexcept { return m_pArray->Release(); }
+
+void CAssocInfo::Release() noexcept { m_pArray->Release(); }
+int32_t CAssocInfo::nCount() noexcept { return int32_t(m_pArray->nCount()); }
+
+uint32_t CAssocInfo::nAssignList(const CStackEntry& list, CExecContext* pContext, CXError* pError) noexcept {
+  const CStackEntry* pItems = nullptr;
+  if (!bListItems(list, &pItems, kAnyCount)) {
+    SetAssocError(pError, kErrAssocBadPair);
+    return kCollectionFailed;
+  }
+  return m_pArray->bFillFromPairs(pItems, list.Get<uint32_t>(4), true, pContext, pError) ? kCollectionDone
+                                                                                          : kCollectionFailed;
+}
+
+void CAssocFunctions::Release() noexcept { m_pArray->Release(); }
+
+uint32_t CAssocFunctions::nDeleteAll(CExecContext* pContext, CXError*) noexcept {
+  m_pArray->Clear(pContext);
+  return kCollectionDone;
+}
+
+uint32_t CAssocFunctions::nSortByColumn(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept {
+  return m_pArray->bSortByValue(request.bAscending, request.nOptions, pContext, pError) ? kCollectionDone
+                                                                                       : kCollectionFailed;
+}
+
+uint32_t CAssocFunctions::nSortByKey(const SSortRequest& request, CExecContext* pContext, CXError*) noexcept {
+  return m_pArray->bSortByKey(request.bAscending, request.nOptions, pContext) ? kCollectionDone : kCollectionFailed;
+}
+
+void CAssocEditor::Release() noexcept { m_pArray->Release(); }
+
+uint32_t CAssocEditor::nDeleteAll(CExecContext* pContext, CXError*) noexcept {
+  m_pArray->Clear(pContext);
+  return kCollectionDone;
+}

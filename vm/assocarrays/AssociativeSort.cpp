@@ -1,0 +1,90 @@
+// Sorting an associative array: the live entries' indexes are sorted and
+// become the new insertion order; keys, values and entry indexes stay.
+// Equal elements keep their previous order (the position decides).
+#include <algorithm>
+#include <numeric>
+
+#include "vm/arrays/RowComparison.h"
+#include "vm/assocarrays/AssociativeArray.h"
+#include "vm/assocarrays/AssociativeErrors.h"
+#include "vm/values/ValueExports.h"
+
+namespace {
+
+class CAssociativeSorter {
+ public:
+  CAssociativeSorter(CAssociativeArray& array, bool bAscending, uint32_t nOptions, CExecContext* pContext) noexcept
+      : m_array(array), m_bAscending(bAscending), m_order(array.LiveEntriesInOrder()) {
+    m_valueContext.pType = &array.ElementType();
+    m_valueContext.bBinaryMode = bBinaryTextMode(pContext);
+    m_valueContext.nOptions = nOptions;
+    m_pfnValues = pSelectScalarComparison(array.ElementType(), bAscending ? 0 : 1);
+  }
+
+  int32_t nCompareValues(int32_t a, int32_t b) const noexcept {
+    return m_pfnValues ? m_pfnValues(m_array.pEntry(a)->pSlot(), m_array.pEntry(b)->pSlot(), m_valueContext) : 0;
+  }
+  int32_t nCompareKeys(int32_t a, int32_t b) const noexcept {
+    const CTypedValue& left = *m_array.pEntry(a)->pKey();
+    const CTypedValue& right = *m_array.pEntry(b)->pKey();
+    int32_t nOrder = 0;
+    uint32_t nReport = 0;
+    nComparaisonEx(left.pData(), left.nType(), right.pData(), right.nType(), &nOrder, 0, &nReport);
+    return m_bAscending ? nOrder : -nOrder;
+  }
+
+  // Sorts by the comparison, ties broken by the current position.
+  template <class Compare>
+  void Sort(Compare compare) {
+    std::vector<int32_t> positions(m_order.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    std::sort(positions.begin(), positions.end(), [&](int32_t p, int32_t q) {
+      const int32_t n = compare(m_order[size_t(p)], m_order[size_t(q)]);
+      return n != 0 ? n < 0 : p < q;
+    });
+    std::vector<int32_t> sorted;
+    sorted.reserve(m_order.size());
+    for (int32_t p : positions) sorted.push_back(m_order[size_t(p)]);
+    m_array.Reorder(sorted);
+  }
+
+ private:
+  CAssociativeArray& m_array;
+  bool m_bAscending;
+  std::vector<int32_t> m_order;
+  SCompareContext m_valueContext;
+  PFN_ROW_COMPARE m_pfnValues = nullptr;
+};
+
+bool bElementsComparable(const CAssociativeArray& array) {
+  const uint16_t nCode = array.ElementType().nCode() & 0xfeff;
+  return bCanCompareEx(nCode, nCode, 0) != 0;
+}
+
+}  // namespace
+
+bool CAssociativeArray::bSortByValue(bool bAscending, uint32_t nOptions, CExecContext* pContext,
+                                     CXError* pError) noexcept {
+  if (!bElementsComparable(*this)) {
+    SetAssocError(pError, kErrAssocNotComparable);
+    return false;
+  }
+  if (m_nCount < 2) return true;
+  CAssociativeSorter sorter(*this, bAscending, nOptions, pContext);
+  sorter.Sort([&](int32_t a, int32_t b) {
+    const int32_t n = sorter.nCompareValues(a, b);
+    return n != 0 ? n : sorter.nCompareKeys(a, b);
+  });
+  return true;
+}
+
+bool CAssociativeArray::bSortByKey(bool bAscending, uint32_t nOptions, CExecContext* pContext) noexcept {
+  if (m_nCount < 2) return true;
+  const bool bValuesToo = bElementsComparable(*this);
+  CAssociativeSorter sorter(*this, bAscending, nOptions, pContext);
+  sorter.Sort([&](int32_t a, int32_t b) {
+    const int32_t n = sorter.nCompareKeys(a, b);
+    return n != 0 || !bValuesToo ? n : sorter.nCompareValues(a, b);
+  });
+  return true;
+}

@@ -1,0 +1,125 @@
+#include "vm/conversions/OperandConversions.h"
+
+#include <atomic>
+
+#include "common/values/TypeCodes.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/native/OperatorErrors.h"
+#include "vm/valuetypes/ValueType.h"
+#include "vm/values/Conversion.h"
+#include "vm/values/ValueExports.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+std::atomic<PFN_OperatorOverload> gOverload{nullptr};
+
+// An overload that keeps converting without producing is not asked forever.
+constexpr int kMostOverloadRetries = 8;
+
+using PFN_Arithmetic = int32_t (*)(KP_VALUE_ARITHMETIC_ARGS) noexcept;
+
+int nRunWithOverload(CExecContext* pContext, PFN_Arithmetic pfnOperation, const char16_t* pszOperator,
+                     CStackEntry& left, CStackEntry& right, CStackEntry* pOut, const void* pSite, CXError* pError) {
+  for (int nTry = 0;; ++nTry) {
+    alignas(8) uint8_t abResult[20] = {};
+    uint16_t nType = 0;
+    uint32_t nReport = 0;
+    const int nCode = pfnOperation(left.pValue(), left.nKind(), right.pValue(), right.nKind(), abResult, &nType,
+                                   nOperationFlags(pContext), &nReport);
+    if (!IsFailure(nCode)) {
+      pOut->SetRaw(nType, abResult, sizeof abResult, bCodeOwnsResource(nType & 0xfeff));
+      return 1;
+    }
+    const PFN_OperatorOverload pfnOverload = gOverload.load(std::memory_order_acquire);
+    const int nAnswer = pfnOverload && nTry < kMostOverloadRetries
+                            ? pfnOverload(pContext, right, left, pSite, pOut, pError)
+                            : 0;
+    if (nAnswer == 0)
+      return ReportOperatorError(pContext, pError, pszOperator, nCode, left.m_type, &left, right.m_type, &right);
+    if (nAnswer != 2) return nAnswer == 1 ? 1 : 0;
+  }
+}
+
+// Codes whose slots only match the same code (objects, automation, procedures).
+bool bSameCodeOnly(uint16_t nCode) { return nCode == 61 || nCode == 65 || nCode == 72 || nCode == 137; }
+
+bool bIsSimpleCode(uint16_t nCode) {
+  return (nCode >= 1 && nCode <= 31) || nCode == 73 || nCode == 81 || nCode == 110 || nCode == 128 ||
+         nCode == 129 || nCode == 134;
+}
+
+bool bRefuse(const CStackEntry& slot, uint16_t nTo, CXError* pError) {
+  ReportConversionFailure(pError, slot.nCode(), nTo);
+  return false;
+}
+
+}  // namespace
+
+void SetOperatorOverload(PFN_OperatorOverload pfnOverload) noexcept {
+  gOverload.store(pfnOverload, std::memory_order_release);
+}
+
+int nDivideSlots(CExecContext* pContext, CStackEntry& left, CStackEntry& right, CStackEntry* pOut, const void* pSite,
+                 CXError* pError) noexcept {
+  return nRunWithOverload(pContext, nDivisionEx, u"/", left, right, pOut, pSite, pError);
+}
+
+int nModuloSlots(CExecContext* pContext, CStackEntry& left, CStackEntry& right, CStackEntry* pOut, const void* pSite,
+                 CXError* pError) noexcept {
+  return nRunWithOverload(pContext, nModuloEx, u"%", left, right, pOut, pSite, pError);
+}
+
+int nConvertValue(const CStackEntry& source, void* pDestination, uint16_t nDestinationType, uint32_t nFlags,
+                  const uint32_t* pCodePage, CExecContext* pContext, CXError* pError) noexcept {
+  CStackEntry value{};
+  value.Duplicate(source);
+  if (value.nDereference(0, pContext, pError) == 0) {
+    value.Clear(pContext);
+    return kResultNotSupported;
+  }
+  const uint16_t nFrom = value.nKind();
+  const int nResult = nConvertBetweenTypes(value.pValue(), nFrom, pDestination, nDestinationType & 0xfeff,
+                                           nFlags | nOperationFlags(pContext), pCodePage);
+  value.Clear(pContext);
+  if (IsFailure(nResult)) ReportConversionFailure(pError, nFrom, nDestinationType);
+  return nResult;
+}
+
+bool bConvertSlotToCode(const CStackEntry& slot, CStackEntry* pOut, uint16_t nCode, uint32_t nFlags,
+                        const uint32_t* pCodePage, CExecContext* pContext, CXError* pError) noexcept {
+  const uint16_t nTo = nCode & 0xfeff;
+  if (slot.nKind() == nTo) {
+    pOut->Duplicate(slot);
+    return true;
+  }
+  alignas(8) uint8_t abValue[20] = {};
+  if (IsFailure(nConvertValue(slot, abValue, nTo, nFlags | 1, pCodePage, pContext, pError))) return false;
+  pOut->SetRaw(uint16_t(nTo | (slot.nCode() & kTypeNullBit)), abValue, sizeof abValue, bCodeOwnsResource(nTo));
+  return true;
+}
+
+bool bConvertSlotToType(const CStackEntry& slot, CStackEntry* pOut, const CValueType& type, CExecContext* pContext,
+                        CXError* pError) noexcept {
+  const uint16_t nTo = type.nCode() & 0xfeff;
+  const uint16_t nFrom = slot.nKind();
+  if (bIsSimpleCode(nTo)) return bConvertSlotToCode(slot, pOut, nTo, 0, nullptr, pContext, pError);
+  if (bSameCodeOnly(nTo)) {
+    if (nFrom != nTo) return bRefuse(slot, nTo, pError);
+  } else if (nTo == kVtArray || nTo == kVtMemberObject) {
+    // Associative arrays and queues, stacks or lists: the same description.
+    if (nFrom != nTo || !slot.m_type.bEqual(type)) {
+      SetVmError(pError, kErrIncompatibleClass, kIncompatibleClassDetail);
+      return false;
+    }
+  } else if (nTo == kVtNamedType) {
+    if (nFrom != nTo || !type.bEqual(slot.m_type)) return bRefuse(slot, nTo, pError);
+  } else if (nTo == kVtDynamicArray) {
+    if (nFrom != nTo || !type.bCompatible(slot.m_type)) return bRefuse(slot, nTo, pError);
+  } else {
+    return bRefuse(slot, nTo, pError);
+  }
+  pOut->Duplicate(slot);
+  return true;
+}
