@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <new>
 
+#include "xml/component/XmlManager.h"
+#include "xml/document/NodeFreedHook.h"
 #include "xml/json/JsonFactory.h"
 #include "xml/json/JsonWriter.h"
 
@@ -15,6 +17,7 @@ namespace {
 
 std::atomic<int32_t> gLibraryUsers{0};
 
+constexpr uint32_t kClassXmlManager = 10;
 constexpr uint32_t kClassJsonFactory = 563;
 constexpr uint32_t kClassJsonWriter = 564;
 
@@ -34,6 +37,7 @@ bool SetupXmlRuntime() noexcept {
   }
   xmlAddEncodingAlias("ISO-8859-1", "8859-1");
   xmlRegisterDefaultInputCallbacks();
+  InstallNodeFreedHook();
   return true;
 }
 
@@ -61,12 +65,15 @@ void CXmlComponent::OnTerm(uintptr_t, uintptr_t) noexcept {
 }
 
 void CXmlComponent::Destroy(uint32_t flags) noexcept {
+  if (gLibraryUsers.load() == 0) ReleaseSharedXmlManager();
   ReleaseErrorObject(flags);
   if (flags & 1) delete this;
 }
 
 void* pQueryXmlObject(uint32_t classId) noexcept {
   switch (classId) {
+    case kClassXmlManager:
+      return pGetXmlManager();
     case kClassJsonFactory:
       return pNewJsonFactory();
     case kClassJsonWriter: {

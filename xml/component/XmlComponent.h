@@ -25,5 +25,6 @@ bool SetupXmlRuntime() noexcept;
 void CleanupXmlRuntime() noexcept;
 
 // The objects handed out by class id (the library object aside): 563 a JSON
-// factory, 564 a JSON writer (its IJsonWriter interface); null otherwise.
+// factory, 564 a JSON writer (its IJsonWriter interface), 10 the shared XML
+// manager (one more reference); null otherwise.
 void* pQueryXmlObject(uint32_t classId) noexcept;

@@ -10,6 +10,16 @@ constexpr uint32_t kXmlMessageParameter = 39936;
 
 const gstErrorDef kXmlErrors[] = {
     {40023, 40023, 40023, kErrorLevelError},
+    {40028, 40028, 40028, kErrorLevelError},
+    {40029, 40029, 40029, kErrorLevelError},
+    {40030, 40030, 40030, kErrorLevelError},
+    {40031, 40031, 40031, kErrorLevelError},
+    {40033, 40033, 40033, kErrorLevelError},
+    {40040, 40040, 40040, kErrorLevelError},
+    // A document that is not well formed: callers may raise it themselves.
+    {40057, 40057, 40057, kErrorLevelWarning},
+    {40061, 40061, 40061, kErrorLevelError},
+    {40095, 40095, 40095, kErrorLevelError},
     {40129, 40129, 40129, kErrorLevelError},
     {40130, 40130, 40130, kErrorLevelError},
 };

@@ -1,0 +1,32 @@
+#include "xml/document/NodeFreedHook.h"
+
+#include <libxml/globals.h>
+#include <libxml/tree.h>
+
+#include "xml/node/XmlNode.h"
+
+namespace {
+
+void OnXmlNodeFreed(xmlNodePtr node) {
+  if (!node || !node->_private) return;
+  switch (node->type) {
+    case XML_ELEMENT_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+      CXmlNode::OnNodeFreed(node);
+      break;
+    default:  // the document's pointer is cleared before it is freed
+      break;
+  }
+}
+
+thread_local bool tInstalled = false;
+
+}  // namespace
+
+void InstallNodeFreedHook() noexcept {
+  if (tInstalled) return;
+  tInstalled = true;
+  xmlThrDefDeregisterNodeDefault(OnXmlNodeFreed);
+  xmlDeregisterNodeDefault(OnXmlNodeFreed);
+}

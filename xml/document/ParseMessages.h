@@ -1,0 +1,12 @@
+#pragma once
+// The parser's warnings and errors, collected on the document being parsed.
+#include <string>
+
+struct _xmlParserCtxt;
+class CXmlDocument;
+
+// Routes the context's messages to the document (none: they are dropped);
+// validity messages are always dropped.
+void RouteParserMessages(_xmlParserCtxt* context, CXmlDocument* document) noexcept;
+// One message line: the text, with its place when line and column are known.
+std::u16string FormatParseMessage(const char16_t* message, int32_t line, int32_t column);

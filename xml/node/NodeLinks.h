@@ -1,0 +1,11 @@
+#pragma once
+// Linking a node into a sibling list, shared by documents and nodes.
+struct _xmlNode;
+
+// True when `ancestor` is `node` or one of its ancestors.
+bool bIsSelfOrAncestor(const _xmlNode* ancestor, const _xmlNode* node);
+
+// Unlinks the node and links it as `before`'s previous sibling. Both must be
+// of the same document; null when they are not, when `before` has no parent
+// or when the node contains `before`.
+_xmlNode* LinkBefore(_xmlNode* node, _xmlNode* before);
