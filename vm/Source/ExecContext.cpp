@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "common/errors/ModuleMessages.h"
+#include "vm/Source/OpcodeTables.h"
 #include "vm/native/OperatorErrors.h"
 #include "vm/variables/VariableErrors.h"
 
@@ -13,6 +15,25 @@ std::recursive_mutex& ComponentVariablesLock() {
 }
 
 }  // namespace
+
+CExecContext::CExecContext() noexcept
+    : m_pOpcodeTable(pOpcodeTableForVersion(kEngineTableVersion)),
+      m_clError(VmModuleInfo()),
+      m_clError2(VmModuleInfo()),
+      m_clError3(VmModuleInfo()) {}
+
+CExecContext::~CExecContext() {
+  if (m_pStackBase) {
+    PopN(nStackDepth());
+    ReleaseStack();
+  }
+}
+
+void CExecContext::RaiseState(int32_t nState) noexcept {
+  if (nState <= m_nState) return;
+  m_nState = nState;
+  m_bRun = nState <= kStateRunning;
+}
 
 bool bLockComponentVariables(CExecContext* pContext) noexcept {
   try {
@@ -34,4 +55,11 @@ const uint32_t* pGetOperationOptions(const CExecContext* pContext) noexcept {
 uint32_t nOperationFlags(const CExecContext* pContext) noexcept {
   const uint32_t* pOptions = pGetOperationOptions(pContext);
   return pOptions ? pOptions[1] : 0;
+}
+
+const uint32_t* pGetComparisonSettings(const CExecContext* pContext) noexcept {
+  if (!pContext) return nullptr;
+  if (pContext->m_CallCompare[0]) return pContext->m_CallCompare;
+  if (pContext->m_ContextCompare[0]) return pContext->m_ContextCompare;
+  return nullptr;
 }

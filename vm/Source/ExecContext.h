@@ -1,13 +1,21 @@
 #pragma once
-// The part of the execution context that the value operators and the
-// variables use: the evaluation options in force, how warnings of the value
-// operations are treated, and the component elements the call reaches. The
-// interpreter's context builds on it.
+// CExecContext: everything one chain of execution of compiled code needs:
+// the evaluation stack, the running code and its opcode table, the error
+// objects, the call depth, the run flag and the execution state, the state
+// of the innermost loop and the links to the thread that runs it. The value
+// operators and the variables use its evaluation options and its component
+// elements.
 #include <cstdint>
+
+#include "common/errors/CXError.h"
+#include "vm/Source/LoopState.h"
+#include "vm/Source/StackEntry.h"
 
 class CComponentElementTable;
 class CExecContext;
-class CXError;
+class CRunningCode;
+class IGlobalStore;
+struct SThreadRecord;
 
 // The virtual machine's lock around component-variable access while
 // language threads run: false when it cannot be taken (the context's error
@@ -15,8 +23,64 @@ class CXError;
 bool bLockComponentVariables(CExecContext* pContext) noexcept;
 void UnlockComponentVariables(CExecContext* pContext) noexcept;
 
+// Handlers take the context in a register where the ABI passes arguments
+// on the stack (32-bit x86): one load and one stack adjustment less per
+// dispatched instruction.
+#if defined(__i386__)
+#define KP_OPCODE_CALL __attribute__((regparm(1)))
+#else
+#define KP_OPCODE_CALL
+#endif
+
+// One entry of an opcode table: the handler and a user word (always 0).
+using OpcodeFn = void(KP_OPCODE_CALL*)(CExecContext* pContext) noexcept;
+struct OpcodeHandler {
+  OpcodeFn pfnHandler;
+  uint32_t nUserWord;
+};
+#if UINTPTR_MAX == 0xffffffffu
+static_assert(sizeof(OpcodeHandler) == 8);
+#endif
+
+// Execution states.
+enum : int32_t {
+  kStateEvaluating = 0,     // an expression evaluation runs
+  kStateEvaluationFailed = 1,
+  kStateRunning = 10,
+  kStateReturn = 11,        // return from the current loop level
+  kStateIsolatedStop = 12,  // fatal error in code of kinds 23-26
+  kStateThreadEnding = 13,
+  kStateStopped = 14,       // reported error, or end of the application
+  kStateRestart = 15,
+  kStateAncestorHandles = 16,
+  kStatePendingError = 20,
+  kStatePendingException = 21,
+  kStateOutsideHandled = 22,
+};
+
+// Error levels acted on by raising.
+enum : int32_t {
+  kLevelNone = 1,
+  kLevelNonFatal = 2,
+  kLevelFatal = 3,
+  kLevelEndProgram = 0x40000004,
+  kLevelEndAndRestart = 0x40000008,
+};
+
+// A caller's state saved while a nested run executes in the same context.
+struct SCallSave {
+  SCallSave* pPrevious;
+  CRunningCode* pCode;
+  CStackEntry* pArgBase;
+};
+
 class CExecContext {
  public:
+  CExecContext() noexcept;
+  ~CExecContext();
+  CExecContext(const CExecContext&) = delete;
+  CExecContext& operator=(const CExecContext&) = delete;
+
   // The pair of evaluation option words; the second holds the option flags
   // passed to the value operations.
   uint32_t m_anOperationOptions[2] = {0, 0};
@@ -24,7 +88,7 @@ class CExecContext {
   bool m_bReportWarnings = false;
 
   // The table of component elements, the element manager that loads them,
-  // and the context's own error object.
+  // and the error object the value operations report into.
   CComponentElementTable* m_pElementTable = nullptr;
   void* m_pElementManager = nullptr;
   CXError* m_pError = nullptr;
@@ -32,9 +96,132 @@ class CExecContext {
   // run; the virtual machine's unless the context is given another.
   bool (*m_pfnLockComponentVariables)(CExecContext* pContext) noexcept = bLockComponentVariables;
   void (*m_pfnUnlockComponentVariables)(CExecContext* pContext) noexcept = UnlockComponentVariables;
+
+  // --- Running code.
+  CRunningCode* m_pCodeInstance = nullptr;
+  CRunningCode* m_pForeignInstance = nullptr;
+  uint32_t m_nCodeVersion = 0;
+  const OpcodeHandler* m_pOpcodeTable;
+  CStackEntry* m_pArgBase = nullptr;  // the current call's result slot
+  SCallSave* m_pCallSave = nullptr;
+  CExecContext* m_pOwnerContext = nullptr;
+  SThreadRecord* m_pThread = nullptr;
+  IGlobalStore* m_pGlobalStore = nullptr;
+  // Comparison settings {string order mode, comparison flags}.
+  uint32_t m_CallCompare[2] = {0, 0};
+  uint32_t m_ContextCompare[2] = {0, 0};
+
+  // --- Evaluation stack (reserved once; it never moves).
+  CStackEntry* m_pStackBase = nullptr;
+  CStackEntry* m_pStackTop = nullptr;
+  CStackEntry* m_pStackEnd = nullptr;
+  uint32_t m_nStackPagesLeft = 0;
+
+  // --- Errors.
+  CXError m_clError;   // the pending error
+  CXError m_clError2;  // copy of the last non-fatal error
+  CXError m_clError3;
+  bool m_bErrorWarning = false;
+  bool m_bHalted = false;
+  bool m_bChainGuard = false;
+  // The application's exception handling (none: every fatal error goes on
+  // to the report); true when it took the error.
+  bool (*m_pfnHandleException)(CExecContext* pContext, CXError* pError) noexcept = nullptr;
+
+  // --- Execution state.
+  int32_t m_nCallDepth = 0;
+  uint32_t m_nOptions = 1;
+  uint32_t m_nRunFlags = 0;  // bit 0 nested/embedded run, bit 1 kept, bit 2 show errors
+  bool m_bRun = true;
+  int32_t m_nState = kStateRunning;
+  bool m_bResume = false;
+  bool m_bLineCheck = true;
+  void* m_pCurrentElement = nullptr;
+  void* m_pOwnerElement = nullptr;
+  void* m_pWindowElement = nullptr;
+
+  // --- Innermost loop.
+  SLoopState m_clLoopState{};
+
+  // Reserves the evaluation stack; true on success. Called once by the
+  // creator after construction.
+  bool bReserveStack() noexcept;
+  // Commits n more pages: 0 on success, 1 when refused (nothing changes).
+  int nGrowStack(uint32_t n) noexcept;
+  // 0 when n more slots fit before the end, else 1 with error 1058 set.
+  int nEnsureStackRoom(uint32_t n) noexcept;
+  // After a push: false (error 1058 in pError when given) when the top
+  // reached the end and the stack cannot grow.
+  bool bCheckStackEnd(CXError* pError) noexcept {
+    return m_pStackTop < m_pStackEnd || bGrowForPush(pError);
+  }
+
+  // Push operations (the end check follows every push).
+  bool bPushInt32(int32_t n, CXError* pError) noexcept;
+  bool bPushBoolean(int32_t b, CXError* pError) noexcept;
+  bool bPushEmpty(CXError* pError) noexcept;
+  bool bPushString(const char16_t* pszText, CXError* pError) noexcept;
+  bool bPushAnsiString(const char* pszText, CXError* pError) noexcept;
+  bool bPushSharedString(const CRefString& text, CXError* pError) noexcept;
+  bool bPushTypedValue(const CTypedValue& value, CXError* pError) noexcept;
+  // A raw value at an address with its type word; false when the type has
+  // no loader or the stack is exhausted (1058 then in m_clError).
+  bool bPushRawChecked(const void* pStorage, uint16_t nTypeWord) noexcept;
+  // Pops n slots, clearing the owning ones.
+  void PopN(uint32_t n) noexcept;
+  void Pop() noexcept {
+    --m_pStackTop;
+    if (m_pStackTop->m_nOwns) m_pStackTop->Clear(this);
+  }
+  // Pops the top as a condition: 0 true, 1 false, 2 null, 3 not convertible.
+  int nPopCondition() noexcept;
+  // The slot n below the top as a 32-bit integer, without popping.
+  bool bGetInt32At(uint32_t n, int32_t* pnOut) noexcept;
+  uint32_t nStackDepth() const noexcept { return uint32_t(m_pStackTop - m_pStackBase); }
+
+  // Raising (RaiseError.cpp): 1 the code goes on, 0 it must stop.
+  int RaiseError(CXError* pError) noexcept;
+  // Promotes a non-fatal pending error and raises it.
+  int RaiseFatal() noexcept;
+  void ReportErrorOutsideExecution(CXError* pError) noexcept;
+  int ShowFatalError(CXError* pError, bool bNotice, bool bAllowRestart, bool bIsolated) noexcept;
+  void PropagateException(const char16_t* pszMessage) noexcept;
+  // Records the current position in an error: call stack, date and time.
+  void AddErrorPosition(CXError* pError) noexcept;
+
+  // State operations.
+  void RaiseState(int32_t nState) noexcept;
+  void ResetState() noexcept {
+    m_nState = kStateRunning;
+    m_bRun = true;
+  }
+
+  // The execution loop (ExecutionLoop.cpp).
+  void Execute(void* pElement, void* pOwnerElement, void* pAnalysis) noexcept;
+  // Runs code as a call of its own: a nested loop whose result slot is
+  // pushed first; true when it ran to its end, with the result duplicated
+  // into *pResult when given.
+  bool bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry* pResult, bool bFlag) noexcept;
+  // Runs code in a nested loop at the current call level (the result slot,
+  // when given, receives OP_RETURN_VALUE's value).
+  void ExecuteNested(CRunningCode* pCode, CStackEntry* pArgBase) noexcept;
+  void SaveLoopState() noexcept;
+  bool bEndLoop(bool bNormal) noexcept;
+  // Brings the enclosing loop's saved state back (none: clears the state).
+  void RestoreLoopState() noexcept;
+
+  // Stores the top as the current call's result (OP_RETURN_VALUE).
+  bool bStoreReturnValue(CStackEntry& value) noexcept;
+
+ private:
+  bool bGrowForPush(CXError* pError) noexcept;
+  void ReleaseStack() noexcept;
+  uint32_t m_nStackPages = 0;
 };
 
 // The evaluation options in force for the context (null when there is none).
 const uint32_t* pGetOperationOptions(const CExecContext* pContext) noexcept;
 // The option flags passed to the value operations (0 without a context).
 uint32_t nOperationFlags(const CExecContext* pContext) noexcept;
+// The comparison settings of the running call, the context, or none.
+const uint32_t* pGetComparisonSettings(const CExecContext* pContext) noexcept;

@@ -1,0 +1,194 @@
+// The interpreter's execution loop beside Lua 5.4 running the same
+// programs (bench/lua/*.lua, run by /usr/bin/lua5.4 in the same run):
+// an empty counted loop, an integer while-loop, double arithmetic, and
+// string building with comparison. Report: the ratio of each pair.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
+#include "tools/fixturekit/Assembler.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/variables/Variable.h"
+
+extern char** environ;
+
+namespace {
+
+std::string LuaFolder() {
+  std::string file = __FILE__;
+  return file.substr(0, file.rfind('/')) + "/lua/";
+}
+
+void RunLua(benchmark::State& state, const char* pszScript) {
+  const std::string script = LuaFolder() + pszScript;
+  for (auto _ : state) {
+    char* argv[] = {const_cast<char*>("lua5.4"), const_cast<char*>(script.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/usr/bin/lua5.4", nullptr, nullptr, argv, environ) != 0) {
+      state.SkipWithError("lua5.4 cannot be started");
+      return;
+    }
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) state.SkipWithError("the Lua program failed");
+  }
+}
+
+// One program with its locals, run in a context of its own.
+class CProgram {
+ public:
+  CProgram(const char* pszText, std::vector<uint16_t> locals) {
+    std::string error;
+    if (!bAssemble(pszText, 600, &m_code, &error)) return;
+    m_code.Relocate();
+    m_block.pCode = m_code.bytes.data();
+    m_block.nSize = m_code.nCodeSize;
+    m_block.nCodeVersion = m_code.nCodeVersion;
+    for (uint16_t nCode : locals) {
+      auto& storage = m_storage.emplace_back(std::make_unique<std::array<uint8_t, 32>>());
+      CVariable* pVariable = pAllocVariable(CValueType(nCode, 0), storage->data(), nullptr, 0);
+      CXError initError;
+      pVariable->bInitVariable(0, nullptr, &initError);
+      m_variables.push_back(pVariable);
+    }
+    m_context.bReserveStack();
+    m_bReady = true;
+  }
+  ~CProgram() {
+    for (CVariable* pVariable : m_variables) {
+      pVariable->FreeVariableStorage();
+      pVariable->Release();
+    }
+  }
+  bool bRun() {
+    if (!m_bReady) return false;
+    CRunningCode code(&m_block, uint32_t(m_variables.size()));
+    for (uint32_t i = 0; i < m_variables.size(); ++i) code.SetLocal(i, m_variables[i]);
+    CStackEntry result{};
+    const bool bDone = m_context.bRunInstance(&code, nullptr, &result, false);
+    if (result.m_nOwns) result.Clear(&m_context);
+    return bDone;
+  }
+
+ private:
+  SAssembledCode m_code;
+  SCodeBlock m_block;
+  std::vector<std::unique_ptr<std::array<uint8_t, 32>>> m_storage;
+  std::vector<CVariable*> m_variables;
+  CExecContext m_context;
+  bool m_bReady = false;
+};
+
+void RunProgram(benchmark::State& state, CProgram& program) {
+  for (auto _ : state)
+    if (!program.bRun()) state.SkipWithError("the program failed");
+}
+
+constexpr const char* kEmptyLoop = R"(
+    OP_PUSH_INT32 100000000
+    OP_FOR_START b:1 b:1 b:1 j:@done
+  pass:
+    OP_FOR_STEP_INT @pass
+  done:
+    OP_RETURN)";
+
+constexpr const char* kIntWhile = R"(
+    OP_PUSH_INT32 0
+    OP_STORE_LOCAL 0
+    OP_PUSH_INT32 0
+    OP_STORE_LOCAL 1
+  top:
+    OP_PUSH_LOCAL_INT32 0
+    OP_PUSH_INT32 10000000
+    OP_LT_INT_JUMP_IF_FALSE @done
+    OP_PUSH_LOCAL 1
+    OP_PUSH_LOCAL_INT32 0
+    OP_ADD
+    OP_STORE_LOCAL 1
+    OP_INC_LOCAL_INT32 0
+    OP_JUMP @top
+  done:
+    OP_PUSH_LOCAL 1
+    OP_RETURN_VALUE)";
+
+constexpr const char* kDoubleMath = R"(
+    OP_PUSH_TYPED_CONST w:12 w:2 f64:0
+    OP_STORE_LOCAL 0
+    OP_PUSH_INT32 10000000
+    OP_FOR_START b:1 b:1 b:1 j:@done
+  pass:
+    OP_PUSH_LOCAL_REAL8 0
+    OP_PUSH_TYPED_CONST w:12 w:2 f64:0.999999
+    OP_MUL_REAL
+    OP_PUSH_TYPED_CONST w:12 w:2 f64:0.5
+    OP_ADD_REAL
+    OP_STORE_LOCAL 0
+    OP_FOR_STEP_INT @pass
+  done:
+    OP_PUSH_LOCAL_REAL8 0
+    OP_RETURN_VALUE)";
+
+constexpr const char* kStringBuild = R"(
+    OP_PUSH_TEXT t:"" d:0
+    OP_STORE_LOCAL 0
+    OP_PUSH_INT32 0
+    OP_STORE_LOCAL 1
+    OP_PUSH_INT32 20000
+    OP_FOR_START b:1 b:1 b:1 j:@done
+  pass:
+    OP_PUSH_LOCAL_STRING 0
+    OP_PUSH_TEXT t:"x" d:0
+    OP_ADD_STR
+    OP_STORE_LOCAL 0
+    OP_PUSH_LOCAL_STRING 0
+    OP_PUSH_TEXT t:"xxxxxxxxxx" d:0
+    OP_EQ_STR_JUMP_IF_FALSE @next
+    OP_INC_LOCAL_INT32 1
+  next:
+    OP_FOR_STEP_INT @pass
+  done:
+    OP_PUSH_LOCAL_INT32 1
+    OP_RETURN_VALUE)";
+
+void BM_Interpreter_EmptyLoop(benchmark::State& state) {
+  CProgram program(kEmptyLoop, {});
+  RunProgram(state, program);
+}
+void BM_Lua_EmptyLoop(benchmark::State& state) { RunLua(state, "empty_loop.lua"); }
+
+void BM_Interpreter_IntWhile(benchmark::State& state) {
+  CProgram program(kIntWhile, {kTypeInt32, kTypeInt64});
+  RunProgram(state, program);
+}
+void BM_Lua_IntWhile(benchmark::State& state) { RunLua(state, "int_while.lua"); }
+
+void BM_Interpreter_DoubleMath(benchmark::State& state) {
+  CProgram program(kDoubleMath, {kTypeReal64});
+  RunProgram(state, program);
+}
+void BM_Lua_DoubleMath(benchmark::State& state) { RunLua(state, "double_math.lua"); }
+
+void BM_Interpreter_StringBuild(benchmark::State& state) {
+  CProgram program(kStringBuild, {kTypeString, kTypeInt32});
+  RunProgram(state, program);
+}
+void BM_Lua_StringBuild(benchmark::State& state) { RunLua(state, "string_build.lua"); }
+
+}  // namespace
+
+BENCHMARK(BM_Interpreter_EmptyLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua_EmptyLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Interpreter_IntWhile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua_IntWhile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Interpreter_DoubleMath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua_DoubleMath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Interpreter_StringBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua_StringBuild)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,241 @@
+#include "vm/Source/ForLoops.h"
+
+#include <cstring>
+
+#include "vm/Source/InstructionSupport.h"
+#include "vm/values/ValueExports.h"
+#include "vm/variables/Variable.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+enum : uint8_t { kKindStack = 1, kKindEnclosingCounter = 2, kKindVariable = 3 };
+
+// New-feature places of unknown operand kinds.
+enum : uint32_t {
+  kPlaceCounterForm = 26,
+  kPlaceOwnCounterStep = 27,
+  kPlaceLimit = 28,
+  kPlaceStep = 29,
+  kPlaceRealLimit = 30,
+  kPlaceRealStep = 31,
+};
+
+// Reads the top slot as T (code 8 or 12 directly, else converted) and pops
+// it; false when the conversion failed and the raise stopped the code.
+template <class T>
+bool bPopNumber(CExecContext* p, T* pOut) noexcept {
+  constexpr uint16_t nCode = sizeof(T) == 8 ? 12 : 8;
+  CStackEntry& top = Top(p);
+  bool bGoOn = true;
+  if (top.nKind() == nCode) {
+    *pOut = top.Get<T>();
+  } else if (nConversion(top.pValue(), top.nKind(), pOut, nCode) >= 100) {
+    ReportConversionFailure(&p->m_clError, top.nKind(), nCode);
+    bGoOn = p->RaiseError(&p->m_clError) != 0;
+    if (!bGoOn) return false;
+  }
+  p->Pop();
+  return bGoOn;
+}
+
+// The storage of the variable a reference slot on top designates; the slot
+// is dropped and its reference released.
+void* pPopVariableStorage(CExecContext* p) noexcept {
+  CStackEntry& top = *--p->m_pStackTop;
+  if (top.nKind() != kSlotVariableRef || !top.pPointer()) {
+    if (top.m_nOwns) top.Clear(p);
+    return nullptr;
+  }
+  auto* pVariable = static_cast<CVariable*>(top.pPointer());
+  void* pStorage = pVariable->m_pStorage;
+  pVariable->Release();
+  return pStorage;
+}
+
+uint8_t nKindOfSlot(const CStackEntry& slot) noexcept {
+  return slot.nKind() == kSlotVariableRef ? kKindVariable : kKindStack;
+}
+
+bool bFail(CExecContext* p, uint32_t nPlace) noexcept {
+  RaiseNewFeature(p, nPlace);
+  return false;
+}
+
+// One integer operand (limit or step) by its kind.
+bool bSetIntOperand(CExecContext* p, uint8_t nKind, int32_t** ppTarget, int32_t* pOwn, uint32_t nPlace) noexcept {
+  switch (nKind) {
+    case kKindStack:
+      *ppTarget = pOwn;
+      return bPopNumber(p, pOwn);
+    case kKindEnclosingCounter: {
+      const uint32_t n = ReadU32(p);
+      auto& saved = p->m_pCodeInstance->m_savedLoops;
+      if (n >= saved.size()) return bFail(p, nPlace);
+      *ppTarget = &saved[saved.size() - 1 - n].nCounter;
+      return true;
+    }
+    case kKindVariable: {
+      auto* pStorage = static_cast<int32_t*>(pPopVariableStorage(p));
+      if (!pStorage) return bFail(p, nPlace);
+      *ppTarget = pStorage;
+      return true;
+    }
+    default:
+      return bFail(p, nPlace);
+  }
+}
+
+bool bSetRealOperand(CExecContext* p, uint8_t nKind, double** ppTarget, double* pOwn, uint32_t nPlace) noexcept {
+  if (nKind == kKindStack) {
+    *ppTarget = pOwn;
+    return bPopNumber(p, pOwn);
+  }
+  if (nKind == kKindVariable) {
+    auto* pStorage = static_cast<double*>(pPopVariableStorage(p));
+    if (!pStorage) return bFail(p, nPlace);
+    *ppTarget = pStorage;
+    return true;
+  }
+  return bFail(p, nPlace);
+}
+
+bool bSetLimit(CExecContext* p, uint8_t nKind) noexcept {
+  SLoopState& s = p->m_clLoopState;
+  return bSetIntOperand(p, nKind, &s.pLimit, &s.nLimit, kPlaceLimit);
+}
+bool bSetStep(CExecContext* p, uint8_t nKind) noexcept {
+  SLoopState& s = p->m_clLoopState;
+  return bSetIntOperand(p, nKind, &s.pStep, &s.nStep, kPlaceStep);
+}
+
+bool bSetCounterFromStack(CExecContext* p) noexcept {
+  SLoopState& s = p->m_clLoopState;
+  s.pCounter = &s.nCounter;
+  return bPopNumber(p, &s.nCounter);
+}
+
+// The counter is local variable v; the start value (then on top) is stored in it.
+template <class T>
+bool bSetCounterVariable(CExecContext* p, uint16_t v, T** ppCounter) noexcept {
+  CVariable* pVariable = v < p->m_pCodeInstance->nLocalCount() ? p->m_pCodeInstance->pLocal(v) : nullptr;
+  if (!pVariable) return bFail(p, kPlaceCounterForm);
+  *ppCounter = static_cast<T*>(pVariable->m_pStorage);
+  T start{};
+  if (!bPopNumber(p, &start)) return false;
+  std::memcpy(pVariable->m_pStorage, &start, sizeof start);
+  return true;
+}
+
+int nIntegerTest(CExecContext* p) noexcept {
+  const SLoopState& s = p->m_clLoopState;
+  const int32_t nStep = *s.pStep, nCounter = *s.pCounter, nLimit = *s.pLimit;
+  const bool bEnter = nStep > 0 ? nCounter <= nLimit : nCounter >= nLimit;
+  if (bEnter) return 1;
+  p->RestoreLoopState();
+  return 0;
+}
+
+int nRealTest(CExecContext* p) noexcept {
+  const SLoopState& s = p->m_clLoopState;
+  const double dStep = *s.pRealStep, dCounter = *s.pRealCounter, dLimit = *s.pRealLimit;
+  const bool bEnter = dStep > 0.0 ? dCounter <= dLimit : dCounter >= dLimit;
+  if (bEnter) return 1;
+  p->RestoreLoopState();
+  return 0;
+}
+
+void UseOwnCounterFromOne(SLoopState& s) noexcept {
+  s.nCounter = 1;
+  s.pCounter = &s.nCounter;
+  s.nStep = 1;
+  s.pStep = &s.nStep;
+}
+
+}  // namespace
+
+int nStartForLoop(CExecContext* p, uint8_t c, uint8_t a, uint8_t b) noexcept {
+  p->SaveLoopState();
+  SLoopState& s = p->m_clLoopState;
+  switch (c) {
+    case 1:
+      UseOwnCounterFromOne(s);
+      if (b != kKindStack) return bFail(p, kPlaceOwnCounterStep);
+      if (!bSetLimit(p, a)) return 0;
+      break;
+    case 2: {
+      const uint32_t nOperand = ReadU32(p);
+      SkipOperand(p, 4);
+      if (!bSetStep(p, b) || !bSetLimit(p, a) || !bSetCounterFromStack(p)) return 0;
+      s.nOperand = nOperand;
+      break;
+    }
+    case 3: {
+      const uint16_t v = ReadU16(p);
+      if (!bSetStep(p, b) || !bSetLimit(p, a) || !bSetCounterVariable(p, v, &s.pCounter)) return 0;
+      break;
+    }
+    case 4: {
+      const uint16_t v = ReadU16(p);
+      if (!bSetRealOperand(p, b, &s.pRealStep, &s.dStep, kPlaceRealStep) ||
+          !bSetRealOperand(p, a, &s.pRealLimit, &s.dLimit, kPlaceRealLimit) ||
+          !bSetCounterVariable(p, v, &s.pRealCounter))
+        return 0;
+      return nRealTest(p);
+    }
+    default:
+      return bFail(p, kPlaceCounterForm);
+  }
+  return nIntegerTest(p);
+}
+
+int nStartForLoopTyped(CExecContext* p, uint16_t nForm) noexcept {
+  p->SaveLoopState();
+  SLoopState& s = p->m_clLoopState;
+  if (nForm == 0xfffe) {
+    const uint32_t nOperand = ReadU32(p);
+    SkipOperand(p, 4);
+    if (!bSetStep(p, nKindOfSlot(Top(p)))) return 0;
+    if (!bSetLimit(p, nKindOfSlot(Top(p))) || !bSetCounterFromStack(p)) return 0;
+    s.nOperand = nOperand;
+  } else if (nForm == 0xffff) {
+    UseOwnCounterFromOne(s);
+    if (!bSetLimit(p, nKindOfSlot(Top(p)))) return 0;
+  } else {
+    if (!bSetStep(p, nKindOfSlot(Top(p)))) return 0;
+    if (!bSetLimit(p, nKindOfSlot(Top(p))) || !bSetCounterVariable(p, nForm, &s.pCounter)) return 0;
+  }
+  return nIntegerTest(p);
+}
+
+int nStartRealForLoop(CExecContext* p, uint16_t nVariable) noexcept {
+  p->SaveLoopState();
+  SLoopState& s = p->m_clLoopState;
+  if (!bSetRealOperand(p, nKindOfSlot(Top(p)), &s.pRealStep, &s.dStep, kPlaceRealStep)) return 0;
+  if (!bSetRealOperand(p, nKindOfSlot(Top(p)), &s.pRealLimit, &s.dLimit, kPlaceRealLimit)) return 0;
+  if (!bSetCounterVariable(p, nVariable, &s.pRealCounter)) return 0;
+  return nRealTest(p);
+}
+
+int nLoopPassWithLimit(CExecContext* p) noexcept {
+  SLoopState& s = p->m_clLoopState;
+  if (s.nFlags & kLoopFirstPassMade)
+    ++s.nCounter;
+  else
+    s.nFlags |= kLoopFirstPassMade;
+  int32_t nLimit = 0;
+  if (!bPopNumber(p, &nLimit)) return 0;
+  return s.nCounter <= nLimit;
+}
+
+int nLoopPassWithStepAndLimit(CExecContext* p) noexcept {
+  SLoopState& s = p->m_clLoopState;
+  int32_t nStep = 1, nLimit = 0;
+  if (!bPopNumber(p, &nStep)) return 0;
+  if (s.nFlags & kLoopFirstPassMade)
+    s.nCounter += nStep;
+  else
+    s.nFlags |= kLoopFirstPassMade;
+  if (!bPopNumber(p, &nLimit)) return 0;
+  return nStep > 0 ? s.nCounter <= nLimit : s.nCounter >= nLimit;
+}

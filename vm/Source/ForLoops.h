@@ -1,0 +1,19 @@
+#pragma once
+// Starts of counted FOR loops: each saves the enclosing loop's state, sets
+// the counter, limit and step pointers from the stack and the instruction,
+// and answers 1 when the body is entered, 0 when the loop is skipped (the
+// enclosing state then back in place) or a failure was raised.
+#include <cstdint>
+
+class CExecContext;
+
+// Explicit operand kinds: counter c (1-4), limit a, step b.
+int nStartForLoop(CExecContext* pContext, uint8_t c, uint8_t a, uint8_t b) noexcept;
+// Kinds from the slot types; form 0xfffe (counter from the stack), 0xffff
+// (own counter from 1, step 1) or a local variable number.
+int nStartForLoopTyped(CExecContext* pContext, uint16_t nForm) noexcept;
+// Real loop whose counter is a local variable.
+int nStartRealForLoop(CExecContext* pContext, uint16_t nVariable) noexcept;
+// Counted passes: the limit on top re-evaluated on every pass.
+int nLoopPassWithLimit(CExecContext* pContext) noexcept;
+int nLoopPassWithStepAndLimit(CExecContext* pContext) noexcept;

@@ -1,0 +1,58 @@
+#pragma once
+// Operand decoding and the small stack steps that every instruction handler
+// shares. Operands follow the opcode back to back, little-endian, without
+// alignment; each read moves the instruction pointer past the operand.
+#include <cstdint>
+#include <cstring>
+
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
+
+template <class T>
+inline T ReadOperand(CExecContext* pContext) noexcept {
+  T value;
+  const uint8_t*& pIp = pContext->m_pCodeInstance->m_pIp;
+  std::memcpy(&value, pIp, sizeof value);
+  pIp += sizeof value;
+  return value;
+}
+inline uint8_t ReadU8(CExecContext* p) noexcept { return *p->m_pCodeInstance->m_pIp++; }
+inline uint16_t ReadU16(CExecContext* p) noexcept { return ReadOperand<uint16_t>(p); }
+inline uint32_t ReadU32(CExecContext* p) noexcept { return ReadOperand<uint32_t>(p); }
+inline int32_t ReadS32(CExecContext* p) noexcept { return ReadOperand<int32_t>(p); }
+inline void SkipOperand(CExecContext* p, uint32_t n) noexcept { p->m_pCodeInstance->m_pIp += n; }
+// Jumps by an offset counted from the byte after the offset operand.
+inline void JumpBy(CExecContext* p, int32_t nOffset) noexcept { p->m_pCodeInstance->m_pIp += nOffset; }
+inline void ReadAndJump(CExecContext* p) noexcept {
+  const int32_t nOffset = ReadS32(p);
+  JumpBy(p, nOffset);
+}
+
+inline CStackEntry& Top(CExecContext* p, uint32_t nBelow = 0) noexcept { return p->m_pStackTop[-1 - int32_t(nBelow)]; }
+
+// Gives a slot a type code with a zero parameter and no ownership.
+inline void SetPlainType(CStackEntry& slot, uint16_t nCode) noexcept {
+  slot.m_type = CValueType();
+  slot.m_type.SetCode(nCode);
+  slot.m_nOwns = 0;
+}
+// Writes a plain boolean (type 1, parameter 0, flags 0) over a dead slot.
+inline void WriteBoolean(CStackEntry& slot, bool b, bool bNull = false) noexcept {
+  slot.Put<int32_t>(b ? 1 : 0);
+  SetPlainType(slot, bNull ? 0x0101 : 1);
+}
+// Clears a slot that owns something.
+inline void ClearIfOwned(CExecContext* p, CStackEntry& slot) noexcept {
+  if (slot.m_nOwns) slot.Clear(p);
+}
+inline bool bIsInt32Kind(uint16_t nKind) noexcept { return nKind == 8 || nKind == 14; }
+inline bool bIsStringKind(uint16_t nKind) noexcept { return nKind == 16 || nKind == 19; }
+
+// The code version of the running code (for the new-feature errors).
+inline uint32_t nRunningCodeVersion(CExecContext* p) noexcept {
+  return p->m_pCodeInstance ? p->m_pCodeInstance->m_pBlock->nCodeVersion : 0;
+}
+// Records a new-feature error at a numbered place, promotes and raises.
+int RaiseNewFeature(CExecContext* pContext, uint32_t nPlace) noexcept;
+// Turns an 8-bit string slot (code 19) into a UTF-16 one (code 16).
+void WidenToWide(CStackEntry& slot) noexcept;

@@ -1,0 +1,52 @@
+#pragma once
+// The instruction handlers of the opcode tables. Each takes the execution
+// context alone; the loop has already moved the instruction pointer past
+// the opcode byte, and the handler moves it past every operand it reads.
+#include "vm/Source/ExecContext.h"
+
+#define KP_INSTRUCTIONS(X)                                                                             \
+  /* constants, stack shaping, conversions */                                                         \
+  X(OpNop) X(OpPushEmpty) X(OpInvalid) X(OpPushInt32) X(OpPushTypedConst) X(OpPushRawConst)           \
+  X(OpPushSlotImage) X(OpPushTextAddr) X(OpPushText) X(OpPushAnsiText) X(OpConvertTop)                \
+  X(OpConvertBelowTop) X(OpDupAt) X(OpPop) X(OpPopUnused) X(OpMakeList139) X(OpMakeList146)          \
+  X(OpListItem) X(OpReserveSlots) X(OpStoreDown)                                                      \
+  /* variables and references */                                                                      \
+  X(OpPushLocal) X(OpPushLocalInt32) X(OpPushLocalReal8) X(OpPushLocalCurrency) X(OpPushLocalAnsi)    \
+  X(OpPushLocalString) X(OpStoreLocal) X(OpCopyLocal) X(OpIncLocal) X(OpDecLocal) X(OpIncLocalInt32)  \
+  X(OpIncLocalReal8) X(OpIncLocalCurrency) X(OpDecLocalInt32) X(OpDecLocalReal8)                      \
+  X(OpDecLocalCurrency) X(OpRefLocal) X(OpRefLocalWide) X(OpDeref) X(OpAssignRef) X(OpAddAssignRef)   \
+  X(OpSubAssignRef) X(OpIncRef) X(OpDecRef) X(OpSwapRefs) X(OpGlobalAccess)                           \
+  /* jumps, loops, returns */                                                                         \
+  X(OpJump) X(OpJumpLeaveHandler) X(OpBreak) X(OpEndLoopJump) X(OpBranchIfFalse) X(OpJumpIfZero)     \
+  X(OpJumpIfNonzero) X(OpJumpIfFlagClear) X(OpJumpKind) X(OpForStart) X(OpForStartReal)               \
+  X(OpForStartInt) X(OpForStepInt) X(OpForStepReal) X(OpLoopCounter) X(OpLoopAccepted) X(OpReturn)    \
+  X(OpReturnValue) X(OpSetResult)                                                                     \
+  /* truth tests and logic */                                                                         \
+  X(OpTestTrue) X(OpTestFalse) X(OpJumpIfFalse) X(OpJumpIfTrue) X(OpAnd) X(OpOr) X(OpAndJumpIfFalse)  \
+  X(OpOrJumpIfFalse) X(OpAndBool) X(OpAndBoolJumpIfFalse) X(OpJumpUnlessCodeMask)                     \
+  /* arithmetic */                                                                                    \
+  X(OpNeg) X(OpAdd) X(OpSub) X(OpMul) X(OpDiv) X(OpMod) X(OpAddInt) X(OpSubInt) X(OpMulInt)           \
+  X(OpDivInt) X(OpModInt) X(OpAddReal) X(OpSubReal) X(OpMulReal) X(OpDivReal) X(OpAddStr) X(OpPow)    \
+  X(OpNot) X(OpNotBool) X(OpOrBool) X(OpOrBoolJumpIfFalse) X(OpNotJumpIfFalse)                        \
+  X(OpNotBoolJumpIfFalse)                                                                             \
+  /* comparisons */                                                                                   \
+  X(OpNe) X(OpLt) X(OpLe) X(OpEq) X(OpGe) X(OpGt)                                                     \
+  X(OpNeInt) X(OpLtInt) X(OpLeInt) X(OpEqInt) X(OpGeInt) X(OpGtInt)                                   \
+  X(OpNeReal) X(OpLtReal) X(OpLeReal) X(OpEqReal) X(OpGeReal) X(OpGtReal)                             \
+  X(OpNeStr) X(OpLtStr) X(OpLeStr) X(OpEqStr) X(OpGeStr) X(OpGtStr)                                   \
+  X(OpNeJumpIfFalse) X(OpLtJumpIfFalse) X(OpLeJumpIfFalse) X(OpEqJumpIfFalse) X(OpGeJumpIfFalse)      \
+  X(OpGtJumpIfFalse) X(OpNeIntJumpIfFalse) X(OpLtIntJumpIfFalse) X(OpLeIntJumpIfFalse)                \
+  X(OpEqIntJumpIfFalse) X(OpGeIntJumpIfFalse) X(OpGtIntJumpIfFalse) X(OpNeRealJumpIfFalse)            \
+  X(OpLtRealJumpIfFalse) X(OpLeRealJumpIfFalse) X(OpEqRealJumpIfFalse) X(OpGeRealJumpIfFalse)         \
+  X(OpGtRealJumpIfFalse) X(OpNeStrJumpIfFalse) X(OpLtStrJumpIfFalse) X(OpLeStrJumpIfFalse)            \
+  X(OpEqStrJumpIfFalse) X(OpGeStrJumpIfFalse) X(OpGtStrJumpIfFalse) X(OpChainedCompare) X(OpInList)   \
+  /* string matching */                                                                               \
+  X(OpLooseEq) X(OpVeryLooseEq) X(OpStartsWith) X(OpLooseEqStr) X(OpVeryLooseEqStr) X(OpStartsWithStr) \
+  X(OpLooseEqJumpIfFalse) X(OpVeryLooseEqJumpIfFalse) X(OpStartsWithJumpIfFalse)                      \
+  X(OpLooseEqStrJumpIfFalse) X(OpVeryLooseEqStrJumpIfFalse) X(OpStartsWithStrJumpIfFalse)             \
+  /* opcodes a table does not know */                                                                 \
+  X(OpUnknown)
+
+#define KP_DECLARE_INSTRUCTION(name) KP_OPCODE_CALL void name(CExecContext* pContext) noexcept;
+KP_INSTRUCTIONS(KP_DECLARE_INSTRUCTION)
+#undef KP_DECLARE_INSTRUCTION

@@ -1,0 +1,313 @@
+// Arithmetic operators: the general forms through the value system, the
+// specialised forms for two 32-bit integers (widened to 64 bits), two reals
+// and two strings, the power operator and the logical NOT and OR shortcuts.
+#include <cmath>
+#include <cstring>
+
+#include "common/strings/CRefString.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/native/OperatorErrors.h"
+#include "vm/operators/StackOperators.h"
+#include "vm/values/ValueExports.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+// The 8-bit code page of the text service.
+constexpr uint32_t kAnsiCodePage = 1252;
+
+using ArithmeticFn = int (*)(CExecContext*, CStackEntry&, CStackEntry&, CStackEntry*, CXError*) noexcept;
+using ExportFn = int32_t (*)(KP_VALUE_ARITHMETIC_ARGS) noexcept;
+
+// Division and modulo of two slots through the value exports, operands
+// standing for a value resolved first.
+int nExportArithmetic(CExecContext* p, ExportFn pfnExport, const char16_t* pszOperator, CStackEntry& a,
+                      CStackEntry& b, CStackEntry* pOut, CXError* pError) noexcept {
+  if (!a.nDereference(0, p, pError) || !b.nDereference(0, p, pError)) return 0;
+  CStackEntry result{};
+  uint16_t nType = 0;
+  uint32_t nReport = 0;
+  const int32_t nCode = pfnExport(a.pValue(), a.nKind(), b.pValue(), b.nKind(), result.pValue(), &nType,
+                                  nOperationFlags(p), &nReport);
+  if (nCode != 0) return ReportOperatorError(p, pError, pszOperator, nCode, a.m_type, &a, b.m_type, &b);
+  result.m_type = CValueType();
+  result.m_type.SetCode(nType);
+  result.m_nOwns = bCodeOwnsResource(nType);
+  pOut->Move(result);
+  return 1;
+}
+
+int bStackDivide(CExecContext* p, CStackEntry& a, CStackEntry& b, CStackEntry* pOut, CXError* pError) noexcept {
+  return nExportArithmetic(p, nDivisionEx, u"/", a, b, pOut, pError);
+}
+int bStackModulo(CExecContext* p, CStackEntry& a, CStackEntry& b, CStackEntry* pOut, CXError* pError) noexcept {
+  return nExportArithmetic(p, nModuloEx, u"%", a, b, pOut, pError);
+}
+
+void GeneralArithmetic(CExecContext* p, ArithmeticFn pfnOperation) noexcept {
+  CStackEntry& left = Top(p, 1);
+  CStackEntry& right = Top(p);
+  const bool bNull = left.bIsNull() || right.bIsNull();
+  --p->m_pStackTop;
+  CStackEntry result;
+  result.SetEmpty();
+  if (!pfnOperation(p, left, right, &result, &p->m_clError)) {
+    ClearIfOwned(p, right);
+    if (!p->RaiseError(&p->m_clError)) return;
+  } else {
+    ClearIfOwned(p, right);
+  }
+  ClearIfOwned(p, left);
+  left.Move(result);
+  if (bNull) left.m_type.SetCode(left.nCode() | 0x100);
+}
+
+bool bBothInt32(CExecContext* p) noexcept {
+  return bIsInt32Kind(Top(p, 1).nKind()) && bIsInt32Kind(Top(p).nKind());
+}
+bool bBothReal(CExecContext* p) noexcept { return Top(p, 1).nKind() == 12 && Top(p).nKind() == 12; }
+
+void WriteInt64(CStackEntry& slot, int64_t n) noexcept {
+  slot.Put(n);
+  SetPlainType(slot, 9);
+}
+
+void WriteReal(CStackEntry& slot, double d) noexcept {
+  slot.Put(d);
+  SetPlainType(slot, 12);
+}
+
+// Error 1085 for a quotient that is infinite or the default NaN.
+bool bQuotientValid(CExecContext* p, double dQuotient) noexcept {
+  uint64_t nBits;
+  std::memcpy(&nBits, &dQuotient, sizeof nBits);
+  if (!std::isinf(dQuotient) && nBits != 0xFFF8000000000000ull) return true;
+  SetVmError(&p->m_clError, kErrDivideByZero);
+  return p->RaiseError(&p->m_clError) != 0;
+}
+
+// Real division with the zero and quotient checks, into the left slot
+// (made a real, or keeping its type word).
+void DivideReals(CExecContext* p, double dLeft, double dRight, bool bKeepType) noexcept {
+  if (dRight == 0.0) {
+    SetVmError(&p->m_clError, kErrDivideByZero);
+    if (!p->RaiseError(&p->m_clError)) return;
+  }
+  const double dQuotient = dLeft / dRight;
+  if (!bQuotientValid(p, dQuotient)) return;
+  if (bKeepType)
+    Top(p, 1).Put(dQuotient);
+  else
+    WriteReal(Top(p, 1), dQuotient);
+  --p->m_pStackTop;
+}
+
+// The logical NOT of the top slot; false when it failed and must stop.
+bool bNotOf(CExecContext* p, int32_t* pnNot) noexcept {
+  if (bStackEntryNot(p, Top(p), pnNot, &p->m_clError)) return true;
+  return p->RaiseError(&p->m_clError) != 0;
+}
+
+}  // namespace
+
+// A 64-bit integer with a 32- or 64-bit integer (neither null): the sum or
+// difference as the value system gives it (64-bit, narrowed to 32 bits when
+// it fits); false (nothing done) for other operands or on overflow.
+bool bAddIntegers64(CExecContext* p, bool bSubtract) noexcept {
+  CStackEntry& left = Top(p, 1);
+  const CStackEntry& right = Top(p);
+  const uint16_t nLeft = left.nCode(), nRight = right.nCode();
+  if ((nLeft != 9 && nRight != 9) || (nLeft != 9 && !bIsInt32Kind(nLeft)) || (nRight != 9 && !bIsInt32Kind(nRight)))
+    return false;
+  const int64_t a = nLeft == 9 ? left.Get<int64_t>() : left.Get<int32_t>();
+  const int64_t b = nRight == 9 ? right.Get<int64_t>() : right.Get<int32_t>();
+  int64_t nResult;
+  if (bSubtract ? __builtin_sub_overflow(a, b, &nResult) : __builtin_add_overflow(a, b, &nResult)) return false;
+  // A result within 32 bits comes back as a 32-bit integer.
+  if (nResult >= INT32_MIN && nResult <= INT32_MAX) {
+    left.Put<int64_t>(0);
+    left.Put<int32_t>(int32_t(nResult));
+    SetPlainType(left, 8);
+  } else {
+    WriteInt64(left, nResult);
+  }
+  --p->m_pStackTop;
+  return true;
+}
+
+void OpAdd(CExecContext* p) noexcept {
+  if (!bAddIntegers64(p, false)) GeneralArithmetic(p, bStackEntriesAdd);
+}
+void OpSub(CExecContext* p) noexcept {
+  if (!bAddIntegers64(p, true)) GeneralArithmetic(p, bStackEntriesSubtract);
+}
+void OpMul(CExecContext* p) noexcept { GeneralArithmetic(p, bStackEntriesMultiply); }
+void OpDiv(CExecContext* p) noexcept { GeneralArithmetic(p, bStackDivide); }
+void OpMod(CExecContext* p) noexcept { GeneralArithmetic(p, bStackModulo); }
+
+void OpNeg(CExecContext* p) noexcept {
+  CStackEntry result;
+  result.SetEmpty();
+  if (!bStackEntryNegate(p, Top(p), &result, &p->m_clError)) {
+    ClearIfOwned(p, result);
+    if (!p->RaiseError(&p->m_clError)) return;
+  }
+  result.m_type.SetCode(result.nCode() & 0xfeff);
+  p->Pop();
+  (p->m_pStackTop++)->Move(result);
+  p->bCheckStackEnd(&p->m_clError);
+}
+
+void OpAddInt(CExecContext* p) noexcept {
+  if (!bBothInt32(p)) return OpAdd(p);
+  WriteInt64(Top(p, 1), int64_t(Top(p, 1).Get<int32_t>()) + Top(p).Get<int32_t>());
+  --p->m_pStackTop;
+}
+
+void OpSubInt(CExecContext* p) noexcept {
+  if (!bBothInt32(p)) return OpSub(p);
+  WriteInt64(Top(p, 1), int64_t(Top(p, 1).Get<int32_t>()) - Top(p).Get<int32_t>());
+  --p->m_pStackTop;
+}
+
+void OpMulInt(CExecContext* p) noexcept {
+  if (!bBothInt32(p)) return OpMul(p);
+  WriteInt64(Top(p, 1), int64_t(Top(p, 1).Get<int32_t>()) * Top(p).Get<int32_t>());
+  --p->m_pStackTop;
+}
+
+void OpDivInt(CExecContext* p) noexcept {
+  if (!bBothInt32(p)) return OpDiv(p);
+  DivideReals(p, Top(p, 1).Get<int32_t>(), Top(p).Get<int32_t>(), false);
+}
+
+void OpModInt(CExecContext* p) noexcept {
+  if (!bBothInt32(p)) return OpMod(p);
+  CStackEntry& left = Top(p, 1);
+  const int32_t nRight = Top(p).Get<int32_t>();
+  if (nRight == 0) {
+    const CValueType int32Type(8, 0);
+    ReportOperatorError(p, &p->m_clError, nullptr, 101, int32Type, &left, int32Type, &Top(p));
+    if (!p->RaiseFatal()) return;
+    --p->m_pStackTop;
+    return;
+  }
+  const int32_t nLeft = left.Get<int32_t>();
+  // INT_MIN % -1 is 0; computing it in 64 bits avoids the trap.
+  left.Put<int32_t>(int32_t(int64_t(nLeft) % nRight));
+  --p->m_pStackTop;
+}
+
+void OpAddReal(CExecContext* p) noexcept {
+  if (!bBothReal(p)) return OpAdd(p);
+  Top(p, 1).Put(Top(p, 1).Get<double>() + Top(p).Get<double>());
+  --p->m_pStackTop;
+}
+
+void OpSubReal(CExecContext* p) noexcept {
+  if (!bBothReal(p)) return OpSub(p);
+  Top(p, 1).Put(Top(p, 1).Get<double>() - Top(p).Get<double>());
+  --p->m_pStackTop;
+}
+
+void OpMulReal(CExecContext* p) noexcept {
+  if (!bBothReal(p)) return OpMul(p);
+  Top(p, 1).Put(Top(p, 1).Get<double>() * Top(p).Get<double>());
+  --p->m_pStackTop;
+}
+
+void OpDivReal(CExecContext* p) noexcept {
+  if (!bBothReal(p)) return OpDiv(p);
+  DivideReals(p, Top(p, 1).Get<double>(), Top(p).Get<double>(), true);
+}
+
+void OpAddStr(CExecContext* p) noexcept {
+  CStackEntry& left = Top(p, 1);
+  CStackEntry& right = Top(p);
+  const uint16_t nLeft = left.nKind(), nRight = right.nKind();
+  if (!bIsStringKind(nLeft) || !bIsStringKind(nRight)) return OpAdd(p);
+  auto& leftText = *static_cast<CRefString*>(left.pValue());
+  auto& rightText = *static_cast<CRefString*>(right.pValue());
+  if (nLeft == nRight) {
+    leftText.nAppendBytes(rightText.pBytes(), int32_t(rightText.nByteLength()));
+  } else if (nLeft == 19) {
+    CRefString wide;
+    nWideFromAnsiString(leftText, kAnsiCodePage, &wide);
+    wide.nAppendBytes(rightText.pBytes(), int32_t(rightText.nByteLength()));
+    leftText = wide;
+    left.m_type.SetCode(16);
+    left.m_nOwns = 1;
+  } else {
+    CRefString wide;
+    nWideFromAnsiString(rightText, kAnsiCodePage, &wide);
+    leftText.nAppendBytes(wide.pBytes(), int32_t(wide.nByteLength()));
+  }
+  rightText.Release();
+  --p->m_pStackTop;
+}
+
+void OpPow(CExecContext* p) noexcept {
+  double adOperands[2] = {0.0, 0.0};
+  for (uint32_t i = 0; i < 2; ++i) {
+    CStackEntry& slot = Top(p, 1 - i);
+    if (nConversion(slot.pValue(), slot.nKind(), &adOperands[i], 12) >= 100) {
+      ReportConversionFailure(&p->m_clError, slot.nKind(), 12);
+      if (!p->RaiseError(&p->m_clError)) return;
+    }
+  }
+  p->Pop();
+  p->Pop();
+  WriteReal(*p->m_pStackTop++, std::pow(adOperands[0], adOperands[1]));
+}
+
+void OpNot(CExecContext* p) noexcept {
+  int32_t nNot = 0;
+  if (!bNotOf(p, &nNot)) return;
+  const bool bNull = Top(p).bIsNull();
+  p->Pop();
+  WriteBoolean(*p->m_pStackTop++, nNot != 0, bNull);
+}
+
+void OpNotBool(CExecContext* p) noexcept {
+  CStackEntry& top = Top(p);
+  if (top.nKind() != 1) return OpNot(p);
+  top.Put<int32_t>(top.Get<int32_t>() == 0 ? 1 : 0);
+}
+
+void OpOrBool(CExecContext* p) noexcept {
+  CStackEntry& left = Top(p, 1);
+  if (left.nKind() != 1 || Top(p).nKind() != 1) return OpOr(p);
+  left.Put<int32_t>(left.Get<int32_t>() != 0 || Top(p).Get<int32_t>() != 0);
+  --p->m_pStackTop;
+}
+
+void OpOrBoolJumpIfFalse(CExecContext* p) noexcept {
+  if (Top(p, 1).nKind() != 1 || Top(p).nKind() != 1) return OpOrJumpIfFalse(p);
+  const int32_t nOffset = ReadS32(p);
+  const bool bBothFalse = Top(p, 1).Get<int32_t>() == 0 && Top(p).Get<int32_t>() == 0;
+  p->m_pStackTop -= 2;
+  if (bBothFalse) JumpBy(p, nOffset);
+}
+
+void OpNotJumpIfFalse(CExecContext* p) noexcept {
+  if (Top(p).bIsNull()) {
+    p->Pop();
+    SkipOperand(p, 4);
+    return;
+  }
+  int32_t nNot = 0;
+  if (!bNotOf(p, &nNot)) return;
+  p->Pop();
+  const int32_t nOffset = ReadS32(p);
+  if (nNot == 0) JumpBy(p, nOffset);
+}
+
+void OpNotBoolJumpIfFalse(CExecContext* p) noexcept {
+  if (Top(p).nKind() != 1) return OpNotJumpIfFalse(p);
+  const int32_t nOffset = ReadS32(p);
+  const bool bTrue = Top(p).Get<int32_t>() != 0;
+  --p->m_pStackTop;
+  if (bTrue) JumpBy(p, nOffset);
+}

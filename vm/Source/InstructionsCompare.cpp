@@ -1,0 +1,256 @@
+// The six relational operators in their general, integer, real and string
+// forms, pushing a boolean or fused with the jump taken when the comparison
+// is false; chained comparisons and membership in a list.
+#include "common/strings/CRefString.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/StringPrimitives.h"
+#include "vm/operators/StackOperators.h"
+
+namespace {
+
+// Operators k: 0 <>, 1 <, 2 <=, 3 =, 4 >=, 5 >.
+enum Op : int { kNe, kLt, kLe, kEq, kGe, kGt };
+
+constexpr const char16_t* kOperatorText[] = {u"<>", u"<", u"<=", u"=", u">=", u">"};
+
+// Whether the sign of a three-way comparison satisfies the operator.
+constexpr bool bHolds(Op k, int nOrder) noexcept {
+  switch (k) {
+    case kNe: return nOrder != 0;
+    case kLt: return nOrder < 0;
+    case kLe: return nOrder <= 0;
+    case kEq: return nOrder == 0;
+    case kGe: return nOrder >= 0;
+    case kGt: return nOrder > 0;
+  }
+  return false;
+}
+
+// The general comparison through the value system: the answer of the
+// operation of the operator, the null flag; false on failure.
+bool bCompareGeneral(CExecContext* p, Op k, CStackEntry& left, CStackEntry& right, bool* pbResult,
+                     bool* pbNull) noexcept {
+  int32_t nAnswer = 0;
+  const char16_t* pszText = kOperatorText[k];
+  int nDone = 0;
+  switch (k) {
+    case kNe: case kEq: nDone = bStackEntriesEqual(p, left, right, &nAnswer, pszText, pbNull, &p->m_clError); break;
+    case kLt: case kGe: nDone = bStackEntryLess(p, left, right, &nAnswer, pszText, pbNull, &p->m_clError); break;
+    case kLe: case kGt: nDone = bStackEntryGreater(p, left, right, &nAnswer, pszText, pbNull, &p->m_clError); break;
+  }
+  *pbResult = (k == kNe || k == kLe || k == kGe) ? nAnswer == 0 : nAnswer != 0;
+  return nDone != 0;
+}
+
+template <Op k>
+void GeneralPush(CExecContext* p) noexcept {
+  CStackEntry& left = Top(p, 1);
+  CStackEntry& right = *--p->m_pStackTop;
+  bool bResult = false, bNull = false;
+  const bool bDone = bCompareGeneral(p, k, left, right, &bResult, &bNull);
+  ClearIfOwned(p, right);
+  if (!bDone && !p->RaiseError(&p->m_clError)) return;
+  ClearIfOwned(p, left);
+  WriteBoolean(left, bResult, bNull);
+}
+
+template <Op k>
+void GeneralJump(CExecContext* p) noexcept {
+  const int32_t nOffset = ReadS32(p);
+  p->m_pStackTop -= 2;
+  CStackEntry& left = p->m_pStackTop[0];
+  CStackEntry& right = p->m_pStackTop[1];
+  bool bResult = false, bNull = false;
+  const bool bDone = bCompareGeneral(p, k, left, right, &bResult, &bNull);
+  ClearIfOwned(p, left);
+  ClearIfOwned(p, right);
+  if (!bDone && !p->RaiseError(&p->m_clError)) return;
+  if (!bNull && !bResult) JumpBy(p, nOffset);
+}
+
+template <Op k>
+bool bIntHolds(const CStackEntry& left, const CStackEntry& right) noexcept {
+  const int32_t a = left.Get<int32_t>(), b = right.Get<int32_t>();
+  return bHolds(k, a < b ? -1 : (a > b ? 1 : 0));
+}
+
+template <Op k>
+void IntPush(CExecContext* p) noexcept {
+  CStackEntry& left = Top(p, 1);
+  const CStackEntry& right = Top(p);
+  if (!bIsInt32Kind(left.nKind()) || !bIsInt32Kind(right.nKind())) return GeneralPush<k>(p);
+  const bool b = bIntHolds<k>(left, right);
+  left.Put<int32_t>(b);
+  left.m_type = CValueType();
+  left.m_type.SetCode(1);
+  --p->m_pStackTop;
+}
+
+template <Op k>
+void IntJump(CExecContext* p) noexcept {
+  if (!bIsInt32Kind(Top(p, 1).nKind()) || !bIsInt32Kind(Top(p).nKind())) return GeneralJump<k>(p);
+  const int32_t nOffset = ReadS32(p);
+  const bool b = bIntHolds<k>(Top(p, 1), Top(p));
+  p->m_pStackTop -= 2;
+  if (!b) JumpBy(p, nOffset);
+}
+
+constexpr double kRealTolerance = 0.000001;
+
+template <Op k>
+bool bRealHolds(double a, double b) noexcept {
+  switch (k) {
+    case kLt: return a < b;
+    case kLe: return a <= b;
+    case kGe: return a >= b;
+    case kGt: return a > b;
+    case kEq: case kNe: {
+      const double d = a - b;
+      const bool bEqual = -kRealTolerance < d && d < kRealTolerance;
+      return k == kEq ? bEqual : !bEqual;
+    }
+  }
+  return false;
+}
+
+// The jump forms jump on the complementary IEEE comparison, so a NaN
+// operand falls through.
+template <Op k>
+bool bRealJumps(double a, double b) noexcept {
+  switch (k) {
+    case kLt: return a >= b;
+    case kLe: return a > b;
+    case kGe: return a < b;
+    case kGt: return a <= b;
+    case kEq: case kNe: return !bRealHolds<k>(a, b);
+  }
+  return false;
+}
+
+template <Op k>
+void RealPush(CExecContext* p) noexcept {
+  CStackEntry& left = Top(p, 1);
+  if (left.nKind() != 12 || Top(p).nKind() != 12) return GeneralPush<k>(p);
+  const bool b = bRealHolds<k>(left.Get<double>(), Top(p).Get<double>());
+  left.Put<int32_t>(b);
+  left.m_type = CValueType();
+  left.m_type.SetCode(1);
+  --p->m_pStackTop;
+}
+
+template <Op k>
+void RealJump(CExecContext* p) noexcept {
+  if (Top(p, 1).nKind() != 12 || Top(p).nKind() != 12) return GeneralJump<k>(p);
+  const int32_t nOffset = ReadS32(p);
+  const bool bJump = bRealJumps<k>(Top(p, 1).Get<double>(), Top(p).Get<double>());
+  p->m_pStackTop -= 2;
+  if (bJump) JumpBy(p, nOffset);
+}
+
+CRefString& TextOf(CStackEntry& slot) noexcept { return *static_cast<CRefString*>(slot.pValue()); }
+
+// Compares two string slots (widening an 8-bit side) and releases both.
+template <Op k>
+bool bStringsHold(CExecContext* p, CStackEntry& left, CStackEntry& right) noexcept {
+  int nOrder;
+  if (left.nKind() == 19 && right.nKind() == 19) {
+    nOrder = nCompareAnsiExact(TextOf(left), TextOf(right), -1);
+  } else {
+    if (left.nKind() == 19) WidenToWide(left);
+    if (right.nKind() == 19) WidenToWide(right);
+    if (k == kEq || k == kNe) {
+      nOrder = nCompareWideExact(TextOf(left), TextOf(right), -1);
+    } else {
+      const uint32_t* pSettings = pGetComparisonSettings(p);
+      const bool bRaw = pSettings && (pSettings[0] == 1 || pSettings[0] == 2);
+      nOrder = nCompareWideOrdered(bRaw, TextOf(left), TextOf(right));
+    }
+  }
+  TextOf(left).Release();
+  TextOf(right).Release();
+  return bHolds(k, nOrder);
+}
+
+bool bBothStrings(CExecContext* p) noexcept { return bIsStringKind(Top(p, 1).nKind()) && bIsStringKind(Top(p).nKind()); }
+
+template <Op k>
+void StringPush(CExecContext* p) noexcept {
+  if (!bBothStrings(p)) return GeneralPush<k>(p);
+  CStackEntry& left = Top(p, 1);
+  const bool b = bStringsHold<k>(p, left, Top(p));
+  WriteBoolean(left, b);
+  --p->m_pStackTop;
+}
+
+template <Op k>
+void StringJump(CExecContext* p) noexcept {
+  if (!bBothStrings(p)) return GeneralJump<k>(p);
+  const int32_t nOffset = ReadS32(p);
+  p->m_pStackTop -= 2;
+  if (!bStringsHold<k>(p, p->m_pStackTop[0], p->m_pStackTop[1])) JumpBy(p, nOffset);
+}
+
+}  // namespace
+
+void WidenToWide(CStackEntry& slot) noexcept {
+  CRefString wide;
+  nWideFromAnsiString(TextOf(slot), 1252, &wide);
+  TextOf(slot).Release();
+  slot.SetString(wide, 16);
+}
+
+#define KP_COMPARE_FORMS(Name, k)                                               \
+  void Op##Name(CExecContext* p) noexcept { GeneralPush<k>(p); }                \
+  void Op##Name##Int(CExecContext* p) noexcept { IntPush<k>(p); }               \
+  void Op##Name##Real(CExecContext* p) noexcept { RealPush<k>(p); }             \
+  void Op##Name##Str(CExecContext* p) noexcept { StringPush<k>(p); }            \
+  void Op##Name##JumpIfFalse(CExecContext* p) noexcept { GeneralJump<k>(p); }   \
+  void Op##Name##IntJumpIfFalse(CExecContext* p) noexcept { IntJump<k>(p); }    \
+  void Op##Name##RealJumpIfFalse(CExecContext* p) noexcept { RealJump<k>(p); }  \
+  void Op##Name##StrJumpIfFalse(CExecContext* p) noexcept { StringJump<k>(p); }
+KP_COMPARE_FORMS(Ne, kNe)
+KP_COMPARE_FORMS(Lt, kLt)
+KP_COMPARE_FORMS(Le, kLe)
+KP_COMPARE_FORMS(Eq, kEq)
+KP_COMPARE_FORMS(Ge, kGe)
+KP_COMPARE_FORMS(Gt, kGt)
+#undef KP_COMPARE_FORMS
+
+void OpChainedCompare(CExecContext* p) noexcept {
+  const uint8_t nFirst = ReadU8(p);
+  const uint8_t nSecond = ReadU8(p);
+  CStackEntry& x = Top(p, 2);
+  CStackEntry& a = Top(p, 1);
+  CStackEntry* pFree = p->m_pStackTop;
+  pFree[0].Move(x);
+  pFree[1].Duplicate(a);
+  p->m_pStackTop += 2;
+  p->m_pOpcodeTable[nFirst].pfnHandler(p);
+  const bool bFirst = (--p->m_pStackTop)->Get<int32_t>() != 0;
+  if (bFirst) {
+    p->m_pOpcodeTable[nSecond].pfnHandler(p);
+    const int32_t nSecondResult = Top(p).Get<int32_t>();
+    WriteBoolean(x, nSecondResult != 0);
+    --p->m_pStackTop;
+  } else {
+    p->Pop();
+    p->Pop();
+    WriteBoolean(x, false);
+  }
+}
+
+void OpInList(CExecContext* p) noexcept {
+  const uint32_t n = ReadU32(p);
+  CStackEntry* pX = p->m_pStackTop - n - 1;
+  bool bFound = false;
+  for (uint32_t i = 1; i <= n && !bFound; ++i) {
+    int32_t nEqual = 0;
+    bool bNull = false;
+    if (!bStackEntriesEqual(p, *pX, pX[i], &nEqual, u"=", &bNull, &p->m_clError) && !p->RaiseError(&p->m_clError))
+      return;
+    bFound = nEqual != 0 && !bNull;
+  }
+  p->PopN(n + 1);
+  WriteBoolean(*p->m_pStackTop++, bFound);
+}

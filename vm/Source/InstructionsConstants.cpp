@@ -1,0 +1,289 @@
+// Constants, stack shaping and conversions.
+#include <cstdlib>
+#include <new>
+
+#include "common/strings/CRefString.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/SlotLoader.h"
+#include "vm/native/OperatorErrors.h"
+#include "vm/numeric/NumericFactory.h"
+#include "vm/values/ValueExports.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+// Bytes of a raw value of a type in byte code, by the low byte of its code.
+constexpr uint16_t nRawValueSize(uint8_t nCode) noexcept {
+  switch (nCode) {
+    case 2: case 6: case 17: return 1;
+    case 3: case 7: case 81: return 2;
+    case 1: case 4: case 8: case 11: case 14: case 15: case 16: case 19: case 20: case 28: case 30: case 32:
+    case 53: case 54: case 55: case 61: case 65: case 70: case 71: case 72: case 111: case 134: case 135:
+    case 136: case 137: case 138: case 153: case 154: case 155: case 156: case 158: case 159: case 160:
+    case 163: case 166: case 168: case 169: case 171: case 233:
+      return 4;
+    case 5: case 9: case 12: case 26: case 27: case 29: case 157: case 161: case 164: return 8;
+    case 10: return 10;
+    case 24: return 18;
+    case 25: return 20;
+    case 31: case 50: return 32;
+    case 128: return 9;
+    case 129: return 10;
+    case 150: return 27;
+    default: return 0;
+  }
+}
+
+// A string slot made from a zero-terminated text at an address operand; a
+// UTF-16 text may lie on any byte boundary and is read byte-wise.
+void PushTextAt(CExecContext* p, uint32_t nAddress, bool bWide) noexcept {
+  CStackEntry& slot = *p->m_pStackTop;
+  CRefString text;
+  const auto* pText = reinterpret_cast<const uint8_t*>(uintptr_t(nAddress));
+  const uint32_t nUnit = bWide ? 2 : 1;
+  uint32_t nBytes = 0;
+  while (pText[nBytes] || (bWide && pText[nBytes + 1])) nBytes += nUnit;
+  if (nBytes) text.nAssignBytes(pText, int32_t(nBytes));
+  slot.SetString(text, bWide ? 16 : 19);
+  ++p->m_pStackTop;
+}
+
+void PushOneByteString(CExecContext* p, uint8_t nByte, bool bFlagged) noexcept {
+  CRefString text;
+  text.nAssignAnsi(reinterpret_cast<const char*>(&nByte), 1);
+  if (bFlagged) text.SetFlags(text.nFlags() | 1);
+  (p->m_pStackTop++)->SetString(text, 19);
+}
+
+// The list block of a slot of type 139 or 146.
+CStackEntry* pListBlock(const CStackEntry& slot) noexcept { return slot.Get<CStackEntry*>(0); }
+uint32_t nListCount(const CStackEntry& slot) noexcept { return slot.Get<uint32_t>(4); }
+
+void SetList(CStackEntry& slot, uint16_t nListType, CStackEntry* pBlock, uint32_t nCount) noexcept {
+  slot.SetEmpty();
+  slot.Put(pBlock, 0);
+  slot.Put(nCount, 4);
+  slot.m_type.SetCode(nListType);
+  slot.m_nOwns = 1;
+}
+
+void GatherSlots(CExecContext* p, uint16_t nListType) noexcept {
+  const uint32_t n = ReadU8(p);
+  if (n == 0) {
+    SetList(*p->m_pStackTop++, nListType, nullptr, 0);
+    return;
+  }
+  if (n == 1) return;
+  CStackEntry* pFirst = p->m_pStackTop - n;
+  uint32_t nTotal = 0;
+  for (uint32_t i = 0; i < n; ++i) nTotal += pFirst[i].nKind() == 139 ? nListCount(pFirst[i]) : 1;
+  auto* pBlock = static_cast<CStackEntry*>(std::calloc(nTotal ? nTotal : 1, sizeof(CStackEntry)));
+  if (!pBlock) {
+    SetVmError(&p->m_clError, kErrNoMemory);
+    p->RaiseFatal();
+    return;
+  }
+  uint32_t k = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    CStackEntry& slot = pFirst[i];
+    if (slot.nKind() == 139) {
+      const uint32_t nCount = nListCount(slot);
+      if (nCount) std::memcpy(static_cast<void*>(pBlock + k), pListBlock(slot), nCount * sizeof(CStackEntry));
+      k += nCount;
+      std::free(pListBlock(slot));
+    } else {
+      std::memcpy(static_cast<void*>(pBlock + k++), &slot, sizeof slot);
+    }
+  }
+  p->m_pStackTop = pFirst + 1;
+  SetList(*pFirst, nListType, pBlock, nTotal);
+}
+
+// Converts slot s into the free slot above the top, then moves it back.
+void ConvertSlot(CExecContext* p, CStackEntry& s) noexcept {
+  const uint16_t nTarget = ReadU16(p);
+  if (nTarget == 31 || nTarget == 73) return;
+  CStackEntry& converted = *p->m_pStackTop;
+  const uint16_t nNull = s.nCode() & 0x100;
+  if (s.nKind() == (nTarget & 0xfeff)) {
+    converted.Duplicate(s);
+  } else {
+    uint8_t abBuffer[20] = {};
+    const int32_t nResult = nConversion(s.pValue(), s.nKind(), abBuffer, nTarget & 0xfeff);
+    if (nResult >= 100) {
+      ReportConversionFailure(&p->m_clError, s.nKind(), nTarget);
+      if (!p->RaiseFatal()) return;
+      converted.SetEmpty();
+    } else {
+      converted.SetRaw(nTarget & 0xfeff, abBuffer, sizeof abBuffer, bCodeOwnsResource(nTarget & 0xfeff));
+    }
+  }
+  converted.m_type.SetCode(converted.nCode() | nNull);
+  ClearIfOwned(p, s);
+  s.Move(converted);
+}
+
+}  // namespace
+
+void OpNop(CExecContext*) noexcept {}
+
+void OpPushEmpty(CExecContext* p) noexcept {
+  CStackEntry& slot = *p->m_pStackTop++;
+  slot.m_type = CValueType();
+  slot.m_nOwns = 0;
+}
+
+void OpInvalid(CExecContext* p) noexcept {
+  SetVmError(&p->m_clError, kErrInvalidInstruction);
+  p->RaiseError(&p->m_clError);
+}
+
+void OpPushInt32(CExecContext* p) noexcept {
+  CStackEntry& slot = *p->m_pStackTop++;
+  slot.Put<int32_t>(ReadS32(p));
+  SetPlainType(slot, 8);
+}
+
+void OpPushTypedConst(CExecContext* p) noexcept {
+  CRunningCode* pCode = p->m_pCodeInstance;
+  const uint8_t* pIp = pCode->m_pIp;
+  uint16_t nType, nForm;
+  std::memcpy(&nType, pIp, 2);
+  std::memcpy(&nForm, pIp + 2, 2);
+  CStackEntry& slot = *p->m_pStackTop;
+  if (nForm == 2) {
+    std::memcpy(slot.m_abValue, pIp + 4, 8);
+    SetPlainType(slot, nType);
+    pCode->m_pIp = pIp + 12;
+    ++p->m_pStackTop;
+    return;
+  }
+  if (nForm == 1) {
+    std::memcpy(slot.m_abValue, pIp + 4, 10);
+    SetPlainType(slot, nType);
+    pCode->m_pIp = pIp + 14;
+    ++p->m_pStackTop;
+    return;
+  }
+  pCode->m_pIp = pIp + 4;
+  if (nForm == 0 && nType == 13) {
+    CNumeric* pValue = pNumericFactory()->pCreate(nullptr);
+    if (pValue) pValue->Deserialize(p->m_pCodeInstance->m_pIp);
+    SkipOperand(p, kNumericSerializedSize);
+    if (!pValue) {
+      SetVmError(&p->m_clError, kErrNoMemory);
+      p->RaiseFatal();
+      return;
+    }
+    slot.SetRaw(13, &pValue, sizeof pValue, 1);
+    ++p->m_pStackTop;
+    return;
+  }
+  if (nForm == 0 && nType == 28) {
+    const uint32_t nLength = ReadU32(p);
+    CRefString buffer;
+    const int nResult = buffer.nAssignBytes(p->m_pCodeInstance->m_pIp, int32_t(nLength));
+    SkipOperand(p, nLength);
+    if (nResult != 0 && nLength) {
+      SetVmError(&p->m_clError, kErrNoMemory);
+      p->RaiseFatal();
+      return;
+    }
+    (p->m_pStackTop++)->SetString(buffer, 28);
+    return;
+  }
+  if (nForm == 0 && (nType == 51 || nType == 52)) {
+    PushOneByteString(p, nType == 51 ? 0xFF : 0x00, nType == 51);
+    return;
+  }
+  RaiseNewFeature(p, 42);
+}
+
+void OpPushRawConst(CExecContext* p) noexcept {
+  const uint16_t nTypeWord = ReadU16(p);
+  const uint8_t* pValue = p->m_pCodeInstance->m_pIp;
+  SkipOperand(p, nRawValueSize(uint8_t(nTypeWord)));
+  if (p->bPushRawChecked(pValue, nTypeWord)) return;
+  SetVmError(&p->m_clError, kErrStackExhausted);
+  AddSourceLine(&p->m_clError, u"Instruction", 3008);
+  p->RaiseError(&p->m_clError);
+}
+
+void OpPushSlotImage(CExecContext* p) noexcept {
+  const uint8_t* pImage = p->m_pCodeInstance->m_pIp;
+  SkipOperand(p, 20);
+  CStackEntry& slot = *p->m_pStackTop++;
+  slot.SetEmpty();
+  std::memcpy(slot.m_abValue, pImage, 10);
+  uint16_t nCode;
+  uint32_t nParameters;
+  std::memcpy(&nCode, pImage + 12, 2);
+  std::memcpy(&nParameters, pImage + 14, 4);
+  slot.m_type = CValueType(nCode, nParameters);
+}
+
+void OpPushTextAddr(CExecContext* p) noexcept { PushTextAt(p, ReadU32(p), true); }
+
+void OpPushText(CExecContext* p) noexcept {
+  const uint32_t nAddress = ReadU32(p);
+  SkipOperand(p, 4);
+  PushTextAt(p, nAddress, true);
+}
+
+void OpPushAnsiText(CExecContext* p) noexcept {
+  const uint32_t nAddress = ReadU32(p);
+  SkipOperand(p, 4);
+  PushTextAt(p, nAddress, false);
+}
+
+void OpConvertTop(CExecContext* p) noexcept { ConvertSlot(p, Top(p)); }
+void OpConvertBelowTop(CExecContext* p) noexcept { ConvertSlot(p, Top(p, 1)); }
+
+void OpDupAt(CExecContext* p) noexcept {
+  const uint8_t n = ReadU8(p);
+  CStackEntry& source = Top(p, n);
+  (p->m_pStackTop++)->Duplicate(source);
+}
+
+void OpPop(CExecContext* p) noexcept { p->Pop(); }
+
+// Warning 6001 (an unused value) is reported only where the project enables
+// it; no project option exists yet, so the value is just dropped.
+void OpPopUnused(CExecContext* p) noexcept { p->Pop(); }
+
+void OpMakeList139(CExecContext* p) noexcept { GatherSlots(p, 139); }
+void OpMakeList146(CExecContext* p) noexcept { GatherSlots(p, 146); }
+
+void OpListItem(CExecContext* p) noexcept {
+  const uint32_t i = ReadU8(p);
+  CStackEntry& top = Top(p);
+  if (top.nKind() != 139) {
+    (p->m_pStackTop++)->Duplicate(top);
+    return;
+  }
+  const uint32_t nCount = nListCount(top);
+  if (i >= nCount) {
+    SetVmError(&p->m_clError, kErrListIndex, i + 1, nCount);
+    p->RaiseFatal();
+    return;
+  }
+  CStackEntry& element = pListBlock(top)[i];
+  (p->m_pStackTop++)->Move(element);
+}
+
+void OpReserveSlots(CExecContext* p) noexcept {
+  const uint32_t n = ReadU8(p);
+  if (p->nEnsureStackRoom(n) != 0) {
+    p->RaiseError(&p->m_clError);
+    return;
+  }
+  for (uint32_t i = 0; i < n; ++i) (p->m_pStackTop++)->SetEmpty();
+}
+
+void OpStoreDown(CExecContext* p) noexcept {
+  const uint32_t n = ReadU8(p);
+  CStackEntry& value = *--p->m_pStackTop;
+  std::memcpy(static_cast<void*>(&value - n), &value, sizeof value);
+}

@@ -1,0 +1,127 @@
+// String matching operators with their own opcodes: loose equality, very
+// loose equality and starts-with, each general (value system) or on two
+// strings, pushing a boolean or fused with the jump taken when false.
+#include "common/strings/CRefString.h"
+#include "common/text/TextMatch.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/StringPrimitives.h"
+#include "vm/operators/StackOperators.h"
+
+namespace {
+
+using GeneralFn = int (*)(CExecContext*, CStackEntry&, CStackEntry&, int32_t*, CXError*) noexcept;
+
+struct SMatch {
+  GeneralFn pfnGeneral;
+  // The string test on two texts of one width.
+  bool (*pfnWide)(const CRefString& s, const CRefString& t) noexcept;
+  bool (*pfnAnsi)(const CRefString& s, const CRefString& t) noexcept;
+};
+
+int32_t nWide(const CRefString& s) noexcept { return int32_t(s.nWideLength()); }
+int32_t nAnsi(const CRefString& s) noexcept { return int32_t(s.nByteLength()); }
+
+bool bWideLooseEqual(const CRefString& s, const CRefString& t) noexcept {
+  return nCompareWideLoose(s.pszGet(), nWide(s), t.pszGet(), nWide(t), kTrimmedAlmostEqual) == 0;
+}
+bool bAnsiLooseEqual(const CRefString& s, const CRefString& t) noexcept {
+  return nCompareAnsiLoose(s.pszGetA(), nAnsi(s), t.pszGetA(), nAnsi(t), kTrimmedAlmostEqual) == 0;
+}
+bool bWideVeryLooseEqual(const CRefString& s, const CRefString& t) noexcept {
+  return nCompareWideVeryLoose(s.pszGet(), nWide(s), t.pszGet(), nWide(t), kMappedEqual) == 0;
+}
+bool bAnsiVeryLooseEqual(const CRefString& s, const CRefString& t) noexcept {
+  return nCompareAnsiVeryLoose(s.pszGetA(), nAnsi(s), t.pszGetA(), nAnsi(t), kMappedEqual) == 0;
+}
+bool bWideStartsWith(const CRefString& s, const CRefString& t) noexcept {
+  return s.nByteLength() >= t.nByteLength() && nCompareWideExact(s, t, nWide(t)) == 0;
+}
+bool bAnsiStartsWith(const CRefString& s, const CRefString& t) noexcept {
+  return s.nByteLength() >= t.nByteLength() && nCompareAnsiExact(s, t, nAnsi(t)) == 0;
+}
+
+constexpr SMatch kLooseEqual{bStackEntriesNearlyEqual, bWideLooseEqual, bAnsiLooseEqual};
+constexpr SMatch kVeryLooseEqual{bStackEntriesLooselyEqual, bWideVeryLooseEqual, bAnsiVeryLooseEqual};
+constexpr SMatch kStartsWith{bStackEntryStartsWith, bWideStartsWith, bAnsiStartsWith};
+
+CRefString& TextOf(CStackEntry& slot) noexcept { return *static_cast<CRefString*>(slot.pValue()); }
+
+void GeneralPush(CExecContext* p, const SMatch& match) noexcept {
+  CStackEntry& left = Top(p, 1);
+  CStackEntry& right = *--p->m_pStackTop;
+  const bool bNull = left.bIsNull() || right.bIsNull();
+  int32_t nResult = 0;
+  const bool bDone = match.pfnGeneral(p, left, right, &nResult, &p->m_clError) != 0;
+  ClearIfOwned(p, right);
+  if (!bDone && !p->RaiseError(&p->m_clError)) return;
+  ClearIfOwned(p, left);
+  WriteBoolean(left, nResult != 0, bNull);
+}
+
+void GeneralJump(CExecContext* p, const SMatch& match) noexcept {
+  p->m_pStackTop -= 2;
+  CStackEntry& left = p->m_pStackTop[0];
+  CStackEntry& right = p->m_pStackTop[1];
+  if (left.bIsNull()) {
+    ClearIfOwned(p, left);
+    ClearIfOwned(p, right);
+    SkipOperand(p, 4);
+    return;
+  }
+  int32_t nResult = 0;
+  const bool bDone = match.pfnGeneral(p, left, right, &nResult, &p->m_clError) != 0;
+  ClearIfOwned(p, left);
+  ClearIfOwned(p, right);
+  // Going on after a raise: the offset is still consumed.
+  if (!bDone && !p->RaiseError(&p->m_clError)) return;
+  const int32_t nOffset = ReadS32(p);
+  if (!nResult) JumpBy(p, nOffset);
+}
+
+// The string test on the two top slots (8-bit sides widened when the
+// other is UTF-16); both handles released.
+bool bTestStrings(const SMatch& match, CStackEntry& left, CStackEntry& right) noexcept {
+  bool bMatch;
+  if (left.nKind() == 19 && right.nKind() == 19) {
+    bMatch = match.pfnAnsi(TextOf(left), TextOf(right));
+  } else {
+    if (left.nKind() == 19) WidenToWide(left);
+    if (right.nKind() == 19) WidenToWide(right);
+    bMatch = match.pfnWide(TextOf(left), TextOf(right));
+  }
+  TextOf(left).Release();
+  TextOf(right).Release();
+  return bMatch;
+}
+
+bool bBothStrings(CExecContext* p) noexcept { return bIsStringKind(Top(p, 1).nKind()) && bIsStringKind(Top(p).nKind()); }
+
+void StringPush(CExecContext* p, const SMatch& match) noexcept {
+  if (!bBothStrings(p)) return GeneralPush(p, match);
+  CStackEntry& left = Top(p, 1);
+  WriteBoolean(left, bTestStrings(match, left, Top(p)));
+  --p->m_pStackTop;
+}
+
+void StringJump(CExecContext* p, const SMatch& match) noexcept {
+  if (!bBothStrings(p)) return GeneralJump(p, match);
+  p->m_pStackTop -= 2;
+  const int32_t nOffset = ReadS32(p);
+  if (!bTestStrings(match, p->m_pStackTop[0], p->m_pStackTop[1])) JumpBy(p, nOffset);
+}
+
+}  // namespace
+
+void OpLooseEq(CExecContext* p) noexcept { GeneralPush(p, kLooseEqual); }
+void OpVeryLooseEq(CExecContext* p) noexcept { GeneralPush(p, kVeryLooseEqual); }
+void OpStartsWith(CExecContext* p) noexcept { GeneralPush(p, kStartsWith); }
+void OpLooseEqStr(CExecContext* p) noexcept { StringPush(p, kLooseEqual); }
+void OpVeryLooseEqStr(CExecContext* p) noexcept { StringPush(p, kVeryLooseEqual); }
+void OpStartsWithStr(CExecContext* p) noexcept { StringPush(p, kStartsWith); }
+void OpLooseEqJumpIfFalse(CExecContext* p) noexcept { GeneralJump(p, kLooseEqual); }
+void OpVeryLooseEqJumpIfFalse(CExecContext* p) noexcept { GeneralJump(p, kVeryLooseEqual); }
+void OpStartsWithJumpIfFalse(CExecContext* p) noexcept { GeneralJump(p, kStartsWith); }
+void OpLooseEqStrJumpIfFalse(CExecContext* p) noexcept { StringJump(p, kLooseEqual); }
+void OpVeryLooseEqStrJumpIfFalse(CExecContext* p) noexcept { StringJump(p, kVeryLooseEqual); }
+void OpStartsWithStrJumpIfFalse(CExecContext* p) noexcept { StringJump(p, kStartsWith); }

@@ -1,0 +1,35 @@
+#pragma once
+// What the interpreter needs of the virtual machine around it when an error
+// ends the program or must be shown: the start-up code installs its own
+// services; until then the program's end is only recorded and nothing is
+// shown.
+#include <cstdint>
+
+class CExecContext;
+class CXError;
+
+struct SInterpreterHooks {
+  // Ends the program; exit value 1 asks the launcher for a restart.
+  void (*EndProgram)(uint32_t nExitValue) noexcept;
+  // Shows a fatal error: 2 when the user asked for the debugger, else 1.
+  int (*nShowFatalError)(CExecContext* pContext, CXError* pError, bool bAllowRestart, bool bIsolated) noexcept;
+  // Told of every fatal error and whether it was handled (may be null).
+  void (*NotifyFatalError)(CXError* pError, bool bHandled) noexcept;
+  // Receives the errors of runs made for an embedding caller (may be null).
+  void (*PassErrorToEmbedder)(CXError* pError) noexcept;
+  // The machine runs without user interface: nothing is shown.
+  bool bNoUserInterface;
+  // Errors of embedded runs go to the application's handling first.
+  bool bHandleEmbeddedErrors;
+  // The conditional-code mask that OP_JUMP_UNLESS_CODE_MASK tests.
+  uint32_t nConditionalCodeMask;
+  // String parts: a start position below 1 counts as 1 (else the part is empty).
+  bool bStartBelowOneIsOne;
+};
+
+// The services in force (never null).
+SInterpreterHooks& InterpreterHooks() noexcept;
+// Whether the program has been ended, and with which exit value.
+bool bProgramEnded(uint32_t* pnExitValue = nullptr) noexcept;
+// Forgets a recorded end (tests run many programs in one process).
+void ResetProgramEnd() noexcept;

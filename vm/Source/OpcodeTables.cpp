@@ -1,0 +1,112 @@
+#include "vm/Source/OpcodeTables.h"
+
+#include <array>
+#include <atomic>
+
+#include "vm/Source/Instructions.h"
+
+namespace {
+
+using Table = std::array<OpcodeHandler, kOpcodeTableSize>;
+
+struct SEntry {
+  uint8_t nOpcode;
+  OpcodeFn pfn;
+};
+
+// Opcodes that mean the same in all three tables.
+constexpr SEntry kCommon[] = {
+    {0, OpReturn}, {4, OpJumpIfFlagClear}, {5, OpReturnValue}, {6, OpReturn}, {8, OpNop},
+    {11, OpPushEmpty}, {12, OpAddAssignRef}, {13, OpSubAssignRef}, {20, OpJump}, {21, OpBranchIfFalse},
+    {22, OpTestTrue}, {23, OpJumpIfFalse}, {25, OpRefLocal}, {36, OpDeref}, {37, OpAssignRef},
+    {38, OpIncRef}, {39, OpDecRef}, {42, OpAnd}, {43, OpOr}, {44, OpNeg}, {45, OpAdd}, {46, OpSub},
+    {47, OpMul}, {48, OpDiv}, {49, OpNe}, {50, OpLt}, {51, OpLe}, {52, OpEq}, {53, OpGe}, {54, OpGt},
+    {55, OpMod}, {56, OpLooseEq}, {57, OpNot}, {65, OpTestFalse}, {66, OpJumpIfTrue}, {70, OpPop},
+    {73, OpModInt}, {75, OpPushTypedConst}, {85, OpSetResult}, {92, OpGlobalAccess}, {112, OpForStepInt},
+    {118, OpEndLoopJump}, {119, OpForStepReal}, {120, OpJumpLeaveHandler}, {121, OpBreak},
+    {127, OpStartsWith}, {132, OpPopUnused}, {133, OpVeryLooseEq}, {134, OpAddInt}, {135, OpSubInt},
+    {136, OpMulInt}, {137, OpDivInt}, {138, OpAddReal}, {139, OpSubReal}, {140, OpMulReal},
+    {141, OpDivReal}, {142, OpNeInt}, {143, OpLtInt}, {144, OpLeInt}, {145, OpEqInt}, {146, OpGeInt},
+    {147, OpGtInt}, {148, OpNeReal}, {149, OpLtReal}, {150, OpLeReal}, {151, OpEqReal}, {152, OpGeReal},
+    {153, OpGtReal}, {154, OpCopyLocal}, {156, OpJumpIfZero}, {157, OpPushLocal}, {158, OpStoreLocal},
+    {159, OpIncLocal}, {160, OpDecLocal}, {161, OpJumpIfNonzero}, {162, OpPushLocalInt32},
+    {163, OpPushInt32}, {164, OpAndBool}, {165, OpOrBool}, {166, OpNotBool}, {167, OpNeStr},
+    {168, OpLtStr}, {169, OpLeStr}, {170, OpEqStr}, {171, OpGeStr}, {172, OpGtStr}, {173, OpAddStr},
+    {174, OpLooseEqStr}, {175, OpVeryLooseEqStr}, {176, OpAndJumpIfFalse}, {177, OpOrJumpIfFalse},
+    {178, OpNotJumpIfFalse}, {179, OpAndBoolJumpIfFalse}, {180, OpOrBoolJumpIfFalse},
+    {181, OpNotBoolJumpIfFalse}, {182, OpNeStrJumpIfFalse}, {183, OpLtStrJumpIfFalse},
+    {184, OpLeStrJumpIfFalse}, {185, OpEqStrJumpIfFalse}, {186, OpGeStrJumpIfFalse},
+    {187, OpGtStrJumpIfFalse}, {188, OpLooseEqStrJumpIfFalse}, {189, OpVeryLooseEqStrJumpIfFalse},
+    {190, OpNeIntJumpIfFalse}, {191, OpLtIntJumpIfFalse}, {192, OpLeIntJumpIfFalse},
+    {193, OpEqIntJumpIfFalse}, {194, OpGeIntJumpIfFalse}, {195, OpGtIntJumpIfFalse},
+    {196, OpNeRealJumpIfFalse}, {197, OpLtRealJumpIfFalse}, {198, OpLeRealJumpIfFalse},
+    {199, OpEqRealJumpIfFalse}, {200, OpGeRealJumpIfFalse}, {201, OpGtRealJumpIfFalse},
+    {202, OpStartsWithStr}, {203, OpStartsWithStrJumpIfFalse}, {204, OpNeJumpIfFalse},
+    {205, OpLtJumpIfFalse}, {206, OpLeJumpIfFalse}, {207, OpEqJumpIfFalse}, {208, OpGeJumpIfFalse},
+    {209, OpGtJumpIfFalse}, {210, OpLooseEqJumpIfFalse}, {211, OpVeryLooseEqJumpIfFalse},
+    {212, OpStartsWithJumpIfFalse}, {213, OpPushLocalReal8}, {214, OpPushLocalCurrency},
+    {215, OpPushLocalString}, {216, OpIncLocalInt32}, {217, OpIncLocalReal8}, {218, OpIncLocalCurrency},
+    {219, OpDecLocalInt32}, {220, OpDecLocalReal8}, {221, OpDecLocalCurrency}, {241, OpChainedCompare},
+    {246, OpDupAt}, {247, OpInList}, {249, OpSwapRefs}, {254, OpJumpUnlessCodeMask},
+};
+
+// The base and version-7 tables.
+constexpr SEntry kBaseAnd7[] = {
+    {2, OpInvalid}, {9, OpPushRawConst}, {10, OpPushTextAddr}, {82, OpConvertBelowTop},
+    {110, OpForStartReal}, {114, OpPushSlotImage}, {224, OpPushText}, {245, OpForStartInt},
+};
+constexpr SEntry kBaseOnly[] = {{111, OpForStartInt}};
+// The version-7 and version-8 tables.
+constexpr SEntry k7And8[] = {
+    {88, OpLoopCounter}, {89, OpForStart}, {98, OpConvertTop}, {126, OpLoopAccepted},
+    {131, OpJumpKind}, {155, OpPow},
+};
+constexpr SEntry k8Only[] = {
+    {2, OpPushLocalString}, {9, OpPushText}, {10, OpPushLocalAnsi}, {31, OpPushText}, {64, OpRefLocalWide},
+    {81, OpListItem}, {86, OpReserveSlots}, {87, OpStoreDown}, {101, OpMakeList139}, {114, OpMakeList146},
+    {224, OpPushAnsiText},
+};
+
+template <size_t N>
+void Fill(Table& table, const SEntry (&entries)[N]) {
+  for (const SEntry& entry : entries) table[entry.nOpcode] = {entry.pfn, 0};
+}
+
+Table MakeTable(int nTable) {
+  Table table;
+  for (size_t i = 0; i < 256; ++i) table[i] = {OpUnknown, 0};
+  table[256] = {nullptr, 0};
+  Fill(table, kCommon);
+  if (nTable != 8) Fill(table, kBaseAnd7);
+  if (nTable == 0) Fill(table, kBaseOnly);
+  if (nTable != 0) Fill(table, k7And8);
+  if (nTable == 8) Fill(table, k8Only);
+  return table;
+}
+
+Table gBaseTable = MakeTable(0);
+Table gVersion7Table = MakeTable(7);
+Table gVersion8Table = MakeTable(8);
+std::atomic<bool> gbTraced{false};
+
+}  // namespace
+
+const OpcodeHandler* pBaseOpcodeTable() noexcept { return gBaseTable.data(); }
+const OpcodeHandler* pVersion7OpcodeTable() noexcept { return gVersion7Table.data(); }
+const OpcodeHandler* pVersion8OpcodeTable() noexcept { return gVersion8Table.data(); }
+
+const OpcodeHandler* pOpcodeTableForVersion(uint32_t nCodeVersion) noexcept {
+  if (nCodeVersion > 509) return gVersion8Table.data();
+  if (nCodeVersion > 102) return gVersion7Table.data();
+  return gBaseTable.data();
+}
+
+void InstallTracedCalls(OpcodeFn pfnTracedCall, OpcodeFn pfnTracedCallEx) noexcept {
+  for (Table* pTable : {&gVersion7Table, &gVersion8Table}) {
+    std::atomic_ref<OpcodeFn>((*pTable)[32].pfnHandler).store(pfnTracedCall, std::memory_order_release);
+    std::atomic_ref<OpcodeFn>((*pTable)[109].pfnHandler).store(pfnTracedCallEx, std::memory_order_release);
+  }
+  gbTraced.store(true, std::memory_order_release);
+}
+
+bool bTracedCallsInstalled() noexcept { return gbTraced.load(std::memory_order_acquire); }

@@ -1,0 +1,23 @@
+#pragma once
+// The three opcode tables (base up to code version 102, version 7 for 103
+// to 509, version 8 above 509), each of 257 entries: the 256 opcodes and a
+// closing entry {0, 0}. They are filled before any code runs and change
+// only when the traced call forms are installed.
+#include <cstdint>
+
+#include "vm/Source/ExecContext.h"
+
+constexpr uint32_t kOpcodeTableSize = 257;
+// A code version that selects the version-8 table.
+constexpr uint32_t kEngineTableVersion = 600;
+
+// The table of a code version.
+const OpcodeHandler* pOpcodeTableForVersion(uint32_t nCodeVersion) noexcept;
+// The tables by number: 0 base, 7 and 8.
+const OpcodeHandler* pBaseOpcodeTable() noexcept;
+const OpcodeHandler* pVersion7OpcodeTable() noexcept;
+const OpcodeHandler* pVersion8OpcodeTable() noexcept;
+// Replaces entries 32 and 109 of the version-7 and version-8 tables by the
+// traced call forms; never undone while the process runs.
+void InstallTracedCalls(OpcodeFn pfnTracedCall, OpcodeFn pfnTracedCallEx) noexcept;
+bool bTracedCallsInstalled() noexcept;

@@ -1,0 +1,81 @@
+#pragma once
+// The running code as the interpreter sees it: the compiled block (byte
+// code, code version, kind, names, line table), the instruction pointer,
+// the variable table, the saved loop states of enclosing loops and the
+// small per-run flags that the instructions read and write.
+#include <cstdint>
+#include <string>
+#include <deque>
+#include <vector>
+
+#include "vm/Source/LoopState.h"
+#include "vm/valuetypes/ValueType.h"
+
+class CCodeInstance;
+class CExecContext;
+class CVariable;
+struct CStackEntry;
+
+// One line-table entry: the line that starts at a byte offset.
+struct SLineEntry {
+  uint32_t nOffset;
+  uint16_t nLine;
+};
+
+// Code-block kinds whose fatal errors stop only their context.
+inline bool bIsIsolatedCodeKind(uint16_t nKind) noexcept { return nKind >= 23 && nKind <= 26; }
+
+struct SCodeBlock {
+  const uint8_t* pCode = nullptr;
+  uint32_t nSize = 0;
+  uint32_t nCodeVersion = 600;
+  uint16_t nKind = 0;
+  std::u16string elementName;  // procedure, window or control name
+  std::u16string codeName;     // the code's second name (the event)
+  std::vector<SLineEntry> lines;  // ascending offsets
+  CValueType returnType;       // code 0: the result is taken as it comes
+};
+
+class CRunningCode {
+ public:
+  // Runs the block with nLocals empty local variables (filled by the caller).
+  explicit CRunningCode(const SCodeBlock* pBlock, uint32_t nLocals = 0) noexcept;
+  ~CRunningCode();
+  CRunningCode(const CRunningCode&) = delete;
+  CRunningCode& operator=(const CRunningCode&) = delete;
+
+  // Local variable i; the table keeps one reference on each.
+  void SetLocal(uint32_t i, CVariable* pVariable) noexcept;
+  CVariable* pLocal(uint32_t i) const noexcept { return m_locals[i]; }
+  // Whether the local's class lets its storage be read and written
+  // directly (any class but the read-only one).
+  bool bWritableClass(uint32_t i) const noexcept { return m_writable[i] != 0; }
+  uint32_t nLocalCount() const noexcept { return uint32_t(m_locals.size()); }
+
+  uint32_t nPosition() const noexcept { return uint32_t(m_pIp - m_pBlock->pCode); }
+  void SetPosition(uint32_t n) noexcept { m_pIp = m_pBlock->pCode + n; }
+  // The line of the opcode just read; 0xffff past the end or before every entry.
+  uint16_t nCurrentLine() const noexcept;
+
+  // Saved loop states, most recent last.
+  std::deque<SLoopState> m_savedLoops;  // most recent last; records never move
+
+  const uint8_t* m_pIp;
+  const SCodeBlock* m_pBlock;
+  CCodeInstance* m_pInstance = nullptr;  // the module's instance when there is one
+  CExecContext* m_pContext = nullptr;
+  // Set while the code's error-handling code runs.
+  bool m_bInHandler = false;
+  // Fatal errors are absorbed (the automated-test runner runs the code).
+  bool m_bAbsorbErrors = false;
+  bool m_bDebugging = false;
+  // Value slot of the innermost switch block.
+  CStackEntry* m_pSwitchValue = nullptr;
+  // Flag array tested by OP_JUMP_IF_FLAG_CLEAR, and its cursor.
+  std::vector<uint32_t> m_flags;
+  uint16_t m_nFlagCursor = 0;
+
+ private:
+  std::vector<CVariable*> m_locals;
+  std::vector<uint8_t> m_writable;
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Loads a slot from a raw value in storage (byte code constants, variable
+// storage): the value at an address on any byte boundary, read by the code
+// in the low byte of the type word. Bit 0x100 of the type word marks a null
+// value. Codes without a loader here are refused and leave the slot alone.
+#include <cstdint>
+
+struct CStackEntry;
+
+bool bLoadRawValue(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord) noexcept;
