@@ -3,7 +3,7 @@
 # (ThreadSanitizer has no 32-bit x86 runtime), in a plain Debug build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-suites=(vm_sequences_tests vm_instances_tests)
+suites=(vm_sequences_tests vm_instances_tests vm_signals_tests vm_timers_tests)
 cmake -S . -B build-threads -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKP_BENCH=OFF >/dev/null
 present=()
 for suite in "${suites[@]}"; do

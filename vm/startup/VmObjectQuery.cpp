@@ -4,6 +4,7 @@
 
 #include "common/Export.h"
 #include "vm/containers/ContainerOperations.h"
+#include "vm/timers/ContextPool.h"
 
 // Objects handed out by class id; null for the ids this machine does not serve.
 KP_EXPORT void* pQueryProxy(uint32_t classId, uintptr_t, uintptr_t) noexcept {
@@ -11,6 +12,8 @@ KP_EXPORT void* pQueryProxy(uint32_t classId, uintptr_t, uintptr_t) noexcept {
     case kProxyLibraryContainer:
     case kProxyLibraryContainerToo:
       return pQueryContainerProxy(classId);  // a new container, owned by the caller
+    case kProxyContextPool:
+      return pQueryContextPool();  // the process-wide pool of lent execution contexts
     default:
       return nullptr;
   }
