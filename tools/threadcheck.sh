@@ -5,9 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 suites=(vm_sequences_tests vm_instances_tests vm_signals_tests vm_timers_tests)
 cmake -S . -B build-threads -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKP_BENCH=OFF >/dev/null
+# The target list is read once: grep -q on a live pipe could end the listing
+# early and drop a suite.
+targets=$(cmake --build build-threads --target help)
 present=()
 for suite in "${suites[@]}"; do
-  if cmake --build build-threads --target help | grep -q "^$suite:"; then present+=("$suite"); fi
+  if grep -q "^$suite:" <<<"$targets"; then present+=("$suite"); fi
 done
 cmake --build build-threads -j "$(nproc)" --target "${present[@]}"
 for suite in "${present[@]}"; do
