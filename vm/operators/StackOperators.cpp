@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 
 #include "vm/native/OperatorErrors.h"
@@ -12,6 +13,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/values/Conversion.h"
 #include "vm/values/ValueExports.h"
+#include "vm/variables/VariableErrors.h"
 
 namespace {
 
@@ -24,11 +26,18 @@ enum : int { kNotHandled = 0, kHandled = 1, kRetry = 2, kFailed = 3 };
 constexpr uint16_t kNullInt32 = 8 | 0x0100;
 
 std::atomic<const SOperandServices*> gpServices{nullptr};
+std::atomic<const SBridgeOperandServices*> gpBridges{nullptr};
 
 // The installed service, or null.
 template <class F>
 F Service(F SOperandServices::*pMember) {
   const SOperandServices* pServices = gpServices.load(std::memory_order_acquire);
+  return pServices ? pServices->*pMember : nullptr;
+}
+
+template <class F>
+F Bridge(F SBridgeOperandServices::*pMember) {
+  const SBridgeOperandServices* pServices = gpBridges.load(std::memory_order_acquire);
   return pServices ? pServices->*pMember : nullptr;
 }
 
@@ -73,6 +82,48 @@ void* pDesignatedStructure(const CStackEntry& e) {
   return pInstance;
 }
 
+// Managed objects (code 72): two compare through the bridge; one against a
+// 32-bit integer compares as the integer the bridge gives for it (none: not
+// handled). Without a bridge the pair is not handled here.
+int nManagedOperandsEqual(CStackEntry& a, CStackEntry& b, int32_t* pResult, CXError* pError) {
+  const bool bFirst = a.nKind() == 72, bSecond = b.nKind() == 72;
+  const bool bWithInteger = (bFirst && b.nKind() == 8) || (bSecond && a.nKind() == 8);
+  if (!(bFirst && bSecond) && !bWithInteger) return kNotHandled;
+  auto pfnLoad = Bridge(&SBridgeOperandServices::bLoadManagedBridge);
+  if (!pfnLoad) return kNotHandled;
+  if (!pfnLoad(pError)) return kFailed;
+  if (bFirst && bSecond) {
+    auto pfnEqual = Bridge(&SBridgeOperandServices::bManagedEqual);
+    if (!pfnEqual) return kNotHandled;
+    *pResult = pfnEqual(pPointerOf(a), pPointerOf(b));
+    return kHandled;
+  }
+  CStackEntry& managed = bFirst ? a : b;
+  const CStackEntry& integer = bFirst ? b : a;
+  auto pfnToInt = Bridge(&SBridgeOperandServices::bManagedToInt32);
+  int32_t nValue = 0;
+  if (!pfnToInt || !pfnToInt(pPointerOf(managed), &nValue)) return kNotHandled;
+  *pResult = nValue == integer.Get<int32_t>();
+  return kHandled;
+}
+
+// A code-60 object against any operand: the operand as text, which the
+// object compares itself with. An operand without a text fails with the
+// conversion error.
+int nTextObjectEqual(CStackEntry& a, CStackEntry& b, int32_t* pResult, CXError* pError) {
+  CStackEntry* pObject = a.nKind() == 60 ? &a : b.nKind() == 60 ? &b : nullptr;
+  auto pfnEquals = Bridge(&SBridgeOperandServices::bTextObjectEquals);
+  if (!pObject || !pfnEquals) return kNotHandled;
+  const CStackEntry& other = pObject == &a ? b : a;
+  CRefString text;
+  if (IsFailure(other.nToRefString(&text, 0))) {
+    ReportConversionFailure(pError, other.nCode(), kTypeString);
+    return kFailed;
+  }
+  *pResult = pfnEquals(pPointerOf(*pObject), text);
+  return kHandled;
+}
+
 int nSpecialOperandsEqual(CExecContext* pContext, CStackEntry& a, CStackEntry& b, int32_t* pResult, bool* pbNull,
                           CXError* pError) {
   if (a.nKind() == 37) {
@@ -95,6 +146,8 @@ int nSpecialOperandsEqual(CExecContext* pContext, CStackEntry& a, CStackEntry& b
     *pResult = pDesignatedStructure(a) == pDesignatedStructure(b);
     return kHandled;
   }
+  if (int r = nManagedOperandsEqual(a, b, pResult, pError)) return r;
+  if (int r = nTextObjectEqual(a, b, pResult, pError)) return r;
   if (bIsObjectRef(a)) {
     if (int r = nObjectOperandEqual(pContext, pPointerOf(a), b, pResult, pError)) return r;
   }
@@ -303,6 +356,10 @@ int nRunUnary(CExecContext* pContext, CStackEntry& a, CXError* pError, Run run) 
 
 void SetOperandServices(const SOperandServices* pServices) noexcept {
   gpServices.store(pServices, std::memory_order_release);
+}
+
+void SetBridgeOperandServices(const SBridgeOperandServices* pServices) noexcept {
+  gpBridges.store(pServices, std::memory_order_release);
 }
 
 int bStackEntriesEqual(CExecContext* pContext, CStackEntry& a, CStackEntry& b, int32_t* pResult,

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CExecContext;
+class CRefString;
 class CXError;
 struct CStackEntry;
 
@@ -73,3 +74,18 @@ struct SOperandServices {
 };
 // Installs the services (null: none); members left null are not used.
 void SetOperandServices(const SOperandServices* pServices) noexcept;
+
+// What equality asks of the managed bridge (code 72 objects) and of the
+// objects that compare themselves with a text (code 60); installed apart, by
+// the layers that own them.
+struct SBridgeOperandServices {
+  // Loads the managed bridge on first use; false with the error set.
+  bool (*bLoadManagedBridge)(CXError* pError) noexcept;
+  // Whether two managed objects are equal.
+  bool (*bManagedEqual)(void* pFirst, void* pSecond) noexcept;
+  // A managed object as a 32-bit integer; false when it has none.
+  bool (*bManagedToInt32)(void* pObject, int32_t* pOut) noexcept;
+  // Whether a code-60 object equals the text.
+  bool (*bTextObjectEquals)(void* pObject, const CRefString& text) noexcept;
+};
+void SetBridgeOperandServices(const SBridgeOperandServices* pServices) noexcept;

@@ -19,6 +19,7 @@ class CValueType;
 class CXError;
 class IElement;
 class IVariable;
+class IVariableProxy;
 struct CStackEntry;
 
 // Kind numbers (slot 0) of the classes of this library that others test for.
@@ -188,7 +189,7 @@ class IVariableValue {
   virtual IVariableValue* pValueSelf4() noexcept = 0;    // 4
   virtual IVariableValue* pValueSelf5() noexcept = 0;    // 5
   virtual int32_t nValueQuery6() noexcept = 0;           // 6: 1
-  virtual void* pGetAutomationProxy() noexcept = 0;      // 7
+  virtual IVariableProxy* pGetValueProxy() noexcept = 0;  // 7: the automation proxy
   virtual void DeleteThis(bool bFree) noexcept = 0;      // 8
 
  protected:

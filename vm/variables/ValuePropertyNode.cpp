@@ -18,8 +18,11 @@ CValuePropertyNode::~CValuePropertyNode() { m_pParent->Release(); }
 
 CValuePropertyNode* CValuePropertyNode::pNew(IVariable* pParent, int32_t nProperty) noexcept {
   if (!pParent) return nullptr;
-  void* pBlock = pPoolTake(kPoolValuePropertyNode, sizeof(CValuePropertyNode));
-  return pBlock ? new (pBlock) CValuePropertyNode(pParent, nProperty) : nullptr;
+  return pNewIn(pPoolTake(kPoolValuePropertyNode, sizeof(CValuePropertyNode)), pParent, nProperty);
+}
+
+CValuePropertyNode* CValuePropertyNode::pNewIn(void* pBlock, IVariable* pParent, int32_t nProperty) noexcept {
+  return pBlock && pParent ? new (pBlock) CValuePropertyNode(pParent, nProperty) : nullptr;
 }
 
 void CValuePropertyNode::DeleteThis(bool bFree) noexcept {

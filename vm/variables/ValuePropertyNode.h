@@ -21,6 +21,9 @@ class CValuePropertyNode final : public CVariableObject {
   // A node (count 1) holding one reference on the parent; null when no
   // block can be had.
   static CValuePropertyNode* pNew(IVariable* pParent, int32_t nProperty) noexcept;
+  // The same node built in a block of the caller (sizeof bytes, suitably
+  // aligned) for one operation; the caller ends it with DeleteThis(false).
+  static CValuePropertyNode* pNewIn(void* pBlock, IVariable* pParent, int32_t nProperty) noexcept;
 
   int32_t nGetKind() noexcept override { return kVariableKindPropertyNode; }
   // The property's code from the variable property table; 0 for a number

@@ -43,11 +43,23 @@ enum : int32_t {
 
 // Options of pAllocVariable.
 constexpr uint32_t kAllocReadOnly = 0x1;
+constexpr uint32_t kAllocOwnCode = 0x2;  // a variant (code 31) answering its held value's code
 
-// The object a variable is a member of, as far as variables use it.
+// Pool of the variant variables that answer their held value's code.
+constexpr uint32_t kPoolOwnCodeVariable = 5;
+
+class IVariableProxy;
+
+// The object a variable is a member of (its owner), as far as variables use
+// it: the full name, the two operations the variable forwards (slots 63 and
+// 64) and the execution context the owner works in.
 class IVariableParent {
  public:
   virtual void AppendFullName(std::u16string* pOut) noexcept = 0;
+  virtual intptr_t nForwardFirst(void*, void*) noexcept { return 0; }
+  virtual intptr_t nForwardSecond(void*, void*) noexcept { return 0; }
+  // Null: the variable falls back to the current context.
+  virtual CExecContext* pOwnerExecContext() noexcept { return nullptr; }
 
  protected:
   ~IVariableParent() = default;
@@ -89,6 +101,8 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   bool bDecrement(CExecContext* pContext, CXError* pError) noexcept override;
   bool bAddAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept override;
   bool bSubtractAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept override;
+  // The property a compiled member descriptor names (pResolveMemberDescriptor).
+  IVariable* pGetMemberByDescriptor(const void* pDescriptor, CExecContext* pContext, CXError* pError) noexcept override;
   // Binds the variable to a property of its value; error 1096 when bound.
   bool bBindProperty(int32_t nProperty, CXError* pError) noexcept override;
   IVariable* UnbindProperty() noexcept override;
@@ -113,6 +127,9 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   IVariable* SetFlag10() noexcept override;
   bool bHasFlag10() noexcept override { return (m_nFlags & kVarMarked) != 0; }
   IVariable* AppendFullName(CRefString* pOut, void* pArgument) noexcept override;
+  // Handed to the owner; 0 without one.
+  intptr_t nForward63(void* pA, void* pB) noexcept override;
+  intptr_t nForward64(void* pA, void* pB) noexcept override;
   // Gives the stored value its type's default again.
   bool bReset(uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept override;
   bool bWriteValue(CRefString* pBuffer, uint32_t nFlags, CExecContext* pContext, CXError* pError,
@@ -125,7 +142,15 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   bool bGetBytesNoIndex(const void** ppBytes, uint32_t* pnLength, CXError* pError) noexcept override;
   // A plain variable of code 111 exactly: its class instance, no reference added.
   CInstance* pGetObject() noexcept override;
+  // A plain variable of code 37: the referenced instance and its state (2
+  // none, 5 destroyed, 4 placeholder, 3 usable); others null and 0.
+  int32_t nGetObjectState(void** ppObject, CExecContext* pContext) noexcept override;
+  // A plain variable of code 111 exactly: its instance with one more reference.
+  void* pGetObjectRef(CExecContext* pContext, void* pArgument) noexcept override;
   IElement* pGetElement() noexcept override;
+  // A plain variable's automation interface, with a reference; the proxy
+  // behind it is made on first use and kept. Null without a bridge.
+  void* pGetAutomationProxy() noexcept override;
   // Destroys the variable; with bFree the block goes back to its pool.
   void DeleteThis(bool bFree) noexcept override = 0;
 
@@ -148,7 +173,8 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   IVariableValue* pValueSelf4() noexcept override { return this; }
   IVariableValue* pValueSelf5() noexcept override { return this; }
   int32_t nValueQuery6() noexcept override { return 1; }
-  void* pGetAutomationProxy() noexcept override { return nullptr; }
+  // The proxy itself (made on first use, kept, no reference added).
+  IVariableProxy* pGetValueProxy() noexcept override;
   int32_t nGetElementKind() noexcept override { return kElementKindVariable; }
   IVariable* piGetVariable() noexcept override;
 
@@ -220,7 +246,10 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   bool bAssignValue(const CStackEntry& source, CXError* pError) noexcept;
   bool bReadValue(CStackEntry* pOut, CXError* pError) noexcept;
   bool bConvertSource(const CStackEntry& source, CXError* pError) noexcept;
-  bool bStepValue(int32_t nSign, CXError* pError) noexcept;
+  // Increment (+1) and decrement (-1): in place where the code allows it,
+  // else through the value.
+  bool bStepValue(int32_t nSign, CExecContext* pContext, CXError* pError) noexcept;
+  bool bStepNumeric(int32_t nSign, CXError* pError) noexcept;
   // Reference composites (bIsReferenceComposite).
   bool bReadComposite(CStackEntry* pOut) noexcept;
   bool bAssignComposite(const CStackEntry& source, CXError* pError) noexcept;
@@ -232,6 +261,9 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   bool bGetSourceProperty(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
   bool bFindSourceObject(void** ppObject, CXError* pError) noexcept;
   bool bGetVariantProperty(CStackEntry* pOut) noexcept;
+  IVariableProxy* pProxy() noexcept;
+
+  std::atomic<IVariableProxy*> m_pProxy{nullptr};
 };
 
 // Simple variables: codes without a full accessor, read and written directly.
@@ -274,6 +306,24 @@ class CReadOnlyVariable final : public CFullVariable {
   int32_t nKind() const noexcept override { return kVarKindReadOnly; }
 };
 
+// A variant variable (code 31) of kind 31: it answers the code of the value
+// it holds and steps that value in place; reading and writing are those of
+// the full class for code 31. Its duplicate is a full variable over the
+// same storage.
+class COwnCodeVariable final : public CFullVariable {
+ public:
+  using CFullVariable::CFullVariable;
+  int32_t nGetKind() noexcept override { return kVariableKindOwnCode; }
+  // The held value's code; 31 while it holds nothing.
+  uint16_t nGetTypeCode(CExecContext* pContext) noexcept override;
+  bool bIncrement(CExecContext* pContext, CXError* pError) noexcept override;
+  bool bDecrement(CExecContext* pContext, CXError* pError) noexcept override;
+  void DeleteThis(bool bFree) noexcept override;
+
+ private:
+  bool bStepHeld(bool bUp, CExecContext* pContext, CXError* pError) noexcept;
+};
+
 // Variables built in place inside another object (a stack frame, a
 // structure): never freed by themselves.
 template <class Base, int32_t Kind>
@@ -287,7 +337,8 @@ using CEmbeddedSimpleVariable = CEmbeddedVariable<CSimpleVariable, kVarKindEmbed
 using CEmbeddedFullVariable = CEmbeddedVariable<CFullVariable, kVarKindEmbeddedFull>;
 
 // A new variable with flag 0x80 (defined): read-only with kAllocReadOnly,
-// else full or simple by the code. Null when no block can be had.
+// the kind-31 variant with kAllocOwnCode for code 31, else full or simple by
+// the code. Null when no block can be had.
 CVariable* pAllocVariable(const CValueType& type, void* pStorage, void* pOwner, uint32_t nOptions) noexcept;
 
 // Bare storage of a value type, through a full variable built in place when

@@ -1,6 +1,7 @@
 // In-place arithmetic of variables: increment and decrement, "+=" and "-=".
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "vm/classes/Instance.h"
 #include "vm/numeric/Numeric.h"
 #include "vm/storage/PartArithmetic.h"
 #include "vm/storage/StorageKinds.h"
@@ -52,7 +53,7 @@ void StepCurrency(void* pStorage, int32_t nSign) {
 
 }  // namespace
 
-bool CVariable::bStepValue(int32_t nSign, CXError* pError) noexcept {
+bool CVariable::bStepValue(int32_t nSign, CExecContext* pContext, CXError* pError) noexcept {
   uint16_t nCode = nBaseCode();
   if (bIsDateKind(nCode)) {
     int32_t nPart = m_nProperty;
@@ -63,7 +64,18 @@ bool CVariable::bStepValue(int32_t nSign, CXError* pError) noexcept {
     SetVmError(pError, bDatePart ? kErrDateArithmetic : kErrTimeArithmetic);
     return false;
   }
-  if (m_nProperty != -1) return false;
+  // Properties of other values and the codes without an in-place step go
+  // through the value (read, step, write back).
+  auto baseStep = [&] {
+    return nSign > 0 ? CVariableObject::bIncrement(pContext, pError) : CVariableObject::bDecrement(pContext, pError);
+  };
+  if (m_nProperty != -1) return baseStep();
+  if (nCode == 111) {
+    // A held object steps itself, once it is known to be usable.
+    CInstance* pInstance = LoadStorage<CInstance*>(m_pStorage);
+    if (CInstance::nCheckValid(pInstance, 0, m_name.pszGet(), pError) != kInstanceUsable) return false;
+    return nSign > 0 ? pInstance->bIncrement(pContext, pError) : pInstance->bDecrement(pContext, pError);
+  }
   switch (nCode & 0xff) {
     case 2: case 6: AddInPlace<uint8_t>(m_pStorage, uint8_t(nSign)); return true;
     case 3: case 7: AddInPlace<uint16_t>(m_pStorage, uint16_t(nSign)); return true;
@@ -72,34 +84,39 @@ bool CVariable::bStepValue(int32_t nSign, CXError* pError) noexcept {
     case 10: StepCurrency(m_pStorage, nSign); return true;
     case 11: AddInPlace<float>(m_pStorage, float(nSign)); return true;
     case 12: AddInPlace<double>(m_pStorage, double(nSign)); return true;
-    case 13: {
-      SValueData data;
-      uint16_t nRead;
-      bool bOwned;
-      if (!bReadStorageValue(m_pStorage, m_type, &data, &nRead, &bOwned)) return false;
-      CStackEntry entry;
-      entry.SetRaw(nRead, data.bytes, sizeof data.bytes, 1);
-      CNumeric one;
-      one.nFromInt32(nSign);
-      auto* pValue = static_cast<CNumeric*>(entry.pPointer());
-      CNumeric sum;
-      bool bDone = !(nNumericAdd(*pValue, one, &sum) & (kNumericOverflow | kNumericInvalid));
-      if (bDone) {
-        *pValue = sum;
-        bDone = !IsFailure(nConvertIntoStorage(entry.pValue(), kTypeNumeric, m_pStorage, m_type, 0));
-      }
-      if (!bDone) SetVmError(pError, kErrCompoundAdd);
-      entry.Clear(nullptr);
-      return bDone;
-    }
+    case 13: return bStepNumeric(nSign, pError);
     default:
-      SetVmError(pError, kErrCompoundNotPossible, nSign > 0 ? u"++" : u"--");
-      return false;
+      return baseStep();
   }
 }
 
-bool CVariable::bIncrement(CExecContext*, CXError* pError) noexcept { return bStepValue(1, pError); }
-bool CVariable::bDecrement(CExecContext*, CXError* pError) noexcept { return bStepValue(-1, pError); }
+bool CVariable::bStepNumeric(int32_t nSign, CXError* pError) noexcept {
+  SValueData data;
+  uint16_t nRead;
+  bool bOwned;
+  if (!bReadStorageValue(m_pStorage, m_type, &data, &nRead, &bOwned)) return false;
+  CStackEntry entry;
+  entry.SetRaw(nRead, data.bytes, sizeof data.bytes, 1);
+  CNumeric one;
+  one.nFromInt32(nSign);
+  auto* pValue = static_cast<CNumeric*>(entry.pPointer());
+  CNumeric sum;
+  bool bDone = !(nNumericAdd(*pValue, one, &sum) & (kNumericOverflow | kNumericInvalid));
+  if (bDone) {
+    *pValue = sum;
+    bDone = !IsFailure(nConvertIntoStorage(entry.pValue(), kTypeNumeric, m_pStorage, m_type, 0));
+  }
+  if (!bDone) SetVmError(pError, nSign > 0 ? kErrCompoundAdd : kErrCompoundSubtract);
+  entry.Clear(nullptr);
+  return bDone;
+}
+
+bool CVariable::bIncrement(CExecContext* pContext, CXError* pError) noexcept {
+  return bStepValue(1, pContext, pError);
+}
+bool CVariable::bDecrement(CExecContext* pContext, CXError* pError) noexcept {
+  return bStepValue(-1, pContext, pError);
+}
 
 bool CVariable::bAddInteger(int32_t nValue, CXError* pError) noexcept {
   if (m_nProperty == -1) {
@@ -220,8 +237,11 @@ bool CVariable::bSubtractAssign(const CStackEntry& value, CExecContext* pContext
 }
 
 bool CVariable::bFreeValue(CExecContext*, CXError* pError) noexcept {
-  // Only a reference to an object can be freed; a null one is freed at once.
-  if (m_nProperty == -1 && bIsReferenceComposite(nBaseCode())) {
+  // Only a reference to an object can be freed (the composites and the
+  // reference pairs, through their storage kinds); a null one is freed at once.
+  const uint16_t nCode = nBaseCode();
+  const bool bPair = nCode == 37 || nCode == 4133 || nCode == 16421 || nCode == 4128;
+  if (m_nProperty == -1 && (bIsReferenceComposite(nCode) || bPair)) {
     FreeStorageForType(m_type, m_pStorage);
     return true;
   }

@@ -8,6 +8,7 @@
 #include "vm/storage/StorageValues.h"
 #include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
+#include "vm/variables/VariableProxy.h"
 
 namespace {
 
@@ -71,7 +72,10 @@ CVariable::CVariable(const CVariable& other, int) noexcept
   m_type.Assign(other.m_type);
 }
 
-CVariable::~CVariable() { m_type.Release(); }
+CVariable::~CVariable() {
+  m_type.Release();
+  if (IVariableProxy* pKept = m_pProxy.load(std::memory_order_acquire)) pKept->Release();
+}
 
 CVariable* CSimpleVariable::pClone() noexcept { return pCloneInPool(kPoolSimpleVariable, *this); }
 CVariable* CFullVariable::pClone() noexcept { return pCloneInPool(kPoolFullVariable, *this); }
@@ -90,7 +94,14 @@ void CReadOnlyVariable::DeleteThis(bool bFree) noexcept {
   if (bFree) PoolGive(kPoolReadOnlyVariable, this);
 }
 
+void COwnCodeVariable::DeleteThis(bool bFree) noexcept {
+  this->~COwnCodeVariable();
+  if (bFree) PoolGive(kPoolOwnCodeVariable, this);
+}
+
 CVariable* pAllocVariable(const CValueType& type, void* pStorage, void* pOwner, uint32_t nOptions) noexcept {
+  if ((nOptions & kAllocOwnCode) && (type.nCode() & 0xfeff) == kTypeVariant)
+    return pNewInPool<COwnCodeVariable>(kPoolOwnCodeVariable, type, pStorage, pOwner, kVarDefined);
   if (nOptions & kAllocReadOnly)
     return pNewInPool<CReadOnlyVariable>(kPoolReadOnlyVariable, type, pStorage, pOwner, kVarDefined);
   if (bHasFullAccessor(type.nCode()))

@@ -21,6 +21,7 @@ enum : uint32_t {
   kErrReadRefused = 1150,
   kErrResetRefused = 1162,
   kErrCompoundNotPossible = 1163,
+  kErrMemberNotFound = 1180,
   kErrCannotAdopt = 1192,
   kErrAutomationAssign = 1200,
   kErrDynamicArrayKind = 2305,

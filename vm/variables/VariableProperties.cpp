@@ -27,7 +27,20 @@ enum : int32_t {
   kPropElementCount = 23,
   kPropMarked = 25,
   kPropDurationMs = 32,
+  kPropObjectInfo = 35,  // enumerations and combinations: served by their storage kind
 };
+
+// Properties that no code lets a program change (the held code and type
+// name, element count, emptiness, mark, object information and 38).
+bool bIsReadOnlyProperty(int32_t nProperty) {
+  switch (nProperty) {
+    case kPropHeldCode: case kPropHeldTypeName: case kPropElementCount: case 24: case kPropMarked:
+    case kPropObjectInfo: case 38:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The value code of a property.
 uint16_t nPropertyCode(int32_t nProperty) {
@@ -114,6 +127,10 @@ bool CVariable::bSetProperty(const CStackEntry& source, CExecContext* pContext, 
   if (bRoutesPropertiesToSource(nBaseCode())) return bSetSourceProperty(source, pContext, pError);
   if (m_nProperty > kLastKnownProperty) {
     ReportCodeTooRecent(pError, 5);
+    return false;
+  }
+  if (bIsReadOnlyProperty(m_nProperty)) {
+    ReportPropertyRefused(pError, m_nProperty, m_type);
     return false;
   }
   // Composite values answer their own properties first.

@@ -3,18 +3,23 @@
 #include <string>
 
 #include "common/strings/CRefString.h"
-#include "vm/startup/CurrentExecContext.h"
 #include "common/values/TypeCodes.h"
 #include "vm/storage/StorageKinds.h"
 #include "vm/storage/StorageOperations.h"
 #include "vm/storage/StorageTypedValue.h"
 #include "vm/storage/StorageValues.h"
+#include "vm/variables/MemberDescriptor.h"
 #include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
 
 void CVariable::GetValueType(CValueType* pOut, CExecContext*) noexcept {
   pOut->Release();
   pOut->Assign(m_type);
+}
+
+IVariable* CVariable::pGetMemberByDescriptor(const void* pDescriptor, CExecContext* pContext,
+                                             CXError* pError) noexcept {
+  return pResolveMemberDescriptor(this, pDescriptor, pContext, pError);
 }
 
 bool CVariable::bBindProperty(int32_t nProperty, CXError* pError) noexcept {
@@ -32,8 +37,6 @@ IVariable* CVariable::UnbindProperty() noexcept {
 }
 
 bool CVariable::bIsVariableRef() noexcept { return m_nProperty == -1 && nBaseCode() == kSlotVariableRef; }
-
-CExecContext* CVariable::pGetExecContext() noexcept { return pGetCurrentExecContext(nullptr); }
 
 IVariable* CVariable::SetFlag10() noexcept {
   m_nFlags |= kVarMarked;

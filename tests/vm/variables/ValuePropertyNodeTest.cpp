@@ -100,3 +100,19 @@ TEST(ValuePropertyNode, FailuresOfThePropertyLeaveTheParentAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ValuePropertyNode, NodeInTheCallersBlockEndsWithoutFreeingIt) {
+  SDateTimeVariable dateTime;
+  alignas(CValuePropertyNode) uint8_t block[sizeof(CValuePropertyNode)];
+  CValuePropertyNode* pNode = CValuePropertyNode::pNewIn(block, dateTime.p, kPartDay);
+  ASSERT_EQ(static_cast<void*>(pNode), static_cast<void*>(block));
+  EXPECT_EQ(dateTime.p->nRefCount(), 2);
+  EXPECT_EQ(nRead(pNode), 15);
+  pNode->DeleteThis(false);
+  EXPECT_EQ(dateTime.p->nRefCount(), 1) << "the parent's reference went with the node";
+  EXPECT_EQ(CValuePropertyNode::pNewIn(block, nullptr, kPartDay), nullptr);
+}
+
+}  // namespace

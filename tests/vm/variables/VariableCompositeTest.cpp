@@ -226,3 +226,31 @@ TEST(VariableCompositeProcedure, SubObjectPropertiesAndTheElementComeFromTheKind
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VariableComposite, FreeingAReferencePairReleasesItsObject) {
+  for (uint16_t nCode : {uint16_t(37), uint16_t(4133), uint16_t(16421)}) {
+    RegisterStorageKind(nCode, &kArrayStorage);
+    alignas(8) uint8_t storage[12] = {};
+    CVariable* p = pAllocVariable(CValueType(nCode, 0), storage, nullptr, 0);
+    ASSERT_EQ(p->bInitVariable(0, nullptr, nullptr), 1);
+    ASSERT_EQ(gnLive, 1);
+    CXError error;
+    ASSERT_TRUE(p->bFreeValue(nullptr, &error)) << nCode;
+    EXPECT_EQ(gnLive, 0) << nCode;
+    EXPECT_TRUE(p->bFreeValue(nullptr, &error)) << "nothing referenced any more";
+
+    // A property of the pair frees nothing.
+    IVariable* pProperty = p->pGetProperty(21, nullptr);
+    ASSERT_NE(pProperty, nullptr);
+    EXPECT_FALSE(pProperty->bFreeValue(nullptr, &error));
+    EXPECT_EQ(error.nCode, 1041);
+    pProperty->Release();
+    p->FreeVariableStorage();
+    p->Release();
+    RegisterStorageKind(nCode, nullptr);
+  }
+}
+
+}  // namespace

@@ -77,7 +77,7 @@ TEST(VariableObject, InterfacesKeepTheirSlotOrder) {
       {nSlotOf(&IVariable::bFreeValue), 59},      {nSlotOf(&IVariable::bSetBytes), 67},
       {nSlotOf(&IVariable::bReset), 77},          {nSlotOf(&IVariable::pGetElement), 86},
       {nSlotOf(&IVariable::DescribeNextChild), 96}, {nSlotOf(&IVariable::DeleteThis), 97},
-      {nSlotOf(&CVariable::nGetVariant), 98},     {nSlotOf(&IVariableValue::pGetAutomationProxy), 7},
+      {nSlotOf(&CVariable::nGetVariant), 98},     {nSlotOf(&IVariableValue::pGetValueProxy), 7},
       {nSlotOf(&IVariableValue::DeleteThis), 8},  {nSlotOf(&IElement::nGetElementKind), 6},
       {nSlotOf(&IElement::piGetVariable), 21},    {nSlotOf(&IElement::bIsSame), 26},
       {nSlotOf(&IElement::pQuery58), 58},         {nSlotOf(&IObjectBase::nCallOwnSlot1), 29},

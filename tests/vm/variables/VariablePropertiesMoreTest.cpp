@@ -9,6 +9,7 @@
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/numeric/NumericFactory.h"
+#include "vm/storage/StorageKinds.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/variables/DataSourceProperties.h"
 #include "vm/variables/PropertyNode.h"
@@ -328,6 +329,51 @@ TEST_F(VariablePropertiesMoreTest, PropertyNodeReadsTheClassNameOfALiveInstance)
   pMissing->Release();
   pDescription->Clear();
   pDescription->Release();
+}
+
+}  // namespace
+
+namespace {
+
+int gnKindSets = 0;
+
+// Enumeration values (135) whose storage kind answers the object information.
+int EnumProperty(const void*, const CValueType&, int32_t nProperty, CStackEntry* pOut, CExecContext*,
+                 CXError*) noexcept {
+  if (nProperty != 35) return kStoragePropertyNotOwn;
+  pOut->SetInt32(77);
+  return kStoragePropertyDone;
+}
+int EnumSetProperty(void*, const CValueType&, int32_t, const CStackEntry&, CExecContext*, CXError*) noexcept {
+  ++gnKindSets;
+  return kStoragePropertyDone;
+}
+
+TEST_F(VariablePropertiesMoreTest, ObjectInformationIsReadFromEnumerationsAndNeverWritten) {
+  SStorageKind kind{};
+  kind.nGetProperty = EnumProperty;
+  kind.nSetProperty = EnumSetProperty;
+  RegisterStorageKind(135, &kind);
+  gnKindSets = 0;
+  {
+    SVariable enumeration(CValueType(135, 0));
+    CStackEntry out;
+    ASSERT_TRUE(enumeration.bGet(35, &out));
+    EXPECT_EQ(out.Get<int32_t>(), 77);
+    // Rows that only read refuse every code, even one whose kind would take them.
+    for (int32_t nProperty : {20, 21, 23, 24, 25, 35, 38}) {
+      enumeration.error.Reset();
+      EXPECT_FALSE(enumeration.bSet(nProperty, Int(1))) << nProperty;
+      EXPECT_EQ(enumeration.error.nCode, 1102) << nProperty;
+    }
+    EXPECT_EQ(gnKindSets, 0);
+  }
+  RegisterStorageKind(135, nullptr);
+
+  SVariable number(CValueType(kTypeInt32, 0));
+  CStackEntry out;
+  EXPECT_FALSE(number.bGet(35, &out));
+  EXPECT_EQ(number.error.nCode, 1102) << "only enumerations and combinations have it";
 }
 
 }  // namespace
