@@ -6,6 +6,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "vm/codestore/CollectionInstances.h"
 #include "vm/containers/SharedLibraryContainer.h"
+#include "vm/project/AttachRecords.h"
 #include "vm/project/ElementKinds.h"
 #include "vm/project/Project.h"
 #include "vm/project/ProjectRuntime.h"
@@ -95,10 +96,7 @@ bool CProject::bLoadLibraryCollections(CProjectLibrary& library, std::vector<SCo
   for (const std::u16string& name : names) {
     SCollectionEntry* entry = nullptr;
     if (nLoadCollectionFromLibrary(library, name, &entry, error) != 1) return false;
-    const std::u16string folded = FoldedName(name.c_str());
-    bool instantiated = false;
-    for (const SCollectionInstance& instance : m_collectionInstances) instantiated |= instance.foldedName == folded;
-    if (!instantiated) requests.push_back(entry);
+    if (!bHasCollectionInstance(name)) requests.push_back(entry);
   }
   return true;
 }
@@ -123,4 +121,74 @@ bool CProject::bEndCollections(CProjectLibrary* library, CXError& error) {
     if (code && runtime && !runtime->bRunCode(*this, *code, error)) return false;
   }
   return true;
+}
+
+int32_t CProject::nLoadCollectionFromDescription(const std::u16string& name, SCollectionEntry** out,
+                                                 CProjectComponentLink* link, CXError& error) {
+  if (SCollectionEntry* known = pFindCollection(name)) {
+    *out = known;
+    return 1;
+  }
+  SDescriptionElement* element = nullptr;
+  const int32_t found = nDescriptionElementByName(name, &element, link, error);
+  if (found == kLookupFailed) return 0;
+  if (found != 0 && found != 4) return 2;
+  if (!element->cache.codeSource) {
+    CElementRequest request;
+    InitElementRequest(request, nullptr, 0);
+    request.logicalName = element->name;
+    request.physicalName = element->path;
+    request.kind = kKindCollection;
+    if (nLoadProjectElement(request, link, error) == kLookupFailed || !request.codeSource) {
+      error.SetErrorKeepDetails(VmModuleInfo(), kErrCodeLoad, name.c_str());
+      error.AddText(u"Chargement d'une collection depuis l'element du projet");
+      return 0;
+    }
+    element->cache.codeSource = request.codeSource;
+  }
+  std::shared_ptr<CCodeSource> source = element->cache.codeSource;
+  if (source->name.empty()) {  // code read from an element file carries no name
+    source->name = element->name;
+    source->foldedName = FoldedName(element->name.c_str());
+  }
+  auto made = std::make_unique<SCollectionEntry>();
+  made->source = source;
+  *out = made.get();
+  m_collections.push_back(std::move(made));
+  return 1;
+}
+
+bool CProject::bLoadDescriptionCollections(CAttachRecord& record, CXError& error) {
+  if (!m_description) return true;
+  std::vector<std::u16string> names;
+  m_description->ForEachElementOfKind(false, kKindCollection,
+                                      [&](const std::u16string& name, uint32_t) { names.push_back(name); });
+  for (const std::u16string& name : names) {
+    SCollectionEntry* entry = nullptr;
+    const int32_t answer = nLoadCollectionFromDescription(name, &entry, record.link, error);
+    if (answer == 0) return false;
+    if (answer == 1 && !bHasCollectionInstance(name)) record.collections.push_back({name, entry});
+  }
+  return true;
+}
+
+bool CProject::bHasCollectionInstance(const std::u16string& name) const {
+  const std::u16string folded = FoldedName(name.c_str());
+  for (const SCollectionInstance& instance : m_collectionInstances)
+    if (instance.foldedName == folded) return true;
+  return false;
+}
+
+bool CProject::bAttachDescription(CXError& error) {
+  AttachList records;
+  CAttachRecord& own = *pFindAttachRecord(records, &m_ownLink, true);
+  if (m_description)
+    m_description->ForEachElementOfKind(true, kKindClass, [&](const std::u16string& name, uint32_t) {
+      for (const std::u16string& known : m_classes)
+        if (bSameText(known.c_str(), name.c_str())) return;
+      m_classes.push_back(name);
+      m_classLibraries.push_back(nullptr);
+      own.classes.push_back(name);
+    });
+  return bLoadDescriptionCollections(own, error) && bRunAttachRecords(records, error);
 }

@@ -13,6 +13,7 @@
 #include "common/text/TextCompare.h"
 #include "vm/containers/ContainerFormat.h"
 #include "vm/containers/SharedLibraryContainer.h"
+#include "vm/project/ComponentInfo.h"
 #include "vm/project/Project.h"
 
 namespace {
@@ -163,6 +164,7 @@ CProjectComponentLink* CProject::pCreateComponentProject(LibraryRecord& declarat
   component.m_folder = folder;
   while (!component.m_folder.empty() && component.m_folder.back() == u'\\') component.m_folder.pop_back();
   component.m_ownLink.name = declaration.name;
+  component.m_componentDeclaration = &declaration;
   const int32_t index = component.nAddLibrary(container, &component.m_ownLink, kLibraryFromFile);
   if (!bReadLibraryListOf(component.m_declarations, *container, nullptr) ||
       !component.bLoadProjectFromLibrary(*component.m_libraries[index], 0, error))
@@ -195,7 +197,13 @@ int32_t CProject::nLoadComponent(const std::u16string& name, CProjectComponentLi
     return 0;
   }
   CSharedLibraryContainer* container = pOpenComponentLibrary(*declaration, error);
-  if (!container) return 2;
+  if (!container) {
+    // A component project names which of its components failed; the
+    // open error stays below.
+    if (m_componentDeclaration || m_internal)
+      error.SetError(VmModuleInfo(), kErrComponentLibraryMissing, name.c_str(), m_name.c_str());
+    return 2;
+  }
   CProjectComponentLink* link = container->bHasFlag(kvl::kContainerComponentOnly)
                              ? pAttachComponentLibrary(*declaration, container, error)
                              : pCreateComponentProject(*declaration, container, error);
@@ -315,4 +323,40 @@ bool CProject::bSetLibraryList(const std::u16string& name, const uint8_t* block,
   m_applicationLibraries.insert(m_applicationLibraries.end(), names.begin(), names.end());
   if (!name.empty()) m_applicationLibraryName = name;
   return true;
+}
+
+bool CProject::bCommandOnUnloadedComponent(const std::u16string& name, const std::u16string& path, uint32_t command,
+                                           SInfoValue& value, CXError& error) {
+  LibraryRecord looked;
+  if (!name.empty()) {
+    const LibraryRecord* declaration = pFindComponentDeclaration(name);
+    if (!declaration) {
+      error.SetError(VmModuleInfo(), kErrComponentUnknown, name.c_str());
+      return false;
+    }
+    looked = *declaration;
+  } else {
+    looked.path = path;
+  }
+  ResolveComponentLocation(looked, u"", u"General");
+  const std::u16string full = FullLibraryPath(looked.path);
+  SOpenRequest request;
+  request.path = full.c_str();
+  request.flags = 4;
+  CSharedLibraryContainer* container = Containers().pOpenLibraryFile(request, nullptr, error, 1);
+  if (!container) {
+    if (bFileExists(full.c_str())) return false;
+    error.Reset();
+    return true;
+  }
+  if (container->bHasFlag(kvl::kContainerComponentOnly)) {
+    Containers().ReleaseLibrary(container);
+    return true;
+  }
+  CProject component(m_environment, nullptr);
+  component.m_name = looked.name;
+  component.m_componentDeclaration = &looked;
+  component.nAddLibrary(container, &component.m_ownLink, kLibraryFromFile);
+  bComponentInfo(component, command, value);
+  return true;  // the component project releases the container
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kPartExecution = 1;
 constexpr uint32_t kPartCode = 4;
 
 bool bStartsRelative(const std::u16string& path) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/elementfile/ElementFile.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/files/PathHelpers.h"
 #include "vm/containers/SharedLibraryContainer.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr uint32_t kElementMarked = 0x100;
 constexpr uint32_t kElementExternalFile = 0x4000;
 constexpr uint32_t kStorageElementFile = 5;
+constexpr uint32_t kExecutionPart = 1;
 
 const char16_t* pszOrNull(const std::u16string& text) { return text.empty() ? nullptr : text.c_str(); }
 
@@ -22,21 +24,22 @@ void SetFoundPath(CElementRequest& request, const std::u16string& path) {
   if (request.foundPath) *request.foundPath = path.substr(0, kPathChars);
 }
 
-// The folder of a folder kind of an external file (empty: the name stands alone).
-std::u16string FolderOfKind(CProject& project, uint32_t kind) {
-  switch (kind) {
-    case 2:
-    case 5:
-      return project.Folder();
-    case 3:
-      return project.AlternateFolder();
-    case 4: {
-      char16_t folder[kPathBuffer] = {};
-      return bGetExeFolder(folder) ? folder : u"";
-    }
-    default:
-      return u"";
-  }
+// The execution part of an element stored as a project element file: its
+// part of kind 1 (else part 1) in the asked language.
+bool bReadElementFilePart(CLibraryContainer& container, CLibraryElement& element, CElementRequest& request) {
+  CXError cause;
+  CEltProjetFile* file = container.pOpenElementFile(&element, cause);
+  if (!file) return false;
+  const int32_t found = file->nFindPart(kExecutionPart);
+  std::vector<uint8_t> bytes;
+  int32_t entry = 0;
+  if (!file->bReadPart(found >= 0 ? static_cast<uint32_t>(found) : 1, bytes, static_cast<int32_t>(request.language),
+                       &entry, 0))
+    return false;
+  request.target->Clear();
+  const bool written = bytes.empty() || request.target->WriteBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  request.target->nRewind();
+  return written;
 }
 
 }  // namespace
@@ -116,8 +119,7 @@ void CProject::SetLoadError(CXError& error, CProjectLibrary& library, CLibraryEl
 int32_t CProject::nLoadExternalFile(CProjectLibrary& library, CLibraryElement& element, CElementRequest& request,
                                     CProjectComponentLink* link, CXError& error) {
   if (!element.extra || !element.extra->text1) return kLookupNotHere;
-  const std::u16string folder = FolderOfKind(*this, element.extra->number1);
-  std::u16string path = folder.empty() ? std::u16string(element.extra->text1) : folder + u"\\" + element.extra->text1;
+  const std::u16string path = FolderPath(element.extra->text1, element.extra->number1);
   std::u16string saved = std::move(request.physicalName);
   request.physicalName = path.substr(0, kPathChars);
   int32_t answer;
@@ -142,7 +144,8 @@ int32_t CProject::nReadExecutionPart(CProjectLibrary& library, CLibraryElement& 
     request.whereFound = (library.flags & kLibrarySearchedLast) ? kFoundInLastLibrary : kFoundInLibrary;
     return container.bReadMainPart(&element, *request.target, 0, nullptr) ? kLookupFound : kLookupFailed;
   }
-  if (container.bReadMainPart(&element, *request.target, request.language, &request.partLanguage))
+  if (elementFile ? bReadElementFilePart(container, element, request)
+                  : container.bReadMainPart(&element, *request.target, request.language, &request.partLanguage))
     return kLookupNotHere;  // read: the caller goes on
   SetLoadError(error, library, element, request, u"Chargement de la partie execution d'un objet dans une KVL", true);
   return kLookupFailed;
@@ -205,6 +208,12 @@ int32_t CProject::nFindElementInLibrary(CProjectLibrary& library, CElementReques
 }
 
 int32_t CProject::nFindElementInLibraries(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
+  for (uint32_t index : PreferredLibraries()) {
+    CProjectLibrary* library = pLibraryAt(index);
+    if (!library) continue;
+    const int32_t answer = nFindElementInLibrary(*library, request, library->link, false, error);
+    if (answer != kLookupNotHere) return answer;
+  }
   for (const auto& library : m_libraries) {
     if (!library || (library->flags & kLibrarySearchedLast)) continue;
     if (request.restriction && library.get() != request.restriction) {
@@ -281,6 +290,10 @@ int32_t CProject::nLoadProjectElement(CElementRequest& request, CProjectComponen
   if (answer == kLookupNotHere && !m_libraries.empty() && !(request.flags & kRequestNoLibraries) &&
       !request.physicalName.empty())
     answer = nRetryWithSourceExtension(request, true, link, error);
+  // An internal component asks its enclosing project for what it lacks:
+  // the enclosing project's own elements.
+  if (answer == kLookupNotHere && m_internal && m_enclosing)
+    answer = m_enclosing->nLoadProjectElement(request, &m_enclosing->OwnLink(), error);
   return answer;
 }
 
@@ -291,5 +304,5 @@ uint32_t CProject::nKindOfElement(const std::u16string& name) {
         library->container->pFindElement(name.c_str(), nullptr, nullptr, m_ownLink.qualifier.c_str(), 0xFFFFFFFFu, true);
     if (element) return element->kind;
   }
-  return 0;
+  return m_internal && m_enclosing ? m_enclosing->nKindOfElement(name) : 0;
 }

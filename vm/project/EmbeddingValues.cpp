@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/strings/CRefString.h"
 #include "common/text/CodePages.h"
 #include "common/values/CTypedValue.h"
 
@@ -69,6 +70,11 @@ void CHostValue::SetWideText(const std::u16string& text, uint32_t flags) {
   SetU32(kValue32, static_cast<uint32_t>(m_wide.size()));
   SetPointer(kWidePointer, m_wide.c_str());
   SetU32(kValueFlag, flags);
+}
+
+void CHostValue::SetStringValue(const CRefString& string, uint32_t flags) {
+  const char16_t* text = string.pszGet();
+  SetWideText(text ? std::u16string(text, string.nWideLength()) : std::u16string(), flags);
 }
 
 const char16_t* CHostValue::pWideText() {

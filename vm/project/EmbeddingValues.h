@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CRefString;
 class CTypedValue;
 
 inline constexpr uint32_t kHostValueSize = 58;
@@ -37,6 +38,8 @@ class CHostValue {
   void ClearAll();
   void SetAnsiText(const std::string& text, uint32_t flags);
   void SetWideText(const std::u16string& text, uint32_t flags);
+  // A wide text from a reference-counted string (a copy is kept).
+  void SetStringValue(const CRefString& string, uint32_t flags);
   // The wide form of the record's 8-bit text, made once.
   const char16_t* pWideText();
 

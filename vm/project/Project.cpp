@@ -7,6 +7,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/files/PathHelpers.h"
 #include "vm/containers/SharedLibraryContainer.h"
+#include "vm/project/AttachRecords.h"
 #include "vm/project/ElementKinds.h"
 #include "vm/project/ProjectRuntime.h"
 
@@ -15,6 +16,7 @@ namespace {
 std::atomic<uint32_t> g_projectSerial{0};
 
 constexpr uint32_t kContainerRefused = 0x40;
+constexpr uint32_t kContainerSeparateStrings = 0x4000000;
 constexpr uint32_t kProjectStartEvent = 0x30002;
 constexpr uint32_t kProjectInitialisationEvent = 0x30000;
 
@@ -114,31 +116,39 @@ CProjectLibrary* CProject::pOpenAndAttachLibrary(const std::u16string& path, CXE
   return nullptr;
 }
 
-void CProject::RegisterLibraryClasses(CProjectLibrary& library) {
+void CProject::RegisterLibraryClasses(CProjectLibrary& library, CAttachRecord& record) {
   library.container->nEnumerateKind(
       [&](const char16_t* name, uint32_t) {
         for (const std::u16string& known : m_classes)
           if (bSameText(known.c_str(), name)) return;
         m_classes.emplace_back(name);
         m_classLibraries.push_back(&library);
+        record.classes.emplace_back(name);
       },
       m_ownLink.qualifier.c_str(), kKindClass, 0);
 }
 
 bool CProject::bRunAttachSteps(CProjectLibrary& library, CXError& error) {
-  RegisterLibraryClasses(library);
+  AttachList records;
+  CAttachRecord& own = *pFindAttachRecord(records, &m_ownLink, true);
+  RegisterLibraryClasses(library, own);
+  if (!bAttachInternalComponents(library, records, error)) return false;
   std::vector<SCollectionEntry*> requests;
   if (!bLoadLibraryCollections(library, requests, error)) return false;
-  for (SCollectionEntry* entry : requests)
-    if (!bInstantiateCollection(*entry, error)) return false;
-  return true;
+  for (SCollectionEntry* entry : requests) own.collections.push_back({entry->source->name, entry});
+  return bRunAttachRecords(records, error);
 }
 
 bool CProject::bAttachLibrary(CProjectLibrary& library, CXError& error) {
   if (library.attached) return true;
-  if (!bLoadProjectCodeOfLibrary(library, error) || !bRunAttachSteps(library, error)) return false;
-  library.attached = true;
-  return true;
+  if (!bLoadProjectCodeOfLibrary(library, error)) return false;
+  // The attach steps see whether the container keeps its code strings apart.
+  const uint32_t saved = m_attachStringWord;
+  m_attachStringWord = library.container->bHasFlag(kContainerSeparateStrings) ? 0 : 1;
+  const bool attached = bRunAttachSteps(library, error);
+  m_attachStringWord = saved;
+  if (attached) library.attached = true;
+  return attached;
 }
 
 bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
@@ -204,7 +214,11 @@ bool CProject::bLoadProjectFromLibrary(CProjectLibrary& library, uint32_t langua
   if (m_name.empty()) m_name = description->Name();
   library.description = std::move(description);
   m_description = library.description.get();
-  return bAttachLibrary(library, error);
+  SetProjectCipherKey(m_description->Name());
+  if (!bMakeInternalComponents(*m_description, &library, error) || !bAttachLibrary(library, error)) return false;
+  for (const auto& link : m_loadedLinks)  // their libraries were attached with this one
+    if (link->kind == kLinkInternalProject) link->loaded = true;
+  return true;
 }
 
 bool CProject::bLoadFromFile(const std::u16string& path, uint32_t language, CXError& error) {
@@ -227,6 +241,9 @@ bool CProject::bStartProject(CXError& error) {
   if (!runtime) return true;
   if (!runtime->bRunProjectEvent(*this, kProjectStartEvent, error)) return false;
   if (!runtime->bRunProjectEvent(*this, kProjectInitialisationEvent, error)) return false;
+  for (size_t i = m_loadedLinks.size(); i-- > 0;)  // start step of the links, last to first
+    if (m_loadedLinks[i]->kind == kLinkInternalProject && !m_loadedLinks[i]->project->bStartProject(error))
+      return false;
   for (const std::u16string& name : m_classes)
     if (!runtime->bInitialiseClass(*this, name, error)) return false;
   return true;

@@ -6,6 +6,7 @@
 // description, and it starts and ends in a fixed order.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,8 @@
 #include "vm/startup/ProjectDescription.h"
 
 class CContainerList;
+class CLibraryContainer;
+struct CLibraryElement;
 class CProject;
 class CSharedLibraryContainer;
 class IProjectRuntime;
@@ -40,6 +43,7 @@ struct CProjectLibrary {
 // Component link kinds.
 enum : uint32_t {
   kLinkOwnProject = 1,          // a project's own link
+  kLinkInternalProject = 201,   // an internal component with its own project
   kLinkExternalProject = 301,   // a component with a project of its own
   kLinkExternalLibrary = 302,   // a component attached to the loading project
 };
@@ -71,6 +75,20 @@ struct SCollectionInstance {
   CProjectLibrary* library = nullptr;
 };
 
+// A library element found by a helper: where it is and, for a nested
+// container, the absolute position of its main part 0.
+struct SLibraryPlace {
+  CProjectLibrary* library = nullptr;
+  CLibraryContainer* container = nullptr;
+  CLibraryElement* element = nullptr;
+  uint64_t position = 0;
+};
+
+// The calling thread's preferred library list: indexes of the library
+// table searched first, in order.
+void SetPreferredLibraries(std::vector<uint32_t> indexes);
+const std::vector<uint32_t>& PreferredLibraries() noexcept;
+
 // Run flags of the virtual machine.
 enum : uint32_t { kRunTest = 0x10, kRunWithoutLibraries = 0x40 };
 
@@ -85,6 +103,7 @@ struct SProjectEnvironment {
   uint32_t runFlags = 0;
   std::u16string applicationFolder;  // folder of the running application
   std::u16string frameworkFolder;    // folder of the runtime's own modules
+  std::u16string testRunFolder;      // in a test run: the folder of the project file
   // Location files may name any folder (else only folders inside the two
   // above).
   bool locationsAnywhere = bLocationsAnywhereSetting();
@@ -104,6 +123,7 @@ enum : uint32_t {
   kErrLibraryOlder = 3101,
   kErrDeclaredTooOld = 3102,
   kErrComponentUnknown = 3103,
+  kErrComponentLibraryMissing = 5768,
   kErrCollectionConflict = 6003,
   kErrCollectionTwice = 6005,
 };
@@ -132,12 +152,29 @@ class CProject {
   // Reads the project element of the library, its description, and attaches
   // the library.
   bool bLoadProjectFromLibrary(CProjectLibrary& library, uint32_t language, CXError& error);
+  // (see InternalComponents.cpp) A link of kind 201 and an internal
+  // component project for every component of the description that has no
+  // loaded link yet, sharing the library; all links then know each other.
+  bool bMakeInternalComponents(CProjectDescription& description, CProjectLibrary* library, CXError& error);
+  bool bInternal() const noexcept { return m_internal; }
   // Loads the project from its first library file: opens it, loads the
   // project and the declared components.
   bool bLoadFromFile(const std::u16string& path, uint32_t language, CXError& error);
   bool bStartProject(CXError& error);
   void EndProject();
   void ReleaseProject();
+
+  // (see ComponentWalks.cpp) Every loaded component project, recursively,
+  // then this one when includeSelf.
+  void ForEachComponentProject(const std::function<void(CProject&)>& visit, bool includeSelf);
+  // The notice goes to the running context when toContext, then to every
+  // loaded component project.
+  void NotifyComponents(const CXError& notice, bool toContext);
+  // The components take the level first, then this project; a level of 10
+  // or less is a low level.
+  void SetRunLevel(uint32_t level);
+  uint32_t nRunLevel() const noexcept { return m_runLevel; }
+  bool bLowRunLevel() const noexcept { return m_lowRunLevel; }
 
   // Element lookup (see ElementLookup.cpp, ElementFiles.cpp).
   int32_t nLoadProjectElement(CElementRequest& request, CProjectComponentLink* link, CXError& error);
@@ -150,6 +187,15 @@ class CProject {
                                                  CProjectLibrary* library, bool merge, CXError& error);
   bool bLoadProjectCodeOfLibrary(CProjectLibrary& library, CXError& error);
   uint32_t nKindOfElement(const std::u16string& name);
+  // (see LibraryHelpers.cpp) Appends each library's element of a special
+  // kind (9, 10, 0xD0003, 0xD0004), one per container.
+  void CollectSpecialElements(uint32_t kind, std::vector<SLibraryPlace>& list) const;
+  // The first library holding a nested container of that name (hidden ones
+  // skipped).
+  bool bFindNestedContainer(const std::u16string& name, SLibraryPlace& place) const;
+  // The element walk over each library's container: 2 when the visitor
+  // aborted, else 1.
+  uint32_t nForEachLibrary(class IElementVisitor& visitor) const;
   int32_t nLoadPlainFile(CElementRequest& request, uint32_t whereFound, CXError& error);
   int32_t nLoadFromElementFile(const std::u16string& logicalName, CElementRequest& request, CProjectComponentLink* link,
                                bool fromDescription, CXError& error);
@@ -177,7 +223,45 @@ class CProject {
   // Takes the launcher's enciphered list of library container names; false
   // when the block does not decode or does not hold its names.
   bool bSetLibraryList(const std::u16string& name, const uint8_t* block, uint32_t size);
+  // A command other than information on a component that is not loaded: a
+  // project without enclosing project is made for its library for the time
+  // of the command. True when the library is missing or has no project of
+  // its own; false with 3103 for an undeclared name or the open error.
+  bool bCommandOnUnloadedComponent(const std::u16string& name, const std::u16string& path, uint32_t command,
+                                   struct SInfoValue& value, CXError& error);
+  // The declaration of the component this project was made for, or none.
+  const LibraryRecord* pComponentDeclaration() const noexcept { return m_componentDeclaration; }
+  uint32_t EnvironmentFlags() const noexcept { return m_environment.runFlags; }
   const std::vector<std::u16string>& ApplicationLibraries() const noexcept { return m_applicationLibraries; }
+
+  // Small services (see ProjectServices.cpp).
+  // The folder of a number followed by a backslash and the file name: 2 the
+  // run folder (the test-run folder in a test run that has one), 3 the data
+  // folder (else the run folder), 4 the program's folder, 5 the run folder,
+  // 6 the user data folder, which the virtual machine does not give (the
+  // name stands alone).
+  std::u16string FolderPath(const std::u16string& fileName, uint32_t folder) const;
+  // The password of the project's cipher object, built from the first
+  // library's identity, the serial number and the description name.
+  void SetProjectCipherKey(const std::u16string& descriptionName);
+  const std::u16string& CipherKey() const noexcept { return m_cipherKey; }
+  // 0 in this project, 3 in a component description, 1 absent, 2 not in
+  // the current configuration (error 1126).
+  int32_t nDescriptionElementById(uint64_t identifier, SDescriptionElement** element, CXError& error);
+  // The component's project, loaded when needed; error 3103 when the name
+  // is not declared.
+  CProject* pComponentProject(const std::u16string& name, CXError& error);
+  // Every declared component's project, and with recursive theirs too; a
+  // failure gives the error level 2.
+  bool bLoadComponentsRecursively(bool recursive, CXError& error);
+  // The kind of "component.element" (or of a plain name in this project);
+  // load says whether an unloaded component may be loaded. False with 3103
+  // for an unknown component.
+  bool bElementKindByQualifiedName(const std::u16string& name, uint32_t& kind, bool load, CXError& error);
+  // The class of a name, qualified by component names; error 2411 with the
+  // whole name when it is not found.
+  const std::u16string* pFindClassByQualifiedName(const std::u16string& name, CXError& error);
+  void SetDataFolder(const std::u16string& folder) { m_alternateFolder = folder; }
 
   // Collections of procedures (see Collections.cpp).
   SCollectionEntry* pFindCollection(const std::u16string& name);
@@ -185,6 +269,15 @@ class CProject {
                                      SCollectionEntry** entry, CXError& error);
   bool bLoadLibraryCollections(CProjectLibrary& library, std::vector<SCollectionEntry*>& requests, CXError& error);
   bool bInstantiateCollection(SCollectionEntry& entry, CXError& error);
+  // 1 loaded or already registered, 0 failed, 2 not in this project's
+  // description.
+  int32_t nLoadCollectionFromDescription(const std::u16string& name, SCollectionEntry** entry,
+                                         CProjectComponentLink* link, CXError& error);
+  bool bLoadDescriptionCollections(struct CAttachRecord& record, CXError& error);
+  // The attach steps of a project that runs from its description: the
+  // description's classes and collections.
+  bool bAttachDescription(CXError& error);
+  bool bHasCollectionInstance(const std::u16string& name) const;
   bool bEndCollections(CProjectLibrary* library, CXError& error);
 
   // Accessors.
@@ -213,11 +306,16 @@ class CProject {
   bool bStarted() const noexcept { return m_started; }
   uint64_t nNextRuntimeIdentifier() noexcept { return ++m_runtimeIdentifiers; }
   std::shared_ptr<CCodeSource> MainCodeSource() const noexcept { return m_mainSource; }
+  uint32_t nAttachStringWord() const noexcept { return m_attachStringWord; }
 
  private:
   CContainerList& Containers() noexcept;
   bool bRunAttachSteps(CProjectLibrary& library, CXError& error);
-  void RegisterLibraryClasses(CProjectLibrary& library);
+  // The attach steps of the internal components' links for a library:
+  // their classes and collections go to their own attach records.
+  bool bAttachInternalComponents(CProjectLibrary& library, std::vector<std::unique_ptr<struct CAttachRecord>>& records,
+                                 CXError& error);
+  void RegisterLibraryClasses(CProjectLibrary& library, struct CAttachRecord& record);
   std::u16string LocationFolderAllowed(const std::u16string& folder) const;
   CSharedLibraryContainer* pOpenComponentLibrary(LibraryRecord& declaration, CXError& error);
   CProjectComponentLink* pAttachComponentLibrary(LibraryRecord& declaration, CSharedLibraryContainer* container,
@@ -242,6 +340,8 @@ class CProject {
   std::u16string m_name;
   std::u16string m_folder;
   std::u16string m_alternateFolder;
+  std::u16string m_cipherKey;
+  const LibraryRecord* m_componentDeclaration = nullptr;
   CCodeStore m_codeStore;
   std::shared_ptr<CCodeSource> m_mainSource;
   std::vector<std::shared_ptr<CCodeSource>> m_codeSources;
@@ -260,6 +360,10 @@ class CProject {
   std::vector<std::u16string> m_applicationLibraries;
   std::u16string m_applicationLibraryName;
   uint64_t m_runtimeIdentifiers = 0;
+  uint32_t m_attachStringWord = 0;  // while attach steps run: 1 when the container's flag 0x4000000 is clear
+  bool m_internal = false;  // an internal component project
+  uint32_t m_runLevel = 0;
+  bool m_lowRunLevel = false;
   bool m_projectCodeLoaded = false;
   bool m_started = false;
   bool m_ending = false;

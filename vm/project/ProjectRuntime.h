@@ -7,6 +7,7 @@
 #include <string>
 
 class CCodeEntry;
+class CCodeModule;
 class CProject;
 class CXError;
 
@@ -14,11 +15,18 @@ class IProjectRuntime {
  public:
   // Runs a code entry of the project; false with the error filled.
   virtual bool bRunCode(CProject& project, CCodeEntry& entry, CXError& error) noexcept = 0;
+  // Runs code compiled from a text once at the current stack position; the
+  // answer of the call (0 or 1 is success).
+  virtual int32_t nRunOnce(CProject& project, CCodeModule& module, CXError& error) noexcept = 0;
   // Runs the project's code event (0x30002 prepares the start); true when
   // the project has no such code.
   virtual bool bRunProjectEvent(CProject& project, uint32_t event, CXError& error) noexcept = 0;
   // Initialises a class of the project's class table.
   virtual bool bInitialiseClass(CProject& project, const std::u16string& name, CXError& error) noexcept = 0;
+  // The static part of a class whose library was attached: reset, then made
+  // in the project's execution context.
+  virtual void ResetStaticPart(CProject& project, const std::u16string& name) noexcept = 0;
+  virtual bool bCreateStaticPart(CProject& project, const std::u16string& name, CXError& error) noexcept = 0;
   // Whether instances of the class are still alive.
   virtual bool bClassInUse(CProject& project, const std::u16string& name) noexcept = 0;
   // Load conflicts (6003, 6005) are handed over as notices when this answers true.

@@ -3,10 +3,14 @@
 #include "common/errors/ModuleMessages.h"
 #include "vm/codemodules/CodeModule.h"
 #include "vm/project/Project.h"
+#include "vm/project/ProjectRuntime.h"
 
 namespace {
 
 constexpr uint32_t kErrCompiledCodeUnusable = 1054;
+constexpr uint32_t kErrEvaluation = 1001;
+constexpr uint32_t kEvaluationDetail = 768;
+constexpr uint32_t kDefaultEvaluationMessage = 7013;
 
 void Normalise(SCompileKind& kind) {
   if (kind.kind == 1) kind.kind = 2;
@@ -110,4 +114,35 @@ int32_t nRecompileCode(CProject& project, IRuntimeCompiler& compiler, SRecompile
   }
   if (code) code->Release();
   return answer;
+}
+
+bool bEvaluateText(CProject& project, IRuntimeCompiler& compiler, uint32_t currentKind, const std::u16string& text,
+                   CXError& error) noexcept {
+  std::u16string source = text;
+  if (source.empty()) bGetModuleMessage(VmModuleInfo(), kDefaultEvaluationMessage, source);
+  if (!compiler.bLoad()) {
+    error.SetError(VmModuleInfo(), kErrEvaluation, kEvaluationDetail);
+    error.AppendMessage(u"ERR");
+    return false;
+  }
+  const SCompileKind kind{currentKind == 1 || currentKind == 2 ? 2u : 0u, 0};
+  ICompiledCode* code = nullptr;
+  std::u16string message;
+  if (compiler.nCompile(u"", source, kind, &code, message) != 0) {
+    if (code) code->Release();
+    error.SetError(VmModuleInfo(), kErrEvaluation, kEvaluationDetail);
+    error.AppendMessage(message.c_str());
+    return false;
+  }
+  bool done = false;
+  if (code) {
+    if (CCodeModule* module = code->pMakeModule(kind, error)) {
+      IProjectRuntime* runtime = project.Environment().runtime;
+      const int32_t answer = runtime ? runtime->nRunOnce(project, *module, error) : 2;
+      done = answer == 0 || answer == 1;
+      module->Release();
+    }
+    code->Release();
+  }
+  return done;
 }

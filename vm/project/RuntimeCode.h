@@ -67,3 +67,10 @@ int32_t nCompileNamedCode(CProject& project, IRuntimeCompiler& compiler, const s
                           CXError& error) noexcept;
 int32_t nRecompileCode(CProject& project, IRuntimeCompiler& compiler, SRecompileRequest& request,
                        CXError& error) noexcept;
+
+// Compiles a text (without one, the virtual machine's message 7013) in the
+// running code's context and runs it once; currentKind 1 or 2 compiles it
+// as a procedure. A compile error gives error 1001 with 768 and the
+// compiler's message; false. True when the run answered 0 or 1.
+bool bEvaluateText(CProject& project, IRuntimeCompiler& compiler, uint32_t currentKind, const std::u16string& text,
+                   CXError& error) noexcept;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/project/ProjectFixture.h"
 #include "vm/project/AuditNotices.h"
@@ -98,6 +99,26 @@ TEST(HostValueTest, NumbersAndTextsBecomeRecords) {
   CTypedValue empty;
   EXPECT_TRUE(record.bSetFromValue(empty));
   EXPECT_EQ(record.nType(), kHostNone);
+}
+
+TEST(HostValueTest, AStringValueIsCopiedAndOutlivesItsString) {
+  CHostValue record;
+  {
+    CRefString string;
+    ASSERT_EQ(string.nAssignWideZ(u"kept"), 0);
+    record.SetStringValue(string, 1);
+  }
+  EXPECT_EQ(record.nType(), kHostWideText);
+  uint32_t length, pointer, flag;
+  std::memcpy(&length, record.pBytes() + 2, 4);
+  std::memcpy(&pointer, record.pBytes() + 22, 4);
+  std::memcpy(&flag, record.pBytes() + 30, 4);
+  EXPECT_EQ(length, 4u);
+  EXPECT_EQ(flag, 1u);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(static_cast<uintptr_t>(pointer))), u"kept");
+  record.SetStringValue(CRefString(), 0);  // the null string is the empty text
+  std::memcpy(&length, record.pBytes() + 2, 4);
+  EXPECT_EQ(length, 0u);
 }
 
 TEST(HostValueTest, ResultStructuresGetAsManyRecordsAsTheyHold) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/errors/ModuleMessages.h"
 #include "common/files/PathHelpers.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/CodeDirectoryWriter.h"
@@ -34,6 +35,10 @@ class RecordingRuntime : public IProjectRuntime {
     runs.push_back(std::string(entry.secondName.begin(), entry.secondName.end()) + "/" + std::to_string(entry.nCodeId));
     return true;
   }
+  int32_t nRunOnce(CProject&, CCodeModule&, CXError&) noexcept override {
+    runs.push_back("once");
+    return runOnceAnswer;
+  }
   bool bRunProjectEvent(CProject&, uint32_t event, CXError&) noexcept override {
     runs.push_back("event/" + std::to_string(event));
     return true;
@@ -42,6 +47,15 @@ class RecordingRuntime : public IProjectRuntime {
     runs.push_back("class/" + std::string(name.begin(), name.end()));
     return true;
   }
+  void ResetStaticPart(CProject&, const std::u16string& name) noexcept override {
+    runs.push_back("reset/" + std::string(name.begin(), name.end()));
+  }
+  bool bCreateStaticPart(CProject&, const std::u16string& name, CXError& error) noexcept override {
+    runs.push_back("static/" + std::string(name.begin(), name.end()));
+    if (name != failStaticPart) return true;
+    error.SetError(VmModuleInfo(), 1139, name.c_str());
+    return false;
+  }
   bool bClassInUse(CProject&, const std::u16string&) noexcept override { return classInUse; }
   bool bReportsLoadConflicts() noexcept override { return true; }
   void Notice(const CXError& notice) noexcept override { notices.push_back(notice.nCode); }
@@ -49,10 +63,12 @@ class RecordingRuntime : public IProjectRuntime {
   std::vector<std::string> runs;
   std::vector<int32_t> notices;
   bool classInUse = false;
+  std::u16string failStaticPart;
+  int32_t runOnceAnswer = 0;
 };
 
 // A code directory of a collection with its initialisation and ending code.
-inline Bytes CollectionCode(const std::u16string& name, uint64_t objectId) {
+inline Bytes CollectionDirectory(const std::u16string& name, uint64_t objectId) {
   fixture::CodeDirectorySpec spec;
   for (uint32_t code : {0xB0000u, 0xB0002u}) {
     fixture::CodeModuleSpec module;
@@ -69,7 +85,12 @@ inline Bytes CollectionCode(const std::u16string& name, uint64_t objectId) {
     spec.codeData.insert(spec.codeData.end(), block.begin(), block.end());
     spec.entries.push_back(entry);
   }
-  return fixture::EncodeElementCode(fixture::WriteCodeDirectory(spec));
+  return fixture::WriteCodeDirectory(spec);
+}
+
+// The same as a library element stores it.
+inline Bytes CollectionCode(const std::u16string& name, uint64_t objectId) {
+  return fixture::EncodeElementCode(CollectionDirectory(name, objectId));
 }
 
 inline fixture::KvlElement Element(const std::u16string& name, uint32_t kind, const Bytes& main = {},
@@ -115,7 +136,8 @@ class ProjectTest : public ::testing::Test {
   // The application's first library; the component is declared at the
   // given path and version.
   void WriteApplication(const std::u16string& componentPath = u"\\App\\Comp.kvl",
-                        const std::u16string& declaredVersion = u"9.5") {
+                        const std::u16string& declaredVersion = u"9.5",
+                        const std::vector<fixture::DescriptionElementSpec>& moreElements = {}) {
     fixture::ProjectDescriptionSpec description;
     description.name = u"Demo";
     description.folder = u"\\App";
@@ -124,6 +146,7 @@ class ProjectTest : public ::testing::Test {
     window.path = u"\\App\\FEN_Main.kvw";
     window.kind = 2;
     description.elements.push_back(window);
+    description.elements.insert(description.elements.end(), moreElements.begin(), moreElements.end());
     fixture::KvlContainer app;
     app.elements.push_back(Element(u"Demo", 4097, fixture::WriteProjectDescription(description)));
     app.elements.push_back(Element(u"CClient", 4, {1, 2, 3}));

@@ -23,8 +23,10 @@ TEST_F(ProjectTest, ApplicationStartsAttachesItsComponentAndEndsInReverseOrder) 
 
   ASSERT_TRUE(project.bStartProject(error));
   ASSERT_TRUE(project.bStartProject(error));  // a second start runs nothing
-  EXPECT_EQ(runtime_.runs, (Runs{"COL_Util/720896", "COL_Comp/720896", "event/196610", "event/196608",
-                                 "class/CClient"}));
+  // Static parts of the first library's classes are made before its
+  // collections are instantiated.
+  EXPECT_EQ(runtime_.runs, (Runs{"reset/CClient", "static/CClient", "COL_Util/720896", "COL_Comp/720896",
+                                 "event/196610", "event/196608", "class/CClient"}));
   runtime_.runs.clear();
   project.EndProject();
   EXPECT_EQ(runtime_.runs, (Runs{"COL_Comp/720898", "COL_Util/720898"}));
@@ -97,6 +99,48 @@ TEST_F(ProjectTest, ACollectionWithoutCodeFailsTheAttach) {
   EXPECT_EQ(project.pOpenAndAttachLibrary(u"\\App\\Broken.kvl", error), nullptr);
   EXPECT_EQ(error.nCode, int32_t{kErrCodeLoad});
   EXPECT_EQ(project.pLibraryAt(2), nullptr);
+}
+
+TEST_F(ProjectTest, AStaticPartThatFailsStopsTheAttachBeforeAnyCollection) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl");
+  runtime_.failStaticPart = u"CClient";
+  CProject project(environment_, nullptr);
+  CXError error;
+  EXPECT_FALSE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));
+  EXPECT_EQ(runtime_.runs, (Runs{"reset/CClient", "static/CClient"}));
+  EXPECT_FALSE(project.pLibraryAt(0)->attached);
+}
+
+TEST_F(ProjectTest, ARunFromTheDescriptionLoadsItsCollectionsFromTheirCompiledFiles) {
+  fixture::DescriptionElementSpec fromFile{u"COL_Desc", u"\\App\\COL_Desc.kvg", 7};
+  fixture::DescriptionElementSpec alsoInLibrary{u"col_util", u"\\App\\COL_Util.kvg", 7};
+  fixture::DescriptionElementSpec missing{u"COL_Gone", u"\\App\\COL_Gone.kvg", 7};
+  WriteApplication(u"\\App\\Comp.kvl", u"9.5", {fromFile, alsoInLibrary});
+  WriteComponent("App/Comp.kvl");
+  fixture::ElementFilePart code{4, CollectionDirectory(u"COL_Desc", 0x400)};
+  WriteHost("App/COL_Desc.kvg.kcg", fixture::WriteElementFile(0x10007, {code}));
+  environment_.runFlags = kRunTest;
+  CXError error;
+  {
+    CProject project(environment_, nullptr);
+    ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+    runtime_.runs.clear();
+    ASSERT_TRUE(project.bAttachDescription(error)) << error.nCode;
+    // COL_Util came with the library already: it is not instantiated twice.
+    EXPECT_EQ(runtime_.runs, (Runs{"COL_Desc/720896"}));
+    ASSERT_NE(project.pFindCollection(u"col_desc"), nullptr);
+    EXPECT_EQ(project.pFindCollection(u"col_desc")->library, nullptr);
+    runtime_.runs.clear();
+    ASSERT_TRUE(project.bAttachDescription(error));
+    EXPECT_TRUE(runtime_.runs.empty());
+  }
+
+  WriteApplication(u"\\App\\Comp.kvl", u"9.5", {missing});
+  CProject broken(environment_, nullptr);
+  ASSERT_TRUE(broken.bLoadFromFile(u"\\App\\App.kvl", 0, error));
+  EXPECT_FALSE(broken.bAttachDescription(error));
+  EXPECT_EQ(error.nCode, int32_t{kErrCodeLoad});
 }
 
 TEST_F(ProjectTest, AFailedProjectCodeLoadIsTriedAgain) {

@@ -143,3 +143,32 @@ TEST_F(RuntimeCodeTest, CompilerFailuresAreReported) {
 
 }  // namespace
 }  // namespace projecttest
+
+namespace projecttest {
+namespace {
+
+TEST_F(RuntimeCodeTest, EvaluatedTextRunsOnceOrFailsWith1001) {
+  FakeCode code(true);
+  compiler_.output = &code;
+  CXError error;
+  EXPECT_TRUE(bEvaluateText(project_, compiler_, 1, u"RENVOYER 1+1", error));
+  EXPECT_EQ(runtime_.runs, std::vector<std::string>{"once"});
+  EXPECT_EQ(code.lastKind, 2u);  // compiled as a procedure
+  EXPECT_EQ(code.releases, 1);
+
+  runtime_.runOnceAnswer = 1;
+  EXPECT_TRUE(bEvaluateText(project_, compiler_, 0, u"x", error));
+  runtime_.runOnceAnswer = 2;
+  EXPECT_FALSE(bEvaluateText(project_, compiler_, 0, u"x", error));
+
+  CXError compileError;
+  EXPECT_FALSE(bEvaluateText(project_, compiler_, 0, u"bad", compileError));
+  EXPECT_EQ(compileError.nCode, 1001);
+  ASSERT_NE(compileError.pszMessage, nullptr);
+  EXPECT_NE(std::u16string(compileError.pszMessage).find(u"syntax"), std::u16string::npos);
+  EXPECT_EQ(runtime_.runs.size(), 3u);  // nothing ran for the text that did not compile
+  EXPECT_EQ(code.releases, 3);
+}
+
+}  // namespace
+}  // namespace projecttest
