@@ -6,6 +6,8 @@
 #include <new>
 
 #include "common/values/TypeCodes.h"
+#include "vm/builtins/AttributeList.h"
+#include "vm/classes/Instance.h"
 #include "vm/frames/FrameAllocator.h"
 #include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
@@ -17,6 +19,15 @@ namespace {
 
 constexpr uint32_t kVariantStorage = 32;
 constexpr uint32_t kLocalArgumentGiven = 0x8;
+constexpr uint32_t kLocalAssociated = 0x2;  // local flag: an association to undo at release
+constexpr int32_t kHoldsInstance = 3;       // object state of a variable holding a usable instance
+
+// The usable class instance a variable holds, or null.
+CInstance* pHeldInstance(CVariable* pVariable) {
+  void* pObject = nullptr;
+  return pVariable->nGetObjectState(&pObject, nullptr) == kHoldsInstance ? static_cast<CInstance*>(pObject)
+                                                                          : nullptr;
+}
 
 // The caller's variable an argument refers to, null for a plain value.
 CVariable* pCallerVariable(const CStackEntry& argument) {
@@ -160,7 +171,8 @@ bool CProcFrame::bCopyBinding(const SParameterDescriptor& descriptor, bool bByVa
 }
 
 bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t j, CStackEntry* pArgument,
-                                CExecContext* pContext, uint32_t nOptions, CXError* pError) noexcept {
+                                CExecContext* pContext, uint32_t nOptions, CXError* pError,
+                                IInstanceHolder* pHolder) noexcept {
   if (j >= m_nLocals) return false;
   m_ppszDisplayNames[j] = descriptor.pszDisplayName;
   m_ppszLookupNames[j] = descriptor.pszLookupName;
@@ -187,6 +199,9 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
     } else {
       switch (nCheckReferenceBinding(descriptor.type, *pCaller, pContext, pError)) {
         case 0:
+          if (bHasAttribute(descriptor.pAttributes, kAttrAssociation) &&
+              !bAssociate(j, pCaller, pHolder, pError))
+            return false;
           pLocal = pCaller;
           break;
         case 2:
@@ -226,6 +241,38 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
   return true;
 }
 
+bool CProcFrame::bAssociate(uint32_t j, CVariable* pCaller, IInstanceHolder* pHolder, CXError* pError) noexcept {
+  CInstance* pInstance = pHeldInstance(pCaller);
+  if (!pInstance) return true;
+  const uint32_t nBefore = pInstance->nAssociation();
+  if (!pInstance->bSetAssociation(pHolder, pError)) return false;
+  // An association that was already there (an outer call of the same
+  // owner made it) is left for its maker to undo.
+  if (nBefore != 0) return true;
+  try {
+    m_associated.push_back(pInstance);
+  } catch (...) {
+    pInstance->ClearAssociation();
+    SetVmError(pError, kErrFrameNoMemory);
+    return false;
+  }
+  // The instance is kept, not the variable: the callee may store another
+  // instance into the caller's variable.
+  pInstance->AddStorageRef();
+  m_nAssociationId = pInstance->nAssociation();
+  m_pnLocalFlags[j] |= kLocalAssociated;
+  return true;
+}
+
+void CProcFrame::UndoAssociations() noexcept {
+  for (CInstance* pInstance : m_associated) {
+    if (pInstance->nAssociation() == m_nAssociationId) pInstance->ClearAssociation();
+    pInstance->ReleaseStorage();
+  }
+  m_associated.clear();
+  for (uint32_t j = 0; j < m_nLocals; ++j) m_pnLocalFlags[j] &= ~kLocalAssociated;
+}
+
 bool CProcFrame::bSetLocal(uint32_t j, const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
   if (j >= m_nLocals) return false;
   CVariable* pLocal = m_ppLocals[j];
@@ -259,7 +306,8 @@ CVariable* CProcFrame::pFindLocal(const char16_t* pszName) noexcept {
   }
   for (uint32_t j = 0; j < m_nLocals; ++j) {
     const char16_t* pszLookup = m_ppszLookupNames[j];
-    if (m_ppLocals[j] && pszLookup && std::u16string_view(pszLookup) == pszName) {
+    if (m_ppLocals[j] && pszLookup && std::u16string_view(pszLookup) == pszName &&
+        !m_ppLocals[j]->bRefuseChange(nullptr)) {
       m_ppLocals[j]->AddRef();
       return m_ppLocals[j];
     }
@@ -271,6 +319,7 @@ void CProcFrame::Release(CFrameAllocator& allocator) noexcept {
   while (!m_scopes.empty()) CloseScope();
   SetObserver(nullptr);
   if (m_nState == 0) return;
+  UndoAssociations();
   for (uint32_t i = 0; i < m_nBlocksTaken; ++i) {
     auto* pVariable = reinterpret_cast<CVariable*>(m_pVariableBlocks + kFrameVariableBlock * i);
     pVariable->FreeVariableStorage();
@@ -283,5 +332,6 @@ void CProcFrame::Release(CFrameAllocator& allocator) noexcept {
   m_ppszDisplayNames = m_ppszLookupNames = nullptr;
   m_nLocals = m_nStorageSize = m_nBlockSize = m_nBlocksTaken = m_nCursor = 0;
   m_pProcedure = nullptr;
+  m_nAssociationId = 0;
   m_nState = 0;
 }

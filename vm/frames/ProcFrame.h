@@ -9,12 +9,15 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/valuetypes/ValueType.h"
 
+class CAttributeList;
 class CBinaryStream;
 class CExecContext;
+class CInstance;
 class CFrameAllocator;
 class IValueTypeContext;
 class CVariable;
 class CXError;
+class IInstanceHolder;
 
 // Kinds and flags of a parameter descriptor.
 enum : uint16_t { kParamUntyped = 50 };
@@ -44,6 +47,8 @@ struct SParameterDescriptor {
   uint32_t nFlags;
   uint32_t nStorageOffset;  // for locals that are not parameters
   void* pOwnerData;
+  // The declaration's attributes (association, 33, is read); may be null.
+  const CAttributeList* pAttributes = nullptr;
 };
 
 // Bytes of one in-place variable block.
@@ -89,14 +94,20 @@ class CProcFrame {
   // nStartOffset. False with error 1063 when no block can be had.
   bool bAllocate(uint32_t nLocals, uint32_t nStorageSize, const void* pProcedure, uint32_t nExtraWords,
                  uint32_t nStartOffset, CFrameAllocator& allocator, CXError* pError) noexcept;
-  // Binds argument pArgument (null when none was passed) to local j.
+  // Binds argument pArgument (null when none was passed) to local j. A
+  // caller's class instance bound by reference to a parameter with the
+  // association attribute is associated with pHolder (the call's owner)
+  // for the time of the call.
   bool bBindParameter(const SParameterDescriptor& descriptor, uint32_t j, CStackEntry* pArgument,
-                      CExecContext* pContext, uint32_t nOptions, CXError* pError) noexcept;
+                      CExecContext* pContext, uint32_t nOptions, CXError* pError,
+                      IInstanceHolder* pHolder = nullptr) noexcept;
   // Creates local j on first use and assigns the value.
   bool bSetLocal(uint32_t j, const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept;
   // Local j when it can be prepared, else null.
   CVariable* pGetCheckedLocal(uint32_t j, CXError* pError) noexcept;
-  // The local of that lookup name with one more reference, or null.
+  // The variable of that name with one more reference, or null: the scopes
+  // from the last opened, the observer, then the locals by lookup name
+  // (a local whose storage is no longer defined is skipped).
   CVariable* pFindLocal(const char16_t* pszName) noexcept;
   // Frees the locals' storage and variables and gives the block back.
   void Release(CFrameAllocator& allocator) noexcept;
@@ -137,6 +148,11 @@ class CProcFrame {
                                CExecContext* pContext, CXError* pError) noexcept;
   CVariable* pNewValueCopy(const SParameterDescriptor& descriptor, const CStackEntry& argument,
                            CExecContext* pContext, CXError* pError) noexcept;
+  // Associates the instance the caller's variable holds with the holder;
+  // when this binding made the association, keeps the instance (one
+  // storage count) to undo it at release.
+  bool bAssociate(uint32_t j, CVariable* pCaller, IInstanceHolder* pHolder, CXError* pError) noexcept;
+  void UndoAssociations() noexcept;
   bool bCopyBinding(const SParameterDescriptor& descriptor, bool bByValue, CVariable* pCaller,
                     CStackEntry* pArgument, CExecContext* pContext, CXError* pError, CVariable** ppLocal) noexcept;
   // Lays the tables out over a block of the size for n locals, s bytes and
@@ -163,6 +179,8 @@ class CProcFrame {
   int32_t m_nState = 0;
   const void* m_pProcedure = nullptr;
   IFrameObserver* m_pObserver = nullptr;
+  uint32_t m_nAssociationId = 0;  // of the call's owner, once a local is associated
+  std::vector<CInstance*> m_associated;
   std::vector<SFrameScope*> m_scopes;
 };
 

@@ -119,6 +119,7 @@ SChainNode* CSequenceContainer::pArenaNodeLocked() noexcept {
   SChainNode* pNode = m_pSpareNodes;
   if (pNode) {
     m_pSpareNodes = pNode->pNext;
+    if (!m_pSpareNodes) m_pSpareTail = nullptr;
   } else {
     if (!m_pChunks || m_nChunkUsed == kChunkNodes) {
       auto* pChunk = static_cast<SNodeChunk*>(std::malloc(sizeof(SNodeChunk)));
@@ -133,6 +134,15 @@ SChainNode* CSequenceContainer::pArenaNodeLocked() noexcept {
   pNode->nRefs.store(1, std::memory_order_relaxed);
   pNode->pNext = nullptr;
   return pNode;
+}
+
+// Spare nodes are reused in the order they came back, so a queue's nodes
+// cycle through the chunk like a ring: a push writes lines the readers left
+// long ago instead of the node a reader just gave back.
+void CSequenceContainer::PutSpareLocked(SChainNode* pNode) noexcept {
+  pNode->pNext = nullptr;
+  (m_pSpareTail ? m_pSpareTail->pNext : m_pSpareNodes) = pNode;
+  m_pSpareTail = pNode;
 }
 
 SChainNode* CSequenceContainer::pNewChainNode(const CStackEntry* pValue, CExecContext* pContext,
@@ -161,8 +171,7 @@ void CSequenceContainer::ReleaseChainNodes(SChainNode* pNode) noexcept {
     KP_HAPPENS_AFTER(&pNode->nRefs);
     SChainNode* pNext = pNode->pNext;
     if (m_bArena) {
-      pNode->pNext = m_pSpareNodes;
-      m_pSpareNodes = pNode;
+      PutSpareLocked(pNode);
     } else {
       FreeElement(pNode->pStorage());
       std::free(pNode);
@@ -235,8 +244,7 @@ uint32_t CSequenceContainer::nPush(const CStackEntry& value, CExecContext* pCont
 // one that a walk still holds keeps that reference and is released later.
 void CSequenceContainer::ReleasePoppedLocked(SChainNode* pNode) noexcept {
   if (pNode->nRefs.load(std::memory_order_relaxed) == 1) {
-    pNode->pNext = m_pSpareNodes;
-    m_pSpareNodes = pNode;
+    PutSpareLocked(pNode);
     return;
   }
   if (m_pHead) m_pHead->nRefs.fetch_add(1, std::memory_order_relaxed);

@@ -14,7 +14,9 @@
 #include "vm/variables/VariableObject.h"
 
 class CExecContext;
+class CSequenceBinder;
 class CSequenceEnumerator;
+class IDebugDumper;
 class CSignal;
 class CTypedValue;
 class CVariable;
@@ -150,6 +152,19 @@ class CSequenceContainer : public CVariableObject, public CElementDefaults {
   // missing-property report.
   bool bWriteProperty(int32_t nProperty, const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept;
   bool bReadProperty(int32_t nProperty, CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
+  // Appends the values of an array of typed values, keeping the content:
+  // kSequenceOk, or kSequenceFailed when one cannot be added.
+  uint32_t nAppendValueArray(const CTypedValue* pValues, uint32_t nCount, CExecContext* pContext,
+                             CXError* pError) noexcept;
+  // Hands the container to the binder's operation for its kind; whether it
+  // bound.
+  bool bAcceptBinder(CSequenceBinder& binder) noexcept;
+  // Answers a query about the container: 7 the element count, 3 the type
+  // code of the element type; other queries leave *pOut as it is.
+  void GetInfo(uint32_t nQuery, CTypedValue* pOut, CExecContext* pContext) noexcept;
+  // A dump group named pszName (kind 16, the elements' byte size) with one
+  // child per element, named "name[n]" from 1; null when no group opened.
+  void* pDebugDump(IDebugDumper& dumper, const char16_t* pszName) noexcept;
   // A value of code 113 referring to this container, with one more reference.
   void GetValue(CStackEntry* pOut) noexcept;
   // The value type of this container's values (code 113, with the
@@ -217,6 +232,7 @@ class CSequenceContainer : public CVariableObject, public CElementDefaults {
   // made, read and released under the lock only. Null without memory.
   SChainNode* pArenaNodeLocked() noexcept;
   void ReleasePoppedLocked(SChainNode* pNode) noexcept;
+  void PutSpareLocked(SChainNode* pNode) noexcept;
   void LinkChainNode(SChainNode* pNode) noexcept;
   SChainNode* pUnlinkHead() noexcept;
   // Under the lock, after an element arrived: the signal when a sleeping
@@ -239,6 +255,7 @@ class CSequenceContainer : public CVariableObject, public CElementDefaults {
   SNodeChunk* m_pChunks = nullptr;
   uint32_t m_nChunkUsed = 0;
   SChainNode* m_pSpareNodes = nullptr;
+  SChainNode* m_pSpareTail = nullptr;
 };
 
 // Holds the locks of two containers, the lower address first, so two threads

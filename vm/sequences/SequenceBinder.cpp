@@ -1,0 +1,52 @@
+// Binders of the built-in container functions.
+#include "vm/sequences/SequenceBinder.h"
+
+#include "vm/sequences/ListContainer.h"
+
+CSequenceBinder::CSequenceBinder(EPurpose ePurpose, const CValueType* pDeclaredType) noexcept : m_ePurpose(ePurpose) {
+  if (pDeclaredType) m_declaredType.Assign(*pDeclaredType);
+}
+
+CSequenceBinder::~CSequenceBinder() {
+  if (m_pContainer) m_pContainer->Release();
+  m_declaredType.Release();
+}
+
+bool CSequenceBinder::bKeep(CSequenceContainer& container, ESequenceInterface eInterface) noexcept {
+  container.AddRef();
+  if (m_pContainer) m_pContainer->Release();
+  m_pContainer = &container;
+  m_eInterface = eInterface;
+  return true;
+}
+
+bool CSequenceBinder::bBindQueue(CSequenceContainer& queue) noexcept { return bBindStack(queue); }
+
+bool CSequenceBinder::bBindStack(CSequenceContainer& stack) noexcept {
+  switch (m_ePurpose) {
+    case kBindValueArray: return bKeep(stack, ESequenceInterface::kValueArray);
+    case kBindSequence: return bKeep(stack, ESequenceInterface::kPushPop);
+    case kBindClear: return bKeep(stack, ESequenceInterface::kClear);
+    default: return false;
+  }
+}
+
+bool CSequenceBinder::bBindList(CListContainer& list) noexcept {
+  switch (m_ePurpose) {
+    case kBindValueArray: return bKeep(list, ESequenceInterface::kValueArray);
+    case kBindSequence: return bKeep(list, ESequenceInterface::kClear);
+    case kBindListEdit: return bKeep(list, ESequenceInterface::kListEdit);
+    case kBindListSplice: return bMatchesDeclared(list) && bKeep(list, ESequenceInterface::kListSplice);
+    default: return false;
+  }
+}
+
+// The declared type names a list whose description accepts this list's.
+bool CSequenceBinder::bMatchesDeclared(const CSequenceContainer& list) const noexcept {
+  IValueTypeDescription* pDeclared = m_declaredType.pDescription();
+  if (!pDeclared || int32_t(pDeclared->nKind()) != list.nKind()) return false;
+  IValueTypeDescription* pOwn = list.ValueType().pDescription();
+  if (pOwn) return pOwn == pDeclared || pDeclared->bEqual(pOwn);
+  const CValueType* pElement = pDeclared->pElementType();
+  return pElement && pElement->bEqual(list.ElementType());
+}
