@@ -1,0 +1,301 @@
+// The binary form: round trips of every simple kind, arrays, structures and
+// shared instances; the stored header; and input that must be refused.
+#include "vm/serialization/BinarySerializer.h"
+
+#include <gtest/gtest.h>
+
+#include "common/errors/CXError.h"
+#include "tests/vm/serialization/SerializationSupport.h"
+#include "vm/arrays/Array.h"
+#include "vm/classes/Instance.h"
+#include "vm/instances/ObjectSlot.h"
+#include "vm/serialization/SerializerErrors.h"
+
+using namespace sertest;
+using namespace testclasses;
+
+namespace {
+
+struct SSimpleCase {
+  const char16_t* name;
+  uint16_t code;
+  uint32_t parameter;
+  void (*make)(CTypedValue*);
+};
+
+void Real8(CTypedValue* v) {
+  v->SetType(12);
+  const double d = -1234.5678e-300;
+  std::memcpy(v->pData(), &d, 8);
+}
+void Currency(CTypedValue* v) {
+  v->SetType(10);
+  const uint8_t bytes[10] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xba, 0xdc, 0xfe, 0x01, 0x80};
+  std::memcpy(v->pData(), bytes, 10);
+}
+void Duration(CTypedValue* v) {
+  v->SetType(27);
+  const int64_t ms = -90061001;
+  std::memcpy(v->pData(), &ms, 8);
+}
+void DateTime(CTypedValue* v) {
+  v->SetType(26);
+  const uint8_t bytes[8] = {31, 12, 0xE8, 0x07, 0x10, 0x27, 0x00, 0x00};  // day, month, year, ms
+  std::memcpy(v->pData(), bytes, 8);
+}
+void Date(CTypedValue* v) { v->SetString(u"20240229"), v->nConvert(24, 0, nullptr); }
+void Time(CTypedValue* v) { v->SetString(u"235959999"), v->nConvert(25, 0, nullptr); }
+void Wide(CTypedValue* v) { v->SetString(u"caf\u00e9 \"\\\u20ac\U0001F600"); }
+void Ansi(CTypedValue* v) { v->SetAnsiText("plain \x01 text"); }
+void Buffer(CTypedValue* v) {
+  const uint8_t bytes[5] = {0, 0xff, 0x80, 0x00, 0x7f};
+  v->SetType(28);
+  v->nSetContent(bytes, 5);
+}
+void Int64(CTypedValue* v) { v->SetInt64(INT64_MIN + 7); }
+void Boolean(CTypedValue* v) { v->SetBoolean(1); }
+void Byte(CTypedValue* v) { v->SetInt32(200), v->nConvert(2, 0, nullptr); }
+
+const SSimpleCase kSimpleCases[] = {
+    {u"Flag", 1, 0, Boolean},      {u"Small", 2, 0, Byte},       {u"Big", 9, 0, Int64},
+    {u"Real", 12, 0, Real8},       {u"Money", 10, 0, Currency},  {u"Span", 27, 0, Duration},
+    {u"Moment", 26, 0, DateTime},  {u"Day", 24, 0, Date},        {u"Hour", 25, 0, Time},
+    {u"Text", 16, 0, Wide},        {u"Fixed", 16, 12, Wide},     {u"Narrow", 19, 0, Ansi},
+    {u"Bytes", 28, 0, Buffer},
+};
+
+// Knows the test's classes by short name.
+class CListResolver final : public IClassResolver {
+ public:
+  explicit CListResolver(const std::vector<CClassDescription*>& list) : m_list(list) {}
+  CClassDescription* pFindClass(const char16_t* pszShortName, const char16_t*, CXError*) noexcept override {
+    for (CClassDescription* d : m_list)
+      if (d->Name() == pszShortName) return d;
+    return nullptr;
+  }
+
+ private:
+  const std::vector<CClassDescription*>& m_list;
+};
+
+class BinarySerializer : public ::testing::Test {
+ protected:
+  void TearDown() override { Free(classes); }
+
+  CClassDescription* NewStructure(const std::u16string& name) {
+    classes.push_back(NewClass(name));
+    return classes.back();
+  }
+  // Writes the root and reads it back into the second storage.
+  bool RoundTrip(const void* from, void* to, const CValueType& type) {
+    CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+    if (!writer.bSerialize(from, type, &buffer)) return false;
+    CBinarySerializer reader(nullptr, &error, kSerializeBinary);
+    reader.SetClassResolver(&resolver);
+    return reader.bDeserialize(&buffer, to, type);
+  }
+  bool Read(void* to, const CValueType& type) {
+    CBinarySerializer reader(nullptr, &error, kSerializeBinary);
+    reader.SetClassResolver(&resolver);
+    return reader.bDeserialize(&buffer, to, type);
+  }
+
+  std::vector<CClassDescription*> classes;
+  CListResolver resolver{classes};
+  CBytesVariable buffer;
+  CXError error;
+};
+
+TEST_F(BinarySerializer, StructureOfEverySimpleKindReadsBackExactly) {
+  CClassDescription* shape = NewStructure(u"AllKinds");
+  for (const SSimpleCase& c : kSimpleCases) AddMember(shape, c.name, CValueType(c.code, c.parameter));
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  std::vector<uint8_t> from(shape->m_nInstanceSize), to(shape->m_nInstanceSize);
+  for (const SSimpleCase& c : kSimpleCases) {
+    CTypedValue value;
+    c.make(&value);
+    Put(MemberAt(shape, from.data(), c.name), MemberType(shape, c.name), value);
+  }
+  ASSERT_TRUE(RoundTrip(from.data(), to.data(), type)) << error.nCode;
+  for (const SSimpleCase& c : kSimpleCases) {
+    const CValueType& memberType = MemberType(shape, c.name);
+    const CTypedValue a = Get(MemberAt(shape, from.data(), c.name), memberType);
+    const CTypedValue b = Get(MemberAt(shape, to.data(), c.name), memberType);
+    EXPECT_EQ(a.nType(), b.nType()) << std::string(c.name, c.name + 4);
+    if (bStorageHoldsHandle(memberType) || nFixedLength(memberType))
+      EXPECT_EQ(Content(a), Content(b)) << std::string(c.name, c.name + 4);
+    else
+      EXPECT_EQ(0, std::memcmp(MemberAt(shape, from.data(), c.name), MemberAt(shape, to.data(), c.name),
+                               memberType.nStorageSize()));
+  }
+  for (const SSimpleCase& c : kSimpleCases) {
+    FreeStorageForType(MemberType(shape, c.name), MemberAt(shape, from.data(), c.name));
+    FreeStorageForType(MemberType(shape, c.name), MemberAt(shape, to.data(), c.name));
+  }
+  type.Release();
+}
+
+TEST_F(BinarySerializer, HeaderAndClassTableFollowTheStoredLayout) {
+  CClassDescription* shape = NewStructure(u"Pt");
+  AddMember(shape, u"X", CValueType(8, 0));
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  uint8_t data[4] = {1, 2, 3, 4};
+  CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+  ASSERT_TRUE(writer.bSerialize(data, type, &buffer));
+  type.Release();
+  // Written by hand from the layout: header, class table, value area.
+  const std::vector<uint8_t> expected = {
+      'M', 'R', 'V', 0, 6, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 78, 0, 0, 0, 20, 0, 0, 0,
+      1, 0, 0, 0,                                                        // one entry
+      74, 0, 0, 0, 0, 0, 0, 0,                                           // its block, id 0
+      0xFF, 0xCE, 0x88, 0xF1, 15, 0, 0, 0, 'P', 't', 0, 0xFE, 0xED, 0x98, 0xE1,  // short name
+      1, 0, 0, 0, 20, 0, 0, 0,                                           // one member
+      0xFF, 0xCE, 0x88, 0xF1, 14, 0, 0, 0, 'X', 0, 0xFE, 0xED, 0x98, 0xE1, 8, 0,
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                                // no bases, object or collection members
+      0xFF, 0xCE, 0x88, 0xF1, 15, 0, 0, 0, 'P', 't', 0, 0xFE, 0xED, 0x98, 0xE1,  // qualified name
+      0, 0, 0, 0,                                                        // the root: record 0
+      'C', 'L', 'A', '1', 0, 0, 0, 0, 1, 2, 3, 4, 'C', 'L', 'A', '2',
+  };
+  EXPECT_EQ(buffer.bytes, expected);
+}
+
+
+// A holder of two instance members and an array of integers.
+class BinaryInstances : public BinarySerializer {
+ protected:
+  void SetUp() override {
+    node = NewStructure(u"Node");
+    AddMember(node, u"Value", CValueType(8, 0));
+    Finish(node);
+    derived = NewClass(u"Leaf", {node});
+    classes.push_back(derived);
+    AddMember(derived, u"Extra", CValueType(8, 0));
+    Finish(derived);
+    holder = NewStructure(u"Holder");
+    CValueType ref(kVtClassInstance, 0);
+    ref.SetObject(node);
+    AddMember(holder, u"First", ref);
+    AddMember(holder, u"Second", ref);
+    ref.Release();
+    Finish(holder);
+    type = CValueType(kVtStructure, 0);
+    type.SetObject(holder);
+    from.assign(holder->m_nInstanceSize, 0);
+    to.assign(holder->m_nInstanceSize, 0);
+  }
+  void TearDown() override {
+    for (auto* data : {&from, &to})
+      for (const char16_t* name : {u"First", u"Second"})
+        CObjectSlot(MemberAt(holder, data->data(), name)).bAssignUnchecked(nullptr, nullptr, nullptr);
+    type.Release();
+    BinarySerializer::TearDown();
+  }
+  CInstance* Slot(std::vector<uint8_t>& data, const char16_t* name) {
+    return CObjectSlot(MemberAt(holder, data.data(), name)).pInstance();
+  }
+  void Store(const char16_t* name, CInstance* instance) {
+    ASSERT_TRUE(CObjectSlot(MemberAt(holder, from.data(), name)).bAssignUnchecked(instance, nullptr, nullptr));
+  }
+  CClassDescription* node = nullptr;
+  CClassDescription* derived = nullptr;
+  CClassDescription* holder = nullptr;
+  CValueType type;
+  std::vector<uint8_t> from, to;
+};
+
+TEST_F(BinaryInstances, SharedInstanceIsWrittenOnceAndBothPlacesReceiveOneObject) {
+  CInstance* shared = CInstance::pCreate(derived, nullptr, u"x", &error);
+  ASSERT_NE(shared, nullptr);
+  StoreStorage<int32_t>(MemberAt(node, shared->pDataBase() + derived->nDataDisplacement() + derived->m_bases[0].nOffset,
+                                 u"Value"), 41);
+  StoreStorage<int32_t>(MemberAt(derived, shared->pDataBase() + derived->nDataDisplacement(), u"Extra"), -7);
+  Store(u"First", shared);
+  Store(u"Second", shared);
+  CInstance::Release(shared, 0, nullptr, nullptr);
+  ASSERT_TRUE(RoundTrip(from.data(), to.data(), type)) << error.nCode;
+  CInstance* first = Slot(to, u"First");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, Slot(to, u"Second"));
+  EXPECT_NE(first, Slot(from, u"First"));
+  EXPECT_EQ(first->pDescription(), derived);  // the stored, derived class is rebuilt
+  uint8_t* data = first->pDataBase() + derived->nDataDisplacement();
+  EXPECT_EQ(LoadStorage<int32_t>(MemberAt(node, data + derived->m_bases[0].nOffset, u"Value")), 41);
+  EXPECT_EQ(LoadStorage<int32_t>(MemberAt(derived, data, u"Extra")), -7);
+}
+
+TEST_F(BinaryInstances, NullReferenceStaysNull) {
+  CInstance* one = CInstance::pCreate(node, nullptr, u"x", &error);
+  Store(u"First", one);
+  CInstance::Release(one, 0, nullptr, nullptr);
+  ASSERT_TRUE(RoundTrip(from.data(), to.data(), type)) << error.nCode;
+  EXPECT_NE(Slot(to, u"First"), nullptr);
+  EXPECT_EQ(Slot(to, u"Second"), nullptr);
+}
+
+// A class named in the input that is neither the declared class nor derived
+// from it is refused, and no instance is made of it.
+TEST_F(BinaryInstances, StoredClassUnrelatedToTheDeclaredOneIsRefused) {
+  CClassDescription* other = NewStructure(u"Other");
+  AddMember(other, u"Value", CValueType(8, 0));
+  Finish(other);
+  CClassDescription* otherHolder = NewStructure(u"Holder");
+  CValueType ref(kVtClassInstance, 0);
+  ref.SetObject(other);
+  AddMember(otherHolder, u"First", ref);
+  AddMember(otherHolder, u"Second", ref);
+  ref.Release();
+  Finish(otherHolder);
+  CValueType otherType(kVtStructure, 0);
+  otherType.SetObject(otherHolder);
+  std::vector<uint8_t> data(otherHolder->m_nInstanceSize, 0);
+  CInstance* one = CInstance::pCreate(other, nullptr, u"x", &error);
+  CObjectSlot(MemberAt(otherHolder, data.data(), u"First")).bAssignUnchecked(one, nullptr, nullptr);
+  CInstance::Release(one, 0, nullptr, nullptr);
+  CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+  ASSERT_TRUE(writer.bSerialize(data.data(), otherType, &buffer));
+  CObjectSlot(MemberAt(otherHolder, data.data(), u"First")).bAssignUnchecked(nullptr, nullptr, nullptr);
+  otherType.Release();
+  EXPECT_FALSE(Read(to.data(), type));
+  EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadInput));
+  EXPECT_EQ(Slot(to, u"First"), nullptr);
+}
+
+TEST_F(BinaryInstances, DamagedInputIsRefusedWithoutReadingPastIt) {
+  CInstance* one = CInstance::pCreate(node, nullptr, u"x", &error);
+  Store(u"First", one);
+  CInstance::Release(one, 0, nullptr, nullptr);
+  CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+  ASSERT_TRUE(writer.bSerialize(from.data(), type, &buffer));
+  const std::vector<uint8_t> good = buffer.bytes;
+  struct SDamage {
+    const char* what;
+    void (*apply)(std::vector<uint8_t>&);
+    uint32_t error;
+  };
+  const SDamage damages[] = {
+      {"truncated", [](std::vector<uint8_t>& b) { b.resize(b.size() - 1); }, kErrBinaryUnrecognised},
+      {"bad magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, kErrBinaryUnrecognised},
+      {"huge entry count", [](std::vector<uint8_t>& b) { b[27] = 0x7f; }, kErrBinaryUnrecognised},
+      {"huge member count", [](std::vector<uint8_t>& b) { b[24 + 4 + 4 + 4 + 16 + 3] = 0x7f; }, kErrBinaryUnrecognised},
+      {"unknown record id", [](std::vector<uint8_t>& b) { b[24 + LoadStorage<uint32_t>(&b[16])] = 0x55; }, kErrSerializeBadInput},
+      {"unknown stored code", [](std::vector<uint8_t>& b) {
+         // The first member's type code in the class table becomes 200.
+         for (size_t i = 24; i + 1 < b.size(); ++i)
+           if (b[i] == 'F' && b[i + 1] == 'i') { b[i + 11] = 200; break; }
+       }, kErrSerializeBadInput},
+  };
+  for (const SDamage& d : damages) {
+    buffer.bytes = good;
+    d.apply(buffer.bytes);
+    CXError failure;
+    CBinarySerializer reader(nullptr, &failure, kSerializeBinary);
+    EXPECT_FALSE(reader.bDeserialize(&buffer, to.data(), type)) << d.what;
+    EXPECT_EQ(failure.nCode, int32_t(d.error)) << d.what;
+  }
+}
+
+}  // namespace

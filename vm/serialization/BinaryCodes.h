@@ -1,0 +1,46 @@
+#pragma once
+// Type codes and fixed sizes of the binary form.
+#include <cstdint>
+
+inline constexpr uint32_t kWideStringFlag = 0x80000000;
+inline constexpr uint32_t kNullRecordId = 0xFFFFFFFF;
+
+// Bytes of a fixed-size encoding (0 for the variable-size codes).
+constexpr uint32_t nFixedBinarySize(uint16_t nCode) noexcept {
+  switch (nCode) {
+    case 1: case 2: case 6: return 1;
+    case 3: case 7: return 2;
+    case 4: case 8: case 11: return 4;
+    case 5: case 9: case 12: case 14: case 26: case 27: return 8;
+    case 10: case 25: case 129: return 10;
+    case 24: case 128: return 9;
+    default: return 0;
+  }
+}
+
+// Codes written as one plain value.
+constexpr bool bIsSimpleBinaryCode(uint16_t nCode) noexcept {
+  return nFixedBinarySize(nCode) != 0 || nCode == 16 || nCode == 17 || nCode == 19 || nCode == 28 || nCode == 81;
+}
+
+// The code a class entry stores for a member type.
+constexpr uint16_t nStoredTypeCode(uint16_t nCode) noexcept {
+  nCode &= 0xfeff;
+  switch (nCode) {
+    case 18: return 19;
+    case 74: return 50;
+    case 110: case 121: case 122: case 126: case 127: case 130: case 131: return 16;
+    default: return nCode;
+  }
+}
+
+// Inside a variant record wide and 8-bit dates and times trade codes.
+constexpr uint16_t nVariantStoredCode(uint16_t nCode) noexcept {
+  switch (nCode) {
+    case 24: return 128;
+    case 128: return 24;
+    case 25: return 129;
+    case 129: return 25;
+    default: return nCode;
+  }
+}

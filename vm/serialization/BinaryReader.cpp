@@ -1,0 +1,387 @@
+// Reading the binary form: the header and class table, then the root value
+// and the records, members matched by name and converted from their stored
+// types.
+#include <cstring>
+
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "vm/arrays/Array.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
+#include "vm/instances/ObjectSlot.h"
+#include "vm/serialization/BinaryCodes.h"
+#include "vm/serialization/BinarySerializer.h"
+#include "vm/serialization/SerializerErrors.h"
+#include "vm/storage/StorageValues.h"
+#include "vm/variables/IVariable.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+constexpr uint32_t kMaxDepth = 64;
+constexpr uint32_t kSmallestRecord = 12;  // "CLA1", entry id, "CLA2"
+
+bool bIsArrayCode(uint16_t nCode) { return nCode == kVtFixedArray || nCode == 112 || nCode == kVtDynamicArray; }
+bool bIsInstanceCode(uint16_t nCode) {
+  return nCode == kVtClassInstance || nCode == kVtClassReference || nCode == kVtAnyClass;
+}
+
+// Counts the nesting of one read.
+class CDepth {
+ public:
+  explicit CDepth(uint32_t& n) : m_n(++n) {}
+  ~CDepth() { --m_n; }
+  bool bTooDeep() const { return m_n > kMaxDepth; }
+
+ private:
+  uint32_t& m_n;
+};
+
+}  // namespace
+
+bool CBinarySerializer::bReadInput(IVariable* pSource) noexcept {
+  const void* pBytes = nullptr;
+  uint32_t nLength = 0;
+  if (!pSource || !pSource->bGetBytesNoIndex(&pBytes, &nLength, pError())) return false;
+  const auto* p = static_cast<const uint8_t*>(pBytes);
+  m_input.assign(p, p + nLength);
+  CByteInput header(m_input.data(), nLength);
+  const uint8_t* pMagic = header.pTake(4);
+  m_nVersion = header.Get32();
+  const uint32_t nOldest = header.Get32();
+  header.Get32();
+  const uint64_t nTable = header.Get32();
+  const uint64_t nValues = header.Get32();
+  if (nLength < kHeaderSize || std::memcmp(pMagic, "MRV", 4) != 0 || m_nVersion < kOldestReader ||
+      nOldest > kFormatVersion || kHeaderSize + nTable + nValues != nLength) {
+    SetSerializerError(pError(), kErrBinaryUnrecognised);
+    return false;
+  }
+  CByteInput table = header.Sub(uint32_t(nTable));
+  m_in = header.Sub(uint32_t(nValues));
+  if (!bReadClassTable(table)) {
+    SetSerializerError(pError(), kErrBinaryUnrecognised);
+    return false;
+  }
+  return true;
+}
+
+bool CBinarySerializer::bReadClassTable(CByteInput& table) noexcept {
+  const uint32_t nCount = table.Get32();
+  if (nCount > table.nRemaining() / 4) return false;
+  m_stored.clear();
+  m_stored.reserve(nCount);
+  for (uint32_t i = 0; i < nCount; ++i) {
+    const uint32_t nBlock = table.Get32();
+    if (nBlock < 4) return false;
+    CByteInput block = table.Sub(nBlock - 4);
+    SClassEntry entry;
+    entry.nId = block.Get32();
+    block.bName(&entry.shortName);
+    const uint32_t nMembers = block.Get32();
+    if (nMembers > block.nRemaining() / 4) return false;
+    for (uint32_t j = 0; j < nMembers; ++j) {
+      const uint32_t nMember = block.Get32();
+      if (nMember < 4) return false;
+      CByteInput member = block.Sub(nMember - 4);
+      std::u16string name;
+      member.bName(&name);
+      const uint16_t nType = member.Get16();
+      if (member.bFailed()) return false;
+      entry.memberNames.push_back(std::move(name));
+      entry.memberTypes.push_back(nType);
+    }
+    const uint32_t nBases = block.Get32();
+    if (nBases > block.nRemaining() / 4) return false;
+    for (uint32_t j = 0; j < nBases; ++j) {
+      const uint32_t nBase = block.Get32();
+      if (nBase < 4) return false;
+      CByteInput base = block.Sub(nBase - 4);
+      std::u16string name;
+      if (!base.bName(&name)) return false;
+      entry.baseNames.push_back(std::move(name));
+    }
+    // Object-class members and collection members: blocks skipped.
+    for (int list = 0; list < 2; ++list) {
+      const uint32_t nSlots = block.Get32();
+      if (nSlots > block.nRemaining() / 4) return false;
+      for (uint32_t j = 0; j < nSlots; ++j) {
+        const uint32_t nSlot = block.Get32();
+        if (nSlot < 4) return false;
+        block.Sub(nSlot - 4);
+      }
+    }
+    block.bName(&entry.qualifiedName);
+    if (block.bFailed() || table.bFailed()) return false;
+    m_stored.push_back(std::move(entry));
+  }
+  return !table.bFailed();
+}
+
+const SClassEntry* CBinarySerializer::pStoredEntry(uint32_t nId) noexcept {
+  for (const SClassEntry& entry : m_stored)
+    if (entry.nId == nId) return &entry;
+  return nullptr;
+}
+
+const SClassEntry* CBinarySerializer::pStoredEntryByName(const std::u16string& name) noexcept {
+  for (const SClassEntry& entry : m_stored)
+    if (entry.shortName == name || entry.qualifiedName == name) return &entry;
+  return nullptr;
+}
+
+bool CBinarySerializer::bDecodeSimple(uint16_t nStored, CTypedValue* pOut) noexcept {
+  if (const uint32_t nFixed = nFixedBinarySize(nStored)) {
+    const uint8_t* p = m_in.pTake(nFixed);
+    if (!p) return false;
+    if (nStored == 1) {
+      pOut->SetBoolean(*p != 0);
+    } else if (nStored == 24 || nStored == 25) {
+      pOut->SetType(nStored);  // wide digits, widened byte by byte
+      for (uint32_t i = 0; i < nFixed; ++i) pOut->pData()[2 * i] = p[i], pOut->pData()[2 * i + 1] = 0;
+    } else {
+      pOut->SetType(nStored);
+      std::memcpy(pOut->pData(), p, nFixed);
+    }
+    return true;
+  }
+  if (nStored == 28) {
+    const uint32_t nBytes = m_in.Get32();
+    const uint8_t* p = m_in.pTake(nBytes);
+    pOut->SetType(28);
+    return p && pOut->nSetContent(p, nBytes) == 0;
+  }
+  if (nStored != 16 && nStored != 17 && nStored != 19 && nStored != 81) return false;
+  // A string record: wide when flagged, else 8-bit.
+  const uint32_t nFlag = m_in.Get32();
+  const uint32_t nCount = m_in.Get32();
+  const bool bWide = (nFlag & kWideStringFlag) != 0;
+  if (nCount > m_in.nRemaining() / (bWide ? 2 : 1)) return false;
+  const uint8_t* p = m_in.pTake(nCount * (bWide ? 2 : 1));
+  if (!p) return false;
+  if (nStored == 81 && bWide && nCount >= 1) {
+    pOut->SetType(81);
+    std::memcpy(pOut->pData(), p, 2);
+    return true;
+  }
+  if (nStored == 17 && !bWide && nCount == 1) {
+    pOut->SetType(17);
+    pOut->pData()[0] = p[0];
+    return true;
+  }
+  pOut->SetType(bWide ? 16 : 19);
+  return pOut->nSetContent(p, nCount * (bWide ? 2 : 1)) == 0;
+}
+
+bool CBinarySerializer::bReadVariantRecord(CTypedValue* pOut) noexcept {
+  if (!m_in.bTag("VAR1")) return false;
+  const uint32_t nLength = m_in.Get32();
+  const uint32_t nEnd = m_in.nPosition() + nLength;
+  if (nLength > m_in.nRemaining()) return false;
+  const uint16_t nCode = nVariantStoredCode(m_in.Get16());
+  pOut->SetType(0);
+  if (nCode != 0) {
+    const uint32_t nContent = m_in.Get32();
+    if (nContent > m_in.nRemaining() || !bIsSimpleBinaryCode(nCode) || !bDecodeSimple(nCode, pOut)) return false;
+  }
+  return m_in.nPosition() == nEnd && m_in.bTag("VAR2");
+}
+
+bool CBinarySerializer::bStoreTypedValue(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept {
+  if ((type.nCode() & 0xfeff) == kTypeVariant) {
+    // The variant's storage is one whole typed value.
+    alignas(CTypedValue) uint8_t held[sizeof(CTypedValue)];
+    std::memcpy(held, pStorage, sizeof held);
+    reinterpret_cast<CTypedValue*>(held)->Assign(value);
+    std::memcpy(pStorage, held, sizeof held);
+    return true;
+  }
+  const int nResult = nConvertIntoStorage(value.pData(), value.nType(), pStorage, type, 0);
+  if (IsFailure(nResult)) {
+    ReportConversionFailure(pError(), value.nType(), type.nCode());
+    return false;
+  }
+  return true;
+}
+
+bool CBinarySerializer::bReadArray(uint8_t* pStorage, const CValueType& type) noexcept {
+  const uint16_t nCode = type.nCode() & 0xfeff;
+  if (nCode != kVtFixedArray && !m_in.bPeekTag("TAB1")) return true;  // a null array object
+  CDepth depth(m_nDepth);
+  if (depth.bTooDeep() || !m_in.bTag("TAB1")) return false;
+  const uint32_t nLength = m_in.Get32();
+  if (nLength > m_in.nRemaining()) return false;
+  const uint32_t nEnd = m_in.nPosition() + nLength;
+  const uint32_t nDimensions = m_in.Get32();
+  if (nDimensions > kArrayMaxDimensions) return false;
+  int32_t anSizes[kArrayMaxDimensions] = {};
+  uint64_t nTotal = nDimensions ? 1 : 0;
+  for (uint32_t i = 0; i < nDimensions; ++i) {
+    const uint32_t nSize = m_in.Get32();
+    if (nSize > nLength) return false;
+    anSizes[i] = int32_t(nSize);
+    nTotal *= nSize;
+  }
+  const uint16_t nElementCode = m_in.Get16();
+  // Every element takes at least one byte of the record.
+  if (m_in.bFailed() || nTotal > nEnd - m_in.nPosition()) return false;
+  if (nCode == kVtFixedArray) {
+    IValueTypeDescription* pDescription = type.pDescription();
+    const CValueType* pElement = pDescription ? pDescription->pElementType() : nullptr;
+    if (!pElement || nDimensions != 1 || uint32_t(anSizes[0]) != pDescription->nElementCount()) return false;
+    const uint32_t nStride = pElement->nStorageSize();
+    for (uint32_t i = 0; i < nTotal; ++i)
+      if (!bReadValue(nElementCode, pStorage + size_t(i) * nStride, *pElement)) return false;
+  } else {
+    CArray* pArray = LoadStorage<CArray*>(pStorage);
+    if (!pArray) {
+      IValueTypeDescription* pDescription = type.pDescription();
+      const CValueType* pDeclared = pDescription ? pDescription->pElementType() : nullptr;
+      if (!pDeclared && !bIsSimpleBinaryCode(nElementCode)) return false;
+      pArray = pNewArray(kArrayInstantiated, pDeclared ? *pDeclared : CValueType(nElementCode, 0));
+      if (!pArray) return false;
+      StoreStorage(pStorage, pArray);
+    }
+    if (nDimensions && !pArray->bRedimension(nDimensions, anSizes, pContext(), pError())) return false;
+    for (uint32_t i = 0; i < nTotal; ++i)
+      if (!bReadValue(nElementCode, pArray->pElementAtLinear(i), pArray->ElementType())) return false;
+  }
+  return m_in.nPosition() == nEnd && m_in.bTag("TAB2");
+}
+
+bool CBinarySerializer::bReadReference(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept {
+  const uint16_t nCode = type.nCode() & 0xfeff;
+  const uint32_t nId = m_in.Get32();
+  if (m_in.bFailed()) return false;
+  const uint32_t nLimit = uint32_t(m_records.size() + m_in.nRemaining() / kSmallestRecord + 1);
+  if (nStored == kVtStructure && nCode == kVtStructure) {
+    SObjectRecord* pRecord = nId == kNullRecordId ? nullptr : pRecordById(nId, nLimit);
+    // One structure held by value has one place: its own data.
+    if (!pRecord || pRecord->nKind != kRecordUnknown) return false;
+    pRecord->nKind = kRecordStructure;
+    pRecord->pObject = pStorage;
+    pRecord->pDescription = static_cast<CMemberScope*>(type.pDescription());
+    return pRecord->pDescription != nullptr;
+  }
+  if (!bIsInstanceCode(nStored) || !bIsInstanceCode(nCode)) return false;
+  if (nId == kNullRecordId) return CObjectSlot(pStorage).bAssignUnchecked(nullptr, nullptr, pContext());
+  SObjectRecord* pRecord = pRecordById(nId, nLimit);
+  if (!pRecord || (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordInstance)) return false;
+  pRecord->nKind = kRecordInstance;
+  SWaitingPlace place{pStorage, type};
+  if (pRecord->pObject) return bFillPlace(*pRecord, place);
+  pRecord->places.push_back(place);
+  return true;
+}
+
+bool CBinarySerializer::bReadValue(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept {
+  nStored &= 0xfeff;
+  if (nStored == kVtStructure || bIsInstanceCode(nStored)) return bReadReference(nStored, pStorage, type);
+  if (bIsArrayCode(nStored)) return bIsArrayCode(type.nCode() & 0xfeff) && bReadArray(pStorage, type);
+  CTypedValue value;
+  if (nStored == kTypeVariant) {
+    if (!bReadVariantRecord(&value)) return false;
+  } else if (!bIsSimpleBinaryCode(nStored) || !bDecodeSimple(nStored, &value)) {
+    return false;  // an unknown code is refused, never read as nothing
+  }
+  return bStoreTypedValue(value, pStorage, type);
+}
+
+bool CBinarySerializer::bSkipValue(uint16_t nStored) noexcept {
+  nStored &= 0xfeff;
+  if (nStored == kVtStructure || bIsInstanceCode(nStored)) return (m_in.Get32(), !m_in.bFailed());
+  if (bIsArrayCode(nStored) || nStored == kTypeVariant) {
+    const char* pszOpen = nStored == kTypeVariant ? "VAR1" : "TAB1";
+    const char* pszClose = nStored == kTypeVariant ? "VAR2" : "TAB2";
+    if (nStored != kVtFixedArray && nStored != kTypeVariant && !m_in.bPeekTag("TAB1")) return true;
+    if (!m_in.bTag(pszOpen)) return false;
+    const uint32_t nLength = m_in.Get32();
+    return m_in.pTake(nLength) && m_in.bTag(pszClose);
+  }
+  CTypedValue ignored;
+  return bIsSimpleBinaryCode(nStored) && bDecodeSimple(nStored, &ignored);
+}
+
+bool CBinarySerializer::bReadPart(const SClassEntry& entry, CMemberScope* pScope, uint8_t* pData) noexcept {
+  CDepth depth(m_nDepth);
+  if (depth.bTooDeep()) return false;
+  for (const std::u16string& baseName : entry.baseNames) {
+    if (!m_in.bTag("CLB1")) return false;
+    const uint32_t nLength = m_in.Get32();
+    if (nLength > m_in.nRemaining()) return false;
+    const uint32_t nEnd = m_in.nPosition() + nLength;
+    const SClassEntry* pBaseEntry = pStoredEntryByName(baseName);
+    if (!pBaseEntry) return false;
+    const SBaseLink* pLink = nullptr;
+    if (pScope)
+      for (const SBaseLink& link : pScope->m_bases)
+        if (link.pBase->Name() == baseName) pLink = &link;
+    const bool bDone = pLink ? bReadPart(*pBaseEntry, pLink->pBase, pData + pLink->nOffset) : m_in.bSeek(nEnd);
+    if (!bDone || m_in.nPosition() != nEnd || !m_in.bTag("CLB2")) return false;
+  }
+  // Where each stored member lies, then each current member read from its
+  // stored counterpart; members absent from the input keep their values.
+  std::vector<uint32_t> positions;
+  for (uint16_t nType : entry.memberTypes) {
+    positions.push_back(m_in.nPosition());
+    if (!bSkipValue(nType)) return false;
+  }
+  const uint32_t nAfter = m_in.nPosition();
+  if (pScope) {
+    for (uint32_t i : SerializedMembers(pScope)) {
+      const CVariableEntry& member = *pScope->m_variables[i];
+      for (size_t j = 0; j < entry.memberNames.size(); ++j) {
+        if (entry.memberNames[j] != member.name) continue;
+        if (!m_in.bSeek(positions[j]) ||
+            !bReadValue(entry.memberTypes[j], pData + pScope->m_nBasePartSize + member.nOffset, member.type))
+          return false;
+        break;
+      }
+    }
+  }
+  return m_in.bSeek(nAfter);
+}
+
+bool CBinarySerializer::bReadRecord(SObjectRecord& record) noexcept {
+  if (!m_in.bTag("CLA1")) return false;
+  const SClassEntry* pEntry = pStoredEntry(m_in.Get32());
+  if (!pEntry) return false;
+  bool bDone = false;
+  if (record.nKind == kRecordStructure) {
+    bDone = bReadPart(*pEntry, record.pDescription, static_cast<uint8_t*>(record.pObject));
+  } else if (record.nKind == kRecordInstance && !record.places.empty()) {
+    auto* pDeclared = static_cast<CClassDescription*>(record.places[0].type.pDescription());
+    CClassDescription* pClass = pClassForEntry(*pEntry, pDeclared);
+    if (!pClass) return false;
+    CInstance* pInstance = CObjectSlot(record.places[0].pStorage).pInstance();
+    if (pInstance && pInstance->pDescription() == pClass &&
+        !(pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder)))
+      pInstance->AddRef();
+    else if (!(pInstance = CInstance::pCreate(pClass, pContext(), pClass->Name().c_str(), pError())))
+      return false;
+    record.pObject = pInstance;
+    record.pDescription = pClass;
+    for (const SWaitingPlace& place : record.places)
+      if (!bFillPlace(record, place)) return false;
+    bDone = bReadPart(*pEntry, pClass, pInstance->pDataBase() + pClass->nDataDisplacement());
+  } else {
+    bDone = bReadPart(*pEntry, nullptr, nullptr);  // a record no place refers to
+  }
+  return bDone && m_in.bTag("CLA2");
+}
+
+bool CBinarySerializer::bReadRoot(uint8_t* pStorage, const CValueType& type) noexcept {
+  return bReadValue(type.nCode(), pStorage, type) || bFail();
+}
+
+bool CBinarySerializer::bResolvePending() noexcept {
+  SObjectRecord unreferenced;
+  for (size_t i = 0; m_in.nRemaining() != 0; ++i) {
+    SObjectRecord& record = i < m_records.size() ? *m_records[i] : unreferenced;
+    if (!bReadRecord(record)) return bFail();
+  }
+  // Every id referred to must have had its record.
+  for (const auto& record : m_records)
+    if (record->nKind == kRecordUnknown || (record->nKind == kRecordInstance && !record->pObject)) return bFail();
+  return true;
+}

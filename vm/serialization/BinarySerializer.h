@@ -1,0 +1,68 @@
+#pragma once
+// CBinarySerializer: one variable as a self-describing byte buffer ("MRV"
+// header, class table, value area holding the root value and one record per
+// structure or class instance) and back. Reading matches members by name,
+// converts stored types into current ones and rebuilds shared references
+// from record ids. Every length, count and id of the input is checked
+// against the bytes really there before it is used.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vm/serialization/ByteCursor.h"
+#include "vm/serialization/Serializer.h"
+
+class CClassDescription;
+
+class CBinarySerializer final : public CSerializer {
+ public:
+  using CSerializer::CSerializer;
+
+  static constexpr uint32_t kFormatVersion = 6;
+  static constexpr uint32_t kOldestReader = 5;
+  static constexpr uint32_t kHeaderSize = 24;
+
+ private:
+  bool bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept override;
+  bool bWritePendingRecords() noexcept override;
+  bool bWriteOutput(IVariable* pDestination) noexcept override;
+  bool bReadInput(IVariable* pSource) noexcept override;
+  bool bReadRoot(uint8_t* pStorage, const CValueType& type) noexcept override;
+  bool bResolvePending() noexcept override;
+  bool bRepeatAllowed() const noexcept override { return true; }
+
+  // Writing.
+  bool bWriteValue(const uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bWriteSimple(const uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bWriteTypedValue(const class CTypedValue& value) noexcept;
+  bool bWriteVariant(const class CTypedValue& value) noexcept;
+  bool bWriteArray(uint32_t nDimensions, const int32_t* pSizes, const CValueType& elementType,
+                   const uint8_t* pElements, uint32_t nCount, uint32_t nStride) noexcept;
+  bool bWritePart(CMemberScope* pScope, CClassDescription* pClass, const uint8_t* pData) noexcept;
+  std::vector<uint8_t> ClassTable() noexcept;
+  bool bRefuse(const CValueType& type) noexcept;
+
+  // Reading.
+  bool bReadClassTable(CByteInput& table) noexcept;
+  bool bReadValue(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bDecodeSimple(uint16_t nStored, class CTypedValue* pOut) noexcept;
+  bool bReadVariantRecord(class CTypedValue* pOut) noexcept;
+  bool bStoreTypedValue(const class CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadArray(uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadReference(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bSkipValue(uint16_t nStored) noexcept;
+  bool bReadPart(const SClassEntry& entry, CMemberScope* pScope, uint8_t* pData) noexcept;
+  bool bSkipPart(const SClassEntry& entry) noexcept;
+  bool bReadRecord(SObjectRecord& record) noexcept;
+  const SClassEntry* pStoredEntry(uint32_t nId) noexcept;
+  const SClassEntry* pStoredEntryByName(const std::u16string& name) noexcept;
+  bool bFail() noexcept;
+
+  CByteOutput m_out;
+  // While reading: the stored class table and the value area.
+  std::vector<SClassEntry> m_stored;
+  std::vector<uint8_t> m_input;
+  CByteInput m_in{nullptr, 0};
+  uint32_t m_nVersion = 0;
+  uint32_t m_nDepth = 0;  // nesting of arrays and base parts being read
+};

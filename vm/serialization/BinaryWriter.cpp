@@ -1,0 +1,261 @@
+// Writing the binary form: the value area while the value is walked, then
+// the class table and the header around it.
+#include <cstring>
+
+#include "common/bytebuffer/LittleEndian.h"
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "vm/arrays/Array.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
+#include "vm/instances/ObjectSlot.h"
+#include "vm/serialization/BinaryCodes.h"
+#include "vm/serialization/BinarySerializer.h"
+#include "vm/serialization/SerializerErrors.h"
+#include "vm/storage/StorageOperations.h"
+#include "vm/storage/StorageTypedValue.h"
+#include "vm/storage/StorageValues.h"
+#include "vm/variables/IVariable.h"
+
+namespace {
+
+// The low byte of each wide unit of a date or time text.
+void PutLowBytes(CByteOutput& out, const uint8_t* pUnits, uint32_t nUnits) {
+  for (uint32_t i = 0; i < nUnits; ++i) out.Put8(pUnits[2 * i]);
+}
+
+// Content pointer and byte size of a string or buffer typed value.
+bool bContent(const CTypedValue& value, const uint8_t** ppBytes, uint32_t* pnBytes) {
+  CTypedValue& held = const_cast<CTypedValue&>(value);
+  const void* p = nullptr;
+  if (held.nGetContentSize(pnBytes) != 0) return false;
+  if (*pnBytes == 0) return (*ppBytes = nullptr, true);
+  if (held.nGetContentPtr(&p) != 0) return false;
+  *ppBytes = static_cast<const uint8_t*>(p);
+  return true;
+}
+
+}  // namespace
+
+bool CBinarySerializer::bRefuse(const CValueType& type) noexcept {
+  SetSerializerError(pError(), kErrNotSerializable, uint32_t(type.nCode() & 0xfeff));
+  return false;
+}
+
+bool CBinarySerializer::bWriteTypedValue(const CTypedValue& value) noexcept {
+  const uint16_t nCode = value.nLowType();
+  const uint8_t* pData = value.pData();
+  if (nCode == 1) {
+    m_out.Put8(LoadU32(pData) != 0);
+    return true;
+  }
+  if (const uint32_t nFixed = nFixedBinarySize(nCode); nFixed != 0 && nCode != 24 && nCode != 25) {
+    m_out.PutBytes(pData, nFixed);
+    return true;
+  }
+  const uint8_t* pBytes = nullptr;
+  uint32_t nBytes = 0;
+  switch (nCode) {
+    case 24: case 25:
+      PutLowBytes(m_out, pData, nFixedBinarySize(nCode));
+      return true;
+    case 17:
+      m_out.Put32(0), m_out.Put32(1), m_out.Put8(pData[0]);
+      return true;
+    case 81:
+      m_out.Put32(kWideStringFlag), m_out.Put32(2), m_out.PutBytes(pData, 2), m_out.Put16(0);
+      return true;
+    case 16: case 19: case 28:
+      if (!bContent(value, &pBytes, &nBytes)) return false;
+      // Texts are written without their terminator.
+      if (nCode != 28 && (value.nGetLength(&nBytes) != 0 || (pBytes == nullptr && nBytes != 0))) return false;
+      if (nCode == 16) {
+        m_out.Put32(kWideStringFlag);
+        m_out.Put32(nBytes);
+        nBytes *= 2;
+      } else if (nCode == 19) {
+        m_out.Put32(0);
+        m_out.Put32(nBytes);
+      } else {
+        m_out.Put32(nBytes);
+      }
+      m_out.PutBytes(pBytes, nBytes);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CBinarySerializer::bWriteSimple(const uint8_t* pStorage, const CValueType& type) noexcept {
+  CTypedValue value;
+  if (!bTypedValueFromStorage(pStorage, type, &value, kStorageKeepAnsiDates) ||
+      value.nLowType() != (type.nCode() & 0xff))
+    return bRefuse(type);
+  return bWriteTypedValue(value) || bRefuse(type);
+}
+
+bool CBinarySerializer::bWriteVariant(const CTypedValue& value) noexcept {
+  m_out.PutTag("VAR1");
+  const size_t nLength = m_out.nBeginLength();
+  const uint16_t nCode = value.nLowType();
+  m_out.Put16(nVariantStoredCode(nCode));
+  if (nCode != 0) {
+    if (!bIsSimpleBinaryCode(nCode)) return bRefuse(CValueType(nCode, 0));
+    // The content: its byte count, then the value in its own encoding.
+    const size_t nContent = m_out.nBeginLength();
+    if (!bWriteTypedValue(value)) return bRefuse(CValueType(nCode, 0));
+    m_out.EndLength(nContent);
+  }
+  m_out.EndLength(nLength);
+  m_out.PutTag("VAR2");
+  return true;
+}
+
+bool CBinarySerializer::bWriteArray(uint32_t nDimensions, const int32_t* pSizes, const CValueType& elementType,
+                                    const uint8_t* pElements, uint32_t nCount, uint32_t nStride) noexcept {
+  m_out.PutTag("TAB1");
+  const size_t nLength = m_out.nBeginLength();
+  m_out.Put32(nDimensions);
+  for (uint32_t i = 0; i < nDimensions; ++i) m_out.Put32(uint32_t(pSizes[i]));
+  m_out.Put16(elementType.nCode() & 0xfeff);
+  for (uint32_t i = 0; i < nCount; ++i)
+    if (!bWriteValue(pElements + size_t(i) * nStride, elementType)) return false;
+  m_out.EndLength(nLength);
+  m_out.PutTag("TAB2");
+  return true;
+}
+
+bool CBinarySerializer::bWriteValue(const uint8_t* pStorage, const CValueType& type) noexcept {
+  const uint16_t nCode = type.nCode() & 0xfeff;
+  switch (nCode) {
+    case kTypeVariant:
+      return bWriteVariant(CHeldTypedValue(pStorage).Value());
+    case kVtFixedArray: {
+      IValueTypeDescription* pDescription = type.pDescription();
+      const CValueType* pElement = pDescription ? pDescription->pElementType() : nullptr;
+      if (!pElement) return bRefuse(type);
+      const int32_t nSize = int32_t(pDescription->nElementCount());
+      return bWriteArray(1, &nSize, *pElement, pStorage, uint32_t(nSize), pElement->nStorageSize());
+    }
+    case 112: case kVtDynamicArray: {
+      const CArray* pArray = LoadStorage<CArray*>(pStorage);
+      if (!pArray) return true;  // a null array object writes nothing
+      int32_t anSizes[kArrayMaxDimensions];
+      for (uint32_t i = 0; i < pArray->nDimensions(); ++i) anSizes[i] = pArray->nSize(i);
+      return bWriteArray(pArray->nDimensions(), anSizes, pArray->ElementType(), pArray->pData(), pArray->nCount(),
+                         pArray->nElementSize());
+    }
+    case kVtStructure: {
+      auto* pScope = static_cast<CMemberScope*>(type.pDescription());
+      if (!pScope) return bRefuse(type);
+      SObjectRecord* pRecord = pFindOrAddRecord(kRecordStructure, const_cast<uint8_t*>(pStorage), pScope);
+      if (!pRecord) return bRefuse(type);
+      m_out.Put32(pRecord->nId);
+      return true;
+    }
+    case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
+      CInstance* pInstance = CObjectSlot(const_cast<uint8_t*>(pStorage)).pInstance();
+      if (!pInstance || (pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder))) {
+        m_out.Put32(kNullRecordId);
+        return true;
+      }
+      SObjectRecord* pRecord = pFindOrAddRecord(kRecordInstance, pInstance, pInstance->pDescription());
+      if (!pRecord) return bRefuse(type);
+      m_out.Put32(pRecord->nId);
+      return true;
+    }
+    default:
+      if (!bIsSimpleBinaryCode(nCode)) return bRefuse(type);
+      return bWriteSimple(pStorage, type);
+  }
+}
+
+bool CBinarySerializer::bWritePart(CMemberScope* pScope, CClassDescription* pClass, const uint8_t* pData) noexcept {
+  pEntryFor(pScope, pClass);
+  for (const SBaseLink& link : pScope->m_bases) {
+    m_out.PutTag("CLB1");
+    const size_t nLength = m_out.nBeginLength();
+    if (!bWritePart(link.pBase, nullptr, pData + link.nOffset)) return false;
+    m_out.EndLength(nLength);
+    m_out.PutTag("CLB2");
+  }
+  for (uint32_t i : SerializedMembers(pScope)) {
+    const CVariableEntry& member = *pScope->m_variables[i];
+    if (!bWriteValue(pData + pScope->m_nBasePartSize + member.nOffset, member.type)) return false;
+  }
+  return true;
+}
+
+bool CBinarySerializer::bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept {
+  m_out.Bytes().clear();
+  m_out.Bytes().reserve(32768);
+  return bWriteValue(pStorage, type);
+}
+
+bool CBinarySerializer::bWritePendingRecords() noexcept {
+  // Records registered while one is written are appended and written in turn.
+  for (size_t i = 0; i < m_records.size(); ++i) {
+    SObjectRecord& record = *m_records[i];
+    CClassDescription* pClass = nullptr;
+    const uint8_t* pData = static_cast<const uint8_t*>(record.pObject);
+    if (record.nKind == kRecordInstance) {
+      auto* pInstance = static_cast<CInstance*>(record.pObject);
+      pClass = pInstance->pDescription();
+      pData = pInstance->pDataBase() + pClass->nDataDisplacement();
+    }
+    m_out.PutTag("CLA1");
+    m_out.Put32(pEntryFor(record.pDescription, pClass)->nId);
+    if (!bWritePart(record.pDescription, pClass, pData)) return false;
+    m_out.PutTag("CLA2");
+  }
+  return true;
+}
+
+std::vector<uint8_t> CBinarySerializer::ClassTable() noexcept {
+  CByteOutput table;
+  table.Put32(uint32_t(m_entries.size()));
+  for (const auto& entry : m_entries) {
+    const size_t nBlock = table.nBeginBlock();
+    table.Put32(entry->nId);
+    table.PutName(entry->shortName);
+    table.Put32(uint32_t(entry->memberNames.size()));
+    for (size_t i = 0; i < entry->memberNames.size(); ++i) {
+      const size_t nMember = table.nBeginBlock();
+      table.PutName(entry->memberNames[i]);
+      table.Put16(nStoredTypeCode(entry->memberTypes[i]));
+      table.EndBlock(nMember);
+    }
+    table.Put32(uint32_t(entry->baseNames.size()));
+    for (const std::u16string& base : entry->baseNames) {
+      const size_t nBase = table.nBeginBlock();
+      table.PutName(base);
+      table.EndBlock(nBase);
+    }
+    table.Put32(0);  // members of an object class
+    table.Put32(0);  // collection members of an object class
+    table.PutName(entry->qualifiedName);
+    table.EndBlock(nBlock);
+  }
+  return std::move(table.Bytes());
+}
+
+bool CBinarySerializer::bWriteOutput(IVariable* pDestination) noexcept {
+  const std::vector<uint8_t> table = ClassTable();
+  const std::vector<uint8_t>& values = m_out.Bytes();
+  CByteOutput whole;
+  whole.PutBytes("MRV", 4);
+  whole.Put32(kFormatVersion);
+  whole.Put32(kOldestReader);
+  whole.Put32(0);
+  whole.Put32(uint32_t(table.size()));
+  whole.Put32(uint32_t(values.size()));
+  whole.PutBytes(table.data(), table.size());
+  whole.PutBytes(values.data(), values.size());
+  if (!pDestination) return bFail();
+  return pDestination->bSetBytesNoIndex(whole.Bytes().data(), uint32_t(whole.Bytes().size()), pError());
+}
+
+bool CBinarySerializer::bFail() noexcept {
+  SetBadInput(pError(), u"Erreur interne");
+  return false;
+}

@@ -1,0 +1,138 @@
+#pragma once
+// CSerializer: what the binary and JSON serializers share: the root value,
+// the object records with their ids (each structure, structure reference and
+// class instance met is recorded once), the class entries, the places that
+// wait for a record while reading, and the two drivers of a run.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vm/valuetypes/ValueType.h"
+
+class CClassDescription;
+class CExecContext;
+class CMemberScope;
+class CXError;
+class IVariable;
+
+// Option flags of a run; bits 0xff00 are the caller's choice of form.
+enum : uint32_t {
+  kSerializeBinary = 0x100,
+  kSerializeXml = 0x200,
+  kSerializeJson = 0x400,
+};
+
+// Kinds of object records.
+enum ERecordKind : uint32_t {
+  kRecordUnknown = 0,
+  kRecordStructure = 11,   // structure held by value
+  kRecordStructRef = 12,   // structure reference
+  kRecordInstance = 21,    // class instance
+};
+
+// Finds the class a stored entry names; it never loads or initialises a
+// component. Null (error set or not) when no class of that name is known.
+class IClassResolver {
+ public:
+  virtual CClassDescription* pFindClass(const char16_t* pszShortName, const char16_t* pszQualifiedName,
+                                        CXError* pError) noexcept = 0;
+
+ protected:
+  ~IClassResolver() = default;
+};
+
+// A place that receives a record's object once it is known.
+struct SWaitingPlace {
+  uint8_t* pStorage = nullptr;  // the structure data, or the 12-byte object slot
+  CValueType type;              // declared type of the place (plain copy)
+};
+
+struct SObjectRecord {
+  ERecordKind nKind = kRecordUnknown;
+  void* pObject = nullptr;              // the instance, or the structure data
+  CMemberScope* pDescription = nullptr; // class or structure description
+  uint32_t nId = 0;
+  std::vector<SWaitingPlace> places;    // while reading
+};
+
+// One class or structure met, its id being its index.
+struct SClassEntry {
+  uint32_t nId = 0;
+  std::u16string shortName;
+  std::u16string qualifiedName;
+  std::vector<std::u16string> memberNames;
+  std::vector<uint16_t> memberTypes;
+  std::vector<std::u16string> baseNames;
+  CMemberScope* pScope = nullptr;  // writing: the scope described
+};
+
+class CSerializer {
+ public:
+  CSerializer(CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept;
+  virtual ~CSerializer();
+  CSerializer(const CSerializer&) = delete;
+  CSerializer& operator=(const CSerializer&) = delete;
+
+  // Writes the value held in storage of that type and hands the result to
+  // the destination variable. Roots: arrays (34, 4130), structures (36),
+  // class instances (37, 4133, 16421); anything else gives error 2602.
+  bool bSerialize(const void* pStorage, const CValueType& type, IVariable* pDestination) noexcept;
+  // Reads the source variable's bytes into storage of that type.
+  bool bDeserialize(IVariable* pSource, void* pStorage, const CValueType& type) noexcept;
+  // The same with a variable as the root (its own storage and type).
+  bool bSerializeVariable(IVariable* pRoot, IVariable* pDestination) noexcept;
+  bool bDeserializeVariable(IVariable* pSource, IVariable* pRoot) noexcept;
+
+  void SetClassResolver(IClassResolver* pResolver) noexcept { m_pResolver = pResolver; }
+  CXError* pError() const noexcept { return m_pError; }
+  CExecContext* pContext() const noexcept { return m_pContext; }
+  uint32_t nOptions() const noexcept { return m_nOptions; }
+
+ protected:
+  // Format operations.
+  virtual bool bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept = 0;
+  virtual bool bWritePendingRecords() noexcept = 0;
+  virtual bool bWriteOutput(IVariable* pDestination) noexcept = 0;
+  virtual bool bReadInput(IVariable* pSource) noexcept = 0;
+  virtual bool bReadRoot(uint8_t* pStorage, const CValueType& type) noexcept = 0;
+  virtual bool bResolvePending() noexcept = 0;
+  // Whether an object met a second time may be written again (by its id).
+  virtual bool bRepeatAllowed() const noexcept = 0;
+
+  // The record of the object (and its description), created when new.
+  // Null when the object was already recorded and the format allows no
+  // repeat, or when no memory is left.
+  SObjectRecord* pFindOrAddRecord(ERecordKind nKind, void* pObject, CMemberScope* pDescription) noexcept;
+  // The record of an id read from the input, created (with its predecessors)
+  // when new; null when the id is beyond nLimit.
+  SObjectRecord* pRecordById(uint32_t nId, uint32_t nLimit) noexcept;
+  // The class entry of a scope, created on first use.
+  // pClass: the scope as a class description when it is one (its full name
+  // is the qualified name), else null.
+  SClassEntry* pEntryFor(CMemberScope* pScope, CClassDescription* pClass) noexcept;
+
+  // Makes the class that a stored entry names for a place declared with
+  // pDeclared: the declared class itself, or one found by the resolver that
+  // derives from it. Null with the error set otherwise.
+  CClassDescription* pClassForEntry(const SClassEntry& entry, CClassDescription* pDeclared) noexcept;
+  // Gives the record's object to a waiting place: a structure record's data
+  // is the place itself; an instance goes into the object slot.
+  bool bFillPlace(SObjectRecord& record, const SWaitingPlace& place) noexcept;
+
+  std::vector<std::unique_ptr<SObjectRecord>> m_records;
+  std::vector<std::unique_ptr<SClassEntry>> m_entries;
+
+ private:
+  void ReleaseRecords() noexcept;
+
+  CExecContext* m_pContext;
+  CXError* m_pError;
+  uint32_t m_nOptions;
+  IClassResolver* m_pResolver = nullptr;
+};
+
+// Whether a type code (Null bit ignored) is accepted as the root of a run.
+bool bIsSerializableRoot(uint16_t nCode) noexcept;
+// The members of a scope that the walk writes in mode 0, in order.
+std::vector<uint32_t> SerializedMembers(CMemberScope* pScope) noexcept;

@@ -1,0 +1,20 @@
+#include "vm/serialization/SerializerErrors.h"
+
+#include <cstdarg>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+
+void SetSerializerError(CXError* pError, uint32_t nId, ...) noexcept {
+  if (!pError) return;
+  va_list arguments;
+  va_start(arguments, nId);
+  pError->SetErrorV(VmModuleInfo(), nId, arguments);
+  va_end(arguments);
+}
+
+void SetBadInput(CXError* pError, const char16_t* pszDetail) noexcept {
+  if (!pError || pError->bIsError()) return;
+  SetSerializerError(pError, kErrSerializeBadInput);
+  pError->AddFormattedText(u"%s", pszDetail);
+}
