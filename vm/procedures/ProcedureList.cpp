@@ -146,15 +146,8 @@ bool CProcedureList::bAdd(const CStackEntry& value, CExecContext* pContext, CXEr
       if (!pSource || pSource == this) return true;
       return bMerge(*pSource);
     }
-    case kSlotMultipleValues: {
-      CStackEntry converted{};
-      converted.Duplicate(value);
-      IProcedureCalls* pCalls = pProcedureCalls();
-      const bool bOk = pCalls && pCalls->bToProcedureValue(&converted, pContext, pError) &&
-                       converted.nKind() != kSlotMultipleValues && bAdd(converted, pContext, pError);
-      converted.Clear(pContext);
-      return bOk;
-    }
+    case kSlotMultipleValues:
+      return bApplyToProcedureValue(value, &CProcedureList::bAdd, pContext, pError);
     case 8:
       if (value.bIsNull()) return true;
       [[fallthrough]];
@@ -162,6 +155,17 @@ bool CProcedureList::bAdd(const CStackEntry& value, CExecContext* pContext, CXEr
       ReportNotProcedure(pError, value.nCode(), kAddFailurePlace);
       return false;
   }
+}
+
+bool CProcedureList::bApplyToProcedureValue(const CStackEntry& value, ListOperation operation, CExecContext* pContext,
+                                            CXError* pError) noexcept {
+  CStackEntry converted{};
+  converted.Duplicate(value);
+  IProcedureCalls* pCalls = pProcedureCalls();
+  const bool bOk = pCalls && pCalls->bToProcedureValue(&converted, pContext, pError) &&
+                   converted.nKind() != kSlotMultipleValues && (this->*operation)(converted, pContext, pError);
+  converted.Clear(pContext);
+  return bOk;
 }
 
 bool CProcedureList::bRemove(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
@@ -176,15 +180,8 @@ bool CProcedureList::bRemove(const CStackEntry& value, CExecContext* pContext, C
     case kCodeProcedureValue:
       if (const CProcedureList* pSource = pProcedureListOf(value)) RemoveList(*pSource);
       return true;
-    case kSlotMultipleValues: {
-      CStackEntry converted{};
-      converted.Duplicate(value);
-      IProcedureCalls* pCalls = pProcedureCalls();
-      const bool bOk = pCalls && pCalls->bToProcedureValue(&converted, pContext, pError) &&
-                       converted.nKind() != kSlotMultipleValues && bRemove(converted, pContext, pError);
-      converted.Clear(pContext);
-      return bOk;
-    }
+    case kSlotMultipleValues:
+      return bApplyToProcedureValue(value, &CProcedureList::bRemove, pContext, pError);
     case 8:
       if (value.bIsNull()) return true;
       [[fallthrough]];

@@ -84,6 +84,11 @@ class CProcedureList : public IProcedureCallable {
   bool bCopyFrom(const CProcedureList& source) noexcept;
 
  private:
+  using ListOperation = bool (CProcedureList::*)(const CStackEntry&, CExecContext*, CXError*) noexcept;
+  // A value of several procedures: converted to a procedure value, then added
+  // or removed as one.
+  bool bApplyToProcedureValue(const CStackEntry& value, ListOperation operation, CExecContext* pContext,
+                              CXError* pError) noexcept;
   int nCallHeld(const SProcedureCall& call) noexcept;
   std::atomic<int32_t> m_nRefs{1};
   CProcedureList* m_pBefore = nullptr;
