@@ -168,7 +168,10 @@ void WriteCodeSection(BlockBuilder& b, const CodeModuleSpec& spec)
     const uint16_t version = spec.version;
     b.U16(0xDEC0);
     b.U32(6 + static_cast<uint32_t>(spec.byteCode.size()));
+    const uint32_t codeAt = b.Pos();
     b.Append(spec.byteCode);
+    for (const auto& [offset, text] : spec.codeTexts)
+        b.SlotAt(codeAt + offset, text);
     const uint8_t flags = static_cast<uint8_t>(spec.flags | (spec.globals.empty() ? 0 : 1));
     const uint32_t globalCount =
         spec.globalCount < 0 ? static_cast<uint32_t>(spec.globals.size()) : static_cast<uint32_t>(spec.globalCount);

@@ -28,6 +28,10 @@ struct CodeVariable {
 struct CodeModuleSpec {
     uint16_t version = 600;
     CodeBytes byteCode = {0x01, 0x02, 0x03, 0x04};
+    // Text operands of the byte code: (byte-code offset of a slot-wide
+    // operand, its text). Each joins its text's string chain, so loading
+    // makes the operand the text's address.
+    std::vector<std::pair<uint32_t, std::u16string>> codeTexts;
     uint8_t mandatory = 0;
     uint8_t declared = 0;
     uint8_t flags = 0;  // bit 0 set automatically when there are globals

@@ -21,12 +21,13 @@ uint32_t g_nLive = 0;
 }  // namespace
 
 CCodeInstance* CCodeInstance::pNew(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept {
-  void* pBlock = pPoolTake(kPoolCodeInstance, sizeof(CCodeInstance));
+  void* pBlock = pPoolTake(kPooledCodeInstance, sizeof(CCodeInstance));
   return pBlock ? new (pBlock) CCodeInstance(pModule, pHost) : nullptr;
 }
 
 CCodeInstance::CCodeInstance(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept
     : m_pModule(pModule), m_pHost(pHost), m_pCodeStart(pModule->pByteCode()), m_nObjectId(pModule->nObjectId()) {
+  m_pIp = m_pCodeStart;
   pModule->AddRef();
   pModule->SetRunningInstance(this);
   std::lock_guard<std::mutex> lock(g_listLock);
@@ -56,7 +57,7 @@ CCodeInstance::~CCodeInstance() {
 
 void CCodeInstance::Delete() noexcept {
   this->~CCodeInstance();
-  PoolGive(kPoolCodeInstance, this);
+  PoolGive(kPooledCodeInstance, this);
 }
 
 uint32_t CCodeInstance::nLiveInstances() noexcept {
@@ -199,7 +200,7 @@ CGlobalsOwner* CCodeInstance::pOwner(bool bReport) noexcept {
 }
 
 uint32_t CCodeInstance::nCurrentLine(bool bPastInstruction) noexcept {
-  const uint32_t nOffset = m_nPosition - (bPastInstruction ? 1 : 0);
+  const uint32_t nOffset = nPosition() - (bPastInstruction ? 1 : 0);
   if (uint64_t(nOffset) + 1 >= m_pModule->nCodeLength()) return 0xFFFF;
   uint32_t nLine = 0xFFFF;
   for (const SLinePair& pair : m_pModule->Lines()) {
@@ -229,14 +230,14 @@ uint32_t CCodeInstance::nResumeAfterError(CXError* pError, void* pErrorContext) 
     SResume& resume = aResume[i];
     if (resume.nPosition == ~0u) continue;
     if (resume.bWantsInfo) m_pHost->SetCurrentErrorInfo(pError, pErrorContext);
-    m_nPosition = resume.nPosition;
+    SetPosition(resume.nPosition);
     resume.nPosition = ~0u;
     return 0x8102 + i;
   }
   if ((m_pModule->nCodeId() >> 16) != kCodeKindWindow) return 0;
   const uint32_t nExit = m_pModule->nExitOffset();
   const uint32_t nLength = m_pModule->nCodeLength();
-  m_nPosition = nExit ? nExit : (nLength ? nLength - 1 : 0);
+  SetPosition(nExit ? nExit : (nLength ? nLength - 1 : 0));
   return 0x8104;
 }
 
@@ -244,6 +245,13 @@ bool CCodeInstance::bRecordExceptionInfo(CXError* pError, void* pErrorContext) n
   if (exceptionResume.nPosition == ~0u) return false;
   if (exceptionResume.bWantsInfo) m_pHost->SetCurrentErrorInfo(pError, pErrorContext);
   return true;
+}
+
+bool CCodeInstance::bRestoreLoopState(SLoopState& target) noexcept {
+  if (m_savedLoops.empty()) return false;
+  target = m_savedLoops.back();
+  m_savedLoops.pop_back();
+  return !m_savedLoops.empty();
 }
 
 bool CCodeInstance::bPopSavedState(SNameScope& target) noexcept {
@@ -256,7 +264,7 @@ bool CCodeInstance::bPopSavedState(SNameScope& target) noexcept {
 void CCodeInstance::FollowReplacedCode(uint32_t nLine) noexcept {
   m_pCodeStart = m_pModule->pByteCode();
   const int32_t nOffset = m_pModule->nLineToOffset(nLine);
-  m_nPosition = nOffset < 0 ? 0 : uint32_t(nOffset);
+  SetPosition(nOffset < 0 ? 0 : uint32_t(nOffset));
   m_referenceCache.clear();
   MakeReferenceCache();
 }

@@ -6,6 +6,7 @@
 // identity and information queries of the running code.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,14 +15,12 @@
 #include "vm/codeinstances/CodeInstanceHost.h"
 #include "vm/codeinstances/CodeInstanceInterfaces.h"
 #include "vm/codeinstances/VariableFrame.h"
+#include "vm/Source/LoopState.h"
 
 class CBinaryStream;
 class CCodeModule;
 class CVariable;
 struct CStackEntry;
-
-// The pool that code instance blocks come from.
-constexpr uint32_t kPoolCodeInstance = 20;
 
 // Code identifier kinds (high 16 bits) that bind their globals elsewhere.
 enum : uint32_t {
@@ -153,8 +152,25 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   void FollowReplacedCode(uint32_t nLine) noexcept;
 
   const uint8_t* pCodeStart() const noexcept { return m_pCodeStart; }
-  uint32_t nPosition() const noexcept { return m_nPosition; }
-  void SetPosition(uint32_t nPosition) noexcept { m_nPosition = nPosition; }
+  // The position as an offset from the code start.
+  uint32_t nPosition() const noexcept { return uint32_t(m_pIp - m_pCodeStart); }
+  void SetPosition(uint32_t nPosition) noexcept { m_pIp = m_pCodeStart ? m_pCodeStart + nPosition : nullptr; }
+
+  // --- The interpreter's state of this run.
+  // The instruction pointer: the next byte of the byte code to read.
+  const uint8_t* m_pIp = nullptr;
+  // The loop states of the enclosing loops, most recent last (records
+  // never move while the list changes).
+  std::deque<SLoopState> m_savedLoops;
+  // Set while the code's error-handling code runs.
+  bool m_bInHandler = false;
+  // Saves the context's loop state when a nested loop starts.
+  void SaveLoopState(const SLoopState& state) { m_savedLoops.push_back(state); }
+  // Moves the most recently saved loop state into target and drops it;
+  // true while older saved states remain (false, target untouched, when
+  // there is none).
+  bool bRestoreLoopState(SLoopState& target) noexcept;
+
   // Saved name scopes of the running code (pushed by the interpreter).
   std::vector<SNameScope> savedScopes;
   // Moves the last saved scope into target; true while more remain (false,
@@ -189,7 +205,6 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   CCodeModule* m_pModule;
   ICodeInstanceHost* m_pHost;
   const uint8_t* m_pCodeStart;
-  uint32_t m_nPosition = 0;
   CCodeInstance* m_pPrevious = nullptr;
   CCodeInstance* m_pNext = nullptr;
   CGlobalsOwner* m_pOwnerCache = nullptr;

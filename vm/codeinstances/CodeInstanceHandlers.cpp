@@ -20,7 +20,7 @@ int CCodeInstance::nReadHandlers(std::vector<CCodeHandler*>* pOuter) noexcept {
   pOuter->swap(m_handlers);
   m_handlers.clear();
   const uint32_t nLength = m_pModule->nCodeLength();
-  uint32_t nAt = m_nPosition;
+  uint32_t nAt = nPosition();
   bool bAny = false;
   while (nAt < nLength && m_pCodeStart[nAt] == kHandlerOpcode) {
     if (nLength - nAt < 6) break;
@@ -62,7 +62,7 @@ int CCodeInstance::nReadHandlers(std::vector<CCodeHandler*>* pOuter) noexcept {
     nAt += 6 + nRest;
   }
   if (!bAny) return 1;
-  m_nPosition = nAt;
+  SetPosition(nAt);
   return 2;
 }
 
@@ -91,7 +91,7 @@ bool CCodeInstance::bRunHandler(const CCodeHandler& handler) noexcept {
     SetVmError(m_pHost->pError(), kErrNoMemoryFor, 1024u);
     return false;
   }
-  pRun->m_nPosition = handler.nCodePosition;
+  pRun->SetPosition(handler.nCodePosition);
   void* pPrevious = m_pHost->pCurrentCode();
   m_pHost->SetCurrentCode(static_cast<ICodeHandlerSite*>(pRun));
   const bool bResult = m_pHost->bRunInstance(*pRun, handler.anWords[0], handler.anWords[1]);

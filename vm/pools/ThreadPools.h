@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 // Per-thread caches of small fixed-size objects. Each thread has one pool set
 // made on its first use; a pool keeps at most kPoolLimit freed blocks, linked
@@ -21,14 +22,48 @@ struct SThreadPools {
 };
 static_assert(sizeof(void*) != 4 || sizeof(SThreadPools) == 420);
 
-// The pooled kinds of objects, one pool each.
+// Every pool number in use, one pool per kind of cached object; a number
+// is given to one kind only. The kinds that still carry a constant of their
+// own elsewhere are listed as kPooled...: those constants are to be replaced
+// by these names.
 enum EPoolKind : uint32_t {
-  kPoolSimpleVariable = 0,
-  kPoolFullVariable = 1,
-  kPoolReadOnlyVariable = 2,
-  kPoolComponentVariable = 3,
-  kPoolPropertyNode = 4,
+  kPoolSimpleVariable = 0,            // variables with plain storage
+  kPoolFullVariable = 1,              // variables with every operation
+  kPoolReadOnlyVariable = 2,          // read-only variables
+  kPoolComponentVariable = 3,         // variables of component elements
+  kPoolPropertyNode = 4,              // property-of-variable nodes
+  kPooledOwnCodeVariable = 5,         // variables owned by running code
+  kPooledListEnumerator = 8,          // enumerators of list objects
+  kPooledChainEnumerator = 9,         // enumerators of queues and stacks
+  kPooledSubstringNode = 11,          // substring access nodes
+  kPooledBitRangeNode = 12,           // bit-range access nodes
+  kPooledMemberAccessNode = 16,       // member access nodes of the project
+  kPooledCodeInstance = 20,           // code instances, one per call
+  kPooledScopeRootNode = 24,          // root nodes of managed member paths
+  kPooledAssociativeCursor = 27,      // cursors over associative arrays
+  kPooledAssociativeElementRef = 28,  // element references of associative arrays
+  kPooledPendingMemberNode = 30,      // pending managed member nodes
+  kPooledValuePropertyNode = 33,      // property-of-value nodes
 };
+
+namespace pooldetail {
+constexpr uint32_t kKinds[] = {
+    kPoolSimpleVariable,        kPoolFullVariable,       kPoolReadOnlyVariable,      kPoolComponentVariable,
+    kPoolPropertyNode,          kPooledOwnCodeVariable,  kPooledListEnumerator,      kPooledChainEnumerator,
+    kPooledSubstringNode,       kPooledBitRangeNode,     kPooledMemberAccessNode,    kPooledCodeInstance,
+    kPooledScopeRootNode,       kPooledAssociativeCursor, kPooledAssociativeElementRef, kPooledPendingMemberNode,
+    kPooledValuePropertyNode,
+};
+constexpr bool bKindsDistinct() {
+  for (uint32_t i = 0; i < std::size(kKinds); ++i) {
+    if (kKinds[i] >= kPoolCount) return false;
+    for (uint32_t j = i + 1; j < std::size(kKinds); ++j)
+      if (kKinds[i] == kKinds[j]) return false;
+  }
+  return true;
+}
+}  // namespace pooldetail
+static_assert(pooldetail::bKindsDistinct(), "two pooled kinds share a pool, or a pool number is out of range");
 
 // The current thread's pool set, made on first use; null once the thread's
 // pools were freed at its end (callers then use the heap).

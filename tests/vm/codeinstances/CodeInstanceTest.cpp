@@ -410,3 +410,58 @@ TEST(CodeInstance, ResumesAfterAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The interpreter's state of a run lives in the instance: the instruction
+// pointer follows the position both ways, loop states come back newest
+// first, and a block reused from the pool starts clean.
+TEST(CodeInstance, KeepsTheInterpretersStateOfTheRun) {
+  fixture::CodeModuleSpec spec;
+  spec.byteCode.clear();
+  AddErrorHandler(spec.byteCode, 3, 1234, {0x10});
+  const uint32_t nFirstInstruction = uint32_t(spec.byteCode.size());
+  spec.byteCode.insert(spec.byteCode.end(), {0x01, 0x02, 0x03});
+  FakeHost host;
+  ModulePtr module = LoadModule(spec, &host.error);
+  ASSERT_TRUE(module);
+  CCodeInstance* pInstance = CCodeInstance::pNew(module.get(), &host);
+  ASSERT_NE(pInstance, nullptr);
+  EXPECT_EQ(pInstance->m_pIp, module->pByteCode());
+  EXPECT_FALSE(pInstance->m_bInHandler);
+
+  std::vector<CCodeHandler*> outer;
+  ASSERT_EQ(pInstance->nReadHandlers(&outer), 2);
+  EXPECT_EQ(pInstance->m_pIp, module->pByteCode() + nFirstInstruction);
+  pInstance->m_pIp += 2;
+  EXPECT_EQ(pInstance->nPosition(), nFirstInstruction + 2);
+
+  SLoopState state{};
+  for (int32_t n : {1, 2, 3}) {
+    state.nCounter = n;
+    pInstance->SaveLoopState(state);
+  }
+  SLoopState back{};
+  EXPECT_TRUE(pInstance->bRestoreLoopState(back));
+  EXPECT_EQ(back.nCounter, 3);
+  EXPECT_TRUE(pInstance->bRestoreLoopState(back));
+  EXPECT_EQ(back.nCounter, 2);
+  EXPECT_FALSE(pInstance->bRestoreLoopState(back));
+  EXPECT_EQ(back.nCounter, 1);
+  back.nCounter = 99;
+  EXPECT_FALSE(pInstance->bRestoreLoopState(back));
+  EXPECT_EQ(back.nCounter, 99);
+
+  pInstance->SaveLoopState(state);
+  pInstance->m_bInHandler = true;
+  pInstance->RestoreHandlers(outer);
+  pInstance->Delete();
+  CCodeInstance* pReused = CCodeInstance::pNew(module.get(), &host);
+  ASSERT_EQ(pReused, pInstance);
+  EXPECT_EQ(pReused->m_pIp, module->pByteCode());
+  EXPECT_TRUE(pReused->m_savedLoops.empty());
+  EXPECT_FALSE(pReused->m_bInHandler);
+  pReused->Delete();
+}
+
+}  // namespace

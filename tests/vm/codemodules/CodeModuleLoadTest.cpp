@@ -108,6 +108,42 @@ TEST(CodeModuleLoad, EightBitTextsAreConvertedFromCodePage1252) {
   }
 }
 
+// Text operands of the byte code are slots of the string chains: loading
+// makes each the address of its text (8-byte slots with the sign extension
+// in their upper half), also for texts converted from 8-bit records.
+TEST(CodeModuleLoad, TextOperandsOfTheByteCodeBecomeTextAddresses) {
+  for (uint16_t version : {399, 400, 509, 600}) {
+    fixture::CodeModuleSpec spec = Typical(version);
+    const uint32_t nSlot = version < 400 ? 4 : 8;
+    spec.byteCode.clear();
+    std::vector<uint32_t> operands;
+    for (int i = 0; i < 3; ++i) {
+      spec.byteCode.push_back(0xE0);
+      operands.push_back(uint32_t(spec.byteCode.size()));
+      spec.byteCode.insert(spec.byteCode.end(), nSlot, 0);
+    }
+    spec.byteCode.push_back(0x01);
+    spec.codeTexts = {{operands[0], u"Bonjour \u00e0 tous"}, {operands[1], u"Autre"}, {operands[2], u"Bonjour \u00e0 tous"}};
+    ModulePtr module = Load(fixture::WriteCodeModule(spec));
+    ASSERT_TRUE(module) << version;
+    const uint8_t* pCode = module->pByteCode();
+    const std::u16string expected[] = {u"Bonjour \u00e0 tous", u"Autre", u"Bonjour \u00e0 tous"};
+    for (size_t i = 0; i < operands.size(); ++i) {
+      const uint32_t nAddress = LoadU32(pCode + operands[i]);
+      EXPECT_EQ(reinterpret_cast<const char16_t*>(uintptr_t(nAddress)), module->pszCodeText(operands[i])) << version;
+      ASSERT_NE(module->pszCodeText(operands[i]), nullptr) << version;
+      EXPECT_EQ(std::u16string(module->pszCodeText(operands[i])), expected[i]) << version;
+      if (nSlot == 8) EXPECT_EQ(LoadU32(pCode + operands[i] + 4), (nAddress & 0x80000000u) ? 0xFFFFFFFFu : 0u);
+    }
+    // One stored text for both references; the opcodes around stay intact.
+    EXPECT_EQ(LoadU32(pCode + operands[0]), LoadU32(pCode + operands[2])) << version;
+    EXPECT_EQ(pCode[0], 0xE0);
+    EXPECT_EQ(pCode[1 + nSlot], 0xE0);
+    EXPECT_EQ(pCode[module->nCodeLength() - 1], 0x01);
+    EXPECT_EQ(module->pszCodeText(0), nullptr);
+  }
+}
+
 TEST(CodeModuleLoad, FoldsNamesItselfBelowVersion521) {
   fixture::CodeModuleSpec spec = Typical(520);
   spec.locals[0].name = u"\u00e9t\u00e9";
