@@ -1,7 +1,7 @@
-// The execution loop: fetches one opcode byte at the running code's
-// instruction pointer, advances past it and calls the handler that the
-// context's opcode table gives for it, until a handler clears the run flag.
-// The depth, stack and native-stack checks happen once per loop entry.
+// The execution loop: runs the dispatch loop until an instruction clears
+// the run flag, resuming or absorbing errors as the state asks. The depth,
+// stack and native-stack checks happen once per loop entry.
+#include "vm/Source/DispatchLoop.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/OpcodeTables.h"
@@ -13,14 +13,6 @@ namespace {
 
 constexpr int32_t kMaxCallDepth = 600;
 constexpr uintptr_t kNativeStackReserve = 16534;
-
-// The inner loop without debugger: fetch, advance, dispatch.
-inline void RunUntilStopped(CExecContext* pContext, CRunningCode* pCode) noexcept {
-  while (pContext->m_bRun) {
-    const uint8_t nOpcode = *pCode->m_pIp++;
-    pContext->m_pOpcodeTable[nOpcode].pfnHandler(pContext);
-  }
-}
 
 }  // namespace
 
@@ -58,7 +50,7 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void*) noexcept 
     m_pOpcodeTable = pOpcodeTableForVersion(m_nCodeVersion);
     pCode->m_bDebugging = false;
     for (;;) {
-      RunUntilStopped(this, pCode);
+      RunDispatchLoop(this, pCode, ELoopEnd::kRunFlagCleared);
       if (m_nState == kStateRunning && m_bResume) {
         m_bResume = false;
         m_bRun = true;
@@ -120,10 +112,7 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
     m_pArgBase = pResultSlot;
     m_nCodeVersion = pCode->m_pBlock->nCodeVersion;
     m_pOpcodeTable = pOpcodeTableForVersion(m_nCodeVersion);
-    while (m_nState < kStateReturn) {
-      const uint8_t nOpcode = *pCode->m_pIp++;
-      m_pOpcodeTable[nOpcode].pfnHandler(this);
-    }
+    RunDispatchLoop(this, pCode, ELoopEnd::kStateReturn);
     if (m_nState != kStateEvaluationFailed && m_nState != kStateStopped) {
       bAnswer = true;
       if (pResult) pResult->Duplicate(*pResultSlot);
@@ -162,12 +151,5 @@ void CExecContext::RestoreLoopState() noexcept {
 
 bool CExecContext::bEndLoop(bool) noexcept {
   RestoreLoopState();
-  return true;
-}
-
-bool CExecContext::bStoreReturnValue(CStackEntry& value) noexcept {
-  if (!m_pArgBase) return true;
-  if (m_pArgBase->m_nOwns) m_pArgBase->Clear(this);
-  m_pArgBase->Move(value);
   return true;
 }

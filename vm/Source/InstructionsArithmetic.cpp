@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/strings/CRefString.h"
+#include "vm/Source/HotPaths.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -112,36 +113,11 @@ bool bNotOf(CExecContext* p, int32_t* pnNot) noexcept {
 
 }  // namespace
 
-// A 64-bit integer with a 32- or 64-bit integer (neither null): the sum or
-// difference as the value system gives it (64-bit, narrowed to 32 bits when
-// it fits); false (nothing done) for other operands or on overflow.
-bool bAddIntegers64(CExecContext* p, bool bSubtract) noexcept {
-  CStackEntry& left = Top(p, 1);
-  const CStackEntry& right = Top(p);
-  const uint16_t nLeft = left.nCode(), nRight = right.nCode();
-  if ((nLeft != 9 && nRight != 9) || (nLeft != 9 && !bIsInt32Kind(nLeft)) || (nRight != 9 && !bIsInt32Kind(nRight)))
-    return false;
-  const int64_t a = nLeft == 9 ? left.Get<int64_t>() : left.Get<int32_t>();
-  const int64_t b = nRight == 9 ? right.Get<int64_t>() : right.Get<int32_t>();
-  int64_t nResult;
-  if (bSubtract ? __builtin_sub_overflow(a, b, &nResult) : __builtin_add_overflow(a, b, &nResult)) return false;
-  // A result within 32 bits comes back as a 32-bit integer.
-  if (nResult >= INT32_MIN && nResult <= INT32_MAX) {
-    left.Put<int64_t>(0);
-    left.Put<int32_t>(int32_t(nResult));
-    SetPlainType(left, 8);
-  } else {
-    WriteInt64(left, nResult);
-  }
-  --p->m_pStackTop;
-  return true;
-}
-
 void OpAdd(CExecContext* p) noexcept {
-  if (!bAddIntegers64(p, false)) GeneralArithmetic(p, bStackEntriesAdd);
+  if (!hot::bAddIntegers64(p->m_pStackTop, false)) GeneralArithmetic(p, bStackEntriesAdd);
 }
 void OpSub(CExecContext* p) noexcept {
-  if (!bAddIntegers64(p, true)) GeneralArithmetic(p, bStackEntriesSubtract);
+  if (!hot::bAddIntegers64(p->m_pStackTop, true)) GeneralArithmetic(p, bStackEntriesSubtract);
 }
 void OpMul(CExecContext* p) noexcept { GeneralArithmetic(p, bStackEntriesMultiply); }
 void OpDiv(CExecContext* p) noexcept { GeneralArithmetic(p, bStackDivide); }
@@ -201,21 +177,15 @@ void OpModInt(CExecContext* p) noexcept {
 }
 
 void OpAddReal(CExecContext* p) noexcept {
-  if (!bBothReal(p)) return OpAdd(p);
-  Top(p, 1).Put(Top(p, 1).Get<double>() + Top(p).Get<double>());
-  --p->m_pStackTop;
+  if (!hot::bRealArithmetic(p->m_pStackTop, [](double a, double b) { return a + b; })) OpAdd(p);
 }
 
 void OpSubReal(CExecContext* p) noexcept {
-  if (!bBothReal(p)) return OpSub(p);
-  Top(p, 1).Put(Top(p, 1).Get<double>() - Top(p).Get<double>());
-  --p->m_pStackTop;
+  if (!hot::bRealArithmetic(p->m_pStackTop, [](double a, double b) { return a - b; })) OpSub(p);
 }
 
 void OpMulReal(CExecContext* p) noexcept {
-  if (!bBothReal(p)) return OpMul(p);
-  Top(p, 1).Put(Top(p, 1).Get<double>() * Top(p).Get<double>());
-  --p->m_pStackTop;
+  if (!hot::bRealArithmetic(p->m_pStackTop, [](double a, double b) { return a * b; })) OpMul(p);
 }
 
 void OpDivReal(CExecContext* p) noexcept {

@@ -2,6 +2,7 @@
 // forms, pushing a boolean or fused with the jump taken when the comparison
 // is false; chained comparisons and membership in a list.
 #include "common/strings/CRefString.h"
+#include "vm/Source/HotPaths.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/StringPrimitives.h"
@@ -9,23 +10,11 @@
 
 namespace {
 
-// Operators k: 0 <>, 1 <, 2 <=, 3 =, 4 >=, 5 >.
-enum Op : int { kNe, kLt, kLe, kEq, kGe, kGt };
+using hot::Op;
+using hot::kNe, hot::kLt, hot::kLe, hot::kEq, hot::kGe, hot::kGt;
+using hot::bHolds, hot::bRealHolds;
 
 constexpr const char16_t* kOperatorText[] = {u"<>", u"<", u"<=", u"=", u">=", u">"};
-
-// Whether the sign of a three-way comparison satisfies the operator.
-constexpr bool bHolds(Op k, int nOrder) noexcept {
-  switch (k) {
-    case kNe: return nOrder != 0;
-    case kLt: return nOrder < 0;
-    case kLe: return nOrder <= 0;
-    case kEq: return nOrder == 0;
-    case kGe: return nOrder >= 0;
-    case kGt: return nOrder > 0;
-  }
-  return false;
-}
 
 // The general comparison through the value system: the answer of the
 // operation of the operator, the null flag; false on failure.
@@ -89,43 +78,7 @@ void IntPush(CExecContext* p) noexcept {
 
 template <Op k>
 void IntJump(CExecContext* p) noexcept {
-  if (!bIsInt32Kind(Top(p, 1).nKind()) || !bIsInt32Kind(Top(p).nKind())) return GeneralJump<k>(p);
-  const int32_t nOffset = ReadS32(p);
-  const bool b = bIntHolds<k>(Top(p, 1), Top(p));
-  p->m_pStackTop -= 2;
-  if (!b) JumpBy(p, nOffset);
-}
-
-constexpr double kRealTolerance = 0.000001;
-
-template <Op k>
-bool bRealHolds(double a, double b) noexcept {
-  switch (k) {
-    case kLt: return a < b;
-    case kLe: return a <= b;
-    case kGe: return a >= b;
-    case kGt: return a > b;
-    case kEq: case kNe: {
-      const double d = a - b;
-      const bool bEqual = -kRealTolerance < d && d < kRealTolerance;
-      return k == kEq ? bEqual : !bEqual;
-    }
-  }
-  return false;
-}
-
-// The jump forms jump on the complementary IEEE comparison, so a NaN
-// operand falls through.
-template <Op k>
-bool bRealJumps(double a, double b) noexcept {
-  switch (k) {
-    case kLt: return a >= b;
-    case kLe: return a > b;
-    case kGe: return a < b;
-    case kGt: return a <= b;
-    case kEq: case kNe: return !bRealHolds<k>(a, b);
-  }
-  return false;
+  if (!hot::bIntJump<k>(p->m_pCodeInstance->m_pIp, p->m_pStackTop)) GeneralJump<k>(p);
 }
 
 template <Op k>
@@ -141,11 +94,7 @@ void RealPush(CExecContext* p) noexcept {
 
 template <Op k>
 void RealJump(CExecContext* p) noexcept {
-  if (Top(p, 1).nKind() != 12 || Top(p).nKind() != 12) return GeneralJump<k>(p);
-  const int32_t nOffset = ReadS32(p);
-  const bool bJump = bRealJumps<k>(Top(p, 1).Get<double>(), Top(p).Get<double>());
-  p->m_pStackTop -= 2;
-  if (bJump) JumpBy(p, nOffset);
+  if (!hot::bRealJump<k>(p->m_pCodeInstance->m_pIp, p->m_pStackTop)) GeneralJump<k>(p);
 }
 
 CRefString& TextOf(CStackEntry& slot) noexcept { return *static_cast<CRefString*>(slot.pValue()); }

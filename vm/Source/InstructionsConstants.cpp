@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/strings/CRefString.h"
+#include "vm/Source/HotPaths.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -140,33 +141,16 @@ void OpInvalid(CExecContext* p) noexcept {
   p->RaiseError(&p->m_clError);
 }
 
-void OpPushInt32(CExecContext* p) noexcept {
-  CStackEntry& slot = *p->m_pStackTop++;
-  slot.Put<int32_t>(ReadS32(p));
-  SetPlainType(slot, 8);
-}
+void OpPushInt32(CExecContext* p) noexcept { hot::bPushInt32(p->m_pCodeInstance->m_pIp, p->m_pStackTop); }
 
 void OpPushTypedConst(CExecContext* p) noexcept {
   CRunningCode* pCode = p->m_pCodeInstance;
+  if (hot::bPushTypedConst(pCode->m_pIp, p->m_pStackTop)) return;
   const uint8_t* pIp = pCode->m_pIp;
   uint16_t nType, nForm;
   std::memcpy(&nType, pIp, 2);
   std::memcpy(&nForm, pIp + 2, 2);
   CStackEntry& slot = *p->m_pStackTop;
-  if (nForm == 2) {
-    std::memcpy(slot.m_abValue, pIp + 4, 8);
-    SetPlainType(slot, nType);
-    pCode->m_pIp = pIp + 12;
-    ++p->m_pStackTop;
-    return;
-  }
-  if (nForm == 1) {
-    std::memcpy(slot.m_abValue, pIp + 4, 10);
-    SetPlainType(slot, nType);
-    pCode->m_pIp = pIp + 14;
-    ++p->m_pStackTop;
-    return;
-  }
   pCode->m_pIp = pIp + 4;
   if (nForm == 0 && nType == 13) {
     CNumeric* pValue = pNumericFactory()->pCreate(nullptr);

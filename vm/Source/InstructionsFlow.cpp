@@ -1,5 +1,6 @@
 // Jumps, counted loops and returns.
 #include "vm/Source/ForLoops.h"
+#include "vm/Source/HotPaths.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 
@@ -30,7 +31,7 @@ void StepOrLeave(CExecContext* p, bool bGoOn) noexcept {
 
 }  // namespace
 
-void OpJump(CExecContext* p) noexcept { ReadAndJump(p); }
+void OpJump(CExecContext* p) noexcept { hot::bJump(p->m_pCodeInstance->m_pIp); }
 
 void OpJumpLeaveHandler(CExecContext* p) noexcept {
   p->m_pCodeInstance->m_bInHandler = false;
@@ -106,14 +107,7 @@ void OpForStartReal(CExecContext* p) noexcept { EnterOrExit(p, nStartRealForLoop
 void OpForStartInt(CExecContext* p) noexcept { EnterOrExit(p, nStartForLoopTyped(p, ReadU16(p))); }
 
 // A step with no counted loop running (pointers unset) ends at once.
-void OpForStepInt(CExecContext* p) noexcept {
-  SLoopState& s = p->m_clLoopState;
-  if (!s.pStep || !s.pCounter || !s.pLimit) return SkipOperand(p, 4);
-  const int32_t nStep = *s.pStep;
-  const int32_t nCounter = int32_t(uint32_t(*s.pCounter) + uint32_t(nStep));
-  *s.pCounter = nCounter;
-  StepOrLeave(p, nStep > 0 ? nCounter <= *s.pLimit : nCounter >= *s.pLimit);
-}
+void OpForStepInt(CExecContext* p) noexcept { hot::ForStepInt(p, p->m_pCodeInstance->m_pIp); }
 
 void OpForStepReal(CExecContext* p) noexcept {
   SLoopState& s = p->m_clLoopState;

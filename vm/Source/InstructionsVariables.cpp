@@ -4,6 +4,7 @@
 // read, assign, step or swap.
 #include "common/strings/CRefString.h"
 #include "vm/Source/GlobalStore.h"
+#include "vm/Source/HotPaths.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -24,35 +25,6 @@ T* pStorageOf(CVariable* pVariable) noexcept {
 
 // The variable a reference slot designates (the slot keeps its reference).
 CVariable* pReferenced(const CStackEntry& slot) noexcept { return static_cast<CVariable*>(slot.pPointer()); }
-
-// Bytes of the value of a code whose value is its bytes (0 for others).
-uint32_t nPlainBytes(uint16_t nCode) noexcept {
-  switch (nCode) {
-    case 1: case 4: case 8: case 11: case 14: return 4;
-    case 5: case 9: case 12: case 26: case 27: return 8;
-    case 10: return 10;
-    default: return 0;
-  }
-}
-
-// The bytes of local i when its variable holds a plain value of its own
-// code in its storage (not a property, not read-only): reading and
-// assigning a value of that code copy the bytes, as the variable's own
-// operations would. 0 otherwise.
-uint32_t nDirectBytes(const CRunningCode& code, uint32_t i, CVariable* pVariable) noexcept {
-  if (pVariable->m_nProperty != -1 || !code.bWritableClass(i)) return 0;
-  return nPlainBytes(pVariable->m_type.nCode());
-}
-
-// Copies a plain value of 4, 8 or 10 bytes (fixed sizes keep it inline).
-inline void CopyPlain(void* pTo, const void* pFrom, uint32_t nBytes) noexcept {
-  if (nBytes == 4)
-    std::memcpy(pTo, pFrom, 4);
-  else if (nBytes == 8)
-    std::memcpy(pTo, pFrom, 8);
-  else
-    std::memcpy(pTo, pFrom, 10);
-}
 
 bool bRead(CExecContext* p, CVariable* pVariable, CStackEntry* pOut) noexcept {
   return pVariable->bGetPropriete(pOut, p, &p->m_clError, 0);
@@ -143,27 +115,20 @@ void StepThroughReference(CExecContext* p, bool bUp) noexcept {
 }  // namespace
 
 void OpPushLocal(CExecContext* p) noexcept {
-  const uint16_t i = ReadU16(p);
-  CVariable* pVariable = p->m_pCodeInstance->pLocal(i);
-  if (const uint32_t nBytes = nDirectBytes(*p->m_pCodeInstance, i, pVariable)) {
-    CStackEntry& slot = *p->m_pStackTop++;
-    CopyPlain(slot.m_abValue, pVariable->m_pStorage, nBytes);
-    SetPlainType(slot, pVariable->m_type.nCode());
-    return;
-  }
+  CRunningCode& code = *p->m_pCodeInstance;
+  if (hot::bPushLocal(code, code.m_pIp, p->m_pStackTop)) return;
+  CVariable* pVariable = code.pLocal(ReadU16(p));
   if (bRead(p, pVariable, p->m_pStackTop) || p->RaiseError(&p->m_clError)) ++p->m_pStackTop;
 }
 
 void OpPushLocalInt32(CExecContext* p) noexcept {
-  CStackEntry& slot = *p->m_pStackTop++;
-  std::memcpy(slot.m_abValue, pLocalAt(p)->m_pStorage, 4);
-  SetPlainType(slot, 8);
+  CRunningCode& code = *p->m_pCodeInstance;
+  hot::bPushLocalFixed(code, code.m_pIp, p->m_pStackTop, 4, 8);
 }
 
 void OpPushLocalReal8(CExecContext* p) noexcept {
-  CStackEntry& slot = *p->m_pStackTop++;
-  std::memcpy(slot.m_abValue, pLocalAt(p)->m_pStorage, 8);
-  SetPlainType(slot, 12);
+  CRunningCode& code = *p->m_pCodeInstance;
+  hot::bPushLocalFixed(code, code.m_pIp, p->m_pStackTop, 8, 12);
 }
 
 void OpPushLocalCurrency(CExecContext* p) noexcept {
@@ -176,16 +141,9 @@ void OpPushLocalAnsi(CExecContext* p) noexcept { PushLocalText(p, 19); }
 void OpPushLocalString(CExecContext* p) noexcept { PushLocalText(p, 16); }
 
 void OpStoreLocal(CExecContext* p) noexcept {
-  const uint16_t i = ReadU16(p);
-  CVariable* pVariable = p->m_pCodeInstance->pLocal(i);
-  CStackEntry& top = Top(p);
-  if (top.nCode() == pVariable->m_type.nCode()) {
-    if (const uint32_t nBytes = nDirectBytes(*p->m_pCodeInstance, i, pVariable)) {
-      CopyPlain(pVariable->m_pStorage, top.m_abValue, nBytes);
-      --p->m_pStackTop;
-      return;
-    }
-  }
+  CRunningCode& code = *p->m_pCodeInstance;
+  if (hot::bStoreLocal(code, code.m_pIp, p->m_pStackTop)) return;
+  CVariable* pVariable = pLocalAt(p);
   if (!bAssign(p, pVariable, Top(p)) && !p->RaiseError(&p->m_clError)) return;
   p->Pop();
 }
@@ -206,20 +164,13 @@ void OpDecLocal(CExecContext* p) noexcept {
   if (!pLocalAt(p)->bDecrement(p, &p->m_clError)) p->RaiseError(&p->m_clError);
 }
 
-// The fast steps wrap without an overflow check.
 void OpIncLocalInt32(CExecContext* p) noexcept {
-  void* pStorage = pLocalAt(p)->m_pStorage;
-  uint32_t n;
-  std::memcpy(&n, pStorage, 4);
-  ++n;
-  std::memcpy(pStorage, &n, 4);
+  CRunningCode& code = *p->m_pCodeInstance;
+  hot::bStepLocalInt32(code, code.m_pIp, 1);
 }
 void OpDecLocalInt32(CExecContext* p) noexcept {
-  void* pStorage = pLocalAt(p)->m_pStorage;
-  uint32_t n;
-  std::memcpy(&n, pStorage, 4);
-  --n;
-  std::memcpy(pStorage, &n, 4);
+  CRunningCode& code = *p->m_pCodeInstance;
+  hot::bStepLocalInt32(code, code.m_pIp, uint32_t(-1));
 }
 void OpIncLocalReal8(CExecContext* p) noexcept {
   void* pStorage = pLocalAt(p)->m_pStorage;

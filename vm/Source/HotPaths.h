@@ -1,0 +1,270 @@
+#pragma once
+// The common cases of the most frequent instructions, written over an
+// instruction pointer (past the opcode) and a stack top held by the caller:
+// the handlers call them through the context, and the execution loop calls
+// them on its own locals so that those stay in registers. Each answers true
+// when it did the whole instruction (operands read, stack and pointer moved)
+// and false, having changed nothing, when the handler's general path must
+// run instead.
+#include <cstdint>
+#include <cstring>
+
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/LoopState.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/variables/Variable.h"
+
+namespace hot {
+
+template <class T>
+inline T Peek(const uint8_t* pIp) noexcept {
+  T value;
+  std::memcpy(&value, pIp, sizeof value);
+  return value;
+}
+
+inline bool bInt32Kind(uint16_t nKind) noexcept { return nKind == 8 || nKind == 14; }
+
+// A type code with a zero parameter and no ownership.
+inline void SetPlain(CStackEntry& slot, uint16_t nCode) noexcept {
+  slot.m_type = CValueType();
+  slot.m_type.SetCode(nCode);
+  slot.m_nOwns = 0;
+}
+
+// Operators of the comparisons: <>, <, <=, =, >=, >.
+enum Op : int { kNe, kLt, kLe, kEq, kGe, kGt };
+
+// Whether the sign of a three-way comparison satisfies the operator.
+constexpr bool bHolds(Op k, int nOrder) noexcept {
+  switch (k) {
+    case kNe: return nOrder != 0;
+    case kLt: return nOrder < 0;
+    case kLe: return nOrder <= 0;
+    case kEq: return nOrder == 0;
+    case kGe: return nOrder >= 0;
+    case kGt: return nOrder > 0;
+  }
+  return false;
+}
+
+constexpr double kRealTolerance = 0.000001;
+
+// Reals are equal within the tolerance.
+template <Op k>
+inline bool bRealHolds(double a, double b) noexcept {
+  switch (k) {
+    case kLt: return a < b;
+    case kLe: return a <= b;
+    case kGe: return a >= b;
+    case kGt: return a > b;
+    case kEq: case kNe: {
+      const double d = a - b;
+      const bool bEqual = -kRealTolerance < d && d < kRealTolerance;
+      return k == kEq ? bEqual : !bEqual;
+    }
+  }
+  return false;
+}
+
+// The jump forms jump on the complementary IEEE comparison, so a NaN
+// operand falls through.
+template <Op k>
+inline bool bRealJumps(double a, double b) noexcept {
+  switch (k) {
+    case kLt: return a >= b;
+    case kLe: return a > b;
+    case kGe: return a < b;
+    case kGt: return a <= b;
+    case kEq: case kNe: return !bRealHolds<k>(a, b);
+  }
+  return false;
+}
+
+inline void PushPlain(CStackEntry*& pTop, const void* pValue, uint32_t nBytes, uint16_t nCode) noexcept {
+  CStackEntry& slot = *pTop++;
+  std::memcpy(slot.m_abValue, pValue, nBytes);
+  SetPlain(slot, nCode);
+}
+
+inline bool bPushInt32(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
+  PushPlain(pTop, pIp, 4, 8);
+  pIp += 4;
+  return true;
+}
+
+// The fast local pushes read the storage of a local of the named type.
+inline bool bPushLocalFixed(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, uint32_t nBytes,
+                            uint16_t nCode) noexcept {
+  PushPlain(pTop, code.pLocal(Peek<uint16_t>(pIp))->m_pStorage, nBytes, nCode);
+  pIp += 2;
+  return true;
+}
+
+// Bytes of the value of a code whose value is its bytes (0 for others).
+inline uint32_t nPlainBytes(uint16_t nCode) noexcept {
+  switch (nCode) {
+    case 1: case 4: case 8: case 11: case 14: return 4;
+    case 5: case 9: case 12: case 26: case 27: return 8;
+    case 10: return 10;
+    default: return 0;
+  }
+}
+
+// The bytes of local i when its variable holds a plain value of its own
+// code in its storage (not a property, not read-only): reading and
+// assigning a value of that code copy the bytes, as the variable's own
+// operations would. 0 otherwise.
+inline uint32_t nDirectBytes(const CRunningCode& code, uint32_t i, const CVariable* pVariable) noexcept {
+  if (pVariable->m_nProperty != -1 || !code.bWritableClass(i)) return 0;
+  return nPlainBytes(pVariable->m_type.nCode());
+}
+
+// Copies a plain value of 4, 8 or 10 bytes (fixed sizes keep it inline).
+inline void CopyPlain(void* pTo, const void* pFrom, uint32_t nBytes) noexcept {
+  if (nBytes == 4)
+    std::memcpy(pTo, pFrom, 4);
+  else if (nBytes == 8)
+    std::memcpy(pTo, pFrom, 8);
+  else
+    std::memcpy(pTo, pFrom, 10);
+}
+
+inline bool bPushLocal(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
+  const uint16_t i = Peek<uint16_t>(pIp);
+  const CVariable* pVariable = code.pLocal(i);
+  const uint32_t nBytes = nDirectBytes(code, i, pVariable);
+  if (!nBytes) return false;
+  CStackEntry& slot = *pTop++;
+  CopyPlain(slot.m_abValue, pVariable->m_pStorage, nBytes);
+  SetPlain(slot, pVariable->m_type.nCode());
+  pIp += 2;
+  return true;
+}
+
+inline bool bStoreLocal(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
+  const uint16_t i = Peek<uint16_t>(pIp);
+  CVariable* pVariable = code.pLocal(i);
+  const CStackEntry& top = pTop[-1];
+  if (top.nCode() != pVariable->m_type.nCode()) return false;
+  const uint32_t nBytes = nDirectBytes(code, i, pVariable);
+  if (!nBytes) return false;
+  CopyPlain(pVariable->m_pStorage, top.m_abValue, nBytes);
+  --pTop;
+  pIp += 2;
+  return true;
+}
+
+// The fast steps wrap without an overflow check.
+inline bool bStepLocalInt32(const CRunningCode& code, const uint8_t*& pIp, uint32_t nDelta) noexcept {
+  void* pStorage = code.pLocal(Peek<uint16_t>(pIp))->m_pStorage;
+  uint32_t n;
+  std::memcpy(&n, pStorage, 4);
+  n += nDelta;
+  std::memcpy(pStorage, &n, 4);
+  pIp += 2;
+  return true;
+}
+
+inline bool bJump(const uint8_t*& pIp) noexcept {
+  pIp += 4 + Peek<int32_t>(pIp);
+  return true;
+}
+
+// Two 32-bit integers compared, fused with the jump taken when false.
+template <Op k>
+inline bool bIntJump(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
+  const CStackEntry& left = pTop[-2];
+  const CStackEntry& right = pTop[-1];
+  if (!bInt32Kind(left.nKind()) || !bInt32Kind(right.nKind())) return false;
+  const int32_t a = left.Get<int32_t>(), b = right.Get<int32_t>();
+  pTop -= 2;
+  if (bHolds(k, a < b ? -1 : (a > b ? 1 : 0)))
+    pIp += 4;
+  else
+    bJump(pIp);
+  return true;
+}
+
+template <Op k>
+inline bool bRealJump(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
+  const CStackEntry& left = pTop[-2];
+  const CStackEntry& right = pTop[-1];
+  if (left.nKind() != 12 || right.nKind() != 12) return false;
+  const bool bTaken = bRealJumps<k>(left.Get<double>(), right.Get<double>());
+  pTop -= 2;
+  if (bTaken)
+    bJump(pIp);
+  else
+    pIp += 4;
+  return true;
+}
+
+// Two reals: the result keeps the left slot's type word.
+template <class Fn>
+inline bool bRealArithmetic(CStackEntry*& pTop, Fn fn) noexcept {
+  CStackEntry& left = pTop[-2];
+  const CStackEntry& right = pTop[-1];
+  if (left.nKind() != 12 || right.nKind() != 12) return false;
+  left.Put(fn(left.Get<double>(), right.Get<double>()));
+  --pTop;
+  return true;
+}
+
+// A 64-bit integer with a 32- or 64-bit integer (neither null): the sum or
+// difference as the value system gives it (64-bit, narrowed to 32 bits when
+// it fits); false for other operands or on overflow.
+inline bool bAddIntegers64(CStackEntry*& pTop, bool bSubtract) noexcept {
+  CStackEntry& left = pTop[-2];
+  const CStackEntry& right = pTop[-1];
+  const uint16_t nLeft = left.nCode(), nRight = right.nCode();
+  if ((nLeft != 9 && nRight != 9) || (nLeft != 9 && !bInt32Kind(nLeft)) || (nRight != 9 && !bInt32Kind(nRight)))
+    return false;
+  const int64_t a = nLeft == 9 ? left.Get<int64_t>() : left.Get<int32_t>();
+  const int64_t b = nRight == 9 ? right.Get<int64_t>() : right.Get<int32_t>();
+  int64_t nResult;
+  if (bSubtract ? __builtin_sub_overflow(a, b, &nResult) : __builtin_add_overflow(a, b, &nResult)) return false;
+  if (nResult >= INT32_MIN && nResult <= INT32_MAX) {
+    left.Put<int64_t>(0);
+    left.Put<int32_t>(int32_t(nResult));
+    SetPlain(left, 8);
+  } else {
+    left.Put(nResult);
+    SetPlain(left, 9);
+  }
+  --pTop;
+  return true;
+}
+
+// Typed constants of the 8- and 10-byte forms.
+inline bool bPushTypedConst(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
+  const uint16_t nType = Peek<uint16_t>(pIp);
+  const uint16_t nForm = Peek<uint16_t>(pIp + 2);
+  if (nForm != 1 && nForm != 2) return false;
+  const uint32_t nBytes = nForm == 2 ? 8 : 10;
+  PushPlain(pTop, pIp + 4, nBytes, nType);
+  pIp += 4 + nBytes;
+  return true;
+}
+
+// A step of the innermost counted loop: the next pass, or past the loop's
+// end with the enclosing loop's state back. No counted loop running (its
+// pointers unset): the step ends at once.
+inline void ForStepInt(CExecContext* pContext, const uint8_t*& pIp) noexcept {
+  SLoopState& s = pContext->m_clLoopState;
+  if (!s.pStep || !s.pCounter || !s.pLimit) {
+    pIp += 4;
+    return;
+  }
+  const int32_t nStep = *s.pStep;
+  const int32_t nCounter = int32_t(uint32_t(*s.pCounter) + uint32_t(nStep));
+  *s.pCounter = nCounter;
+  if (nStep > 0 ? nCounter <= *s.pLimit : nCounter >= *s.pLimit) {
+    bJump(pIp);
+  } else {
+    pIp += 4;
+    pContext->RestoreLoopState();
+  }
+}
+
+}  // namespace hot

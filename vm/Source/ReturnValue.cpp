@@ -1,0 +1,84 @@
+// Storing a call's return value into its result slot, converted to the
+// return type that the code block declares.
+#include <cstdlib>
+
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/conversions/OperandConversions.h"
+#include "vm/native/OperatorErrors.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+constexpr uint32_t kErrReturnCount = 1009;
+
+CStackEntry* pListBlock(const CStackEntry& slot) noexcept { return slot.Get<CStackEntry*>(0); }
+uint32_t nListCount(const CStackEntry& slot) noexcept { return slot.Get<uint32_t>(4); }
+
+// The declared return type of the running code (null: none).
+const CValueType* pDeclaredType(const CExecContext* p) noexcept {
+  if (!p->m_pCodeInstance) return nullptr;
+  const CValueType& type = p->m_pCodeInstance->m_pBlock->returnType;
+  return type.nCode() != 0 ? &type : nullptr;
+}
+
+// Converts a slot into a dead destination unless it already fits the type;
+// the source keeps its value when converted, and is left empty when moved.
+bool bConvertInto(CExecContext* p, CStackEntry& source, CStackEntry* pOut, const CValueType* pType) noexcept {
+  if (!pType || pType->bCompatible(source.m_type)) {
+    pOut->Move(source);
+    return true;
+  }
+  if (bConvertSlotToType(source, pOut, *pType, p, &p->m_clError)) return true;
+  pOut->SetEmpty();
+  return false;
+}
+
+// Multiple return values: as many as the declared type counts (a list type
+// its parameter, any other type one), each converted to the declared type
+// (the elements of a declared list keep their own types).
+bool bStoreValueList(CExecContext* p, CStackEntry& list, const CValueType* pType) noexcept {
+  CStackEntry& result = *p->m_pArgBase;
+  if (!pType) {
+    result.Move(list);
+    return true;
+  }
+  const bool bListType = pType->nCode() == kSlotList;
+  const uint32_t nExpected = bListType ? pType->nParameters() : 1;
+  const uint32_t nCount = nListCount(list);
+  if (nCount != nExpected) {
+    SetVmError(&p->m_clError, kErrReturnCount, nCount, nExpected);
+    result.SetEmpty();
+    return false;
+  }
+  auto* pBlock = static_cast<CStackEntry*>(std::calloc(nCount ? nCount : 1, sizeof(CStackEntry)));
+  if (!pBlock) {
+    SetVmError(&p->m_clError, kErrNoMemory);
+    result.SetEmpty();
+    return false;
+  }
+  CStackEntry* pSource = pListBlock(list);
+  bool bDone = true;
+  for (uint32_t i = 0; i < nCount; ++i) {
+    if (bDone)
+      bDone = bConvertInto(p, pSource[i], &pBlock[i], bListType ? nullptr : pType);
+    else
+      pBlock[i].SetEmpty();
+  }
+  result.SetEmpty();
+  result.Put(pBlock, 0);
+  result.Put(nCount, 4);
+  result.m_type.SetCode(kSlotList);
+  result.m_nOwns = 1;
+  return bDone;
+}
+
+}  // namespace
+
+bool CExecContext::bStoreReturnValue(CStackEntry& value) noexcept {
+  if (!m_pArgBase) return true;
+  if (m_pArgBase->m_nOwns) m_pArgBase->Clear(this);
+  const CValueType* pType = pDeclaredType(this);
+  if (value.nKind() == kSlotList) return bStoreValueList(this, value, pType);
+  return bConvertInto(this, value, m_pArgBase, pType);
+}
