@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "tests/vm/collections/CollectionFixtures.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/collections/CollectionMemberRef.h"
+#include "vm/collections/CollectionQueries.h"
+#include "vm/collections/InstanceIterators.h"
+#include "vm/collections/ListAdapter.h"
+#include "vm/instances/InstanceEntry.h"
+
+using namespace collectiontest;
+using namespace testclasses;
+
+namespace {
+
+class ListMember : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    item = NewClass(u"Item");
+    AddVariable(item, u"V", 0);
+    Finish(item);
+    owner = NewClass(u"Owner");
+    Finish(owner);
+    member.m_pOwner = owner;
+    member.m_name = u"Items";
+    member.m_nKind = 16;  // treated as 4
+    member.m_elementType = CValueType(111, 7);
+    member.m_pfnAccessor = GiveList;
+    member.m_pAccessorData = &list;
+    table.m_members.push_back(&member);
+    RegisterCollectionMembers(owner, &table);
+    instance = CInstance::pNew(owner);
+  }
+  void TearDown() override {
+    UnregisterCollectionMembers(owner);
+    instance->Release();
+    list.nDeleteAll(nullptr, nullptr);
+    EXPECT_EQ(list.refs, 1) << "an adapter or iterator kept a reference";
+    Free({item, owner});
+  }
+  void Fill(std::initializer_list<int32_t> values) {
+    for (int32_t v : values) {
+      CInstance* p = CInstance::pNew(item);
+      CTestHost::Value(p) = v;
+      list.nAddInstance(p, nullptr, nullptr, nullptr);
+      p->Release();
+    }
+  }
+  std::vector<int32_t> Values() {
+    std::vector<int32_t> out;
+    for (CInstance* p : list.items) out.push_back(CTestHost::Value(p));
+    return out;
+  }
+  IArrayEditor* Editor() {
+    IArrayEditor* e = nullptr;
+    EXPECT_EQ(pQueryArrayEditor(instance, &e, nullptr, nullptr, nullptr), 1);
+    return e;
+  }
+
+  CClassDescription* item = nullptr;
+  CClassDescription* owner = nullptr;
+  CVectorList list;
+  CCollectionMember member;
+  CCollectionMemberTable table;
+  CInstance* instance = nullptr;
+};
+
+TEST_F(ListMember, PositionChecksReportBoundsAndHonourGrowth) {
+  Fill({10, 20});
+  CTestHost host(item);
+  struct {
+    int32_t version, growth, position, accepted, error;
+    size_t countAfter;
+  } cases[] = {
+      {1, 0, 0, 0, 1129, 2}, {1, 0, -3, 0, 1129, 2}, {1, 0, 2, 1, 0, 2}, {1, 0, 3, 0, 1153, 2},
+      {4, 1, 3, 0, 1153, 2},  // growth needs version 5
+      {5, 1, 3, 1, 0, 3},     // appends a new element
+      {5, 2, 3, 1, 0, 2},     // accepted as is
+      {5, 2, 4, 0, 1153, 2},
+  };
+  for (const auto& c : cases) {
+    while (list.items.size() > 2) list.nDelete(2, nullptr, nullptr);
+    list.version = c.version;
+    list.growth = c.growth;
+    auto* adapter = CListAdapter::pNew(member, static_cast<IListSource*>(GiveList(instance, member, nullptr, nullptr)),
+                                       nullptr, nullptr);
+    CXError error;
+    EXPECT_EQ(adapter->bCheckPosition(c.position, nullptr, &error), c.accepted) << c.position;
+    EXPECT_EQ(error.nCode, c.error) << c.position;
+    EXPECT_EQ(list.items.size(), c.countAfter) << c.position;
+    adapter->Release();
+  }
+}
+
+TEST_F(ListMember, DefaultMemberChoicePrefersMarkedAndTwoIndexMembers) {
+  CCollectionMember grid, keyed;
+  grid.m_nKind = 18;
+  keyed.m_nKind = 8;
+  keyed.m_bDefault = true;
+  CCollectionMemberTable t;
+  t.m_members = {&member, &keyed};
+  EXPECT_EQ(t.pOneIndexDefault(false), &member);
+  EXPECT_EQ(t.pOneIndexDefault(true), &keyed);
+  EXPECT_EQ(t.pCountDefault(), &member);
+  t.m_members.push_back(&grid);
+  EXPECT_EQ(t.pTwoIndexDefault(), &grid);
+  EXPECT_EQ(t.pCountDefault(), &grid);
+}
+
+TEST_F(ListMember, ReadOnlyMemberCountsAndReadsButRefusesEditing) {
+  Fill({1, 2, 3});
+  list.editable = false;
+  ICollectionInfo* info = pQueryCollectionInfo(instance, nullptr, nullptr, nullptr);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->nCount(), 3);
+  info->Release();
+  IElementReader* reader = pQueryElementReader(instance, nullptr, nullptr, nullptr);
+  ASSERT_NE(reader, nullptr);
+  IVariable* second = pElementToObject(reader->pElementAt(1, nullptr, nullptr));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(CTestHost::Value(second->pGetObject()), 2);
+  second->Release();
+  reader->Release();
+  EXPECT_EQ(pQueryArrayFunctions(instance, nullptr, nullptr, nullptr), nullptr);
+  IArrayEditor* e = nullptr;
+  EXPECT_EQ(pQueryArrayEditor(instance, &e, nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(ListMember, NewElementsAreMadeByTheAdapterWhenTheCollectionCannot) {
+  CTestHost host(item);
+  IArrayEditor* e = Editor();
+  CStackEntry result{};
+  IElement* added = nullptr;
+  ASSERT_EQ(e->nAdd(&result, &added, nullptr, nullptr), kCollectionDone);
+  EXPECT_EQ(result.Get<int32_t>(), 1);
+  EXPECT_EQ(host.made, 1);
+  ASSERT_NE(added, nullptr);
+  added->Release();
+  ASSERT_EQ(e->nInsert(1, nullptr, nullptr), kCollectionDone);
+  EXPECT_EQ(list.items.size(), 2u);
+  e->Release();
+
+  member.m_elementType = CValueType(8, 0);  // not instances: the answer is passed on
+  e = Editor();
+  EXPECT_EQ(e->nAdd(&result, nullptr, nullptr, nullptr), kCollectionNotHandled);
+  e->Release();
+}
+
+TEST_F(ListMember, AddingAnInstanceValueStoresACopy) {
+  CTestHost host(item);
+  CInstance* given = CInstance::pNew(item);
+  CTestHost::Value(given) = 5;
+  CStackEntry value{}, result{};
+  SetInstanceEntry(&value, given, nullptr, 111);
+  IArrayEditor* e = Editor();
+  ASSERT_EQ(e->nAddValue(value, &result, nullptr, nullptr), kCollectionDone);
+  e->Release();
+  CTestHost::Value(given) = 99;
+  EXPECT_EQ(Values(), std::vector<int32_t>{5});
+  EXPECT_NE(list.items[0], given);
+  value.Clear(nullptr);
+  given->Release();
+}
+
+TEST_F(ListMember, SwapAndMoveFallBackToTheAdapter) {
+  CTestHost host(item);
+  Fill({1, 2, 3});
+  IArrayEditor* e = Editor();
+  ASSERT_EQ(e->nSwapOrMove(1, 3, kCollectionSwap, nullptr, nullptr), kCollectionDone);
+  EXPECT_EQ(Values(), (std::vector<int32_t>{3, 2, 1}));
+  ASSERT_EQ(e->nSwapOrMove(1, 3, 0, nullptr, nullptr), kCollectionDone);  // deleted, then inserted at 3 of 2+1
+  EXPECT_EQ(Values(), (std::vector<int32_t>{2, 1, 3}));
+  CXError error;
+  EXPECT_EQ(e->nSwapOrMove(1, 4, kCollectionSwap, nullptr, &error), kCollectionFailed);
+  EXPECT_EQ(error.nCode, 1153);
+  e->Release();
+}
+
+TEST_F(ListMember, BulkInsertKeepsTheOrderAtThePosition) {
+  CTestHost host(item);
+  Fill({1, 2, 3});
+  CCollectionMemberRef* ref = CCollectionMemberRef::pNew(instance, member, nullptr, nullptr);
+  CStackEntry arg{};
+  IVariable* v = ref;
+  arg.SetRaw(kSlotVariable, &v, sizeof v, 0);
+  IBulkInsert* bulk = pQueryBulkInsert(instance, nullptr, arg, nullptr, nullptr);
+  ASSERT_NE(bulk, nullptr);
+  ASSERT_EQ(bulk->nInsert(arg, 2, nullptr, nullptr, nullptr), kCollectionDone);
+  EXPECT_EQ(Values(), (std::vector<int32_t>{1, 1, 2, 3, 2, 3}));
+  bulk->Release();
+  ref->Release();
+}
+
+TEST_F(ListMember, ForEachWalksBothWaysAndReportsMissingMembers) {
+  Fill({1, 2, 3});
+  for (bool ascending : {true, false}) {
+    SForEachRequest request;
+    request.nOptions = ascending ? 1 : 0;
+    IInstanceIterator* it = pCreateInstanceIterator(instance, &request, nullptr, nullptr, nullptr);
+    ASSERT_NE(it, nullptr);
+    std::vector<int32_t> seen, positions;
+    for (int32_t r = it->nFirst(nullptr, nullptr); r == kIterElement; r = it->nNext(nullptr, nullptr)) {
+      seen.push_back(CTestHost::Value(it->pCurrent()->pGetObject()));
+      positions.push_back(it->nPosition());
+    }
+    it->Delete();
+    EXPECT_EQ(seen, ascending ? (std::vector<int32_t>{1, 2, 3}) : (std::vector<int32_t>{3, 2, 1}));
+    EXPECT_EQ(positions, ascending ? (std::vector<int32_t>{1, 2, 3}) : (std::vector<int32_t>{3, 2, 1}));
+  }
+  CInstance* plain = CInstance::pNew(item);
+  CXError error;
+  EXPECT_EQ(pCreateInstanceIterator(plain, nullptr, nullptr, nullptr, &error), nullptr);
+  EXPECT_EQ(error.nCode, 3306);
+  plain->Release();
+}
+
+TEST_F(ListMember, MemberReferenceReadsCountEmptinessAndOffersItsKind) {
+  CCollectionMemberRef* ref = CCollectionMemberRef::pNew(instance, member, nullptr, nullptr);
+  ASSERT_NE(ref, nullptr);
+  CStackEntry out{};
+  ASSERT_TRUE(ref->bBindProperty(kPropertyIsEmpty, nullptr));
+  ASSERT_TRUE(ref->bGetPropriete(&out, nullptr, nullptr, 0));
+  EXPECT_EQ(out.Get<int32_t>(), 1);
+  Fill({4, 5});
+  ASSERT_TRUE(ref->bBindProperty(kPropertyElementCount, nullptr));
+  ASSERT_TRUE(ref->bGetPropriete(&out, nullptr, nullptr, 0));
+  EXPECT_EQ(out.Get<int32_t>(), 2);
+  IElement* element = ref->pGetElement();
+  void* list15 = element->pQuery15();
+  EXPECT_EQ(list15, static_cast<IListSource*>(&list));
+  EXPECT_EQ(element->pQuery16(), nullptr);
+  static_cast<IListSource*>(list15)->Release();
+  element->Release();
+  EXPECT_EQ(ref->nGetTypeCode(nullptr), 109);
+  ref->Release();
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#pragma once
+// The protocol a collection member's collection object offers to the
+// virtual machine. The accessor of a member hands out one ICollectionSource;
+// which derived table it really is follows from the member's kind (list,
+// keyed list, grid, keyed grid, associative). Positions are 0-based here.
+// Every call takes the call block and the error object last; the answers
+// are those of vm/arrays/CollectionInterfaces.h (0 done, 0x80000001 failed
+// with the error set, 0x80000002 not handled, 0x80000003 not supported,
+// 0x80000006/7 row/column out of range). Counts answer -1 on failure.
+// Slots past the ones a kind uses have bodies, so a collection object
+// overrides only what it serves.
+#include <cstdint>
+
+#include "vm/arrays/CollectionInterfaces.h"
+
+class CExecContext;
+class CInstance;
+class CTypedValue;
+class CValueType;
+class CXError;
+class IElement;
+
+// Built on the caller's stack for each collection call.
+class CCallBlockBase {
+ public:
+  virtual ~CCallBlockBase() = default;
+};
+
+class CCallBlock final : public CCallBlockBase {
+ public:
+  explicit CCallBlock(CExecContext* pContext) noexcept : m_pContext(pContext) {}
+  int32_t m_nSize = 28;
+  CExecContext* m_pContext;
+  uint32_t m_anZero[4] = {0, 0, 0, 0};
+};
+static_assert(sizeof(void*) != 4 || sizeof(CCallBlock) == 28);
+
+class IListEditor;
+
+// Slots every collection object has.
+class ICollectionSource {
+ public:
+  virtual void AddRef() noexcept = 0;   // 0
+  virtual void Release() noexcept = 0;  // 1
+  virtual void Reserved2() noexcept {}
+  virtual void Reserved3() noexcept {}
+  virtual void Reserved4() noexcept {}
+  virtual void Reserved5() noexcept {}
+  virtual int32_t nVersion() noexcept { return 1; }  // 6
+
+ protected:
+  ~ICollectionSource() = default;
+};
+
+// Kinds 4 and 16: one 0-based position.
+class IListSource : public ICollectionSource {
+ public:
+  virtual int32_t nCount(CCallBlock* pBlock, CXError* pError) noexcept = 0;                          // 7
+  virtual IElement* pElementAt(int32_t nPosition, CCallBlock* pBlock, CXError* pError) noexcept = 0;  // 8
+  // 9: nonzero when any position is accepted (version 2 and later).
+  virtual int32_t nAnyPosition(CCallBlock*, CXError*) noexcept { return 0; }
+  // 10: the editor with a reference, or null for a read-only collection.
+  virtual IListEditor* pEditor(CCallBlock*, CXError*) noexcept { return nullptr; }
+  virtual void Reserved11() noexcept {}
+  virtual void Reserved12() noexcept {}
+  virtual void Reserved13() noexcept {}
+  // 14: growth at one past the end (version 5 and later).
+  virtual int32_t nGrowthMode(CCallBlock*, CXError*) noexcept { return 0; }
+  virtual void Reserved15() noexcept {}
+  virtual void Reserved16() noexcept {}
+  // 17, 18: a derived view for FOR EACH (version 7 and later).
+  virtual int32_t nCanDeriveView(CCallBlock*, CXError*) noexcept { return 0; }
+  virtual ICollectionSource* pDeriveView(const CTypedValue*, CCallBlock*, CXError*) noexcept { return nullptr; }
+
+ protected:
+  ~IListSource() = default;
+};
+
+// Growth modes of IListSource slot 14.
+enum : int32_t { kGrowAppend = 1, kGrowAccept = 2 };
+
+// Kinds 8 and 17: one key of any type; elements also reachable by position.
+class IKeyedListSource : public ICollectionSource {
+ public:
+  virtual int32_t nCount(CCallBlock* pBlock, CXError* pError) noexcept = 0;  // 7
+  virtual IElement* pElementByKey(const CTypedValue& key, CCallBlock* pBlock, CXError* pError) noexcept = 0;  // 8
+  virtual IElement* pElementAt(int32_t nPosition, CCallBlock* pBlock, CXError* pError) noexcept = 0;  // 9
+  // 10: the key at a position; 0 or a failure answer.
+  virtual uint32_t nKeyAt(int32_t nPosition, CTypedValue* pKey, CCallBlock* pBlock, CXError* pError) noexcept = 0;
+  virtual void* pEditor(CCallBlock*, CXError*) noexcept { return nullptr; }  // 11
+  virtual void Reserved12() noexcept {}
+  virtual void Reserved13() noexcept {}
+  virtual void Reserved14() noexcept {}
+  // 15, 16: a derived view for FOR EACH (version 4 and later).
+  virtual int32_t nCanDeriveView(CCallBlock*, CXError*) noexcept { return 0; }
+  virtual ICollectionSource* pDeriveView(const CTypedValue*, CCallBlock*, CXError*) noexcept { return nullptr; }
+
+ protected:
+  ~IKeyedListSource() = default;
+};
+
+// Kinds 5 and 18: row and column positions.
+class IGridSource : public ICollectionSource {
+ public:
+  virtual int32_t nRowCount(CCallBlock* pBlock, CXError* pError) noexcept = 0;     // 7
+  virtual int32_t nColumnCount(CCallBlock* pBlock, CXError* pError) noexcept = 0;  // 8
+  virtual IElement* pElementAt(int32_t nRow, int32_t nColumn, CCallBlock* pBlock, CXError* pError) noexcept = 0;  // 9
+  virtual int32_t nAnyRow(CCallBlock*, CXError*) noexcept { return 0; }     // 10 (version 2 and later)
+  virtual int32_t nAnyColumn(CCallBlock*, CXError*) noexcept { return 0; }  // 11 (version 2 and later)
+  virtual void* pEditor(CCallBlock*, CXError*) noexcept { return nullptr; }  // 12
+
+ protected:
+  ~IGridSource() = default;
+};
+
+// Kinds 9 and 19: a row key and a column key; cells also reachable by position.
+class IKeyedGridSource : public ICollectionSource {
+ public:
+  virtual int32_t nRowCount(CCallBlock* pBlock, CXError* pError) noexcept = 0;     // 7
+  virtual int32_t nColumnCount(CCallBlock* pBlock, CXError* pError) noexcept = 0;  // 8
+  virtual IElement* pElementByKeys(const CTypedValue& row, const CTypedValue& column, CCallBlock* pBlock,
+                                   CXError* pError) noexcept = 0;  // 9
+  virtual IElement* pElementAt(int32_t nRow, int32_t nColumn, CCallBlock* pBlock, CXError* pError) noexcept = 0;  // 10
+  virtual void* pEditor(CCallBlock*, CXError*) noexcept { return nullptr; }  // 11
+
+ protected:
+  ~IKeyedGridSource() = default;
+};
+
+// The editing side of a one-position collection (kind 4), obtained through
+// IListSource::pEditor. pnPosition receives the new element's 0-based position.
+class IListEditor {
+ public:
+  virtual void AddRef() noexcept = 0;   // 0
+  virtual void Release() noexcept = 0;  // 1
+  virtual uint32_t nAddInstance(CInstance*, int32_t*, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 2
+  virtual uint32_t nAddNew(int32_t*, CCallBlock*, CXError*) noexcept { return kCollectionNotHandled; }    // 3
+  // 4: the value is the running function's argument on the context's stack.
+  virtual uint32_t nAddValue(int32_t*, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }
+  virtual uint32_t nInsertInstance(int32_t, CInstance*, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 5
+  virtual uint32_t nInsertNew(int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotHandled; }  // 6
+  virtual uint32_t nInsertValue(int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 7
+  virtual uint32_t nDelete(int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 8
+  virtual uint32_t nDeleteAll(CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }        // 9
+  virtual uint32_t nSwap(int32_t, int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotHandled; }  // 10
+  virtual uint32_t nMove(int32_t, int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotHandled; }  // 11
+
+ protected:
+  ~IListEditor() = default;
+};
+
+// The services of the interpreter that the adapters need to make and copy
+// element instances. Without a host installed both answer null.
+class ICollectionHost {
+ public:
+  // A new instance of the class a type of code 111 names; null with the error set.
+  virtual CInstance* pNewInstance(uint32_t nClassId, CExecContext* pContext, CXError* pError) noexcept = 0;
+  // A copy of the instance (same class, copied members); null with the error set.
+  virtual CInstance* pCopyInstance(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept = 0;
+  // Exchanges the member data of two instances of one class.
+  virtual bool bExchangeInstances(CInstance* pA, CInstance* pB, CExecContext* pContext, CXError* pError) noexcept = 0;
+  // Whether the instance may stand where the element type (code 111) is expected.
+  virtual bool bInstanceFits(CInstance* pInstance, const CValueType& elementType) noexcept = 0;
+
+ protected:
+  ~ICollectionHost() = default;
+};
+
+void SetCollectionHost(ICollectionHost* pHost) noexcept;
+ICollectionHost* pCollectionHost() noexcept;

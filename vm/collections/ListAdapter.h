@@ -1,0 +1,98 @@
+#pragma once
+// CListAdapter: a one-position collection member (kind 4) seen through the
+// virtual machine's collection interfaces. It converts the language's
+// 1-based positions to the collection's 0-based ones, checks bounds and,
+// when the collection object cannot create an element, makes an instance of
+// the element class itself. Made per use by the queries; the holder of any
+// of its tables destroys it through slot 0 (Release).
+#include <cstdint>
+
+#include "vm/arrays/CollectionInterfaces.h"
+#include "vm/collections/CollectionProtocol.h"
+
+struct CCollectionMember;
+class IVariable;
+
+class CListAdapter final : public ICollectionInfo,
+                           public IElementReader,
+                           public IArrayFunctions,
+                           public IBulkInsert,
+                           public IArrayEditor {
+ public:
+  // Takes over the reference to pSource. With an editor (asked once here)
+  // the adapter can edit; else it is read-only. Null when no memory is left
+  // (the source is released then).
+  static CListAdapter* pNew(const CCollectionMember& member, IListSource* pSource, CExecContext* pContext,
+                            CXError* pError) noexcept;
+
+  bool bHasEditor() const noexcept { return m_pEditor != nullptr; }
+  IListSource* pSource() const noexcept { return m_pSource; }
+  const CCollectionMember& Member() const noexcept { return m_member; }
+
+  // 1 when the 1-based position may be used (growing the collection by one
+  // when it allows that), else 0 with the error set.
+  int32_t bCheckPosition(int32_t nPosition, CExecContext* pContext, CXError* pError) noexcept;
+  // The element at the 1-based position after the check, with a reference; null on failure.
+  IElement* pElementAtPosition(int32_t nPosition, CExecContext* pContext, CXError* pError) noexcept;
+
+  // Slot 0 of every table.
+  void Release() noexcept override;
+
+  // ICollectionInfo / IElementReader.
+  int32_t nCheck(CXError*) noexcept override { return 1; }
+  int32_t nCount() noexcept override;
+  const CValueType* pElementType() noexcept override;
+  IElement* pElementAt(int32_t nIndex, CExecContext* pContext, CXError* pError) noexcept override {
+    return pElementAtZero(nIndex, pContext, pError);
+  }
+
+  // IArrayFunctions.
+  uint32_t nDeleteAll(CExecContext* pContext, CXError* pError) noexcept override;
+
+  // IBulkInsert: the value is a reference (code 109) to the same member.
+  uint32_t nAppend(const CStackEntry& value, CStackEntry* pResult, CExecContext* pContext,
+                   CXError* pError) noexcept override;
+  uint32_t nInsert(const CStackEntry& value, int32_t nPosition, CStackEntry* pResult, CExecContext* pContext,
+                   CXError* pError) noexcept override;
+
+  // IArrayEditor (1-based positions).
+  uint32_t nAdd(CStackEntry* pResult, IElement** ppElement, CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nAddValue(const CStackEntry& value, CStackEntry* pResult, CExecContext* pContext,
+                     CXError* pError) noexcept override;
+  uint32_t nInsert(int32_t nPosition, CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nInsertValue(const CStackEntry& value, int32_t nPosition, CExecContext* pContext,
+                        CXError* pError) noexcept override;
+  uint32_t nDelete(int32_t nPosition, CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nSwapOrMove(int32_t nA, int32_t nB, uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept override;
+
+  ICollectionInfo* pInfo() noexcept { return this; }
+  IElementReader* pReader() noexcept { return this; }
+  IArrayFunctions* pFunctions() noexcept { return this; }
+  IBulkInsert* pBulk() noexcept { return this; }
+  IArrayEditor* pEditorTable() noexcept { return this; }
+
+ private:
+  CListAdapter(const CCollectionMember& member, IListSource* pSource, IListEditor* pEditor,
+               CExecContext* pContext) noexcept
+      : m_member(member), m_pSource(pSource), m_pEditor(pEditor), m_pContext(pContext) {}
+  ~CListAdapter() = default;
+
+  IElement* pElementAtZero(int32_t nIndex, CExecContext* pContext, CXError* pError) noexcept;
+  int32_t nSourceCount(CExecContext* pContext, CXError* pError) noexcept;
+  // Asks the editor to create an element; on "not handled" with instance
+  // elements, makes one and hands it to the instance slot.
+  uint32_t nCreateElement(int32_t nInsertAt, int32_t* pnPosition, CExecContext* pContext, CXError* pError) noexcept;
+  // Stores a copy of an instance value, or lets the collection convert the value.
+  uint32_t nStoreValue(const CStackEntry& value, int32_t nInsertAt, int32_t* pnPosition, CExecContext* pContext,
+                       CXError* pError) noexcept;
+  uint32_t nFallbackSwapOrMove(int32_t nA, int32_t nB, bool bSwap, CCallBlock* pBlock, CXError* pError) noexcept;
+
+  const CCollectionMember& m_member;
+  IListSource* m_pSource;
+  IListEditor* m_pEditor;
+  CExecContext* m_pContext;
+};
+
+// The instance an element holds (element kind 5), or the element's variable
+// object, with a reference; the element's reference is released. Null for null.
+IVariable* pElementToObject(IElement* pElement) noexcept;
