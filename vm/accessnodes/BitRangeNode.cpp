@@ -30,18 +30,18 @@ CBitRangeNode::CBitRangeNode(CVariable* pParent, uint64_t nMask, int64_t nStart)
 CBitRangeNode::~CBitRangeNode() { m_pParentVariable->Release(); }
 
 CBitRangeNode* CBitRangeNode::pCreate(CVariable* pParent, int64_t nStart, int64_t nEnd) noexcept {
-  void* pBlock = pPoolTake(kPoolBitRangeNode, sizeof(CBitRangeNode));
+  void* pBlock = pPoolTake(kPooledBitRangeNode, sizeof(CBitRangeNode));
   return pBlock ? new (pBlock) CBitRangeNode(pParent, nBitRangeMask(nStart, nEnd), nStart) : nullptr;
 }
 
 CVariable* CBitRangeNode::pClone() noexcept {
-  void* pBlock = pPoolTake(kPoolBitRangeNode, sizeof(CBitRangeNode));
+  void* pBlock = pPoolTake(kPooledBitRangeNode, sizeof(CBitRangeNode));
   return pBlock ? new (pBlock) CBitRangeNode(m_pParentVariable, m_nMask, m_nStart) : nullptr;
 }
 
 void CBitRangeNode::DeleteThis(bool bFree) noexcept {
   this->~CBitRangeNode();
-  if (bFree) PoolGive(kPoolBitRangeNode, this);
+  if (bFree) PoolGive(kPooledBitRangeNode, this);
 }
 
 bool CBitRangeNode::bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t) noexcept {

@@ -6,7 +6,6 @@
 
 #include "vm/variables/Variable.h"
 
-constexpr uint32_t kPoolBitRangeNode = 12;
 constexpr int32_t kNodeKindBitRange = 21;
 
 // The mask of bits start to end (0 when end < start); ranges reaching past

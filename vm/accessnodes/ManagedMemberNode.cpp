@@ -7,7 +7,7 @@
 
 namespace {
 
-uint32_t nPoolOf(bool bRoot) { return bRoot ? kPoolScopeRootNode : kPoolPendingMemberNode; }
+uint32_t nPoolOf(bool bRoot) { return bRoot ? kPooledScopeRootNode : kPooledPendingMemberNode; }
 
 }  // namespace
 

@@ -9,8 +9,6 @@
 #include "vm/accessnodes/ManagedScope.h"
 #include "vm/variables/Variable.h"
 
-constexpr uint32_t kPoolPendingMemberNode = 30;
-constexpr uint32_t kPoolScopeRootNode = 24;
 constexpr int32_t kNodeKindPendingMember = 17;
 constexpr int32_t kNodeKindScopeRoot = 16;
 constexpr uint16_t kPendingMemberTypeCode = 50;

@@ -47,7 +47,7 @@ CSubstringNode::CSubstringNode(CVariable* pParent, int32_t nMode, int32_t nFirst
 CSubstringNode::~CSubstringNode() { m_pParentVariable->Release(); }
 
 CSubstringNode* CSubstringNode::pCreate(CVariable* pParent, int32_t nMode, int32_t nFirst, int32_t nSecond) noexcept {
-  void* pBlock = pPoolTake(kPoolSubstringNode, sizeof(CSubstringNode));
+  void* pBlock = pPoolTake(kPooledSubstringNode, sizeof(CSubstringNode));
   return pBlock ? new (pBlock) CSubstringNode(pParent, nMode, nFirst, nSecond) : nullptr;
 }
 
@@ -55,7 +55,7 @@ CVariable* CSubstringNode::pClone() noexcept { return pCreate(m_pParentVariable,
 
 void CSubstringNode::DeleteThis(bool bFree) noexcept {
   this->~CSubstringNode();
-  if (bFree) PoolGive(kPoolSubstringNode, this);
+  if (bFree) PoolGive(kPooledSubstringNode, this);
 }
 
 uint16_t CSubstringNode::nGetTypeCode(CExecContext* pContext) noexcept {

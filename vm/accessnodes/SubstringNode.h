@@ -8,7 +8,6 @@
 
 #include "vm/variables/Variable.h"
 
-constexpr uint32_t kPoolSubstringNode = 11;
 constexpr int32_t kNodeKindSubstring = 6;
 
 enum ESubstringMode : int32_t {

@@ -81,7 +81,7 @@ void CChainEnumerator::Stop() noexcept {
 void CChainEnumerator::Destroy() noexcept {
   Stop();
   this->~CChainEnumerator();
-  PoolGive(kPoolChainEnumerator, this);
+  PoolGive(kPooledChainEnumerator, this);
 }
 
 // List enumerator: everything under the list's lock, as removals fix up the
@@ -124,16 +124,16 @@ void CListEnumerator::Stop() noexcept {
 void CListEnumerator::Destroy() noexcept {
   Stop();
   this->~CListEnumerator();
-  PoolGive(kPoolListEnumerator, this);
+  PoolGive(kPooledListEnumerator, this);
 }
 
 CSequenceEnumerator* CSequenceContainer::pNewEnumerator(uint32_t nOptions, uint32_t nLoopWord) noexcept {
-  void* pBlock = pPoolTake(kPoolChainEnumerator, sizeof(CChainEnumerator));
+  void* pBlock = pPoolTake(kPooledChainEnumerator, sizeof(CChainEnumerator));
   return pBlock ? new (pBlock) CChainEnumerator(this, nOptions, nLoopWord) : nullptr;
 }
 
 CSequenceEnumerator* CListContainer::pNewEnumerator(uint32_t nOptions, uint32_t nLoopWord) noexcept {
-  void* pBlock = pPoolTake(kPoolListEnumerator, sizeof(CListEnumerator));
+  void* pBlock = pPoolTake(kPooledListEnumerator, sizeof(CListEnumerator));
   if (!pBlock) return nullptr;
   Lock();
   auto* pEnumerator = new (pBlock) CListEnumerator(this, nOptions, nLoopWord);

@@ -4,8 +4,6 @@
 #include "vm/sequences/SequenceEnumerator.h"
 
 // Pools of the enumerator blocks.
-constexpr uint32_t kPoolListEnumerator = 8;
-constexpr uint32_t kPoolChainEnumerator = 9;
 
 class CChainEnumerator final : public CSequenceEnumerator {
  public:

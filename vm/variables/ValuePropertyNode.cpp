@@ -18,7 +18,7 @@ CValuePropertyNode::~CValuePropertyNode() { m_pParent->Release(); }
 
 CValuePropertyNode* CValuePropertyNode::pNew(IVariable* pParent, int32_t nProperty) noexcept {
   if (!pParent) return nullptr;
-  return pNewIn(pPoolTake(kPoolValuePropertyNode, sizeof(CValuePropertyNode)), pParent, nProperty);
+  return pNewIn(pPoolTake(kPooledValuePropertyNode, sizeof(CValuePropertyNode)), pParent, nProperty);
 }
 
 CValuePropertyNode* CValuePropertyNode::pNewIn(void* pBlock, IVariable* pParent, int32_t nProperty) noexcept {
@@ -27,7 +27,7 @@ CValuePropertyNode* CValuePropertyNode::pNewIn(void* pBlock, IVariable* pParent,
 
 void CValuePropertyNode::DeleteThis(bool bFree) noexcept {
   this->~CValuePropertyNode();
-  if (bFree) PoolGive(kPoolValuePropertyNode, this);
+  if (bFree) PoolGive(kPooledValuePropertyNode, this);
 }
 
 uint16_t CValuePropertyNode::nGetTypeCode(CExecContext*) noexcept { return nVariablePropertyCode(m_nProperty); }

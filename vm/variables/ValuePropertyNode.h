@@ -11,7 +11,6 @@
 
 #include "vm/variables/VariableObject.h"
 
-constexpr uint32_t kPoolValuePropertyNode = 33;
 constexpr int32_t kVariableKindPropertyNode = 11;
 
 class CVariable;

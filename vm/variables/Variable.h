@@ -46,7 +46,6 @@ constexpr uint32_t kAllocReadOnly = 0x1;
 constexpr uint32_t kAllocOwnCode = 0x2;  // a variant (code 31) answering its held value's code
 
 // Pool of the variant variables that answer their held value's code.
-constexpr uint32_t kPoolOwnCodeVariable = 5;
 
 class IVariableProxy;
 

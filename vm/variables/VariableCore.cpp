@@ -96,12 +96,12 @@ void CReadOnlyVariable::DeleteThis(bool bFree) noexcept {
 
 void COwnCodeVariable::DeleteThis(bool bFree) noexcept {
   this->~COwnCodeVariable();
-  if (bFree) PoolGive(kPoolOwnCodeVariable, this);
+  if (bFree) PoolGive(kPooledOwnCodeVariable, this);
 }
 
 CVariable* pAllocVariable(const CValueType& type, void* pStorage, void* pOwner, uint32_t nOptions) noexcept {
   if ((nOptions & kAllocOwnCode) && (type.nCode() & 0xfeff) == kTypeVariant)
-    return pNewInPool<COwnCodeVariable>(kPoolOwnCodeVariable, type, pStorage, pOwner, kVarDefined);
+    return pNewInPool<COwnCodeVariable>(kPooledOwnCodeVariable, type, pStorage, pOwner, kVarDefined);
   if (nOptions & kAllocReadOnly)
     return pNewInPool<CReadOnlyVariable>(kPoolReadOnlyVariable, type, pStorage, pOwner, kVarDefined);
   if (bHasFullAccessor(type.nCode()))
