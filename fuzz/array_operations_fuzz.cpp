@@ -1,15 +1,19 @@
 // Arrays driven by arbitrary shapes, indices and texts: dimensioning,
 // element access, growth, row operations, sorts with criteria texts and
-// splits stay within the storage and keep the element count equal to the
+// splits and list literals stay within the storage and keep the element count equal to the
 // product of the sizes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/StackEntry.h"
 #include "vm/arrays/Array.h"
 #include "vm/arrays/ArrayAggregates.h"
 #include "vm/arrays/ArraySort.h"
@@ -34,6 +38,25 @@ struct SReader {
   }
 };
 
+// A nested list literal from the input: at each level a list of 0 to 3
+// items that are integers or lists again, up to 12 levels (beyond what an
+// array can take), held by the arena.
+CStackEntry ListFrom(SReader& in, std::deque<std::vector<CStackEntry>>& arena, uint32_t nLevel) {
+  auto& items = arena.emplace_back(size_t(in.Byte() % 4));
+  for (CStackEntry& item : items) {
+    if (nLevel < 12 && (in.Byte() & 1))
+      item = ListFrom(in, arena, nLevel + 1);
+    else
+      item.SetInt32(in.Int());
+  }
+  CStackEntry list;
+  list.SetEmpty();
+  list.m_type.SetCode(kTypeValueArray);
+  list.Put(items.empty() ? nullptr : items.data());
+  list.Put(uint32_t(items.size()), 4);
+  return list;
+}
+
 void CheckShape(const CArray& array) {
   if (array.nStamp() != kArrayStampValid) return;
   uint64_t nCount = array.nDimensions() ? 1 : 0;
@@ -56,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pArray->SetGrowthMode(in.Byte() & 6);
   while (in.n) {
     CheckShape(*pArray);
-    switch (in.Byte() % 10) {
+    switch (in.Byte() % 11) {
       case 0: {
         int32_t anIndices[12];
         const uint32_t nIndices = in.Byte() % 12;
@@ -77,6 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 5: pArray->bMoveRow(in.Int(), in.Int(), &error); break;
       case 6: pArray->bAppendArray(*pArray, in.Int(), &context, &error); break;
       case 7: pArray->bCopyRange(*pArray, in.Int(), in.Int(), u"", &context, &error); break;
+      case 9: {
+        std::deque<std::vector<CStackEntry>> arena;
+        const CStackEntry list = ListFrom(in, arena, 1);
+        pArray->bAssignList(list, in.Byte() & 1, in.Byte() & 1, u"", &context, &error);
+        break;
+      }
       case 8: bSortByCriteriaText(*pArray, in.Text().c_str(), 0, in.Byte() & 1, &context, &error); break;
       default: bSplit(*pArray, in.Text(), u",", u";", &context, &error); break;
     }

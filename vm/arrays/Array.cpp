@@ -9,6 +9,7 @@
 
 #include "vm/arrays/ArrayErrors.h"
 #include "vm/arrays/ElementStorage.h"
+#include "vm/builtins/AttributeList.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/storage/StorageOperations.h"
@@ -80,7 +81,9 @@ uint32_t CArray::nGrowCapacity(uint32_t n, uint32_t nExtra) const noexcept {
   if (m_nGrowthMode != 1) {
     nResult = nNeeded + m_nMinGrowth;
   } else {
-    const auto g = uint64_t(double(nNeeded) * m_dGrowthFactor);
+    // 32-bit conversions stay inline on a 32-bit target (64-bit ones call helpers).
+    const double dGrown = nNeeded <= UINT32_MAX ? double(uint32_t(nNeeded)) * m_dGrowthFactor : double(UINT64_MAX);
+    const uint64_t g = dGrown < 4294967296.0 ? uint64_t(uint32_t(dGrown)) : UINT64_MAX;
     nResult = g < uint64_t(n) + m_nMinGrowth ? uint64_t(n) + m_nMinGrowth : g;
     if (nResult < nNeeded) nResult = nNeeded;
   }
@@ -143,6 +146,7 @@ bool CArray::bInitDimensions(uint32_t nCount, const int32_t* pSizes, int32_t nKi
   m_nStamp = kArrayStampValid;
   m_nKind = nKind;
   if (pAttributes) m_pAttributes = pAttributes;
+  if (bHasAttribute(pAttributes, kArrayKeepStorageAttribute)) m_nFlags |= kArrayKeepStorage;
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vm/arrays/ArrayAccess.h"
+#include "vm/arrays/ArrayNativeAccess.h"
 #include "vm/valuetypes/ValueType.h"
 #include "vm/variables/VariableObject.h"
 
@@ -34,6 +35,8 @@ enum : uint32_t {
   kArrayGrowMask = 6,
   kArrayKeepStorage = 8,
 };
+// The declaration attribute that sets kArrayKeepStorage at dimensioning.
+constexpr uint32_t kArrayKeepStorageAttribute = 19;
 
 // Kinds given by creators.
 enum : int32_t {
@@ -49,6 +52,19 @@ struct SSortCriterion {
   uint32_t nOffset = 0;    // element index in a row, or byte offset for criteria sorts
   bool bAscending = true;
   CValueType type;         // plain copy: the array's element type outlives the state
+};
+
+// Why an array differs from a list: a message number of the virtual
+// machine's table and its parameters.
+enum : uint32_t {
+  kMsgListNullArray = 7049,
+  kMsgListDimensionCount = 7050,  // (list count, array count)
+  kMsgListDimensionSize = 7051,   // (1-based dimension, list size, array size)
+  kMsgListElement = 7052,         // (1-based linear element)
+};
+struct SListDifference {
+  uint32_t nMessage = 0;
+  int32_t anParameters[3] = {};
 };
 
 // Element kind of the array's IElement.
@@ -83,6 +99,8 @@ class CArray final : public CVariableObject, public CElementDefaults {
   // array has exactly that many dimensions, else null.
   void* pQuery15() noexcept override;
   void* pQuery16() noexcept override;
+  // 39: the native access interface (one reference).
+  void* pQuery39() noexcept override;
   void* pQuery51() noexcept override;
   void* pQuery53() noexcept override;
 
@@ -183,6 +201,19 @@ class CArray final : public CVariableObject, public CElementDefaults {
   // A new kind-2 copy (one reference) of the whole array; null on failure.
   CArray* pCopy(CExecContext* pContext, CXError* pError) noexcept;
 
+  // List literals (code 83 or a stack list). nListShape gives the depth used
+  // and each level's largest count (error 2332 ragged or empty, 2331 too
+  // deep), or -1. bAssignList dimensions or enlarges the array to the shape,
+  // re-initialises the elements unless bKeep, and stores each leaf at its
+  // indices, converted to the element type.
+  int32_t nListShape(const CStackEntry& list, bool bStrict, int32_t* pSizes, CXError* pError) const noexcept;
+  bool bAssignList(const CStackEntry& list, bool bKeep, bool bStrict, const char16_t* pszName,
+                   CExecContext* pContext, CXError* pError) noexcept;
+  // 1 equal, 2 different (the difference described in *pDifference when
+  // given), 3 error. A null array differs from every list.
+  static int32_t nCompareWithList(CArray* pArray, const CStackEntry& list, SListDifference* pDifference, CExecContext* pContext,
+                           CXError* pError) noexcept;
+
   // Raw element moves; wrappers of inline structures follow the bytes.
   enum EMove { kMoveOverlapping, kMoveCopy };
   void MoveElements(EMove how, uint8_t* pDestination, const uint8_t* pSource, size_t nBytes) noexcept;
@@ -229,6 +260,7 @@ class CArray final : public CVariableObject, public CElementDefaults {
   uint32_t m_nSortOptions = 0;
   CArrayLineAccess m_lineAccess{*this};
   CArrayGridAccess m_gridAccess{*this};
+  CArrayNativeAccess m_nativeAccess{*this};
 };
 
 // A new array of the kind with one reference; null when no memory is left.

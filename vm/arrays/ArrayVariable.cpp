@@ -83,6 +83,11 @@ void* CArray::pQuery16() noexcept {
   return static_cast<IArrayGridAccess*>(&m_gridAccess);
 }
 
+void* CArray::pQuery39() noexcept {
+  AddRef();
+  return static_cast<IArrayNativeAccess*>(&m_nativeAccess);
+}
+
 void* CArray::pQuery51() noexcept {
   AddRef();
   return this;

@@ -32,11 +32,20 @@ void QuickSortRecords(uint8_t* pBase, size_t n, Width width, Compare&& compare, 
   for (;;) {
     const size_t nSize = size_t(hi - lo) / w + 1;
     if (nSize <= 8) {
-      // Selection from the top: the greatest record goes last.
+      // Selection from the top: the greatest record goes last. Records of a
+      // width known at compile time compare against a copy of the greatest
+      // so far, which stays in registers.
       for (uint8_t* top = hi; top > lo; top -= w) {
         uint8_t* pMax = lo;
-        for (uint8_t* p = lo + w; p <= top; p += w)
-          if (compare(p, pMax) > 0) pMax = p;
+        if constexpr (nFixedWidth<Width>() != 0) {
+          alignas(8) uint8_t abMax[nFixedWidth<Width>()];
+          std::memcpy(abMax, lo, sizeof abMax);
+          for (uint8_t* p = lo + w; p <= top; p += w)
+            if (compare(p, abMax) > 0) pMax = p, std::memcpy(abMax, p, sizeof abMax);
+        } else {
+          for (uint8_t* p = lo + w; p <= top; p += w)
+            if (compare(p, pMax) > 0) pMax = p;
+        }
         if (pMax != top) exchange(pMax, top);
       }
     } else {

@@ -146,15 +146,41 @@ uint32_t nHashBytes(const uint8_t* p, uint32_t n, uint32_t t) {
   return h;
 }
 
-// The hash of a key's bytes; fixed-size integers without the general reader.
-inline uint32_t nKeyHash(const CTypedValue& key) {
-  switch (key.nType()) {
-    case 4: case 8: return nHashBytes(key.pData(), 4, key.nType());
-    case 5: case 9: return nHashBytes(key.pData(), 8, key.nType());
-    default: break;
+// Fixed-size integer keys: a multiplicative hash over their 4 or 8 bytes
+// (read little-endian, as stored); its high bits pick the bucket with one
+// multiplication (no modulo), which the chain walk of integer keys needs.
+constexpr uint32_t kGoldenMultiplier = 0x9E3779B1u;
+inline uint32_t nLoadWord(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline uint32_t nHashInteger(const uint8_t* p, uint32_t nBytes, uint32_t t) {
+  uint32_t h = (nLoadWord(p) ^ t) * kGoldenMultiplier;
+  if (nBytes == 8) h = (nLoadWord(p + 4) ^ (h >> 15) ^ h) * kGoldenMultiplier;
+  return h;
+}
+inline uint32_t nScaleToBuckets(uint32_t h, uint32_t nBuckets) { return uint32_t((uint64_t(h) * nBuckets) >> 32); }
+
+// Bytes of the fixed-size integer key types (0 for other types).
+inline uint32_t nIntegerKeyBytes(uint16_t nType) {
+  switch (nType) {
+    case 4: case 8: return 4;
+    case 5: case 9: return 8;
+    default: return 0;
   }
+}
+
+// The hash of a key: integers by their bytes' word value, every other key
+// byte-wise over its storage bytes.
+inline uint32_t nKeyHash(const CTypedValue& key) {
+  if (const uint32_t n = nIntegerKeyBytes(key.nType())) return nHashInteger(key.pData(), n, key.nType());
   const CKeyBytes bytes(key);
   return nHashBytes(bytes.pBytes(), bytes.nSize(), key.nLowType());
+}
+
+// The bucket of a key: integer hashes scaled, other hashes modulo the count.
+inline uint32_t nKeyBucket(const CTypedValue& key, uint64_t nReciprocal, uint32_t nBuckets) {
+  const uint32_t h = nKeyHash(key);
+  return nIntegerKeyBytes(key.nType()) ? nScaleToBuckets(h, nBuckets) : nFastModulo(h, nReciprocal, nBuckets);
 }
 
 // Two normalised keys are the same: identical type codes without the null
@@ -420,7 +446,40 @@ uint8_t* CAssociativeArray::pInsertEntry(const CTypedValue& key, const CTypedVal
   return p->pSlot();
 }
 
+// The chain walk of a fixed-size integer key: the type word and the key
+// bytes decide, with nothing else on the road.
+template <uint32_t kBytes>
+int32_t CAssociativeArray::nFindIntegerKey(const CTypedValue& key, int32_t n, int32_t* pnMatches) const noexcept {
+  int32_t nMatches = 0;
+  const uint16_t nType = key.nType();
+  uint8_t abKey[kBytes];
+  std::memcpy(abKey, key.pData(), kBytes);
+  const uint32_t nBucket = nScaleToBuckets(nHashInteger(abKey, kBytes, nType), m_nBuckets);
+  for (uint32_t nNumber = m_pBuckets[nBucket]; nNumber;) {
+    SAssocEntry* p = pEntry(int32_t(nNumber - 1));
+    const CTypedValue& stored = *p->pKey();
+    if (stored.nType() == nType && std::memcmp(stored.pData(), abKey, kBytes) == 0 && nMatches++ == n) {
+      if (pnMatches) *pnMatches = nMatches;
+      return int32_t(nNumber - 1);
+    }
+    nNumber = p->nChainNext;
+  }
+  if (pnMatches) *pnMatches = nMatches;
+  return -1;
+}
+
 int32_t CAssociativeArray::nFindKey(const CTypedValue& key, int32_t n, int32_t* pnMatches) const noexcept {
+  if (m_nBuckets) {
+    switch (nIntegerKeyBytes(key.nType())) {
+      case 4: return nFindIntegerKey<4>(key, n, pnMatches);
+      case 8: return nFindIntegerKey<8>(key, n, pnMatches);
+      default: break;
+    }
+  }
+  return nFindOtherKey(key, n, pnMatches);
+}
+
+int32_t CAssociativeArray::nFindOtherKey(const CTypedValue& key, int32_t n, int32_t* pnMatches) const noexcept {
   int32_t nMatches = 0;
   if (m_nBuckets) {
     const uint32_t nBucket = nFastModulo(nKeyHash(key), m_nBucketReciprocal, m_nBuckets);
@@ -572,7 +631,7 @@ std::vector<int32_t> CAssociativeArray::LiveEntriesInOrder() const {
 uint32_t CAssociativeArray::nHashKey(const CTypedValue& key) const noexcept { return nKeyHash(key); }
 
 uint32_t CAssociativeArray::nBucketOf(const CTypedValue& key) const noexcept {
-  return nFastModulo(nHashKey(key), m_nBucketReciprocal, m_nBuckets);
+  return nKeyBucket(key, m_nBucketReciprocal, m_nBuckets);
 }
 
 bool CAssociativeArray::bSameKey(const CTypedValue& a, const CTypedValue& b) noexcept { return bKeysEqual(a, b); }

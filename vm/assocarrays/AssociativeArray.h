@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "vm/arrays/ListLiteral.h"
 #include "vm/assocarrays/AssociativeInterfaces.h"
 #include "vm/valuetypes/ValueType.h"
 #include "vm/variables/VariableObject.h"
@@ -76,11 +77,6 @@ class IKeyReceiver {
  protected:
   ~IKeyReceiver() = default;
 };
-
-// A list in a stack entry (83 or a stack list): its items, 32-byte stack
-// entries. False for other entries or another count than nExpected.
-constexpr uint32_t kAnyCount = 0xffffffff;
-bool bListItems(const CStackEntry& entry, const CStackEntry** ppItems, uint32_t nExpected) noexcept;
 
 // Element kind of the array's IElement.
 constexpr int32_t kElementKindAssociativeArray = 11;
@@ -170,7 +166,8 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   bool bPrepareKeys(const CStackEntry& source, CTypedValue* pKey, CTypedValue* pGivenKey, CExecContext* pContext,
                     CXError* pError) const noexcept;
   uint32_t nHashKey(const CTypedValue& key) const noexcept;
-  // The key's bucket: its hash modulo the bucket count.
+  // The key's bucket: an integer key's hash scaled to the bucket count,
+  // any other hash modulo the bucket count.
   uint32_t nBucketOf(const CTypedValue& key) const noexcept;
   static bool bSameKey(const CTypedValue& a, const CTypedValue& b) noexcept;
 
@@ -232,6 +229,12 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   ~CAssociativeArray();
 
   uint32_t nEntrySize() const noexcept { return sizeof(SAssocEntry) + m_nSlotSize; }
+  template <uint32_t kBytes>
+  int32_t nFindIntegerKey(const CTypedValue& key, int32_t n, int32_t* pnMatches) const noexcept;
+  // How many elements one element slot holds (nested containers count theirs).
+  int32_t nElementCountOf(const uint8_t* pSlot) const noexcept;
+  // Kept out of line so that the integer walk stays small.
+  [[gnu::noinline]] int32_t nFindOtherKey(const CTypedValue& key, int32_t n, int32_t* pnMatches) const noexcept;
   bool bAllocateStorage(uint32_t nCapacity, uint32_t nPrimePosition) noexcept;
   void InitStorage() noexcept;
   void ChainFree(uint32_t nFrom, uint32_t nTo) noexcept;

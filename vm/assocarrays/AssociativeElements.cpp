@@ -6,7 +6,11 @@
 #include "common/errors/CXError.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/assocarrays/AssociativeArray.h"
+#include "vm/arrays/Array.h"
 #include "vm/assocarrays/AssociativeErrors.h"
+#include "vm/assocarrays/AssociativeStorage.h"
+#include "vm/storage/StorageKinds.h"
+#include "vm/storage/StorageValues.h"
 #include "vm/storage/StorageOperations.h"
 #include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
@@ -14,6 +18,8 @@
 namespace {
 
 constexpr uint32_t kElementInitMode = 32;
+// The storage property that gives a stored container's element count.
+constexpr int32_t kElementCountProperty = 23;
 
 // Element types read through an absent key refuse the default value.
 bool bNeedsPresentKey(uint16_t nCode) {
@@ -22,14 +28,6 @@ bool bNeedsPresentKey(uint16_t nCode) {
 }
 
 }  // namespace
-
-bool bListItems(const CStackEntry& entry, const CStackEntry** ppItems, uint32_t nExpected) noexcept {
-  const uint16_t nKind = entry.nKind();
-  if (nKind != kTypeValueArray && nKind != kSlotList) return false;
-  if (entry.Get<uint32_t>(4) != nExpected && nExpected != kAnyCount) return false;
-  *ppItems = entry.Get<const CStackEntry*>();
-  return *ppItems != nullptr || entry.Get<uint32_t>(4) == 0;
-}
 
 bool CAssociativeArray::bInitElement(uint8_t* pSlot, CExecContext* pContext, CXError* pError) noexcept {
   std::memset(pSlot, 0, m_nSlotSize);
@@ -155,12 +153,39 @@ int32_t CAssociativeArray::nCountAt(const CTypedValue& key) noexcept {
   }
   const int32_t nIndex = nFindKey(key, 0, nullptr);
   if (nIndex < 0) return 0;
-  if ((m_elementType.nCode() & 0xfeff) == kVtArray) {
-    CAssociativeArray* pNested = nullptr;
-    std::memcpy(&pNested, pEntry(nIndex)->pSlot(), sizeof pNested);
-    return pNested ? int32_t(pNested->nCount()) : 0;
+  return nElementCountOf(pEntry(nIndex)->pSlot());
+}
+
+// How many elements one element holds: nested associative arrays, arrays
+// and queues, stacks or lists count theirs, any other element is one.
+int32_t CAssociativeArray::nElementCountOf(const uint8_t* pSlot) const noexcept {
+  switch (m_elementType.nCode() & 0xfeff) {
+    case kVtArray: {
+      const CAssociativeArray* pNested = pStoredAssociativeArray(pSlot);
+      return pNested ? int32_t(pNested->nCount()) : 0;
+    }
+    case kVtDynamicArray: {
+      const auto* pArray = LoadStorage<const CArray*>(pSlot);
+      return pArray ? int32_t(pArray->nCount()) : 0;
+    }
+    case kVtFixedArray: {
+      IValueTypeDescription* pDescription = m_elementType.pDescription();
+      return pDescription ? int32_t(pDescription->nElementCount()) : 0;
+    }
+    case kVtMemberObject: {
+      // The queue, stack or list answers through its storage services.
+      const SStorageKind* pKind = pStorageKind(kVtMemberObject);
+      CStackEntry count;
+      count.SetEmpty();
+      if (!pKind || !pKind->nGetProperty ||
+          pKind->nGetProperty(pSlot, m_elementType, kElementCountProperty, &count, nullptr, nullptr) !=
+              kStoragePropertyDone)
+        return 0;
+      return count.nKind() == kTypeInt32 ? count.Get<int32_t>() : 0;
+    }
+    default:
+      return 1;
   }
-  return 1;
 }
 
 bool CAssociativeArray::bSetPair(const CTypedValue& key, const CTypedValue& givenKey, const CStackEntry& value,

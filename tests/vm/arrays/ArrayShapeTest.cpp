@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 
 #include "ArrayTestSupport.h"
+#include "common/binarystream/BinaryStream.h"
 #include "vm/arrays/ArrayErrors.h"
+#include "vm/builtins/AttributeList.h"
 
 using arraytest::CHeldArray;
 using arraytest::Sizes;
@@ -187,6 +191,40 @@ TEST(ArrayShape, GrowthCapacityStaysAddressable) {
   // 8-byte elements: at most 2^31 bytes of storage.
   EXPECT_EQ(array->nGrowCapacity(0x0fffffff, 0), 0x0fffffffu);
   EXPECT_EQ(array->nGrowCapacity(0x10000000, 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// An attribute list holding attributes of the given kinds, each without a value.
+CAttributeList* pAttributes(std::initializer_list<uint32_t> kinds) {
+  CBinaryStream stream;
+  stream.WriteInt32(uint32_t(4 + kinds.size() * 8));
+  stream.WriteInt32(uint32_t(kinds.size()));
+  for (uint32_t nKind : kinds) {
+    stream.WriteInt32(nKind);
+    stream.WriteInt32(0);
+  }
+  stream.nRewind();
+  CAttributeList* pList = nullptr;
+  EXPECT_TRUE(CAttributeList::bRead(&pList, stream));
+  return pList;
+}
+
+TEST(ArrayShape, AttributeNineteenKeepsTheStorageOnDeleteAll) {
+  for (bool bAttribute : {true, false}) {
+    std::unique_ptr<CAttributeList> pList(pAttributes(bAttribute ? std::initializer_list<uint32_t>{4, 19}
+                                                                  : std::initializer_list<uint32_t>{4}));
+    CHeldArray array(8);
+    const int32_t nSize = 3;
+    ASSERT_TRUE(array->bInitDimensions(1, &nSize, kArrayWorkingCopy, pList.get(), &array.context, &array.error));
+    EXPECT_EQ((array->nFlags() & kArrayKeepStorage) != 0, bAttribute);
+    const uint8_t* pBefore = array->pData();
+    ASSERT_TRUE(array->bDeleteAll(false, &array.context, &array.error));
+    EXPECT_EQ(array->nCount(), 0u);
+    if (bAttribute) EXPECT_EQ(array->pData(), pBefore);
+  }
 }
 
 }  // namespace

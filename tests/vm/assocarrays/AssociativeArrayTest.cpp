@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "common/errors/CXError.h"
 #include "tests/vm/assocarrays/AssocTestSupport.h"
 #include "vm/assocarrays/AssociativeErrors.h"
@@ -49,6 +52,32 @@ TEST_F(AssociativeArrayTest, BucketModuloMatchesTheDivision) {
     const uint64_t m = nModuloReciprocal(d);
     for (uint32_t a : values) EXPECT_EQ(nFastModulo(a, m, d), a % d) << a << " mod " << d;
     for (uint32_t a = 1; a < 4000000000u; a += 7919 * 1009) EXPECT_EQ(nFastModulo(a, m, d), a % d) << a << " mod " << d;
+  }
+}
+
+TEST_F(AssociativeArrayTest, IntegerKeysSpreadOverTheBuckets) {
+  // Runs of keys with a common stride (the patterns that defeat weak hashes)
+  // still give short chains, 4-byte and 8-byte keys alike.
+  const struct {
+    const char* name;
+    int64_t nStride;
+    uint16_t nKeyType;
+  } cases[] = {{"1", 1, kTypeInt32}, {"1024", 1024, kTypeInt32}, {"65599", 65599, kTypeInt32},
+               {"1 int64", 1, kTypeInt64}, {"2^32 int64", int64_t(1) << 32, kTypeInt64}};
+  for (const auto& c : cases) {
+    CAssociativeArray* pArray = pMakeArray(kTypeInt32, c.nKeyType, 0, 5000);
+    std::vector<uint32_t> chains(pArray->nBucketCount(), 0);
+    uint32_t nLongest = 0;
+    for (int64_t i = 0; i < 5000; ++i) {
+      CTypedValue key;
+      if (c.nKeyType == kTypeInt32)
+        key.SetInt32(int32_t(i * c.nStride));
+      else
+        key.SetInt64(i * c.nStride);
+      nLongest = std::max(nLongest, ++chains[pArray->nBucketOf(key)]);
+    }
+    EXPECT_LE(nLongest, 8u) << c.name;
+    pArray->Release();
   }
 }
 

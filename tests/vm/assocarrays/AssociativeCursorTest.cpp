@@ -35,9 +35,9 @@ class AssociativeCursorTest : public ::testing::Test {
   // Two keys other than k that share k's bucket.
   std::vector<int32_t> KeysInSameBucket(int32_t k) {
     std::vector<int32_t> found;
-    const uint32_t nBucket = m_pArray->nHashKey(IntKey(k)) % m_pArray->nBucketCount();
+    const uint32_t nBucket = m_pArray->nBucketOf(IntKey(k));
     for (int32_t c = k + 1; found.size() < 2 && c < k + 1000000; ++c)
-      if (m_pArray->nHashKey(IntKey(c)) % m_pArray->nBucketCount() == nBucket) found.push_back(c);
+      if (m_pArray->nBucketOf(IntKey(c)) == nBucket) found.push_back(c);
     return found;
   }
 

@@ -210,7 +210,9 @@ TEST(StorageOperations, NullTestByCode) {
 
 TEST(StorageOperations, ObjectCodesWithoutStorageServiceAreRefused) {
   SStorage a, b;
-  for (uint16_t nCode : {uint16_t(62), uint16_t(4130), uint16_t(111), uint16_t(37), uint16_t(4168)}) {
+  // Associative arrays (62) register their storage service with the machine,
+  // so they are not among these.
+  for (uint16_t nCode : {uint16_t(4130), uint16_t(111), uint16_t(37), uint16_t(4168)}) {
     CValueType type(nCode, 0);
     CXError copy, init, reset;
     EXPECT_FALSE(bCopyStorage(a.p(), b.p(), type, 0, u"obj", nullptr, &copy)) << nCode;
