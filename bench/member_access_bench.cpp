@@ -1,19 +1,22 @@
-// Member access by name through the class's resolution cache (as a new
-// variable object, and bound in place), beside a direct std::unordered_map
-// lookup of the same names to their offsets.
+// Reading a member's value by name through the class's resolution cache
+// (bound in place, and through a new variable object), beside a direct
+// std::unordered_map lookup of the same names to their offsets and types.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
 #include "common/text/NameKey.h"
+#include "common/values/CTypedValue.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/classes/MemberEntries.h"
 #include "vm/classes/ObjectRef.h"
 #include "vm/memberaccess/MemberLookup.h"
+#include "vm/storage/StorageOperations.h"
 #include "vm/variables/Variable.h"
 
 namespace {
@@ -38,7 +41,8 @@ struct SFixture {
       description->m_variables.push_back(v);
       folded.push_back(LookupName(v->name));
     }
-    for (int i = 0; i < kMembers; ++i) offsets.emplace(folded[i], uint32_t(4 * i));
+    for (int i = 0; i < kMembers; ++i)
+      offsets.emplace(folded[i], std::make_pair(uint32_t(4 * i), &description->m_variables[size_t(i)]->type));
     description->m_nInstanceSize = 4 * kMembers;
     description->MemberTable().Build(description, 0, kLoadedByNameDisplacement, nullptr);
     instance = CInstance::pNew(description);
@@ -62,7 +66,7 @@ struct SFixture {
   CInstance* instance;
   CObjectRef ref;
   std::vector<std::u16string> folded;
-  std::unordered_map<std::u16string_view, uint32_t> offsets;
+  std::unordered_map<std::u16string_view, std::pair<uint32_t, const CValueType*>> offsets;
   std::vector<std::u16string> names;
   std::vector<CNameKey> keys;
 };
@@ -72,43 +76,51 @@ SFixture& Fixture() {
   return fixture;
 }
 
-void BM_MemberThroughCache(benchmark::State& state) {
-  SFixture& f = Fixture();
-  int i = 0;
-  for (auto _ : state) {
-    CVariable* variable = pGetMemberVariable(f.ref, f.keys[i], nullptr, false);
-    benchmark::DoNotOptimize(variable->m_pStorage);
-    variable->Release();
-    i = (i + 1) % kMembers;
-  }
-}
-BENCHMARK(BM_MemberThroughCache);
-
-// The same member bound in place (no variable object), as readers use it.
-void BM_MemberBindingThroughCache(benchmark::State& state) {
+// The headline: a caller reads a member's value by name: the name resolved
+// through the cache and bound in place, the value read by its type.
+void BM_MemberReadThroughCache(benchmark::State& state) {
   SFixture& f = Fixture();
   int i = 0;
   for (auto _ : state) {
     SMemberBinding binding;
     bBindMemberVariable(f.ref, f.keys[i], &binding, nullptr, false);
-    benchmark::DoNotOptimize(binding.pStorage);
+    CTypedValue value;
+    bTypedValueFromStorage(binding.pStorage, binding.pEntry->type, &value, 0);
+    benchmark::DoNotOptimize(value);
     i = (i + 1) % kMembers;
   }
 }
-BENCHMARK(BM_MemberBindingThroughCache);
+BENCHMARK(BM_MemberReadThroughCache);
 
-// The peer: the folded name straight to its offset, and the address (no
-// variable object is made).
-void BM_MemberThroughUnorderedMap(benchmark::State& state) {
+// The same read through a new variable object bound to the member.
+void BM_MemberReadThroughVariable(benchmark::State& state) {
+  SFixture& f = Fixture();
+  int i = 0;
+  for (auto _ : state) {
+    CVariable* variable = pGetMemberVariable(f.ref, f.keys[i], nullptr, false);
+    CTypedValue value;
+    variable->bGetTypedValue(&value, 0, nullptr, nullptr);
+    benchmark::DoNotOptimize(value);
+    variable->Release();
+    i = (i + 1) % kMembers;
+  }
+}
+BENCHMARK(BM_MemberReadThroughVariable);
+
+// The peer: the folded name straight to the member's offset and type in a
+// std::unordered_map, and the same read of the value.
+void BM_MemberReadThroughUnorderedMap(benchmark::State& state) {
   SFixture& f = Fixture();
   uint8_t* data = f.instance->pDataBase() + kLoadedByNameDisplacement;
   int i = 0;
   for (auto _ : state) {
     auto it = f.offsets.find(f.keys[i].key);
-    benchmark::DoNotOptimize(data + it->second);
+    CTypedValue value;
+    bTypedValueFromStorage(data + it->second.first, *it->second.second, &value, 0);
+    benchmark::DoNotOptimize(value);
     i = (i + 1) % kMembers;
   }
 }
-BENCHMARK(BM_MemberThroughUnorderedMap);
+BENCHMARK(BM_MemberReadThroughUnorderedMap);
 
 }  // namespace

@@ -189,6 +189,24 @@ CClassDescription* CClassCatalog::pGetDeferredClass(const char16_t* name) noexce
   return nullptr;
 }
 
+CClassDescription* CClassCatalog::pGetDeferredClassQualified(const char16_t* name) noexcept {
+  CClassCatalog* other = nullptr;
+  const char16_t* rest = nullptr;
+  try {
+    std::u16string library;
+    if (!bSplitQualified(name, &library, &rest) || std::u16string_view(rest).find(u'.') == std::u16string_view::npos)
+      return pGetDeferredClass(name);
+    other = m_pLibrary ? m_pLibrary->pLibraryCatalog(library.c_str()) : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+  if (!other) return pGetDeferredClass(name);
+  if (CClassDescription* found = other->pGetDeferredClassQualified(rest)) return found;
+  m_error.Reset();
+  m_error.MoveFrom(other->m_error);
+  return nullptr;
+}
+
 int32_t CClassCatalog::nInitStatics(CClassDescription* d) noexcept {
   if (d->m_nStaticsInitialised != kStaticsNotDone) return d->m_nStaticsInitialised == kStaticsDone;
   if (d->m_bInitialising) return 1;  // re-entry from the class's own initialisation

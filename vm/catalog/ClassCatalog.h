@@ -74,6 +74,11 @@ class CClassCatalog {
   // A registered class, read on first use; a qualified name is also tried in
   // the main library and by its part after the dot.
   CClassDescription* pGetDeferredClass(const char16_t* pszName) noexcept;
+  // A registered class named with two or more dots: the part before the
+  // first dot names a library whose catalogue looks up the rest; when no
+  // such library is found, the whole name is looked up here. Fewer dots go
+  // to pGetDeferredClass.
+  CClassDescription* pGetDeferredClassQualified(const char16_t* pszName) noexcept;
 
   // Statics of a class of this catalogue: initialised once (bases first),
   // terminated once. Both answer nonzero on success.

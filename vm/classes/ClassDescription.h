@@ -16,6 +16,7 @@
 #include "vm/classes/MemberTable.h"
 
 class CClassCatalog;
+class IComponentClass;
 class CMemberAccessor;
 class CProcedure;
 class IClassReaderContext;
@@ -45,6 +46,7 @@ class CClassDescription : public CMemberScope {
   // Reads the class block at the cursor and builds the root member table;
   // false when the block is refused (the description is then partly filled).
   bool bRead(CBinaryStream& stream, uint32_t nFlags) noexcept;
+  using CMemberScope::bRead;  // the value-type description's reading stays reachable
   bool bReadBlock(CBinaryStream& stream, uint32_t nFlags) noexcept;
   // Also empties the caches and frees the member table, which refer to the
   // entries and bases that the scope deletes.
@@ -74,6 +76,11 @@ class CClassDescription : public CMemberScope {
   bool m_bInitialising = false;
   bool m_bStaticsTerminated = false;
   std::atomic<int32_t> m_nLiveInstances{0};
+  // A class provided by a component: its owner component and type index
+  // (-1 for compiled classes) and its class machinery (not owned).
+  int32_t m_nOwnerComponent = -1;
+  int32_t m_nTypeIndex = -1;
+  IComponentClass* m_pComponentClass = nullptr;
 
  private:
   enum class ECache { kVariables, kProperties, kMethods };

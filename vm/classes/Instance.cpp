@@ -82,12 +82,30 @@ CInstance* CInstance::pCreate(CClassDescription* description, CExecContext* cont
   return instance;
 }
 
+namespace {
+
+// The instance whose members are freed, as the owner its composed objects
+// give back.
+class COwnerHolder final : public IInstanceHolder {
+ public:
+  explicit COwnerHolder(CInstance* owner) noexcept : m_pOwner(owner) {}
+  uint32_t nAssociationId() noexcept override { return 0; }
+  CInstance* pOwnerInstance() noexcept override { return m_pOwner; }
+
+ private:
+  CInstance* m_pOwner;
+};
+
+}  // namespace
+
 int32_t CInstance::Destroy(CInstance* instance, CExecContext* context) noexcept {
   instance->m_nFlags |= kInstanceDestroying;
   IInstanceProcedures* runner = pInstanceProcedures();
   const int32_t result = runner ? runner->nDestruct(instance, context) : 1;
-  if (CClassDescription* description = instance->m_pDescription)
-    FreeInstanceMembers(description, instance->pDataBase() + description->nDataDisplacement(), context);
+  if (CClassDescription* description = instance->m_pDescription) {
+    COwnerHolder holder(instance);
+    FreeInstanceMembers(description, instance->pDataBase() + description->nDataDisplacement(), context, &holder);
+  }
   instance->DetachImplementation(context);
   instance->m_nFlags |= kInstanceDestroyed;
   return result;
@@ -280,11 +298,6 @@ void CInstance::GetValueType(CValueType* out, CExecContext*) noexcept {
   out->Release();
   *out = CValueType(kInstanceTypeCode, 0);
   if (m_pDescription) out->SetObject(m_pDescription);
-}
-
-bool CInstance::bGetPropriete(CStackEntry* out, CExecContext*, CXError*, uint32_t) noexcept {
-  SetInstanceEntry(out, this, nullptr, kInstanceTypeCode);
-  return true;
 }
 
 bool CInstance::bIncrement(CExecContext* context, CXError* error) noexcept {

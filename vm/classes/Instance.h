@@ -13,7 +13,9 @@ class CExecContext;
 class CInstance;
 class CInstanceExtensions;
 class IInstanceImplementation;
+class IComponentClass;
 class CXError;
+struct SComponentTypeId;
 
 // Bits of the instance flags word.
 enum : uint32_t {
@@ -165,14 +167,26 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
   int32_t nGetKind() noexcept override { return kVariableKindInstance; }
   void GetValueType(CValueType* pOut, CExecContext* pContext) noexcept override;
   uint16_t nGetTypeCode(CExecContext*) noexcept override { return kInstanceTypeCode; }
-  // A type-111 value referring to the instance (one more count).
+  // A type-111 value referring to the instance (one more count); an
+  // instance of the record-item class gives its value instead.
   bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override;
-  // Increment and decrement hold the instance lock.
+  // Instances of a class that holds a value are read and written through
+  // the class's value conversion.
+  bool bGetTypedValue(CTypedValue* pOut, uint32_t nFlags, CExecContext* pContext, CXError* pError) noexcept override;
+  bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
+                     uint32_t nFlags) noexcept override;
+  // Increment and decrement hold the instance lock while the value is read,
+  // stepped and written back.
   bool bIncrement(CExecContext* pContext, CXError* pError) noexcept override;
   bool bDecrement(CExecContext* pContext, CXError* pError) noexcept override;
   IVariable* pDuplicate() noexcept override;
   CInstance* pGetObject() noexcept override { return this; }
   void* pGetObjectRef(CExecContext*, void*) noexcept override;
+  // A record-item instance asked for as its own class: itself with one more
+  // count; null for any other class or instance.
+  CInstance* pAsClass(const CClassDescription* pAsked) noexcept;
+  // Whether the class is the component class of that owner and type index.
+  bool bIsComponentClass(const SComponentTypeId& id) const noexcept;
   const char16_t* pszGetName2() noexcept override;
   // Destroys the object (when not yet destroyed) and gives back one storage count.
   void DeleteThis(bool bFree) noexcept override;

@@ -2,13 +2,17 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "vm/arrays/Array.h"
+#include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/classes/ObjectRef.h"
 #include "vm/instances/InstanceEntry.h"
 #include "vm/instances/InstanceExtensions.h"
+#include "vm/instances/ObjectSlot.h"
 
 namespace {
 
+constexpr uint32_t kErrNoMemory = 1063;
 constexpr uint32_t kErrOwnerIndex = 2304;
 constexpr uint32_t kErrNoOwner = 2430;
 constexpr uint32_t kErrSeveralOwners = 2431;
@@ -38,4 +42,29 @@ bool bPushComposed(const CObjectRef& ref, int32_t index, int32_t mode, CStackEnt
   }
   SetInstanceEntry(entry, owners[size_t(index)], nullptr);
   return true;
+}
+
+CArray* pGetComposedArray(const CObjectRef& ref, CExecContext* context, CXError* error) noexcept {
+  if (ref.nKind != kRefInstance || !ref.pObject) return nullptr;
+  CInstanceExtensions* extensions = static_cast<CInstance*>(ref.pObject)->pExtensions();
+  CArray* array = pNewArray(kArrayWorkingCopy, CValueType(kVtAnyClass, 0));
+  if (!array) {
+    SetError(error, kErrNoMemory);
+    return nullptr;
+  }
+  if (!extensions || extensions->Owners().empty()) return array;
+  const auto& owners = extensions->Owners();
+  const int32_t count = int32_t(owners.size());
+  if (!array->bInitDimensions(1, &count, kArrayWorkingCopy, nullptr, context, error)) {
+    array->Release(context);
+    return nullptr;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    CInstance* owner = owners[size_t(i)];
+    CClassDescription* description = owner->pDescription();
+    CObjectSlot slot(array->pElementAtLinear(uint32_t(i)));
+    slot.SetFlags(kSlotWeak);
+    slot.bAssignUnchecked(owner, description ? &description->MemberTable() : nullptr, context);
+  }
+  return array;
 }

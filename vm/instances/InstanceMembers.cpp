@@ -3,6 +3,7 @@
 #include <string>
 
 #include "vm/classes/MemberScope.h"
+#include "vm/instances/ObjectSlotStorage.h"
 #include "vm/storage/StorageOperations.h"
 
 namespace {
@@ -20,12 +21,19 @@ bool bEachMember(CMemberScope* scope, uint8_t* data, Visit& visit) {
   return true;
 }
 
+void FreeMember(CVariableEntry& entry, uint8_t* address, CExecContext* context, IInstanceHolder* holder) {
+  if (bIsObjectSlotType(entry.type))
+    ReleaseObjectSlot(address, holder, context);
+  else
+    FreeStorageRun(address, entry.type, 1, context);
+}
+
 // Releases the first nCount members in walk order.
 void FreeFirstMembers(CMemberScope* scope, uint8_t* data, CExecContext* context, size_t count) {
   auto free = [&](CVariableEntry& entry, uint8_t* address) {
     if (count == 0) return false;
     --count;
-    FreeStorageRun(address, entry.type, 1, context);
+    FreeMember(entry, address, context, nullptr);
     return true;
   };
   bEachMember(scope, data, free);
@@ -40,7 +48,9 @@ bool bInitInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* cont
     std::u16string memberName;
     auto init = [&](CVariableEntry& entry, uint8_t* address) {
       memberName.assign(name ? name : u"").append(u"#").append(entry.name);
-      if (!bInitStorageRun(address, entry.type, memberName.c_str(), 0, 0, 1, true, construction, context, error))
+      if (bIsObjectSlotType(entry.type))
+        InitObjectSlot(address, nDeclaredSlotFlags(entry.pAttributes));
+      else if (!bInitStorageRun(address, entry.type, memberName.c_str(), 0, 0, 1, true, construction, context, error))
         return false;
       ++done;
       return true;
@@ -52,9 +62,10 @@ bool bInitInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* cont
   return false;
 }
 
-void FreeInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* context) noexcept {
+void FreeInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* context,
+                         IInstanceHolder* holder) noexcept {
   auto free = [&](CVariableEntry& entry, uint8_t* address) {
-    FreeStorageRun(address, entry.type, 1, context);
+    FreeMember(entry, address, context, holder);
     return true;
   };
   bEachMember(scope, data, free);

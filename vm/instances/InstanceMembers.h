@@ -6,14 +6,19 @@
 #include <cstdint>
 
 class CExecContext;
+class IInstanceHolder;
 class CMemberScope;
 class CXError;
 
 // Initialises the storage of every member by its value type, naming each
-// "name#member". On failure the members already initialised are released
+// "name#member"; object-slot members get the slot flags of their
+// declaration (weak, composition, association). On failure the members already initialised are released
 // again, so the data holds nothing to free.
 bool bInitInstanceMembers(CMemberScope* pScope, uint8_t* pData, CExecContext* pContext, uint32_t nConstruction,
                           const char16_t* pszName, CXError* pError) noexcept;
 
-// Releases the storage of every member.
-void FreeInstanceMembers(CMemberScope* pScope, uint8_t* pData, CExecContext* pContext) noexcept;
+// Releases the storage of every member; the holder (the instance whose
+// members these are) is handed to the release of object-slot members, so a
+// composed object gives its owner back.
+void FreeInstanceMembers(CMemberScope* pScope, uint8_t* pData, CExecContext* pContext,
+                         IInstanceHolder* pHolder = nullptr) noexcept;

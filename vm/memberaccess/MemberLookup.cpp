@@ -271,3 +271,14 @@ CVariable* pGetScopeStaticVariable(CClassDescription* scope, const CNameKey& key
   if (!entry || !entry->bStatic()) return nullptr;
   return pBind(entry, pStaticAddress(declaring, address), nullptr, key.source);
 }
+
+bool bGetMemberOfInstance(CInstance* instance, CMemberTable* node, const CNameKey& key, uint64_t callerPosition,
+                          SInstanceMember* out, CXError* error) noexcept {
+  CObjectRef ref;
+  ref.SetInstance(instance, node, kRefModeStrong);
+  // A name that is no property is not an error yet: it may be a variable.
+  out->pProperty = pGetProperty(ref, key, callerPosition, nullptr);
+  if (!out->pProperty) out->pVariable = pGetMemberVariable(ref, key, error, true);
+  ref.Release(nullptr);
+  return out->pProperty || out->pVariable;
+}

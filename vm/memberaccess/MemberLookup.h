@@ -11,7 +11,9 @@
 #include "vm/classes/ObjectRef.h"
 
 class CClassDescription;
+class CInstance;
 class CMemberScope;
+class CMemberTable;
 class CProcedure;
 class CPropertyEntry;
 class CVariable;
@@ -114,3 +116,16 @@ CVariableEntry* pFindScopeVariable(CClassDescription* pScope, const CNameKey& ke
 CVariable* pGetScopeMemberVariable(CClassDescription* pScope, void* pData, const CNameKey& key) noexcept;
 // Only static members; null for an instance member.
 CVariable* pGetScopeStaticVariable(CClassDescription* pScope, const CNameKey& key) noexcept;
+
+// What a member name of an instance resolves to: a property proxy or a
+// variable bound to the member (one of them, counted for the caller).
+struct SInstanceMember {
+  CPropertyProxy* pProperty = nullptr;
+  CVariable* pVariable = nullptr;
+};
+// A member of an instance seen through a member-table node (null: its own
+// class): a property first (not inside that property's own getter or setter,
+// by the caller's position), else a member variable, statics allowed.
+// False with error 2405 when the name is neither.
+bool bGetMemberOfInstance(CInstance* pInstance, CMemberTable* pNode, const CNameKey& key, uint64_t nCallerPosition,
+                          SInstanceMember* pOut, CXError* pError) noexcept;

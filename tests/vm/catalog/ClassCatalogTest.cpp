@@ -128,6 +128,31 @@ TEST(ClassCatalog, DeferredClassIsReadOnFirstUse) {
   EXPECT_EQ(app.catalog.Error().nCode, 2411);
 }
 
+// Registers a deferred class block under a name.
+void RegisterDeferred(FakeLibrary& library, const std::u16string& name, const std::u16string& className) {
+  const fixture::Bytes bytes = fixture::ClassBlockBytes(Block(className));
+  CBinaryStream stream;
+  ASSERT_TRUE(stream.WriteBytes(bytes.data(), uint32_t(bytes.size())));
+  stream.bSetPosition(0);
+  ASSERT_TRUE(library.catalog.bRegisterDeferred(name.c_str(), &library, stream, uint32_t(bytes.size())));
+}
+
+TEST(ClassCatalog, NameWithTwoDotsIsLookedUpInTheLibraryBeforeTheFirstDot) {
+  FakeLibrary app(u"App");
+  FakeLibrary geo(u"Geo");
+  app.others[u"Geo"] = &geo;
+  RegisterDeferred(geo, u"Plane.Shape", u"Shape");
+  RegisterDeferred(app, u"Other.Plane.Shape", u"Shape");
+  CClassDescription* theirs = app.catalog.pGetDeferredClassQualified(u"Geo.Plane.Shape");
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_EQ(theirs, geo.catalog.pFindDeferred(u"Plane.Shape"));
+  // No library of that name: the whole name is looked up here.
+  CClassDescription* own = app.catalog.pGetDeferredClassQualified(u"Other.Plane.Shape");
+  EXPECT_EQ(own, app.catalog.pFindDeferred(u"Other.Plane.Shape"));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(app.catalog.pGetDeferredClassQualified(u"Geo.Plane.Missing"), nullptr);
+}
+
 TEST(ClassCatalog, StaticsRunBasesFirstAndOnce) {
   FakeLibrary app(u"App");
   app.Add(Block(u"Vehicle", {}, 0));

@@ -40,7 +40,9 @@ TEST_F(ObjectRefTest, InstanceModesTakeWhatReleaseGivesBack) {
     EXPECT_EQ(instance->nStorageCount(), c.storage);
     EXPECT_EQ(instance->nObjectCount(), c.object);
     // A weak reference's holder gives its storage count back itself.
-    if (c.mode == kRefModeStrong) EXPECT_EQ(ref.Release(nullptr), 1);
+    if (c.mode == kRefModeStrong) {
+      EXPECT_EQ(ref.Release(nullptr), 1);
+    }
     if (c.mode == kRefModeWeak) instance->ReleaseStorage();
     EXPECT_EQ(instance->nStorageCount(), 1);
     EXPECT_EQ(instance->nObjectCount(), 1);

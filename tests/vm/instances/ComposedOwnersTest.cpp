@@ -9,12 +9,14 @@
 #include "tests/vm/instances/AttributeFixtures.h"
 #include "tests/vm/instances/TestClasses.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/arrays/Array.h"
 #include "vm/catalog/ClassCatalog.h"
 #include "vm/classes/Instance.h"
 #include "vm/classes/ObjectRef.h"
 #include "vm/instances/InstanceCopy.h"
 #include "vm/instances/InstanceEntry.h"
 #include "vm/instances/InstanceExtensions.h"
+#include "vm/instances/ObjectSlot.h"
 
 using namespace testclasses;
 
@@ -83,6 +85,34 @@ TEST_F(ComposedOwners, NoOwnerOrNoInstanceIsError2430) {
   EXPECT_EQ(second.nCode, 2430);
 }
 
+TEST_F(ComposedOwners, ArrayHoldsEveryOwnerInAWeakSlot) {
+  CArray* none = pGetComposedArray(ref, nullptr, nullptr);
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->nDimensions(), 0u);
+  none->Release(nullptr);
+
+  ASSERT_TRUE(inner->bAddOwner(owners[0], nullptr));
+  ASSERT_TRUE(inner->bAddOwner(owners[1], nullptr));
+  CArray* array = pGetComposedArray(ref, nullptr, nullptr);
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(array->ElementType().nCode(), kVtAnyClass);
+  ASSERT_EQ(array->nDimensions(), 1u);
+  ASSERT_EQ(array->nSize(0), 2);
+  for (uint32_t i = 0; i < 2; ++i) {
+    CObjectSlot slot(array->pElementAtLinear(i));
+    EXPECT_EQ(slot.pInstance(), owners[i]);
+    EXPECT_EQ(slot.pNode(), &whole->MemberTable());
+    EXPECT_EQ(slot.nFlags(), uint32_t(kSlotWeak));
+    EXPECT_EQ(owners[i]->nStorageCount(), 3);  // itself, inner, the array
+    EXPECT_EQ(owners[i]->nObjectCount(), 1);
+  }
+  array->Release(nullptr);
+  for (CInstance* owner : owners) EXPECT_EQ(owner->nStorageCount(), 2);
+
+  CObjectRef empty;
+  EXPECT_EQ(pGetComposedArray(empty, nullptr, nullptr), nullptr);
+}
+
 TEST_F(ComposedOwners, CopyTakesTheExtensionsOnlyForAClassThatAsksForThem) {
   ASSERT_TRUE(inner->bAddOwner(owners[0], nullptr));
   ASSERT_TRUE(inner->bSetAssociation(7u, nullptr));
@@ -130,7 +160,9 @@ TEST(InstanceStatics, FirstInstanceInitialisesTheStaticsOnceAndTheirFailureRefus
     EXPECT_EQ(library.runs, 1);
     EXPECT_EQ(first != nullptr, succeed);
     EXPECT_EQ(second != nullptr, succeed);
-    if (succeed) EXPECT_NE(counter->m_pStaticData, nullptr);
+    if (succeed) {
+      EXPECT_NE(counter->m_pStaticData, nullptr);
+    }
     CInstance::Release(first, 0, nullptr, nullptr);
     CInstance::Release(second, 0, nullptr, nullptr);
     Free({counter});

@@ -167,6 +167,32 @@ TEST_F(MemberLookupTest, PropertyInsideItsOwnAccessorNamesTheStoredMember) {
   EXPECT_EQ(error.nCode, 2422);
 }
 
+TEST_F(MemberLookupTest, MemberOfInstanceIsThePropertyFirstThenTheVariable) {
+  struct {
+    const char16_t* name;
+    uint64_t position;
+    bool property, variable;
+    int32_t error;
+  } cases[] = {{u"Speed", kNoCallerPosition, true, false, 0},
+               {u"Wheels", kNoCallerPosition, false, true, 0},
+               {u"Fleet", kNoCallerPosition, false, false, 0},  // static: no static block made
+               {u"Speed", 0x300, false, false, 2405},           // inside its accessor, no stored member
+               {u"Nothing", kNoCallerPosition, false, false, 2405}};
+  for (const auto& c : cases) {
+    Key key(c.name);
+    SInstanceMember member;
+    CXError error;
+    const bool found = bGetMemberOfInstance(instance, nullptr, key.key, c.position, &member, &error);
+    EXPECT_EQ(found, c.property || c.variable) << c.position;
+    EXPECT_EQ(member.pProperty != nullptr, c.property);
+    EXPECT_EQ(member.pVariable != nullptr, c.variable);
+    EXPECT_EQ(error.nCode, c.error);  // a variable found after no property leaves no error
+    if (member.pProperty) member.pProperty->Release();
+    if (member.pVariable) member.pVariable->Release();
+  }
+  EXPECT_EQ(instance->nObjectCount(), 2);  // itself and asVehicle
+}
+
 TEST_F(MemberLookupTest, PropertyAccessorsAreResolvedOncePerKind) {
   Key speed(u"speed");
   CObjectRef ref;

@@ -1,0 +1,64 @@
+#include "vm/instances/InstanceMemberIndex.h"
+
+#include <new>
+
+#include "common/errors/CXError.h"
+#include "common/errors/KVUnknown.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
+#include "vm/instances/ComponentClass.h"
+#include "vm/startup/CodeVersionErrors.h"
+
+namespace {
+
+constexpr uint32_t kNewAccessorKind = 5;
+constexpr uint32_t kUelMemberCollection = 153;
+constexpr uint32_t kUelMemberReference = 51;
+
+// The accessor of member nIndex, or null with the report of a member this
+// machine does not know.
+const void* pAccessorAt(CInstance* instance, int32_t index, uint32_t uel, CXError* error) noexcept {
+  CClassDescription* description = instance ? instance->pDescription() : nullptr;
+  IComponentClass* cls = description ? description->m_pComponentClass : nullptr;
+  const int32_t total = cls ? cls->nTotalMemberCount() : 0;
+  const void* accessor = nullptr;
+  if (cls && index >= 0 && index < total && cls->bComplete(error) && index < cls->nMemberTableCount())
+    accessor = cls->pMemberAccessor(index);
+  if (accessor || !error) return accessor;
+  ReportCodeTooRecent(error, kNewAccessorKind, 0, uel);
+  error->AddFormattedText(u"A - %d - %d - %d - %d", description ? description->m_nOwnerComponent : -1,
+                          description ? description->m_nTypeIndex : -1, index, total);
+  return nullptr;
+}
+
+}  // namespace
+
+CInstanceMemberRef::CInstanceMemberRef(CInstance* instance, const void* accessor) noexcept
+    : m_pInstance(instance), m_pAccessor(accessor) {
+  instance->AddRef();
+}
+
+void CInstanceMemberRef::DeleteThis(bool) noexcept {
+  if (m_pCollection) m_pCollection->Release();
+  CInstance::Release(m_pInstance, 0, nullptr, nullptr);
+  delete this;
+}
+
+CKVUnknown* pInstanceMemberCollection(CInstance* instance, int32_t index, CExecContext* context,
+                                      CXError* error) noexcept {
+  const void* accessor = pAccessorAt(instance, index, kUelMemberCollection, error);
+  if (!accessor) return nullptr;
+  return instance->pDescription()->m_pComponentClass->pMemberCollection(instance, accessor, context, error);
+}
+
+CInstanceMemberRef* pInstanceMemberReference(CInstance* instance, int32_t index, CExecContext* context,
+                                             CXError* error) noexcept {
+  const void* accessor = pAccessorAt(instance, index, kUelMemberReference, error);
+  if (!accessor) return nullptr;
+  auto* ref = new (std::nothrow) CInstanceMemberRef(instance, accessor);
+  if (!ref) return nullptr;
+  ref->SetCollection(instance->pDescription()->m_pComponentClass->pMemberCollection(instance, accessor, context, error));
+  if (ref->pCollection()) return ref;
+  ref->Release();
+  return nullptr;
+}

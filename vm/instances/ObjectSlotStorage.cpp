@@ -1,0 +1,78 @@
+#include "vm/instances/ObjectSlotStorage.h"
+
+#include <cstring>
+
+#include "vm/builtins/AttributeList.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
+#include "vm/instances/ObjectSlot.h"
+#include "vm/storage/StorageKinds.h"
+#include "vm/valuetypes/ValueType.h"
+
+namespace {
+
+// The class a slot of code 4133 is declared with; null takes any class.
+const CClassDescription* pDeclaredClass(const CValueType& type) noexcept {
+  if ((type.nCode() & 0xfeff) == kVtAnyClass) return nullptr;
+  // Value types of object slots hold the class description they name.
+  return static_cast<const CClassDescription*>(static_cast<CMemberScope*>(type.pDescription()));
+}
+
+bool bInitSlot(void* storage, const CValueType&, const char16_t*, CExecContext*, CXError*) noexcept {
+  InitObjectSlot(storage, 0);
+  return true;
+}
+
+void FreeSlot(void* storage, const CValueType&, CExecContext* context) noexcept {
+  ReleaseObjectSlot(storage, nullptr, context);
+}
+
+// The destination keeps its own flags; a declared class is checked.
+bool bCopySlot(void* dest, const void* source, const CValueType& type, const char16_t*, CExecContext* context,
+               CXError* error) noexcept {
+  const CObjectSlot from(const_cast<void*>(source));
+  CObjectSlot to(dest);
+  if (!pDeclaredClass(type)) return to.bAssignUnchecked(from.pInstance(), from.pNode(), context);
+  return to.bAssign(pDeclaredClass(type), from.pNode(), from.pInstance(), context, error);
+}
+
+bool bSlotIsNull(const void* storage, const CValueType&, int32_t* isNull, CExecContext*, CXError*) noexcept {
+  *isNull = CObjectSlot(const_cast<void*>(storage)).pInstance() == nullptr;
+  return true;
+}
+
+constexpr SStorageKind kObjectSlotKind{bInitSlot, FreeSlot, bCopySlot, nullptr, bSlotIsNull,
+                                       nullptr,   nullptr,  nullptr,   nullptr, nullptr};
+
+// Code 37 is not served here yet: its values are refused by the storage
+// layer as before; members of that code are set up by the instance members.
+[[maybe_unused]] const bool gbRegistered = (RegisterStorageKind(kVtClassReference, &kObjectSlotKind),
+                                           RegisterStorageKind(kVtAnyClass, &kObjectSlotKind), true);
+
+}  // namespace
+
+bool bIsObjectSlotType(const CValueType& type) noexcept {
+  const uint16_t code = type.nCode() & 0xfeff;
+  return code == kVtClassInstance || code == kVtClassReference || code == kVtAnyClass;
+}
+
+uint32_t nDeclaredSlotFlags(const CAttributeList* attributes) noexcept {
+  uint32_t flags = 0;
+  if (bHasAttribute(attributes, kAttrWeak)) flags |= kSlotWeak;
+  if (bHasAttribute(attributes, kAttrComposition)) flags |= kSlotComposition;
+  if (bHasAttribute(attributes, kAttrAssociation)) flags |= kSlotAssociation;
+  return flags;
+}
+
+void InitObjectSlot(void* storage, uint32_t flags) noexcept {
+  std::memset(storage, 0, CObjectSlot::kSize);
+  CObjectSlot(storage).SetFlags(flags);
+}
+
+void ReleaseObjectSlot(void* storage, IInstanceHolder* holder, CExecContext* context) noexcept {
+  CObjectSlot slot(storage);
+  CInstance* instance = slot.pInstance();
+  const uint32_t flags = slot.nFlags();
+  std::memset(storage, 0, CObjectSlot::kSize);
+  CInstance::Release(instance, flags, holder, context);
+}
