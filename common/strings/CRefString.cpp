@@ -38,7 +38,11 @@ const char16_t* CRefString::pszGet() const noexcept {
   return m_pText ? reinterpret_cast<const char16_t*>(m_pText) : kEmpty;
 }
 
-const char* CRefString::pszGetA() const noexcept { return m_pText ? m_pText : ""; }
+const char* CRefString::pszGetA() const noexcept {
+  // Two zero bytes: an empty string reads as empty 8-bit and wide text alike.
+  static const char kEmpty[2] = {0, 0};
+  return m_pText ? m_pText : kEmpty;
+}
 
 uint32_t CRefString::nByteLength() const noexcept { return m_pText ? HeaderOf(m_pText)->nLength : 0; }
 uint32_t CRefString::nCapacity() const noexcept { return m_pText ? HeaderOf(m_pText)->nCapacity : 0; }

@@ -5,46 +5,39 @@
 #include <atomic>
 #include <cstdint>
 
-class CXError;
-class IXStream;
-class IXmlDocument;
+#include "xml/document/XmlNativeInterfaces.h"
 
-class CXmlManager final {
+class CXError;
+
+// Slots 0-5, 9-11, 13, 14 and 16-20 serve description, query and writer
+// objects that this library does not make yet: they answer null.
+class CXmlManager final : public IXmlManager {
  public:
   static CXmlManager* pCreate() noexcept;
 
-  // Slots 0-5, 10, 11, 13 and 16-19 serve description and query objects
-  // that this library does not make yet: they answer null.
-  virtual void* pReserved0() noexcept { return nullptr; }   // 0
-  virtual void* pReserved1() noexcept { return nullptr; }   // 1
-  virtual void* pReserved2() noexcept { return nullptr; }   // 2
-  virtual void* pReserved3() noexcept { return nullptr; }   // 3
-  virtual void* pReserved4() noexcept { return nullptr; }   // 4
-  virtual void* pReserved5() noexcept { return nullptr; }   // 5
-  virtual int32_t Release() noexcept;                        // 6
-  virtual int32_t AddRef() noexcept;                         // 7
-  // The bytes of a read-only stream parsed into a new document.
-  virtual IXmlDocument* pParseStream(IXStream* stream, int32_t mode, uint32_t flags, uintptr_t reserved,
-                                     CXError* error) noexcept;  // 8
-  // A compiled XSD description: none are made yet.
-  virtual void* pLoadDescription(const void* path, int32_t mode, void* context, uint32_t flags,
-                                 CXError* error) noexcept;      // 9
-  virtual void* pReserved10() noexcept { return nullptr; }  // 10
-  virtual void* pReserved11() noexcept { return nullptr; }  // 11
-  virtual IXmlDocument* pNewDocument() noexcept;             // 12
-  virtual void* pReserved13() noexcept { return nullptr; }  // 13
-  // A compiled XPath query: none are made yet.
-  virtual void* pCompileQuery(const char16_t* expression, CXError* error) noexcept;  // 14
-  // A UTF-8 (or self-declared) buffer parsed into a new document; null and
-  // error 40057 when it is not well formed.
-  virtual IXmlDocument* pParseBuffer(const void* bytes, uint32_t length, uint32_t flags,
-                                     CXError* error) noexcept;  // 15
-  virtual void* pReserved16() noexcept { return nullptr; }  // 16
-  virtual void* pReserved17() noexcept { return nullptr; }  // 17
-  virtual void* pReserved18() noexcept { return nullptr; }  // 18
-  virtual void* pReserved19() noexcept { return nullptr; }  // 19
-  // A streaming text writer: none are made yet.
-  virtual void* pNewTextWriter(void* sink) noexcept;         // 20
+  void* pReserved0() noexcept override { return nullptr; }
+  void* pReserved1() noexcept override { return nullptr; }
+  void* pReserved2() noexcept override { return nullptr; }
+  void* pReserved3() noexcept override { return nullptr; }
+  void* pReserved4() noexcept override { return nullptr; }
+  void* pReserved5() noexcept override { return nullptr; }
+  int32_t Release() noexcept override;
+  int32_t AddRef() noexcept override;
+  IXmlDocument* pParseStream(IXStream* stream, int32_t mode, uint32_t flags, uintptr_t reserved,
+                             CXError* error) noexcept override;
+  void* pLoadDescription(const void* path, int32_t mode, void* context, uint32_t flags,
+                         CXError* error) noexcept override;
+  void* pReserved10() noexcept override { return nullptr; }
+  void* pReserved11() noexcept override { return nullptr; }
+  IXmlDocument* pNewDocument() noexcept override;
+  void* pReserved13() noexcept override { return nullptr; }
+  void* pCompileQuery(const char16_t* expression, CXError* error) noexcept override;
+  IXmlDocument* pParseBuffer(const void* bytes, uint32_t length, uint32_t flags, CXError* error) noexcept override;
+  void* pReserved16() noexcept override { return nullptr; }
+  void* pReserved17() noexcept override { return nullptr; }
+  void* pReserved18() noexcept override { return nullptr; }
+  void* pReserved19() noexcept override { return nullptr; }
+  void* pNewTextWriter(void* sink) noexcept override;
 
  private:
   CXmlManager() noexcept = default;

@@ -138,3 +138,42 @@ class IXmlNode {
  protected:
   ~IXmlNode() = default;
 };
+
+// The shared XML manager ("GestionnaireXML", class 10), called by slot
+// order from other deliverables.
+class IXmlManager {
+ public:
+  virtual void* pReserved0() noexcept = 0;   // 0
+  virtual void* pReserved1() noexcept = 0;   // 1
+  virtual void* pReserved2() noexcept = 0;   // 2
+  virtual void* pReserved3() noexcept = 0;   // 3
+  virtual void* pReserved4() noexcept = 0;   // 4
+  virtual void* pReserved5() noexcept = 0;   // 5
+  virtual int32_t Release() noexcept = 0;    // 6
+  virtual int32_t AddRef() noexcept = 0;     // 7
+  // The bytes of a read-only stream parsed into a new document.
+  virtual IXmlDocument* pParseStream(IXStream* stream, int32_t mode, uint32_t flags, uintptr_t reserved,
+                                     CXError* error) noexcept = 0;  // 8
+  // A compiled XSD description.
+  virtual void* pLoadDescription(const void* path, int32_t mode, void* context, uint32_t flags,
+                                 CXError* error) noexcept = 0;      // 9
+  virtual void* pReserved10() noexcept = 0;  // 10
+  virtual void* pReserved11() noexcept = 0;  // 11
+  virtual IXmlDocument* pNewDocument() noexcept = 0;  // 12
+  virtual void* pReserved13() noexcept = 0;  // 13
+  // A compiled XPath query.
+  virtual void* pCompileQuery(const char16_t* expression, CXError* error) noexcept = 0;  // 14
+  // A UTF-8 (or self-declared) buffer parsed into a new document; null and
+  // error 40057 (level 2) when it is not well formed.
+  virtual IXmlDocument* pParseBuffer(const void* bytes, uint32_t length, uint32_t flags,
+                                     CXError* error) noexcept = 0;  // 15
+  virtual void* pReserved16() noexcept = 0;  // 16
+  virtual void* pReserved17() noexcept = 0;  // 17
+  virtual void* pReserved18() noexcept = 0;  // 18
+  virtual void* pReserved19() noexcept = 0;  // 19
+  // A streaming text writer.
+  virtual void* pNewTextWriter(void* sink) noexcept = 0;  // 20
+
+ protected:
+  ~IXmlManager() = default;
+};

@@ -1,0 +1,721 @@
+// The XML forms (SOAP-encoded and simple): exact round trips of every simple
+// kind, arrays and shared instances; the text written, checked by xmllint;
+// and input that must be refused.
+#include "vm/serialization/XmlSerializer.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "common/errors/CXError.h"
+#include "tests/vm/serialization/SerializationSupport.h"
+#include "vm/arrays/Array.h"
+#include "vm/assocarrays/AssociativeArray.h"
+#include "vm/assocarrays/AssociativeStorage.h"
+#include "vm/classes/Instance.h"
+#include "vm/instances/ObjectSlot.h"
+#include "vm/serialization/SerializerErrors.h"
+#include "vm/serialization/XmlManagerGate.h"
+
+using namespace sertest;
+using namespace testclasses;
+
+namespace {
+
+// The description an array declaration carries: element type and count.
+class CArrayShape final : public IValueTypeDescription {
+ public:
+  CArrayShape(const CValueType& element, uint32_t nCount) : m_element(element), m_nCount(nCount) {}
+  uint32_t nStorageSize() noexcept override { return m_nCount ? m_nCount * m_element.nStorageSize() : 4; }
+  uint32_t nStorageSizeForModel(uint32_t, bool) noexcept override { return nStorageSize(); }
+  bool Write(CBinaryStream&, uint32_t, IValueTypeContext*) noexcept override { return true; }
+  bool bRead(CBinaryStream&, uint32_t, IValueTypeContext*) noexcept override { return true; }
+  bool bNeedsSizedForm(uint16_t) noexcept override { return false; }
+  bool WriteSized(uint16_t, CBinaryStream&, uint32_t, IValueTypeContext*) noexcept override { return true; }
+  bool bReadSized(uint16_t, CBinaryStream&, uint32_t, IValueTypeContext*, uint32_t) noexcept override { return true; }
+  bool bEqual(IValueTypeDescription* p) noexcept override { return p == this; }
+  const CValueType* pElementType() noexcept override { return &m_element; }
+  uint32_t nElementCount() noexcept override { return m_nCount; }
+
+ private:
+  CValueType m_element;
+  uint32_t m_nCount;
+};
+
+// Code 34 (nCount elements held inline) or 4130 (an array object).
+CValueType ArrayType(uint16_t nCode, const CValueType& element, uint32_t nCount = 0) {
+  auto* shape = new CArrayShape(element, nCount);
+  CValueType type(nCode, 0);
+  type.SetObject(shape);
+  shape->Release();
+  return type;
+}
+
+// Knows the test's classes by short name.
+class CListResolver final : public IClassResolver {
+ public:
+  explicit CListResolver(const std::vector<CClassDescription*>& list) : m_list(list) {}
+  CClassDescription* pFindClass(const char16_t* pszShortName, const char16_t*, CXError*) noexcept override {
+    for (CClassDescription* d : m_list)
+      if (d->Name() == pszShortName) return d;
+    return nullptr;
+  }
+
+ private:
+  const std::vector<CClassDescription*>& m_list;
+};
+
+// The XML component's manager, as the component manager would hand it over.
+class XmlEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    m_handle = dlopen(KP_FRAMEWORK_DIR "/kp200xml.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_handle, nullptr) << dlerror();
+    auto query = reinterpret_cast<void* (*)(uint32_t)>(dlsym(m_handle, "pQueryProxy"));
+    ASSERT_NE(query, nullptr);
+    void* manager = query(10);
+    ASSERT_NE(manager, nullptr);
+    SetXmlManagerGate(manager);
+  }
+  // The query's own reference stays with the component's shared manager.
+  void TearDown() override { SetXmlManagerGate(nullptr); }
+
+ private:
+  void* m_handle = nullptr;
+};
+const auto* const gXml = ::testing::AddGlobalTestEnvironment(new XmlEnvironment);
+
+// What two values hold: a buffer's bytes, else their text.
+std::u16string Held(const CTypedValue& value) {
+  if (value.nLowType() == 28) {
+    const std::vector<uint8_t> bytes = Content(value);
+    return std::u16string(bytes.begin(), bytes.end());
+  }
+  CTypedValue copy(value);
+  const char16_t* text = nullptr;
+  if (copy.nConvert(16, 0, nullptr) >= 100 || copy.nGetTextW(&text) != 0 || !text) return u"?";
+  return text;
+}
+
+// Drops the array object that storage of code 4130 holds.
+void ReleaseArray(uint8_t* storage) {
+  if (CArray* array = LoadStorage<CArray*>(storage)) array->Release(nullptr);
+  StoreStorage<CArray*>(storage, nullptr);
+}
+
+std::string Text(const CBytesVariable& v) { return std::string(v.bytes.begin(), v.bytes.end()); }
+
+// Whether xmllint takes the text as well-formed XML.
+bool bXmllintAccepts(const std::string& text) {
+  char path[] = "/tmp/kp_xml_serializer_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return false;
+  const bool bWritten = write(fd, text.data(), text.size()) == ssize_t(text.size());
+  close(fd);
+  const int rc = bWritten ? std::system(("/usr/bin/xmllint --noout " + std::string(path) + " 2>/dev/null").c_str()) : -1;
+  std::remove(path);
+  return rc == 0;
+}
+
+class XmlSerializer : public ::testing::Test {
+ protected:
+  void TearDown() override { Free(classes); }
+
+  CClassDescription* NewStructure(const std::u16string& name, std::vector<CClassDescription*> bases = {}) {
+    classes.push_back(NewClass(name, bases));
+    return classes.back();
+  }
+  bool Write(const void* from, const CValueType& type, uint32_t options) {
+    CXmlSerializer writer(nullptr, &error, kSerializeXml | options);
+    return writer.bSerialize(from, type, &buffer);
+  }
+  bool Read(void* to, const CValueType& type, uint32_t options) {
+    CXmlSerializer reader(nullptr, &error, kSerializeXml | options);
+    reader.SetClassResolver(&resolver);
+    return reader.bDeserialize(&buffer, to, type);
+  }
+  bool ReadText(const std::string& text, void* to, const CValueType& type, uint32_t options = 0) {
+    buffer.bytes.assign(text.begin(), text.end());
+    error.Reset();
+    return Read(to, type, options);
+  }
+
+  std::vector<CClassDescription*> classes;
+  CListResolver resolver{classes};
+  CBytesVariable buffer;
+  CXError error;
+};
+
+struct SSimpleCase {
+  const char16_t* name;
+  uint16_t code;
+  uint32_t parameter;
+  void (*make)(CTypedValue*);
+};
+
+void Real8(CTypedValue* v) {
+  v->SetType(12);
+  const double d = 0.1 + 0.2;  // needs 17 digits
+  std::memcpy(v->pData(), &d, 8);
+}
+void Real4(CTypedValue* v) {
+  v->SetType(11);
+  const float f = -3.4028235e38f;
+  std::memcpy(v->pData(), &f, 4);
+}
+void Currency(CTypedValue* v) {
+  v->SetString(u"-12345678.9012");
+  v->nConvert(10, 0, nullptr);
+}
+void Duration(CTypedValue* v) {
+  v->SetType(27);
+  const int64_t ms = -90061001;
+  std::memcpy(v->pData(), &ms, 8);
+}
+void DateTime(CTypedValue* v) {
+  v->SetType(26);
+  const uint8_t bytes[8] = {31, 12, 0xE8, 0x07, 0x01, 0x27, 0x00, 0x00};  // day, month, year, ms
+  std::memcpy(v->pData(), bytes, 8);
+}
+void Date(CTypedValue* v) { v->SetString(u"20240229"), v->nConvert(24, 0, nullptr); }
+void Time(CTypedValue* v) { v->SetString(u"235959990"), v->nConvert(25, 0, nullptr); }
+void Wide(CTypedValue* v) { v->SetString(u"caf\u00e9 \"<&>'\r\n\t\u20ac\U0001F600"); }
+void Ansi(CTypedValue* v) { v->SetAnsiText("plain \xE9 text"); }
+void Buffer(CTypedValue* v) {
+  const uint8_t bytes[5] = {0, 0xff, 0x80, 0x00, 0x7f};
+  v->SetType(28);
+  v->nSetContent(bytes, 5);
+}
+void Int64(CTypedValue* v) { v->SetInt64(INT64_MIN + 7); }
+void UInt64(CTypedValue* v) {
+  v->SetType(5);
+  const uint64_t n = UINT64_MAX - 1;
+  std::memcpy(v->pData(), &n, 8);
+}
+void Boolean(CTypedValue* v) { v->SetBoolean(1); }
+void Byte(CTypedValue* v) { v->SetInt32(200), v->nConvert(2, 0, nullptr); }
+void Negative(CTypedValue* v) { v->SetInt32(-32768), v->nConvert(7, 0, nullptr); }
+void Numeric(CTypedValue* v) { v->SetString(u"-123.45"), v->nConvert(13, 0, nullptr); }
+void Empty(CTypedValue* v) { v->SetString(u""); }
+void HeldInt(CTypedValue* v) { v->SetInt32(-5); }
+void HeldText(CTypedValue* v) { v->SetString(u"x<y"); }
+
+const SSimpleCase kSimpleCases[] = {
+    {u"Flag", 1, 0, Boolean},    {u"Small", 2, 0, Byte},        {u"Short", 7, 0, Negative},
+    {u"Big", 9, 0, Int64},       {u"Huge", 5, 0, UInt64},       {u"Real", 12, 0, Real8},
+    {u"Single", 11, 0, Real4},   {u"Money", 10, 0, Currency},   {u"Span", 27, 0, Duration},
+    {u"Moment", 26, 0, DateTime}, {u"Day", 24, 0, Date},        {u"Hour", 25, 0, Time},
+    {u"Text", 16, 0, Wide},      {u"Fixed", 16, 40, Wide},      {u"Narrow", 19, 0, Ansi},
+    {u"Bytes", 28, 0, Buffer},   {u"None", 16, 0, Empty},       {u"Decimal", 13, 0x0502, Numeric},
+    {u"AnyInt", 31, 0, HeldInt}, {u"AnyText", 31, 0, HeldText},
+};
+
+// Every simple kind, in both forms, reads back exactly and the text is XML.
+TEST_F(XmlSerializer, StructureOfEverySimpleKindReadsBackExactlyInBothForms) {
+  CClassDescription* shape = NewStructure(u"AllKinds");
+  for (const SSimpleCase& c : kSimpleCases) AddMember(shape, c.name, CValueType(c.code, c.parameter));
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  std::vector<uint8_t> from(shape->m_nInstanceSize);
+  for (const SSimpleCase& c : kSimpleCases) {
+    CTypedValue value;
+    c.make(&value);
+    uint8_t* p = MemberAt(shape, from.data(), c.name);
+    if (c.code == 31) {
+      CTypedValue held;
+      std::memcpy(p, &held, sizeof held);  // an empty variant, then the value
+      reinterpret_cast<CTypedValue*>(p)->Assign(value);
+    } else {
+      Put(p, MemberType(shape, c.name), value);
+    }
+  }
+  for (uint32_t options : {0u, uint32_t(kXmlSimpleForm)}) {
+    SCOPED_TRACE(options);
+    std::vector<uint8_t> to(shape->m_nInstanceSize);
+    for (const SSimpleCase& c : kSimpleCases)
+      if (c.code == 31) new (MemberAt(shape, to.data(), c.name)) CTypedValue();
+    ASSERT_TRUE(Write(from.data(), type, options)) << error.nCode;
+    EXPECT_TRUE(bXmllintAccepts(Text(buffer))) << Text(buffer);
+    ASSERT_TRUE(Read(to.data(), type, options)) << error.nCode << "\n" << Text(buffer);
+    for (const SSimpleCase& c : kSimpleCases) {
+      const std::string name(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+      const CValueType& memberType = MemberType(shape, c.name);
+      uint8_t* a = MemberAt(shape, from.data(), c.name);
+      uint8_t* b = MemberAt(shape, to.data(), c.name);
+      if (c.code == 31) {
+        const auto& x = *reinterpret_cast<const CTypedValue*>(a);
+        const auto& y = *reinterpret_cast<const CTypedValue*>(b);
+        // The simple form carries no type: a variant reads back as its text.
+        if (options == 0) {
+          EXPECT_EQ(x.nLowType(), y.nLowType()) << name;
+        }
+        EXPECT_EQ(Held(x), Held(y)) << name;
+        reinterpret_cast<CTypedValue*>(b)->~CTypedValue();
+        continue;
+      }
+      const CTypedValue x = Get(a, memberType), y = Get(b, memberType);
+      EXPECT_EQ(x.nType(), y.nType()) << name;
+      if (bStorageHoldsHandle(memberType) || nFixedLength(memberType) || c.code == 13)
+        EXPECT_EQ(Held(x), Held(y)) << name;
+      else
+        EXPECT_EQ(0, std::memcmp(a, b, memberType.nStorageSize())) << name << "\n" << Text(buffer);
+      FreeStorageForType(memberType, b);
+    }
+  }
+  for (const SSimpleCase& c : kSimpleCases) {
+    uint8_t* p = MemberAt(shape, from.data(), c.name);
+    if (c.code == 31)
+      reinterpret_cast<CTypedValue*>(p)->~CTypedValue();
+    else
+      FreeStorageForType(MemberType(shape, c.name), p);
+  }
+  type.Release();
+}
+
+TEST_F(XmlSerializer, SoapDocumentCarriesTheEnvelopeAndTypedVariants) {
+  CClassDescription* shape = NewStructure(u"Pt");
+  AddMember(shape, u"X", CValueType(8, 0));
+  AddMember(shape, u"V", CValueType(31, 0));
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  std::vector<uint8_t> data(shape->m_nInstanceSize);
+  StoreStorage<int32_t>(MemberAt(shape, data.data(), u"X"), -3);
+  auto* held = new (MemberAt(shape, data.data(), u"V")) CTypedValue();
+  held->SetString(u"20240229");
+  held->nConvert(24, 0, nullptr);
+  ASSERT_TRUE(Write(data.data(), type, 0));
+  EXPECT_EQ(Text(buffer),
+            "<?xml version=\"1.0\"?>\r\n"
+            "<DOCUMENT xmlns:SOAP_ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">\r\n"
+            "\t<value href=\"#id0\"/>\r\n"
+            "\t<Pt id=\"id0\">\r\n"
+            "\t\t<X>-3</X>\r\n"
+            "\t\t<V type=\"date\">2024-02-29</V>\r\n"
+            "\t</Pt>\r\n"
+            "</DOCUMENT>\r\n");
+  held->~CTypedValue();
+  type.Release();
+}
+
+TEST_F(XmlSerializer, ArraysCarryTheirSoapTypeAndNestedArraysReadBack) {
+  // A structure holding a 2 by 3 array of integers, a fixed array of three
+  // reals and an array of arrays of texts.
+  CClassDescription* shape = NewStructure(u"Grid");
+  CValueType cells = ArrayType(kVtDynamicArray, CValueType(8, 0));
+  CValueType fixed = ArrayType(kVtFixedArray, CValueType(12, 0), 3);
+  CValueType inner = ArrayType(kVtDynamicArray, CValueType(16, 0));
+  CValueType outer = ArrayType(kVtDynamicArray, inner);
+  AddMember(shape, u"Cells", cells);
+  AddMember(shape, u"Fixed", fixed);
+  AddMember(shape, u"Rows", outer);
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  std::vector<uint8_t> from(shape->m_nInstanceSize), to(shape->m_nInstanceSize);
+
+  CArray* grid = pNewArray(kArrayInstantiated, CValueType(8, 0));
+  const int32_t sizes[2] = {2, 3};
+  ASSERT_TRUE(grid->bInitDimensions(2, sizes, kArrayInstantiated, nullptr, nullptr, &error));
+  for (uint32_t i = 0; i < 6; ++i) StoreStorage<int32_t>(grid->pElementAtLinear(i), int32_t(i * 11) - 20);
+  StoreStorage(MemberAt(shape, from.data(), u"Cells"), grid);
+  for (uint32_t i = 0; i < 3; ++i) StoreStorage<double>(MemberAt(shape, from.data(), u"Fixed") + 8 * i, 1.5 / (i + 1));
+  CArray* rows = pNewArray(kArrayInstantiated, inner);
+  const int32_t two = 2;
+  ASSERT_TRUE(rows->bInitDimensions(1, &two, kArrayInstantiated, nullptr, nullptr, &error));
+  for (uint32_t r = 0; r < 2; ++r) {
+    CArray* row = pNewArray(kArrayInstantiated, CValueType(16, 0));
+    const int32_t n = int32_t(r + 1);
+    ASSERT_TRUE(row->bInitDimensions(1, &n, kArrayInstantiated, nullptr, nullptr, &error));
+    for (int32_t k = 0; k < n; ++k) {
+      CTypedValue text;
+      text.SetString(r ? u"second" : u"first");
+      Put(row->pElementAtLinear(uint32_t(k)), CValueType(16, 0), text);
+    }
+    StoreStorage(rows->pElementAtLinear(r), row);
+  }
+  StoreStorage(MemberAt(shape, from.data(), u"Rows"), rows);
+
+  ASSERT_TRUE(Write(from.data(), type, 0)) << error.nCode;
+  const std::string text = Text(buffer);
+  EXPECT_NE(text.find("<Cells SOAP_ENC:arrayType=\"int[2,3]\">"), std::string::npos) << text;
+  EXPECT_NE(text.find("<Fixed SOAP_ENC:arrayType=\"double[3]\">"), std::string::npos) << text;
+  EXPECT_NE(text.find("<Rows SOAP_ENC:arrayType=\"mrv:array[2]\">"), std::string::npos) << text;
+  EXPECT_TRUE(bXmllintAccepts(text));
+  ASSERT_TRUE(Read(to.data(), type, 0)) << error.nCode;
+
+  CArray* back = LoadStorage<CArray*>(MemberAt(shape, to.data(), u"Cells"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->nDimensions(), 2u);
+  EXPECT_EQ(back->nSize(0), 2);
+  EXPECT_EQ(back->nSize(1), 3);
+  for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(LoadStorage<int32_t>(back->pElementAtLinear(i)), int32_t(i * 11) - 20);
+  EXPECT_EQ(0, std::memcmp(MemberAt(shape, from.data(), u"Fixed"), MemberAt(shape, to.data(), u"Fixed"), 24));
+  CArray* backRows = LoadStorage<CArray*>(MemberAt(shape, to.data(), u"Rows"));
+  ASSERT_NE(backRows, nullptr);
+  ASSERT_EQ(backRows->nCount(), 2u);
+  for (uint32_t r = 0; r < 2; ++r) {
+    CArray* row = LoadStorage<CArray*>(backRows->pElementAtLinear(r));
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->nCount(), r + 1);
+    EXPECT_EQ(Content(Get(row->pElementAtLinear(0), CValueType(16, 0))),
+              Content(Get(LoadStorage<CArray*>(rows->pElementAtLinear(r))->pElementAtLinear(0), CValueType(16, 0))));
+  }
+  for (auto* data : {&from, &to})
+    for (const char16_t* name : {u"Cells", u"Rows"}) ReleaseArray(MemberAt(shape, data->data(), name));
+  for (CValueType* t : {&cells, &fixed, &inner, &outer, &type}) t->Release();
+}
+
+// A holder of two instance members of class Node (Leaf derives from it).
+class XmlInstances : public XmlSerializer {
+ protected:
+  void SetUp() override {
+    node = NewStructure(u"Node");
+    AddMember(node, u"Value", CValueType(8, 0));
+    Finish(node);
+    derived = NewStructure(u"Leaf", {node});
+    AddMember(derived, u"Extra", CValueType(16, 0));
+    Finish(derived);
+    holder = NewStructure(u"Holder");
+    CValueType ref(kVtClassInstance, 0);
+    ref.SetObject(node);
+    AddMember(holder, u"First", ref);
+    AddMember(holder, u"Second", ref);
+    ref.Release();
+    Finish(holder);
+    type = CValueType(kVtStructure, 0);
+    type.SetObject(holder);
+    from.assign(holder->m_nInstanceSize, 0);
+    to.assign(holder->m_nInstanceSize, 0);
+  }
+  void TearDown() override {
+    for (auto* data : {&from, &to})
+      for (const char16_t* name : {u"First", u"Second"})
+        CObjectSlot(MemberAt(holder, data->data(), name)).bAssignUnchecked(nullptr, nullptr, nullptr);
+    type.Release();
+    XmlSerializer::TearDown();
+  }
+  CInstance* Slot(std::vector<uint8_t>& data, const char16_t* name) {
+    return CObjectSlot(MemberAt(holder, data.data(), name)).pInstance();
+  }
+  void Store(const char16_t* name, CInstance* instance) {
+    ASSERT_TRUE(CObjectSlot(MemberAt(holder, from.data(), name)).bAssignUnchecked(instance, nullptr, nullptr));
+  }
+  // A Leaf with Value 41 and Extra "leaf", stored in both members.
+  void StoreSharedLeaf() {
+    CInstance* shared = CInstance::pCreate(derived, nullptr, u"x", &error);
+    ASSERT_NE(shared, nullptr);
+    uint8_t* data = shared->pDataBase() + derived->nDataDisplacement();
+    StoreStorage<int32_t>(MemberAt(node, data + derived->m_bases[0].nOffset, u"Value"), 41);
+    CTypedValue text;
+    text.SetString(u"leaf");
+    Put(MemberAt(derived, data, u"Extra"), CValueType(16, 0), text);
+    Store(u"First", shared);
+    Store(u"Second", shared);
+    CInstance::Release(shared, 0, nullptr, nullptr);
+  }
+  CClassDescription* node = nullptr;
+  CClassDescription* derived = nullptr;
+  CClassDescription* holder = nullptr;
+  CValueType type;
+  std::vector<uint8_t> from, to;
+};
+
+TEST_F(XmlInstances, SharedInstanceIsOneRecordAndBothPlacesReceiveOneObject) {
+  StoreSharedLeaf();
+  ASSERT_TRUE(Write(from.data(), type, 0)) << error.nCode;
+  EXPECT_EQ(Text(buffer),
+            "<?xml version=\"1.0\"?>\r\n"
+            "<DOCUMENT xmlns:SOAP_ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">\r\n"
+            "\t<value href=\"#id0\"/>\r\n"
+            "\t<Holder id=\"id0\">\r\n"
+            "\t\t<First href=\"#id1\"/>\r\n"
+            "\t\t<Second href=\"#id1\"/>\r\n"
+            "\t</Holder>\r\n"
+            "\t<Leaf id=\"id1\">\r\n"
+            "\t\t<Value>41</Value>\r\n"
+            "\t\t<Extra>leaf</Extra>\r\n"
+            "\t</Leaf>\r\n"
+            "</DOCUMENT>\r\n");
+  ASSERT_TRUE(Read(to.data(), type, 0)) << error.nCode;
+  CInstance* first = Slot(to, u"First");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, Slot(to, u"Second"));
+  EXPECT_NE(first, Slot(from, u"First"));
+  EXPECT_EQ(first->pDescription(), derived);  // the stored, derived class is rebuilt
+  uint8_t* data = first->pDataBase() + derived->nDataDisplacement();
+  EXPECT_EQ(LoadStorage<int32_t>(MemberAt(node, data + derived->m_bases[0].nOffset, u"Value")), 41);
+  EXPECT_EQ(Held(Get(MemberAt(derived, data, u"Extra"), CValueType(16, 0))), u"leaf");
+}
+
+TEST_F(XmlInstances, SimpleFormWritesInlineAndReadsIntoTheDeclaredClass) {
+  StoreSharedLeaf();
+  {
+    CXmlSerializer writer(nullptr, &error, uint32_t(kSerializeXml) | kXmlSimpleForm);
+    writer.SetRootName(u"Root");
+    ASSERT_TRUE(writer.bSerialize(from.data(), type, &buffer)) << error.nCode;
+  }
+  const std::string text = Text(buffer);
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\"?>\r\n<Root>\r\n\t<First>\r\n\t\t<Value>41</Value>", 0), 0u) << text;
+  EXPECT_EQ(text.find("href"), std::string::npos);
+  EXPECT_TRUE(bXmllintAccepts(text));
+  ASSERT_TRUE(Read(to.data(), type, kXmlSimpleForm)) << error.nCode;
+  ASSERT_NE(Slot(to, u"First"), nullptr);
+  EXPECT_NE(Slot(to, u"First"), Slot(to, u"Second"));  // no ids: two objects
+  EXPECT_EQ(Slot(to, u"First")->pDescription(), node);
+}
+
+TEST_F(XmlInstances, NullReferenceIsAnEmptyElementAndStaysNull) {
+  CInstance* one = CInstance::pCreate(node, nullptr, u"x", &error);
+  Store(u"First", one);
+  CInstance::Release(one, 0, nullptr, nullptr);
+  for (uint32_t options : {0u, uint32_t(kXmlSimpleForm)}) {
+    ASSERT_TRUE(Write(from.data(), type, options)) << error.nCode;
+    EXPECT_NE(Text(buffer).find("<Second/>"), std::string::npos);
+    ASSERT_TRUE(Read(to.data(), type, options)) << error.nCode;
+    EXPECT_NE(Slot(to, u"First"), nullptr);
+    EXPECT_EQ(Slot(to, u"Second"), nullptr);
+  }
+}
+
+// A class named in the input must be the declared one or derive from it;
+// ids, counts and nesting are checked against what the document holds.
+TEST_F(XmlInstances, DamagedDocumentsAreRefusedWithoutChangingThePlaces) {
+  const std::string head =
+      "<?xml version=\"1.0\"?><DOCUMENT xmlns:SOAP_ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+      "<value href=\"#id0\"/>";
+  CClassDescription* other = NewStructure(u"Other");
+  AddMember(other, u"Value", CValueType(8, 0));
+  Finish(other);
+  const struct {
+    const char* what;
+    std::string text;
+    bool badInput;  // error 2601, else the parser's own error
+  } cases[] = {
+      {"unrelated class", head + "<Holder id=\"id0\"><First href=\"#id1\"/></Holder><Other id=\"id1\"/></DOCUMENT>", true},
+      {"unknown class", head + "<Holder id=\"id0\"><First href=\"#id1\"/></Holder><Nobody id=\"id1\"/></DOCUMENT>", true},
+      {"id beyond the records", head + "<Holder id=\"id0\"><First href=\"#id99999999\"/></Holder></DOCUMENT>", true},
+      {"record missing", head + "<Holder id=\"id0\"><First href=\"#id1\"/></Holder></DOCUMENT>", true},
+      {"wrong record id", head + "<Holder id=\"id0\"><First href=\"#id1\"/></Holder><Node id=\"id7\"/></DOCUMENT>", true},
+      {"href of another form", head + "<Holder id=\"id0\"><First href=\"id1\"/></Holder><Node id=\"id1\"/></DOCUMENT>", true},
+      {"not XML", "<DOCUMENT><value", false},
+      {"empty input", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(ReadText(c.text, to.data(), type)) << c.what;
+    EXPECT_TRUE(error.bIsError()) << c.what;
+    if (c.badInput) {
+      EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadInput)) << c.what;
+    }
+    EXPECT_EQ(Slot(to, u"First"), nullptr) << c.what;
+  }
+}
+
+TEST_F(XmlSerializer, ArrayCountsAndUnknownCodesAreChecked) {
+  CValueType ints = ArrayType(kVtDynamicArray, CValueType(8, 0));
+  CValueType fixed = ArrayType(kVtFixedArray, CValueType(8, 0), 2);
+  const std::string head =
+      "<?xml version=\"1.0\"?><DOCUMENT xmlns:SOAP_ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">";
+  const struct {
+    const char* what;
+    const CValueType* type;
+    std::string body;
+    bool ok;
+  } cases[] = {
+      {"sizes match the items", &ints, "<v SOAP_ENC:arrayType=\"int[2]\"><item>1</item><item>2</item></v>", true},
+      {"more sizes than items", &ints, "<v SOAP_ENC:arrayType=\"int[1000000000]\"><item>1</item></v>", false},
+      {"product beyond the items", &ints, "<v SOAP_ENC:arrayType=\"int[65536,65536]\"><item>1</item></v>", false},
+      {"size not a number", &ints, "<v SOAP_ENC:arrayType=\"int[x]\"><item>1</item></v>", false},
+      {"negative size", &ints, "<v SOAP_ENC:arrayType=\"int[-1]\"/>", false},
+      {"fixed size matches", &fixed, "<v arrayType=\"int[2]\"><item>1</item><item>2</item><item>3</item></v>", true},
+      {"fixed size differs", &fixed, "<v SOAP_ENC:arrayType=\"int[3]\"><item>1</item></v>", false},
+      {"fixed without type", &fixed, "<v><item>1</item></v>", false},
+  };
+  for (const auto& c : cases) {
+    uint8_t storage[8] = {};
+    EXPECT_EQ(ReadText(head + c.body + "</DOCUMENT>", storage, *c.type), c.ok) << c.what << " " << error.nCode;
+    if (c.ok && c.type == &fixed) {
+      EXPECT_EQ(LoadStorage<int32_t>(storage + 4), 2);
+    }
+    if (c.type == &ints) ReleaseArray(storage);
+  }
+  ints.Release();
+  fixed.Release();
+}
+
+TEST_F(XmlSerializer, ReadingToleratesOtherWritersWithinTheRules) {
+  CClassDescription* shape = NewStructure(u"Pt");
+  AddMember(shape, u"X", CValueType(8, 0));
+  AddMember(shape, u"Y", CValueType(8, 0));
+  AddMember(shape, u"T", CValueType(16, 0));
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  std::vector<uint8_t> data(shape->m_nInstanceSize);
+  StoreStorage<int32_t>(MemberAt(shape, data.data(), u"Y"), 77);
+  // No envelope: the root element itself; a missing member keeps its value,
+  // an extra one is ignored, a lone 0xE9 is read as "_".
+  ASSERT_TRUE(ReadText("<?xml version=\"1.0\"?><Pt><X>5</X><Z>9</Z><T>caf\xE9</T></Pt>", data.data(), type))
+      << error.nCode;
+  EXPECT_EQ(LoadStorage<int32_t>(MemberAt(shape, data.data(), u"X")), 5);
+  EXPECT_EQ(LoadStorage<int32_t>(MemberAt(shape, data.data(), u"Y")), 77);
+  EXPECT_EQ(Held(Get(MemberAt(shape, data.data(), u"T"), CValueType(16, 0))), u"caf_");
+  FreeStorageForType(CValueType(16, 0), MemberAt(shape, data.data(), u"T"));
+  type.Release();
+}
+
+TEST_F(XmlSerializer, ControlCharacterStopsTheWrite) {
+  CClassDescription* shape = NewStructure(u"Pt");
+  AddMember(shape, u"T", CValueType(16, 0));
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  std::vector<uint8_t> data(shape->m_nInstanceSize);
+  CTypedValue text;
+  text.SetString(u"end\x04");
+  Put(MemberAt(shape, data.data(), u"T"), CValueType(16, 0), text);
+  EXPECT_FALSE(Write(data.data(), type, 0));
+  EXPECT_EQ(error.nCode, int32_t(kErrXmlBadCharacter));
+  FreeStorageForType(CValueType(16, 0), MemberAt(shape, data.data(), u"T"));
+  type.Release();
+}
+
+// An instance that holds itself cannot be written inline: the write fails
+// instead of recursing without end.
+TEST_F(XmlSerializer, SimpleFormRefusesACycleOfInstances) {
+  CClassDescription* loop = NewStructure(u"Loop");
+  CValueType ref(kVtClassInstance, 0);
+  ref.SetObject(loop);
+  AddMember(loop, u"Next", ref);
+  Finish(loop);
+  CInstance* one = CInstance::pCreate(loop, nullptr, u"x", &error);
+  ASSERT_NE(one, nullptr);
+  uint8_t* next = MemberAt(loop, one->pDataBase() + loop->nDataDisplacement(), u"Next");
+  ASSERT_TRUE(CObjectSlot(next).bAssignUnchecked(one, nullptr, nullptr));
+  uint8_t root[12] = {};
+  ASSERT_TRUE(CObjectSlot(root).bAssignUnchecked(one, nullptr, nullptr));
+  CInstance::Release(one, 0, nullptr, nullptr);
+  EXPECT_FALSE(Write(root, ref, kXmlSimpleForm));
+  EXPECT_TRUE(error.bIsError());
+  error.Reset();
+  EXPECT_TRUE(Write(root, ref, 0)) << error.nCode;  // the SOAP form refers to it by id
+  CObjectSlot(next).bAssignUnchecked(nullptr, nullptr, nullptr);
+  CObjectSlot(root).bAssignUnchecked(nullptr, nullptr, nullptr);
+  ref.Release();
+}
+
+}  // namespace
+
+namespace {
+
+// A parse failure of level 2 is raised to level 3 unless the option keeps it.
+TEST_F(XmlSerializer, ParseFailureLevelFollowsTheOption) {
+  CClassDescription* shape = NewStructure(u"Pt");
+  AddMember(shape, u"X", CValueType(8, 0));
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  uint8_t data[4] = {};
+  EXPECT_FALSE(ReadText("<Pt><X>1</X>", data, type));
+  EXPECT_EQ(error.nLevel, 3);
+  EXPECT_FALSE(ReadText("<Pt><X>1</X>", data, type, kXmlKeepParseLevel));
+  EXPECT_EQ(error.nLevel, 2);
+  type.Release();
+}
+
+// Kinds whose XML form is not built are refused rather than dropped; kinds
+// without any XML form write nothing and the write goes on.
+TEST_F(XmlSerializer, MembersWithoutAnXmlFormAreSkippedOrRefused) {
+  const struct {
+    uint16_t code;
+    bool written;
+  } cases[] = {{61, true}, {4132, false}, {113, false}};
+  for (const auto& c : cases) {
+    CClassDescription* shape = NewStructure(u"S");
+    AddMember(shape, u"X", CValueType(8, 0));
+    AddMember(shape, u"Odd", CValueType(c.code, 0));
+    Finish(shape);
+    CValueType type(kVtStructure, 0);
+    type.SetObject(shape);
+    std::vector<uint8_t> data(shape->m_nInstanceSize + 32);
+    error.Reset();
+    EXPECT_EQ(Write(data.data(), type, 0), c.written) << c.code;
+    if (c.written) {
+      EXPECT_EQ(Text(buffer).find("Odd"), std::string::npos);
+      EXPECT_NE(Text(buffer).find("<X>0</X>"), std::string::npos);
+    } else {
+      EXPECT_EQ(error.nCode, int32_t(kErrNotSerializable)) << c.code;
+    }
+    type.Release();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The text stored for a key of an associative array of texts.
+std::u16string TextAt(CAssociativeArray* array, int32_t key) {
+  CTypedValue k;
+  k.SetInt32(key);
+  int32_t matches = 0;
+  if (!array->bNormaliseKey(&k, nullptr)) return u"?";
+  const int32_t index = array->nFindKey(k, 0, &matches);
+  return index < 0 ? u"(none)" : Held(Get(array->pEntry(index)->pSlot(), array->ElementType()));
+}
+
+TEST_F(XmlSerializer, AssociativeArrayReadsBackKeysAndValuesInBothForms) {
+  auto* declared = new CAssociativeArray(CValueType(16, 0), 8, 0, 0);
+  declared->AddRef();
+  CValueType member;
+  ASSERT_TRUE(bMakeAssociativeType(declared, &member));
+  CClassDescription* shape = NewStructure(u"Book");
+  AddMember(shape, u"Pages", member);
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  std::vector<uint8_t> from(shape->m_nInstanceSize);
+  CAssociativeArray* array = declared->pClone(-1);
+  ASSERT_TRUE(array->bInitialise(&error));
+  StoreStorage(MemberAt(shape, from.data(), u"Pages"), array);
+  const std::pair<int32_t, const char16_t*> entries[] = {{7, u"seven"}, {-2, u"minus <two>"}, {100, u""}};
+  for (const auto& [key, text] : entries) {
+    CTypedValue k, v;
+    k.SetInt32(key);
+    ASSERT_NE(array->nAddKey(k, nullptr, &error), 0u);
+    ASSERT_TRUE(array->bNormaliseKey(&k, &error));
+    int32_t matches = 0;
+    v.SetString(text);
+    Put(array->pEntry(array->nFindKey(k, 0, &matches))->pSlot(), CValueType(16, 0), v);
+  }
+  for (uint32_t options : {0u, uint32_t(kXmlSimpleForm)}) {
+    std::vector<uint8_t> to(shape->m_nInstanceSize);
+    ASSERT_TRUE(Write(from.data(), type, options)) << error.nCode;
+    EXPECT_TRUE(bXmllintAccepts(Text(buffer))) << Text(buffer);
+    if (options == 0) {
+      EXPECT_NE(Text(buffer).find("<key type=\"int\">-2</key>"), std::string::npos) << Text(buffer);
+    }
+    ASSERT_TRUE(Read(to.data(), type, options)) << error.nCode << Text(buffer);
+    CAssociativeArray* back = pStoredAssociativeArray(MemberAt(shape, to.data(), u"Pages"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->nCount(), 3u);
+    for (const auto& [key, text] : entries) EXPECT_EQ(TextAt(back, key), text) << key;
+    FreeStorageForType(member, MemberAt(shape, to.data(), u"Pages"));
+  }
+  // An element that is not an item with a key first is refused.
+  std::vector<uint8_t> to(shape->m_nInstanceSize);
+  EXPECT_FALSE(ReadText("<Book><Pages><item><value>x</value><key>1</key></item></Pages></Book>", to.data(), type,
+                        kXmlSimpleForm));
+  EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadInput));
+  FreeStorageForType(member, MemberAt(shape, to.data(), u"Pages"));
+  FreeStorageForType(member, MemberAt(shape, from.data(), u"Pages"));
+  member.Release();
+  type.Release();
+  declared->Release();
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#pragma once
+// CXmlSerializer: one variable as an XML document and back, in the
+// SOAP-encoded form (an envelope "DOCUMENT", every structure and class
+// instance written once as a record with an id and referred to by href,
+// arrays with their SOAP array type) or in the simple form (a named root,
+// everything inline, attribute members as XML attributes). The text is
+// written here; reading parses through the XML component's manager.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "vm/serialization/Serializer.h"
+
+class CTypedValue;
+class IXmlDocument;
+class IXmlNode;
+
+// A character that XML cannot hold (the byte's value, a remark).
+inline constexpr uint32_t kErrXmlBadCharacter = 2609;
+
+// Counts the nesting of one walk.
+class CDepthGuard {
+ public:
+  explicit CDepthGuard(uint32_t& n) noexcept : m_n(++n) {}
+  ~CDepthGuard() { --m_n; }
+  CDepthGuard(const CDepthGuard&) = delete;
+  CDepthGuard& operator=(const CDepthGuard&) = delete;
+  bool bTooDeep(uint32_t nLimit) const noexcept { return m_n > nLimit; }
+
+ private:
+  uint32_t& m_n;
+};
+
+// Options of the XML form (besides kSerializeXml).
+enum : uint32_t {
+  kXmlNames1252 = 0x10000,      // class and member names in code page 1252 instead of UTF-8
+  kXmlKeepParseLevel = 0x40000, // a parse failure of level 2 is not raised to level 3
+  kXmlSimpleForm = 0x80000,     // no envelope, ids or references; named root; attribute members
+};
+
+class CXmlSerializer final : public CSerializer {
+ public:
+  CXmlSerializer(CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept;
+  ~CXmlSerializer() override;
+
+  // Name of the root element (the simple form's root; "value" in the SOAP form by default).
+  void SetRootName(std::u16string_view name) noexcept;
+
+  static constexpr uint32_t kMaxNesting = 64;
+
+ private:
+  bool bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept override;
+  bool bWritePendingRecords() noexcept override;
+  bool bWriteOutput(IVariable* pDestination) noexcept override;
+  bool bReadInput(IVariable* pSource) noexcept override;
+  bool bReadRoot(uint8_t* pStorage, const CValueType& type) noexcept override;
+  bool bResolvePending() noexcept override;
+  bool bRepeatAllowed() const noexcept override { return true; }
+
+  bool bSimpleForm() const noexcept { return (nOptions() & kXmlSimpleForm) != 0; }
+  std::string NameText(std::u16string_view name) const;
+
+  // Writing.
+  void Indent();
+  void StartTag(std::string_view name, std::string_view attributes);
+  void EndTag(std::string_view name);
+  bool bWriteValue(std::string_view name, const uint8_t* pStorage, const CValueType& type, bool bTyped) noexcept;
+  bool bWriteTypedValue(std::string_view name, const CTypedValue& value, bool bTyped) noexcept;
+  bool bValueText(const CTypedValue& value, std::string* pText) noexcept;
+  bool bWriteTextElement(std::string_view name, std::string_view text, std::string_view typeName) noexcept;
+  bool bWriteArray(std::string_view name, uint32_t nDimensions, const int32_t* pSizes, const CValueType& elementType,
+                   const uint8_t* pElements, uint32_t nCount, uint32_t nStride, bool bTyped) noexcept;
+  bool bWriteObject(std::string_view name, ERecordKind nKind, void* pObject, CMemberScope* pScope,
+                    const uint8_t* pData, bool bTyped) noexcept;
+  bool bWriteAssociative(std::string_view name, const uint8_t* pStorage) noexcept;
+  bool bWriteMembers(CMemberScope* pScope, const uint8_t* pData, uint32_t nMode) noexcept;
+  bool bWriteAttributes(CMemberScope* pScope, const uint8_t* pData, std::string* pAttributes) noexcept;
+  bool bRefuse(const CValueType& type) noexcept;
+
+  // Reading.
+  bool bReadValue(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadSimple(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadText(const char* pszText, uint16_t nCode, CTypedValue* pOut) noexcept;
+  bool bReadVariant(IXmlNode* pElement, uint8_t* pStorage) noexcept;
+  bool bReadArray(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadAssociative(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadReference(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadInlineInstance(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bHasContent(IXmlNode* pElement, CMemberScope* pScope) noexcept;
+  bool bReadMembers(IXmlNode* pElement, CMemberScope* pScope, uint8_t* pData) noexcept;
+  bool bReadRecord(IXmlNode* pElement, SObjectRecord& record) noexcept;
+  bool bStore(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept;
+  IXmlNode* pChildNamed(IXmlNode* pParent, std::u16string_view name) noexcept;
+  bool bFail() noexcept;
+
+  std::string m_rootName;
+  std::string m_out;
+  uint32_t m_nDepth = 0;
+  // While reading.
+  IXmlDocument* m_pDocument = nullptr;
+  IXmlNode* m_pRoot = nullptr;        // the element of the root value
+  uint32_t m_nRecordElements = 0;     // elements after the root (SOAP form)
+  uint32_t m_nNesting = 0;           // open arrays, variants and inline objects
+};
