@@ -124,6 +124,22 @@ void CApiParameterList::DeleteAll() noexcept {
   m_parameters.clear();
 }
 
+uint32_t CApiParameterList::nDeleteAll() noexcept {
+  DeleteAll();
+  return kApiDone;
+}
+
+int32_t CApiParameterList::Release() noexcept {
+  const int32_t nLeft = m_nRefs.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (nLeft == 0) DeleteAll();  // the destructor's work; the storage is the description's
+  return nLeft;
+}
+
+IApiParameterArray* CApiParameterList::pArrayFunctions() noexcept {
+  AddRef();
+  return this;
+}
+
 uint32_t CApiParameterList::nSwap(int32_t nFirst, int32_t nSecond) noexcept {
   if (!bInRange(nFirst) || !bInRange(nSecond)) return kApiOutOfRange;
   std::swap(m_parameters[size_t(nFirst)], m_parameters[size_t(nSecond)]);

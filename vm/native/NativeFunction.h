@@ -5,10 +5,12 @@
 // (CApiParameter: the type of one parameter), the parameter list with its
 // array and collection operations, and the conversions between the stored
 // value types and the type constants the language sees.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "vm/native/ApiParameterTables.h"
 #include "vm/signals/VmTypeInstance.h"
 #include "vm/valuetypes/ValueType.h"
 
@@ -48,8 +50,9 @@ class CApiParameter final : public CVmTypeInstance {
 };
 
 // The parameters of a description; holds one reference on each. Positions
-// are 0-based.
-class CApiParameterList {
+// are 0-based. Its own count starts at 1, held by the description it lives
+// in; references handed out through its tables do not outlive that.
+class CApiParameterList final : public IApiParameterArray, public IApiParameterCollection {
  public:
   CApiParameterList() = default;
   ~CApiParameterList() { DeleteAll(); }
@@ -59,21 +62,27 @@ class CApiParameterList {
   // Array operations: appending or inserting an element that is not a
   // parameter answers kApiFailed; a new one that cannot be made kApiNoObject;
   // positions out of range kApiOutOfRange.
-  uint32_t nAppend(IElement* pElement, int32_t* pnIndex) noexcept;
-  uint32_t nAppendNew(int32_t* pnIndex) noexcept;
-  uint32_t nInsert(int32_t nPosition, IElement* pElement) noexcept;
-  uint32_t nInsertNew(int32_t nPosition) noexcept;
-  uint32_t nDelete(int32_t nPosition) noexcept;
+  uint32_t nAppend(IElement* pElement, int32_t* pnIndex) noexcept override;
+  uint32_t nAppendNew(int32_t* pnIndex) noexcept override;
+  uint32_t nInsert(int32_t nPosition, IElement* pElement) noexcept override;
+  uint32_t nInsertNew(int32_t nPosition) noexcept override;
+  uint32_t nDelete(int32_t nPosition) noexcept override;
+  uint32_t nDeleteAll() noexcept override;
   void DeleteAll() noexcept;
-  uint32_t nSwap(int32_t nFirst, int32_t nSecond) noexcept;
-  uint32_t nMove(int32_t nFrom, int32_t nTo) noexcept;
+  uint32_t nSwap(int32_t nFirst, int32_t nSecond) noexcept override;
+  uint32_t nMove(int32_t nFrom, int32_t nTo) noexcept override;
 
   // Collection operations.
-  int32_t nCount() const noexcept { return int32_t(m_parameters.size()); }
+  void AddRef() noexcept override { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
+  int32_t Release() noexcept override;
+  int32_t nRefCount() const noexcept { return m_nRefs.load(std::memory_order_relaxed); }
+  int32_t nCount() const noexcept override { return int32_t(m_parameters.size()); }
   // The parameter at a position with a reference; a position at or past the
   // end first grows the list with new parameters; null for a negative one
   // or when the list cannot grow.
-  IElement* pElementAt(int32_t nPosition) noexcept;
+  IElement* pElementAt(int32_t nPosition) noexcept override;
+  IApiParameterArray* pArrayFunctions() noexcept override;
+  IApiParameterCollection* pCollection() noexcept { return this; }
   CApiParameter* pAt(int32_t nPosition) const noexcept { return m_parameters[size_t(nPosition)]; }
 
  private:
@@ -81,6 +90,7 @@ class CApiParameterList {
   bool bInRange(int32_t nPosition) const noexcept { return nPosition >= 0 && nPosition < nCount(); }
 
   std::vector<CApiParameter*> m_parameters;
+  std::atomic<int32_t> m_nRefs{1};
 };
 
 class CApiDescription final : public CVmTypeInstance {

@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/classes/Instance.h"
+#include "vm/procedures/PropertyMember.h"
 
 namespace {
 
@@ -70,6 +71,15 @@ bool CPropertyVariableBase::bSetPropriete(const CStackEntry& source, CExecContex
   const bool bOk = bCall(pSet, 1, 0, pContext, pError);
   UnwindTo(pContext, nDepth);  // the argument, when the call left it
   return bOk;
+}
+
+IVariable* CPropertyVariableBase::pGetMemberByDescriptor(const void* pDescriptor, CExecContext* pContext,
+                                                         CXError* pError) noexcept {
+  CPropertyMemberAccess* pAccess = CPropertyMemberAccess::pResolve(m_pDescriptor->type, pDescriptor, pContext, pError);
+  if (!pAccess) return nullptr;
+  CPropertyMemberVariable* pMember = CPropertyMemberVariable::pCreate(this, pAccess);
+  pAccess->Release();
+  return pMember;
 }
 
 CElementPropertyVariable* CElementPropertyVariable::pCreate(const SPropertyDescriptor& descriptor,

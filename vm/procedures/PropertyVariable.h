@@ -59,6 +59,9 @@ class CPropertyVariableBase : public CVariableObject {
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                      uint32_t nFlags) noexcept override;
   bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override;
+  // A member of the property's value (CPropertyMemberVariable), the member
+  // looked up in the property's value type; null with the error set.
+  IVariable* pGetMemberByDescriptor(const void* pDescriptor, CExecContext* pContext, CXError* pError) noexcept override;
 
  protected:
   CPropertyVariableBase(const SPropertyDescriptor& descriptor, IPropertyProcedureIndex* pIndex,

@@ -51,7 +51,7 @@ CExecContext* CContextPool::pAcquireContext(CExecContext* pSource) noexcept {
   if (!pLent) return nullptr;
   const SExecutionSite* pSourceSite = pSource ? pSiteOf(pSource) : nullptr;
   if (pSourceSite) {
-    pLent->site = *pSourceSite;
+    pLent->site = CopyOfSite(*pSourceSite);
   } else {
     pLent->site = SExecutionSite{};
     if (m_pHost) m_pHost->DescribeCurrentSite(&pLent->site);
@@ -99,6 +99,8 @@ SLentContext* CContextPool::pTakeContext() noexcept {
   if (pLent && pLent->context.bReserveStack()) {
     pLent->pPool = this;
     pLent->context.m_pThread = &pLent->record;
+  }
+  if (pLent && pLent->pPool && (!m_pHost || m_pHost->bStartContext(&pLent->context))) {
     std::lock_guard<std::mutex> held(m_lock);
     try {
       m_all.push_back(pLent);

@@ -14,18 +14,9 @@
 #include "platform/ThreadLocal.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/timers/ExecutionSites.h"
 
 class CRefString;
-
-// The project element whose code a context runs for.
-struct SExecutionSite {
-  uint32_t anReserved[4] = {0, 0, 0, 0};
-  void* pElement = nullptr;
-  int32_t nElementKind = 0;
-  void* pElementData = nullptr;
-  void* pProject = nullptr;
-  void* pCallerData = nullptr;
-};
 
 class CContextPool;
 
@@ -47,6 +38,9 @@ class IContextPoolHost {
   // The run-time compiler's interface (its component loaded and its main
   // object made on first use); null while loading or when it failed.
   virtual void* pGetCompilerService(CXError* pError) noexcept = 0;
+  // Starts a context the pool has just made (the context's start
+  // operation); false gives the context up.
+  virtual bool bStartContext(CExecContext*) noexcept { return true; }
 
  protected:
   ~IContextPoolHost() = default;

@@ -177,3 +177,43 @@ TEST(ApiTypes, DefaultOptionsFollowBooleans) {
 }
 
 }  // namespace
+
+namespace {
+
+// The native-call code sees the list only through its two tables.
+TEST(ApiParameterList, ServedThroughItsTablesInSlotOrder) {
+  DescriptionPtr description(CApiDescription::pCreate());
+  IApiParameterCollection* pCollection = description->Parameters().pCollection();
+  pCollection->AddRef();
+  IApiParameterArray* pArray = pCollection->pArrayFunctions();
+  EXPECT_EQ(description->Parameters().nRefCount(), 3);
+
+  int32_t nIndex = -1;
+  ASSERT_EQ(pArray->nAppendNew(&nIndex), kApiDone);
+  EXPECT_EQ(nIndex, 0);
+  ASSERT_EQ(pArray->nInsertNew(0), kApiDone);
+  EXPECT_EQ(pCollection->nCount(), 2);
+  IElement* pSecond = pCollection->pElementAt(1);
+  ASSERT_NE(pSecond, nullptr);
+  ParameterPtr own(CApiParameter::pCreate());
+  EXPECT_EQ(pArray->nInsert(0, own.get()), kApiDone);
+  EXPECT_EQ(pArray->nMove(0, 2), kApiDone);
+  EXPECT_EQ(pArray->nSwap(0, 1), kApiDone);
+  EXPECT_EQ(description->Parameters().pAt(0), CApiParameter::pFromElement(pSecond));
+  EXPECT_EQ(description->Parameters().pAt(2), own.get());
+  EXPECT_EQ(pArray->nArraySlot4(), kApiNotSupported);
+  EXPECT_EQ(pCollection->nCollectionSlot19(), kApiNotSupported);
+  EXPECT_EQ(pCollection->pCollectionSelf4(), pCollection);
+  pSecond->Release();
+
+  EXPECT_EQ(pArray->nDeleteAll(), kApiDone);
+  EXPECT_EQ(pCollection->nCount(), 0);
+  EXPECT_EQ(own->nRefCount(), 1);
+  // Handing the references back leaves the description's own.
+  EXPECT_EQ(pArray->Release(), 2);
+  EXPECT_EQ(pCollection->Release(), 1);
+  ASSERT_EQ(pArray->nAppendNew(&nIndex), kApiDone);
+  EXPECT_EQ(pCollection->nCount(), 1);
+}
+
+}  // namespace

@@ -21,6 +21,9 @@ struct SHostDouble : IContextPoolHost {
     pSite->nElementKind = 4;
   }
   void* pGetCompilerService(CXError*) noexcept override { return &gnProject; }
+  bool bStartContext(CExecContext*) noexcept override { return ++nStarts, bStarts; }
+  int nStarts = 0;
+  bool bStarts = true;
 };
 
 TEST(ContextPool, SameThreadReusesItsContextWithoutThePool) {
@@ -117,6 +120,52 @@ TEST(ContextPool, ApplyAndProcessWidePool) {
 
   ASSERT_NE(pQueryContextPool(), nullptr);
   EXPECT_EQ(pQueryContextPool(), pQueryContextPool());
+}
+
+TEST(ContextPool, NewContextsAreStartedOnceAndOneThatFailsToStartIsGivenUp) {
+  SHostDouble host;
+  CContextPool pool(&host);
+  host.bStarts = false;
+  EXPECT_EQ(pool.pAcquireContext(nullptr), nullptr);
+  EXPECT_EQ(pool.pGetThreadContext(), nullptr);
+  EXPECT_EQ(pool.nInUse(), 0u);
+  host.bStarts = true;
+  CExecContext* pContext = pool.pAcquireContext(nullptr);
+  ASSERT_NE(pContext, nullptr);
+  pool.ReleaseContext(pContext, 0);
+  ASSERT_EQ(pool.pAcquireContext(nullptr), pContext);  // reused, not started again
+  EXPECT_EQ(host.nStarts, 2);
+  pool.ReleaseContext(pContext, 0);
+}
+
+struct SElementDouble : ISiteElement {
+  int nData = 0;
+  int32_t nSiteElementKind() noexcept override { return 258; }
+  void* pSiteElementData() noexcept override { return &nData; }
+};
+
+TEST(ExecutionSites, NewSitesDescribeTheElementAndCopiesKeepAllButTheReservedWords) {
+  SElementDouble element;
+  // Kept to the end: the thread checker takes a reused mutex address for a
+  // changed mutex type.
+  static CSiteList sites;
+  const size_t nBefore = sites.nCount();
+  int nCaller = 0;
+  SExecutionSite* pSite = sites.pNewSite(&element, &gnProject, &nCaller);
+  ASSERT_NE(pSite, nullptr);
+  EXPECT_EQ(pSite->pElement, &element);
+  EXPECT_EQ(pSite->nElementKind, 258);
+  EXPECT_EQ(pSite->pElementData, &element.nData);
+  EXPECT_EQ(pSite->pProject, &gnProject);
+  EXPECT_EQ(pSite->pCallerData, &nCaller);
+  pSite->anReserved[2] = 7;
+  SExecutionSite* pCopy = sites.pCopySite(*pSite);
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_NE(pCopy, pSite);
+  EXPECT_EQ(pCopy->nElementKind, 258);
+  EXPECT_EQ(pCopy->pCallerData, &nCaller);
+  EXPECT_EQ(pCopy->anReserved[2], 0u);
+  EXPECT_EQ(sites.nCount(), nBefore + 2);
 }
 
 TEST(ContextPool, EndsWithText) {
