@@ -44,3 +44,30 @@ constexpr uint16_t nVariantStoredCode(uint16_t nCode) noexcept {
     default: return nCode;
   }
 }
+
+// Inner codes of a variant record that carry content (a 32-bit byte count,
+// then the bytes); 0, 14 and the reference codes carry none.
+constexpr bool bVariantHasContent(uint16_t nCode) noexcept {
+  return (nCode >= 1 && nCode <= 12) || (nCode >= 16 && nCode <= 19) || (nCode >= 24 && nCode <= 28) ||
+         nCode == 81 || nCode == 110 || nCode == 128 || nCode == 129;
+}
+
+// Bytes of a fixed-size variant content (0 for the texts and buffers).
+constexpr uint32_t nVariantFixedSize(uint16_t nCode) noexcept {
+  switch (nCode) {
+    case 1: return 4;
+    case 17: return 1;
+    case 24: return 8;
+    case 25: return 9;
+    case 81: return 2;
+    case 16: case 18: case 19: case 28: case 110: return 0;
+    default: return nFixedBinarySize(nCode);
+  }
+}
+
+// 8-bit strings held in place: length-prefixed, fixed-length, zero-terminated.
+constexpr bool bIsInlineAnsiCode(uint16_t nCode) noexcept { return nCode >= 21 && nCode <= 23; }
+
+// Value bytes of a stored numeric of precision p (after its precision and
+// scale bytes): the packed storage of that precision, 18 bytes for p 0.
+uint32_t nNumericValueBytes(uint8_t nPrecision) noexcept;

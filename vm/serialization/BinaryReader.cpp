@@ -1,6 +1,7 @@
 // Reading the binary form: the header and class table, then the root value
 // and the records, members matched by name and converted from their stored
 // types.
+#include <algorithm>
 #include <cstring>
 
 #include "common/errors/CXError.h"
@@ -9,8 +10,10 @@
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/numeric/Numeric.h"
 #include "vm/serialization/BinaryCodes.h"
 #include "vm/serialization/BinarySerializer.h"
+#include "vm/serialization/InlineAnsiText.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/variables/IVariable.h"
@@ -151,7 +154,7 @@ bool CBinarySerializer::bDecodeSimple(uint16_t nStored, CTypedValue* pOut) noexc
     pOut->SetType(28);
     return p && pOut->nSetContent(p, nBytes) == 0;
   }
-  if (nStored != 16 && nStored != 17 && nStored != 19 && nStored != 81) return false;
+  if (nStored != 16 && nStored != 17 && nStored != 19 && nStored != 81 && !bIsInlineAnsiCode(nStored)) return false;
   // A string record: wide when flagged, else 8-bit.
   const uint32_t nFlag = m_in.Get32();
   const uint32_t nCount = m_in.Get32();
@@ -173,18 +176,70 @@ bool CBinarySerializer::bDecodeSimple(uint16_t nStored, CTypedValue* pOut) noexc
   return pOut->nSetContent(p, nCount * (bWide ? 2 : 1)) == 0;
 }
 
+bool CBinarySerializer::bDecodeVariantContent(uint16_t nCode, const uint8_t* p, uint32_t n,
+                                              CTypedValue* pOut) noexcept {
+  if (const uint32_t nFixed = nVariantFixedSize(nCode)) {
+    if (n != nFixed) return false;
+    pOut->SetType(nCode);
+    if (nCode == 24 || nCode == 25) {  // 8-bit digits widened to wide ones
+      for (uint32_t i = 0; i < n; ++i) pOut->pData()[2 * i] = p[i], pOut->pData()[2 * i + 1] = 0;
+    } else {
+      std::memcpy(pOut->pData(), p, n);
+    }
+    return true;
+  }
+  const bool bWide = nCode == 16 || nCode == 110;
+  if (bWide && n % 2 != 0) return false;
+  pOut->SetType(bWide ? 16 : nCode == 28 ? 28 : 19);
+  return n == 0 || pOut->nSetContent(p, n) == 0;
+}
+
+bool CBinarySerializer::bReadNumeric(uint8_t* pStorage, const CValueType& type) noexcept {
+  const uint8_t nPrecision = m_in.Get8();
+  const uint8_t nScale = m_in.Get8();
+  const uint32_t nBytes = nNumericValueBytes(nPrecision);
+  const uint8_t* p = nBytes ? m_in.pTake(nBytes) : nullptr;
+  if (!p || nScale > kNumericMaxDigits) return false;
+  CNumeric number;
+  if (nPrecision == 0) {
+    if (number.nLoad(p, nBytes) != 0) return false;
+  } else {
+    // A little-endian two's-complement integer, sign-extended to 16 bytes.
+    uint8_t bytes[16];
+    std::memcpy(bytes, p, nBytes);
+    std::fill(bytes + nBytes, bytes + 16, (bytes[nBytes - 1] & 0x80) ? 0xff : 0);
+    std::memcpy(number.m_value, bytes, 16);
+    number.m_nPrecision = nPrecision;
+    number.m_nScale = nScale;
+  }
+  const CNumeric* pNumeric = &number;
+  uint8_t data[sizeof pNumeric];
+  std::memcpy(data, &pNumeric, sizeof pNumeric);
+  if (IsFailure(nConvertIntoStorage(data, kTypeNumeric, pStorage, type, 0))) {
+    ReportConversionFailure(pError(), kTypeNumeric, type.nCode());
+    return false;
+  }
+  return true;
+}
+
 bool CBinarySerializer::bReadVariantRecord(CTypedValue* pOut) noexcept {
   if (!m_in.bTag("VAR1")) return false;
   const uint32_t nLength = m_in.Get32();
-  const uint32_t nEnd = m_in.nPosition() + nLength;
   if (nLength > m_in.nRemaining()) return false;
+  const uint32_t nEnd = m_in.nPosition() + nLength;
   const uint16_t nCode = nVariantStoredCode(m_in.Get16());
   pOut->SetType(0);
-  if (nCode != 0) {
+  if (bVariantHasContent(nCode)) {
     const uint32_t nContent = m_in.Get32();
-    if (nContent > m_in.nRemaining() || !bIsSimpleBinaryCode(nCode) || !bDecodeSimple(nCode, pOut)) return false;
+    const uint8_t* p = nContent <= m_in.nRemaining() ? m_in.pTake(nContent) : nullptr;
+    if (!p && nContent != 0) return false;
+    if (!bDecodeVariantContent(nCode, p, nContent, pOut)) return false;
+  } else if (nCode == 14) {
+    pOut->SetType(14);  // written without content: an empty value of its code
+  } else if (nCode != 0) {
+    return false;  // an unknown inner code is refused
   }
-  return m_in.nPosition() == nEnd && m_in.bTag("VAR2");
+  return !m_in.bFailed() && m_in.nPosition() == nEnd && m_in.bTag("VAR2");
 }
 
 bool CBinarySerializer::bStoreTypedValue(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept {
@@ -195,6 +250,11 @@ bool CBinarySerializer::bStoreTypedValue(const CTypedValue& value, uint8_t* pSto
     reinterpret_cast<CTypedValue*>(held)->Assign(value);
     std::memcpy(pStorage, held, sizeof held);
     return true;
+  }
+  if (bIsInlineAnsiCode(type.nCode() & 0xfeff)) {
+    if (bStoreInlineAnsi(value, pStorage, type)) return true;
+    ReportConversionFailure(pError(), value.nType(), type.nCode());
+    return false;
   }
   const int nResult = nConvertIntoStorage(value.pData(), value.nType(), pStorage, type, 0);
   if (IsFailure(nResult)) {
@@ -242,7 +302,7 @@ bool CBinarySerializer::bReadArray(uint8_t* pStorage, const CValueType& type) no
       if (!pArray) return false;
       StoreStorage(pStorage, pArray);
     }
-    if (nDimensions && !pArray->bRedimension(nDimensions, anSizes, pContext(), pError())) return false;
+    if (nDimensions && !bShapeArray(pArray, nDimensions, anSizes, pContext(), pError())) return false;
     for (uint32_t i = 0; i < nTotal; ++i)
       if (!bReadValue(nElementCode, pArray->pElementAtLinear(i), pArray->ElementType())) return false;
   }
@@ -278,10 +338,11 @@ bool CBinarySerializer::bReadValue(uint16_t nStored, uint8_t* pStorage, const CV
   nStored &= 0xfeff;
   if (nStored == kVtStructure || bIsInstanceCode(nStored)) return bReadReference(nStored, pStorage, type);
   if (bIsArrayCode(nStored)) return bIsArrayCode(type.nCode() & 0xfeff) && bReadArray(pStorage, type);
+  if (nStored == kTypeNumeric) return bReadNumeric(pStorage, type);
   CTypedValue value;
   if (nStored == kTypeVariant) {
     if (!bReadVariantRecord(&value)) return false;
-  } else if (!bIsSimpleBinaryCode(nStored) || !bDecodeSimple(nStored, &value)) {
+  } else if ((!bIsSimpleBinaryCode(nStored) && !bIsInlineAnsiCode(nStored)) || !bDecodeSimple(nStored, &value)) {
     return false;  // an unknown code is refused, never read as nothing
   }
   return bStoreTypedValue(value, pStorage, type);
@@ -298,8 +359,14 @@ bool CBinarySerializer::bSkipValue(uint16_t nStored) noexcept {
     const uint32_t nLength = m_in.Get32();
     return m_in.pTake(nLength) && m_in.bTag(pszClose);
   }
+  if (nStored == kTypeNumeric) {
+    const uint8_t nPrecision = m_in.Get8();
+    m_in.Get8();  // the scale
+    const uint32_t nBytes = nNumericValueBytes(nPrecision);
+    return nBytes && m_in.pTake(nBytes) != nullptr;
+  }
   CTypedValue ignored;
-  return bIsSimpleBinaryCode(nStored) && bDecodeSimple(nStored, &ignored);
+  return (bIsSimpleBinaryCode(nStored) || bIsInlineAnsiCode(nStored)) && bDecodeSimple(nStored, &ignored);
 }
 
 bool CBinarySerializer::bReadPart(const SClassEntry& entry, CMemberScope* pScope, uint8_t* pData) noexcept {

@@ -36,6 +36,8 @@ class CBinarySerializer final : public CSerializer {
   bool bWriteSimple(const uint8_t* pStorage, const CValueType& type) noexcept;
   bool bWriteTypedValue(const class CTypedValue& value) noexcept;
   bool bWriteVariant(const class CTypedValue& value) noexcept;
+  bool bWriteVariantContent(const class CTypedValue& value) noexcept;
+  bool bWriteInlineAnsi(const uint8_t* pStorage, const CValueType& type) noexcept;
   bool bWriteArray(uint32_t nDimensions, const int32_t* pSizes, const CValueType& elementType,
                    const uint8_t* pElements, uint32_t nCount, uint32_t nStride) noexcept;
   bool bWritePart(CMemberScope* pScope, CClassDescription* pClass, const uint8_t* pData) noexcept;
@@ -46,7 +48,9 @@ class CBinarySerializer final : public CSerializer {
   bool bReadClassTable(CByteInput& table) noexcept;
   bool bReadValue(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bDecodeSimple(uint16_t nStored, class CTypedValue* pOut) noexcept;
+  bool bReadNumeric(uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadVariantRecord(class CTypedValue* pOut) noexcept;
+  bool bDecodeVariantContent(uint16_t nCode, const uint8_t* p, uint32_t n, class CTypedValue* pOut) noexcept;
   bool bStoreTypedValue(const class CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadArray(uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadReference(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept;

@@ -1,5 +1,6 @@
 // Writing the binary form: the value area while the value is walked, then
 // the class table and the header around it.
+#include <algorithm>
 #include <cstring>
 
 #include "common/bytebuffer/LittleEndian.h"
@@ -11,6 +12,7 @@
 #include "vm/instances/ObjectSlot.h"
 #include "vm/serialization/BinaryCodes.h"
 #include "vm/serialization/BinarySerializer.h"
+#include "vm/serialization/InlineAnsiText.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/storage/StorageOperations.h"
 #include "vm/storage/StorageTypedValue.h"
@@ -36,6 +38,10 @@ bool bContent(const CTypedValue& value, const uint8_t** ppBytes, uint32_t* pnByt
 }
 
 }  // namespace
+
+uint32_t nNumericValueBytes(uint8_t nPrecision) noexcept {
+  return CValueType(kTypeNumeric, uint32_t(nPrecision) << 8).nStorageSize();
+}
 
 bool CBinarySerializer::bRefuse(const CValueType& type) noexcept {
   SetSerializerError(pError(), kErrNotSerializable, uint32_t(type.nCode() & 0xfeff));
@@ -94,18 +100,43 @@ bool CBinarySerializer::bWriteSimple(const uint8_t* pStorage, const CValueType& 
   return bWriteTypedValue(value) || bRefuse(type);
 }
 
+bool CBinarySerializer::bWriteInlineAnsi(const uint8_t* pStorage, const CValueType& type) noexcept {
+  const std::string_view text = InlineAnsiText(pStorage, type);
+  m_out.Put32(0);
+  m_out.Put32(uint32_t(text.size()));
+  m_out.PutBytes(text.data(), text.size());
+  return true;
+}
+
+bool CBinarySerializer::bWriteVariantContent(const CTypedValue& value) noexcept {
+  const uint16_t nCode = value.nLowType();
+  const uint8_t* pData = value.pData();
+  if (const uint32_t nFixed = nVariantFixedSize(nCode)) {
+    m_out.Put32(nFixed);
+    if (nCode == 24 || nCode == 25) PutLowBytes(m_out, pData, nFixed);
+    else m_out.PutBytes(pData, nFixed);
+    return true;
+  }
+  // Texts and buffers: the bytes without a terminator.
+  const uint8_t* pBytes = nullptr;
+  uint32_t nBytes = 0, nLength = 0;
+  if (!bContent(value, &pBytes, &nBytes)) return false;
+  if (nCode != 28) {
+    if (value.nGetLength(&nLength) != 0) return false;
+    nBytes = std::min(nBytes, nLength * (nCode == 16 || nCode == 110 ? 2 : 1));
+  }
+  m_out.Put32(nBytes);
+  m_out.PutBytes(pBytes, nBytes);
+  return true;
+}
+
 bool CBinarySerializer::bWriteVariant(const CTypedValue& value) noexcept {
   m_out.PutTag("VAR1");
   const size_t nLength = m_out.nBeginLength();
   const uint16_t nCode = value.nLowType();
   m_out.Put16(nVariantStoredCode(nCode));
-  if (nCode != 0) {
-    if (!bIsSimpleBinaryCode(nCode)) return bRefuse(CValueType(nCode, 0));
-    // The content: its byte count, then the value in its own encoding.
-    const size_t nContent = m_out.nBeginLength();
-    if (!bWriteTypedValue(value)) return bRefuse(CValueType(nCode, 0));
-    m_out.EndLength(nContent);
-  }
+  if (nCode != 0 && nCode != 14 && (!bVariantHasContent(nCode) || !bWriteVariantContent(value)))
+    return bRefuse(CValueType(nCode, 0));
   m_out.EndLength(nLength);
   m_out.PutTag("VAR2");
   return true;
@@ -164,6 +195,15 @@ bool CBinarySerializer::bWriteValue(const uint8_t* pStorage, const CValueType& t
       m_out.Put32(pRecord->nId);
       return true;
     }
+    case kTypeNumeric: {
+      // Precision, scale, then the packed value as stored.
+      m_out.Put8(type.nDigits());
+      m_out.Put8(uint8_t(type.nParameters() & 0xff));
+      m_out.PutBytes(pStorage, nNumericValueBytes(type.nDigits()));
+      return true;
+    }
+    case 21: case 22: case 23:
+      return bWriteInlineAnsi(pStorage, type);
     default:
       if (!bIsSimpleBinaryCode(nCode)) return bRefuse(type);
       return bWriteSimple(pStorage, type);

@@ -1,6 +1,7 @@
 #include "vm/serialization/Serializer.h"
 
 #include "common/errors/CXError.h"
+#include "vm/arrays/Array.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
@@ -16,6 +17,13 @@ bool bIsSerializableRoot(uint16_t nCode) noexcept {
     default:
       return false;
   }
+}
+
+bool bShapeArray(CArray* pArray, uint32_t nDimensions, const int32_t* pSizes, CExecContext* pContext,
+                 CXError* pError) noexcept {
+  if (pArray->nDimensions() == 0)
+    return pArray->bInitDimensions(nDimensions, pSizes, pArray->nKind(), nullptr, pContext, pError);
+  return pArray->bRedimension(nDimensions, pSizes, pContext, pError);
 }
 
 std::vector<uint32_t> SerializedMembers(CMemberScope* pScope) noexcept {

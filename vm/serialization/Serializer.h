@@ -134,5 +134,9 @@ class CSerializer {
 
 // Whether a type code (Null bit ignored) is accepted as the root of a run.
 bool bIsSerializableRoot(uint16_t nCode) noexcept;
+// Gives an array object its dimensions: set when it has none yet, else
+// re-dimensioned (elements kept where they fit).
+bool bShapeArray(class CArray* pArray, uint32_t nDimensions, const int32_t* pSizes, CExecContext* pContext,
+                 CXError* pError) noexcept;
 // The members of a scope that the walk writes in mode 0, in order.
 std::vector<uint32_t> SerializedMembers(CMemberScope* pScope) noexcept;

@@ -18,3 +18,8 @@ void SetBadInput(CXError* pError, const char16_t* pszDetail) noexcept {
   SetSerializerError(pError, kErrSerializeBadInput);
   pError->AddFormattedText(u"%s", pszDetail);
 }
+
+void PrependMemberFailure(CXError* pError, const char16_t* pszMember, const char16_t* pszClass) noexcept {
+  // Setting an error over another puts its message before the earlier one.
+  SetSerializerError(pError, kErrJsonMemberFailed, pszMember, pszClass);
+}

@@ -21,5 +21,7 @@ enum : uint32_t {
 
 // Sets an error; inserts are 32-bit numbers or wide texts as the message expects.
 void SetSerializerError(CXError* pError, uint32_t nId, ...) noexcept;
+// Error 7802 (member, class) put before the error the member's read set.
+void PrependMemberFailure(CXError* pError, const char16_t* pszMember, const char16_t* pszClass) noexcept;
 // Error 2601 with a detail line, unless the error object already holds an error.
 void SetBadInput(CXError* pError, const char16_t* pszDetail) noexcept;

@@ -9,6 +9,7 @@
 #include "vm/arrays/Array.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/serialization/InlineAnsiText.h"
 #include "vm/serialization/SerializerErrors.h"
 
 using namespace sertest;
@@ -163,6 +164,97 @@ TEST_F(BinarySerializer, HeaderAndClassTableFollowTheStoredLayout) {
   EXPECT_EQ(buffer.bytes, expected);
 }
 
+
+// The bytes of the first "VAR1" ... "VAR2" record in the buffer.
+std::vector<uint8_t> VariantRecord(const std::vector<uint8_t>& bytes) {
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t from = text.find("VAR1"), to = text.find("VAR2", from);
+  if (from == std::string::npos || to == std::string::npos) return {};
+  return std::vector<uint8_t>(bytes.begin() + from, bytes.begin() + to + 4);
+}
+
+TEST_F(BinarySerializer, VariantRecordsFollowTheLayoutAndReadBack) {
+  struct SCase {
+    const char* what;
+    void (*make)(CTypedValue*);
+    std::vector<uint8_t> record;  // written by hand from the layout
+  };
+  const SCase cases[] = {
+      {"integer", [](CTypedValue* v) { v->SetInt32(-2); },
+       {'V', 'A', 'R', '1', 10, 0, 0, 0, 8, 0, 4, 0, 0, 0, 0xfe, 0xff, 0xff, 0xff, 'V', 'A', 'R', '2'}},
+      {"wide text", [](CTypedValue* v) { v->SetString(u"h\u00e9"); },
+       {'V', 'A', 'R', '1', 10, 0, 0, 0, 16, 0, 4, 0, 0, 0, 'h', 0, 0xe9, 0, 'V', 'A', 'R', '2'}},
+      {"date: stored as code 128", [](CTypedValue* v) { v->SetString(u"20240229"), v->nConvert(24, 0, nullptr); },
+       {'V', 'A', 'R', '1', 14, 0, 0, 0, 128, 0, 8, 0, 0, 0, '2', '0', '2', '4', '0', '2', '2', '9', 'V', 'A', 'R', '2'}},
+      {"8-byte integer: no content", [](CTypedValue* v) { v->SetType(14); },
+       {'V', 'A', 'R', '1', 2, 0, 0, 0, 14, 0, 'V', 'A', 'R', '2'}},
+      {"empty", [](CTypedValue* v) { v->SetType(0); }, {'V', 'A', 'R', '1', 2, 0, 0, 0, 0, 0, 'V', 'A', 'R', '2'}},
+  };
+  CClassDescription* shape = NewStructure(u"Holder");
+  AddMember(shape, u"V", CValueType(kTypeVariant, 0));
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  const CValueType& variant = MemberType(shape, u"V");
+  for (const SCase& c : cases) {
+    std::vector<uint8_t> from(shape->m_nInstanceSize), to(shape->m_nInstanceSize);
+    bInitStorageForType(variant, MemberAt(shape, from.data(), u"V"));
+    bInitStorageForType(variant, MemberAt(shape, to.data(), u"V"));
+    CTypedValue value;
+    c.make(&value);
+    PutVariant(MemberAt(shape, from.data(), u"V"), value);
+    ASSERT_TRUE(RoundTrip(from.data(), to.data(), type)) << c.what << " " << error.nCode;
+    EXPECT_EQ(VariantRecord(buffer.bytes), c.record) << c.what;
+    const CTypedValue a = Get(MemberAt(shape, from.data(), u"V"), variant);
+    const CTypedValue b = Get(MemberAt(shape, to.data(), u"V"), variant);
+    EXPECT_EQ(a.nType(), b.nType()) << c.what;
+    EXPECT_EQ(Content(a), Content(b)) << c.what;
+    FreeStorageForType(variant, MemberAt(shape, from.data(), u"V"));
+    FreeStorageForType(variant, MemberAt(shape, to.data(), u"V"));
+  }
+  type.Release();
+}
+
+TEST_F(BinarySerializer, NumericsAndInPlaceEightBitStringsReadBackExactly) {
+  struct SCase {
+    const char16_t* name;
+    CValueType type;
+    const char16_t* text;
+  };
+  const SCase cases[] = {
+      {u"Amount", CValueType(kTypeNumeric, (10 << 8) | 2), u"-12345678.91"},
+      {u"Huge", CValueType(kTypeNumeric, 0), u"-1234567890123456789012345.6789"},
+      {u"Prefixed", CValueType(21, 12), u"abc"},
+      {u"Fixed", CValueType(22, 4), u"wxyz"},
+      {u"Terminated", CValueType(23, 12), u"d\u00e9f"},
+  };
+  CClassDescription* shape = NewStructure(u"Forms");
+  for (const SCase& c : cases) AddMember(shape, c.name, c.type);
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  std::vector<uint8_t> from(shape->m_nInstanceSize, 0), to(shape->m_nInstanceSize, 0);
+  for (const SCase& c : cases) {
+    CTypedValue value;
+    value.SetString(c.text);
+    uint8_t* p = MemberAt(shape, from.data(), c.name);
+    if (c.type.nCode() == kTypeNumeric) Put(p, c.type, value);
+    else ASSERT_TRUE(bStoreInlineAnsi(value, p, c.type));
+  }
+  ASSERT_TRUE(RoundTrip(from.data(), to.data(), type)) << error.nCode;
+  for (const SCase& c : cases)
+    EXPECT_EQ(0, std::memcmp(MemberAt(shape, from.data(), c.name), MemberAt(shape, to.data(), c.name),
+                             c.type.nStorageSize()))
+        << std::string(c.name, c.name + 4);
+  // The numeric of 10 digits: precision, scale, then its 5 packed bytes.
+  const std::vector<uint8_t> amount = {10, 2, 0x2d, 0xfd, 0x69, 0xb6, 0xff};  // -1234567891
+  EXPECT_NE(std::search(buffer.bytes.begin(), buffer.bytes.end(), amount.begin(), amount.end()), buffer.bytes.end());
+  // The length-prefixed string: a string record of its 3 bytes.
+  const std::vector<uint8_t> prefixed = {0, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c'};
+  EXPECT_NE(std::search(buffer.bytes.begin(), buffer.bytes.end(), prefixed.begin(), prefixed.end()),
+            buffer.bytes.end());
+  type.Release();
+}
 
 // A holder of two instance members and an array of integers.
 class BinaryInstances : public BinarySerializer {

@@ -73,6 +73,14 @@ inline void Put(uint8_t* p, const CValueType& type, const CTypedValue& value) {
   ASSERT_LT(nConvertIntoStorage(value.pData(), value.nType(), p, type, 0), 100);
 }
 
+// A variant's storage is one whole typed value.
+inline void PutVariant(uint8_t* p, const CTypedValue& value) {
+  alignas(CTypedValue) uint8_t held[sizeof(CTypedValue)];
+  std::memcpy(held, p, sizeof held);
+  reinterpret_cast<CTypedValue*>(held)->Assign(value);
+  std::memcpy(p, held, sizeof held);
+}
+
 // The stored value as a typed value.
 inline CTypedValue Get(const uint8_t* p, const CValueType& type) {
   CTypedValue value;

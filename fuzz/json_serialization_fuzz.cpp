@@ -1,0 +1,82 @@
+// Reads arbitrary text as JSON into a declared structure holding an integer,
+// a wide string, a date, an array object and a member of its own class (so
+// the input can nest instances as deep as it likes).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "common/errors/CXError.h"
+#include "vm/arrays/Array.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/MemberEntries.h"
+#include "vm/instances/ObjectSlot.h"
+#include "vm/serialization/JsonSerializer.h"
+#include "vm/storage/StorageValues.h"
+#include "vm/variables/VariableObject.h"
+#include "xml/json/JsonFactory.h"
+
+namespace {
+
+class CInput final : public CVariableObject {
+ public:
+  CInput(const uint8_t* p, size_t n) : m_p(p), m_n(uint32_t(n)) {}
+  int32_t nGetKind() noexcept override { return 1; }
+  void AddRef() noexcept override {}
+  int32_t Release() noexcept override { return 1; }
+  void DeleteThis(bool) noexcept override {}
+  bool bGetBytes(const void** pp, uint32_t* pn, const char16_t*, CXError*) noexcept override {
+    *pp = m_p, *pn = m_n;
+    return true;
+  }
+
+ private:
+  const uint8_t* m_p;
+  uint32_t m_n;
+};
+
+void Add(CClassDescription* d, const char16_t* name, const CValueType& type, uint32_t offset) {
+  auto* v = new CVariableEntry(d, name, 2);
+  v->type.Assign(type);
+  v->nOffset = offset;
+  d->m_variables.push_back(v);
+}
+
+CClassDescription* Holder() {
+  static CClassDescription* holder = [] {
+    auto* d = new CClassDescription(nullptr, nullptr, 0, kLoadedByNameDisplacement);
+    d->SetName(u"Holder");
+    CValueType ref(kVtClassInstance, 0);
+    ref.SetObject(d);
+    Add(d, u"Count", CValueType(8, 0), 0);
+    Add(d, u"Name", CValueType(16, 0), 4);
+    Add(d, u"List", CValueType(kVtDynamicArray, 0), 8);
+    Add(d, u"Child", ref, 12);
+    Add(d, u"Moment", CValueType(26, 0), 24);
+    ref.Release();
+    d->m_nInstanceSize = 32;
+    d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
+    return d;
+  }();
+  return holder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CClassDescription* holder = Holder();
+  CValueType type(kVtStructure, 0);
+  type.SetObject(holder);
+  std::vector<uint8_t> storage(holder->m_nInstanceSize, 0);
+  StoreStorage(storage.data() + 8, pNewArray(kArrayInstantiated, CValueType(8, 0)));
+  CInput input(data, size);
+  CXError error;
+  {
+    CJsonSerializer reader(nullptr, &error, kSerializeJson, pNewJsonFactory());
+    reader.bDeserialize(&input, storage.data(), type);
+  }
+  FreeStorageForType(CValueType(16, 0), storage.data() + 4);
+  if (CArray* array = LoadStorage<CArray*>(storage.data() + 8)) array->Release(nullptr);
+  CObjectSlot(storage.data() + 12).bAssignUnchecked(nullptr, nullptr, nullptr);
+  type.Release();
+  return 0;
+}

@@ -1,0 +1,422 @@
+// The JSON form: exact round trips of simple kinds, arrays and instances;
+// the text checked by an independent parser; kinds and shapes that must be
+// refused in both directions.
+#include "vm/serialization/JsonSerializer.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/heapstrings/HeapString.h"
+#include "tests/vm/serialization/SerializationSupport.h"
+#include "vm/arrays/Array.h"
+#include "vm/classes/Instance.h"
+#include "vm/instances/ObjectSlot.h"
+#include "vm/serialization/SerializerErrors.h"
+
+using namespace sertest;
+using namespace testclasses;
+
+namespace {
+
+// The JSON factory of the XML component, loaded as the runtime does: the
+// component is bound to the virtual machine's conversions, which its writer
+// uses for dates and times.
+IJsonFactory* NewFactory() {
+  static void* module = [] {
+    void* xml = dlopen(KP_FRAMEWORK_DIR "/kp200xml.so", RTLD_NOW | RTLD_LOCAL);
+    void* vm = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    auto bind = xml ? reinterpret_cast<bool (*)(void*, uint32_t, uint32_t)>(dlsym(xml, "bInitKSConvFromVM")) : nullptr;
+    if (!vm || !bind || !bind(vm, 3, 0)) return static_cast<void*>(nullptr);
+    return xml;
+  }();
+  if (!module) return nullptr;
+  auto query = reinterpret_cast<void* (*)(uint32_t)>(dlsym(module, "pQueryProxy"));
+  return query ? static_cast<IJsonFactory*>(query(563)) : nullptr;
+}
+
+std::string FullText(const CXError& error) {
+  char16_t* text = nullptr;
+  error.BuildFullText(&text, 0);
+  std::string narrow;
+  for (const char16_t* p = text; p && *p; ++p) narrow.push_back(*p < 128 ? char(*p) : '?');
+  HStrFree(&text);
+  return narrow;
+}
+
+std::string Text(const CBytesVariable& v) { return std::string(v.bytes.begin(), v.bytes.end()); }
+
+// What python3's json module reads from the text, dumped in its canonical form.
+std::string PythonReading(const std::string& json) {
+  char path[] = "/tmp/kp_json_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return "mkstemp failed";
+  FILE* f = fdopen(fd, "w");
+  std::fwrite(json.data(), 1, json.size(), f);
+  std::fclose(f);
+  const std::string command = std::string("python3 -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1])), "
+                                          "sort_keys=True, ensure_ascii=True))' ") + path;
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+    pclose(p);
+  }
+  std::remove(path);
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+class JsonSerializer : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(factory = NewFactory(), nullptr) << dlerror(); factory->Free(); }
+  void TearDown() override {
+    for (auto& [scope, data] : storages) FreeMembers(scope, data->data());
+    type.Release();
+    Free(classes);
+  }
+  CClassDescription* NewStructure(const std::u16string& name, std::vector<CClassDescription*> bases = {}) {
+    classes.push_back(NewClass(name, bases));
+    return classes.back();
+  }
+  // Storage for one value of the structure, its members freed at the end.
+  uint8_t* Storage(CClassDescription* scope) {
+    storages.emplace_back(scope, std::make_unique<std::vector<uint8_t>>(scope->m_nInstanceSize, 0));
+    return storages.back().second->data();
+  }
+  void FreeMembers(CClassDescription* scope, uint8_t* data) {
+    for (CVariableEntry* v : scope->m_variables) {
+      uint8_t* p = data + scope->m_nBasePartSize + v->nOffset;
+      const uint16_t code = v->type.nCode() & 0xfeff;
+      if (code == kVtClassInstance) CObjectSlot(p).bAssignUnchecked(nullptr, nullptr, nullptr);
+      else if (code == kVtDynamicArray) {
+        if (CArray* a = LoadStorage<CArray*>(p)) a->Release(nullptr);
+        StoreStorage<CArray*>(p, nullptr);
+      } else FreeStorageForType(v->type, p);
+    }
+  }
+  void Root(CClassDescription* scope) {
+    type.Release();
+    type = CValueType(kVtStructure, 0);
+    type.SetObject(scope);
+  }
+  bool Write(const void* from) {
+    CJsonSerializer writer(nullptr, &error, kSerializeJson, NewFactory());
+    return writer.bSerialize(from, type, &buffer);
+  }
+  bool Read(void* to) {
+    CJsonSerializer reader(nullptr, &error, kSerializeJson, NewFactory());
+    return reader.bDeserialize(&buffer, to, type);
+  }
+  bool ReadText(const std::string& json, void* to) {
+    buffer.bytes.assign(json.begin(), json.end());
+    error.Reset();
+    return Read(to);
+  }
+
+  IJsonFactory* factory = nullptr;
+  std::vector<CClassDescription*> classes;
+  std::vector<std::pair<CClassDescription*, std::unique_ptr<std::vector<uint8_t>>>> storages;
+  CValueType type;
+  CBytesVariable buffer;
+  CXError error;
+};
+
+struct SScalarCase {
+  const char16_t* name;
+  uint16_t code;
+  void (*make)(CTypedValue*);
+};
+
+void Real(CTypedValue* v) { v->SetType(12); const double d = 0.1 + 0.2; std::memcpy(v->pData(), &d, 8); }
+void Tiny(CTypedValue* v) { v->SetType(12); const double d = -1234.5678e-300; std::memcpy(v->pData(), &d, 8); }
+void Single(CTypedValue* v) { v->SetType(11); const float f = 3.1415927f; std::memcpy(v->pData(), &f, 4); }
+void Money(CTypedValue* v) { v->SetString(u"-123456789012.345678"), v->nConvert(10, 0, nullptr); }
+void Cents(CTypedValue* v) { v->SetString(u"0.05"), v->nConvert(10, 0, nullptr); }
+void Span(CTypedValue* v) { v->SetType(27); const int64_t ms = -90061001; std::memcpy(v->pData(), &ms, 8); }
+void Moment(CTypedValue* v) {
+  v->SetType(26);
+  const uint8_t bytes[8] = {29, 2, 0xE8, 0x07, 0x0F, 0x27, 0x00, 0x00};  // 2024-02-29, 9999 ms
+  std::memcpy(v->pData(), bytes, 8);
+}
+void Day(CTypedValue* v) { v->SetString(u"20240229"), v->nConvert(24, 0, nullptr); }
+void Hour(CTypedValue* v) { v->SetString(u"235959999"), v->nConvert(25, 0, nullptr); }
+void Wide(CTypedValue* v) { v->SetString(u"caf\u00e9 \"/\\\b\t\n\f\r\x01\u20ac\U0001F600"); }
+void Ansi(CTypedValue* v) { v->SetAnsiText("plain text"); }
+// Integers of up to 19 characters: longer ones reach the test as numerics
+// made by the other copy of the machine, which this copy cannot read.
+void Big(CTypedValue* v) { v->SetInt64(-922337203685477580); }
+void Flag(CTypedValue* v) { v->SetBoolean(1); }
+void Small(CTypedValue* v) { v->SetInt32(-129), v->nConvert(7, 0, nullptr); }
+void Unsigned(CTypedValue* v) { v->SetInt64(9223372036854775807), v->nConvert(5, 0, nullptr); }
+
+const SScalarCase kScalarCases[] = {
+    {u"Real", 12, Real},     {u"Tiny", 12, Tiny},   {u"Single", 11, Single},  {u"Money", 10, Money},
+    {u"Cents", 10, Cents},   {u"Span", 27, Span},   {u"Moment", 26, Moment},  {u"Day", 24, Day},
+    {u"Hour", 25, Hour},     {u"Text", 16, Wide},   {u"Narrow", 19, Ansi},    {u"Big", 9, Big},
+    {u"Flag", 1, Flag},      {u"Small", 7, Small},  {u"Unsigned", 5, Unsigned},
+};
+
+TEST_F(JsonSerializer, EverySimpleKindReadsBackExactly) {
+  CClassDescription* shape = NewStructure(u"AllKinds");
+  for (const SScalarCase& c : kScalarCases) AddMember(shape, c.name, CValueType(c.code, 0));
+  Finish(shape);
+  Root(shape);
+  uint8_t* from = Storage(shape);
+  uint8_t* to = Storage(shape);
+  for (const SScalarCase& c : kScalarCases) {
+    CTypedValue value;
+    c.make(&value);
+    Put(MemberAt(shape, from, c.name), MemberType(shape, c.name), value);
+  }
+  ASSERT_TRUE(Write(from)) << error.nCode;
+  ASSERT_TRUE(Read(to)) << error.nCode << " " << Text(buffer);
+  for (const SScalarCase& c : kScalarCases) {
+    const CValueType& memberType = MemberType(shape, c.name);
+    const CTypedValue a = Get(MemberAt(shape, from, c.name), memberType);
+    const CTypedValue b = Get(MemberAt(shape, to, c.name), memberType);
+    EXPECT_EQ(a.nType(), b.nType()) << std::string(c.name, c.name + 3);
+    EXPECT_EQ(Content(a), Content(b)) << std::string(c.name, c.name + 3) << " in " << Text(buffer);
+  }
+}
+
+// An independent parser reads the same numbers, texts and escapes.
+TEST_F(JsonSerializer, TextIsJsonThatPythonReadsToTheSameValues) {
+  CClassDescription* shape = NewStructure(u"Sample");
+  const SScalarCase cases[] = {{u"Text", 16, Wide}, {u"Real", 12, Real}, {u"Big", 9, Big},
+                               {u"Day", 24, Day},   {u"Span", 27, Span}, {u"Flag", 1, Flag}};
+  for (const SScalarCase& c : cases) AddMember(shape, c.name, CValueType(c.code, 0));
+  AddMember(shape, u"Infinite", CValueType(12, 0));
+  AddMember(shape, u"NotANumber", CValueType(11, 0));
+  Finish(shape);
+  Root(shape);
+  uint8_t* from = Storage(shape);
+  for (const SScalarCase& c : cases) {
+    CTypedValue value;
+    c.make(&value);
+    Put(MemberAt(shape, from, c.name), MemberType(shape, c.name), value);
+  }
+  StoreStorage<double>(MemberAt(shape, from, u"Infinite"), -HUGE_VAL);
+  StoreStorage<float>(MemberAt(shape, from, u"NotANumber"), std::nanf(""));
+  ASSERT_TRUE(Write(from)) << error.nCode;
+  EXPECT_EQ(PythonReading(Text(buffer)),
+            "{\"Big\": -922337203685477580, \"Day\": \"2024-02-29\", \"Flag\": true, \"Infinite\": null, "
+            "\"NotANumber\": null, \"Real\": 0.30000000000000004, \"Span\": -90061001, "
+            "\"Text\": \"caf\\u00e9 \\\"/\\\\\\b\\t\\n\\f\\r\\u0001\\u20ac\\ud83d\\ude00\"}")
+      << Text(buffer);
+}
+
+TEST_F(JsonSerializer, VariantsWriteTheirValueAndNullReadsBackEmpty) {
+  CClassDescription* shape = NewStructure(u"Loose");
+  AddMember(shape, u"A", CValueType(kTypeVariant, 0));
+  AddMember(shape, u"B", CValueType(kTypeVariant, 0));
+  Finish(shape);
+  Root(shape);
+  uint8_t* from = Storage(shape);
+  uint8_t* to = Storage(shape);
+  for (uint8_t* data : {from, to})
+    for (const char16_t* name : {u"A", u"B"}) bInitStorageForType(MemberType(shape, name), MemberAt(shape, data, name));
+  CTypedValue text;
+  text.SetString(u"x\ty");
+  PutVariant(MemberAt(shape, from, u"A"), text);
+  PutVariant(MemberAt(shape, to, u"B"), text);
+  ASSERT_TRUE(Write(from)) << error.nCode;
+  EXPECT_EQ(Text(buffer), "{ \"A\":\"x\\ty\", \"B\":null }");
+  ASSERT_TRUE(Read(to)) << error.nCode;
+  const CTypedValue a = Get(MemberAt(shape, to, u"A"), MemberType(shape, u"A"));
+  EXPECT_EQ(Content(a), Content(text));
+  EXPECT_TRUE(Get(MemberAt(shape, to, u"B"), MemberType(shape, u"B")).bIsEmpty());
+}
+
+// A holder of an array object of integers, a nested structure with a base
+// part, and two instance members.
+class JsonComposites : public JsonSerializer {
+ protected:
+  void SetUp() override {
+    JsonSerializer::SetUp();
+    node = NewStructure(u"Node");
+    AddMember(node, u"Value", CValueType(8, 0));
+    Finish(node);
+    leaf = NewStructure(u"Leaf", {node});
+    AddMember(leaf, u"Extra", CValueType(16, 0));
+    Finish(leaf);
+    holder = NewStructure(u"Holder");
+    CValueType ref(kVtClassInstance, 0);
+    ref.SetObject(leaf);
+    AddMember(holder, u"First", ref);
+    AddMember(holder, u"Second", ref);
+    ref.Release();
+    Finish(holder);
+    Root(holder);
+    from = Storage(holder);
+    to = Storage(holder);
+  }
+  CInstance* NewLeaf(int32_t value) {
+    CInstance* instance = CInstance::pCreate(leaf, nullptr, u"x", &error);
+    uint8_t* data = instance->pDataBase() + leaf->nDataDisplacement();
+    StoreStorage<int32_t>(MemberAt(node, data + leaf->m_bases[0].nOffset, u"Value"), value);
+    return instance;
+  }
+  void Store(const char16_t* name, CInstance* instance) {
+    ASSERT_TRUE(CObjectSlot(MemberAt(holder, from, name)).bAssignUnchecked(instance, nullptr, nullptr));
+  }
+  CInstance* Slot(uint8_t* data, const char16_t* name) { return CObjectSlot(MemberAt(holder, data, name)).pInstance(); }
+  int32_t ValueOf(CInstance* instance) {
+    uint8_t* data = instance->pDataBase() + leaf->nDataDisplacement();
+    return LoadStorage<int32_t>(MemberAt(node, data + leaf->m_bases[0].nOffset, u"Value"));
+  }
+  CClassDescription* node = nullptr;
+  CClassDescription* leaf = nullptr;
+  CClassDescription* holder = nullptr;
+  uint8_t* from = nullptr;
+  uint8_t* to = nullptr;
+};
+
+TEST_F(JsonComposites, InstancesAreObjectsWithBaseMembersFlattenedAndNullStaysNull) {
+  CInstance* one = NewLeaf(41);
+  Store(u"First", one);
+  CInstance::Release(one, 0, nullptr, nullptr);
+  ASSERT_TRUE(Write(from)) << error.nCode;
+  EXPECT_EQ(Text(buffer), "{ \"First\":{ \"Value\":41, \"Extra\":\"\" }, \"Second\":null }");
+  ASSERT_TRUE(Read(to)) << error.nCode;
+  ASSERT_NE(Slot(to, u"First"), nullptr);
+  EXPECT_NE(Slot(to, u"First"), Slot(from, u"First"));
+  EXPECT_EQ(Slot(to, u"First")->pDescription(), leaf);
+  EXPECT_EQ(ValueOf(Slot(to, u"First")), 41);
+  EXPECT_EQ(Slot(to, u"Second"), nullptr);
+  // A JSON null into an instance member releases what it held.
+  ASSERT_TRUE(ReadText("{ \"First\": null }", to)) << error.nCode;
+  EXPECT_EQ(Slot(to, u"First"), nullptr);
+}
+
+TEST_F(JsonComposites, InstanceMetTwiceFailsTheWrite) {
+  CInstance* shared = NewLeaf(1);
+  Store(u"First", shared);
+  Store(u"Second", shared);
+  CInstance::Release(shared, 0, nullptr, nullptr);
+  EXPECT_FALSE(Write(from));
+  EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadInput));
+}
+
+TEST_F(JsonComposites, NamesMatchExactlyAndUnknownMembersAreIgnored) {
+  ASSERT_TRUE(ReadText("{ \"first\": { \"Value\": 5 }, \"Other\": [1, {}], \"Second\": { \"value\": 9, \"Value\": 7 } }",
+                       to)) << error.nCode;
+  EXPECT_EQ(Slot(to, u"First"), nullptr);
+  ASSERT_NE(Slot(to, u"Second"), nullptr);
+  EXPECT_EQ(ValueOf(Slot(to, u"Second")), 7);
+}
+
+TEST_F(JsonComposites, BadShapesAreRefusedWithTheirErrors) {
+  struct SCase {
+    const char* json;
+    uint32_t error;
+  };
+  const SCase cases[] = {
+      {"[ 1, 2 ]", kErrJsonNotObject},
+      {"{ \"First\": 3 }", kErrJsonMemberFailed},
+      {"{ \"First\": { \"Value\": [ 1 ] } }", kErrJsonMemberFailed},
+      {"{ \"First\": { \"Value\": null } }", kErrJsonMemberFailed},
+      {"{ \"First\": { \"Value\": 1 ", 40129},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_FALSE(ReadText(c.json, to)) << c.json;
+    EXPECT_EQ(error.nCode, int32_t(c.error)) << c.json;
+  }
+}
+
+// Arrays of real numbers held as array objects, the way a declared array
+// member is initialised.
+class JsonArrays : public JsonSerializer {
+ protected:
+  void SetUp() override {
+    JsonSerializer::SetUp();
+    shape = NewStructure(u"Lists");
+    AddMember(shape, u"Numbers", CValueType(kVtDynamicArray, 0));
+    Finish(shape);
+    Root(shape);
+    from = Storage(shape);
+    to = Storage(shape);
+    for (uint8_t* data : {from, to}) {
+      CArray* numbers = pNewArray(kArrayInstantiated, CValueType(12, 0));
+      const int32_t none = 0;
+      ASSERT_TRUE(numbers->bInitDimensions(1, &none, kArrayInstantiated, nullptr, nullptr, &error));
+      StoreStorage(MemberAt(shape, data, u"Numbers"), numbers);
+    }
+  }
+  CArray* Numbers(uint8_t* data) { return LoadStorage<CArray*>(MemberAt(shape, data, u"Numbers")); }
+  // The array itself as the root, so its own errors are not wrapped in a
+  // member's.
+  void ArrayRoot() {
+    type.Release();
+    type = CValueType(kVtDynamicArray, 0);
+  }
+  CClassDescription* shape = nullptr;
+  uint8_t* from = nullptr;
+  uint8_t* to = nullptr;
+};
+
+TEST_F(JsonArrays, OneDimensionReadsBackToTheJsonCount) {
+  const int32_t three = 3;
+  ASSERT_TRUE(Numbers(from)->bRedimension(1, &three, nullptr, &error));
+  const double values[3] = {0, -1.5, 1e300};
+  for (uint32_t i = 0; i < 3; ++i) StoreStorage<double>(Numbers(from)->pElementAtLinear(i), values[i]);
+  const int32_t five = 5;
+  ASSERT_TRUE(Numbers(to)->bRedimension(1, &five, nullptr, &error));
+  ASSERT_TRUE(Write(from)) << error.nCode;
+  EXPECT_EQ(PythonReading(Text(buffer)), "{\"Numbers\": [0, -1.5, 1e+300]}") << Text(buffer);
+  ASSERT_TRUE(Read(to)) << error.nCode;
+  ASSERT_EQ(Numbers(to)->nCount(), 3u);
+  EXPECT_EQ(0, std::memcmp(Numbers(to)->pData(), values, sizeof values));
+  // A JSON null leaves no array object.
+  ASSERT_TRUE(ReadText("{ \"Numbers\": null }", to)) << error.nCode;
+  EXPECT_EQ(Numbers(to), nullptr);
+}
+
+TEST_F(JsonArrays, TwoDimensionsAndNonArraysAreRefused) {
+  Numbers(from)->Release(nullptr);
+  CArray* square = pNewArray(kArrayInstantiated, CValueType(12, 0));
+  const int32_t sizes[2] = {2, 2};
+  ASSERT_TRUE(square->bInitDimensions(2, sizes, kArrayInstantiated, nullptr, nullptr, &error));
+  StoreStorage(MemberAt(shape, from, u"Numbers"), square);
+  EXPECT_FALSE(Write(from));
+  EXPECT_EQ(error.nCode, int32_t(kErrJsonMultiDimension));
+  EXPECT_FALSE(ReadText("{ \"Numbers\": [ 1 ] }", from));
+  EXPECT_EQ(error.nCode, int32_t(kErrJsonMemberFailed));
+  ArrayRoot();
+  error.Reset();
+  EXPECT_FALSE(Write(MemberAt(shape, from, u"Numbers")));
+  EXPECT_EQ(error.nCode, int32_t(kErrJsonMultiDimension));
+  EXPECT_FALSE(ReadText("[ 1 ]", MemberAt(shape, from, u"Numbers")));
+  EXPECT_EQ(error.nCode, int32_t(kErrJsonMultiDimension));
+  EXPECT_FALSE(ReadText("{ }", MemberAt(shape, to, u"Numbers")));
+  EXPECT_EQ(error.nCode, int32_t(kErrJsonNotArray));
+}
+
+TEST_F(JsonSerializer, KindsWithoutAJsonFormAreRefusedAndEightBitFormsAreRead) {
+  CClassDescription* shape = NewStructure(u"Mixed");
+  AddMember(shape, u"Payload", CValueType(28, 0));
+  Finish(shape);
+  Root(shape);
+  EXPECT_FALSE(Write(Storage(shape)));
+  EXPECT_EQ(error.nCode, int32_t(kErrJsonKindRefused));
+
+  CClassDescription* texts = NewStructure(u"Texts");
+  AddMember(texts, u"Prefixed", CValueType(21, 12));
+  AddMember(texts, u"Terminated", CValueType(23, 12));
+  Finish(texts);
+  Root(texts);
+  uint8_t* to = Storage(texts);
+  ASSERT_TRUE(ReadText("{ \"Prefixed\": \"abc\", \"Terminated\": \"d\\u00e9f\" }", to)) << FullText(error);
+
+  EXPECT_EQ(to[0], 3);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(to + 1), 3), "abc");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(MemberAt(texts, to, u"Terminated"))), "d\xe9" "f");
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// Value blocks: one value of any type written into a byte stream as a sized
+// block holding its 32-bit type code and a payload chosen by the type, with
+// nested blocks for structures, instances and arrays. An instance reached a
+// second time in one write is written as an empty block, so cycles end.
+#include <cstdint>
+#include <vector>
+
+class CBinaryStream;
+class CExecContext;
+class CInstance;
+class CValueType;
+class CXError;
+
+// Writes one value block; null on success, else the failure object of the
+// part that failed (the caller releases it). Blocks opened are closed.
+CXError* pWriteValueBlock(CBinaryStream& stream, const void* pStorage, const CValueType& type,
+                          CExecContext* pContext) noexcept;
+
+// The value writer handed to containers that write their own elements: each
+// element becomes one sized block holding its value block. The instances
+// already written are shared by every element of one write.
+class CValueBlockWriter {
+ public:
+  CValueBlockWriter(CBinaryStream& stream, CExecContext* pContext) noexcept : m_stream(stream), m_pContext(pContext) {}
+  CValueBlockWriter(const CValueBlockWriter&) = delete;
+  CValueBlockWriter& operator=(const CValueBlockWriter&) = delete;
+  ~CValueBlockWriter();
+
+  // True when the element's value block was written.
+  bool bWriteValueWrapped(const void* pStorage, const CValueType& type) noexcept;
+  // One value block; null on success, else the failure object.
+  CXError* pWrite(const void* pStorage, const CValueType& type) noexcept;
+
+ private:
+  bool bPayload(const uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bWriteText(const uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bWriteVariant(const uint8_t* pStorage) noexcept;
+  bool bWriteMembers(class CMemberScope* pScope, const uint8_t* pData) noexcept;
+  bool bWriteClassRecord(class CClassDescription* pClass) noexcept;
+  bool bWriteInstance(const uint8_t* pStorage) noexcept;
+  bool bWriteArray(const uint8_t* pStorage) noexcept;
+  bool bFail() noexcept;
+
+  CBinaryStream& m_stream;
+  CExecContext* m_pContext;
+  std::vector<const CInstance*> m_written;  // instances written in full
+  CXError* m_pFailure = nullptr;            // owned until taken
+};

@@ -1,0 +1,73 @@
+#pragma once
+// CJsonSerializer: one variable as JSON text and back, through the JSON
+// writer and the JSON values of the XML component. Structures and class
+// instances become JSON objects (base members flattened in), one-dimensional
+// arrays JSON arrays; an instance met a second time fails the write, since
+// JSON has no references. Reading matches JSON member names exactly with the
+// members' serialized names and ignores the others; nesting is bounded.
+#include <cstdint>
+#include <string>
+
+#include "vm/serialization/Serializer.h"
+#include "xml/json/JsonInterfaces.h"
+
+class CMemberScope;
+class CVariableEntry;
+
+class CJsonSerializer final : public CSerializer {
+ public:
+  // Takes ownership of the factory (freed by its own operation at the end);
+  // a null factory fails every run with error 2601.
+  CJsonSerializer(CExecContext* pContext, CXError* pError, uint32_t nOptions, IJsonFactory* pFactory) noexcept;
+  // Writes into a JSON text the caller is already writing (one reference
+  // taken on the writer); a null root value is then written as null.
+  CJsonSerializer(CExecContext* pContext, CXError* pError, uint32_t nOptions, IJsonWriter* pWriter) noexcept;
+  ~CJsonSerializer() override;
+
+  // Deepest nesting of objects and arrays read.
+  static constexpr uint32_t kMaxDepth = 64;
+
+  // Writes one value into the writer (no output handed anywhere): the entry
+  // of callers that give their own writer.
+  bool bWriteInto(const void* pStorage, const CValueType& type) noexcept;
+
+ private:
+  bool bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept override;
+  bool bWritePendingRecords() noexcept override { return true; }
+  bool bWriteOutput(IVariable* pDestination) noexcept override;
+  bool bReadInput(IVariable* pSource) noexcept override;
+  bool bReadRoot(uint8_t* pStorage, const CValueType& type) noexcept override;
+  bool bResolvePending() noexcept override { return true; }
+  bool bRepeatAllowed() const noexcept override { return false; }
+
+  // Writing.
+  bool bWriteValue(const uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bWriteScalar(const uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bWriteElements(const uint8_t* pElements, uint32_t nCount, uint32_t nStride,
+                      const CValueType& elementType) noexcept;
+  bool bWriteArrayObject(const uint8_t* pStorage) noexcept;
+  bool bWriteObject(CMemberScope* pScope, const uint8_t* pData) noexcept;
+  bool bWriteMembers(CMemberScope* pScope, const uint8_t* pData) noexcept;
+  bool bWriteInstance(const uint8_t* pStorage) noexcept;
+
+  // Reading.
+  bool bReadValue(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadScalar(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadArray(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadObject(IJsonValue* pValue, CMemberScope* pScope, uint8_t* pData) noexcept;
+  bool bReadMember(IJsonValue* pValue, CMemberScope* pScope, const CVariableEntry& member,
+                   uint8_t* pData) noexcept;
+  bool bReadInstance(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept;
+
+  bool bRefuseKind(const CValueType& type) noexcept;
+  bool bHaveWriter() noexcept;
+
+  IJsonFactory* m_pFactory = nullptr;
+  IJsonWriter* m_pWriter = nullptr;
+  IJsonValue* m_pRoot = nullptr;
+  uint32_t m_nDepth = 0;
+};
+
+// The name under which a member is written and matched: the text of its
+// display annotation when it has one, else its own name.
+std::u16string SerializedName(const CVariableEntry& member);

@@ -1,0 +1,176 @@
+// Writing JSON: each value through the component's writer, structures and
+// instances as objects of their members, one-dimensional arrays as arrays.
+#include <charconv>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "vm/arrays/Array.h"
+#include "vm/builtins/AttributeList.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
+#include "vm/instances/ObjectSlot.h"
+#include "vm/serialization/JsonSerializer.h"
+#include "vm/serialization/SerializerErrors.h"
+#include "vm/storage/StorageOperations.h"
+#include "vm/storage/StorageTypedValue.h"
+#include "vm/storage/StorageValues.h"
+#include "vm/variables/IVariable.h"
+
+namespace {
+
+// Codes copied into a typed value and written as one JSON value.
+bool bIsJsonScalar(uint16_t nCode) {
+  return (nCode >= 1 && nCode <= 14) || nCode == 16 || nCode == 17 || nCode == 19 || (nCode >= 24 && nCode <= 27) ||
+         nCode == 81 || nCode == 128 || nCode == 129;
+}
+
+}  // namespace
+
+std::u16string SerializedName(const CVariableEntry& member) {
+  std::u16string name;
+  if (member.pAttributes && member.pAttributes->bText(kAttrDisplayName, &name) && !name.empty()) return name;
+  return member.name;
+}
+
+CJsonSerializer::CJsonSerializer(CExecContext* pContext, CXError* pError, uint32_t nOptions,
+                                 IJsonFactory* pFactory) noexcept
+    : CSerializer(pContext, pError, nOptions), m_pFactory(pFactory) {}
+
+CJsonSerializer::CJsonSerializer(CExecContext* pContext, CXError* pError, uint32_t nOptions,
+                                 IJsonWriter* pWriter) noexcept
+    : CSerializer(pContext, pError, nOptions), m_pWriter(pWriter) {
+  if (m_pWriter) m_pWriter->AddRef();
+}
+
+CJsonSerializer::~CJsonSerializer() {
+  if (m_pRoot) m_pRoot->Release();
+  if (m_pWriter) m_pWriter->Release();
+  if (m_pFactory) m_pFactory->Free();
+}
+
+bool CJsonSerializer::bRefuseKind(const CValueType& type) noexcept {
+  // The type's description: its code as text.
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, unsigned(type.nCode() & 0xfeff)).ptr;
+  std::u16string description(u"type ");
+  description.append(digits, end);
+  SetSerializerError(pError(), kErrJsonKindRefused, description.c_str());
+  return false;
+}
+
+bool CJsonSerializer::bHaveWriter() noexcept {
+  if (m_pWriter) return true;
+  if (m_pFactory) m_pWriter = m_pFactory->pNewWriter(pError());
+  if (m_pWriter) return true;
+  SetBadInput(pError(), u"Erreur interne");
+  return false;
+}
+
+bool CJsonSerializer::bWriteScalar(const uint8_t* pStorage, const CValueType& type) noexcept {
+  CTypedValue value;
+  if (!bTypedValueFromStorage(pStorage, type, &value, kStorageKeepAnsiDates)) return bRefuseKind(type);
+  return m_pWriter->bWriteValue(&value) != 0;
+}
+
+bool CJsonSerializer::bWriteElements(const uint8_t* pElements, uint32_t nCount, uint32_t nStride,
+                                     const CValueType& elementType) noexcept {
+  const int32_t nSaved = m_pWriter->nBeginArray();
+  for (uint32_t i = 0; i < nCount; ++i) {
+    m_pWriter->WriteSeparator();
+    if (!bWriteValue(pElements + size_t(i) * nStride, elementType)) return false;
+  }
+  m_pWriter->EndArray(nSaved);
+  return true;
+}
+
+bool CJsonSerializer::bWriteArrayObject(const uint8_t* pStorage) noexcept {
+  const CArray* pArray = LoadStorage<CArray*>(pStorage);
+  if (!pArray) return m_pWriter->bWriteValue(nullptr) != 0;
+  if (pArray->nDimensions() > 1) {
+    SetSerializerError(pError(), kErrJsonMultiDimension);
+    return false;
+  }
+  return bWriteElements(pArray->pData(), pArray->nCount(), pArray->nElementSize(), pArray->ElementType());
+}
+
+bool CJsonSerializer::bWriteMembers(CMemberScope* pScope, const uint8_t* pData) noexcept {
+  // Base members go into the same object, before the class's own.
+  for (const SBaseLink& link : pScope->m_bases)
+    if (!bWriteMembers(link.pBase, pData + link.nOffset)) return false;
+  for (uint32_t i : SerializedMembers(pScope)) {
+    const CVariableEntry& member = *pScope->m_variables[i];
+    m_pWriter->WriteName(SerializedName(member).c_str());
+    if (!bWriteValue(pData + pScope->m_nBasePartSize + member.nOffset, member.type)) return false;
+  }
+  return true;
+}
+
+bool CJsonSerializer::bWriteObject(CMemberScope* pScope, const uint8_t* pData) noexcept {
+  const int32_t nSaved = m_pWriter->nBeginObject();
+  if (!bWriteMembers(pScope, pData)) return false;
+  m_pWriter->EndObject(nSaved);
+  return true;
+}
+
+bool CJsonSerializer::bWriteInstance(const uint8_t* pStorage) noexcept {
+  CInstance* pInstance = CObjectSlot(const_cast<uint8_t*>(pStorage)).pInstance();
+  if (!pInstance || (pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder)))
+    return m_pWriter->bWriteValue(nullptr) != 0;
+  // JSON has no references: an instance met a second time fails the run.
+  CClassDescription* pClass = pInstance->pDescription();
+  if (!pFindOrAddRecord(kRecordInstance, pInstance, pClass)) {
+    SetBadInput(pError(), u"Erreur interne");
+    return false;
+  }
+  return bWriteObject(pClass, pInstance->pDataBase() + pClass->nDataDisplacement());
+}
+
+bool CJsonSerializer::bWriteValue(const uint8_t* pStorage, const CValueType& type) noexcept {
+  const uint16_t nCode = type.nCode() & 0xfeff;
+  if (bIsJsonScalar(nCode)) return bWriteScalar(pStorage, type);
+  switch (nCode) {
+    case kTypeVariant: {
+      const CHeldTypedValue variant(pStorage);
+      const CTypedValue& held = variant.Value();
+      if (held.nLowType() != 0 && !bIsJsonScalar(held.nLowType())) return bRefuseKind(CValueType(held.nLowType(), 0));
+      return m_pWriter->bWriteValue(&held) != 0;
+    }
+    case kVtFixedArray: {
+      IValueTypeDescription* pDescription = type.pDescription();
+      const CValueType* pElement = pDescription ? pDescription->pElementType() : nullptr;
+      if (!pElement) return bRefuseKind(type);
+      return bWriteElements(pStorage, pDescription->nElementCount(), pElement->nStorageSize(), *pElement);
+    }
+    case 112: case kVtDynamicArray:
+      return bWriteArrayObject(pStorage);
+    case kVtStructure: {
+      auto* pScope = static_cast<CMemberScope*>(type.pDescription());
+      return pScope ? bWriteObject(pScope, pStorage) : bRefuseKind(type);
+    }
+    case kVtClassInstance: case kVtClassReference: case kVtAnyClass:
+      return bWriteInstance(pStorage);
+    default:
+      return bRefuseKind(type);
+  }
+}
+
+bool CJsonSerializer::bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept {
+  return bHaveWriter() && bWriteValue(pStorage, type);
+}
+
+bool CJsonSerializer::bWriteInto(const void* pStorage, const CValueType& type) noexcept {
+  if (!bHaveWriter()) return false;
+  if (!pStorage) return m_pWriter->bWriteValue(nullptr) != 0;
+  return bWriteValue(static_cast<const uint8_t*>(pStorage), type);
+}
+
+bool CJsonSerializer::bWriteOutput(IVariable* pDestination) noexcept {
+  CRefString text;
+  if (!m_pWriter || !pDestination || !m_pWriter->pGetText(&text)) {
+    SetBadInput(pError(), u"Erreur interne");
+    return false;
+  }
+  return pDestination->bSetBytes(text.pBytes(), text.nByteLength(), u"JSON", pError());
+}
