@@ -9,6 +9,9 @@
 #include "vm/arrays/ArrayErrors.h"
 #include "vm/arrays/CollectionInterfaces.h"
 #include "vm/arrays/ElementStorage.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/memberaccess/MemberWalks.h"
+#include "vm/storage/StructInstance.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/values/Conversion.h"
 #include "vm/values/ValueExports.h"
@@ -114,6 +117,32 @@ void SumExact(uint16_t nCode, int32_t nRows, Field&& field, const CValueType& ty
   }
 }
 
+// Elements that are whole structures take a row of text each, their
+// members cut at the column separator.
+bool bIsStructureElement(const CArray& array) { return (array.ElementType().nCode() & 0xfeff) == kVtStructure; }
+bool bIsHeldStructureElement(const CArray& array) {
+  return (array.ElementType().nCode() & 0xfeff) == kVtDynamicStructure;
+}
+
+bool bCheckStructureRows(const CArray& array, CXError* pError) {
+  if (array.nDimensions() == 1) return true;
+  SetVmError(pError, kErrArrayNeedsOneDimension);
+  return false;
+}
+
+// The members of element i as text; a structure held by reference that is
+// not there gives the empty text.
+bool bStructureText(const CArray& array, uint32_t i, const std::u16string& separator, std::u16string* pOut,
+                    CExecContext* pContext, CXError* pError) {
+  const uint8_t* pElement = array.pElementAtLinear(i);
+  if (bIsStructureElement(array))
+    return bMembersToText(static_cast<CMemberScope*>(array.ElementType().pDescription()), pElement, pOut, separator,
+                          pContext, pError);
+  auto* pHeld = LoadStorage<CStructInstance*>(pElement);
+  if (!pHeld || !pHeld->pData()) return true;
+  return bMembersToText(pHeld->pDescription(), pHeld->pData(), pOut, separator, pContext, pError);
+}
+
 }  // namespace
 
 uint32_t nSumColumn(const CArray& array, int32_t nColumn, CStackEntry* pResult, int32_t* pnRows,
@@ -178,10 +207,16 @@ bool bJoin(const CArray& array, const std::u16string& columnSeparator, const std
     SetVmError(pError, kErrArrayOneOrTwoDimensions);
     return false;
   }
+  const bool bStructures = bIsStructureElement(array) || bIsHeldStructureElement(array);
+  if (bStructures && !bCheckStructureRows(array, pError)) return false;
   const uint32_t nColumns = array.nDimensions() == 2 ? uint32_t(array.nSize(1)) : 1;
   try {
     for (uint32_t i = 0; i < array.nCount(); ++i) {
       if (i > 0) pOut->append(nColumns > 1 && i % nColumns != 0 ? columnSeparator : rowSeparator);
+      if (bStructures) {
+        if (!bStructureText(array, i, columnSeparator, pOut, pContext, pError)) return false;
+        continue;
+      }
       CStackEntry value;
       value.SetEmpty();
       CRefString text;
@@ -210,8 +245,24 @@ bool bSplit(CArray& array, const std::u16string& text, const std::u16string& col
     SetVmError(pError, kErrArrayOneOrTwoDimensions);
     return false;
   }
+  const bool bStructures = bIsStructureElement(array);
+  if ((bStructures || bIsHeldStructureElement(array)) && !bCheckStructureRows(array, pError)) return false;
   try {
     std::vector<std::u16string> rows = SplitText(text, rowSeparator);
+    if (bStructures) {
+      // Each row fills one element, its pieces cut as in the first row.
+      const uint32_t nParts = uint32_t(SplitText(rows[0], columnSeparator).size());
+      const int32_t nRows = int32_t(rows.size());
+      if (rows.size() > size_t(INT32_MAX) || !array.bDeleteAll(false, pContext, pError) ||
+          !array.bRedimension(1, &nRows, pContext, pError))
+        return false;
+      auto* pScope = static_cast<CMemberScope*>(array.ElementType().pDescription());
+      for (size_t r = 0; r < rows.size(); ++r)
+        if (!bMembersFromText(pScope, array.pElementAtLinear(uint32_t(r)), rows[r], columnSeparator, nParts,
+                              pContext, pError))
+          return false;
+      return true;
+    }
     const bool bColumns = array.nDimensions() == 2;
     const size_t nColumns = bColumns ? SplitText(rows[0], columnSeparator).size() : 1;
     int32_t anSizes[2] = {int32_t(rows.size()), int32_t(nColumns)};

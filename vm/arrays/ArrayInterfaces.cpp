@@ -8,6 +8,7 @@
 #include "vm/arrays/ArrayAggregates.h"
 #include "vm/arrays/ArrayElementObjects.h"
 #include "vm/arrays/ArrayErrors.h"
+#include "vm/arrays/ArrayFill.h"
 #include "vm/arrays/ArraySearch.h"
 #include "vm/arrays/ArraySort.h"
 #include "vm/storage/StorageValues.h"
@@ -196,6 +197,9 @@ class CArrayEditor final : public IArrayEditor, CArrayFacet {
   uint32_t nSwapOrMove(int32_t nA, int32_t nB, uint32_t nMode, CExecContext*, CXError* pError) noexcept override {
     return nAnswer(nMode == kCollectionSwap ? m_array.bSwapRows(nRowIndex(nA), nRowIndex(nB), pError)
                                             : m_array.bMoveRow(nRowIndex(nA), nRowIndex(nB), pError));
+  }
+  uint32_t nFillFrom(void* pSource, CExecContext* pContext, CXError* pError) noexcept override {
+    return nAnswer(bFillFromSource(m_array, static_cast<IEnumerationSource*>(pSource), pContext, pError));
   }
 };
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "vm/arrays/StructItemBinding.h"
 #include "vm/variables/VariableObject.h"
 
 class CExecContext;
@@ -24,7 +25,7 @@ enum : uint32_t {
   kErrStructNotAssignable = 1047,
 };
 
-class CStructRef final : public CVariableObject, public CElementDefaults {
+class CStructRef final : public CVariableObject, public CElementDefaults, public IStructItemBinding {
  public:
   CStructRef(const CStructRef&) = delete;
   CStructRef& operator=(const CStructRef&) = delete;
@@ -45,6 +46,15 @@ class CStructRef final : public CVariableObject, public CElementDefaults {
   int32_t nGetElementKind() noexcept override { return kElementKindStructRef; }
   IVariable* piGetVariable() noexcept override;
   void* pQuery28() noexcept override { return piGetVariable(); }
+  // Database item binding: the accessor keeps one reference to this object.
+  void ReleaseBinding() noexcept override { Release(nullptr); }
+  uint32_t nBindMember(IItemAccessorMaker* pMaker, int32_t nMember, IItemAccessor** ppOut) noexcept override;
+  uint32_t nBindWhole(IItemAccessorMaker* pMaker, IItemAccessor** ppOut) noexcept override;
+  // The binding table, with one reference.
+  IStructItemBinding* pItemBinding() noexcept {
+    AddRef();
+    return this;
+  }
 
   // The reference of a block: the existing one with one more reference, or
   // a new one; null when no memory is left.
@@ -69,6 +79,14 @@ class CStructRef final : public CVariableObject, public CElementDefaults {
   // it is held once, else a new owning copy; null for null or on failure.
   static CStructRef* pShareOrCopy(CStructRef* pReference, CExecContext* pContext, CXError* pError) noexcept;
 
+  // A variable (one reference) on the member of that name in the referenced
+  // block; it points into the block, so the caller keeps the reference while
+  // using it. Error 2401 (the member name) for a null reference, 2402 for
+  // one without data, 2405 (name, structure name) for an unknown or static
+  // member.
+  static IVariable* pGetMember(CStructRef* pReference, const char16_t* pszName, CExecContext* pContext,
+                               CXError* pError) noexcept;
+
   int32_t Release(CExecContext* pContext) noexcept;
   uint8_t* pData() const noexcept { return m_pData; }
   bool bOwnsData() const noexcept { return m_bOwnsData; }
@@ -87,6 +105,7 @@ class CStructRef final : public CVariableObject, public CElementDefaults {
   CStructRef(uint8_t* pData, bool bOwns, CMemberScope* pDescription) noexcept;
   ~CStructRef();
   void Destroy(CExecContext* pContext) noexcept;
+  uint32_t nBindItem(IItemAccessorMaker* pMaker, int32_t nMember, IItemAccessor** ppOut) noexcept;
   bool bAssignBlock(const uint8_t* pSource, CMemberScope* pSourceDescription, CExecContext* pContext,
                     CXError* pError) noexcept;
 

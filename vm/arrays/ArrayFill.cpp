@@ -1,0 +1,57 @@
+#include "vm/arrays/ArrayFill.h"
+
+#include "vm/arrays/Array.h"
+#include "vm/arrays/ArrayElementObjects.h"
+#include "vm/arrays/ArrayErrors.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/storage/StorageValues.h"
+#include "vm/storage/StructInstance.h"
+#include "vm/variables/IVariable.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+bool bHoldsComposite(uint16_t nCode) {
+  switch (nCode & 0xfeff) {
+    case 36: case 37: case 4132: case 4133: case 111: case 4207:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Appends one element and gives it its object: inline structures are
+// initialised by the append, a structure held by reference gets a new one;
+// class instances are made by the source when it copies.
+uint8_t* pAppendElement(CArray& array, CExecContext* pContext, CXError* pError) {
+  uint8_t* pElement = array.pInsertRows(-1, 1, pContext, pError);
+  if (!pElement || (array.ElementType().nCode() & 0xfeff) != kVtDynamicStructure) return pElement;
+  auto* pDescription = static_cast<CClassDescription*>(array.ElementType().pDescription());
+  CStructInstance* pStructure = pDescription ? CStructInstance::pNew(pDescription) : nullptr;
+  if (!pStructure) {
+    SetVmError(pError, kErrArrayNoMemory);
+    return nullptr;
+  }
+  StoreStorage(pElement, pStructure);
+  return pElement;
+}
+
+}  // namespace
+
+bool bFillFromSource(CArray& array, IEnumerationSource* pSource, CExecContext* pContext, CXError* pError) noexcept {
+  if (!bHoldsComposite(array.ElementType().nCode())) return true;
+  if (!pSource || pSource->nApplies(array.ElementType().pDescription(), pContext, pError) != 0) return false;
+  if (!array.bDeleteAll(false, pContext, pError)) return false;
+  for (;;) {
+    const int32_t nNext = pSource->nNext(pContext, pError);
+    if (nNext == 0) return true;
+    if (nNext != 1) return false;
+    uint8_t* pElement = pAppendElement(array, pContext, pError);
+    if (!pElement) return false;
+    IElement* pObject = pElementObject(array, pElement, pContext, pError);
+    if (!pObject) return false;
+    const bool bCopied = pSource->bCopyInto(pObject, pContext, pError);
+    pObject->Release();
+    if (!bCopied) return false;
+  }
+}
