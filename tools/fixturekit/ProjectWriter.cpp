@@ -114,4 +114,28 @@ Bytes EncodeElementCode(const Bytes& plain) {
   return Bytes(stream.pData(), stream.pData() + n);
 }
 
+Bytes WriteExecutionPartFile(const Bytes& part, bool encoded) {
+  HeaderFields header;
+  header.fileType = 0xC0002;
+  Bytes out = VersionedHeader(header);
+  const uint32_t mode = encoded ? 1 : 0;
+  CBinaryStream stream;
+  stream.Init(mode, mode, 0, 0, nullptr);
+  if (!part.empty()) stream.WriteBytes(part.data(), static_cast<uint32_t>(part.size()));
+  const uint32_t n = encoded ? stream.nGetEncoded() : stream.nSize();
+  AppendU32(out, mode);
+  AppendU32(out, mode);
+  AppendU32(out, n);
+  out.insert(out.end(), stream.pData(), stream.pData() + n);
+  return out;
+}
+
+Bytes WriteClassCodeFile(const Bytes& directory) {
+  HeaderFields header;
+  header.fileType = 0xC0001;
+  Bytes out = VersionedHeader(header);
+  AppendBytes(out, directory);
+  return out;
+}
+
 } // namespace fixture

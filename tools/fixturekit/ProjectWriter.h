@@ -47,4 +47,12 @@ Bytes WriteProjectDescription(const ProjectDescriptionSpec& spec);
 // A code block as library elements store it (block A).
 Bytes EncodeElementCode(const Bytes& plain);
 
+// The execution-part file of a compiled class (file type 0xC0002): header,
+// u32 cipher mode, u32 pack mode, u32 length, the part's stored form
+// (enciphered and packed with the stream pass phrase when encoded).
+Bytes WriteExecutionPartFile(const Bytes& part, bool encoded);
+// The code file of a compiled class (file type 0xC0001): header, then the
+// code directory as it stands.
+Bytes WriteClassCodeFile(const Bytes& directory);
+
 } // namespace fixture

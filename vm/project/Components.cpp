@@ -105,17 +105,73 @@ bool CProject::bCheckComponentVersion(const CLibraryContainer& container, const 
   return true;
 }
 
-CSharedLibraryContainer* CProject::pOpenComponentLibrary(LibraryRecord& declaration, CXError& error) {
-  if (declaration.flags & kLibraryNotContainerFile) {
-    // Components carried in the application's resources are not supported here.
+CSharedLibraryContainer* CProject::pOpenLibraryByPath(const std::u16string& path, CXError& error) {
+  const std::u16string full = FullLibraryPath(path);
+  SOpenRequest request;
+  request.path = full.c_str();
+  return Containers().pOpenLibraryFile(request, nullptr, error, 0);
+}
+
+CSharedLibraryContainer* CProject::pOpenEmbeddedComponent(LibraryRecord& declaration, CXError& error) {
+  SLibraryPlace place;
+  if (!bFindNestedContainer(declaration.name, place)) {
     error.SetError(VmModuleInfo(), kErrComponentUnknown, declaration.name.c_str());
     return nullptr;
   }
-  ResolveComponentLocation(declaration, u"", u"General");
-  const std::u16string path = FullLibraryPath(declaration.path);
   SOpenRequest request;
-  request.path = path.c_str();
-  CSharedLibraryContainer* container = Containers().pOpenLibraryFile(request, nullptr, error, 0);
+  request.position = place.position;
+  request.parent = place.container;
+  request.parentElement = place.element;
+  // A parent read from a file lends no memory block: the nested container
+  // is read from that file at its position.
+  const std::u16string parentPath = place.container->Path();
+  if (!place.container->pMemoryBlock()) request.path = parentPath.c_str();
+  CSharedLibraryContainer* embedded = Containers().pOpenEmbeddedComponent(request, error);
+  if (!embedded) return nullptr;
+  // A debug location may name a library that replaces the embedded one
+  // when both carry the same identity.
+  LibraryRecord probe = declaration;
+  probe.value = 0;
+  ResolveComponentLocation(probe, u"", u"Debug");
+  if (probe.value) {
+    CSharedLibraryContainer* replacement = pOpenLibraryByPath(probe.path, error);
+    if (!replacement) {
+      Containers().ReleaseLibrary(embedded);
+      return nullptr;
+    }
+    if (std::memcmp(replacement->Info().identity, embedded->Info().identity, sizeof embedded->Info().identity) == 0) {
+      Containers().ReleaseLibrary(embedded);
+      return replacement;
+    }
+    Containers().ReleaseLibrary(replacement);
+  }
+  embedded->SetFlag(kvl::kContainerCloseBetweenUses, false);
+  return embedded;
+}
+
+CSharedLibraryContainer* CProject::pOpenComponentLibraryFromParents(const std::u16string& name, CXError& error) {
+  for (CProject* parent = m_enclosing; parent; parent = parent->m_enclosing) {
+    LibraryRecord* declaration = parent->pFindComponentDeclaration(name);
+    if (declaration && (declaration->flags & kLibraryNotContainerFile))
+      return parent->pOpenEmbeddedComponent(*declaration, error);
+  }
+  return nullptr;
+}
+
+CSharedLibraryContainer* CProject::pOpenComponentLibrary(LibraryRecord& declaration, CXError& error) {
+  CSharedLibraryContainer* container = nullptr;
+  if (declaration.flags & kLibraryNotContainerFile) {
+    container = pOpenEmbeddedComponent(declaration, error);
+  } else {
+    ResolveComponentLocation(declaration, u"", u"General");
+    container = pOpenLibraryByPath(declaration.path, error);
+    if (!container && m_enclosing) {
+      CXError climb;
+      container = pOpenComponentLibraryFromParents(declaration.name, climb);
+      if (container) error.Reset();
+      else if (climb.bIsError()) error.CopyFrom(climb);
+    }
+  }
   if (!container) return nullptr;
   declaration.path = container->Path();
   if (bCheckComponentVersion(*container, declaration, error)) return container;

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr uint32_t kPartCode = 4;
+constexpr uint32_t kPartLanguage = 3;
 
 bool bStartsRelative(const std::u16string& path) {
   return path.rfind(u".\\", 0) == 0 || path.rfind(u"..\\", 0) == 0;
@@ -63,6 +64,18 @@ std::u16string WithSourceExtension(const std::u16string& path, uint32_t kind) {
 
 }  // namespace
 
+void CProject::ReadLanguagePart(CEltProjetFile& file, const CElementRequest& request) {
+  const int32_t index = file.nFindPart(kPartLanguage);
+  if (index < 0) return;
+  SLanguagePartRecord* record = pLanguagePartsByName(request.physicalName, 1);
+  std::vector<uint8_t> part;
+  int32_t entry = 0;
+  if (record->pPartOfLanguage(request.language) ||
+      !file.bReadPart(static_cast<uint32_t>(index), part, static_cast<int32_t>(request.language), &entry, 0))
+    return;
+  bReadLanguagePart(*record, part.data(), static_cast<uint32_t>(part.size()), request.language);
+}
+
 int32_t CProject::nLoadPlainFile(CElementRequest& request, uint32_t whereFound, CXError& error) {
   if (request.physicalName.empty() || !bFileExists(request.physicalName.c_str())) return kLookupNotHere;
   platform::FileHandle file =
@@ -93,9 +106,11 @@ int32_t CProject::nLoadPlainFile(CElementRequest& request, uint32_t whereFound, 
 }
 
 int32_t CProject::nLoadFromElementFile(const std::u16string& logicalName, CElementRequest& request,
-                                       CProjectComponentLink* link, bool fromDescription, CXError& error) {
-  (void)fromDescription;
-  if (request.kind == kKindClass || request.physicalName.empty()) return kLookupNotHere;
+                                       CProjectComponentLink* link, bool fromDescription, CXError& error,
+                                       bool forceLanguagePart) {
+  if (request.kind == kKindClass)
+    return nLoadClassFromCompiledFiles(request.cacheRecord, request, link, fromDescription, error);
+  if (request.physicalName.empty()) return kLookupNotHere;
   const std::u16string path = CompiledFileOf(request.physicalName, request.kind);
   if (!bFileExists(path.c_str())) return kLookupNotHere;
   CEltProjetFile file;
@@ -158,6 +173,7 @@ int32_t CProject::nLoadFromElementFile(const std::u16string& logicalName, CEleme
     error.AddFormattedText(u"Type de fichier : %d", static_cast<int>(request.kind));
     return kLookupFailed;
   }
+  if (!fromDescription || forceLanguagePart) ReadLanguagePart(file, request);
   record->path = path;
   record->stamp = stamp;
   record->codeSource = source;

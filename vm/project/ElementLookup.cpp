@@ -124,7 +124,7 @@ int32_t CProject::nLoadExternalFile(CProjectLibrary& library, CLibraryElement& e
   request.physicalName = path.substr(0, kPathChars);
   int32_t answer;
   if (request.kind == 3 || request.kind == 5 || request.kind == 0x70004)
-    answer = nLoadFromElementFile(element.name ? element.name : u"", request, link, false, error);
+    answer = nLoadFromElementFile(element.name ? element.name : u"", request, link, false, error, true);
   else
     answer = nLoadPlainFile(request, kFoundInExternalFile, error);
   request.physicalName = std::move(saved);

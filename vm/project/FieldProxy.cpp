@@ -94,6 +94,18 @@ void CFieldProxy::Release() noexcept {
   delete this;
 }
 
+void CFieldProxy::FailedAction(CXError* error, bool raiseLevel) noexcept {
+  ErrorTransfer(m_field, error);
+  if (raiseLevel && error) error->nLevel = kErrorLevelError;
+}
+
+int32_t CFieldProxy::nNotFound(CXError* error) noexcept {
+  const CXError* fieldError = m_field->pError();
+  if (!fieldError || fieldError->nLevel < kErrorLevelError) return 1;
+  ErrorTransfer(m_field, error);
+  return 2;
+}
+
 uint32_t CFieldProxy::nListValues(std::vector<SValueListItem>& list) noexcept {
   std::u16string text;
   if (!m_field || !m_field->bText(kValueText, text)) return 0;

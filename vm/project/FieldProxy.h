@@ -90,6 +90,25 @@ class CFieldProxy final : private IFieldObserver {
     return answer;
   }
 
+  // A field action (bracketed when a context word is given): a failure
+  // copies the field's error into the caller's and, with raiseLevel, sets
+  // the caller's level to 3. Without a field the action fails.
+  template <class Call>
+  bool bAction(const uint32_t* contextWord, CXError* error, bool raiseLevel, Call&& call) noexcept {
+    if (!m_field) return false;
+    const bool done = contextWord ? Bracketed(*contextWord, call) : call(*m_field);
+    if (!done) FailedAction(error, raiseLevel);
+    return done;
+  }
+  // A bracketed search: 0 found; not found 1 while the field's error level
+  // is below 3 (the caller's error untouched), else 2 with the field's error.
+  template <class Call>
+  int32_t nSearch(uint32_t contextWord, CXError* error, Call&& call) noexcept {
+    if (!m_field) return 2;
+    if (Bracketed(contextWord, call)) return 0;
+    return nNotFound(error);
+  }
+
   // The lines of the field's value text, each with its kind; lines of kind
   // -1 are passed over. Answers the number appended.
   uint32_t nListValues(std::vector<SValueListItem>& list) noexcept;
@@ -102,6 +121,8 @@ class CFieldProxy final : private IFieldObserver {
   explicit CFieldProxy(IField* field) noexcept : m_field(field), m_thread(std::this_thread::get_id()) {}
   ~CFieldProxy() = default;
   int32_t nAnswerOne() noexcept override { return 1; }
+  void FailedAction(CXError* error, bool raiseLevel) noexcept;
+  int32_t nNotFound(CXError* error) noexcept;
 
   std::atomic<int32_t> m_count{1};
   IField* m_field;

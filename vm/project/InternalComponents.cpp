@@ -1,8 +1,9 @@
 // Internal components: components compiled into the application and
-// described in its project description. Each gets a link of kind 201 and a
-// project of its own that shares the enclosing project's library, reaches
-// its own (qualified) elements there and asks the enclosing project for the
-// rest.
+// described in its project description. A component delivered in a library
+// of its own gets a link of kind 202 (component flag set) or 203 bound to
+// this project; any other gets a link of kind 201 and a project of its own
+// that shares the enclosing project's library, reaches its own (qualified)
+// elements there and asks the enclosing project for the rest.
 #include <algorithm>
 
 #include "vm/containers/SharedLibraryContainer.h"
@@ -10,15 +11,28 @@
 #include "vm/project/Project.h"
 
 bool CProject::bMakeInternalComponents(CProjectDescription& description, CProjectLibrary* library, CXError& error) {
+  for (SExternalComponentEntry& entry : description.ExternalComponents())
+    for (std::u16string* path : {&entry.libraryPath, &entry.alternatePath, &entry.sourcePath})
+      *path = description.TranslatePath(*path);
   std::vector<CProjectComponentLink*> made;
   for (const auto& component : description.Components()) {
     bool known = false;
     for (const auto& loaded : m_loadedLinks) known |= bSameText(loaded->name.c_str(), component->Name().c_str());
     if (known) continue;
     auto link = std::make_unique<CProjectComponentLink>();
-    link->kind = kLinkInternalProject;
     link->name = component->Name();
     link->qualifier = component->Name();
+    link->description = component.get();
+    if (!component->OwnLibrary().empty()) {
+      link->kind = component->nComponentFlag() != 0 ? kLinkInternalLibrary : kLinkInternalOwnLibrary;
+      link->library = library;
+      link->project = this;
+      made.push_back(link.get());
+      m_knownLinks.push_back(link.get());
+      m_loadedLinks.push_back(std::move(link));
+      continue;
+    }
+    link->kind = kLinkInternalProject;
     link->ownedProject = std::make_unique<CProject>(m_environment, this);
     CProject& inner = *link->ownedProject;
     link->project = &inner;

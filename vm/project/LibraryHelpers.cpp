@@ -6,6 +6,7 @@
 #include "vm/containers/ContainerFormat.h"
 #include "vm/containers/ElementWalk.h"
 #include "vm/containers/SharedLibraryContainer.h"
+#include "vm/project/ElementEnumerator.h"
 #include "vm/project/ElementKinds.h"
 #include "vm/project/Project.h"
 
@@ -33,6 +34,12 @@ void CProject::CollectSpecialElements(uint32_t kind, std::vector<SLibraryPlace>&
       break;  // one per container
     }
   }
+}
+
+void CProject::CollectSpecialElements(uint32_t kind, CElementEnumerator& items) const {
+  std::vector<SLibraryPlace> places;
+  CollectSpecialElements(kind, places);
+  for (const SLibraryPlace& place : places) items.bAddItem(place.container, place.element, 0);
 }
 
 bool CProject::bFindNestedContainer(const std::u16string& name, SLibraryPlace& place) const {

@@ -16,7 +16,7 @@ constexpr uint32_t kMemberErrorDetail = 1024;
 
 CMemberAccessNode* CMemberAccessNode::pNew(IMemberTarget* target, int32_t index, const std::u16string& name,
                                            uint32_t subObjectWord, uint32_t extraWord, uint32_t flags) noexcept {
-  void* block = pPoolTake(kPoolMemberAccessNode, sizeof(CMemberAccessNode));
+  void* block = pPoolTake(kPooledMemberAccessNode, sizeof(CMemberAccessNode));
   if (!block) return nullptr;
   auto* node = new (block) CMemberAccessNode();
   node->m_index = index;
@@ -41,7 +41,7 @@ CMemberAccessNode::~CMemberAccessNode() {
 void CMemberAccessNode::Release() noexcept {
   if (m_count.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   this->~CMemberAccessNode();
-  PoolGive(kPoolMemberAccessNode, this);
+  PoolGive(kPooledMemberAccessNode, this);
 }
 
 CMemberAccessNode* CMemberAccessNode::pCopy() const noexcept {

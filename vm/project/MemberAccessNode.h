@@ -27,7 +27,6 @@ class IMemberTarget {
 // The failure answer that is not reported.
 inline constexpr uint32_t kMemberQuietFailure = 0x20001;
 inline constexpr uint32_t kMemberWriteRefused = 0x20004;
-inline constexpr uint32_t kPoolMemberAccessNode = 16;
 
 class CMemberAccessNode {
  public:

@@ -1,6 +1,7 @@
 #include "vm/project/Project.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/ModuleMessages.h"
@@ -28,7 +29,10 @@ bool bLocationsAnywhereSetting() noexcept {
 }
 
 CProject::CProject(SProjectEnvironment& environment, CProject* enclosing) noexcept
-    : m_environment(environment), m_enclosing(enclosing), m_serial(++g_projectSerial) {
+    : m_environment(environment),
+      m_enclosing(enclosing),
+      m_serial(++g_projectSerial),
+      m_classContexts(environment.classContextHost) {
   m_ownLink.project = this;
   m_mainSource = std::make_shared<CCodeSource>();
 }
@@ -237,6 +241,11 @@ bool CProject::bLoadFromFile(const std::u16string& path, uint32_t language, CXEr
 bool CProject::bStartProject(CXError& error) {
   if (m_started) return true;
   m_started = true;
+  if (!bRunStartSteps(error)) return false;
+  return !m_observer || m_observer->bProjectStarted(*this, error);
+}
+
+bool CProject::bRunStartSteps(CXError& error) {
   IProjectRuntime* runtime = m_environment.runtime;
   if (!runtime) return true;
   if (!runtime->bRunProjectEvent(*this, kProjectStartEvent, error)) return false;
@@ -264,6 +273,8 @@ void CProject::EndProject() {
 void CProject::ReleaseProject() {
   if (m_released) return;
   m_released = true;
+  if (IProjectObserver* observer = std::exchange(m_observer, nullptr)) observer->ProjectReleased(*this);
+  m_classContexts.EndClassContexts();
   for (size_t i = m_loadedLinks.size(); i-- > 0;) m_loadedLinks[i].reset();
   m_loadedLinks.clear();
   m_knownLinks.clear();
@@ -271,6 +282,7 @@ void CProject::ReleaseProject() {
   m_collections.clear();
   m_collectionInstances.clear();
   m_fileCache.clear();
+  m_languageParts.clear();
   m_elementCode.clear();
   m_description = nullptr;
   for (auto& library : m_libraries)

@@ -14,7 +14,10 @@
 
 #include "common/errors/CXError.h"
 #include "vm/codestore/CodeStore.h"
+#include "vm/project/ClassContexts.h"
+#include "vm/project/ClassFiles.h"
 #include "vm/project/ElementRequest.h"
+#include "vm/project/LanguageParts.h"
 #include "vm/project/LibraryList.h"
 #include "vm/startup/ProjectDescription.h"
 
@@ -44,11 +47,32 @@ struct CProjectLibrary {
 enum : uint32_t {
   kLinkOwnProject = 1,          // a project's own link
   kLinkInternalProject = 201,   // an internal component with its own project
+  kLinkInternalLibrary = 202,   // an internal component in its own library, component flag set
+  kLinkInternalOwnLibrary = 203,  // the same without the component flag
   kLinkExternalProject = 301,   // a component with a project of its own
   kLinkExternalLibrary = 302,   // a component attached to the loading project
 };
 
 // A component the project knows (named apart from the component glue's link).
+// The state a link writes into the project's state image.
+class ILinkState {
+ public:
+  virtual int32_t nSaveState(CBinaryStream& stream, CXError& error) noexcept = 0;
+
+ protected:
+  ~ILinkState() = default;
+};
+
+// What the virtual machine's project observer is told.
+class IProjectObserver {
+ public:
+  virtual bool bProjectStarted(CProject& project, CXError& error) noexcept = 0;
+  virtual void ProjectReleased(CProject& project) noexcept = 0;
+
+ protected:
+  ~IProjectObserver() = default;
+};
+
 struct CProjectComponentLink {
   uint32_t kind = kLinkOwnProject;
   std::u16string name;
@@ -57,8 +81,10 @@ struct CProjectComponentLink {
   std::unique_ptr<CProject> ownedProject;   // kind 301: the project the link holds
   CProjectLibrary* library = nullptr;
   LibraryRecord* declaration = nullptr;
+  CProjectDescription* description = nullptr;  // an internal component's
   uint8_t identity[16] = {};
   bool loaded = false;
+  ILinkState* state = nullptr;  // writes the link's own state; none: empty
 };
 
 // A collection of procedures registered in the project.
@@ -96,14 +122,26 @@ enum : uint32_t { kRunTest = 0x10, kRunWithoutLibraries = 0x40 };
 // name folders anywhere.
 bool bLocationsAnywhereSetting() noexcept;
 
+// A component as the launcher hands it over.
+struct SComponentDeclarationText {
+  std::u16string name;
+  std::u16string alternatePath;
+  std::u16string libraryPath;
+  std::u16string declaredVersion;
+  uint32_t onDemand = 0;
+  uint32_t flags = 0;
+};
+
 // What the projects share with the virtual machine.
 struct SProjectEnvironment {
   CContainerList* containers = nullptr;  // the virtual machine's list when null
   IProjectRuntime* runtime = nullptr;
+  IClassContextHost* classContextHost = nullptr;  // makes the classes' contexts and instances
   uint32_t runFlags = 0;
   std::u16string applicationFolder;  // folder of the running application
   std::u16string frameworkFolder;    // folder of the runtime's own modules
   std::u16string testRunFolder;      // in a test run: the folder of the project file
+  STestRunFile testRunFile;          // in a test run: the project file and its compilation folders
   // Location files may name any folder (else only folders inside the two
   // above).
   bool locationsAnywhere = bLocationsAnywhereSetting();
@@ -190,6 +228,8 @@ class CProject {
   // (see LibraryHelpers.cpp) Appends each library's element of a special
   // kind (9, 10, 0xD0003, 0xD0004), one per container.
   void CollectSpecialElements(uint32_t kind, std::vector<SLibraryPlace>& list) const;
+  // The same as items of an element enumerator.
+  void CollectSpecialElements(uint32_t kind, class CElementEnumerator& items) const;
   // The first library holding a nested container of that name (hidden ones
   // skipped).
   bool bFindNestedContainer(const std::u16string& name, SLibraryPlace& place) const;
@@ -198,12 +238,33 @@ class CProject {
   uint32_t nForEachLibrary(class IElementVisitor& visitor) const;
   int32_t nLoadPlainFile(CElementRequest& request, uint32_t whereFound, CXError& error);
   int32_t nLoadFromElementFile(const std::u16string& logicalName, CElementRequest& request, CProjectComponentLink* link,
-                               bool fromDescription, CXError& error);
+                               bool fromDescription, CXError& error, bool forceLanguagePart = false);
   int32_t nLoadFromPhysicalFiles(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   int32_t nLoadFromRelativePaths(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   int32_t nFindInProjectDescription(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   int32_t nDescriptionElementByName(const std::u16string& name, SDescriptionElement** element,
                                     CProjectComponentLink* link, CXError& error);
+  // (see ClassFileLoad.cpp) A class from its two compiled files, only in a
+  // test run with a project file and when the description named it.
+  int32_t nLoadClassFromCompiledFiles(SCompiledFileRecord* record, CElementRequest& request,
+                                      CProjectComponentLink* link, bool fromDescription, CXError& error);
+  // A whole compiled code file made a code source with its element object.
+  std::shared_ptr<CCodeSource> pLoadCodeFile(const std::u16string& logicalName, const std::u16string& path,
+                                             CProjectComponentLink* link,
+                                             std::shared_ptr<SElementObject>* elementObject, CXError& error);
+  // The language part registry; records are made when absent. A record
+  // found by key must have the library's container as owner when a library
+  // is given.
+  SLanguagePartRecord* pLanguagePartsByName(const std::u16string& name, uint32_t value);
+  SLanguagePartRecord* pLanguagePartsByKey(uint32_t key1, uint32_t key2, CProjectLibrary* library);
+  const std::vector<std::unique_ptr<SLanguagePartRecord>>& LanguageParts() const noexcept { return m_languageParts; }
+
+  // State image for the development environment (see StateImage.cpp).
+  int32_t nSaveState(CBinaryStream& stream, CXError& error);
+  int32_t nSaveLinks(CBinaryStream& stream, CXError& error);
+  void SetObserver(IProjectObserver* observer) noexcept { m_observer = observer; }
+  IProjectObserver* pObserver() const noexcept { return m_observer; }
+  const std::vector<std::shared_ptr<CCodeSource>>& CodeSources() const noexcept { return m_codeSources; }
 
   // External components (see Components.cpp).
   LibraryRecord* pFindComponentDeclaration(const std::u16string& name);
@@ -220,6 +281,11 @@ class CProject {
   // older than declared, 3 declared version too old, 4 usable, 5 no component
   // named, 6 name not declared.
   int32_t nComponentStatus(const std::u16string& name, const std::u16string& path, CXError& error);
+  // Every used external component entry of the description becomes a
+  // declaration.
+  void AddDeclarationsFromDescription(const CProjectDescription& description);
+  // A component the launcher declares (identity zero, not resolved).
+  void DeclareComponent(const SComponentDeclarationText& component);
   // Takes the launcher's enciphered list of library container names; false
   // when the block does not decode or does not hold its names.
   bool bSetLibraryList(const std::u16string& name, const uint8_t* block, uint32_t size);
@@ -283,6 +349,8 @@ class CProject {
   // Accessors.
   SProjectEnvironment& Environment() noexcept { return m_environment; }
   CCodeStore& CodeStore() noexcept { return m_codeStore; }
+  // The execution context and global instance of each class.
+  CClassContexts& ClassContexts() noexcept { return m_classContexts; }
   CProjectComponentLink& OwnLink() noexcept { return m_ownLink; }
   CProject* pEnclosing() const noexcept { return m_enclosing; }
   uint32_t nSerial() const noexcept { return m_serial; }
@@ -311,6 +379,8 @@ class CProject {
  private:
   CContainerList& Containers() noexcept;
   bool bRunAttachSteps(CProjectLibrary& library, CXError& error);
+  // The start steps before the observer is told.
+  bool bRunStartSteps(CXError& error);
   // The attach steps of the internal components' links for a library:
   // their classes and collections go to their own attach records.
   bool bAttachInternalComponents(CProjectLibrary& library, std::vector<std::unique_ptr<struct CAttachRecord>>& records,
@@ -318,6 +388,14 @@ class CProject {
   void RegisterLibraryClasses(CProjectLibrary& library, struct CAttachRecord& record);
   std::u16string LocationFolderAllowed(const std::u16string& folder) const;
   CSharedLibraryContainer* pOpenComponentLibrary(LibraryRecord& declaration, CXError& error);
+  CSharedLibraryContainer* pOpenLibraryByPath(const std::u16string& path, CXError& error);
+  // A component carried inside one of this project's libraries (a nested
+  // container of its name); a debug location file may replace it by a
+  // library of the same identity.
+  CSharedLibraryContainer* pOpenEmbeddedComponent(LibraryRecord& declaration, CXError& error);
+  // The first enclosing project whose declaration of that name is embedded
+  // opens it.
+  CSharedLibraryContainer* pOpenComponentLibraryFromParents(const std::u16string& name, CXError& error);
   CProjectComponentLink* pAttachComponentLibrary(LibraryRecord& declaration, CSharedLibraryContainer* container,
                                           CXError& error);
   CProjectComponentLink* pCreateComponentProject(LibraryRecord& declaration, CSharedLibraryContainer* container,
@@ -328,6 +406,9 @@ class CProject {
                              CXError& error);
   int32_t nLoadExternalFile(CProjectLibrary& library, CLibraryElement& element, CElementRequest& request,
                             CProjectComponentLink* link, CXError& error);
+  // Registers the file's language part of the asked language once per
+  // physical name.
+  void ReadLanguagePart(class CEltProjetFile& file, const CElementRequest& request);
   int32_t nRetryWithSourceExtension(CElementRequest& request, bool last, CProjectComponentLink* link, CXError& error);
   void NameElementObject(CElementRequest& request, CProjectComponentLink* link, std::shared_ptr<CCodeSource> source);
   void SetLoadError(CXError& error, CProjectLibrary& library, CLibraryElement& element,
@@ -357,6 +438,9 @@ class CProject {
   std::vector<std::unique_ptr<SCollectionEntry>> m_collections;
   std::vector<SCollectionInstance> m_collectionInstances;
   std::vector<SCompiledFileRecord> m_fileCache;
+  std::vector<std::unique_ptr<SLanguagePartRecord>> m_languageParts;
+  IProjectObserver* m_observer = nullptr;
+  CClassContexts m_classContexts;
   std::vector<std::u16string> m_applicationLibraries;
   std::u16string m_applicationLibraryName;
   uint64_t m_runtimeIdentifiers = 0;

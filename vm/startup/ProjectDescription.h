@@ -36,6 +36,18 @@ struct SDescriptionElement {
   SCompiledFileRecord cache;
 };
 
+// An external component the description declares.
+struct SExternalComponentEntry {
+  std::u16string name;
+  std::u16string identityText;  // 32 hexadecimal digits
+  std::u16string libraryPath;
+  std::u16string alternatePath;
+  std::u16string sourcePath;
+  std::u16string declaredVersion;
+  uint32_t onDemand = 0;
+  bool used = true;
+};
+
 // Search flags of the element lookups.
 enum : uint32_t { kDescriptionSearchComponents = 0x1 };
 
@@ -66,6 +78,10 @@ class CProjectDescription {
   void SetFolder(const std::u16string& folder);
   // A relative path made absolute against the folder (260 characters at most).
   std::u16string TranslatePath(const std::u16string& path) const;
+  // The library a component is delivered in beside the application's own
+  // (empty: compiled into the application's library).
+  const std::u16string& OwnLibrary() const noexcept { return m_ownLibrary; }
+  void SetOwnLibrary(const std::u16string& library) { m_ownLibrary = library; }
 
   const std::u16string& Name() const noexcept { return m_name; }
   const std::u16string& Folder() const noexcept { return m_folder; }
@@ -73,6 +89,8 @@ class CProjectDescription {
   const std::u16string& ConfigurationName() const noexcept { return m_configuration; }
   uint32_t nVersion() const noexcept { return m_version; }
   std::vector<SDescriptionElement>& Elements() noexcept { return m_elements; }
+  std::vector<SExternalComponentEntry>& ExternalComponents() noexcept { return m_externalComponents; }
+  const std::vector<SExternalComponentEntry>& ExternalComponents() const noexcept { return m_externalComponents; }
   const std::vector<std::unique_ptr<CProjectDescription>>& Components() const noexcept { return m_components; }
 
  private:
@@ -87,10 +105,12 @@ class CProjectDescription {
   std::u16string m_firstWindow;
   std::u16string m_configuration;
   std::u16string m_analysisPath;
+  std::u16string m_ownLibrary;
   uint32_t m_version = 0;
   uint32_t m_catalogWord = 0;
   bool m_component = false;
   uint32_t m_componentWord = 0;
   std::vector<SDescriptionElement> m_elements;
+  std::vector<SExternalComponentEntry> m_externalComponents;
   std::vector<std::unique_ptr<CProjectDescription>> m_components;
 };

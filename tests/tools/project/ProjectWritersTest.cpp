@@ -55,4 +55,20 @@ TEST(ProjectWriterTest, ElementCodeDecodesWithTheElementCodePassword) {
   EXPECT_EQ(Bytes(stream.pData(), stream.pData() + stream.nSize()), plain);
 }
 
+TEST(ProjectWriterTest, CompiledClassFilesCarryTheirTypeAndTheStoredPart) {
+  const Bytes part = {'p', 'a', 'r', 't'};
+  for (bool encoded : {false, true}) {
+    const Bytes file = fixture::WriteExecutionPartFile(part, encoded);
+    ASSERT_GE(file.size(), 32u);
+    EXPECT_EQ(Bytes(file.begin() + 8, file.begin() + 12), (Bytes{0x02, 0x00, 0x0C, 0x00}));  // type 0xC0002
+    EXPECT_EQ(file[20], encoded ? 1 : 0);                                                   // cipher mode
+    EXPECT_EQ(file[24], encoded ? 1 : 0);                                                   // pack mode
+    EXPECT_EQ(file[28], file.size() - 32);                                                  // length
+    EXPECT_EQ(Bytes(file.begin() + 32, file.end()) == part, !encoded);
+  }
+  const Bytes code = fixture::WriteClassCodeFile({9, 8});
+  EXPECT_EQ(Bytes(code.begin() + 8, code.begin() + 12), (Bytes{0x01, 0x00, 0x0C, 0x00}));  // type 0xC0001
+  EXPECT_EQ(Bytes(code.begin() + 20, code.end()), (Bytes{9, 8}));
+}
+
 }  // namespace

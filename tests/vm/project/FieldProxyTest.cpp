@@ -62,6 +62,42 @@ TEST(FieldProxyTest, AProxyIsSharedPerFieldAndDetachesAtItsLastRelease) {
   EXPECT_EQ(field.count, 1);
 }
 
+TEST(FieldProxyTest, FailedActionsAndSearchesReportTheFieldsError) {
+  FakeField field;
+  CFieldProxy* proxy = CFieldProxy::pNew(&field);
+  ASSERT_NE(proxy, nullptr);
+  field.error.SetError(VmModuleInfo(), 1152, u"F");
+  field.error.nLevel = kErrorLevelWarning;
+  const uint32_t context = 4;
+  struct Case {
+    bool raise;
+    int32_t level;
+  } cases[] = {{false, kErrorLevelWarning}, {true, kErrorLevelError}};
+  for (const Case& c : cases) {
+    CXError caller;
+    EXPECT_FALSE(proxy->bAction(&context, &caller, c.raise, [](IField&) { return false; }));
+    EXPECT_EQ(caller.nCode, 1152u);
+    EXPECT_EQ(caller.nLevel, c.level);
+  }
+  CXError untouched;
+  EXPECT_TRUE(proxy->bAction(nullptr, &untouched, true, [](IField&) { return true; }));
+  EXPECT_FALSE(untouched.bIsError());
+
+  // A search that finds nothing while the field's level is below 3 leaves
+  // the caller's error alone; at level 3 it fails with the field's error.
+  auto notFound = [](IField&) { return false; };
+  EXPECT_EQ(proxy->nSearch(context, &untouched, [](IField&) { return true; }), 0);
+  EXPECT_EQ(proxy->nSearch(context, &untouched, notFound), 1);
+  EXPECT_FALSE(untouched.bIsError());
+  field.error.nLevel = kErrorLevelError;
+  EXPECT_EQ(proxy->nSearch(context, &untouched, notFound), 2);
+  EXPECT_EQ(untouched.nCode, 1152u);
+  proxy->Detach();
+  EXPECT_FALSE(proxy->bAction(nullptr, &untouched, false, [](IField&) { return true; }));
+  EXPECT_EQ(proxy->nSearch(context, &untouched, notFound), 2);
+  proxy->Release();
+}
+
 TEST(FieldProxyTest, ErrorsAreTransferredOnlyBetweenDifferentObjects) {
   FakeField field;
   field.error.SetError(VmModuleInfo(), 1152);

@@ -9,10 +9,26 @@ namespace {
 
 using Runs = std::vector<std::string>;
 
+// Tells the runtime double's record when the project has started.
+class StartObserver : public IProjectObserver {
+ public:
+  explicit StartObserver(RecordingRuntime& runtime) : m_runtime(runtime) {}
+  bool bProjectStarted(CProject&, CXError&) noexcept override {
+    m_runtime.runs.push_back("observer");
+    return true;
+  }
+  void ProjectReleased(CProject&) noexcept override { m_runtime.runs.push_back("released"); }
+
+ private:
+  RecordingRuntime& m_runtime;
+};
+
 TEST_F(ProjectTest, ApplicationStartsAttachesItsComponentAndEndsInReverseOrder) {
   WriteApplication();
   WriteComponent("App/Comp.kvl");
   CProject project(environment_, nullptr);
+  StartObserver observer(runtime_);
+  project.SetObserver(&observer);
   CXError error;
   ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
   EXPECT_EQ(project.Name(), u"Demo");
@@ -26,10 +42,15 @@ TEST_F(ProjectTest, ApplicationStartsAttachesItsComponentAndEndsInReverseOrder) 
   // Static parts of the first library's classes are made before its
   // collections are instantiated.
   EXPECT_EQ(runtime_.runs, (Runs{"reset/CClient", "static/CClient", "COL_Util/720896", "COL_Comp/720896",
-                                 "event/196610", "event/196608", "class/CClient"}));
+                                 "event/196610", "event/196608", "class/CClient", "observer"}));
+  CBinaryStream image;
+  EXPECT_EQ(project.nSaveState(image, error), 0);
+  EXPECT_GT(image.nSize(), 4u);
   runtime_.runs.clear();
   project.EndProject();
   EXPECT_EQ(runtime_.runs, (Runs{"COL_Comp/720898", "COL_Util/720898"}));
+  project.ReleaseProject();
+  EXPECT_EQ(runtime_.runs.back(), "released");
 }
 
 TEST_F(ProjectTest, ClosingALibraryEndsItsCollectionsUnlessAClassIsInUse) {
