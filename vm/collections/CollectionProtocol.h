@@ -19,6 +19,7 @@ class CTypedValue;
 class CValueType;
 class CXError;
 class IElement;
+struct CStackEntry;
 
 // Built on the caller's stack for each collection call.
 class CCallBlockBase {
@@ -35,6 +36,7 @@ class CCallBlock final : public CCallBlockBase {
 };
 static_assert(sizeof(void*) != 4 || sizeof(CCallBlock) == 28);
 
+class IGridEditor;
 class IListEditor;
 
 // Slots every collection object has.
@@ -107,7 +109,8 @@ class IGridSource : public ICollectionSource {
   virtual IElement* pElementAt(int32_t nRow, int32_t nColumn, CCallBlock* pBlock, CXError* pError) noexcept = 0;  // 9
   virtual int32_t nAnyRow(CCallBlock*, CXError*) noexcept { return 0; }     // 10 (version 2 and later)
   virtual int32_t nAnyColumn(CCallBlock*, CXError*) noexcept { return 0; }  // 11 (version 2 and later)
-  virtual void* pEditor(CCallBlock*, CXError*) noexcept { return nullptr; }  // 12
+  // 12: the editor with a reference, or null for a read-only collection.
+  virtual IGridEditor* pEditor(CCallBlock*, CXError*) noexcept { return nullptr; }
 
  protected:
   ~IGridSource() = default;
@@ -125,6 +128,33 @@ class IKeyedGridSource : public ICollectionSource {
 
  protected:
   ~IKeyedGridSource() = default;
+};
+
+// Kinds 13/20 (read through an element accessor) and 14/21 (associative):
+// elements reached by key; the element's value goes into a stack entry.
+class IAccessorSource : public ICollectionSource {
+ public:
+  // 7: how many elements the key designates; -1 on failure.
+  virtual int32_t nCountForKey(const CTypedValue&, CCallBlock*, CXError*) noexcept { return -1; }
+  // 8: writes the element of the key into *pOut.
+  virtual uint32_t nReadKey(const CTypedValue&, CStackEntry*, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }
+  // 9: an enumerator for FOR EACH, with a reference, or null.
+  virtual void* pEnumerator(CCallBlock*, CXError*) noexcept { return nullptr; }
+  // 10: stores the value under the key.
+  virtual uint32_t nWriteKey(const CTypedValue&, const CTypedValue&, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }
+  // 11 to 13 (kind 14): add a key with a value, delete by key, delete all.
+  virtual uint32_t nAddKey(const CTypedValue&, const CTypedValue&, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }
+  virtual uint32_t nDeleteKey(const CTypedValue&, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }
+  virtual uint32_t nDeleteAllKeys(CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }
+
+ protected:
+  ~IAccessorSource() = default;
 };
 
 // The editing side of a one-position collection (kind 4), obtained through
@@ -149,6 +179,40 @@ class IListEditor {
   ~IListEditor() = default;
 };
 
+// The editing side of a two-position collection (kind 5), obtained through
+// IGridSource::pEditor; rows and columns are 0-based, pnPosition receives
+// the new row's 0-based position. Creation and the value slots (2 to 9, 10,
+// 12, 13, 15) are not called yet: new rows are left to the collection.
+class IGridEditor {
+ public:
+  virtual void AddRef() noexcept = 0;   // 0
+  virtual void Release() noexcept = 0;  // 1
+  virtual void Reserved2() noexcept {}
+  virtual void Reserved3() noexcept {}
+  virtual void Reserved4() noexcept {}
+  virtual uint32_t nAddRow(int32_t*, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 5
+  virtual void Reserved6() noexcept {}
+  virtual void Reserved7() noexcept {}
+  virtual uint32_t nAddColumn(int32_t*, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 8
+  virtual void Reserved9() noexcept {}
+  virtual void Reserved10() noexcept {}
+  virtual uint32_t nInsertRow(int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 11
+  virtual void Reserved12() noexcept {}
+  virtual void Reserved13() noexcept {}
+  virtual uint32_t nInsertColumn(int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 14
+  virtual void Reserved15() noexcept {}
+  virtual uint32_t nDeleteRow(int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }     // 16
+  virtual uint32_t nDeleteColumn(int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 17
+  virtual uint32_t nDeleteAll(CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }              // 18
+  virtual uint32_t nSwapRows(int32_t, int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 19
+  virtual uint32_t nSwapColumns(int32_t, int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 20
+  virtual uint32_t nMoveRow(int32_t, int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 21
+  virtual uint32_t nMoveColumn(int32_t, int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 22
+
+ protected:
+  ~IGridEditor() = default;
+};
+
 // The services of the interpreter that the adapters need to make and copy
 // element instances. Without a host installed both answer null.
 class ICollectionHost {
@@ -161,6 +225,17 @@ class ICollectionHost {
   virtual bool bExchangeInstances(CInstance* pA, CInstance* pB, CExecContext* pContext, CXError* pError) noexcept = 0;
   // Whether the instance may stand where the element type (code 111) is expected.
   virtual bool bInstanceFits(CInstance* pInstance, const CValueType& elementType) noexcept = 0;
+  // The type a member path reaches in the element class (search and sort
+  // criteria); false with the resolver's error.
+  virtual bool bMemberPathType(const CValueType& elementType, const char16_t* pszPath, CValueType* pOut,
+                               CXError* pError) noexcept;
+  // The value of a member path of an element instance; false with the error set.
+  virtual bool bReadMemberPath(CInstance* pInstance, const char16_t* pszPath, CStackEntry* pOut,
+                               CExecContext* pContext, CXError* pError) noexcept;
+  // Calls the application's comparison procedure with two element instances
+  // as object values; *pOut receives its result. False when the call failed.
+  virtual bool bCallComparison(void* pProcedure, CInstance* pFirst, CInstance* pSecond, CStackEntry* pOut,
+                               CExecContext* pContext, CXError* pError) noexcept;
 
  protected:
   ~ICollectionHost() = default;

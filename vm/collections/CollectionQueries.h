@@ -11,18 +11,24 @@
 struct CCollectionMember;
 class CInstance;
 
-// Kinds 4 and 8 (one-position members; the two-position kinds are not served yet).
+// Kinds 4, 5, 8 and 9 (the grids count their rows).
 ICollectionInfo* pQueryCollectionInfo(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
                                       CXError* pError) noexcept;
+// Kinds 4 and 8.
 IElementReader* pQueryElementReader(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
                                     CXError* pError) noexcept;
-// Only members whose collection has an editor.
+// Members of kind 4 whose collection has an editor, and kind 14 (delete all).
 IArrayFunctions* pQueryArrayFunctions(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
                                       CXError* pError) noexcept;
 // Only when the argument refers to the same member (value code 109).
 IBulkInsert* pQueryBulkInsert(CInstance* pInstance, const CCollectionMember* pMember, const CStackEntry& argument,
                               CExecContext* pContext, CXError* pError) noexcept;
-// Destroys what *ppHolder held and stores a new editor in it; answers 1 when
+// Destroys what *ppHolder held and stores a new editor in it (kind 4, or
+// the associative editor of kind 14); answers 1 when
 // the holder holds a table, 2 when the class has no collection member.
 int32_t pQueryArrayEditor(CInstance* pInstance, IArrayEditor** ppHolder, const CCollectionMember* pMember,
                           CExecContext* pContext, CXError* pError) noexcept;
+// The row and column editor of a two-position member (kind 5) whose
+// collection has an editor; without a member, the two-index default.
+IArrayRowEditor* pQueryGridEditor(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
+                                  CXError* pError) noexcept;

@@ -11,10 +11,12 @@
 
 namespace {
 
-// Walks a one-position collection by 0-based position, either way.
+// Walks a one-position (IListSource) or one-key (IKeyedListSource, by
+// position) collection by 0-based position, either way.
+template <class Source>
 class CListIterator final : public IInstanceIterator {
  public:
-  CListIterator(IListSource* pSource, bool bAscending) noexcept : m_pSource(pSource), m_bAscending(bAscending) {}
+  CListIterator(Source* pSource, bool bAscending) noexcept : m_pSource(pSource), m_bAscending(bAscending) {}
 
   int32_t nFirst(CExecContext* pContext, CXError* pError) noexcept override {
     if (m_bAscending) return nFetch(0, pContext, pError);
@@ -57,14 +59,83 @@ class CListIterator final : public IInstanceIterator {
     return kIterElement;
   }
 
-  IListSource* m_pSource;
+  Source* m_pSource;
   bool m_bAscending;
   IVariable* m_pCurrent = nullptr;
   int32_t m_nPosition = -1;
   int32_t m_nLast = -1;
 };
 
-bool bWalkable(int32_t nKind) noexcept { return nKind == kCollectionList; }
+// Walks a two-position (IGridSource) or two-key (IKeyedGridSource) collection
+// row by row; the position is the number of elements delivered so far.
+template <class Source>
+class CGridIterator final : public IInstanceIterator {
+ public:
+  CGridIterator(Source* pSource, bool bAscending) noexcept : m_pSource(pSource), m_bAscending(bAscending) {}
+
+  int32_t nFirst(CExecContext* pContext, CXError* pError) noexcept override {
+    CCallBlock block(pContext);
+    m_nRows = m_pSource->nRowCount(&block, pError);
+    m_nColumns = m_pSource->nColumnCount(&block, pError);
+    m_nDelivered = 0;
+    if (m_nRows < 0 || m_nColumns < 0) return kIterFailed;
+    if (m_nRows == 0 || m_nColumns == 0) return kIterOver;
+    m_nRow = m_bAscending ? 0 : m_nRows - 1;
+    m_nColumn = m_bAscending ? 0 : m_nColumns - 1;
+    return nFetch(pContext, pError);
+  }
+  int32_t nNext(CExecContext* pContext, CXError* pError) noexcept override {
+    if (m_nRow < 0 || m_nRow >= m_nRows) return kIterOver;
+    if (m_bAscending && ++m_nColumn == m_nColumns) m_nColumn = 0, ++m_nRow;
+    if (!m_bAscending && --m_nColumn < 0) m_nColumn = m_nColumns - 1, --m_nRow;
+    if (m_nRow < 0 || m_nRow >= m_nRows) {
+      SetCurrent(nullptr);
+      return kIterOver;
+    }
+    return nFetch(pContext, pError);
+  }
+  IVariable* pCurrent() noexcept override { return m_pCurrent; }
+  int32_t nPosition() noexcept override { return m_nDelivered; }
+  void Delete() noexcept override {
+    SetCurrent(nullptr);
+    m_pSource->Release();
+    delete this;
+  }
+
+ private:
+  ~CGridIterator() = default;
+  void SetCurrent(IVariable* p) noexcept {
+    if (m_pCurrent) m_pCurrent->Release();
+    m_pCurrent = p;
+  }
+  int32_t nFetch(CExecContext* pContext, CXError* pError) noexcept {
+    CCallBlock block(pContext);
+    IVariable* pObject = pElementToObject(m_pSource->pElementAt(m_nRow, m_nColumn, &block, pError));
+    if (!pObject) return kIterFailed;
+    SetCurrent(pObject);
+    ++m_nDelivered;
+    return kIterElement;
+  }
+
+  Source* m_pSource;
+  bool m_bAscending;
+  IVariable* m_pCurrent = nullptr;
+  int32_t m_nDelivered = 0;
+  int32_t m_nRow = -1, m_nRows = -1, m_nColumn = -1, m_nColumns = -1;
+};
+
+bool bWalkable(int32_t nKind) noexcept {
+  return nKind == kCollectionList || nKind == kCollectionKeyedList || nKind == kCollectionGrid ||
+         nKind == kCollectionKeyedGrid;
+}
+
+template <template <class> class Iterator, class Source>
+IInstanceIterator* pIteratorOver(ICollectionSource* pCollection, bool bAscending) noexcept {
+  auto* pSource = static_cast<Source*>(pCollection);
+  auto* p = new (std::nothrow) Iterator<Source>(pSource, bAscending);
+  if (!p) pSource->Release();
+  return p;
+}
 
 bool bFits(const CCollectionMember& member, const SForEachRequest& request) noexcept {
   return !request.pLoopType || request.pLoopType->bCompatible(member.m_elementType);
@@ -100,9 +171,13 @@ IInstanceIterator* pCreateInstanceIterator(CInstance* pInstance, const SForEachR
     SetVmErrorWithTypeName(pError, kErrLoopTypeMismatch, nullptr, pMember->m_elementType);
     return nullptr;
   }
-  auto* pSource = static_cast<IListSource*>(pMember->pCollection(pInstance, pContext, pError));
-  if (!pSource) return nullptr;
-  auto* p = new (std::nothrow) CListIterator(pSource, (request.nOptions & 1) != 0);
-  if (!p) pSource->Release();
-  return p;
+  ICollectionSource* pCollection = pMember->pCollection(pInstance, pContext, pError);
+  if (!pCollection) return nullptr;
+  const bool bAscending = (request.nOptions & 1) != 0;
+  switch (pMember->nKind()) {
+    case kCollectionKeyedList: return pIteratorOver<CListIterator, IKeyedListSource>(pCollection, bAscending);
+    case kCollectionGrid: return pIteratorOver<CGridIterator, IGridSource>(pCollection, bAscending);
+    case kCollectionKeyedGrid: return pIteratorOver<CGridIterator, IKeyedGridSource>(pCollection, bAscending);
+    default: return pIteratorOver<CListIterator, IListSource>(pCollection, bAscending);
+  }
 }

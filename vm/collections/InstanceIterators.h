@@ -31,7 +31,8 @@ class IInstanceIterator {
   virtual int32_t nNext(CExecContext* pContext, CXError* pError) noexcept = 0;
   // The current element's object, without a reference; null when none.
   virtual IVariable* pCurrent() noexcept = 0;
-  // The loop counter: the 1-based position of the current element.
+  // The loop counter: the 1-based position of the current element (for
+  // two-position members, the number of elements delivered so far).
   virtual int32_t nPosition() noexcept = 0;
   virtual void Delete() noexcept = 0;
 

@@ -17,9 +17,6 @@ IVariable* pElementToObject(IElement* pElement) noexcept {
   return pObject;
 }
 
-namespace {
-
-// The instance an element holds (element kind 5), without a reference.
 CInstance* pElementInstance(IElement* pElement) noexcept {
   if (!pElement || pElement->nGetElementKind() != kElementKindInstance) return nullptr;
   IVariable* pVariable = pElement->piGetVariable();
@@ -28,6 +25,8 @@ CInstance* pElementInstance(IElement* pElement) noexcept {
   pVariable->Release();
   return pInstance;
 }
+
+namespace {
 
 // The instance a value holds (111 or 37 entries, or a value object).
 CInstance* pValueInstance(const CStackEntry& value) noexcept {

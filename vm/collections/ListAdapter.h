@@ -46,8 +46,16 @@ class CListAdapter final : public ICollectionInfo,
     return pElementAtZero(nIndex, pContext, pError);
   }
 
-  // IArrayFunctions.
+  // Seek by criteria; pArguments: the mode, the criteria text, then the
+  // search values (and the 1-based start). pResult gets the 1-based position or -1.
+  uint32_t nSeek(const CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult, CExecContext* pContext,
+                 CXError* pError) noexcept override;
+
+  // IArrayFunctions; slot 7 sorts by the criteria text of the request.
   uint32_t nDeleteAll(CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nSortByMembers(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept override;
+  // Slot 8: request.pProcedure compares two elements; request.pszText is its name.
+  uint32_t nSortWithProcedure(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept override;
 
   // IBulkInsert: the value is a reference (code 109) to the same member.
   uint32_t nAppend(const CStackEntry& value, CStackEntry* pResult, CExecContext* pContext,
@@ -92,6 +100,9 @@ class CListAdapter final : public ICollectionInfo,
   IListEditor* m_pEditor;
   CExecContext* m_pContext;
 };
+
+// The instance an element holds (element kind 5), without a reference; null otherwise.
+CInstance* pElementInstance(IElement* pElement) noexcept;
 
 // The instance an element holds (element kind 5), or the element's variable
 // object, with a reference; the element's reference is released. Null for null.

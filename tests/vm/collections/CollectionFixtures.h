@@ -1,14 +1,22 @@
 #pragma once
 // A one-position collection of instances held in a vector, with an editor
 // that can be told to leave creation, swaps and moves to the adapter, and a
-// host that makes and copies instances of one class.
+// host that makes and copies instances of one class and reads their
+// integer member.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
 #include "tests/vm/instances/TestClasses.h"
+#include "vm/Source/StackEntry.h"
 #include "vm/classes/Instance.h"
 #include "vm/collections/CollectionMember.h"
 #include "vm/collections/CollectionProtocol.h"
+#include "vm/collections/CollectionQueries.h"
 
 namespace collectiontest {
 
@@ -107,10 +115,85 @@ class CTestHost final : public ICollectionHost {
     return true;
   }
   bool bInstanceFits(CInstance* p, const CValueType&) noexcept override { return p->pDescription() == cls; }
+  // Member "V" is the 4-byte integer; "Tags" an array, which cannot be compared.
+  bool bMemberPathType(const CValueType&, const char16_t* path, CValueType* out, CXError* error) noexcept override {
+    if (std::u16string_view(path) == u"Tags") return *out = CValueType(4130, 0), true;
+    if (std::u16string_view(path) == u"V") return *out = CValueType(8, 0), true;
+    return ICollectionHost::bMemberPathType(CValueType(), path, out, error);
+  }
+  bool bReadMemberPath(CInstance* p, const char16_t*, CStackEntry* out, CExecContext*, CXError*) noexcept override {
+    out->SetInt32(Value(p));
+    return true;
+  }
+  // The procedure is a function comparing two values; null answers a text.
+  using Compare = int32_t (*)(int32_t, int32_t);
+  bool bCallComparison(void* procedure, CInstance* a, CInstance* b, CStackEntry* out, CExecContext*,
+                       CXError*) noexcept override {
+    if (!procedure) {
+      out->SetString(CRefString());
+      return true;
+    }
+    out->SetInt32(reinterpret_cast<Compare>(procedure)(Value(a), Value(b)));
+    return true;
+  }
   static int32_t& Value(CInstance* p) { return *reinterpret_cast<int32_t*>(p->pDataBase()); }
 
   CClassDescription* cls;
   int made = 0;
+};
+
+// An owner class with one one-position member "Items" of Item instances
+// (one integer member V) held in a CVectorList.
+class ListMember : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    item = testclasses::NewClass(u"Item");
+    testclasses::AddVariable(item, u"V", 0);
+    testclasses::Finish(item);
+    owner = testclasses::NewClass(u"Owner");
+    testclasses::Finish(owner);
+    member.m_pOwner = owner;
+    member.m_name = u"Items";
+    member.m_nKind = 16;  // treated as 4
+    member.m_elementType = CValueType(111, 7);
+    member.m_pfnAccessor = GiveList;
+    member.m_pAccessorData = &list;
+    table.m_members.push_back(&member);
+    RegisterCollectionMembers(owner, &table);
+    instance = CInstance::pNew(owner);
+  }
+  void TearDown() override {
+    UnregisterCollectionMembers(owner);
+    instance->Release();
+    list.nDeleteAll(nullptr, nullptr);
+    EXPECT_EQ(list.refs, 1) << "an adapter or iterator kept a reference";
+    testclasses::Free({item, owner});
+  }
+  void Fill(std::initializer_list<int32_t> values) {
+    for (int32_t v : values) {
+      CInstance* p = CInstance::pNew(item);
+      CTestHost::Value(p) = v;
+      list.nAddInstance(p, nullptr, nullptr, nullptr);
+      p->Release();
+    }
+  }
+  std::vector<int32_t> Values() {
+    std::vector<int32_t> out;
+    for (CInstance* p : list.items) out.push_back(CTestHost::Value(p));
+    return out;
+  }
+  IArrayEditor* Editor() {
+    IArrayEditor* e = nullptr;
+    EXPECT_EQ(pQueryArrayEditor(instance, &e, nullptr, nullptr, nullptr), 1);
+    return e;
+  }
+
+  CClassDescription* item = nullptr;
+  CClassDescription* owner = nullptr;
+  CVectorList list;
+  CCollectionMember member;
+  CCollectionMemberTable table;
+  CInstance* instance = nullptr;
 };
 
 }  // namespace collectiontest

@@ -13,58 +13,6 @@ using namespace testclasses;
 
 namespace {
 
-class ListMember : public ::testing::Test {
- protected:
-  void SetUp() override {
-    item = NewClass(u"Item");
-    AddVariable(item, u"V", 0);
-    Finish(item);
-    owner = NewClass(u"Owner");
-    Finish(owner);
-    member.m_pOwner = owner;
-    member.m_name = u"Items";
-    member.m_nKind = 16;  // treated as 4
-    member.m_elementType = CValueType(111, 7);
-    member.m_pfnAccessor = GiveList;
-    member.m_pAccessorData = &list;
-    table.m_members.push_back(&member);
-    RegisterCollectionMembers(owner, &table);
-    instance = CInstance::pNew(owner);
-  }
-  void TearDown() override {
-    UnregisterCollectionMembers(owner);
-    instance->Release();
-    list.nDeleteAll(nullptr, nullptr);
-    EXPECT_EQ(list.refs, 1) << "an adapter or iterator kept a reference";
-    Free({item, owner});
-  }
-  void Fill(std::initializer_list<int32_t> values) {
-    for (int32_t v : values) {
-      CInstance* p = CInstance::pNew(item);
-      CTestHost::Value(p) = v;
-      list.nAddInstance(p, nullptr, nullptr, nullptr);
-      p->Release();
-    }
-  }
-  std::vector<int32_t> Values() {
-    std::vector<int32_t> out;
-    for (CInstance* p : list.items) out.push_back(CTestHost::Value(p));
-    return out;
-  }
-  IArrayEditor* Editor() {
-    IArrayEditor* e = nullptr;
-    EXPECT_EQ(pQueryArrayEditor(instance, &e, nullptr, nullptr, nullptr), 1);
-    return e;
-  }
-
-  CClassDescription* item = nullptr;
-  CClassDescription* owner = nullptr;
-  CVectorList list;
-  CCollectionMember member;
-  CCollectionMemberTable table;
-  CInstance* instance = nullptr;
-};
-
 TEST_F(ListMember, PositionChecksReportBoundsAndHonourGrowth) {
   Fill({10, 20});
   CTestHost host(item);

@@ -1,0 +1,220 @@
+// Search and sort of one-position and one-key members of class instances
+// by criteria naming members of the element class.
+#include <string>
+#include <vector>
+
+#include "common/strings/CRefString.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
+#include "vm/collections/CollectionMember.h"
+#include "vm/collections/CollectionSearch.h"
+#include "vm/collections/EntryValues.h"
+#include "vm/collections/KeyedListAdapter.h"
+#include "vm/collections/ListAdapter.h"
+#include "vm/values/ValueExports.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+// Simple types, and the few composite codes that compare as values.
+bool bComparableType(uint16_t nCode) noexcept {
+  const uint16_t n = nCode & 0xfeff;
+  const uint8_t nLow = uint8_t(n & 0xff);
+  if (n < 0x100 && nLow >= 1 && nLow <= 31) return true;
+  return n == 73 || n == 81 || n == 110 || n == 128 || n == 129 || n == 134;
+}
+
+int32_t nCompareEntries(const CStackEntry& a, const CStackEntry& b, uint32_t nOptions) noexcept {
+  int32_t nResult = 0;
+  uint32_t nReport = 0;
+  nComparaisonEx(a.pValue(), a.nCode(), b.pValue(), b.nCode(), &nResult, nOptions & kCriteriaOptionMask, &nReport);
+  return nResult;
+}
+
+// The elements of an adapter compared on member paths of their instances;
+// a list adapter given as pSwapper also exchanges them for sorting.
+class CMemberCriteria final : public ISeekElements, public ISortElements {
+ public:
+  CMemberCriteria(IElementReader& reader, const CCollectionMember& member, CListAdapter* pSwapper,
+                  ICollectionHost& host, uint32_t nOptions, CExecContext* pContext, CXError* pError) noexcept
+      : m_reader(reader), m_member(member), m_pSwapper(pSwapper), m_host(host), m_nOptions(nOptions),
+        m_pContext(pContext), m_pError(pError) {}
+
+  // Resolves each name in the element class; 2318 for a type that cannot be compared.
+  bool bResolve(const std::vector<SCriterion>& criteria) noexcept {
+    const CValueType& elementType = m_member.m_elementType;
+    for (const SCriterion& c : criteria) {
+      CValueType reached;
+      if (!m_host.bMemberPathType(elementType, c.name.c_str(), &reached, m_pError)) return false;
+      if (!bComparableType(reached.nCode())) {
+        // The element type's parameters need not name a described type
+        // here, so the error names the criterion that reached the member.
+        SetVmError(m_pError, kErrCriterionType, c.name.c_str());
+        return false;
+      }
+    }
+    m_pCriteria = &criteria;
+    return true;
+  }
+  void SetSearchValues(const CStackEntry* pValues) noexcept { m_pValues = pValues; }
+
+  int32_t nCount() noexcept override { return m_reader.nCount(); }
+  int32_t nCompareWithValues(int32_t i, bool* pbFailed) noexcept override {
+    for (size_t k = 0; k < m_pCriteria->size(); ++k) {
+      CStackEntry member;
+      if (!bRead(i, k, &member)) return *pbFailed = true, 0;
+      const int32_t r = nCompareEntries(m_pValues[k], member, m_nOptions);
+      member.Clear(m_pContext);
+      if (r) return r;
+    }
+    return 0;
+  }
+  int32_t nCompareElements(int32_t i, int32_t j, bool* pbFailed) noexcept override {
+    for (size_t k = 0; k < m_pCriteria->size(); ++k) {
+      CStackEntry a, b;
+      if (!bRead(i, k, &a)) return *pbFailed = true, 0;
+      if (!bRead(j, k, &b)) {
+        a.Clear(m_pContext);
+        return *pbFailed = true, 0;
+      }
+      const int32_t r = nCompareEntries(a, b, m_nOptions);
+      a.Clear(m_pContext);
+      b.Clear(m_pContext);
+      if (r) return (*m_pCriteria)[k].bAscending ? r : -r;
+    }
+    return 0;
+  }
+  bool bExchange(int32_t i, int32_t j) noexcept override {
+    return m_pSwapper &&
+           m_pSwapper->nSwapOrMove(i + 1, j + 1, kCollectionSwap, m_pContext, m_pError) == kCollectionDone;
+  }
+
+ private:
+  bool bRead(int32_t i, size_t k, CStackEntry* pOut) noexcept {
+    IElement* pElement = m_reader.pElementAt(i, m_pContext, m_pError);
+    CInstance* pInstance = pElementInstance(pElement);
+    pOut->SetEmpty();
+    const bool b = pInstance && m_host.bReadMemberPath(pInstance, (*m_pCriteria)[k].name.c_str(), pOut, m_pContext,
+                                                       m_pError);
+    if (pElement) pElement->Release();
+    return b;
+  }
+
+  IElementReader& m_reader;
+  const CCollectionMember& m_member;
+  CListAdapter* m_pSwapper;
+  ICollectionHost& m_host;
+  uint32_t m_nOptions;
+  CExecContext* m_pContext;
+  CXError* m_pError;
+  const std::vector<SCriterion>* m_pCriteria = nullptr;
+  const CStackEntry* m_pValues = nullptr;
+};
+
+// The elements of a list adapter ordered by the application's procedure.
+class CProcedureOrder final : public ISortElements {
+ public:
+  CProcedureOrder(CListAdapter& adapter, ICollectionHost& host, const SSortRequest& request, CExecContext* pContext,
+                  CXError* pError) noexcept
+      : m_adapter(adapter), m_host(host), m_request(request), m_pContext(pContext), m_pError(pError) {}
+
+  int32_t nCount() noexcept override { return m_adapter.nCount(); }
+  int32_t nCompareElements(int32_t i, int32_t j, bool* pbFailed) noexcept override {
+    IElement* pA = m_adapter.pElementAt(i, m_pContext, m_pError);
+    IElement* pB = m_adapter.pElementAt(j, m_pContext, m_pError);
+    CInstance* pFirst = pElementInstance(pA);
+    CInstance* pSecond = pElementInstance(pB);
+    CStackEntry result;
+    result.SetEmpty();
+    int32_t n = 0;
+    bool bDone = pFirst && pSecond &&
+                 m_host.bCallComparison(m_request.pProcedure, pFirst, pSecond, &result, m_pContext, m_pError);
+    if (bDone && !bEntryInt32(result, &n, m_pContext)) {
+      SetVmError(m_pError, kErrCompareResult, m_request.pszText ? m_request.pszText : u"");
+      bDone = false;
+    }
+    result.Clear(m_pContext);
+    if (pA) pA->Release();
+    if (pB) pB->Release();
+    if (!bDone) *pbFailed = true;
+    return n;
+  }
+  bool bExchange(int32_t i, int32_t j) noexcept override {
+    return m_adapter.nSwapOrMove(i + 1, j + 1, kCollectionSwap, m_pContext, m_pError) == kCollectionDone;
+  }
+
+ private:
+  CListAdapter& m_adapter;
+  ICollectionHost& m_host;
+  const SSortRequest& m_request;
+  CExecContext* m_pContext;
+  CXError* m_pError;
+};
+
+// The seek of both one-index adapters.
+uint32_t nSeekByMembers(IElementReader& reader, const CCollectionMember& member, const CStackEntry* pArguments,
+                        uint32_t nArguments, CStackEntry* pResult, CExecContext* pContext, CXError* pError) noexcept {
+  ICollectionHost* pHost = pCollectionHost();
+  if (!member.bHoldsInstances() || !pHost) return kCollectionNotSupported;
+  if (pResult) pResult->SetInt32(-1);
+  int32_t nMode = 0;
+  if (nArguments < 2 || !bEntryInt32(pArguments[0], &nMode, pContext)) return kCollectionFailed;
+  CRefString text;
+  if (pArguments[1].nToRefString(&text, 0) != 0) {
+    SetVmError(pError, kErrCriteriaNotText);
+    return kCollectionFailed;
+  }
+  std::vector<SCriterion> criteria;
+  const char16_t* pszText = text.pszGet();
+  if (!bParseCriteria(pszText ? pszText : u"", &criteria)) return kCollectionFailed;
+  int32_t nStart = -1;
+  if (!bSplitSearchValues(criteria.size(), pArguments + 2, nArguments - 2, &nStart, pContext, pError))
+    return kCollectionFailed;
+  CMemberCriteria elements(reader, member, nullptr, *pHost, 0, pContext, pError);
+  if (!elements.bResolve(criteria)) return kCollectionFailed;
+  elements.SetSearchValues(pArguments + 2);
+  std::u16string where;
+  try {
+    if (member.m_pOwner && member.m_pOwner->pszName()) where = member.m_pOwner->pszName();
+    where += u'.';
+    where += member.m_name;
+  } catch (...) {
+    return kCollectionFailed;
+  }
+  // The list adapters keep no search memory: no remembered position.
+  int32_t nFound = -1;
+  if (!bRunSeek(elements, nMode, nStart, -1, where.c_str(), &nFound, pError)) return kCollectionFailed;
+  if (pResult) pResult->SetInt32(nFound < 0 ? -1 : nFound + 1);
+  return kCollectionDone;
+}
+}  // namespace
+
+uint32_t CListAdapter::nSeek(const CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult,
+                             CExecContext* pContext, CXError* pError) noexcept {
+  return nSeekByMembers(*this, m_member, pArguments, nArguments, pResult, pContext, pError);
+}
+
+uint32_t CKeyedListAdapter::nSeek(const CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult,
+                                  CExecContext* pContext, CXError* pError) noexcept {
+  return nSeekByMembers(*this, m_member, pArguments, nArguments, pResult, pContext, pError);
+}
+
+uint32_t CListAdapter::nSortByMembers(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept {
+  ICollectionHost* pHost = pCollectionHost();
+  if (!m_member.bHoldsInstances() || !pHost) return kCollectionNotSupported;
+  if (!m_pEditor) return kCollectionNotSupported;
+  std::vector<SCriterion> criteria;
+  if (!bParseCriteria(request.pszText ? request.pszText : u"", &criteria)) return kCollectionFailed;
+  CMemberCriteria elements(*this, m_member, this, *pHost, request.nOptions, pContext, pError);
+  if (!elements.bResolve(criteria)) return kCollectionFailed;
+  return bRunSort(elements) ? kCollectionDone : kCollectionFailed;
+}
+
+uint32_t CListAdapter::nSortWithProcedure(const SSortRequest& request, CExecContext* pContext,
+                                          CXError* pError) noexcept {
+  ICollectionHost* pHost = pCollectionHost();
+  if (!m_member.bHoldsInstances() || !pHost || !m_pEditor) return kCollectionNotSupported;
+  CProcedureOrder elements(*this, *pHost, request, pContext, pError);
+  return bRunSort(elements) ? kCollectionDone : kCollectionFailed;
+}
