@@ -58,6 +58,7 @@ void CClassCatalog::Clear() noexcept {
     d->Release();
     d = nullptr;
   }
+  ClearValueSets();
   m_initialised.clear();
 }
 

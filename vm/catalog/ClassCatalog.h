@@ -47,6 +47,25 @@ class IClassLibrary {
   ~IClassLibrary() = default;
 };
 
+// Where the warnings of a class list go: the running context in its
+// reporting mode, which adds the position of the current line.
+class IClassListReporter {
+ public:
+  virtual bool bReporting() noexcept = 0;
+  virtual void Warn(const CXError& warning) noexcept = 0;
+  // The name of a component (by its number) that provides classes.
+  virtual const char16_t* pszComponentName(int32_t nComponent) noexcept = 0;
+
+ protected:
+  ~IClassListReporter() = default;
+};
+
+// Warnings of a class list naming a class that was already loaded.
+inline constexpr uint32_t kWarnClassAlreadyLoaded = 6003;
+inline constexpr uint32_t kWarnComponentClassAlreadyLoaded = 6005;
+
+class CValueSet;
+
 class CClassCatalog {
  public:
   explicit CClassCatalog(IClassLibrary* pLibrary) noexcept : m_pLibrary(pLibrary) {}
@@ -80,6 +99,22 @@ class CClassCatalog {
   // to pGetDeferredClass.
   CClassDescription* pGetDeferredClassQualified(const char16_t* pszName) noexcept;
 
+  // Loads each class of the list for an element: classes whose member table
+  // was never built are appended to *pBuild; a class already loaded is
+  // reported (6003, or 6005 naming its component) when the reporter is in
+  // its reporting mode. False with the catalogue's error copied into pError.
+  bool bLoadClassList(const char16_t* pszElement, const std::vector<std::u16string>& names,
+                      std::vector<CClassDescription*>* pBuild, IClassListReporter* pReporter,
+                      CXError* pError) noexcept;
+
+  // Takes one reference to an enumeration or combination of the library.
+  bool bAddValueSet(CValueSet* pSet) noexcept;
+  // The value set of that name: in the library named by pszLibrary when
+  // given; else here, then, for "Library.Name", in that library and the
+  // main library. Null with error 2411 (the part after the dot).
+  CValueSet* pFindValueSet(const char16_t* pszName, const char16_t* pszLibrary) noexcept;
+  size_t nValueSetCount() const noexcept { return m_valueSets.size(); }
+
   // Statics of a class of this catalogue: initialised once (bases first),
   // terminated once. Both answer nonzero on success.
   int32_t nInitStatics(CClassDescription* pDescription) noexcept;
@@ -104,11 +139,14 @@ class CClassCatalog {
   CClassDescription* pLoad(const char16_t* pszName) noexcept;
   CClassDescription* pGetQualified(const std::u16string& library, const char16_t* pszName) noexcept;
   CClassDescription* pLoadDeferred(CDeferredClassDescription* pDescription) noexcept;
+  CValueSet* pFindOwnValueSet(const char16_t* pszName) noexcept;
+  void ClearValueSets() noexcept;
   void SetErrorOnce(uint32_t nNumber, const char16_t* pszName) noexcept;
 
   IClassLibrary* m_pLibrary;
   std::vector<CClassDescription*> m_loaded;
   std::vector<CClassDescription*> m_initialised;  // most recent first
   std::vector<CDeferredClassDescription*> m_deferred;
+  std::vector<CValueSet*> m_valueSets;
   CXError m_error;
 };

@@ -7,7 +7,7 @@
 #include <string>
 
 class CExecContext;
-class CStackEntry;
+struct CStackEntry;
 class CMemberScope;
 class CValueType;
 class CXError;

@@ -174,3 +174,53 @@ TEST(ClassCatalog, StaticsRunBasesFirstAndOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+class RecordingReporter : public IClassListReporter {
+ public:
+  bool bReporting() noexcept override { return reporting; }
+  void Warn(const CXError& warning) noexcept override { numbers.push_back(warning.nCode); }
+  const char16_t* pszComponentName(int32_t) noexcept override { return u"Agenda"; }
+  bool reporting = true;
+  std::vector<uint32_t> numbers;
+};
+
+TEST(ClassCatalog, ClassListWarnsAboutClassesAlreadyLoaded) {
+  FakeLibrary app(u"App");
+  app.Add(Block(u"Vehicle"));
+  app.Add(Block(u"Car", {u"Vehicle"}));
+  app.Add(Block(u"Agenda"));
+  ASSERT_NE(app.catalog.pGetClass(u"Vehicle"), nullptr);
+  app.catalog.pGetClass(u"Agenda")->m_nOwnerComponent = 3;
+
+  struct {
+    bool reporting;
+    std::vector<uint32_t> warnings;
+  } cases[] = {{true, {6003, 6005}}, {false, {}}};
+  for (const auto& c : cases) {
+    RecordingReporter reporter;
+    reporter.reporting = c.reporting;
+    std::vector<CClassDescription*> build;
+    CXError error;
+    // Car is new only on the first pass; the second one is not reporting.
+    ASSERT_TRUE(app.catalog.bLoadClassList(u"WIN_Main", {u"vehicle", u"Car", u"AGENDA"}, &build, &reporter, &error));
+    EXPECT_EQ(reporter.numbers, c.warnings);
+    EXPECT_TRUE(build.empty());  // every class read from its block has its member table
+    EXPECT_EQ(error.nCode, 0);
+  }
+}
+
+TEST(ClassCatalog, ClassListStopsAtAClassThatCannotBeFound) {
+  FakeLibrary app(u"App");
+  app.Add(Block(u"Vehicle"));
+  RecordingReporter reporter;
+  std::vector<CClassDescription*> build;
+  CXError error;
+  EXPECT_FALSE(app.catalog.bLoadClassList(u"WIN_Main", {u"Vehicle", u"Boat"}, &build, &reporter, &error));
+  EXPECT_NE(error.nCode, 0);
+  EXPECT_EQ(error.nCode, app.catalog.Error().nCode);
+  EXPECT_EQ(app.catalog.nLoadedCount(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// Enumeration and combination descriptions of a library: the named set, its
+// value objects (read by the library loader) and, on first use, the
+// flattened list of values: the set's own values followed by the others
+// (the values it takes over from other sets).
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class IValueSetValue;
+
+// Collects the values of a set into its own values and the others.
+class IValueSetSorter {
+ public:
+  virtual void Add(IValueSetValue* pValue, bool bOwn) noexcept = 0;
+
+ protected:
+  ~IValueSetSorter() = default;
+};
+
+// One value object of a set. Owned by the set.
+class IValueSetValue {
+ public:
+  virtual ~IValueSetValue() = default;
+  // Adds itself (or the values it stands for) to the sorter; 1 or 2 on
+  // success, anything else is a failure.
+  virtual int32_t nSort(IValueSetSorter& sorter) noexcept = 0;
+};
+
+// A 16-byte record of a combination.
+struct SCombinationRecord {
+  uint32_t words[4] = {0, 0, 0, 0};
+};
+static_assert(sizeof(SCombinationRecord) == 16);
+
+class CValueSet {
+ public:
+  enum class EKind { kEnumeration, kCombination };
+  // Count 1.
+  CValueSet(EKind kind, std::u16string name) noexcept : m_kind(kind), m_name(std::move(name)) {}
+  CValueSet(const CValueSet&) = delete;
+  CValueSet& operator=(const CValueSet&) = delete;
+
+  void AddRef() noexcept { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
+  int32_t Release() noexcept;
+
+  EKind Kind() const noexcept { return m_kind; }
+  const std::u16string& Name() const noexcept { return m_name; }
+  std::u16string& SecondName() noexcept { return m_secondName; }
+  // Takes over the value object; false (the value deleted) without memory.
+  bool bAddValue(IValueSetValue* pValue) noexcept;
+  std::vector<SCombinationRecord>& Records() noexcept { return m_records; }
+
+  // Builds the flattened list once; false when a value refuses to sort.
+  bool bFlatten() noexcept;
+  bool bFlattened() const noexcept { return m_bFlattened; }
+  uint32_t nOwnCount() const noexcept { return m_nOwnCount; }
+  const std::vector<IValueSetValue*>& Flattened() const noexcept { return m_flattened; }
+
+  // Deletes the values and the flattened list (breaks links between sets).
+  void Clear() noexcept;
+
+ private:
+  ~CValueSet() { Clear(); }
+
+  std::atomic<int32_t> m_nRefs{1};
+  EKind m_kind;
+  std::u16string m_name;
+  std::u16string m_secondName;
+  std::vector<IValueSetValue*> m_values;
+  std::vector<SCombinationRecord> m_records;
+  std::vector<IValueSetValue*> m_flattened;
+  uint32_t m_nOwnCount = 0;
+  bool m_bFlattened = false;
+};
