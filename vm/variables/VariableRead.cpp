@@ -8,6 +8,21 @@
 #include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
 
+namespace {
+
+// The entry read from storage. An object the storage holds without giving a
+// count (an object slot) gets one for the entry, whose release drops it.
+void SetReadEntry(CStackEntry* pOut, uint16_t nCode, const SValueData& data, bool bOwned) noexcept {
+  pOut->SetRaw(nCode, data.bytes, sizeof data.bytes, bOwned ? 1 : 0);
+  const SStackObjectKind* pKind = bOwned ? nullptr : pStackObjectKind(nCode);
+  if (pKind && pKind->AddRef) {
+    pKind->AddRef(pOut);
+    pOut->m_nOwns = 1;
+  }
+}
+
+}  // namespace
+
 bool CVariable::bReadValue(CStackEntry* pOut, CXError* pError) noexcept {
   if (bIsReferenceComposite(nBaseCode())) return bReadComposite(pOut);
   switch (nBaseCode()) {
@@ -30,7 +45,7 @@ bool CVariable::bReadValue(CStackEntry* pOut, CXError* pError) noexcept {
         ReportConversionFailure(pError, m_type.nCode(), m_type.nCode());
         return false;
       }
-      pOut->SetRaw(nCode, data.bytes, sizeof data.bytes, bOwned ? 1 : 0);
+      SetReadEntry(pOut, nCode, data, bOwned);
       return true;
     }
   }
@@ -51,7 +66,7 @@ bool CSimpleVariable::bGetPropriete(CStackEntry* pOut, CExecContext* pContext, C
     ReportConversionFailure(pError, m_type.nCode(), m_type.nCode());
     return false;
   }
-  pOut->SetRaw(nCode, data.bytes, sizeof data.bytes, bOwned ? 1 : 0);
+  SetReadEntry(pOut, nCode, data, bOwned);
   return true;
 }
 
