@@ -3,6 +3,7 @@
 // stack and native-stack checks happen once per loop entry.
 #include "vm/Source/DispatchLoop.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ForEachIterator.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/OpcodeTables.h"
 #include "vm/Source/RunningCode.h"
@@ -150,6 +151,7 @@ void CExecContext::RestoreLoopState() noexcept {
 }
 
 bool CExecContext::bEndLoop(bool) noexcept {
+  EndForEach(this);
   RestoreLoopState();
   return true;
 }

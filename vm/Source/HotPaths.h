@@ -242,7 +242,9 @@ inline bool bPushTypedConst(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   const uint16_t nForm = Peek<uint16_t>(pIp + 2);
   if (nForm != 1 && nForm != 2) return false;
   const uint32_t nBytes = nForm == 2 ? 8 : 10;
-  PushPlain(pTop, pIp + 4, nBytes, nType);
+  CStackEntry& slot = *pTop++;
+  CopyPlain(slot.m_abValue, pIp + 4, nBytes);  // fixed sizes: no library call
+  SetPlain(slot, nType);
   pIp += 4 + nBytes;
   return true;
 }

@@ -20,7 +20,8 @@
   X(OpJump) X(OpJumpLeaveHandler) X(OpBreak) X(OpEndLoopJump) X(OpBranchIfFalse) X(OpJumpIfZero)     \
   X(OpJumpIfNonzero) X(OpJumpIfFlagClear) X(OpJumpKind) X(OpForStart) X(OpForStartReal)               \
   X(OpForStartInt) X(OpForStepInt) X(OpForStepReal) X(OpLoopCounter) X(OpLoopAccepted) X(OpReturn)    \
-  X(OpReturnValue) X(OpSetResult)                                                                     \
+  X(OpReturnValue) X(OpSetResult) X(OpForEachStart) X(OpForEachNext) X(OpLoopNext) X(OpForEachFilter) \
+  X(OpLoopElement) X(OpLoopElement2) X(OpLoopPosition) X(OpLoopStoreElement)                          \
   /* truth tests and logic */                                                                         \
   X(OpTestTrue) X(OpTestFalse) X(OpJumpIfFalse) X(OpJumpIfTrue) X(OpAnd) X(OpOr) X(OpAndJumpIfFalse)  \
   X(OpOrJumpIfFalse) X(OpAndBool) X(OpAndBoolJumpIfFalse) X(OpJumpUnlessCodeMask)                     \

@@ -118,31 +118,6 @@ void OpForStepReal(CExecContext* p) noexcept {
   StepOrLeave(p, dStep > 0.0 ? dCounter <= *s.pRealLimit : dCounter >= *s.pRealLimit);
 }
 
-namespace {
-
-// Loop state n: 0 the current one, n the n-th saved (1 the enclosing loop).
-const SLoopState* pLoopState(CExecContext* p, uint32_t n) noexcept {
-  if (n == 0) return &p->m_clLoopState;
-  const auto& saved = p->m_pCodeInstance->m_savedLoops;
-  return n <= saved.size() ? &saved[saved.size() - n] : nullptr;
-}
-
-void PushLoopWord(CExecContext* p, uint32_t nWord) noexcept {
-  const SLoopState* pState = pLoopState(p, ReadU32(p));
-  int32_t nValue = 0;
-  if (pState) {
-    const auto* pWords = reinterpret_cast<const int32_t*>(pState);
-    nValue = pWords[nWord];
-  }
-  CStackEntry& slot = *p->m_pStackTop++;
-  slot.SetInt32(nValue);
-}
-
-}  // namespace
-
-void OpLoopCounter(CExecContext* p) noexcept { PushLoopWord(p, 0); }
-void OpLoopAccepted(CExecContext* p) noexcept { PushLoopWord(p, 3); }
-
 void OpReturn(CExecContext* p) noexcept { Return(p); }
 
 void OpReturnValue(CExecContext* p) noexcept {

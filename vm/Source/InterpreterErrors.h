@@ -13,6 +13,7 @@ enum : uint32_t {
   kErrVariablesNotReady = 1084,
   kErrDivideByZero = 1085,
   kErrListIndex = 1199,
+  kErrNotIterable = 1135,  // FOR EACH over a value that holds no collection fitting the loop variable
 };
 // Message of the word placed before a line number in the call-stack text.
 constexpr uint32_t kMsgLineWord = 6142;

@@ -47,7 +47,7 @@ constexpr SEntry kCommon[] = {
     {212, OpStartsWithJumpIfFalse}, {213, OpPushLocalReal8}, {214, OpPushLocalCurrency},
     {215, OpPushLocalString}, {216, OpIncLocalInt32}, {217, OpIncLocalReal8}, {218, OpIncLocalCurrency},
     {219, OpDecLocalInt32}, {220, OpDecLocalReal8}, {221, OpDecLocalCurrency}, {241, OpChainedCompare},
-    {246, OpDupAt}, {247, OpInList}, {249, OpSwapRefs}, {254, OpJumpUnlessCodeMask},
+    {246, OpDupAt}, {247, OpInList}, {249, OpSwapRefs}, {254, OpJumpUnlessCodeMask}, {244, OpLoopNext},
 };
 
 // The base and version-7 tables.
@@ -59,12 +59,13 @@ constexpr SEntry kBaseOnly[] = {{111, OpForStartInt}};
 // The version-7 and version-8 tables.
 constexpr SEntry k7And8[] = {
     {88, OpLoopCounter}, {89, OpForStart}, {98, OpConvertTop}, {126, OpLoopAccepted},
-    {131, OpJumpKind}, {155, OpPow},
+    {131, OpJumpKind}, {155, OpPow}, {122, OpLoopElement}, {123, OpLoopStoreElement},
+    {124, OpLoopElement2}, {125, OpLoopPosition}, {129, OpForEachStart}, {130, OpForEachNext},
 };
 constexpr SEntry k8Only[] = {
     {2, OpPushLocalString}, {9, OpPushText}, {10, OpPushLocalAnsi}, {31, OpPushText}, {64, OpRefLocalWide},
     {81, OpListItem}, {86, OpReserveSlots}, {87, OpStoreDown}, {101, OpMakeList139}, {114, OpMakeList146},
-    {224, OpPushAnsiText},
+    {224, OpPushAnsiText}, {128, OpForEachFilter},
 };
 
 template <size_t N>

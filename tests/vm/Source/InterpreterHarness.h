@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ class CInterpreterHarness {
   ~CInterpreterHarness() {
     code.reset();
     for (auto& local : m_locals) {
-      local->p->FreeVariableStorage();
+      if (!local->bBorrowed) local->p->FreeVariableStorage();
       local->p->Release();
     }
   }
@@ -35,6 +36,17 @@ class CInterpreterHarness {
     local->p = pAllocVariable(CValueType(nCode, 0), local->storage.data(), nullptr, 0);
     CXError error;
     EXPECT_EQ(local->p->bInitVariable(0, nullptr, &error), 1);
+    m_locals.push_back(std::move(local));
+    return m_locals.back()->p;
+  }
+
+  // Adds a local of a code whose storage holds an object the test keeps
+  // (an array, an associative array, a queue...): the local never frees it.
+  CVariable* AddObjectLocal(uint16_t nCode, void* pObject) {
+    auto local = std::make_unique<SLocal>();
+    std::memcpy(local->storage.data(), &pObject, sizeof pObject);
+    local->p = pAllocVariable(CValueType(nCode, 0), local->storage.data(), nullptr, 0);
+    local->bBorrowed = true;
     m_locals.push_back(std::move(local));
     return m_locals.back()->p;
   }
@@ -89,6 +101,7 @@ class CInterpreterHarness {
   struct SLocal {
     alignas(8) std::array<uint8_t, 64> storage{};
     CVariable* p = nullptr;
+    bool bBorrowed = false;
   };
   std::vector<std::unique_ptr<SLocal>> m_locals;
 };

@@ -1,0 +1,242 @@
+// The FOR EACH iterators over arrays, associative arrays, queues, stacks
+// and lists, and class instances with a collection member, and the factory
+// that picks one for the collection on top of the stack.
+#include <new>
+
+#include "vm/Source/CollectionLoops.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/arrays/Array.h"
+#include "vm/arrays/ArrayIterator.h"
+#include "vm/assocarrays/AssociativeCursor.h"
+#include "vm/collections/InstanceIterators.h"
+#include "vm/instances/InstanceEntry.h"
+#include "vm/native/OperatorErrors.h"
+#include "vm/sequences/SequenceContainer.h"
+#include "vm/sequences/SequenceEnumerator.h"
+#include "vm/variables/Variable.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+// Maps an answer "false" of a walk to its end or its failure.
+int32_t nWalkAnswer(bool bElement, const CXError& error, CExecContext* pContext) noexcept {
+  if (bElement) return kStepElement;
+  if (error.nCode == 0) return kStepOver;
+  pContext->m_clError.CopyFrom(error);
+  return kStepFailed;
+}
+
+int32_t nCursorAnswer(int nAnswer) noexcept {
+  return nAnswer == 0 ? kStepElement : nAnswer == 1 ? kStepOver : kStepFailed;
+}
+
+class CArrayLoop final : public CLoopIterator {
+ public:
+  explicit CArrayLoop(CArrayIterator* pIterator) noexcept : m_pIterator(pIterator) {}
+  int32_t nFirst(CExecContext* pContext) noexcept override {
+    CXError error;
+    return nWalkAnswer(m_pIterator->bStart(pContext, &error), error, pContext);
+  }
+  int32_t nNext(CExecContext* pContext) noexcept override {
+    CXError error;
+    return nWalkAnswer(m_pIterator->bNext(pContext, &error), error, pContext);
+  }
+  bool bGetSecondValue(CStackEntry* pOut, CExecContext*) noexcept override {
+    pOut->SetInt32(m_pIterator->nCounter());
+    return true;
+  }
+  void Delete() noexcept override {
+    m_pIterator->End();
+    m_pIterator->Delete();
+    delete this;
+  }
+
+ private:
+  IVariable* pCurrentElement() noexcept override {
+    return m_pIterator->nIndex() < 0 ? nullptr : &m_pIterator->Element();
+  }
+  CVariable* pBoundVariable() noexcept override {
+    return m_pIterator->nIndex() < 0 ? nullptr : &m_pIterator->Bind();
+  }
+  CArrayIterator* m_pIterator;
+};
+
+class CAssociativeLoop final : public CLoopIterator {
+ public:
+  explicit CAssociativeLoop(CAssociativeCursor* pCursor) noexcept : m_pCursor(pCursor) {}
+  int32_t nFirst(CExecContext* pContext) noexcept override {
+    return nCursorAnswer(m_pCursor->nFirst(pContext, &pContext->m_clError));
+  }
+  int32_t nNext(CExecContext* pContext) noexcept override {
+    return nCursorAnswer(m_pCursor->nNext(pContext, &pContext->m_clError));
+  }
+  bool bGetSecondValue(CStackEntry* pOut, CExecContext* pContext) noexcept override {
+    if (m_pCursor->bGetKey(pOut)) return true;
+    return CLoopIterator::bGetSecondValue(pOut, pContext);
+  }
+  void Delete() noexcept override {
+    m_pCursor->Destroy();
+    delete this;
+  }
+
+ private:
+  IVariable* pCurrentElement() noexcept override { return pBoundVariable(); }
+  CVariable* pBoundVariable() noexcept override {
+    return m_pCursor->nCurrentIndex() < 0 ? nullptr : m_pCursor->pCurrent();
+  }
+  CAssociativeCursor* m_pCursor;
+};
+
+class CSequenceLoop final : public CLoopIterator {
+ public:
+  explicit CSequenceLoop(CSequenceEnumerator* pEnumerator) noexcept : m_pEnumerator(pEnumerator) {}
+  int32_t nFirst(CExecContext* pContext) noexcept override {
+    m_pOuter = pRunningLoop(pContext);
+    SetRunningLoop(pContext, m_pEnumerator);
+    m_bOn = m_pEnumerator->nStart() == 0;
+    return m_bOn ? kStepElement : kStepOver;
+  }
+  int32_t nNext(CExecContext*) noexcept override {
+    const int nAnswer = m_pEnumerator->nNext();
+    m_bOn = nAnswer == 0;
+    return nCursorAnswer(nAnswer);
+  }
+  void Finish(CExecContext* pContext) noexcept override {
+    CLoopIterator::Finish(pContext);
+    if (pRunningLoop(pContext) == m_pEnumerator) SetRunningLoop(pContext, m_pOuter);
+  }
+  bool bGetValue(CStackEntry* pOut, CExecContext* pContext) noexcept override {
+    if (m_bOn) return m_pEnumerator->bGetCurrent(pOut, pContext, &pContext->m_clError);
+    return CLoopIterator::bGetValue(pOut, pContext);
+  }
+  bool bAssign(const CStackEntry& value, CExecContext* pContext) noexcept override {
+    if (m_bOn) return m_pEnumerator->bSetCurrent(value, pContext, &pContext->m_clError);
+    return CLoopIterator::bAssign(value, pContext);
+  }
+  void Delete() noexcept override {
+    m_pEnumerator->Destroy();
+    delete this;
+  }
+
+ private:
+  IVariable* pCurrentElement() noexcept override { return pBoundVariable(); }
+  CVariable* pBoundVariable() noexcept override { return m_bOn ? m_pEnumerator->pLoopVariable() : nullptr; }
+  CSequenceEnumerator* m_pEnumerator;
+  CSequenceEnumerator* m_pOuter = nullptr;
+  bool m_bOn = false;
+};
+
+class CInstanceLoop final : public CLoopIterator {
+ public:
+  explicit CInstanceLoop(IInstanceIterator* pIterator) noexcept : m_pIterator(pIterator) {}
+  int32_t nFirst(CExecContext* pContext) noexcept override {
+    return nAnswer(m_pIterator->nFirst(pContext, &pContext->m_clError));
+  }
+  int32_t nNext(CExecContext* pContext) noexcept override {
+    return nAnswer(m_pIterator->nNext(pContext, &pContext->m_clError));
+  }
+  int32_t nPositionOfCount(int32_t) noexcept override { return m_pIterator->nPosition(); }
+  void Delete() noexcept override {
+    m_pIterator->Delete();
+    delete this;
+  }
+
+ private:
+  int32_t nAnswer(int32_t n) noexcept {
+    m_bOn = n == kIterElement;
+    return n == kIterElement ? kStepElement : n == kIterOver ? kStepOver : kStepFailed;
+  }
+  IVariable* pCurrentElement() noexcept override { return m_bOn ? m_pIterator->pCurrent() : nullptr; }
+  CVariable* pBoundVariable() noexcept override { return nullptr; }
+  IInstanceIterator* m_pIterator;
+  bool m_bOn = false;
+};
+
+// Gives the made iterator its loop variable, or frees the walker when no
+// memory is left.
+template <class Loop, class Walker, class Free>
+CLoopIterator* pWrap(Walker* pWalker, Free free, CExecContext* pContext) noexcept {
+  if (!pWalker) return nullptr;
+  CLoopIterator* pLoop = new (std::nothrow) Loop(pWalker);
+  if (!pLoop) {
+    free(pWalker);
+    SetVmError(&pContext->m_clError, kErrNoMemory);
+  }
+  return pLoop;
+}
+
+// A loop over the collection a variable object holds.
+CLoopIterator* pLoopOver(IVariable* pVariable, const CValueType* pDeclared, bool bForward,
+                         CExecContext* pContext) noexcept {
+  CXError* pError = &pContext->m_clError;
+  if (auto* pArray = static_cast<CArray*>(pVariable->pGetArrayObject())) {
+    CArrayIterator* pIterator = CArrayIterator::pNew(pArray, bForward, pDeclared ? *pDeclared : CValueType());
+    if (!pIterator) SetVmError(pError, kErrNotIterable);
+    return pWrap<CArrayLoop>(pIterator, [](CArrayIterator* p) { p->End(), p->Delete(); }, pContext);
+  }
+  if (auto* pAssociative = static_cast<CAssociativeArray*>(pVariable->pGetAssocArrayObject())) {
+    SAssocLoopRequest request;
+    request.nLoopFlags = bForward ? kForEachForward : 0;
+    request.pDeclaredType = pDeclared;
+    auto* pCursor = static_cast<CAssociativeCursor*>(pAssociative->pCreateForEachIterator(&request, pContext, pError));
+    return pWrap<CAssociativeLoop>(pCursor, [](CAssociativeCursor* p) { p->Destroy(); }, pContext);
+  }
+  if (auto* pSequence = static_cast<CSequenceContainer*>(pVariable->pGetSequenceObject())) {
+    CSequenceEnumerator* pEnumerator = pSequence->pNewEnumerator(bForward ? 1 : 0, 0);
+    if (!pEnumerator) SetVmError(pError, kErrNoMemory);
+    return pWrap<CSequenceLoop>(pEnumerator, [](CSequenceEnumerator* p) { p->Destroy(); }, pContext);
+  }
+  SetVmError(pError, kErrNotIterable);
+  return nullptr;
+}
+
+CLoopIterator* pLoopOverInstance(CInstance* pInstance, const CValueType* pDeclared, bool bForward,
+                                 CExecContext* pContext) noexcept {
+  SForEachRequest request;
+  request.nOptions = bForward ? 1 : 0;
+  request.pLoopType = pDeclared;
+  IInstanceIterator* pIterator = pCreateInstanceIterator(pInstance, &request, nullptr, pContext, &pContext->m_clError);
+  return pWrap<CInstanceLoop>(pIterator, [](IInstanceIterator* p) { p->Delete(); }, pContext);
+}
+
+// The declared type of the loop variable a descriptor names, when there is one.
+const CValueType* pDeclaredType(CExecContext* pContext, const SIterationDescriptor& descriptor) noexcept {
+  CRunningCode* pCode = pContext->m_pCodeInstance;
+  const uint32_t nVariable = descriptor.anWords[2];
+  CVariable* pVariable = pCode && nVariable < pCode->nLocalCount() ? pCode->pLocal(nVariable) : nullptr;
+  return pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+}
+
+}  // namespace
+
+IIterator* pNewIndexedIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor, uint32_t) noexcept {
+  if (pContext->m_pStackTop == pContext->m_pStackBase) {
+    SetVmError(&pContext->m_clError, kErrNotIterable);
+    return nullptr;
+  }
+  const CValueType* pDeclared = pDeclaredType(pContext, *pDescriptor);
+  const bool bForward = (pDescriptor->anWords[0] & 1) != 0;
+  CStackEntry& source = pContext->m_pStackTop[-1];
+  CLoopIterator* pLoop = nullptr;
+  const uint16_t nKind = source.nKind();
+  if (CInstance* pInstance = pEntryInstance(source)) {
+    pLoop = pLoopOverInstance(pInstance, pDeclared, bForward, pContext);
+  } else if ((nKind == kSlotVariable || nKind == kSlotVariableRef || nKind == kSlotValueObject) && source.pPointer()) {
+    IVariable* pVariable = nKind == kSlotValueObject ? static_cast<IVariable*>(source.pPointer())
+                                                     : static_cast<CVariable*>(source.pPointer());
+    CInstance* pInstance = pVariable->pGetObject();
+    pLoop = pInstance ? pLoopOverInstance(pInstance, pDeclared, bForward, pContext)
+                      : pLoopOver(pVariable, pDeclared, bForward, pContext);
+  } else {
+    SetVmError(&pContext->m_clError, kErrNotIterable);
+  }
+  pContext->Pop();
+  if (pLoop) pLoop->Configure(*pDescriptor);
+  return pLoop;
+}
+
+IIterator* pNewModeIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept {
+  return pNewIndexedIterator(pContext, pDescriptor, 0);
+}

@@ -1,0 +1,149 @@
+// The steps of FOR EACH loops on the innermost loop state, and the common
+// part of every collection iterator: putting the loop variable on the
+// current element and giving the variable back when the loop ends.
+#include "vm/Source/ForEachIterator.h"
+
+#include <cstring>
+
+#include "vm/Source/CollectionLoops.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/variables/Variable.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+// Word 5 of the loop state holds the loop's iterator.
+constexpr size_t kIteratorWord = 3;  // in anWork1 (words 2-8)
+
+void StoreIterator(SLoopState& state, IIterator* pIterator) noexcept {
+  std::memcpy(&state.anWork1[kIteratorWord], &pIterator, sizeof pIterator);
+}
+
+}  // namespace
+
+IIterator* pLoopIterator(const SLoopState& state) noexcept {
+  IIterator* pIterator;
+  std::memcpy(&pIterator, &state.anWork1[kIteratorWord], sizeof pIterator);
+  return pIterator;
+}
+
+void CLoopIterator::Configure(const SIterationDescriptor& descriptor) noexcept {
+  m_nVariable = descriptor.anWords[2];
+}
+
+bool CLoopIterator::bBindLoopVariable(CExecContext* pContext) noexcept {
+  CRunningCode* pCode = pContext->m_pCodeInstance;
+  if (!pCode || m_nVariable >= pCode->nLocalCount()) return true;
+  if (CVariable* pBound = pBoundVariable()) {
+    if (!m_pSaved) {
+      m_pSaved = pCode->pLocal(m_nVariable);
+      if (m_pSaved) m_pSaved->AddRef();
+      m_pCode = pCode;
+    }
+    pCode->SetLocal(m_nVariable, pBound);
+    return true;
+  }
+  // No variable stands on the element: the loop variable takes its value.
+  CVariable* pLocal = pCode->pLocal(m_nVariable);
+  CStackEntry value;
+  value.SetEmpty();
+  if (!pLocal || !bGetValue(&value, pContext)) return false;
+  const bool bDone = pLocal->bSetPropriete(value, pContext, &pContext->m_clError, 0);
+  value.Clear(pContext);
+  return bDone;
+}
+
+void CLoopIterator::Finish(CExecContext*) noexcept {
+  if (!m_pSaved) return;
+  m_pCode->SetLocal(m_nVariable, m_pSaved);
+  m_pSaved->Release();
+  m_pSaved = nullptr;
+}
+
+bool CLoopIterator::bGetValue(CStackEntry* pOut, CExecContext* pContext) noexcept {
+  IVariable* pElement = pCurrentElement();
+  if (!pElement) {
+    SetVmError(&pContext->m_clError, kErrReadRefused);
+    return false;
+  }
+  return pElement->bGetPropriete(pOut, pContext, &pContext->m_clError, 0);
+}
+
+bool CLoopIterator::bGetSecondValue(CStackEntry*, CExecContext* pContext) noexcept {
+  SetVmError(&pContext->m_clError, kErrReadRefused);
+  return false;
+}
+
+bool CLoopIterator::bAssign(const CStackEntry& value, CExecContext* pContext) noexcept {
+  IVariable* pElement = pCurrentElement();
+  if (!pElement) {
+    SetVmError(&pContext->m_clError, kErrReadOnly);
+    return false;
+  }
+  return pElement->bSetPropriete(value, pContext, &pContext->m_clError, 0);
+}
+
+bool CLoopIterator::bGetPosition(int32_t nCount, CStackEntry* pOut, CExecContext*) noexcept {
+  pOut->SetInt32(nPositionOfCount(nCount));
+  return true;
+}
+
+int32_t nIteratorStep(CExecContext* pContext, IIterator* pIterator, const SIterationDescriptor*) noexcept {
+  SLoopState& state = pContext->m_clLoopState;
+  const bool bFirst = pLoopIterator(state) != pIterator;
+  if (bFirst) {
+    StoreIterator(state, pIterator);
+    state.nCounter = 0;
+    state.anWork1[1] = 0;  // word 3: accepted elements
+  }
+  const int32_t nAnswer = bFirst ? pIterator->nFirst(pContext) : pIterator->nNext(pContext);
+  if (nAnswer != kStepElement) return nAnswer == kStepOver ? 1 : 2;
+  // Word 2 follows the elements walked: the position of the current one.
+  state.anWork1[0] = uint32_t(++state.nCounter);
+  return static_cast<CLoopIterator*>(pIterator)->bBindLoopVariable(pContext) ? 0 : 2;
+}
+
+void EndForEach(CExecContext* pContext) noexcept {
+  IIterator* pIterator = pLoopIterator(pContext->m_clLoopState);
+  if (!pIterator) return;
+  StoreIterator(pContext->m_clLoopState, nullptr);
+  pIterator->Finish(pContext);
+  pIterator->Delete();
+}
+
+int32_t nStartForEach(CExecContext* pContext, IIterator* pIterator, const SIterationDescriptor* pDescriptor) noexcept {
+  pContext->SaveLoopState();
+  if (!pIterator) {
+    pContext->RestoreLoopState();
+    return 2;
+  }
+  pContext->m_clLoopState.nFlags = pDescriptor->anWords[1];
+  const int32_t nAnswer = nIteratorStep(pContext, pIterator, pDescriptor);
+  if (nAnswer == 0) return 1;
+  pContext->bEndLoop(false);
+  return nAnswer == 1 ? 0 : 2;
+}
+
+int32_t nForEachNext(CExecContext* pContext) noexcept {
+  IIterator* pIterator = pLoopIterator(pContext->m_clLoopState);
+  if (!pIterator) {
+    pContext->bEndLoop(false);
+    return 3;
+  }
+  const int32_t nAnswer = nIteratorStep(pContext, pIterator, nullptr);
+  if (nAnswer == 0) return 2;
+  pContext->bEndLoop(false);
+  return nAnswer == 1 ? 3 : 4;
+}
+
+bool bForEachAccept(CExecContext* pContext) noexcept {
+  SLoopState& state = pContext->m_clLoopState;
+  IIterator* pIterator = pLoopIterator(state);
+  if (pIterator && !pIterator->bAccept(pContext)) return false;
+  const int32_t nAccepted = int32_t(++state.anWork1[1]);
+  if (!(state.nFlags & kLoopPushAccepted)) return true;
+  pContext->m_pStackTop->SetInt32(nAccepted);
+  ++pContext->m_pStackTop;
+  return pContext->bCheckStackEnd(&pContext->m_clError);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// FOR EACH loops: the iterator object a loop walks with, the descriptor its
+// start instruction fills, and the steps the instructions take on the
+// innermost loop (start, next, accept, end).
+#include <cstdint>
+
+class CExecContext;
+class CVariable;
+struct CStackEntry;
+struct SLoopState;
+
+// The 11-word description of a FOR EACH loop: word 0 the kind of step
+// (bit 0: forward), word 1 the loop options, word 2 the loop variable
+// (0xffff: none), word 3 a second variable (0xffff: none), words 4-6 the
+// extra operands.
+struct SIterationDescriptor {
+  uint32_t anWords[11] = {0, 0, 0xffff, 0xffff, 0, 0, 0, 0, 0, 0, 0};
+};
+static_assert(sizeof(SIterationDescriptor) == 44);
+
+// Loop option: every accepted element's count is pushed.
+constexpr uint32_t kLoopPushAccepted = 0x20;
+
+// Answers of the walk operations.
+enum : int32_t { kStepElement = 0, kStepOver = 1, kStepFailed = 2 };
+
+// The iterator of a FOR EACH loop; failures leave their error in the
+// context's m_clError.
+class IIterator {
+ public:
+  virtual int32_t nFirst(CExecContext* pContext) noexcept = 0;  // 0
+  virtual int32_t nNext(CExecContext* pContext) noexcept = 0;   // 1
+  // The context is done with the loop: the loop variable gets back its own.
+  virtual void Finish(CExecContext* pContext) noexcept = 0;     // 2
+  virtual bool bAccept(CExecContext* pContext) noexcept = 0;    // 3
+  // Write the current element's value (or its second value: key, index)
+  // into a dead slot.
+  virtual bool bGetValue(CStackEntry* pOut, CExecContext* pContext) noexcept = 0;        // 4
+  virtual void Delete() noexcept = 0;                                                  // 5
+  virtual bool bGetSecondValue(CStackEntry* pOut, CExecContext* pContext) noexcept = 0;  // 6
+  virtual CVariable* pElementVariable() noexcept = 0;                                  // 7
+  virtual bool bAssign(const CStackEntry& value, CExecContext* pContext) noexcept = 0;  // 8
+  virtual int32_t nPositionOfCount(int32_t nCount) noexcept = 0;                       // 9
+  virtual bool bGetPosition(int32_t nCount, CStackEntry* pOut, CExecContext* pContext) noexcept = 0;  // 10
+
+ protected:
+  ~IIterator() = default;
+};
+
+// Iterators over the collection on top of the stack (popped): an array,
+// an associative array, a queue, stack or list, or a class instance with a
+// collection member. Null on failure (error in m_clError).
+IIterator* pNewIndexedIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor,
+                               uint32_t nOption) noexcept;
+IIterator* pNewModeIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept;
+
+// Starts or advances a loop over an iterator: 0 next element ready, 1
+// ended (or empty), 2 failure.
+int32_t nIteratorStep(CExecContext* pContext, IIterator* pIterator, const SIterationDescriptor* pDescriptor) noexcept;
+// Starts a loop in the innermost loop state (the enclosing one saved): 1
+// first element ready, 0 empty (the enclosing state back), 2 failure (the
+// loop is over as well). The iterator belongs to the loop from here on.
+int32_t nStartForEach(CExecContext* pContext, IIterator* pIterator, const SIterationDescriptor* pDescriptor) noexcept;
+// The next pass of the innermost loop: 2 next element ready, 3 ended (the
+// enclosing state back), 4 failure.
+int32_t nForEachNext(CExecContext* pContext) noexcept;
+// Accepts the current element (the filter held): counts it and pushes the
+// count when the loop asks for it. False on failure.
+bool bForEachAccept(CExecContext* pContext) noexcept;
+// The iterator held in a loop state word, null for counted loops.
+IIterator* pLoopIterator(const SLoopState& state) noexcept;
+// Ends the iterator of the innermost loop, when it has one.
+void EndForEach(CExecContext* pContext) noexcept;

@@ -1,0 +1,135 @@
+// FOR EACH loops: start, next pass, the loop-next kinds that step an
+// iterator, and the filter that accepts the current element.
+#include "vm/Source/ForEachIterator.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/InterpreterErrors.h"
+
+namespace {
+
+// W operand: a u32 word followed by 4 bytes nobody reads.
+uint32_t ReadWide(CExecContext* p) noexcept {
+  const uint32_t n = ReadU32(p);
+  SkipOperand(p, 4);
+  return n;
+}
+
+// Fills the descriptor words of a start kind (an unknown kind has none).
+void ReadStartOperands(CExecContext* p, uint8_t nKind, SIterationDescriptor* pOut) noexcept {
+  uint32_t* w = pOut->anWords;
+  switch (nKind) {
+    case 1:
+    case 5:
+      w[0] = ReadU16(p);
+      if (nKind == 5) w[1] = ReadU32(p);
+      w[2] = ReadU16(p);
+      w[3] = ReadU16(p);
+      w[4] = ReadWide(p);
+      w[5] = ReadWide(p);
+      w[6] = ReadWide(p);
+      break;
+    case 2:
+      w[0] = ReadU16(p);
+      w[4] = ReadWide(p);
+      w[5] = ReadWide(p);
+      w[6] = ReadWide(p);
+      break;
+    case 3:
+      w[0] = ReadU16(p);
+      w[4] = ReadWide(p);
+      w[6] = ReadWide(p);
+      break;
+    case 4:
+      w[0] = ReadU16(p);
+      w[5] = ReadWide(p);
+      w[6] = ReadWide(p);
+      break;
+    default:
+      break;
+  }
+}
+
+IIterator* pStartIterator(CExecContext* p, uint8_t nKind, const SIterationDescriptor& descriptor) noexcept {
+  switch (nKind) {
+    case 1:
+    case 5: return pNewIndexedIterator(p, &descriptor, 1);
+    case 4: return pNewModeIterator(p, &descriptor);
+    default:
+      // Loops over the parts of a text have no iterator in this engine yet;
+      // other kinds are newer than the engine.
+      ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), 40);
+      return nullptr;
+  }
+}
+
+// Operand bytes that follow the offset of a loop-next kind.
+uint32_t nLoopNextTail(uint8_t nKind) noexcept {
+  switch (nKind) {
+    case 10: case 14: case 39: case 40: return 2;
+    case 24: case 28: case 41: case 42: return 4;
+    case 44: return 17;
+    default: return 0;
+  }
+}
+
+bool bStepsIterator(uint8_t nKind) noexcept {
+  switch (nKind) {
+    case 13: case 19: case 20: case 23: case 27: case 36: case 43: case 45: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void OpForEachStart(CExecContext* p) noexcept {
+  const uint8_t nKind = ReadU8(p);
+  SIterationDescriptor descriptor;
+  ReadStartOperands(p, nKind, &descriptor);
+  const int32_t nAnswer = nStartForEach(p, pStartIterator(p, nKind, descriptor), &descriptor);
+  const int32_t nOffset = ReadS32(p);
+  if (nAnswer == 1) return;
+  if (nAnswer != 0) p->RaiseFatal();
+  JumpBy(p, nOffset);
+}
+
+void OpForEachNext(CExecContext* p) noexcept {
+  const uint8_t nForm = ReadU8(p);
+  if (nForm != 1 && nForm != 2) ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), 41);
+  const int32_t nOffset = ReadS32(p);
+  switch (nForEachNext(p)) {
+    case 2: JumpBy(p, nOffset); break;
+    case 3: break;
+    default: p->RaiseFatal(); break;
+  }
+}
+
+void OpLoopNext(CExecContext* p) noexcept {
+  const uint8_t nKind = ReadU8(p);
+  const int32_t nOffset = ReadS32(p);
+  const uint8_t* pAfterOffset = p->m_pCodeInstance->m_pIp;
+  SkipOperand(p, nLoopNextTail(nKind));
+  if (!bStepsIterator(nKind)) {
+    // Data-file browsing and the iteration services of these kinds are not
+    // part of this engine yet.
+    ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), 38);
+    p->RaiseFatal();
+    return;
+  }
+  switch (nForEachNext(p)) {
+    case 2: p->m_pCodeInstance->m_pIp = pAfterOffset + nOffset; break;
+    case 3: break;
+    default: p->RaiseFatal(); break;
+  }
+}
+
+void OpForEachFilter(CExecContext* p) noexcept {
+  const int32_t nOffset = ReadS32(p);
+  switch (p->nPopCondition()) {
+    case 0:
+    case 2:
+      if (!bForEachAccept(p)) p->RaiseFatal();
+      break;
+    case 1: JumpBy(p, nOffset); break;
+    default: p->RaiseFatal(); break;
+  }
+}
