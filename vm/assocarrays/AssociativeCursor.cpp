@@ -41,7 +41,7 @@ CAssociativeCursor* CAssociativeCursor::pCreate(CAssociativeArray* pArray, uint3
     filter = *pKeyFilter;
     if (!pArray->bNormaliseKey(&filter, pError)) return nullptr;
   }
-  void* pBlock = pPoolTake(kPoolAssociativeCursor, sizeof(CAssociativeCursor));
+  void* pBlock = pPoolTake(kPooledAssociativeCursor, sizeof(CAssociativeCursor));
   if (!pBlock) return nullptr;
   auto* pCursor = new (pBlock) CAssociativeCursor(pArray, nLoopFlags, pReceiver);
   if (pKeyFilter) {
@@ -53,7 +53,7 @@ CAssociativeCursor* CAssociativeCursor::pCreate(CAssociativeArray* pArray, uint3
 
 void CAssociativeCursor::Destroy() noexcept {
   this->~CAssociativeCursor();
-  PoolGive(kPoolAssociativeCursor, this);
+  PoolGive(kPooledAssociativeCursor, this);
 }
 
 int CAssociativeCursor::nStep(uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept {

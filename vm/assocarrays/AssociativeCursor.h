@@ -11,7 +11,6 @@
 #include "vm/variables/Variable.h"
 
 constexpr uint32_t kForEachForward = 0x1;  // loop flag bit 0
-constexpr uint32_t kPoolAssociativeCursor = 27;
 
 // What a FOR EACH over an associative array asks (IVariable slot 81 takes it).
 struct SAssocLoopRequest {

@@ -49,13 +49,13 @@ CAssociativeElementRef::~CAssociativeElementRef() { m_pOwner->Release(); }
 CAssociativeElementRef* CAssociativeElementRef::pNew(CAssociativeArray* pArray, const CTypedValue& key,
                                                      const CTypedValue& givenKey, int32_t nOccurrence,
                                                      int32_t nProperty) noexcept {
-  void* pBlock = pPoolTake(kPoolAssociativeElementRef, sizeof(CAssociativeElementRef));
+  void* pBlock = pPoolTake(kPooledAssociativeElementRef, sizeof(CAssociativeElementRef));
   return pBlock ? new (pBlock) CAssociativeElementRef(pArray, key, givenKey, nOccurrence, nProperty) : nullptr;
 }
 
 void CAssociativeElementRef::DeleteThis(bool bFree) noexcept {
   this->~CAssociativeElementRef();
-  if (bFree) PoolGive(kPoolAssociativeElementRef, this);
+  if (bFree) PoolGive(kPooledAssociativeElementRef, this);
 }
 
 IVariable* CAssociativeElementRef::pGetElementRef(CAssociativeArray* pArray, const SIndexList& list,

@@ -15,7 +15,6 @@ class CAssociativeArray;
 class CVariable;
 
 constexpr int32_t kVariableKindAssociativeRef = 14;
-constexpr uint32_t kPoolAssociativeElementRef = 28;
 
 // Properties of an element read through a reference.
 enum : int32_t {

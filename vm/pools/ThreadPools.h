@@ -23,9 +23,7 @@ struct SThreadPools {
 static_assert(sizeof(void*) != 4 || sizeof(SThreadPools) == 420);
 
 // Every pool number in use, one pool per kind of cached object; a number
-// is given to one kind only. The kinds that still carry a constant of their
-// own elsewhere are listed as kPooled...: those constants are to be replaced
-// by these names.
+// is given to one kind only.
 enum EPoolKind : uint32_t {
   kPoolSimpleVariable = 0,            // variables with plain storage
   kPoolFullVariable = 1,              // variables with every operation
