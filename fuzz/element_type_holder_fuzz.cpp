@@ -14,16 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stream.nRewind();
   while (stream.nRemaining() >= 4) {
     const uint32_t before = stream.nPosition();
-    CElementTypeHolder* holder = CElementTypeHolder::pRead(stream, 0, nullptr);
+    CElementTypeHolder* holder = pReadElementTypeHolder(stream, 0, nullptr);
     if (holder) {
       CBinaryStream written;
       if (holder->Write(written, 0, nullptr)) {
         written.nRewind();
-        CElementTypeHolder* again = CElementTypeHolder::pRead(written, 0, nullptr);
+        CElementTypeHolder* again = pReadElementTypeHolder(written, 0, nullptr);
         if (!again || !again->bEqual(*holder) || again->Attributes() != holder->Attributes()) std::abort();
-        again->Release();
+        ReleaseVmObject(again);
       }
-      holder->Release();
+      ReleaseVmObject(holder);
     }
     if (stream.nPosition() <= before) break;
   }

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as an XML document (SOAP-encoded or simple form,
 // chosen by the first byte) into a structure holding an integer, a wide
-// string, a duration, a buffer, a variant, an array object and two class
-// instance members.
+// string, a duration, a buffer, a variant, an array object, two class
+// instance members, an object member and a list of integers.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,7 +13,9 @@
 #include "vm/arrays/Array.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/MemberEntries.h"
+#include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/sequences/SequenceContainer.h"
 #include "vm/serialization/XmlManagerGate.h"
 #include "vm/serialization/XmlSerializer.h"
 #include "vm/storage/StorageValues.h"
@@ -47,6 +49,18 @@ void Add(CClassDescription* d, const char16_t* name, const CValueType& type, uin
 }
 
 constexpr uint32_t kVariantOffset = 24;
+constexpr uint32_t kObjectOffset = kVariantOffset + sizeof(CTypedValue) + 24;
+constexpr uint32_t kListOffset = kObjectOffset + 4;
+
+CClassDescription* Holder();
+
+// Objects of the input may name the holder class.
+class CResolver final : public IClassResolver {
+ public:
+  CClassDescription* pFindClass(const char16_t* pszShortName, const char16_t*, CXError*) noexcept override {
+    return Holder()->Name() == pszShortName ? Holder() : nullptr;
+  }
+};
 
 CClassDescription* Holder() {
   static CClassDescription* holder = [] {
@@ -64,7 +78,9 @@ CClassDescription* Holder() {
     Add(d, u"First", ref, kVariantOffset + sizeof(CTypedValue));
     Add(d, u"Second", ref, kVariantOffset + sizeof(CTypedValue) + 12);
     ref.Release();
-    d->m_nInstanceSize = kVariantOffset + sizeof(CTypedValue) + 24;
+    Add(d, u"Thing", CValueType(kVtNamedType, 0), kObjectOffset);
+    Add(d, u"Items", CValueType(kVtMemberObject, 0), kListOffset);
+    d->m_nInstanceSize = kListOffset + 4;
     d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
     return d;
   }();
@@ -80,12 +96,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   type.SetObject(holder);
   std::vector<uint8_t> storage(holder->m_nInstanceSize, 0);
   auto* held = new (storage.data() + kVariantOffset) CTypedValue();
+  CSequenceContainer* list = CSequenceContainer::pCreate(kSequenceList, CValueType(8, 0));
+  StoreStorage(storage.data() + kListOffset, list);
   CInput input(data + 1, size - 1);
   CXError error;
+  CResolver resolver;
   {
     CXmlSerializer reader(nullptr, &error, kSerializeXml | (data[0] & 1 ? uint32_t(kXmlSimpleForm) : 0));
+    reader.SetClassResolver(&resolver);
     reader.bDeserialize(&input, storage.data(), type);
   }
+  list->Release();
+  if (CInstance* thing = LoadStorage<CInstance*>(storage.data() + kObjectOffset))
+    CInstance::Release(thing, 0, nullptr, nullptr);
   FreeStorageForType(CValueType(16, 0), storage.data() + 4);
   FreeStorageForType(CValueType(28, 0), storage.data() + 20);
   if (CArray* array = LoadStorage<CArray*>(storage.data() + 8)) array->Release(nullptr);

@@ -43,6 +43,13 @@ const std::u16string& ElementCodePassword()
     return password;
 }
 
+const std::u16string& ExecutionPartPassword()
+{
+    static const std::u16string password =
+        SettingOrDefault(kExecutionPartPasswordSetting, kDefaultExecutionPartPassword);
+    return password;
+}
+
 const std::u16string& DescriptionPassPhrase()
 {
     static const std::u16string phrase = SettingOrDefault(kDescriptionPassPhraseSetting, kDefaultDescriptionPassPhrase);

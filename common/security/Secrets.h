@@ -55,6 +55,16 @@ inline constexpr const char* kElementCodePasswordSetting = "KP_ELEMENT_CODE_PASS
 
 const std::u16string& ElementCodePassword();
 
+// Password of the execution and language parts of compiled elements (language
+// parts of layout 4 and above are packed and enciphered with it); the
+// development environment writes them with the same text. Setting:
+// KP_EXECUTION_PART_PASSWORD (UTF-8). Read once.
+inline constexpr char16_t kDefaultExecutionPartPassword[] = u"Exec Prt 4";
+static_assert(sizeof kDefaultExecutionPartPassword / sizeof(char16_t) == 11);
+inline constexpr const char* kExecutionPartPasswordSetting = "KP_EXECUTION_PART_PASSWORD";
+
+const std::u16string& ExecutionPartPassword();
+
 // Pass phrase of compiled project descriptions. Setting:
 // KP_DESCRIPTION_PASSPHRASE (UTF-8). Read once.
 inline constexpr char16_t kDefaultDescriptionPassPhrase[] = u"Le vieux phare veille sur les barques endormies";

@@ -78,6 +78,51 @@ Bytes ModulePart(uint16_t version, const std::u16string& analysis,
   return Block(content);
 }
 
+Bytes FileEntryBlock(uint16_t version, const DescriptionFileSpec& file) {
+  Bytes content = StringRecord(file.path);
+  AppendBytes(content, StringRecord(file.name));
+  AppendBytes(content, StringRecord(file.path2));
+  AppendU32(content, file.word6);
+  AppendU32(content, 0);
+  AppendBytes(content, StringRecord(file.path3));
+  AppendU64(content, 0);
+  AppendU32(content, file.includeWord);
+  AppendBytes(content, StringRecord(file.text));
+  if (version >= 318) AppendU32(content, 0);
+  if (version >= 329) AppendU32(content, 1);
+  if (version >= 344) AppendBytes(content, StringRecord(file.guidText));
+  if (version >= 356) AppendU32(content, 0);
+  return Block(content);
+}
+
+// The project fields after the name, up to the file list, all empty but
+// one title text, one listed string and one message file.
+Bytes ProjectFieldsToFileList(const ProjectDescriptionSpec& spec) {
+  Bytes out = StringRecord(u"");  // own database
+  AppendBytes(out, StringRecord(u""));  // data directory
+  AppendU32(out, 0);  // title flags
+  AppendU32(out, 1);
+  AppendU32(out, 1);
+  AppendBytes(out, StringRecord(u"Titre"));
+  if (spec.version < 336) AppendBytes(out, StringRecord(u""));
+  AppendBytes(out, StringRecord(u""));
+  AppendU32(out, 0);
+  if (spec.version < 336) AppendBytes(out, StringRecord(u""));
+  AppendU32(out, 1);  // default nation
+  AppendU32(out, 0);  // groupware
+  AppendBytes(out, StringRecord(u""));
+  AppendBytes(out, StringRecord(u""));
+  AppendU32(out, 1);
+  AppendBytes(out, StringRecord(u"A"));
+  AppendBytes(out, StringRecord(u""));
+  AppendU32(out, 1);  // message files
+  AppendU32(out, 1);
+  AppendBytes(out, StringRecord(u"msg.txt"));
+  AppendU32(out, static_cast<uint32_t>(spec.files.size()));
+  for (const DescriptionFileSpec& file : spec.files) AppendBytes(out, FileEntryBlock(spec.version, file));
+  return out;
+}
+
 } // namespace
 
 Bytes ProjectDescriptionContent(const ProjectDescriptionSpec& spec) {
@@ -89,6 +134,7 @@ Bytes ProjectDescriptionContent(const ProjectDescriptionSpec& spec) {
   if (spec.version < 336) AppendBytes(out, StringRecord(spec.analysisPath));
   AppendBytes(out, StringRecord(spec.firstWindow));
   AppendBytes(out, StringRecord(spec.name));
+  AppendBytes(out, ProjectFieldsToFileList(spec));
   return out;
 }
 
@@ -112,6 +158,22 @@ Bytes EncodeElementCode(const Bytes& plain) {
   if (!plain.empty()) stream.WriteBytes(plain.data(), static_cast<uint32_t>(plain.size()));
   const uint32_t n = stream.nGetEncoded();
   return Bytes(stream.pData(), stream.pData() + n);
+}
+
+Bytes WriteLanguagePart(uint16_t version, const Bytes& data) {
+  Bytes out;
+  AppendU16(out, version);
+  if (version < 4) {
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+  }
+  CBinaryStream stream;
+  stream.Init(1, 1, 0, 0, nullptr);
+  stream.SetPassword(secrets::ExecutionPartPassword().c_str());
+  if (!data.empty()) stream.WriteBytes(data.data(), static_cast<uint32_t>(data.size()));
+  const uint32_t n = stream.nGetEncoded();
+  out.insert(out.end(), stream.pData(), stream.pData() + n);
+  return out;
 }
 
 Bytes WriteExecutionPartFile(const Bytes& part, bool encoded) {

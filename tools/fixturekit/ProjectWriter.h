@@ -27,6 +27,18 @@ struct DescriptionComponentSpec {
   std::vector<DescriptionElementSpec> elements;
 };
 
+// An entry of the file list: an external component the project uses.
+struct DescriptionFileSpec {
+  std::u16string path;
+  std::u16string name;
+  std::u16string path2;
+  uint32_t word6 = 0;
+  std::u16string path3;
+  uint32_t includeWord = 1;
+  std::u16string text;
+  std::u16string guidText;
+};
+
 struct ProjectDescriptionSpec {
   uint16_t outerVersion = 378;
   uint16_t version = 378;
@@ -37,15 +49,21 @@ struct ProjectDescriptionSpec {
   std::vector<DescriptionComponentSpec> components;  // from version 339
   std::u16string firstWindow;
   std::u16string name;
+  std::vector<DescriptionFileSpec> files;
 };
 
-// The bytes after the outer version, before encoding.
+// The bytes after the outer version, before encoding: the catalogue, the
+// module part and the project fields up to the file list.
 Bytes ProjectDescriptionContent(const ProjectDescriptionSpec& spec);
 // The stored description: outer version, then the encoded content.
 Bytes WriteProjectDescription(const ProjectDescriptionSpec& spec);
 
 // A code block as library elements store it (block A).
 Bytes EncodeElementCode(const Bytes& plain);
+
+// A language part of a compiled element file: u16 layout, then the data,
+// packed and enciphered with the execution-part password from layout 4 on.
+Bytes WriteLanguagePart(uint16_t version, const Bytes& data);
 
 // The execution-part file of a compiled class (file type 0xC0002): header,
 // u32 cipher mode, u32 pack mode, u32 length, the part's stored form

@@ -116,3 +116,10 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
   pCode->m_pIp = pIp;
   p->m_pStackTop = pTop;
 }
+
+void DispatchOne(CExecContext* p, CRunningCode* pCode) noexcept {
+  const uint8_t nOpcode = *pCode->m_pIp++;
+  p->m_pOpcodeTable[nOpcode].pfnHandler(p);
+  if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
+    GrowOrRefuse(p);
+}

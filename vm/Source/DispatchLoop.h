@@ -14,3 +14,7 @@ enum class ELoopEnd { kRunFlagCleared, kStateReturn };
 // opcode table. After each instruction the stack's end is checked: the
 // stack grows, or error 1058 is raised with the slots past the end dropped.
 void RunDispatchLoop(CExecContext* pContext, CRunningCode* pCode, ELoopEnd end) noexcept;
+
+// Runs the one instruction at the code's instruction pointer through the
+// context's opcode table, with the same end check (the debugger's loop).
+void DispatchOne(CExecContext* pContext, CRunningCode* pCode) noexcept;

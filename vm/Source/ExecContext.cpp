@@ -4,6 +4,7 @@
 
 #include "common/errors/ModuleMessages.h"
 #include "vm/Source/OpcodeTables.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/native/OperatorErrors.h"
 #include "vm/variables/VariableErrors.h"
 
@@ -16,17 +17,34 @@ std::recursive_mutex& ComponentVariablesLock() {
 
 }  // namespace
 
-CExecContext::CExecContext() noexcept
+CExecContext::CExecContext() noexcept : CExecContext(nullptr, nullptr, nullptr, nullptr, 0, nullptr) {}
+
+CExecContext::CExecContext(CExecContext* pParent, CExecContext* pCaller, CExecContext* pOwner,
+                           SThreadRecord* pThread, int32_t nKind, SProjectLink* pLink) noexcept
     : m_pOpcodeTable(pOpcodeTableForVersion(kEngineTableVersion)),
       m_clError(VmModuleInfo()),
       m_clError2(VmModuleInfo()),
-      m_clError3(VmModuleInfo()) {}
+      m_clError3(VmModuleInfo()) {
+  m_nKind = nKind;
+  m_pThread = pThread;
+  m_pProjectLink = pLink;
+  m_pParent = pParent;
+  LinkIntoTree();
+  AdoptRelatives(pParent, pCaller, pOwner);
+  TakeOverLink(pParent, pOwner);
+}
 
 CExecContext::~CExecContext() {
+  FreeHandles();
+  UnlinkFromTree();
+  FreeProjectLink(m_pProjectLink);
   if (m_pStackBase) {
     PopN(nStackDepth());
     ReleaseStack();
   }
+  ReleaseObjectHolder(m_CurrentObject, this);
+  ReleaseRelatives();
+  m_ExtraType.Release();
 }
 
 void CExecContext::RaiseState(int32_t nState) noexcept {

@@ -5,16 +5,21 @@
 // of the innermost loop and the links to the thread that runs it. The value
 // operators and the variables use its evaluation options and its component
 // elements.
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "vm/Source/LoopState.h"
+#include "vm/Source/ObjectHolder.h"
 #include "vm/Source/StackEntry.h"
 
 class CComponentElementTable;
 class CExecContext;
 class CRunningCode;
 class IGlobalStore;
+struct SProjectLink;
+struct SVariant;
 struct SThreadRecord;
 
 // The virtual machine's lock around component-variable access while
@@ -74,9 +79,46 @@ struct SCallSave {
   CStackEntry* pArgBase;
 };
 
+// The mark of a context in use, and of one stopped for good.
+constexpr uint32_t kContextAlive = 0xfedcba98u;
+constexpr uint32_t kContextStopped = 0xbaadbaadu;
+constexpr uint32_t kSubContextSlots = 19;
+
+// The key handler of a context {callback, user data, extra}.
+struct SKeyHandler {
+  void* pfnCallback;
+  void* pUserData;
+  void* pExtra;
+};
+
+// A resource registered with the virtual machine by id (freed when the
+// context stops when the id is above 0).
+struct SRegisteredHandle {
+  int32_t nId;
+  int32_t nValue;
+};
+
+// Told of the project link, then of each context, then of its running code.
+class IInstanceVisitor {
+ public:
+  virtual bool bVisitLink(SProjectLink* pLink) noexcept = 0;
+  // Answers whether the context's code is to be visited too.
+  virtual bool bVisitContext(CExecContext* pContext) noexcept = 0;
+  virtual bool bVisitCode(CRunningCode* pCode) noexcept = 0;
+
+ protected:
+  ~IInstanceVisitor() = default;
+};
+
 class CExecContext {
  public:
+  // The project's main context (kind 0, no relatives, no link).
   CExecContext() noexcept;
+  // A context of a kind made from a parent, a caller and an owner (each
+  // may be null); it owns the project link. The creator holds the first
+  // reference and reserves the stack.
+  CExecContext(CExecContext* pParent, CExecContext* pCaller, CExecContext* pOwner, SThreadRecord* pThread,
+               int32_t nKind, SProjectLink* pLink) noexcept;
   ~CExecContext();
   CExecContext(const CExecContext&) = delete;
   CExecContext& operator=(const CExecContext&) = delete;
@@ -143,6 +185,53 @@ class CExecContext {
   // --- Innermost loop.
   SLoopState m_clLoopState{};
 
+  // --- Context tree and life.
+  int32_t m_nKind = 0;
+  std::atomic<uint32_t> m_nAliveMark{kContextAlive};
+  std::atomic<int32_t> m_nRefCount{1};
+  CExecContext* m_pParent = nullptr;  // each holds a reference
+  CExecContext* m_pCaller = nullptr;
+  bool m_bChildScope = false;
+  CExecContext* m_apSubContexts[kSubContextSlots] = {};
+  SProjectLink* m_pProjectLink = nullptr;  // owned
+  void* m_pProjectExtra = nullptr;
+  int32_t m_nPendingAction = 0;
+  void* m_pPendingActionData = nullptr;
+  // The object on which the next method call applies.
+  SObjectHolder m_CurrentObject{};
+  SKeyHandler m_KeyHandler{};
+  std::vector<SRegisteredHandle> m_aHandles;
+  CValueType m_ExtraType;  // released at destruction
+  bool m_bInErrorHandler = false;
+  bool m_bInException = false;
+  bool m_bErrorReported = false;
+
+  void AddRef() noexcept;
+  // Drops a reference; the last one destroys the context.
+  void Release() noexcept;
+  // A child context of a kind for the project link (a new link for the
+  // virtual machine's current project when null): its stack reserved, one
+  // reference for the caller; null on failure.
+  CExecContext* pNewChildContext(CExecContext* pThreadGiver, int32_t nKind) noexcept;
+  CExecContext* pNewChildContextFor(CExecContext* pThreadGiver, int32_t nKind, SProjectLink* pLink) noexcept;
+  // Sets the state on every descendant (those of the thread record only,
+  // when one is given); the context itself is left as it is.
+  void SetTreeState(int32_t nState, SThreadRecord* pThread) noexcept;
+  bool bIsUsable() const noexcept;
+  // Ends the use of the context when its window, report or field detaches.
+  void ResetAfterRun() noexcept;
+  // Visits the link, the context, its code and every child; the visitor's
+  // last answer.
+  bool VisitInstances(IInstanceVisitor& visitor) noexcept;
+  // Registers a resource with the virtual machine; false when out of memory.
+  bool bRegisterHandle(int32_t nId, int32_t nValue) noexcept;
+  // The children, oldest first.
+  CExecContext* pFirstChild() const noexcept { return m_pFirstChild; }
+  CExecContext* pNextSibling() const noexcept { return m_pNextSibling; }
+  // The live contexts of the process, newest first.
+  static CExecContext* pFirstLiveContext() noexcept;
+  CExecContext* pNextLiveContext() const noexcept { return m_pNextContext; }
+
   // Reserves the evaluation stack; true on success. Called once by the
   // creator after construction.
   bool bReserveStack() noexcept;
@@ -164,6 +253,10 @@ class CExecContext {
   bool bPushAnsiString(const char* pszText, CXError* pError) noexcept;
   bool bPushSharedString(const CRefString& text, CXError* pError) noexcept;
   bool bPushTypedValue(const CTypedValue& value, CXError* pError) noexcept;
+  // A heap copy of an automation VARIANT (code 71); without automation
+  // support or when the copy fails the error is raised and false answered.
+  // No end check.
+  bool bPushVariant(const SVariant& variant) noexcept;
   // A raw value at an address with its type word; false when the type has
   // no loader or the stack is exhausted (1058 then in m_clError).
   bool bPushRawChecked(const void* pStorage, uint16_t nTypeWord) noexcept;
@@ -186,8 +279,11 @@ class CExecContext {
   void ReportErrorOutsideExecution(CXError* pError) noexcept;
   int ShowFatalError(CXError* pError, bool bNotice, bool bAllowRestart, bool bIsolated) noexcept;
   void PropagateException(const char16_t* pszMessage) noexcept;
-  // Records the current position in an error: call stack, date and time.
-  void AddErrorPosition(CXError* pError) noexcept;
+  // Records the current position in an error: call stack, the project's
+  // description and the local date and time.
+  void AddPositionInfo(CXError* pError) noexcept;
+  // Stops in the debugger when the project's link is active.
+  void BreakToDebugger(int32_t nReason) noexcept;
 
   // State operations.
   void RaiseState(int32_t nState) noexcept;
@@ -214,6 +310,20 @@ class CExecContext {
   bool bStoreReturnValue(CStackEntry& value) noexcept;
 
  private:
+  void LinkIntoTree() noexcept;
+  void AdoptRelatives(CExecContext* pParent, CExecContext* pCaller, CExecContext* pOwner) noexcept;
+  void TakeOverLink(CExecContext* pParent, CExecContext* pOwner) noexcept;
+  void UnlinkFromTree() noexcept;
+  void UnlinkFromParent() noexcept;
+  void FreeHandles() noexcept;
+  void ReleaseRelatives() noexcept;
+  CExecContext* m_pFirstChild = nullptr;
+  CExecContext* m_pLastChild = nullptr;
+  CExecContext* m_pPrevSibling = nullptr;
+  CExecContext* m_pNextSibling = nullptr;
+  CExecContext* m_pNextContext = nullptr;
+  CExecContext* m_pPrevContext = nullptr;
+  bool m_bLinkedToParent = false;
   bool bGrowForPush(CXError* pError) noexcept;
   void ReleaseStack() noexcept;
   uint32_t m_nStackPages = 0;

@@ -1,8 +1,12 @@
 // The execution loop: runs the dispatch loop until an instruction clears
 // the run flag, resuming or absorbing errors as the state asks. The depth,
 // stack and native-stack checks happen once per loop entry.
+#include "vm/Source/ActionRequest.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/DispatchLoop.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/Source/ForEachIterator.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/OpcodeTables.h"
@@ -14,12 +18,84 @@ namespace {
 
 constexpr int32_t kMaxCallDepth = 600;
 constexpr uintptr_t kNativeStackReserve = 16534;
+constexpr uint8_t kBreakpointOpcode = 76;
+
+// Raises the error the debugger gave with its refusal, as the context's own.
+void RaiseDebuggerRefusal(CExecContext* p, CDebuggerLink* pDebugger) noexcept {
+  p->m_clError.CopyFrom(pDebugger->m_clError);
+  p->RaiseError(&p->m_clError);
+}
+
+// Before an instruction: a new line is reported to the debugger; code
+// without lines stops when the debugger asks for a stop at the next line
+// of another thread or (full form) in this thread.
+void LineCheck(CExecContext* p, CRunningCode* pCode, CDebuggerLink* pDebugger, bool bFull) noexcept {
+  if (pCode->bHasLines()) {
+    const uint16_t nLine = pCode->nLineAt(pCode->nPosition());
+    if (nLine == 0xffff || nLine == 0 || nLine == pCode->m_nLastLineReported) return;
+    pCode->m_nLastLineReported = nLine;
+    if (!pDebugger->bStop(p->m_pThread, 0, nLine, 0)) RaiseDebuggerRefusal(p, pDebugger);
+    return;
+  }
+  if (!pDebugger->m_bActive) return;
+  const bool bNextLine = pDebugger->m_bStopAtNextLine && pDebugger->m_pStopAtNextLineThread != p->m_pThread;
+  const bool bInThread = bFull && pDebugger->m_bStopInThread && pDebugger->m_pStopInThread == p->m_pThread;
+  if ((bNextLine || bInThread) && !pDebugger->bStop(p->m_pThread, 0, -1, 0)) RaiseDebuggerRefusal(p, pDebugger);
+}
+
+// The loop while the debugger is attached: breakpoints and line checks
+// before every instruction.
+void RunWithDebugger(CExecContext* p, CRunningCode* pCode, CDebuggerLink* pDebugger) noexcept {
+  pCode->m_bDebugging = true;
+  LineCheck(p, pCode, pDebugger, true);
+  p->m_bLineCheck = true;
+  while (p->m_bRun) {
+    int32_t nLine = 0;
+    if (pDebugger->m_bBreakpointsInForce && pDebugger->bFindBreakpoint(*pCode, &nLine) &&
+        !pDebugger->bStop(p->m_pThread, 1, nLine, 1))
+      RaiseDebuggerRefusal(p, pDebugger);
+    if (p->m_bLineCheck && *pCode->m_pIp != kBreakpointOpcode) LineCheck(p, pCode, pDebugger, false);
+    p->m_bLineCheck = true;
+    DispatchOne(p, pCode);
+  }
+  if (pCode->m_bStopAtNextLine) {
+    pDebugger->m_bStopAtNextLine = true;
+    pDebugger->m_pStopAtNextLineThread = nullptr;
+  }
+}
+
+// The code block's lock, taken while several threads run.
+class CBlockLock {
+ public:
+  explicit CBlockLock(const SCodeBlock& block) noexcept
+      : m_pLock(InterpreterHooks().bMultiThreaded ? block.pCriticalSection : nullptr) {
+    if (m_pLock) m_pLock->lock();
+  }
+  ~CBlockLock() {
+    if (m_pLock && !InterpreterHooks().bEnding) m_pLock->unlock();
+  }
+  CBlockLock(const CBlockLock&) = delete;
+  CBlockLock& operator=(const CBlockLock&) = delete;
+
+ private:
+  std::recursive_mutex* m_pLock;
+};
+
+IProjectObject* pProjectOf(const CExecContext* p) noexcept {
+  return p->m_pProjectLink ? p->m_pProjectLink->pProject : nullptr;
+}
 
 }  // namespace
 
-void CExecContext::Execute(void* pElement, void* pOwnerElement, void*) noexcept {
+void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis) noexcept {
   CRunningCode* pCode = m_pCodeInstance;
   if (!pCode) return;
+  const CBlockLock blockLock(*pCode->m_pBlock);
+  IProjectObject* pProject = pProjectOf(this);
+  SActionRequest request;
+  InitActionRequest(&request, pProject, (m_nOptions & 1) != 0);
+  const bool bAnalysed = pProject && (request.nAnalysisFlags & 1);
+  if (bAnalysed) pProject->AnalysisStartRun(this, &request, pAnalysis);
   m_pCurrentElement = pElement;
   m_pOwnerElement = pOwnerElement;
   const uint32_t nKeptRunFlag = m_nRunFlags & 2;
@@ -49,9 +125,13 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void*) noexcept 
     bRan = true;
     m_nCodeVersion = pCode->m_pBlock->nCodeVersion;
     m_pOpcodeTable = pOpcodeTableForVersion(m_nCodeVersion);
-    pCode->m_bDebugging = false;
     for (;;) {
-      RunDispatchLoop(this, pCode, ELoopEnd::kRunFlagCleared);
+      if (CDebuggerLink* pDebugger = pActiveDebuggerLink(m_pProjectLink)) {
+        RunWithDebugger(this, pCode, pDebugger);
+      } else {
+        pCode->m_bDebugging = false;
+        RunDispatchLoop(this, pCode, ELoopEnd::kRunFlagCleared);
+      }
       if (m_nState == kStateRunning && m_bResume) {
         m_bResume = false;
         m_bRun = true;
@@ -74,7 +154,9 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void*) noexcept 
   while (!pCode->m_savedLoops.empty()) bEndLoop(false);
   m_pCodeInstance = pSaved;
   while (m_pStackTop > pEntryTop) Pop();
+  if (bAnalysed) pProject->AnalysisEndRun(this, &request);
   m_nCallDepth = nEntryDepth;
+  UnlinkActionRequest(request);
 }
 
 void CExecContext::ExecuteNested(CRunningCode* pCode, CStackEntry* pArgBase) noexcept {
@@ -95,6 +177,7 @@ void CExecContext::ExecuteNested(CRunningCode* pCode, CStackEntry* pArgBase) noe
 }
 
 bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry* pResult, bool bFlag) noexcept {
+  AddRef();
   const int32_t nSavedState = m_nState;
   CRunningCode* pSavedCode = m_pCodeInstance;
   CStackEntry* pSavedArgBase = m_pArgBase;
@@ -132,6 +215,7 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
     m_nCodeVersion = pSavedCode->m_pBlock->nCodeVersion;
     m_pOpcodeTable = pOpcodeTableForVersion(m_nCodeVersion);
   }
+  Release();
   return bAnswer;
 }
 

@@ -3,6 +3,8 @@
 // current element and giving the variable back when the loop ends.
 #include "vm/Source/ForEachIterator.h"
 
+#include "vm/Source/DataFileLoops.h"
+
 #include <cstring>
 
 #include "vm/Source/CollectionLoops.h"
@@ -105,6 +107,7 @@ int32_t nIteratorStep(CExecContext* pContext, IIterator* pIterator, const SItera
 }
 
 void EndForEach(CExecContext* pContext) noexcept {
+  EndDataFileBrowse(pContext);
   IIterator* pIterator = pLoopIterator(pContext->m_clLoopState);
   if (!pIterator) return;
   StoreIterator(pContext->m_clLoopState, nullptr);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "vm/Source/InstructionSupport.h"
+#include "vm/Source/StackOperations.h"
 #include "vm/values/ValueExports.h"
 #include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
@@ -30,8 +31,7 @@ bool bPopNumber(CExecContext* p, T* pOut) noexcept {
   bool bGoOn = true;
   if (top.nKind() == nCode) {
     *pOut = top.Get<T>();
-  } else if (nConversion(top.pValue(), top.nKind(), pOut, nCode) >= 100) {
-    ReportConversionFailure(&p->m_clError, top.nKind(), nCode);
+  } else if (nConvertSlotToType(top, nCode, pOut, &p->m_clError) >= 100) {
     bGoOn = p->RaiseError(&p->m_clError) != 0;
     if (!bGoOn) return false;
   }
@@ -100,21 +100,6 @@ bool bSetRealOperand(CExecContext* p, uint8_t nKind, double** ppTarget, double* 
   return bFail(p, nPlace);
 }
 
-bool bSetLimit(CExecContext* p, uint8_t nKind) noexcept {
-  SLoopState& s = p->m_clLoopState;
-  return bSetIntOperand(p, nKind, &s.pLimit, &s.nLimit, kPlaceLimit);
-}
-bool bSetStep(CExecContext* p, uint8_t nKind) noexcept {
-  SLoopState& s = p->m_clLoopState;
-  return bSetIntOperand(p, nKind, &s.pStep, &s.nStep, kPlaceStep);
-}
-
-bool bSetCounterFromStack(CExecContext* p) noexcept {
-  SLoopState& s = p->m_clLoopState;
-  s.pCounter = &s.nCounter;
-  return bPopNumber(p, &s.nCounter);
-}
-
 // The counter is local variable v; the start value (then on top) is stored in it.
 template <class T>
 bool bSetCounterVariable(CExecContext* p, uint16_t v, T** ppCounter) noexcept {
@@ -126,6 +111,40 @@ bool bSetCounterVariable(CExecContext* p, uint16_t v, T** ppCounter) noexcept {
   std::memcpy(pVariable->m_pStorage, &start, sizeof start);
   return true;
 }
+
+}  // namespace
+
+bool bSetLoopLimit(CExecContext* p, uint8_t nKind) noexcept {
+  SLoopState& s = p->m_clLoopState;
+  return bSetIntOperand(p, nKind, &s.pLimit, &s.nLimit, kPlaceLimit);
+}
+bool bSetLoopStep(CExecContext* p, uint8_t nKind) noexcept {
+  SLoopState& s = p->m_clLoopState;
+  return bSetIntOperand(p, nKind, &s.pStep, &s.nStep, kPlaceStep);
+}
+bool bSetRealLoopLimit(CExecContext* p, uint8_t nKind) noexcept {
+  SLoopState& s = p->m_clLoopState;
+  return bSetRealOperand(p, nKind, &s.pRealLimit, &s.dLimit, kPlaceRealLimit);
+}
+bool bSetRealLoopStep(CExecContext* p, uint8_t nKind) noexcept {
+  SLoopState& s = p->m_clLoopState;
+  return bSetRealOperand(p, nKind, &s.pRealStep, &s.dStep, kPlaceRealStep);
+}
+
+bool bSetLoopCounterFromStack(CExecContext* p) noexcept {
+  SLoopState& s = p->m_clLoopState;
+  s.pCounter = &s.nCounter;
+  return bPopNumber(p, &s.nCounter);
+}
+
+bool bSetLoopCounterVariable(CExecContext* p, uint16_t v, uint8_t nLimitKind) noexcept {
+  return bSetLoopLimit(p, nLimitKind) && bSetCounterVariable(p, v, &p->m_clLoopState.pCounter);
+}
+bool bSetRealLoopCounterVariable(CExecContext* p, uint16_t v, uint8_t nLimitKind) noexcept {
+  return bSetRealLoopLimit(p, nLimitKind) && bSetCounterVariable(p, v, &p->m_clLoopState.pRealCounter);
+}
+
+namespace {
 
 int nIntegerTest(CExecContext* p) noexcept {
   const SLoopState& s = p->m_clLoopState;
@@ -161,26 +180,23 @@ int nStartForLoop(CExecContext* p, uint8_t c, uint8_t a, uint8_t b) noexcept {
     case 1:
       UseOwnCounterFromOne(s);
       if (b != kKindStack) return bFail(p, kPlaceOwnCounterStep);
-      if (!bSetLimit(p, a)) return 0;
+      if (!bSetLoopLimit(p, a)) return 0;
       break;
     case 2: {
       const uint32_t nOperand = ReadU32(p);
       SkipOperand(p, 4);
-      if (!bSetStep(p, b) || !bSetLimit(p, a) || !bSetCounterFromStack(p)) return 0;
+      if (!bSetLoopStep(p, b) || !bSetLoopLimit(p, a) || !bSetLoopCounterFromStack(p)) return 0;
       s.nOperand = nOperand;
       break;
     }
     case 3: {
       const uint16_t v = ReadU16(p);
-      if (!bSetStep(p, b) || !bSetLimit(p, a) || !bSetCounterVariable(p, v, &s.pCounter)) return 0;
+      if (!bSetLoopStep(p, b) || !bSetLoopCounterVariable(p, v, a)) return 0;
       break;
     }
     case 4: {
       const uint16_t v = ReadU16(p);
-      if (!bSetRealOperand(p, b, &s.pRealStep, &s.dStep, kPlaceRealStep) ||
-          !bSetRealOperand(p, a, &s.pRealLimit, &s.dLimit, kPlaceRealLimit) ||
-          !bSetCounterVariable(p, v, &s.pRealCounter))
-        return 0;
+      if (!bSetRealLoopStep(p, b) || !bSetRealLoopCounterVariable(p, v, a)) return 0;
       return nRealTest(p);
     }
     default:
@@ -195,29 +211,27 @@ int nStartForLoopTyped(CExecContext* p, uint16_t nForm) noexcept {
   if (nForm == 0xfffe) {
     const uint32_t nOperand = ReadU32(p);
     SkipOperand(p, 4);
-    if (!bSetStep(p, nKindOfSlot(Top(p)))) return 0;
-    if (!bSetLimit(p, nKindOfSlot(Top(p))) || !bSetCounterFromStack(p)) return 0;
+    if (!bSetLoopStep(p, nKindOfSlot(Top(p)))) return 0;
+    if (!bSetLoopLimit(p, nKindOfSlot(Top(p))) || !bSetLoopCounterFromStack(p)) return 0;
     s.nOperand = nOperand;
   } else if (nForm == 0xffff) {
     UseOwnCounterFromOne(s);
-    if (!bSetLimit(p, nKindOfSlot(Top(p)))) return 0;
+    if (!bSetLoopLimit(p, nKindOfSlot(Top(p)))) return 0;
   } else {
-    if (!bSetStep(p, nKindOfSlot(Top(p)))) return 0;
-    if (!bSetLimit(p, nKindOfSlot(Top(p))) || !bSetCounterVariable(p, nForm, &s.pCounter)) return 0;
+    if (!bSetLoopStep(p, nKindOfSlot(Top(p)))) return 0;
+    if (!bSetLoopCounterVariable(p, nForm, nKindOfSlot(Top(p)))) return 0;
   }
   return nIntegerTest(p);
 }
 
 int nStartRealForLoop(CExecContext* p, uint16_t nVariable) noexcept {
   p->SaveLoopState();
-  SLoopState& s = p->m_clLoopState;
-  if (!bSetRealOperand(p, nKindOfSlot(Top(p)), &s.pRealStep, &s.dStep, kPlaceRealStep)) return 0;
-  if (!bSetRealOperand(p, nKindOfSlot(Top(p)), &s.pRealLimit, &s.dLimit, kPlaceRealLimit)) return 0;
-  if (!bSetCounterVariable(p, nVariable, &s.pRealCounter)) return 0;
+  if (!bSetRealLoopStep(p, nKindOfSlot(Top(p)))) return 0;
+  if (!bSetRealLoopCounterVariable(p, nVariable, nKindOfSlot(Top(p)))) return 0;
   return nRealTest(p);
 }
 
-int nLoopPassWithLimit(CExecContext* p) noexcept {
+int bLoopPassWithLimit(CExecContext* p) noexcept {
   SLoopState& s = p->m_clLoopState;
   if (s.nFlags & kLoopFirstPassMade)
     ++s.nCounter;
@@ -228,7 +242,7 @@ int nLoopPassWithLimit(CExecContext* p) noexcept {
   return s.nCounter <= nLimit;
 }
 
-int nLoopPassWithStepAndLimit(CExecContext* p) noexcept {
+int bLoopPassWithStepAndLimit(CExecContext* p) noexcept {
   SLoopState& s = p->m_clLoopState;
   int32_t nStep = 1, nLimit = 0;
   if (!bPopNumber(p, &nStep)) return 0;

@@ -14,6 +14,21 @@ int nStartForLoop(CExecContext* pContext, uint8_t c, uint8_t a, uint8_t b) noexc
 int nStartForLoopTyped(CExecContext* pContext, uint16_t nForm) noexcept;
 // Real loop whose counter is a local variable.
 int nStartRealForLoop(CExecContext* pContext, uint16_t nVariable) noexcept;
-// Counted passes: the limit on top re-evaluated on every pass.
-int nLoopPassWithLimit(CExecContext* pContext) noexcept;
-int nLoopPassWithStepAndLimit(CExecContext* pContext) noexcept;
+// Counted passes: the limit on top re-evaluated on every pass; 1 while
+// the body runs.
+int bLoopPassWithLimit(CExecContext* pContext) noexcept;
+int bLoopPassWithStepAndLimit(CExecContext* pContext) noexcept;
+
+// The operand setters of the starts. Limit and step kinds: 1 a value on
+// the stack, 2 an enclosing loop's counter (a u32 operand: the saved
+// records to skip), 3 a variable reference on the stack. False when the
+// start fails (the error raised or reported as code newer than the engine).
+bool bSetLoopCounterFromStack(CExecContext* pContext) noexcept;
+bool bSetLoopLimit(CExecContext* pContext, uint8_t nKind) noexcept;
+bool bSetLoopStep(CExecContext* pContext, uint8_t nKind) noexcept;
+bool bSetRealLoopLimit(CExecContext* pContext, uint8_t nKind) noexcept;
+bool bSetRealLoopStep(CExecContext* pContext, uint8_t nKind) noexcept;
+// The limit by its kind, then local variable v as the counter, given the
+// start value then on top.
+bool bSetLoopCounterVariable(CExecContext* pContext, uint16_t v, uint8_t nLimitKind) noexcept;
+bool bSetRealLoopCounterVariable(CExecContext* pContext, uint16_t v, uint8_t nLimitKind) noexcept;

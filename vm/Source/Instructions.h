@@ -15,13 +15,14 @@
   X(OpPushLocalString) X(OpStoreLocal) X(OpCopyLocal) X(OpIncLocal) X(OpDecLocal) X(OpIncLocalInt32)  \
   X(OpIncLocalReal8) X(OpIncLocalCurrency) X(OpDecLocalInt32) X(OpDecLocalReal8)                      \
   X(OpDecLocalCurrency) X(OpRefLocal) X(OpRefLocalWide) X(OpDeref) X(OpAssignRef) X(OpAddAssignRef)   \
-  X(OpSubAssignRef) X(OpIncRef) X(OpDecRef) X(OpSwapRefs) X(OpGlobalAccess)                           \
+  X(OpSubAssignRef) X(OpIncRef) X(OpDecRef) X(OpSwapRefs) X(OpGlobalAccess) X(OpInitVar)                           \
   /* jumps, loops, returns */                                                                         \
   X(OpJump) X(OpJumpLeaveHandler) X(OpBreak) X(OpEndLoopJump) X(OpBranchIfFalse) X(OpJumpIfZero)     \
   X(OpJumpIfNonzero) X(OpJumpIfFlagClear) X(OpJumpKind) X(OpForStart) X(OpForStartReal)               \
   X(OpForStartInt) X(OpForStepInt) X(OpForStepReal) X(OpLoopCounter) X(OpLoopAccepted) X(OpReturn)    \
   X(OpReturnValue) X(OpSetResult) X(OpForEachStart) X(OpForEachNext) X(OpLoopNext) X(OpForEachFilter) \
   X(OpLoopElement) X(OpLoopElement2) X(OpLoopPosition) X(OpLoopStoreElement)                          \
+  X(OpIterationStart0) X(OpIterationStart1) X(OpIterationStart7)                                      \
   /* truth tests and logic */                                                                         \
   X(OpTestTrue) X(OpTestFalse) X(OpJumpIfFalse) X(OpJumpIfTrue) X(OpAnd) X(OpOr) X(OpAndJumpIfFalse)  \
   X(OpOrJumpIfFalse) X(OpAndBool) X(OpAndBoolJumpIfFalse) X(OpJumpUnlessCodeMask)                     \

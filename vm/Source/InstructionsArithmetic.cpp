@@ -10,7 +10,7 @@
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/native/OperatorErrors.h"
-#include "vm/operators/StackOperators.h"
+#include "vm/Source/StackOperations.h"
 #include "vm/values/ValueExports.h"
 #include "vm/variables/VariableErrors.h"
 
@@ -107,26 +107,26 @@ void DivideReals(CExecContext* p, double dLeft, double dRight, bool bKeepType) n
 
 // The logical NOT of the top slot; false when it failed and must stop.
 bool bNotOf(CExecContext* p, int32_t* pnNot) noexcept {
-  if (bStackEntryNot(p, Top(p), pnNot, &p->m_clError)) return true;
+  if (bStackNot(p, Top(p), pnNot, &p->m_clError)) return true;
   return p->RaiseError(&p->m_clError) != 0;
 }
 
 }  // namespace
 
 void OpAdd(CExecContext* p) noexcept {
-  if (!hot::bAddIntegers64(p->m_pStackTop, false)) GeneralArithmetic(p, bStackEntriesAdd);
+  if (!hot::bAddIntegers64(p->m_pStackTop, false)) GeneralArithmetic(p, bStackAdd);
 }
 void OpSub(CExecContext* p) noexcept {
-  if (!hot::bAddIntegers64(p->m_pStackTop, true)) GeneralArithmetic(p, bStackEntriesSubtract);
+  if (!hot::bAddIntegers64(p->m_pStackTop, true)) GeneralArithmetic(p, bStackSubtract);
 }
-void OpMul(CExecContext* p) noexcept { GeneralArithmetic(p, bStackEntriesMultiply); }
+void OpMul(CExecContext* p) noexcept { GeneralArithmetic(p, bStackMultiply); }
 void OpDiv(CExecContext* p) noexcept { GeneralArithmetic(p, bStackDivide); }
 void OpMod(CExecContext* p) noexcept { GeneralArithmetic(p, bStackModulo); }
 
 void OpNeg(CExecContext* p) noexcept {
   CStackEntry result;
   result.SetEmpty();
-  if (!bStackEntryNegate(p, Top(p), &result, &p->m_clError)) {
+  if (!bStackNegate(p, Top(p), &result, &p->m_clError)) {
     ClearIfOwned(p, result);
     if (!p->RaiseError(&p->m_clError)) return;
   }
@@ -222,10 +222,7 @@ void OpPow(CExecContext* p) noexcept {
   double adOperands[2] = {0.0, 0.0};
   for (uint32_t i = 0; i < 2; ++i) {
     CStackEntry& slot = Top(p, 1 - i);
-    if (nConversion(slot.pValue(), slot.nKind(), &adOperands[i], 12) >= 100) {
-      ReportConversionFailure(&p->m_clError, slot.nKind(), 12);
-      if (!p->RaiseError(&p->m_clError)) return;
-    }
+    if (nConvertSlotToType(slot, 12, &adOperands[i], &p->m_clError) >= 100 && !p->RaiseError(&p->m_clError)) return;
   }
   p->Pop();
   p->Pop();

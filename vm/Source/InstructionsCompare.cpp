@@ -6,7 +6,7 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/StringPrimitives.h"
-#include "vm/operators/StackOperators.h"
+#include "vm/Source/StackOperations.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ bool bCompareGeneral(CExecContext* p, Op k, CStackEntry& left, CStackEntry& righ
   const char16_t* pszText = kOperatorText[k];
   int nDone = 0;
   switch (k) {
-    case kNe: case kEq: nDone = bStackEntriesEqual(p, left, right, &nAnswer, pszText, pbNull, &p->m_clError); break;
-    case kLt: case kGe: nDone = bStackEntryLess(p, left, right, &nAnswer, pszText, pbNull, &p->m_clError); break;
-    case kLe: case kGt: nDone = bStackEntryGreater(p, left, right, &nAnswer, pszText, pbNull, &p->m_clError); break;
+    case kNe: case kEq: nDone = bStackEqual(p, left, right, &nAnswer, pszText, pbNull, &p->m_clError); break;
+    case kLt: case kGe: nDone = bStackLess(p, left, right, &nAnswer, pszText, pbNull, &p->m_clError); break;
+    case kLe: case kGt: nDone = bStackGreater(p, left, right, &nAnswer, pszText, pbNull, &p->m_clError); break;
   }
   *pbResult = (k == kNe || k == kLe || k == kGe) ? nAnswer == 0 : nAnswer != 0;
   return nDone != 0;
@@ -196,7 +196,7 @@ void OpInList(CExecContext* p) noexcept {
   for (uint32_t i = 1; i <= n && !bFound; ++i) {
     int32_t nEqual = 0;
     bool bNull = false;
-    if (!bStackEntriesEqual(p, *pX, pX[i], &nEqual, u"=", &bNull, &p->m_clError) && !p->RaiseError(&p->m_clError))
+    if (!bStackEqual(p, *pX, pX[i], &nEqual, u"=", &bNull, &p->m_clError) && !p->RaiseError(&p->m_clError))
       return;
     bFound = nEqual != 0 && !bNull;
   }

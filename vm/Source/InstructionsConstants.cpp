@@ -8,34 +8,13 @@
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/SlotLoader.h"
+#include "vm/Source/ValueSizeTable.h"
 #include "vm/native/OperatorErrors.h"
 #include "vm/numeric/NumericFactory.h"
 #include "vm/values/ValueExports.h"
 #include "vm/variables/VariableErrors.h"
 
 namespace {
-
-// Bytes of a raw value of a type in byte code, by the low byte of its code.
-constexpr uint16_t nRawValueSize(uint8_t nCode) noexcept {
-  switch (nCode) {
-    case 2: case 6: case 17: return 1;
-    case 3: case 7: case 81: return 2;
-    case 1: case 4: case 8: case 11: case 14: case 15: case 16: case 19: case 20: case 28: case 30: case 32:
-    case 53: case 54: case 55: case 61: case 65: case 70: case 71: case 72: case 111: case 134: case 135:
-    case 136: case 137: case 138: case 153: case 154: case 155: case 156: case 158: case 159: case 160:
-    case 163: case 166: case 168: case 169: case 171: case 233:
-      return 4;
-    case 5: case 9: case 12: case 26: case 27: case 29: case 157: case 161: case 164: return 8;
-    case 10: return 10;
-    case 24: return 18;
-    case 25: return 20;
-    case 31: case 50: return 32;
-    case 128: return 9;
-    case 129: return 10;
-    case 150: return 27;
-    default: return 0;
-  }
-}
 
 // A string slot made from a zero-terminated text at an address operand; a
 // UTF-16 text may lie on any byte boundary and is read byte-wise.
@@ -188,7 +167,7 @@ void OpPushTypedConst(CExecContext* p) noexcept {
 void OpPushRawConst(CExecContext* p) noexcept {
   const uint16_t nTypeWord = ReadU16(p);
   const uint8_t* pValue = p->m_pCodeInstance->m_pIp;
-  SkipOperand(p, nRawValueSize(uint8_t(nTypeWord)));
+  SkipOperand(p, ValueSizeTable[nTypeWord & 0xff]);
   if (p->bPushRawChecked(pValue, nTypeWord)) return;
   SetVmError(&p->m_clError, kErrStackExhausted);
   AddSourceLine(&p->m_clError, u"Instruction", 3008);

@@ -1,5 +1,6 @@
 // FOR EACH loops: start, next pass, the loop-next kinds that step an
 // iterator, and the filter that accepts the current element.
+#include "vm/Source/DataFileLoops.h"
 #include "vm/Source/ForEachIterator.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
@@ -72,6 +73,22 @@ uint32_t nLoopNextTail(uint8_t nKind) noexcept {
   }
 }
 
+// The data-file browse of a loop-next kind: 1 done (the go-on word set),
+// 0 failed, -1 the kind is not a browse.
+int nBrowseKind(CExecContext* p, uint8_t nKind, int32_t* pGoOn) noexcept {
+  switch (nKind) {
+    case 0: case 8: return bForEachByKey(p, nKind == 0, pGoOn);
+    case 1: case 29: return bForEachWhere(p, nKind == 1, pGoOn);
+    case 2: case 30: return bForEachByKeyWhere(p, nKind == 2, pGoOn);
+    case 3: case 31: return bForEachFrom(p, nKind == 3, pGoOn);
+    case 4: case 32: return bForEachTo(p, nKind == 4, pGoOn);
+    case 5: case 33: return bForEachBetween(p, nKind == 5, pGoOn);
+    case 6: case 9: case 37: case 38: return bForEachEqual(p, nKind == 6 || nKind == 37, nKind >= 37, pGoOn);
+    case 7: return bForEachNext(p, pGoOn);
+    default: return -1;
+  }
+}
+
 bool bStepsIterator(uint8_t nKind) noexcept {
   switch (nKind) {
     case 13: case 19: case 20: case 23: case 27: case 36: case 43: case 45: return true;
@@ -108,9 +125,16 @@ void OpLoopNext(CExecContext* p) noexcept {
   const int32_t nOffset = ReadS32(p);
   const uint8_t* pAfterOffset = p->m_pCodeInstance->m_pIp;
   SkipOperand(p, nLoopNextTail(nKind));
+  int32_t nGoOn = 1;
+  const int nBrowse = nBrowseKind(p, nKind, &nGoOn);
+  if (nBrowse >= 0) {
+    if (nBrowse == 0 && !p->RaiseFatal()) return;
+    if (nGoOn == 1) p->m_pCodeInstance->m_pIp = pAfterOffset + nOffset;
+    return;
+  }
   if (!bStepsIterator(nKind)) {
-    // Data-file browsing and the iteration services of these kinds are not
-    // part of this engine yet.
+    // The indexed, default, mode and text iteration services of these kinds
+    // are not part of this engine yet.
     ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), 38);
     p->RaiseFatal();
     return;
@@ -133,3 +157,19 @@ void OpForEachFilter(CExecContext* p) noexcept {
     default: p->RaiseFatal(); break;
   }
 }
+
+// Browse starts of the base table: by key, under a condition, next record.
+// The offset jumps when the end-reached flag stays set.
+template <int (*pfnStart)(CExecContext*, uint32_t, int32_t*)>
+void BaseBrowse(CExecContext* p) noexcept {
+  const int32_t nOffset = ReadS32(p);
+  int32_t nEnd = 1;
+  if (!pfnStart(p, 1, &nEnd) && !p->RaiseFatal()) return;
+  if (nEnd) JumpBy(p, nOffset);
+}
+
+int nBaseNext(CExecContext* p, uint32_t, int32_t* pEnd) noexcept { return bForEachNext(p, pEnd); }
+
+void OpIterationStart0(CExecContext* p) noexcept { BaseBrowse<bForEachByKey>(p); }
+void OpIterationStart1(CExecContext* p) noexcept { BaseBrowse<bForEachWhere>(p); }
+void OpIterationStart7(CExecContext* p) noexcept { BaseBrowse<nBaseNext>(p); }

@@ -2,10 +2,9 @@
 // loose equality and starts-with, each general (value system) or on two
 // strings, pushing a boolean or fused with the jump taken when false.
 #include "common/strings/CRefString.h"
-#include "common/text/TextMatch.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
-#include "vm/Source/StringPrimitives.h"
+#include "vm/Source/StringMatchTests.h"
 #include "vm/operators/StackOperators.h"
 
 namespace {
@@ -18,28 +17,6 @@ struct SMatch {
   bool (*pfnWide)(const CRefString& s, const CRefString& t) noexcept;
   bool (*pfnAnsi)(const CRefString& s, const CRefString& t) noexcept;
 };
-
-int32_t nWide(const CRefString& s) noexcept { return int32_t(s.nWideLength()); }
-int32_t nAnsi(const CRefString& s) noexcept { return int32_t(s.nByteLength()); }
-
-bool bWideLooseEqual(const CRefString& s, const CRefString& t) noexcept {
-  return nCompareWideLoose(s.pszGet(), nWide(s), t.pszGet(), nWide(t), kTrimmedAlmostEqual) == 0;
-}
-bool bAnsiLooseEqual(const CRefString& s, const CRefString& t) noexcept {
-  return nCompareAnsiLoose(s.pszGetA(), nAnsi(s), t.pszGetA(), nAnsi(t), kTrimmedAlmostEqual) == 0;
-}
-bool bWideVeryLooseEqual(const CRefString& s, const CRefString& t) noexcept {
-  return nCompareWideVeryLoose(s.pszGet(), nWide(s), t.pszGet(), nWide(t), kMappedEqual) == 0;
-}
-bool bAnsiVeryLooseEqual(const CRefString& s, const CRefString& t) noexcept {
-  return nCompareAnsiVeryLoose(s.pszGetA(), nAnsi(s), t.pszGetA(), nAnsi(t), kMappedEqual) == 0;
-}
-bool bWideStartsWith(const CRefString& s, const CRefString& t) noexcept {
-  return s.nByteLength() >= t.nByteLength() && nCompareWideExact(s, t, nWide(t)) == 0;
-}
-bool bAnsiStartsWith(const CRefString& s, const CRefString& t) noexcept {
-  return s.nByteLength() >= t.nByteLength() && nCompareAnsiExact(s, t, nAnsi(t)) == 0;
-}
 
 constexpr SMatch kLooseEqual{bStackEntriesNearlyEqual, bWideLooseEqual, bAnsiLooseEqual};
 constexpr SMatch kVeryLooseEqual{bStackEntriesLooselyEqual, bWideVeryLooseEqual, bAnsiVeryLooseEqual};

@@ -3,6 +3,7 @@
 // project's variable store, and reference slots that later instructions
 // read, assign, step or swap.
 #include "common/strings/CRefString.h"
+#include "vm/Source/CodeVariables.h"
 #include "vm/Source/GlobalStore.h"
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/InstructionSupport.h"
@@ -112,7 +113,26 @@ void StepThroughReference(CExecContext* p, bool bUp) noexcept {
   if (!bDone) p->RaiseError(&p->m_clError);
 }
 
+// A multiple value becomes its first element (empty when it has none).
+void TakeFirstValue(CExecContext* p, CStackEntry& slot) noexcept {
+  if (slot.nKind() != kSlotMultipleValues) return;
+  CStackEntry first{};
+  first.SetEmpty();
+  auto* pElements = slot.Get<CStackEntry*>();
+  if (pElements && slot.Get<uint32_t>(4) > 0) first.Move(pElements[0]);
+  slot.Clear(p);
+  slot.Move(first);
+}
+
 }  // namespace
+
+void OpInitVar(CExecContext* p) noexcept {
+  const uint16_t i = ReadU16(p);
+  CStackEntry& value = Top(p);
+  TakeFirstValue(p, value);
+  if (!bInitCodeVariable(*p->m_pCodeInstance, i, value, p) && !p->RaiseError(&p->m_clError)) return;
+  p->Pop();
+}
 
 void OpPushLocal(CExecContext* p) noexcept {
   CRunningCode& code = *p->m_pCodeInstance;

@@ -7,6 +7,8 @@
 
 class CExecContext;
 class CXError;
+class IProjectObject;
+struct SKeyHandler;
 
 struct SInterpreterHooks {
   // Ends the program; exit value 1 asks the launcher for a restart.
@@ -25,6 +27,23 @@ struct SInterpreterHooks {
   uint32_t nConditionalCodeMask;
   // String parts: a start position below 1 counts as 1 (else the part is empty).
   bool bStartBelowOneIsOne;
+  // The process runs more than one thread: code blocks, the error path and
+  // the list of contexts are then locked.
+  bool bMultiThreaded;
+  // The virtual machine is ending.
+  bool bEnding;
+  // The project that new child contexts run for (may be null).
+  IProjectObject* (*pCurrentProject)() noexcept;
+  // Frees a resource a context registered by id (may be null).
+  void (*FreeRegisteredHandle)(int32_t nId, int32_t nValue) noexcept;
+  // Sends the fatal-error event to its subscribers: the error, whether no
+  // handler took it and the project named when there is no code position
+  // (may be null).
+  void (*ReportFatalErrorEvent)(CExecContext* pContext, CXError* pError, bool bUnhandled,
+                                const char16_t* pszProject) noexcept;
+  // Hands over the key handler the virtual machine keeps for the next
+  // context of kinds 1, 2, 4, 8 and 11; false when it has none (may be null).
+  bool (*bTakePendingKeyHandler)(SKeyHandler* pHandler) noexcept;
 };
 
 // The services in force (never null).

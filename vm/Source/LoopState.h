@@ -20,11 +20,11 @@ struct SLoopState {
   uint32_t nWork2;
   double dLimit;
   double dStep;
-  char16_t* pszFile;
-  char16_t* pszKey;
+  char16_t* m_pszLoopFile;  // FOR EACH over a data file: owned copy of its name
+  char16_t* m_pszLoopKey;   // and of the key item name (may be null)
   uint32_t nFileNumber;
   uint32_t nBrowseResult;
-  uint32_t nFlags;
+  uint32_t nFlags;  // m_nLoopFlags
   uint32_t nWork3;
 };
 #if UINTPTR_MAX == 0xffffffffu
@@ -34,6 +34,7 @@ static_assert(offsetof(SLoopState, pCounter) == 36 && offsetof(SLoopState, dLimi
 
 // Bits of SLoopState::nFlags.
 enum : uint32_t {
+  kLoopDirection = 0x1,  // FOR EACH over a data file: the browse direction
   kLoopFirstPassMade = 0x10000,
   kLoopPreparedBrowse = 0x20000,
 };

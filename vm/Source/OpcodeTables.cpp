@@ -16,7 +16,7 @@ struct SEntry {
 
 // Opcodes that mean the same in all three tables.
 constexpr SEntry kCommon[] = {
-    {0, OpReturn}, {4, OpJumpIfFlagClear}, {5, OpReturnValue}, {6, OpReturn}, {8, OpNop},
+    {0, OpReturn}, {3, OpInitVar}, {4, OpJumpIfFlagClear}, {5, OpReturnValue}, {6, OpReturn}, {8, OpNop},
     {11, OpPushEmpty}, {12, OpAddAssignRef}, {13, OpSubAssignRef}, {20, OpJump}, {21, OpBranchIfFalse},
     {22, OpTestTrue}, {23, OpJumpIfFalse}, {25, OpRefLocal}, {36, OpDeref}, {37, OpAssignRef},
     {38, OpIncRef}, {39, OpDecRef}, {42, OpAnd}, {43, OpOr}, {44, OpNeg}, {45, OpAdd}, {46, OpSub},
@@ -55,7 +55,8 @@ constexpr SEntry kBaseAnd7[] = {
     {2, OpInvalid}, {9, OpPushRawConst}, {10, OpPushTextAddr}, {82, OpConvertBelowTop},
     {110, OpForStartReal}, {114, OpPushSlotImage}, {224, OpPushText}, {245, OpForStartInt},
 };
-constexpr SEntry kBaseOnly[] = {{111, OpForStartInt}};
+constexpr SEntry kBaseOnly[] = {
+    {111, OpForStartInt}, {105, OpIterationStart0}, {106, OpIterationStart1}, {107, OpIterationStart7}};
 // The version-7 and version-8 tables.
 constexpr SEntry k7And8[] = {
     {88, OpLoopCounter}, {89, OpForStart}, {98, OpConvertTop}, {126, OpLoopAccepted},

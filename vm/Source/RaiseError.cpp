@@ -2,14 +2,16 @@
 // the application's error handling, a request to end the program ends it,
 // and a fatal error is offered to the application's exception handling,
 // then reported, shown and turned into the end of the run or the program.
-#include <cstdio>
-#include <ctime>
+#include <mutex>
 #include <string>
 
 #include "common/errors/ModuleMessages.h"
 #include "common/heapstrings/HeapString.h"
+#include "platform/Clock.h"
 #include "vm/Source/CallStackText.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ThreadRecord.h"
@@ -17,9 +19,6 @@
 
 namespace {
 
-// Error information items that record the position.
-constexpr int32_t kInfoCallStack = 24;
-constexpr int32_t kInfoDateTime = 25;
 
 bool bIsolatedCode(const CExecContext& context) noexcept {
   return context.m_pCodeInstance && bIsIsolatedCodeKind(context.m_pCodeInstance->m_pBlock->nKind);
@@ -28,6 +27,50 @@ bool bIsolatedCode(const CExecContext& context) noexcept {
 void Notify(CXError* pError, bool bHandled) noexcept {
   if (InterpreterHooks().NotifyFatalError) InterpreterHooks().NotifyFatalError(pError, bHandled);
 }
+
+CDebuggerLink* pDebuggerOf(const CExecContext& context) noexcept {
+  return pActiveDebuggerLink(context.m_pProjectLink);
+}
+
+// The debugger link, the fatal-error event's subscribers and the error
+// observer learn of a fatal error and whether a handler took it. An error
+// raised outside execution names the project instead of a code position.
+void TellFatalError(CExecContext* p, CXError* pError, bool bHandled, bool bOutside) noexcept {
+  DebuggerNotifyError(pDebuggerOf(*p), bHandled, pError, p);
+  if (const auto pfnEvent = InterpreterHooks().ReportFatalErrorEvent) {
+    const char16_t* pszProject = bOutside && p->m_pProjectLink ? p->m_pProjectLink->pszName : nullptr;
+    pfnEvent(p, pError, !bHandled, pszProject ? pszProject : (bOutside ? u"" : nullptr));
+  }
+  Notify(pError, bHandled);
+}
+
+// The user asked for the debugger: stop there, or report the refusal.
+void StopInDebugger(CExecContext* p) noexcept {
+  CDebuggerLink* pDebugger = pDebuggerOf(*p);
+  if (!pDebugger) return;
+  if (!DebuggerStopHere(pDebugger, p->m_pThread, 1, -1, 1)) p->ReportErrorOutsideExecution(&pDebugger->m_clError);
+}
+
+std::recursive_mutex& ErrorLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+// The virtual machine's error lock while several threads run.
+class CErrorLock {
+ public:
+  CErrorLock() noexcept : m_bTaken(InterpreterHooks().bMultiThreaded) {
+    if (m_bTaken) ErrorLock().lock();
+  }
+  ~CErrorLock() {
+    if (m_bTaken) ErrorLock().unlock();
+  }
+  CErrorLock(const CErrorLock&) = delete;
+  CErrorLock& operator=(const CErrorLock&) = delete;
+
+ private:
+  bool m_bTaken;
+};
 
 // Puts a text and a line break in front of the error's message (the text
 // alone when there is no message yet).
@@ -43,19 +86,25 @@ void PrependMessage(CXError* pError, const char16_t* pszText) noexcept {
 
 }  // namespace
 
-void CExecContext::AddErrorPosition(CXError* pError) noexcept {
+void CExecContext::AddPositionInfo(CXError* pError) noexcept {
   char16_t* pszStack = nullptr;
   BuildCallStackText(this, &pszStack);
-  pError->SetInfoItem(kInfoCallStack, pszStack ? pszStack : u"");
+  pError->SetInfoItem(EIT_PILEKS, pszStack ? pszStack : u"");
   HStrFree(&pszStack);
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  IProjectObject* pProject = m_pProjectLink ? m_pProjectLink->pProject : nullptr;
+  const char16_t* pszDescription = pProject ? pProject->pszDescription() : nullptr;
+  pError->SetInfoItem(EIT_COMPOSANT, pszDescription ? pszDescription : u"");
+  const platform::SystemTime now = platform::CurrentLocalTime();
   char16_t* pszDate = nullptr;
-  HStrFormat(&pszDate, u"%02d/%02d/%02d %02d:%02d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
-             local.tm_hour, local.tm_min, local.tm_sec);
-  pError->SetInfoItem(kInfoDateTime, pszDate ? pszDate : u"");
+  HStrFormat(&pszDate, u"%02d/%02d/%02d %02d:%02d:%02d", int(now.day), int(now.month), int(now.year),
+             int(now.hour), int(now.minute), int(now.second));
+  pError->SetInfoItem(EIT_DATEHEURE, pszDate ? pszDate : u"");
   HStrFree(&pszDate);
+}
+
+void CExecContext::BreakToDebugger(int32_t nReason) noexcept {
+  CDebuggerLink* pDebugger = pDebuggerOf(*this);
+  if (pDebugger && !pDebugger->bStop(m_pThread, nReason, -1, 1)) ReportErrorOutsideExecution(&pDebugger->m_clError);
 }
 
 int CExecContext::RaiseFatal() noexcept {
@@ -68,7 +117,7 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
   if (nLevel == kLevelNonFatal) {
     if (m_nState != kStateEvaluating) {
       if (pError != &m_clError2) m_clError2.CopyFrom(*pError);
-      AddErrorPosition(&m_clError2);
+      AddPositionInfo(&m_clError2);
       m_bErrorWarning = false;
     }
     return 1;
@@ -95,7 +144,7 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
     }
   }
   if (m_nState != kStateRunning) return 0;
-  AddErrorPosition(pError);
+  AddPositionInfo(pError);
   const bool bIsolated = bIsolatedCode(*this);
   if (bIsolated) {
     std::u16string text;
@@ -107,14 +156,16 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
     PrependMessage(pError, text.c_str());
   } else if (!(m_nRunFlags & 1) || InterpreterHooks().bHandleEmbeddedErrors) {
     if (m_pfnHandleException && m_pfnHandleException(this, pError)) {
-      Notify(pError, true);
+      TellFatalError(this, pError, true, false);
       return 0;
     }
     if (m_nState == kStateStopped) return 0;
   }
-  Notify(pError, false);
-  if (!InterpreterHooks().bNoUserInterface && (!(m_nRunFlags & 1) || (m_nRunFlags & 4)))
-    ShowFatalError(pError, !bIsolated, !bIsolated, bIsolated);
+  TellFatalError(this, pError, false, false);
+  const CErrorLock errorLock;
+  if (!InterpreterHooks().bNoUserInterface && (!(m_nRunFlags & 1) || (m_nRunFlags & 4)) &&
+      ShowFatalError(pError, !bIsolated, !bIsolated, bIsolated) == 2)
+    StopInDebugger(this);
   if (bIsolated) {
     m_nState = kStateIsolatedStop;
     m_bRun = false;
@@ -147,10 +198,10 @@ void CExecContext::ReportErrorOutsideExecution(CXError* pError) noexcept {
   pError->AddText(u"Erreur hors execution");
   if ((!(m_nRunFlags & 1) || InterpreterHooks().bHandleEmbeddedErrors) && m_pfnHandleException &&
       m_pfnHandleException(this, pError)) {
-    Notify(pError, true);
+    TellFatalError(this, pError, true, true);
     return;
   }
-  Notify(pError, false);
+  TellFatalError(this, pError, false, true);
   if (!InterpreterHooks().bNoUserInterface && (!(m_nRunFlags & 1) || (m_nRunFlags & 4)))
     ShowFatalError(pError, false, true, false);
   if (m_nRunFlags & 1) {
@@ -180,6 +231,6 @@ void CExecContext::PropagateException(const char16_t* pszMessage) noexcept {
   CXError& exception = m_pThread->m_clException;
   if (pszMessage) PrependMessage(&exception, pszMessage);
   if (m_pfnHandleException && m_pfnHandleException(this, &exception)) return;
-  ShowFatalError(&exception, true, true, false);
+  if (ShowFatalError(&exception, true, true, false) == 2) StopInDebugger(this);
   InterpreterHooks().EndProgram(0);
 }

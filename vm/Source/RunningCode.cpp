@@ -1,13 +1,36 @@
 #include "vm/Source/RunningCode.h"
 
+#include <cstdlib>
+
 #include "vm/variables/Variable.h"
 
 CRunningCode::CRunningCode(const SCodeBlock* pBlock, uint32_t nLocals) noexcept
     : m_pIp(pBlock->pCode), m_pBlock(pBlock), m_locals(nLocals, nullptr), m_writable(nLocals, 0) {}
 
 CRunningCode::~CRunningCode() {
-  for (CVariable* pVariable : m_locals)
-    if (pVariable) pVariable->Release();
+  for (size_t i = 0; i < m_locals.size(); ++i) {
+    if (!m_locals[i]) continue;
+    void* pStorage = i < m_ownedStorage.size() ? m_ownedStorage[i] : nullptr;
+    if (pStorage) m_locals[i]->FreeVariableStorage();
+    m_locals[i]->Release();
+    std::free(pStorage);
+  }
+}
+
+bool CRunningCode::bAdoptLocal(uint32_t i, CVariable* pVariable, void* pStorage) noexcept {
+  try {
+    if (i >= m_locals.size()) {
+      m_locals.resize(i + 1, nullptr);
+      m_writable.resize(i + 1, 0);
+    }
+    if (i >= m_ownedStorage.size()) m_ownedStorage.resize(i + 1, nullptr);
+  } catch (...) {
+    return false;
+  }
+  SetLocal(i, pVariable);
+  pVariable->Release();  // the table's reference is the only one
+  m_ownedStorage[i] = pStorage;
+  return true;
 }
 
 void CRunningCode::SetLocal(uint32_t i, CVariable* pVariable) noexcept {
@@ -21,10 +44,14 @@ void CRunningCode::SetLocal(uint32_t i, CVariable* pVariable) noexcept {
 uint16_t CRunningCode::nCurrentLine() const noexcept {
   const uint32_t nPos = nPosition();
   if (nPos > m_pBlock->nSize) return 0xffff;
-  const uint32_t nOpcode = nPos ? nPos - 1 : 0;
+  return nLineAt(nPos ? nPos - 1 : 0);
+}
+
+uint16_t CRunningCode::nLineAt(uint32_t nOffset) const noexcept {
+  if (nOffset >= m_pBlock->nSize) return 0xffff;
   uint16_t nLine = 0xffff;
   for (const SLineEntry& entry : m_pBlock->lines) {
-    if (entry.nOffset > nOpcode) break;
+    if (entry.nOffset > nOffset) break;
     nLine = entry.nLine;
   }
   return nLine;

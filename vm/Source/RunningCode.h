@@ -4,6 +4,7 @@
 // the variable table, the saved loop states of enclosing loops and the
 // small per-run flags that the instructions read and write.
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <deque>
 #include <vector>
@@ -34,6 +35,9 @@ struct SCodeBlock {
   std::u16string codeName;     // the code's second name (the event)
   std::vector<SLineEntry> lines;  // ascending offsets
   CValueType returnType;       // code 0: the result is taken as it comes
+  // Taken around every run while the process runs several threads (none:
+  // the block runs unlocked).
+  std::recursive_mutex* pCriticalSection = nullptr;
 };
 
 class CRunningCode {
@@ -46,6 +50,10 @@ class CRunningCode {
 
   // Local variable i; the table keeps one reference on each.
   void SetLocal(uint32_t i, CVariable* pVariable) noexcept;
+  // Makes a variable created by the code local i (the table grows as
+  // needed): the code keeps its only reference and frees its storage block
+  // (malloc'ed) with it. False when out of memory (nothing kept).
+  bool bAdoptLocal(uint32_t i, CVariable* pVariable, void* pStorage) noexcept;
   CVariable* pLocal(uint32_t i) const noexcept { return m_locals[i]; }
   // Whether the local's class lets its storage be read and written
   // directly (any class but the read-only one).
@@ -56,6 +64,9 @@ class CRunningCode {
   void SetPosition(uint32_t n) noexcept { m_pIp = m_pBlock->pCode + n; }
   // The line of the opcode just read; 0xffff past the end or before every entry.
   uint16_t nCurrentLine() const noexcept;
+  // The line of the byte at an offset, as nCurrentLine.
+  uint16_t nLineAt(uint32_t nOffset) const noexcept;
+  bool bHasLines() const noexcept { return !m_pBlock->lines.empty(); }
 
   // Saved loop states, most recent last.
   std::deque<SLoopState> m_savedLoops;  // most recent last; records never move
@@ -69,6 +80,10 @@ class CRunningCode {
   // Fatal errors are absorbed (the automated-test runner runs the code).
   bool m_bAbsorbErrors = false;
   bool m_bDebugging = false;
+  // The last line the debugger was told of, and the request to stop at the
+  // next line once this code has run.
+  uint16_t m_nLastLineReported = 0;
+  bool m_bStopAtNextLine = false;
   // Value slot of the innermost switch block.
   CStackEntry* m_pSwitchValue = nullptr;
   // Flag array tested by OP_JUMP_IF_FLAG_CLEAR, and its cursor.
@@ -78,4 +93,5 @@ class CRunningCode {
  private:
   std::vector<CVariable*> m_locals;
   std::vector<uint8_t> m_writable;
+  std::vector<void*> m_ownedStorage;  // by local, for the variables the code created
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "common/strings/CRefString.h"
 #include "common/text/TextCompare.h"
@@ -149,4 +150,47 @@ int nCompareWideVeryLoose(const char16_t* s, int32_t n, const char16_t* t, int32
 }
 int nCompareAnsiVeryLoose(const char* s, int32_t n, const char* t, int32_t m, int nMode) noexcept {
   return nMatchMapped(s, n, t, m, nMode);
+}
+
+void ExtractPartAnsi(CStackEntry* pOut, const CRefString& source, uint8_t nKind, int32_t x, int32_t y) noexcept {
+  ExtractPart(pOut, 19, source, nKind, x, y);
+}
+void ExtractPartWide(CStackEntry* pOut, const CRefString& source, uint8_t nKind, int32_t x, int32_t y) noexcept {
+  ExtractPart(pOut, 16, source, nKind, x, y);
+}
+void ExtractPartBuffer(CStackEntry* pOut, const CRefString& source, uint8_t nKind, int32_t x, int32_t y) noexcept {
+  ExtractPart(pOut, 28, source, nKind, x, y);
+}
+bool AssignPartAnsi(CRefString* pTarget, const CStackEntry& value, uint8_t nKind, int32_t x, int32_t y,
+                    CXError* pError) noexcept {
+  return bAssignPart(pTarget, 19, value, nKind, x, y, pError);
+}
+bool AssignPartWide(CRefString* pTarget, const CStackEntry& value, uint8_t nKind, int32_t x, int32_t y,
+                    CXError* pError) noexcept {
+  return bAssignPart(pTarget, 16, value, nKind, x, y, pError);
+}
+bool AssignPartBuffer(CRefString* pTarget, const CStackEntry& value, uint8_t nKind, int32_t x, int32_t y,
+                      CXError* pError) noexcept {
+  return bAssignPart(pTarget, 28, value, nKind, x, y, pError);
+}
+
+void ShareRefString(void* pSlotWord, const CRefString& text) noexcept { ::new (pSlotWord) CRefString(text); }
+
+bool bEndsWithWideLoose(const char16_t* s, int32_t n, const char16_t* t, int32_t m) noexcept {
+  return bTextEndsWithTrimmed(s, n, t, m) != 0;
+}
+bool bEndsWithAnsiLoose(const char* s, int32_t n, const char* t, int32_t m) noexcept {
+  return bTextEndsWithTrimmed(s, n, t, m) != 0;
+}
+bool bContainsAnsiLoose(const char* s, int32_t n, const char* t, int32_t m) noexcept {
+  return bTextContainsTrimmed(s, n, t, m) != 0;
+}
+
+bool bContainsWideVeryLoose(const CRefString& a, const CRefString& b) noexcept {
+  return nCompareWideVeryLoose(a.pszGet(), int32_t(a.nWideLength()), b.pszGet(), int32_t(b.nWideLength()),
+                               kMappedContains) == 0;
+}
+bool bEndsWithWideVeryLoose(const CRefString& a, const CRefString& b) noexcept {
+  return nCompareWideVeryLoose(a.pszGet(), int32_t(a.nWideLength()), b.pszGet(), int32_t(b.nWideLength()),
+                               kMappedEndsWith) == 0;
 }

@@ -23,6 +23,22 @@ void ExtractPart(CStackEntry* pOut, uint16_t nCode, const CRefString& source, ui
 bool bAssignPart(CRefString* pTarget, uint16_t nCode, const CStackEntry& value, uint8_t nKind, int32_t x, int32_t y,
                  CXError* pError) noexcept;
 
+// The same by string kind: 8-bit (code 19), UTF-16 (16) and buffer (28;
+// kinds 2, 4 and 5, the others being made by the buffer's part operation).
+void ExtractPartAnsi(CStackEntry* pOut, const CRefString& source, uint8_t nKind, int32_t x, int32_t y) noexcept;
+void ExtractPartWide(CStackEntry* pOut, const CRefString& source, uint8_t nKind, int32_t x, int32_t y) noexcept;
+void ExtractPartBuffer(CStackEntry* pOut, const CRefString& source, uint8_t nKind, int32_t x, int32_t y) noexcept;
+bool AssignPartAnsi(CRefString* pTarget, const CStackEntry& value, uint8_t nKind, int32_t x, int32_t y,
+                    CXError* pError) noexcept;
+bool AssignPartWide(CRefString* pTarget, const CStackEntry& value, uint8_t nKind, int32_t x, int32_t y,
+                    CXError* pError) noexcept;
+bool AssignPartBuffer(CRefString* pTarget, const CStackEntry& value, uint8_t nKind, int32_t x, int32_t y,
+                      CXError* pError) noexcept;
+
+// Stores a new reference to the string in a slot's value word (the empty
+// string stores 0).
+void ShareRefString(void* pSlotWord, const CRefString& text) noexcept;
+
 // Exact comparison over at most nCount characters (-1 all): < 0, 0, > 0.
 int nCompareWideExact(const CRefString& a, const CRefString& b, int32_t nCount) noexcept;
 int nCompareAnsiExact(const CRefString& a, const CRefString& b, int32_t nCount) noexcept;
@@ -33,6 +49,13 @@ int nCompareWideOrdered(bool bExact, const CRefString& a, const CRefString& b) n
 // 1 prefix; 0 when they match.
 int nCompareWideLoose(const char16_t* s, int32_t n, const char16_t* t, int32_t m, int nMode) noexcept;
 int nCompareAnsiLoose(const char* s, int32_t n, const char* t, int32_t m, int nMode) noexcept;
+// Loose suffix (leading spaces of the pattern only) and containment tests.
+bool bEndsWithWideLoose(const char16_t* s, int32_t n, const char16_t* t, int32_t m) noexcept;
+bool bEndsWithAnsiLoose(const char* s, int32_t n, const char* t, int32_t m) noexcept;
+bool bContainsAnsiLoose(const char* s, int32_t n, const char* t, int32_t m) noexcept;
 // Very loose (folded): modes 0 whole, 1 prefix, 2 suffix, 3 contains; 0 matched.
 int nCompareWideVeryLoose(const char16_t* s, int32_t n, const char16_t* t, int32_t m, int nMode) noexcept;
 int nCompareAnsiVeryLoose(const char* s, int32_t n, const char* t, int32_t m, int nMode) noexcept;
+// Very loose containment and suffix tests of two UTF-16 strings.
+bool bContainsWideVeryLoose(const CRefString& a, const CRefString& b) noexcept;
+bool bEndsWithWideVeryLoose(const CRefString& a, const CRefString& b) noexcept;

@@ -15,28 +15,30 @@ CManagedScopeHolder::~CManagedScopeHolder() {
   if (pRoot) pRoot->Release();
 }
 
-CManagedMemberNode::CManagedMemberNode(bool bRoot, IManagedObject* pObject) noexcept
+CPendingMemberNode::CPendingMemberNode(bool bRoot, IManagedObject* pObject) noexcept
     : CVariable(0, CValueType(bRoot ? 0 : kPendingMemberTypeCode, 0), nullptr, nullptr),
       m_bRoot(bRoot),
       m_pObject(pObject) {
   if (m_pObject) m_pObject->AddRef(this);
 }
 
-CManagedMemberNode::~CManagedMemberNode() {
+CPendingMemberNode::~CPendingMemberNode() {
   if (m_pObject) m_pObject->Release();
 }
 
-CManagedMemberNode* CManagedMemberNode::pCreate(bool bRoot, IManagedObject* pObject) noexcept {
-  void* pBlock = pPoolTake(nPoolOf(bRoot), sizeof(CManagedMemberNode));
-  return pBlock ? new (pBlock) CManagedMemberNode(bRoot, pObject) : nullptr;
+CPendingMemberNode* CPendingMemberNode::pCreate(bool bRoot, IManagedObject* pObject) noexcept {
+  void* pBlock = pPoolTake(nPoolOf(bRoot), sizeof(CPendingMemberNode));
+  if (!pBlock) return nullptr;
+  if (bRoot) return new (pBlock) CScopeRootNode(pObject);
+  return new (pBlock) CPendingMemberNode(false, pObject);
 }
 
-uint16_t CManagedMemberNode::nGetTypeCode(CExecContext* pContext) noexcept {
+uint16_t CPendingMemberNode::nGetTypeCode(CExecContext* pContext) noexcept {
   return m_bRoot ? CVariable::nGetTypeCode(pContext) : kPendingMemberTypeCode;
 }
 
-CVariable* CManagedMemberNode::pClone() noexcept {
-  CManagedMemberNode* pCopy = pCreate(m_bRoot, m_pObject);
+CVariable* CPendingMemberNode::pClone() noexcept {
+  CPendingMemberNode* pCopy = pCreate(m_bRoot, m_pObject);
   if (!pCopy) return nullptr;
   pCopy->m_nNumber = m_nNumber;
   pCopy->m_nMemberFlags = m_nMemberFlags;
@@ -45,13 +47,13 @@ CVariable* CManagedMemberNode::pClone() noexcept {
   return pCopy;
 }
 
-void CManagedMemberNode::DeleteThis(bool bFree) noexcept {
+void CPendingMemberNode::DeleteThis(bool bFree) noexcept {
   const uint32_t nPool = nPoolOf(m_bRoot);
-  this->~CManagedMemberNode();
+  this->~CPendingMemberNode();
   if (bFree) PoolGive(nPool, this);
 }
 
-bool CManagedMemberNode::bMarkPending(uint32_t nFlag, CXError* pError) noexcept {
+bool CPendingMemberNode::bMarkPending(uint32_t nFlag, CXError* pError) noexcept {
   if (m_nMemberFlags & 0xff) {
     SetVmError(pError, kErrSecondPendingMember);
     return false;
@@ -61,20 +63,20 @@ bool CManagedMemberNode::bMarkPending(uint32_t nFlag, CXError* pError) noexcept 
   return true;
 }
 
-bool CManagedMemberNode::bSetPendingName(const char16_t* pszName, CXError* pError) noexcept {
+bool CPendingMemberNode::bSetPendingName(const char16_t* pszName, CXError* pError) noexcept {
   if (!bMarkPending(kMemberNamePending, pError)) return false;
   m_pendingName.nAssignWideZ(pszName ? pszName : u"");
   return true;
 }
 
-bool CManagedMemberNode::bSetPendingIndex(int32_t nIndex, CXError* pError) noexcept {
+bool CPendingMemberNode::bSetPendingIndex(int32_t nIndex, CXError* pError) noexcept {
   if (!bMarkPending(kMemberIndexPending, pError)) return false;
   m_nPendingIndex = nIndex;
   return true;
 }
 
-CManagedMemberNode* pCreateScopeRootNode(CManagedScopeHolder& holder) noexcept {
-  if (!holder.pRoot) holder.pRoot = CManagedMemberNode::pCreate(true, holder.pScope->pRootObject());
+CPendingMemberNode* CreateScopeRootNode(CManagedScopeHolder& holder) noexcept {
+  if (!holder.pRoot) holder.pRoot = CPendingMemberNode::pCreate(true, holder.pScope->pRootObject());
   return holder.pRoot;
 }
 
@@ -84,18 +86,18 @@ namespace {
 // the root's copy with the pending member set by mark, or null (failure, or
 // a found object that is null: *pbNone then tells so).
 template <class Find, class Mark>
-CManagedMemberNode* pLookUp(CManagedScopeHolder& holder, Find find, Mark mark, bool* pbNone) {
+CPendingMemberNode* pLookUp(CManagedScopeHolder& holder, Find find, Mark mark, bool* pbNone) {
   *pbNone = false;
-  CManagedMemberNode* pRoot = pCreateScopeRootNode(holder);
+  CPendingMemberNode* pRoot = CreateScopeRootNode(holder);
   if (!pRoot || !pRoot->pObject()) return nullptr;
   IManagedObject* pFound = nullptr;
   const uint32_t r = find(pRoot->pObject(), &pFound);
   if (r == 0) {
     *pbNone = !pFound;
-    return pFound ? CManagedMemberNode::pCreate(false, pFound) : nullptr;
+    return pFound ? CPendingMemberNode::pCreate(false, pFound) : nullptr;
   }
   if (r != kManagedMemberPending) return nullptr;
-  auto* pCopy = static_cast<CManagedMemberNode*>(pRoot->pClone());
+  auto* pCopy = static_cast<CPendingMemberNode*>(pRoot->pClone());
   if (pCopy && !mark(pCopy)) {
     pCopy->Release();
     return nullptr;
@@ -108,9 +110,9 @@ CManagedMemberNode* pLookUp(CManagedScopeHolder& holder, Find find, Mark mark, b
 int bScopeLookupByName(CManagedScopeHolder& holder, const char16_t* pszName, CVariable** ppNode,
                        CXError* pError) noexcept {
   bool bNone;
-  CManagedMemberNode* pNode = pLookUp(
+  CPendingMemberNode* pNode = pLookUp(
       holder, [&](IManagedObject* p, IManagedObject** ppFound) { return p->nFindByName(pszName, ppFound); },
-      [&](CManagedMemberNode* p) { return p->bSetPendingName(pszName, pError); }, &bNone);
+      [&](CPendingMemberNode* p) { return p->bSetPendingName(pszName, pError); }, &bNone);
   if (bNone) return 1;
   if (!pNode) return 0;
   if (*ppNode) (*ppNode)->Release();
@@ -118,9 +120,9 @@ int bScopeLookupByName(CManagedScopeHolder& holder, const char16_t* pszName, CVa
   return 1;
 }
 
-CManagedMemberNode* pScopeLookupByIndex(CManagedScopeHolder& holder, int32_t nIndex, CXError* pError) noexcept {
+CPendingMemberNode* pScopeLookupByIndex(CManagedScopeHolder& holder, int32_t nIndex, CXError* pError) noexcept {
   bool bNone;
   return pLookUp(
       holder, [&](IManagedObject* p, IManagedObject** ppFound) { return p->nFindByIndex(nIndex, ppFound); },
-      [&](CManagedMemberNode* p) { return p->bSetPendingIndex(nIndex, pError); }, &bNone);
+      [&](CPendingMemberNode* p) { return p->bSetPendingIndex(nIndex, pError); }, &bNone);
 }

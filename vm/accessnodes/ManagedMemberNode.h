@@ -22,11 +22,11 @@ enum : uint32_t {
   kMemberOriginOther = 0x20000,
 };
 
-class CManagedMemberNode final : public CVariable {
+class CPendingMemberNode : public CVariable {
  public:
   // A node (count 1) on the object, which is told of it; null when no block
   // can be had.
-  static CManagedMemberNode* pCreate(bool bRoot, IManagedObject* pObject) noexcept;
+  static CPendingMemberNode* pCreate(bool bRoot, IManagedObject* pObject) noexcept;
 
   uint16_t nGetTypeCode(CExecContext* pContext) noexcept override;
   CVariable* pClone() noexcept override;
@@ -43,9 +43,11 @@ class CManagedMemberNode final : public CVariable {
   const CRefString& PendingName() const noexcept { return m_pendingName; }
   int32_t nNumber() const noexcept { return m_nNumber; }
 
+ protected:
+  CPendingMemberNode(bool bRoot, IManagedObject* pObject) noexcept;
+  ~CPendingMemberNode() override;
+
  private:
-  CManagedMemberNode(bool bRoot, IManagedObject* pObject) noexcept;
-  ~CManagedMemberNode() override;
   bool bMarkPending(uint32_t nFlag, CXError* pError) noexcept;
 
   bool m_bRoot;
@@ -56,9 +58,16 @@ class CManagedMemberNode final : public CVariable {
   CRefString m_pendingName;
 };
 
+// The root of the managed scope: the same layout, its own pool and kind.
+class CScopeRootNode final : public CPendingMemberNode {
+ public:
+  explicit CScopeRootNode(IManagedObject* pObject) noexcept : CPendingMemberNode(true, pObject) {}
+};
+static_assert(sizeof(CScopeRootNode) == sizeof(CPendingMemberNode));
+
 // The holder's root node, made on first use from the scope's root object;
 // null when no block could be had.
-CManagedMemberNode* pCreateScopeRootNode(CManagedScopeHolder& holder) noexcept;
+CPendingMemberNode* CreateScopeRootNode(CManagedScopeHolder& holder) noexcept;
 // Looks a member of the scope's root up by name. Found: *ppNode becomes a
 // node on the found object (unchanged when the object is null); not
 // resolved yet: a copy of the root holding the pending name. The node that
@@ -66,4 +75,4 @@ CManagedMemberNode* pCreateScopeRootNode(CManagedScopeHolder& holder) noexcept;
 int bScopeLookupByName(CManagedScopeHolder& holder, const char16_t* pszName, CVariable** ppNode,
                        CXError* pError) noexcept;
 // The same by index; answers the new node (count 1) or null.
-CManagedMemberNode* pScopeLookupByIndex(CManagedScopeHolder& holder, int32_t nIndex, CXError* pError) noexcept;
+CPendingMemberNode* pScopeLookupByIndex(CManagedScopeHolder& holder, int32_t nIndex, CXError* pError) noexcept;

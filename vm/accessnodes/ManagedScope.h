@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class CVariable;
-class CManagedMemberNode;
+class CPendingMemberNode;
 
 // Answer of a find: the member exists but is not resolved yet (the leading
 // parts of a dotted managed type name).
@@ -41,5 +41,5 @@ struct CManagedScopeHolder {
   ~CManagedScopeHolder();
 
   IManagedScope* pScope;
-  CManagedMemberNode* pRoot = nullptr;  // made on first use
+  CPendingMemberNode* pRoot = nullptr;  // made on first use
 };

@@ -4,7 +4,6 @@
 // positions (positions from 1). Reading extracts the part from the parent's
 // text; writing replaces it and writes the parent back.
 #include <cstdint>
-#include <string>
 
 #include "vm/variables/Variable.h"
 
@@ -20,12 +19,14 @@ enum ESubstringMode : int32_t {
 
 enum : uint32_t { kErrSubstringOfValue = 1048, kErrSubstringMember = 1072 };
 
-// The part of the text a mode designates, as (offset, count) clamped to it.
-void GetSubstringSpan(int32_t nMode, int32_t nFirst, int32_t nSecond, size_t nLength, size_t* pnOffset,
-                      size_t* pnCount) noexcept;
-// The text with the designated part replaced by the new text.
-std::u16string ReplaceSubstring(const std::u16string& text, int32_t nMode, int32_t nFirst, int32_t nSecond,
-                                const std::u16string& replacement);
+struct CStackEntry;
+
+// The substring opcode on a plain value: the part of the entry's text
+// (codes 16, 19, 28; any other value is converted to wide text first)
+// replaces the entry's value. False with error 1048 when the value has no
+// text.
+bool bSubstringOfEntry(CStackEntry* pEntry, int32_t nMode, int32_t nFirst, int32_t nSecond,
+                       CXError* pError) noexcept;
 
 class CSubstringNode final : public CVariable {
  public:
@@ -37,6 +38,8 @@ class CSubstringNode final : public CVariable {
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                      uint32_t nOptions) noexcept override;
   bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept override;
+  // A part of a string has no members: error 1072 naming the member.
+  IVariable* pFindMember(const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept override;
   CVariable* pClone() noexcept override;
   void DeleteThis(bool bFree) noexcept override;
   int32_t nKind() const noexcept override { return kNodeKindSubstring; }
@@ -44,9 +47,10 @@ class CSubstringNode final : public CVariable {
  private:
   CSubstringNode(CVariable* pParent, int32_t nMode, int32_t nFirst, int32_t nSecond) noexcept;
   ~CSubstringNode() override;
-  // The parent's value as wide text, with its code (16 or 19 kept, any
-  // other kind converted to 16); false with the error set.
-  bool bReadParentText(std::u16string* pText, uint16_t* pnCode, CExecContext* pContext, CXError* pError) noexcept;
+  // The parent's text and its code (16, 19 or 28; any other kind is
+  // converted to wide text only when bConvert); false with the error set.
+  bool bReadParentText(CRefString* pText, uint16_t* pnCode, bool bConvert, CExecContext* pContext,
+                       CXError* pError) noexcept;
 
   int32_t m_nMode;
   int32_t m_nFirst;

@@ -11,10 +11,12 @@
 
 #include "vm/arrays/ArrayAccess.h"
 #include "vm/arrays/ArrayNativeAccess.h"
+#include "vm/native/ElementValues.h"
 #include "vm/valuetypes/ValueType.h"
 #include "vm/variables/VariableObject.h"
 
 class CAttributeList;
+class CTypedValue;
 class CExecContext;
 class CXError;
 struct CStackEntry;
@@ -128,6 +130,7 @@ class CArray final : public CVariableObject, public CElementDefaults {
   void SetKind(int32_t nKind) noexcept { m_nKind = nKind; }
   uint32_t nFlags() const noexcept { return m_nFlags; }
   void SetGrowthMode(uint32_t nMode) noexcept { m_nFlags = (m_nFlags & ~kArrayGrowMask) | (nMode & kArrayGrowMask); }
+  void SetKeepStorage() noexcept { m_nFlags |= kArrayKeepStorage; }
   uint32_t nCount() const noexcept { return m_nCount; }
   uint32_t nCapacity() const noexcept { return m_nCapacity; }
   uint8_t* pData() const noexcept { return m_pData; }
@@ -200,6 +203,12 @@ class CArray final : public CVariableObject, public CElementDefaults {
   CArray* pShareOrCopy(CExecContext* pContext, CXError* pError) noexcept;
   // A new kind-2 copy (one reference) of the whole array; null on failure.
   CArray* pCopy(CExecContext* pContext, CXError* pError) noexcept;
+  // Hands an array over as a typed value (value semantics, as pShareOrCopy):
+  // an element reference (108), or 142 for the element lists of dynamic
+  // values (kind 3); a null array stores a null value. False when the copy fails.
+  static bool bStoreInTypedValue(CArray* pArray, CTypedValue* pOut, CExecContext* pContext, CXError* pError) noexcept;
+  // The array such a value holds (no reference taken), or null.
+  static CArray* pFromTypedValue(const CTypedValue& value) noexcept;
 
   // List literals (code 83 or a stack list). nListShape gives the depth used
   // and each level's largest count (error 2332 ragged or empty, 2331 too
@@ -261,6 +270,7 @@ class CArray final : public CVariableObject, public CElementDefaults {
   CArrayLineAccess m_lineAccess{*this};
   CArrayGridAccess m_gridAccess{*this};
   CArrayNativeAccess m_nativeAccess{*this};
+  CElementValueRef m_valueRef{this};  // what typed values holding the array keep
 };
 
 // A new array of the kind with one reference; null when no memory is left.

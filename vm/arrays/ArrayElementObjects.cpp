@@ -9,7 +9,11 @@
 #include "vm/variables/VariableErrors.h"
 
 IElement* pElementObject(CArray& array, uint8_t* pElement, CExecContext*, CXError* pError) noexcept {
-  switch (array.ElementType().nCode() & 0xfeff) {
+  return pElementObjectOfType(array.ElementType(), pElement, &array, pError);
+}
+
+IElement* pElementObjectOfType(const CValueType& type, uint8_t* pElement, void* pOwner, CXError* pError) noexcept {
+  switch (type.nCode() & 0xfeff) {
     case kVtDynamicArray: {
       auto* pNested = LoadStorage<CArray*>(pElement);
       return pNested ? pNested->pGetElement() : nullptr;
@@ -17,14 +21,14 @@ IElement* pElementObject(CArray& array, uint8_t* pElement, CExecContext*, CXErro
     case kVtStructure: {
       // The element's reference (found or made): it follows the element when rows move.
       CStructRef* pReference =
-          CStructRef::pFind(pElement, static_cast<CMemberScope*>(array.ElementType().pDescription()));
+          CStructRef::pFind(pElement, static_cast<CMemberScope*>(type.pDescription()));
       if (!pReference) SetVmError(pError, kErrArrayNoMemory);
       return pReference;
     }
     default:
       break;
   }
-  CVariable* pVariable = pAllocVariable(array.ElementType(), pElement, &array, 0);
+  CVariable* pVariable = pAllocVariable(type, pElement, pOwner, 0);
   if (!pVariable) {
     SetVmError(pError, kErrArrayNoMemory);
     return nullptr;

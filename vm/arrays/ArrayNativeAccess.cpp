@@ -7,11 +7,15 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/Array.h"
 #include "vm/arrays/ArrayErrors.h"
+#include "vm/native/ConversionFailure.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
 
 namespace {
+
+// The place named when a typed getter or setter meets another element type.
+constexpr int32_t kUelNativeElementType = 87;
 
 // Indices read from a variable argument list: one more slot than the
 // largest dimension count, so that a longer list still fails the index
@@ -51,7 +55,7 @@ uint8_t* CArrayNativeAccess::pTypedElement(uint16_t nType, uint32_t nCount, cons
                                            CXError* pError) noexcept {
   const uint16_t nElementType = m_array.ElementType().nCode() & 0xfeff;
   if (nElementType != nType) {
-    ReportConversionFailure(pError, nElementType, nType);
+    ReportConversionFailure(pError, nElementType, nType, kUelNativeElementType);
     return nullptr;
   }
   return m_array.pElementAt(nCount, pIndices, 0, nullptr, pError);

@@ -399,6 +399,27 @@ CArray* CArray::pCopy(CExecContext* pContext, CXError* pError) noexcept {
   return pCopy;
 }
 
+bool CArray::bStoreInTypedValue(CArray* pArray, CTypedValue* pOut, CExecContext* pContext, CXError* pError) noexcept {
+  if (!pArray) {
+    pOut->SetInt32(0);
+    pOut->SetMarkerBits(kTypeNullBit);
+    return true;
+  }
+  CArray* pStored = pArray->pShareOrCopy(pContext, pError);
+  if (!pStored) return false;
+  const uint16_t nType = pArray->m_nKind == kArrayTypedValues ? kTypeInterface142 : kTypeElementRef;
+  StoreElementInTypedValue(pOut, nType, &pStored->m_valueRef);
+  pStored->Release(pContext);
+  return true;
+}
+
+CArray* CArray::pFromTypedValue(const CTypedValue& value) noexcept {
+  IElement* pElement = pElementInTypedValue(value, kTypeElementRef);
+  if (!pElement) pElement = pElementInTypedValue(value, kTypeInterface142);
+  if (!pElement || pElement->nGetElementKind() != kElementKindArray) return nullptr;
+  return static_cast<CArray*>(pElement);
+}
+
 bool CArray::bGetElementValue(uint32_t nIndex, CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept {
   uint8_t* pElement = pElementAtLinear(nIndex);
   if (!pElement) {

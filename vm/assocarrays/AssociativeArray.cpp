@@ -146,20 +146,6 @@ uint32_t nHashBytes(const uint8_t* p, uint32_t n, uint32_t t) {
   return h;
 }
 
-// Fixed-size integer keys: a multiplicative hash over their 4 or 8 bytes
-// (read little-endian, as stored); its high bits pick the bucket with one
-// multiplication (no modulo), which the chain walk of integer keys needs.
-constexpr uint32_t kGoldenMultiplier = 0x9E3779B1u;
-inline uint32_t nLoadWord(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline uint32_t nHashInteger(const uint8_t* p, uint32_t nBytes, uint32_t t) {
-  uint32_t h = (nLoadWord(p) ^ t) * kGoldenMultiplier;
-  if (nBytes == 8) h = (nLoadWord(p + 4) ^ (h >> 15) ^ h) * kGoldenMultiplier;
-  return h;
-}
-inline uint32_t nScaleToBuckets(uint32_t h, uint32_t nBuckets) { return uint32_t((uint64_t(h) * nBuckets) >> 32); }
-
 // Bytes of the fixed-size integer key types (0 for other types).
 inline uint32_t nIntegerKeyBytes(uint16_t nType) {
   switch (nType) {
@@ -283,6 +269,8 @@ bool CAssociativeArray::bInitialise(CXError* pError) noexcept {
     SetAssocError(pError, kErrAssocNoMemory);
     return false;
   }
+  const uint16_t nKey = m_nKeyType & 0xfeff;
+  if (!bAllowsDuplicates() && m_bPlainElements && (nKey == kTypeInt32 || nKey == 4)) m_nInlineKeyType = nKey;
   return true;
 }
 
@@ -444,28 +432,6 @@ uint8_t* CAssociativeArray::pInsertEntry(const CTypedValue& key, const CTypedVal
   ++m_nCount;
   if (pnIndex) *pnIndex = nIndex;
   return p->pSlot();
-}
-
-// The chain walk of a fixed-size integer key: the type word and the key
-// bytes decide, with nothing else on the road.
-template <uint32_t kBytes>
-int32_t CAssociativeArray::nFindIntegerKey(const CTypedValue& key, int32_t n, int32_t* pnMatches) const noexcept {
-  int32_t nMatches = 0;
-  const uint16_t nType = key.nType();
-  uint8_t abKey[kBytes];
-  std::memcpy(abKey, key.pData(), kBytes);
-  const uint32_t nBucket = nScaleToBuckets(nHashInteger(abKey, kBytes, nType), m_nBuckets);
-  for (uint32_t nNumber = m_pBuckets[nBucket]; nNumber;) {
-    SAssocEntry* p = pEntry(int32_t(nNumber - 1));
-    const CTypedValue& stored = *p->pKey();
-    if (stored.nType() == nType && std::memcmp(stored.pData(), abKey, kBytes) == 0 && nMatches++ == n) {
-      if (pnMatches) *pnMatches = nMatches;
-      return int32_t(nNumber - 1);
-    }
-    nNumber = p->nChainNext;
-  }
-  if (pnMatches) *pnMatches = nMatches;
-  return -1;
 }
 
 int32_t CAssociativeArray::nFindKey(const CTypedValue& key, int32_t n, int32_t* pnMatches) const noexcept {

@@ -7,12 +7,16 @@
 // so that zero memory is an empty chain. Buckets hold the 1-based number of
 // their chain's first entry.
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "vm/Source/StackEntry.h"
 #include "vm/arrays/ListLiteral.h"
+#include "vm/assocarrays/AssociativeHash.h"
 #include "vm/assocarrays/AssociativeInterfaces.h"
+#include "vm/native/ElementValues.h"
 #include "vm/valuetypes/ValueType.h"
 #include "vm/variables/VariableObject.h"
 
@@ -20,7 +24,6 @@ class CAssociativeCursor;
 class CExecContext;
 class CVariable;
 class CXError;
-struct CStackEntry;
 
 // Options word: duplicate keys, and the key comparison flags given to the
 // text normalisation (1 trims blanks, the others fold case, accents or
@@ -204,7 +207,18 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   }
   bool bGetValueAt(CStackEntry* pOut, const CTypedValue& key, int32_t nOccurrence, CExecContext* pContext,
                    CXError* pError) noexcept;
-  bool bGetValue(CStackEntry* pOut, const CTypedValue& key, CExecContext* pContext, CXError* pError) noexcept;
+  // Unique 4-byte integer keys of plain scalar elements take the inline road
+  // when the key is present; everything else the general one.
+  bool bGetValue(CStackEntry* pOut, const CTypedValue& key, CExecContext* pContext, CXError* pError) noexcept {
+    if (key.nType() == m_nInlineKeyType && m_nBuckets) {
+      const int32_t nIndex = nFindIntegerKey<4>(key, 0, nullptr);
+      if (nIndex >= 0) {
+        StorePlainElement(pOut, pEntry(nIndex)->pSlot());
+        return true;
+      }
+    }
+    return bGetValueInGeneral(pOut, key, pContext, pError);
+  }
   int32_t nCountAt(const CTypedValue& key) noexcept;
   // Find or add, then assign (unique keys); adds always with duplicates.
   bool bSetPair(const CTypedValue& key, const CTypedValue& givenKey, const CStackEntry& value,
@@ -229,8 +243,45 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   ~CAssociativeArray();
 
   uint32_t nEntrySize() const noexcept { return sizeof(SAssocEntry) + m_nSlotSize; }
+  // The chain walk of a fixed-size integer key: the type word and the key
+  // bytes decide, with nothing else on the road.
   template <uint32_t kBytes>
-  int32_t nFindIntegerKey(const CTypedValue& key, int32_t n, int32_t* pnMatches) const noexcept;
+  int32_t nFindIntegerKey(const CTypedValue& key, int32_t n, int32_t* pnMatches) const noexcept {
+    int32_t nMatches = 0;
+    const uint16_t nType = key.nType();
+    uint8_t abKey[kBytes];
+    std::memcpy(abKey, key.pData(), kBytes);
+    const uint32_t nBucket = nScaleToBuckets(nHashInteger(abKey, kBytes, nType), m_nBuckets);
+    for (uint32_t nNumber = m_pBuckets[nBucket]; nNumber;) {
+      SAssocEntry* p = pEntry(int32_t(nNumber - 1));
+      // The element slot usually lies on the entry's next cache line: its
+      // load overlaps the key test instead of following it.
+      __builtin_prefetch(p->pSlot());
+      const CTypedValue& stored = *p->pKey();
+      if (stored.nType() == nType && std::memcmp(stored.pData(), abKey, kBytes) == 0 && nMatches++ == n) {
+        if (pnMatches) *pnMatches = nMatches;
+        return int32_t(nNumber - 1);
+      }
+      nNumber = p->nChainNext;
+    }
+    if (pnMatches) *pnMatches = nMatches;
+    return -1;
+  }
+  // A plain scalar element into a stack entry (as CStackEntry::SetRaw does).
+  void StorePlainElement(CStackEntry* pOut, const uint8_t* pSlot) const noexcept {
+    std::memset(pOut->m_abValue, 0, sizeof pOut->m_abValue);
+    switch (m_nElementSize) {  // fixed sizes: copies without a call
+      case 8: std::memcpy(pOut->m_abValue, pSlot, 8); break;
+      case 4: std::memcpy(pOut->m_abValue, pSlot, 4); break;
+      case 2: std::memcpy(pOut->m_abValue, pSlot, 2); break;
+      default: std::memcpy(pOut->m_abValue, pSlot, m_nElementSize < 8 ? m_nElementSize : 8); break;
+    }
+    pOut->m_type = CValueType();
+    pOut->m_type.SetCode(m_elementType.nCode());
+    pOut->m_nOwns = 0;
+  }
+  bool bGetValueInGeneral(CStackEntry* pOut, const CTypedValue& key, CExecContext* pContext,
+                          CXError* pError) noexcept;
   // How many elements one element slot holds (nested containers count theirs).
   int32_t nElementCountOf(const uint8_t* pSlot) const noexcept;
   // Kept out of line so that the integer walk stays small.
@@ -263,6 +314,9 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   uint32_t m_nSlotSize = 4;
   uint32_t m_nElementSize = 0;    // storage size of the element type
   bool m_bPlainElements = false;  // elements are plain scalars, copied as bytes
+  // The key code that bGetValue looks up inline (unique 4-byte integer keys
+  // of plain scalar elements, storage set up); 0xFFFF matches no key.
+  uint16_t m_nInlineKeyType = 0xFFFF;
   uint32_t* m_pBuckets = nullptr;
   uint32_t m_nBuckets = 0;
   uint64_t m_nBucketReciprocal = 0;  // for the modulo by the bucket count
@@ -274,5 +328,5 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   CAssocInfo m_info{this};
   CAssocFunctions m_functions{this};
   CAssocEditor m_editor{this};
-  CAssocValueRef m_valueRef{this};  // live cursors, linked through the cursor
+  CElementValueRef m_valueRef{this};  // what values of type 108 hold
 };

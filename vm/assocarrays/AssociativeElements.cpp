@@ -124,8 +124,8 @@ bool CAssociativeArray::bGetValueAt(CStackEntry* pOut, const CTypedValue& key, i
   return bDone;
 }
 
-bool CAssociativeArray::bGetValue(CStackEntry* pOut, const CTypedValue& key, CExecContext* pContext,
-                                  CXError* pError) noexcept {
+bool CAssociativeArray::bGetValueInGeneral(CStackEntry* pOut, const CTypedValue& key, CExecContext* pContext,
+                                           CXError* pError) noexcept {
   if (bAllowsDuplicates()) {
     SetAssocError(pError, kErrAssocNeedsUniqueKeys);
     return false;

@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "vm/native/ConversionFailure.h"
 #include "vm/valuetypes/ValueType.h"
 #include "vm/variables/VariableErrors.h"
 
@@ -23,6 +24,5 @@ void ReportBadKeyType(CXError* pError, uint16_t nKeyType) noexcept {
 
 void ReportKeyConversionFailure(CXError* pError, uint16_t nFrom, uint16_t nKeyType) noexcept {
   if (!pError) return;
-  ReportConversionFailure(pError, nFrom, nKeyType);
-  pError->AddFormattedText(u"UEL = %d", 96);
+  ReportConversionFailure(pError, nFrom, nKeyType, 96);
 }

@@ -42,16 +42,3 @@ class CAssocEditor final : public IArrayEditor {
  private:
   CAssociativeArray* m_pArray;
 };
-
-// What an element reference value (108) holds of the array: the counted
-// interface of typed values, on the array's own count.
-class CAssocValueRef final : public IValueInterface {
- public:
-  explicit CAssocValueRef(CAssociativeArray* pArray) noexcept : m_pArray(pArray) {}
-  int32_t AddRef() noexcept override;
-  int32_t Release() noexcept override;
-  CAssociativeArray* pArray() const noexcept { return m_pArray; }
-
- private:
-  CAssociativeArray* m_pArray;
-};

@@ -8,6 +8,7 @@
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/assocarrays/AssociativeCursor.h"
 #include "vm/assocarrays/AssociativeErrors.h"
+#include "vm/native/ElementValues.h"
 
 IElement* CAssociativeArray::pGetElement() noexcept {
   AddRef();
@@ -76,18 +77,15 @@ bool CAssociativeArray::bStoreInValue(CTypedValue* pOut, CExecContext* pContext,
       return false;
     }
   }
-  IValueInterface* pHeld = &pStored->m_valueRef;
-  pOut->SetType(kTypeElementRef);
-  pOut->nSetRaw(&pHeld);
+  StoreElementInTypedValue(pOut, &pStored->m_valueRef);
   pStored->Release();
   return true;
 }
 
 CAssociativeArray* CAssociativeArray::pFromValue(const CTypedValue& value) noexcept {
-  if ((value.nType() & 0xfeff) != kTypeElementRef) return nullptr;
-  IValueInterface* pHeld = nullptr;
-  std::memcpy(&pHeld, value.pData(), sizeof pHeld);
-  return pHeld ? static_cast<CAssocValueRef*>(pHeld)->pArray() : nullptr;
+  IElement* pElement = pElementInTypedValue(value);
+  if (!pElement || pElement->nGetElementKind() != kElementKindAssociativeArray) return nullptr;
+  return static_cast<CAssociativeArray*>(pElement);
 }
 
 uint32_t CAssociativeArray::nAddKey(const CTypedValue& key, CExecContext* pContext, CXError* pError) noexcept {
@@ -128,12 +126,6 @@ bool CAssociativeArray::bDeleteCurrent(CAssociativeCursor* pLoop, CExecContext* 
 }
 
 // ---- collection interfaces ----
-
-int32_t CAssocValueRef::AddRef() noexcept {
-  m_pArray->AddRef();
-  return m_pArray->nRefCount();
-}
-int32_t CAssocValueRef::Release() noexcept { return m_pArray->Release(); }
 
 void CAssocInfo::Release() noexcept { m_pArray->Release(); }
 int32_t CAssocInfo::nCount() noexcept { return int32_t(m_pArray->nCount()); }

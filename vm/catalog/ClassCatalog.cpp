@@ -162,7 +162,7 @@ CClassDescription* CClassCatalog::pLoad(const char16_t* name) noexcept {
 }
 
 CClassDescription* CClassCatalog::pLoadDeferred(CDeferredClassDescription* d) noexcept {
-  if (d->Block().nSize() == 0 || d->bLoad()) return d;
+  if (d->bComplete()) return d;
   SetErrorOnce(kErrClassNotRead, d->RegisteredName().c_str());
   return nullptr;
 }

@@ -14,6 +14,17 @@ class CBinaryStream;
 class CClassCatalog;
 class CClassDescription;
 class CDeferredClassDescription;
+class CValueSet;
+
+// The code module's reader of an enumeration's content.
+class IValueSetReader {
+ public:
+  virtual bool bReadValueSet(CValueSet& set, CBinaryStream& stream) noexcept = 0;
+
+ protected:
+  ~IValueSetReader() = default;
+};
+
 class IClassReaderContext;
 
 // A class element found in the project's libraries.
@@ -64,8 +75,6 @@ class IClassListReporter {
 inline constexpr uint32_t kWarnClassAlreadyLoaded = 6003;
 inline constexpr uint32_t kWarnComponentClassAlreadyLoaded = 6005;
 
-class CValueSet;
-
 class CClassCatalog {
  public:
   explicit CClassCatalog(IClassLibrary* pLibrary) noexcept : m_pLibrary(pLibrary) {}
@@ -109,6 +118,9 @@ class CClassCatalog {
 
   // Takes one reference to an enumeration or combination of the library.
   bool bAddValueSet(CValueSet* pSet) noexcept;
+  // Makes an enumeration of that name, has the code module read its content
+  // from the stream and adds it. False when reading or adding fails.
+  bool bRegisterValueSet(const char16_t* pszName, IValueSetReader& module, CBinaryStream& stream) noexcept;
   // The value set of that name: in the library named by pszLibrary when
   // given; else here, then, for "Library.Name", in that library and the
   // main library. Null with error 2411 (the part after the dot).

@@ -50,6 +50,14 @@ bool CClassCatalog::bLoadClassList(const char16_t* element, const std::vector<st
   return true;
 }
 
+bool CClassCatalog::bRegisterValueSet(const char16_t* name, IValueSetReader& module, CBinaryStream& stream) noexcept {
+  auto* set = new (std::nothrow) CValueSet(CValueSet::EKind::kEnumeration, name ? name : u"");
+  if (!set) return false;
+  const bool added = module.bReadValueSet(*set, stream) && bAddValueSet(set);
+  set->Release();
+  return added;
+}
+
 bool CClassCatalog::bAddValueSet(CValueSet* set) noexcept {
   if (!set) return false;
   try {

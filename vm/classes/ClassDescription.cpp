@@ -6,6 +6,7 @@
 #include "vm/builtins/AttributeList.h"
 #include "vm/classes/ClassReaderContext.h"
 #include "vm/classes/MemberAccessor.h"
+#include "vm/instances/ComponentClass.h"
 
 CClassDescription::CClassDescription(CClassCatalog* catalog, IClassReaderContext* context, uint32_t identity,
                                      uint32_t displacement) noexcept
@@ -195,4 +196,10 @@ bool CDeferredClassDescription::bWriteClassReference(CBinaryStream& stream) cons
 
 bool CDeferredClassDescription::bWriteRegisteredName(CBinaryStream& stream) const noexcept {
   return stream.WriteInt32(1) && stream.WriteStringRecord(m_registeredName);
+}
+
+bool bCompleteClassDescription(CClassDescription* description, CXError* error) noexcept {
+  if (!description) return false;
+  if (IComponentClass* cls = description->m_pComponentClass) return cls->bComplete(error);
+  return description->bComplete();
 }

@@ -20,6 +20,7 @@ class IComponentClass;
 class CMemberAccessor;
 class CProcedure;
 class IClassReaderContext;
+class CXError;
 
 // djb2 over the UTF-16 units of an already folded name.
 struct SFoldedNameHash {
@@ -48,6 +49,8 @@ class CClassDescription : public CMemberScope {
   bool bRead(CBinaryStream& stream, uint32_t nFlags) noexcept;
   using CMemberScope::bRead;  // the value-type description's reading stays reachable
   bool bReadBlock(CBinaryStream& stream, uint32_t nFlags) noexcept;
+  // Reads what the description still lacks; true when it is complete.
+  virtual bool bComplete() noexcept { return true; }
   // Also empties the caches and frees the member table, which refer to the
   // entries and bases that the scope deletes.
   void Clear() noexcept override;
@@ -121,9 +124,15 @@ class CDeferredClassDescription : public CClassDescription {
   // Reads the stored block once (a class that uses itself while loading
   // answers true); the block is emptied after a successful read.
   bool bLoad() noexcept;
+  bool bComplete() noexcept override { return m_block.nSize() == 0 || bLoad(); }
 
  private:
   std::u16string m_registeredName;
   CBinaryStream m_block{CBinaryStream::kSmallGrowthStep};
   bool m_bLoading = false;
 };
+
+// Completes a description before its members are used: a class of a
+// component through its class machinery, a deferred class by reading its
+// block. False when that fails (the component's error in pError).
+bool bCompleteClassDescription(CClassDescription* pDescription, CXError* pError) noexcept;

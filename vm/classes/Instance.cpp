@@ -68,6 +68,7 @@ bool bStaticsReady(CClassDescription* description) noexcept {
 
 CInstance* CInstance::pCreate(CClassDescription* description, CExecContext* context, const char16_t* name,
                               CXError* error) noexcept {
+  if (description && !bCompleteClassDescription(description, error)) return nullptr;
   if (!bStaticsReady(description)) return nullptr;
   CInstance* instance = pNew(description);
   if (!instance) {

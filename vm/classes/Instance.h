@@ -173,8 +173,26 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
   // Instances of a class that holds a value are read and written through
   // the class's value conversion.
   bool bGetTypedValue(CTypedValue* pOut, uint32_t nFlags, CExecContext* pContext, CXError* pError) noexcept override;
+  // Other instances assign through the instance-value rules.
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                      uint32_t nFlags) noexcept override;
+  // The assignment with flags 1.
+  bool bSetByReference(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept override;
+  // Members: a compiled member descriptor's named method or collection
+  // member (error 1180 when none); indexing through the collection members;
+  // an element or member by name.
+  IVariable* pGetMemberByDescriptor(const void* pDescriptor, CExecContext* pContext, CXError* pError) noexcept override;
+  IVariable* pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept override;
+  IVariable* pFindMember(const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept override;
+  // Member by designation (pA the name, pB the context): kind 1 finds the
+  // member, 3 goes by the descriptor, 4 reads the path through the
+  // sub-element; any other kind gives a method or collection member by name.
+  IVariable* pGetMemberBy(const void* pDesignation, int32_t nKind, void* pA, void* pB) noexcept override;
+  // The class's member path for a name: pA is the name's key (CNameKey);
+  // answers the head node (CMemberPathNode), null with the error set.
+  void* pQuery89(void* pA, void* pB, CXError* pError) noexcept override;
+  // The element of the implementation (one reference); null without one.
+  IElement* pGetElement() noexcept override;
   // Increment and decrement hold the instance lock while the value is read,
   // stepped and written back.
   bool bIncrement(CExecContext* pContext, CXError* pError) noexcept override;

@@ -25,9 +25,3 @@ CPropertyEntry::CPropertyEntry(CMemberScope* owner, std::u16string written, uint
   const uint8_t level = std::min<uint8_t>(getter & kMemberAccessMask, setter & kMemberAccessMask);
   nFlags = uint8_t(((getter | setter) & (kMemberStatic | kMemberVirtual)) | level);
 }
-
-std::u16string EntryText(const CMemberEntry& entry) {
-  std::u16string text;
-  if (entry.pAttributes && entry.pAttributes->bText(kAttrDisplayName, &text)) return text;
-  return entry.name;
-}

@@ -105,10 +105,6 @@ class CNamedItemEntry : public CMemberEntry {
   uint32_t nNumber = 0;
 };
 
-// The entry's text for users: the display-name attribute's text when the
-// entry has one, else its name as written.
-std::u16string EntryText(const CMemberEntry& entry);
-
 // Kind words of the constructor and destructor methods.
 inline bool bIsConstructorKind(uint32_t nKindWord) noexcept { return (nKindWord >> 16) == 0x9; }
 inline bool bIsDestructorKind(uint32_t nKindWord) noexcept { return (nKindWord >> 16) == 0xA; }

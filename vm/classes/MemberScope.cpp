@@ -263,8 +263,16 @@ CVariableEntry* CMemberScope::pFindVariableByMappedName(const CNameKey& key, uin
   return nullptr;
 }
 
-std::u16string CMemberScope::Text() const {
+namespace {
+
+std::u16string DisplayText(const CAttributeList* attributes, const std::u16string& name) {
   std::u16string text;
-  if (m_pAttributes && m_pAttributes->bText(kAttrDisplayName, &text)) return text;
-  return m_name;
+  if (attributes && attributes->bText(kAttrDisplayName, &text)) return text;
+  return name;
 }
+
+}  // namespace
+
+std::u16string CMemberScope::pEntryText(const CMemberEntry& entry) { return DisplayText(entry.pAttributes, entry.name); }
+
+std::u16string CMemberScope::pEntryText() const { return DisplayText(m_pAttributes, m_name); }

@@ -79,8 +79,10 @@ class CMemberScope : public IValueTypeDescription {
   // written; folded) equals the key's lookup form, in this scope or its
   // bases; *pOffset gets its offset from the start of this scope's data.
   CVariableEntry* pFindVariableByMappedName(const CNameKey& key, uint32_t* pOffset) noexcept;
-  // The class's text for users: its display-name attribute, else its name.
-  std::u16string Text() const;
+  // The text of a member for users: its display-name attribute, else its
+  // name as written; the class form gives the class's own.
+  static std::u16string pEntryText(const CMemberEntry& entry);
+  std::u16string pEntryText() const;
 
   // A variable by lookup name with its address: a static member's offset in
   // its declaring scope's static block, an instance member's offset from the

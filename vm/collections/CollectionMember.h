@@ -52,6 +52,7 @@ struct CCollectionMember {
   void* m_pAccessorData = nullptr;  // for the accessor's own use
   uint8_t m_nAccessorKind = 0;
   bool m_bDefault = false;          // the accessor entry's default mark
+  bool m_bWritten = true;           // the accessor entry's mark: written in the binary form
   uint32_t m_nNameFlags = 0;
 
   int32_t nKind() const noexcept { return nBaseCollectionKind(m_nKind); }

@@ -11,6 +11,7 @@
 #include "vm/collections/CollectionMember.h"
 #include "vm/collections/CollectionProtocol.h"
 #include "vm/collections/CollectionQueries.h"
+#include "vm/collections/InstanceIndexing.h"
 #include "vm/collections/InstanceIterators.h"
 
 CCollectionMemberRef::CCollectionMemberRef(CInstance* pInstance, const CCollectionMember& member) noexcept
@@ -78,6 +79,11 @@ void* CCollectionMemberRef::pCreateForEachIterator(const void* pRequest, CExecCo
                                                    CXError* pError) noexcept {
   return pCreateInstanceIterator(m_pInstance, static_cast<const SForEachRequest*>(pRequest), &m_member, pContext,
                                  pError);
+}
+
+IVariable* CCollectionMemberRef::pGetSubElement(const CStackEntry& indexes, CExecContext* pContext,
+                                                CXError* pError) noexcept {
+  return pInstanceSubElement(m_pInstance, indexes, &m_member, pContext, pError);
 }
 
 IElement* CCollectionMemberRef::pGetElement() noexcept {

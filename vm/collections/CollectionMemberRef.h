@@ -33,6 +33,8 @@ class CCollectionMemberRef final : public CVariableObject, public CElementDefaul
   bool bBindProperty(int32_t nProperty, CXError* pError) noexcept override;
   // The loop description is an SForEachRequest (vm/collections/InstanceIterators.h).
   void* pCreateForEachIterator(const void* pRequest, CExecContext* pContext, CXError* pError) noexcept override;
+  // The element the indexes designate in the member (the instance's indexing).
+  IVariable* pGetSubElement(const CStackEntry& indexes, CExecContext* pContext, CXError* pError) noexcept override;
   IElement* pGetElement() noexcept override;
   void DeleteThis(bool bFree) noexcept override;
 

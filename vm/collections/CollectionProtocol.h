@@ -37,6 +37,8 @@ class CCallBlock final : public CCallBlockBase {
 static_assert(sizeof(void*) != 4 || sizeof(CCallBlock) == 28);
 
 class IGridEditor;
+class IKeyedGridEditor;
+class IKeyedListEditor;
 class IListEditor;
 
 // Slots every collection object has.
@@ -52,6 +54,44 @@ class ICollectionSource {
 
  protected:
   ~ICollectionSource() = default;
+};
+
+// Kinds 2 and 15: a collection that can only be walked; each step answers
+// 0 with the element (a reference), 1 at the end, 2 on failure.
+class IEnumerableSource : public ICollectionSource {
+ public:
+  virtual int32_t nFirst(IElement** ppOut, CCallBlock* pBlock, CXError* pError) noexcept = 0;     // 7
+  virtual int32_t nNext(IElement** ppOut, CCallBlock* pBlock, CXError* pError) noexcept = 0;      // 8
+  virtual int32_t nLast(IElement** ppOut, CCallBlock*, CXError*) noexcept { return *ppOut = nullptr, 2; }      // 9
+  virtual int32_t nPrevious(IElement** ppOut, CCallBlock*, CXError*) noexcept { return *ppOut = nullptr, 2; }  // 10
+
+ protected:
+  ~IEnumerableSource() = default;
+};
+
+// The enumerator of an accessor or associative member (kinds 13, 14): it
+// walks in its own order and hands out values, not element objects. Each
+// step answers 0 on an element, 1 at the end, 2 on failure.
+class IMemberValueEnumerator {
+ public:
+  virtual void AddRef() noexcept = 0;   // 0
+  virtual void Release() noexcept = 0;  // 1
+  virtual void Reserved2() noexcept {}
+  virtual void Reserved3() noexcept {}
+  virtual void Reserved4() noexcept {}
+  virtual void Reserved5() noexcept {}
+  virtual void Reserved6() noexcept {}
+  virtual int32_t nFirst(CCallBlock* pBlock, CXError* pError) noexcept = 0;  // 7
+  virtual int32_t nNext(CCallBlock* pBlock, CXError* pError) noexcept = 0;   // 8
+  // 9, 10: the current value and key into a stack entry.
+  virtual bool bCurrentValue(CStackEntry* pOut, CCallBlock* pBlock, CXError* pError) noexcept = 0;
+  virtual bool bCurrentKey(CStackEntry*, CCallBlock*, CXError*) noexcept { return false; }
+  virtual void Reserved11() noexcept {}
+  // 12: writes the current element.
+  virtual bool bWriteCurrent(const CTypedValue&, CCallBlock*, CXError*) noexcept { return false; }
+
+ protected:
+  ~IMemberValueEnumerator() = default;
 };
 
 // Kinds 4 and 16: one 0-based position.
@@ -89,7 +129,8 @@ class IKeyedListSource : public ICollectionSource {
   virtual IElement* pElementAt(int32_t nPosition, CCallBlock* pBlock, CXError* pError) noexcept = 0;  // 9
   // 10: the key at a position; 0 or a failure answer.
   virtual uint32_t nKeyAt(int32_t nPosition, CTypedValue* pKey, CCallBlock* pBlock, CXError* pError) noexcept = 0;
-  virtual void* pEditor(CCallBlock*, CXError*) noexcept { return nullptr; }  // 11
+  // 11: the editor with a reference, or null for a read-only collection.
+  virtual IKeyedListEditor* pEditor(CCallBlock*, CXError*) noexcept { return nullptr; }
   virtual void Reserved12() noexcept {}
   virtual void Reserved13() noexcept {}
   virtual void Reserved14() noexcept {}
@@ -124,7 +165,8 @@ class IKeyedGridSource : public ICollectionSource {
   virtual IElement* pElementByKeys(const CTypedValue& row, const CTypedValue& column, CCallBlock* pBlock,
                                    CXError* pError) noexcept = 0;  // 9
   virtual IElement* pElementAt(int32_t nRow, int32_t nColumn, CCallBlock* pBlock, CXError* pError) noexcept = 0;  // 10
-  virtual void* pEditor(CCallBlock*, CXError*) noexcept { return nullptr; }  // 11
+  // 11: the editor with a reference, or null for a read-only collection.
+  virtual IKeyedGridEditor* pEditor(CCallBlock*, CXError*) noexcept { return nullptr; }
 
  protected:
   ~IKeyedGridSource() = default;
@@ -141,7 +183,7 @@ class IAccessorSource : public ICollectionSource {
     return kCollectionNotSupported;
   }
   // 9: an enumerator for FOR EACH, with a reference, or null.
-  virtual void* pEnumerator(CCallBlock*, CXError*) noexcept { return nullptr; }
+  virtual IMemberValueEnumerator* pEnumerator(CCallBlock*, CXError*) noexcept { return nullptr; }
   // 10: stores the value under the key.
   virtual uint32_t nWriteKey(const CTypedValue&, const CTypedValue&, CCallBlock*, CXError*) noexcept {
     return kCollectionNotSupported;
@@ -179,6 +221,40 @@ class IListEditor {
   ~IListEditor() = default;
 };
 
+// The editing side of a one-key collection (kind 8), obtained through
+// IKeyedListSource::pEditor; keys are typed values, pnPosition receives the
+// new element's 0-based position, pArgument is the array function's own
+// argument passed through unchanged.
+class IKeyedListEditor {
+ public:
+  virtual void AddRef() noexcept = 0;   // 0
+  virtual void Release() noexcept = 0;  // 1
+  virtual uint32_t nAddInstance(CInstance*, int32_t*, void*, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 2
+  virtual uint32_t nAddNew(int32_t*, void*, CCallBlock*, CXError*) noexcept { return kCollectionNotHandled; }  // 3
+  // 4: the value is the running function's argument on the context's stack.
+  virtual uint32_t nAddValue(int32_t*, void*, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }
+  virtual uint32_t nStoreInstance(const CTypedValue&, CInstance*, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 5
+  virtual uint32_t nMakeNew(const CTypedValue&, CCallBlock*, CXError*) noexcept { return kCollectionNotHandled; }  // 6
+  virtual uint32_t nStoreValue(const CTypedValue&, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 7
+  virtual uint32_t nDelete(const CTypedValue&, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 8
+  virtual uint32_t nDeleteAll(CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 9
+  virtual uint32_t nSwap(const CTypedValue&, const CTypedValue&, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotHandled;
+  }  // 10
+  virtual uint32_t nMove(const CTypedValue&, const CTypedValue&, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotHandled;
+  }  // 11
+
+ protected:
+  ~IKeyedListEditor() = default;
+};
+
 // The editing side of a two-position collection (kind 5), obtained through
 // IGridSource::pEditor; rows and columns are 0-based, pnPosition receives
 // the new row's 0-based position. Creation and the value slots (2 to 9, 10,
@@ -211,6 +287,50 @@ class IGridEditor {
 
  protected:
   ~IGridEditor() = default;
+};
+
+// The editing side of a two-key collection (kind 9), obtained through
+// IKeyedGridSource::pEditor: rows and columns by key (typed values).
+// Creation and the value slots (2 to 15) are not called: new rows and
+// columns are left to the collection.
+class IKeyedGridEditor {
+ public:
+  virtual void AddRef() noexcept = 0;   // 0
+  virtual void Release() noexcept = 0;  // 1
+  virtual void Reserved2() noexcept {}
+  virtual void Reserved3() noexcept {}
+  virtual void Reserved4() noexcept {}
+  virtual void Reserved5() noexcept {}
+  virtual void Reserved6() noexcept {}
+  virtual void Reserved7() noexcept {}
+  virtual void Reserved8() noexcept {}
+  virtual void Reserved9() noexcept {}
+  virtual void Reserved10() noexcept {}
+  virtual void Reserved11() noexcept {}
+  virtual void Reserved12() noexcept {}
+  virtual void Reserved13() noexcept {}
+  virtual void Reserved14() noexcept {}
+  virtual void Reserved15() noexcept {}
+  virtual uint32_t nDeleteRow(const CTypedValue&, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 16
+  virtual uint32_t nDeleteColumn(const CTypedValue&, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 17
+  virtual uint32_t nDeleteAll(CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 18
+  virtual uint32_t nSwapRows(const CTypedValue&, const CTypedValue&, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 19
+  virtual uint32_t nSwapColumns(const CTypedValue&, const CTypedValue&, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 20
+  virtual uint32_t nMoveRow(const CTypedValue&, const CTypedValue&, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 21
+  virtual uint32_t nMoveColumn(const CTypedValue&, const CTypedValue&, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 22
+
+ protected:
+  ~IKeyedGridEditor() = default;
 };
 
 // The services of the interpreter that the adapters need to make and copy

@@ -10,6 +10,8 @@
 
 struct CCollectionMember;
 class CInstance;
+class IKeyedArrayEditor;
+class ITypeDescriber;
 
 // Kinds 4, 5, 8 and 9 (the grids count their rows).
 ICollectionInfo* pQueryCollectionInfo(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
@@ -17,18 +19,26 @@ ICollectionInfo* pQueryCollectionInfo(CInstance* pInstance, const CCollectionMem
 // Kinds 4 and 8.
 IElementReader* pQueryElementReader(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
                                     CXError* pError) noexcept;
-// Members of kind 4 whose collection has an editor, and kind 14 (delete all).
+// Members of kinds 4, 5, 8 and 9 whose collection has an editor, and kind
+// 14. Without a member, the two-index default serves only when it has an
+// editor; else the one-index default.
 IArrayFunctions* pQueryArrayFunctions(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
                                       CXError* pError) noexcept;
 // Only when the argument refers to the same member (value code 109).
 IBulkInsert* pQueryBulkInsert(CInstance* pInstance, const CCollectionMember* pMember, const CStackEntry& argument,
                               CExecContext* pContext, CXError* pError) noexcept;
 // Destroys what *ppHolder held and stores a new editor in it (kind 4, or
-// the associative editor of kind 14); answers 1 when
-// the holder holds a table, 2 when the class has no collection member.
+// the associative editor of kind 14); answers 1 when the holder holds a
+// table, 2 when the class has no collection member.
 int32_t pQueryArrayEditor(CInstance* pInstance, IArrayEditor** ppHolder, const CCollectionMember* pMember,
                           CExecContext* pContext, CXError* pError) noexcept;
+// The same for a one-key member (kind 8), whose editor takes keys.
+int32_t pQueryKeyedArrayEditor(CInstance* pInstance, IKeyedArrayEditor** ppHolder, const CCollectionMember* pMember,
+                               CExecContext* pContext, CXError* pError) noexcept;
 // The row and column editor of a two-position member (kind 5) whose
 // collection has an editor; without a member, the two-index default.
 IArrayRowEditor* pQueryGridEditor(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
                                   CXError* pError) noexcept;
+// The type description of kinds 4, 5, 8 and 9.
+ITypeDescriber* pQueryTypeDescriber(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
+                                    CXError* pError) noexcept;

@@ -4,9 +4,11 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/ArraySearch.h"
 #include "vm/arrays/QuickSort.h"
+#include "vm/collections/ListAdapter.h"
+#include "vm/values/ValueExports.h"
 #include "vm/variables/VariableErrors.h"
 
-bool bParseCriteria(std::u16string_view text, std::vector<SCriterion>* pOut) noexcept {
+bool ParseCriteria(std::u16string_view text, std::vector<SCriterion>* pOut) noexcept {
   try {
     pOut->clear();
     SCriterion current;
@@ -145,4 +147,34 @@ bool bRunSort(ISortElements& elements) noexcept {
     return false;
   }
   return !bFailed;
+}
+
+int32_t nCompareCriterionValues(const CStackEntry& a, const CStackEntry& b, uint32_t nOptions) noexcept {
+  int32_t nResult = 0;
+  uint32_t nReport = 0;
+  nComparaisonEx(a.pValue(), a.nCode(), b.pValue(), b.nCode(), &nResult, nOptions & kCriteriaOptionMask, &nReport);
+  return nResult;
+}
+
+int32_t CProcedureOrder::nCount() noexcept { return m_reader.nCount(); }
+
+int32_t CProcedureOrder::nCompareElements(int32_t i, int32_t j, bool* pbFailed) noexcept {
+  IElement* pA = m_reader.pElementAt(i, m_pContext, m_pError);
+  IElement* pB = m_reader.pElementAt(j, m_pContext, m_pError);
+  CInstance* pFirst = pElementInstance(pA);
+  CInstance* pSecond = pElementInstance(pB);
+  CStackEntry result;
+  result.SetEmpty();
+  int32_t n = 0;
+  bool bDone = pFirst && pSecond &&
+               m_host.bCallComparison(m_request.pProcedure, pFirst, pSecond, &result, m_pContext, m_pError);
+  if (bDone && !bEntryInt32(result, &n, m_pContext)) {
+    SetVmError(m_pError, kErrCompareResult, m_request.pszText ? m_request.pszText : u"");
+    bDone = false;
+  }
+  result.Clear(m_pContext);
+  if (pA) pA->Release();
+  if (pB) pB->Release();
+  if (!bDone) *pbFailed = true;
+  return n;
 }

@@ -10,7 +10,10 @@
 
 class CExecContext;
 class CXError;
+class ICollectionHost;
+class IElementReader;
 struct CStackEntry;
+struct SSortRequest;
 
 enum : uint32_t {
   kErrCriterionType = 2318,      // (element type name) member cannot be compared
@@ -42,7 +45,7 @@ struct SCriterion {
 
 // Cuts the criteria text into names; runs of ";" count as one separator.
 // False only when no memory is left.
-bool bParseCriteria(std::u16string_view text, std::vector<SCriterion>* pOut) noexcept;
+bool ParseCriteria(std::u16string_view text, std::vector<SCriterion>* pOut) noexcept;
 
 // With n criteria, n search values, or n + 1 whose last is the 1-based start
 // position (*pnStart becomes it minus 1, else -1). False with error 2320
@@ -83,3 +86,39 @@ struct ISortElements {
   ~ISortElements() = default;
 };
 bool bRunSort(ISortElements& elements) noexcept;
+
+// Two criterion values compared by the value comparison with the option
+// bits of kCriteriaOptionMask (<0, 0, >0).
+int32_t nCompareCriterionValues(const CStackEntry& a, const CStackEntry& b, uint32_t nOptions) noexcept;
+
+// Exchanges two elements of a collection being sorted (0-based positions).
+class IElementExchange {
+ public:
+  virtual bool bExchange(int32_t i, int32_t j) noexcept = 0;
+
+ protected:
+  ~IElementExchange() = default;
+};
+
+// Elements read through a reader and ordered by the application's
+// comparison procedure (request.pProcedure, named request.pszText: error
+// 2319 when it gives no integer).
+class CProcedureOrder final : public ISortElements {
+ public:
+  CProcedureOrder(IElementReader& reader, ICollectionHost& host, const SSortRequest& request,
+                  IElementExchange& exchange, CExecContext* pContext, CXError* pError) noexcept
+      : m_reader(reader), m_host(host), m_request(request), m_exchange(exchange), m_pContext(pContext),
+        m_pError(pError) {}
+
+  int32_t nCount() noexcept override;
+  int32_t nCompareElements(int32_t i, int32_t j, bool* pbFailed) noexcept override;
+  bool bExchange(int32_t i, int32_t j) noexcept override { return m_exchange.bExchange(i, j); }
+
+ private:
+  IElementReader& m_reader;
+  ICollectionHost& m_host;
+  const SSortRequest& m_request;
+  IElementExchange& m_exchange;
+  CExecContext* m_pContext;
+  CXError* m_pError;
+};

@@ -1,30 +1,87 @@
 #pragma once
-// CGridAdapter: a two-position (kind 5) or two-key (kind 9) collection
-// member seen through the counting interface: its count is the row count.
-// Made per use by the queries; the holder destroys it through Release.
+// The two-index collection members seen through the counting interface
+// (their count is the row count) and described as two-dimensional array
+// types: CGridAdapter for two-position members (kind 5), CKeyedGridAdapter
+// for two-key members (kind 9), which are also searched by column keys,
+// sorted and cleared. A keyed grid holds the element reader of the
+// instance's one-index default member (null when the class has none),
+// through which its rows are read as instances. Made per use by the
+// queries; the holder destroys them through Release.
 #include <cstdint>
 
 #include "vm/arrays/CollectionInterfaces.h"
 #include "vm/collections/CollectionProtocol.h"
+#include "vm/collections/TypeDescriber.h"
 
-// Source is IGridSource or IKeyedGridSource (both count rows in slot 7).
-template <class Source>
-class CGridAdapter final : public ICollectionInfo {
+struct CCollectionMember;
+
+class CGridAdapter final : public ICollectionInfo, public ITypeDescriber {
  public:
   // Takes over the reference to pSource; null (source released) without memory.
-  static CGridAdapter* pNew(Source* pSource, CExecContext* pContext) noexcept;
+  static CGridAdapter* pNew(const CCollectionMember& member, IGridSource* pSource, CExecContext* pContext) noexcept;
 
   void Release() noexcept override;
   int32_t nCheck(CXError*) noexcept override { return 1; }
   int32_t nCount() noexcept override;
+  int32_t nDescribeType(STypeTarget* pTarget, CExecContext* pContext, CXError* pError) noexcept override;
+
+  ICollectionInfo* pInfo() noexcept { return this; }
+  ITypeDescriber* pDescriber() noexcept { return this; }
 
  private:
-  CGridAdapter(Source* pSource, CExecContext* pContext) noexcept : m_pSource(pSource), m_pContext(pContext) {}
+  CGridAdapter(const CCollectionMember& member, IGridSource* pSource, CExecContext* pContext) noexcept
+      : m_member(member), m_pSource(pSource), m_pContext(pContext) {}
   ~CGridAdapter() = default;
 
-  Source* m_pSource;
+  const CCollectionMember& m_member;
+  IGridSource* m_pSource;
   CExecContext* m_pContext;
 };
 
-extern template class CGridAdapter<IGridSource>;
-extern template class CGridAdapter<IKeyedGridSource>;
+class CKeyedGridAdapter final : public ICollectionInfo, public ITypeDescriber, public IArrayFunctions {
+ public:
+  // Takes over the references to pSource and pReader (may be null); asks
+  // once for an editor. Null (both released) without memory.
+  static CKeyedGridAdapter* pNew(const CCollectionMember& member, IKeyedGridSource* pSource, IElementReader* pReader,
+                                 CExecContext* pContext, CXError* pError) noexcept;
+
+  bool bHasEditor() const noexcept { return m_pEditor != nullptr; }
+  IKeyedGridSource* pSource() const noexcept { return m_pSource; }
+  IElementReader* pReader() const noexcept { return m_pReader; }
+  const CCollectionMember& Member() const noexcept { return m_member; }
+
+  void Release() noexcept override;
+  int32_t nCheck(CXError*) noexcept override { return 1; }
+  int32_t nCount() noexcept override;
+  // Search by column keys; see CListAdapter::nSeek for the arguments.
+  uint32_t nSeek(const CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult, CExecContext* pContext,
+                 CXError* pError) noexcept override;
+  int32_t nDescribeType(STypeTarget* pTarget, CExecContext* pContext, CXError* pError) noexcept override;
+
+  // IArrayFunctions: delete all (2), sort by one column (3: request.nColumn
+  // and bAscending), by a criteria text of column keys (5), with a
+  // comparison procedure (8).
+  uint32_t nDeleteAll(CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nSortByColumn(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nSortByCriteria(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nSortWithProcedure(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept override;
+
+  // Exchanges two rows given by 0-based position (their 1-based numbers as keys).
+  bool bSwapRows(int32_t i, int32_t j, CExecContext* pContext, CXError* pError) noexcept;
+
+  ICollectionInfo* pInfo() noexcept { return this; }
+  ITypeDescriber* pDescriber() noexcept { return this; }
+  IArrayFunctions* pFunctions() noexcept { return this; }
+
+ private:
+  CKeyedGridAdapter(const CCollectionMember& member, IKeyedGridSource* pSource, IElementReader* pReader,
+                    IKeyedGridEditor* pEditor, CExecContext* pContext) noexcept
+      : m_member(member), m_pSource(pSource), m_pReader(pReader), m_pEditor(pEditor), m_pContext(pContext) {}
+  ~CKeyedGridAdapter() = default;
+
+  const CCollectionMember& m_member;
+  IKeyedGridSource* m_pSource;
+  IElementReader* m_pReader;
+  IKeyedGridEditor* m_pEditor;
+  CExecContext* m_pContext;
+};

@@ -3,30 +3,35 @@
 // collection member (kind 5) with an editor, through the virtual machine's
 // two-index editing interface. Rows and columns are 1-based here, checked
 // against the counts and passed on minus 1; an add answers the new 1-based
-// row. Made per use by pQueryGridEditor; the holder destroys it through Release.
+// row. Made per use by pQueryGridEditor and pQueryArrayFunctions; the holder destroys it through Release.
 #include <cstdint>
 
 #include "vm/arrays/CollectionInterfaces.h"
 #include "vm/collections/CollectionProtocol.h"
 
-class CGridEditorAdapter final : public IArrayRowEditor {
+class CGridEditorAdapter final : public IArrayRowEditor, public IArrayFunctions {
  public:
   // Takes over the reference to pSource; null (source released) when the
   // collection has no editor or no memory is left.
   static CGridEditorAdapter* pNew(IGridSource* pSource, CExecContext* pContext, CXError* pError) noexcept;
 
   void Release() noexcept override;
+  int32_t nCheck(CXError*) noexcept override { return 1; }
   uint32_t nAddRow(CStackEntry* pResult, CExecContext* pContext, CXError* pError) noexcept override;
   uint32_t nAddColumn(CExecContext* pContext, CXError* pError) noexcept override;
   uint32_t nInsertRow(int32_t nRow, CExecContext* pContext, CXError* pError) noexcept override;
   uint32_t nInsertColumn(int32_t nColumn, CExecContext* pContext, CXError* pError) noexcept override;
   uint32_t nDeleteRow(int32_t nRow, CExecContext* pContext, CXError* pError) noexcept override;
   uint32_t nDeleteColumn(int32_t nColumn, CExecContext* pContext, CXError* pError) noexcept override;
+  // Also the array functions' delete all.
   uint32_t nDeleteAll(CExecContext* pContext, CXError* pError) noexcept override;
   uint32_t nSwapOrMoveRows(int32_t nA, int32_t nB, uint32_t nMode, CExecContext* pContext,
                            CXError* pError) noexcept override;
   uint32_t nSwapOrMoveColumns(int32_t nA, int32_t nB, uint32_t nMode, CExecContext* pContext,
                               CXError* pError) noexcept override;
+
+  IArrayRowEditor* pEditorTable() noexcept { return this; }
+  IArrayFunctions* pFunctions() noexcept { return this; }
 
  private:
   CGridEditorAdapter(IGridSource* pSource, IGridEditor* pEditor) noexcept : m_pSource(pSource), m_pEditor(pEditor) {}

@@ -8,11 +8,10 @@
 #include "vm/collections/AccessorElementRef.h"
 #include "vm/collections/CollectionErrors.h"
 #include "vm/collections/CollectionMember.h"
-#include "vm/collections/CollectionMemberRef.h"
 #include "vm/collections/EntryValues.h"
 #include "vm/collections/GridPositions.h"
 #include "vm/collections/ListAdapter.h"
-#include "vm/dictionary/FoldedName.h"
+#include "vm/instancevalues/NamedMembers.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ IVariable* pListElement(CInstance* pInstance, const CCollectionMember& member, c
   auto* pSource = static_cast<IListSource*>(member.pCollection(pInstance, pContext, pError));
   CListAdapter* pAdapter = CListAdapter::pNew(member, pSource, pContext, pError);
   if (!pAdapter) return nullptr;
-  IVariable* p = pElementToObject(pAdapter->pElementAtPosition(nPosition, pContext, pError));
+  IVariable* p = pElementToInstance(pAdapter->pElementAtPosition(nPosition, pContext, pError));
   pAdapter->Release();
   return p;
 }
@@ -38,7 +37,7 @@ IVariable* pKeyedElement(CInstance* pInstance, const CCollectionMember& member, 
   auto* pSource = static_cast<IKeyedListSource*>(member.pCollection(pInstance, pContext, pError));
   if (!pSource) return nullptr;
   CCallBlock block(pContext);
-  IVariable* p = pElementToObject(pSource->pElementByKey(key, &block, pError));
+  IVariable* p = pElementToInstance(pSource->pElementByKey(key, &block, pError));
   pSource->Release();
   return p;
 }
@@ -62,7 +61,7 @@ IVariable* pGridElement(CInstance* pInstance, const CCollectionMember& member, c
   }
   auto* pSource = static_cast<IGridSource*>(member.pCollection(pInstance, pContext, pError));
   if (!pSource) return nullptr;
-  IVariable* p = pElementToObject(pGridElementAt(pSource, nRow, nColumn, pContext, pError));
+  IVariable* p = pElementToInstance(pGridElementAt(pSource, nRow, nColumn, pContext, pError));
   pSource->Release();
   return p;
 }
@@ -76,7 +75,7 @@ IVariable* pKeyedGridElement(CInstance* pInstance, const CCollectionMember& memb
   auto* pSource = static_cast<IKeyedGridSource*>(member.pCollection(pInstance, pContext, pError));
   if (!pSource) return nullptr;
   CCallBlock block(pContext);
-  IVariable* p = pElementToObject(pSource->pElementByKeys(row, column, &block, pError));
+  IVariable* p = pElementToInstance(pSource->pElementByKeys(row, column, &block, pError));
   pSource->Release();
   return p;
 }
@@ -139,17 +138,6 @@ IVariable* pElementNamed(CInstance* pInstance, const CCollectionMember& member, 
   return p;
 }
 
-const CCollectionMember* pMemberNamed(CInstance* pInstance, const char16_t* pszName) noexcept {
-  const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
-  if (!pTable) return nullptr;
-  try {
-    for (const CCollectionMember* p : pTable->m_members)
-      if (!(p->m_nNameFlags & kCollectionMemberNoName) && bSameFoldedName(p->m_name.c_str(), pszName)) return p;
-  } catch (...) {
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 IVariable* pFindMemberByName(CInstance* pInstance, const char16_t* pszName, CExecContext* pContext,
@@ -158,8 +146,7 @@ IVariable* pFindMemberByName(CInstance* pInstance, const char16_t* pszName, CExe
   if (const CCollectionMember* pKeyed = pFirstOfAccessorKind(pInstance, kAccessorTextKeys)) {
     if (IVariable* p = pElementNamed(pInstance, *pKeyed, pszName, pContext, nullptr)) return p;
   }
-  if (const CCollectionMember* pMember = pMemberNamed(pInstance, pszName))
-    return CCollectionMemberRef::pNew(pInstance, *pMember, pContext, pError);
+  if (IVariable* p = pGetMemberByName(pInstance, pszName, pContext, pError)) return p;
   SetVmError(pError, kErrMemberNotFound, pszName);
   return nullptr;
 }

@@ -28,10 +28,10 @@ IVariable* pInstanceSubElement(CInstance* pInstance, const CStackEntry& indexLis
 enum : uint8_t { kAccessorTextKeys = 6, kAccessorNamedElement = 10, kAccessorElementByName = 11 };
 
 // An element or member by name: the element of the first collection member
-// of accessor kind 6 whose key is the name, else the collection member of
-// that name (a collection member reference). Members of accessor kinds 6
-// and 11 answer by key through IKeyedListSource slot 8. Methods are not
-// looked up here. Null with error 1180 (name).
+// of accessor kind 6 whose key is the name, else a method (a method
+// reference) or a collection member of that name (a collection member
+// reference). Members of accessor kinds 6 and 11 answer by key through
+// IKeyedListSource slot 8. Null with error 1180 (name).
 IVariable* pFindMemberByName(CInstance* pInstance, const char16_t* pszName, CExecContext* pContext,
                              CXError* pError) noexcept;
 // Only the element of the first collection member of accessor kind 11; else 1180.

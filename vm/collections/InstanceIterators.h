@@ -11,6 +11,7 @@ class CValueType;
 class CXError;
 class IVariable;
 struct CCollectionMember;
+struct CStackEntry;
 
 // The loop description the interpreter builds for each FOR EACH.
 struct SForEachRequest {
@@ -32,9 +33,16 @@ class IInstanceIterator {
   // The current element's object, without a reference; null when none.
   virtual IVariable* pCurrent() noexcept = 0;
   // The loop counter: the 1-based position of the current element (for
-  // two-position members, the number of elements delivered so far).
+  // two-position members, the number of elements delivered so far; -1 for
+  // walks without positions).
   virtual int32_t nPosition() noexcept = 0;
   virtual void Delete() noexcept = 0;
+  // The current element's value; walks of values (accessor and associative
+  // members) have no element object (pCurrent null) and answer here only.
+  virtual bool bReadCurrent(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
+  // The index variable's value: the position as a 32-bit integer, or, for a
+  // one-key member whose index variable is not numeric, the current key.
+  virtual bool bPositionValue(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
 
  protected:
   ~IInstanceIterator() = default;

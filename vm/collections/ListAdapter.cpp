@@ -10,7 +10,7 @@
 #include "vm/collections/CollectionMemberRef.h"
 #include "vm/instances/InstanceEntry.h"
 
-IVariable* pElementToObject(IElement* pElement) noexcept {
+IVariable* pElementToInstance(IElement* pElement) noexcept {
   if (!pElement) return nullptr;
   IVariable* pObject = pElement->piGetVariable();
   pElement->Release();
@@ -48,6 +48,32 @@ bool bPush(std::vector<CInstance*>& list, CInstance* pInstance) noexcept {
 }
 
 }  // namespace
+
+CInstance* pNewElementInstance(const CValueType& elementType, CExecContext* pContext, CXError* pError) noexcept {
+  ICollectionHost* pHost = pCollectionHost();
+  return pHost ? pHost->pNewInstance(elementType.nParameters(), pContext, pError) : nullptr;
+}
+
+CInstance* pCopyOfFittingInstance(const CValueType& elementType, const CStackEntry& value, bool* pbFits,
+                                  CExecContext* pContext, CXError* pError) noexcept {
+  ICollectionHost* pHost = pCollectionHost();
+  CInstance* pGiven = (elementType.nCode() & 0xfeff) == 111 ? pValueInstance(value) : nullptr;
+  *pbFits = pGiven && pHost && pHost->bInstanceFits(pGiven, elementType);
+  return *pbFits ? pHost->pCopyInstance(pGiven, pContext, pError) : nullptr;
+}
+
+bool bExchangeElementInstances(IElement* pA, IElement* pB, CExecContext* pContext, CXError* pError,
+                               uint32_t* pnResult) noexcept {
+  CInstance* pFirst = pElementInstance(pA);
+  CInstance* pSecond = pElementInstance(pB);
+  ICollectionHost* pHost = pCollectionHost();
+  if (!pFirst || !pSecond || !pHost) {
+    *pnResult = kCollectionNotSupported;
+    return false;
+  }
+  *pnResult = pHost->bExchangeInstances(pFirst, pSecond, pContext, pError) ? kCollectionDone : kCollectionFailed;
+  return true;
+}
 
 CListAdapter* CListAdapter::pNew(const CCollectionMember& member, IListSource* pSource, CExecContext* pContext,
                                  CXError* pError) noexcept {
@@ -122,8 +148,7 @@ uint32_t CListAdapter::nCreateElement(int32_t nInsertAt, int32_t* pnPosition, CE
   uint32_t r = nInsertAt < 0 ? m_pEditor->nAddNew(pnPosition, &block, pError)
                              : m_pEditor->nInsertNew(nInsertAt, &block, pError);
   if (r != kCollectionNotHandled || !m_member.bHoldsInstances()) return r;
-  ICollectionHost* pHost = pCollectionHost();
-  CInstance* pNew = pHost ? pHost->pNewInstance(m_member.m_elementType.nParameters(), pContext, pError) : nullptr;
+  CInstance* pNew = pNewElementInstance(m_member.m_elementType, pContext, pError);
   if (!pNew) return kCollectionFailed;
   r = nInsertAt < 0 ? m_pEditor->nAddInstance(pNew, pnPosition, &block, pError)
                     : m_pEditor->nInsertInstance(nInsertAt, pNew, &block, pError);
@@ -134,10 +159,9 @@ uint32_t CListAdapter::nCreateElement(int32_t nInsertAt, int32_t* pnPosition, CE
 uint32_t CListAdapter::nStoreValue(const CStackEntry& value, int32_t nInsertAt, int32_t* pnPosition,
                                    CExecContext* pContext, CXError* pError) noexcept {
   CCallBlock block(pContext);
-  ICollectionHost* pHost = pCollectionHost();
-  CInstance* pGiven = m_member.bHoldsInstances() ? pValueInstance(value) : nullptr;
-  if (pGiven && pHost && pHost->bInstanceFits(pGiven, m_member.m_elementType)) {
-    CInstance* pCopy = pHost->pCopyInstance(pGiven, pContext, pError);
+  bool bFits = false;
+  CInstance* pCopy = pCopyOfFittingInstance(m_member.m_elementType, value, &bFits, pContext, pError);
+  if (bFits) {
     if (!pCopy) return kCollectionFailed;
     const uint32_t r = nInsertAt < 0 ? m_pEditor->nAddInstance(pCopy, pnPosition, &block, pError)
                                      : m_pEditor->nInsertInstance(nInsertAt, pCopy, &block, pError);
@@ -213,10 +237,7 @@ uint32_t CListAdapter::nFallbackSwapOrMove(int32_t nA, int32_t nB, bool bSwap, C
   uint32_t r = kCollectionNotSupported;
   if (bSwap) {
     IElement* pB = m_pSource->pElementAt(nB, pBlock, pError);
-    CInstance* pSecond = pElementInstance(pB);
-    ICollectionHost* pHost = pCollectionHost();
-    if (pFirst && pSecond && pHost)
-      r = pHost->bExchangeInstances(pFirst, pSecond, pBlock->m_pContext, pError) ? kCollectionDone : kCollectionFailed;
+    bExchangeElementInstances(pA, pB, pBlock->m_pContext, pError, &r);
     if (pB) pB->Release();
   } else if (pFirst) {
     pFirst->AddRef();
@@ -293,4 +314,8 @@ uint32_t CListAdapter::nInsert(const CStackEntry& value, int32_t nPosition, CSta
     copies[i]->Release();
   }
   return r;
+}
+
+int32_t CListAdapter::nDescribeType(STypeTarget* pTarget, CExecContext* pContext, CXError* pError) noexcept {
+  return nDescribeAsArray(pTarget, m_member.m_elementType, nSourceCount(pContext, pError));
 }

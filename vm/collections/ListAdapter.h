@@ -9,6 +9,7 @@
 
 #include "vm/arrays/CollectionInterfaces.h"
 #include "vm/collections/CollectionProtocol.h"
+#include "vm/collections/TypeDescriber.h"
 
 struct CCollectionMember;
 class IVariable;
@@ -17,7 +18,8 @@ class CListAdapter final : public ICollectionInfo,
                            public IElementReader,
                            public IArrayFunctions,
                            public IBulkInsert,
-                           public IArrayEditor {
+                           public IArrayEditor,
+                           public ITypeDescriber {
  public:
   // Takes over the reference to pSource. With an editor (asked once here)
   // the adapter can edit; else it is read-only. Null when no memory is left
@@ -51,6 +53,9 @@ class CListAdapter final : public ICollectionInfo,
   uint32_t nSeek(const CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult, CExecContext* pContext,
                  CXError* pError) noexcept override;
 
+  // ITypeDescriber: one dimension of the count.
+  int32_t nDescribeType(STypeTarget* pTarget, CExecContext* pContext, CXError* pError) noexcept override;
+
   // IArrayFunctions; slot 7 sorts by the criteria text of the request.
   uint32_t nDeleteAll(CExecContext* pContext, CXError* pError) noexcept override;
   uint32_t nSortByMembers(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept override;
@@ -78,6 +83,7 @@ class CListAdapter final : public ICollectionInfo,
   IArrayFunctions* pFunctions() noexcept { return this; }
   IBulkInsert* pBulk() noexcept { return this; }
   IArrayEditor* pEditorTable() noexcept { return this; }
+  ITypeDescriber* pDescriber() noexcept { return this; }
 
  private:
   CListAdapter(const CCollectionMember& member, IListSource* pSource, IListEditor* pEditor,
@@ -101,9 +107,20 @@ class CListAdapter final : public ICollectionInfo,
   CExecContext* m_pContext;
 };
 
+// A new instance of the class an element type (code 111) names; null with the error set.
+CInstance* pNewElementInstance(const CValueType& elementType, CExecContext* pContext, CXError* pError) noexcept;
+// When the value holds an instance that may stand for the element type,
+// *pbFits becomes true and the answer is a copy (null when copying failed).
+CInstance* pCopyOfFittingInstance(const CValueType& elementType, const CStackEntry& value, bool* pbFits,
+                                  CExecContext* pContext, CXError* pError) noexcept;
+// Exchanges the contents of the instances two elements hold; false
+// (*pnResult "not supported") when either is not an instance.
+bool bExchangeElementInstances(IElement* pA, IElement* pB, CExecContext* pContext, CXError* pError,
+                               uint32_t* pnResult) noexcept;
+
 // The instance an element holds (element kind 5), without a reference; null otherwise.
 CInstance* pElementInstance(IElement* pElement) noexcept;
 
 // The instance an element holds (element kind 5), or the element's variable
 // object, with a reference; the element's reference is released. Null for null.
-IVariable* pElementToObject(IElement* pElement) noexcept;
+IVariable* pElementToInstance(IElement* pElement) noexcept;

@@ -12,7 +12,6 @@
 #include "vm/collections/EntryValues.h"
 #include "vm/collections/KeyedListAdapter.h"
 #include "vm/collections/ListAdapter.h"
-#include "vm/values/ValueExports.h"
 #include "vm/variables/VariableErrors.h"
 
 namespace {
@@ -23,13 +22,6 @@ bool bComparableType(uint16_t nCode) noexcept {
   const uint8_t nLow = uint8_t(n & 0xff);
   if (n < 0x100 && nLow >= 1 && nLow <= 31) return true;
   return n == 73 || n == 81 || n == 110 || n == 128 || n == 129 || n == 134;
-}
-
-int32_t nCompareEntries(const CStackEntry& a, const CStackEntry& b, uint32_t nOptions) noexcept {
-  int32_t nResult = 0;
-  uint32_t nReport = 0;
-  nComparaisonEx(a.pValue(), a.nCode(), b.pValue(), b.nCode(), &nResult, nOptions & kCriteriaOptionMask, &nReport);
-  return nResult;
 }
 
 // The elements of an adapter compared on member paths of their instances;
@@ -64,7 +56,7 @@ class CMemberCriteria final : public ISeekElements, public ISortElements {
     for (size_t k = 0; k < m_pCriteria->size(); ++k) {
       CStackEntry member;
       if (!bRead(i, k, &member)) return *pbFailed = true, 0;
-      const int32_t r = nCompareEntries(m_pValues[k], member, m_nOptions);
+      const int32_t r = nCompareCriterionValues(m_pValues[k], member, m_nOptions);
       member.Clear(m_pContext);
       if (r) return r;
     }
@@ -78,7 +70,7 @@ class CMemberCriteria final : public ISeekElements, public ISortElements {
         a.Clear(m_pContext);
         return *pbFailed = true, 0;
       }
-      const int32_t r = nCompareEntries(a, b, m_nOptions);
+      const int32_t r = nCompareCriterionValues(a, b, m_nOptions);
       a.Clear(m_pContext);
       b.Clear(m_pContext);
       if (r) return (*m_pCriteria)[k].bAscending ? r : -r;
@@ -112,46 +104,6 @@ class CMemberCriteria final : public ISeekElements, public ISortElements {
   const CStackEntry* m_pValues = nullptr;
 };
 
-// The elements of a list adapter ordered by the application's procedure.
-class CProcedureOrder final : public ISortElements {
- public:
-  CProcedureOrder(CListAdapter& adapter, ICollectionHost& host, const SSortRequest& request, CExecContext* pContext,
-                  CXError* pError) noexcept
-      : m_adapter(adapter), m_host(host), m_request(request), m_pContext(pContext), m_pError(pError) {}
-
-  int32_t nCount() noexcept override { return m_adapter.nCount(); }
-  int32_t nCompareElements(int32_t i, int32_t j, bool* pbFailed) noexcept override {
-    IElement* pA = m_adapter.pElementAt(i, m_pContext, m_pError);
-    IElement* pB = m_adapter.pElementAt(j, m_pContext, m_pError);
-    CInstance* pFirst = pElementInstance(pA);
-    CInstance* pSecond = pElementInstance(pB);
-    CStackEntry result;
-    result.SetEmpty();
-    int32_t n = 0;
-    bool bDone = pFirst && pSecond &&
-                 m_host.bCallComparison(m_request.pProcedure, pFirst, pSecond, &result, m_pContext, m_pError);
-    if (bDone && !bEntryInt32(result, &n, m_pContext)) {
-      SetVmError(m_pError, kErrCompareResult, m_request.pszText ? m_request.pszText : u"");
-      bDone = false;
-    }
-    result.Clear(m_pContext);
-    if (pA) pA->Release();
-    if (pB) pB->Release();
-    if (!bDone) *pbFailed = true;
-    return n;
-  }
-  bool bExchange(int32_t i, int32_t j) noexcept override {
-    return m_adapter.nSwapOrMove(i + 1, j + 1, kCollectionSwap, m_pContext, m_pError) == kCollectionDone;
-  }
-
- private:
-  CListAdapter& m_adapter;
-  ICollectionHost& m_host;
-  const SSortRequest& m_request;
-  CExecContext* m_pContext;
-  CXError* m_pError;
-};
-
 // The seek of both one-index adapters.
 uint32_t nSeekByMembers(IElementReader& reader, const CCollectionMember& member, const CStackEntry* pArguments,
                         uint32_t nArguments, CStackEntry* pResult, CExecContext* pContext, CXError* pError) noexcept {
@@ -167,7 +119,7 @@ uint32_t nSeekByMembers(IElementReader& reader, const CCollectionMember& member,
   }
   std::vector<SCriterion> criteria;
   const char16_t* pszText = text.pszGet();
-  if (!bParseCriteria(pszText ? pszText : u"", &criteria)) return kCollectionFailed;
+  if (!ParseCriteria(pszText ? pszText : u"", &criteria)) return kCollectionFailed;
   int32_t nStart = -1;
   if (!bSplitSearchValues(criteria.size(), pArguments + 2, nArguments - 2, &nStart, pContext, pError))
     return kCollectionFailed;
@@ -205,7 +157,7 @@ uint32_t CListAdapter::nSortByMembers(const SSortRequest& request, CExecContext*
   if (!m_member.bHoldsInstances() || !pHost) return kCollectionNotSupported;
   if (!m_pEditor) return kCollectionNotSupported;
   std::vector<SCriterion> criteria;
-  if (!bParseCriteria(request.pszText ? request.pszText : u"", &criteria)) return kCollectionFailed;
+  if (!ParseCriteria(request.pszText ? request.pszText : u"", &criteria)) return kCollectionFailed;
   CMemberCriteria elements(*this, m_member, this, *pHost, request.nOptions, pContext, pError);
   if (!elements.bResolve(criteria)) return kCollectionFailed;
   return bRunSort(elements) ? kCollectionDone : kCollectionFailed;
@@ -215,6 +167,15 @@ uint32_t CListAdapter::nSortWithProcedure(const SSortRequest& request, CExecCont
                                           CXError* pError) noexcept {
   ICollectionHost* pHost = pCollectionHost();
   if (!m_member.bHoldsInstances() || !pHost || !m_pEditor) return kCollectionNotSupported;
-  CProcedureOrder elements(*this, *pHost, request, pContext, pError);
+  struct SSwap final : IElementExchange {
+    SSwap(CListAdapter& a, CExecContext* c, CXError* e) noexcept : adapter(a), pContext(c), pError(e) {}
+    bool bExchange(int32_t i, int32_t j) noexcept override {
+      return adapter.nSwapOrMove(i + 1, j + 1, kCollectionSwap, pContext, pError) == kCollectionDone;
+    }
+    CListAdapter& adapter;
+    CExecContext* pContext;
+    CXError* pError;
+  } swap(*this, pContext, pError);
+  CProcedureOrder elements(*this, *pHost, request, swap, pContext, pError);
   return bRunSort(elements) ? kCollectionDone : kCollectionFailed;
 }

@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/componenttypes/MappingServices.h"
 #include "vm/dictionary/LanguageDictionary.h"
 
 CComponentBinding::CComponentBinding(const char16_t* pszName) noexcept : m_name(pszName ? pszName : u"") {
@@ -23,8 +24,8 @@ int32_t CComponentPropertyBinding::nWrite(const SComponentContext& context, ICom
   return bCallPropertySetter(context, pObject, m_entry, -1, value, pError) ? 1 : 3;
 }
 
-int32_t CComponentItemBinding::nAccess(IComponentObject* pObject, IDynamicMember** ppMember,
-                                       CXError* pError) noexcept {
+int32_t CComponentItemBinding::nAccessThroughDynamicItem(IComponentObject* pObject, IDynamicMember** ppMember,
+                                                         CXError* pError) noexcept {
   if (!pObject) return kMemberFailed;
   CXError local;
   *ppMember = nullptr;
@@ -39,7 +40,7 @@ int32_t CComponentItemBinding::nAccess(IComponentObject* pObject, IDynamicMember
 
 int32_t CComponentItemBinding::nQuery(IComponentObject* pObject, void* pArgument, CXError* pError) noexcept {
   IDynamicMember* member = nullptr;
-  switch (nAccess(pObject, &member, pError)) {
+  switch (nAccessThroughDynamicItem(pObject, &member, pError)) {
     case kMemberFound: {
       int32_t answer = member->nVisit(pArgument);
       member->Release();
@@ -53,7 +54,7 @@ int32_t CComponentItemBinding::nQuery(IComponentObject* pObject, void* pArgument
 int32_t CComponentItemBinding::nRead(const SComponentContext& context, IComponentObject* pObject, CStackEntry* pOut,
                                      CXError* pError) noexcept {
   IDynamicMember* member = nullptr;
-  int32_t found = nAccess(pObject, &member, pError);
+  int32_t found = nAccessThroughDynamicItem(pObject, &member, pError);
   if (found == kMemberFound) {
     bool ok = member->bRead(pOut, pError);
     member->Release();
@@ -67,9 +68,11 @@ int32_t CComponentItemBinding::nRead(const SComponentContext& context, IComponen
 int32_t CComponentItemBinding::nWrite(const SComponentContext& context, IComponentObject* pObject,
                                       const CStackEntry& value, CXError* pError) noexcept {
   IDynamicMember* member = nullptr;
-  int32_t found = nAccess(pObject, &member, pError);
+  int32_t found = nAccessThroughDynamicItem(pObject, &member, pError);
   if (found == kMemberFound) {
-    bool ok = member->bWrite(value, pError);
+    INestedObjectMapper* nested = pNestedObjectMapper();
+    int32_t mapped = nested ? nested->nMapNested(*member, value, pError) : kNestedNoSubObject;
+    bool ok = mapped == kNestedNoSubObject ? member->bWrite(value, pError) : mapped == kNestedMapped;
     member->Release();
     return ok ? 1 : 3;
   }
@@ -194,4 +197,23 @@ int32_t nMapWithClass(const SComponentContext& context, CComponentType& self, CC
   SMapping mapping;
   if (!pOther || !bBuildMapping(pOther, side, &self, request, &mapping)) return 1;
   return nStore(mapping, false, pResult);
+}
+
+int32_t nMapWithNamedSide(CComponentType& self, const char16_t* pszName, CXError* pError,
+                          SMappingResult* pResult) noexcept {
+  IOutsideDescriptionMapper* mapper = pOutsideDescriptionMapper();
+  if (!mapper) return 1;
+  try {
+    auto name = std::make_unique<std::u16string>(pszName ? pszName : u"");
+    SMapping mapping;
+    if (!mapper->bMapOutsideDescription(name->c_str(), name.get(), self, &mapping, pError) ||
+        !mapping.pSourceFirst || !mapping.pTargetFirst)
+      return 1;
+    // Either list may come first: the result is the one keyed by this type.
+    const bool selfFirst = mapping.pSourceFirst->pFirstSide() == &self;
+    pResult->namedSides.push_back(std::move(name));
+    return nStore(mapping, selfFirst, pResult);
+  } catch (...) {
+    return 1;
+  }
 }

@@ -65,7 +65,7 @@ class CComponentItemBinding : public CComponentBinding {
 
  private:
   // kMemberFound with *ppMember, kMemberNotFound, or kMemberFailed.
-  int32_t nAccess(IComponentObject* pObject, IDynamicMember** ppMember, CXError* pError) noexcept;
+  int32_t nAccessThroughDynamicItem(IComponentObject* pObject, IDynamicMember** ppMember, CXError* pError) noexcept;
 
   CComponentOperationEntry& m_item;
   CComponentPropertyEntry* m_pFallback;
@@ -106,8 +106,11 @@ bool bBuildComponentMapping(const SComponentContext& context, CComponentType& so
 
 // What the mapping operations hand back: both pair lists, and the one whose
 // first side is this type.
+// A named outside side is keyed by its own copy of the name, kept as long
+// as the lists.
 struct SMappingResult {
   std::vector<std::unique_ptr<CPairList>> lists;
+  std::vector<std::unique_ptr<std::u16string>> namedSides;
   CPairList* result = nullptr;
 };
 
@@ -115,6 +118,10 @@ struct SMappingResult {
 // both types carry a number-6 item).
 int32_t nMapWithComponentType(const SComponentContext& context, CComponentType& self, CComponentType& other,
                               CXError* pError, SMappingResult* pResult) noexcept;
+// Mapping with an outside description given by its name: built by the
+// outside-description mapper; 2 done, 1 failed.
+int32_t nMapWithNamedSide(CComponentType& self, const char16_t* pszName, CXError* pError,
+                          SMappingResult* pResult) noexcept;
 // Mapping with a class: built from the class towards this type.
 int32_t nMapWithClass(const SComponentContext& context, CComponentType& self, CClassDescription* pOther,
                       IMappingRequest& request, SMappingResult* pResult) noexcept;

@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/builtins/DateTextArithmetic.h"
+#include "vm/native/ConversionFailure.h"
 #include "vm/variables/VariableErrors.h"
 
 namespace {
@@ -78,7 +79,7 @@ bool bReadNumber(const Char* pText, int nStart, int n, int32_t* pOut) {
   return true;
 }
 
-void FormatDigits(char* p, int32_t y, int32_t m, int32_t d, uint32_t n) { FormatDateDigitsA(p, y, m, d, n); }
+void FormatDigits(char* p, int32_t y, int32_t m, int32_t d, uint32_t n) { FormatTimeDigits(p, y, m, d, n); }
 void FormatDigits(char16_t* p, int32_t y, int32_t m, int32_t d, uint32_t n) { FormatDateDigits(p, y, m, d, n); }
 
 using DateStep = bool (*)(int32_t*, int32_t*, int32_t*, int32_t) noexcept;
@@ -227,8 +228,7 @@ int nReportArithmeticCode(int nCode, uint32_t nErrorNumber, const char16_t* pszP
     case kUnitTimeNotApplied: SetVmError(pError, kErrDateArithmetic); break;
     case kResultByteOutOfRange: SetVmError(pError, kErrPartOutOfRange); break;
     default:
-      ReportConversionFailure(pError, pSource ? pSource->nType() : uint16_t(0), nDestinationType);
-      if (pError) pError->AddFormattedText(u"UEL = %d", 93);
+      ReportConversionFailure(pError, pSource ? pSource->nType() : uint16_t(0), nDestinationType, 93);
       break;
   }
   return 0;

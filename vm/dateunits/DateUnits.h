@@ -7,6 +7,8 @@
 // nReportArithmeticCode turns into the caller's error.
 #include <cstdint>
 
+#include "common/datetime/DateText.h"
+
 #include "common/datetime/DateTime.h"
 
 class CTypedValue;
@@ -55,6 +57,13 @@ bool bTimeTextAddMs(char16_t* pText, int64_t nMs) noexcept;
 // terminator after them. The days form writes the first nCount digits (at
 // most 8). False (text unchanged) for a text that is not a date or a result
 // outside the calendar.
+// Writes the year as 4 digits and month and day as 2 each into an 8-bit
+// text, only the first n of these 8 digits, then a zero character (the
+// common library's 8-bit date digit writer).
+inline void FormatTimeDigits(char* pText, int32_t nYear, int32_t nMonth, int32_t nDay, uint32_t n) noexcept {
+  FormatDateDigitsA(pText, nYear, nMonth, nDay, n);
+}
+
 bool bDateTextAddYears(char* pText, int32_t nAmount) noexcept;
 bool bDateTextAddYears(char16_t* pText, int32_t nAmount) noexcept;
 bool bDateTextAddMonths(char* pText, int32_t nAmount) noexcept;

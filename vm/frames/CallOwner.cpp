@@ -40,3 +40,15 @@ const std::u16string& CCallOwner::FullName() noexcept {
 uint32_t CCallOwner::nOwnerIdentity() const noexcept {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_pOwnerInstance));
 }
+
+const std::u16string& CCallOwner::RunningElementName() noexcept {
+  if (m_elementName.empty() && m_pRunningElement && !m_pRunningElement->bElementName(2, &m_elementName)) {
+    m_elementName.clear();
+  }
+  return m_elementName;
+}
+
+void CCallOwner::WriteRunningElementName(std::u16string* pOut) noexcept {
+  pOut->clear();
+  if (m_pRunningElement && !m_pRunningElement->bElementName(0, pOut)) pOut->clear();
+}

@@ -17,6 +17,16 @@ enum : int32_t {
   kCallOwnerCall = 10,    // the owner of a call
 };
 
+// What runs in a call: names the running element in a form (0 the plain
+// name, 2 the form shown in messages). False when no element runs.
+class IRunningElement {
+ public:
+  virtual bool bElementName(int32_t nForm, std::u16string* pOut) noexcept = 0;
+
+ protected:
+  ~IRunningElement() = default;
+};
+
 class CCallOwner : public IInstanceHolder {
  public:
   // A new serial number for each owner, never 0. The full name is the
@@ -40,6 +50,14 @@ class CCallOwner : public IInstanceHolder {
   // The owner instance's identity word: its address; 0 when none.
   uint32_t nOwnerIdentity() const noexcept;
 
+  // The holder of the call's running element (none by default).
+  void SetRunningElement(IRunningElement* pElement) noexcept { m_pRunningElement = pElement; }
+  // The running element's name in form 2, cached on first use; empty when
+  // none runs.
+  const std::u16string& RunningElementName() noexcept;
+  // The running element's name in form 0 into *pOut, emptied when none runs.
+  void WriteRunningElementName(std::u16string* pOut) noexcept;
+
   uint32_t nAssociationId() noexcept override { return m_nSerial; }
   CInstance* pOwnerInstance() noexcept override { return m_pOwnerInstance; }
 
@@ -51,4 +69,6 @@ class CCallOwner : public IInstanceHolder {
   std::u16string m_objectName;
   std::u16string m_fullName;  // empty until first asked
   CInstance* m_pOwnerInstance = nullptr;
+  IRunningElement* m_pRunningElement = nullptr;
+  std::u16string m_elementName;  // form 2, empty until first asked
 };

@@ -53,7 +53,7 @@ SFrameScope* CProcFrame::pOpenScope(uint32_t nVariables, uint32_t nStorageSize) 
   return pScope;
 }
 
-bool CProcFrame::bAddScopeVariable(SFrameScope* pScope, const SParameterDescriptor& descriptor,
+bool CProcFrame::AddScopeVariable(SFrameScope* pScope, const SParameterDescriptor& descriptor,
                                    CXError* pError) noexcept {
   if (!pScope || pScope->nCount >= pScope->nCapacity) return false;
   if (pScope->nCursor > pScope->nStorageSize || descriptor.nStorageSize > pScope->nStorageSize - pScope->nCursor)

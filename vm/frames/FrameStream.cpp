@@ -46,7 +46,7 @@ CXError* CProcFrame::pWriteVariableBlock(CBinaryStream& stream, CVariable* pVari
   });
 }
 
-CXError* CProcFrame::pWriteToStream(CBinaryStream& stream, IValueTypeContext* pTypes) noexcept {
+CXError* CProcFrame::nWriteToStream(CBinaryStream& stream, IValueTypeContext* pTypes) noexcept {
   return pWriteBlock(stream, [&]() -> CXError* {
     const bool bOk = stream.WriteInt32(m_nLocals) && stream.WriteInt32(m_nBlocksTaken) &&
                      stream.WriteInt32(m_nStorageSize) &&

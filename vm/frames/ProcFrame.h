@@ -117,7 +117,7 @@ class CProcFrame {
   // The frame as nested sized blocks: the counts, then each variable block
   // taken (offset, kind, name and value type, value, identity), then each
   // local (identity, display name). Null, or the first write error.
-  CXError* pWriteToStream(CBinaryStream& stream, IValueTypeContext* pTypes) noexcept;
+  CXError* nWriteToStream(CBinaryStream& stream, IValueTypeContext* pTypes) noexcept;
 
   // The observer is released with the frame.
   void SetObserver(IFrameObserver* pObserver) noexcept;
@@ -129,7 +129,7 @@ class CProcFrame {
   // Appends to the scope a variable of the descriptor's type over its next
   // storage, named by a copy of the display name and set to the type's
   // default value. False when it does not fit or cannot be prepared.
-  bool bAddScopeVariable(SFrameScope* pScope, const SParameterDescriptor& descriptor, CXError* pError) noexcept;
+  bool AddScopeVariable(SFrameScope* pScope, const SParameterDescriptor& descriptor, CXError* pError) noexcept;
 
   CVariable* pLocal(uint32_t j) const noexcept { return j < m_nLocals ? m_ppLocals[j] : nullptr; }
   uint32_t* pExtraWords() const noexcept { return m_pnExtraWords; }

@@ -32,8 +32,8 @@ class IComponentClass {
   virtual const void* pMemberAccessor(int32_t nIndex) noexcept = 0;
   // The member's collection object (one reference for the caller), null
   // when the member gives none.
-  virtual CKVUnknown* pMemberCollection(CInstance* pInstance, const void* pAccessor, CExecContext* pContext,
-                                        CXError* pError) noexcept = 0;
+  virtual CKVUnknown* pGetMemberCollection(CInstance* pInstance, const void* pAccessor, CExecContext* pContext,
+                                           CXError* pError) noexcept = 0;
 
   // Whether instances hold a value read and written through the conversion.
   virtual bool bHoldsValue() noexcept = 0;

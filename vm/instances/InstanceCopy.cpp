@@ -36,6 +36,17 @@ bool bSameClass(const CClassDescription* a, const CClassDescription* b) noexcept
   return a && b && bSameFoldedName(a->Name().c_str(), b->Name().c_str()) && nComponent(a) == nComponent(b);
 }
 
+// One member's value copied from source storage to target storage by the
+// assignment rules of its value type.
+bool bCopyMemberByAssignment(uint8_t* target, uint8_t* source, const CValueType& type, void* owner,
+                             CExecContext* context, CXError* error) noexcept {
+  CStackEntry value;
+  if (!bReadFromStorage(&value, source, type, nullptr, context, error)) return false;
+  const bool assigned = bAssignToStorage(value, target, type, owner, context, error);
+  value.Clear(context);
+  return assigned;
+}
+
 bool bCopyMembers(CMemberScope* scope, uint8_t* target, uint8_t* source, void* owner, CExecContext* context,
                   CXError* error) noexcept {
   for (const SBaseLink& link : scope->m_bases)
@@ -43,11 +54,7 @@ bool bCopyMembers(CMemberScope* scope, uint8_t* target, uint8_t* source, void* o
   for (const CVariableEntry* entry : scope->m_variables) {
     if (entry->bStatic()) continue;
     const uint32_t offset = scope->m_nBasePartSize + entry->nOffset;
-    CStackEntry value;
-    if (!bReadFromStorage(&value, source + offset, entry->type, nullptr, context, error)) return false;
-    const bool assigned = bAssignToStorage(value, target + offset, entry->type, owner, context, error);
-    value.Clear(context);
-    if (!assigned) return false;
+    if (!bCopyMemberByAssignment(target + offset, source + offset, entry->type, owner, context, error)) return false;
   }
   return true;
 }

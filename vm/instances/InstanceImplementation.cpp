@@ -126,3 +126,8 @@ IInstanceImplementation* CInstanceSite::pImplementationFor(const void* requester
 }
 
 void CInstanceSite::DropFailure() noexcept { m_pInstance->DropFailure(); }
+
+IElement* CInstance::pGetElement() noexcept {
+  IInstanceImplementation* implementation = pImplementation();
+  return implementation ? implementation->pElement() : nullptr;
+}

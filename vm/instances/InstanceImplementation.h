@@ -9,6 +9,7 @@ class CClassDescription;
 class CExecContext;
 class CInstance;
 class CXError;
+class IElement;
 class IInstanceSite;
 
 // The class an implementation belongs to.
@@ -44,6 +45,8 @@ class IInstanceImplementation {
   virtual uint32_t nSecondWord() noexcept = 0;
   // The release of interface versions 12 and above.
   virtual void ReleaseWith(SImplementationCallBlock* pBlock) noexcept = 0;
+  // The element the implementation stands for (one reference), or null.
+  virtual IElement* pElement() noexcept = 0;
 
  protected:
   ~IInstanceImplementation() = default;

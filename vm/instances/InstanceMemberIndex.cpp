@@ -22,7 +22,8 @@ const void* pAccessorAt(CInstance* instance, int32_t index, uint32_t uel, CXErro
   IComponentClass* cls = description ? description->m_pComponentClass : nullptr;
   const int32_t total = cls ? cls->nTotalMemberCount() : 0;
   const void* accessor = nullptr;
-  if (cls && index >= 0 && index < total && cls->bComplete(error) && index < cls->nMemberTableCount())
+  if (cls && index >= 0 && index < total && bCompleteClassDescription(description, error) &&
+      index < cls->nMemberTableCount())
     accessor = cls->pMemberAccessor(index);
   if (accessor || !error) return accessor;
   ReportCodeTooRecent(error, kNewAccessorKind, 0, uel);
@@ -48,7 +49,7 @@ CKVUnknown* pInstanceMemberCollection(CInstance* instance, int32_t index, CExecC
                                       CXError* error) noexcept {
   const void* accessor = pAccessorAt(instance, index, kUelMemberCollection, error);
   if (!accessor) return nullptr;
-  return instance->pDescription()->m_pComponentClass->pMemberCollection(instance, accessor, context, error);
+  return instance->pDescription()->m_pComponentClass->pGetMemberCollection(instance, accessor, context, error);
 }
 
 CInstanceMemberRef* pInstanceMemberReference(CInstance* instance, int32_t index, CExecContext* context,
@@ -57,7 +58,7 @@ CInstanceMemberRef* pInstanceMemberReference(CInstance* instance, int32_t index,
   if (!accessor) return nullptr;
   auto* ref = new (std::nothrow) CInstanceMemberRef(instance, accessor);
   if (!ref) return nullptr;
-  ref->SetCollection(instance->pDescription()->m_pComponentClass->pMemberCollection(instance, accessor, context, error));
+  ref->SetCollection(instance->pDescription()->m_pComponentClass->pGetMemberCollection(instance, accessor, context, error));
   if (ref->pCollection()) return ref;
   ref->Release();
   return nullptr;

@@ -6,6 +6,7 @@
 #include "vm/classes/Instance.h"
 #include "vm/instances/ComponentClass.h"
 #include "vm/instances/InstanceEntry.h"
+#include "vm/instancevalues/InstanceAssign.h"
 
 namespace {
 
@@ -41,7 +42,11 @@ bool CInstance::bGetTypedValue(CTypedValue* out, uint32_t flags, CExecContext* c
 bool CInstance::bSetPropriete(const CStackEntry& source, CExecContext* context, CXError* error,
                               uint32_t flags) noexcept {
   if (IComponentClass* cls = pValueClass(this)) return cls->bWriteValue(this, source, context, error);
-  return CVariableObject::bSetPropriete(source, context, error, flags);
+  return bAssignToInstance(this, nullptr, nullptr, source, context, error, flags);
+}
+
+bool CInstance::bSetByReference(const CStackEntry& source, CExecContext* context, CXError* error) noexcept {
+  return bSetPropriete(source, context, error, 1);
 }
 
 CInstance* CInstance::pAsClass(const CClassDescription* asked) noexcept {

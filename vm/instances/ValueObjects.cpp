@@ -7,6 +7,7 @@
 #include "common/text/NameKey.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/InstanceEntry.h"
+#include "vm/instances/InstanceMatching.h"
 #include "vm/memberaccess/MemberPathNodes.h"
 
 namespace {
@@ -66,11 +67,16 @@ int32_t CInstanceValue::nGetObjectRef(CObjectRef* out) noexcept {
 }
 
 CMemberPathNode* CInstanceValue::pGetMemberPath(const CNameKey& key, CXError* error) noexcept {
-  return ::pGetMemberPath(m_ref.pDescription, key, error);
+  return pResolveMemberPath(m_ref.pDescription, key, error);
 }
 
 CAutomationValue::CAutomationValue(const CObjectRef& ref) noexcept { CObjectRef::Copy(m_ref, ref); }
 
 CMemberPathNode* CAutomationValue::pGetMemberPath(const CNameKey& key, CXError*) noexcept {
   return pNewLateBoundNode(key.source);
+}
+
+int32_t CInstanceValue::nMatch(const CStackEntry& value, CExecContext* pContext, CXError* pError,
+                               uint32_t nFlags) noexcept {
+  return nMatchInstance(m_ref.pDescription, value, pContext, pError, nFlags);
 }

@@ -11,6 +11,7 @@
 class CMemberPathNode;
 class CXError;
 struct CNameKey;
+class CExecContext;
 struct CStackEntry;
 
 // What an identity test compares: the object behind a value. Counted.
@@ -77,6 +78,9 @@ class CInstanceValue final : public CObjectValueBase {
   bool bPutIntoEntry(CStackEntry* pOut) noexcept override;
   int32_t nGetObjectRef(CObjectRef* pOut) noexcept override;
   CMemberPathNode* pGetMemberPath(const CNameKey& key, CXError* pError) noexcept override;
+  // Matches an evaluation-stack value against the wrapped instance's class
+  // (nMatchInstance): 1 matched, 0 not (error 1149 when it cannot be made).
+  int32_t nMatch(const CStackEntry& value, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept;
 };
 
 // An automation object, held through a bridge handle.

@@ -26,7 +26,7 @@ class CMapper {
   bool bMapMembers(CClassDescription* source, uint32_t offset);
 
  private:
-  ERegistered Register(const std::u16string& name, CClassDescription* current);
+  ERegistered nRegisterMappedName(const std::u16string& name, CClassDescription* current);
   bool bPair(CClassDescription* source, const CVariableEntry& entry, uint32_t offset, const std::u16string& mapped,
              bool bAttribute);
   void Fail(uint32_t number, const char16_t* a, const char16_t* b, const char16_t* c = nullptr) noexcept {
@@ -41,7 +41,7 @@ class CMapper {
 
 // A name met again is hidden when it came from a class derived from the
 // current one; in the same class or an unrelated one it is a conflict.
-ERegistered CMapper::Register(const std::u16string& name, CClassDescription* current) {
+ERegistered CMapper::nRegisterMappedName(const std::u16string& name, CClassDescription* current) {
   auto [it, inserted] = m_names.try_emplace(name, current);
   if (inserted) return ERegistered::kNew;
   CClassDescription* registering = it->second;
@@ -95,7 +95,7 @@ bool CMapper::bMapMembers(CClassDescription* source, uint32_t offset) {
     const bool bAttribute = m_request.bMappedName(*entry, &mapped);
     if (!bAttribute) mapped = entry->name;
     if (mapped.empty()) continue;
-    const ERegistered registered = Register(mapped, source);
+    const ERegistered registered = nRegisterMappedName(mapped, source);
     if (registered == ERegistered::kConflict) return false;
     if (registered == ERegistered::kHidden) continue;
     if (!bPair(source, *entry, offset + source->m_nBasePartSize + entry->nOffset, mapped, bAttribute)) return false;

@@ -1,5 +1,6 @@
 #include "vm/memberaccess/MemberPathNodes.h"
 
+#include <atomic>
 #include <new>
 
 #include "common/errors/CXError.h"
@@ -9,6 +10,7 @@
 #include "vm/classes/MemberAccessor.h"
 #include "vm/componenttypes/ComponentPathNodes.h"
 #include "vm/instances/ValueObjects.h"
+#include "vm/memberaccess/LateBoundMembers.h"
 #include "vm/variables/Variable.h"
 
 namespace {
@@ -134,7 +136,7 @@ bool CMemberPathNode::bWrite(IValueObject* holder, const CStackEntry& value, CEx
 CMemberPathNode* CMemberPathNode::pExtend(const SComponentContext& context, const char16_t* name, int32_t kind,
                                           CXError* error) noexcept {
   CValueType type = ValueType();
-  CMemberPathNode* next = pGetMemberPathOfType(type, context, name, kind, error);
+  CMemberPathNode* next = pGetConverterOfType(type, context, name, kind, error);
   type.Release();
   if (next) SetNext(next);
   return next;
@@ -172,14 +174,46 @@ bool CLateBoundNode::bResolve(IValueObject*, SInstanceMember* out, CXError* erro
   return false;
 }
 
-bool CLateBoundNode::bRead(IValueObject* holder, CStackEntry*, CExecContext*, CXError* error) noexcept {
-  SInstanceMember none;
-  return bResolve(holder, &none, error);
+namespace {
+
+std::atomic<IAutomationMembers*> gpAutomationMembers{nullptr};
+
+// Runs the access on the automation handle of the holder's object; error
+// 2418 when the holder holds no automation object or no bridge is loaded.
+template <class Access>
+bool bOnAutomationObject(IValueObject* holder, const std::u16string& name, CExecContext* context, CXError* error,
+                         Access access) noexcept {
+  CObjectRef ref;
+  if (holder) holder->nGetObjectRef(&ref);
+  IAutomationMembers* bridge = gpAutomationMembers.load();
+  bool ok = false;
+  if (ref.nKind == kRefAutomation && ref.pObject && bridge) {
+    ok = access(*bridge, ref.pObject);
+  } else {
+    SetError(error, kErrMemberNotAvailable, name.c_str());
+  }
+  ref.Release(context);
+  return ok;
 }
 
-bool CLateBoundNode::bWrite(IValueObject* holder, const CStackEntry&, CExecContext*, CXError* error) noexcept {
-  SInstanceMember none;
-  return bResolve(holder, &none, error);
+}  // namespace
+
+void SetAutomationMembers(IAutomationMembers* pBridge) noexcept { gpAutomationMembers.store(pBridge); }
+IAutomationMembers* pAutomationMembers() noexcept { return gpAutomationMembers.load(); }
+
+bool CLateBoundNode::bRead(IValueObject* holder, CStackEntry* out, CExecContext* context, CXError* error) noexcept {
+  const char16_t* name = m_bHasName ? m_name.c_str() : nullptr;
+  return bOnAutomationObject(holder, m_name, context, error, [&](IAutomationMembers& bridge, void* handle) {
+    return bridge.bGetMember(handle, name, out, context, error);
+  });
+}
+
+bool CLateBoundNode::bWrite(IValueObject* holder, const CStackEntry& value, CExecContext* context,
+                            CXError* error) noexcept {
+  const char16_t* name = m_bHasName ? m_name.c_str() : nullptr;
+  return bOnAutomationObject(holder, m_name, context, error, [&](IAutomationMembers& bridge, void* handle) {
+    return bridge.bSetMember(handle, name, value, context, error);
+  });
 }
 
 CMemberPathNode* pNewLateBoundNode(const char16_t* name) noexcept { return new (std::nothrow) CLateBoundNode(name); }
@@ -250,11 +284,12 @@ bool CComponentTypeNodeAdapter::bWrite(IValueObject* holder, const CStackEntry& 
 
 // ---- factories ----
 
-CMemberPathNode* pGetMemberPath(CClassDescription* description, const CNameKey& key, CXError* error) noexcept {
+CMemberPathNode* pResolveMemberPath(CClassDescription* description, const CNameKey& key, CXError* error) noexcept {
   if (!description) {
     SetError(error, kErrNoMemberPath, key.source ? key.source : key.key);
     return nullptr;
   }
+  if (!bCompleteClassDescription(description, error)) return nullptr;
   CMemberAccessor* accessor = description->pFindPropertyAccessor(key);
   auto accepted = [](const CMemberAccessor* a, EAccessorKind own) {
     return a && (a->nKind() == own || a->nKind() == kAccessPromoted);
@@ -268,7 +303,7 @@ CMemberPathNode* pGetMemberPath(CClassDescription* description, const CNameKey& 
   return node;
 }
 
-CMemberPathNode* pGetMemberPathOfType(const CValueType& type, const SComponentContext& context,
+CMemberPathNode* pGetConverterOfType(const CValueType& type, const SComponentContext& context,
                                       const char16_t* name, int32_t kind, CXError* error) noexcept {
   if (CComponentType* componentType = pComponentTypeOf(type)) {
     CComponentPathNode* node = pGetComponentTypeMemberPath(context, *componentType, name, kind, error);
@@ -279,8 +314,8 @@ CMemberPathNode* pGetMemberPathOfType(const CValueType& type, const SComponentCo
   }
   SKey key(name ? name : u"");
   if ((type.nCode() & 0xFF) == kVtClassInstance && type.pDescription())
-    return pGetMemberPath(static_cast<CClassDescription*>(static_cast<CMemberScope*>(type.pDescription())), key.key,
-                          error);
+    return pResolveMemberPath(static_cast<CClassDescription*>(static_cast<CMemberScope*>(type.pDescription())), key.key,
+                              error);
   SetError(error, kErrNoMemberPath, name ? name : u"");
   return nullptr;
 }

@@ -155,12 +155,12 @@ class CComponentTypeNodeAdapter final : public CMemberPathNode {
 // property (one node, or one per composed member it is reached through),
 // else an instance member variable (the same). Null with error 2405 when
 // the class has neither.
-CMemberPathNode* pGetMemberPath(CClassDescription* pDescription, const CNameKey& key, CXError* pError) noexcept;
+CMemberPathNode* pResolveMemberPath(CClassDescription* pDescription, const CNameKey& key, CXError* pError) noexcept;
 
 // The node of a name on a value of a type: class instances through their
 // description, component types through their own nodes. Null with the error
 // set when there is none.
-CMemberPathNode* pGetMemberPathOfType(const CValueType& type, const SComponentContext& context,
+CMemberPathNode* pGetConverterOfType(const CValueType& type, const SComponentContext& context,
                                       const char16_t* pszName, int32_t nKind, CXError* pError) noexcept;
 
 // A late-bound node for the name (null or empty: the default member).

@@ -50,7 +50,7 @@ IPathNode* pWalkPath(IPathNode* pHead, CStackEntry* pValue, CExecContext* pConte
 namespace {
 
 template <class Access>
-bool bOnFinalMember(IPathNode* pHead, const CStackEntry& start, int32_t nIndex, CExecContext* pContext,
+int32_t nOnFinalMember(IPathNode* pHead, const CStackEntry& start, int32_t nIndex, CExecContext* pContext,
                     CXError* pError, Access&& access) {
   CStackEntry value;
   value.Duplicate(start);
@@ -61,22 +61,22 @@ bool bOnFinalMember(IPathNode* pHead, const CStackEntry& start, int32_t nIndex, 
     bOk = access(pFinal, &value, nIndex == -1 ? nullptr : &index);
   }
   value.Clear(pContext);
-  return bOk;
+  return bOk ? 1 : 0;
 }
 
 }  // namespace
 
-bool bReadPath(IPathNode* pHead, const CStackEntry& start, int32_t nIndex, CStackEntry* pOut,
-               CExecContext* pContext, CXError* pError) noexcept {
-  return bOnFinalMember(pHead, start, nIndex, pContext, pError,
+int32_t nReadPath(IPathNode* pHead, const CStackEntry& start, int32_t nIndex, CStackEntry* pOut,
+                  CExecContext* pContext, CXError* pError) noexcept {
+  return nOnFinalMember(pHead, start, nIndex, pContext, pError,
                         [&](IPathNode* pFinal, CStackEntry* pValue, const SIndexDescriptor* pIndex) {
                           return pFinal->bRead(pValue, pIndex, pOut, pContext, pError);
                         });
 }
 
-bool bWritePath(IPathNode* pHead, const CStackEntry& start, int32_t nIndex, const CStackEntry& source,
-                CExecContext* pContext, CXError* pError) noexcept {
-  return bOnFinalMember(pHead, start, nIndex, pContext, pError,
+int32_t nWritePath(IPathNode* pHead, const CStackEntry& start, int32_t nIndex, const CStackEntry& source,
+                   CExecContext* pContext, CXError* pError) noexcept {
+  return nOnFinalMember(pHead, start, nIndex, pContext, pError,
                         [&](IPathNode* pFinal, CStackEntry* pValue, const SIndexDescriptor* pIndex) {
                           return pFinal->bWrite(pValue, pIndex, source, pContext, pError);
                         });

@@ -77,10 +77,11 @@ bool bBuildPath(IPathNode* pRoot, const std::vector<std::u16string>& names, cons
 // Walks from the head: each node produces its step's value from the previous
 // one. Answers the final node (no reference added), null when a step fails.
 IPathNode* pWalkPath(IPathNode* pHead, CStackEntry* pValue, CExecContext* pContext, CXError* pError) noexcept;
-// Reads or writes the final member (index -1: whole) after a walk from the head.
-bool bReadPath(IPathNode* pHead, const CStackEntry& start, int32_t nIndex, CStackEntry* pOut,
+// Reads or writes the final member (index -1: whole) after a walk from the
+// head: 1 done, 0 failed (the failing node's error set).
+int32_t nReadPath(IPathNode* pHead, const CStackEntry& start, int32_t nIndex, CStackEntry* pOut,
                CExecContext* pContext, CXError* pError) noexcept;
-bool bWritePath(IPathNode* pHead, const CStackEntry& start, int32_t nIndex, const CStackEntry& source,
+int32_t nWritePath(IPathNode* pHead, const CStackEntry& start, int32_t nIndex, const CStackEntry& source,
                 CExecContext* pContext, CXError* pError) noexcept;
 
 // The unsupported-operation bodies of the value classes' tables: answer

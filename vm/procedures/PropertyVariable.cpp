@@ -7,6 +7,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/classes/Instance.h"
 #include "vm/procedures/PropertyMember.h"
+#include "vm/startup/CurrentExecContext.h"
 
 namespace {
 
@@ -97,8 +98,10 @@ CInstancePropertyVariable::CInstancePropertyVariable(SClassPropertyRecord& recor
   if (m_pInstance) m_pInstance->AddRef();
 }
 
+// The instance goes with the thread's current execution context, so that
+// its destruction code can run.
 CInstancePropertyVariable::~CInstancePropertyVariable() {
-  if (m_pInstance) m_pInstance->Release();
+  if (m_pInstance) CInstance::Release(m_pInstance, 0, nullptr, pGetCurrentExecContext(nullptr));
 }
 
 CInstancePropertyVariable* CInstancePropertyVariable::pCreate(SClassPropertyRecord& record,

@@ -184,11 +184,7 @@ bool CProject::bAttachDescription(CXError& error) {
   CAttachRecord& own = *pFindAttachRecord(records, &m_ownLink, true);
   if (m_description)
     m_description->ForEachElementOfKind(true, kKindClass, [&](const std::u16string& name, uint32_t) {
-      for (const std::u16string& known : m_classes)
-        if (bSameText(known.c_str(), name.c_str())) return;
-      m_classes.push_back(name);
-      m_classLibraries.push_back(nullptr);
-      own.classes.push_back(name);
+      if (m_classTable.bRegister(name, nullptr)) own.classes.push_back(name);
     });
   return bLoadDescriptionCollections(own, error) && bRunAttachRecords(records, error);
 }

@@ -71,7 +71,7 @@ bool bComponentInfo2(const CProject& project, uint32_t item, SInfoValue& value) 
   }
 }
 
-bool bComponentCommand(CProject& project, const std::u16string& name, const std::u16string& path, uint32_t command,
+bool nComponentCommand(CProject& project, const std::u16string& name, const std::u16string& path, uint32_t command,
                        SInfoValue& value, CXError& error) {
   if (command == kCommandInformation) {
     CXError status;

@@ -31,5 +31,5 @@ bool bComponentInfo2(const CProject& project, uint32_t item, SInfoValue& value);
 // any other command is an information item of the component's project,
 // which is looked at without being loaded when it is not loaded yet. False
 // on failure, with the error set.
-bool bComponentCommand(CProject& project, const std::u16string& name, const std::u16string& path, uint32_t command,
+bool nComponentCommand(CProject& project, const std::u16string& name, const std::u16string& path, uint32_t command,
                        SInfoValue& value, CXError& error);

@@ -39,6 +39,11 @@ bool bInsideFolder(const std::u16string& path, const std::u16string& folder) {
 
 }  // namespace
 
+int32_t nCompareComponentVersions(const std::u16string& oldestAccepted, const std::u16string& declared) {
+  if (oldestAccepted.empty() || declared.empty()) return kVersionsCompatible;
+  return nCompareVersions(declared, oldestAccepted) < 0 ? kVersionDeclaredTooOld : kVersionsCompatible;
+}
+
 LibraryRecord* CProject::pFindComponentDeclaration(const std::u16string& name) {
   for (const auto& declaration : m_declarations)
     if (bSameText(declaration->name.c_str(), name.c_str())) return declaration.get();
@@ -97,7 +102,7 @@ bool CProject::bCheckComponentVersion(const CLibraryContainer& container, const 
                    version.c_str(), declared.c_str());
     return false;
   }
-  if (!oldest.empty() && !declared.empty() && nCompareVersions(declared, oldest) < 0) {
+  if (nCompareComponentVersions(oldest, declared) == kVersionDeclaredTooOld) {
     error.SetError(VmModuleInfo(), kErrDeclaredTooOld, declaration.name.c_str(), declaration.path.c_str(),
                    declared.c_str(), oldest.c_str());
     return false;
@@ -106,7 +111,7 @@ bool CProject::bCheckComponentVersion(const CLibraryContainer& container, const 
 }
 
 CSharedLibraryContainer* CProject::pOpenLibraryByPath(const std::u16string& path, CXError& error) {
-  const std::u16string full = FullLibraryPath(path);
+  const std::u16string full = pFullLibraryPath(path);
   SOpenRequest request;
   request.path = full.c_str();
   return Containers().pOpenLibraryFile(request, nullptr, error, 0);
@@ -289,7 +294,7 @@ int32_t CProject::nCheckComponent(const std::u16string& name, const std::u16stri
     return 0;
   }
   ResolveComponentLocation(*declaration, path, u"General");
-  const std::u16string full = FullLibraryPath(declaration->path);
+  const std::u16string full = pFullLibraryPath(declaration->path);
   if (!path.empty()) declaration->secondText = path;
   SOpenRequest request;
   request.path = full.c_str();
@@ -339,7 +344,7 @@ int32_t CProject::nComponentStatus(const std::u16string& name, const std::u16str
   }
   LibraryRecord looked = *declaration;
   ResolveComponentLocation(looked, u"", u"General");
-  const std::u16string full = FullLibraryPath(looked.path);
+  const std::u16string full = pFullLibraryPath(looked.path);
   SOpenRequest request;
   request.path = full.c_str();
   request.flags = 4;
@@ -360,7 +365,7 @@ int32_t CProject::nComponentStatus(const std::u16string& name, const std::u16str
   return status;
 }
 
-bool CProject::bSetLibraryList(const std::u16string& name, const uint8_t* block, uint32_t size) {
+bool CProject::SetLibraryList(const std::u16string& name, const uint8_t* block, uint32_t size) {
   if (size == 0) return true;
   CBinaryStream stream;
   stream.Init(1, 1, 0, 0, nullptr);
@@ -395,7 +400,7 @@ bool CProject::bCommandOnUnloadedComponent(const std::u16string& name, const std
     looked.path = path;
   }
   ResolveComponentLocation(looked, u"", u"General");
-  const std::u16string full = FullLibraryPath(looked.path);
+  const std::u16string full = pFullLibraryPath(looked.path);
   SOpenRequest request;
   request.path = full.c_str();
   request.flags = 4;

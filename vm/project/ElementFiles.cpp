@@ -16,6 +16,7 @@
 
 namespace {
 
+constexpr uint32_t kPartExecution = 1;
 constexpr uint32_t kPartCode = 4;
 constexpr uint32_t kPartLanguage = 3;
 
@@ -55,6 +56,50 @@ void TakeFileError(CEltProjetFile& file, CXError& error) {
     error.CopyFrom(*fileError);
 }
 
+void SetExecutionPartError(CXError& error, const CElementRequest& request) {
+  error.SetErrorKeepDetails(VmModuleInfo(), kErrElementLoad, request.physicalName.c_str());
+  error.AddText(u"Chargement de la partie execution d'un objet directement dans le fichier physique");
+  error.AddFormattedText(u"Nom physique du fichier : %s", request.physicalName.c_str());
+  error.AddFormattedText(u"Type de fichier : %d", static_cast<int>(request.kind));
+  error.AddFormattedText(u"Langue de la partie execution demandee : %d", static_cast<int>(request.language));
+}
+
+void SetFileCodeError(CXError& error, const CElementRequest& request) {
+  error.SetErrorKeepDetails(VmModuleInfo(), kErrCodeLoad, request.physicalName.c_str());
+  error.AddText(u"Chargement du code d'un element directement dans le fichier physique");
+  error.AddFormattedText(u"Nom physique du fichier : %s", request.physicalName.c_str());
+  error.AddFormattedText(u"Type de fichier : %d", static_cast<int>(request.kind));
+}
+
+// Opens the compiled file of the request's physical name: 1 when there is
+// none, 2 when it does not open (the reader's error copied), else 0.
+int32_t nOpenElementFile(CEltProjetFile& file, const CElementRequest& request, std::u16string& path, CXError& error) {
+  if (request.physicalName.empty()) return kLookupNotHere;
+  path = CompiledFileOf(request.physicalName, request.kind);
+  if (!bFileExists(path.c_str())) return kLookupNotHere;
+  if (file.bOpen(path.c_str(), platform::kFileAccessRead, platform::kFileShareRead, platform::kOpenExisting, 0))
+    return kLookupFound;
+  TakeFileError(file, error);
+  if (!error.bIsError()) error.SetError(VmModuleInfo(), kErrElementLoad, path.c_str());
+  return kLookupFailed;
+}
+
+// Reads the part at index (or, at -1, the first part of the selected kind,
+// else part 1) in the asked language into the request's target.
+bool bReadExecutionPartOfFile(CEltProjetFile& file, CElementRequest& request, int32_t index) {
+  if (!request.target) return true;
+  if (index < 0) index = file.nFindPart(request.partSelector & 0xFF);
+  if (index < 0) index = 1;
+  std::vector<uint8_t> part;
+  int32_t entry = 0;
+  request.target->Clear();
+  const bool read =
+      file.bReadPart(static_cast<uint32_t>(index), part, static_cast<int32_t>(request.language), &entry, 0) &&
+      (part.empty() || request.target->WriteBytes(part.data(), static_cast<uint32_t>(part.size())));
+  request.target->nRewind();
+  return read;
+}
+
 std::u16string WithSourceExtension(const std::u16string& path, uint32_t kind) {
   char16_t name[kPathBuffer] = {};
   path.copy(name, kPathChars);
@@ -73,7 +118,7 @@ void CProject::ReadLanguagePart(CEltProjetFile& file, const CElementRequest& req
   if (record->pPartOfLanguage(request.language) ||
       !file.bReadPart(static_cast<uint32_t>(index), part, static_cast<int32_t>(request.language), &entry, 0))
     return;
-  bReadLanguagePart(*record, part.data(), static_cast<uint32_t>(part.size()), request.language);
+  nReadLanguagePart(*record, part.data(), static_cast<uint32_t>(part.size()), request.language);
 }
 
 int32_t CProject::nLoadPlainFile(CElementRequest& request, uint32_t whereFound, CXError& error) {
@@ -110,34 +155,14 @@ int32_t CProject::nLoadFromElementFile(const std::u16string& logicalName, CEleme
                                        bool forceLanguagePart) {
   if (request.kind == kKindClass)
     return nLoadClassFromCompiledFiles(request.cacheRecord, request, link, fromDescription, error);
-  if (request.physicalName.empty()) return kLookupNotHere;
-  const std::u16string path = CompiledFileOf(request.physicalName, request.kind);
-  if (!bFileExists(path.c_str())) return kLookupNotHere;
   CEltProjetFile file;
-  if (!file.bOpen(path.c_str(), platform::kFileAccessRead, platform::kFileShareRead, platform::kOpenExisting, 0)) {
-    TakeFileError(file, error);
-    if (!error.bIsError()) error.SetError(VmModuleInfo(), kErrElementLoad, path.c_str());
-    return kLookupFailed;
-  }
+  std::u16string path;
+  if (const int32_t opened = nOpenElementFile(file, request, path, error); opened != kLookupFound) return opened;
   SetFoundPath(request, path);
-  if (request.target) {
-    int32_t index = request.partIndex;
-    if (index < 0) index = file.nFindPart(request.partSelector & 0xFF);
-    if (index < 0) index = 1;
-    std::vector<uint8_t> part;
-    int32_t entry = 0;
-    request.target->Clear();
-    if (!file.bReadPart(static_cast<uint32_t>(index), part, static_cast<int32_t>(request.language), &entry, 0) ||
-        (!part.empty() && !request.target->WriteBytes(part.data(), static_cast<uint32_t>(part.size())))) {
-      TakeFileError(file, error);
-      error.SetErrorKeepDetails(VmModuleInfo(), kErrElementLoad, request.physicalName.c_str());
-      error.AddText(u"Chargement de la partie execution d'un objet directement dans le fichier physique");
-      error.AddFormattedText(u"Nom physique du fichier : %s", request.physicalName.c_str());
-      error.AddFormattedText(u"Type de fichier : %d", static_cast<int>(request.kind));
-      error.AddFormattedText(u"Langue de la partie execution demandee : %d", static_cast<int>(request.language));
-      return kLookupFailed;
-    }
-    request.target->nRewind();
+  if (!bReadExecutionPartOfFile(file, request, request.partIndex)) {
+    TakeFileError(file, error);
+    SetExecutionPartError(error, request);
+    return kLookupFailed;
   }
   request.whereFound = kFoundInElementFile;
   if (request.kind == kKindProjectCode || (request.flags & kRequestNoCode)) return kLookupFound;
@@ -158,19 +183,8 @@ int32_t CProject::nLoadFromElementFile(const std::u16string& logicalName, CEleme
   }
   record->codeSource.reset();
   std::shared_ptr<CCodeSource> source;
-  const int32_t codePart = file.nFindPart(kPartCode);
-  std::vector<uint8_t> code;
-  int32_t entry = 0;
-  if (codePart >= 0 && file.bReadPart(static_cast<uint32_t>(codePart), code, 0, &entry, 0) && !code.empty()) {
-    CBinaryStream stream;
-    stream.WriteBytes(code.data(), static_cast<uint32_t>(code.size()));
-    source = pCreateCodeSource(stream, logicalName, path, false, nullptr, false, error);
-  }
-  if (!source) {
-    error.SetErrorKeepDetails(VmModuleInfo(), kErrCodeLoad, request.physicalName.c_str());
-    error.AddText(u"Chargement du code d'un element directement dans le fichier physique");
-    error.AddFormattedText(u"Nom physique du fichier : %s", request.physicalName.c_str());
-    error.AddFormattedText(u"Type de fichier : %d", static_cast<int>(request.kind));
+  if (nLoadCodeFromElementFile(file, link, nullptr, &source, error) != kLookupFound) {
+    SetFileCodeError(error, request);
     return kLookupFailed;
   }
   if (!fromDescription || forceLanguagePart) ReadLanguagePart(file, request);
@@ -180,6 +194,93 @@ int32_t CProject::nLoadFromElementFile(const std::u16string& logicalName, CEleme
   if (record == &fresh) m_fileCache.push_back(std::move(fresh));
   NameElementObject(request, link, source);
   return kLookupFound;
+}
+
+int32_t CProject::nLoadCodeFromElementFile(CEltProjetFile& file, CProjectComponentLink* link,
+                                           std::shared_ptr<SElementObject>* object,
+                                           std::shared_ptr<CCodeSource>* source, CXError& error) {
+  const char16_t* path = file.pszPath();
+  if (!path || !*path) return kLookupNotHere;
+  const int32_t index = file.nFindPart(kPartCode);
+  if (index < 0) return kLookupFailed;
+  std::vector<uint8_t> code;
+  int32_t entry = 0;
+  if (!file.bReadPart(static_cast<uint32_t>(index), code, 0, &entry, 0)) {
+    TakeFileError(file, error);
+    return kLookupFailed;
+  }
+  CBinaryStream stream;
+  if (!code.empty()) stream.WriteBytes(code.data(), static_cast<uint32_t>(code.size()));
+  std::shared_ptr<CCodeSource> made =
+      pCreateCodeSourceAndObject(stream, u"", path, false, nullptr, link, object, false, error);
+  if (!made) return kLookupFailed;
+  if (source) *source = std::move(made);
+  return kLookupFound;
+}
+
+int32_t CProject::nLoadFromElementFileSimple(CElementRequest& request, CProjectComponentLink* link,
+                                             bool noLanguagePart, CXError& error) {
+  if (request.kind == kKindClass) return kLookupNotHere;
+  CEltProjetFile file;
+  std::u16string path;
+  if (const int32_t opened = nOpenElementFile(file, request, path, error); opened != kLookupFound) return opened;
+  const int32_t executionPart = file.nFindPart(kPartExecution);
+  if (!bReadExecutionPartOfFile(file, request, executionPart < 0 ? 1 : executionPart)) {
+    TakeFileError(file, error);
+    SetExecutionPartError(error, request);
+    return kLookupFailed;
+  }
+  SetFoundPath(request, path);
+  if (request.kind != kKindProjectCode) {
+    std::shared_ptr<CCodeSource> source;
+    if (nLoadCodeFromElementFile(file, link, nullptr, &source, error) == kLookupFailed) {
+      SetFileCodeError(error, request);
+      return kLookupFailed;
+    }
+    if (source) NameElementObject(request, link, source);
+    if (!noLanguagePart) ReadLanguagePart(file, request);
+  }
+  request.whereFound = kFoundInElementFile;
+  return kLookupFound;
+}
+
+int32_t CProject::nLoadFromProjectFolder(const std::u16string& path, CElementRequest& request,
+                                         CProjectComponentLink* link, bool noLanguagePart, CXError& error) {
+  const std::u16string given = request.physicalName;
+  auto attempt = [&](const std::u16string& candidate) {
+    request.physicalName = candidate;
+    const int32_t answer = request.kind == kKindPlainFile
+                               ? nLoadPlainFile(request, kFoundInElementFile, error)
+                               : nLoadFromElementFileSimple(request, link, noLanguagePart, error);
+    request.physicalName = given;
+    return answer;
+  };
+  char16_t resolved[kPathBuffer] = {};
+  bool placed = true;
+  if (bStartsRelative(path))
+    placed = ResolveRelativePath(resolved, path.c_str(), (m_folder + u"\\").c_str());
+  else
+    (m_folder + u"\\" + path).copy(resolved, kPathChars);
+  // A file found there that fails to load ends the search with its error.
+  if (placed) {
+    const int32_t answer = attempt(resolved);
+    if (answer != kLookupNotHere) return answer;
+  }
+  return attempt(path);
+}
+
+int32_t CProject::nLoadFromProjectFolders(CElementRequest& request, CProjectComponentLink* link, bool noLanguagePart,
+                                          CXError& error) {
+  const std::u16string name = request.physicalName;
+  int32_t answer = nLoadFromProjectFolder(name, request, link, noLanguagePart, error);
+  if (answer == kLookupNotHere)
+    answer = nLoadFromProjectFolder(name + pszSourceExtension(request.kind), request, link, noLanguagePart, error);
+  const std::u16string& projectFile = m_environment.testRunFile.projectFile;
+  if (answer == kLookupNotHere && !projectFile.empty()) {
+    const std::u16string folder(projectFile.c_str(), pszFindFileName(projectFile.c_str()));
+    answer = nLoadFromProjectFolder(folder + name, request, link, noLanguagePart, error);
+  }
+  return answer;
 }
 
 int32_t CProject::nLoadFromPhysicalFiles(CElementRequest& request, CProjectComponentLink* link, CXError& error) {

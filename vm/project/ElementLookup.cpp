@@ -72,6 +72,20 @@ std::shared_ptr<CCodeSource> CProject::pCreateCodeSource(CBinaryStream& code, co
   return source;
 }
 
+std::shared_ptr<CCodeSource> CProject::pCreateCodeSourceAndObject(
+    CBinaryStream& code, const std::u16string& name, const std::u16string& path, bool enciphered,
+    CProjectLibrary* library, CProjectComponentLink* link, std::shared_ptr<SElementObject>* object, bool merge,
+    CXError& error) {
+  std::shared_ptr<CCodeSource> source = pCreateCodeSource(code, name, path, enciphered, library, merge, error);
+  if (source && object) {
+    *object = std::make_shared<SElementObject>();
+    (*object)->name = name;
+    (*object)->link = link;
+    (*object)->codeSource = source;
+  }
+  return source;
+}
+
 bool CProject::bLoadProjectCodeOfLibrary(CProjectLibrary& library, CXError& error) {
   if (m_projectCodeLoaded) return true;
   CLibraryContainer& container = *library.container;

@@ -10,8 +10,8 @@ constexpr uint32_t kHolderFormat = 2;
 
 }  // namespace
 
-void CElementTypeHolder::Release() noexcept {
-  if (m_count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+void ReleaseVmObject(CElementTypeHolder* holder) noexcept {
+  if (holder && holder->m_count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete holder;
 }
 
 uint32_t CElementTypeHolder::nVariableKind() const noexcept {
@@ -30,8 +30,8 @@ CElementTypeHolder* CElementTypeHolder::pClone() const noexcept {
   return copy;
 }
 
-CElementTypeHolder* CElementTypeHolder::pRead(CBinaryStream& stream, uint32_t flags,
-                                              IValueTypeContext* context) noexcept {
+CElementTypeHolder* pReadElementTypeHolder(CBinaryStream& stream, uint32_t flags,
+                                           IValueTypeContext* context) noexcept {
   const int64_t end = stream.nReadInt32Checked(nullptr);
   if (end < 0) return nullptr;
   const auto blockEnd = static_cast<uint32_t>(end);
@@ -52,7 +52,7 @@ CElementTypeHolder* CElementTypeHolder::pRead(CBinaryStream& stream, uint32_t fl
     }
     read = read && stream.nPosition() <= blockEnd;
     if (!read) {
-      holder->Release();
+      ReleaseVmObject(holder);
       holder = nullptr;
     }
   }

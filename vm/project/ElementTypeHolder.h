@@ -19,16 +19,14 @@ class CElementTypeHolder {
   CElementTypeHolder(const CElementTypeHolder&) = delete;
   CElementTypeHolder& operator=(const CElementTypeHolder&) = delete;
 
-  // The holder of the sized block at the cursor (count 1), or null for a
-  // kind other than 1 to 3 or a block that does not read; the cursor is at
-  // the block's end whenever its size was readable.
-  static CElementTypeHolder* pRead(CBinaryStream& stream, uint32_t flags, IValueTypeContext* context) noexcept;
+  friend CElementTypeHolder* pReadElementTypeHolder(CBinaryStream& stream, uint32_t flags,
+                                                    IValueTypeContext* context) noexcept;
   // Writes the block in format 2.
   bool Write(CBinaryStream& stream, uint32_t options, IValueTypeContext* context) const noexcept;
 
   void AddRef() noexcept { m_count.fetch_add(1, std::memory_order_relaxed); }
   // One reference less; the holder is destroyed at 0.
-  void Release() noexcept;
+  friend void ReleaseVmObject(CElementTypeHolder* holder) noexcept;
   // A new holder (count 1) of the same kind with a copy of the value type
   // and of the attribute list; its word is 0.
   CElementTypeHolder* pClone() const noexcept;
@@ -53,3 +51,9 @@ class CElementTypeHolder {
   uint32_t m_word = 0;
   std::vector<uint8_t> m_attributes;
 };
+
+// The holder of the sized block at the cursor (count 1), or null for a kind
+// other than 1 to 3 or a block that does not read; the cursor is at the
+// block's end whenever its size was readable.
+CElementTypeHolder* pReadElementTypeHolder(CBinaryStream& stream, uint32_t flags, IValueTypeContext* context) noexcept;
+void ReleaseVmObject(CElementTypeHolder* holder) noexcept;

@@ -41,7 +41,7 @@ void CHostValue::SetPointer(uint32_t offset, const void* pointer) {
   SetU32(offset, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)));
 }
 
-void CHostValue::Clear() {
+void CHostValue::ClearRecord() {
   std::memset(m_bytes, 0, sizeof m_bytes);
   m_ansi.clear();
   m_wide.clear();
@@ -49,13 +49,13 @@ void CHostValue::Clear() {
 }
 
 void CHostValue::ClearAll() {
-  Clear();
+  ClearRecord();
   for (CHostValue* further : m_further) delete further;
   m_further.clear();
 }
 
 void CHostValue::SetAnsiText(const std::string& text, uint32_t flags) {
-  Clear();
+  ClearRecord();
   m_ansi = text;
   SetType(kHostAnsiText);
   SetU32(kValue32, static_cast<uint32_t>(m_ansi.size()));
@@ -64,7 +64,7 @@ void CHostValue::SetAnsiText(const std::string& text, uint32_t flags) {
 }
 
 void CHostValue::SetWideText(const std::u16string& text, uint32_t flags) {
-  Clear();
+  ClearRecord();
   m_wide = text;
   SetType(kHostWideText);
   SetU32(kValue32, static_cast<uint32_t>(m_wide.size()));
@@ -87,7 +87,7 @@ const char16_t* CHostValue::pWideText() {
 }
 
 bool CHostValue::bSetFromValue(const CTypedValue& given) {
-  Clear();
+  ClearRecord();
   CTypedValue value(given);
   const uint16_t code = value.nType() & 0xFEFF;
   const uint32_t flag = (value.nType() & 0x100) ? 1 : 0;

@@ -26,7 +26,7 @@ enum : uint16_t {
 
 class CHostValue {
  public:
-  CHostValue() { Clear(); }
+  CHostValue() { ClearRecord(); }
   CHostValue(const CHostValue&) = delete;
   CHostValue& operator=(const CHostValue&) = delete;
 
@@ -34,7 +34,7 @@ class CHostValue {
   bool bSetFromValue(const CTypedValue& value);
   // Values 139 and 395 are arrays of typed values: one record each.
   bool bSetFromValueOrArray(const CTypedValue& value);
-  void Clear();
+  void ClearRecord();
   void ClearAll();
   void SetAnsiText(const std::string& text, uint32_t flags);
   void SetWideText(const std::u16string& text, uint32_t flags);

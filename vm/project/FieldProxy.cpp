@@ -119,10 +119,35 @@ uint32_t CFieldProxy::nListValues(std::vector<SValueListItem>& list) noexcept {
   return added;
 }
 
-uint32_t CFieldProxy::nListVariables(std::u16string& names, std::vector<SVariableItem>* values) noexcept {
+uint32_t CFieldProxy::ListVariables(std::u16string& names, std::vector<SVariableItem>* values) noexcept {
   names.clear();
   std::u16string text;
   if (!m_field || !m_field->bText(kVariableText, text)) return 0;
+  return nListVariablesOfText(text, names, values);
+}
+
+bool CFieldProxy::bListVariablesOf(const std::u16string& element, std::u16string& names, uint32_t& total) noexcept {
+  names.clear();
+  SFieldCall which;
+  which.name = element;
+  std::u16string text;
+  if (!m_field || !m_field->bTextOf(which, kVariableText, text)) return false;
+  total = nListVariablesOfText(text, names, nullptr);
+  return true;
+}
+
+bool CFieldProxy::bListVariablesAt(int32_t index, std::u16string& names, uint32_t& total) noexcept {
+  names.clear();
+  SFieldCall which;
+  which.words[0] = index;
+  std::u16string text;
+  if (!m_field || !m_field->bTextOf(which, kVariableText, text)) return false;
+  total = nListVariablesOfText(text, names, nullptr);
+  return true;
+}
+
+uint32_t CFieldProxy::nListVariablesOfText(const std::u16string& text, std::u16string& names,
+                                           std::vector<SVariableItem>* values) noexcept {
   uint32_t total = 0;
   for (const std::u16string& line : Split(text, u"\r\n")) {
     const std::vector<std::u16string> fields = Split(line, u"\t");

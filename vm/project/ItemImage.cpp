@@ -11,7 +11,7 @@ class CItemWriter : public IItemVisitor {
  public:
   CItemWriter(CBinaryStream& stream, const ItemReader& reader) : m_stream(stream), m_reader(reader) {}
 
-  int32_t nVisit(uint16_t item) noexcept override {
+  int32_t nWriteItem(uint16_t item) noexcept override {
     CTypedValue value;
     const int32_t answer = m_reader(item, value);
     if (answer == 2) return 1;

@@ -8,10 +8,11 @@
 class CBinaryStream;
 class CTypedValue;
 
-// The per-item callback of an enumeration: 0 goes on, 1 stops it.
+// The per-item callback of an enumeration (the writer of one item record):
+// 0 goes on, 1 stops it.
 class IItemVisitor {
  public:
-  virtual int32_t nVisit(uint16_t item) noexcept = 0;
+  virtual int32_t nWriteItem(uint16_t item) noexcept = 0;
 
  protected:
   ~IItemVisitor() = default;

@@ -31,6 +31,13 @@ struct SLanguagePartRecord {
   const SLanguagePart* pPartOfLanguage(uint32_t language) const noexcept;
 };
 
-// Takes a part of kind 3 (u16 version, then the data) into the record;
-// false for an empty part or a version above the newest understood.
+// Layouts from this one on are packed and enciphered after the version word.
+inline constexpr uint16_t kLanguagePartFirstEncoded = 4;
+
+// Takes a part of kind 3 (u16 version, then the data; from layout 4 on the
+// data decoded with the execution-part password) into the record; false for
+// an empty part, a version above the newest understood or data that does
+// not decode.
+bool nReadLanguagePart(SLanguagePartRecord& record, const uint8_t* bytes, uint32_t size, uint32_t language);
+// The same for the plain layouts (1 to 3) only: the data is taken as it stands.
 bool bReadLanguagePart(SLanguagePartRecord& record, const uint8_t* bytes, uint32_t size, uint32_t language);

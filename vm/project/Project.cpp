@@ -19,7 +19,7 @@ std::atomic<uint32_t> g_projectSerial{0};
 constexpr uint32_t kContainerRefused = 0x40;
 constexpr uint32_t kContainerSeparateStrings = 0x4000000;
 constexpr uint32_t kProjectStartEvent = 0x30002;
-constexpr uint32_t kProjectInitialisationEvent = 0x30000;
+constexpr uint32_t kProjectStartValue = 0x30000;
 
 }  // namespace
 
@@ -43,7 +43,7 @@ CContainerList& CProject::Containers() noexcept {
   return m_environment.containers ? *m_environment.containers : VmContainerList();
 }
 
-std::u16string CProject::FullLibraryPath(const std::u16string& path) const {
+std::u16string CProject::pFullLibraryPath(const std::u16string& path) const {
   char16_t out[kPathBuffer] = {};
   const std::u16string base = m_folder.empty() ? m_folder : m_folder + u"\\";
   if (!path.empty() && path[0] == u'.') {
@@ -62,6 +62,10 @@ int32_t CProject::nAddLibrary(CSharedLibraryContainer* container, CProjectCompon
   library->container = container;
   library->link = link;
   library->flags = flags;
+  return nRegisterLibrary(std::move(library));
+}
+
+int32_t CProject::nRegisterLibrary(std::unique_ptr<CProjectLibrary> library) {
   for (size_t i = 1; i < m_libraries.size(); ++i) {
     if (m_libraries[i]) continue;
     m_libraries[i] = std::move(library);
@@ -72,7 +76,7 @@ int32_t CProject::nAddLibrary(CSharedLibraryContainer* container, CProjectCompon
 }
 
 CProjectLibrary* CProject::pOpenProjectLibrary(const std::u16string& path, bool& alreadyAttached, CXError& error) {
-  const std::u16string full = FullLibraryPath(path);
+  const std::u16string full = pFullLibraryPath(path);
   for (const auto& library : m_libraries) {
     if (!library || !bSameText(library->container->Path().c_str(), full.c_str())) continue;
     alreadyAttached = library->attached;
@@ -123,11 +127,7 @@ CProjectLibrary* CProject::pOpenAndAttachLibrary(const std::u16string& path, CXE
 void CProject::RegisterLibraryClasses(CProjectLibrary& library, CAttachRecord& record) {
   library.container->nEnumerateKind(
       [&](const char16_t* name, uint32_t) {
-        for (const std::u16string& known : m_classes)
-          if (bSameText(known.c_str(), name)) return;
-        m_classes.emplace_back(name);
-        m_classLibraries.push_back(&library);
-        record.classes.emplace_back(name);
+        if (m_classTable.bRegister(name, &library)) record.classes.emplace_back(name);
       },
       m_ownLink.qualifier.c_str(), kKindClass, 0);
 }
@@ -158,17 +158,13 @@ bool CProject::bAttachLibrary(CProjectLibrary& library, CXError& error) {
 bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
   // A class in use keeps the library as it is: nothing has ended yet.
   IProjectRuntime* runtime = m_environment.runtime;
-  for (size_t i = 0; i < m_classes.size(); ++i) {
-    if (m_classLibraries[i] != &library || !runtime || !runtime->bClassInUse(*this, m_classes[i])) continue;
+  for (const std::u16string& name : m_classTable.ClassesOf(&library)) {
+    if (!runtime || !runtime->bClassInUse(*this, name)) continue;
     error.SetError(VmModuleInfo(), kErrLibraryInUse, library.container->Path().c_str());
     return false;
   }
   if (!bEndCollections(&library, error)) return false;
-  for (size_t i = m_classes.size(); i-- > 0;) {
-    if (m_classLibraries[i] != &library) continue;
-    m_classes.erase(m_classes.begin() + static_cast<std::ptrdiff_t>(i));
-    m_classLibraries.erase(m_classLibraries.begin() + static_cast<std::ptrdiff_t>(i));
-  }
+  m_classTable.RemoveLibrary(&library);
   std::erase_if(m_collections, [&](const auto& entry) { return entry->library == &library; });
   CLibraryContainer& container = *library.container;
   for (uint32_t i = 0; i < container.nElementCount(); ++i) {
@@ -245,17 +241,44 @@ bool CProject::bStartProject(CXError& error) {
   return !m_observer || m_observer->bProjectStarted(*this, error);
 }
 
+bool CProject::bRunLibraryInitCode(CXError& error) {
+  IProjectRuntime* runtime = m_environment.runtime;
+  return !runtime || runtime->bRunLibraryInitCode(*this, error);
+}
+
+bool CProject::bStartExecutionContext(CXError& error) {
+  IProjectRuntime* runtime = m_environment.runtime;
+  return !runtime || runtime->bStartExecutionContext(*this, kProjectStartValue, error);
+}
+
+bool CProject::bInitialiseClasses(CXError& error) {
+  IProjectRuntime* runtime = m_environment.runtime;
+  for (const std::u16string& name : m_classTable.Names())
+    if (runtime && !runtime->bInitialiseClass(*this, name, error)) return false;
+  return true;
+}
+
+bool CProject::bRunLinkStartStep(CProjectComponentLink& link, uint32_t step, CXError& error) {
+  // Only an internal component with a project of its own has start steps.
+  if (link.kind != kLinkInternalProject || !link.project || link.project == this) return true;
+  CProject& component = *link.project;
+  if (step == 1) return component.bRunLibraryInitCode(error);
+  if (step == 2) return component.bInitialiseClasses(error);
+  return component.bRunLinksStartStep(step, error);
+}
+
+bool CProject::bRunLinksStartStep(uint32_t step, CXError& error) {
+  for (size_t i = m_loadedLinks.size(); i-- > 0;)
+    if (!bRunLinkStartStep(*m_loadedLinks[i], step, error)) return false;
+  return true;
+}
+
 bool CProject::bRunStartSteps(CXError& error) {
   IProjectRuntime* runtime = m_environment.runtime;
   if (!runtime) return true;
-  if (!runtime->bRunProjectEvent(*this, kProjectStartEvent, error)) return false;
-  if (!runtime->bRunProjectEvent(*this, kProjectInitialisationEvent, error)) return false;
-  for (size_t i = m_loadedLinks.size(); i-- > 0;)  // start step of the links, last to first
-    if (m_loadedLinks[i]->kind == kLinkInternalProject && !m_loadedLinks[i]->project->bStartProject(error))
-      return false;
-  for (const std::u16string& name : m_classes)
-    if (!runtime->bInitialiseClass(*this, name, error)) return false;
-  return true;
+  return runtime->bRunProjectEvent(*this, kProjectStartEvent, error) && bRunLibraryInitCode(error) &&
+         bRunLinksStartStep(1, error) && bInitialiseClasses(error) && bRunLinksStartStep(2, error) &&
+         bRunLinksStartStep(4, error) && bRunLinksStartStep(3, error);
 }
 
 void CProject::EndProject() {
@@ -263,8 +286,7 @@ void CProject::EndProject() {
   m_ending = true;
   CXError ignored;
   bEndCollections(nullptr, ignored);
-  m_classes.clear();
-  m_classLibraries.clear();
+  m_classTable.Clear();
   for (size_t i = m_loadedLinks.size(); i-- > 0;)
     if (CProject* component = m_loadedLinks[i]->ownedProject.get()) component->EndProject();
   m_ending = false;

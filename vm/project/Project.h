@@ -15,6 +15,7 @@
 #include "common/errors/CXError.h"
 #include "vm/codestore/CodeStore.h"
 #include "vm/project/ClassContexts.h"
+#include "vm/project/ClassTable.h"
 #include "vm/project/ClassFiles.h"
 #include "vm/project/ElementRequest.h"
 #include "vm/project/LanguageParts.h"
@@ -118,6 +119,12 @@ const std::vector<uint32_t>& PreferredLibraries() noexcept;
 // Run flags of the virtual machine.
 enum : uint32_t { kRunTest = 0x10, kRunWithoutLibraries = 0x40 };
 
+// 1 when a library whose oldest accepted version is the first text accepts
+// the declared version (texts whose digit runs compare as numbers; an empty
+// text passes), 3 when the declared version is older.
+enum : int32_t { kVersionsCompatible = 1, kVersionDeclaredTooOld = 3 };
+int32_t nCompareComponentVersions(const std::u16string& oldestAccepted, const std::u16string& declared);
+
 // Whether the setting KP_COMPONENT_LOCATIONS_ANYWHERE (1) lets location files
 // name folders anywhere.
 bool bLocationsAnywhereSetting() noexcept;
@@ -138,6 +145,7 @@ struct SProjectEnvironment {
   IProjectRuntime* runtime = nullptr;
   IClassContextHost* classContextHost = nullptr;  // makes the classes' contexts and instances
   uint32_t runFlags = 0;
+  uint32_t runMode = 0;  // 30: the web mode of the groupware component
   std::u16string applicationFolder;  // folder of the running application
   std::u16string frameworkFolder;    // folder of the runtime's own modules
   std::u16string testRunFolder;      // in a test run: the folder of the project file
@@ -176,12 +184,15 @@ class CProject {
   // Libraries.
   // The path made complete: a bare file name in the project folder, a
   // path starting with "." resolved against it.
-  std::u16string FullLibraryPath(const std::u16string& path) const;
+  std::u16string pFullLibraryPath(const std::u16string& path) const;
   // Opens (or finds in the table) the library of a path and registers it;
   // alreadyAttached tells whether it was attached before.
   CProjectLibrary* pOpenProjectLibrary(const std::u16string& path, bool& alreadyAttached, CXError& error);
   CProjectLibrary* pOpenAndAttachLibrary(const std::u16string& path, CXError& error);
   int32_t nAddLibrary(CSharedLibraryContainer* container, CProjectComponentLink* link, uint32_t flags);
+  // Puts the library in the first empty slot from 1 on, else at the end;
+  // answers its index.
+  int32_t nRegisterLibrary(std::unique_ptr<CProjectLibrary> library);
   bool bAttachLibrary(CProjectLibrary& library, CXError& error);
   bool bDetachLibrary(CProjectLibrary& library, CXError& error);
   bool bCloseLibrary(uint32_t index, CXError& error);
@@ -199,6 +210,10 @@ class CProject {
   // project and the declared components.
   bool bLoadFromFile(const std::u16string& path, uint32_t language, CXError& error);
   bool bStartProject(CXError& error);
+  // The initialisation code of the project's code instances (a start step).
+  bool bRunLibraryInitCode(CXError& error);
+  // The execution context started with the project's start value (0x30000).
+  bool bStartExecutionContext(CXError& error);
   void EndProject();
   void ReleaseProject();
 
@@ -223,6 +238,12 @@ class CProject {
   std::shared_ptr<CCodeSource> pCreateCodeSource(CBinaryStream& code, const std::u16string& name,
                                                  const std::u16string& path, bool enciphered,
                                                  CProjectLibrary* library, bool merge, CXError& error);
+  // The code source and, when object is given, its element object for link.
+  std::shared_ptr<CCodeSource> pCreateCodeSourceAndObject(CBinaryStream& code, const std::u16string& name,
+                                                          const std::u16string& path, bool enciphered,
+                                                          CProjectLibrary* library, CProjectComponentLink* link,
+                                                          std::shared_ptr<SElementObject>* object, bool merge,
+                                                          CXError& error);
   bool bLoadProjectCodeOfLibrary(CProjectLibrary& library, CXError& error);
   uint32_t nKindOfElement(const std::u16string& name);
   // (see LibraryHelpers.cpp) Appends each library's element of a special
@@ -239,6 +260,22 @@ class CProject {
   int32_t nLoadPlainFile(CElementRequest& request, uint32_t whereFound, CXError& error);
   int32_t nLoadFromElementFile(const std::u16string& logicalName, CElementRequest& request, CProjectComponentLink* link,
                                bool fromDescription, CXError& error, bool forceLanguagePart = false);
+  // The code part (kind 4) of an opened compiled element file: 1 for a file
+  // without a name, 2 when the part is absent or does not make code.
+  int32_t nLoadCodeFromElementFile(class CEltProjetFile& file, CProjectComponentLink* link,
+                                   std::shared_ptr<SElementObject>* object, std::shared_ptr<CCodeSource>* source,
+                                   CXError& error);
+  // A compiled element file without the cache and without classes (1).
+  int32_t nLoadFromElementFileSimple(CElementRequest& request, CProjectComponentLink* link, bool noLanguagePart,
+                                     CXError& error);
+  // A path below the project folder (".\" and "..\" resolved against it),
+  // then the path as given.
+  int32_t nLoadFromProjectFolder(const std::u16string& path, CElementRequest& request, CProjectComponentLink* link,
+                                 bool noLanguagePart, CXError& error);
+  // The physical name, then with the kind's source extension appended, then
+  // in the folder of the test run's project file.
+  int32_t nLoadFromProjectFolders(CElementRequest& request, CProjectComponentLink* link, bool noLanguagePart,
+                                  CXError& error);
   int32_t nLoadFromPhysicalFiles(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   int32_t nLoadFromRelativePaths(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   int32_t nFindInProjectDescription(CElementRequest& request, CProjectComponentLink* link, CXError& error);
@@ -262,6 +299,12 @@ class CProject {
   // State image for the development environment (see StateImage.cpp).
   int32_t nSaveState(CBinaryStream& stream, CXError& error);
   int32_t nSaveLinks(CBinaryStream& stream, CXError& error);
+  // One block: an empty block and the image of the code instances, then,
+  // when that succeeded, an empty block and the image of the class table.
+  int32_t nSaveProjectCode(CBinaryStream& stream, CXError& error);
+  // Every code source of the project, then the static members of every
+  // class, to the visitor.
+  void WalkStaticData(class IStaticDataVisitor& visitor);
   void SetObserver(IProjectObserver* observer) noexcept { m_observer = observer; }
   IProjectObserver* pObserver() const noexcept { return m_observer; }
   const std::vector<std::shared_ptr<CCodeSource>>& CodeSources() const noexcept { return m_codeSources; }
@@ -288,7 +331,7 @@ class CProject {
   void DeclareComponent(const SComponentDeclarationText& component);
   // Takes the launcher's enciphered list of library container names; false
   // when the block does not decode or does not hold its names.
-  bool bSetLibraryList(const std::u16string& name, const uint8_t* block, uint32_t size);
+  bool SetLibraryList(const std::u16string& name, const uint8_t* block, uint32_t size);
   // A command other than information on a component that is not loaded: a
   // project without enclosing project is made for its library for the time
   // of the command. True when the library is missing or has no project of
@@ -320,10 +363,13 @@ class CProject {
   // Every declared component's project, and with recursive theirs too; a
   // failure gives the error level 2.
   bool bLoadComponentsRecursively(bool recursive, CXError& error);
+  // Whether the user-groupware component ("KVZRM", in run mode 30
+  // "KVZRM_WB") is linked and its own components load.
+  bool bGroupwareComponentReady(CXError& error);
   // The kind of "component.element" (or of a plain name in this project);
   // load says whether an unloaded component may be loaded. False with 3103
   // for an unknown component.
-  bool bElementKindByQualifiedName(const std::u16string& name, uint32_t& kind, bool load, CXError& error);
+  bool nElementKindByQualifiedName(const std::u16string& name, uint32_t& kind, bool load, CXError& error);
   // The class of a name, qualified by component names; error 2411 with the
   // whole name when it is not found.
   const std::u16string* pFindClassByQualifiedName(const std::u16string& name, CXError& error);
@@ -367,7 +413,8 @@ class CProject {
   }
   std::vector<CProjectComponentLink*>& KnownLinks() noexcept { return m_knownLinks; }
   std::vector<std::unique_ptr<CProjectComponentLink>>& LoadedLinks() noexcept { return m_loadedLinks; }
-  const std::vector<std::u16string>& Classes() const noexcept { return m_classes; }
+  const std::vector<std::u16string>& Classes() const noexcept { return m_classTable.Names(); }
+  CClassTable& ClassTable() noexcept { return m_classTable; }
   const std::vector<SCollectionInstance>& CollectionInstances() const noexcept { return m_collectionInstances; }
   std::vector<std::unique_ptr<SCollectionEntry>>& CollectionRegistry() noexcept { return m_collections; }
   std::vector<SCompiledFileRecord>& CompiledFileCache() noexcept { return m_fileCache; }
@@ -381,6 +428,12 @@ class CProject {
   bool bRunAttachSteps(CProjectLibrary& library, CXError& error);
   // The start steps before the observer is told.
   bool bRunStartSteps(CXError& error);
+  bool bInitialiseClasses(CXError& error);
+  // Start steps 1 to 4 of a link (1 the component's initialisation code, 2
+  // its classes, 3 and 4 passed on to its own links); of every loaded link,
+  // the last first.
+  bool bRunLinkStartStep(CProjectComponentLink& link, uint32_t step, CXError& error);
+  bool bRunLinksStartStep(uint32_t step, CXError& error);
   // The attach steps of the internal components' links for a library:
   // their classes and collections go to their own attach records.
   bool bAttachInternalComponents(CProjectLibrary& library, std::vector<std::unique_ptr<struct CAttachRecord>>& records,
@@ -433,8 +486,7 @@ class CProject {
   LibraryList m_declarations;
   std::vector<std::unique_ptr<CProjectComponentLink>> m_loadedLinks;
   std::vector<CProjectComponentLink*> m_knownLinks;
-  std::vector<std::u16string> m_classes;
-  std::vector<CProjectLibrary*> m_classLibraries;  // the library of each class
+  CClassTable m_classTable;
   std::vector<std::unique_ptr<SCollectionEntry>> m_collections;
   std::vector<SCollectionInstance> m_collectionInstances;
   std::vector<SCompiledFileRecord> m_fileCache;

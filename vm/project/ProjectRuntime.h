@@ -6,10 +6,23 @@
 #include <cstdint>
 #include <string>
 
+class CBinaryStream;
 class CCodeEntry;
+struct CCodeSource;
 class CCodeModule;
 class CProject;
 class CXError;
+
+// What the walk of a project's static data hands out: its code sources and
+// the static members of its classes, each with its name.
+class IStaticDataVisitor {
+ public:
+  virtual void CodeSource(const std::u16string& name, const CCodeSource& source) noexcept = 0;
+  virtual void StaticMember(const std::u16string& className, const std::u16string& memberName) noexcept = 0;
+
+ protected:
+  ~IStaticDataVisitor() = default;
+};
 
 class IProjectRuntime {
  public:
@@ -17,10 +30,22 @@ class IProjectRuntime {
   virtual bool bRunCode(CProject& project, CCodeEntry& entry, CXError& error) noexcept = 0;
   // Runs code compiled from a text once at the current stack position; the
   // answer of the call (0 or 1 is success).
-  virtual int32_t nRunOnce(CProject& project, CCodeModule& module, CXError& error) noexcept = 0;
+  virtual int32_t nCallProcedure(CProject& project, CCodeModule& module, CXError& error) noexcept = 0;
   // Runs the project's code event (0x30002 prepares the start); true when
   // the project has no such code.
   virtual bool bRunProjectEvent(CProject& project, uint32_t event, CXError& error) noexcept = 0;
+  // Runs the initialisation code of the project's code instances.
+  virtual bool bRunLibraryInitCode(CProject& project, CXError& error) noexcept = 0;
+  // Starts the project's execution context with the start value, then runs
+  // its queued items of phases 0 to 2 (a failure copies the context's error).
+  virtual bool bStartExecutionContext(CProject& project, uint32_t startValue, CXError& error) noexcept = 0;
+  // The images of the project's code instances and of its class table in
+  // the project's state image: 0, or the error number (error filled).
+  virtual int32_t nWriteCodeInstancesImage(CProject& project, CBinaryStream& stream, CXError& error) noexcept = 0;
+  virtual int32_t nWriteClassTableImage(CProject& project, CBinaryStream& stream, CXError& error) noexcept = 0;
+  // Hands every static member (flag 0x40) of a class to the visitor.
+  virtual void VisitStaticMembers(CProject& project, const std::u16string& className,
+                                  IStaticDataVisitor& visitor) noexcept = 0;
   // Initialises a class of the project's class table.
   virtual bool bInitialiseClass(CProject& project, const std::u16string& name, CXError& error) noexcept = 0;
   // The static part of a class whose library was attached: reset, then made

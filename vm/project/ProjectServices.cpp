@@ -110,7 +110,13 @@ bool CProject::bLoadComponentsRecursively(bool recursive, CXError& error) {
   return true;
 }
 
-bool CProject::bElementKindByQualifiedName(const std::u16string& name, uint32_t& kind, bool load, CXError& error) {
+bool CProject::bGroupwareComponentReady(CXError& error) {
+  constexpr uint32_t kWebRunMode = 30;
+  CProjectComponentLink* link = pFindComponentLink(m_environment.runMode == kWebRunMode ? u"KVZRM_WB" : u"KVZRM");
+  return link && link->project && link->project->bLoadComponentsRecursively(false, error);
+}
+
+bool CProject::nElementKindByQualifiedName(const std::u16string& name, uint32_t& kind, bool load, CXError& error) {
   const size_t dot = name.find(u'.');
   if (dot == std::u16string::npos) {
     kind = nKindOfElement(name);
@@ -140,8 +146,7 @@ bool CProject::bElementKindByQualifiedName(const std::u16string& name, uint32_t&
 const std::u16string* CProject::pFindClassByQualifiedName(const std::u16string& name, CXError& error) {
   const size_t dot = name.find(u'.');
   if (dot == std::u16string::npos) {
-    for (const std::u16string& known : m_classes)
-      if (bSameText(known.c_str(), name.c_str())) return &known;
+    if (const std::u16string* known = m_classTable.pFind(name)) return known;
     error.SetError(VmModuleInfo(), kErrClassUnknown, name.c_str());
     return nullptr;
   }

@@ -37,6 +37,26 @@ void RemoveEntry(CCodeEntry& entry) {
   entry.nFlags = (entry.nFlags & ~uint32_t{kEntryCompiledAtRunTime}) | kEntrySwitchedOff;
 }
 
+// Loads the compiler on first use; the message is "ERR" when it cannot be.
+bool bCompilerReady(IRuntimeCompiler& compiler, std::u16string& message) {
+  if (compiler.nLoadCompiler() == kCompilerAvailable) return true;
+  message = u"ERR";
+  return false;
+}
+
+// kCompiled, kCompileError or kCompilerUnavailable; a refused compilation
+// releases what the compiler gave.
+int32_t nCompile(IRuntimeCompiler& compiler, const std::u16string& name, const std::u16string& text,
+                 const SCompileKind& kind, ICompiledCode*& code, std::u16string& message) {
+  if (!bCompilerReady(compiler, message)) return kCompilerUnavailable;
+  const int32_t answer = compiler.nCompileNamed(name, text, kind, &code, message);
+  if (answer == kCompiled) return kCompiled;
+  if (code) code->Release();
+  code = nullptr;
+  if (answer == kCompilerUnavailable) message = u"ERR";
+  return answer == kCompilerUnavailable ? kCompilerUnavailable : kCompileError;
+}
+
 bool bIsRunTimeEntry(const CCodeEntry& entry) {
   return (entry.nFlags & kEntryCompiledAtRunTime) && !(entry.nFlags & kEntrySwitchedOff);
 }
@@ -70,15 +90,9 @@ CCodeEntry* pInstallCompiledCode(CProject& project, const std::u16string& dotted
 int32_t nCompileNamedCode(CProject& project, IRuntimeCompiler& compiler, const std::u16string& name,
                           const std::u16string& text, SCompileKind kind, std::u16string& message,
                           CXError& error) noexcept {
-  if (!compiler.bLoad()) {
-    message = u"ERR";
-    return 2;
-  }
   ICompiledCode* code = nullptr;
-  if (compiler.nCompile(name, text, kind, &code, message) != 0) {
-    if (code) code->Release();
-    return 1;
-  }
+  if (const int32_t compiled = nCompile(compiler, name, text, kind, code, message); compiled != kCompiled)
+    return compiled;
   CCodeEntry* entry = pInstallCompiledCode(project, name, code, kind, error);
   if (code) code->Release();
   return entry ? 0 : 2;
@@ -86,16 +100,11 @@ int32_t nCompileNamedCode(CProject& project, IRuntimeCompiler& compiler, const s
 
 int32_t nRecompileCode(CProject& project, IRuntimeCompiler& compiler, SRecompileRequest& request,
                        CXError& error) noexcept {
-  if (!compiler.bLoad()) {
-    request.message = u"ERR";
-    return 2;
-  }
   ICompiledCode* code = nullptr;
   SCompileKind kind;
-  if (compiler.nCompile(request.name, request.source, kind, &code, request.message) != 0) {
-    if (code) code->Release();
-    return 1;
-  }
+  if (const int32_t compiled = nCompile(compiler, request.name, request.source, kind, code, request.message);
+      compiled != kCompiled)
+    return compiled;
   CCodeStore& store = project.CodeStore();
   CCodeEntry* entry = store.pFindEntry(request.objectLow, request.objectHigh, request.codeId);
   int32_t answer = 2;
@@ -120,16 +129,10 @@ bool bEvaluateText(CProject& project, IRuntimeCompiler& compiler, uint32_t curre
                    CXError& error) noexcept {
   std::u16string source = text;
   if (source.empty()) bGetModuleMessage(VmModuleInfo(), kDefaultEvaluationMessage, source);
-  if (!compiler.bLoad()) {
-    error.SetError(VmModuleInfo(), kErrEvaluation, kEvaluationDetail);
-    error.AppendMessage(u"ERR");
-    return false;
-  }
   const SCompileKind kind{currentKind == 1 || currentKind == 2 ? 2u : 0u, 0};
   ICompiledCode* code = nullptr;
   std::u16string message;
-  if (compiler.nCompile(u"", source, kind, &code, message) != 0) {
-    if (code) code->Release();
+  if (nCompile(compiler, u"", source, kind, code, message) != kCompiled) {
     error.SetError(VmModuleInfo(), kErrEvaluation, kEvaluationDetail);
     error.AppendMessage(message.c_str());
     return false;
@@ -138,7 +141,7 @@ bool bEvaluateText(CProject& project, IRuntimeCompiler& compiler, uint32_t curre
   if (code) {
     if (CCodeModule* module = code->pMakeModule(kind, error)) {
       IProjectRuntime* runtime = project.Environment().runtime;
-      const int32_t answer = runtime ? runtime->nRunOnce(project, *module, error) : 2;
+      const int32_t answer = runtime ? runtime->nCallProcedure(project, *module, error) : 2;
       done = answer == 0 || answer == 1;
       module->Release();
     }

@@ -31,13 +31,26 @@ class ICompiledCode {
   ~ICompiledCode() = default;
 };
 
-// The run-time compiler component.
+// Answers of nLoadCompiler and nCompileNamed.
+enum : int32_t {
+  kCompilerAvailable = 1,     // loaded now or before
+  kCompilerNotRetried = 2,    // an earlier attempt failed or one is under way
+  kCompiled = 0,
+  kCompileError = 1,          // the message holds the compiler's text
+  kCompilerUnavailable = 2,
+};
+
+// The run-time compiler component (component 26, main object "MainKS"),
+// reached through the virtual machine.
 class IRuntimeCompiler {
  public:
-  virtual bool bLoad() noexcept = 0;
-  // 0 compiled (code may be null: nothing came out), 1 compile error with the message.
-  virtual int32_t nCompile(const std::u16string& name, const std::u16string& text, const SCompileKind& kind,
-                           ICompiledCode** code, std::u16string& message) noexcept = 0;
+  // Makes the compiler available: kCompilerAvailable, kCompilerNotRetried,
+  // or any other answer when the load fails.
+  virtual int32_t nLoadCompiler() noexcept = 0;
+  // Compiles the text under the name: kCompiled (code may be null: nothing
+  // came out), kCompileError, kCompilerUnavailable.
+  virtual int32_t nCompileNamed(const std::u16string& name, const std::u16string& text, const SCompileKind& kind,
+                                ICompiledCode** code, std::u16string& message) noexcept = 0;
 
  protected:
   ~IRuntimeCompiler() = default;

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "common/binarystream/BinaryStream.h"
+#include "vm/codestore/CodeSource.h"
 #include "vm/project/Project.h"
+#include "vm/project/ProjectRuntime.h"
 
 namespace {
 
@@ -82,4 +84,23 @@ int32_t CProject::nSaveLinks(CBinaryStream& stream, CXError& error) {
   stream.WriteInt32(0);
   stream.nEndSizedBlock(image);
   return 0;
+}
+
+int32_t CProject::nSaveProjectCode(CBinaryStream& stream, CXError& error) {
+  IProjectRuntime* runtime = m_environment.runtime;
+  const uint32_t image = stream.nBeginSizedBlock();
+  WriteEmptyBlock(stream);
+  int32_t result = runtime ? runtime->nWriteCodeInstancesImage(*this, stream, error) : 0;
+  if (result == 0) {
+    WriteEmptyBlock(stream);
+    if (runtime) result = runtime->nWriteClassTableImage(*this, stream, error);
+  }
+  stream.nEndSizedBlock(image);
+  return result;
+}
+
+void CProject::WalkStaticData(IStaticDataVisitor& visitor) {
+  for (const std::shared_ptr<CCodeSource>& source : m_codeSources) visitor.CodeSource(source->name, *source);
+  if (IProjectRuntime* runtime = m_environment.runtime)
+    for (const std::u16string& name : m_classTable.Names()) runtime->VisitStaticMembers(*this, name, visitor);
 }

@@ -34,7 +34,7 @@ bool bAppend(const std::u16string& path, const std::string& bytes, bool markNewF
 
 }  // namespace
 
-bool CTraceChannel::bSetup(uint32_t flags, const std::u16string& fileName, CXError& error) {
+bool CTraceChannel::bSetupTrace(uint32_t flags, const std::u16string& fileName, CXError& error) {
   if (withoutWindow)
     flags &= ~uint32_t{kTraceWindow};
   else if (flags == 0)
@@ -53,7 +53,7 @@ bool CTraceChannel::bSetup(uint32_t flags, const std::u16string& fileName, CXErr
       return false;
     m_mode |= kTraceFile;
     if (flags & kTraceNewFile) platform::DeleteFile(m_fileName);
-    if (!bWriteFile(nullptr, false, error)) return false;
+    if (!bWriteTraceFile(nullptr, false, error)) return false;
   }
   if (!withoutWindow && (flags & (kTraceWindow | kTraceWindowKept))) {
     m_mode |= kTraceWindow;
@@ -67,16 +67,16 @@ bool CTraceChannel::bTrace(const std::u16string& text, CXError& error) {
   if (m_mode == 0) {
     if (withoutWindow)
       m_mode = kModeNothing;
-    else if (!bSetup(0, u"", error))
+    else if (!bSetupTrace(0, u"", error))
       return false;
   }
   if (m_mode == kModeOff || m_mode == kModeOffToo) return true;
-  if ((m_mode & kTraceFile) && !bWriteFile(&text, optionMode == 1 || optionMode == 2, error)) return false;
+  if ((m_mode & kTraceFile) && !bWriteTraceFile(&text, optionMode == 1 || optionMode == 2, error)) return false;
   if (m_mode & kTraceWindow) return window && window->bWrite(text, error);
   return true;
 }
 
-bool CTraceChannel::bWriteFile(const std::u16string* text, bool textMode, CXError& error) {
+bool CTraceChannel::bWriteTraceFile(const std::u16string* text, bool textMode, CXError& error) {
   if (textMode) {
     // Lines appended by the C library in text mode: 8-bit text and "\n"; a
     // file that cannot be opened is not an error.

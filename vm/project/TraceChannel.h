@@ -38,9 +38,13 @@ enum : uint32_t {
 
 class CTraceChannel {
  public:
-  bool bSetup(uint32_t flags, const std::u16string& fileName, CXError& error);
+  bool bSetupTrace(uint32_t flags, const std::u16string& fileName, CXError& error);
   // Writes one line.
   bool bTrace(const std::u16string& text, CXError& error);
+  // Appends a line to the trace file (UTF-8 with CR LF after a byte-order
+  // mark; in text mode 8-bit text and LF, where a file that cannot be opened
+  // is no error). Without text the file is only created.
+  bool bWriteTraceFile(const std::u16string* text, bool textMode, CXError& error);
 
   // The machine runs without trace window: window output is dropped.
   bool withoutWindow = false;
@@ -54,9 +58,6 @@ class CTraceChannel {
   const std::u16string& FileName() const noexcept { return m_fileName; }
 
  private:
-  // Without text the file is only created (with its byte-order mark).
-  bool bWriteFile(const std::u16string* text, bool textMode, CXError& error);
-
   int32_t m_mode = 0;
   std::u16string m_fileName;
 };

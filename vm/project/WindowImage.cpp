@@ -58,6 +58,15 @@ int32_t nWriteFieldImage(IImageWindow& window, IItemEnumeration& items, IItemFla
   return stopped ? 1 : 0;
 }
 
+void CopyFieldRecord(IImageWindow& window, SFieldRecord& out, const std::u16string& field, uint32_t option) {
+  SFieldRecord filled;
+  window.FillFieldRecord(field, option, filled);
+  out.name = std::move(filled.name);
+  out.kind = filled.kind;
+  out.word = filled.word;
+  out.text = std::move(filled.text);
+}
+
 int32_t nWriteWindowImage(IImageWindow& window, IItemEnumeration& items, IItemFlags& flags, uint32_t option,
                           CBinaryStream& stream) {
   const uint32_t image = stream.nBeginSizedBlock();
@@ -67,7 +76,7 @@ int32_t nWriteWindowImage(IImageWindow& window, IItemEnumeration& items, IItemFl
   int32_t result = 0;
   for (const std::u16string& name : fields) {
     SFieldRecord record;
-    window.FillFieldRecord(name, record);
+    window.FillFieldRecord(name, option, record);
     const uint32_t block = stream.nBeginSizedBlock();
     const uint32_t header = stream.nBeginSizedBlock();
     stream.WriteUtf8Z(record.name);

@@ -49,6 +49,8 @@ struct SWindowValues {
 struct SFieldRecord {
   std::u16string name;
   uint32_t kind = 0;
+  uint32_t word = 0;
+  std::u16string text;
   std::vector<std::u16string> members;
 };
 
@@ -63,7 +65,7 @@ class IImageWindow {
   virtual void EndRead() noexcept = 0;
   virtual SWindowValues Values() noexcept = 0;
   virtual std::vector<std::u16string> FieldNames(uint32_t option) noexcept = 0;
-  virtual void FillFieldRecord(const std::u16string& field, SFieldRecord& record) noexcept = 0;
+  virtual void FillFieldRecord(const std::u16string& field, uint32_t option, SFieldRecord& record) noexcept = 0;
   // 0 read; any other answer passes the item over.
   virtual int32_t nReadFieldItem(const std::u16string& field, uint16_t item, CTypedValue& value) noexcept = 0;
   // 0 found (object and record filled), 1 no value object, 2 stop.
@@ -80,6 +82,9 @@ class IImageWindow {
 // flag byte has a bit of 0x0C, member items those whose second one has.
 int32_t nWriteWindowImage(IImageWindow& window, IItemEnumeration& items, IItemFlags& flags, uint32_t option,
                           CBinaryStream& stream);
+// Asks the window to fill the field's record, then copies its name, two
+// words and text into out (the members stay out's own).
+void CopyFieldRecord(IImageWindow& window, SFieldRecord& out, const std::u16string& field, uint32_t option);
 // One member: 0 go on (written or passed over), 1 stop.
 int32_t nWriteFieldImage(IImageWindow& window, IItemEnumeration& items, IItemFlags& flags, const std::u16string& field,
                          const std::u16string& member, CBinaryStream& stream);

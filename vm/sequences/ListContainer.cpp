@@ -130,11 +130,11 @@ void CListContainer::RemoveNode(SListNode* pNode) noexcept {
   (pNode->pPrev ? pNode->pPrev->pNext : m_pHead) = pNode->pNext;
   (pNode->pNext ? pNode->pNext->pPrev : m_pTail) = pNode->pPrev;
   --m_nCount;
-  FixUpEnumerators(pNode);
+  FixUpListEnumerators(pNode);
   ReleaseListNode(pNode);
 }
 
-void CListContainer::FixUpEnumerators(SListNode* pRemoved) noexcept {
+void CListContainer::FixUpListEnumerators(SListNode* pRemoved) noexcept {
   for (CListEnumerator* p = m_pRing; p; p = p->m_pRingNext) {
     SListNode* pCurrent = p->pCurrent();
     if (!pCurrent) continue;

@@ -74,7 +74,7 @@ class CListContainer final : public CSequenceContainer {
   uint32_t nSpliceCopy(CSequenceContainer* pSource, int32_t nPosition, CListEnumerator* pLoop, int32_t* pnCount,
                        CExecContext* pContext, CXError* pError) noexcept;
   void RemoveNode(SListNode* pNode) noexcept;
-  void FixUpEnumerators(SListNode* pRemoved) noexcept;
+  void FixUpListEnumerators(SListNode* pRemoved) noexcept;
 
   SListNode* m_pHead = nullptr;
   SListNode* m_pTail = nullptr;

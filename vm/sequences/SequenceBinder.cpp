@@ -20,23 +20,44 @@ bool CSequenceBinder::bKeep(CSequenceContainer& container, ESequenceInterface eI
   return true;
 }
 
+bool CSequenceBinder::BindValueArrayItf(CSequenceContainer& container) noexcept {
+  return bKeep(container, ESequenceInterface::kValueArray);
+}
+
+bool CSequenceBinder::BindSequenceItf(CSequenceContainer& container) noexcept {
+  const bool bList = container.nKind() == kSequenceList;
+  return bKeep(container, bList ? ESequenceInterface::kClear : ESequenceInterface::kPushPop);
+}
+
+bool CSequenceBinder::BindClearItf(CSequenceContainer& container) noexcept {
+  return bKeep(container, ESequenceInterface::kClear);
+}
+
+bool CSequenceBinder::BindListEditItf(CListContainer& list) noexcept {
+  return bKeep(list, ESequenceInterface::kListEdit);
+}
+
+bool CSequenceBinder::bBindListSpliceItf(CListContainer& list) noexcept {
+  return bMatchesDeclared(list) && bKeep(list, ESequenceInterface::kListSplice);
+}
+
 bool CSequenceBinder::bBindQueue(CSequenceContainer& queue) noexcept { return bBindStack(queue); }
 
 bool CSequenceBinder::bBindStack(CSequenceContainer& stack) noexcept {
   switch (m_ePurpose) {
-    case kBindValueArray: return bKeep(stack, ESequenceInterface::kValueArray);
-    case kBindSequence: return bKeep(stack, ESequenceInterface::kPushPop);
-    case kBindClear: return bKeep(stack, ESequenceInterface::kClear);
+    case kBindValueArray: return BindValueArrayItf(stack);
+    case kBindSequence: return BindSequenceItf(stack);
+    case kBindClear: return BindClearItf(stack);
     default: return false;
   }
 }
 
 bool CSequenceBinder::bBindList(CListContainer& list) noexcept {
   switch (m_ePurpose) {
-    case kBindValueArray: return bKeep(list, ESequenceInterface::kValueArray);
-    case kBindSequence: return bKeep(list, ESequenceInterface::kClear);
-    case kBindListEdit: return bKeep(list, ESequenceInterface::kListEdit);
-    case kBindListSplice: return bMatchesDeclared(list) && bKeep(list, ESequenceInterface::kListSplice);
+    case kBindValueArray: return BindValueArrayItf(list);
+    case kBindSequence: return BindSequenceItf(list);
+    case kBindListEdit: return BindListEditItf(list);
+    case kBindListSplice: return bBindListSpliceItf(list);
     default: return false;
   }
 }

@@ -51,6 +51,15 @@ class CSequenceBinder {
   ESequenceInterface eInterface() const noexcept { return m_eInterface; }
 
  private:
+  // The binder's operation for each purpose: one more reference on the
+  // container, the interface it keeps recorded.
+  bool BindValueArrayItf(CSequenceContainer& container) noexcept;
+  // A stack or queue: push and pop; a list: clearing.
+  bool BindSequenceItf(CSequenceContainer& container) noexcept;
+  bool BindClearItf(CSequenceContainer& container) noexcept;
+  bool BindListEditItf(CListContainer& list) noexcept;
+  // Only a list of the declared element type; false binding nothing else.
+  bool bBindListSpliceItf(CListContainer& list) noexcept;
   bool bKeep(CSequenceContainer& container, ESequenceInterface eInterface) noexcept;
   bool bMatchesDeclared(const CSequenceContainer& list) const noexcept;
 

@@ -127,19 +127,27 @@ void CListEnumerator::Destroy() noexcept {
   PoolGive(kPooledListEnumerator, this);
 }
 
-CSequenceEnumerator* CSequenceContainer::pNewEnumerator(uint32_t nOptions, uint32_t nLoopWord) noexcept {
+CChainEnumerator* pNewChainEnumerator(CSequenceContainer* pContainer, uint32_t nOptions, uint32_t nLoopWord) noexcept {
   void* pBlock = pPoolTake(kPooledChainEnumerator, sizeof(CChainEnumerator));
-  return pBlock ? new (pBlock) CChainEnumerator(this, nOptions, nLoopWord) : nullptr;
+  return pBlock ? new (pBlock) CChainEnumerator(pContainer, nOptions, nLoopWord) : nullptr;
+}
+
+CListEnumerator* pNewListEnumerator(CListContainer* pList, uint32_t nOptions, uint32_t nLoopWord) noexcept {
+  void* pBlock = pPoolTake(kPooledListEnumerator, sizeof(CListEnumerator));
+  if (!pBlock) return nullptr;
+  pList->Lock();
+  auto* pEnumerator = new (pBlock) CListEnumerator(pList, nOptions, nLoopWord);
+  pList->LinkEnumerator(pEnumerator);
+  pList->Unlock();
+  return pEnumerator;
+}
+
+CSequenceEnumerator* CSequenceContainer::pNewEnumerator(uint32_t nOptions, uint32_t nLoopWord) noexcept {
+  return pNewChainEnumerator(this, nOptions, nLoopWord);
 }
 
 CSequenceEnumerator* CListContainer::pNewEnumerator(uint32_t nOptions, uint32_t nLoopWord) noexcept {
-  void* pBlock = pPoolTake(kPooledListEnumerator, sizeof(CListEnumerator));
-  if (!pBlock) return nullptr;
-  Lock();
-  auto* pEnumerator = new (pBlock) CListEnumerator(this, nOptions, nLoopWord);
-  LinkEnumerator(pEnumerator);
-  Unlock();
-  return pEnumerator;
+  return pNewListEnumerator(this, nOptions, nLoopWord);
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include "vm/sequences/ListContainer.h"
 #include "vm/sequences/SequenceEnumerator.h"
 
-// Pools of the enumerator blocks.
 
 class CChainEnumerator final : public CSequenceEnumerator {
  public:
@@ -41,3 +40,8 @@ class CListEnumerator final : public CSequenceEnumerator {
   void* pCurrentStorage() const noexcept override { return m_pCurrent ? m_pCurrent->pStorage() : nullptr; }
   SListNode* m_pCurrent = nullptr;  // holds a reference
 };
+
+// Enumerators for the language's loop over a container (pools 9 and 8); a
+// list enumerator joins the list's ring. Null when no block can be had.
+CChainEnumerator* pNewChainEnumerator(CSequenceContainer* pContainer, uint32_t nOptions, uint32_t nLoopWord) noexcept;
+CListEnumerator* pNewListEnumerator(CListContainer* pList, uint32_t nOptions, uint32_t nLoopWord) noexcept;

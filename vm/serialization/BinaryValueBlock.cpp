@@ -8,14 +8,18 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/arrays/Array.h"
+#include "vm/assocarrays/AssociativeArray.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/ClassReaderContext.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/instancevalues/InstanceBinary.h"
+#include "vm/sequences/SequenceContainer.h"
 #include "vm/serialization/InlineAnsiText.h"
 #include "vm/serialization/Serializer.h"
 #include "vm/startup/DefaultTypeContext.h"
 #include "vm/serialization/SerializerErrors.h"
+#include "vm/storage/StructInstance.h"
 #include "vm/storage/StorageOperations.h"
 #include "vm/storage/StorageTypedValue.h"
 #include "vm/storage/StorageValues.h"
@@ -25,6 +29,7 @@
 namespace {
 
 constexpr uint32_t kWideText = 0x80000000;
+constexpr uint32_t kAssocInfoKeyType = 11;  // the associative array's query for its key type
 
 // Bytes of the codes whose payload is their raw data.
 uint32_t nRawSize(uint16_t nCode) {
@@ -54,7 +59,8 @@ bool bPayloadKnown(uint16_t nCode) {
   switch (nCode) {
     case 13: case 14: case 16: case 17: case 19: case 20: case 21: case 22: case 23: case 24: case 25:
     case 28: case 31: case 35: case 36: case 81: case 128: case 129: case 134:
-    case kVtClassInstance: case kVtClassReference: case kVtAnyClass: case kVtDynamicArray:
+    case kVtClassInstance: case kVtClassReference: case kVtAnyClass: case kVtDynamicArray: case kVtDynamicStructure:
+    case 111: case 4207: case 113: case 62:
       return true;
     default:
       return false;
@@ -71,6 +77,13 @@ CXError* pWriteValueBlock(CBinaryStream& stream, const void* pStorage, const CVa
 
 CValueBlockWriter::~CValueBlockWriter() { delete m_pFailure; }
 
+bool CValueBlockWriter::bRefuse(const CValueType& type) noexcept {
+  delete m_pFailure;
+  m_pFailure = new (std::nothrow) CXError;
+  if (m_pFailure) SetSerializerError(m_pFailure, kErrNotSerializable, uint32_t(type.nCode() & 0xfeff));
+  return false;
+}
+
 bool CValueBlockWriter::bFail() noexcept {
   if (!m_pFailure) {
     m_pFailure = new (std::nothrow) CXError;
@@ -82,11 +95,12 @@ bool CValueBlockWriter::bFail() noexcept {
 CXError* CValueBlockWriter::pWrite(const void* pStorage, const CValueType& type) noexcept {
   const uint32_t nBlock = m_stream.nBeginSizedBlock();
   const auto* p = static_cast<const uint8_t*>(pStorage);
-  uint16_t nCode = type.nCode() & 0xfeff;
-  // Codes without a block form are written as code 0 without payload.
+  const uint16_t nCode = type.nCode() & 0xfeff;
+  // A code without a block form is refused: a block of code 0 would read
+  // back as a value silently lost.
   const bool bKnown = p && bPayloadKnown(nCode);
-  m_stream.WriteInt32(bKnown ? nCode : 0);
-  const bool bDone = !bKnown || bPayload(p, type);
+  m_stream.WriteInt32(nCode);
+  const bool bDone = bKnown ? bPayload(p, type) : bRefuse(type);
   m_stream.nEndSizedBlock(nBlock);
   if (bDone) return nullptr;
   if (!m_pFailure) bFail();
@@ -215,6 +229,57 @@ bool CValueBlockWriter::bWriteArray(const uint8_t* p) noexcept {
   return bDone;
 }
 
+bool CValueBlockWriter::bWriteSequence(const uint8_t* p) noexcept {
+  const uint32_t nBlock = m_stream.nBeginSizedBlock();
+  const uint32_t nHeader = m_stream.nBeginSizedBlock();
+  bool bDone = m_stream.WriteInt32(0);
+  m_stream.nEndSizedBlock(nHeader);
+  // The container walks its elements under its lock, one wrapped block each.
+  if (CSequenceContainer* pSequence = LoadStorage<CSequenceContainer*>(p); bDone && pSequence) {
+    auto visit = [](void* pUser, void* pStorage, const CValueType& type) noexcept {
+      return static_cast<CValueBlockWriter*>(pUser)->bWriteValueWrapped(pStorage, type);
+    };
+    bDone = pSequence->bVisit(visit, this);
+  }
+  m_stream.nEndSizedBlock(nBlock);
+  return bDone;
+}
+
+bool CValueBlockWriter::bWriteAssociative(const uint8_t* p) noexcept {
+  const uint32_t nBlock = m_stream.nBeginSizedBlock();
+  CAssociativeArray* pArray = LoadStorage<CAssociativeArray*>(p);
+  bool bDone = true;
+  if (pArray) {
+    CTypedValue keyType;
+    pArray->GetInfo(kAssocInfoKeyType, &keyType, m_pContext);
+    int32_t nKeyType = 0;
+    keyType.nGetInt32(&nKeyType);
+    const uint32_t nHeader = m_stream.nBeginSizedBlock();
+    bDone = m_stream.WriteInt32(uint32_t(nKeyType)) &&
+            m_stream.WriteInt32(pArray->bAllowsDuplicates() ? kAssocDuplicateKeys : 0) &&
+            pArray->ElementType().Write(m_stream, 16, nullptr);
+    m_stream.nEndSizedBlock(nHeader);
+    const std::vector<int32_t> order = pArray->LiveEntriesInOrder();
+    bDone = bDone && m_stream.WriteInt32(uint32_t(order.size()));
+    // Each element: its key as the program gave it, then its value block.
+    for (size_t i = 0; bDone && i < order.size(); ++i) {
+      SAssocEntry* pEntry = pArray->pEntry(order[i]);
+      const uint32_t nElement = m_stream.nBeginSizedBlock();
+      bDone = pEntry->pGivenKey()->WriteToStream(m_stream);
+      if (bDone) {
+        if (CXError* pFailure = pWrite(pEntry->pSlot(), pArray->ElementType())) {
+          delete m_pFailure;
+          m_pFailure = pFailure;
+          bDone = false;
+        }
+      }
+      m_stream.nEndSizedBlock(nElement);
+    }
+  }
+  m_stream.nEndSizedBlock(nBlock);
+  return bDone;
+}
+
 bool CValueBlockWriter::bPayload(const uint8_t* p, const CValueType& type) noexcept {
   const uint16_t nCode = type.nCode() & 0xfeff;
   if (const uint32_t nRaw = nRawSize(nCode)) return m_stream.WriteBytes(p, nRaw);
@@ -255,6 +320,26 @@ bool CValueBlockWriter::bPayload(const uint8_t* p, const CValueType& type) noexc
       return bWriteInstance(p);
     case kVtDynamicArray:
       return bWriteArray(p);
+    case 113:
+      return bWriteSequence(p);
+    case 62:
+      return bWriteAssociative(p);
+    case 111: case 4207: {
+      // The instance's own binary form; an empty block without a usable one.
+      CInstance* pInstance = CObjectSlot(const_cast<uint8_t*>(p)).pInstance();
+      if (pInstance && (pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder))) pInstance = nullptr;
+      WriteInstanceBinary(m_stream, pInstance);
+      return true;
+    }
+    case kVtDynamicStructure: {
+      // The referenced structure's members; an empty block without one.
+      const CStructInstance* pStructure = LoadStorage<CStructInstance*>(p);
+      auto* pScope = static_cast<CMemberScope*>(type.pDescription());
+      const uint32_t nBlock = m_stream.nBeginSizedBlock();
+      const bool bDone = !pStructure || !pStructure->pData() || !pScope || bWriteMembers(pScope, pStructure->pData());
+      m_stream.nEndSizedBlock(nBlock);
+      return bDone;
+    }
     default:
       return bWriteText(p, type);
   }

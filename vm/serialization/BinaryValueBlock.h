@@ -2,7 +2,8 @@
 // Value blocks: one value of any type written into a byte stream as a sized
 // block holding its 32-bit type code and a payload chosen by the type, with
 // nested blocks for structures, instances and arrays. An instance reached a
-// second time in one write is written as an empty block, so cycles end.
+// second time in one write is written as an empty block, so cycles end. A
+// code without a block form is refused with error 2326.
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,13 @@ class CValueBlockWriter {
   bool bWriteClassRecord(class CClassDescription* pClass) noexcept;
   bool bWriteInstance(const uint8_t* pStorage) noexcept;
   bool bWriteArray(const uint8_t* pStorage) noexcept;
+  // Code 113: a header block {0}, then each element of the queue, stack
+  // or list as a sized block holding its value block.
+  bool bWriteSequence(const uint8_t* pStorage) noexcept;
+  // Code 62: a header block {key type, options, element type record}, the
+  // count, then each element in insertion order {key record, value block}.
+  bool bWriteAssociative(const uint8_t* pStorage) noexcept;
+  bool bRefuse(const CValueType& type) noexcept;
   bool bFail() noexcept;
 
   CBinaryStream& m_stream;

@@ -59,6 +59,10 @@ class CJsonSerializer final : public CSerializer {
                    uint8_t* pData) noexcept;
   bool bReadInstance(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept;
 
+  // The member of the scope (own members first, then each base in order)
+  // whose serialized name is the JSON name; its owner and data address out.
+  const CVariableEntry* pFindMember(CMemberScope* pScope, const char16_t* pszName, uint8_t* pData,
+                                    CMemberScope** ppOwner, uint8_t** ppData) noexcept;
   bool bRefuseKind(const CValueType& type) noexcept;
   bool bHaveWriter() noexcept;
 
@@ -68,6 +72,3 @@ class CJsonSerializer final : public CSerializer {
   uint32_t m_nDepth = 0;
 };
 
-// The name under which a member is written and matched: the text of its
-// display annotation when it has one, else its own name.
-std::u16string SerializedName(const CVariableEntry& member);

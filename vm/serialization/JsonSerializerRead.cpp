@@ -57,16 +57,16 @@ class CDepth {
   uint32_t& m_n;
 };
 
-// The member of the scope (own members first, then each base in order)
-// whose serialized name is the JSON name; its data address in *ppData.
-const CVariableEntry* pFindMember(CMemberScope* pScope, const char16_t* pszName, uint8_t* pData,
-                                  CMemberScope** ppOwner, uint8_t** ppData) {
-  for (uint32_t i : SerializedMembers(pScope)) {
-    const CVariableEntry& member = *pScope->m_variables[i];
-    if (SerializedName(member) == pszName) {
+}  // namespace
+
+const CVariableEntry* CJsonSerializer::pFindMember(CMemberScope* pScope, const char16_t* pszName, uint8_t* pData,
+                                                   CMemberScope** ppOwner, uint8_t** ppData) noexcept {
+  const SMemberPlan& plan = MemberPlan(pScope);
+  for (size_t k = 0; k < plan.members.size(); ++k) {
+    if (plan.names[k] == pszName) {
       *ppOwner = pScope;
       *ppData = pData;
-      return &member;
+      return pScope->m_variables[plan.members[k]];
     }
   }
   for (const SBaseLink& link : pScope->m_bases)
@@ -74,8 +74,6 @@ const CVariableEntry* pFindMember(CMemberScope* pScope, const char16_t* pszName,
       return pFound;
   return nullptr;
 }
-
-}  // namespace
 
 bool CJsonSerializer::bReadInput(IVariable* pSource) noexcept {
   const void* pBytes = nullptr;

@@ -7,7 +7,6 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/arrays/Array.h"
-#include "vm/builtins/AttributeList.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
@@ -27,12 +26,6 @@ bool bIsJsonScalar(uint16_t nCode) {
 }
 
 }  // namespace
-
-std::u16string SerializedName(const CVariableEntry& member) {
-  std::u16string name;
-  if (member.pAttributes && member.pAttributes->bText(kAttrDisplayName, &name) && !name.empty()) return name;
-  return member.name;
-}
 
 CJsonSerializer::CJsonSerializer(CExecContext* pContext, CXError* pError, uint32_t nOptions,
                                  IJsonFactory* pFactory) noexcept
@@ -99,9 +92,10 @@ bool CJsonSerializer::bWriteMembers(CMemberScope* pScope, const uint8_t* pData) 
   // Base members go into the same object, before the class's own.
   for (const SBaseLink& link : pScope->m_bases)
     if (!bWriteMembers(link.pBase, pData + link.nOffset)) return false;
-  for (uint32_t i : SerializedMembers(pScope)) {
-    const CVariableEntry& member = *pScope->m_variables[i];
-    m_pWriter->WriteName(SerializedName(member).c_str());
+  const SMemberPlan& plan = MemberPlan(pScope);
+  for (size_t k = 0; k < plan.members.size(); ++k) {
+    const CVariableEntry& member = *pScope->m_variables[plan.members[k]];
+    m_pWriter->WriteName(plan.names[k].c_str());
     if (!bWriteValue(pData + pScope->m_nBasePartSize + member.nOffset, member.type)) return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include "common/errors/CXError.h"
 #include "vm/arrays/Array.h"
+#include "vm/builtins/AttributeList.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
@@ -33,6 +34,12 @@ std::vector<uint32_t> SerializedMembers(CMemberScope* pScope) noexcept {
   return members;
 }
 
+std::u16string SerializedName(const CVariableEntry& member) {
+  std::u16string name;
+  if (member.pAttributes && member.pAttributes->bText(kAttrDisplayName, &name) && !name.empty()) return name;
+  return member.name;
+}
+
 CSerializer::CSerializer(CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept
     : m_pContext(pContext), m_pError(pError), m_nOptions(nOptions) {}
 
@@ -48,24 +55,31 @@ void CSerializer::ReleaseRecords() noexcept {
   m_records.clear();
 }
 
+uint32_t CSerializer::nAcceptRoot(const void* pStorage, const CValueType& type) noexcept {
+  m_pRoot = nullptr;
+  if (!pStorage || !bIsSerializableRoot(type.nCode())) return kRootNotSerializable;
+  m_pRoot = static_cast<uint8_t*>(const_cast<void*>(pStorage));
+  m_rootType = type;
+  return kRootStored;
+}
+
 bool CSerializer::bSerialize(const void* pStorage, const CValueType& type, IVariable* pDestination) noexcept {
   ReleaseRecords();
-  if (!pStorage || !bIsSerializableRoot(type.nCode())) {
+  if (nAcceptRoot(pStorage, type) != kRootStored) {
     SetSerializerError(m_pError, kErrSerializeBadRoot);
     return false;
   }
-  return bWriteRoot(static_cast<const uint8_t*>(pStorage), type) && bWritePendingRecords() &&
-         bWriteOutput(pDestination);
+  return bWriteRoot(m_pRoot, m_rootType) && bWritePendingRecords() && bWriteOutput(pDestination);
 }
 
 bool CSerializer::bDeserialize(IVariable* pSource, void* pStorage, const CValueType& type) noexcept {
   if (!bReadInput(pSource)) return false;
   ReleaseRecords();
-  if (!pStorage || !bIsSerializableRoot(type.nCode())) {
+  if (nAcceptRoot(pStorage, type) != kRootStored) {
     SetSerializerError(m_pError, kErrSerializeBadRoot);
     return false;
   }
-  const bool bDone = bReadRoot(static_cast<uint8_t*>(pStorage), type) && bResolvePending();
+  const bool bDone = bReadRoot(m_pRoot, m_rootType) && bResolvePending();
   ReleaseRecords();
   return bDone;
 }
@@ -90,10 +104,8 @@ bool CSerializer::bDeserializeVariable(IVariable* pSource, IVariable* pRoot) noe
 }
 
 SObjectRecord* CSerializer::pFindOrAddRecord(ERecordKind nKind, void* pObject, CMemberScope* pDescription) noexcept {
-  for (auto& record : m_records) {
-    if (record->pObject == pObject && record->pDescription == pDescription)
-      return bRepeatAllowed() ? record.get() : nullptr;
-  }
+  const auto [it, bNew] = m_recordIndex.try_emplace({pObject, pDescription}, uint32_t(m_records.size()));
+  if (!bNew) return bRepeatAllowed() ? m_records[it->second].get() : nullptr;
   auto record = std::make_unique<SObjectRecord>();
   record->nKind = nKind;
   record->pObject = pObject;
@@ -101,6 +113,15 @@ SObjectRecord* CSerializer::pFindOrAddRecord(ERecordKind nKind, void* pObject, C
   record->nId = uint32_t(m_records.size());
   m_records.push_back(std::move(record));
   return m_records.back().get();
+}
+
+const SMemberPlan& CSerializer::MemberPlan(CMemberScope* pScope) noexcept {
+  const auto [it, bNew] = m_plans.try_emplace(pScope);
+  if (bNew) {
+    it->second.members = SerializedMembers(pScope);
+    for (uint32_t i : it->second.members) it->second.names.push_back(SerializedName(*pScope->m_variables[i]));
+  }
+  return it->second;
 }
 
 SObjectRecord* CSerializer::pRecordById(uint32_t nId, uint32_t nLimit) noexcept {

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "vm/serialization/SerializerInterfaces.h"
 #include "vm/valuetypes/ValueType.h"
 
 class CClassDescription;
@@ -56,6 +59,13 @@ struct SObjectRecord {
   std::vector<SWaitingPlace> places;    // while reading
 };
 
+// The members of a scope that a walk in mode 0 keeps, in order, with the
+// names they are written and matched under; built once per scope and run.
+struct SMemberPlan {
+  std::vector<uint32_t> members;
+  std::vector<std::u16string> names;
+};
+
 // One class or structure met, its id being its index.
 struct SClassEntry {
   uint32_t nId = 0;
@@ -67,7 +77,7 @@ struct SClassEntry {
   CMemberScope* pScope = nullptr;  // writing: the scope described
 };
 
-class CSerializer {
+class CSerializer : public ISerializer {
  public:
   CSerializer(CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept;
   virtual ~CSerializer();
@@ -84,6 +94,11 @@ class CSerializer {
   bool bSerializeVariable(IVariable* pRoot, IVariable* pDestination) noexcept;
   bool bDeserializeVariable(IVariable* pSource, IVariable* pRoot) noexcept;
 
+  // Binary and JSON need no root name; the XML form keeps it.
+  void SetRootName(const char16_t*) noexcept override {}
+  // Keeps the root value when its type code can be serialized.
+  uint32_t nAcceptRoot(const void* pStorage, const CValueType& type) noexcept override;
+
   void SetClassResolver(IClassResolver* pResolver) noexcept { m_pResolver = pResolver; }
   CXError* pError() const noexcept { return m_pError; }
   CExecContext* pContext() const noexcept { return m_pContext; }
@@ -92,13 +107,7 @@ class CSerializer {
  protected:
   // Format operations.
   virtual bool bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept = 0;
-  virtual bool bWritePendingRecords() noexcept = 0;
-  virtual bool bWriteOutput(IVariable* pDestination) noexcept = 0;
-  virtual bool bReadInput(IVariable* pSource) noexcept = 0;
   virtual bool bReadRoot(uint8_t* pStorage, const CValueType& type) noexcept = 0;
-  virtual bool bResolvePending() noexcept = 0;
-  // Whether an object met a second time may be written again (by its id).
-  virtual bool bRepeatAllowed() const noexcept = 0;
 
   // The record of the object (and its description), created when new.
   // Null when the object was already recorded and the format allows no
@@ -111,6 +120,8 @@ class CSerializer {
   // pClass: the scope as a class description when it is one (its full name
   // is the qualified name), else null.
   SClassEntry* pEntryFor(CMemberScope* pScope, CClassDescription* pClass) noexcept;
+  // The kept members of a scope and their serialized names.
+  const SMemberPlan& MemberPlan(CMemberScope* pScope) noexcept;
 
   // Makes the class that a stored entry names for a place declared with
   // pDeclared: the declared class itself, or one found by the resolver that
@@ -126,10 +137,21 @@ class CSerializer {
  private:
   void ReleaseRecords() noexcept;
 
+  struct SRecordKeyHash {
+    size_t operator()(const std::pair<void*, CMemberScope*>& key) const noexcept {
+      return std::hash<void*>()(key.first) * 31 + std::hash<void*>()(key.second);
+    }
+  };
+  // Writing: the record of each (object, description), by its index.
+  std::unordered_map<std::pair<void*, CMemberScope*>, uint32_t, SRecordKeyHash> m_recordIndex;
+  std::unordered_map<CMemberScope*, SMemberPlan> m_plans;
+
   CExecContext* m_pContext;
   CXError* m_pError;
   uint32_t m_nOptions;
   IClassResolver* m_pResolver = nullptr;
+  uint8_t* m_pRoot = nullptr;  // the accepted root's storage
+  CValueType m_rootType;
 };
 
 // Whether a type code (Null bit ignored) is accepted as the root of a run.
@@ -140,3 +162,6 @@ bool bShapeArray(class CArray* pArray, uint32_t nDimensions, const int32_t* pSiz
                  CXError* pError) noexcept;
 // The members of a scope that the walk writes in mode 0, in order.
 std::vector<uint32_t> SerializedMembers(CMemberScope* pScope) noexcept;
+// The name under which a member is written and matched: the text of its
+// display annotation when it has one, else its own name.
+std::u16string SerializedName(const class CVariableEntry& member);

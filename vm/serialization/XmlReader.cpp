@@ -10,6 +10,7 @@
 #include "common/bytebuffer/LittleEndian.h"
 #include "common/encoding/Base64.h"
 #include "common/errors/CXError.h"
+#include "common/text/NameKey.h"
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "vm/arrays/Array.h"
@@ -19,6 +20,7 @@
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/memberaccess/MemberVisits.h"
+#include "vm/sequences/SequenceContainer.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/serialization/XmlManagerGate.h"
 #include "vm/serialization/XmlSerializer.h"
@@ -92,7 +94,54 @@ bool bParseArrayType(std::string_view text, std::string_view* pName, std::vector
   }
 }
 
+bool bUsable(const CInstance* pInstance) {
+  return pInstance && !(pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder));
+}
+
+// Names compared as the language compares them: case and accents ignored.
+bool bSameName(const char16_t* pszA, const char16_t* pszB) {
+  if (!pszA || !pszB) return false;
+  CNameKey a, b;
+  a.source = pszA, b.source = pszB;
+  UpdateNameKey(a);
+  UpdateNameKey(b);
+  return std::u16string_view(a.key) == std::u16string_view(b.key);
+}
+
+// Whether the class, or one of its bases, is the object type the place declares.
+bool bIsOfNamedType(CMemberScope* pClass, INamedType* pType) {
+  if (bSameName(pClass->Name().c_str(), pType->pszName(0)) || bSameName(pClass->Name().c_str(), pType->pszName(1)))
+    return true;
+  for (const SBaseLink& link : pClass->m_bases)
+    if (bIsOfNamedType(link.pBase, pType)) return true;
+  return false;
+}
+
+// An object slot of 4 bytes takes the instance (a new count), the old one released.
+void StoreObject(uint8_t* pStorage, CInstance* pInstance) {
+  if (pInstance) pInstance->AddRef();
+  CInstance* pOld = LoadStorage<CInstance*>(pStorage);
+  StoreStorage(pStorage, pInstance);
+  if (pOld) CInstance::Release(pOld, 0, nullptr, nullptr);
+}
+
 }  // namespace
+
+// The child elements of a container's element, one item each.
+class CXmlSerializer::CItemSource final : public ISequenceSource {
+ public:
+  CItemSource(CXmlSerializer& serializer, IXmlNode* pElement) noexcept
+      : m_serializer(serializer), m_node(pElement->pChildOfKind(0, kXmlElement)) {}
+  bool bHasItem() noexcept override { return bool(m_node); }
+  bool bWriteItem(void* pStorage, const CValueType& type) noexcept override {
+    return m_serializer.bReadValue(m_node.get(), static_cast<uint8_t*>(pStorage), type);
+  }
+  void Next() noexcept override { m_node.Reset(m_node.get()->pNextSibling(kXmlElement, nullptr)); }
+
+ private:
+  CXmlSerializer& m_serializer;
+  CNode m_node;
+};
 
 CXmlSerializer::~CXmlSerializer() {
   if (m_pRoot) m_pRoot->Release();
@@ -426,6 +475,91 @@ bool CXmlSerializer::bReadReference(IXmlNode* pElement, uint8_t* pStorage, const
   return true;
 }
 
+CClassDescription* CXmlSerializer::pObjectClass(std::u16string_view elementName, const CValueType& declared,
+                                                CInstance* pHeld) noexcept {
+  INamedType* pType = declared.pNamedType();
+  CClassDescription* pClass = nullptr;
+  if (bUsable(pHeld) && (elementName.empty() || bSameName(pHeld->pDescription()->Name().c_str(),
+                                                          std::u16string(elementName).c_str())))
+    pClass = pHeld->pDescription();
+  else if (!elementName.empty()) {
+    SClassEntry entry;
+    entry.shortName = entry.qualifiedName = std::u16string(elementName);
+    pClass = pClassForEntry(entry, nullptr);
+  }
+  if (!pClass) return nullptr;
+  if (pType && !bIsOfNamedType(pClass, pType)) {
+    SetBadInput(pError(), u"Classe incompatible");
+    return nullptr;
+  }
+  return pClass;
+}
+
+bool CXmlSerializer::bReadObject(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {
+  const char* pszHref = bSimpleForm() ? nullptr : pElement->pszAttribute("href");
+  if (pszHref) {
+    uint32_t nId = 0;
+    SObjectRecord* pRecord = bIdOf(pszHref, "#id", &nId) ? pRecordById(nId, m_nRecordElements) : nullptr;
+    if (!pRecord || (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordObject)) return bFail();
+    pRecord->nKind = kRecordObject;
+    if (pRecord->pObject) {
+      StoreObject(pStorage, static_cast<CInstance*>(pRecord->pObject));
+      return true;
+    }
+    pRecord->places.push_back(SWaitingPlace{pStorage, type});
+    return true;
+  }
+  // The simple form holds the object inline; the SOAP form without href holds none.
+  if (!bSimpleForm() || nChildElements(pElement, 1) == 0) {
+    StoreObject(pStorage, nullptr);
+    return true;
+  }
+  CInstance* pHeld = LoadStorage<CInstance*>(pStorage);
+  INamedType* pType = type.pNamedType();
+  CClassDescription* pClass =
+      pObjectClass(bUsable(pHeld) ? u"" : (pType && pType->pszName(0) ? pType->pszName(0) : u""), type, pHeld);
+  if (!pClass) return bFail();
+  if (!bUsable(pHeld) || pHeld->pDescription() != pClass) {
+    CInstance* pNew = CInstance::pCreate(pClass, pContext(), pClass->Name().c_str(), pError());
+    if (!pNew) return false;
+    StoreObject(pStorage, pNew);
+    CInstance::Release(pNew, 0, nullptr, nullptr);
+    pHeld = pNew;
+  }
+  return bReadMembers(pElement, pClass, pHeld->pDataBase() + pClass->nDataDisplacement());
+}
+
+bool CXmlSerializer::bReadObjectRecord(IXmlNode* pElement, SObjectRecord& record) noexcept {
+  if (record.places.empty()) return true;  // no place refers to it
+  const SWaitingPlace& first = record.places[0];
+  CClassDescription* pClass = pObjectClass(Utf8ToUtf16(pElement->pszName() ? pElement->pszName() : ""), first.type,
+                                           LoadStorage<CInstance*>(first.pStorage));
+  if (!pClass) return false;
+  CInstance* pInstance = LoadStorage<CInstance*>(first.pStorage);
+  if (bUsable(pInstance) && pInstance->pDescription() == pClass)
+    pInstance->AddRef();
+  else if (!(pInstance = CInstance::pCreate(pClass, pContext(), pClass->Name().c_str(), pError())))
+    return false;
+  for (const SWaitingPlace& place : record.places) StoreObject(place.pStorage, pInstance);
+  // The places hold the object now; places met later take their own count.
+  CInstance::Release(pInstance, 0, nullptr, nullptr);
+  record.pObject = pInstance;
+  record.pDescription = pClass;
+  record.places.clear();
+  return bReadMembers(pElement, pClass, pInstance->pDataBase() + pClass->nDataDisplacement());
+}
+
+bool CXmlSerializer::bReadContainer(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {
+  auto* pContainer = LoadStorage<CSequenceContainer*>(pStorage);
+  if (!pContainer) {
+    if (!(pContainer = CSequenceContainer::pCreateForType(type, pError()))) return false;
+    StoreStorage(pStorage, pContainer);
+  }
+  if (!pContainer->bClearLocked(pError())) return false;
+  CItemSource items(*this, pElement);
+  return pContainer->bFillFromSource(items) || bFail();
+}
+
 bool CXmlSerializer::bReadValue(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {
   CDepthGuard depth(m_nNesting);
   if (depth.bTooDeep(kMaxNesting)) return bFail();
@@ -439,6 +573,10 @@ bool CXmlSerializer::bReadValue(IXmlNode* pElement, uint8_t* pStorage, const CVa
       return bReadAssociative(pElement, pStorage, type);
     case kVtStructure: case kVtClassInstance: case kVtClassReference: case kVtAnyClass:
       return bReadReference(pElement, pStorage, type);
+    case kVtNamedType: case kVtHiddenReference: case kVtNamedTypeVariant:
+      return bReadObject(pElement, pStorage, type);
+    case kVtMemberObject:
+      return bReadContainer(pElement, pStorage, type);
     default:
       if (!bIsXmlSimpleCode(nCode)) return bFail();  // an unknown code is refused
       return bReadSimple(pElement, pStorage, type);
@@ -454,6 +592,7 @@ bool CXmlSerializer::bReadRecord(IXmlNode* pElement, SObjectRecord& record) noex
   uint32_t nId = 0;
   if (!bIdOf(pElement->pszAttribute("id"), "id", &nId) || nId != record.nId) return false;
   if (record.nKind == kRecordStructure) return bReadMembers(pElement, record.pDescription, static_cast<uint8_t*>(record.pObject));
+  if (record.nKind == kRecordObject) return bReadObjectRecord(pElement, record);
   if (record.nKind != kRecordInstance || record.places.empty()) return true;  // no place refers to it
   SClassEntry entry;
   entry.shortName = Utf8ToUtf16(pElement->pszName() ? pElement->pszName() : "");
@@ -486,6 +625,6 @@ bool CXmlSerializer::bResolvePending() noexcept {
     if (!element || !bReadRecord(element.get(), *m_records[i])) return bFail();
   }
   for (const auto& record : m_records)
-    if (record->nKind == kRecordInstance && !record->pObject) return bFail();
+    if ((record->nKind == kRecordInstance || record->nKind == kRecordObject) && !record->pObject) return bFail();
   return true;
 }

@@ -11,12 +11,16 @@
 
 #include "vm/serialization/Serializer.h"
 
+class CInstance;
 class CTypedValue;
 class IXmlDocument;
 class IXmlNode;
 
 // A character that XML cannot hold (the byte's value, a remark).
 inline constexpr uint32_t kErrXmlBadCharacter = 2609;
+
+// Records of objects (codes 111, 133, 4207: an instance behind a 4-byte pointer).
+inline constexpr ERecordKind kRecordObject = ERecordKind(31);
 
 // Counts the nesting of one walk.
 class CDepthGuard {
@@ -45,6 +49,7 @@ class CXmlSerializer final : public CSerializer {
 
   // Name of the root element (the simple form's root; "value" in the SOAP form by default).
   void SetRootName(std::u16string_view name) noexcept;
+  void SetRootName(const char16_t* pszName) noexcept override { SetRootName(std::u16string_view(pszName ? pszName : u"")); }
 
   static constexpr uint32_t kMaxNesting = 64;
 
@@ -73,6 +78,10 @@ class CXmlSerializer final : public CSerializer {
   bool bWriteObject(std::string_view name, ERecordKind nKind, void* pObject, CMemberScope* pScope,
                     const uint8_t* pData, bool bTyped) noexcept;
   bool bWriteAssociative(std::string_view name, const uint8_t* pStorage) noexcept;
+  bool bWriteContainer(std::string_view name, const uint8_t* pStorage) noexcept;
+  void EmptyElement(std::string_view name);
+  // A structure held by value is its own place: its record is always new.
+  SObjectRecord* pNewStructureRecord(uint8_t* pData, CMemberScope* pScope) noexcept;
   bool bWriteMembers(CMemberScope* pScope, const uint8_t* pData, uint32_t nMode) noexcept;
   bool bWriteAttributes(CMemberScope* pScope, const uint8_t* pData, std::string* pAttributes) noexcept;
   bool bRefuse(const CValueType& type) noexcept;
@@ -85,12 +94,21 @@ class CXmlSerializer final : public CSerializer {
   bool bReadArray(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadAssociative(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadReference(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadObject(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadContainer(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
+  // The class of an object element: the held object's when its class has
+  // the element's name, else the one the resolver finds; it must be of the
+  // declared type (or derive from a class of that name).
+  CClassDescription* pObjectClass(std::u16string_view elementName, const CValueType& declared,
+                                  CInstance* pHeld) noexcept;
+  bool bReadObjectRecord(IXmlNode* pElement, SObjectRecord& record) noexcept;
   bool bReadInlineInstance(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bHasContent(IXmlNode* pElement, CMemberScope* pScope) noexcept;
   bool bReadMembers(IXmlNode* pElement, CMemberScope* pScope, uint8_t* pData) noexcept;
   bool bReadRecord(IXmlNode* pElement, SObjectRecord& record) noexcept;
   bool bStore(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept;
   IXmlNode* pChildNamed(IXmlNode* pParent, std::u16string_view name) noexcept;
+  class CItemSource;
   bool bFail() noexcept;
 
   std::string m_rootName;

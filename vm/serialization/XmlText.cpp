@@ -76,7 +76,7 @@ bool bIsXmlSimpleCode(uint16_t nCode) noexcept {
 
 bool bIsXmlUnsupportedCode(uint16_t nCode) noexcept {
   switch (nCode & 0xfeff) {
-    case 30: case 111: case 113: case 133: case 135: case 136: case 4132: case 4207:
+    case 30: case 135: case 136: case 4132:
       return true;
     default:
       return false;

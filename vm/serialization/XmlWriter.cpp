@@ -16,6 +16,7 @@
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/memberaccess/MemberVisits.h"
+#include "vm/sequences/SequenceContainer.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/serialization/XmlSerializer.h"
 #include "vm/serialization/XmlText.h"
@@ -70,6 +71,14 @@ uint8_t* pInstanceData(CInstance* pInstance) {
 
 bool bIsInstanceCode(uint16_t nCode) {
   return nCode == kVtClassInstance || nCode == kVtClassReference || nCode == kVtAnyClass;
+}
+
+bool bUsable(const CInstance* pInstance) {
+  return pInstance && !(pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder));
+}
+
+std::string_view RecordTypeName(ERecordKind nKind) {
+  return nKind == kRecordInstance ? "mrv:class" : nKind == kRecordObject ? "mrv:object" : "mrv:structure";
 }
 
 }  // namespace
@@ -177,8 +186,7 @@ bool CXmlSerializer::bValueText(const CTypedValue& value, std::string* pText) no
 bool CXmlSerializer::bWriteTypedValue(std::string_view name, const CTypedValue& value, bool bTyped) noexcept {
   const uint16_t nCode = value.nLowType();
   if (nCode == 0) {  // an empty variant
-    Indent();
-    m_out.append("<").append(name).append("/>").append(kCrLf);
+    EmptyElement(name);
     return true;
   }
   std::string text;
@@ -249,10 +257,11 @@ bool CXmlSerializer::bWriteMembers(CMemberScope* pScope, const uint8_t* pData, u
 bool CXmlSerializer::bWriteObject(std::string_view name, ERecordKind nKind, void* pObject, CMemberScope* pScope,
                                   const uint8_t* pData, bool bTyped) noexcept {
   if (!bSimpleForm()) {
-    SObjectRecord* pRecord = pFindOrAddRecord(nKind, pObject, pScope);
+    SObjectRecord* pRecord = nKind == kRecordStructure ? pNewStructureRecord(static_cast<uint8_t*>(pObject), pScope)
+                                                       : pFindOrAddRecord(nKind, pObject, pScope);
     if (!pRecord) return bRefuse(CValueType(kVtStructure, 0));
     std::string attributes = Attribute("href", IdText("#id", pRecord->nId));
-    if (bTyped) attributes += Attribute("type", nKind == kRecordInstance ? "mrv:class" : "mrv:structure");
+    if (bTyped) attributes += Attribute("type", RecordTypeName(nKind));
     Indent();
     m_out.append("<").append(name).append(attributes).append("/>").append(kCrLf);
     return true;
@@ -268,11 +277,41 @@ bool CXmlSerializer::bWriteObject(std::string_view name, ERecordKind nKind, void
   return true;
 }
 
+SObjectRecord* CXmlSerializer::pNewStructureRecord(uint8_t* pData, CMemberScope* pScope) noexcept {
+  auto record = std::make_unique<SObjectRecord>();
+  record->nKind = kRecordStructure;
+  record->pObject = pData;
+  record->pDescription = pScope;
+  record->nId = uint32_t(m_records.size());
+  m_records.push_back(std::move(record));
+  return m_records.back().get();
+}
+
+void CXmlSerializer::EmptyElement(std::string_view name) {
+  Indent();
+  m_out.append("<").append(name).append("/>").append(kCrLf);
+}
+
+bool CXmlSerializer::bWriteContainer(std::string_view name, const uint8_t* pStorage) noexcept {
+  auto* pContainer = LoadStorage<CSequenceContainer*>(pStorage);
+  if (!pContainer) {
+    EmptyElement(name);
+    return true;
+  }
+  StartTag(name, "");
+  // The container walks its own items in order, each an element "item".
+  const auto pfnItem = +[](void* pUser, void* pItem, const CValueType& type) noexcept -> bool {
+    return static_cast<CXmlSerializer*>(pUser)->bWriteValue("item", static_cast<uint8_t*>(pItem), type, false);
+  };
+  if (!pContainer->bVisit(pfnItem, this)) return false;
+  EndTag(name);
+  return true;
+}
+
 bool CXmlSerializer::bWriteAssociative(std::string_view name, const uint8_t* pStorage) noexcept {
   CAssociativeArray* pArray = pStoredAssociativeArray(pStorage);
   if (!pArray) {
-    Indent();
-    m_out.append("<").append(name).append("/>").append(kCrLf);
+    EmptyElement(name);
     return true;
   }
   StartTag(name, "");
@@ -306,8 +345,7 @@ bool CXmlSerializer::bWriteValue(std::string_view name, const uint8_t* pStorage,
     case 112: case kVtDynamicArray: {
       const CArray* pArray = LoadStorage<CArray*>(pStorage);
       if (!pArray) {
-        Indent();
-        m_out.append("<").append(name).append("/>").append(kCrLf);
+        EmptyElement(name);
         return true;
       }
       int32_t anSizes[kArrayMaxDimensions];
@@ -324,14 +362,24 @@ bool CXmlSerializer::bWriteValue(std::string_view name, const uint8_t* pStorage,
     }
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
       CInstance* pInstance = CObjectSlot(const_cast<uint8_t*>(pStorage)).pInstance();
-      if (!pInstance || (pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder))) {
-        Indent();
-        m_out.append("<").append(name).append("/>").append(kCrLf);
+      if (!bUsable(pInstance)) {
+        EmptyElement(name);
         return true;
       }
       return bWriteObject(name, kRecordInstance, pInstance, pInstance->pDescription(), pInstanceData(pInstance),
                           bTyped);
     }
+    case kVtNamedType: case kVtHiddenReference: case kVtNamedTypeVariant: {
+      CInstance* pInstance = LoadStorage<CInstance*>(pStorage);
+      if (!bUsable(pInstance)) {
+        EmptyElement(name);
+        return true;
+      }
+      return bWriteObject(name, kRecordObject, pInstance, pInstance->pDescription(), pInstanceData(pInstance),
+                          bTyped);
+    }
+    case kVtMemberObject:
+      return bWriteContainer(name, pStorage);
     default: {
       if (bIsXmlUnsupportedCode(nCode)) return bRefuse(type);
       if (!bIsXmlSimpleCode(nCode)) return true;  // a kind without XML form writes nothing
@@ -371,7 +419,7 @@ bool CXmlSerializer::bWritePendingRecords() noexcept {
     SObjectRecord& record = *m_records[i];
     CClassDescription* pClass = nullptr;
     const uint8_t* pData = static_cast<const uint8_t*>(record.pObject);
-    if (record.nKind == kRecordInstance) {
+    if (record.nKind == kRecordInstance || record.nKind == kRecordObject) {
       auto* pInstance = static_cast<CInstance*>(record.pObject);
       pClass = pInstance->pDescription();
       pData = pInstanceData(pInstance);
@@ -381,7 +429,7 @@ bool CXmlSerializer::bWritePendingRecords() noexcept {
     const std::string name = NameText(pEntry->shortName);
     std::string attributes = Attribute("id", IdText("id", record.nId));
     const size_t nDot = pEntry->qualifiedName.rfind(u'.');
-    if (nDot != std::u16string::npos && nDot != 0) {
+    if (record.nKind != kRecordObject && nDot != std::u16string::npos && nDot != 0) {
       std::string owner;
       uint8_t nBad = 0;
       if (!bAppendEscaped(owner, NameText(pEntry->qualifiedName.substr(0, nDot)), &nBad))

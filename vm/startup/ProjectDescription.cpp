@@ -36,6 +36,41 @@ bool bSkipText(CBinaryStream& stream) {
   return bReadStoredText(stream, ignored);
 }
 
+bool bSkipTexts(CBinaryStream& stream, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i)
+    if (!bSkipText(stream)) return false;
+  return true;
+}
+
+// A count of items each at least minimum bytes long; false when the data
+// cannot hold that many.
+bool bReadCount(CBinaryStream& stream, uint32_t minimum, uint32_t& count) {
+  count = stream.ReadInt32();
+  return !stream.bReadPastEnd() && count <= stream.nRemaining() / minimum;
+}
+
+// A list of {u32 number; text}: the multilingual texts and the message files.
+bool bSkipNumberedTexts(CBinaryStream& stream) {
+  uint32_t count = 0;
+  if (!bReadCount(stream, 5, count)) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    stream.ReadInt32();
+    if (!bSkipText(stream)) return false;
+  }
+  return true;
+}
+
+// The name with its trailing decimal number raised by one (none counts 0).
+std::u16string NextNumberedName(const std::u16string& name) {
+  size_t digits = name.size();
+  while (digits > 0 && name[digits - 1] >= u'0' && name[digits - 1] <= u'9') --digits;
+  uint64_t number = 0;
+  for (size_t i = digits; i < name.size() && number < 0xFFFFFFFFu; ++i) number = number * 10 + (name[i] - u'0');
+  std::u16string next = name.substr(0, digits);
+  for (char c : std::to_string(number + 1)) next += static_cast<char16_t>(c);
+  return next;
+}
+
 }  // namespace
 
 bool CProjectDescription::bReadFromPart(const uint8_t* bytes, uint32_t size, CXError& error) {
@@ -156,7 +191,61 @@ bool CProjectDescription::bReadProjectStart(CBinaryStream& stream, uint32_t vers
       if (!bSkipText(stream)) return false;
   }
   if (version < 336 && !bReadStoredText(stream, m_analysisPath)) return false;
-  return bReadStoredText(stream, m_firstWindow) && bReadStoredText(stream, m_name) && !stream.bReadPastEnd();
+  if (!bReadStoredText(stream, m_firstWindow) || !bReadStoredText(stream, m_name) || !bSkipTexts(stream, 2))
+    return false;
+  stream.ReadInt32();  // the application title's flags
+  if (!bSkipNumberedTexts(stream)) return false;
+  if (version < 336 && !bSkipText(stream)) return false;
+  if (!bSkipText(stream)) return false;
+  stream.ReadInt32();
+  if (version < 336 && !bSkipText(stream)) return false;
+  stream.ReadInt32();  // default nation
+  stream.ReadInt32();  // groupware
+  uint32_t count = 0;
+  if (!bSkipTexts(stream, 2) || !bReadCount(stream, 1, count) || !bSkipTexts(stream, count) || !bSkipText(stream) ||
+      !bSkipNumberedTexts(stream))
+    return false;
+  return bReadFileList(stream, version) && !stream.bReadPastEnd();
+}
+
+bool CProjectDescription::bReadFileList(CBinaryStream& stream, uint32_t version) {
+  uint32_t count = 0;
+  if (!bReadCount(stream, 4, count)) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t end = 0;
+    CProjectFileEntry entry;
+    if (!bOpenBlock(stream, end) || !bReadStoredText(stream, entry.path) || !bReadStoredText(stream, entry.name) ||
+        !bReadStoredText(stream, entry.path2))
+      return false;
+    entry.word6 = stream.ReadInt32();
+    entry.word7 = stream.ReadInt32();
+    if (!bReadStoredText(stream, entry.path3)) return false;
+    entry.value = stream.ReadInt64();
+    entry.includeWord = stream.ReadInt32();
+    if (!bReadStoredText(stream, entry.text)) return false;
+    if (version >= 318) entry.word16 = stream.ReadInt32();
+    if (version >= 329) entry.word13 = stream.ReadInt32();
+    if (version >= 344 && !bReadStoredText(stream, entry.guidText)) return false;
+    if (!bCloseBlock(stream, end)) return false;
+    RegisterFileEntry(std::move(entry));
+  }
+  return true;
+}
+
+void CProjectDescription::RegisterFileEntry(CProjectFileEntry entry) {
+  if (!m_filePaths.insert(FoldedName(entry.path.c_str())).second) return;
+  while (!m_fileNames.insert(FoldedName(entry.name.c_str())).second) entry.name = NextNumberedName(entry.name);
+  SExternalComponentEntry component;
+  component.name = entry.name;
+  component.identityText = entry.guidText;
+  component.libraryPath = entry.path;
+  component.alternatePath = entry.path2;
+  component.sourcePath = entry.path3;
+  component.declaredVersion = entry.text;
+  component.onDemand = entry.word6;
+  component.used = entry.includeWord != 0;
+  m_externalComponents.push_back(std::move(component));
+  m_fileEntries.push_back(std::move(entry));
 }
 
 SDescriptionElement* CProjectDescription::pElementByName(const std::u16string& name, uint32_t flags,

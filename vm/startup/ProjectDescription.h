@@ -2,14 +2,15 @@
 // CProjectDescription: the compiled project description that a library
 // container holds in its project element. This reader takes the envelope
 // (outer version, cipher and packing), the element catalogue, the folder,
-// the module part with its nested component descriptions, and the first
-// project fields up to the project's name; the later project settings are
-// not read yet.
+// the module part with its nested component descriptions, and the project
+// fields up to its file list, whose entries declare the external components;
+// the later project settings are not read yet.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CBinaryStream;
@@ -46,6 +47,22 @@ struct SExternalComponentEntry {
   std::u16string declaredVersion;
   uint32_t onDemand = 0;
   bool used = true;
+};
+
+// An entry of the description's file list, as stored.
+struct CProjectFileEntry {
+  std::u16string path2;
+  std::u16string path;  // the key
+  std::u16string name;
+  uint32_t word6 = 0;
+  uint32_t word7 = 0;
+  std::u16string path3;
+  uint64_t value = 0;
+  std::u16string text;
+  uint32_t word13 = 1;
+  std::u16string guidText;
+  uint32_t includeWord = 0;
+  uint32_t word16 = 0;
 };
 
 // Search flags of the element lookups.
@@ -92,6 +109,11 @@ class CProjectDescription {
   std::vector<SExternalComponentEntry>& ExternalComponents() noexcept { return m_externalComponents; }
   const std::vector<SExternalComponentEntry>& ExternalComponents() const noexcept { return m_externalComponents; }
   const std::vector<std::unique_ptr<CProjectDescription>>& Components() const noexcept { return m_components; }
+  const std::vector<CProjectFileEntry>& FileEntries() const noexcept { return m_fileEntries; }
+  // Adds an entry unless one has its path (case ignored); a name already
+  // present (case and accents ignored) has its trailing number raised by one
+  // until it is free. Each added entry declares an external component.
+  void RegisterFileEntry(CProjectFileEntry entry);
 
  private:
   bool bReadCatalog(CBinaryStream& stream, uint32_t outer, uint32_t version);
@@ -99,6 +121,7 @@ class CProjectDescription {
   bool bReadNestedComponent(CBinaryStream& stream, CXError& error);
   bool bReadElement(CBinaryStream& stream);
   bool bReadProjectStart(CBinaryStream& stream, uint32_t version);
+  bool bReadFileList(CBinaryStream& stream, uint32_t version);
 
   std::u16string m_name;
   std::u16string m_folder;
@@ -111,6 +134,9 @@ class CProjectDescription {
   bool m_component = false;
   uint32_t m_componentWord = 0;
   std::vector<SDescriptionElement> m_elements;
+  std::vector<CProjectFileEntry> m_fileEntries;
+  std::unordered_set<std::u16string> m_filePaths;  // folded, of the entries
+  std::unordered_set<std::u16string> m_fileNames;
   std::vector<SExternalComponentEntry> m_externalComponents;
   std::vector<std::unique_ptr<CProjectDescription>> m_components;
 };

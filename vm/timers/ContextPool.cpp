@@ -98,6 +98,7 @@ SLentContext* CContextPool::pTakeContext() noexcept {
   bool bRecorded = false;
   if (pLent && pLent->context.bReserveStack()) {
     pLent->pPool = this;
+    pLent->context.m_nKind = kLentContextKind;
     pLent->context.m_pThread = &pLent->record;
   }
   if (pLent && pLent->pPool && (!m_pHost || m_pHost->bStartContext(&pLent->context))) {

@@ -147,6 +147,8 @@ class CContextPool final : public IContextPool {
 // The process-wide pool (made on the first request), handed out for the
 // object query of class id 105.
 constexpr uint32_t kProxyContextPool = 105;
+// The kind of the execution contexts the pool makes.
+constexpr int32_t kLentContextKind = 10;
 void SetContextPoolHost(IContextPoolHost* pHost) noexcept;
 IContextPool* pQueryContextPool() noexcept;
 

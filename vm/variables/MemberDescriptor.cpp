@@ -8,6 +8,7 @@
 namespace {
 
 std::atomic<PFN_FindPropertyByName> gpfnFindProperty{nullptr};
+std::atomic<PFN_PropertyResultType> gpfnResultType{nullptr};
 
 constexpr uint16_t kNoProperty = 0xFFFF;
 
@@ -28,6 +29,20 @@ int32_t nPropertyFor(const SMemberDescriptor& descriptor, int32_t nKind) {
 
 void SetPropertyNameIndex(PFN_FindPropertyByName pfnFind) noexcept {
   gpfnFindProperty.store(pfnFind, std::memory_order_release);
+}
+
+void SetPropertyResultTypes(PFN_PropertyResultType pfnResultType) noexcept {
+  gpfnResultType.store(pfnResultType, std::memory_order_release);
+}
+
+uint16_t nPropertyTypeCode(int32_t nFamily, int32_t nProperty, CExecContext*) noexcept {
+  PFN_PropertyResultType pfnResultType = gpfnResultType.load(std::memory_order_acquire);
+  if (nProperty == -1 || !pfnResultType) return 0;
+  switch (pfnResultType(nFamily, nProperty)) {
+    case 121: case 126: case 130: return 16;
+    case 122: case 127: case 131: return 110;
+    default: return 0;
+  }
 }
 
 IVariable* pResolveMemberDescriptor(IVariable* pObject, const void* pDescriptor, CExecContext*,

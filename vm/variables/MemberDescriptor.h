@@ -28,3 +28,15 @@ void SetPropertyNameIndex(PFN_FindPropertyByName pfnFind) noexcept;
 // An object that already designates a property is refused (1150).
 IVariable* pResolveMemberDescriptor(IVariable* pObject, const void* pDescriptor, CExecContext* pContext,
                                     CXError* pError) noexcept;
+
+// The result type of a property of a family in the value layer's property
+// tables, -1 when the family's table has no entry for it.
+using PFN_PropertyResultType = int32_t (*)(int32_t nFamily, int32_t nProperty) noexcept;
+// Installs the value layer's property tables (null: no property has an entry).
+void SetPropertyResultTypes(PFN_PropertyResultType pfnResultType) noexcept;
+// The property family of properties of values (the property-of-value nodes).
+constexpr int32_t kValuePropertyFamily = 2;
+// The type code of a property: 16 for the text results (121, 126, 130), 110
+// for the variant results (122, 127, 131), 0 for the others, for property
+// -1 and for a property without an entry.
+uint16_t nPropertyTypeCode(int32_t nFamily, int32_t nProperty, CExecContext* pContext) noexcept;

@@ -44,14 +44,14 @@ bool CPathPropertyNode::bGetPropriete(CStackEntry* pOut, CExecContext* pContext,
                                       uint32_t) noexcept {
   CScopedEntry parent(pContext);
   return m_pParent->bGetPropriete(&parent.entry, pContext, pError, 0) &&
-         bReadPath(m_pPath, parent.entry, -1, pOut, pContext, pError);
+         nReadPath(m_pPath, parent.entry, -1, pOut, pContext, pError);
 }
 
 bool CPathPropertyNode::bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                                       uint32_t nFlags) noexcept {
   CScopedEntry parent(pContext);
   return m_pParent->bGetPropriete(&parent.entry, pContext, pError, 0) &&
-         bWritePath(m_pPath, parent.entry, -1, source, pContext, pError) &&
+         nWritePath(m_pPath, parent.entry, -1, source, pContext, pError) &&
          m_pParent->bSetPropriete(parent.entry, pContext, pError, nFlags);
 }
 

@@ -90,6 +90,7 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   int32_t nGetSize(CExecContext* pContext) noexcept override;
   void* pGetData() noexcept override { return m_nProperty == -1 ? m_pStorage : nullptr; }
   int32_t nStorageKind() noexcept override { return 2; }
+  bool DescribeForDebugger(void* pDescription, CExecContext* pContext, CXError* pError) noexcept override;
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                      uint32_t nOptions) noexcept override;
   bool bSetByReference(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept override;

@@ -3,6 +3,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "vm/storage/FixedStores.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/values/Conversion.h"
 #include "vm/variables/Variable.h"
@@ -44,6 +45,8 @@ bool bAssignFont(void* pStorage, const CStackEntry& source, CXError* pError) {
 
 bool CVariable::bConvertSource(const CStackEntry& source, CXError* pError) noexcept {
   uint32_t nOptions = nBaseCode() == kTypeDateTime ? kConvKeepDateTime : 0;
+  if (bHasFixedStore(m_type))
+    return !IsFailure(nStoreFixedForm({source.pValue(), source.nCode(), nOptions, nullptr, pError}, m_pStorage, m_type));
   int r = nConvertIntoStorage(source.pValue(), source.nCode(), m_pStorage, m_type, nOptions);
   if (!IsFailure(r)) return true;
   ReportConversionFailure(pError, source.nCode(), m_type.nCode());

@@ -3,13 +3,21 @@
 #include <libxml/globals.h>
 #include <libxml/tree.h>
 
+#include "xml/node/XmlAttribute.h"
+#include "xml/node/XmlNamespace.h"
 #include "xml/node/XmlNode.h"
 
 namespace {
 
 void OnXmlNodeFreed(xmlNodePtr node) {
-  if (!node || !node->_private) return;
+  if (!node) return;
+  // Declarations go with their element without a callback of their own.
+  if (node->type == XML_ELEMENT_NODE) CXmlNamespace::OnElementFreed(node);
+  if (!node->_private) return;
   switch (node->type) {
+    case XML_ATTRIBUTE_NODE:
+      CXmlAttribute::OnAttributeFreed(reinterpret_cast<xmlAttrPtr>(node));
+      break;
     case XML_ELEMENT_NODE:
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:

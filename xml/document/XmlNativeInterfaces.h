@@ -35,6 +35,37 @@ class IXmlByteBuffer {
   ~IXmlByteBuffer() = default;
 };
 
+// One attribute of an element (or a detached one). Texts are UTF-8.
+class IXmlAttribute {
+ public:
+  virtual int32_t nVersion() noexcept = 0;                            // 0: 3
+  virtual int32_t AddRef() noexcept = 0;                              // 1
+  virtual int32_t Release() noexcept = 0;                             // 2
+  virtual const char* pszName() noexcept = 0;                         // 3: null when unbound
+  virtual int32_t bGetName(CTypedValue* out) noexcept = 0;            // 4
+  virtual int32_t bGetValue(CTypedValue* out) noexcept = 0;           // 5: the whole content
+  virtual const char* pszFirstText() noexcept = 0;                    // 6: first text or CDATA child
+  virtual int32_t bSetRawValue(const char* text) noexcept = 0;        // 7
+  virtual int32_t bSetValue(const CTypedValue* value) noexcept = 0;   // 8
+  virtual IXmlNamespace* pNamespace() noexcept = 0;                   // 9
+
+ protected:
+  ~IXmlAttribute() = default;
+};
+
+// One namespace declaration. Texts are UTF-8 and belong to the declaration.
+class IXmlNamespace {
+ public:
+  virtual int32_t nVersion() noexcept = 0;      // 0: 1
+  virtual int32_t AddRef() noexcept = 0;        // 1
+  virtual int32_t Release() noexcept = 0;       // 2
+  virtual const char* pszPrefix() noexcept = 0; // 3: null when unbound or without prefix
+  virtual const char* pszUri() noexcept = 0;    // 4: null when unbound
+
+ protected:
+  ~IXmlNamespace() = default;
+};
+
 // Options of IXmlDocument::bSerialize.
 enum : uint32_t {
   kXmlSaveIndent = 1,

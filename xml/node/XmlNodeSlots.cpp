@@ -12,6 +12,8 @@
 #include "xml/document/XmlDocument.h"
 #include "xml/node/NodeLinks.h"
 #include "xml/node/NodeText.h"
+#include "xml/node/XmlAttribute.h"
+#include "xml/node/XmlNamespace.h"
 #include "xml/node/XmlNode.h"
 #include "xml/text/XmlText.h"
 
@@ -146,19 +148,54 @@ int32_t CXmlNode::bGetAttributeValue(CTypedValue* out, const char* name) noexcep
   return bStoreText(out, text);
 }
 
-// Namespace and attribute objects are not part of this library yet.
-IXmlNamespace* CXmlNode::pNamespaceByUri(const char*) noexcept { return nullptr; }
-IXmlNamespace* CXmlNode::pNamespaceByPrefix(const char*) noexcept { return nullptr; }
-IXmlNamespace* CXmlNode::pOwnNamespace() noexcept { return nullptr; }
-IXmlAttribute* CXmlNode::pAttributeAt(int32_t) noexcept { return nullptr; }
-IXmlAttribute* CXmlNode::pAttributeWide(const char16_t*) noexcept { return nullptr; }
-IXmlAttribute* CXmlNode::pNsAttribute(const char*, const char*) noexcept { return nullptr; }
-IXmlAttribute* CXmlNode::pAttribute(const char*) noexcept { return nullptr; }
+IXmlNamespace* CXmlNode::pNamespaceByUri(const char* uri) noexcept {
+  if (!m_pNode || !uri) return nullptr;
+  xmlNsPtr ns = xmlSearchNsByHref(m_pNode->doc, m_pNode, X(uri));
+  return ns ? CXmlNamespace::pGetNamespaceObject(ns) : nullptr;
+}
+
+IXmlNamespace* CXmlNode::pNamespaceByPrefix(const char* prefix) noexcept {
+  if (!m_pNode) return nullptr;
+  xmlNsPtr ns = xmlSearchNs(m_pNode->doc, m_pNode, prefix && *prefix ? X(prefix) : nullptr);
+  return ns ? CXmlNamespace::pGetNamespaceObject(ns) : nullptr;
+}
+
+IXmlNamespace* CXmlNode::pOwnNamespace() noexcept {
+  return CXmlNamespace::pGetNamespaceObject(bIsElement(m_pNode) ? m_pNode->ns : nullptr);
+}
+
+IXmlAttribute* CXmlNode::pAttributeAt(int32_t index) noexcept {
+  xmlAttrPtr attribute = pAttributeAtIndex(m_pNode, index);
+  return attribute ? CXmlAttribute::pGetAttributeObject(this, attribute) : nullptr;
+}
+
+IXmlAttribute* CXmlNode::pAttributeWide(const char16_t* name) noexcept {
+  return pAttribute(name ? Utf16ToUtf8(name).c_str() : nullptr);
+}
+
+IXmlAttribute* CXmlNode::pNsAttribute(const char* name, const char* uri) noexcept {
+  if (!bIsElement(m_pNode) || !name) return nullptr;
+  xmlAttrPtr attribute = xmlHasNsProp(m_pNode, X(name), uri && *uri ? X(uri) : nullptr);
+  return attribute && attribute->type == XML_ATTRIBUTE_NODE ? CXmlAttribute::pGetAttributeObject(this, attribute)
+                                                            : nullptr;
+}
+
+// Read-only access by name: a missing attribute gives an unbound object.
+IXmlAttribute* CXmlNode::pAttribute(const char* name) noexcept {
+  return CXmlAttribute::pGetAttributeObject(this, pAttributeByKey(m_pNode, name));
+}
 
 int32_t CXmlNode::bSetNamespace(IXmlNamespace* ns) noexcept {
-  if (ns || !m_pNode || bIsTextLike(m_pNode)) return 0;
+  if (!m_pNode || bIsTextLike(m_pNode)) return 0;
+  xmlNsPtr declaration = nullptr;
+  if (ns) {
+    xmlNsPtr wanted = CXmlNamespace::pOf(ns)->pDeclaration();
+    if (!wanted) return 0;
+    declaration = xmlSearchNs(m_pNode->doc, m_pNode, wanted->prefix);
+    if (!declaration) return 0;
+  }
   Confirm();
-  xmlSetNs(m_pNode, nullptr);
+  xmlSetNs(m_pNode, declaration);
   return 1;
 }
 
@@ -166,7 +203,10 @@ int32_t CXmlNode::bDeclareNamespace(const char* prefix, const char* uri, IXmlNam
   if (out) *out = nullptr;
   if (!bIsElement(m_pNode) || !uri || !*uri) return 0;
   Confirm();
-  return xmlNewNs(m_pNode, X(uri), prefix && *prefix ? X(prefix) : nullptr) ? 1 : 0;
+  xmlNsPtr ns = xmlNewNs(m_pNode, X(uri), prefix && *prefix ? X(prefix) : nullptr);
+  if (!ns) return 0;
+  if (out) *out = CXmlNamespace::pGetNamespaceObject(ns);
+  return 1;
 }
 
 int32_t CXmlNode::bSetTextValue(const CTypedValue* text) noexcept {

@@ -229,6 +229,9 @@ TEST_F(ErrorRaisingTest, OwnerContextsThatOwnEachOtherAreListedOnce) {
   EXPECT_EQ(pInstanceAtDepth(&context, -1), &second);
   context.m_pCodeInstance = nullptr;
   other.m_pCodeInstance = nullptr;
+  // The owners were set without the references a constructor takes.
+  context.m_pOwnerContext = nullptr;
+  other.m_pOwnerContext = nullptr;
 }
 
 }  // namespace

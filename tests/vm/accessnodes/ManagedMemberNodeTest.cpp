@@ -50,9 +50,9 @@ class ManagedMemberNodeTest : public testing::Test {
 TEST_F(ManagedMemberNodeTest, RootIsMadeOnceAndHoldsItsObjectUntilTheHolderGoes) {
   {
     CManagedScopeHolder holder(&scope);
-    CManagedMemberNode* pRoot = pCreateScopeRootNode(holder);
+    CPendingMemberNode* pRoot = CreateScopeRootNode(holder);
     ASSERT_NE(nullptr, pRoot);
-    EXPECT_EQ(pRoot, pCreateScopeRootNode(holder));
+    EXPECT_EQ(pRoot, CreateScopeRootNode(holder));
     EXPECT_EQ(kNodeKindScopeRoot, pRoot->nKind());
     EXPECT_EQ(-1, pRoot->nPendingIndex());
     EXPECT_EQ(-1, pRoot->nNumber());
@@ -65,7 +65,7 @@ TEST_F(ManagedMemberNodeTest, LookupsByNameWrapFoundObjectsOrKeepThePendingName)
   CManagedScopeHolder holder(&scope);
   ASSERT_EQ(1, bScopeLookupByName(holder, u"Console", &pNode, nullptr));
   ASSERT_NE(nullptr, pNode);
-  auto* pFound = static_cast<CManagedMemberNode*>(pNode);
+  auto* pFound = static_cast<CPendingMemberNode*>(pNode);
   EXPECT_EQ(kNodeKindPendingMember, pFound->nKind());
   EXPECT_EQ(kPendingMemberTypeCode, pFound->nGetTypeCode(nullptr));
   EXPECT_EQ(&child, pFound->pObject());
@@ -75,7 +75,7 @@ TEST_F(ManagedMemberNodeTest, LookupsByNameWrapFoundObjectsOrKeepThePendingName)
   // (and releases) the node held before.
   ASSERT_EQ(1, bScopeLookupByName(holder, u"System", &pNode, nullptr));
   EXPECT_EQ(0, child.nRefs);
-  auto* pPending = static_cast<CManagedMemberNode*>(pNode);
+  auto* pPending = static_cast<CPendingMemberNode*>(pNode);
   EXPECT_EQ(&scope.root, pPending->pObject());
   EXPECT_EQ(kMemberNamePending | kMemberOriginBridge, pPending->nMemberFlags());
   EXPECT_EQ(u"System", std::u16string(pPending->PendingName().pszGet()));
@@ -90,20 +90,20 @@ TEST_F(ManagedMemberNodeTest, LookupsByNameWrapFoundObjectsOrKeepThePendingName)
 
 TEST_F(ManagedMemberNodeTest, LookupByIndexAndOnePendingMemberPerNode) {
   CManagedScopeHolder holder(&scope);
-  CManagedMemberNode* pFound = pScopeLookupByIndex(holder, 1, nullptr);
+  CPendingMemberNode* pFound = pScopeLookupByIndex(holder, 1, nullptr);
   ASSERT_NE(nullptr, pFound);
   EXPECT_EQ(&child, pFound->pObject());
   pFound->Release();
   EXPECT_EQ(nullptr, pScopeLookupByIndex(holder, 7, nullptr));
 
-  CManagedMemberNode* pPending = pScopeLookupByIndex(holder, 2, nullptr);
+  CPendingMemberNode* pPending = pScopeLookupByIndex(holder, 2, nullptr);
   ASSERT_NE(nullptr, pPending);
   pNode = pPending;
   EXPECT_EQ(2, pPending->nPendingIndex());
   EXPECT_EQ(kMemberIndexPending | kMemberOriginBridge, pPending->nMemberFlags());
 
   // A clone copies the node whole; a second pending member is refused.
-  auto* pClone = static_cast<CManagedMemberNode*>(pPending->pClone());
+  auto* pClone = static_cast<CPendingMemberNode*>(pPending->pClone());
   ASSERT_NE(nullptr, pClone);
   EXPECT_EQ(pPending->nMemberFlags(), pClone->nMemberFlags());
   EXPECT_EQ(2, pClone->nPendingIndex());

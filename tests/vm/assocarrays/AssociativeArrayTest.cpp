@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "common/errors/CXError.h"
@@ -307,3 +308,45 @@ TEST_F(AssociativeArrayTest, AddingPairsKeysAndCollectionQueries) {
 }
 
 }  // namespace
+
+// Reads of plain elements of every size: the value bytes, the type and the
+// cleared rest of the stack entry, for present keys (read in place) and for
+// absent ones (the default value).
+TEST_F(AssociativeArrayTest, PlainElementsOfEverySizeReadBack) {
+  struct SCase {
+    uint16_t nElement;
+    uint16_t nKey;
+    int64_t nValue;
+    uint32_t nBytes;
+  };
+  const SCase cases[] = {
+      {6, kTypeInt32, -5, 1}, {7, kTypeInt32, -300, 2}, {kTypeInt32, 4, 123456, 4},
+      {9, kTypeInt32, -(int64_t(1) << 40), 8}, {1, kTypeInt32, 1, 1},
+  };
+  for (const SCase& c : cases) {
+    CAssociativeArray* pArray = pMakeArray(c.nElement, c.nKey);
+    ASSERT_NE(pArray, nullptr) << c.nElement;
+    CStackEntry value;
+    value.SetInt64(c.nValue);
+    for (int32_t k = 0; k < 30; ++k) {
+      CTypedValue key = IntKey(k * 7);
+      ASSERT_TRUE(pArray->bNormaliseKey(&key, nullptr));
+      ASSERT_TRUE(pArray->bSetPair(key, key, value, &m_context, nullptr)) << c.nElement;
+    }
+    CTypedValue present = IntKey(21);
+    CTypedValue absent = IntKey(22);
+    ASSERT_TRUE(pArray->bNormaliseKey(&present, nullptr));
+    ASSERT_TRUE(pArray->bNormaliseKey(&absent, nullptr));
+    CStackEntry out;
+    std::memset(&out, 0xAB, sizeof out);
+    ASSERT_TRUE(pArray->bGetValue(&out, present, &m_context, nullptr));
+    EXPECT_EQ(out.nKind(), c.nElement);
+    EXPECT_EQ(std::memcmp(out.m_abValue, &c.nValue, c.nBytes), 0) << c.nElement;
+    for (uint32_t i = c.nBytes; i < sizeof out.m_abValue; ++i) EXPECT_EQ(out.m_abValue[i], 0) << c.nElement;
+    EXPECT_EQ(out.m_nOwns, 0);
+    ASSERT_TRUE(pArray->bGetValue(&out, absent, &m_context, nullptr));
+    EXPECT_EQ(out.nKind(), c.nElement);
+    EXPECT_EQ(out.Get<int32_t>(), 0);
+    pArray->Release();
+  }
+}

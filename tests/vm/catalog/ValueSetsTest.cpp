@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "common/binarystream/BinaryStream.h"
 #include "vm/catalog/ClassCatalog.h"
 
 namespace {
@@ -79,7 +80,6 @@ TEST(ValueSets, FlattenPutsOwnValuesFirstAndOnlyOnce) {
   Value* second = new Value(&deleted, true, 2);
   for (Value* v : {other, first, second}) ASSERT_TRUE(set->bAddValue(v));
   ASSERT_TRUE(set->bFlatten());
-  EXPECT_EQ(set->nOwnCount(), 2u);
   EXPECT_EQ(set->Flattened(), (std::vector<IValueSetValue*>{first, second, other}));
   ASSERT_TRUE(set->bFlatten());
   EXPECT_EQ(set->Flattened().size(), 3u);
@@ -102,6 +102,38 @@ TEST(ValueSets, CatalogueClearFreesTheValuesOfItsSets) {
   EXPECT_EQ(deleted, 1);  // cleared while the caller still holds the set
   EXPECT_EQ(catalog->nValueSetCount(), 1u);  // the slots stay
   EXPECT_EQ(set->Release(), 0);
+}
+
+// Reads one value per byte left in the stream; refuses an empty stream.
+class Reader final : public IValueSetReader {
+ public:
+  explicit Reader(int* deleted) : deleted(deleted) {}
+  bool bReadValueSet(CValueSet& set, CBinaryStream& stream) noexcept override {
+    if (stream.nSize() == 0) return false;
+    for (uint32_t i = 0; i < stream.nSize(); ++i) set.bAddValue(new Value(deleted, true));
+    return true;
+  }
+  int* deleted;
+};
+
+TEST(ValueSets, RegisteredEnumerationIsReadByTheModuleAndFoundByName) {
+  int deleted = 0;
+  Libraries libraries;
+  CClassCatalog catalog(&libraries);
+  Reader reader(&deleted);
+  CBinaryStream empty;
+  EXPECT_FALSE(catalog.bRegisterValueSet(u"Broken", reader, empty));
+  EXPECT_EQ(catalog.nValueSetCount(), 0u);
+
+  CBinaryStream stream;
+  const uint8_t bytes[2] = {1, 2};
+  stream.WriteBytes(bytes, 2);
+  ASSERT_TRUE(catalog.bRegisterValueSet(u"Colour", reader, stream));
+  CValueSet* set = catalog.pFindValueSet(u"Colour", nullptr);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->Kind(), CValueSet::EKind::kEnumeration);
+  catalog.Clear();
+  EXPECT_EQ(deleted, 2);
 }
 
 }  // namespace

@@ -65,11 +65,11 @@ TEST(ScopeNames, MappedNamesComeFromTheDisplayNameAttributeAndAddBaseOffsets) {
   ASSERT_NE(derived->pFindVariableByMappedName(Key(u"label"), &offset), nullptr);
   EXPECT_EQ(offset, base->m_nInstanceSize);
 
-  EXPECT_EQ(EntryText(*code), u"Référence");
-  EXPECT_EQ(EntryText(*derived->m_variables[0]), u"Label");
+  EXPECT_EQ(CMemberScope::pEntryText(*code), u"Référence");
+  EXPECT_EQ(CMemberScope::pEntryText(*derived->m_variables[0]), u"Label");
   derived->m_pAttributes = testattributes::MakeList({{kAttrDisplayName, u"Dérivée"}});
-  EXPECT_EQ(derived->Text(), u"Dérivée");
-  EXPECT_EQ(base->Text(), u"Base");
+  EXPECT_EQ(derived->pEntryText(), u"Dérivée");
+  EXPECT_EQ(base->pEntryText(), u"Base");
   Free({derived, base});
 }
 

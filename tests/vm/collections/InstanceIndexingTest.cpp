@@ -357,7 +357,7 @@ TEST_F(InstanceIndexing, QueriesChooseTheAdapterByKind) {
   info->Release();
 
   IArrayFunctions* functions = pQueryArrayFunctions(instance, nullptr, nullptr, nullptr);
-  ASSERT_NE(functions, nullptr) << "the one-index default edits although a grid comes first in counting";
+  ASSERT_NE(functions, nullptr) << "the two-index default serves when it can edit";
   functions->Release();
   map.values[u"a"] = 1;
   functions = pQueryArrayFunctions(instance, &mapMember, nullptr, nullptr);

@@ -64,7 +64,7 @@ TEST_F(ListMember, ReadOnlyMemberCountsAndReadsButRefusesEditing) {
   info->Release();
   IElementReader* reader = pQueryElementReader(instance, nullptr, nullptr, nullptr);
   ASSERT_NE(reader, nullptr);
-  IVariable* second = pElementToObject(reader->pElementAt(1, nullptr, nullptr));
+  IVariable* second = pElementToInstance(reader->pElementAt(1, nullptr, nullptr));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(CTestHost::Value(second->pGetObject()), 2);
   second->Release();
@@ -180,6 +180,12 @@ TEST_F(ListMember, MemberReferenceReadsCountEmptinessAndOffersItsKind) {
   static_cast<IListSource*>(list15)->Release();
   element->Release();
   EXPECT_EQ(ref->nGetTypeCode(nullptr), 109);
+  CStackEntry index;
+  index.SetInt32(2);
+  IVariable* second = ref->pGetSubElement(index, nullptr, nullptr);
+  ASSERT_NE(second, nullptr) << "the reference is indexed like its member";
+  EXPECT_EQ(CTestHost::Value(second->pGetObject()), 5);
+  second->Release();
   ref->Release();
 }
 

@@ -21,7 +21,7 @@ TEST(Criteria, SeparatorsAndDirectionsAreParsed) {
   };
   for (const auto& c : cases) {
     std::vector<SCriterion> out;
-    ASSERT_TRUE(bParseCriteria(c.text, &out));
+    ASSERT_TRUE(ParseCriteria(c.text, &out));
     ASSERT_EQ(out.size(), c.expected.size()) << std::string(c.text, c.text + std::u16string_view(c.text).size());
     for (size_t i = 0; i < out.size(); ++i) {
       EXPECT_EQ(out[i].name, c.expected[i].first);

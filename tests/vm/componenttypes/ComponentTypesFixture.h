@@ -51,8 +51,11 @@ class FakeObject final : public IComponentObject {
     out->SetInt32(count ? indices[0] * 100 : -1);
     return true;
   }
-  int32_t nFindNamedMember(const CComponentOperationEntry&, const CNameKey&, IDynamicMember**, CXError*) noexcept override {
-    return kMemberNotFound;
+  int32_t nFindNamedMember(const CComponentOperationEntry&, const CNameKey&, IDynamicMember** member,
+                           CXError*) noexcept override {
+    if (!dynamic) return kMemberNotFound;
+    *member = dynamic;
+    return kMemberFound;
   }
   IComponentCollection* pCollection() noexcept override { return elements.items.empty() ? nullptr : &elements; }
 
@@ -62,6 +65,7 @@ class FakeObject final : public IComponentObject {
   std::map<int32_t, IComponentObject*> subObjects;
   FakeElements elements;
   std::vector<int32_t> lastIndices;
+  IDynamicMember* dynamic = nullptr;  // what a named item hands out, not counted
 };
 
 // Reads and writes FakeObject values; a property whose member number is 99 fails.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
 #include "tests/vm/componenttypes/ComponentTypesFixture.h"
 #include "vm/componenttypes/ComponentBindings.h"
 #include "vm/componenttypes/ComponentPathNodes.h"
 #include "vm/componenttypes/ComponentWalks.h"
 #include "vm/componenttypes/DeclaredCodes.h"
+#include "vm/componenttypes/MappingServices.h"
 
 namespace {
 
@@ -39,10 +41,16 @@ class ComponentTypesTest : public ::testing::Test {
     STypeRecord& note = model.AddType("+:070:1:MODEL:Note", model.Names(u"Note", u"Note"));
     note.propertyCount = 2;
     note.properties = reinterpret_cast<uintptr_t>(noteProps);
+    bagOps[0].name = model.Names(u"Contenu", u"Content");
+    bagOps[0].kind = 6;
+    STypeRecord& bag = model.AddType("+:070:2:MODEL:Bag", model.Names(u"Sac", u"Bag"));
+    bag.operationCount = 1;
+    bag.operations = reinterpret_cast<uintptr_t>(bagOps);
     model.Seal();
     ASSERT_TRUE(dictionary.bRegisterComponent(model, true, nullptr));
     agendaType = Type(u"+:070:0");
     noteType = Type(u"+:070:1");
+    bagType = Type(u"+:070:2");
     dictionary.EnsureComponentTypeMembers(*agendaType);
     dictionary.EnsureComponentTypeMembers(*noteType);
   }
@@ -61,8 +69,9 @@ class ComponentTypesTest : public ::testing::Test {
   FakeComponent model{70};
   CLanguageDictionary dictionary;
   SPropertyMemberRecord agendaProps[3] = {}, noteProps[2] = {};
-  SOperationMemberRecord agendaOps[2] = {};
+  SOperationMemberRecord agendaOps[2] = {}, bagOps[1] = {};
   CComponentType* agendaType = nullptr;
+  CComponentType* bagType = nullptr;
   CComponentType* noteType = nullptr;
   FakeNode node;
   SComponentContext context{&dictionary, &node};
@@ -180,6 +189,111 @@ TEST_F(ComponentTypesTest, MappingPairsPropertiesOfTheSameName) {
   UpdateNameKey(missing);
   EXPECT_EQ(nFindComponentMember(context, *noteType, missing, &holder, {}), 1);
   EXPECT_EQ(holder, nullptr);
+}
+
+// Builds the lists with the named side first, as an outside mapper may.
+class FakeOutsideMapper final : public IOutsideDescriptionMapper {
+ public:
+  bool bMapOutsideDescription(const char16_t* name, const void* key, CComponentType& type, SMapping* out,
+                              CXError* error) noexcept override {
+    seenName = name;
+    seenKey = key;
+    if (fail) {
+      error->SetError(VmModuleInfo(), kErrBothDynamic, u"Note", u"Contact");
+      return false;
+    }
+    out->pSourceFirst = std::make_unique<CPairList>(key, &type);
+    out->pTargetFirst = std::make_unique<CPairList>(&type, key);
+    return true;
+  }
+  std::u16string seenName;
+  const void* seenKey = nullptr;
+  bool fail = false;
+};
+
+TEST_F(ComponentTypesTest, MappingWithANamedSideGoesThroughTheOutsideMapper) {
+  SMappingResult result;
+  EXPECT_EQ(nMapWithNamedSide(*noteType, u"Contact", &error, &result), 1);  // no mapper installed
+  EXPECT_TRUE(result.lists.empty());
+
+  FakeOutsideMapper mapper;
+  SetOutsideDescriptionMapper(&mapper);
+  ASSERT_EQ(nMapWithNamedSide(*noteType, u"Contact", &error, &result), 2);
+  EXPECT_EQ(mapper.seenName, u"Contact");
+  ASSERT_EQ(result.lists.size(), 2u);
+  ASSERT_EQ(result.namedSides.size(), 1u);
+  EXPECT_EQ(mapper.seenKey, result.namedSides[0].get());  // the key owns the copy of the name
+  EXPECT_EQ(*result.namedSides[0], u"Contact");
+  ASSERT_NE(result.result, nullptr);
+  EXPECT_EQ(result.result->pFirstSide(), noteType);
+
+  mapper.fail = true;
+  SMappingResult failed;
+  EXPECT_EQ(nMapWithNamedSide(*noteType, u"Contact", &error, &failed), 1);
+  EXPECT_EQ(error.nCode, int32_t(kErrBothDynamic));
+  EXPECT_TRUE(failed.lists.empty());
+  EXPECT_TRUE(failed.namedSides.empty());
+  SetOutsideDescriptionMapper(nullptr);
+}
+
+class FakeDynamicMember final : public IDynamicMember {
+ public:
+  void Release() noexcept override {}
+  bool bRead(CStackEntry* out, CXError*) noexcept override {
+    out->SetInt32(value);
+    return true;
+  }
+  bool bWrite(const CStackEntry&, CXError*) noexcept override {
+    ++writes;
+    return true;
+  }
+  int32_t nVisit(void*) noexcept override { return 1; }
+  int32_t value = 0;
+  int writes = 0;
+};
+
+class FakeNestedMapper final : public INestedObjectMapper {
+ public:
+  int32_t nMapNested(IDynamicMember&, const CStackEntry&, CXError*) noexcept override {
+    ++calls;
+    return answer;
+  }
+  int32_t answer = kNestedNoSubObject;
+  int calls = 0;
+};
+
+TEST_F(ComponentTypesTest, DynamicWritesMapSubObjectsAndAssignPlainValues) {
+  IMappedMember* holder = nullptr;
+  CNameKey key;
+  key.source = u"Anything";
+  UpdateNameKey(key);
+  ASSERT_EQ(nFindComponentMember(context, *bagType, key, &holder, {}), 0);
+  auto* binding = static_cast<CComponentBinding*>(holder);
+  FakeObject bag(bagType);
+  FakeDynamicMember member;
+  bag.dynamic = &member;
+  CStackEntry value;
+  value.SetInt32(5);
+
+  EXPECT_EQ(binding->nWrite(context, &bag, value, &error), 1);  // no nested mapper: plain write
+  EXPECT_EQ(member.writes, 1);
+
+  FakeNestedMapper nested;
+  SetNestedObjectMapper(&nested);
+  struct SCase {
+    int32_t nestedAnswer;
+    int32_t expected;
+    int writes;
+  };
+  for (const SCase& c : {SCase{kNestedNoSubObject, 1, 1}, SCase{kNestedMapped, 1, 0}, SCase{kNestedFailed, 3, 0}}) {
+    nested.answer = c.nestedAnswer;
+    member.writes = 0;
+    EXPECT_EQ(binding->nWrite(context, &bag, value, &error), c.expected) << c.nestedAnswer;
+    EXPECT_EQ(member.writes, c.writes) << c.nestedAnswer;
+  }
+  EXPECT_EQ(nested.calls, 3);
+  SetNestedObjectMapper(nullptr);
+  holder->Release();
 }
 
 TEST_F(ComponentTypesTest, WalksHonourInclusionBitsAndDumpCollections) {

@@ -69,12 +69,12 @@ TEST_F(FrameScopesTest, InnerScopesHideOuterNamesAndLocals) {
   ASSERT_TRUE(frame.bBindParameter(Local(u"n"), 0, &seven, nullptr, 0, &error));
   SFrameScope* pOuter = frame.pOpenScope(2, 8);
   ASSERT_NE(nullptr, pOuter);
-  ASSERT_TRUE(frame.bAddScopeVariable(pOuter, Local(u"n"), &error));
-  ASSERT_TRUE(frame.bAddScopeVariable(pOuter, Local(u"m"), &error));
+  ASSERT_TRUE(frame.AddScopeVariable(pOuter, Local(u"n"), &error));
+  ASSERT_TRUE(frame.AddScopeVariable(pOuter, Local(u"m"), &error));
   // A third variable does not fit the scope.
-  EXPECT_FALSE(frame.bAddScopeVariable(pOuter, Local(u"k"), &error));
+  EXPECT_FALSE(frame.AddScopeVariable(pOuter, Local(u"k"), &error));
   SFrameScope* pInner = frame.pOpenScope(1, 4);
-  ASSERT_TRUE(frame.bAddScopeVariable(pInner, Local(u"m"), &error));
+  ASSERT_TRUE(frame.AddScopeVariable(pInner, Local(u"m"), &error));
 
   // Scope variables start at the type's default and are found innermost first.
   EXPECT_EQ(0, ReadInt(Find(u"n")));
@@ -131,7 +131,7 @@ TEST_F(FrameScopesTest, WrittenFrameHoldsCountsVariablesAndLocals) {
   CStackEntry nine = Int(9);
   ASSERT_TRUE(frame.bBindParameter(Local(u"q"), 0, &nine, nullptr, 0, &error));
   CBinaryStream stream;
-  ASSERT_EQ(nullptr, frame.pWriteToStream(stream, nullptr));
+  ASSERT_EQ(nullptr, frame.nWriteToStream(stream, nullptr));
   ASSERT_EQ(stream.nSize(), stream.nPosition());
 
   stream.bSetPosition(0);

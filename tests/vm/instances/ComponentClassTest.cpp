@@ -29,13 +29,13 @@ class CFakeComponentClass : public IComponentClass {
   int32_t nTotalMemberCount() noexcept override { return total; }
   bool bComplete(CXError*) noexcept override {
     ++completions;
-    return true;
+    return completes;
   }
   int32_t nMemberTableCount() noexcept override { return int32_t(table.size()); }
   const void* pMemberAccessor(int32_t index) noexcept override {
     return table[size_t(index)] ? &table[size_t(index)] : nullptr;
   }
-  CKVUnknown* pMemberCollection(CInstance*, const void* accessor, CExecContext*, CXError*) noexcept override {
+  CKVUnknown* pGetMemberCollection(CInstance*, const void* accessor, CExecContext*, CXError*) noexcept override {
     lastAccessor = accessor;
     if (!givesCollections) return nullptr;
     collection.AddRef();
@@ -62,6 +62,7 @@ class CFakeComponentClass : public IComponentClass {
   CCollection collection;
   const void* lastAccessor = nullptr;
   int completions = 0, writes = 0;
+  bool completes = true;
   int32_t value = 0;
 };
 
@@ -111,6 +112,17 @@ TEST_F(ComponentClass, MemberByIndexGivesTheCollectionOrReportsAnUnknownAccessor
     EXPECT_TRUE(bHasText(error, u"A - 7 - 7 - " + std::u16string(index.begin(), index.end()) + u" - 12")) << c.index;
   }
   EXPECT_EQ(machinery.collection.nRefCount(), 1);
+}
+
+TEST_F(ComponentClass, CreationCompletesTheClassFirst) {
+  CXError error;
+  CInstance* made = CInstance::pCreate(description, nullptr, u"r", &error);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(machinery.completions, 1);
+  CInstance::Release(made, 0, nullptr, nullptr);
+  machinery.completes = false;
+  EXPECT_EQ(CInstance::pCreate(description, nullptr, u"r", &error), nullptr);
+  EXPECT_EQ(description->m_nLiveInstances.load(), 1) << "only the fixture's instance lives";
 }
 
 TEST_F(ComponentClass, MemberReferenceHoldsTheInstanceAndTheCollection) {

@@ -9,6 +9,7 @@
 #include "tests/vm/instances/TestClasses.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/InstanceExtensions.h"
+#include "vm/instancevalues/VariantMember.h"
 
 using namespace testclasses;
 
@@ -34,6 +35,10 @@ class CFakeImplementation : public IInstanceImplementation, public IImplementati
     --refs;
     blockSize = block->nSize;
   }
+  IElement* pElement() noexcept override {
+    if (element) element->AddRef();
+    return element;
+  }
   bool bAccepts(const void* requester) noexcept override { return requester == this; }
   CClassDescription* pDescription() noexcept override { return m_pDescription; }
 
@@ -41,6 +46,7 @@ class CFakeImplementation : public IInstanceImplementation, public IImplementati
   int plainReleases = 0;
   uint32_t blockSize = 0;
   IInstanceSite* site = nullptr;
+  IElement* element = nullptr;
 
  private:
   CClassDescription* m_pDescription;
@@ -106,6 +112,23 @@ TEST_F(InstanceImplementation, NewerImplementationsAreReleasedWithACallBlock) {
   EXPECT_EQ(implementation.refs, 1);
   EXPECT_EQ(implementation.blockSize, 28u);
   EXPECT_EQ(implementation.plainReleases, 0);
+}
+
+TEST_F(InstanceImplementation, ElementComesFromTheImplementationWhileAttached) {
+  CVariantMember* node = CVariantMember::pNewRoot();
+  ASSERT_NE(node, nullptr);
+  CFakeImplementation implementation(record);
+  implementation.element = node;
+  CInstance* instance = CInstance::pCreateFor(record, &implementation);
+  ASSERT_NE(instance, nullptr);
+  IElement* element = static_cast<IVariable*>(instance)->pGetElement();
+  EXPECT_EQ(element, static_cast<IElement*>(node));
+  EXPECT_EQ(node->nRefCount(), 2);
+  if (element) element->Release();
+  instance->DetachImplementation(nullptr);
+  EXPECT_EQ(instance->pGetElement(), nullptr);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  node->Release();
 }
 
 TEST_F(InstanceImplementation, SiteGivesTheImplementationOnlyToItsClassAndWhileNoFailureApplies) {

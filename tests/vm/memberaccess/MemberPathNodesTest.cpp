@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "common/errors/CXError.h"
 #include "common/text/NameKey.h"
@@ -17,6 +19,7 @@
 #include "vm/instances/InstanceEntry.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/instances/ValueObjects.h"
+#include "vm/memberaccess/LateBoundMembers.h"
 
 using namespace testclasses;
 
@@ -95,7 +98,7 @@ class MemberPathNodes : public ::testing::Test {
   }
   CMemberPathNode* Path(const char16_t* name, CXError* error = nullptr) {
     SKey key(name);
-    return pGetMemberPath(car, key.key, error);
+    return pResolveMemberPath(car, key.key, error);
   }
 
   CClassDescription* engine = nullptr;
@@ -271,6 +274,56 @@ TEST(LateBoundNodes, KeepTheNameOrStandForTheDefaultMember) {
     EXPECT_NE(error.nCode, 0);
     node->Release();
   }
+}
+
+// An automation bridge double: one object handle with one stored value per
+// member name ("" is the default member).
+struct FakeAutomation final : IAutomationMembers {
+  bool bGetMember(void* handle, const char16_t* name, CStackEntry* out, CExecContext*, CXError*) noexcept override {
+    if (handle != this) return false;
+    out->SetInt32(values[name ? name : u""]);
+    return true;
+  }
+  bool bSetMember(void* handle, const char16_t* name, const CStackEntry& value, CExecContext*,
+                  CXError*) noexcept override {
+    if (handle != this) return false;
+    values[name ? name : u""] = value.Get<int32_t>();
+    return true;
+  }
+  std::map<std::u16string, int32_t> values;
+};
+
+TEST(LateBoundNodes, ReadAndWriteThroughTheAutomationBridge) {
+  FakeAutomation bridge;
+  SetAutomationMembers(&bridge);
+  CObjectRef automation{kRefAutomation, &bridge, nullptr, nullptr};
+  CAutomationValue* holder = new CAutomationValue(automation);
+  CMemberPathNode* named = pNewLateBoundNode(u"Visible");
+  CMemberPathNode* unnamed = pNewLateBoundNode(nullptr);
+  CStackEntry value;
+  value.SetInt32(7);
+  EXPECT_TRUE(named->bWrite(holder, value, nullptr, nullptr));
+  value.SetInt32(3);
+  EXPECT_TRUE(unnamed->bWrite(holder, value, nullptr, nullptr));
+  EXPECT_EQ(7, bridge.values[u"Visible"]);
+  EXPECT_EQ(3, bridge.values[u""]);
+  CStackEntry out;
+  out.SetEmpty();
+  ASSERT_TRUE(named->bRead(holder, &out, nullptr, nullptr));
+  EXPECT_EQ(7, out.Get<int32_t>());
+
+  // A class instance behind the holder is no automation object.
+  CObjectRef empty;
+  CInstanceValue* notAutomation = new CInstanceValue(empty);
+  CXError error;
+  EXPECT_FALSE(named->bRead(notAutomation, &out, nullptr, &error));
+  EXPECT_EQ(2418, error.nCode);
+  notAutomation->Release();
+  SetAutomationMembers(nullptr);
+  EXPECT_FALSE(named->bRead(holder, &out, nullptr, nullptr));
+  named->Release();
+  unnamed->Release();
+  holder->Release();
 }
 
 TEST_F(MemberPathNodes, ValueObjectsGiveReferencesEntriesPathsAndIdentity) {

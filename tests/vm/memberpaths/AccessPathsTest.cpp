@@ -72,20 +72,20 @@ TEST(AccessPaths, BuildWalkReadAndWrite) {
   EXPECT_EQ(root.m_nFlags, kPathReadable | kPathThirdCapability);
   CStackEntry start, out;
   start.SetInt32(5);
-  ASSERT_TRUE(bReadPath(&root, start, -1, &out, nullptr, &error));
+  ASSERT_TRUE(nReadPath(&root, start, -1, &out, nullptr, &error));
   EXPECT_EQ(out.Get<int32_t>(), 30);
-  ASSERT_TRUE(bReadPath(&root, start, 1, &out, nullptr, &error));
+  ASSERT_TRUE(nReadPath(&root, start, 1, &out, nullptr, &error));
   EXPECT_EQ(out.Get<int32_t>(), 2030);
   CStackEntry source;
   source.SetInt32(77);
-  ASSERT_TRUE(bWritePath(&root, start, -1, source, nullptr, &error));
+  ASSERT_TRUE(nWritePath(&root, start, -1, source, nullptr, &error));
   EXPECT_EQ(b.m_nWritten, 77);
   EXPECT_FALSE(bBuildPath(&root, {u"a", u"missing"}, {}, nullptr, &error));
   EXPECT_EQ(error.nCode, 99);
   root.m_pNext = &a;
   a.m_pNext = &zero;
   zero.m_pNext = nullptr;
-  EXPECT_FALSE(bReadPath(&root, start, -1, &out, nullptr, &error));
+  EXPECT_FALSE(nReadPath(&root, start, -1, &out, nullptr, &error));
 }
 
 TEST(AccessPaths, UnsupportedOperationBodies) {

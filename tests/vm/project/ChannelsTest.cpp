@@ -35,16 +35,16 @@ TEST_F(ProjectTest, TraceLinesGoToTheWindowUnlessTheChannelIsSetUpOtherwise) {
   ASSERT_TRUE(channel.bTrace(u"first", error));  // never set up: the window
   EXPECT_EQ(window.lines, std::vector<std::u16string>{u"first"});
 
-  ASSERT_TRUE(channel.bSetup(kTraceFile | kTraceNewFile, u"", error));
+  ASSERT_TRUE(channel.bSetupTrace(kTraceFile | kTraceNewFile, u"", error));
   EXPECT_EQ(channel.FileName(), u"\\Trace_Demo.txt");
   ASSERT_TRUE(channel.bTrace(u"a\u00e9", error));
   ASSERT_TRUE(channel.bTrace(u"b", error));
   EXPECT_EQ(ReadHost(root_ / "Trace_Demo.txt"), "\xEF\xBB\xBF" "a\xC3\xA9\r\nb\r\n");
 
-  ASSERT_TRUE(channel.bSetup(kTraceFile | kTraceNewFile, u"", error));  // starts a new file
+  ASSERT_TRUE(channel.bSetupTrace(kTraceFile | kTraceNewFile, u"", error));  // starts a new file
   EXPECT_EQ(ReadHost(root_ / "Trace_Demo.txt"), "\xEF\xBB\xBF");
 
-  ASSERT_TRUE(channel.bSetup(kTraceOff, u"", error));
+  ASSERT_TRUE(channel.bSetupTrace(kTraceOff, u"", error));
   ASSERT_TRUE(channel.bTrace(u"dropped", error));
   EXPECT_EQ(ReadHost(root_ / "Trace_Demo.txt"), "\xEF\xBB\xBF");
   // The window set up by the first line keeps its lines too.
@@ -57,8 +57,8 @@ TEST_F(ProjectTest, TraceWithoutWindowWritesNothingUntilAFileIsSetUp) {
   CXError error;
   EXPECT_TRUE(channel.bTrace(u"x", error));
   EXPECT_EQ(channel.nMode(), 16);
-  EXPECT_FALSE(channel.bSetup(kTraceFile, u"", error));  // no name and no project name
-  ASSERT_TRUE(channel.bSetup(kTraceFile, u"\\log.txt", error));
+  EXPECT_FALSE(channel.bSetupTrace(kTraceFile, u"", error));  // no name and no project name
+  ASSERT_TRUE(channel.bSetupTrace(kTraceFile, u"\\log.txt", error));
   channel.optionMode = 1;  // lines appended as text
   ASSERT_TRUE(channel.bTrace(u"line", error));
   EXPECT_EQ(ReadHost(root_ / "log.txt"), "\xEF\xBB\xBF" "line\n");

@@ -155,7 +155,9 @@ TEST_F(ClassFilesTest, LanguagePartsOfCompiledElementFiles) {
     const SLanguagePartRecord& record = *project.LanguageParts()[0];
     EXPECT_EQ(record.physicalName, u"\\App\\FEN_Lang.kvw");
     ASSERT_EQ(record.parts.size(), c.parts) << int(c.version);
-    if (c.parts) EXPECT_EQ(record.parts[0].data, (Bytes{'L', 'P'}));
+    if (c.parts) {
+      EXPECT_EQ(record.parts[0].data, (Bytes{'L', 'P'}));
+    }
     EXPECT_EQ(project.pLanguagePartsByName(u"\\APP\\fen_lang.KVW", 1), &record);
   }
 }
@@ -168,9 +170,28 @@ TEST(LanguagePartRegistryTest, RecordsByKeyKeepTheirOwner) {
   EXPECT_NE(project.pLanguagePartsByKey(1, 3, nullptr), byKey);
   EXPECT_EQ(project.LanguageParts().size(), 2u);
   SLanguagePartRecord record;
-  EXPECT_FALSE(bReadLanguagePart(record, nullptr, 0, 0));
+  EXPECT_FALSE(nReadLanguagePart(record, nullptr, 0, 0));
   const uint8_t one[] = {1};
-  EXPECT_FALSE(bReadLanguagePart(record, one, 1, 0));
+  EXPECT_FALSE(nReadLanguagePart(record, one, 1, 0));
+  EXPECT_TRUE(record.parts.empty());
+}
+
+// Layouts from 4 on hold their data packed and enciphered; a body that does
+// not decode is refused, and the plain reader takes only layouts 1 to 3.
+TEST(LanguagePartRegistryTest, EncodedLayoutsAreDecoded) {
+  const Bytes data{'T', 'e', 'x', 't', 'e', 's', 0, 1, 2, 3};
+  for (uint16_t version : {3, 4, 7}) {
+    SLanguagePartRecord record;
+    const Bytes part = fixture::WriteLanguagePart(version, data);
+    ASSERT_TRUE(nReadLanguagePart(record, part.data(), static_cast<uint32_t>(part.size()), 9)) << version;
+    ASSERT_EQ(record.parts.size(), 1u);
+    EXPECT_EQ(record.parts[0].data, data) << version;
+    EXPECT_EQ(record.parts[0].language, 9u);
+    EXPECT_EQ(bReadLanguagePart(record, part.data(), static_cast<uint32_t>(part.size()), 9), version < 4);
+  }
+  SLanguagePartRecord record;
+  const Bytes plainBody{4, 0, 'T', 'e', 'x', 't'};
+  EXPECT_FALSE(nReadLanguagePart(record, plainBody.data(), static_cast<uint32_t>(plainBody.size()), 0));
   EXPECT_TRUE(record.parts.empty());
 }
 

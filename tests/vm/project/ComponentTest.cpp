@@ -31,6 +31,38 @@ TEST_F(ProjectTest, VersionsAreComparedWithDigitRunsAsNumbers) {
   }
 }
 
+TEST(ComponentVersionsTest, TheDeclaredVersionMustReachTheOldestAccepted) {
+  EXPECT_EQ(nCompareComponentVersions(u"9.0", u"9.5"), kVersionsCompatible);
+  EXPECT_EQ(nCompareComponentVersions(u"9.0", u"9.0"), kVersionsCompatible);
+  EXPECT_EQ(nCompareComponentVersions(u"9.0", u"8.0"), kVersionDeclaredTooOld);
+  EXPECT_EQ(nCompareComponentVersions(u"10.10", u"10.9"), kVersionDeclaredTooOld);
+  EXPECT_EQ(nCompareComponentVersions(u"", u"1.0"), kVersionsCompatible);
+  EXPECT_EQ(nCompareComponentVersions(u"9.0", u""), kVersionsCompatible);
+}
+
+// The groupware component is ready when its link exists (by run mode) and
+// the components it declares load.
+TEST_F(ProjectTest, TheGroupwareComponentIsReadyWhenLinkedAndLoadable) {
+  WriteApplication();
+  CProject project(environment_, nullptr);
+  CXError error;
+  bool attached = false;
+  ASSERT_NE(project.pOpenProjectLibrary(u"\\App\\App.kvl", attached, error), nullptr);
+  EXPECT_FALSE(project.bGroupwareComponentReady(error));  // no link
+  CProjectComponentLink groupware;
+  groupware.name = u"kvzrm";
+  groupware.project = &project;
+  project.KnownLinks().push_back(&groupware);
+  EXPECT_FALSE(project.bGroupwareComponentReady(error));  // its declared component is missing
+  WriteComponent("App/Comp.kvl");
+  error.Reset();
+  EXPECT_TRUE(project.bGroupwareComponentReady(error)) << error.nCode;
+  environment_.runMode = 30;  // the web mode asks for another link
+  EXPECT_FALSE(project.bGroupwareComponentReady(error));
+  environment_.runMode = 0;
+  std::erase(project.KnownLinks(), &groupware);
+}
+
 TEST_F(ProjectTest, AComponentThatFailsItsVersionCheckStopsTheLoad) {
   WriteApplication(u"\\App\\Comp.kvl", u"11.0");
   WriteComponent("App/Comp.kvl");
@@ -130,11 +162,11 @@ TEST_F(ProjectTest, TheInformationCommandGivesAStatusWithoutLoading) {
 TEST_F(ProjectTest, TheLaunchersLibraryListIsAppended) {
   CProject project(environment_, nullptr);
   const Bytes block = fixture::WriteLauncherLibraryList({u"First.kvl", u"Second.kvl"});
-  ASSERT_TRUE(project.bSetLibraryList(u"App", block.data(), static_cast<uint32_t>(block.size())));
+  ASSERT_TRUE(project.SetLibraryList(u"App", block.data(), static_cast<uint32_t>(block.size())));
   EXPECT_EQ(project.ApplicationLibraries(), (std::vector<std::u16string>{u"First.kvl", u"Second.kvl"}));
-  EXPECT_TRUE(project.bSetLibraryList(u"", nullptr, 0));
+  EXPECT_TRUE(project.SetLibraryList(u"", nullptr, 0));
   Bytes cut(block.begin(), block.end() - 3);
-  EXPECT_FALSE(project.bSetLibraryList(u"", cut.data(), static_cast<uint32_t>(cut.size())));
+  EXPECT_FALSE(project.SetLibraryList(u"", cut.data(), static_cast<uint32_t>(cut.size())));
   EXPECT_EQ(project.ApplicationLibraries().size(), 2u);
 }
 

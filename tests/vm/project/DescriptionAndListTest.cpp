@@ -126,6 +126,52 @@ TEST(ProjectDescriptionTest, ElementsNameAndComponentsAreRead) {
   }
 }
 
+// The file list declares the external components; an entry with a path
+// already listed is dropped, one with a name already listed is renumbered.
+TEST(ProjectDescriptionTest, FileEntriesBecomeExternalComponents) {
+  fixture::ProjectDescriptionSpec spec;
+  spec.name = u"Demo";
+  fixture::DescriptionFileSpec comp;
+  comp.path = u"\\App\\Comp.kvl";
+  comp.name = u"Comp";
+  comp.path2 = u"\\Alt\\Comp.kvl";
+  comp.path3 = u"\\Src\\Comp.kvp";
+  comp.word6 = 1;
+  comp.text = u"9.5";
+  comp.guidText = u"0102030405060708090A0B0C0D0E0F10";
+  fixture::DescriptionFileSpec samePath = comp;
+  samePath.path = u"\\APP\\comp.KVL";
+  samePath.name = u"Other";
+  spec.files = {comp, samePath};
+  for (const char16_t* name : {u"Data", u"DATA", u"Data"}) {
+    fixture::DescriptionFileSpec file;
+    file.path = u"\\D\\" + std::u16string(1, static_cast<char16_t>(u'a' + spec.files.size()));
+    file.name = name;
+    spec.files.push_back(file);
+  }
+  spec.files.back().includeWord = 0;
+  for (uint16_t version : {336, 378}) {
+    spec.version = version;
+    const Bytes bytes = fixture::WriteProjectDescription(spec);
+    CProjectDescription description;
+    CXError error;
+    ASSERT_TRUE(description.bReadFromPart(bytes.data(), static_cast<uint32_t>(bytes.size()), error)) << version;
+    std::vector<std::u16string> names;
+    for (const CProjectFileEntry& entry : description.FileEntries()) names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Comp", u"Data", u"DATA1", u"Data2"})) << version;
+    ASSERT_EQ(description.ExternalComponents().size(), 4u);
+    const SExternalComponentEntry& first = description.ExternalComponents()[0];
+    EXPECT_EQ(first.libraryPath, u"\\App\\Comp.kvl");
+    EXPECT_EQ(first.alternatePath, u"\\Alt\\Comp.kvl");
+    EXPECT_EQ(first.sourcePath, u"\\Src\\Comp.kvp");
+    EXPECT_EQ(first.declaredVersion, u"9.5");
+    EXPECT_EQ(first.onDemand, 1u);
+    EXPECT_EQ(first.identityText, version >= 344 ? comp.guidText : u"");
+    EXPECT_TRUE(first.used);
+    EXPECT_FALSE(description.ExternalComponents()[3].used);
+  }
+}
+
 TEST(ProjectDescriptionTest, OuterVersionsOutsideTheRangeFail) {
   fixture::ProjectDescriptionSpec spec;
   for (uint16_t outer : {4, 512}) {

@@ -68,10 +68,10 @@ TEST_F(InternalComponentTest, EachComponentGetsAProjectThatSharesTheLibrary) {
 
   runtime_.runs.clear();
   ASSERT_TRUE(project.bStartProject(error));
-  // The application's start events, then the components (last link first),
-  // then the application's classes.
-  EXPECT_EQ(runtime_.runs, (Runs{"event/196610", "event/196608", "event/196610", "event/196608", "event/196610",
-                                 "event/196608", "class/CInA", "class/CMain"}));
+  // The application's start preparation and initialisation code, the
+  // components' initialisation code (last link first), the application's
+  // classes, then the components' classes.
+  EXPECT_EQ(runtime_.runs, (Runs{"event/196610", "init", "init", "init", "class/CMain", "class/CInA"}));
   // Walks reach the components first, then the project itself.
   std::vector<std::u16string> order;
   project.ForEachComponentProject([&](CProject& each) { order.push_back(each.Name()); }, true);

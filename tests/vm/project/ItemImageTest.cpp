@@ -16,7 +16,7 @@ class Items : public IItemEnumeration {
     lastKind = kind;
     for (uint16_t item : items_) {
       ++visited;
-      if (visitor.nVisit(item) == 1) break;
+      if (visitor.nWriteItem(item) == 1) break;
     }
     return true;
   }

@@ -22,7 +22,7 @@ class CountingVisitor : public IElementVisitor {
   uint32_t nEnterLibrary(IWalkContext&) noexcept override { return kWalkEnter; }
   uint32_t nElement(IElementView& view) noexcept override {
     names.emplace_back(view.pElement()->name);
-    return names.back() == abortAt ? kWalkAbort : 0;
+    return names.back() == abortAt ? uint32_t{kWalkAbort} : 0u;
   }
   std::vector<std::u16string> names;
   std::u16string abortAt;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/binarystream/BinaryStream.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/files/PathHelpers.h"
 #include "platform/DevicePaths.h"
@@ -35,13 +36,33 @@ class RecordingRuntime : public IProjectRuntime {
     runs.push_back(std::string(entry.secondName.begin(), entry.secondName.end()) + "/" + std::to_string(entry.nCodeId));
     return true;
   }
-  int32_t nRunOnce(CProject&, CCodeModule&, CXError&) noexcept override {
+  int32_t nCallProcedure(CProject&, CCodeModule&, CXError&) noexcept override {
     runs.push_back("once");
     return runOnceAnswer;
   }
   bool bRunProjectEvent(CProject&, uint32_t event, CXError&) noexcept override {
     runs.push_back("event/" + std::to_string(event));
     return true;
+  }
+  bool bRunLibraryInitCode(CProject&, CXError&) noexcept override {
+    runs.push_back("init");
+    return true;
+  }
+  bool bStartExecutionContext(CProject&, uint32_t startValue, CXError&) noexcept override {
+    runs.push_back("context/" + std::to_string(startValue));
+    return true;
+  }
+  int32_t nWriteCodeInstancesImage(CProject&, CBinaryStream& stream, CXError& error) noexcept override {
+    stream.WriteInt32(0xC0DE);
+    if (codeImageError) error.SetError(VmModuleInfo(), codeImageError);
+    return codeImageError;
+  }
+  int32_t nWriteClassTableImage(CProject&, CBinaryStream& stream, CXError&) noexcept override {
+    stream.WriteInt32(0xC1A5);
+    return 0;
+  }
+  void VisitStaticMembers(CProject&, const std::u16string& className, IStaticDataVisitor& visitor) noexcept override {
+    visitor.StaticMember(className, u"gnCount");
   }
   bool bInitialiseClass(CProject&, const std::u16string& name, CXError&) noexcept override {
     runs.push_back("class/" + std::string(name.begin(), name.end()));
@@ -65,6 +86,7 @@ class RecordingRuntime : public IProjectRuntime {
   bool classInUse = false;
   std::u16string failStaticPart;
   int32_t runOnceAnswer = 0;
+  int32_t codeImageError = 0;
 };
 
 // A code directory of a collection with its initialisation and ending code.

@@ -89,13 +89,13 @@ TEST_F(ProjectServicesTest, NamesQualifiedByAComponentReachItsProject) {
   ASSERT_EQ(project.pFindComponentLink(u"Comp")->kind, uint32_t{kLinkExternalProject});
 
   uint32_t kind = 0;
-  EXPECT_TRUE(project.bElementKindByQualifiedName(u"comp.PAGE_Inner", kind, true, error));
+  EXPECT_TRUE(project.nElementKindByQualifiedName(u"comp.PAGE_Inner", kind, true, error));
   EXPECT_EQ(kind, 8u);  // from the component's description
-  EXPECT_TRUE(project.bElementKindByQualifiedName(u"Comp.CInner", kind, false, error));
+  EXPECT_TRUE(project.nElementKindByQualifiedName(u"Comp.CInner", kind, false, error));
   EXPECT_EQ(kind, 4u);  // from the component's library
-  EXPECT_TRUE(project.bElementKindByQualifiedName(u"FEN_Main", kind, false, error));
+  EXPECT_TRUE(project.nElementKindByQualifiedName(u"FEN_Main", kind, false, error));
   EXPECT_EQ(kind, 2u);
-  EXPECT_FALSE(project.bElementKindByQualifiedName(u"Nope.X", kind, true, error));
+  EXPECT_FALSE(project.nElementKindByQualifiedName(u"Nope.X", kind, true, error));
   EXPECT_EQ(error.nCode, int32_t{kErrComponentUnknown});
 
   CXError classError;
@@ -155,7 +155,7 @@ TEST_F(ProjectServicesTest, ComponentCommandsAnswerItemsOfLoadedAndUnloadedCompo
     }
     for (const Item& item : items) {
       SInfoValue value;
-      ASSERT_TRUE(bComponentCommand(project, u"Comp", u"", item.number, value, error)) << item.number;
+      ASSERT_TRUE(nComponentCommand(project, u"Comp", u"", item.number, value, error)) << item.number;
       EXPECT_EQ(value.type, item.type) << item.number << " loaded " << loaded;
       if (item.type == SInfoValue::kText) {
         EXPECT_TRUE(bSameText(value.text.c_str(), item.text.c_str())) << item.number;
@@ -164,7 +164,7 @@ TEST_F(ProjectServicesTest, ComponentCommandsAnswerItemsOfLoadedAndUnloadedCompo
       }
     }
     SInfoValue undeclared;
-    EXPECT_FALSE(bComponentCommand(project, u"Nope", u"", 3, undeclared, error));
+    EXPECT_FALSE(nComponentCommand(project, u"Nope", u"", 3, undeclared, error));
     EXPECT_EQ(error.nCode, int32_t{kErrComponentUnknown});
   }
   CProject project(environment_, nullptr);
@@ -198,12 +198,12 @@ TEST_F(ProjectServicesTest, InformationGivesTheStatusWithoutLoading) {
   for (const Case& c : cases) {
     SInfoValue value;
     CXError commandError;
-    ASSERT_TRUE(bComponentCommand(project, c.name, u"", 10, value, commandError));
+    ASSERT_TRUE(nComponentCommand(project, c.name, u"", 10, value, commandError));
     EXPECT_EQ(value.number, c.status);
     EXPECT_FALSE(commandError.bIsError());
   }
   SInfoValue value;
-  EXPECT_TRUE(bComponentCommand(project, u"Comp", u"", 3, value, error));  // missing library: nothing, true
+  EXPECT_TRUE(nComponentCommand(project, u"Comp", u"", 3, value, error));  // missing library: nothing, true
   EXPECT_EQ(value.type, SInfoValue::kNone);
 }
 

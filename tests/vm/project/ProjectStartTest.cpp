@@ -42,7 +42,10 @@ TEST_F(ProjectTest, ApplicationStartsAttachesItsComponentAndEndsInReverseOrder) 
   // Static parts of the first library's classes are made before its
   // collections are instantiated.
   EXPECT_EQ(runtime_.runs, (Runs{"reset/CClient", "static/CClient", "COL_Util/720896", "COL_Comp/720896",
-                                 "event/196610", "event/196608", "class/CClient", "observer"}));
+                                 "event/196610", "init", "class/CClient", "observer"}));
+  runtime_.runs.clear();
+  EXPECT_TRUE(project.bStartExecutionContext(error));
+  EXPECT_EQ(runtime_.runs, Runs{"context/196608"});  // the project's start value
   CBinaryStream image;
   EXPECT_EQ(project.nSaveState(image, error), 0);
   EXPECT_GT(image.nSize(), 4u);

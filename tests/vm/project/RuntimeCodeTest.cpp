@@ -25,9 +25,9 @@ class FakeCode : public ICompiledCode {
 
 class FakeCompiler : public IRuntimeCompiler {
  public:
-  bool bLoad() noexcept override { return loadable; }
-  int32_t nCompile(const std::u16string&, const std::u16string& text, const SCompileKind&, ICompiledCode** code,
-                   std::u16string& message) noexcept override {
+  int32_t nLoadCompiler() noexcept override { return loadAnswer; }
+  int32_t nCompileNamed(const std::u16string&, const std::u16string& text, const SCompileKind&, ICompiledCode** code,
+                        std::u16string& message) noexcept override {
     if (text == u"bad") {
       message = u"syntax";
       return 1;
@@ -35,7 +35,7 @@ class FakeCompiler : public IRuntimeCompiler {
     *code = text.empty() ? nullptr : output;
     return 0;
   }
-  bool loadable = true;
+  int32_t loadAnswer = kCompilerAvailable;
   ICompiledCode* output = nullptr;
 };
 
@@ -133,12 +133,16 @@ TEST_F(RuntimeCodeTest, CompilerFailuresAreReported) {
   CXError error;
   EXPECT_EQ(nCompileNamedCode(project_, compiler_, u"Proc", u"bad", {}, message, error), 1);
   EXPECT_EQ(message, u"syntax");
-  compiler_.loadable = false;
-  EXPECT_EQ(nCompileNamedCode(project_, compiler_, u"Proc", u"x", {}, message, error), 2);
-  EXPECT_EQ(message, u"ERR");
-  SRecompileRequest request;
-  EXPECT_EQ(nRecompileCode(project_, compiler_, request, error), 2);
-  EXPECT_EQ(request.message, u"ERR");
+  // A compiler that failed before, or cannot be loaded, is not available.
+  for (int32_t load : {int32_t{kCompilerNotRetried}, 0}) {
+    compiler_.loadAnswer = load;
+    message.clear();
+    EXPECT_EQ(nCompileNamedCode(project_, compiler_, u"Proc", u"x", {}, message, error), 2);
+    EXPECT_EQ(message, u"ERR");
+    SRecompileRequest request;
+    EXPECT_EQ(nRecompileCode(project_, compiler_, request, error), 2);
+    EXPECT_EQ(request.message, u"ERR");
+  }
 }
 
 }  // namespace

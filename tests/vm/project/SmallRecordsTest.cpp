@@ -62,7 +62,7 @@ TEST(ElementTypeHolderTest, FormatsAndKindsAsStored) {
     PutU32(bytes, 0xABCD);  // what follows the block
     CBinaryStream stream;
     Fill(stream, bytes);
-    CElementTypeHolder* holder = CElementTypeHolder::pRead(stream, 0, nullptr);
+    CElementTypeHolder* holder = pReadElementTypeHolder(stream, 0, nullptr);
     ASSERT_EQ(holder != nullptr, c.read) << c.kind;
     EXPECT_EQ(stream.ReadInt32(), 0xABCDu) << "the cursor stands at the block's end";
     if (!holder) continue;
@@ -70,7 +70,7 @@ TEST(ElementTypeHolderTest, FormatsAndKindsAsStored) {
     EXPECT_EQ(holder->Type().nCode(), 8);
     EXPECT_EQ(holder->nWord(), 0x55u);
     EXPECT_EQ(holder->Attributes(), c.attributes);
-    holder->Release();
+    ReleaseVmObject(holder);
   }
 }
 
@@ -78,7 +78,7 @@ TEST(ElementTypeHolderTest, WritesFormatTwoAndClonesWithoutTheWord) {
   const Bytes expected = HolderBlock(2, 2, {1, 2});
   CBinaryStream source;
   Fill(source, expected);
-  CElementTypeHolder* holder = CElementTypeHolder::pRead(source, 0, nullptr);
+  CElementTypeHolder* holder = pReadElementTypeHolder(source, 0, nullptr);
   ASSERT_NE(holder, nullptr);
   CBinaryStream written;
   ASSERT_TRUE(holder->Write(written, 0, nullptr));
@@ -90,8 +90,8 @@ TEST(ElementTypeHolderTest, WritesFormatTwoAndClonesWithoutTheWord) {
   EXPECT_EQ(clone->nWord(), 0u);
   EXPECT_EQ(clone->Attributes(), (Bytes{1, 2}));
   EXPECT_TRUE(clone->bEqual(*holder));
-  clone->Release();
-  holder->Release();
+  ReleaseVmObject(clone);
+  ReleaseVmObject(holder);
 }
 
 TEST(ElementTypeHolderTest, BlocksThatDoNotFitAreRefused) {
@@ -99,13 +99,13 @@ TEST(ElementTypeHolderTest, BlocksThatDoNotFitAreRefused) {
   for (size_t cut : {size_t{3}, size_t{9}, bytes.size() - 1}) {
     CBinaryStream stream;
     Fill(stream, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
-    EXPECT_EQ(CElementTypeHolder::pRead(stream, 0, nullptr), nullptr) << cut;
+    EXPECT_EQ(pReadElementTypeHolder(stream, 0, nullptr), nullptr) << cut;
   }
   Bytes shortSize = HolderBlock(1, 2, {});
   shortSize[0] = 12;  // the block ends inside the value type
   CBinaryStream stream;
   Fill(stream, shortSize);
-  EXPECT_EQ(CElementTypeHolder::pRead(stream, 0, nullptr), nullptr);
+  EXPECT_EQ(pReadElementTypeHolder(stream, 0, nullptr), nullptr);
 }
 
 class Target : public IMemberTarget {

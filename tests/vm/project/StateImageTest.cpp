@@ -121,5 +121,41 @@ TEST_F(StateImageTest, TheObserverIsToldOfTheStartOnceAndOfTheRelease) {
   EXPECT_FALSE(refused.bStartProject(error));
 }
 
+// The code image: the code instances' image and, only when it succeeded,
+// the class table's, each after an empty block.
+TEST_F(StateImageTest, TheCodeImageStopsAfterAFailedInstanceImage) {
+  struct Case {
+    int32_t instanceError;
+    std::vector<uint32_t> words;
+  } cases[] = {{0, {20, 4, 0xC0DE, 4, 0xC1A5}}, {1139, {12, 4, 0xC0DE}}};
+  for (const Case& c : cases) {
+    runtime_.codeImageError = c.instanceError;
+    CBinaryStream stream;
+    CXError error;
+    EXPECT_EQ(project_.nSaveProjectCode(stream, error), c.instanceError);
+    ASSERT_EQ(stream.nSize(), 4 * c.words.size());
+    for (uint32_t i = 0; i < c.words.size(); ++i) EXPECT_EQ(U32(stream, 4 * i), c.words[i]) << i;
+  }
+}
+
+class StaticDataRecorder : public IStaticDataVisitor {
+ public:
+  void CodeSource(const std::u16string& name, const CCodeSource&) noexcept override { seen.push_back(u"code " + name); }
+  void StaticMember(const std::u16string& owner, const std::u16string& member) noexcept override {
+    seen.push_back(owner + u"." + member);
+  }
+  std::vector<std::u16string> seen;
+};
+
+TEST_F(StateImageTest, TheStaticDataWalkGivesCodeSourcesThenStaticMembers) {
+  StaticDataRecorder recorder;
+  project_.WalkStaticData(recorder);
+  ASSERT_FALSE(recorder.seen.empty());
+  EXPECT_EQ(recorder.seen.back(), u"CClient.gnCount");
+  EXPECT_EQ(recorder.seen.size(), project_.CodeSources().size() + project_.Classes().size());
+  for (size_t i = 0; i < project_.CodeSources().size(); ++i)
+    EXPECT_EQ(recorder.seen[i], u"code " + project_.CodeSources()[i]->name);
+}
+
 }  // namespace
 }  // namespace projecttest

@@ -14,7 +14,7 @@ class Items : public IItemEnumeration, public IItemFlags {
   bool bEnumerate(uint32_t kind, IItemVisitor& visitor) noexcept override {
     EXPECT_EQ(kind, 1u);
     for (uint16_t item : {uint16_t{5}, uint16_t{35}, uint16_t{9}})
-      if (visitor.nVisit(item) != 0) return false;
+      if (visitor.nWriteItem(item) != 0) return false;
     return true;
   }
   SItemFlags Flags(uint16_t item) noexcept override {
@@ -51,9 +51,11 @@ class Window : public IImageWindow {
     return values;
   }
   std::vector<std::u16string> FieldNames(uint32_t) noexcept override { return {u"F1", u"F2"}; }
-  void FillFieldRecord(const std::u16string& field, SFieldRecord& record) noexcept override {
+  void FillFieldRecord(const std::u16string& field, uint32_t option, SFieldRecord& record) noexcept override {
     record.name = field;
     record.kind = 7;
+    record.word = option;
+    record.text = u"text of " + field;
     record.members = {u"M1", u"M2"};
   }
   int32_t nReadFieldItem(const std::u16string&, uint16_t item, CTypedValue& value) noexcept override {
@@ -139,6 +141,18 @@ TEST(WindowImageTest, AMemberThatStopsEndsTheImageWithItsBlocksClosed) {
   in.at_ += in.U32() - 4;
   EXPECT_EQ(in.U32(), 2u);
   EXPECT_EQ(in.U32() + in.at_ - 4, stream.nSize());  // F1's block closes the image: F2 is not written
+}
+
+TEST(WindowImageTest, CopyFieldRecordTakesNameWordsAndTextButNotTheMembers) {
+  Window window;
+  SFieldRecord out;
+  out.members = {u"Own"};
+  CopyFieldRecord(window, out, u"F1", 6);
+  EXPECT_EQ(out.name, u"F1");
+  EXPECT_EQ(out.kind, 7u);
+  EXPECT_EQ(out.word, 6u);  // the option reached the window
+  EXPECT_EQ(out.text, u"text of F1");
+  EXPECT_EQ(out.members, std::vector<std::u16string>{u"Own"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // layout, nesting of structures, arrays and instances, and the instance that
 // is written in full only once.
 #include "vm/serialization/BinaryValueBlock.h"
+#include "vm/storage/StructInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,10 @@
 #include "vm/arrays/Array.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/instancevalues/InstanceBinary.h"
+#include "vm/sequences/SequenceContainer.h"
+#include "tests/vm/assocarrays/AssocTestSupport.h"
+#include "vm/Source/StackEntry.h"
 
 using namespace sertest;
 using namespace testclasses;
@@ -73,9 +78,100 @@ TEST(BinaryValueBlock, SimplePayloadsFollowTheLayout) {
     EXPECT_EQ(Block(storage.data(), c.type), c.expected) << c.what;
     FreeStorageForType(c.type, storage.data());
   }
-  // A code without a block form is written as code 0 without payload.
-  uint8_t font[64] = {};
-  EXPECT_EQ(Block(font, CValueType(65, 0)), Words({8, 0}));
+}
+
+TEST(BinaryValueBlock, CodesWithoutABlockFormAreRefused) {
+  // Never written as code 0: that would read back as a lost value.
+  uint8_t storage[64] = {};
+  for (uint16_t nCode : {uint16_t(65), uint16_t(135)}) {
+    CBinaryStream stream;
+    CXError* failure = pWriteValueBlock(stream, storage, CValueType(nCode, 0), nullptr);
+    ASSERT_NE(failure, nullptr) << nCode;
+    EXPECT_EQ(failure->nCode, 2326u) << nCode;
+    delete failure;
+  }
+}
+
+TEST(BinaryValueBlock, ObjectReferencesCarryTheInstanceForm) {
+  uint8_t slot[12] = {};
+  // Without an instance: the code and the instance form's empty block.
+  EXPECT_EQ(Block(slot, CValueType(111, 0)), Words({12, 111, 4}));
+  CClassDescription* item = NewClass(u"Item");
+  AddMember(item, u"N", CValueType(8, 0));
+  Finish(item);
+  CXError error;
+  CInstance* instance = CInstance::pCreate(item, nullptr, u"i", &error);
+  ASSERT_NE(instance, nullptr);
+  CObjectSlot(slot).bAssignUnchecked(instance, nullptr, nullptr);
+  CBinaryStream own;
+  WriteInstanceBinary(own, instance);
+  const std::vector<uint8_t> form(own.pData(), own.pData() + own.nSize());
+  for (uint16_t nCode : {uint16_t(111), uint16_t(4207)})
+    EXPECT_EQ(Block(slot, CValueType(nCode, 0)), Join(Words({uint32_t(8 + form.size()), nCode}), form)) << nCode;
+  CObjectSlot(slot).bAssign(nullptr, nullptr, nullptr, nullptr, &error);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  Free({item});
+}
+
+TEST(BinaryValueBlock, QueueWritesAHeaderThenEachElementWrapped) {
+  void* none = nullptr;
+  EXPECT_EQ(Block(&none, CValueType(113, 0)), Words({20, 113, 12, 8, 0})) << "no container: the header alone";
+  CSequenceContainer* queue = CSequenceContainer::pCreate(kSequenceQueue, CValueType(8, 0));
+  ASSERT_NE(queue, nullptr);
+  for (int32_t n : {1, 2}) {
+    CStackEntry value{};
+    value.SetInt32(n);
+    ASSERT_TRUE(queue->bAddOne(value, nullptr, nullptr));
+  }
+  EXPECT_EQ(Block(&queue, CValueType(113, 0)), Words({52, 113, 44, 8, 0, 16, 12, 8, 1, 16, 12, 8, 2}));
+  queue->Release();
+}
+
+std::vector<uint8_t> Bytes(const CBinaryStream& stream) {
+  return std::vector<uint8_t>(stream.pData(), stream.pData() + stream.nSize());
+}
+
+TEST(BinaryValueBlock, AssociativeArrayWritesHeaderThenElementsInInsertionOrder) {
+  void* none = nullptr;
+  EXPECT_EQ(Block(&none, CValueType(62, 0)), Words({12, 62, 4}));
+  CAssociativeArray* array = pMakeArray(8, 8);
+  ASSERT_NE(array, nullptr);
+  ASSERT_TRUE(bPut(*array, IntKey(7), IntEntry(70), nullptr));
+  ASSERT_TRUE(bPut(*array, IntKey(3), IntEntry(30), nullptr));
+  CBinaryStream typeRecord, key7, key3;
+  ASSERT_TRUE(CValueType(8, 0).Write(typeRecord, 16, nullptr));
+  ASSERT_TRUE(IntKey(7).WriteToStream(key7));
+  ASSERT_TRUE(IntKey(3).WriteToStream(key3));
+  const std::vector<uint8_t> header = Join(Words({uint32_t(12 + typeRecord.nSize()), 8, 0}), Bytes(typeRecord));
+  auto element = [](const std::vector<uint8_t>& key, uint32_t value) {
+    return Join(Join(Words({uint32_t(4 + key.size() + 12)}), key), Words({12, 8, value}));
+  };
+  const std::vector<uint8_t> elements = Join(element(Bytes(key7), 70), element(Bytes(key3), 30));
+  const std::vector<uint8_t> nested =
+      Join(Join(Join(Words({uint32_t(4 + header.size() + 4 + elements.size())}), header), Words({2})), elements);
+  EXPECT_EQ(Block(&array, CValueType(62, 0)), Join(Words({uint32_t(8 + nested.size()), 62}), nested));
+  array->Release();
+}
+
+TEST(BinaryValueBlock, StructureReferenceWritesItsMembers) {
+  CClassDescription* point = NewClass(u"Point");
+  AddMember(point, u"X", CValueType(8, 0));
+  Finish(point);
+  CValueType type(kVtDynamicStructure, 0);
+  type.SetObject(point);
+  uint8_t slot[sizeof(void*)] = {};
+  // Without a structure: code 4132 and an empty nested block.
+  EXPECT_EQ(Block(slot, type), Words({12, 4132, 4}));
+  CStructInstance* pStructure = CStructInstance::pNew(point);
+  ASSERT_NE(pStructure, nullptr);
+  StoreStorage<int32_t>(MemberAt(point, pStructure->pData(), u"X"), 5);
+  StoreStorage(slot, pStructure);
+  const std::vector<uint8_t> nameX = {0xFF, 0xCE, 0x88, 0xF1, 14, 0, 0, 0, 'X', 0, 0xFE, 0xED, 0x98, 0xE1};
+  // Outer block, code, nested block {name record of X, X's value block}.
+  EXPECT_EQ(Block(slot, type), Join(Join(Words({8 + 4 + 14 + 12, 4132, 4 + 14 + 12}), nameX), Words({12, 8, 5})));
+  ReleaseStructureInstance(pStructure, nullptr);
+  type.Release();
+  Free({point});
 }
 
 TEST(BinaryValueBlock, StructureMembersAreNamedBlocksAndASharedInstanceIsWrittenOnce) {

@@ -19,6 +19,7 @@
 #include "vm/instances/ObjectSlot.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/serialization/XmlManagerGate.h"
+#include "vm/sequences/SequenceContainer.h"
 
 using namespace sertest;
 using namespace testclasses;
@@ -633,7 +634,7 @@ TEST_F(XmlSerializer, MembersWithoutAnXmlFormAreSkippedOrRefused) {
   const struct {
     uint16_t code;
     bool written;
-  } cases[] = {{61, true}, {4132, false}, {113, false}};
+  } cases[] = {{61, true}, {4132, false}, {30, false}};
   for (const auto& c : cases) {
     CClassDescription* shape = NewStructure(u"S");
     AddMember(shape, u"X", CValueType(8, 0));
@@ -716,6 +717,205 @@ TEST_F(XmlSerializer, AssociativeArrayReadsBackKeysAndValuesInBothForms) {
   member.Release();
   type.Release();
   declared->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// The object type a value of code 111 names.
+class CTestObjectType final : public INamedType {
+ public:
+  explicit CTestObjectType(const char16_t* name) : m_name(name) {}
+  const char16_t* pszName(uint32_t) noexcept override { return m_name.c_str(); }
+
+ private:
+  std::u16string m_name;
+};
+
+// A holder structure with two object members (code 111) of type Gadget.
+class XmlObjects : public XmlSerializer {
+ protected:
+  void SetUp() override {
+    gadget = NewStructure(u"Gadget");
+    AddMember(gadget, u"Size", CValueType(8, 0));
+    AddMember(gadget, u"Label", CValueType(16, 0));
+    Finish(gadget);
+    other = NewStructure(u"Other");
+    AddMember(other, u"Size", CValueType(8, 0));
+    Finish(other);
+    holder = NewStructure(u"Box");
+    CValueType object(kVtNamedType, 0);
+    auto* named = new CTestObjectType(u"Gadget");
+    object.SetObject(named);
+    named->Release();
+    AddMember(holder, u"Left", object);
+    AddMember(holder, u"Right", object);
+    object.Release();
+    Finish(holder);
+    type = CValueType(kVtStructure, 0);
+    type.SetObject(holder);
+    from.assign(holder->m_nInstanceSize, 0);
+    to.assign(holder->m_nInstanceSize, 0);
+  }
+  void TearDown() override {
+    for (auto* data : {&from, &to})
+      for (const char16_t* name : {u"Left", u"Right"}) Place(*data, name, nullptr);
+    type.Release();
+    XmlSerializer::TearDown();
+  }
+  CInstance* At(std::vector<uint8_t>& data, const char16_t* name) {
+    return LoadStorage<CInstance*>(MemberAt(holder, data.data(), name));
+  }
+  void Place(std::vector<uint8_t>& data, const char16_t* name, CInstance* instance) {
+    uint8_t* slot = MemberAt(holder, data.data(), name);
+    if (instance) instance->AddRef();
+    if (CInstance* old = LoadStorage<CInstance*>(slot)) CInstance::Release(old, 0, nullptr, nullptr);
+    StoreStorage(slot, instance);
+  }
+  // One Gadget (Size 7, Label "g") in both members.
+  void StoreShared() {
+    CInstance* shared = CInstance::pCreate(gadget, nullptr, u"g", &error);
+    ASSERT_NE(shared, nullptr);
+    uint8_t* data = shared->pDataBase() + gadget->nDataDisplacement();
+    StoreStorage<int32_t>(MemberAt(gadget, data, u"Size"), 7);
+    CTypedValue text;
+    text.SetString(u"g");
+    Put(MemberAt(gadget, data, u"Label"), CValueType(16, 0), text);
+    Place(from, u"Left", shared);
+    Place(from, u"Right", shared);
+    CInstance::Release(shared, 0, nullptr, nullptr);
+  }
+  int32_t SizeOf(CInstance* instance) {
+    return LoadStorage<int32_t>(MemberAt(gadget, instance->pDataBase() + gadget->nDataDisplacement(), u"Size"));
+  }
+  CClassDescription* gadget = nullptr;
+  CClassDescription* other = nullptr;
+  CClassDescription* holder = nullptr;
+  CValueType type;
+  std::vector<uint8_t> from, to;
+};
+
+TEST_F(XmlObjects, SharedObjectIsOneRecordAndReadsBackAsOneObject) {
+  StoreShared();
+  ASSERT_TRUE(Write(from.data(), type, 0)) << error.nCode;
+  const std::string text = Text(buffer);
+  EXPECT_EQ(text,
+            "<?xml version=\"1.0\"?>\r\n"
+            "<DOCUMENT xmlns:SOAP_ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">\r\n"
+            "\t<value href=\"#id0\"/>\r\n"
+            "\t<Box id=\"id0\">\r\n"
+            "\t\t<Left href=\"#id1\"/>\r\n"
+            "\t\t<Right href=\"#id1\"/>\r\n"
+            "\t</Box>\r\n"
+            "\t<Gadget id=\"id1\">\r\n"
+            "\t\t<Size>7</Size>\r\n"
+            "\t\t<Label>g</Label>\r\n"
+            "\t</Gadget>\r\n"
+            "</DOCUMENT>\r\n");
+  EXPECT_TRUE(bXmllintAccepts(text));
+  ASSERT_TRUE(Read(to.data(), type, 0)) << error.nCode;
+  CInstance* left = At(to, u"Left");
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left, At(to, u"Right"));
+  EXPECT_NE(left, At(from, u"Left"));
+  EXPECT_EQ(left->pDescription(), gadget);
+  EXPECT_EQ(SizeOf(left), 7);
+  EXPECT_EQ(Held(Get(MemberAt(gadget, left->pDataBase() + gadget->nDataDisplacement(), u"Label"), CValueType(16, 0))),
+            u"g");
+}
+
+TEST_F(XmlObjects, SimpleFormWritesObjectsInlineAndReadsTwoObjects) {
+  StoreShared();
+  {
+    // The root name given through the serializer's own table.
+    CXmlSerializer writer(nullptr, &error, uint32_t(kSerializeXml) | kXmlSimpleForm);
+    static_cast<ISerializer&>(writer).SetRootName(u"Crate");
+    ASSERT_TRUE(writer.bSerialize(from.data(), type, &buffer)) << error.nCode;
+  }
+  const std::string text = Text(buffer);
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\"?>\r\n<Crate>\r\n\t<Left>\r\n\t\t<Size>7</Size>", 0), 0u) << text;
+  EXPECT_TRUE(bXmllintAccepts(text));
+  ASSERT_TRUE(Read(to.data(), type, kXmlSimpleForm)) << error.nCode;
+  ASSERT_NE(At(to, u"Left"), nullptr);
+  ASSERT_NE(At(to, u"Right"), nullptr);
+  EXPECT_NE(At(to, u"Left"), At(to, u"Right"));  // no ids: two objects
+  EXPECT_EQ(SizeOf(At(to, u"Right")), 7);
+}
+
+TEST_F(XmlObjects, RecordsOfAnotherClassOrDamagedReferencesAreRefused) {
+  const std::string head =
+      "<DOCUMENT><value href=\"#id0\"/><Box id=\"id0\"><Left href=\"#id1\"/></Box>";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"class not of the declared type", head + "<Other id=\"id1\"><Size>1</Size></Other></DOCUMENT>"},
+      {"class nobody knows", head + "<Nowhere id=\"id1\"><Size>1</Size></Nowhere></DOCUMENT>"},
+      {"record missing", head + "</DOCUMENT>"},
+      {"id of another record", head + "<Gadget id=\"id5\"/></DOCUMENT>"},
+      {"href of another form",
+       "<DOCUMENT><value href=\"#id0\"/><Box id=\"id0\"><Left href=\"id1\"/></Box><Gadget id=\"id1\"/></DOCUMENT>"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(ReadText(c.text, to.data(), type)) << c.name;
+    EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadInput)) << c.name;
+    EXPECT_EQ(At(to, u"Left"), nullptr) << c.name;
+  }
+  // No href leaves no object.
+  StoreShared();
+  Place(to, u"Left", At(from, u"Left"));
+  Place(to, u"Right", At(from, u"Right"));
+  ASSERT_TRUE(ReadText("<DOCUMENT><value href=\"#id0\"/><Box id=\"id0\"><Left/></Box></DOCUMENT>", to.data(), type))
+      << error.nCode;
+  EXPECT_EQ(At(to, u"Left"), nullptr);
+  EXPECT_EQ(At(to, u"Right"), At(from, u"Right"));  // missing element: unchanged
+}
+
+// Lists, queues and stacks of integers, in both forms.
+TEST_F(XmlSerializer, ContainersWriteTheirItemsAndReadBackInOrder) {
+  for (const int32_t kind : {kSequenceList, kSequenceQueue, kSequenceStack}) {
+    for (const uint32_t form : {0u, uint32_t(kXmlSimpleForm)}) {
+      CClassDescription* shape = NewStructure(u"S");
+      AddMember(shape, u"Items", CValueType(kVtMemberObject, 0));
+      Finish(shape);
+      CValueType type(kVtStructure, 0);
+      type.SetObject(shape);
+      std::vector<uint8_t> from(shape->m_nInstanceSize), to(shape->m_nInstanceSize);
+      CSequenceContainer* source = CSequenceContainer::pCreate(kind, CValueType(8, 0));
+      CSequenceContainer* target = CSequenceContainer::pCreate(kind, CValueType(8, 0));
+      CTypedValue values[3];
+      for (int i = 0; i < 3; ++i) values[i].SetInt32(10 * (i + 1));
+      ASSERT_TRUE(source->bAddItems(values, 3, false, nullptr, &error));
+      ASSERT_TRUE(target->bAddItems(values, 1, false, nullptr, &error));  // replaced by the read
+      StoreStorage(MemberAt(shape, from.data(), u"Items"), source);
+      StoreStorage(MemberAt(shape, to.data(), u"Items"), target);
+
+      ASSERT_TRUE(Write(from.data(), type, form)) << error.nCode;
+      const std::string text = Text(buffer);
+      EXPECT_TRUE(bXmllintAccepts(text)) << text;
+      std::string items;
+      source->bVisit(+[](void* user, void* storage, const CValueType&) noexcept {
+        *static_cast<std::string*>(user) += "<item>" + std::to_string(LoadStorage<int32_t>(storage)) + "</item>";
+        return true;
+      }, &items);
+      std::string flat;
+      for (char ch : text)
+        if (ch != '\t' && ch != '\r' && ch != '\n') flat += ch;
+      EXPECT_NE(flat.find("<Items>" + items + "</Items>"), std::string::npos) << flat;
+
+      ASSERT_TRUE(Read(to.data(), type, form)) << error.nCode;
+      std::string read;
+      target->bVisit(+[](void* user, void* storage, const CValueType&) noexcept {
+        *static_cast<std::string*>(user) += "<item>" + std::to_string(LoadStorage<int32_t>(storage)) + "</item>";
+        return true;
+      }, &read);
+      EXPECT_EQ(read, items) << kind << " " << form;
+      source->Release();
+      target->Release();
+      type.Release();
+    }
+  }
 }
 
 }  // namespace

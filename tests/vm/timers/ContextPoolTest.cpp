@@ -40,6 +40,7 @@ TEST(ContextPool, SameThreadReusesItsContextWithoutThePool) {
   ASSERT_NE(pSite, nullptr);
   EXPECT_EQ(pSite->pElement, &gnElement);
   EXPECT_NE(pFirst->m_pThread, nullptr);
+  EXPECT_EQ(pFirst->m_nKind, kLentContextKind);
   EXPECT_NE(pGetThreadPools(), nullptr);
 
   pool.ReleaseContext(pFirst, 0);

@@ -152,3 +152,30 @@ TEST(PathPropertyNode, ReadsThroughThePathAndWritesTheParentBack) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t nResultTypeOf(int32_t nFamily, int32_t nProperty) noexcept {
+  if (nFamily != kValuePropertyFamily) return -1;
+  static const int32_t anTypes[] = {121, 126, 130, 122, 127, 131, 8};
+  return nProperty >= 0 && nProperty < 7 ? anTypes[nProperty] : -1;
+}
+
+}  // namespace
+
+TEST(MemberDescriptor, PropertyTypeCodesFromTheResultTypes) {
+  EXPECT_EQ(nPropertyTypeCode(kValuePropertyFamily, 0, nullptr), 0) << "no tables installed";
+  SetPropertyResultTypes(nResultTypeOf);
+  const struct {
+    int32_t nFamily, nProperty;
+    uint16_t nCode;
+  } cases[] = {
+      {kValuePropertyFamily, 0, 16},  {kValuePropertyFamily, 1, 16}, {kValuePropertyFamily, 2, 16},
+      {kValuePropertyFamily, 3, 110}, {kValuePropertyFamily, 4, 110}, {kValuePropertyFamily, 5, 110},
+      {kValuePropertyFamily, 6, 0},   {kValuePropertyFamily, 7, 0},  {kValuePropertyFamily, -1, 0},
+      {1, 0, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(nPropertyTypeCode(c.nFamily, c.nProperty, nullptr), c.nCode) << c.nFamily << "/" << c.nProperty;
+  SetPropertyResultTypes(nullptr);
+}

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "vm/Source/DataFileLoops.h"
+#include "vm/Source/DatabaseBrowse.h"
+#include "vm/Source/InstructionSupport.h"
+
+namespace {
+
+// A data source of n records per file; it records what the loops asked.
+class CDatabaseDouble : public IDatabaseContext {
+ public:
+  std::u16string knownFile = u"CLIENT";
+  int nRecords = 3;
+  bool bFailFirst = false;
+  int nCursor = 0;
+  int nEnds = 0;
+  uint32_t nDirection = 0;
+  uint32_t nOption = 0;
+  std::u16string browsedKey;
+  std::vector<int32_t> bounds;  // the integer bounds / search value received
+  std::u16string condition;
+  bool bPrepared = false;
+
+  bool bFindFileNumber(const char16_t* pszFile, int32_t* pnNumber, CExecContext*, CXError*) noexcept override {
+    if (knownFile != pszFile) return false;
+    *pnNumber = 7;
+    return true;
+  }
+  bool bPrepareBrowse(const char16_t*, const char16_t* pszKey, const CTypedValue* pFirst, const CTypedValue* pSecond,
+                      const SBrowseCondition* pCondition, char16_t** ppszText, CExecContext*,
+                      CXError*) noexcept override {
+    bPrepared = true;
+    for (const CTypedValue* pBound : {pFirst, pSecond}) {
+      int32_t n = -1;
+      if (pBound) pBound->nGetInt32(&n);
+      bounds.push_back(n);
+    }
+    if (pCondition->pText) condition.assign(pCondition->pText->pszGet(), pCondition->pText->nWideLength());
+    if (!pszKey) *ppszText = pszDup(u"CHOSEN");
+    return true;
+  }
+  void ReleaseText(char16_t* pszText) noexcept override { delete[] pszText; }
+  int nBrowseFirst(uint32_t nDir, uint32_t*, const char16_t*, const char16_t* pszKey, CExecContext*,
+                   CXError*) noexcept override {
+    nDirection = nDir;
+    browsedKey = pszKey ? pszKey : u"";
+    return nStep(0);
+  }
+  int nBrowseFirstWithValue(uint32_t nDir, uint32_t nOpt, uint32_t*, const char16_t*, const char16_t* pszKey,
+                            const CTypedValue* pValue, CExecContext*, CXError*) noexcept override {
+    nDirection = nDir;
+    nOption = nOpt;
+    browsedKey = pszKey ? pszKey : u"";
+    int32_t n = -1;
+    pValue->nGetInt32(&n);
+    bounds.push_back(n);
+    return nStep(0);
+  }
+  int nBrowseNext(uint32_t, uint32_t*, CExecContext*, CXError*) noexcept override { return nStep(nCursor + 1); }
+  bool bEndBrowse(int32_t nNumber, CExecContext*, CXError*) noexcept override {
+    EXPECT_EQ(nNumber, 7);
+    ++nEnds;
+    return true;
+  }
+  bool bBuildKeyValue(const char16_t*, const char16_t*, const CTypedValue&, CTypedValue*, CXError*) noexcept override {
+    return false;
+  }
+
+ private:
+  int nStep(int n) noexcept {
+    if (bFailFirst) return kBrowseFailed;
+    nCursor = n;
+    return n < nRecords ? kBrowseFound : 1;
+  }
+  static char16_t* pszDup(const std::u16string& text) {
+    auto* psz = new char16_t[text.size() + 1];
+    text.copy(psz, text.size());
+    psz[text.size()] = 0;
+    return psz;
+  }
+};
+
+CDatabaseDouble* gpDatabase = nullptr;
+IDatabaseContext* pProvide(CExecContext*, CXError*) noexcept { return gpDatabase; }
+
+int32_t gnFatalCode = 0;
+void RecordFatal(CXError* pError, bool) noexcept { gnFatalCode = pError->nCode; }
+
+// Local 0 counts the passes of the body; the operands come before the start.
+std::string Loop(const std::string& operands, const std::string& start,
+                 const std::string& next = "OP_LOOP_NEXT b:7 j:@body") {
+  return "OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + operands + "\n" + start +
+         "\nbody:\nOP_INC_LOCAL_INT32 0\n" + next + "\nexit:\nOP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n";
+}
+const char* const kFileAndKey = "OP_PUSH_TEXT t:\"CLIENT\" d:0\nOP_PUSH_TEXT t:\"NAME\" d:0";
+// The same operands in code of the base table.
+const char* const kBaseFileAndKey = "OP_PUSH_TEXT_ADDR t:\"CLIENT\"\nOP_PUSH_TEXT_ADDR t:\"NAME\"";
+
+class DataFileLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gpDatabase = &database;
+    gnFatalCode = 0;
+    SetDatabaseContextProvider(pProvide);
+    m_saved = InterpreterHooks();
+    InterpreterHooks().NotifyFatalError = RecordFatal;
+  }
+  void TearDown() override {
+    SetDatabaseContextProvider(nullptr);
+    InterpreterHooks() = m_saved;
+  }
+
+  // Runs the code; the passes made, and every loop ended with its stack.
+  int32_t nRun(const std::string& text, uint32_t nVersion = 600) {
+    CInterpreterHarness h;
+    h.AddLocal(8);
+    h.Load(text, nVersion);
+    if (HasFatalFailure()) return -1;
+    h.bRun();
+    EXPECT_TRUE(h.code->m_savedLoops.empty());
+    EXPECT_EQ(h.context.m_clLoopState.m_pszLoopFile, nullptr);
+    return h.result.Get<int32_t>();
+  }
+
+  CDatabaseDouble database;
+  SInterpreterHooks m_saved{};
+};
+
+TEST_F(DataFileLoopTest, BrowseByKeyVisitsEveryRecordAndClosesTheBrowse) {
+  struct SCase {
+    const char* pszName;
+    std::string text;
+    uint32_t nVersion;
+    uint32_t nDirection;
+  };
+  const SCase cases[] = {
+      {"forward", Loop(kFileAndKey, "OP_LOOP_NEXT b:0 j:@exit"), 600, 1},
+      {"backward", Loop(kFileAndKey, "OP_LOOP_NEXT b:8 j:@exit"), 600, 0},
+      {"base-table start", Loop(kBaseFileAndKey, "OP_ITERATION_START_0 @exit", "OP_ITERATION_START_7 @body"), 102, 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    database = CDatabaseDouble{};
+    EXPECT_EQ(nRun(c.text, c.nVersion), 3);
+    EXPECT_EQ(database.nDirection, c.nDirection);
+    EXPECT_EQ(database.browsedKey, u"NAME");
+    EXPECT_EQ(database.nEnds, 1);
+    EXPECT_EQ(gnFatalCode, 0);
+  }
+}
+
+TEST_F(DataFileLoopTest, FileWithoutRecordsSkipsTheBodyAndRestoresTheEnclosingLoop) {
+  database.nRecords = 0;
+  // A counted loop of two passes around the browse: its counter survives.
+  const std::string text =
+      "OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\nOP_PUSH_INT32 2\nOP_FOR_START_INT w:65535 j:@out\nouter:\n" +
+      std::string(kBaseFileAndKey) +
+      "\nOP_LOOP_NEXT b:0 j:@after\nbody:\nOP_PUSH_INT32 100\nOP_STORE_LOCAL 0\nOP_LOOP_NEXT b:7 j:@body\n"
+      "after:\nOP_INC_LOCAL_INT32 0\nOP_FOR_STEP_INT @outer\nout:\nOP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n";
+  EXPECT_EQ(nRun(text, 102), 2);
+  EXPECT_EQ(database.nEnds, 2);
+}
+
+TEST_F(DataFileLoopTest, PreparedFormsPassBoundsConditionAndChosenKey) {
+  // Between 4 and 9 along NAME; a condition without key follows the key the
+  // database chose.
+  EXPECT_EQ(nRun(Loop(std::string(kFileAndKey) + "\nOP_PUSH_INT32 4\nOP_PUSH_INT32 9", "OP_LOOP_NEXT b:5 j:@exit")), 3);
+  EXPECT_TRUE(database.bPrepared);
+  EXPECT_EQ(database.bounds, (std::vector<int32_t>{4, 9}));
+  EXPECT_EQ(database.browsedKey, u"NAME");
+
+  database = CDatabaseDouble{};
+  EXPECT_EQ(nRun(Loop("OP_PUSH_TEXT t:\"CLIENT\" d:0\nOP_PUSH_TEXT t:\"AGE>3\" d:0", "OP_LOOP_NEXT b:1 j:@exit")), 3);
+  EXPECT_EQ(database.condition, u"AGE>3");
+  EXPECT_EQ(database.browsedKey, u"CHOSEN");
+
+  database = CDatabaseDouble{};
+  EXPECT_EQ(nRun(Loop(std::string(kFileAndKey) + "\nOP_PUSH_INT32 5", "OP_LOOP_NEXT b:4 j:@exit")), 3);
+  EXPECT_EQ(database.bounds, (std::vector<int32_t>{-1, 5})) << "the value is the second bound";
+}
+
+TEST_F(DataFileLoopTest, EqualBrowsePassesValueAndSearchOption) {
+  EXPECT_EQ(nRun(Loop(std::string(kFileAndKey) + "\nOP_PUSH_INT32 42", "OP_LOOP_NEXT b:38 j:@exit")), 3);
+  EXPECT_FALSE(database.bPrepared);
+  EXPECT_EQ(database.bounds, (std::vector<int32_t>{42}));
+  EXPECT_EQ(database.nDirection, 0u);
+  EXPECT_EQ(database.nOption, 1u);
+}
+
+TEST_F(DataFileLoopTest, FailuresAreRaisedAndLeaveNoLoopBehind) {
+  struct SCase {
+    const char* pszName;
+    std::string operands;
+    const char* pszStart;
+    int32_t nError;
+    bool bDatabaseFails = false;
+    bool bNoDatabase = false;
+  };
+  const SCase cases[] = {
+      {"key not a string", "OP_PUSH_TEXT t:\"CLIENT\" d:0\nOP_PUSH_INT32 3", "OP_LOOP_NEXT b:0 j:@exit", 4002},
+      {"condition not a string", "OP_PUSH_TEXT t:\"CLIENT\" d:0\nOP_PUSH_INT32 3", "OP_LOOP_NEXT b:1 j:@exit", 4003},
+      {"unknown file", "OP_PUSH_TEXT t:\"NONE\" d:0\nOP_PUSH_TEXT t:\"NAME\" d:0", "OP_LOOP_NEXT b:0 j:@exit", 1306},
+      {"browse fails", kFileAndKey, "OP_LOOP_NEXT b:0 j:@exit", 1306, true},
+      {"no database context", kFileAndKey, "OP_LOOP_NEXT b:0 j:@exit", 1023, false, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    database = CDatabaseDouble{};
+    database.bFailFirst = c.bDatabaseFails;
+    gpDatabase = c.bNoDatabase ? nullptr : &database;
+    gnFatalCode = 0;
+    EXPECT_EQ(nRun(Loop(c.operands, c.pszStart)), 0);
+    EXPECT_EQ(gnFatalCode, c.nError);
+  }
+}
+
+TEST_F(DataFileLoopTest, TypeErrorsNameThePlaceBeforeAnyDatabaseCall) {
+  struct SCase {
+    bool bKeyIsText;
+    int32_t nError;
+    const char16_t* pszPlace;
+  };
+  for (const SCase& c : {SCase{false, 4002, u"UEL = 77"}, SCase{true, 4003, u"UEL = 78"}}) {
+    CInterpreterHarness h;
+    h.Load("OP_RETURN", 600);
+    CRefString text;
+    text.nAssignWideZ(u"CLIENT");
+    h.context.m_pStackTop++->SetString(text);
+    if (c.bKeyIsText)
+      h.context.m_pStackTop++->SetString(text);
+    else
+      h.context.m_pStackTop++->SetInt32(1);
+    h.context.m_pStackTop++->SetInt32(2);
+    int32_t nAtEnd = 0;
+    EXPECT_EQ(bForEachByKeyWhere(&h.context, 1, &nAtEnd), 0);
+    EXPECT_EQ(h.context.m_clError.nCode, c.nError);
+    EXPECT_NE(std::u16string(h.context.m_clError.pszDebug).find(c.pszPlace), std::u16string::npos);
+    EXPECT_FALSE(database.bPrepared);
+    h.context.PopN(3);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/heapstrings/HeapString.h"
+#include "platform/Clock.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "vm/Source/ActionRequest.h"
+#include "vm/Source/DebuggerLink.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/Source/ThreadRecord.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+constexpr uint32_t kRefusalCode = 1084;
+
+struct SStop {
+  int32_t nReason;
+  int32_t nLine;
+  int32_t nFlag;
+  bool operator==(const SStop&) const = default;
+};
+
+class CDebugger final : public CDebuggerLink {
+ public:
+  bool bStop(SThreadRecord*, int32_t nReason, int32_t nLine, int32_t nFlag) noexcept override {
+    stops.push_back({nReason, nLine, nFlag});
+    if (bRefuse) SetVmError(&m_clError, kRefusalCode);
+    return !bRefuse;
+  }
+  bool bFindBreakpoint(const CRunningCode& code, int32_t* pnLine) noexcept override {
+    if (code.nPosition() != nBreakpointAt) return false;
+    *pnLine = 42;
+    return true;
+  }
+  void NotifyError(bool bHandled, CXError*, CExecContext*) noexcept override { notices.push_back(bHandled); }
+  std::vector<SStop> stops;
+  std::vector<bool> notices;
+  uint32_t nBreakpointAt = ~0u;
+  bool bRefuse = false;
+};
+
+class CProject final : public IProjectObject {
+ public:
+  CDebuggerLink* pDebuggerLink() noexcept override { return &debugger; }
+  const char16_t* pszDescription() noexcept override { return u"Order entry"; }
+  uint32_t nLanguageNumber() noexcept override { return 1; }
+  CExecContext* pMainContext() noexcept override { return nullptr; }
+  uint32_t nAnalysisFlags() noexcept override { return nAnalysis; }
+  void AnalysisStartRun(CExecContext*, SActionRequest* pRequest, void* pData) noexcept override {
+    EXPECT_FALSE(bActionRequestLinked(*pRequest));
+    analysis.push_back(pData ? "start+data" : "start");
+  }
+  void AnalysisEndRun(CExecContext*, SActionRequest*) noexcept override { analysis.push_back("end"); }
+  CDebugger debugger;
+  uint32_t nAnalysis = 0;
+  std::vector<std::string> analysis;
+};
+
+struct SEvent {
+  uint32_t nCode;
+  bool bUnhandled;
+  std::u16string project;  // "-" when a code position was named
+};
+std::vector<SEvent> gEvents;
+std::vector<uint32_t> gObserved;
+
+void RecordEvent(CExecContext*, CXError* pError, bool bUnhandled, const char16_t* pszProject) noexcept {
+  gEvents.push_back({pError->nCode, bUnhandled, pszProject ? pszProject : u"-"});
+}
+void RecordObserved(CXError* pError, bool) noexcept { gObserved.push_back(pError->nCode); }
+int gnShowAnswer = 1;
+int nShow(CExecContext*, CXError*, bool, bool) noexcept { return gnShowAnswer; }
+
+class DebuggerBranchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_saved = InterpreterHooks();
+    gEvents.clear();
+    gObserved.clear();
+    gnShowAnswer = 1;
+    InterpreterHooks().ReportFatalErrorEvent = RecordEvent;
+    InterpreterHooks().NotifyFatalError = RecordObserved;
+    InterpreterHooks().nShowFatalError = nShow;
+    SProjectLink* pLink = pNewProjectLink(&project);
+    TakeProjectLink(pLink);
+    pLink->pszName = nullptr;
+    h.context.m_pProjectLink = pLink;
+    h.context.m_pThread = &thread;
+    project.debugger.m_bActive = true;
+  }
+  void TearDown() override { InterpreterHooks() = m_saved; }
+
+  CProject project;
+  SThreadRecord thread;
+  CInterpreterHarness h;
+
+ private:
+  SInterpreterHooks m_saved{};
+};
+
+// Three lines; the third starts with a breakpoint opcode, which this
+// engine does not know, so the run ends there with an error.
+constexpr const char* kThreeLines = R"(
+  .line 1
+    OP_PUSH_INT32 1
+    OP_POP
+  .line 2
+    OP_PUSH_INT32 2
+    OP_POP
+  .line 3
+    0x4c
+)";
+
+TEST_F(DebuggerBranchTest, EveryNewLineIsReportedExceptBeforeABreakpointOpcode) {
+  h.Load(kThreeLines, 600);
+  h.Execute();
+  EXPECT_EQ(project.debugger.stops, (std::vector<SStop>{{0, 1, 0}, {0, 2, 0}}));
+  EXPECT_TRUE(h.code->m_bDebugging);
+  EXPECT_EQ(gObserved, std::vector<uint32_t>{1050}) << "the unknown breakpoint opcode";
+}
+
+TEST_F(DebuggerBranchTest, InactiveDebuggerLeavesTheFastLoop) {
+  project.debugger.m_bActive = false;
+  h.Load(kThreeLines, 600);
+  h.code->m_bDebugging = true;
+  h.Execute();
+  EXPECT_TRUE(project.debugger.stops.empty());
+  EXPECT_FALSE(h.code->m_bDebugging);
+}
+
+TEST_F(DebuggerBranchTest, BreakpointStopsAndARefusalRaisesTheDebuggersError) {
+  h.Load("OP_PUSH_INT32 1\nOP_POP\nOP_PUSH_INT32 2\nOP_POP\nOP_RETURN", 600);
+  project.debugger.m_bBreakpointsInForce = true;
+  project.debugger.nBreakpointAt = 6;  // the second push
+  h.Execute();
+  EXPECT_EQ(project.debugger.stops, (std::vector<SStop>{{1, 42, 1}}));
+  EXPECT_TRUE(gObserved.empty());
+
+  project.debugger.stops.clear();
+  project.debugger.bRefuse = true;
+  h.code->SetPosition(0);
+  h.context.ResetState();
+  h.Execute();
+  EXPECT_EQ(project.debugger.stops.size(), 1u);
+  EXPECT_EQ(gObserved, std::vector<uint32_t>{kRefusalCode});
+  EXPECT_EQ(h.context.m_nState, kStateStopped);
+}
+
+TEST_F(DebuggerBranchTest, CodeWithoutLinesStopsOnTheRequestsOfTheDebugger) {
+  SThreadRecord other;
+  struct SCase {
+    const char* pszWhat;
+    bool bNextLine;
+    SThreadRecord* pNextLineThread;
+    bool bInThread;
+    SThreadRecord* pInThread;
+    size_t nStops;
+  } const cases[] = {
+      {"next line, another thread: at entry and before each of 3 instructions", true, &other, false, nullptr, 4},
+      {"next line, this thread", true, &thread, false, nullptr, 0},
+      {"this thread: the entry check only", false, nullptr, true, &thread, 1},
+      {"another thread's stop", false, nullptr, true, &other, 0},
+  };
+  for (const SCase& c : cases) {
+    CInterpreterHarness run;
+    run.context.m_pProjectLink = pNewProjectLink(&project);
+    TakeProjectLink(run.context.m_pProjectLink);
+    run.context.m_pThread = &thread;
+    run.Load("OP_PUSH_INT32 1\nOP_POP\nOP_RETURN", 600);
+    project.debugger.stops.clear();
+    project.debugger.m_bStopAtNextLine = c.bNextLine;
+    project.debugger.m_pStopAtNextLineThread = c.pNextLineThread;
+    project.debugger.m_bStopInThread = c.bInThread;
+    project.debugger.m_pStopInThread = c.pInThread;
+    run.Execute();
+    EXPECT_EQ(project.debugger.stops.size(), c.nStops) << c.pszWhat;
+  }
+}
+
+TEST_F(DebuggerBranchTest, StopAtNextLineRequestOfTheCodeGoesToEveryThread) {
+  h.Load("OP_RETURN", 600);
+  h.code->m_bStopAtNextLine = true;
+  project.debugger.m_pStopAtNextLineThread = &thread;
+  h.Execute();
+  EXPECT_TRUE(project.debugger.m_bStopAtNextLine);
+  EXPECT_EQ(project.debugger.m_pStopAtNextLineThread, nullptr);
+}
+
+TEST_F(DebuggerBranchTest, AnalysisRecordsRunsWhenTheProjectAsks) {
+  project.debugger.m_bActive = false;
+  h.Load("OP_RETURN", 600);
+  h.Execute();
+  EXPECT_TRUE(project.analysis.empty());
+  project.nAnalysis = 1;
+  h.code->SetPosition(0);
+  h.Execute();
+  EXPECT_EQ(project.analysis, (std::vector<std::string>{"start", "end"}));
+  h.context.m_nOptions &= ~1u;
+  h.code->SetPosition(0);
+  h.Execute();
+  EXPECT_EQ(project.analysis.size(), 2u) << "option bit 0 clear: no analysis";
+}
+
+TEST_F(DebuggerBranchTest, FatalErrorsReachDebuggerEventAndObserver) {
+  h.Load("OP_RETURN", 600);
+  h.context.m_pCodeInstance = h.code.get();
+  SetVmError(&h.context.m_clError, 1017, u"x");
+  h.context.m_clError.nLevel = 3;
+  gnShowAnswer = 2;  // the user asks for the debugger
+  EXPECT_EQ(h.context.RaiseError(&h.context.m_clError), 0);
+  EXPECT_EQ(project.debugger.notices, std::vector<bool>{false});
+  ASSERT_EQ(gEvents.size(), 1u);
+  EXPECT_TRUE(gEvents[0].bUnhandled);
+  EXPECT_EQ(gEvents[0].project, u"-");
+  EXPECT_EQ(project.debugger.stops, (std::vector<SStop>{{1, -1, 1}}));
+  EXPECT_EQ(h.context.m_nState, kStateStopped);
+
+  // Handled by the application: told as handled, nothing shown.
+  h.context.ResetState();
+  thread.m_nExceptionState = kExceptionNone;
+  gEvents.clear();
+  project.debugger.notices.clear();
+  h.context.m_pfnHandleException = [](CExecContext*, CXError*) noexcept { return true; };
+  SetVmError(&h.context.m_clError, 1017, u"x");
+  h.context.m_clError.nLevel = 3;
+  EXPECT_EQ(h.context.RaiseError(&h.context.m_clError), 0);
+  EXPECT_EQ(project.debugger.notices, std::vector<bool>{true});
+  ASSERT_EQ(gEvents.size(), 1u);
+  EXPECT_FALSE(gEvents[0].bUnhandled);
+  h.context.m_pCodeInstance = nullptr;
+}
+
+TEST_F(DebuggerBranchTest, RefusedStopIsReportedOutsideExecutionNamingTheProject) {
+  HStrAssign(&h.context.m_pProjectLink->pszName, u"Orders");
+  h.context.m_nRunFlags = 1;  // an embedding caller receives the error
+  project.debugger.bRefuse = true;
+  h.context.BreakToDebugger(5);
+  EXPECT_EQ(project.debugger.stops, (std::vector<SStop>{{5, -1, 1}}));
+  ASSERT_EQ(gEvents.size(), 1u);
+  EXPECT_EQ(gEvents[0].nCode, kRefusalCode);
+  EXPECT_EQ(gEvents[0].project, u"Orders");
+  EXPECT_EQ(h.context.m_nState, kStateStopped);
+}
+
+TEST_F(DebuggerBranchTest, PositionInfoHoldsCallStackDescriptionAndLocalTime) {
+  const char* pszSavedZone = std::getenv("TZ");
+  const std::string savedZone = pszSavedZone ? pszSavedZone : "";
+  setenv("TZ", "UTC0", 1);
+  platform::SystemTime when{2026, 1, 1, 5, 9, 3, 7, 0};
+  uint64_t nFileTime = 0;
+  ASSERT_TRUE(platform::SystemTimeToFileTime(when, &nFileTime));
+  platform::TestClock clock(nFileTime);
+  platform::ScopedClock scoped(clock);
+
+  CXError error;
+  h.context.AddPositionInfo(&error);
+  char16_t* pszText = nullptr;
+  ASSERT_TRUE(error.bGetInfoItem(EIT_DATEHEURE, &pszText));
+  EXPECT_EQ(std::u16string(pszText), u"05/01/2026 09:03:07");
+  ASSERT_TRUE(error.bGetInfoItem(EIT_COMPOSANT, &pszText));
+  EXPECT_EQ(std::u16string(pszText), u"Order entry");
+  if (pszSavedZone)
+    setenv("TZ", savedZone.c_str(), 1);
+  else
+    unsetenv("TZ");
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// The tree of execution contexts: each context but a project's main one
+// sits in its parent's list of children, all live contexts are chained in
+// one process-wide list, and a context lives while references are held.
+#include <mutex>
+#include <new>
+
+#include "common/heapstrings/HeapString.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/Source/RunningCode.h"
+
+namespace {
+
+constexpr int32_t kKindFiller = 2;
+constexpr int32_t kKindOutsideTree = 15;
+constexpr int32_t kKindChildScope = 11;
+
+struct SLiveContexts {
+  std::recursive_mutex lock;
+  CExecContext* pHead = nullptr;
+};
+
+SLiveContexts& LiveContexts() {
+  static SLiveContexts list;
+  return list;
+}
+
+// Kinds whose contexts leave their link in the virtual machine's list.
+bool bKeepsLinkUnowned(int32_t nKind) noexcept {
+  switch (nKind) {
+    case 0: case 5: case 6: case 7: case 10: case 14: case 15: return true;
+    default: return false;
+  }
+}
+
+bool bTakesHostServices(int32_t nKind) noexcept {
+  return nKind == 1 || nKind == 2 || nKind == 4 || nKind == 8 || nKind == 11;
+}
+
+IProjectObject* pProjectOf(const CExecContext* pContext) noexcept {
+  return pContext && pContext->m_pProjectLink ? pContext->m_pProjectLink->pProject : nullptr;
+}
+
+}  // namespace
+
+void CExecContext::LinkIntoTree() noexcept {
+  if (m_pParent && m_nKind != kKindOutsideTree) {
+    m_pPrevSibling = m_pParent->m_pLastChild;
+    if (m_pPrevSibling)
+      m_pPrevSibling->m_pNextSibling = this;
+    else
+      m_pParent->m_pFirstChild = this;
+    m_pParent->m_pLastChild = this;
+    m_bLinkedToParent = true;
+  }
+  SLiveContexts& live = LiveContexts();
+  std::lock_guard<std::recursive_mutex> guard(live.lock);
+  m_pNextContext = live.pHead;
+  if (live.pHead) live.pHead->m_pPrevContext = this;
+  live.pHead = this;
+}
+
+void CExecContext::AdoptRelatives(CExecContext* pParent, CExecContext* pCaller, CExecContext* pOwner) noexcept {
+  m_pParent = nullptr;
+  if (pOwner) {
+    if (m_nKind == kKindFiller) {
+      m_bChildScope = true;
+    } else {
+      pOwner->AddRef();
+      m_pOwnerContext = pOwner;
+    }
+  } else if (pParent && m_nKind == kKindChildScope) {
+    m_bChildScope = true;
+  }
+  if (pParent) {
+    pParent->AddRef();
+    m_pParent = pParent;
+  }
+  if (pCaller) {
+    pCaller->AddRef();
+    m_pCaller = pCaller;
+  }
+  if (bTakesHostServices(m_nKind)) {
+    const auto pfnTake = InterpreterHooks().bTakePendingKeyHandler;
+    if (!(pfnTake && pfnTake(&m_KeyHandler)) && pParent) m_KeyHandler = pParent->m_KeyHandler;
+  }
+}
+
+void CExecContext::TakeOverLink(CExecContext* pParent, CExecContext* pOwner) noexcept {
+  SProjectLink* pLink = m_pProjectLink;
+  if (!pLink) return;
+  if (!bKeepsLinkUnowned(m_nKind)) TakeProjectLink(pLink);
+  m_pProjectExtra = pLink->creation.pExtra;
+  m_ContextCompare[0] = pLink->creation.anCompare[0];
+  m_ContextCompare[1] = pLink->creation.anCompare[1];
+  if ((m_nKind == 4 || m_nKind == kKindChildScope) && (!pLink->pszName || !*pLink->pszName) && pParent &&
+      pParent->m_pProjectLink) {
+    HStrAssign(&pLink->pszName, pParent->m_pProjectLink->pszName);
+    pLink->nValue = pParent->m_pProjectLink->nValue;
+  }
+  m_nPendingAction = pLink->nPendingAction;
+  m_pPendingActionData = pLink->pPendingActionData;
+  for (CExecContext* pGiver : {pParent, pOwner}) {
+    if (!pGiver) continue;
+    pGiver->m_nPendingAction = 0;
+    pGiver->m_pPendingActionData = nullptr;
+  }
+}
+
+void CExecContext::UnlinkFromTree() noexcept {
+  SLiveContexts& live = LiveContexts();
+  std::lock_guard<std::recursive_mutex> guard(live.lock);
+  if (m_pPrevContext)
+    m_pPrevContext->m_pNextContext = m_pNextContext;
+  else if (live.pHead == this)
+    live.pHead = m_pNextContext;
+  if (m_pNextContext) m_pNextContext->m_pPrevContext = m_pPrevContext;
+  m_pNextContext = m_pPrevContext = nullptr;
+}
+
+// Runs while the reference on the parent is still held.
+void CExecContext::UnlinkFromParent() noexcept {
+  if (!m_bLinkedToParent) return;
+  if (m_pPrevSibling)
+    m_pPrevSibling->m_pNextSibling = m_pNextSibling;
+  else
+    m_pParent->m_pFirstChild = m_pNextSibling;
+  if (m_pNextSibling)
+    m_pNextSibling->m_pPrevSibling = m_pPrevSibling;
+  else
+    m_pParent->m_pLastChild = m_pPrevSibling;
+  m_pPrevSibling = m_pNextSibling = nullptr;
+  m_bLinkedToParent = false;
+}
+
+void CExecContext::ReleaseRelatives() noexcept {
+  UnlinkFromParent();
+  for (CExecContext** ppRelative : {&m_pOwnerContext, &m_pCaller, &m_pParent}) {
+    CExecContext* pRelative = *ppRelative;
+    *ppRelative = nullptr;
+    if (pRelative) pRelative->Release();
+  }
+}
+
+void CExecContext::FreeHandles() noexcept {
+  const auto pfnFree = InterpreterHooks().FreeRegisteredHandle;
+  for (const SRegisteredHandle& handle : m_aHandles)
+    if (handle.nId > 0 && pfnFree) pfnFree(handle.nId, handle.nValue);
+  m_aHandles.clear();
+}
+
+bool CExecContext::bRegisterHandle(int32_t nId, int32_t nValue) noexcept {
+  try {
+    m_aHandles.push_back({nId, nValue});
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+CExecContext* CExecContext::pNewChildContext(CExecContext* pThreadGiver, int32_t nKind) noexcept {
+  return pNewChildContextFor(pThreadGiver, nKind, nullptr);
+}
+
+CExecContext* CExecContext::pNewChildContextFor(CExecContext* pThreadGiver, int32_t nKind,
+                                                SProjectLink* pLink) noexcept {
+  const bool bOwnLink = !pLink;
+  if (bOwnLink) {
+    const auto pfnProject = InterpreterHooks().pCurrentProject;
+    pLink = pNewProjectLink(pfnProject ? pfnProject() : pProjectOf(this));
+    if (!pLink) return nullptr;
+  }
+  CExecContext* pParent = this;
+  if (pLink->pProject && pLink->pProject != pProjectOf(this) && pLink->pProject->pMainContext())
+    pParent = pLink->pProject->pMainContext();
+  SThreadRecord* pThread = pThreadGiver ? pThreadGiver->m_pThread : m_pThread;
+  auto* pChild = new (std::nothrow) CExecContext(pParent, this, pThreadGiver, pThread, nKind, pLink);
+  if (!pChild) {
+    if (bOwnLink) FreeProjectLink(pLink);
+    return nullptr;
+  }
+  if (!pChild->bReserveStack()) {
+    pChild->Release();
+    return nullptr;
+  }
+  // Window-open modes go to the next child only.
+  if ((m_nOptions & 0x30) == 0x10) pChild->m_nOptions = (pChild->m_nOptions & ~0x30u) | 0x20;
+  if ((m_nOptions & 0xc0) == 0x40) pChild->m_nOptions = (pChild->m_nOptions & ~0xc0u) | 0x80;
+  m_nOptions &= ~0xf0u;
+  return pChild;
+}
+
+void CExecContext::SetTreeState(int32_t nState, SThreadRecord* pThread) noexcept {
+  for (CExecContext* pChild = m_pFirstChild; pChild; pChild = pChild->m_pNextSibling) {
+    pChild->SetTreeState(nState, pThread);
+    if (pThread && pChild->m_pThread != pThread) continue;
+    pChild->m_bRun = nState <= kStateRunning;
+    pChild->m_nState = nState;
+  }
+}
+
+bool CExecContext::bIsUsable() const noexcept {
+  return m_nAliveMark.load() == kContextAlive && m_nState == kStateRunning;
+}
+
+void CExecContext::ResetAfterRun() noexcept {
+  m_nAliveMark.exchange(kContextStopped);
+  for (CExecContext*& pSub : m_apSubContexts) {
+    if (!pSub) continue;
+    CExecContext* pStopped = pSub;
+    pSub = nullptr;
+    pStopped->m_nState = kStateStopped;
+    pStopped->m_bRun = false;
+    pStopped->SetTreeState(kStateStopped, nullptr);
+    pStopped->Release();
+  }
+  FreeHandles();
+  int32_t nState = m_nState;
+  if (nState == kStateThreadEnding) nState = kStateRunning;
+  m_pCurrentElement = m_pOwnerElement = m_pWindowElement;
+  m_nState = nState;
+  m_bRun = nState < kStateReturn;
+}
+
+bool CExecContext::VisitInstances(IInstanceVisitor& visitor) noexcept {
+  bool bAnswer = visitor.bVisitLink(m_pProjectLink);
+  if (visitor.bVisitContext(this)) {
+    if (m_pCodeInstance) bAnswer = visitor.bVisitCode(m_pCodeInstance);
+    for (const SCallSave* pSave = m_pCallSave; pSave; pSave = pSave->pPrevious)
+      if (pSave->pCode) bAnswer = visitor.bVisitCode(pSave->pCode);
+  }
+  for (CExecContext* pChild = m_pFirstChild; pChild; pChild = pChild->m_pNextSibling)
+    bAnswer = pChild->VisitInstances(visitor);
+  return bAnswer;
+}
+
+CExecContext* CExecContext::pFirstLiveContext() noexcept {
+  SLiveContexts& live = LiveContexts();
+  std::lock_guard<std::recursive_mutex> guard(live.lock);
+  return live.pHead;
+}
+
+void CExecContext::AddRef() noexcept { m_nRefCount.fetch_add(1, std::memory_order_relaxed); }
+
+void CExecContext::Release() noexcept {
+  if (m_nRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}

@@ -1,0 +1,274 @@
+#include "vm/Source/DataFileLoops.h"
+
+#include <atomic>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/heapstrings/HeapString.h"
+#include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "vm/Source/DatabaseBrowse.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+enum : uint32_t {
+  kErrNoDatabaseContext = 1023,
+  kErrBrowse = 1306,
+  kErrParameterType = 4002,
+  kErrConditionType = 4003,
+};
+constexpr uint32_t kDatabaseService = 768;
+constexpr uint16_t kCodeValueList = 83;
+
+std::atomic<DatabaseContextProvider> gpfnProvider{nullptr};
+
+void ReportBrowseError(CExecContext* p, const char16_t* pszFile, const char16_t* pszKey) noexcept {
+  SetVmError(&p->m_clError, kErrBrowse, pszFile ? pszFile : u"", pszKey ? pszKey : u"");
+}
+
+// A parameter of the wrong type: the error with the file name and the
+// slot's type, and the place of the form.
+bool bParameterTypeError(CExecContext* p, uint32_t nError, const std::u16string& file, const CStackEntry& slot,
+                         uint32_t nReason) noexcept {
+  SetVmErrorWithTypeName(&p->m_clError, nError, file.c_str(), slot.m_type);
+  p->m_clError.AddFormattedText(u"UEL = %d", int(nReason));
+  return false;
+}
+
+std::u16string TextOf(const CRefString& text) {
+  const char16_t* psz = text.pszGet();
+  return psz ? std::u16string(psz, text.nWideLength()) : std::u16string();
+}
+
+bool bFileName(CExecContext* p, const CStackEntry& slot, std::u16string* pOut) noexcept {
+  const uint32_t* pSettings = pGetComparisonSettings(p);
+  CRefString text;
+  if (slot.nToRefString(&text, pSettings ? pSettings[1] : 0) != 0) {
+    ReportConversionFailure(&p->m_clError, slot.nKind(), 16);
+    return false;
+  }
+  *pOut = TextOf(text);
+  return true;
+}
+
+bool bKeyName(CExecContext* p, const CStackEntry& slot, const std::u16string& file, uint32_t nReason,
+              std::u16string* pOut) noexcept {
+  CRefString text;
+  if (!bIsStringKind(slot.nKind()) || slot.nToRefString(&text, 0) != 0)
+    return bParameterTypeError(p, kErrParameterType, file, slot, nReason);
+  *pOut = TextOf(text);
+  return true;
+}
+
+bool bCondition(CExecContext* p, const CStackEntry& slot, const std::u16string& file, uint32_t nReason,
+                SBrowseCondition* pOut) noexcept {
+  if (!bIsStringKind(slot.nKind())) return bParameterTypeError(p, kErrConditionType, file, slot, nReason);
+  pOut->pText = static_cast<const CRefString*>(slot.pValue());
+  pOut->nCode = slot.nKind();
+  return true;
+}
+
+const char16_t* pszOrNull(const std::u16string& text) noexcept { return text.empty() ? nullptr : text.c_str(); }
+
+void PopSlots(CExecContext* p, uint32_t n) noexcept {
+  while (n--) p->Pop();
+}
+
+// The answer of a first step: entered, ended at once, or failed (the loop
+// then ended too, so the enclosing loop's state is back).
+int nAfterFirstStep(CExecContext* p, int nAnswer, int32_t* pAtEnd, const std::u16string& file,
+                    const std::u16string& key) noexcept {
+  if (nAnswer == kBrowseFound) {
+    *pAtEnd = 0;
+    return 1;
+  }
+  *pAtEnd = 1;
+  if (nAnswer != kBrowseFailed) return p->bEndLoop(true) ? 1 : 0;
+  p->bEndLoop(false);
+  ReportBrowseError(p, file.c_str(), key.c_str());
+  return 0;
+}
+
+// Saves the enclosing loop and records the browse in the new loop state.
+void EnterBrowse(CExecContext* p, uint32_t nDirection, int32_t nNumber, const std::u16string& file,
+                 const std::u16string& key, bool bPrepared) noexcept {
+  p->SaveLoopState();
+  SLoopState& s = p->m_clLoopState;
+  s.nFileNumber = uint32_t(nNumber);
+  HStrAssign(&s.m_pszLoopFile, file.c_str());
+  HStrAssign(&s.m_pszLoopKey, key.c_str());
+  s.nFlags = (bPrepared ? uint32_t(kLoopPreparedBrowse) : 0u) | (nDirection & kLoopDirection);
+}
+
+int bBrowseStart(CExecContext* p, IDatabaseContext* pDb, uint32_t nDirection, int32_t nNumber,
+                 const std::u16string& file, const std::u16string& key, int32_t* pAtEnd, bool bPrepared) noexcept {
+  EnterBrowse(p, nDirection, nNumber, file, key, bPrepared);
+  SLoopState& s = p->m_clLoopState;
+  const int nAnswer = pDb->nBrowseFirst(s.nFlags & kLoopDirection, &s.nBrowseResult, file.c_str(), pszOrNull(key),
+                                        p, &p->m_clError);
+  return nAfterFirstStep(p, nAnswer, pAtEnd, file, key);
+}
+
+int bBrowseStartEqual(CExecContext* p, IDatabaseContext* pDb, uint32_t nDirection, uint32_t nOption,
+                      int32_t nNumber, const std::u16string& file, const std::u16string& key,
+                      const CTypedValue& value, int32_t* pAtEnd) noexcept {
+  EnterBrowse(p, nDirection, nNumber, file, key, false);
+  SLoopState& s = p->m_clLoopState;
+  const int nAnswer = pDb->nBrowseFirstWithValue(s.nFlags & kLoopDirection, nOption, &s.nBrowseResult, file.c_str(),
+                                                 pszOrNull(key), &value, p, &p->m_clError);
+  return nAfterFirstStep(p, nAnswer, pAtEnd, file, key);
+}
+
+// The database context and the file's number; null with the error set.
+IDatabaseContext* pDatabaseAndFile(CExecContext* p, const std::u16string& file, const std::u16string& key,
+                                   int32_t* pnNumber) noexcept {
+  IDatabaseContext* pDb = pEnsureDatabaseContext(p, &p->m_clError);
+  if (!pDb) return nullptr;
+  *pnNumber = -1;
+  if (pDb->bFindFileNumber(file.c_str(), pnNumber, p, &p->m_clError)) return pDb;
+  ReportBrowseError(p, file.c_str(), key.c_str());
+  return nullptr;
+}
+
+int bForEachByKeyNames(CExecContext* p, uint32_t nDirection, const std::u16string& file, const std::u16string& key,
+                       int32_t* pAtEnd) noexcept {
+  int32_t nNumber;
+  IDatabaseContext* pDb = pDatabaseAndFile(p, file, key, &nNumber);
+  return pDb ? bBrowseStart(p, pDb, nDirection, nNumber, file, key, pAtEnd, false) : 0;
+}
+
+int bForEachPrepared(CExecContext* p, uint32_t nDirection, const std::u16string& file, const std::u16string& key,
+                     const CTypedValue* pFirst, const CTypedValue* pSecond, const SBrowseCondition& condition) noexcept {
+  int32_t nNumber;
+  IDatabaseContext* pDb = pDatabaseAndFile(p, file, key, &nNumber);
+  if (!pDb) return 0;
+  char16_t* pszChosen = nullptr;
+  if (!pDb->bPrepareBrowse(file.c_str(), pszOrNull(key), pFirst, pSecond, &condition, &pszChosen, p,
+                           &p->m_clError)) {
+    pDb->ReleaseText(pszChosen);
+    ReportBrowseError(p, file.c_str(), key.c_str());
+    return 0;
+  }
+  // Without a key the browse follows the one the database context chose.
+  const std::u16string usedKey = key.empty() && pszChosen ? std::u16string(pszChosen) : key;
+  const int nAnswer = bBrowseStart(p, pDb, nDirection, nNumber, file, usedKey, condition.pAtEnd, true);
+  pDb->ReleaseText(pszChosen);
+  return nAnswer;
+}
+
+// A prepared form: file, then (when it has one) the key, the bound values
+// and the condition, deepest first.
+struct SPreparedForm {
+  bool bKey;
+  bool bFirstBound;
+  bool bSecondBound;
+  bool bCondition;
+  uint32_t nKeyReason;
+  uint32_t nConditionReason;
+};
+
+int nPreparedForm(CExecContext* p, uint32_t nDirection, int32_t* pAtEnd, const SPreparedForm& form) noexcept {
+  const uint32_t nSlots = 1u + form.bKey + form.bFirstBound + form.bSecondBound + form.bCondition;
+  CStackEntry* pSlot = p->m_pStackTop - nSlots;
+  std::u16string file, key;
+  if (!bFileName(p, *pSlot++, &file)) return 0;
+  if (form.bKey && !bKeyName(p, *pSlot++, file, form.nKeyReason, &key)) return 0;
+  CTypedValue first, second;
+  if (form.bFirstBound && !pSlot++->bToTypedValue(&first, 0, p, &p->m_clError)) return 0;
+  if (form.bSecondBound && !pSlot++->bToTypedValue(&second, 0, p, &p->m_clError)) return 0;
+  SBrowseCondition condition;
+  condition.pAtEnd = pAtEnd;
+  if (form.bCondition && !bCondition(p, *pSlot, file, form.nConditionReason, &condition)) return 0;
+  const int nAnswer = bForEachPrepared(p, nDirection, file, key, form.bFirstBound ? &first : nullptr,
+                                       form.bSecondBound ? &second : nullptr, condition);
+  if (nAnswer == 1) PopSlots(p, nSlots);
+  return nAnswer;
+}
+
+// The search value of an equality browse; a list of values becomes the key
+// value the database context builds from it.
+bool bSearchValue(CExecContext* p, IDatabaseContext* pDb, CStackEntry& slot, const std::u16string& file,
+                  const std::u16string& key, CTypedValue* pOut) noexcept {
+  if (!slot.bToTypedValue(pOut, 0, p, &p->m_clError)) return false;
+  if (pOut->nLowType() != kCodeValueList) return true;
+  CTypedValue list(*pOut);
+  if (pDb->bBuildKeyValue(file.c_str(), pszOrNull(key), list, pOut, &p->m_clError)) return true;
+  ReportBrowseError(p, file.c_str(), key.c_str());
+  return false;
+}
+
+}  // namespace
+
+void SetDatabaseContextProvider(DatabaseContextProvider pfnProvider) noexcept { gpfnProvider.store(pfnProvider); }
+
+IDatabaseContext* pEnsureDatabaseContext(CExecContext* pContext, CXError* pError) noexcept {
+  const DatabaseContextProvider pfnProvider = gpfnProvider.load();
+  IDatabaseContext* pDb = pfnProvider ? pfnProvider(pContext, pError) : nullptr;
+  if (!pDb && pError && !pError->bIsError()) SetVmError(pError, kErrNoDatabaseContext, kDatabaseService);
+  return pDb;
+}
+
+int bForEachByKey(CExecContext* p, uint32_t nDirection, int32_t* pAtEnd) noexcept {
+  std::u16string file, key;
+  if (!bFileName(p, Top(p, 1), &file) || !bKeyName(p, Top(p), file, 72, &key)) return 0;
+  const int nAnswer = bForEachByKeyNames(p, nDirection, file, key, pAtEnd);
+  if (nAnswer == 1) PopSlots(p, 2);
+  return nAnswer;
+}
+
+int bForEachFrom(CExecContext* p, uint32_t nDirection, int32_t* pAtEnd) noexcept {
+  return nPreparedForm(p, nDirection, pAtEnd, {true, true, false, false, 73, 0});
+}
+int bForEachTo(CExecContext* p, uint32_t nDirection, int32_t* pAtEnd) noexcept {
+  return nPreparedForm(p, nDirection, pAtEnd, {true, false, true, false, 74, 0});
+}
+int bForEachBetween(CExecContext* p, uint32_t nDirection, int32_t* pAtEnd) noexcept {
+  return nPreparedForm(p, nDirection, pAtEnd, {true, true, true, false, 75, 0});
+}
+int bForEachWhere(CExecContext* p, uint32_t nDirection, int32_t* pAtEnd) noexcept {
+  return nPreparedForm(p, nDirection, pAtEnd, {false, false, false, true, 0, 76});
+}
+int bForEachByKeyWhere(CExecContext* p, uint32_t nDirection, int32_t* pAtEnd) noexcept {
+  return nPreparedForm(p, nDirection, pAtEnd, {true, false, false, true, 77, 78});
+}
+
+int bForEachEqual(CExecContext* p, uint32_t nDirection, uint32_t nOption, int32_t* pAtEnd) noexcept {
+  std::u16string file, key;
+  if (!bFileName(p, Top(p, 2), &file) || !bKeyName(p, Top(p, 1), file, 79, &key)) return 0;
+  IDatabaseContext* pDb = pEnsureDatabaseContext(p, &p->m_clError);
+  CTypedValue value;
+  if (!pDb || !bSearchValue(p, pDb, Top(p), file, key, &value)) return 0;
+  int32_t nNumber;
+  if (!pDatabaseAndFile(p, file, key, &nNumber)) return 0;
+  const int nAnswer = bBrowseStartEqual(p, pDb, nDirection, nOption, nNumber, file, key, value, pAtEnd);
+  if (nAnswer == 1) PopSlots(p, 3);
+  return nAnswer;
+}
+
+int bForEachNext(CExecContext* p, int32_t* pFound) noexcept {
+  *pFound = 0;
+  SLoopState& s = p->m_clLoopState;
+  const std::u16string file = s.m_pszLoopFile ? s.m_pszLoopFile : u"";
+  const std::u16string key = s.m_pszLoopKey ? s.m_pszLoopKey : u"";
+  IDatabaseContext* pDb = pEnsureDatabaseContext(p, &p->m_clError);
+  const int nAnswer =
+      pDb ? pDb->nBrowseNext(s.nFlags & kLoopDirection, &s.nBrowseResult, p, &p->m_clError) : kBrowseFailed;
+  if (nAnswer == kBrowseFound) {
+    *pFound = 1;
+    return 1;
+  }
+  if (nAnswer != kBrowseFailed) return p->bEndLoop(true) ? 1 : 0;
+  p->bEndLoop(false);
+  if (pDb) ReportBrowseError(p, file.c_str(), key.c_str());
+  return 0;
+}
+
+void EndDataFileBrowse(CExecContext* p) noexcept {
+  SLoopState& s = p->m_clLoopState;
+  if (!s.m_pszLoopFile) return;
+  if (IDatabaseContext* pDb = pEnsureDatabaseContext(p, nullptr)) pDb->bEndBrowse(int32_t(s.nFileNumber), p, nullptr);
+  HStrFree(&s.m_pszLoopFile);
+  HStrFree(&s.m_pszLoopKey);
+}

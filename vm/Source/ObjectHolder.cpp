@@ -1,0 +1,32 @@
+#include "vm/Source/ObjectHolder.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr uint32_t kKinds = 42;
+std::atomic<ObjectHolderRelease> gReleases[kKinds];
+
+}  // namespace
+
+void RegisterObjectHolderRelease(uint32_t nKind, ObjectHolderRelease pfnRelease) noexcept {
+  if (nKind < kKinds) gReleases[nKind].store(pfnRelease);
+}
+
+int ReleaseObjectHolder(SObjectHolder& holder, CExecContext* pContext) noexcept {
+  int nAnswer = 1;
+  if (holder.nKind < kKinds && holder.nKind != kHolderStructure && holder.pObject) {
+    if (ObjectHolderRelease pfn = gReleases[holder.nKind].load()) {
+      const int nReleased = pfn(holder, pContext);
+      if (holder.nKind == kHolderClassInstance) nAnswer = nReleased;
+    }
+  }
+  holder = SObjectHolder{};
+  return nAnswer;
+}
+
+SObjectHolder TakeObjectHolder(SObjectHolder& holder) noexcept {
+  const SObjectHolder taken = holder;
+  holder = SObjectHolder{};
+  return taken;
+}

@@ -1,0 +1,63 @@
+#include "vm/Source/ProjectLink.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "common/heapstrings/HeapString.h"
+#include "vm/Source/DebuggerLink.h"
+
+namespace {
+
+struct SUnownedLinks {
+  std::mutex lock;
+  std::vector<SProjectLink*> links;
+};
+
+SUnownedLinks& UnownedLinks() {
+  static SUnownedLinks list;
+  return list;
+}
+
+}  // namespace
+
+SProjectLink* pNewProjectLink(IProjectObject* pProject) noexcept {
+  auto* pLink = new (std::nothrow) SProjectLink;
+  if (!pLink) return nullptr;
+  pLink->pProject = pProject;
+  SUnownedLinks& list = UnownedLinks();
+  std::lock_guard<std::mutex> guard(list.lock);
+  try {
+    list.links.push_back(pLink);
+  } catch (...) {
+    delete pLink;
+    return nullptr;
+  }
+  return pLink;
+}
+
+void TakeProjectLink(SProjectLink* pLink) noexcept {
+  SUnownedLinks& list = UnownedLinks();
+  std::lock_guard<std::mutex> guard(list.lock);
+  list.links.erase(std::remove(list.links.begin(), list.links.end(), pLink), list.links.end());
+}
+
+bool bProjectLinkUnowned(const SProjectLink* pLink) noexcept {
+  SUnownedLinks& list = UnownedLinks();
+  std::lock_guard<std::mutex> guard(list.lock);
+  return std::find(list.links.begin(), list.links.end(), pLink) != list.links.end();
+}
+
+void FreeProjectLink(SProjectLink* pLink) noexcept {
+  if (!pLink) return;
+  TakeProjectLink(pLink);
+  HStrFree(&pLink->pszName);
+  delete pLink;
+}
+
+CDebuggerLink* pActiveDebuggerLink(const SProjectLink* pLink) noexcept {
+  if (!pLink || !pLink->pProject) return nullptr;
+  CDebuggerLink* pDebugger = pLink->pProject->pDebuggerLink();
+  return pDebugger && pDebugger->m_bActive ? pDebugger : nullptr;
+}

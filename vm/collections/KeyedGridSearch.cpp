@@ -1,0 +1,171 @@
+// Search and sort of two-key members by column keys: a row is compared on
+// the values of its cells in the named columns.
+#include <string>
+#include <vector>
+
+#include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/collections/CollectionMember.h"
+#include "vm/collections/CollectionSearch.h"
+#include "vm/collections/EntryValues.h"
+#include "vm/collections/GridAdapter.h"
+#include "vm/collections/ListAdapter.h"
+#include "vm/variables/IVariable.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+struct SColumn {
+  CTypedValue key;  // a text for a criteria name, a 32-bit integer for a column number
+  bool bAscending = true;
+};
+
+// The rows of a keyed grid compared on the cells of the given columns.
+class CColumnCriteria final : public ISeekElements, public ISortElements {
+ public:
+  CColumnCriteria(CKeyedGridAdapter& adapter, std::vector<SColumn> columns, uint32_t nOptions,
+                  CExecContext* pContext, CXError* pError) noexcept
+      : m_adapter(adapter), m_columns(std::move(columns)), m_nOptions(nOptions), m_pContext(pContext),
+        m_pError(pError) {}
+  void SetSearchValues(const CStackEntry* pValues) noexcept { m_pValues = pValues; }
+
+  int32_t nCount() noexcept override { return m_adapter.nCount(); }
+  int32_t nCompareWithValues(int32_t i, bool* pbFailed) noexcept override {
+    for (size_t k = 0; k < m_columns.size(); ++k) {
+      CStackEntry cell;
+      if (!bReadCell(i, k, &cell)) return *pbFailed = true, 0;
+      const int32_t r = nCompareCriterionValues(m_pValues[k], cell, m_nOptions);
+      cell.Clear(m_pContext);
+      if (r) return r;
+    }
+    return 0;
+  }
+  int32_t nCompareElements(int32_t i, int32_t j, bool* pbFailed) noexcept override {
+    for (size_t k = 0; k < m_columns.size(); ++k) {
+      CStackEntry a, b;
+      if (!bReadCell(i, k, &a)) return *pbFailed = true, 0;
+      if (!bReadCell(j, k, &b)) {
+        a.Clear(m_pContext);
+        return *pbFailed = true, 0;
+      }
+      const int32_t r = nCompareCriterionValues(a, b, m_nOptions);
+      a.Clear(m_pContext);
+      b.Clear(m_pContext);
+      if (r) return m_columns[k].bAscending ? r : -r;
+    }
+    return 0;
+  }
+  bool bExchange(int32_t i, int32_t j) noexcept override { return m_adapter.bSwapRows(i, j, m_pContext, m_pError); }
+
+ private:
+  // The value of the instance in the cell (row i + 1, column key k).
+  bool bReadCell(int32_t i, size_t k, CStackEntry* pOut) noexcept {
+    CTypedValue row;
+    row.SetInt32(i + 1);
+    CCallBlock block(m_pContext);
+    IVariable* pCell = pElementToInstance(m_adapter.pSource()->pElementByKeys(row, m_columns[k].key, &block, m_pError));
+    pOut->SetEmpty();
+    const bool b = pCell && pCell->bGetPropriete(pOut, m_pContext, m_pError, 0);
+    if (pCell) pCell->Release();
+    return b;
+  }
+
+  CKeyedGridAdapter& m_adapter;
+  std::vector<SColumn> m_columns;
+  uint32_t m_nOptions;
+  CExecContext* m_pContext;
+  CXError* m_pError;
+  const CStackEntry* m_pValues = nullptr;
+};
+
+// The criteria names as text column keys; false without memory.
+bool bColumnsFromText(const char16_t* pszText, std::vector<SColumn>* pOut) noexcept {
+  std::vector<SCriterion> criteria;
+  if (!ParseCriteria(pszText ? pszText : u"", &criteria)) return false;
+  try {
+    for (const SCriterion& c : criteria) {
+      SColumn column;
+      column.key.SetString(c.name.c_str());
+      column.bAscending = c.bAscending;
+      pOut->push_back(column);
+    }
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+uint32_t nSort(CColumnCriteria& criteria) noexcept { return bRunSort(criteria) ? kCollectionDone : kCollectionFailed; }
+
+}  // namespace
+
+uint32_t CKeyedGridAdapter::nSeek(const CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult,
+                                  CExecContext* pContext, CXError* pError) noexcept {
+  if (!m_pReader) return kCollectionNotSupported;
+  if (pResult) pResult->SetInt32(-1);
+  int32_t nMode = 0;
+  if (nArguments < 2 || !bEntryInt32(pArguments[0], &nMode, pContext)) return kCollectionFailed;
+  CRefString text;
+  if (pArguments[1].nToRefString(&text, 0) != 0) {
+    SetVmError(pError, kErrCriteriaNotText);
+    return kCollectionFailed;
+  }
+  std::vector<SColumn> columns;
+  if (!bColumnsFromText(text.pszGet(), &columns)) return kCollectionFailed;
+  int32_t nStart = -1;
+  if (!bSplitSearchValues(columns.size(), pArguments + 2, nArguments - 2, &nStart, pContext, pError))
+    return kCollectionFailed;
+  std::u16string where;
+  try {
+    if (m_member.m_pOwner && m_member.m_pOwner->pszName()) where = m_member.m_pOwner->pszName();
+    where += u'.';
+    where += m_member.m_name;
+  } catch (...) {
+    return kCollectionFailed;
+  }
+  CColumnCriteria criteria(*this, std::move(columns), 0, pContext, pError);
+  criteria.SetSearchValues(pArguments + 2);
+  int32_t nFound = -1;
+  if (!bRunSeek(criteria, nMode, nStart, -1, where.c_str(), &nFound, pError)) return kCollectionFailed;
+  if (pResult) pResult->SetInt32(nFound < 0 ? -1 : nFound + 1);
+  return kCollectionDone;
+}
+
+uint32_t CKeyedGridAdapter::nSortByColumn(const SSortRequest& request, CExecContext* pContext,
+                                          CXError* pError) noexcept {
+  std::vector<SColumn> columns;
+  try {
+    columns.resize(1);
+  } catch (...) {
+    return kCollectionFailed;
+  }
+  columns[0].key.SetInt32(request.nColumn);
+  columns[0].bAscending = request.bAscending;
+  CColumnCriteria criteria(*this, std::move(columns), request.nOptions, pContext, pError);
+  return nSort(criteria);
+}
+
+uint32_t CKeyedGridAdapter::nSortByCriteria(const SSortRequest& request, CExecContext* pContext,
+                                            CXError* pError) noexcept {
+  std::vector<SColumn> columns;
+  if (!bColumnsFromText(request.pszText, &columns)) return kCollectionFailed;
+  CColumnCriteria criteria(*this, std::move(columns), request.nOptions, pContext, pError);
+  return nSort(criteria);
+}
+
+uint32_t CKeyedGridAdapter::nSortWithProcedure(const SSortRequest& request, CExecContext* pContext,
+                                               CXError* pError) noexcept {
+  ICollectionHost* pHost = pCollectionHost();
+  if (!m_pReader || !pHost) return kCollectionNotSupported;
+  struct SSwap final : IElementExchange {
+    SSwap(CKeyedGridAdapter& a, CExecContext* c, CXError* e) noexcept : adapter(a), pContext(c), pError(e) {}
+    bool bExchange(int32_t i, int32_t j) noexcept override { return adapter.bSwapRows(i, j, pContext, pError); }
+    CKeyedGridAdapter& adapter;
+    CExecContext* pContext;
+    CXError* pError;
+  } swap(*this, pContext, pError);
+  CProcedureOrder order(*m_pReader, *pHost, request, swap, pContext, pError);
+  return bRunSort(order) ? kCollectionDone : kCollectionFailed;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Assignment of a value to a class instance (the instance's write and its
+// assignment slot): a text into a record instance goes to the record
+// service; an instance of the same class is shared through the target cell
+// or copied member by member; structured values are copied by member name;
+// anything else goes through the class's conversion. An instance of an
+// unrelated class, or a value that no road accepts, is refused with 3303.
+#include <cstdint>
+
+class CExecContext;
+class CInstance;
+class CXError;
+struct CStackEntry;
+
+enum : uint32_t {
+  kErrAssignNullInstance = 2420,
+  kErrAssignNotAccepted = 3303,  // (class name)
+};
+
+// pCell (may be null) is the reference cell the target is held in, pOwner
+// its owner. False with the error set.
+bool bAssignToInstance(CInstance* pTarget, uint8_t* pCell, void* pOwner, const CStackEntry& source,
+                       CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept;

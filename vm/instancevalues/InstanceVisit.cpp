@@ -1,0 +1,40 @@
+#include "vm/instancevalues/InstanceVisit.h"
+
+#include "vm/Source/StackEntry.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
+#include "vm/instances/ComponentClass.h"
+
+namespace {
+
+int32_t nVisitWrappedValue(IInstanceVisitor& visitor, CInstance* pInstance) noexcept {
+  IComponentClass* pClass = pInstance->pDescription()->m_pComponentClass;
+  if (!pClass || !pClass->bHoldsValue()) return 0;
+  CStackEntry value;
+  value.SetEmpty();
+  int32_t r = 0;
+  if (pClass->bReadValue(pInstance, &value, nullptr, visitor.pVisitError())) r = visitor.nVisitValue(value);
+  value.Clear(nullptr);
+  return r;
+}
+
+}  // namespace
+
+int32_t nVisitInstance(IInstanceVisitor& visitor, CInstance* pInstance) noexcept {
+  if (!pInstance) return 3;
+  const uint32_t nFlags = (visitor.nVisitFlags() & kVisitAcceptNull) ? uint32_t(kCheckAcceptNull) : 0u;
+  switch (CInstance::nCheckObjectValid(pInstance, nFlags, nullptr, visitor.pVisitError())) {
+    case kInstanceUsable: break;
+    case kInstanceNullAccepted:
+    case kInstanceGoneAccepted: return 3;
+    default: return 0;
+  }
+  CClassDescription* pClass = pInstance->pDescription();
+  if (!pInstance->bIsComponentClass(kVariantMemberClass)) return visitor.nVisitInstance(pInstance, pClass);
+  switch (visitor.nVisitWrapped(pInstance, pClass)) {
+    case 1: return 1;
+    case 2: return nVisitWrappedValue(visitor, pInstance);
+    case 3: return 2;
+    default: return 0;
+  }
+}

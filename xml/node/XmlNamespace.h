@@ -1,0 +1,54 @@
+#pragma once
+// The namespace object: a handle on one libxml2 namespace declaration, found
+// again through the declaration's private pointer (one object per
+// declaration). libxml2 frees declarations without telling anyone, so the
+// element that carries a bound declaration unbinds its objects when it is
+// freed (see NodeFreedHook). A detached declaration made by the object itself
+// is freed with it.
+#include <atomic>
+#include <cstdint>
+
+#include "xml/document/XmlNativeInterfaces.h"
+
+struct _xmlNs;
+struct _xmlNode;
+
+// A namespace object that is not bound to a declaration is used where one is needed.
+inline constexpr uint32_t kErrXmlUnboundNamespace = 40037;
+
+class CXmlNamespace final : public IXmlNamespace {
+ public:
+  // The object of a declaration (a reference added); null gives a new unbound one.
+  static CXmlNamespace* pGetNamespaceObject(_xmlNs* declaration) noexcept;
+  static CXmlNamespace* pCreateForVariable() noexcept { return pGetNamespaceObject(nullptr); }
+  static CXmlNamespace* pOf(IXmlNamespace* ns) noexcept { return static_cast<CXmlNamespace*>(ns); }
+  // The element is being freed with its declarations: their objects let go.
+  static void OnElementFreed(_xmlNode* element) noexcept;
+
+  _xmlNs* pDeclaration() const noexcept { return m_pDeclaration; }
+  _xmlNs* pDeclarationOrError(CXError* error) const noexcept;
+  void Bind(_xmlNs* declaration) noexcept;
+  void Unbind() noexcept;
+
+  void SetPrefix(const char* prefix) noexcept;
+  void SetUri(const char* uri) noexcept;
+  void Assign(const CXmlNamespace& other) noexcept;
+  void Clear() noexcept { Unbind(); }
+
+  // IXmlNamespace.
+  int32_t nVersion() noexcept override { return 1; }
+  int32_t AddRef() noexcept override;
+  int32_t Release() noexcept override;
+  const char* pszPrefix() noexcept override;
+  const char* pszUri() noexcept override;
+
+ private:
+  explicit CXmlNamespace(_xmlNs* declaration) noexcept { Bind(declaration); }
+  ~CXmlNamespace() { Unbind(); }
+  // An unbound object gets a detached declaration of its own first.
+  bool bEnsureDeclaration() noexcept;
+
+  std::atomic<int32_t> m_nRefs{1};
+  _xmlNs* m_pDeclaration = nullptr;
+  bool m_bOwned = false;  // the declaration is detached and this object's own
+};
