@@ -1,7 +1,9 @@
 // The interpreter's execution loop beside Lua 5.4 running the same
 // programs (bench/lua/*.lua, run by /usr/bin/lua5.4 in the same run):
 // an empty counted loop, an integer while-loop, double arithmetic, and
-// string building with comparison. Report: the ratio of each pair.
+// string building with comparison. Report: the ratio of each pair. The
+// FOR EACH over the parts of a text runs beside the same split done with
+// the standard library.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/errors/CXError.h"
@@ -182,6 +185,48 @@ void BM_Interpreter_StringBuild(benchmark::State& state) {
 }
 void BM_Lua_StringBuild(benchmark::State& state) { RunLua(state, "string_build.lua"); }
 
+// 20000 parts of three letters, separated by commas.
+std::string SeparatedText() {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += i ? ",abc" : "abc";
+  return text;
+}
+
+// Counts the parts of the text with a FOR EACH over them; each part is read.
+void BM_Interpreter_TextParts(benchmark::State& state) {
+  const std::string text = "OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\nOP_PUSH_TEXT t:\"" + SeparatedText() + R"(" d:0
+    OP_PUSH_TEXT t:"," d:0
+    OP_PUSH_INT32 0
+    OP_FOREACH_START b:2 w:1 d:0 d:0 d:0 d:0 d:0 d:0 j:@done
+  pass:
+    OP_LOOP_ELEMENT 0
+    OP_POP
+    OP_INC_LOCAL_INT32 0
+    OP_FOREACH_NEXT 1 @pass
+  done:
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE)";
+  CProgram program(text.c_str(), {kTypeInt32});
+  RunProgram(state, program);
+}
+void BM_Std_TextParts(benchmark::State& state) {
+  const std::string narrow = SeparatedText();
+  const std::u16string text(narrow.begin(), narrow.end());
+  for (auto _ : state) {
+    int32_t nParts = 0;
+    std::u16string_view rest(text);
+    for (;;) {
+      const size_t nComma = rest.find(u',');
+      std::u16string part(rest.substr(0, nComma));
+      benchmark::DoNotOptimize(part);
+      ++nParts;
+      if (nComma == std::u16string_view::npos) break;
+      rest.remove_prefix(nComma + 1);
+    }
+    benchmark::DoNotOptimize(nParts);
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Interpreter_EmptyLoop)->Unit(benchmark::kMillisecond);
@@ -192,3 +237,5 @@ BENCHMARK(BM_Interpreter_DoubleMath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lua_DoubleMath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Interpreter_StringBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lua_StringBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Interpreter_TextParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Std_TextParts)->Unit(benchmark::kMillisecond);

@@ -1,16 +1,21 @@
 // Reads arbitrary bytes as the binary form into a structure holding an
-// integer, a wide string, an array object and two class instance members.
+// integer, a wide string, an array object, two class instance members, an
+// associative array, a queue and an enumeration value.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "common/errors/CXError.h"
 #include "vm/arrays/Array.h"
+#include "vm/assocarrays/AssociativeArray.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/MemberEntries.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/sequences/SequenceContainer.h"
 #include "vm/serialization/BinarySerializer.h"
+#include "vm/serialization/ValueSetServices.h"
 #include "vm/storage/StorageValues.h"
+#include "vm/values/BindOwnValueOperations.h"
 #include "vm/variables/VariableObject.h"
 
 namespace {
@@ -50,21 +55,55 @@ CClassDescription* Holder() {
     Add(d, u"List", CValueType(kVtDynamicArray, 0), 8);
     Add(d, u"First", ref, 12);
     Add(d, u"Second", ref, 24);
+    Add(d, u"Prices", CValueType(62, 0), 36);
+    Add(d, u"Waiting", CValueType(113, 0), 40);
+    Add(d, u"Colour", CValueType(kVtEnumeration, 0), 44);
     ref.Release();
-    d->m_nInstanceSize = 36;
+    d->m_nInstanceSize = 48;
     d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
     return d;
   }();
   return holder;
 }
 
+// An empty associative array from integers to integers, made as compiled
+// code makes one: a description, then an initialised clone.
+CAssociativeArray* NewPrices() {
+  BindOwnValueOperations();
+  auto* pDescription = new CAssociativeArray(CValueType(8, 0), 8, 0, 0);
+  pDescription->AddRef();
+  CAssociativeArray* pArray = pDescription->pClone(-1);
+  pDescription->Release();
+  if (pArray && !pArray->bInitialise(nullptr)) {
+    pArray->Release();
+    return nullptr;
+  }
+  return pArray;
+}
+
+// An enumeration of one value, "Red": the stored text must name it.
+char g_red;
+const SValueSetServices kColours{
+    nullptr,
+    [](uint8_t* p, const CValueType&, std::u16string_view text) noexcept {
+      return text == u"Red" && (StoreStorage<void*>(p, &g_red), true);
+    },
+    [](uint8_t* p, const CValueType&) noexcept { return StoreStorage<void*>(p, &g_red), true; },
+    nullptr,
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CClassDescription* holder = Holder();
+  SetValueSetServices(&kColours);
   CValueType type(kVtStructure, 0);
   type.SetObject(holder);
   std::vector<uint8_t> storage(holder->m_nInstanceSize, 0);
+  CAssociativeArray* prices = NewPrices();
+  CSequenceContainer* waiting = CSequenceContainer::pCreate(kSequenceQueue, CValueType(8, 0));
+  StoreStorage(storage.data() + 36, prices);
+  StoreStorage(storage.data() + 40, waiting);
   CInput input(data, size);
   CXError error;
   {
@@ -75,6 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (CArray* array = LoadStorage<CArray*>(storage.data() + 8)) array->Release(nullptr);
   CObjectSlot(storage.data() + 12).bAssignUnchecked(nullptr, nullptr, nullptr);
   CObjectSlot(storage.data() + 24).bAssignUnchecked(nullptr, nullptr, nullptr);
+  if (prices) prices->Release();
+  if (waiting) waiting->Release();
   type.Release();
   return 0;
 }

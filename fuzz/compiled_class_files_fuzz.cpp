@@ -19,5 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SLanguagePartRecord record;
   if (bReadLanguagePart(record, data, n, 0) && (record.parts.size() != 1 || record.parts[0].data.size() != n - 2))
     std::abort();
+  // Every layout, the packed and enciphered ones too: refused or decoded.
+  SLanguagePartRecord anyLayout;
+  nReadLanguagePart(anyLayout, data, n, 0);
   return 0;
 }

@@ -1,5 +1,6 @@
 // Parses arbitrary bytes as an XML document, walks the tree through the node
-// interface (attributes and namespaces too) and serialises it; namespace
+// interface (attributes and namespaces too), reorders and reads through the
+// attribute and child collections, and serialises it; namespace
 // objects kept past the tree's end must then be unbound: never a crash or a
 // leak.
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "xml/document/XmlDocument.h"
+#include "xml/node/AttributeCollection.h"
+#include "xml/node/ChildCollection.h"
 #include "xml/node/XmlAttribute.h"
 #include "xml/node/XmlNamespace.h"
 #include "xml/node/XmlNode.h"
@@ -37,7 +40,30 @@ void WalkAttributes(IXmlNode* node, SKept& kept) {
   }
 }
 
+CTypedValue Position(int32_t n) {
+  CTypedValue v;
+  v.SetInt32(n);
+  return v;
+}
+
+// Reorders the first and last items of both collections, and reads a
+// missing attribute and a missing child: the provisional items vanish again.
+void ExerciseCollections(CXmlNode* node) {
+  CAttributeCollection attributes(node);
+  const int32_t nAttributes = attributes.nCount();
+  attributes.nSwap(Position(1), Position(nAttributes), nullptr);
+  attributes.nMove(Position(nAttributes), Position(1), nullptr);
+  if (CXmlAttribute* made = attributes.pByName(u"fuzzmissing", 0, nullptr)) made->Release();
+  CChildCollection children(node);
+  const int32_t nChildren = children.nCount();
+  children.nMove(Position(1), Position(nChildren), nullptr);
+  children.nSwap(Position(nChildren), Position(1), nullptr);
+  if (CXmlNode* made = children.pItemByKey(Position(nChildren + 1), nullptr)) made->Release();
+  if (attributes.nCount() != nAttributes || children.nCount() != nChildren) __builtin_trap();
+}
+
 void Walk(IXmlNode* node, int depth, SKept& kept) {
+  ExerciseCollections(CXmlNode::pOf(node));
   WalkAttributes(node, kept);
   CRefString text;
   node->bGetText(&text, 0);

@@ -160,6 +160,19 @@ Bytes EncodeElementCode(const Bytes& plain) {
   return Bytes(stream.pData(), stream.pData() + n);
 }
 
+Bytes WriteTypeRecords(uint32_t version, const std::vector<TypeRecordSpec>& records) {
+  Bytes plain;
+  AppendU32(plain, version);
+  AppendU32(plain, static_cast<uint32_t>(records.size()));
+  for (const TypeRecordSpec& record : records) {
+    AppendU32(plain, record.kind);
+    AppendBytes(plain, StringRecord(record.first));
+    AppendBytes(plain, StringRecord(record.second));
+    AppendU32(plain, record.position);
+  }
+  return EncodeElementCode(plain);
+}
+
 Bytes WriteLanguagePart(uint16_t version, const Bytes& data) {
   Bytes out;
   AppendU16(out, version);

@@ -138,6 +138,16 @@ class CInstanceLoop final : public CLoopIterator {
     return nAnswer(m_pIterator->nNext(pContext, &pContext->m_clError));
   }
   int32_t nPositionOfCount(int32_t) noexcept override { return m_pIterator->nPosition(); }
+  // Walks of values (accessor and associative members) have no element
+  // object: their value and their key are read from the walk itself.
+  bool bGetValue(CStackEntry* pOut, CExecContext* pContext) noexcept override {
+    if (!m_bOn || m_pIterator->pCurrent()) return CLoopIterator::bGetValue(pOut, pContext);
+    return m_pIterator->bReadCurrent(pOut, pContext, &pContext->m_clError);
+  }
+  bool bGetSecondValue(CStackEntry* pOut, CExecContext* pContext) noexcept override {
+    if (!m_bOn) return CLoopIterator::bGetSecondValue(pOut, pContext);
+    return m_pIterator->bPositionValue(pOut, pContext, &pContext->m_clError);
+  }
   void Delete() noexcept override {
     m_pIterator->Delete();
     delete this;
@@ -192,19 +202,24 @@ CLoopIterator* pLoopOver(IVariable* pVariable, const CValueType* pDeclared, bool
   return nullptr;
 }
 
-CLoopIterator* pLoopOverInstance(CInstance* pInstance, const CValueType* pDeclared, bool bForward,
-                                 CExecContext* pContext) noexcept {
+bool bIntegerCode(uint16_t nCode) noexcept {
+  return (nCode >= kTypeUInt8 && nCode <= kTypeInt64) || nCode == kTypeInt32Wide || nCode == kTypeInt32Alias;
+}
+
+CLoopIterator* pLoopOverInstance(CInstance* pInstance, const CValueType* pDeclared, const CValueType* pIndexType,
+                                 bool bForward, CExecContext* pContext) noexcept {
   SForEachRequest request;
   request.nOptions = bForward ? 1 : 0;
   request.pLoopType = pDeclared;
+  request.bIndexNumeric = pIndexType && bIntegerCode(pIndexType->nCode());
   IInstanceIterator* pIterator = pCreateInstanceIterator(pInstance, &request, nullptr, pContext, &pContext->m_clError);
   return pWrap<CInstanceLoop>(pIterator, [](IInstanceIterator* p) { p->Delete(); }, pContext);
 }
 
-// The declared type of the loop variable a descriptor names, when there is one.
-const CValueType* pDeclaredType(CExecContext* pContext, const SIterationDescriptor& descriptor) noexcept {
+// The declared type of the local variable a descriptor word names, when
+// there is one.
+const CValueType* pDeclaredType(CExecContext* pContext, uint32_t nVariable) noexcept {
   CRunningCode* pCode = pContext->m_pCodeInstance;
-  const uint32_t nVariable = descriptor.anWords[2];
   CVariable* pVariable = pCode && nVariable < pCode->nLocalCount() ? pCode->pLocal(nVariable) : nullptr;
   return pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
 }
@@ -216,18 +231,19 @@ IIterator* pNewIndexedIterator(CExecContext* pContext, const SIterationDescripto
     SetVmError(&pContext->m_clError, kErrNotIterable);
     return nullptr;
   }
-  const CValueType* pDeclared = pDeclaredType(pContext, *pDescriptor);
+  const CValueType* pDeclared = pDeclaredType(pContext, pDescriptor->anWords[2]);
+  const CValueType* pIndexType = pDeclaredType(pContext, pDescriptor->anWords[3]);
   const bool bForward = (pDescriptor->anWords[0] & 1) != 0;
   CStackEntry& source = pContext->m_pStackTop[-1];
   CLoopIterator* pLoop = nullptr;
   const uint16_t nKind = source.nKind();
   if (CInstance* pInstance = pEntryInstance(source)) {
-    pLoop = pLoopOverInstance(pInstance, pDeclared, bForward, pContext);
+    pLoop = pLoopOverInstance(pInstance, pDeclared, pIndexType, bForward, pContext);
   } else if ((nKind == kSlotVariable || nKind == kSlotVariableRef || nKind == kSlotValueObject) && source.pPointer()) {
     IVariable* pVariable = nKind == kSlotValueObject ? static_cast<IVariable*>(source.pPointer())
                                                      : static_cast<CVariable*>(source.pPointer());
     CInstance* pInstance = pVariable->pGetObject();
-    pLoop = pInstance ? pLoopOverInstance(pInstance, pDeclared, bForward, pContext)
+    pLoop = pInstance ? pLoopOverInstance(pInstance, pDeclared, pIndexType, bForward, pContext)
                       : pLoopOver(pVariable, pDeclared, bForward, pContext);
   } else {
     SetVmError(&pContext->m_clError, kErrNotIterable);

@@ -13,7 +13,9 @@ class IVariable;
 class CLoopIterator : public IIterator {
  public:
   void Configure(const SIterationDescriptor& descriptor) noexcept;
-  // Puts the loop variable on the current element; false on failure.
+  // Puts the loop variable on the current element and gives the index
+  // variable (when the loop has one) the element's second value; false on
+  // failure.
   bool bBindLoopVariable(CExecContext* pContext) noexcept;
 
   void Finish(CExecContext* pContext) noexcept override;
@@ -35,6 +37,7 @@ class CLoopIterator : public IIterator {
 
  private:
   uint32_t m_nVariable = 0xffff;
+  uint32_t m_nIndexVariable = 0xffff;
   CVariable* m_pSaved = nullptr;  // the loop variable's own, while replaced
   CRunningCode* m_pCode = nullptr;
 };

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t kKindFiller = 2;
+constexpr int32_t kKindOwnerScope = 2;
 constexpr int32_t kKindOutsideTree = 15;
 constexpr int32_t kKindChildScope = 11;
 
@@ -64,7 +64,7 @@ void CExecContext::LinkIntoTree() noexcept {
 void CExecContext::AdoptRelatives(CExecContext* pParent, CExecContext* pCaller, CExecContext* pOwner) noexcept {
   m_pParent = nullptr;
   if (pOwner) {
-    if (m_nKind == kKindFiller) {
+    if (m_nKind == kKindOwnerScope) {
       m_bChildScope = true;
     } else {
       pOwner->AddRef();

@@ -59,8 +59,7 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
   const CStackEntry* pEnd = p->m_pStackEnd;
   if (bStopped(p, end)) return;
   for (;;) {
-    const uint8_t nOpcode = *pIp++;
-    switch (nOpcode) {
+    switch (*pIp++) {
       case kJump: hot::bJump(pIp); continue;
       case kAdd: if (hot::bAddIntegers64(pTop, false)) continue; break;
       case kSub: if (hot::bAddIntegers64(pTop, true)) continue; break;
@@ -94,7 +93,7 @@ void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcep
     // Through the table.
     pCode->m_pIp = pIp;
     p->m_pStackTop = pTop;
-    p->m_pOpcodeTable[nOpcode].pfnHandler(p);
+    p->m_pOpcodeTable[pIp[-1]].pfnHandler(p);
     if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
       GrowOrRefuse(p);
     pIp = pCode->m_pIp;

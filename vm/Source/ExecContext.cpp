@@ -32,6 +32,7 @@ CExecContext::CExecContext(CExecContext* pParent, CExecContext* pCaller, CExecCo
   LinkIntoTree();
   AdoptRelatives(pParent, pCaller, pOwner);
   TakeOverLink(pParent, pOwner);
+  CreateNameSet(&m_pNameSet);
 }
 
 CExecContext::~CExecContext() {
@@ -44,6 +45,7 @@ CExecContext::~CExecContext() {
   }
   ReleaseObjectHolder(m_CurrentObject, this);
   ReleaseRelatives();
+  m_DebugObjects.Release();
   m_ExtraType.Release();
 }
 

@@ -7,12 +7,14 @@
 // elements.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "common/errors/CXError.h"
 #include "vm/Source/LoopState.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/frames/CallSupport.h"
 
 class CComponentElementTable;
 class CExecContext;
@@ -205,6 +207,11 @@ class CExecContext {
   bool m_bInErrorHandler = false;
   bool m_bInException = false;
   bool m_bErrorReported = false;
+  // The context's sorted set of names, made at set-up.
+  std::unique_ptr<CNameSet> m_pNameSet;
+  // The objects the debugger link handed to this context (each holds one
+  // reference, released with the context).
+  SDebugObjectPair m_DebugObjects{};
 
   void AddRef() noexcept;
   // Drops a reference; the last one destroys the context.

@@ -32,11 +32,32 @@ IIterator* pLoopIterator(const SLoopState& state) noexcept {
 
 void CLoopIterator::Configure(const SIterationDescriptor& descriptor) noexcept {
   m_nVariable = descriptor.anWords[2];
+  m_nIndexVariable = descriptor.anWords[3];
 }
+
+namespace {
+
+// Gives a local variable the value a read of the iterator writes.
+template <class Read>
+bool bAssignLocal(CExecContext* pContext, CVariable* pLocal, Read read) noexcept {
+  CStackEntry value;
+  value.SetEmpty();
+  if (!pLocal || !read(&value)) return false;
+  const bool bDone = pLocal->bSetPropriete(value, pContext, &pContext->m_clError, 0);
+  value.Clear(pContext);
+  return bDone;
+}
+
+}  // namespace
 
 bool CLoopIterator::bBindLoopVariable(CExecContext* pContext) noexcept {
   CRunningCode* pCode = pContext->m_pCodeInstance;
-  if (!pCode || m_nVariable >= pCode->nLocalCount()) return true;
+  if (!pCode) return true;
+  if (m_nIndexVariable < pCode->nLocalCount() &&
+      !bAssignLocal(pContext, pCode->pLocal(m_nIndexVariable),
+                    [&](CStackEntry* pOut) { return bGetSecondValue(pOut, pContext); }))
+    return false;
+  if (m_nVariable >= pCode->nLocalCount()) return true;
   if (CVariable* pBound = pBoundVariable()) {
     if (!m_pSaved) {
       m_pSaved = pCode->pLocal(m_nVariable);
@@ -47,13 +68,8 @@ bool CLoopIterator::bBindLoopVariable(CExecContext* pContext) noexcept {
     return true;
   }
   // No variable stands on the element: the loop variable takes its value.
-  CVariable* pLocal = pCode->pLocal(m_nVariable);
-  CStackEntry value;
-  value.SetEmpty();
-  if (!pLocal || !bGetValue(&value, pContext)) return false;
-  const bool bDone = pLocal->bSetPropriete(value, pContext, &pContext->m_clError, 0);
-  value.Clear(pContext);
-  return bDone;
+  return bAssignLocal(pContext, pCode->pLocal(m_nVariable),
+                      [&](CStackEntry* pOut) { return bGetValue(pOut, pContext); });
 }
 
 void CLoopIterator::Finish(CExecContext*) noexcept {

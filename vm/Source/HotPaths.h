@@ -236,16 +236,18 @@ inline bool bAddIntegers64(CStackEntry*& pTop, bool bSubtract) noexcept {
   return true;
 }
 
-// Typed constants of the 8- and 10-byte forms.
+// Typed constants of the 8-byte form (the reals, tested first) and the
+// 10-byte form; fixed sizes keep the copies inline.
 inline bool bPushTypedConst(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
-  const uint16_t nType = Peek<uint16_t>(pIp);
   const uint16_t nForm = Peek<uint16_t>(pIp + 2);
-  if (nForm != 1 && nForm != 2) return false;
-  const uint32_t nBytes = nForm == 2 ? 8 : 10;
-  CStackEntry& slot = *pTop++;
-  CopyPlain(slot.m_abValue, pIp + 4, nBytes);  // fixed sizes: no library call
-  SetPlain(slot, nType);
-  pIp += 4 + nBytes;
+  if (nForm == 2) {
+    PushPlain(pTop, pIp + 4, 8, Peek<uint16_t>(pIp));
+    pIp += 12;
+    return true;
+  }
+  if (nForm != 1) return false;
+  PushPlain(pTop, pIp + 4, 10, Peek<uint16_t>(pIp));
+  pIp += 14;
   return true;
 }
 

@@ -1,10 +1,12 @@
-// FOR EACH loops: start, next pass, the loop-next kinds that step an
+// FOR EACH loops: start, next pass, the loop-next kinds that start or step an
 // iterator, and the filter that accepts the current element.
 #include "vm/Source/DataFileLoops.h"
 #include "vm/Source/ForEachIterator.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/IterationServices.h"
+#include "vm/Source/TextLoops.h"
 
 namespace {
 
@@ -54,10 +56,10 @@ IIterator* pStartIterator(CExecContext* p, uint8_t nKind, const SIterationDescri
   switch (nKind) {
     case 1:
     case 5: return pNewIndexedIterator(p, &descriptor, 1);
+    case 2: return pNewSeparatedTextIterator(p, &descriptor);
+    case 3: return pNewCharacterIterator(p, &descriptor);
     case 4: return pNewModeIterator(p, &descriptor);
     default:
-      // Loops over the parts of a text have no iterator in this engine yet;
-      // other kinds are newer than the engine.
       ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), 40);
       return nullptr;
   }
@@ -85,6 +87,33 @@ int nBrowseKind(CExecContext* p, uint8_t nKind, int32_t* pGoOn) noexcept {
     case 5: case 33: return bForEachBetween(p, nKind == 5, pGoOn);
     case 6: case 9: case 37: case 38: return bForEachEqual(p, nKind == 6 || nKind == 37, nKind >= 37, pGoOn);
     case 7: return bForEachNext(p, pGoOn);
+    default: return -1;
+  }
+}
+
+// Little-endian words of the operands after the offset.
+uint32_t nU16At(const uint8_t* pb) noexcept { return uint32_t(pb[0]) | uint32_t(pb[1]) << 8; }
+uint32_t nU32At(const uint8_t* pb) noexcept { return nU16At(pb) | nU16At(pb + 2) << 16; }
+
+// The iterator start of a loop-next kind (pTail: its operands after the
+// offset): 1 done (the go-on word set), 0 failed, -1 the kind has none.
+int nIteratorKind(CExecContext* p, uint8_t nKind, const uint8_t* pTail, int32_t* pGoOn) noexcept {
+  const uint32_t kNone = 0xffff;
+  switch (nKind) {
+    case 10: case 14: case 39: case 40:
+      return bIterateIndexed(p, nKind == 10 || nKind == 39, nU16At(pTail), kNone, nKind >= 39, pGoOn);
+    case 24: case 28: case 41: case 42:
+      return bIterateIndexed(p, nKind != 28, nU16At(pTail), nU16At(pTail + 2), nKind >= 41, pGoOn);
+    case 11: case 12: return bIterateDefault(p, nKind == 11, pGoOn);
+    case 15: return bIterateMode(p, 1, 0, 0, pGoOn);
+    case 16: return bIterateMode(p, 3, 0, 0, pGoOn);
+    case 17: return bIterateMode(p, 0, 0, 0, pGoOn);
+    case 18: return bIterateMode(p, 2, 0, 0, pGoOn);
+    case 34: return bIterateMode(p, 19, 0, 0, pGoOn);
+    case 35: return bIterateMode(p, 18, 0, 0, pGoOn);
+    case 44: return bIterateMode(p, pTail[0], nU32At(pTail + 1), nU32At(pTail + 9), pGoOn);
+    case 21: case 22: return bIterateString(p, nKind == 21, pGoOn);
+    case 25: case 26: return bIterateStringPlain(p, nKind == 25, pGoOn);
     default: return -1;
   }
 }
@@ -132,9 +161,14 @@ void OpLoopNext(CExecContext* p) noexcept {
     if (nGoOn == 1) p->m_pCodeInstance->m_pIp = pAfterOffset + nOffset;
     return;
   }
+  // A failed iterator start has given the enclosing loop back: no jump.
+  const int nStart = nIteratorKind(p, nKind, pAfterOffset, &nGoOn);
+  if (nStart == 0) p->RaiseFatal();
+  if (nStart >= 0) {
+    if (nStart == 1 && nGoOn == 1) p->m_pCodeInstance->m_pIp = pAfterOffset + nOffset;
+    return;
+  }
   if (!bStepsIterator(nKind)) {
-    // The indexed, default, mode and text iteration services of these kinds
-    // are not part of this engine yet.
     ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), 38);
     p->RaiseFatal();
     return;

@@ -22,8 +22,7 @@ void PushLoopWord(CExecContext* p, uint32_t nWord) noexcept {
     const auto* pWords = reinterpret_cast<const int32_t*>(pState);
     nValue = pWords[nWord];
   }
-  CStackEntry& slot = *p->m_pStackTop++;
-  slot.SetInt32(nValue);
+  if (!p->bPushInt32(nValue, &p->m_clError)) p->RaiseError(&p->m_clError);
 }
 
 // The iterator of loop state n; null with error 1150 when that loop is a

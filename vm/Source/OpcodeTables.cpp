@@ -48,6 +48,7 @@ constexpr SEntry kCommon[] = {
     {215, OpPushLocalString}, {216, OpIncLocalInt32}, {217, OpIncLocalReal8}, {218, OpIncLocalCurrency},
     {219, OpDecLocalInt32}, {220, OpDecLocalReal8}, {221, OpDecLocalCurrency}, {241, OpChainedCompare},
     {246, OpDupAt}, {247, OpInList}, {249, OpSwapRefs}, {254, OpJumpUnlessCodeMask}, {244, OpLoopNext},
+    {35, OpRangeRef}, {96, OpRangeRead},
 };
 
 // The base and version-7 tables.

@@ -1,10 +1,14 @@
 #include "vm/Source/SlotLoader.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/numeric/NumericFactory.h"
+#include "vm/valuetypes/ValueType.h"
 
 namespace {
 
@@ -47,6 +51,99 @@ void LoadSharedString(CStackEntry* pSlot, const uint8_t* p, uint16_t nCode) noex
   pSlot->SetString(*reinterpret_cast<const CRefString*>(abHandle), nCode);
 }
 
+// A new 8-bit string of n bytes (n < 0: up to the first zero).
+void LoadAnsiCopy(CStackEntry* pSlot, const void* pText, int32_t n) noexcept {
+  CRefString text;
+  text.nAssignAnsi(static_cast<const char*>(pText), n);
+  pSlot->SetString(text, 19);
+}
+
+// A new UTF-16 string of the text at p (any alignment), up to its first
+// zero or nMax characters.
+void LoadWideCopy(CStackEntry* pSlot, const uint8_t* p, size_t nMax = SIZE_MAX) noexcept {
+  std::u16string text;
+  for (char16_t c; p && text.size() < nMax && (c = Read<char16_t>(p)) != 0; p += 2) text.push_back(c);
+  CRefString copy;
+  copy.nAssignWideZ(text.c_str());
+  pSlot->SetString(copy, 16);
+}
+
+// 8-bit date (8) and time (9) texts, with a zero byte after them.
+void LoadAnsiDateTime(CStackEntry* pSlot, const uint8_t* p, uint16_t nCode, size_t nMax) noexcept {
+  char aText[10] = {};
+  for (size_t n = 0; n < nMax && p[n]; ++n) aText[n] = char(p[n]);
+  pSlot->SetRaw(nCode, aText, nMax + 1, 0);
+}
+
+// A counted object read at p into a slot of a code whose operations are
+// registered: one more reference when not null. Refused for other codes.
+bool bLoadCounted(CStackEntry* pSlot, const uint8_t* p, uint16_t nCode) noexcept {
+  const SStackObjectKind* pKind = pStackObjectKind(nCode);
+  if (!pKind || !pKind->AddRef) return false;
+  void* pObject = Read<void*>(p);
+  pSlot->SetRaw(nCode, &pObject, sizeof pObject, 1);
+  pKind->AddRef(pSlot);
+  return true;
+}
+
+// A dynamic array: the array itself for a 4130 source, the declaration
+// (code 34 with the description, value 0) for a 34 source; other sources
+// are refused.
+bool bLoadArray(CStackEntry* pSlot, const uint8_t* p, const CValueType* pSourceType) noexcept {
+  const uint16_t nSource = pSourceType ? pSourceType->nCode() & 0xfeff : 0;
+  if (nSource == kVtDynamicArray) return bLoadCounted(pSlot, p, kVtDynamicArray);
+  if (nSource != 34) return false;
+  pSlot->SetEmpty();
+  pSlot->m_type.Assign(*pSourceType);
+  pSlot->m_type.SetCode(34);
+  pSlot->m_nOwns = 1;
+  return true;
+}
+
+// The character count of a fixed-length string source (its characters lie
+// inline); 0 when the storage holds a handle.
+uint32_t nFixedLength(const CValueType* pSourceType, uint16_t nCode) noexcept {
+  return pSourceType && (pSourceType->nCode() & 0xfeff) == nCode ? pSourceType->nParameters() : 0;
+}
+
+bool bLoadText(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, const CValueType* pSourceType) noexcept {
+  switch (nCode) {
+    case 16:
+      if (const uint32_t n = nFixedLength(pSourceType, 16)) LoadWideCopy(pSlot, p, n);
+      else LoadSharedString(pSlot, p, 16);
+      return true;
+    case 20: LoadSharedString(pSlot, p, 16); return true;
+    case 19:
+      if (const uint32_t n = nFixedLength(pSourceType, 19))
+        LoadAnsiCopy(pSlot, p, int32_t(strnlen(reinterpret_cast<const char*>(p), n)));
+      else LoadSharedString(pSlot, p, 19);
+      return true;
+    case 148: case 149: LoadSharedString(pSlot, p, nCode); return true;
+    case 18: LoadAnsiCopy(pSlot, Read<const char*>(p) ? Read<const char*>(p) : "", -1); return true;
+    case 23: LoadAnsiCopy(pSlot, p, -1); return true;
+    case 21: LoadAnsiCopy(pSlot, p + 1, p[0]); return true;
+    case 22:
+      if (!pSourceType) return false;
+      LoadAnsiCopy(pSlot, p, int32_t(pSourceType->nParameters()));
+      return true;
+    case 52: LoadAnsiCopy(pSlot, "\0\0", 2); return true;
+    case 110: LoadWideCopy(pSlot, Read<const uint8_t*>(p)); return true;
+    case 134: {
+      alignas(CRefString) uint8_t abHandle[sizeof(CRefString)];
+      std::memcpy(abHandle, p, sizeof abHandle);
+      CRefString wide;
+      nWideFromAnsiString(*reinterpret_cast<const CRefString*>(abHandle), 1252, &wide);
+      pSlot->SetString(wide, 16);
+      return true;
+    }
+    case 24: LoadDateText(pSlot, reinterpret_cast<const char16_t*>(p)); return true;
+    case 25: LoadTimeText(pSlot, reinterpret_cast<const char16_t*>(p)); return true;
+    case 128: LoadAnsiDateTime(pSlot, p, 128, 8); return true;
+    case 129: LoadAnsiDateTime(pSlot, p, 129, 9); return true;
+    default: return false;
+  }
+}
+
 bool bLoadPlain(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode) noexcept {
   switch (nCode) {
     case 0: pSlot->SetEmpty(); return true;
@@ -66,22 +163,30 @@ bool bLoadPlain(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode) noexcept {
 
 }  // namespace
 
-bool bLoadRawValue(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord) noexcept {
+bool bLoadRawValue(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord,
+                   const CValueType* pSourceType) noexcept {
   const auto* p = static_cast<const uint8_t*>(pStorage);
   const uint8_t nCode = uint8_t(nTypeWord);
-  bool bLoaded = true;
+  bool bLoaded;
   switch (nCode) {
-    case 16: case 19: case 20: LoadSharedString(pSlot, p, nCode == 19 ? 19 : 16); break;
-    case 24: LoadDateText(pSlot, reinterpret_cast<const char16_t*>(p)); break;
-    case 25: LoadTimeText(pSlot, reinterpret_cast<const char16_t*>(p)); break;
     case 13: {
       const auto* pSource = Read<const CNumeric*>(p);
       CNumeric* pCopy = pNumericFactory()->pCreate(pSource);
       if (!pCopy) return false;
       pSlot->SetRaw(13, &pCopy, sizeof pCopy, 1);
+      bLoaded = true;
       break;
     }
-    default: bLoaded = bLoadPlain(pSlot, p, nCode);
+    case 34: bLoaded = bLoadArray(pSlot, p, pSourceType); break;
+    case 61: case 138: bLoaded = bLoadCounted(pSlot, p, nCode); break;
+    case 65: {
+      auto* pObject = Read<ICountedObject*>(p);
+      if (pObject) pObject->AddRef();
+      pSlot->SetRaw(65, &pObject, sizeof pObject, 1);
+      bLoaded = true;
+      break;
+    }
+    default: bLoaded = bLoadText(pSlot, p, nCode, pSourceType) || bLoadPlain(pSlot, p, nCode);
   }
   if (bLoaded && (nTypeWord & 0x100)) pSlot->m_type.SetCode(pSlot->m_type.nCode() | 0x100);
   return bLoaded;

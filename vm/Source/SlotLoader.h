@@ -3,8 +3,12 @@
 // storage): the value at an address on any byte boundary, read by the code
 // in the low byte of the type word. Bit 0x100 of the type word marks a null
 // value. Codes without a loader here are refused and leave the slot alone.
+// The source's value type, when the caller has one, tells the array and
+// counted-text forms apart.
 #include <cstdint>
 
+class CValueType;
 struct CStackEntry;
 
-bool bLoadRawValue(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord) noexcept;
+bool bLoadRawValue(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord,
+                   const CValueType* pSourceType = nullptr) noexcept;

@@ -79,9 +79,12 @@ class IArrayNativeAccess {
                             CXError* pError) noexcept = 0;
   virtual bool bRedimensionV(CExecContext* pContext, CXError* pError, uint32_t nCount, ...) noexcept = 0;
   virtual bool bDeleteRow(int32_t nRow, CExecContext* pContext, CXError* pError) noexcept = 0;        // 42
-  // 43, 44: class checks and instances of elements are not offered yet
-  // (-1 and null).
+  // 43: every element holds nothing or an instance of the class (a class
+  // description) or of a class derived from it; whole typed values must hold
+  // an instance. The element count, or -1 after a conversion failure.
   virtual int32_t nCheckClass(const void* pClass, CXError* pError) noexcept = 0;
+  // 44: the instance element i (0-based linear) holds, without a count;
+  // null when it holds none (error set only for an index out of range).
   virtual void* pInstanceAt(int32_t nIndex, CXError* pError) noexcept = 0;
   virtual void SetElementType(uint16_t nType) noexcept = 0;                                          // 45
   virtual bool bCheckOneDimension(CXError* pError) noexcept = 0;                                     // 46
@@ -145,8 +148,8 @@ class CArrayNativeAccess final : public IArrayNativeAccess {
   bool bRedimension(uint32_t nCount, const int32_t* pSizes, CExecContext* pContext, CXError* pError) noexcept override;
   bool bRedimensionV(CExecContext* pContext, CXError* pError, uint32_t nCount, ...) noexcept override;
   bool bDeleteRow(int32_t nRow, CExecContext* pContext, CXError* pError) noexcept override;
-  int32_t nCheckClass(const void*, CXError*) noexcept override { return -1; }
-  void* pInstanceAt(int32_t, CXError*) noexcept override { return nullptr; }
+  int32_t nCheckClass(const void* pClass, CXError* pError) noexcept override;
+  void* pInstanceAt(int32_t nIndex, CXError* pError) noexcept override;
   void SetElementType(uint16_t nType) noexcept override;
   bool bCheckOneDimension(CXError* pError) noexcept override;
 

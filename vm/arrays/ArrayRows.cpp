@@ -407,7 +407,9 @@ bool CArray::bStoreInTypedValue(CArray* pArray, CTypedValue* pOut, CExecContext*
   }
   CArray* pStored = pArray->pShareOrCopy(pContext, pError);
   if (!pStored) return false;
-  const uint16_t nType = pArray->m_nKind == kArrayTypedValues ? kTypeInterface142 : kTypeElementRef;
+  const bool bElementList = pArray->m_nKind == kArrayTypedValues;
+  if (bElementList) pStored->m_nKind = kArrayTypedValues;  // a copy stays an element list
+  const uint16_t nType = bElementList ? kTypeInterface142 : kTypeElementRef;
   StoreElementInTypedValue(pOut, nType, &pStored->m_valueRef);
   pStored->Release(pContext);
   return true;

@@ -142,6 +142,10 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   // element type cannot be compared.
   bool bSortByValue(bool bAscending, uint32_t nOptions, CExecContext* pContext, CXError* pError) noexcept;
   bool bSortByKey(bool bAscending, uint32_t nOptions, CExecContext* pContext) noexcept;
+  // Sort by a criteria text parsed against the element type: a collection
+  // answer (0x80000003 when no parse is installed or it answers otherwise).
+  uint32_t nSortByCriteria(const char16_t* pszCriteria, uint32_t nOptions, CExecContext* pContext,
+                           CXError* pError) noexcept;
   // Deletes the current element of the cursor (error 3206 when the cursor
   // does not walk this array).
   bool bDeleteCurrent(CAssociativeCursor* pLoop, CExecContext* pContext, CXError* pError) noexcept;
@@ -149,6 +153,8 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   // Description.
   const CValueType& ElementType() const noexcept { return m_elementType; }
   bool bAllowsDuplicates() const noexcept { return (m_nOptions & kAssocDuplicateKeys) != 0; }
+  // The stored options word (the serializers write it).
+  uint32_t nOptions() const noexcept { return m_nOptions; }
   bool bSameDescription(const CAssociativeArray& other) const noexcept;
 
   // Storage state.
@@ -324,7 +330,7 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   uint32_t m_nFreeHead = 0;
   int32_t m_nFirst = -1;
   int32_t m_nLast = -1;
-  CAssociativeCursor* m_pCursors = nullptr;
+  CAssociativeCursor* m_pCursors = nullptr;  // live cursors, linked through the cursor
   CAssocInfo m_info{this};
   CAssocFunctions m_functions{this};
   CAssocEditor m_editor{this};

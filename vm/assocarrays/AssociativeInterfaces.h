@@ -28,6 +28,8 @@ class CAssocFunctions final : public IArrayFunctions {
   // Sorts by value (slot 3) and by key (slot 4).
   uint32_t nSortByColumn(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept override;
   uint32_t nSortByKey(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept override;
+  // Sorts by a criteria text (slot 7).
+  uint32_t nSortByMembers(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept override;
 
  private:
   CAssociativeArray* m_pArray;

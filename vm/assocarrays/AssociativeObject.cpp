@@ -8,6 +8,7 @@
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/assocarrays/AssociativeCursor.h"
 #include "vm/assocarrays/AssociativeErrors.h"
+#include "vm/conversions/LanguageTypeCodes.h"
 #include "vm/native/ElementValues.h"
 
 IElement* CAssociativeArray::pGetElement() noexcept {
@@ -98,17 +99,17 @@ uint32_t CAssociativeArray::nAddKey(const CTypedValue& key, CExecContext* pConte
   return nFlags;
 }
 
-void CAssociativeArray::GetInfo(uint32_t nQuery, CTypedValue* pOut, CExecContext*) noexcept {
+void CAssociativeArray::GetInfo(uint32_t nQuery, CTypedValue* pOut, CExecContext* pContext) noexcept {
   switch (nQuery) {
     case 1: pOut->SetInt32(1); break;
     case 2: case 7: pOut->SetInt32(int32_t(m_nCount)); break;
-    case 3: pOut->SetInt32(m_elementType.nCode() & 0xfeff); break;
+    case 3: pOut->SetInt32(nLanguageTypeCode(m_elementType.nCode(), pContext)); break;
     case 4: pOut->SetInt32(int32_t(m_nSlotSize)); break;
     case 5: pOut->SetInt32(int32_t(m_nSlotSize * m_nCount)); break;
     case 6: case 13: pOut->SetBoolean(0); break;
     case 8: case 9: case 14: pOut->SetInt32(0); break;
     case 10: pOut->SetBoolean(bAllowsDuplicates() ? 1 : 0); break;
-    case 11: pOut->SetInt32(m_nKeyType & 0xfeff); break;
+    case 11: pOut->SetInt32(nLanguageTypeCode(m_nKeyType, pContext)); break;
     default: break;
   }
 }
@@ -154,6 +155,11 @@ uint32_t CAssocFunctions::nSortByColumn(const SSortRequest& request, CExecContex
 
 uint32_t CAssocFunctions::nSortByKey(const SSortRequest& request, CExecContext* pContext, CXError*) noexcept {
   return m_pArray->bSortByKey(request.bAscending, request.nOptions, pContext) ? kCollectionDone : kCollectionFailed;
+}
+
+uint32_t CAssocFunctions::nSortByMembers(const SSortRequest& request, CExecContext* pContext,
+                                         CXError* pError) noexcept {
+  return m_pArray->nSortByCriteria(request.pszText, request.nOptions, pContext, pError);
 }
 
 void CAssocEditor::Release() noexcept { m_pArray->Release(); }

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <numeric>
 
+#include "vm/arrays/CollectionInterfaces.h"
 #include "vm/arrays/RowComparison.h"
 #include "vm/assocarrays/AssociativeArray.h"
+#include "vm/assocarrays/AssociativeCriteria.h"
 #include "vm/assocarrays/AssociativeErrors.h"
 #include "vm/values/ValueExports.h"
 
@@ -87,4 +89,37 @@ bool CAssociativeArray::bSortByKey(bool bAscending, uint32_t nOptions, CExecCont
     return n != 0 || !bValuesToo ? n : sorter.nCompareValues(a, b);
   });
   return true;
+}
+
+uint32_t CAssociativeArray::nSortByCriteria(const char16_t* pszCriteria, uint32_t nOptions, CExecContext* pContext,
+                                            CXError* pError) noexcept {
+  const PFN_ParseMemberCriteria pfnParse = pMemberCriteriaParser();
+  if (!pfnParse) return kCollectionNotSupported;
+  std::vector<SCriterion> fields;
+  std::vector<SSortCriterion> criteria;
+  if (!ParseCriteria(pszCriteria ? pszCriteria : u"", &fields)) {
+    SetAssocError(pError, kErrAssocNoMemory);
+    return kCollectionFailed;
+  }
+  switch (pfnParse(pContext, m_elementType, fields, &criteria, nOptions, pError)) {
+    case kCriteriaParseFailed: return kCollectionFailed;
+    case kCriteriaGiven:
+    case kCriteriaProcedure: break;
+    default: return kCollectionNotSupported;
+  }
+  if (m_nCount < 2 || criteria.empty()) return kCollectionDone;
+  SCompareContext context;
+  context.pType = &m_elementType;
+  context.bBinaryMode = bBinaryTextMode(pContext);
+  context.nOptions = nOptions;
+  const PFN_ROW_COMPARE pfnCompare =
+      pSelectCriterionComparison(m_elementType.nCode(), criteria.data(), uint32_t(criteria.size()), &context);
+  try {
+    CAssociativeSorter sorter(*this, true, nOptions, pContext);
+    sorter.Sort([&](int32_t a, int32_t b) { return pfnCompare(pEntry(a)->pSlot(), pEntry(b)->pSlot(), context); });
+  } catch (...) {
+    SetAssocError(pError, kErrAssocNoMemory);
+    return kCollectionFailed;
+  }
+  return kCollectionDone;
 }

@@ -1,6 +1,5 @@
 #include "vm/classes/Instance.h"
 
-#include <cstdlib>
 #include <new>
 
 #include "common/errors/CXError.h"
@@ -13,7 +12,9 @@
 #include "vm/instances/InstanceLock.h"
 #include "vm/instances/InstanceList.h"
 #include "vm/instances/InstanceMembers.h"
+#include "vm/instances/InstancePools.h"
 #include "vm/instances/InstanceProcedures.h"
+#include "vm/pools/ThreadPools.h"
 #include "vm/startup/SingleThreadMode.h"
 
 namespace {
@@ -41,10 +42,13 @@ const char16_t* ClassName(const CInstance* instance) noexcept {
 }  // namespace
 
 CInstance* CInstance::pNew(CClassDescription* description) noexcept {
-  const size_t data = kReservedSize + (description ? description->m_nInstanceSize : 0);
-  void* block = std::calloc(1, sizeof(CInstance) + data);
+  const size_t bytes = sizeof(CInstance) + kReservedSize + (description ? description->m_nInstanceSize : 0);
+  const int32_t pool = nInstancePool(description, bytes);
+  void* block = pTakeInstanceBlock(pool, bytes);
   if (!block) return nullptr;
   auto* instance = new (block) CInstance(description);
+  if (pool == int32_t(kPooledInstance)) instance->m_nFlags |= kInstanceFromPool;
+  if (pool == int32_t(kPooledRecordItemInstance)) instance->m_nFlags |= kInstanceFromItemPool;
   if (description) {
     description->AddRef();
     nChangeCount(description->m_nLiveInstances, 1);
@@ -124,8 +128,11 @@ void CInstance::ReleaseStorage() noexcept {
   UnlinkLiveInstance(this);
   CClassDescription* description = m_pDescription;
   delete m_pExtensions.load(std::memory_order_acquire);
+  const int32_t pool = (m_nFlags & kInstanceFromPool)       ? int32_t(kPooledInstance)
+                       : (m_nFlags & kInstanceFromItemPool) ? int32_t(kPooledRecordItemInstance)
+                                                            : -1;
   this->~CInstance();
-  std::free(this);
+  GiveInstanceBlock(pool, this);
   if (description) {
     nChangeCount(description->m_nLiveInstances, -1);
     description->Release();
@@ -326,4 +333,9 @@ const char16_t* CInstance::pszGetName2() noexcept { return ClassName(this); }
 void CInstance::DeleteThis(bool) noexcept {
   if (bDestroyable()) Destroy(this, nullptr);
   ReleaseStorage();
+}
+
+bool CInstance::bReset(uint32_t mode, CExecContext* context, CXError* error) noexcept {
+  IInstanceProcedures* runner = pInstanceProcedures();
+  return runner ? runner->bReset(this, mode, context, error) : CVariableObject::bReset(mode, context, error);
 }

@@ -22,6 +22,8 @@ enum : uint32_t {
   kInstanceDestroying = 0x1,
   kInstanceDestroyed = 0x2,
   kInstancePlaceholder = 0x4,
+  kInstanceFromPool = 0x8,      // the block came from the instance free list
+  kInstanceFromItemPool = 0x10,  // ... from the record-item instance free list
 };
 
 // Flags of CInstance::Release (the object-slot flags are handed down).
@@ -191,8 +193,17 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
   // The class's member path for a name: pA is the name's key (CNameKey);
   // answers the head node (CMemberPathNode), null with the error set.
   void* pQuery89(void* pA, void* pB, CXError* pError) noexcept override;
+  // The interpreter's reset of the instance.
+  bool bReset(uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept override;
   // The element of the implementation (one reference); null without one.
   IElement* pGetElement() noexcept override;
+  // Tells the visitor of the instance when it is usable; false when it is
+  // not or the visitor stops.
+  bool bVisit(IVariableVisitor* pVisitor, void* pArgument) noexcept override;
+  // The debugger's description: a record by its type (47), a variant
+  // member by the value it wraps, any other instance as "<class name>"
+  // with the class's type 111.
+  bool DescribeForDebugger(void* pDescription, CExecContext* pContext, CXError* pError) noexcept override;
   // Increment and decrement hold the instance lock while the value is read,
   // stepped and written back.
   bool bIncrement(CExecContext* pContext, CXError* pError) noexcept override;

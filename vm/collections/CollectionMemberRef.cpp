@@ -27,6 +27,7 @@ CCollectionMemberRef* CCollectionMemberRef::pNew(CInstance* pInstance, const CCo
 }
 
 void CCollectionMemberRef::DeleteThis(bool) noexcept {
+  FreeMemberRefChildren(m_pChildren);
   if (m_pCollection) m_pCollection->Release();
   if (m_pInstance) m_pInstance->Release();
   delete this;
@@ -77,8 +78,10 @@ bool CCollectionMemberRef::bGetPropriete(CStackEntry* pOut, CExecContext* pConte
 
 void* CCollectionMemberRef::pCreateForEachIterator(const void* pRequest, CExecContext* pContext,
                                                    CXError* pError) noexcept {
-  return pCreateInstanceIterator(m_pInstance, static_cast<const SForEachRequest*>(pRequest), &m_member, pContext,
-                                 pError);
+  // The loop description is the interpreter's own: the factory clears the
+  // features it honours in it.
+  auto* pLoop = static_cast<SForEachRequest*>(const_cast<void*>(pRequest));
+  return pCreateInstanceIterator(m_pInstance, pLoop, &m_member, pContext, pError);
 }
 
 IVariable* CCollectionMemberRef::pGetSubElement(const CStackEntry& indexes, CExecContext* pContext,

@@ -5,11 +5,23 @@
 // with FOR EACH and hands out the member's collection object through the
 // typed queries of its IElement (kind 12).
 #include <cstdint>
+#include <string>
 
 #include "vm/variables/VariableObject.h"
 
 struct CCollectionMember;
 class ICollectionSource;
+class IValueDescription;
+struct SMemberRefChildren;
+
+// The debugger's request for the next child of an expanded member
+// reference: the width keys are cut to (0: none), and where the child's
+// key text and value description go.
+struct SChildRequest {
+  int32_t nTextWidth = 0;
+  std::u16string* pKey = nullptr;
+  IValueDescription* pDescription = nullptr;
+};
 
 inline constexpr uint16_t kCollectionMemberRefCode = 109;
 enum : int32_t { kPropertyElementCount = 23, kPropertyIsEmpty = 24 };
@@ -36,6 +48,15 @@ class CCollectionMemberRef final : public CVariableObject, public CElementDefaul
   // The element the indexes designate in the member (the instance's indexing).
   IVariable* pGetSubElement(const CStackEntry& indexes, CExecContext* pContext, CXError* pError) noexcept override;
   IElement* pGetElement() noexcept override;
+  // The object itself: expandable, shown as "<Owner.Member>" (members of
+  // kinds without an adapter keep the generic form); a bound property: its
+  // value by the generic description. pDescription is an IValueDescription.
+  bool DescribeForDebugger(void* pDescription, CExecContext* pContext, CXError* pError) noexcept override;
+  // The debugger's expansion (pRequest an SChildRequest): the first call
+  // walks the member and keeps its children (key text, value); each call
+  // hands out the next one and advances *pnIndex; at the end the children
+  // are freed and *pnIndex becomes -1.
+  void DescribeNextChild(int32_t* pnIndex, void* pRequest) noexcept override;
   void DeleteThis(bool bFree) noexcept override;
 
   // IElement (kind 12); AddRef and Release are those of the whole object.
@@ -66,4 +87,8 @@ class CCollectionMemberRef final : public CVariableObject, public CElementDefaul
   CInstance* m_pInstance;
   const CCollectionMember& m_member;
   ICollectionSource* m_pCollection = nullptr;
+  SMemberRefChildren* m_pChildren = nullptr;  // the debugger's expansion, while it runs
 };
+
+// Frees the children the debugger's expansion kept.
+void FreeMemberRefChildren(SMemberRefChildren* pChildren) noexcept;

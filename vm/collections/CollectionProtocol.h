@@ -12,11 +12,11 @@
 #include <cstdint>
 
 #include "vm/arrays/CollectionInterfaces.h"
+#include "vm/valuetypes/ValueType.h"
 
 class CExecContext;
 class CInstance;
 class CTypedValue;
-class CValueType;
 class CXError;
 class IElement;
 struct CStackEntry;
@@ -56,6 +56,10 @@ class ICollectionSource {
   ~ICollectionSource() = default;
 };
 
+class IDerivedView;
+class IListSource;
+class IKeyedListSource;
+
 // Kinds 2 and 15: a collection that can only be walked; each step answers
 // 0 with the element (a reference), 1 at the end, 2 on failure.
 class IEnumerableSource : public ICollectionSource {
@@ -64,6 +68,12 @@ class IEnumerableSource : public ICollectionSource {
   virtual int32_t nNext(IElement** ppOut, CCallBlock* pBlock, CXError* pError) noexcept = 0;      // 8
   virtual int32_t nLast(IElement** ppOut, CCallBlock*, CXError*) noexcept { return *ppOut = nullptr, 2; }      // 9
   virtual int32_t nPrevious(IElement** ppOut, CCallBlock*, CXError*) noexcept { return *ppOut = nullptr, 2; }  // 10
+  virtual void Reserved11() noexcept {}
+  // 12, 13 (version 2 and later): the loop features the collection can
+  // honour, and a view honouring the requested ones (with a reference;
+  // null with the error set).
+  virtual uint32_t nSupportedFeatures(CCallBlock*, CXError*) noexcept { return 0; }
+  virtual IDerivedView* pFeatureView(uint32_t, CCallBlock*, CXError*) noexcept { return nullptr; }
 
  protected:
   ~IEnumerableSource() = default;
@@ -110,9 +120,10 @@ class IListSource : public ICollectionSource {
   virtual int32_t nGrowthMode(CCallBlock*, CXError*) noexcept { return 0; }
   virtual void Reserved15() noexcept {}
   virtual void Reserved16() noexcept {}
-  // 17, 18: a derived view for FOR EACH (version 7 and later).
+  // 17, 18: a derived view for FOR EACH (version 7 and later), made from
+  // the loop's argument, with a reference; null with the error set.
   virtual int32_t nCanDeriveView(CCallBlock*, CXError*) noexcept { return 0; }
-  virtual ICollectionSource* pDeriveView(const CTypedValue*, CCallBlock*, CXError*) noexcept { return nullptr; }
+  virtual IDerivedView* pDeriveView(const CTypedValue*, CCallBlock*, CXError*) noexcept { return nullptr; }
 
  protected:
   ~IListSource() = default;
@@ -134,12 +145,56 @@ class IKeyedListSource : public ICollectionSource {
   virtual void Reserved12() noexcept {}
   virtual void Reserved13() noexcept {}
   virtual void Reserved14() noexcept {}
-  // 15, 16: a derived view for FOR EACH (version 4 and later).
+  // 15, 16: a derived view for FOR EACH (version 4 and later), as IListSource's.
   virtual int32_t nCanDeriveView(CCallBlock*, CXError*) noexcept { return 0; }
-  virtual ICollectionSource* pDeriveView(const CTypedValue*, CCallBlock*, CXError*) noexcept { return nullptr; }
+  virtual IDerivedView* pDeriveView(const CTypedValue*, CCallBlock*, CXError*) noexcept { return nullptr; }
 
  protected:
   ~IKeyedListSource() = default;
+};
+
+// A view a collection makes for a FOR EACH: a list or keyed list from the
+// loop's argument, an enumerable collection for the loop's features. Its
+// kind (slot 30) tells which collection the loop walks: the enumerable one
+// of slot 13 (only when its level, slot 25, is above 2), the one-position
+// one of slot 15 or the one-key one of slot 22 (each with a reference,
+// null when there is none).
+class IDerivedView {
+ public:
+  virtual void AddRef() noexcept = 0;   // 0
+  virtual void Release() noexcept = 0;  // 1
+  virtual void Reserved2() noexcept {}
+  virtual void Reserved3() noexcept {}
+  virtual void Reserved4() noexcept {}
+  virtual void Reserved5() noexcept {}
+  virtual void Reserved6() noexcept {}
+  virtual void Reserved7() noexcept {}
+  virtual void Reserved8() noexcept {}
+  virtual void Reserved9() noexcept {}
+  virtual void Reserved10() noexcept {}
+  virtual void Reserved11() noexcept {}
+  virtual void Reserved12() noexcept {}
+  virtual IEnumerableSource* pEnumerableView(CCallBlock*, CXError*) noexcept { return nullptr; }  // 13
+  virtual void Reserved14() noexcept {}
+  virtual IListSource* pListView(CCallBlock*, CXError*) noexcept { return nullptr; }  // 15
+  virtual void Reserved16() noexcept {}
+  virtual void Reserved17() noexcept {}
+  virtual void Reserved18() noexcept {}
+  virtual void Reserved19() noexcept {}
+  virtual void Reserved20() noexcept {}
+  virtual void Reserved21() noexcept {}
+  virtual IKeyedListSource* pKeyedView(CCallBlock*, CXError*) noexcept { return nullptr; }  // 22
+  virtual void Reserved23() noexcept {}
+  virtual void Reserved24() noexcept {}
+  virtual int32_t nViewLevel() noexcept { return 0; }  // 25
+  virtual void Reserved26() noexcept {}
+  virtual void Reserved27() noexcept {}
+  virtual void Reserved28() noexcept {}
+  virtual void Reserved29() noexcept {}
+  virtual int32_t nViewKind() noexcept = 0;  // 30
+
+ protected:
+  ~IDerivedView() = default;
 };
 
 // Kinds 5 and 18: row and column positions.
@@ -255,28 +310,56 @@ class IKeyedListEditor {
   ~IKeyedListEditor() = default;
 };
 
+// The type of a grid's row or column elements, as its editor reports it
+// (slots 2 and 3, with a reference): slot 1 answers the type record, whose
+// value type starts one word in.
+struct SElementTypeRecord {
+  uint32_t nHeader = 0;
+  CValueType type;
+};
+
+class IElementTypeObject {
+ public:
+  virtual void Release() noexcept = 0;                     // 0
+  virtual const SElementTypeRecord* pRecord() noexcept = 0;  // 1
+
+ protected:
+  ~IElementTypeObject() = default;
+};
+
 // The editing side of a two-position collection (kind 5), obtained through
 // IGridSource::pEditor; rows and columns are 0-based, pnPosition receives
-// the new row's 0-based position. Creation and the value slots (2 to 9, 10,
-// 12, 13, 15) are not called yet: new rows are left to the collection.
+// the new row's or column's 0-based position. The value slots (6, 9, 12,
+// 15) read the value from the running function's argument on the stack.
 class IGridEditor {
  public:
   virtual void AddRef() noexcept = 0;   // 0
   virtual void Release() noexcept = 0;  // 1
-  virtual void Reserved2() noexcept {}
-  virtual void Reserved3() noexcept {}
-  virtual void Reserved4() noexcept {}
-  virtual uint32_t nAddRow(int32_t*, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 5
-  virtual void Reserved6() noexcept {}
-  virtual void Reserved7() noexcept {}
-  virtual uint32_t nAddColumn(int32_t*, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 8
-  virtual void Reserved9() noexcept {}
-  virtual void Reserved10() noexcept {}
-  virtual uint32_t nInsertRow(int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 11
-  virtual void Reserved12() noexcept {}
-  virtual void Reserved13() noexcept {}
+  // 2, 3: the row and column element types; null when they are not typed.
+  virtual IElementTypeObject* pRowType(CCallBlock*, CXError*) noexcept { return nullptr; }
+  virtual IElementTypeObject* pColumnType(CCallBlock*, CXError*) noexcept { return nullptr; }
+  virtual uint32_t nAddRowInstance(CInstance*, int32_t*, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 4
+  virtual uint32_t nAddRow(int32_t*, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }       // 5
+  virtual uint32_t nAddRowValue(int32_t*, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 6
+  virtual uint32_t nAddColumnInstance(CInstance*, int32_t*, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 7
+  virtual uint32_t nAddColumn(int32_t*, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }       // 8
+  virtual uint32_t nAddColumnValue(int32_t*, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 9
+  virtual uint32_t nInsertRowInstance(int32_t, CInstance*, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 10
+  virtual uint32_t nInsertRow(int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }       // 11
+  virtual uint32_t nInsertRowValue(int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 12
+  virtual uint32_t nInsertColumnInstance(int32_t, CInstance*, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 13
   virtual uint32_t nInsertColumn(int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 14
-  virtual void Reserved15() noexcept {}
+  virtual uint32_t nInsertColumnValue(int32_t, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 15
   virtual uint32_t nDeleteRow(int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }     // 16
   virtual uint32_t nDeleteColumn(int32_t, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 17
   virtual uint32_t nDeleteAll(CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }              // 18
@@ -290,27 +373,45 @@ class IGridEditor {
 };
 
 // The editing side of a two-key collection (kind 9), obtained through
-// IKeyedGridSource::pEditor: rows and columns by key (typed values).
-// Creation and the value slots (2 to 15) are not called: new rows and
-// columns are left to the collection.
+// IKeyedGridSource::pEditor: the slots of IGridEditor with row and column
+// keys (typed values) in place of positions; the add slots take the array
+// function's own argument, passed through unchanged.
 class IKeyedGridEditor {
  public:
   virtual void AddRef() noexcept = 0;   // 0
   virtual void Release() noexcept = 0;  // 1
-  virtual void Reserved2() noexcept {}
-  virtual void Reserved3() noexcept {}
-  virtual void Reserved4() noexcept {}
-  virtual void Reserved5() noexcept {}
-  virtual void Reserved6() noexcept {}
-  virtual void Reserved7() noexcept {}
-  virtual void Reserved8() noexcept {}
-  virtual void Reserved9() noexcept {}
-  virtual void Reserved10() noexcept {}
-  virtual void Reserved11() noexcept {}
-  virtual void Reserved12() noexcept {}
-  virtual void Reserved13() noexcept {}
-  virtual void Reserved14() noexcept {}
-  virtual void Reserved15() noexcept {}
+  virtual IElementTypeObject* pRowType(CCallBlock*, CXError*) noexcept { return nullptr; }     // 2
+  virtual IElementTypeObject* pColumnType(CCallBlock*, CXError*) noexcept { return nullptr; }  // 3
+  virtual uint32_t nAddRowInstance(CInstance*, int32_t*, void*, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 4
+  virtual uint32_t nAddRow(int32_t*, void*, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 5
+  virtual uint32_t nAddRowValue(int32_t*, void*, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 6
+  virtual uint32_t nAddColumnInstance(CInstance*, int32_t*, void*, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 7
+  virtual uint32_t nAddColumn(int32_t*, void*, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 8
+  virtual uint32_t nAddColumnValue(int32_t*, void*, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 9
+  virtual uint32_t nInsertRowInstance(const CTypedValue&, CInstance*, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 10
+  virtual uint32_t nInsertRow(const CTypedValue&, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 11
+  virtual uint32_t nInsertRowValue(const CTypedValue&, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 12
+  virtual uint32_t nInsertColumnInstance(const CTypedValue&, CInstance*, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 13
+  virtual uint32_t nInsertColumn(const CTypedValue&, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 14
+  virtual uint32_t nInsertColumnValue(const CTypedValue&, CCallBlock*, CXError*) noexcept {
+    return kCollectionNotSupported;
+  }  // 15
   virtual uint32_t nDeleteRow(const CTypedValue&, CCallBlock*, CXError*) noexcept { return kCollectionNotSupported; }  // 16
   virtual uint32_t nDeleteColumn(const CTypedValue&, CCallBlock*, CXError*) noexcept {
     return kCollectionNotSupported;

@@ -57,7 +57,7 @@ CKeyedGridAdapter* pKeyedGridAdapter(CInstance* pInstance, const CCollectionMemb
 
 CMapAdapter* pMapAdapter(CInstance* pInstance, const CCollectionMember& member, CExecContext* pContext,
                          CXError* pError) noexcept {
-  return CMapAdapter::pNew(pSourceOf<IAccessorSource>(pInstance, member, pContext, pError));
+  return CMapAdapter::pNew(member, pSourceOf<IAccessorSource>(pInstance, member, pContext, pError));
 }
 
 // Releases an adapter that cannot edit; else answers it.
@@ -226,6 +226,29 @@ IArrayRowEditor* pQueryGridEditor(CInstance* pInstance, const CCollectionMember*
   return p ? p->pEditorTable() : nullptr;
 }
 
+IKeyedArrayRowEditor* pQueryKeyedGridEditor(CInstance* pInstance, const CCollectionMember* pMember,
+                                            CExecContext* pContext, CXError* pError) noexcept {
+  if (!pMember) {
+    const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
+    pMember = pTable ? pTable->pTwoIndexDefault() : nullptr;
+  }
+  if (!pMember || pMember->nKind() != kCollectionKeyedGrid) return nullptr;
+  CKeyedGridAdapter* p = pWithEditor(pKeyedGridAdapter(pInstance, *pMember, pContext, pError));
+  return p ? p->pEditorTable() : nullptr;
+}
+
+int32_t pQueryAssociativeEditor(CInstance* pInstance, IAssociativeEditor** ppHolder, const CCollectionMember* pMember,
+                                CExecContext* pContext, CXError* pError) noexcept {
+  int32_t nAnswer = 0;
+  pMember = pEditorMember(pInstance, pMember, &nAnswer);
+  if (nAnswer == 2) return 2;
+  if (!pMember || pMember->nKind() != kCollectionMap) return *ppHolder ? 1 : 0;
+  if (*ppHolder) (*ppHolder)->Release();
+  CMapAdapter* p = pMapAdapter(pInstance, *pMember, pContext, pError);
+  *ppHolder = p ? p->pAssociativeEditor() : nullptr;
+  return *ppHolder ? 1 : 0;
+}
+
 ITypeDescriber* pQueryTypeDescriber(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
                                     CXError* pError) noexcept {
   pMember = pChoose(pInstance, pMember);
@@ -245,6 +268,10 @@ ITypeDescriber* pQueryTypeDescriber(CInstance* pInstance, const CCollectionMembe
     }
     case kCollectionKeyedGrid: {
       CKeyedGridAdapter* p = pKeyedGridAdapter(pInstance, *pMember, pContext, pError);
+      return p ? p->pDescriber() : nullptr;
+    }
+    case kCollectionMap: {
+      CMapAdapter* p = pMapAdapter(pInstance, *pMember, pContext, pError);
       return p ? p->pDescriber() : nullptr;
     }
     default: return nullptr;

@@ -10,7 +10,9 @@
 
 struct CCollectionMember;
 class CInstance;
+class IAssociativeEditor;
 class IKeyedArrayEditor;
+class IKeyedArrayRowEditor;
 class ITypeDescriber;
 
 // Kinds 4, 5, 8 and 9 (the grids count their rows).
@@ -39,6 +41,14 @@ int32_t pQueryKeyedArrayEditor(CInstance* pInstance, IKeyedArrayEditor** ppHolde
 // collection has an editor; without a member, the two-index default.
 IArrayRowEditor* pQueryGridEditor(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
                                   CXError* pError) noexcept;
-// The type description of kinds 4, 5, 8 and 9.
+// The row and column editor of a two-key member (kind 9) whose collection
+// has an editor; without a member, the two-index default.
+IKeyedArrayRowEditor* pQueryKeyedGridEditor(CInstance* pInstance, const CCollectionMember* pMember,
+                                            CExecContext* pContext, CXError* pError) noexcept;
+// As pQueryArrayEditor, for the associative editor of kind 14 (add a key
+// with a value, delete by key, delete all).
+int32_t pQueryAssociativeEditor(CInstance* pInstance, IAssociativeEditor** ppHolder, const CCollectionMember* pMember,
+                                CExecContext* pContext, CXError* pError) noexcept;
+// The type description of kinds 4, 5, 8, 9 (array types) and 14 (associative).
 ITypeDescriber* pQueryTypeDescriber(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
                                     CXError* pError) noexcept;

@@ -11,6 +11,8 @@
 
 #include "vm/arrays/CollectionInterfaces.h"
 #include "vm/collections/CollectionProtocol.h"
+#include "vm/collections/GridLines.h"
+#include "vm/collections/KeyedGridEditor.h"
 #include "vm/collections/TypeDescriber.h"
 
 struct CCollectionMember;
@@ -38,7 +40,10 @@ class CGridAdapter final : public ICollectionInfo, public ITypeDescriber {
   CExecContext* m_pContext;
 };
 
-class CKeyedGridAdapter final : public ICollectionInfo, public ITypeDescriber, public IArrayFunctions {
+class CKeyedGridAdapter final : public ICollectionInfo,
+                                public ITypeDescriber,
+                                public IArrayFunctions,
+                                public IKeyedArrayRowEditor {
  public:
   // Takes over the references to pSource and pReader (may be null); asks
   // once for an editor. Null (both released) without memory.
@@ -58,7 +63,27 @@ class CKeyedGridAdapter final : public ICollectionInfo, public ITypeDescriber, p
                  CXError* pError) noexcept override;
   int32_t nDescribeType(STypeTarget* pTarget, CExecContext* pContext, CXError* pError) noexcept override;
 
-  // IArrayFunctions: delete all (2), sort by one column (3: request.nColumn
+  // IKeyedArrayRowEditor (keys converted to typed values).
+  uint32_t nAddRow(void* pArgument, CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nAddRowValue(const CStackEntry& value, bool bTyped, void* pArgument, CExecContext* pContext,
+                        CXError* pError) noexcept override;
+  uint32_t nAddColumn(void* pArgument, CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nAddColumnValue(const CStackEntry& value, bool bTyped, void* pArgument, CExecContext* pContext,
+                           CXError* pError) noexcept override;
+  uint32_t nInsertRow(const CStackEntry& row, CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nInsertRowValue(const CStackEntry& value, bool bTyped, const CStackEntry& row, CExecContext* pContext,
+                           CXError* pError) noexcept override;
+  uint32_t nInsertColumn(const CStackEntry& column, CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nInsertColumnValue(const CStackEntry& value, bool bTyped, const CStackEntry& column,
+                              CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nDeleteRow(const CStackEntry& row, CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nDeleteColumn(const CStackEntry& column, CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nSwapOrMoveRows(const CStackEntry& a, const CStackEntry& b, uint32_t nMode, CExecContext* pContext,
+                           CXError* pError) noexcept override;
+  uint32_t nSwapOrMoveColumns(const CStackEntry& a, const CStackEntry& b, uint32_t nMode, CExecContext* pContext,
+                              CXError* pError) noexcept override;
+
+  // IArrayFunctions (and the editor's slot 11): delete all (2), sort by one column (3: request.nColumn
   // and bAscending), by a criteria text of column keys (5), with a
   // comparison procedure (8).
   uint32_t nDeleteAll(CExecContext* pContext, CXError* pError) noexcept override;
@@ -72,12 +97,22 @@ class CKeyedGridAdapter final : public ICollectionInfo, public ITypeDescriber, p
   ICollectionInfo* pInfo() noexcept { return this; }
   ITypeDescriber* pDescriber() noexcept { return this; }
   IArrayFunctions* pFunctions() noexcept { return this; }
+  IKeyedArrayRowEditor* pEditorTable() noexcept { return this; }
 
  private:
   CKeyedGridAdapter(const CCollectionMember& member, IKeyedGridSource* pSource, IElementReader* pReader,
                     IKeyedGridEditor* pEditor, CExecContext* pContext) noexcept
       : m_member(member), m_pSource(pSource), m_pReader(pReader), m_pEditor(pEditor), m_pContext(pContext) {}
   ~CKeyedGridAdapter() = default;
+
+  // A new line (bNew) or one from a value (pTyped: the typed value, or
+  // null), at the place; the key form converts the key first.
+  uint32_t nPutLine(EGridLine line, bool bNew, const CStackEntry* pTyped, const SKeyedGridPlace& place,
+                    CExecContext* pContext, CXError* pError) noexcept;
+  uint32_t nPutLineAtKey(EGridLine line, bool bNew, const CStackEntry* pTyped, const CStackEntry& key,
+                         CExecContext* pContext, CXError* pError) noexcept;
+  uint32_t nSwapOrMoveLines(EGridLine line, const CStackEntry& a, const CStackEntry& b, uint32_t nMode,
+                            CExecContext* pContext, CXError* pError) noexcept;
 
   const CCollectionMember& m_member;
   IKeyedGridSource* m_pSource;

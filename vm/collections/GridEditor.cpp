@@ -3,6 +3,7 @@
 #include <new>
 
 #include "vm/Source/StackEntry.h"
+#include "vm/collections/GridLines.h"
 #include "vm/collections/GridPositions.h"
 
 CGridEditorAdapter* CGridEditorAdapter::pNew(IGridSource* pSource, CExecContext* pContext, CXError* pError) noexcept {
@@ -23,10 +24,29 @@ void CGridEditorAdapter::Release() noexcept {
   delete this;
 }
 
+namespace {
+
+// The typed value of a value slot: exactly one value given.
+const CStackEntry* pTypedValue(const CStackEntry* pValues, uint32_t nValues) noexcept {
+  return nValues == 1 ? pValues : nullptr;
+}
+
+}  // namespace
+
 uint32_t CGridEditorAdapter::nAddRow(CStackEntry* pResult, CExecContext* pContext, CXError* pError) noexcept {
   CCallBlock block(pContext);
   int32_t nRow = -1;
-  const uint32_t r = m_pEditor->nAddRow(&nRow, &block, pError);
+  const uint32_t r = nCreateGridLine(m_pEditor, EGridLine::kRow, SGridPlace{}, &nRow, &block, pError);
+  if (r == kCollectionDone && pResult) pResult->SetInt32(nRow + 1);
+  return r;
+}
+
+uint32_t CGridEditorAdapter::nAddRowValues(const CStackEntry* pValues, uint32_t nValues, CStackEntry* pResult,
+                                           CExecContext* pContext, CXError* pError) noexcept {
+  CCallBlock block(pContext);
+  int32_t nRow = -1;
+  const uint32_t r = nStoreGridLine(m_pEditor, EGridLine::kRow, SGridPlace{}, pTypedValue(pValues, nValues), &nRow,
+                                    &block, pError);
   if (r == kCollectionDone && pResult) pResult->SetInt32(nRow + 1);
   return r;
 }
@@ -34,19 +54,43 @@ uint32_t CGridEditorAdapter::nAddRow(CStackEntry* pResult, CExecContext* pContex
 uint32_t CGridEditorAdapter::nAddColumn(CExecContext* pContext, CXError* pError) noexcept {
   CCallBlock block(pContext);
   int32_t nColumn = -1;
-  return m_pEditor->nAddColumn(&nColumn, &block, pError);
+  return nCreateGridLine(m_pEditor, EGridLine::kColumn, SGridPlace{}, &nColumn, &block, pError);
+}
+
+uint32_t CGridEditorAdapter::nAddColumnValues(const CStackEntry* pValues, uint32_t nValues, CExecContext* pContext,
+                                              CXError* pError) noexcept {
+  CCallBlock block(pContext);
+  int32_t nColumn = -1;
+  return nStoreGridLine(m_pEditor, EGridLine::kColumn, SGridPlace{}, pTypedValue(pValues, nValues), &nColumn,
+                        &block, pError);
 }
 
 uint32_t CGridEditorAdapter::nInsertRow(int32_t nRow, CExecContext* pContext, CXError* pError) noexcept {
   if (!bCheckGridRow(m_pSource, nRow, pContext, pError)) return kCollectionFailed;
   CCallBlock block(pContext);
-  return m_pEditor->nInsertRow(nRow - 1, &block, pError);
+  return nCreateGridLine(m_pEditor, EGridLine::kRow, SGridPlace{nRow - 1}, nullptr, &block, pError);
+}
+
+uint32_t CGridEditorAdapter::nInsertRowValues(const CStackEntry* pValues, uint32_t nValues, int32_t nRow,
+                                              CExecContext* pContext, CXError* pError) noexcept {
+  if (!bCheckGridRow(m_pSource, nRow, pContext, pError)) return kCollectionFailed;
+  CCallBlock block(pContext);
+  return nStoreGridLine(m_pEditor, EGridLine::kRow, SGridPlace{nRow - 1}, pTypedValue(pValues, nValues), nullptr,
+                        &block, pError);
 }
 
 uint32_t CGridEditorAdapter::nInsertColumn(int32_t nColumn, CExecContext* pContext, CXError* pError) noexcept {
   if (!bCheckGridColumn(m_pSource, nColumn, pContext, pError)) return kCollectionFailed;
   CCallBlock block(pContext);
-  return m_pEditor->nInsertColumn(nColumn - 1, &block, pError);
+  return nCreateGridLine(m_pEditor, EGridLine::kColumn, SGridPlace{nColumn - 1}, nullptr, &block, pError);
+}
+
+uint32_t CGridEditorAdapter::nInsertColumnValues(const CStackEntry* pValues, uint32_t nValues, int32_t nColumn,
+                                                 CExecContext* pContext, CXError* pError) noexcept {
+  if (!bCheckGridColumn(m_pSource, nColumn, pContext, pError)) return kCollectionFailed;
+  CCallBlock block(pContext);
+  return nStoreGridLine(m_pEditor, EGridLine::kColumn, SGridPlace{nColumn - 1}, pTypedValue(pValues, nValues),
+                        nullptr, &block, pError);
 }
 
 uint32_t CGridEditorAdapter::nDeleteRow(int32_t nRow, CExecContext* pContext, CXError* pError) noexcept {

@@ -3,7 +3,9 @@
 // collection member (kind 5) with an editor, through the virtual machine's
 // two-index editing interface. Rows and columns are 1-based here, checked
 // against the counts and passed on minus 1; an add answers the new 1-based
-// row. Made per use by pQueryGridEditor and pQueryArrayFunctions; the holder destroys it through Release.
+// row. New rows and columns the collection cannot make itself are
+// instances of the line's element class; values given typed (one value)
+// that fit that class are stored as copies. Made per use by pQueryGridEditor and pQueryArrayFunctions; the holder destroys it through Release.
 #include <cstdint>
 
 #include "vm/arrays/CollectionInterfaces.h"
@@ -21,6 +23,16 @@ class CGridEditorAdapter final : public IArrayRowEditor, public IArrayFunctions 
   uint32_t nAddColumn(CExecContext* pContext, CXError* pError) noexcept override;
   uint32_t nInsertRow(int32_t nRow, CExecContext* pContext, CXError* pError) noexcept override;
   uint32_t nInsertColumn(int32_t nColumn, CExecContext* pContext, CXError* pError) noexcept override;
+  // The value slots: one value is the typed form (an instance may be
+  // stored as a copy); otherwise the collection reads the argument itself.
+  uint32_t nAddRowValues(const CStackEntry* pValues, uint32_t nValues, CStackEntry* pResult, CExecContext* pContext,
+                         CXError* pError) noexcept override;
+  uint32_t nAddColumnValues(const CStackEntry* pValues, uint32_t nValues, CExecContext* pContext,
+                            CXError* pError) noexcept override;
+  uint32_t nInsertRowValues(const CStackEntry* pValues, uint32_t nValues, int32_t nRow, CExecContext* pContext,
+                            CXError* pError) noexcept override;
+  uint32_t nInsertColumnValues(const CStackEntry* pValues, uint32_t nValues, int32_t nColumn, CExecContext* pContext,
+                               CXError* pError) noexcept override;
   uint32_t nDeleteRow(int32_t nRow, CExecContext* pContext, CXError* pError) noexcept override;
   uint32_t nDeleteColumn(int32_t nColumn, CExecContext* pContext, CXError* pError) noexcept override;
   // Also the array functions' delete all.

@@ -285,6 +285,77 @@ bool bFits(const CCollectionMember& member, const SForEachRequest& request) noex
   return !request.pLoopType || request.pLoopType->bCompatible(member.m_elementType);
 }
 
+bool bListKind(int32_t nKind) noexcept { return nBaseCollectionKind(nKind) == kCollectionList; }
+bool bKeyedListKind(int32_t nKind) noexcept { return nBaseCollectionKind(nKind) == kCollectionKeyedList; }
+
+// A one-position walk over the view the loop's argument asks for (version
+// 7 and later): a list view replaces the collection (its reference is
+// given back); a view of another kind leaves it. Null when the view or its
+// collection cannot be had.
+IInstanceIterator* pListWalk(IListSource* pSource, const SForEachRequest& request, CExecContext* pContext,
+                             CXError* pError) noexcept {
+  CCallBlock block(pContext);
+  if (request.pDerivedView && pSource->nVersion() > 6 && pSource->nCanDeriveView(&block, pError)) {
+    IDerivedView* pView = pSource->pDeriveView(request.pDerivedView, &block, pError);
+    IListSource* pWalked = pView && bListKind(pView->nViewKind()) ? pView->pListView(&block, pError) : pSource;
+    const bool bReplaced = pView && pWalked != pSource;
+    if (pView) pView->Release();
+    if (!pView || bReplaced) pSource->Release();
+    if (!pView || !pWalked) return nullptr;
+    pSource = pWalked;
+  }
+  return pIteratorOver<CListIterator, IListSource>(pSource, (request.nOptions & 1) != 0);
+}
+
+// The same for a one-key member (version 4 and later): a list view is
+// walked by position at once, a keyed view replaces the collection, a view
+// of another kind leaves it.
+IInstanceIterator* pKeyedListWalk(IKeyedListSource* pSource, const SForEachRequest& request,
+                                  CExecContext* pContext, CXError* pError) noexcept {
+  CCallBlock block(pContext);
+  const bool bAscending = (request.nOptions & 1) != 0;
+  if (request.pDerivedView && pSource->nVersion() > 3 && pSource->nCanDeriveView(&block, pError)) {
+    IDerivedView* pView = pSource->pDeriveView(request.pDerivedView, &block, pError);
+    const int32_t nKind = pView ? pView->nViewKind() : 0;
+    const bool bList = bListKind(nKind), bKeyed = bKeyedListKind(nKind);
+    IListSource* pList = bList ? pView->pListView(&block, pError) : nullptr;
+    IKeyedListSource* pKeyed = bKeyed ? pView->pKeyedView(&block, pError) : nullptr;
+    if (pView) pView->Release();
+    if (!pView || bList || bKeyed) pSource->Release();
+    if (pList) return pIteratorOver<CListIterator, IListSource>(pList, bAscending);
+    if (!pView || bList || (bKeyed && !pKeyed)) return nullptr;
+    if (pKeyed) pSource = pKeyed;
+  }
+  return pIteratorOver<CKeyedListIterator, IKeyedListSource>(pSource, bAscending, request.bIndexNumeric);
+}
+
+// An enumerable walk honouring the loop's requested features when the
+// collection (version 2 and later) supports them all: they are cleared and
+// the view's collection may replace the walked one. Unsupported features
+// stay requested (the interpreter then refuses the loop).
+IInstanceIterator* pEnumerableWalk(IEnumerableSource* pSource, SForEachRequest& request, CExecContext* pContext,
+                                   CXError* pError) noexcept {
+  CCallBlock block(pContext);
+  const uint32_t nWanted = request.nRequestedFeatures;
+  if (nWanted && pSource->nVersion() > 1 && (pSource->nSupportedFeatures(&block, pError) & nWanted) == nWanted) {
+    IDerivedView* pView = pSource->pFeatureView(nWanted, &block, pError);
+    if (!pView) {
+      pSource->Release();
+      return nullptr;
+    }
+    request.nRequestedFeatures = 0;
+    const int32_t nKind = nBaseCollectionKind(pView->nViewKind());
+    if (pView->nViewLevel() > 2 && nKind == kCollectionEnumerable) {
+      IEnumerableSource* pWalked = pView->pEnumerableView(&block, pError);
+      pSource->Release();
+      pSource = pWalked;
+    }
+    pView->Release();
+    if (!pSource) return nullptr;
+  }
+  return pIteratorOver<CEnumerableIterator, IEnumerableSource>(pSource, (request.nOptions & 1) != 0);
+}
+
 const char16_t* pszClassName(CInstance* pInstance) noexcept {
   return pInstance && pInstance->pDescription() ? pInstance->pDescription()->pszName() : u"";
 }
@@ -299,10 +370,11 @@ const CCollectionMember* pChooseMember(CInstance* pInstance, const SForEachReque
 
 }  // namespace
 
-IInstanceIterator* pCreateInstanceIterator(CInstance* pInstance, const SForEachRequest* pRequest,
+IInstanceIterator* pCreateInstanceIterator(CInstance* pInstance, SForEachRequest* pRequest,
                                            const CCollectionMember* pMember, CExecContext* pContext,
                                            CXError* pError) noexcept {
-  const SForEachRequest request = pRequest ? *pRequest : SForEachRequest{};
+  SForEachRequest none;
+  SForEachRequest& request = pRequest ? *pRequest : none;
   if (!pMember) pMember = pChooseMember(pInstance, request);
   if (!pMember || !bWalkable(pMember->nKind())) {
     if (request.pLoopType)
@@ -320,13 +392,13 @@ IInstanceIterator* pCreateInstanceIterator(CInstance* pInstance, const SForEachR
   const bool bAscending = (request.nOptions & 1) != 0;
   switch (pMember->nKind()) {
     case kCollectionEnumerable:
-      return pIteratorOver<CEnumerableIterator, IEnumerableSource>(pCollection, bAscending);
+      return pEnumerableWalk(static_cast<IEnumerableSource*>(pCollection), request, pContext, pError);
     case kCollectionKeyedList:
-      return pIteratorOver<CKeyedListIterator, IKeyedListSource>(pCollection, bAscending, request.bIndexNumeric);
+      return pKeyedListWalk(static_cast<IKeyedListSource*>(pCollection), request, pContext, pError);
     case kCollectionGrid: return pIteratorOver<CGridIterator, IGridSource>(pCollection, bAscending);
     case kCollectionKeyedGrid: return pIteratorOver<CKeyedGridIterator, IKeyedGridSource>(pCollection, bAscending);
     case kCollectionAccessor:
     case kCollectionMap: return pEnumeratorIteratorOver(pCollection, pContext, pError);
-    default: return pIteratorOver<CListIterator, IListSource>(pCollection, bAscending);
+    default: return pListWalk(static_cast<IListSource*>(pCollection), request, pContext, pError);
   }
 }

@@ -50,7 +50,8 @@ class IInstanceIterator {
 
 // Null with error 3306 (class name) or 3307 (type name, class name) when no
 // member fits, 1135 when the given member's elements do not fit the loop
-// variable, or the accessor's error.
-IInstanceIterator* pCreateInstanceIterator(CInstance* pInstance, const SForEachRequest* pRequest,
+// variable, or the accessor's error. Requested features the walk honours
+// are cleared in *pRequest; derived views are made from its argument.
+IInstanceIterator* pCreateInstanceIterator(CInstance* pInstance, SForEachRequest* pRequest,
                                            const CCollectionMember* pMember, CExecContext* pContext,
                                            CXError* pError) noexcept;

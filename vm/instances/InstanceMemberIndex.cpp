@@ -7,6 +7,8 @@
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ComponentClass.h"
+#include "vm/instances/InstancePools.h"
+#include "vm/pools/ThreadPools.h"
 #include "vm/startup/CodeVersionErrors.h"
 
 namespace {
@@ -42,7 +44,8 @@ CInstanceMemberRef::CInstanceMemberRef(CInstance* instance, const void* accessor
 void CInstanceMemberRef::DeleteThis(bool) noexcept {
   if (m_pCollection) m_pCollection->Release();
   CInstance::Release(m_pInstance, 0, nullptr, nullptr);
-  delete this;
+  this->~CInstanceMemberRef();
+  PoolGive(kPooledInstanceMemberRef, this);
 }
 
 CKVUnknown* pInstanceMemberCollection(CInstance* instance, int32_t index, CExecContext* context,
@@ -56,8 +59,9 @@ CInstanceMemberRef* pInstanceMemberReference(CInstance* instance, int32_t index,
                                              CXError* error) noexcept {
   const void* accessor = pAccessorAt(instance, index, kUelMemberReference, error);
   if (!accessor) return nullptr;
-  auto* ref = new (std::nothrow) CInstanceMemberRef(instance, accessor);
-  if (!ref) return nullptr;
+  void* block = pPoolTake(kPooledInstanceMemberRef, sizeof(CInstanceMemberRef));
+  if (!block) return nullptr;
+  auto* ref = new (block) CInstanceMemberRef(instance, accessor);
   ref->SetCollection(instance->pDescription()->m_pComponentClass->pGetMemberCollection(instance, accessor, context, error));
   if (ref->pCollection()) return ref;
   ref->Release();

@@ -1,6 +1,6 @@
 #pragma once
-// The interpreter's side of instance creation and destruction: running a
-// class's constructor and destructor on an instance. The interpreter
+// The interpreter's side of instance creation, reset and destruction:
+// running a class's constructor and destructor on an instance. The interpreter
 // registers its runner once; without one, instances are created and
 // destroyed without running either.
 #include <cstdint>
@@ -16,6 +16,8 @@ class IInstanceProcedures {
   // Runs the destructor when the context still allows it (not being
   // terminated, run state at most 13) and answers its result; 1 when skipped.
   virtual int32_t nDestruct(CInstance* pInstance, CExecContext* pContext) noexcept = 0;
+  // Re-initialises the instance (the language's reset of an object).
+  virtual bool bReset(CInstance* pInstance, uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept = 0;
 
  protected:
   ~IInstanceProcedures() = default;

@@ -10,6 +10,7 @@
 #include "vm/instances/ComponentClass.h"
 #include "vm/instances/InstanceCopy.h"
 #include "vm/instances/InstanceEntry.h"
+#include "vm/instances/InstanceExtensions.h"
 #include "vm/instancevalues/InstanceCells.h"
 #include "vm/instancevalues/InstanceValueHost.h"
 #include "vm/variables/VariableErrors.h"
@@ -48,7 +49,11 @@ bool bAssignFromInstance(CInstance* pTarget, uint8_t* pCell, CInstance* pSource,
     return false;
   }
   if (pSource->pDescription() != pTarget->pDescription()) return bRefuse(pTarget, pError);
-  if (pCell) return bSetInstanceRef(pCell, pSource, pContext);
+  if (pCell) {
+    // The cell now shares the source: what it held is no longer a pending change.
+    if (CInstanceExtensions* pExtensions = pSource->pExtensions()) pExtensions->bChanged = false;
+    return bSetInstanceRef(pCell, pSource, pContext);
+  }
   if (pSource == pTarget) return true;
   return nCheckAndCopy(pTarget, nullptr, pSource, nullptr, pContext, pError, nullptr) == kCopyDone;
 }

@@ -7,6 +7,8 @@
 #include "common/values/CTypedValue.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/InstanceCopy.h"
+#include "vm/instances/InstanceImplementation.h"
+#include "vm/instancevalues/VariantMember.h"
 
 namespace {
 
@@ -32,6 +34,27 @@ class CInstanceHolder final : public IValueInterface {
   CInstance* m_pInstance;
 };
 
+// The shared value state (a variant node) the instance's implementation
+// stands for, with a reference; null for other instances.
+CVariantMember* pSharedValueState(CInstance* pInstance) noexcept {
+  IInstanceImplementation* pImplementation = pInstance->pImplementation();
+  IElement* pElement = pImplementation ? pImplementation->pElement() : nullptr;
+  CVariantMember* pState = CVariantMember::pFromElement(pElement);
+  if (pElement) pElement->Release();
+  return pState;
+}
+
+// The value holds the state itself when nothing else shares it (only the
+// reference taken here), else a copy of it. False without memory.
+bool bStoreSharedState(CVariantMember* pState, CTypedValue* pOut) noexcept {
+  CVariantMember* pHeld = pState;
+  if (pState->nRefCount() > 2) pHeld = CVariantMember::pNewCopy(*pState);
+  if (!pHeld) return false;
+  pHeld->StoreInValue(pOut);
+  if (pHeld != pState) pHeld->Release();
+  return true;
+}
+
 }  // namespace
 
 bool bStoreInstanceInValue(CInstance* pInstance, CTypedValue* pOut) noexcept {
@@ -56,6 +79,11 @@ CInstance* pInstanceFromValue(const CTypedValue& value) noexcept {
 bool pInstanceToValue(CInstance* pInstance, CTypedValue* pOut, void*, CExecContext* pContext,
                       CXError* pError) noexcept {
   if (!pInstance) return bStoreInstanceInValue(nullptr, pOut);
+  if (CVariantMember* pState = pSharedValueState(pInstance)) {
+    const bool bDone = bStoreSharedState(pState, pOut);
+    pState->Release();
+    return bDone;
+  }
   CInstance* pCopy = CInstance::pCreate(pInstance->pDescription(), pContext, nullptr, pError);
   if (!pCopy) return false;
   bool bDone = nCheckAndCopy(pCopy, nullptr, pInstance, nullptr, pContext, pError, nullptr) == kCopyDone;

@@ -17,8 +17,10 @@ bool bStoreInstanceInValue(CInstance* pInstance, CTypedValue* pOut) noexcept;
 // The instance a code-111 value holds, without a count; null otherwise.
 CInstance* pInstanceFromValue(const CTypedValue& value) noexcept;
 
-// The instance as a typed value: null gives an empty object reference;
-// otherwise the value holds a copy of the instance (same class, members
+// The instance as a typed value: null gives an empty object reference; an
+// instance whose implementation stands for a shared value state (a variant
+// node) gives code 143 holding that state when nothing else shares it, else
+// a copy of it; otherwise the value holds a copy of the instance (same class, members
 // copied), so that the value does not change with the instance. False with
 // the error set when the copy fails. The third argument is not used.
 bool pInstanceToValue(CInstance* pInstance, CTypedValue* pOut, void* pUnused, CExecContext* pContext,

@@ -15,15 +15,37 @@ bool bLinkableCode(uint16_t nCode) noexcept {
          nCode == 110 || nCode == 128 || nCode == 129;
 }
 
+// Names compared ignoring case and accents.
+bool bSameName(const std::u16string& a, const std::u16string& b) noexcept {
+  try {
+    return bSameFoldedName(a.c_str(), b.c_str());
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 CMemberLinkAccessor::CMemberLinkAccessor(ELinkVariant nVariant, ILinkNode* pNode) noexcept
     : m_nVariant(nVariant), m_pNode(pNode) {
-  m_pNode->AddRef();
+  if (m_pNode) m_pNode->AddRef();
 }
 
 CMemberLinkAccessor* CMemberLinkAccessor::pNew(ELinkVariant nVariant, ILinkNode* pNode) noexcept {
-  return pNode ? new (std::nothrow) CMemberLinkAccessor(nVariant, pNode) : nullptr;
+  return pNode && nVariant != ELinkVariant::kNameKey ? new (std::nothrow) CMemberLinkAccessor(nVariant, pNode)
+                                                     : nullptr;
+}
+
+CMemberLinkAccessor* CMemberLinkAccessor::pNewNameKey(const std::u16string& name) noexcept {
+  auto* p = new (std::nothrow) CMemberLinkAccessor(ELinkVariant::kNameKey, nullptr);
+  if (!p) return nullptr;
+  try {
+    p->m_name = name;
+  } catch (...) {
+    delete p;
+    return nullptr;
+  }
+  return p;
 }
 
 void CMemberLinkAccessor::Release() noexcept {
@@ -31,6 +53,7 @@ void CMemberLinkAccessor::Release() noexcept {
 }
 
 bool CMemberLinkAccessor::bBind(CLinkContext& link) noexcept {
+  if (m_nVariant == ELinkVariant::kNameKey) return true;
   if (m_bBound && m_pBoundTo == link.pContext) return true;
   m_bBound = m_pNode->bBind(link);
   m_pBoundTo = link.pContext;
@@ -44,7 +67,7 @@ int32_t CMemberLinkAccessor::nGetElementView(IIndexedElements** ppView, CLinkCon
 }
 
 int32_t CMemberLinkAccessor::nGet(CStackEntry* pOut, CLinkContext& link) noexcept {
-  if (m_nVariant == ELinkVariant::kComposite) return 0;
+  if (m_nVariant == ELinkVariant::kComposite || m_nVariant == ELinkVariant::kNameKey) return 0;
   return m_pNode->bGet(pOut, link) ? kLinkDone : kLinkFailed;
 }
 
@@ -58,6 +81,10 @@ int32_t CMemberLinkAccessor::nSet(CMemberLinkAccessor& source, CLinkContext& lin
       value.Clear(link.pContext);
       return b ? kLinkDone : kLinkFailed;
     }
+    case ELinkVariant::kNameKey:
+      return source.m_nVariant == ELinkVariant::kNameKey && bSameName(m_name, source.m_name)
+                 ? kLinkDone
+                 : kLinkFailed;
     case ELinkVariant::kComposite: {
       IIndexedElements* pMine = m_pNode->pElements(link);
       return nCopyPairwiseByElementQuery(link, *pMine, [&](bool* pbRefused) -> IIndexedElements* {
@@ -70,13 +97,7 @@ int32_t CMemberLinkAccessor::nSet(CMemberLinkAccessor& source, CLinkContext& lin
   return kLinkFailed;
 }
 
-bool CLinkElementKey::bMatches(const std::u16string& name) const noexcept {
-  try {
-    return bSameFoldedName(m_name.c_str(), name.c_str());
-  } catch (...) {
-    return false;
-  }
-}
+bool CLinkElementKey::bMatches(const std::u16string& name) const noexcept { return bSameName(m_name, name); }
 
 CLinkList::~CLinkList() {
   for (auto& [pFirst, pSecond] : m_pairs) {
@@ -153,6 +174,15 @@ bool CLinkResolver::bLinkByNames(CLinkContext& link, ILinkSource& source, CLinkL
   return true;
 }
 
+bool CLinkResolver::bLinkNamedValue(ILinkSource& source, CLinkList& d, CLinkList& s) noexcept {
+  CMemberLinkAccessor* pMine = CMemberLinkAccessor::pNewNameKey(m_key.Name());
+  CMemberLinkAccessor* pTheirs = CMemberLinkAccessor::pNewNameKey(source.KeyName());
+  const bool bAdded = pMine && pTheirs && d.bAdd(pMine, pTheirs) && s.bAdd(pTheirs, pMine);
+  if (pMine) pMine->Release();
+  if (pTheirs) pTheirs->Release();
+  return bAdded;
+}
+
 int32_t CLinkResolver::nBuildLinks(CLinkContext& link, CLinkCache& cache, ILinkSource& source) noexcept {
   std::unique_ptr<CLinkList> d, s;
   try {
@@ -167,7 +197,7 @@ int32_t CLinkResolver::nBuildLinks(CLinkContext& link, CLinkCache& cache, ILinkS
   switch (source.nKind()) {
     case 1: bBuilt = source.bMatchMembers(*this, *d, *s, link); break;
     case 2: bBuilt = bLinkByNames(link, source, *d, *s, &bFailed); break;
-    default: break;  // single named values are linked by the value system itself
+    default: bBuilt = bLinkNamedValue(source, *d, *s); break;
   }
   if (!bBuilt || bFailed) return 1;
   CLinkList* pCurrent = d.get();

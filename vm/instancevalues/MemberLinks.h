@@ -30,13 +30,17 @@ class ILinkNode {
 };
 
 // How a linked member is copied: not at all (a simple member that the
-// copy leaves unchanged), by value, or element by element.
-enum class ELinkVariant { kUnchanged = 1, kValue = 2, kComposite = 3 };
+// copy leaves unchanged), by value, or element by element. A name key
+// stands for a single named value: it binds to nothing, reads nothing, and
+// its write compares its name with the source key's (1 equal, 3 different).
+enum class ELinkVariant { kUnchanged = 1, kValue = 2, kComposite = 3, kNameKey = 4 };
 
 class CMemberLinkAccessor {
  public:
   // Takes one reference on the node; null without memory.
   static CMemberLinkAccessor* pNew(ELinkVariant nVariant, ILinkNode* pNode) noexcept;
+  // A name key (kNameKey); null without memory.
+  static CMemberLinkAccessor* pNewNameKey(const std::u16string& name) noexcept;
   void AddRef() noexcept { ++m_nRefs; }
   void Release() noexcept;
 
@@ -53,11 +57,14 @@ class CMemberLinkAccessor {
 
  private:
   CMemberLinkAccessor(ELinkVariant nVariant, ILinkNode* pNode) noexcept;
-  ~CMemberLinkAccessor() { m_pNode->Release(); }
+  ~CMemberLinkAccessor() {
+    if (m_pNode) m_pNode->Release();
+  }
 
   int32_t m_nRefs = 1;
   ELinkVariant m_nVariant;
   ILinkNode* m_pNode;
+  std::u16string m_name;  // name keys only
   CExecContext* m_pBoundTo = nullptr;
   bool m_bBound = false;
 };
@@ -109,7 +116,8 @@ class CLinkResolver;
 
 // The source side of a lookup. Its kind chooses how links are built: 1 the
 // value system's member matcher fills the lists; 2 the source answers its
-// members by name; 3 a single named value.
+// members by name; 3 a single named value (KeyName is its name), linked
+// by one pair of name keys.
 class ILinkSource {
  public:
   virtual int32_t nKind() noexcept = 0;
@@ -163,6 +171,7 @@ class CLinkResolver {
 
  private:
   bool bLinkByNames(CLinkContext& link, ILinkSource& source, CLinkList& d, CLinkList& s, bool* pbFailed) noexcept;
+  bool bLinkNamedValue(ILinkSource& source, CLinkList& d, CLinkList& s) noexcept;
 
   CLinkElementKey m_key;
   ILinkMemberTable& m_table;

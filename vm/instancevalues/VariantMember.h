@@ -144,6 +144,8 @@ class CVariantMember final : public CElementDefaults, public IMemberList, public
   // A root with the other's name and a deep copy of its content.
   static CVariantMember* pNewCopy(CVariantMember& other) noexcept;
 
+  // The node an element stands for (element kind 5), with a reference; null otherwise.
+  static CVariantMember* pFromElement(IElement* pElement) noexcept;
   // The node a value of code 143 holds (no reference), else null.
   static CVariantMember* pFromValue(const CTypedValue& value) noexcept;
   // Makes the value a code-143 value holding the node (one more reference).
@@ -191,6 +193,9 @@ class CVariantMember final : public CElementDefaults, public IMemberList, public
   IElement* pGetValueElement() noexcept override;
   int32_t nGetElementKind() noexcept override { return kElementKindInstance; }
   bool bIsSame(IElement* pOther) noexcept override { return pOther == static_cast<IElement*>(this); }
+  // The class instance that stands for the node (through the variant
+  // host), with a reference; null without a host.
+  IVariable* piGetVariable() noexcept override;
   void* pQuery52() noexcept override;
 
   // IMemberList.
@@ -236,7 +241,6 @@ class CVariantMember final : public CElementDefaults, public IMemberList, public
   const std::u16string& FoldedName() noexcept;
   bool bAcceptsMembers() const noexcept;
   bool bAppendChild(CVariantMember* pChild) noexcept;
-  static CVariantMember* pFromElement(IElement* pElement) noexcept;
 
   CValueRef m_valueRef{this};
   std::atomic<int32_t> m_nRefs{1};

@@ -31,8 +31,11 @@ enum EPoolKind : uint32_t {
   kPoolComponentVariable = 3,         // variables of component elements
   kPoolPropertyNode = 4,              // property-of-variable nodes
   kPooledOwnCodeVariable = 5,         // variables owned by running code
+  kPooledInstance = 6,                // class instance blocks without member data
+  kPooledRecordItemInstance = 7,      // record-item instance blocks
   kPooledListEnumerator = 8,          // enumerators of list objects
   kPooledChainEnumerator = 9,         // enumerators of queues and stacks
+  kPooledInstanceMemberRef = 10,      // member references by index
   kPooledSubstringNode = 11,          // substring access nodes
   kPooledBitRangeNode = 12,           // bit-range access nodes
   kPooledMemberAccessNode = 16,       // member access nodes of the project
@@ -50,7 +53,7 @@ constexpr uint32_t kKinds[] = {
     kPoolPropertyNode,          kPooledOwnCodeVariable,  kPooledListEnumerator,      kPooledChainEnumerator,
     kPooledSubstringNode,       kPooledBitRangeNode,     kPooledMemberAccessNode,    kPooledCodeInstance,
     kPooledScopeRootNode,       kPooledAssociativeCursor, kPooledAssociativeElementRef, kPooledPendingMemberNode,
-    kPooledValuePropertyNode,
+    kPooledValuePropertyNode,   kPooledInstance,         kPooledRecordItemInstance,  kPooledInstanceMemberRef,
 };
 constexpr bool bKindsDistinct() {
   for (uint32_t i = 0; i < std::size(kKinds); ++i) {

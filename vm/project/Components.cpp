@@ -1,7 +1,9 @@
 // External components: their declarations, the location files beside the
 // project, the version check and the loading as an attached library or as a
 // component project of their own.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "common/errors/ModuleMessages.h"
 #include "common/files/FileHelpers.h"
@@ -215,7 +217,16 @@ CProjectComponentLink* CProject::pCreateComponentProject(LibraryRecord& declarat
   link->name = declaration.name;
   link->declaration = &declaration;
   std::memcpy(link->identity, container->Info().identity, sizeof link->identity);
-  link->ownedProject = std::make_unique<CProject>(m_environment, this);
+  // A shared component project has no enclosing project; the registry holds
+  // it when its library has an identity.
+  const bool shared = container->bHasFlag(kvl::kContainerSharedComponent);
+  const bool registered = shared && std::any_of(std::begin(link->identity), std::end(link->identity),
+                                                [](uint8_t byte) { return byte != 0; });
+  if (shared) {
+    link->ownDeclaration = std::make_unique<LibraryRecord>(declaration);
+    link->declaration = link->ownDeclaration.get();
+  }
+  link->ownedProject = std::make_unique<CProject>(m_environment, shared ? nullptr : this);
   CProject& component = *link->ownedProject;
   link->project = &component;
   component.m_name = declaration.name;
@@ -225,24 +236,29 @@ CProjectComponentLink* CProject::pCreateComponentProject(LibraryRecord& declarat
   component.m_folder = folder;
   while (!component.m_folder.empty() && component.m_folder.back() == u'\\') component.m_folder.pop_back();
   component.m_ownLink.name = declaration.name;
-  component.m_componentDeclaration = &declaration;
+  component.m_componentDeclaration = link->declaration;
   const int32_t index = component.nAddLibrary(container, &component.m_ownLink, kLibraryFromFile);
   if (!bReadLibraryListOf(component.m_declarations, *container, nullptr) ||
-      !component.bLoadProjectFromLibrary(*component.m_libraries[index], 0, error))
+      !component.bLoadProjectFromLibrary(*component.m_libraries[index], 0, error) ||
+      !component.bStartExecutionContext(error))
     return nullptr;  // the component project releases the container
   CProjectComponentLink* raw = link.get();
-  m_loadedLinks.push_back(std::move(link));
+  if (registered)
+    m_environment.componentRegistry.push_back(std::move(link));
+  else
+    m_loadedLinks.push_back(std::move(link));
   m_knownLinks.push_back(raw);
   return raw;
 }
 
-int32_t CProject::nLoadComponent(const std::u16string& name, CProjectComponentLink** out, CXError& error) {
+int32_t CProject::nLoadComponent(const std::u16string& name, CProjectComponentLink** out, CXError& error,
+                                 bool notify) {
   const size_t dot = name.find(u'.');
   if (dot != std::u16string::npos) {
     CProjectComponentLink* first = nullptr;
-    const int32_t answer = nLoadComponent(name.substr(0, dot), &first, error);
+    const int32_t answer = nLoadComponent(name.substr(0, dot), &first, error, notify);
     if (answer != 0 || !first->project) return answer;
-    return first->project->nLoadComponent(name.substr(dot + 1), out, error);
+    return first->project->nLoadComponent(name.substr(dot + 1), out, error, notify);
   }
   if (CProjectComponentLink* known = pFindComponentLink(name)) {
     if (out) *out = known;
@@ -250,9 +266,13 @@ int32_t CProject::nLoadComponent(const std::u16string& name, CProjectComponentLi
   }
   LibraryRecord* declaration = pFindComponentDeclaration(name);
   if (!declaration) return 1;
-  for (CProjectComponentLink* shared : m_environment.componentRegistry) {
+  for (const auto& registered : m_environment.componentRegistry) {
+    CProjectComponentLink* shared = registered.get();
     if (!shared->declaration || !bSameLibrary(*shared->declaration, *declaration)) continue;
-    if (!shared->library || !bCheckComponentVersion(*shared->library->container, *declaration, error)) return 2;
+    // A shared project's library is the first of its own project.
+    const CProjectLibrary* library =
+        shared->library ? shared->library : (shared->project ? shared->project->pLibraryAt(0) : nullptr);
+    if (!library || !bCheckComponentVersion(*library->container, *declaration, error)) return 2;
     m_knownLinks.push_back(shared);
     if (out) *out = shared;
     return 0;
@@ -265,6 +285,7 @@ int32_t CProject::nLoadComponent(const std::u16string& name, CProjectComponentLi
       error.SetError(VmModuleInfo(), kErrComponentLibraryMissing, name.c_str(), m_name.c_str());
     return 2;
   }
+  const std::u16string version = container->Info().texts[4];
   CProjectComponentLink* link = container->bHasFlag(kvl::kContainerComponentOnly)
                              ? pAttachComponentLibrary(*declaration, container, error)
                              : pCreateComponentProject(*declaration, container, error);
@@ -272,6 +293,17 @@ int32_t CProject::nLoadComponent(const std::u16string& name, CProjectComponentLi
     error.nLevel = kErrorLevelError;
     return 2;
   }
+  if (m_environment.refuseNewComponents && !notify) {
+    for (uint32_t i = 0; link->kind == kLinkExternalLibrary && i < m_libraries.size(); ++i)
+      if (m_libraries[i].get() == link->library) {
+        CXError ignored;
+        bCloseLibrary(i, ignored);
+      }
+    UnloadComponent(*declaration);
+    return 2;
+  }
+  if (!m_enclosing && m_environment.componentObserver)
+    m_environment.componentObserver->ComponentLoaded(declaration->name, version);
   if (out) *out = link;
   return 0;
 }
@@ -281,7 +313,7 @@ bool CProject::bLoadDeclaredComponents(CXError& error) {
   for (size_t i = 0; i < m_declarations.size(); ++i) {
     if (m_declarations[i]->number != 0) continue;
     const std::u16string name = m_declarations[i]->name;
-    if (nLoadComponent(name, nullptr, error) == 2) return false;
+    if (nLoadComponent(name, nullptr, error, true) == 2) return false;
   }
   return true;
 }

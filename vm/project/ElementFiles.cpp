@@ -183,10 +183,9 @@ int32_t CProject::nLoadFromElementFile(const std::u16string& logicalName, CEleme
   }
   record->codeSource.reset();
   std::shared_ptr<CCodeSource> source;
-  if (nLoadCodeFromElementFile(file, link, nullptr, &source, error) != kLookupFound) {
-    SetFileCodeError(error, request);
-    return kLookupFailed;
-  }
+  if (const int32_t loaded = nLoadCodeOfElementFile(file, logicalName, path, request, link, source, error);
+      loaded != kLookupFound)
+    return loaded;
   if (!fromDescription || forceLanguagePart) ReadLanguagePart(file, request);
   record->path = path;
   record->stamp = stamp;
@@ -216,6 +215,41 @@ int32_t CProject::nLoadCodeFromElementFile(CEltProjetFile& file, CProjectCompone
   if (!made) return kLookupFailed;
   if (source) *source = std::move(made);
   return kLookupFound;
+}
+
+int32_t CProject::nLoadCodeOfElementFile(CEltProjetFile& file, const std::u16string& logicalName,
+                                         const std::u16string& path, const CElementRequest& request,
+                                         CProjectComponentLink* link, std::shared_ptr<CCodeSource>& source,
+                                         CXError& error) {
+  CXError partError;
+  if (nLoadCodeFromElementFile(file, link, nullptr, &source, partError) == kLookupFound) return kLookupFound;
+  // Inside a load by name, a file whose code part fails is not the place:
+  // the search goes on in the libraries.
+  if (m_loadingByName) return kLookupNotHere;
+  const int32_t answer = nLoadElementByName(logicalName, path, request.kind, link, nullptr, &source, error);
+  if (answer == kLookupFound && source) return kLookupFound;
+  if (answer != kLookupFailed) error.CopyFrom(partError);
+  SetFileCodeError(error, request);
+  return kLookupFailed;
+}
+
+int32_t CProject::nLoadElementByName(const std::u16string& logicalName, const std::u16string& path, uint32_t kind,
+                                     CProjectComponentLink* link, std::shared_ptr<SElementObject>* object,
+                                     std::shared_ptr<CCodeSource>* source, CXError& error) {
+  if (m_loadingByName) return kLookupNotHere;
+  CElementRequest request;
+  InitElementRequest(request, nullptr, 0);
+  request.logicalName = logicalName;
+  request.physicalName = path;
+  request.kind = kind;
+  m_loadingByName = true;
+  const int32_t answer = nLoadProjectElement(request, link, error);
+  m_loadingByName = false;
+  if (answer == kLookupFound) {
+    if (object) *object = request.elementObject;
+    if (source) *source = request.codeSource;
+  }
+  return answer;
 }
 
 int32_t CProject::nLoadFromElementFileSimple(CElementRequest& request, CProjectComponentLink* link,

@@ -199,8 +199,10 @@ uint8_t* pHostRecords(const uint8_t* result) {
 void CHostValue::CopyToResult(uint8_t* result) const {
   const uint32_t capacity = nHostCapacity(result);
   uint8_t* records = pHostRecords(result);
-  const uint32_t count = std::min<uint32_t>(capacity, 1 + static_cast<uint32_t>(m_further.size()));
+  // A host structure without a record array gets no records.
+  const uint32_t count = records ? std::min<uint32_t>(capacity, 1 + static_cast<uint32_t>(m_further.size())) : 0;
   WriteU32(result + 22, count);
+  if (!records) return;
   for (uint32_t i = 0; i < capacity; ++i) {
     uint8_t* target = records + i * kHostValueSize;
     if (i >= count)
@@ -213,5 +215,5 @@ void CHostValue::CopyToResult(uint8_t* result) const {
 void CHostValue::ClearResult(uint8_t* result) {
   const uint32_t capacity = nHostCapacity(result);
   WriteU32(result + 22, 0);
-  std::memset(pHostRecords(result), 0, capacity * kHostValueSize);
+  if (uint8_t* records = pHostRecords(result)) std::memset(records, 0, capacity * kHostValueSize);
 }

@@ -66,6 +66,7 @@ int32_t CProject::nAddLibrary(CSharedLibraryContainer* container, CProjectCompon
 }
 
 int32_t CProject::nRegisterLibrary(std::unique_ptr<CProjectLibrary> library) {
+  library->records.Bind(&m_classTable);
   for (size_t i = 1; i < m_libraries.size(); ++i) {
     if (m_libraries[i]) continue;
     m_libraries[i] = std::move(library);

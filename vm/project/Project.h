@@ -20,6 +20,7 @@
 #include "vm/project/ElementRequest.h"
 #include "vm/project/LanguageParts.h"
 #include "vm/project/LibraryList.h"
+#include "vm/project/RecordTable.h"
 #include "vm/startup/ProjectDescription.h"
 
 class CContainerList;
@@ -41,6 +42,7 @@ struct CProjectLibrary {
   CSharedLibraryContainer* container = nullptr;  // one use held
   uint32_t flags = 0;
   CProjectComponentLink* link = nullptr;
+  CRecordTable records;  // the type records of the container's code
   std::unique_ptr<CProjectDescription> description;
 };
 
@@ -69,6 +71,9 @@ class IProjectObserver {
  public:
   virtual bool bProjectStarted(CProject& project, CXError& error) noexcept = 0;
   virtual void ProjectReleased(CProject& project) noexcept = 0;
+  // The first step of the project's static-data walk: the observer hands
+  // the visitor the static data it keeps for the project.
+  virtual void VisitStaticData(CProject& project, class IStaticDataVisitor& visitor) noexcept = 0;
 
  protected:
   ~IProjectObserver() = default;
@@ -82,6 +87,9 @@ struct CProjectComponentLink {
   std::unique_ptr<CProject> ownedProject;   // kind 301: the project the link holds
   CProjectLibrary* library = nullptr;
   LibraryRecord* declaration = nullptr;
+  // A shared component's own copy of the declaration that loaded it (it
+  // outlives the loading project).
+  std::unique_ptr<LibraryRecord> ownDeclaration;
   CProjectDescription* description = nullptr;  // an internal component's
   uint8_t identity[16] = {};
   bool loaded = false;
@@ -139,6 +147,15 @@ struct SComponentDeclarationText {
   uint32_t flags = 0;
 };
 
+// What the virtual machine is told of each component the main project loads.
+class IComponentObserver {
+ public:
+  virtual void ComponentLoaded(const std::u16string& name, const std::u16string& version) noexcept = 0;
+
+ protected:
+  ~IComponentObserver() = default;
+};
+
 // What the projects share with the virtual machine.
 struct SProjectEnvironment {
   CContainerList* containers = nullptr;  // the virtual machine's list when null
@@ -153,9 +170,12 @@ struct SProjectEnvironment {
   // Location files may name any folder (else only folders inside the two
   // above).
   bool locationsAnywhere = bLocationsAnywhereSetting();
-  // Links of component projects shared by all projects.
-  std::vector<CProjectComponentLink*> componentRegistry;
+  // Links of component projects shared by all projects (components whose
+  // library asks for a shared project); they live as long as the registry.
+  std::vector<std::unique_ptr<CProjectComponentLink>> componentRegistry;
+  // Set: components are loaded only with their project (bLoadDeclaredComponents).
   bool refuseNewComponents = false;
+  IComponentObserver* componentObserver = nullptr;
 };
 
 // Error numbers of the project layer.
@@ -190,8 +210,8 @@ class CProject {
   CProjectLibrary* pOpenProjectLibrary(const std::u16string& path, bool& alreadyAttached, CXError& error);
   CProjectLibrary* pOpenAndAttachLibrary(const std::u16string& path, CXError& error);
   int32_t nAddLibrary(CSharedLibraryContainer* container, CProjectComponentLink* link, uint32_t flags);
-  // Puts the library in the first empty slot from 1 on, else at the end;
-  // answers its index.
+  // Binds the library's records to the class table and puts the library in
+  // the first empty slot from 1 on, else at the end; answers its index.
   int32_t nRegisterLibrary(std::unique_ptr<CProjectLibrary> library);
   bool bAttachLibrary(CProjectLibrary& library, CXError& error);
   bool bDetachLibrary(CProjectLibrary& library, CXError& error);
@@ -265,6 +285,12 @@ class CProject {
   int32_t nLoadCodeFromElementFile(class CEltProjetFile& file, CProjectComponentLink* link,
                                    std::shared_ptr<SElementObject>* object, std::shared_ptr<CCodeSource>* source,
                                    CXError& error);
+  // The code of an element found by its logical name (the file's path as
+  // physical name), searched the usual way; element files whose code part
+  // fails are passed over meanwhile.
+  int32_t nLoadElementByName(const std::u16string& logicalName, const std::u16string& path, uint32_t kind,
+                             CProjectComponentLink* link, std::shared_ptr<SElementObject>* object,
+                             std::shared_ptr<CCodeSource>* source, CXError& error);
   // A compiled element file without the cache and without classes (1).
   int32_t nLoadFromElementFileSimple(CElementRequest& request, CProjectComponentLink* link, bool noLanguagePart,
                                      CXError& error);
@@ -302,8 +328,8 @@ class CProject {
   // One block: an empty block and the image of the code instances, then,
   // when that succeeded, an empty block and the image of the class table.
   int32_t nSaveProjectCode(CBinaryStream& stream, CXError& error);
-  // Every code source of the project, then the static members of every
-  // class, to the visitor.
+  // The observer's static data, then every code source of the project,
+  // then the static members of every class, to the visitor.
   void WalkStaticData(class IStaticDataVisitor& visitor);
   void SetObserver(IProjectObserver* observer) noexcept { m_observer = observer; }
   IProjectObserver* pObserver() const noexcept { return m_observer; }
@@ -316,7 +342,10 @@ class CProject {
                                 const char16_t* section);
   bool bCheckComponentVersion(const CLibraryContainer& container, const LibraryRecord& declaration,
                               CXError& error);
-  int32_t nLoadComponent(const std::u16string& name, CProjectComponentLink** link, CXError& error);
+  // 0 loaded (or known), 1 not declared, 2 failed. A new component is kept
+  // only when the virtual machine takes new components or notify is set.
+  int32_t nLoadComponent(const std::u16string& name, CProjectComponentLink** link, CXError& error,
+                         bool notify = false);
   bool bLoadDeclaredComponents(CXError& error);
   int32_t nCheckComponent(const std::u16string& name, const std::u16string& path, CXError& error);
   void UnloadComponent(const LibraryRecord& declaration);
@@ -462,6 +491,11 @@ class CProject {
   // Registers the file's language part of the asked language once per
   // physical name.
   void ReadLanguagePart(class CEltProjetFile& file, const CElementRequest& request);
+  // The code part of a cached element file; when it fails, the element
+  // loaded by name (error 1082 when neither gives code).
+  int32_t nLoadCodeOfElementFile(class CEltProjetFile& file, const std::u16string& logicalName,
+                                 const std::u16string& path, const CElementRequest& request,
+                                 CProjectComponentLink* link, std::shared_ptr<CCodeSource>& source, CXError& error);
   int32_t nRetryWithSourceExtension(CElementRequest& request, bool last, CProjectComponentLink* link, CXError& error);
   void NameElementObject(CElementRequest& request, CProjectComponentLink* link, std::shared_ptr<CCodeSource> source);
   void SetLoadError(CXError& error, CProjectLibrary& library, CLibraryElement& element,
@@ -501,6 +535,7 @@ class CProject {
   uint32_t m_runLevel = 0;
   bool m_lowRunLevel = false;
   bool m_projectCodeLoaded = false;
+  bool m_loadingByName = false;
   bool m_started = false;
   bool m_ending = false;
   bool m_released = false;

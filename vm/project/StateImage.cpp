@@ -100,6 +100,7 @@ int32_t CProject::nSaveProjectCode(CBinaryStream& stream, CXError& error) {
 }
 
 void CProject::WalkStaticData(IStaticDataVisitor& visitor) {
+  if (m_observer) m_observer->VisitStaticData(*this, visitor);
   for (const std::shared_ptr<CCodeSource>& source : m_codeSources) visitor.CodeSource(source->name, *source);
   if (IProjectRuntime* runtime = m_environment.runtime)
     for (const std::u16string& name : m_classTable.Names()) runtime->VisitStaticMembers(*this, name, visitor);

@@ -4,6 +4,10 @@
 
 inline constexpr uint32_t kWideStringFlag = 0x80000000;
 inline constexpr uint32_t kNullRecordId = 0xFFFFFFFF;
+inline constexpr uint16_t kVtAssociative = 62;
+inline constexpr uint16_t kVtSequence = 113;
+// The associative array's query for its key type.
+inline constexpr uint32_t kAssocInfoKeyType = 11;
 
 // Bytes of a fixed-size encoding (0 for the variable-size codes).
 constexpr uint32_t nFixedBinarySize(uint16_t nCode) noexcept {
@@ -64,6 +68,9 @@ constexpr uint32_t nVariantFixedSize(uint16_t nCode) noexcept {
     default: return nFixedBinarySize(nCode);
   }
 }
+
+// Enumeration and combination values, written as one text.
+constexpr bool bIsValueSetCode(uint16_t nCode) noexcept { return nCode == 135 || nCode == 136; }
 
 // 8-bit strings held in place: length-prefixed, fixed-length, zero-terminated.
 constexpr bool bIsInlineAnsiCode(uint16_t nCode) noexcept { return nCode >= 21 && nCode <= 23; }

@@ -7,15 +7,19 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/arrays/Array.h"
+#include "vm/assocarrays/AssociativeArray.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/numeric/Numeric.h"
+#include "vm/sequences/SequenceContainer.h"
 #include "vm/serialization/BinaryCodes.h"
 #include "vm/serialization/BinarySerializer.h"
 #include "vm/serialization/InlineAnsiText.h"
 #include "vm/serialization/SerializerErrors.h"
+#include "vm/serialization/ValueSetServices.h"
 #include "vm/storage/StorageValues.h"
+#include "vm/variables/Variable.h"
 #include "vm/variables/IVariable.h"
 #include "vm/variables/VariableErrors.h"
 
@@ -309,6 +313,85 @@ bool CBinarySerializer::bReadArray(uint8_t* pStorage, const CValueType& type) no
   return m_in.nPosition() == nEnd && m_in.bTag("TAB2");
 }
 
+bool CBinarySerializer::bReadAssociative(uint8_t* pStorage, const CValueType& type) noexcept {
+  if (!m_in.bTag("ASS1")) return false;
+  const uint32_t nLength = m_in.Get32();
+  if (m_in.bFailed() || nLength > m_in.nRemaining()) return false;
+  const uint32_t nEnd = m_in.nPosition() + nLength;
+  // The header: the stored key type and options are not applied; the
+  // element type code says how the values were written.
+  const uint32_t nHeader = m_in.Get32();
+  if (m_in.bFailed() || nHeader > m_in.nRemaining()) return false;
+  const uint32_t nAfterHeader = m_in.nPosition() + nHeader;
+  m_in.Get16(), m_in.Get32();
+  m_in.Get32();  // the type block's length
+  m_in.Get8();
+  const uint16_t nStored = m_in.Get16();
+  const uint32_t nCount = m_in.bSeek(nAfterHeader) ? m_in.Get32() : 0;
+  CAssociativeArray* pArray = LoadStorage<CAssociativeArray*>(pStorage);
+  if (m_in.bFailed() || !pArray || nCount > m_in.nRemaining() / 4 || !pArray->ResetToSize(nCount)) return false;
+  for (uint32_t i = 0; i < nCount; ++i) {
+    const uint32_t nElement = m_in.Get32();
+    if (m_in.bFailed() || nElement > m_in.nRemaining()) return false;
+    const uint32_t nElementEnd = m_in.nPosition() + nElement;
+    CTypedValue given;
+    if (!bReadVariantRecord(&given)) return false;
+    CTypedValue key(given);
+    if (!pArray->bNormaliseKey(&key, pError())) return false;
+    CVariable* pElement = nullptr;
+    if (pArray->bAllowsDuplicates()) pArray->bAddElement(&pElement, key, given, false, pContext(), pError());
+    else pElement = pArray->pSetElement(key, given, pContext(), pError());
+    if (!pElement) return false;
+    const bool bRead = pElement->pGetData() && bReadValue(nStored, static_cast<uint8_t*>(pElement->pGetData()),
+                                                          pArray->ElementType());
+    pElement->Release();
+    // Each element ends where its recorded length says.
+    if (!bRead || m_in.nPosition() > nElementEnd || !m_in.bSeek(nElementEnd)) return false;
+  }
+  return m_in.nPosition() == nEnd && m_in.bTag("ASS2");
+}
+
+namespace {
+
+// Hands the stored items to a container that appends them: no type code is
+// stored per item, each is read in the container's element type.
+class CStoredItems final : public ISequenceSource {
+ public:
+  using ReadFn = bool (*)(void* pReader, void* pStorage, const CValueType& type) noexcept;
+  CStoredItems(uint32_t nCount, ReadFn pfnRead, void* pReader) noexcept
+      : m_nLeft(nCount), m_pfnRead(pfnRead), m_pReader(pReader) {}
+  bool bHasItem() noexcept override { return m_nLeft > 0; }
+  bool bWriteItem(void* pStorage, const CValueType& type) noexcept override {
+    return m_pfnRead(m_pReader, pStorage, type);
+  }
+  void Next() noexcept override { --m_nLeft; }
+
+ private:
+  uint32_t m_nLeft;
+  ReadFn m_pfnRead;
+  void* m_pReader;
+};
+
+}  // namespace
+
+bool CBinarySerializer::bReadSequence(uint8_t* pStorage) noexcept {
+  if (!m_in.bTag("C001")) return false;
+  const uint32_t nLength = m_in.Get32();
+  if (m_in.bFailed() || nLength > m_in.nRemaining()) return false;
+  const uint32_t nEnd = m_in.nPosition() + nLength;
+  const uint32_t nHeader = m_in.Get32();
+  if (m_in.bFailed() || !m_in.pTake(nHeader)) return false;  // the stored header is skipped
+  const uint32_t nCount = m_in.Get32();
+  CSequenceContainer* pSequence = LoadStorage<CSequenceContainer*>(pStorage);
+  if (m_in.bFailed() || !pSequence || nCount > m_in.nRemaining() || !pSequence->bClearLocked(pError())) return false;
+  auto read = [](void* pReader, void* pItem, const CValueType& type) noexcept {
+    return static_cast<CBinarySerializer*>(pReader)->bReadValue(type.nCode(), static_cast<uint8_t*>(pItem), type);
+  };
+  CStoredItems items(nCount, read, this);
+  if (!pSequence->bFillFromSource(items)) return false;
+  return m_in.nPosition() == nEnd && m_in.bTag("C002");
+}
+
 bool CBinarySerializer::bReadReference(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept {
   const uint16_t nCode = type.nCode() & 0xfeff;
   const uint32_t nId = m_in.Get32();
@@ -339,6 +422,9 @@ bool CBinarySerializer::bReadValue(uint16_t nStored, uint8_t* pStorage, const CV
   if (nStored == kVtStructure || bIsInstanceCode(nStored)) return bReadReference(nStored, pStorage, type);
   if (bIsArrayCode(nStored)) return bIsArrayCode(type.nCode() & 0xfeff) && bReadArray(pStorage, type);
   if (nStored == kTypeNumeric) return bReadNumeric(pStorage, type);
+  if (nStored == kVtAssociative) return (type.nCode() & 0xfeff) == kVtAssociative && bReadAssociative(pStorage, type);
+  if (nStored == kVtSequence) return (type.nCode() & 0xfeff) == kVtSequence && bReadSequence(pStorage);
+  if (bIsValueSetCode(nStored) || bIsValueSetCode(type.nCode() & 0xfeff)) return bReadValueSet(nStored, pStorage, type);
   CTypedValue value;
   if (nStored == kTypeVariant) {
     if (!bReadVariantRecord(&value)) return false;
@@ -348,9 +434,34 @@ bool CBinarySerializer::bReadValue(uint16_t nStored, uint8_t* pStorage, const CV
   return bStoreTypedValue(value, pStorage, type);
 }
 
+bool CBinarySerializer::bReadValueSet(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept {
+  const uint16_t nCode = type.nCode() & 0xfeff;
+  const SValueSetServices* pServices = pValueSetServices();
+  if (nStored != nCode) {
+    // Read back only into its own code: a stored value of another code is
+    // skipped, and a target enumeration or combination takes its default.
+    if (!bSkipValue(nStored)) return false;
+    if (!bIsValueSetCode(nCode)) return true;
+    return pServices && pServices->bAssignDefault && pServices->bAssignDefault(pStorage, type);
+  }
+  CByteInput content = m_in.Sub(m_in.Get32());
+  const uint32_t nCount = content.Get32();
+  if (content.bFailed() || nCount > content.nRemaining() / 2) return false;
+  std::u16string text(nCount, u'\0');
+  if (nCount) std::memcpy(text.data(), content.pTake(2 * nCount), 2 * nCount);
+  return pServices && pServices->bAssignFromText && pServices->bAssignFromText(pStorage, type, text);
+}
+
 bool CBinarySerializer::bSkipValue(uint16_t nStored) noexcept {
   nStored &= 0xfeff;
+  if (bIsValueSetCode(nStored)) return m_in.pTake(m_in.Get32()) != nullptr;
   if (nStored == kVtStructure || bIsInstanceCode(nStored)) return (m_in.Get32(), !m_in.bFailed());
+  if (nStored == kVtAssociative || nStored == kVtSequence) {
+    const bool bAssociative = nStored == kVtAssociative;
+    if (!m_in.bTag(bAssociative ? "ASS1" : "C001")) return false;
+    const uint32_t nLength = m_in.Get32();
+    return m_in.pTake(nLength) && m_in.bTag(bAssociative ? "ASS2" : "C002");
+  }
   if (bIsArrayCode(nStored) || nStored == kTypeVariant) {
     const char* pszOpen = nStored == kTypeVariant ? "VAR1" : "TAB1";
     const char* pszClose = nStored == kTypeVariant ? "VAR2" : "TAB2";

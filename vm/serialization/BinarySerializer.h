@@ -21,6 +21,10 @@ class CBinarySerializer final : public CSerializer {
   static constexpr uint32_t kFormatVersion = 6;
   static constexpr uint32_t kOldestReader = 5;
   static constexpr uint32_t kHeaderSize = 24;
+  // Option asking for the older stored form (version 4), which this
+  // runtime does not write: such a run is refused rather than written in
+  // the current form.
+  static constexpr uint32_t kOptionOlderForm = 0x20000;
 
  private:
   bool bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept override;
@@ -38,9 +42,16 @@ class CBinarySerializer final : public CSerializer {
   bool bWriteVariant(const class CTypedValue& value) noexcept;
   bool bWriteVariantContent(const class CTypedValue& value) noexcept;
   bool bWriteInlineAnsi(const uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bWriteValueSet(const uint8_t* pStorage, const CValueType& type) noexcept;
   bool bWriteArray(uint32_t nDimensions, const int32_t* pSizes, const CValueType& elementType,
                    const uint8_t* pElements, uint32_t nCount, uint32_t nStride) noexcept;
   bool bWritePart(CMemberScope* pScope, CClassDescription* pClass, const uint8_t* pData) noexcept;
+  // An "ASS1" record: header {key type, options, element type block}, the
+  // count, then each element {length, key as a variant record, value}.
+  bool bWriteAssociative(const class CAssociativeArray* pArray) noexcept;
+  // A "C001" record: an empty own header, the item count, then each item
+  // of the queue, stack or list in its element type's encoding.
+  bool bWriteSequence(class CSequenceContainer* pSequence) noexcept;
   std::vector<uint8_t> ClassTable() noexcept;
   bool bRefuse(const CValueType& type) noexcept;
 
@@ -49,10 +60,16 @@ class CBinarySerializer final : public CSerializer {
   bool bReadValue(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bDecodeSimple(uint16_t nStored, class CTypedValue* pOut) noexcept;
   bool bReadNumeric(uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadValueSet(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadVariantRecord(class CTypedValue* pOut) noexcept;
   bool bDecodeVariantContent(uint16_t nCode, const uint8_t* p, uint32_t n, class CTypedValue* pOut) noexcept;
   bool bStoreTypedValue(const class CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadArray(uint8_t* pStorage, const CValueType& type) noexcept;
+  // Clears the associative array and fills it from an "ASS1" record; the
+  // array keeps its own key type and options.
+  bool bReadAssociative(uint8_t* pStorage, const CValueType& type) noexcept;
+  // Empties the queue, stack or list and appends the items of a "C001" record.
+  bool bReadSequence(uint8_t* pStorage) noexcept;
   bool bReadReference(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bSkipValue(uint16_t nStored) noexcept;
   bool bReadPart(const SClassEntry& entry, CMemberScope* pScope, uint8_t* pData) noexcept;

@@ -15,10 +15,12 @@
 #include "vm/instances/ObjectSlot.h"
 #include "vm/instancevalues/InstanceBinary.h"
 #include "vm/sequences/SequenceContainer.h"
+#include "vm/serialization/BinaryCodes.h"
 #include "vm/serialization/InlineAnsiText.h"
 #include "vm/serialization/Serializer.h"
 #include "vm/startup/DefaultTypeContext.h"
 #include "vm/serialization/SerializerErrors.h"
+#include "vm/serialization/ValueSetServices.h"
 #include "vm/storage/StructInstance.h"
 #include "vm/storage/StorageOperations.h"
 #include "vm/storage/StorageTypedValue.h"
@@ -29,7 +31,6 @@
 namespace {
 
 constexpr uint32_t kWideText = 0x80000000;
-constexpr uint32_t kAssocInfoKeyType = 11;  // the associative array's query for its key type
 
 // Bytes of the codes whose payload is their raw data.
 uint32_t nRawSize(uint16_t nCode) {
@@ -60,7 +61,7 @@ bool bPayloadKnown(uint16_t nCode) {
     case 13: case 14: case 16: case 17: case 19: case 20: case 21: case 22: case 23: case 24: case 25:
     case 28: case 31: case 35: case 36: case 81: case 128: case 129: case 134:
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass: case kVtDynamicArray: case kVtDynamicStructure:
-    case 111: case 4207: case 113: case 62:
+    case 111: case 4207: case 113: case 62: case kVtEnumeration: case kVtCombination:
       return true;
     default:
       return false;
@@ -330,6 +331,17 @@ bool CValueBlockWriter::bPayload(const uint8_t* p, const CValueType& type) noexc
       if (pInstance && (pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder))) pInstance = nullptr;
       WriteInstanceBinary(m_stream, pInstance);
       return true;
+    }
+    case kVtEnumeration: case kVtCombination: {
+      // One string record: the value's name, or the combination's terms
+      // joined with " + " (a term without a name written as "0"). A value
+      // that cannot be named is refused rather than lost.
+      std::u16string text;
+      if (!bValueSetText(p, type, u" + ", u"0", &text)) return bRefuse(type);
+      const uint32_t nBlock = m_stream.nBeginSizedBlock();
+      const bool bDone = m_stream.WriteStringRecord(text);
+      m_stream.nEndSizedBlock(nBlock);
+      return bDone;
     }
     case kVtDynamicStructure: {
       // The referenced structure's members; an empty block without one.

@@ -5,15 +5,19 @@
 
 #include "common/bytebuffer/LittleEndian.h"
 #include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "vm/arrays/Array.h"
+#include "vm/assocarrays/AssociativeArray.h"
 #include "vm/classes/ClassDescription.h"
+#include "vm/sequences/SequenceContainer.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/serialization/BinaryCodes.h"
 #include "vm/serialization/BinarySerializer.h"
 #include "vm/serialization/InlineAnsiText.h"
 #include "vm/serialization/SerializerErrors.h"
+#include "vm/serialization/ValueSetServices.h"
 #include "vm/storage/StorageOperations.h"
 #include "vm/storage/StorageTypedValue.h"
 #include "vm/storage/StorageValues.h"
@@ -108,6 +112,16 @@ bool CBinarySerializer::bWriteInlineAnsi(const uint8_t* pStorage, const CValueTy
   return true;
 }
 
+bool CBinarySerializer::bWriteValueSet(const uint8_t* pStorage, const CValueType& type) noexcept {
+  // One text: the enumeration value's name, or the combination's names joined with "+".
+  std::u16string text;
+  if (!bValueSetText(pStorage, type, u"+", u"", &text)) return bRefuse(type);
+  m_out.Put32(uint32_t(4 + 2 * text.size()));
+  m_out.Put32(uint32_t(text.size()));
+  m_out.PutBytes(text.data(), 2 * text.size());
+  return true;
+}
+
 bool CBinarySerializer::bWriteVariantContent(const CTypedValue& value) noexcept {
   const uint16_t nCode = value.nLowType();
   const uint8_t* pData = value.pData();
@@ -156,6 +170,69 @@ bool CBinarySerializer::bWriteArray(uint32_t nDimensions, const int32_t* pSizes,
   return true;
 }
 
+bool CBinarySerializer::bWriteAssociative(const CAssociativeArray* pArray) noexcept {
+  m_out.PutTag("ASS1");
+  const size_t nLength = m_out.nBeginLength();
+  const size_t nHeader = m_out.nBeginLength();
+  CTypedValue keyType;
+  int32_t nKeyType = 0;
+  if (pArray) {
+    const_cast<CAssociativeArray*>(pArray)->GetInfo(kAssocInfoKeyType, &keyType, pContext());
+    keyType.nGetInt32(&nKeyType);
+  }
+  m_out.Put16(uint16_t(nKeyType));
+  m_out.Put32(pArray && pArray->bAllowsDuplicates() ? kAssocDuplicateKeys : 0);
+  const CValueType elementType = pArray ? pArray->ElementType() : CValueType();
+  const uint16_t nElementCode = elementType.nCode() & 0xfeff;
+  const size_t nTypeBlock = m_out.nBeginLength();
+  m_out.Put8(1);
+  m_out.Put16(nElementCode);
+  // Structures and classes are named, so a reader can find them.
+  if (auto* pScope = static_cast<CMemberScope*>(elementType.pDescription());
+      pScope && (nElementCode == kVtStructure || nElementCode == kVtDynamicStructure ||
+                 nElementCode == kVtClassInstance || nElementCode == kVtClassReference)) {
+    const std::string name = Utf16ToUtf8(pScope->Name());
+    m_out.Put32(uint32_t(name.size()));
+    m_out.PutBytes(name.data(), name.size());
+  }
+  m_out.EndLength(nTypeBlock);
+  m_out.EndLength(nHeader);
+  const std::vector<int32_t> order = pArray ? pArray->LiveEntriesInOrder() : std::vector<int32_t>();
+  m_out.Put32(uint32_t(order.size()));
+  for (int32_t nIndex : order) {
+    SAssocEntry* pEntry = pArray->pEntry(nIndex);
+    const size_t nElement = m_out.nBeginLength();
+    if (!bWriteVariant(*pEntry->pGivenKey()) || !bWriteValue(pEntry->pSlot(), elementType)) return false;
+    m_out.EndLength(nElement);
+  }
+  m_out.EndLength(nLength);
+  m_out.PutTag("ASS2");
+  return true;
+}
+
+bool CBinarySerializer::bWriteSequence(CSequenceContainer* pSequence) noexcept {
+  m_out.PutTag("C001");
+  const size_t nLength = m_out.nBeginLength();
+  m_out.Put32(0);  // the container's own header: none
+  const size_t nCountAt = m_out.Bytes().size();
+  m_out.Put32(0);
+  // The items are counted as they are written, under the container's lock.
+  struct SWalk {
+    CBinarySerializer* pSelf;
+    uint32_t nCount;
+  } walk{this, 0};
+  auto visit = [](void* pUser, void* pStorage, const CValueType& type) noexcept {
+    auto* pWalk = static_cast<SWalk*>(pUser);
+    ++pWalk->nCount;
+    return pWalk->pSelf->bWriteValue(static_cast<const uint8_t*>(pStorage), type);
+  };
+  if (pSequence && !pSequence->bVisit(visit, &walk)) return false;
+  StoreU32(m_out.Bytes().data() + nCountAt, walk.nCount);
+  m_out.EndLength(nLength);
+  m_out.PutTag("C002");
+  return true;
+}
+
 bool CBinarySerializer::bWriteValue(const uint8_t* pStorage, const CValueType& type) noexcept {
   const uint16_t nCode = type.nCode() & 0xfeff;
   switch (nCode) {
@@ -195,6 +272,10 @@ bool CBinarySerializer::bWriteValue(const uint8_t* pStorage, const CValueType& t
       m_out.Put32(pRecord->nId);
       return true;
     }
+    case kVtAssociative:
+      return bWriteAssociative(LoadStorage<const CAssociativeArray*>(pStorage));
+    case kVtSequence:
+      return bWriteSequence(LoadStorage<CSequenceContainer*>(pStorage));
     case kTypeNumeric: {
       // Precision, scale, then the packed value as stored.
       m_out.Put8(type.nDigits());
@@ -204,6 +285,8 @@ bool CBinarySerializer::bWriteValue(const uint8_t* pStorage, const CValueType& t
     }
     case 21: case 22: case 23:
       return bWriteInlineAnsi(pStorage, type);
+    case kVtEnumeration: case kVtCombination:
+      return bWriteValueSet(pStorage, type);
     default:
       if (!bIsSimpleBinaryCode(nCode)) return bRefuse(type);
       return bWriteSimple(pStorage, type);
@@ -227,6 +310,10 @@ bool CBinarySerializer::bWritePart(CMemberScope* pScope, CClassDescription* pCla
 }
 
 bool CBinarySerializer::bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept {
+  if (nOptions() & kOptionOlderForm) {
+    SetBadInput(pError(), u"Format compatible 16 non disponible");
+    return false;
+  }
   m_out.Bytes().clear();
   m_out.Bytes().reserve(32768);
   return bWriteValue(pStorage, type);

@@ -1,6 +1,7 @@
 // Writing JSON: each value through the component's writer, structures and
 // instances as objects of their members, one-dimensional arrays as arrays.
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "common/errors/CXError.h"
@@ -23,6 +24,18 @@ namespace {
 bool bIsJsonScalar(uint16_t nCode) {
   return (nCode >= 1 && nCode <= 14) || nCode == 16 || nCode == 17 || nCode == 19 || (nCode >= 24 && nCode <= 27) ||
          nCode == 81 || nCode == 128 || nCode == 129;
+}
+
+// Bytes of the codes whose storage is exactly their typed value's data:
+// the boolean's word, the integers and the reals. 0 for the others.
+uint32_t nPlainScalarSize(uint16_t nCode) {
+  switch (nCode) {
+    case 2: case 6: return 1;
+    case 3: case 7: return 2;
+    case 1: case 4: case 8: case 11: return 4;
+    case 5: case 9: case 12: return 8;
+    default: return 0;
+  }
 }
 
 }  // namespace
@@ -63,6 +76,13 @@ bool CJsonSerializer::bHaveWriter() noexcept {
 
 bool CJsonSerializer::bWriteScalar(const uint8_t* pStorage, const CValueType& type) noexcept {
   CTypedValue value;
+  // Plain numbers are copied as they stand (a value with the null mark
+  // takes the general road below).
+  if (const uint32_t nSize = nPlainScalarSize(type.nCode())) {
+    value.SetType(type.nCode());
+    std::memcpy(value.pData(), pStorage, nSize);
+    return m_pWriter->bWriteValue(&value) != 0;
+  }
   if (!bTypedValueFromStorage(pStorage, type, &value, kStorageKeepAnsiDates)) return bRefuseKind(type);
   return m_pWriter->bWriteValue(&value) != 0;
 }

@@ -14,6 +14,7 @@ bool bIsSerializableRoot(uint16_t nCode) noexcept {
   switch (nCode & 0xfeff) {
     case kVtFixedArray: case kVtDynamicArray: case kVtStructure:
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass:
+    case kVtArray: case kVtMemberObject:  // associative arrays; lists, queues and stacks
       return true;
     default:
       return false;
@@ -53,6 +54,8 @@ void CSerializer::ReleaseRecords() noexcept {
     record->pObject = nullptr;
   }
   m_records.clear();
+  m_recordIndex.clear();
+  m_plans.clear();
 }
 
 uint32_t CSerializer::nAcceptRoot(const void* pStorage, const CValueType& type) noexcept {

@@ -86,7 +86,8 @@ class CSerializer : public ISerializer {
 
   // Writes the value held in storage of that type and hands the result to
   // the destination variable. Roots: arrays (34, 4130), structures (36),
-  // class instances (37, 4133, 16421); anything else gives error 2602.
+  // class instances (37, 4133, 16421), associative arrays (62) and lists,
+  // queues and stacks (113); anything else gives error 2602.
   bool bSerialize(const void* pStorage, const CValueType& type, IVariable* pDestination) noexcept;
   // Reads the source variable's bytes into storage of that type.
   bool bDeserialize(IVariable* pSource, void* pStorage, const CValueType& type) noexcept;

@@ -19,12 +19,14 @@
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/memberaccess/MemberVisits.h"
 #include "vm/sequences/SequenceContainer.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/serialization/XmlManagerGate.h"
 #include "vm/serialization/XmlSerializer.h"
 #include "vm/serialization/XmlText.h"
+#include "vm/storage/StorageTypedValue.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/variables/IVariable.h"
 #include "vm/variables/VariableErrors.h"
@@ -123,6 +125,14 @@ void StoreObject(uint8_t* pStorage, CInstance* pInstance) {
   CInstance* pOld = LoadStorage<CInstance*>(pStorage);
   StoreStorage(pStorage, pInstance);
   if (pOld) CInstance::Release(pOld, 0, nullptr, nullptr);
+}
+
+bool bIsVariantPlace(const SWaitingPlace& place) { return (place.type.nCode() & 0xfeff) == kTypeVariant; }
+
+// The object a place holds now (a variant's held object), without a count.
+CInstance* pHeldObject(const SWaitingPlace& place) {
+  return bIsVariantPlace(place) ? pInstanceFromValue(CHeldTypedValue(place.pStorage).Value())
+                                : LoadStorage<CInstance*>(place.pStorage);
 }
 
 }  // namespace
@@ -280,12 +290,15 @@ bool CXmlSerializer::bReadVariant(IXmlNode* pElement, uint8_t* pStorage) noexcep
   const char* pszType = pElement->pszAttribute("type");
   const int32_t nFound = nXmlTypeCode(pszType ? pszType : "");
   const uint16_t nCode = nFound < 0 ? 16 : uint16_t(nFound);
+  if (nCode == kVtFixedArray) return bReadVariantArray(pElement, pStorage);
+  if (nCode == kInstanceValueCode) {
+    const char* pszHref = pElement->pszAttribute("href");
+    const SWaitingPlace place{pStorage, CValueType(kTypeVariant, 0)};
+    return pszHref ? bReadObjectHref(pszHref, place) : bPutObject(place, nullptr);
+  }
   CTypedValue value;
   const char* pszText = pElement->pszFirstText();
-  if (!bIsXmlSimpleCode(nCode)) {
-    SetBadInput(pError(), u"type");  // arrays and objects are not read into a variant here
-    return false;
-  }
+  if (!bIsXmlSimpleCode(nCode)) return bFail();  // a type a variant cannot hold from text
   if (!pszText && nCode != 16 && nCode != 19) {
     value.SetType(nCode);  // an empty value of the code
   } else if (!bReadText(pszText, nCode, &value)) {
@@ -297,6 +310,22 @@ bool CXmlSerializer::bReadVariant(IXmlNode* pElement, uint8_t* pStorage) noexcep
     return false;
   }
   return bStore(value, pStorage, CValueType(kTypeVariant, 0));
+}
+
+bool CXmlSerializer::bReadVariantArray(IXmlNode* pElement, uint8_t* pStorage) noexcept {
+  // The element type must be named by the array type before anything is read.
+  const char* pszType = pszArrayType(pElement);
+  std::string_view elementName;
+  std::vector<int32_t> sizes;
+  if (!pszType || !bParseArrayType(pszType, &elementName, &sizes) || nXmlTypeCode(elementName) < 0) return bFail();
+  uint8_t slot[sizeof(CArray*)] = {};
+  bool bDone = bReadArray(pElement, slot, CValueType(kVtDynamicArray, 0));
+  CArray* pArray = LoadStorage<CArray*>(slot);
+  CTypedValue value;
+  bDone = bDone && CArray::bStoreInTypedValue(pArray, &value, pContext(), pError()) &&
+          bStore(value, pStorage, CValueType(kTypeVariant, 0));
+  if (pArray) pArray->Release(pContext());
+  return bDone;
 }
 
 bool CXmlSerializer::bReadArray(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {
@@ -497,18 +526,7 @@ CClassDescription* CXmlSerializer::pObjectClass(std::u16string_view elementName,
 
 bool CXmlSerializer::bReadObject(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {
   const char* pszHref = bSimpleForm() ? nullptr : pElement->pszAttribute("href");
-  if (pszHref) {
-    uint32_t nId = 0;
-    SObjectRecord* pRecord = bIdOf(pszHref, "#id", &nId) ? pRecordById(nId, m_nRecordElements) : nullptr;
-    if (!pRecord || (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordObject)) return bFail();
-    pRecord->nKind = kRecordObject;
-    if (pRecord->pObject) {
-      StoreObject(pStorage, static_cast<CInstance*>(pRecord->pObject));
-      return true;
-    }
-    pRecord->places.push_back(SWaitingPlace{pStorage, type});
-    return true;
-  }
+  if (pszHref) return bReadObjectHref(pszHref, SWaitingPlace{pStorage, type});
   // The simple form holds the object inline; the SOAP form without href holds none.
   if (!bSimpleForm() || nChildElements(pElement, 1) == 0) {
     StoreObject(pStorage, nullptr);
@@ -526,27 +544,52 @@ bool CXmlSerializer::bReadObject(IXmlNode* pElement, uint8_t* pStorage, const CV
     CInstance::Release(pNew, 0, nullptr, nullptr);
     pHeld = pNew;
   }
-  return bReadMembers(pElement, pClass, pHeld->pDataBase() + pClass->nDataDisplacement());
+  return bReadMembers(pElement, pClass, pHeld->pDataBase() + pClass->nDataDisplacement()) &&
+         bReadCollectionMembers(pElement, pHeld);
+}
+
+bool CXmlSerializer::bReadObjectHref(const char* pszHref, const SWaitingPlace& place) noexcept {
+  uint32_t nId = 0;
+  SObjectRecord* pRecord = bIdOf(pszHref, "#id", &nId) ? pRecordById(nId, m_nRecordElements) : nullptr;
+  if (!pRecord || (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordObject)) return bFail();
+  pRecord->nKind = kRecordObject;
+  if (pRecord->pObject) return bPutObject(place, static_cast<CInstance*>(pRecord->pObject));
+  pRecord->places.push_back(place);
+  return true;
+}
+
+bool CXmlSerializer::bPutObject(const SWaitingPlace& place, CInstance* pInstance) noexcept {
+  if (!bIsVariantPlace(place)) {
+    StoreObject(place.pStorage, pInstance);
+    return true;
+  }
+  CTypedValue value;
+  return (bStoreInstanceInValue(pInstance, &value) || bFail()) && bStore(value, place.pStorage, place.type);
 }
 
 bool CXmlSerializer::bReadObjectRecord(IXmlNode* pElement, SObjectRecord& record) noexcept {
   if (record.places.empty()) return true;  // no place refers to it
   const SWaitingPlace& first = record.places[0];
-  CClassDescription* pClass = pObjectClass(Utf8ToUtf16(pElement->pszName() ? pElement->pszName() : ""), first.type,
-                                           LoadStorage<CInstance*>(first.pStorage));
+  CInstance* pInstance = pHeldObject(first);
+  CClassDescription* pClass =
+      pObjectClass(Utf8ToUtf16(pElement->pszName() ? pElement->pszName() : ""), first.type, pInstance);
   if (!pClass) return false;
-  CInstance* pInstance = LoadStorage<CInstance*>(first.pStorage);
   if (bUsable(pInstance) && pInstance->pDescription() == pClass)
     pInstance->AddRef();
   else if (!(pInstance = CInstance::pCreate(pClass, pContext(), pClass->Name().c_str(), pError())))
     return false;
-  for (const SWaitingPlace& place : record.places) StoreObject(place.pStorage, pInstance);
+  for (const SWaitingPlace& place : record.places)
+    if (!bPutObject(place, pInstance)) {
+      CInstance::Release(pInstance, 0, nullptr, nullptr);
+      return false;
+    }
   // The places hold the object now; places met later take their own count.
   CInstance::Release(pInstance, 0, nullptr, nullptr);
   record.pObject = pInstance;
   record.pDescription = pClass;
   record.places.clear();
-  return bReadMembers(pElement, pClass, pInstance->pDataBase() + pClass->nDataDisplacement());
+  return bReadMembers(pElement, pClass, pInstance->pDataBase() + pClass->nDataDisplacement()) &&
+         bReadCollectionMembers(pElement, pInstance);
 }
 
 bool CXmlSerializer::bReadContainer(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {

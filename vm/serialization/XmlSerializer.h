@@ -12,6 +12,7 @@
 #include "vm/serialization/Serializer.h"
 
 class CInstance;
+struct CCollectionMember;
 class CTypedValue;
 class IXmlDocument;
 class IXmlNode;
@@ -85,12 +86,18 @@ class CXmlSerializer final : public CSerializer {
   bool bWriteMembers(CMemberScope* pScope, const uint8_t* pData, uint32_t nMode) noexcept;
   bool bWriteAttributes(CMemberScope* pScope, const uint8_t* pData, std::string* pAttributes) noexcept;
   bool bRefuse(const CValueType& type) noexcept;
+  // Collection members of an object, and an object of a collection written inline.
+  bool bWriteCollectionMembers(CInstance* pInstance) noexcept;
+  bool bWriteInlineObject(std::string_view name, CInstance* pInstance) noexcept;
+  bool bWriteEnumeratedMember(CInstance* pInstance, const CCollectionMember& member) noexcept;
 
   // Reading.
   bool bReadValue(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadSimple(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadText(const char* pszText, uint16_t nCode, CTypedValue* pOut) noexcept;
   bool bReadVariant(IXmlNode* pElement, uint8_t* pStorage) noexcept;
+  // A variant typed "mrv:array": a new array object of the element type its array type names.
+  bool bReadVariantArray(IXmlNode* pElement, uint8_t* pStorage) noexcept;
   bool bReadArray(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadAssociative(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadReference(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
@@ -101,11 +108,17 @@ class CXmlSerializer final : public CSerializer {
   // declared type (or derive from a class of that name).
   CClassDescription* pObjectClass(std::u16string_view elementName, const CValueType& declared,
                                   CInstance* pHeld) noexcept;
+  // Registers the place for the object record an href names.
+  bool bReadObjectHref(const char* pszHref, const SWaitingPlace& place) noexcept;
+  // The place takes the object: an object slot, or a variant (code 111 held).
+  bool bPutObject(const SWaitingPlace& place, CInstance* pInstance) noexcept;
   bool bReadObjectRecord(IXmlNode* pElement, SObjectRecord& record) noexcept;
   bool bReadInlineInstance(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bHasContent(IXmlNode* pElement, CMemberScope* pScope) noexcept;
   bool bReadMembers(IXmlNode* pElement, CMemberScope* pScope, uint8_t* pData) noexcept;
   bool bReadRecord(IXmlNode* pElement, SObjectRecord& record) noexcept;
+  bool bReadCollectionMembers(IXmlNode* pElement, CInstance* pInstance) noexcept;
+  bool bReadCollection(IXmlNode* pList, CInstance* pInstance, const CCollectionMember& member) noexcept;
   bool bStore(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept;
   IXmlNode* pChildNamed(IXmlNode* pParent, std::u16string_view name) noexcept;
   class CItemSource;

@@ -15,6 +15,7 @@
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/memberaccess/MemberVisits.h"
 #include "vm/sequences/SequenceContainer.h"
 #include "vm/serialization/SerializerErrors.h"
@@ -189,6 +190,22 @@ bool CXmlSerializer::bWriteTypedValue(std::string_view name, const CTypedValue& 
     EmptyElement(name);
     return true;
   }
+  if (CArray* pArray = CArray::pFromTypedValue(value)) {
+    // An array held by the value is written as an array object of its own.
+    CDepthGuard depth(m_nNesting);
+    if (depth.bTooDeep(kMaxNesting)) return bRefuse(CValueType(kVtDynamicArray, 0));
+    uint8_t slot[sizeof(CArray*)];
+    StoreStorage(slot, pArray);
+    return bWriteValue(name, slot, CValueType(kVtDynamicArray, 0), bTyped);
+  }
+  if (nCode == kInstanceValueCode) {
+    CInstance* pInstance = pInstanceFromValue(value);
+    if (!bUsable(pInstance)) {
+      EmptyElement(name);
+      return true;
+    }
+    return bWriteObject(name, kRecordObject, pInstance, pInstance->pDescription(), pInstanceData(pInstance), bTyped);
+  }
   std::string text;
   if (!bValueText(value, &text)) return bRefuse(CValueType(nCode, 0));
   return bWriteTextElement(name, text, bTyped ? XmlTypeName(nCode) : std::string_view());
@@ -273,6 +290,7 @@ bool CXmlSerializer::bWriteObject(std::string_view name, ERecordKind nKind, void
   if (!bWriteAttributes(pScope, pData, &attributes)) return false;
   StartTag(name, attributes);
   if (!bWriteMembers(pScope, pData, 2)) return false;
+  if (nKind == kRecordObject && !bWriteCollectionMembers(static_cast<CInstance*>(pObject))) return false;
   EndTag(name);
   return true;
 }
@@ -438,6 +456,8 @@ bool CXmlSerializer::bWritePendingRecords() noexcept {
     }
     StartTag(name, attributes);
     if (!bWriteMembers(record.pDescription, pData, 0)) return false;
+    if (record.nKind == kRecordObject && !bWriteCollectionMembers(static_cast<CInstance*>(record.pObject)))
+      return false;
     EndTag(name);
   }
   return true;

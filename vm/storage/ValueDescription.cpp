@@ -13,6 +13,7 @@
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/collections/CollectionMemberRef.h"
 #include "vm/sequences/SequenceContainer.h"
+#include "vm/serialization/ValueSetServices.h"
 #include "vm/storage/StructInstance.h"
 #include "vm/variables/Variable.h"
 
@@ -126,6 +127,12 @@ bool bDescribeStoredValue(IValueDescription& description, const void* pStorage, 
     case 72: case 137: case 4168: case 4233:
       description.type = CValueType();
       return true;
+    case kVtEnumeration: case kVtCombination: {
+      // The set named by the type formats the value.
+      const SValueSetServices* pServices = pValueSetServices();
+      return pServices && pServices->bDescribe &&
+             pServices->bDescribe(description, static_cast<const uint8_t*>(pStorage), type);
+    }
     default:
       return false;
   }

@@ -4,6 +4,7 @@
 
 #include "vm/Source/StackEntry.h"
 #include "vm/pools/ThreadPools.h"
+#include "vm/variables/MemberDescriptor.h"
 #include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
 
@@ -30,7 +31,9 @@ void CValuePropertyNode::DeleteThis(bool bFree) noexcept {
   if (bFree) PoolGive(kPooledValuePropertyNode, this);
 }
 
-uint16_t CValuePropertyNode::nGetTypeCode(CExecContext*) noexcept { return nVariablePropertyCode(m_nProperty); }
+uint16_t CValuePropertyNode::nGetTypeCode(CExecContext* pContext) noexcept {
+  return nPropertyTypeCode(kValuePropertyFamily, m_nProperty, pContext);
+}
 
 bool CValuePropertyNode::bBindProperty(int32_t, CXError* pError) noexcept {
   SetVmError(pError, kErrAlreadyProperty, 1024u);

@@ -13,6 +13,9 @@ void OnXmlNodeFreed(xmlNodePtr node) {
   if (!node) return;
   // Declarations go with their element without a callback of their own.
   if (node->type == XML_ELEMENT_NODE) CXmlNamespace::OnElementFreed(node);
+  // The document's own declarations (the xml prefix's) go with it.
+  if (node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE)
+    CXmlNamespace::OnDeclarationsFreed(reinterpret_cast<xmlDocPtr>(node)->oldNs);
   if (!node->_private) return;
   switch (node->type) {
     case XML_ATTRIBUTE_NODE:

@@ -28,6 +28,10 @@ CJsonMemberName::CJsonMemberName(const char16_t* text) noexcept {
   name = m_name.bIsNull() ? u"" : m_name.pszGet();
 }
 
+CJsonMemberName::CJsonMemberName(const CRefString& text) noexcept : m_name(text) {
+  name = m_name.bIsNull() ? u"" : m_name.pszGet();
+}
+
 void CJsonMemberName::FillKey() noexcept {
   if (key) return;
   const std::u16string folded = FoldJsonName(name);
@@ -55,52 +59,47 @@ bool SameKey(JsonNameKey* a, JsonNameKey* b) noexcept {
 
 // ---- objects ----
 
-struct CJsonObject::Member {
-  explicit Member(const char16_t* text, CJsonValue* held) noexcept : name(text), value(held) {}
-  CJsonMemberName name;
-  CJsonValue* value;
-};
-
-CJsonObject* CJsonObject::pCreate() noexcept { return new (std::nothrow) CJsonObject; }
-
-void CJsonObject::DestroyThis() noexcept {
-  for (Member* member : m_members) {
-    member->value->Release();
-    delete member;
-  }
-  delete this;
+CJsonObject::~CJsonObject() {
+  for (Member& member : m_members) member.value->Release();
 }
 
-const char16_t* CJsonObject::pszNameAt(int32_t index) noexcept { return m_members[index]->name.name; }
+const char16_t* CJsonObject::pszNameAt(int32_t index) noexcept { return m_members[index].name.name; }
 
 IJsonValue* CJsonObject::pFind(JsonNameKey* key) noexcept {
-  for (Member* member : m_members) {
-    if (SameKey(&member->name, key)) {
-      member->value->AddRef();
-      return member->value;
+  for (Member& member : m_members) {
+    if (SameKey(&member.name, key)) {
+      member.value->AddRef();
+      return member.value;
     }
   }
   return nullptr;
 }
 
 IJsonValue* CJsonObject::pValueAt(int32_t index) noexcept {
-  CJsonValue* value = m_members[index]->value;
+  CJsonValue* value = m_members[index].value;
   value->AddRef();
   return value;
 }
 
-bool CJsonObject::bAdopt(const char16_t* name, CJsonValue* value) noexcept {
-  Member* member = new (std::nothrow) Member(name, value);
-  if (member) {
-    try {
-      m_members.push_back(member);
-      return true;
-    } catch (...) {
-      delete member;
-    }
+template <typename Name>
+bool CJsonObject::bAdoptMember(const Name& name, CJsonValue* value) noexcept {
+  try {
+    // Small objects are the common case: one allocation for their first members.
+    if (m_members.empty()) m_members.reserve(4);
+    m_members.emplace_back(name, value);
+    return true;
+  } catch (...) {
+    value->Release();
+    return false;
   }
-  value->Release();
-  return false;
+}
+
+bool CJsonObject::bAdopt(const char16_t* name, CJsonValue* value) noexcept {
+  return bAdoptMember(name, value);
+}
+
+bool CJsonObject::bAdopt(const CRefString& name, CJsonValue* value) noexcept {
+  return bAdoptMember(name, value);
 }
 
 IJsonValue* CJsonObject::pAddMember(const char16_t* name) noexcept {
@@ -111,12 +110,13 @@ IJsonValue* CJsonObject::pAddMember(const char16_t* name) noexcept {
 }
 
 int32_t CJsonObject::nVisitMembers(IJsonVisitor* visitor) noexcept {
-  for (Member* member : m_members) {
-    const int32_t answer = visitor->nMember(&member->name, member->value);
+  // By index: a visitor may add members, which moves them.
+  for (size_t i = 0; i < m_members.size(); ++i) {
+    const int32_t answer = visitor->nMember(&m_members[i].name, m_members[i].value);
     if (answer == kJsonStop) return kJsonStop;
     if (answer == kJsonDone) continue;
     if (answer != kJsonDescend) return kJsonFailed;
-    const int32_t inner = member->value->nVisit(visitor);
+    const int32_t inner = m_members[i].value->nVisit(visitor);
     if (inner == kJsonDone || inner == kJsonDescend) continue;
     return inner == kJsonFailed ? kJsonFailed : kJsonStop;
   }
@@ -125,11 +125,8 @@ int32_t CJsonObject::nVisitMembers(IJsonVisitor* visitor) noexcept {
 
 // ---- arrays ----
 
-CJsonArray* CJsonArray::pCreate() noexcept { return new (std::nothrow) CJsonArray; }
-
-void CJsonArray::DestroyThis() noexcept {
+CJsonArray::~CJsonArray() {
   for (CJsonValue* element : m_elements) element->Release();
-  delete this;
 }
 
 IJsonValue* CJsonArray::pElementAt(int32_t index) noexcept {
@@ -170,13 +167,8 @@ int32_t CJsonArray::nVisitElements(IJsonVisitor* visitor) noexcept {
 
 // ---- values ----
 
-CJsonValue* CJsonValue::pCreate() noexcept { return new (std::nothrow) CJsonValue; }
-
-void CJsonValue::DestroyThis() noexcept { delete this; }
-
 void CJsonValue::Clear() noexcept {
-  delete m_pScalar;
-  m_pScalar = nullptr;
+  m_scalar.reset();
   if (m_pObject) m_pObject->Release();
   m_pObject = nullptr;
   if (m_pArray) m_pArray->Release();
@@ -184,19 +176,18 @@ void CJsonValue::Clear() noexcept {
   m_nKind = kJsonScalar;
 }
 
-CTypedValue* CJsonValue::pScalar() noexcept { return m_nKind == kJsonScalar ? m_pScalar : nullptr; }
+CTypedValue* CJsonValue::pScalar() noexcept {
+  return m_nKind == kJsonScalar && m_scalar ? &*m_scalar : nullptr;
+}
 
 void CJsonValue::SetScalar(const CTypedValue* value) noexcept {
   Clear();
-  if (value && !value->bIsNull()) m_pScalar = new (std::nothrow) CTypedValue(*value);
+  if (value && !value->bIsNull()) m_scalar.emplace(*value);
 }
 
-bool CJsonValue::bTakeScalar(CTypedValue* value) noexcept {
+CTypedValue& CJsonValue::NewScalar() noexcept {
   Clear();
-  m_pScalar = new (std::nothrow) CTypedValue;
-  if (!m_pScalar) return false;
-  std::swap(*m_pScalar, *value);
-  return true;
+  return m_scalar.emplace();
 }
 
 void CJsonValue::HoldObject(CJsonObject* object) noexcept {
@@ -248,7 +239,7 @@ int32_t CJsonValue::nVisit(IJsonVisitor* visitor) noexcept {
     const int32_t answer = visitor->nArray(m_pArray);
     return answer == kJsonDescend ? m_pArray->nVisitElements(visitor) : answer;
   }
-  if (m_pScalar) return visitor->nScalar(m_pScalar);
+  if (m_scalar) return visitor->nScalar(&*m_scalar);
   CTypedValue empty;
   return visitor->nScalar(&empty);
 }
@@ -256,5 +247,5 @@ int32_t CJsonValue::nVisit(IJsonVisitor* visitor) noexcept {
 int32_t CJsonValue::bToText(CRefString* out, CXError* error) noexcept { return bJsonValueToText(this, out, error); }
 
 int32_t CJsonValue::bIsNull() noexcept {
-  return m_nKind == kJsonScalar && (!m_pScalar || m_pScalar->bIsNull());
+  return m_nKind == kJsonScalar && (!m_scalar || m_scalar->bIsNull());
 }

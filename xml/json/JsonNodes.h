@@ -4,10 +4,13 @@
 // reference counted; a container holds one reference on each of its members
 // and elements, and every node handed out carries one of its own.
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "xml/json/JsonArena.h"
 #include "xml/json/JsonInterfaces.h"
 
 // Head shared by every counted JSON object: its own destruction, then the
@@ -29,6 +32,8 @@ class CJsonCounted {
 class CJsonMemberName final : public JsonNameKey {
  public:
   explicit CJsonMemberName(const char16_t* text) noexcept;
+  // Shares the text's block (names repeated across a document share one).
+  explicit CJsonMemberName(const CRefString& text) noexcept;
   void FillKey() noexcept override;
 
  private:
@@ -54,8 +59,9 @@ class CJsonValue;
 
 class CJsonObject final : public CJsonCounted, public IJsonObject {
  public:
-  static CJsonObject* pCreate() noexcept;
-  void DestroyThis() noexcept override;
+  // In the arena of a document being read, or on the heap when null.
+  static CJsonObject* pCreate(CJsonArena* arena = nullptr) noexcept { return CJsonArena::pNew<CJsonObject>(arena); }
+  void DestroyThis() noexcept override { CJsonArena::Delete(this, m_pArena); }
 
   int32_t nVersion() noexcept override { return 1; }
   int32_t AddRef() noexcept override { return nAddRef(); }
@@ -70,18 +76,31 @@ class CJsonObject final : public CJsonCounted, public IJsonObject {
   // Appends a member holding the given value (the object takes the
   // caller's reference); false when memory runs out (the value is released).
   bool bAdopt(const char16_t* name, CJsonValue* value) noexcept;
+  bool bAdopt(const CRefString& name, CJsonValue* value) noexcept;
 
  private:
-  struct Member;
-  CJsonObject() = default;
-  ~CJsonObject() = default;
-  std::vector<Member*> m_members;
+  struct Member {
+    template <typename Name>
+    Member(const Name& text, CJsonValue* held) noexcept : name(text), value(held) {}
+    CJsonMemberName name;
+    CJsonValue* value;
+  };
+  friend class CJsonArena;
+  explicit CJsonObject(CJsonArena* arena) noexcept : m_pArena(arena) {}
+  ~CJsonObject();
+  template <typename Name>
+  bool bAdoptMember(const Name& name, CJsonValue* value) noexcept;
+  // Members in place: a name's text lives in its own block, so the pointers
+  // handed out stay valid when the vector grows.
+  std::vector<Member> m_members;
+  CJsonArena* m_pArena;
 };
 
 class CJsonArray final : public CJsonCounted, public IJsonArray {
  public:
-  static CJsonArray* pCreate() noexcept;
-  void DestroyThis() noexcept override;
+  // In the arena of a document being read, or on the heap when null.
+  static CJsonArray* pCreate(CJsonArena* arena = nullptr) noexcept { return CJsonArena::pNew<CJsonArray>(arena); }
+  void DestroyThis() noexcept override { CJsonArena::Delete(this, m_pArena); }
 
   int32_t nVersion() noexcept override { return 1; }
   int32_t AddRef() noexcept override { return nAddRef(); }
@@ -96,16 +115,19 @@ class CJsonArray final : public CJsonCounted, public IJsonArray {
   bool bAdopt(CJsonValue* value) noexcept;
 
  private:
-  CJsonArray() = default;
-  ~CJsonArray() = default;
+  friend class CJsonArena;
+  explicit CJsonArray(CJsonArena* arena) noexcept : m_pArena(arena) {}
+  ~CJsonArray();
   std::vector<CJsonValue*> m_elements;
+  CJsonArena* m_pArena;
 };
 
 class CJsonValue final : public CJsonCounted, public IJsonValue {
  public:
   // A null value (a scalar without payload); null when memory runs out.
-  static CJsonValue* pCreate() noexcept;
-  void DestroyThis() noexcept override;
+  // In the arena of a document being read, or on the heap when null.
+  static CJsonValue* pCreate(CJsonArena* arena = nullptr) noexcept { return CJsonArena::pNew<CJsonValue>(arena); }
+  void DestroyThis() noexcept override { CJsonArena::Delete(this, m_pArena); }
 
   int32_t nVersion() noexcept override { return 1; }
   int32_t AddRef() noexcept override { return nAddRef(); }
@@ -121,19 +143,21 @@ class CJsonValue final : public CJsonCounted, public IJsonValue {
   int32_t bToText(CRefString* out, CXError* error) noexcept override;
   int32_t bIsNull() noexcept override;
 
-  // Takes over a typed value (moved out of *value), an object or an array
-  // (the value takes the caller's reference).
-  bool bTakeScalar(CTypedValue* value) noexcept;
+  // Makes this an empty scalar and answers it, to be filled in place; holds
+  // an object or an array (the value takes the caller's reference).
+  CTypedValue& NewScalar() noexcept;
   void HoldObject(CJsonObject* object) noexcept;
   void HoldArray(CJsonArray* array) noexcept;
 
  private:
-  CJsonValue() = default;
+  friend class CJsonArena;
+  explicit CJsonValue(CJsonArena* arena) noexcept : m_pArena(arena) {}
   ~CJsonValue() { Clear(); }
   void Clear() noexcept;
 
   int32_t m_nKind = kJsonScalar;
-  CTypedValue* m_pScalar = nullptr;
+  std::optional<CTypedValue> m_scalar;  // none: the null value
   CJsonObject* m_pObject = nullptr;
   CJsonArray* m_pArray = nullptr;
+  CJsonArena* m_pArena;
 };

@@ -9,27 +9,22 @@
 
 namespace {
 
-// Number texts hold ASCII only; the narrow copy feeds from_chars.
-std::string Narrow(std::u16string_view text) {
-  std::string narrow;
-  narrow.reserve(text.size());
-  for (char16_t unit : text) narrow.push_back(unit < 128 ? static_cast<char>(unit) : '?');
-  return narrow;
-}
+// The value conversions take zero-terminated wide text.
+std::u16string Widen(std::string_view text) { return std::u16string(text.begin(), text.end()); }
 
 template <typename Number>
-bool bParse(const std::string& text, Number* out) noexcept {
+bool bParse(std::string_view text, Number* out) noexcept {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *out);
   return error == std::errc() && end == text.data() + text.size();
 }
 
 }  // namespace
 
-int nSetLongNumberText(CTypedValue* value, std::u16string_view text) noexcept {
+int nSetLongNumberText(CTypedValue* value, std::string_view text) noexcept {
   try {
     // The machine's numerics read the text through the value conversion.
     CTypedValue number;
-    number.SetString(std::u16string(text).c_str());
+    number.SetString(Widen(text).c_str());
     if (number.nConvert(kTypeNumeric, 0, nullptr) < kResultFirstFailure && number.nLowType() == kTypeNumeric) {
       number.ClearMarkerBits();
       *value = number;
@@ -41,31 +36,26 @@ int nSetLongNumberText(CTypedValue* value, std::u16string_view text) noexcept {
   return nSetDoubleText(value, text);
 }
 
-int nSetIntegerText(CTypedValue* value, std::u16string_view text) noexcept {
-  try {
-    const std::string narrow = Narrow(text);
-    if (text.size() < 10) {
-      int32_t small = 0;
-      if (bParse(narrow, &small)) {
-        value->SetInt32(small);
-        return kResultOk;
-      }
-    } else if (text.size() <= 19) {
-      int64_t large = 0;
-      if (bParse(narrow, &large)) {
-        value->SetInt64(large);
-        return kResultOk;
-      }
+int nSetIntegerText(CTypedValue* value, std::string_view text) noexcept {
+  if (text.size() < 10) {
+    int32_t small = 0;
+    if (bParse(text, &small)) {
+      value->SetInt32(small);
+      return kResultOk;
     }
-  } catch (...) {
-    return kResultNoMemory;
+  } else if (text.size() <= 19) {
+    int64_t large = 0;
+    if (bParse(text, &large)) {
+      value->SetInt64(large);
+      return kResultOk;
+    }
   }
   return nSetLongNumberText(value, text);
 }
 
-int nSetDecimalText(CTypedValue* value, std::u16string_view text) noexcept {
+int nSetDecimalText(CTypedValue* value, std::string_view text) noexcept {
   try {
-    const std::u16string zero(text);
+    const std::u16string zero = Widen(text);
     SDecimal decimal{};
     if (!ParseDecimalText(&decimal, zero.c_str())) return kResultFirstFailure;
     value->SetType(kTypeCurrency);
@@ -77,14 +67,13 @@ int nSetDecimalText(CTypedValue* value, std::u16string_view text) noexcept {
   }
 }
 
-int nSetDoubleText(CTypedValue* value, std::u16string_view text) noexcept {
+int nSetDoubleText(CTypedValue* value, std::string_view text) noexcept {
   try {
-    const std::string narrow = Narrow(text);
     double real = 0;
-    const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), real);
-    if (end != narrow.data() + narrow.size()) return kResultFirstFailure;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), real);
+    if (end != text.data() + text.size()) return kResultFirstFailure;
     // Beyond the double range: the infinity or zero that strtod gives.
-    if (error == std::errc::result_out_of_range) real = std::strtod(narrow.c_str(), nullptr);
+    if (error == std::errc::result_out_of_range) real = std::strtod(std::string(text).c_str(), nullptr);
     else if (error != std::errc()) return kResultFirstFailure;
     value->SetType(kTypeReal64);
     value->nSetRaw(&real);
@@ -95,9 +84,9 @@ int nSetDoubleText(CTypedValue* value, std::u16string_view text) noexcept {
   }
 }
 
-int nSetRealText(CTypedValue* value, std::u16string_view text) noexcept {
-  const size_t point = text.find(u'.');
-  const size_t decimals = point == std::u16string_view::npos ? 0 : text.size() - point - 1;
+int nSetRealText(CTypedValue* value, std::string_view text) noexcept {
+  const size_t point = text.find('.');
+  const size_t decimals = point == std::string_view::npos ? 0 : text.size() - point - 1;
   if (text.size() > 10 && decimals <= 6 && nSetDecimalText(value, text) == kResultOk) return kResultOk;
   return nSetDoubleText(value, text);
 }

@@ -1,6 +1,8 @@
 #include "xml/json/JsonReader.h"
 
 #include <cstring>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,11 +35,13 @@ class JsonScanner {
     if (c == 0) return Token::End;
     if (c == '-' || IsDigit(c)) return Number();
     if (c == '"') return String();
-    for (const auto& [word, token] : kWords) {
-      const size_t length = std::strlen(word);
-      if (std::strncmp(m_p, word, length) == 0) {
-        m_p += length;
-        return token;
+    if (c == 't' || c == 'f' || c == 'n') {
+      for (const auto& [word, token] : kWords) {
+        const size_t length = std::strlen(word);
+        if (std::strncmp(m_p, word, length) == 0) {
+          m_p += length;
+          return token;
+        }
       }
     }
     ++m_p;
@@ -172,18 +176,57 @@ std::u16string Unescape(std::u16string text) {
   return out;
 }
 
+// A string token's text as UTF-16 into *out (its storage reused). Plain
+// ASCII without escapes, by far the most common text, is widened directly.
+void DecodeText(std::string_view raw, std::u16string* out) {
+  bool plain = true;
+  for (const char c : raw) plain &= static_cast<unsigned char>(c) < 0x80 && c != '\\';
+  if (plain) {
+    out->assign(raw.begin(), raw.end());
+    return;
+  }
+  *out = Unescape(Utf8ToUtf16(raw));
+}
+
+// Member names of one document as shared strings: the rows of a document
+// mostly repeat the same few names, each then converted and stored once.
+class NameCache {
+ public:
+  const CRefString& Name(std::string_view raw, std::u16string* scratch) {
+    Entry& entry = m_entries[std::hash<std::string_view>()(raw) % kEntries];
+    if (!entry.filled || entry.raw != raw) {
+      DecodeText(raw, scratch);
+      CRefString name;
+      if (name.nAssignWideZ(scratch->c_str()) >= kResultFirstFailure) throw std::bad_alloc();
+      entry.raw.assign(raw);
+      entry.name = name;
+      entry.filled = true;
+    }
+    return entry.name;
+  }
+
+ private:
+  static constexpr size_t kEntries = 64;
+  struct Entry {
+    std::string raw;
+    CRefString name;
+    bool filled = false;
+  };
+  Entry m_entries[kEntries];
+};
+
 // A container being filled, with the parser states it stands for.
 struct OpenContainer {
   CJsonValue* value;
   CJsonObject* object;  // or null for an array
   CJsonArray* array;
-  std::u16string memberName;
+  CRefString memberName;
   size_t items = 0;
 };
 
 class JsonParser {
  public:
-  explicit JsonParser(const char* text) noexcept : m_scanner(text) {}
+  JsonParser(const char* text, CJsonArena* arena) noexcept : m_scanner(text), m_pArena(arena) {}
   ~JsonParser() {
     for (OpenContainer& open : m_stack) open.value->Release();
   }
@@ -230,14 +273,14 @@ class JsonParser {
   // after a failure, with m_bFailed set).
   CJsonValue* pValueOrOpen(Token token) {
     if (token == Token::OpenObject || token == Token::OpenArray) {
-      CJsonValue* holder = CJsonValue::pCreate();
+      CJsonValue* holder = CJsonValue::pCreate(m_pArena);
       if (!holder) return Fail();
-      OpenContainer open{holder, nullptr, nullptr, {}, 0};
+      OpenContainer open{holder, nullptr, nullptr, CRefString(), 0};
       if (token == Token::OpenObject) {
-        open.object = CJsonObject::pCreate();
+        open.object = CJsonObject::pCreate(m_pArena);
         if (open.object) holder->HoldObject(open.object);
       } else {
-        open.array = CJsonArray::pCreate();
+        open.array = CJsonArray::pCreate(m_pArena);
         if (open.array) holder->HoldArray(open.array);
       }
       m_nStates += nStatesOf(open);
@@ -245,25 +288,26 @@ class JsonParser {
       if (!m_stack.back().object && !m_stack.back().array) return Fail();
       return m_nStates <= kMaxParserStates ? nullptr : Fail();
     }
-    CTypedValue scalar;
+    CJsonValue* value = CJsonValue::pCreate(m_pArena);
+    if (!value) return Fail();
+    CTypedValue& scalar = value->NewScalar();
     switch (token) {
-      case Token::String: scalar.SetString(Unescape(Utf8ToUtf16(m_scanner.Text())).c_str()); break;
-      case Token::Integer: nSetIntegerText(&scalar, Utf8ToUtf16(m_scanner.Text())); break;
-      case Token::Decimal: nSetRealText(&scalar, Utf8ToUtf16(m_scanner.Text())); break;
-      case Token::Exponent: nSetDoubleText(&scalar, Utf8ToUtf16(m_scanner.Text())); break;
+      case Token::String:
+        DecodeText(m_scanner.Text(), &m_text);
+        scalar.SetString(m_text.c_str());
+        break;
+      case Token::Integer: nSetIntegerText(&scalar, m_scanner.Text()); break;
+      case Token::Decimal: nSetRealText(&scalar, m_scanner.Text()); break;
+      case Token::Exponent: nSetDoubleText(&scalar, m_scanner.Text()); break;
       case Token::True: scalar.SetBoolean(1); break;
       case Token::False: scalar.SetBoolean(0); break;
       case Token::Null:
         scalar.SetInt32(0);
         scalar.SetMarkerBits(kTypeNullBit);
         break;
-      default: return Fail();
-    }
-    CJsonValue* value = CJsonValue::pCreate();
-    if (!value) return Fail();
-    if (!value->bTakeScalar(&scalar)) {
-      value->Release();
-      return Fail();
+      default:
+        value->Release();
+        return Fail();
     }
     return value;
   }
@@ -279,7 +323,7 @@ class JsonParser {
     OpenContainer& top = m_stack.back();
     if (top.object) {
       if (*token != Token::String) return false;
-      top.memberName = Unescape(Utf8ToUtf16(m_scanner.Text()));
+      top.memberName = m_names.Name(m_scanner.Text(), &m_text);
       if (m_scanner.Next() != Token::Colon) return false;
       *token = m_scanner.Next();
     }
@@ -289,7 +333,7 @@ class JsonParser {
   bool bAddToTop(CJsonValue* value) {
     OpenContainer& top = m_stack.back();
     if (top.items++ == 0) m_nStates += 2;
-    return top.object ? top.object->bAdopt(top.memberName.c_str(), value) : top.array->bAdopt(value);
+    return top.object ? top.object->bAdopt(top.memberName, value) : top.array->bAdopt(value);
   }
 
   bool bClosesEmpty(Token token) const noexcept { return m_stack.back().items == 0 && bCloses(token); }
@@ -312,6 +356,9 @@ class JsonParser {
   }
 
   JsonScanner m_scanner;
+  CJsonArena* m_pArena;
+  NameCache m_names;
+  std::u16string m_text;  // the last string token's text
   std::vector<OpenContainer> m_stack;
   size_t m_nStates = 1;
   bool m_bFailed = false;
@@ -321,11 +368,16 @@ class JsonParser {
 
 IJsonValue* JsonParseText(const char* utf8Text, CXError* error) noexcept {
   CJsonValue* root = nullptr;
-  try {
-    JsonParser parser(utf8Text ? utf8Text : "");
-    root = parser.pParse();
-  } catch (...) {
-    root = nullptr;
+  // The nodes read go to one arena, which lives on while any of them does.
+  CJsonArena* arena = CJsonArena::pCreate();
+  if (arena) {
+    try {
+      JsonParser parser(utf8Text ? utf8Text : "", arena);
+      root = parser.pParse();
+    } catch (...) {
+      root = nullptr;
+    }
+    arena->Release();
   }
   if (!root) RecordXmlError(error, kErrJsonUnreadable);
   return root;

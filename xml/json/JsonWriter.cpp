@@ -1,10 +1,11 @@
 #include "xml/json/JsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "common/datetime/DateTime.h"
@@ -28,17 +29,62 @@ SDateTime DateTimeOf(const CTypedValue& value) noexcept {
   return moment;
 }
 
+// The shortest text that reads back as the real, as std::to_chars writes
+// it, by integer arithmetic for the common reals of a few decimals (of at
+// least 1 in magnitude); null when the general algorithm must decide. Such a
+// text is the first count of decimals whose rounded digits divide back to
+// the real exactly (both operands exact, the division correctly rounded).
+char* pShortReal(char* out, double real) noexcept {
+  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  constexpr double kExactLimit = 0x1p50;  // one integer at most per rounding interval
+  const double magnitude = std::fabs(real);
+  if (!(magnitude >= 1) || magnitude >= 1e15) return nullptr;
+  for (size_t decimals = 0; decimals < std::size(kPowers); ++decimals) {
+    const double scaled = magnitude * kPowers[decimals];
+    if (scaled >= kExactLimit) return nullptr;
+    const auto units = static_cast<uint64_t>(std::llround(scaled));
+    if (static_cast<double>(units) / kPowers[decimals] != magnitude) continue;
+    char digits[24];
+    const auto count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
+    if (decimals == 0) {  // a whole number: the exponent form wins when shorter
+      size_t zeros = 0;
+      while (digits[count - 1 - zeros] == '0') ++zeros;
+      const size_t significant = count - zeros;
+      if (count > significant + (significant > 1 ? 1 : 0) + 4) return nullptr;
+    }
+    if (real < 0) *out++ = '-';
+    const size_t whole = count - decimals;
+    out = std::copy(digits, digits + whole, out);
+    if (decimals) {
+      *out++ = '.';
+      out = std::copy(digits + whole, digits + count, out);
+    }
+    return out;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
+char* JsonTextOutput::pGrow(size_t n) noexcept {
+  if (n > kRefStringMaxLength - m_nLength) return nullptr;
+  const uint32_t needed = m_nLength + static_cast<uint32_t>(n);
+  constexpr uint64_t kFirstCapacity = 256;
+  const uint64_t wanted = std::max<uint64_t>({uint64_t{m_text.nCapacity()} * 2, needed, kFirstCapacity});
+  const auto capacity = static_cast<int32_t>(std::min<uint64_t>(wanted, kRefStringMaxLength));
+  if (m_nLength) m_text.SetByteLength(m_nLength);  // what a copy of a shared block keeps
+  if (m_text.nGrowBytes(capacity) != kResultOk) return nullptr;
+  m_nCapacity = m_text.nCapacity();
+  return m_text.pText() + m_nLength;
+}
+
 bool JsonTextOutput::bAppend(std::string_view piece) noexcept {
-  constexpr size_t kMaxLength = 0x7ffffeff;
-  if (m_text.size() + piece.size() > kMaxLength) return false;
-  try {
-    m_text.append(piece);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  if (piece.empty()) return true;
+  char* out = pRoom(piece.size());
+  if (!out) return false;
+  std::memcpy(out, piece.data(), piece.size());
+  Commit(out + piece.size());
+  return true;
 }
 
 void JsonTextOutput::WriteQuoted(std::string_view piece) noexcept {
@@ -47,37 +93,57 @@ void JsonTextOutput::WriteQuoted(std::string_view piece) noexcept {
   bAppend("\"");
 }
 
-void JsonTextOutput::WriteString(const char16_t* text, size_t length) noexcept {
-  std::string escaped;
-  try {
-    escaped.reserve(length + 2);
-    escaped.push_back('"');
-    for (size_t i = 0; i < length; ++i) {
-      const char16_t unit = text[i];
-      switch (unit) {
-        case 8: escaped += "\\b"; break;
-        case 9: escaped += "\\t"; break;
-        case 10: escaped += "\\n"; break;
-        case 12: escaped += "\\f"; break;
-        case 13: escaped += "\\r"; break;
-        case u'"': escaped += "\\\""; break;
-        case u'/': escaped += "\\/"; break;
-        case u'\\': escaped += "\\\\"; break;
-        default:
-          if (unit < 32 || unit >= 128) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(unit));
-            escaped += code;
-          } else {
-            escaped.push_back(static_cast<char>(unit));
-          }
-      }
+namespace {
+
+// Longest escaped form of one UTF-16 unit: \uXXXX.
+constexpr size_t kMaxEscapedUnit = 6;
+
+// The units escaped for JSON at out; answers the end of what was written.
+char* EscapeInto(char* out, const char16_t* text, size_t count) noexcept {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (size_t i = 0; i < count; ++i) {
+    const char16_t unit = text[i];
+    if (unit >= 32 && unit < 128 && unit != u'"' && unit != u'/' && unit != u'\\') {
+      *out++ = static_cast<char>(unit);
+      continue;
     }
-    escaped.push_back('"');
-  } catch (...) {
-    return;
+    char letter = 0;
+    switch (unit) {
+      case 8: letter = 'b'; break;
+      case 9: letter = 't'; break;
+      case 10: letter = 'n'; break;
+      case 12: letter = 'f'; break;
+      case 13: letter = 'r'; break;
+      case u'"': letter = '"'; break;
+      case u'/': letter = '/'; break;
+      case u'\\': letter = '\\'; break;
+      default: break;
+    }
+    *out++ = '\\';
+    if (letter) {
+      *out++ = letter;
+      continue;
+    }
+    *out++ = 'u';
+    for (int shift = 12; shift >= 0; shift -= 4) *out++ = kHex[(unit >> shift) & 0xf];
   }
-  bAppend(escaped);
+  return out;
+}
+
+}  // namespace
+
+// The string is written whole or not at all.
+void JsonTextOutput::WriteString(const char16_t* text, size_t length) noexcept {
+  constexpr size_t kChunk = 4096;  // units escaped per reservation
+  const uint32_t before = m_nLength;
+  bool written = bAppend("\"");
+  for (size_t done = 0; written && done < length; done += kChunk) {
+    const size_t count = std::min(kChunk, length - done);
+    char* out = pRoom(count * kMaxEscapedUnit);
+    if (out) Commit(EscapeInto(out, text + done, count));
+    written = out != nullptr;
+  }
+  if (!written || !bAppend("\"")) m_nLength = before;
 }
 
 void JsonTextOutput::WriteSeparator() noexcept {
@@ -105,12 +171,21 @@ void JsonTextOutput::End(char closing, int32_t saved) noexcept {
 
 bool JsonTextOutput::bWriteDigits(uint64_t magnitude, bool negative) noexcept {
   char digits[24];
-  std::snprintf(digits, sizeof digits, "%s%" PRIu64, negative ? "-" : "", magnitude);
-  return bAppend(digits);
+  char* start = digits;
+  if (negative) *start++ = '-';
+  const char* end = std::to_chars(start, digits + sizeof digits, magnitude).ptr;
+  return bAppend(std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
 bool JsonTextOutput::bCopyTo(CRefString* out) const noexcept {
-  return out->nAssignBytes(m_text.data(), static_cast<int32_t>(m_text.size())) < kResultFirstFailure;
+  if (m_nLength == 0) {
+    out->Release();
+    return true;
+  }
+  m_text.SetByteLength(m_nLength);
+  m_nCapacity = m_nLength;  // no room: the next write copies the shared block
+  *out = m_text;
+  return true;
 }
 
 bool JsonTextOutput::bRefuse(const CTypedValue& value) noexcept {
@@ -143,7 +218,8 @@ bool JsonTextOutput::bWriteNumber(const CTypedValue& value) noexcept {
       if (!std::isfinite(real)) return bAppend("null");
       // A negative zero keeps its sign only in the form of a real.
       if (real == 0 && std::signbit(real)) return bAppend("-0.0");
-      end = std::to_chars(digits, digits + 64, real).ptr;
+      end = pShortReal(digits, real);
+      if (!end) end = std::to_chars(digits, digits + 64, real).ptr;
       break;
     }
     case kTypeCurrency: {

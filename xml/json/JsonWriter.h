@@ -3,7 +3,7 @@
 // piece under the caller's control. The output is plain ASCII: characters
 // outside printable ASCII are escaped.
 #include <atomic>
-#include <string>
+#include <string_view>
 
 #include "xml/json/JsonInterfaces.h"
 #include "xml/json/JsonNodes.h"
@@ -22,18 +22,30 @@ class JsonTextOutput {
   int32_t nBegin(char opening) noexcept;
   void End(char closing, int32_t saved) noexcept;
   void WriteSeparator() noexcept;
+  // The text so far into *out, sharing its block (writing on copies it).
   bool bCopyTo(CRefString* out) const noexcept;
   CXError* pError() const noexcept { return m_pError; }
-  const std::string& Text() const noexcept { return m_text; }
 
  private:
+  // Room for n more bytes after the text (null when it cannot grow); the
+  // bytes written there count once Commit gives their end.
+  char* pRoom(size_t n) noexcept {
+    return n <= m_nCapacity - m_nLength ? m_text.pText() + m_nLength : pGrow(n);
+  }
+  char* pGrow(size_t n) noexcept;
+  void Commit(const char* end) noexcept { m_nLength = static_cast<uint32_t>(end - m_text.pText()); }
   bool bAppend(std::string_view piece) noexcept;
   void WriteQuoted(std::string_view piece) noexcept;
   bool bWriteNumber(const CTypedValue& value) noexcept;
   bool bWriteDateTime(const CTypedValue& value, uint8_t code) noexcept;
   bool bRefuse(const CTypedValue& value) noexcept;
 
-  std::string m_text;
+  // The block grows by doubling. Its stored length is brought up to date
+  // when the text is handed out; the room left is then none, so that the
+  // next write copies the shared block.
+  mutable CRefString m_text;
+  uint32_t m_nLength = 0;
+  mutable uint32_t m_nCapacity = 0;
   CXError* m_pError;
   bool m_bFirst = false;
 };

@@ -24,11 +24,13 @@ CXmlNamespace* CXmlNamespace::pGetNamespaceObject(_xmlNs* declaration) noexcept 
   return new (std::nothrow) CXmlNamespace(declaration);
 }
 
-void CXmlNamespace::OnElementFreed(_xmlNode* element) noexcept {
-  for (xmlNsPtr ns = element->nsDef; ns; ns = ns->next) {
+void CXmlNamespace::OnDeclarationsFreed(_xmlNs* list) noexcept {
+  for (xmlNsPtr ns = list; ns; ns = ns->next) {
     if (auto* object = static_cast<CXmlNamespace*>(ns->_private)) object->Unbind();
   }
 }
+
+void CXmlNamespace::OnElementFreed(_xmlNode* element) noexcept { OnDeclarationsFreed(element->nsDef); }
 
 _xmlNs* CXmlNamespace::pDeclarationOrError(CXError* error) const noexcept {
   if (!m_pDeclaration) RecordXmlError(error, kErrXmlUnboundNamespace);

@@ -24,6 +24,8 @@ class CXmlNamespace final : public IXmlNamespace {
   static CXmlNamespace* pOf(IXmlNamespace* ns) noexcept { return static_cast<CXmlNamespace*>(ns); }
   // The element is being freed with its declarations: their objects let go.
   static void OnElementFreed(_xmlNode* element) noexcept;
+  // A list of declarations is freed (a document's own, such as the xml prefix's).
+  static void OnDeclarationsFreed(_xmlNs* list) noexcept;
 
   _xmlNs* pDeclaration() const noexcept { return m_pDeclaration; }
   _xmlNs* pDeclarationOrError(CXError* error) const noexcept;

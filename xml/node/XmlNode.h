@@ -11,6 +11,8 @@
 
 struct _xmlDoc;
 struct _xmlNode;
+struct _xmlAttr;
+class CXmlAttribute;
 class CXmlDocument;
 
 // Object states.
@@ -65,6 +67,16 @@ class CXmlNode final : public IXmlNode {
   bool bInsertChild(CXmlNode* child, CXError* error, _xmlNode* before) noexcept;
   bool bCreateProvisionalText(CXmlNode** out) noexcept;
   bool bCreateProvisionalElement(const char* localName, const char* namespaceUri, CXmlNode** out) noexcept;
+  // A new element of this element's name and namespace after the last
+  // sibling, its object provisional; *index receives the number of earlier
+  // siblings of that name.
+  bool bCreateProvisionalSibling(CXmlNode** out, int32_t* index) noexcept;
+  // A new attribute without value (namespace by URI in scope, or none) whose
+  // object, returned with a reference, is provisional.
+  bool bCreateProvisionalAttribute(const char* name, const char* namespaceUri, CXmlAttribute** out) noexcept;
+  // Links the attribute object's attribute to this element, before `before`
+  // or at the end, and rebinds the object to it.
+  bool bAddAttribute(CXmlAttribute* attribute, CXError* error, _xmlAttr* before) noexcept;
   _xmlNode* pFindChildElement(const char* name, int32_t index) const noexcept;
   const char* pszAttributeValue(const char* name) const noexcept;
   bool bHasElementChildren() const noexcept;

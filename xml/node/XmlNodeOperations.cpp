@@ -180,7 +180,12 @@ bool CXmlNode::bCreateProvisionalText(CXmlNode** out) noexcept {
   if (!m_pNode || bIsTextLike(m_pNode)) return false;
   xmlNodePtr text = xmlNewDocText(m_pNode->doc, X(""));
   if (!text) return false;
-  xmlAddChild(m_pNode, text);
+  // Linked by hand: xmlAddChild would merge it into a last text child and free it.
+  text->parent = m_pNode;
+  text->prev = m_pNode->last;
+  if (m_pNode->last) m_pNode->last->next = text;
+  else m_pNode->children = text;
+  m_pNode->last = text;
   *out = pGetNodeObject(this, text, false);
   if (*out) (*out)->m_nState = kXmlNodeProvisional;
   return *out != nullptr;

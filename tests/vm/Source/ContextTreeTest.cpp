@@ -230,4 +230,57 @@ TEST_F(ContextTreeTest, VisitorSeesLinksContextsAndRunningCodeOfTheTree) {
   pKid->Release();
 }
 
+// A debugger object that counts its releases.
+class CDebugObject final : public IDebugObject {
+ public:
+  int32_t nState() noexcept override { return 0; }
+  void AttachContext(CExecContext*) noexcept override {}
+  void Release() noexcept override { ++nReleases; }
+  int nReleases = 0;
+};
+
+TEST_F(ContextTreeTest, EveryContextHasANameSetAndReleasesItsDebuggerObjects) {
+  EXPECT_NE(root.m_pNameSet, nullptr);
+  CDebugObject first, second;
+  CExecContext* pKid = pChild(1);
+  ASSERT_NE(pKid, nullptr);
+  ASSERT_NE(pKid->m_pNameSet, nullptr);
+  EXPECT_TRUE(pKid->m_pNameSet->bInsert(u"Name"));
+  EXPECT_FALSE(pKid->m_pNameSet->bInsert(u"Name"));
+  EXPECT_FALSE(root.m_pNameSet->bContains(u"Name"));
+  pKid->m_DebugObjects = {&first, &second};
+  pKid->Release();
+  EXPECT_EQ(first.nReleases, 1);
+  EXPECT_EQ(second.nReleases, 1);
+}
+
+TEST(ObjectHolderTest, ReleasedByItsKindAndZeroed) {
+  static int nReleased = 0;
+  RegisterObjectHolderRelease(kHolderInstanceReference, [](SObjectHolder&, CExecContext*) noexcept {
+    ++nReleased;
+    return 7;
+  });
+  RegisterObjectHolderRelease(kHolderClassInstance, [](SObjectHolder&, CExecContext*) noexcept {
+    ++nReleased;
+    return 0;
+  });
+  int nObject = 0;
+  struct SCase {
+    uint32_t nKind;
+    int nAnswer;
+    int nReleases;
+  } const cases[] = {{kHolderStructure, 1, 0}, {kHolderInstanceReference, 1, 1}, {kHolderClassInstance, 0, 1},
+                     {kHolderManagedObject, 1, 0}};
+  for (const SCase& c : cases) {
+    nReleased = 0;
+    SObjectHolder holder{c.nKind, &nObject, &nObject, nullptr};
+    EXPECT_EQ(ReleaseObjectHolder(holder, nullptr), c.nAnswer) << c.nKind;
+    EXPECT_EQ(nReleased, c.nReleases) << c.nKind;
+    EXPECT_EQ(holder.nKind, 0u);
+    EXPECT_EQ(holder.pObject, nullptr);
+  }
+  RegisterObjectHolderRelease(kHolderInstanceReference, nullptr);
+  RegisterObjectHolderRelease(kHolderClassInstance, nullptr);
+}
+
 }  // namespace

@@ -295,6 +295,49 @@ TEST_F(ForEachLoopTest, NextWithAnUnknownFormKeepsTheErrorAndAdvances) {
   EXPECT_EQ(gFatal.nCount, 0);
 }
 
+TEST_F(ForEachLoopTest, LoopNextKindsStartLoopsOverCollections) {
+  // The start kind jumps into the body when a first element is ready and
+  // falls through to the jump out otherwise; kind 13 makes the next passes.
+  const auto startedBy = [](const std::string& kindAndTail) {
+    const size_t nSpace = kindAndTail.find(' ');
+    const std::string kind = kindAndTail.substr(0, nSpace);
+    const std::string tail = nSpace == std::string::npos ? "" : kindAndTail.substr(nSpace);
+    return "OP_LOOP_NEXT b:" + kind + " j:@body" + tail + "\nOP_JUMP @exit";
+  };
+  const std::string kElementDigits = R"(
+    OP_LOOP_ELEMENT 0
+    OP_STORE_LOCAL 0)" + std::string(kDigits);
+  struct SCase {
+    const char* pszKind;  // kind and the operands after the offset
+    const std::string& body;
+    int32_t nExpected;
+  } cases[] = {
+      {"10 w:0", kDigits, 123},       {"14 w:0", kDigits, 321},
+      {"39 w:0", kDigits, 123},       {"40 w:0", kDigits, 321},
+      {"24 w:65535 w:0", kDigits, 123},  // the index variable counts the positions
+      {"28 w:65535 w:0", kDigits, 321},  {"11", kElementDigits, 123},
+      {"12", kElementDigits, 321},       {"15", kElementDigits, 123},
+      {"17", kElementDigits, 321},       {"34", kElementDigits, 123},
+      {"44 b:19 d:0 d:0 d:0 d:0", kElementDigits, 123},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszKind);
+    EXPECT_EQ(nRun(CIntCollection::kArray, {1, 2, 3}, Loop(startedBy(c.pszKind), c.body, "OP_LOOP_NEXT b:13 j:@body")),
+              c.nExpected);
+  }
+  // An empty collection never enters the body.
+  EXPECT_EQ(nRun(CIntCollection::kQueue, {}, Loop(startedBy("10 w:0"), "OP_PUSH_INT32 7\nOP_STORE_LOCAL 1",
+                                                   "OP_LOOP_NEXT b:13 j:@body")),
+            0);
+  EXPECT_EQ(gFatal.nCount, 0);
+  // A start over what is no collection raises and does not enter the body.
+  const std::string notCollection = "OP_PUSH_INT32 5\nOP_STORE_LOCAL 1\nOP_REF_LOCAL 1\n" + startedBy("10 w:0") +
+                                    "\nbody:\nOP_PUSH_INT32 7\nOP_STORE_LOCAL 1\nexit:\nOP_PUSH_LOCAL_INT32 1\nOP_RETURN_VALUE";
+  nRun(CIntCollection::kArray, {1}, notCollection);
+  EXPECT_EQ(gFatal.nCount, 1);
+  EXPECT_EQ(gFatal.nCode, int32_t(kErrNotIterable));
+}
+
 // An instance whose collection member holds three items: the loop walks
 // the member, its position is the item's 1-based place.
 class ForEachOverInstance : public collectiontest::ListMember {};

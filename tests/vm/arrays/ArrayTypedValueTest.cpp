@@ -49,6 +49,15 @@ TEST(ArrayTypedValue, NullArrayAndElementListsOfDynamicValues) {
   ASSERT_TRUE(CArray::bStoreInTypedValue(list.get(), &value, &list.context, &list.error));
   EXPECT_EQ(value.nType(), kTypeInterface142);
   EXPECT_EQ(CArray::pFromTypedValue(value), list.get());
+
+  // Shared, the list is copied, and the copy is an element list too.
+  CTypedValue copied;
+  ASSERT_TRUE(CArray::bStoreInTypedValue(list.get(), &copied, &list.context, &list.error));
+  EXPECT_EQ(copied.nType(), kTypeInterface142);
+  CArray* pCopy = CArray::pFromTypedValue(copied);
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_NE(pCopy, list.get());
+  EXPECT_EQ(pCopy->nKind(), kArrayTypedValues);
 }
 
 TEST(ArrayTypedValue, ContainersOfAnotherKindAreNotTakenForArrays) {

@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "tests/vm/assocarrays/AssocTestSupport.h"
 #include "vm/assocarrays/AssociativeErrors.h"
+#include "vm/conversions/LanguageTypeCodes.h"
 #include "vm/variables/Variable.h"
 
 namespace {
@@ -254,6 +255,30 @@ TEST_F(AssociativeArrayTest, FillFromPairsAndAssignment) {
   EXPECT_FALSE(pArray->bAssignFrom(IntEntry(3), u"t", &m_context, &wrongSource));
   EXPECT_EQ(wrongSource.nCode, int32_t(kErrAssocNotAssignable));
   for (CStackEntry* p : {&pairA[0], &pairA[1], &pairB[0], &pairB[1]}) p->Clear(&m_context);
+  pArray->Release();
+}
+
+// The language's codes of the element and key types, by string mode.
+int32_t nLanguageCodeDouble(uint16_t nCode, uint32_t nStringMode) noexcept {
+  return int32_t(nStringMode * 1000 + (nCode & 0xfeff));
+}
+
+TEST_F(AssociativeArrayTest, TypeQueriesAnswerTheLanguagesCodes) {
+  CAssociativeArray* pArray = pMakeArray(kTypeInt32, kTypeString);
+  const auto nQuery = [&](uint32_t nQuery) {
+    CTypedValue answer;
+    pArray->GetInfo(nQuery, &answer, &m_context);
+    int32_t n = -1;
+    answer.nGetInt32(&n);
+    return n;
+  };
+  SetLanguageTypeCodes(nLanguageCodeDouble);
+  m_context.m_anOperationOptions[0] = 2;
+  EXPECT_EQ(nQuery(3), 2000 + kTypeInt32);
+  EXPECT_EQ(nQuery(11), 2000 + kTypeString);
+  m_context.m_anOperationOptions[0] = 0;
+  EXPECT_EQ(nQuery(11), kTypeString);
+  SetLanguageTypeCodes(nullptr);
   pArray->Release();
 }
 

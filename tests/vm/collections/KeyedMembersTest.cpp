@@ -284,7 +284,9 @@ TEST_F(KeyedMembers, DescriptionIsAnArrayOfTheCount) {
     auto* description = static_cast<CArrayDescription*>(target.type.pDescription());
     EXPECT_EQ(description->nDimensions(), c.dimensions);
     EXPECT_EQ(description->nSize(0), c.first);
-    if (c.dimensions == 2) EXPECT_EQ(description->nSize(1), c.second);
+    if (c.dimensions == 2) {
+      EXPECT_EQ(description->nSize(1), c.second);
+    }
     EXPECT_EQ(description->ElementType().nCode(), 8);
     EXPECT_EQ(description->nElementSize(), 4u);
     target.type.Release();

@@ -138,6 +138,10 @@ TEST_F(ComponentClass, MemberReferenceHoldsTheInstanceAndTheCollection) {
   ref->Release();
   EXPECT_EQ(instance->nObjectCount(), 1);
   EXPECT_EQ(machinery.collection.nRefCount(), 1);
+  CInstanceMemberRef* again = pInstanceMemberReference(instance, 3, nullptr, &error);
+  EXPECT_EQ(again, ref) << "the released reference's block is reused from the free list";
+  ASSERT_NE(again, nullptr);
+  again->Release();
 
   machinery.givesCollections = false;
   EXPECT_EQ(pInstanceMemberReference(instance, 3, nullptr, &error), nullptr);

@@ -22,9 +22,16 @@ class CCountingRunner : public IInstanceProcedures {
     flagsSeen = instance->nFlags();
     return answer;
   }
+  bool bReset(CInstance* instance, uint32_t mode, CExecContext*, CXError*) noexcept override {
+    resetInstance = instance;
+    resetMode = mode;
+    return true;
+  }
   int calls = 0;
   uint32_t flagsSeen = 0;
   int32_t answer = 7;
+  CInstance* resetInstance = nullptr;
+  uint32_t resetMode = 0;
 };
 
 class InstanceLifecycle : public ::testing::Test {
@@ -95,6 +102,18 @@ TEST_F(InstanceLifecycle, ReleasesDestroyOnlyWhenTheyShould) {
     EXPECT_EQ(runner.calls, 1);
     EXPECT_EQ(car->m_nLiveInstances.load(), 0);
   }
+}
+
+TEST_F(InstanceLifecycle, ResetGoesToTheInterpreterAndFailsWithoutIt) {
+  CInstance* instance = CInstance::pNew(car);
+  CXError error;
+  EXPECT_TRUE(static_cast<IVariable*>(instance)->bReset(2, nullptr, &error));
+  EXPECT_EQ(runner.resetInstance, instance);
+  EXPECT_EQ(runner.resetMode, 2u);
+  SetInstanceProcedures(nullptr);
+  EXPECT_FALSE(instance->bReset(2, nullptr, &error));
+  EXPECT_EQ(error.nCode, 1162);
+  CInstance::Release(instance, 0, nullptr, nullptr);
 }
 
 TEST_F(InstanceLifecycle, MembersGetTheirTypesStorage) {

@@ -24,6 +24,7 @@ class CConstructorRunner : public IInstanceProcedures {
     seen = instance;
     return succeed;
   }
+  bool bReset(CInstance*, uint32_t, CExecContext*, CXError*) noexcept override { return false; }
   int32_t nDestruct(CInstance*, CExecContext*) noexcept override {
     ++destructed;
     return 1;

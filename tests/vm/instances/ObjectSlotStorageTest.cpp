@@ -20,6 +20,7 @@ namespace {
 class CDestructorCounter : public IInstanceProcedures {
  public:
   bool bConstruct(CInstance*, CExecContext*, CXError*) noexcept override { return true; }
+  bool bReset(CInstance*, uint32_t, CExecContext*, CXError*) noexcept override { return false; }
   int32_t nDestruct(CInstance*, CExecContext*) noexcept override {
     ++destructed;
     return 1;

@@ -13,6 +13,8 @@
 #include "vm/classes/Instance.h"
 #include "vm/collections/CollectionMemberRef.h"
 #include "vm/instances/InstanceEntry.h"
+#include "vm/instances/InstanceExtensions.h"
+#include "vm/instances/InstanceImplementation.h"
 #include "vm/instancevalues/BareObject.h"
 #include "vm/instancevalues/InstanceAssign.h"
 #include "vm/instancevalues/InstanceBinary.h"
@@ -20,6 +22,7 @@
 #include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/instancevalues/InstanceVisit.h"
 #include "vm/instancevalues/NamedMembers.h"
+#include "vm/instancevalues/VariantMember.h"
 
 using namespace collectiontest;
 
@@ -79,8 +82,10 @@ TEST_F(InstanceValues, AssignmentSharesThroughACellCopiesWithoutOneAndRefusesOth
 
   uint8_t cell[4] = {};
   bSetInstanceRef(cell, target, nullptr);
+  source->Extensions()->bChanged = true;
   EXPECT_TRUE(bAssignToInstance(target, cell, nullptr, value, nullptr, &error, 0));
   EXPECT_EQ(pCellInstance(cell), source) << "the cell shares the source";
+  EXPECT_FALSE(source->pExtensions()->bChanged) << "sharing clears the source's changed flag";
   bSetInstanceRef(cell, nullptr, nullptr);
 
   CStackEntry other;
@@ -130,6 +135,58 @@ TEST_F(InstanceValues, TypedValueHoldsACopyThatCountsLikeAnObject) {
   EXPECT_EQ(none.nType() & 0xfeff, kInstanceValueCode);
   EXPECT_EQ(pInstanceFromValue(none), nullptr);
   p->Release();
+}
+
+// An implementation that stands for a variant node (a shared value state).
+class CStateImplementation final : public IInstanceImplementation, public IImplementationClass {
+ public:
+  CStateImplementation(CClassDescription* cls, CVariantMember* node) : cls(cls), node(node) {}
+  void AddRef() noexcept override {}
+  void Release() noexcept override {}
+  int32_t nInterfaceVersion() noexcept override { return 4; }
+  IImplementationClass* pClass() noexcept override { return this; }
+  IInstanceSite* pRegisteredSite() noexcept override { return site; }
+  void RegisterSite(IInstanceSite* s, int32_t) noexcept override { site = s; }
+  uint32_t nFirstWord() noexcept override { return 0; }
+  uint32_t nSecondWord() noexcept override { return 0; }
+  void ReleaseWith(SImplementationCallBlock*) noexcept override {}
+  IElement* pElement() noexcept override {
+    node->AddRef();
+    return node;
+  }
+  bool bAccepts(const void* requester) noexcept override { return requester == this; }
+  CClassDescription* pDescription() noexcept override { return cls; }
+  CClassDescription* cls;
+  CVariantMember* node;
+  IInstanceSite* site = nullptr;
+};
+
+TEST_F(InstanceValues, SharedValueStateIsHandedOverAloneAndCopiedWhenShared) {
+  CVariantMember* node = CVariantMember::pNewRoot();
+  CTypedValue three;
+  three.SetInt32(3);
+  node->SetValue(three);
+  CStateImplementation implementation(item, node);
+  CInstance* p = CInstance::pCreateFor(item, &implementation);
+  ASSERT_NE(p, nullptr);
+
+  CTypedValue alone;
+  ASSERT_TRUE(pInstanceToValue(p, &alone, nullptr, nullptr, nullptr));
+  EXPECT_EQ(alone.nType() & 0xfeff, kVariantTreeCode);
+  EXPECT_EQ(CVariantMember::pFromValue(alone), node) << "nothing else shared it";
+
+  CTypedValue shared;
+  ASSERT_TRUE(pInstanceToValue(p, &shared, nullptr, nullptr, nullptr));
+  CVariantMember* copy = CVariantMember::pFromValue(shared);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, node) << "the first value shares it now";
+  int32_t n = 0;
+  copy->Value().nGetInt32(&n);
+  EXPECT_EQ(n, 3);
+  p->Release();
+  alone.Destroy();
+  alone.SetType(0);
+  EXPECT_EQ(node->Release(), 0);
 }
 
 TEST_F(InstanceValues, NamedAccessPrefersMethodsAndSkipsMembersNotReachableByName) {

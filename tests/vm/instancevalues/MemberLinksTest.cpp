@@ -105,6 +105,40 @@ TEST(MemberLinks, OnlyMembersOfTheSameNameAreLinkedAndTheListIsReused) {
   EXPECT_EQ(nFindOrBuildLinks(cache, link, source, nullptr), 0);
 }
 
+// A single named value (kind 3).
+class CNamedValue final : public ILinkSource {
+ public:
+  explicit CNamedValue(std::u16string n) : name(std::move(n)) {}
+  int32_t nKind() noexcept override { return 3; }
+  const std::u16string& KeyName() noexcept override { return name; }
+  std::u16string name;
+};
+
+TEST(MemberLinks, NamedValueIsLinkedByOnePairOfNameKeys) {
+  CRecord destination(u"Total", {u"a"});
+  CNamedValue source(u"TOTAL");
+  CLinkCache cache;
+  CLinkContext link;
+  CLinkResolver resolver(u"Total", destination);
+  ASSERT_EQ(nFindOrBuildLinks(cache, link, source, &resolver), 2);
+  ASSERT_EQ(cache.m_lists.size(), 2u);
+  EXPECT_EQ(cache.m_lists[0].get(), link.pCurrent) << "the destination's list comes first";
+  ASSERT_EQ(link.pCurrent->nPairs(), 1u);
+  EXPECT_EQ(destination.lookups, 0) << "no member is looked up";
+  auto [mine, theirs] = link.pCurrent->Pair(0);
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_EQ(mine->nSet(*theirs, link), kLinkDone) << "the names match ignoring case";
+  auto [other, back] = cache.m_lists[1]->Pair(0);
+  EXPECT_EQ(other, theirs);
+  EXPECT_EQ(back, mine);
+
+  CNamedValue different(u"Count");
+  CLinkResolver again(u"Total", destination);
+  ASSERT_EQ(nFindOrBuildLinks(cache, link, different, &again), 2);
+  auto [total, count] = link.pCurrent->Pair(0);
+  EXPECT_EQ(total->nSet(*count, link), kLinkFailed) << "different names";
+}
+
 TEST(MemberLinks, ASimpleMemberTheDescriptorKeepsIsLinkedButUnchanged) {
   CRecord destination(u"First", {u"a", u"b"});
   destination.keep = u"a";

@@ -91,4 +91,32 @@ TEST_F(MemberPromotion, VariableIsBoundInTheComposedInstance) {
   EXPECT_EQ(empty.nCode, 2401);
 }
 
+TEST_F(MemberPromotion, DirectMemberOfALaterBaseWinsOverAPromotionInAnEarlierOne) {
+  // Wrapper only promotes the engine's Power; Plate declares its own.
+  CClassDescription* wrapper = NewClass(u"Wrapper");
+  CVariableEntry* composed = AddVariable(wrapper, u"Motor", 0);
+  composed->type.SetCode(37);
+  composed->type.SetObject(engine);
+  composed->pAttributes = testattributes::MakeList({{kAttrComposition, u""}});
+  CClassDescription* plate = NewClass(u"Plate");
+  AddVariable(plate, u"Power", 0);
+  CClassDescription* vehicle = NewClass(u"Vehicle", {wrapper, plate});
+  Finish(vehicle);
+
+  SKey power(u"power");
+  CMemberAccessor* found = vehicle->pFindVariableAccessor(power.key);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->nKind(), kAccessInstanceVariable);
+  EXPECT_EQ(found->pEntry()->pOwner, plate);
+  EXPECT_EQ(found->nOffset(), wrapper->m_nInstanceSize) << "the second base link's offset is added";
+  EXPECT_EQ(wrapper->pFindVariableAccessor(power.key)->nKind(), kAccessPromoted);
+
+  // A miss is not remembered: a member added later is found.
+  SKey seats(u"Seats");
+  EXPECT_EQ(vehicle->pFindVariableAccessor(seats.key), nullptr);
+  AddVariable(vehicle, u"Seats", 0);
+  EXPECT_NE(vehicle->pFindVariableAccessor(seats.key), nullptr);
+  Free({vehicle, plate, wrapper});
+}
+
 }  // namespace

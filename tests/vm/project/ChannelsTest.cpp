@@ -148,6 +148,15 @@ TEST(HostValueTest, ResultStructuresGetAsManyRecordsAsTheyHold) {
     for (uint32_t i = c.count; i < slots; ++i) EXPECT_EQ(host[i * kHostValueSize], 0);  // cleared
     EXPECT_EQ(host[slots * kHostValueSize], 0xCC);  // beyond the capacity: untouched
   }
+  // A structure without a record array is given a count of 0, nothing else.
+  uint8_t empty[30] = {16, 0};
+  empty[22] = 7;
+  empty[26] = 3;
+  record.CopyToResult(empty);
+  EXPECT_EQ(empty[22], 0);
+  empty[22] = 7;
+  CHostValue::ClearResult(empty);
+  EXPECT_EQ(empty[22], 0);
 }
 
 class Output : public IAuditOutput {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/vm/project/ProjectFixture.h"
 
 namespace projecttest {
@@ -131,6 +133,74 @@ TEST_F(ProjectTest, AComponentWithAProjectOfItsOwnGetsItsOwnProject) {
   EXPECT_NE(link->project, &project);
   EXPECT_NE(link->project->pFindCollection(u"COL_Inner"), nullptr);
   EXPECT_EQ(project.pFindCollection(u"COL_Inner"), nullptr);
+  // The component project's execution context was started once it loaded.
+  EXPECT_EQ(std::count(runtime_.runs.begin(), runtime_.runs.end(), "context/196608"), 1);
+}
+
+class LoadedComponents : public IComponentObserver {
+ public:
+  void ComponentLoaded(const std::u16string& name, const std::u16string& version) noexcept override {
+    seen.push_back(name + u"/" + version);
+  }
+  std::vector<std::u16string> seen;
+};
+
+// While the virtual machine refuses new components only a load that asks to
+// be notified keeps the component; the observer hears of each kept one.
+TEST_F(ProjectTest, NewComponentsAreRefusedUnlessTheLoadNotifies) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl");
+  WriteComponent("App/Other.kvl", u"10.2");
+  LoadedComponents observer;
+  environment_.componentObserver = &observer;
+  environment_.refuseNewComponents = true;
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;  // declared: notified
+  EXPECT_EQ(observer.seen, std::vector<std::u16string>{u"Comp/10.0"});
+  const size_t libraries = project.Libraries().size();
+  project.DeclareComponent({u"Other", u"", u"\\App\\Other.kvl", u"9.5", 1, 0});
+  CProjectComponentLink* link = nullptr;
+  EXPECT_EQ(project.nLoadComponent(u"Other", &link, error), 2);
+  EXPECT_EQ(project.pFindComponentLink(u"Other"), nullptr);
+  EXPECT_EQ(project.pLibraryAt(static_cast<uint32_t>(libraries)), nullptr);  // its library closed again
+  EXPECT_EQ(observer.seen.size(), 1u);
+  environment_.refuseNewComponents = false;
+  EXPECT_EQ(project.nLoadComponent(u"Other", &link, error), 0) << error.nCode;
+  EXPECT_EQ(project.pFindComponentLink(u"Other"), link);
+  EXPECT_EQ(observer.seen.back(), u"Other/10.2");
+  environment_.componentObserver = nullptr;
+}
+
+// A library that asks for a shared project gets one project for every
+// project that declares it, kept by the registry; any other component
+// project belongs to the project that loaded it.
+TEST_F(ProjectTest, ASharedComponentProjectIsLoadedOnceForAllProjects) {
+  for (bool shared : {false, true}) {
+    fixture::ProjectDescriptionSpec description;
+    description.name = u"CompProject";
+    fixture::KvlContainer component;
+    component.texts[4] = u"10.0";
+    component.flags = shared ? 0x1000000 : 0;
+    component.identity = u"0123456789ABCDEF0123456789ABCDEF";
+    component.elements.push_back(Element(u"CompProject", 4097, fixture::WriteProjectDescription(description)));
+    WriteHost("App/Comp.kvl", fixture::WriteContainer(component));
+    WriteApplication();
+    environment_.componentRegistry.clear();
+    CXError error;
+    CProject first(environment_, nullptr);
+    CProject second(environment_, nullptr);
+    ASSERT_TRUE(first.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+    ASSERT_TRUE(second.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << shared << " " << error.nCode;
+    CProjectComponentLink* link = first.pFindComponentLink(u"Comp");
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(link->project, nullptr);
+    EXPECT_EQ(link->project->pEnclosing(), shared ? nullptr : &first) << shared;
+    EXPECT_EQ(second.pFindComponentLink(u"Comp") == link, shared);
+    EXPECT_EQ(environment_.componentRegistry.size(), shared ? 1u : 0u);
+    EXPECT_EQ(first.LoadedLinks().size(), shared ? 0u : 1u);
+  }
+  environment_.componentRegistry.clear();
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ class ElementFileLoadsTest : public ProjectTest {
     EXPECT_EQ(request.physicalName, name);  // restored
     if (answer == kLookupFound) {
       EXPECT_EQ(request.whereFound, kFoundInElementFile);
-      if (kind != 0) EXPECT_TRUE(request.codeSource) << std::string(name.begin(), name.end());
+      if (kind != 0) {
+        EXPECT_TRUE(request.codeSource) << std::string(name.begin(), name.end());
+      }
     }
     return {answer, std::string(reinterpret_cast<const char*>(part.pData()), part.nSize()), found};
   }
@@ -108,6 +110,37 @@ TEST_F(ElementFileLoadsTest, AFileWithoutCodeFailsWithTheFileNamed) {
   ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));
   EXPECT_EQ(LoadFromFolders(project, u"FEN_X.kvw", 2, true, error).answer, kLookupFailed);
   EXPECT_EQ(error.nCode, static_cast<int32_t>(kErrCodeLoad));
+}
+
+// A cached compiled file whose code part is missing takes the element's code
+// found by its logical name; with no such element the load fails with 1082.
+TEST_F(ElementFileLoadsTest, AFileWithoutCodeTakesTheCodeOfTheElementOfItsName) {
+  WriteHost("App/COL_Util.kvg.kcg", fixture::WriteElementFile(0x10007, {{1, {'x'}}}));
+  struct Case {
+    std::u16string logicalName;
+    int32_t answer;
+  } cases[] = {{u"COL_Util", kLookupFound}, {u"COL_None", kLookupFailed}};
+  for (const Case& c : cases) {
+    CProject project(environment_, nullptr);
+    CXError error;
+    ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));
+    CElementRequest request;
+    InitElementRequest(request, nullptr, 0);
+    request.physicalName = u"\\App\\COL_Util.kvg";
+    request.kind = 7;
+    const int32_t answer = project.nLoadFromElementFile(c.logicalName, request, &project.OwnLink(), false, error);
+    const std::string name(c.logicalName.begin(), c.logicalName.end());
+    ASSERT_EQ(answer, c.answer) << name;
+    if (answer == kLookupFound) {
+      ASSERT_TRUE(request.codeSource) << name;
+      EXPECT_EQ(request.codeSource->name, u"COL_Util");  // the library element's code
+      EXPECT_FALSE(error.bIsError());
+      EXPECT_EQ(project.CompiledFileCache().size(), 1u);
+    } else {
+      EXPECT_EQ(error.nCode, static_cast<int32_t>(kErrCodeLoad)) << name;
+      EXPECT_TRUE(project.CompiledFileCache().empty());
+    }
+  }
 }
 
 TEST_F(ElementFileLoadsTest, TheTestRunProjectFolderIsTriedLast) {

@@ -18,6 +18,7 @@ class StartObserver : public IProjectObserver {
     return true;
   }
   void ProjectReleased(CProject&) noexcept override { m_runtime.runs.push_back("released"); }
+  void VisitStaticData(CProject&, IStaticDataVisitor&) noexcept override {}
 
  private:
   RecordingRuntime& m_runtime;

@@ -36,6 +36,9 @@ class ObserverDouble : public IProjectObserver {
     return startAnswer;
   }
   void ProjectReleased(CProject&) noexcept override { ++releases; }
+  void VisitStaticData(CProject&, IStaticDataVisitor& visitor) noexcept override {
+    visitor.StaticMember(u"observer", u"globals");
+  }
   int starts = 0, releases = 0;
   bool startAnswer = true;
 };
@@ -147,14 +150,20 @@ class StaticDataRecorder : public IStaticDataVisitor {
   std::vector<std::u16string> seen;
 };
 
-TEST_F(StateImageTest, TheStaticDataWalkGivesCodeSourcesThenStaticMembers) {
-  StaticDataRecorder recorder;
-  project_.WalkStaticData(recorder);
-  ASSERT_FALSE(recorder.seen.empty());
-  EXPECT_EQ(recorder.seen.back(), u"CClient.gnCount");
-  EXPECT_EQ(recorder.seen.size(), project_.CodeSources().size() + project_.Classes().size());
-  for (size_t i = 0; i < project_.CodeSources().size(); ++i)
-    EXPECT_EQ(recorder.seen[i], u"code " + project_.CodeSources()[i]->name);
+TEST_F(StateImageTest, TheStaticDataWalkGivesTheObserversDataThenCodeSourcesThenStaticMembers) {
+  ObserverDouble observer;
+  for (bool observed : {false, true}) {
+    project_.SetObserver(observed ? &observer : nullptr);
+    StaticDataRecorder recorder;
+    project_.WalkStaticData(recorder);
+    const size_t first = observed ? 1 : 0;
+    ASSERT_EQ(recorder.seen.size(), first + project_.CodeSources().size() + project_.Classes().size());
+    if (observed) EXPECT_EQ(recorder.seen[0], u"observer.globals");
+    EXPECT_EQ(recorder.seen.back(), u"CClient.gnCount");
+    for (size_t i = 0; i < project_.CodeSources().size(); ++i)
+      EXPECT_EQ(recorder.seen[first + i], u"code " + project_.CodeSources()[i]->name);
+  }
+  project_.SetObserver(nullptr);
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "common/errors/CXError.h"
+#include "tests/vm/serialization/FakeValueSets.h"
 #include "tests/vm/serialization/SerializationSupport.h"
 #include "vm/arrays/Array.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/serialization/InlineAnsiText.h"
 #include "vm/serialization/SerializerErrors.h"
+#include "tests/vm/assocarrays/AssocTestSupport.h"
+#include "vm/sequences/SequenceContainer.h"
 
 using namespace sertest;
 using namespace testclasses;
@@ -165,13 +168,15 @@ TEST_F(BinarySerializer, HeaderAndClassTableFollowTheStoredLayout) {
 }
 
 
-// The bytes of the first "VAR1" ... "VAR2" record in the buffer.
-std::vector<uint8_t> VariantRecord(const std::vector<uint8_t>& bytes) {
+// The bytes of the first record from its opening tag to its closing one.
+std::vector<uint8_t> TaggedRecord(const std::vector<uint8_t>& bytes, const char* pszOpen, const char* pszClose) {
   const std::string text(bytes.begin(), bytes.end());
-  const size_t from = text.find("VAR1"), to = text.find("VAR2", from);
+  const size_t from = text.find(pszOpen), to = text.find(pszClose, from);
   if (from == std::string::npos || to == std::string::npos) return {};
   return std::vector<uint8_t>(bytes.begin() + from, bytes.begin() + to + 4);
 }
+
+std::vector<uint8_t> VariantRecord(const std::vector<uint8_t>& bytes) { return TaggedRecord(bytes, "VAR1", "VAR2"); }
 
 TEST_F(BinarySerializer, VariantRecordsFollowTheLayoutAndReadBack) {
   struct SCase {
@@ -213,6 +218,207 @@ TEST_F(BinarySerializer, VariantRecordsFollowTheLayoutAndReadBack) {
     FreeStorageForType(variant, MemberAt(shape, to.data(), u"V"));
   }
   type.Release();
+}
+
+// One member "X" of the type in a structure named "S"; the member's storage.
+struct SOneMember {
+  explicit SOneMember(const CValueType& member) {
+    shape = NewClass(u"S");
+    AddMember(shape, u"X", member);
+    Finish(shape);
+    type = CValueType(kVtStructure, 0);
+    type.SetObject(shape);
+    data.resize(shape->m_nInstanceSize);
+  }
+  ~SOneMember() {
+    type.Release();
+    std::vector<CClassDescription*> list{shape};
+    Free(list);
+  }
+  uint8_t* X() { return MemberAt(shape, data.data(), u"X"); }
+  CClassDescription* shape;
+  CValueType type;
+  std::vector<uint8_t> data;
+};
+
+std::vector<uint8_t> Utf16Record(uint32_t nLength, const std::u16string& text) {
+  std::vector<uint8_t> bytes = {uint8_t(nLength), 0, 0, 0, uint8_t(text.size()), 0, 0, 0};
+  for (char16_t c : text) bytes.push_back(uint8_t(c)), bytes.push_back(uint8_t(c >> 8));
+  return bytes;
+}
+
+TEST_F(BinarySerializer, EnumerationsAndCombinationsTravelAsTheirNames) {
+  fakesets::CInstalled installed;
+  struct SCase {
+    uint16_t code;
+    const void* value;
+    std::u16string text;
+  };
+  const SCase cases[] = {
+      {kVtEnumeration, &fakesets::kColours[2], u"Blue"},
+      {kVtCombination, &fakesets::kOptions[5], u"A+C"},
+      {kVtCombination, &fakesets::kOptions[0], u""},
+  };
+  for (const SCase& c : cases) {
+    SOneMember from(CValueType(c.code, 0)), to(CValueType(c.code, 0));
+    fakesets::Hold(from.X(), c.value);
+    ASSERT_TRUE(RoundTrip(from.data.data(), to.data.data(), from.type)) << error.nCode;
+    EXPECT_EQ(fakesets::Held(to.X()), c.value);
+    std::vector<uint8_t> record = {'C', 'L', 'A', '1', 0, 0, 0, 0};
+    const std::vector<uint8_t> text = Utf16Record(uint32_t(4 + 2 * c.text.size()), c.text);
+    record.insert(record.end(), text.begin(), text.end());
+    record.insert(record.end(), {'C', 'L', 'A', '2'});
+    EXPECT_EQ(TaggedRecord(buffer.bytes, "CLA1", "CLA2"), record);
+  }
+}
+
+TEST_F(BinarySerializer, EnumerationsAndCombinationsReadBackOnlyIntoTheirOwnCode) {
+  fakesets::CInstalled installed;
+  int32_t seven = 7;
+  struct SCase {
+    const char* what;
+    uint16_t stored, target;
+    const void* written;     // a pointer held, or the integer's bytes
+    const void* expected;    // null: the target keeps its bytes
+  };
+  const SCase cases[] = {
+      {"enumeration into a combination: emptied", kVtEnumeration, kVtCombination, &fakesets::kColours[1],
+       &fakesets::kOptions[0]},
+      {"combination into an enumeration: first value", kVtCombination, kVtEnumeration, &fakesets::kOptions[3],
+       &fakesets::kColours[0]},
+      {"integer into an enumeration: first value", 8, kVtEnumeration, nullptr, &fakesets::kColours[0]},
+      {"enumeration into an integer: skipped", kVtEnumeration, 8, &fakesets::kColours[2], nullptr},
+  };
+  for (const SCase& c : cases) {
+    SOneMember from(CValueType(c.stored, 0)), to(CValueType(c.target, 0));
+    if (c.written) fakesets::Hold(from.X(), c.written);
+    else std::memcpy(from.X(), &seven, 4);
+    const int32_t kept = 99;
+    std::memcpy(to.X(), &kept, 4);
+    CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+    ASSERT_TRUE(writer.bSerialize(from.data.data(), from.type, &buffer)) << c.what;
+    ASSERT_TRUE(Read(to.data.data(), to.type)) << c.what << " " << error.nCode;
+    if (c.expected) EXPECT_EQ(fakesets::Held(to.X()), c.expected) << c.what;
+    else EXPECT_EQ(0, std::memcmp(to.X(), &kept, 4)) << c.what;
+  }
+}
+
+TEST_F(BinarySerializer, EnumerationsThatCannotBeNamedOrFoundAreRefused) {
+  SOneMember from(CValueType(kVtEnumeration, 0)), to(CValueType(kVtEnumeration, 0));
+  fakesets::Hold(from.X(), &fakesets::kColours[1]);
+  {
+    CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+    EXPECT_FALSE(writer.bSerialize(from.data.data(), from.type, &buffer)) << "no layer names the value";
+    EXPECT_EQ(error.nCode, 2326u);
+  }
+  fakesets::CInstalled installed;
+  fakesets::Hold(from.X(), &fakesets::kUnknownColour);
+  CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+  ASSERT_TRUE(writer.bSerialize(from.data.data(), from.type, &buffer));
+  EXPECT_FALSE(Read(to.data.data(), to.type)) << "a name outside the set is not read as another value";
+  // A character count larger than the stored text must not read past it.
+  fakesets::Hold(from.X(), &fakesets::kColours[1]);
+  CBinarySerializer valid(nullptr, &error, kSerializeBinary);
+  ASSERT_TRUE(valid.bSerialize(from.data.data(), from.type, &buffer));
+  ASSERT_TRUE(Read(to.data.data(), to.type));
+  const size_t at = std::string(buffer.bytes.begin(), buffer.bytes.end()).find("CLA1") + 12;
+  buffer.bytes[at] = 0x7f;
+  EXPECT_FALSE(Read(to.data.data(), to.type));
+}
+
+TEST_F(BinarySerializer, AssociativeArrayMemberReadsBackInInsertionOrder) {
+  CClassDescription* basket = NewStructure(u"Basket");
+  AddMember(basket, u"Prices", CValueType(62, 0));
+  AddMember(basket, u"After", CValueType(8, 0));
+  Finish(basket);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(basket);
+  std::vector<uint8_t> from(basket->m_nInstanceSize), to(basket->m_nInstanceSize);
+  CAssociativeArray* written = pMakeArray(8, 8);
+  CAssociativeArray* read = pMakeArray(8, 8);
+  ASSERT_TRUE(written && read);
+  ASSERT_TRUE(bPut(*written, IntKey(7), IntEntry(70), nullptr));
+  ASSERT_TRUE(bPut(*written, IntKey(3), IntEntry(30), nullptr));
+  ASSERT_TRUE(bPut(*read, IntKey(9), IntEntry(90), nullptr)) << "replaced by the stored elements";
+  StoreStorage(MemberAt(basket, from.data(), u"Prices"), written);
+  StoreStorage(MemberAt(basket, to.data(), u"Prices"), read);
+  StoreStorage<int32_t>(MemberAt(basket, from.data(), u"After"), 5);
+  ASSERT_TRUE(RoundTrip(from.data(), to.data(), type)) << error.nCode;
+  // Written by hand from the layout: header {key type, options, type
+  // block}, the count, then each element {length, key record, value}.
+  const std::vector<uint8_t> record = {
+      'A', 'S', 'S', '1', 81, 0, 0, 0, 13, 0, 0, 0, 8, 0, 0, 0, 0, 0, 3, 0, 0, 0, 1, 8, 0, 2, 0, 0, 0,
+      26, 0, 0, 0, 'V', 'A', 'R', '1', 10, 0, 0, 0, 8, 0, 4, 0, 0, 0, 7, 0, 0, 0, 'V', 'A', 'R', '2', 70, 0, 0, 0,
+      26, 0, 0, 0, 'V', 'A', 'R', '1', 10, 0, 0, 0, 8, 0, 4, 0, 0, 0, 3, 0, 0, 0, 'V', 'A', 'R', '2', 30, 0, 0, 0,
+      'A', 'S', 'S', '2'};
+  EXPECT_EQ(TaggedRecord(buffer.bytes, "ASS1", "ASS2"), record);
+  EXPECT_EQ(read->nCount(), 2u) << "the element held before is gone";
+  EXPECT_EQ(nGetInt(*read, IntKey(7), nullptr), 70);
+  EXPECT_EQ(nGetInt(*read, IntKey(3), nullptr), 30);
+  const std::vector<int32_t> order = read->LiveEntriesInOrder();
+  ASSERT_EQ(order.size(), 2u);
+  int32_t nFirst = 0;
+  read->pEntry(order[0])->pGivenKey()->nGetInt32(&nFirst);
+  EXPECT_EQ(nFirst, 7) << "insertion order kept";
+  EXPECT_EQ(LoadStorage<int32_t>(MemberAt(basket, to.data(), u"After")), 5) << "the member after it is in step";
+  // Damaged: the record cut short is refused without reading past it.
+  const size_t nAss = std::search(buffer.bytes.begin(), buffer.bytes.end(), "ASS1", "ASS1" + 4) - buffer.bytes.begin();
+  ASSERT_LT(nAss, buffer.bytes.size());
+  buffer.bytes[nAss + 4] = 0xff;
+  EXPECT_FALSE(Read(to.data(), type));
+  written->Release();
+  read->Release();
+  type.Release();
+}
+
+TEST_F(BinarySerializer, QueueMemberReadsBackItsItemsInOrder) {
+  CClassDescription* holder = NewStructure(u"Holder");
+  AddMember(holder, u"Waiting", CValueType(113, 0));
+  AddMember(holder, u"After", CValueType(8, 0));
+  Finish(holder);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(holder);
+  std::vector<uint8_t> from(holder->m_nInstanceSize), to(holder->m_nInstanceSize);
+  CSequenceContainer* written = CSequenceContainer::pCreate(kSequenceQueue, CValueType(8, 0));
+  CSequenceContainer* read = CSequenceContainer::pCreate(kSequenceQueue, CValueType(8, 0));
+  ASSERT_TRUE(written && read);
+  for (int32_t n : {4, 5, 6}) ASSERT_TRUE(written->bAddOne(IntEntry(n), nullptr, nullptr));
+  ASSERT_TRUE(read->bAddOne(IntEntry(99), nullptr, nullptr)) << "replaced by the stored items";
+  StoreStorage(MemberAt(holder, from.data(), u"Waiting"), written);
+  StoreStorage(MemberAt(holder, to.data(), u"Waiting"), read);
+  StoreStorage<int32_t>(MemberAt(holder, from.data(), u"After"), 8);
+  ASSERT_TRUE(RoundTrip(from.data(), to.data(), type)) << error.nCode;
+  const std::vector<uint8_t> record = {'C', '0', '0', '1', 20, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0,
+                                       4,   0,   0,   0,   5,  0, 0, 0, 6, 0, 0, 0, 'C', '0', '0', '2'};
+  EXPECT_EQ(TaggedRecord(buffer.bytes, "C001", "C002"), record) << "no own header, the count, the bare items";
+  std::vector<int32_t> items;
+  read->bVisit([](void* pUser, void* pStorage, const CValueType&) noexcept {
+    static_cast<std::vector<int32_t>*>(pUser)->push_back(LoadStorage<int32_t>(pStorage));
+    return true;
+  }, &items);
+  EXPECT_EQ(items, (std::vector<int32_t>{4, 5, 6}));
+  EXPECT_EQ(LoadStorage<int32_t>(MemberAt(holder, to.data(), u"After")), 8);
+  written->Release();
+  read->Release();
+  type.Release();
+}
+
+TEST_F(BinarySerializer, AssociativeArraysAndQueuesAreAcceptedAsTheRoot) {
+  CAssociativeArray* prices = pMakeArray(8, 8);
+  CAssociativeArray* pricesRead = pMakeArray(8, 8);
+  CSequenceContainer* queue = CSequenceContainer::pCreate(kSequenceQueue, CValueType(8, 0));
+  CSequenceContainer* queueRead = CSequenceContainer::pCreate(kSequenceQueue, CValueType(8, 0));
+  ASSERT_TRUE(prices && pricesRead && queue && queueRead);
+  ASSERT_TRUE(bPut(*prices, IntKey(7), IntEntry(70), nullptr));
+  for (int32_t n : {4, 5}) ASSERT_TRUE(queue->bAddOne(IntEntry(n), nullptr, nullptr));
+  uint8_t from[4], to[4];
+  StoreStorage(from, prices), StoreStorage(to, pricesRead);
+  ASSERT_TRUE(RoundTrip(from, to, CValueType(62, 0))) << error.nCode;
+  EXPECT_EQ(nGetInt(*pricesRead, IntKey(7), nullptr), 70);
+  StoreStorage(from, queue), StoreStorage(to, queueRead);
+  ASSERT_TRUE(RoundTrip(from, to, CValueType(113, 0))) << error.nCode;
+  EXPECT_EQ(queueRead->nCount(), 2u);
+  prices->Release(), pricesRead->Release(), queue->Release(), queueRead->Release();
 }
 
 TEST_F(BinarySerializer, NumericsAndInPlaceEightBitStringsReadBackExactly) {
@@ -317,6 +523,20 @@ TEST_F(BinaryInstances, SharedInstanceIsWrittenOnceAndBothPlacesReceiveOneObject
   uint8_t* data = first->pDataBase() + derived->nDataDisplacement();
   EXPECT_EQ(LoadStorage<int32_t>(MemberAt(node, data + derived->m_bases[0].nOffset, u"Value")), 41);
   EXPECT_EQ(LoadStorage<int32_t>(MemberAt(derived, data, u"Extra")), -7);
+  // The older stored form is not written: the run is refused, never
+  // written in the current form under the older form's name.
+  CXError refused;
+  CBinarySerializer older(nullptr, &refused, kSerializeBinary | CBinarySerializer::kOptionOlderForm);
+  CBytesVariable none;
+  EXPECT_FALSE(older.bSerialize(from.data(), type, &none));
+  EXPECT_EQ(refused.nCode, 2601u);
+  EXPECT_TRUE(none.bytes.empty());
+  // One serializer writing twice starts each run with fresh records.
+  CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+  CBytesVariable again;
+  ASSERT_TRUE(writer.bSerialize(from.data(), type, &again));
+  ASSERT_TRUE(writer.bSerialize(from.data(), type, &again));
+  EXPECT_EQ(again.bytes, buffer.bytes);
 }
 
 TEST_F(BinaryInstances, NullReferenceStaysNull) {

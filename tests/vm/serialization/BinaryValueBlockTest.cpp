@@ -8,6 +8,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
+#include "tests/vm/serialization/FakeValueSets.h"
 #include "tests/vm/serialization/SerializationSupport.h"
 #include "vm/arrays/Array.h"
 #include "vm/classes/Instance.h"
@@ -89,6 +90,31 @@ TEST(BinaryValueBlock, CodesWithoutABlockFormAreRefused) {
     ASSERT_NE(failure, nullptr) << nCode;
     EXPECT_EQ(failure->nCode, 2326u) << nCode;
     delete failure;
+  }
+}
+
+TEST(BinaryValueBlock, EnumerationsAndCombinationsWriteOneStringRecord) {
+  fakesets::CInstalled installed;
+  const std::vector<uint8_t> tag = {0xFF, 0xCE, 0x88, 0xF1}, end = {0xFE, 0xED, 0x98, 0xE1};
+  struct SCase {
+    uint16_t code;
+    const void* value;
+    std::string text;
+  };
+  const SCase cases[] = {
+      {kVtEnumeration, &fakesets::kColours[2], "Blue"},
+      {kVtCombination, &fakesets::kOptions[9], "A + 0"},  // an option without a name is "0"
+  };
+  for (const SCase& c : cases) {
+    uint8_t storage[4];
+    fakesets::Hold(storage, c.value);
+    const uint32_t record = uint32_t(c.text.size() + 13);
+    std::vector<uint8_t> expected = Join(Words({record + 12, c.code, record + 4}), tag);
+    expected = Join(expected, Words({record}));
+    expected.insert(expected.end(), c.text.begin(), c.text.end());
+    expected.push_back(0);
+    expected = Join(expected, end);
+    EXPECT_EQ(Block(storage, CValueType(c.code, 0)), expected) << c.text;
   }
 }
 

@@ -11,12 +11,15 @@
 #include <fstream>
 
 #include "common/errors/CXError.h"
+#include "tests/vm/collections/CollectionFixtures.h"
 #include "tests/vm/serialization/SerializationSupport.h"
 #include "vm/arrays/Array.h"
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/assocarrays/AssociativeStorage.h"
 #include "vm/classes/Instance.h"
+#include "vm/instances/InstanceEntry.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/serialization/XmlManagerGate.h"
 #include "vm/sequences/SequenceContainer.h"
@@ -786,6 +789,12 @@ class XmlObjects : public XmlSerializer {
     Place(from, u"Right", shared);
     CInstance::Release(shared, 0, nullptr, nullptr);
   }
+  // Drops the object member "S" of a structure.
+  void StoreObjectIn(std::vector<uint8_t>& data, CClassDescription* scope, CInstance* instance) {
+    uint8_t* slot = MemberAt(scope, data.data(), u"S");
+    if (CInstance* old = LoadStorage<CInstance*>(slot)) CInstance::Release(old, 0, nullptr, nullptr);
+    StoreStorage(slot, instance);
+  }
   int32_t SizeOf(CInstance* instance) {
     return LoadStorage<int32_t>(MemberAt(gadget, instance->pDataBase() + gadget->nDataDisplacement(), u"Size"));
   }
@@ -870,6 +879,186 @@ TEST_F(XmlObjects, RecordsOfAnotherClassOrDamagedReferencesAreRefused) {
       << error.nCode;
   EXPECT_EQ(At(to, u"Left"), nullptr);
   EXPECT_EQ(At(to, u"Right"), At(from, u"Right"));  // missing element: unchanged
+}
+
+// Variants holding an array of integers and an object.
+TEST_F(XmlObjects, VariantsHoldingArraysAndObjectsReadBackAsArraysAndObjects) {
+  StoreShared();
+  CClassDescription* bag = NewStructure(u"Bag");
+  AddMember(bag, u"A", CValueType(31, 0));
+  AddMember(bag, u"O", CValueType(31, 0));
+  Finish(bag);
+  CValueType bagType(kVtStructure, 0);
+  bagType.SetObject(bag);
+  std::vector<uint8_t> data(bag->m_nInstanceSize), back(bag->m_nInstanceSize);
+  for (auto* d : {&data, &back})
+    for (const char16_t* name : {u"A", u"O"}) new (MemberAt(bag, d->data(), name)) CTypedValue();
+  CArray* numbers = pNewArray(kArrayInstantiated, CValueType(8, 0));
+  const int32_t three = 3;
+  ASSERT_TRUE(numbers->bInitDimensions(1, &three, kArrayInstantiated, nullptr, nullptr, &error));
+  for (uint32_t i = 0; i < 3; ++i) StoreStorage<int32_t>(numbers->pElementAtLinear(i), int32_t(i) * 7 - 5);
+  CTypedValue held;
+  ASSERT_TRUE(CArray::bStoreInTypedValue(numbers, &held, nullptr, &error));
+  numbers->Release(nullptr);
+  PutVariant(MemberAt(bag, data.data(), u"A"), held);
+  ASSERT_TRUE(bStoreInstanceInValue(At(from, u"Left"), &held));
+  PutVariant(MemberAt(bag, data.data(), u"O"), held);
+
+  ASSERT_TRUE(Write(data.data(), bagType, 0)) << error.nCode;
+  const std::string text = Text(buffer);
+  EXPECT_NE(text.find("\t\t<A type=\"mrv:array\" SOAP_ENC:arrayType=\"int[3]\">\r\n"
+                      "\t\t\t<item>-5</item>\r\n\t\t\t<item>2</item>\r\n\t\t\t<item>9</item>\r\n\t\t</A>\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\t\t<O href=\"#id1\" type=\"mrv:object\"/>\r\n\t</Bag>\r\n\t<Gadget id=\"id1\">"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(bXmllintAccepts(text));
+
+  ASSERT_TRUE(Read(back.data(), bagType, 0)) << error.nCode;
+  CArray* array = CArray::pFromTypedValue(Get(MemberAt(bag, back.data(), u"A"), CValueType(31, 0)));
+  ASSERT_NE(array, nullptr);
+  ASSERT_EQ(array->nCount(), 3u);
+  EXPECT_EQ(array->ElementType().nCode(), 8);
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(LoadStorage<int32_t>(array->pElementAtLinear(i)), int32_t(i) * 7 - 5);
+  CInstance* object = pInstanceFromValue(Get(MemberAt(bag, back.data(), u"O"), CValueType(31, 0)));
+  ASSERT_NE(object, nullptr);
+  EXPECT_NE(object, At(from, u"Left"));
+  EXPECT_EQ(object->pDescription(), gadget);
+  EXPECT_EQ(SizeOf(object), 7);
+
+  // Damaged variants are refused.
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      {"array without array type", "<A type=\"mrv:array\"><item>1</item></A>"},
+      {"array of an unknown type", "<A type=\"mrv:array\" SOAP_ENC:arrayType=\"nothing[1]\"><item>1</item></A>"},
+      {"array larger than its items", "<A type=\"mrv:array\" SOAP_ENC:arrayType=\"int[4]\"><item>1</item></A>"},
+      {"object href of another form", "<O type=\"mrv:object\" href=\"id1\"/>"},
+      {"object record missing", "<O type=\"mrv:object\" href=\"#id1\"/>"},
+  };
+  for (const auto& c : cases) {
+    const std::string doc = "<DOCUMENT><value href=\"#id0\"/><Bag id=\"id0\">" + c.body + "</Bag></DOCUMENT>";
+    EXPECT_FALSE(ReadText(doc, back.data(), bagType)) << c.name;
+    EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadInput)) << c.name;
+  }
+  const CTypedValue empty;
+  for (auto* d : {&data, &back})
+    for (const char16_t* name : {u"A", u"O"}) PutVariant(MemberAt(bag, d->data(), name), empty);
+  bagType.Release();
+}
+
+// An associative collection of instances, walked by its enumerator.
+class CInstanceMap final : public IAccessorSource, public IMemberValueEnumerator {
+ public:
+  void AddRef() noexcept override {}
+  void Release() noexcept override {}
+  IMemberValueEnumerator* pEnumerator(CCallBlock*, CXError*) noexcept override { return this; }
+  int32_t nFirst(CCallBlock*, CXError*) noexcept override { return (at = 0) < items.size() ? 0 : 1; }
+  int32_t nNext(CCallBlock*, CXError*) noexcept override { return ++at < items.size() ? 0 : 1; }
+  bool bCurrentValue(CStackEntry* out, CCallBlock*, CXError*) noexcept override {
+    SetInstanceEntry(out, items[at], nullptr, 111);
+    return true;
+  }
+  std::vector<CInstance*> items;
+  size_t at = 0;
+};
+
+ICollectionSource* GiveMap(CInstance*, const CCollectionMember& member, CExecContext*, CXError*) noexcept {
+  return static_cast<IAccessorSource*>(static_cast<CInstanceMap*>(member.m_pAccessorData));
+}
+
+// An object of class Shelf whose collection member "Items" holds Gadgets;
+// its associative member "Map" is written, not read.
+TEST_F(XmlObjects, CollectionMembersOfObjectsReadBackIntoTheirCollections) {
+  CClassDescription* shelf = NewStructure(u"Shelf");
+  Finish(shelf);
+  collectiontest::CVectorList list;
+  CCollectionMember items;
+  items.m_pOwner = shelf;
+  items.m_name = u"Items";
+  items.m_nKind = kCollectionList;
+  items.m_elementType = CValueType(111, 7);
+  items.m_pfnAccessor = collectiontest::GiveList;
+  items.m_pAccessorData = &list;
+  CInstanceMap map;
+  CCollectionMember keyed;
+  keyed.m_pOwner = shelf;
+  keyed.m_name = u"Map";
+  keyed.m_nKind = kCollectionMap;
+  keyed.m_pfnAccessor = GiveMap;
+  keyed.m_pAccessorData = &map;
+  CCollectionMemberTable table;
+  table.m_members.push_back(&items);
+  table.m_members.push_back(&keyed);
+  RegisterCollectionMembers(shelf, &table);
+  collectiontest::CTestHost host(gadget);
+
+  CClassDescription* box = NewStructure(u"Case");
+  CValueType object(kVtNamedType, 0);
+  auto* named = new CTestObjectType(u"Shelf");
+  object.SetObject(named);
+  named->Release();
+  AddMember(box, u"S", object);
+  object.Release();
+  Finish(box);
+  CValueType boxType(kVtStructure, 0);
+  boxType.SetObject(box);
+  std::vector<uint8_t> data(box->m_nInstanceSize), back(box->m_nInstanceSize);
+  CInstance* one = CInstance::pCreate(shelf, nullptr, u"s", &error);
+  ASSERT_NE(one, nullptr);
+  StoreObjectIn(data, box, one);
+  for (const int32_t size : {7, 9}) {
+    CInstance* g = CInstance::pCreate(gadget, nullptr, u"g", &error);
+    StoreStorage<int32_t>(MemberAt(gadget, g->pDataBase() + gadget->nDataDisplacement(), u"Size"), size);
+    list.nAddInstance(g, nullptr, nullptr, nullptr);
+    CInstance::Release(g, 0, nullptr, nullptr);
+  }
+  // An empty map is an empty element; one instance in it, an element of its class.
+  ASSERT_TRUE(Write(data.data(), boxType, 0)) << error.nCode;
+  EXPECT_NE(Text(buffer).find("\t\t</Items>\r\n\t\t<Map/>\r\n\t</Shelf>"), std::string::npos) << Text(buffer);
+  map.items.push_back(list.items[1]);
+  ASSERT_TRUE(Write(data.data(), boxType, 0)) << error.nCode;
+  EXPECT_NE(Text(buffer).find("\t\t<Map>\r\n\t\t\t<Gadget>\r\n\t\t\t\t<Size>9</Size>"), std::string::npos)
+      << Text(buffer);
+  map.items.clear();
+
+  for (const uint32_t form : {0u, uint32_t(kXmlSimpleForm)}) {
+    SCOPED_TRACE(form);
+    ASSERT_TRUE(Write(data.data(), boxType, form)) << error.nCode;
+    const std::string text = Text(buffer);
+    const std::string tabs = "\t\t";
+    EXPECT_NE(text.find(tabs + "<Items>\r\n" + tabs + "\t<Gadget>\r\n" + tabs + "\t\t<Size>7</Size>\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<Size>9</Size>"), std::string::npos) << text;
+    EXPECT_TRUE(bXmllintAccepts(text));
+    std::vector<CInstance*> before = list.items;
+    ASSERT_TRUE(Read(back.data(), boxType, form)) << error.nCode;
+    CInstance* read = LoadStorage<CInstance*>(MemberAt(box, back.data(), u"S"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->pDescription(), shelf);
+    ASSERT_EQ(list.items.size(), 2u);  // replaced, not appended
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(list.items[i]->pDescription(), gadget);
+      EXPECT_EQ(SizeOf(list.items[i]), int32_t(7 + 2 * i));
+    }
+    StoreObjectIn(back, box, nullptr);
+  }
+  // A collection that cannot be edited refuses the input and keeps its elements.
+  list.editable = false;
+  EXPECT_FALSE(ReadText("<DOCUMENT><value href=\"#id0\"/><Case id=\"id0\"><S href=\"#id1\"/></Case>"
+                        "<Shelf id=\"id1\"><Items><Gadget><Size>1</Size></Gadget></Items></Shelf></DOCUMENT>",
+                        back.data(), boxType));
+  EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadInput));
+  EXPECT_EQ(list.items.size(), 2u);
+  list.editable = true;
+  StoreObjectIn(back, box, nullptr);
+  StoreObjectIn(data, box, nullptr);  // the creation's reference
+  UnregisterCollectionMembers(shelf);
+  list.nDeleteAll(nullptr, nullptr);
+  boxType.Release();
 }
 
 // Lists, queues and stacks of integers, in both forms.

@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "tests/vm/instances/TestClasses.h"
+#include "tests/vm/serialization/FakeValueSets.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/storage/StorageValues.h"
@@ -133,6 +134,21 @@ TEST(ValueDescription, MissingObjectsAreNull) {
     ASSERT_TRUE(bDescribeStoredValue(description, &pNone, CValueType(nCode, 0), nullptr, nullptr)) << nCode;
     EXPECT_EQ(description.displayText, u"<NULL>") << nCode;
   }
+}
+
+TEST(ValueDescription, EnumerationsAreFormattedByTheirSet) {
+  uint8_t storage[4];
+  fakesets::Hold(storage, &fakesets::kColours[1]);
+  {
+    CDescriptionDouble description;
+    EXPECT_FALSE(bDescribeStoredValue(description, storage, CValueType(kVtEnumeration, 0), nullptr, nullptr))
+        << "without the owning layer the generic description is used";
+  }
+  fakesets::CInstalled installed;
+  CDescriptionDouble description;
+  EXPECT_TRUE(bDescribeStoredValue(description, storage, CValueType(kVtEnumeration, 0), nullptr, nullptr));
+  EXPECT_EQ(description.displayText, u"Green");
+  EXPECT_EQ(description.type.nCode(), kVtEnumeration);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "vm/valuetypes/DateParts.h"
+#include "vm/variables/MemberDescriptor.h"
 #include "vm/variables/ValuePropertyNode.h"
 #include "vm/variables/Variable.h"
 
@@ -35,6 +36,13 @@ struct SDateTimeVariable {
   CVariable* p;
 };
 
+// Result types of the value layer's tables: the month part gives a text,
+// property 99 a variant, everything else nothing known.
+int32_t nResultTypeOf(int32_t nFamily, int32_t nProperty) noexcept {
+  if (nFamily != kValuePropertyFamily) return -1;
+  return nProperty == kPartMonth ? 121 : nProperty == 99 ? 122 : -1;
+}
+
 int32_t nRead(IVariable* p, CXError* pError = nullptr) {
   CStackEntry out;
   out.SetEmpty();
@@ -52,7 +60,6 @@ TEST(ValuePropertyNode, PropertyOfAPropertyReadsAndWritesThroughTheParent) {
   IVariable* pMonth = pDate->pGetProperty(kPartMonth, &error);
   ASSERT_NE(pMonth, nullptr);
   EXPECT_EQ(pMonth->nGetKind(), kVariableKindPropertyNode);
-  EXPECT_EQ(pMonth->nGetTypeCode(nullptr), 8);
   EXPECT_EQ(nRead(pMonth, &error), 3);
 
   CStackEntry seven;
@@ -76,6 +83,24 @@ TEST(ValuePropertyNode, PropertyOfAPropertyReadsAndWritesThroughTheParent) {
   ASSERT_NE(pCopy, nullptr);
   EXPECT_EQ(nRead(pCopy), 6);
   pCopy->Release();
+  pMonth->Release();
+  pDate->Release();
+}
+
+TEST(ValuePropertyNode, TypeCodeComesFromTheValuePropertyTable) {
+  SDateTimeVariable dateTime;
+  CXError error;
+  IVariable* pDate = dateTime.p->pGetProperty(7, &error);
+  IVariable* pMonth = pDate->pGetProperty(kPartMonth, &error);
+  IVariable* pOther = pDate->pGetProperty(99, &error);
+  ASSERT_NE(pMonth, nullptr);
+  ASSERT_NE(pOther, nullptr);
+  EXPECT_EQ(pMonth->nGetTypeCode(nullptr), 0) << "no tables installed";
+  SetPropertyResultTypes(nResultTypeOf);
+  EXPECT_EQ(pMonth->nGetTypeCode(nullptr), 16);
+  EXPECT_EQ(pOther->nGetTypeCode(nullptr), 110);
+  SetPropertyResultTypes(nullptr);
+  pOther->Release();
   pMonth->Release();
   pDate->Release();
 }

@@ -74,6 +74,10 @@ TEST(JsonReader, StringEscapes) {
       {R"("\ud83d\ude00")", std::u16string{char16_t(0xd83d), char16_t(0xde00)}},
       {"\"\xc3\xa9t\xc3\xa9\"", u"\u00e9t\u00e9"},
       {R"("")", u""},
+      // The full-width backslash escapes too; an unknown letter after it
+      // leaves the rest of the text as it is.
+      {"\"a\xef\xbc\xbcnb\"", u"a\nb"},
+      {"\"\xef\xbc\xbcx\\n\"", u"\uFF3Cx\\n"},
   };
   for (const Case& c : cases) {
     Held<IJsonValue> value = Parse(c.text);
@@ -123,6 +127,57 @@ TEST(JsonReader, ObjectsKeepOrderAndDuplicates) {
   EXPECT_EQ(object->pFind(&missing), nullptr);
 }
 
+// Names repeat across the objects of a document and are shared; a name must
+// never come back as another one, even when more names than are kept at once
+// alternate.
+TEST(JsonReader, MemberNamesStayExactAcrossObjects) {
+  const std::u16string special[] = {u"", u"a\u00e9", u"tab\t", u"Id"};
+  std::string text = "[";
+  for (int i = 0; i < 300; ++i) {
+    if (i) text += ",";
+    text += "{\"Id\":1,\"n" + std::to_string(i % 150) + "\":2,\"\":3,\"a\xc3\xa9\":4,\"tab\\t\":5}";
+  }
+  text += "]";
+  Held<IJsonValue> root = Parse(text.c_str());
+  ASSERT_NE(root.p, nullptr);
+  Held<IJsonArray> rows(root->pArray());
+  ASSERT_EQ(rows->nCount(), 300);
+  for (int i = 0; i < 300; ++i) {
+    Held<IJsonValue> row(rows->pElementAt(i));
+    Held<IJsonObject> object(row->pObject());
+    ASSERT_EQ(object->nCount(), 5);
+    const std::string numbered = "n" + std::to_string(i % 150);
+    EXPECT_EQ(std::u16string(object->pszNameAt(1)), std::u16string(numbered.begin(), numbered.end())) << i;
+    EXPECT_EQ(std::u16string(object->pszNameAt(0)), special[3]);
+    EXPECT_EQ(std::u16string(object->pszNameAt(2)), special[0]);
+    EXPECT_EQ(std::u16string(object->pszNameAt(3)), special[1]);
+    EXPECT_EQ(std::u16string(object->pszNameAt(4)), special[2]);
+  }
+}
+
+// A parsed tree stays editable: added members and replaced values, with the
+// names handed out before still valid.
+TEST(JsonReader, ParsedTreesCanBeChanged) {
+  Held<IJsonValue> root = Parse(R"({"a": {"b": [1]}})");
+  ASSERT_NE(root.p, nullptr);
+  Held<IJsonObject> object(root->pObject());
+  const char16_t* first = object->pszNameAt(0);
+  Held<IJsonValue> inner(object->pValueAt(0));
+  for (int i = 0; i < 20; ++i) Held<IJsonValue> added(object->pAddMember(u"more"));
+  EXPECT_EQ(std::u16string(first), u"a");
+  EXPECT_EQ(object->nCount(), 21);
+  CTypedValue number;
+  number.SetInt32(7);
+  inner->SetScalar(&number);  // the parsed object below it goes
+  ASSERT_NE(inner->pScalar(), nullptr);
+  int32_t read = 0;
+  inner->pScalar()->nGetInt32(&read);
+  EXPECT_EQ(read, 7);
+  CRefString text;
+  ASSERT_TRUE(root->bToText(&text, nullptr));
+  EXPECT_EQ(std::string(text.pszGetA(), 24), R"({ "a":7, "more":null, "m)");
+}
+
 TEST(JsonReader, NestingIsBoundedByTheParserStack) {
   const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   Held<IJsonValue> deep = Parse(nested(9000).c_str());
@@ -140,6 +195,10 @@ TEST(JsonReader, NodesOutliveTheirRoot) {
   Held<IJsonObject> object(element->pObject());
   EXPECT_EQ(object->nCount(), 1);
   element->Release();
+  Held<IJsonValue> value(object->pValueAt(0));  // the object alone holds the rest
+  const char16_t* text = nullptr;
+  ASSERT_EQ(value->pScalar()->nGetTextW(&text), 0);
+  EXPECT_EQ(std::u16string(text), u"v");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "common/datetime/DateTime.h"
 #include "common/errors/CXError.h"
@@ -114,6 +116,47 @@ TEST_F(WriterFixture, NegativeZeroKeepsItsSign) {
   value.nSetRaw(&zero);
   writer->bWriteValue(&value);
   EXPECT_EQ(TextOf(writer), "-0.0");
+}
+
+// Reals print as std::to_chars gives their shortest exact text, whatever
+// path the writer takes for them.
+TEST_F(WriterFixture, RealsMatchTheShortestText) {
+  std::vector<double> reals = {1,       -1,     1.5,    -7,     10,    100000, 1e15,  123456789012345.0, 2.5e-3,
+                               0.1,     1e22,   0x1p53, 1e14,   99999.99, 4503599627370495.5, 1.7976931348623157e308,
+                               3.141592653589793, 0.3, 1234567.1234567, 1e5 + 0.25, 120000, 1.0000000001};
+  for (int i = 0; i < 20000; ++i) reals.push_back(i * 1.25 - 7);
+  for (int i = 1; i < 20000; i += 7) reals.push_back(i / 100.0), reals.push_back(-i / 1000.0);
+  std::string expected;
+  for (const double real : reals) {
+    CTypedValue value;
+    value.SetType(kTypeReal64);
+    value.nSetRaw(&real);
+    writer->WriteSeparator();
+    ASSERT_EQ(writer->bWriteValue(&value), 1);
+    char digits[64];
+    if (!expected.empty()) expected += ", ";
+    expected.append(digits, std::to_chars(digits, digits + sizeof digits, real).ptr);
+  }
+  EXPECT_EQ(TextOf(writer), ", " + expected);
+}
+
+// Long output keeps every byte, also in strings longer than what is escaped
+// at once; the text handed out stays as it was while writing goes on.
+TEST_F(WriterFixture, LongTextsAndTextHandedOut) {
+  const std::u16string long_text(5000, u'\u00e9');
+  writer->bWriteString(long_text.c_str());
+  std::string expected = "\"";
+  for (size_t i = 0; i < long_text.size(); ++i) expected += "\\u00e9";
+  expected += "\"";
+  CRefString first;
+  writer->pGetText(&first);
+  for (int i = 0; i < 1000; ++i) {
+    writer->WriteSeparator();
+    writer->bWriteInt32(i);
+  }
+  EXPECT_EQ(std::string(first.pszGetA(), first.nByteLength()), expected);
+  for (int i = 0; i < 1000; ++i) expected += ", " + std::to_string(i);
+  EXPECT_EQ(TextOf(writer), expected);
 }
 
 TEST(JsonTreeText, ReadThenWrittenBack) {

@@ -128,6 +128,20 @@ TEST(XmlAttribute, FreedTreeLeavesObjectsDeletedAndNamespacesUnbound) {
   c->Release();
 }
 
+TEST(XmlNamespace, TheXmlPrefixDeclarationGoesWithItsDocument) {
+  // The xml prefix is declared by the document itself, not by an element.
+  Parsed p(R"(<r xml:lang="en"/>)");
+  IXmlAttribute* lang = p.root->pAttribute("lang");
+  ASSERT_NE(lang, nullptr);
+  IXmlNamespace* ns = lang->pNamespace();
+  ASSERT_NE(ns, nullptr);
+  EXPECT_STREQ(ns->pszPrefix(), "xml");
+  p.doc->Clear();
+  EXPECT_EQ(ns->pszUri(), nullptr);
+  ns->Release();
+  lang->Release();
+}
+
 TEST(XmlNamespace, FoundInScopeDeclaredAndSetOnNodes) {
   Parsed p(R"(<r xmlns:q="urn:q"><c/></r>)");
   IXmlNode* c = p.root->pChild(0);

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "vm/Source/ForEachIterator.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/TextLoops.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+std::u16string WideOf(const CStackEntry& slot) {
+  CRefString text;
+  EXPECT_EQ(slot.nToRefString(&text, 0), 0);
+  return text.pszGet() ? std::u16string(text.pszGet(), text.nWideLength()) : std::u16string();
+}
+
+struct SFatal {
+  int32_t nCode = 0;
+  int nCount = 0;
+};
+SFatal gFatal;
+void RecordFatal(CXError* pError, bool) noexcept {
+  gFatal.nCode = pError->nCode;
+  ++gFatal.nCount;
+}
+
+// Local 0 collects every part followed by "|"; the operands are pushed
+// first (text, separator, the top slot the loop takes off with them).
+std::string Collect(const std::string& operands, const std::string& start, const std::string& next) {
+  return "OP_PUSH_TEXT t:\"\" d:0\nOP_STORE_LOCAL 0\n" + operands + "\n" + start + R"(
+  body:
+    OP_PUSH_LOCAL_STRING 0
+    OP_LOOP_ELEMENT 0
+    OP_ADD_STR
+    OP_PUSH_TEXT t:"|" d:0
+    OP_ADD_STR
+    OP_STORE_LOCAL 0
+    )" + next + R"(
+  exit:
+    OP_PUSH_LOCAL_STRING 0
+    OP_RETURN_VALUE)";
+}
+
+std::string Operands(const std::string& text, const std::string& separator, bool bAnsi = false) {
+  const std::string push = bAnsi ? "OP_PUSH_ANSI_TEXT n:\"" : "OP_PUSH_TEXT t:\"";
+  return push + text + "\" d:0\nOP_PUSH_TEXT t:\"" + separator + "\" d:0\nOP_PUSH_INT32 0";
+}
+
+class TextLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gFatal = SFatal{};
+    m_saved = InterpreterHooks();
+    InterpreterHooks().NotifyFatalError = RecordFatal;
+  }
+  void TearDown() override { InterpreterHooks() = m_saved; }
+
+  std::u16string Run(const std::string& text) {
+    CInterpreterHarness h;
+    h.AddLocal(kTypeString);
+    h.Load(text, 600);
+    if (HasFatalFailure()) return u"?";
+    h.bRun();
+    // Every loop has ended and its operands are off the stack.
+    EXPECT_TRUE(h.code->m_savedLoops.empty());
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    const std::u16string result = WideOf(h.result);
+    h.result.Clear(&h.context);
+    return result;
+  }
+
+ private:
+  SInterpreterHooks m_saved{};
+};
+
+const std::string kPartsForward = "OP_FOREACH_START b:2 w:1 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit";
+const std::string kPartsBackward = "OP_FOREACH_START b:2 w:0 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit";
+const std::string kCharsForward = "OP_FOREACH_START b:3 w:1 d:0 d:0 d:0 d:0 j:@exit";
+const std::string kCharsBackward = "OP_FOREACH_START b:3 w:0 d:0 d:0 d:0 d:0 j:@exit";
+const std::string kNext = "OP_FOREACH_NEXT 1 @body";
+
+TEST_F(TextLoopTest, StartWalksThePartsOfAText) {
+  struct SCase {
+    const char* pszName;
+    std::string operands;
+    const std::string& start;
+    std::u16string expected;
+  };
+  const SCase cases[] = {
+      {"separated", Operands("a,b,,c", ","), kPartsForward, u"a|b||c|"},
+      {"separated backward", Operands("a,b,,c", ","), kPartsBackward, u"c||b|a|"},
+      {"long separator, trailing one", Operands("x--y--", "--"), kPartsForward, u"x|y||"},
+      {"no separator in the text", Operands("abc", ";"), kPartsForward, u"abc|"},
+      {"empty separator: the whole text", Operands("abc", ""), kPartsForward, u"abc|"},
+      {"empty text: no part", Operands("", ","), kPartsForward, u""},
+      {"8-bit text", Operands("d\xe9j\xe0,vu", ",", true), kPartsForward, u"d\u00e9j\u00e0|vu|"},
+      {"characters", Operands("abc", ","), kCharsForward, u"a|b|c|"},
+      {"characters backward", Operands("abc", ""), kCharsBackward, u"c|b|a|"},
+      {"8-bit characters", Operands("\xe9t", "", true), kCharsForward, u"\u00e9|t|"},
+      {"characters of an empty text", Operands("", ""), kCharsForward, u""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    EXPECT_EQ(Run(Collect(c.operands, c.start, kNext)), c.expected);
+  }
+  EXPECT_EQ(gFatal.nCount, 0);
+}
+
+TEST_F(TextLoopTest, LoopNextKindsStartTextLoops) {
+  // The start kind enters the body when a first part is ready, else it
+  // falls through to the jump out; kind 23 makes the next passes.
+  const auto startedBy = [](int nKind) {
+    return "OP_LOOP_NEXT b:" + std::to_string(nKind) + " j:@body\nOP_JUMP @exit";
+  };
+  const std::string kLoopNext = "OP_LOOP_NEXT b:23 j:@body";
+  EXPECT_EQ(Run(Collect(Operands("a;b", ";"), startedBy(21), kLoopNext)), u"a|b|");
+  EXPECT_EQ(Run(Collect(Operands("a;b", ";"), startedBy(22), kLoopNext)), u"b|a|");
+  EXPECT_EQ(Run(Collect(Operands("ab", ";"), startedBy(25), kLoopNext)), u"a|b|");
+  EXPECT_EQ(Run(Collect(Operands("ab", ";"), startedBy(26), kLoopNext)), u"b|a|");
+  EXPECT_EQ(Run(Collect(Operands("", ";"), startedBy(21), kLoopNext)), u"");
+  EXPECT_EQ(gFatal.nCount, 0);
+}
+
+TEST_F(TextLoopTest, PositionIsWhereThePartStarts) {
+  // result = result * 10 + position: parts of "ab,c,de" start at 1, 4, 6.
+  CInterpreterHarness h;
+  h.AddLocal(kTypeInt32);
+  h.Load("OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Operands("ab,c,de", ",") + "\n" + kPartsForward + R"(
+  body:
+    OP_PUSH_LOCAL_INT32 0
+    OP_PUSH_INT32 10
+    OP_MUL_INT
+    OP_LOOP_POSITION 0
+    OP_ADD_INT
+    OP_STORE_LOCAL 0
+    OP_FOREACH_NEXT 1 @body
+  exit:
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE)",
+         600);
+  ASSERT_TRUE(h.bRun());
+  EXPECT_EQ(h.result.Get<int32_t>(), 146);
+
+}
+
+// A list of separators: the text splits at each, the longest first where
+// two start at one place; the parts keep the text's width.
+TEST(TextLoopFactoryTest, SeparatorListSplitsAtEveryListedSeparator) {
+  CInterpreterHarness h;
+  h.Load("OP_RETURN", 600);
+  h.context.m_pCodeInstance = h.code.get();
+  CRefString text;
+  text.nAssignAnsi("a;b,c;;d", 8);
+  h.context.m_pStackTop->SetString(text, kTypeAnsiString);
+  ++h.context.m_pStackTop;
+  CTypedValue list[4];
+  list[0].SetString(u";");
+  list[1].SetString(u"");
+  list[2].SetString(u",");
+  list[3].SetString(u";;");
+  const CValueArray block{list, 4};
+  h.context.m_pStackTop->SetRaw(kTypeValueArray, &block, sizeof block, 0);
+  ++h.context.m_pStackTop;
+  h.context.bPushInt32(0, nullptr);
+
+  SIterationDescriptor descriptor;
+  descriptor.anWords[0] = 1;
+  IIterator* pIterator = pNewSeparatedTextIterator(&h.context, &descriptor);
+  ASSERT_NE(pIterator, nullptr);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  std::u16string parts;
+  ASSERT_EQ(nStartForEach(&h.context, pIterator, &descriptor), 1);
+  do {
+    CStackEntry part;
+    part.SetEmpty();
+    ASSERT_TRUE(pLoopIterator(h.context.m_clLoopState)->bGetValue(&part, &h.context));
+    EXPECT_EQ(part.nCode(), kTypeAnsiString);
+    parts += WideOf(part) + u"|";
+    part.Clear(&h.context);
+  } while (nForEachNext(&h.context) == 2);
+  EXPECT_EQ(parts, u"a|b|c|d|");
+  h.context.m_pCodeInstance = nullptr;
+}
+
+TEST(TextLoopFactoryTest, MissingOperandsAndAssignmentsFail) {
+  CInterpreterHarness h;
+  SIterationDescriptor descriptor;
+  h.context.bPushInt32(0, nullptr);
+  h.context.bPushInt32(0, nullptr);
+  for (auto* pfnFactory : {pNewSeparatedTextIterator, pNewCharacterIterator}) {
+    h.context.m_clError.Reset();
+    EXPECT_EQ(pfnFactory(&h.context, &descriptor), nullptr);
+    EXPECT_EQ(h.context.m_clError.nCode, int32_t(kErrNotIterable));
+    EXPECT_EQ(h.context.nStackDepth(), 2u);
+  }
+  // A part of a text is a value: it cannot be assigned through the loop.
+  h.context.bPushInt32(0, nullptr);
+  IIterator* pIterator = pNewCharacterIterator(&h.context, &descriptor);
+  ASSERT_NE(pIterator, nullptr);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  ASSERT_EQ(pIterator->nFirst(&h.context), kStepElement);
+  CStackEntry value;
+  value.SetInt32(1);
+  EXPECT_FALSE(pIterator->bAssign(value, &h.context));
+  EXPECT_EQ(h.context.m_clError.nCode, int32_t(kErrReadOnly));
+  pIterator->Delete();
+}
+
+}  // namespace

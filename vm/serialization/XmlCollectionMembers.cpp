@@ -1,0 +1,176 @@
+// The collection members of objects in the XML forms: a member of one
+// position or one key, an accessor or an associative member (kinds 4, 8, 13,
+// 14 and their second codes) is an element of the member's name holding one
+// element per object of the collection, named after the object's class; an
+// empty place is an empty element "item". Reading (one position or one key)
+// adds one new element to the collection per child element.
+#include "common/errors/CXError.h"
+#include "common/text/Utf8.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/arrays/CollectionInterfaces.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
+#include "vm/collections/CollectionMember.h"
+#include "vm/collections/CollectionQueries.h"
+#include "vm/collections/KeyedListAdapter.h"
+#include "vm/instances/InstanceEntry.h"
+#include "vm/collections/ListAdapter.h"
+#include "vm/serialization/XmlManagerGate.h"
+#include "vm/serialization/XmlSerializer.h"
+
+namespace {
+
+bool bVisited(const CCollectionMember& member) {
+  return !(member.m_nFlags & kCollectionMemberNotVisited) && member.m_bWritten;
+}
+
+// Members read back: one position or one key.
+bool bCarried(const CCollectionMember& member) {
+  const int32_t nKind = member.nKind();
+  return bVisited(member) && (nKind == kCollectionList || nKind == kCollectionKeyedList);
+}
+
+// Members written through their enumerator: accessor and associative members.
+bool bEnumerated(const CCollectionMember& member) {
+  const int32_t nKind = member.nKind();
+  return bVisited(member) && (nKind == kCollectionAccessor || nKind == kCollectionMap);
+}
+
+uint8_t* pInstanceData(CInstance* pInstance) {
+  return pInstance->pDataBase() + pInstance->pDescription()->nDataDisplacement();
+}
+
+// Releases a collection table when the scope ends.
+template <typename T>
+struct CTable {
+  T* p = nullptr;
+  ~CTable() {
+    if (p) p->Release();
+  }
+};
+
+// Releases an element when the scope ends.
+struct CElementRef {
+  IElement* p = nullptr;
+  ~CElementRef() {
+    if (p) p->Release();
+  }
+};
+
+}  // namespace
+
+bool CXmlSerializer::bWriteCollectionMembers(CInstance* pInstance) noexcept {
+  const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
+  if (!pTable) return true;
+  for (const CCollectionMember* pMember : pTable->m_members) {
+    if (bEnumerated(*pMember)) {
+      if (!bWriteEnumeratedMember(pInstance, *pMember)) return false;
+      continue;
+    }
+    if (!bCarried(*pMember)) continue;
+    CTable<IElementReader> reader{pQueryElementReader(pInstance, pMember, pContext(), pError())};
+    if (!reader.p) return pError()->bIsError() ? false : bFail();
+    const std::string name = NameText(pMember->m_name);
+    const int32_t nCount = reader.p->nCount();
+    if (nCount <= 0) {
+      EmptyElement(name);
+      continue;
+    }
+    StartTag(name, "");
+    for (int32_t i = 0; i < nCount; ++i) {
+      CElementRef element{reader.p->pElementAt(i, pContext(), pError())};
+      if (!element.p && pError()->bIsError()) return false;
+      CInstance* pItem = element.p ? pElementInstance(element.p) : nullptr;
+      if (!pItem || !pItem->pDescription()) {
+        EmptyElement("item");
+        continue;
+      }
+      if (!bWriteInlineObject(NameText(pItem->pDescription()->Name()), pItem)) return false;
+    }
+    EndTag(name);
+  }
+  return true;
+}
+
+bool CXmlSerializer::bWriteEnumeratedMember(CInstance* pInstance, const CCollectionMember& member) noexcept {
+  CTable<ICollectionSource> source{member.pCollection(pInstance, pContext(), pError())};
+  if (!source.p) return false;
+  CCallBlock block(pContext());
+  CTable<IMemberValueEnumerator> items{static_cast<IAccessorSource*>(source.p)->pEnumerator(&block, pError())};
+  if (!items.p) return pError()->bIsError() ? false : bFail();
+  const std::string name = NameText(member.m_name);
+  int32_t nStep = items.p->nFirst(&block, pError());
+  if (nStep == 1) {
+    EmptyElement(name);
+    return true;
+  }
+  StartTag(name, "");
+  for (; nStep == 0; nStep = items.p->nNext(&block, pError())) {
+    CStackEntry value;
+    const bool bRead = items.p->bCurrentValue(&value, &block, pError());
+    CInstance* pItem = bRead ? pEntryInstance(value) : nullptr;
+    const bool bWritten = !bRead ? false
+                          : pItem && pItem->pDescription()
+                              ? bWriteInlineObject(NameText(pItem->pDescription()->Name()), pItem)
+                              : (EmptyElement("item"), true);
+    value.Clear(pContext());
+    if (!bWritten) return pError()->bIsError() ? false : bFail();
+  }
+  if (nStep != 1) return pError()->bIsError() ? false : bFail();
+  EndTag(name);
+  return true;
+}
+
+bool CXmlSerializer::bWriteInlineObject(std::string_view name, CInstance* pInstance) noexcept {
+  CDepthGuard depth(m_nNesting);
+  if (depth.bTooDeep(kMaxNesting)) return bRefuse(CValueType(kVtNamedType, 0));
+  CClassDescription* pClass = pInstance->pDescription();
+  const uint8_t* pData = pInstanceData(pInstance);
+  std::string attributes;
+  if (bSimpleForm() && !bWriteAttributes(pClass, pData, &attributes)) return false;
+  StartTag(name, attributes);
+  if (!bWriteMembers(pClass, pData, bSimpleForm() ? 2 : 0) || !bWriteCollectionMembers(pInstance)) return false;
+  EndTag(name);
+  return true;
+}
+
+bool CXmlSerializer::bReadCollectionMembers(IXmlNode* pElement, CInstance* pInstance) noexcept {
+  const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
+  if (!pTable) return true;
+  for (const CCollectionMember* pMember : pTable->m_members) {
+    if (!bCarried(*pMember)) continue;
+    IXmlNode* pList = pChildNamed(pElement, pMember->m_name);
+    if (!pList) continue;  // a member missing from the input keeps its elements
+    const bool bRead = bReadCollection(pList, pInstance, *pMember);
+    pList->Release();
+    if (!bRead) return false;
+  }
+  return true;
+}
+
+bool CXmlSerializer::bReadCollection(IXmlNode* pList, CInstance* pInstance, const CCollectionMember& member) noexcept {
+  // The collection's elements are replaced by those of the input.
+  CTable<IArrayFunctions> functions{pQueryArrayFunctions(pInstance, &member, pContext(), pError())};
+  if (!functions.p || functions.p->nDeleteAll(pContext(), pError()) != kCollectionDone)
+    return pError()->bIsError() ? false : bFail();
+  CTable<IArrayEditor> list;
+  CTable<IKeyedArrayEditor> keyed;
+  const bool bKeyed = member.nKind() == kCollectionKeyedList;
+  if ((bKeyed ? pQueryKeyedArrayEditor(pInstance, &keyed.p, &member, pContext(), pError())
+              : pQueryArrayEditor(pInstance, &list.p, &member, pContext(), pError())) != 1)
+    return pError()->bIsError() ? false : bFail();
+  for (IXmlNode* pChild = pList->pChildOfKind(0, kXmlElement); pChild;) {
+    CElementRef element;
+    CStackEntry count;
+    const uint32_t nResult = bKeyed ? keyed.p->nAddNew(&element.p, nullptr, pContext(), pError())
+                                    : list.p->nAdd(&count, &element.p, pContext(), pError());
+    CInstance* pItem = nResult == kCollectionDone && element.p ? pElementInstance(element.p) : nullptr;
+    const bool bRead = pItem && bReadMembers(pChild, pItem->pDescription(), pInstanceData(pItem)) &&
+                       bReadCollectionMembers(pChild, pItem);
+    IXmlNode* pNext = bRead ? pChild->pNextSibling(kXmlElement, nullptr) : nullptr;
+    pChild->Release();
+    if (!bRead) return pError()->bIsError() ? false : bFail();
+    pChild = pNext;
+  }
+  return true;
+}
