@@ -1,14 +1,17 @@
 // Reads arbitrary bytes as the binary form into a structure holding an
 // integer, a wide string, an array object, two class instance members, an
-// associative array, a queue and an enumeration value.
+// associative array, a queue, an enumeration value and an object member
+// that holds an object (of a class whose objects hold one another).
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "common/errors/CXError.h"
 #include "vm/arrays/Array.h"
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
 #include "vm/classes/MemberEntries.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/sequences/SequenceContainer.h"
@@ -58,13 +61,35 @@ CClassDescription* Holder() {
     Add(d, u"Prices", CValueType(62, 0), 36);
     Add(d, u"Waiting", CValueType(113, 0), 40);
     Add(d, u"Colour", CValueType(kVtEnumeration, 0), 44);
+    Add(d, u"Thing", CValueType(kVtNamedType, 0), 48);
     ref.Release();
-    d->m_nInstanceSize = 48;
+    d->m_nInstanceSize = 52;
     d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
     return d;
   }();
   return holder;
 }
+
+CClassDescription* Gadget() {
+  static CClassDescription* gadget = [] {
+    auto* d = new CClassDescription(nullptr, nullptr, 0, kLoadedByNameDisplacement);
+    d->SetName(u"Gadget");
+    Add(d, u"Size", CValueType(8, 0), 0);
+    Add(d, u"Next", CValueType(kVtNamedType, 0), 4);
+    d->m_nInstanceSize = 8;
+    d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
+    return d;
+  }();
+  return gadget;
+}
+
+// Knows the class Gadget only; reading never loads anything.
+class CGadgetResolver final : public IClassResolver {
+ public:
+  CClassDescription* pFindClass(const char16_t* pszShortName, const char16_t*, CXError*) noexcept override {
+    return std::u16string_view(pszShortName) == u"Gadget" ? Gadget() : nullptr;
+  }
+};
 
 // An empty associative array from integers to integers, made as compiled
 // code makes one: a description, then an initialised clone.
@@ -104,16 +129,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CSequenceContainer* waiting = CSequenceContainer::pCreate(kSequenceQueue, CValueType(8, 0));
   StoreStorage(storage.data() + 36, prices);
   StoreStorage(storage.data() + 40, waiting);
+  CXError created;
+  StoreStorage(storage.data() + 48, CInstance::pCreate(Gadget(), nullptr, u"g", &created));
+  CGadgetResolver resolver;
   CInput input(data, size);
   CXError error;
   {
     CBinarySerializer reader(nullptr, &error, kSerializeBinary);
+    reader.SetClassResolver(&resolver);
     reader.bDeserialize(&input, storage.data(), type);
   }
   FreeStorageForType(CValueType(16, 0), storage.data() + 4);
   if (CArray* array = LoadStorage<CArray*>(storage.data() + 8)) array->Release(nullptr);
   CObjectSlot(storage.data() + 12).bAssignUnchecked(nullptr, nullptr, nullptr);
   CObjectSlot(storage.data() + 24).bAssignUnchecked(nullptr, nullptr, nullptr);
+  if (CInstance* thing = LoadStorage<CInstance*>(storage.data() + 48)) CInstance::Release(thing, 0, nullptr, nullptr);
   if (prices) prices->Release();
   if (waiting) waiting->Release();
   type.Release();

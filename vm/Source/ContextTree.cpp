@@ -223,7 +223,7 @@ void CExecContext::ResetAfterRun() noexcept {
   m_bRun = nState < kStateReturn;
 }
 
-bool CExecContext::VisitInstances(IInstanceVisitor& visitor) noexcept {
+bool CExecContext::VisitInstances(IContextVisitor& visitor) noexcept {
   bool bAnswer = visitor.bVisitLink(m_pProjectLink);
   if (visitor.bVisitContext(this)) {
     if (m_pCodeInstance) bAnswer = visitor.bVisitCode(m_pCodeInstance);

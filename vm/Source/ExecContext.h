@@ -101,7 +101,7 @@ struct SRegisteredHandle {
 };
 
 // Told of the project link, then of each context, then of its running code.
-class IInstanceVisitor {
+class IContextVisitor {
  public:
   virtual bool bVisitLink(SProjectLink* pLink) noexcept = 0;
   // Answers whether the context's code is to be visited too.
@@ -109,7 +109,7 @@ class IInstanceVisitor {
   virtual bool bVisitCode(CRunningCode* pCode) noexcept = 0;
 
  protected:
-  ~IInstanceVisitor() = default;
+  ~IContextVisitor() = default;
 };
 
 class CExecContext {
@@ -229,7 +229,7 @@ class CExecContext {
   void ResetAfterRun() noexcept;
   // Visits the link, the context, its code and every child; the visitor's
   // last answer.
-  bool VisitInstances(IInstanceVisitor& visitor) noexcept;
+  bool VisitInstances(IContextVisitor& visitor) noexcept;
   // Registers a resource with the virtual machine; false when out of memory.
   bool bRegisterHandle(int32_t nId, int32_t nValue) noexcept;
   // The children, oldest first.

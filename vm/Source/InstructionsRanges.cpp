@@ -46,6 +46,7 @@ void ReadRange(CExecContext* p, bool bReference) noexcept {
     p->RaiseFatal();
     return;
   }
+  if (!bRangeKind(nKind)) return;
   CStackEntry& subject = Top(p);
   if (bReference && subject.nCode() == kSlotValueObject) {
     // A range that stands for a part of a variable is not available here.
@@ -57,7 +58,6 @@ void ReadRange(CExecContext* p, bool bReference) noexcept {
     p->RaiseFatal();
     return;
   }
-  if (!bRangeKind(nKind)) return;
   if (bSubstringOfEntry(&subject, nKind, nFirst, nSecond, &p->m_clError)) return;
   ClearIfOwned(p, subject);
   subject.SetEmpty();

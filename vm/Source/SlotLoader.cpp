@@ -6,6 +6,7 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "vm/Source/SlotLoaderObjects.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/numeric/NumericFactory.h"
 #include "vm/valuetypes/ValueType.h"
@@ -178,6 +179,7 @@ bool bLoadRawValue(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord,
       break;
     }
     case 34: bLoaded = bLoadArray(pSlot, p, pSourceType); break;
+    case 36: case 37: case 111: bLoaded = bLoadObjectValue(pSlot, p, nCode, pSourceType); break;
     case 61: case 138: bLoaded = bLoadCounted(pSlot, p, nCode); break;
     case 65: {
       auto* pObject = Read<ICountedObject*>(p);

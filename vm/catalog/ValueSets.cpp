@@ -1,5 +1,7 @@
 #include "vm/catalog/ValueSets.h"
 
+#include <cstring>
+
 namespace {
 
 class CTwoLists final : public IValueSetSorter {
@@ -55,6 +57,23 @@ bool CValueSet::bFlatten() noexcept {
   return true;
 }
 
+const CValueSetCombination* CValueSet::pCombination(const SCombinationRecord& options) noexcept {
+  for (const auto& held : m_combinations)
+    if (std::memcmp(&held->Options(), &options, sizeof options) == 0) return held.get();
+  try {
+    m_combinations.push_back(std::make_unique<CValueSetCombination>(options));
+  } catch (...) {
+    return nullptr;
+  }
+  return m_combinations.back().get();
+}
+
+bool CValueSet::bOwnsCombination(const CValueSetCombination* combination) const noexcept {
+  for (const auto& held : m_combinations)
+    if (held.get() == combination) return true;
+  return false;
+}
+
 void CValueSet::Clear() noexcept {
   m_flattened.clear();
   m_nOwnCount = 0;
@@ -62,4 +81,5 @@ void CValueSet::Clear() noexcept {
   for (IValueSetValue* value : m_values) delete value;
   m_values.clear();
   m_records.clear();
+  m_combinations.clear();
 }

@@ -5,7 +5,9 @@
 // (the values it takes over from other sets).
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class IValueSetValue;
@@ -26,6 +28,8 @@ class IValueSetValue {
   // Adds itself (or the values it stands for) to the sorter; 1 or 2 on
   // success, anything else is a failure.
   virtual int32_t nSort(IValueSetSorter& sorter) noexcept = 0;
+  // The name the value is written and read by (empty: it has none).
+  virtual std::u16string_view Name() const noexcept { return {}; }
 };
 
 // A 16-byte record of a combination.
@@ -33,6 +37,19 @@ struct SCombinationRecord {
   uint32_t words[4] = {0, 0, 0, 0};
 };
 static_assert(sizeof(SCombinationRecord) == 16);
+
+// The options of a combination chosen together: bit i stands for the i-th
+// value of the set's flattened list. Owned by the set, which hands out one
+// object per choice so that stored pointers compare equal.
+class CValueSetCombination {
+ public:
+  explicit CValueSetCombination(const SCombinationRecord& options) noexcept : m_options(options) {}
+  const SCombinationRecord& Options() const noexcept { return m_options; }
+  bool bHas(uint32_t nIndex) const noexcept { return (m_options.words[nIndex / 32] >> (nIndex % 32)) & 1u; }
+
+ private:
+  SCombinationRecord m_options;
+};
 
 class CValueSet {
  public:
@@ -58,6 +75,10 @@ class CValueSet {
   uint32_t nOwnCount() const noexcept { return m_nOwnCount; }
   const std::vector<IValueSetValue*>& Flattened() const noexcept { return m_flattened; }
 
+  // The set's object for the chosen options (null without memory).
+  const CValueSetCombination* pCombination(const SCombinationRecord& options) noexcept;
+  bool bOwnsCombination(const CValueSetCombination* pCombination) const noexcept;
+
   // Deletes the values and the flattened list (breaks links between sets).
   void Clear() noexcept;
 
@@ -71,6 +92,7 @@ class CValueSet {
   std::vector<IValueSetValue*> m_values;
   std::vector<SCombinationRecord> m_records;
   std::vector<IValueSetValue*> m_flattened;
+  std::vector<std::unique_ptr<CValueSetCombination>> m_combinations;
   uint32_t m_nOwnCount = 0;
   bool m_bFlattened = false;
 };

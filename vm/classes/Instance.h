@@ -140,6 +140,9 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
   // of the context from interface version 12 on); forgets it and its words.
   void DetachImplementation(CExecContext* pContext) noexcept;
   IInstanceImplementation* pImplementation() const noexcept;
+  // Clears the changed flag; an implementation of interface version 8 or
+  // above is told so.
+  void ClearChanged(CExecContext* pContext) noexcept;
 
   // Composition: the holder's owner instance is kept (one storage count)
   // in the instance's owner list; association: one identifier per instance.

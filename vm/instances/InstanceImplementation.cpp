@@ -97,6 +97,17 @@ void CInstance::DetachImplementation(CExecContext* context) noexcept {
   }
 }
 
+void CInstance::ClearChanged(CExecContext* context) noexcept {
+  CInstanceExtensions* extensions = pExtensions();
+  if (!extensions) return;
+  extensions->bChanged = false;
+  IInstanceImplementation* implementation = extensions->pImplementation;
+  if (!implementation || implementation->nInterfaceVersion() < 8) return;
+  SImplementationCallBlock block;
+  block.pContext = context;
+  implementation->ChangedCleared(&block);
+}
+
 void CInstanceSite::ImplementationGone() noexcept {
   CInstanceExtensions* extensions = m_pInstance->pExtensions();
   bool weak = false;

@@ -47,6 +47,8 @@ class IInstanceImplementation {
   virtual void ReleaseWith(SImplementationCallBlock* pBlock) noexcept = 0;
   // The element the implementation stands for (one reference), or null.
   virtual IElement* pElement() noexcept = 0;
+  // The instance cleared its changed flag (interface versions 8 and above).
+  virtual void ChangedCleared(SImplementationCallBlock* pBlock) noexcept { (void)pBlock; }
 
  protected:
   ~IInstanceImplementation() = default;

@@ -10,7 +10,6 @@
 #include "vm/instances/ComponentClass.h"
 #include "vm/instances/InstanceCopy.h"
 #include "vm/instances/InstanceEntry.h"
-#include "vm/instances/InstanceExtensions.h"
 #include "vm/instancevalues/InstanceCells.h"
 #include "vm/instancevalues/InstanceValueHost.h"
 #include "vm/variables/VariableErrors.h"
@@ -51,7 +50,7 @@ bool bAssignFromInstance(CInstance* pTarget, uint8_t* pCell, CInstance* pSource,
   if (pSource->pDescription() != pTarget->pDescription()) return bRefuse(pTarget, pError);
   if (pCell) {
     // The cell now shares the source: what it held is no longer a pending change.
-    if (CInstanceExtensions* pExtensions = pSource->pExtensions()) pExtensions->bChanged = false;
+    pSource->ClearChanged(pContext);
     return bSetInstanceRef(pCell, pSource, pContext);
   }
   if (pSource == pTarget) return true;

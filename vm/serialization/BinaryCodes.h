@@ -4,6 +4,8 @@
 
 inline constexpr uint32_t kWideStringFlag = 0x80000000;
 inline constexpr uint32_t kNullRecordId = 0xFFFFFFFF;
+// An object reference followed by the object's own form ("D102").
+inline constexpr uint32_t kOwnFormId = 0xFFFFFFFE;
 inline constexpr uint16_t kVtAssociative = 62;
 inline constexpr uint16_t kVtSequence = 113;
 // The associative array's query for its key type.

@@ -12,9 +12,12 @@
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/numeric/Numeric.h"
+#include "vm/collections/CollectionMember.h"
 #include "vm/sequences/SequenceContainer.h"
 #include "vm/serialization/BinaryCodes.h"
 #include "vm/serialization/BinarySerializer.h"
+#include "vm/serialization/CollectionSlots.h"
+#include "vm/serialization/HeldObjects.h"
 #include "vm/serialization/InlineAnsiText.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/serialization/ValueSetServices.h"
@@ -108,15 +111,26 @@ bool CBinarySerializer::bReadClassTable(CByteInput& table) noexcept {
       if (!base.bName(&name)) return false;
       entry.baseNames.push_back(std::move(name));
     }
-    // Object-class members and collection members: blocks skipped.
+    // The members of an object class (matched by position), then its
+    // collection members.
     for (int list = 0; list < 2; ++list) {
       const uint32_t nSlots = block.Get32();
       if (nSlots > block.nRemaining() / 4) return false;
       for (uint32_t j = 0; j < nSlots; ++j) {
         const uint32_t nSlot = block.Get32();
         if (nSlot < 4) return false;
-        block.Sub(nSlot - 4);
+        CByteInput slot = block.Sub(nSlot - 4);
+        std::u16string name;
+        slot.bName(&name);
+        if (list == 0) {
+          entry.memberTypes.push_back(slot.Get16());
+          entry.memberNames.push_back(std::move(name));
+        } else {
+          entry.collectionNames.push_back(std::move(name));
+        }
+        if (slot.bFailed()) return false;
       }
+      entry.bObject = entry.bObject || nSlots != 0;
     }
     block.bName(&entry.qualifiedName);
     if (block.bFailed() || table.bFailed()) return false;
@@ -396,7 +410,7 @@ bool CBinarySerializer::bReadReference(uint16_t nStored, uint8_t* pStorage, cons
   const uint16_t nCode = type.nCode() & 0xfeff;
   const uint32_t nId = m_in.Get32();
   if (m_in.bFailed()) return false;
-  const uint32_t nLimit = uint32_t(m_records.size() + m_in.nRemaining() / kSmallestRecord + 1);
+  const uint32_t nLimit = nRecordLimit();
   if (nStored == kVtStructure && nCode == kVtStructure) {
     SObjectRecord* pRecord = nId == kNullRecordId ? nullptr : pRecordById(nId, nLimit);
     // One structure held by value has one place: its own data.
@@ -417,8 +431,41 @@ bool CBinarySerializer::bReadReference(uint16_t nStored, uint8_t* pStorage, cons
   return true;
 }
 
+uint32_t CBinarySerializer::nRecordLimit() const noexcept {
+  return uint32_t(m_records.size() + m_in.nRemaining() / kSmallestRecord + 1);
+}
+
+bool CBinarySerializer::bReadObjectReference(uint8_t* pStorage, const CValueType& type) noexcept {
+  const uint32_t nId = m_in.Get32();
+  if (m_in.bFailed() || nId == kOwnFormId) return false;  // no object here has an own binary form
+  if (nId == kNullRecordId) {
+    StoreObject(pStorage, nullptr);
+    return true;
+  }
+  SObjectRecord* pRecord = pRecordById(nId, nRecordLimit());
+  if (!pRecord || (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordObject)) return false;
+  pRecord->nKind = kRecordObject;
+  if (pRecord->pObject) {
+    StoreObject(pStorage, static_cast<CInstance*>(pRecord->pObject));
+    return true;
+  }
+  // A member that holds an object lends it to the record, which is read
+  // into it later; else the place waits for the object the record makes.
+  if (CInstance* pHeld = LoadStorage<CInstance*>(pStorage); bUsable(pHeld) && pRecord->places.empty()) {
+    if (!pObjectClass(u"", type, pHeld)) return false;
+    pHeld->AddRef();
+    pRecord->pObject = pHeld;
+    pRecord->pDescription = pHeld->pDescription();
+    pRecord->bHeld = true;
+    return true;
+  }
+  pRecord->places.push_back(SWaitingPlace{pStorage, type});
+  return true;
+}
+
 bool CBinarySerializer::bReadValue(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept {
   nStored &= 0xfeff;
+  if (bIsObjectCode(nStored)) return bIsObjectCode(type.nCode()) && bReadObjectReference(pStorage, type);
   if (nStored == kVtStructure || bIsInstanceCode(nStored)) return bReadReference(nStored, pStorage, type);
   if (bIsArrayCode(nStored)) return bIsArrayCode(type.nCode() & 0xfeff) && bReadArray(pStorage, type);
   if (nStored == kTypeNumeric) return bReadNumeric(pStorage, type);
@@ -456,6 +503,10 @@ bool CBinarySerializer::bSkipValue(uint16_t nStored) noexcept {
   nStored &= 0xfeff;
   if (bIsValueSetCode(nStored)) return m_in.pTake(m_in.Get32()) != nullptr;
   if (nStored == kVtStructure || bIsInstanceCode(nStored)) return (m_in.Get32(), !m_in.bFailed());
+  if (bIsObjectCode(nStored)) {
+    if (m_in.Get32() != kOwnFormId) return !m_in.bFailed();
+    return m_in.bTag("D102") && m_in.pTake(m_in.Get32()) != nullptr;
+  }
   if (nStored == kVtAssociative || nStored == kVtSequence) {
     const bool bAssociative = nStored == kVtAssociative;
     if (!m_in.bTag(bAssociative ? "ASS1" : "C001")) return false;
@@ -520,7 +571,85 @@ bool CBinarySerializer::bReadPart(const SClassEntry& entry, CMemberScope* pScope
   return m_in.bSeek(nAfter);
 }
 
+bool CBinarySerializer::bReadObjectMembers(const SClassEntry& entry, CInstance* pInstance) noexcept {
+  const std::vector<SFlatMember> members = pInstance ? FlatMembers(pInstance->pDescription()) : std::vector<SFlatMember>();
+  uint8_t* pData = pInstance ? pInstanceData(pInstance) : nullptr;
+  // Stored member i goes to current member i; the rest are skipped.
+  for (size_t i = 0; i < entry.memberTypes.size(); ++i) {
+    const bool bRead = i < members.size()
+                           ? bReadValue(entry.memberTypes[i], pData + members[i].nOffset, members[i].pMember->type)
+                           : bSkipValue(entry.memberTypes[i]);
+    if (!bRead) return false;
+  }
+  const CCollectionMemberTable* pTable = pInstance ? pCollectionMembersOf(pInstance) : nullptr;
+  for (size_t j = 0; j < entry.collectionNames.size(); ++j) {
+    if (entry.collectionNames[j].empty()) continue;  // a slot that is not written
+    const uint32_t nLength = m_in.Get32();
+    if (m_in.bFailed() || nLength > m_in.nRemaining()) return false;
+    const uint32_t nEnd = m_in.nPosition() + nLength;
+    const CCollectionMember* pMember = pTable && j < pTable->m_members.size() ? pTable->m_members[j] : nullptr;
+    if (pMember && (!bCarriedCollection(*pMember) || pMember->m_name != entry.collectionNames[j])) pMember = nullptr;
+    if (!(pMember ? bReadCollectionIds(pInstance, pMember) : m_in.bSeek(nEnd)) || m_in.nPosition() != nEnd)
+      return false;
+  }
+  return true;
+}
+
+bool CBinarySerializer::bReadCollectionIds(CInstance* pInstance, const CCollectionMember* pMember) noexcept {
+  const uint32_t nCount = m_in.Get32();
+  if (m_in.bFailed()) return false;
+  if (nCount & 0x80000000u) return true;  // no objects stored
+  if (nCount > m_in.nRemaining() / 4) return false;
+  CCollectionFiller filler(pInstance, *pMember, pContext(), pError());
+  if (!filler.bBegin()) return false;
+  for (uint32_t i = 0; i < nCount; ++i) {
+    const uint32_t nId = m_in.Get32();
+    if (nId == kNullRecordId) continue;
+    SObjectRecord* pRecord = pRecordById(nId, nRecordLimit());
+    // The new element's object becomes the record's; a record that already
+    // has an object cannot take a second one.
+    if (!pRecord || pRecord->pObject || (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordObject))
+      return false;
+    CInstance* pItem = filler.pAddNew();
+    if (!bUsable(pItem)) return false;
+    pItem->AddRef();
+    pRecord->nKind = kRecordObject;
+    pRecord->pObject = pItem;
+    pRecord->pDescription = pItem->pDescription();
+    pRecord->bHeld = true;
+    for (const SWaitingPlace& place : pRecord->places) StoreObject(place.pStorage, pItem);
+    pRecord->places.clear();
+  }
+  return !m_in.bFailed();
+}
+
+bool CBinarySerializer::bReadObjectRecord(const SClassEntry& entry, SObjectRecord& record) noexcept {
+  if (record.nKind != kRecordObject || (!record.pObject && record.places.empty()))
+    return bReadObjectMembers(entry, nullptr);  // no place refers to it
+  if (!record.pObject) {
+    const SWaitingPlace& first = record.places.front();
+    CClassDescription* pClass = pObjectClass(entry.shortName, first.type, nullptr);
+    CInstance* pInstance = pClass ? pInstanceForPlace(pHeldObject(first), pClass) : nullptr;
+    if (!pInstance) return false;
+    record.pObject = pInstance;
+    record.pDescription = pClass;
+    record.bHeld = true;
+  } else if (!bSameName(record.pDescription->Name().c_str(), entry.shortName.c_str())) {
+    SetBadInput(pError(), u"Classe incompatible");  // a lent object of another class
+    return false;
+  }
+  auto* pInstance = static_cast<CInstance*>(record.pObject);
+  for (const SWaitingPlace& place : record.places) StoreObject(place.pStorage, pInstance);
+  record.places.clear();
+  return bReadObjectMembers(entry, pInstance);
+}
+
 bool CBinarySerializer::bReadRecord(SObjectRecord& record) noexcept {
+  if (m_in.bPeekTag("D101")) {
+    m_in.bTag("D101");
+    const SClassEntry* pEntry = pStoredEntry(m_in.Get32());
+    return pEntry && bReadObjectRecord(*pEntry, record) && m_in.bTag("CLA2");
+  }
   if (!m_in.bTag("CLA1")) return false;
   const SClassEntry* pEntry = pStoredEntry(m_in.Get32());
   if (!pEntry) return false;
@@ -531,12 +660,8 @@ bool CBinarySerializer::bReadRecord(SObjectRecord& record) noexcept {
     auto* pDeclared = static_cast<CClassDescription*>(record.places[0].type.pDescription());
     CClassDescription* pClass = pClassForEntry(*pEntry, pDeclared);
     if (!pClass) return false;
-    CInstance* pInstance = CObjectSlot(record.places[0].pStorage).pInstance();
-    if (pInstance && pInstance->pDescription() == pClass &&
-        !(pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder)))
-      pInstance->AddRef();
-    else if (!(pInstance = CInstance::pCreate(pClass, pContext(), pClass->Name().c_str(), pError())))
-      return false;
+    CInstance* pInstance = pInstanceForPlace(CObjectSlot(record.places[0].pStorage).pInstance(), pClass);
+    if (!pInstance) return false;
     record.pObject = pInstance;
     record.pDescription = pClass;
     for (const SWaitingPlace& place : record.places)
@@ -560,6 +685,8 @@ bool CBinarySerializer::bResolvePending() noexcept {
   }
   // Every id referred to must have had its record.
   for (const auto& record : m_records)
-    if (record->nKind == kRecordUnknown || (record->nKind == kRecordInstance && !record->pObject)) return bFail();
+    if (record->nKind == kRecordUnknown || (record->nKind == kRecordInstance && !record->pObject) ||
+        (record->nKind == kRecordObject && !record->pObject))
+      return bFail();
   return true;
 }

@@ -52,6 +52,14 @@ class CBinarySerializer final : public CSerializer {
   // A "C001" record: an empty own header, the item count, then each item
   // of the queue, stack or list in its element type's encoding.
   bool bWriteSequence(class CSequenceContainer* pSequence) noexcept;
+  // The id of an object's record (kind 31), -1 for a null or unusable one.
+  bool bWriteObjectReference(class CInstance* pInstance) noexcept;
+  // A "D101" record: the entry id, each kept member by position, then for
+  // each carried collection member {length, count, the objects' ids}.
+  bool bWriteObjectRecord(class CInstance* pInstance) noexcept;
+  bool bWriteCollectionIds(class CInstance* pInstance, const struct CCollectionMember& member) noexcept;
+  // The class entry of an object class, created on first use.
+  SClassEntry* pObjectEntry(class CClassDescription* pClass) noexcept;
   std::vector<uint8_t> ClassTable() noexcept;
   bool bRefuse(const CValueType& type) noexcept;
 
@@ -75,6 +83,15 @@ class CBinarySerializer final : public CSerializer {
   bool bReadPart(const SClassEntry& entry, CMemberScope* pScope, uint8_t* pData) noexcept;
   bool bSkipPart(const SClassEntry& entry) noexcept;
   bool bReadRecord(SObjectRecord& record) noexcept;
+  // An object reference: -1 empties the place, -2 (an own form) is refused,
+  // else the place waits for the record of that id or lends it its object.
+  bool bReadObjectReference(uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadObjectRecord(const SClassEntry& entry, SObjectRecord& record) noexcept;
+  bool bReadObjectMembers(const SClassEntry& entry, class CInstance* pInstance) noexcept;
+  // Each stored id becomes a new element of the collection, whose object
+  // is the one the record of that id fills.
+  bool bReadCollectionIds(class CInstance* pInstance, const struct CCollectionMember* pMember) noexcept;
+  uint32_t nRecordLimit() const noexcept;
   const SClassEntry* pStoredEntry(uint32_t nId) noexcept;
   const SClassEntry* pStoredEntryByName(const std::u16string& name) noexcept;
   bool bFail() noexcept;

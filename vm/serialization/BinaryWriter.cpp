@@ -10,11 +10,16 @@
 #include "vm/arrays/Array.h"
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/classes/ClassDescription.h"
+#include "vm/collections/CollectionMember.h"
+#include "vm/collections/CollectionQueries.h"
+#include "vm/collections/ListAdapter.h"
 #include "vm/sequences/SequenceContainer.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/serialization/BinaryCodes.h"
 #include "vm/serialization/BinarySerializer.h"
+#include "vm/serialization/CollectionSlots.h"
+#include "vm/serialization/HeldObjects.h"
 #include "vm/serialization/InlineAnsiText.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/serialization/ValueSetServices.h"
@@ -272,6 +277,8 @@ bool CBinarySerializer::bWriteValue(const uint8_t* pStorage, const CValueType& t
       m_out.Put32(pRecord->nId);
       return true;
     }
+    case kVtNamedType: case kVtHiddenReference: case kVtNamedTypeVariant:
+      return bWriteObjectReference(LoadStorage<CInstance*>(pStorage));
     case kVtAssociative:
       return bWriteAssociative(LoadStorage<const CAssociativeArray*>(pStorage));
     case kVtSequence:
@@ -309,6 +316,66 @@ bool CBinarySerializer::bWritePart(CMemberScope* pScope, CClassDescription* pCla
   return true;
 }
 
+bool CBinarySerializer::bWriteObjectReference(CInstance* pInstance) noexcept {
+  if (!bUsable(pInstance) || !pInstance->pDescription()) {
+    m_out.Put32(kNullRecordId);
+    return true;
+  }
+  SObjectRecord* pRecord = pFindOrAddRecord(kRecordObject, pInstance, pInstance->pDescription());
+  if (!pRecord) return bRefuse(CValueType(kVtNamedType, 0));
+  m_out.Put32(pRecord->nId);
+  return true;
+}
+
+SClassEntry* CBinarySerializer::pObjectEntry(CClassDescription* pClass) noexcept {
+  SClassEntry* pEntry = pEntryFor(pClass, pClass);
+  if (pEntry->bObject) return pEntry;
+  // Objects are read by position: the members of the bases come first, and
+  // no base part is written.
+  pEntry->bObject = true;
+  pEntry->memberNames.clear(), pEntry->memberTypes.clear(), pEntry->baseNames.clear();
+  for (const SFlatMember& member : FlatMembers(pClass)) {
+    pEntry->memberNames.push_back(member.pMember->name);
+    pEntry->memberTypes.push_back(member.pMember->type.nCode());
+  }
+  if (const CCollectionMemberTable* pTable = pCollectionMembersOf(pClass))
+    for (const CCollectionMember* pMember : pTable->m_members)
+      pEntry->collectionNames.push_back(bCarriedCollection(*pMember) ? pMember->m_name : std::u16string());
+  return pEntry;
+}
+
+bool CBinarySerializer::bWriteCollectionIds(CInstance* pInstance, const CCollectionMember& member) noexcept {
+  IElementReader* pReader = pQueryElementReader(pInstance, &member, pContext(), pError());
+  if (!pReader) return pError()->bIsError() ? false : bFail();
+  const size_t nLength = m_out.nBeginLength();
+  const int32_t nCount = std::max(pReader->nCount(), 0);
+  m_out.Put32(uint32_t(nCount));
+  bool bDone = true;
+  for (int32_t i = 0; i < nCount && bDone; ++i) {
+    IElement* pElement = pReader->pElementAt(i, pContext(), pError());
+    if (!pElement && pError()->bIsError()) bDone = false;
+    else bDone = bWriteObjectReference(pElement ? pElementInstance(pElement) : nullptr);
+    if (pElement) pElement->Release();
+  }
+  pReader->Release();
+  m_out.EndLength(nLength);
+  return bDone;
+}
+
+bool CBinarySerializer::bWriteObjectRecord(CInstance* pInstance) noexcept {
+  CClassDescription* pClass = pInstance->pDescription();
+  m_out.PutTag("D101");
+  m_out.Put32(pObjectEntry(pClass)->nId);
+  const uint8_t* pData = pInstanceData(pInstance);
+  for (const SFlatMember& member : FlatMembers(pClass))
+    if (!bWriteValue(pData + member.nOffset, member.pMember->type)) return false;
+  if (const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance))
+    for (const CCollectionMember* pMember : pTable->m_members)
+      if (bCarriedCollection(*pMember) && !bWriteCollectionIds(pInstance, *pMember)) return false;
+  m_out.PutTag("CLA2");
+  return true;
+}
+
 bool CBinarySerializer::bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept {
   if (nOptions() & kOptionOlderForm) {
     SetBadInput(pError(), u"Format compatible 16 non disponible");
@@ -323,6 +390,10 @@ bool CBinarySerializer::bWritePendingRecords() noexcept {
   // Records registered while one is written are appended and written in turn.
   for (size_t i = 0; i < m_records.size(); ++i) {
     SObjectRecord& record = *m_records[i];
+    if (record.nKind == kRecordObject) {
+      if (!bWriteObjectRecord(static_cast<CInstance*>(record.pObject))) return false;
+      continue;
+    }
     CClassDescription* pClass = nullptr;
     const uint8_t* pData = static_cast<const uint8_t*>(record.pObject);
     if (record.nKind == kRecordInstance) {
@@ -345,8 +416,8 @@ std::vector<uint8_t> CBinarySerializer::ClassTable() noexcept {
     const size_t nBlock = table.nBeginBlock();
     table.Put32(entry->nId);
     table.PutName(entry->shortName);
-    table.Put32(uint32_t(entry->memberNames.size()));
-    for (size_t i = 0; i < entry->memberNames.size(); ++i) {
+    table.Put32(entry->bObject ? 0 : uint32_t(entry->memberNames.size()));
+    for (size_t i = 0; !entry->bObject && i < entry->memberNames.size(); ++i) {
       const size_t nMember = table.nBeginBlock();
       table.PutName(entry->memberNames[i]);
       table.Put16(nStoredTypeCode(entry->memberTypes[i]));
@@ -358,8 +429,20 @@ std::vector<uint8_t> CBinarySerializer::ClassTable() noexcept {
       table.PutName(base);
       table.EndBlock(nBase);
     }
-    table.Put32(0);  // members of an object class
-    table.Put32(0);  // collection members of an object class
+    // The members of an object class; a class instance or structure has none.
+    table.Put32(entry->bObject ? uint32_t(entry->memberNames.size()) : 0);
+    for (size_t i = 0; entry->bObject && i < entry->memberNames.size(); ++i) {
+      const size_t nMember = table.nBeginBlock();
+      table.PutName(entry->memberNames[i]);
+      table.Put16(nStoredTypeCode(entry->memberTypes[i]));
+      table.EndBlock(nMember);
+    }
+    table.Put32(uint32_t(entry->collectionNames.size()));
+    for (const std::u16string& name : entry->collectionNames) {
+      const size_t nSlot = table.nBeginBlock();
+      table.PutName(name);
+      table.EndBlock(nSlot);
+    }
     table.PutName(entry->qualifiedName);
     table.EndBlock(nBlock);
   }

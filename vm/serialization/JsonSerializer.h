@@ -7,6 +7,7 @@
 // members' serialized names and ignores the others; nesting is bounded.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "vm/serialization/Serializer.h"
 #include "xml/json/JsonInterfaces.h"
@@ -53,6 +54,8 @@ class CJsonSerializer final : public CSerializer {
   // Reading.
   bool bReadValue(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadScalar(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept;
+  // Converts one value read into the storage of the type.
+  bool bStoreScalar(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadArray(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadObject(IJsonValue* pValue, CMemberScope* pScope, uint8_t* pData) noexcept;
   bool bReadMember(IJsonValue* pValue, CMemberScope* pScope, const CVariableEntry& member,
@@ -63,12 +66,39 @@ class CJsonSerializer final : public CSerializer {
   // whose serialized name is the JSON name; its owner and data address out.
   const CVariableEntry* pFindMember(CMemberScope* pScope, const char16_t* pszName, uint8_t* pData,
                                     CMemberScope** ppOwner, uint8_t** ppData) noexcept;
+  // pFindMember through a table of the names already met in the run: the
+  // parsed tree keeps one text per member name and lives for the whole run,
+  // so the text's address stands for the name.
+  const CVariableEntry* pLookUpMember(CMemberScope* pScope, const char16_t* pszName, uint8_t* pData,
+                                      CMemberScope** ppOwner, uint8_t** ppData) noexcept;
   bool bRefuseKind(const CValueType& type) noexcept;
+  // Bytes of the codes whose storage is exactly their typed value's data:
+  // the boolean's word, the integers and the reals. 0 for the others.
+  static uint32_t nPlainScalarSize(uint16_t nCode) noexcept;
   bool bHaveWriter() noexcept;
 
   IJsonFactory* m_pFactory = nullptr;
   IJsonWriter* m_pWriter = nullptr;
   IJsonValue* m_pRoot = nullptr;
   uint32_t m_nDepth = 0;
+
+  // A JSON name met in a scope, and the member it names there (null: none)
+  // with its owner and the owner's data offset from the scope's data.
+  struct SNameInScope {
+    CMemberScope* pScope;
+    const char16_t* pszName;
+    bool operator==(const SNameInScope&) const = default;
+  };
+  struct SNameHash {
+    size_t operator()(const SNameInScope& key) const noexcept {
+      return std::hash<const void*>()(key.pScope) * 31 + std::hash<const void*>()(key.pszName);
+    }
+  };
+  struct SFoundMember {
+    const CVariableEntry* pMember;
+    CMemberScope* pOwner;
+    uint32_t nDataOffset;
+  };
+  std::unordered_map<SNameInScope, SFoundMember, SNameHash> m_found;
 };
 

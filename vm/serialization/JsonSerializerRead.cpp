@@ -75,6 +75,28 @@ const CVariableEntry* CJsonSerializer::pFindMember(CMemberScope* pScope, const c
   return nullptr;
 }
 
+const CVariableEntry* CJsonSerializer::pLookUpMember(CMemberScope* pScope, const char16_t* pszName, uint8_t* pData,
+                                                     CMemberScope** ppOwner, uint8_t** ppData) noexcept {
+  // Bounds the table for inputs whose names do not share texts.
+  constexpr size_t kMaxNamesKept = 4096;
+  const SNameInScope key{pScope, pszName};
+  if (const auto it = m_found.find(key); it != m_found.end()) {
+    *ppOwner = it->second.pOwner;
+    *ppData = pData + it->second.nDataOffset;
+    return it->second.pMember;
+  }
+  const CVariableEntry* pMember = pFindMember(pScope, pszName, pData, ppOwner, ppData);
+  if (m_found.size() < kMaxNamesKept) {
+    try {
+      m_found.emplace(key, SFoundMember{pMember, pMember ? *ppOwner : nullptr,
+                                        pMember ? uint32_t(*ppData - pData) : 0});
+    } catch (...) {
+      // Out of memory: the name is looked up again next time.
+    }
+  }
+  return pMember;
+}
+
 bool CJsonSerializer::bReadInput(IVariable* pSource) noexcept {
   const void* pBytes = nullptr;
   uint32_t nLength = 0;
@@ -90,6 +112,7 @@ bool CJsonSerializer::bReadInput(IVariable* pSource) noexcept {
     return false;
   }
   std::string text(pText ? pText : "", nLength);
+  m_found.clear();
   if (m_pRoot) m_pRoot->Release();
   m_pRoot = m_pFactory->pParse(text.c_str(), pError());
   return m_pRoot != nullptr;
@@ -99,25 +122,15 @@ bool CJsonSerializer::bReadRoot(uint8_t* pStorage, const CValueType& type) noexc
   return bReadValue(m_pRoot, pStorage, type);
 }
 
-bool CJsonSerializer::bReadScalar(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept {
-  const uint16_t nCode = type.nCode() & 0xfeff;
-  const CTypedValue* pScalar = pValue->bIsNull() ? nullptr : pValue->pScalar();
-  if (!pScalar) {
-    SetSerializerError(pError(), kErrJsonNoValue);
-    return false;
-  }
-  CTypedValue value(*pScalar);
-  if (bIsDateCode(nCode)) {
-    const char16_t* pszText = nullptr;
-    CTypedValue date;
-    const bool bText = (value.nLowType() == kTypeString || value.nLowType() == kTypeAnsiString) &&
-                       value.nConvert(kTypeString, 0, nullptr) < 100 && value.nGetTextW(&pszText) == 0;
-    if (!bText || !bParseJsonDateText(pszText ? pszText : u"", &date)) {
-      ReportConversionFailure(pError(), value.nType(), nCode);
-      return false;
+bool CJsonSerializer::bStoreScalar(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept {
+  // A plain number of the member's own type is copied as it stands.
+  if (value.nType() == type.nCode()) {
+    if (const uint32_t nSize = nPlainScalarSize(type.nCode())) {
+      std::memcpy(pStorage, value.pData(), nSize);
+      return true;
     }
-    value = date;
   }
+  const uint16_t nCode = type.nCode() & 0xfeff;
   const bool bStored = nCode >= 21 && nCode <= 23
                            ? bStoreInlineAnsi(value, pStorage, type)
                            : !IsFailure(nConvertIntoStorage(value.pData(), value.nType(), pStorage, type, 0));
@@ -126,6 +139,26 @@ bool CJsonSerializer::bReadScalar(IJsonValue* pValue, uint8_t* pStorage, const C
     return false;
   }
   return true;
+}
+
+bool CJsonSerializer::bReadScalar(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept {
+  const uint16_t nCode = type.nCode() & 0xfeff;
+  const CTypedValue* pScalar = pValue->bIsNull() ? nullptr : pValue->pScalar();
+  if (!pScalar) {
+    SetSerializerError(pError(), kErrJsonNoValue);
+    return false;
+  }
+  if (!bIsDateCode(nCode)) return bStoreScalar(*pScalar, pStorage, type);
+  CTypedValue value(*pScalar);
+  const char16_t* pszText = nullptr;
+  CTypedValue date;
+  const bool bText = (value.nLowType() == kTypeString || value.nLowType() == kTypeAnsiString) &&
+                     value.nConvert(kTypeString, 0, nullptr) < 100 && value.nGetTextW(&pszText) == 0;
+  if (!bText || !bParseJsonDateText(pszText ? pszText : u"", &date)) {
+    ReportConversionFailure(pError(), value.nType(), nCode);
+    return false;
+  }
+  return bStoreScalar(date, pStorage, type);
 }
 
 bool CJsonSerializer::bReadArray(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept {
@@ -189,22 +222,37 @@ bool CJsonSerializer::bReadMember(IJsonValue* pValue, CMemberScope* pScope, cons
 }
 
 bool CJsonSerializer::bReadObject(IJsonValue* pValue, CMemberScope* pScope, uint8_t* pData) noexcept {
+  // The members are walked in place: each name and value borrowed, never
+  // held or copied.
+  class CMembers final : public IJsonVisitor {
+   public:
+    CMembers(CJsonSerializer& reader, CMemberScope* pScope, uint8_t* pData) noexcept
+        : m_reader(reader), m_pScope(pScope), m_pData(pData) {}
+    int32_t nVersion() noexcept override { return 1; }
+    int32_t nScalar(CTypedValue*) noexcept override { return kJsonFailed; }
+    int32_t nObject(IJsonObject*) noexcept override { return kJsonFailed; }
+    int32_t nArray(IJsonArray*) noexcept override { return kJsonFailed; }
+    int32_t nElement(IJsonValue*) noexcept override { return kJsonFailed; }
+    int32_t nMember(JsonNameKey* pName, IJsonValue* pMemberValue) noexcept override {
+      CMemberScope* pOwner = nullptr;
+      uint8_t* pOwnerData = nullptr;
+      const CVariableEntry* pMember = m_reader.pLookUpMember(m_pScope, pName->name, m_pData, &pOwner, &pOwnerData);
+      if (!pMember) return kJsonDone;  // JSON members that match no member are ignored
+      return m_reader.bReadMember(pMemberValue, pOwner, *pMember, pOwnerData) ? kJsonDone : kJsonStop;
+    }
+
+   private:
+    CJsonSerializer& m_reader;
+    CMemberScope* m_pScope;
+    uint8_t* m_pData;
+  };
   CHeld<IJsonObject> members(pValue->pObject());
   if (!members.get()) {
     SetSerializerError(pError(), kErrJsonNotObject);
     return false;
   }
-  const int32_t nCount = members->nCount();
-  for (int32_t i = 0; i < nCount; ++i) {
-    const char16_t* pszName = members->pszNameAt(i);
-    CMemberScope* pOwner = nullptr;
-    uint8_t* pOwnerData = nullptr;
-    const CVariableEntry* pMember = pszName ? pFindMember(pScope, pszName, pData, &pOwner, &pOwnerData) : nullptr;
-    if (!pMember) continue;  // JSON members that match no member are ignored
-    CHeld<IJsonValue> value(members->pValueAt(i));
-    if (!value.get() || !bReadMember(value.get(), pOwner, *pMember, pOwnerData)) return false;
-  }
-  return true;
+  CMembers reader(*this, pScope, pData);
+  return members->nVisitMembers(&reader) == kJsonDone;
 }
 
 bool CJsonSerializer::bReadInstance(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept {

@@ -26,9 +26,9 @@ bool bIsJsonScalar(uint16_t nCode) {
          nCode == 81 || nCode == 128 || nCode == 129;
 }
 
-// Bytes of the codes whose storage is exactly their typed value's data:
-// the boolean's word, the integers and the reals. 0 for the others.
-uint32_t nPlainScalarSize(uint16_t nCode) {
+}  // namespace
+
+uint32_t CJsonSerializer::nPlainScalarSize(uint16_t nCode) noexcept {
   switch (nCode) {
     case 2: case 6: return 1;
     case 3: case 7: return 2;
@@ -37,8 +37,6 @@ uint32_t nPlainScalarSize(uint16_t nCode) {
     default: return 0;
   }
 }
-
-}  // namespace
 
 CJsonSerializer::CJsonSerializer(CExecContext* pContext, CXError* pError, uint32_t nOptions,
                                  IJsonFactory* pFactory) noexcept

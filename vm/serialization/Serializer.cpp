@@ -7,6 +7,7 @@
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/memberaccess/MemberVisits.h"
+#include "vm/serialization/HeldObjects.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/variables/IVariable.h"
 
@@ -49,7 +50,7 @@ CSerializer::~CSerializer() { ReleaseRecords(); }
 void CSerializer::ReleaseRecords() noexcept {
   // While reading, each record holds the reference its creation took.
   for (auto& record : m_records) {
-    if (record->nKind == kRecordInstance && record->pObject && !record->places.empty())
+    if (record->pObject && (record->bHeld || (record->nKind == kRecordInstance && !record->places.empty())))
       CInstance::Release(static_cast<CInstance*>(record->pObject), 0, nullptr, nullptr);
     record->pObject = nullptr;
   }
@@ -175,4 +176,32 @@ bool CSerializer::bFillPlace(SObjectRecord& record, const SWaitingPlace& place) 
   auto* pDeclared = static_cast<CClassDescription*>(place.type.pDescription());
   return CObjectSlot(place.pStorage)
       .bAssign(pDeclared, nullptr, static_cast<CInstance*>(record.pObject), m_pContext, m_pError);
+}
+
+CClassDescription* CSerializer::pObjectClass(std::u16string_view name, const CValueType& declared,
+                                              CInstance* pHeld) noexcept {
+  INamedType* pType = declared.pNamedType();
+  CClassDescription* pClass = nullptr;
+  if (bUsable(pHeld) &&
+      (name.empty() || bSameName(pHeld->pDescription()->Name().c_str(), std::u16string(name).c_str())))
+    pClass = pHeld->pDescription();
+  else if (!name.empty()) {
+    SClassEntry entry;
+    entry.shortName = entry.qualifiedName = std::u16string(name);
+    pClass = pClassForEntry(entry, nullptr);
+  }
+  if (!pClass) return nullptr;
+  if (pType && !bIsOfNamedType(pClass, pType)) {
+    SetBadInput(pError(), u"Classe incompatible");
+    return nullptr;
+  }
+  return pClass;
+}
+
+CInstance* CSerializer::pInstanceForPlace(CInstance* pHeld, CClassDescription* pClass) noexcept {
+  if (bUsable(pHeld) && pHeld->pDescription() == pClass) {
+    pHeld->AddRef();
+    return pHeld;
+  }
+  return CInstance::pCreate(pClass, m_pContext, pClass->Name().c_str(), m_pError);
 }

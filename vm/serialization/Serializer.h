@@ -15,6 +15,7 @@
 
 class CClassDescription;
 class CExecContext;
+class CInstance;
 class CMemberScope;
 class CXError;
 class IVariable;
@@ -32,6 +33,7 @@ enum ERecordKind : uint32_t {
   kRecordStructure = 11,   // structure held by value
   kRecordStructRef = 12,   // structure reference
   kRecordInstance = 21,    // class instance
+  kRecordObject = 31,      // object (code 111, 133, 4207)
 };
 
 // Finds the class a stored entry names; it never loads or initialises a
@@ -56,6 +58,7 @@ struct SObjectRecord {
   void* pObject = nullptr;              // the instance, or the structure data
   CMemberScope* pDescription = nullptr; // class or structure description
   uint32_t nId = 0;
+  bool bHeld = false;                   // reading: the record holds a count on the object
   std::vector<SWaitingPlace> places;    // while reading
 };
 
@@ -74,6 +77,10 @@ struct SClassEntry {
   std::vector<std::u16string> memberNames;
   std::vector<uint16_t> memberTypes;
   std::vector<std::u16string> baseNames;
+  // An object class: its members are matched by position (bases first) and
+  // its collection members of one position or one key are named.
+  bool bObject = false;
+  std::vector<std::u16string> collectionNames;
   CMemberScope* pScope = nullptr;  // writing: the scope described
 };
 
@@ -131,6 +138,14 @@ class CSerializer : public ISerializer {
   // Gives the record's object to a waiting place: a structure record's data
   // is the place itself; an instance goes into the object slot.
   bool bFillPlace(SObjectRecord& record, const SWaitingPlace& place) noexcept;
+  // The class of an object named in the input: the held object's when its
+  // class has that name (or no name is given), else the one the resolver
+  // finds; it must be of the declared type (or derive from a class of that
+  // name). Null with the error set otherwise.
+  CClassDescription* pObjectClass(std::u16string_view name, const CValueType& declared, CInstance* pHeld) noexcept;
+  // The instance a record of that class rebuilds, with a new count: the
+  // one the place holds when it is usable and of that class, else a new one.
+  CInstance* pInstanceForPlace(CInstance* pHeld, CClassDescription* pClass) noexcept;
 
   std::vector<std::unique_ptr<SObjectRecord>> m_records;
   std::vector<std::unique_ptr<SClassEntry>> m_entries;

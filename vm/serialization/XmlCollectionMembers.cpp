@@ -15,6 +15,8 @@
 #include "vm/collections/KeyedListAdapter.h"
 #include "vm/instances/InstanceEntry.h"
 #include "vm/collections/ListAdapter.h"
+#include "vm/serialization/CollectionSlots.h"
+#include "vm/serialization/HeldObjects.h"
 #include "vm/serialization/XmlManagerGate.h"
 #include "vm/serialization/XmlSerializer.h"
 
@@ -24,20 +26,10 @@ bool bVisited(const CCollectionMember& member) {
   return !(member.m_nFlags & kCollectionMemberNotVisited) && member.m_bWritten;
 }
 
-// Members read back: one position or one key.
-bool bCarried(const CCollectionMember& member) {
-  const int32_t nKind = member.nKind();
-  return bVisited(member) && (nKind == kCollectionList || nKind == kCollectionKeyedList);
-}
-
 // Members written through their enumerator: accessor and associative members.
 bool bEnumerated(const CCollectionMember& member) {
   const int32_t nKind = member.nKind();
   return bVisited(member) && (nKind == kCollectionAccessor || nKind == kCollectionMap);
-}
-
-uint8_t* pInstanceData(CInstance* pInstance) {
-  return pInstance->pDataBase() + pInstance->pDescription()->nDataDisplacement();
 }
 
 // Releases a collection table when the scope ends.
@@ -67,7 +59,7 @@ bool CXmlSerializer::bWriteCollectionMembers(CInstance* pInstance) noexcept {
       if (!bWriteEnumeratedMember(pInstance, *pMember)) return false;
       continue;
     }
-    if (!bCarried(*pMember)) continue;
+    if (!bCarriedCollection(*pMember)) continue;
     CTable<IElementReader> reader{pQueryElementReader(pInstance, pMember, pContext(), pError())};
     if (!reader.p) return pError()->bIsError() ? false : bFail();
     const std::string name = NameText(pMember->m_name);
@@ -138,7 +130,7 @@ bool CXmlSerializer::bReadCollectionMembers(IXmlNode* pElement, CInstance* pInst
   const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
   if (!pTable) return true;
   for (const CCollectionMember* pMember : pTable->m_members) {
-    if (!bCarried(*pMember)) continue;
+    if (!bCarriedCollection(*pMember)) continue;
     IXmlNode* pList = pChildNamed(pElement, pMember->m_name);
     if (!pList) continue;  // a member missing from the input keeps its elements
     const bool bRead = bReadCollection(pList, pInstance, *pMember);
@@ -150,21 +142,10 @@ bool CXmlSerializer::bReadCollectionMembers(IXmlNode* pElement, CInstance* pInst
 
 bool CXmlSerializer::bReadCollection(IXmlNode* pList, CInstance* pInstance, const CCollectionMember& member) noexcept {
   // The collection's elements are replaced by those of the input.
-  CTable<IArrayFunctions> functions{pQueryArrayFunctions(pInstance, &member, pContext(), pError())};
-  if (!functions.p || functions.p->nDeleteAll(pContext(), pError()) != kCollectionDone)
-    return pError()->bIsError() ? false : bFail();
-  CTable<IArrayEditor> list;
-  CTable<IKeyedArrayEditor> keyed;
-  const bool bKeyed = member.nKind() == kCollectionKeyedList;
-  if ((bKeyed ? pQueryKeyedArrayEditor(pInstance, &keyed.p, &member, pContext(), pError())
-              : pQueryArrayEditor(pInstance, &list.p, &member, pContext(), pError())) != 1)
-    return pError()->bIsError() ? false : bFail();
+  CCollectionFiller filler(pInstance, member, pContext(), pError());
+  if (!filler.bBegin()) return pError()->bIsError() ? false : bFail();
   for (IXmlNode* pChild = pList->pChildOfKind(0, kXmlElement); pChild;) {
-    CElementRef element;
-    CStackEntry count;
-    const uint32_t nResult = bKeyed ? keyed.p->nAddNew(&element.p, nullptr, pContext(), pError())
-                                    : list.p->nAdd(&count, &element.p, pContext(), pError());
-    CInstance* pItem = nResult == kCollectionDone && element.p ? pElementInstance(element.p) : nullptr;
+    CInstance* pItem = filler.pAddNew();
     const bool bRead = pItem && bReadMembers(pChild, pItem->pDescription(), pInstanceData(pItem)) &&
                        bReadCollectionMembers(pChild, pItem);
     IXmlNode* pNext = bRead ? pChild->pNextSibling(kXmlElement, nullptr) : nullptr;

@@ -22,6 +22,7 @@
 #include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/memberaccess/MemberVisits.h"
 #include "vm/sequences/SequenceContainer.h"
+#include "vm/serialization/HeldObjects.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/serialization/XmlManagerGate.h"
 #include "vm/serialization/XmlSerializer.h"
@@ -94,45 +95,6 @@ bool bParseArrayType(std::string_view text, std::string_view* pName, std::vector
     if (nComma == std::string_view::npos) return true;
     sizes.remove_prefix(nComma + 1);
   }
-}
-
-bool bUsable(const CInstance* pInstance) {
-  return pInstance && !(pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder));
-}
-
-// Names compared as the language compares them: case and accents ignored.
-bool bSameName(const char16_t* pszA, const char16_t* pszB) {
-  if (!pszA || !pszB) return false;
-  CNameKey a, b;
-  a.source = pszA, b.source = pszB;
-  UpdateNameKey(a);
-  UpdateNameKey(b);
-  return std::u16string_view(a.key) == std::u16string_view(b.key);
-}
-
-// Whether the class, or one of its bases, is the object type the place declares.
-bool bIsOfNamedType(CMemberScope* pClass, INamedType* pType) {
-  if (bSameName(pClass->Name().c_str(), pType->pszName(0)) || bSameName(pClass->Name().c_str(), pType->pszName(1)))
-    return true;
-  for (const SBaseLink& link : pClass->m_bases)
-    if (bIsOfNamedType(link.pBase, pType)) return true;
-  return false;
-}
-
-// An object slot of 4 bytes takes the instance (a new count), the old one released.
-void StoreObject(uint8_t* pStorage, CInstance* pInstance) {
-  if (pInstance) pInstance->AddRef();
-  CInstance* pOld = LoadStorage<CInstance*>(pStorage);
-  StoreStorage(pStorage, pInstance);
-  if (pOld) CInstance::Release(pOld, 0, nullptr, nullptr);
-}
-
-bool bIsVariantPlace(const SWaitingPlace& place) { return (place.type.nCode() & 0xfeff) == kTypeVariant; }
-
-// The object a place holds now (a variant's held object), without a count.
-CInstance* pHeldObject(const SWaitingPlace& place) {
-  return bIsVariantPlace(place) ? pInstanceFromValue(CHeldTypedValue(place.pStorage).Value())
-                                : LoadStorage<CInstance*>(place.pStorage);
 }
 
 }  // namespace
@@ -504,26 +466,6 @@ bool CXmlSerializer::bReadReference(IXmlNode* pElement, uint8_t* pStorage, const
   return true;
 }
 
-CClassDescription* CXmlSerializer::pObjectClass(std::u16string_view elementName, const CValueType& declared,
-                                                CInstance* pHeld) noexcept {
-  INamedType* pType = declared.pNamedType();
-  CClassDescription* pClass = nullptr;
-  if (bUsable(pHeld) && (elementName.empty() || bSameName(pHeld->pDescription()->Name().c_str(),
-                                                          std::u16string(elementName).c_str())))
-    pClass = pHeld->pDescription();
-  else if (!elementName.empty()) {
-    SClassEntry entry;
-    entry.shortName = entry.qualifiedName = std::u16string(elementName);
-    pClass = pClassForEntry(entry, nullptr);
-  }
-  if (!pClass) return nullptr;
-  if (pType && !bIsOfNamedType(pClass, pType)) {
-    SetBadInput(pError(), u"Classe incompatible");
-    return nullptr;
-  }
-  return pClass;
-}
-
 bool CXmlSerializer::bReadObject(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {
   const char* pszHref = bSimpleForm() ? nullptr : pElement->pszAttribute("href");
   if (pszHref) return bReadObjectHref(pszHref, SWaitingPlace{pStorage, type});
@@ -574,10 +516,7 @@ bool CXmlSerializer::bReadObjectRecord(IXmlNode* pElement, SObjectRecord& record
   CClassDescription* pClass =
       pObjectClass(Utf8ToUtf16(pElement->pszName() ? pElement->pszName() : ""), first.type, pInstance);
   if (!pClass) return false;
-  if (bUsable(pInstance) && pInstance->pDescription() == pClass)
-    pInstance->AddRef();
-  else if (!(pInstance = CInstance::pCreate(pClass, pContext(), pClass->Name().c_str(), pError())))
-    return false;
+  if (!(pInstance = pInstanceForPlace(pInstance, pClass))) return false;
   for (const SWaitingPlace& place : record.places)
     if (!bPutObject(place, pInstance)) {
       CInstance::Release(pInstance, 0, nullptr, nullptr);
@@ -645,12 +584,8 @@ bool CXmlSerializer::bReadRecord(IXmlNode* pElement, SObjectRecord& record) noex
   auto* pDeclared = static_cast<CClassDescription*>(record.places[0].type.pDescription());
   CClassDescription* pClass = pClassForEntry(entry, pDeclared);
   if (!pClass) return false;
-  CInstance* pInstance = CObjectSlot(record.places[0].pStorage).pInstance();
-  if (pInstance && pInstance->pDescription() == pClass &&
-      !(pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder)))
-    pInstance->AddRef();
-  else if (!(pInstance = CInstance::pCreate(pClass, pContext(), pClass->Name().c_str(), pError())))
-    return false;
+  CInstance* pInstance = pInstanceForPlace(CObjectSlot(record.places[0].pStorage).pInstance(), pClass);
+  if (!pInstance) return false;
   record.pObject = pInstance;
   record.pDescription = pClass;
   for (const SWaitingPlace& place : record.places)

@@ -21,7 +21,6 @@ class IXmlNode;
 inline constexpr uint32_t kErrXmlBadCharacter = 2609;
 
 // Records of objects (codes 111, 133, 4207: an instance behind a 4-byte pointer).
-inline constexpr ERecordKind kRecordObject = ERecordKind(31);
 
 // Counts the nesting of one walk.
 class CDepthGuard {
@@ -103,11 +102,6 @@ class CXmlSerializer final : public CSerializer {
   bool bReadReference(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadObject(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadContainer(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
-  // The class of an object element: the held object's when its class has
-  // the element's name, else the one the resolver finds; it must be of the
-  // declared type (or derive from a class of that name).
-  CClassDescription* pObjectClass(std::u16string_view elementName, const CValueType& declared,
-                                  CInstance* pHeld) noexcept;
   // Registers the place for the object record an href names.
   bool bReadObjectHref(const char* pszHref, const SWaitingPlace& place) noexcept;
   // The place takes the object: an object slot, or a variant (code 111 held).

@@ -18,6 +18,7 @@
 #include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/memberaccess/MemberVisits.h"
 #include "vm/sequences/SequenceContainer.h"
+#include "vm/serialization/HeldObjects.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/serialization/XmlSerializer.h"
 #include "vm/serialization/XmlText.h"
@@ -65,17 +66,8 @@ std::u16string Units(const uint8_t* pData, uint32_t nUnits) {
   return units;
 }
 
-// The data of an instance's own class part.
-uint8_t* pInstanceData(CInstance* pInstance) {
-  return pInstance->pDataBase() + pInstance->pDescription()->nDataDisplacement();
-}
-
 bool bIsInstanceCode(uint16_t nCode) {
   return nCode == kVtClassInstance || nCode == kVtClassReference || nCode == kVtAnyClass;
-}
-
-bool bUsable(const CInstance* pInstance) {
-  return pInstance && !(pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder));
 }
 
 std::string_view RecordTypeName(ERecordKind nKind) {

@@ -1,9 +1,12 @@
 // Binds the virtual machine's own copy of the common library to the
 // machine's string allocator, numeric factory and text service as soon as
 // kp200vm.so is loaded, before any of its code makes a string, a numeric or
-// compares text.
+// compares text; installs the class layer's value-set names and member step
+// nodes for the layers that reach them through hooks.
 #include "common/strings/StringAllocator.h"
 #include "common/text/TextService.h"
+#include "vm/catalog/ValueSetNames.h"
+#include "vm/memberaccess/MemberStepNodes.h"
 #include "vm/numeric/NumericFactory.h"
 #include "vm/strings/StringAllocator.h"
 #include "vm/values/BindOwnValueOperations.h"
@@ -17,6 +20,8 @@ __attribute__((constructor)) void BindLibraryServices() {
   BindStringAllocator(&VmStringAllocator());
   BindNumericFactoryToValues();
   BindOwnValueOperations();
+  InstallValueSetServices();
+  InstallMemberStepNodes();
   // The machine's text service: character set 127, locale 1036; it lives
   // until the library is unloaded, after every component has been.
   static CTextService service;

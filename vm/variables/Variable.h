@@ -348,9 +348,6 @@ bool bAssignToStorage(const CStackEntry& source, void* pStorage, const CValueTyp
 bool bReadFromStorage(CStackEntry* pOut, void* pStorage, const CValueType& type, void* pOwner,
                       CExecContext* pContext, CXError* pError) noexcept;
 
-// The value code of a variable property; 0 for a number without an entry.
-uint16_t nVariablePropertyCode(int32_t nProperty) noexcept;
-
 // Puts the variable, with a new reference, into an evaluation-stack slot of
 // code 109 (the variable) or 138 (a reference to it). Clearing the slot
 // drops the reference; resolving it reads the variable's value.

@@ -74,10 +74,6 @@ uint32_t nReadDigits(const CStackEntry& entry, int nDigits, bool* pbValid) {
 
 }  // namespace
 
-uint16_t nVariablePropertyCode(int32_t nProperty) noexcept {
-  return nProperty < 0 || nProperty > kLastKnownProperty ? 0 : nPropertyCode(nProperty);
-}
-
 // Properties 20, 21 and 23 of a variant, read from the typed value it holds:
 // its code, the display name of its type and the element count of an array
 // of typed values. False for the other properties and values.

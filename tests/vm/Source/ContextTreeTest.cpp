@@ -198,7 +198,7 @@ TEST_F(ContextTreeTest, ResetAfterRunStopsSubContextsAndFreesHandles) {
 }
 
 TEST_F(ContextTreeTest, VisitorSeesLinksContextsAndRunningCodeOfTheTree) {
-  class CVisitor final : public IInstanceVisitor {
+  class CVisitor final : public IContextVisitor {
    public:
     bool bVisitLink(SProjectLink*) noexcept override { return true; }
     bool bVisitContext(CExecContext* p) noexcept override {

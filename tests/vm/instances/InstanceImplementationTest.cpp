@@ -39,11 +39,17 @@ class CFakeImplementation : public IInstanceImplementation, public IImplementati
     if (element) element->AddRef();
     return element;
   }
+  void ChangedCleared(SImplementationCallBlock* block) noexcept override {
+    ++clearedNotices;
+    clearedContext = block->pContext;
+  }
   bool bAccepts(const void* requester) noexcept override { return requester == this; }
   CClassDescription* pDescription() noexcept override { return m_pDescription; }
 
   int refs = 1;
   int plainReleases = 0;
+  int clearedNotices = 0;
+  CExecContext* clearedContext = nullptr;
   uint32_t blockSize = 0;
   IInstanceSite* site = nullptr;
   IElement* element = nullptr;
@@ -112,6 +118,26 @@ TEST_F(InstanceImplementation, NewerImplementationsAreReleasedWithACallBlock) {
   EXPECT_EQ(implementation.refs, 1);
   EXPECT_EQ(implementation.blockSize, 28u);
   EXPECT_EQ(implementation.plainReleases, 0);
+}
+
+TEST_F(InstanceImplementation, ClearingTheChangedFlagTellsImplementationsFromVersionEight) {
+  struct {
+    int32_t version;
+    int notices;
+  } cases[] = {{7, 0}, {8, 1}, {12, 1}};
+  auto* context = reinterpret_cast<CExecContext*>(uintptr_t(0x40));  // only handed through
+  for (const auto& c : cases) {
+    CFakeImplementation implementation(record, c.version);
+    CInstance* instance = CInstance::pCreateFor(record, &implementation);
+    ASSERT_NE(instance, nullptr);
+    implementation.site->SetChanged();
+    ASSERT_TRUE(instance->pExtensions()->bChanged);
+    instance->ClearChanged(context);
+    EXPECT_FALSE(instance->pExtensions()->bChanged) << c.version;
+    EXPECT_EQ(implementation.clearedNotices, c.notices) << c.version;
+    EXPECT_EQ(implementation.clearedContext, c.notices ? context : nullptr);
+    CInstance::Release(instance, 0, nullptr, nullptr);
+  }
 }
 
 TEST_F(InstanceImplementation, ElementComesFromTheImplementationWhileAttached) {

@@ -8,6 +8,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/Array.h"
 #include "vm/arrays/ArrayDescription.h"
+#include "vm/memberaccess/MemberStepNodes.h"
 #include "vm/memberpaths/StepNodes.h"
 #include "vm/values/BindOwnValueOperations.h"
 
@@ -88,7 +89,8 @@ TEST(StepNodes, NodeChoiceByOwnerType) {
   // "[" on a type that has no indexed members.
   EXPECT_EQ(pCreateStepNode(CValueType(8, 0), u"[1]", nullptr, &error), nullptr);
   EXPECT_EQ(error.nCode, kErrOperationUnsupported);
-  // Instance members belong to another part: refused until it installs its factory.
+  // Instance members belong to another part: refused while it has no factory installed.
+  SetStepNodeFactory(EStepNode::kInstanceMember, nullptr);
   CXError noFactory;
   EXPECT_EQ(pCreateStepNode(CValueType(kVtStructure, 0), u"name", nullptr, &noFactory), nullptr);
   EXPECT_EQ(noFactory.nCode, kErrOperationUnsupported);
@@ -96,7 +98,7 @@ TEST(StepNodes, NodeChoiceByOwnerType) {
   CXError viaFactory;
   EXPECT_EQ(pCreateStepNode(CValueType(kVtDynamicStructure, 0), u"name", nullptr, &viaFactory), nullptr);
   EXPECT_EQ(viaFactory.nCode, 77u);
-  SetStepNodeFactory(EStepNode::kInstanceMember, nullptr);
+  InstallMemberStepNodes();
 }
 
 TEST(StepNodes, ComponentPropertiesThatAreNotThere) {

@@ -312,6 +312,22 @@ TEST_F(JsonComposites, NamesMatchExactlyAndUnknownMembersAreIgnored) {
   EXPECT_EQ(ValueOf(Slot(to, u"Second")), 7);
 }
 
+TEST_F(JsonComposites, OneNameMeansEachScopesOwnMember) {
+  // "Value" is a base member of the instances but no member of the holder:
+  // a name met in one scope never picks a member in another.
+  const char* texts[] = {
+      "{ \"First\": { \"Value\": 5 }, \"Second\": { \"Extra\": \"b\", \"Value\": 7 }, \"Value\": 3 }",
+      "{ \"Value\": 3, \"First\": { \"Value\": 5 }, \"Second\": { \"Value\": 7, \"Extra\": \"b\" } }",
+  };
+  for (const char* json : texts) {
+    ASSERT_TRUE(ReadText(json, to)) << json << " " << error.nCode;
+    ASSERT_NE(Slot(to, u"First"), nullptr) << json;
+    ASSERT_NE(Slot(to, u"Second"), nullptr) << json;
+    EXPECT_EQ(ValueOf(Slot(to, u"First")), 5) << json;
+    EXPECT_EQ(ValueOf(Slot(to, u"Second")), 7) << json;
+  }
+}
+
 TEST_F(JsonComposites, BadShapesAreRefusedWithTheirErrors) {
   struct SCase {
     const char* json;

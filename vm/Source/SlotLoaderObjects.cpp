@@ -1,0 +1,83 @@
+#include "vm/Source/SlotLoaderObjects.h"
+
+#include <cstring>
+
+#include "common/values/CTypedValue.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/arrays/StructRef.h"
+#include "vm/classes/Instance.h"
+#include "vm/instances/InstanceEntry.h"
+#include "vm/instancevalues/InstanceTypedValue.h"
+#include "vm/valuetypes/ValueType.h"
+
+namespace {
+
+template <class T>
+T Read(const void* p) noexcept {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+uint16_t nSourceCode(const CValueType* pSourceType) noexcept {
+  return pSourceType ? pSourceType->nCode() & 0xfeff : 0;
+}
+
+// An inline structure (the value type with its description, the value the
+// data address) for a 36 source; the structure reference stored there for a
+// 4132 source, counted only when it still has its block.
+bool bLoadStructure(CStackEntry* pSlot, const uint8_t* p, const CValueType* pSourceType) noexcept {
+  const uint16_t nSource = nSourceCode(pSourceType);
+  if (nSource == 36) {
+    pSlot->SetEmpty();
+    pSlot->m_type.Assign(*pSourceType);
+    pSlot->m_type.SetCode(36);
+    pSlot->Put(p);
+    pSlot->m_nOwns = 1;
+    return true;
+  }
+  if (nSource != kVtDynamicStructure) return false;
+  auto* pReference = Read<CStructRef*>(p);
+  if (pReference && nCheckStructureValid(pReference, true, nullptr, nullptr, 0, nullptr) == 3) {
+    pReference->StoreInStackEntry(pSlot);
+    return true;
+  }
+  const uint32_t awWords[2] = {0, pReference ? 1u : 0u};
+  pSlot->SetRaw(kVtDynamicStructure, awWords, sizeof awWords, 0);
+  return true;
+}
+
+// Two words: the instance and the member-table link it is seen through (the
+// instance's own root when none). An instance without a class gives an
+// empty reference.
+bool bLoadClassInstance(CStackEntry* pSlot, const uint8_t* p) noexcept {
+  if (!p) return false;
+  auto* pInstance = Read<CInstance*>(p);
+  if (pInstance && pInstance->pDescription()) {
+    SetInstanceEntry(pSlot, pInstance, Read<CMemberTable*>(p + sizeof(void*)), 37);
+  } else {
+    const void* apWords[2] = {};
+    pSlot->SetRaw(37, apWords, sizeof apWords, 0);
+  }
+  return true;
+}
+
+// The instance held by a value's object reference, with the slot's own count.
+bool bLoadObjectReference(CStackEntry* pSlot, const uint8_t* p) noexcept {
+  CTypedValue value;
+  value.SetType(kInstanceValueCode);
+  value.nSetRaw(p);  // the temporary takes (and gives back) one reference
+  SetInstanceEntry(pSlot, pInstanceFromValue(value), nullptr, kInstanceValueCode);
+  return true;
+}
+
+}  // namespace
+
+bool bLoadObjectValue(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, const CValueType* pSourceType) noexcept {
+  switch (nCode) {
+    case 36: return bLoadStructure(pSlot, p, pSourceType);
+    case 37: return bLoadClassInstance(pSlot, p);
+    case kInstanceValueCode: return bLoadObjectReference(pSlot, p);
+    default: return false;
+  }
+}

@@ -1,0 +1,122 @@
+#include "vm/memberaccess/MemberStepNodes.h"
+
+#include <atomic>
+#include <new>
+
+#include "vm/Source/StackEntry.h"
+#include "vm/instances/InstanceEntry.h"
+#include "vm/instances/ValueObjects.h"
+#include "vm/memberaccess/MemberPathNodes.h"
+#include "vm/memberpaths/StepNodes.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+constexpr uint32_t kErrOutOfMemory = 1063;
+
+// The instance value object of an entry holding an instance (one count);
+// null with the error set when the entry holds no usable instance.
+IValueObject* pHolderOf(const CStackEntry& value, CXError* pError) noexcept {
+  CMemberTable* pTable = nullptr;
+  CInstance* pInstance = pEntryInstance(value, &pTable);
+  CObjectRef ref;
+  ref.SetInstance(pInstance, pTable, kRefModeNone);
+  if (!ref.nCheckValid(pError)) return nullptr;
+  auto* pHolder = new (std::nothrow) CInstanceValue(ref);
+  if (!pHolder) SetVmError(pError, kErrOutOfMemory);
+  return pHolder;
+}
+
+// One step: the chain of member-path nodes of the step's name.
+class CMemberStepNode final : public IPathNode {
+ public:
+  // Takes over the chain's count.
+  explicit CMemberStepNode(CMemberPathNode* pChain) noexcept : m_pChain(pChain) {}
+
+  void AddRef() noexcept override { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
+  void Release() noexcept override {
+    if (m_nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+
+  IPathNode* pDescend(const std::u16string& name, int32_t, CExecContext* pContext, CXError* pError) noexcept override {
+    CValueType type = pLast()->ValueType();
+    IPathNode* pChild = pCreateStepNode(type, name.c_str(), pContext, pError);
+    type.Release();
+    return pChild;
+  }
+  uint32_t nCapabilities() noexcept override {
+    return (pLast()->bReadable() ? kPathReadable : 0u) | (pLast()->bWritable() ? kPathWritable : 0u);
+  }
+  // The value stays the owner while this is the last step, so that the
+  // final read or write reaches the member on it.
+  bool bProduce(CStackEntry* pValue, CExecContext* pContext, CXError* pError) noexcept override {
+    if (!m_pNext) return true;
+    CStackEntry member;
+    member.SetEmpty();
+    if (!bRead(pValue, nullptr, &member, pContext, pError)) return false;
+    pValue->Clear(pContext);
+    pValue->Move(member);
+    return true;
+  }
+  bool bRead(CStackEntry* pValue, const SIndexDescriptor* pIndex, CStackEntry* pOut, CExecContext* pContext,
+             CXError* pError) noexcept override {
+    if (pIndex) return bRefuseOperation(pError);
+    IValueObject* pHolder = pLastHolder(*pValue, pContext, pError);
+    const bool bDone = pHolder && pLast()->bRead(pHolder, pOut, pContext, pError);
+    if (pHolder) pHolder->Release();
+    return bDone;
+  }
+  bool bWrite(CStackEntry* pValue, const SIndexDescriptor* pIndex, const CStackEntry& source, CExecContext* pContext,
+              CXError* pError) noexcept override {
+    if (pIndex) return bRefuseOperation(pError);
+    IValueObject* pHolder = pLastHolder(*pValue, pContext, pError);
+    const bool bDone = pHolder && pLast()->bWrite(pHolder, source, pContext, pError);
+    if (pHolder) pHolder->Release();
+    return bDone;
+  }
+
+ private:
+  ~CMemberStepNode() { m_pChain->Release(); }
+
+  CMemberPathNode* pLast() const noexcept {
+    CMemberPathNode* pNode = m_pChain;
+    while (pNode->pNext()) pNode = pNode->pNext();
+    return pNode;
+  }
+  // The holder of the chain's last member: the owner's instance, then the
+  // instance each composed member of the chain holds.
+  IValueObject* pLastHolder(const CStackEntry& owner, CExecContext* pContext, CXError* pError) noexcept {
+    IValueObject* pHolder = pHolderOf(owner, pError);
+    for (CMemberPathNode* pNode = m_pChain; pHolder && pNode->pNext(); pNode = pNode->pNext()) {
+      CStackEntry inner;
+      inner.SetEmpty();
+      IValueObject* pInner = pNode->bRead(pHolder, &inner, pContext, pError) ? pHolderOf(inner, pError) : nullptr;
+      inner.Clear(pContext);
+      pHolder->Release();
+      pHolder = pInner;
+    }
+    return pHolder;
+  }
+
+  std::atomic<int32_t> m_nRefs{1};
+  CMemberPathNode* m_pChain;
+};
+
+IPathNode* pMakeMemberStep(const CValueType& owner, const char16_t* pszStep, CExecContext*,
+                           CXError* pError) noexcept {
+  CMemberPathNode* pChain = pGetConverterOfType(owner, SComponentContext(), pszStep, 0, pError);
+  if (!pChain) return nullptr;
+  auto* pNode = new (std::nothrow) CMemberStepNode(pChain);
+  if (!pNode) {
+    pChain->Release();
+    SetVmError(pError, kErrOutOfMemory);
+  }
+  return pNode;
+}
+
+}  // namespace
+
+void InstallMemberStepNodes() noexcept {
+  SetStepNodeFactory(EStepNode::kClassMember, pMakeMemberStep);
+  SetStepNodeFactory(EStepNode::kInstanceMember, pMakeMemberStep);
+}
