@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/bytebuffer/LittleEndian.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/SlotLoaderObjects.h"
@@ -13,19 +14,12 @@
 
 namespace {
 
-template <class T>
-T Read(const void* p) noexcept {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
 // A time text padded with the digit zero to nine characters.
 void LoadTimeText(CStackEntry* pSlot, const char16_t* pText) noexcept {
   char16_t aText[10];
   size_t n = 0;
   for (; n < 9; ++n) {
-    const char16_t c = Read<char16_t>(pText + n);
+    const char16_t c = LoadValue<char16_t>(pText + n);
     if (!c) break;
     aText[n] = c;
   }
@@ -37,7 +31,7 @@ void LoadTimeText(CStackEntry* pSlot, const char16_t* pText) noexcept {
 void LoadDateText(CStackEntry* pSlot, const char16_t* pText) noexcept {
   char16_t aText[9] = {};
   for (size_t n = 0; n < 8; ++n) {
-    const char16_t c = Read<char16_t>(pText + n);
+    const char16_t c = LoadValue<char16_t>(pText + n);
     if (!c) break;
     aText[n] = c;
   }
@@ -63,7 +57,7 @@ void LoadAnsiCopy(CStackEntry* pSlot, const void* pText, int32_t n) noexcept {
 // zero or nMax characters.
 void LoadWideCopy(CStackEntry* pSlot, const uint8_t* p, size_t nMax = SIZE_MAX) noexcept {
   std::u16string text;
-  for (char16_t c; p && text.size() < nMax && (c = Read<char16_t>(p)) != 0; p += 2) text.push_back(c);
+  for (char16_t c; p && text.size() < nMax && (c = LoadValue<char16_t>(p)) != 0; p += 2) text.push_back(c);
   CRefString copy;
   copy.nAssignWideZ(text.c_str());
   pSlot->SetString(copy, 16);
@@ -81,7 +75,7 @@ void LoadAnsiDateTime(CStackEntry* pSlot, const uint8_t* p, uint16_t nCode, size
 bool bLoadCounted(CStackEntry* pSlot, const uint8_t* p, uint16_t nCode) noexcept {
   const SStackObjectKind* pKind = pStackObjectKind(nCode);
   if (!pKind || !pKind->AddRef) return false;
-  void* pObject = Read<void*>(p);
+  void* pObject = LoadValue<void*>(p);
   pSlot->SetRaw(nCode, &pObject, sizeof pObject, 1);
   pKind->AddRef(pSlot);
   return true;
@@ -120,7 +114,7 @@ bool bLoadText(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, const CValue
       else LoadSharedString(pSlot, p, 19);
       return true;
     case 148: case 149: LoadSharedString(pSlot, p, nCode); return true;
-    case 18: LoadAnsiCopy(pSlot, Read<const char*>(p) ? Read<const char*>(p) : "", -1); return true;
+    case 18: LoadAnsiCopy(pSlot, LoadValue<const char*>(p) ? LoadValue<const char*>(p) : "", -1); return true;
     case 23: LoadAnsiCopy(pSlot, p, -1); return true;
     case 21: LoadAnsiCopy(pSlot, p + 1, p[0]); return true;
     case 22:
@@ -128,7 +122,7 @@ bool bLoadText(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, const CValue
       LoadAnsiCopy(pSlot, p, int32_t(pSourceType->nParameters()));
       return true;
     case 52: LoadAnsiCopy(pSlot, "\0\0", 2); return true;
-    case 110: LoadWideCopy(pSlot, Read<const uint8_t*>(p)); return true;
+    case 110: LoadWideCopy(pSlot, LoadValue<const uint8_t*>(p)); return true;
     case 134: {
       alignas(CRefString) uint8_t abHandle[sizeof(CRefString)];
       std::memcpy(abHandle, p, sizeof abHandle);
@@ -148,16 +142,16 @@ bool bLoadText(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, const CValue
 bool bLoadPlain(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode) noexcept {
   switch (nCode) {
     case 0: pSlot->SetEmpty(); return true;
-    case 1: pSlot->SetBoolean(Read<int32_t>(p) != 0); return true;
+    case 1: pSlot->SetBoolean(LoadValue<int32_t>(p) != 0); return true;
     case 2: pSlot->SetInt32(p[0]); return true;
-    case 3: pSlot->SetInt32(Read<uint16_t>(p)); return true;
+    case 3: pSlot->SetInt32(LoadValue<uint16_t>(p)); return true;
     case 6: pSlot->SetInt32(int8_t(p[0])); return true;
-    case 7: pSlot->SetInt32(Read<int16_t>(p)); return true;
+    case 7: pSlot->SetInt32(LoadValue<int16_t>(p)); return true;
     case 4: case 8: case 11: case 14: case 15: case 135: pSlot->SetRaw(nCode, p, 4, 0); return true;
     case 5: case 9: case 12: case 26: case 27: pSlot->SetRaw(nCode, p, 8, 0); return true;
     case 10: pSlot->SetRaw(10, p, 10, 0); return true;
     case 17: { const uint8_t a[2] = {p[0], 0}; pSlot->SetRaw(17, a, 2, 0); return true; }
-    case 81: { const char16_t a[2] = {Read<char16_t>(p), 0}; pSlot->SetRaw(81, a, 4, 0); return true; }
+    case 81: { const char16_t a[2] = {LoadValue<char16_t>(p), 0}; pSlot->SetRaw(81, a, 4, 0); return true; }
     default: return false;
   }
 }
@@ -171,7 +165,7 @@ bool bLoadRawValue(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord,
   bool bLoaded;
   switch (nCode) {
     case 13: {
-      const auto* pSource = Read<const CNumeric*>(p);
+      const auto* pSource = LoadValue<const CNumeric*>(p);
       CNumeric* pCopy = pNumericFactory()->pCreate(pSource);
       if (!pCopy) return false;
       pSlot->SetRaw(13, &pCopy, sizeof pCopy, 1);
@@ -182,7 +176,7 @@ bool bLoadRawValue(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord,
     case 36: case 37: case 111: bLoaded = bLoadObjectValue(pSlot, p, nCode, pSourceType); break;
     case 61: case 138: bLoaded = bLoadCounted(pSlot, p, nCode); break;
     case 65: {
-      auto* pObject = Read<ICountedObject*>(p);
+      auto* pObject = LoadValue<ICountedObject*>(p);
       if (pObject) pObject->AddRef();
       pSlot->SetRaw(65, &pObject, sizeof pObject, 1);
       bLoaded = true;

@@ -1,7 +1,6 @@
 #include "vm/Source/SlotLoaderObjects.h"
 
-#include <cstring>
-
+#include "common/bytebuffer/LittleEndian.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/StructRef.h"
@@ -11,13 +10,6 @@
 #include "vm/valuetypes/ValueType.h"
 
 namespace {
-
-template <class T>
-T Read(const void* p) noexcept {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
 
 uint16_t nSourceCode(const CValueType* pSourceType) noexcept {
   return pSourceType ? pSourceType->nCode() & 0xfeff : 0;
@@ -37,7 +29,7 @@ bool bLoadStructure(CStackEntry* pSlot, const uint8_t* p, const CValueType* pSou
     return true;
   }
   if (nSource != kVtDynamicStructure) return false;
-  auto* pReference = Read<CStructRef*>(p);
+  auto* pReference = LoadValue<CStructRef*>(p);
   if (pReference && nCheckStructureValid(pReference, true, nullptr, nullptr, 0, nullptr) == 3) {
     pReference->StoreInStackEntry(pSlot);
     return true;
@@ -52,9 +44,9 @@ bool bLoadStructure(CStackEntry* pSlot, const uint8_t* p, const CValueType* pSou
 // empty reference.
 bool bLoadClassInstance(CStackEntry* pSlot, const uint8_t* p) noexcept {
   if (!p) return false;
-  auto* pInstance = Read<CInstance*>(p);
+  auto* pInstance = LoadValue<CInstance*>(p);
   if (pInstance && pInstance->pDescription()) {
-    SetInstanceEntry(pSlot, pInstance, Read<CMemberTable*>(p + sizeof(void*)), 37);
+    SetInstanceEntry(pSlot, pInstance, LoadValue<CMemberTable*>(p + sizeof(void*)), 37);
   } else {
     const void* apWords[2] = {};
     pSlot->SetRaw(37, apWords, sizeof apWords, 0);

@@ -1,5 +1,7 @@
 #include "vm/collections/CollectionQueries.h"
 
+#include <type_traits>
+
 #include "vm/Source/StackEntry.h"
 #include "vm/collections/CollectionMember.h"
 #include "vm/collections/CollectionMemberRef.h"
@@ -20,6 +22,11 @@ const CCollectionMember* pChoose(CInstance* pInstance, const CCollectionMember* 
 const CCollectionMember* pOneIndexDefault(CInstance* pInstance) noexcept {
   const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
   return pTable ? pTable->pOneIndexDefault(false) : nullptr;
+}
+
+const CCollectionMember* pTwoIndexDefault(CInstance* pInstance) noexcept {
+  const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
+  return pTable ? pTable->pTwoIndexDefault() : nullptr;
 }
 
 template <class Source>
@@ -60,6 +67,26 @@ CMapAdapter* pMapAdapter(CInstance* pInstance, const CCollectionMember& member, 
   return CMapAdapter::pNew(member, pSourceOf<IAccessorSource>(pInstance, member, pContext, pError));
 }
 
+// Builds the adapter of the member's kind and answers what pick takes from it;
+// null when building fails or pick does not read that kind of adapter.
+template <class Pick>
+auto pFromAdapter(CInstance* pInstance, const CCollectionMember& member, CExecContext* pContext, CXError* pError,
+                  Pick pick) noexcept {
+  using Result = decltype(pick(static_cast<CListAdapter*>(nullptr)));
+  auto take = [&](auto* p) -> Result { return p ? pick(p) : nullptr; };
+  switch (member.nKind()) {
+    case kCollectionList: return take(pListAdapter(pInstance, member, pContext, pError));
+    case kCollectionKeyedList: return take(pKeyedListAdapter(pInstance, member, pContext, pError));
+    case kCollectionGrid: return take(pGridAdapter(pInstance, member, pContext, pError));
+    case kCollectionKeyedGrid: return take(pKeyedGridAdapter(pInstance, member, pContext, pError));
+    case kCollectionMap:
+      if constexpr (std::is_invocable_v<Pick, CMapAdapter*>)
+        return take(pMapAdapter(pInstance, member, pContext, pError));
+      return Result{};
+    default: return Result{};
+  }
+}
+
 // Releases an adapter that cannot edit; else answers it.
 template <class Adapter>
 Adapter* pWithEditor(Adapter* p) noexcept {
@@ -89,25 +116,8 @@ ICollectionInfo* pQueryCollectionInfo(CInstance* pInstance, const CCollectionMem
                                       CXError* pError) noexcept {
   pMember = pChoose(pInstance, pMember);
   if (!pMember) return nullptr;
-  switch (pMember->nKind()) {
-    case kCollectionList: {
-      CListAdapter* p = pListAdapter(pInstance, *pMember, pContext, pError);
-      return p ? p->pInfo() : nullptr;
-    }
-    case kCollectionKeyedList: {
-      CKeyedListAdapter* p = pKeyedListAdapter(pInstance, *pMember, pContext, pError);
-      return p ? p->pInfo() : nullptr;
-    }
-    case kCollectionGrid: {
-      CGridAdapter* p = pGridAdapter(pInstance, *pMember, pContext, pError);
-      return p ? p->pInfo() : nullptr;
-    }
-    case kCollectionKeyedGrid: {
-      CKeyedGridAdapter* p = pKeyedGridAdapter(pInstance, *pMember, pContext, pError);
-      return p ? p->pInfo() : nullptr;
-    }
-    default: return nullptr;
-  }
+  return pFromAdapter(pInstance, *pMember, pContext, pError,
+                      [](auto* p) -> decltype(p->pInfo()) { return p->pInfo(); });
 }
 
 IElementReader* pQueryElementReader(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
@@ -126,8 +136,7 @@ IElementReader* pQueryElementReader(CInstance* pInstance, const CCollectionMembe
 IArrayFunctions* pQueryArrayFunctions(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
                                       CXError* pError) noexcept {
   if (!pMember) {
-    const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
-    const CCollectionMember* pGrid = pTable ? pTable->pTwoIndexDefault() : nullptr;
+    const CCollectionMember* pGrid = pTwoIndexDefault(pInstance);
     pMember = pGrid && bHasEditor(pInstance, *pGrid, pContext, pError) ? pGrid : pOneIndexDefault(pInstance);
   }
   if (!pMember) return nullptr;
@@ -182,44 +191,51 @@ const CCollectionMember* pEditorMember(CInstance* pInstance, const CCollectionMe
   return pTable ? pTable->pOneIndexDefault(false) : nullptr;
 }
 
+// The holder protocol of the editor queries: 2 when the class has no
+// collection member; a member of a kind the query does not accept leaves the
+// holder as it is (1 when it holds a table, else 0); otherwise the held table
+// is released and make(member) gives the new one (1, or 0 when it failed).
+template <class Table, class Accepts, class Make>
+int32_t nFillEditorHolder(CInstance* pInstance, Table** ppHolder, const CCollectionMember* pMember, Accepts accepts,
+                          Make make) noexcept {
+  int32_t nAnswer = 0;
+  pMember = pEditorMember(pInstance, pMember, &nAnswer);
+  if (nAnswer == 2) return 2;
+  if (!pMember || !accepts(pMember->nKind())) return *ppHolder ? 1 : 0;
+  if (*ppHolder) (*ppHolder)->Release();
+  *ppHolder = make(*pMember);
+  return *ppHolder ? 1 : 0;
+}
+
 }  // namespace
 
 int32_t pQueryArrayEditor(CInstance* pInstance, IArrayEditor** ppHolder, const CCollectionMember* pMember,
                           CExecContext* pContext, CXError* pError) noexcept {
-  int32_t nAnswer = 0;
-  pMember = pEditorMember(pInstance, pMember, &nAnswer);
-  if (nAnswer == 2) return 2;
-  const int32_t nKind = pMember ? pMember->nKind() : 0;
-  if (nKind != kCollectionList && nKind != kCollectionMap) return *ppHolder ? 1 : 0;
-  if (*ppHolder) (*ppHolder)->Release();
-  if (nKind == kCollectionMap) {
-    CMapAdapter* p = pMapAdapter(pInstance, *pMember, pContext, pError);
-    *ppHolder = p ? p->pEditorTable() : nullptr;
-  } else {
-    CListAdapter* p = pWithEditor(pListAdapter(pInstance, *pMember, pContext, pError));
-    *ppHolder = p ? p->pEditorTable() : nullptr;
-  }
-  return *ppHolder ? 1 : 0;
+  return nFillEditorHolder(
+      pInstance, ppHolder, pMember, [](int32_t nKind) { return nKind == kCollectionList || nKind == kCollectionMap; },
+      [&](const CCollectionMember& member) -> IArrayEditor* {
+        if (member.nKind() == kCollectionMap) {
+          CMapAdapter* p = pMapAdapter(pInstance, member, pContext, pError);
+          return p ? p->pEditorTable() : nullptr;
+        }
+        CListAdapter* p = pWithEditor(pListAdapter(pInstance, member, pContext, pError));
+        return p ? p->pEditorTable() : nullptr;
+      });
 }
 
 int32_t pQueryKeyedArrayEditor(CInstance* pInstance, IKeyedArrayEditor** ppHolder, const CCollectionMember* pMember,
                                CExecContext* pContext, CXError* pError) noexcept {
-  int32_t nAnswer = 0;
-  pMember = pEditorMember(pInstance, pMember, &nAnswer);
-  if (nAnswer == 2) return 2;
-  if (!pMember || pMember->nKind() != kCollectionKeyedList) return *ppHolder ? 1 : 0;
-  if (*ppHolder) (*ppHolder)->Release();
-  CKeyedListAdapter* p = pWithEditor(pKeyedListAdapter(pInstance, *pMember, pContext, pError));
-  *ppHolder = p ? p->pEditorTable() : nullptr;
-  return *ppHolder ? 1 : 0;
+  return nFillEditorHolder(
+      pInstance, ppHolder, pMember, [](int32_t nKind) { return nKind == kCollectionKeyedList; },
+      [&](const CCollectionMember& member) -> IKeyedArrayEditor* {
+        CKeyedListAdapter* p = pWithEditor(pKeyedListAdapter(pInstance, member, pContext, pError));
+        return p ? p->pEditorTable() : nullptr;
+      });
 }
 
 IArrayRowEditor* pQueryGridEditor(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
                                   CXError* pError) noexcept {
-  if (!pMember) {
-    const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
-    pMember = pTable ? pTable->pTwoIndexDefault() : nullptr;
-  }
+  if (!pMember) pMember = pTwoIndexDefault(pInstance);
   if (!pMember || pMember->nKind() != kCollectionGrid) return nullptr;
   CGridEditorAdapter* p =
       CGridEditorAdapter::pNew(pSourceOf<IGridSource>(pInstance, *pMember, pContext, pError), pContext, pError);
@@ -228,10 +244,7 @@ IArrayRowEditor* pQueryGridEditor(CInstance* pInstance, const CCollectionMember*
 
 IKeyedArrayRowEditor* pQueryKeyedGridEditor(CInstance* pInstance, const CCollectionMember* pMember,
                                             CExecContext* pContext, CXError* pError) noexcept {
-  if (!pMember) {
-    const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
-    pMember = pTable ? pTable->pTwoIndexDefault() : nullptr;
-  }
+  if (!pMember) pMember = pTwoIndexDefault(pInstance);
   if (!pMember || pMember->nKind() != kCollectionKeyedGrid) return nullptr;
   CKeyedGridAdapter* p = pWithEditor(pKeyedGridAdapter(pInstance, *pMember, pContext, pError));
   return p ? p->pEditorTable() : nullptr;
@@ -239,41 +252,18 @@ IKeyedArrayRowEditor* pQueryKeyedGridEditor(CInstance* pInstance, const CCollect
 
 int32_t pQueryAssociativeEditor(CInstance* pInstance, IAssociativeEditor** ppHolder, const CCollectionMember* pMember,
                                 CExecContext* pContext, CXError* pError) noexcept {
-  int32_t nAnswer = 0;
-  pMember = pEditorMember(pInstance, pMember, &nAnswer);
-  if (nAnswer == 2) return 2;
-  if (!pMember || pMember->nKind() != kCollectionMap) return *ppHolder ? 1 : 0;
-  if (*ppHolder) (*ppHolder)->Release();
-  CMapAdapter* p = pMapAdapter(pInstance, *pMember, pContext, pError);
-  *ppHolder = p ? p->pAssociativeEditor() : nullptr;
-  return *ppHolder ? 1 : 0;
+  return nFillEditorHolder(
+      pInstance, ppHolder, pMember, [](int32_t nKind) { return nKind == kCollectionMap; },
+      [&](const CCollectionMember& member) -> IAssociativeEditor* {
+        CMapAdapter* p = pMapAdapter(pInstance, member, pContext, pError);
+        return p ? p->pAssociativeEditor() : nullptr;
+      });
 }
 
 ITypeDescriber* pQueryTypeDescriber(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
                                     CXError* pError) noexcept {
   pMember = pChoose(pInstance, pMember);
   if (!pMember) return nullptr;
-  switch (pMember->nKind()) {
-    case kCollectionList: {
-      CListAdapter* p = pListAdapter(pInstance, *pMember, pContext, pError);
-      return p ? p->pDescriber() : nullptr;
-    }
-    case kCollectionKeyedList: {
-      CKeyedListAdapter* p = pKeyedListAdapter(pInstance, *pMember, pContext, pError);
-      return p ? p->pDescriber() : nullptr;
-    }
-    case kCollectionGrid: {
-      CGridAdapter* p = pGridAdapter(pInstance, *pMember, pContext, pError);
-      return p ? p->pDescriber() : nullptr;
-    }
-    case kCollectionKeyedGrid: {
-      CKeyedGridAdapter* p = pKeyedGridAdapter(pInstance, *pMember, pContext, pError);
-      return p ? p->pDescriber() : nullptr;
-    }
-    case kCollectionMap: {
-      CMapAdapter* p = pMapAdapter(pInstance, *pMember, pContext, pError);
-      return p ? p->pDescriber() : nullptr;
-    }
-    default: return nullptr;
-  }
+  return pFromAdapter(pInstance, *pMember, pContext, pError,
+                      [](auto* p) -> decltype(p->pDescriber()) { return p->pDescriber(); });
 }

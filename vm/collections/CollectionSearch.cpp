@@ -1,5 +1,8 @@
 #include "vm/collections/CollectionSearch.h"
 
+#include "common/strings/CRefString.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/collections/CollectionMember.h"
 #include "vm/collections/EntryValues.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/ArraySearch.h"
@@ -177,4 +180,31 @@ int32_t CProcedureOrder::nCompareElements(int32_t i, int32_t j, bool* pbFailed) 
   if (pB) pB->Release();
   if (!bDone) *pbFailed = true;
   return n;
+}
+
+bool bSeekModeAndText(const CStackEntry* pArguments, uint32_t nArguments, int32_t* pnMode, CRefString* pText,
+                      CExecContext* pContext, CXError* pError) noexcept {
+  if (nArguments < 2 || !bEntryInt32(pArguments[0], pnMode, pContext)) return false;
+  if (pArguments[1].nToRefString(pText, 0) != 0) {
+    SetVmError(pError, kErrCriteriaNotText);
+    return false;
+  }
+  return true;
+}
+
+uint32_t nSeekMember(ISeekElements& elements, const CCollectionMember& member, int32_t nMode, int32_t nStart,
+                     CStackEntry* pResult, CXError* pError) noexcept {
+  // The member named as "class.member" in the error of a missing position.
+  std::u16string where;
+  try {
+    if (member.m_pOwner && member.m_pOwner->pszName()) where = member.m_pOwner->pszName();
+    where += u'.';
+    where += member.m_name;
+  } catch (...) {
+    return kCollectionFailed;
+  }
+  int32_t nFound = -1;
+  if (!bRunSeek(elements, nMode, nStart, -1, where.c_str(), &nFound, pError)) return kCollectionFailed;
+  if (pResult) pResult->SetInt32(nFound < 0 ? -1 : nFound + 1);
+  return kCollectionDone;
 }

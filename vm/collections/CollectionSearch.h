@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+struct CCollectionMember;
 class CExecContext;
+class CRefString;
 class CXError;
 class ICollectionHost;
 class IElementReader;
@@ -74,6 +76,17 @@ struct ISeekElements {
 bool bRunSeek(ISeekElements& elements, int32_t nMode, int32_t nStart, int32_t nRemembered, const char16_t* pszWhere,
               int32_t* pnFound, CXError* pError) noexcept;
 
+// The first two seek arguments: the search mode and the criteria text.
+// False when they are missing or the criteria are not text (2322 then).
+bool bSeekModeAndText(const CStackEntry* pArguments, uint32_t nArguments, int32_t* pnMode, CRefString* pText,
+                      CExecContext* pContext, CXError* pError) noexcept;
+
+// Runs the seek of a collection member that keeps no remembered position
+// and stores the 1-based position found (-1: none) in *pResult; answers
+// the collection status.
+uint32_t nSeekMember(ISeekElements& elements, const CCollectionMember& member, int32_t nMode, int32_t nStart,
+                     CStackEntry* pResult, CXError* pError) noexcept;
+
 // Sorts n elements with the shared quicksort; exchange(i, j) swaps two
 // 0-based positions and answers false on failure. False when a comparison
 // or an exchange failed (the sort stops doing work then).
@@ -98,6 +111,17 @@ class IElementExchange {
 
  protected:
   ~IElementExchange() = default;
+};
+
+// An exchange that calls swap(i, j).
+template <class Swap>
+class CExchangeBy final : public IElementExchange {
+ public:
+  explicit CExchangeBy(Swap swap) noexcept : m_swap(swap) {}
+  bool bExchange(int32_t i, int32_t j) noexcept override { return m_swap(i, j); }
+
+ private:
+  Swap m_swap;
 };
 
 // Elements read through a reader and ordered by the application's

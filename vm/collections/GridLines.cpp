@@ -66,18 +66,13 @@ uint32_t nCreate(Editor* pEditor, bool bRow, const Place& place, int32_t* pnPosi
 template <class Editor, class Place>
 uint32_t nStore(Editor* pEditor, bool bRow, const Place& place, const CStackEntry* pValue, int32_t* pnPosition,
                 CCallBlock* pBlock, CXError* pError) noexcept {
+  auto storeValue = [&] { return nValueSlot(pEditor, bRow, place, pnPosition, pBlock, pError); };
   CValueType type;
-  if (pValue && bClassLineType(pEditor, bRow, &type, pBlock, pError)) {
-    bool bFits = false;
-    CInstance* pCopy = pCopyOfFittingInstance(type, *pValue, &bFits, pBlock->m_pContext, pError);
-    if (bFits) {
-      if (!pCopy) return kCollectionFailed;
-      const uint32_t r = nInstanceSlot(pEditor, bRow, place, pCopy, pnPosition, pBlock, pError);
-      pCopy->Release();
-      return r;
-    }
-  }
-  return nValueSlot(pEditor, bRow, place, pnPosition, pBlock, pError);
+  if (!pValue || !bClassLineType(pEditor, bRow, &type, pBlock, pError)) return storeValue();
+  auto storeInstance = [&](CInstance* pCopy) {
+    return nInstanceSlot(pEditor, bRow, place, pCopy, pnPosition, pBlock, pError);
+  };
+  return nStoreFitting(type, *pValue, pBlock->m_pContext, pError, storeInstance, storeValue);
 }
 
 }  // namespace

@@ -177,18 +177,10 @@ class CEnumerableIterator final : public IInstanceIterator {
       : m_pSource(pSource), m_bAscending(bAscending) {}
 
   int32_t nFirst(CExecContext* pContext, CXError* pError) noexcept override {
-    CCallBlock block(pContext);
-    IElement* pElement = nullptr;
-    const int32_t r = m_bAscending ? m_pSource->nFirst(&pElement, &block, pError)
-                                   : m_pSource->nLast(&pElement, &block, pError);
-    return nTake(r, pElement);
+    return nStep(&IEnumerableSource::nFirst, &IEnumerableSource::nLast, pContext, pError);
   }
   int32_t nNext(CExecContext* pContext, CXError* pError) noexcept override {
-    CCallBlock block(pContext);
-    IElement* pElement = nullptr;
-    const int32_t r = m_bAscending ? m_pSource->nNext(&pElement, &block, pError)
-                                   : m_pSource->nPrevious(&pElement, &block, pError);
-    return nTake(r, pElement);
+    return nStep(&IEnumerableSource::nNext, &IEnumerableSource::nPrevious, pContext, pError);
   }
   IVariable* pCurrent() noexcept override { return m_current.p(); }
   int32_t nPosition() noexcept override { return -1; }
@@ -199,7 +191,16 @@ class CEnumerableIterator final : public IInstanceIterator {
   }
 
  private:
+  using Step = int32_t (IEnumerableSource::*)(IElement**, CCallBlock*, CXError*) noexcept;
+
   ~CEnumerableIterator() = default;
+  // One step of the walk: the ascending call, or the descending one.
+  int32_t nStep(Step ascending, Step descending, CExecContext* pContext, CXError* pError) noexcept {
+    CCallBlock block(pContext);
+    IElement* pElement = nullptr;
+    const int32_t r = (m_pSource->*(m_bAscending ? ascending : descending))(&pElement, &block, pError);
+    return nTake(r, pElement);
+  }
   int32_t nTake(int32_t nAnswer, IElement* pElement) noexcept {
     if (nAnswer != kIterElement) {
       if (pElement) pElement->Release();

@@ -9,6 +9,7 @@
 #include "vm/classes/ClassDescription.h"
 #include "vm/collections/CollectionMember.h"
 #include "vm/collections/CollectionSearch.h"
+#include "vm/collections/CriteriaCompare.h"
 #include "vm/collections/EntryValues.h"
 #include "vm/collections/GridAdapter.h"
 #include "vm/collections/ListAdapter.h"
@@ -30,32 +31,17 @@ class CColumnCriteria final : public ISeekElements, public ISortElements {
       : m_adapter(adapter), m_columns(std::move(columns)), m_nOptions(nOptions), m_pContext(pContext),
         m_pError(pError) {}
   void SetSearchValues(const CStackEntry* pValues) noexcept { m_pValues = pValues; }
+  // The criterion value reader the comparisons use.
+  auto CellRead() noexcept {
+    return [this](int32_t i, size_t k, CStackEntry* pOut) { return bReadCell(i, k, pOut); };
+  }
 
   int32_t nCount() noexcept override { return m_adapter.nCount(); }
   int32_t nCompareWithValues(int32_t i, bool* pbFailed) noexcept override {
-    for (size_t k = 0; k < m_columns.size(); ++k) {
-      CStackEntry cell;
-      if (!bReadCell(i, k, &cell)) return *pbFailed = true, 0;
-      const int32_t r = nCompareCriterionValues(m_pValues[k], cell, m_nOptions);
-      cell.Clear(m_pContext);
-      if (r) return r;
-    }
-    return 0;
+    return nCompareOnCriteria(m_columns, m_pValues, i, i, m_nOptions, m_pContext, pbFailed, CellRead());
   }
   int32_t nCompareElements(int32_t i, int32_t j, bool* pbFailed) noexcept override {
-    for (size_t k = 0; k < m_columns.size(); ++k) {
-      CStackEntry a, b;
-      if (!bReadCell(i, k, &a)) return *pbFailed = true, 0;
-      if (!bReadCell(j, k, &b)) {
-        a.Clear(m_pContext);
-        return *pbFailed = true, 0;
-      }
-      const int32_t r = nCompareCriterionValues(a, b, m_nOptions);
-      a.Clear(m_pContext);
-      b.Clear(m_pContext);
-      if (r) return m_columns[k].bAscending ? r : -r;
-    }
-    return 0;
+    return nCompareOnCriteria(m_columns, nullptr, i, j, m_nOptions, m_pContext, pbFailed, CellRead());
   }
   bool bExchange(int32_t i, int32_t j) noexcept override { return m_adapter.bSwapRows(i, j, m_pContext, m_pError); }
 
@@ -106,31 +92,16 @@ uint32_t CKeyedGridAdapter::nSeek(const CStackEntry* pArguments, uint32_t nArgum
   if (!m_pReader) return kCollectionNotSupported;
   if (pResult) pResult->SetInt32(-1);
   int32_t nMode = 0;
-  if (nArguments < 2 || !bEntryInt32(pArguments[0], &nMode, pContext)) return kCollectionFailed;
   CRefString text;
-  if (pArguments[1].nToRefString(&text, 0) != 0) {
-    SetVmError(pError, kErrCriteriaNotText);
-    return kCollectionFailed;
-  }
+  if (!bSeekModeAndText(pArguments, nArguments, &nMode, &text, pContext, pError)) return kCollectionFailed;
   std::vector<SColumn> columns;
   if (!bColumnsFromText(text.pszGet(), &columns)) return kCollectionFailed;
   int32_t nStart = -1;
   if (!bSplitSearchValues(columns.size(), pArguments + 2, nArguments - 2, &nStart, pContext, pError))
     return kCollectionFailed;
-  std::u16string where;
-  try {
-    if (m_member.m_pOwner && m_member.m_pOwner->pszName()) where = m_member.m_pOwner->pszName();
-    where += u'.';
-    where += m_member.m_name;
-  } catch (...) {
-    return kCollectionFailed;
-  }
   CColumnCriteria criteria(*this, std::move(columns), 0, pContext, pError);
   criteria.SetSearchValues(pArguments + 2);
-  int32_t nFound = -1;
-  if (!bRunSeek(criteria, nMode, nStart, -1, where.c_str(), &nFound, pError)) return kCollectionFailed;
-  if (pResult) pResult->SetInt32(nFound < 0 ? -1 : nFound + 1);
-  return kCollectionDone;
+  return nSeekMember(criteria, m_member, nMode, nStart, pResult, pError);
 }
 
 uint32_t CKeyedGridAdapter::nSortByColumn(const SSortRequest& request, CExecContext* pContext,
@@ -159,13 +130,7 @@ uint32_t CKeyedGridAdapter::nSortWithProcedure(const SSortRequest& request, CExe
                                                CXError* pError) noexcept {
   ICollectionHost* pHost = pCollectionHost();
   if (!m_pReader || !pHost) return kCollectionNotSupported;
-  struct SSwap final : IElementExchange {
-    SSwap(CKeyedGridAdapter& a, CExecContext* c, CXError* e) noexcept : adapter(a), pContext(c), pError(e) {}
-    bool bExchange(int32_t i, int32_t j) noexcept override { return adapter.bSwapRows(i, j, pContext, pError); }
-    CKeyedGridAdapter& adapter;
-    CExecContext* pContext;
-    CXError* pError;
-  } swap(*this, pContext, pError);
+  CExchangeBy swap([&](int32_t i, int32_t j) { return bSwapRows(i, j, pContext, pError); });
   CProcedureOrder order(*m_pReader, *pHost, request, swap, pContext, pError);
   return bRunSort(order) ? kCollectionDone : kCollectionFailed;
 }

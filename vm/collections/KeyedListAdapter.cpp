@@ -8,6 +8,18 @@
 #include "vm/collections/EntryValues.h"
 #include "vm/collections/ListAdapter.h"
 
+namespace {
+
+// The key as the editor's typed key: done, not supported without an editor,
+// failed when the key does not convert.
+uint32_t nEditorKey(const IKeyedListEditor* pEditor, const CStackEntry& key, CTypedValue* pOut,
+                    CExecContext* pContext, CXError* pError) noexcept {
+  if (!pEditor) return kCollectionNotSupported;
+  return bEntryTypedValue(key, pOut, pContext, pError) ? kCollectionDone : kCollectionFailed;
+}
+
+}  // namespace
+
 uint32_t IKeyedArrayEditor::nAddNew(IElement**, void*, CExecContext*, CXError*) noexcept {
   return kCollectionNotSupported;
 }
@@ -94,19 +106,15 @@ uint32_t CKeyedListAdapter::nAddValue(const CStackEntry& value, void* pArgument,
   if (!m_pEditor) return kCollectionNotSupported;
   CCallBlock block(pContext);
   int32_t nPosition = -1;
-  bool bFits = false;
-  CInstance* pCopy = pCopyOfFittingInstance(m_member.m_elementType, value, &bFits, pContext, pError);
-  if (!bFits) return m_pEditor->nAddValue(&nPosition, pArgument, &block, pError);
-  if (!pCopy) return kCollectionFailed;
-  const uint32_t r = m_pEditor->nAddInstance(pCopy, &nPosition, pArgument, &block, pError);
-  pCopy->Release();
-  return r;
+  return nStoreFitting(
+      m_member.m_elementType, value, pContext, pError,
+      [&](CInstance* pCopy) { return m_pEditor->nAddInstance(pCopy, &nPosition, pArgument, &block, pError); },
+      [&] { return m_pEditor->nAddValue(&nPosition, pArgument, &block, pError); });
 }
 
 uint32_t CKeyedListAdapter::nMakeNew(const CStackEntry& key, CExecContext* pContext, CXError* pError) noexcept {
   CTypedValue typedKey;
-  if (!m_pEditor) return kCollectionNotSupported;
-  if (!bEntryTypedValue(key, &typedKey, pContext, pError)) return kCollectionFailed;
+  if (const uint32_t r = nEditorKey(m_pEditor, key, &typedKey, pContext, pError); r != kCollectionDone) return r;
   CCallBlock block(pContext);
   uint32_t r = m_pEditor->nMakeNew(typedKey, &block, pError);
   if (r != kCollectionNotHandled || !m_member.bHoldsInstances()) return r;
@@ -120,22 +128,17 @@ uint32_t CKeyedListAdapter::nMakeNew(const CStackEntry& key, CExecContext* pCont
 uint32_t CKeyedListAdapter::nStoreValue(const CStackEntry& value, const CStackEntry& key, CExecContext* pContext,
                                         CXError* pError) noexcept {
   CTypedValue typedKey;
-  if (!m_pEditor) return kCollectionNotSupported;
-  if (!bEntryTypedValue(key, &typedKey, pContext, pError)) return kCollectionFailed;
+  if (const uint32_t r = nEditorKey(m_pEditor, key, &typedKey, pContext, pError); r != kCollectionDone) return r;
   CCallBlock block(pContext);
-  bool bFits = false;
-  CInstance* pCopy = pCopyOfFittingInstance(m_member.m_elementType, value, &bFits, pContext, pError);
-  if (!bFits) return m_pEditor->nStoreValue(typedKey, &block, pError);
-  if (!pCopy) return kCollectionFailed;
-  const uint32_t r = m_pEditor->nStoreInstance(typedKey, pCopy, &block, pError);
-  pCopy->Release();
-  return r;
+  return nStoreFitting(
+      m_member.m_elementType, value, pContext, pError,
+      [&](CInstance* pCopy) { return m_pEditor->nStoreInstance(typedKey, pCopy, &block, pError); },
+      [&] { return m_pEditor->nStoreValue(typedKey, &block, pError); });
 }
 
 uint32_t CKeyedListAdapter::nDeleteKey(const CStackEntry& key, CExecContext* pContext, CXError* pError) noexcept {
   CTypedValue typedKey;
-  if (!m_pEditor) return kCollectionNotSupported;
-  if (!bEntryTypedValue(key, &typedKey, pContext, pError)) return kCollectionFailed;
+  if (const uint32_t r = nEditorKey(m_pEditor, key, &typedKey, pContext, pError); r != kCollectionDone) return r;
   CCallBlock block(pContext);
   return m_pEditor->nDelete(typedKey, &block, pError);
 }

@@ -159,20 +159,18 @@ uint32_t CListAdapter::nCreateElement(int32_t nInsertAt, int32_t* pnPosition, CE
 uint32_t CListAdapter::nStoreValue(const CStackEntry& value, int32_t nInsertAt, int32_t* pnPosition,
                                    CExecContext* pContext, CXError* pError) noexcept {
   CCallBlock block(pContext);
-  bool bFits = false;
-  CInstance* pCopy = pCopyOfFittingInstance(m_member.m_elementType, value, &bFits, pContext, pError);
-  if (bFits) {
-    if (!pCopy) return kCollectionFailed;
-    const uint32_t r = nInsertAt < 0 ? m_pEditor->nAddInstance(pCopy, pnPosition, &block, pError)
-                                     : m_pEditor->nInsertInstance(nInsertAt, pCopy, &block, pError);
-    pCopy->Release();
-    return r;
-  }
-  if (nInsertAt >= 0) return m_pEditor->nInsertValue(nInsertAt, &block, pError);
-  const uint32_t r = m_pEditor->nAddValue(pnPosition, &block, pError);
-  if (r != kCollectionNotSupported) return r;
-  ReportConversionFailure(pError, value.nKind(), m_member.m_elementType.nCode());
-  return kCollectionFailed;
+  auto storeInstance = [&](CInstance* pCopy) {
+    return nInsertAt < 0 ? m_pEditor->nAddInstance(pCopy, pnPosition, &block, pError)
+                         : m_pEditor->nInsertInstance(nInsertAt, pCopy, &block, pError);
+  };
+  auto storeValue = [&]() -> uint32_t {
+    if (nInsertAt >= 0) return m_pEditor->nInsertValue(nInsertAt, &block, pError);
+    const uint32_t r = m_pEditor->nAddValue(pnPosition, &block, pError);
+    if (r != kCollectionNotSupported) return r;
+    ReportConversionFailure(pError, value.nKind(), m_member.m_elementType.nCode());
+    return kCollectionFailed;
+  };
+  return nStoreFitting(m_member.m_elementType, value, pContext, pError, storeInstance, storeValue);
 }
 
 uint32_t CListAdapter::nAdd(CStackEntry* pResult, IElement** ppElement, CExecContext* pContext,

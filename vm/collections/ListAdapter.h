@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "vm/arrays/CollectionInterfaces.h"
+#include "vm/classes/Instance.h"
 #include "vm/collections/CollectionProtocol.h"
 #include "vm/collections/TypeDescriber.h"
 
@@ -77,6 +78,10 @@ class CListAdapter final : public ICollectionInfo,
                         CXError* pError) noexcept override;
   uint32_t nDelete(int32_t nPosition, CExecContext* pContext, CXError* pError) noexcept override;
   uint32_t nSwapOrMove(int32_t nA, int32_t nB, uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept override;
+  // Exchanges two elements given by 0-based position.
+  bool bSwapAtZero(int32_t i, int32_t j, CExecContext* pContext, CXError* pError) noexcept {
+    return nSwapOrMove(i + 1, j + 1, kCollectionSwap, pContext, pError) == kCollectionDone;
+  }
 
   ICollectionInfo* pInfo() noexcept { return this; }
   IElementReader* pReader() noexcept { return this; }
@@ -113,6 +118,20 @@ CInstance* pNewElementInstance(const CValueType& elementType, CExecContext* pCon
 // *pbFits becomes true and the answer is a copy (null when copying failed).
 CInstance* pCopyOfFittingInstance(const CValueType& elementType, const CStackEntry& value, bool* pbFits,
                                   CExecContext* pContext, CXError* pError) noexcept;
+// Stores a value through an editor: a fitting instance as a copy through
+// storeInstance(pCopy), any other value through storeValue(); answers the
+// editor's status, or failed when copying failed.
+template <class StoreInstance, class StoreValue>
+uint32_t nStoreFitting(const CValueType& elementType, const CStackEntry& value, CExecContext* pContext,
+                       CXError* pError, StoreInstance storeInstance, StoreValue storeValue) noexcept {
+  bool bFits = false;
+  CInstance* pCopy = pCopyOfFittingInstance(elementType, value, &bFits, pContext, pError);
+  if (!bFits) return storeValue();
+  if (!pCopy) return kCollectionFailed;
+  const uint32_t r = storeInstance(pCopy);
+  pCopy->Release();
+  return r;
+}
 // Exchanges the contents of the instances two elements hold; false
 // (*pnResult "not supported") when either is not an instance.
 bool bExchangeElementInstances(IElement* pA, IElement* pB, CExecContext* pContext, CXError* pError,

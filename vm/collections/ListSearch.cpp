@@ -9,6 +9,7 @@
 #include "vm/classes/Instance.h"
 #include "vm/collections/CollectionMember.h"
 #include "vm/collections/CollectionSearch.h"
+#include "vm/collections/CriteriaCompare.h"
 #include "vm/collections/EntryValues.h"
 #include "vm/collections/KeyedListAdapter.h"
 #include "vm/collections/ListAdapter.h"
@@ -50,36 +51,20 @@ class CMemberCriteria final : public ISeekElements, public ISortElements {
     return true;
   }
   void SetSearchValues(const CStackEntry* pValues) noexcept { m_pValues = pValues; }
+  // The criterion value reader the comparisons use.
+  auto MemberRead() noexcept {
+    return [this](int32_t i, size_t k, CStackEntry* pOut) { return bRead(i, k, pOut); };
+  }
 
   int32_t nCount() noexcept override { return m_reader.nCount(); }
   int32_t nCompareWithValues(int32_t i, bool* pbFailed) noexcept override {
-    for (size_t k = 0; k < m_pCriteria->size(); ++k) {
-      CStackEntry member;
-      if (!bRead(i, k, &member)) return *pbFailed = true, 0;
-      const int32_t r = nCompareCriterionValues(m_pValues[k], member, m_nOptions);
-      member.Clear(m_pContext);
-      if (r) return r;
-    }
-    return 0;
+    return nCompareOnCriteria(*m_pCriteria, m_pValues, i, i, m_nOptions, m_pContext, pbFailed, MemberRead());
   }
   int32_t nCompareElements(int32_t i, int32_t j, bool* pbFailed) noexcept override {
-    for (size_t k = 0; k < m_pCriteria->size(); ++k) {
-      CStackEntry a, b;
-      if (!bRead(i, k, &a)) return *pbFailed = true, 0;
-      if (!bRead(j, k, &b)) {
-        a.Clear(m_pContext);
-        return *pbFailed = true, 0;
-      }
-      const int32_t r = nCompareCriterionValues(a, b, m_nOptions);
-      a.Clear(m_pContext);
-      b.Clear(m_pContext);
-      if (r) return (*m_pCriteria)[k].bAscending ? r : -r;
-    }
-    return 0;
+    return nCompareOnCriteria(*m_pCriteria, nullptr, i, j, m_nOptions, m_pContext, pbFailed, MemberRead());
   }
   bool bExchange(int32_t i, int32_t j) noexcept override {
-    return m_pSwapper &&
-           m_pSwapper->nSwapOrMove(i + 1, j + 1, kCollectionSwap, m_pContext, m_pError) == kCollectionDone;
+    return m_pSwapper && m_pSwapper->bSwapAtZero(i, j, m_pContext, m_pError);
   }
 
  private:
@@ -111,12 +96,8 @@ uint32_t nSeekByMembers(IElementReader& reader, const CCollectionMember& member,
   if (!member.bHoldsInstances() || !pHost) return kCollectionNotSupported;
   if (pResult) pResult->SetInt32(-1);
   int32_t nMode = 0;
-  if (nArguments < 2 || !bEntryInt32(pArguments[0], &nMode, pContext)) return kCollectionFailed;
   CRefString text;
-  if (pArguments[1].nToRefString(&text, 0) != 0) {
-    SetVmError(pError, kErrCriteriaNotText);
-    return kCollectionFailed;
-  }
+  if (!bSeekModeAndText(pArguments, nArguments, &nMode, &text, pContext, pError)) return kCollectionFailed;
   std::vector<SCriterion> criteria;
   const char16_t* pszText = text.pszGet();
   if (!ParseCriteria(pszText ? pszText : u"", &criteria)) return kCollectionFailed;
@@ -126,19 +107,7 @@ uint32_t nSeekByMembers(IElementReader& reader, const CCollectionMember& member,
   CMemberCriteria elements(reader, member, nullptr, *pHost, 0, pContext, pError);
   if (!elements.bResolve(criteria)) return kCollectionFailed;
   elements.SetSearchValues(pArguments + 2);
-  std::u16string where;
-  try {
-    if (member.m_pOwner && member.m_pOwner->pszName()) where = member.m_pOwner->pszName();
-    where += u'.';
-    where += member.m_name;
-  } catch (...) {
-    return kCollectionFailed;
-  }
-  // The list adapters keep no search memory: no remembered position.
-  int32_t nFound = -1;
-  if (!bRunSeek(elements, nMode, nStart, -1, where.c_str(), &nFound, pError)) return kCollectionFailed;
-  if (pResult) pResult->SetInt32(nFound < 0 ? -1 : nFound + 1);
-  return kCollectionDone;
+  return nSeekMember(elements, member, nMode, nStart, pResult, pError);
 }
 }  // namespace
 
@@ -167,15 +136,7 @@ uint32_t CListAdapter::nSortWithProcedure(const SSortRequest& request, CExecCont
                                           CXError* pError) noexcept {
   ICollectionHost* pHost = pCollectionHost();
   if (!m_member.bHoldsInstances() || !pHost || !m_pEditor) return kCollectionNotSupported;
-  struct SSwap final : IElementExchange {
-    SSwap(CListAdapter& a, CExecContext* c, CXError* e) noexcept : adapter(a), pContext(c), pError(e) {}
-    bool bExchange(int32_t i, int32_t j) noexcept override {
-      return adapter.nSwapOrMove(i + 1, j + 1, kCollectionSwap, pContext, pError) == kCollectionDone;
-    }
-    CListAdapter& adapter;
-    CExecContext* pContext;
-    CXError* pError;
-  } swap(*this, pContext, pError);
+  CExchangeBy swap([&](int32_t i, int32_t j) { return bSwapAtZero(i, j, pContext, pError); });
   CProcedureOrder elements(*this, *pHost, request, swap, pContext, pError);
   return bRunSort(elements) ? kCollectionDone : kCollectionFailed;
 }

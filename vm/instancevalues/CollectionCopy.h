@@ -48,17 +48,20 @@ int32_t nCopyCollectionPairwise(CLinkContext& link, IIndexedElements& destinatio
 
 // The same copies when a collection must first be obtained from an element:
 // a null collection gives 2, a refused query (bRefused) 3.
-template <class Query>
-int32_t nCopyByElementQuery(CLinkContext& link, ILinkCollection& destination, Query query) noexcept {
+template <class Query, class Copy>
+int32_t nCopyQueriedSource(Query query, Copy copy) noexcept {
   bool bRefused = false;
   IIndexedElements* pSource = query(&bRefused);
   if (bRefused) return kLinkFailed;
-  return pSource ? nCopyCollection(link, destination, *pSource) : kLinkNotApplicable;
+  return pSource ? copy(*pSource) : kLinkNotApplicable;
+}
+template <class Query>
+int32_t nCopyByElementQuery(CLinkContext& link, ILinkCollection& destination, Query query) noexcept {
+  return nCopyQueriedSource(query,
+                            [&](IIndexedElements& source) { return nCopyCollection(link, destination, source); });
 }
 template <class Query>
 int32_t nCopyPairwiseByElementQuery(CLinkContext& link, IIndexedElements& destination, Query query) noexcept {
-  bool bRefused = false;
-  IIndexedElements* pSource = query(&bRefused);
-  if (bRefused) return kLinkFailed;
-  return pSource ? nCopyCollectionPairwise(link, destination, *pSource) : kLinkNotApplicable;
+  return nCopyQueriedSource(
+      query, [&](IIndexedElements& source) { return nCopyCollectionPairwise(link, destination, source); });
 }

@@ -7,6 +7,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/text/TextCompare.h"
 #include "common/values/TypeCodes.h"
+#include "vm/Source/ValueSizeTable.h"
 
 namespace {
 constexpr uint16_t kFlagMask = 0xfeff;
@@ -70,25 +71,6 @@ namespace {
 constexpr uint8_t kNumericBytes[39] = {18, 1, 1, 2, 2, 3, 3, 4, 4, 4, 5, 5, 6, 6, 6, 7, 7, 8, 8, 9,
                                        9, 9, 10, 10, 11, 11, 11, 12, 12, 13, 13, 13, 14, 14, 15, 15, 16, 16, 16};
 
-uint32_t nTableSize(uint8_t nLow) {
-  switch (nLow) {
-    case 1: case 4: case 8: case 11: case 14: case 15: case 16: case 19: case 20: case 28: case 30: case 32:
-    case 53: case 54: case 55: case 61: case 65: case 70: case 71: case 72: case 111: case 134: case 135:
-    case 136: case 137: case 138:
-      return 4;
-    case 2: case 6: case 17: return 1;
-    case 3: case 7: case 81: return 2;
-    case 5: case 9: case 12: case 26: case 27: case 29: return 8;
-    case 10: return 10;
-    case 24: return 18;
-    case 25: return 20;
-    case 31: case 50: return 32;
-    case 128: return 9;
-    case 129: return 10;
-    default: return 0;
-  }
-}
-
 uint32_t nNumericSize(uint8_t nDigits) { return nDigits <= 38 ? kNumericBytes[nDigits] : 0; }
 
 // Per-model constants; models 2, 4 and 5 are not laid out.
@@ -112,7 +94,7 @@ uint32_t nModelTableSize(uint16_t nCode, uint32_t nModel) {
   switch (nCode) {
     case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12:
     case 17: case 26: case 27: case 128: case 129:
-      return nTableSize(static_cast<uint8_t>(nCode));
+      return value_sizes::nStoredSizeOf(nCode);
     case 14: case 16: case 19: case 20: case 28: case 32: case 53: case 54: case 55: case 61: case 65: case 70:
     case 72: case 111: case 134: case 135: case 136: case 137: case 138:
       return kPointerSize[nModel];
@@ -130,16 +112,16 @@ uint32_t CValueType::nStorageSize() const noexcept {
   const uint32_t n = nParameters();
   switch (m_nCode) {
     case 13: return nNumericSize(nDigits());
-    case 16: return n > 0 ? (n + 1) * 2 : nTableSize(16);
-    case 19: return n > 0 ? n + 1 : nTableSize(19);
+    case 16: return n > 0 ? (n + 1) * 2 : value_sizes::nStoredSizeOf(16);
+    case 19: return n > 0 ? n + 1 : value_sizes::nStoredSizeOf(19);
     case 21: return n + 1;
     case 22: case 23: return n;
-    case 28: return n > 0 ? n : nTableSize(28);
+    case 28: return n > 0 ? n : value_sizes::nStoredSizeOf(28);
     case 34: case 35: case 36: return pDescription() ? pDescription()->nStorageSize() : 0;
     case 37: case 4133: case 16421: return 12;
     case 62: case 112: case 113: case 4130: case 4132: return 4;
     case 107: case 4203: return 0;
-    default: return nTableSize(LowType(m_nCode));
+    default: return value_sizes::nStoredSizeOf(LowType(m_nCode));
   }
 }
 

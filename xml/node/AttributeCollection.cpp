@@ -5,7 +5,6 @@
 #include <libxml/tree.h>
 
 #include <string>
-#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
@@ -21,21 +20,6 @@
 namespace {
 
 const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
-
-std::vector<xmlAttrPtr> AttributeList(xmlNodePtr element) {
-  std::vector<xmlAttrPtr> list;
-  for (xmlAttrPtr a = element->properties; a; a = a->next) list.push_back(a);
-  return list;
-}
-
-// Relinks the element's attribute list in the given order.
-void Relink(xmlNodePtr element, const std::vector<xmlAttrPtr>& list) {
-  element->properties = list.empty() ? nullptr : list.front();
-  for (size_t i = 0; i < list.size(); ++i) {
-    list[i]->prev = i ? list[i - 1] : nullptr;
-    list[i]->next = i + 1 < list.size() ? list[i + 1] : nullptr;
-  }
-}
 
 // A new unbound object, or null when the recorded error's level is 3.
 CXmlAttribute* pEmptyUnlessFailed(CXError* error) {
@@ -168,9 +152,7 @@ uint32_t CAttributeCollection::nReorder(const CTypedValue& a, const CTypedValue&
   xmlAttrPtr second = first ? pFindByKey(b, error) : nullptr;
   if (!second) return kXmlEditFailed;
   if (first == second) return kXmlEditDone;
-  std::vector<xmlAttrPtr> list = AttributeList(first->parent);
-  ReorderSiblings(list, first, second, swap);
-  Relink(first->parent, list);
+  ReorderList(&first->parent->properties, first, second, swap);
   return kXmlEditDone;
 }
 

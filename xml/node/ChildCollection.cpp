@@ -4,7 +4,6 @@
 
 #include <libxml/tree.h>
 
-#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
@@ -34,16 +33,6 @@ xmlNodePtr pChildByName(xmlNodePtr parent, const char* key, int32_t kindMask) {
       found = child;
   xmlFree(prefix);
   return found;
-}
-
-// Relinks the parent's child list in the given order.
-void Relink(xmlNodePtr parent, const std::vector<xmlNodePtr>& list) {
-  parent->children = list.empty() ? nullptr : list.front();
-  parent->last = list.empty() ? nullptr : list.back();
-  for (size_t i = 0; i < list.size(); ++i) {
-    list[i]->prev = i ? list[i - 1] : nullptr;
-    list[i]->next = i + 1 < list.size() ? list[i + 1] : nullptr;
-  }
 }
 
 CXmlNode* pEmptyUnlessFailed(CXError* error) {
@@ -195,10 +184,7 @@ uint32_t CChildCollection::nReorder(const CTypedValue& a, const CTypedValue& b, 
   if (!second) return kXmlEditFailed;
   if (first == second) return kXmlEditDone;
   // Every child keeps its place, comments and instructions included.
-  std::vector<xmlNodePtr> list;
-  for (xmlNodePtr child = first->parent->children; child; child = child->next) list.push_back(child);
-  ReorderSiblings(list, first, second, swap);
-  Relink(first->parent, list);
+  first->parent->last = ReorderList(&first->parent->children, first, second, swap);
   return kXmlEditDone;
 }
 

@@ -1,21 +1,45 @@
 #pragma once
-// Swapping and moving one item of a sibling list, held as a vector in list
-// order: the caller relinks the list afterwards.
+// Swapping and moving one item of a sibling list (libxml2 nodes or
+// attributes, linked by prev/next), held as a vector in list order.
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
+// The siblings from head on, in list order.
+template <typename T>
+std::vector<T*> SiblingList(T* head) {
+  std::vector<T*> list;
+  for (T* item = head; item; item = item->next) list.push_back(item);
+  return list;
+}
+
 // swap: a and b exchange places. Otherwise a moves immediately after b when
-// b follows it, else immediately before b.
+// b follows it, else immediately before b. The prev/next links are then set
+// in the new order.
 template <typename T>
 void ReorderSiblings(std::vector<T*>& list, T* a, T* b, bool swap) {
   const auto ia = std::find(list.begin(), list.end(), a) - list.begin();
   const auto ib = std::find(list.begin(), list.end(), b) - list.begin();
   if (swap) {
     std::swap(list[ia], list[ib]);
-    return;
+  } else {
+    // Once a is removed, b's old index is just after b when b followed a,
+    // and b's own place when it preceded a.
+    list.erase(list.begin() + ia);
+    list.insert(list.begin() + ib, a);
   }
-  // Once a is removed, b's old index is just after b when b followed a, and
-  // b's own place when it preceded a.
-  list.erase(list.begin() + ia);
-  list.insert(list.begin() + ib, a);
+  for (size_t i = 0; i < list.size(); ++i) {
+    list[i]->prev = i ? list[i - 1] : nullptr;
+    list[i]->next = i + 1 < list.size() ? list[i + 1] : nullptr;
+  }
+}
+
+// Swaps or moves a and b (as ReorderSiblings) in the list that starts at
+// *ppHead, which then points at the new first item; answers the new last.
+template <typename T>
+T* ReorderList(T** ppHead, T* a, T* b, bool swap) {
+  std::vector<T*> list = SiblingList(*ppHead);
+  ReorderSiblings(list, a, b, swap);
+  *ppHead = list.front();
+  return list.back();
 }

@@ -243,14 +243,6 @@ void CXmlAttribute::AssignFrom(const CXmlAttribute& other) noexcept {
   m_nState = kXmlNodeNormal;
 }
 
-int32_t CXmlAttribute::AddRef() noexcept { return m_nRefs.fetch_add(1, std::memory_order_relaxed) + 1; }
-
-int32_t CXmlAttribute::Release() noexcept {
-  const int32_t left = m_nRefs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (left == 0) delete this;
-  return left;
-}
-
 const char* CXmlAttribute::pszName() noexcept { return m_pAttribute ? C(m_pAttribute->name) : nullptr; }
 
 int32_t CXmlAttribute::bGetName(CTypedValue* out) noexcept {

@@ -4,10 +4,10 @@
 // be unbound, or bound to a detached attribute of its own (no element) that
 // is freed with it. A provisional attribute (made by reading a missing name)
 // vanishes when it is released before anything was written into it.
-#include <atomic>
 #include <cstdint>
 
 #include "xml/document/XmlNativeInterfaces.h"
+#include "xml/node/CountedObject.h"
 #include "xml/node/XmlNode.h"
 
 struct _xmlAttr;
@@ -21,7 +21,7 @@ enum : uint32_t {
   kErrXmlDeletedAttribute = 40060,
 };
 
-class CXmlAttribute final : public IXmlAttribute {
+class CXmlAttribute final : public CCountedObject<CXmlAttribute, IXmlAttribute> {
  public:
   // The object of an attribute (a reference added), made on first request;
   // a null or non-attribute item gives a new unbound object.
@@ -55,8 +55,6 @@ class CXmlAttribute final : public IXmlAttribute {
 
   // IXmlAttribute.
   int32_t nVersion() noexcept override { return 3; }
-  int32_t AddRef() noexcept override;
-  int32_t Release() noexcept override;
   const char* pszName() noexcept override;
   int32_t bGetName(CTypedValue* out) noexcept override;
   int32_t bGetValue(CTypedValue* out) noexcept override;
@@ -66,13 +64,13 @@ class CXmlAttribute final : public IXmlAttribute {
   IXmlNamespace* pNamespace() noexcept override;
 
  private:
+  friend class CCountedObject<CXmlAttribute, IXmlAttribute>;
   CXmlAttribute(_xmlAttr* attribute, CXmlNode* parentContext) noexcept;
   ~CXmlAttribute();
   void FreeOwnDeclaration() noexcept;
   // The element that carries the attribute, or null when it is detached.
   _xmlNode* pElement() const noexcept;
 
-  std::atomic<int32_t> m_nRefs{1};
   _xmlAttr* m_pAttribute = nullptr;
   XmlNodeState m_nState = kXmlNodeNormal;
   CXmlNode* m_pParent = nullptr;  // counted

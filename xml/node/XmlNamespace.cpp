@@ -86,13 +86,5 @@ void CXmlNamespace::Assign(const CXmlNamespace& other) noexcept {
   m_bOwned = true;
 }
 
-int32_t CXmlNamespace::AddRef() noexcept { return m_nRefs.fetch_add(1, std::memory_order_relaxed) + 1; }
-
-int32_t CXmlNamespace::Release() noexcept {
-  const int32_t left = m_nRefs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (left == 0) delete this;
-  return left;
-}
-
 const char* CXmlNamespace::pszPrefix() noexcept { return m_pDeclaration ? C(m_pDeclaration->prefix) : nullptr; }
 const char* CXmlNamespace::pszUri() noexcept { return m_pDeclaration ? C(m_pDeclaration->href) : nullptr; }

@@ -5,10 +5,10 @@
 // element that carries a bound declaration unbinds its objects when it is
 // freed (see NodeFreedHook). A detached declaration made by the object itself
 // is freed with it.
-#include <atomic>
 #include <cstdint>
 
 #include "xml/document/XmlNativeInterfaces.h"
+#include "xml/node/CountedObject.h"
 
 struct _xmlNs;
 struct _xmlNode;
@@ -16,7 +16,7 @@ struct _xmlNode;
 // A namespace object that is not bound to a declaration is used where one is needed.
 inline constexpr uint32_t kErrXmlUnboundNamespace = 40037;
 
-class CXmlNamespace final : public IXmlNamespace {
+class CXmlNamespace final : public CCountedObject<CXmlNamespace, IXmlNamespace> {
  public:
   // The object of a declaration (a reference added); null gives a new unbound one.
   static CXmlNamespace* pGetNamespaceObject(_xmlNs* declaration) noexcept;
@@ -39,18 +39,16 @@ class CXmlNamespace final : public IXmlNamespace {
 
   // IXmlNamespace.
   int32_t nVersion() noexcept override { return 1; }
-  int32_t AddRef() noexcept override;
-  int32_t Release() noexcept override;
   const char* pszPrefix() noexcept override;
   const char* pszUri() noexcept override;
 
  private:
+  friend class CCountedObject<CXmlNamespace, IXmlNamespace>;
   explicit CXmlNamespace(_xmlNs* declaration) noexcept { Bind(declaration); }
   ~CXmlNamespace() { Unbind(); }
   // An unbound object gets a detached declaration of its own first.
   bool bEnsureDeclaration() noexcept;
 
-  std::atomic<int32_t> m_nRefs{1};
   _xmlNs* m_pDeclaration = nullptr;
   bool m_bOwned = false;  // the declaration is detached and this object's own
 };

@@ -73,14 +73,6 @@ void CXmlNode::OnNodeFreed(_xmlNode* node) noexcept {
   object->m_nState = kXmlNodeDeleted;
 }
 
-int32_t CXmlNode::AddRef() noexcept { return m_nRefs.fetch_add(1, std::memory_order_relaxed) + 1; }
-
-int32_t CXmlNode::Release() noexcept {
-  const int32_t left = m_nRefs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (left == 0) delete this;
-  return left;
-}
-
 void CXmlNode::AttachNode(_xmlNode* node) noexcept {
   if (node == m_pNode) return;
   if (m_pNode) ReleaseNode();

@@ -3,11 +3,11 @@
 // Each libxml2 node has at most one object, found through the node's private
 // pointer, so every way to a node gives the same object. The native
 // interface IXmlNode is a thin layer over the operations below.
-#include <atomic>
 #include <cstdint>
 #include <string>
 
 #include "xml/document/XmlNativeInterfaces.h"
+#include "xml/node/CountedObject.h"
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -18,7 +18,7 @@ class CXmlDocument;
 // Object states.
 enum XmlNodeState : int16_t { kXmlNodeNormal = 0, kXmlNodeProvisional = 1, kXmlNodeDeleted = 2 };
 
-class CXmlNode final : public IXmlNode {
+class CXmlNode final : public CCountedObject<CXmlNode, IXmlNode> {
  public:
   // The object of a node (a reference added), made on first request; for a
   // node that is not an element, text or CDATA (or null), a new unbound one.
@@ -84,8 +84,6 @@ class CXmlNode final : public IXmlNode {
 
   // IXmlNode.
   int32_t nVersion() noexcept override { return 24; }
-  int32_t AddRef() noexcept override;
-  int32_t Release() noexcept override;
   int32_t nKind() noexcept override { return nInternalKind(); }
   const char* pszName() noexcept override;
   int32_t bGetName(CTypedValue* out) noexcept override;
@@ -144,6 +142,7 @@ class CXmlNode final : public IXmlNode {
   int32_t bInsertBefore(IXmlNode* node, int32_t move, IXmlNode** out) noexcept override;
 
  private:
+  friend class CCountedObject<CXmlNode, IXmlNode>;
   CXmlNode(_xmlNode* node, CXmlNode* parentContext, bool inherit) noexcept;
   ~CXmlNode();
   // A child object of this node (this node as its parent context).
@@ -153,7 +152,6 @@ class CXmlNode final : public IXmlNode {
   // The node's own content, or the serialised element, for reading.
   std::string ReadableSource() const;
 
-  std::atomic<int32_t> m_nRefs{1};
   XmlNodeState m_nState = kXmlNodeNormal;
   CXmlNode* m_pParent = nullptr;        // counted
   CXmlDocument* m_pDocument = nullptr;  // counted

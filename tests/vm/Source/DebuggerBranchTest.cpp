@@ -69,7 +69,7 @@ std::vector<SEvent> gEvents;
 std::vector<uint32_t> gObserved;
 
 void RecordEvent(CExecContext*, CXError* pError, bool bUnhandled, const char16_t* pszProject) noexcept {
-  gEvents.push_back({pError->nCode, bUnhandled, pszProject ? pszProject : u"-"});
+  gEvents.push_back({static_cast<uint32_t>(pError->nCode), bUnhandled, pszProject ? pszProject : u"-"});
 }
 void RecordObserved(CXError* pError, bool) noexcept { gObserved.push_back(pError->nCode); }
 int gnShowAnswer = 1;

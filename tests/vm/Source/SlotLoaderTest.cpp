@@ -64,8 +64,12 @@ TEST(SlotLoaderTest, TextFormsBecomeNewOrSharedStrings) {
     ASSERT_TRUE(bLoadRawValue(&slot, p, c.nTypeWord, c.source.nCode() ? &c.source : nullptr)) << c.pszName;
     EXPECT_EQ(slot.nCode(), c.nCode) << c.pszName;
     EXPECT_EQ(slot.m_nOwns, 1) << c.pszName;
-    if (c.pszAnsi) EXPECT_EQ(AnsiOf(slot), c.pszAnsi) << c.pszName;
-    if (c.pszWide) EXPECT_EQ(WideOf(slot), c.pszWide) << c.pszName;
+    if (c.pszAnsi) {
+      EXPECT_EQ(AnsiOf(slot), c.pszAnsi) << c.pszName;
+    }
+    if (c.pszWide) {
+      EXPECT_EQ(WideOf(slot), c.pszWide) << c.pszName;
+    }
     slot.Clear(nullptr);
   }
 }

@@ -157,6 +157,8 @@ TEST(ChildCollection, EditingInsertsReordersAndDeletes) {
   EXPECT_EQ(p.Dump(), "<r><a/><!--c--><e/><c/><b/><d/></r>");
   EXPECT_EQ(children.nMove(Name(u"d"), Name(u"a"), nullptr), kXmlEditDone);  // a precedes: before it
   EXPECT_EQ(p.Dump(), "<r><d/><a/><!--c--><e/><c/><b/></r>");
+  // The parent's end link follows the reordering (d was last before it moved).
+  EXPECT_STREQ(reinterpret_cast<const char*>(p.root->pNode()->last->name), "b");
   EXPECT_EQ(children.nDelete(Position(2), nullptr), kXmlEditDone);
   EXPECT_EQ(p.Dump(), "<r><d/><!--c--><e/><c/><b/></r>");
   EXPECT_EQ(children.nDeleteAll(), kXmlEditDone);
