@@ -464,6 +464,8 @@ bool CValueType::bReadByCode(CBinaryStream& stream, uint32_t nOptions, IValueTyp
       return pFound != nullptr;
     }
     case kVtCallerClass:
+      // Stands for the class being read; outside a class it names nothing.
+      if (!pClass) return false;
       m_nCode = kVtDynamicStructure;
       Adopt(pClass);
       return true;

@@ -219,6 +219,9 @@ TEST(ValueTypeStream, ReferencesTakenByReading) {
   FakeDescription callerClass(u"Me");
   CBinaryStream s;
   CValueType t;
+  // 4388 stands for the class being read: outside a class it is refused.
+  CBinaryStream outside;
+  EXPECT_FALSE(t.bRead(Load(outside, {0x24, 0x11}), 0, &ctx, nullptr));
   ASSERT_TRUE(t.bRead(Load(s, {0x24, 0x11}), 0, &ctx, &callerClass));  // 4388
   EXPECT_EQ(t.nCode(), 4132);
   EXPECT_EQ(t.pDescription(), &callerClass);
