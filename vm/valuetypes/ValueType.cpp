@@ -7,7 +7,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/text/TextCompare.h"
 #include "common/values/TypeCodes.h"
-#include "vm/Source/ValueSizeTable.h"
+#include "vm/valuetypes/StoredValueSizes.h"
 
 namespace {
 constexpr uint16_t kFlagMask = 0xfeff;
