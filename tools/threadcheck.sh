@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 suites=(vm_sequences_tests vm_instances_tests vm_signals_tests vm_timers_tests)
-cmake -S . -B build-threads -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKP_BENCH=OFF >/dev/null
+cmake -S . -B build-threads -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKP_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -include $PWD/tools/drd-annotations.h" >/dev/null
 # The target list is read once: grep -q on a live pipe could end the listing
 # early and drop a suite.
 targets=$(cmake --build build-threads --target help)
