@@ -1,13 +1,15 @@
 // Reads arbitrary bytes as the binary form into a structure holding an
 // integer, a wide string, an array object, two class instance members, an
-// associative array, a queue, an enumeration value and an object member
-// that holds an object (of a class whose objects hold one another).
+// associative array, a queue, an enumeration value, an object member that
+// holds an object (of a class whose objects hold one another) and a variant.
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "vm/arrays/Array.h"
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/classes/ClassDescription.h"
@@ -40,6 +42,8 @@ class CInput final : public CVariableObject {
   uint32_t m_n;
 };
 
+constexpr uint32_t kVariantOffset = 52;
+
 void Add(CClassDescription* d, const char16_t* name, const CValueType& type, uint32_t offset) {
   auto* v = new CVariableEntry(d, name, 2);
   v->type.Assign(type);
@@ -62,8 +66,9 @@ CClassDescription* Holder() {
     Add(d, u"Waiting", CValueType(113, 0), 40);
     Add(d, u"Colour", CValueType(kVtEnumeration, 0), 44);
     Add(d, u"Thing", CValueType(kVtNamedType, 0), 48);
+    Add(d, u"Any", CValueType(kTypeVariant, 0), kVariantOffset);
     ref.Release();
-    d->m_nInstanceSize = 52;
+    d->m_nInstanceSize = kVariantOffset + sizeof(CTypedValue);
     d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
     return d;
   }();
@@ -131,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StoreStorage(storage.data() + 40, waiting);
   CXError created;
   StoreStorage(storage.data() + 48, CInstance::pCreate(Gadget(), nullptr, u"g", &created));
+  auto* any = new (storage.data() + kVariantOffset) CTypedValue();
   CGadgetResolver resolver;
   CInput input(data, size);
   CXError error;
@@ -144,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CObjectSlot(storage.data() + 12).bAssignUnchecked(nullptr, nullptr, nullptr);
   CObjectSlot(storage.data() + 24).bAssignUnchecked(nullptr, nullptr, nullptr);
   if (CInstance* thing = LoadStorage<CInstance*>(storage.data() + 48)) CInstance::Release(thing, 0, nullptr, nullptr);
+  any->~CTypedValue();
   if (prices) prices->Release();
   if (waiting) waiting->Release();
   type.Release();

@@ -40,6 +40,8 @@ void InstallAutomationSupport(IAutomationSupport* pSupport) noexcept {
   RegisterStackObjectKind(kVariantSlot, pSupport ? &kVariantKind : nullptr);
 }
 
+IAutomationSupport* pInstalledAutomationSupport() noexcept { return gpSupport.load(); }
+
 bool bBindAutomation(CExecContext*, CXError* pError) noexcept {
   if (gpSupport.load()) return true;
   SetVmError(pError, kErrVariantCopy, int32_t(0x80004002u));  // no automation interface

@@ -31,6 +31,8 @@ class IAutomationSupport {
 // Installs (or, with null, removes) the support; slots of code 71 are
 // cleared and duplicated through it from then on.
 void InstallAutomationSupport(IAutomationSupport* pSupport) noexcept;
+// The installed support (null when none).
+IAutomationSupport* pInstalledAutomationSupport() noexcept;
 // The context's automation support, bound on first use; false with the
 // error set when there is none.
 bool bBindAutomation(CExecContext* pContext, CXError* pError) noexcept;

@@ -5,10 +5,19 @@
 
 class CExecContext;
 class CRunningCode;
+struct CGlobalsOwner;
 struct CStackEntry;
 
-// Creates local i of the code from the value's type (without its null
-// bit; an empty value gives a variant) when it does not exist yet, and
-// assigns the value; a structure receiving a null value is left as
-// created. False with the context's error set.
-bool bInitCodeVariable(CRunningCode& code, uint32_t i, const CStackEntry& value, CExecContext* pContext) noexcept;
+// The holder of the code's declared variables: the context's default
+// instance for a procedure whose flag bit 1 says so, else null (the code
+// itself).
+CGlobalsOwner* pVariableHolder(const CRunningCode& code, CExecContext* pContext) noexcept;
+
+// Creates variable i of the holder (the context's default instance, or
+// null for the code itself) from the value's type (without its null bit;
+// an empty value gives a variant) when it does not exist yet, and assigns
+// the value; a structure receiving a null value is left as created. A
+// holder's variable i also becomes local i of the code. False with the
+// context's error set.
+bool bInitCodeVariable(CRunningCode& code, uint32_t i, const CStackEntry& value, CExecContext* pContext,
+                       CGlobalsOwner* pHolder) noexcept;

@@ -11,6 +11,9 @@
 #include "vm/arrays/ArrayIterator.h"
 #include "vm/assocarrays/AssociativeCursor.h"
 #include "vm/collections/InstanceIterators.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
+#include "vm/instances/ComponentClass.h"
 #include "vm/instances/InstanceEntry.h"
 #include "vm/native/OperatorErrors.h"
 #include "vm/sequences/SequenceContainer.h"
@@ -19,6 +22,8 @@
 #include "vm/variables/VariableErrors.h"
 
 namespace {
+
+constexpr uint32_t kLoopFeaturesParameter = 1024;
 
 // Maps an answer "false" of a walk to its end or its failure.
 int32_t nWalkAnswer(bool bElement, const CXError& error, CExecContext* pContext) noexcept {
@@ -206,14 +211,85 @@ bool bIntegerCode(uint16_t nCode) noexcept {
   return (nCode >= kTypeUInt8 && nCode <= kTypeInt64) || nCode == kTypeInt32Wide || nCode == kTypeInt32Alias;
 }
 
-CLoopIterator* pLoopOverInstance(CInstance* pInstance, const CValueType* pDeclared, const CValueType* pIndexType,
-                                 bool bForward, CExecContext* pContext) noexcept {
+// What a loop asks of the iterator it gets: its variables' types, its
+// direction and the features it wants honoured (cleared by a walk that
+// honours them).
+struct SLoopRequest {
+  const CValueType* pDeclared = nullptr;
+  const CValueType* pIndexType = nullptr;
+  bool bForward = true;
+  uint32_t nFeatures = 0;
+};
+
+CLoopIterator* pLoopOverEntry(const CStackEntry& source, SLoopRequest& loop, CExecContext* pContext) noexcept;
+
+// The value-wrapping class walks the value it wraps.
+CLoopIterator* pLoopOverWrapped(CInstance* pInstance, SLoopRequest& loop, CExecContext* pContext) noexcept {
+  IComponentClass* pClass = pInstance->pDescription()->m_pComponentClass;
+  if (!pClass || !pClass->bHoldsValue()) {
+    SetVmError(&pContext->m_clError, kErrNotIterable);
+    return nullptr;
+  }
+  CStackEntry value;
+  value.SetEmpty();
+  CLoopIterator* pLoop = nullptr;
+  if (pClass->bReadValue(pInstance, &value, pContext, &pContext->m_clError))
+    pLoop = pLoopOverEntry(value, loop, pContext);
+  else if (pContext->m_clError.nCode == 0)
+    SetVmError(&pContext->m_clError, kErrNotIterable);
+  value.Clear(pContext);
+  return pLoop;
+}
+
+SForEachRequest InstanceRequest(const SLoopRequest& loop) noexcept {
   SForEachRequest request;
-  request.nOptions = bForward ? 1 : 0;
-  request.pLoopType = pDeclared;
-  request.bIndexNumeric = pIndexType && bIntegerCode(pIndexType->nCode());
+  request.nOptions = loop.bForward ? 1 : 0;
+  request.nRequestedFeatures = loop.nFeatures;
+  request.pLoopType = loop.pDeclared;
+  request.bIndexNumeric = loop.pIndexType && bIntegerCode(loop.pIndexType->nCode());
+  return request;
+}
+
+CLoopIterator* pLoopOverInstance(CInstance* pInstance, SLoopRequest& loop, CExecContext* pContext) noexcept {
+  if (pInstance->bIsComponentClass(kVariantMemberClass)) return pLoopOverWrapped(pInstance, loop, pContext);
+  SForEachRequest request = InstanceRequest(loop);
   IInstanceIterator* pIterator = pCreateInstanceIterator(pInstance, &request, nullptr, pContext, &pContext->m_clError);
+  loop.nFeatures = request.nRequestedFeatures;
   return pWrap<CInstanceLoop>(pIterator, [](IInstanceIterator* p) { p->Delete(); }, pContext);
+}
+
+// A collection member reference walks its own member (its slot 81).
+CLoopIterator* pLoopOverMemberRef(IVariable* pReference, SLoopRequest& loop, CExecContext* pContext) noexcept {
+  SForEachRequest request = InstanceRequest(loop);
+  auto* pIterator = static_cast<IInstanceIterator*>(
+      pReference->pCreateForEachIterator(&request, pContext, &pContext->m_clError));
+  loop.nFeatures = request.nRequestedFeatures;
+  return pWrap<CInstanceLoop>(pIterator, [](IInstanceIterator* p) { p->Delete(); }, pContext);
+}
+
+// A value that is no variable: an array reference (such as a variant
+// node's array), else nothing to walk.
+CLoopIterator* pLoopOverHeldValue(const CStackEntry& source, SLoopRequest& loop, CExecContext* pContext) noexcept {
+  auto* pArray = source.nKind() == kVtDynamicArray ? static_cast<CArray*>(source.pPointer()) : nullptr;
+  if (!pArray) {
+    SetVmError(&pContext->m_clError, kErrNotIterable);
+    return nullptr;
+  }
+  return pLoopOver(pArray, loop.pDeclared, loop.bForward, pContext);
+}
+
+CLoopIterator* pLoopOverEntry(const CStackEntry& source, SLoopRequest& loop, CExecContext* pContext) noexcept {
+  if (CInstance* pInstance = pEntryInstance(source)) return pLoopOverInstance(pInstance, loop, pContext);
+  const uint16_t nKind = source.nKind();
+  if ((nKind == kSlotVariable || nKind == kSlotVariableRef || nKind == kSlotValueObject) && source.pPointer()) {
+    // Any variable object: a collection member reference is no CVariable.
+    auto* pVariable = static_cast<IVariable*>(source.pPointer());
+    if (pVariable->nGetKind() == kVariableKindMemberRef) return pLoopOverMemberRef(pVariable, loop, pContext);
+    CInstance* pInstance = pVariable->pGetObject();
+    return pInstance ? pLoopOverInstance(pInstance, loop, pContext)
+                     : pLoopOver(pVariable, loop.pDeclared, loop.bForward, pContext);
+  }
+  return pLoopOverHeldValue(source, loop, pContext);
 }
 
 // The declared type of the local variable a descriptor word names, when
@@ -231,25 +307,25 @@ IIterator* pNewIndexedIterator(CExecContext* pContext, const SIterationDescripto
     SetVmError(&pContext->m_clError, kErrNotIterable);
     return nullptr;
   }
-  const CValueType* pDeclared = pDeclaredType(pContext, pDescriptor->anWords[2]);
-  const CValueType* pIndexType = pDeclaredType(pContext, pDescriptor->anWords[3]);
-  const bool bForward = (pDescriptor->anWords[0] & 1) != 0;
-  CStackEntry& source = pContext->m_pStackTop[-1];
-  CLoopIterator* pLoop = nullptr;
-  const uint16_t nKind = source.nKind();
-  if (CInstance* pInstance = pEntryInstance(source)) {
-    pLoop = pLoopOverInstance(pInstance, pDeclared, pIndexType, bForward, pContext);
-  } else if ((nKind == kSlotVariable || nKind == kSlotVariableRef || nKind == kSlotValueObject) && source.pPointer()) {
-    IVariable* pVariable = nKind == kSlotValueObject ? static_cast<IVariable*>(source.pPointer())
-                                                     : static_cast<CVariable*>(source.pPointer());
-    CInstance* pInstance = pVariable->pGetObject();
-    pLoop = pInstance ? pLoopOverInstance(pInstance, pDeclared, pIndexType, bForward, pContext)
-                      : pLoopOver(pVariable, pDeclared, bForward, pContext);
-  } else {
-    SetVmError(&pContext->m_clError, kErrNotIterable);
-  }
+  IIterator* pLoop = pNewIteratorForValue(pContext, pContext->m_pStackTop[-1], *pDescriptor, 0);
   pContext->Pop();
-  if (pLoop) pLoop->Configure(*pDescriptor);
+  return pLoop;
+}
+
+IIterator* pNewIteratorForValue(CExecContext* pContext, const CStackEntry& value,
+                                const SIterationDescriptor& descriptor, uint32_t nRequestedFeatures) noexcept {
+  SLoopRequest loop;
+  loop.pDeclared = pDeclaredType(pContext, descriptor.anWords[2]);
+  loop.pIndexType = pDeclaredType(pContext, descriptor.anWords[3]);
+  loop.bForward = (descriptor.anWords[0] & 1) != 0;
+  loop.nFeatures = nRequestedFeatures;
+  CLoopIterator* pLoop = pLoopOverEntry(value, loop, pContext);
+  if (pLoop && loop.nFeatures != 0) {
+    pLoop->Delete();
+    SetVmError(&pContext->m_clError, kErrLoopFeaturesRefused, kLoopFeaturesParameter);
+    return nullptr;
+  }
+  if (pLoop) pLoop->Configure(descriptor);
   return pLoop;
 }
 

@@ -11,6 +11,8 @@ CContextCodeHost::~CContextCodeHost() {
 
 CXError* CContextCodeHost::pError() noexcept { return &m_context.m_clError; }
 
+CGlobalsOwner* CContextCodeHost::pProjectGlobals() noexcept { return m_context.m_pDefaultInstance; }
+
 bool CContextCodeHost::bRunInstance(CCodeInstance& instance, uint32_t nWord0, uint32_t nWord1) noexcept {
   const CCodeModule* pModule = instance.pModule();
   if (!pModule || !pModule->pByteCode()) return false;

@@ -13,7 +13,8 @@ class CContextCodeHost final : public ICodeInstanceHost {
 
   CExecContext* pContext() noexcept override { return &m_context; }
   CXError* pError() noexcept override;
-  CGlobalsOwner* pProjectGlobals() noexcept override { return &m_projectGlobals; }
+  // The context's default instance: the holder OP_REF_DEFAULT_VAR reads.
+  CGlobalsOwner* pProjectGlobals() noexcept override;
   CGlobalsOwner* pCollectionInstance(const std::u16string&) noexcept override { return nullptr; }
   CGlobalsOwner* pCurrentWindow() noexcept override { return nullptr; }
   CGlobalsOwner* pCurrentPage() noexcept override { return nullptr; }
@@ -40,7 +41,6 @@ class CContextCodeHost final : public ICodeInstanceHost {
 
  private:
   CExecContext& m_context;
-  CGlobalsOwner m_projectGlobals;
   CStackEntry m_result{};
   uint32_t m_anWords[2] = {0, 0};
   void* m_pCurrentCode = nullptr;

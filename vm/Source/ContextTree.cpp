@@ -216,6 +216,11 @@ void CExecContext::ResetAfterRun() noexcept {
     pStopped->Release();
   }
   FreeHandles();
+  // The last user of the context's own globals frees them.
+  if (m_nDefaultUsers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    m_clDefaultInstance.frame.Release(this);
+    m_clDefaultInstance.nState = 0;
+  }
   int32_t nState = m_nState;
   if (nState == kStateThreadEnding) nState = kStateRunning;
   m_pCurrentElement = m_pOwnerElement = m_pWindowElement;

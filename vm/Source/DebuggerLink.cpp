@@ -1,5 +1,9 @@
 #include "vm/Source/DebuggerLink.h"
 
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/components/VmServices.h"
+
 void DebuggerNotifyError(CDebuggerLink* pLink, bool bHandled, CXError* pError, CExecContext* pContext) noexcept {
   if (pLink) pLink->NotifyError(bHandled, pError, pContext);
 }
@@ -7,4 +11,12 @@ void DebuggerNotifyError(CDebuggerLink* pLink, bool bHandled, CXError* pError, C
 bool DebuggerStopHere(CDebuggerLink* pLink, SThreadRecord* pThread, int32_t nFlag, int32_t nLine,
                       int32_t nMode) noexcept {
   return pLink && pLink->bStop(pThread, nFlag, nLine, nMode);
+}
+
+bool bTakeDebugObjects(CExecContext* pContext, uint32_t nFirst, uint32_t nSecond) noexcept {
+  const SProjectLink* pLink = pContext->m_pProjectLink;
+  CDebuggerLink* pDebugger = pLink && pLink->pProject ? pLink->pProject->pDebuggerLink() : nullptr;
+  if (!pDebugger) return true;
+  return TakePendingDebugObjects(pContext, nFirst, nSecond, uint32_t(nGetVmService(kVmServiceFlags)), pDebugger,
+                                 &pDebugger->m_PendingObjects, &pContext->m_DebugObjects);
 }

@@ -1,17 +1,29 @@
 #pragma once
 // What the interpreter asks of the development environment's debugger link:
-// its request flags, the stop operation, the breakpoint lookup and the
-// notices of fatal errors. The link itself lives with the debugger; the
-// interpreter only reaches it through the project object.
+// its request flags, the stop operation, the breakpoint lookup, the notices
+// of fatal errors and the objects it hands to new contexts. The link itself
+// lives with the debugger; the interpreter only reaches it through the
+// project object.
 #include <cstdint>
 
 #include "common/errors/CXError.h"
+#include "vm/frames/CallSupport.h"
 
 class CExecContext;
 class CRunningCode;
 struct SThreadRecord;
 
-class CDebuggerLink {
+// A variable as the debugger lists it: a description the debugger link
+// makes for a global's name.
+class IDebuggerVariable {
+ public:
+  virtual void Release() noexcept = 0;
+
+ protected:
+  ~IDebuggerVariable() = default;
+};
+
+class CDebuggerLink : public IDebugObjectLink {
  public:
   // Stops in the debugger: false when it refuses (m_clError says why).
   virtual bool bStop(SThreadRecord* pThread, int32_t nReason, int32_t nLine, int32_t nFlag) noexcept = 0;
@@ -19,6 +31,16 @@ class CDebuggerLink {
   virtual bool bFindBreakpoint(const CRunningCode& code, int32_t* pnLine) noexcept = 0;
   // A fatal error was raised; bHandled when the application's handling took it.
   virtual void NotifyError(bool bHandled, CXError* pError, CExecContext* pContext) noexcept = 0;
+  // A link that hands no objects to contexts keeps these answers: it takes
+  // no words and has nothing pending.
+  bool bAccepts(uint32_t, uint32_t) noexcept override { return false; }
+  bool bFetchPending(SDebugObjectPair* pOut) noexcept override {
+    *pOut = SDebugObjectPair();
+    return true;
+  }
+  // The description of the global of that name (one reference for the
+  // caller); null when the link describes none.
+  virtual IDebuggerVariable* pDescribeGlobal(const char16_t* pszName) noexcept { return nullptr; }
 
   bool m_bActive = false;
   bool m_bBreakpointsInForce = false;
@@ -30,13 +52,20 @@ class CDebuggerLink {
   bool m_bStopInThread = false;
   SThreadRecord* m_pStopInThread = nullptr;
   CXError m_clError;
+  // The pair fetched from the debugger and not taken by a context yet.
+  SDebugObjectPair m_PendingObjects;
 
  protected:
-  ~CDebuggerLink() = default;
+  ~CDebuggerLink() { m_PendingObjects.Release(); }
 };
 
 // Tells the link (when there is one) of a fatal error.
 void DebuggerNotifyError(CDebuggerLink* pLink, bool bHandled, CXError* pError, CExecContext* pContext) noexcept;
+// A new context takes over the objects pending at its project's debugger
+// link (fetched from the link when none are), when the virtual machine's
+// flags let the debugger hand objects to contexts and the link does not
+// take the two words itself. False only when the fetch fails.
+bool bTakeDebugObjects(CExecContext* pContext, uint32_t nFirst, uint32_t nSecond) noexcept;
 // Asks the link to stop at the current position: false when it refuses.
 bool DebuggerStopHere(CDebuggerLink* pLink, SThreadRecord* pThread, int32_t nFlag, int32_t nLine,
                       int32_t nMode) noexcept;

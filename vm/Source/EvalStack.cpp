@@ -121,7 +121,7 @@ bool CExecContext::bPushTypedValue(const CTypedValue& value, CXError* pError) no
 }
 
 bool CExecContext::bPushRawChecked(const void* pStorage, uint16_t nTypeWord) noexcept {
-  if (!bLoadRawValue(m_pStackTop, pStorage, nTypeWord)) return false;
+  if (!bLoadRawValue(m_pStackTop, pStorage, nTypeWord, nullptr, &m_clError)) return false;
   ++m_pStackTop;
   return bCheckStackEnd(&m_clError);
 }

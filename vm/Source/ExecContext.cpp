@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "common/errors/ModuleMessages.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/OpcodeTables.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/native/OperatorErrors.h"
@@ -32,6 +33,9 @@ CExecContext::CExecContext(CExecContext* pParent, CExecContext* pCaller, CExecCo
   LinkIntoTree();
   AdoptRelatives(pParent, pCaller, pOwner);
   TakeOverLink(pParent, pOwner);
+  // The debugger may hand objects to the new context: it is told the
+  // context's kind and its link's number.
+  if (pLink) bTakeDebugObjects(this, uint32_t(nKind), uint32_t(pLink->nValue));
   CreateNameSet(&m_pNameSet);
 }
 

@@ -14,11 +14,14 @@
 #include "vm/Source/LoopState.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/codeinstances/CodeInstanceHost.h"
 #include "vm/frames/CallSupport.h"
 
 class CComponentElementTable;
 class CExecContext;
+class CRefString;
 class CRunningCode;
+class CVariable;
 class IGlobalStore;
 struct SProjectLink;
 struct SVariant;
@@ -201,6 +204,12 @@ class CExecContext {
   void* m_pPendingActionData = nullptr;
   // The object on which the next method call applies.
   SObjectHolder m_CurrentObject{};
+  // The code instance of the context's own globals (state 2 once they are
+  // all created), its users, and the holder the globals instructions use
+  // (another context's while a call runs in that context's name).
+  CGlobalsOwner m_clDefaultInstance;
+  std::atomic<int32_t> m_nDefaultUsers{1};
+  CGlobalsOwner* m_pDefaultInstance = &m_clDefaultInstance;
   SKeyHandler m_KeyHandler{};
   std::vector<SRegisteredHandle> m_aHandles;
   CValueType m_ExtraType;  // released at destruction
@@ -315,6 +324,22 @@ class CExecContext {
 
   // Stores the top as the current call's result (OP_RETURN_VALUE).
   bool bStoreReturnValue(CStackEntry& value) noexcept;
+
+  // Lookups of the reference instructions (ContextReferences.cpp), through
+  // the installed reference services. Each answers failure with the error
+  // in m_clError.
+  // Global i of a window, or with a name the global of that name, with one
+  // reference (1060 no context for the window, 1004 no such global).
+  CVariable* pWindowGlobalOf(void* pWindow, uint32_t nIndex, const char16_t* pszName) noexcept;
+  // The instance a designated kind names, as a reference slot.
+  bool bGetDesignatedInstance(uint8_t nKind, CStackEntry* pOut) noexcept;
+  // Pops the two operands of an indirection and answers its object.
+  bool bResolveIndirection(CStackEntry* pOut) noexcept;
+  // 0 with a reference to the variable of the name in pOut, 2 failed with
+  // the error set, any other answer when no variable has that name.
+  int nVariableRefByName(const CRefString& name, CStackEntry* pOut) noexcept;
+  // Pushes a reference to the element of the name (1017 with the name).
+  bool bPushElementRef(const char16_t* pszName, uint8_t nMode) noexcept;
 
  private:
   void LinkIntoTree() noexcept;

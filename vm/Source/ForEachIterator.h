@@ -18,6 +18,8 @@ struct SIterationDescriptor {
 };
 static_assert(sizeof(SIterationDescriptor) == 44);
 
+inline constexpr uint32_t kErrLoopFeaturesRefused = 1164;  // (1024)
+
 // Loop option: every accepted element's count is pushed.
 constexpr uint32_t kLoopPushAccepted = 0x20;
 
@@ -53,6 +55,14 @@ class IIterator {
 IIterator* pNewIndexedIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor,
                                uint32_t nOption) noexcept;
 IIterator* pNewModeIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept;
+// The iterator factory for a value (left on the stack): an array, an
+// associative array, a queue, stack or list, a collection member
+// reference, a class instance with a collection member, or the value a
+// value-wrapping instance wraps. nRequestedFeatures are the features the
+// loop asks the walk to honour; a walk that leaves any of them unhonoured
+// is refused with error 1164 (1024). Null on failure (error in m_clError).
+IIterator* pNewIteratorForValue(CExecContext* pContext, const CStackEntry& value,
+                                const SIterationDescriptor& descriptor, uint32_t nRequestedFeatures) noexcept;
 
 // Starts or advances a loop over an iterator: 0 next element ready, 1
 // ended (or empty), 2 failure.

@@ -15,7 +15,9 @@
   X(OpPushLocalString) X(OpStoreLocal) X(OpCopyLocal) X(OpIncLocal) X(OpDecLocal) X(OpIncLocalInt32)  \
   X(OpIncLocalReal8) X(OpIncLocalCurrency) X(OpDecLocalInt32) X(OpDecLocalReal8)                      \
   X(OpDecLocalCurrency) X(OpRefLocal) X(OpRefLocalWide) X(OpDeref) X(OpAssignRef) X(OpAddAssignRef)   \
-  X(OpSubAssignRef) X(OpIncRef) X(OpDecRef) X(OpSwapRefs) X(OpGlobalAccess) X(OpInitVar) X(OpRangeRead) X(OpRangeRef)                           \
+  X(OpSubAssignRef) X(OpIncRef) X(OpDecRef) X(OpSwapRefs) X(OpGlobalAccess) X(OpInitVar) X(OpRangeRead) X(OpRangeRef) X(OpRangeAssign)                          \
+  X(OpLocalToCurrentObject) X(OpRefDefaultVar) X(OpRefOwnerVar) X(OpRefWindowVar) X(OpRefSpecial)      \
+  X(OpRefIndirect) X(OpRefByName) X(OpRefByText) X(OpRefByTextMode) X(OpRefByTextWide)               \
   /* jumps, loops, returns */                                                                         \
   X(OpJump) X(OpJumpLeaveHandler) X(OpBreak) X(OpEndLoopJump) X(OpBranchIfFalse) X(OpJumpIfZero)     \
   X(OpJumpIfNonzero) X(OpJumpIfFlagClear) X(OpJumpKind) X(OpForStart) X(OpForStartReal)               \

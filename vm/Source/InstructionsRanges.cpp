@@ -1,11 +1,16 @@
 // Parts of strings by a range: a character, a position to the end, the
 // first n characters, n characters from a position, or between two
 // positions. The operands are popped first; the slot then on top is the
-// subject.
+// subject. A reference to a variable or a component's value object is
+// reached through a part node over it, so that the part can be read,
+// referred to and assigned.
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/accessnodes/SubstringNode.h"
+#include "vm/native/OperatorErrors.h"
 #include "vm/variables/IVariable.h"
+#include "vm/variables/Variable.h"
+#include "vm/variables/VariableErrors.h"
 
 namespace {
 
@@ -26,10 +31,45 @@ bool bPopRangeOperands(CExecContext* p, uint8_t nKind, int32_t* pnFirst, int32_t
   return bOk;
 }
 
-// Replaces the subject by its value when it is a value object (the object
-// released); false with the error pending when it cannot be read.
-bool bReadSubject(CExecContext* p, CStackEntry& subject) noexcept {
-  if (subject.nCode() != kSlotValueObject) return true;
+// Whether a part of the slot's object can be referred to: a reference to
+// a variable, or a component's value object.
+bool bHoldsPartSubject(const CStackEntry& slot) noexcept {
+  return slot.nCode() == kSlotVariableRef || slot.nCode() == kSlotValueObject;
+}
+
+// The object of such a slot (the slot keeps its reference).
+IVariable* pSubjectObject(const CStackEntry& slot) noexcept {
+  if (slot.nCode() == kSlotVariableRef) return static_cast<CVariable*>(slot.pPointer());
+  return static_cast<IVariable*>(slot.pPointer());
+}
+
+// A part node over the slot's object in place of the object (the slot's
+// reference on the object goes to the node; the slot keeps its code).
+// False with the error set when no object is there or no memory is left;
+// the slot is then empty.
+bool bReferToPart(CExecContext* p, CStackEntry& slot, uint8_t nKind, int32_t nFirst, int32_t nSecond) noexcept {
+  const uint16_t nSlotCode = slot.nCode();
+  IVariable* pObject = pSubjectObject(slot);
+  CSubstringNode* pPart = pObject ? CSubstringNode::pCreate(pObject, nKind, nFirst, nSecond) : nullptr;
+  if (pObject) pObject->Release();
+  slot.SetEmpty();
+  if (!pPart) {
+    SetVmError(&p->m_clError, pObject ? uint32_t(kErrNoMemory) : uint32_t(kErrNotAssignableType));
+    return false;
+  }
+  if (nSlotCode == kSlotVariableRef) {
+    SetVariableSlot(&slot, pPart, kSlotVariableRef);
+    pPart->Release();  // the slot holds the node's only reference
+  } else {
+    IVariable* pNode = pPart;  // the count of one goes to the slot
+    slot.SetRaw(kSlotValueObject, &pNode, sizeof pNode, 1);
+  }
+  return true;
+}
+
+// Replaces a value object by its value (the object released); false with
+// the error pending when it cannot be read.
+bool bReadValueObject(CExecContext* p, CStackEntry& subject) noexcept {
   auto* pObject = static_cast<IVariable*>(subject.pPointer());
   subject.SetEmpty();
   const bool bRead = pObject && pObject->bGetPropriete(&subject, p, &p->m_clError, 0);
@@ -37,9 +77,9 @@ bool bReadSubject(CExecContext* p, CStackEntry& subject) noexcept {
   return bRead;
 }
 
-// The subject on top replaced by its part; a subject that has no text
-// becomes empty and error 1048 is raised.
-void ReadRange(CExecContext* p, bool bReference) noexcept {
+// The subject on top replaced by its part, or, for a reference to a
+// variable, by a reference to the part (OP_RANGE_REF) or the part's value.
+void RangeOfTop(CExecContext* p, bool bReference) noexcept {
   const uint8_t nKind = ReadU8(p);
   int32_t nFirst, nSecond;
   if (!bPopRangeOperands(p, nKind, &nFirst, &nSecond)) {
@@ -48,12 +88,16 @@ void ReadRange(CExecContext* p, bool bReference) noexcept {
   }
   if (!bRangeKind(nKind)) return;
   CStackEntry& subject = Top(p);
-  if (bReference && subject.nCode() == kSlotValueObject) {
-    // A range that stands for a part of a variable is not available here.
-    RaiseNewFeature(p, 35);
-    return;
-  }
-  if (!bReadSubject(p, subject)) {
+  if (bHoldsPartSubject(subject)) {
+    const bool bValueObject = subject.nCode() == kSlotValueObject;
+    if (!bReferToPart(p, subject, nKind, nFirst, nSecond)) {
+      p->RaiseFatal();
+      return;
+    }
+    if (bReference) return;
+    const bool bRead = bValueObject ? bReadValueObject(p, subject) : subject.nDereference(0, p, &p->m_clError) != 0;
+    if (bRead) return;
+    if (!bValueObject) subject.Clear(p);
     subject.SetEmpty();
     p->RaiseFatal();
     return;
@@ -66,5 +110,34 @@ void ReadRange(CExecContext* p, bool bReference) noexcept {
 
 }  // namespace
 
-void OpRangeRead(CExecContext* p) noexcept { ReadRange(p, false); }
-void OpRangeRef(CExecContext* p) noexcept { ReadRange(p, true); }
+void OpRangeRead(CExecContext* p) noexcept { RangeOfTop(p, false); }
+void OpRangeRef(CExecContext* p) noexcept { RangeOfTop(p, true); }
+
+// The value below the subject assigned to the subject's part; the subject
+// must be a reference to a variable or a value object (error 1053). Both slots are popped,
+// unless the code must stop after a failed assignment: the value then
+// stays.
+void OpRangeAssign(CExecContext* p) noexcept {
+  const uint8_t nKind = ReadU8(p);
+  int32_t nFirst, nSecond;
+  if (!bPopRangeOperands(p, nKind, &nFirst, &nSecond)) {
+    p->RaiseFatal();
+    return;
+  }
+  CStackEntry& subject = *--p->m_pStackTop;
+  if (!bHoldsPartSubject(subject)) {
+    ClearIfOwned(p, subject);
+    SetVmError(&p->m_clError, kErrNotAssignableType);
+    if (p->RaiseError(&p->m_clError)) p->Pop();
+    return;
+  }
+  bool bAssigned = bReferToPart(p, subject, nKind, nFirst, nSecond);
+  if (bAssigned) {
+    IVariable* pPart = pSubjectObject(subject);
+    bAssigned = pPart->bSetPropriete(Top(p), p, &p->m_clError, 0);
+    pPart->Release();
+    subject.SetEmpty();
+  }
+  if (!bAssigned && !p->RaiseFatal()) return;
+  p->Pop();
+}

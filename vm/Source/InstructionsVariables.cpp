@@ -1,17 +1,23 @@
 // Variable access and variable references: locals by index (with fast
-// forms that read the storage of scalar types directly), globals of the
-// project's variable store, and reference slots that later instructions
-// read, assign, step or swap.
+// forms that read the storage of scalar types directly), a local made the
+// current object, globals of the project's variable store, and reference
+// slots that later instructions read, assign, step or swap.
+#include <cstdlib>
+
 #include "common/strings/CRefString.h"
+#include "common/text/WideText.h"
 #include "vm/Source/CodeVariables.h"
+#include "vm/Source/CurrentObject.h"
 #include "vm/Source/GlobalStore.h"
 #include "vm/Source/HotPaths.h"
+#include "vm/Source/InstanceSwap.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/SlotLoader.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/variables/IVariable.h"
 #include "vm/variables/Variable.h"
+#include "vm/variables/VariableErrors.h"
 
 namespace {
 
@@ -55,9 +61,12 @@ void PushLocalText(CExecContext* p, uint16_t nCode) noexcept {
   CStackEntry& slot = *p->m_pStackTop++;
   if (pVariable->m_type.nParameters() != 0) {
     CRefString text;
-    if (nCode == 16)
-      text.nAssignWideZ(pStorageOf<const char16_t>(pVariable));
-    else
+    if (nCode == 16) {
+      // The storage may lie at an odd address.
+      char16_t* pszCopy = pszDupWideUnaligned(pVariable->m_pStorage);
+      text.nAssignWideZ(pszCopy ? pszCopy : u"");
+      std::free(pszCopy);
+    } else
       text.nAssignAnsi(pStorageOf<const char>(pVariable), -1);
     slot.SetString(text, nCode);
   } else {
@@ -124,13 +133,47 @@ void TakeFirstValue(CExecContext* p, CStackEntry& slot) noexcept {
   slot.Move(first);
 }
 
+// How two variables exchange their values.
+enum ESwapForm { kSwapStorages, kSwapInstanceContents, kSwapValues };
+constexpr uint16_t kClassInstanceCode = 37;
+constexpr uint16_t kObjectReferenceCode = 111;
+constexpr uint32_t kClassInstanceStorage = 12;
+constexpr uint32_t kSwapReadMode = 4;
+
+ESwapForm nSwapForm(CVariable* pA, CVariable* pB) noexcept {
+  if (pA->nGetKind() != kVariableKindPlain || pB->nGetKind() != kVariableKindPlain) return kSwapValues;
+  const uint16_t nCode = pA->m_type.nCode() & 0xfeff;
+  if (nCode != (pB->m_type.nCode() & 0xfeff) || pA->m_type.nParameters() != pB->m_type.nParameters())
+    return kSwapValues;
+  if (nCode == kClassInstanceCode) return kSwapStorages;
+  return nCode == kObjectReferenceCode ? kSwapInstanceContents : kSwapValues;
+}
+
+void SwapInstanceStorages(CVariable* pA, CVariable* pB) noexcept {
+  uint8_t abHeld[kClassInstanceStorage];
+  std::memcpy(abHeld, pA->m_pStorage, kClassInstanceStorage);
+  std::memcpy(pA->m_pStorage, pB->m_pStorage, kClassInstanceStorage);
+  std::memcpy(pB->m_pStorage, abHeld, kClassInstanceStorage);
+}
+
+// The instructions that a global access carries out in one step with it.
+enum : uint8_t { kFusedRead = 36, kFusedAssign = 37, kFusedIncrement = 38, kFusedDecrement = 39 };
+
+// Going on after a failed fused access: the stack as the access's success
+// would leave it (an empty value in place of a read).
+void LeaveStackAsAccessed(CExecContext* p, uint8_t nNext) noexcept {
+  if (nNext == kFusedRead) (p->m_pStackTop++)->SetEmpty();
+  if (nNext == kFusedAssign) p->Pop();
+}
+
 }  // namespace
 
 void OpInitVar(CExecContext* p) noexcept {
   const uint16_t i = ReadU16(p);
   CStackEntry& value = Top(p);
   TakeFirstValue(p, value);
-  if (!bInitCodeVariable(*p->m_pCodeInstance, i, value, p) && !p->RaiseError(&p->m_clError)) return;
+  CRunningCode& code = *p->m_pCodeInstance;
+  if (!bInitCodeVariable(code, i, value, p, pVariableHolder(code, p)) && !p->RaiseError(&p->m_clError)) return;
   p->Pop();
 }
 
@@ -238,26 +281,42 @@ void OpSubAssignRef(CExecContext* p) noexcept { AssignThroughReference(p, bSubtr
 void OpIncRef(CExecContext* p) noexcept { StepThroughReference(p, true); }
 void OpDecRef(CExecContext* p) noexcept { StepThroughReference(p, false); }
 
-// Exchanges the values of two variables through two temporary slots.
+void OpLocalToCurrentObject(CExecContext* p) noexcept {
+  if (!bVariableToCurrentObject(p, pLocalAt(p))) p->RaiseError(&p->m_clError);
+}
+
+// Exchanges the values of two variables: class-instance storages directly,
+// the contents of the instances two object references designate, or else
+// the values through two temporary slots.
 void OpSwapRefs(CExecContext* p) noexcept {
   CStackEntry& slotA = Top(p, 1);
   CStackEntry& slotB = Top(p);
   CVariable* pA = slotA.nKind() == kReferenceSlot ? pReferenced(slotA) : nullptr;
   CVariable* pB = slotB.nKind() == kReferenceSlot ? pReferenced(slotB) : nullptr;
   if (!pA || !pB) {
-    p->Pop();
-    p->Pop();
+    p->PopN(2);
     SetVmError(&p->m_clError, kErrNoVariableOfName, u"");
     p->RaiseError(&p->m_clError);
     return;
   }
+  // The references pass from the slots to this handler.
   slotA.SetEmpty();
   slotB.SetEmpty();
-  const bool bDone = bRead(p, pB, &slotA) && bRead(p, pA, &slotB) && bAssign(p, pB, slotB) && bAssign(p, pA, slotA);
+  bool bDone = true;
+  switch (nSwapForm(pA, pB)) {
+    case kSwapStorages: SwapInstanceStorages(pA, pB); break;
+    case kSwapInstanceContents:
+      bDone = bSwapInstances(p, pA->pGetObject(), pB->pGetObject(), &p->m_clError);
+      break;
+    default:
+      bDone = pB->bGetPropriete(&slotA, p, &p->m_clError, kSwapReadMode) &&
+              pA->bGetPropriete(&slotB, p, &p->m_clError, kSwapReadMode) && bAssign(p, pB, slotB) &&
+              bAssign(p, pA, slotA);
+      break;
+  }
   pA->Release();
   pB->Release();
-  p->Pop();
-  p->Pop();
+  p->PopN(2);
   if (!bDone) p->RaiseError(&p->m_clError);
 }
 
@@ -267,34 +326,32 @@ void OpGlobalAccess(CExecContext* p) noexcept {
   SkipOperand(p, 2);
   CVariable* pVariable = p->m_pGlobalStore ? p->m_pGlobalStore->pFindGlobal(a, d, &p->m_clError) : nullptr;
   const uint8_t nNext = *p->m_pCodeInstance->m_pIp;
+  const bool bFused = nNext >= kFusedRead && nNext <= kFusedDecrement;
   if (!pVariable) {
     if (!p->m_pGlobalStore) SetVmError(&p->m_clError, kErrNoVariableOfName, u"");
     if (!p->RaiseFatal()) return;
-    // Going on: the fused instruction is consumed whole, leaving the stack
-    // as its success would (an empty value in place of a read).
-    if (nNext < 36 || nNext > 39) {
+    if (!bFused) {
       (p->m_pStackTop++)->SetEmpty();
       return;
     }
     ++p->m_pCodeInstance->m_pIp;
-    if (nNext == 36) (p->m_pStackTop++)->SetEmpty();
-    if (nNext == 37) p->Pop();
+    LeaveStackAsAccessed(p, nNext);
     return;
   }
   bool bDone = true;
   switch (nNext) {
-    case 36:
+    case kFusedRead:
       bDone = bRead(p, pVariable, p->m_pStackTop);
       if (bDone) ++p->m_pStackTop;
       break;
-    case 37:
+    case kFusedAssign:
       bDone = bAssign(p, pVariable, Top(p));
       if (bDone) p->Pop();
       break;
-    case 38: bDone = pVariable->bIncrement(p, &p->m_clError); break;
-    case 39: bDone = pVariable->bDecrement(p, &p->m_clError); break;
+    case kFusedIncrement: bDone = pVariable->bIncrement(p, &p->m_clError); break;
+    case kFusedDecrement: bDone = pVariable->bDecrement(p, &p->m_clError); break;
     default: PushReference(p, pVariable); return;
   }
   ++p->m_pCodeInstance->m_pIp;
-  if (!bDone) p->RaiseFatal();
+  if (!bDone && p->RaiseFatal()) LeaveStackAsAccessed(p, nNext);
 }

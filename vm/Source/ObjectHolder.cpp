@@ -13,6 +13,10 @@ void RegisterObjectHolderRelease(uint32_t nKind, ObjectHolderRelease pfnRelease)
   if (nKind < kKinds) gReleases[nKind].store(pfnRelease);
 }
 
+ObjectHolderRelease pfnObjectHolderRelease(uint32_t nKind) noexcept {
+  return nKind < kKinds ? gReleases[nKind].load() : nullptr;
+}
+
 int ReleaseObjectHolder(SObjectHolder& holder, CExecContext* pContext) noexcept {
   int nAnswer = 1;
   if (holder.nKind < kKinds && holder.nKind != kHolderStructure && holder.pObject) {

@@ -29,6 +29,8 @@ static_assert(sizeof(SObjectHolder) == 16);
 using ObjectHolderRelease = int (*)(SObjectHolder& holder, CExecContext* pContext) noexcept;
 // Installs (or, with null, removes) the release of a kind.
 void RegisterObjectHolderRelease(uint32_t nKind, ObjectHolderRelease pfnRelease) noexcept;
+// The release installed for a kind (null when none).
+ObjectHolderRelease pfnObjectHolderRelease(uint32_t nKind) noexcept;
 
 // Releases what the holder refers to by its kind and zeroes the holder;
 // answers 1, or for a class instance the answer of its release. Kind 11 and

@@ -48,13 +48,16 @@ constexpr SEntry kCommon[] = {
     {215, OpPushLocalString}, {216, OpIncLocalInt32}, {217, OpIncLocalReal8}, {218, OpIncLocalCurrency},
     {219, OpDecLocalInt32}, {220, OpDecLocalReal8}, {221, OpDecLocalCurrency}, {241, OpChainedCompare},
     {246, OpDupAt}, {247, OpInList}, {249, OpSwapRefs}, {254, OpJumpUnlessCodeMask}, {244, OpLoopNext},
-    {35, OpRangeRef}, {96, OpRangeRead},
+    {1, OpRefSpecial}, {24, OpRefIndirect}, {26, OpRefDefaultVar}, {28, OpRefByName}, {29, OpRefOwnerVar},
+    {95, OpRefWindowVar}, {223, OpLocalToCurrentObject},
+    {35, OpRangeRef}, {96, OpRangeRead}, {97, OpRangeAssign},
 };
 
 // The base and version-7 tables.
 constexpr SEntry kBaseAnd7[] = {
     {2, OpInvalid}, {9, OpPushRawConst}, {10, OpPushTextAddr}, {82, OpConvertBelowTop},
     {110, OpForStartReal}, {114, OpPushSlotImage}, {224, OpPushText}, {245, OpForStartInt},
+    {116, OpRefByText}, {248, OpRefByTextMode},
 };
 constexpr SEntry kBaseOnly[] = {
     {111, OpForStartInt}, {105, OpIterationStart0}, {106, OpIterationStart1}, {107, OpIterationStart7}};
@@ -63,6 +66,7 @@ constexpr SEntry k7And8[] = {
     {88, OpLoopCounter}, {89, OpForStart}, {98, OpConvertTop}, {126, OpLoopAccepted},
     {131, OpJumpKind}, {155, OpPow}, {122, OpLoopElement}, {123, OpLoopStoreElement},
     {124, OpLoopElement2}, {125, OpLoopPosition}, {129, OpForEachStart}, {130, OpForEachNext},
+    {77, OpRefByTextWide},
 };
 constexpr SEntry k8Only[] = {
     {2, OpPushLocalString}, {9, OpPushText}, {10, OpPushLocalAnsi}, {31, OpPushText}, {64, OpRefLocalWide},

@@ -7,12 +7,17 @@
 #include "common/bytebuffer/LittleEndian.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "vm/Source/AutomationVariant.h"
+#include "vm/Source/SlotLoaderInterfaces.h"
+#include "vm/Source/SlotLoaderLanguage.h"
 #include "vm/Source/SlotLoaderObjects.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/numeric/NumericFactory.h"
 #include "vm/valuetypes/ValueType.h"
 
 namespace {
+
+constexpr uint8_t kVariantCode = 71;
 
 // A time text padded with the digit zero to nine characters.
 void LoadTimeText(CStackEntry* pSlot, const char16_t* pText) noexcept {
@@ -70,6 +75,21 @@ void LoadAnsiDateTime(CStackEntry* pSlot, const uint8_t* p, uint16_t nCode, size
   pSlot->SetRaw(nCode, aText, nMax + 1, 0);
 }
 
+// The counted object of a code-30 or code-65 value, one more reference when
+// not null.
+void LoadCountedValue(CStackEntry* pSlot, const uint8_t* p, uint16_t nCode) noexcept {
+  auto* pObject = LoadValue<ICountedObject*>(p);
+  if (pObject) pObject->AddRef();
+  pSlot->SetRaw(nCode, &pObject, sizeof pObject, 1);
+}
+
+// A typed value in storage, copied to an aligned place first.
+bool bLoadTypedValue(CStackEntry* pSlot, const uint8_t* p) noexcept {
+  alignas(CTypedValue) uint8_t abValue[sizeof(CTypedValue)];
+  std::memcpy(abValue, p, sizeof abValue);
+  return pSlot->bFromTypedValue(*reinterpret_cast<const CTypedValue*>(abValue));
+}
+
 // A counted object read at p into a slot of a code whose operations are
 // registered: one more reference when not null. Refused for other codes.
 bool bLoadCounted(CStackEntry* pSlot, const uint8_t* p, uint16_t nCode) noexcept {
@@ -121,6 +141,14 @@ bool bLoadText(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, const CValue
       if (!pSourceType) return false;
       LoadAnsiCopy(pSlot, p, int32_t(pSourceType->nParameters()));
       return true;
+    case 51: {
+      // The single byte 0xFF, marked in its header.
+      CRefString text;
+      text.nAssignAnsi("\xff", 1);
+      text.SetFlags(1);
+      pSlot->SetString(text, 19);
+      return true;
+    }
     case 52: LoadAnsiCopy(pSlot, "\0\0", 2); return true;
     case 110: LoadWideCopy(pSlot, LoadValue<const uint8_t*>(p)); return true;
     case 134: {
@@ -139,6 +167,18 @@ bool bLoadText(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, const CValue
   }
 }
 
+// A VARIANT in storage: the slot owns a heap copy made by the installed
+// automation support (error 2211 when there is none or the copy fails).
+bool bLoadVariant(CStackEntry* pSlot, const uint8_t* p, CXError* pError) noexcept {
+  if (!p || !bBindAutomation(nullptr, pError)) return false;
+  SVariant source;
+  std::memcpy(&source, p, sizeof source);
+  SVariant* pCopy = pCopyVariant(pInstalledAutomationSupport(), source, pError);
+  if (!pCopy) return false;
+  pSlot->SetRaw(kVariantCode, &pCopy, sizeof pCopy, 1);
+  return true;
+}
+
 bool bLoadPlain(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode) noexcept {
   switch (nCode) {
     case 0: pSlot->SetEmpty(); return true;
@@ -147,7 +187,9 @@ bool bLoadPlain(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode) noexcept {
     case 3: pSlot->SetInt32(LoadValue<uint16_t>(p)); return true;
     case 6: pSlot->SetInt32(int8_t(p[0])); return true;
     case 7: pSlot->SetInt32(LoadValue<int16_t>(p)); return true;
-    case 4: case 8: case 11: case 14: case 15: case 135: pSlot->SetRaw(nCode, p, 4, 0); return true;
+    // A combination (136) holds its value like an enumeration.
+    case 4: case 8: case 11: case 14: case 15: case 135: case 136: pSlot->SetRaw(nCode, p, 4, 0); return true;
+    case 64: if (!p) return false; pSlot->SetInt32(LoadValue<int32_t>(p)); return true;
     case 5: case 9: case 12: case 26: case 27: pSlot->SetRaw(nCode, p, 8, 0); return true;
     case 10: pSlot->SetRaw(10, p, 10, 0); return true;
     case 17: { const uint8_t a[2] = {p[0], 0}; pSlot->SetRaw(17, a, 2, 0); return true; }
@@ -159,7 +201,7 @@ bool bLoadPlain(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode) noexcept {
 }  // namespace
 
 bool bLoadRawValue(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord,
-                   const CValueType* pSourceType) noexcept {
+                   const CValueType* pSourceType, CXError* pError) noexcept {
   const auto* p = static_cast<const uint8_t*>(pStorage);
   const uint8_t nCode = uint8_t(nTypeWord);
   bool bLoaded;
@@ -173,16 +215,17 @@ bool bLoadRawValue(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord,
       break;
     }
     case 34: bLoaded = bLoadArray(pSlot, p, pSourceType); break;
-    case 36: case 37: case 111: bLoaded = bLoadObjectValue(pSlot, p, nCode, pSourceType); break;
+    case 36: case 37: case 111: bLoaded = bLoadObjectValue(pSlot, p, nCode, pSourceType, pError); break;
     case 61: case 138: bLoaded = bLoadCounted(pSlot, p, nCode); break;
-    case 65: {
-      auto* pObject = LoadValue<ICountedObject*>(p);
-      if (pObject) pObject->AddRef();
-      pSlot->SetRaw(65, &pObject, sizeof pObject, 1);
-      bLoaded = true;
-      break;
-    }
-    default: bLoaded = bLoadText(pSlot, p, nCode, pSourceType) || bLoadPlain(pSlot, p, nCode);
+    case 30: case 65: LoadCountedValue(pSlot, p, nCode); bLoaded = true; break;
+    case kVariantCode: bLoaded = bLoadVariant(pSlot, p, pError); break;
+    case 31: case 73: bLoaded = bLoadTypedValue(pSlot, p); break;
+    // The object itself is at the address: it begins with a typed value.
+    case 82: bLoaded = p && pSlot->bFromTypedValue(*reinterpret_cast<const CTypedValue*>(p)); break;
+    case 108: case 141: case 142: case 143: bLoaded = bLoadLanguageObject(pSlot, p, nCode, pError); break;
+    default:
+      bLoaded = bLoadText(pSlot, p, nCode, pSourceType) || bLoadPlain(pSlot, p, nCode) ||
+                bLoadInterfaceValue(pSlot, p, nCode);
   }
   if (bLoaded && (nTypeWord & 0x100)) pSlot->m_type.SetCode(pSlot->m_type.nCode() | 0x100);
   return bLoaded;

@@ -8,8 +8,11 @@
 #include "vm/instances/InstanceEntry.h"
 #include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/valuetypes/ValueType.h"
+#include "vm/variables/VariableErrors.h"
 
 namespace {
+
+constexpr uint32_t kErrNoClassInstance = 2414;
 
 uint16_t nSourceCode(const CValueType* pSourceType) noexcept {
   return pSourceType ? pSourceType->nCode() & 0xfeff : 0;
@@ -42,8 +45,16 @@ bool bLoadStructure(CStackEntry* pSlot, const uint8_t* p, const CValueType* pSou
 // Two words: the instance and the member-table link it is seen through (the
 // instance's own root when none). An instance without a class gives an
 // empty reference.
-bool bLoadClassInstance(CStackEntry* pSlot, const uint8_t* p) noexcept {
-  if (!p) return false;
+bool bLoadClassInstance(CStackEntry* pSlot, const uint8_t* p, const CValueType* pSourceType,
+                        CXError* pError) noexcept {
+  if (!p) {
+    if (nSourceCode(pSourceType) == kVtClassInstance) {
+      IValueTypeDescription* pClass = pSourceType->pDescription();
+      const char16_t* pszName = pClass ? pClass->pszName() : nullptr;
+      SetVmError(pError, kErrNoClassInstance, pszName ? pszName : u"");
+    }
+    return false;
+  }
   auto* pInstance = LoadValue<CInstance*>(p);
   if (pInstance && pInstance->pDescription()) {
     SetInstanceEntry(pSlot, pInstance, LoadValue<CMemberTable*>(p + sizeof(void*)), 37);
@@ -65,10 +76,11 @@ bool bLoadObjectReference(CStackEntry* pSlot, const uint8_t* p) noexcept {
 
 }  // namespace
 
-bool bLoadObjectValue(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, const CValueType* pSourceType) noexcept {
+bool bLoadObjectValue(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, const CValueType* pSourceType,
+                      CXError* pError) noexcept {
   switch (nCode) {
     case 36: return bLoadStructure(pSlot, p, pSourceType);
-    case 37: return bLoadClassInstance(pSlot, p);
+    case 37: return bLoadClassInstance(pSlot, p, pSourceType, pError);
     case kInstanceValueCode: return bLoadObjectReference(pSlot, p);
     default: return false;
   }

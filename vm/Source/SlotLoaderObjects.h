@@ -5,8 +5,12 @@
 #include <cstdint>
 
 class CValueType;
+class CXError;
 struct CStackEntry;
 
 // Fills the slot from the storage at p for those codes; false for other
-// codes and for storage that cannot be loaded (the slot is left alone).
-bool bLoadObjectValue(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, const CValueType* pSourceType) noexcept;
+// codes and for storage that cannot be loaded (the slot is left alone). A
+// class instance declared as such (source type 37) without storage records
+// error 2414 with the class name.
+bool bLoadObjectValue(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, const CValueType* pSourceType,
+                      CXError* pError) noexcept;

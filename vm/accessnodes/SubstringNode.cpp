@@ -37,7 +37,7 @@ bool bSubstringOfEntry(CStackEntry* pEntry, int32_t nMode, int32_t nFirst, int32
   return true;
 }
 
-CSubstringNode::CSubstringNode(CVariable* pParent, int32_t nMode, int32_t nFirst, int32_t nSecond) noexcept
+CSubstringNode::CSubstringNode(IVariable* pParent, int32_t nMode, int32_t nFirst, int32_t nSecond) noexcept
     : CVariable(0, CValueType(16, 0), nullptr, nullptr),
       m_nMode(nMode),
       m_nFirst(nFirst),
@@ -48,7 +48,7 @@ CSubstringNode::CSubstringNode(CVariable* pParent, int32_t nMode, int32_t nFirst
 
 CSubstringNode::~CSubstringNode() { m_pParentVariable->Release(); }
 
-CSubstringNode* CSubstringNode::pCreate(CVariable* pParent, int32_t nMode, int32_t nFirst, int32_t nSecond) noexcept {
+CSubstringNode* CSubstringNode::pCreate(IVariable* pParent, int32_t nMode, int32_t nFirst, int32_t nSecond) noexcept {
   void* pBlock = pPoolTake(kPooledSubstringNode, sizeof(CSubstringNode));
   return pBlock ? new (pBlock) CSubstringNode(pParent, nMode, nFirst, nSecond) : nullptr;
 }

@@ -30,9 +30,10 @@ bool bSubstringOfEntry(CStackEntry* pEntry, int32_t nMode, int32_t nFirst, int32
 
 class CSubstringNode final : public CVariable {
  public:
-  // A new node (count 1) holding a reference on the parent; nSecond is -1
-  // for the one-number modes. Null when no block can be had.
-  static CSubstringNode* pCreate(CVariable* pParent, int32_t nMode, int32_t nFirst, int32_t nSecond) noexcept;
+  // A new node (count 1) holding a reference on the parent (a variable or
+  // a component's value object); nSecond is -1 for the one-number modes.
+  // Null when no block can be had.
+  static CSubstringNode* pCreate(IVariable* pParent, int32_t nMode, int32_t nFirst, int32_t nSecond) noexcept;
 
   uint16_t nGetTypeCode(CExecContext* pContext) noexcept override;
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
@@ -45,7 +46,7 @@ class CSubstringNode final : public CVariable {
   int32_t nKind() const noexcept override { return kNodeKindSubstring; }
 
  private:
-  CSubstringNode(CVariable* pParent, int32_t nMode, int32_t nFirst, int32_t nSecond) noexcept;
+  CSubstringNode(IVariable* pParent, int32_t nMode, int32_t nFirst, int32_t nSecond) noexcept;
   ~CSubstringNode() override;
   // The parent's text and its code (16, 19 or 28; any other kind is
   // converted to wide text only when bConvert); false with the error set.
@@ -55,5 +56,5 @@ class CSubstringNode final : public CVariable {
   int32_t m_nMode;
   int32_t m_nFirst;
   int32_t m_nSecond;
-  CVariable* m_pParentVariable;
+  IVariable* m_pParentVariable;
 };

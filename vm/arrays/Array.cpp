@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "vm/arrays/ArrayErrors.h"
@@ -17,19 +16,27 @@
 
 namespace {
 
-// Largest storage an array may ask for: sizes above it cannot be
-// addressed by a 32-bit process and products of sizes must not wrap.
-constexpr uint64_t kMaxArrayBytes = uint64_t(std::numeric_limits<int32_t>::max());
-
 // The product of the sizes, or UINT64_MAX when it overflows the limit.
 uint64_t nProduct(uint32_t nCount, const int32_t* pSizes, uint32_t nElementSize) {
   if (nCount == 0) return 0;
   uint64_t n = 1;
   for (uint32_t i = 0; i < nCount; ++i) {
     n *= uint64_t(pSizes[i]);
-    if (n * (nElementSize ? nElementSize : 1) > kMaxArrayBytes) return UINT64_MAX;
+    if (n * (nElementSize ? nElementSize : 1) > kArrayMaxBytes) return UINT64_MAX;
   }
   return n;
+}
+
+// Whether every stride (the product of the sizes after its dimension) is
+// addressable: an empty dimension makes the whole product 0, not the strides
+// of the dimensions behind it.
+bool bStridesFit(uint32_t nCount, const int32_t* pSizes, uint32_t nElementSize) {
+  uint64_t nStride = 1;
+  for (uint32_t i = nCount; i-- > 1;) {
+    nStride *= uint64_t(pSizes[i]);
+    if (nStride * (nElementSize ? nElementSize : 1) > kArrayMaxBytes) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -51,6 +58,39 @@ void CArray::SetElementType(const CValueType& type) noexcept {
   m_elementType.Assign(type);
   m_nElementSize = (type.nCode() & 0xfeff) ? type.nStorageSize() : 0;
   m_bZeroIsEmpty = nStorageClass(type) == 1 && !(nStorageFlags(type) & kStorageNeedsInit);
+  RefreshAppendLimit();
+}
+
+void CArray::RefreshAppendLimit(bool bSlotsOnPolicy) noexcept {
+  const uint32_t nRow = m_nDimensions ? m_anStrides[0] : 0;
+  const bool bBump = m_bZeroIsEmpty && m_nStamp == kArrayStampValid && m_pData && nRow != 0 && m_nCapacity >= nRow;
+  if (!bBump)
+    m_nAppendLimit = 0;
+  else if (nRow == 1)
+    m_nAppendLimit = bSlotsOnPolicy ? m_nSlots : nLastStepWithinSlots();
+  else
+    m_nAppendLimit = m_nCapacity - nRow + 1;
+}
+
+uint32_t CArray::nLastStepWithinSlots() const noexcept {
+  uint32_t nStep = m_nCapacity;
+  for (;;) {
+    const uint32_t nNext = nGrowCapacity(nStep, 1);
+    if (nNext <= nStep || nNext > m_nSlots) return nStep;
+    nStep = nNext;
+  }
+}
+
+uint32_t CArray::nCapacity() const noexcept {
+  // A full array of one-element rows grows from its count, which is then
+  // the capacity reached before.
+  uint32_t nCapacity = m_nCapacity;
+  while (nCapacity < m_nCount) {
+    const uint32_t nNext = nGrowCapacity(nCapacity, 1);
+    if (nNext <= nCapacity) break;
+    nCapacity = nNext;
+  }
+  return nCapacity;
 }
 
 uint64_t CArray::nByteSize() const noexcept {
@@ -73,22 +113,19 @@ void CArray::CopyDescription(const CArray& other) noexcept {
   std::memcpy(m_anSizes, other.m_anSizes, sizeof m_anSizes);
   m_nFlags = other.m_nFlags;
   m_pAttributes = other.m_pAttributes;
+  RefreshAppendLimit();
 }
 
-uint32_t CArray::nGrowCapacity(uint32_t n, uint32_t nExtra) const noexcept {
+uint32_t CArray::nGrowCapacityChecked(uint32_t n, uint32_t nExtra) const noexcept {
   const uint64_t nNeeded = uint64_t(n) + nExtra;
-  uint64_t nResult = 0;
-  if (m_nGrowthMode != 1) {
-    nResult = nNeeded + m_nMinGrowth;
-  } else {
-    // 32-bit conversions stay inline on a 32-bit target (64-bit ones call helpers).
-    const double dGrown = nNeeded <= UINT32_MAX ? double(uint32_t(nNeeded)) * m_dGrowthFactor : double(UINT64_MAX);
-    const uint64_t g = dGrown < 4294967296.0 ? uint64_t(uint32_t(dGrown)) : UINT64_MAX;
+  uint64_t nResult = nNeeded + m_nMinGrowth;
+  if (m_nGrowthMode == 1) {
+    const uint64_t g = nNeeded * kGrowthNumerator / kGrowthDenominator;
     nResult = g < uint64_t(n) + m_nMinGrowth ? uint64_t(n) + m_nMinGrowth : g;
     if (nResult < nNeeded) nResult = nNeeded;
   }
-  const uint32_t nLimit = uint32_t(kMaxArrayBytes) / (m_nElementSize ? m_nElementSize : 1);
-  if (nResult > nLimit) nResult = nNeeded <= nLimit ? nLimit : 0;
+  const uint64_t nSize = m_nElementSize ? m_nElementSize : 1;
+  if (nResult * nSize > kArrayMaxBytes) nResult = nNeeded * nSize <= kArrayMaxBytes ? kArrayMaxBytes / nSize : 0;
   return uint32_t(nResult);
 }
 
@@ -115,7 +152,7 @@ bool CArray::bSetSizes(uint32_t nCount, const int32_t* pSizes, CXError* pError) 
       SetVmError(pError, kErrArrayNegative);
       return false;
     }
-  if (nProduct(nCount, pSizes, m_nElementSize) == UINT64_MAX) {
+  if (nProduct(nCount, pSizes, m_nElementSize) == UINT64_MAX || !bStridesFit(nCount, pSizes, m_nElementSize)) {
     SetVmError(pError, kErrArrayNoMemory);
     return false;
   }
@@ -141,12 +178,12 @@ bool CArray::bInitDimensions(uint32_t nCount, const int32_t* pSizes, int32_t nKi
   std::memcpy(m_anSizes, pSizes, nCount * sizeof(int32_t));
   m_nCount = nElements;
   ComputeStrides();
-  m_pData = pData;
-  m_nCapacity = nCapacity;
+  AdoptStorage(pData, nCapacity);
   m_nStamp = kArrayStampValid;
   m_nKind = nKind;
   if (pAttributes) m_pAttributes = pAttributes;
   if (bHasAttribute(pAttributes, kArrayKeepStorageAttribute)) m_nFlags |= kArrayKeepStorage;
+  RefreshAppendLimit();
   return true;
 }
 
@@ -170,12 +207,13 @@ bool CArray::bInitStorageExact(void* pStorage, CExecContext* pContext, const cha
                                CXError* pError) noexcept {
   if (!bSetSizes(m_nDimensions, m_anSizes, pError)) return false;
   m_nCount = uint32_t(nProduct(m_nDimensions, m_anSizes, m_nElementSize));
-  m_nCapacity = m_nCount;
+  m_nCapacity = m_nSlots = m_nCount;
   ComputeStrides();
   if (!bInitElements(m_elementType, static_cast<uint8_t*>(pStorage), m_nCount, pszName, pContext, pError))
     return false;
   m_nStamp = kArrayStampValid;
   m_nKind = kArrayInline;
+  RefreshAppendLimit();
   return true;
 }
 
@@ -263,13 +301,13 @@ uint8_t* CArray::pElementAtLinear(uint32_t nIndex) const noexcept {
 void CArray::FreeElements(CExecContext* pContext) noexcept {
   if (m_nStamp == kArrayStampFreed || m_nStamp == kArrayStampNew) return;
   m_nStamp = kArrayStampFreed;
+  m_nAppendLimit = 0;
   // Elements described in an owner's block (no storage of the array's own)
   // are the owner's to free.
   if (m_pData) {
     ::FreeElements(m_elementType, m_pData, m_nCount, pContext);
     std::free(m_pData);
-    m_pData = nullptr;
-    m_nCapacity = 0;
+    AdoptStorage(nullptr, 0);
   }
   m_nCount = 0;
 }

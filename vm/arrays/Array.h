@@ -22,6 +22,9 @@ class CXError;
 struct CStackEntry;
 
 constexpr uint32_t kArrayMaxDimensions = 10;
+// Largest storage an array may ask for: sizes above it cannot be addressed
+// by a 32-bit process and products of sizes must not wrap.
+constexpr uint64_t kArrayMaxBytes = uint64_t(INT32_MAX);
 
 // Validity stamps.
 enum : uint16_t {
@@ -132,7 +135,9 @@ class CArray final : public CVariableObject, public CElementDefaults {
   void SetGrowthMode(uint32_t nMode) noexcept { m_nFlags = (m_nFlags & ~kArrayGrowMask) | (nMode & kArrayGrowMask); }
   void SetKeepStorage() noexcept { m_nFlags |= kArrayKeepStorage; }
   uint32_t nCount() const noexcept { return m_nCount; }
-  uint32_t nCapacity() const noexcept { return m_nCapacity; }
+  // The capacity under the growth policy: one-element rows appended by a
+  // bump pass the recorded capacity, which then follows here.
+  uint32_t nCapacity() const noexcept;
   uint8_t* pData() const noexcept { return m_pData; }
   // Rows of the first dimension (-1 without dimensions).
   int32_t nRows() const noexcept { return m_nDimensions ? m_anSizes[0] : -1; }
@@ -146,8 +151,20 @@ class CArray final : public CVariableObject, public CElementDefaults {
   void CopyDescription(const CArray& other) noexcept;
 
   // Capacity for n elements plus extra under the growth policy; 0 when the
-  // result would not fit the address space.
-  uint32_t nGrowCapacity(uint32_t n, uint32_t nExtra) const noexcept;
+  // result would not fit the address space. Counts below kGrowthFastLimit
+  // are worked out inline in 32 bits; the rest take the checked form.
+  uint32_t nGrowCapacity(uint32_t n, uint32_t nExtra) const noexcept {
+    const uint32_t nNeeded = n + nExtra;
+    if (m_nGrowthMode == 1 && nNeeded >= n && nNeeded <= kGrowthFastLimit) {
+      // The factor 1.1 in integers: floor(n * 11 / 10) is the truncated
+      // double product n * 1.1 for every 32-bit n.
+      const uint32_t g = nNeeded * kGrowthNumerator / kGrowthDenominator;
+      uint32_t nResult = g < n + m_nMinGrowth ? n + m_nMinGrowth : g;
+      if (nResult < nNeeded) nResult = nNeeded;
+      if (uint64_t(nResult) * (m_nElementSize ? m_nElementSize : 1) <= kArrayMaxBytes) return nResult;
+    }
+    return nGrowCapacityChecked(n, nExtra);
+  }
   bool bInitDimensions(uint32_t nCount, const int32_t* pSizes, int32_t nKind, CAttributeList* pAttributes,
                        CExecContext* pContext, CXError* pError) noexcept;
   // A new dimensioned array of this description (kind 1, count 1), every
@@ -176,17 +193,17 @@ class CArray final : public CVariableObject, public CElementDefaults {
   uint8_t* pInsertRows(int32_t nPosition, uint32_t nRows, CExecContext* pContext, CXError* pError,
                        bool bCallerFills = false) noexcept;
   // Appends one initialised row; the common case (room left, elements
-  // whose empty value is zero) takes no call.
+  // whose empty value is zero) takes no call and one comparison, against a
+  // limit that every change of shape or storage keeps up to date.
   uint8_t* pAppendRow(CExecContext* pContext, CXError* pError) noexcept {
-    if (m_bZeroIsEmpty && m_nStamp == kArrayStampValid && m_nDimensions != 0 &&
-        m_nCapacity - m_nCount >= m_anStrides[0]) {
+    const uint32_t nCount = m_nCount;
+    if (nCount < m_nAppendLimit) {
       // Slots past the element count are kept zero-filled.
-      uint8_t* pRow = m_pData + size_t(m_nCount) * m_nElementSize;
       ++m_anSizes[0];
-      m_nCount += m_anStrides[0];
-      return pRow;
+      m_nCount = nCount + m_anStrides[0];
+      return m_pData + size_t(nCount) * m_nElementSize;
     }
-    return pInsertRows(-1, 1, pContext, pError);
+    return pAppendRowGrowing(pContext, pError);
   }
   bool bDeleteRow(int32_t nRow, CExecContext* pContext, CXError* pError) noexcept;
   bool bSwapRows(int32_t nA, int32_t nB, CXError* pError) noexcept;
@@ -237,13 +254,35 @@ class CArray final : public CVariableObject, public CElementDefaults {
 
  private:
   ~CArray();
+  uint32_t nGrowCapacityChecked(uint32_t n, uint32_t nExtra) const noexcept;
   void ComputeStrides() noexcept;
   bool bSetSizes(uint32_t nCount, const int32_t* pSizes, CXError* pError) noexcept;
   bool bGrowToIndex(uint32_t nIndices, const int32_t* pIndices, int32_t nBase, CExecContext* pContext,
                     CXError* pError) noexcept;
   bool bCheckRow(int32_t nRow, CXError* pError) const noexcept;
-  // Enlarges the storage to nCapacity elements, the new slots zero-filled.
+  // Brings the recorded capacity up to nCapacity() before the count changes
+  // otherwise.
+  void SyncCapacity() noexcept { m_nCapacity = nCapacity(); }
+  // pAppendRow when the row does not fit or needs initialising.
+  uint8_t* pAppendRowGrowing(CExecContext* pContext, CXError* pError) noexcept;
+  // Raises the capacity to nCapacity elements, the new slots zero-filled;
+  // the block itself grows by about half at a time, to a capacity the policy
+  // reaches from there, so that appends of one element bump through the
+  // policy's small steps without a call.
   bool bGrowStorage(uint32_t nCapacity, CXError* pError) noexcept;
+  // Takes a new block of nCapacity slots, all of them in use or zero.
+  void AdoptStorage(uint8_t* pData, uint32_t nCapacity) noexcept {
+    m_pData = pData;
+    m_nCapacity = m_nSlots = nCapacity;
+    RefreshAppendLimit();
+  }
+  // Called after every change of the element type, stamp, strides, storage
+  // or capacity: pAppendRow trusts the limit alone. bSlotsOnPolicy: the
+  // slots are themselves a capacity the policy reaches by one-element steps.
+  void RefreshAppendLimit(bool bSlotsOnPolicy = false) noexcept;
+  // The largest capacity that the policy reaches from the recorded one by
+  // one-element steps without passing the block's slots.
+  uint32_t nLastStepWithinSlots() const noexcept;
   uint8_t* pAllocate(uint32_t nCapacity, CXError* pError) const noexcept;
   void CarryOver(uint8_t* pTo, const uint32_t* pNewStrides, const int32_t* pNewSizes, uint32_t nDimension,
                  uint8_t* pFrom, CExecContext* pContext, bool* pbOk, CXError* pError) noexcept;
@@ -262,9 +301,17 @@ class CArray final : public CVariableObject, public CElementDefaults {
   int32_t m_nKind;
   uint32_t m_nCount = 0;
   uint32_t m_nCapacity = 0;
+  uint32_t m_nSlots = 0;  // slots of the block (at least the capacity), zero past the count
+  // Element count below which one more row is appended by a bump (valid
+  // storage of its own, zero bytes as the empty value, a row fits); else 0.
+  // Rows of one element bump up to the last policy step within the slots.
+  uint32_t m_nAppendLimit = 0;
   uint32_t m_nGrowthMode = 1;
   uint32_t m_nMinGrowth = 10;
-  double m_dGrowthFactor = 1.1;
+  // Proportional growth by the factor 1.1, as the ratio 11 / 10.
+  static constexpr uint32_t kGrowthNumerator = 11;
+  static constexpr uint32_t kGrowthDenominator = 10;
+  static constexpr uint32_t kGrowthFastLimit = UINT32_MAX / kGrowthNumerator;
   std::vector<SSortCriterion> m_sortCriteria;
   uint32_t m_nSortOptions = 0;
   CArrayLineAccess m_lineAccess{*this};

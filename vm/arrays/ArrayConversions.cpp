@@ -1,5 +1,6 @@
 #include "vm/arrays/ArrayConversions.h"
 
+#include "common/values/TypeCodes.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/Array.h"
 #include "vm/native/ConversionFailure.h"
@@ -69,18 +70,45 @@ bool bArrayToTypedValues(CArray& array, std::vector<CTypedValue>* pOut, CExecCon
   }
 }
 
-bool bArrayToValuesOfType(CArray& array, uint16_t nType, std::vector<CTypedValue>* pOut,
-                          CExecContext* pContext, CXError* pError) noexcept {
-  std::vector<CTypedValue> values;
-  if (!bArrayToTypedValues(array, &values, pContext, pError)) return false;
-  for (CTypedValue& value : values) {
+namespace {
+
+// The elements as typed values, each converted to nType unless it is a text
+// and texts are kept.
+bool bConvertedValues(CArray& array, uint16_t nType, bool bKeepTexts, std::vector<CTypedValue>* pValues,
+                      CExecContext* pContext, CXError* pError) noexcept {
+  if (!bArrayToTypedValues(array, pValues, pContext, pError)) return false;
+  for (CTypedValue& value : *pValues) {
     const uint16_t nFrom = value.nType();
-    if (nFrom == nType) continue;
+    const bool bText = value.nLowType() == kTypeString || value.nLowType() == kTypeAnsiString;
+    if (nFrom == nType || (bKeepTexts && bText)) continue;
     if (IsFailure(value.nConvert(nType, 1, nullptr))) {
       ReportConversionFailure(pError, nFrom, nType, 0);
       return false;
     }
   }
+  return true;
+}
+
+}  // namespace
+
+bool bArrayToValuesOfType(CArray& array, uint16_t nType, std::vector<CTypedValue>* pOut,
+                          CExecContext* pContext, CXError* pError) noexcept {
+  std::vector<CTypedValue> values;
+  if (!bConvertedValues(array, nType, false, &values, pContext, pError)) return false;
   pOut->swap(values);
   return true;
+}
+
+bool bArrayToValueRecords(CArray& array, uint16_t nType, std::vector<CTypedValue>* pOut, CExecContext* pContext,
+                          CXError* pError) noexcept {
+  try {
+    std::vector<CTypedValue> records;
+    if (!bConvertedValues(array, nType, true, &records, pContext, pError)) return false;
+    records.emplace_back();  // the closing record of type 0
+    pOut->swap(records);
+    return true;
+  } catch (...) {
+    SetVmError(pError, 1063);
+    return false;
+  }
 }

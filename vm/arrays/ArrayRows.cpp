@@ -70,33 +70,66 @@ bool CArray::bRedimension(uint32_t nCount, const int32_t* pSizes, CExecContext* 
   bool bOk = true;
   if (nCount) CarryOver(pData, anStrides, anSizes, 0, m_pData, pContext, &bOk, pError);
   std::free(m_pData);
-  m_pData = pData;
-  m_nCapacity = nCapacity;
+  AdoptStorage(pData, nCapacity);
   m_nCount = uint32_t(nNewCount);
   std::memcpy(m_anSizes, anSizes, sizeof anSizes);
   std::memcpy(m_anStrides, anStrides, sizeof anStrides);
+  RefreshAppendLimit();
   return bOk;
 }
 
 bool CArray::bGrowStorage(uint32_t nCapacity, CXError* pError) noexcept {
-  const size_t nSize = m_nElementSize;
   if (nCapacity <= m_nCapacity) {
     SetVmError(pError, kErrArrayNoMemory);
     return false;
   }
-  // The block grows in place when it can; the elements keep their bytes.
-  const auto nOld = reinterpret_cast<uintptr_t>(m_pData);
-  auto* pData = static_cast<uint8_t*>(std::realloc(m_pData, nSize ? size_t(nCapacity) * nSize : 1));
-  if (!pData) {
-    SetVmError(pError, kErrArrayNoMemory);
-    return false;
+  const bool bNewBlock = nCapacity > m_nSlots;
+  if (bNewBlock) {
+    const size_t nSize = m_nElementSize ? m_nElementSize : 1;
+    const uint32_t nLimit = uint32_t(INT32_MAX / nSize);
+    const uint32_t nHalfMore = std::min(m_nSlots + m_nSlots / 2, nLimit);
+    uint32_t nSlots = nCapacity;
+    while (nSlots < nHalfMore) {
+      const uint32_t nNext = nGrowCapacity(nSlots, 1);
+      if (nNext <= nSlots || nNext > nLimit) break;
+      nSlots = nNext;
+    }
+    // The block grows in place when it can; the elements keep their bytes.
+    const auto nOld = reinterpret_cast<uintptr_t>(m_pData);
+    auto* pData = static_cast<uint8_t*>(std::realloc(m_pData, size_t(nSlots) * nSize));
+    if (!pData) {
+      SetVmError(pError, kErrArrayNoMemory);
+      return false;
+    }
+    if (reinterpret_cast<uintptr_t>(pData) != nOld && (m_elementType.nCode() & 0xfeff) == kVtStructure)
+      CStructRef::Repoint(nOld, size_t(m_nCount) * m_nElementSize, pData);
+    std::memset(pData + size_t(m_nSlots) * m_nElementSize, 0, size_t(nSlots - m_nSlots) * m_nElementSize);
+    m_pData = pData;
+    m_nSlots = nSlots;
   }
-  if (reinterpret_cast<uintptr_t>(pData) != nOld && (m_elementType.nCode() & 0xfeff) == kVtStructure)
-    CStructRef::Repoint(nOld, size_t(m_nCount) * nSize, pData);
-  std::memset(pData + size_t(m_nCapacity) * nSize, 0, size_t(nCapacity - m_nCapacity) * nSize);
-  m_pData = pData;
   m_nCapacity = nCapacity;
+  RefreshAppendLimit(bNewBlock);
   return true;
+}
+
+uint8_t* CArray::pAppendRowGrowing(CExecContext* pContext, CXError* pError) noexcept {
+  SyncCapacity();
+  // Only a full block of rows that need no initialising is grown here.
+  const uint32_t nRow = m_nDimensions ? m_anStrides[0] : 0;
+  const bool bBumps = m_bZeroIsEmpty && m_nStamp == kArrayStampValid && m_pData && nRow != 0;
+  if (!bBumps || m_nCapacity - m_nCount >= nRow || m_nCount > uint32_t(INT32_MAX) - nRow)
+    return pInsertRows(-1, 1, pContext, pError);
+  const uint32_t nCount = m_nCount + nRow;
+  const uint32_t nCapacity = nGrowCapacity(m_nCount, nRow);
+  if (nCapacity < nCount) {
+    SetVmError(pError, kErrArrayNoMemory);
+    return nullptr;
+  }
+  if (!bGrowStorage(nCapacity, pError)) return nullptr;
+  uint8_t* pRow = m_pData + size_t(m_nCount) * m_nElementSize;
+  ++m_anSizes[0];
+  m_nCount = nCount;
+  return pRow;
 }
 
 bool CArray::bCheckRow(int32_t nRow, CXError* pError) const noexcept {
@@ -108,6 +141,7 @@ bool CArray::bCheckRow(int32_t nRow, CXError* pError) const noexcept {
 uint8_t* CArray::pInsertRows(int32_t nPosition, uint32_t nRows, CExecContext* pContext, CXError* pError,
                              bool bCallerFills) noexcept {
   if (nCheckValid(this, pError) != 3) return nullptr;
+  SyncCapacity();
   if (m_nDimensions == 0) {
     SetVmError(pError, kErrArrayNotDimensioned);
     return nullptr;
@@ -143,6 +177,7 @@ uint8_t* CArray::pInsertRows(int32_t nPosition, uint32_t nRows, CExecContext* pC
 
 bool CArray::bDeleteRow(int32_t nRow, CExecContext* pContext, CXError* pError) noexcept {
   if (nCheckValid(this, pError) != 3 || !bCheckRow(nRow, pError)) return false;
+  SyncCapacity();
   const size_t nSize = m_nElementSize;
   const size_t nRowElements = m_anStrides[0];
   uint8_t* pRow = m_pData + size_t(nRow) * nRowElements * nSize;
@@ -203,11 +238,13 @@ bool CArray::bDeleteAll(bool bKeepColumns, CExecContext* pContext, CXError* pErr
   anSizes[0] = 0;
   if (m_nDimensions == 2 && !bKeepColumns) anSizes[1] = 0;
   if (!(m_nFlags & kArrayKeepStorage)) return bRedimension(m_nDimensions, anSizes, pContext, pError);
+  SyncCapacity();
   ::FreeElements(m_elementType, m_pData, m_nCount, pContext);
   std::memset(m_pData, 0, size_t(m_nCount) * m_nElementSize);
   std::memcpy(m_anSizes, anSizes, sizeof anSizes);
   m_nCount = 0;
   ComputeStrides();
+  RefreshAppendLimit();
   return true;
 }
 
@@ -293,9 +330,10 @@ bool CArray::bCopyRange(const CArray& source, int32_t nStart, int32_t nCount, co
   std::memcpy(copy.m_anSizes, anSizes, sizeof anSizes);
   copy.m_nCount = uint32_t(nCount) * (source.m_nDimensions ? source.m_anStrides[0] : 0);
   copy.ComputeStrides();
-  copy.m_nCapacity = copy.nGrowCapacity(copy.m_nCount, 0);
-  copy.m_pData = copy.pAllocate(copy.m_nCapacity, pError);
-  if (!copy.m_pData) return false;
+  const uint32_t nCapacity = copy.nGrowCapacity(copy.m_nCount, 0);
+  uint8_t* pData = copy.pAllocate(nCapacity, pError);
+  if (!pData) return false;
+  copy.AdoptStorage(pData, nCapacity);
   if (!bCopyConstructElements(copy.m_elementType, copy.m_pData, source.m_pData + nFirst * source.m_nElementSize,
                               copy.m_nCount, pszName, pContext, pError)) {
     std::free(copy.m_pData);
@@ -309,9 +347,9 @@ bool CArray::bCopyRange(const CArray& source, int32_t nStart, int32_t nCount, co
   std::memcpy(m_anSizes, copy.m_anSizes, sizeof m_anSizes);
   std::memcpy(m_anStrides, copy.m_anStrides, sizeof m_anStrides);
   m_nCount = copy.m_nCount;
-  m_nCapacity = copy.m_nCapacity;
-  m_pData = copy.m_pData;
+  AdoptStorage(copy.m_pData, copy.m_nCapacity);
   m_nStamp = kArrayStampValid;
+  RefreshAppendLimit();
   // The storage now belongs to this array.
   copy.m_pData = nullptr;
   copy.m_nStamp = kArrayStampNew;
@@ -343,9 +381,9 @@ bool CArray::bAssignFrom(const CArray& source, CExecContext* pContext, CXError* 
   std::memcpy(m_anSizes, copy.m_anSizes, sizeof m_anSizes);
   std::memcpy(m_anStrides, copy.m_anStrides, sizeof m_anStrides);
   m_nCount = copy.m_nCount;
-  m_nCapacity = copy.m_nCapacity;
-  m_pData = copy.m_pData;
+  AdoptStorage(copy.m_pData, copy.m_nCapacity);
   m_nStamp = kArrayStampValid;
+  RefreshAppendLimit();
   copy.m_pData = nullptr;
   copy.m_nStamp = kArrayStampNew;
   return true;

@@ -59,6 +59,9 @@ class ICollectionInfo {
                               CXError* pError) noexcept;
   virtual uint32_t nSumMember(const char16_t* pszPath, CStackEntry* pResult, int32_t* pnRows,
                               CExecContext* pContext, CXError* pError) noexcept;
+  // 8: the key under which the caller's per-call search memory keeps this
+  // collection's last found position; 0: none is kept.
+  virtual uintptr_t nRememberedSearchKey() noexcept { return 0; }
 
  protected:
   ~ICollectionInfo() = default;

@@ -9,6 +9,8 @@
 
 #include "common/errors/CXError.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/arrays/ListLiteral.h"
+#include "vm/arrays/StructBinding.h"
 #include "vm/arrays/StructStorage.h"
 #include "vm/classes/MemberScope.h"
 #include "vm/startup/CurrentExecContext.h"
@@ -202,8 +204,8 @@ void CStructRef::Destroy(CExecContext* pContext) noexcept {
 }
 
 bool CStructRef::bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
-                               uint32_t) noexcept {
-  return bAssign(source, pContext, pError);
+                               uint32_t nFlags) noexcept {
+  return bAssign(source, pContext, pError, nFlags);
 }
 
 bool CStructRef::bGetPropriete(CStackEntry* pOut, CExecContext*, CXError*, uint32_t) noexcept {
@@ -236,7 +238,8 @@ bool CStructRef::bAssignBlock(const uint8_t* pSource, CMemberScope* pSourceDescr
   return bCopyStructure(m_pDescription, m_pData, pSource, pContext, pError);
 }
 
-bool CStructRef::bAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
+bool CStructRef::bAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError,
+                         uint32_t nFlags) noexcept {
   if (!m_pData) {
     SetVmError(pError, kErrStructNoData, pszName());
     return false;
@@ -254,6 +257,8 @@ bool CStructRef::bAssign(const CStackEntry& value, CExecContext* pContext, CXErr
       return bAssignBlock(pSource->m_pData, pSource->m_pDescription, pContext, pError);
     }
     default:
+      if (bIsList(value)) return bAssignStructureList(m_pDescription, m_pData, value, pContext, pError);
+      if (nFlags & kAssignBindOtherKinds) return bBindValueToStructure(m_pDescription, m_pData, value, pContext, pError);
       SetVmError(pError, kErrStructNotAssignable);
       return false;
   }

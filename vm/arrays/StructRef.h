@@ -25,6 +25,9 @@ enum : uint32_t {
   kErrStructNotAssignable = 1047,
 };
 
+// Flags bit of CStructRef::bAssign: values of another kind are bound by their members.
+constexpr uint32_t kAssignBindOtherKinds = 0x1;
+
 class CStructRef final : public CVariableObject, public CElementDefaults, public IStructItemBinding {
  public:
   CStructRef(const CStructRef&) = delete;
@@ -96,8 +99,11 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   // Assigns a stack value to the block: an inline structure (36: the data
   // address in the first word, the description in the value type) or a
   // structure reference (4132: a CStructRef in the first word) of a
-  // compatible description. Error 2420 for a null reference, 1047 otherwise.
-  bool bAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept;
+  // compatible description, or a list literal stored into the members in
+  // order. With flags bit 0 any other value is offered to the binding of
+  // values of another kind (StructBinding.h). Error 2420 for a null
+  // reference, 1047 for a value that cannot be assigned.
+  bool bAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError, uint32_t nFlags = 0) noexcept;
   // A stack entry of type 4132 on this object, with one more reference.
   void StoreInStackEntry(CStackEntry* pEntry) noexcept;
 

@@ -1,27 +1,13 @@
 #include "vm/arrays/StructStorage.h"
 
+#include "vm/Source/StackEntry.h"
 #include "vm/arrays/ElementStorage.h"
+#include "vm/arrays/ListLiteral.h"
 #include "vm/arrays/StructRef.h"
 #include "vm/classes/MemberScope.h"
 #include "vm/instances/InstanceMembers.h"
-
-namespace {
-
-// Assigns each non-static member, bases first (the walk of the member set-up).
-bool bCopyMembers(CMemberScope* pScope, uint8_t* pTo, const uint8_t* pFrom, CExecContext* pContext,
-                  CXError* pError) {
-  for (const SBaseLink& link : pScope->m_bases)
-    if (!bCopyMembers(link.pBase, pTo + link.nOffset, pFrom + link.nOffset, pContext, pError)) return false;
-  const uint32_t nBase = pScope->m_nBasePartSize;
-  for (CVariableEntry* pEntry : pScope->m_variables) {
-    if (pEntry->bStatic()) continue;
-    const uint32_t nAt = nBase + pEntry->nOffset;
-    if (!bAssignElement(pEntry->type, pTo + nAt, pFrom + nAt, pContext, pError)) return false;
-  }
-  return true;
-}
-
-}  // namespace
+#include "vm/variables/Variable.h"
+#include "vm/variables/VariableErrors.h"
 
 bool bInitStructure(CMemberScope* pDescription, uint8_t* pData, const char16_t* pszName, CExecContext* pContext,
                     CXError* pError) noexcept {
@@ -31,8 +17,10 @@ bool bInitStructure(CMemberScope* pDescription, uint8_t* pData, const char16_t* 
 
 bool bCopyStructure(CMemberScope* pDescription, uint8_t* pDestination, const uint8_t* pSource,
                     CExecContext* pContext, CXError* pError) noexcept {
-  if (!pDescription || pDestination == pSource) return true;
-  return bCopyMembers(pDescription, pDestination, pSource, pContext, pError);
+  if (pDestination == pSource) return true;
+  return bForEachStructureMember(pDescription, [&](CVariableEntry& member, uint32_t nAt) {
+    return bAssignElement(member.type, pDestination + nAt, pSource + nAt, pContext, pError);
+  });
 }
 
 void FreeStructure(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept {
@@ -41,4 +29,35 @@ void FreeStructure(CMemberScope* pDescription, uint8_t* pData, CExecContext* pCo
 
 void DestroyStructureMembers(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept {
   if (pDescription) FreeInstanceMembers(pDescription, pData, pContext);
+}
+
+bool bAssignStructureList(CMemberScope* pDescription, uint8_t* pData, const CStackEntry& list, CExecContext* pContext,
+                          CXError* pError) noexcept {
+  const CStackEntry* pItems = nullptr;
+  const uint32_t nItems = nListItemCount(list);
+  if (!pDescription || !bListItems(list, &pItems, nItems)) {
+    SetVmError(pError, kErrStructNotAssignable);
+    return false;
+  }
+  uint32_t nNext = 0;
+  bool bFailed = false;
+  bForEachStructureMember(pDescription, [&](CVariableEntry& member, uint32_t nOffset) {
+    if (nNext == nItems) return false;
+    const CStackEntry& item = pItems[nNext++];
+    uint8_t* pMember = pData + nOffset;
+    const bool bStored =
+        bIsList(item) && (member.type.nCode() & 0xfeff) == kVtStructure
+            ? bAssignStructureList(static_cast<CMemberScope*>(member.type.pDescription()), pMember, item, pContext,
+                                   pError)
+            : bAssignToStorage(item, pMember, member.type, nullptr, pContext, pError);
+    bFailed = !bStored;
+    return bStored;
+  });
+  if (bFailed) return false;
+  if (nNext < nItems) {
+    // The list is longer than the structure.
+    SetVmError(pError, kErrStructNotAssignable);
+    return false;
+  }
+  return true;
 }

@@ -26,3 +26,5 @@ bool ICollectionHost::bReadMemberPath(CInstance*, const char16_t* pszPath, CStac
 bool ICollectionHost::bCallComparison(void*, CInstance*, CInstance*, CStackEntry*, CExecContext*, CXError*) noexcept {
   return false;
 }
+
+int32_t* ICollectionHost::pFindSearchMemory(uintptr_t, CExecContext*) noexcept { return nullptr; }

@@ -84,6 +84,15 @@ void* CCollectionMemberRef::pCreateForEachIterator(const void* pRequest, CExecCo
   return pCreateInstanceIterator(m_pInstance, pLoop, &m_member, pContext, pError);
 }
 
+bool CCollectionMemberRef::bVisit(IVariableVisitor* pVisitor, void* pArgument) noexcept {
+  if (!pVisitor) return false;
+  switch (pVisitor->nVisitMemberRef(*this, pArgument)) {
+    case kVisitorDone: return true;
+    case kVisitorNotHandled: return CVariableObject::bVisit(pVisitor, pArgument);
+    default: return false;
+  }
+}
+
 IVariable* CCollectionMemberRef::pGetSubElement(const CStackEntry& indexes, CExecContext* pContext,
                                                 CXError* pError) noexcept {
   return pInstanceSubElement(m_pInstance, indexes, &m_member, pContext, pError);

@@ -34,6 +34,18 @@ class CCollectionMemberRef final : public CVariableObject, public CElementDefaul
                                     CXError* pError) noexcept;
 
   CInstance* pInstance() const noexcept { return m_pInstance; }
+
+  // The callbacks of the built-in functions' visitors: an adapter query of
+  // the reference's instance and member (query(instance, member) answers a
+  // table or null) replaces the table *ppHeld, releasing the one held
+  // before; true when an adapter was given.
+  template <class TTable, class TQuery>
+  bool bHoldAdapter(TTable** ppHeld, TQuery&& query) noexcept {
+    TTable* pTable = query(m_pInstance, &m_member);
+    if (*ppHeld) (*ppHeld)->Release();
+    *ppHeld = pTable;
+    return pTable != nullptr;
+  }
   const CCollectionMember* pMember() const noexcept { return &m_member; }
   ICollectionSource* pCollection() const noexcept { return m_pCollection; }
 
@@ -45,6 +57,9 @@ class CCollectionMemberRef final : public CVariableObject, public CElementDefaul
   bool bBindProperty(int32_t nProperty, CXError* pError) noexcept override;
   // The loop description is an SForEachRequest (vm/collections/InstanceIterators.h).
   void* pCreateForEachIterator(const void* pRequest, CExecContext* pContext, CXError* pError) noexcept override;
+  // Slot 5 of the visitor; a visitor that does not take member references
+  // gets the object as a plain value (slot 0).
+  bool bVisit(IVariableVisitor* pVisitor, void* pArgument) noexcept override;
   // The element the indexes designate in the member (the instance's indexing).
   IVariable* pGetSubElement(const CStackEntry& indexes, CExecContext* pContext, CXError* pError) noexcept override;
   IElement* pGetElement() noexcept override;

@@ -90,15 +90,16 @@ int32_t nHalving(ISeekElements& elements, int32_t nCount, bool bCheck, bool* pbU
 
 }  // namespace
 
-bool bRunSeek(ISeekElements& elements, int32_t nMode, int32_t nStart, int32_t nRemembered, const char16_t* pszWhere,
-              int32_t* pnFound, CXError* pError) noexcept {
+bool bRunSeek(ISeekElements& elements, int32_t nMode, int32_t nStart, const int32_t* pRemembered,
+              const char16_t* pszWhere, int32_t* pnFound, CXError* pError) noexcept {
   *pnFound = -1;
-  if ((nMode == kSeekForwardNext || nMode == kSeekBackwardPrevious) && nStart < 0 && nRemembered < 0) {
+  if ((nMode == kSeekForwardNext || nMode == kSeekBackwardPrevious) && nStart < 0 && !pRemembered) {
     SetVmError(pError, kErrNoRememberedPosition, pszWhere ? pszWhere : u"");
     return false;
   }
   const int32_t nCount = elements.nCount();
   if (nCount < 0) return false;
+  const int32_t nRemembered = pRemembered ? *pRemembered : -1;
   bool bFailed = false;
   try {
     switch (nMode) {
@@ -193,7 +194,7 @@ bool bSeekModeAndText(const CStackEntry* pArguments, uint32_t nArguments, int32_
 }
 
 uint32_t nSeekMember(ISeekElements& elements, const CCollectionMember& member, int32_t nMode, int32_t nStart,
-                     CStackEntry* pResult, CXError* pError) noexcept {
+                     uintptr_t nMemoryKey, CStackEntry* pResult, CExecContext* pContext, CXError* pError) noexcept {
   // The member named as "class.member" in the error of a missing position.
   std::u16string where;
   try {
@@ -203,8 +204,11 @@ uint32_t nSeekMember(ISeekElements& elements, const CCollectionMember& member, i
   } catch (...) {
     return kCollectionFailed;
   }
+  ICollectionHost* pHost = pCollectionHost();
+  int32_t* pMemory = nMemoryKey && pHost ? pHost->pFindSearchMemory(nMemoryKey, pContext) : nullptr;
   int32_t nFound = -1;
-  if (!bRunSeek(elements, nMode, nStart, -1, where.c_str(), &nFound, pError)) return kCollectionFailed;
+  if (!bRunSeek(elements, nMode, nStart, pMemory, where.c_str(), &nFound, pError)) return kCollectionFailed;
+  if (pMemory) *pMemory = nFound;
   if (pResult) pResult->SetInt32(nFound < 0 ? -1 : nFound + 1);
   return kCollectionDone;
 }

@@ -68,24 +68,26 @@ struct ISeekElements {
   ~ISeekElements() = default;
 };
 
-// Runs a search mode. nStart is the 0-based start (-1: none) and nRemembered
-// the remembered position (-1: none; modes 3 and 4 then need a start).
+// Runs a search mode. nStart is the 0-based start (-1: none) and
+// pRemembered the remembered position (null: no memory entry; modes 3 and
+// 4 then need a start).
 // *pnFound becomes the 0-based position or -1. False with the error set:
 // 2327 for unsorted elements in mode 1, 3305 (pszWhere) for modes 3 and 4
 // without a position, nothing new for an unknown mode or a failed read.
-bool bRunSeek(ISeekElements& elements, int32_t nMode, int32_t nStart, int32_t nRemembered, const char16_t* pszWhere,
-              int32_t* pnFound, CXError* pError) noexcept;
+bool bRunSeek(ISeekElements& elements, int32_t nMode, int32_t nStart, const int32_t* pRemembered,
+              const char16_t* pszWhere, int32_t* pnFound, CXError* pError) noexcept;
 
 // The first two seek arguments: the search mode and the criteria text.
 // False when they are missing or the criteria are not text (2322 then).
 bool bSeekModeAndText(const CStackEntry* pArguments, uint32_t nArguments, int32_t* pnMode, CRefString* pText,
                       CExecContext* pContext, CXError* pError) noexcept;
 
-// Runs the seek of a collection member that keeps no remembered position
-// and stores the 1-based position found (-1: none) in *pResult; answers
-// the collection status.
+// Runs the seek of a collection member and stores the 1-based position
+// found (-1: none) in *pResult; answers the collection status. The
+// position found is remembered in the host's search memory under the key
+// (ICollectionInfo slot 8; 0 keeps none).
 uint32_t nSeekMember(ISeekElements& elements, const CCollectionMember& member, int32_t nMode, int32_t nStart,
-                     CStackEntry* pResult, CXError* pError) noexcept;
+                     uintptr_t nMemoryKey, CStackEntry* pResult, CExecContext* pContext, CXError* pError) noexcept;
 
 // Sorts n elements with the shared quicksort; exchange(i, j) swaps two
 // 0-based positions and answers false on failure. False when a comparison

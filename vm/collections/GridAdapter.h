@@ -61,6 +61,8 @@ class CKeyedGridAdapter final : public ICollectionInfo,
   // Search by column keys; see CListAdapter::nSeek for the arguments.
   uint32_t nSeek(const CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult, CExecContext* pContext,
                  CXError* pError) noexcept override;
+  // Slot 8: the collection object keys the remembered search position.
+  uintptr_t nRememberedSearchKey() noexcept override { return reinterpret_cast<uintptr_t>(m_pSource); }
   int32_t nDescribeType(STypeTarget* pTarget, CExecContext* pContext, CXError* pError) noexcept override;
 
   // IKeyedArrayRowEditor (keys converted to typed values).

@@ -101,7 +101,7 @@ uint32_t CKeyedGridAdapter::nSeek(const CStackEntry* pArguments, uint32_t nArgum
     return kCollectionFailed;
   CColumnCriteria criteria(*this, std::move(columns), 0, pContext, pError);
   criteria.SetSearchValues(pArguments + 2);
-  return nSeekMember(criteria, m_member, nMode, nStart, pResult, pError);
+  return nSeekMember(criteria, m_member, nMode, nStart, nRememberedSearchKey(), pResult, pContext, pError);
 }
 
 uint32_t CKeyedGridAdapter::nSortByColumn(const SSortRequest& request, CExecContext* pContext,

@@ -107,7 +107,7 @@ uint32_t nSeekByMembers(IElementReader& reader, const CCollectionMember& member,
   CMemberCriteria elements(reader, member, nullptr, *pHost, 0, pContext, pError);
   if (!elements.bResolve(criteria)) return kCollectionFailed;
   elements.SetSearchValues(pArguments + 2);
-  return nSeekMember(elements, member, nMode, nStart, pResult, pError);
+  return nSeekMember(elements, member, nMode, nStart, 0, pResult, pContext, pError);
 }
 }  // namespace
 

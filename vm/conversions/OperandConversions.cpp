@@ -5,6 +5,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/native/ConversionFailure.h"
 #include "vm/native/OperatorErrors.h"
 #include "vm/valuetypes/ValueType.h"
 #include "vm/values/Conversion.h"
@@ -50,8 +51,11 @@ bool bIsSimpleCode(uint16_t nCode) {
          nCode == 129 || nCode == 134;
 }
 
-bool bRefuse(const CStackEntry& slot, uint16_t nTo, CXError* pError) {
-  ReportConversionFailure(pError, slot.nCode(), nTo);
+// Failure kind of a pair of types that no declared-type rule covers.
+constexpr int32_t kFailureNoRule = 117;
+
+bool bRefuse(const CStackEntry& slot, uint16_t nTo, CXError* pError, int32_t nKind = 0) {
+  ReportConversionFailure(pError, slot.nCode(), nTo, nKind);
   return false;
 }
 
@@ -83,28 +87,42 @@ int nConvertValue(const CStackEntry& source, void* pDestination, uint16_t nDesti
   const int nResult = nConvertBetweenTypes(value.pValue(), nFrom, pDestination, nDestinationType & 0xfeff,
                                            nFlags | nOperationFlags(pContext), pCodePage);
   value.Clear(pContext);
-  if (IsFailure(nResult)) ReportConversionFailure(pError, nFrom, nDestinationType);
+  if (IsFailure(nResult)) {
+    // What the destination was prepared with (a numeric object) is not kept.
+    ReleaseConverted(pDestination, nDestinationType & 0xfeff);
+    ReportConversionFailure(pError, nFrom, nDestinationType);
+  }
+  return nResult;
+}
+
+int nConvertSlotToCode(const CStackEntry& slot, CStackEntry* pOut, uint16_t nCode, uint32_t nFlags,
+                       const uint32_t* pCodePage, CExecContext* pContext, CXError* pError) noexcept {
+  const uint16_t nTo = nCode & 0xfeff;
+  if (slot.nKind() == nTo) {
+    pOut->Duplicate(slot);
+    return kResultOk;
+  }
+  alignas(8) uint8_t abValue[20] = {};
+  const int nResult = nConvertValue(slot, abValue, nTo, nFlags | 1, pCodePage, pContext, pError);
+  pOut->SetRaw(uint16_t(nTo | (slot.nCode() & kTypeNullBit)), abValue, sizeof abValue, bCodeOwnsResource(nTo));
   return nResult;
 }
 
 bool bConvertSlotToCode(const CStackEntry& slot, CStackEntry* pOut, uint16_t nCode, uint32_t nFlags,
                         const uint32_t* pCodePage, CExecContext* pContext, CXError* pError) noexcept {
-  const uint16_t nTo = nCode & 0xfeff;
-  if (slot.nKind() == nTo) {
-    pOut->Duplicate(slot);
-    return true;
-  }
-  alignas(8) uint8_t abValue[20] = {};
-  if (IsFailure(nConvertValue(slot, abValue, nTo, nFlags | 1, pCodePage, pContext, pError))) return false;
-  pOut->SetRaw(uint16_t(nTo | (slot.nCode() & kTypeNullBit)), abValue, sizeof abValue, bCodeOwnsResource(nTo));
-  return true;
+  if (!IsFailure(nConvertSlotToCode(slot, pOut, nCode, nFlags, pCodePage, pContext, pError))) return true;
+  pOut->Clear(pContext);
+  return false;
 }
 
 bool bConvertSlotToType(const CStackEntry& slot, CStackEntry* pOut, const CValueType& type, CExecContext* pContext,
                         CXError* pError) noexcept {
   const uint16_t nTo = type.nCode() & 0xfeff;
   const uint16_t nFrom = slot.nKind();
-  if (bIsSimpleCode(nTo)) return bConvertSlotToCode(slot, pOut, nTo, 0, nullptr, pContext, pError);
+  // Simple codes and the holders of enumerations and combinations go
+  // through the value system.
+  if (bIsSimpleCode(nTo) || nTo == kVtEnumeration || nTo == kVtCombination)
+    return bConvertSlotToCode(slot, pOut, nTo, 0, nullptr, pContext, pError);
   if (bSameCodeOnly(nTo)) {
     if (nFrom != nTo) return bRefuse(slot, nTo, pError);
   } else if (nTo == kVtArray || nTo == kVtMemberObject) {
@@ -118,7 +136,7 @@ bool bConvertSlotToType(const CStackEntry& slot, CStackEntry* pOut, const CValue
   } else if (nTo == kVtDynamicArray) {
     if (nFrom != nTo || !type.bCompatible(slot.m_type)) return bRefuse(slot, nTo, pError);
   } else {
-    return bRefuse(slot, nTo, pError);
+    return bRefuse(slot, nTo, pError, kFailureNoRule);
   }
   pOut->Duplicate(slot);
   return true;

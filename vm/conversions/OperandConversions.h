@@ -29,9 +29,14 @@ int nModuloSlots(CExecContext* pContext, CStackEntry& left, CStackEntry& right, 
 
 // Converts the slot's value (references followed first) into a destination
 // of the type code, with the flags joined with the context's conversion
-// flags. Answers the conversion result code.
+// flags. Answers the conversion result code; after a failure the
+// destination holds nothing to release.
 int nConvertValue(const CStackEntry& source, void* pDestination, uint16_t nDestinationType, uint32_t nFlags,
                   const uint32_t* pCodePage, CExecContext* pContext, CXError* pError) noexcept;
+// The conversion of bConvertSlotToCode answering the conversion result
+// code; pOut (dead on entry) holds the value even after a failure.
+int nConvertSlotToCode(const CStackEntry& slot, CStackEntry* pOut, uint16_t nCode, uint32_t nFlags,
+                       const uint32_t* pCodePage, CExecContext* pContext, CXError* pError) noexcept;
 // pOut (dead on entry) receives the value converted to the code, carrying
 // the source's Null bit; the same code is a copy.
 bool bConvertSlotToCode(const CStackEntry& slot, CStackEntry* pOut, uint16_t nCode, uint32_t nFlags,

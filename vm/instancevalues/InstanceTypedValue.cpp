@@ -34,8 +34,8 @@ class CInstanceHolder final : public IValueInterface {
   CInstance* m_pInstance;
 };
 
-// The shared value state (a variant node) the instance's implementation
-// stands for, with a reference; null for other instances.
+}  // namespace
+
 CVariantMember* pSharedValueState(CInstance* pInstance) noexcept {
   IInstanceImplementation* pImplementation = pInstance->pImplementation();
   IElement* pElement = pImplementation ? pImplementation->pElement() : nullptr;
@@ -43,6 +43,8 @@ CVariantMember* pSharedValueState(CInstance* pInstance) noexcept {
   if (pElement) pElement->Release();
   return pState;
 }
+
+namespace {
 
 // The value holds the state itself when nothing else shares it (only the
 // reference taken here), else a copy of it. False without memory.

@@ -7,6 +7,7 @@
 class CExecContext;
 class CInstance;
 class CTypedValue;
+class CVariantMember;
 class CXError;
 
 inline constexpr uint16_t kInstanceValueCode = 111;
@@ -16,6 +17,10 @@ inline constexpr uint16_t kInstanceValueCode = 111;
 bool bStoreInstanceInValue(CInstance* pInstance, CTypedValue* pOut) noexcept;
 // The instance a code-111 value holds, without a count; null otherwise.
 CInstance* pInstanceFromValue(const CTypedValue& value) noexcept;
+
+// The shared value state (a variant node) the instance's implementation
+// stands for, with a reference; null for other instances.
+CVariantMember* pSharedValueState(CInstance* pInstance) noexcept;
 
 // The instance as a typed value: null gives an empty object reference; an
 // instance whose implementation stands for a shared value state (a variant

@@ -38,3 +38,20 @@ int32_t nVisitInstance(IInstanceVisitor& visitor, CInstance* pInstance) noexcept
     default: return 0;
   }
 }
+
+int32_t CVariableInstanceStep::nTell(CInstance* pInstance) noexcept {
+  return m_visitor.bVisitValue(pInstance->pszGetName(), pInstance, m_pArgument) ? 1 : 0;
+}
+
+int32_t CVariableInstanceStep::nVisitInstance(CInstance* pInstance, CClassDescription* pClass) noexcept {
+  switch (m_visitor.nVisitInstance(*pInstance, *pClass, m_pArgument)) {
+    case kVisitorDone: return 1;
+    case kVisitorNotHandled: return nTell(pInstance);
+    default: return 0;
+  }
+}
+
+int32_t CVariableInstanceStep::nVisitWrapped(CInstance* pInstance, CClassDescription* pClass) noexcept {
+  const int32_t nAnswer = m_visitor.nVisitWrapped(*pInstance, *pClass, m_pArgument);
+  return nAnswer == kVisitorNotHandled ? nTell(pInstance) : nAnswer;
+}

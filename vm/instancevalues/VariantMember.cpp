@@ -6,12 +6,15 @@
 
 #include "common/values/TypeCodes.h"
 #include "vm/arrays/Array.h"
+#include "vm/instancevalues/InstanceTypedValue.h"
+#include "vm/native/ElementValues.h"
 #include "vm/dictionary/FoldedName.h"
 #include "vm/variables/VariableErrors.h"
 
 namespace {
 
 constexpr uint32_t kNoMembersParameter = 2048;
+constexpr int32_t kElementKindRecord = 7;  // a database record element
 
 uint16_t nCodeOf(const CTypedValue& value) noexcept { return value.nType() & 0xfeff; }
 
@@ -260,6 +263,26 @@ void* CVariantMember::pQuery52() noexcept {
   return this;
 }
 
+const void* CVariantMember::pTypeInfo() noexcept {
+  static const char16_t kDescriptor[] = u"+:000:9:VM:MembreVariant";
+  return kDescriptor;
+}
+
+void* CVariantMember::pQuery11() noexcept {
+  AddRef();
+  return static_cast<IObjectBase*>(this);
+}
+
+CVariantMember* CVariantMember::pFromObject(IObjectBase* pObject) noexcept {
+  if (!pObject || pObject->pGetStaticTypeInfo() != pTypeInfo()) return nullptr;
+  return static_cast<CVariantMember*>(pObject);
+}
+
+bool CVariantMember::bCopyContent(IObjectBase* pOther) noexcept {
+  CVariantMember* pNode = pFromObject(pOther);
+  return pNode && bCopyFrom(*pNode);
+}
+
 CVariantMember* CVariantMember::pFromElement(IElement* pElement) noexcept {
   if (!pElement || pElement->nGetElementKind() != kElementKindInstance) return nullptr;
   return static_cast<CVariantMember*>(pElement->pQuery52());
@@ -415,16 +438,40 @@ int32_t CVariantMember::nVisitChildren(IVariantVisitor& visitor) noexcept {
   return kVisitDone;
 }
 
+namespace {
+
+// Enters a node; its children are visited when the visitor asks for them (2).
+int32_t nEnterValueNode(CVariantMember& node, IVariantVisitor& visitor) noexcept {
+  const int32_t nAnswer = visitor.nEnterNode(node);
+  if (nAnswer == kVisitorNotHandled) return node.nVisitChildren(visitor);
+  return nFromVisitor(nAnswer);
+}
+
+// Slot 4 for a database record, slot 3 for an array; 2 when neither applies
+// or the visitor does not take it.
+int32_t nVisitHeldElement(const CTypedValue& value, IVariantVisitor& visitor) noexcept {
+  if (CArray* pArray = CArray::pFromTypedValue(value)) return visitor.nVisitArray(*pArray, nullptr);
+  IElement* pElement = pElementInTypedValue(value, kTypeElementRef);
+  if (pElement && pElement->nGetElementKind() == kElementKindRecord) return visitor.nVisitRecord(*pElement);
+  return kVisitorNotHandled;
+}
+
+}  // namespace
+
 int32_t CVariantMember::nVisitValue(const CTypedValue& value, IVariantVisitor& visitor) noexcept {
-  switch (nCodeOf(value)) {
-    case kVariantArrayCode: return nFromVisitor(visitor.nVisitArray(value));
-    case kVariantTreeCode: {
-      CVariantMember* pNode = pFromValue(value);
-      if (!pNode) return nFromVisitor(visitor.nVisitValue(value));
-      const int32_t nAnswer = visitor.nEnterNode(*pNode);
-      if (nAnswer == 2) return pNode->nVisitChildren(visitor);
-      return nFromVisitor(nAnswer);
+  const uint16_t nCode = nCodeOf(value);
+  if (nCode == kVariantTreeCode) {
+    if (CVariantMember* pNode = pFromValue(value)) return nEnterValueNode(*pNode, visitor);
+  } else if (nCode == kVariantArrayCode || nCode == kTypeElementRef) {
+    const int32_t nAnswer = nVisitHeldElement(value, visitor);
+    if (nAnswer != kVisitorNotHandled) return nFromVisitor(nAnswer);
+  } else if (nCode == kInstanceValueCode) {
+    CInstance* pInstance = pInstanceFromValue(value);
+    if (CVariantMember* pTree = pInstance ? pSharedValueState(pInstance) : nullptr) {
+      const int32_t r = nEnterValueNode(*pTree, visitor);
+      pTree->Release();
+      return r;
     }
-    default: return nFromVisitor(visitor.nVisitValue(value));
   }
+  return nFromVisitor(visitor.nVisitValue(value));
 }

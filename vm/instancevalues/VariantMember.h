@@ -116,27 +116,28 @@ class IMemberLookup {
   ~IMemberLookup() = default;
 };
 
-// What the serializers' visit of a tree calls; answers as given per slot.
-class IVariantVisitor {
+// The visitor of a tree walk: the type visitor's slots (nodes, children,
+// arrays, records) and the plain values of the leaves.
+class IVariantVisitor : public IVariableVisitor {
  public:
-  // 0: a plain value (also an instance without a member tree).
+  // 15: a plain value (also an instance without a member tree).
   virtual int32_t nVisitValue(const CTypedValue& value) noexcept = 0;
-  // 1: enters an object node.
-  virtual int32_t nEnterNode(CVariantMember& node) noexcept = 0;
-  // 2: 0 stop with failure, 1 skip the child, 2 visit it, other stop (3).
-  virtual int32_t nFilterChild(CVariantMember& child) noexcept = 0;
-  // 3: an array held by a node (codes 108 and 142).
-  virtual int32_t nVisitArray(const CTypedValue& value) noexcept = 0;
 
  protected:
   ~IVariantVisitor() = default;
 };
 
 // Results of the visit.
-enum : int32_t { kVisitFailed = 0, kVisitDone = 1, kVisitStop = 3 };
+enum : int32_t { kVisitFailed = kVisitorFailed, kVisitDone = kVisitorDone, kVisitStop = kVisitorStop };
 
-class CVariantMember final : public CElementDefaults, public IMemberList, public IMemberEnum, public IMemberLookup {
+class CVariantMember final : public CElementDefaults,
+                             public IObjectBase,
+                             public IMemberList,
+                             public IMemberEnum,
+                             public IMemberLookup {
  public:
+  // The static type information of the node's language type (IObjectBase slot 8).
+  static const void* pTypeInfo() noexcept;
   // An unnamed root (count 1, no parent, no value, no children); null without memory.
   static CVariantMember* pNewRoot() noexcept;
   // A named node under a parent (no reference taken here) with the flags.
@@ -146,6 +147,8 @@ class CVariantMember final : public CElementDefaults, public IMemberList, public
 
   // The node an element stands for (element kind 5), with a reference; null otherwise.
   static CVariantMember* pFromElement(IElement* pElement) noexcept;
+  // The node behind an object interface (IObjectBase slot 7 and 8), without a reference; null otherwise.
+  static CVariantMember* pFromObject(IObjectBase* pObject) noexcept;
   // The node a value of code 143 holds (no reference), else null.
   static CVariantMember* pFromValue(const CTypedValue& value) noexcept;
   // Makes the value a code-143 value holding the node (one more reference).
@@ -185,7 +188,10 @@ class CVariantMember final : public CElementDefaults, public IMemberList, public
   // The element count of the array a value of code 108 or 142 refers to; 0 otherwise.
   static int32_t nArrayCount(const CTypedValue& value) noexcept;
 
-  // The visit of the serializers: the children through the filter, or one value.
+  // The visit of the serializers: the children through the filter, or one
+  // value by its type: a node (code 143, or an instance's member tree) is
+  // entered, arrays go to slot 3, database records to slot 4, the rest to
+  // the plain value slot (also what slots 3 and 4 do not handle).
   int32_t nVisitChildren(IVariantVisitor& visitor) noexcept;
   static int32_t nVisitValue(const CTypedValue& value, IVariantVisitor& visitor) noexcept;
 
@@ -197,6 +203,43 @@ class CVariantMember final : public CElementDefaults, public IMemberList, public
   // host), with a reference; null without a host.
   IVariable* piGetVariable() noexcept override;
   void* pQuery52() noexcept override;
+  // 11: the object interface, with a reference.
+  void* pQuery11() noexcept override;
+
+  // IObjectBase: the shared object model's view of the node.
+  IElement* pGetElementRef() noexcept override { return pGetValueElement(); }
+  int32_t nObjectQuery3() noexcept override { return 1; }
+  IObjectBase* pObjectSelf4() noexcept override { return this; }
+  IObjectBase* pObjectSelf5() noexcept override { return this; }
+  int32_t nObjectQuery6() noexcept override { return 12; }
+  void* pGetOwnerObject() noexcept override { return this; }
+  const void* pGetStaticTypeInfo() noexcept override { return pTypeInfo(); }
+  // The outer (aggregating) object is the automation bridge's; the node does not count it.
+  void* pGetOuter() noexcept override { return m_pOuter; }
+  void SetOuter(void* pOuter) noexcept override { m_pOuter = pOuter; }
+  IObjectBase* pObjectQuery11() noexcept override { return this; }
+  IObjectBase* pObjectSelf12() noexcept override { return this; }
+  void* pOuterQuery13(const void*) noexcept override { return nullptr; }
+  void* pOuterQuery14(const void*) noexcept override { return nullptr; }
+  void* pOuterQuery15(const void*) noexcept override { return nullptr; }
+  void* pOuterQuery16(const void*) noexcept override { return nullptr; }
+  void* pObjectQuery17() noexcept override { return nullptr; }
+  void* pObjectQuery18() noexcept override { return nullptr; }
+  void* pObjectQuery19() noexcept override { return nullptr; }
+  void* pObjectQuery20() noexcept override { return nullptr; }
+  uint32_t nNotImplemented21() noexcept override { return 0x80000003u; }
+  IObjectBase* pObjectSelf22() noexcept override { return this; }
+  void* pObjectQuery23() noexcept override { return nullptr; }
+  void* pObjectQuery24() noexcept override { return nullptr; }
+  // 25: a deep copy of another node; false for any other object.
+  bool bCopyContent(IObjectBase* pOther) noexcept override;
+  // 26, 27: the automation object comes from the automation bridge, which
+  // this library does not hold: none.
+  void* pGetAutomationObject() noexcept override { return nullptr; }
+  void* pGetAutomationObject2() noexcept override { return nullptr; }
+  void* pObjectQuery28() noexcept override { return nullptr; }
+  int32_t nCallOwnSlot1() noexcept override { return Release(); }
+  IObjectBase* pObject() noexcept { return this; }
 
   // IMemberList.
   void ReleaseList() noexcept override { Release(); }
@@ -248,6 +291,7 @@ class CVariantMember final : public CElementDefaults, public IMemberList, public
   std::u16string m_folded;
   bool m_bFolded = false;
   CVariantMember* m_pParent = nullptr;
+  void* m_pOuter = nullptr;
   uint32_t m_nFlags = 0;
   CTypedValue m_value;
   std::vector<CVariantMember*> m_children;  // one reference each

@@ -14,9 +14,20 @@ namespace {
 
 constexpr uint32_t kErrOutOfMemory = 1063;
 
-// The instance value object of an entry holding an instance (one count);
-// null with the error set when the entry holds no usable instance.
+bool bIsAutomationCode(uint16_t nCode) { return nCode == kVtAutomation || nCode == kVtAutomationVariant; }
+
+// The value object of an entry (one count): an automation object (72,
+// 4168) through its bridge handle, else the instance it holds; null with
+// the error set when the entry holds no usable instance.
 IValueObject* pHolderOf(const CStackEntry& value, CXError* pError) noexcept {
+  if (bIsAutomationCode(value.nKind())) {
+    CObjectRef ref;  // a view of the entry's handle: the value object duplicates it
+    ref.nKind = kRefAutomation;
+    ref.pObject = value.pPointer();
+    auto* pHolder = new (std::nothrow) CAutomationValue(ref);
+    if (!pHolder) SetVmError(pError, kErrOutOfMemory);
+    return pHolder;
+  }
   CMemberTable* pTable = nullptr;
   CInstance* pInstance = pEntryInstance(value, &pTable);
   CObjectRef ref;
@@ -30,8 +41,9 @@ IValueObject* pHolderOf(const CStackEntry& value, CXError* pError) noexcept {
 // One step: the chain of member-path nodes of the step's name.
 class CMemberStepNode final : public IPathNode {
  public:
-  // Takes over the chain's count.
-  explicit CMemberStepNode(CMemberPathNode* pChain) noexcept : m_pChain(pChain) {}
+  // Takes over the chain's count. Members of automation objects are
+  // late-bound, and so are the members of their values.
+  CMemberStepNode(CMemberPathNode* pChain, bool bLateBound) noexcept : m_pChain(pChain), m_bLateBound(bLateBound) {}
 
   void AddRef() noexcept override { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
   void Release() noexcept override {
@@ -39,7 +51,7 @@ class CMemberStepNode final : public IPathNode {
   }
 
   IPathNode* pDescend(const std::u16string& name, int32_t, CExecContext* pContext, CXError* pError) noexcept override {
-    CValueType type = pLast()->ValueType();
+    CValueType type = m_bLateBound ? CValueType(kVtAutomation, 0) : pLast()->ValueType();
     IPathNode* pChild = pCreateStepNode(type, name.c_str(), pContext, pError);
     type.Release();
     return pChild;
@@ -100,13 +112,11 @@ class CMemberStepNode final : public IPathNode {
 
   std::atomic<int32_t> m_nRefs{1};
   CMemberPathNode* m_pChain;
+  const bool m_bLateBound;
 };
 
-IPathNode* pMakeMemberStep(const CValueType& owner, const char16_t* pszStep, CExecContext*,
-                           CXError* pError) noexcept {
-  CMemberPathNode* pChain = pGetConverterOfType(owner, SComponentContext(), pszStep, 0, pError);
-  if (!pChain) return nullptr;
-  auto* pNode = new (std::nothrow) CMemberStepNode(pChain);
+IPathNode* pMakeStep(CMemberPathNode* pChain, bool bLateBound, CXError* pError) noexcept {
+  auto* pNode = new (std::nothrow) CMemberStepNode(pChain, bLateBound);
   if (!pNode) {
     pChain->Release();
     SetVmError(pError, kErrOutOfMemory);
@@ -114,9 +124,23 @@ IPathNode* pMakeMemberStep(const CValueType& owner, const char16_t* pszStep, CEx
   return pNode;
 }
 
+IPathNode* pMakeMemberStep(const CValueType& owner, const char16_t* pszStep, CExecContext*,
+                           CXError* pError) noexcept {
+  CMemberPathNode* pChain = pGetConverterOfType(owner, SComponentContext(), pszStep, 0, pError);
+  return pChain ? pMakeStep(pChain, false, pError) : nullptr;
+}
+
+// A member of an automation object by the step's name (none: its default member).
+IPathNode* pMakeDynamicStep(const CValueType&, const char16_t* pszStep, CExecContext*, CXError* pError) noexcept {
+  CMemberPathNode* pChain = pNewLateBoundNode(pszStep);
+  if (!pChain) SetVmError(pError, kErrOutOfMemory);
+  return pChain ? pMakeStep(pChain, true, pError) : nullptr;
+}
+
 }  // namespace
 
 void InstallMemberStepNodes() noexcept {
   SetStepNodeFactory(EStepNode::kClassMember, pMakeMemberStep);
   SetStepNodeFactory(EStepNode::kInstanceMember, pMakeMemberStep);
+  SetStepNodeFactory(EStepNode::kDynamicMember, pMakeDynamicStep);
 }

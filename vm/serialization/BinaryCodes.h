@@ -6,6 +6,8 @@ inline constexpr uint32_t kWideStringFlag = 0x80000000;
 inline constexpr uint32_t kNullRecordId = 0xFFFFFFFF;
 // An object reference followed by the object's own form ("D102").
 inline constexpr uint32_t kOwnFormId = 0xFFFFFFFE;
+// Bytes of each of the two version headers at the start of a "D102" record.
+inline constexpr uint32_t kOwnFormHeaderSize = 12;
 inline constexpr uint16_t kVtAssociative = 62;
 inline constexpr uint16_t kVtSequence = 113;
 // The associative array's query for its key type.

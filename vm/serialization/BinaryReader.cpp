@@ -3,6 +3,7 @@
 // types.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
@@ -11,6 +12,7 @@
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/numeric/Numeric.h"
 #include "vm/collections/CollectionMember.h"
 #include "vm/sequences/SequenceContainer.h"
@@ -19,6 +21,7 @@
 #include "vm/serialization/CollectionSlots.h"
 #include "vm/serialization/HeldObjects.h"
 #include "vm/serialization/InlineAnsiText.h"
+#include "vm/serialization/OwnBinaryForm.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/serialization/ValueSetServices.h"
 #include "vm/storage/StorageValues.h"
@@ -28,24 +31,13 @@
 
 namespace {
 
-constexpr uint32_t kMaxDepth = 64;
 constexpr uint32_t kSmallestRecord = 12;  // "CLA1", entry id, "CLA2"
 
 bool bIsArrayCode(uint16_t nCode) { return nCode == kVtFixedArray || nCode == 112 || nCode == kVtDynamicArray; }
-bool bIsInstanceCode(uint16_t nCode) {
-  return nCode == kVtClassInstance || nCode == kVtClassReference || nCode == kVtAnyClass;
+// A record that rebuilds an instance, held as a class instance or as an object.
+bool bIsInstanceRecord(const SObjectRecord& record) {
+  return record.nKind == kRecordUnknown || record.nKind == kRecordInstance || record.nKind == kRecordObject;
 }
-
-// Counts the nesting of one read.
-class CDepth {
- public:
-  explicit CDepth(uint32_t& n) : m_n(++n) {}
-  ~CDepth() { --m_n; }
-  bool bTooDeep() const { return m_n > kMaxDepth; }
-
- private:
-  uint32_t& m_n;
-};
 
 }  // namespace
 
@@ -62,7 +54,7 @@ bool CBinarySerializer::bReadInput(IVariable* pSource) noexcept {
   header.Get32();
   const uint64_t nTable = header.Get32();
   const uint64_t nValues = header.Get32();
-  if (nLength < kHeaderSize || std::memcmp(pMagic, "MRV", 4) != 0 || m_nVersion < kOldestReader ||
+  if (nLength < kHeaderSize || std::memcmp(pMagic, "MRV", 4) != 0 || m_nVersion == 0 ||
       nOldest > kFormatVersion || kHeaderSize + nTable + nValues != nLength) {
     SetSerializerError(pError(), kErrBinaryUnrecognised);
     return false;
@@ -77,6 +69,11 @@ bool CBinarySerializer::bReadInput(IVariable* pSource) noexcept {
 }
 
 bool CBinarySerializer::bReadClassTable(CByteInput& table) noexcept {
+  // Names are UTF-8 string records from version 5 on, code page 1252 texts
+  // before; each version added fields at the end of the entries.
+  const auto name = [this](CByteInput& in, std::u16string* pOut) {
+    return m_nVersion >= kOldestReader ? in.bName(pOut) : in.bName1252(pOut);
+  };
   const uint32_t nCount = table.Get32();
   if (nCount > table.nRemaining() / 4) return false;
   m_stored.clear();
@@ -87,52 +84,55 @@ bool CBinarySerializer::bReadClassTable(CByteInput& table) noexcept {
     CByteInput block = table.Sub(nBlock - 4);
     SClassEntry entry;
     entry.nId = block.Get32();
-    block.bName(&entry.shortName);
+    name(block, &entry.shortName);
     const uint32_t nMembers = block.Get32();
     if (nMembers > block.nRemaining() / 4) return false;
     for (uint32_t j = 0; j < nMembers; ++j) {
       const uint32_t nMember = block.Get32();
       if (nMember < 4) return false;
       CByteInput member = block.Sub(nMember - 4);
-      std::u16string name;
-      member.bName(&name);
+      std::u16string memberName;
+      name(member, &memberName);
       const uint16_t nType = member.Get16();
       if (member.bFailed()) return false;
-      entry.memberNames.push_back(std::move(name));
+      entry.memberNames.push_back(std::move(memberName));
       entry.memberTypes.push_back(nType);
     }
-    const uint32_t nBases = block.Get32();
+    const uint32_t nBases = m_nVersion > 1 ? block.Get32() : 0;
     if (nBases > block.nRemaining() / 4) return false;
     for (uint32_t j = 0; j < nBases; ++j) {
       const uint32_t nBase = block.Get32();
       if (nBase < 4) return false;
       CByteInput base = block.Sub(nBase - 4);
-      std::u16string name;
-      if (!base.bName(&name)) return false;
-      entry.baseNames.push_back(std::move(name));
+      std::u16string baseName;
+      if (!name(base, &baseName)) return false;
+      entry.baseNames.push_back(std::move(baseName));
     }
     // The members of an object class (matched by position), then its
     // collection members.
-    for (int list = 0; list < 2; ++list) {
+    for (int list = 0; m_nVersion > 2 && list < 2; ++list) {
       const uint32_t nSlots = block.Get32();
       if (nSlots > block.nRemaining() / 4) return false;
       for (uint32_t j = 0; j < nSlots; ++j) {
         const uint32_t nSlot = block.Get32();
         if (nSlot < 4) return false;
         CByteInput slot = block.Sub(nSlot - 4);
-        std::u16string name;
-        slot.bName(&name);
+        std::u16string slotName;
+        name(slot, &slotName);
         if (list == 0) {
           entry.memberTypes.push_back(slot.Get16());
-          entry.memberNames.push_back(std::move(name));
+          entry.memberNames.push_back(std::move(slotName));
         } else {
-          entry.collectionNames.push_back(std::move(name));
+          entry.collectionNames.push_back(std::move(slotName));
         }
         if (slot.bFailed()) return false;
       }
       entry.bObject = entry.bObject || nSlots != 0;
     }
-    block.bName(&entry.qualifiedName);
+    if (m_nVersion > 3) name(block, &entry.qualifiedName);
+    const size_t nDot = entry.shortName.rfind(u'.');
+    if (nDot != std::u16string::npos) entry.shortName.erase(0, nDot + 1);
+    if (entry.qualifiedName.empty()) entry.qualifiedName = entry.shortName;
     if (block.bFailed() || table.bFailed()) return false;
     m_stored.push_back(std::move(entry));
   }
@@ -240,10 +240,11 @@ bool CBinarySerializer::bReadNumeric(uint8_t* pStorage, const CValueType& type) 
   return true;
 }
 
-bool CBinarySerializer::bReadVariantRecord(CTypedValue* pOut) noexcept {
+bool CBinarySerializer::bReadVariantRecord(CTypedValue* pOut, uint8_t* pPlace, bool* pbPlaced) noexcept {
   if (!m_in.bTag("VAR1")) return false;
+  CDepthGuard depth(m_nDepth);
   const uint32_t nLength = m_in.Get32();
-  if (nLength > m_in.nRemaining()) return false;
+  if (depth.bTooDeep(kMaxNesting) || nLength > m_in.nRemaining()) return false;
   const uint32_t nEnd = m_in.nPosition() + nLength;
   const uint16_t nCode = nVariantStoredCode(m_in.Get16());
   pOut->SetType(0);
@@ -254,19 +255,44 @@ bool CBinarySerializer::bReadVariantRecord(CTypedValue* pOut) noexcept {
     if (!bDecodeVariantContent(nCode, p, nContent, pOut)) return false;
   } else if (nCode == 14) {
     pOut->SetType(14);  // written without content: an empty value of its code
+  } else if (pPlace && (nCode == kInstanceValueCode || nCode == kTypeElementRef)) {
+    // An object or a referenced value goes straight into the variant, which
+    // may wait for a record.
+    const CValueType variant(kTypeVariant, 0);
+    const bool bRead = nCode == kInstanceValueCode ? bReadObjectReference(pPlace, variant) : bReadHeldValue(pPlace);
+    if (!bRead) return false;
+    *pbPlaced = true;
   } else if (nCode != 0) {
     return false;  // an unknown inner code is refused
   }
   return !m_in.bFailed() && m_in.nPosition() == nEnd && m_in.bTag("VAR2");
 }
 
+bool CBinarySerializer::bReadHeldValue(uint8_t* pPlace) noexcept {
+  if (!m_in.bTag("BAE1")) return false;
+  const uint32_t nLength = m_in.Get32();
+  if (m_in.bFailed() || nLength > m_in.nRemaining()) return false;
+  const uint32_t nEnd = m_in.nPosition() + nLength;
+  const uint16_t nCode = m_in.Get16() & 0xfeff;
+  bool bRead = false;
+  if (nCode == kVtDynamicArray || nCode == 112) {
+    uint8_t slot[sizeof(CArray*)] = {};
+    // An array of structures is put into the variant once its class is read.
+    bRead = bReadArray(slot, CValueType(kVtDynamicArray, 0), pPlace) &&
+            (!LoadStorage<CArray*>(slot) || bPutArrayInVariant(pPlace, LoadStorage<CArray*>(slot), pContext(), pError()));
+    if (CArray* pArray = LoadStorage<CArray*>(slot)) pArray->Release(pContext());
+  } else if (bIsInstanceCode(nCode)) {
+    bRead = bReadReference(nCode, pPlace, CValueType(kTypeVariant, 0));
+  } else {
+    // Other referenced values are not read back: the variant stays empty.
+    bRead = !m_in.bFailed() && bSkipValue(nCode);
+  }
+  return bRead && !m_in.bFailed() && m_in.nPosition() == nEnd && m_in.bTag("BAE2");
+}
+
 bool CBinarySerializer::bStoreTypedValue(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept {
   if ((type.nCode() & 0xfeff) == kTypeVariant) {
-    // The variant's storage is one whole typed value.
-    alignas(CTypedValue) uint8_t held[sizeof(CTypedValue)];
-    std::memcpy(held, pStorage, sizeof held);
-    reinterpret_cast<CTypedValue*>(held)->Assign(value);
-    std::memcpy(pStorage, held, sizeof held);
+    StoreInVariant(pStorage, value);
     return true;
   }
   if (bIsInlineAnsiCode(type.nCode() & 0xfeff)) {
@@ -282,11 +308,11 @@ bool CBinarySerializer::bStoreTypedValue(const CTypedValue& value, uint8_t* pSto
   return true;
 }
 
-bool CBinarySerializer::bReadArray(uint8_t* pStorage, const CValueType& type) noexcept {
+bool CBinarySerializer::bReadArray(uint8_t* pStorage, const CValueType& type, uint8_t* pHolder) noexcept {
   const uint16_t nCode = type.nCode() & 0xfeff;
   if (nCode != kVtFixedArray && !m_in.bPeekTag("TAB1")) return true;  // a null array object
-  CDepth depth(m_nDepth);
-  if (depth.bTooDeep() || !m_in.bTag("TAB1")) return false;
+  CDepthGuard depth(m_nDepth);
+  if (depth.bTooDeep(kMaxNesting) || !m_in.bTag("TAB1")) return false;
   const uint32_t nLength = m_in.Get32();
   if (nLength > m_in.nRemaining()) return false;
   const uint32_t nEnd = m_in.nPosition() + nLength;
@@ -312,19 +338,72 @@ bool CBinarySerializer::bReadArray(uint8_t* pStorage, const CValueType& type) no
       if (!bReadValue(nElementCode, pStorage + size_t(i) * nStride, *pElement)) return false;
   } else {
     CArray* pArray = LoadStorage<CArray*>(pStorage);
+    IValueTypeDescription* pDescription = type.pDescription();
+    const CValueType* pDeclared = pDescription ? pDescription->pElementType() : nullptr;
+    if (!pArray && !pDeclared && nElementCode == kVtStructure && nTotal != 0) {
+      const SPendingArray target{pHolder ? pHolder : pStorage, pHolder != nullptr,
+                                 std::vector<int32_t>(anSizes, anSizes + nDimensions), {}};
+      return bDeferStructures(target, uint32_t(nTotal)) && m_in.nPosition() == nEnd && m_in.bTag("TAB2");
+    }
     if (!pArray) {
-      IValueTypeDescription* pDescription = type.pDescription();
-      const CValueType* pDeclared = pDescription ? pDescription->pElementType() : nullptr;
-      if (!pDeclared && !bIsSimpleBinaryCode(nElementCode)) return false;
-      pArray = pNewArray(kArrayInstantiated, pDeclared ? *pDeclared : CValueType(nElementCode, 0));
+      CValueType element(nElementCode, 0);
+      if (pDeclared) element = *pDeclared;
+      else if (nElementCode == kVtStructure) element = CValueType(kTypeVariant, 0);  // no item names the class
+      else if (!bIsSimpleBinaryCode(nElementCode) && !bCompositeElementType(nElementCode, &element)) return false;
+      pArray = pNewArray(kArrayInstantiated, element);
       if (!pArray) return false;
       StoreStorage(pStorage, pArray);
     }
     if (nDimensions && !bShapeArray(pArray, nDimensions, anSizes, pContext(), pError())) return false;
+    InitialiseVariantElements(pArray);
     for (uint32_t i = 0; i < nTotal; ++i)
       if (!bReadValue(nElementCode, pArray->pElementAtLinear(i), pArray->ElementType())) return false;
   }
   return m_in.nPosition() == nEnd && m_in.bTag("TAB2");
+}
+
+bool CBinarySerializer::bDeferStructures(const SPendingArray& target, uint32_t nCount) noexcept {
+  auto pending = std::make_unique<SPendingArray>(target);
+  for (uint32_t i = 0; i < nCount; ++i) {
+    const uint32_t nId = m_in.Get32();
+    SObjectRecord* pRecord = m_in.bFailed() || nId == kNullRecordId ? nullptr : pRecordById(nId, nRecordLimit());
+    // Each element is the one place of its record.
+    if (!pRecord || pRecord->nKind != kRecordUnknown) return false;
+    pRecord->nKind = kRecordStructure;
+    pending->ids.push_back(nId);
+    m_pendingElements[nId] = pending.get();
+  }
+  m_pendingArrays.push_back(std::move(pending));
+  return true;
+}
+
+bool CBinarySerializer::bMakePendingArray(const SClassEntry& entry, uint32_t nId) noexcept {
+  const auto it = m_pendingElements.find(nId);
+  if (it == m_pendingElements.end()) return false;
+  const SPendingArray& pending = *it->second;
+  CClassDescription* pClass = pClassForEntry(entry, nullptr);
+  if (!pClass) return false;
+  CValueType element(kVtStructure, 0);
+  element.SetObject(pClass);
+  CArray* pArray = pNewArray(kArrayInstantiated, element);
+  element.Release();
+  if (!pArray || !bShapeArray(pArray, uint32_t(pending.sizes.size()), pending.sizes.data(), pContext(), pError()) ||
+      pArray->nCount() != pending.ids.size()) {
+    if (pArray) pArray->Release(pContext());
+    return false;
+  }
+  for (size_t i = 0; i < pending.ids.size(); ++i) {
+    SObjectRecord& record = *m_records[pending.ids[i]];
+    record.pObject = pArray->pElementAtLinear(uint32_t(i));
+    record.pDescription = pClass;
+  }
+  if (!pending.bVariant) {
+    StoreStorage(pending.pTarget, pArray);  // the array slot keeps the creation's reference
+    return true;
+  }
+  const bool bStored = bPutArrayInVariant(pending.pTarget, pArray, pContext(), pError());
+  pArray->Release(pContext());
+  return bStored;
 }
 
 bool CBinarySerializer::bReadAssociative(uint8_t* pStorage, const CValueType& type) noexcept {
@@ -349,7 +428,8 @@ bool CBinarySerializer::bReadAssociative(uint8_t* pStorage, const CValueType& ty
     if (m_in.bFailed() || nElement > m_in.nRemaining()) return false;
     const uint32_t nElementEnd = m_in.nPosition() + nElement;
     CTypedValue given;
-    if (!bReadVariantRecord(&given)) return false;
+    bool bPlaced = false;
+    if (!bReadVariantRecord(&given, nullptr, &bPlaced)) return false;
     CTypedValue key(given);
     if (!pArray->bNormaliseKey(&key, pError())) return false;
     CVariable* pElement = nullptr;
@@ -420,13 +500,14 @@ bool CBinarySerializer::bReadReference(uint16_t nStored, uint8_t* pStorage, cons
     pRecord->pDescription = static_cast<CMemberScope*>(type.pDescription());
     return pRecord->pDescription != nullptr;
   }
-  if (!bIsInstanceCode(nStored) || !bIsInstanceCode(nCode)) return false;
-  if (nId == kNullRecordId) return CObjectSlot(pStorage).bAssignUnchecked(nullptr, nullptr, pContext());
-  SObjectRecord* pRecord = pRecordById(nId, nLimit);
-  if (!pRecord || (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordInstance)) return false;
-  pRecord->nKind = kRecordInstance;
+  if (!bIsInstanceCode(nStored) || !(bIsInstanceCode(nCode) || nCode == kTypeVariant)) return false;
   SWaitingPlace place{pStorage, type};
-  if (pRecord->pObject) return bFillPlace(*pRecord, place);
+  if (nId == kNullRecordId) return bFillPlace(place, nullptr);
+  // The same instance may also be held as an object: one record serves both.
+  SObjectRecord* pRecord = pRecordById(nId, nLimit);
+  if (!pRecord || !bIsInstanceRecord(*pRecord)) return false;
+  if (pRecord->nKind == kRecordUnknown) pRecord->nKind = kRecordInstance;
+  if (pRecord->pObject) return bFillPlace(place, static_cast<CInstance*>(pRecord->pObject));
   pRecord->places.push_back(place);
   return true;
 }
@@ -437,30 +518,59 @@ uint32_t CBinarySerializer::nRecordLimit() const noexcept {
 
 bool CBinarySerializer::bReadObjectReference(uint8_t* pStorage, const CValueType& type) noexcept {
   const uint32_t nId = m_in.Get32();
-  if (m_in.bFailed() || nId == kOwnFormId) return false;  // no object here has an own binary form
-  if (nId == kNullRecordId) {
-    StoreObject(pStorage, nullptr);
-    return true;
-  }
+  if (m_in.bFailed()) return false;
+  const SWaitingPlace place{pStorage, type};
+  if (nId == kOwnFormId) return bReadOwnForm(place);
+  if (nId == kNullRecordId) return bFillPlace(place, nullptr);
   SObjectRecord* pRecord = pRecordById(nId, nRecordLimit());
-  if (!pRecord || (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordObject)) return false;
-  pRecord->nKind = kRecordObject;
-  if (pRecord->pObject) {
-    StoreObject(pStorage, static_cast<CInstance*>(pRecord->pObject));
-    return true;
-  }
+  if (!pRecord || !bIsInstanceRecord(*pRecord)) return false;
+  if (pRecord->nKind == kRecordUnknown) pRecord->nKind = kRecordObject;
+  if (pRecord->pObject) return bFillPlace(place, static_cast<CInstance*>(pRecord->pObject));
   // A member that holds an object lends it to the record, which is read
   // into it later; else the place waits for the object the record makes.
-  if (CInstance* pHeld = LoadStorage<CInstance*>(pStorage); bUsable(pHeld) && pRecord->places.empty()) {
-    if (!pObjectClass(u"", type, pHeld)) return false;
+  if (CInstance* pHeld = bIsVariantPlace(place) ? nullptr : LoadStorage<CInstance*>(pStorage);
+      bUsable(pHeld) && pRecord->places.empty()) {
+    if (!pObjectClass(u"", type.pNamedType(), pHeld)) return false;
     pHeld->AddRef();
     pRecord->pObject = pHeld;
     pRecord->pDescription = pHeld->pDescription();
     pRecord->bHeld = true;
     return true;
   }
-  pRecord->places.push_back(SWaitingPlace{pStorage, type});
+  pRecord->places.push_back(place);
   return true;
+}
+
+bool CBinarySerializer::bReadOwnForm(const SWaitingPlace& place) noexcept {
+  if (!m_in.bTag("D102")) return false;
+  const uint32_t nLength = m_in.Get32();
+  if (m_in.bFailed() || nLength > m_in.nRemaining()) return false;
+  CByteInput block = m_in.Sub(nLength);
+  // Two version headers of the common stream format; extra header bytes are skipped.
+  for (int i = 0; i < 2; ++i) {
+    const uint32_t nSize = block.Get32(), nVersion = block.Get32(), nOldest = block.Get32();
+    if (block.bFailed() || nSize < kOwnFormHeaderSize || nVersion < 1 || nOldest > 1 ||
+        (nSize > kOwnFormHeaderSize && !block.pTake(nSize - kOwnFormHeaderSize)))
+      return false;
+  }
+  const uint32_t nBytes = block.nRemaining();
+  const uint8_t* pBytes = nBytes ? block.pTake(nBytes) : nullptr;
+  // The object the place holds when its class has an own form, else a new
+  // one of the place's declared object type.
+  CInstance* pObject = pHeldObject(place);
+  if (bUsable(pObject) && pOwnBinaryForm(pObject->pDescription())) {
+    pObject->AddRef();
+  } else {
+    INamedType* pType = bIsVariantPlace(place) ? nullptr : place.type.pNamedType();
+    const char16_t* pszName = pType ? pType->pszName(0) : nullptr;
+    CClassDescription* pClass = pszName && *pszName ? pObjectClass(pszName, pType, nullptr) : nullptr;
+    pObject = pClass ? CInstance::pCreate(pClass, pContext(), pClass->Name().c_str(), pError()) : nullptr;
+    if (!pObject) return false;
+  }
+  IOwnBinaryForm* pForm = pOwnBinaryForm(pObject->pDescription());
+  const bool bDone = pForm && pForm->bReadOwnForm(pObject, pBytes, nBytes, pError()) && bFillPlace(place, pObject);
+  CInstance::Release(pObject, 0, nullptr, nullptr);
+  return bDone;
 }
 
 bool CBinarySerializer::bReadValue(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept {
@@ -474,7 +584,10 @@ bool CBinarySerializer::bReadValue(uint16_t nStored, uint8_t* pStorage, const CV
   if (bIsValueSetCode(nStored) || bIsValueSetCode(type.nCode() & 0xfeff)) return bReadValueSet(nStored, pStorage, type);
   CTypedValue value;
   if (nStored == kTypeVariant) {
-    if (!bReadVariantRecord(&value)) return false;
+    bool bPlaced = false;
+    uint8_t* pPlace = (type.nCode() & 0xfeff) == kTypeVariant ? pStorage : nullptr;
+    if (!bReadVariantRecord(&value, pPlace, &bPlaced)) return false;
+    if (bPlaced) return true;
   } else if ((!bIsSimpleBinaryCode(nStored) && !bIsInlineAnsiCode(nStored)) || !bDecodeSimple(nStored, &value)) {
     return false;  // an unknown code is refused, never read as nothing
   }
@@ -532,8 +645,8 @@ bool CBinarySerializer::bSkipValue(uint16_t nStored) noexcept {
 }
 
 bool CBinarySerializer::bReadPart(const SClassEntry& entry, CMemberScope* pScope, uint8_t* pData) noexcept {
-  CDepth depth(m_nDepth);
-  if (depth.bTooDeep()) return false;
+  CDepthGuard depth(m_nDepth);
+  if (depth.bTooDeep(kMaxNesting)) return false;
   for (const std::u16string& baseName : entry.baseNames) {
     if (!m_in.bTag("CLB1")) return false;
     const uint32_t nLength = m_in.Get32();
@@ -617,18 +730,19 @@ bool CBinarySerializer::bReadCollectionIds(CInstance* pInstance, const CCollecti
     pRecord->pObject = pItem;
     pRecord->pDescription = pItem->pDescription();
     pRecord->bHeld = true;
-    for (const SWaitingPlace& place : pRecord->places) StoreObject(place.pStorage, pItem);
+    for (const SWaitingPlace& place : pRecord->places)
+      if (!bFillPlace(place, pItem)) return false;
     pRecord->places.clear();
   }
   return !m_in.bFailed();
 }
 
 bool CBinarySerializer::bReadObjectRecord(const SClassEntry& entry, SObjectRecord& record) noexcept {
-  if (record.nKind != kRecordObject || (!record.pObject && record.places.empty()))
+  if (!bIsInstanceRecord(record) || (!record.pObject && record.places.empty()))
     return bReadObjectMembers(entry, nullptr);  // no place refers to it
   if (!record.pObject) {
     const SWaitingPlace& first = record.places.front();
-    CClassDescription* pClass = pObjectClass(entry.shortName, first.type, nullptr);
+    CClassDescription* pClass = pObjectClass(entry.shortName, pDeclaredObjectType(first), nullptr);
     CInstance* pInstance = pClass ? pInstanceForPlace(pHeldObject(first), pClass) : nullptr;
     if (!pInstance) return false;
     record.pObject = pInstance;
@@ -639,7 +753,8 @@ bool CBinarySerializer::bReadObjectRecord(const SClassEntry& entry, SObjectRecor
     return false;
   }
   auto* pInstance = static_cast<CInstance*>(record.pObject);
-  for (const SWaitingPlace& place : record.places) StoreObject(place.pStorage, pInstance);
+  for (const SWaitingPlace& place : record.places)
+    if (!bFillPlace(place, pInstance)) return false;
   record.places.clear();
   return bReadObjectMembers(entry, pInstance);
 }
@@ -655,22 +770,40 @@ bool CBinarySerializer::bReadRecord(SObjectRecord& record) noexcept {
   if (!pEntry) return false;
   bool bDone = false;
   if (record.nKind == kRecordStructure) {
+    if (!record.pObject && !bMakePendingArray(*pEntry, record.nId)) return false;
     bDone = bReadPart(*pEntry, record.pDescription, static_cast<uint8_t*>(record.pObject));
-  } else if (record.nKind == kRecordInstance && !record.places.empty()) {
-    auto* pDeclared = static_cast<CClassDescription*>(record.places[0].type.pDescription());
-    CClassDescription* pClass = pClassForEntry(*pEntry, pDeclared);
-    if (!pClass) return false;
-    CInstance* pInstance = pInstanceForPlace(CObjectSlot(record.places[0].pStorage).pInstance(), pClass);
-    if (!pInstance) return false;
-    record.pObject = pInstance;
-    record.pDescription = pClass;
+  } else if (bIsInstanceRecord(record) && (record.pObject || !record.places.empty())) {
+    auto* pInstance = static_cast<CInstance*>(record.pObject);
+    if (!pInstance) {
+      CClassDescription* pClass = pClassForEntry(*pEntry, pDeclaredClass(record.places[0]));
+      if (!pClass || !(pInstance = pInstanceForPlace(pHeldObject(record.places[0]), pClass))) return false;
+      record.pObject = pInstance;
+      record.pDescription = pClass;
+      record.bHeld = true;
+    } else if (!bSameName(pInstance->pDescription()->Name().c_str(), pEntry->shortName.c_str())) {
+      SetBadInput(pError(), u"Classe incompatible");  // a lent object of another class
+      return false;
+    }
     for (const SWaitingPlace& place : record.places)
-      if (!bFillPlace(record, place)) return false;
+      if (!bFillPlace(place, pInstance)) return false;
+    record.places.clear();
+    CClassDescription* pClass = pInstance->pDescription();
     bDone = bReadPart(*pEntry, pClass, pInstance->pDataBase() + pClass->nDataDisplacement());
   } else {
     bDone = bReadPart(*pEntry, nullptr, nullptr);  // a record no place refers to
   }
   return bDone && m_in.bTag("CLA2");
+}
+
+bool CBinarySerializer::bReadMemberRoot(CInstance* pInstance, const CCollectionMember& member) noexcept {
+  if (!bCarriedCollection(member)) {
+    SetSerializerError(pError(), kErrSerializeBadRoot);
+    return false;
+  }
+  const uint32_t nLength = m_in.Get32();
+  if (m_in.bFailed() || nLength > m_in.nRemaining()) return bFail();
+  const uint32_t nEnd = m_in.nPosition() + nLength;
+  return (bReadCollectionIds(pInstance, &member) && m_in.nPosition() == nEnd) || bFail();
 }
 
 bool CBinarySerializer::bReadRoot(uint8_t* pStorage, const CValueType& type) noexcept {
@@ -685,8 +818,7 @@ bool CBinarySerializer::bResolvePending() noexcept {
   }
   // Every id referred to must have had its record.
   for (const auto& record : m_records)
-    if (record->nKind == kRecordUnknown || (record->nKind == kRecordInstance && !record->pObject) ||
-        (record->nKind == kRecordObject && !record->pObject))
+    if (record->nKind == kRecordUnknown || !record->pObject)
       return bFail();
   return true;
 }

@@ -11,16 +11,19 @@
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/collections/CollectionMember.h"
+#include "vm/collections/CollectionMemberRef.h"
 #include "vm/collections/CollectionQueries.h"
 #include "vm/collections/ListAdapter.h"
 #include "vm/sequences/SequenceContainer.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/serialization/BinaryCodes.h"
 #include "vm/serialization/BinarySerializer.h"
 #include "vm/serialization/CollectionSlots.h"
 #include "vm/serialization/HeldObjects.h"
 #include "vm/serialization/InlineAnsiText.h"
+#include "vm/serialization/OwnBinaryForm.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/serialization/ValueSetServices.h"
 #include "vm/storage/StorageOperations.h"
@@ -149,13 +152,36 @@ bool CBinarySerializer::bWriteVariantContent(const CTypedValue& value) noexcept 
   return true;
 }
 
+bool CBinarySerializer::bWriteHeldArray(const CArray* pArray) noexcept {
+  // The referenced value: its type code, then the array's own record.
+  CDepthGuard depth(m_nDepth);
+  if (depth.bTooDeep(kMaxNesting)) return bRefuse(CValueType(kVtDynamicArray, 0));
+  m_out.PutTag("BAE1");
+  const size_t nLength = m_out.nBeginLength();
+  m_out.Put16(kVtDynamicArray);
+  uint8_t slot[sizeof(CArray*)];
+  StoreStorage(slot, pArray);
+  if (!bWriteValue(slot, CValueType(kVtDynamicArray, 0))) return false;
+  m_out.EndLength(nLength);
+  m_out.PutTag("BAE2");
+  return true;
+}
+
 bool CBinarySerializer::bWriteVariant(const CTypedValue& value) noexcept {
   m_out.PutTag("VAR1");
   const size_t nLength = m_out.nBeginLength();
   const uint16_t nCode = value.nLowType();
-  m_out.Put16(nVariantStoredCode(nCode));
-  if (nCode != 0 && nCode != 14 && (!bVariantHasContent(nCode) || !bWriteVariantContent(value)))
-    return bRefuse(CValueType(nCode, 0));
+  if (const CArray* pArray = CArray::pFromTypedValue(value)) {
+    m_out.Put16(kTypeElementRef);
+    if (!bWriteHeldArray(pArray)) return false;
+  } else if (nCode == kInstanceValueCode) {
+    m_out.Put16(kInstanceValueCode);
+    if (!bWriteObjectReference(pInstanceFromValue(value))) return false;
+  } else {
+    m_out.Put16(nVariantStoredCode(nCode));
+    if (nCode != 0 && nCode != 14 && (!bVariantHasContent(nCode) || !bWriteVariantContent(value)))
+      return bRefuse(CValueType(nCode, 0));
+  }
   m_out.EndLength(nLength);
   m_out.PutTag("VAR2");
   return true;
@@ -316,10 +342,62 @@ bool CBinarySerializer::bWritePart(CMemberScope* pScope, CClassDescription* pCla
   return true;
 }
 
+namespace {
+
+// Collects the bytes an object writes as its own form.
+class CBytesSink final : public IOwnFormSink {
+ public:
+  explicit CBytesSink(uint32_t nOptions) noexcept : m_nOptions(nOptions) {}
+  uint32_t nLevel() noexcept override { return 2; }
+  uint32_t nFormatId() noexcept override { return kFormatBinary; }
+  void* pSlot2(const void* pData, uint32_t nLength) noexcept override {
+    try {
+      const auto* p = static_cast<const uint8_t*>(pData);
+      if (nLength) bytes.insert(bytes.end(), p, p + nLength);
+    } catch (...) {
+      bFailed = true;
+    }
+    return nullptr;
+  }
+  void* pSlot3(void*, void*) noexcept override { return nullptr; }
+  void* pWriter() noexcept override { return nullptr; }
+  void* pMembersRead() noexcept override { return nullptr; }
+  uint32_t nOptions() noexcept override { return m_nOptions; }
+
+  std::vector<uint8_t> bytes;
+  bool bFailed = false;
+
+ private:
+  uint32_t m_nOptions;
+};
+
+}  // namespace
+
+uint32_t CBinarySerializer::nWriteOwnForm(IOwnBinaryForm& form, CInstance* pInstance) noexcept {
+  CBytesSink sink(nOptions());
+  const uint32_t nAnswer = form.nWriteOwnForm(pInstance, &sink, pError());
+  if (nAnswer == kOwnFormNotDone) return nAnswer;
+  if (nAnswer != kOwnFormWritten || sink.bFailed) {
+    if (!pError()->bIsError()) bFail();
+    return kOwnFormFailed;
+  }
+  m_out.Put32(kOwnFormId);
+  m_out.PutTag("D102");
+  const size_t nLength = m_out.nBeginLength();
+  for (int i = 0; i < 2; ++i) m_out.Put32(kOwnFormHeaderSize), m_out.Put32(1), m_out.Put32(1);
+  m_out.PutBytes(sink.bytes.data(), sink.bytes.size());
+  m_out.EndLength(nLength);
+  return kOwnFormWritten;
+}
+
 bool CBinarySerializer::bWriteObjectReference(CInstance* pInstance) noexcept {
   if (!bUsable(pInstance) || !pInstance->pDescription()) {
     m_out.Put32(kNullRecordId);
     return true;
+  }
+  if (IOwnBinaryForm* pForm = pOwnBinaryForm(pInstance->pDescription())) {
+    const uint32_t nAnswer = nWriteOwnForm(*pForm, pInstance);
+    if (nAnswer != kOwnFormNotDone) return nAnswer == kOwnFormWritten;
   }
   SObjectRecord* pRecord = pFindOrAddRecord(kRecordObject, pInstance, pInstance->pDescription());
   if (!pRecord) return bRefuse(CValueType(kVtNamedType, 0));
@@ -376,14 +454,27 @@ bool CBinarySerializer::bWriteObjectRecord(CInstance* pInstance) noexcept {
   return true;
 }
 
-bool CBinarySerializer::bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept {
+uint32_t CBinarySerializer::nAcceptRoot(const void* pStorage, const CValueType& type) noexcept {
+  return bIsObjectCode(type.nCode()) ? nKeepRoot(pStorage, type) : CSerializer::nAcceptRoot(pStorage, type);
+}
+
+bool CBinarySerializer::bBeginValues() noexcept {
   if (nOptions() & kOptionOlderForm) {
     SetBadInput(pError(), u"Format compatible 16 non disponible");
     return false;
   }
   m_out.Bytes().clear();
   m_out.Bytes().reserve(32768);
-  return bWriteValue(pStorage, type);
+  return true;
+}
+
+bool CBinarySerializer::bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept {
+  return bBeginValues() && bWriteValue(pStorage, type);
+}
+
+bool CBinarySerializer::bWriteMemberRoot(CInstance* pInstance, const CCollectionMember& member) noexcept {
+  if (!bCarriedCollection(member)) return bRefuse(CValueType(kCollectionMemberRefCode, 0));
+  return bBeginValues() && bWriteCollectionIds(pInstance, member);
 }
 
 bool CBinarySerializer::bWritePendingRecords() noexcept {

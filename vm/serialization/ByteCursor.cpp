@@ -4,6 +4,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/bytebuffer/LittleEndian.h"
+#include "common/text/CodePages.h"
 #include "common/text/Utf8.h"
 
 void CByteOutput::Put16(uint16_t v) {
@@ -100,6 +101,12 @@ bool CByteInput::bName(std::u16string* pOut) {
   if (!pText || Get8() != 0 || Get32() != kStringRecordEndTag) return (m_bFailed = true, false);
   *pOut = Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(pText), nLength - kStringRecordOverhead));
   return true;
+}
+
+bool CByteInput::bName1252(std::u16string* pOut) {
+  pOut->clear();
+  for (uint8_t byte = Get8(); !m_bFailed && byte != 0; byte = Get8()) *pOut += nAnsi1252ToWideChar(byte);
+  return !m_bFailed;
 }
 
 bool CByteInput::bSeek(uint32_t nPos) {

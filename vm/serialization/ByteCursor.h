@@ -40,6 +40,7 @@ class CByteInput {
   bool bTag(const char* pszTag);       // consumes the tag when it is there
   bool bPeekTag(const char* pszTag) const;
   bool bName(std::u16string* pOut);    // string record or single zero byte
+  bool bName1252(std::u16string* pOut);  // code page 1252 text and its zero byte (older form)
   bool bFailed() const { return m_bFailed; }
   void Fail() { m_bFailed = true; }
   uint32_t nPosition() const { return m_nPos; }

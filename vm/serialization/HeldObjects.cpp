@@ -1,10 +1,15 @@
 #include "vm/serialization/HeldObjects.h"
 
+#include <cstring>
+#include <new>
+
 #include "common/text/NameKey.h"
 #include "common/values/CTypedValue.h"
+#include "vm/arrays/Array.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/instancevalues/InstanceTypedValue.h"
+#include "vm/serialization/SerializerErrors.h"
 #include "vm/storage/StorageTypedValue.h"
 #include "vm/storage/StorageValues.h"
 
@@ -43,6 +48,77 @@ bool bIsVariantPlace(const SWaitingPlace& place) noexcept {
 CInstance* pHeldObject(const SWaitingPlace& place) noexcept {
   return bIsVariantPlace(place) ? pInstanceFromValue(CHeldTypedValue(place.pStorage).Value())
                                 : LoadStorage<CInstance*>(place.pStorage);
+}
+
+namespace {
+
+// Variant storage that was never initialised (all zero) becomes an empty value.
+void InitialiseVariant(uint8_t* pStorage) {
+  static constexpr uint8_t kNever[sizeof(CTypedValue)] = {};
+  if (std::memcmp(pStorage, kNever, sizeof kNever) != 0) return;
+  alignas(CTypedValue) uint8_t held[sizeof(CTypedValue)];
+  new (held) CTypedValue();
+  std::memcpy(pStorage, held, sizeof held);
+}
+
+}  // namespace
+
+void InitialiseVariantElements(CArray* pArray) noexcept {
+  if (!pArray || (pArray->ElementType().nCode() & 0xfeff) != kTypeVariant) return;
+  for (uint32_t i = 0; i < pArray->nCount(); ++i) InitialiseVariant(pArray->pElementAtLinear(i));
+}
+
+void StoreInVariant(uint8_t* pStorage, const CTypedValue& value) noexcept {
+  InitialiseVariant(pStorage);
+  alignas(CTypedValue) uint8_t held[sizeof(CTypedValue)];
+  std::memcpy(held, pStorage, sizeof held);
+  reinterpret_cast<CTypedValue*>(held)->Assign(value);
+  std::memcpy(pStorage, held, sizeof held);
+}
+
+bool bIsInstanceCode(uint16_t nCode) noexcept {
+  nCode &= 0xfeff;
+  return nCode == kVtClassInstance || nCode == kVtClassReference || nCode == kVtAnyClass;
+}
+
+bool bIsInstancePlace(const SWaitingPlace& place) noexcept { return bIsInstanceCode(place.type.nCode()); }
+
+CClassDescription* pDeclaredClass(const SWaitingPlace& place) noexcept {
+  return bIsInstancePlace(place) ? static_cast<CClassDescription*>(place.type.pDescription()) : nullptr;
+}
+
+INamedType* pDeclaredObjectType(const SWaitingPlace& place) noexcept {
+  return bIsObjectCode(place.type.nCode()) ? place.type.pNamedType() : nullptr;
+}
+
+bool bPutArrayInVariant(uint8_t* pStorage, CArray* pArray, CExecContext* pContext, CXError* pError) noexcept {
+  CTypedValue value;
+  if (!pArray) {
+    SetBadInput(pError, u"Tableau");
+    return false;
+  }
+  if (!CArray::bStoreInTypedValue(pArray, &value, pContext, pError)) return false;
+  StoreInVariant(pStorage, value);
+  return true;
+}
+
+bool bCompositeElementType(uint16_t nCode, CValueType* pOut) noexcept {
+  switch (nCode & 0xfeff) {
+    case kTypeVariant:
+      *pOut = CValueType(kTypeVariant, 0);
+      return true;
+    case kVtFixedArray: case 112: case kVtDynamicArray:
+      *pOut = CValueType(kVtDynamicArray, 0);
+      return true;
+    case kVtClassInstance: case kVtClassReference: case kVtAnyClass:
+      *pOut = CValueType(kVtAnyClass, 0);
+      return true;
+    case kVtNamedType: case kVtHiddenReference: case kVtNamedTypeVariant:
+      *pOut = CValueType(kVtNamedType, 0);
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool bIsObjectCode(uint16_t nCode) noexcept {

@@ -10,6 +10,7 @@
 
 class CInstance;
 class CMemberScope;
+class CTypedValue;
 class CVariableEntry;
 class INamedType;
 
@@ -22,10 +23,32 @@ bool bIsOfNamedType(CMemberScope* pClass, INamedType* pType) noexcept;
 // An object slot takes the instance (a new count), the old one released.
 void StoreObject(uint8_t* pStorage, CInstance* pInstance) noexcept;
 bool bIsVariantPlace(const SWaitingPlace& place) noexcept;
-// The object a place holds now (a variant's held object), without a count.
+// The object a place holds now (a variant's held object, a class instance
+// slot's instance), without a count.
 CInstance* pHeldObject(const SWaitingPlace& place) noexcept;
+// A variant's storage (one whole typed value) takes a copy of the value.
+void StoreInVariant(uint8_t* pStorage, const CTypedValue& value) noexcept;
+// A class instance slot (codes 37, 4133, 16421) and the class it declares
+// (null for any class); the object type an object place declares (null
+// for other places).
+bool bIsInstancePlace(const SWaitingPlace& place) noexcept;
+class CClassDescription* pDeclaredClass(const SWaitingPlace& place) noexcept;
+INamedType* pDeclaredObjectType(const SWaitingPlace& place) noexcept;
+// Elements of an array of variants made without an execution context are
+// never initialised: each becomes an empty value.
+void InitialiseVariantElements(class CArray* pArray) noexcept;
+// The variant takes the array (as a value holding it). False with the
+// error set when it cannot.
+bool bPutArrayInVariant(uint8_t* pStorage, class CArray* pArray, class CExecContext* pContext,
+                        class CXError* pError) noexcept;
+// The element type of an array read without a declared one, for the
+// composite codes: variants, arrays, class instances (of any class) and
+// objects. False for every other code.
+bool bCompositeElementType(uint16_t nCode, CValueType* pOut) noexcept;
 // Object reference codes: 111, 133, 4207.
 bool bIsObjectCode(uint16_t nCode) noexcept;
+// Class instance codes: 37, 4133, 16421.
+bool bIsInstanceCode(uint16_t nCode) noexcept;
 // The data of an instance's own class.
 uint8_t* pInstanceData(CInstance* pInstance) noexcept;
 

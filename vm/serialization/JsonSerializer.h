@@ -3,11 +3,13 @@
 // writer and the JSON values of the XML component. Structures and class
 // instances become JSON objects (base members flattened in), one-dimensional
 // arrays JSON arrays; an instance met a second time fails the write, since
-// JSON has no references. Reading matches JSON member names exactly with the
-// members' serialized names and ignores the others; nesting is bounded.
+// JSON has no references. Reading follows the component's events straight
+// into the destination, matches JSON member names exactly with the members'
+// serialized names and ignores the others; nesting is bounded.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "vm/serialization/Serializer.h"
 #include "xml/json/JsonInterfaces.h"
@@ -51,26 +53,24 @@ class CJsonSerializer final : public CSerializer {
   bool bWriteMembers(CMemberScope* pScope, const uint8_t* pData) noexcept;
   bool bWriteInstance(const uint8_t* pStorage) noexcept;
 
-  // Reading.
-  bool bReadValue(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept;
-  bool bReadScalar(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept;
-  // Converts one value read into the storage of the type.
+  // Reading: the component's events drive the destination (JsonSerializerRead.cpp).
+  class CEventReader;
+  // A member of a scope as JSON names it: own members first, then each
+  // base's, a name shadowed by an earlier one left out.
+  struct SJsonMember {
+    std::u16string name;
+    const CVariableEntry* pMember;
+    CMemberScope* pOwner;
+    uint32_t nStorageOffset;  // of the member's storage from the scope's data
+  };
+  using JsonMembers = std::vector<SJsonMember>;
+  // The scope's members, built once per run; null when memory runs out.
+  const JsonMembers* pMembersOf(CMemberScope* pScope) noexcept;
+  void AddMembers(CMemberScope* pScope, uint32_t nDataOffset, JsonMembers* pMembers);
+  // Converts one value read into the storage of a simple type.
   bool bStoreScalar(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept;
-  bool bReadArray(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept;
-  bool bReadObject(IJsonValue* pValue, CMemberScope* pScope, uint8_t* pData) noexcept;
-  bool bReadMember(IJsonValue* pValue, CMemberScope* pScope, const CVariableEntry& member,
-                   uint8_t* pData) noexcept;
-  bool bReadInstance(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept;
+  bool bReadScalar(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept;
 
-  // The member of the scope (own members first, then each base in order)
-  // whose serialized name is the JSON name; its owner and data address out.
-  const CVariableEntry* pFindMember(CMemberScope* pScope, const char16_t* pszName, uint8_t* pData,
-                                    CMemberScope** ppOwner, uint8_t** ppData) noexcept;
-  // pFindMember through a table of the names already met in the run: the
-  // parsed tree keeps one text per member name and lives for the whole run,
-  // so the text's address stands for the name.
-  const CVariableEntry* pLookUpMember(CMemberScope* pScope, const char16_t* pszName, uint8_t* pData,
-                                      CMemberScope** ppOwner, uint8_t** ppData) noexcept;
   bool bRefuseKind(const CValueType& type) noexcept;
   // Bytes of the codes whose storage is exactly their typed value's data:
   // the boolean's word, the integers and the reals. 0 for the others.
@@ -79,26 +79,8 @@ class CJsonSerializer final : public CSerializer {
 
   IJsonFactory* m_pFactory = nullptr;
   IJsonWriter* m_pWriter = nullptr;
-  IJsonValue* m_pRoot = nullptr;
-  uint32_t m_nDepth = 0;
-
-  // A JSON name met in a scope, and the member it names there (null: none)
-  // with its owner and the owner's data offset from the scope's data.
-  struct SNameInScope {
-    CMemberScope* pScope;
-    const char16_t* pszName;
-    bool operator==(const SNameInScope&) const = default;
-  };
-  struct SNameHash {
-    size_t operator()(const SNameInScope& key) const noexcept {
-      return std::hash<const void*>()(key.pScope) * 31 + std::hash<const void*>()(key.pszName);
-    }
-  };
-  struct SFoundMember {
-    const CVariableEntry* pMember;
-    CMemberScope* pOwner;
-    uint32_t nDataOffset;
-  };
-  std::unordered_map<SNameInScope, SFoundMember, SNameHash> m_found;
+  // The text being read (borrowed from the source variable).
+  const char* m_pInput = nullptr;
+  uint32_t m_nInput = 0;
+  std::unordered_map<CMemberScope*, JsonMembers> m_members;
 };
-

@@ -1,5 +1,6 @@
-// Reading JSON: the text parsed by the component, then the destination
-// walked and filled from the JSON values; members matched by exact name.
+// Reading JSON: the component tells the text's values in order (after
+// checking the whole text) and they go straight into the destination's
+// storage; members matched by exact name, arrays shaped once to the count.
 #include <cstring>
 #include <string>
 
@@ -29,97 +30,338 @@ bool bIsScalarTarget(uint16_t nCode) {
          nCode == 81 || nCode == 128 || nCode == 129;
 }
 
-// Holds one reference on a JSON interface for a scope.
-template <typename T>
-class CHeld {
- public:
-  explicit CHeld(T* p) noexcept : m_p(p) {}
-  ~CHeld() {
-    if (m_p) m_p->Release();
-  }
-  CHeld(const CHeld&) = delete;
-  CHeld& operator=(const CHeld&) = delete;
-  T* operator->() const noexcept { return m_p; }
-  T* get() const noexcept { return m_p; }
-
- private:
-  T* m_p;
-};
-
-// Counts the nesting of one read.
-class CDepth {
- public:
-  explicit CDepth(uint32_t& n) noexcept : m_n(++n) {}
-  ~CDepth() { --m_n; }
-  bool bTooDeep() const noexcept { return m_n > CJsonSerializer::kMaxDepth; }
-
- private:
-  uint32_t& m_n;
-};
+// What a JSON value is, as the reader meets its beginning.
+enum class EJson { kScalar, kObject, kArray };
 
 }  // namespace
 
-const CVariableEntry* CJsonSerializer::pFindMember(CMemberScope* pScope, const char16_t* pszName, uint8_t* pData,
-                                                   CMemberScope** ppOwner, uint8_t** ppData) noexcept {
-  const SMemberPlan& plan = MemberPlan(pScope);
-  for (size_t k = 0; k < plan.members.size(); ++k) {
-    if (plan.names[k] == pszName) {
-      *ppOwner = pScope;
-      *ppData = pData;
-      return pScope->m_variables[plan.members[k]];
-    }
+// Follows the events of one text: a stack of the containers being filled,
+// each value going where the container it is in says.
+class CJsonSerializer::CEventReader final : public IJsonEvents {
+ public:
+  CEventReader(CJsonSerializer& owner, uint8_t* pRoot, const CValueType& rootType) noexcept
+      : m_owner(owner), m_next{pRoot, &rootType} {}
+
+  int32_t nVersion() noexcept override { return 1; }
+  int32_t bBeginObject(int32_t) noexcept override { return bValue(EJson::kObject, nullptr, 0); }
+  int32_t bBeginArray(int32_t nCount) noexcept override { return bValue(EJson::kArray, nullptr, nCount); }
+  int32_t bScalar(CTypedValue* pValue) noexcept override { return bValue(EJson::kScalar, pValue, 0); }
+  int32_t bEndObject() noexcept override { return bEnd(); }
+  int32_t bEndArray() noexcept override { return bEnd(); }
+  int32_t bMemberName(const char16_t* pszName, int32_t nLength) noexcept override;
+
+ private:
+  // Where the next value goes; a null storage skips it.
+  struct STarget {
+    uint8_t* pStorage;
+    const CValueType* pType;
+  };
+  // A container being filled: an object's scope and data, or an array's
+  // elements (in an array object, or fixed in place).
+  struct SFrame {
+    const JsonMembers* pMembers = nullptr;  // null for an array
+    uint8_t* pData = nullptr;               // the scope's data or a fixed array's first element
+    const SJsonMember* pCurrent = nullptr;  // the member whose value is being read
+    size_t nHint = 0;                       // where the next name is looked for first
+    CArray* pArray = nullptr;
+    const CValueType* pElementType = nullptr;
+    uint32_t nStride = 0;
+    uint32_t nCount = 0;
+    uint32_t nNext = 0;
+  };
+
+  bool bValue(EJson kind, const CTypedValue* pScalar, int32_t nCount) noexcept;
+  bool bEnd() noexcept;
+  bool bInto(const STarget& target, EJson kind, const CTypedValue* pScalar, int32_t nCount) noexcept;
+  bool bIntoArray(const STarget& target, EJson kind, bool bNull, int32_t nCount) noexcept;
+  bool bIntoInstance(const STarget& target, EJson kind, bool bNull) noexcept;
+  bool bOpenObject(CMemberScope* pScope, uint8_t* pData) noexcept;
+  bool bFail() noexcept;
+  // An event that a well-formed text never sends where it came.
+  bool bUnexpected() noexcept {
+    SetBadInput(m_owner.pError(), u"Erreur interne");
+    return bFail();
   }
-  for (const SBaseLink& link : pScope->m_bases)
-    if (const CVariableEntry* pFound = pFindMember(link.pBase, pszName, pData + link.nOffset, ppOwner, ppData))
-      return pFound;
-  return nullptr;
+
+  CJsonSerializer& m_owner;
+  STarget m_next;
+  bool m_bRootTaken = false;
+  uint32_t m_nSkipped = 0;  // open containers of a value being skipped
+  CMemberScope* m_pLastScope = nullptr;
+  const JsonMembers* m_pLastMembers = nullptr;
+  std::vector<SFrame> m_frames;
+};
+
+int32_t CJsonSerializer::CEventReader::bMemberName(const char16_t* pszName, int32_t nLength) noexcept {
+  if (m_nSkipped) return true;
+  if (m_frames.empty() || !m_frames.back().pMembers) return bUnexpected();
+  SFrame& frame = m_frames.back();
+  const std::u16string_view name(pszName, size_t(nLength));
+  const JsonMembers& members = *frame.pMembers;
+  // Members mostly come in their declared order: the one after the last
+  // found is tried first.
+  const auto same = [&name](const SJsonMember& member) {
+    return member.name.size() == name.size() &&
+           std::memcmp(member.name.data(), name.data(), name.size() * sizeof(char16_t)) == 0;
+  };
+  const SJsonMember* pFound = nullptr;
+  if (frame.nHint < members.size() && same(members[frame.nHint])) {
+    pFound = &members[frame.nHint];
+  } else {
+    for (const SJsonMember& member : members)
+      if (same(member)) {
+        pFound = &member;
+        break;
+      }
+  }
+  frame.pCurrent = pFound;
+  if (!pFound) {
+    m_next = {nullptr, nullptr};  // JSON members that match no member are ignored
+    return true;
+  }
+  frame.nHint = size_t(pFound - members.data()) + 1;
+  m_next = {frame.pData + pFound->nStorageOffset, &pFound->pMember->type};
+  return true;
 }
 
-const CVariableEntry* CJsonSerializer::pLookUpMember(CMemberScope* pScope, const char16_t* pszName, uint8_t* pData,
-                                                     CMemberScope** ppOwner, uint8_t** ppData) noexcept {
-  // Bounds the table for inputs whose names do not share texts.
-  constexpr size_t kMaxNamesKept = 4096;
-  const SNameInScope key{pScope, pszName};
-  if (const auto it = m_found.find(key); it != m_found.end()) {
-    *ppOwner = it->second.pOwner;
-    *ppData = pData + it->second.nDataOffset;
-    return it->second.pMember;
+bool CJsonSerializer::CEventReader::bValue(EJson kind, const CTypedValue* pScalar, int32_t nCount) noexcept {
+  if (m_nSkipped) {
+    if (kind != EJson::kScalar) ++m_nSkipped;
+    return true;
   }
-  const CVariableEntry* pMember = pFindMember(pScope, pszName, pData, ppOwner, ppData);
-  if (m_found.size() < kMaxNamesKept) {
-    try {
-      m_found.emplace(key, SFoundMember{pMember, pMember ? *ppOwner : nullptr,
-                                        pMember ? uint32_t(*ppData - pData) : 0});
-    } catch (...) {
-      // Out of memory: the name is looked up again next time.
+  STarget target = m_next;
+  if (!m_frames.empty() && !m_frames.back().pMembers) {
+    SFrame& array = m_frames.back();
+    if (array.nNext >= array.nCount) {
+      SetBadInput(m_owner.pError(), u"Parametre incorrect");
+      return bFail();
     }
+    const uint32_t i = array.nNext++;
+    target = {array.pArray ? array.pArray->pElementAtLinear(i) : array.pData + size_t(i) * array.nStride,
+              array.pElementType};
+    if (!target.pStorage) return bUnexpected();
+  } else if (m_frames.empty()) {
+    if (m_bRootTaken) return bUnexpected();  // a second root
+    m_bRootTaken = true;
   }
-  return pMember;
+  if (!target.pStorage) {
+    if (kind != EJson::kScalar) m_nSkipped = 1;
+    return true;
+  }
+  if (m_frames.size() + 1 > kMaxDepth) {
+    SetBadInput(m_owner.pError(), u"Parametre incorrect");
+    return bFail();
+  }
+  return bInto(target, kind, pScalar, nCount) || bFail();
+}
+
+bool CJsonSerializer::CEventReader::bEnd() noexcept {
+  if (m_nSkipped) {
+    --m_nSkipped;
+    return true;
+  }
+  if (m_frames.empty()) return bUnexpected();
+  m_frames.pop_back();
+  return true;
+}
+
+bool CJsonSerializer::CEventReader::bFail() noexcept {
+  // Each member whose value was being read names itself before the error.
+  for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it)
+    if (it->pCurrent)
+      PrependMemberFailure(m_owner.pError(), it->pCurrent->pMember->name.c_str(), it->pCurrent->pOwner->Name().c_str());
+  m_frames.clear();
+  return false;
+}
+
+bool CJsonSerializer::CEventReader::bInto(const STarget& target, EJson kind, const CTypedValue* pScalar,
+                                          int32_t nCount) noexcept {
+  const CValueType& type = *target.pType;
+  const uint16_t nCode = type.nCode() & 0xfeff;
+  const bool bNull = kind == EJson::kScalar && pScalar->bIsNull();
+  if (bIsScalarTarget(nCode)) {
+    if (kind != EJson::kScalar || bNull) {
+      SetSerializerError(m_owner.pError(), kErrJsonNoValue);
+      return false;
+    }
+    return m_owner.bReadScalar(*pScalar, target.pStorage, type);
+  }
+  switch (nCode) {
+    case kTypeVariant: {
+      if (kind != EJson::kScalar) return m_owner.bRefuseKind(type);
+      // The variant's storage is one whole typed value.
+      alignas(CTypedValue) uint8_t held[sizeof(CTypedValue)];
+      std::memcpy(held, target.pStorage, sizeof held);
+      reinterpret_cast<CTypedValue*>(held)->Assign(bNull ? CTypedValue() : *pScalar);
+      std::memcpy(target.pStorage, held, sizeof held);
+      return true;
+    }
+    case kVtFixedArray: case 112: case kVtDynamicArray:
+      return bIntoArray(target, kind, bNull, nCount);
+    case kVtStructure: {
+      auto* pScope = static_cast<CMemberScope*>(type.pDescription());
+      if (!pScope) return m_owner.bRefuseKind(type);
+      if (kind != EJson::kObject) {
+        SetSerializerError(m_owner.pError(), kErrJsonNotObject);
+        return false;
+      }
+      return bOpenObject(pScope, target.pStorage);
+    }
+    case kVtClassInstance: case kVtClassReference: case kVtAnyClass:
+      return bIntoInstance(target, kind, bNull);
+    default:
+      return m_owner.bRefuseKind(type);
+  }
+}
+
+bool CJsonSerializer::CEventReader::bIntoArray(const STarget& target, EJson kind, bool bNull,
+                                               int32_t nCount) noexcept {
+  const CValueType& type = *target.pType;
+  const bool bFixed = (type.nCode() & 0xfeff) == kVtFixedArray;
+  IValueTypeDescription* pDescription = type.pDescription();
+  const CValueType* pDeclared = pDescription ? pDescription->pElementType() : nullptr;
+  CArray* pArray = bFixed ? nullptr : LoadStorage<CArray*>(target.pStorage);
+  if (!bFixed && bNull) {
+    // A JSON null leaves no array object.
+    if (pArray) pArray->Release(m_owner.pContext());
+    StoreStorage<CArray*>(target.pStorage, nullptr);
+    return true;
+  }
+  if (pArray && pArray->nDimensions() > 1) {
+    SetSerializerError(m_owner.pError(), kErrJsonMultiDimension);
+    return false;
+  }
+  if (kind != EJson::kArray) {
+    SetSerializerError(m_owner.pError(), kErrJsonNotArray);
+    return false;
+  }
+  SFrame frame;
+  frame.nCount = uint32_t(nCount);
+  if (nCount < 0 || (bFixed && (!pDeclared || uint32_t(nCount) > pDescription->nElementCount()))) {
+    SetBadInput(m_owner.pError(), u"Parametre incorrect");
+    return false;
+  }
+  if (bFixed) {
+    frame.pData = target.pStorage;
+    frame.pElementType = pDeclared;
+    frame.nStride = pDeclared->nStorageSize();
+  } else {
+    if (!pArray) {
+      if (!pDeclared) return m_owner.bRefuseKind(type);
+      if (!(pArray = pNewArray(kArrayInstantiated, *pDeclared))) {
+        SetBadInput(m_owner.pError(), u"Erreur interne");
+        return false;
+      }
+      StoreStorage(target.pStorage, pArray);
+    }
+    // The old elements go; the array takes the JSON element count at once.
+    const int32_t nNone = 0;
+    if (!bShapeArray(pArray, 1, &nNone, m_owner.pContext(), m_owner.pError()) ||
+        !bShapeArray(pArray, 1, &nCount, m_owner.pContext(), m_owner.pError()))
+      return false;
+    frame.pArray = pArray;
+    frame.pElementType = &pArray->ElementType();
+  }
+  try {
+    m_frames.push_back(frame);
+  } catch (...) {
+    SetBadInput(m_owner.pError(), u"Erreur interne");
+    return false;
+  }
+  return true;
+}
+
+bool CJsonSerializer::CEventReader::bIntoInstance(const STarget& target, EJson kind, bool bNull) noexcept {
+  CObjectSlot slot(target.pStorage);
+  if (bNull) return slot.bAssignUnchecked(nullptr, nullptr, m_owner.pContext());
+  if (kind != EJson::kObject) {
+    SetSerializerError(m_owner.pError(), kErrJsonNotObject);
+    return false;
+  }
+  auto* pDeclared = static_cast<CClassDescription*>(target.pType->pDescription());
+  CInstance* pInstance = slot.pInstance();
+  if (!pInstance || (pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder))) {
+    // A new instance of the declared class: the input names no class.
+    if (!pDeclared) return m_owner.bRefuseKind(*target.pType);
+    pInstance = CInstance::pCreate(pDeclared, m_owner.pContext(), pDeclared->Name().c_str(), m_owner.pError());
+    if (!pInstance) return false;
+    const bool bStored = slot.bAssign(pDeclared, nullptr, pInstance, m_owner.pContext(), m_owner.pError());
+    CInstance::Release(pInstance, 0, nullptr, nullptr);
+    if (!bStored) return false;
+    pInstance = slot.pInstance();
+  }
+  CClassDescription* pClass = pInstance->pDescription();
+  return bOpenObject(pClass, pInstance->pDataBase() + pClass->nDataDisplacement());
+}
+
+bool CJsonSerializer::CEventReader::bOpenObject(CMemberScope* pScope, uint8_t* pData) noexcept {
+  // Arrays of structures open one scope over and over.
+  if (pScope != m_pLastScope) {
+    m_pLastMembers = m_owner.pMembersOf(pScope);
+    m_pLastScope = m_pLastMembers ? pScope : nullptr;
+  }
+  SFrame frame;
+  frame.pMembers = m_pLastMembers;
+  frame.pData = pData;
+  try {
+    if (frame.pMembers) {
+      m_frames.push_back(frame);
+      return true;
+    }
+  } catch (...) {
+  }
+  SetBadInput(m_owner.pError(), u"Erreur interne");
+  return false;
+}
+
+void CJsonSerializer::AddMembers(CMemberScope* pScope, uint32_t nDataOffset, JsonMembers* pMembers) {
+  const SMemberPlan& plan = MemberPlan(pScope);
+  for (size_t k = 0; k < plan.members.size(); ++k) {
+    const std::u16string& name = plan.names[k];
+    bool bShadowed = false;
+    for (const SJsonMember& earlier : *pMembers) bShadowed |= earlier.name == name;
+    if (bShadowed) continue;
+    const CVariableEntry* pMember = pScope->m_variables[plan.members[k]];
+    pMembers->push_back({name, pMember, pScope, nDataOffset + pScope->m_nBasePartSize + pMember->nOffset});
+  }
+  for (const SBaseLink& link : pScope->m_bases) AddMembers(link.pBase, nDataOffset + link.nOffset, pMembers);
+}
+
+const CJsonSerializer::JsonMembers* CJsonSerializer::pMembersOf(CMemberScope* pScope) noexcept {
+  try {
+    const auto [it, bNew] = m_members.try_emplace(pScope);
+    if (bNew) AddMembers(pScope, 0, &it->second);
+    return &it->second;
+  } catch (...) {
+    m_members.erase(pScope);
+    return nullptr;
+  }
 }
 
 bool CJsonSerializer::bReadInput(IVariable* pSource) noexcept {
   const void* pBytes = nullptr;
   uint32_t nLength = 0;
-  if (!m_pFactory || !pSource) {
+  if (!m_pFactory || !pSource || m_pFactory->nVersion() < 2) {
     SetBadInput(pError(), u"Erreur interne");
     return false;
   }
   if (!pSource->bGetBytes(&pBytes, &nLength, u"JSON", pError())) return false;
-  const char* pText = static_cast<const char*>(pBytes);
-  // The parser reads up to a zero byte: one inside the text would hide the rest.
-  if (nLength && std::memchr(pText, 0, nLength)) {
+  m_pInput = static_cast<const char*>(pBytes);
+  m_nInput = m_pInput ? nLength : 0;
+  // A zero byte would end the text for other readers: refused as before.
+  if (m_nInput && std::memchr(m_pInput, 0, m_nInput)) {
     SetBadInput(pError(), u"Parametre incorrect");
     return false;
   }
-  std::string text(pText ? pText : "", nLength);
-  m_found.clear();
-  if (m_pRoot) m_pRoot->Release();
-  m_pRoot = m_pFactory->pParse(text.c_str(), pError());
-  return m_pRoot != nullptr;
+  return true;
 }
 
 bool CJsonSerializer::bReadRoot(uint8_t* pStorage, const CValueType& type) noexcept {
-  return bReadValue(m_pRoot, pStorage, type);
+  m_members.clear();
+  CEventReader reader(*this, pStorage, type);
+  const bool bDone = m_pFactory->nReadEvents(m_pInput, m_nInput, &reader, pError()) == kJsonEventsDone;
+  m_members.clear();
+  return bDone;
 }
 
 bool CJsonSerializer::bStoreScalar(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept {
@@ -141,15 +383,10 @@ bool CJsonSerializer::bStoreScalar(const CTypedValue& value, uint8_t* pStorage, 
   return true;
 }
 
-bool CJsonSerializer::bReadScalar(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept {
+bool CJsonSerializer::bReadScalar(const CTypedValue& scalar, uint8_t* pStorage, const CValueType& type) noexcept {
   const uint16_t nCode = type.nCode() & 0xfeff;
-  const CTypedValue* pScalar = pValue->bIsNull() ? nullptr : pValue->pScalar();
-  if (!pScalar) {
-    SetSerializerError(pError(), kErrJsonNoValue);
-    return false;
-  }
-  if (!bIsDateCode(nCode)) return bStoreScalar(*pScalar, pStorage, type);
-  CTypedValue value(*pScalar);
+  if (!bIsDateCode(nCode)) return bStoreScalar(scalar, pStorage, type);
+  CTypedValue value(scalar);
   const char16_t* pszText = nullptr;
   CTypedValue date;
   const bool bText = (value.nLowType() == kTypeString || value.nLowType() == kTypeAnsiString) &&
@@ -159,154 +396,4 @@ bool CJsonSerializer::bReadScalar(IJsonValue* pValue, uint8_t* pStorage, const C
     return false;
   }
   return bStoreScalar(date, pStorage, type);
-}
-
-bool CJsonSerializer::bReadArray(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept {
-  const uint16_t nCode = type.nCode() & 0xfeff;
-  IValueTypeDescription* pDescription = type.pDescription();
-  const CValueType* pDeclared = pDescription ? pDescription->pElementType() : nullptr;
-  CArray* pArray = nCode == kVtFixedArray ? nullptr : LoadStorage<CArray*>(pStorage);
-  if (nCode != kVtFixedArray && pValue->bIsNull()) {
-    // A JSON null leaves no array object.
-    if (pArray) pArray->Release(pContext());
-    StoreStorage<CArray*>(pStorage, nullptr);
-    return true;
-  }
-  if (pArray && pArray->nDimensions() > 1) {
-    SetSerializerError(pError(), kErrJsonMultiDimension);
-    return false;
-  }
-  CHeld<IJsonArray> elements(pValue->pArray());
-  if (!elements.get()) {
-    SetSerializerError(pError(), kErrJsonNotArray);
-    return false;
-  }
-  const int32_t nCount = elements->nCount();
-  if (nCode == kVtFixedArray) {
-    if (!pDeclared || nCount < 0 || uint32_t(nCount) > pDescription->nElementCount()) {
-      SetBadInput(pError(), u"Parametre incorrect");
-      return false;
-    }
-    for (int32_t i = 0; i < nCount; ++i) {
-      CHeld<IJsonValue> element(elements->pElementAt(i));
-      if (!element.get() || !bReadValue(element.get(), pStorage + size_t(i) * pDeclared->nStorageSize(), *pDeclared))
-        return false;
-    }
-    return true;
-  }
-  if (!pArray) {
-    if (!pDeclared) return bRefuseKind(type);
-    if (!(pArray = pNewArray(kArrayInstantiated, *pDeclared))) {
-      SetBadInput(pError(), u"Erreur interne");
-      return false;
-    }
-    StoreStorage(pStorage, pArray);
-  }
-  // The old elements go; the array takes the JSON element count.
-  const int32_t nNone = 0;
-  if (!bShapeArray(pArray, 1, &nNone, pContext(), pError()) || !bShapeArray(pArray, 1, &nCount, pContext(), pError()))
-    return false;
-  for (int32_t i = 0; i < nCount; ++i) {
-    CHeld<IJsonValue> element(elements->pElementAt(i));
-    if (!element.get() || !bReadValue(element.get(), pArray->pElementAtLinear(uint32_t(i)), pArray->ElementType()))
-      return false;
-  }
-  return true;
-}
-
-bool CJsonSerializer::bReadMember(IJsonValue* pValue, CMemberScope* pScope, const CVariableEntry& member,
-                                  uint8_t* pData) noexcept {
-  if (bReadValue(pValue, pData + pScope->m_nBasePartSize + member.nOffset, member.type)) return true;
-  PrependMemberFailure(pError(), member.name.c_str(), pScope->Name().c_str());
-  return false;
-}
-
-bool CJsonSerializer::bReadObject(IJsonValue* pValue, CMemberScope* pScope, uint8_t* pData) noexcept {
-  // The members are walked in place: each name and value borrowed, never
-  // held or copied.
-  class CMembers final : public IJsonVisitor {
-   public:
-    CMembers(CJsonSerializer& reader, CMemberScope* pScope, uint8_t* pData) noexcept
-        : m_reader(reader), m_pScope(pScope), m_pData(pData) {}
-    int32_t nVersion() noexcept override { return 1; }
-    int32_t nScalar(CTypedValue*) noexcept override { return kJsonFailed; }
-    int32_t nObject(IJsonObject*) noexcept override { return kJsonFailed; }
-    int32_t nArray(IJsonArray*) noexcept override { return kJsonFailed; }
-    int32_t nElement(IJsonValue*) noexcept override { return kJsonFailed; }
-    int32_t nMember(JsonNameKey* pName, IJsonValue* pMemberValue) noexcept override {
-      CMemberScope* pOwner = nullptr;
-      uint8_t* pOwnerData = nullptr;
-      const CVariableEntry* pMember = m_reader.pLookUpMember(m_pScope, pName->name, m_pData, &pOwner, &pOwnerData);
-      if (!pMember) return kJsonDone;  // JSON members that match no member are ignored
-      return m_reader.bReadMember(pMemberValue, pOwner, *pMember, pOwnerData) ? kJsonDone : kJsonStop;
-    }
-
-   private:
-    CJsonSerializer& m_reader;
-    CMemberScope* m_pScope;
-    uint8_t* m_pData;
-  };
-  CHeld<IJsonObject> members(pValue->pObject());
-  if (!members.get()) {
-    SetSerializerError(pError(), kErrJsonNotObject);
-    return false;
-  }
-  CMembers reader(*this, pScope, pData);
-  return members->nVisitMembers(&reader) == kJsonDone;
-}
-
-bool CJsonSerializer::bReadInstance(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept {
-  CObjectSlot slot(pStorage);
-  if (pValue->bIsNull()) return slot.bAssignUnchecked(nullptr, nullptr, pContext());
-  auto* pDeclared = static_cast<CClassDescription*>(type.pDescription());
-  CHeld<IJsonObject> probe(pValue->pObject());
-  if (!probe.get()) {
-    SetSerializerError(pError(), kErrJsonNotObject);
-    return false;
-  }
-  CInstance* pInstance = slot.pInstance();
-  if (!pInstance || (pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder))) {
-    // A new instance of the declared class: the input names no class.
-    if (!pDeclared) return bRefuseKind(type);
-    pInstance = CInstance::pCreate(pDeclared, pContext(), pDeclared->Name().c_str(), pError());
-    if (!pInstance) return false;
-    const bool bStored = slot.bAssign(pDeclared, nullptr, pInstance, pContext(), pError());
-    CInstance::Release(pInstance, 0, nullptr, nullptr);
-    if (!bStored) return false;
-    pInstance = slot.pInstance();
-  }
-  CClassDescription* pClass = pInstance->pDescription();
-  return bReadObject(pValue, pClass, pInstance->pDataBase() + pClass->nDataDisplacement());
-}
-
-bool CJsonSerializer::bReadValue(IJsonValue* pValue, uint8_t* pStorage, const CValueType& type) noexcept {
-  CDepth depth(m_nDepth);
-  if (depth.bTooDeep()) {
-    SetBadInput(pError(), u"Parametre incorrect");
-    return false;
-  }
-  const uint16_t nCode = type.nCode() & 0xfeff;
-  if (bIsScalarTarget(nCode)) return bReadScalar(pValue, pStorage, type);
-  switch (nCode) {
-    case kTypeVariant: {
-      const CTypedValue* pScalar = pValue->bIsNull() ? nullptr : pValue->pScalar();
-      if (!pScalar && !pValue->bIsNull()) return bRefuseKind(type);
-      // The variant's storage is one whole typed value.
-      alignas(CTypedValue) uint8_t held[sizeof(CTypedValue)];
-      std::memcpy(held, pStorage, sizeof held);
-      reinterpret_cast<CTypedValue*>(held)->Assign(pScalar ? *pScalar : CTypedValue());
-      std::memcpy(pStorage, held, sizeof held);
-      return true;
-    }
-    case kVtFixedArray: case 112: case kVtDynamicArray:
-      return bReadArray(pValue, pStorage, type);
-    case kVtStructure: {
-      auto* pScope = static_cast<CMemberScope*>(type.pDescription());
-      return pScope ? bReadObject(pValue, pScope, pStorage) : bRefuseKind(type);
-    }
-    case kVtClassInstance: case kVtClassReference: case kVtAnyClass:
-      return bReadInstance(pValue, pStorage, type);
-    default:
-      return bRefuseKind(type);
-  }
 }

@@ -49,7 +49,6 @@ CJsonSerializer::CJsonSerializer(CExecContext* pContext, CXError* pError, uint32
 }
 
 CJsonSerializer::~CJsonSerializer() {
-  if (m_pRoot) m_pRoot->Release();
   if (m_pWriter) m_pWriter->Release();
   if (m_pFactory) m_pFactory->Free();
 }

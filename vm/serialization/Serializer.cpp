@@ -1,11 +1,14 @@
 #include "vm/serialization/Serializer.h"
 
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "vm/arrays/Array.h"
 #include "vm/builtins/AttributeList.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
+#include "vm/collections/CollectionMemberRef.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/memberaccess/MemberVisits.h"
 #include "vm/serialization/HeldObjects.h"
 #include "vm/serialization/SerializerErrors.h"
@@ -57,54 +60,128 @@ void CSerializer::ReleaseRecords() noexcept {
   m_records.clear();
   m_recordIndex.clear();
   m_plans.clear();
+  StoreObject(m_rootObject, nullptr);
 }
 
 uint32_t CSerializer::nAcceptRoot(const void* pStorage, const CValueType& type) noexcept {
   m_pRoot = nullptr;
-  if (!pStorage || !bIsSerializableRoot(type.nCode())) return kRootNotSerializable;
+  if (!bIsSerializableRoot(type.nCode())) return kRootNotSerializable;
+  if (pStorage && bIsInstanceCode(type.nCode())) {
+    // A class instance root must be usable.
+    CInstance* pInstance = CObjectSlot(const_cast<void*>(pStorage)).pInstance();
+    if (!pInstance) {
+      SetSerializerError(m_pError, kErrRootInstanceNull);
+      return kRootError;
+    }
+    if (!bUsable(pInstance)) {
+      SetSerializerError(m_pError, kErrRootInstanceReleased);
+      m_pError->AddText(u"Classe:VerifieValidite");
+      return kRootError;
+    }
+  }
+  return nKeepRoot(pStorage, type);
+}
+
+uint32_t CSerializer::nKeepRoot(const void* pStorage, const CValueType& type) noexcept {
+  m_pRoot = nullptr;
+  if (!pStorage) return kRootNotSerializable;
   m_pRoot = static_cast<uint8_t*>(const_cast<void*>(pStorage));
   m_rootType = type;
   return kRootStored;
 }
 
+uint32_t CSerializer::nAcceptObjectRoot(CInstance* pInstance) noexcept {
+  if (!bUsable(pInstance)) return kRootNotSerializable;
+  StoreObject(m_rootObject, pInstance);
+  return nAcceptRoot(m_rootObject, CValueType(kVtNamedType, 0));
+}
+
 bool CSerializer::bSerialize(const void* pStorage, const CValueType& type, IVariable* pDestination) noexcept {
   ReleaseRecords();
-  if (nAcceptRoot(pStorage, type) != kRootStored) {
-    SetSerializerError(m_pError, kErrSerializeBadRoot);
-    return false;
-  }
+  if (const uint32_t nAnswer = nAcceptRoot(pStorage, type); nAnswer != kRootStored) return bRefuseRoot(nAnswer);
   return bWriteRoot(m_pRoot, m_rootType) && bWritePendingRecords() && bWriteOutput(pDestination);
 }
 
 bool CSerializer::bDeserialize(IVariable* pSource, void* pStorage, const CValueType& type) noexcept {
   if (!bReadInput(pSource)) return false;
   ReleaseRecords();
-  if (nAcceptRoot(pStorage, type) != kRootStored) {
-    SetSerializerError(m_pError, kErrSerializeBadRoot);
-    return false;
-  }
+  if (const uint32_t nAnswer = nAcceptRoot(pStorage, type); nAnswer != kRootStored) return bRefuseRoot(nAnswer);
   const bool bDone = bReadRoot(m_pRoot, m_rootType) && bResolvePending();
   ReleaseRecords();
   return bDone;
 }
 
-bool CSerializer::bSerializeVariable(IVariable* pRoot, IVariable* pDestination) noexcept {
-  const CValueType* pType = pRoot ? pRoot->pGetValueTypeRecord() : nullptr;
-  if (!pType) {
-    SetSerializerError(m_pError, kErrSerializeBadRoot);
-    return false;
+namespace {
+
+// Takes the root a variable hands over through its own visit operation: a
+// plain value by its storage and type, an object (an instance as a
+// variable), or a collection member of one instance (code 109).
+class CRootVisitor final : public IVariableVisitor {
+ public:
+  explicit CRootVisitor(CSerializer& serializer) noexcept : m_serializer(serializer) {}
+  bool bVisitValue(const char16_t*, IVariable* pValue, void*) noexcept override {
+    const CValueType* pType = pValue ? pValue->pGetValueTypeRecord() : nullptr;
+    if (pValue && pValue->nGetKind() == kVariableKindInstance)
+      m_nAnswer = m_serializer.nAcceptObjectRoot(static_cast<CInstance*>(pValue));
+    else if (pType)
+      m_nAnswer = m_serializer.nAcceptRoot(pValue->pGetData(), *pType);
+    m_bStored = m_nAnswer == kRootStored;
+    return m_bStored;
   }
-  return bSerialize(pRoot->pGetData(), *pType, pDestination);
+  int32_t nVisitMemberRef(CCollectionMemberRef& ref, void*) noexcept override {
+    if (!bUsable(ref.pInstance())) return kVisitorStop;
+    m_pMemberRef = &ref;
+    m_bStored = true;
+    return kVisitorDone;
+  }
+  bool bStored() const noexcept { return m_bStored; }
+  uint32_t nAnswer() const noexcept { return m_nAnswer; }
+  CCollectionMemberRef* pMemberRef() const noexcept { return m_pMemberRef; }
+
+ private:
+  CSerializer& m_serializer;
+  bool m_bStored = false;
+  uint32_t m_nAnswer = kRootNotSerializable;
+  CCollectionMemberRef* m_pMemberRef = nullptr;
+};
+
+}  // namespace
+
+bool CSerializer::bRefuseRoot(uint32_t nAnswer) noexcept {
+  // A root refused with an error of its own (an unusable instance) keeps it.
+  if (nAnswer != kRootError) SetSerializerError(m_pError, kErrSerializeBadRoot);
+  return false;
+}
+
+bool CSerializer::bWriteMemberRoot(CInstance*, const CCollectionMember&) noexcept {
+  SetSerializerError(m_pError, kErrSerializeBadRoot);
+  return false;
+}
+
+bool CSerializer::bReadMemberRoot(CInstance*, const CCollectionMember&) noexcept {
+  SetSerializerError(m_pError, kErrSerializeBadRoot);
+  return false;
+}
+
+bool CSerializer::bSerializeVariable(IVariable* pRoot, IVariable* pDestination) noexcept {
+  ReleaseRecords();
+  CRootVisitor root(*this);
+  if (!pRoot || !pRoot->bVisit(&root, nullptr) || !root.bStored()) return bRefuseRoot(root.nAnswer());
+  const CCollectionMemberRef* pRef = root.pMemberRef();
+  const bool bWritten = pRef ? bWriteMemberRoot(pRef->pInstance(), *pRef->pMember()) : bWriteRoot(m_pRoot, m_rootType);
+  return bWritten && bWritePendingRecords() && bWriteOutput(pDestination);
 }
 
 bool CSerializer::bDeserializeVariable(IVariable* pSource, IVariable* pRoot) noexcept {
-  const CValueType* pType = pRoot ? pRoot->pGetValueTypeRecord() : nullptr;
-  if (!pType) {
-    SetSerializerError(m_pError, kErrSerializeBadRoot);
-    return false;
-  }
-  if (pRoot->bRefuseChange(m_pError)) return false;
-  return bDeserialize(pSource, pRoot->pGetData(), *pType);
+  if (!pRoot || pRoot->bRefuseChange(m_pError) || !bReadInput(pSource)) return false;
+  ReleaseRecords();
+  CRootVisitor root(*this);
+  if (!pRoot->bVisit(&root, nullptr) || !root.bStored()) return bRefuseRoot(root.nAnswer());
+  const CCollectionMemberRef* pRef = root.pMemberRef();
+  const bool bDone = (pRef ? bReadMemberRoot(pRef->pInstance(), *pRef->pMember()) : bReadRoot(m_pRoot, m_rootType)) &&
+                     bResolvePending();
+  ReleaseRecords();
+  return bDone;
 }
 
 SObjectRecord* CSerializer::pFindOrAddRecord(ERecordKind nKind, void* pObject, CMemberScope* pDescription) noexcept {
@@ -171,16 +248,32 @@ CClassDescription* CSerializer::pClassForEntry(const SClassEntry& entry, CClassD
   return pFound;
 }
 
-bool CSerializer::bFillPlace(SObjectRecord& record, const SWaitingPlace& place) noexcept {
-  if (record.nKind != kRecordInstance) return false;
-  auto* pDeclared = static_cast<CClassDescription*>(place.type.pDescription());
-  return CObjectSlot(place.pStorage)
-      .bAssign(pDeclared, nullptr, static_cast<CInstance*>(record.pObject), m_pContext, m_pError);
+bool CSerializer::bFillPlace(const SWaitingPlace& place, CInstance* pInstance) noexcept {
+  if (bIsInstancePlace(place)) {
+    CObjectSlot slot(place.pStorage);
+    if (!pInstance) return slot.bAssignUnchecked(nullptr, nullptr, m_pContext);
+    return slot.bAssign(pDeclaredClass(place), nullptr, pInstance, m_pContext, m_pError);
+  }
+  if (bIsVariantPlace(place)) {
+    CTypedValue value;
+    if (!bStoreInstanceInValue(pInstance, &value)) {
+      SetBadInput(m_pError, u"Erreur interne");
+      return false;
+    }
+    StoreInVariant(place.pStorage, value);
+    return true;
+  }
+  // An object place takes only an object of its declared type.
+  INamedType* pType = pDeclaredObjectType(place);
+  if (pInstance && pType && !bIsOfNamedType(pInstance->pDescription(), pType)) {
+    SetBadInput(m_pError, u"Classe incompatible");
+    return false;
+  }
+  StoreObject(place.pStorage, pInstance);
+  return true;
 }
 
-CClassDescription* CSerializer::pObjectClass(std::u16string_view name, const CValueType& declared,
-                                              CInstance* pHeld) noexcept {
-  INamedType* pType = declared.pNamedType();
+CClassDescription* CSerializer::pObjectClass(std::u16string_view name, INamedType* pType, CInstance* pHeld) noexcept {
   CClassDescription* pClass = nullptr;
   if (bUsable(pHeld) &&
       (name.empty() || bSameName(pHeld->pDescription()->Name().c_str(), std::u16string(name).c_str())))

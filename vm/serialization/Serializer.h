@@ -18,6 +18,7 @@ class CExecContext;
 class CInstance;
 class CMemberScope;
 class CXError;
+class INamedType;
 class IVariable;
 
 // Option flags of a run; bits 0xff00 are the caller's choice of form.
@@ -98,7 +99,9 @@ class CSerializer : public ISerializer {
   bool bSerialize(const void* pStorage, const CValueType& type, IVariable* pDestination) noexcept;
   // Reads the source variable's bytes into storage of that type.
   bool bDeserialize(IVariable* pSource, void* pStorage, const CValueType& type) noexcept;
-  // The same with a variable as the root (its own storage and type).
+  // The same with a variable as the root, handed over through its own visit
+  // operation: a plain value (its storage and type, accepted as above) or a
+  // collection member of one instance (code 109).
   bool bSerializeVariable(IVariable* pRoot, IVariable* pDestination) noexcept;
   bool bDeserializeVariable(IVariable* pSource, IVariable* pRoot) noexcept;
 
@@ -106,6 +109,9 @@ class CSerializer : public ISerializer {
   void SetRootName(const char16_t*) noexcept override {}
   // Keeps the root value when its type code can be serialized.
   uint32_t nAcceptRoot(const void* pStorage, const CValueType& type) noexcept override;
+  // An instance handed over as a variable is the root as an object (code
+  // 111), held with one count until the end of the run.
+  uint32_t nAcceptObjectRoot(CInstance* pInstance) noexcept;
 
   void SetClassResolver(IClassResolver* pResolver) noexcept { m_pResolver = pResolver; }
   CXError* pError() const noexcept { return m_pError; }
@@ -113,9 +119,19 @@ class CSerializer : public ISerializer {
   uint32_t nOptions() const noexcept { return m_nOptions; }
 
  protected:
+  // Error 2602 for a root not accepted, unless the acceptance answered
+  // kRootError with its own error set.
+  bool bRefuseRoot(uint32_t nAnswer) noexcept;
+  // Keeps the root without looking at its code (formats that take more roots).
+  uint32_t nKeepRoot(const void* pStorage, const CValueType& type) noexcept;
+
   // Format operations.
   virtual bool bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept = 0;
   virtual bool bReadRoot(uint8_t* pStorage, const CValueType& type) noexcept = 0;
+  // A collection member of one instance as the root; refused (error 2602)
+  // unless the format carries collection members.
+  virtual bool bWriteMemberRoot(CInstance* pInstance, const struct CCollectionMember& member) noexcept;
+  virtual bool bReadMemberRoot(CInstance* pInstance, const struct CCollectionMember& member) noexcept;
 
   // The record of the object (and its description), created when new.
   // Null when the object was already recorded and the format allows no
@@ -135,14 +151,16 @@ class CSerializer : public ISerializer {
   // pDeclared: the declared class itself, or one found by the resolver that
   // derives from it. Null with the error set otherwise.
   CClassDescription* pClassForEntry(const SClassEntry& entry, CClassDescription* pDeclared) noexcept;
-  // Gives the record's object to a waiting place: a structure record's data
-  // is the place itself; an instance goes into the object slot.
-  bool bFillPlace(SObjectRecord& record, const SWaitingPlace& place) noexcept;
+  // Gives an object (or null) to a place: a class instance slot (the class
+  // must be its declared one or derive from it), a variant (code 111 held)
+  // or an object slot (the object must be of its declared type). False with
+  // the error set.
+  bool bFillPlace(const SWaitingPlace& place, CInstance* pInstance) noexcept;
   // The class of an object named in the input: the held object's when its
   // class has that name (or no name is given), else the one the resolver
-  // finds; it must be of the declared type (or derive from a class of that
-  // name). Null with the error set otherwise.
-  CClassDescription* pObjectClass(std::u16string_view name, const CValueType& declared, CInstance* pHeld) noexcept;
+  // finds; it must be of the declared object type (or derive from a class
+  // of that name) when one is given. Null with the error set otherwise.
+  CClassDescription* pObjectClass(std::u16string_view name, INamedType* pType, CInstance* pHeld) noexcept;
   // The instance a record of that class rebuilds, with a new count: the
   // one the place holds when it is usable and of that class, else a new one.
   CInstance* pInstanceForPlace(CInstance* pHeld, CClassDescription* pClass) noexcept;
@@ -167,7 +185,21 @@ class CSerializer : public ISerializer {
   uint32_t m_nOptions;
   IClassResolver* m_pResolver = nullptr;
   uint8_t* m_pRoot = nullptr;  // the accepted root's storage
+  uint8_t m_rootObject[sizeof(void*)] = {};  // an object root, with its count
   CValueType m_rootType;
+};
+
+// Counts the nesting of one walk.
+class CDepthGuard {
+ public:
+  explicit CDepthGuard(uint32_t& n) noexcept : m_n(++n) {}
+  ~CDepthGuard() { --m_n; }
+  CDepthGuard(const CDepthGuard&) = delete;
+  CDepthGuard& operator=(const CDepthGuard&) = delete;
+  bool bTooDeep(uint32_t nLimit) const noexcept { return m_n > nLimit; }
+
+ private:
+  uint32_t& m_n;
 };
 
 // Whether a type code (Null bit ignored) is accepted as the root of a run.

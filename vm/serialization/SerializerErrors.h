@@ -6,6 +6,8 @@ class CXError;
 
 enum : uint32_t {
   kErrNotSerializable = 2326,        // a value that cannot be serialized
+  kErrRootInstanceNull = 2401,       // the root is a null class instance
+  kErrRootInstanceReleased = 2402,   // the root is a released class instance
   kErrSerializeBadInput = 2601,      // bad or inconsistent input, internal failure
   kErrSerializeBadRoot = 2602,       // variable kind that cannot be serialized
   kErrBinaryUnrecognised = 2605,     // binary input not recognised

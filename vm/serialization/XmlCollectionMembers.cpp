@@ -11,12 +11,14 @@
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/collections/CollectionMember.h"
+#include "vm/collections/CollectionMemberRef.h"
 #include "vm/collections/CollectionQueries.h"
 #include "vm/collections/KeyedListAdapter.h"
 #include "vm/instances/InstanceEntry.h"
 #include "vm/collections/ListAdapter.h"
 #include "vm/serialization/CollectionSlots.h"
 #include "vm/serialization/HeldObjects.h"
+#include "vm/serialization/SerializerErrors.h"
 #include "vm/serialization/XmlManagerGate.h"
 #include "vm/serialization/XmlSerializer.h"
 
@@ -54,43 +56,46 @@ struct CElementRef {
 bool CXmlSerializer::bWriteCollectionMembers(CInstance* pInstance) noexcept {
   const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
   if (!pTable) return true;
-  for (const CCollectionMember* pMember : pTable->m_members) {
-    if (bEnumerated(*pMember)) {
-      if (!bWriteEnumeratedMember(pInstance, *pMember)) return false;
-      continue;
-    }
-    if (!bCarriedCollection(*pMember)) continue;
-    CTable<IElementReader> reader{pQueryElementReader(pInstance, pMember, pContext(), pError())};
-    if (!reader.p) return pError()->bIsError() ? false : bFail();
-    const std::string name = NameText(pMember->m_name);
-    const int32_t nCount = reader.p->nCount();
-    if (nCount <= 0) {
-      EmptyElement(name);
-      continue;
-    }
-    StartTag(name, "");
-    for (int32_t i = 0; i < nCount; ++i) {
-      CElementRef element{reader.p->pElementAt(i, pContext(), pError())};
-      if (!element.p && pError()->bIsError()) return false;
-      CInstance* pItem = element.p ? pElementInstance(element.p) : nullptr;
-      if (!pItem || !pItem->pDescription()) {
-        EmptyElement("item");
-        continue;
-      }
-      if (!bWriteInlineObject(NameText(pItem->pDescription()->Name()), pItem)) return false;
-    }
-    EndTag(name);
-  }
+  for (const CCollectionMember* pMember : pTable->m_members)
+    if ((bEnumerated(*pMember) || bCarriedCollection(*pMember)) &&
+        !bWriteCollectionMember(pInstance, *pMember, NameText(pMember->m_name)))
+      return false;
   return true;
 }
 
-bool CXmlSerializer::bWriteEnumeratedMember(CInstance* pInstance, const CCollectionMember& member) noexcept {
+bool CXmlSerializer::bWriteCollectionMember(CInstance* pInstance, const CCollectionMember& member,
+                                            std::string_view name) noexcept {
+  if (bEnumerated(member)) return bWriteEnumeratedMember(pInstance, member, name);
+  if (!bCarriedCollection(member)) return bRefuse(CValueType(kCollectionMemberRefCode, 0));
+  CTable<IElementReader> reader{pQueryElementReader(pInstance, &member, pContext(), pError())};
+  if (!reader.p) return pError()->bIsError() ? false : bFail();
+  const int32_t nCount = reader.p->nCount();
+  if (nCount <= 0) {
+    EmptyElement(name);
+    return true;
+  }
+  StartTag(name, "");
+  for (int32_t i = 0; i < nCount; ++i) {
+    CElementRef element{reader.p->pElementAt(i, pContext(), pError())};
+    if (!element.p && pError()->bIsError()) return false;
+    CInstance* pItem = element.p ? pElementInstance(element.p) : nullptr;
+    if (!pItem || !pItem->pDescription()) {
+      EmptyElement("item");
+      continue;
+    }
+    if (!bWriteInlineObject(NameText(pItem->pDescription()->Name()), pItem)) return false;
+  }
+  EndTag(name);
+  return true;
+}
+
+bool CXmlSerializer::bWriteEnumeratedMember(CInstance* pInstance, const CCollectionMember& member,
+                                            std::string_view name) noexcept {
   CTable<ICollectionSource> source{member.pCollection(pInstance, pContext(), pError())};
   if (!source.p) return false;
   CCallBlock block(pContext());
   CTable<IMemberValueEnumerator> items{static_cast<IAccessorSource*>(source.p)->pEnumerator(&block, pError())};
   if (!items.p) return pError()->bIsError() ? false : bFail();
-  const std::string name = NameText(member.m_name);
   int32_t nStep = items.p->nFirst(&block, pError());
   if (nStep == 1) {
     EmptyElement(name);
@@ -124,6 +129,12 @@ bool CXmlSerializer::bWriteInlineObject(std::string_view name, CInstance* pInsta
   if (!bWriteMembers(pClass, pData, bSimpleForm() ? 2 : 0) || !bWriteCollectionMembers(pInstance)) return false;
   EndTag(name);
   return true;
+}
+
+bool CXmlSerializer::bReadMemberRoot(CInstance* pInstance, const CCollectionMember& member) noexcept {
+  if (bCarriedCollection(member)) return bReadCollection(m_pRoot, pInstance, member);
+  SetSerializerError(pError(), kErrSerializeBadRoot);
+  return false;
 }
 
 bool CXmlSerializer::bReadCollectionMembers(IXmlNode* pElement, CInstance* pInstance) noexcept {

@@ -80,6 +80,15 @@ const char* pszArrayType(IXmlNode* pElement) {
   return psz ? psz : pElement->pszAttribute("arrayType");
 }
 
+// The class a record element names: its name, and the owner its "ctx" attribute gives.
+SClassEntry EntryOfElement(IXmlNode* pElement) {
+  SClassEntry entry;
+  entry.shortName = Utf8ToUtf16(pElement->pszName() ? pElement->pszName() : "");
+  const char* pszOwner = pElement->pszAttribute("ctx");
+  entry.qualifiedName = pszOwner ? Utf8ToUtf16(pszOwner) + u"." + entry.shortName : entry.shortName;
+  return entry;
+}
+
 // "T[a,b,...]": the element type name and the sizes; false on any other form.
 bool bParseArrayType(std::string_view text, std::string_view* pName, std::vector<int32_t>* pSizes) {
   const size_t nOpen = text.find('[');
@@ -164,11 +173,7 @@ IXmlNode* CXmlSerializer::pChildNamed(IXmlNode* pParent, std::u16string_view nam
 
 bool CXmlSerializer::bStore(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept {
   if ((type.nCode() & 0xfeff) == kTypeVariant) {
-    // The variant's storage is one whole typed value.
-    alignas(CTypedValue) uint8_t held[sizeof(CTypedValue)];
-    std::memcpy(held, pStorage, sizeof held);
-    reinterpret_cast<CTypedValue*>(held)->Assign(value);
-    std::memcpy(pStorage, held, sizeof held);
+    StoreInVariant(pStorage, value);
     return true;
   }
   const int nResult = nConvertIntoStorage(value.pData(), value.nType(), pStorage, type, 0);
@@ -256,7 +261,7 @@ bool CXmlSerializer::bReadVariant(IXmlNode* pElement, uint8_t* pStorage) noexcep
   if (nCode == kInstanceValueCode) {
     const char* pszHref = pElement->pszAttribute("href");
     const SWaitingPlace place{pStorage, CValueType(kTypeVariant, 0)};
-    return pszHref ? bReadObjectHref(pszHref, place) : bPutObject(place, nullptr);
+    return pszHref ? bReadObjectHref(pszHref, place) : bFillPlace(place, nullptr);
   }
   CTypedValue value;
   const char* pszText = pElement->pszFirstText();
@@ -279,15 +284,42 @@ bool CXmlSerializer::bReadVariantArray(IXmlNode* pElement, uint8_t* pStorage) no
   const char* pszType = pszArrayType(pElement);
   std::string_view elementName;
   std::vector<int32_t> sizes;
-  if (!pszType || !bParseArrayType(pszType, &elementName, &sizes) || nXmlTypeCode(elementName) < 0) return bFail();
+  if (!pszType || !bParseArrayType(pszType, &elementName, &sizes)) return bFail();
   uint8_t slot[sizeof(CArray*)] = {};
-  bool bDone = bReadArray(pElement, slot, CValueType(kVtDynamicArray, 0));
-  CArray* pArray = LoadStorage<CArray*>(slot);
-  CTypedValue value;
-  bDone = bDone && CArray::bStoreInTypedValue(pArray, &value, pContext(), pError()) &&
-          bStore(value, pStorage, CValueType(kTypeVariant, 0));
-  if (pArray) pArray->Release(pContext());
+  const bool bDone = bReadArray(pElement, slot, CValueType(kVtDynamicArray, 0)) &&
+                     bPutArrayInVariant(pStorage, LoadStorage<CArray*>(slot), pContext(), pError());
+  if (CArray* pArray = LoadStorage<CArray*>(slot)) pArray->Release(pContext());
   return bDone;
+}
+
+bool CXmlSerializer::bUndeclaredElementType(IXmlNode* pArray, std::string_view name, CValueType* pOut) noexcept {
+  if (name == "item") {  // the writer's name for elements the type table does not name, such as variants
+    *pOut = CValueType(kTypeVariant, 0);
+    return true;
+  }
+  const int32_t nCode = nXmlTypeCode(name);
+  if (nCode < 0) return false;
+  if (bIsXmlSimpleCode(uint16_t(nCode))) {
+    *pOut = CValueType(uint16_t(nCode), 0);
+    return true;
+  }
+  if (nCode != kVtStructure) return bCompositeElementType(uint16_t(nCode), pOut);
+  // Structures: the class that the first item's record names.
+  CNode item(pArray->pChildOfKind(0, kXmlElement));
+  if (!item) {
+    *pOut = CValueType(kTypeVariant, 0);  // no item tells the class; nothing is read into it
+    return true;
+  }
+  uint32_t nId = 0;
+  if (!bIdOf(item.get()->pszAttribute("href"), "#id", &nId) || nId >= m_nRecordElements) return false;
+  CNode record(m_pRoot);
+  m_pRoot->AddRef();
+  for (uint32_t i = 0; record && i <= nId; ++i) record.Reset(record.get()->pNextSibling(kXmlElement, nullptr));
+  CClassDescription* pClass = record ? pClassForEntry(EntryOfElement(record.get()), nullptr) : nullptr;
+  if (!pClass) return false;
+  *pOut = CValueType(kVtStructure, 0);
+  pOut->SetObject(pClass);
+  return true;
 }
 
 bool CXmlSerializer::bReadArray(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {
@@ -322,11 +354,12 @@ bool CXmlSerializer::bReadArray(IXmlNode* pElement, uint8_t* pStorage, const CVa
     if (!pArray->bRedimension(uint32_t(sizes.size()), sizes.data(), pContext(), pError())) return false;
   } else {
     // A new array of the read dimensions replaces the old one.
-    const int32_t nStoredCode = nXmlTypeCode(elementName);
-    if (!pArray && !pDeclared && (nStoredCode < 0 || !bIsXmlSimpleCode(uint16_t(nStoredCode)))) return bFail();
-    const CValueType element =
-        pArray ? pArray->ElementType() : pDeclared ? *pDeclared : CValueType(uint16_t(nStoredCode), 0);
+    CValueType element;
+    const bool bUndeclared = !pArray && !pDeclared;
+    if (bUndeclared && !bUndeclaredElementType(pElement, elementName, &element)) return bFail();
+    if (!bUndeclared) element = pArray ? pArray->ElementType() : *pDeclared;
     CArray* pNew = pNewArray(kArrayInstantiated, element);
+    if (bUndeclared) element.Release();
     if (!pNew) return bFail();
     if (!pNew->bInitDimensions(uint32_t(sizes.size()), sizes.data(), kArrayInstantiated, nullptr, pContext(),
                                pError())) {
@@ -336,6 +369,7 @@ bool CXmlSerializer::bReadArray(IXmlNode* pElement, uint8_t* pStorage, const CVa
     if (pArray) pArray->Release(pContext());
     StoreStorage(pStorage, pArray = pNew);
   }
+  InitialiseVariantElements(pArray);
   CNode child(pElement->pChildOfKind(0, kXmlElement));
   for (uint32_t i = 0; i < nTotal; ++i) {
     if (!child) return bFail();
@@ -422,9 +456,10 @@ bool CXmlSerializer::bReadMembers(IXmlNode* pElement, CMemberScope* pScope, uint
 
 bool CXmlSerializer::bReadInlineInstance(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {
   auto* pDeclared = static_cast<CClassDescription*>(type.pDescription());
-  if (!pDeclared) return bFail();
   CObjectSlot slot(pStorage);
-  if (!bHasContent(pElement, pDeclared)) return slot.bAssignUnchecked(nullptr, nullptr, pContext());
+  // Without a declared class only the null reference can be read inline.
+  if (!pDeclared && nChildElements(pElement, 1) != 0) return bFail();
+  if (!pDeclared || !bHasContent(pElement, pDeclared)) return slot.bAssignUnchecked(nullptr, nullptr, pContext());
   CInstance* pInstance = slot.pInstance();
   if (!pInstance || pInstance->pDescription() != pDeclared ||
       (pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder))) {
@@ -440,7 +475,7 @@ bool CXmlSerializer::bReadInlineInstance(IXmlNode* pElement, uint8_t* pStorage, 
 bool CXmlSerializer::bReadReference(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {
   const uint16_t nCode = type.nCode() & 0xfeff;
   auto* pScope = static_cast<CMemberScope*>(type.pDescription());
-  if (!pScope) return bFail();
+  if (!pScope && nCode != kVtAnyClass) return bFail();  // only a place of any class names none
   const char* pszHref = bSimpleForm() ? nullptr : pElement->pszAttribute("href");
   if (!pszHref) {
     if (nCode != kVtStructure) return bReadInlineInstance(pElement, pStorage, type);
@@ -458,10 +493,12 @@ bool CXmlSerializer::bReadReference(IXmlNode* pElement, uint8_t* pStorage, const
     pRecord->pDescription = pScope;
     return true;
   }
-  if (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordInstance) return bFail();
-  pRecord->nKind = kRecordInstance;
+  // The same instance may also be held as an object: one record serves both.
+  if (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordInstance && pRecord->nKind != kRecordObject)
+    return bFail();
+  if (pRecord->nKind == kRecordUnknown) pRecord->nKind = kRecordInstance;
   const SWaitingPlace place{pStorage, type};
-  if (pRecord->pObject) return bFillPlace(*pRecord, place);
+  if (pRecord->pObject) return bFillPlace(place, static_cast<CInstance*>(pRecord->pObject));
   pRecord->places.push_back(place);
   return true;
 }
@@ -477,7 +514,7 @@ bool CXmlSerializer::bReadObject(IXmlNode* pElement, uint8_t* pStorage, const CV
   CInstance* pHeld = LoadStorage<CInstance*>(pStorage);
   INamedType* pType = type.pNamedType();
   CClassDescription* pClass =
-      pObjectClass(bUsable(pHeld) ? u"" : (pType && pType->pszName(0) ? pType->pszName(0) : u""), type, pHeld);
+      pObjectClass(bUsable(pHeld) ? u"" : (pType && pType->pszName(0) ? pType->pszName(0) : u""), pType, pHeld);
   if (!pClass) return bFail();
   if (!bUsable(pHeld) || pHeld->pDescription() != pClass) {
     CInstance* pNew = CInstance::pCreate(pClass, pContext(), pClass->Name().c_str(), pError());
@@ -493,20 +530,13 @@ bool CXmlSerializer::bReadObject(IXmlNode* pElement, uint8_t* pStorage, const CV
 bool CXmlSerializer::bReadObjectHref(const char* pszHref, const SWaitingPlace& place) noexcept {
   uint32_t nId = 0;
   SObjectRecord* pRecord = bIdOf(pszHref, "#id", &nId) ? pRecordById(nId, m_nRecordElements) : nullptr;
-  if (!pRecord || (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordObject)) return bFail();
-  pRecord->nKind = kRecordObject;
-  if (pRecord->pObject) return bPutObject(place, static_cast<CInstance*>(pRecord->pObject));
+  if (!pRecord || (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordObject &&
+                   pRecord->nKind != kRecordInstance))
+    return bFail();
+  if (pRecord->nKind == kRecordUnknown) pRecord->nKind = kRecordObject;
+  if (pRecord->pObject) return bFillPlace(place, static_cast<CInstance*>(pRecord->pObject));
   pRecord->places.push_back(place);
   return true;
-}
-
-bool CXmlSerializer::bPutObject(const SWaitingPlace& place, CInstance* pInstance) noexcept {
-  if (!bIsVariantPlace(place)) {
-    StoreObject(place.pStorage, pInstance);
-    return true;
-  }
-  CTypedValue value;
-  return (bStoreInstanceInValue(pInstance, &value) || bFail()) && bStore(value, place.pStorage, place.type);
 }
 
 bool CXmlSerializer::bReadObjectRecord(IXmlNode* pElement, SObjectRecord& record) noexcept {
@@ -514,11 +544,11 @@ bool CXmlSerializer::bReadObjectRecord(IXmlNode* pElement, SObjectRecord& record
   const SWaitingPlace& first = record.places[0];
   CInstance* pInstance = pHeldObject(first);
   CClassDescription* pClass =
-      pObjectClass(Utf8ToUtf16(pElement->pszName() ? pElement->pszName() : ""), first.type, pInstance);
+      pObjectClass(Utf8ToUtf16(pElement->pszName() ? pElement->pszName() : ""), pDeclaredObjectType(first), pInstance);
   if (!pClass) return false;
   if (!(pInstance = pInstanceForPlace(pInstance, pClass))) return false;
   for (const SWaitingPlace& place : record.places)
-    if (!bPutObject(place, pInstance)) {
+    if (!bFillPlace(place, pInstance)) {
       CInstance::Release(pInstance, 0, nullptr, nullptr);
       return false;
     }
@@ -576,20 +606,15 @@ bool CXmlSerializer::bReadRecord(IXmlNode* pElement, SObjectRecord& record) noex
   if (record.nKind == kRecordStructure) return bReadMembers(pElement, record.pDescription, static_cast<uint8_t*>(record.pObject));
   if (record.nKind == kRecordObject) return bReadObjectRecord(pElement, record);
   if (record.nKind != kRecordInstance || record.places.empty()) return true;  // no place refers to it
-  SClassEntry entry;
-  entry.shortName = Utf8ToUtf16(pElement->pszName() ? pElement->pszName() : "");
-  const char* pszOwner = pElement->pszAttribute("ctx");
-  entry.qualifiedName = pszOwner ? Utf8ToUtf16(pszOwner) + u"." + entry.shortName : entry.shortName;
   // The stored class must be the declared one or derive from it.
-  auto* pDeclared = static_cast<CClassDescription*>(record.places[0].type.pDescription());
-  CClassDescription* pClass = pClassForEntry(entry, pDeclared);
+  CClassDescription* pClass = pClassForEntry(EntryOfElement(pElement), pDeclaredClass(record.places[0]));
   if (!pClass) return false;
-  CInstance* pInstance = pInstanceForPlace(CObjectSlot(record.places[0].pStorage).pInstance(), pClass);
+  CInstance* pInstance = pInstanceForPlace(pHeldObject(record.places[0]), pClass);
   if (!pInstance) return false;
   record.pObject = pInstance;
   record.pDescription = pClass;
   for (const SWaitingPlace& place : record.places)
-    if (!bFillPlace(record, place)) return false;
+    if (!bFillPlace(place, pInstance)) return false;
   return bReadMembers(pElement, pClass, pInstance->pDataBase() + pClass->nDataDisplacement());
 }
 

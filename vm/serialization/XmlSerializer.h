@@ -20,21 +20,6 @@ class IXmlNode;
 // A character that XML cannot hold (the byte's value, a remark).
 inline constexpr uint32_t kErrXmlBadCharacter = 2609;
 
-// Records of objects (codes 111, 133, 4207: an instance behind a 4-byte pointer).
-
-// Counts the nesting of one walk.
-class CDepthGuard {
- public:
-  explicit CDepthGuard(uint32_t& n) noexcept : m_n(++n) {}
-  ~CDepthGuard() { --m_n; }
-  CDepthGuard(const CDepthGuard&) = delete;
-  CDepthGuard& operator=(const CDepthGuard&) = delete;
-  bool bTooDeep(uint32_t nLimit) const noexcept { return m_n > nLimit; }
-
- private:
-  uint32_t& m_n;
-};
-
 // Options of the XML form (besides kSerializeXml).
 enum : uint32_t {
   kXmlNames1252 = 0x10000,      // class and member names in code page 1252 instead of UTF-8
@@ -61,11 +46,19 @@ class CXmlSerializer final : public CSerializer {
   bool bReadRoot(uint8_t* pStorage, const CValueType& type) noexcept override;
   bool bResolvePending() noexcept override;
   bool bRepeatAllowed() const noexcept override { return true; }
+  // Objects (codes 111, 133, 4207) are roots of the SOAP form, not of the simple form.
+  uint32_t nAcceptRoot(const void* pStorage, const CValueType& type) noexcept override;
+  // The root collection member: an element holding one element per object.
+  bool bWriteMemberRoot(CInstance* pInstance, const CCollectionMember& member) noexcept override;
+  bool bReadMemberRoot(CInstance* pInstance, const CCollectionMember& member) noexcept override;
 
   bool bSimpleForm() const noexcept { return (nOptions() & kXmlSimpleForm) != 0; }
   std::string NameText(std::u16string_view name) const;
 
   // Writing.
+  // The declaration and, in the SOAP form, the envelope; the root's element
+  // name when one is known.
+  std::string BeginDocument();
   void Indent();
   void StartTag(std::string_view name, std::string_view attributes);
   void EndTag(std::string_view name);
@@ -88,7 +81,8 @@ class CXmlSerializer final : public CSerializer {
   // Collection members of an object, and an object of a collection written inline.
   bool bWriteCollectionMembers(CInstance* pInstance) noexcept;
   bool bWriteInlineObject(std::string_view name, CInstance* pInstance) noexcept;
-  bool bWriteEnumeratedMember(CInstance* pInstance, const CCollectionMember& member) noexcept;
+  bool bWriteCollectionMember(CInstance* pInstance, const CCollectionMember& member, std::string_view name) noexcept;
+  bool bWriteEnumeratedMember(CInstance* pInstance, const CCollectionMember& member, std::string_view name) noexcept;
 
   // Reading.
   bool bReadValue(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
@@ -98,14 +92,16 @@ class CXmlSerializer final : public CSerializer {
   // A variant typed "mrv:array": a new array object of the element type its array type names.
   bool bReadVariantArray(IXmlNode* pElement, uint8_t* pStorage) noexcept;
   bool bReadArray(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
+  // The element type of an array read without a declared one, from the
+  // element name of its array type (a structure's from its first item's
+  // record). Structure types come with a reference the caller releases.
+  bool bUndeclaredElementType(IXmlNode* pArray, std::string_view name, CValueType* pOut) noexcept;
   bool bReadAssociative(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadReference(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadObject(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadContainer(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   // Registers the place for the object record an href names.
   bool bReadObjectHref(const char* pszHref, const SWaitingPlace& place) noexcept;
-  // The place takes the object: an object slot, or a variant (code 111 held).
-  bool bPutObject(const SWaitingPlace& place, CInstance* pInstance) noexcept;
   bool bReadObjectRecord(IXmlNode* pElement, SObjectRecord& record) noexcept;
   bool bReadInlineInstance(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bHasContent(IXmlNode* pElement, CMemberScope* pScope) noexcept;

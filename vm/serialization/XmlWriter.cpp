@@ -14,6 +14,7 @@
 #include "vm/assocarrays/AssociativeStorage.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
+#include "vm/collections/CollectionMember.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/memberaccess/MemberVisits.h"
@@ -66,9 +67,6 @@ std::u16string Units(const uint8_t* pData, uint32_t nUnits) {
   return units;
 }
 
-bool bIsInstanceCode(uint16_t nCode) {
-  return nCode == kVtClassInstance || nCode == kVtClassReference || nCode == kVtAnyClass;
-}
 
 std::string_view RecordTypeName(ERecordKind nKind) {
   return nKind == kRecordInstance ? "mrv:class" : nKind == kRecordObject ? "mrv:object" : "mrv:structure";
@@ -400,16 +398,29 @@ bool CXmlSerializer::bWriteValue(std::string_view name, const uint8_t* pStorage,
   }
 }
 
-bool CXmlSerializer::bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept {
+uint32_t CXmlSerializer::nAcceptRoot(const void* pStorage, const CValueType& type) noexcept {
+  if (!bIsObjectCode(type.nCode())) return CSerializer::nAcceptRoot(pStorage, type);
+  return bSimpleForm() ? kRootNotSerializable : nKeepRoot(pStorage, type);
+}
+
+std::string CXmlSerializer::BeginDocument() {
   m_out.clear();
   m_out.reserve(32768);
   m_out.append("<?xml version=\"1.0\"?>").append(kCrLf);
   m_nDepth = 0;
-  std::string name = m_rootName;
-  if (!bSimpleForm()) {
-    StartTag("DOCUMENT", Attribute("xmlns:SOAP_ENC", "http://schemas.xmlsoap.org/soap/encoding/"));
-    if (name.empty()) name = "value";
-  } else if (name.empty()) {
+  if (bSimpleForm()) return m_rootName;
+  StartTag("DOCUMENT", Attribute("xmlns:SOAP_ENC", "http://schemas.xmlsoap.org/soap/encoding/"));
+  return m_rootName.empty() ? std::string("value") : m_rootName;
+}
+
+bool CXmlSerializer::bWriteMemberRoot(CInstance* pInstance, const CCollectionMember& member) noexcept {
+  std::string name = BeginDocument();
+  return bWriteCollectionMember(pInstance, member, name.empty() ? NameText(member.m_name) : name);
+}
+
+bool CXmlSerializer::bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept {
+  std::string name = BeginDocument();
+  if (name.empty()) {
     const uint16_t nCode = type.nCode() & 0xfeff;
     CInstance* pInstance = bIsInstanceCode(nCode) ? CObjectSlot(const_cast<uint8_t*>(pStorage)).pInstance() : nullptr;
     if (pInstance)

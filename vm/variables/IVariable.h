@@ -21,6 +21,7 @@ class IElement;
 class IVariable;
 class IVariableProxy;
 struct CStackEntry;
+struct SObjectHolder;
 
 // Kind numbers (slot 0) of the classes of this library that others test for.
 enum : int32_t {
@@ -41,10 +42,50 @@ enum : int32_t {
   kElementKindMemberRef = 12,
 };
 
-// Receives a name and a value from IVariable::bVisit (the serialisation walkers).
+class CArray;
+class CClassDescription;
+class CCollectionMemberRef;
+class CVariantMember;
+
+// Answers of the visitor's slots 1-14.
+enum : int32_t {
+  kVisitorFailed = 0,      // stop with failure (the error is set)
+  kVisitorDone = 1,        // handled (a serializer: the root is stored)
+  kVisitorNotHandled = 2,  // the caller falls back: a node's children are visited, a value is told to slot 0
+  kVisitorStop = 3,        // stop (a serializer: error)
+};
+
+// What IVariable::bVisit (slot 83) and the walks of variant member trees
+// hand a value to (the serialisers' type visitor). Each kind of value goes
+// to its own slot; slot 0 takes any value with its name, and every other
+// slot answers "not handled" unless the visitor takes that kind itself, so
+// a visitor that only reads values implements slot 0 alone.
 class IVariableVisitor {
  public:
-  virtual bool bVisitValue(const char16_t* pszName, IVariable* pValue, void* pArgument) noexcept = 0;
+  virtual bool bVisitValue(const char16_t* pszName, IVariable* pValue, void* pArgument) noexcept = 0;  // 0
+  // 1: an object node of a variant member tree; 2 asks for its children.
+  virtual int32_t nEnterNode(CVariantMember&) noexcept { return kVisitorNotHandled; }
+  // 2: 0 stop with failure, 1 skip the child, 2 visit it, other stop.
+  virtual int32_t nFilterChild(CVariantMember&) noexcept { return kVisitorNotHandled; }
+  virtual int32_t nVisitArray(CArray&, void*) noexcept { return kVisitorNotHandled; }                    // 3
+  // 4: a database record element held in a variant member tree.
+  virtual int32_t nVisitRecord(IElement&) noexcept { return kVisitorNotHandled; }
+  virtual int32_t nVisitMemberRef(CCollectionMemberRef&, void*) noexcept { return kVisitorNotHandled; }  // 5
+  virtual int32_t nVisitQueue(IVariable&, void*) noexcept { return kVisitorNotHandled; }                 // 6
+  virtual int32_t nVisitStack(IVariable&, void*) noexcept { return kVisitorNotHandled; }                 // 7
+  // 8: another object that carries its own serialisable form (a list).
+  virtual int32_t nVisitOwnForm(IVariable&, void*) noexcept { return kVisitorNotHandled; }
+  virtual int32_t nReserved9() noexcept { return kVisitorNotHandled; }
+  virtual int32_t nReserved10() noexcept { return kVisitorNotHandled; }
+  // 11: the instance of a class reference (code 37).
+  virtual int32_t nVisitClassInstance(CInstance&, CClassDescription&, void*) noexcept { return kVisitorNotHandled; }
+  // 12: a usable instance of any class but the value-wrapping one.
+  virtual int32_t nVisitInstance(CInstance&, CClassDescription&, void*) noexcept { return kVisitorNotHandled; }
+  // 13: an instance of the value-wrapping class: 1 done, 2 visit the
+  // wrapped value as a plain value, 3 skip.
+  virtual int32_t nVisitWrapped(CInstance&, CClassDescription&, void*) noexcept { return kVisitorNotHandled; }
+  // 14: a structure reference (code 4132).
+  virtual int32_t nVisitStructRef(IVariable&, void*) noexcept { return kVisitorNotHandled; }
 
  protected:
   ~IVariableVisitor() = default;
@@ -155,7 +196,9 @@ class IVariable {
   virtual void* pCreateForEachIterator(const void* pRequest, CExecContext* pContext, CXError* pError) noexcept = 0;  // 81
   virtual void* pGetObjectInterface(CExecContext* pContext, void* pArgument) noexcept = 0;     // 82
   virtual bool bVisit(IVariableVisitor* pVisitor, void* pArgument) noexcept = 0;               // 83
-  virtual bool bValueOperation(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept = 0;  // 84
+  // Fills the object holder with the object the value designates (the
+  // holder takes one reference); false with the error set.
+  virtual bool bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept = 0;  // 84
   virtual bool bMemberOp84(CStackEntry* pOut, const CStackEntry& member, CExecContext* pContext,
                            CXError* pError) noexcept = 0;                                      // 85
   // The element of the value, with a reference for the caller; null when none.

@@ -7,6 +7,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "vm/Source/CurrentObject.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/operators/StackOperators.h"
 #include "vm/startup/SingleThreadMode.h"
@@ -297,16 +298,30 @@ bool CVariableObject::bVisit(IVariableVisitor* pVisitor, void* pArgument) noexce
   return pVisitor && pVisitor->bVisitValue(pszGetName(), this, pArgument);
 }
 
-bool CVariableObject::bValueOperation(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept {
-  // The value itself, dereferenced to its plain form.
-  if (!bGetPropriete(pOut, pContext, pError, 0)) return false;
+namespace {
+
+// The value itself, dereferenced to its plain form.
+bool bReadPlainValue(IVariable* pVariable, CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept {
+  if (!pVariable->bGetPropriete(pOut, pContext, pError, 0)) return false;
   return pOut->nDereference(0, pContext, pError) != 0;
+}
+
+}  // namespace
+
+bool CVariableObject::bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept {
+  CStackEntry value{};
+  value.SetEmpty();
+  if (!bReadPlainValue(this, &value, pContext, pError)) {
+    if (value.m_nOwns) value.Clear(pContext);
+    return false;
+  }
+  return bEntryToObjectHolder(value, pOut, pContext, pError);
 }
 
 bool CVariableObject::bMemberOp84(CStackEntry* pOut, const CStackEntry& member, CExecContext* pContext,
                                   CXError* pError) noexcept {
   return bOnSubElement(pGetSubElement(member, pContext, pError),
-                       [&](IVariable* p) { return p->bValueOperation(pOut, pContext, pError); });
+                       [&](IVariable* p) { return bReadPlainValue(p, pOut, pContext, pError); });
 }
 
 bool CVariableObject::bSetFromText(const CRefString& text, uint32_t, CExecContext* pContext,

@@ -103,7 +103,7 @@ class CVariableObject : public IVariable {
   void* pCreateForEachIterator(const void*, CExecContext*, CXError*) noexcept override { return nullptr; }
   void* pGetObjectInterface(CExecContext*, void*) noexcept override { return nullptr; }
   bool bVisit(IVariableVisitor* pVisitor, void* pArgument) noexcept override;
-  bool bValueOperation(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept override;
+  bool bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept override;
   bool bMemberOp84(CStackEntry* pOut, const CStackEntry& member, CExecContext* pContext,
                    CXError* pError) noexcept override;
   IElement* pGetElement() noexcept override { return nullptr; }

@@ -7,6 +7,7 @@
 
 #include "common/strings/CRefString.h"
 #include "xml/document/XmlNativeInterfaces.h"
+#include "xml/node/NodeMembers.h"
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -76,6 +77,8 @@ class CXmlDocument final : public IXmlDocument {
   const CRefString& Path() const noexcept { return m_path; }
   uint32_t nFlags() const noexcept { return m_nFlags; }
   void SetFlags(uint32_t flags) noexcept { m_nFlags = flags; }
+  // The top-level nodes and named top-level elements as the runtime drives them.
+  CChildMember<CXmlDocument>& TopLevelMember() noexcept { return m_topLevel; }
 
  private:
   CXmlDocument() noexcept;
@@ -91,6 +94,7 @@ class CXmlDocument final : public IXmlDocument {
   int32_t m_nLastParseError = 0;
   CRefString m_path;
   uint32_t m_nFlags = 0;
+  CChildMember<CXmlDocument> m_topLevel{this};
 };
 
 // The error numbers of the document and node objects.

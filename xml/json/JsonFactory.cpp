@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "xml/json/JsonEvents.h"
 #include "xml/json/JsonNodes.h"
 #include "xml/json/JsonReader.h"
 #include "xml/json/JsonWriter.h"
@@ -10,11 +11,14 @@ namespace {
 
 class CJsonFactory final : public IJsonFactory {
  public:
-  int32_t nVersion() noexcept override { return 1; }
+  int32_t nVersion() noexcept override { return 2; }
   void Free() noexcept override { delete this; }
   IJsonValue* pParse(const char* utf8Text, CXError* error) noexcept override { return JsonParseText(utf8Text, error); }
   IJsonValue* pNewValue() noexcept override { return CJsonValue::pCreate(); }
   IJsonWriter* pNewWriter(CXError* error) noexcept override { return CJsonWriter::pCreate(error); }
+  int32_t nReadEvents(const char* utf8Text, uint32_t length, IJsonEvents* events, CXError* error) noexcept override {
+    return JsonReadEvents(utf8Text, length, events, error);
+  }
 };
 
 }  // namespace

@@ -119,14 +119,45 @@ class IJsonWriter {
   ~IJsonWriter() = default;
 };
 
+// The caller's side of a streaming read: what one JSON text holds, in the
+// text's order. Each callback answers non-zero to go on, 0 to end the read.
+// The counts are those of the whole container, known before its items.
+class IJsonEvents {
+ public:
+  virtual int32_t nVersion() noexcept = 0;                                      // 0: 1
+  virtual int32_t bBeginObject(int32_t memberCount) noexcept = 0;               // 1
+  // Zero-terminated wide name of length characters (borrowed).
+  virtual int32_t bMemberName(const char16_t* name, int32_t length) noexcept = 0;  // 2
+  virtual int32_t bEndObject() noexcept = 0;                                    // 3
+  virtual int32_t bBeginArray(int32_t elementCount) noexcept = 0;               // 4
+  virtual int32_t bEndArray() noexcept = 0;                                     // 5
+  // The typed value the tree reader would hold (borrowed; null carries the
+  // null flag).
+  virtual int32_t bScalar(CTypedValue* value) noexcept = 0;                     // 6
+
+ protected:
+  ~IJsonEvents() = default;
+};
+
+// Answers of a streaming read.
+enum JsonEventsResult : int32_t {
+  kJsonEventsUnreadable = -1,  // not JSON (no event sent) or out of memory: error 40129
+  kJsonEventsStopped = 0,      // a callback ended the read
+  kJsonEventsDone = 1,         // every event was sent
+};
+
 // Class 563: the factory. It has no reference count; operation 1 frees it.
 class IJsonFactory {
  public:
-  virtual int32_t nVersion() noexcept = 0;                                   // 0: 1
+  virtual int32_t nVersion() noexcept = 0;                                   // 0: 2
   virtual void Free() noexcept = 0;                                          // 1
   virtual IJsonValue* pParse(const char* utf8Text, CXError* error) noexcept = 0;  // 2
   virtual IJsonValue* pNewValue() noexcept = 0;                              // 3
   virtual IJsonWriter* pNewWriter(CXError* error) noexcept = 0;              // 4
+  // Version 2: the events of a UTF-8 text of the given length (borrowed, no
+  // terminating zero needed), once the whole text is known to be JSON.
+  virtual int32_t nReadEvents(const char* utf8Text, uint32_t length, IJsonEvents* events,
+                              CXError* error) noexcept = 0;                  // 5
 
  protected:
   ~IJsonFactory() = default;

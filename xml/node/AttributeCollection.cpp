@@ -35,6 +35,11 @@ _xmlNode* CAttributeCollection::pElement(CXError* error) const noexcept {
   return node && node->type == XML_ELEMENT_NODE ? node : nullptr;
 }
 
+_xmlAttr* CAttributeCollection::pFirstItem(CXError* error) const noexcept {
+  xmlNodePtr element = pElement(error);
+  return element ? element->properties : nullptr;
+}
+
 int32_t CAttributeCollection::nCount() const noexcept {
   xmlNodePtr element = pElement(nullptr);
   int32_t n = 0;

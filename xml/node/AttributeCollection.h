@@ -16,15 +16,12 @@ class CXmlNode;
 struct _xmlAttr;
 struct _xmlNode;
 
-// Flags of access by name.
-enum : uint32_t {
-  kXmlByNameReadOnly = 1,  // a missing name is not created
-  kXmlByNameNoError = 2,   // a missing name records no error
-};
-
 class CAttributeCollection {
  public:
   explicit CAttributeCollection(CXmlNode* owner) noexcept : m_owner(owner) {}
+
+  // The element's first attribute (40065 for an unbound owner).
+  _xmlAttr* pFirstItem(CXError* error) const noexcept;
 
   // 0 when the owner has no element.
   int32_t nCount() const noexcept;

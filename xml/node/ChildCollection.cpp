@@ -91,6 +91,13 @@ _xmlNode* CChildCollection::pAccepted(int32_t index) const noexcept {
   return nullptr;
 }
 
+_xmlNode* CChildCollection::pFirstItem(CXError* error) const noexcept {
+  xmlNodePtr parent = pOwnerNode(error);
+  return parent ? parent->children : nullptr;
+}
+
+bool CChildCollection::bAccepts(const _xmlNode* item) const noexcept { return bNodeInKindMask(item, m_kindMask); }
+
 int32_t CChildCollection::nCount() const noexcept {
   xmlNodePtr node = pOwnerNode(nullptr);
   int32_t n = 0;
@@ -127,6 +134,14 @@ CXmlNode* CChildCollection::pItemByKey(const CTypedValue& key, CXError* error) c
     if (error) error->Reset();
     return made;
   }
+  return error ? pEmptyUnlessFailed(error) : CXmlNode::pCreateUnbound();
+}
+
+CXmlNode* CChildCollection::pByName(const char16_t* name, uint32_t flags, CXError* error) const noexcept {
+  CTypedValue key;
+  key.SetString(name ? name : u"");
+  if (!(flags & kXmlByNameReadOnly)) return pItemByKey(key, error);
+  if (xmlNodePtr found = pFindByKey(key, error)) return pObjectOf(found);
   return error ? pEmptyUnlessFailed(error) : CXmlNode::pCreateUnbound();
 }
 

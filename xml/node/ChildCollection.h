@@ -25,6 +25,11 @@ class CChildCollection {
   explicit CChildCollection(CXmlDocument* document, int32_t kindMask = -1) noexcept
       : m_document(document), m_kindMask(kindMask) {}
 
+  // The start of the walk (40024 for a document without tree, 40065 for an
+  // unbound owner) and whether an item of it belongs to the collection.
+  _xmlNode* pFirstItem(CXError* error) const noexcept;
+  bool bAccepts(const _xmlNode* item) const noexcept;
+
   int32_t nCount() const noexcept;
   // The index-th child's object (a reference). None: error 40025; then,
   // with makeEmpty, a new unbound object unless the error's level is 3.
@@ -34,6 +39,9 @@ class CChildCollection {
   // pFindByKey, else a provisional empty text (integer key) or element (string key).
   CXmlNode* pItemByKey(const CTypedValue& key, CXError* error) const noexcept;
   bool bItemName(int32_t index, CRefString* out, CXError* error) const noexcept;
+  // Access by name (kXmlByNameReadOnly: a missing name is not created; an
+  // unbound object is returned instead, or null when the error's level is 3).
+  CXmlNode* pByName(const char16_t* name, uint32_t flags, CXError* error) const noexcept;
 
   // Editing (kXmlEdit* answers).
   uint32_t nAdd(CXmlNode* item, int32_t* count, CRefString* name, CXError* error) const noexcept;

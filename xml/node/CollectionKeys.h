@@ -17,6 +17,12 @@ enum : uint32_t {
   kErrXmlNoAttributeNamed = 40098,  // parameter: the name
 };
 
+// Flags of access by name.
+enum : uint32_t {
+  kXmlByNameReadOnly = 1,  // a missing name is not created
+  kXmlByNameNoError = 2,   // a missing name records no error
+};
+
 // Answers of the editing operations.
 enum : uint32_t {
   kXmlEditDone = 0,

@@ -14,10 +14,9 @@ std::vector<T*> SiblingList(T* head) {
 }
 
 // swap: a and b exchange places. Otherwise a moves immediately after b when
-// b follows it, else immediately before b. The prev/next links are then set
-// in the new order.
+// b follows it, else immediately before b.
 template <typename T>
-void ReorderSiblings(std::vector<T*>& list, T* a, T* b, bool swap) {
+void ReorderItems(std::vector<T*>& list, T* a, T* b, bool swap) {
   const auto ia = std::find(list.begin(), list.end(), a) - list.begin();
   const auto ib = std::find(list.begin(), list.end(), b) - list.begin();
   if (swap) {
@@ -28,6 +27,12 @@ void ReorderSiblings(std::vector<T*>& list, T* a, T* b, bool swap) {
     list.erase(list.begin() + ia);
     list.insert(list.begin() + ib, a);
   }
+}
+
+// ReorderItems, then the prev/next links are set in the new order.
+template <typename T>
+void ReorderSiblings(std::vector<T*>& list, T* a, T* b, bool swap) {
+  ReorderItems(list, a, b, swap);
   for (size_t i = 0; i < list.size(); ++i) {
     list[i]->prev = i ? list[i - 1] : nullptr;
     list[i]->next = i + 1 < list.size() ? list[i + 1] : nullptr;

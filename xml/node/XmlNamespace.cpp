@@ -55,6 +55,21 @@ void CXmlNamespace::Unbind() noexcept {
   m_bOwned = false;
 }
 
+_xmlNs* CXmlNamespace::pTakeForList(CXError* error) noexcept {
+  if (!pDeclarationOrError(error)) return nullptr;
+  if (m_bOwned) {
+    m_bOwned = false;
+    return m_pDeclaration;
+  }
+  xmlNsPtr copy = xmlCopyNamespace(m_pDeclaration);
+  if (!copy) {
+    RecordXmlError(error, kErrXmlUnboundNamespace);
+    return nullptr;
+  }
+  Bind(copy);
+  return copy;
+}
+
 bool CXmlNamespace::bEnsureDeclaration() noexcept {
   if (m_pDeclaration) return true;
   xmlNsPtr ns = xmlNewNs(nullptr, nullptr, nullptr);  // detached

@@ -30,6 +30,11 @@ class CXmlNamespace final : public CCountedObject<CXmlNamespace, IXmlNamespace> 
   _xmlNs* pDeclaration() const noexcept { return m_pDeclaration; }
   _xmlNs* pDeclarationOrError(CXError* error) const noexcept;
   void Bind(_xmlNs* declaration) noexcept;
+  // The declaration to link into an element's list: the object's own
+  // detached one (no longer its own), or a copy of one that belongs to an
+  // element, which the object then stands for. Null with 40037 when the
+  // object is unbound or no memory is left.
+  _xmlNs* pTakeForList(CXError* error) noexcept;
   void Unbind() noexcept;
 
   void SetPrefix(const char* prefix) noexcept;

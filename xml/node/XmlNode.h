@@ -8,6 +8,7 @@
 
 #include "xml/document/XmlNativeInterfaces.h"
 #include "xml/node/CountedObject.h"
+#include "xml/node/NodeMembers.h"
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -54,6 +55,8 @@ class CXmlNode final : public CCountedObject<CXmlNode, IXmlNode> {
   int32_t nGetKind() const noexcept;
   bool bSetKind(int32_t languageKind, CXError* error) noexcept;
   bool bExists() const noexcept { return m_nState == kXmlNodeNormal; }
+  // The collection members the runtime drives the node through.
+  SNodeMembers& Members() noexcept { return m_members; }
 
   void GetName(CRefString* out) const noexcept;
   void SetNameFromValue(const CTypedValue& value) noexcept;
@@ -156,6 +159,7 @@ class CXmlNode final : public CCountedObject<CXmlNode, IXmlNode> {
   CXmlNode* m_pParent = nullptr;        // counted
   CXmlDocument* m_pDocument = nullptr;  // counted
   _xmlNode* m_pNode = nullptr;
+  SNodeMembers m_members{this};
 };
 
 // Whether a libxml2 node is one of the kinds in the mask (1, 2, 4; -1 all).

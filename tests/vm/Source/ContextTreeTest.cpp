@@ -256,6 +256,9 @@ TEST_F(ContextTreeTest, EveryContextHasANameSetAndReleasesItsDebuggerObjects) {
 
 TEST(ObjectHolderTest, ReleasedByItsKindAndZeroed) {
   static int nReleased = 0;
+  // The library's own releases are put back at the end.
+  const ObjectHolderRelease pfnReference = pfnObjectHolderRelease(kHolderInstanceReference);
+  const ObjectHolderRelease pfnInstance = pfnObjectHolderRelease(kHolderClassInstance);
   RegisterObjectHolderRelease(kHolderInstanceReference, [](SObjectHolder&, CExecContext*) noexcept {
     ++nReleased;
     return 7;
@@ -279,8 +282,8 @@ TEST(ObjectHolderTest, ReleasedByItsKindAndZeroed) {
     EXPECT_EQ(holder.nKind, 0u);
     EXPECT_EQ(holder.pObject, nullptr);
   }
-  RegisterObjectHolderRelease(kHolderInstanceReference, nullptr);
-  RegisterObjectHolderRelease(kHolderClassInstance, nullptr);
+  RegisterObjectHolderRelease(kHolderInstanceReference, pfnReference);
+  RegisterObjectHolderRelease(kHolderClassInstance, pfnInstance);
 }
 
 }  // namespace

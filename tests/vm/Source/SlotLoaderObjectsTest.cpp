@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "common/values/CTypedValue.h"
 #include "tests/vm/arrays/ArrayTestSupport.h"
@@ -72,6 +73,18 @@ TEST_F(SlotLoaderObjects, ClassInstanceSlotsHoldTheirOwnCount) {
   slot.SetInt32(5);
   EXPECT_FALSE(bLoadRawValue(&slot, nullptr, 37));
   EXPECT_EQ(slot.nCode(), 8);
+
+  // Declared as an instance of the class, the missing storage is an error
+  // naming the class (in its message, when the message table is loaded).
+  CValueType declared(37, 0);
+  declared.SetObject(m_pClass);
+  CXError error;
+  EXPECT_FALSE(bLoadRawValue(&slot, nullptr, 37, &declared, &error));
+  EXPECT_EQ(error.nCode, 2414);
+  if (error.pszMessage) {
+    EXPECT_NE(std::u16string(error.pszMessage).find(u"Point"), std::u16string::npos);
+  }
+  declared.Release();
 }
 
 TEST_F(SlotLoaderObjects, ObjectReferenceOfAValue) {

@@ -6,6 +6,7 @@
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "vm/Source/AutomationVariant.h"
+#include "vm/Source/SlotLoader.h"
 #include "vm/Source/ValueSizeTable.h"
 
 namespace {
@@ -127,6 +128,43 @@ TEST_F(VariableSetupTest, VariantThatCannotBeCopiedIsReported) {
     EXPECT_FALSE(h.context.bPushVariant(SVariant{})) << c.pszWhat;
     EXPECT_EQ(h.context.nStackDepth(), 0u) << c.pszWhat;
     EXPECT_EQ(gFatalCodes, std::vector<uint32_t>{2211}) << c.pszWhat;
+  }
+  InstallAutomationSupport(nullptr);
+}
+
+// A VARIANT in storage (at an odd address, as inside records) loads as a
+// heap copy of the slot's own; without support or with a failing copy the
+// load is refused with error 2211 and the HRESULT.
+TEST_F(VariableSetupTest, VariantInStorageLoadsAsACopyOrReportsTheFailure) {
+  alignas(8) uint8_t abStorage[24] = {};
+  SVariant variant{};
+  variant.nType = 3;
+  variant.abValue[0] = 42;
+  std::memcpy(abStorage + 1, &variant, sizeof variant);
+  CAutomation automation;
+  InstallAutomationSupport(&automation);
+  CStackEntry slot{};
+  slot.SetEmpty();
+  ASSERT_TRUE(bLoadRawValue(&slot, abStorage + 1, 71));
+  EXPECT_EQ(slot.nCode(), 71);
+  EXPECT_EQ(slot.m_nOwns, 1);
+  const auto* pCopy = static_cast<const SVariant*>(slot.pPointer());
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_NE(static_cast<const void*>(pCopy), static_cast<const void*>(abStorage + 1));
+  EXPECT_EQ(pCopy->abValue[0], 42);
+  slot.Clear(nullptr);
+  EXPECT_EQ(automation.cleared, std::vector<uint16_t>{3});
+
+  automation.nCopyResult = int32_t(0x80020005u);
+  for (IAutomationSupport* pSupport : {static_cast<IAutomationSupport*>(&automation),
+                                       static_cast<IAutomationSupport*>(nullptr)}) {
+    InstallAutomationSupport(pSupport);
+    CXError error;
+    CStackEntry refused{};
+    refused.SetEmpty();
+    EXPECT_FALSE(bLoadRawValue(&refused, abStorage + 1, 71, nullptr, &error));
+    EXPECT_EQ(error.nCode, 2211);
+    EXPECT_EQ(refused.nCode(), 0);
   }
   InstallAutomationSupport(nullptr);
 }

@@ -39,6 +39,31 @@ TEST(ArrayConversions, OneDimensionArraysIntoOtherContainers) {
   EXPECT_EQ(texts.size(), 3u) << "a refused conversion leaves the output";
 }
 
+TEST(ArrayConversions, ValueRecordsKeepTextsConvertTheRestAndEndWithAnEmptyRecord) {
+  BindOwnValueOperations();
+  CHeldArray texts(16, {2});
+  texts.SetTexts({u"ab", u"12"});
+  CHeldArray numbers(8, {2});
+  numbers.SetInts({3, 4});
+  const struct {
+    const char* pszName;
+    CHeldArray& array;
+    uint16_t nRecordType;
+  } cases[] = {{"texts stay texts", texts, kTypeString}, {"numbers become reals", numbers, 12}};
+  for (const auto& c : cases) {
+    std::vector<CTypedValue> records;
+    ASSERT_TRUE(bArrayToValueRecords(*c.array, 12, &records, &c.array.context, &c.array.error)) << c.pszName;
+    ASSERT_EQ(records.size(), 3u) << c.pszName;
+    EXPECT_EQ(records[0].nLowType(), c.nRecordType) << c.pszName;
+    EXPECT_EQ(records[1].nLowType(), c.nRecordType) << c.pszName;
+    EXPECT_EQ(records[2].nType(), kTypeEmpty) << c.pszName;
+  }
+  CHeldArray grid(8, {1, 2});
+  std::vector<CTypedValue> records;
+  EXPECT_FALSE(bArrayToValueRecords(*grid, 12, &records, &grid.context, &grid.error));
+  EXPECT_TRUE(records.empty());
+}
+
 TEST(ArrayConversions, ElementsATypedValueCannotHoldFailAsAConversion) {
   BindOwnValueOperations();
   CMemberScope* pScope = NewPairStructure();

@@ -1,54 +1,11 @@
 // Arrays from list literals: shape, assignment with conversion, growth of a
 // dimensioned array, and the comparison with a list.
-#include <deque>
-#include <initializer_list>
-
 #include "tests/vm/arrays/ArrayTestSupport.h"
 #include "vm/arrays/ArrayErrors.h"
 
 using namespace arraytest;
 
 namespace {
-
-// Nested list values built on the test's own storage (the lists own nothing).
-class CLists {
- public:
-  CStackEntry Int(int32_t n) {
-    CStackEntry e;
-    e.SetInt32(n);
-    return e;
-  }
-  CStackEntry List(std::initializer_list<CStackEntry> items) {
-    auto& block = m_blocks.emplace_back(items);
-    CStackEntry e;
-    e.SetEmpty();
-    e.m_type.SetCode(kTypeValueArray);
-    e.Put(block.empty() ? nullptr : block.data());
-    e.Put(uint32_t(block.size()), 4);
-    e.m_nOwns = 0;
-    return e;
-  }
-  CStackEntry Ints(std::initializer_list<int32_t> values) {
-    auto& block = m_blocks.emplace_back();
-    for (int32_t v : values) block.push_back(Int(v));
-    CStackEntry e;
-    e.SetEmpty();
-    e.m_type.SetCode(kTypeValueArray);
-    e.Put(block.data());
-    e.Put(uint32_t(block.size()), 4);
-    e.m_nOwns = 0;
-    return e;
-  }
-  // A list nested nLevels deep around the single item 1.
-  CStackEntry Nested(int nLevels) {
-    CStackEntry e = Ints({1});
-    for (int i = 1; i < nLevels; ++i) e = List({e});
-    return e;
-  }
-
- private:
-  std::deque<std::vector<CStackEntry>> m_blocks;
-};
 
 TEST(ArrayList, ShapeAndAssignmentOfNestedLists) {
   CLists l;

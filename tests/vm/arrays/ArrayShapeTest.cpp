@@ -57,6 +57,9 @@ TEST(ArrayShape, DimensioningRefusesBadShapesAndAllocatesNothing) {
       {{65536, 65536}, kErrArrayNoMemory},
       {{1 << 16, 1 << 16, 4}, kErrArrayNoMemory},
       {{0x7fffffff, 2}, kErrArrayNoMemory},
+      // Empty, but a row (or a stride within one) would not be addressable.
+      {{0, 1 << 16, 1 << 16}, kErrArrayNoMemory},
+      {{0, 0, 1 << 16, 1 << 16}, kErrArrayNoMemory},
   };
   for (const auto& c : cases) {
     CHeldArray array(8);

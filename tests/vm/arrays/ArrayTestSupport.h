@@ -3,11 +3,14 @@
 // through stack entries, and a small structure description.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/Array.h"
@@ -118,5 +121,45 @@ inline CValueType StructureType(CMemberScope* pScope) {
   type.SetObject(pScope);
   return type;
 }
+
+// Nested list values built on the test's own storage (the lists own nothing).
+class CLists {
+ public:
+  CStackEntry Int(int32_t n) {
+    CStackEntry e;
+    e.SetInt32(n);
+    return e;
+  }
+  CStackEntry List(std::initializer_list<CStackEntry> items) {
+    auto& block = m_blocks.emplace_back(items);
+    CStackEntry e;
+    e.SetEmpty();
+    e.m_type.SetCode(kTypeValueArray);
+    e.Put(block.empty() ? nullptr : block.data());
+    e.Put(uint32_t(block.size()), 4);
+    e.m_nOwns = 0;
+    return e;
+  }
+  CStackEntry Ints(std::initializer_list<int32_t> values) {
+    auto& block = m_blocks.emplace_back();
+    for (int32_t v : values) block.push_back(Int(v));
+    CStackEntry e;
+    e.SetEmpty();
+    e.m_type.SetCode(kTypeValueArray);
+    e.Put(block.data());
+    e.Put(uint32_t(block.size()), 4);
+    e.m_nOwns = 0;
+    return e;
+  }
+  // A list nested nLevels deep around the single item 1.
+  CStackEntry Nested(int nLevels) {
+    CStackEntry e = Ints({1});
+    for (int i = 1; i < nLevels; ++i) e = List({e});
+    return e;
+  }
+
+ private:
+  std::deque<std::vector<CStackEntry>> m_blocks;
+};
 
 }  // namespace arraytest

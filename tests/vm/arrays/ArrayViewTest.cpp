@@ -7,6 +7,7 @@
 #include "vm/arrays/ArrayDescription.h"
 #include "vm/arrays/ArrayErrors.h"
 #include "vm/arrays/ArrayView.h"
+#include "vm/arrays/ArrayViewInterfaces.h"
 #include "vm/variables/IVariable.h"
 
 namespace {
@@ -71,6 +72,58 @@ TEST(ArrayView, ListsAreStoredInPlaceAndNeverResize) {
   EXPECT_EQ(v.error.nCode, kErrArrayFixedSize);
   EXPECT_EQ(std::vector<int32_t>(v.anStored, v.anStored + 3), (std::vector<int32_t>{7, 8, 0}))
       << "a refused list leaves the stored elements";
+}
+
+TEST(ArrayView, BoundInterfacesKeepTheirOwnView) {
+  SViewOfThree v;
+  ICollectionInfo* pInfo = nullptr;
+  IElementReader* pReader = nullptr;
+  ASSERT_EQ(nBindViewInfo(v.pDescription, reinterpret_cast<uint8_t*>(v.anStored), &pInfo, &v.error), 1);
+  ASSERT_EQ(nBindViewReader(v.pDescription, reinterpret_cast<uint8_t*>(v.anStored), &pReader, &v.error), 1);
+  // Binding again releases the interface held before.
+  ASSERT_EQ(nBindViewInfo(v.pDescription, reinterpret_cast<uint8_t*>(v.anStored), &pInfo, &v.error), 1);
+  v.pView->Release();  // the bound interfaces do not depend on the first view
+  v.pView = CArrayView::pNew(v.pDescription, nullptr);
+
+  EXPECT_EQ(pInfo->nCheck(&v.error), 1);
+  EXPECT_EQ(pInfo->nCount(), 3);
+  SIntList list({4, 5, 6});
+  EXPECT_EQ(pInfo->nAssignList(list.entry, &v.context, &v.error), kCollectionDone);
+  EXPECT_EQ(std::vector<int32_t>(v.anStored, v.anStored + 3), (std::vector<int32_t>{4, 5, 6}));
+  EXPECT_EQ(pReader->nCount(), 3);
+  EXPECT_EQ(pReader->pElementType()->nCode(), 8);
+  IElement* pElement = pReader->pElementAt(2, &v.context, &v.error);
+  ASSERT_NE(pElement, nullptr);
+  IVariable* pVariable = pElement->piGetVariable();
+  CStackEntry read;
+  ASSERT_TRUE(pVariable->bGetPropriete(&read, &v.context, &v.error, 0));
+  EXPECT_EQ(read.Get<int32_t>(), 6);
+  pVariable->Release();
+  pElement->Release();
+  pInfo->Release();
+  pReader->Release();
+}
+
+TEST(ArrayView, BindingsThatCannotServeAreRefused) {
+  auto* pGrid = new CArrayDescription;
+  pGrid->SetElementType(CValueType(8, 0));
+  const int32_t anSizes[2] = {2, 2};
+  ASSERT_TRUE(pGrid->bSetDimensions(2, anSizes, nullptr));
+  int32_t anStored[4] = {};
+  IElementReader* pReader = nullptr;
+  CXError oneDimension;
+  EXPECT_EQ(nBindViewReader(pGrid, reinterpret_cast<uint8_t*>(anStored), &pReader, &oneDimension), 0);
+  EXPECT_EQ(oneDimension.nCode, kErrArrayOneDimension);
+  EXPECT_EQ(pReader, nullptr);
+  pGrid->Release();
+
+  CXError resize;
+  EXPECT_EQ(nBindViewResizing(&resize), 0);
+  EXPECT_EQ(resize.nCode, kErrArrayFixedSize);
+  ICollectionInfo* pInfo = nullptr;
+  CXError missing;
+  EXPECT_EQ(nBindViewInfo(nullptr, nullptr, &pInfo, &missing), 0);
+  EXPECT_EQ(missing.nCode, kErrArrayNotDimensioned);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -13,10 +14,12 @@
 #include "common/strings/CRefString.h"
 #include "tests/vm/instances/TestClasses.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/arrays/Array.h"
 #include "vm/classes/Instance.h"
 #include "vm/collections/CollectionMember.h"
 #include "vm/collections/CollectionProtocol.h"
 #include "vm/collections/CollectionQueries.h"
+#include "vm/instances/ComponentClass.h"
 
 namespace collectiontest {
 
@@ -136,10 +139,47 @@ class CTestHost final : public ICollectionHost {
     out->SetInt32(reinterpret_cast<Compare>(procedure)(Value(a), Value(b)));
     return true;
   }
+  // The per-call search memory, when the test gives one.
+  int32_t* pFindSearchMemory(uintptr_t key, CExecContext*) noexcept override {
+    return memory ? &memory->try_emplace(key, -1).first->second : nullptr;
+  }
   static int32_t& Value(CInstance* p) { return *reinterpret_cast<int32_t*>(p->pDataBase()); }
 
   CClassDescription* cls;
   int made = 0;
+  std::map<uintptr_t, int32_t>* memory = nullptr;
+};
+
+// The value-wrapping class (component 0, type 9): its instances read as
+// the instance they are given, or else as the array they are given.
+class CWrappingClass final : public IComponentClass {
+ public:
+  CWrappingClass() {
+    cls = testclasses::NewClass(u"MembreVariant");
+    testclasses::Finish(cls);
+    cls->m_nOwnerComponent = 0;
+    cls->m_nTypeIndex = 9;
+    cls->m_pComponentClass = this;
+  }
+  ~CWrappingClass() { testclasses::Free({cls}); }
+  int32_t nTotalMemberCount() noexcept override { return 0; }
+  bool bComplete(CXError*) noexcept override { return true; }
+  int32_t nMemberTableCount() noexcept override { return 0; }
+  const void* pMemberAccessor(int32_t) noexcept override { return nullptr; }
+  CKVUnknown* pGetMemberCollection(CInstance*, const void*, CExecContext*, CXError*) noexcept override {
+    return nullptr;
+  }
+  bool bHoldsValue() noexcept override { return true; }
+  bool bReadValue(CInstance*, CStackEntry* out, CExecContext* context, CXError* error) noexcept override {
+    if (wrapped) return wrapped->bGetPropriete(out, context, error, 0);
+    if (array) array->StoreInStackEntry(out);
+    return array != nullptr;
+  }
+  bool bWriteValue(CInstance*, const CStackEntry&, CExecContext*, CXError*) noexcept override { return false; }
+
+  CClassDescription* cls = nullptr;
+  CInstance* wrapped = nullptr;
+  CArray* array = nullptr;
 };
 
 // An owner class with one one-position member "Items" of Item instances

@@ -335,6 +335,42 @@ TEST_F(KeyedMembers, KeyedGridIsCountedFirstAndSortedAndSearchedByColumns) {
   EXPECT_EQ(grid.refs, 1);
 }
 
+TEST_F(KeyedMembers, KeyedGridSearchesOnFromTheRememberedPosition) {
+  CTestHost host(item);
+  CKeyedGrid grid({{1, 10}, {2, 20}, {1, 30}});
+  CCollectionMember gridMember;
+  Add(gridMember, u"Cells", 9, &grid, Give<CKeyedGrid>);
+  ICollectionInfo* info = pQueryCollectionInfo(instance, &gridMember, nullptr, nullptr);
+  ASSERT_NE(info, nullptr);
+  EXPECT_NE(info->nRememberedSearchKey(), 0u) << "the two-key member keys its memory by its collection";
+  auto seek = [&](int32_t mode, CXError* error) {
+    CStackEntry args[3] = {Int(mode), Text(u"A"), Int(1)};
+    CStackEntry result;
+    result.SetInt32(0);
+    const uint32_t answer = info->nSeek(args, 3, &result, nullptr, error);
+    args[1].Clear(nullptr);
+    return answer == kCollectionDone ? result.Get<int32_t>() : -100;
+  };
+  CXError noMemory;
+  EXPECT_EQ(seek(3, &noMemory), -100) << "a next search needs a memory";
+  EXPECT_EQ(noMemory.nCode, 3305u);
+
+  std::map<uintptr_t, int32_t> memory;
+  host.memory = &memory;
+  const struct {
+    int32_t mode, found;
+  } steps[] = {{2, 1}, {3, 3}, {3, -1}, {5, 3}, {4, 1}, {4, -1}};
+  for (const auto& step : steps) EXPECT_EQ(seek(step.mode, nullptr), step.found) << "mode " << step.mode;
+  EXPECT_EQ(memory.size(), 1u);
+  info->Release();
+
+  ICollectionInfo* list = pQueryCollectionInfo(instance, &member, nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->nRememberedSearchKey(), 0u) << "list members keep no position";
+  list->Release();
+  EXPECT_EQ(grid.refs, 1);
+}
+
 TEST_F(KeyedMembers, ProcedureSortOfAKeyedGridNeedsAnElementReader) {
   CTestHost host(item);
   CKeyedGrid grid(std::vector<std::vector<int32_t>>{{1}});

@@ -189,4 +189,30 @@ TEST_F(ListMember, MemberReferenceReadsCountEmptinessAndOffersItsKind) {
   ref->Release();
 }
 
+TEST_F(ListMember, ReferenceCallbacksKeepTheLatestAdapter) {
+  Fill({4, 5});
+  CCollectionMemberRef* ref = CCollectionMemberRef::pNew(instance, member, nullptr, nullptr);
+  ASSERT_NE(ref, nullptr);
+  const int32_t base = list.refs;
+  auto info = [](CInstance* p, const CCollectionMember* m) { return pQueryCollectionInfo(p, m, nullptr, nullptr); };
+  ICollectionInfo* held = nullptr;
+  ASSERT_TRUE(ref->bHoldAdapter(&held, info));
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->nCount(), 2);
+  const int32_t one = list.refs;
+  ASSERT_TRUE(ref->bHoldAdapter(&held, info)) << "a second answer replaces the first";
+  EXPECT_EQ(list.refs, one) << "the first adapter was released";
+  auto none = [](CInstance*, const CCollectionMember*) -> ICollectionInfo* { return nullptr; };
+  EXPECT_FALSE(ref->bHoldAdapter(&held, none));
+  EXPECT_EQ(held, nullptr);
+  EXPECT_EQ(list.refs, base);
+
+  IElementReader* reader = nullptr;
+  EXPECT_TRUE(ref->bHoldAdapter(&reader, [](CInstance* p, const CCollectionMember* m) {
+    return pQueryElementReader(p, m, nullptr, nullptr);
+  }));
+  reader->Release();
+  ref->Release();
+}
+
 }  // namespace

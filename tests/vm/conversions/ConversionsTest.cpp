@@ -8,8 +8,10 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/conversions/ContextTemporaries.h"
 #include "vm/conversions/OperandConversions.h"
 #include "vm/conversions/ParameterConversions.h"
+#include "vm/numeric/NumericFactory.h"
 #include "vm/values/BindOwnValueOperations.h"
 
 namespace {
@@ -17,7 +19,10 @@ namespace {
 class ConversionsTest : public ::testing::Test {
  protected:
   void SetUp() override { BindOwnValueOperations(); }
-  void TearDown() override { SetOperatorOverload(nullptr); }
+  void TearDown() override {
+    SetOperatorOverload(nullptr);
+    ReleaseContextTemporaries(&m_context);
+  }
 
   static CStackEntry Int(int32_t n) {
     CStackEntry e;
@@ -108,6 +113,30 @@ TEST_F(ConversionsTest, SlotToCodeAndToType) {
     EXPECT_FALSE(bConvertSlotToType(five, &refused, CValueType(c.to, 0), &m_context, &error)) << c.to;
     EXPECT_EQ(error.nCode, c.error) << c.to;
   }
+  // A failed conversion to a numeric keeps no numeric object.
+  CStackEntry word = EmptyList();
+  alignas(8) uint8_t abNumeric[20] = {};
+  CXError numericError;
+  EXPECT_GE(nConvertValue(word, abNumeric, 13, 0, nullptr, &m_context, &numericError), 100);
+  EXPECT_TRUE(numericError.bIsError());
+  void* pNumeric = &numericError;
+  std::memcpy(&pNumeric, abNumeric, sizeof pNumeric);
+  EXPECT_EQ(pNumeric, nullptr);
+  word.Clear(&m_context);
+  // A variable reference that holds no variable has no value to convert.
+  CStackEntry noVariable;
+  void* pNone = nullptr;
+  noVariable.SetRaw(kSlotVariableRef, &pNone, sizeof pNone, 1);
+  CXError noVariableError;
+  CStackEntry converted{};
+  EXPECT_FALSE(bConvertSlotToCode(noVariable, &converted, 16, 0, nullptr, &m_context, &noVariableError));
+  EXPECT_TRUE(noVariableError.bIsError());
+  // A type no rule covers names the failure kind.
+  CXError noRule;
+  CStackEntry refused{};
+  EXPECT_FALSE(bConvertSlotToType(five, &refused, CValueType(200, 0), &m_context, &noRule));
+  const std::u16string debug = noRule.pszDebug ? noRule.pszDebug : u"";
+  EXPECT_NE(debug.find(u"UEL = 117"), std::u16string::npos);
   text.Clear(&m_context);
 }
 
@@ -121,7 +150,8 @@ TEST_F(ConversionsTest, StringFormsKeepConvertOrRefuse) {
       {77, 16, kPrepareReady, 16}, {77, 19, kPrepareReady, 19}, {77, 8, kPrepareReady, 16},
       {78, 19, kPrepareReady, 19}, {78, 16, kPrepareFailed, 16}, {78, 8, kPrepareReady, 19},
       {79, 16, kPrepareReady, 16}, {79, 19, kPrepareFailed, 19}, {80, 19, kPrepareReady, 19},
-      {80, 8, kPrepareReady, 16},  {76, 16, kPrepareFailed, 16},
+      {80, 8, kPrepareReady, 16},  {76, 16, kPrepareReady, 16}, {76, 19, kPrepareReady, 19},
+      {76, 8, kPrepareFailed, 8},
   };
   for (const Case& c : cases) {
     CStackEntry slot = c.slotCode == 8 ? Int(3) : Text(u"ab", c.slotCode);
@@ -130,6 +160,12 @@ TEST_F(ConversionsTest, StringFormsKeepConvertOrRefuse) {
     EXPECT_EQ(nToStringForm(&m_context, &slot, c.form, 9, &form, &error), c.answer) << c.form << "/" << c.slotCode;
     EXPECT_EQ(slot.nCode(), c.resultCode) << c.form << "/" << c.slotCode;
     EXPECT_EQ(error.bIsError(), c.answer == kPrepareFailed) << c.form << "/" << c.slotCode;
+    if (c.answer == kPrepareFailed) {
+      // The failure names its kind: wide to 8-bit 55, 8-bit to wide 56, no text 57.
+      const char16_t* pszLine = c.form == 78 ? u"UEL = 55" : c.form == 79 ? u"UEL = 56" : u"UEL = 57";
+      const std::u16string debug = error.pszDebug ? error.pszDebug : u"";
+      EXPECT_NE(debug.find(pszLine), std::u16string::npos) << c.form;
+    }
     if (c.answer == kPrepareReady) {
       EXPECT_EQ(form.nForm, c.form);
     }
@@ -224,6 +260,25 @@ TEST_F(ConversionsTest, NativeArgumentBlockHoldsReferencesToTexts) {
   EXPECT_EQ(pText, shared.pText());
   FreeNativeArguments(pBlock);
   EXPECT_EQ(shared.nRefCount(), nBefore);
+  // Values converted into numeric objects go back to the factory with the
+  // block: its free list hands the last numeric freed out first.
+  uint8_t* pNumerics = pBuildNativeArguments(&m_context, arguments, 1, 13, nullptr);
+  ASSERT_NE(pNumerics, nullptr);
+  uint16_t nNumericType = 0;
+  std::memcpy(&nNumericType, pNumerics + 4, 2);
+  EXPECT_EQ(nNumericType, 13);
+  CNumeric* pHeld = nullptr;
+  std::memcpy(&pHeld, pNumerics, sizeof pHeld);
+  FreeNativeArguments(pNumerics);
+  CNumeric* pNext = pNumericFactory()->pCreate(nullptr);
+  EXPECT_EQ(pNext, pHeld);
+  pNumericFactory()->Release(pNext);
+  // An empty value goes through the conversion too: refused, it says why.
+  CStackEntry withEmpty[1];
+  withEmpty[0].SetEmpty();
+  CXError emptyError;
+  EXPECT_EQ(pBuildNativeArguments(&m_context, withEmpty, 1, 8, &emptyError), nullptr);
+  EXPECT_TRUE(emptyError.bIsError());
   // A value that does not convert gives no block and keeps every count.
   CStackEntry withBad[2] = {arguments[1], EmptyList()};
   CXError error;

@@ -7,6 +7,7 @@
 
 #include "common/errors/CXError.h"
 #include "vm/arrays/Array.h"
+#include "vm/instancevalues/BareObject.h"
 
 namespace {
 
@@ -209,7 +210,11 @@ struct Recorder final : IVariantVisitor {
     return 2;
   }
   int32_t nFilterChild(CVariantMember& child) noexcept override { return child.Name() == u"skip" ? 1 : 2; }
-  int32_t nVisitArray(const CTypedValue&) noexcept override { return 1; }
+  int32_t nVisitArray(CArray&, void*) noexcept override {
+    log += u"a";
+    return 1;
+  }
+  bool bVisitValue(const char16_t*, IVariable*, void*) noexcept override { return false; }
   std::u16string log;
 };
 
@@ -251,6 +256,40 @@ TEST(VariantMember, AnEmptyNodeBecomesAnEmptyGrowingArray) {
   const CTypedValue before = a->Value();
   a->pMakeArray(nullptr, nullptr);
   EXPECT_EQ(CArray::pFromTypedValue(a->Value()), CArray::pFromTypedValue(before)) << "made once";
+  a->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VariantMember, ObjectInterfaceNamesTheTypeAndCopiesOnlyOtherNodes) {
+  Tree source;
+  CVariantMember* a = source.root->pLookup(u"a", false, kLookupCreateAttached);
+  a->SetValue(Int(5));
+  Tree target;
+  IElement* element = target.root;
+  auto* object = static_cast<IObjectBase*>(element->pQuery11());
+  ASSERT_EQ(object, target.root->pObject());
+  EXPECT_EQ(target.root->nRefCount(), 2) << "slot 11 adds a reference";
+  EXPECT_EQ(object->nObjectQuery6(), 12);
+  EXPECT_EQ(object->pGetOwnerObject(), static_cast<void*>(target.root));
+  EXPECT_EQ(object->pGetStaticTypeInfo(), CVariantMember::pTypeInfo());
+  EXPECT_EQ(object->nNotImplemented21(), 0x80000003u);
+  int outer = 0;
+  object->SetOuter(&outer);
+  EXPECT_EQ(object->pGetOuter(), &outer);
+
+  ASSERT_TRUE(object->bCopyContent(source.root->pObject()));
+  ASSERT_EQ(target.root->nChildCount(), 1);
+  EXPECT_EQ(target.root->pChild(0)->Name(), u"a");
+  EXPECT_EQ(IntOf(*target.root->pChild(0)), 5);
+  EXPECT_NE(target.root->pChild(0), a) << "a deep copy";
+  CBareObject* bare = CBareObject::pNew();
+  EXPECT_FALSE(object->bCopyContent(bare)) << "only another node can be copied in";
+  EXPECT_FALSE(object->bCopyContent(nullptr));
+  bare->Release();
+  object->Release();
   a->Release();
 }
 

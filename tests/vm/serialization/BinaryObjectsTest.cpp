@@ -2,95 +2,25 @@
 // object-class parts of class entries and collection members carried by id.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
 #include "tests/vm/collections/CollectionFixtures.h"
+#include "tests/vm/serialization/BinaryLayout.h"
 #include "tests/vm/serialization/SerializationSupport.h"
 #include "vm/classes/Instance.h"
+#include "vm/collections/CollectionMemberRef.h"
 #include "vm/serialization/BinarySerializer.h"
+#include "vm/serialization/OwnBinaryForm.h"
 #include "vm/serialization/SerializerErrors.h"
 
 using namespace sertest;
+using namespace binarylayout;
 using namespace testclasses;
 
 namespace {
-
-// The object type a value of code 111 names.
-class CNamedObjectType final : public INamedType {
- public:
-  explicit CNamedObjectType(const char16_t* name) : m_name(name) {}
-  const char16_t* pszName(uint32_t) noexcept override { return m_name.c_str(); }
-
- private:
-  std::u16string m_name;
-};
-
-class CListResolver final : public IClassResolver {
- public:
-  explicit CListResolver(const std::vector<CClassDescription*>& list) : m_list(list) {}
-  CClassDescription* pFindClass(const char16_t* pszShortName, const char16_t*, CXError*) noexcept override {
-    for (CClassDescription* d : m_list)
-      if (d->Name() == pszShortName) return d;
-    return nullptr;
-  }
-
- private:
-  const std::vector<CClassDescription*>& m_list;
-};
-
-// Builds bytes as the stored layout gives them.
-struct CBytes {
-  std::vector<uint8_t> b;
-  CBytes& U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-    return *this;
-  }
-  CBytes& U16(uint16_t v) { return b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)), *this; }
-  CBytes& Tag(const char* t) { return b.insert(b.end(), t, t + 4), *this; }
-  CBytes& Name(const std::u16string& name) {
-    const std::string utf8 = Utf16ToUtf8(name);
-    U32(0xF188CEFF).U32(uint32_t(utf8.size() + 13));
-    b.insert(b.end(), utf8.begin(), utf8.end());
-    return b.push_back(0), U32(0xE198EDFE);
-  }
-  CBytes& Block(const CBytes& content) { return U32(uint32_t(content.b.size() + 4)), Append(content); }
-  CBytes& Append(const CBytes& other) { return b.insert(b.end(), other.b.begin(), other.b.end()), *this; }
-};
-
-// A named member block: name and 16-bit type code.
-CBytes Member(const std::u16string& name, uint16_t code) { return CBytes().Name(name).U16(code); }
-
-// A structure entry with members, no bases, no object or collection members.
-CBytes StructureEntry(uint32_t id, const std::u16string& name, const std::vector<std::pair<std::u16string, uint16_t>>& members) {
-  CBytes e;
-  e.U32(id).Name(name).U32(uint32_t(members.size()));
-  for (const auto& [n, c] : members) e.Block(Member(n, c));
-  return e.U32(0).U32(0).U32(0).Name(name);
-}
-
-// An object-class entry: members in the object part, named collection slots.
-CBytes ObjectEntry(uint32_t id, const std::u16string& name, const std::u16string& qualified,
-                   const std::vector<std::pair<std::u16string, uint16_t>>& members,
-                   const std::vector<std::u16string>& collections) {
-  CBytes e;
-  e.U32(id).Name(name).U32(0).U32(0).U32(uint32_t(members.size()));
-  for (const auto& [n, c] : members) e.Block(Member(n, c));
-  e.U32(uint32_t(collections.size()));
-  for (const auto& n : collections) e.Block(CBytes().Name(n));
-  return e.Name(qualified);
-}
-
-CBytes Container(const std::vector<CBytes>& entries, const CBytes& values) {
-  CBytes table;
-  table.U32(uint32_t(entries.size()));
-  for (const CBytes& e : entries) table.Block(e);
-  CBytes whole;
-  whole.Tag("MRV");  // "MRV" and its zero byte
-  whole.U32(6).U32(5).U32(0).U32(uint32_t(table.b.size())).U32(uint32_t(values.b.size()));
-  return whole.Append(table).Append(values);
-}
 
 // A structure Box with two object members Left and Right of type Gadget
 // (Size: 32-bit integer), and an unrelated object class Other.
@@ -344,6 +274,188 @@ TEST_F(BinaryObjects, CollectionMembersCarryTheirObjectsByIdAndReadBackIntoTheCo
   UnregisterCollectionMembers(shelf);
   list.nDeleteAll(nullptr, nullptr);
   crateType.Release();
+}
+
+// Writes "S" and the 32-bit Size; reads them back.
+class CSizeForm final : public IOwnBinaryForm {
+ public:
+  uint32_t nWriteOwnForm(CInstance* object, IOwnFormSink* sink, CXError*) noexcept override {
+    uint8_t bytes[5] = {'S'};
+    std::memcpy(bytes + 1, MemberAt(object->pDescription(), object->pDataBase() + object->pDescription()->nDataDisplacement(), u"Size"), 4);
+    sink->pSlot2(bytes, 5);
+    return kOwnFormWritten;
+  }
+  bool bReadOwnForm(CInstance* object, const uint8_t* bytes, uint32_t n, CXError*) noexcept override {
+    if (n != 5 || bytes[0] != 'S') return false;
+    std::memcpy(MemberAt(object->pDescription(), object->pDataBase() + object->pDescription()->nDataDisplacement(), u"Size"), bytes + 1, 4);
+    return true;
+  }
+};
+
+TEST_F(BinaryObjects, ObjectsWithAnOwnFormAreWrittenInPlaceAndReadThemselvesBack) {
+  CSizeForm form;
+  struct SRegistration {
+    CClassDescription* cls;
+    ~SRegistration() { SetOwnBinaryForm(cls, nullptr); }
+  } registration{gadget};
+  SetOwnBinaryForm(gadget, &form);
+  CInstance* one = NewGadget(7);
+  Place(from, u"Left", one);
+  CInstance::Release(one, 0, nullptr, nullptr);
+  ASSERT_TRUE(Write(from)) << error.nCode;
+  const auto ownForm = [](uint32_t headerSize, uint32_t version, uint32_t oldest, uint32_t size) {
+    CBytes content;
+    for (int i = 0; i < 2; ++i) {
+      content.U32(headerSize).U32(version).U32(oldest);
+      for (uint32_t extra = 12; extra < headerSize; ++extra) content.b.push_back(0xEE);
+    }
+    content.b.push_back('S');
+    content.U32(size);
+    CBytes v;
+    return v.U32(0xFFFFFFFE).Tag("D102").U32(uint32_t(content.b.size())).Append(content), v;
+  };
+  const auto box = [&](const CBytes& left) {
+    CBytes v;
+    v.U32(0).Tag("CLA1").U32(0).Append(left).U32(0xFFFFFFFF).Tag("CLA2");
+    return Container({BoxEntry()}, v);
+  };
+  EXPECT_EQ(buffer.bytes, box(ownForm(12, 1, 1, 7)).b);  // no object record, no Gadget entry
+  ASSERT_TRUE(Read(to)) << error.nCode;
+  ASSERT_NE(At(to, u"Left"), nullptr);
+  EXPECT_NE(At(to, u"Left"), At(from, u"Left"));
+  EXPECT_EQ(SizeOf(At(to, u"Left")), 7);
+  EXPECT_EQ(At(to, u"Right"), nullptr);
+
+  const struct {
+    const char* what;
+    CBytes input;
+    bool ok;
+  } cases[] = {
+      {"longer headers are skipped", box(ownForm(16, 2, 1, 9)), true},
+      {"header too short", box(ownForm(11, 1, 1, 9)), false},
+      {"version 0", box(ownForm(12, 0, 1, 9)), false},
+      {"needs a newer reader", box(ownForm(12, 1, 2, 9)), false},
+      {"length beyond the input", box(CBytes().U32(0xFFFFFFFE).Tag("D102").U32(1000)), false},
+  };
+  for (const auto& c : cases) {
+    buffer.bytes = c.input.b;
+    CXError failure;
+    CBinarySerializer reader(nullptr, &failure, kSerializeBinary);
+    reader.SetClassResolver(&resolver);
+    EXPECT_EQ(reader.bDeserialize(&buffer, to.data(), type), c.ok) << c.what;
+    if (c.ok) EXPECT_EQ(SizeOf(At(to, u"Left")), 9) << c.what;
+    else EXPECT_EQ(failure.nCode, int32_t(kErrSerializeBadInput)) << c.what;
+  }
+  // Without its own form the class cannot read the record.
+  SetOwnBinaryForm(gadget, nullptr);
+  buffer.bytes = box(ownForm(12, 1, 1, 9)).b;
+  Place(to, u"Left", nullptr);
+  EXPECT_FALSE(Read(to));
+  EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadInput));
+}
+
+// An instance handed over as the root variable is an object: its record
+// follows the root's id, and reading fills the instance itself.
+TEST_F(BinaryObjects, InstanceAsTheRootIsAnObjectReadBackIntoItself) {
+  CInstance* source = NewGadget(12);
+  {
+    CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+    ASSERT_TRUE(writer.bSerializeVariable(source, &buffer)) << error.nCode;
+  }
+  CBytes values;
+  values.U32(0).Tag("D101").U32(0).U32(12).Tag("CLA2");
+  EXPECT_EQ(buffer.bytes, Container({ObjectEntry(0, u"Gadget", gadget->FullName(), {{u"Size", 8}}, {})}, values).b);
+  CInstance* target = NewGadget(1);
+  CInstance* unrelated = NewGadget(2, other);
+  {
+    CBinarySerializer reader(nullptr, &error, kSerializeBinary);
+    reader.SetClassResolver(&resolver);
+    ASSERT_TRUE(reader.bDeserializeVariable(&buffer, target)) << error.nCode;
+    CXError failure;
+    CBinarySerializer refusing(nullptr, &failure, kSerializeBinary);
+    refusing.SetClassResolver(&resolver);
+    EXPECT_FALSE(refusing.bDeserializeVariable(&buffer, unrelated));  // a record of another class
+    EXPECT_EQ(failure.nCode, int32_t(kErrSerializeBadInput));
+  }
+  EXPECT_EQ(SizeOf(target), 12);
+  EXPECT_EQ(SizeOf(unrelated), 2);
+  for (CInstance* i : {source, target, unrelated}) CInstance::Release(i, 0, nullptr, nullptr);
+}
+
+// A collection member of one instance as the root, handed over by its own
+// visit operation: its block of object ids, then one record per object.
+TEST_F(BinaryObjects, CollectionMemberAsTheRootCarriesItsObjectsAndReadsBackIntoIt) {
+  CClassDescription* shelf = Keep(NewClass(u"Shelf"));
+  Finish(shelf);
+  collectiontest::CVectorList list;
+  CCollectionMember items;
+  items.m_pOwner = shelf;
+  items.m_name = u"Items";
+  items.m_nKind = kCollectionList;
+  items.m_elementType = CValueType(111, 7);
+  items.m_pfnAccessor = collectiontest::GiveList;
+  items.m_pAccessorData = &list;
+  CCollectionMember keyed = items;
+  keyed.m_name = u"Map";
+  keyed.m_nKind = kCollectionMap;
+  CCollectionMemberTable table;
+  table.m_members.push_back(&items);
+  table.m_members.push_back(&keyed);
+  RegisterCollectionMembers(shelf, &table);
+  collectiontest::CTestHost host(gadget);
+  CInstance* owner = CInstance::pCreate(shelf, nullptr, u"s", &error);
+  for (const int32_t size : {7, 9}) {
+    CInstance* g = NewGadget(size);
+    list.nAddInstance(g, nullptr, nullptr, nullptr);
+    CInstance::Release(g, 0, nullptr, nullptr);
+  }
+  CCollectionMemberRef* ref = CCollectionMemberRef::pNew(owner, items, nullptr, &error);
+  ASSERT_NE(ref, nullptr);
+  {
+    CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+    ASSERT_TRUE(writer.bSerializeVariable(ref, &buffer)) << error.nCode;
+  }
+  CBytes values;
+  values.U32(12).U32(2).U32(0).U32(1);
+  values.Tag("D101").U32(0).U32(7).Tag("CLA2").Tag("D101").U32(0).U32(9).Tag("CLA2");
+  EXPECT_EQ(buffer.bytes, Container({ObjectEntry(0, u"Gadget", gadget->FullName(), {{u"Size", 8}}, {})}, values).b);
+
+  const std::vector<CInstance*> before = list.items;
+  for (CInstance* i : before) i->AddRef();
+  {
+    CBinarySerializer reader(nullptr, &error, kSerializeBinary);
+    reader.SetClassResolver(&resolver);
+    ASSERT_TRUE(reader.bDeserializeVariable(&buffer, ref)) << error.nCode;
+  }
+  ASSERT_EQ(list.items.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_NE(list.items[i], before[i]);
+    EXPECT_EQ(SizeOf(list.items[i]), int32_t(7 + 2 * i));
+  }
+  for (CInstance* i : before) CInstance::Release(i, 0, nullptr, nullptr);
+
+  // A member the binary form does not carry, and a variable that hands over
+  // no value, are refused as roots.
+  CCollectionMemberRef* map = CCollectionMemberRef::pNew(owner, keyed, nullptr, &error);
+  ASSERT_NE(map, nullptr);
+  const struct {
+    const char* what;
+    IVariable* root;
+    int32_t code;
+  } cases[] = {{"keyed member", map, int32_t(kErrNotSerializable)},
+               {"variable without a value", &buffer, int32_t(kErrSerializeBadRoot)}};
+  for (const auto& c : cases) {
+    CXError failure;
+    CBinarySerializer writer(nullptr, &failure, kSerializeBinary);
+    CBytesVariable out;
+    EXPECT_FALSE(writer.bSerializeVariable(c.root, &out)) << c.what;
+    EXPECT_EQ(failure.nCode, c.code) << c.what;
+  }
+  map->Release();
+  ref->Release();
+  CInstance::Release(owner, 0, nullptr, nullptr);
+  UnregisterCollectionMembers(shelf);
+  list.nDeleteAll(nullptr, nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "common/errors/CXError.h"
 #include "tests/vm/serialization/FakeValueSets.h"
 #include "tests/vm/serialization/SerializationSupport.h"
@@ -66,20 +68,6 @@ const SSimpleCase kSimpleCases[] = {
     {u"Moment", 26, 0, DateTime},  {u"Day", 24, 0, Date},        {u"Hour", 25, 0, Time},
     {u"Text", 16, 0, Wide},        {u"Fixed", 16, 12, Wide},     {u"Narrow", 19, 0, Ansi},
     {u"Bytes", 28, 0, Buffer},
-};
-
-// Knows the test's classes by short name.
-class CListResolver final : public IClassResolver {
- public:
-  explicit CListResolver(const std::vector<CClassDescription*>& list) : m_list(list) {}
-  CClassDescription* pFindClass(const char16_t* pszShortName, const char16_t*, CXError*) noexcept override {
-    for (CClassDescription* d : m_list)
-      if (d->Name() == pszShortName) return d;
-    return nullptr;
-  }
-
- private:
-  const std::vector<CClassDescription*>& m_list;
 };
 
 class BinarySerializer : public ::testing::Test {
@@ -167,6 +155,99 @@ TEST_F(BinarySerializer, HeaderAndClassTableFollowTheStoredLayout) {
   EXPECT_EQ(buffer.bytes, expected);
 }
 
+
+// Buffers of older versions: names in code page 1252, entries holding only
+// the fields their version had.
+TEST_F(BinarySerializer, OlderVersionsAreReadWithTheirNamesAndFields) {
+  CClassDescription* shape = NewStructure(u"Pt");
+  AddMember(shape, u"X", CValueType(8, 0));
+  AddMember(shape, u"N\u00e9", CValueType(16, 0));
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  const auto name = [](std::vector<uint8_t>& b, const char* text) { b.insert(b.end(), text, text + std::strlen(text) + 1); };
+  const auto put32 = [](std::vector<uint8_t>& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  const auto container = [&](uint32_t version, uint32_t oldest) {
+    std::vector<uint8_t> entry;
+    put32(entry, 0);
+    name(entry, "Lib.Pt");
+    put32(entry, 2);
+    for (const auto& [member, code] : {std::pair<const char*, uint8_t>{"X", 8}, {"N\xE9", 19}}) {
+      std::vector<uint8_t> block;
+      name(block, member);
+      block.push_back(code), block.push_back(0);
+      put32(entry, uint32_t(block.size() + 4));
+      entry.insert(entry.end(), block.begin(), block.end());
+    }
+    if (version > 1) put32(entry, 0);                   // bases
+    if (version > 2) put32(entry, 0), put32(entry, 0);  // object and collection members
+    if (version > 3) name(entry, "Lib.Pt");
+    std::vector<uint8_t> table;
+    put32(table, 1);
+    put32(table, uint32_t(entry.size() + 4));
+    table.insert(table.end(), entry.begin(), entry.end());
+    std::vector<uint8_t> values;
+    put32(values, 0);
+    for (char c : std::string("CLA1")) values.push_back(uint8_t(c));
+    put32(values, 0), put32(values, uint32_t(-41)), put32(values, 0), put32(values, 3);
+    for (char c : std::string("ab\xE9" "CLA2")) values.push_back(uint8_t(c));
+    std::vector<uint8_t> whole = {'M', 'R', 'V', 0};
+    for (uint32_t v : {version, oldest, 0u, uint32_t(table.size()), uint32_t(values.size())}) put32(whole, v);
+    whole.insert(whole.end(), table.begin(), table.end());
+    whole.insert(whole.end(), values.begin(), values.end());
+    return whole;
+  };
+  for (const uint32_t version : {4u, 2u, 1u}) {
+    buffer.bytes = container(version, 1);
+    std::vector<uint8_t> data(shape->m_nInstanceSize);
+    error.Reset();
+    CBinarySerializer reader(nullptr, &error, kSerializeBinary);
+    ASSERT_TRUE(reader.bDeserialize(&buffer, data.data(), type)) << version << " " << error.nCode;
+    EXPECT_EQ(LoadStorage<int32_t>(MemberAt(shape, data.data(), u"X")), -41) << version;
+    CTypedValue text;
+    text.SetString(u"ab\u00e9");
+    EXPECT_EQ(Content(Get(MemberAt(shape, data.data(), u"N\u00e9"), CValueType(16, 0))), Content(text)) << version;
+    FreeStorageForType(CValueType(16, 0), MemberAt(shape, data.data(), u"N\u00e9"));
+  }
+  for (const auto& [version, oldest] : {std::pair<uint32_t, uint32_t>{0, 1}, {7, 7}}) {
+    buffer.bytes = container(version, oldest);
+    std::vector<uint8_t> data(shape->m_nInstanceSize);
+    CXError failure;
+    CBinarySerializer reader(nullptr, &failure, kSerializeBinary);
+    EXPECT_FALSE(reader.bDeserialize(&buffer, data.data(), type)) << version;
+    EXPECT_EQ(failure.nCode, int32_t(kErrBinaryUnrecognised)) << version;
+  }
+  type.Release();
+}
+
+// A class instance root must be usable: error 2401 for none, 2402 for a
+// released one; a null member is only an absent value (-1).
+TEST_F(BinarySerializer, NullOrReleasedInstanceIsRefusedAsTheRoot) {
+  CClassDescription* node = NewStructure(u"Node");
+  Finish(node);
+  CValueType type(kVtClassReference, 0);
+  type.SetObject(node);
+  uint8_t slot[12] = {};
+  {
+    CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+    EXPECT_FALSE(writer.bSerialize(slot, type, &buffer));
+    EXPECT_EQ(error.nCode, int32_t(kErrRootInstanceNull));
+  }
+  CInstance* instance = CInstance::pCreate(node, nullptr, u"n", &error);
+  ASSERT_NE(instance, nullptr);
+  CInstance::Destroy(instance, nullptr);
+  StoreStorage(slot, instance);
+  {
+    CXError released;
+    CBinarySerializer writer(nullptr, &released, kSerializeBinary);
+    EXPECT_FALSE(writer.bSerialize(slot, type, &buffer));
+    EXPECT_EQ(released.nCode, int32_t(kErrRootInstanceReleased));
+  }
+  instance->ReleaseStorage();
+  type.Release();
+}
 
 // The bytes of the first record from its opening tag to its closing one.
 std::vector<uint8_t> TaggedRecord(const std::vector<uint8_t>& bytes, const char* pszOpen, const char* pszClose) {

@@ -346,6 +346,58 @@ TEST_F(JsonComposites, BadShapesAreRefusedWithTheirErrors) {
   }
 }
 
+// Reading is checked against the whole text first: a damaged text changes
+// nothing, and its error wins over what the values would have failed on.
+TEST_F(JsonComposites, DamagedTextLeavesTheDestinationAsItWas) {
+  ASSERT_TRUE(ReadText("{ \"First\": { \"Value\": 5 } }", to)) << error.nCode;
+  CInstance* first = Slot(to, u"First");
+  const char* texts[] = {
+      "{ \"First\": { \"Value\": 6 }, \"Second\": { \"Value\": 7 } ",
+      "{ \"First\": null, \"Second\": 3 ]",
+      "{ \"Second\": { \"Value\": 7 } }x",
+  };
+  for (const char* json : texts) {
+    EXPECT_FALSE(ReadText(json, to)) << json;
+    EXPECT_EQ(error.nCode, 40129) << json;
+    EXPECT_EQ(Slot(to, u"First"), first) << json;
+    EXPECT_EQ(ValueOf(first), 5) << json;
+    EXPECT_EQ(Slot(to, u"Second"), nullptr) << json;
+  }
+}
+
+// A class holding a member of its own class nests as deep as the text.
+TEST_F(JsonSerializer, NestingIsBoundedButSkippedValuesAreNot) {
+  CClassDescription* chain = NewStructure(u"Chain");
+  CValueType ref(kVtClassInstance, 0);
+  ref.SetObject(chain);
+  AddMember(chain, u"Next", ref);
+  AddMember(chain, u"Depth", CValueType(8, 0));
+  ref.Release();
+  Finish(chain);
+  Root(chain);
+  uint8_t* to = Storage(chain);
+  const auto nested = [](int depth) {
+    std::string json;
+    for (int i = 0; i < depth; ++i) json += "{ \"Depth\": " + std::to_string(i) + ", \"Next\": ";
+    return json + "null" + std::string(depth, '}');
+  };
+  ASSERT_TRUE(ReadText(nested(60), to)) << FullText(error);
+  CInstance* deepest = CObjectSlot(MemberAt(chain, to, u"Next")).pInstance();
+  for (int i = 1; i < 60; ++i) {
+    ASSERT_NE(deepest, nullptr) << i;
+    uint8_t* data = deepest->pDataBase() + chain->nDataDisplacement();
+    EXPECT_EQ(LoadStorage<int32_t>(MemberAt(chain, data, u"Depth")), i);
+    deepest = CObjectSlot(MemberAt(chain, data, u"Next")).pInstance();
+  }
+  EXPECT_EQ(deepest, nullptr);
+  EXPECT_FALSE(ReadText(nested(70), to));
+  EXPECT_EQ(error.nCode, int32_t(kErrJsonMemberFailed));
+  // Values of members that match nothing are passed over at any depth.
+  const std::string ignored = "{ \"Depth\": 1, \"Other\": " + std::string(500, '[') + std::string(500, ']') + " }";
+  ASSERT_TRUE(ReadText(ignored, to)) << FullText(error);
+  EXPECT_EQ(LoadStorage<int32_t>(MemberAt(chain, to, u"Depth")), 1);
+}
+
 // Arrays of real numbers held as array objects, the way a declared array
 // member is initialised.
 class JsonArrays : public JsonSerializer {
@@ -412,6 +464,47 @@ TEST_F(JsonArrays, TwoDimensionsAndNonArraysAreRefused) {
   EXPECT_EQ(error.nCode, int32_t(kErrJsonMultiDimension));
   EXPECT_FALSE(ReadText("{ }", MemberAt(shape, to, u"Numbers")));
   EXPECT_EQ(error.nCode, int32_t(kErrJsonNotArray));
+}
+
+// Every read starts the array afresh: elements take the JSON count, and a
+// member an element's JSON leaves out is empty, not what was there before.
+TEST_F(JsonSerializer, ArraysOfStructuresAreRefilledToTheJsonCount) {
+  CClassDescription* row = NewStructure(u"Row");
+  AddMember(row, u"Id", CValueType(8, 0));
+  AddMember(row, u"Name", CValueType(16, 0));
+  Finish(row);
+  CValueType rowType(kVtStructure, 0);
+  rowType.SetObject(row);
+  CArray* rows = pNewArray(kArrayInstantiated, rowType);
+  rowType.Release();
+  const int32_t none = 0;
+  ASSERT_TRUE(rows->bInitDimensions(1, &none, kArrayInstantiated, nullptr, nullptr, &error));
+  uint8_t slot[4];
+  StoreStorage(slot, rows);
+  type.Release();
+  type = CValueType(kVtDynamicArray, 0);
+  const auto idAt = [&](uint32_t i) { return LoadStorage<int32_t>(MemberAt(row, rows->pElementAtLinear(i), u"Id")); };
+  const auto nameAt = [&](uint32_t i) {
+    CTypedValue name = Get(MemberAt(row, rows->pElementAtLinear(i), u"Name"), MemberType(row, u"Name"));
+    const char16_t* text = nullptr;
+    return name.nGetTextW(&text) == 0 && text ? std::u16string(text) : std::u16string();
+  };
+  ASSERT_TRUE(ReadText("[ { \"Id\": 1, \"Name\": \"a\" }, { \"Name\": \"b\", \"Id\": 2 }, { \"Id\": 3, \"Name\": \"c\" } ]",
+                       slot)) << FullText(error);
+  rows = LoadStorage<CArray*>(slot);
+  ASSERT_EQ(rows->nCount(), 3u);
+  EXPECT_EQ(idAt(1), 2);
+  EXPECT_EQ(nameAt(2), u"c");
+  ASSERT_TRUE(ReadText("[ { \"Id\": 7 }, {} ]", slot)) << FullText(error);
+  rows = LoadStorage<CArray*>(slot);
+  ASSERT_EQ(rows->nCount(), 2u);
+  EXPECT_EQ(idAt(0), 7);
+  EXPECT_EQ(nameAt(0), u"");
+  EXPECT_EQ(idAt(1), 0);
+  EXPECT_EQ(nameAt(1), u"");
+  ASSERT_TRUE(ReadText("[]", slot)) << FullText(error);
+  EXPECT_EQ(LoadStorage<CArray*>(slot)->nCount(), 0u);
+  LoadStorage<CArray*>(slot)->Release(nullptr);
 }
 
 TEST_F(JsonSerializer, KindsWithoutAJsonFormAreRefusedAndEightBitFormsAreRead) {

@@ -12,6 +12,7 @@
 #include "common/values/CTypedValue.h"
 #include "tests/vm/instances/TestClasses.h"
 #include "vm/classes/ClassDescription.h"
+#include "vm/serialization/Serializer.h"
 #include "vm/storage/StorageOperations.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/variables/VariableObject.h"
@@ -41,6 +42,30 @@ class CBytesVariable final : public CVariableObject {
     return bGetBytesNoIndex(pp, pn, e);
   }
   std::vector<uint8_t> bytes;
+};
+
+// The object type a value of code 111 names.
+class CNamedObjectType final : public INamedType {
+ public:
+  explicit CNamedObjectType(const char16_t* name) : m_name(name) {}
+  const char16_t* pszName(uint32_t) noexcept override { return m_name.c_str(); }
+
+ private:
+  std::u16string m_name;
+};
+
+// Knows the test's classes by short name.
+class CListResolver final : public IClassResolver {
+ public:
+  explicit CListResolver(const std::vector<CClassDescription*>& list) : m_list(list) {}
+  CClassDescription* pFindClass(const char16_t* pszShortName, const char16_t*, CXError*) noexcept override {
+    for (CClassDescription* d : m_list)
+      if (d->Name() == pszShortName) return d;
+    return nullptr;
+  }
+
+ private:
+  const std::vector<CClassDescription*>& m_list;
 };
 
 // Adds a member of the type after the existing ones.

@@ -17,6 +17,7 @@
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/assocarrays/AssociativeStorage.h"
 #include "vm/classes/Instance.h"
+#include "vm/collections/CollectionMemberRef.h"
 #include "vm/instances/InstanceEntry.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/instancevalues/InstanceTypedValue.h"
@@ -57,20 +58,6 @@ CValueType ArrayType(uint16_t nCode, const CValueType& element, uint32_t nCount 
   shape->Release();
   return type;
 }
-
-// Knows the test's classes by short name.
-class CListResolver final : public IClassResolver {
- public:
-  explicit CListResolver(const std::vector<CClassDescription*>& list) : m_list(list) {}
-  CClassDescription* pFindClass(const char16_t* pszShortName, const char16_t*, CXError*) noexcept override {
-    for (CClassDescription* d : m_list)
-      if (d->Name() == pszShortName) return d;
-    return nullptr;
-  }
-
- private:
-  const std::vector<CClassDescription*>& m_list;
-};
 
 // The XML component's manager, as the component manager would hand it over.
 class XmlEnvironment : public ::testing::Environment {
@@ -726,16 +713,6 @@ TEST_F(XmlSerializer, AssociativeArrayReadsBackKeysAndValuesInBothForms) {
 
 namespace {
 
-// The object type a value of code 111 names.
-class CTestObjectType final : public INamedType {
- public:
-  explicit CTestObjectType(const char16_t* name) : m_name(name) {}
-  const char16_t* pszName(uint32_t) noexcept override { return m_name.c_str(); }
-
- private:
-  std::u16string m_name;
-};
-
 // A holder structure with two object members (code 111) of type Gadget.
 class XmlObjects : public XmlSerializer {
  protected:
@@ -749,7 +726,7 @@ class XmlObjects : public XmlSerializer {
     Finish(other);
     holder = NewStructure(u"Box");
     CValueType object(kVtNamedType, 0);
-    auto* named = new CTestObjectType(u"Gadget");
+    auto* named = new CNamedObjectType(u"Gadget");
     object.SetObject(named);
     named->Release();
     AddMember(holder, u"Left", object);
@@ -949,6 +926,135 @@ TEST_F(XmlObjects, VariantsHoldingArraysAndObjectsReadBackAsArraysAndObjects) {
   bagType.Release();
 }
 
+// Arrays of variants, of structures and of class instances, each held in a
+// variant, read back with the element types their array types name.
+TEST_F(XmlObjects, ArraysOfVariantsStructuresAndInstancesInVariantsRoundTrip) {
+  StoreShared();
+  CClassDescription* pt = NewStructure(u"Pt");
+  AddMember(pt, u"X", CValueType(8, 0));
+  Finish(pt);
+  CClassDescription* bag = NewStructure(u"Bag");
+  for (const char16_t* name : {u"A", u"B", u"C"}) AddMember(bag, name, CValueType(31, 0));
+  Finish(bag);
+  CValueType bagType(kVtStructure, 0);
+  bagType.SetObject(bag);
+  std::vector<uint8_t> data(bag->m_nInstanceSize), back(bag->m_nInstanceSize);
+  for (auto* d : {&data, &back})
+    for (const char16_t* name : {u"A", u"B", u"C"}) new (MemberAt(bag, d->data(), name)) CTypedValue();
+  const auto hold = [&](const char16_t* name, const CValueType& element, int32_t count, auto fill) {
+    CArray* array = pNewArray(kArrayInstantiated, element);
+    ASSERT_TRUE(array->bInitDimensions(1, &count, kArrayInstantiated, nullptr, nullptr, &error));
+    for (int32_t i = 0; i < count; ++i) fill(array->pElementAtLinear(uint32_t(i)), i);
+    CTypedValue value;
+    ASSERT_TRUE(CArray::bStoreInTypedValue(array, &value, nullptr, &error));
+    array->Release(nullptr);
+    PutVariant(MemberAt(bag, data.data(), name), value);
+  };
+  CTypedValue numbers;
+  {
+    CArray* two = pNewArray(kArrayInstantiated, CValueType(8, 0));
+    const int32_t n = 2;
+    ASSERT_TRUE(two->bInitDimensions(1, &n, kArrayInstantiated, nullptr, nullptr, &error));
+    StoreStorage<int32_t>(two->pElementAtLinear(1), 42);
+    ASSERT_TRUE(CArray::bStoreInTypedValue(two, &numbers, nullptr, &error));
+    two->Release(nullptr);
+  }
+  hold(u"A", CValueType(31, 0), 4, [&](uint8_t* p, int32_t i) {
+    new (p) CTypedValue();
+    CTypedValue v;
+    if (i == 0) v.SetInt32(-12);
+    if (i == 1) v.SetString(u"x<y");
+    if (i == 2) bStoreInstanceInValue(At(from, u"Left"), &v);
+    if (i == 3) v = numbers;
+    PutVariant(p, v);
+  });
+  CValueType ptType(kVtStructure, 0);
+  ptType.SetObject(pt);
+  hold(u"B", ptType, 2, [&](uint8_t* p, int32_t i) { StoreStorage<int32_t>(MemberAt(pt, p, u"X"), 5 + i); });
+  CValueType gadgetRef(kVtClassReference, 0);
+  gadgetRef.SetObject(gadget);
+  CInstance* member = CInstance::pCreate(gadget, nullptr, u"m", &error);
+  StoreStorage<int32_t>(MemberAt(gadget, member->pDataBase() + gadget->nDataDisplacement(), u"Size"), 3);
+  hold(u"C", gadgetRef, 3, [&](uint8_t* p, int32_t i) {
+    std::memset(p, 0, CObjectSlot::kSize);
+    CObjectSlot(p).bAssignUnchecked(i == 1 ? nullptr : member, nullptr, nullptr);
+  });
+  CInstance::Release(member, 0, nullptr, nullptr);
+
+  ASSERT_TRUE(Write(data.data(), bagType, 0)) << error.nCode;
+  const std::string text = Text(buffer);
+  for (const char* fragment :
+       {"<A type=\"mrv:array\" SOAP_ENC:arrayType=\"item[4]\">\r\n\t\t\t<item type=\"int\">-12</item>\r\n"
+        "\t\t\t<item type=\"string\">x&lt;y</item>\r\n",
+        "<item type=\"mrv:array\" SOAP_ENC:arrayType=\"int[2]\">",
+        "<B type=\"mrv:array\" SOAP_ENC:arrayType=\"mrv:structure[2]\">\r\n\t\t\t<item href=\"#id",
+        "<C type=\"mrv:array\" SOAP_ENC:arrayType=\"mrv:class[3]\">", "\t\t\t<item/>\r\n"})
+    EXPECT_NE(text.find(fragment), std::string::npos) << fragment << "\n" << text;
+  EXPECT_TRUE(bXmllintAccepts(text)) << text;
+
+  ASSERT_TRUE(Read(back.data(), bagType, 0)) << error.nCode;
+  const auto array = [&](const char16_t* name) {
+    return CArray::pFromTypedValue(Get(MemberAt(bag, back.data(), name), CValueType(31, 0)));
+  };
+  CArray* variants = array(u"A");
+  ASSERT_NE(variants, nullptr);
+  ASSERT_EQ(variants->nCount(), 4u);
+  const auto item = [&](uint32_t i) { return Get(variants->pElementAtLinear(i), CValueType(31, 0)); };
+  EXPECT_EQ(item(0).nLowType(), 8);
+  EXPECT_EQ(Held(item(0)), u"-12");
+  EXPECT_EQ(Held(item(1)), u"x<y");
+  CInstance* object = pInstanceFromValue(item(2));
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(SizeOf(object), 7);
+  CArray* inner = CArray::pFromTypedValue(item(3));
+  ASSERT_NE(inner, nullptr);
+  ASSERT_EQ(inner->nCount(), 2u);
+  EXPECT_EQ(LoadStorage<int32_t>(inner->pElementAtLinear(1)), 42);
+
+  CArray* structures = array(u"B");
+  ASSERT_NE(structures, nullptr);
+  ASSERT_EQ(structures->nCount(), 2u);
+  EXPECT_EQ(structures->ElementType().nCode(), kVtStructure);
+  EXPECT_EQ(structures->ElementType().pDescription(), static_cast<IValueTypeDescription*>(pt));
+  for (uint32_t i = 0; i < 2; ++i)
+    EXPECT_EQ(LoadStorage<int32_t>(MemberAt(pt, structures->pElementAtLinear(i), u"X")), int32_t(5 + i));
+
+  CArray* instances = array(u"C");
+  ASSERT_NE(instances, nullptr);
+  ASSERT_EQ(instances->nCount(), 3u);
+  CInstance* first = CObjectSlot(instances->pElementAtLinear(0)).pInstance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->pDescription(), gadget);
+  EXPECT_EQ(SizeOf(first), 3);
+  EXPECT_EQ(CObjectSlot(instances->pElementAtLinear(1)).pInstance(), nullptr);
+  EXPECT_EQ(CObjectSlot(instances->pElementAtLinear(2)).pInstance(), first);  // one record, one object
+
+  // The class of a structure array comes from its first item's record.
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      {"structure record of an unknown class",
+       "<B type=\"mrv:array\" SOAP_ENC:arrayType=\"mrv:structure[1]\"><item href=\"#id1\"/></B></Bag>"
+       "<Nobody id=\"id1\"><X>1</X></Nobody>"},
+      {"structure item without href",
+       "<B type=\"mrv:array\" SOAP_ENC:arrayType=\"mrv:structure[1]\"><item><X>1</X></item></B></Bag>"},
+      {"structure item beyond the records",
+       "<B type=\"mrv:array\" SOAP_ENC:arrayType=\"mrv:structure[1]\"><item href=\"#id9\"/></B></Bag>"},
+      {"inline instance of no known class",
+       "<C type=\"mrv:array\" SOAP_ENC:arrayType=\"mrv:class[1]\"><item><Size>1</Size></item></C></Bag>"},
+  };
+  for (const auto& c : cases) {
+    const std::string doc = "<DOCUMENT><value href=\"#id0\"/><Bag id=\"id0\">" + c.body + "</DOCUMENT>";
+    EXPECT_FALSE(ReadText(doc, back.data(), bagType)) << c.name;
+    EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadInput)) << c.name;
+  }
+  const CTypedValue empty;
+  for (auto* d : {&data, &back})
+    for (const char16_t* name : {u"A", u"B", u"C"}) PutVariant(MemberAt(bag, d->data(), name), empty);
+  for (CValueType* t : {&bagType, &ptType, &gadgetRef}) t->Release();
+}
+
 // An associative collection of instances, walked by its enumerator.
 class CInstanceMap final : public IAccessorSource, public IMemberValueEnumerator {
  public:
@@ -997,7 +1103,7 @@ TEST_F(XmlObjects, CollectionMembersOfObjectsReadBackIntoTheirCollections) {
 
   CClassDescription* box = NewStructure(u"Case");
   CValueType object(kVtNamedType, 0);
-  auto* named = new CTestObjectType(u"Shelf");
+  auto* named = new CNamedObjectType(u"Shelf");
   object.SetObject(named);
   named->Release();
   AddMember(box, u"S", object);
@@ -1059,6 +1165,125 @@ TEST_F(XmlObjects, CollectionMembersOfObjectsReadBackIntoTheirCollections) {
   UnregisterCollectionMembers(shelf);
   list.nDeleteAll(nullptr, nullptr);
   boxType.Release();
+}
+
+// One instance held as an object and as a class instance: one record.
+TEST_F(XmlObjects, InstanceHeldAsObjectAndAsClassInstanceIsOneRecord) {
+  StoreShared();
+  CClassDescription* pair = NewStructure(u"Pair");
+  CValueType gadgetRef(kVtClassReference, 0);
+  gadgetRef.SetObject(gadget);
+  AddMember(pair, u"O", CValueType(31, 0));
+  AddMember(pair, u"R", gadgetRef);
+  Finish(pair);
+  CValueType pairType(kVtStructure, 0);
+  pairType.SetObject(pair);
+  std::vector<uint8_t> data(pair->m_nInstanceSize), back(pair->m_nInstanceSize);
+  for (auto* d : {&data, &back}) new (MemberAt(pair, d->data(), u"O")) CTypedValue();
+  CTypedValue held;
+  ASSERT_TRUE(bStoreInstanceInValue(At(from, u"Left"), &held));
+  PutVariant(MemberAt(pair, data.data(), u"O"), held);
+  ASSERT_TRUE(CObjectSlot(MemberAt(pair, data.data(), u"R")).bAssignUnchecked(At(from, u"Left"), nullptr, nullptr));
+  ASSERT_TRUE(Write(data.data(), pairType, 0)) << error.nCode;
+  ASSERT_TRUE(Read(back.data(), pairType, 0)) << error.nCode << Text(buffer);
+  CInstance* object = pInstanceFromValue(Get(MemberAt(pair, back.data(), u"O"), CValueType(31, 0)));
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(CObjectSlot(MemberAt(pair, back.data(), u"R")).pInstance(), object);
+  EXPECT_EQ(SizeOf(object), 7);
+  const CTypedValue empty;
+  for (auto* d : {&data, &back}) {
+    PutVariant(MemberAt(pair, d->data(), u"O"), empty);
+    CObjectSlot(MemberAt(pair, d->data(), u"R")).bAssignUnchecked(nullptr, nullptr, nullptr);
+  }
+  pairType.Release();
+  gadgetRef.Release();
+}
+
+// An instance handed over as the root variable is an object: a reference
+// and its record in the SOAP form, refused as the root of the simple form.
+TEST_F(XmlObjects, InstanceAsTheRootIsAnObjectOfTheSoapFormOnly) {
+  StoreShared();
+  CInstance* source = At(from, u"Left");
+  {
+    CXmlSerializer writer(nullptr, &error, kSerializeXml);
+    ASSERT_TRUE(writer.bSerializeVariable(source, &buffer)) << error.nCode;
+  }
+  EXPECT_NE(Text(buffer).find("\t<value href=\"#id0\"/>\r\n\t<Gadget id=\"id0\">\r\n\t\t<Size>7</Size>\r\n"),
+            std::string::npos)
+      << Text(buffer);
+  CInstance* target = CInstance::pCreate(gadget, nullptr, u"t", &error);
+  {
+    CXmlSerializer reader(nullptr, &error, kSerializeXml);
+    reader.SetClassResolver(&resolver);
+    ASSERT_TRUE(reader.bDeserializeVariable(&buffer, target)) << error.nCode;
+  }
+  EXPECT_EQ(SizeOf(target), 7);
+  CXmlSerializer simple(nullptr, &error, uint32_t(kSerializeXml) | kXmlSimpleForm);
+  EXPECT_FALSE(simple.bSerializeVariable(source, &buffer));
+  EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadRoot));
+  CInstance::Release(target, 0, nullptr, nullptr);
+}
+
+// A collection member of one instance as the root: an element holding one
+// element per object, read back into the collection.
+TEST_F(XmlObjects, CollectionMemberAsTheRootReadsBackIntoTheCollection) {
+  CClassDescription* shelf = NewStructure(u"Shelf");
+  Finish(shelf);
+  collectiontest::CVectorList list;
+  CCollectionMember items;
+  items.m_pOwner = shelf;
+  items.m_name = u"Items";
+  items.m_nKind = kCollectionList;
+  items.m_elementType = CValueType(111, 7);
+  items.m_pfnAccessor = collectiontest::GiveList;
+  items.m_pAccessorData = &list;
+  CCollectionMemberTable table;
+  table.m_members.push_back(&items);
+  RegisterCollectionMembers(shelf, &table);
+  collectiontest::CTestHost host(gadget);
+  CInstance* owner = CInstance::pCreate(shelf, nullptr, u"s", &error);
+  for (const int32_t size : {7, 9}) {
+    CInstance* g = CInstance::pCreate(gadget, nullptr, u"g", &error);
+    StoreStorage<int32_t>(MemberAt(gadget, g->pDataBase() + gadget->nDataDisplacement(), u"Size"), size);
+    list.nAddInstance(g, nullptr, nullptr, nullptr);
+    CInstance::Release(g, 0, nullptr, nullptr);
+  }
+  CCollectionMemberRef* ref = CCollectionMemberRef::pNew(owner, items, nullptr, &error);
+  ASSERT_NE(ref, nullptr);
+  const struct {
+    uint32_t form;
+    const char* start;
+  } forms[] = {
+      {0, "<?xml version=\"1.0\"?>\r\n<DOCUMENT xmlns:SOAP_ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">\r\n"
+          "\t<value>\r\n\t\t<Gadget>\r\n\t\t\t<Size>7</Size>\r\n"},
+      {kXmlSimpleForm, "<?xml version=\"1.0\"?>\r\n<Items>\r\n\t<Gadget>\r\n\t\t<Size>7</Size>\r\n"},
+  };
+  for (const auto& f : forms) {
+    {
+      CXmlSerializer writer(nullptr, &error, kSerializeXml | f.form);
+      ASSERT_TRUE(writer.bSerializeVariable(ref, &buffer)) << error.nCode;
+    }
+    const std::string text = Text(buffer);
+    EXPECT_EQ(text.rfind(f.start, 0), 0u) << text;
+    EXPECT_TRUE(bXmllintAccepts(text)) << text;
+    std::vector<CInstance*> before = list.items;
+    for (CInstance* i : before) i->AddRef();
+    {
+      CXmlSerializer reader(nullptr, &error, kSerializeXml | f.form);
+      reader.SetClassResolver(&resolver);
+      ASSERT_TRUE(reader.bDeserializeVariable(&buffer, ref)) << error.nCode;
+    }
+    ASSERT_EQ(list.items.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_NE(list.items[i], before[i]);
+      EXPECT_EQ(SizeOf(list.items[i]), int32_t(7 + 2 * i));
+    }
+    for (CInstance* i : before) CInstance::Release(i, 0, nullptr, nullptr);
+  }
+  ref->Release();
+  CInstance::Release(owner, 0, nullptr, nullptr);
+  UnregisterCollectionMembers(shelf);
+  list.nDeleteAll(nullptr, nullptr);
 }
 
 // Lists, queues and stacks of integers, in both forms.

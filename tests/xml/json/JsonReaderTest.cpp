@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "xml/json/JsonNodes.h"
+#include "xml/json/JsonNumbers.h"
 #include "xml/json/JsonReader.h"
 
 namespace {
@@ -199,6 +203,47 @@ TEST(JsonReader, NodesOutliveTheirRoot) {
   const char16_t* text = nullptr;
   ASSERT_EQ(value->pScalar()->nGetTextW(&text), 0);
   EXPECT_EQ(std::u16string(text), u"v");
+}
+
+// Decimal texts short enough for the quick division read exactly as
+// from_chars reads them, and longer ones still do.
+TEST(JsonNumbersText, DecimalsReadAsTheNearestDouble) {
+  std::vector<std::string> texts = {"0.1", "-0.0", "0.30000000000000004", "123456789012345.6", "9007199254740993.5",
+                                    "1.7976931348623157", "-5.75", "0.000000000000000000001", "4.35", "1."};
+  uint64_t seed = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    std::string digits = std::to_string(seed >> 11);
+    digits.resize(1 + (seed >> 3) % digits.size());
+    const size_t point = 1 + (seed >> 24) % digits.size();
+    texts.push_back((seed & 1 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point) + "1");
+  }
+  for (const std::string& text : texts) {
+    CTypedValue value;
+    ASSERT_EQ(nSetDoubleText(&value, text), kResultOk) << text;
+    double expected = 0, read = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    std::memcpy(&read, value.pData(), 8);
+    EXPECT_EQ(std::memcmp(&read, &expected, 8), 0) << text;
+  }
+}
+
+TEST(JsonNumbersText, ShortIntegersAreExact32BitValues) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"0", 0}, {"-0", 0}, {"7", 7}, {"-123456789", 0}, {"123456789", 123456789}, {"-12345678", -12345678},
+      {"999999999", 999999999}};
+  for (const auto& [text, expected] : cases) {
+    CTypedValue value;
+    ASSERT_EQ(nSetIntegerText(&value, text), kResultOk) << text;
+    if (std::string_view(text).size() >= 10) {
+      EXPECT_EQ(value.nType(), kTypeInt64) << text;
+      continue;
+    }
+    int32_t read = 1;
+    std::memcpy(&read, value.pData(), 4);
+    EXPECT_EQ(value.nType(), kTypeInt32) << text;
+    EXPECT_EQ(read, expected) << text;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,524 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/codeinstances/CodeInstanceTestSupport.h"
+#include "tests/vm/instances/TestClasses.h"
+#include "vm/Source/GlobalStore.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ReferenceServices.h"
+#include "vm/classes/Instance.h"
+#include "vm/codeinstances/CodeInstance.h"
+#include "vm/codemodules/CodeModule.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+// The error a run stopped on, with its detail lines.
+struct SRaised {
+  int32_t nCode = 0;
+  std::u16string detail;
+};
+SRaised gRaised;
+
+void KeepRaised(CXError* pError) noexcept {
+  gRaised.nCode = pError->nCode;
+  gRaised.detail = pError->pszDebug ? pError->pszDebug : u"";
+}
+
+// While it lives, the errors that stop the harness's runs are kept.
+class CKeptErrors {
+ public:
+  CKeptErrors() : m_pfnPrevious(InterpreterHooks().PassErrorToEmbedder) {
+    InterpreterHooks().PassErrorToEmbedder = KeepRaised;
+  }
+  ~CKeptErrors() { InterpreterHooks().PassErrorToEmbedder = m_pfnPrevious; }
+
+ private:
+  void (*m_pfnPrevious)(CXError*) noexcept;
+};
+
+// Loads the code into a harness, forgetting the last error kept.
+void Prepare(CInterpreterHarness& h, const std::string& text, uint32_t nVersion = 600) {
+  gRaised = {};
+  h.Load(text, nVersion);
+}
+
+// A 32-bit integer global bound into a holder; the holder keeps it.
+CVariable* AddGlobal(CGlobalsOwner& holder, CExecContext& context, int32_t nValue) {
+  SCodeVariable declaration;
+  declaration.pszName = u"gCount";
+  declaration.type = CValueType(kTypeInt32, 0);
+  declaration.nStorageSize = 4;
+  CXError error;
+  EXPECT_TRUE(holder.frame.bBind(declaration, nullptr, &context, &error));
+  CVariable* pVariable = holder.frame.pAt(holder.frame.nCount() - 1);
+  CStackEntry value{};
+  value.SetInt32(nValue);
+  EXPECT_TRUE(pVariable->bSetPropriete(value, &context, &error, 0));
+  return pVariable;
+}
+
+int32_t nValueOf(CVariable* pVariable) {
+  CStackEntry value{};
+  value.SetEmpty();
+  EXPECT_TRUE(pVariable->bGetPropriete(&value, nullptr, nullptr, 0));
+  return value.Get<int32_t>();
+}
+
+// Writes 7 through a reference the first line pushes, then reads it back.
+std::string AssignAndReadBack(const std::string& reference) {
+  return "OP_PUSH_INT32 7\n" + reference + "\nOP_ASSIGN_REF\n" + reference + "\nOP_DEREF\nOP_RETURN_VALUE";
+}
+
+TEST(VariableReferencesTest, DefaultInstanceGlobalsOnceTheyAreAllCreated) {
+  const CKeptErrors kept;
+  for (uint32_t nState : {2u, 1u}) {
+    SCOPED_TRACE(nState);
+    CInterpreterHarness h;
+    CVariable* pGlobal = AddGlobal(h.context.m_clDefaultInstance, h.context, 0);
+    h.context.m_clDefaultInstance.nState = nState;
+    const int32_t nReferences = pGlobal->nRefCount();
+    Prepare(h, AssignAndReadBack("OP_REF_DEFAULT_VAR 0"));
+    const bool bRan = h.bRun();
+    EXPECT_EQ(pGlobal->nRefCount(), nReferences);
+    if (nState == 2) {
+      ASSERT_TRUE(bRan);
+      EXPECT_EQ(h.result.Get<int32_t>(), 7);
+      EXPECT_EQ(nValueOf(pGlobal), 7);
+    } else {
+      EXPECT_FALSE(bRan);
+      EXPECT_EQ(gRaised.nCode, int32_t(kErrVariablesNotReady));
+      EXPECT_EQ(nValueOf(pGlobal), 0);
+    }
+  }
+}
+
+TEST(VariableReferencesTest, TheLastUserOfTheContextFreesItsGlobals) {
+  CExecContext context;
+  AddGlobal(context.m_clDefaultInstance, context, 3);
+  context.m_clDefaultInstance.nState = 2;
+  context.m_nDefaultUsers.fetch_add(1);
+  context.ResetAfterRun();
+  EXPECT_EQ(context.m_clDefaultInstance.frame.nCount(), 1u) << "another user remains";
+  context.ResetAfterRun();
+  EXPECT_EQ(context.m_clDefaultInstance.frame.nCount(), 0u);
+  EXPECT_NE(context.m_clDefaultInstance.nState, 2u);
+}
+
+TEST(VariableReferencesTest, OwnerGlobalsThroughTheCodeInstance) {
+  const CKeptErrors kept;
+  const struct {
+    const char* pszCase;
+    bool bInstance;
+    bool bOwner;
+    uint32_t nOwnerState;
+    int32_t nError;  // 0: the owner's global is written and read
+  } cases[] = {
+      {"owner ready", true, true, 2, 0},
+      {"owner still creating", true, true, 1, int32_t(kErrVariablesNotReady)},
+      {"no owner of that name", true, false, 2, int32_t(kErrOwnerNotFound)},
+      {"code without instance", false, false, 2, int32_t(kErrOwnerNotFound)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    FakeHost host;
+    fixture::CodeModuleSpec spec;
+    spec.headerName = u"Tools.Go";
+    spec.byteCode = {0};
+    ModulePtr module = LoadModule(spec, &host.error);
+    ASSERT_TRUE(module);
+    InstancePtr instance(CCodeInstance::pNew(module.get(), &host));
+    CInterpreterHarness h;
+    CVariable* pGlobal = nullptr;
+    if (c.bOwner) {
+      CGlobalsOwner& owner = host.collections[u"TOOLS"];
+      pGlobal = AddGlobal(owner, h.context, 0);
+      owner.nState = c.nOwnerState;
+    }
+    Prepare(h, AssignAndReadBack("OP_REF_OWNER_VAR 0"));
+    if (c.bInstance) h.code->m_pInstance = instance.get();
+    const bool bRan = h.bRun();
+    EXPECT_EQ(bRan, c.nError == 0);
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    if (c.nError == 0) {
+      EXPECT_EQ(h.result.Get<int32_t>(), 7);
+      EXPECT_EQ(nValueOf(pGlobal), 7);
+    }
+  }
+}
+
+// Reference services that answer from one variable of the test.
+class CServicesDouble final : public IReferenceServices {
+ public:
+  CExecContext* pWindowContext(CExecContext* p, void* pWindow) noexcept override {
+    if (pWindow == reinterpret_cast<void*>(uintptr_t(1)) && pWindowContextAnswer) {
+      pWindowContextAnswer->AddRef();
+      return pWindowContextAnswer;
+    }
+    SetVmError(&p->m_clError, kErrNoWindowContext, u"FEN_Other");
+    return nullptr;
+  }
+  bool bDesignatedInstance(CExecContext*, uint8_t nKind, CStackEntry* pOut) noexcept override {
+    answered.push_back(u"kind " + std::u16string(1, char16_t(u'0' + nKind)));
+    SetVariableSlot(pOut, pVariable, kSlotVariableRef);
+    return true;
+  }
+  bool bResolveIndirection(CExecContext* p, CStackEntry* pOut) noexcept override {
+    int32_t nKind = 0;
+    p->bGetInt32At(0, &nKind);
+    p->PopN(2);
+    answered.push_back(u"indirect " + std::u16string(1, char16_t(u'0' + nKind)));
+    SetVariableSlot(pOut, pVariable, kSlotVariableRef);
+    return true;
+  }
+  int nVariableRefByName(CExecContext* p, const char16_t* pszName, CStackEntry* pOut) noexcept override {
+    const std::u16string name = pszName;
+    answered.push_back(u"name " + name);
+    if (name == u"broken") {
+      SetVmError(&p->m_clError, kErrVariablesNotReady);
+      return 2;
+    }
+    if (name != u"gTotal") return 1;
+    SetVariableSlot(pOut, pVariable, kSlotVariableRef);
+    return 0;
+  }
+  bool bPushElementRef(CExecContext* p, const char16_t* pszName, uint8_t nMode) noexcept override {
+    answered.push_back(u"element " + std::u16string(pszName) + u" " + std::u16string(1, char16_t(u'0' + nMode)));
+    SetVariableSlot(p->m_pStackTop++, pVariable, kSlotVariableRef);
+    return true;
+  }
+
+  CVariable* pVariable = nullptr;
+  CExecContext* pWindowContextAnswer = nullptr;
+  std::vector<std::u16string> answered;
+};
+
+struct SInstalledServices {
+  explicit SInstalledServices(IReferenceServices* p) { InstallReferenceServices(p); }
+  ~SInstalledServices() { InstallReferenceServices(nullptr); }
+};
+
+TEST(VariableReferencesTest, WindowGlobalsThroughTheWindowsContext) {
+  const CKeptErrors kept;
+  const struct {
+    const char* pszCase;
+    bool bServices;
+    int32_t nWindow;
+    uint16_t nIndex;
+    int32_t nError;  // 0: the window's global is written and read
+    const char16_t* pszDetail;
+  } cases[] = {
+      {"known window", true, 1, 0, 0, u""},
+      {"window without context", true, 2, 0, int32_t(kErrNoWindowContext),
+       u"Impossible de retrouver le contexte VM de la fenetre"},
+      {"no such global", true, 1, 5, int32_t(kErrWindowVariableNotFound), u"Variable globale de fenetre introuvable"},
+      {"nobody serves windows", false, 1, 0, int32_t(kErrNoWindowContext),
+       u"Impossible de retrouver le contexte VM de la fenetre"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCase);
+    CExecContext window;
+    CVariable* pGlobal = AddGlobal(window.m_clDefaultInstance, window, 0);
+    window.m_clDefaultInstance.nState = 2;
+    const int32_t nReferences = pGlobal->nRefCount();
+    CServicesDouble services;
+    services.pWindowContextAnswer = &window;
+    SInstalledServices installed(c.bServices ? &services : nullptr);
+    CInterpreterHarness h;
+    const std::string reference =
+        "OP_PUSH_INT32 " + std::to_string(c.nWindow) + "\nOP_REF_WINDOW_VAR " + std::to_string(c.nIndex);
+    Prepare(h, AssignAndReadBack(reference));
+    const bool bRan = h.bRun();
+    EXPECT_EQ(bRan, c.nError == 0);
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    EXPECT_NE(gRaised.detail.find(c.pszDetail), std::u16string::npos);
+    EXPECT_EQ(pGlobal->nRefCount(), nReferences);
+    EXPECT_EQ(window.m_nRefCount.load(), 1);
+    if (c.nError == 0) EXPECT_EQ(nValueOf(pGlobal), 7);
+  }
+}
+
+TEST(VariableReferencesTest, WindowGlobalsByName) {
+  CExecContext window;
+  CVariable* pGlobal = AddGlobal(window.m_clDefaultInstance, window, 0);
+  window.m_clDefaultInstance.nState = 2;
+  CServicesDouble services;
+  services.pWindowContextAnswer = &window;
+  SInstalledServices installed(&services);
+  CExecContext context;
+  void* pWindow = reinterpret_cast<void*>(uintptr_t(1));
+  CVariable* pFound = context.pWindowGlobalOf(pWindow, 9, u"GCOUNT");
+  EXPECT_EQ(pFound, pGlobal) << "names are compared without regard to case; the index is not used";
+  if (pFound) pFound->Release();
+  EXPECT_EQ(context.pWindowGlobalOf(pWindow, 0, u"gOther"), nullptr);
+  EXPECT_EQ(context.m_clError.nCode, int32_t(kErrWindowVariableNotFound));
+}
+
+TEST(VariableReferencesTest, ReferencesTheServicesFind) {
+  const CKeptErrors kept;
+  const struct {
+    uint32_t nVersion;
+    const char* pszReference;  // pushes the reference that 7 is assigned through
+    const char16_t* pszAnswered;
+  } cases[] = {
+      {600, "OP_REF_SPECIAL 4", u"kind 4"},
+      {600, "OP_PUSH_EMPTY\nOP_PUSH_INT32 3\nOP_REF_INDIRECT", u"indirect 3"},
+      {600, "OP_PUSH_TEXT t:\"gTotal\" d:0\nOP_REF_BY_NAME", u"name gTotal"},
+      {600, "OP_REF_BY_TEXT b:1 t:\"FEN_Main\" d:0", u"element FEN_Main 1"},
+      {300, "0x74 t:\".Member\"", u"element .Member 3"},
+      {102, "0x74 t:\"FEN_Main\"", u"element FEN_Main 2"},
+      {300, "0xF8 b:1 t:\"FEN_Main\"", u"element FEN_Main 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszReference);
+    CInterpreterHarness h;
+    CServicesDouble services;
+    services.pVariable = h.AddLocal(kTypeInt32);
+    SInstalledServices installed(&services);
+    Prepare(h, std::string("OP_PUSH_INT32 7\n") + c.pszReference + "\nOP_ASSIGN_REF\nOP_PUSH_LOCAL 0\nOP_RETURN_VALUE",
+            c.nVersion);
+    const int32_t nReferences = services.pVariable->nRefCount();
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 7);
+    EXPECT_EQ(services.answered, std::vector<std::u16string>{c.pszAnswered});
+    EXPECT_EQ(services.pVariable->nRefCount(), nReferences);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+TEST(VariableReferencesTest, ByNameKeepsAReferenceAndReportsWhatIsNotFound) {
+  const CKeptErrors kept;
+  CInterpreterHarness h;
+  CServicesDouble services;
+  services.pVariable = h.AddLocal(kTypeInt32);
+  SInstalledServices installed(&services);
+  Prepare(h, "OP_PUSH_INT32 8\nOP_REF_LOCAL 0\nOP_REF_BY_NAME\nOP_ASSIGN_REF\nOP_PUSH_LOCAL 0\nOP_RETURN_VALUE");
+  ASSERT_TRUE(h.bRun());
+  EXPECT_EQ(h.result.Get<int32_t>(), 8);
+  EXPECT_TRUE(services.answered.empty()) << "a reference on top is not looked up";
+
+  for (const auto& [pszName, nError] : {std::pair{"broken", int32_t(kErrVariablesNotReady)},
+                                        std::pair{"missing", int32_t(kErrNoVariableOfName)}}) {
+    SCOPED_TRACE(pszName);
+    CInterpreterHarness failing;
+    Prepare(failing, std::string("OP_PUSH_TEXT t:\"") + pszName + "\" d:0\nOP_REF_BY_NAME\nOP_POP");
+    EXPECT_FALSE(failing.bRun());
+    EXPECT_EQ(gRaised.nCode, nError);
+  }
+}
+
+TEST(VariableReferencesTest, LookupsNobodyServesAnswerTheirErrors) {
+  const CKeptErrors kept;
+  const struct {
+    const char* pszCode;
+    int32_t nError;
+  } cases[] = {
+      {"OP_REF_SPECIAL 0", int32_t(kErrNoRunningElement)},
+      {"OP_REF_SPECIAL 2", int32_t(kErrNoCurrentObject)},
+      {"OP_REF_SPECIAL 11", int32_t(kErrNoOwnElement)},
+      {"OP_REF_SPECIAL 40", int32_t(kErrInvalidInstruction)},
+      {"OP_PUSH_TEXT t:\"gTotal\" d:0\nOP_REF_BY_NAME", int32_t(kErrNoVariableOfName)},
+      {"OP_REF_BY_TEXT b:2 t:\"FEN_Main\" d:0", int32_t(kErrNoVariableOfName)},
+      {"OP_PUSH_EMPTY\nOP_PUSH_INT32 3\nOP_REF_INDIRECT", int32_t(kErrNoVariableOfName)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCode);
+    CInterpreterHarness h;
+    Prepare(h, std::string(c.pszCode) + "\nOP_POP\nOP_RETURN");
+    EXPECT_FALSE(h.bRun());
+    EXPECT_EQ(gRaised.nCode, c.nError);
+  }
+}
+
+TEST(VariableReferencesTest, FixedTextLocalsAreReadAtAnyAddress) {
+  for (uint16_t nCode : {uint16_t(kTypeString), uint16_t(kTypeAnsiString)}) {
+    SCOPED_TRACE(nCode);
+    alignas(8) uint8_t abStorage[32] = {};
+    uint8_t* pText = abStorage + 1;
+    if (nCode == kTypeString)
+      std::memcpy(pText, u"abc", sizeof u"abc");
+    else
+      std::memcpy(pText, "abc", sizeof "abc");
+    CVariable* pFixed = pAllocVariable(CValueType(nCode, 10), pText, nullptr, 0);
+    CInterpreterHarness h;
+    h.AddLocal(kTypeInt32);
+    Prepare(h, nCode == kTypeString ? "OP_PUSH_LOCAL_STRING 0\nOP_RETURN_VALUE" : "OP_PUSH_LOCAL_ANSI 0\nOP_RETURN_VALUE");
+    h.code->SetLocal(0, pFixed);
+    pFixed->Release();
+    ASSERT_TRUE(h.bRun());
+    EXPECT_EQ(h.result.nCode(), nCode);
+    CRefString text;
+    EXPECT_EQ(h.result.nToRefString(&text, 0), 0);
+    EXPECT_EQ(std::u16string(text.pszGet() ? text.pszGet() : u""), u"abc");
+    h.result.Clear(&h.context);
+  }
+}
+
+// A variable store whose lookup fails with an error that ends the program
+// once the instruction has finished.
+class CEndingGlobals final : public IGlobalStore {
+ public:
+  CVariable* pFindGlobal(uint8_t, uint16_t, CXError* pError) noexcept override {
+    SetVmError(pError, kErrNoVariableOfName, u"g");
+    pError->nLevel = kLevelEndProgram;
+    return nullptr;
+  }
+};
+
+TEST(VariableReferencesTest, FailedGlobalAccessLeavesTheStackAsItsSuccessWould) {
+  const struct {
+    const char* pszCode;
+    uint16_t nResultCode;
+  } cases[] = {
+      {"OP_PUSH_INT32 9\nOP_GLOBAL_ACCESS 1 7 0\nOP_ASSIGN_REF\nOP_PUSH_INT32 5", kTypeInt32},
+      {"OP_GLOBAL_ACCESS 1 7 0\nOP_INC_REF\nOP_PUSH_INT32 5", kTypeInt32},
+      {"OP_GLOBAL_ACCESS 1 7 0\nOP_POP\nOP_PUSH_INT32 5", kTypeInt32},
+      {"OP_GLOBAL_ACCESS 1 7 0\nOP_DEREF", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCode);
+    CInterpreterHarness h;
+    CEndingGlobals globals;
+    h.context.m_pGlobalStore = &globals;
+    Prepare(h, std::string(c.pszCode) + "\nOP_RETURN_VALUE");
+    ASSERT_TRUE(h.bRun());
+    EXPECT_TRUE(bProgramEnded());
+    EXPECT_EQ(h.result.nCode(), c.nResultCode);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+using namespace testclasses;
+
+// Class instances of one class with two integer members.
+class InstanceReferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    point = NewClass(u"Point");
+    AddVariable(point, u"X", 0);
+    AddVariable(point, u"Y", 4);
+    Finish(point);
+  }
+  void TearDown() override {
+    for (CInstance* p : instances) CInstance::Release(p, 0, nullptr, nullptr);
+    Free({point});
+  }
+  CInstance* Make(int32_t x, int32_t y) {
+    CInstance* p = CInstance::pNew(point);
+    instances.push_back(p);
+    std::memcpy(Data(p), &x, 4);
+    std::memcpy(Data(p) + 4, &y, 4);
+    return p;
+  }
+  static uint8_t* Data(CInstance* p) { return p->pDataBase() + kLoadedByNameDisplacement; }
+  static int32_t At(CInstance* p, uint32_t nOffset) {
+    int32_t n;
+    std::memcpy(&n, Data(p) + nOffset, 4);
+    return n;
+  }
+
+  CClassDescription* point = nullptr;
+  std::vector<CInstance*> instances;
+};
+
+TEST_F(InstanceReferencesTest, SwapOfObjectReferencesExchangesTheInstancesContents) {
+  const CKeptErrors kept;
+  CInstance* pFirst = Make(1, 2);
+  CInstance* pSecond = Make(3, 4);
+  CInterpreterHarness h;
+  h.AddObjectLocal(111, pFirst);
+  h.AddObjectLocal(111, pSecond);
+  Prepare(h, "OP_REF_LOCAL 0\nOP_REF_LOCAL 1\nOP_SWAP_REFS\nOP_RETURN");
+  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+  EXPECT_EQ(std::make_pair(At(pFirst, 0), At(pFirst, 4)), std::make_pair(3, 4));
+  EXPECT_EQ(std::make_pair(At(pSecond, 0), At(pSecond, 4)), std::make_pair(1, 2));
+  for (CInstance* p : {pFirst, pSecond}) EXPECT_EQ(p->nObjectCount(), 1);
+  CInstance* pStored;
+  std::memcpy(&pStored, h.pLocalStorage(0), sizeof pStored);
+  EXPECT_EQ(pStored, pFirst) << "the references still designate their own instances";
+}
+
+TEST_F(InstanceReferencesTest, SwapOfAnInstanceWithItselfOrWithNothing) {
+  const CKeptErrors kept;
+  CInstance* pInstance = Make(1, 2);
+  for (const auto& [pszCode, nError] : {std::pair{"OP_REF_LOCAL 0\nOP_REF_LOCAL 0", 0},
+                                        std::pair{"OP_REF_LOCAL 0\nOP_REF_LOCAL 1", 2401}}) {
+    SCOPED_TRACE(pszCode);
+    CInterpreterHarness h;
+    h.AddObjectLocal(111, pInstance);
+    h.AddObjectLocal(111, nullptr);
+    Prepare(h, std::string(pszCode) + "\nOP_SWAP_REFS\nOP_RETURN");
+    EXPECT_EQ(h.bRun(), nError == 0);
+    EXPECT_EQ(gRaised.nCode, nError);
+    EXPECT_EQ(std::make_pair(At(pInstance, 0), At(pInstance, 4)), std::make_pair(1, 2));
+    EXPECT_EQ(pInstance->nObjectCount(), 1);
+  }
+}
+
+TEST_F(InstanceReferencesTest, SwapOfClassInstanceVariablesExchangesTheirStorages) {
+  const CKeptErrors kept;
+  CInstance* pFirst = Make(1, 2);
+  CInstance* pSecond = Make(3, 4);
+  CInterpreterHarness h;
+  h.AddObjectLocal(37, pFirst);
+  h.AddObjectLocal(37, pSecond);
+  Prepare(h, "OP_REF_LOCAL 0\nOP_REF_LOCAL 1\nOP_SWAP_REFS\nOP_RETURN");
+  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+  CInstance* apStored[2];
+  for (uint32_t i = 0; i < 2; ++i) std::memcpy(&apStored[i], h.pLocalStorage(i), sizeof(CInstance*));
+  EXPECT_EQ(apStored[0], pSecond);
+  EXPECT_EQ(apStored[1], pFirst);
+  EXPECT_EQ(At(pFirst, 0), 1) << "the instances are not copied";
+}
+
+TEST_F(InstanceReferencesTest, LocalBecomesTheCurrentObject) {
+  const CKeptErrors kept;
+  CInstance* pInstance = Make(5, 6);
+  for (uint16_t nCode : {uint16_t(111), uint16_t(37)}) {
+    SCOPED_TRACE(nCode);
+    CInterpreterHarness h;
+    h.AddObjectLocal(nCode, pInstance);
+    Prepare(h, "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_LOCAL_TO_CURRENT_OBJECT 0\nOP_RETURN");
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.context.m_CurrentObject.nKind, uint32_t(kHolderInstanceReference));
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, pInstance);
+    EXPECT_EQ(pInstance->nObjectCount(), 2) << "the holder keeps one reference, the replaced one was released";
+    ReleaseObjectHolder(h.context.m_CurrentObject, &h.context);
+    EXPECT_EQ(pInstance->nObjectCount(), 1);
+  }
+
+  // The operation fills any holder the same way, from a variable holding
+  // the instance or from the instance itself.
+  CInterpreterHarness direct;
+  IVariable* apSources[] = {direct.AddObjectLocal(111, pInstance), pInstance};
+  for (IVariable* pSource : apSources) {
+    SObjectHolder holder{};
+    ASSERT_TRUE(pSource->bToCurrentObject(&holder, &direct.context, &direct.context.m_clError));
+    EXPECT_EQ(holder.nKind, uint32_t(kHolderInstanceReference));
+    EXPECT_EQ(holder.pObject, pInstance);
+    EXPECT_EQ(pInstance->nObjectCount(), 2);
+    ReleaseObjectHolder(holder, &direct.context);
+    EXPECT_EQ(pInstance->nObjectCount(), 1);
+  }
+
+  for (const auto& [nCode, nError] : {std::pair{uint16_t(111), 2401}, std::pair{uint16_t(kTypeInt32), 2403}}) {
+    SCOPED_TRACE(nCode);
+    CInterpreterHarness failing;
+    if (nCode == 111)
+      failing.AddObjectLocal(nCode, nullptr);
+    else
+      failing.AddLocal(nCode);
+    Prepare(failing, "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_RETURN");
+    EXPECT_FALSE(failing.bRun());
+    EXPECT_EQ(gRaised.nCode, nError);
+    EXPECT_EQ(failing.context.m_CurrentObject.pObject, nullptr);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// Makes the value of a variable the object on which the next method call
+// applies (the context's m_CurrentObject).
+class CExecContext;
+class CXError;
+class IVariable;
+struct CStackEntry;
+struct SObjectHolder;
+
+// Fills the holder from a value, taking over the value's reference: a class
+// instance (codes 37 and 111) is held by reference (kind 31) with its class
+// view. False with the error set (the value is then released): 2401 for a
+// null instance, 2403 for a value that has no instance.
+bool bEntryToObjectHolder(CStackEntry& value, SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept;
+
+// Replaces the context's current object by the object of the variable's
+// value (what was held before is released first). False with the error in
+// the context.
+bool bVariableToCurrentObject(CExecContext* pContext, IVariable* pVariable) noexcept;

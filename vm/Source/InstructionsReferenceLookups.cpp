@@ -1,0 +1,159 @@
+// References to variables found outside the running code's own table: the
+// globals of the context's default instance, of the code's owner and of a
+// window, the objects named by keyword, indirections, and variables and
+// elements found by name. Every failure here is promoted and raised.
+#include <cstdlib>
+
+#include "common/strings/CRefString.h"
+#include "common/text/WideText.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/codeinstances/CodeInstance.h"
+#include "vm/variables/Variable.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+constexpr uint16_t kReferenceSlot = kSlotVariableRef;
+
+// A reference slot that takes over the caller's reference (none: a slot
+// that designates no variable).
+void SetAdoptedReference(CStackEntry& slot, CVariable* pVariable) noexcept {
+  slot.SetRaw(kReferenceSlot, &pVariable, sizeof pVariable, pVariable ? 1 : 0);
+}
+
+// Pushes a reference to variable i of a holder whose variables are all
+// created; otherwise error 1084.
+void PushHolderVariable(CExecContext* p, CGlobalsOwner& holder, uint16_t i) noexcept {
+  CVariable* pVariable = holder.nState == 2 ? holder.frame.pAt(i) : nullptr;
+  if (!pVariable) {
+    SetVmError(&p->m_clError, kErrVariablesNotReady);
+    p->RaiseFatal();
+    return;
+  }
+  SetVariableSlot(p->m_pStackTop++, pVariable, kReferenceSlot);
+}
+
+// The owner of the running code's globals; null with the error in the
+// context's error object.
+CGlobalsOwner* pOwnerOfCode(CExecContext* p) noexcept {
+  CCodeInstance* pInstance = p->m_pCodeInstance->m_pInstance;
+  CGlobalsOwner* pOwner = pInstance ? pInstance->pOwner(true) : nullptr;
+  if (pOwner) return pOwner;
+  CXError* pHostError = pInstance ? pInstance->pHost()->pError() : nullptr;
+  if (pHostError && pHostError != &p->m_clError && pHostError->bIsError()) p->m_clError.CopyFrom(*pHostError);
+  if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrOwnerNotFound, u"");
+  return nullptr;
+}
+
+// The zero-terminated UTF-16 name at an address operand, copied because it
+// may lie at an odd address (no address: the empty name).
+class CNameOperand {
+ public:
+  explicit CNameOperand(CExecContext* p) noexcept {
+    const uint32_t nAddress = ReadU32(p);
+    if (nAddress) m_pszName = pszDupWideUnaligned(reinterpret_cast<const void*>(uintptr_t(nAddress)));
+  }
+  ~CNameOperand() { std::free(m_pszName); }
+  CNameOperand(const CNameOperand&) = delete;
+  CNameOperand& operator=(const CNameOperand&) = delete;
+  const char16_t* pszGet() const noexcept { return m_pszName ? m_pszName : u""; }
+
+ private:
+  char16_t* m_pszName = nullptr;
+};
+
+void PushElementRef(CExecContext* p, const char16_t* pszName, uint8_t nMode) noexcept {
+  if (!p->bPushElementRef(pszName, nMode)) p->RaiseFatal();
+}
+
+}  // namespace
+
+void OpRefDefaultVar(CExecContext* p) noexcept {
+  const uint16_t i = ReadU16(p);
+  PushHolderVariable(p, *p->m_pDefaultInstance, i);
+}
+
+// The code instance has a single owner (its collection instance), so the
+// selector in the index's second byte needs no choice here.
+void OpRefOwnerVar(CExecContext* p) noexcept {
+  const uint16_t i = ReadU16(p);
+  CGlobalsOwner* pOwner = pOwnerOfCode(p);
+  if (!pOwner) {
+    p->RaiseFatal();
+    return;
+  }
+  PushHolderVariable(p, *pOwner, i);
+}
+
+// The window object on top gives way to a reference to its global i.
+void OpRefWindowVar(CExecContext* p) noexcept {
+  const uint16_t i = ReadU16(p);
+  CStackEntry& top = Top(p);
+  CVariable* pVariable = p->pWindowGlobalOf(top.pPointer(), i, nullptr);
+  ClearIfOwned(p, top);
+  SetAdoptedReference(top, pVariable);
+  if (!pVariable) p->RaiseFatal();
+}
+
+void OpRefSpecial(CExecContext* p) noexcept {
+  const uint8_t nKind = ReadU8(p);
+  CStackEntry& slot = *p->m_pStackTop;
+  slot.SetEmpty();
+  if (!p->bGetDesignatedInstance(nKind, &slot)) {
+    ClearIfOwned(p, slot);
+    SetAdoptedReference(slot, nullptr);
+    if (!p->RaiseFatal()) return;
+  }
+  ++p->m_pStackTop;
+}
+
+// The resolver pops its own operands, so its answer is pushed afterwards.
+void OpRefIndirect(CExecContext* p) noexcept {
+  CStackEntry answer{};
+  answer.SetEmpty();
+  if (!p->bResolveIndirection(&answer)) {
+    ClearIfOwned(p, answer);
+    SetAdoptedReference(answer, nullptr);
+    if (!p->RaiseFatal()) return;
+  }
+  (p->m_pStackTop++)->Move(answer);
+}
+
+void OpRefByName(CExecContext* p) noexcept {
+  CStackEntry& top = Top(p);
+  if (top.nCode() == kReferenceSlot || top.nCode() == kSlotValueObject) return;
+  CRefString name;
+  top.nToRefString(&name, 0);
+  CStackEntry reference{};
+  reference.SetEmpty();
+  const int nAnswer = p->nVariableRefByName(name, &reference);
+  if (nAnswer == 0) {
+    p->Pop();
+    (p->m_pStackTop++)->Move(reference);
+    return;
+  }
+  ClearIfOwned(p, reference);
+  if (nAnswer != 2) SetVmError(&p->m_clError, kErrNoVariableOfName, name.pszGet() ? name.pszGet() : u"");
+  p->RaiseFatal();
+}
+
+// A name that starts with "." is a member of the current object.
+void OpRefByText(CExecContext* p) noexcept {
+  const CNameOperand name(p);
+  PushElementRef(p, name.pszGet(), name.pszGet()[0] == u'.' ? 3 : 2);
+}
+
+void OpRefByTextMode(CExecContext* p) noexcept {
+  const uint8_t nMode = ReadU8(p);
+  const CNameOperand name(p);
+  PushElementRef(p, name.pszGet(), nMode);
+}
+
+void OpRefByTextWide(CExecContext* p) noexcept {
+  const uint8_t nMode = ReadU8(p);
+  const CNameOperand name(p);
+  SkipOperand(p, 4);
+  PushElementRef(p, name.pszGet(), nMode);
+}

@@ -1,0 +1,69 @@
+#include "vm/Source/SlotLoaderLanguage.h"
+
+#include <cstdlib>
+
+#include "common/bytebuffer/LittleEndian.h"
+#include "common/values/TypeCodes.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/arrays/Array.h"
+#include "vm/native/ElementValues.h"
+
+namespace {
+
+constexpr uint16_t kNullInteger = 0x108;
+
+bool bHoldsLanguageObject(uint8_t nCode) noexcept {
+  return nCode == kTypeElementRef || (nCode >= kTypeInterface141 && nCode <= kTypeInterface143);
+}
+
+// A new block of duplicates of the element's slots (code 139).
+bool bLoadSlotList(CStackEntry* pSlot, ISlotListElement* pElement) noexcept {
+  uint32_t n = 0;
+  const CStackEntry* pSource = pElement->pSlots(&n);
+  if (!pSource) n = 0;
+  auto* pCopy = static_cast<CStackEntry*>(std::calloc(n ? n : 1, sizeof(CStackEntry)));
+  if (!pCopy) return false;
+  for (uint32_t i = 0; i < n; ++i) pCopy[i].Duplicate(pSource[i]);
+  pSlot->SetRaw(kSlotList, &pCopy, sizeof pCopy, 1);
+  pSlot->Put(n, sizeof pCopy);
+  return true;
+}
+
+// The element's value, written by its variable (released afterwards).
+bool bLoadElementValue(CStackEntry* pSlot, IElement* pElement, CXError* pError) noexcept {
+  IVariable* pVariable = pElement->piGetVariable();
+  if (!pVariable) return false;
+  CStackEntry value;
+  value.SetEmpty();
+  const bool bRead = pVariable->bGetPropriete(&value, nullptr, pError, 0);
+  pVariable->Release();
+  if (bRead) {
+    pSlot->Move(value);
+  } else {
+    value.Clear(nullptr);
+  }
+  return bRead;
+}
+
+}  // namespace
+
+bool bLoadLanguageObject(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, CXError* pError) noexcept {
+  if (!bHoldsLanguageObject(nCode)) return false;
+  auto* pHeld = LoadValue<IValueInterface*>(p);
+  IElement* pElement = pHeld ? static_cast<CElementValueRef*>(pHeld)->pElement() : nullptr;
+  if (!pElement) {
+    pSlot->SetRaw(kNullInteger, "\0\0\0", 4, 0);
+    return true;
+  }
+  switch (pElement->nGetElementKind()) {
+    case kElementKindSlotList: return bLoadSlotList(pSlot, static_cast<ISlotListElement*>(pElement));
+    case kElementKindArray: {
+      // An array handed over as a value is the array itself.
+      auto* pArray = static_cast<CArray*>(pElement);
+      pArray->AddRef();
+      pSlot->SetRaw(kVtDynamicArray, &pArray, sizeof pArray, 1);
+      return true;
+    }
+    default: return bLoadElementValue(pSlot, pElement, pError);
+  }
+}

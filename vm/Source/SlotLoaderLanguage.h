@@ -1,0 +1,30 @@
+#pragma once
+// Loaders of the codes whose values hold a language object (108 and
+// 141-143): the value's interface is the element's CElementValueRef, and the
+// element says what it is by its kind (IElement slot 6). An element that
+// holds a list of slots loads as that list, an array as the array; every
+// other element is a value, which its variable writes into the slot. A null
+// object loads as the null integer.
+#include <cstdint>
+
+#include "vm/variables/VariableObject.h"
+
+class CXError;
+struct CStackEntry;
+
+// Kind of the elements that hold a list of slots.
+constexpr int32_t kElementKindSlotList = 20;
+
+// An element of kind kElementKindSlotList: its slots, which a load
+// duplicates.
+class ISlotListElement : public CElementDefaults {
+ public:
+  virtual const CStackEntry* pSlots(uint32_t* pnCount) noexcept = 0;
+
+ protected:
+  ~ISlotListElement() = default;
+};
+
+// Fills the slot from the storage at p for those codes; false for other
+// codes and when the element's value cannot be read (pError says why).
+bool bLoadLanguageObject(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, CXError* pError) noexcept;
