@@ -98,7 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 3: pArray->bDeleteRow(in.Int(), &context, &error); break;
       case 4: pArray->bSwapRows(in.Int(), in.Int(), &error); break;
       case 5: pArray->bMoveRow(in.Int(), in.Int(), &error); break;
-      case 6: pArray->bAppendArray(*pArray, in.Int(), &context, &error); break;
+      case 6:
+        // Appending the array to itself doubles it: bounded so that a long
+        // input cannot ask for gigabytes that the array would rightly hold.
+        if (pArray->nCount() < (1u << 16)) pArray->bAppendArray(*pArray, in.Int(), &context, &error);
+        break;
       case 7: pArray->bCopyRange(*pArray, in.Int(), in.Int(), u"", &context, &error); break;
       case 9: {
         std::deque<std::vector<CStackEntry>> arena;

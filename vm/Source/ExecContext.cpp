@@ -6,6 +6,7 @@
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/OpcodeTables.h"
 #include "vm/Source/ProjectLink.h"
+#include "vm/conversions/ContextTemporaries.h"
 #include "vm/native/OperatorErrors.h"
 #include "vm/variables/VariableErrors.h"
 
@@ -47,6 +48,9 @@ CExecContext::~CExecContext() {
     PopN(nStackDepth());
     ReleaseStack();
   }
+  // Texts kept alive for native results: a later context at this address
+  // must not inherit them.
+  ReleaseContextTemporaries(this);
   ReleaseObjectHolder(m_CurrentObject, this);
   ReleaseRelatives();
   m_DebugObjects.Release();

@@ -37,18 +37,14 @@ bool bHoldsPartSubject(const CStackEntry& slot) noexcept {
   return slot.nCode() == kSlotVariableRef || slot.nCode() == kSlotValueObject;
 }
 
-// The object of such a slot (the slot keeps its reference).
-IVariable* pSubjectObject(const CStackEntry& slot) noexcept {
-  if (slot.nCode() == kSlotVariableRef) return static_cast<CVariable*>(slot.pPointer());
-  return static_cast<IVariable*>(slot.pPointer());
-}
+// The variable object of such a slot (the slot keeps its reference).
+IVariable* pSubjectObject(const CStackEntry& slot) noexcept { return static_cast<IVariable*>(slot.pPointer()); }
 
-// A part node over the slot's object in place of the object (the slot's
-// reference on the object goes to the node; the slot keeps its code).
-// False with the error set when no object is there or no memory is left;
-// the slot is then empty.
+// A part node over the slot's object in place of the object: the slot
+// becomes a reference to the node (a variable), which takes over the
+// slot's reference on the object. False with the error set when no object
+// is there or no memory is left; the slot is then empty.
 bool bReferToPart(CExecContext* p, CStackEntry& slot, uint8_t nKind, int32_t nFirst, int32_t nSecond) noexcept {
-  const uint16_t nSlotCode = slot.nCode();
   IVariable* pObject = pSubjectObject(slot);
   CSubstringNode* pPart = pObject ? CSubstringNode::pCreate(pObject, nKind, nFirst, nSecond) : nullptr;
   if (pObject) pObject->Release();
@@ -57,28 +53,14 @@ bool bReferToPart(CExecContext* p, CStackEntry& slot, uint8_t nKind, int32_t nFi
     SetVmError(&p->m_clError, pObject ? uint32_t(kErrNoMemory) : uint32_t(kErrNotAssignableType));
     return false;
   }
-  if (nSlotCode == kSlotVariableRef) {
-    SetVariableSlot(&slot, pPart, kSlotVariableRef);
-    pPart->Release();  // the slot holds the node's only reference
-  } else {
-    IVariable* pNode = pPart;  // the count of one goes to the slot
-    slot.SetRaw(kSlotValueObject, &pNode, sizeof pNode, 1);
-  }
+  SetVariableSlot(&slot, pPart, kSlotVariableRef);
+  pPart->Release();  // the slot holds the node's only reference
   return true;
 }
 
-// Replaces a value object by its value (the object released); false with
-// the error pending when it cannot be read.
-bool bReadValueObject(CExecContext* p, CStackEntry& subject) noexcept {
-  auto* pObject = static_cast<IVariable*>(subject.pPointer());
-  subject.SetEmpty();
-  const bool bRead = pObject && pObject->bGetPropriete(&subject, p, &p->m_clError, 0);
-  if (pObject) pObject->Release();
-  return bRead;
-}
-
 // The subject on top replaced by its part, or, for a reference to a
-// variable, by a reference to the part (OP_RANGE_REF) or the part's value.
+// variable or a value object, by a reference to the part (OP_RANGE_REF) or
+// the part's value.
 void RangeOfTop(CExecContext* p, bool bReference) noexcept {
   const uint8_t nKind = ReadU8(p);
   int32_t nFirst, nSecond;
@@ -89,15 +71,12 @@ void RangeOfTop(CExecContext* p, bool bReference) noexcept {
   if (!bRangeKind(nKind)) return;
   CStackEntry& subject = Top(p);
   if (bHoldsPartSubject(subject)) {
-    const bool bValueObject = subject.nCode() == kSlotValueObject;
     if (!bReferToPart(p, subject, nKind, nFirst, nSecond)) {
       p->RaiseFatal();
       return;
     }
-    if (bReference) return;
-    const bool bRead = bValueObject ? bReadValueObject(p, subject) : subject.nDereference(0, p, &p->m_clError) != 0;
-    if (bRead) return;
-    if (!bValueObject) subject.Clear(p);
+    if (bReference || subject.nDereference(0, p, &p->m_clError) != 0) return;
+    subject.Clear(p);
     subject.SetEmpty();
     p->RaiseFatal();
     return;
@@ -114,9 +93,9 @@ void OpRangeRead(CExecContext* p) noexcept { RangeOfTop(p, false); }
 void OpRangeRef(CExecContext* p) noexcept { RangeOfTop(p, true); }
 
 // The value below the subject assigned to the subject's part; the subject
-// must be a reference to a variable or a value object (error 1053). Both slots are popped,
-// unless the code must stop after a failed assignment: the value then
-// stays.
+// must be a reference to a variable or a value object (error 1053). Both
+// slots are popped, unless the code must stop after a failed assignment:
+// the value then stays.
 void OpRangeAssign(CExecContext* p) noexcept {
   const uint8_t nKind = ReadU8(p);
   int32_t nFirst, nSecond;
@@ -133,10 +112,8 @@ void OpRangeAssign(CExecContext* p) noexcept {
   }
   bool bAssigned = bReferToPart(p, subject, nKind, nFirst, nSecond);
   if (bAssigned) {
-    IVariable* pPart = pSubjectObject(subject);
-    bAssigned = pPart->bSetPropriete(Top(p), p, &p->m_clError, 0);
-    pPart->Release();
-    subject.SetEmpty();
+    bAssigned = pSubjectObject(subject)->bSetPropriete(Top(p), p, &p->m_clError, 0);
+    subject.Clear(p);
   }
   if (!bAssigned && !p->RaiseFatal()) return;
   p->Pop();

@@ -95,8 +95,13 @@ bool CArray::bGrowStorage(uint32_t nCapacity, CXError* pError) noexcept {
       nSlots = nNext;
     }
     // The block grows in place when it can; the elements keep their bytes.
+    // When the roomier block cannot be had, the capacity alone is asked for.
     const auto nOld = reinterpret_cast<uintptr_t>(m_pData);
     auto* pData = static_cast<uint8_t*>(std::realloc(m_pData, size_t(nSlots) * nSize));
+    if (!pData && nSlots > nCapacity) {
+      nSlots = nCapacity;
+      pData = static_cast<uint8_t*>(std::realloc(m_pData, size_t(nSlots) * nSize));
+    }
     if (!pData) {
       SetVmError(pError, kErrArrayNoMemory);
       return false;

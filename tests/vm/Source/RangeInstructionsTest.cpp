@@ -156,7 +156,8 @@ TEST(RangeInstructionsTest, AssignmentsThatCannotBeMadeStopTheCode) {
 
 // A component's value object (a string variable "abcdef" behind slot type
 // 0xFE00) with the range instructions run one at a time on a stack the test
-// fills.
+// fills. The object is not released by clearing its slot: the instructions
+// hand its reference on themselves.
 class CValueObjectRange {
  public:
   CValueObjectRange() {
@@ -219,14 +220,14 @@ TEST(RangeInstructionsTest, RangesOfValueObjectsGoThroughAPartOfTheObject) {
     EXPECT_EQ(r.pObject->nRefCount(), r.nReferences);
   }
   {
-    CValueObjectRange r;  // reference: a value object standing for the part
+    CValueObjectRange r;  // reference: a reference to a variable standing for the part
     r.PushObject();
     r.PushInt(2);
     r.Run(OpRangeRef, 3);
     ASSERT_EQ(r.h.context.nStackDepth(), 1u);
     CStackEntry& top = r.h.context.m_pStackTop[-1];
-    ASSERT_EQ(top.nCode(), kSlotValueObject);
-    auto* pPart = static_cast<IVariable*>(top.pPointer());
+    ASSERT_EQ(top.nCode(), kSlotVariableRef);
+    IVariable* pPart = static_cast<CVariable*>(top.pPointer());
     ASSERT_NE(pPart, static_cast<IVariable*>(r.pObject));
     EXPECT_EQ(TextOf(pPart, &r.h.context), u"ab");
     CRefString text;
@@ -236,9 +237,12 @@ TEST(RangeInstructionsTest, RangesOfValueObjectsGoThroughAPartOfTheObject) {
     EXPECT_TRUE(pPart->bSetPropriete(value, &r.h.context, &r.h.context.m_clError, 0));
     value.Clear(&r.h.context);
     EXPECT_EQ(TextOf(r.pObject, &r.h.context), u"XYcdef");
-    pPart->Release();
-    top.SetEmpty();
-    --r.h.context.m_pStackTop;
+    CStackEntry duplicate{};
+    duplicate.Duplicate(top);
+    r.h.context.Pop();
+    EXPECT_EQ(TextOf(static_cast<CVariable*>(duplicate.pPointer()), &r.h.context), u"XY")
+        << "a duplicate holds its own reference";
+    duplicate.Clear(&r.h.context);
     EXPECT_EQ(r.pObject->nRefCount(), r.nReferences) << "the part held the slot's reference";
   }
   {

@@ -434,6 +434,20 @@ TEST_F(ElementConversionsTest, NativeDataOfObjectsIsTheirOwnWhenItFits) {
   }
 }
 
+TEST_F(ElementConversionsTest, AnEndingContextGivesUpItsTemporaries) {
+  CStackEntry slot = Text(u"kept");
+  SStringForm form;
+  auto pContext = std::make_unique<CExecContext>();
+  CExecContext* pEnded = pContext.get();
+  ASSERT_EQ(nToStringForm(pEnded, &slot, 76, 0, &form, nullptr), kPrepareReady);
+  const CRefString copy = *static_cast<const CRefString*>(slot.pValue());
+  slot.Clear(pEnded);
+  EXPECT_EQ(copy.nRefCount(), 2);  // this copy and the context's
+  pContext.reset();
+  EXPECT_EQ(nContextTemporaryCount(pEnded), 0u);  // the address only, never read
+  EXPECT_EQ(copy.nRefCount(), 1);
+}
+
 TEST_F(ElementConversionsTest, CopyingStringFormKeepsAPrivateCopyWithTheContext) {
   CStackEntry slot = Text(u"abc");
   const char* pOriginal = static_cast<const CRefString*>(slot.pValue())->pText();
