@@ -1,5 +1,7 @@
 #include "vm/Source/DispatchLoop.h"
 
+#include <cstring>
+
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/variables/VariableErrors.h"
@@ -47,74 +49,193 @@ enum : uint8_t {
   while (p->m_pStackTop >= p->m_pStackEnd) p->Pop();
 }
 
+// Two reals as hot::bRealArithmetic; when the next instruction stores the
+// result into a real local that takes it directly, both are done at once:
+// the result goes straight to the local, without the round trip through
+// the slot that the store pops.
+template <class Fn>
+inline bool bRealArithmeticStored(const CRunningCode& code, const uint8_t*& pIp, CStackEntry*& pTop, Fn fn) noexcept {
+  CStackEntry& left = pTop[-2];
+  const CStackEntry& right = pTop[-1];
+  if (!hot::bRealKind(left) || !hot::bRealKind(right)) return false;
+  const double d = fn(left.Get<double>(), right.Get<double>());
+  if (*pIp == kStoreLocal) {
+    const uint16_t i = hot::Peek<uint16_t>(pIp + 1);
+    CVariable* pVariable = code.pLocal(i);
+    if (left.nCode() == 12 && pVariable->m_type.nCode() == 12 && hot::nDirectBytes(code, i, pVariable)) {
+      std::memcpy(pVariable->m_pStorage, &d, 8);
+      pTop -= 2;
+      pIp += 3;
+      return true;
+    }
+  }
+  left.Put(d);
+  --pTop;
+  return true;
+}
+
 inline bool bStopped(const CExecContext* p, ELoopEnd end) noexcept {
   return end == ELoopEnd::kStateReturn ? p->m_nState >= kStateReturn : !p->m_bRun;
 }
 
 }  // namespace
 
+// Threaded dispatch: every inline form ends with its own jump to the next
+// opcode's label (no return to one shared switch, so the jumps are
+// predicted apart), and every opcode without an inline form jumps to the
+// table call. The label table maps each opcode byte to its form's label.
+#define KP_TARGET(n)                                                                                      \
+  ((n) == kJump             ? &&lJump                                                                     \
+   : (n) == kAdd            ? &&lAdd                                                                      \
+   : (n) == kSub            ? &&lSub                                                                      \
+   : (n) == kPushTypedConst ? &&lPushTypedConst                                                           \
+   : (n) == kForStepInt     ? &&lForStepInt                                                               \
+   : (n) == kAddReal        ? &&lAddReal                                                                  \
+   : (n) == kSubReal        ? &&lSubReal                                                                  \
+   : (n) == kMulReal        ? &&lMulReal                                                                  \
+   : (n) == kPushLocal      ? &&lPushLocal                                                                \
+   : (n) == kStoreLocal     ? &&lStoreLocal                                                               \
+   : (n) == kPushLocalInt32 ? &&lPushLocalInt32                                                           \
+   : (n) == kPushInt32      ? &&lPushInt32                                                                \
+   : (n) == kNeIntJump      ? &&lNeIntJump                                                                \
+   : (n) == kLtIntJump      ? &&lLtIntJump                                                                \
+   : (n) == kLeIntJump      ? &&lLeIntJump                                                                \
+   : (n) == kEqIntJump      ? &&lEqIntJump                                                                \
+   : (n) == kGeIntJump      ? &&lGeIntJump                                                                \
+   : (n) == kGtIntJump      ? &&lGtIntJump                                                                \
+   : (n) == kNeRealJump     ? &&lNeRealJump                                                               \
+   : (n) == kLtRealJump     ? &&lLtRealJump                                                               \
+   : (n) == kLeRealJump     ? &&lLeRealJump                                                               \
+   : (n) == kEqRealJump     ? &&lEqRealJump                                                               \
+   : (n) == kGeRealJump     ? &&lGeRealJump                                                               \
+   : (n) == kGtRealJump     ? &&lGtRealJump                                                               \
+   : (n) == kPushLocalReal8 ? &&lPushLocalReal8                                                           \
+   : (n) == kIncLocalInt32  ? &&lIncLocalInt32                                                            \
+   : (n) == kDecLocalInt32  ? &&lDecLocalInt32                                                            \
+                            : &&lTable)
+#define KP_TARGETS4(n) KP_TARGET(n), KP_TARGET(n + 1), KP_TARGET(n + 2), KP_TARGET(n + 3)
+#define KP_TARGETS16(n) KP_TARGETS4(n), KP_TARGETS4(n + 4), KP_TARGETS4(n + 8), KP_TARGETS4(n + 12)
+#define KP_TARGETS64(n) KP_TARGETS16(n), KP_TARGETS16(n + 16), KP_TARGETS16(n + 32), KP_TARGETS16(n + 48)
+
+// To the next instruction; after a push, through the stack's end check.
+#define KP_NEXT goto* kTargets[*pIp++]
+#define KP_NEXT_PUSHED                \
+  do {                                \
+    if (pTop >= pEnd) goto lStackEnd; \
+    KP_NEXT;                          \
+  } while (false)
+// An inline form that may decline: the handler's general path runs instead.
+#define KP_OR_TABLE(bDone) \
+  do {                     \
+    if (bDone) KP_NEXT;    \
+    goto lTable;           \
+  } while (false)
+#define KP_PUSH_OR_TABLE(bDone)   \
+  do {                            \
+    if (bDone) KP_NEXT_PUSHED;    \
+    goto lTable;                  \
+  } while (false)
+
 void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcept {
+  static const void* const kTargets[256] = {KP_TARGETS64(0), KP_TARGETS64(64), KP_TARGETS64(128),
+                                            KP_TARGETS64(192)};
   const uint8_t* pIp = pCode->m_pIp;
   CStackEntry* pTop = p->m_pStackTop;
   const CStackEntry* pEnd = p->m_pStackEnd;
   if (bStopped(p, end)) return;
-  for (;;) {
-    switch (*pIp++) {
-      case kJump: hot::bJump(pIp); continue;
-      case kAdd: if (hot::bAddIntegers64(pTop, false)) continue; break;
-      case kSub: if (hot::bAddIntegers64(pTop, true)) continue; break;
-      case kAddReal: if (hot::bRealArithmetic(pTop, [](double a, double b) { return a + b; })) continue; break;
-      case kSubReal: if (hot::bRealArithmetic(pTop, [](double a, double b) { return a - b; })) continue; break;
-      case kMulReal: if (hot::bRealArithmetic(pTop, [](double a, double b) { return a * b; })) continue; break;
-      case kStoreLocal: if (hot::bStoreLocal(*pCode, pIp, pTop)) continue; break;
-      case kIncLocalInt32: hot::bStepLocalInt32(*pCode, pIp, 1); continue;
-      case kDecLocalInt32: hot::bStepLocalInt32(*pCode, pIp, uint32_t(-1)); continue;
-      case kNeIntJump: if (hot::bIntJump<hot::kNe>(pIp, pTop)) continue; break;
-      case kLtIntJump: if (hot::bIntJump<hot::kLt>(pIp, pTop)) continue; break;
-      case kLeIntJump: if (hot::bIntJump<hot::kLe>(pIp, pTop)) continue; break;
-      case kEqIntJump: if (hot::bIntJump<hot::kEq>(pIp, pTop)) continue; break;
-      case kGeIntJump: if (hot::bIntJump<hot::kGe>(pIp, pTop)) continue; break;
-      case kGtIntJump: if (hot::bIntJump<hot::kGt>(pIp, pTop)) continue; break;
-      case kNeRealJump: if (hot::bRealJump<hot::kNe>(pIp, pTop)) continue; break;
-      case kLtRealJump: if (hot::bRealJump<hot::kLt>(pIp, pTop)) continue; break;
-      case kLeRealJump: if (hot::bRealJump<hot::kLe>(pIp, pTop)) continue; break;
-      case kEqRealJump: if (hot::bRealJump<hot::kEq>(pIp, pTop)) continue; break;
-      case kGeRealJump: if (hot::bRealJump<hot::kGe>(pIp, pTop)) continue; break;
-      case kGtRealJump: if (hot::bRealJump<hot::kGt>(pIp, pTop)) continue; break;
-      // Pushes: the stack's end is checked after each.
-      case kPushInt32: hot::bPushInt32(pIp, pTop); goto pushed;
-      case kPushTypedConst: if (hot::bPushTypedConst(pIp, pTop)) goto pushed; break;
-      case kPushLocal: if (hot::bPushLocal(*pCode, pIp, pTop)) goto pushed; break;
-      case kPushLocalInt32: hot::bPushLocalFixed(*pCode, pIp, pTop, 4, 8); goto pushed;
-      case kPushLocalReal8: hot::bPushLocalFixed(*pCode, pIp, pTop, 8, 12); goto pushed;
-      case kForStepInt: hot::ForStepInt(p, pIp); continue;
-      default: break;
-    }
-    // Through the table.
-    pCode->m_pIp = pIp;
-    p->m_pStackTop = pTop;
-    p->m_pOpcodeTable[pIp[-1]].pfnHandler(p);
-    if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
-      GrowOrRefuse(p);
-    pIp = pCode->m_pIp;
-    pTop = p->m_pStackTop;
-    pEnd = p->m_pStackEnd;
-    if (bStopped(p, end)) break;
-    continue;
-  pushed:
-    if (pTop >= pEnd) [[unlikely]] {
-      pCode->m_pIp = pIp;
-      p->m_pStackTop = pTop;
-      GrowOrRefuse(p);
-      pIp = pCode->m_pIp;
-      pTop = p->m_pStackTop;
-      pEnd = p->m_pStackEnd;
-      if (bStopped(p, end)) break;
-    }
-  }
+  KP_NEXT;
+
+lJump:
+  hot::bJump(pIp);
+  KP_NEXT;
+lAdd:
+  KP_OR_TABLE(hot::bAddIntegers64(pTop, false));
+lSub:
+  KP_OR_TABLE(hot::bAddIntegers64(pTop, true));
+lAddReal:
+  KP_OR_TABLE(bRealArithmeticStored(*pCode, pIp, pTop, [](double a, double b) { return a + b; }));
+lSubReal:
+  KP_OR_TABLE(bRealArithmeticStored(*pCode, pIp, pTop, [](double a, double b) { return a - b; }));
+lMulReal:
+  KP_OR_TABLE(bRealArithmeticStored(*pCode, pIp, pTop, [](double a, double b) { return a * b; }));
+lStoreLocal:
+  KP_OR_TABLE(hot::bStoreLocal(*pCode, pIp, pTop));
+lIncLocalInt32:
+  hot::bStepLocalInt32(*pCode, pIp, 1);
+  KP_NEXT;
+lDecLocalInt32:
+  hot::bStepLocalInt32(*pCode, pIp, uint32_t(-1));
+  KP_NEXT;
+lNeIntJump:
+  KP_OR_TABLE(hot::bIntJump<hot::kNe>(pIp, pTop));
+lLtIntJump:
+  KP_OR_TABLE(hot::bIntJump<hot::kLt>(pIp, pTop));
+lLeIntJump:
+  KP_OR_TABLE(hot::bIntJump<hot::kLe>(pIp, pTop));
+lEqIntJump:
+  KP_OR_TABLE(hot::bIntJump<hot::kEq>(pIp, pTop));
+lGeIntJump:
+  KP_OR_TABLE(hot::bIntJump<hot::kGe>(pIp, pTop));
+lGtIntJump:
+  KP_OR_TABLE(hot::bIntJump<hot::kGt>(pIp, pTop));
+lNeRealJump:
+  KP_OR_TABLE(hot::bRealJump<hot::kNe>(pIp, pTop));
+lLtRealJump:
+  KP_OR_TABLE(hot::bRealJump<hot::kLt>(pIp, pTop));
+lLeRealJump:
+  KP_OR_TABLE(hot::bRealJump<hot::kLe>(pIp, pTop));
+lEqRealJump:
+  KP_OR_TABLE(hot::bRealJump<hot::kEq>(pIp, pTop));
+lGeRealJump:
+  KP_OR_TABLE(hot::bRealJump<hot::kGe>(pIp, pTop));
+lGtRealJump:
+  KP_OR_TABLE(hot::bRealJump<hot::kGt>(pIp, pTop));
+lForStepInt:
+  hot::ForStepInt(p, pIp);
+  KP_NEXT;
+lPushInt32:
+  hot::bPushInt32(pIp, pTop);
+  KP_NEXT_PUSHED;
+lPushTypedConst:
+  KP_PUSH_OR_TABLE(hot::bPushTypedConst(pIp, pTop));
+lPushLocal:
+  KP_PUSH_OR_TABLE(hot::bPushLocal(*pCode, pIp, pTop));
+lPushLocalInt32:
+  hot::bPushLocalFixed(*pCode, pIp, pTop, 4, 8);
+  KP_NEXT_PUSHED;
+lPushLocalReal8:
+  hot::bPushLocalFixed(*pCode, pIp, pTop, 8, 12);
+  KP_NEXT_PUSHED;
+
+lTable:
+  // Through the context's table, with the stack's end checked after it.
+  pCode->m_pIp = pIp;
+  p->m_pStackTop = pTop;
+  p->m_pOpcodeTable[pIp[-1]].pfnHandler(p);
+  if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
+    GrowOrRefuse(p);
+  goto lReload;
+lStackEnd:
+  pCode->m_pIp = pIp;
+  p->m_pStackTop = pTop;
+  GrowOrRefuse(p);
+lReload:
+  pIp = pCode->m_pIp;
+  pTop = p->m_pStackTop;
+  pEnd = p->m_pStackEnd;
+  if (!bStopped(p, end)) KP_NEXT;
   pCode->m_pIp = pIp;
   p->m_pStackTop = pTop;
 }
+
+#undef KP_PUSH_OR_TABLE
+#undef KP_OR_TABLE
+#undef KP_NEXT_PUSHED
+#undef KP_NEXT
+#undef KP_TARGETS64
+#undef KP_TARGETS16
+#undef KP_TARGETS4
+#undef KP_TARGET
 
 void DispatchOne(CExecContext* p, CRunningCode* pCode) noexcept {
   const uint8_t nOpcode = *pCode->m_pIp++;

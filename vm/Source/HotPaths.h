@@ -25,6 +25,12 @@ inline T Peek(const uint8_t* pIp) noexcept {
 
 inline bool bInt32Kind(uint16_t nKind) noexcept { return nKind == 8 || nKind == 14; }
 
+// A real, null or not; the plain code is tested first as the common case.
+inline bool bRealKind(const CStackEntry& slot) noexcept {
+  const uint16_t nCode = slot.nCode();
+  return __builtin_expect(nCode == 12, 1) || (nCode & 0xfeff) == 12;
+}
+
 // A type code with a zero parameter and no ownership.
 inline void SetPlain(CStackEntry& slot, uint16_t nCode) noexcept {
   slot.m_type = CValueType();
@@ -205,7 +211,7 @@ template <class Fn>
 inline bool bRealArithmetic(CStackEntry*& pTop, Fn fn) noexcept {
   CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
-  if (left.nKind() != 12 || right.nKind() != 12) return false;
+  if (!bRealKind(left) || !bRealKind(right)) return false;
   left.Put(fn(left.Get<double>(), right.Get<double>()));
   --pTop;
   return true;

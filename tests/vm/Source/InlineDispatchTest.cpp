@@ -1,0 +1,168 @@
+// The dispatch loop's inline forms against the opcode table's handlers: the
+// same program run by the loop and run one instruction at a time through
+// the table leaves the same stack, locals and instruction pointer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/values/TypeCodes.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "vm/Source/DispatchLoop.h"
+#include "vm/Source/HotPaths.h"
+#include "vm/Source/OpcodeTables.h"
+
+namespace {
+
+struct SSlot {
+  uint16_t nCode;
+  std::vector<uint8_t> value;  // the bytes the code's value occupies
+  int32_t nOwns;
+  bool operator==(const SSlot&) const = default;
+};
+
+struct SOutcome {
+  uint32_t nPosition = 0;
+  int32_t nState = 0;
+  std::vector<SSlot> stack;
+  std::vector<uint8_t> locals;
+  bool operator==(const SOutcome&) const = default;
+};
+
+// Runs the program with locals int32, int64 and real: through the loop's
+// inline forms, or instruction by instruction through the table.
+SOutcome RunProgram(const std::string& text, bool bInline) {
+  CInterpreterHarness h;
+  h.AddLocal(kTypeInt32);
+  h.AddLocal(kTypeInt64);
+  h.AddLocal(kTypeReal64);
+  h.Load(text, 600);
+  SOutcome outcome;
+  if (!h.code) return outcome;
+  CExecContext& c = h.context;
+  CRunningCode& code = *h.code;
+  c.m_pCodeInstance = &code;
+  code.m_pContext = &c;
+  c.m_pOpcodeTable = pOpcodeTableForVersion(600);
+  CStackEntry* pBase = c.m_pStackTop;
+  if (bInline)
+    RunDispatchLoop(&c, &code, ELoopEnd::kStateReturn);
+  else
+    while (c.m_nState < kStateReturn) DispatchOne(&c, &code);
+  outcome.nPosition = code.nPosition();
+  outcome.nState = c.m_nState;
+  for (const CStackEntry* pSlot = pBase; pSlot < c.m_pStackTop; ++pSlot) {
+    const auto* pValue = static_cast<const uint8_t*>(pSlot->pValue());
+    outcome.stack.push_back({pSlot->nCode(), {pValue, pValue + hot::nPlainBytes(pSlot->nKind())}, pSlot->m_nOwns});
+  }
+  for (uint32_t i = 0; i < 3; ++i)
+    outcome.locals.insert(outcome.locals.end(), h.pLocalStorage(i), h.pLocalStorage(i) + 8);
+  while (c.m_pStackTop > pBase) c.Pop();
+  c.m_pCodeInstance = nullptr;
+  return outcome;
+}
+
+double dTop(const SOutcome& outcome) {
+  if (outcome.stack.empty()) return -999;
+  const SSlot& top = outcome.stack.back();
+  switch (top.nCode & 0xfeff) {
+    case kTypeReal64: {
+      double d;
+      std::memcpy(&d, top.value.data(), 8);
+      return d;
+    }
+    case kTypeInt64: {
+      int64_t n;
+      std::memcpy(&n, top.value.data(), 8);
+      return double(n);
+    }
+    default: {
+      int32_t n;
+      std::memcpy(&n, top.value.data(), 4);
+      return n;
+    }
+  }
+}
+
+// A comparison that leaves 1 when it holds and 0 when it jumps.
+std::string Compare(const std::string& push, const std::string& opcode) {
+  return push + opcode + " @no\nOP_PUSH_INT32 1\nOP_RETURN\nno:\nOP_PUSH_INT32 0\nOP_RETURN";
+}
+std::string Ints(int a, int b) {
+  return "OP_PUSH_INT32 " + std::to_string(a) + "\nOP_PUSH_INT32 " + std::to_string(b) + "\n";
+}
+std::string Reals(const char* a, const char* b) {
+  return std::string("OP_PUSH_TYPED_CONST w:12 w:2 f64:") + a + "\nOP_PUSH_TYPED_CONST w:12 w:2 f64:" + b + "\n";
+}
+
+struct SCase {
+  std::string text;
+  double dExpectedTop;
+  uint16_t nExpectedCode = 0;  // 0: not checked
+};
+
+std::vector<SCase> Cases() {
+  std::vector<SCase> cases = {
+      {"OP_PUSH_INT32 7\nOP_PUSH_INT32 5\nOP_SUB\nOP_PUSH_INT32 3\nOP_ADD\nOP_RETURN", 5},
+      // A 64-bit local leaving the 32-bit range.
+      {"OP_PUSH_INT32 2147483647\nOP_STORE_LOCAL 1\nOP_PUSH_LOCAL 1\nOP_PUSH_INT32 1\nOP_ADD\nOP_RETURN", 2147483648.0,
+       kTypeInt64},
+      {"OP_PUSH_TYPED_CONST w:12 w:2 f64:1.5\nOP_STORE_LOCAL 2\nOP_PUSH_LOCAL_REAL8 2\n"
+       "OP_PUSH_TYPED_CONST w:12 w:2 f64:4\nOP_MUL_REAL\nOP_PUSH_LOCAL 2\nOP_SUB_REAL\n"
+       "OP_PUSH_TYPED_CONST w:12 w:2 f64:0.25\nOP_ADD_REAL\nOP_RETURN",
+       4.75, kTypeReal64},
+      // Real results stored into a real local, then into a 64-bit one.
+      {"OP_PUSH_TYPED_CONST w:12 w:2 f64:1.5\nOP_PUSH_TYPED_CONST w:12 w:2 f64:2\nOP_MUL_REAL\nOP_STORE_LOCAL 2\n"
+       "OP_PUSH_TYPED_CONST w:12 w:2 f64:7\nOP_PUSH_LOCAL_REAL8 2\nOP_SUB_REAL\nOP_STORE_LOCAL 1\n"
+       "OP_PUSH_LOCAL_REAL8 2\nOP_PUSH_LOCAL 1\nOP_ADD_REAL\nOP_RETURN",
+       7},
+      // A null real stays null through the real forms.
+      {"OP_PUSH_TYPED_CONST w:268 w:2 f64:1\nOP_PUSH_TYPED_CONST w:12 w:2 f64:2\nOP_ADD_REAL\nOP_RETURN", 3, 268},
+      // Operands the inline real form declines.
+      {"OP_PUSH_INT32 6\nOP_PUSH_TYPED_CONST w:12 w:2 f64:0.5\nOP_ADD_REAL\nOP_RETURN", 6.5},
+      {"OP_PUSH_INT32 5\nOP_STORE_LOCAL 0\nOP_INC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 0\nOP_DEC_LOCAL_INT32 0\n"
+       "OP_PUSH_LOCAL_INT32 0\nOP_RETURN",
+       6},
+      {"OP_JUMP @x\nOP_PUSH_INT32 1\nx:\nOP_PUSH_INT32 2\nOP_RETURN", 2},
+      {"OP_PUSH_INT32 3\nOP_FOR_START b:1 b:1 b:1 j:@done\npass:\nOP_INC_LOCAL_INT32 0\nOP_FOR_STEP_INT @pass\n"
+       "done:\nOP_PUSH_LOCAL_INT32 0\nOP_RETURN",
+       3},
+  };
+  struct SCompare {
+    const char* pszName;
+    bool abHolds[3];  // for less, equal, greater
+  };
+  const SCompare compares[] = {{"NE", {true, false, true}}, {"LT", {true, false, false}},
+                               {"LE", {true, true, false}}, {"EQ", {false, true, false}},
+                               {"GE", {false, true, true}}, {"GT", {false, false, true}}};
+  for (const SCompare& k : compares) {
+    const std::string name = k.pszName;
+    const int anRight[3] = {5, 3, 1};
+    const char* apszRight[3] = {"4.5", "3", "1"};
+    for (int i = 0; i < 3; ++i) {
+      cases.push_back({Compare(Ints(3, anRight[i]), "OP_" + name + "_INT_JUMP_IF_FALSE"), k.abHolds[i] ? 1.0 : 0.0});
+      cases.push_back(
+          {Compare(Reals("3", apszRight[i]), "OP_" + name + "_REAL_JUMP_IF_FALSE"), k.abHolds[i] ? 1.0 : 0.0});
+    }
+  }
+  // Reals equal within the tolerance.
+  cases.push_back({Compare(Reals("3", "3.0000001"), "OP_EQ_REAL_JUMP_IF_FALSE"), 1});
+  cases.push_back({Compare(Reals("3", "3.0000001"), "OP_NE_REAL_JUMP_IF_FALSE"), 0});
+  return cases;
+}
+
+TEST(InlineDispatchTest, InlineFormsAgreeWithTheTableHandlers) {
+  for (const SCase& c : Cases()) {
+    SCOPED_TRACE(c.text);
+    const SOutcome inlined = RunProgram(c.text, true);
+    const SOutcome table = RunProgram(c.text, false);
+    EXPECT_EQ(inlined.nState, kStateReturn);
+    EXPECT_DOUBLE_EQ(dTop(inlined), c.dExpectedTop);
+    EXPECT_TRUE(inlined == table);
+    ASSERT_FALSE(inlined.stack.empty());
+    if (c.nExpectedCode) EXPECT_EQ(inlined.stack.back().nCode, c.nExpectedCode);
+  }
+}
+
+}  // namespace
