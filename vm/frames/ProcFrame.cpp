@@ -29,11 +29,17 @@ CInstance* pHeldInstance(CVariable* pVariable) {
                                                                           : nullptr;
 }
 
-// The caller's variable an argument refers to, null for a plain value.
+// The caller's variable an argument refers to, null for a plain value. A
+// reference slot (138) always holds a variable of the plain family; a
+// variable slot (109) may hold any variable object, and one of another kind
+// (a collection member reference) is a value of its own, not a caller's
+// variable that could become a local.
 CVariable* pCallerVariable(const CStackEntry& argument) {
   const uint16_t nCode = argument.nCode();
-  return nCode == kSlotVariable || nCode == kSlotVariableRef ? static_cast<CVariable*>(argument.pPointer())
-                                                             : nullptr;
+  if (nCode != kSlotVariable && nCode != kSlotVariableRef) return nullptr;
+  auto* pObject = static_cast<IVariable*>(argument.pPointer());
+  if (!pObject || (nCode == kSlotVariable && pObject->nGetKind() != kVariableKindPlain)) return nullptr;
+  return static_cast<CVariable*>(pObject);
 }
 
 // Replaces a reference to a caller's variable by that variable's value.

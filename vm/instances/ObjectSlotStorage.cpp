@@ -11,7 +11,7 @@
 
 namespace {
 
-// The class a slot of code 4133 is declared with; null takes any class.
+// The class a slot of code 37 or 4133 is declared with; null takes any class.
 const CClassDescription* pDeclaredClass(const CValueType& type) noexcept {
   if ((type.nCode() & 0xfeff) == kVtAnyClass) return nullptr;
   // Value types of object slots hold the class description they name.
@@ -44,9 +44,10 @@ bool bSlotIsNull(const void* storage, const CValueType&, int32_t* isNull, CExecC
 constexpr SStorageKind kObjectSlotKind{bInitSlot, FreeSlot, bCopySlot, nullptr, bSlotIsNull,
                                        nullptr,   nullptr,  nullptr,   nullptr, nullptr};
 
-// Code 37 is not served here yet: its values are refused by the storage
-// layer as before; members of that code are set up by the instance members.
-[[maybe_unused]] const bool gbRegistered = (RegisterStorageKind(kVtClassReference, &kObjectSlotKind),
+// Instance and structure members of these codes are set up and released by
+// the instance members themselves, never through these services.
+[[maybe_unused]] const bool gbRegistered = (RegisterStorageKind(kVtClassInstance, &kObjectSlotKind),
+                                           RegisterStorageKind(kVtClassReference, &kObjectSlotKind),
                                            RegisterStorageKind(kVtAnyClass, &kObjectSlotKind), true);
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
-// Object slots as stored values: the storage services of the codes 4133
-// (class reference, checked against its class) and 16421 (slot that takes
-// any class), so variables and array elements of those codes are set up,
-// copied and released like any other value; and the set-up and release of
-// object-slot members (37 included) of instance and structure data.
+// Object slots as stored values: the storage services of the codes 37
+// (class instance) and 4133 (class reference), both checked against their
+// class, and 16421 (slot that takes any class), so variables and array
+// elements of those codes are set up, copied and released like any other
+// value; and the set-up and release of object-slot members of instance and
+// structure data.
 #include <cstdint>
 
 class CAttributeList;

@@ -50,6 +50,7 @@ class CListContainer final : public CSequenceContainer {
   bool bAppendCopyLocked(CSequenceContainer& source, CExecContext* pContext, CXError* pError) noexcept override;
   void* pAppendEmptyLocked(void** ppCursor) noexcept override;
   bool bVisit(VisitFn pfnVisit, void* pUser) noexcept override;
+  using CSequenceContainer::bVisit;
   int nWalkNext(SWalkCursor* pCursor, CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept override;
   void EndWalk(SWalkCursor* pCursor) noexcept override;
   CSequenceEnumerator* pNewEnumerator(uint32_t nOptions, uint32_t nLoopWord) noexcept override;

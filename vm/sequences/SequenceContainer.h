@@ -127,7 +127,10 @@ class CSequenceContainer : public CVariableObject, public CElementDefaults {
   // answer stops with false.
   using VisitFn = bool (*)(void* pUser, void* pStorage, const CValueType& type) noexcept;
   virtual bool bVisit(VisitFn pfnVisit, void* pUser) noexcept;
-  using CVariableObject::bVisit;
+  // The value visit: a stack goes to the visitor's slot 7, a queue to slot
+  // 6, a list to slot 8 (its own form); what the visitor leaves is told to
+  // slot 0 as a value.
+  bool bVisit(IVariableVisitor* pVisitor, void* pArgument) noexcept override;
   // Steps the cursor (zero to begin) to the next element and reads it into
   // *pOut: 0 read, 1 end (the cursor then holds nothing), 2 failed. The
   // cursor keeps a reference on its element, so a concurrent removal never

@@ -107,6 +107,21 @@ bool CSequenceContainer::bMemberOp84(CStackEntry*, const CStackEntry&, CExecCont
   return false;
 }
 
+bool CSequenceContainer::bVisit(IVariableVisitor* pVisitor, void* pArgument) noexcept {
+  if (!pVisitor) return false;
+  int32_t nAnswer = kVisitorNotHandled;
+  switch (m_nKind) {
+    case kSequenceStack: nAnswer = pVisitor->nVisitStack(*this, pArgument); break;
+    case kSequenceQueue: nAnswer = pVisitor->nVisitQueue(*this, pArgument); break;
+    default: nAnswer = pVisitor->nVisitOwnForm(*this, pArgument); break;
+  }
+  switch (nAnswer) {
+    case kVisitorDone: return true;
+    case kVisitorNotHandled: return CVariableObject::bVisit(pVisitor, pArgument);
+    default: return false;
+  }
+}
+
 IElement* CSequenceContainer::pGetElement() noexcept {
   AddRef();
   return this;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/errors/CXError.h"
+#include "tests/vm/variables/ForeignVariable.h"
 #include "vm/frames/FrameAllocator.h"
 #include "vm/frames/ProcFrame.h"
 #include "vm/variables/Variable.h"
@@ -105,6 +106,33 @@ TEST_F(ProcFrameTest, RefusedBindings) {
   value.SetInt32(1);
   EXPECT_FALSE(frame.bBindParameter(Parameter(u"t", 62, CValueType(62, 0), 0), 1, &value, nullptr, 0, &arrayError));
   EXPECT_EQ(int32_t(kErrArrayParameter), arrayError.nCode);
+}
+
+// A variable slot may hold a variable object of another kind (a collection
+// member reference): it is a value of its own, never bound as the callee's
+// local nor treated as a plain variable.
+TEST_F(ProcFrameTest, OtherVariableObjectsAreNeverBoundAsLocals) {
+  int deleted = 0;
+  auto* pObject = new foreignvariable::CForeignVariable(21, &deleted);
+  CStackEntry slot;
+  foreignvariable::PutInVariableSlot(&slot, pObject);
+  const SParameterDescriptor cases[] = {
+      Parameter(u"a", 8, kInt32, kParamByReference),
+      Parameter(u"u", kParamUntyped, CValueType(50, 0), kParamByReference),
+  };
+  for (uint32_t j = 0; j < 2; ++j) {
+    SCOPED_TRACE(j);
+    CXError bindError;
+    const bool bBound = frame.bBindParameter(cases[j], j, &slot, nullptr, 0, &bindError);
+    EXPECT_NE(static_cast<void*>(frame.pLocal(j)), static_cast<void*>(pObject));
+    EXPECT_TRUE(bBound || bindError.nCode != 0) << "a refused binding says why";
+  }
+  slot.Clear(nullptr);
+  frame.Release(allocator);
+  EXPECT_EQ(pObject->nRefCount(), 1);
+  EXPECT_EQ(pObject->Release(), 0);
+  EXPECT_EQ(deleted, 1);
+  ASSERT_TRUE(frame.bAllocate(3, 96, nullptr, 2, 0, allocator, &error));
 }
 
 TEST_F(ProcFrameTest, OmittedAndNullArguments) {

@@ -1,17 +1,20 @@
 // Object slots as stored values: members of object type take the slot
 // flags of their declaration, a composed member gives its owner back when
 // the owner goes, and stored slots copy with the class check of their code
-// (4133 checks its class, 16421 takes any).
+// (37 and 4133 check their class, 16421 takes any); arrays of instances
+// hold and release theirs.
 #include <gtest/gtest.h>
 
 #include "common/errors/CXError.h"
 #include "tests/vm/instances/AttributeFixtures.h"
 #include "tests/vm/instances/TestClasses.h"
+#include "vm/arrays/Array.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/InstanceExtensions.h"
 #include "vm/instances/InstanceProcedures.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/storage/StorageOperations.h"
+#include "vm/variables/Variable.h"
 
 using namespace testclasses;
 
@@ -132,6 +135,67 @@ TEST_F(ObjectSlotStorage, StoredSlotsCopyWithTheClassCheckOfTheirCode) {
   engineReference.Release();
   CInstance::Release(anEngine, 0, nullptr, nullptr);
   CInstance::Release(aCar, 0, nullptr, nullptr);
+}
+
+// An array of class-instance elements (code 37) holds a count on each
+// instance it stores, shares them with its copies and gives the counts back
+// when it goes: the last holder destroys the instance.
+TEST_F(ObjectSlotStorage, ArrayOfInstancesReleasesThem) {
+  CValueType engineInstance(kVtClassInstance, 0);
+  engineInstance.SetObject(engine);
+  CArray* array = pNewArray(kArrayWorkingCopy, engineInstance);
+  ASSERT_NE(array, nullptr);
+  const int32_t sizes[] = {3};
+  CXError error;
+  ASSERT_TRUE(array->bInitDimensions(1, sizes, kArrayWorkingCopy, nullptr, nullptr, &error));
+  EXPECT_EQ(CObjectSlot(array->pElementAtLinear(2)).pInstance(), nullptr) << "elements start empty";
+
+  CInstance* kept = CInstance::pNew(engine);
+  CInstance* owned = CInstance::pNew(engine);
+  ASSERT_TRUE(CObjectSlot(array->pElementAtLinear(0)).bAssignUnchecked(kept, &engine->MemberTable(), nullptr));
+  ASSERT_TRUE(CObjectSlot(array->pElementAtLinear(1)).bAssignUnchecked(owned, &engine->MemberTable(), nullptr));
+  CInstance::Release(owned, 0, nullptr, nullptr);
+  EXPECT_EQ(kept->nObjectCount(), 2);
+  EXPECT_EQ(owned->nObjectCount(), 1);
+
+  CArray* copy = array->pCopy(nullptr, &error);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(CObjectSlot(copy->pElementAtLinear(0)).pInstance(), kept);
+  EXPECT_EQ(kept->nObjectCount(), 3);
+  copy->Release(nullptr);
+  EXPECT_EQ(kept->nObjectCount(), 2);
+  EXPECT_EQ(runner.destructed, 0);
+
+  array->Release(nullptr);
+  EXPECT_EQ(kept->nObjectCount(), 1);
+  EXPECT_EQ(runner.destructed, 1) << "the instance only the array held is destroyed";
+  EXPECT_EQ(engine->m_nLiveInstances.load(), 1);
+  CInstance::Release(kept, 0, nullptr, nullptr);
+  EXPECT_EQ(engine->m_nLiveInstances.load(), 0);
+  engineInstance.Release();
+}
+
+// A variable of code 37 holds its instance the same way: freeing its value
+// (the language's release of an object) gives the count back once.
+TEST_F(ObjectSlotStorage, InstanceVariableReleasesItsInstanceOnce) {
+  CValueType engineInstance(kVtClassInstance, 0);
+  engineInstance.SetObject(engine);
+  uint8_t storage[CObjectSlot::kSize];
+  CVariable* variable = pAllocVariable(engineInstance, storage, nullptr, 0);
+  CXError error;
+  ASSERT_EQ(variable->bInitVariable(0, nullptr, &error), 1);
+  CInstance* instance = CInstance::pNew(engine);
+  ASSERT_TRUE(CObjectSlot(storage).bAssignUnchecked(instance, &engine->MemberTable(), nullptr));
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  EXPECT_EQ(instance->nObjectCount(), 1);
+
+  EXPECT_TRUE(variable->bFreeValue(nullptr, &error));
+  EXPECT_EQ(CObjectSlot(storage).pInstance(), nullptr);
+  EXPECT_EQ(runner.destructed, 1);
+  variable->FreeVariableStorage();
+  EXPECT_EQ(variable->Release(), 0);
+  EXPECT_EQ(engine->m_nLiveInstances.load(), 0);
+  engineInstance.Release();
 }
 
 }  // namespace

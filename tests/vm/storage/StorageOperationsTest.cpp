@@ -212,7 +212,7 @@ TEST(StorageOperations, ObjectCodesWithoutStorageServiceAreRefused) {
   SStorage a, b;
   // Associative arrays (62) register their storage service with the machine,
   // so they are not among these.
-  for (uint16_t nCode : {uint16_t(4130), uint16_t(111), uint16_t(37), uint16_t(4168)}) {
+  for (uint16_t nCode : {uint16_t(4130), uint16_t(111), uint16_t(4168)}) {
     CValueType type(nCode, 0);
     CXError copy, init, reset;
     EXPECT_FALSE(bCopyStorage(a.p(), b.p(), type, 0, u"obj", nullptr, &copy)) << nCode;

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "tests/vm/variables/ForeignVariable.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/operators/StackOperators.h"
 #include "vm/variables/Variable.h"
@@ -80,6 +82,56 @@ TEST(VariableStackSlotsTest, ResolvingReplacesTheSlotByTheValue) {
   EXPECT_EQ(slot.nDereference(0, nullptr, &error), 0);
   EXPECT_EQ(slot.nKind(), kSlotVariableRef);
   slot.Clear(nullptr);
+}
+
+// A variable slot may hold any variable object: copying, resolving and
+// clearing it go through the object's own table (the sanitizer build checks
+// that it is never called as a plain variable).
+TEST(VariableStackSlotsTest, SlotHoldingAnotherVariableObjectCountsAndReadsThroughItsOwnTable) {
+  int deleted = 0;
+  auto* pObject = new foreignvariable::CForeignVariable(21, &deleted);
+  CStackEntry slot;
+  foreignvariable::PutInVariableSlot(&slot, pObject);
+  EXPECT_EQ(pObject->nRefCount(), 2);
+
+  CStackEntry copy;
+  copy.Duplicate(slot);
+  EXPECT_EQ(pObject->nRefCount(), 3);
+  copy.Clear(nullptr);
+  EXPECT_EQ(pObject->nRefCount(), 2);
+
+  CXError error;
+  CStackEntry read;
+  read.Duplicate(slot);
+  EXPECT_EQ(read.nDereference(0, nullptr, &error), 2);
+  EXPECT_EQ(read.nKind(), kTypeInt32);
+  EXPECT_EQ(read.Get<int32_t>(), 21);
+  EXPECT_EQ(pObject->nRefCount(), 2);
+
+  slot.Clear(nullptr);
+  EXPECT_EQ(pObject->nRefCount(), 1);
+  EXPECT_EQ(pObject->Release(), 0);
+  EXPECT_EQ(deleted, 1);
+}
+
+// An object that reads as itself is a value already: resolving its slot
+// ends at once and keeps it, and a conversion fails instead of hanging.
+TEST(VariableStackSlotsTest, ObjectThatReadsAsItselfResolvesToItsOwnSlot) {
+  int deleted = 0;
+  auto* pObject = new foreignvariable::CForeignVariable(0, &deleted, true);
+  CStackEntry slot;
+  foreignvariable::PutInVariableSlot(&slot, pObject);
+  CXError error;
+  EXPECT_EQ(slot.nDereference(0, nullptr, &error), 1);
+  EXPECT_EQ(slot.nKind(), kSlotVariable);
+  EXPECT_EQ(slot.pPointer(), static_cast<void*>(static_cast<IVariable*>(pObject)));
+  EXPECT_EQ(pObject->nRefCount(), 2);
+  CTypedValue typed;
+  EXPECT_FALSE(slot.bToTypedValue(&typed, 0, nullptr, &error));
+  EXPECT_EQ(pObject->nRefCount(), 2);
+  slot.Clear(nullptr);
+  EXPECT_EQ(pObject->Release(), 0);
+  EXPECT_EQ(deleted, 1);
 }
 
 }  // namespace
