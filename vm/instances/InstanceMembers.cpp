@@ -1,9 +1,11 @@
 #include "vm/instances/InstanceMembers.h"
 
+#include <cstring>
 #include <string>
 
 #include "vm/classes/MemberScope.h"
 #include "vm/instances/ObjectSlotStorage.h"
+#include "vm/storage/StorageKinds.h"
 #include "vm/storage/StorageOperations.h"
 
 namespace {
@@ -21,7 +23,16 @@ bool bEachMember(CMemberScope* scope, uint8_t* data, Visit& visit) {
   return true;
 }
 
+// Whether a member's storage holds nothing to release and starts as zero
+// bytes (numbers, booleans, characters): such members skip the storage
+// services, which would only clear or leave them.
+bool bPlainValue(const CValueType& type) {
+  const uint16_t code = type.nCode() & kTypeCompareMask;
+  return code < 256 && nStorageFlags(type) == 0 && !pStorageKind(code);
+}
+
 void FreeMember(CVariableEntry& entry, uint8_t* address, CExecContext* context, IInstanceHolder* holder) {
+  if (bPlainValue(entry.type)) return;
   if (bIsObjectSlotType(entry.type))
     ReleaseObjectSlot(address, holder, context);
   else
@@ -39,6 +50,23 @@ void FreeFirstMembers(CMemberScope* scope, uint8_t* data, CExecContext* context,
   bEachMember(scope, data, free);
 }
 
+// Initialises one plain member's storage. Its "name#member" text is read
+// only by a registered storage kind's set-up and by the refusal of a type with
+// no storage form, so it is built (into memberName) for those alone.
+bool bInitMember(CVariableEntry& entry, uint8_t* address, const char16_t* name, std::u16string& memberName,
+                 uint32_t construction, CExecContext* context, CXError* error) {
+  if (bPlainValue(entry.type)) {
+    std::memset(address, 0, entry.type.nStorageSize());
+    return true;
+  }
+  const SStorageKind* kind = pStorageKind(entry.type.nCode() & kTypeCompareMask);
+  if (!(kind && kind->bInit) &&
+      bInitStorageRun(address, entry.type, nullptr, 0, 0, 1, true, construction, context, error))
+    return true;
+  memberName.assign(name ? name : u"").append(u"#").append(entry.name);
+  return bInitStorageRun(address, entry.type, memberName.c_str(), 0, 0, 1, true, construction, context, error);
+}
+
 }  // namespace
 
 bool bInitInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* context, uint32_t construction,
@@ -47,10 +75,9 @@ bool bInitInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* cont
   try {
     std::u16string memberName;
     auto init = [&](CVariableEntry& entry, uint8_t* address) {
-      memberName.assign(name ? name : u"").append(u"#").append(entry.name);
       if (bIsObjectSlotType(entry.type))
         InitObjectSlot(address, nDeclaredSlotFlags(entry.pAttributes));
-      else if (!bInitStorageRun(address, entry.type, memberName.c_str(), 0, 0, 1, true, construction, context, error))
+      else if (!bInitMember(entry, address, name, memberName, construction, context, error))
         return false;
       ++done;
       return true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "vm/instancevalues/ObjectBaseDefaults.h"
 #include "vm/variables/VariableObject.h"
 
 class CExecContext;
@@ -131,7 +132,7 @@ class IVariantVisitor : public IVariableVisitor {
 enum : int32_t { kVisitFailed = kVisitorFailed, kVisitDone = kVisitorDone, kVisitStop = kVisitorStop };
 
 class CVariantMember final : public CElementDefaults,
-                             public IObjectBase,
+                             public CObjectBaseDefaults,
                              public IMemberList,
                              public IMemberEnum,
                              public IMemberLookup {
@@ -208,37 +209,14 @@ class CVariantMember final : public CElementDefaults,
 
   // IObjectBase: the shared object model's view of the node.
   IElement* pGetElementRef() noexcept override { return pGetValueElement(); }
-  int32_t nObjectQuery3() noexcept override { return 1; }
-  IObjectBase* pObjectSelf4() noexcept override { return this; }
-  IObjectBase* pObjectSelf5() noexcept override { return this; }
-  int32_t nObjectQuery6() noexcept override { return 12; }
   void* pGetOwnerObject() noexcept override { return this; }
   const void* pGetStaticTypeInfo() noexcept override { return pTypeInfo(); }
   // The outer (aggregating) object is the automation bridge's; the node does not count it.
   void* pGetOuter() noexcept override { return m_pOuter; }
   void SetOuter(void* pOuter) noexcept override { m_pOuter = pOuter; }
   IObjectBase* pObjectQuery11() noexcept override { return this; }
-  IObjectBase* pObjectSelf12() noexcept override { return this; }
-  void* pOuterQuery13(const void*) noexcept override { return nullptr; }
-  void* pOuterQuery14(const void*) noexcept override { return nullptr; }
-  void* pOuterQuery15(const void*) noexcept override { return nullptr; }
-  void* pOuterQuery16(const void*) noexcept override { return nullptr; }
-  void* pObjectQuery17() noexcept override { return nullptr; }
-  void* pObjectQuery18() noexcept override { return nullptr; }
-  void* pObjectQuery19() noexcept override { return nullptr; }
-  void* pObjectQuery20() noexcept override { return nullptr; }
-  uint32_t nNotImplemented21() noexcept override { return 0x80000003u; }
-  IObjectBase* pObjectSelf22() noexcept override { return this; }
-  void* pObjectQuery23() noexcept override { return nullptr; }
-  void* pObjectQuery24() noexcept override { return nullptr; }
   // 25: a deep copy of another node; false for any other object.
   bool bCopyContent(IObjectBase* pOther) noexcept override;
-  // 26, 27: the automation object comes from the automation bridge, which
-  // this library does not hold: none.
-  void* pGetAutomationObject() noexcept override { return nullptr; }
-  void* pGetAutomationObject2() noexcept override { return nullptr; }
-  void* pObjectQuery28() noexcept override { return nullptr; }
-  int32_t nCallOwnSlot1() noexcept override { return Release(); }
   IObjectBase* pObject() noexcept { return this; }
 
   // IMemberList.

@@ -1,12 +1,14 @@
 // Reading JSON: the component tells the text's values in order (after
 // checking the whole text) and they go straight into the destination's
 // storage; members matched by exact name, arrays shaped once to the count.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/arrays/Array.h"
+#include "vm/arrays/ElementStorage.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
@@ -74,6 +76,7 @@ class CJsonSerializer::CEventReader final : public IJsonEvents {
   bool bEnd() noexcept;
   bool bInto(const STarget& target, EJson kind, const CTypedValue* pScalar, int32_t nCount) noexcept;
   bool bIntoArray(const STarget& target, EJson kind, bool bNull, int32_t nCount) noexcept;
+  bool bReshapeForRead(CArray* pArray, int32_t nCount) noexcept;
   bool bIntoInstance(const STarget& target, EJson kind, bool bNull) noexcept;
   bool bOpenObject(CMemberScope* pScope, uint8_t* pData) noexcept;
   bool bFail() noexcept;
@@ -254,11 +257,7 @@ bool CJsonSerializer::CEventReader::bIntoArray(const STarget& target, EJson kind
       }
       StoreStorage(target.pStorage, pArray);
     }
-    // The old elements go; the array takes the JSON element count at once.
-    const int32_t nNone = 0;
-    if (!bShapeArray(pArray, 1, &nNone, m_owner.pContext(), m_owner.pError()) ||
-        !bShapeArray(pArray, 1, &nCount, m_owner.pContext(), m_owner.pError()))
-      return false;
+    if (!bReshapeForRead(pArray, nCount)) return false;
     frame.pArray = pArray;
     frame.pElementType = &pArray->ElementType();
   }
@@ -269,6 +268,23 @@ bool CJsonSerializer::CEventReader::bIntoArray(const STarget& target, EJson kind
     return false;
   }
   return true;
+}
+
+bool CJsonSerializer::CEventReader::bReshapeForRead(CArray* pArray, int32_t nCount) noexcept {
+  // The array takes the JSON element count; elements it keeps get their
+  // initial values again, so nothing of the old content survives the read.
+  const uint32_t nOld = pArray->nDimensions() ? pArray->nCount() : 0;
+  if ((nOld != uint32_t(nCount) || pArray->nDimensions() == 0) &&
+      !bShapeArray(pArray, 1, &nCount, m_owner.pContext(), m_owner.pError()))
+    return false;
+  const uint32_t nKept = std::min(nOld, uint32_t(nCount));
+  if (nKept == 0) return true;
+  const CValueType& type = pArray->ElementType();
+  FreeElements(type, pArray->pData(), nKept, m_owner.pContext());
+  if (bInitElements(type, pArray->pData(), nKept, nullptr, m_owner.pContext(), m_owner.pError())) return true;
+  // Nothing is left to free in the kept elements: the array may release them.
+  std::memset(pArray->pData(), 0, size_t(nKept) * pArray->nElementSize());
+  return false;
 }
 
 bool CJsonSerializer::CEventReader::bIntoInstance(const STarget& target, EJson kind, bool bNull) noexcept {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "vm/instancevalues/ObjectBaseDefaults.h"
 #include "vm/variables/VariableObject.h"
 
 // The static description of one of the virtual machine's own types.
@@ -15,7 +16,7 @@ struct SVmTypeInfo {
   const char16_t* pszName;
 };
 
-class CVmTypeInstance : public CElementDefaults, public IObjectBase {
+class CVmTypeInstance : public CElementDefaults, public CObjectBaseDefaults {
  public:
   CVmTypeInstance(const CVmTypeInstance&) = delete;
   CVmTypeInstance& operator=(const CVmTypeInstance&) = delete;
@@ -34,32 +35,11 @@ class CVmTypeInstance : public CElementDefaults, public IObjectBase {
 
   // IObjectBase.
   IElement* pGetElementRef() noexcept override { return pGetValueElement(); }
-  int32_t nObjectQuery3() noexcept override { return 1; }
-  IObjectBase* pObjectSelf4() noexcept override { return this; }
-  IObjectBase* pObjectSelf5() noexcept override { return this; }
-  int32_t nObjectQuery6() noexcept override { return 12; }
   void* pGetOwnerObject() noexcept override { return nullptr; }
   const void* pGetStaticTypeInfo() noexcept override { return m_pType; }
   void* pGetOuter() noexcept override { return nullptr; }
   void SetOuter(void*) noexcept override {}
   IObjectBase* pObjectQuery11() noexcept override { return nullptr; }
-  IObjectBase* pObjectSelf12() noexcept override { return this; }
-  void* pOuterQuery13(const void*) noexcept override { return nullptr; }
-  void* pOuterQuery14(const void*) noexcept override { return nullptr; }
-  void* pOuterQuery15(const void*) noexcept override { return nullptr; }
-  void* pOuterQuery16(const void*) noexcept override { return nullptr; }
-  void* pObjectQuery17() noexcept override { return nullptr; }
-  void* pObjectQuery18() noexcept override { return nullptr; }
-  void* pObjectQuery19() noexcept override { return nullptr; }
-  void* pObjectQuery20() noexcept override { return nullptr; }
-  uint32_t nNotImplemented21() noexcept override { return 0x80000003u; }
-  IObjectBase* pObjectSelf22() noexcept override { return this; }
-  void* pObjectQuery23() noexcept override { return nullptr; }
-  void* pObjectQuery24() noexcept override { return nullptr; }
-  void* pGetAutomationObject() noexcept override { return nullptr; }
-  void* pGetAutomationObject2() noexcept override { return nullptr; }
-  void* pObjectQuery28() noexcept override { return nullptr; }
-  int32_t nCallOwnSlot1() noexcept override { return Release(); }
 
  protected:
   explicit CVmTypeInstance(const SVmTypeInfo& type) noexcept : m_pType(&type) {}

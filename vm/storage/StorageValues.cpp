@@ -70,6 +70,15 @@ int nConvertFixed(const void* pSource, uint16_t nSource, void* pStorage, uint16_
   return r;
 }
 
+// A string stored over a string of the same kind: the storage takes a share
+// of the source's counted text, as the conversion would, without its detour.
+void ShareHandle(const void* pSource, void* pStorage) {
+  char* pFrom = LoadStorage<char*>(pSource);
+  char* pTo = LoadStorage<char*>(pStorage);
+  *reinterpret_cast<CRefString*>(&pTo) = *reinterpret_cast<const CRefString*>(&pFrom);
+  StoreStorage(pStorage, pTo);
+}
+
 }  // namespace
 
 bool bStorageHoldsHandle(const CValueType& type) noexcept {
@@ -131,10 +140,14 @@ int nConvertIntoStorage(const void* pSource, uint16_t nSourceCode, void* pStorag
   uint16_t nTarget = BaseCode(type);
   if (nTarget == kTypeNumeric) return nConvertNumeric(pSource, nSource, pStorage, type);
   if (uint32_t n = nFixedLength(type)) return nConvertFixed(pSource, nSource, pStorage, nTarget, n);
+  bool bHandle = bStorageHoldsHandle(type);
+  if (bHandle && nSource == nTarget && (nTarget == kTypeString || nTarget == kTypeAnsiString)) {
+    ShareHandle(pSource, pStorage);
+    return kResultOk;
+  }
 
   SValueData converted{};
   uint32_t nSize = type.nStorageSize();
-  bool bHandle = bStorageHoldsHandle(type);
   if (bHandle) nSize = sizeof(void*);
   if (nSize == 0 || nSize > sizeof converted.bytes) return kResultNotSupported;
   // A date or a time converted into a date-time keeps the other half.

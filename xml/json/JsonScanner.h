@@ -28,9 +28,7 @@ class JsonScanner {
 
   [[gnu::always_inline]] JsonToken Next() noexcept {
     const char* p = m_p;
-    while (p != m_end && static_cast<unsigned char>(*p) <= ' ' &&
-           (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
-      ++p;
+    while (p != m_end && *p <= ' ' && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
     m_start = m_p = p;
     if (p == m_end) return JsonToken::End;
     const char c = *p;
@@ -61,6 +59,10 @@ class JsonScanner {
 
  private:
   char At(const char* p) const noexcept { return p < m_end ? *p : 0; }
+  const char* SkipDigits(const char* p) const noexcept {
+    while (p != m_end && IsDigit(*p)) ++p;
+    return p;
+  }
 
 
   // A keyword, or its first letter alone as a bad byte (m_p is past it).
@@ -77,22 +79,20 @@ class JsonScanner {
     if (At(p) == '0') {
       ++p;
     } else if (IsDigit(At(p))) {
-      while (IsDigit(At(p))) ++p;
+      p = SkipDigits(p);
     } else {
       return JsonToken::Bad;  // a lone minus sign
     }
     JsonToken token = JsonToken::Integer;
     if (At(p) == '.' && IsDigit(At(p + 1))) {
-      p += 2;
-      while (IsDigit(At(p))) ++p;
+      p = SkipDigits(p + 2);
       token = JsonToken::Decimal;
     }
     if (At(p) == 'e' || At(p) == 'E') {
       const char* q = p + 1;
       if (At(q) == '+' || At(q) == '-') ++q;
       if (IsDigit(At(q))) {
-        while (IsDigit(At(q))) ++q;
-        p = q;
+        p = SkipDigits(q);
         token = JsonToken::Exponent;
       }
     }

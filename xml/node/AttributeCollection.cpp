@@ -30,9 +30,7 @@ CXmlAttribute* pEmptyUnlessFailed(CXError* error) {
 }  // namespace
 
 _xmlNode* CAttributeCollection::pElement(CXError* error) const noexcept {
-  xmlNodePtr node = m_owner ? m_owner->pNode() : nullptr;
-  if (!node) RecordXmlError(error, kErrXmlUnboundOwner);
-  return node && node->type == XML_ELEMENT_NODE ? node : nullptr;
+  return pOwnerElement(m_owner, error);
 }
 
 _xmlAttr* CAttributeCollection::pFirstItem(CXError* error) const noexcept {
@@ -42,9 +40,7 @@ _xmlAttr* CAttributeCollection::pFirstItem(CXError* error) const noexcept {
 
 int32_t CAttributeCollection::nCount() const noexcept {
   xmlNodePtr element = pElement(nullptr);
-  int32_t n = 0;
-  for (xmlAttrPtr a = element ? element->properties : nullptr; a; a = a->next) ++n;
-  return n;
+  return element ? nListLength(element->properties) : 0;
 }
 
 CXmlAttribute* CAttributeCollection::pItemAt(int32_t index, bool makeEmpty, CXError* error) const noexcept {

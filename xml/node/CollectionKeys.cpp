@@ -1,8 +1,11 @@
 #include "xml/node/CollectionKeys.h"
 
+#include <libxml/tree.h>
+
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "xml/component/XmlModule.h"
+#include "xml/node/XmlNode.h"
 
 bool bIsIntegerKey(uint16_t code) noexcept { return (code >= 2 && code <= 9) || code == 14; }
 
@@ -28,4 +31,10 @@ bool bReadCollectionKey(const CTypedValue& key, SCollectionKey* out, CXError* er
   }
   RecordXmlError(error, kErrXmlKeyNotConverted);
   return false;
+}
+
+_xmlNode* pOwnerElement(CXmlNode* owner, CXError* error) noexcept {
+  xmlNodePtr node = owner ? owner->pNode() : nullptr;
+  if (!node) RecordXmlError(error, kErrXmlUnboundOwner);
+  return node && node->type == XML_ELEMENT_NODE ? node : nullptr;
 }

@@ -6,6 +6,8 @@
 
 class CTypedValue;
 class CXError;
+class CXmlNode;
+struct _xmlNode;
 
 // Errors of the node collections.
 enum : uint32_t {
@@ -43,5 +45,8 @@ bool bIsIntegerKey(uint16_t code) noexcept;
 bool bIsStringKey(uint16_t code) noexcept;
 // False with error 40064 when the key cannot be converted.
 bool bReadCollectionKey(const CTypedValue& key, SCollectionKey* out, CXError* error) noexcept;
+// The owner's node when it is an element, else null; error 40065 when the
+// owner is bound to no node.
+_xmlNode* pOwnerElement(CXmlNode* owner, CXError* error) noexcept;
 // A number as an error's parameter.
 std::u16string DecimalText(int32_t n);

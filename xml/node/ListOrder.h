@@ -1,8 +1,9 @@
 #pragma once
-// Swapping and moving one item of a sibling list (libxml2 nodes or
-// attributes, linked by prev/next), held as a vector in list order.
+// Counting, swapping and moving the items of a sibling list (libxml2 nodes,
+// attributes or declarations, linked by next, and by prev where they have it).
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // The siblings from head on, in list order.
@@ -11,6 +12,14 @@ std::vector<T*> SiblingList(T* head) {
   std::vector<T*> list;
   for (T* item = head; item; item = item->next) list.push_back(item);
   return list;
+}
+
+// The number of siblings from head on.
+template <typename T>
+int32_t nListLength(T* head) {
+  int32_t n = 0;
+  for (T* item = head; item; item = item->next) ++n;
+  return n;
 }
 
 // swap: a and b exchange places. Otherwise a moves immediately after b when

@@ -57,9 +57,7 @@ void FreeDeclaration(xmlNodePtr element, xmlNsPtr ns) noexcept {
 }  // namespace
 
 _xmlNode* CNamespaceCollection::pElement(CXError* error) const noexcept {
-  xmlNodePtr node = m_owner ? m_owner->pNode() : nullptr;
-  if (!node) RecordXmlError(error, kErrXmlUnboundOwner);
-  return node && node->type == XML_ELEMENT_NODE ? node : nullptr;
+  return pOwnerElement(m_owner, error);
 }
 
 _xmlNs* CNamespaceCollection::pAt(_xmlNode* element, int32_t index, CXError* error) const noexcept {
@@ -76,9 +74,7 @@ _xmlNs* CNamespaceCollection::pFirstItem(CXError* error) const noexcept {
 
 int32_t CNamespaceCollection::nCount() const noexcept {
   xmlNodePtr element = pElement(nullptr);
-  int32_t n = 0;
-  for (xmlNsPtr ns = element ? element->nsDef : nullptr; ns; ns = ns->next) ++n;
-  return n;
+  return element ? nListLength(element->nsDef) : 0;
 }
 
 CXmlNamespace* CNamespaceCollection::pItemAt(int32_t index, bool makeEmpty, CXError* error) const noexcept {

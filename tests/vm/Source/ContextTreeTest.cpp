@@ -3,25 +3,15 @@
 #include <vector>
 
 #include "common/heapstrings/HeapString.h"
+#include "tests/vm/Source/TestProject.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
-#include "vm/Source/ProjectLink.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ThreadRecord.h"
 
-namespace {
+using sourcetest::CTestProject;
 
-class CProject final : public IProjectObject {
- public:
-  CDebuggerLink* pDebuggerLink() noexcept override { return nullptr; }
-  const char16_t* pszDescription() noexcept override { return u""; }
-  uint32_t nLanguageNumber() noexcept override { return 0; }
-  CExecContext* pMainContext() noexcept override { return pMain; }
-  uint32_t nAnalysisFlags() noexcept override { return 0; }
-  void AnalysisStartRun(CExecContext*, SActionRequest*, void*) noexcept override {}
-  void AnalysisEndRun(CExecContext*, SActionRequest*) noexcept override {}
-  CExecContext* pMain = nullptr;
-};
+namespace {
 
 std::vector<int32_t> gFreedHandles;
 void RecordFreedHandle(int32_t nId, int32_t) noexcept { gFreedHandles.push_back(nId); }
@@ -46,7 +36,7 @@ class ContextTreeTest : public ::testing::Test {
     return (pParent ? pParent : &root)->pNewChildContextFor(nullptr, nKind, pLink);
   }
 
-  CProject project;
+  CTestProject project;
   CExecContext root;
 
  private:

@@ -1,10 +1,12 @@
 // The objects that the debugger link hands to a new context.
 #include <gtest/gtest.h>
 
+#include "tests/vm/Source/TestProject.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ExecContext.h"
-#include "vm/Source/ProjectLink.h"
 #include "vm/components/VmServices.h"
+
+using sourcetest::CTestProject;
 
 namespace {
 
@@ -42,18 +44,6 @@ class CDebugger final : public CDebuggerLink {
   uint32_t anAsked[2] = {0, 0};
 };
 
-class CProject final : public IProjectObject {
- public:
-  CDebuggerLink* pDebuggerLink() noexcept override { return pDebugger; }
-  const char16_t* pszDescription() noexcept override { return u""; }
-  uint32_t nLanguageNumber() noexcept override { return 1; }
-  CExecContext* pMainContext() noexcept override { return nullptr; }
-  uint32_t nAnalysisFlags() noexcept override { return 0; }
-  void AnalysisStartRun(CExecContext*, SActionRequest*, void*) noexcept override {}
-  void AnalysisEndRun(CExecContext*, SActionRequest*) noexcept override {}
-  CDebuggerLink* pDebugger = nullptr;
-};
-
 class DebugObjectsTest : public ::testing::Test {
  protected:
   void SetUp() override { m_nFlags = nGetVmService(kVmServiceFlags); }
@@ -70,7 +60,7 @@ TEST_F(DebugObjectsTest, ANewContextTakesThePendingObjectsWhenTheFlagsAllow) {
   for (const SCase& c : {SCase{0, 5, false}, SCase{0x100, 9, false}, SCase{0x100, 5, true}}) {
     SetVmService(kVmServiceFlags, c.nFlags);
     CDebugger debugger;
-    CProject project;
+    CTestProject project;
     project.pDebugger = &debugger;
     SProjectLink* pLink = pNewProjectLink(&project);
     pLink->nValue = 3;
@@ -96,7 +86,7 @@ TEST_F(DebugObjectsTest, AFailedFetchIsReportedAndAContextWithoutDebuggerTakesNo
   SetVmService(kVmServiceFlags, 0x100);
   CDebugger debugger;
   debugger.bCanFetch = false;
-  CProject project;
+  CTestProject project;
   project.pDebugger = &debugger;
   CExecContext context(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&project));
   EXPECT_TRUE(context.m_DebugObjects.bEmpty()) << "the set-up's failed fetch gave the context nothing";

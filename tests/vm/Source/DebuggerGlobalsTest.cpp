@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/vm/Source/TestProject.h"
 #include "vm/Source/DebuggerGlobals.h"
 #include "vm/Source/ExecContext.h"
-#include "vm/Source/ProjectLink.h"
 #include "vm/codemodules/CodeModule.h"
+
+using sourcetest::CTestProject;
 
 namespace {
 
@@ -26,18 +28,6 @@ class CDebugger final : public CDebuggerLink {
   IDebuggerVariable* pDescribeGlobal(const char16_t* pszName) noexcept override {
     return new CDescription(pszName);
   }
-};
-
-class CProject final : public IProjectObject {
- public:
-  CDebuggerLink* pDebuggerLink() noexcept override { return &debugger; }
-  const char16_t* pszDescription() noexcept override { return u""; }
-  uint32_t nLanguageNumber() noexcept override { return 1; }
-  CExecContext* pMainContext() noexcept override { return nullptr; }
-  uint32_t nAnalysisFlags() noexcept override { return 0; }
-  void AnalysisStartRun(CExecContext*, SActionRequest*, void*) noexcept override {}
-  void AnalysisEndRun(CExecContext*, SActionRequest*) noexcept override {}
-  CDebugger debugger;
 };
 
 // Keeps the names that do not start with "tmp".
@@ -70,7 +60,8 @@ std::vector<std::u16string> NamesOf(std::vector<IDebuggerVariable*>& list) {
 }
 
 TEST(DebuggerGlobalsTest, OwnersOfTheSameProjectAreListedOnceEach) {
-  CProject project, other;
+  CDebugger debugger, otherDebugger;
+  CTestProject project(&debugger), other(&otherDebugger);
   CExecContext first(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&project));
   CExecContext second(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&project));
   CExecContext foreign(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&other));

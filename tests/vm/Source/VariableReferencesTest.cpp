@@ -8,6 +8,7 @@
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/codeinstances/CodeInstanceTestSupport.h"
+#include "tests/vm/instances/InstanceInts.h"
 #include "tests/vm/instances/TestClasses.h"
 #include "vm/Source/GlobalStore.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -409,18 +410,13 @@ class InstanceReferencesTest : public ::testing::Test {
     for (CInstance* p : instances) CInstance::Release(p, 0, nullptr, nullptr);
     Free({point});
   }
-  CInstance* Make(int32_t x, int32_t y) {
-    CInstance* p = CInstance::pNew(point);
-    instances.push_back(p);
-    std::memcpy(Data(p), &x, 4);
-    std::memcpy(Data(p) + 4, &y, 4);
-    return p;
-  }
-  static uint8_t* Data(CInstance* p) { return p->pDataBase() + kLoadedByNameDisplacement; }
-  static int32_t At(CInstance* p, uint32_t nOffset) {
-    int32_t n;
-    std::memcpy(&n, Data(p) + nOffset, 4);
-    return n;
+  CInstance* Make(int32_t x, int32_t y) { return instances.emplace_back(NewWithInts(point, x, y)); }
+  // Runs the swap of the references to two object locals of the type code.
+  static bool bSwapLocals(CInterpreterHarness& h, uint16_t nCode, CInstance* pFirst, CInstance* pSecond) {
+    h.AddObjectLocal(nCode, pFirst);
+    h.AddObjectLocal(nCode, pSecond);
+    Prepare(h, "OP_REF_LOCAL 0\nOP_REF_LOCAL 1\nOP_SWAP_REFS\nOP_RETURN");
+    return h.bRun();
   }
 
   CClassDescription* point = nullptr;
@@ -432,12 +428,9 @@ TEST_F(InstanceReferencesTest, SwapOfObjectReferencesExchangesTheInstancesConten
   CInstance* pFirst = Make(1, 2);
   CInstance* pSecond = Make(3, 4);
   CInterpreterHarness h;
-  h.AddObjectLocal(111, pFirst);
-  h.AddObjectLocal(111, pSecond);
-  Prepare(h, "OP_REF_LOCAL 0\nOP_REF_LOCAL 1\nOP_SWAP_REFS\nOP_RETURN");
-  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
-  EXPECT_EQ(std::make_pair(At(pFirst, 0), At(pFirst, 4)), std::make_pair(3, 4));
-  EXPECT_EQ(std::make_pair(At(pSecond, 0), At(pSecond, 4)), std::make_pair(1, 2));
+  ASSERT_TRUE(bSwapLocals(h, 111, pFirst, pSecond)) << gRaised.nCode;
+  EXPECT_EQ(std::make_pair(IntAt(pFirst, 0), IntAt(pFirst, 4)), std::make_pair(3, 4));
+  EXPECT_EQ(std::make_pair(IntAt(pSecond, 0), IntAt(pSecond, 4)), std::make_pair(1, 2));
   for (CInstance* p : {pFirst, pSecond}) EXPECT_EQ(p->nObjectCount(), 1);
   CInstance* pStored;
   std::memcpy(&pStored, h.pLocalStorage(0), sizeof pStored);
@@ -456,7 +449,7 @@ TEST_F(InstanceReferencesTest, SwapOfAnInstanceWithItselfOrWithNothing) {
     Prepare(h, std::string(pszCode) + "\nOP_SWAP_REFS\nOP_RETURN");
     EXPECT_EQ(h.bRun(), nError == 0);
     EXPECT_EQ(gRaised.nCode, nError);
-    EXPECT_EQ(std::make_pair(At(pInstance, 0), At(pInstance, 4)), std::make_pair(1, 2));
+    EXPECT_EQ(std::make_pair(IntAt(pInstance, 0), IntAt(pInstance, 4)), std::make_pair(1, 2));
     EXPECT_EQ(pInstance->nObjectCount(), 1);
   }
 }
@@ -466,15 +459,12 @@ TEST_F(InstanceReferencesTest, SwapOfClassInstanceVariablesExchangesTheirStorage
   CInstance* pFirst = Make(1, 2);
   CInstance* pSecond = Make(3, 4);
   CInterpreterHarness h;
-  h.AddObjectLocal(37, pFirst);
-  h.AddObjectLocal(37, pSecond);
-  Prepare(h, "OP_REF_LOCAL 0\nOP_REF_LOCAL 1\nOP_SWAP_REFS\nOP_RETURN");
-  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+  ASSERT_TRUE(bSwapLocals(h, 37, pFirst, pSecond)) << gRaised.nCode;
   CInstance* apStored[2];
   for (uint32_t i = 0; i < 2; ++i) std::memcpy(&apStored[i], h.pLocalStorage(i), sizeof(CInstance*));
   EXPECT_EQ(apStored[0], pSecond);
   EXPECT_EQ(apStored[1], pFirst);
-  EXPECT_EQ(At(pFirst, 0), 1) << "the instances are not copied";
+  EXPECT_EQ(IntAt(pFirst, 0), 1) << "the instances are not copied";
 }
 
 TEST_F(InstanceReferencesTest, LocalBecomesTheCurrentObject) {

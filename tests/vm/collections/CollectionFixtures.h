@@ -182,6 +182,19 @@ class CWrappingClass final : public IComponentClass {
   CArray* array = nullptr;
 };
 
+// A list member "Items" of the owner whose objects (code 111, type 7) are
+// kept in the given list.
+inline CCollectionMember ItemsMember(CClassDescription* owner, CVectorList* list) {
+  CCollectionMember items;
+  items.m_pOwner = owner;
+  items.m_name = u"Items";
+  items.m_nKind = kCollectionList;
+  items.m_elementType = CValueType(111, 7);
+  items.m_pfnAccessor = GiveList;
+  items.m_pAccessorData = list;
+  return items;
+}
+
 // An owner class with one one-position member "Items" of Item instances
 // (one integer member V) held in a CVectorList.
 class ListMember : public ::testing::Test {

@@ -233,22 +233,25 @@ TEST_F(ElementConversionsTest, DottedNamesWalkChildrenAndFilterTheLastPart) {
 
 TEST_F(ElementConversionsTest, ResolvingNamesFromTheWindowThroughTheCache) {
   void* pFound = nullptr;
-  // Empty (or blank) texts name the window or the current element.
-  EXPECT_EQ(nResolveElementName(&m_context, &pFound, u"  ", true, 0, false), kNameFound);
-  EXPECT_EQ(pFound, &window);
-  services.Release(pFound);
-  EXPECT_EQ(nResolveElementName(&m_context, &pFound, u"", false, 0, false), kNameFound);
-  EXPECT_EQ(pFound, &field);
-  services.Release(pFound);
-  // A dotted name starts in the window, else among the open windows.
-  EXPECT_EQ(nResolveElementName(&m_context, &pFound, u"Group.Edit  ", true, 0, false), kNameFound);
-  EXPECT_EQ(pFound, &edit);
-  services.Release(pFound);
-  EXPECT_EQ(nResolveElementName(&m_context, &pFound, u"Other.Field", true, 0, false), kNameFound);
-  EXPECT_EQ(pFound, &field);
-  services.Release(pFound);
-  EXPECT_EQ(nResolveElementName(&m_context, &pFound, u"Nowhere.Field", true, 0, false), kNameNotFound);
-  EXPECT_EQ(pFound, nullptr);
+  struct Case {
+    const char16_t* text;
+    bool fromWindow;
+    int32_t answer;
+    SFakeElement* expected;
+  } cases[] = {
+      // Empty (or blank) texts name the window or the current element.
+      {u"  ", true, kNameFound, &window},
+      {u"", false, kNameFound, &field},
+      // A dotted name starts in the window, else among the open windows.
+      {u"Group.Edit  ", true, kNameFound, &edit},
+      {u"Other.Field", true, kNameFound, &field},
+      {u"Nowhere.Field", true, kNameNotFound, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nResolveElementName(&m_context, &pFound, c.text, c.fromWindow, 0, false), c.answer);
+    EXPECT_EQ(pFound, c.expected);
+    if (pFound) services.Release(pFound);
+  }
   // With the cache, a hit is learnt and answered next time without a lookup.
   ASSERT_EQ(nResolveElementName(&m_context, &pFound, u"Group", true, 0, true), kNameFound);
   services.Release(pFound);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/errors/CXError.h"
+#include "tests/vm/instances/InstanceInts.h"
 #include "tests/vm/instances/TestClasses.h"
 #include "vm/classes/Instance.h"
 
@@ -32,17 +33,7 @@ class InstanceCopyTest : public ::testing::Test {
 
   // An instance whose two integers hold the given values.
   CInstance* Make(CClassDescription* d, int32_t first, int32_t second) {
-    CInstance* i = CInstance::pNew(d);
-    instances.push_back(i);
-    std::memcpy(Data(i), &first, 4);
-    std::memcpy(Data(i) + 4, &second, 4);
-    return i;
-  }
-  static uint8_t* Data(CInstance* i) { return i->pDataBase() + kLoadedByNameDisplacement; }
-  static int32_t At(CInstance* i, uint32_t offset) {
-    int32_t n;
-    std::memcpy(&n, Data(i) + offset, 4);
-    return n;
+    return instances.emplace_back(NewWithInts(d, first, second));
   }
 
   CClassDescription* vehicle = nullptr;
@@ -56,8 +47,8 @@ TEST_F(InstanceCopyTest, SameClassCopiesTheWholeData) {
   CInstance* source = Make(car, 4, 5);
   EXPECT_EQ(nCheckAndCopy(target, &car->MemberTable(), source, &car->MemberTable(), nullptr, nullptr, nullptr),
             kCopyDone);
-  EXPECT_EQ(At(target, 0), 4);
-  EXPECT_EQ(At(target, 4), 5);
+  EXPECT_EQ(IntAt(target, 0), 4);
+  EXPECT_EQ(IntAt(target, 4), 5);
 }
 
 TEST_F(InstanceCopyTest, BaseNodesCopyOnlyTheBasePart) {
@@ -66,8 +57,8 @@ TEST_F(InstanceCopyTest, BaseNodesCopyOnlyTheBasePart) {
   EXPECT_EQ(nCheckAndCopy(target, truck->MemberTable().pFindNode(vehicle), source,
                           car->MemberTable().pFindNode(vehicle), nullptr, nullptr, nullptr),
             kCopyDone);
-  EXPECT_EQ(At(target, 0), 4);
-  EXPECT_EQ(At(target, 4), 9);
+  EXPECT_EQ(IntAt(target, 0), 4);
+  EXPECT_EQ(IntAt(target, 4), 9);
 
   // A base part behind another base lies at its link offset.
   CClassDescription* boat = NewClass(u"Boat");
@@ -79,8 +70,8 @@ TEST_F(InstanceCopyTest, BaseNodesCopyOnlyTheBasePart) {
   EXPECT_EQ(nCheckAndCopy(both, amphibian->MemberTable().pFindNode(vehicle), source,
                           car->MemberTable().pFindNode(vehicle), nullptr, nullptr, nullptr),
             kCopyDone);
-  EXPECT_EQ(At(both, 0), 7);
-  EXPECT_EQ(At(both, 4), 4);
+  EXPECT_EQ(IntAt(both, 0), 7);
+  EXPECT_EQ(IntAt(both, 4), 4);
   CInstance::Release(both, 0, nullptr, nullptr);
   instances.pop_back();
   Free({amphibian, boat});
@@ -97,7 +88,7 @@ TEST_F(InstanceCopyTest, UnrelatedClassesAreReported) {
   EXPECT_EQ(nCheckAndCopy(target, &truck->MemberTable(), source, &car->MemberTable(), nullptr, nullptr, &name),
             kCopyClassesDiffer);
   EXPECT_EQ(name, u"Car");
-  EXPECT_EQ(At(target, 0), 1);
+  EXPECT_EQ(IntAt(target, 0), 1);
 }
 
 }  // namespace

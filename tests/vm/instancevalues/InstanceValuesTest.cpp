@@ -9,6 +9,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/collections/CollectionFixtures.h"
+#include "tests/vm/instancevalues/NodeImplementation.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/classes/Instance.h"
 #include "vm/collections/CollectionMemberRef.h"
@@ -25,6 +26,7 @@
 #include "vm/instancevalues/VariantMember.h"
 
 using namespace collectiontest;
+using namespace instancevaluestest;
 
 namespace {
 
@@ -137,36 +139,12 @@ TEST_F(InstanceValues, TypedValueHoldsACopyThatCountsLikeAnObject) {
   p->Release();
 }
 
-// An implementation that stands for a variant node (a shared value state).
-class CStateImplementation final : public IInstanceImplementation, public IImplementationClass {
- public:
-  CStateImplementation(CClassDescription* cls, CVariantMember* node) : cls(cls), node(node) {}
-  void AddRef() noexcept override {}
-  void Release() noexcept override {}
-  int32_t nInterfaceVersion() noexcept override { return 4; }
-  IImplementationClass* pClass() noexcept override { return this; }
-  IInstanceSite* pRegisteredSite() noexcept override { return site; }
-  void RegisterSite(IInstanceSite* s, int32_t) noexcept override { site = s; }
-  uint32_t nFirstWord() noexcept override { return 0; }
-  uint32_t nSecondWord() noexcept override { return 0; }
-  void ReleaseWith(SImplementationCallBlock*) noexcept override {}
-  IElement* pElement() noexcept override {
-    node->AddRef();
-    return node;
-  }
-  bool bAccepts(const void* requester) noexcept override { return requester == this; }
-  CClassDescription* pDescription() noexcept override { return cls; }
-  CClassDescription* cls;
-  CVariantMember* node;
-  IInstanceSite* site = nullptr;
-};
-
 TEST_F(InstanceValues, SharedValueStateIsHandedOverAloneAndCopiedWhenShared) {
   CVariantMember* node = CVariantMember::pNewRoot();
   CTypedValue three;
   three.SetInt32(3);
   node->SetValue(three);
-  CStateImplementation implementation(item, node);
+  CNodeImplementation implementation(item, node);
   CInstance* p = CInstance::pCreateFor(item, &implementation);
   ASSERT_NE(p, nullptr);
 

@@ -9,6 +9,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "tests/vm/collections/CollectionFixtures.h"
+#include "tests/vm/instancevalues/NodeImplementation.h"
 #include "vm/arrays/Array.h"
 #include "vm/classes/Instance.h"
 #include "vm/collections/CollectionMemberRef.h"
@@ -19,6 +20,7 @@
 #include "vm/native/ElementValues.h"
 
 using namespace collectiontest;
+using namespace instancevaluestest;
 
 namespace {
 
@@ -155,30 +157,6 @@ TEST_F(TypeVisitor, InstanceStepsGoToSlotsTwelveAndThirteen) {
   EXPECT_EQ(nVisitInstance(step, instance), 0) << "the plain value's refusal is the answer";
   wrapper->Release();
 }
-
-// An implementation that stands for a variant node.
-class CNodeImplementation final : public IInstanceImplementation, public IImplementationClass {
- public:
-  CNodeImplementation(CClassDescription* cls, CVariantMember* node) : cls(cls), node(node) {}
-  void AddRef() noexcept override {}
-  void Release() noexcept override {}
-  int32_t nInterfaceVersion() noexcept override { return 4; }
-  IImplementationClass* pClass() noexcept override { return this; }
-  IInstanceSite* pRegisteredSite() noexcept override { return site; }
-  void RegisterSite(IInstanceSite* s, int32_t) noexcept override { site = s; }
-  uint32_t nFirstWord() noexcept override { return 0; }
-  uint32_t nSecondWord() noexcept override { return 0; }
-  void ReleaseWith(SImplementationCallBlock*) noexcept override {}
-  IElement* pElement() noexcept override {
-    node->AddRef();
-    return node;
-  }
-  bool bAccepts(const void* requester) noexcept override { return requester == this; }
-  CClassDescription* pDescription() noexcept override { return cls; }
-  CClassDescription* cls;
-  CVariantMember* node;
-  IInstanceSite* site = nullptr;
-};
 
 CTypedValue Int(int32_t n) {
   CTypedValue v;

@@ -64,14 +64,7 @@ class BinaryObjects : public ::testing::Test {
     StoreStorage(slot, instance);
   }
   CInstance* NewGadget(int32_t size, CClassDescription* cls = nullptr) {
-    cls = cls ? cls : gadget;
-    CInstance* g = CInstance::pCreate(cls, nullptr, u"g", &error);
-    StoreStorage<int32_t>(MemberAt(cls, g->pDataBase() + cls->nDataDisplacement(), u"Size"), size);
-    return g;
-  }
-  int32_t SizeOf(CInstance* instance) {
-    CClassDescription* cls = instance->pDescription();
-    return LoadStorage<int32_t>(MemberAt(cls, instance->pDataBase() + cls->nDataDisplacement(), u"Size"));
+    return NewSized(cls ? cls : gadget, size, &error);
   }
   bool Write(const std::vector<uint8_t>& data) {
     CBinarySerializer writer(nullptr, &error, kSerializeBinary);
@@ -197,13 +190,7 @@ TEST_F(BinaryObjects, CollectionMembersCarryTheirObjectsByIdAndReadBackIntoTheCo
   CClassDescription* shelf = Keep(NewClass(u"Shelf"));
   Finish(shelf);
   collectiontest::CVectorList list;
-  CCollectionMember items;
-  items.m_pOwner = shelf;
-  items.m_name = u"Items";
-  items.m_nKind = kCollectionList;
-  items.m_elementType = CValueType(111, 7);
-  items.m_pfnAccessor = collectiontest::GiveList;
-  items.m_pAccessorData = &list;
+  CCollectionMember items = collectiontest::ItemsMember(shelf, &list);
   CCollectionMemberTable table;
   table.m_members.push_back(&items);
   RegisterCollectionMembers(shelf, &table);
@@ -222,11 +209,7 @@ TEST_F(BinaryObjects, CollectionMembersCarryTheirObjectsByIdAndReadBackIntoTheCo
   std::vector<uint8_t> data(crate->m_nInstanceSize), back(crate->m_nInstanceSize);
   const auto slot = [&](std::vector<uint8_t>& d) { return MemberAt(crate, d.data(), u"S"); };
   StoreStorage(slot(data), CInstance::pCreate(shelf, nullptr, u"s", &error));
-  for (const int32_t size : {7, 9}) {
-    CInstance* g = NewGadget(size);
-    list.nAddInstance(g, nullptr, nullptr, nullptr);
-    CInstance::Release(g, 0, nullptr, nullptr);
-  }
+  AddSized(list, gadget, {7, 9}, &error);
   {
     CBinarySerializer writer(nullptr, &error, kSerializeBinary);
     ASSERT_TRUE(writer.bSerialize(data.data(), crateType, &buffer)) << error.nCode;
@@ -252,11 +235,7 @@ TEST_F(BinaryObjects, CollectionMembersCarryTheirObjectsByIdAndReadBackIntoTheCo
   CInstance* read = LoadStorage<CInstance*>(slot(back));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->pDescription(), shelf);
-  ASSERT_EQ(list.items.size(), 2u);  // replaced, not appended
-  for (size_t i = 0; i < 2; ++i) {
-    EXPECT_NE(list.items[i], before[i]);
-    EXPECT_EQ(SizeOf(list.items[i]), int32_t(7 + 2 * i));
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectReadBackAnew(list.items, before, {7, 9}));  // replaced, not appended
   for (CInstance* i : before) CInstance::Release(i, 0, nullptr, nullptr);
 
   // One id twice: the second element cannot take an object already placed.
@@ -388,13 +367,7 @@ TEST_F(BinaryObjects, CollectionMemberAsTheRootCarriesItsObjectsAndReadsBackInto
   CClassDescription* shelf = Keep(NewClass(u"Shelf"));
   Finish(shelf);
   collectiontest::CVectorList list;
-  CCollectionMember items;
-  items.m_pOwner = shelf;
-  items.m_name = u"Items";
-  items.m_nKind = kCollectionList;
-  items.m_elementType = CValueType(111, 7);
-  items.m_pfnAccessor = collectiontest::GiveList;
-  items.m_pAccessorData = &list;
+  CCollectionMember items = collectiontest::ItemsMember(shelf, &list);
   CCollectionMember keyed = items;
   keyed.m_name = u"Map";
   keyed.m_nKind = kCollectionMap;
@@ -404,11 +377,7 @@ TEST_F(BinaryObjects, CollectionMemberAsTheRootCarriesItsObjectsAndReadsBackInto
   RegisterCollectionMembers(shelf, &table);
   collectiontest::CTestHost host(gadget);
   CInstance* owner = CInstance::pCreate(shelf, nullptr, u"s", &error);
-  for (const int32_t size : {7, 9}) {
-    CInstance* g = NewGadget(size);
-    list.nAddInstance(g, nullptr, nullptr, nullptr);
-    CInstance::Release(g, 0, nullptr, nullptr);
-  }
+  AddSized(list, gadget, {7, 9}, &error);
   CCollectionMemberRef* ref = CCollectionMemberRef::pNew(owner, items, nullptr, &error);
   ASSERT_NE(ref, nullptr);
   {
@@ -427,11 +396,7 @@ TEST_F(BinaryObjects, CollectionMemberAsTheRootCarriesItsObjectsAndReadsBackInto
     reader.SetClassResolver(&resolver);
     ASSERT_TRUE(reader.bDeserializeVariable(&buffer, ref)) << error.nCode;
   }
-  ASSERT_EQ(list.items.size(), 2u);
-  for (size_t i = 0; i < 2; ++i) {
-    EXPECT_NE(list.items[i], before[i]);
-    EXPECT_EQ(SizeOf(list.items[i]), int32_t(7 + 2 * i));
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectReadBackAnew(list.items, before, {7, 9}));
   for (CInstance* i : before) CInstance::Release(i, 0, nullptr, nullptr);
 
   // A member the binary form does not carry, and a variable that hands over

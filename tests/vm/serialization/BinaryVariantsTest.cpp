@@ -53,14 +53,7 @@ class BinaryVariants : public ::testing::Test {
   CTypedValue Held(std::vector<uint8_t>& d, const char16_t* name) {
     return Get(MemberAt(bag, d.data(), name), CValueType(kTypeVariant, 0));
   }
-  CInstance* NewGadget(int32_t size) {
-    CInstance* g = CInstance::pCreate(gadget, nullptr, u"g", &error);
-    StoreStorage<int32_t>(MemberAt(gadget, g->pDataBase() + gadget->nDataDisplacement(), u"Size"), size);
-    return g;
-  }
-  int32_t SizeOf(CInstance* instance) {
-    return LoadStorage<int32_t>(MemberAt(gadget, instance->pDataBase() + gadget->nDataDisplacement(), u"Size"));
-  }
+  CInstance* NewGadget(int32_t size) { return NewSized(gadget, size, &error); }
   // A variant holding the object (one count taken by the value).
   CTypedValue ObjectValue(CInstance* instance) {
     CTypedValue value;
@@ -70,13 +63,7 @@ class BinaryVariants : public ::testing::Test {
   // A variant holding a new array of the element type, filled by the callback.
   template <typename Fill>
   CTypedValue ArrayValue(const CValueType& element, int32_t count, Fill fill) {
-    CArray* array = pNewArray(kArrayInstantiated, element);
-    EXPECT_TRUE(array->bInitDimensions(1, &count, kArrayInstantiated, nullptr, nullptr, &error));
-    for (int32_t i = 0; i < count; ++i) fill(array->pElementAtLinear(uint32_t(i)), i);
-    CTypedValue value;
-    EXPECT_TRUE(CArray::bStoreInTypedValue(array, &value, nullptr, &error));
-    array->Release(nullptr);
-    return value;
+    return ArrayInVariant(element, count, fill, &error);
   }
   bool Write() {
     CBinarySerializer writer(nullptr, &error, kSerializeBinary);

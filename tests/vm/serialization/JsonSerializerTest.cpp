@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/heapstrings/HeapString.h"
@@ -504,6 +505,53 @@ TEST_F(JsonSerializer, ArraysOfStructuresAreRefilledToTheJsonCount) {
   EXPECT_EQ(nameAt(1), u"");
   ASSERT_TRUE(ReadText("[]", slot)) << FullText(error);
   EXPECT_EQ(LoadStorage<CArray*>(slot)->nCount(), 0u);
+  LoadStorage<CArray*>(slot)->Release(nullptr);
+}
+
+// Elements that exist before a read are kept in place, not rebuilt: each read
+// must still give them the JSON's values and the initial value of every
+// member the JSON leaves out, whether the count stays, grows or shrinks.
+TEST_F(JsonSerializer, KeptStructureElementsLoseTheirOldMembers) {
+  CClassDescription* row = NewStructure(u"Row");
+  AddMember(row, u"Id", CValueType(8, 0));
+  AddMember(row, u"Name", CValueType(16, 0));
+  Finish(row);
+  CValueType rowType(kVtStructure, 0);
+  rowType.SetObject(row);
+  CArray* rows = pNewArray(kArrayInstantiated, rowType);
+  rowType.Release();
+  const int32_t none = 0;
+  ASSERT_TRUE(rows->bInitDimensions(1, &none, kArrayInstantiated, nullptr, nullptr, &error));
+  uint8_t slot[4];
+  StoreStorage(slot, rows);
+  type.Release();
+  type = CValueType(kVtDynamicArray, 0);
+  struct SCase {
+    const char* json;
+    std::vector<int32_t> ids;
+    std::vector<std::u16string> names;
+  };
+  const SCase cases[] = {
+      {R"([ { "Id": 1, "Name": "a" }, { "Id": 2, "Name": "b" }, { "Id": 3, "Name": "c" } ])",
+       {1, 2, 3}, {u"a", u"b", u"c"}},
+      {R"([ { "Name": "x" }, { "Id": 5 }, {} ])", {0, 5, 0}, {u"x", u"", u""}},
+      {R"([ { "Id": 9, "Name": "p" }, { "Name": "q" }, { "Id": 8, "Name": "r" } ])", {9, 0, 8}, {u"p", u"q", u"r"}},
+      {R"([ { "Id": 6 }, {}, { "Name": "y" }, { "Id": 4, "Name": "z" } ])", {6, 0, 0, 4}, {u"", u"", u"y", u"z"}},
+      {R"([ { "Name": "s" } ])", {0}, {u"s"}},
+  };
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(ReadText(c.json, slot)) << c.json << FullText(error);
+    rows = LoadStorage<CArray*>(slot);
+    ASSERT_EQ(rows->nCount(), c.ids.size()) << c.json;
+    for (uint32_t i = 0; i < rows->nCount(); ++i) {
+      uint8_t* element = rows->pElementAtLinear(i);
+      EXPECT_EQ(LoadStorage<int32_t>(MemberAt(row, element, u"Id")), c.ids[i]) << c.json << " #" << i;
+      CTypedValue name = Get(MemberAt(row, element, u"Name"), MemberType(row, u"Name"));
+      const char16_t* text = nullptr;
+      ASSERT_EQ(name.nGetTextW(&text), 0);
+      EXPECT_EQ(std::u16string(text ? text : u""), c.names[i]) << c.json << " #" << i;
+    }
+  }
   LoadStorage<CArray*>(slot)->Release(nullptr);
 }
 

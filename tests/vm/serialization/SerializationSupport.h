@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "common/values/CTypedValue.h"
 #include "tests/vm/instances/TestClasses.h"
+#include "vm/arrays/Array.h"
 #include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
 #include "vm/serialization/Serializer.h"
 #include "vm/storage/StorageOperations.h"
 #include "vm/storage/StorageValues.h"
@@ -121,6 +124,56 @@ inline std::vector<uint8_t> Content(const CTypedValue& value) {
   if (copy.nGetContentSize(&n) == 0 && n && copy.nGetContentPtr(&p) == 0)
     return std::vector<uint8_t>(static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
   return std::vector<uint8_t>(value.pData(), value.pData() + 20);
+}
+
+// The 32-bit integer member "Size" of an instance of one of the test classes.
+inline int32_t SizeOf(CInstance* instance) {
+  CClassDescription* cls = instance->pDescription();
+  return LoadStorage<int32_t>(MemberAt(cls, instance->pDataBase() + cls->nDataDisplacement(), u"Size"));
+}
+
+// A new instance of the class (one count held by the caller) with its "Size".
+inline CInstance* NewSized(CClassDescription* cls, int32_t size, CXError* error) {
+  CInstance* instance = CInstance::pCreate(cls, nullptr, u"g", error);
+  StoreStorage<int32_t>(MemberAt(cls, instance->pDataBase() + cls->nDataDisplacement(), u"Size"), size);
+  return instance;
+}
+
+// The collection's objects were replaced by new ones (none of those before)
+// whose sizes are the given ones, in order.
+inline void ExpectReadBackAnew(const std::vector<CInstance*>& items, const std::vector<CInstance*>& before,
+                               std::initializer_list<int32_t> sizes) {
+  ASSERT_EQ(items.size(), sizes.size());
+  ASSERT_EQ(before.size(), sizes.size());
+  size_t i = 0;
+  for (const int32_t size : sizes) {
+    EXPECT_NE(items[i], before[i]);
+    EXPECT_EQ(SizeOf(items[i]), size);
+    ++i;
+  }
+}
+
+// Adds one new instance of the class per size to a test collection.
+template <typename List>
+void AddSized(List& list, CClassDescription* cls, std::initializer_list<int32_t> sizes, CXError* error) {
+  for (const int32_t size : sizes) {
+    CInstance* instance = NewSized(cls, size, error);
+    list.nAddInstance(instance, nullptr, nullptr, nullptr);
+    CInstance::Release(instance, 0, nullptr, nullptr);
+  }
+}
+
+// A typed value holding a new one-dimension array of the element type,
+// each element filled by fill(element storage, position).
+template <typename Fill>
+CTypedValue ArrayInVariant(const CValueType& element, int32_t count, Fill fill, CXError* error) {
+  CArray* array = pNewArray(kArrayInstantiated, element);
+  EXPECT_TRUE(array->bInitDimensions(1, &count, kArrayInstantiated, nullptr, nullptr, error));
+  for (int32_t i = 0; i < count; ++i) fill(array->pElementAtLinear(uint32_t(i)), i);
+  CTypedValue value;
+  EXPECT_TRUE(CArray::bStoreInTypedValue(array, &value, nullptr, error));
+  array->Release(nullptr);
+  return value;
 }
 
 }  // namespace sertest

@@ -772,9 +772,6 @@ class XmlObjects : public XmlSerializer {
     if (CInstance* old = LoadStorage<CInstance*>(slot)) CInstance::Release(old, 0, nullptr, nullptr);
     StoreStorage(slot, instance);
   }
-  int32_t SizeOf(CInstance* instance) {
-    return LoadStorage<int32_t>(MemberAt(gadget, instance->pDataBase() + gadget->nDataDisplacement(), u"Size"));
-  }
   CClassDescription* gadget = nullptr;
   CClassDescription* other = nullptr;
   CClassDescription* holder = nullptr;
@@ -942,13 +939,7 @@ TEST_F(XmlObjects, ArraysOfVariantsStructuresAndInstancesInVariantsRoundTrip) {
   for (auto* d : {&data, &back})
     for (const char16_t* name : {u"A", u"B", u"C"}) new (MemberAt(bag, d->data(), name)) CTypedValue();
   const auto hold = [&](const char16_t* name, const CValueType& element, int32_t count, auto fill) {
-    CArray* array = pNewArray(kArrayInstantiated, element);
-    ASSERT_TRUE(array->bInitDimensions(1, &count, kArrayInstantiated, nullptr, nullptr, &error));
-    for (int32_t i = 0; i < count; ++i) fill(array->pElementAtLinear(uint32_t(i)), i);
-    CTypedValue value;
-    ASSERT_TRUE(CArray::bStoreInTypedValue(array, &value, nullptr, &error));
-    array->Release(nullptr);
-    PutVariant(MemberAt(bag, data.data(), name), value);
+    PutVariant(MemberAt(bag, data.data(), name), ArrayInVariant(element, count, fill, &error));
   };
   CTypedValue numbers;
   {
@@ -1081,13 +1072,7 @@ TEST_F(XmlObjects, CollectionMembersOfObjectsReadBackIntoTheirCollections) {
   CClassDescription* shelf = NewStructure(u"Shelf");
   Finish(shelf);
   collectiontest::CVectorList list;
-  CCollectionMember items;
-  items.m_pOwner = shelf;
-  items.m_name = u"Items";
-  items.m_nKind = kCollectionList;
-  items.m_elementType = CValueType(111, 7);
-  items.m_pfnAccessor = collectiontest::GiveList;
-  items.m_pAccessorData = &list;
+  CCollectionMember items = collectiontest::ItemsMember(shelf, &list);
   CInstanceMap map;
   CCollectionMember keyed;
   keyed.m_pOwner = shelf;
@@ -1115,12 +1100,7 @@ TEST_F(XmlObjects, CollectionMembersOfObjectsReadBackIntoTheirCollections) {
   CInstance* one = CInstance::pCreate(shelf, nullptr, u"s", &error);
   ASSERT_NE(one, nullptr);
   StoreObjectIn(data, box, one);
-  for (const int32_t size : {7, 9}) {
-    CInstance* g = CInstance::pCreate(gadget, nullptr, u"g", &error);
-    StoreStorage<int32_t>(MemberAt(gadget, g->pDataBase() + gadget->nDataDisplacement(), u"Size"), size);
-    list.nAddInstance(g, nullptr, nullptr, nullptr);
-    CInstance::Release(g, 0, nullptr, nullptr);
-  }
+  AddSized(list, gadget, {7, 9}, &error);
   // An empty map is an empty element; one instance in it, an element of its class.
   ASSERT_TRUE(Write(data.data(), boxType, 0)) << error.nCode;
   EXPECT_NE(Text(buffer).find("\t\t</Items>\r\n\t\t<Map/>\r\n\t</Shelf>"), std::string::npos) << Text(buffer);
@@ -1230,24 +1210,13 @@ TEST_F(XmlObjects, CollectionMemberAsTheRootReadsBackIntoTheCollection) {
   CClassDescription* shelf = NewStructure(u"Shelf");
   Finish(shelf);
   collectiontest::CVectorList list;
-  CCollectionMember items;
-  items.m_pOwner = shelf;
-  items.m_name = u"Items";
-  items.m_nKind = kCollectionList;
-  items.m_elementType = CValueType(111, 7);
-  items.m_pfnAccessor = collectiontest::GiveList;
-  items.m_pAccessorData = &list;
+  CCollectionMember items = collectiontest::ItemsMember(shelf, &list);
   CCollectionMemberTable table;
   table.m_members.push_back(&items);
   RegisterCollectionMembers(shelf, &table);
   collectiontest::CTestHost host(gadget);
   CInstance* owner = CInstance::pCreate(shelf, nullptr, u"s", &error);
-  for (const int32_t size : {7, 9}) {
-    CInstance* g = CInstance::pCreate(gadget, nullptr, u"g", &error);
-    StoreStorage<int32_t>(MemberAt(gadget, g->pDataBase() + gadget->nDataDisplacement(), u"Size"), size);
-    list.nAddInstance(g, nullptr, nullptr, nullptr);
-    CInstance::Release(g, 0, nullptr, nullptr);
-  }
+  AddSized(list, gadget, {7, 9}, &error);
   CCollectionMemberRef* ref = CCollectionMemberRef::pNew(owner, items, nullptr, &error);
   ASSERT_NE(ref, nullptr);
   const struct {
@@ -1273,11 +1242,7 @@ TEST_F(XmlObjects, CollectionMemberAsTheRootReadsBackIntoTheCollection) {
       reader.SetClassResolver(&resolver);
       ASSERT_TRUE(reader.bDeserializeVariable(&buffer, ref)) << error.nCode;
     }
-    ASSERT_EQ(list.items.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-      EXPECT_NE(list.items[i], before[i]);
-      EXPECT_EQ(SizeOf(list.items[i]), int32_t(7 + 2 * i));
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectReadBackAnew(list.items, before, {7, 9}));
     for (CInstance* i : before) CInstance::Release(i, 0, nullptr, nullptr);
   }
   ref->Release();

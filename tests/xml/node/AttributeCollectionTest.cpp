@@ -13,43 +13,14 @@
 #include "common/strings/CRefString.h"
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
+#include "tests/xml/node/ParsedElement.h"
 #include "xml/document/XmlDocument.h"
 #include "xml/node/XmlAttribute.h"
 #include "xml/node/XmlNode.h"
 
+using namespace xmlnodetest;
+
 namespace {
-
-struct Parsed {
-  explicit Parsed(const std::string& text) {
-    EXPECT_TRUE(doc->bParse(text.data(), uint32_t(text.size()), nullptr, nullptr, nullptr, 0, nullptr));
-    root = CXmlNode::pOf(doc->pTopLevelNode(0));
-  }
-  ~Parsed() {
-    if (root) root->Release();
-    doc->Release();
-  }
-  std::string Dump() const {
-    xmlBufferPtr buffer = xmlBufferCreate();
-    xmlNodeDump(buffer, root->pNode()->doc, root->pNode(), 0, 0);
-    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer)));
-    xmlBufferFree(buffer);
-    return out;
-  }
-  CXmlDocument* doc = CXmlDocument::pCreate();
-  CXmlNode* root = nullptr;
-};
-
-CTypedValue Position(int32_t n) {
-  CTypedValue v;
-  v.SetInt32(n);
-  return v;
-}
-
-CTypedValue Name(const char16_t* name) {
-  CTypedValue v;
-  v.SetString(name);
-  return v;
-}
 
 std::string NameOf(CXmlAttribute* attribute) {
   CRefString name;

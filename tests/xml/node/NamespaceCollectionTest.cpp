@@ -11,32 +11,15 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "tests/xml/node/ParsedElement.h"
 #include "xml/document/XmlDocument.h"
 #include "xml/node/CollectionKeys.h"
 #include "xml/node/XmlNamespace.h"
 #include "xml/node/XmlNode.h"
 
-namespace {
+using namespace xmlnodetest;
 
-struct Parsed {
-  explicit Parsed(const std::string& text) {
-    EXPECT_TRUE(doc->bParse(text.data(), uint32_t(text.size()), nullptr, nullptr, nullptr, 0, nullptr));
-    root = CXmlNode::pOf(doc->pTopLevelNode(0));
-  }
-  ~Parsed() {
-    if (root) root->Release();
-    doc->Release();
-  }
-  std::string Dump() const {
-    xmlBufferPtr buffer = xmlBufferCreate();
-    xmlNodeDump(buffer, root->pNode()->doc, root->pNode(), 0, 0);
-    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer)));
-    xmlBufferFree(buffer);
-    return out;
-  }
-  CXmlDocument* doc = CXmlDocument::pCreate();
-  CXmlNode* root = nullptr;
-};
+namespace {
 
 CXmlNamespace* Detached(const char* prefix, const char* uri) {
   CXmlNamespace* ns = CXmlNamespace::pCreateForVariable();

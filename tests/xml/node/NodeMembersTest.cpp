@@ -13,25 +13,15 @@
 #include "common/strings/CRefString.h"
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
+#include "tests/xml/node/ParsedElement.h"
 #include "xml/document/XmlDocument.h"
 #include "xml/node/XmlAttribute.h"
 #include "xml/node/XmlNamespace.h"
 #include "xml/node/XmlNode.h"
 
-namespace {
+using namespace xmlnodetest;
 
-struct Parsed {
-  explicit Parsed(const std::string& text) {
-    EXPECT_TRUE(doc->bParse(text.data(), uint32_t(text.size()), nullptr, nullptr, nullptr, 0, nullptr));
-    root = CXmlNode::pOf(doc->pTopLevelNode(0));
-  }
-  ~Parsed() {
-    if (root) root->Release();
-    doc->Release();
-  }
-  CXmlDocument* doc = CXmlDocument::pCreate();
-  CXmlNode* root = nullptr;
-};
+namespace {
 
 std::string NameOf(void* node) {
   CRefString name;
