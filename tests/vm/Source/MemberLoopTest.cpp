@@ -24,31 +24,6 @@ std::u16string WideOf(const uint8_t* pStorage) {
   return text.pszGet() ? std::u16string(text.pszGet(), text.nWideLength()) : u"";
 }
 
-// Values 10, 20 under the keys "a", "b"; no element objects.
-class CValues final : public IAccessorSource, public IMemberValueEnumerator {
- public:
-  void AddRef() noexcept override { ++refs; }
-  void Release() noexcept override { --refs; }
-  IMemberValueEnumerator* pEnumerator(CCallBlock*, CXError*) noexcept override {
-    ++refs;
-    return this;
-  }
-  int32_t nFirst(CCallBlock*, CXError*) noexcept override { return (at = 0), 0; }
-  int32_t nNext(CCallBlock*, CXError*) noexcept override { return ++at < 2 ? 0 : 1; }
-  bool bCurrentValue(CStackEntry* out, CCallBlock*, CXError*) noexcept override {
-    out->SetInt32(10 * (at + 1));
-    return true;
-  }
-  bool bCurrentKey(CStackEntry* out, CCallBlock*, CXError*) noexcept override {
-    CRefString key;
-    key.nAssignWideZ(at == 0 ? u"a" : u"b");
-    out->SetString(key);
-    return true;
-  }
-  int at = -1;
-  int32_t refs = 1;
-};
-
 // Instances under the keys "x", "y", "z" (read only).
 class CKeyedItems final : public IKeyedListSource {
  public:
@@ -124,9 +99,9 @@ std::string Collect(const char* pszRead) {
 }
 
 TEST_F(MemberLoopTest, ValueWalksGiveTheirValuesAndKeys) {
-  CValues values;
+  CKeyedValues values;
   CCollectionMember walked;
-  Only(walked, 21, CValueType(kTypeInt32, 0), &values, Give<CValues>);
+  Only(walked, 21, CValueType(kTypeInt32, 0), &values, Give<CKeyedValues>);
   // The loop variable takes each value; the text index variable each key.
   Run(kTypeString, "w:1 w:0 w:3", Collect("OP_PUSH_LOCAL_INT32 0"));
   EXPECT_EQ(result, 1020);

@@ -182,6 +182,31 @@ class CWrappingClass final : public IComponentClass {
   CArray* array = nullptr;
 };
 
+// Values 10, 20 under the keys "a", "b"; no element objects.
+class CKeyedValues final : public IAccessorSource, public IMemberValueEnumerator {
+ public:
+  void AddRef() noexcept override { ++refs; }
+  void Release() noexcept override { --refs; }
+  IMemberValueEnumerator* pEnumerator(CCallBlock*, CXError*) noexcept override {
+    ++refs;
+    return this;
+  }
+  int32_t nFirst(CCallBlock*, CXError*) noexcept override { return (at = 0), 0; }
+  int32_t nNext(CCallBlock*, CXError*) noexcept override { return ++at < 2 ? 0 : 1; }
+  bool bCurrentValue(CStackEntry* out, CCallBlock*, CXError*) noexcept override {
+    out->SetInt32(10 * (at + 1));
+    return true;
+  }
+  bool bCurrentKey(CStackEntry* out, CCallBlock*, CXError*) noexcept override {
+    CRefString key;
+    key.nAssignWideZ(at == 0 ? u"a" : u"b");
+    out->SetString(key);
+    return true;
+  }
+  int at = -1;
+  int32_t refs = 1;
+};
+
 // A list member "Items" of the owner whose objects (code 111, type 7) are
 // kept in the given list.
 inline CCollectionMember ItemsMember(CClassDescription* owner, CVectorList* list) {

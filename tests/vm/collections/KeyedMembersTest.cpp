@@ -440,31 +440,6 @@ class CWalkOnly final : public IEnumerableSource {
   int32_t refs = 1;
 };
 
-// Values 10, 20 under keys "a", "b".
-class CValues final : public IAccessorSource, public IMemberValueEnumerator {
- public:
-  void AddRef() noexcept override { ++refs; }
-  void Release() noexcept override { --refs; }
-  IMemberValueEnumerator* pEnumerator(CCallBlock*, CXError*) noexcept override {
-    ++refs;
-    return this;
-  }
-  int32_t nFirst(CCallBlock*, CXError*) noexcept override { return (at = 0), 0; }
-  int32_t nNext(CCallBlock*, CXError*) noexcept override { return ++at < 2 ? 0 : 1; }
-  bool bCurrentValue(CStackEntry* out, CCallBlock*, CXError*) noexcept override {
-    out->SetInt32(10 * (at + 1));
-    return true;
-  }
-  bool bCurrentKey(CStackEntry* out, CCallBlock*, CXError*) noexcept override {
-    CRefString key;
-    key.nAssignWideZ(at == 0 ? u"a" : u"b");
-    out->SetString(key);
-    return true;
-  }
-  int at = -1;
-  int32_t refs = 1;
-};
-
 TEST_F(KeyedMembers, EnumerableAndEnumeratorWalks) {
   Fill({1, 2, 3});
   CWalkOnly walkOnly;
@@ -484,9 +459,9 @@ TEST_F(KeyedMembers, EnumerableAndEnumeratorWalks) {
   }
   EXPECT_EQ(walkOnly.refs, 1);
 
-  CValues values;
+  CKeyedValues values;
   CCollectionMember valueMember;
-  Add(valueMember, u"Scores", 21, &values, Give<CValues>);
+  Add(valueMember, u"Scores", 21, &values, Give<CKeyedValues>);
   valueMember.m_elementType = CValueType(8, 0);
   IInstanceIterator* it = pCreateInstanceIterator(instance, nullptr, &valueMember, nullptr, nullptr);
   ASSERT_NE(it, nullptr);
