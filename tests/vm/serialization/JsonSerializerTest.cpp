@@ -86,6 +86,23 @@ class JsonSerializer : public ::testing::Test {
     classes.push_back(NewClass(name, bases));
     return classes.back();
   }
+  // The root becomes an empty dynamic array, stored in slot, of structures
+  // Row { Id, Name }.
+  void EmptyRowArray(CClassDescription** row, uint8_t* slot) {
+    *row = NewStructure(u"Row");
+    AddMember(*row, u"Id", CValueType(8, 0));
+    AddMember(*row, u"Name", CValueType(16, 0));
+    Finish(*row);
+    CValueType rowType(kVtStructure, 0);
+    rowType.SetObject(*row);
+    CArray* rows = pNewArray(kArrayInstantiated, rowType);
+    rowType.Release();
+    const int32_t none = 0;
+    StoreStorage(slot, rows);
+    ASSERT_TRUE(rows->bInitDimensions(1, &none, kArrayInstantiated, nullptr, nullptr, &error));
+    type.Release();
+    type = CValueType(kVtDynamicArray, 0);
+  }
   // Storage for one value of the structure, its members freed at the end.
   uint8_t* Storage(CClassDescription* scope) {
     storages.emplace_back(scope, std::make_unique<std::vector<uint8_t>>(scope->m_nInstanceSize, 0));
@@ -470,20 +487,10 @@ TEST_F(JsonArrays, TwoDimensionsAndNonArraysAreRefused) {
 // Every read starts the array afresh: elements take the JSON count, and a
 // member an element's JSON leaves out is empty, not what was there before.
 TEST_F(JsonSerializer, ArraysOfStructuresAreRefilledToTheJsonCount) {
-  CClassDescription* row = NewStructure(u"Row");
-  AddMember(row, u"Id", CValueType(8, 0));
-  AddMember(row, u"Name", CValueType(16, 0));
-  Finish(row);
-  CValueType rowType(kVtStructure, 0);
-  rowType.SetObject(row);
-  CArray* rows = pNewArray(kArrayInstantiated, rowType);
-  rowType.Release();
-  const int32_t none = 0;
-  ASSERT_TRUE(rows->bInitDimensions(1, &none, kArrayInstantiated, nullptr, nullptr, &error));
+  CClassDescription* row = nullptr;
   uint8_t slot[4];
-  StoreStorage(slot, rows);
-  type.Release();
-  type = CValueType(kVtDynamicArray, 0);
+  ASSERT_NO_FATAL_FAILURE(EmptyRowArray(&row, slot));
+  CArray* rows = nullptr;
   const auto idAt = [&](uint32_t i) { return LoadStorage<int32_t>(MemberAt(row, rows->pElementAtLinear(i), u"Id")); };
   const auto nameAt = [&](uint32_t i) {
     CTypedValue name = Get(MemberAt(row, rows->pElementAtLinear(i), u"Name"), MemberType(row, u"Name"));
@@ -512,20 +519,10 @@ TEST_F(JsonSerializer, ArraysOfStructuresAreRefilledToTheJsonCount) {
 // must still give them the JSON's values and the initial value of every
 // member the JSON leaves out, whether the count stays, grows or shrinks.
 TEST_F(JsonSerializer, KeptStructureElementsLoseTheirOldMembers) {
-  CClassDescription* row = NewStructure(u"Row");
-  AddMember(row, u"Id", CValueType(8, 0));
-  AddMember(row, u"Name", CValueType(16, 0));
-  Finish(row);
-  CValueType rowType(kVtStructure, 0);
-  rowType.SetObject(row);
-  CArray* rows = pNewArray(kArrayInstantiated, rowType);
-  rowType.Release();
-  const int32_t none = 0;
-  ASSERT_TRUE(rows->bInitDimensions(1, &none, kArrayInstantiated, nullptr, nullptr, &error));
+  CClassDescription* row = nullptr;
   uint8_t slot[4];
-  StoreStorage(slot, rows);
-  type.Release();
-  type = CValueType(kVtDynamicArray, 0);
+  ASSERT_NO_FATAL_FAILURE(EmptyRowArray(&row, slot));
+  CArray* rows = nullptr;
   struct SCase {
     const char* json;
     std::vector<int32_t> ids;
