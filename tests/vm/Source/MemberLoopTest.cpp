@@ -42,13 +42,6 @@ class CKeyedItems final : public IKeyedListSource {
   int32_t refs = 1;
 };
 
-template <class Source>
-ICollectionSource* Give(CInstance*, const CCollectionMember& member, CExecContext*, CXError*) noexcept {
-  auto* p = static_cast<Source*>(member.m_pAccessorData);
-  p->AddRef();
-  return p;
-}
-
 class MemberLoopTest : public ListMember {
  protected:
   // The owner's only member becomes the given one.

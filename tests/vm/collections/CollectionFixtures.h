@@ -99,6 +99,14 @@ inline ICollectionSource* GiveList(CInstance*, const CCollectionMember& member, 
   return static_cast<IListSource*>(p);
 }
 
+// The source kept in a member's accessor data, with one more reference.
+template <class Source>
+ICollectionSource* Give(CInstance*, const CCollectionMember& member, CExecContext*, CXError*) noexcept {
+  auto* p = static_cast<Source*>(member.m_pAccessorData);
+  p->AddRef();
+  return static_cast<ICollectionSource*>(p);
+}
+
 // Makes instances of the element class; copies carry the first 4-byte member.
 class CTestHost final : public ICollectionHost {
  public:

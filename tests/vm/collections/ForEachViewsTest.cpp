@@ -103,13 +103,6 @@ class CWalkable final : public IEnumerableSource, public IDerivedView {
   int32_t refs = 1;
 };
 
-template <class Source>
-ICollectionSource* Give(CInstance*, const CCollectionMember& member, CExecContext*, CXError*) noexcept {
-  auto* p = static_cast<Source*>(member.m_pAccessorData);
-  p->AddRef();
-  return p;
-}
-
 ICollectionSource* GiveViewing(CInstance*, const CCollectionMember& member, CExecContext*, CXError*) noexcept {
   auto* p = static_cast<CViewingList*>(member.m_pAccessorData);
   p->AddRef();

@@ -170,13 +170,6 @@ class CMapSource final : public IAccessorSource {
   int32_t refs = 1;
 };
 
-template <class Source>
-ICollectionSource* Give(CInstance*, const CCollectionMember& member, CExecContext*, CXError*) noexcept {
-  auto* p = static_cast<Source*>(member.m_pAccessorData);
-  p->AddRef();
-  return static_cast<ICollectionSource*>(p);
-}
-
 class GridEditing : public ListMember {
  protected:
   void Add(CCollectionMember& m, int32_t kind, void* data, PfnCollectionAccessor give) {

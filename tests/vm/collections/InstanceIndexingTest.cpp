@@ -121,13 +121,6 @@ class CMap final : public IAccessorSource {
   int32_t refs = 1;
 };
 
-template <class Source>
-ICollectionSource* Give(CInstance*, const CCollectionMember& member, CExecContext*, CXError*) noexcept {
-  auto* p = static_cast<Source*>(member.m_pAccessorData);
-  p->AddRef();
-  return p;
-}
-
 CStackEntry Text(const char16_t* s) {
   CRefString text;
   text.nAssignWideZ(s);

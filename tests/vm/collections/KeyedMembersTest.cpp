@@ -175,13 +175,6 @@ class CKeyedGrid final : public IKeyedGridSource, public IKeyedGridEditor {
   bool editable = true;
 };
 
-template <class Source>
-ICollectionSource* Give(CInstance*, const CCollectionMember& member, CExecContext*, CXError*) noexcept {
-  auto* p = static_cast<Source*>(member.m_pAccessorData);
-  p->AddRef();
-  return p;
-}
-
 class KeyedMembers : public ListMember {
  protected:
   void SetUp() override {

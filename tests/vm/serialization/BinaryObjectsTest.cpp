@@ -34,13 +34,7 @@ class BinaryObjects : public ::testing::Test {
     AddMember(other, u"Size", CValueType(8, 0));
     Finish(other);
     box = Keep(NewClass(u"Box"));
-    CValueType object(kVtNamedType, 0);
-    auto* named = new CNamedObjectType(u"Gadget");
-    object.SetObject(named);
-    named->Release();
-    AddMember(box, u"Left", object);
-    AddMember(box, u"Right", object);
-    object.Release();
+    AddGadgetPair(box);
     Finish(box);
     type = CValueType(kVtStructure, 0);
     type.SetObject(box);

@@ -83,6 +83,18 @@ inline CVariableEntry* AddMember(CClassDescription* d, const std::u16string& nam
   return v;
 }
 
+// Object members Left and Right, after the existing ones, of the named
+// object type Gadget.
+inline void AddGadgetPair(CClassDescription* d) {
+  CValueType object(kVtNamedType, 0);
+  auto* named = new CNamedObjectType(u"Gadget");
+  object.SetObject(named);
+  named->Release();
+  AddMember(d, u"Left", object);
+  AddMember(d, u"Right", object);
+  object.Release();
+}
+
 inline uint8_t* MemberAt(CClassDescription* d, uint8_t* data, const std::u16string& name) {
   for (CVariableEntry* v : d->m_variables)
     if (v->name == name) return data + d->m_nBasePartSize + v->nOffset;

@@ -725,13 +725,7 @@ class XmlObjects : public XmlSerializer {
     AddMember(other, u"Size", CValueType(8, 0));
     Finish(other);
     holder = NewStructure(u"Box");
-    CValueType object(kVtNamedType, 0);
-    auto* named = new CNamedObjectType(u"Gadget");
-    object.SetObject(named);
-    named->Release();
-    AddMember(holder, u"Left", object);
-    AddMember(holder, u"Right", object);
-    object.Release();
+    AddGadgetPair(holder);
     Finish(holder);
     type = CValueType(kVtStructure, 0);
     type.SetObject(holder);
