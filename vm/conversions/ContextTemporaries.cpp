@@ -5,13 +5,20 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "vm/conversions/ElementServices.h"
 
 namespace {
+
+// A text, or one reference to an object handle.
+struct STemporary {
+  CRefString text;
+  void* pObject = nullptr;
+};
 
 // Contexts carry no list of their own: the lists are kept by context here.
 struct STemporaries {
   std::mutex lock;
-  std::map<CExecContext*, std::vector<CRefString>> lists;
+  std::map<CExecContext*, std::vector<STemporary>> lists;
 };
 
 STemporaries& Temporaries() {
@@ -19,22 +26,30 @@ STemporaries& Temporaries() {
   return *pTemporaries;
 }
 
-}  // namespace
-
-bool bKeepTemporary(CExecContext* pContext, const CRefString& text) noexcept {
+bool bKeep(CExecContext* pContext, STemporary temporary) noexcept {
   STemporaries& t = Temporaries();
   try {
     std::lock_guard<std::mutex> guard(t.lock);
-    t.lists[pContext].push_back(text);
+    t.lists[pContext].push_back(std::move(temporary));
     return true;
   } catch (...) {
     return false;
   }
 }
 
+}  // namespace
+
+bool bKeepTemporary(CExecContext* pContext, const CRefString& text) noexcept {
+  return bKeep(pContext, STemporary{text, nullptr});
+}
+
+bool bKeepTemporaryObject(CExecContext* pContext, void* pObject) noexcept {
+  return bKeep(pContext, STemporary{CRefString(), pObject});
+}
+
 void ReleaseContextTemporaries(CExecContext* pContext) noexcept {
   STemporaries& t = Temporaries();
-  std::vector<CRefString> released;
+  std::vector<STemporary> released;
   {
     std::lock_guard<std::mutex> guard(t.lock);
     auto it = t.lists.find(pContext);
@@ -42,6 +57,9 @@ void ReleaseContextTemporaries(CExecContext* pContext) noexcept {
     released.swap(it->second);
     t.lists.erase(it);
   }
+  // Outside the lock: releasing an object may run code that keeps others.
+  for (const STemporary& temporary : released)
+    if (temporary.pObject) ElementServices().Release(temporary.pObject);
 }
 
 uint32_t nContextTemporaryCount(CExecContext* pContext) noexcept {

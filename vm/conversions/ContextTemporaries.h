@@ -1,7 +1,8 @@
 #pragma once
-// The strings a context keeps alive for the native call it prepares: text
-// parameters of the copying string form get a private copy here, which the
-// called function may write into, until the context releases its
+// The strings and objects a context keeps alive for the native call it
+// prepares: text parameters of the copying string form get a private copy
+// here, which the called function may write into, and texts passed as
+// value objects the object made for them, until the context releases its
 // temporaries (after the call, or when it ends).
 #include <cstdint>
 
@@ -11,6 +12,10 @@ class CRefString;
 // Keeps one reference to the text among the context's temporaries; false
 // when no memory is left.
 bool bKeepTemporary(CExecContext* pContext, const CRefString& text) noexcept;
+// Takes over one reference to an object handle (given back through the
+// element services); false when no memory is left (the reference stays
+// with the caller).
+bool bKeepTemporaryObject(CExecContext* pContext, void* pObject) noexcept;
 // Drops every temporary of the context.
 void ReleaseContextTemporaries(CExecContext* pContext) noexcept;
 uint32_t nContextTemporaryCount(CExecContext* pContext) noexcept;

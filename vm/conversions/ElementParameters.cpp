@@ -6,11 +6,14 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
 #include "vm/conversions/ElementNames.h"
 #include "vm/conversions/ElementServices.h"
 #include "vm/conversions/ObjectValues.h"
 #include "vm/conversions/OperandConversions.h"
 #include "vm/conversions/ParameterConversions.h"
+#include "vm/instances/InstanceEntry.h"
 #include "vm/native/ConversionFailure.h"
 #include "vm/variables/VariableErrors.h"
 
@@ -78,12 +81,28 @@ int nAdaptToNullableElement(CExecContext* pContext, CStackEntry* pSlot, CXError*
   return pElement ? nTakeElement(pContext, pSlot, pElement, 123, pError) : kPrepareGoOn;
 }
 
+// The member of a usable class instance: the named item of that number in
+// its class (or the class's bases). Null when there is none (error set).
+void* pInstanceMember(const CStackEntry& slot, uint32_t nMember, CXError* pError) {
+  CInstance* pInstance = pEntryInstance(slot);
+  if (CInstance::nCheckValid(pInstance, 0, nullptr, pError) != kInstanceUsable) return nullptr;
+  CClassDescription* pClass = pInstance->pDescription();
+  uint8_t nAccess = 0;
+  CNamedItemEntry* pItem = pClass ? pClass->pFindNamedItemByNumber(nMember, &nAccess) : nullptr;
+  void* pFound = pItem ? ElementServices().pInstanceMember(pInstance, pItem) : nullptr;
+  if (!pFound) ReportConversionFailure(pError, slot.nCode(), kSlotElementMember, kFailureNoInstanceMember);
+  return pFound;
+}
+
 // 124: the member of the number in the kind word's upper half.
 int nAdaptToMember(CExecContext* pContext, CStackEntry* pSlot, uint32_t nKindWord, CXError* pError) {
   IElementServices& services = ElementServices();
   const uint32_t nMember = nKindWord >> 16;
   void* pMember = nullptr;
-  if (pSlot->nKind() == kSlotVariableRef) {
+  if (pSlot->nKind() == kVtNamedType) {
+    pMember = pInstanceMember(*pSlot, nMember, pError);
+    if (!pMember) return kPrepareFailed;
+  } else if (pSlot->nKind() == kSlotVariableRef) {
     void* pObject = nullptr;
     if (!services.bHolderObject(*pSlot, &pObject)) {
       ReportConversionFailure(pError, pSlot->nCode(), kSlotElementMember);

@@ -4,6 +4,7 @@
 
 #include "vm/Source/StackEntry.h"
 #include "vm/conversions/OperandConversions.h"
+#include "vm/conversions/StringObject.h"
 #include "vm/variables/IVariable.h"
 
 namespace {
@@ -73,6 +74,14 @@ bool IElementServices::bConvertObject(void* pObject, uint16_t nType, CStackEntry
   return bDone;
 }
 bool IElementServices::bObjectInterface(void*, const CValueType&, CStackEntry*) noexcept { return false; }
+void* IElementServices::pNewTextObject(const CRefString& text, uint16_t nCode) noexcept {
+  return static_cast<IVariable*>(CTextValueObject::pCopyOf(text, nCode));
+}
+void* IElementServices::pInstanceMember(CInstance*, CNamedItemEntry*) noexcept { return nullptr; }
+bool IElementServices::bAutomationToInteger(const CStackEntry&, int32_t*) noexcept { return false; }
+bool IElementServices::bResolveAutomation(const CStackEntry&, CStackEntry*, CExecContext*, CXError*) noexcept {
+  return false;
+}
 bool IElementServices::bHolderObject(const CStackEntry& holder, void** ppObject) noexcept {
   *ppObject = holder.nKind() == kSlotVariableRef ? holder.pPointer() : nullptr;
   return *ppObject != nullptr;

@@ -10,6 +10,8 @@
 #include <string_view>
 
 class CExecContext;
+class CInstance;
+class CNamedItemEntry;
 class CRefString;
 class CValueType;
 class CXError;
@@ -63,6 +65,21 @@ class IElementServices {
   // The slot (dead on entry) becomes a reference to the object's interface
   // of a declared class type (111); false when it has none.
   virtual bool bObjectInterface(void* pObject, const CValueType& declared, CStackEntry* pOut) noexcept;
+  // A new object (one reference) holding a copy of a text of code 19 or 28;
+  // null when no memory is left. By default a variable object that reads
+  // as that text.
+  virtual void* pNewTextObject(const CRefString& text, uint16_t nCode) noexcept;
+  // The member (one reference) that a named item of an instance's class
+  // stands for; null when there is none (always, by default).
+  virtual void* pInstanceMember(CInstance* pInstance, CNamedItemEntry* pItem) noexcept;
+
+  // --- Automation objects (slots of code 72), through the machine's value
+  // service: the object converted straight to an integer (false when the
+  // service does not), and the object resolved into its value (pOut dead
+  // on entry; false when it cannot be followed, the default).
+  virtual bool bAutomationToInteger(const CStackEntry& object, int32_t* pOut) noexcept;
+  virtual bool bResolveAutomation(const CStackEntry& object, CStackEntry* pOut, CExecContext* pContext,
+                                  CXError* pError) noexcept;
 
   // --- Holders (slots of code 138) and procedure values (61).
   // False when the holder is not valid; else its object (no reference

@@ -1,10 +1,17 @@
 #include "vm/conversions/OperandConversions.h"
 
 #include <atomic>
+#include <cstring>
 
+#include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
+#include "vm/classes/MemberTable.h"
+#include "vm/conversions/ElementServices.h"
+#include "vm/instances/InstanceEntry.h"
 #include "vm/native/ConversionFailure.h"
 #include "vm/native/OperatorErrors.h"
 #include "vm/valuetypes/ValueType.h"
@@ -59,6 +66,69 @@ bool bRefuse(const CStackEntry& slot, uint16_t nTo, CXError* pError, int32_t nKi
   return false;
 }
 
+// Answer of nTakeObjectValue when the value is to be converted as it now is.
+constexpr int kGoOnConverting = -1;
+
+// Objects that stand for a value: a class instance (111) is replaced by
+// its default value, an automation object (72) goes through the machine's
+// value service, which may convert it to an integer (8) straight into the
+// destination. Answers kGoOnConverting or the conversion's result code.
+int nTakeObjectValue(CStackEntry* pValue, void* pDestination, uint16_t nDestinationType, CExecContext* pContext,
+                     CXError* pError) {
+  const uint16_t nKind = pValue->nKind();
+  if (nKind != kVtNamedType && nKind != kVtAutomation) return kGoOnConverting;
+  CStackEntry value{};
+  bool bFollowed = false;
+  if (nKind == kVtNamedType) {
+    // An instance without a value of its own reads as itself.
+    CInstance* pInstance = pEntryInstance(*pValue);
+    bFollowed = pInstance && pInstance->bGetPropriete(&value, pContext, pError, 0) && pEntryInstance(value) != pInstance;
+    if (!bFollowed && pInstance) value.Clear(pContext);
+  } else {
+    IElementServices& services = ElementServices();
+    int32_t n = 0;
+    if (nDestinationType == kTypeInt32 && services.bAutomationToInteger(*pValue, &n)) {
+      std::memcpy(pDestination, &n, sizeof n);
+      return kResultOk;
+    }
+    bFollowed = services.bResolveAutomation(*pValue, &value, pContext, pError);
+  }
+  if (!bFollowed || value.nDereference(0, pContext, pError) == 0) {
+    if (bFollowed) value.Clear(pContext);
+    if (!pError || !pError->bIsError()) ReportConversionFailure(pError, nKind, nDestinationType);
+    return kResultNotSupported;
+  }
+  pValue->Clear(pContext);
+  pValue->Move(value);
+  return kGoOnConverting;
+}
+
+// 37: the instance seen as the part of the destination's class: the part
+// is searched from the one the slot sees, else from the instance's class.
+bool bInstanceAsClass(const CStackEntry& slot, CStackEntry* pOut, const CValueType& type, CXError* pError) {
+  CMemberTable* pNode = nullptr;
+  CInstance* pInstance = pEntryInstance(slot, &pNode);
+  const auto* pClass = static_cast<const CClassDescription*>(static_cast<CMemberScope*>(type.pDescription()));
+  if (!pInstance || !pClass) {
+    pOut->Duplicate(slot);
+    return true;
+  }
+  CMemberTable* pFound = pNode ? pNode->pFindNode(pClass) : nullptr;
+  if (!pFound && pInstance->pDescription()) pFound = pInstance->pDescription()->MemberTable().pFindNode(pClass);
+  if (!pFound) {
+    SetVmError(pError, kErrIncompatibleClass, kIncompatibleClassDetail);
+    return false;
+  }
+  SetInstanceEntry(pOut, pInstance, pFound, kVtClassInstance);
+  return true;
+}
+
+// Collection kind of a member-object type (113); 0 without a description.
+uint32_t nCollectionKind(const CValueType& type) {
+  IValueTypeDescription* pDescription = type.pDescription();
+  return pDescription ? pDescription->nKind() : 0;
+}
+
 }  // namespace
 
 void SetOperatorOverload(PFN_OperatorOverload pfnOverload) noexcept {
@@ -82,6 +152,11 @@ int nConvertValue(const CStackEntry& source, void* pDestination, uint16_t nDesti
   if (value.nDereference(0, pContext, pError) == 0) {
     value.Clear(pContext);
     return kResultNotSupported;
+  }
+  if (const int nObject = nTakeObjectValue(&value, pDestination, nDestinationType & 0xfeff, pContext, pError);
+      nObject != kGoOnConverting) {
+    value.Clear(pContext);
+    return nObject;
   }
   const uint16_t nFrom = value.nKind();
   const int nResult = nConvertBetweenTypes(value.pValue(), nFrom, pDestination, nDestinationType & 0xfeff,
@@ -125,9 +200,15 @@ bool bConvertSlotToType(const CStackEntry& slot, CStackEntry* pOut, const CValue
     return bConvertSlotToCode(slot, pOut, nTo, 0, nullptr, pContext, pError);
   if (bSameCodeOnly(nTo)) {
     if (nFrom != nTo) return bRefuse(slot, nTo, pError);
+  } else if (nTo == kVtClassInstance) {
+    if (nFrom != kVtClassInstance && nFrom != kVtNamedType) return bRefuse(slot, nTo, pError);
+    return bInstanceAsClass(slot, pOut, type, pError);
   } else if (nTo == kVtArray || nTo == kVtMemberObject) {
-    // Associative arrays and queues, stacks or lists: the same description.
-    if (nFrom != nTo || !slot.m_type.bEqual(type)) {
+    // Associative arrays: the same description; queues, stacks or lists:
+    // the same collection kind.
+    const bool bMatches = nFrom == nTo && (nTo == kVtArray ? slot.m_type.bEqual(type)
+                                                           : nCollectionKind(slot.m_type) == nCollectionKind(type));
+    if (!bMatches) {
       SetVmError(pError, kErrIncompatibleClass, kIncompatibleClassDetail);
       return false;
     }

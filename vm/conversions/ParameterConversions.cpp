@@ -10,12 +10,12 @@
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/arrays/Array.h"
 #include "vm/conversions/ContextTemporaries.h"
 #include "vm/conversions/ElementParameters.h"
 #include "vm/conversions/ElementServices.h"
 #include "vm/conversions/ObjectValues.h"
 #include "vm/conversions/OperandConversions.h"
+#include "vm/conversions/PresenceArray.h"
 #include "vm/conversions/SlotAdaptations.h"
 #include "vm/native/ConversionFailure.h"
 #include "vm/values/Conversion.h"
@@ -72,51 +72,23 @@ int nToPrivateCopy(CExecContext* pContext, CStackEntry* pSlot, CXError* pError) 
   return kPrepareReady;
 }
 
-void ClearAll(CExecContext* pContext, std::vector<CStackEntry>& values) {
-  for (CStackEntry& value : values) value.Clear(pContext);
-}
-
-// The values of an array (4130) read into stack entries; false (error set,
-// nothing kept) when there is no usable array or an element cannot be read.
-bool bArrayValues(CExecContext* pContext, const CStackEntry& slot, std::vector<CStackEntry>* pValues,
-                  CXError* pError) {
-  auto* pArray = static_cast<CArray*>(slot.pPointer());
-  if (CArray::nCheckValid(pArray, pError) != 3) return false;
-  try {
-    pValues->resize(pArray->nCount());
-  } catch (...) {
-    SetVmError(pError, kErrOutOfMemory);
-    return false;
-  }
-  for (uint32_t i = 0; i < pArray->nCount(); ++i) {
-    if (!pArray->bGetElementValue(i, &(*pValues)[i], pContext, pError)) {
-      ClearAll(pContext, *pValues);
-      return false;
-    }
-  }
-  return true;
-}
-
-// A text, a list of values or an array as a native argument block in the slot.
+// A text, or the values of a list or an array, as a native argument block
+// in the slot.
 int nToNativeBlock(CExecContext* pContext, CStackEntry* pSlot, uint16_t nElementType, CXError* pError) {
   static const bool bRegistered = (RegisterStackObjectKind(kSlotNativeBlock, &kNativeBlockKind), true);
   (void)bRegistered;
   const CStackEntry* pItems = pSlot;
   uint32_t nItems = 1;
-  std::vector<CStackEntry> arrayValues;
-  const uint16_t nKind = pSlot->nKind();
-  if (nKind == kTypeValueArray || nKind == kSlotList) {
-    pItems = pSlot->Get<const CStackEntry*>();
-    nItems = pSlot->Get<uint32_t>(4);
-  } else if (nKind == kVtDynamicArray) {
-    if (!bArrayValues(pContext, *pSlot, &arrayValues, pError)) return kPrepareFailed;
-    pItems = arrayValues.data();
-    nItems = uint32_t(arrayValues.size());
-  } else if (!bIsStringSlotCode(nKind)) {
+  std::vector<CStackEntry> values;
+  if (bIsValueCollection(*pSlot)) {
+    if (!bCollectionValues(pContext, *pSlot, &values, pError)) return kPrepareFailed;
+    pItems = values.data();
+    nItems = uint32_t(values.size());
+  } else if (!bIsStringSlotCode(pSlot->nKind())) {
     return nRefuseForm(pContext, pSlot, kSlotNativeBlock, pError);
   }
   uint8_t* pBlock = pBuildNativeArguments(pContext, pItems, nItems, nElementType, pError);
-  ClearAll(pContext, arrayValues);
+  ClearValues(pContext, values);
   if (!pBlock) return kPrepareFailed;
   pSlot->Clear(pContext);
   pSlot->SetEmpty();
@@ -201,7 +173,10 @@ int nAdapt(CExecContext* pContext, CStackEntry* pSlot, uint16_t nDeclared, uint3
       const uint32_t nSubKind = nKindWord >> 16;
       return nSubKind >= 7 && nSubKind <= 11 && bIsTextCode(pSlot->nCode()) ? kPrepareReady : kPrepareGoOn;
     }
+    case kSlotTexts: case kSlotIntegers: case kSlotTypedValues:
+      return nToPresenceArray(pContext, pSlot, nDeclared, pError);
     case 93: return nCheckPresent(pSlot, pError);
+    case 94: return nToTextObject(pContext, pSlot, pError);
     case 141: return nToDesignatedObject(pSlot, pError);
     case kSlotNamedArguments: return nToNamedArguments(pSlot, pError);
     case 89:

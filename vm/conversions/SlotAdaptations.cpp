@@ -2,19 +2,139 @@
 
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/Array.h"
 #include "vm/arrays/ListLiteral.h"
+#include "vm/arrays/StructRef.h"
 #include "vm/classes/Instance.h"
+#include "vm/conversions/ContextTemporaries.h"
 #include "vm/conversions/ElementServices.h"
+#include "vm/conversions/OperandConversions.h"
+#include "vm/conversions/PresenceArray.h"
 #include "vm/conversions/ParameterConversions.h"
 #include "vm/conversions/StringObject.h"
 #include "vm/instances/InstanceEntry.h"
 #include "vm/native/ConversionFailure.h"
+#include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
+
+namespace {
+
+// The elements of an array (4130); false (error set) when there is none or
+// an element cannot be read.
+bool bArrayValues(CExecContext* pContext, const CStackEntry& slot, std::vector<CStackEntry>* pValues,
+                  CXError* pError) {
+  auto* pArray = static_cast<CArray*>(slot.pPointer());
+  if (CArray::nCheckValid(pArray, pError) != 3) return false;
+  pValues->resize(pArray->nCount());
+  for (uint32_t i = 0; i < pArray->nCount(); ++i)
+    if (!pArray->bGetElementValue(i, &(*pValues)[i], pContext, pError)) return false;
+  return true;
+}
+
+// The elements of an array object (34): its data in the first word, its
+// element type and count in the description.
+bool bFixedArrayValues(CExecContext* pContext, const CStackEntry& slot, std::vector<CStackEntry>* pValues,
+                       CXError* pError) {
+  IValueTypeDescription* pDescription = slot.m_type.pDescription();
+  const CValueType* pElementType = pDescription ? pDescription->pElementType() : nullptr;
+  auto* pData = static_cast<uint8_t*>(slot.pPointer());
+  if (!pElementType || !pData) {
+    ReportConversionFailure(pError, slot.nCode(), kTypeVariant);
+    return false;
+  }
+  const uint32_t nSize = pElementType->nStorageSize();
+  pValues->resize(pDescription->nElementCount());
+  for (size_t i = 0; i < pValues->size(); ++i)
+    if (!bReadFromStorage(&(*pValues)[i], pData + i * nSize, *pElementType, nullptr, pContext, pError))
+      return false;
+  return true;
+}
+
+// Puts each value, converted for the container's code, into its element.
+bool bFillPresenceArray(CPresenceArray* pArray, std::vector<CStackEntry>& values, CExecContext* pContext,
+                        CXError* pError) {
+  for (uint32_t i = 0; i < values.size(); ++i) {
+    void* pElement = pArray->pElementAt(i);
+    if (!pElement) {
+      SetVmError(pError, kErrOutOfMemory);
+      return false;
+    }
+    if (pArray->nCode() == kSlotTypedValues) {
+      if (values[i].bToTypedValue(static_cast<CTypedValue*>(pElement), 0, pContext, pError)) continue;
+      ReportConversionFailure(pError, values[i].nCode(), kSlotTypedValues);
+      return false;
+    }
+    const bool bText = pArray->nCode() == kSlotTexts;
+    CStackEntry converted{};
+    if (!bConvertSlotToCode(values[i], &converted, bText ? kTypeString : kTypeInt32, 0, nullptr, pContext, pError))
+      return false;
+    if (bText) {
+      *static_cast<CRefString*>(pElement) = *static_cast<const CRefString*>(converted.pValue());
+    } else {
+      *static_cast<int32_t*>(pElement) = converted.Get<int32_t>();
+    }
+    converted.Clear(pContext);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool bIsValueCollection(const CStackEntry& slot) noexcept {
+  return bIsList(slot) || slot.nKind() == kVtFixedArray || slot.nKind() == kVtDynamicArray;
+}
+
+bool bCollectionValues(CExecContext* pContext, const CStackEntry& slot, std::vector<CStackEntry>* pValues,
+                       CXError* pError) noexcept {
+  bool bRead = false;
+  try {
+    if (bIsList(slot)) {
+      const CStackEntry* pItems = nullptr;
+      bRead = bListItems(slot, &pItems, kAnyCount);
+      if (!bRead) {
+        ReportConversionFailure(pError, slot.nCode(), kTypeVariant);  // a count without items
+      } else {
+        pValues->resize(nListItemCount(slot));
+        for (size_t i = 0; i < pValues->size(); ++i) (*pValues)[i].Duplicate(pItems[i]);
+      }
+    } else if (slot.nKind() == kVtFixedArray) {
+      bRead = bFixedArrayValues(pContext, slot, pValues, pError);
+    } else if (slot.nKind() == kVtDynamicArray) {
+      bRead = bArrayValues(pContext, slot, pValues, pError);
+    }
+  } catch (...) {
+    SetVmError(pError, kErrOutOfMemory);
+  }
+  if (!bRead) ClearValues(pContext, *pValues);
+  return bRead;
+}
+
+void ClearValues(CExecContext* pContext, std::vector<CStackEntry>& values) noexcept {
+  for (CStackEntry& value : values) value.Clear(pContext);
+  values.clear();
+}
+
+int nToPresenceArray(CExecContext* pContext, CStackEntry* pSlot, uint16_t nDeclared, CXError* pError) noexcept {
+  if (!bIsValueCollection(*pSlot)) return kPrepareGoOn;
+  std::vector<CStackEntry> values;
+  if (!bCollectionValues(pContext, *pSlot, &values, pError)) return kPrepareFailed;
+  CPresenceArray* pArray = CPresenceArray::pNew(nDeclared);
+  if (!pArray) SetVmError(pError, kErrOutOfMemory);
+  const bool bFilled = pArray && bFillPresenceArray(pArray, values, pContext, pError);
+  ClearValues(pContext, values);
+  if (!bFilled) {
+    if (pArray) pArray->Delete();
+    return kPrepareFailed;
+  }
+  pSlot->Clear(pContext);
+  SetPresenceArraySlot(pSlot, pArray);
+  return kPrepareReady;
+}
 
 bool bHolderValid(const CStackEntry& slot) noexcept {
   void* pObject = nullptr;
@@ -45,8 +165,31 @@ int nCheckPresent(CStackEntry* pSlot, CXError* pError) noexcept {
     case kVtClassInstance: case kVtNamedType:
       return CInstance::nCheckValid(pEntryInstance(*pSlot), 0, nullptr, pError) == kInstanceUsable ? kPrepareReady
                                                                                                     : kPrepareFailed;
+    case kVtDynamicStructure: {
+      const auto* pStructure = static_cast<const CStructRef*>(pSlot->pPointer());
+      return nCheckStructureValid(pStructure, false, nullptr, nullptr, 0, pError) == kInstanceUsable ? kPrepareReady
+                                                                                                      : kPrepareFailed;
+    }
     default: return kPrepareGoOn;
   }
+}
+
+int nToTextObject(CExecContext* pContext, CStackEntry* pSlot, CXError* pError) noexcept {
+  const uint16_t nCode = pSlot->nKind();
+  if (nCode != kTypeAnsiString && nCode != kTypeBuffer) return kPrepareGoOn;
+  IElementServices& services = ElementServices();
+  void* pObject = services.pNewTextObject(*static_cast<const CRefString*>(pSlot->pValue()), nCode);
+  if (pObject && !bKeepTemporaryObject(pContext, pObject)) {
+    services.Release(pObject);
+    pObject = nullptr;
+  }
+  if (!pObject) {
+    SetVmError(pError, kErrOutOfMemory);
+    return kPrepareFailed;
+  }
+  pSlot->Clear(pContext);
+  pSlot->SetRaw(kSlotValueObject, &pObject, sizeof pObject, 0);
+  return kPrepareReady;
 }
 
 int nToDesignatedObject(CStackEntry* pSlot, CXError* pError) noexcept {

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "vm/Source/StackEntry.h"
+
 CStringObject* CStringObject::pCopyOf(const CRefString& text, uint16_t nCode) noexcept {
   auto* pObject = new (std::nothrow) CStringObject;
   if (!pObject) return nullptr;
@@ -19,4 +21,21 @@ CStringObject* CStringObject::pCopyOf(const CRefString& text, uint16_t nCode) no
     return nullptr;
   }
   return pObject;
+}
+
+CTextValueObject* CTextValueObject::pCopyOf(const CRefString& text, uint16_t nCode) noexcept {
+  auto* pObject = new (std::nothrow) CTextValueObject(nCode);
+  if (!pObject) return nullptr;
+  const int nResult = nCode == kTypeBuffer ? pObject->m_text.nAssignBytes(text.pBytes(), int32_t(text.nByteLength()))
+                                           : pObject->m_text.nAssignAnsi(text.pszGetA(), int32_t(text.nByteLength()));
+  if (nResult != 0) {
+    pObject->Release();
+    return nullptr;
+  }
+  return pObject;
+}
+
+bool CTextValueObject::bGetPropriete(CStackEntry* pOut, CExecContext*, CXError*, uint32_t) noexcept {
+  pOut->SetString(m_text, m_nCode);
+  return true;
 }

@@ -2,10 +2,13 @@
 // machine's string allocator, numeric factory and text service as soon as
 // kp200vm.so is loaded, before any of its code makes a string, a numeric or
 // compares text; installs the class layer's value-set names and member step
-// nodes for the layers that reach them through hooks.
+// nodes, the interpreter's parse of sort criteria and the built-in
+// functions' declared codes for the layers that reach them through hooks.
 #include "common/strings/StringAllocator.h"
 #include "common/text/TextService.h"
+#include "vm/Source/MemberCriteriaParse.h"
 #include "vm/catalog/ValueSetNames.h"
+#include "vm/conversions/LanguageTypeCodes.h"
 #include "vm/memberaccess/MemberStepNodes.h"
 #include "vm/numeric/NumericFactory.h"
 #include "vm/strings/StringAllocator.h"
@@ -22,6 +25,8 @@ __attribute__((constructor)) void BindLibraryServices() {
   BindOwnValueOperations();
   InstallValueSetServices();
   InstallMemberStepNodes();
+  SetMemberCriteriaParser(nParseMemberCriteria);
+  SetLanguageTypeCodes(nDeclaredCode);
   // The machine's text service: character set 127, locale 1036; it lives
   // until the library is unloaded, after every component has been.
   static CTextService service;

@@ -2,17 +2,29 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "vm/Source/ExecContext.h"
+#include "tests/vm/instances/TestClasses.h"
+#include "tests/vm/sequences/SequenceFixtures.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/arrays/ArrayDescription.h"
+#include "vm/arrays/StructRef.h"
+#include "vm/classes/Instance.h"
+#include "vm/classes/MemberTable.h"
 #include "vm/conversions/ContextTemporaries.h"
 #include "vm/conversions/OperandConversions.h"
+#include "vm/conversions/PresenceArray.h"
 #include "vm/conversions/ParameterConversions.h"
 #include "vm/numeric/NumericFactory.h"
+#include "vm/instances/ComponentClass.h"
+#include "vm/instances/InstanceEntry.h"
 #include "vm/values/BindOwnValueOperations.h"
+#include "vm/variables/IVariable.h"
 
 namespace {
 
@@ -49,6 +61,16 @@ class ConversionsTest : public ::testing::Test {
     CRefString s;
     e.nToRefString(&s, 0);
     return s.pszGet();
+  }
+
+  // A stack list owning its items.
+  static CStackEntry ListOf(std::initializer_list<CStackEntry> items) {
+    auto* pItems = static_cast<CStackEntry*>(std::malloc(items.size() * sizeof(CStackEntry)));
+    std::memcpy(static_cast<void*>(pItems), items.begin(), items.size() * sizeof(CStackEntry));
+    CStackEntry list = EmptyList();
+    list.Put(pItems);
+    list.Put(uint32_t(items.size()), 4);
+    return list;
   }
 
   CExecContext m_context;
@@ -138,6 +160,99 @@ TEST_F(ConversionsTest, SlotToCodeAndToType) {
   const std::u16string debug = noRule.pszDebug ? noRule.pszDebug : u"";
   EXPECT_NE(debug.find(u"UEL = 117"), std::u16string::npos);
   text.Clear(&m_context);
+}
+
+TEST_F(ConversionsTest, ListsAndArraysBecomeContainersOfIndexedValues) {
+  // An array object (34) of three integers: its data, and its shape in the description.
+  auto* pShape = new CArrayDescription;
+  pShape->SetElementType(CValueType(kTypeInt32, 0));
+  const int32_t nThree = 3;
+  ASSERT_TRUE(pShape->bSetDimensions(1, &nThree, nullptr));
+  CValueType fixedType(kVtFixedArray, 0);
+  fixedType.SetObject(pShape);
+  pShape->Release();
+  int32_t anData[3] = {7, 8, 9};
+  auto fixed = [&] {
+    CStackEntry e{};
+    int32_t* p = anData;
+    e.SetRaw(kVtFixedArray, &p, sizeof p, 0);
+    e.m_type.Assign(fixedType);
+    return e;
+  };
+  auto list = [] { return ListOf({Int(7), Text(u"8")}); };
+  // Each element as a text.
+  auto elementText = [](CPresenceArray& array, uint32_t i) -> std::u16string {
+    void* p = array.pElementAt(i);
+    if (array.nCode() == kSlotTexts) return static_cast<CRefString*>(p)->pszGet();
+    if (array.nCode() == kSlotIntegers) {
+      const std::string digits = std::to_string(*static_cast<int32_t*>(p));
+      return std::u16string(digits.begin(), digits.end());
+    }
+    CTypedValue value = *static_cast<CTypedValue*>(p);
+    CRefString text;
+    if (value.nConvert(kTypeString, 0, nullptr) >= 100 || value.nGetRefString(&text) >= 100) return u"?";
+    return text.pszGet();
+  };
+  struct Case {
+    uint16_t declared;
+    bool fromList;
+    std::vector<std::u16string> elements;
+  } cases[] = {
+      {kSlotTexts, true, {u"7", u"8"}},      {kSlotIntegers, true, {u"7", u"8"}},
+      {kSlotTypedValues, true, {u"7", u"8"}}, {kSlotTexts, false, {u"7", u"8", u"9"}},
+      {kSlotIntegers, false, {u"7", u"8", u"9"}}, {kSlotTypedValues, false, {u"7", u"8", u"9"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.declared * 10 + c.fromList);
+    CStackEntry slot = c.fromList ? list() : fixed();
+    ASSERT_EQ(nPrepareParameter(&m_context, &slot, c.declared, c.declared, 0, 0, nullptr, nullptr), kPrepareReady);
+    ASSERT_EQ(slot.nCode(), c.declared);
+    EXPECT_EQ(slot.m_nOwns, 1);
+    CStackEntry copy{};
+    copy.Duplicate(slot);  // a copy of its own: clearing both frees each once
+    auto* pArray = slot.Get<CPresenceArray*>();
+    ASSERT_NE(copy.Get<CPresenceArray*>(), pArray);
+    ASSERT_EQ(pArray->nCount(), c.elements.size());
+    for (uint32_t i = 0; i < c.elements.size(); ++i) {
+      EXPECT_TRUE(pArray->bPresent(i));
+      EXPECT_EQ(elementText(*pArray, i), c.elements[i]) << i;
+    }
+    if (c.declared == kSlotTypedValues && c.fromList) {
+      EXPECT_EQ(static_cast<CTypedValue*>(pArray->pElementAt(1))->nType(), kTypeString);
+    }
+    copy.Clear(&m_context);
+    slot.Clear(&m_context);
+  }
+  // A value that does not convert leaves the list as it was; so does a missing array.
+  CStackEntry bad = ListOf({Int(1), EmptyList()});
+  CXError error;
+  EXPECT_EQ(nPrepareParameter(&m_context, &bad, kSlotIntegers, kSlotIntegers, 0, 0, nullptr, &error), kPrepareFailed);
+  EXPECT_TRUE(error.bIsError());
+  EXPECT_EQ(bad.nCode(), kSlotList);
+  bad.Clear(&m_context);
+  CStackEntry noArray{};
+  void* pNone = nullptr;
+  noArray.SetRaw(kVtDynamicArray, &pNone, sizeof pNone, 1);
+  CXError noArrayError;
+  EXPECT_EQ(nPrepareParameter(&m_context, &noArray, kSlotTexts, kSlotTexts, 0, 0, nullptr, &noArrayError),
+            kPrepareFailed);
+  EXPECT_TRUE(noArrayError.bIsError());
+  // Native argument blocks take the values of array objects too.
+  CStackEntry block = fixed();
+  ASSERT_EQ(nPrepareParameter(&m_context, &block, kSlotNativeBlock, kSlotNativeBlock, 0, 0, nullptr, nullptr),
+            kPrepareReady);
+  for (uint32_t i = 0; i < 4; ++i) {
+    int32_t nValue = 0;
+    uint16_t nType = 0;
+    std::memcpy(&nValue, block.Get<uint8_t*>() + i * kNativeArgumentSize, 4);
+    std::memcpy(&nType, block.Get<uint8_t*>() + i * kNativeArgumentSize + 4, 2);
+    EXPECT_EQ(nType, i < 3 ? kTypeInt32 : 0) << i;
+    if (i < 3) {
+      EXPECT_EQ(nValue, anData[i]) << i;
+    }
+  }
+  block.Clear(&m_context);
+  fixedType.Release();
 }
 
 TEST_F(ConversionsTest, StringFormsKeepConvertOrRefuse) {
@@ -286,6 +401,187 @@ TEST_F(ConversionsTest, NativeArgumentBlockHoldsReferencesToTexts) {
   EXPECT_TRUE(error.bIsError());
   EXPECT_EQ(shared.nRefCount(), nBefore);
   for (CStackEntry& e : arguments) e.Clear(&m_context);
+}
+
+TEST_F(ConversionsTest, SlotToDeclaredClassOrCollection) {
+  using namespace testclasses;
+  CClassDescription* base = NewClass(u"Base");
+  AddVariable(base, u"x", 0);
+  CClassDescription* derived = NewClass(u"Derived", {base});
+  CClassDescription* other = NewClass(u"Other");
+  for (CClassDescription* d : {base, derived, other}) Finish(d);
+  CInstance* instance = CInstance::pNew(derived);
+  ASSERT_NE(instance, nullptr);
+  CMemberTable* root = &derived->MemberTable();
+  CMemberTable* basePart = root->pFindNode(base);
+  ASSERT_NE(basePart, root);
+  // An instance is seen as the part of the declared class: searched from
+  // the part the slot sees, else from the instance's own class.
+  struct Case {
+    CMemberTable* seenAs;
+    CClassDescription* declared;
+    CMemberTable* expected;  // null: refused as another class
+  } cases[] = {
+      {root, base, basePart},
+      {basePart, derived, root},
+      {basePart, base, basePart},
+      {root, other, nullptr},
+  };
+  for (const Case& c : cases) {
+    CStackEntry slot{}, out{};
+    SetInstanceEntry(&slot, instance, c.seenAs);
+    CValueType declared(kVtClassInstance, 0);
+    declared.SetObject(c.declared);
+    CXError error;
+    SCOPED_TRACE(std::string(c.declared->Name().begin(), c.declared->Name().end()));
+    EXPECT_EQ(bConvertSlotToType(slot, &out, declared, &m_context, &error), c.expected != nullptr);
+    if (c.expected) {
+      CMemberTable* node = nullptr;
+      EXPECT_EQ(pEntryInstance(out, &node), instance);
+      EXPECT_EQ(node, c.expected);
+      EXPECT_EQ(out.nKind(), kVtClassInstance);
+    } else {
+      EXPECT_EQ(error.nCode, int32_t(kErrIncompatibleClass));
+    }
+    out.Clear(&m_context);
+    slot.Clear(&m_context);
+    declared.Release();
+  }
+  CValueType declaredBase(kVtClassInstance, 0);
+  declaredBase.SetObject(base);
+  CStackEntry number = Int(1), refused{};
+  CXError notAnInstance;
+  EXPECT_FALSE(bConvertSlotToType(number, &refused, declaredBase, &m_context, &notAnInstance));
+  EXPECT_TRUE(notAnInstance.bIsError());
+  declaredBase.Release();
+  EXPECT_EQ(instance->nObjectCount(), 1);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  Free({derived, other, base});
+
+  // Stacks, queues and lists pass when their collection kinds agree.
+  using sequencefixtures::DeclaredType;
+  CValueType given = DeclaredType(1, CValueType(kTypeInt32, 0));
+  struct Collection {
+    uint32_t kind;
+    uint16_t element;
+    bool passes;
+  } collections[] = {{1, kTypeInt32, true}, {1, kTypeString, true}, {2, kTypeInt32, false}};
+  for (const Collection& c : collections) {
+    CStackEntry slot{}, out{};
+    void* pNone = nullptr;
+    slot.SetRaw(kVtMemberObject, &pNone, sizeof pNone, 0);
+    slot.m_type.Assign(given);
+    CValueType declared = DeclaredType(c.kind, CValueType(c.element, 0));
+    CXError error;
+    EXPECT_EQ(bConvertSlotToType(slot, &out, declared, &m_context, &error), c.passes) << c.kind << "/" << c.element;
+    EXPECT_EQ(error.nCode, c.passes ? 0 : int32_t(kErrIncompatibleClass)) << c.kind << "/" << c.element;
+    out.Clear(&m_context);
+    slot.Clear(&m_context);
+    declared.Release();
+  }
+  given.Release();
+}
+
+// A component class whose instances hold the integer 42.
+class CHeldValueClass final : public IComponentClass {
+ public:
+  int32_t nTotalMemberCount() noexcept override { return 0; }
+  bool bComplete(CXError*) noexcept override { return true; }
+  int32_t nMemberTableCount() noexcept override { return 0; }
+  const void* pMemberAccessor(int32_t) noexcept override { return nullptr; }
+  CKVUnknown* pGetMemberCollection(CInstance*, const void*, CExecContext*, CXError*) noexcept override {
+    return nullptr;
+  }
+  bool bHoldsValue() noexcept override { return true; }
+  bool bReadValue(CInstance*, CStackEntry* pOut, CExecContext*, CXError*) noexcept override {
+    pOut->SetInt32(42);
+    return true;
+  }
+  bool bWriteValue(CInstance*, const CStackEntry&, CExecContext*, CXError*) noexcept override { return false; }
+};
+
+TEST_F(ConversionsTest, InstancesConvertThroughTheirOwnValue) {
+  using namespace testclasses;
+  CHeldValueClass heldValue;
+  CClassDescription* item = NewClass(u"Item");
+  item->m_pComponentClass = &heldValue;
+  item->m_nOwnerComponent = kRecordItemClass.nComponent;
+  item->m_nTypeIndex = kRecordItemClass.nTypeIndex;
+  CClassDescription* plain = NewClass(u"Plain");
+  struct Case {
+    CClassDescription* cls;
+    int result;
+  } cases[] = {{item, kResultOk}, {plain, kResultNotSupported}};  // a plain instance reads as itself
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cls->Name().begin(), c.cls->Name().end()));
+    Finish(c.cls);
+    CInstance* instance = CInstance::pNew(c.cls);
+    ASSERT_NE(instance, nullptr);
+    CStackEntry slot{}, out{};
+    SetInstanceEntry(&slot, instance, nullptr, kVtNamedType);
+    CXError error;
+    EXPECT_EQ(nConvertSlotToCode(slot, &out, kTypeString, 0, nullptr, &m_context, &error), c.result);
+    EXPECT_EQ(error.bIsError(), c.result != kResultOk);
+    if (c.result == kResultOk) {
+      EXPECT_EQ(TextOf(out), u"42");
+    }
+    out.Clear(&m_context);
+    slot.Clear(&m_context);
+    EXPECT_EQ(instance->nObjectCount(), 1);
+    CInstance::Release(instance, 0, nullptr, nullptr);
+  }
+  Free({item, plain});
+}
+
+TEST_F(ConversionsTest, PresentStructuresAndTextObjects) {
+  using namespace testclasses;
+  // 93: a structure passes when it has its data; a null one is error 2401.
+  CClassDescription* point = NewClass(u"Point");
+  AddVariable(point, u"x", 0);
+  Finish(point);
+  CStructRef* pStructure = CStructRef::pNewOwned(point, &m_context, nullptr);
+  ASSERT_NE(pStructure, nullptr);
+  struct Structure {
+    CStructRef* reference;
+    int answer;
+    int32_t error;
+  } structures[] = {{pStructure, kPrepareReady, 0}, {nullptr, kPrepareFailed, int32_t(kErrStructNull)}};
+  for (const Structure& c : structures) {
+    CStackEntry slot{};
+    if (c.reference) {
+      c.reference->StoreInStackEntry(&slot);
+    } else {
+      slot.SetRaw(kVtDynamicStructure, &c.reference, sizeof c.reference, 1);
+    }
+    CXError error;
+    EXPECT_EQ(nPrepareParameter(&m_context, &slot, 93, 93, 0, 0, nullptr, &error), c.answer);
+    EXPECT_EQ(error.nCode, c.error);
+    EXPECT_EQ(slot.nKind(), kVtDynamicStructure);
+    slot.Clear(&m_context);
+  }
+  pStructure->Release(&m_context);
+  Free({point});
+
+  // 94: an 8-bit text or bytes become an object that reads as a copy,
+  // kept by the context until its temporaries go.
+  for (uint16_t nCode : {kTypeAnsiString, kTypeBuffer}) {
+    CStackEntry slot = Text(reinterpret_cast<const char16_t*>("ab"), kTypeAnsiString);
+    slot.m_type.SetCode(nCode);
+    const char* pOriginal = static_cast<const CRefString*>(slot.pValue())->pText();
+    ASSERT_EQ(nPrepareParameter(&m_context, &slot, 94, 94, 0, 0, nullptr, nullptr), kPrepareReady) << nCode;
+    ASSERT_EQ(slot.nCode(), kSlotValueObject);
+    EXPECT_EQ(slot.m_nOwns, 0);
+    EXPECT_EQ(nContextTemporaryCount(&m_context), 1u);
+    CStackEntry value{};
+    ASSERT_TRUE(static_cast<IVariable*>(slot.pPointer())->bGetPropriete(&value, &m_context, nullptr, 0));
+    EXPECT_EQ(value.nCode(), nCode);
+    const CRefString& copy = *static_cast<const CRefString*>(value.pValue());
+    EXPECT_NE(copy.pText(), pOriginal);
+    EXPECT_EQ(std::string(copy.pszGetA(), copy.nByteLength()), "ab");
+    value.Clear(&m_context);
+    slot.Clear(&m_context);
+    ReleaseContextTemporaries(&m_context);
+  }
 }
 
 }  // namespace

@@ -9,16 +9,21 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "tests/vm/instances/TestClasses.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ReferenceServices.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/Array.h"
+#include "vm/classes/Instance.h"
+#include "vm/conversions/ElementParameters.h"
 #include "vm/conversions/ContextTemporaries.h"
 #include "vm/conversions/ElementNames.h"
 #include "vm/conversions/ElementServices.h"
 #include "vm/conversions/ObjectValues.h"
 #include "vm/conversions/ParameterConversions.h"
+#include "vm/conversions/OperandConversions.h"
 #include "vm/conversions/StringObject.h"
+#include "vm/instances/InstanceEntry.h"
 #include "vm/values/BindOwnValueOperations.h"
 #include "vm/variables/IVariable.h"
 
@@ -120,6 +125,24 @@ class CFakeServices final : public IElementServices {
   void* pProcedureObject(const CStackEntry& procedure) noexcept override {
     return procedure.Get<uint32_t>() == 1 ? &target : nullptr;
   }
+  void* pInstanceMember(CInstance*, CNamedItemEntry* pItem) noexcept override {
+    auto it = instanceMembers.find(pItem->nNumber);
+    return it == instanceMembers.end() ? nullptr : Give(it->second);
+  }
+  // Automation objects by their first word: 1 converts to the integer 5
+  // straight away, 1 and 2 resolve into the text "12", others do not.
+  bool bAutomationToInteger(const CStackEntry& object, int32_t* pOut) noexcept override {
+    if (object.Get<uint32_t>() != 1) return false;
+    *pOut = 5;
+    return true;
+  }
+  bool bResolveAutomation(const CStackEntry& object, CStackEntry* pOut, CExecContext*, CXError*) noexcept override {
+    if (object.Get<uint32_t>() > 2) return false;
+    CRefString text;
+    text.nAssignWideZ(u"12");
+    pOut->SetString(text, kTypeString);
+    return true;
+  }
 
   static void* Give(SFakeElement* p) {
     ++p->refs;
@@ -129,6 +152,7 @@ class CFakeServices final : public IElementServices {
   std::vector<SFakeElement*> openWindows;
   std::map<std::u16string, SFakeElement*> cache;
   std::map<int32_t, SFakeElement*> numbered;
+  std::map<uint32_t, SFakeElement*> instanceMembers;  // by named-item number
   SFakeElement target;
   SFakeElement* named = nullptr;  // the last element whose name was asked
   int fromWindowLookups = 0;
@@ -320,8 +344,12 @@ TEST_F(ElementConversionsTest, ParametersOfElementKinds) {
         << c.declared;
     EXPECT_EQ(slot.nCode(), c.code) << c.declared;
     EXPECT_EQ(error.bIsError(), c.answer == kPrepareFailed) << c.declared;
-    if (c.held) EXPECT_EQ(slot.pPointer(), c.held) << c.declared;
-    if (c.code == (kTypeInt32 | kTypeNullBit)) EXPECT_EQ(slot.m_nOwns, 0);
+    if (c.held) {
+      EXPECT_EQ(slot.pPointer(), c.held) << c.declared;
+    }
+    if (c.code == (kTypeInt32 | kTypeNullBit)) {
+      EXPECT_EQ(slot.m_nOwns, 0);
+    }
     // Value-object slots have no release of their own yet: give its reference back here.
     if (c.code == kSlotValueObject) services.Release(slot.pPointer());
     slot.Clear(&m_context);
@@ -432,7 +460,9 @@ TEST_F(ElementConversionsTest, NativeDataOfObjectsIsTheirOwnWhenItFits) {
     }
     ASSERT_EQ(pData, slot.pValue()) << c.kind;
     EXPECT_EQ(slot.nCode(), c.code) << c.kind;
-    if (c.code == kTypeInt32) EXPECT_EQ(slot.Get<int32_t>(), 77);
+    if (c.code == kTypeInt32) {
+      EXPECT_EQ(slot.Get<int32_t>(), 77);
+    }
     slot.Clear(&m_context);
   }
 }
@@ -491,7 +521,9 @@ TEST_F(ElementConversionsTest, AdaptationsByDeclaredCode) {
     slot = Text(u"t");
     EXPECT_EQ(nPrepareParameter(&m_context, &slot, c.declared, c.kindWord, 0, 0, nullptr, nullptr), c.answer)
         << c.declared << "/" << (c.kindWord >> 16);
-    if (c.answer == kPrepareReady) EXPECT_EQ(slot.nCode(), kTypeString);
+    if (c.answer == kPrepareReady) {
+      EXPECT_EQ(slot.nCode(), kTypeString);
+    }
     slot.Clear(&m_context);
   }
   // 146: a value becomes a holder of that one value.
@@ -556,6 +588,82 @@ TEST_F(ElementConversionsTest, AdaptationsByDeclaredCode) {
   EXPECT_EQ(nPrepareParameter(&m_context, &procedure, 141, 141, 0, 0, nullptr, &error), kPrepareFailed);
   EXPECT_EQ(error.nCode, int32_t(kErrObjectIdentityNotFound));
   ExpectBalanced();
+}
+
+TEST_F(ElementConversionsTest, MembersOfClassInstances) {
+  using namespace testclasses;
+  CClassDescription* shape = NewClass(u"Shape");
+  shape->m_namedItems.push_back(new CNamedItemEntry(shape, u"edge", 3, 2));
+  shape->m_namedItems.push_back(new CNamedItemEntry(shape, u"corner", 4, 2));
+  Finish(shape);
+  services.instanceMembers[3] = &field;  // item 4 stands for no member
+  CInstance* instance = CInstance::pNew(shape);
+  ASSERT_NE(instance, nullptr);
+  struct Case {
+    CInstance* instance;
+    uint32_t member;
+    int answer;
+    int32_t error;           // 0: a conversion failure of the kind below
+    const char16_t* failure;
+  } cases[] = {
+      {instance, 3, kPrepareReady, 0, nullptr},
+      {instance, 4, kPrepareFailed, 0, u"UEL = 128"},   // the item gives no member
+      {instance, 9, kPrepareFailed, 0, u"UEL = 128"},   // no item of that number
+      {nullptr, 3, kPrepareFailed, 2401, nullptr},      // no instance
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    CStackEntry slot{};
+    SetInstanceEntry(&slot, c.instance, nullptr, kVtNamedType);
+    CXError error;
+    EXPECT_EQ(nPrepareParameter(&m_context, &slot, 124, 124 | (c.member << 16), 0, 0, nullptr, &error), c.answer);
+    if (c.answer == kPrepareReady) {
+      EXPECT_EQ(slot.nCode(), kSlotElementMember);
+      EXPECT_EQ(slot.pPointer(), &field);
+      EXPECT_EQ(field.refs, 1);
+    } else if (c.failure) {
+      const std::u16string debug = error.pszDebug ? error.pszDebug : u"";
+      EXPECT_NE(debug.find(c.failure), std::u16string::npos);
+      EXPECT_EQ(slot.nKind(), kVtNamedType);
+    } else {
+      EXPECT_EQ(error.nCode, c.error);
+    }
+    slot.Clear(&m_context);
+  }
+  EXPECT_EQ(instance->nObjectCount(), 1);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  Free({shape});
+  ExpectBalanced();
+}
+
+TEST_F(ElementConversionsTest, AutomationObjectsGoThroughTheValueService) {
+  struct Case {
+    uint32_t object;
+    uint16_t to;
+    int result;
+    const char16_t* text;  // the value converted, as a text
+  } cases[] = {
+      {1, kTypeInt32, kResultOk, u"5"},     // converted straight to an integer
+      {1, kTypeString, kResultOk, u"12"},   // resolved, then converted
+      {2, kTypeInt32, kResultOk, u"12"},
+      {3, kTypeInt32, kResultNotSupported, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object * 100 + c.to);
+    CStackEntry object{}, out{};
+    object.SetRaw(kVtAutomation, &c.object, sizeof c.object, 0);
+    CXError error;
+    EXPECT_EQ(nConvertSlotToCode(object, &out, c.to, 0, nullptr, &m_context, &error), c.result);
+    EXPECT_EQ(error.bIsError(), c.text == nullptr);
+    if (c.text) {
+      EXPECT_EQ(out.nCode(), c.to);
+      CRefString text;
+      out.nToRefString(&text, 0);
+      EXPECT_EQ(std::u16string(text.pszGet()), c.text);
+    }
+    out.Clear(&m_context);
+    object.Clear(&m_context);
+  }
 }
 
 }  // namespace
