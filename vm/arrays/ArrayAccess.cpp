@@ -3,6 +3,7 @@
 #include "vm/arrays/Array.h"
 #include "vm/arrays/ArrayElementObjects.h"
 #include "vm/arrays/ArrayErrors.h"
+#include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
 
 bool bHoldsCompositeElements(uint16_t nCode) noexcept {
@@ -43,5 +44,9 @@ int32_t CArrayGridAccess::nColumns(CXError* pError) noexcept {
 IElement* CArrayGridAccess::pCellAt(int32_t nRow, int32_t nColumn, CExecContext* pContext, CXError* pError) noexcept {
   const int32_t anIndices[2] = {nRow, nColumn};
   uint8_t* pElement = m_array.pElementAt(2, anIndices, 0, pContext, pError);
-  return pElement ? pElementObject(m_array, pElement, pContext, pError) : nullptr;
+  if (!pElement) return nullptr;
+  // Cells are plain variables whatever the element type.
+  CVariable* pCell = pAllocVariable(m_array.ElementType(), pElement, &m_array, 0);
+  if (!pCell) SetVmError(pError, kErrArrayNoMemory);
+  return pCell;
 }

@@ -53,7 +53,7 @@ class IArrayGridAccess {
   // 7, 8: rows and columns; -1 with error 2303 for another dimension count.
   virtual int32_t nRows(CXError* pError) noexcept = 0;
   virtual int32_t nColumns(CXError* pError) noexcept = 0;
-  // 9: the element interface (one reference) of a 0-based cell.
+  // 9: a plain variable (one reference) on a 0-based cell, as its element interface.
   virtual IElement* pCellAt(int32_t nRow, int32_t nColumn, CExecContext* pContext, CXError* pError) noexcept = 0;
   virtual intptr_t nSlot10() noexcept { return 0; }                                            // 10
   virtual intptr_t nSlot11() noexcept { return 0; }                                            // 11

@@ -4,6 +4,7 @@
 #include "vm/arrays/ArrayElementObjects.h"
 #include "vm/arrays/ArrayErrors.h"
 #include "vm/classes/ClassDescription.h"
+#include "vm/instances/ObjectSlot.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/storage/StructInstance.h"
 #include "vm/variables/IVariable.h"
@@ -21,12 +22,17 @@ bool bHoldsComposite(uint16_t nCode) {
 }
 
 // Appends one element and gives it its object: inline structures are
-// initialised by the append, a structure held by reference gets a new one;
-// class instances are made by the source when it copies.
+// initialised by the append, a structure held by reference gets a new one,
+// a class instance held in an object slot a new instance; instances held by
+// pointer are made by the source when it copies.
 uint8_t* pAppendElement(CArray& array, CExecContext* pContext, CXError* pError) {
   uint8_t* pElement = array.pInsertRows(-1, 1, pContext, pError);
-  if (!pElement || (array.ElementType().nCode() & 0xfeff) != kVtDynamicStructure) return pElement;
+  if (!pElement) return nullptr;
+  const uint16_t nCode = array.ElementType().nCode() & 0xfeff;
+  if (nCode != kVtClassInstance && nCode != kVtClassReference && nCode != kVtDynamicStructure) return pElement;
   auto* pDescription = static_cast<CClassDescription*>(array.ElementType().pDescription());
+  if (nCode != kVtDynamicStructure)
+    return CObjectSlot(pElement).bNew(pDescription, true, u"", nullptr, nullptr, pContext, pError) ? pElement : nullptr;
   CStructInstance* pStructure = pDescription ? CStructInstance::pNew(pDescription) : nullptr;
   if (!pStructure) {
     SetVmError(pError, kErrArrayNoMemory);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "vm/arrays/Array.h"
 #include "vm/arrays/ArrayDescription.h"
 #include "vm/arrays/ArrayElementObjects.h"
 #include "vm/arrays/ArrayErrors.h"
@@ -25,6 +26,9 @@ int32_t CArrayView::Release() noexcept {
   if (nLeft == 0) delete this;
   return nLeft;
 }
+
+IElement* CArrayView::pGetValueElement() noexcept { return pWithReference(); }
+int32_t CArrayView::nGetElementKind() noexcept { return kElementKindArray; }
 
 int32_t CArrayView::nCount() const noexcept {
   return m_pDescription->nDimensions() ? int32_t(m_pDescription->nElementCount()) : -1;
