@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "common/errors/CXError.h"
@@ -82,6 +83,12 @@ struct SCallSave {
   SCallSave* pPrevious;
   CRunningCode* pCode;
   CStackEntry* pArgBase;
+};
+
+// Answers of the context's text classifier.
+enum : int32_t {
+  kTextPlain = 0,
+  kTextFileName = 8,  // the text names a file
 };
 
 // The mark of a context in use, and of one stopped for good.
@@ -241,6 +248,9 @@ class CExecContext {
   bool VisitInstances(IContextVisitor& visitor) noexcept;
   // Registers a resource with the virtual machine; false when out of memory.
   bool bRegisterHandle(int32_t nId, int32_t nValue) noexcept;
+  // The context's text classifier: kTextFileName for a text that names a
+  // file (a path whose last part has an extension), else kTextPlain.
+  int32_t nClassifyText(std::u16string_view text) const noexcept;
   // The children, oldest first.
   CExecContext* pFirstChild() const noexcept { return m_pFirstChild; }
   CExecContext* pNextSibling() const noexcept { return m_pNextSibling; }

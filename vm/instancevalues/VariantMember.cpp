@@ -6,6 +6,7 @@
 
 #include "common/values/TypeCodes.h"
 #include "vm/arrays/Array.h"
+#include "vm/instancevalues/AutomationObjects.h"
 #include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/native/ElementValues.h"
 #include "vm/dictionary/FoldedName.h"
@@ -56,6 +57,7 @@ CVariantMember* CVariantMember::pNewCopy(CVariantMember& other) noexcept {
 CVariantMember::~CVariantMember() {
   if ((m_nFlags & kVariantDetached) && m_pParent) m_pParent->Release();
   for (CVariantMember* p : m_children) p->Release();
+  if (m_pAutomation) m_pAutomation->Release();
 }
 
 void CVariantMember::AddRef() noexcept { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
@@ -276,6 +278,17 @@ void* CVariantMember::pQuery11() noexcept {
 CVariantMember* CVariantMember::pFromObject(IObjectBase* pObject) noexcept {
   if (!pObject || pObject->pGetStaticTypeInfo() != pTypeInfo()) return nullptr;
   return static_cast<CVariantMember*>(pObject);
+}
+
+void* CVariantMember::pAutomationObject() noexcept {
+  if (m_pOuter) return m_pOuter;
+  // Made once: an outer object cleared later gives the same one back.
+  if (!m_pAutomation) {
+    PFN_CreateAutomationObject pfnCreate = pAutomationObjectFactory();
+    m_pAutomation = pfnCreate ? pfnCreate(this) : nullptr;
+  }
+  if (m_pAutomation) m_pOuter = m_pAutomation->pGetInterface();
+  return m_pOuter;
 }
 
 bool CVariantMember::bCopyContent(IObjectBase* pOther) noexcept {

@@ -17,6 +17,7 @@
 
 class CExecContext;
 class CXError;
+class IVariableProxy;
 
 inline constexpr uint16_t kVariantTreeCode = 143;   // a variant holding a node
 inline constexpr uint16_t kVariantArrayCode = 142;  // a node holding an array
@@ -211,9 +212,16 @@ class CVariantMember final : public CElementDefaults,
   IElement* pGetElementRef() noexcept override { return pGetValueElement(); }
   void* pGetOwnerObject() noexcept override { return this; }
   const void* pGetStaticTypeInfo() noexcept override { return pTypeInfo(); }
-  // The outer (aggregating) object is the automation bridge's; the node does not count it.
+  // The outer object: the aggregating interface the automation bridge set
+  // (not counted), or the node's automation object once it was made.
   void* pGetOuter() noexcept override { return m_pOuter; }
   void SetOuter(void* pOuter) noexcept override { m_pOuter = pOuter; }
+  // 26, 27: the automation object: the outer object when there is one, else
+  // the one the automation bridge makes on first use, kept as the outer
+  // object until the node ends. No reference for the caller; null without
+  // a bridge.
+  void* pGetAutomationObject() noexcept override { return pAutomationObject(); }
+  void* pGetAutomationObject2() noexcept override { return pAutomationObject(); }
   IObjectBase* pObjectQuery11() noexcept override { return this; }
   // 25: a deep copy of another node; false for any other object.
   bool bCopyContent(IObjectBase* pOther) noexcept override;
@@ -260,6 +268,7 @@ class CVariantMember final : public CElementDefaults,
   CVariantMember& operator=(const CVariantMember&) = delete;
 
   const std::u16string& FoldedName() noexcept;
+  void* pAutomationObject() noexcept;
   bool bAcceptsMembers() const noexcept;
   bool bAppendChild(CVariantMember* pChild) noexcept;
 
@@ -270,6 +279,7 @@ class CVariantMember final : public CElementDefaults,
   bool m_bFolded = false;
   CVariantMember* m_pParent = nullptr;
   void* m_pOuter = nullptr;
+  IVariableProxy* m_pAutomation = nullptr;  // made on first use, one reference
   uint32_t m_nFlags = 0;
   CTypedValue m_value;
   std::vector<CVariantMember*> m_children;  // one reference each

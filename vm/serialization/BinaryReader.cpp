@@ -13,8 +13,10 @@
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/instancevalues/InstanceTypedValue.h"
+#include "vm/native/OperatorErrors.h"
 #include "vm/numeric/Numeric.h"
 #include "vm/collections/CollectionMember.h"
+#include "vm/conversions/StringObject.h"
 #include "vm/sequences/SequenceContainer.h"
 #include "vm/serialization/BinaryCodes.h"
 #include "vm/serialization/BinarySerializer.h"
@@ -172,8 +174,23 @@ bool CBinarySerializer::bDecodeSimple(uint16_t nStored, CTypedValue* pOut) noexc
     pOut->SetType(28);
     return p && pOut->nSetContent(p, nBytes) == 0;
   }
+  if (nStored == kTypeSharedData) return bDecodeTextObject(pOut);
   if (nStored != 16 && nStored != 17 && nStored != 19 && nStored != 81 && !bIsInlineAnsiCode(nStored)) return false;
-  // A string record: wide when flagged, else 8-bit.
+  return bDecodeStringRecord(nStored, pOut);
+}
+
+bool CBinarySerializer::bDecodeTextObject(CTypedValue* pOut) noexcept {
+  const uint32_t nLength = m_in.Get32();
+  if (m_in.bFailed() || nLength > m_in.nRemaining()) return false;
+  const uint32_t nEnd = m_in.nPosition() + nLength;
+  // 1: an empty text; 0: a string record follows.
+  const uint16_t nEmpty = m_in.Get16();
+  pOut->SetType(kTypeString);
+  if (nEmpty == 0 && !bDecodeStringRecord(kTypeString, pOut)) return false;
+  return !m_in.bFailed() && nEmpty <= 1 && m_in.nPosition() == nEnd;
+}
+
+bool CBinarySerializer::bDecodeStringRecord(uint16_t nStored, CTypedValue* pOut) noexcept {
   const uint32_t nFlag = m_in.Get32();
   const uint32_t nCount = m_in.Get32();
   const bool bWide = (nFlag & kWideStringFlag) != 0;
@@ -300,11 +317,35 @@ bool CBinarySerializer::bStoreTypedValue(const CTypedValue& value, uint8_t* pSto
     ReportConversionFailure(pError(), value.nType(), type.nCode());
     return false;
   }
+  if ((type.nCode() & 0xfeff) == kTypeSharedData) return bStoreTextObject(value, pStorage);
   const int nResult = nConvertIntoStorage(value.pData(), value.nType(), pStorage, type, 0);
   if (IsFailure(nResult)) {
     ReportConversionFailure(pError(), value.nType(), type.nCode());
     return false;
   }
+  return true;
+}
+
+bool CBinarySerializer::bStoreTextObject(const CTypedValue& value, uint8_t* pStorage) noexcept {
+  CTypedValue text(value);
+  const char16_t* pszText = nullptr;
+  uint32_t nLength = 0;
+  if (text.nConvert(kTypeString, 0, nullptr) >= 100 || text.nGetTextW(&pszText) != 0 ||
+      text.nGetLength(&nLength) != 0) {
+    ReportConversionFailure(pError(), value.nType(), kTypeSharedData);
+    return false;
+  }
+  CStringObject* pObject = nullptr;
+  if (nLength != 0) {
+    CRefString shared;
+    if (shared.nAssignWide(pszText, int32_t(nLength)) != 0 ||
+        !(pObject = CStringObject::pCopyOf(shared, kTypeString))) {
+      SetVmError(pError(), kErrNoMemory);
+      return false;
+    }
+  }
+  if (CStringObject* pOld = LoadStorage<CStringObject*>(pStorage)) pOld->Release();
+  StoreStorage(pStorage, pObject);
   return true;
 }
 
@@ -588,7 +629,8 @@ bool CBinarySerializer::bReadValue(uint16_t nStored, uint8_t* pStorage, const CV
     uint8_t* pPlace = (type.nCode() & 0xfeff) == kTypeVariant ? pStorage : nullptr;
     if (!bReadVariantRecord(&value, pPlace, &bPlaced)) return false;
     if (bPlaced) return true;
-  } else if ((!bIsSimpleBinaryCode(nStored) && !bIsInlineAnsiCode(nStored)) || !bDecodeSimple(nStored, &value)) {
+  } else if ((!bIsSimpleBinaryCode(nStored) && !bIsInlineAnsiCode(nStored) && nStored != kTypeSharedData) ||
+             !bDecodeSimple(nStored, &value)) {
     return false;  // an unknown code is refused, never read as nothing
   }
   return bStoreTypedValue(value, pStorage, type);
@@ -614,7 +656,7 @@ bool CBinarySerializer::bReadValueSet(uint16_t nStored, uint8_t* pStorage, const
 
 bool CBinarySerializer::bSkipValue(uint16_t nStored) noexcept {
   nStored &= 0xfeff;
-  if (bIsValueSetCode(nStored)) return m_in.pTake(m_in.Get32()) != nullptr;
+  if (bIsValueSetCode(nStored) || nStored == kTypeSharedData) return m_in.pTake(m_in.Get32()) != nullptr;
   if (nStored == kVtStructure || bIsInstanceCode(nStored)) return (m_in.Get32(), !m_in.bFailed());
   if (bIsObjectCode(nStored)) {
     if (m_in.Get32() != kOwnFormId) return !m_in.bFailed();

@@ -58,6 +58,9 @@ class CBinarySerializer final : public CSerializer {
   bool bWriteVariantContent(const class CTypedValue& value) noexcept;
   bool bWriteInlineAnsi(const uint8_t* pStorage, const CValueType& type) noexcept;
   bool bWriteValueSet(const uint8_t* pStorage, const CValueType& type) noexcept;
+  // A text object (code 30): the length of what follows, then 16-bit 0 and
+  // a wide string record, or 16-bit 1 for an empty text or no object.
+  bool bWriteTextObject(const class CStringObject* pObject) noexcept;
   bool bWriteArray(uint32_t nDimensions, const int32_t* pSizes, const CValueType& elementType,
                    const uint8_t* pElements, uint32_t nCount, uint32_t nStride) noexcept;
   bool bWritePart(CMemberScope* pScope, CClassDescription* pClass, const uint8_t* pData) noexcept;
@@ -85,6 +88,13 @@ class CBinarySerializer final : public CSerializer {
   bool bReadClassTable(CByteInput& table) noexcept;
   bool bReadValue(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bDecodeSimple(uint16_t nStored, class CTypedValue* pOut) noexcept;
+  // A string record {flag, count, characters}: wide when flagged, else 8-bit.
+  bool bDecodeStringRecord(uint16_t nStored, class CTypedValue* pOut) noexcept;
+  // A text object's block as a wide string value.
+  bool bDecodeTextObject(class CTypedValue* pOut) noexcept;
+  // The place of a text object receives the value as text (an empty text:
+  // no object).
+  bool bStoreTextObject(const class CTypedValue& value, uint8_t* pStorage) noexcept;
   bool bReadNumeric(uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadValueSet(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept;
   // A "VAR1" record. Given the variant's own storage, an object or an array

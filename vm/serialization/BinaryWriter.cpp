@@ -14,10 +14,12 @@
 #include "vm/collections/CollectionMemberRef.h"
 #include "vm/collections/CollectionQueries.h"
 #include "vm/collections/ListAdapter.h"
+#include "vm/conversions/StringObject.h"
 #include "vm/sequences/SequenceContainer.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/instancevalues/InstanceTypedValue.h"
+#include "vm/native/OperatorErrors.h"
 #include "vm/serialization/BinaryCodes.h"
 #include "vm/serialization/BinarySerializer.h"
 #include "vm/serialization/CollectionSlots.h"
@@ -30,6 +32,7 @@
 #include "vm/storage/StorageTypedValue.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/variables/IVariable.h"
+#include "vm/variables/VariableErrors.h"
 
 namespace {
 
@@ -127,6 +130,31 @@ bool CBinarySerializer::bWriteValueSet(const uint8_t* pStorage, const CValueType
   m_out.Put32(uint32_t(4 + 2 * text.size()));
   m_out.Put32(uint32_t(text.size()));
   m_out.PutBytes(text.data(), 2 * text.size());
+  return true;
+}
+
+bool CBinarySerializer::bWriteTextObject(const CStringObject* pObject) noexcept {
+  // A byte text is read in code page 1252, as the other 8-bit texts.
+  CRefString converted;
+  const CRefString* pText = pObject ? &pObject->Text() : nullptr;
+  if (pObject && pObject->nCode() == kTypeBuffer) {
+    if (converted.nAssignMultiByte(pText->pszGetA(), int32_t(pText->nByteLength()), 1252, 0) != 0) {
+      SetVmError(pError(), kErrNoMemory);
+      return false;
+    }
+    pText = &converted;
+  }
+  const uint32_t nCount = pText ? pText->nWideLength() : 0;
+  const size_t nLength = m_out.nBeginLength();
+  if (nCount == 0) {
+    m_out.Put16(1);
+  } else {
+    m_out.Put16(0);
+    m_out.Put32(kWideStringFlag);
+    m_out.Put32(nCount);
+    m_out.PutBytes(pText->pszGet(), 2 * size_t(nCount));
+  }
+  m_out.EndLength(nLength);
   return true;
 }
 
@@ -320,6 +348,8 @@ bool CBinarySerializer::bWriteValue(const uint8_t* pStorage, const CValueType& t
       return bWriteInlineAnsi(pStorage, type);
     case kVtEnumeration: case kVtCombination:
       return bWriteValueSet(pStorage, type);
+    case kTypeSharedData:
+      return bWriteTextObject(LoadStorage<const CStringObject*>(pStorage));
     default:
       if (!bIsSimpleBinaryCode(nCode)) return bRefuse(type);
       return bWriteSimple(pStorage, type);

@@ -8,6 +8,7 @@
 #include "vm/instances/ObjectSlot.h"
 #include "vm/storage/StorageTypedValue.h"
 #include "vm/storage/StorageValues.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/Array.h"
 #include "vm/assocarrays/AssociativeArray.h"
@@ -37,13 +38,18 @@ bool bRawText(IValueDescription& description, const void* pStorage, const CValue
   return description.bTakeRawBytes(pText ? pText : reinterpret_cast<const char*>(&kEmpty), nBytes + nTerminator);
 }
 
-bool bDescribeName(IValueDescription& description, const void* pStorage, const CValueType& type) {
+// A name text: "<" + text + ">", of type 48 when the context's classifier
+// takes it for a file name, else 47.
+bool bDescribeName(IValueDescription& description, const void* pStorage, const CValueType& type,
+                   const CExecContext* pContext) {
   CTypedValue value;
   if (ConvertStorageToTypedValue(pStorage, type, &value) != 0 || value.nConvert(16, 0, nullptr) >= 100) return false;
   const char16_t* pszText = nullptr;
   if (value.nGetTextW(&pszText) != 0) return false;
-  description.type = CValueType(47, 0);
-  description.displayText = u"<" + std::u16string(pszText ? pszText : u"") + u">";
+  const std::u16string_view text = pszText ? pszText : u"";
+  const bool bFileName = pContext && pContext->nClassifyText(text) == kTextFileName;
+  description.type = CValueType(bFileName ? 48 : 47, 0);
+  description.displayText = u"<" + std::u16string(text) + u">";
   return true;
 }
 
@@ -114,7 +120,7 @@ bool bDescribeStoredValue(IValueDescription& description, const void* pStorage, 
     case 16: case 19: case 28:
       return bRawText(description, pStorage, type);
     case 20: case 134:
-      return bDescribeName(description, pStorage, type);
+      return bDescribeName(description, pStorage, type, pContext);
     case 36: {
       auto* pScope = static_cast<CMemberScope*>(type.pDescription());
       description.displayText = u"<" + (pScope ? pScope->Name() : std::u16string()) + u">";

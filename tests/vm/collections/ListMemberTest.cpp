@@ -7,6 +7,7 @@
 #include "vm/collections/InstanceIterators.h"
 #include "vm/collections/ListAdapter.h"
 #include "vm/instances/InstanceEntry.h"
+#include "vm/variables/Variable.h"
 
 using namespace collectiontest;
 using namespace testclasses;
@@ -187,6 +188,26 @@ TEST_F(ListMember, MemberReferenceReadsCountEmptinessAndOffersItsKind) {
   EXPECT_EQ(CTestHost::Value(second->pGetObject()), 5);
   second->Release();
   ref->Release();
+}
+
+// Slot 89 of a member reference answers as a plain variable of the
+// member's element type does.
+TEST_F(ListMember, MemberReferenceSlot89AnswersAsAVariableOfItsElementType) {
+  const CValueType kept = member.m_elementType;
+  for (const CValueType& type : {CValueType(8, 0), CValueType(16, 0), CValueType(111, 0)}) {
+    member.m_elementType = type;
+    CCollectionMemberRef* ref = CCollectionMemberRef::pNew(instance, member, nullptr, nullptr);
+    CVariable* plain = pAllocVariable(type, nullptr, nullptr, 0);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_NE(plain, nullptr);
+    int32_t a = 1, b = 2;
+    CXError refError, plainError;
+    EXPECT_EQ(ref->pQuery89(&a, &b, &refError), plain->pQuery89(&a, &b, &plainError)) << type.nCode();
+    EXPECT_EQ(refError.bIsError(), plainError.bIsError()) << type.nCode();
+    plain->Release();
+    ref->Release();
+  }
+  member.m_elementType = kept;
 }
 
 TEST_F(ListMember, ReferenceCallbacksKeepTheLatestAdapter) {

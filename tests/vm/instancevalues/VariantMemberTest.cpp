@@ -7,6 +7,7 @@
 
 #include "common/errors/CXError.h"
 #include "vm/arrays/Array.h"
+#include "vm/instancevalues/AutomationObjects.h"
 #include "vm/instancevalues/BareObject.h"
 
 namespace {
@@ -291,6 +292,61 @@ TEST(VariantMember, ObjectInterfaceNamesTheTypeAndCopiesOnlyOtherNodes) {
   bare->Release();
   object->Release();
   a->Release();
+}
+
+// The automation bridge as the test stands in for it: each object it makes
+// is counted and remembers the node it stands for.
+struct FakeAutomation final : IVariableProxy {
+  static inline int made = 0;
+  static inline int alive = 0;
+  static IVariableProxy* pMake(IObjectBase* pObject) noexcept {
+    ++made;
+    ++alive;
+    return new FakeAutomation(pObject);
+  }
+  explicit FakeAutomation(IObjectBase* pObject) : object(pObject) {}
+  void AddRef() noexcept override { ++refs; }
+  void Release() noexcept override {
+    if (--refs == 0) {
+      --alive;
+      delete this;
+    }
+  }
+  void* pGetInterface() noexcept override { return &object; }
+  IObjectBase* object;
+  int refs = 1;
+};
+
+TEST(VariantMember, AutomationObjectIsMadeOnFirstUseAndKeptUntilTheNodeEnds) {
+  FakeAutomation::made = FakeAutomation::alive = 0;
+  {
+    Tree t;
+    IObjectBase* object = t.root->pObject();
+    EXPECT_EQ(object->pGetAutomationObject(), nullptr) << "no bridge: no automation object";
+    EXPECT_EQ(object->pGetOuter(), nullptr);
+
+    SetAutomationObjectFactory(FakeAutomation::pMake);
+    void* first = object->pGetAutomationObject();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(*static_cast<IObjectBase**>(first), object) << "made for this node";
+    EXPECT_EQ(object->pGetAutomationObject2(), first);
+    EXPECT_EQ(object->pGetAutomationObject(), first);
+    EXPECT_EQ(object->pGetOuter(), first) << "kept as the outer object";
+    EXPECT_EQ(FakeAutomation::made, 1);
+
+    object->SetOuter(nullptr);
+    EXPECT_EQ(object->pGetAutomationObject(), first) << "cleared outer: the same object again";
+    EXPECT_EQ(FakeAutomation::made, 1);
+
+    // An aggregating object set by the bridge is the automation object.
+    Tree aggregated;
+    int outer = 0;
+    aggregated.root->SetOuter(&outer);
+    EXPECT_EQ(aggregated.root->pObject()->pGetAutomationObject(), &outer);
+    EXPECT_EQ(FakeAutomation::made, 1);
+    SetAutomationObjectFactory(nullptr);
+  }
+  EXPECT_EQ(FakeAutomation::alive, 0) << "the node releases its automation object";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tests/vm/serialization/SerializationSupport.h"
 #include "vm/arrays/Array.h"
 #include "vm/classes/Instance.h"
+#include "vm/conversions/StringObject.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/serialization/InlineAnsiText.h"
 #include "vm/serialization/SerializerErrors.h"
@@ -351,6 +352,102 @@ TEST_F(BinarySerializer, EnumerationsAndCombinationsTravelAsTheirNames) {
     record.insert(record.end(), {'C', 'L', 'A', '2'});
     EXPECT_EQ(TaggedRecord(buffer.bytes, "CLA1", "CLA2"), record);
   }
+}
+
+// Text objects (code 30) held in place: made from a text (none for null),
+// read back as their text ("(none)" without an object), released.
+void HoldTextObject(uint8_t* p, const char16_t* text) {
+  CStringObject* object = nullptr;
+  if (text) {
+    CRefString shared;
+    shared.nAssignWideZ(text);
+    object = CStringObject::pCopyOf(shared, kTypeString);
+  }
+  StoreStorage(p, object);
+}
+std::u16string TextObjectText(const uint8_t* p) {
+  const CStringObject* object = LoadStorage<CStringObject*>(p);
+  if (!object) return u"(none)";
+  return std::u16string(object->Text().pszGet(), object->Text().nWideLength());
+}
+void ReleaseTextObject(uint8_t* p) {
+  if (CStringObject* object = LoadStorage<CStringObject*>(p)) object->Release();
+  StoreStorage<CStringObject*>(p, nullptr);
+}
+
+TEST_F(BinarySerializer, TextObjectsTravelAsAWideRecordOrAnEmptyMark) {
+  struct SCase {
+    const char* what;
+    const char16_t* text;
+    std::vector<uint8_t> payload;  // after the record's tag and entry id
+    const char16_t* readBack;
+  };
+  const SCase cases[] = {
+      {"a text", u"h\u00e9", {14, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 2, 0, 0, 0, 'h', 0, 0xe9, 0}, u"h\u00e9"},
+      {"an empty text", u"", {2, 0, 0, 0, 1, 0}, u"(none)"},
+      {"no object", nullptr, {2, 0, 0, 0, 1, 0}, u"(none)"},
+  };
+  for (const SCase& c : cases) {
+    SOneMember from(CValueType(kTypeSharedData, 0)), to(CValueType(kTypeSharedData, 0));
+    HoldTextObject(from.X(), c.text);
+    HoldTextObject(to.X(), u"before");
+    ASSERT_TRUE(RoundTrip(from.data.data(), to.data.data(), from.type)) << c.what << " " << error.nCode;
+    std::vector<uint8_t> record = {'C', 'L', 'A', '1', 0, 0, 0, 0};
+    record.insert(record.end(), c.payload.begin(), c.payload.end());
+    record.insert(record.end(), {'C', 'L', 'A', '2'});
+    EXPECT_EQ(TaggedRecord(buffer.bytes, "CLA1", "CLA2"), record) << c.what;
+    EXPECT_EQ(TextObjectText(to.X()), c.readBack) << c.what;
+    ReleaseTextObject(from.X());
+    ReleaseTextObject(to.X());
+  }
+
+  // A length beyond the record, or an unknown mark, is refused.
+  SOneMember from(CValueType(kTypeSharedData, 0)), to(CValueType(kTypeSharedData, 0));
+  HoldTextObject(from.X(), u"abc");
+  CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+  ASSERT_TRUE(writer.bSerialize(from.data.data(), from.type, &buffer));
+  const size_t at = std::string(buffer.bytes.begin(), buffer.bytes.end()).find("CLA1") + 8;
+  for (const auto& [offset, byte] : {std::pair<size_t, uint8_t>{0, 0x7f}, {4, 2}}) {
+    std::vector<uint8_t> damaged = buffer.bytes;
+    std::swap(buffer.bytes, damaged);
+    buffer.bytes[at + offset] = byte;
+    EXPECT_FALSE(Read(to.data.data(), to.type)) << offset;
+    std::swap(buffer.bytes, damaged);
+  }
+  EXPECT_EQ(TextObjectText(to.X()), u"(none)");
+  ReleaseTextObject(from.X());
+}
+
+TEST_F(BinarySerializer, TextObjectsAndWideStringsReadIntoEachOther) {
+  const CValueType wide(kTypeString, 0), object(kTypeSharedData, 0);
+  {
+    SOneMember from(object), to(wide);
+    HoldTextObject(from.X(), u"abc");
+    CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+    ASSERT_TRUE(writer.bSerialize(from.data.data(), from.type, &buffer));
+    ASSERT_TRUE(Read(to.data.data(), to.type)) << error.nCode;
+    CTypedValue text = Get(to.X(), wide);
+    const char16_t* read = nullptr;
+    ASSERT_EQ(text.nGetTextW(&read), 0);
+    EXPECT_EQ(std::u16string(read), u"abc");
+    ReleaseTextObject(from.X());
+    FreeStorageForType(wide, to.X());
+  }
+  SOneMember from(wide), to(object);
+  CTypedValue text;
+  text.SetString(u"xyz");
+  Put(from.X(), wide, text);
+  HoldTextObject(to.X(), u"old");
+  CStringObject* old = LoadStorage<CStringObject*>(to.X());
+  old->AddRef();
+  CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+  ASSERT_TRUE(writer.bSerialize(from.data.data(), from.type, &buffer));
+  ASSERT_TRUE(Read(to.data.data(), to.type)) << error.nCode;
+  EXPECT_EQ(TextObjectText(to.X()), u"xyz") << "the text object receives the string";
+  EXPECT_EQ(old->m_nRefs.load(), 1) << "the object held before is released";
+  old->Release();
+  ReleaseTextObject(to.X());
+  FreeStorageForType(wide, from.X());
 }
 
 TEST_F(BinarySerializer, EnumerationsAndCombinationsReadBackOnlyIntoTheirOwnCode) {

@@ -7,6 +7,7 @@
 #include "common/strings/CRefString.h"
 #include "tests/vm/instances/TestClasses.h"
 #include "tests/vm/serialization/FakeValueSets.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/storage/StorageValues.h"
@@ -50,6 +51,52 @@ TEST(ValueDescription, TextsHandOverTheirBytes) {
   const char inlineText[4] = {'x', 0, 0, 0};
   ASSERT_TRUE(bDescribeStoredValue(fixed, inlineText, CValueType(19, 3), nullptr, nullptr));
   EXPECT_EQ(fixed.bytes.size(), 3u) << "a fixed form hands over its declared room";
+}
+
+// Name texts are shown between "<" and ">"; those the context takes for a
+// file name get type 48, the others 47.
+TEST(ValueDescription, NameTextsOfFilesAreTold) {
+  struct SCase {
+    const char16_t* pszText;
+    uint16_t nType;
+  };
+  const SCase kCases[] = {
+      {u"\\Program Files\\App\\data.fic", 48},
+      {u"C:\\temp\\report.txt", 48},
+      {u"C:notes.txt", 48},
+      {u"export/orders.json", 48},
+      {u"data.fic", 47},                    // no folder: a plain word
+      {u"\\Program Files\\App", 47},        // a folder, no extension
+      {u"\\App\\.profile", 47},             // no stem
+      {u"\\App\\name.", 47},                // no extension
+      {u"\\App\\notes.t xt", 47},           // a blank in the extension
+      {u"C:\\temp\\what?.txt", 47},         // a character no file name holds
+      {u"http://host/page.html", 47},       // ':' that is no drive
+      {u"1:2.5", 47},
+      {u"", 47},
+  };
+  CExecContext context;
+  for (const SCase& c : kCases) {
+    CRefString text;
+    text.nAssignWideZ(c.pszText);
+    char* pText = text.pText();
+    CDescriptionDouble description;
+    ASSERT_TRUE(bDescribeStoredValue(description, &pText, CValueType(20, 0), &context, nullptr));
+    EXPECT_EQ(description.type.nCode(), c.nType) << "case " << (&c - kCases);
+    EXPECT_EQ(description.displayText, u"<" + std::u16string(c.pszText) + u">");
+  }
+
+  // An 8-bit name text, and a name text described without a context.
+  CRefString ansi;
+  ansi.nAssignAnsi("\\Temp\\r\xe9sum\xe9.doc", -1);
+  char* pAnsi = ansi.pText();
+  CDescriptionDouble fromAnsi;
+  ASSERT_TRUE(bDescribeStoredValue(fromAnsi, &pAnsi, CValueType(134, 0), &context, nullptr));
+  EXPECT_EQ(fromAnsi.type.nCode(), 48);
+  EXPECT_EQ(fromAnsi.displayText, u"<\\Temp\\r\u00e9sum\u00e9.doc>");
+  CDescriptionDouble alone;
+  ASSERT_TRUE(bDescribeStoredValue(alone, &pAnsi, CValueType(134, 0), nullptr, nullptr));
+  EXPECT_EQ(alone.type.nCode(), 47);
 }
 
 TEST(ValueDescription, InstancesAreNamedOrNull) {
