@@ -1,6 +1,8 @@
 // Reads arbitrary text as JSON into a declared structure holding an integer,
-// a wide string, a date, an array object and a member of its own class (so
-// the input can nest instances as deep as it likes).
+// a wide string, a date, an array object, an array of structures and a
+// member of its own class (so the input can nest instances as deep as it
+// likes). The text is read twice into the same storage, so the second read
+// meets the elements and instances the first one left.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,6 +43,22 @@ void Add(CClassDescription* d, const char16_t* name, const CValueType& type, uin
   d->m_variables.push_back(v);
 }
 
+// Row { Id, Name }: the elements of the Rows array.
+const CValueType& RowType() {
+  static const CValueType type = [] {
+    auto* d = new CClassDescription(nullptr, nullptr, 0, kLoadedByNameDisplacement);
+    d->SetName(u"Row");
+    Add(d, u"Id", CValueType(8, 0), 0);
+    Add(d, u"Name", CValueType(16, 0), 4);
+    d->m_nInstanceSize = 8;
+    d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
+    CValueType row(kVtStructure, 0);
+    row.SetObject(d);
+    return row;
+  }();
+  return type;
+}
+
 CClassDescription* Holder() {
   static CClassDescription* holder = [] {
     auto* d = new CClassDescription(nullptr, nullptr, 0, kLoadedByNameDisplacement);
@@ -52,8 +70,9 @@ CClassDescription* Holder() {
     Add(d, u"List", CValueType(kVtDynamicArray, 0), 8);
     Add(d, u"Child", ref, 12);
     Add(d, u"Moment", CValueType(26, 0), 24);
+    Add(d, u"Rows", CValueType(kVtDynamicArray, 0), 32);
     ref.Release();
-    d->m_nInstanceSize = 32;
+    d->m_nInstanceSize = 36;
     d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
     return d;
   }();
@@ -68,14 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   type.SetObject(holder);
   std::vector<uint8_t> storage(holder->m_nInstanceSize, 0);
   StoreStorage(storage.data() + 8, pNewArray(kArrayInstantiated, CValueType(8, 0)));
+  StoreStorage(storage.data() + 32, pNewArray(kArrayInstantiated, RowType()));
   CInput input(data, size);
   CXError error;
-  {
+  for (int pass = 0; pass < 2; ++pass) {
     CJsonSerializer reader(nullptr, &error, kSerializeJson, pNewJsonFactory());
     reader.bDeserialize(&input, storage.data(), type);
   }
   FreeStorageForType(CValueType(16, 0), storage.data() + 4);
-  if (CArray* array = LoadStorage<CArray*>(storage.data() + 8)) array->Release(nullptr);
+  for (const uint32_t offset : {8u, 32u})
+    if (CArray* array = LoadStorage<CArray*>(storage.data() + offset)) array->Release(nullptr);
   CObjectSlot(storage.data() + 12).bAssignUnchecked(nullptr, nullptr, nullptr);
   type.Release();
   return 0;

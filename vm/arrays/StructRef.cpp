@@ -173,6 +173,15 @@ void CStructRef::Repoint(uintptr_t nFrom, size_t nBytes, uint8_t* pTo) noexcept 
   }
 }
 
+bool CStructRef::bAnyReferenceInto(const uint8_t* pFrom, size_t nBytes) noexcept {
+  const auto nFrom = reinterpret_cast<uintptr_t>(pFrom);
+  SReferenceTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  return std::any_of(table.entries.begin(), table.entries.end(), [&](const CStructRef* pReference) {
+    return reinterpret_cast<uintptr_t>(pReference->m_pData) - nFrom < nBytes;
+  });
+}
+
 size_t CStructRef::nLiveReferences() noexcept {
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);

@@ -75,6 +75,9 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   static void Repoint(const uint8_t* pFrom, size_t nBytes, uint8_t* pTo) noexcept;
   // The same for a range given by its former address (storage that moved).
   static void Repoint(uintptr_t nFrom, size_t nBytes, uint8_t* pTo) noexcept;
+  // Whether a reference points into [pFrom, pFrom + nBytes): one look at
+  // the table for a whole run of blocks.
+  static bool bAnyReferenceInto(const uint8_t* pFrom, size_t nBytes) noexcept;
   // Number of references into other storage that exist now.
   static size_t nLiveReferences() noexcept;
 

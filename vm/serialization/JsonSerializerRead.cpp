@@ -9,8 +9,11 @@
 #include "common/values/CTypedValue.h"
 #include "vm/arrays/Array.h"
 #include "vm/arrays/ElementStorage.h"
+#include "vm/arrays/StructRef.h"
+#include "vm/arrays/StructStorage.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
+#include "vm/classes/MemberScope.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/serialization/InlineAnsiText.h"
 #include "vm/serialization/JsonDateText.h"
@@ -35,6 +38,16 @@ bool bIsScalarTarget(uint16_t nCode) {
 // What a JSON value is, as the reader meets its beginning.
 enum class EJson { kScalar, kObject, kArray };
 
+// Gives elements their initial values again. On failure nothing is left to
+// free in them.
+bool bResetElements(const CValueType& type, uint8_t* pData, uint32_t nCount, CExecContext* pContext,
+                    CXError* pError) noexcept {
+  FreeElements(type, pData, nCount, pContext);
+  if (bInitElements(type, pData, nCount, nullptr, pContext, pError)) return true;
+  std::memset(pData, 0, size_t(nCount) * type.nStorageSize());
+  return false;
+}
+
 }  // namespace
 
 // Follows the events of one text: a stack of the containers being filled,
@@ -53,13 +66,18 @@ class CJsonSerializer::CEventReader final : public IJsonEvents {
   int32_t bMemberName(const char16_t* pszName, int32_t nLength) noexcept override;
 
  private:
-  // Where the next value goes; a null storage skips it.
+  // Where the next value goes; a null storage skips it. A refilled target
+  // is a kept structure element whose old members are still there.
   struct STarget {
     uint8_t* pStorage;
     const CValueType* pType;
+    bool bRefill = false;
   };
   // A container being filled: an object's scope and data, or an array's
-  // elements (in an array object, or fixed in place).
+  // elements (in an array object, or fixed in place). Kept structure
+  // elements are refilled in place rather than reset first: the object's
+  // frame records the members it stored and resets the others as it ends,
+  // and elements [nRefillFrom, nRefillEnd) of an array still wait for theirs.
   struct SFrame {
     const JsonMembers* pMembers = nullptr;  // null for an array
     uint8_t* pData = nullptr;               // the scope's data or a fixed array's first element
@@ -70,15 +88,27 @@ class CJsonSerializer::CEventReader final : public IJsonEvents {
     uint32_t nStride = 0;
     uint32_t nCount = 0;
     uint32_t nNext = 0;
+    bool bRefill = false;
+    uint64_t nStored = 0;     // bit k: member k stored (refilled objects)
+    uint64_t nAllStored = 0;  // nStored once every member is stored
+    uint32_t nRefillFrom = 0;
+    uint32_t nRefillEnd = 0;
   };
 
   bool bValue(EJson kind, const CTypedValue* pScalar, int32_t nCount) noexcept;
   bool bEnd() noexcept;
   bool bInto(const STarget& target, EJson kind, const CTypedValue* pScalar, int32_t nCount) noexcept;
   bool bIntoArray(const STarget& target, EJson kind, bool bNull, int32_t nCount) noexcept;
-  bool bReshapeForRead(CArray* pArray, int32_t nCount) noexcept;
+  bool bReshapeForRead(CArray* pArray, int32_t nCount, SFrame* pFrame) noexcept;
+  bool bCanRefill(const CArray& array, uint32_t nKept) noexcept;
   bool bIntoInstance(const STarget& target, EJson kind, bool bNull) noexcept;
-  bool bOpenObject(CMemberScope* pScope, uint8_t* pData) noexcept;
+  bool bOpenObject(CMemberScope* pScope, uint8_t* pData, bool bRefill) noexcept;
+  // The scope's members (cached for arrays of structures), and in
+  // *pRefillable whether its elements can be refilled in place.
+  const JsonMembers* pScopeMembers(CMemberScope* pScope, bool* pRefillable) noexcept;
+  // Resets what a refill left of old content: a refilled object's members
+  // not stored, an array's elements not reached.
+  bool bResetUnstored(SFrame& frame, CXError* pError) noexcept;
   bool bFail() noexcept;
   // An event that a well-formed text never sends where it came.
   bool bUnexpected() noexcept {
@@ -92,6 +122,7 @@ class CJsonSerializer::CEventReader final : public IJsonEvents {
   uint32_t m_nSkipped = 0;  // open containers of a value being skipped
   CMemberScope* m_pLastScope = nullptr;
   const JsonMembers* m_pLastMembers = nullptr;
+  bool m_bLastRefillable = false;
   std::vector<SFrame> m_frames;
 };
 
@@ -103,10 +134,7 @@ int32_t CJsonSerializer::CEventReader::bMemberName(const char16_t* pszName, int3
   const JsonMembers& members = *frame.pMembers;
   // Members mostly come in their declared order: the one after the last
   // found is tried first.
-  const auto same = [&name](const SJsonMember& member) {
-    return member.name.size() == name.size() &&
-           std::memcmp(member.name.data(), name.data(), name.size() * sizeof(char16_t)) == 0;
-  };
+  const auto same = [&name](const SJsonMember& member) { return std::u16string_view(member.name) == name; };
   const SJsonMember* pFound = nullptr;
   if (frame.nHint < members.size() && same(members[frame.nHint])) {
     pFound = &members[frame.nHint];
@@ -133,17 +161,18 @@ bool CJsonSerializer::CEventReader::bValue(EJson kind, const CTypedValue* pScala
     return true;
   }
   STarget target = m_next;
-  if (!m_frames.empty() && !m_frames.back().pMembers) {
-    SFrame& array = m_frames.back();
+  SFrame* pParent = m_frames.empty() ? nullptr : &m_frames.back();
+  if (pParent && !pParent->pMembers) {
+    SFrame& array = *pParent;
     if (array.nNext >= array.nCount) {
       SetBadInput(m_owner.pError(), u"Parametre incorrect");
       return bFail();
     }
     const uint32_t i = array.nNext++;
     target = {array.pArray ? array.pArray->pElementAtLinear(i) : array.pData + size_t(i) * array.nStride,
-              array.pElementType};
+              array.pElementType, i < array.nRefillEnd};
     if (!target.pStorage) return bUnexpected();
-  } else if (m_frames.empty()) {
+  } else if (!pParent) {
     if (m_bRootTaken) return bUnexpected();  // a second root
     m_bRootTaken = true;
   }
@@ -155,7 +184,16 @@ bool CJsonSerializer::CEventReader::bValue(EJson kind, const CTypedValue* pScala
     SetBadInput(m_owner.pError(), u"Parametre incorrect");
     return bFail();
   }
-  return bInto(target, kind, pScalar, nCount) || bFail();
+  const size_t nParent = m_frames.size() - 1;  // pParent moves as frames are pushed
+  if (!bInto(target, kind, pScalar, nCount)) return bFail();
+  if (!pParent) return true;
+  SFrame& parent = m_frames[nParent];
+  if (target.bRefill) {
+    parent.nRefillFrom++;  // the element's own frame now refills it
+  } else if (parent.bRefill && parent.pCurrent) {
+    parent.nStored |= uint64_t(1) << (parent.nHint - 1);  // the hint follows the member found
+  }
+  return true;
 }
 
 bool CJsonSerializer::CEventReader::bEnd() noexcept {
@@ -164,15 +202,39 @@ bool CJsonSerializer::CEventReader::bEnd() noexcept {
     return true;
   }
   if (m_frames.empty()) return bUnexpected();
+  SFrame& frame = m_frames.back();
+  if (frame.bRefill && frame.nStored != frame.nAllStored && !bResetUnstored(frame, m_owner.pError())) return bFail();
   m_frames.pop_back();
   return true;
 }
 
+bool CJsonSerializer::CEventReader::bResetUnstored(SFrame& frame, CXError* pError) noexcept {
+  CExecContext* pContext = m_owner.pContext();
+  if (frame.pMembers) {
+    for (size_t k = 0; k < frame.pMembers->size(); ++k) {
+      const SJsonMember& member = (*frame.pMembers)[k];
+      if (!(frame.nStored >> k & 1) &&
+          !bResetElements(member.pMember->type, frame.pData + member.nStorageOffset, 1, pContext, pError))
+        return false;
+    }
+    frame.bRefill = false;
+    return true;
+  }
+  const uint32_t nLeft = frame.nRefillEnd - std::min(frame.nRefillFrom, frame.nRefillEnd);
+  frame.nRefillEnd = 0;
+  return nLeft == 0 || bResetElements(*frame.pElementType, frame.pArray->pElementAtLinear(frame.nRefillFrom), nLeft,
+                                      pContext, pError);
+}
+
 bool CJsonSerializer::CEventReader::bFail() noexcept {
-  // Each member whose value was being read names itself before the error.
-  for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it)
+  // Each member whose value was being read names itself before the error;
+  // no old content is left in what was being refilled.
+  for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it) {
     if (it->pCurrent)
       PrependMemberFailure(m_owner.pError(), it->pCurrent->pMember->name.c_str(), it->pCurrent->pOwner->Name().c_str());
+    CXError ignored;  // the failure's own error stands
+    if (it->bRefill || it->nRefillEnd) bResetUnstored(*it, &ignored);
+  }
   m_frames.clear();
   return false;
 }
@@ -208,7 +270,7 @@ bool CJsonSerializer::CEventReader::bInto(const STarget& target, EJson kind, con
         SetSerializerError(m_owner.pError(), kErrJsonNotObject);
         return false;
       }
-      return bOpenObject(pScope, target.pStorage);
+      return bOpenObject(pScope, target.pStorage, target.bRefill);
     }
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass:
       return bIntoInstance(target, kind, bNull);
@@ -257,7 +319,7 @@ bool CJsonSerializer::CEventReader::bIntoArray(const STarget& target, EJson kind
       }
       StoreStorage(target.pStorage, pArray);
     }
-    if (!bReshapeForRead(pArray, nCount)) return false;
+    if (!bReshapeForRead(pArray, nCount, &frame)) return false;
     frame.pArray = pArray;
     frame.pElementType = &pArray->ElementType();
   }
@@ -270,7 +332,7 @@ bool CJsonSerializer::CEventReader::bIntoArray(const STarget& target, EJson kind
   return true;
 }
 
-bool CJsonSerializer::CEventReader::bReshapeForRead(CArray* pArray, int32_t nCount) noexcept {
+bool CJsonSerializer::CEventReader::bReshapeForRead(CArray* pArray, int32_t nCount, SFrame* pFrame) noexcept {
   // The array takes the JSON element count; elements it keeps get their
   // initial values again, so nothing of the old content survives the read.
   const uint32_t nOld = pArray->nDimensions() ? pArray->nCount() : 0;
@@ -279,12 +341,21 @@ bool CJsonSerializer::CEventReader::bReshapeForRead(CArray* pArray, int32_t nCou
     return false;
   const uint32_t nKept = std::min(nOld, uint32_t(nCount));
   if (nKept == 0) return true;
-  const CValueType& type = pArray->ElementType();
-  FreeElements(type, pArray->pData(), nKept, m_owner.pContext());
-  if (bInitElements(type, pArray->pData(), nKept, nullptr, m_owner.pContext(), m_owner.pError())) return true;
-  // Nothing is left to free in the kept elements: the array may release them.
-  std::memset(pArray->pData(), 0, size_t(nKept) * pArray->nElementSize());
-  return false;
+  if (bCanRefill(*pArray, nKept)) {
+    pFrame->nRefillEnd = nKept;
+    return true;
+  }
+  return bResetElements(pArray->ElementType(), pArray->pData(), nKept, m_owner.pContext(), m_owner.pError());
+}
+
+bool CJsonSerializer::CEventReader::bCanRefill(const CArray& array, uint32_t nKept) noexcept {
+  // A reference into an element takes the old block over when it is reset:
+  // then the elements are reset as usual.
+  const CValueType& type = array.ElementType();
+  bool bRefillable = false;
+  return (type.nCode() & 0xfeff) == kVtStructure && type.pDescription() &&
+         pScopeMembers(static_cast<CMemberScope*>(type.pDescription()), &bRefillable) && bRefillable &&
+         !CStructRef::bAnyReferenceInto(array.pData(), size_t(nKept) * array.nElementSize());
 }
 
 bool CJsonSerializer::CEventReader::bIntoInstance(const STarget& target, EJson kind, bool bNull) noexcept {
@@ -307,18 +378,36 @@ bool CJsonSerializer::CEventReader::bIntoInstance(const STarget& target, EJson k
     pInstance = slot.pInstance();
   }
   CClassDescription* pClass = pInstance->pDescription();
-  return bOpenObject(pClass, pInstance->pDataBase() + pClass->nDataDisplacement());
+  return bOpenObject(pClass, pInstance->pDataBase() + pClass->nDataDisplacement(), false);
 }
 
-bool CJsonSerializer::CEventReader::bOpenObject(CMemberScope* pScope, uint8_t* pData) noexcept {
+const CJsonSerializer::JsonMembers* CJsonSerializer::CEventReader::pScopeMembers(CMemberScope* pScope,
+                                                                                 bool* pRefillable) noexcept {
   // Arrays of structures open one scope over and over.
   if (pScope != m_pLastScope) {
     m_pLastMembers = m_owner.pMembersOf(pScope);
     m_pLastScope = m_pLastMembers ? pScope : nullptr;
+    // Refilled in place when every member of the storage is read from one
+    // scalar that overwrites it whole (and fits the stored-member bits).
+    size_t nMembers = 0;
+    bForEachStructureMember(pScope, [&nMembers](CVariableEntry&, uint32_t) { return ++nMembers, true; });
+    m_bLastRefillable = m_pLastMembers && nMembers == m_pLastMembers->size() && nMembers <= 64 &&
+                        std::all_of(m_pLastMembers->begin(), m_pLastMembers->end(), [](const SJsonMember& member) {
+                          return bIsScalarTarget(member.pMember->type.nCode() & 0xfeff);
+                        });
   }
+  *pRefillable = m_bLastRefillable;
+  return m_pLastMembers;
+}
+
+bool CJsonSerializer::CEventReader::bOpenObject(CMemberScope* pScope, uint8_t* pData, bool bRefill) noexcept {
+  bool bRefillable = false;
   SFrame frame;
-  frame.pMembers = m_pLastMembers;
+  frame.pMembers = pScopeMembers(pScope, &bRefillable);
   frame.pData = pData;
+  frame.bRefill = bRefill;
+  if (bRefill && frame.pMembers && !frame.pMembers->empty())
+    frame.nAllStored = ~uint64_t(0) >> (64 - frame.pMembers->size());
   try {
     if (frame.pMembers) {
       m_frames.push_back(frame);

@@ -15,28 +15,34 @@ class ItemCounter {
   explicit ItemCounter(std::vector<int32_t>* counts) noexcept : m_pCounts(counts) {}
 
   bool bOpen(bool) {
-    CountItem();
-    m_open.push_back(m_pCounts->size());
+    m_open.push_back({m_pCounts->size(), m_nItems + 1});
     m_pCounts->push_back(0);
+    m_nItems = 0;
     return true;
   }
   bool bName(std::string_view) noexcept { return true; }
   bool bScalar(JsonToken, std::string_view) noexcept {
-    CountItem();
+    ++m_nItems;
     return true;
   }
   bool bClose(bool) noexcept {
+    (*m_pCounts)[m_open.back().nAt] = m_nItems;
+    m_nItems = m_open.back().nOuterItems;
     m_open.pop_back();
     return true;
   }
 
  private:
-  void CountItem() noexcept {
-    if (!m_open.empty()) ++(*m_pCounts)[m_open.back()];
-  }
+  // An open container: where its count goes, and its container's items
+  // counted so far (itself included).
+  struct SOpen {
+    size_t nAt;
+    int32_t nOuterItems;
+  };
 
   std::vector<int32_t>* m_pCounts;
-  std::vector<size_t> m_open;  // positions in *m_pCounts of the open containers
+  std::vector<SOpen> m_open;
+  int32_t m_nItems = 0;  // items of the innermost open container so far
 };
 
 // Second pass: the events, with the counts of the first.
@@ -58,9 +64,8 @@ class EventSender {
     return bGoOn(m_pEvents->bMemberName(name, static_cast<int32_t>(length)));
   }
   bool bScalar(JsonToken token, std::string_view text) {
-    CTypedValue value;
-    SetJsonTokenValue(token, text, &value, &m_text);
-    return bGoOn(m_pEvents->bScalar(&value));
+    SetJsonTokenValue(token, text, &m_value, &m_text);
+    return bGoOn(m_pEvents->bScalar(&m_value));
   }
   bool bClose(bool bObject) noexcept { return bGoOn(bObject ? m_pEvents->bEndObject() : m_pEvents->bEndArray()); }
 
@@ -74,6 +79,7 @@ class EventSender {
   const std::vector<int32_t>& m_counts;
   size_t m_nNext = 0;
   std::u16string m_text;  // the last name's or string's text
+  CTypedValue m_value;    // the last scalar's value, its storage reused
   bool m_bStopped = false;
 };
 

@@ -15,9 +15,10 @@
 constexpr size_t kMaxJsonParserStates = 10000;
 
 // True when the whole text is one JSON value and the handler took every
-// part of it. May throw std::bad_alloc.
+// part of it. May throw std::bad_alloc. The scanner is taken by value so
+// that its position can stay in registers across the handler's calls.
 template <typename Handler>
-bool bParseJson(JsonScanner& scanner, Handler& handler) {
+bool bParseJson(JsonScanner scanner, Handler& handler) {
   struct Open {
     bool bObject;
     bool bItems;
@@ -26,28 +27,22 @@ bool bParseJson(JsonScanner& scanner, Handler& handler) {
   // also the member name and colon), and once it holds items the list so
   // far and its comma.
   const auto states = [](const Open& open) { return size_t(open.bObject ? 3 : 1) + (open.bItems ? 2 : 0); };
-  const auto closer = [](const Open& open) { return open.bObject ? JsonToken::CloseObject : JsonToken::CloseArray; };
+  const auto closer = [](const Open& open) { return open.bObject ? '}' : ']'; };
   std::vector<Open> stack;
   size_t nStates = 1;
-  // Before an item of the open container: an object's member begins with
-  // its name and a colon. token becomes the first token of the item's value.
-  const auto startItem = [&](JsonToken& token) {
-    if (stack.back().bObject) {
-      if (token != JsonToken::String || !handler.bName(scanner.Text()) || scanner.Next() != JsonToken::Colon)
-        return false;
-      token = scanner.Next();
-    }
-    return true;
+  // Before an item of an object: the member's name and a colon.
+  const auto bMemberStart = [&]() __attribute__((always_inline)) {
+    return scanner.bTakeString() && handler.bName(scanner.Text()) && scanner.bTake(':');
   };
-  JsonToken token = scanner.Next();
   for (;;) {
+    // A value.
+    const JsonToken token = scanner.Next();
     if (token == JsonToken::OpenObject || token == JsonToken::OpenArray) {
       stack.push_back({token == JsonToken::OpenObject, false});
       nStates += states(stack.back());
       if (nStates > kMaxJsonParserStates || !handler.bOpen(stack.back().bObject)) return false;
-      token = scanner.Next();
-      if (token != closer(stack.back())) {
-        if (!startItem(token)) return false;
+      if (!scanner.bTake(closer(stack.back()))) {
+        if (stack.back().bObject && !bMemberStart()) return false;
         continue;
       }
       // An empty container ends at once.
@@ -66,13 +61,11 @@ bool bParseJson(JsonScanner& scanner, Handler& handler) {
         top.bItems = true;
         nStates += 2;
       }
-      token = scanner.Next();
-      if (token == JsonToken::Comma) {
-        token = scanner.Next();
-        if (!startItem(token)) return false;
+      if (scanner.bTake(',')) {
+        if (top.bObject && !bMemberStart()) return false;
         break;
       }
-      if (token != closer(top)) return false;
+      if (!scanner.bTake(closer(top))) return false;
       nStates -= states(top);
       const bool bObject = top.bObject;
       stack.pop_back();

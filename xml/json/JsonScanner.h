@@ -27,8 +27,7 @@ class JsonScanner {
   JsonScanner(const char* text, size_t length) noexcept : m_p(text), m_end(text + length) {}
 
   [[gnu::always_inline]] JsonToken Next() noexcept {
-    const char* p = m_p;
-    while (p != m_end && *p <= ' ' && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
+    const char* p = SkipSpace(m_p);
     m_start = m_p = p;
     if (p == m_end) return JsonToken::End;
     const char c = *p;
@@ -48,6 +47,22 @@ class JsonScanner {
     }
   }
 
+  // Where the grammar knows what must come, a shorter way to the same
+  // tokens. Whether the next token is the single character c (taken).
+  [[gnu::always_inline]] bool bTake(char c) noexcept {
+    const char* p = SkipSpace(m_p);
+    if (p == m_end || *p != c) return false;
+    m_p = p + 1;
+    return true;
+  }
+  // Whether the next token is a string (taken: its text is Text()).
+  [[gnu::always_inline]] bool bTakeString() noexcept {
+    const char* p = SkipSpace(m_p);
+    if (p == m_end || *p != '"') return false;
+    m_start = p;
+    return String() == JsonToken::String;
+  }
+
   // The text of the last token (a string's without its quotes).
   std::string_view Text() const noexcept {
     if (*m_start == '"') return {m_start + 1, static_cast<size_t>(m_p - m_start - 2)};
@@ -59,8 +74,20 @@ class JsonScanner {
 
  private:
   char At(const char* p) const noexcept { return p < m_end ? *p : 0; }
+  [[gnu::always_inline]] const char* SkipSpace(const char* p) const noexcept {
+    while (p != m_end && *p <= ' ' && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
+    return p;
+  }
   const char* SkipDigits(const char* p) const noexcept {
     while (p != m_end && IsDigit(*p)) ++p;
+    return p;
+  }
+  // Past the plain bytes of a string, four at a time while they last: one
+  // branch per four bytes on long texts.
+  [[gnu::always_inline]] const char* SkipPlain(const char* p) const noexcept {
+    const auto plain = [](const char* q) { return kJsonPlainStringBytes[static_cast<unsigned char>(*q)]; };
+    while (m_end - p >= 4 && (plain(p) & plain(p + 1) & plain(p + 2) & plain(p + 3))) p += 4;
+    while (p != m_end && plain(p)) ++p;
     return p;
   }
 
@@ -103,8 +130,7 @@ class JsonScanner {
   [[gnu::always_inline]] JsonToken String() noexcept {
     const char* p = m_start + 1;
     for (;;) {
-      // Plain bytes first.
-      while (p != m_end && kJsonPlainStringBytes[static_cast<unsigned char>(*p)]) ++p;
+      p = SkipPlain(p);
       const unsigned char c = static_cast<unsigned char>(At(p));
       if (c == '"') break;
       if (c != '\\') return JsonToken::Bad;  // unterminated or a control byte: the quote alone is a bad byte

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "common/errors/CXError.h"
@@ -142,13 +143,30 @@ TEST(JsonEvents, AgreeWithTheTreeReader) {
 TEST(JsonEvents, DamagedTextSendsNoEvent) {
   const std::string texts[] = {"",           "   ",        "[1 x]",       "01",        "[1,]",
                                "{\"a\":1,}", "1 2",        "{a:1}",       "[1, 2, 3",  "{\"a\": [1, {\"b\": 2}]}}",
-                               "[\"a\"]x",   "{\"a\" 1}", "[\"\x01\"]", std::string("[1, \0 2]", 8)};
+                               "[\"a\"]x",   "{\"a\" 1}", "[\"\x01\"]", std::string("[1, \0 2]", 8),
+                               "{1: 2}",     "{\"a\":: 1}", "[, 1]",       "{,}",       "[1,, 2]",
+                               "{\"a\": 1 \"b\": 2}", std::string("{\"a\"\0: 1}", 8)};
   for (const std::string& text : texts) {
     CXError error;
     Recorder recorder;
     EXPECT_EQ(Read(text, &recorder, &error), kJsonEventsUnreadable) << text;
     EXPECT_EQ(error.nCode, int32_t(kErrJsonUnreadable)) << text;
     EXPECT_EQ(recorder.events, "") << text;
+  }
+}
+
+// Each cut of a valid text ends inside a container: refused, and never read
+// past the bytes given (each cut is copied into a buffer of its own length).
+TEST(JsonEvents, EveryCutOfAValidTextIsRefused) {
+  const std::string text = R"({ "a" : [1, -2.5e3, "x\"y"], "b": {"c": null, "d": [] }, "e": true })";
+  Recorder whole;
+  ASSERT_EQ(Read(text, &whole), kJsonEventsDone);
+  for (size_t n = 0; n < text.size(); ++n) {
+    const std::unique_ptr<char[]> cut(new char[n ? n : 1]);
+    std::memcpy(cut.get(), text.data(), n);
+    Recorder recorder;
+    EXPECT_EQ(JsonReadEvents(cut.get(), uint32_t(n), &recorder, nullptr), kJsonEventsUnreadable) << text.substr(0, n);
+    EXPECT_EQ(recorder.events, "") << text.substr(0, n);
   }
 }
 
