@@ -266,9 +266,9 @@ class CArray final : public CVariableObject, public CElementDefaults {
   // pAppendRow when the row does not fit or needs initialising.
   uint8_t* pAppendRowGrowing(CExecContext* pContext, CXError* pError) noexcept;
   // Raises the capacity to nCapacity elements, the new slots zero-filled;
-  // the block itself grows by about half at a time, to a capacity the policy
-  // reaches from there, so that appends of one element bump through the
-  // policy's small steps without a call.
+  // the block itself doubles while small and then grows by about half at a
+  // time, to a capacity the policy reaches from there, so that appends of
+  // one element bump through the policy's small steps without a call.
   bool bGrowStorage(uint32_t nCapacity, CXError* pError) noexcept;
   // Takes a new block of nCapacity slots, all of them in use or zero.
   void AdoptStorage(uint8_t* pData, uint32_t nCapacity) noexcept {

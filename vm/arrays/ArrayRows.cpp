@@ -12,6 +12,14 @@
 #include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
 
+namespace {
+
+// Blocks below this size double when they grow: few reallocations while an
+// array is small, for at most this much unused room.
+constexpr size_t kSmallBlockBytes = 32 * 1024;
+
+}  // namespace
+
 void CArray::MoveElements(EMove how, uint8_t* pDestination, const uint8_t* pSource, size_t nBytes) noexcept {
   if (nBytes == 0 || pDestination == pSource) return;
   if (how == kMoveOverlapping)
@@ -87,9 +95,10 @@ bool CArray::bGrowStorage(uint32_t nCapacity, CXError* pError) noexcept {
   if (bNewBlock) {
     const size_t nSize = m_nElementSize ? m_nElementSize : 1;
     const uint32_t nLimit = uint32_t(INT32_MAX / nSize);
-    const uint32_t nHalfMore = std::min(m_nSlots + m_nSlots / 2, nLimit);
+    const uint32_t nGrowth = size_t(m_nSlots) * nSize < kSmallBlockBytes ? m_nSlots : m_nSlots / 2;
+    const uint32_t nTarget = std::min(m_nSlots + nGrowth, nLimit);
     uint32_t nSlots = nCapacity;
-    while (nSlots < nHalfMore) {
+    while (nSlots < nTarget) {
       const uint32_t nNext = nGrowCapacity(nSlots, 1);
       if (nNext <= nSlots || nNext > nLimit) break;
       nSlots = nNext;
@@ -118,9 +127,14 @@ bool CArray::bGrowStorage(uint32_t nCapacity, CXError* pError) noexcept {
 }
 
 uint8_t* CArray::pAppendRowGrowing(CExecContext* pContext, CXError* pError) noexcept {
-  SyncCapacity();
-  // Only a full block of rows that need no initialising is grown here.
   const uint32_t nRow = m_nDimensions ? m_anStrides[0] : 0;
+  // One-element rows bumped up to the limit stand on the policy step the
+  // limit was set to: that is the capacity, found without a walk.
+  if (nRow == 1 && m_nAppendLimit != 0 && m_nCount == m_nAppendLimit)
+    m_nCapacity = m_nAppendLimit;
+  else
+    SyncCapacity();
+  // Only a full block of rows that need no initialising is grown here.
   const bool bBumps = m_bZeroIsEmpty && m_nStamp == kArrayStampValid && m_pData && nRow != 0;
   if (!bBumps || m_nCapacity - m_nCount >= nRow || m_nCount > uint32_t(INT32_MAX) - nRow)
     return pInsertRows(-1, 1, pContext, pError);

@@ -1,9 +1,12 @@
 #include "vm/arrays/ArraySort.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 
+#include "common/values/TypeCodes.h"
 #include "vm/arrays/ArrayErrors.h"
 #include "vm/arrays/QuickSort.h"
 #include "vm/storage/StorageValues.h"
@@ -108,8 +111,42 @@ bool bPrepareColumnSort(const CArray& array, int32_t nColumn, CXError* pError) {
   return bCheckColumn(array, nColumn, pError);
 }
 
+// Rows that are one plain integer each: values that compare equal are the
+// same bytes, so every correct sort leaves the rows as the quicksort does,
+// and the values are sorted as they are. False when the rows are not such
+// values (or not aligned for them).
+template <class T>
+bool bSortIntegers(CArray& array, bool bAscending) {
+  if (array.nElementSize() != sizeof(T) || array.nRowBytes() != sizeof(T) ||
+      reinterpret_cast<uintptr_t>(array.pData()) % alignof(T) != 0)
+    return false;
+  T* pFirst = reinterpret_cast<T*>(array.pData());
+  T* pLast = pFirst + array.nRows();
+  if (bAscending)
+    std::sort(pFirst, pLast);
+  else
+    std::sort(pFirst, pLast, std::greater<T>());
+  return true;
+}
+
+bool bSortPlainIntegers(CArray& array, bool bAscending) {
+  switch (array.ElementType().nCode() & 0xfeff) {
+    case kTypeUInt8: return bSortIntegers<uint8_t>(array, bAscending);
+    case kTypeUInt16: return bSortIntegers<uint16_t>(array, bAscending);
+    case kTypeUInt32: return bSortIntegers<uint32_t>(array, bAscending);
+    case kTypeUInt64: return bSortIntegers<uint64_t>(array, bAscending);
+    case kTypeInt8: return bSortIntegers<int8_t>(array, bAscending);
+    case kTypeInt16: return bSortIntegers<int16_t>(array, bAscending);
+    case kTypeInt32: case kTypeInt32Wide: return bSortIntegers<int32_t>(array, bAscending);
+    case kTypeInt64: return bSortIntegers<int64_t>(array, bAscending);
+    default: return false;
+  }
+}
+
 void SortColumn(CArray& array, bool bAscending, int32_t nColumn, const SCompareContext& context) {
-  // Plain 32-bit integers compare inline, without a call per comparison.
+  if (bSortPlainIntegers(array, bAscending)) return;
+  // Plain 32-bit integers of wider rows compare inline, without a call per
+  // comparison.
   if ((array.ElementType().nCode() & 0xfeff) == 8) {
     const uint32_t nOffset = context.nOffset;
     if (bAscending)
@@ -205,7 +242,7 @@ bool bSortByCriteriaText(CArray& array, const char16_t* pszCriteria, uint32_t nO
 }
 
 bool bSortWithProcedure(CArray& array, void* pProcedure, PFN_PROCEDURE_COMPARE pfnCall, uint32_t nOptions,
-                        CExecContext* pContext, CXError* pError) noexcept {
+                        CExecContext* pContext, CXError* pError, bool bUnique) noexcept {
   if (CArray::nCheckValid(&array, pError) != 3) return false;
   if (array.nDimensions() != 1) {
     SetVmError(pError, kErrArrayProcedureSort);
@@ -216,7 +253,18 @@ bool bSortWithProcedure(CArray& array, void* pProcedure, PFN_PROCEDURE_COMPARE p
   context.pfnProcedure = pfnCall;
   context.pError = pError;
   SortWith(array, nCompareWithProcedure, context);
-  return !context.bProcedureFailed;
+  if (context.bProcedureFailed) return false;
+  if (bUnique) {
+    // A failed comparison must not make two rows equal: that would delete one.
+    PFN_ROW_COMPARE pfnKeepOnFailure = [](const void* a, const void* b, const SCompareContext& c) noexcept {
+      const int32_t n = nCompareWithProcedure(a, b, c);
+      return c.bProcedureFailed ? 1 : n;
+    };
+    return bDeleteRepeatedRows(array, pfnKeepOnFailure, context, pContext, pError) && !context.bProcedureFailed;
+  }
+  // The rows are no longer in the order of an earlier remembered sort.
+  array.ClearSortState();
+  return true;
 }
 
 bool bSortUniqueByColumn(CArray& array, bool bAscending, int32_t nColumn, uint32_t nOptions, CExecContext* pContext,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "ArrayTestSupport.h"
@@ -46,6 +47,36 @@ TEST(ArrayRows, ManyAppendsGrowByAtLeastTenPercent) {
   EXPECT_EQ(array->nRows(), 1000);
   EXPECT_GE(array->nCapacity(), 1000u);
   EXPECT_LT(nReallocations, 40u);
+}
+
+TEST(ArrayRows, AppendsPastLargeBlocksKeepTheGrowthPolicyAndTheRows) {
+  const struct {
+    uint16_t nCode;
+    std::vector<int32_t> sizes;
+  } cases[] = {{kTypeInt32, {0}}, {kTypeInt64, {0}}, {kTypeInt32, {0, 3}}};
+  for (const auto& c : cases) {
+    CHeldArray array(c.nCode, c.sizes);
+    const uint32_t nRow = array->nStride(0);
+    const size_t nRowBytes = array->nRowBytes();
+    // Well past the size where blocks stop doubling.
+    const int32_t nRows = int32_t(200 * 1024 / nRowBytes);
+    for (int32_t i = 0; i < nRows; ++i) {
+      const uint32_t nCount = array->nCount(), nCapacity = array->nCapacity();
+      uint8_t* p = array->pAppendRow(&array.context, &array.error);
+      ASSERT_NE(p, nullptr);
+      std::memcpy(p, &i, sizeof i);
+      if (nCapacity - nCount < nRow)
+        ASSERT_EQ(array->nCapacity(), std::max(nCount + 10, (nCount + nRow) * 11 / 10)) << c.nCode << " " << i;
+      else
+        ASSERT_EQ(array->nCapacity(), nCapacity) << c.nCode << " " << i;
+    }
+    ASSERT_EQ(array->nRows(), nRows);
+    for (int32_t i = 0; i < nRows; ++i) {
+      int32_t n = -1;
+      std::memcpy(&n, array->pData() + size_t(i) * nRowBytes, sizeof n);
+      ASSERT_EQ(n, i) << c.nCode;
+    }
+  }
 }
 
 TEST(ArrayRows, ReverseSwapsHalfTheRows) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #include "ArrayTestSupport.h"
@@ -9,6 +10,7 @@
 #include "vm/arrays/ArraySearch.h"
 #include "vm/arrays/ArraySort.h"
 #include "vm/arrays/CollectionInterfaces.h"
+#include "vm/arrays/QuickSort.h"
 #include "vm/values/ValueExports.h"
 #include "vm/variables/VariableErrors.h"
 
@@ -65,6 +67,46 @@ TEST(ArraySort, QuicksortAgreesWithTheStandardSortOnManyShapes) {
         std::memcpy(&d, array->pData() + size_t(i) * 8, 8);
         ASSERT_EQ(d, values[size_t(i)]) << n << " " << nPattern << " " << i;
       }
+    }
+  }
+}
+
+TEST(ArraySort, IntegerRowsSortAsTheRowComparisonOrdersThem) {
+  // Edge values and a pseudo-random run with many repeats, cut to each width.
+  std::vector<uint64_t> patterns = {0, 1, ~uint64_t(0), 0x7f, 0x80, 0x7fff, 0x8000, 0x7fffffff, 0x80000000,
+                                    0x7fffffffffffffff, 0x8000000000000000};
+  uint64_t nSeed = 12345;
+  for (int i = 0; i < 300; ++i) {
+    nSeed = nSeed * 6364136223846793005u + 1442695040888963407u;
+    patterns.push_back(i % 3 == 0 ? nSeed >> 60 : nSeed);
+  }
+  const struct {
+    uint16_t nCode;
+    std::vector<int32_t> sizes;
+  } cases[] = {
+      {kTypeUInt8, {1}},  {kTypeUInt16, {1}}, {kTypeUInt32, {1}},    {kTypeUInt64, {1}},
+      {kTypeInt8, {1}},   {kTypeInt16, {1}},  {kTypeInt32, {1}},     {kTypeInt64, {1}},
+      {kTypeInt32Wide, {1}}, {kTypeInt32, {1, 1}}, {kTypeInt64, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    for (bool bAscending : {true, false}) {
+      std::vector<int32_t> sizes = c.sizes;
+      sizes[0] = int32_t(patterns.size());
+      CHeldArray array(c.nCode, sizes);
+      const size_t nWidth = array->nElementSize();
+      std::vector<uint8_t> expected(patterns.size() * nWidth);
+      for (size_t i = 0; i < patterns.size(); ++i) std::memcpy(&expected[i * nWidth], &patterns[i], nWidth);
+      std::memcpy(array->pData(), expected.data(), expected.size());
+      SCompareContext context;
+      context.pType = &array->ElementType();
+      const PFN_ROW_COMPARE pfnCompare = pSelectScalarComparison(array->ElementType(), bAscending ? 0 : 1);
+      QuickSortRecords(
+          expected.data(), patterns.size(), nWidth,
+          [&](const uint8_t* a, const uint8_t* b) { return pfnCompare(a, b, context); },
+          [nWidth](uint8_t* a, uint8_t* b) { SwapRecords(a, b, nWidth); });
+      ASSERT_TRUE(bSortByColumn(*array, bAscending, 1, 0, false, &array.context, &array.error));
+      EXPECT_EQ(std::memcmp(array->pData(), expected.data(), expected.size()), 0)
+          << "code " << c.nCode << (bAscending ? " ascending" : " descending");
     }
   }
 }
