@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/values/CTypedValue.h"
 #include "vm/serialization/Serializer.h"
 #include "xml/json/JsonInterfaces.h"
 
@@ -79,6 +80,9 @@ class CJsonSerializer final : public CSerializer {
 
   IJsonFactory* m_pFactory = nullptr;
   IJsonWriter* m_pWriter = nullptr;
+  // The typed value through which plain numbers are written (its code kept
+  // from one to the next).
+  CTypedValue m_plain;
   // The text being read (borrowed from the source variable).
   const char* m_pInput = nullptr;
   uint32_t m_nInput = 0;

@@ -20,6 +20,22 @@
 
 namespace {
 
+// The wide text of the counted string whose handle the storage holds (borrowed).
+const char16_t* pszHandleText(const uint8_t* pStorage) {
+  char* pHandle = LoadStorage<char*>(pStorage);
+  return reinterpret_cast<const CRefString*>(&pHandle)->pszGet();
+}
+
+// The n bytes of a plain number (1, 2, 4 or 8), each size copied as a whole.
+void CopyPlain(uint8_t* pTo, const uint8_t* pFrom, uint32_t n) {
+  switch (n) {
+    case 1: std::memcpy(pTo, pFrom, 1); break;
+    case 2: std::memcpy(pTo, pFrom, 2); break;
+    case 4: std::memcpy(pTo, pFrom, 4); break;
+    default: std::memcpy(pTo, pFrom, 8); break;
+  }
+}
+
 // Codes copied into a typed value and written as one JSON value.
 bool bIsJsonScalar(uint16_t nCode) {
   return (nCode >= 1 && nCode <= 14) || nCode == 16 || nCode == 17 || nCode == 19 || (nCode >= 24 && nCode <= 27) ||
@@ -72,14 +88,24 @@ bool CJsonSerializer::bHaveWriter() noexcept {
 }
 
 bool CJsonSerializer::bWriteScalar(const uint8_t* pStorage, const CValueType& type) noexcept {
-  CTypedValue value;
-  // Plain numbers are copied as they stand (a value with the null mark
-  // takes the general road below).
-  if (const uint32_t nSize = nPlainScalarSize(type.nCode())) {
-    value.SetType(type.nCode());
-    std::memcpy(value.pData(), pStorage, nSize);
-    return m_pWriter->bWriteValue(&value) != 0;
+  // The commonest kinds go to the writer's own operations, with no typed
+  // value between (a value with the null mark takes the general road).
+  switch (type.nCode()) {
+    case kTypeInt32:
+      return m_pWriter->bWriteInt32(LoadStorage<int32_t>(pStorage)) != 0;
+    case kTypeString:
+      if (bStorageHoldsHandle(type)) return m_pWriter->bWriteString(pszHandleText(pStorage)) != 0;
+      break;
+    default:
+      break;
   }
+  // Plain numbers are copied as they stand into the typed value kept for them.
+  if (const uint32_t nSize = nPlainScalarSize(type.nCode())) {
+    m_plain.SetType(type.nCode());
+    CopyPlain(m_plain.pData(), pStorage, nSize);
+    return m_pWriter->bWriteValue(&m_plain) != 0;
+  }
+  CTypedValue value;
   if (!bTypedValueFromStorage(pStorage, type, &value, kStorageKeepAnsiDates)) return bRefuseKind(type);
   return m_pWriter->bWriteValue(&value) != 0;
 }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/datetime/DateTime.h"
 #include "common/decimal/Decimal.h"
@@ -29,6 +31,43 @@ SDateTime DateTimeOf(const CTypedValue& value) noexcept {
   return moment;
 }
 
+// The value's data read as a T.
+template <typename T>
+T Load(const CTypedValue& value) noexcept {
+  T sample;
+  std::memcpy(&sample, value.pData(), sizeof sample);
+  return sample;
+}
+
+// The magnitude as decimal digits at out, after a minus sign when negative;
+// answers their end. Magnitudes of 32 bits take the cheaper 32-bit division.
+char* PutDigits(char* out, uint64_t magnitude, bool negative) noexcept {
+  if (negative) *out++ = '-';
+  if (magnitude <= UINT32_MAX) return std::to_chars(out, out + 20, static_cast<uint32_t>(magnitude)).ptr;
+  return std::to_chars(out, out + 20, magnitude).ptr;
+}
+
+// The value in decimal at out, zero-padded to at least width digits;
+// answers the end.
+char* PutPadded(char* out, uint32_t value, size_t width) noexcept {
+  size_t count = 1;
+  for (uint32_t rest = value; rest >= 10; rest /= 10) ++count;
+  count = std::max(count, width);
+  for (size_t i = count; i > 0; value /= 10) out[--i] = static_cast<char>('0' + value % 10);
+  return out + count;
+}
+
+// A whole real's digits at out as std::to_chars writes them; null when its
+// exponent form is shorter (the general algorithm then writes that).
+char* pWholeReal(char* out, uint32_t whole) noexcept {
+  char* const end = std::to_chars(out, out + 10, whole).ptr;
+  const auto count = static_cast<size_t>(end - out);
+  size_t zeros = 0;
+  while (out[count - 1 - zeros] == '0') ++zeros;
+  const size_t significant = count - zeros;
+  return count > significant + (significant > 1 ? 1 : 0) + 4 ? nullptr : end;
+}
+
 // The shortest text that reads back as the real, as std::to_chars writes
 // it, by integer arithmetic for the common reals of a few decimals (of at
 // least 1 in magnitude); null when the general algorithm must decide. Such a
@@ -36,30 +75,30 @@ SDateTime DateTimeOf(const CTypedValue& value) noexcept {
 // the real exactly (both operands exact, the division correctly rounded).
 char* pShortReal(char* out, double real) noexcept {
   static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-  constexpr double kExactLimit = 0x1p50;  // one integer at most per rounding interval
+  static constexpr uint32_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  // Digits of 32 bits at most: one integer at most per rounding interval.
+  constexpr double kLimit = 0x1p32;
+  // Added to a value below 2^52 it leaves the nearest integer in the low
+  // bits of the sum, exactly.
+  constexpr double kRounder = 0x1p52;
   const double magnitude = std::fabs(real);
-  if (!(magnitude >= 1) || magnitude >= 1e15) return nullptr;
+  if (!(magnitude >= 1) || magnitude >= kLimit) return nullptr;
+  if (real < 0) *out++ = '-';
   for (size_t decimals = 0; decimals < std::size(kPowers); ++decimals) {
     const double scaled = magnitude * kPowers[decimals];
-    if (scaled >= kExactLimit) return nullptr;
-    const auto units = static_cast<uint64_t>(std::llround(scaled));
-    if (static_cast<double>(units) / kPowers[decimals] != magnitude) continue;
-    char digits[24];
-    const auto count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
-    if (decimals == 0) {  // a whole number: the exponent form wins when shorter
-      size_t zeros = 0;
-      while (digits[count - 1 - zeros] == '0') ++zeros;
-      const size_t significant = count - zeros;
-      if (count > significant + (significant > 1 ? 1 : 0) + 4) return nullptr;
-    }
-    if (real < 0) *out++ = '-';
-    const size_t whole = count - decimals;
-    out = std::copy(digits, digits + whole, out);
-    if (decimals) {
-      *out++ = '.';
-      out = std::copy(digits + whole, digits + count, out);
-    }
-    return out;
+    if (scaled >= kLimit) return nullptr;
+    const double shifted = scaled + kRounder;
+    const double rounded = shifted - kRounder;
+    // Digits that read back lie within a few units in the last place of
+    // the scaled real: the costly division decides only for those.
+    if (std::fabs(scaled - rounded) > scaled * 0x1p-50 || rounded / kPowers[decimals] != magnitude) continue;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    const auto units = static_cast<uint32_t>(bits);
+    if (decimals == 0) return pWholeReal(out, units);
+    out = std::to_chars(out, out + 10, units / kScales[decimals]).ptr;
+    *out++ = '.';
+    return PutPadded(out, units % kScales[decimals], decimals);
   }
   return nullptr;
 }
@@ -67,15 +106,20 @@ char* pShortReal(char* out, double real) noexcept {
 }  // namespace
 
 char* JsonTextOutput::pGrow(size_t n) noexcept {
-  if (n > kRefStringMaxLength - m_nLength) return nullptr;
-  const uint32_t needed = m_nLength + static_cast<uint32_t>(n);
-  constexpr uint64_t kFirstCapacity = 256;
-  const uint64_t wanted = std::max<uint64_t>({uint64_t{m_text.nCapacity()} * 2, needed, kFirstCapacity});
-  const auto capacity = static_cast<int32_t>(std::min<uint64_t>(wanted, kRefStringMaxLength));
-  if (m_nLength) m_text.SetByteLength(m_nLength);  // what a copy of a shared block keeps
-  if (m_text.nGrowBytes(capacity) != kResultOk) return nullptr;
-  m_nCapacity = m_text.nCapacity();
-  return m_text.pText() + m_nLength;
+  if (n <= kRefStringMaxLength - m_nLength) {
+    const uint32_t needed = m_nLength + static_cast<uint32_t>(n);
+    constexpr uint64_t kFirstCapacity = 256;
+    const uint64_t wanted = std::max<uint64_t>({uint64_t{m_text.nCapacity()} * 2, needed, kFirstCapacity});
+    const auto capacity = static_cast<int32_t>(std::min<uint64_t>(wanted, kRefStringMaxLength));
+    if (m_nLength) m_text.SetByteLength(m_nLength);  // what a copy of a shared block keeps
+    if (m_text.nGrowBytes(capacity) == kResultOk) {
+      m_nCapacity = m_text.nCapacity();
+      return m_text.pText() + m_nLength;
+    }
+  }
+  // Whatever asked for the room is lost: the text is short from now on.
+  m_bShort = true;
+  return nullptr;
 }
 
 bool JsonTextOutput::bAppend(std::string_view piece) noexcept {
@@ -87,63 +131,108 @@ bool JsonTextOutput::bAppend(std::string_view piece) noexcept {
   return true;
 }
 
-void JsonTextOutput::WriteQuoted(std::string_view piece) noexcept {
-  bAppend("\"");
-  bAppend(piece);
-  bAppend("\"");
-}
-
 namespace {
 
 // Longest escaped form of one UTF-16 unit: \uXXXX.
 constexpr size_t kMaxEscapedUnit = 6;
+// Units escaped per reservation.
+constexpr size_t kEscapeChunk = 4096;
 
-// The units escaped for JSON at out; answers the end of what was written.
-char* EscapeInto(char* out, const char16_t* text, size_t count) noexcept {
+// Printable ASCII but the three characters escaped with a reverse solidus.
+bool bPlainUnit(char16_t unit) noexcept {
+  return unit >= 32 && unit < 128 && unit != u'"' && unit != u'/' && unit != u'\\';
+}
+
+// One unit that is not plain, escaped at out; answers the end of what was written.
+char* EscapeUnit(char* out, char16_t unit) noexcept {
   static constexpr char kHex[] = "0123456789abcdef";
-  for (size_t i = 0; i < count; ++i) {
-    const char16_t unit = text[i];
-    if (unit >= 32 && unit < 128 && unit != u'"' && unit != u'/' && unit != u'\\') {
-      *out++ = static_cast<char>(unit);
-      continue;
+  char letter = 0;
+  switch (unit) {
+    case 8: letter = 'b'; break;
+    case 9: letter = 't'; break;
+    case 10: letter = 'n'; break;
+    case 12: letter = 'f'; break;
+    case 13: letter = 'r'; break;
+    case u'"': letter = '"'; break;
+    case u'/': letter = '/'; break;
+    case u'\\': letter = '\\'; break;
+    default: break;
+  }
+  *out++ = '\\';
+  if (letter) {
+    *out++ = letter;
+    return out;
+  }
+  *out++ = 'u';
+  for (int shift = 12; shift >= 0; shift -= 4) *out++ = kHex[(unit >> shift) & 0xf];
+  return out;
+}
+
+// Eight units copied at out as bytes when all are plain; false (nothing
+// written) otherwise.
+#if defined(__SSE2__)
+bool bPlainBlock(char* out, const char16_t* text) noexcept {
+  const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  // Compared as signed: units from 0x8000 on count as below 32.
+  const __m128i outside =
+      _mm_or_si128(_mm_cmplt_epi16(units, _mm_set1_epi16(32)), _mm_cmpgt_epi16(units, _mm_set1_epi16(127)));
+  const __m128i marks = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('"')),
+                                     _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('/')),
+                                                  _mm_cmpeq_epi16(units, _mm_set1_epi16('\\'))));
+  if (_mm_movemask_epi8(_mm_or_si128(outside, marks))) return false;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+  return true;
+}
+#else
+// Without SSE2 every unit is copied one by one.
+bool bPlainBlock(char*, const char16_t*) noexcept { return false; }
+#endif
+
+// The units escaped for JSON at out, runs of plain units copied as they
+// stand (eight at once where they can); answers the end of what was written.
+char* EscapeInto(char* out, const char16_t* text, size_t count) noexcept {
+  const char16_t* const end = text + count;
+  while (text != end) {
+    for (; end - text >= 8 && bPlainBlock(out, text); text += 8) out += 8;
+    if (text == end) break;
+    while (bPlainUnit(*text)) {
+      *out++ = static_cast<char>(*text);
+      if (++text == end) return out;
     }
-    char letter = 0;
-    switch (unit) {
-      case 8: letter = 'b'; break;
-      case 9: letter = 't'; break;
-      case 10: letter = 'n'; break;
-      case 12: letter = 'f'; break;
-      case 13: letter = 'r'; break;
-      case u'"': letter = '"'; break;
-      case u'/': letter = '/'; break;
-      case u'\\': letter = '\\'; break;
-      default: break;
-    }
-    *out++ = '\\';
-    if (letter) {
-      *out++ = letter;
-      continue;
-    }
-    *out++ = 'u';
-    for (int shift = 12; shift >= 0; shift -= 4) *out++ = kHex[(unit >> shift) & 0xf];
+    out = EscapeUnit(out, *text++);
   }
   return out;
 }
 
 }  // namespace
 
-// The string is written whole or not at all.
-void JsonTextOutput::WriteString(const char16_t* text, size_t length) noexcept {
-  constexpr size_t kChunk = 4096;  // units escaped per reservation
-  const uint32_t before = m_nLength;
-  bool written = bAppend("\"");
-  for (size_t done = 0; written && done < length; done += kChunk) {
-    const size_t count = std::min(kChunk, length - done);
-    char* out = pRoom(count * kMaxEscapedUnit);
-    if (out) Commit(EscapeInto(out, text + done, count));
-    written = out != nullptr;
+bool JsonTextOutput::bWriteQuoted(bool separated, const char16_t* text, size_t length, bool named) noexcept {
+  const uint32_t start = m_nLength;
+  char* out = pRoom(std::min(length, kEscapeChunk) * kMaxEscapedUnit + 5);
+  if (!out) return false;
+  if (separated) *out++ = ',', *out++ = ' ';
+  *out++ = '"';
+  // A long text is escaped chunk by chunk, each with its own reservation.
+  for (size_t done = 0;;) {
+    const size_t count = std::min(kEscapeChunk, length - done);
+    out = EscapeInto(out, text + done, count);
+    done += count;
+    if (done == length) break;
+    Commit(out);
+    out = pRoom(std::min(kEscapeChunk, length - done) * kMaxEscapedUnit + 2);
+    if (!out) {
+      m_nLength = start;
+      return false;
+    }
   }
-  if (!written || !bAppend("\"")) m_nLength = before;
+  *out++ = '"';
+  if (named) *out++ = ':';
+  Commit(out);
+  return true;
+}
+
+void JsonTextOutput::WriteString(const char16_t* text, size_t length) noexcept {
+  bWriteQuoted(false, text, length, false);
 }
 
 void JsonTextOutput::WriteSeparator() noexcept {
@@ -152,9 +241,9 @@ void JsonTextOutput::WriteSeparator() noexcept {
 }
 
 void JsonTextOutput::WriteName(const char16_t* name, size_t length) noexcept {
-  WriteSeparator();
-  WriteString(name, length);
-  bAppend(":");
+  const bool separated = !m_bFirst;
+  m_bFirst = false;
+  bWriteQuoted(separated, name, length, true);
 }
 
 int32_t JsonTextOutput::nBegin(char opening) noexcept {
@@ -170,14 +259,18 @@ void JsonTextOutput::End(char closing, int32_t saved) noexcept {
 }
 
 bool JsonTextOutput::bWriteDigits(uint64_t magnitude, bool negative) noexcept {
-  char digits[24];
-  char* start = digits;
-  if (negative) *start++ = '-';
-  const char* end = std::to_chars(start, digits + sizeof digits, magnitude).ptr;
-  return bAppend(std::string_view(digits, static_cast<size_t>(end - digits)));
+  char* out = pRoom(kMaxNumberText);
+  if (!out) return false;
+  Commit(PutDigits(out, magnitude, negative));
+  return true;
+}
+
+bool JsonTextOutput::bWriteInteger(int64_t value) noexcept {
+  return bWriteDigits(value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value), value < 0);
 }
 
 bool JsonTextOutput::bCopyTo(CRefString* out) const noexcept {
+  if (m_bShort) return false;
   if (m_nLength == 0) {
     out->Release();
     return true;
@@ -194,41 +287,27 @@ bool JsonTextOutput::bRefuse(const CTypedValue& value) noexcept {
 }
 
 bool JsonTextOutput::bWriteNumber(const CTypedValue& value) noexcept {
-  const uint8_t* data = value.pData();
-  const auto load = [data](auto sample) {
-    std::memcpy(&sample, data, sizeof sample);
-    return sample;
-  };
-  char digits[64];
-  char* end = digits;
   switch (value.nLowType()) {
-    case kTypeUInt8: end = std::to_chars(digits, digits + 64, load(uint8_t{})).ptr; break;
-    case kTypeUInt16: end = std::to_chars(digits, digits + 64, load(uint16_t{})).ptr; break;
-    case kTypeUInt32: end = std::to_chars(digits, digits + 64, load(uint32_t{})).ptr; break;
-    case kTypeUInt64: end = std::to_chars(digits, digits + 64, load(uint64_t{})).ptr; break;
-    case kTypeInt8: end = std::to_chars(digits, digits + 64, load(int8_t{})).ptr; break;
-    case kTypeInt16: end = std::to_chars(digits, digits + 64, load(int16_t{})).ptr; break;
+    case kTypeUInt8: return bWriteDigits(Load<uint8_t>(value), false);
+    case kTypeUInt16: return bWriteDigits(Load<uint16_t>(value), false);
+    case kTypeUInt32: return bWriteDigits(Load<uint32_t>(value), false);
+    case kTypeUInt64: return bWriteDigits(Load<uint64_t>(value), false);
+    case kTypeInt8: return bWriteInteger(Load<int8_t>(value));
+    case kTypeInt16: return bWriteInteger(Load<int16_t>(value));
     case kTypeInt32:
-    case kTypeInt32Wide: end = std::to_chars(digits, digits + 64, load(int32_t{})).ptr; break;
-    case kTypeInt64: end = std::to_chars(digits, digits + 64, load(int64_t{})).ptr; break;
+    case kTypeInt32Wide: return bWriteInteger(Load<int32_t>(value));
+    case kTypeInt64: return bWriteInteger(Load<int64_t>(value));
     case kTypeReal32:
-    case kTypeReal64: {
-      const double real = value.nLowType() == kTypeReal32 ? load(float{}) : load(double{});
-      // JSON has no form for infinities and NaN: they are written as null.
-      if (!std::isfinite(real)) return bAppend("null");
-      // A negative zero keeps its sign only in the form of a real.
-      if (real == 0 && std::signbit(real)) return bAppend("-0.0");
-      end = pShortReal(digits, real);
-      if (!end) end = std::to_chars(digits, digits + 64, real).ptr;
-      break;
-    }
+    case kTypeReal64: return bWriteReal(value);
     case kTypeCurrency: {
-      SDecimal decimal;
-      std::memcpy(&decimal, data, sizeof decimal);
+      const auto decimal = Load<SDecimal>(value);
       char16_t wide[kDecimalTextSize];
       FormatDecimalText(wide, decimal);
-      for (const char16_t* p = wide; *p; ++p) *end++ = static_cast<char>(*p);
-      break;
+      char* out = pRoom(kDecimalTextSize);
+      if (!out) return false;
+      for (const char16_t* p = wide; *p; ++p) *out++ = static_cast<char>(*p);
+      Commit(out);
+      return true;
     }
     default: {  // the machine's numerics: their own text
       CTypedValue text(value);
@@ -239,24 +318,48 @@ bool JsonTextOutput::bWriteNumber(const CTypedValue& value) noexcept {
       return bAppend(converted);
     }
   }
-  return bAppend(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+bool JsonTextOutput::bWriteReal(const CTypedValue& value) noexcept {
+  // Read from the value here: a double handed over in two halves would stall its load.
+  const double real = value.nLowType() == kTypeReal32 ? Load<float>(value) : Load<double>(value);
+  // JSON has no form for infinities and NaN: they are written as null.
+  if (!std::isfinite(real)) return bAppend("null");
+  // A negative zero keeps its sign only in the form of a real.
+  if (real == 0 && std::signbit(real)) return bAppend("-0.0");
+  char* out = pRoom(kMaxNumberText);
+  if (!out) return false;
+  char* end = pShortReal(out, real);
+  Commit(end ? end : std::to_chars(out, out + kMaxNumberText, real).ptr);
+  return true;
 }
 
 bool JsonTextOutput::bWriteDateTime(const CTypedValue& value, uint8_t code) noexcept {
   const SDateTime moment = DateTimeOf(value);
-  const unsigned hours = moment.nTimeMs / 3600000, minutes = moment.nTimeMs % 3600000 / 60000,
-                 seconds = moment.nTimeMs % 60000 / 1000, millis = moment.nTimeMs % 1000;
-  char text[40];
-  if (code == kTypeDateText || code == kTypeAnsiDateText)
-    std::snprintf(text, sizeof text, "%04ld-%02u-%02u", static_cast<long>(moment.date.nYear),
-                  static_cast<unsigned>(moment.date.nMonth), static_cast<unsigned>(moment.date.nDay));
-  else if (code == kTypeTimeText || code == kTypeAnsiTimeText)
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u.%03u", hours, minutes, seconds, millis);
-  else
-    std::snprintf(text, sizeof text, "%04ld-%02u-%02uT%02u:%02u:%02u.%03u", static_cast<long>(moment.date.nYear),
-                  static_cast<unsigned>(moment.date.nMonth), static_cast<unsigned>(moment.date.nDay), hours, minutes,
-                  seconds, millis);
-  WriteQuoted(text);
+  const bool date = code != kTypeTimeText && code != kTypeAnsiTimeText;
+  const bool time = code != kTypeDateText && code != kTypeAnsiDateText;
+  char* out = pRoom(64);
+  if (!out) return false;
+  *out++ = '"';
+  if (date) {
+    out = PutPadded(out, moment.date.nYear, 4);
+    *out++ = '-';
+    out = PutPadded(out, moment.date.nMonth, 2);
+    *out++ = '-';
+    out = PutPadded(out, moment.date.nDay, 2);
+  }
+  if (date && time) *out++ = 'T';
+  if (time) {
+    out = PutPadded(out, moment.nTimeMs / 3600000, 2);
+    *out++ = ':';
+    out = PutPadded(out, moment.nTimeMs % 3600000 / 60000, 2);
+    *out++ = ':';
+    out = PutPadded(out, moment.nTimeMs % 60000 / 1000, 2);
+    *out++ = '.';
+    out = PutPadded(out, moment.nTimeMs % 1000, 3);
+  }
+  *out++ = '"';
+  Commit(out);
   return true;
 }
 
@@ -272,6 +375,12 @@ bool JsonTextOutput::bWriteValue(const CTypedValue& value) noexcept {
     return bAppend(truth ? "true" : "false");
   }
   if (code >= kTypeUInt8 && code <= kTypeInt32Wide && code != kTypeInt32Alias) return bWriteNumber(value);
+  if (code == kTypeString) {  // its counted text, read in place
+    const CRefString& text = *std::launder(reinterpret_cast<const CRefString*>(value.pData()));
+    const std::u16string_view view(text.pszGet());
+    WriteString(view.data(), view.size());
+    return true;
+  }
   if (IsStringCode(code)) {
     CTypedValue wide(value);
     const char16_t* text = nullptr;
@@ -288,11 +397,8 @@ bool JsonTextOutput::bWriteValue(const CTypedValue& value) noexcept {
     case kTypeAnsiTimeText:
     case kTypeDateTime:
       return bWriteDateTime(value, code);
-    case kTypeDuration: {
-      int64_t milliseconds = 0;
-      std::memcpy(&milliseconds, value.pData(), sizeof milliseconds);
-      return bWriteDigits(milliseconds < 0 ? 0 - static_cast<uint64_t>(milliseconds) : milliseconds, milliseconds < 0);
-    }
+    case kTypeDuration:
+      return bWriteInteger(Load<int64_t>(value));
     default:
       return bRefuse(value);
   }
@@ -318,18 +424,13 @@ void CJsonWriter::WriteNameString(const CRefString* name) noexcept {
 }
 
 CRefString* CJsonWriter::pGetText(CRefString* out) noexcept {
-  if (out) m_output.bCopyTo(out);
-  return out;
+  return out && m_output.bCopyTo(out) ? out : nullptr;
 }
 
 int32_t CJsonWriter::bWriteString(const char16_t* text) noexcept {
   const std::u16string_view view(text ? text : u"");
   m_output.WriteString(view.data(), view.size());
   return 1;
-}
-
-int32_t CJsonWriter::bWriteInt64(int64_t value) noexcept {
-  return m_output.bWriteDigits(value < 0 ? 0 - static_cast<uint64_t>(value) : value, value < 0);
 }
 
 // ---- a tree as text ----

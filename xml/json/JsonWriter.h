@@ -19,10 +19,12 @@ class JsonTextOutput {
   void WriteString(const char16_t* text, size_t length) noexcept;
   void WriteName(const char16_t* name, size_t length) noexcept;
   bool bWriteDigits(uint64_t magnitude, bool negative) noexcept;
+  bool bWriteInteger(int64_t value) noexcept;
   int32_t nBegin(char opening) noexcept;
   void End(char closing, int32_t saved) noexcept;
   void WriteSeparator() noexcept;
-  // The text so far into *out, sharing its block (writing on copies it).
+  // The text so far into *out, sharing its block (writing on copies it);
+  // false (*out unchanged) once a piece was lost for want of room.
   bool bCopyTo(CRefString* out) const noexcept;
   CXError* pError() const noexcept { return m_pError; }
 
@@ -33,10 +35,15 @@ class JsonTextOutput {
     return n <= m_nCapacity - m_nLength ? m_text.pText() + m_nLength : pGrow(n);
   }
   char* pGrow(size_t n) noexcept;
+  // Room enough for any integer or real text.
+  static constexpr size_t kMaxNumberText = 32;
   void Commit(const char* end) noexcept { m_nLength = static_cast<uint32_t>(end - m_text.pText()); }
   bool bAppend(std::string_view piece) noexcept;
-  void WriteQuoted(std::string_view piece) noexcept;
+  // The text quoted and escaped, after ", " when separated and before ":"
+  // when named: all of it or nothing (false when the text cannot grow).
+  bool bWriteQuoted(bool separated, const char16_t* text, size_t length, bool named) noexcept;
   bool bWriteNumber(const CTypedValue& value) noexcept;
+  bool bWriteReal(const CTypedValue& value) noexcept;
   bool bWriteDateTime(const CTypedValue& value, uint8_t code) noexcept;
   bool bRefuse(const CTypedValue& value) noexcept;
 
@@ -48,6 +55,8 @@ class JsonTextOutput {
   mutable uint32_t m_nCapacity = 0;
   CXError* m_pError;
   bool m_bFirst = false;
+  // Set once the text could not grow: it is short and never handed out.
+  bool m_bShort = false;
 };
 
 // Class 564: a counted writer whose callers hold its IJsonWriter interface.
@@ -67,13 +76,14 @@ class CJsonWriter final : public CJsonCounted, public IJsonWriter {
   int32_t nBeginArray() noexcept override { return m_output.nBegin('['); }
   void WriteSeparator() noexcept override { m_output.WriteSeparator(); }
   void EndArray(int32_t saved) noexcept override { m_output.End(']', saved); }
+  // Null (*out unchanged) once the text could not grow.
   CRefString* pGetText(CRefString* out) noexcept override;
   CXError* pGetError() noexcept override { return m_output.pError(); }
   int32_t bWriteString(const char16_t* text) noexcept override;
   int32_t bWriteUInt64(uint64_t value) noexcept override { return m_output.bWriteDigits(value, false); }
-  int32_t bWriteInt64(int64_t value) noexcept override;
+  int32_t bWriteInt64(int64_t value) noexcept override { return m_output.bWriteInteger(value); }
   int32_t bWriteUInt32(uint32_t value) noexcept override { return m_output.bWriteDigits(value, false); }
-  int32_t bWriteInt32(int32_t value) noexcept override { return bWriteInt64(value); }
+  int32_t bWriteInt32(int32_t value) noexcept override { return m_output.bWriteInteger(value); }
 
  private:
   explicit CJsonWriter(CXError* error) noexcept : m_output(error) {}

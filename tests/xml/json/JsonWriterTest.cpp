@@ -10,6 +10,7 @@
 #include "common/datetime/DateTime.h"
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/strings/StringAllocator.h"
 #include "common/values/CTypedValue.h"
 #include "xml/json/JsonReader.h"
 #include "xml/json/JsonWriter.h"
@@ -62,6 +63,44 @@ TEST_F(WriterFixture, StringEscapes) {
   EXPECT_EQ(TextOf(writer), "\"a\\/\\\"\\\\\\b\\t\\n\\f\\r\\u001f\x7f\\u00e9\\ud83d\\ude00\"");
 }
 
+// Plain runs are copied whole, eight units at once where they can: escapes
+// at either end of a run or anywhere in a block of eight, strings with no
+// plain unit or no escape at all, and names after a separator keep every byte.
+TEST_F(WriterFixture, EscapesAtTheEndsOfPlainRuns) {
+  const struct {
+    std::u16string text;
+    std::string quoted;
+  } cases[] = {
+      {u"", R"("")"},
+      {u"plain text", R"("plain text")"},
+      {u"\"start", R"("\"start")"},
+      {u"end\\", R"("end\\")"},
+      {u"a\tb\nc", R"("a\tb\nc")"},
+      {u"\u00e9\u00e8", R"("\u00e9\u00e8")"},
+      {u"x\u007f\u0080y", "\"x\x7f\\u0080y\""},
+      {u"\uffff~ /", R"("\uffff~ \/")"},
+      {u"12345678", R"("12345678")"},
+      {u"1234567\"", R"("1234567\"")"},
+      {u"12345678\\9abcdef\u00e9gh", R"("12345678\\9abcdef\u00e9gh")"},
+      {u"\u8000bcdefghijklmnop", R"("\u8000bcdefghijklmnop")"},
+      {u"abcdefg\u001f", R"("abcdefg\u001f")"},
+      {u"abc/defghijklmnopq/", R"("abc\/defghijklmnopq\/")"},
+  };
+  for (const auto& c : cases) {
+    CXError local;
+    IJsonWriter* one = CJsonWriter::pCreate(&local);
+    one->bWriteString(c.text.c_str());
+    const int32_t saved = one->nBeginObject();
+    one->WriteName(c.text.c_str());
+    one->bWriteInt32(1);
+    one->WriteName(c.text.c_str());
+    one->bWriteInt32(2);
+    one->EndObject(saved);
+    EXPECT_EQ(TextOf(one), c.quoted + "{ " + c.quoted + ":1, " + c.quoted + ":2 }") << c.quoted;
+    one->Release();
+  }
+}
+
 TEST_F(WriterFixture, IntegersKeepAllDigits) {
   writer->bWriteInt64(std::numeric_limits<int64_t>::min());
   writer->WriteSeparator();
@@ -81,7 +120,11 @@ TEST_F(WriterFixture, DatesAndTimes) {
   const SDateTime value{{2, 1, 2013}, 13 * 3600000 + 5 * 60000 + 9 * 1000 + 7};
   moment.nSetRaw(&value);
   writer->bWriteValue(&moment);
-  EXPECT_EQ(TextOf(writer), "\"2013-01-02T13:05:09.007\"");
+  const SDateTime early{{31, 12, 987}, 23 * 3600000 + 59 * 60000 + 59 * 1000 + 999};
+  moment.nSetRaw(&early);
+  writer->WriteSeparator();
+  writer->bWriteValue(&moment);
+  EXPECT_EQ(TextOf(writer), R"("2013-01-02T13:05:09.007", "0987-12-31T23:59:59.999")");
 }
 
 TEST_F(WriterFixture, NullFlagWinsAndUnwritableTypesFail) {
@@ -126,6 +169,12 @@ TEST_F(WriterFixture, RealsMatchTheShortestText) {
                                3.141592653589793, 0.3, 1234567.1234567, 1e5 + 0.25, 120000, 1.0000000001};
   for (int i = 0; i < 20000; ++i) reals.push_back(i * 1.25 - 7);
   for (int i = 1; i < 20000; i += 7) reals.push_back(i / 100.0), reals.push_back(-i / 1000.0);
+  // Sums and quotients whose digits do not end soon, and neighbours of
+  // short reals one unit in the last place away.
+  for (int i = 1; i < 20000; i += 3) {
+    reals.push_back(i * 0.1 + 0.2), reals.push_back(i / 3.0), reals.push_back(-i * 1.1);
+    reals.push_back(std::nextafter(i * 1.25, 0.0)), reals.push_back(std::nextafter(i / 8.0, 1e300));
+  }
   std::string expected;
   for (const double real : reals) {
     CTypedValue value;
@@ -157,6 +206,56 @@ TEST_F(WriterFixture, LongTextsAndTextHandedOut) {
   EXPECT_EQ(std::string(first.pszGetA(), first.nByteLength()), expected);
   for (int i = 0; i < 1000; ++i) expected += ", " + std::to_string(i);
   EXPECT_EQ(TextOf(writer), expected);
+}
+
+// Hands out blocks of up to a limit through the plain heap allocator and
+// refuses larger ones, as memory running out would.
+class CLimitedAllocator final : public IStringAllocator {
+ public:
+  int32_t nLevel() noexcept override { return 2; }
+  int32_t nAllocate(char** pp, uint32_t n) noexcept override { return nAllocateEx(pp, n, 0); }
+  int32_t nReallocate(char** pp, uint32_t n) noexcept override { return nReallocateEx(pp, n, 0); }
+  void Free(char* text) noexcept override { heap->Free(text); }
+  int32_t nAllocateEx(char** pp, uint32_t n, uint32_t flags) noexcept override {
+    return n > kLimit ? 100 : heap->nAllocateEx(pp, n, flags);
+  }
+  int32_t nReallocateEx(char** pp, uint32_t n, uint32_t flags) noexcept override {
+    return n > kLimit ? 100 : heap->nReallocateEx(pp, n, flags);
+  }
+  static constexpr uint32_t kLimit = 4096;
+  IStringAllocator* heap = pBoundStringAllocator();
+};
+
+// A text that could not grow is never handed out short, by the writer nor
+// by a tree, even when later pieces fit again.
+TEST(JsonWriterRoom, ATextThatCouldNotGrowIsNotHandedOut) {
+  CLimitedAllocator limited;
+  BindStringAllocator(&limited);
+  CXError error;
+  IJsonWriter* writer = CJsonWriter::pCreate(&error);
+  writer->bWriteString(u"fits");
+  CRefString text;
+  EXPECT_EQ(writer->pGetText(&text), &text);
+  EXPECT_EQ(std::string(text.pszGetA(), text.nByteLength()), R"("fits")");
+  const std::u16string too_long(CLimitedAllocator::kLimit, u'x');
+  writer->WriteSeparator();
+  writer->bWriteString(too_long.c_str());
+  writer->WriteSeparator();
+  writer->bWriteInt32(1);
+  CRefString kept(text);
+  EXPECT_EQ(writer->pGetText(&kept), nullptr);
+  EXPECT_EQ(std::string(kept.pszGetA(), kept.nByteLength()), R"("fits")");
+  writer->Release();
+
+  const std::string json = "[\"" + std::string(CLimitedAllocator::kLimit / 2, 'y') + "\"]";
+  IJsonValue* root = JsonParseText(json.c_str(), nullptr);
+  ASSERT_NE(root, nullptr);
+  CRefString tree;
+  EXPECT_FALSE(root->bToText(&tree, nullptr));
+  EXPECT_TRUE(tree.bIsNull());
+  root->Release();
+  text.Release(), kept.Release();
+  BindStringAllocator(nullptr);
 }
 
 TEST(JsonTreeText, ReadThenWrittenBack) {
