@@ -69,6 +69,17 @@ bool bConvertsDefault(uint16_t nCode) {
   }
 }
 
+// The text of a text key, read inline: a null string is the shared empty
+// text; the terminator (two bytes wide, one 8-bit) follows the length.
+const CRefString& KeyText(const CTypedValue& key) {
+  return *std::launder(reinterpret_cast<const CRefString*>(key.pData()));
+}
+uint32_t nTextBytes(const CRefString& text) { return text.pText() ? RefStringHeaderOf(text.pText())->nLength : 0; }
+const uint8_t* pTextBytes(const CRefString& text, bool bWide) {
+  if (text.pText()) return reinterpret_cast<const uint8_t*>(text.pText());
+  return bWide ? reinterpret_cast<const uint8_t*>(kEmptyWide) : reinterpret_cast<const uint8_t*>(kEmptyAnsi);
+}
+
 // Key bytes for hashing and comparing, without copying when the value
 // exposes them.
 class CKeyBytes {
@@ -105,11 +116,10 @@ class CKeyBytes {
       case 4: case 8: m_nSize = 4; break;
       case 5: case 9: case 12: m_nSize = 8; break;
       case 16: case 19: {
-        // The text and its terminator (the shared empty text for a null string).
-        const CRefString& text = *std::launder(reinterpret_cast<const CRefString*>(key.pData()));
+        // The text and its terminator.
         const bool bWide = key.nType() == 16;
-        m_pBytes = bWide ? reinterpret_cast<const uint8_t*>(text.pszGet()) : text.pBytes();
-        m_nSize = text.nByteLength() + (bWide ? 2 : 1);
+        m_pBytes = pTextBytes(KeyText(key), bWide);
+        m_nSize = nTextBytes(KeyText(key)) + (bWide ? 2 : 1);
         return true;
       }
       default: return false;
@@ -136,12 +146,13 @@ bool bBytesDecide(uint16_t nCode) {
 }
 
 // h = h x 65599 + byte + t over the bytes from the last to the first, four
-// steps at a time as one sum of powers (the same value, shorter chains).
+// steps at a time as one sum of powers (the same value, shorter chains); the
+// four additions of t of a step are gathered into one constant.
 uint32_t nHashBytes(const uint8_t* p, uint32_t n, uint32_t t) {
   constexpr uint32_t k = 65599u, k2 = k * k, k3 = k2 * k, k4 = k3 * k;
+  const uint32_t t4 = t * (k3 + k2 + k + 1);
   uint32_t h = 0;
-  for (; n >= 4; n -= 4)
-    h = h * k4 + (p[n - 1] + t) * k3 + (p[n - 2] + t) * k2 + (p[n - 3] + t) * k + (p[n - 4] + t);
+  for (; n >= 4; n -= 4) h = h * k4 + p[n - 1] * k3 + p[n - 2] * k2 + p[n - 3] * k + p[n - 4] + t4;
   while (n-- > 0) h = h * k + p[n] + t;
   return h;
 }
@@ -163,19 +174,24 @@ inline uint32_t nKeyHash(const CTypedValue& key) {
   return nHashBytes(bytes.pBytes(), bytes.nSize(), key.nLowType());
 }
 
-// The bucket of a key: integer hashes scaled, other hashes modulo the count.
-inline uint32_t nKeyBucket(const CTypedValue& key, uint64_t nReciprocal, uint32_t nBuckets) {
-  const uint32_t h = nKeyHash(key);
-  return nIntegerKeyBytes(key.nType()) ? nScaleToBuckets(h, nBuckets) : nFastModulo(h, nReciprocal, nBuckets);
+// Texts of one type are equal when they share their block or have the same
+// bytes.
+bool bSameText(const CTypedValue& a, const CTypedValue& b) {
+  const CRefString& left = KeyText(a);
+  const CRefString& right = KeyText(b);
+  if (left.pText() == right.pText()) return true;
+  const uint32_t n = nTextBytes(left);
+  return n == nTextBytes(right) && std::memcmp(pTextBytes(left, true), pTextBytes(right, true), n) == 0;
 }
 
 // Two normalised keys are the same: identical type codes without the null
 // bit, and equal values.
 inline bool bKeysEqual(const CTypedValue& a, const CTypedValue& b) {
   if (a.nType() != b.nType() || a.bIsNull() || b.bIsNull()) return false;
-  switch (a.nType()) {  // fixed-size integers: the bytes decide
+  switch (a.nType()) {  // fixed-size integers and texts: the bytes decide
     case 4: case 8: return std::memcmp(a.pData(), b.pData(), 4) == 0;
     case 5: case 9: return std::memcmp(a.pData(), b.pData(), 8) == 0;
+    case 16: case 19: return bSameText(a, b);
     default: break;
   }
   const CKeyBytes left(a), right(b);
@@ -185,6 +201,30 @@ inline bool bKeysEqual(const CTypedValue& a, const CTypedValue& b) {
   uint32_t nReport = 0;
   const int r = nEgaliteEx(a.pData(), a.nType(), b.pData(), b.nType(), &bEqual, 0, &nReport);
   return !IsFailure(r) && bEqual != 0;
+}
+
+// Copies a key into a key slot. Integer and text keys are built field by
+// field, as the copy constructor builds them but without its general type
+// change; any other key goes through the constructor.
+void ConstructKey(uint8_t* pSlot, const CTypedValue& key) {
+  switch (key.nType()) {  // exact codes: marker bits take the constructor
+    case 4: case 5: case 8: case 9: case 16: case 19: break;
+    default: new (pSlot) CTypedValue(key); return;
+  }
+  auto* pKey = new (pSlot) CTypedValue;
+  pKey->m_pOps = key.m_pOps;
+  pKey->m_nType = key.m_nType;
+  if (const uint32_t n = nIntegerKeyBytes(key.nType())) {
+    std::memcpy(pKey->m_data, key.m_data, n);
+  } else {
+    new (pKey->m_data) CRefString(KeyText(key));
+  }
+}
+
+// Ends a key whose memory is freed next: integer keys own nothing, so only
+// the others run their destructor.
+void DestroyKeyBeforeFree(CTypedValue* pKey) {
+  if (!nIntegerKeyBytes(pKey->nType())) pKey->~CTypedValue();
 }
 
 uint32_t nFirstPrimeFor(uint32_t nCapacity) {
@@ -302,12 +342,16 @@ bool CAssociativeArray::bAllocateStorage(uint32_t nCapacity, uint32_t nPrimePosi
     return false;
   }
   m_pEntries = pEntries;
-  m_pBuckets = pBuckets;
   m_nCapacity = nCapacity;
-  m_nBuckets = nBuckets;
-  m_nBucketReciprocal = nModuloReciprocal(nBuckets);
-  m_nPrimePosition = nPrimePosition;
+  SetBuckets(pBuckets, nPrimePosition);
   return true;
+}
+
+void CAssociativeArray::SetBuckets(uint32_t* pBuckets, uint32_t nPrimePosition) noexcept {
+  m_pBuckets = pBuckets;
+  m_nBuckets = kAssocPrimes[nPrimePosition];
+  m_nBucketReciprocal = nModuloReciprocal(m_nBuckets);
+  m_nPrimePosition = nPrimePosition;
 }
 
 void CAssociativeArray::ChainFree(uint32_t nFrom, uint32_t nTo) noexcept {
@@ -355,8 +399,8 @@ void CAssociativeArray::DestroyStorage(uint8_t* pEntries, uint32_t nCapacity, bo
     auto* p = reinterpret_cast<SAssocEntry*>(pEntries + size_t(i) * nSize);
     if (p->bIsFree()) continue;
     if (bReleaseValues && !m_bPlainElements) FreeStorageRun(p->pSlot(), m_elementType, 1, pContext);
-    p->pKey()->~CTypedValue();
-    p->pGivenKey()->~CTypedValue();
+    DestroyKeyBeforeFree(p->pKey());
+    DestroyKeyBeforeFree(p->pGivenKey());
   }
   std::free(pEntries);
 }
@@ -368,20 +412,31 @@ bool CAssociativeArray::bGrow(CXError* pError) noexcept {
     SetAssocError(pError, kErrAssocNoMemory);
     return false;
   }
-  const uint32_t nNewCapacity = kAssocPrimes[nPosition] / 2;
+  const uint32_t nBuckets = kAssocPrimes[nPosition];
+  const uint32_t nNewCapacity = nBuckets / 2;
   const uint32_t nOldCapacity = m_nCapacity;
-  uint8_t* pOldEntries = m_pEntries;
-  uint32_t* pOldBuckets = m_pBuckets;
-  if (!bAllocateStorage(nNewCapacity, nPosition)) {
+  const size_t nOldBytes = size_t(nOldCapacity) * nEntrySize();
+  auto* pBuckets = nNewCapacity <= SIZE_MAX / nEntrySize()
+                       ? static_cast<uint32_t*>(std::calloc(nBuckets, sizeof(uint32_t)))
+                       : nullptr;
+  // The entries are reallocated: large blocks move without copying their
+  // pages, and the old block stays whole when the allocation fails.
+  const auto nOldEntries = reinterpret_cast<uintptr_t>(m_pEntries);
+  auto* pEntries = pBuckets ? static_cast<uint8_t*>(std::realloc(m_pEntries, size_t(nNewCapacity) * nEntrySize()))
+                            : nullptr;
+  if (!pEntries) {
+    std::free(pBuckets);
     SetAssocError(pError, kErrAssocNoMemory);
     return false;
   }
-  std::memcpy(m_pEntries, pOldEntries, size_t(nOldCapacity) * nEntrySize());
+  std::memset(pEntries + nOldBytes, 0, size_t(nNewCapacity) * nEntrySize() - nOldBytes);
+  std::free(m_pBuckets);
+  m_pEntries = pEntries;
+  m_nCapacity = nNewCapacity;
+  SetBuckets(pBuckets, nPosition);
   // Structures held in the entries keep their references pointing at them.
-  if ((m_elementType.nCode() & 0xfeff) == kVtStructure)
-    CStructRef::Repoint(reinterpret_cast<uintptr_t>(pOldEntries), size_t(nOldCapacity) * nEntrySize(), m_pEntries);
-  std::free(pOldEntries);
-  std::free(pOldBuckets);
+  if (reinterpret_cast<uintptr_t>(pEntries) != nOldEntries && (m_elementType.nCode() & 0xfeff) == kVtStructure)
+    CStructRef::Repoint(nOldEntries, nOldBytes, pEntries);
   ChainFree(nOldCapacity + 1, nNewCapacity);
   m_nFreeHead = nOldCapacity + 1;
   Rehash();
@@ -391,7 +446,7 @@ bool CAssociativeArray::bGrow(CXError* pError) noexcept {
 
 void CAssociativeArray::LinkIntoChain(int32_t nIndex) noexcept {
   SAssocEntry* p = pEntry(nIndex);
-  const uint32_t nBucket = nBucketOf(*p->pKey());
+  const uint32_t nBucket = nBucketOfHash(p->nKeyHash(), p->pKey()->nType());
   const uint32_t nNumber = uint32_t(nIndex) + 1;
   p->nChainNext = 0;
   if (!m_pBuckets[nBucket]) {
@@ -413,12 +468,18 @@ void CAssociativeArray::Rehash() noexcept {
 
 uint8_t* CAssociativeArray::pInsertEntry(const CTypedValue& key, const CTypedValue& givenKey, int32_t* pnIndex,
                                          CXError* pError) noexcept {
+  return pInsertHashed(key, givenKey, nKeyHash(key), pnIndex, pError);
+}
+
+uint8_t* CAssociativeArray::pInsertHashed(const CTypedValue& key, const CTypedValue& givenKey, uint32_t h,
+                                          int32_t* pnIndex, CXError* pError) noexcept {
   if (!m_nFreeHead && !bGrow(pError)) return nullptr;
   const int32_t nIndex = int32_t(m_nFreeHead - 1);
   SAssocEntry* p = pEntry(nIndex);
   m_nFreeHead = p->nChainNext;
-  new (p->abKey) CTypedValue(key);
-  new (p->abGivenKey) CTypedValue(givenKey);
+  ConstructKey(p->abKey, key);
+  ConstructKey(p->abGivenKey, givenKey);
+  p->SetKeyHash(h);
   LinkIntoChain(nIndex);
   p->nOrderNext = 0;
   if (m_nLast < 0) {
@@ -435,23 +496,31 @@ uint8_t* CAssociativeArray::pInsertEntry(const CTypedValue& key, const CTypedVal
 }
 
 int32_t CAssociativeArray::nFindKey(const CTypedValue& key, int32_t n, int32_t* pnMatches) const noexcept {
+  return nFindHashedKey(key, nKeyHash(key), n, pnMatches);
+}
+
+int32_t CAssociativeArray::nFindHashedKey(const CTypedValue& key, uint32_t h, int32_t n,
+                                          int32_t* pnMatches) const noexcept {
   if (m_nBuckets) {
     switch (nIntegerKeyBytes(key.nType())) {
-      case 4: return nFindIntegerKey<4>(key, n, pnMatches);
-      case 8: return nFindIntegerKey<8>(key, n, pnMatches);
+      case 4: return nFindIntegerKey<4>(key, h, n, pnMatches);
+      case 8: return nFindIntegerKey<8>(key, h, n, pnMatches);
       default: break;
     }
   }
-  return nFindOtherKey(key, n, pnMatches);
+  return nFindOtherKey(key, h, n, pnMatches);
 }
 
-int32_t CAssociativeArray::nFindOtherKey(const CTypedValue& key, int32_t n, int32_t* pnMatches) const noexcept {
+int32_t CAssociativeArray::nFindOtherKey(const CTypedValue& key, uint32_t h, int32_t n,
+                                         int32_t* pnMatches) const noexcept {
   int32_t nMatches = 0;
   if (m_nBuckets) {
-    const uint32_t nBucket = nFastModulo(nKeyHash(key), m_nBucketReciprocal, m_nBuckets);
-    for (uint32_t nNumber = m_pBuckets[nBucket]; nNumber;) {
+    // Where the bytes decide, keys of another hash differ: the stored hash
+    // spares reading their data.
+    const bool bHashDecides = bBytesDecide(key.nType());
+    for (uint32_t nNumber = m_pBuckets[nFastModulo(h, m_nBucketReciprocal, m_nBuckets)]; nNumber;) {
       SAssocEntry* p = pEntry(int32_t(nNumber - 1));
-      if (bKeysEqual(*p->pKey(), key) && nMatches++ == n) {
+      if ((!bHashDecides || p->nKeyHash() == h) && bKeysEqual(*p->pKey(), key) && nMatches++ == n) {
         if (pnMatches) *pnMatches = nMatches;
         return int32_t(nNumber - 1);
       }
@@ -560,8 +629,9 @@ bool CAssociativeArray::bCopyFrom(const CAssociativeArray& source, const char16_
     SAssocEntry* pTo = pEntry(int32_t(i));
     std::memcpy(pTo, pFrom, 4 * sizeof(uint32_t));
     if (pFrom->bIsFree()) continue;
-    new (pTo->abKey) CTypedValue(*pFrom->pKey());
-    new (pTo->abGivenKey) CTypedValue(*pFrom->pGivenKey());
+    ConstructKey(pTo->abKey, *pFrom->pKey());
+    ConstructKey(pTo->abGivenKey, *pFrom->pGivenKey());
+    pTo->SetKeyHash(pFrom->nKeyHash());
     ++m_nCount;
     if (!bCopyStorageRun(pTo->pSlot(), pFrom->pSlot(), m_elementType, pszName, 0, 1, pContext, pError)) {
       // Entries not reached yet hold no keys: drop them, keep the array sound.
@@ -597,7 +667,12 @@ std::vector<int32_t> CAssociativeArray::LiveEntriesInOrder() const {
 uint32_t CAssociativeArray::nHashKey(const CTypedValue& key) const noexcept { return nKeyHash(key); }
 
 uint32_t CAssociativeArray::nBucketOf(const CTypedValue& key) const noexcept {
-  return nKeyBucket(key, m_nBucketReciprocal, m_nBuckets);
+  return nBucketOfHash(nKeyHash(key), key.nType());
+}
+
+// Integer hashes are scaled to the bucket count, other hashes taken modulo it.
+uint32_t CAssociativeArray::nBucketOfHash(uint32_t h, uint16_t nKeyType) const noexcept {
+  return nIntegerKeyBytes(nKeyType) ? nScaleToBuckets(h, m_nBuckets) : nFastModulo(h, m_nBucketReciprocal, m_nBuckets);
 }
 
 bool CAssociativeArray::bSameKey(const CTypedValue& a, const CTypedValue& b) noexcept { return bKeysEqual(a, b); }

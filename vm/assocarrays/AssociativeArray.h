@@ -46,7 +46,9 @@ uint32_t nFastModulo(uint32_t a, uint64_t nReciprocal, uint32_t d) noexcept;
 bool bNextBucketPosition(uint32_t nPosition, uint32_t* pNext) noexcept;
 
 constexpr uint32_t kAssocKeySlotSize = 32;
-static_assert(sizeof(CTypedValue) <= kAssocKeySlotSize);
+// The normalised key's slot keeps the key's hash in its last word, after the typed value.
+constexpr uint32_t kAssocKeyHashOffset = kAssocKeySlotSize - sizeof(uint32_t);
+static_assert(sizeof(CTypedValue) <= kAssocKeyHashOffset);
 
 // The fixed header of an entry; the element slot follows it.
 struct SAssocEntry {
@@ -61,6 +63,14 @@ struct SAssocEntry {
   CTypedValue* pKey() noexcept { return std::launder(reinterpret_cast<CTypedValue*>(abKey)); }
   CTypedValue* pGivenKey() noexcept { return std::launder(reinterpret_cast<CTypedValue*>(abGivenKey)); }
   uint8_t* pSlot() noexcept { return reinterpret_cast<uint8_t*>(this + 1); }
+  // The hash of the normalised key, stored beside it so that growth and
+  // chain walks need not read the key's data again.
+  uint32_t nKeyHash() const noexcept {
+    uint32_t h = 0;
+    std::memcpy(&h, abKey + kAssocKeyHashOffset, sizeof h);
+    return h;
+  }
+  void SetKeyHash(uint32_t h) noexcept { std::memcpy(abKey + kAssocKeyHashOffset, &h, sizeof h); }
 };
 static_assert(sizeof(SAssocEntry) == 80);
 
@@ -217,7 +227,7 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   // when the key is present; everything else the general one.
   bool bGetValue(CStackEntry* pOut, const CTypedValue& key, CExecContext* pContext, CXError* pError) noexcept {
     if (key.nType() == m_nInlineKeyType && m_nBuckets) {
-      const int32_t nIndex = nFindIntegerKey<4>(key, 0, nullptr);
+      const int32_t nIndex = nFindIntegerKey<4>(key, nHashInteger(key.pData(), 4, key.nType()), 0, nullptr);
       if (nIndex >= 0) {
         StorePlainElement(pOut, pEntry(nIndex)->pSlot());
         return true;
@@ -249,15 +259,15 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   ~CAssociativeArray();
 
   uint32_t nEntrySize() const noexcept { return sizeof(SAssocEntry) + m_nSlotSize; }
-  // The chain walk of a fixed-size integer key: the type word and the key
-  // bytes decide, with nothing else on the road.
+  // The chain walk of a fixed-size integer key of hash h: the type word and
+  // the key bytes decide, with nothing else on the road.
   template <uint32_t kBytes>
-  int32_t nFindIntegerKey(const CTypedValue& key, int32_t n, int32_t* pnMatches) const noexcept {
+  int32_t nFindIntegerKey(const CTypedValue& key, uint32_t h, int32_t n, int32_t* pnMatches) const noexcept {
     int32_t nMatches = 0;
     const uint16_t nType = key.nType();
     uint8_t abKey[kBytes];
     std::memcpy(abKey, key.pData(), kBytes);
-    const uint32_t nBucket = nScaleToBuckets(nHashInteger(abKey, kBytes, nType), m_nBuckets);
+    const uint32_t nBucket = nScaleToBuckets(h, m_nBuckets);
     for (uint32_t nNumber = m_pBuckets[nBucket]; nNumber;) {
       SAssocEntry* p = pEntry(int32_t(nNumber - 1));
       // The element slot usually lies on the entry's next cache line: its
@@ -290,9 +300,18 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
                           CXError* pError) noexcept;
   // How many elements one element slot holds (nested containers count theirs).
   int32_t nElementCountOf(const uint8_t* pSlot) const noexcept;
+  // nFindKey and pInsertEntry for a key whose hash h is known already, so
+  // that a search followed by an insertion hashes the key once.
+  int32_t nFindHashedKey(const CTypedValue& key, uint32_t h, int32_t n, int32_t* pnMatches) const noexcept;
+  uint8_t* pInsertHashed(const CTypedValue& key, const CTypedValue& givenKey, uint32_t h, int32_t* pnIndex,
+                         CXError* pError) noexcept;
   // Kept out of line so that the integer walk stays small.
-  [[gnu::noinline]] int32_t nFindOtherKey(const CTypedValue& key, int32_t n, int32_t* pnMatches) const noexcept;
+  [[gnu::noinline]] int32_t nFindOtherKey(const CTypedValue& key, uint32_t h, int32_t n,
+                                          int32_t* pnMatches) const noexcept;
+  uint32_t nBucketOfHash(uint32_t h, uint16_t nKeyType) const noexcept;
   bool bAllocateStorage(uint32_t nCapacity, uint32_t nPrimePosition) noexcept;
+  // Installs a bucket array of the prime at that position.
+  void SetBuckets(uint32_t* pBuckets, uint32_t nPrimePosition) noexcept;
   void InitStorage() noexcept;
   void ChainFree(uint32_t nFrom, uint32_t nTo) noexcept;
   bool bGrow(CXError* pError) noexcept;
@@ -305,8 +324,8 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   void ReleaseElement(uint8_t* pSlot, CExecContext* pContext) noexcept;
   void DropCursors() noexcept;
   CVariable* pVariableFor(uint8_t* pSlot) noexcept;
-  CVariable* pAddNewElement(const CTypedValue& key, const CTypedValue& givenKey, CExecContext* pContext,
-                            CXError* pError) noexcept;
+  CVariable* pAddNewElement(const CTypedValue& key, const CTypedValue& givenKey, uint32_t nHash,
+                            CExecContext* pContext, CXError* pError) noexcept;
 
   CValueType m_elementType;
   uint16_t m_nKeyType;

@@ -41,10 +41,10 @@ CVariable* CAssociativeArray::pVariableFor(uint8_t* pSlot) noexcept {
 
 // A new entry whose element holds the element type's empty value (which is
 // the default element value); null (error set) on failure, nothing added then.
-CVariable* CAssociativeArray::pAddNewElement(const CTypedValue& key, const CTypedValue& givenKey,
+CVariable* CAssociativeArray::pAddNewElement(const CTypedValue& key, const CTypedValue& givenKey, uint32_t nHash,
                                              CExecContext* pContext, CXError* pError) noexcept {
   int32_t nIndex = -1;
-  uint8_t* pSlot = pInsertEntry(key, givenKey, &nIndex, pError);
+  uint8_t* pSlot = pInsertHashed(key, givenKey, nHash, &nIndex, pError);
   if (!pSlot) return nullptr;
   const bool bInitialised = bInitElement(pSlot, pContext, pError);
   CVariable* pVariable = bInitialised ? pVariableFor(pSlot) : nullptr;
@@ -62,13 +62,14 @@ CVariable* CAssociativeArray::pGetOrAddElement(const CTypedValue& key, const CTy
     SetAssocError(pError, kErrAssocNeedsUniqueKeys);
     return nullptr;
   }
-  const int32_t nIndex = nFindKey(key, 0, nullptr);
+  const uint32_t nHash = nHashKey(key);
+  const int32_t nIndex = nFindHashedKey(key, nHash, 0, nullptr);
   if (nIndex >= 0) return pVariableFor(pEntry(nIndex)->pSlot());
   if (!pContext) {
     SetAssocError(pError, kErrAssocKeyAbsent);
     return nullptr;
   }
-  return pAddNewElement(key, givenKey, pContext, pError);
+  return pAddNewElement(key, givenKey, nHash, pContext, pError);
 }
 
 CVariable* CAssociativeArray::pGetElement(const CTypedValue& key, int32_t nOccurrence, CXError* pError) noexcept {
@@ -87,12 +88,13 @@ CVariable* CAssociativeArray::pGetElement(const CTypedValue& key, int32_t nOccur
 
 bool CAssociativeArray::bAddElement(CVariable** ppOut, const CTypedValue& key, const CTypedValue& givenKey,
                                     bool bRefuseIfPresent, CExecContext* pContext, CXError* pError) noexcept {
-  if (!bAllowsDuplicates() && nFindKey(key, 0, nullptr) >= 0) {
+  const uint32_t nHash = nHashKey(key);
+  if (!bAllowsDuplicates() && nFindHashedKey(key, nHash, 0, nullptr) >= 0) {
     if (!bRefuseIfPresent) return true;
     SetAssocError(pError, kErrAssocKeyPresent);
     return false;
   }
-  CVariable* pVariable = pAddNewElement(key, givenKey, pContext, pError);
+  CVariable* pVariable = pAddNewElement(key, givenKey, nHash, pContext, pError);
   if (!pVariable) return false;
   if (ppOut) {
     if (*ppOut) (*ppOut)->Release();
@@ -109,8 +111,9 @@ CVariable* CAssociativeArray::pSetElement(const CTypedValue& key, const CTypedVa
     CVariable* pVariable = nullptr;
     return bAddElement(&pVariable, key, givenKey, false, pContext, pError) ? pVariable : nullptr;
   }
-  const int32_t nIndex = nFindKey(key, 0, nullptr);
-  if (nIndex < 0) return pAddNewElement(key, givenKey, pContext, pError);
+  const uint32_t nHash = nHashKey(key);
+  const int32_t nIndex = nFindHashedKey(key, nHash, 0, nullptr);
+  if (nIndex < 0) return pAddNewElement(key, givenKey, nHash, pContext, pError);
   *pEntry(nIndex)->pGivenKey() = givenKey;
   return pVariableFor(pEntry(nIndex)->pSlot());
 }
@@ -190,13 +193,14 @@ int32_t CAssociativeArray::nElementCountOf(const uint8_t* pSlot) const noexcept 
 
 bool CAssociativeArray::bSetPair(const CTypedValue& key, const CTypedValue& givenKey, const CStackEntry& value,
                                  CExecContext* pContext, CXError* pError) noexcept {
-  int32_t nIndex = bAllowsDuplicates() ? -1 : nFindKey(key, 0, nullptr);
+  const uint32_t nHash = nHashKey(key);
+  int32_t nIndex = bAllowsDuplicates() ? -1 : nFindHashedKey(key, nHash, 0, nullptr);
   uint8_t* pSlot = nullptr;
   if (nIndex >= 0) {
     *pEntry(nIndex)->pGivenKey() = givenKey;
     pSlot = pEntry(nIndex)->pSlot();
   } else {
-    pSlot = pInsertEntry(key, givenKey, &nIndex, pError);
+    pSlot = pInsertHashed(key, givenKey, nHash, &nIndex, pError);
     if (!pSlot) return false;
     if (!bInitElement(pSlot, pContext, pError)) {
       UnlinkEntry(nIndex, nBucketOf(key));
