@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "vm/conversions/LanguageTypeCodes.h"
 #include "vm/sequences/DebugDumper.h"
 #include "vm/sequences/ListContainer.h"
 #include "vm/sequences/SequenceBinder.h"
@@ -51,9 +52,9 @@ bool CSequenceContainer::bAcceptBinder(CSequenceBinder& binder) noexcept {
   }
 }
 
-void CSequenceContainer::GetInfo(uint32_t nQuery, CTypedValue* pOut, CExecContext*) noexcept {
+void CSequenceContainer::GetInfo(uint32_t nQuery, CTypedValue* pOut, CExecContext* pContext) noexcept {
   if (nQuery == kInfoCount) pOut->SetInt32(int32_t(nCount()));
-  if (nQuery == kInfoElementType) pOut->SetInt32(m_elementType.nCode() & 0xfeff);
+  if (nQuery == kInfoElementType) pOut->SetInt32(nLanguageTypeCode(m_elementType.nCode(), pContext));
 }
 
 void* CSequenceContainer::pDebugDump(IDebugDumper& dumper, const char16_t* pszName) noexcept {

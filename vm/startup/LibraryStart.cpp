@@ -2,10 +2,12 @@
 // machine's string allocator, numeric factory and text service as soon as
 // kp200vm.so is loaded, before any of its code makes a string, a numeric or
 // compares text; installs the class layer's value-set names and member step
-// nodes, the interpreter's parse of sort criteria and the built-in
-// functions' declared codes for the layers that reach them through hooks.
+// nodes, the interpreter's parse of sort criteria, its services to
+// collection members and the built-in functions' declared codes for the
+// layers that reach them through hooks.
 #include "common/strings/StringAllocator.h"
 #include "common/text/TextService.h"
+#include "vm/Source/CollectionHostServices.h"
 #include "vm/Source/MemberCriteriaParse.h"
 #include "vm/catalog/ValueSetNames.h"
 #include "vm/conversions/LanguageTypeCodes.h"
@@ -26,6 +28,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   InstallValueSetServices();
   InstallMemberStepNodes();
   SetMemberCriteriaParser(nParseMemberCriteria);
+  InstallCollectionHost();
   SetLanguageTypeCodes(nDeclaredCode);
   // The machine's text service: character set 127, locale 1036; it lives
   // until the library is unloaded, after every component has been.

@@ -8,6 +8,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "tests/vm/sequences/SequenceFixtures.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/sequences/DebugDumper.h"
 #include "vm/sequences/ListContainer.h"
 #include "vm/sequences/SequenceBinder.h"
@@ -106,6 +107,26 @@ TEST(SequenceInfo, CountAndElementTypeAnswerOtherQueriesLeaveTheValue) {
     int32_t n = 0;
     std::memcpy(&n, out.pData(), sizeof n);
     EXPECT_EQ(c.nExpected, n) << c.nQuery;
+  }
+}
+
+// With the declared codes installed at library start, query 3 follows the
+// context's string mode: wide texts are declared 8-bit in mode 2 only.
+TEST(SequenceInfo, ElementTypeIsTheDeclaredCodeOfTheStringMode) {
+  struct {
+    CValueType element;
+    uint32_t nStringMode;
+    int32_t nExpected;
+  } cases[] = {{kText, 0, 16}, {kText, 2, 19}, {CValueType(14, 0), 2, 8}, {kInt32, 2, 8}};
+  for (const auto& c : cases) {
+    Sequence stack(kSequenceStack, c.element);
+    CExecContext context;
+    context.m_anOperationOptions[0] = c.nStringMode;
+    CTypedValue out;
+    stack->GetInfo(3, &out, &context);
+    int32_t n = 0;
+    std::memcpy(&n, out.pData(), sizeof n);
+    EXPECT_EQ(c.nExpected, n) << c.element.nCode() << " in mode " << c.nStringMode;
   }
 }
 

@@ -1,0 +1,116 @@
+#include "vm/Source/CollectionHostServices.h"
+
+#include <vector>
+
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "vm/Source/InstanceSwap.h"
+#include "vm/Source/MemberCriteriaParse.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/arrays/ArrayErrors.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/classes/Instance.h"
+#include "vm/collections/CollectionProtocol.h"
+#include "vm/instances/InstanceCopy.h"
+#include "vm/storage/StorageOperations.h"
+#include "vm/variables/VariableErrors.h"
+
+namespace {
+
+// The class of an element type of code 111; null for another code or none.
+CClassDescription* pElementClass(const CValueType& elementType) noexcept {
+  if ((elementType.nCode() & kTypeCompareMask) != kVtNamedType) return nullptr;
+  return static_cast<CClassDescription*>(static_cast<CMemberScope*>(elementType.pDescription()));
+}
+
+// The offset (from the instance's data base) and type of a member path of
+// the class, through the interpreter's parse of criteria.
+bool bResolvePath(CClassDescription* pClass, const char16_t* pszPath, SSortCriterion* pOut,
+                  CXError* pError) noexcept {
+  CValueType instanceType(kVtClassInstance, 0);
+  instanceType.SetObject(pClass);
+  std::vector<SSortCriterion> criteria;
+  bool bResolved = false;
+  try {
+    const std::vector<SCriterion> fields{{pszPath ? pszPath : u"", true}};
+    bResolved = nParseMemberCriteria(nullptr, instanceType, fields, &criteria, 0, pError) == kCriteriaGiven;
+  } catch (...) {
+    SetVmError(pError, kErrArrayNoMemory);
+  }
+  instanceType.Release();
+  if (bResolved) *pOut = criteria.front();
+  return bResolved;
+}
+
+class CCollectionHost final : public ICollectionHost {
+ public:
+  CInstance* pNewInstance(uint32_t nClassId, CExecContext* pContext, CXError* pError) noexcept override {
+    auto* pClass = reinterpret_cast<CClassDescription*>(uintptr_t(nClassId));
+    if (!pClass) {
+      SetVmError(pError, kErrNoDescription, u"");
+      return nullptr;
+    }
+    return CInstance::pCreate(pClass, pContext, pClass->Name().c_str(), pError);
+  }
+
+  CInstance* pCopyInstance(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept override {
+    if (CInstance::nCheckValid(pSource, 0, nullptr, pError) != kInstanceUsable) return nullptr;
+    CClassDescription* pClass = pSource->pDescription();
+    CInstance* pCopy = CInstance::pCreate(pClass, pContext, pClass->Name().c_str(), pError);
+    if (pCopy && nCheckAndCopy(pCopy, nullptr, pSource, nullptr, pContext, pError, nullptr) != kCopyDone) {
+      CInstance::Release(pCopy, 0, nullptr, pContext);
+      return nullptr;
+    }
+    return pCopy;
+  }
+
+  bool bExchangeInstances(CInstance* pA, CInstance* pB, CExecContext* pContext, CXError* pError) noexcept override {
+    return bSwapInstances(pContext, pA, pB, pError);
+  }
+
+  // The instance's class is the element class or derives from it.
+  bool bInstanceFits(CInstance* pInstance, const CValueType& elementType) noexcept override {
+    const CClassDescription* pClass = pElementClass(elementType);
+    return pClass && CInstance::nCheckValid(pInstance, 0, nullptr, nullptr) == kInstanceUsable &&
+           pInstance->pDescription()->nInheritanceDepth(pClass) != 0;
+  }
+
+  bool bMemberPathType(const CValueType& elementType, const char16_t* pszPath, CValueType* pOut,
+                       CXError* pError) noexcept override {
+    CClassDescription* pClass = pElementClass(elementType);
+    if (!pClass) return ICollectionHost::bMemberPathType(elementType, pszPath, pOut, pError);
+    SSortCriterion reached;
+    if (!bResolvePath(pClass, pszPath, &reached, pError)) return false;
+    *pOut = reached.type;
+    return true;
+  }
+
+  // Resolved in the instance's own class, so members of a derived class
+  // are reached too.
+  bool bReadMemberPath(CInstance* pInstance, const char16_t* pszPath, CStackEntry* pOut, CExecContext* pContext,
+                       CXError* pError) noexcept override {
+    if (CInstance::nCheckValid(pInstance, 0, nullptr, pError) != kInstanceUsable) return false;
+    SSortCriterion reached;
+    if (!bResolvePath(pInstance->pDescription(), pszPath, &reached, pError)) return false;
+    CTypedValue value;
+    if (!bTypedValueFromStorage(pInstance->pDataBase() + reached.nOffset, reached.type, &value, 0) ||
+        !pOut->bFromTypedValue(value)) {
+      SetVmErrorWithTypeName(pError, kErrCriterionType, nullptr, reached.type);
+      return false;
+    }
+    return true;
+  }
+
+  // No helper of the interpreter calls a procedure value with arguments.
+  bool bCallComparison(void*, CInstance*, CInstance*, CStackEntry*, CExecContext*, CXError* pError) noexcept override {
+    SetVmError(pError, kErrFunctionNotOnPlatform, u"comparison procedure", u"");
+    return false;
+  }
+};
+
+}  // namespace
+
+void InstallCollectionHost() noexcept {
+  static CCollectionHost host;
+  SetCollectionHost(&host);
+}
