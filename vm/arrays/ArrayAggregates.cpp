@@ -7,6 +7,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/Array.h"
 #include "vm/arrays/ArrayErrors.h"
+#include "vm/arrays/ArraySearch.h"
 #include "vm/arrays/CollectionInterfaces.h"
 #include "vm/arrays/ElementStorage.h"
 #include "vm/classes/ClassDescription.h"
@@ -85,7 +86,8 @@ void SumExact(uint16_t nCode, int32_t nRows, Field&& field, const CValueType& ty
     SValueData value{};
     uint16_t nValueCode = 0;
     bool bOwned = false;
-    if (!bReadStorageValue(field(r), type, &value, &nValueCode, &bOwned)) continue;
+    const uint8_t* pField = field(r);
+    if (!pField || !bReadStorageValue(pField, type, &value, &nValueCode, &bOwned)) continue;
     double d = 0;
     if (!IsFailure(nConversion(value.bytes, nValueCode, &d, kTypeReal64))) dSum += d;
     if (bExact && !bHaveSum) {
@@ -115,6 +117,72 @@ void SumExact(uint16_t nCode, int32_t nRows, Field&& field, const CValueType& ty
   } else {
     pResult->SetRaw(kTypeReal64, &dSum, sizeof dSum, 0);
   }
+}
+
+// Element type 16421 (any class) cannot be summed: error 2328.
+bool bRefuseAnyClass(const CArray& array, CXError* pError) {
+  if ((array.ElementType().nCode() & 0xfeff) != kVtAnyClass) return false;
+  SetVmError(pError, kErrArraySumAnyClass);
+  return true;
+}
+
+const char16_t* pszElementName(const CArray& array) {
+  const auto* pScope = static_cast<const CMemberScope*>(array.ElementType().pDescription());
+  return pScope ? pScope->Name().c_str() : u"";
+}
+
+// Sum of the fields of type over the rows; field(r) gives row r's field, or
+// null for a row to skip (an absent instance or structure). *pnRows gets
+// the number of fields added.
+template <class Field>
+uint32_t nSumFields(const CValueType& type, int32_t nRows, Field&& field, CStackEntry* pResult, int32_t* pnRows) {
+  int32_t nAdded = 0;
+  auto each = [&](auto&& add) {
+    for (int32_t r = 0; r < nRows; ++r)
+      if (const uint8_t* p = field(r)) add(p), ++nAdded;
+  };
+  const uint16_t nCode = type.nCode() & 0xfeff;
+  switch (nCode) {
+    case 2: case 3: case 4: case 6: case 7: case 8: case 14: case 5: case 9: {
+      int64_t nSum = 0;
+      each([&](const uint8_t* p) {
+        const int64_t n = nCode == 5 || nCode == 9 ? LoadStorage<int64_t>(p) : nIntegerAt(p, nCode);
+        nSum = int64_t(uint64_t(nSum) + uint64_t(n));
+      });
+      if (nSum >= INT32_MIN && nSum <= int64_t(INT32_MAX) - 1)
+        pResult->SetInt32(int32_t(nSum));
+      else
+        pResult->SetInt64(nSum);
+      break;
+    }
+    case kTypeReal32: {
+      float fSum = 0;
+      each([&](const uint8_t* p) { fSum += LoadStorage<float>(p); });
+      pResult->SetRaw(kTypeReal32, &fSum, sizeof fSum, 0);
+      break;
+    }
+    case kTypeReal64: {
+      double dSum = 0;
+      each([&](const uint8_t* p) { dSum += LoadStorage<double>(p); });
+      pResult->SetRaw(kTypeReal64, &dSum, sizeof dSum, 0);
+      break;
+    }
+    case kTypeCurrency: case kTypeNumeric:
+      SumExact(nCode, nRows, field, type, pResult);
+      for (int32_t r = 0; r < nRows; ++r) nAdded += field(r) != nullptr;
+      break;
+    case kTypeDuration: {
+      int64_t nSum = 0;
+      each([&](const uint8_t* p) { nSum = int64_t(uint64_t(nSum) + uint64_t(LoadStorage<int64_t>(p))); });
+      pResult->SetRaw(kTypeDuration, &nSum, sizeof nSum, 0);
+      break;
+    }
+    default:
+      *pnRows = 0;
+      return kCollectionNotSupported;
+  }
+  *pnRows = nAdded;
+  return kCollectionDone;
 }
 
 // Elements that are whole structures take a row of text each, their
@@ -149,54 +217,33 @@ uint32_t nSumColumn(const CArray& array, int32_t nColumn, CStackEntry* pResult, 
                     CXError* pError) noexcept {
   if (CArray::nCheckValid(&array, pError) != 3 || !bCheckSumColumn(array, nColumn, pError))
     return kCollectionFailed;
-  const uint16_t nCode = array.ElementType().nCode() & 0xfeff;
-  if (nCode == kVtAnyClass) {
-    SetVmError(pError, kErrArraySumAnyClass);
-    return kCollectionFailed;
-  }
+  if (bRefuseAnyClass(array, pError)) return kCollectionFailed;
   const size_t nOffset = size_t(nColumn < 1 ? 0 : nColumn - 1) * array.nElementSize();
   const size_t nWidth = array.nRowBytes();
-  const int32_t nRows = array.nRows();
-  *pnRows = nRows;
-  auto field = [&](int32_t r) { return array.pData() + size_t(r) * nWidth + nOffset; };
-  switch (nCode) {
-    case 2: case 3: case 4: case 6: case 7: case 8: case 14: case 5: case 9: {
-      int64_t nSum = 0;
-      for (int32_t r = 0; r < nRows; ++r) {
-        const int64_t n = nCode == 5 || nCode == 9 ? LoadStorage<int64_t>(field(r)) : nIntegerAt(field(r), nCode);
-        nSum = int64_t(uint64_t(nSum) + uint64_t(n));
-      }
-      if (nSum >= INT32_MIN && nSum <= int64_t(INT32_MAX) - 1)
-        pResult->SetInt32(int32_t(nSum));
-      else
-        pResult->SetInt64(nSum);
-      return kCollectionDone;
-    }
-    case kTypeReal32: {
-      float fSum = 0;
-      for (int32_t r = 0; r < nRows; ++r) fSum += LoadStorage<float>(field(r));
-      pResult->SetRaw(kTypeReal32, &fSum, sizeof fSum, 0);
-      return kCollectionDone;
-    }
-    case kTypeReal64: {
-      double dSum = 0;
-      for (int32_t r = 0; r < nRows; ++r) dSum += LoadStorage<double>(field(r));
-      pResult->SetRaw(kTypeReal64, &dSum, sizeof dSum, 0);
-      return kCollectionDone;
-    }
-    case kTypeCurrency: case kTypeNumeric:
-      SumExact(nCode, nRows, field, array.ElementType(), pResult);
-      return kCollectionDone;
-    case kTypeDuration: {
-      int64_t nSum = 0;
-      for (int32_t r = 0; r < nRows; ++r) nSum = int64_t(uint64_t(nSum) + uint64_t(LoadStorage<int64_t>(field(r))));
-      pResult->SetRaw(kTypeDuration, &nSum, sizeof nSum, 0);
-      return kCollectionDone;
-    }
-    default:
-      *pnRows = 0;
-      return kCollectionNotSupported;
+  return nSumFields(array.ElementType(), array.nRows(),
+                    [&](int32_t r) { return array.pData() + size_t(r) * nWidth + nOffset; }, pResult, pnRows);
+}
+
+uint32_t nSumMember(const CArray& array, const char16_t* pszPath, CStackEntry* pResult, int32_t* pnRows,
+                    CExecContext* pContext, CXError* pError) noexcept {
+  if (CArray::nCheckValid(&array, pError) != 3) return kCollectionFailed;
+  if (array.nDimensions() != 1) {
+    SetVmError(pError, kErrArrayNeedsOneDimension);
+    return kCollectionFailed;
   }
+  if (bRefuseAnyClass(array, pError)) return kCollectionFailed;
+  std::vector<SSortCriterion> path;
+  const uint32_t nParsed = nMemberCriteria(array, pszPath, 0, &path, pContext, pError);
+  if (nParsed != kCollectionDone) return nParsed;
+  if (path.size() != 1) {
+    SetVmError(pError, kErrArrayMemberPath, pszPath ? pszPath : u"", pszElementName(array));
+    return kCollectionFailed;
+  }
+  const ERowLayout layout = RowLayoutOf(array.ElementType().nCode());
+  const size_t nWidth = array.nRowBytes();
+  return nSumFields(path[0].type, array.nRows(),
+                    [&](int32_t r) { return pRowField(array.pData() + size_t(r) * nWidth, layout, path[0].nOffset); },
+                    pResult, pnRows);
 }
 
 bool bJoin(const CArray& array, const std::u16string& columnSeparator, const std::u16string& rowSeparator,

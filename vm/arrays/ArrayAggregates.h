@@ -1,5 +1,5 @@
 #pragma once
-// Sums of a column and the text forms of arrays: join into a delimited text
+// Sums of a column or a member and the text forms of arrays: join into a delimited text
 // and split a delimited text into the elements.
 #include <cstdint>
 #include <string>
@@ -15,6 +15,12 @@ struct CStackEntry;
 // for element types that cannot be summed, kCollectionFailed on errors.
 uint32_t nSumColumn(const CArray& array, int32_t nColumn, CStackEntry* pResult, int32_t* pnRows,
                     CXError* pError) noexcept;
+// The same over a member path of a one-dimension array of structures or
+// class instances (2311 otherwise; 2405 for an unknown path); rows whose
+// instance or structure is missing or being destroyed are skipped and not
+// counted. kCollectionNotSupported without the interpreter's member parse.
+uint32_t nSumMember(const CArray& array, const char16_t* pszPath, CStackEntry* pResult, int32_t* pnRows,
+                    CExecContext* pContext, CXError* pError) noexcept;
 
 // Each element as text, the column separator between the elements of a row
 // (two dimensions) and the row separator before each new row.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <new>
+#include <random>
 
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/Array.h"
@@ -11,12 +12,31 @@
 #include "vm/arrays/ArrayFill.h"
 #include "vm/arrays/ArraySearch.h"
 #include "vm/arrays/ArraySort.h"
+#include "vm/collections/CollectionProtocol.h"
+#include "vm/collections/CollectionSearch.h"
+#include "vm/collections/EntryValues.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/variables/VariableErrors.h"
 
 namespace {
 
 std::atomic<IRandomBetween*> gpShuffleRandom{nullptr};
+
+// The shuffle's source while no other is installed: a generator per thread,
+// seeded once from the system's entropy, so threads never share its state.
+class CThreadRandom final : public IRandomBetween {
+ public:
+  int32_t nBetween(int32_t nLow, int32_t nHigh) noexcept override {
+    thread_local std::mt19937 engine{std::random_device{}()};
+    return std::uniform_int_distribution<int32_t>(nLow, nHigh)(engine);
+  }
+};
+
+IRandomBetween* pShuffleRandom() {
+  static CThreadRandom fallback;
+  IRandomBetween* pInstalled = gpShuffleRandom.load(std::memory_order_acquire);
+  return pInstalled ? pInstalled : &fallback;
+}
 
 uint32_t nAnswer(bool bOk) { return bOk ? kCollectionDone : kCollectionFailed; }
 
@@ -70,11 +90,61 @@ class CArrayInfo final : public ICollectionInfo, CArrayFacet {
     pResult->SetInt32(nRow);
     return kCollectionDone;
   }
+  uint32_t nSeek(const CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult, CExecContext* pContext,
+                 CXError* pError) noexcept override {
+    return nSeekArray(m_array, pArguments, nArguments, nRememberedSearchKey(), pResult, pContext, pError);
+  }
+  uint32_t nAssignList(const CStackEntry& list, CExecContext* pContext, CXError* pError) noexcept override {
+    return nAnswer(m_array.bAssignList(list, false, true, u"", pContext, pError));
+  }
   uint32_t nSumColumn(int32_t nColumn, CStackEntry* pResult, int32_t* pnRows, CExecContext*,
                       CXError* pError) noexcept override {
     return ::nSumColumn(m_array, nColumn, pResult, pnRows, pError);
   }
+  uint32_t nSumMember(const char16_t* pszPath, CStackEntry* pResult, int32_t* pnRows, CExecContext* pContext,
+                      CXError* pError) noexcept override {
+    return ::nSumMember(m_array, pszPath, pResult, pnRows, pContext, pError);
+  }
+  uintptr_t nRememberedSearchKey() noexcept override { return reinterpret_cast<uintptr_t>(&m_array); }
 };
+
+// The application's comparison procedure called through the interpreter's
+// collection services, for arrays whose rows hold class instances.
+struct SHostProcedure {
+  void* pProcedure;
+  const char16_t* pszName;
+  CExecContext* pContext;
+};
+
+bool bCompareThroughHost(void* pCall, const void* pFirst, const void* pSecond, const SCompareContext& context,
+                         int32_t* pnResult) {
+  const auto& call = *static_cast<const SHostProcedure*>(pCall);
+  ICollectionHost* pHost = pCollectionHost();
+  auto* a = LoadStorage<CInstance*>(pFirst);
+  auto* b = LoadStorage<CInstance*>(pSecond);
+  if (!pHost) return false;
+  if (!a || !b) {  // a missing instance comes after every present one
+    *pnResult = int32_t(a == nullptr) - int32_t(b == nullptr);
+    return true;
+  }
+  CStackEntry result;
+  result.SetEmpty();
+  bool bOk = pHost->bCallComparison(call.pProcedure, a, b, &result, call.pContext, context.pError);
+  if (bOk && !bEntryInt32(result, pnResult, call.pContext)) {
+    SetVmError(context.pError, kErrCompareResult, call.pszName ? call.pszName : u"");
+    bOk = false;
+  }
+  result.Clear(call.pContext);
+  return bOk;
+}
+
+uint32_t nSortByProcedure(CArray& array, const SSortRequest& r, bool bUnique, CExecContext* pContext,
+                          CXError* pError) {
+  if (RowLayoutOf(array.ElementType().nCode()) != ERowLayout::kInstance || !pCollectionHost())
+    return kCollectionNotSupported;
+  SHostProcedure call{r.pProcedure, r.pszText, pContext};
+  return nAnswer(bSortWithProcedure(array, &call, bCompareThroughHost, r.nOptions, pContext, pError, bUnique));
+}
 
 class CArrayFunctions final : public IArrayFunctions, CArrayFacet {
  public:
@@ -90,6 +160,15 @@ class CArrayFunctions final : public IArrayFunctions, CArrayFacet {
   uint32_t nSortByCriteria(const SSortRequest& r, CExecContext* pContext, CXError* pError) noexcept override {
     return nAnswer(bSortByCriteriaText(m_array, r.pszText, r.nOptions, true, pContext, pError));
   }
+  uint32_t nSortByMembers(const SSortRequest& r, CExecContext* pContext, CXError* pError) noexcept override {
+    return nSortArrayByMembers(m_array, r, pContext, pError);
+  }
+  uint32_t nSortWithProcedure(const SSortRequest& r, CExecContext* pContext, CXError* pError) noexcept override {
+    return nSortByProcedure(m_array, r, false, pContext, pError);
+  }
+  uint32_t nSortWithProcedureUnique(const SSortRequest& r, CExecContext* pContext, CXError* pError) noexcept override {
+    return nSortByProcedure(m_array, r, true, pContext, pError);
+  }
   uint32_t nSortByColumnUnique(const SSortRequest& r, CExecContext* pContext, CXError* pError) noexcept override {
     return nAnswer(bSortUniqueByColumn(m_array, r.bAscending, r.nColumn, r.nOptions, pContext, pError));
   }
@@ -97,7 +176,7 @@ class CArrayFunctions final : public IArrayFunctions, CArrayFacet {
     return nAnswer(bSortUniqueByCriteriaText(m_array, r.pszText, r.nOptions, pContext, pError));
   }
   uint32_t nShuffle(CExecContext*, CXError* pError) noexcept override {
-    return nAnswer(bShuffle(m_array, gpShuffleRandom.load(std::memory_order_acquire), pError));
+    return nAnswer(bShuffle(m_array, pShuffleRandom(), pError));
   }
 };
 

@@ -25,5 +25,5 @@ int32_t nBindArrayEditor(CArray* pArray, IArrayEditor** ppHolder, CXError* pErro
 int32_t nBindRowEditor(CArray* pArray, IArrayRowEditor** ppHolder, CXError* pError) noexcept;
 
 // The random source of the shuffle (slot B14): the standard functions'
-// random object once it is known; without one the shuffle fails.
+// random object once it is known; until then a generator of this library.
 void SetShuffleRandomSource(IRandomBetween* pRandom) noexcept;

@@ -7,6 +7,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/Array.h"
 #include "vm/arrays/ArrayErrors.h"
+#include "vm/instancevalues/InstanceCells.h"
 #include "vm/native/ConversionFailure.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/variables/Variable.h"
@@ -306,4 +307,16 @@ uintptr_t CArrayNativeAccess::nObjectHandle(CXError* pError, uint32_t nCount, co
 uintptr_t CArrayNativeAccess::nObjectHandleV(CXError* pError, uint32_t nCount, ...) noexcept {
   KP_VARIADIC_INDICES(nCount);
   return nObjectHandle(pError, indices.nCount, indices.an);
+}
+
+bool CArrayNativeAccess::bSetObject(void* pObject, CXError* pError, uint32_t nCount, const int32_t* pIndices) noexcept {
+  const uint16_t nType = m_array.ElementType().nCode() & 0xfeff;
+  if (nType != kInstancePointerType && nType != kInstancePointerRefType) return false;
+  uint8_t* p = m_array.pElementAt(nCount, pIndices, 0, nullptr, pError);
+  return p && bSetInstanceRef(p, static_cast<CInstance*>(pObject), nullptr);
+}
+
+bool CArrayNativeAccess::bSetObjectV(void* pObject, CXError* pError, uint32_t nCount, ...) noexcept {
+  KP_VARIADIC_INDICES(nCount);
+  return bSetObject(pObject, pError, indices.nCount, indices.an);
 }

@@ -58,8 +58,9 @@ class IArrayNativeAccess {
   virtual bool bSetText(const CRefString& text, CXError* pError, uint32_t nCount, const int32_t* pIndices) noexcept = 0;
   virtual bool bSetTextV(const CRefString& text, CXError* pError, uint32_t nCount, ...) noexcept = 0;
   // 29, 30: the object pointer held by an element of types 111 and 4207 as
-  // a number (0 when none). 31, 32: setting held objects is not offered
-  // yet (false).
+  // a number (0 when none). 31, 32: the element holds the given instance
+  // (null empties it) with a count; the instance held before gives its
+  // count back. False for other element types or a bad index.
   virtual uintptr_t nObjectHandle(CXError* pError, uint32_t nCount, const int32_t* pIndices) noexcept = 0;
   virtual uintptr_t nObjectHandleV(CXError* pError, uint32_t nCount, ...) noexcept = 0;
   virtual bool bSetObject(void* pObject, CXError* pError, uint32_t nCount, const int32_t* pIndices) noexcept = 0;
@@ -134,8 +135,8 @@ class CArrayNativeAccess final : public IArrayNativeAccess {
   bool bSetTextV(const CRefString& text, CXError* pError, uint32_t nCount, ...) noexcept override;
   uintptr_t nObjectHandle(CXError* pError, uint32_t nCount, const int32_t* pIndices) noexcept override;
   uintptr_t nObjectHandleV(CXError* pError, uint32_t nCount, ...) noexcept override;
-  bool bSetObject(void*, CXError*, uint32_t, const int32_t*) noexcept override { return false; }
-  bool bSetObjectV(void*, CXError*, uint32_t, ...) noexcept override { return false; }
+  bool bSetObject(void* pObject, CXError* pError, uint32_t nCount, const int32_t* pIndices) noexcept override;
+  bool bSetObjectV(void* pObject, CXError* pError, uint32_t nCount, ...) noexcept override;
   bool bDimensionLike(const CArray& typeSource, uint32_t nCount, const int32_t* pSizes, CExecContext* pContext,
                       CXError* pError) noexcept override;
   bool bDimensionLikeV(const CArray& typeSource, CExecContext* pContext, CXError* pError, uint32_t nCount,

@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/strings/CRefString.h"
+#include "vm/Source/StackEntry.h"
 #include "vm/arrays/ArrayErrors.h"
 #include "vm/arrays/ArraySort.h"
+#include "vm/arrays/CollectionInterfaces.h"
 #include "vm/arrays/ElementStorage.h"
+#include "vm/assocarrays/AssociativeCriteria.h"
+#include "vm/classes/ClassDescription.h"
+#include "vm/collections/CollectionProtocol.h"
+#include "vm/collections/CollectionSearch.h"
+#include "vm/storage/StorageValues.h"
+#include "vm/storage/StructInstance.h"
 #include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
 
@@ -47,10 +56,10 @@ SCompareContext FirstFieldContext(const CArray& array, CExecContext* pContext) {
   return context;
 }
 
-}  // namespace
-
-bool bFindLinear(const CArray& array, const CStackEntry& value, int32_t nStart, bool bForward, int32_t* pnRow,
-                 CExecContext* pContext, CXError* pError) noexcept {
+// Runs the rows from a 0-based start (see bFindLinear) until one matches.
+template <class Matches>
+bool bScanRows(const CArray& array, int32_t nStart, bool bForward, int32_t* pnRow, CXError* pError,
+               Matches&& matches) {
   *pnRow = -1;
   if (CArray::nCheckValid(&array, pError) != 3) return false;
   const int32_t nRows = array.nRows();
@@ -58,19 +67,134 @@ bool bFindLinear(const CArray& array, const CStackEntry& value, int32_t nStart, 
     SetVmError(pError, kErrArrayIndexRange, 1, nRows, nShownPosition(nStart));
     return false;
   }
-  const SCompareContext context = FirstFieldContext(array, pContext);
   const size_t nWidth = array.nRowBytes();
-  auto bMatches = [&](int32_t r) {
-    return nCompareValueWithField(value, array.pData() + size_t(r) * nWidth, array.ElementType(), context) == 0;
-  };
+  auto bAt = [&](int32_t r) { return matches(array.pData() + size_t(r) * nWidth); };
   if (bForward) {
     for (int32_t r = nStart; r < nRows; ++r)
-      if (bMatches(r)) return *pnRow = r, true;
+      if (bAt(r)) return *pnRow = r, true;
   } else {
     for (int32_t r = nStart == nRows ? nRows - 1 : nStart; r >= 0; --r)
-      if (bMatches(r)) return *pnRow = r, true;
+      if (bAt(r)) return *pnRow = r, true;
   }
   return true;
+}
+
+// The values (one per criterion) against a row, in the criteria's
+// directions; an absent row comes after the values.
+int32_t nCompareWithCriteria(const std::vector<SSortCriterion>& criteria, const CStackEntry* pValues,
+                             const uint8_t* pRow, ERowLayout layout, const SCompareContext& context) {
+  for (size_t k = 0; k < criteria.size(); ++k) {
+    const uint8_t* pField = pRowField(pRow, layout, criteria[k].nOffset);
+    if (!pField) return -1;
+    const int32_t n = nCompareValueWithField(pValues[k], pField, criteria[k].type, context);
+    if (n != 0) return criteria[k].bAscending ? n : -n;
+  }
+  return 0;
+}
+
+// The rows of an array seen by the shared seek through member criteria.
+class CRowsOnCriteria final : public ISeekElements {
+ public:
+  CRowsOnCriteria(const CArray& array, const std::vector<SSortCriterion>& criteria, const CStackEntry* pValues,
+                  SCompareContext context)
+      : m_array(array), m_criteria(criteria), m_pValues(pValues), m_context(context),
+        m_layout(RowLayoutOf(array.ElementType().nCode())) {
+    m_pfnRows = pSelectCriterionComparison(array.ElementType().nCode(), criteria.data(), uint32_t(criteria.size()),
+                                           &m_context);
+  }
+  int32_t nCount() noexcept override { return m_array.nRows(); }
+  int32_t nCompareWithValues(int32_t i, bool*) noexcept override {
+    return nCompareWithCriteria(m_criteria, m_pValues, pRow(i), m_layout, m_context);
+  }
+  int32_t nCompareElements(int32_t i, int32_t j, bool*) noexcept override {
+    return m_pfnRows(pRow(i), pRow(j), m_context);
+  }
+
+ private:
+  const uint8_t* pRow(int32_t i) const { return m_array.pData() + size_t(i) * m_array.nRowBytes(); }
+
+  const CArray& m_array;
+  const std::vector<SSortCriterion>& m_criteria;
+  const CStackEntry* m_pValues;
+  SCompareContext m_context;
+  ERowLayout m_layout;
+  PFN_ROW_COMPARE m_pfnRows = nullptr;
+};
+
+}  // namespace
+
+bool bFindLinear(const CArray& array, const CStackEntry& value, int32_t nStart, bool bForward, int32_t* pnRow,
+                 CExecContext* pContext, CXError* pError) noexcept {
+  const SCompareContext context = FirstFieldContext(array, pContext);
+  const uint16_t nCode = array.ElementType().nCode();
+  if (bIsIdentityElement(nCode))
+    return bScanRows(array, nStart, bForward, pnRow, pError,
+                     [&](const uint8_t* pRow) { return bSameObject(value, pRow, nCode); });
+  return bScanRows(array, nStart, bForward, pnRow, pError, [&](const uint8_t* pRow) {
+    return nCompareValueWithField(value, pRow, array.ElementType(), context) == 0;
+  });
+}
+
+bool bIsIdentityElement(uint16_t nElementCode) noexcept {
+  switch (nElementCode & 0xfeff) {
+    case kVtStructure: case kVtClassInstance: case kVtClassReference: case kVtNamedType: case kVtNamedTypeVariant:
+    case kVtDynamicStructure:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool bSameObject(const CStackEntry& value, const uint8_t* pRow, uint16_t nElementCode) noexcept {
+  const void* pObject = value.pPointer();
+  switch (nElementCode & 0xfeff) {
+    case kVtStructure: return pObject == pRow;  // the structure's data is the row itself
+    case kVtDynamicStructure: {
+      const auto* pHeld = LoadStorage<CStructInstance*>(pRow);
+      const auto* pSought = static_cast<const CStructInstance*>(pObject);
+      return pHeld && pSought && pHeld->pData() == pSought->pData();
+    }
+    default: return pObject && pObject == LoadStorage<void*>(pRow);  // instance references
+  }
+}
+
+uint32_t nMemberCriteria(const CArray& array, const char16_t* pszText, uint32_t nOptions,
+                         std::vector<SSortCriterion>* pCriteria, CExecContext* pContext, CXError* pError) noexcept {
+  const PFN_ParseMemberCriteria pfnParse = pMemberCriteriaParser();
+  if (!pfnParse) return kCollectionNotSupported;
+  std::vector<SCriterion> fields;
+  if (!ParseCriteria(pszText ? pszText : u"", &fields)) {
+    SetVmError(pError, kErrArrayNoMemory);
+    return kCollectionFailed;
+  }
+  return pfnParse(pContext, array.ElementType(), fields, pCriteria, nOptions, pError) == kCriteriaGiven
+             ? kCollectionDone
+             : kCollectionFailed;
+}
+
+uint32_t nSeekArray(const CArray& array, const CStackEntry* pArguments, uint32_t nArguments, uintptr_t nMemoryKey,
+                    CStackEntry* pResult, CExecContext* pContext, CXError* pError) noexcept {
+  if (pResult) pResult->SetInt32(-1);
+  if (CArray::nCheckValid(&array, pError) != 3) return kCollectionFailed;
+  int32_t nMode = 0;
+  CRefString text;
+  if (!bSeekModeAndText(pArguments, nArguments, &nMode, &text, pContext, pError)) return kCollectionFailed;
+  std::vector<SSortCriterion> criteria;
+  const uint32_t nParsed = nMemberCriteria(array, text.pszGet(), 0, &criteria, pContext, pError);
+  if (nParsed != kCollectionDone) return nParsed;
+  int32_t nStart = -1;
+  if (!bSplitSearchValues(criteria.size(), pArguments + 2, nArguments - 2, &nStart, pContext, pError))
+    return kCollectionFailed;
+  CRowsOnCriteria rows(array, criteria, pArguments + 2, FirstFieldContext(array, pContext));
+  ICollectionHost* pHost = pCollectionHost();
+  int32_t* pMemory = nMemoryKey && pHost ? pHost->pFindSearchMemory(nMemoryKey, pContext) : nullptr;
+  int32_t nFound = -1;
+  const auto* pScope = static_cast<const CMemberScope*>(array.ElementType().pDescription());
+  if (!bRunSeek(rows, nMode, nStart, pMemory, pScope ? pScope->Name().c_str() : u"", &nFound, pError))
+    return kCollectionFailed;
+  if (pMemory) *pMemory = nFound;
+  if (pResult) pResult->SetInt32(nFound < 0 ? -1 : nFound + 1);
+  return kCollectionDone;
 }
 
 bool bFindInArray(CArray& array, const CStackEntry& value, int32_t nMode, int32_t nStart, int32_t nCurrent,

@@ -1,8 +1,10 @@
 #pragma once
 // Searches of arrays: by halving over a sorted array, linearly forward or
 // backward from a row, and the insertion position of a value in an array
-// sorted by a remembered sort. Rows are compared on their first field.
+// sorted by a remembered sort. Rows are compared on their first field,
+// on members named by criteria, or (objects held by reference) by identity.
 #include <cstdint>
+#include <vector>
 
 #include "vm/arrays/RowComparison.h"
 
@@ -52,7 +54,8 @@ bool bFindInArray(CArray& array, const CStackEntry& value, int32_t nMode, int32_
                   int32_t* pnRow, CExecContext* pContext, CXError* pError) noexcept;
 
 // Linear search from a 0-based row; forward to the last row or backward to
-// row 0 (a start of size[0] backward begins at the last row).
+// row 0 (a start of size[0] backward begins at the last row). Elements that
+// hold objects (codes 36, 37, 4133, 111, 4207, 4132) are found by identity.
 bool bFindLinear(const CArray& array, const CStackEntry& value, int32_t nStart, bool bForward, int32_t* pnRow,
                  CExecContext* pContext, CXError* pError) noexcept;
 
@@ -60,3 +63,22 @@ bool bFindLinear(const CArray& array, const CStackEntry& value, int32_t nStart, 
 // -1 with error 2335 without a remembered sort or when the rows are not in
 // that order.
 int32_t nInsertPosition(CArray& array, const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept;
+
+// Whether the element type is found by identity, and the identity test of
+// a search value (the object it refers to in its first word) against a row.
+bool bIsIdentityElement(uint16_t nElementCode) noexcept;
+bool bSameObject(const CStackEntry& value, const uint8_t* pRow, uint16_t nElementCode) noexcept;
+
+// Member names of the text ("a;-b.c") as criteria over the element type,
+// through the interpreter's member parse. kCollectionDone, kCollectionFailed
+// (2405 unknown member, 2318 no members or not comparable) or
+// kCollectionNotSupported without an installed parse.
+uint32_t nMemberCriteria(const CArray& array, const char16_t* pszText, uint32_t nOptions,
+                         std::vector<SSortCriterion>* pCriteria, CExecContext* pContext, CXError* pError) noexcept;
+
+// The seek of interface A: arguments (mode 1-6, member criteria text, one
+// value per criterion[, 1-based start]); *pResult gets the 1-based row or
+// -1. Modes 3 and 4 continue from the position found last under nMemoryKey
+// in the caller's search memory.
+uint32_t nSeekArray(const CArray& array, const CStackEntry* pArguments, uint32_t nArguments, uintptr_t nMemoryKey,
+                    CStackEntry* pResult, CExecContext* pContext, CXError* pError) noexcept;

@@ -1,5 +1,35 @@
 #include "vm/arrays/CollectionInterfaces.h"
 
+#include <vector>
+
+#include "vm/arrays/ArrayErrors.h"
+#include "vm/arrays/ArraySort.h"
+#include "vm/assocarrays/AssociativeCriteria.h"
+#include "vm/variables/VariableErrors.h"
+
+uint32_t nSortArrayByMembers(CArray& array, const SSortRequest& request, CExecContext* pContext,
+                             CXError* pError) noexcept {
+  const PFN_ParseMemberCriteria pfnParse = pMemberCriteriaParser();
+  if (!pfnParse) return kCollectionNotSupported;
+  if (array.nDimensions() != 1) {
+    SetVmError(pError, kErrArrayNeedsOneDimension);
+    return kCollectionFailed;
+  }
+  std::vector<SCriterion> fields;
+  std::vector<SSortCriterion> criteria;
+  if (!ParseCriteria(request.pszText ? request.pszText : u"", &fields)) {
+    SetVmError(pError, kErrArrayNoMemory);
+    return kCollectionFailed;
+  }
+  switch (pfnParse(pContext, array.ElementType(), fields, &criteria, request.nOptions, pError)) {
+    case kCriteriaParseFailed: return kCollectionFailed;
+    case kCriteriaGiven: break;
+    default: return kCollectionNotSupported;  // a named procedure: no call of it exists here
+  }
+  return bSortByCriteria(array, std::move(criteria), request.nOptions, true, pContext, pError) ? kCollectionDone
+                                                                                              : kCollectionFailed;
+}
+
 // Default bodies: the slot is not available for the collection (counts -1,
 // checks 0, objects none).
 int32_t ICollectionInfo::nCheck(CXError*) noexcept { return 0; }

@@ -92,6 +92,13 @@ class IArrayFunctions {
   ~IArrayFunctions() = default;
 };
 
+class CArray;
+// Slot 7 of an array: sorts a one-dimension array of structures or class
+// instances by the members its text names (through the interpreter's parse
+// of criteria, installed at library start); the sort is remembered.
+uint32_t nSortArrayByMembers(CArray& array, const SSortRequest& request, CExecContext* pContext,
+                             CXError* pError) noexcept;
+
 // Interface C: adding the elements of a value (possibly a whole collection).
 class IBulkInsert {
  public:

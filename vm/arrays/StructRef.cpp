@@ -126,6 +126,20 @@ CStructRef* CStructRef::pShareOrCopy(CStructRef* pReference, CExecContext* pCont
   return pNewCopy(pReference->m_pData, pReference->m_pDescription, pContext, pError);
 }
 
+bool CStructRef::bStoreInTypedValue(CStructRef* pReference, CTypedValue* pOut, CExecContext* pContext,
+                                    CXError* pError) noexcept {
+  if (!pReference) {
+    pOut->SetInt32(0);
+    pOut->SetMarkerBits(kTypeNullBit);
+    return true;
+  }
+  CStructRef* pStored = pShareOrCopy(pReference, pContext, pError);
+  if (!pStored) return false;
+  StoreElementInTypedValue(pOut, &pStored->m_valueRef);
+  pStored->Release(pContext);
+  return true;
+}
+
 bool CStructRef::bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept {
   CStructRef* pReference = nullptr;
   {

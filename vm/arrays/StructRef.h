@@ -11,10 +11,12 @@
 #include <string>
 
 #include "vm/arrays/StructItemBinding.h"
+#include "vm/native/ElementValues.h"
 #include "vm/variables/VariableObject.h"
 
 class CExecContext;
 class CMemberScope;
+class CTypedValue;
 class CXError;
 struct CStackEntry;
 
@@ -84,6 +86,11 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   // Copy-on-share for a value hand-over: itself with one more reference when
   // it is held once, else a new owning copy; null for null or on failure.
   static CStructRef* pShareOrCopy(CStructRef* pReference, CExecContext* pContext, CXError* pError) noexcept;
+  // Hands the reference to a typed value (type 108, its element interface)
+  // with the same copy-on-share; a null reference stores null. False with
+  // the error set when the copy fails.
+  static bool bStoreInTypedValue(CStructRef* pReference, CTypedValue* pOut, CExecContext* pContext,
+                                 CXError* pError) noexcept;
 
   // A variable (one reference) on the member of that name in the referenced
   // block; it points into the block, so the caller keeps the reference while
@@ -121,6 +128,7 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   uint8_t* m_pData;
   bool m_bOwnsData;
   CMemberScope* m_pDescription;  // one reference held
+  CElementValueRef m_valueRef{static_cast<IElement*>(this)};  // what typed values holding it keep
 };
 
 // 3 when the reference exists and has data. A null reference: 2 when quiet,

@@ -8,6 +8,8 @@
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "vm/arrays/StructRef.h"
+#include "vm/classes/ClassDescription.h"
 #include "vm/native/OperatorErrors.h"
 #include "vm/numeric/Numeric.h"
 #include "vm/numeric/NumericFactory.h"
@@ -127,6 +129,28 @@ bool bFromStackPointer(const void* pStorage, uint16_t nCode, CTypedValue* pOut) 
   }
 }
 
+// A structure as a typed value: its reference's element interface (type
+// 108), shared while nothing else holds the reference, else a copy. An
+// inline structure (36) is the storage itself (in stack form its address);
+// a structure by reference (4132) is a CStructRef in stack form, else a
+// structure object.
+bool bStructureToTypedValue(const void* pStorage, const CValueType& type, bool bStack, CTypedValue* pOut) {
+  if (BaseCode(type) == kVtDynamicStructure && bStack)
+    return CStructRef::bStoreInTypedValue(LoadStorage<CStructRef*>(pStorage), pOut, nullptr, nullptr);
+  CStructRef* pReference = nullptr;
+  if (BaseCode(type) == kVtStructure) {
+    auto* pData = bStack ? LoadStorage<uint8_t*>(pStorage) : static_cast<uint8_t*>(const_cast<void*>(pStorage));
+    pReference = CStructRef::pFind(pData, static_cast<CMemberScope*>(type.pDescription()));
+    if (!pReference) return false;
+  } else if (auto* pStructure = LoadStorage<CStructInstance*>(pStorage); pStructure && pStructure->pData()) {
+    pReference = CStructRef::pFind(pStructure->pData(), pStructure->pDescription());
+    if (!pReference) return false;
+  }
+  const bool bStored = CStructRef::bStoreInTypedValue(pReference, pOut, nullptr, nullptr);
+  if (pReference) pReference->Release(nullptr);
+  return bStored;
+}
+
 bool bTypedValueKnows(uint16_t nCode) {
   CTypedValue probe;
   probe.SetType(nCode);
@@ -192,6 +216,8 @@ bool bTypedValueFromStorage(const void* pStorage, const CValueType& type, CTyped
     if (bStack) return false;
     pOut->Assign(CHeldTypedValue(pStorage).Value());
     bDone = true;
+  } else if (nCode == kVtStructure || nCode == kVtDynamicStructure) {
+    bDone = bStructureToTypedValue(pStorage, type, bStack, pOut);
   } else if (!bHasStorageService(nCode) || nCode == kVtNamedObjectVariant || nCode == kTypeValueArray ||
              nCode == 140 || nCode == 144) {
     // List literals (83) and stack entries (140) have no storage service here; 144 has no value.

@@ -5,7 +5,9 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "vm/arrays/StructStorage.h"
 #include "vm/classes/ClassDescription.h"
+#include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
 
 namespace {
@@ -35,10 +37,22 @@ CStructInstance* CStructInstance::pNew(CClassDescription* description) noexcept 
 
 void CStructInstance::AddRef() noexcept { nChangeCount(m_nRefCount, 1); }
 
-int32_t ReleaseStructureInstance(CStructInstance* structure, CExecContext*) noexcept {
+void CStructInstance::FreeData(CExecContext* context) noexcept {
+  if (!m_pData) return;
+  // A structure reference on the block takes its members over into a
+  // private copy; otherwise the members are destroyed here.
+  FreeStructure(m_pDescription, m_pData, pGetCurrentExecContext(context));
+  std::free(m_pData);
+  m_pData = nullptr;
+}
+
+int32_t ReleaseStructureInstance(CStructInstance* structure, CExecContext* context) noexcept {
   if (!structure) return 0;
   const int32_t left = nChangeCount(structure->m_nRefCount, -1);
-  if (left == 0) delete structure;
+  if (left == 0) {
+    structure->FreeData(context);
+    delete structure;
+  }
   return left;
 }
 

@@ -28,6 +28,8 @@ class CStructInstance {
 
  private:
   friend int32_t ReleaseStructureInstance(CStructInstance*, CExecContext*) noexcept;
+  // Frees the members and the data block.
+  void FreeData(CExecContext* pContext) noexcept;
 
   std::atomic<int32_t> m_nRefCount{1};
   [[maybe_unused]] uint32_t m_anReserved1[2] = {0, 0};
@@ -37,7 +39,9 @@ class CStructInstance {
 };
 static_assert(sizeof(void*) != 4 || sizeof(CStructInstance) == 28);
 
-// Drops one count; deletes the structure at 0. Answers the remaining count.
+// Drops one count; at 0 frees the members (handing the block over to a
+// structure reference on it first) and deletes the structure. Answers the
+// remaining count.
 int32_t ReleaseStructureInstance(CStructInstance* pStructure, CExecContext* pContext) noexcept;
 // 3 when the structure has its data block; else 5 when a mode is given, else
 // 4 with error 2402 naming the structure.

@@ -27,7 +27,7 @@ void* CValueType::pObject() const noexcept { return reinterpret_cast<void*>(uint
 void CValueType::SetPointer(void* p) noexcept { SetParameters(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p))); }
 
 bool CValueType::bHoldsObject(uint16_t nCode) noexcept {
-  switch (nCode) {
+  switch (nCode & kFlagMask) {
     case 34: case 35: case 36: case 37: case 61: case 62: case 111: case 113: case 133:
     case 4130: case 4132: case 4133: case 4207:
       return true;
@@ -108,9 +108,11 @@ uint32_t nModelTableSize(uint16_t nCode, uint32_t nModel) {
 
 }  // namespace
 
+// The null mark (0x0100) never changes how a value is stored.
 uint32_t CValueType::nStorageSize() const noexcept {
   const uint32_t n = nParameters();
-  switch (m_nCode) {
+  const uint16_t nCode = m_nCode & kFlagMask;
+  switch (nCode) {
     case 13: return nNumericSize(nDigits());
     case 16: return n > 0 ? (n + 1) * 2 : value_sizes::nStoredSizeOf(16);
     case 19: return n > 0 ? n + 1 : value_sizes::nStoredSizeOf(19);
@@ -121,7 +123,7 @@ uint32_t CValueType::nStorageSize() const noexcept {
     case 37: case 4133: case 16421: return 12;
     case 62: case 112: case 113: case 4130: case 4132: return 4;
     case 107: case 4203: return 0;
-    default: return value_sizes::nStoredSizeOf(LowType(m_nCode));
+    default: return value_sizes::nStoredSizeOf(LowType(nCode));
   }
 }
 
@@ -129,7 +131,8 @@ uint32_t CValueType::nStorageSizeForModel(uint32_t nModel, bool bWide) const noe
   if (nModel >= 8) return 0;
   const uint32_t n = nParameters();
   const bool bWideModel0 = nModel == 0 && bWide;
-  switch (m_nCode) {
+  const uint16_t nCode = m_nCode & kFlagMask;
+  switch (nCode) {
     case 13: return nNumericSize(nDigits());
     case 16: if (n > 0) return (n + 1) * kCharSize[nModel]; break;
     case 17: if (bWideModel0) return 2; break;
@@ -144,7 +147,7 @@ uint32_t CValueType::nStorageSizeForModel(uint32_t nModel, bool bWide) const noe
     case 129: if (bWideModel0) return 20; break;
     default: break;
   }
-  return nModelTableSize(m_nCode, nModel);
+  return nModelTableSize(nCode, nModel);
 }
 
 // ---------------------------------------------------------------------------

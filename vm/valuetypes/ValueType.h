@@ -143,7 +143,8 @@ class CValueType {
   IValueTypeDescription* pDescription() const noexcept { return static_cast<IValueTypeDescription*>(pCounted()); }
   INamedType* pNamedType() const noexcept { return static_cast<INamedType*>(pCounted()); }
 
-  // Whether the code (whole) holds one counted reference to its object.
+  // Whether the code (all 16 bits but the null mark 0x0100) holds one
+  // counted reference to its object.
   static bool bHoldsObject(uint16_t nCode) noexcept;
   // Drops the held reference and clears the parameters (the code stays).
   void Release() noexcept;

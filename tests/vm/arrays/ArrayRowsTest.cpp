@@ -162,8 +162,8 @@ TEST(ArrayRows, AssigningAnArrayToItselfKeepsItsContent) {
 }
 
 TEST(ArrayRows, FailedCopyLeavesTheTargetWhole) {
-  // Elements of a class type have no storage service here: the copy fails.
-  CHeldArray source(kVtNamedType);
+  // Elements of a queue type have no storage service here: the copy fails.
+  CHeldArray source(kVtMemberObject);
   const int32_t size = 2;
   ASSERT_TRUE(source->bInitDimensions(1, &size, 2, nullptr, nullptr, &source.error));
   CHeldArray target(16, {2});

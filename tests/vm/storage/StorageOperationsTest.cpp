@@ -210,9 +210,10 @@ TEST(StorageOperations, NullTestByCode) {
 
 TEST(StorageOperations, ObjectCodesWithoutStorageServiceAreRefused) {
   SStorage a, b;
-  // Associative arrays (62) register their storage service with the machine,
-  // so they are not among these.
-  for (uint16_t nCode : {uint16_t(4130), uint16_t(111), uint16_t(4168)}) {
+  // Associative arrays (62), class instance pointers (111, 4207) and
+  // automation handles (72, 4168) register their storage service with the
+  // machine, so they are not among these.
+  for (uint16_t nCode : {uint16_t(4130), uint16_t(113), uint16_t(61)}) {
     CValueType type(nCode, 0);
     CXError copy, init, reset;
     EXPECT_FALSE(bCopyStorage(a.p(), b.p(), type, 0, u"obj", nullptr, &copy)) << nCode;

@@ -137,6 +137,33 @@ TEST(ValueTypeSize, PerCodeAndModel) {
   structure.Release();
 }
 
+// The null mark 0x0100 changes neither the size nor the counted reference of
+// a value type.
+TEST(ValueTypeSize, NullMarkIgnored) {
+  FakeDescription d;
+  const struct {
+    uint16_t code;
+    uint32_t params;
+  } cases[] = {{8, 0}, {13, 10 << 8}, {16, 0}, {16, 7}, {21, 5}, {24, 0}, {31, 0}, {36, 0}, {37, 0},
+               {72, 0}, {111, 0}, {4130, 0}, {4132, 0}, {4133, 0}, {4168, 0}, {4207, 0}, {16421, 0}};
+  for (const auto& c : cases) {
+    CValueType plain(c.code, c.params), flagged(c.code | 0x100, c.params);
+    if (CValueType::bHoldsObject(c.code)) {
+      plain.SetObject(&d);
+      flagged.SetObject(&d);
+    }
+    EXPECT_NE(plain.nStorageSize(), 0u) << c.code;
+    EXPECT_EQ(flagged.nStorageSize(), plain.nStorageSize()) << c.code;
+    for (uint32_t model : {0u, 3u, 7u})
+      EXPECT_EQ(flagged.nStorageSizeForModel(model, false), plain.nStorageSizeForModel(model, false))
+          << c.code << " model " << model;
+    EXPECT_EQ(CValueType::bHoldsObject(c.code | 0x100), CValueType::bHoldsObject(c.code)) << c.code;
+    plain.Release();
+    flagged.Release();
+    EXPECT_EQ(d.nRefCount(), 1) << c.code;
+  }
+}
+
 TEST(ValueTypeStream, GoldenFormsAndRoundTrips) {
   FakeContext ctx;
   EXPECT_EQ(Written(CValueType(16, 5), 0, &ctx), (std::vector<uint8_t>{79, 0, 5, 0, 0, 0}));
