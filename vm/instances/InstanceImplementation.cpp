@@ -4,8 +4,12 @@
 #include "platform/CriticalSection.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/InstanceExtensions.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
 
 namespace {
+
+constexpr uint16_t kNoLine = 0xffff;
 
 // Held while an implementation's site is looked up or registered, so one
 // implementation never gets two instances.
@@ -122,9 +126,14 @@ void CInstanceSite::ImplementationGone() noexcept {
 
 void CInstanceSite::SetChanged() noexcept { m_pInstance->pExtensions()->bChanged = true; }
 
-void CInstanceSite::RecordFailure(CExecContext*, uint32_t option, const CXError& error) noexcept {
-  // The context gives no code position yet: both values are 0.
-  m_pInstance->RecordFailure(option, error, 0, 0);
+// The failure carries the position of the context's running code: the
+// offset reached in its byte code and its line (-1 when the code has no line
+// there); 0 and -1 without running code.
+void CInstanceSite::RecordFailure(CExecContext* context, uint32_t option, const CXError& error) noexcept {
+  const CRunningCode* code = context ? context->m_pCodeInstance : nullptr;
+  const int32_t offset = code ? int32_t(code->nPosition()) : 0;
+  const uint16_t line = code ? code->nCurrentLine() : kNoLine;
+  m_pInstance->RecordFailure(option, error, offset, line == kNoLine ? -1 : int32_t(line));
 }
 
 const CXError* CInstanceSite::pFailure() noexcept { return m_pInstance->pExtensions()->pFailure; }

@@ -1,0 +1,28 @@
+#pragma once
+// The virtual machine's own language types whose variables hold an object
+// made by a built-in creator: "API" (a native function description),
+// "SignalAutomatique" and "SignalManuel" (signals). They are registered in
+// the language dictionary by descriptor like the components' types; a
+// variable declared with one of them gets its object from the type's
+// creator.
+#include <cstdint>
+
+class CLanguageDictionary;
+class CValueType;
+class IObjectBase;
+
+// Makes a new object of the type and hands out its IObjectBase with the
+// one instance count, the caller's; null when no memory is left.
+// pnArgument is the language's argument, null when it gives none.
+using PFN_CreateVmObject = IObjectBase* (*)(const int32_t* pnArgument) noexcept;
+
+// Registers the three types in the dictionary; false when memory fails.
+bool bRegisterVmObjectTypes(CLanguageDictionary& dictionary) noexcept;
+
+// The creator of the type a value type names (code 111), null when it
+// names none of these types.
+PFN_CreateVmObject pVmObjectCreator(const CValueType& type) noexcept;
+
+// The object a declaration of a variable of the type gets, or null (no
+// such type, no memory).
+IObjectBase* pCreateVmObject(const CValueType& type, const int32_t* pnArgument) noexcept;
