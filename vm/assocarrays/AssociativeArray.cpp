@@ -6,11 +6,11 @@
 
 #include "common/errors/CXError.h"
 #include "common/text/TextCompare.h"
+#include "vm/arrays/ElementStorage.h"
 #include "vm/arrays/StructRef.h"
 #include "vm/assocarrays/AssociativeCursor.h"
 #include "vm/assocarrays/AssociativeErrors.h"
 #include "vm/startup/SingleThreadMode.h"
-#include "vm/storage/StorageOperations.h"
 #include "vm/values/ValueExports.h"
 
 const uint32_t kAssocPrimes[kAssocPrimeCount] = {
@@ -398,7 +398,7 @@ void CAssociativeArray::DestroyStorage(uint8_t* pEntries, uint32_t nCapacity, bo
   for (uint32_t i = 0; i < nCapacity; ++i) {
     auto* p = reinterpret_cast<SAssocEntry*>(pEntries + size_t(i) * nSize);
     if (p->bIsFree()) continue;
-    if (bReleaseValues && !m_bPlainElements) FreeStorageRun(p->pSlot(), m_elementType, 1, pContext);
+    if (bReleaseValues && !m_bPlainElements) FreeElements(m_elementType, p->pSlot(), 1, pContext);
     DestroyKeyBeforeFree(p->pKey());
     DestroyKeyBeforeFree(p->pGivenKey());
   }
@@ -583,7 +583,7 @@ int32_t CAssociativeArray::nRemoveKey(const CTypedValue& key, CExecContext* pCon
 }
 
 void CAssociativeArray::ReleaseElement(uint8_t* pSlot, CExecContext* pContext) noexcept {
-  if (!m_bPlainElements) FreeStorageRun(pSlot, m_elementType, 1, pContext);
+  if (!m_bPlainElements) FreeElements(m_elementType, pSlot, 1, pContext);
   std::memset(pSlot, 0, m_nSlotSize);
 }
 
@@ -633,8 +633,10 @@ bool CAssociativeArray::bCopyFrom(const CAssociativeArray& source, const char16_
     ConstructKey(pTo->abGivenKey, *pFrom->pGivenKey());
     pTo->SetKeyHash(pFrom->nKeyHash());
     ++m_nCount;
-    if (!bCopyStorageRun(pTo->pSlot(), pFrom->pSlot(), m_elementType, pszName, 0, 1, pContext, pError)) {
-      // Entries not reached yet hold no keys: drop them, keep the array sound.
+    if (!bCopyConstructElements(m_elementType, pTo->pSlot(), pFrom->pSlot(), 1, pszName, pContext, pError)) {
+      // The failed slot holds nothing now, and entries not reached yet hold
+      // no keys: drop them, keep the array sound.
+      std::memset(pTo->pSlot(), 0, m_nSlotSize);
       for (uint32_t j = i + 1; j < m_nCapacity; ++j) pEntry(int32_t(j))->nChainPrev = -1;
       Clear(pContext);
       return false;

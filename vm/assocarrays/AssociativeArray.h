@@ -24,6 +24,7 @@ class CAssociativeCursor;
 class CExecContext;
 class CVariable;
 class CXError;
+class IDebugDumper;
 
 // Options word: duplicate keys, and the key comparison flags given to the
 // text normalisation (1 trims blanks, the others fold case, accents or
@@ -131,7 +132,7 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   // The collection interfaces, each with one more reference on the array.
   ICollectionInfo* pGetCollectionInfo() noexcept;
   IArrayFunctions* pGetArrayFunctions() noexcept;
-  IArrayEditor* pGetArrayEditor() noexcept;
+  IAssociativeEditor* pGetAssociativeEditor() noexcept;
 
   // Assignment from a stack entry: an associative array (62) is copied, a
   // list (83 or a stack list) is read as [key, value] pairs, anything else
@@ -156,9 +157,20 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   // answer (0x80000003 when no parse is installed or it answers otherwise).
   uint32_t nSortByCriteria(const char16_t* pszCriteria, uint32_t nOptions, CExecContext* pContext,
                            CXError* pError) noexcept;
-  // Deletes the current element of the cursor (error 3206 when the cursor
-  // does not walk this array).
+  // Sort with the application's comparison procedure (request.pProcedure,
+  // named by pszText), for elements that are class instances: not
+  // supported for others, as the procedure can only be called with two
+  // instances. A failed call leaves the order unchanged.
+  uint32_t nSortByProcedure(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept;
+  // Deletes the current element of the context's innermost loop, or of the
+  // cursor (error 3206 when that loop or cursor does not walk this array).
+  bool bDeleteCurrent(CExecContext* pContext, CXError* pError) noexcept;
   bool bDeleteCurrent(CAssociativeCursor* pLoop, CExecContext* pContext, CXError* pError) noexcept;
+
+  // The memory report: a container group of slot size x count bytes, with
+  // the elements in storage order named "name[n]" (1-based) as its
+  // children. The group's handle, or null.
+  void* pReportMemory(IDebugDumper& dumper, const char16_t* pszName) noexcept;
 
   // Description.
   const CValueType& ElementType() const noexcept { return m_elementType; }

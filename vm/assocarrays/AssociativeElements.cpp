@@ -7,17 +7,16 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/arrays/Array.h"
+#include "vm/arrays/ElementStorage.h"
 #include "vm/assocarrays/AssociativeErrors.h"
 #include "vm/assocarrays/AssociativeStorage.h"
 #include "vm/storage/StorageKinds.h"
 #include "vm/storage/StorageValues.h"
-#include "vm/storage/StorageOperations.h"
 #include "vm/variables/Variable.h"
 #include "vm/variables/VariableErrors.h"
 
 namespace {
 
-constexpr uint32_t kElementInitMode = 32;
 // The storage property that gives a stored container's element count.
 constexpr int32_t kElementCountProperty = 23;
 
@@ -32,7 +31,7 @@ bool bNeedsPresentKey(uint16_t nCode) {
 bool CAssociativeArray::bInitElement(uint8_t* pSlot, CExecContext* pContext, CXError* pError) noexcept {
   std::memset(pSlot, 0, m_nSlotSize);
   if (m_bPlainElements) return true;  // zero is their empty value
-  return bInitStorageRun(pSlot, m_elementType, nullptr, 0, 0, 1, true, kElementInitMode, pContext, pError);
+  return bInitElements(m_elementType, pSlot, 1, nullptr, pContext, pError);
 }
 
 CVariable* CAssociativeArray::pVariableFor(uint8_t* pSlot) noexcept {

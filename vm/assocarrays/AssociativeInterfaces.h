@@ -3,6 +3,7 @@
 // object inside the array that forwards to it; slot 0 releases the array.
 #include "common/values/CTypedValue.h"
 #include "vm/arrays/CollectionInterfaces.h"
+#include "vm/collections/MapAdapter.h"
 
 class CAssociativeArray;
 
@@ -30,15 +31,25 @@ class CAssocFunctions final : public IArrayFunctions {
   uint32_t nSortByKey(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept override;
   // Sorts by a criteria text (slot 7).
   uint32_t nSortByMembers(const SSortRequest& request, CExecContext* pContext, CXError* pError) noexcept override;
+  // Sorts with a comparison procedure (slot 8).
+  uint32_t nSortWithProcedure(const SSortRequest& request, CExecContext* pContext,
+                              CXError* pError) noexcept override;
 
  private:
   CAssociativeArray* m_pArray;
 };
 
-class CAssocEditor final : public IArrayEditor {
+// Adds keys (3 without, 4 with a value), deletes by key or, given an
+// empty key, the current element of the innermost loop (5), and clears (6).
+class CAssocEditor final : public IAssociativeEditor {
  public:
   explicit CAssocEditor(CAssociativeArray* pArray) noexcept : m_pArray(pArray) {}
   void Release() noexcept override;
+  uint32_t nAddKey(const CStackEntry& key, CExecContext* pContext, CXError* pError) noexcept override;
+  uint32_t nAddWithKey(const CStackEntry& value, const CStackEntry& key, CExecContext* pContext,
+                       CXError* pError) noexcept override;
+  uint32_t nDeleteKey(const CStackEntry& key, CExecContext* pContext, CXError* pError,
+                      int32_t* pnCount) noexcept override;
   uint32_t nDeleteAll(CExecContext* pContext, CXError* pError) noexcept override;
 
  private:

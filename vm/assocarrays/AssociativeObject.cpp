@@ -1,15 +1,20 @@
 // The associative array as a variable object and a collection: its IVariable
 // and IElement slots, the collection interfaces, assignment, storing into a
-// value, information queries and deleting a loop's current element.
+// value, information queries, the memory report and deleting a loop's
+// current element.
 #include <cstring>
+#include <string>
 
 #include "common/errors/CXError.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/ForEachIterator.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/assocarrays/AssociativeCursor.h"
 #include "vm/assocarrays/AssociativeErrors.h"
 #include "vm/conversions/LanguageTypeCodes.h"
 #include "vm/native/ElementValues.h"
+#include "vm/sequences/DebugDumper.h"
 
 IElement* CAssociativeArray::pGetElement() noexcept {
   AddRef();
@@ -42,7 +47,7 @@ IArrayFunctions* CAssociativeArray::pGetArrayFunctions() noexcept {
   return &m_functions;
 }
 
-IArrayEditor* CAssociativeArray::pGetArrayEditor() noexcept {
+IAssociativeEditor* CAssociativeArray::pGetAssociativeEditor() noexcept {
   AddRef();
   return &m_editor;
 }
@@ -114,6 +119,37 @@ void CAssociativeArray::GetInfo(uint32_t nQuery, CTypedValue* pOut, CExecContext
   }
 }
 
+void* CAssociativeArray::pReportMemory(IDebugDumper& dumper, const char16_t* pszName) noexcept {
+  const char16_t* pszGroup = pszName ? pszName : u"";
+  void* pGroup = dumper.pBeginGroup(this, kDumpGroupContainer, m_nSlotSize * m_nCount, pszGroup);
+  if (!pGroup) return nullptr;
+  try {
+    const std::u16string stem = std::u16string(pszGroup) + u'[';
+    int32_t nPosition = 0, nIndex = -1;
+    uint8_t* pSlot = nullptr;
+    for (uint32_t nMode = kStepStorageOrder | kStepRestart, nNumber = 1;
+         bStep(nMode, &nPosition, nullptr, &nIndex, &pSlot, nullptr, nullptr, nullptr) && nIndex >= 0;
+         nMode = kStepStorageOrder, ++nNumber) {
+      const std::string digits = std::to_string(nNumber);
+      const std::u16string name = stem + std::u16string(digits.begin(), digits.end()) + u']';
+      if (void* pChild = dumper.pDumpValue(pSlot, m_elementType, name.c_str())) dumper.AddChild(pGroup, pChild);
+    }
+  } catch (...) {
+    // Out of memory: the report stays without the remaining elements.
+  }
+  return pGroup;
+}
+
+bool CAssociativeArray::bDeleteCurrent(CExecContext* pContext, CXError* pError) noexcept {
+  // The innermost loop walks this array when its element variable is that
+  // of one of the array's cursors.
+  IIterator* pLoop = pContext ? pLoopIterator(pContext->m_clLoopState) : nullptr;
+  const CVariable* pCurrent = pLoop ? pLoop->pElementVariable() : nullptr;
+  CAssociativeCursor* pCursor = m_pCursors;
+  while (pCursor && (!pCurrent || pCursor->pCurrent() != pCurrent)) pCursor = pCursor->m_pNextCursor;
+  return bDeleteCurrent(pCursor, pContext, pError);
+}
+
 bool CAssociativeArray::bDeleteCurrent(CAssociativeCursor* pLoop, CExecContext* pContext, CXError* pError) noexcept {
   if (!pLoop || !pLoop->bIsOver(this) || pLoop->nCurrentIndex() < 0 || pEntry(pLoop->nCurrentIndex())->bIsFree()) {
     SetAssocError(pError, kErrAssocNotInLoop);
@@ -162,7 +198,37 @@ uint32_t CAssocFunctions::nSortByMembers(const SSortRequest& request, CExecConte
   return m_pArray->nSortByCriteria(request.pszText, request.nOptions, pContext, pError);
 }
 
+uint32_t CAssocFunctions::nSortWithProcedure(const SSortRequest& request, CExecContext* pContext,
+                                             CXError* pError) noexcept {
+  return m_pArray->nSortByProcedure(request, pContext, pError);
+}
+
 void CAssocEditor::Release() noexcept { m_pArray->Release(); }
+
+uint32_t CAssocEditor::nAddKey(const CStackEntry& key, CExecContext* pContext, CXError* pError) noexcept {
+  return m_pArray->bAddPair(nullptr, key, pContext, pError) ? kCollectionDone : kCollectionFailed;
+}
+
+uint32_t CAssocEditor::nAddWithKey(const CStackEntry& value, const CStackEntry& key, CExecContext* pContext,
+                                   CXError* pError) noexcept {
+  return m_pArray->bAddPair(&value, key, pContext, pError) ? kCollectionDone : kCollectionFailed;
+}
+
+uint32_t CAssocEditor::nDeleteKey(const CStackEntry& key, CExecContext* pContext, CXError* pError,
+                                  int32_t* pnCount) noexcept {
+  int32_t nRemoved = 0;
+  bool bDone = true;
+  if (key.nKind() == kTypeEmpty) {
+    bDone = m_pArray->bDeleteCurrent(pContext, pError);
+    nRemoved = bDone ? 1 : 0;
+  } else {
+    CTypedValue normalised;
+    bDone = m_pArray->bPrepareKeys(key, &normalised, nullptr, pContext, pError);
+    if (bDone) nRemoved = m_pArray->nRemoveKey(normalised, pContext);
+  }
+  if (pnCount) *pnCount = nRemoved;
+  return bDone ? kCollectionDone : kCollectionFailed;
+}
 
 uint32_t CAssocEditor::nDeleteAll(CExecContext* pContext, CXError*) noexcept {
   m_pArray->Clear(pContext);

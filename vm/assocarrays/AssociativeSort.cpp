@@ -4,12 +4,18 @@
 #include <algorithm>
 #include <numeric>
 
+#include "vm/Source/StackEntry.h"
 #include "vm/arrays/CollectionInterfaces.h"
 #include "vm/arrays/RowComparison.h"
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/assocarrays/AssociativeCriteria.h"
 #include "vm/assocarrays/AssociativeErrors.h"
+#include "vm/collections/CollectionProtocol.h"
+#include "vm/collections/CollectionSearch.h"
+#include "vm/collections/EntryValues.h"
+#include "vm/storage/StorageValues.h"
 #include "vm/values/ValueExports.h"
+#include "vm/variables/VariableErrors.h"
 
 namespace {
 
@@ -50,6 +56,22 @@ class CAssociativeSorter {
     m_array.Reorder(sorted);
   }
 
+  // Sorts by a comparison that may be inconsistent or fail (the
+  // application's procedure): a merge sort stays within the list whatever
+  // it answers, and after a failure the order is left as it was.
+  template <class Compare>
+  bool bSortChecked(Compare compare) {
+    bool bFailed = false;
+    std::vector<int32_t> sorted = m_order;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int32_t a, int32_t b) {
+      int32_t n = 0;
+      if (!bFailed && !compare(a, b, &n)) bFailed = true;
+      return !bFailed && n < 0;
+    });
+    if (!bFailed) m_array.Reorder(sorted);
+    return !bFailed;
+  }
+
  private:
   CAssociativeArray& m_array;
   bool m_bAscending;
@@ -57,6 +79,28 @@ class CAssociativeSorter {
   SCompareContext m_valueContext;
   PFN_ROW_COMPARE m_pfnValues = nullptr;
 };
+
+// Calls the application's procedure through the interpreter's collection
+// host with the two element instances; a missing instance comes after every
+// present one.
+bool bCompareByProcedure(const SSortRequest& request, const uint8_t* pFirst, const uint8_t* pSecond,
+                         int32_t* pnResult, CExecContext* pContext, CXError* pError) {
+  auto* a = LoadStorage<CInstance*>(pFirst);
+  auto* b = LoadStorage<CInstance*>(pSecond);
+  if (!a || !b) {
+    *pnResult = int32_t(a == nullptr) - int32_t(b == nullptr);
+    return true;
+  }
+  CStackEntry result;
+  result.SetEmpty();
+  bool bOk = pCollectionHost()->bCallComparison(request.pProcedure, a, b, &result, pContext, pError);
+  if (bOk && !bEntryInt32(result, pnResult, pContext)) {
+    SetVmError(pError, kErrCompareResult, request.pszText ? request.pszText : u"");
+    bOk = false;
+  }
+  result.Clear(pContext);
+  return bOk;
+}
 
 bool bElementsComparable(const CAssociativeArray& array) {
   const uint16_t nCode = array.ElementType().nCode() & 0xfeff;
@@ -89,6 +133,23 @@ bool CAssociativeArray::bSortByKey(bool bAscending, uint32_t nOptions, CExecCont
     return n != 0 || !bValuesToo ? n : sorter.nCompareValues(a, b);
   });
   return true;
+}
+
+uint32_t CAssociativeArray::nSortByProcedure(const SSortRequest& request, CExecContext* pContext,
+                                             CXError* pError) noexcept {
+  // The only call path to an application procedure takes two instances.
+  if (RowLayoutOf(m_elementType.nCode()) != ERowLayout::kInstance || !pCollectionHost())
+    return kCollectionNotSupported;
+  if (m_nCount < 2) return kCollectionDone;
+  try {
+    CAssociativeSorter sorter(*this, true, request.nOptions, pContext);
+    return sorter.bSortChecked([&](int32_t a, int32_t b, int32_t* pn) {
+      return bCompareByProcedure(request, pEntry(a)->pSlot(), pEntry(b)->pSlot(), pn, pContext, pError);
+    }) ? kCollectionDone : kCollectionFailed;
+  } catch (...) {
+    SetAssocError(pError, kErrAssocNoMemory);
+    return kCollectionFailed;
+  }
 }
 
 uint32_t CAssociativeArray::nSortByCriteria(const char16_t* pszCriteria, uint32_t nOptions, CExecContext* pContext,

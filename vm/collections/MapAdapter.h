@@ -19,10 +19,12 @@ class IAssociativeEditor {
   virtual void Release() noexcept = 0;
   virtual uint32_t nUnsupported1() noexcept { return kCollectionNotSupported; }
   virtual uint32_t nUnsupported2() noexcept { return kCollectionNotSupported; }
-  virtual uint32_t nUnsupported3() noexcept { return kCollectionNotSupported; }
+  // 3: adds a key without a value.
+  virtual uint32_t nAddKey(const CStackEntry&, CExecContext*, CXError*) noexcept { return kCollectionNotSupported; }
   virtual uint32_t nAddWithKey(const CStackEntry& value, const CStackEntry& key, CExecContext* pContext,
                                CXError* pError) noexcept = 0;  // 4
-  // 5: *pnCount becomes 1, the number of keys asked for.
+  // 5: *pnCount becomes the number of elements removed (a map member
+  // answers 1, the number of keys asked for).
   virtual uint32_t nDeleteKey(const CStackEntry& key, CExecContext* pContext, CXError* pError,
                               int32_t* pnCount) noexcept = 0;
   virtual uint32_t nDeleteAll(CExecContext* pContext, CXError* pError) noexcept = 0;  // 6

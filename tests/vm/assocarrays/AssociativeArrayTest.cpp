@@ -322,7 +322,7 @@ TEST_F(AssociativeArrayTest, AddingPairsKeysAndCollectionQueries) {
   EXPECT_EQ(pInfo->nCount(), 4);
   EXPECT_EQ(pInfo->nSumColumn(1, nullptr, nullptr, &m_context, nullptr), kCollectionNotSupported);
   pInfo->Release();
-  IArrayEditor* pEditor = pArray->pGetArrayEditor();
+  IAssociativeEditor* pEditor = pArray->pGetAssociativeEditor();
   EXPECT_EQ(pEditor->nDeleteAll(&m_context, nullptr), kCollectionDone);
   EXPECT_EQ(pArray->nCount(), 0u);
   pEditor->Release();
