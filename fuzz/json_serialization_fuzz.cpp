@@ -1,7 +1,8 @@
 // Reads arbitrary text as JSON into a declared structure holding an integer,
-// a wide string, a date, an array object, an array of structures and a
-// member of its own class (so the input can nest instances as deep as it
-// likes). The text is read twice into the same storage, so the second read
+// a wide string, a date, an array object, an array of structures, a
+// structure reference, a variant (which takes any JSON value as a tree)
+// and a member of its own class (so the input can nest instances as deep
+// as it likes). The text is read twice into the same storage, so the second read
 // meets the elements and instances the first one left.
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "vm/instances/ObjectSlot.h"
 #include "vm/serialization/JsonSerializer.h"
 #include "vm/storage/StorageValues.h"
+#include "vm/storage/StructInstance.h"
 #include "vm/variables/VariableObject.h"
 #include "xml/json/JsonFactory.h"
 
@@ -43,17 +45,27 @@ void Add(CClassDescription* d, const char16_t* name, const CValueType& type, uin
   d->m_variables.push_back(v);
 }
 
-// Row { Id, Name }: the elements of the Rows array.
-const CValueType& RowType() {
-  static const CValueType type = [] {
+constexpr uint32_t kVariantOffset = 40;
+
+// Row { Id, Name }: the elements of the Rows array and the structure the
+// Point reference refers to.
+CClassDescription* Row() {
+  static CClassDescription* row = [] {
     auto* d = new CClassDescription(nullptr, nullptr, 0, kLoadedByNameDisplacement);
     d->SetName(u"Row");
     Add(d, u"Id", CValueType(8, 0), 0);
     Add(d, u"Name", CValueType(16, 0), 4);
     d->m_nInstanceSize = 8;
     d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
+    return d;
+  }();
+  return row;
+}
+
+const CValueType& RowType() {
+  static const CValueType type = [] {
     CValueType row(kVtStructure, 0);
-    row.SetObject(d);
+    row.SetObject(Row());
     return row;
   }();
   return type;
@@ -72,7 +84,12 @@ CClassDescription* Holder() {
     Add(d, u"Moment", CValueType(26, 0), 24);
     Add(d, u"Rows", CValueType(kVtDynamicArray, 0), 32);
     ref.Release();
-    d->m_nInstanceSize = 36;
+    CValueType point(kVtDynamicStructure, 0);
+    point.SetObject(Row());
+    Add(d, u"Point", point, 36);
+    point.Release();
+    Add(d, u"Loose", CValueType(kTypeVariant, 0), kVariantOffset);
+    d->m_nInstanceSize = kVariantOffset + CValueType(kTypeVariant, 0).nStorageSize();
     d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
     return d;
   }();
@@ -88,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> storage(holder->m_nInstanceSize, 0);
   StoreStorage(storage.data() + 8, pNewArray(kArrayInstantiated, CValueType(8, 0)));
   StoreStorage(storage.data() + 32, pNewArray(kArrayInstantiated, RowType()));
+  bInitStorageForType(CValueType(kTypeVariant, 0), storage.data() + kVariantOffset);
   CInput input(data, size);
   CXError error;
   for (int pass = 0; pass < 2; ++pass) {
@@ -98,6 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const uint32_t offset : {8u, 32u})
     if (CArray* array = LoadStorage<CArray*>(storage.data() + offset)) array->Release(nullptr);
   CObjectSlot(storage.data() + 12).bAssignUnchecked(nullptr, nullptr, nullptr);
+  ReleaseStructureInstance(LoadStorage<CStructInstance*>(storage.data() + 36), nullptr);
+  FreeStorageForType(CValueType(kTypeVariant, 0), storage.data() + kVariantOffset);
   type.Release();
   return 0;
 }

@@ -15,8 +15,11 @@
 #include "vm/serialization/Serializer.h"
 #include "xml/json/JsonInterfaces.h"
 
+class CArray;
+class CInstance;
 class CMemberScope;
 class CVariableEntry;
+class CVariantMember;
 
 class CJsonSerializer final : public CSerializer {
  public:
@@ -50,9 +53,21 @@ class CJsonSerializer final : public CSerializer {
   bool bWriteElements(const uint8_t* pElements, uint32_t nCount, uint32_t nStride,
                       const CValueType& elementType) noexcept;
   bool bWriteArrayObject(const uint8_t* pStorage) noexcept;
+  bool bWriteArray(const CArray& array) noexcept;
   bool bWriteObject(CMemberScope* pScope, const uint8_t* pData) noexcept;
   bool bWriteMembers(CMemberScope* pScope, const uint8_t* pData) noexcept;
-  bool bWriteInstance(const uint8_t* pStorage) noexcept;
+  bool bWriteInstance(CInstance* pInstance) noexcept;
+  bool bWriteStructRef(const uint8_t* pStorage, const CValueType& type) noexcept;
+  // An object (code 111) through its class's own JSON form; error 2612 without one.
+  bool bWriteOwnForm(CInstance* pObject, const CValueType& type) noexcept;
+  // A typed value by its own code: what a variant holds, a tree node's value.
+  bool bWriteHeld(const CTypedValue& value) noexcept;
+  // A variant member tree node: an object of its children, else its value.
+  bool bWriteNode(CVariantMember& node) noexcept;
+  // A record met a second time: JSON has no references, the run fails.
+  bool bRepeatedRecord() noexcept;
+  class CNodeWriter;
+  class CFormSink;
 
   // Reading: the component's events drive the destination (JsonSerializerRead.cpp).
   class CEventReader;
@@ -87,4 +102,5 @@ class CJsonSerializer final : public CSerializer {
   const char* m_pInput = nullptr;
   uint32_t m_nInput = 0;
   std::unordered_map<CMemberScope*, JsonMembers> m_members;
+  uint32_t m_nNodeDepth = 0;  // variant tree objects being written
 };

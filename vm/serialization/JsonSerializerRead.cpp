@@ -15,11 +15,15 @@
 #include "vm/classes/Instance.h"
 #include "vm/classes/MemberScope.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/instancevalues/VariantMember.h"
+#include "vm/serialization/HeldObjects.h"
 #include "vm/serialization/InlineAnsiText.h"
+#include "vm/serialization/JsonFormSink.h"
 #include "vm/serialization/JsonDateText.h"
 #include "vm/serialization/JsonSerializer.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/storage/StorageValues.h"
+#include "vm/storage/StructInstance.h"
 #include "vm/variables/IVariable.h"
 #include "vm/variables/VariableErrors.h"
 
@@ -64,6 +68,7 @@ class CJsonSerializer::CEventReader final : public IJsonEvents {
   int32_t bEndObject() noexcept override { return bEnd(); }
   int32_t bEndArray() noexcept override { return bEnd(); }
   int32_t bMemberName(const char16_t* pszName, int32_t nLength) noexcept override;
+  ~CEventReader() { ReleaseFrames(); }
 
  private:
   // Where the next value goes; a null storage skips it. A refilled target
@@ -72,6 +77,7 @@ class CJsonSerializer::CEventReader final : public IJsonEvents {
     uint8_t* pStorage;
     const CValueType* pType;
     bool bRefill = false;
+    CVariantMember* pNode = nullptr;  // a variant tree node instead of storage
   };
   // A container being filled: an object's scope and data, or an array's
   // elements (in an array object, or fixed in place). Kept structure
@@ -79,7 +85,10 @@ class CJsonSerializer::CEventReader final : public IJsonEvents {
   // frame records the members it stored and resets the others as it ends,
   // and elements [nRefillFrom, nRefillEnd) of an array still wait for theirs.
   struct SFrame {
-    const JsonMembers* pMembers = nullptr;  // null for an array
+    const JsonMembers* pMembers = nullptr;  // null for an array or a tree node
+    CVariantMember* pNode = nullptr;        // a tree node receiving members (one reference)
+    IOwnJsonForm* pOwnForm = nullptr;       // reads pObject from pNode's members at the end
+    CInstance* pObject = nullptr;
     uint8_t* pData = nullptr;               // the scope's data or a fixed array's first element
     const SJsonMember* pCurrent = nullptr;  // the member whose value is being read
     size_t nHint = 0;                       // where the next name is looked for first
@@ -102,6 +111,16 @@ class CJsonSerializer::CEventReader final : public IJsonEvents {
   bool bReshapeForRead(CArray* pArray, int32_t nCount, SFrame* pFrame) noexcept;
   bool bCanRefill(const CArray& array, uint32_t nKept) noexcept;
   bool bIntoInstance(const STarget& target, EJson kind, bool bNull) noexcept;
+  bool bIntoStructRef(const STarget& target, EJson kind, bool bNull) noexcept;
+  // A JSON object or array into a variant: a variant tree root, or an
+  // array of variants; values into a tree node.
+  bool bIntoVariant(uint8_t* pStorage, EJson kind, const CTypedValue* pScalar, int32_t nCount) noexcept;
+  bool bIntoNode(CVariantMember& node, EJson kind, const CTypedValue* pScalar, int32_t nCount) noexcept;
+  bool bOpenNode(CVariantMember* pNode, IOwnJsonForm* pForm = nullptr, CInstance* pObject = nullptr) noexcept;
+  bool bIntoOwnForm(const STarget& target, EJson kind) noexcept;
+  bool bOpenVariantArray(CArray* pArray, int32_t nCount) noexcept;
+  bool bPushFrame(const SFrame& frame) noexcept;
+  void ReleaseFrames() noexcept;
   bool bOpenObject(CMemberScope* pScope, uint8_t* pData, bool bRefill) noexcept;
   // The scope's members (cached for arrays of structures), and in
   // *pRefillable whether its elements can be refilled in place.
@@ -128,8 +147,17 @@ class CJsonSerializer::CEventReader final : public IJsonEvents {
 
 int32_t CJsonSerializer::CEventReader::bMemberName(const char16_t* pszName, int32_t nLength) noexcept {
   if (m_nSkipped) return true;
-  if (m_frames.empty() || !m_frames.back().pMembers) return bUnexpected();
+  if (m_frames.empty() || !(m_frames.back().pMembers || m_frames.back().pNode)) return bUnexpected();
   SFrame& frame = m_frames.back();
+  if (frame.pNode) {
+    // Attached at once, so the node holds it; a repeated name is the same child.
+    CVariantMember* pChild = frame.pNode->pLookup(std::u16string_view(pszName, size_t(nLength)), true,
+                                                  kLookupCreateAttached);
+    if (!pChild) return bUnexpected();
+    pChild->Release();
+    m_next = {nullptr, nullptr, false, pChild};
+    return true;
+  }
   const std::u16string_view name(pszName, size_t(nLength));
   const JsonMembers& members = *frame.pMembers;
   // Members mostly come in their declared order: the one after the last
@@ -162,7 +190,7 @@ bool CJsonSerializer::CEventReader::bValue(EJson kind, const CTypedValue* pScala
   }
   STarget target = m_next;
   SFrame* pParent = m_frames.empty() ? nullptr : &m_frames.back();
-  if (pParent && !pParent->pMembers) {
+  if (pParent && !pParent->pMembers && !pParent->pNode) {
     SFrame& array = *pParent;
     if (array.nNext >= array.nCount) {
       SetBadInput(m_owner.pError(), u"Parametre incorrect");
@@ -176,7 +204,7 @@ bool CJsonSerializer::CEventReader::bValue(EJson kind, const CTypedValue* pScala
     if (m_bRootTaken) return bUnexpected();  // a second root
     m_bRootTaken = true;
   }
-  if (!target.pStorage) {
+  if (!target.pStorage && !target.pNode) {
     if (kind != EJson::kScalar) m_nSkipped = 1;
     return true;
   }
@@ -204,7 +232,15 @@ bool CJsonSerializer::CEventReader::bEnd() noexcept {
   if (m_frames.empty()) return bUnexpected();
   SFrame& frame = m_frames.back();
   if (frame.bRefill && frame.nStored != frame.nAllStored && !bResetUnstored(frame, m_owner.pError())) return bFail();
+  bool bRead = true;
+  if (frame.pOwnForm) {
+    CFormSink sink(m_owner, frame.pNode);
+    bRead = frame.pOwnForm->bReadOwnForm(frame.pObject, &sink, m_owner.pError());
+    if (!bRead && !m_owner.pError()->bIsError()) SetBadInput(m_owner.pError(), u"Erreur interne");
+  }
+  if (frame.pNode) frame.pNode->Release();
   m_frames.pop_back();
+  if (!bRead) return bFail();
   return true;
 }
 
@@ -235,12 +271,29 @@ bool CJsonSerializer::CEventReader::bFail() noexcept {
     CXError ignored;  // the failure's own error stands
     if (it->bRefill || it->nRefillEnd) bResetUnstored(*it, &ignored);
   }
-  m_frames.clear();
+  ReleaseFrames();
   return false;
+}
+
+void CJsonSerializer::CEventReader::ReleaseFrames() noexcept {
+  for (SFrame& frame : m_frames)
+    if (frame.pNode) frame.pNode->Release();
+  m_frames.clear();
+}
+
+bool CJsonSerializer::CEventReader::bPushFrame(const SFrame& frame) noexcept {
+  try {
+    m_frames.push_back(frame);
+    return true;
+  } catch (...) {
+    SetBadInput(m_owner.pError(), u"Erreur interne");
+    return false;
+  }
 }
 
 bool CJsonSerializer::CEventReader::bInto(const STarget& target, EJson kind, const CTypedValue* pScalar,
                                           int32_t nCount) noexcept {
+  if (target.pNode) return bIntoNode(*target.pNode, kind, pScalar, nCount);
   const CValueType& type = *target.pType;
   const uint16_t nCode = type.nCode() & 0xfeff;
   const bool bNull = kind == EJson::kScalar && pScalar->bIsNull();
@@ -252,15 +305,8 @@ bool CJsonSerializer::CEventReader::bInto(const STarget& target, EJson kind, con
     return m_owner.bReadScalar(*pScalar, target.pStorage, type);
   }
   switch (nCode) {
-    case kTypeVariant: {
-      if (kind != EJson::kScalar) return m_owner.bRefuseKind(type);
-      // The variant's storage is one whole typed value.
-      alignas(CTypedValue) uint8_t held[sizeof(CTypedValue)];
-      std::memcpy(held, target.pStorage, sizeof held);
-      reinterpret_cast<CTypedValue*>(held)->Assign(bNull ? CTypedValue() : *pScalar);
-      std::memcpy(target.pStorage, held, sizeof held);
-      return true;
-    }
+    case kTypeVariant:
+      return bIntoVariant(target.pStorage, kind, bNull ? nullptr : pScalar, nCount);
     case kVtFixedArray: case 112: case kVtDynamicArray:
       return bIntoArray(target, kind, bNull, nCount);
     case kVtStructure: {
@@ -272,11 +318,89 @@ bool CJsonSerializer::CEventReader::bInto(const STarget& target, EJson kind, con
       }
       return bOpenObject(pScope, target.pStorage, target.bRefill);
     }
+    case kVtDynamicStructure:
+      return bIntoStructRef(target, kind, bNull);
+    case kVtNamedType:
+      return bIntoOwnForm(target, kind);
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass:
       return bIntoInstance(target, kind, bNull);
     default:
       return m_owner.bRefuseKind(type);
   }
+}
+
+bool CJsonSerializer::CEventReader::bIntoVariant(uint8_t* pStorage, EJson kind, const CTypedValue* pScalar,
+                                                 int32_t nCount) noexcept {
+  CTypedValue value;
+  CArray* pArray = nullptr;
+  CVariantMember* pRoot = nullptr;
+  if (kind == EJson::kObject) {
+    if (!(pRoot = CVariantMember::pNewRoot())) return bUnexpected();
+    pRoot->StoreInValue(&value);
+  } else if (kind == EJson::kArray) {
+    const int32_t nNone = 0;
+    pArray = pNewArray(kArrayTypedValues, CValueType(kTypeVariant, 0));
+    if (!pArray || !pArray->bInitDimensions(1, &nNone, kArrayTypedValues, nullptr, m_owner.pContext(), m_owner.pError()) ||
+        !CArray::bStoreInTypedValue(pArray, &value, m_owner.pContext(), m_owner.pError())) {
+      if (pArray) pArray->Release(m_owner.pContext());
+      return m_owner.pError()->bIsError() ? false : bUnexpected();
+    }
+    pArray->Release(m_owner.pContext());  // the variant's value holds it
+  } else if (pScalar) {
+    value = *pScalar;
+  }
+  StoreInVariant(pStorage, value);
+  if (pRoot) return bOpenNode(pRoot);
+  return !pArray || bOpenVariantArray(pArray, nCount);
+}
+
+bool CJsonSerializer::CEventReader::bIntoNode(CVariantMember& node, EJson kind, const CTypedValue* pScalar,
+                                              int32_t nCount) noexcept {
+  node.Clear();
+  if (kind == EJson::kScalar) {
+    node.SetValue(*pScalar);  // a JSON null leaves the node empty
+    return true;
+  }
+  if (kind == EJson::kObject) {
+    node.AddRef();
+    return bOpenNode(&node);
+  }
+  if (!node.pMakeArray(m_owner.pContext(), m_owner.pError())) return false;
+  CArray* pArray = CArray::pFromTypedValue(node.Value());
+  return pArray ? bOpenVariantArray(pArray, nCount) : bUnexpected();
+}
+
+bool CJsonSerializer::CEventReader::bIntoOwnForm(const STarget& target, EJson kind) noexcept {
+  // Anything but a JSON object is passed over and the read goes on.
+  if (kind != EJson::kObject) {
+    if (kind == EJson::kArray) m_nSkipped = 1;
+    return true;
+  }
+  CInstance* pObject = LoadStorage<CInstance*>(target.pStorage);
+  IOwnJsonForm* pForm = pObject ? pOwnJsonForm(pObject->pDescription()) : nullptr;
+  if (!pForm) return m_owner.bRefuseKind(*target.pType);
+  // The members are gathered as a tree, handed to the object at the end.
+  CVariantMember* pMembers = CVariantMember::pNewRoot();
+  return pMembers ? bOpenNode(pMembers, pForm, pObject) : bUnexpected();
+}
+
+bool CJsonSerializer::CEventReader::bOpenNode(CVariantMember* pNode, IOwnJsonForm* pForm, CInstance* pObject) noexcept {
+  SFrame frame;
+  frame.pNode = pNode;
+  frame.pOwnForm = pForm;
+  frame.pObject = pObject;
+  if (bPushFrame(frame)) return true;
+  pNode->Release();
+  return false;
+}
+
+bool CJsonSerializer::CEventReader::bOpenVariantArray(CArray* pArray, int32_t nCount) noexcept {
+  SFrame frame;
+  frame.nCount = uint32_t(nCount);
+  if (nCount < 0 || !bReshapeForRead(pArray, nCount, &frame)) return false;
+  frame.pArray = pArray;
+  frame.pElementType = &pArray->ElementType();
+  return bPushFrame(frame);
 }
 
 bool CJsonSerializer::CEventReader::bIntoArray(const STarget& target, EJson kind, bool bNull,
@@ -323,13 +447,7 @@ bool CJsonSerializer::CEventReader::bIntoArray(const STarget& target, EJson kind
     frame.pArray = pArray;
     frame.pElementType = &pArray->ElementType();
   }
-  try {
-    m_frames.push_back(frame);
-  } catch (...) {
-    SetBadInput(m_owner.pError(), u"Erreur interne");
-    return false;
-  }
-  return true;
+  return bPushFrame(frame);
 }
 
 bool CJsonSerializer::CEventReader::bReshapeForRead(CArray* pArray, int32_t nCount, SFrame* pFrame) noexcept {
@@ -381,6 +499,38 @@ bool CJsonSerializer::CEventReader::bIntoInstance(const STarget& target, EJson k
   return bOpenObject(pClass, pInstance->pDataBase() + pClass->nDataDisplacement(), false);
 }
 
+bool CJsonSerializer::CEventReader::bIntoStructRef(const STarget& target, EJson kind, bool bNull) noexcept {
+  auto* pStructure = LoadStorage<CStructInstance*>(target.pStorage);
+  if (bNull) {
+    // A JSON null leaves a null reference.
+    ReleaseStructureInstance(pStructure, m_owner.pContext());
+    StoreStorage<CStructInstance*>(target.pStorage, nullptr);
+    return true;
+  }
+  if (kind != EJson::kObject) {
+    SetSerializerError(m_owner.pError(), kErrJsonNotObject);
+    return false;
+  }
+  if (!pStructure || !pStructure->pData()) {
+    // A new structure of the declared description.
+    auto* pDeclared = static_cast<CClassDescription*>(target.pType->pDescription());
+    if (!pDeclared) return m_owner.bRefuseKind(*target.pType);
+    CStructInstance* pNew = CStructInstance::pNew(pDeclared);
+    if (!pNew) {
+      SetBadInput(m_owner.pError(), u"Erreur interne");
+      return false;
+    }
+    if (!bInitStructure(pDeclared, pNew->pData(), pDeclared->Name().c_str(), m_owner.pContext(), m_owner.pError())) {
+      std::memset(pNew->pData(), 0, pDeclared->m_nInstanceSize);
+      ReleaseStructureInstance(pNew, m_owner.pContext());
+      return false;
+    }
+    ReleaseStructureInstance(pStructure, m_owner.pContext());
+    StoreStorage(target.pStorage, pStructure = pNew);
+  }
+  return bOpenObject(pStructure->pDescription(), pStructure->pData(), false);
+}
+
 const CJsonSerializer::JsonMembers* CJsonSerializer::CEventReader::pScopeMembers(CMemberScope* pScope,
                                                                                  bool* pRefillable) noexcept {
   // Arrays of structures open one scope over and over.
@@ -408,13 +558,7 @@ bool CJsonSerializer::CEventReader::bOpenObject(CMemberScope* pScope, uint8_t* p
   frame.bRefill = bRefill;
   if (bRefill && frame.pMembers && !frame.pMembers->empty())
     frame.nAllStored = ~uint64_t(0) >> (64 - frame.pMembers->size());
-  try {
-    if (frame.pMembers) {
-      m_frames.push_back(frame);
-      return true;
-    }
-  } catch (...) {
-  }
+  if (frame.pMembers) return bPushFrame(frame);
   SetBadInput(m_owner.pError(), u"Erreur interne");
   return false;
 }

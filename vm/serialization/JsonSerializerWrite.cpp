@@ -11,11 +11,15 @@
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/instancevalues/InstanceTypedValue.h"
+#include "vm/instancevalues/VariantMember.h"
+#include "vm/serialization/JsonFormSink.h"
 #include "vm/serialization/JsonSerializer.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/storage/StorageOperations.h"
 #include "vm/storage/StorageTypedValue.h"
 #include "vm/storage/StorageValues.h"
+#include "vm/storage/StructInstance.h"
 #include "vm/variables/IVariable.h"
 
 namespace {
@@ -121,14 +125,17 @@ bool CJsonSerializer::bWriteElements(const uint8_t* pElements, uint32_t nCount, 
   return true;
 }
 
-bool CJsonSerializer::bWriteArrayObject(const uint8_t* pStorage) noexcept {
-  const CArray* pArray = LoadStorage<CArray*>(pStorage);
-  if (!pArray) return m_pWriter->bWriteValue(nullptr) != 0;
-  if (pArray->nDimensions() > 1) {
+bool CJsonSerializer::bWriteArray(const CArray& array) noexcept {
+  if (array.nDimensions() > 1) {
     SetSerializerError(pError(), kErrJsonMultiDimension);
     return false;
   }
-  return bWriteElements(pArray->pData(), pArray->nCount(), pArray->nElementSize(), pArray->ElementType());
+  return bWriteElements(array.pData(), array.nCount(), array.nElementSize(), array.ElementType());
+}
+
+bool CJsonSerializer::bWriteArrayObject(const uint8_t* pStorage) noexcept {
+  const CArray* pArray = LoadStorage<CArray*>(pStorage);
+  return pArray ? bWriteArray(*pArray) : m_pWriter->bWriteValue(nullptr) != 0;
 }
 
 bool CJsonSerializer::bWriteMembers(CMemberScope* pScope, const uint8_t* pData) noexcept {
@@ -151,29 +158,105 @@ bool CJsonSerializer::bWriteObject(CMemberScope* pScope, const uint8_t* pData) n
   return true;
 }
 
-bool CJsonSerializer::bWriteInstance(const uint8_t* pStorage) noexcept {
-  CInstance* pInstance = CObjectSlot(const_cast<uint8_t*>(pStorage)).pInstance();
+bool CJsonSerializer::bRepeatedRecord() noexcept {
+  SetBadInput(pError(), u"Erreur interne");
+  return false;
+}
+
+bool CJsonSerializer::bWriteInstance(CInstance* pInstance) noexcept {
   if (!pInstance || (pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder)))
     return m_pWriter->bWriteValue(nullptr) != 0;
-  // JSON has no references: an instance met a second time fails the run.
   CClassDescription* pClass = pInstance->pDescription();
-  if (!pFindOrAddRecord(kRecordInstance, pInstance, pClass)) {
-    SetBadInput(pError(), u"Erreur interne");
+  if (!pFindOrAddRecord(kRecordInstance, pInstance, pClass)) return bRepeatedRecord();
+  return bWriteObject(pClass, pInstance->pDataBase() + pClass->nDataDisplacement());
+}
+
+bool CJsonSerializer::bWriteStructRef(const uint8_t* pStorage, const CValueType& type) noexcept {
+  const CStructInstance* pStructure = LoadStorage<CStructInstance*>(pStorage);
+  if (!pStructure || !pStructure->pData()) return m_pWriter->bWriteValue(nullptr) != 0;
+  CMemberScope* pScope = pStructure->pDescription();
+  if (!pScope) pScope = static_cast<CMemberScope*>(type.pDescription());
+  if (!pScope) return bRefuseKind(type);
+  if (!pFindOrAddRecord(kRecordStructRef, pStructure->pData(), pScope)) return bRepeatedRecord();
+  return bWriteObject(pScope, pStructure->pData());
+}
+
+bool CJsonSerializer::bWriteOwnForm(CInstance* pObject, const CValueType& type) noexcept {
+  if (!pObject || (pObject->nFlags() & (kInstanceDestroyed | kInstancePlaceholder)))
+    return m_pWriter->bWriteValue(nullptr) != 0;
+  IOwnJsonForm* pForm = pOwnJsonForm(pObject->pDescription());
+  if (!pForm) return bRefuseKind(type);
+  if (!pFindOrAddRecord(kRecordObject, pObject, pObject->pDescription())) return bRepeatedRecord();
+  CFormSink sink(*this);
+  const int32_t nSaved = m_pWriter->nBeginObject();
+  const uint32_t nAnswer = pForm->nWriteOwnForm(pObject, &sink, sink.pTable(), pError());
+  if (nAnswer == kOwnFormNotDone) return bRefuseKind(type);
+  if (nAnswer != kOwnFormWritten) {
+    if (!pError()->bIsError()) SetBadInput(pError(), u"Erreur interne");
     return false;
   }
-  return bWriteObject(pClass, pInstance->pDataBase() + pClass->nDataDisplacement());
+  m_pWriter->EndObject(nSaved);
+  return true;
+}
+
+// Writes each child of a variant tree node as a named member: the filter
+// writes the child whole and has the walk skip it.
+class CJsonSerializer::CNodeWriter final : public IVariantVisitor {
+ public:
+  explicit CNodeWriter(CJsonSerializer& owner) noexcept : m_owner(owner) {}
+  bool bVisitValue(const char16_t*, IVariable*, void*) noexcept override { return false; }
+  int32_t nFilterChild(CVariantMember& child) noexcept override {
+    m_owner.m_pWriter->WriteName(child.Name().c_str());
+    return m_owner.bWriteNode(child) ? 1 : 0;
+  }
+  int32_t nVisitValue(const CTypedValue&) noexcept override { return kVisitorFailed; }
+
+ private:
+  CJsonSerializer& m_owner;
+};
+
+bool CJsonSerializer::bWriteNode(CVariantMember& node) noexcept {
+  if (!(node.nFlags() & kVariantHasMembers)) return bWriteHeld(node.Value());
+  if (++m_nNodeDepth > kMaxDepth) {
+    SetBadInput(pError(), u"Parametre incorrect");
+    return false;
+  }
+  CNodeWriter writer(*this);
+  const int32_t nSaved = m_pWriter->nBeginObject();
+  const bool bDone = node.nVisitChildren(writer) == kVisitDone;
+  --m_nNodeDepth;
+  if (bDone) m_pWriter->EndObject(nSaved);
+  return bDone;
+}
+
+bool CJsonSerializer::bWriteHeld(const CTypedValue& value) noexcept {
+  const uint16_t nCode = value.nLowType();
+  if (nCode == 0 || bIsJsonScalar(nCode)) return m_pWriter->bWriteValue(&value) != 0;
+  if (const CArray* pArray = CArray::pFromTypedValue(value)) return bWriteArray(*pArray);
+  switch (nCode) {
+    case kVariantTreeCode: {
+      CVariantMember* pNode = CVariantMember::pFromValue(value);
+      return pNode ? bWriteNode(*pNode) : m_pWriter->bWriteValue(nullptr) != 0;
+    }
+    case kVariantArrayCode:  // a node whose array is gone
+      return m_pWriter->bWriteValue(nullptr) != 0;
+    case kInstanceValueCode: {
+      CInstance* pInstance = pInstanceFromValue(value);
+      if (pInstance && pOwnJsonForm(pInstance->pDescription()))
+        return bWriteOwnForm(pInstance, CValueType(kVtNamedType, 0));
+      return bWriteInstance(pInstance);
+    }
+    default:
+      return bRefuseKind(CValueType(nCode, 0));
+  }
 }
 
 bool CJsonSerializer::bWriteValue(const uint8_t* pStorage, const CValueType& type) noexcept {
   const uint16_t nCode = type.nCode() & 0xfeff;
   if (bIsJsonScalar(nCode)) return bWriteScalar(pStorage, type);
   switch (nCode) {
-    case kTypeVariant: {
-      const CHeldTypedValue variant(pStorage);
-      const CTypedValue& held = variant.Value();
-      if (held.nLowType() != 0 && !bIsJsonScalar(held.nLowType())) return bRefuseKind(CValueType(held.nLowType(), 0));
-      return m_pWriter->bWriteValue(&held) != 0;
-    }
+    case kTypeVariant:
+      return bWriteHeld(CHeldTypedValue(pStorage).Value());
     case kVtFixedArray: {
       IValueTypeDescription* pDescription = type.pDescription();
       const CValueType* pElement = pDescription ? pDescription->pElementType() : nullptr;
@@ -186,8 +269,12 @@ bool CJsonSerializer::bWriteValue(const uint8_t* pStorage, const CValueType& typ
       auto* pScope = static_cast<CMemberScope*>(type.pDescription());
       return pScope ? bWriteObject(pScope, pStorage) : bRefuseKind(type);
     }
+    case kVtDynamicStructure:
+      return bWriteStructRef(pStorage, type);
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass:
-      return bWriteInstance(pStorage);
+      return bWriteInstance(CObjectSlot(const_cast<uint8_t*>(pStorage)).pInstance());
+    case kVtNamedType:
+      return bWriteOwnForm(LoadStorage<CInstance*>(pStorage), type);
     default:
       return bRefuseKind(type);
   }

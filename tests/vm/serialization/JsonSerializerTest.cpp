@@ -18,8 +18,14 @@
 #include "tests/vm/serialization/SerializationSupport.h"
 #include "vm/arrays/Array.h"
 #include "vm/classes/Instance.h"
+#include "vm/arrays/StructStorage.h"
 #include "vm/instances/ObjectSlot.h"
+#include "vm/instancevalues/InstanceTypedValue.h"
+#include "vm/instancevalues/VariantMember.h"
+#include "vm/serialization/JsonOwnForm.h"
 #include "vm/serialization/SerializerErrors.h"
+#include "vm/serialization/SerializerInterfaces.h"
+#include "vm/storage/StructInstance.h"
 
 using namespace sertest;
 using namespace testclasses;
@@ -571,6 +577,266 @@ TEST_F(JsonSerializer, KindsWithoutAJsonFormAreRefusedAndEightBitFormsAreRead) {
   EXPECT_EQ(to[0], 3);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(to + 1), 3), "abc");
   EXPECT_EQ(std::string(reinterpret_cast<char*>(MemberAt(texts, to, u"Terminated"))), "d\xe9" "f");
+}
+
+// A JSON value of the wrong shape for a simple element: nothing to convert.
+TEST_F(JsonArrays, ObjectsArraysAndNullGiveNoValueForASimpleElement) {
+  ArrayRoot();
+  for (const char* json : {"[ {} ]", "[ [ 1 ] ]", "[ null ]", "[ 1, { \"a\": 2 } ]"}) {
+    EXPECT_FALSE(ReadText(json, MemberAt(shape, to, u"Numbers"))) << json;
+    EXPECT_EQ(error.nCode, int32_t(kErrJsonNoValue)) << json;
+  }
+}
+
+// Structure references: objects of the referenced structure's members, null
+// for a null reference; reading makes the structure when it is missing.
+class JsonStructRefs : public JsonSerializer {
+ protected:
+  void SetUp() override {
+    JsonSerializer::SetUp();
+    point = NewStructure(u"Point");
+    AddMember(point, u"X", CValueType(8, 0));
+    AddMember(point, u"Label", CValueType(16, 0));
+    Finish(point);
+    holder = NewStructure(u"Refs");
+    CValueType ref(kVtDynamicStructure, 0);
+    ref.SetObject(point);
+    AddMember(holder, u"Here", ref);
+    AddMember(holder, u"None", ref);
+    ref.Release();
+    Finish(holder);
+    Root(holder);
+    from = Storage(holder);
+    to = Storage(holder);
+  }
+  void TearDown() override {
+    for (uint8_t* data : {from, to})
+      for (const char16_t* name : {u"Here", u"None"}) {
+        ReleaseStructureInstance(Ref(data, name), nullptr);
+        StoreStorage<CStructInstance*>(MemberAt(holder, data, name), nullptr);
+      }
+    JsonSerializer::TearDown();
+  }
+  CStructInstance* NewPoint(int32_t x, const char16_t* label) {
+    CStructInstance* p = CStructInstance::pNew(point);
+    EXPECT_TRUE(bInitStructure(point, p->pData(), u"p", nullptr, &error));
+    StoreStorage<int32_t>(MemberAt(point, p->pData(), u"X"), x);
+    CTypedValue text;
+    text.SetString(label);
+    Put(MemberAt(point, p->pData(), u"Label"), MemberType(point, u"Label"), text);
+    return p;
+  }
+  CStructInstance* Ref(uint8_t* data, const char16_t* name) {
+    return LoadStorage<CStructInstance*>(MemberAt(holder, data, name));
+  }
+  CClassDescription* point = nullptr;
+  CClassDescription* holder = nullptr;
+  uint8_t* from = nullptr;
+  uint8_t* to = nullptr;
+};
+
+TEST_F(JsonStructRefs, ReferencesAreObjectsAndReadBackIntoNewStructures) {
+  StoreStorage(MemberAt(holder, from, u"Here"), NewPoint(-3, u"a\"b"));
+  ASSERT_TRUE(Write(from)) << FullText(error);
+  EXPECT_EQ(Text(buffer), "{ \"Here\":{ \"X\":-3, \"Label\":\"a\\\"b\" }, \"None\":null }");
+  // A structure already there is filled in place; a JSON null releases one.
+  CStructInstance* kept = NewPoint(9, u"old");
+  StoreStorage(MemberAt(holder, to, u"None"), kept);
+  ASSERT_TRUE(ReadText("{ \"Here\": { \"X\": -3, \"Label\": \"a\\\"b\" }, \"None\": null }", to)) << FullText(error);
+  ASSERT_NE(Ref(to, u"Here"), nullptr);
+  EXPECT_NE(Ref(to, u"Here"), Ref(from, u"Here"));
+  EXPECT_EQ(LoadStorage<int32_t>(MemberAt(point, Ref(to, u"Here")->pData(), u"X")), -3);
+  EXPECT_EQ(Content(Get(MemberAt(point, Ref(to, u"Here")->pData(), u"Label"), MemberType(point, u"Label"))),
+            Content(Get(MemberAt(point, Ref(from, u"Here")->pData(), u"Label"), MemberType(point, u"Label"))));
+  EXPECT_EQ(Ref(to, u"None"), nullptr);
+  CStructInstance* here = Ref(to, u"Here");
+  ASSERT_TRUE(ReadText("{ \"Here\": { \"X\": 4 } }", to)) << FullText(error);
+  EXPECT_EQ(Ref(to, u"Here"), here);
+  EXPECT_EQ(LoadStorage<int32_t>(MemberAt(point, here->pData(), u"X")), 4);
+  EXPECT_FALSE(ReadText("{ \"Here\": [ 1 ] }", to));
+  EXPECT_EQ(error.nCode, int32_t(kErrJsonMemberFailed));
+}
+
+// JSON has no references: one structure met twice fails the run with 2601.
+TEST_F(JsonStructRefs, StructureMetTwiceFailsTheWrite) {
+  CStructInstance* shared = NewPoint(1, u"s");
+  shared->AddRef();
+  StoreStorage(MemberAt(holder, from, u"Here"), shared);
+  StoreStorage(MemberAt(holder, from, u"None"), shared);
+  EXPECT_FALSE(Write(from));
+  EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadInput));
+}
+
+// Variants holding arrays, variant member trees (objects of their children,
+// array nodes) and instances are written by the held value's own code and
+// read back as trees and arrays of variants.
+TEST_F(JsonSerializer, VariantsHoldingArraysTreesAndInstancesRoundTrip) {
+  CClassDescription* item = NewStructure(u"Item");
+  AddMember(item, u"N", CValueType(8, 0));
+  Finish(item);
+  CClassDescription* shape = NewStructure(u"Held");
+  for (const char16_t* name : {u"List", u"Tree", u"Object"}) AddMember(shape, name, CValueType(kTypeVariant, 0));
+  Finish(shape);
+  Root(shape);
+  uint8_t* from = Storage(shape);
+  for (const char16_t* name : {u"List", u"Tree", u"Object"})
+    bInitStorageForType(MemberType(shape, name), MemberAt(shape, from, name));
+  PutVariant(MemberAt(shape, from, u"List"),
+             ArrayInVariant(CValueType(8, 0), 3, [](uint8_t* p, int32_t i) { StoreStorage<int32_t>(p, i * 10); }, &error));
+  // { "n": 1, "sub": { "t": "x" }, "arr": [ 2, "y" ] }
+  CVariantMember* root = CVariantMember::pNewRoot();
+  const auto child = [](CVariantMember* parent, const char16_t* name) {
+    return parent->pLookup(name, true, kLookupCreateAttached);
+  };
+  CTypedValue value;
+  CVariantMember* n = child(root, u"n");
+  value.SetInt32(1);
+  n->SetValue(value);
+  CVariantMember* sub = child(root, u"sub");
+  CVariantMember* t = child(sub, u"t");
+  value.SetString(u"x");
+  t->SetValue(value);
+  CVariantMember* arr = child(root, u"arr");
+  ASSERT_EQ(arr->pMakeArray(nullptr, &error), arr);
+  CArray* elements = CArray::pFromTypedValue(arr->Value());
+  const int32_t two = 2;
+  ASSERT_TRUE(elements->bRedimension(1, &two, nullptr, &error));
+  value.SetInt32(2);
+  PutVariant(elements->pElementAtLinear(0), value);
+  value.SetString(u"y");
+  PutVariant(elements->pElementAtLinear(1), value);
+  root->StoreInValue(&value);
+  PutVariant(MemberAt(shape, from, u"Tree"), value);
+  for (CVariantMember* node : {n, sub, t, arr, root}) node->Release();
+  CInstance* instance = CInstance::pCreate(item, nullptr, u"i", &error);
+  StoreStorage<int32_t>(MemberAt(item, instance->pDataBase() + item->nDataDisplacement(), u"N"), 5);
+  ASSERT_TRUE(bStoreInstanceInValue(instance, &value));
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  PutVariant(MemberAt(shape, from, u"Object"), value);
+  value = CTypedValue();
+
+  ASSERT_TRUE(Write(from)) << FullText(error);
+  EXPECT_EQ(PythonReading(Text(buffer)),
+            "{\"List\": [0, 10, 20], \"Object\": {\"N\": 5}, \"Tree\": {\"arr\": [2, \"y\"], \"n\": 1, \"sub\": {\"t\": \"x\"}}}")
+      << Text(buffer);
+  // Read back, JSON objects become variant trees and arrays arrays of
+  // variants, which write the same text again.
+  const std::string written = Text(buffer);
+  uint8_t* to = Storage(shape);
+  for (const char16_t* name : {u"List", u"Tree", u"Object"})
+    bInitStorageForType(MemberType(shape, name), MemberAt(shape, to, name));
+  ASSERT_TRUE(Read(to)) << FullText(error);
+  ASSERT_TRUE(Write(to)) << FullText(error);
+  EXPECT_EQ(Text(buffer), written);
+  ASSERT_TRUE(ReadText("{ \"Tree\": null, \"List\": [ [], {}, { \"a\": [ { \"b\": true } ] } ] }", to)) << FullText(error);
+  ASSERT_TRUE(Write(to)) << FullText(error);
+  EXPECT_EQ(PythonReading(Text(buffer)),
+            "{\"List\": [[], null, {\"a\": [{\"b\": true}]}], \"Object\": {\"N\": 5}, \"Tree\": null}")
+      << Text(buffer);
+  for (uint8_t* data : {from, to})
+    for (const char16_t* name : {u"List", u"Tree", u"Object"})
+      FreeStorageForType(MemberType(shape, name), MemberAt(shape, data, name));
+}
+
+// Objects (code 111) whose class has its own JSON form write their members
+// through the form and read themselves from a JSON object's members; without
+// one they are refused.
+class CTestForm final : public IOwnJsonForm {
+ public:
+  uint32_t nWriteOwnForm(CInstance*, IOwnFormSink* sink, IJsonMemberTable* table, CXError* error) noexcept override {
+    format = sink->nFormatId();
+    if (answer == kOwnFormFailed) SetSerializerError(error, kErrJsonNotArray);
+    if (answer != kOwnFormWritten) return answer;
+    CTypedValue value;
+    value.SetInt32(7);
+    if (!table->bWriteMember(u"Seven", value)) return kOwnFormFailed;
+    auto* writer = static_cast<IJsonWriter*>(sink->pWriter());
+    writer->WriteName(u"Raw");
+    writer->bWriteString(u"r");
+    return kOwnFormWritten;
+  }
+  bool bReadOwnForm(CInstance*, IOwnFormSink* sink, CXError* error) noexcept override {
+    auto* members = static_cast<CVariantMember*>(sink->pMembersRead());
+    names.clear();
+    for (int32_t i = 0; members && i < members->nChildCount(); ++i) names += members->pChild(i)->Name() + u";";
+    CVariantMember* seven = members ? members->pLookup(u"Seven", true, kLookupOnly) : nullptr;
+    seen = seven ? seven->Value() : CTypedValue();
+    if (seven) seven->Release();
+    if (answer == kOwnFormFailed) SetSerializerError(error, kErrJsonNotArray);
+    return answer != kOwnFormFailed;
+  }
+  uint32_t answer = kOwnFormWritten;
+  uint32_t format = 0;
+  std::u16string names;
+  CTypedValue seen;
+};
+
+TEST_F(JsonSerializer, ObjectsWithTheirOwnFormWriteAndReadThemselves) {
+  CClassDescription* gadget = NewStructure(u"Gadget");
+  Finish(gadget);
+  CClassDescription* shape = NewStructure(u"Owner");
+  AddMember(shape, u"Thing", CValueType(kVtNamedType, 0));
+  Finish(shape);
+  Root(shape);
+  uint8_t* from = Storage(shape);
+  CInstance* object = CInstance::pCreate(gadget, nullptr, u"g", &error);
+  StoreStorage(MemberAt(shape, from, u"Thing"), object);
+  CTestForm form;
+  struct SCase {
+    bool bRegistered;
+    uint32_t answer;
+    const char* text;   // null: the write fails
+    int32_t error;
+  };
+  const SCase cases[] = {
+      {true, kOwnFormWritten, "{ \"Thing\":{ \"Seven\":7, \"Raw\":\"r\" } }", 0},
+      {false, kOwnFormWritten, nullptr, int32_t(kErrJsonKindRefused)},
+      {true, kOwnFormNotDone, nullptr, int32_t(kErrJsonKindRefused)},
+      {true, kOwnFormFailed, nullptr, int32_t(kErrJsonNotArray)},
+  };
+  for (const SCase& c : cases) {
+    SetOwnJsonForm(gadget, c.bRegistered ? &form : nullptr);
+    form.answer = c.answer;
+    error.Reset();
+    buffer.bytes.clear();
+    EXPECT_EQ(Write(from), c.text != nullptr) << c.answer;
+    if (c.text) {
+      EXPECT_EQ(Text(buffer), c.text);
+      EXPECT_EQ(form.format, kFormatJson);
+    } else {
+      EXPECT_EQ(error.nCode, c.error) << c.answer;
+    }
+  }
+  struct SReadCase {
+    bool bRegistered;
+    uint32_t answer;
+    const char* json;
+    const char16_t* names;  // the members the form saw; null: not called
+    int32_t error;          // 0: the read succeeds
+  };
+  const SReadCase reads[] = {
+      {true, kOwnFormWritten, "{ \"Thing\": { \"Seven\": 8, \"Raw\": [ 1 ] } }", u"Seven;Raw;", 0},
+      {true, kOwnFormWritten, "{ \"Thing\": [ { \"Seven\": 8 } ] }", nullptr, 0},
+      {true, kOwnFormWritten, "{ \"Thing\": 3 }", nullptr, 0},
+      {false, kOwnFormWritten, "{ \"Thing\": {} }", nullptr, int32_t(kErrJsonMemberFailed)},
+      {true, kOwnFormFailed, "{ \"Thing\": { \"Seven\": 1 } }", u"Seven;", int32_t(kErrJsonMemberFailed)},
+  };
+  for (const SReadCase& c : reads) {
+    SetOwnJsonForm(gadget, c.bRegistered ? &form : nullptr);
+    form.answer = c.answer;
+    form.names = u"-";
+    EXPECT_EQ(ReadText(c.json, from), c.error == 0) << c.json;
+    EXPECT_EQ(error.nCode, c.error) << c.json;
+    EXPECT_EQ(form.names, c.names ? c.names : u"-") << c.json;
+  }
+  // The last form saw "Seven" as the number 1.
+  int32_t seven = 0;
+  ASSERT_LT(form.seen.nConvert(8, 0, nullptr), 100);
+  std::memcpy(&seven, form.seen.pData(), 4);
+  EXPECT_EQ(seven, 1);
+  SetOwnJsonForm(gadget, nullptr);
+  StoreStorage<CInstance*>(MemberAt(shape, from, u"Thing"), nullptr);
+  CInstance::Release(object, 0, nullptr, nullptr);
 }
 
 }  // namespace
