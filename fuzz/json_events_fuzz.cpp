@@ -83,7 +83,7 @@ class Recorder final : public IJsonEvents {
 };
 
 void Walk(IJsonValue* value, std::string* out) {
-  if (IJsonObject* object = value->pObject()) {
+  if (IJsonObject* object = value->pObject(nullptr)) {
     *out += '{';
     for (int32_t i = 0; i < object->nCount(); ++i) {
       for (const char16_t* p = object->pszNameAt(i); *p; ++p) *out += std::to_string(*p) + ".";
@@ -104,7 +104,8 @@ void Walk(IJsonValue* value, std::string* out) {
     array->Release();
     *out += ']';
   } else {
-    Describe(value->pScalar(), out);
+    CTypedValue scalar;
+    Describe(value->pScalar(&scalar, 0), out);
   }
 }
 

@@ -50,9 +50,14 @@ class IJsonValue {
   virtual int32_t AddRef() noexcept = 0;                                    // 1
   virtual int32_t Release() noexcept = 0;                                   // 2
   virtual int32_t nKind() noexcept = 0;                                     // 3
-  virtual CTypedValue* pScalar() noexcept = 0;                              // 4: borrowed
+  // A scalar copied into the caller's value with its own type code (the
+  // caller converts it toward the code it wants; a parsed null keeps its
+  // null flag), or null when the value is a container or has no payload.
+  virtual CTypedValue* pScalar(CTypedValue* out, uint16_t typeCode) noexcept = 0;  // 4
   virtual void SetScalar(const CTypedValue* value) noexcept = 0;            // 5
-  virtual IJsonObject* pObject() noexcept = 0;                              // 6: new reference
+  // The members of an object (new reference) with their count in
+  // memberCount (may be null), or null when the value is no object.
+  virtual IJsonObject* pObject(int32_t* memberCount) noexcept = 0;          // 6
   virtual IJsonObject* pMakeObject() noexcept = 0;                          // 7: new reference
   virtual IJsonArray* pArray() noexcept = 0;                                // 8: new reference
   virtual IJsonArray* pMakeArray() noexcept = 0;                            // 9: new reference

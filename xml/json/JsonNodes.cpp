@@ -176,8 +176,10 @@ void CJsonValue::Clear() noexcept {
   m_nKind = kJsonScalar;
 }
 
-CTypedValue* CJsonValue::pScalar() noexcept {
-  return m_nKind == kJsonScalar && m_scalar ? &*m_scalar : nullptr;
+CTypedValue* CJsonValue::pScalar(CTypedValue* out, uint16_t /*typeCode*/) noexcept {
+  if (m_nKind != kJsonScalar || !m_scalar || !out) return nullptr;
+  *out = *m_scalar;
+  return out;
 }
 
 void CJsonValue::SetScalar(const CTypedValue* value) noexcept {
@@ -202,8 +204,9 @@ void CJsonValue::HoldArray(CJsonArray* array) noexcept {
   m_pArray = array;
 }
 
-IJsonObject* CJsonValue::pObject() noexcept {
+IJsonObject* CJsonValue::pObject(int32_t* memberCount) noexcept {
   if (m_nKind != kJsonObject) return nullptr;
+  if (memberCount) *memberCount = m_pObject->nCount();
   m_pObject->AddRef();
   return m_pObject;
 }

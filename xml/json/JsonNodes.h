@@ -133,9 +133,9 @@ class CJsonValue final : public CJsonCounted, public IJsonValue {
   int32_t AddRef() noexcept override { return nAddRef(); }
   int32_t Release() noexcept override { return nRelease(); }
   int32_t nKind() noexcept override { return m_nKind; }
-  CTypedValue* pScalar() noexcept override;
+  CTypedValue* pScalar(CTypedValue* out, uint16_t typeCode) noexcept override;
   void SetScalar(const CTypedValue* value) noexcept override;
-  IJsonObject* pObject() noexcept override;
+  IJsonObject* pObject(int32_t* memberCount) noexcept override;
   IJsonObject* pMakeObject() noexcept override;
   IJsonArray* pArray() noexcept override;
   IJsonArray* pMakeArray() noexcept override;

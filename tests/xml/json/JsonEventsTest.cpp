@@ -79,7 +79,7 @@ class Recorder final : public IJsonEvents {
 // The same notation from a tree of the tree reader.
 std::string Walk(IJsonValue* value) {
   std::string out;
-  if (IJsonObject* object = value->pObject()) {
+  if (IJsonObject* object = value->pObject(nullptr)) {
     out += "{" + std::to_string(object->nCount()) + " ";
     for (int32_t i = 0; i < object->nCount(); ++i) {
       IJsonValue* member = object->pValueAt(i);
@@ -99,7 +99,8 @@ std::string Walk(IJsonValue* value) {
     array->Release();
     return out + "] ";
   }
-  return (value->pScalar() ? Describe(*value->pScalar()) : "null") + " ";
+  CTypedValue scalar;
+  return (value->pScalar(&scalar, 0) ? Describe(scalar) : "null") + " ";
 }
 
 int32_t Read(const std::string& text, Recorder* recorder, CXError* error = nullptr) {

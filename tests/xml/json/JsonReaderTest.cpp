@@ -24,6 +24,13 @@ struct Held {
   T* operator->() const { return p; }
 };
 
+// The value's scalar copied into one shared place (each use reads it before
+// the next); null when the value has none.
+CTypedValue* ScalarOf(IJsonValue* value) {
+  static CTypedValue scalar;
+  return value->pScalar(&scalar, 0);
+}
+
 Held<IJsonValue> Parse(const char* text, CXError* error = nullptr) { return Held<IJsonValue>(JsonParseText(text, error)); }
 
 TEST(JsonReader, ScalarsGetTheirTypedValues) {
@@ -49,12 +56,12 @@ TEST(JsonReader, ScalarsGetTheirTypedValues) {
     Held<IJsonValue> value = Parse(c.text);
     ASSERT_NE(value.p, nullptr) << c.text;
     ASSERT_EQ(value->nKind(), kJsonScalar);
-    ASSERT_NE(value->pScalar(), nullptr) << c.text;
-    EXPECT_EQ(value->pScalar()->nType(), c.type) << c.text;
+    ASSERT_NE(ScalarOf(value.p), nullptr) << c.text;
+    EXPECT_EQ(ScalarOf(value.p)->nType(), c.type) << c.text;
   }
   Held<IJsonValue> big = Parse("1234567890123456789");
   int64_t n = 0;
-  std::memcpy(&n, big->pScalar()->pData(), sizeof n);
+  std::memcpy(&n, ScalarOf(big.p)->pData(), sizeof n);
   EXPECT_EQ(n, 1234567890123456789LL);
 }
 
@@ -62,9 +69,9 @@ TEST(JsonReader, NullIsAFlaggedScalar) {
   Held<IJsonValue> value = Parse(" null ");
   ASSERT_NE(value.p, nullptr);
   EXPECT_TRUE(value->bIsNull());
-  ASSERT_NE(value->pScalar(), nullptr);
-  EXPECT_TRUE(value->pScalar()->bIsNull());
-  EXPECT_EQ(value->pScalar()->nLowType(), kTypeInt32);
+  ASSERT_NE(ScalarOf(value.p), nullptr);
+  EXPECT_TRUE(ScalarOf(value.p)->bIsNull());
+  EXPECT_EQ(ScalarOf(value.p)->nLowType(), kTypeInt32);
 }
 
 TEST(JsonReader, StringEscapes) {
@@ -86,7 +93,7 @@ TEST(JsonReader, StringEscapes) {
   for (const Case& c : cases) {
     Held<IJsonValue> value = Parse(c.text);
     ASSERT_NE(value.p, nullptr) << c.text;
-    CTypedValue* scalar = value->pScalar();
+    CTypedValue* scalar = ScalarOf(value.p);
     ASSERT_NE(scalar, nullptr);
     const char16_t* text = nullptr;
     ASSERT_EQ(scalar->nGetTextW(&text), 0);
@@ -109,7 +116,7 @@ TEST(JsonReader, RefusesWhatIsNotJson) {
 TEST(JsonReader, ObjectsKeepOrderAndDuplicates) {
   Held<IJsonValue> root = Parse(R"({ "a": 1, "A": [true, null, {"x": "y"}], "b": {} })");
   ASSERT_NE(root.p, nullptr);
-  Held<IJsonObject> object(root->pObject());
+  Held<IJsonObject> object(root->pObject(nullptr));
   ASSERT_NE(object.p, nullptr);
   ASSERT_EQ(object->nCount(), 3);
   EXPECT_EQ(std::u16string(object->pszNameAt(0)), u"a");
@@ -125,7 +132,7 @@ TEST(JsonReader, ObjectsKeepOrderAndDuplicates) {
   Held<IJsonValue> nested(array->pElementAt(2));
   EXPECT_EQ(nested->nKind(), kJsonObject);
   Held<IJsonValue> empty(object->pValueAt(2));
-  Held<IJsonObject> emptyObject(empty->pObject());
+  Held<IJsonObject> emptyObject(empty->pObject(nullptr));
   EXPECT_EQ(emptyObject->nCount(), 0);
   CJsonSearchKey missing(u"zz");
   EXPECT_EQ(object->pFind(&missing), nullptr);
@@ -148,7 +155,7 @@ TEST(JsonReader, MemberNamesStayExactAcrossObjects) {
   ASSERT_EQ(rows->nCount(), 300);
   for (int i = 0; i < 300; ++i) {
     Held<IJsonValue> row(rows->pElementAt(i));
-    Held<IJsonObject> object(row->pObject());
+    Held<IJsonObject> object(row->pObject(nullptr));
     ASSERT_EQ(object->nCount(), 5);
     const std::string numbered = "n" + std::to_string(i % 150);
     EXPECT_EQ(std::u16string(object->pszNameAt(1)), std::u16string(numbered.begin(), numbered.end())) << i;
@@ -164,7 +171,7 @@ TEST(JsonReader, MemberNamesStayExactAcrossObjects) {
 TEST(JsonReader, ParsedTreesCanBeChanged) {
   Held<IJsonValue> root = Parse(R"({"a": {"b": [1]}})");
   ASSERT_NE(root.p, nullptr);
-  Held<IJsonObject> object(root->pObject());
+  Held<IJsonObject> object(root->pObject(nullptr));
   const char16_t* first = object->pszNameAt(0);
   Held<IJsonValue> inner(object->pValueAt(0));
   for (int i = 0; i < 20; ++i) Held<IJsonValue> added(object->pAddMember(u"more"));
@@ -173,9 +180,9 @@ TEST(JsonReader, ParsedTreesCanBeChanged) {
   CTypedValue number;
   number.SetInt32(7);
   inner->SetScalar(&number);  // the parsed object below it goes
-  ASSERT_NE(inner->pScalar(), nullptr);
+  ASSERT_NE(ScalarOf(inner.p), nullptr);
   int32_t read = 0;
-  inner->pScalar()->nGetInt32(&read);
+  ScalarOf(inner.p)->nGetInt32(&read);
   EXPECT_EQ(read, 7);
   CRefString text;
   ASSERT_TRUE(root->bToText(&text, nullptr));
@@ -196,12 +203,12 @@ TEST(JsonReader, NodesOutliveTheirRoot) {
   IJsonValue* element = array->pElementAt(0);
   array->Release();
   root->Release();
-  Held<IJsonObject> object(element->pObject());
+  Held<IJsonObject> object(element->pObject(nullptr));
   EXPECT_EQ(object->nCount(), 1);
   element->Release();
   Held<IJsonValue> value(object->pValueAt(0));  // the object alone holds the rest
   const char16_t* text = nullptr;
-  ASSERT_EQ(value->pScalar()->nGetTextW(&text), 0);
+  ASSERT_EQ(ScalarOf(value.p)->nGetTextW(&text), 0);
   EXPECT_EQ(std::u16string(text), u"v");
 }
 
