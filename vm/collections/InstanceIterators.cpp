@@ -1,7 +1,9 @@
 #include "vm/collections/InstanceIterators.h"
 
 #include <new>
+#include <string>
 
+#include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/classes/ClassDescription.h"
@@ -10,6 +12,7 @@
 #include "vm/collections/CollectionMember.h"
 #include "vm/collections/CollectionProtocol.h"
 #include "vm/collections/ListAdapter.h"
+#include "vm/startup/TypeDisplayNames.h"
 
 bool IInstanceIterator::bReadCurrent(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept {
   IVariable* pElement = pCurrent();
@@ -361,6 +364,14 @@ const char16_t* pszClassName(CInstance* pInstance) noexcept {
   return pInstance && pInstance->pDescription() ? pInstance->pDescription()->pszName() : u"";
 }
 
+std::u16string DisplayName(const CValueType& type) {
+  char16_t* pszName = nullptr;
+  GetTypeDisplayName(&pszName, type);
+  std::u16string name = pszName ? pszName : u"";
+  HStrFree(&pszName);
+  return name;
+}
+
 const CCollectionMember* pChooseMember(CInstance* pInstance, const SForEachRequest& request) noexcept {
   const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
   if (!pTable) return nullptr;
@@ -379,13 +390,13 @@ IInstanceIterator* pCreateInstanceIterator(CInstance* pInstance, SForEachRequest
   if (!pMember) pMember = pChooseMember(pInstance, request);
   if (!pMember || !bWalkable(pMember->nKind())) {
     if (request.pLoopType)
-      SetVmErrorWithTypeName(pError, kErrLoopNoTypedMember, nullptr, *request.pLoopType);
+      SetVmError(pError, kErrLoopNoTypedMember, DisplayName(*request.pLoopType).c_str(), pszClassName(pInstance));
     else
       SetVmError(pError, kErrLoopNoMember, pszClassName(pInstance));
     return nullptr;
   }
   if (!bFits(*pMember, request)) {
-    SetVmErrorWithTypeName(pError, kErrLoopTypeMismatch, nullptr, pMember->m_elementType);
+    SetVmError(pError, kErrLoopTypeMismatch, (u"(" + DisplayName(pMember->m_elementType) + u")").c_str());
     return nullptr;
   }
   ICollectionSource* pCollection = pMember->pCollection(pInstance, pContext, pError);

@@ -14,21 +14,26 @@
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "vm/arrays/Array.h"
+#include "vm/arrays/StructStorage.h"
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/assocarrays/AssociativeStorage.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
+#include "vm/conversions/StringObject.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/memberaccess/MemberVisits.h"
+#include "vm/native/OperatorErrors.h"
 #include "vm/sequences/SequenceContainer.h"
 #include "vm/serialization/HeldObjects.h"
 #include "vm/serialization/SerializerErrors.h"
+#include "vm/serialization/ValueSetServices.h"
 #include "vm/serialization/XmlManagerGate.h"
 #include "vm/serialization/XmlSerializer.h"
 #include "vm/serialization/XmlText.h"
 #include "vm/storage/StorageTypedValue.h"
 #include "vm/storage/StorageValues.h"
+#include "vm/storage/StructInstance.h"
 #include "vm/variables/IVariable.h"
 #include "vm/variables/VariableErrors.h"
 
@@ -125,6 +130,7 @@ class CXmlSerializer::CItemSource final : public ISequenceSource {
 };
 
 CXmlSerializer::~CXmlSerializer() {
+  for (CStructInstance* pStructure : m_recordStructures) ReleaseStructureInstance(pStructure, pContext());
   if (m_pRoot) m_pRoot->Release();
   if (m_pDocument) m_pDocument->Release();
 }
@@ -251,6 +257,34 @@ bool CXmlSerializer::bReadSimple(IXmlNode* pElement, uint8_t* pStorage, const CV
     return false;
   }
   return bStore(value, pStorage, type);
+}
+
+bool CXmlSerializer::bReadTextObject(IXmlNode* pElement, uint8_t* pStorage) noexcept {
+  // A new text object holding the element's text; no text gives none.
+  const std::u16string text = Utf8ToUtf16(pElement->pszFirstText() ? pElement->pszFirstText() : "");
+  CStringObject* pObject = nullptr;
+  if (!text.empty()) {
+    CRefString shared;
+    if (shared.nAssignWide(text.c_str(), int32_t(text.size())) != 0 ||
+        !(pObject = CStringObject::pCopyOf(shared, kTypeString))) {
+      SetVmError(pError(), kErrNoMemory);
+      return false;
+    }
+  }
+  if (CStringObject* pOld = LoadStorage<CStringObject*>(pStorage)) pOld->Release();
+  StoreStorage(pStorage, pObject);
+  return true;
+}
+
+bool CXmlSerializer::bReadValueSet(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {
+  // The value set parses the names (a combination's joined with "+").
+  const SValueSetServices* pServices = pValueSetServices();
+  const char* pszText = pElement->pszFirstText();
+  if (pServices && pServices->bAssignFromText &&
+      pServices->bAssignFromText(pStorage, type, Utf8ToUtf16(pszText ? pszText : "")))
+    return true;
+  SetBadInput(pError(), u"Valeur");
+  return false;
 }
 
 bool CXmlSerializer::bReadVariant(IXmlNode* pElement, uint8_t* pStorage) noexcept {
@@ -472,6 +506,62 @@ bool CXmlSerializer::bReadInlineInstance(IXmlNode* pElement, uint8_t* pStorage, 
   return bReadMembers(pElement, pDeclared, pInstance->pDataBase() + pDeclared->nDataDisplacement());
 }
 
+CStructInstance* CXmlSerializer::pHeldStructure(uint8_t* pStorage, const CValueType& type) noexcept {
+  auto* pStructure = LoadStorage<CStructInstance*>(pStorage);
+  if (pStructure && pStructure->pData()) return pStructure;
+  auto* pDeclared = static_cast<CClassDescription*>(type.pDescription());
+  CStructInstance* pNew = pDeclared ? CStructInstance::pNew(pDeclared) : nullptr;
+  if (!pNew) {
+    bFail();
+    return nullptr;
+  }
+  if (!bInitStructure(pDeclared, pNew->pData(), pDeclared->Name().c_str(), pContext(), pError())) {
+    std::memset(pNew->pData(), 0, pDeclared->m_nInstanceSize);
+    ReleaseStructureInstance(pNew, pContext());
+    return nullptr;
+  }
+  ReleaseStructureInstance(pStructure, pContext());
+  StoreStorage(pStorage, pNew);
+  return pNew;
+}
+
+bool CXmlSerializer::bReadStructRef(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {
+  const char* pszHref = bSimpleForm() ? nullptr : pElement->pszAttribute("href");
+  if (!pszHref) {
+    // Inline members; an element without any gives a null reference.
+    auto* pScope = static_cast<CMemberScope*>(type.pDescription());
+    if (!pScope || !bHasContent(pElement, pScope)) {
+      ReleaseStructureInstance(LoadStorage<CStructInstance*>(pStorage), pContext());
+      StoreStorage<CStructInstance*>(pStorage, nullptr);
+      return true;
+    }
+    CStructInstance* pStructure = pHeldStructure(pStorage, type);
+    return pStructure && bReadMembers(pElement, pStructure->pDescription(), pStructure->pData());
+  }
+  uint32_t nId = 0;
+  SObjectRecord* pRecord = bIdOf(pszHref, "#id", &nId) ? pRecordById(nId, m_nRecordElements) : nullptr;
+  if (!pRecord || (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordStructRef)) return bFail();
+  if (pRecord->nKind == kRecordStructRef) {
+    // Another reference to the same structure shares it.
+    auto* pShared = static_cast<CStructInstance*>(pRecord->pObject);
+    pShared->AddRef();
+    ReleaseStructureInstance(LoadStorage<CStructInstance*>(pStorage), pContext());
+    StoreStorage(pStorage, pShared);
+    return true;
+  }
+  // The first reference holds the structure its record fills in; the
+  // serializer keeps a count on it until the records are read, so a place
+  // read again cannot free it.
+  CStructInstance* pStructure = pHeldStructure(pStorage, type);
+  if (!pStructure) return false;
+  pStructure->AddRef();
+  m_recordStructures.push_back(pStructure);
+  pRecord->nKind = kRecordStructRef;
+  pRecord->pObject = pStructure;
+  pRecord->pDescription = pStructure->pDescription();
+  return true;
+}
+
 bool CXmlSerializer::bReadReference(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {
   const uint16_t nCode = type.nCode() & 0xfeff;
   auto* pScope = static_cast<CMemberScope*>(type.pDescription());
@@ -589,6 +679,12 @@ bool CXmlSerializer::bReadValue(IXmlNode* pElement, uint8_t* pStorage, const CVa
       return bReadObject(pElement, pStorage, type);
     case kVtMemberObject:
       return bReadContainer(pElement, pStorage, type);
+    case kVtDynamicStructure:
+      return bReadStructRef(pElement, pStorage, type);
+    case kTypeSharedData:
+      return bReadTextObject(pElement, pStorage);
+    case kVtEnumeration: case kVtCombination:
+      return bReadValueSet(pElement, pStorage, type);
     default:
       if (!bIsXmlSimpleCode(nCode)) return bFail();  // an unknown code is refused
       return bReadSimple(pElement, pStorage, type);
@@ -604,6 +700,8 @@ bool CXmlSerializer::bReadRecord(IXmlNode* pElement, SObjectRecord& record) noex
   uint32_t nId = 0;
   if (!bIdOf(pElement->pszAttribute("id"), "id", &nId) || nId != record.nId) return false;
   if (record.nKind == kRecordStructure) return bReadMembers(pElement, record.pDescription, static_cast<uint8_t*>(record.pObject));
+  if (record.nKind == kRecordStructRef)
+    return bReadMembers(pElement, record.pDescription, static_cast<CStructInstance*>(record.pObject)->pData());
   if (record.nKind == kRecordObject) return bReadObjectRecord(pElement, record);
   if (record.nKind != kRecordInstance || record.places.empty()) return true;  // no place refers to it
   // The stored class must be the declared one or derive from it.

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vm/serialization/Serializer.h"
 
 class CInstance;
+class CStructInstance;
 struct CCollectionMember;
 class CTypedValue;
 class IXmlDocument;
@@ -65,7 +67,12 @@ class CXmlSerializer final : public CSerializer {
   bool bWriteValue(std::string_view name, const uint8_t* pStorage, const CValueType& type, bool bTyped) noexcept;
   bool bWriteTypedValue(std::string_view name, const CTypedValue& value, bool bTyped) noexcept;
   bool bValueText(const CTypedValue& value, std::string* pText) noexcept;
-  bool bWriteTextElement(std::string_view name, std::string_view text, std::string_view typeName) noexcept;
+  bool bWriteTextElement(std::string_view name, std::string_view text, std::string_view typeName,
+                         bool bLineEnd = true) noexcept;
+  bool bWriteWideText(std::string_view name, std::u16string_view text, bool bTyped, bool bLineEnd) noexcept;
+  bool bWriteTextObject(std::string_view name, const class CStringObject* pObject, bool bTyped) noexcept;
+  // Enumerations and combinations, by the names of their value set.
+  bool bWriteValueSet(std::string_view name, const uint8_t* pStorage, const CValueType& type, bool bTyped) noexcept;
   bool bWriteArray(std::string_view name, uint32_t nDimensions, const int32_t* pSizes, const CValueType& elementType,
                    const uint8_t* pElements, uint32_t nCount, uint32_t nStride, bool bTyped) noexcept;
   bool bWriteObject(std::string_view name, ERecordKind nKind, void* pObject, CMemberScope* pScope,
@@ -89,6 +96,15 @@ class CXmlSerializer final : public CSerializer {
   bool bReadSimple(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadText(const char* pszText, uint16_t nCode, CTypedValue* pOut) noexcept;
   bool bReadVariant(IXmlNode* pElement, uint8_t* pStorage) noexcept;
+  bool bReadTextObject(IXmlNode* pElement, uint8_t* pStorage) noexcept;
+  bool bReadValueSet(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
+  // A structure reference (4132): inline members, or an href whose record
+  // fills the structure that its first reference holds (the record keeps
+  // that structure in pObject; later references share it).
+  bool bReadStructRef(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
+  // The structure the reference holds, a new one of the declared type when
+  // it holds none; null on failure (error set).
+  CStructInstance* pHeldStructure(uint8_t* pStorage, const CValueType& type) noexcept;
   // A variant typed "mrv:array": a new array object of the element type its array type names.
   bool bReadVariantArray(IXmlNode* pElement, uint8_t* pStorage) noexcept;
   bool bReadArray(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept;
@@ -122,4 +138,5 @@ class CXmlSerializer final : public CSerializer {
   IXmlNode* m_pRoot = nullptr;        // the element of the root value
   uint32_t m_nRecordElements = 0;     // elements after the root (SOAP form)
   uint32_t m_nNesting = 0;           // open arrays, variants and inline objects
+  std::vector<CStructInstance*> m_recordStructures;  // one count each, for the records of references
 };

@@ -74,15 +74,6 @@ bool bIsXmlSimpleCode(uint16_t nCode) noexcept {
   }
 }
 
-bool bIsXmlUnsupportedCode(uint16_t nCode) noexcept {
-  switch (nCode & 0xfeff) {
-    case 30: case 135: case 136: case 4132:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool bAppendEscaped(std::string& out, std::string_view text, uint8_t* pnBadByte) noexcept {
   for (const char c : text) {
     const auto byte = uint8_t(c);

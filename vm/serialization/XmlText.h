@@ -15,10 +15,6 @@ int32_t nXmlTypeCode(std::string_view name) noexcept;
 // Codes written and read as one text: numbers, strings, dates, times,
 // durations and buffers.
 bool bIsXmlSimpleCode(uint16_t nCode) noexcept;
-// Codes whose XML form exists but is not built here (structure references,
-// text objects, enumerations and combinations): refused with a clear error
-// instead of being dropped.
-bool bIsXmlUnsupportedCode(uint16_t nCode) noexcept;
 
 // Appends UTF-8 text escaped for element text and attribute values. False
 // at the first byte XML cannot hold, its value in *pnBadByte.

@@ -15,18 +15,23 @@
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
 #include "vm/collections/CollectionMember.h"
+#include "vm/conversions/StringObject.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/memberaccess/MemberVisits.h"
+#include "vm/native/OperatorErrors.h"
 #include "vm/sequences/SequenceContainer.h"
 #include "vm/serialization/HeldObjects.h"
 #include "vm/serialization/SerializerErrors.h"
+#include "vm/serialization/ValueSetServices.h"
 #include "vm/serialization/XmlSerializer.h"
 #include "vm/serialization/XmlText.h"
 #include "vm/storage/StorageOperations.h"
 #include "vm/storage/StorageTypedValue.h"
 #include "vm/storage/StorageValues.h"
+#include "vm/storage/StructInstance.h"
 #include "vm/variables/IVariable.h"
+#include "vm/variables/VariableErrors.h"
 
 namespace {
 
@@ -58,6 +63,20 @@ bool bWideText(const CTypedValue& value, std::string* pText) {
   if (copy.nLowType() != 16 && copy.nConvert(16, 0, nullptr) >= 100) return false;
   if (copy.nGetTextW(&pszText) != 0) return false;
   *pText = Utf16ToUtf8(pszText ? pszText : u"");
+  return true;
+}
+
+// A text object's text; a byte text is read in code page 1252, as the
+// other 8-bit texts. False when no memory is left.
+bool bTextObjectText(const CStringObject& object, std::u16string* pText) {
+  CRefString converted;
+  const CRefString* pSource = &object.Text();
+  if (object.nCode() == kTypeBuffer) {
+    if (converted.nAssignMultiByte(pSource->pszGetA(), int32_t(pSource->nByteLength()), 1252, 0) != 0) return false;
+    pSource = &converted;
+  }
+  const uint32_t nCount = pSource->nWideLength();
+  pText->assign(nCount ? pSource->pszGet() : u"", nCount);
   return true;
 }
 
@@ -109,8 +128,8 @@ void CXmlSerializer::EndTag(std::string_view name) {
   m_out.append("</").append(name).append(">").append(kCrLf);
 }
 
-bool CXmlSerializer::bWriteTextElement(std::string_view name, std::string_view text,
-                                       std::string_view typeName) noexcept {
+bool CXmlSerializer::bWriteTextElement(std::string_view name, std::string_view text, std::string_view typeName,
+                                       bool bLineEnd) noexcept {
   Indent();
   m_out.append("<").append(name);
   if (!typeName.empty()) m_out.append(Attribute("type", typeName));
@@ -120,8 +139,37 @@ bool CXmlSerializer::bWriteTextElement(std::string_view name, std::string_view t
     SetSerializerError(pError(), kErrXmlBadCharacter, uint32_t(nBad), nBad == 4 ? u" (EOT)" : u"");
     return false;
   }
-  m_out.append("</").append(name).append(">").append(kCrLf);
+  m_out.append("</").append(name).append(">");
+  if (bLineEnd) m_out.append(kCrLf);
   return true;
+}
+
+bool CXmlSerializer::bWriteWideText(std::string_view name, std::u16string_view text, bool bTyped,
+                                    bool bLineEnd) noexcept {
+  return bWriteTextElement(name, Utf16ToUtf8(text), bTyped ? "string" : "", bLineEnd);
+}
+
+bool CXmlSerializer::bWriteTextObject(std::string_view name, const CStringObject* pObject, bool bTyped) noexcept {
+  std::u16string text;
+  if (pObject && !bTextObjectText(*pObject, &text)) {
+    SetVmError(pError(), kErrNoMemory);
+    return false;
+  }
+  // A null or empty text object leaves no element, only the line end.
+  if (text.empty()) {
+    m_out.append(kCrLf);
+    return true;
+  }
+  return bWriteWideText(name, text, bTyped, true);
+}
+
+bool CXmlSerializer::bWriteValueSet(std::string_view name, const uint8_t* pStorage, const CValueType& type,
+                                    bool bTyped) noexcept {
+  // The enumeration value's name, or the combination's names joined with
+  // "+"; no line end follows the element.
+  std::u16string text;
+  if (!bValueSetText(pStorage, type, u"+", u"", &text)) return bRefuse(type);
+  return bWriteWideText(name, text, bTyped, false);
 }
 
 bool CXmlSerializer::bValueText(const CTypedValue& value, std::string* pText) noexcept {
@@ -218,8 +266,9 @@ bool CXmlSerializer::bWriteArray(std::string_view name, uint32_t nDimensions, co
   }
   StartTag(name, attributes);
   std::string itemName = "item";
+  const uint16_t nElementCode = elementType.nCode() & 0xfeff;
   if (bSimpleForm() && elementType.pDescription() &&
-      ((elementType.nCode() & 0xfeff) == kVtStructure || bIsInstanceCode(elementType.nCode() & 0xfeff)))
+      (nElementCode == kVtStructure || nElementCode == kVtDynamicStructure || bIsInstanceCode(nElementCode)))
     itemName = NameText(static_cast<CMemberScope*>(elementType.pDescription())->Name());
   for (uint32_t i = 0; i < nCount; ++i)
     if (!bWriteValue(itemName, pElements + size_t(i) * nStride, elementType, false)) return false;
@@ -368,6 +417,22 @@ bool CXmlSerializer::bWriteValue(std::string_view name, const uint8_t* pStorage,
       if (!pScope) return bRefuse(type);
       return bWriteObject(name, kRecordStructure, const_cast<uint8_t*>(pStorage), pScope, pStorage, bTyped);
     }
+    case kVtDynamicStructure: {
+      // A structure reference: a record of the referenced data, one per structure.
+      const CStructInstance* pStructure = LoadStorage<CStructInstance*>(pStorage);
+      if (!pStructure || !pStructure->pData()) {
+        EmptyElement(name);
+        return true;
+      }
+      CMemberScope* pScope = pStructure->pDescription();
+      if (!pScope) pScope = static_cast<CMemberScope*>(type.pDescription());
+      if (!pScope) return bRefuse(type);
+      return bWriteObject(name, kRecordStructRef, pStructure->pData(), pScope, pStructure->pData(), bTyped);
+    }
+    case kTypeSharedData:
+      return bWriteTextObject(name, LoadStorage<const CStringObject*>(pStorage), bTyped);
+    case kVtEnumeration: case kVtCombination:
+      return bWriteValueSet(name, pStorage, type, bTyped);
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
       CInstance* pInstance = CObjectSlot(const_cast<uint8_t*>(pStorage)).pInstance();
       if (!bUsable(pInstance)) {
@@ -389,7 +454,6 @@ bool CXmlSerializer::bWriteValue(std::string_view name, const uint8_t* pStorage,
     case kVtMemberObject:
       return bWriteContainer(name, pStorage);
     default: {
-      if (bIsXmlUnsupportedCode(nCode)) return bRefuse(type);
       if (!bIsXmlSimpleCode(nCode)) return true;  // a kind without XML form writes nothing
       CTypedValue value;
       if (!bTypedValueFromStorage(pStorage, type, &value, 0)) return bRefuse(type);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/common/errors/TestMessages.h"
 #include "tests/vm/collections/CollectionFixtures.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/collections/CollectionMemberRef.h"
@@ -161,6 +162,33 @@ TEST_F(ListMember, ForEachWalksBothWaysAndReportsMissingMembers) {
   EXPECT_EQ(pCreateInstanceIterator(plain, nullptr, nullptr, nullptr, &error), nullptr);
   EXPECT_EQ(error.nCode, 3306);
   plain->Release();
+}
+
+TEST_F(ListMember, TypedForEachRefusalsNameTheTypesAndTheClass) {
+  // No member fits the loop variable: its type and the class are named. A
+  // given member that does not fit: its element type, in parentheses.
+  testmessages::ScopedVmModule module;
+  testmessages::Set(33307, "%1|%2");
+  testmessages::Set(31135, "%1");
+  const CValueType integer(8, 0);
+  CCollectionMember texts = member;
+  texts.m_elementType = CValueType(16, 0);
+  struct {
+    const CCollectionMember* given;
+    uint32_t error;
+    const char16_t* message;
+  } cases[] = {
+      {nullptr, 3307, u"8|Owner"},
+      {&texts, 1135, u"(16)"},
+  };
+  for (const auto& c : cases) {
+    SForEachRequest request;
+    request.pLoopType = &integer;
+    CXError error;
+    EXPECT_EQ(pCreateInstanceIterator(instance, &request, c.given, nullptr, &error), nullptr);
+    EXPECT_EQ(error.nCode, c.error);
+    EXPECT_EQ(std::u16string(error.pszMessage ? error.pszMessage : u""), c.message) << c.error;
+  }
 }
 
 TEST_F(ListMember, MemberReferenceReadsCountEmptinessAndOffersItsKind) {

@@ -12,18 +12,21 @@
 
 #include "common/errors/CXError.h"
 #include "tests/vm/collections/CollectionFixtures.h"
+#include "tests/vm/serialization/FakeValueSets.h"
 #include "tests/vm/serialization/SerializationSupport.h"
 #include "vm/arrays/Array.h"
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/assocarrays/AssociativeStorage.h"
 #include "vm/classes/Instance.h"
 #include "vm/collections/CollectionMemberRef.h"
+#include "vm/conversions/StringObject.h"
 #include "vm/instances/InstanceEntry.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/serialization/XmlManagerGate.h"
 #include "vm/sequences/SequenceContainer.h"
+#include "vm/storage/StructInstance.h"
 
 using namespace sertest;
 using namespace testclasses;
@@ -473,6 +476,44 @@ TEST_F(XmlInstances, NullReferenceIsAnEmptyElementAndStaysNull) {
   }
 }
 
+// Finds a class only under its qualified name (owner, ".", name).
+class CQualifiedResolver final : public IClassResolver {
+ public:
+  CQualifiedResolver(std::u16string qualified, CClassDescription* found) : m_qualified(std::move(qualified)), m_found(found) {}
+  CClassDescription* pFindClass(const char16_t*, const char16_t* pszQualified, CXError*) noexcept override {
+    return m_qualified == pszQualified ? m_found : nullptr;
+  }
+
+ private:
+  std::u16string m_qualified;
+  CClassDescription* m_found;
+};
+
+TEST_F(XmlInstances, RecordClassIsFoundByItsOwnerWhenItsNameAloneFindsNone) {
+  CQualifiedResolver qualified(u"Shapes.Leaf", derived);
+  const struct {
+    const char* ctx;
+    bool read;
+  } cases[] = {{" ctx=\"Shapes\"", true}, {"", false}, {" ctx=\"Other\"", false}};
+  for (const auto& c : cases) {
+    const std::string text =
+        "<?xml version=\"1.0\"?><DOCUMENT><value href=\"#id0\"/><Holder id=\"id0\"><First href=\"#id1\"/></Holder>"
+        "<Leaf id=\"id1\"" + std::string(c.ctx) + "><Value>5</Value></Leaf></DOCUMENT>";
+    buffer.bytes.assign(text.begin(), text.end());
+    error.Reset();
+    CXmlSerializer reader(nullptr, &error, kSerializeXml);
+    reader.SetClassResolver(&qualified);
+    EXPECT_EQ(reader.bDeserialize(&buffer, to.data(), type), c.read) << c.ctx;
+    CInstance* first = Slot(to, u"First");
+    ASSERT_EQ(first != nullptr, c.read) << c.ctx;
+    if (!first) continue;
+    EXPECT_EQ(first->pDescription(), derived);
+    uint8_t* data = first->pDataBase() + derived->nDataDisplacement();
+    EXPECT_EQ(LoadStorage<int32_t>(MemberAt(node, data + derived->m_bases[0].nOffset, u"Value")), 5);
+    CObjectSlot(MemberAt(holder, to.data(), u"First")).bAssignUnchecked(nullptr, nullptr, nullptr);
+  }
+}
+
 // A class named in the input must be the declared one or derive from it;
 // ids, counts and nesting are checked against what the document holds.
 TEST_F(XmlInstances, DamagedDocumentsAreRefusedWithoutChangingThePlaces) {
@@ -621,10 +662,14 @@ TEST_F(XmlSerializer, ParseFailureLevelFollowsTheOption) {
 // Kinds whose XML form is not built are refused rather than dropped; kinds
 // without any XML form write nothing and the write goes on.
 TEST_F(XmlSerializer, MembersWithoutAnXmlFormAreSkippedOrRefused) {
+  // A procedure value has no form and is skipped; a null text object leaves
+  // only a line end, a null structure reference an empty element; a
+  // structure without its description cannot be written.
   const struct {
     uint16_t code;
     bool written;
-  } cases[] = {{61, true}, {4132, false}, {30, false}};
+    const char* odd;  // what is written for the member, or nothing
+  } cases[] = {{61, true, nullptr}, {30, true, nullptr}, {4132, true, "<Odd/>"}, {kVtStructure, false, nullptr}};
   for (const auto& c : cases) {
     CClassDescription* shape = NewStructure(u"S");
     AddMember(shape, u"X", CValueType(8, 0));
@@ -636,13 +681,155 @@ TEST_F(XmlSerializer, MembersWithoutAnXmlFormAreSkippedOrRefused) {
     error.Reset();
     EXPECT_EQ(Write(data.data(), type, 0), c.written) << c.code;
     if (c.written) {
-      EXPECT_EQ(Text(buffer).find("Odd"), std::string::npos);
+      EXPECT_EQ(Text(buffer).find("Odd") != std::string::npos, c.odd != nullptr) << c.code;
+      if (c.odd) EXPECT_NE(Text(buffer).find(c.odd), std::string::npos) << c.code;
       EXPECT_NE(Text(buffer).find("<X>0</X>"), std::string::npos);
     } else {
       EXPECT_EQ(error.nCode, int32_t(kErrNotSerializable)) << c.code;
     }
     type.Release();
   }
+}
+
+TEST_F(XmlSerializer, NamesOptionWritesAndMatchesNamesInCodePage1252) {
+  CClassDescription* shape = NewStructure(u"Caf\u00e9");
+  AddMember(shape, u"Pr\u00e9", CValueType(8, 0));
+  AddMember(shape, u"\u00c3\u00a9", CValueType(8, 0));  // its 1252 bytes are the UTF-8 of U+00E9
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  std::vector<uint8_t> data(shape->m_nInstanceSize);
+  StoreStorage<int32_t>(MemberAt(shape, data.data(), u"Pr\u00e9"), 5);
+  const struct {
+    uint32_t options;
+    const char* record;
+    const char* member;
+    int32_t read;  // what the member named in 1252 takes from an element named in UTF-8
+  } cases[] = {{0, "<Caf\xC3\xA9 id=\"id0\">", "<Pr\xC3\xA9>5</Pr\xC3\xA9>", 0},
+               {kXmlNames1252, "<Caf\xE9 id=\"id0\">", "<Pr\xE9>5</Pr\xE9>", 9}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Write(data.data(), type, c.options)) << error.nCode;
+    EXPECT_NE(Text(buffer).find(c.record), std::string::npos) << c.options;
+    EXPECT_NE(Text(buffer).find(c.member), std::string::npos) << c.options;
+    std::vector<uint8_t> to(shape->m_nInstanceSize);
+    ASSERT_TRUE(ReadText("<?xml version=\"1.0\"?><S><\xC3\xA9>9</\xC3\xA9></S>", to.data(), type, c.options))
+        << error.nCode;
+    EXPECT_EQ(LoadStorage<int32_t>(MemberAt(shape, to.data(), u"\u00c3\u00a9")), c.read) << c.options;
+  }
+  type.Release();
+}
+
+// Text objects (code 30) held in place, made from a text (none for null).
+void HoldTextObject(uint8_t* p, const char16_t* text) {
+  CStringObject* object = nullptr;
+  if (text) {
+    CRefString shared;
+    shared.nAssignWideZ(text);
+    object = CStringObject::pCopyOf(shared, kTypeString);
+  }
+  if (CStringObject* old = LoadStorage<CStringObject*>(p)) old->Release();
+  StoreStorage(p, object);
+}
+std::u16string TextObjectText(const uint8_t* p) {
+  const CStringObject* object = LoadStorage<CStringObject*>(p);
+  return object ? std::u16string(object->Text().pszGet(), object->Text().nWideLength()) : u"(none)";
+}
+void HoldStructure(uint8_t* p, CStructInstance* structure) {
+  if (structure) structure->AddRef();
+  ReleaseStructureInstance(LoadStorage<CStructInstance*>(p), nullptr);
+  StoreStorage(p, structure);
+}
+
+// Text objects, enumerations, combinations and structure references: the
+// text, the set's names, and the referenced members (one record per
+// structure in the SOAP form, inline in the simple form).
+TEST_F(XmlSerializer, TextObjectsValueSetsAndStructureReferencesReadBackInBothForms) {
+  fakesets::CInstalled installed;
+  CClassDescription* point = NewStructure(u"Point");
+  AddMember(point, u"N", CValueType(8, 0));
+  Finish(point);
+  CValueType reference(kVtDynamicStructure, 0);
+  reference.SetObject(point);
+  CClassDescription* shape = NewStructure(u"Shape");
+  AddMember(shape, u"Note", CValueType(kTypeSharedData, 0));
+  AddMember(shape, u"Blank", CValueType(kTypeSharedData, 0));
+  AddMember(shape, u"Colour", CValueType(kVtEnumeration, 0));
+  AddMember(shape, u"Flags", CValueType(kVtCombination, 0));
+  for (const char16_t* name : {u"Here", u"There", u"Nowhere"}) AddMember(shape, name, reference);
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  std::vector<uint8_t> from(shape->m_nInstanceSize), to(shape->m_nInstanceSize);
+  auto at = [&](std::vector<uint8_t>& data, const char16_t* name) { return MemberAt(shape, data.data(), name); };
+  auto structure = [&](std::vector<uint8_t>& data, const char16_t* name) {
+    return LoadStorage<CStructInstance*>(at(data, name));
+  };
+  HoldTextObject(at(from, u"Note"), u"caf\u00e9 <1>");
+  fakesets::Hold(at(from, u"Colour"), &fakesets::kColours[2]);
+  fakesets::Hold(at(from, u"Flags"), &fakesets::kOptions[5]);
+  CStructInstance* shared = CStructInstance::pNew(point);
+  StoreStorage<int32_t>(MemberAt(point, shared->pData(), u"N"), 7);
+  HoldStructure(at(from, u"Here"), shared);
+  HoldStructure(at(from, u"There"), shared);
+  ReleaseStructureInstance(shared, nullptr);
+
+  ASSERT_TRUE(Write(from.data(), type, 0)) << error.nCode;
+  EXPECT_EQ(Text(buffer),
+            "<?xml version=\"1.0\"?>\r\n"
+            "<DOCUMENT xmlns:SOAP_ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">\r\n"
+            "\t<value href=\"#id0\"/>\r\n"
+            "\t<Shape id=\"id0\">\r\n"
+            "\t\t<Note>caf\xC3\xA9 &lt;1&gt;</Note>\r\n"
+            "\r\n"  // the blank text object
+            "\t\t<Colour>Blue</Colour>\t\t<Flags>A+C</Flags>\t\t<Here href=\"#id1\"/>\r\n"
+            "\t\t<There href=\"#id1\"/>\r\n"
+            "\t\t<Nowhere/>\r\n"
+            "\t</Shape>\r\n"
+            "\t<Point id=\"id1\">\r\n"
+            "\t\t<N>7</N>\r\n"
+            "\t</Point>\r\n"
+            "</DOCUMENT>\r\n");
+  for (uint32_t options : {0u, uint32_t(kXmlSimpleForm)}) {
+    SCOPED_TRACE(options);
+    ASSERT_TRUE(Write(from.data(), type, options)) << error.nCode;
+    EXPECT_TRUE(bXmllintAccepts(Text(buffer)));
+    if (options) EXPECT_NE(Text(buffer).find("<Here>\r\n\t\t<N>7</N>\r\n\t</Here>"), std::string::npos);
+    // What the places held before is replaced, or released for none; a
+    // blank text object has no element and leaves its place as it was.
+    for (const char16_t* name : {u"Here", u"There"}) HoldStructure(at(to, name), nullptr);
+    HoldTextObject(at(to, u"Blank"), u"before");
+    CStructInstance* old = CStructInstance::pNew(point);
+    HoldStructure(at(to, u"Nowhere"), old);
+    ReleaseStructureInstance(old, nullptr);
+    ASSERT_TRUE(Read(to.data(), type, options)) << error.nCode;
+    EXPECT_EQ(TextObjectText(at(to, u"Note")), u"caf\u00e9 <1>");
+    EXPECT_EQ(TextObjectText(at(to, u"Blank")), u"before");
+    EXPECT_EQ(fakesets::Held(at(to, u"Colour")), &fakesets::kColours[2]);
+    EXPECT_EQ(fakesets::Held(at(to, u"Flags")), &fakesets::kOptions[5]);
+    ASSERT_NE(structure(to, u"Here"), nullptr);
+    ASSERT_NE(structure(to, u"There"), nullptr);
+    EXPECT_NE(structure(to, u"Here"), shared);
+    EXPECT_EQ(structure(to, u"Here") == structure(to, u"There"), options == 0);  // no ids: two structures
+    EXPECT_EQ(LoadStorage<int32_t>(MemberAt(point, structure(to, u"There")->pData(), u"N")), 7);
+    EXPECT_EQ(structure(to, u"Nowhere"), nullptr);
+  }
+  const struct {
+    const char* what;
+    const char* member;
+  } refused[] = {{"a name the set does not know", "<Colour>Mauve</Colour>"},
+                 {"an href of another form", "<Here href=\"id1\"/>"},
+                 {"a record missing", "<Here href=\"#id1\"/>"}};
+  for (const auto& c : refused) {
+    const std::string text = "<?xml version=\"1.0\"?><DOCUMENT><Shape>" + std::string(c.member) + "</Shape></DOCUMENT>";
+    EXPECT_FALSE(ReadText(text, to.data(), type)) << c.what;
+    EXPECT_EQ(error.nCode, int32_t(kErrSerializeBadInput)) << c.what;
+  }
+  for (auto* data : {&from, &to}) {
+    for (const char16_t* name : {u"Note", u"Blank"}) HoldTextObject(at(*data, name), nullptr);
+    for (const char16_t* name : {u"Here", u"There", u"Nowhere"}) HoldStructure(at(*data, name), nullptr);
+  }
+  reference.Release();
+  type.Release();
 }
 
 }  // namespace
