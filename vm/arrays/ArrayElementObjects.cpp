@@ -1,6 +1,7 @@
 #include "vm/arrays/ArrayElementObjects.h"
 
 #include <new>
+#include <optional>
 
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/Array.h"
@@ -202,11 +203,12 @@ IElement* pReaimed(IElement* pReusable, const CValueType& type, uint8_t* pElemen
   return pVariable;
 }
 
-}  // namespace
-
-// Elements whose pointer is null (no array, structure or instance yet) get a
-// plain variable on their storage, through which they can be given one.
-IVariable* pElementVariable(const CValueType& type, uint8_t* pElement, void* pOwner, CXError* pError) noexcept {
+// The reference objects that both element views give: an inline
+// structure's, a class instance slot's, an automation value's and a held
+// structure's (null with the error set when one cannot be made); no answer
+// for the other elements.
+template <class TView>
+std::optional<TView*> FoundReference(const CValueType& type, uint8_t* pElement, CXError* pError) {
   switch (nBaseCode(type)) {
     case kVtStructure: return pInlineStructure(type, pElement, pError);
     case kVtClassInstance: case kVtClassReference: return pSlotRef(type, pElement, pError);
@@ -214,6 +216,19 @@ IVariable* pElementVariable(const CValueType& type, uint8_t* pElement, void* pOw
     case kVtDynamicStructure:
       if (auto* pStructure = pUsableStructure(pElement)) return pHeldStructure(pStructure, pError);
       break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// Elements whose pointer is null (no array, structure or instance yet) get a
+// plain variable on their storage, through which they can be given one.
+IVariable* pElementVariable(const CValueType& type, uint8_t* pElement, void* pOwner, CXError* pError) noexcept {
+  if (const auto found = FoundReference<IVariable>(type, pElement, pError)) return *found;
+  switch (nBaseCode(type)) {
     case kVtDynamicArray:
       if (auto* pArray = LoadStorage<CArray*>(pElement)) {
         pArray->AddRef();
@@ -236,18 +251,15 @@ IVariable* pElementVariable(const CValueType& type, uint8_t* pElement, void* pOw
 // (which offers no element interface of its own) comes as a reference object.
 IElement* pElementObjectOfType(const CValueType& type, uint8_t* pElement, void* pOwner, CXError* pError,
                                IElement* pReusable) noexcept {
+  if (const auto found = FoundReference<IElement>(type, pElement, pError)) return *found;
   switch (nBaseCode(type)) {
-    case kVtStructure: return pInlineStructure(type, pElement, pError);
-    case kVtClassInstance: case kVtClassReference: return pSlotRef(type, pElement, pError);
-    case kVtAutomation: case kVtAutomationVariant: return pNewAutomationRef(type, pElement, pError);
-    case kVtDynamicStructure:
-      if (auto* pStructure = pUsableStructure(pElement)) return pHeldStructure(pStructure, pError);
-      break;
     case kVtDynamicArray:
       if (auto* pArray = LoadStorage<CArray*>(pElement)) return pArray->pGetElement();
       break;
     case kVtNamedType: case kVtNamedTypeVariant:
       if (CInstance* pInstance = pCellInstance(pElement)) return pNewInstanceRef(type, pInstance, nullptr, pError);
+      break;
+    case kVtDynamicStructure:  // no structure yet: a new plain variable, never a reused one
       break;
     default:
       if (IElement* pReused = pReaimed(pReusable, type, pElement, pOwner)) return pReused;

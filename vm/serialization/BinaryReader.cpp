@@ -16,7 +16,6 @@
 #include "vm/native/OperatorErrors.h"
 #include "vm/numeric/Numeric.h"
 #include "vm/collections/CollectionMember.h"
-#include "vm/conversions/StringObject.h"
 #include "vm/sequences/SequenceContainer.h"
 #include "vm/serialization/BinaryCodes.h"
 #include "vm/serialization/BinarySerializer.h"
@@ -335,18 +334,7 @@ bool CBinarySerializer::bStoreTextObject(const CTypedValue& value, uint8_t* pSto
     ReportConversionFailure(pError(), value.nType(), kTypeSharedData);
     return false;
   }
-  CStringObject* pObject = nullptr;
-  if (nLength != 0) {
-    CRefString shared;
-    if (shared.nAssignWide(pszText, int32_t(nLength)) != 0 ||
-        !(pObject = CStringObject::pCopyOf(shared, kTypeString))) {
-      SetVmError(pError(), kErrNoMemory);
-      return false;
-    }
-  }
-  if (CStringObject* pOld = LoadStorage<CStringObject*>(pStorage)) pOld->Release();
-  StoreStorage(pStorage, pObject);
-  return true;
+  return bStoreNewTextObject(pStorage, pszText, nLength, pError());
 }
 
 bool CBinarySerializer::bReadArray(uint8_t* pStorage, const CValueType& type, uint8_t* pHolder) noexcept {

@@ -136,13 +136,10 @@ bool CBinarySerializer::bWriteValueSet(const uint8_t* pStorage, const CValueType
 bool CBinarySerializer::bWriteTextObject(const CStringObject* pObject) noexcept {
   // A byte text is read in code page 1252, as the other 8-bit texts.
   CRefString converted;
-  const CRefString* pText = pObject ? &pObject->Text() : nullptr;
-  if (pObject && pObject->nCode() == kTypeBuffer) {
-    if (converted.nAssignMultiByte(pText->pszGetA(), int32_t(pText->nByteLength()), 1252, 0) != 0) {
-      SetVmError(pError(), kErrNoMemory);
-      return false;
-    }
-    pText = &converted;
+  const CRefString* pText = pObject ? pWideTextOf(*pObject, &converted) : nullptr;
+  if (pObject && !pText) {
+    SetVmError(pError(), kErrNoMemory);
+    return false;
   }
   const uint32_t nCount = pText ? pText->nWideLength() : 0;
   const size_t nLength = m_out.nBeginLength();

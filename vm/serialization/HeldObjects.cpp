@@ -6,12 +6,17 @@
 #include "common/text/NameKey.h"
 #include "common/values/CTypedValue.h"
 #include "vm/arrays/Array.h"
+#include "vm/arrays/StructStorage.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
+#include "vm/conversions/StringObject.h"
 #include "vm/instancevalues/InstanceTypedValue.h"
+#include "vm/native/OperatorErrors.h"
 #include "vm/serialization/SerializerErrors.h"
 #include "vm/storage/StorageTypedValue.h"
 #include "vm/storage/StorageValues.h"
+#include "vm/storage/StructInstance.h"
+#include "vm/variables/VariableErrors.h"
 
 bool bUsable(const CInstance* pInstance) noexcept {
   return pInstance && !(pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder));
@@ -128,6 +133,46 @@ bool bIsObjectCode(uint16_t nCode) noexcept {
 
 uint8_t* pInstanceData(CInstance* pInstance) noexcept {
   return pInstance->pDataBase() + pInstance->pDescription()->nDataDisplacement();
+}
+
+const CRefString* pWideTextOf(const CStringObject& object, CRefString* pConverted) noexcept {
+  const CRefString& text = object.Text();
+  if (object.nCode() != kTypeBuffer) return &text;
+  return pConverted->nAssignMultiByte(text.pszGetA(), int32_t(text.nByteLength()), 1252, 0) == 0 ? pConverted
+                                                                                                 : nullptr;
+}
+
+bool bStoreNewTextObject(uint8_t* pStorage, const char16_t* pszText, uint32_t nLength, CXError* pError) noexcept {
+  CStringObject* pObject = nullptr;
+  if (nLength != 0) {
+    CRefString shared;
+    if (shared.nAssignWide(pszText, int32_t(nLength)) != 0 ||
+        !(pObject = CStringObject::pCopyOf(shared, kTypeString))) {
+      SetVmError(pError, kErrNoMemory);
+      return false;
+    }
+  }
+  if (CStringObject* pOld = LoadStorage<CStringObject*>(pStorage)) pOld->Release();
+  StoreStorage(pStorage, pObject);
+  return true;
+}
+
+CStructInstance* pStoreNewStructure(uint8_t* pStorage, CClassDescription* pClass, CExecContext* pContext,
+                                    CXError* pError) noexcept {
+  CStructInstance* pNew = CStructInstance::pNew(pClass);
+  if (!pNew) {
+    SetBadInput(pError, u"Erreur interne");
+    return nullptr;
+  }
+  if (!bInitStructure(pClass, pNew->pData(), pClass->Name().c_str(), pContext, pError)) {
+    // A structure not initialised holds nothing its release could free.
+    std::memset(pNew->pData(), 0, pClass->m_nInstanceSize);
+    ReleaseStructureInstance(pNew, pContext);
+    return nullptr;
+  }
+  ReleaseStructureInstance(LoadStorage<CStructInstance*>(pStorage), pContext);
+  StoreStorage(pStorage, pNew);
+  return pNew;
 }
 
 namespace {

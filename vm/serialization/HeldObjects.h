@@ -1,8 +1,8 @@
 #pragma once
-// Object handling that the binary and XML readers and writers share: the
-// usability of a held instance, the name test of a declared object type,
-// object slots that take and release instances, and the flattened member
-// list of an object written by position.
+// Object handling that the readers and writers share: the usability of a
+// held instance, the name test of a declared object type, object slots that
+// take and release instances, text objects and new structures in place, and
+// the flattened member list of an object written by position.
 #include <cstdint>
 #include <vector>
 
@@ -51,6 +51,19 @@ bool bIsObjectCode(uint16_t nCode) noexcept;
 bool bIsInstanceCode(uint16_t nCode) noexcept;
 // The data of an instance's own class.
 uint8_t* pInstanceData(CInstance* pInstance) noexcept;
+
+// A text object's text as wide text; a byte text is read in code page
+// 1252, as the other 8-bit texts, converted into *pConverted. Null when no
+// memory is left.
+const class CRefString* pWideTextOf(const class CStringObject& object, class CRefString* pConverted) noexcept;
+// A text object slot takes a new text object holding the text (none for an
+// empty text), the old one released. False with the error set when no
+// memory is left.
+bool bStoreNewTextObject(uint8_t* pStorage, const char16_t* pszText, uint32_t nLength, class CXError* pError) noexcept;
+// A structure reference slot takes a new, initialised structure of the
+// class, the old one released; null with the error set when it cannot be made.
+class CStructInstance* pStoreNewStructure(uint8_t* pStorage, class CClassDescription* pClass,
+                                          class CExecContext* pContext, class CXError* pError) noexcept;
 
 // One member of an object, bases first, at its offset in the object's data.
 struct SFlatMember {

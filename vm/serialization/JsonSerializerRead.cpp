@@ -515,18 +515,8 @@ bool CJsonSerializer::CEventReader::bIntoStructRef(const STarget& target, EJson 
     // A new structure of the declared description.
     auto* pDeclared = static_cast<CClassDescription*>(target.pType->pDescription());
     if (!pDeclared) return m_owner.bRefuseKind(*target.pType);
-    CStructInstance* pNew = CStructInstance::pNew(pDeclared);
-    if (!pNew) {
-      SetBadInput(m_owner.pError(), u"Erreur interne");
-      return false;
-    }
-    if (!bInitStructure(pDeclared, pNew->pData(), pDeclared->Name().c_str(), m_owner.pContext(), m_owner.pError())) {
-      std::memset(pNew->pData(), 0, pDeclared->m_nInstanceSize);
-      ReleaseStructureInstance(pNew, m_owner.pContext());
-      return false;
-    }
-    ReleaseStructureInstance(pStructure, m_owner.pContext());
-    StoreStorage(target.pStorage, pStructure = pNew);
+    pStructure = pStoreNewStructure(target.pStorage, pDeclared, m_owner.pContext(), m_owner.pError());
+    if (!pStructure) return false;
   }
   return bOpenObject(pStructure->pDescription(), pStructure->pData(), false);
 }

@@ -3,7 +3,6 @@
 // element per id referred to, in id order. Counts of the input are checked
 // against the elements really there before anything is sized by them.
 #include <charconv>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -14,12 +13,10 @@
 #include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "vm/arrays/Array.h"
-#include "vm/arrays/StructStorage.h"
 #include "vm/assocarrays/AssociativeArray.h"
 #include "vm/assocarrays/AssociativeStorage.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
-#include "vm/conversions/StringObject.h"
 #include "vm/instances/ObjectSlot.h"
 #include "vm/instancevalues/InstanceTypedValue.h"
 #include "vm/memberaccess/MemberVisits.h"
@@ -262,18 +259,7 @@ bool CXmlSerializer::bReadSimple(IXmlNode* pElement, uint8_t* pStorage, const CV
 bool CXmlSerializer::bReadTextObject(IXmlNode* pElement, uint8_t* pStorage) noexcept {
   // A new text object holding the element's text; no text gives none.
   const std::u16string text = Utf8ToUtf16(pElement->pszFirstText() ? pElement->pszFirstText() : "");
-  CStringObject* pObject = nullptr;
-  if (!text.empty()) {
-    CRefString shared;
-    if (shared.nAssignWide(text.c_str(), int32_t(text.size())) != 0 ||
-        !(pObject = CStringObject::pCopyOf(shared, kTypeString))) {
-      SetVmError(pError(), kErrNoMemory);
-      return false;
-    }
-  }
-  if (CStringObject* pOld = LoadStorage<CStringObject*>(pStorage)) pOld->Release();
-  StoreStorage(pStorage, pObject);
-  return true;
+  return bStoreNewTextObject(pStorage, text.c_str(), uint32_t(text.size()), pError());
 }
 
 bool CXmlSerializer::bReadValueSet(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {
@@ -510,19 +496,11 @@ CStructInstance* CXmlSerializer::pHeldStructure(uint8_t* pStorage, const CValueT
   auto* pStructure = LoadStorage<CStructInstance*>(pStorage);
   if (pStructure && pStructure->pData()) return pStructure;
   auto* pDeclared = static_cast<CClassDescription*>(type.pDescription());
-  CStructInstance* pNew = pDeclared ? CStructInstance::pNew(pDeclared) : nullptr;
-  if (!pNew) {
+  if (!pDeclared) {
     bFail();
     return nullptr;
   }
-  if (!bInitStructure(pDeclared, pNew->pData(), pDeclared->Name().c_str(), pContext(), pError())) {
-    std::memset(pNew->pData(), 0, pDeclared->m_nInstanceSize);
-    ReleaseStructureInstance(pNew, pContext());
-    return nullptr;
-  }
-  ReleaseStructureInstance(pStructure, pContext());
-  StoreStorage(pStorage, pNew);
-  return pNew;
+  return pStoreNewStructure(pStorage, pDeclared, pContext(), pError());
 }
 
 bool CXmlSerializer::bReadStructRef(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {

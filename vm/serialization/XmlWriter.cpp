@@ -66,15 +66,11 @@ bool bWideText(const CTypedValue& value, std::string* pText) {
   return true;
 }
 
-// A text object's text; a byte text is read in code page 1252, as the
-// other 8-bit texts. False when no memory is left.
+// A text object's text (see pWideTextOf). False when no memory is left.
 bool bTextObjectText(const CStringObject& object, std::u16string* pText) {
   CRefString converted;
-  const CRefString* pSource = &object.Text();
-  if (object.nCode() == kTypeBuffer) {
-    if (converted.nAssignMultiByte(pSource->pszGetA(), int32_t(pSource->nByteLength()), 1252, 0) != 0) return false;
-    pSource = &converted;
-  }
+  const CRefString* pSource = pWideTextOf(object, &converted);
+  if (!pSource) return false;
   const uint32_t nCount = pSource->nWideLength();
   pText->assign(nCount ? pSource->pszGet() : u"", nCount);
   return true;

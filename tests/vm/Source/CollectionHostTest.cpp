@@ -16,7 +16,6 @@
 #include "vm/instances/InstanceEntry.h"
 
 using collectiontest::CVectorList;
-using collectiontest::GiveList;
 
 namespace {
 
@@ -54,20 +53,11 @@ class CollectionHost : public ::testing::Test {
     testclasses::AddVariable(customer, u"nRank", 0);
     testclasses::AddVariable(stranger, u"nAge", 0);
     for (CClassDescription* d : {person, customer, stranger, owner}) testclasses::Finish(d);
-    member.m_pOwner = owner;
-    member.m_name = u"Clients";
-    member.m_nKind = kCollectionList;
-    member.m_elementType = ClassType(person);
-    member.m_pfnAccessor = GiveList;
-    member.m_pAccessorData = &list;
-    table.m_members.push_back(&member);
-    RegisterCollectionMembers(owner, &table);
-    instance = CInstance::pNew(owner);
+    member = collectiontest::ListMemberOf(owner, u"Clients", ClassType(person), &list);
+    instance = collectiontest::pRegisterMemberHost(table, member);
   }
   void TearDown() override {
-    UnregisterCollectionMembers(owner);
-    instance->Release();
-    list.nDeleteAll(nullptr, nullptr);
+    collectiontest::ReleaseMemberHost(instance, owner, list);
     testclasses::Free({customer, person, stranger, owner});
   }
   CInstance* New(CClassDescription* pClass, const std::u16string& name, int32_t nAge) {

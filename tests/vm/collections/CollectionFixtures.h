@@ -13,6 +13,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "tests/vm/instances/TestClasses.h"
+#include "tests/vm/instances/ValueClassFixture.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/Array.h"
 #include "vm/classes/Instance.h"
@@ -160,7 +161,7 @@ class CTestHost final : public ICollectionHost {
 
 // The value-wrapping class (component 0, type 9): its instances read as
 // the instance they are given, or else as the array they are given.
-class CWrappingClass final : public IComponentClass {
+class CWrappingClass final : public testclasses::CValueClass {
  public:
   CWrappingClass() {
     cls = testclasses::NewClass(u"MembreVariant");
@@ -170,20 +171,11 @@ class CWrappingClass final : public IComponentClass {
     cls->m_pComponentClass = this;
   }
   ~CWrappingClass() { testclasses::Free({cls}); }
-  int32_t nTotalMemberCount() noexcept override { return 0; }
-  bool bComplete(CXError*) noexcept override { return true; }
-  int32_t nMemberTableCount() noexcept override { return 0; }
-  const void* pMemberAccessor(int32_t) noexcept override { return nullptr; }
-  CKVUnknown* pGetMemberCollection(CInstance*, const void*, CExecContext*, CXError*) noexcept override {
-    return nullptr;
-  }
-  bool bHoldsValue() noexcept override { return true; }
   bool bReadValue(CInstance*, CStackEntry* out, CExecContext* context, CXError* error) noexcept override {
     if (wrapped) return wrapped->bGetPropriete(out, context, error, 0);
     if (array) array->StoreInStackEntry(out);
     return array != nullptr;
   }
-  bool bWriteValue(CInstance*, const CStackEntry&, CExecContext*, CXError*) noexcept override { return false; }
 
   CClassDescription* cls = nullptr;
   CInstance* wrapped = nullptr;
@@ -215,17 +207,37 @@ class CKeyedValues final : public IAccessorSource, public IMemberValueEnumerator
   int32_t refs = 1;
 };
 
-// A list member "Items" of the owner whose objects (code 111, type 7) are
-// kept in the given list.
-inline CCollectionMember ItemsMember(CClassDescription* owner, CVectorList* list) {
+// A list member of the owner whose elements, of the given type, are kept in
+// the given list.
+inline CCollectionMember ListMemberOf(CClassDescription* owner, const char16_t* name, const CValueType& elementType,
+                                      CVectorList* list) {
   CCollectionMember items;
   items.m_pOwner = owner;
-  items.m_name = u"Items";
+  items.m_name = name;
   items.m_nKind = kCollectionList;
-  items.m_elementType = CValueType(111, 7);
+  items.m_elementType = elementType;
   items.m_pfnAccessor = GiveList;
   items.m_pAccessorData = list;
   return items;
+}
+
+// A list member "Items" of the owner whose objects (code 111, type 7) are
+// kept in the given list.
+inline CCollectionMember ItemsMember(CClassDescription* owner, CVectorList* list) {
+  return ListMemberOf(owner, u"Items", CValueType(111, 7), list);
+}
+
+// Registers a table of the one member for its owner; answers a new
+// instance of the owner. ReleaseMemberHost undoes it and empties the list.
+inline CInstance* pRegisterMemberHost(CCollectionMemberTable& table, CCollectionMember& member) {
+  table.m_members.push_back(&member);
+  RegisterCollectionMembers(member.m_pOwner, &table);
+  return CInstance::pNew(member.m_pOwner);
+}
+inline void ReleaseMemberHost(CInstance* instance, CClassDescription* owner, CVectorList& list) {
+  UnregisterCollectionMembers(owner);
+  instance->Release();
+  list.nDeleteAll(nullptr, nullptr);
 }
 
 // An owner class with one one-position member "Items" of Item instances
@@ -238,20 +250,12 @@ class ListMember : public ::testing::Test {
     testclasses::Finish(item);
     owner = testclasses::NewClass(u"Owner");
     testclasses::Finish(owner);
-    member.m_pOwner = owner;
-    member.m_name = u"Items";
+    member = ItemsMember(owner, &list);
     member.m_nKind = 16;  // treated as 4
-    member.m_elementType = CValueType(111, 7);
-    member.m_pfnAccessor = GiveList;
-    member.m_pAccessorData = &list;
-    table.m_members.push_back(&member);
-    RegisterCollectionMembers(owner, &table);
-    instance = CInstance::pNew(owner);
+    instance = pRegisterMemberHost(table, member);
   }
   void TearDown() override {
-    UnregisterCollectionMembers(owner);
-    instance->Release();
-    list.nDeleteAll(nullptr, nullptr);
+    ReleaseMemberHost(instance, owner, list);
     EXPECT_EQ(list.refs, 1) << "an adapter or iterator kept a reference";
     testclasses::Free({item, owner});
   }

@@ -10,6 +10,7 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/ExecContext.h"
 #include "tests/vm/instances/TestClasses.h"
+#include "tests/vm/instances/ValueClassFixture.h"
 #include "tests/vm/sequences/SequenceFixtures.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/arrays/ArrayDescription.h"
@@ -482,27 +483,9 @@ TEST_F(ConversionsTest, SlotToDeclaredClassOrCollection) {
   given.Release();
 }
 
-// A component class whose instances hold the integer 42.
-class CHeldValueClass final : public IComponentClass {
- public:
-  int32_t nTotalMemberCount() noexcept override { return 0; }
-  bool bComplete(CXError*) noexcept override { return true; }
-  int32_t nMemberTableCount() noexcept override { return 0; }
-  const void* pMemberAccessor(int32_t) noexcept override { return nullptr; }
-  CKVUnknown* pGetMemberCollection(CInstance*, const void*, CExecContext*, CXError*) noexcept override {
-    return nullptr;
-  }
-  bool bHoldsValue() noexcept override { return true; }
-  bool bReadValue(CInstance*, CStackEntry* pOut, CExecContext*, CXError*) noexcept override {
-    pOut->SetInt32(42);
-    return true;
-  }
-  bool bWriteValue(CInstance*, const CStackEntry&, CExecContext*, CXError*) noexcept override { return false; }
-};
-
 TEST_F(ConversionsTest, InstancesConvertThroughTheirOwnValue) {
   using namespace testclasses;
-  CHeldValueClass heldValue;
+  CValueClass heldValue;  // its instances hold 42
   CClassDescription* item = NewClass(u"Item");
   item->m_pComponentClass = &heldValue;
   item->m_nOwnerComponent = kRecordItemClass.nComponent;

@@ -8,6 +8,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/instances/TestClasses.h"
+#include "tests/vm/instances/ValueClassFixture.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/classes/Instance.h"
 #include "vm/instances/ComponentClass.h"
@@ -16,28 +17,6 @@
 using namespace testclasses;
 
 namespace {
-
-// A component class whose instances hold one integer, or nothing.
-class CValueClass : public IComponentClass {
- public:
-  int32_t nTotalMemberCount() noexcept override { return 0; }
-  bool bComplete(CXError*) noexcept override { return true; }
-  int32_t nMemberTableCount() noexcept override { return 0; }
-  const void* pMemberAccessor(int32_t) noexcept override { return nullptr; }
-  CKVUnknown* pGetMemberCollection(CInstance*, const void*, CExecContext*, CXError*) noexcept override {
-    return nullptr;
-  }
-  bool bHoldsValue() noexcept override { return holdsValue; }
-  bool bReadValue(CInstance*, CStackEntry* out, CExecContext*, CXError*) noexcept override {
-    CTypedValue typed;
-    typed.SetInt32(value);
-    return out->bFromTypedValue(typed);
-  }
-  bool bWriteValue(CInstance*, const CStackEntry&, CExecContext*, CXError*) noexcept override { return false; }
-
-  bool holdsValue = true;
-  int32_t value = 42;
-};
 
 struct SDescription final : IValueDescription {
   bool bTakeRawBytes(const void*, uint32_t) noexcept override { return false; }

@@ -354,27 +354,6 @@ TEST_F(BinarySerializer, EnumerationsAndCombinationsTravelAsTheirNames) {
   }
 }
 
-// Text objects (code 30) held in place: made from a text (none for null),
-// read back as their text ("(none)" without an object), released.
-void HoldTextObject(uint8_t* p, const char16_t* text) {
-  CStringObject* object = nullptr;
-  if (text) {
-    CRefString shared;
-    shared.nAssignWideZ(text);
-    object = CStringObject::pCopyOf(shared, kTypeString);
-  }
-  StoreStorage(p, object);
-}
-std::u16string TextObjectText(const uint8_t* p) {
-  const CStringObject* object = LoadStorage<CStringObject*>(p);
-  if (!object) return u"(none)";
-  return std::u16string(object->Text().pszGet(), object->Text().nWideLength());
-}
-void ReleaseTextObject(uint8_t* p) {
-  if (CStringObject* object = LoadStorage<CStringObject*>(p)) object->Release();
-  StoreStorage<CStringObject*>(p, nullptr);
-}
-
 TEST_F(BinarySerializer, TextObjectsTravelAsAWideRecordOrAnEmptyMark) {
   struct SCase {
     const char* what;
@@ -397,8 +376,8 @@ TEST_F(BinarySerializer, TextObjectsTravelAsAWideRecordOrAnEmptyMark) {
     record.insert(record.end(), {'C', 'L', 'A', '2'});
     EXPECT_EQ(TaggedRecord(buffer.bytes, "CLA1", "CLA2"), record) << c.what;
     EXPECT_EQ(TextObjectText(to.X()), c.readBack) << c.what;
-    ReleaseTextObject(from.X());
-    ReleaseTextObject(to.X());
+    HoldTextObject(from.X(), nullptr);
+    HoldTextObject(to.X(), nullptr);
   }
 
   // A length beyond the record, or an unknown mark, is refused.
@@ -415,7 +394,7 @@ TEST_F(BinarySerializer, TextObjectsTravelAsAWideRecordOrAnEmptyMark) {
     std::swap(buffer.bytes, damaged);
   }
   EXPECT_EQ(TextObjectText(to.X()), u"(none)");
-  ReleaseTextObject(from.X());
+  HoldTextObject(from.X(), nullptr);
 }
 
 TEST_F(BinarySerializer, TextObjectsAndWideStringsReadIntoEachOther) {
@@ -430,7 +409,7 @@ TEST_F(BinarySerializer, TextObjectsAndWideStringsReadIntoEachOther) {
     const char16_t* read = nullptr;
     ASSERT_EQ(text.nGetTextW(&read), 0);
     EXPECT_EQ(std::u16string(read), u"abc");
-    ReleaseTextObject(from.X());
+    HoldTextObject(from.X(), nullptr);
     FreeStorageForType(wide, to.X());
   }
   SOneMember from(wide), to(object);
@@ -446,7 +425,7 @@ TEST_F(BinarySerializer, TextObjectsAndWideStringsReadIntoEachOther) {
   EXPECT_EQ(TextObjectText(to.X()), u"xyz") << "the text object receives the string";
   EXPECT_EQ(old->m_nRefs.load(), 1) << "the object held before is released";
   old->Release();
-  ReleaseTextObject(to.X());
+  HoldTextObject(to.X(), nullptr);
   FreeStorageForType(wide, from.X());
 }
 

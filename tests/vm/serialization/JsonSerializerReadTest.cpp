@@ -1,7 +1,6 @@
 // Reading JSON into an array of structures that already holds elements: the
 // kept elements are refilled in place, yet no old member survives a read
 // that fails half-way, and a reference into an element keeps what it saw.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,18 +17,6 @@ using namespace sertest;
 using namespace testclasses;
 
 namespace {
-
-// The XML component's JSON factory, bound to the machine's conversions.
-IJsonFactory* NewFactory() {
-  static void* module = [] {
-    void* xml = dlopen(KP_FRAMEWORK_DIR "/kp200xml.so", RTLD_NOW | RTLD_LOCAL);
-    void* vm = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
-    auto bind = xml ? reinterpret_cast<bool (*)(void*, uint32_t, uint32_t)>(dlsym(xml, "bInitKSConvFromVM")) : nullptr;
-    return vm && bind && bind(vm, 3, 0) ? xml : static_cast<void*>(nullptr);
-  }();
-  auto query = module ? reinterpret_cast<void* (*)(uint32_t)>(dlsym(module, "pQueryProxy")) : nullptr;
-  return query ? static_cast<IJsonFactory*>(query(563)) : nullptr;
-}
 
 struct SRowValue {
   int32_t id;

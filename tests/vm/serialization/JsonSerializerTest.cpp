@@ -32,22 +32,6 @@ using namespace testclasses;
 
 namespace {
 
-// The JSON factory of the XML component, loaded as the runtime does: the
-// component is bound to the virtual machine's conversions, which its writer
-// uses for dates and times.
-IJsonFactory* NewFactory() {
-  static void* module = [] {
-    void* xml = dlopen(KP_FRAMEWORK_DIR "/kp200xml.so", RTLD_NOW | RTLD_LOCAL);
-    void* vm = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
-    auto bind = xml ? reinterpret_cast<bool (*)(void*, uint32_t, uint32_t)>(dlsym(xml, "bInitKSConvFromVM")) : nullptr;
-    if (!vm || !bind || !bind(vm, 3, 0)) return static_cast<void*>(nullptr);
-    return xml;
-  }();
-  if (!module) return nullptr;
-  auto query = reinterpret_cast<void* (*)(uint32_t)>(dlsym(module, "pQueryProxy"));
-  return query ? static_cast<IJsonFactory*>(query(563)) : nullptr;
-}
-
 std::string FullText(const CXError& error) {
   char16_t* text = nullptr;
   error.BuildFullText(&text, 0);

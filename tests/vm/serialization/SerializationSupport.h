@@ -1,7 +1,9 @@
 #pragma once
 // Fixtures of the serializer tests: a variable that holds the bytes handed
-// to it, structures and classes of typed members built in memory, and
-// values put into and read from member storage.
+// to it, structures and classes of typed members built in memory, array
+// declarations, text objects, the JSON factory, and values put into and
+// read from member storage.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,10 +17,12 @@
 #include "vm/arrays/Array.h"
 #include "vm/classes/ClassDescription.h"
 #include "vm/classes/Instance.h"
+#include "vm/conversions/StringObject.h"
 #include "vm/serialization/Serializer.h"
 #include "vm/storage/StorageOperations.h"
 #include "vm/storage/StorageValues.h"
 #include "vm/variables/VariableObject.h"
+#include "xml/json/JsonInterfaces.h"
 
 namespace sertest {
 
@@ -106,6 +110,66 @@ inline const CValueType& MemberType(CClassDescription* d, const std::u16string& 
     if (v->name == name) return v->type;
   static CValueType none;
   return none;
+}
+
+// The description an array declaration carries: element type and count.
+class CArrayShape final : public IValueTypeDescription {
+ public:
+  CArrayShape(const CValueType& element, uint32_t nCount) : m_element(element), m_nCount(nCount) {}
+  uint32_t nStorageSize() noexcept override { return m_nCount ? m_nCount * m_element.nStorageSize() : 4; }
+  uint32_t nStorageSizeForModel(uint32_t, bool) noexcept override { return nStorageSize(); }
+  bool Write(CBinaryStream&, uint32_t, IValueTypeContext*) noexcept override { return true; }
+  bool bRead(CBinaryStream&, uint32_t, IValueTypeContext*) noexcept override { return true; }
+  bool bNeedsSizedForm(uint16_t) noexcept override { return false; }
+  bool WriteSized(uint16_t, CBinaryStream&, uint32_t, IValueTypeContext*) noexcept override { return true; }
+  bool bReadSized(uint16_t, CBinaryStream&, uint32_t, IValueTypeContext*, uint32_t) noexcept override { return true; }
+  bool bEqual(IValueTypeDescription* p) noexcept override { return p == this; }
+  const CValueType* pElementType() noexcept override { return &m_element; }
+  uint32_t nElementCount() noexcept override { return m_nCount; }
+
+ private:
+  CValueType m_element;
+  uint32_t m_nCount;
+};
+
+// Code 34 (nCount elements held inline) or 4130 (an array object).
+inline CValueType ArrayType(uint16_t nCode, const CValueType& element, uint32_t nCount = 0) {
+  auto* shape = new CArrayShape(element, nCount);
+  CValueType type(nCode, 0);
+  type.SetObject(shape);
+  shape->Release();
+  return type;
+}
+
+// Text objects (code 30) held in place: made from a text (none for null),
+// the old one released; read back as their text ("(none)" without one).
+inline void HoldTextObject(uint8_t* p, const char16_t* text) {
+  CStringObject* object = nullptr;
+  if (text) {
+    CRefString shared;
+    shared.nAssignWideZ(text);
+    object = CStringObject::pCopyOf(shared, kTypeString);
+  }
+  if (CStringObject* old = LoadStorage<CStringObject*>(p)) old->Release();
+  StoreStorage(p, object);
+}
+inline std::u16string TextObjectText(const uint8_t* p) {
+  const CStringObject* object = LoadStorage<CStringObject*>(p);
+  return object ? std::u16string(object->Text().pszGet(), object->Text().nWideLength()) : u"(none)";
+}
+
+// The JSON factory of the XML component, loaded as the runtime does: the
+// component is bound to the virtual machine's conversions, which its writer
+// uses for dates and times. Null when it cannot be loaded.
+inline IJsonFactory* NewFactory() {
+  static void* module = [] {
+    void* xml = dlopen(KP_FRAMEWORK_DIR "/kp200xml.so", RTLD_NOW | RTLD_LOCAL);
+    void* vm = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    auto bind = xml ? reinterpret_cast<bool (*)(void*, uint32_t, uint32_t)>(dlsym(xml, "bInitKSConvFromVM")) : nullptr;
+    return vm && bind && bind(vm, 3, 0) ? xml : static_cast<void*>(nullptr);
+  }();
+  auto query = module ? reinterpret_cast<void* (*)(uint32_t)>(dlsym(module, "pQueryProxy")) : nullptr;
+  return query ? static_cast<IJsonFactory*>(query(563)) : nullptr;
 }
 
 // Stores a typed value into storage of the type.

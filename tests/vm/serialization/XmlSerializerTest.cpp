@@ -33,35 +33,6 @@ using namespace testclasses;
 
 namespace {
 
-// The description an array declaration carries: element type and count.
-class CArrayShape final : public IValueTypeDescription {
- public:
-  CArrayShape(const CValueType& element, uint32_t nCount) : m_element(element), m_nCount(nCount) {}
-  uint32_t nStorageSize() noexcept override { return m_nCount ? m_nCount * m_element.nStorageSize() : 4; }
-  uint32_t nStorageSizeForModel(uint32_t, bool) noexcept override { return nStorageSize(); }
-  bool Write(CBinaryStream&, uint32_t, IValueTypeContext*) noexcept override { return true; }
-  bool bRead(CBinaryStream&, uint32_t, IValueTypeContext*) noexcept override { return true; }
-  bool bNeedsSizedForm(uint16_t) noexcept override { return false; }
-  bool WriteSized(uint16_t, CBinaryStream&, uint32_t, IValueTypeContext*) noexcept override { return true; }
-  bool bReadSized(uint16_t, CBinaryStream&, uint32_t, IValueTypeContext*, uint32_t) noexcept override { return true; }
-  bool bEqual(IValueTypeDescription* p) noexcept override { return p == this; }
-  const CValueType* pElementType() noexcept override { return &m_element; }
-  uint32_t nElementCount() noexcept override { return m_nCount; }
-
- private:
-  CValueType m_element;
-  uint32_t m_nCount;
-};
-
-// Code 34 (nCount elements held inline) or 4130 (an array object).
-CValueType ArrayType(uint16_t nCode, const CValueType& element, uint32_t nCount = 0) {
-  auto* shape = new CArrayShape(element, nCount);
-  CValueType type(nCode, 0);
-  type.SetObject(shape);
-  shape->Release();
-  return type;
-}
-
 // The XML component's manager, as the component manager would hand it over.
 class XmlEnvironment : public ::testing::Environment {
  public:
@@ -719,21 +690,7 @@ TEST_F(XmlSerializer, NamesOptionWritesAndMatchesNamesInCodePage1252) {
   type.Release();
 }
 
-// Text objects (code 30) held in place, made from a text (none for null).
-void HoldTextObject(uint8_t* p, const char16_t* text) {
-  CStringObject* object = nullptr;
-  if (text) {
-    CRefString shared;
-    shared.nAssignWideZ(text);
-    object = CStringObject::pCopyOf(shared, kTypeString);
-  }
-  if (CStringObject* old = LoadStorage<CStringObject*>(p)) old->Release();
-  StoreStorage(p, object);
-}
-std::u16string TextObjectText(const uint8_t* p) {
-  const CStringObject* object = LoadStorage<CStringObject*>(p);
-  return object ? std::u16string(object->Text().pszGet(), object->Text().nWideLength()) : u"(none)";
-}
+// A structure reference held in place (one more count), the old one released.
 void HoldStructure(uint8_t* p, CStructInstance* structure) {
   if (structure) structure->AddRef();
   ReleaseStructureInstance(LoadStorage<CStructInstance*>(p), nullptr);

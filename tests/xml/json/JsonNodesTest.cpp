@@ -4,21 +4,13 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "tests/xml/json/JsonTestSupport.h"
 #include "xml/json/JsonFactory.h"
 #include "xml/json/JsonInterfaces.h"
 
-namespace {
+using jsontest::Held;
 
-// Holds one reference of a JSON interface and releases it.
-template <typename T>
-struct Held {
-  T* p;
-  explicit Held(T* pointer) : p(pointer) {}
-  ~Held() {
-    if (p) p->Release();
-  }
-  T* operator->() const { return p; }
-};
+namespace {
 
 struct FactoryFixture : ::testing::Test {
   IJsonFactory* factory = pNewJsonFactory();

@@ -7,22 +7,14 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "tests/xml/json/JsonTestSupport.h"
 #include "xml/json/JsonNodes.h"
 #include "xml/json/JsonNumbers.h"
 #include "xml/json/JsonReader.h"
 
-namespace {
+using jsontest::Held;
 
-// Holds one reference of a JSON interface and releases it.
-template <typename T>
-struct Held {
-  T* p;
-  explicit Held(T* pointer) : p(pointer) {}
-  ~Held() {
-    if (p) p->Release();
-  }
-  T* operator->() const { return p; }
-};
+namespace {
 
 // The value's scalar copied into one shared place (each use reads it before
 // the next); null when the value has none.
