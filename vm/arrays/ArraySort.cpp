@@ -253,6 +253,9 @@ bool bSortWithProcedure(CArray& array, void* pProcedure, PFN_PROCEDURE_COMPARE p
   context.pfnProcedure = pfnCall;
   context.pError = pError;
   SortWith(array, nCompareWithProcedure, context);
+  // The rows are no longer in the order of an earlier remembered sort,
+  // whether this one succeeded or stopped half-way.
+  array.ClearSortState();
   if (context.bProcedureFailed) return false;
   if (bUnique) {
     // A failed comparison must not make two rows equal: that would delete one.
@@ -262,8 +265,6 @@ bool bSortWithProcedure(CArray& array, void* pProcedure, PFN_PROCEDURE_COMPARE p
     };
     return bDeleteRepeatedRows(array, pfnKeepOnFailure, context, pContext, pError) && !context.bProcedureFailed;
   }
-  // The rows are no longer in the order of an earlier remembered sort.
-  array.ClearSortState();
   return true;
 }
 
