@@ -11,8 +11,8 @@
 #include "common/errors/CXError.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/arrays/Array.h"
-#include "vm/arrays/ArraySort.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArraySort.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "common/values/CTypedValue.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/assocarrays/AssociativeArray.h"
-#include "vm/values/BindOwnValueOperations.h"
+#include "vm/variables/assocarrays/AssociativeArray.h"
+#include "vm/types/values/BindOwnValueOperations.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "platform/DevicePaths.h"
 #include "platform/HostText.h"
-#include "vm/containers/LibraryContainer.h"
-#include "vm/dictionary/FoldedName.h"
+#include "vm/code/containers/LibraryContainer.h"
+#include "vm/types/dictionary/FoldedName.h"
 #include "tools/fixturekit/ContainerWriter.h"
 
 namespace {

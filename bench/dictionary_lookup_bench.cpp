@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vm/dictionary/FoldedName.h"
-#include "vm/dictionary/LanguageDictionary.h"
-#include "vm/dictionary/NamesBlock.h"
+#include "vm/types/dictionary/FoldedName.h"
+#include "vm/types/dictionary/LanguageDictionary.h"
+#include "vm/types/dictionary/NamesBlock.h"
 
 namespace {
 

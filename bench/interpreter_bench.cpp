@@ -19,7 +19,7 @@
 #include "tools/fixturekit/Assembler.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
-#include "vm/variables/Variable.h"
+#include "vm/variables/model/Variable.h"
 
 extern char** environ;
 

@@ -15,13 +15,13 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "vm/classes/ClassDescription.h"
-#include "vm/classes/MemberEntries.h"
-#include "vm/arrays/Array.h"
-#include "vm/serialization/JsonSerializer.h"
-#include "vm/storage/FixedStores.h"
-#include "vm/storage/StorageValues.h"
-#include "vm/variables/VariableObject.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/MemberEntries.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/serialization/JsonSerializer.h"
+#include "vm/variables/storage/FixedStores.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/model/VariableObject.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 
 #include "common/text/NameKey.h"
 #include "common/values/CTypedValue.h"
-#include "vm/classes/ClassDescription.h"
-#include "vm/classes/Instance.h"
-#include "vm/classes/MemberEntries.h"
-#include "vm/classes/ObjectRef.h"
-#include "vm/memberaccess/MemberLookup.h"
-#include "vm/storage/StorageOperations.h"
-#include "vm/variables/Variable.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/classes/MemberEntries.h"
+#include "vm/types/classes/ObjectRef.h"
+#include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/variables/storage/StorageOperations.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 

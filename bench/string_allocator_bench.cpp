@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "vm/strings/StringAllocator.h"
+#include "vm/variables/strings/StringAllocator.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "vm/pools/ThreadPools.h"
+#include "vm/types/pools/ThreadPools.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/Synchronization.h"
-#include "vm/sequences/SequenceContainer.h"
-#include "vm/variables/Variable.h"
+#include "vm/types/sequences/SequenceContainer.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
-#include "tests/vm/instances/TestClasses.h"
-#include "vm/arrays/Array.h"
-#include "vm/serialization/XmlSerializer.h"
-#include "vm/storage/StorageOperations.h"
-#include "vm/storage/StorageValues.h"
-#include "vm/variables/VariableObject.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/serialization/XmlSerializer.h"
+#include "vm/variables/storage/StorageOperations.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/model/VariableObject.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
-#include "vm/arrays/ArrayDescription.h"
+#include "vm/variables/arrays/ArrayDescription.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   if (nSize < 1 || nSize > 4096) return 0;

@@ -14,9 +14,9 @@
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/arrays/Array.h"
-#include "vm/arrays/ArrayAggregates.h"
-#include "vm/arrays/ArraySort.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayAggregates.h"
+#include "vm/variables/arrays/ArraySort.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "common/values/CTypedValue.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/assocarrays/AssociativeArray.h"
-#include "vm/assocarrays/AssociativeCursor.h"
-#include "vm/values/BindOwnValueOperations.h"
+#include "vm/variables/assocarrays/AssociativeArray.h"
+#include "vm/variables/assocarrays/AssociativeCursor.h"
+#include "vm/types/values/BindOwnValueOperations.h"
 
 namespace {
 

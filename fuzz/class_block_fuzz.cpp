@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
-#include "vm/classes/ClassDescription.h"
-#include "vm/classes/ClassReaderContext.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/ClassReaderContext.h"
 
 namespace {
 

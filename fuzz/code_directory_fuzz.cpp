@@ -6,7 +6,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
-#include "vm/codestore/CodeStore.h"
+#include "vm/code/codestore/CodeStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CBinaryStream stream;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "vm/codemodules/CodeModule.h"
+#include "vm/code/codemodules/CodeModule.h"
 
 namespace {
 

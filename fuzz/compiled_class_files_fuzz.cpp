@@ -7,8 +7,8 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
-#include "vm/project/ClassFiles.h"
-#include "vm/project/LanguageParts.h"
+#include "vm/code/project/ClassFiles.h"
+#include "vm/code/project/LanguageParts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
-#include "vm/containers/ElementStream.h"
-#include "vm/containers/ElementWalk.h"
-#include "vm/containers/LibraryContainer.h"
+#include "vm/code/containers/ElementStream.h"
+#include "vm/code/containers/ElementWalk.h"
+#include "vm/code/containers/LibraryContainer.h"
 
 namespace {
 

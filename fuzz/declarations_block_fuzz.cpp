@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
-#include "vm/codestore/CodeSource.h"
-#include "vm/codestore/DeclarationsBlock.h"
+#include "vm/code/codestore/CodeSource.h"
+#include "vm/code/codestore/DeclarationsBlock.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "common/binarystream/BinaryStream.h"
-#include "vm/project/ElementTypeHolder.h"
+#include "vm/code/project/ElementTypeHolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;

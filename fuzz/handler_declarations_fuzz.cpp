@@ -8,8 +8,8 @@
 
 #include "common/errors/CXError.h"
 #include "tools/fixturekit/CodeModuleWriter.h"
-#include "vm/codeinstances/CodeInstance.h"
-#include "vm/codemodules/CodeModule.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
 
 namespace {
 

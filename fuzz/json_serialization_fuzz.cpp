@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "vm/arrays/Array.h"
-#include "vm/classes/ClassDescription.h"
-#include "vm/classes/MemberEntries.h"
-#include "vm/instances/ObjectSlot.h"
-#include "vm/serialization/JsonSerializer.h"
-#include "vm/storage/StorageValues.h"
-#include "vm/storage/StructInstance.h"
-#include "vm/variables/VariableObject.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/MemberEntries.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/serialization/JsonSerializer.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/storage/StructInstance.h"
+#include "vm/variables/model/VariableObject.h"
 #include "xml/json/JsonFactory.h"
 
 namespace {

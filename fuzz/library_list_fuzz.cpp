@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/binarystream/BinaryStream.h"
-#include "vm/project/LibraryList.h"
+#include "vm/code/project/LibraryList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
-#include "vm/dictionary/NamesBlock.h"
+#include "vm/types/dictionary/NamesBlock.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/security/Secrets.h"
-#include "vm/containers/LibraryContainer.h"
-#include "vm/startup/ProjectDescription.h"
+#include "vm/code/containers/LibraryContainer.h"
+#include "vm/code/project/ProjectDescription.h"
 
 namespace {
 

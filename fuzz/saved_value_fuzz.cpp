@@ -4,8 +4,8 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
-#include "vm/numeric/NumericFactory.h"
-#include "vm/variables/Variable.h"
+#include "vm/types/numeric/NumericFactory.h"
+#include "vm/variables/model/Variable.h"
 
 // Loads the input as a saved variable value into variables of several codes:
 // malformed input must give an answer of 0, 2 or 3, never a read past the

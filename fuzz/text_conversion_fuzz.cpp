@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/strings/CRefString.h"
-#include "vm/values/Conversion.h"
+#include "vm/types/values/Conversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;

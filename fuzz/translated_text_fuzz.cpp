@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vm/translations/ElementTexts.h"
+#include "vm/types/translations/ElementTexts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/binarystream/BinaryStream.h"
-#include "vm/valuetypes/ValueType.h"
+#include "vm/types/valuetypes/ValueType.h"
 
 namespace {
 

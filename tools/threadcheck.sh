@@ -3,7 +3,7 @@
 # (ThreadSanitizer has no 32-bit x86 runtime), in a plain Debug build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-suites=(vm_sequences_tests vm_instances_tests vm_signals_tests vm_timers_tests)
+suites=(vm_types_sequences_tests vm_types_instances_tests vm_variables_signals_tests vm_variables_timers_tests vm_code_calls_tests)
 cmake -S . -B build-threads -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKP_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -include $PWD/tools/drd-annotations.h" >/dev/null
 # The target list is read once: grep -q on a live pipe could end the listing

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "vm/Source/ExecContext.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

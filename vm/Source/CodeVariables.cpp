@@ -4,11 +4,11 @@
 
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
-#include "vm/codeinstances/CodeInstance.h"
-#include "vm/codemodules/CodeModule.h"
-#include "vm/variables/Variable.h"
-#include "vm/native/OperatorErrors.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include "vm/Source/InstanceSwap.h"
 #include "vm/Source/MemberCriteriaParse.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/arrays/ArrayErrors.h"
-#include "vm/classes/ClassDescription.h"
-#include "vm/classes/Instance.h"
-#include "vm/collections/CollectionProtocol.h"
-#include "vm/instances/InstanceCopy.h"
-#include "vm/storage/StorageOperations.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/variables/collections/CollectionProtocol.h"
+#include "vm/types/instances/InstanceCopy.h"
+#include "vm/variables/storage/StorageOperations.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

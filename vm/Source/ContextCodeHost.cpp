@@ -2,8 +2,8 @@
 
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
-#include "vm/codeinstances/CodeInstance.h"
-#include "vm/codemodules/CodeModule.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
 
 CContextCodeHost::~CContextCodeHost() {
   if (m_result.m_nOwns) m_result.Clear(&m_context);

@@ -5,7 +5,7 @@
 // the run-time compiler are not attached to a context yet: their lookups
 // answer none.
 #include "vm/Source/StackEntry.h"
-#include "vm/codeinstances/CodeInstanceHost.h"
+#include "vm/code/codeinstances/CodeInstanceHost.h"
 
 class CContextCodeHost final : public ICodeInstanceHost {
  public:

@@ -8,8 +8,8 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ReferenceServices.h"
-#include "vm/variables/Variable.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

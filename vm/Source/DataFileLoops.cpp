@@ -9,7 +9,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/Source/DatabaseBrowse.h"
 #include "vm/Source/InstructionSupport.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

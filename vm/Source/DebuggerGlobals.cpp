@@ -2,7 +2,7 @@
 
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProjectLink.h"
-#include "vm/variables/Variable.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProjectLink.h"
-#include "vm/components/VmServices.h"
+#include "vm/startup/components/VmServices.h"
 
 void DebuggerNotifyError(CDebuggerLink* pLink, bool bHandled, CXError* pError, CExecContext* pContext) noexcept {
   if (pLink) pLink->NotifyError(bHandled, pError, pContext);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "common/errors/CXError.h"
-#include "vm/frames/CallSupport.h"
+#include "vm/types/frames/CallSupport.h"
 
 class CExecContext;
 class CRunningCode;

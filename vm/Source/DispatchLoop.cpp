@@ -4,7 +4,7 @@
 
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/SlotLoader.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/values/ValueExports.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/types/values/ValueExports.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

@@ -4,11 +4,13 @@
 
 #include "common/errors/ModuleMessages.h"
 #include "vm/Source/DebuggerLink.h"
+#include "vm/Source/ForEachIterator.h"
 #include "vm/Source/OpcodeTables.h"
 #include "vm/Source/ProjectLink.h"
-#include "vm/conversions/ContextTemporaries.h"
-#include "vm/native/OperatorErrors.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/code/conversions/ContextTemporaries.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
@@ -90,4 +92,15 @@ const uint32_t* pGetComparisonSettings(const CExecContext* pContext) noexcept {
   if (pContext->m_CallCompare[0]) return pContext->m_CallCompare;
   if (pContext->m_ContextCompare[0]) return pContext->m_ContextCompare;
   return nullptr;
+}
+
+const CVariable* CExecContext::pLoopElementVariable() const noexcept {
+  IIterator* pLoop = pLoopIterator(m_clLoopState);
+  return pLoop ? pLoop->pElementVariable() : nullptr;
+}
+
+void CExecContext::RunningPosition(int32_t* pnOffset, int32_t* pnLine) const noexcept {
+  const uint16_t nLine = m_pCodeInstance ? m_pCodeInstance->nCurrentLine() : kNoLine;
+  *pnOffset = m_pCodeInstance ? int32_t(m_pCodeInstance->nPosition()) : 0;
+  *pnLine = nLine == kNoLine ? -1 : int32_t(nLine);
 }

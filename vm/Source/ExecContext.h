@@ -15,8 +15,8 @@
 #include "vm/Source/LoopState.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/codeinstances/CodeInstanceHost.h"
-#include "vm/frames/CallSupport.h"
+#include "vm/code/codeinstances/CodeInstanceHost.h"
+#include "vm/types/frames/CallSupport.h"
 
 class CComponentElementTable;
 class CExecContext;
@@ -196,6 +196,13 @@ class CExecContext {
 
   // --- Innermost loop.
   SLoopState m_clLoopState{};
+  // The element variable of the innermost FOR EACH loop; null for counted
+  // loops and outside loops.
+  const CVariable* pLoopElementVariable() const noexcept;
+  // Where the running code stands: the offset reached in its byte code and
+  // its line (-1 when the code has no line there); 0 and -1 without
+  // running code.
+  void RunningPosition(int32_t* pnOffset, int32_t* pnLine) const noexcept;
 
   // --- Context tree and life.
   int32_t m_nKind = 0;

@@ -12,7 +12,7 @@
 #include "vm/Source/OpcodeTables.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ThreadRecord.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "vm/Source/CollectionLoops.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
-#include "vm/variables/Variable.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

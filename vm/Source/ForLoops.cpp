@@ -4,9 +4,9 @@
 
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/StackOperations.h"
-#include "vm/values/ValueExports.h"
-#include "vm/variables/Variable.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/types/values/ValueExports.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/LoopState.h"
 #include "vm/Source/RunningCode.h"
-#include "vm/variables/Variable.h"
+#include "vm/variables/model/Variable.h"
 
 namespace hot {
 

@@ -1,8 +1,8 @@
 #include "vm/Source/InstanceSwap.h"
 
-#include "vm/classes/Instance.h"
-#include "vm/instances/InstanceCopy.h"
-#include "vm/instances/InstanceLock.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceCopy.h"
+#include "vm/types/instances/InstanceLock.h"
 
 namespace {
 

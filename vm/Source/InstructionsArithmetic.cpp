@@ -9,10 +9,10 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/native/OperatorErrors.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/Source/StackOperations.h"
-#include "vm/values/ValueExports.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/types/values/ValueExports.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

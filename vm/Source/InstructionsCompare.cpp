@@ -5,7 +5,7 @@
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
-#include "vm/Source/StringPrimitives.h"
+#include "vm/types/values/StringPrimitives.h"
 #include "vm/Source/StackOperations.h"
 
 namespace {

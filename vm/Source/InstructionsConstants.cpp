@@ -9,10 +9,10 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/SlotLoader.h"
 #include "vm/Source/ValueSizeTable.h"
-#include "vm/native/OperatorErrors.h"
-#include "vm/numeric/NumericFactory.h"
-#include "vm/values/ValueExports.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/values/ValueExports.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

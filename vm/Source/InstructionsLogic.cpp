@@ -2,9 +2,9 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterHooks.h"
-#include "vm/operators/StackOperators.h"
-#include "vm/values/ValueExports.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/types/operators/StackOperators.h"
+#include "vm/types/values/ValueExports.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

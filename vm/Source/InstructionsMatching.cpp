@@ -5,7 +5,7 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/StringMatchTests.h"
-#include "vm/operators/StackOperators.h"
+#include "vm/types/operators/StackOperators.h"
 
 namespace {
 

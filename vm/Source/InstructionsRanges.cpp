@@ -6,11 +6,11 @@
 // referred to and assigned.
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
-#include "vm/accessnodes/SubstringNode.h"
-#include "vm/native/OperatorErrors.h"
-#include "vm/variables/IVariable.h"
-#include "vm/variables/Variable.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/types/accessnodes/SubstringNode.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/codeinstances/CodeInstance.h"
-#include "vm/variables/Variable.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

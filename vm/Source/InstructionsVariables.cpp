@@ -7,7 +7,7 @@
 #include "common/strings/CRefString.h"
 #include "common/text/WideText.h"
 #include "vm/Source/CodeVariables.h"
-#include "vm/Source/CurrentObject.h"
+#include "vm/variables/model/CurrentObject.h"
 #include "vm/Source/GlobalStore.h"
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/InstanceSwap.h"
@@ -15,9 +15,9 @@
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/SlotLoader.h"
-#include "vm/variables/IVariable.h"
-#include "vm/variables/Variable.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

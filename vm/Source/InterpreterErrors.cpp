@@ -1,7 +1,7 @@
 #include "vm/Source/InterpreterErrors.h"
 
 #include "common/errors/CXError.h"
-#include "vm/startup/CodeVersionErrors.h"
+#include "vm/types/valuetypes/CodeVersionErrors.h"
 
 void AddSourceLine(CXError* pError, const char16_t* pszFile, int nLine) noexcept {
   if (pError) pError->AddFormattedText(u"%s, %d", pszFile, nLine);

@@ -14,7 +14,7 @@ void RecordEnd(uint32_t nExitValue) noexcept {
 
 int nShowNothing(CExecContext*, CXError*, bool, bool) noexcept { return 1; }
 
-SInterpreterHooks gServices{RecordEnd, nShowNothing, nullptr, nullptr, false, false, 2,     false,
+SInterpreterHooks gServices{RecordEnd, nShowNothing, nullptr, nullptr, false, false, 2,
                             false,     false,        nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace

@@ -25,8 +25,6 @@ struct SInterpreterHooks {
   bool bHandleEmbeddedErrors;
   // The conditional-code mask that OP_JUMP_UNLESS_CODE_MASK tests.
   uint32_t nConditionalCodeMask;
-  // String parts: a start position below 1 counts as 1 (else the part is empty).
-  bool bStartBelowOneIsOne;
   // The process runs more than one thread: code blocks, the error path and
   // the list of contexts are then locked.
   bool bMultiThreaded;

@@ -5,10 +5,10 @@
 
 #include "common/text/NameKey.h"
 #include "common/values/TypeCodes.h"
-#include "vm/arrays/ArrayErrors.h"
-#include "vm/classes/ClassDescription.h"
-#include "vm/values/ValueExports.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/values/ValueExports.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vm/assocarrays/AssociativeCriteria.h"
+#include "vm/variables/assocarrays/AssociativeCriteria.h"
 
 // Resolves each field as a member path ("a" or "a.b" through inline
 // structure members) of the element type: structures (36, 4132) through

@@ -4,9 +4,9 @@
 
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
-#include "vm/conversions/OperandConversions.h"
-#include "vm/native/OperatorErrors.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/code/conversions/OperandConversions.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "vm/variables/Variable.h"
+#include "vm/variables/model/Variable.h"
 
 CRunningCode::CRunningCode(const SCodeBlock* pBlock, uint32_t nLocals) noexcept
     : m_pIp(pBlock->pCode), m_pBlock(pBlock), m_locals(nLocals, nullptr), m_writable(nLocals, 0) {}
@@ -43,13 +43,13 @@ void CRunningCode::SetLocal(uint32_t i, CVariable* pVariable) noexcept {
 
 uint16_t CRunningCode::nCurrentLine() const noexcept {
   const uint32_t nPos = nPosition();
-  if (nPos > m_pBlock->nSize) return 0xffff;
+  if (nPos > m_pBlock->nSize) return kNoLine;
   return nLineAt(nPos ? nPos - 1 : 0);
 }
 
 uint16_t CRunningCode::nLineAt(uint32_t nOffset) const noexcept {
-  if (nOffset >= m_pBlock->nSize) return 0xffff;
-  uint16_t nLine = 0xffff;
+  if (nOffset >= m_pBlock->nSize) return kNoLine;
+  uint16_t nLine = kNoLine;
   for (const SLineEntry& entry : m_pBlock->lines) {
     if (entry.nOffset > nOffset) break;
     nLine = entry.nLine;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "vm/Source/LoopState.h"
-#include "vm/valuetypes/ValueType.h"
+#include "vm/types/valuetypes/ValueType.h"
 
 class CCodeInstance;
 class CExecContext;
@@ -40,6 +40,9 @@ struct SCodeBlock {
   std::recursive_mutex* pCriticalSection = nullptr;
 };
 
+// The line answered where the code has no line.
+constexpr uint16_t kNoLine = 0xffff;
+
 class CRunningCode {
  public:
   // Runs the block with nLocals empty local variables (filled by the caller).
@@ -62,7 +65,7 @@ class CRunningCode {
 
   uint32_t nPosition() const noexcept { return uint32_t(m_pIp - m_pBlock->pCode); }
   void SetPosition(uint32_t n) noexcept { m_pIp = m_pBlock->pCode + n; }
-  // The line of the opcode just read; 0xffff past the end or before every entry.
+  // The line of the opcode just read; kNoLine past the end or before every entry.
   uint16_t nCurrentLine() const noexcept;
   // The line of the byte at an offset, as nCurrentLine.
   uint16_t nLineAt(uint32_t nOffset) const noexcept;

@@ -12,8 +12,8 @@
 #include "vm/Source/SlotLoaderLanguage.h"
 #include "vm/Source/SlotLoaderObjects.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/numeric/NumericFactory.h"
-#include "vm/valuetypes/ValueType.h"
+#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/valuetypes/ValueType.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "common/errors/KVUnknown.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/native/AutomationHandles.h"
+#include "vm/types/classes/AutomationHandles.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "common/bytebuffer/LittleEndian.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/arrays/Array.h"
-#include "vm/native/ElementValues.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/model/ElementValues.h"
 
 namespace {
 

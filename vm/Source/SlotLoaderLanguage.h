@@ -7,7 +7,7 @@
 // object loads as the null integer.
 #include <cstdint>
 
-#include "vm/variables/VariableObject.h"
+#include "vm/variables/model/VariableObject.h"
 
 class CXError;
 struct CStackEntry;

@@ -3,12 +3,12 @@
 #include "common/bytebuffer/LittleEndian.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/arrays/StructRef.h"
-#include "vm/classes/Instance.h"
-#include "vm/instances/InstanceEntry.h"
-#include "vm/instancevalues/InstanceTypedValue.h"
-#include "vm/valuetypes/ValueType.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/variables/arrays/StructRef.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceEntry.h"
+#include "vm/variables/instancevalues/InstanceTypedValue.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

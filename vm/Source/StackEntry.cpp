@@ -5,8 +5,8 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
-#include "vm/numeric/NumericFactory.h"
-#include "vm/values/Conversion.h"
+#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/values/Conversion.h"
 
 namespace {
 

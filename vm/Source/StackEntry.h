@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "vm/valuetypes/ValueType.h"
+#include "vm/types/valuetypes/ValueType.h"
 
 class CExecContext;
 class CRefString;

@@ -2,8 +2,8 @@
 
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/values/ValueExports.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/types/values/ValueExports.h"
+#include "vm/variables/model/VariableErrors.h"
 
 void GetComparisonSettings(const CExecContext* pContext, uint32_t (&anOut)[2]) noexcept {
   const uint32_t* pSettings = pGetComparisonSettings(pContext);

@@ -6,7 +6,7 @@
 // error recorded.
 #include <cstdint>
 
-#include "vm/operators/StackOperators.h"
+#include "vm/types/operators/StackOperators.h"
 
 class CExecContext;
 class CXError;

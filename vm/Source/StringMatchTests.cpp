@@ -2,7 +2,7 @@
 
 #include "common/strings/CRefString.h"
 #include "common/text/TextMatch.h"
-#include "vm/Source/StringPrimitives.h"
+#include "vm/types/values/StringPrimitives.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "vm/Source/CollectionLoops.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/Source/StringPrimitives.h"
-#include "vm/native/OperatorErrors.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/types/values/StringPrimitives.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "vm/valuetypes/StoredValueSizes.h"
+#include "vm/types/valuetypes/StoredValueSizes.h"
 
 namespace value_sizes {
 

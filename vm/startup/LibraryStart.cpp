@@ -9,12 +9,12 @@
 #include "common/text/TextService.h"
 #include "vm/Source/CollectionHostServices.h"
 #include "vm/Source/MemberCriteriaParse.h"
-#include "vm/catalog/ValueSetNames.h"
-#include "vm/conversions/LanguageTypeCodes.h"
-#include "vm/memberaccess/MemberStepNodes.h"
-#include "vm/numeric/NumericFactory.h"
-#include "vm/strings/StringAllocator.h"
-#include "vm/values/BindOwnValueOperations.h"
+#include "vm/variables/serialization/ValueSetNames.h"
+#include "vm/types/valuetypes/LanguageTypeCodes.h"
+#include "vm/code/memberpaths/MemberStepNodes.h"
+#include "vm/types/numeric/NumericFactory.h"
+#include "vm/variables/strings/StringAllocator.h"
+#include "vm/types/values/BindOwnValueOperations.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "common/Export.h"
-#include "vm/components/VmServices.h"
+#include "vm/startup/components/VmServices.h"
 
 KP_EXPORT uintptr_t Execution(uint32_t code, uintptr_t argument, uintptr_t extra) noexcept {
   return nVmServiceExecution(code, argument, extra);

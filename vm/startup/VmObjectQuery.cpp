@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "common/Export.h"
-#include "vm/containers/ContainerOperations.h"
-#include "vm/timers/ContextPool.h"
+#include "vm/code/containers/ContainerOperations.h"
+#include "vm/variables/timers/ContextPool.h"
 
 // Objects handed out by class id; null for the ids this machine does not serve.
 KP_EXPORT void* pQueryProxy(uint32_t classId, uintptr_t, uintptr_t) noexcept {

@@ -10,10 +10,10 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "tests/vm/collections/CollectionFixtures.h"
+#include "tests/vm/variables/collections/CollectionFixtures.h"
 #include "vm/Source/ExecContext.h"
-#include "vm/collections/CollectionQueries.h"
-#include "vm/instances/InstanceEntry.h"
+#include "vm/variables/collections/CollectionQueries.h"
+#include "vm/types/instances/InstanceEntry.h"
 
 using collectiontest::CVectorList;
 

@@ -4,7 +4,7 @@
 #include "tests/vm/Source/TestProject.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ExecContext.h"
-#include "vm/components/VmServices.h"
+#include "vm/startup/components/VmServices.h"
 
 using sourcetest::CTestProject;
 

@@ -7,7 +7,7 @@
 #include "tests/vm/Source/TestProject.h"
 #include "vm/Source/DebuggerGlobals.h"
 #include "vm/Source/ExecContext.h"
-#include "vm/codemodules/CodeModule.h"
+#include "vm/code/codemodules/CodeModule.h"
 
 using sourcetest::CTestProject;
 

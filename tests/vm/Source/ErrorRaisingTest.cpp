@@ -10,7 +10,7 @@
 #include "vm/Source/GlobalStore.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ThreadRecord.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/assocarrays/AssocTestSupport.h"
-#include "tests/vm/collections/CollectionFixtures.h"
+#include "tests/vm/variables/assocarrays/AssocTestSupport.h"
+#include "tests/vm/variables/collections/CollectionFixtures.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/arrays/Array.h"
-#include "vm/sequences/SequenceContainer.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/types/sequences/SequenceContainer.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

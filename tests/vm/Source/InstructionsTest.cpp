@@ -9,9 +9,9 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "vm/Source/GlobalStore.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/numeric/Numeric.h"
-#include "vm/operators/StackOperators.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/types/numeric/Numeric.h"
+#include "vm/types/operators/StackOperators.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

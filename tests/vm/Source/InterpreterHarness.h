@@ -14,7 +14,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/InterpreterHooks.h"
-#include "vm/variables/Variable.h"
+#include "vm/variables/model/Variable.h"
 
 class CInterpreterHarness {
  public:

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "tests/vm/assocarrays/AssocTestSupport.h"
-#include "tests/vm/instances/TestClasses.h"
+#include "tests/vm/variables/assocarrays/AssocTestSupport.h"
+#include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/MemberCriteriaParse.h"
-#include "vm/arrays/ArrayErrors.h"
-#include "vm/arrays/CollectionInterfaces.h"
-#include "vm/classes/Instance.h"
-#include "vm/conversions/LanguageTypeCodes.h"
-#include "vm/instances/ObjectSlot.h"
+#include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/CollectionInterfaces.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/valuetypes/LanguageTypeCodes.h"
+#include "vm/types/instances/ObjectSlot.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/collections/CollectionFixtures.h"
-#include "vm/collections/CollectionProtocol.h"
+#include "tests/vm/variables/collections/CollectionFixtures.h"
+#include "vm/variables/collections/CollectionProtocol.h"
 
 using namespace collectiontest;
 

@@ -10,14 +10,14 @@
 #include "common/errors/KVUnknown.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
-#include "tests/vm/arrays/ArrayTestSupport.h"
+#include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "vm/Source/SlotLoader.h"
 #include "vm/Source/SlotLoaderInterfaces.h"
 #include "vm/Source/SlotLoaderLanguage.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/native/AutomationHandles.h"
-#include "vm/native/ElementValues.h"
-#include "vm/variables/Variable.h"
+#include "vm/types/classes/AutomationHandles.h"
+#include "vm/variables/model/ElementValues.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
-#include "tests/vm/arrays/ArrayTestSupport.h"
-#include "tests/vm/instances/TestClasses.h"
+#include "tests/vm/variables/arrays/ArrayTestSupport.h"
+#include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/SlotLoader.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/arrays/StructRef.h"
-#include "vm/classes/Instance.h"
-#include "vm/instances/InstanceEntry.h"
-#include "vm/instancevalues/InstanceTypedValue.h"
+#include "vm/variables/arrays/StructRef.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceEntry.h"
+#include "vm/variables/instancevalues/InstanceTypedValue.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/SlotLoader.h"
-#include "vm/arrays/Array.h"
-#include "vm/valuetypes/ValueType.h"
-#include "vm/variables/Variable.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "vm/Source/ForEachIterator.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/TextLoops.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "common/errors/CXError.h"
-#include "tests/vm/collections/CollectionFixtures.h"
+#include "tests/vm/variables/collections/CollectionFixtures.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ForEachIterator.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/arrays/Array.h"
-#include "vm/collections/CollectionMemberRef.h"
-#include "vm/instances/InstanceEntry.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/collections/CollectionMemberRef.h"
+#include "vm/types/instances/InstanceEntry.h"
 
 using namespace collectiontest;
 

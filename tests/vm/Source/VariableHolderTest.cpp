@@ -4,10 +4,10 @@
 
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/codeinstances/CodeInstanceTestSupport.h"
+#include "tests/vm/code/codeinstances/CodeInstanceTestSupport.h"
 #include "vm/Source/ContextCodeHost.h"
-#include "vm/codeinstances/CodeInstance.h"
-#include "vm/codestore/CodeEntry.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codestore/CodeEntry.h"
 
 namespace {
 

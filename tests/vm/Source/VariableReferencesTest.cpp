@@ -7,16 +7,16 @@
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/codeinstances/CodeInstanceTestSupport.h"
-#include "tests/vm/instances/InstanceInts.h"
-#include "tests/vm/instances/TestClasses.h"
+#include "tests/vm/code/codeinstances/CodeInstanceTestSupport.h"
+#include "tests/vm/types/instances/InstanceInts.h"
+#include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/GlobalStore.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ReferenceServices.h"
-#include "vm/classes/Instance.h"
-#include "vm/codeinstances/CodeInstance.h"
-#include "vm/codemodules/CodeModule.h"
-#include "vm/variables/VariableErrors.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 

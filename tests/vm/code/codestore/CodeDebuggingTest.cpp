@@ -1,0 +1,177 @@
+// Breakpoints of code not loaded yet, clearing breakpoints, and the
+// debugger's code replacement from the file of a code source.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/vm/code/codeinstances/CodeInstanceTestSupport.h"
+#include "tests/vm/code/containers/ContainerTestSupport.h"
+#include "tools/fixturekit/CodeDirectoryWriter.h"
+#include "vm/code/codestore/CodeStore.h"
+
+namespace {
+
+constexpr uint64_t kObjectId = 0x1122334455667788ull;
+constexpr uint32_t kCodeId = 0x00010001;
+const SCodeLocation kLine12{uint32_t(kObjectId), uint32_t(kObjectId >> 32), kCodeId, 12};
+
+fixture::CodeModuleSpec Procedure(std::vector<uint8_t> byteCode) {
+  fixture::CodeModuleSpec module;
+  module.objectId = kObjectId;
+  module.codeId = kCodeId;
+  module.byteCode = std::move(byteCode);
+  module.lines = {{10, 0}, {12, 2}, {14, 4}};
+  module.locals = {Var(u"nTmp")};
+  return module;
+}
+
+// A directory of one procedure behind a gap; a second entry of another
+// element comes first when bOther.
+fixture::Bytes Directory(const fixture::CodeModuleSpec& module, bool bOther = false) {
+  fixture::CodeDirectorySpec spec;
+  spec.codeData = {0xAA, 0xBB};
+  const fixture::Bytes block = fixture::WriteCodeModule(module);
+  spec.codeData.insert(spec.codeData.end(), block.begin(), block.end());
+  fixture::DirectoryEntry entry;
+  if (bOther) {
+    entry.objectId = 99;
+    spec.entries.push_back(entry);
+  }
+  entry.objectId = module.objectId;
+  entry.codeId = module.codeId;
+  entry.name = u"Go";
+  entry.codeOffset = 2;
+  entry.codeSize = uint32_t(block.size());
+  spec.entries.push_back(entry);
+  return fixture::WriteCodeDirectory(spec);
+}
+
+bool Read(CCodeStore& store, const fixture::Bytes& bytes, std::shared_ptr<CCodeSource> source) {
+  CBinaryStream stream;
+  stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+  stream.nRewind();
+  return store.bReadDirectory(stream, std::move(source), false, nullptr);
+}
+
+CCodeModule* Module(CCodeStore& store) {
+  CCodeModule* pModule = nullptr;
+  EXPECT_EQ(store.nGetModule(store.pFindEntry(kLine12.nObjectLow, kLine12.nObjectHigh, kCodeId), &pModule, false,
+                             nullptr),
+            kModuleReady);
+  return pModule;
+}
+
+TEST(CodeBreakpoints, WaitForTheModuleAndClearAtEitherSide) {
+  CCodeStore store;
+  ASSERT_TRUE(Read(store, Directory(Procedure({1, 2, 3, 4, 5, 6})), std::make_shared<CCodeSource>()));
+  // Before the module exists the request waits, once per place and flags.
+  EXPECT_EQ(store.nSetBreakpoint(1, kLine12, 7), 12);
+  EXPECT_EQ(store.nSetBreakpoint(1, kLine12, 7), 12);
+  SCodeLocation line14 = kLine12;
+  line14.nLine = 14;
+  EXPECT_EQ(store.nSetBreakpoint(2, line14, 0), 14);
+  EXPECT_EQ(store.nPendingBreakpoints(), 2u);
+  // Clearing a waiting request removes it.
+  EXPECT_EQ(store.pClearBreakpoint(2, line14).pPatch, nullptr);
+  EXPECT_EQ(store.nPendingBreakpoints(), 1u);
+
+  CCodeModule* pModule = Module(store);
+  ASSERT_NE(pModule, nullptr);
+  EXPECT_EQ(store.nPendingBreakpoints(), 0u);
+  EXPECT_EQ(pModule->pByteCode()[2], 0x4C);
+  EXPECT_EQ(pModule->pByteCode()[4], 5);
+  SCodePatch* pPatch = pModule->pFindPatch(2);
+  ASSERT_NE(pPatch, nullptr);
+  EXPECT_EQ(pPatch->nValue, 7u);
+
+  // A loaded module takes further flags; the byte comes back with the last.
+  EXPECT_EQ(store.nSetBreakpoint(4, kLine12, 7), 12);
+  SBreakpointClear cleared = store.pClearBreakpoint(1, kLine12);
+  EXPECT_EQ(cleared.pPatch, pPatch);
+  EXPECT_EQ(pPatch->nRequestedFlags, 4u);
+  EXPECT_EQ(pModule->pByteCode()[2], 0x4C);
+  store.pClearBreakpoint(4, kLine12);
+  EXPECT_EQ(pModule->pByteCode()[2], 3);
+  SCodeLocation noCode = kLine12;
+  noCode.nLine = 99;
+  cleared = store.pClearBreakpoint(1, noCode);
+  EXPECT_FALSE(cleared.bLineHasCode);
+  EXPECT_EQ(cleared.pPatch, nullptr);
+}
+
+class CodeReload : public containertest::DeviceRootTest {
+ protected:
+  // A store that read the first code and a source whose file holds the
+  // replacement, behind a 20-byte file header.
+  void Load(const fixture::Bytes& replacement) {
+    source = std::make_shared<CCodeSource>();
+    fixture::Bytes file(20, 0);
+    file.insert(file.end(), replacement.begin(), replacement.end());
+    source->filePath = Put("code.wdl", file);
+    ASSERT_TRUE(Read(store, Directory(Procedure({1, 2, 3, 4, 5, 6})), source));
+  }
+  std::shared_ptr<CCodeSource> source;
+  CCodeStore store;
+};
+
+TEST_F(CodeReload, ReplacesTheBlockAndMovesTheRunningInstance) {
+  fixture::CodeModuleSpec newer = Procedure({9, 8, 7, 6, 5, 4, 3, 2});
+  newer.lines = {{10, 0}, {12, 6}};
+  newer.locals = {Var(u"nTmp"), Var(u"nAdded")};
+  Load(Directory(newer, true));
+  const struct {
+    uint32_t nKind;
+    size_t nLocals;  // the tables are read again for kind 2 only
+    bool bInstanceMoves;
+  } cases[] = {{2, 2, false}, {1, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nKind);
+    CCodeStore fresh;
+    ASSERT_TRUE(Read(fresh, Directory(Procedure({1, 2, 3, 4, 5, 6})), source));
+    FakeHost host;
+    CCodeInstance* pInstance = nullptr;
+    ASSERT_EQ(fresh.nGetInstance(fresh.pFindEntry(kLine12.nObjectLow, kLine12.nObjectHigh, kCodeId), &pInstance,
+                                 &host, nullptr),
+              kModuleReady);
+    InstancePtr instance(pInstance);
+    instance->SetPosition(3);
+    const uint8_t* pOldCode = instance->pCodeStart();
+    CCodeModule* pModule = instance->pModule();
+    EXPECT_EQ(pModule->pRunningInstance(), pInstance);
+
+    ASSERT_TRUE(fresh.bReloadCode(SReloadRequest{c.nKind, kLine12}));
+    EXPECT_EQ(pModule->nCodeLength(), 8u);
+    EXPECT_EQ(pModule->pByteCode()[0], 9);
+    EXPECT_EQ(pModule->Locals().size(), c.nLocals);
+    EXPECT_EQ(pModule->nLineToOffset(12), 6);  // lines read again
+    EXPECT_EQ(instance->pCodeStart(), c.bInstanceMoves ? pModule->pByteCode() : pOldCode);
+    EXPECT_EQ(instance->nPosition(), c.bInstanceMoves ? 6u : 3u);
+    // The old bytes stay readable for an instance still on them.
+    EXPECT_EQ(pOldCode[0], 1);
+  }
+}
+
+TEST_F(CodeReload, RefusesWhatItCannotReplace) {
+  fixture::CodeModuleSpec otherCode = Procedure({1});
+  otherCode.codeId = kCodeId + 1;
+  Load(Directory(otherCode));
+  // No module yet, then a file without the module's code.
+  EXPECT_FALSE(store.bReloadCode(SReloadRequest{1, kLine12}));
+  CCodeModule* pModule = Module(store);
+  ASSERT_NE(pModule, nullptr);
+  EXPECT_FALSE(store.bReloadCode(SReloadRequest{1, kLine12}));
+  source->filePath = u"\\missing.wdl";
+  EXPECT_FALSE(store.bReloadCode(SReloadRequest{1, kLine12}));
+  EXPECT_EQ(pModule->pByteCode()[0], 1);
+
+  // An entry whose code lies outside the directory's data.
+  fixture::Bytes bad = Directory(Procedure({1, 2}));
+  bad.resize(bad.size() - 8);
+  CBinaryStream stream;
+  stream.WriteBytes(bad.data(), uint32_t(bad.size()));
+  stream.nRewind();
+  EXPECT_FALSE(store.bReplaceCode(stream, *pModule, true));
+  EXPECT_EQ(pModule->pByteCode()[0], 1);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "common/binarystream/BinaryStream.h"
+#include "tests/vm/code/project/ProjectFixture.h"
+#include "vm/code/containers/SharedLibraryContainer.h"
+
+namespace projecttest {
+namespace {
+
+using Runs = std::vector<std::string>;
+
+// Tells the runtime double's record when the project has started.
+class StartObserver : public IProjectObserver {
+ public:
+  explicit StartObserver(RecordingRuntime& runtime) : m_runtime(runtime) {}
+  bool bProjectStarted(CProject&, CXError&) noexcept override {
+    m_runtime.runs.push_back("observer");
+    return true;
+  }
+  void ProjectReleased(CProject&) noexcept override { m_runtime.runs.push_back("released"); }
+  void VisitStaticData(CProject&, IStaticDataVisitor&) noexcept override {}
+
+ private:
+  RecordingRuntime& m_runtime;
+};
+
+TEST_F(ProjectTest, ApplicationStartsAttachesItsComponentAndEndsInReverseOrder) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl");
+  CProject project(environment_, nullptr);
+  StartObserver observer(runtime_);
+  project.SetObserver(&observer);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+  EXPECT_EQ(project.Name(), u"Demo");
+  ASSERT_EQ(project.Libraries().size(), 2u);
+  EXPECT_EQ(project.Libraries()[1]->flags, uint32_t{kLibraryComponent});
+  ASSERT_NE(project.pFindComponentLink(u"comp"), nullptr);
+  EXPECT_EQ(project.pFindComponentLink(u"comp")->kind, uint32_t{kLinkExternalLibrary});
+
+  ASSERT_TRUE(project.bStartProject(error));
+  ASSERT_TRUE(project.bStartProject(error));  // a second start runs nothing
+  // Static parts of the first library's classes are made before its
+  // collections are instantiated.
+  EXPECT_EQ(runtime_.runs, (Runs{"reset/CClient", "static/CClient", "COL_Util/720896", "COL_Comp/720896",
+                                 "event/196610", "init", "class/CClient", "observer"}));
+  runtime_.runs.clear();
+  EXPECT_TRUE(project.bStartExecutionContext(error));
+  EXPECT_EQ(runtime_.runs, Runs{"context/196608"});  // the project's start value
+  CBinaryStream image;
+  EXPECT_EQ(project.nSaveState(image, error), 0);
+  EXPECT_GT(image.nSize(), 4u);
+  runtime_.runs.clear();
+  project.EndProject();
+  EXPECT_EQ(runtime_.runs, (Runs{"COL_Comp/720898", "COL_Util/720898"}));
+  project.ReleaseProject();
+  EXPECT_EQ(runtime_.runs.back(), "released");
+}
+
+TEST_F(ProjectTest, ClosingALibraryEndsItsCollectionsUnlessAClassIsInUse) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl");
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));
+  runtime_.runs.clear();
+
+  EXPECT_TRUE(project.bCloseLibrary(0, error));  // the first library is never closed by index
+  EXPECT_NE(project.pLibraryAt(0), nullptr);
+
+  runtime_.classInUse = true;
+  CProjectLibrary* app = project.pLibraryAt(0);
+  EXPECT_FALSE(project.bDetachLibrary(*app, error));
+  EXPECT_EQ(error.nCode, int32_t{kErrLibraryInUse});
+  EXPECT_TRUE(app->attached);
+  EXPECT_TRUE(runtime_.runs.empty());
+
+  runtime_.classInUse = false;
+  ASSERT_TRUE(project.bCloseLibrary(1, error));
+  EXPECT_EQ(project.pLibraryAt(1), nullptr);
+  EXPECT_EQ(runtime_.runs, (Runs{"COL_Comp/720898"}));
+  EXPECT_EQ(project.pFindCollection(u"col_comp"), nullptr);
+  EXPECT_NE(project.pFindCollection(u"col_util"), nullptr);
+}
+
+TEST_F(ProjectTest, OpeningALibraryAlreadyInTheTableGivesTheSameLibrary) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl");
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));
+  const size_t collections = project.CollectionInstances().size();
+  CProjectLibrary* again = project.pOpenAndAttachLibrary(u"Comp.kvl", error);
+  EXPECT_EQ(again, project.pLibraryAt(1));
+  EXPECT_EQ(project.Libraries().size(), 2u);
+  EXPECT_EQ(project.CollectionInstances().size(), collections);
+}
+
+TEST_F(ProjectTest, ASecondLibraryWithTheSameCollectionKeepsTheFirstAndGivesANotice) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl");
+  fixture::KvlContainer other;
+  other.elements.push_back(Element(u"col_util", 7, {}, CollectionCode(u"col_util", 0x300)));
+  WriteHost("App/Other.kvl", fixture::WriteContainer(other));
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));
+  runtime_.runs.clear();
+  ASSERT_NE(project.pOpenAndAttachLibrary(u"\\App\\Other.kvl", error), nullptr);
+  EXPECT_TRUE(runtime_.runs.empty());
+  EXPECT_EQ(runtime_.notices, std::vector<int32_t>{kErrCollectionTwice});
+  EXPECT_EQ(project.pFindCollection(u"COL_UTIL")->library, project.pLibraryAt(0));
+}
+
+TEST_F(ProjectTest, ACollectionWithoutCodeFailsTheAttach) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl");
+  fixture::KvlContainer broken;
+  broken.elements.push_back(Element(u"COL_Empty", 7));
+  WriteHost("App/Broken.kvl", fixture::WriteContainer(broken));
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));
+  EXPECT_EQ(project.pOpenAndAttachLibrary(u"\\App\\Broken.kvl", error), nullptr);
+  EXPECT_EQ(error.nCode, int32_t{kErrCodeLoad});
+  EXPECT_EQ(project.pLibraryAt(2), nullptr);
+}
+
+TEST_F(ProjectTest, AStaticPartThatFailsStopsTheAttachBeforeAnyCollection) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl");
+  runtime_.failStaticPart = u"CClient";
+  CProject project(environment_, nullptr);
+  CXError error;
+  EXPECT_FALSE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));
+  EXPECT_EQ(runtime_.runs, (Runs{"reset/CClient", "static/CClient"}));
+  EXPECT_FALSE(project.pLibraryAt(0)->attached);
+}
+
+TEST_F(ProjectTest, ARunFromTheDescriptionLoadsItsCollectionsFromTheirCompiledFiles) {
+  fixture::DescriptionElementSpec fromFile{u"COL_Desc", u"\\App\\COL_Desc.kvg", 7};
+  fixture::DescriptionElementSpec alsoInLibrary{u"col_util", u"\\App\\COL_Util.kvg", 7};
+  fixture::DescriptionElementSpec missing{u"COL_Gone", u"\\App\\COL_Gone.kvg", 7};
+  WriteApplication(u"\\App\\Comp.kvl", u"9.5", {fromFile, alsoInLibrary});
+  WriteComponent("App/Comp.kvl");
+  fixture::ElementFilePart code{4, CollectionDirectory(u"COL_Desc", 0x400)};
+  WriteHost("App/COL_Desc.kvg.kcg", fixture::WriteElementFile(0x10007, {code}));
+  environment_.runFlags = kRunTest;
+  CXError error;
+  {
+    CProject project(environment_, nullptr);
+    ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+    runtime_.runs.clear();
+    ASSERT_TRUE(project.bAttachDescription(error)) << error.nCode;
+    // COL_Util came with the library already: it is not instantiated twice.
+    EXPECT_EQ(runtime_.runs, (Runs{"COL_Desc/720896"}));
+    ASSERT_NE(project.pFindCollection(u"col_desc"), nullptr);
+    EXPECT_EQ(project.pFindCollection(u"col_desc")->library, nullptr);
+    runtime_.runs.clear();
+    ASSERT_TRUE(project.bAttachDescription(error));
+    EXPECT_TRUE(runtime_.runs.empty());
+  }
+
+  WriteApplication(u"\\App\\Comp.kvl", u"9.5", {missing});
+  CProject broken(environment_, nullptr);
+  ASSERT_TRUE(broken.bLoadFromFile(u"\\App\\App.kvl", 0, error));
+  EXPECT_FALSE(broken.bAttachDescription(error));
+  EXPECT_EQ(error.nCode, int32_t{kErrCodeLoad});
+}
+
+TEST_F(ProjectTest, AFailedProjectCodeLoadIsTriedAgain) {
+  fixture::KvlContainer app;
+  app.elements.push_back(Element(u"Code", 4097, {}, fixture::EncodeElementCode({1, 2, 3, 4})));
+  WriteHost("App/Bad.kvl", fixture::WriteContainer(app));
+  CProject project(environment_, nullptr);
+  CXError error;
+  bool attached = false;
+  CProjectLibrary* library = project.pOpenProjectLibrary(u"\\App\\Bad.kvl", attached, error);
+  ASSERT_NE(library, nullptr);
+  EXPECT_FALSE(project.bLoadProjectCodeOfLibrary(*library, error));
+  CXError second;
+  EXPECT_FALSE(project.bLoadProjectCodeOfLibrary(*library, second));
+}
+
+}  // namespace
+}  // namespace projecttest

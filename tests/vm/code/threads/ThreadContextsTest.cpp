@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "vm/Source/GlobalStore.h"
+#include "vm/code/threads/ThreadContexts.h"
+#include "vm/types/pools/ThreadPools.h"
+#include "vm/startup/CurrentExecContext.h"
+
+namespace {
+
+struct FakeStore final : IGlobalStore {
+  CVariable* pFindGlobal(uint8_t, uint16_t, CXError*) noexcept override { return nullptr; }
+};
+
+struct FakeHost final : IThreadContextHost {
+  bool bThreadName(std::u16string* pName) noexcept override {
+    *pName = u"Worker";
+    return true;
+  }
+  void ThreadEnded(const std::u16string& name) noexcept override { ended.push_back(name); }
+  void AttachProject(CExecContext& context) noexcept override {
+    context.m_pGlobalStore = &vmStore;
+    ++nAttached;
+  }
+  intptr_t nThreadService(intptr_t nValue) noexcept override { return nValue * 2; }
+  bool bHasIndexedEntry(uint32_t nIndex) noexcept override { return nIndex < 3; }
+
+  FakeStore vmStore;
+  std::vector<std::u16string> ended;
+  int nAttached = 0;
+};
+
+// Installs the host for one test and takes it away again.
+struct HostScope {
+  explicit HostScope(IThreadContextHost* pHost) { SetThreadContextHost(pHost); }
+  ~HostScope() { SetThreadContextHost(nullptr); }
+};
+
+// A thread's context shares its parent's project data, is the thread's
+// current one with its own thread record, and goes at the thread's end with
+// the thread's pools and a notice to the thread manager.
+TEST(ThreadContexts, ThreadContextLivesFromStartToEnd) {
+  FakeHost host;
+  HostScope scope(&host);
+  FakeStore parentStore;
+  CExecContext parent;
+  parent.m_pGlobalStore = &parentStore;
+  parent.m_anOperationOptions[1] = 0x40;
+  const uint32_t nSetsBefore = nThreadPoolSets();
+
+  std::thread worker([&] {
+    CExecContext* pContext = pCreateThreadContext(&parent);
+    ASSERT_NE(pContext, nullptr);
+    SLanguageThread* pThread = pCurrentLanguageThread();
+    ASSERT_NE(pThread, nullptr);
+    EXPECT_EQ(&pThread->context, pContext);
+    EXPECT_EQ(pThread->nKind, kContextThread);
+    EXPECT_EQ(pThread->name, u"Worker");
+    EXPECT_EQ(pContext->m_pThread, &pThread->record);
+    EXPECT_EQ(pContext->m_pGlobalStore, &parentStore);
+    EXPECT_EQ(pContext->m_anOperationOptions[1], 0x40u);
+    EXPECT_NE(pContext->m_pStackBase, nullptr);
+    EXPECT_EQ(pGetCurrentExecContext(nullptr), pContext);
+    EXPECT_EQ(nThreadPoolSets(), nSetsBefore + 1);
+    EXPECT_EQ(pCreateThreadContext(&parent), nullptr);
+    EXPECT_EQ(pCurrentLanguageThread(), pThread);
+
+    EndThreadContext(pContext);
+    EXPECT_EQ(pCurrentLanguageThread(), nullptr);
+    EXPECT_NE(pGetCurrentExecContext(nullptr), pContext);
+    EXPECT_EQ(nThreadPoolSets(), nSetsBefore);
+  });
+  worker.join();
+  EXPECT_EQ(host.ended, std::vector<std::u16string>{u"Worker"});
+  EXPECT_EQ(host.nAttached, 0);
+}
+
+// Without a parent the context gets the virtual machine's project view; a
+// context that is not the thread's own is not ended.
+TEST(ThreadContexts, ParentlessContextAndForeignEnd) {
+  FakeHost host;
+  HostScope scope(&host);
+  std::thread worker([&] {
+    CExecContext* pContext = pCreateThreadContext(nullptr);
+    ASSERT_NE(pContext, nullptr);
+    EXPECT_EQ(pContext->m_pGlobalStore, &host.vmStore);
+    CExecContext other;
+    EndThreadContext(&other);
+    EndThreadContext(nullptr);
+    EXPECT_EQ(pCurrentLanguageThread()->name, u"Worker");
+    EXPECT_TRUE(host.ended.empty());
+    EndThreadContext(pContext);
+  });
+  worker.join();
+  EXPECT_EQ(host.nAttached, 1);
+  EXPECT_EQ(host.ended.size(), 1u);
+}
+
+TEST(ThreadContexts, ServiceCallGoesToTheThreadsInterface) {
+  EXPECT_EQ(nThreadServiceCall(21), 0);
+  FakeHost host;
+  HostScope scope(&host);
+  EXPECT_EQ(nThreadServiceCall(21), 42);
+}
+
+// One child per index with an entry, made once, started with the parent's
+// current objects and its own stack; none where the table has no entry.
+TEST(ThreadContexts, IndexedContextsOnePerIndex) {
+  FakeHost host;
+  HostScope scope(&host);
+  CExecContext parent;
+  int element = 0;
+  int owner = 0;
+  int window = 0;
+  parent.m_pCurrentElement = &element;
+  parent.m_pOwnerElement = &owner;
+  parent.m_pWindowElement = &window;
+
+  CExecContext* pFirst = pGetIndexedContext(&parent, 1);
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(pGetIndexedContext(&parent, 1), pFirst);
+  CExecContext* pSecond = pGetIndexedContext(&parent, 2);
+  ASSERT_NE(pSecond, nullptr);
+  EXPECT_NE(pSecond, pFirst);
+  EXPECT_EQ(pGetIndexedContext(&parent, 3), nullptr);
+  EXPECT_EQ(pGetIndexedContext(nullptr, 1), nullptr);
+
+  EXPECT_NE(pFirst->m_pStackBase, nullptr);
+  EXPECT_EQ(pFirst->m_pCurrentElement, &element);
+  EXPECT_EQ(pFirst->m_pOwnerElement, &owner);
+  EXPECT_EQ(pFirst->m_pWindowElement, &window);
+  EXPECT_EQ(pFirst->m_nState, kStateRunning);
+
+  // A child of a child is kept apart and released with the whole tree.
+  EXPECT_NE(pGetIndexedContext(pFirst, 1), nullptr);
+  ReleaseIndexedContexts(&parent);
+  SetThreadContextHost(nullptr);
+  EXPECT_EQ(pGetIndexedContext(&parent, 1), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include "vm/types/memberaccess/MemberLookup.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/text/NameKey.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "vm/types/classes/ClassReaderContext.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/variables/model/Variable.h"
+
+using namespace testclasses;
+
+namespace {
+
+// Procedures stand for themselves by their code identifier.
+CProcedure* FakeProcedure(uint64_t codeId) { return reinterpret_cast<CProcedure*>(uintptr_t(codeId)); }
+
+class FakeLibrary : public IClassReaderContext {
+ public:
+  CClassDescription* pResolveClass(const char16_t*) noexcept override { return nullptr; }
+  uint32_t nLayoutVariant() noexcept override { return 0; }
+  uint32_t nFormatNumber() noexcept override { return 3; }
+  uint32_t nComponentNumber() noexcept override { return 0; }
+  IValueTypeContext* pValueTypeContext() noexcept override { return nullptr; }
+  bool bCodeElementText(uint64_t, std::u16string&) noexcept override { return false; }
+  CProcedure* pResolveProcedure(uint64_t codeId, int32_t kind) noexcept override {
+    lastKind = kind;
+    return FakeProcedure(codeId);
+  }
+  int32_t lastKind = 0;
+};
+
+struct Key {
+  explicit Key(const char16_t* name) {
+    key.source = name;
+    UpdateNameKey(key);
+  }
+  CNameKey key;
+};
+
+class MemberLookupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vehicle = NewClass(u"Vehicle", {}, nullptr, &library);
+    AddVariable(vehicle, u"Wheels", 0);
+    AddVariable(vehicle, u"Fleet", 0, 2 | kMemberStatic);
+    AddMethod(vehicle, u"Describe", 0x100, 2 | kMemberVirtual);
+    AddMethod(vehicle, u"Count", 0x101, 2 | kMemberStatic);
+    auto* speed = new CPropertyEntry(vehicle, u"Speed", 2, 2);
+    speed->nCodeId = 0x300;
+    vehicle->m_properties.push_back(speed);
+    Finish(vehicle);
+    car = NewClass(u"Car", {vehicle}, nullptr, &library);
+    AddVariable(car, u"Doors", 0);
+    AddMethod(car, u"Describe", 0x200, 2 | kMemberVirtual);
+    Finish(car);
+    instance = CInstance::pNew(car);
+    asVehicle.SetInstance(instance, car->MemberTable().pFindNode(vehicle), kRefModeStrong);
+  }
+  void TearDown() override {
+    asVehicle.Release(nullptr);
+    CInstance::Release(instance, 0, nullptr, nullptr);
+    Free({car, vehicle});
+  }
+
+  uint8_t* MemberData() { return instance->pDataBase() + kLoadedByNameDisplacement; }
+
+  FakeLibrary library;
+  CClassDescription* vehicle = nullptr;
+  CClassDescription* car = nullptr;
+  CInstance* instance = nullptr;
+  CObjectRef asVehicle;
+};
+
+TEST_F(MemberLookupTest, VariablesAreBoundAtTheirPlaceInTheInstance) {
+  struct Case {
+    const char16_t* name;
+    uint32_t offset;
+  } cases[] = {{u"wheels", 0}, {u"DOORS", 4}};  // Doors lies after the Vehicle part
+  for (const Case& c : cases) {
+    Key key(c.name);
+    CVariable* variable = pGetMemberVariable(asVehicle, key.key, nullptr, false);
+    ASSERT_NE(variable, nullptr);
+    EXPECT_EQ(variable->m_pStorage, MemberData() + c.offset);
+    EXPECT_EQ(variable->m_pOwner, static_cast<CInstanceSelf*>(instance));
+    variable->Release();
+  }
+}
+
+// Member variables carry the name as declared, sharing the entry's text;
+// scope lookups carry the name as the caller wrote it when there is one.
+TEST_F(MemberLookupTest, BoundVariablesAreNamed) {
+  const CRefString& declared = car->m_variables[0]->sharedName;
+  ASSERT_EQ(std::u16string(declared.pszGet()), u"Doors");
+  Key doors(u"DOORS");
+  CVariable* member = pGetMemberVariable(asVehicle, doors.key, nullptr, false);
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(std::u16string(member->m_name.pszGet()), u"Doors");
+  EXPECT_EQ(member->m_name.pText(), declared.pText());
+  EXPECT_EQ(declared.nRefCount(), 2);
+  member->Release();
+  EXPECT_EQ(declared.nRefCount(), 1);
+
+  uint8_t data[64] = {};
+  CVariable* written = pGetScopeMemberVariable(car, data, doors.key);
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(std::u16string(written->m_name.pszGet()), u"DOORS");
+  written->Release();
+  doors.key.source = nullptr;
+  CVariable* unwritten = pGetScopeMemberVariable(car, data, doors.key);
+  ASSERT_NE(unwritten, nullptr);
+  EXPECT_EQ(std::u16string(unwritten->m_name.pszGet()), u"Doors");
+  unwritten->Release();
+}
+
+TEST_F(MemberLookupTest, VariableErrorsNameTheMemberAndTheClass) {
+  CXError error;
+  Key unknown(u"Colour");
+  EXPECT_EQ(pGetMemberVariable(asVehicle, unknown.key, &error, true), nullptr);
+  EXPECT_EQ(error.nCode, 2405);
+  Key fleet(u"Fleet");
+  EXPECT_EQ(pGetMemberVariable(asVehicle, fleet.key, &error, false), nullptr);
+  EXPECT_EQ(error.nCode, 2417);
+  // Statics are reached only once the class has its static block.
+  EXPECT_EQ(pGetMemberVariable(asVehicle, fleet.key, nullptr, true), nullptr);
+  vehicle->m_pStaticData = static_cast<uint8_t*>(std::calloc(1, vehicle->m_nStaticSize));
+  CVariable* variable = pGetMemberVariable(asVehicle, fleet.key, nullptr, true);
+  ASSERT_NE(variable, nullptr);
+  EXPECT_EQ(variable->m_pStorage, vehicle->m_pStaticData);
+  variable->Release();
+}
+
+TEST_F(MemberLookupTest, VirtualMethodsGoToTheMostDerivedOverride) {
+  Key describe(u"describe");
+  CObjectRef ref;
+  CObjectRef::Copy(ref, asVehicle);
+  EXPECT_EQ(pGetMethod(ref, describe.key, false, nullptr), FakeProcedure(0x200));
+  EXPECT_EQ(ref.pMemberTable, &car->MemberTable());
+  ref.pMemberTable = asVehicle.pMemberTable;
+  EXPECT_EQ(pGetMethod(ref, describe.key, true, nullptr), FakeProcedure(0x100));
+  EXPECT_EQ(ref.pMemberTable, asVehicle.pMemberTable);
+
+  CXError error;
+  Key count(u"Count");
+  EXPECT_EQ(pGetMethod(ref, count.key, false, &error), nullptr);
+  EXPECT_EQ(error.nCode, 2404);
+  ref.Release(nullptr);
+}
+
+TEST_F(MemberLookupTest, PropertyInsideItsOwnAccessorNamesTheStoredMember) {
+  Key speed(u"Speed");
+  CPropertyProxy* proxy = pGetProperty(asVehicle, speed.key, kNoCallerPosition, nullptr);
+  ASSERT_NE(proxy, nullptr);
+  EXPECT_FALSE(proxy->bStatic());
+  EXPECT_EQ(proxy->Ref().pObject, instance);
+  proxy->Release();
+
+  CXError error;
+  EXPECT_EQ(pGetProperty(asVehicle, speed.key, 0x300, &error), nullptr);
+  EXPECT_EQ(error.nCode, 0);
+  Key wheels(u"Wheels");
+  EXPECT_EQ(pGetProperty(asVehicle, wheels.key, kNoCallerPosition, &error), nullptr);
+  EXPECT_EQ(error.nCode, 2422);
+}
+
+TEST_F(MemberLookupTest, MemberOfInstanceIsThePropertyFirstThenTheVariable) {
+  struct {
+    const char16_t* name;
+    uint64_t position;
+    bool property, variable;
+    int32_t error;
+  } cases[] = {{u"Speed", kNoCallerPosition, true, false, 0},
+               {u"Wheels", kNoCallerPosition, false, true, 0},
+               {u"Fleet", kNoCallerPosition, false, false, 0},  // static: no static block made
+               {u"Speed", 0x300, false, false, 2405},           // inside its accessor, no stored member
+               {u"Nothing", kNoCallerPosition, false, false, 2405}};
+  for (const auto& c : cases) {
+    Key key(c.name);
+    SInstanceMember member;
+    CXError error;
+    const bool found = bGetMemberOfInstance(instance, nullptr, key.key, c.position, &member, &error);
+    EXPECT_EQ(found, c.property || c.variable) << c.position;
+    EXPECT_EQ(member.pProperty != nullptr, c.property);
+    EXPECT_EQ(member.pVariable != nullptr, c.variable);
+    EXPECT_EQ(error.nCode, c.error);  // a variable found after no property leaves no error
+    if (member.pProperty) member.pProperty->Release();
+    if (member.pVariable) member.pVariable->Release();
+  }
+  EXPECT_EQ(instance->nObjectCount(), 2);  // itself and asVehicle
+}
+
+TEST_F(MemberLookupTest, PropertyAccessorsAreResolvedOncePerKind) {
+  Key speed(u"speed");
+  CObjectRef ref;
+  CObjectRef::Copy(ref, asVehicle);
+  EXPECT_EQ(pGetPropertyAccessor(ref, speed.key, kPropertyGetterKind, false, nullptr), FakeProcedure(0x300));
+  EXPECT_EQ(library.lastKind, int32_t(kPropertyGetterKind));
+  EXPECT_EQ(pGetPropertyAccessor(ref, speed.key, kPropertySetterKind, false, nullptr), FakeProcedure(0x300));
+  EXPECT_EQ(library.lastKind, int32_t(kPropertySetterKind));
+  library.lastKind = 0;
+  pGetPropertyAccessor(ref, speed.key, kPropertyGetterKind, false, nullptr);
+  EXPECT_EQ(library.lastKind, 0);
+  ref.Release(nullptr);
+}
+
+TEST_F(MemberLookupTest, DestructorIsResolvedOnceAndConstructorByKind) {
+  EXPECT_EQ(pGetDestructor(vehicle), nullptr);  // no destructor declared
+  car->m_pDestructor = AddMethod(car, u"Destructor", 0x400);
+  car->m_pDestructor->nKindWord = 0xA0000;
+  car->m_pConstructor = AddMethod(car, u"Constructor", 0x500);
+  EXPECT_EQ(pGetDestructor(car), FakeProcedure(0x400));
+  EXPECT_EQ(library.lastKind, 0xA0000);
+  library.lastKind = 0;
+  EXPECT_EQ(pGetDestructor(car), FakeProcedure(0x400));
+  EXPECT_EQ(library.lastKind, 0);
+  EXPECT_EQ(pGetConstructor(car, 0x90001), FakeProcedure(0x500));
+  EXPECT_EQ(library.lastKind, 0x90001);
+  EXPECT_EQ(pGetConstructor(vehicle, 0x90000), nullptr);
+}
+
+TEST_F(MemberLookupTest, ScopeLookupsBindRawData) {
+  uint8_t data[64] = {};
+  Key doors(u"Doors");
+  CVariable* variable = pGetScopeMemberVariable(car, data, doors.key);
+  ASSERT_NE(variable, nullptr);
+  EXPECT_EQ(variable->m_pStorage, data + kLoadedByNameDisplacement + 4);
+  variable->Release();
+  EXPECT_EQ(pGetScopeStaticVariable(car, doors.key), nullptr);
+}
+
+}  // namespace

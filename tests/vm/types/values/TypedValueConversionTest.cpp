@@ -1,0 +1,76 @@
+// The common library's typed value inside the virtual machine: once bound,
+// its conversion and division run on the machine's own value operations.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "vm/types/values/BindOwnValueOperations.h"
+
+namespace {
+
+class TypedValueInVm : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { BindOwnValueOperations(); }
+};
+
+std::u16string TextOf(const CTypedValue& v) {
+  CRefString text;
+  EXPECT_EQ(v.nGetRefString(&text), 0);
+  return std::u16string(text.pszGet(), text.nWideLength());
+}
+
+TEST_F(TypedValueInVm, ConvertsInPlace) {
+  CTypedValue v;
+  v.SetInt32(300);
+  EXPECT_EQ(v.nConvert(kTypeUInt8, 0, nullptr), 1);  // truncated, out of range
+  EXPECT_EQ(v.nLowType(), kTypeUInt8);
+  uint8_t byte = 0;
+  EXPECT_EQ(v.nGetByte(&byte), 0);
+  EXPECT_EQ(byte, 44);
+
+  v.SetString(u"  -42");
+  EXPECT_EQ(v.nConvert(kTypeInt32, 0, nullptr), 0);
+  int32_t n = 0;
+  EXPECT_EQ(v.nGetInt32(&n), 0);
+  EXPECT_EQ(n, -42);
+
+  alignas(8) uint8_t raw[kTypedValueDataSize] = {};
+  const float twoTo32 = 4294967296.0f;
+  std::memcpy(raw, &twoTo32, sizeof twoTo32);
+  v.AttachRaw(kTypeReal32, raw);
+  EXPECT_EQ(v.nConvert(kTypeUInt32, 0, nullptr), 1);
+
+  v.SetInt32(12);
+  EXPECT_EQ(TextOf(v), u"12");
+}
+
+// Strings and numerics made by the conversion are owned by the value: the
+// temporary the conversion wrote is released once, the value keeps its own.
+TEST_F(TypedValueInVm, OwnedResultsOutliveTheConversion) {
+  CTypedValue v;
+  v.SetString(u"12.5");
+  EXPECT_EQ(v.nConvert(kTypeNumeric, 0, nullptr), 0);
+  EXPECT_EQ(v.nLowType(), kTypeNumeric);
+  EXPECT_EQ(TextOf(v), u"12.5");
+  CTypedValue copy(v);
+  EXPECT_EQ(copy.nConvert(kTypeString, 0, nullptr), 0);
+  EXPECT_EQ(TextOf(copy), u"12.5");
+}
+
+TEST_F(TypedValueInVm, Divides) {
+  CTypedValue seven, two, zero, result;
+  seven.SetInt32(7);
+  two.SetInt32(2);
+  zero.SetInt32(0);
+  EXPECT_EQ(seven.nDivide(two, &result), 0);
+  EXPECT_EQ(result.nLowType(), kTypeReal64);
+  double quotient = 0;
+  std::memcpy(&quotient, result.pData(), sizeof quotient);
+  EXPECT_EQ(quotient, 3.5);
+  EXPECT_EQ(seven.nDivide(zero, &result), 101);
+}
+
+}  // namespace

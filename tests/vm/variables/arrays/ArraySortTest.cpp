@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#include "ArrayTestSupport.h"
+#include "vm/variables/arrays/ArrayAggregates.h"
+#include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/ArraySearch.h"
+#include "vm/variables/arrays/ArraySort.h"
+#include "vm/variables/arrays/CollectionInterfaces.h"
+#include "vm/variables/arrays/QuickSort.h"
+#include "vm/types/values/ValueExports.h"
+#include "vm/variables/model/VariableErrors.h"
+
+using arraytest::CHeldArray;
+
+namespace {
+
+using Ints = std::vector<int32_t>;
+using Texts = std::vector<std::u16string>;
+
+CStackEntry Int(int32_t n) {
+  CStackEntry value;
+  value.SetInt32(n);
+  return value;
+}
+
+TEST(ArraySort, ByValueInBothDirections) {
+  const struct {
+    Ints values;
+    bool bAscending;
+    Ints sorted;
+  } cases[] = {
+      {{}, true, {}},
+      {{5}, false, {5}},
+      {{1, INT32_MIN, 0, -1, INT32_MAX}, true, {INT32_MIN, -1, 0, 1, INT32_MAX}},
+      {{1, INT32_MIN, 0, -1, INT32_MAX}, false, {INT32_MAX, 1, 0, -1, INT32_MIN}},
+      {{3, 3, 3, 1, 1, 2, 2, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, true, {0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 4, 5, 6, 7, 8, 9}},
+  };
+  for (const auto& c : cases) {
+    CHeldArray array(8, {int32_t(c.values.size())});
+    array.SetInts(c.values);
+    ASSERT_TRUE(bSortByColumn(*array, c.bAscending, 1, 0, true, &array.context, &array.error));
+    EXPECT_EQ(array.Ints(), c.sorted);
+  }
+}
+
+TEST(ArraySort, QuicksortAgreesWithTheStandardSortOnManyShapes) {
+  for (int32_t n : {9, 10, 17, 100, 1000}) {
+    for (int nPattern = 0; nPattern < 4; ++nPattern) {
+      Ints values(static_cast<size_t>(n));
+      for (int32_t i = 0; i < n; ++i)
+        values[size_t(i)] = nPattern == 0 ? i : nPattern == 1 ? n - i : nPattern == 2 ? (i * 7919) % 101 : i % 3;
+      CHeldArray array(12, {n});
+      for (int32_t i = 0; i < n; ++i) {
+        CStackEntry value;
+        const double d = values[size_t(i)];
+        value.SetRaw(12, &d, sizeof d, 0);
+        ASSERT_TRUE(array->bSetElementValue(uint32_t(i), value, &array.context, &array.error));
+      }
+      ASSERT_TRUE(bSortByColumn(*array, true, 1, 0, false, &array.context, &array.error));
+      std::sort(values.begin(), values.end());
+      for (int32_t i = 0; i < n; ++i) {
+        double d = 0;
+        std::memcpy(&d, array->pData() + size_t(i) * 8, 8);
+        ASSERT_EQ(d, values[size_t(i)]) << n << " " << nPattern << " " << i;
+      }
+    }
+  }
+}
+
+TEST(ArraySort, IntegerRowsSortAsTheRowComparisonOrdersThem) {
+  // Edge values and a pseudo-random run with many repeats, cut to each width.
+  std::vector<uint64_t> patterns = {0, 1, ~uint64_t(0), 0x7f, 0x80, 0x7fff, 0x8000, 0x7fffffff, 0x80000000,
+                                    0x7fffffffffffffff, 0x8000000000000000};
+  uint64_t nSeed = 12345;
+  for (int i = 0; i < 300; ++i) {
+    nSeed = nSeed * 6364136223846793005u + 1442695040888963407u;
+    patterns.push_back(i % 3 == 0 ? nSeed >> 60 : nSeed);
+  }
+  const struct {
+    uint16_t nCode;
+    std::vector<int32_t> sizes;
+  } cases[] = {
+      {kTypeUInt8, {1}},  {kTypeUInt16, {1}}, {kTypeUInt32, {1}},    {kTypeUInt64, {1}},
+      {kTypeInt8, {1}},   {kTypeInt16, {1}},  {kTypeInt32, {1}},     {kTypeInt64, {1}},
+      {kTypeInt32Wide, {1}}, {kTypeInt32, {1, 1}}, {kTypeInt64, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    for (bool bAscending : {true, false}) {
+      std::vector<int32_t> sizes = c.sizes;
+      sizes[0] = int32_t(patterns.size());
+      CHeldArray array(c.nCode, sizes);
+      const size_t nWidth = array->nElementSize();
+      std::vector<uint8_t> expected(patterns.size() * nWidth);
+      for (size_t i = 0; i < patterns.size(); ++i) std::memcpy(&expected[i * nWidth], &patterns[i], nWidth);
+      std::memcpy(array->pData(), expected.data(), expected.size());
+      SCompareContext context;
+      context.pType = &array->ElementType();
+      const PFN_ROW_COMPARE pfnCompare = pSelectScalarComparison(array->ElementType(), bAscending ? 0 : 1);
+      QuickSortRecords(
+          expected.data(), patterns.size(), nWidth,
+          [&](const uint8_t* a, const uint8_t* b) { return pfnCompare(a, b, context); },
+          [nWidth](uint8_t* a, uint8_t* b) { SwapRecords(a, b, nWidth); });
+      ASSERT_TRUE(bSortByColumn(*array, bAscending, 1, 0, false, &array.context, &array.error));
+      EXPECT_EQ(std::memcmp(array->pData(), expected.data(), expected.size()), 0)
+          << "code " << c.nCode << (bAscending ? " ascending" : " descending");
+    }
+  }
+}
+
+TEST(ArraySort, ColumnsAndCriteriaOfTwoDimensionArrays) {
+  CHeldArray array(8, {4, 2});
+  array.SetInts({1, 5, 2, 3, 3, 5, 4, 3});
+  ASSERT_TRUE(bSortByCriteriaText(*array, u"+2;;-1", 0, true, &array.context, &array.error));
+  EXPECT_EQ(array.Ints(), (Ints{4, 3, 2, 3, 3, 5, 1, 5}));
+  EXPECT_TRUE(array->SortCriteria().empty());
+  ASSERT_TRUE(bSortByColumn(*array, false, 1, 0, true, &array.context, &array.error));
+  EXPECT_EQ(array.Ints(), (Ints{4, 3, 3, 5, 2, 3, 1, 5}));
+  for (const char16_t* pszBad : {u"3", u"+0", u"x", u"-"}) {
+    EXPECT_FALSE(bSortByCriteriaText(*array, pszBad, 0, true, &array.context, &array.error));
+    EXPECT_EQ(array.error.nCode, kErrArrayColumnRange);
+  }
+  EXPECT_FALSE(bSortByColumn(*array, true, 3, 0, true, &array.context, &array.error));
+  EXPECT_EQ(array.error.nCode, kErrArrayColumnRange);
+  CHeldArray cube(8, {2, 2, 2});
+  EXPECT_FALSE(bSortByColumn(*cube, true, 1, 0, true, &cube.context, &cube.error));
+  EXPECT_EQ(cube.error.nCode, kErrArrayOneOrTwoDimensions);
+}
+
+TEST(ArraySort, TextsInBinaryOrderOrFolded) {
+  CHeldArray array(16, {4});
+  array.SetTexts({u"b", u"B", u"a", u"A"});
+  array.context.m_anOperationOptions[0] = 1;
+  ASSERT_TRUE(bSortByColumn(*array, true, 1, 0, true, &array.context, &array.error));
+  EXPECT_EQ(array.Texts(), (Texts{u"A", u"B", u"a", u"b"}));
+}
+
+TEST(ArraySort, UniqueFormsDeleteRepeatedRows) {
+  CHeldArray array(8, {6});
+  array.SetInts({2, 1, 3, 2, 1, 2});
+  ASSERT_TRUE(bSortUniqueByColumn(*array, true, 1, 0, &array.context, &array.error));
+  EXPECT_EQ(array.Ints(), (Ints{1, 2, 3}));
+  CHeldArray grid(8, {3, 2});
+  grid.SetInts({1, 2, 1, 2, 1, 3});
+  ASSERT_TRUE(bSortUniqueByCriteriaText(*grid, u"1;2", 0, &grid.context, &grid.error));
+  EXPECT_EQ(grid.Ints(), (Ints{1, 2, 1, 3}));
+}
+
+// Compares the first 32-bit words of two rows; fails on the value 99.
+bool bCompareProcedure(void*, const void* a, const void* b, const SCompareContext& context, int32_t* pnResult) {
+  int32_t x = 0, y = 0;
+  std::memcpy(&x, a, 4);
+  std::memcpy(&y, b, 4);
+  if (x == 99 || y == 99) {
+    SetVmError(context.pError, kErrArrayWholeSet);
+    return false;
+  }
+  *pnResult = (y > x) - (y < x);
+  return true;
+}
+
+TEST(ArraySort, ProcedureSortsAndItsFailureIsReported) {
+  CHeldArray array(8, {4});
+  array.SetInts({2, 4, 1, 3});
+  ASSERT_TRUE(bSortWithProcedure(*array, nullptr, bCompareProcedure, 0, &array.context, &array.error));
+  EXPECT_EQ(array.Ints(), (Ints{4, 3, 2, 1}));
+  array.SetInts({2, 99, 1, 3});
+  EXPECT_FALSE(bSortWithProcedure(*array, nullptr, bCompareProcedure, 0, &array.context, &array.error));
+  EXPECT_EQ(array.error.nCode, kErrArrayWholeSet);
+  CHeldArray grid(8, {2, 2});
+  EXPECT_FALSE(bSortWithProcedure(*grid, nullptr, bCompareProcedure, 0, &grid.context, &grid.error));
+  EXPECT_EQ(grid.error.nCode, kErrArrayProcedureSort);
+}
+
+class CSequenceRandom final : public IRandomBetween {
+ public:
+  int32_t nBetween(int32_t nLow, int32_t nHigh) noexcept override { return nHigh - (m_n++ % (nHigh - nLow + 1)); }
+  int32_t m_n = 0;
+};
+
+TEST(ArraySort, ShuffleKeepsEveryElement) {
+  CHeldArray array(16, {5});
+  array.SetTexts({u"a", u"b", u"c", u"d", u"e"});
+  CSequenceRandom random;
+  ASSERT_TRUE(bShuffle(*array, &random, &array.error));
+  Texts shuffled = array.Texts();
+  EXPECT_NE(shuffled, (Texts{u"a", u"b", u"c", u"d", u"e"}));
+  std::sort(shuffled.begin(), shuffled.end());
+  EXPECT_EQ(shuffled, (Texts{u"a", u"b", u"c", u"d", u"e"}));
+  EXPECT_FALSE(bShuffle(*array, nullptr, &array.error));
+  CHeldArray empty(16, {0});
+  EXPECT_TRUE(bShuffle(*empty, nullptr, &empty.error));
+}
+
+TEST(ArraySearch, SearchModes) {
+  CHeldArray array(8, {6});
+  array.SetInts({5, 7, 5, 9, 5, 1});
+  const struct {
+    int32_t nMode, nStart, nCurrent, nValue, nRow;
+  } cases[] = {
+      {kSearchForward, 0, -1, 5, 1},
+      {kSearchForward, 2, -1, 5, 3},
+      {kSearchForward, 0, -1, 4, -1},
+      {kSearchForwardFromCurrent, 0, 2, 5, 5},
+      {kSearchBackwardFromCurrent, 0, 2, 5, 1},
+      {kSearchBackwardFromCurrent, 0, 0, 5, -1},
+      {kSearchBackwardFromLast, 0, -1, 5, 5},
+      {kSearchBackwardFromLast, 4, -1, 5, 3},
+      {kSearchBackwardFromLast, 0, -1, 1, 6},
+  };
+  for (const auto& c : cases) {
+    int32_t nRow = 0;
+    ASSERT_TRUE(bFindInArray(*array, Int(c.nValue), c.nMode, c.nStart, c.nCurrent, &nRow, &array.context,
+                             &array.error));
+    EXPECT_EQ(nRow, c.nRow) << c.nMode << " " << c.nStart << " " << c.nValue;
+  }
+  int32_t nRow = 0;
+  EXPECT_FALSE(bFindLinear(*array, Int(5), 7, true, &nRow, &array.context, &array.error));
+  EXPECT_EQ(array.error.nCode, kErrArrayIndexRange);
+  EXPECT_TRUE(bFindLinear(*array, Int(5), 6, true, &nRow, &array.context, &array.error));
+  EXPECT_EQ(nRow, -1);
+}
+
+TEST(ArraySearch, HalvingSearchNeedsAscendingOrder) {
+  CHeldArray array(8, {7});
+  array.SetInts({1, 3, 5, 7, 9, 11, 13});
+  for (int32_t n = 0; n <= 14; ++n) {
+    int32_t nRow = 0;
+    ASSERT_TRUE(bFindInArray(*array, Int(n), kSearchHalving, 0, -1, &nRow, &array.context, &array.error));
+    EXPECT_EQ(nRow, n % 2 ? (n + 1) / 2 : -1) << n;
+  }
+  array.SetInts({13, 11, 9, 7, 5, 3, 1});
+  int32_t nRow = 0;
+  ASSERT_TRUE(bFindInArray(*array, Int(13), kSearchHalving, 0, -1, &nRow, &array.context, &array.error));
+  EXPECT_EQ(nRow, -1);
+}
+
+TEST(ArraySearch, InsertionPositionFollowsTheRememberedSort) {
+  CHeldArray array(8, {5});
+  array.SetInts({9, 1, 7, 3, 5});
+  EXPECT_EQ(nInsertPosition(*array, Int(4), &array.context, &array.error), -1);
+  EXPECT_EQ(array.error.nCode, kErrArrayNotSorted);
+  ASSERT_TRUE(bSortByColumn(*array, false, 1, 0, true, &array.context, &array.error));
+  const struct {
+    int32_t nValue, nPosition;
+  } cases[] = {{10, 0}, {9, 0}, {8, 1}, {4, 3}, {0, 5}};
+  for (const auto& c : cases) EXPECT_EQ(nInsertPosition(*array, Int(c.nValue), &array.context, &array.error), c.nPosition);
+  array.SetInts({1, 2, 3, 4, 5});
+  EXPECT_EQ(nInsertPosition(*array, Int(4), &array.context, &array.error), -1);
+  EXPECT_EQ(array.error.nCode, kErrArrayNotSorted);
+}
+
+TEST(ArrayAggregates, SumsWidenWhenTheyLeaveThe32BitRange) {
+  const struct {
+    Ints values;
+    uint16_t nCode;
+    int64_t nSum;
+  } cases[] = {
+      {{INT32_MAX, INT32_MAX}, 9, 4294967294LL},
+      {{INT32_MIN, -1}, 9, -2147483649LL},
+      {{INT32_MAX - 1, 0}, 8, INT32_MAX - 1},
+      {{INT32_MAX, 0}, 9, INT32_MAX},
+      {{1, 2, 3}, 8, 6},
+      {{}, 8, 0},
+  };
+  for (const auto& c : cases) {
+    CHeldArray array(8, {int32_t(c.values.size())});
+    array.SetInts(c.values);
+    CStackEntry sum;
+    sum.SetEmpty();
+    int32_t nRows = -1;
+    ASSERT_EQ(nSumColumn(*array, -1, &sum, &nRows, &array.error), kCollectionDone);
+    EXPECT_EQ(sum.nKind(), c.nCode);
+    EXPECT_EQ(c.nCode == 8 ? int64_t(sum.Get<int32_t>()) : sum.Get<int64_t>(), c.nSum);
+    EXPECT_EQ(nRows, int32_t(c.values.size()));
+  }
+  CHeldArray grid(8, {2, 2});
+  grid.SetInts({1, 10, 2, 20});
+  CStackEntry sum;
+  int32_t nRows = 0;
+  ASSERT_EQ(nSumColumn(*grid, 2, &sum, &nRows, &grid.error), kCollectionDone);
+  EXPECT_EQ(sum.Get<int32_t>(), 30);
+  EXPECT_EQ(nSumColumn(*grid, 3, &sum, &nRows, &grid.error), kCollectionFailed);
+  EXPECT_EQ(grid.error.nCode, kErrArrayColumnRange);
+  CHeldArray texts(16, {2});
+  EXPECT_EQ(nSumColumn(*texts, 1, &sum, &nRows, &texts.error), kCollectionNotSupported);
+}
+
+TEST(ArrayAggregates, CurrencyAndRealSums) {
+  for (uint16_t nCode : {uint16_t(kTypeCurrency), uint16_t(kTypeReal64)}) {
+    CHeldArray array(nCode, {3});
+    for (uint32_t i = 0; i < 3; ++i) {
+      CStackEntry value;
+      const double d = 1.25 * (i + 1);
+      value.SetRaw(kTypeReal64, &d, sizeof d, 0);
+      ASSERT_TRUE(array->bSetElementValue(i, value, &array.context, &array.error));
+    }
+    CStackEntry sum;
+    sum.SetEmpty();
+    int32_t nRows = 0;
+    ASSERT_EQ(nSumColumn(*array, 1, &sum, &nRows, &array.error), kCollectionDone);
+    EXPECT_EQ(sum.nKind(), nCode);
+    double d = 0;
+    ASSERT_EQ(nConversion(sum.pValue(), sum.nKind(), &d, kTypeReal64), 0);
+    EXPECT_DOUBLE_EQ(d, 7.5);
+    sum.Clear(&array.context);
+  }
+}
+
+TEST(ArrayAggregates, JoinAndSplit) {
+  CHeldArray grid(16, {2, 3});
+  grid.SetTexts({u"a", u"b", u"c", u"d", u"e", u"f"});
+  std::u16string text;
+  ASSERT_TRUE(bJoin(*grid, u",", u";", &text, &grid.context, &grid.error));
+  EXPECT_EQ(text, u"a,b,c;d,e,f");
+  CHeldArray numbers(8, {3});
+  numbers.SetInts({1, 2, 3});
+  ASSERT_TRUE(bJoin(*numbers, u",", u"-", &text, &numbers.context, &numbers.error));
+  EXPECT_EQ(text, u"1-2-3");
+
+  CHeldArray target(8, {1, 1});
+  ASSERT_TRUE(bSplit(*target, u"1,2,3;4,5,6", u",", u";", &target.context, &target.error));
+  EXPECT_EQ(arraytest::Sizes(*target), (Ints{2, 3}));
+  EXPECT_EQ(target.Ints(), (Ints{1, 2, 3, 4, 5, 6}));
+  CHeldArray list(16, {5});
+  ASSERT_TRUE(bSplit(*list, u"x;;y", u",", u";", &list.context, &list.error));
+  EXPECT_EQ(list.Texts(), (Texts{u"x", u"", u"y"}));
+}
+
+}  // namespace

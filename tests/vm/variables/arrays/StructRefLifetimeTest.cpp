@@ -1,0 +1,196 @@
+// Structure references that outlive the structure they point into, and
+// structure references handed to typed values.
+#include <gtest/gtest.h>
+
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayElementObjects.h"
+#include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/storage/StorageOperations.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/storage/StructInstance.h"
+#include "vm/variables/model/Variable.h"
+
+namespace {
+
+const CValueType kText(16, 0);
+
+// Point: an integer n at 0 and a wide string s at 4.
+class StructRefLifetime : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testclasses::AddVariable(pClass, u"n", 0);
+    testclasses::AddVariable(pClass, u"s", 4)->type.SetCode(16);
+    testclasses::Finish(pClass);
+    held.SetObject(pClass);
+    text.nAssignWideZ(u"kept");
+  }
+  void TearDown() override {
+    held.Release();
+    testclasses::Free({pClass});
+  }
+
+  // A structure whose members hold 7 and "kept" (one more count on the text).
+  CStructInstance* pNewPoint() {
+    CStructInstance* pStructure = CStructInstance::pNew(pClass);
+    StoreStorage<int32_t>(pStructure->pData(), 7);
+    char* pHandle = text.pText();
+    EXPECT_TRUE(bCopyStorage(pStructure->pData() + 4, &pHandle, kText, 0, u"", &context, &error));
+    return pStructure;
+  }
+  std::u16string TextAt(uint8_t* p) {
+    CStackEntry value;
+    EXPECT_TRUE(bReadFromStorage(&value, p, kText, nullptr, &context, &error));
+    CRefString read;
+    value.nToRefString(&read, 0);
+    value.Clear(&context);
+    return read.pszGet() ? read.pszGet() : u"";
+  }
+
+  CClassDescription* pClass = testclasses::NewClass(u"Point");
+  CValueType held{kVtDynamicStructure, 0};
+  CRefString text;
+  CExecContext context;
+  CXError error;
+};
+
+// The element object of a structure held by an array element keeps working
+// on its own copy once the structure is gone, however it goes.
+TEST_F(StructRefLifetime, ElementObjectOutlivesItsStructure) {
+  const struct {
+    const char* name;
+    bool bReleaseArray;
+  } cases[] = {{"row cut by redimensioning", false}, {"array released", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CArray* pArray = pNewArray(kArrayWorkingCopy, held);
+    const int32_t nTwo = 2, nOne = 1;
+    ASSERT_TRUE(pArray->bInitDimensions(1, &nTwo, kArrayWorkingCopy, nullptr, &context, &error));
+    StoreStorage(pArray->pElementAtLinear(1), pNewPoint());
+    IVariable* pObject = pElementVariable(held, pArray->pElementAtLinear(1), pArray, &error);
+    ASSERT_NE(pObject, nullptr);
+    ASSERT_EQ(pObject->nGetKind(), kVariableKindStructRef);
+    auto* pReference = static_cast<CStructRef*>(pObject);
+    EXPECT_FALSE(pReference->bOwnsData());
+
+    if (c.bReleaseArray) {
+      pArray->Release(&context);
+      pArray = nullptr;
+    } else {
+      ASSERT_TRUE(pArray->bRedimension(1, &nOne, &context, &error));
+    }
+    ASSERT_TRUE(pReference->bOwnsData());
+    ASSERT_NE(pReference->pData(), nullptr);
+    EXPECT_EQ(LoadStorage<int32_t>(pReference->pData()), 7);
+    EXPECT_EQ(TextAt(pReference->pData() + 4), u"kept");
+    EXPECT_EQ(text.nRefCount(), 2) << "the member moved, it was not copied";
+
+    IVariable* pMember = CStructRef::pGetMember(pReference, u"s", &context, &error);
+    ASSERT_NE(pMember, nullptr);
+    CRefString newText;
+    newText.nAssignWideZ(u"written");
+    CStackEntry written;
+    written.SetString(newText);
+    EXPECT_TRUE(pMember->bSetPropriete(written, &context, &error, 0));
+    written.Clear(&context);
+    pMember->Release();
+    EXPECT_EQ(TextAt(pReference->pData() + 4), u"written");
+    EXPECT_EQ(text.nRefCount(), 1);
+
+    pObject->Release();
+    if (pArray) pArray->Release(&context);
+  }
+}
+
+TEST_F(StructRefLifetime, ReleasedStructureFreesItsMembers) {
+  ReleaseStructureInstance(pNewPoint(), &context);
+  EXPECT_EQ(text.nRefCount(), 1);
+}
+
+// Copy-on-share: a reference held once goes into the value itself, a shared
+// one as a private copy, none as null.
+TEST_F(StructRefLifetime, StoreInTypedValue) {
+  CMemberScope* pScope = pClass;
+  const struct {
+    const char* name;
+    int nHolders;
+  } cases[] = {{"held once", 1}, {"shared", 2}, {"none", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CStructRef* pReference = c.nHolders ? CStructRef::pNewOwned(pScope, &context, &error) : nullptr;
+    if (pReference) StoreStorage<int32_t>(pReference->pData(), 5);
+    if (c.nHolders == 2) pReference->AddRef();
+    {
+      CTypedValue value;
+      ASSERT_TRUE(CStructRef::bStoreInTypedValue(pReference, &value, &context, &error));
+      IElement* pElement = pElementInTypedValue(value);
+      if (!pReference) {
+        EXPECT_EQ(pElement, nullptr);
+        EXPECT_TRUE(value.nType() & kTypeNullBit);
+        continue;
+      }
+      ASSERT_NE(pElement, nullptr);
+      ASSERT_EQ(pElement->nGetElementKind(), kElementKindStructRef);
+      auto* pStored = static_cast<CStructRef*>(pElement);
+      EXPECT_EQ(LoadStorage<int32_t>(pStored->pData()), 5);
+      if (c.nHolders == 1) {
+        EXPECT_EQ(pStored, pReference);
+        EXPECT_EQ(pReference->nRefCount(), 2);
+      } else {
+        EXPECT_NE(pStored, pReference);
+        EXPECT_NE(pStored->pData(), pReference->pData());
+        EXPECT_EQ(pStored->nRefCount(), 1);
+        EXPECT_EQ(pReference->nRefCount(), 2);
+      }
+    }
+    EXPECT_EQ(pReference->nRefCount(), c.nHolders);
+    for (int i = 0; i < c.nHolders; ++i) pReference->Release(&context);
+  }
+}
+
+// Stored structures read as typed values hold their reference: an inline
+// structure (36) and a structure held by reference (4132), which the value
+// keeps alive past the structure, each in storage and in stack form.
+TEST_F(StructRefLifetime, StoredStructureAsTypedValue) {
+  CValueType inlineType(kVtStructure, 0);
+  inlineType.SetObject(pClass);
+  uint8_t block[8] = {};
+  StoreStorage<int32_t>(block, 3);
+  uint8_t* pBlock = block;
+  CStructInstance* pStructure = pNewPoint();
+  CStructRef* pOwned = CStructRef::pNewOwned(pClass, &context, &error);
+  StoreStorage<int32_t>(pOwned->pData(), 9);
+  const struct {
+    const CValueType* type;
+    const void* storage;
+    uint32_t mode;
+    int32_t n;
+  } cases[] = {{&inlineType, block, 0, 3},
+               {&inlineType, &pBlock, kStorageStackForm, 3},
+               {&held, &pStructure, 0, 7},
+               {&held, &pOwned, kStorageStackForm, 9}};
+  for (const auto& c : cases) {
+    CTypedValue value;
+    ASSERT_TRUE(bTypedValueFromStorage(c.storage, *c.type, &value, c.mode));
+    IElement* pElement = pElementInTypedValue(value);
+    ASSERT_NE(pElement, nullptr);
+    ASSERT_EQ(pElement->nGetElementKind(), kElementKindStructRef);
+    auto* pReference = static_cast<CStructRef*>(pElement);
+    if (c.storage == &pStructure) ReleaseStructureInstance(pStructure, &context);
+    if (c.storage == &pOwned) EXPECT_EQ(pReference, pOwned) << "held once: shared";
+    EXPECT_EQ(LoadStorage<int32_t>(pReference->pData()), c.n);
+  }
+  CStructInstance* pNone = nullptr;
+  CTypedValue none;
+  ASSERT_TRUE(bTypedValueFromStorage(&pNone, held, &none, 0));
+  EXPECT_TRUE(none.nType() & kTypeNullBit);
+  pOwned->Release(&context);
+  inlineType.Release();
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Member access on variant values: an empty variant becomes a tree; other
+// values are refused or searched through the value system.
+#include "vm/variables/instancevalues/VariantAccess.h"
+
+#include <gtest/gtest.h>
+
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/variables/collections/CollectionMember.h"
+#include "vm/variables/collections/CollectionMemberRef.h"
+#include "vm/variables/collections/CollectionProtocol.h"
+#include "vm/variables/instancevalues/VariantHost.h"
+#include "vm/variables/instancevalues/VariantMember.h"
+
+namespace {
+
+// The node's children as a collection object (only counted here).
+class CChildren final : public IListSource {
+ public:
+  void AddRef() noexcept override { ++refs; }
+  void Release() noexcept override { --refs; }
+  int32_t nCount(CCallBlock*, CXError*) noexcept override { return 0; }
+  IElement* pElementAt(int32_t, CCallBlock*, CXError*) noexcept override { return nullptr; }
+  int32_t refs = 1;
+};
+
+ICollectionSource* GiveChildren(CInstance*, const CCollectionMember& member, CExecContext*, CXError*) noexcept {
+  auto* p = static_cast<CChildren*>(member.m_pAccessorData);
+  p->AddRef();
+  return p;
+}
+
+// Nodes stand as instances of a class with one member "Members"; member
+// lookup finds children of trees and refuses integers.
+class CHost final : public IVariantHost {
+ public:
+  explicit CHost(CClassDescription* c) : cls(c) { SetVariantHost(this); }
+  ~CHost() { SetVariantHost(nullptr); }
+  CInstance* pInstanceForNode(CVariantMember& node, CExecContext*, CXError*) noexcept override {
+    lastNode = &node;
+    return CInstance::pNew(cls);
+  }
+  IElement* pFindMember(const CTypedValue& value, std::u16string_view name, bool* pbHasMembers, CExecContext*,
+                        CXError* pError) noexcept override {
+    CVariantMember* node = CVariantMember::pFromValue(value);
+    *pbHasMembers = node != nullptr;
+    return node ? node->pLookupMember(name, 2, pError) : nullptr;
+  }
+  CClassDescription* cls;
+  CVariantMember* lastNode = nullptr;
+};
+
+class VariantAccess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cls = testclasses::NewClass(u"Node");
+    testclasses::Finish(cls);
+    member.m_pOwner = cls;
+    member.m_name = u"Members";
+    member.m_nKind = 4;
+    member.m_pfnAccessor = GiveChildren;
+    member.m_pAccessorData = &children;
+    table.m_members.push_back(&member);
+    RegisterCollectionMembers(cls, &table);
+  }
+  void TearDown() override {
+    UnregisterCollectionMembers(cls);
+    EXPECT_EQ(children.refs, 1);
+    testclasses::Free({cls});
+  }
+  CClassDescription* cls = nullptr;
+  CChildren children;
+  CCollectionMember member;
+  CCollectionMemberTable table;
+};
+
+TEST_F(VariantAccess, MemberCollectionTurnsAnEmptyVariantIntoATree) {
+  CHost host(cls);
+  CTypedValue variant;
+  CXError error;
+  CCollectionMemberRef* ref = pMemberCollection(&variant, nullptr, &error);
+  ASSERT_NE(ref, nullptr);
+  CVariantMember* root = CVariantMember::pFromValue(variant);
+  ASSERT_NE(root, nullptr) << "the variant now holds a root node";
+  EXPECT_EQ(host.lastNode, root);
+  EXPECT_EQ(ref->pMember(), &member) << "the class's first collection member";
+  ref->Release();
+  host.lastNode = nullptr;
+  IVariable* standing = root->piGetVariable();
+  ASSERT_NE(standing, nullptr);
+  EXPECT_EQ(host.lastNode, root) << "the node's element gives the instance standing for it";
+  standing->Release();
+
+  CTypedValue number;
+  number.SetInt32(3);
+  EXPECT_EQ(pMemberCollection(&number, nullptr, &error), nullptr);
+  EXPECT_EQ(error.nCode, 2250);
+}
+
+TEST_F(VariantAccess, MemberOfVariantIsFoundOnTreesAndRefusedOnPlainValues) {
+  CHost host(cls);
+  CTypedValue variant;
+  CXError error;
+  EXPECT_EQ(pGetMemberOfVariant(&variant, u"a", nullptr, &error), nullptr) << "a new tree has no members yet";
+  EXPECT_EQ(error.nCode, 0);
+  CVariantMember* root = CVariantMember::pFromValue(variant);
+  ASSERT_NE(root, nullptr);
+  CVariantMember* a = root->pLookup(u"a", false, kLookupCreateAttached);
+  IElement* found = pGetMemberOfVariant(&variant, u"A", nullptr, &error);
+  EXPECT_EQ(found, static_cast<IElement*>(a)) << "loose match of the name";
+  if (found) found->Release();
+  a->Release();
+
+  CTypedValue number;
+  number.SetInt32(3);
+  EXPECT_EQ(pGetMemberOfVariant(&number, u"a", nullptr, &error), nullptr);
+  EXPECT_EQ(error.nCode, 2250);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "vm/variables/storage/StorageKinds.h"
+#include "vm/variables/storage/StorageOperations.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/valuetypes/ValueType.h"
+
+namespace {
+
+// A composite whose storage holds a pointer to a counted box; the box's
+// count tells how the storage operations treated it.
+struct SBox {
+  int nRefs = 1;
+  int nValue = 0;
+};
+
+SBox* pBoxAt(const void* p) { return LoadStorage<SBox*>(p); }
+
+const SStorageKind kBoxKind = {
+    [](void* p, const CValueType&, const char16_t*, CExecContext*, CXError*) noexcept {
+      StoreStorage(p, new SBox);
+      return true;
+    },
+    [](void* p, const CValueType&, CExecContext*) noexcept {
+      if (SBox* pBox = pBoxAt(p); pBox && --pBox->nRefs == 0) delete pBox;
+      StoreStorage<SBox*>(p, nullptr);
+    },
+    [](void* pDest, const void* pSource, const CValueType&, const char16_t*, CExecContext*, CXError*) noexcept {
+      pBoxAt(pDest)->nValue = pBoxAt(pSource)->nValue;  // a copy of the content
+      return true;
+    },
+    nullptr,
+    [](const void* p, const CValueType&, int32_t* pbNull, CExecContext*, CXError*) noexcept {
+      *pbNull = pBoxAt(p) == nullptr || pBoxAt(p)->nValue == 0;
+      return true;
+    },
+    [](const void* p, const CValueType&, CTypedValue* pOut, uint32_t) noexcept {
+      pOut->SetInt32(pBoxAt(p)->nValue);
+      return true;
+    },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+class StorageKinds : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterStorageKind(62, &kBoxKind); }
+  void TearDown() override { RegisterStorageKind(62, nullptr); }
+  const CValueType type{62, 0};
+};
+
+TEST_F(StorageKinds, RegisteredCodeIsInitialisedCopiedTestedAndFreed) {
+  void* run[3] = {};
+  CXError error;
+  ASSERT_TRUE(bInitStorageRun(run, type, u"tab", 0, 0, 3, true, 0, nullptr, &error));
+  for (void* p : run) ASSERT_NE(p, nullptr);
+  pBoxAt(&run[0])->nValue = 5;
+
+  int32_t bNull = -1;
+  ASSERT_TRUE(bIsNullValue(&run[1], type, &bNull, false, nullptr, &error));
+  EXPECT_EQ(bNull, 1);
+  ASSERT_TRUE(bCopyStorage(&run[1], &run[0], type, 0, u"tab", nullptr, &error));
+  EXPECT_EQ(pBoxAt(&run[1])->nValue, 5);
+  EXPECT_NE(pBoxAt(&run[1]), pBoxAt(&run[0])) << "the kind's own copy ran, not a raw copy";
+  ASSERT_TRUE(bIsNullValue(&run[1], type, &bNull, false, nullptr, &error));
+  EXPECT_EQ(bNull, 0);
+
+  CTypedValue value;
+  ASSERT_TRUE(bTypedValueFromStorage(&run[1], type, &value, kStorageStackForm));
+  int32_t n = 0;
+  EXPECT_EQ(value.nGetInt32(&n), 0);
+  EXPECT_EQ(n, 5);
+
+  // A reset without a reset of its own frees and initialises again.
+  ASSERT_TRUE(bResetStorage(&run[1], type, 0, 0, 0, u"tab", nullptr, &error));
+  EXPECT_EQ(pBoxAt(&run[1])->nValue, 0);
+
+  void* copies[3] = {};
+  ASSERT_TRUE(bCopyStorageRun(copies, run, type, u"tab", 0, 3, nullptr, &error));
+  EXPECT_EQ(pBoxAt(&copies[0])->nValue, 5);
+  EXPECT_NE(pBoxAt(&copies[0]), pBoxAt(&run[0]));
+
+  FreeStorageRun(run, type, 3, nullptr);
+  FreeStorageRun(copies, type, 3, nullptr);
+  for (void* p : run) EXPECT_EQ(p, nullptr);
+}
+
+TEST_F(StorageKinds, UnregisteredCompositeCodesAreRefusedWithTheirName) {
+  const CValueType queue(113, 0);
+  void* slot = nullptr;
+  CXError error;
+  EXPECT_FALSE(bInitStorageRun(&slot, queue, u"fifo", 0, 0, 1, true, 0, nullptr, &error));
+  EXPECT_EQ(error.nCode, 1081);
+  CTypedValue value;
+  EXPECT_FALSE(bTypedValueFromStorage(&slot, queue, &value, kStorageStackForm));
+
+  // Removing a kind brings the refusal back.
+  RegisterStorageKind(62, nullptr);
+  EXPECT_EQ(pStorageKind(62), nullptr);
+  CXError again;
+  EXPECT_FALSE(bInitStorageRun(&slot, type, u"tab", 0, 0, 1, true, 0, nullptr, &again));
+  EXPECT_EQ(again.nCode, 1081);
+}
+
+TEST_F(StorageKinds, ArrayRunsAreNeverCopiedAsRuns) {
+  RegisterStorageKind(4130, &kBoxKind);
+  void* a = nullptr;
+  void* b = nullptr;
+  EXPECT_FALSE(bCopyStorageRun(&b, &a, CValueType(4130, 0), u"t", 0, 1, nullptr, nullptr));
+  RegisterStorageKind(4130, nullptr);
+}
+
+}  // namespace

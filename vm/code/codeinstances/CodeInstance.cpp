@@ -1,0 +1,290 @@
+#include "vm/code/codeinstances/CodeInstance.h"
+
+#include <mutex>
+#include <new>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/types/dictionary/FoldedName.h"
+#include "vm/types/pools/ThreadPools.h"
+#include "vm/code/codestore/CodeLocks.h"
+#include "vm/types/valuetypes/DefaultTypeContext.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+// The process-wide list of live instances.
+std::mutex g_listLock;
+CCodeInstance* g_pFirst = nullptr;
+uint32_t g_nLive = 0;
+}  // namespace
+
+CCodeInstance* CCodeInstance::pNew(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept {
+  void* pBlock = pPoolTake(kPooledCodeInstance, sizeof(CCodeInstance));
+  return pBlock ? new (pBlock) CCodeInstance(pModule, pHost) : nullptr;
+}
+
+CCodeInstance::CCodeInstance(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept
+    : m_pModule(pModule), m_pHost(pHost), m_pCodeStart(pModule->pByteCode()), m_nObjectId(pModule->nObjectId()) {
+  m_pIp = m_pCodeStart;
+  pModule->AddRef();
+  pModule->SetRunningInstance(this);
+  std::lock_guard<std::mutex> lock(g_listLock);
+  m_pNext = g_pFirst;
+  if (g_pFirst) g_pFirst->m_pPrevious = this;
+  g_pFirst = this;
+  ++g_nLive;
+}
+
+CCodeInstance::~CCodeInstance() {
+  {
+    std::lock_guard<std::mutex> lock(g_listLock);
+    if (m_pPrevious) m_pPrevious->m_pNext = m_pNext;
+    else g_pFirst = m_pNext;
+    if (m_pNext) m_pNext->m_pPrevious = m_pPrevious;
+    --g_nLive;
+  }
+  ReleaseHandlers();
+  ReleaseRecent();
+  for (auto& list : m_valueLists)
+    if (list)
+      for (CStackEntry& entry : *list) entry.Clear(m_pHost ? m_pHost->pContext() : nullptr);
+  m_frame.Release(m_pHost ? m_pHost->pContext() : nullptr);
+  if (m_pModule->pRunningInstance() == this) m_pModule->SetRunningInstance(nullptr);
+  m_pModule->Release();
+}
+
+void CCodeInstance::Delete() noexcept {
+  this->~CCodeInstance();
+  PoolGive(kPooledCodeInstance, this);
+}
+
+uint32_t CCodeInstance::nLiveInstances() noexcept {
+  std::lock_guard<std::mutex> lock(g_listLock);
+  return g_nLive;
+}
+
+CStackEntry* CCodeInstance::pArgument(uint32_t p) const noexcept { return m_pCallEntry - (m_nArgCount - p); }
+
+bool CCodeInstance::bPassedArgument(uint32_t p, uint32_t n, const CStackEntry** ppArg,
+                                    CXError* pError) const noexcept {
+  *ppArg = nullptr;
+  if (p == 0xFFFF || p >= n) return true;
+  const CStackEntry* pArg = pArgument(p);
+  if (pArg->nKind() != 0) {
+    *ppArg = pArg;
+    return true;
+  }
+  if (p >= m_pModule->nMandatory()) return true;
+  SetVmError(pError, kErrMissingArgument, p + 1);
+  return false;
+}
+
+bool CCodeInstance::bBindArguments(uint32_t n, uint32_t nCallFlags, bool bMethodHint, CStackEntry* pCallEntry) noexcept {
+  m_nArgCount = n;
+  m_pCallEntry = pCallEntry;
+  if (m_pModule->nProcedureFlags() == kProcedureNoBinding) {
+    m_nState = 2;
+    return true;
+  }
+  if (m_pModule->bCheckArgCount(n, (nCallFlags & kCallExtraArguments) != 0, bMethodHint, m_pHost->pError()))
+    return false;
+  if (m_pModule->bHasOptional()) {
+    try {
+      m_optionalMarkers.assign(m_pModule->nOptional(), ~0u);
+    } catch (...) {
+      SetVmError(m_pHost->pError(), kErrNoMemoryFor, 1024u);
+      return false;
+    }
+    m_pParameterHolder = (m_pModule->nProcedureFlags() & 2) ? m_pHost->pProjectGlobals() : nullptr;
+  }
+  if (m_nState == 2) return true;
+  bool bLocals = true;
+  if (m_pModule->bNeedsFrame()) bLocals = bBindLocals(n, pCallEntry);
+  if (!bLocals) return false;
+  if (!m_pModule->bHasGlobals()) return true;
+  return m_pModule->pOwnerEntry() ? bBindGlobals(n) : bMakeGlobals();
+}
+
+bool CCodeInstance::bBindLocals(uint32_t n, CStackEntry*) noexcept {
+  CXError* pError = m_pHost->pError();
+  CExecContext* pContext = m_pHost->pContext();
+  const uint32_t nDeclared = m_pModule->nDeclared();
+  const uint32_t nExtra = n > nDeclared ? n - nDeclared : 0;
+  if (!m_frame.bReserve(uint32_t(m_pModule->Locals().size()) + nExtra)) {
+    SetVmError(pError, kErrNoMemoryFor, 1024u);
+    return false;
+  }
+  for (const SCodeVariable& local : m_pModule->Locals()) {
+    const uint32_t p = local.nParameter;
+    const CStackEntry* pArg = nullptr;
+    if (!bPassedArgument(p, n, &pArg, pError)) return false;
+    if (pArg && p >= m_pModule->nMandatory() && p - m_pModule->nMandatory() < m_optionalMarkers.size())
+      m_optionalMarkers[p - m_pModule->nMandatory()] = 0;
+    if (!m_frame.bBind(local, pArg, pContext, pError)) {
+      if (pArg && pError) pError->PrependResourceError(VmModuleInfo(), kMsgArgumentBinding, p + 1);
+      return false;
+    }
+  }
+  for (uint32_t p = nDeclared; p < n; ++p) {
+    const CStackEntry* pArg = pArgument(p);
+    if (pArg->nKind() == 0) {
+      SetVmError(pError, kErrMissingArgument, p + 1);
+      return false;
+    }
+    if (!m_frame.bBindExtra(*pArg, pContext, pError)) {
+      if (pError) pError->PrependResourceError(VmModuleInfo(), kMsgArgumentBinding, p + 1);
+      return false;
+    }
+  }
+  m_nState = 2;
+  return true;
+}
+
+CGlobalsOwner* CCodeInstance::pGlobalsOwner() noexcept {
+  switch (m_pModule->nCodeId() >> 16) {
+    case kCodeKindCollection:
+      return pOwner(true);
+    case kCodeKindWindow:
+      return m_pModule->nProcedureFlags() == kProcedurePage ? m_pHost->pCurrentPage() : m_pHost->pCurrentWindow();
+    default:
+      return m_pHost->pProjectGlobals();
+  }
+}
+
+bool CCodeInstance::bBindGlobals(uint32_t n) noexcept {
+  CGlobalsOwner* pTarget = pGlobalsOwner();
+  if (!pTarget) return false;
+  // A collection's globals are shared by every thread that runs its code.
+  std::unique_lock<std::recursive_mutex> lock(CodeLock(), std::defer_lock);
+  const bool bCollection = (m_pModule->nCodeId() >> 16) == kCodeKindCollection;
+  if (bCollection) lock.lock();
+  m_pTypeContext = bCollection ? pDefaultTypeContext() : pTarget->pTypeContext;
+  if (!bDeclareGlobals(*pTarget, n)) return false;
+  pTarget->nState = 2;
+  return true;
+}
+
+bool CCodeInstance::bMakeGlobals() noexcept {
+  if (!bDeclareGlobals(*m_pHost->pProjectGlobals(), 0)) return false;
+  m_nState = 2;
+  return true;
+}
+
+bool CCodeInstance::bDeclareGlobals(CGlobalsOwner& target, uint32_t n) noexcept {
+  CXError* pError = m_pHost->pError();
+  const std::vector<SCodeVariable>& globals = m_pModule->Globals();
+  if (!target.frame.bReserve(uint32_t(globals.size()))) {
+    SetVmError(pError, kErrNoMemoryFor, 1024u);
+    return false;
+  }
+  for (const SCodeVariable& global : globals) {
+    // Each owner holds one variable of a name, whichever code declares it.
+    if (target.frame.pFind(global.pszName)) continue;
+    const CStackEntry* pArg = nullptr;
+    if (!bPassedArgument(global.nParameter, n, &pArg, pError)) return false;
+    if (!target.frame.bBind(global, pArg, m_pHost->pContext(), pError)) return false;
+  }
+  return true;
+}
+
+const std::u16string& CCodeInstance::OwnerName() noexcept { return m_pModule->HeaderNameStem(); }
+
+CGlobalsOwner* CCodeInstance::pOwner(bool bReport) noexcept {
+  if (m_pOwnerCache) return m_pOwnerCache;
+  const std::u16string& name = OwnerName();
+  if (name.size() >= 2) m_pOwnerCache = m_pHost->pCollectionInstance(CFoldedName(name.c_str()).psz());
+  if (!m_pOwnerCache && bReport) SetVmError(m_pHost->pError(), kErrOwnerNotFound, name.c_str());
+  return m_pOwnerCache;
+}
+
+uint32_t CCodeInstance::nCurrentLine(bool bPastInstruction) noexcept {
+  const uint32_t nOffset = nPosition() - (bPastInstruction ? 1 : 0);
+  if (uint64_t(nOffset) + 1 >= m_pModule->nCodeLength()) return 0xFFFF;
+  uint32_t nLine = 0xFFFF;
+  for (const SLinePair& pair : m_pModule->Lines()) {
+    if (pair.nOffset > nOffset) break;
+    nLine = pair.nLine;
+  }
+  return nLine;
+}
+
+uintptr_t CCodeInstance::nInfo(uint32_t nItem) noexcept {
+  m_pModule->LoadNames();
+  switch (nItem) {
+    case 1: return reinterpret_cast<uintptr_t>(m_pModule->ElementName().c_str());
+    case 2: return reinterpret_cast<uintptr_t>(m_pModule->ShortFullName().c_str());
+    case 3: return nCurrentLine(false);
+    case 4: return reinterpret_cast<uintptr_t>(m_pModule->FullName().c_str());
+    case 5: return m_pModule->nElementKind();
+    case 6: return m_pModule->nCodeId();
+    case 7: return reinterpret_cast<uintptr_t>(&m_nObjectId);
+    case 8: return m_pModule->nVersion() < 600 ? 1 : 0;
+    default: return 0;
+  }
+}
+
+uint32_t CCodeInstance::nResumeAfterError(CXError* pError, void* pErrorContext) noexcept {
+  for (uint32_t i = 0; i < 2; ++i) {
+    SResume& resume = aResume[i];
+    if (resume.nPosition == ~0u) continue;
+    if (resume.bWantsInfo) m_pHost->SetCurrentErrorInfo(pError, pErrorContext);
+    SetPosition(resume.nPosition);
+    resume.nPosition = ~0u;
+    return 0x8102 + i;
+  }
+  if ((m_pModule->nCodeId() >> 16) != kCodeKindWindow) return 0;
+  const uint32_t nExit = m_pModule->nExitOffset();
+  const uint32_t nLength = m_pModule->nCodeLength();
+  SetPosition(nExit ? nExit : (nLength ? nLength - 1 : 0));
+  return 0x8104;
+}
+
+bool CCodeInstance::bRecordExceptionInfo(CXError* pError, void* pErrorContext) noexcept {
+  if (exceptionResume.nPosition == ~0u) return false;
+  if (exceptionResume.bWantsInfo) m_pHost->SetCurrentErrorInfo(pError, pErrorContext);
+  return true;
+}
+
+bool CCodeInstance::bRestoreLoopState(SLoopState& target) noexcept {
+  if (m_savedLoops.empty()) return false;
+  target = m_savedLoops.back();
+  m_savedLoops.pop_back();
+  return !m_savedLoops.empty();
+}
+
+bool CCodeInstance::bPopSavedState(SNameScope& target) noexcept {
+  if (savedScopes.empty()) return false;
+  target = std::move(savedScopes.back());
+  savedScopes.pop_back();
+  return !savedScopes.empty();
+}
+
+void CCodeInstance::FollowReplacedCode(uint32_t nLine) noexcept {
+  m_pCodeStart = m_pModule->pByteCode();
+  const int32_t nOffset = m_pModule->nLineToOffset(nLine);
+  SetPosition(nOffset < 0 ? 0 : uint32_t(nOffset));
+  m_referenceCache.clear();
+  MakeReferenceCache();
+}
+
+bool CCodeInstance::MakeReferenceCache() noexcept {
+  try {
+    m_referenceCache.assign(m_pModule->nElementRefCount(), nullptr);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::vector<CStackEntry>* CCodeInstance::pValueList(uint32_t nSlot) noexcept {
+  if (nSlot >= m_pModule->nValueListSlots()) return nullptr;
+  try {
+    if (m_valueLists.size() <= nSlot) m_valueLists.resize(m_pModule->nValueListSlots());
+    if (!m_valueLists[nSlot]) m_valueLists[nSlot] = std::make_unique<std::vector<CStackEntry>>();
+    return m_valueLists[nSlot].get();
+  } catch (...) {
+    return nullptr;
+  }
+}

@@ -1,0 +1,94 @@
+#include "vm/code/codeinstances/VariableFrame.h"
+
+#include <algorithm>
+#include <new>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/types/dictionary/FoldedName.h"
+#include "vm/variables/model/Variable.h"
+
+namespace {
+// Every storage block is at least one stack value wide, so the value
+// operations of any type find room for their data.
+constexpr uint32_t kMinStorage = 32;
+}  // namespace
+
+bool CVariableFrame::bReserve(uint32_t nCount) noexcept {
+  try {
+    m_slots.reserve(m_slots.size() + nCount);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CVariableFrame::bAdd(const char16_t* pszName, const CValueType& type, uint32_t nStorageSize,
+                          const CStackEntry* pArgument, CExecContext* pContext, CXError* pError) noexcept {
+  try {
+    SSlot slot;
+    slot.folded = CFoldedName(pszName).psz();
+    slot.storage.reset(new (std::nothrow) uint8_t[std::max(nStorageSize, kMinStorage)]());
+    if (!slot.storage) return false;
+    slot.pVariable = pAllocVariable(type, slot.storage.get(), this, 0);
+    if (!slot.pVariable) return false;
+    m_slots.push_back(std::move(slot));
+  } catch (...) {
+    return false;
+  }
+  CVariable* pVariable = m_slots.back().pVariable;
+  pVariable->m_name.nAssignWideZ(pszName);
+  if (!pVariable->bInitVariable(0, pArgument, pError)) return false;
+  return !pArgument || pVariable->bSetPropriete(*pArgument, pContext, pError, 0);
+}
+
+bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* pArgument, CExecContext* pContext,
+                           CXError* pError) noexcept {
+  if (!bAdd(declaration.pszName, declaration.type, declaration.nStorageSize, pArgument, pContext, pError))
+    return false;
+  SSlot& slot = m_slots.back();
+  if (declaration.nDeclarationFlags & 3) slot.pReferenced = pArgument ? pArgument->pValue() : slot.storage.get();
+  return true;
+}
+
+bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept {
+  if (!bAdd(u"", CValueType(kTypeVariant, 0), 0, &argument, pContext, pError)) return false;
+  m_slots.back().pReferenced = argument.pValue();
+  return true;
+}
+
+void CVariableFrame::Release(CExecContext*) noexcept {
+  for (SSlot& slot : m_slots) {
+    if (!slot.pVariable) continue;
+    slot.pVariable->FreeVariableStorage();
+    slot.pVariable->Release();
+  }
+  m_slots.clear();
+}
+
+CVariable* CVariableFrame::pFind(const std::u16string& name) const noexcept {
+  CFoldedName folded(name.c_str(), int32_t(name.size()));
+  for (const SSlot& slot : m_slots)
+    if (slot.pVariable && !slot.folded.empty() && slot.folded == folded.psz()) return slot.pVariable;
+  return nullptr;
+}
+
+uint32_t CVariableFrame::nWriteImage(CBinaryStream& stream, IValueTypeContext* pTypes, CXError* pError) const noexcept {
+  stream.WriteInt32(nCount());
+  for (const SSlot& slot : m_slots) {
+    const uint32_t nBlock = stream.nBeginSizedBlock();
+    const char16_t* pszName = slot.pVariable->m_name.pszGet();
+    stream.WriteStringRecord(pszName ? pszName : u"");
+    CXError* pFailure = slot.pVariable->pWriteValueToStream(stream, pTypes);
+    stream.nEndSizedBlock(nBlock);
+    if (pFailure) {
+      const uint32_t nCode = pFailure->nCode ? uint32_t(pFailure->nCode) : ~0u;
+      if (pError) pError->CopyFrom(*pFailure);
+      delete pFailure;
+      return nCode;
+    }
+  }
+  return 0;
+}

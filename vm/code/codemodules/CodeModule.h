@@ -1,0 +1,272 @@
+#pragma once
+// CCodeModule: one block of compiled code (a procedure, an event or an
+// initialisation block) loaded in place. Loading checks the block, patches
+// its string references into text addresses, reads the procedure descriptor
+// and the variable tables, and locates the tables the interpreter reads by
+// index; names and lines are read on first use.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vm/types/valuetypes/ValueType.h"
+
+class CAttributeList;
+class CBlockCursor;
+class CCodeEntry;
+class CCodeInstance;
+class CXError;
+class IValueTypeContext;
+
+// Character mode (1 and 2: 8-bit texts, 3: UTF-16) and attribute word.
+struct SStringMode {
+  uint32_t nCharacterMode = 3;
+  uint32_t nAttributes = 0;
+};
+
+// One entry of the local or global variable table.
+struct SCodeVariable {
+  const char16_t* pszName = u"";
+  const char16_t* pszFoldedSlot = nullptr;  // the second name slot's text
+  std::u16string ownFolded;  // below version 521 the folded name is made here
+  const char16_t* pszFoldedName() const noexcept { return pszFoldedSlot ? pszFoldedSlot : ownFolded.c_str(); }
+  uint32_t nPosition = 0;
+  uint16_t nParameter = 0xFFFF;
+  uint16_t nTypeCode = 0;  // bit 0x0100 masked off
+  uint32_t nStorageSize = 0;  // raised to a multiple of 4
+  CValueType type;
+  uint8_t nDeclarationFlags = 0;
+  uint32_t nFlags = 0;  // bits 0-1 declaration, 30 storage object, 31 reference-holding
+  uint32_t nFrameOffset = 0;  // only for entries whose bits 0-1 are clear
+  CAttributeList* pAttributes = nullptr;
+};
+
+// A byte of the code replaced by the breakpoint opcode.
+struct SCodePatch {
+  uint32_t nOffset = 0;
+  uint8_t nSavedOpcode = 0;
+  uint32_t nValue = 0;
+  uint32_t nRequestedFlags = 0;
+  uint32_t nHitFlags = 0;
+  uint32_t nStepFlags = 0;
+};
+
+struct SLinePair {
+  uint32_t nLine = 0;
+  uint32_t nOffset = 0;
+};
+
+// Load kinds of bLoad.
+enum : uint32_t {
+  kLoadNew = 0,          // the block stays the caller's
+  kLoadReplace = 1,      // a new block; the variable tables are read again
+  kLoadSameProcedure = 2,  // a new block of the same procedure; tables kept
+};
+
+class CCodeModule {
+ public:
+  CCodeModule(uint32_t nObjectIdLow, uint32_t nObjectIdHigh, uint32_t nCodeId) noexcept;
+  CCodeModule(const CCodeModule&) = delete;
+  CCodeModule& operator=(const CCodeModule&) = delete;
+
+  void AddRef() noexcept { m_nRefCount.fetch_add(1, std::memory_order_relaxed); }
+  // Drops one reference; the module is destroyed at 0.
+  void Release() noexcept;
+  int32_t nRefCount() const noexcept { return m_nRefCount.load(std::memory_order_acquire); }
+  // The code store's entry the module was made for; null for code made at
+  // run time.
+  CCodeEntry* pOwnerEntry() const noexcept { return m_pOwnerEntry; }
+  void SetOwnerEntry(CCodeEntry* pEntry) noexcept { m_pOwnerEntry = pEntry; }
+  // The code instance last made for the module while it lives; the
+  // debugger's code replacement moves it onto the new code.
+  CCodeInstance* pRunningInstance() const noexcept { return m_pRunningInstance; }
+  void SetRunningInstance(CCodeInstance* pInstance) noexcept { m_pRunningInstance = pInstance; }
+
+  // Loads the block of nSize bytes (which must stay alive and writable while
+  // the module lives; kinds 1 and 2 hand over a malloc'd block). False with the error filled; the module then keeps
+  // what was read and must be destroyed by its creator.
+  bool bLoad(uint8_t* pBlock, uint32_t nSize, uint32_t nKind, SStringMode mode, CXError* pError) noexcept;
+  // The code store's check of a block before a module is made for it.
+  static bool bCheckHeader(const uint8_t* pBlock, uint32_t nSize, uint32_t nObjectIdLow, uint32_t nObjectIdHigh,
+                           uint32_t nCodeId, CXError* pError) noexcept;
+
+  // Names and lines, read once.
+  void LoadNames() noexcept;
+  int32_t nLineToOffset(uint32_t nLine) noexcept;
+  // The line of the last pair whose offset is at most nOffset + 1.
+  uint32_t nOffsetToLine(uint32_t nOffset) noexcept;
+  int32_t nSetBreakpoint(uint32_t nFlags, uint32_t nLine, uint32_t nValue) noexcept;
+  int32_t nSetStopPoint(uint32_t nFlags, uint32_t nLine) noexcept;
+  SCodePatch* pFindPatch(uint32_t nOffset) noexcept;
+  // Takes nFlags from the patch at the line's offset and writes the saved
+  // opcode back once no requested flag is left. *pbHasCode tells whether
+  // the line has code; null when it has no patch.
+  SCodePatch* pClearPatch(uint32_t nFlags, uint32_t nLine, bool* pbHasCode) noexcept;
+  // True (error filled) when n arguments do not fit the parameters.
+  bool bCheckArgCount(uint32_t n, bool bExtraAllowed, bool bMethodHint, CXError* pError) noexcept;
+
+  // The nested module of an index, loaded on first use with this module's
+  // string mode; null (error filled) when it cannot be loaded.
+  CCodeModule* pNestedModule(uint32_t nIndex, CXError* pError) noexcept;
+
+  uint16_t nVersion() const noexcept { return m_nVersion; }
+  SStringMode StringMode() const noexcept { return m_mode; }
+  const uint8_t* pByteCode() const noexcept { return m_pByteCode; }
+  uint32_t nCodeLength() const noexcept { return m_nCodeLength; }
+  const uint8_t* pOpaqueSection() const noexcept { return m_pOpaque; }
+  const uint8_t* pElementRefs() const noexcept { return m_pElementRefs; }
+  uint32_t nElementRefCount() const noexcept { return m_nElementRefCount; }
+  const uint8_t* pCallTargets() const noexcept { return m_pCallTargets; }
+  uint32_t nCallTargetCount() const noexcept { return m_nCallTargetCount; }
+  uint32_t nNestedCount() const noexcept { return uint32_t(m_nested.size()); }
+  uint32_t nExitOffset() const noexcept { return m_nExitOffset; }
+  uint32_t nInterpreterWord(uint32_t i) const noexcept { return m_anInterpreterWords[i & 1]; }
+  uint64_t nHeaderValue() const noexcept { return m_nHeaderValue; }
+  uint32_t nValueListSlots() const noexcept { return m_nValueListSlots; }
+  // The text that loading patched into the byte code's string slot at the
+  // offset; null when no string reached that slot.
+  const char16_t* pszCodeText(uint32_t nCodeOffset) const noexcept;
+
+  uint32_t nLocalCount() const noexcept { return m_nLocalCount; }
+  uint32_t nLocalsSize() const noexcept { return m_nLocalsSize; }
+  uint32_t nFrameLocalsSize() const noexcept { return m_nFrameLocalsSize; }
+  uint32_t nGlobalCountStored() const noexcept { return m_nGlobalCountStored; }
+  uint32_t nGlobalsSize() const noexcept { return m_nGlobalsSize; }
+  uint32_t nFrameGlobalsSize() const noexcept { return m_nFrameGlobalsSize; }
+  uint8_t nMandatory() const noexcept { return m_nMandatory; }
+  uint8_t nDeclared() const noexcept { return m_nDeclared; }
+  uint8_t nOptional() const noexcept { return uint8_t(m_nDeclared - m_nMandatory); }
+  uint8_t nProcedureFlags() const noexcept { return m_nProcedureFlags; }
+  bool bHasOptional() const noexcept { return m_bHasOptional; }
+  bool bNeedsFrame() const noexcept { return m_bNeedsFrame; }
+  bool bHasGlobals() const noexcept { return !m_globals.empty(); }
+  const std::vector<SCodeVariable>& Locals() const noexcept { return m_locals; }
+  const std::vector<SCodeVariable>& Globals() const noexcept { return m_globals; }
+  // The local of a parameter number, or null.
+  const SCodeVariable* pParameter(uint32_t n) const noexcept;
+  const CValueType& ReturnType() const noexcept { return m_returnType.Type(); }
+  // The return type with the list of types that code 139 carries.
+  CValueTypeWithList& ReturnTypeWithList() noexcept { return m_returnType; }
+  const CAttributeList* pReturnAttributes() const noexcept { return m_pReturnAttributes; }
+
+  const std::vector<SLinePair>& Lines() noexcept;
+  const std::u16string& ElementName() noexcept;
+  const std::u16string& FullName() noexcept;
+  const std::u16string& ShortFullName() noexcept;
+  const std::u16string& HeaderName() const noexcept { return m_headerName; }
+  const std::u16string& HeaderNameStem() const noexcept { return m_headerStem; }
+  uint64_t nObjectId() const noexcept { return m_nObjectId; }
+  uint32_t nCodeId() const noexcept { return m_nCodeId; }
+  uint32_t nElementKind() noexcept;
+
+ private:
+  friend CCodeModule* pLoadCodeModule(uint32_t, uint32_t, uint32_t, const uint8_t*, uint32_t, SStringMode,
+                                      CXError*) noexcept;
+  ~CCodeModule();
+
+  // Loading steps; false is a format error unless stated otherwise.
+  void TakeReplacementBlock(uint8_t* pBlock) noexcept;
+  bool bReadHeader() noexcept;
+  // The 64-bit value, the words of version 300 and the return type.
+  bool bReadHeaderWords() noexcept;
+  // The section whose offset is in the header field at nField: *pBehind the
+  // offset behind its marker, 0 when there is none.
+  bool bLocateSection(uint32_t nField, uint16_t nMarker, uint32_t* pBehind) noexcept;
+  bool bFixStrings() noexcept;
+  bool bPatchChain(uint32_t nHead, uintptr_t nAddress, std::vector<bool>& used) noexcept;
+  // 0 read, 1 format error, 2 a declaration failed (error filled).
+  int nReadBody(CXError* pError) noexcept;
+  bool bCheckBody() noexcept;
+  // The same answers as nReadBody; the cursor ends behind the table.
+  int nReadTable(bool bGlobals, CBlockCursor& cursor, uint32_t nCount, CXError* pError) noexcept;
+  bool bReadDeclaration(SCodeVariable& entry, uint32_t nAt, uint32_t nSize) noexcept;
+  bool bReadReturnType() noexcept;
+  // Element references, nested module table and call targets.
+  bool bReadTables() noexcept;
+  void FreeVariables() noexcept;
+  void ReportFormatError(CXError* pError) noexcept;
+  uint32_t nReadFlags() const noexcept;
+
+  // The text a slot was patched with; null for a slot that no string
+  // chain reached.
+  const char16_t* pszSlotText(uint32_t nAt) const noexcept;
+  uint32_t nFieldAt(uint32_t nOldPosition) const noexcept;
+  int32_t nPlacePatch(uint32_t nFlags, uint32_t nLine, uint32_t nValue, bool bStopPoint) noexcept;
+
+  std::atomic<int32_t> m_nRefCount{0};
+  CCodeEntry* m_pOwnerEntry = nullptr;
+  CCodeInstance* m_pRunningInstance = nullptr;
+  uint16_t m_nVersion = 0;
+  SStringMode m_mode;
+  uint8_t* m_pBlock = nullptr;
+  uint32_t m_nSize = 0;
+  bool m_bOwnsBlock = false;
+  // Texts of replaced blocks that the kept variable tables still name.
+  struct SRetiredTexts {
+    uint8_t* pBlock;  // owned, or null
+    std::unique_ptr<char16_t[]> converted;
+  };
+  std::vector<SRetiredTexts> m_retired;
+  uint32_t m_nSlot = 4;
+  uint32_t m_nEndAt = 0;
+  uint32_t m_nStringsAt = 0;
+  uint32_t m_nStringsEnd = 0;
+  uint32_t m_nNamesAt = 0;
+  uint32_t m_nCodeAt = 0;
+  uint8_t* m_pByteCode = nullptr;
+  const uint8_t* m_pOpaque = nullptr;
+  const uint8_t* m_pElementRefs = nullptr;
+  uint32_t m_nElementRefCount = 0;
+  const uint8_t* m_pCallTargets = nullptr;
+  uint32_t m_nCallTargetCount = 0;
+  uint32_t m_nNestedTableAt = 0;
+  std::vector<bool> m_patchedSlots;  // slot start offsets that received an address
+  std::unique_ptr<char16_t[]> m_converted;  // 8-bit texts converted to UTF-16
+
+  uint32_t m_nExitOffset = 0;
+  uint32_t m_anInterpreterWords[2] = {0, 0};
+  uint64_t m_nHeaderValue = ~uint64_t(0);
+  uint32_t m_nValueListSlots = 0;
+
+  uint32_t m_nLocalCount = 0;
+  uint32_t m_nLocalsSize = 0;
+  uint32_t m_nFrameLocalsSize = 0;
+  uint32_t m_nGlobalCountStored = 0;
+  uint32_t m_nGlobalsSize = 0;
+  uint32_t m_nFrameGlobalsSize = 0;
+  uint8_t m_nMandatory = 0;
+  uint8_t m_nDeclared = 0;
+  uint8_t m_nProcedureFlags = 0;
+  bool m_bHasOptional = false;
+  bool m_bNeedsFrame = false;
+  uint32_t m_nCodeLength = 0;
+  std::vector<SCodeVariable> m_locals;
+  std::vector<SCodeVariable> m_globals;
+  std::vector<int32_t> m_parameters;  // index into m_locals per parameter number, -1 none
+  CValueTypeWithList m_returnType;
+  CAttributeList* m_pReturnAttributes = nullptr;
+
+  bool m_bNamesLoaded = false;
+  std::u16string m_elementName;
+  std::u16string m_headerName;
+  std::u16string m_headerStem;
+  std::u16string m_fullName;
+  std::u16string m_shortFullName;
+  uint64_t m_nObjectId = 0;
+  uint32_t m_nCodeId = 0;
+  uint32_t m_nElementKind = 0;
+  std::vector<SLinePair> m_lines;
+  std::vector<SCodePatch> m_patches;
+  std::vector<uint32_t> m_nestedOffsets;
+  std::vector<CCodeModule*> m_nested;
+};
+
+// Copies the block, loads a module from the copy and answers it with one
+// reference; null (error filled) when the load fails.
+CCodeModule* pLoadCodeModule(uint32_t nObjectIdLow, uint32_t nObjectIdHigh, uint32_t nCodeId, const uint8_t* pData,
+                             uint32_t nSize, SStringMode mode, CXError* pError) noexcept;
+
+// Options that the declarations of code are read with (with no module: by
+// the default string mode alone).
+uint32_t nValueTypeReadFlags(SStringMode defaultMode, const CCodeModule* pModule) noexcept;

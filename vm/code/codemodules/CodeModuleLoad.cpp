@@ -1,0 +1,225 @@
+// Loading a code block: header, section markers, string references and the
+// tables the interpreter reads by index. Every offset and count read from the
+// block is checked against the bytes before the end marker.
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "common/errors/CXError.h"
+#include "vm/code/codemodules/BlockCursor.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/codemodules/CodeModuleFormat.h"
+#include "vm/types/valuetypes/CodeVersionErrors.h"
+#include "vm/variables/model/VariableErrors.h"
+
+using namespace codeblock;
+
+namespace {
+
+enum : uint32_t { kErrBadCodeModule = 1004 };
+
+void AddIdentifierLines(CXError* pError, uint32_t nObjectIdLow, uint32_t nObjectIdHigh, uint32_t nCodeId) {
+  pError->AddFormattedText(u"Identifiant objet : %08x%08x", nObjectIdLow, nObjectIdHigh);
+  pError->AddFormattedText(u"Identifiant code : %08x", nCodeId);
+}
+
+}  // namespace
+
+bool CCodeModule::bCheckHeader(const uint8_t* pBlock, uint32_t nSize, uint32_t nObjectIdLow, uint32_t nObjectIdHigh,
+                               uint32_t nCodeId, CXError* pError) noexcept {
+  const bool bMagic = nSize >= 4 && LoadU16(pBlock) == kMagic;
+  const uint16_t nVersion = bMagic ? LoadU16(pBlock + kAtVersion) : 0;
+  if (bMagic && nVersion >= kOldestVersion && nVersion <= kNewestVersion) return true;
+  if (!pError) return false;
+  if (!bMagic) {
+    SetVmError(pError, kErrBadCodeModule);
+    pError->AddText(u"En-tete invalide");
+  } else if (nVersion < kOldestVersion) {
+    ReportCodeTooOld(pError, nVersion);
+  } else {
+    ReportCodeTooRecent(pError, 0, nVersion, 2);
+  }
+  AddIdentifierLines(pError, nObjectIdLow, nObjectIdHigh, nCodeId);
+  return false;
+}
+
+void CCodeModule::ReportFormatError(CXError* pError) noexcept {
+  if (!pError) return;
+  SetVmError(pError, kErrBadCodeModule);
+  pError->AddText(u"Le module n'a pas le bon format");
+}
+
+uint32_t CCodeModule::nFieldAt(uint32_t nOldPosition) const noexcept {
+  return LoadU32(m_pBlock + nHeaderAt(nOldPosition, m_nVersion));
+}
+
+bool CCodeModule::bLocateSection(uint32_t nField, uint16_t nMarker, uint32_t* pBehind) noexcept {
+  *pBehind = 0;
+  const uint32_t nAt = LoadU32(m_pBlock + nField);
+  if (nAt == 0) return true;
+  CBlockCursor cursor(m_pBlock, m_nEndAt, nAt);
+  if (!cursor.bMarker(nMarker)) return false;
+  *pBehind = cursor.nOffset();
+  return true;
+}
+
+bool CCodeModule::bReadHeader() noexcept {
+  if (m_nSize < 4 || LoadU16(m_pBlock) != kMagic) return false;
+  m_nVersion = LoadU16(m_pBlock + kAtVersion);
+  if (m_nVersion < kOldestVersion || m_nVersion > kNewestVersion || m_nSize < nHeaderLength(m_nVersion)) return false;
+  m_nSlot = nSlotWidth(m_nVersion);
+  if (m_nVersion < 510) m_mode = SStringMode{1, 16};
+  m_nEndAt = LoadU32(m_pBlock + kAtEnd);
+  if (m_nEndAt < nHeaderLength(m_nVersion) || m_nEndAt > m_nSize - 2 || LoadU16(m_pBlock + m_nEndAt) != kEndMarker)
+    return false;
+  m_nCodeAt = LoadU32(m_pBlock + kAtCode);
+  uint32_t nOpaque = 0;
+  if (!bLocateSection(kAtStrings, kStringMarker, &m_nStringsAt) || !bLocateSection(kAtOpaque, kOpaqueMarker, &nOpaque) ||
+      !bLocateSection(kAtNames, kNamesMarker, &m_nNamesAt))
+    return false;
+  m_pOpaque = nOpaque ? m_pBlock + nOpaque : nullptr;
+  return true;
+}
+
+void CCodeModule::TakeReplacementBlock(uint8_t* pBlock) noexcept {
+  for (CCodeModule* pNested : m_nested)
+    if (pNested) pNested->Release();
+  m_nested.clear();
+  m_nestedOffsets.clear();
+  // The old bytes stay until the module dies: kept variable tables name its
+  // texts, and an instance still running the old code reads its bytes.
+  uint8_t* pOldOwned = m_bOwnsBlock && m_pBlock != pBlock ? m_pBlock : nullptr;
+  m_retired.push_back(SRetiredTexts{pOldOwned, std::move(m_converted)});
+  m_bOwnsBlock = true;
+  m_bNamesLoaded = false;
+  m_lines.clear();
+}
+
+bool CCodeModule::bReadHeaderWords() noexcept {
+  m_nHeaderValue = LoadU64(m_pBlock + nHeaderAt(kAtHeaderValue, m_nVersion));
+  if (m_nVersion < 300) return true;
+  m_nExitOffset = nFieldAt(kAtExit);
+  m_anInterpreterWords[0] = nFieldAt(kAtWord1);
+  m_anInterpreterWords[1] = nFieldAt(kAtWord2);
+  m_nValueListSlots = nFieldAt(kAtValueSlots);
+  // An exit offset past the code would send the interpreter outside it.
+  if (m_nExitOffset > m_nCodeLength) return false;
+  return nFieldAt(kAtReturnType) == 0 || bReadReturnType();
+}
+
+bool CCodeModule::bLoad(uint8_t* pBlock, uint32_t nSize, uint32_t nKind, SStringMode mode, CXError* pError) noexcept {
+  if (nKind != kLoadNew) TakeReplacementBlock(pBlock);
+  m_pBlock = pBlock;
+  m_nSize = nSize;
+  m_mode = mode;
+  m_converted.reset();
+  if (!pBlock || !bReadHeader() || !bFixStrings()) {
+    ReportFormatError(pError);
+    return false;
+  }
+  const char16_t* pszHeaderName = pszSlotText(kAtHeaderName);
+  m_headerName = pszHeaderName ? pszHeaderName : u"";
+  m_headerStem = m_headerName.substr(0, m_headerName.rfind(u'.'));
+  if (nKind == kLoadReplace) FreeVariables();
+  const int nBody = nKind == kLoadSameProcedure ? (bCheckBody() ? 0 : 1) : nReadBody(pError);
+  if (nBody == 2 && pError) {
+    LoadNames();
+    pError->SetInfoItem(EIT_SRCFILE, m_elementName.c_str());
+    pError->SetInfoItem(EIT_DSTFILE, m_headerName.c_str());
+  }
+  if (nBody == 2) return false;
+  if (nBody == 1 || !bReadTables() || !bReadHeaderWords()) {
+    ReportFormatError(pError);
+    return false;
+  }
+  return true;
+}
+
+bool CCodeModule::bReadTables() noexcept {
+  m_pElementRefs = m_pCallTargets = nullptr;
+  m_nElementRefCount = m_nCallTargetCount = 0;
+  uint32_t nAt = 0;
+  if (!bLocateSection(kAtElementRefs, kElementRefMarker, &nAt)) return false;
+  if (nAt) {
+    CBlockCursor cursor(m_pBlock, m_nEndAt, nAt);
+    const uint16_t nCount = cursor.U16();
+    m_nElementRefCount = nCount == kElementRefEnd ? 0 : nCount;
+    m_pElementRefs = m_pBlock + cursor.nOffset();
+    if (!cursor.bSkip(m_nElementRefCount * nElementRefEntrySize(m_nVersion))) return false;
+  }
+  if (m_nVersion >= 600) {
+    if (!bLocateSection(nHeaderAt(kAtNested, m_nVersion), kNestedMarker, &nAt)) return false;
+    if (nAt) {
+      CBlockCursor cursor(m_pBlock, m_nEndAt, nAt);
+      uint32_t nCount = cursor.U16();
+      nCount |= uint32_t(cursor.U8()) << 16;
+      nCount |= uint32_t(cursor.U8()) << 24;
+      if (!cursor.bOk()) return false;
+      if (nCount != 0 && !(nCount & 0x80000000u)) {
+        if (nCount > cursor.nRemaining() / 4) return false;
+        m_nestedOffsets.resize(nCount);
+        for (uint32_t& nOffset : m_nestedOffsets) nOffset = cursor.U32();
+        m_nNestedTableAt = cursor.nOffset();
+        m_nested.assign(nCount, nullptr);
+      }
+    }
+  }
+  if (m_nVersion < 102) return true;
+  if (!bLocateSection(nHeaderAt(kAtCallTargets, m_nVersion), kCallTargetMarker, &nAt)) return false;
+  if (nAt) {
+    CBlockCursor cursor(m_pBlock, m_nEndAt, nAt);
+    const uint16_t nCount = cursor.U16();
+    m_nCallTargetCount = nCount == kCallTargetEnd ? 0 : nCount;
+    m_pCallTargets = m_pBlock + cursor.nOffset();
+    if (!cursor.bSkip(m_nCallTargetCount * nCallTargetEntrySize(m_nVersion))) return false;
+  }
+  return true;
+}
+
+CCodeModule* CCodeModule::pNestedModule(uint32_t nIndex, CXError* pError) noexcept {
+  if (nIndex >= m_nested.size()) {
+    ReportFormatError(pError);
+    return nullptr;
+  }
+  if (m_nested[nIndex]) return m_nested[nIndex];
+  const uint32_t nOffset = m_nestedOffsets[nIndex];
+  // A nested block lies behind the offset table and this block's texts
+  // (its patching must not touch them) and before the end marker, and is
+  // loaded once: a second load would meet its patched references.
+  bool bValid = nOffset >= m_nNestedTableAt && nOffset >= m_nStringsEnd && nOffset < m_nEndAt;
+  for (uint32_t i = 0; bValid && i < m_nested.size(); ++i)
+    bValid = !(m_nested[i] && m_nestedOffsets[i] == nOffset);
+  auto* pModule = bValid ? new (std::nothrow) CCodeModule(uint32_t(m_nObjectId), uint32_t(m_nObjectId >> 32), m_nCodeId)
+                         : nullptr;
+  if (!pModule) {
+    ReportFormatError(pError);
+    return nullptr;
+  }
+  pModule->AddRef();
+  if (!pModule->bLoad(m_pBlock + nOffset, m_nEndAt - nOffset, kLoadNew, m_mode, pError)) {
+    pModule->Release();
+    return nullptr;
+  }
+  m_nested[nIndex] = pModule;
+  return pModule;
+}
+
+CCodeModule* pLoadCodeModule(uint32_t nObjectIdLow, uint32_t nObjectIdHigh, uint32_t nCodeId, const uint8_t* pData,
+                             uint32_t nSize, SStringMode mode, CXError* pError) noexcept {
+  auto* pCopy = static_cast<uint8_t*>(std::malloc(nSize ? nSize : 1));
+  auto* pModule = pCopy ? new (std::nothrow) CCodeModule(nObjectIdLow, nObjectIdHigh, nCodeId) : nullptr;
+  if (!pModule) {
+    std::free(pCopy);
+    SetVmError(pError, 1063, 1024u);
+    return nullptr;
+  }
+  if (nSize) std::memcpy(pCopy, pData, nSize);
+  pModule->AddRef();
+  // The module owns the copy from here on, also when the load fails.
+  pModule->m_bOwnsBlock = true;
+  if (!pModule->bLoad(pCopy, nSize, kLoadNew, mode, pError)) {
+    pModule->Release();
+    return nullptr;
+  }
+  return pModule;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// CCodeSource: what the project records about one code directory it hands to
+// the code store: its names, the slot of its code buffer, the reader of its
+// declarations block and the string mode its code is loaded with.
+#include <cstdint>
+#include <string>
+
+#include "vm/code/codemodules/CodeModule.h"
+
+class CAttributeList;
+class IClassDeclarations;
+
+struct CCodeSource {
+  CCodeSource() = default;
+  CCodeSource(const CCodeSource&) = delete;
+  CCodeSource& operator=(const CCodeSource&) = delete;
+  ~CCodeSource();
+
+  std::u16string name;
+  std::u16string foldedName;
+  std::u16string filePath;  // the file the debugger reloads code from
+  uint32_t nKind = 0;       // 7: a collection of procedures
+  uint32_t nBufferSlot = ~0u;
+  void* pOwner = nullptr;   // owner of the code buffer
+  // The class table of the owning component project; null when the
+  // directory belongs to none (its declarations block is then passed over).
+  IClassDeclarations* pComponentProject = nullptr;
+  uint32_t nLibraryWord = 0;
+  // The text that names the source's owner in images of running code.
+  std::u16string ownerText;
+  SStringMode stringMode{1, 16};
+  CAttributeList* pAttributes = nullptr;  // owned
+};

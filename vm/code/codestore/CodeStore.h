@@ -1,0 +1,142 @@
+#pragma once
+// CCodeStore: the code of one project. It holds the entries of every code
+// directory the project has read, sorted by identifiers, a map from folded
+// names to name chains and the code buffers of the directories.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "vm/code/codestore/CodeEntry.h"
+
+class CBinaryStream;
+class CCodeInstance;
+class CCodeModule;
+class CXError;
+class ICodeInstanceHost;
+struct SCodePatch;
+
+// A line of one piece of code.
+struct SCodeLocation {
+  uint32_t nObjectLow = 0;
+  uint32_t nObjectHigh = 0;
+  uint32_t nCodeId = 0;
+  uint32_t nLine = 0;
+};
+
+// The debugger's request to replace code from the file of its source.
+// Kind 2 reads the variable tables again and leaves the running instance
+// where it is; other kinds keep the tables and move the running instance
+// to the requested line.
+struct SReloadRequest {
+  uint32_t nKind = 0;
+  SCodeLocation where;
+};
+constexpr uint32_t kReloadReadTables = 2;
+
+// What clearing a breakpoint found: the patch record, if any, and whether
+// the line has code at all.
+struct SBreakpointClear {
+  SCodePatch* pPatch = nullptr;
+  bool bLineHasCode = true;
+};
+
+// Answers of nGetModule.
+enum : int {
+  kModuleReady = 0,
+  kModuleNoCode = 1,      // no entry, or its code is empty
+  kModuleLoadFailed = 2,  // the error says why
+  kModuleNoMemory = 3,
+  kModuleSwitchedOff = 4,
+};
+
+class CCodeStore {
+ public:
+  CCodeStore() = default;
+  CCodeStore(const CCodeStore&) = delete;
+  CCodeStore& operator=(const CCodeStore&) = delete;
+  ~CCodeStore();
+
+  // Reads a code directory with its code; false when it is refused (a
+  // malformed directory also fills the error).
+  bool bReadDirectory(CBinaryStream& stream, std::shared_ptr<CCodeSource> source, bool bMerge,
+                      CXError* pError) noexcept;
+
+  CCodeEntry* pFindEntry(uint32_t nLow, uint32_t nHigh, uint32_t nCode) const noexcept;
+  // The same over the first n entries.
+  CCodeEntry* pFindEntryAmong(size_t n, uint32_t nLow, uint32_t nHigh, uint32_t nCode) const noexcept;
+  // With code identifier ~0u the element's first entry, its element chain built.
+  CCodeEntry* pFindElementCode(uint32_t nLow, uint32_t nHigh, uint32_t nCode) noexcept;
+  // The first code entry of the element that owns the name nearest to the
+  // dotted context (such as a.b.c).
+  CCodeEntry* pFindByName(const std::u16string& name, const std::u16string& context) noexcept;
+  CCodeEntry* pNewEntry(uint32_t nLow, uint32_t nHigh, uint32_t nCode, const std::u16string& name,
+                        const std::u16string& secondName, std::shared_ptr<CCodeSource> source) noexcept;
+
+  // The entry's module, made on first use; *ppModule stays the entry's (take
+  // a reference to keep it longer). bAcceptEmpty takes code whose byte code
+  // is empty.
+  int nGetModule(CCodeEntry* pEntry, CCodeModule** ppModule, bool bAcceptEmpty, CXError* pError) noexcept;
+  // The same answers; on success *ppInstance is a new instance of the
+  // module run by the host (delete it with its Delete).
+  int nGetInstance(CCodeEntry* pEntry, CCodeInstance** ppInstance, ICodeInstanceHost* pHost,
+                   CXError* pError) noexcept;
+
+  // A breakpoint on code whose module is loaded goes to the module (its
+  // answer: the line placed, or -1); on code not loaded yet it waits until
+  // the module is made (answer: the line asked).
+  int32_t nSetBreakpoint(uint32_t nFlags, const SCodeLocation& where, uint32_t nValue) noexcept;
+  SBreakpointClear pClearBreakpoint(uint32_t nFlags, const SCodeLocation& where) noexcept;
+  size_t nPendingBreakpoints() const noexcept { return m_pending.size(); }
+
+  // Replaces the code of a loaded module by the entry of the same
+  // identifiers read from its source's file (behind its file header).
+  bool bReloadCode(const SReloadRequest& request) noexcept;
+  // The same from a code directory stream.
+  bool bReplaceCode(CBinaryStream& stream, CCodeModule& module, bool bKeepVariables) noexcept;
+
+  // A code buffer slot of nSize bytes; ~0u when there is no memory.
+  uint32_t nAllocBuffer(uint32_t nSize, void* pOwner) noexcept;
+  // Frees a slot with its entries; false, with the buffer kept, when the
+  // module of one of them is still referenced elsewhere (entries before it
+  // are gone).
+  bool bFreeBuffer(uint32_t nSlot) noexcept;
+
+  size_t nEntryCount() const noexcept { return m_entries.size(); }
+  CCodeEntry* pEntryAt(size_t i) const noexcept { return m_entries[i].get(); }
+  bool bModified() const noexcept { return m_bModified; }
+
+ private:
+  struct SPendingBreakpoint {
+    SCodeLocation where;
+    uint32_t nActive = 1;
+    uint32_t nValue = 0;
+    uint32_t nFlags = 0;
+  };
+  // Places the breakpoints that waited for the entry's module.
+  void ApplyPendingRequests(const CCodeEntry& entry, CCodeModule& module) noexcept;
+
+  struct SBuffer {
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t nSize = 0;
+    void* pOwner = nullptr;
+  };
+
+  void AddEntry(std::unique_ptr<CCodeEntry> entry) noexcept;
+  void Sort() noexcept;
+  // Merges the read entry into an older one of the same identifiers; false
+  // when there is none.
+  bool bMergeInto(size_t nOld, CCodeEntry& newer) noexcept;
+  int nLoadModule(CCodeEntry& entry, bool bAcceptEmpty, CXError* pError) noexcept;
+  void LinkName(CCodeEntry& entry) noexcept;
+  void UnlinkName(CCodeEntry& entry) noexcept;
+  std::vector<std::unique_ptr<CCodeEntry>>::const_iterator LowerBound(size_t n, uint32_t nLow, uint32_t nHigh,
+                                                                      uint32_t nCode) const noexcept;
+
+  std::vector<std::unique_ptr<CCodeEntry>> m_entries;
+  bool m_bModified = false;
+  std::unordered_map<std::u16string, CCodeEntry*> m_names;  // folded name -> chain head
+  std::vector<SBuffer> m_buffers;
+  std::vector<SPendingBreakpoint> m_pending;
+};

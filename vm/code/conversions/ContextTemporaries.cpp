@@ -1,0 +1,70 @@
+#include "vm/code/conversions/ContextTemporaries.h"
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "common/strings/CRefString.h"
+#include "vm/code/conversions/ElementServices.h"
+
+namespace {
+
+// A text, or one reference to an object handle.
+struct STemporary {
+  CRefString text;
+  void* pObject = nullptr;
+};
+
+// Contexts carry no list of their own: the lists are kept by context here.
+struct STemporaries {
+  std::mutex lock;
+  std::map<CExecContext*, std::vector<STemporary>> lists;
+};
+
+STemporaries& Temporaries() {
+  static STemporaries* pTemporaries = new STemporaries;  // outlives every context
+  return *pTemporaries;
+}
+
+bool bKeep(CExecContext* pContext, STemporary temporary) noexcept {
+  STemporaries& t = Temporaries();
+  try {
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.lists[pContext].push_back(std::move(temporary));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool bKeepTemporary(CExecContext* pContext, const CRefString& text) noexcept {
+  return bKeep(pContext, STemporary{text, nullptr});
+}
+
+bool bKeepTemporaryObject(CExecContext* pContext, void* pObject) noexcept {
+  return bKeep(pContext, STemporary{CRefString(), pObject});
+}
+
+void ReleaseContextTemporaries(CExecContext* pContext) noexcept {
+  STemporaries& t = Temporaries();
+  std::vector<STemporary> released;
+  {
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.lists.find(pContext);
+    if (it == t.lists.end()) return;
+    released.swap(it->second);
+    t.lists.erase(it);
+  }
+  // Outside the lock: releasing an object may run code that keeps others.
+  for (const STemporary& temporary : released)
+    if (temporary.pObject) ElementServices().Release(temporary.pObject);
+}
+
+uint32_t nContextTemporaryCount(CExecContext* pContext) noexcept {
+  STemporaries& t = Temporaries();
+  std::lock_guard<std::mutex> guard(t.lock);
+  auto it = t.lists.find(pContext);
+  return it == t.lists.end() ? 0 : uint32_t(it->second.size());
+}

@@ -1,0 +1,125 @@
+#include "vm/code/project/ClassFiles.h"
+
+#include <charconv>
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/files/PathHelpers.h"
+#include "common/kvfile/FileHeader.h"
+#include "platform/Files.h"
+#include "platform/LastError.h"
+#include "vm/code/project/Project.h"
+
+namespace {
+
+std::u16string JoinPath(std::u16string folder, const std::u16string& name) {
+  if (!folder.empty() && folder.back() != u'\\') folder += u'\\';
+  return folder + name;
+}
+
+bool bReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes, CXError& error) {
+  platform::FileHandle file = platform::OpenFile(path, platform::kFileAccessRead,
+                                                 platform::kFileShareRead | platform::kFileShareWrite,
+                                                 platform::kOpenExisting, 0);
+  if (file == platform::kInvalidFileHandle) {
+    error.SetSystemError(platform::GetLastError());
+    return false;
+  }
+  uint64_t size = 0;
+  uint32_t got = 0;
+  bool read = platform::GetFileSize(file, &size) && size < 0x7FFFFFFFull;
+  if (read) bytes.resize(static_cast<size_t>(size));
+  read = read && (bytes.empty() || (platform::ReadFile(file, bytes.data(), static_cast<uint32_t>(size), &got) &&
+                                    got == size));
+  if (!read) error.SetSystemError(platform::GetLastError());
+  platform::CloseFile(file);
+  return read;
+}
+
+}  // namespace
+
+uint32_t nDjb2Hash(const std::u16string& text) noexcept {
+  uint32_t hash = 5381;
+  for (char16_t unit : text) hash = hash * 33 + unit;
+  return hash;
+}
+
+std::u16string CompiledFilePath(const STestRunFile& testRun, const std::u16string& elementName,
+                                const std::u16string& recordText, const std::u16string& extension,
+                                bool inSubfolder) {
+  std::u16string folder = testRun.compilationFolder;
+  if (folder.empty()) {
+    char16_t projectFolder[kPathBuffer] = {};
+    char16_t root[kPathBuffer] = {};
+    SplitPath(testRun.projectFile.c_str(), root, projectFolder, nullptr, nullptr);
+    folder = std::u16string(root) + projectFolder;
+  }
+  if (inSubfolder && !testRun.configurationFolder.empty()) folder = JoinPath(folder, testRun.configurationFolder);
+  std::u16string name = elementName;
+  if (!recordText.empty()) {
+    char digits[9] = {};
+    const uint32_t hash = nDjb2Hash(recordText);
+    std::to_chars(digits, digits + 8, hash, 16);
+    std::string hex(digits);
+    hex.insert(0, 8 - hex.size(), '0');
+    name += u'.';
+    for (char c : hex) name += static_cast<char16_t>(c >= 'a' ? c - 'a' + 'A' : c);
+  }
+  return JoinPath(folder, name + extension);
+}
+
+bool bTakeFileBody(const uint8_t* bytes, uint32_t size, uint32_t fileType, CBinaryStream& body, CXError& error,
+                   const std::u16string& shownPath) {
+  SFileHeader header;
+  SHeaderRefusal refusal;
+  if (!bytes || size < kFileHeaderSize || !bCheckFileHeader(bytes, fileType, header, refusal) ||
+      header.headerSize > size) {
+    error.SetError(VmModuleInfo(), refusal.message ? refusal.message : kMsgBadHeaderSize, shownPath.c_str());
+    if (!refusal.debugLine.empty()) error.AddText(refusal.debugLine.c_str());
+    return false;
+  }
+  body.Clear();
+  const uint32_t rest = size - header.headerSize;
+  if (rest && !body.WriteBytes(bytes + header.headerSize, rest)) {
+    error.SetError(VmModuleInfo(), kErrElementLoad, shownPath.c_str());
+    return false;
+  }
+  body.bSetPosition(0);
+  return true;
+}
+
+bool bReadFileBody(const std::u16string& path, uint32_t fileType, CBinaryStream& body, CXError& error) {
+  std::vector<uint8_t> bytes;
+  return bReadWholeFile(path, bytes, error) &&
+         bTakeFileBody(bytes.data(), static_cast<uint32_t>(bytes.size()), fileType, body, error, path);
+}
+
+bool bDecodeExecutionPartFile(const uint8_t* bytes, uint32_t size, CBinaryStream& buffer, CXError& error,
+                              const std::u16string& shownPath) {
+  CBinaryStream body;
+  if (!bTakeFileBody(bytes, size, kFileTypeExecutionPart, body, error, shownPath)) return false;
+  const uint32_t cipherMode = body.ReadInt32();
+  const uint32_t packMode = body.ReadInt32();
+  const uint32_t length = body.ReadInt32();
+  if (body.bReadPastEnd() || length > body.nRemaining()) {
+    error.SetError(VmModuleInfo(), kErrElementLoad, shownPath.c_str());
+    return false;
+  }
+  buffer.Clear();
+  if (!buffer.Init(cipherMode ? 1 : 0, packMode, 0, 0, nullptr) ||
+      (length && !buffer.WriteEncodedBytes(body.pData() + body.nPosition(), length)) ||
+      (length && buffer.nRewind() == 0)) {
+    error.SetError(VmModuleInfo(), kErrElementLoad, shownPath.c_str());
+    return false;
+  }
+  buffer.bSetPosition(0);
+  return true;
+}
+
+bool bReadExecutionPartFile(const std::u16string& path, CBinaryStream& buffer, CXError& error) {
+  std::vector<uint8_t> bytes;
+  return bReadWholeFile(path, bytes, error) &&
+         bDecodeExecutionPartFile(bytes.data(), static_cast<uint32_t>(bytes.size()), buffer, error, path);
+}

@@ -1,0 +1,38 @@
+#include "vm/code/project/ClassTable.h"
+
+#include <cstddef>
+
+#include "vm/code/containers/LibraryContainer.h"
+
+bool CClassTable::bRegister(const std::u16string& name, CProjectLibrary* library) {
+  if (pFind(name)) return false;
+  m_names.push_back(name);
+  m_libraries.push_back(library);
+  return true;
+}
+
+const std::u16string* CClassTable::pFind(const std::u16string& name) const noexcept {
+  for (const std::u16string& known : m_names)
+    if (bSameText(known.c_str(), name.c_str())) return &known;
+  return nullptr;
+}
+
+std::vector<std::u16string> CClassTable::ClassesOf(const CProjectLibrary* library) const {
+  std::vector<std::u16string> names;
+  for (size_t i = 0; i < m_names.size(); ++i)
+    if (m_libraries[i] == library) names.push_back(m_names[i]);
+  return names;
+}
+
+void CClassTable::RemoveLibrary(const CProjectLibrary* library) {
+  for (size_t i = m_names.size(); i-- > 0;) {
+    if (m_libraries[i] != library) continue;
+    m_names.erase(m_names.begin() + static_cast<std::ptrdiff_t>(i));
+    m_libraries.erase(m_libraries.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void CClassTable::Clear() noexcept {
+  m_names.clear();
+  m_libraries.clear();
+}

@@ -1,0 +1,314 @@
+#include "vm/code/project/Project.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathHelpers.h"
+#include "vm/code/containers/SharedLibraryContainer.h"
+#include "vm/code/project/AttachRecords.h"
+#include "vm/code/project/ElementKinds.h"
+#include "vm/code/project/ProjectRuntime.h"
+
+namespace {
+
+std::atomic<uint32_t> g_projectSerial{0};
+
+constexpr uint32_t kContainerRefused = 0x40;
+constexpr uint32_t kContainerSeparateStrings = 0x4000000;
+constexpr uint32_t kProjectStartEvent = 0x30002;
+constexpr uint32_t kProjectStartValue = 0x30000;
+
+}  // namespace
+
+bool bLocationsAnywhereSetting() noexcept {
+  const char* value = std::getenv("KP_COMPONENT_LOCATIONS_ANYWHERE");
+  return value != nullptr && value[0] == '1';
+}
+
+CProject::CProject(SProjectEnvironment& environment, CProject* enclosing) noexcept
+    : m_environment(environment),
+      m_enclosing(enclosing),
+      m_serial(++g_projectSerial),
+      m_classContexts(environment.classContextHost) {
+  m_ownLink.project = this;
+  m_mainSource = std::make_shared<CCodeSource>();
+}
+
+CProject::~CProject() { ReleaseProject(); }
+
+CContainerList& CProject::Containers() noexcept {
+  return m_environment.containers ? *m_environment.containers : VmContainerList();
+}
+
+std::u16string CProject::pFullLibraryPath(const std::u16string& path) const {
+  char16_t out[kPathBuffer] = {};
+  const std::u16string base = m_folder.empty() ? m_folder : m_folder + u"\\";
+  if (!path.empty() && path[0] == u'.') {
+    if (ResolveRelativePath(out, path.c_str(), base.c_str()) && bFileExists(out)) return out;
+    return path;
+  }
+  if (pszFindFileName(path.c_str()) == path.c_str()) {
+    const std::u16string inFolder = base + path;
+    if (inFolder.size() <= kPathChars && bFileExists(inFolder.c_str())) return inFolder;
+  }
+  return path;
+}
+
+int32_t CProject::nAddLibrary(CSharedLibraryContainer* container, CProjectComponentLink* link, uint32_t flags) {
+  auto library = std::make_unique<CProjectLibrary>();
+  library->container = container;
+  library->link = link;
+  library->flags = flags;
+  return nRegisterLibrary(std::move(library));
+}
+
+int32_t CProject::nRegisterLibrary(std::unique_ptr<CProjectLibrary> library) {
+  library->records.Bind(&m_classTable);
+  for (size_t i = 1; i < m_libraries.size(); ++i) {
+    if (m_libraries[i]) continue;
+    m_libraries[i] = std::move(library);
+    return static_cast<int32_t>(i);
+  }
+  m_libraries.push_back(std::move(library));
+  return static_cast<int32_t>(m_libraries.size() - 1);
+}
+
+CProjectLibrary* CProject::pOpenProjectLibrary(const std::u16string& path, bool& alreadyAttached, CXError& error) {
+  const std::u16string full = pFullLibraryPath(path);
+  for (const auto& library : m_libraries) {
+    if (!library || !bSameText(library->container->Path().c_str(), full.c_str())) continue;
+    alreadyAttached = library->attached;
+    return library.get();
+  }
+  SOpenRequest request;
+  request.path = full.c_str();
+  CSharedLibraryContainer* container = Containers().pOpenLibraryFile(request, nullptr, error, 0);
+  if (!container) return nullptr;
+  if (container->bHasFlag(kContainerRefused)) {
+    Containers().ReleaseLibrary(container);
+    return nullptr;
+  }
+  for (const auto& library : m_libraries) {
+    if (!library || library->container != container) continue;
+    Containers().ReleaseLibrary(container);  // the table holds its use already
+    alreadyAttached = library->attached;
+    return library.get();
+  }
+  const bool testRun = (m_environment.runFlags & kRunTest) != 0;
+  if (!bReadLibraryListOf(m_declarations, *container, testRun ? &m_declarations : nullptr)) {
+    Containers().ReleaseLibrary(container);
+    error.SetError(VmModuleInfo(), kErrElementLoad, full.c_str());
+    return nullptr;
+  }
+  alreadyAttached = false;
+  return m_libraries[nAddLibrary(container, &m_ownLink, kLibraryFromFile)].get();
+}
+
+CProjectLibrary* CProject::pOpenAndAttachLibrary(const std::u16string& path, CXError& error) {
+  bool attached = false;
+  CProjectLibrary* library = pOpenProjectLibrary(path, attached, error);
+  if (!library || attached) return library;
+  if (bAttachLibrary(*library, error)) return library;
+  for (uint32_t i = 0; i < m_libraries.size(); ++i) {
+    if (m_libraries[i].get() != library) continue;
+    CXError ignored;
+    if (i == 0) {  // the first library is never closed by index
+      Containers().ReleaseLibrary(library->container);
+      m_libraries[0].reset();
+    } else {
+      bCloseLibrary(i, ignored);
+    }
+  }
+  return nullptr;
+}
+
+void CProject::RegisterLibraryClasses(CProjectLibrary& library, CAttachRecord& record) {
+  library.container->nEnumerateKind(
+      [&](const char16_t* name, uint32_t) {
+        if (m_classTable.bRegister(name, &library)) record.classes.emplace_back(name);
+      },
+      m_ownLink.qualifier.c_str(), kKindClass, 0);
+}
+
+bool CProject::bRunAttachSteps(CProjectLibrary& library, CXError& error) {
+  AttachList records;
+  CAttachRecord& own = *pFindAttachRecord(records, &m_ownLink, true);
+  RegisterLibraryClasses(library, own);
+  if (!bAttachInternalComponents(library, records, error)) return false;
+  std::vector<SCollectionEntry*> requests;
+  if (!bLoadLibraryCollections(library, requests, error)) return false;
+  for (SCollectionEntry* entry : requests) own.collections.push_back({entry->source->name, entry});
+  return bRunAttachRecords(records, error);
+}
+
+bool CProject::bAttachLibrary(CProjectLibrary& library, CXError& error) {
+  if (library.attached) return true;
+  if (!bLoadProjectCodeOfLibrary(library, error)) return false;
+  // The attach steps see whether the container keeps its code strings apart.
+  const uint32_t saved = m_attachStringWord;
+  m_attachStringWord = library.container->bHasFlag(kContainerSeparateStrings) ? 0 : 1;
+  const bool attached = bRunAttachSteps(library, error);
+  m_attachStringWord = saved;
+  if (attached) library.attached = true;
+  return attached;
+}
+
+bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
+  // A class in use keeps the library as it is: nothing has ended yet.
+  IProjectRuntime* runtime = m_environment.runtime;
+  for (const std::u16string& name : m_classTable.ClassesOf(&library)) {
+    if (!runtime || !runtime->bClassInUse(*this, name)) continue;
+    error.SetError(VmModuleInfo(), kErrLibraryInUse, library.container->Path().c_str());
+    return false;
+  }
+  if (!bEndCollections(&library, error)) return false;
+  m_classTable.RemoveLibrary(&library);
+  std::erase_if(m_collections, [&](const auto& entry) { return entry->library == &library; });
+  CLibraryContainer& container = *library.container;
+  for (uint32_t i = 0; i < container.nElementCount(); ++i) {
+    auto found = m_elementCode.find(container.pElementAt(i));
+    if (found == m_elementCode.end()) continue;
+    const uint32_t slot = found->second->nBufferSlot;
+    m_elementCode.erase(found);
+    if (!m_codeStore.bFreeBuffer(slot)) {
+      error.SetError(VmModuleInfo(), kErrLibraryInUse, container.Path().c_str());
+      return false;
+    }
+  }
+  library.attached = false;
+  return true;
+}
+
+bool CProject::bCloseLibrary(uint32_t index, CXError& error) {
+  if (index < 1 || index >= m_libraries.size() || !m_libraries[index]) return true;
+  CProjectLibrary& library = *m_libraries[index];
+  if (library.attached && !bDetachLibrary(library, error)) return false;
+  Containers().ReleaseLibrary(library.container);
+  m_libraries[index].reset();
+  return true;
+}
+
+bool CProject::bLoadProjectFromLibrary(CProjectLibrary& library, uint32_t language, CXError& error) {
+  CBinaryStream part;
+  CElementRequest request;
+  InitElementRequest(request, nullptr, language);
+  request.kind = kKindProjectCode;
+  request.flags = kRequestNoCode;
+  request.target = &part;
+  if (nFindElementInLibrary(library, request, &m_ownLink, false, error) != kLookupFound) return false;
+  // The project element's own code is the project's main code.
+  CLibraryElement* element = request.elementFound;
+  if (element->blockASize != 0) {
+    CBinaryStream code;
+    if (!library.container->bReadBlockA(element, code) ||
+        !(m_mainSource = pCreateCodeSource(code, element->name, u"", true, &library, false, error)))
+      return false;
+    m_elementCode[element] = m_mainSource;
+  }
+  m_projectCodeLoaded = true;
+  auto description = std::make_unique<CProjectDescription>();
+  part.nRewind();
+  if (!description->bReadFromPart(part.pData(), part.nSize(), error)) return false;
+  if (m_name.empty()) m_name = description->Name();
+  library.description = std::move(description);
+  m_description = library.description.get();
+  SetProjectCipherKey(m_description->Name());
+  if (!bMakeInternalComponents(*m_description, &library, error) || !bAttachLibrary(library, error)) return false;
+  for (const auto& link : m_loadedLinks)  // their libraries were attached with this one
+    if (link->kind == kLinkInternalProject) link->loaded = true;
+  return true;
+}
+
+bool CProject::bLoadFromFile(const std::u16string& path, uint32_t language, CXError& error) {
+  if (m_folder.empty()) {
+    char16_t folder[kPathBuffer] = {};
+    char16_t file[kPathBuffer] = {};
+    SplitFolderAndFile(path.c_str(), folder, file);
+    m_folder = folder;
+    while (!m_folder.empty() && m_folder.back() == u'\\') m_folder.pop_back();
+  }
+  bool attached = false;
+  CProjectLibrary* library = pOpenProjectLibrary(path, attached, error);
+  return library && bLoadProjectFromLibrary(*library, language, error) && bLoadDeclaredComponents(error);
+}
+
+bool CProject::bStartProject(CXError& error) {
+  if (m_started) return true;
+  m_started = true;
+  if (!bRunStartSteps(error)) return false;
+  return !m_observer || m_observer->bProjectStarted(*this, error);
+}
+
+bool CProject::bRunLibraryInitCode(CXError& error) {
+  IProjectRuntime* runtime = m_environment.runtime;
+  return !runtime || runtime->bRunLibraryInitCode(*this, error);
+}
+
+bool CProject::bStartExecutionContext(CXError& error) {
+  IProjectRuntime* runtime = m_environment.runtime;
+  return !runtime || runtime->bStartExecutionContext(*this, kProjectStartValue, error);
+}
+
+bool CProject::bInitialiseClasses(CXError& error) {
+  IProjectRuntime* runtime = m_environment.runtime;
+  for (const std::u16string& name : m_classTable.Names())
+    if (runtime && !runtime->bInitialiseClass(*this, name, error)) return false;
+  return true;
+}
+
+bool CProject::bRunLinkStartStep(CProjectComponentLink& link, uint32_t step, CXError& error) {
+  // Only an internal component with a project of its own has start steps.
+  if (link.kind != kLinkInternalProject || !link.project || link.project == this) return true;
+  CProject& component = *link.project;
+  if (step == 1) return component.bRunLibraryInitCode(error);
+  if (step == 2) return component.bInitialiseClasses(error);
+  return component.bRunLinksStartStep(step, error);
+}
+
+bool CProject::bRunLinksStartStep(uint32_t step, CXError& error) {
+  for (size_t i = m_loadedLinks.size(); i-- > 0;)
+    if (!bRunLinkStartStep(*m_loadedLinks[i], step, error)) return false;
+  return true;
+}
+
+bool CProject::bRunStartSteps(CXError& error) {
+  IProjectRuntime* runtime = m_environment.runtime;
+  if (!runtime) return true;
+  return runtime->bRunProjectEvent(*this, kProjectStartEvent, error) && bRunLibraryInitCode(error) &&
+         bRunLinksStartStep(1, error) && bInitialiseClasses(error) && bRunLinksStartStep(2, error) &&
+         bRunLinksStartStep(4, error) && bRunLinksStartStep(3, error);
+}
+
+void CProject::EndProject() {
+  if (m_ending) return;
+  m_ending = true;
+  CXError ignored;
+  bEndCollections(nullptr, ignored);
+  m_classTable.Clear();
+  for (size_t i = m_loadedLinks.size(); i-- > 0;)
+    if (CProject* component = m_loadedLinks[i]->ownedProject.get()) component->EndProject();
+  m_ending = false;
+}
+
+void CProject::ReleaseProject() {
+  if (m_released) return;
+  m_released = true;
+  if (IProjectObserver* observer = std::exchange(m_observer, nullptr)) observer->ProjectReleased(*this);
+  m_classContexts.EndClassContexts();
+  for (size_t i = m_loadedLinks.size(); i-- > 0;) m_loadedLinks[i].reset();
+  m_loadedLinks.clear();
+  m_knownLinks.clear();
+  m_declarations.clear();
+  m_collections.clear();
+  m_collectionInstances.clear();
+  m_fileCache.clear();
+  m_languageParts.clear();
+  m_elementCode.clear();
+  m_description = nullptr;
+  for (auto& library : m_libraries)
+    if (library) Containers().ReleaseLibrary(library->container);
+  m_libraries.clear();
+}

@@ -1,0 +1,542 @@
+#pragma once
+// CProject: a project running in the virtual machine (the main project or a
+// component project). It owns the table of attached libraries, the code
+// store its elements' code goes into, its classes, its component
+// declarations and links, its collections of procedures and its project
+// description, and it starts and ends in a fixed order.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/errors/CXError.h"
+#include "vm/code/codestore/CodeStore.h"
+#include "vm/code/project/ClassContexts.h"
+#include "vm/code/project/ClassTable.h"
+#include "vm/code/project/ClassFiles.h"
+#include "vm/code/project/ElementRequest.h"
+#include "vm/code/project/LanguageParts.h"
+#include "vm/code/project/LibraryList.h"
+#include "vm/code/project/RecordTable.h"
+#include "vm/code/project/ProjectDescription.h"
+
+class CContainerList;
+class CLibraryContainer;
+struct CLibraryElement;
+class CProject;
+class CSharedLibraryContainer;
+class IProjectRuntime;
+
+// Library flags.
+enum : uint32_t {
+  kLibraryFromFile = 0x1,
+  kLibraryComponent = 0x100,     // its elements are bound to its own link
+  kLibrarySearchedLast = 0x10000,
+};
+
+struct CProjectLibrary {
+  bool attached = false;
+  CSharedLibraryContainer* container = nullptr;  // one use held
+  uint32_t flags = 0;
+  CProjectComponentLink* link = nullptr;
+  CRecordTable records;  // the type records of the container's code
+  std::unique_ptr<CProjectDescription> description;
+};
+
+// Component link kinds.
+enum : uint32_t {
+  kLinkOwnProject = 1,          // a project's own link
+  kLinkInternalProject = 201,   // an internal component with its own project
+  kLinkInternalLibrary = 202,   // an internal component in its own library, component flag set
+  kLinkInternalOwnLibrary = 203,  // the same without the component flag
+  kLinkExternalProject = 301,   // a component with a project of its own
+  kLinkExternalLibrary = 302,   // a component attached to the loading project
+};
+
+// A component the project knows (named apart from the component glue's link).
+// The state a link writes into the project's state image.
+class ILinkState {
+ public:
+  virtual int32_t nSaveState(CBinaryStream& stream, CXError& error) noexcept = 0;
+
+ protected:
+  ~ILinkState() = default;
+};
+
+// What the virtual machine's project observer is told.
+class IProjectObserver {
+ public:
+  virtual bool bProjectStarted(CProject& project, CXError& error) noexcept = 0;
+  virtual void ProjectReleased(CProject& project) noexcept = 0;
+  // The first step of the project's static-data walk: the observer hands
+  // the visitor the static data it keeps for the project.
+  virtual void VisitStaticData(CProject& project, class IStaticDataVisitor& visitor) noexcept = 0;
+
+ protected:
+  ~IProjectObserver() = default;
+};
+
+struct CProjectComponentLink {
+  uint32_t kind = kLinkOwnProject;
+  std::u16string name;
+  std::u16string qualifier;
+  CProject* project = nullptr;              // the component's project
+  std::unique_ptr<CProject> ownedProject;   // kind 301: the project the link holds
+  CProjectLibrary* library = nullptr;
+  LibraryRecord* declaration = nullptr;
+  // A shared component's own copy of the declaration that loaded it (it
+  // outlives the loading project).
+  std::unique_ptr<LibraryRecord> ownDeclaration;
+  CProjectDescription* description = nullptr;  // an internal component's
+  uint8_t identity[16] = {};
+  bool loaded = false;
+  ILinkState* state = nullptr;  // writes the link's own state; none: empty
+};
+
+// A collection of procedures registered in the project.
+struct SCollectionEntry {
+  std::shared_ptr<CCodeSource> source;
+  CProjectLibrary* library = nullptr;  // the library that brought it, or none
+  uint32_t flags = 0;                  // bit 0: may still be bound to a library
+};
+
+// A collection instantiated in the project: its initialisation code ran.
+struct SCollectionInstance {
+  std::u16string name;
+  std::u16string foldedName;
+  CProjectLibrary* library = nullptr;
+};
+
+// A library element found by a helper: where it is and, for a nested
+// container, the absolute position of its main part 0.
+struct SLibraryPlace {
+  CProjectLibrary* library = nullptr;
+  CLibraryContainer* container = nullptr;
+  CLibraryElement* element = nullptr;
+  uint64_t position = 0;
+};
+
+// The calling thread's preferred library list: indexes of the library
+// table searched first, in order.
+void SetPreferredLibraries(std::vector<uint32_t> indexes);
+const std::vector<uint32_t>& PreferredLibraries() noexcept;
+
+// Run flags of the virtual machine.
+enum : uint32_t { kRunTest = 0x10, kRunWithoutLibraries = 0x40 };
+
+// 1 when a library whose oldest accepted version is the first text accepts
+// the declared version (texts whose digit runs compare as numbers; an empty
+// text passes), 3 when the declared version is older.
+enum : int32_t { kVersionsCompatible = 1, kVersionDeclaredTooOld = 3 };
+int32_t nCompareComponentVersions(const std::u16string& oldestAccepted, const std::u16string& declared);
+
+// Whether the setting KP_COMPONENT_LOCATIONS_ANYWHERE (1) lets location files
+// name folders anywhere.
+bool bLocationsAnywhereSetting() noexcept;
+
+// A component as the launcher hands it over.
+struct SComponentDeclarationText {
+  std::u16string name;
+  std::u16string alternatePath;
+  std::u16string libraryPath;
+  std::u16string declaredVersion;
+  uint32_t onDemand = 0;
+  uint32_t flags = 0;
+};
+
+// What the virtual machine is told of each component the main project loads.
+class IComponentObserver {
+ public:
+  virtual void ComponentLoaded(const std::u16string& name, const std::u16string& version) noexcept = 0;
+
+ protected:
+  ~IComponentObserver() = default;
+};
+
+// What the projects share with the virtual machine.
+struct SProjectEnvironment {
+  CContainerList* containers = nullptr;  // the virtual machine's list when null
+  IProjectRuntime* runtime = nullptr;
+  IClassContextHost* classContextHost = nullptr;  // makes the classes' contexts and instances
+  uint32_t runFlags = 0;
+  uint32_t runMode = 0;  // 30: the web mode of the groupware component
+  std::u16string applicationFolder;  // folder of the running application
+  std::u16string frameworkFolder;    // folder of the runtime's own modules
+  std::u16string testRunFolder;      // in a test run: the folder of the project file
+  STestRunFile testRunFile;          // in a test run: the project file and its compilation folders
+  // Location files may name any folder (else only folders inside the two
+  // above).
+  bool locationsAnywhere = bLocationsAnywhereSetting();
+  // Links of component projects shared by all projects (components whose
+  // library asks for a shared project); they live as long as the registry.
+  std::vector<std::unique_ptr<CProjectComponentLink>> componentRegistry;
+  // Set: components are loaded only with their project (bLoadDeclaredComponents).
+  bool refuseNewComponents = false;
+  IComponentObserver* componentObserver = nullptr;
+};
+
+// Error numbers of the project layer.
+enum : uint32_t {
+  kErrElementLoad = 1024,
+  kErrCodeLoad = 1082,
+  kErrWrongWindowKind = 1122,
+  kErrNotInConfiguration = 1126,
+  kErrCodeNotFreed = 1138,
+  kErrLibraryInUse = 1139,
+  kErrLibraryOlder = 3101,
+  kErrDeclaredTooOld = 3102,
+  kErrComponentUnknown = 3103,
+  kErrComponentLibraryMissing = 5768,
+  kErrCollectionConflict = 6003,
+  kErrCollectionTwice = 6005,
+};
+
+class CProject {
+ public:
+  CProject(SProjectEnvironment& environment, CProject* enclosing) noexcept;
+  CProject(const CProject&) = delete;
+  CProject& operator=(const CProject&) = delete;
+  ~CProject();
+
+  // Libraries.
+  // The path made complete: a bare file name in the project folder, a
+  // path starting with "." resolved against it.
+  std::u16string pFullLibraryPath(const std::u16string& path) const;
+  // Opens (or finds in the table) the library of a path and registers it;
+  // alreadyAttached tells whether it was attached before.
+  CProjectLibrary* pOpenProjectLibrary(const std::u16string& path, bool& alreadyAttached, CXError& error);
+  CProjectLibrary* pOpenAndAttachLibrary(const std::u16string& path, CXError& error);
+  int32_t nAddLibrary(CSharedLibraryContainer* container, CProjectComponentLink* link, uint32_t flags);
+  // Binds the library's records to the class table and puts the library in
+  // the first empty slot from 1 on, else at the end; answers its index.
+  int32_t nRegisterLibrary(std::unique_ptr<CProjectLibrary> library);
+  bool bAttachLibrary(CProjectLibrary& library, CXError& error);
+  bool bDetachLibrary(CProjectLibrary& library, CXError& error);
+  bool bCloseLibrary(uint32_t index, CXError& error);
+
+  // Life cycle.
+  // Reads the project element of the library, its description, and attaches
+  // the library.
+  bool bLoadProjectFromLibrary(CProjectLibrary& library, uint32_t language, CXError& error);
+  // (see InternalComponents.cpp) A link of kind 201 and an internal
+  // component project for every component of the description that has no
+  // loaded link yet, sharing the library; all links then know each other.
+  bool bMakeInternalComponents(CProjectDescription& description, CProjectLibrary* library, CXError& error);
+  bool bInternal() const noexcept { return m_internal; }
+  // Loads the project from its first library file: opens it, loads the
+  // project and the declared components.
+  bool bLoadFromFile(const std::u16string& path, uint32_t language, CXError& error);
+  bool bStartProject(CXError& error);
+  // The initialisation code of the project's code instances (a start step).
+  bool bRunLibraryInitCode(CXError& error);
+  // The execution context started with the project's start value (0x30000).
+  bool bStartExecutionContext(CXError& error);
+  void EndProject();
+  void ReleaseProject();
+
+  // (see ComponentWalks.cpp) Every loaded component project, recursively,
+  // then this one when includeSelf.
+  void ForEachComponentProject(const std::function<void(CProject&)>& visit, bool includeSelf);
+  // The notice goes to the running context when toContext, then to every
+  // loaded component project.
+  void NotifyComponents(const CXError& notice, bool toContext);
+  // The components take the level first, then this project; a level of 10
+  // or less is a low level.
+  void SetRunLevel(uint32_t level);
+  uint32_t nRunLevel() const noexcept { return m_runLevel; }
+  bool bLowRunLevel() const noexcept { return m_lowRunLevel; }
+
+  // Element lookup (see ElementLookup.cpp, ElementFiles.cpp).
+  int32_t nLoadProjectElement(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  int32_t nFindElementInLibraries(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  int32_t nFindElementInLastLibraries(CElementRequest& request, CXError& error);
+  int32_t nFindElementInLibrary(CProjectLibrary& library, CElementRequest& request, CProjectComponentLink* link,
+                                bool skipMarked, CXError& error);
+  std::shared_ptr<CCodeSource> pCreateCodeSource(CBinaryStream& code, const std::u16string& name,
+                                                 const std::u16string& path, bool enciphered,
+                                                 CProjectLibrary* library, bool merge, CXError& error);
+  // The code source and, when object is given, its element object for link.
+  std::shared_ptr<CCodeSource> pCreateCodeSourceAndObject(CBinaryStream& code, const std::u16string& name,
+                                                          const std::u16string& path, bool enciphered,
+                                                          CProjectLibrary* library, CProjectComponentLink* link,
+                                                          std::shared_ptr<SElementObject>* object, bool merge,
+                                                          CXError& error);
+  bool bLoadProjectCodeOfLibrary(CProjectLibrary& library, CXError& error);
+  uint32_t nKindOfElement(const std::u16string& name);
+  // (see LibraryHelpers.cpp) Appends each library's element of a special
+  // kind (9, 10, 0xD0003, 0xD0004), one per container.
+  void CollectSpecialElements(uint32_t kind, std::vector<SLibraryPlace>& list) const;
+  // The same as items of an element enumerator.
+  void CollectSpecialElements(uint32_t kind, class CElementEnumerator& items) const;
+  // The first library holding a nested container of that name (hidden ones
+  // skipped).
+  bool bFindNestedContainer(const std::u16string& name, SLibraryPlace& place) const;
+  // The element walk over each library's container: 2 when the visitor
+  // aborted, else 1.
+  uint32_t nForEachLibrary(class IElementVisitor& visitor) const;
+  int32_t nLoadPlainFile(CElementRequest& request, uint32_t whereFound, CXError& error);
+  int32_t nLoadFromElementFile(const std::u16string& logicalName, CElementRequest& request, CProjectComponentLink* link,
+                               bool fromDescription, CXError& error, bool forceLanguagePart = false);
+  // The code part (kind 4) of an opened compiled element file: 1 for a file
+  // without a name, 2 when the part is absent or does not make code.
+  int32_t nLoadCodeFromElementFile(class CEltProjetFile& file, CProjectComponentLink* link,
+                                   std::shared_ptr<SElementObject>* object, std::shared_ptr<CCodeSource>* source,
+                                   CXError& error);
+  // The code of an element found by its logical name (the file's path as
+  // physical name), searched the usual way; element files whose code part
+  // fails are passed over meanwhile.
+  int32_t nLoadElementByName(const std::u16string& logicalName, const std::u16string& path, uint32_t kind,
+                             CProjectComponentLink* link, std::shared_ptr<SElementObject>* object,
+                             std::shared_ptr<CCodeSource>* source, CXError& error);
+  // A compiled element file without the cache and without classes (1).
+  int32_t nLoadFromElementFileSimple(CElementRequest& request, CProjectComponentLink* link, bool noLanguagePart,
+                                     CXError& error);
+  // A path below the project folder (".\" and "..\" resolved against it),
+  // then the path as given.
+  int32_t nLoadFromProjectFolder(const std::u16string& path, CElementRequest& request, CProjectComponentLink* link,
+                                 bool noLanguagePart, CXError& error);
+  // The physical name, then with the kind's source extension appended, then
+  // in the folder of the test run's project file.
+  int32_t nLoadFromProjectFolders(CElementRequest& request, CProjectComponentLink* link, bool noLanguagePart,
+                                  CXError& error);
+  int32_t nLoadFromPhysicalFiles(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  int32_t nLoadFromRelativePaths(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  int32_t nFindInProjectDescription(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  int32_t nDescriptionElementByName(const std::u16string& name, SDescriptionElement** element,
+                                    CProjectComponentLink* link, CXError& error);
+  // (see ClassFileLoad.cpp) A class from its two compiled files, only in a
+  // test run with a project file and when the description named it.
+  int32_t nLoadClassFromCompiledFiles(SCompiledFileRecord* record, CElementRequest& request,
+                                      CProjectComponentLink* link, bool fromDescription, CXError& error);
+  // A whole compiled code file made a code source with its element object.
+  std::shared_ptr<CCodeSource> pLoadCodeFile(const std::u16string& logicalName, const std::u16string& path,
+                                             CProjectComponentLink* link,
+                                             std::shared_ptr<SElementObject>* elementObject, CXError& error);
+  // The language part registry; records are made when absent. A record
+  // found by key must have the library's container as owner when a library
+  // is given.
+  SLanguagePartRecord* pLanguagePartsByName(const std::u16string& name, uint32_t value);
+  SLanguagePartRecord* pLanguagePartsByKey(uint32_t key1, uint32_t key2, CProjectLibrary* library);
+  const std::vector<std::unique_ptr<SLanguagePartRecord>>& LanguageParts() const noexcept { return m_languageParts; }
+
+  // State image for the development environment (see StateImage.cpp).
+  int32_t nSaveState(CBinaryStream& stream, CXError& error);
+  int32_t nSaveLinks(CBinaryStream& stream, CXError& error);
+  // One block: an empty block and the image of the code instances, then,
+  // when that succeeded, an empty block and the image of the class table.
+  int32_t nSaveProjectCode(CBinaryStream& stream, CXError& error);
+  // The observer's static data, then every code source of the project,
+  // then the static members of every class, to the visitor.
+  void WalkStaticData(class IStaticDataVisitor& visitor);
+  void SetObserver(IProjectObserver* observer) noexcept { m_observer = observer; }
+  IProjectObserver* pObserver() const noexcept { return m_observer; }
+  const std::vector<std::shared_ptr<CCodeSource>>& CodeSources() const noexcept { return m_codeSources; }
+
+  // External components (see Components.cpp).
+  LibraryRecord* pFindComponentDeclaration(const std::u16string& name);
+  CProjectComponentLink* pFindComponentLink(const std::u16string& name);
+  void ResolveComponentLocation(LibraryRecord& declaration, const std::u16string& explicitPath,
+                                const char16_t* section);
+  bool bCheckComponentVersion(const CLibraryContainer& container, const LibraryRecord& declaration,
+                              CXError& error);
+  // 0 loaded (or known), 1 not declared, 2 failed. A new component is kept
+  // only when the virtual machine takes new components or notify is set.
+  int32_t nLoadComponent(const std::u16string& name, CProjectComponentLink** link, CXError& error,
+                         bool notify = false);
+  bool bLoadDeclaredComponents(CXError& error);
+  int32_t nCheckComponent(const std::u16string& name, const std::u16string& path, CXError& error);
+  void UnloadComponent(const LibraryRecord& declaration);
+  // Status of a component without loading it: 1 library not found, 2 library
+  // older than declared, 3 declared version too old, 4 usable, 5 no component
+  // named, 6 name not declared.
+  int32_t nComponentStatus(const std::u16string& name, const std::u16string& path, CXError& error);
+  // Every used external component entry of the description becomes a
+  // declaration.
+  void AddDeclarationsFromDescription(const CProjectDescription& description);
+  // A component the launcher declares (identity zero, not resolved).
+  void DeclareComponent(const SComponentDeclarationText& component);
+  // Takes the launcher's enciphered list of library container names; false
+  // when the block does not decode or does not hold its names.
+  bool SetLibraryList(const std::u16string& name, const uint8_t* block, uint32_t size);
+  // A command other than information on a component that is not loaded: a
+  // project without enclosing project is made for its library for the time
+  // of the command. True when the library is missing or has no project of
+  // its own; false with 3103 for an undeclared name or the open error.
+  bool bCommandOnUnloadedComponent(const std::u16string& name, const std::u16string& path, uint32_t command,
+                                   struct SInfoValue& value, CXError& error);
+  // The declaration of the component this project was made for, or none.
+  const LibraryRecord* pComponentDeclaration() const noexcept { return m_componentDeclaration; }
+  uint32_t EnvironmentFlags() const noexcept { return m_environment.runFlags; }
+  const std::vector<std::u16string>& ApplicationLibraries() const noexcept { return m_applicationLibraries; }
+
+  // Small services (see ProjectServices.cpp).
+  // The folder of a number followed by a backslash and the file name: 2 the
+  // run folder (the test-run folder in a test run that has one), 3 the data
+  // folder (else the run folder), 4 the program's folder, 5 the run folder,
+  // 6 the user data folder, which the virtual machine does not give (the
+  // name stands alone).
+  std::u16string FolderPath(const std::u16string& fileName, uint32_t folder) const;
+  // The password of the project's cipher object, built from the first
+  // library's identity, the serial number and the description name.
+  void SetProjectCipherKey(const std::u16string& descriptionName);
+  const std::u16string& CipherKey() const noexcept { return m_cipherKey; }
+  // 0 in this project, 3 in a component description, 1 absent, 2 not in
+  // the current configuration (error 1126).
+  int32_t nDescriptionElementById(uint64_t identifier, SDescriptionElement** element, CXError& error);
+  // The component's project, loaded when needed; error 3103 when the name
+  // is not declared.
+  CProject* pComponentProject(const std::u16string& name, CXError& error);
+  // Every declared component's project, and with recursive theirs too; a
+  // failure gives the error level 2.
+  bool bLoadComponentsRecursively(bool recursive, CXError& error);
+  // Whether the user-groupware component ("KVZRM", in run mode 30
+  // "KVZRM_WB") is linked and its own components load.
+  bool bGroupwareComponentReady(CXError& error);
+  // The kind of "component.element" (or of a plain name in this project);
+  // load says whether an unloaded component may be loaded. False with 3103
+  // for an unknown component.
+  bool nElementKindByQualifiedName(const std::u16string& name, uint32_t& kind, bool load, CXError& error);
+  // The class of a name, qualified by component names; error 2411 with the
+  // whole name when it is not found.
+  const std::u16string* pFindClassByQualifiedName(const std::u16string& name, CXError& error);
+  void SetDataFolder(const std::u16string& folder) { m_alternateFolder = folder; }
+
+  // Collections of procedures (see Collections.cpp).
+  SCollectionEntry* pFindCollection(const std::u16string& name);
+  int32_t nLoadCollectionFromLibrary(CProjectLibrary& library, const std::u16string& name,
+                                     SCollectionEntry** entry, CXError& error);
+  bool bLoadLibraryCollections(CProjectLibrary& library, std::vector<SCollectionEntry*>& requests, CXError& error);
+  bool bInstantiateCollection(SCollectionEntry& entry, CXError& error);
+  // 1 loaded or already registered, 0 failed, 2 not in this project's
+  // description.
+  int32_t nLoadCollectionFromDescription(const std::u16string& name, SCollectionEntry** entry,
+                                         CProjectComponentLink* link, CXError& error);
+  bool bLoadDescriptionCollections(struct CAttachRecord& record, CXError& error);
+  // The attach steps of a project that runs from its description: the
+  // description's classes and collections.
+  bool bAttachDescription(CXError& error);
+  bool bHasCollectionInstance(const std::u16string& name) const;
+  bool bEndCollections(CProjectLibrary* library, CXError& error);
+
+  // Accessors.
+  SProjectEnvironment& Environment() noexcept { return m_environment; }
+  CCodeStore& CodeStore() noexcept { return m_codeStore; }
+  // The execution context and global instance of each class.
+  CClassContexts& ClassContexts() noexcept { return m_classContexts; }
+  CProjectComponentLink& OwnLink() noexcept { return m_ownLink; }
+  CProject* pEnclosing() const noexcept { return m_enclosing; }
+  uint32_t nSerial() const noexcept { return m_serial; }
+  const std::u16string& Name() const noexcept { return m_name; }
+  void SetName(const std::u16string& name) { m_name = name; }
+  const std::u16string& Folder() const noexcept { return m_folder; }
+  void SetFolder(const std::u16string& folder) { m_folder = folder; }
+  const std::u16string& AlternateFolder() const noexcept { return m_alternateFolder.empty() ? m_folder : m_alternateFolder; }
+  CProjectDescription* pDescription() const noexcept { return m_description; }
+  LibraryList& Declarations() noexcept { return m_declarations; }
+  std::vector<std::unique_ptr<CProjectLibrary>>& Libraries() noexcept { return m_libraries; }
+  CProjectLibrary* pLibraryAt(uint32_t index) const noexcept {
+    return index < m_libraries.size() ? m_libraries[index].get() : nullptr;
+  }
+  std::vector<CProjectComponentLink*>& KnownLinks() noexcept { return m_knownLinks; }
+  std::vector<std::unique_ptr<CProjectComponentLink>>& LoadedLinks() noexcept { return m_loadedLinks; }
+  const std::vector<std::u16string>& Classes() const noexcept { return m_classTable.Names(); }
+  CClassTable& ClassTable() noexcept { return m_classTable; }
+  const std::vector<SCollectionInstance>& CollectionInstances() const noexcept { return m_collectionInstances; }
+  std::vector<std::unique_ptr<SCollectionEntry>>& CollectionRegistry() noexcept { return m_collections; }
+  std::vector<SCompiledFileRecord>& CompiledFileCache() noexcept { return m_fileCache; }
+  bool bStarted() const noexcept { return m_started; }
+  uint64_t nNextRuntimeIdentifier() noexcept { return ++m_runtimeIdentifiers; }
+  std::shared_ptr<CCodeSource> MainCodeSource() const noexcept { return m_mainSource; }
+  uint32_t nAttachStringWord() const noexcept { return m_attachStringWord; }
+
+ private:
+  CContainerList& Containers() noexcept;
+  bool bRunAttachSteps(CProjectLibrary& library, CXError& error);
+  // The start steps before the observer is told.
+  bool bRunStartSteps(CXError& error);
+  bool bInitialiseClasses(CXError& error);
+  // Start steps 1 to 4 of a link (1 the component's initialisation code, 2
+  // its classes, 3 and 4 passed on to its own links); of every loaded link,
+  // the last first.
+  bool bRunLinkStartStep(CProjectComponentLink& link, uint32_t step, CXError& error);
+  bool bRunLinksStartStep(uint32_t step, CXError& error);
+  // The attach steps of the internal components' links for a library:
+  // their classes and collections go to their own attach records.
+  bool bAttachInternalComponents(CProjectLibrary& library, std::vector<std::unique_ptr<struct CAttachRecord>>& records,
+                                 CXError& error);
+  void RegisterLibraryClasses(CProjectLibrary& library, struct CAttachRecord& record);
+  std::u16string LocationFolderAllowed(const std::u16string& folder) const;
+  CSharedLibraryContainer* pOpenComponentLibrary(LibraryRecord& declaration, CXError& error);
+  CSharedLibraryContainer* pOpenLibraryByPath(const std::u16string& path, CXError& error);
+  // A component carried inside one of this project's libraries (a nested
+  // container of its name); a debug location file may replace it by a
+  // library of the same identity.
+  CSharedLibraryContainer* pOpenEmbeddedComponent(LibraryRecord& declaration, CXError& error);
+  // The first enclosing project whose declaration of that name is embedded
+  // opens it.
+  CSharedLibraryContainer* pOpenComponentLibraryFromParents(const std::u16string& name, CXError& error);
+  CProjectComponentLink* pAttachComponentLibrary(LibraryRecord& declaration, CSharedLibraryContainer* container,
+                                          CXError& error);
+  CProjectComponentLink* pCreateComponentProject(LibraryRecord& declaration, CSharedLibraryContainer* container,
+                                          CXError& error);
+  int32_t nLoadCodeOfFound(CProjectLibrary& library, CLibraryElement& element, CElementRequest& request,
+                           CProjectComponentLink* link, CXError& error);
+  int32_t nReadExecutionPart(CProjectLibrary& library, CLibraryElement& element, CElementRequest& request,
+                             CXError& error);
+  int32_t nLoadExternalFile(CProjectLibrary& library, CLibraryElement& element, CElementRequest& request,
+                            CProjectComponentLink* link, CXError& error);
+  // Registers the file's language part of the asked language once per
+  // physical name.
+  void ReadLanguagePart(class CEltProjetFile& file, const CElementRequest& request);
+  // The code part of a cached element file; when it fails, the element
+  // loaded by name (error 1082 when neither gives code).
+  int32_t nLoadCodeOfElementFile(class CEltProjetFile& file, const std::u16string& logicalName,
+                                 const std::u16string& path, const CElementRequest& request,
+                                 CProjectComponentLink* link, std::shared_ptr<CCodeSource>& source, CXError& error);
+  int32_t nRetryWithSourceExtension(CElementRequest& request, bool last, CProjectComponentLink* link, CXError& error);
+  void NameElementObject(CElementRequest& request, CProjectComponentLink* link, std::shared_ptr<CCodeSource> source);
+  void SetLoadError(CXError& error, CProjectLibrary& library, CLibraryElement& element,
+                    const CElementRequest& request, const char16_t* heading, bool withLanguage);
+
+  SProjectEnvironment& m_environment;
+  CProject* m_enclosing;
+  uint32_t m_serial;
+  CProjectComponentLink m_ownLink;
+  std::u16string m_name;
+  std::u16string m_folder;
+  std::u16string m_alternateFolder;
+  std::u16string m_cipherKey;
+  const LibraryRecord* m_componentDeclaration = nullptr;
+  CCodeStore m_codeStore;
+  std::shared_ptr<CCodeSource> m_mainSource;
+  std::vector<std::shared_ptr<CCodeSource>> m_codeSources;
+  // Code made from each library element for this project's store.
+  std::unordered_map<const CLibraryElement*, std::shared_ptr<CCodeSource>> m_elementCode;
+  std::vector<std::unique_ptr<CProjectLibrary>> m_libraries;
+  CProjectDescription* m_description = nullptr;  // the first library's
+  LibraryList m_declarations;
+  std::vector<std::unique_ptr<CProjectComponentLink>> m_loadedLinks;
+  std::vector<CProjectComponentLink*> m_knownLinks;
+  CClassTable m_classTable;
+  std::vector<std::unique_ptr<SCollectionEntry>> m_collections;
+  std::vector<SCollectionInstance> m_collectionInstances;
+  std::vector<SCompiledFileRecord> m_fileCache;
+  std::vector<std::unique_ptr<SLanguagePartRecord>> m_languageParts;
+  IProjectObserver* m_observer = nullptr;
+  CClassContexts m_classContexts;
+  std::vector<std::u16string> m_applicationLibraries;
+  std::u16string m_applicationLibraryName;
+  uint64_t m_runtimeIdentifiers = 0;
+  uint32_t m_attachStringWord = 0;  // while attach steps run: 1 when the container's flag 0x4000000 is clear
+  bool m_internal = false;  // an internal component project
+  uint32_t m_runLevel = 0;
+  bool m_lowRunLevel = false;
+  bool m_projectCodeLoaded = false;
+  bool m_loadingByName = false;
+  bool m_started = false;
+  bool m_ending = false;
+  bool m_released = false;
+};

@@ -1,0 +1,159 @@
+// Small services of a project: folder paths by number, the project cipher
+// key, description elements by identifier, and the names qualified by a
+// component name and a dot.
+#include <algorithm>
+#include <charconv>
+
+#include "common/errors/ModuleMessages.h"
+#include "common/files/PathHelpers.h"
+#include "vm/code/containers/SharedLibraryContainer.h"
+#include "vm/code/project/Project.h"
+
+namespace {
+
+// The fixed characters of the project cipher key; the same wherever the key
+// is built.
+constexpr char16_t kCipherKeyPrefix[] = u"KvPj~";
+constexpr char16_t kCipherKeySeparator = u'|';
+constexpr char16_t kCipherKeyClosing = u'#';
+
+constexpr uint32_t kErrClassUnknown = 2411;
+
+std::u16string Hex(uint64_t value, int minimumDigits) {
+  char digits[17] = {};
+  auto end = std::to_chars(digits, digits + 16, value, 16).ptr;
+  std::u16string text(static_cast<size_t>(std::max<std::ptrdiff_t>(0, minimumDigits - (end - digits))), u'0');
+  for (char* c = digits; c != end; ++c) text += static_cast<char16_t>(*c >= 'a' ? *c - 'a' + 'A' : *c);
+  return text;
+}
+
+}  // namespace
+
+std::u16string CProject::FolderPath(const std::u16string& fileName, uint32_t folder) const {
+  std::u16string path;
+  switch (folder) {
+    case 2:
+      if ((m_environment.runFlags & kRunTest) && !m_environment.testRunFolder.empty()) {
+        path = m_environment.testRunFolder;
+        for (char16_t& c : path)
+          if (c == u'/') c = u'\\';
+      } else {
+        path = m_folder;
+      }
+      break;
+    case 3:
+      path = AlternateFolder();
+      break;
+    case 4: {
+      char16_t program[kPathBuffer] = {};
+      if (bGetExeFolder(program)) path = program;
+      break;
+    }
+    case 5:
+      path = m_folder;
+      break;
+    default:  // 6: the virtual machine gives no user data folder
+      break;
+  }
+  if (!path.empty() && path.back() != u'\\') path += u'\\';
+  return path + fileName;
+}
+
+void CProject::SetProjectCipherKey(const std::u16string& descriptionName) {
+  const CProjectLibrary* first = pLibraryAt(0);
+  m_cipherKey = kCipherKeyPrefix;
+  if (first && first->container) m_cipherKey += FormatIdentity(*first->container);
+  m_cipherKey += Hex(m_serial & 0xFFFF, 2);
+  m_cipherKey += kCipherKeySeparator;
+  m_cipherKey += descriptionName;
+  m_cipherKey += kCipherKeyClosing;
+}
+
+int32_t CProject::nDescriptionElementById(uint64_t identifier, SDescriptionElement** element, CXError& error) {
+  if (!m_description) return kLookupNotHere;
+  if (SDescriptionElement* own = m_description->pElementById(identifier, 0)) {
+    if (!own->present) {
+      const std::u16string& configuration = m_description->ConfigurationName();
+      error.SetError(VmModuleInfo(), kErrNotInConfiguration, own->name.c_str(),
+                     configuration.empty() ? u"<configuration>" : configuration.c_str());
+      error.AddFormattedText(u"%s : %s", m_description->Name().c_str(), Hex(identifier, 1).c_str());
+      return kLookupFailed;
+    }
+    *element = own;
+    return 0;
+  }
+  for (const auto& component : m_description->Components()) {
+    SDescriptionElement* found = component->pElementById(identifier, kDescriptionSearchComponents);
+    if (!found) continue;
+    *element = found;
+    return 3;
+  }
+  return kLookupNotHere;
+}
+
+CProject* CProject::pComponentProject(const std::u16string& name, CXError& error) {
+  CProjectComponentLink* link = nullptr;
+  const int32_t answer = nLoadComponent(name, &link, error);
+  if (answer == 1) error.SetError(VmModuleInfo(), kErrComponentUnknown, name.c_str());
+  return answer == 0 && link ? link->project : nullptr;
+}
+
+bool CProject::bLoadComponentsRecursively(bool recursive, CXError& error) {
+  for (size_t i = 0; i < m_declarations.size(); ++i) {
+    const std::u16string name = m_declarations[i]->name;
+    CProject* component = pComponentProject(name, error);
+    if (!component || (recursive && component != this && !component->bLoadComponentsRecursively(true, error))) {
+      error.nLevel = kErrorLevelWarning;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CProject::bGroupwareComponentReady(CXError& error) {
+  constexpr uint32_t kWebRunMode = 30;
+  CProjectComponentLink* link = pFindComponentLink(m_environment.runMode == kWebRunMode ? u"KVZRM_WB" : u"KVZRM");
+  return link && link->project && link->project->bLoadComponentsRecursively(false, error);
+}
+
+bool CProject::nElementKindByQualifiedName(const std::u16string& name, uint32_t& kind, bool load, CXError& error) {
+  const size_t dot = name.find(u'.');
+  if (dot == std::u16string::npos) {
+    kind = nKindOfElement(name);
+    return true;
+  }
+  const std::u16string componentName = name.substr(0, dot);
+  const std::u16string rest = name.substr(dot + 1);
+  CProject* component = nullptr;
+  if (load) {
+    component = pComponentProject(componentName, error);
+  } else if (CProjectComponentLink* link = pFindComponentLink(componentName)) {
+    component = link->project;
+  }
+  if (!component) {
+    error.SetError(VmModuleInfo(), kErrComponentUnknown, componentName.c_str());
+    return false;
+  }
+  if (CProjectDescription* description = component->pDescription())
+    if (SDescriptionElement* element = description->pElementByName(rest, 0); element && element->kind != 0) {
+      kind = element->kind;
+      return true;
+    }
+  kind = component->nKindOfElement(rest);
+  return true;
+}
+
+const std::u16string* CProject::pFindClassByQualifiedName(const std::u16string& name, CXError& error) {
+  const size_t dot = name.find(u'.');
+  if (dot == std::u16string::npos) {
+    if (const std::u16string* known = m_classTable.pFind(name)) return known;
+    error.SetError(VmModuleInfo(), kErrClassUnknown, name.c_str());
+    return nullptr;
+  }
+  CProject* component = pComponentProject(name.substr(0, dot), error);
+  if (!component) return nullptr;
+  CXError inner;
+  if (const std::u16string* found = component->pFindClassByQualifiedName(name.substr(dot + 1), inner)) return found;
+  error.SetError(VmModuleInfo(), kErrClassUnknown, name.c_str());
+  return nullptr;
+}

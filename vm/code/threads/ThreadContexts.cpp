@@ -1,0 +1,132 @@
+#include "vm/code/threads/ThreadContexts.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+
+#include "vm/types/pools/ThreadPools.h"
+#include "vm/startup/CurrentExecContext.h"
+
+namespace {
+
+std::atomic<IThreadContextHost*> g_pHost{nullptr};
+thread_local SLanguageThread* t_pThread = nullptr;
+
+// A child context with its kind.
+struct SIndexedContext {
+  CExecContext context;
+  uint32_t nKind = kContextIndexed;
+};
+using IndexedChildren = std::map<uint32_t, std::unique_ptr<SIndexedContext>>;
+
+std::mutex g_indexedLock;
+std::map<const CExecContext*, IndexedChildren>& IndexedContexts() {
+  static auto* pMap = new std::map<const CExecContext*, IndexedChildren>;
+  return *pMap;
+}
+
+// What a context shares with the context it was made from: the project's
+// globals and component elements and the evaluation settings.
+void ShareProjectData(const CExecContext& from, CExecContext& to) noexcept {
+  to.m_pGlobalStore = from.m_pGlobalStore;
+  to.m_pElementTable = from.m_pElementTable;
+  to.m_pElementManager = from.m_pElementManager;
+  to.m_anOperationOptions[0] = from.m_anOperationOptions[0];
+  to.m_anOperationOptions[1] = from.m_anOperationOptions[1];
+  to.m_bReportWarnings = from.m_bReportWarnings;
+  to.m_ContextCompare[0] = from.m_ContextCompare[0];
+  to.m_ContextCompare[1] = from.m_ContextCompare[1];
+}
+
+SIndexedContext* pMakeIndexed(const CExecContext& parent) noexcept {
+  auto* pChild = new (std::nothrow) SIndexedContext;
+  if (!pChild) return nullptr;
+  CExecContext& child = pChild->context;
+  if (!child.bReserveStack()) {
+    delete pChild;
+    return nullptr;
+  }
+  child.m_pError = &child.m_clError;
+  ShareProjectData(parent, child);
+  child.m_pThread = parent.m_pThread;
+  child.m_pCurrentElement = parent.m_pCurrentElement;
+  child.m_pOwnerElement = parent.m_pOwnerElement;
+  child.m_pWindowElement = parent.m_pWindowElement;
+  child.ResetState();
+  return pChild;
+}
+
+}  // namespace
+
+void SetThreadContextHost(IThreadContextHost* pHost) noexcept { g_pHost.store(pHost); }
+
+CExecContext* pCreateThreadContext(CExecContext* pParent) noexcept {
+  // A thread has one context of its own; a second would lose the first.
+  if (t_pThread) return nullptr;
+  IThreadContextHost* pHost = g_pHost.load();
+  auto* pThread = new (std::nothrow) SLanguageThread;
+  if (!pThread) return nullptr;
+  CExecContext& context = pThread->context;
+  bool bMade = context.bReserveStack();
+  try {
+    if (bMade && pHost && !pHost->bThreadName(&pThread->name)) pThread->name.clear();
+  } catch (...) {
+    bMade = false;  // no memory for the name
+  }
+  if (!bMade || !pGetThreadPools()) {
+    delete pThread;
+    return nullptr;
+  }
+  context.m_pError = &context.m_clError;
+  context.m_pThread = &pThread->record;
+  if (pParent) ShareProjectData(*pParent, context);
+  else if (pHost) pHost->AttachProject(context);
+  t_pThread = pThread;
+  SetThreadExecContext(&context);
+  return &context;
+}
+
+void EndThreadContext(CExecContext* pContext) noexcept {
+  SLanguageThread* pThread = t_pThread;
+  if (!pContext || !pThread || &pThread->context != pContext) return;
+  t_pThread = nullptr;
+  SetThreadExecContext(nullptr);
+  if (IThreadContextHost* pHost = g_pHost.load()) pHost->ThreadEnded(pThread->name);
+  ReleaseIndexedContexts(pContext);
+  delete pThread;
+  FreeThreadPools();
+}
+
+SLanguageThread* pCurrentLanguageThread() noexcept { return t_pThread; }
+
+intptr_t nThreadServiceCall(intptr_t nValue) noexcept {
+  IThreadContextHost* pHost = g_pHost.load();
+  return pHost ? pHost->nThreadService(nValue) : 0;
+}
+
+CExecContext* pGetIndexedContext(CExecContext* pContext, uint32_t nIndex) noexcept {
+  IThreadContextHost* pHost = g_pHost.load();
+  if (!pContext || !pHost || !pHost->bHasIndexedEntry(nIndex)) return nullptr;
+  std::lock_guard<std::mutex> held(g_indexedLock);
+  try {
+    std::unique_ptr<SIndexedContext>& slot = IndexedContexts()[pContext][nIndex];
+    if (!slot) slot.reset(pMakeIndexed(*pContext));
+    return slot ? &slot->context : nullptr;
+  } catch (...) {
+    return nullptr;  // no memory for the table entry
+  }
+}
+
+void ReleaseIndexedContexts(CExecContext* pContext) noexcept {
+  IndexedChildren children;
+  {
+    std::lock_guard<std::mutex> held(g_indexedLock);
+    auto found = IndexedContexts().find(pContext);
+    if (found == IndexedContexts().end()) return;
+    children = std::move(found->second);
+    IndexedContexts().erase(found);
+  }
+  for (auto& [nIndex, pChild] : children) ReleaseIndexedContexts(&pChild->context);
+}

@@ -1,6 +1,0 @@
-#include "vm/startup/CodeLocks.h"
-
-std::recursive_mutex& CodeLock() noexcept {
-  static std::recursive_mutex lock;
-  return lock;
-}

@@ -1,0 +1,85 @@
+#include "vm/types/catalog/ValueSets.h"
+
+#include <cstring>
+
+namespace {
+
+class CTwoLists final : public IValueSetSorter {
+ public:
+  void Add(IValueSetValue* value, bool own) noexcept override {
+    try {
+      (own ? m_own : m_other).push_back(value);
+    } catch (...) {
+      m_bFailed = true;
+    }
+  }
+  std::vector<IValueSetValue*> m_own;
+  std::vector<IValueSetValue*> m_other;
+  bool m_bFailed = false;
+};
+
+}  // namespace
+
+int32_t CValueSet::Release() noexcept {
+  const int32_t left = m_nRefs.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (left == 0) delete this;
+  return left;
+}
+
+bool CValueSet::bAddValue(IValueSetValue* value) noexcept {
+  try {
+    m_values.push_back(value);
+    m_bFlattened = false;
+    m_flattened.clear();
+    return true;
+  } catch (...) {
+    delete value;
+    return false;
+  }
+}
+
+bool CValueSet::bFlatten() noexcept {
+  if (m_bFlattened) return true;
+  CTwoLists lists;
+  for (IValueSetValue* value : m_values) {
+    const int32_t answer = value->nSort(lists);
+    if ((answer != 1 && answer != 2) || lists.m_bFailed) return false;
+  }
+  try {
+    m_flattened = std::move(lists.m_own);
+    m_nOwnCount = uint32_t(m_flattened.size());
+    m_flattened.insert(m_flattened.end(), lists.m_other.begin(), lists.m_other.end());
+  } catch (...) {
+    m_flattened.clear();
+    return false;
+  }
+  m_bFlattened = true;
+  return true;
+}
+
+const CValueSetCombination* CValueSet::pCombination(const SCombinationRecord& options) noexcept {
+  for (const auto& held : m_combinations)
+    if (std::memcmp(&held->Options(), &options, sizeof options) == 0) return held.get();
+  try {
+    m_combinations.push_back(std::make_unique<CValueSetCombination>(options));
+  } catch (...) {
+    return nullptr;
+  }
+  return m_combinations.back().get();
+}
+
+bool CValueSet::bOwnsCombination(const CValueSetCombination* combination) const noexcept {
+  for (const auto& held : m_combinations)
+    if (held.get() == combination) return true;
+  return false;
+}
+
+void CValueSet::Clear() noexcept {
+  m_flattened.clear();
+  m_nOwnCount = 0;
+  m_bFlattened = false;
+  for (IValueSetValue* value : m_values) delete value;
+  m_values.clear();
+  m_records.clear();
+  m_combinations.clear();
+}

@@ -1,0 +1,341 @@
+#include "vm/types/classes/Instance.h"
+
+#include <new>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "vm/types/catalog/ClassCatalog.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/instances/InstanceExtensions.h"
+#include "vm/types/instances/InstanceLock.h"
+#include "vm/types/instances/InstanceList.h"
+#include "vm/types/instances/InstanceMembers.h"
+#include "vm/types/instances/InstancePools.h"
+#include "vm/types/instances/InstanceProcedures.h"
+#include "vm/types/pools/ThreadPools.h"
+#include "vm/startup/SingleThreadMode.h"
+
+namespace {
+
+constexpr uint32_t kErrNoMemory = 1063;
+constexpr uint32_t kErrNullInstance = 2401;
+constexpr uint32_t kErrDestroyedInstance = 2402;
+constexpr uint32_t kErrAssociationSet = 2432;
+constexpr uint32_t kErrHolderGaveNothing = 2433;
+constexpr int32_t kPlaceComposition = 144;
+constexpr int32_t kPlaceAssociation = 143;
+constexpr uint32_t kErrNullObject = 3301;
+constexpr uint32_t kErrNotAllocated = 3302;
+constexpr uint32_t kErrFailureRecorded = 5769;
+constexpr uint32_t kErrFailedNamed = 5770;
+constexpr uint32_t kErrFailedClass = 5798;
+
+const char16_t* Text(const char16_t* text) noexcept { return text ? text : u""; }
+
+const char16_t* ClassName(const CInstance* instance) noexcept {
+  const CClassDescription* description = instance->pDescription();
+  return description ? description->Name().c_str() : u"";
+}
+
+}  // namespace
+
+CInstance* CInstance::pNew(CClassDescription* description) noexcept {
+  const size_t bytes = sizeof(CInstance) + kReservedSize + (description ? description->m_nInstanceSize : 0);
+  const int32_t pool = nInstancePool(description, bytes);
+  void* block = pTakeInstanceBlock(pool, bytes);
+  if (!block) return nullptr;
+  auto* instance = new (block) CInstance(description);
+  if (pool == int32_t(kPooledInstance)) instance->m_nFlags |= kInstanceFromPool;
+  if (pool == int32_t(kPooledRecordItemInstance)) instance->m_nFlags |= kInstanceFromItemPool;
+  if (description) {
+    description->AddRef();
+    nChangeCount(description->m_nLiveInstances, 1);
+  }
+  LinkLiveInstance(instance);
+  return instance;
+}
+
+namespace {
+
+// The class's statics are initialised before its first instance when its
+// library asks for it; false when that initialisation failed.
+bool bStaticsReady(CClassDescription* description) noexcept {
+  CClassCatalog* catalog = description ? description->pCatalog() : nullptr;
+  IClassLibrary* library = catalog ? catalog->pLibrary() : nullptr;
+  if (!library || !library->bInitialisesStatics()) return true;
+  return catalog->nInitStatics(description) != 0;
+}
+
+}  // namespace
+
+CInstance* CInstance::pCreate(CClassDescription* description, CExecContext* context, const char16_t* name,
+                              CXError* error) noexcept {
+  if (description && !bCompleteClassDescription(description, error)) return nullptr;
+  if (!bStaticsReady(description)) return nullptr;
+  CInstance* instance = pNew(description);
+  if (!instance) {
+    if (error) error->SetError(VmModuleInfo(), kErrNoMemory);
+    return nullptr;
+  }
+  if (description && !bInitInstanceMembers(description, instance->pDataBase() + description->nDataDisplacement(),
+                                            context, 0, name, error)) {
+    instance->ReleaseStorage();
+    return nullptr;
+  }
+  return instance;
+}
+
+namespace {
+
+// The instance whose members are freed, as the owner its composed objects
+// give back.
+class COwnerHolder final : public IInstanceHolder {
+ public:
+  explicit COwnerHolder(CInstance* owner) noexcept : m_pOwner(owner) {}
+  uint32_t nAssociationId() noexcept override { return 0; }
+  CInstance* pOwnerInstance() noexcept override { return m_pOwner; }
+
+ private:
+  CInstance* m_pOwner;
+};
+
+}  // namespace
+
+int32_t CInstance::Destroy(CInstance* instance, CExecContext* context) noexcept {
+  instance->m_nFlags |= kInstanceDestroying;
+  IInstanceProcedures* runner = pInstanceProcedures();
+  const int32_t result = runner ? runner->nDestruct(instance, context) : 1;
+  if (CClassDescription* description = instance->m_pDescription) {
+    COwnerHolder holder(instance);
+    FreeInstanceMembers(description, instance->pDataBase() + description->nDataDisplacement(), context, &holder);
+  }
+  instance->DetachImplementation(context);
+  instance->m_nFlags |= kInstanceDestroyed;
+  return result;
+}
+
+void CInstance::AddRef() noexcept {
+  nChangeCount(m_nStorageCount, 1);
+  nChangeCount(m_nRefs, 1);
+}
+
+void CInstance::AddStorageRef() noexcept { nChangeCount(m_nStorageCount, 1); }
+
+void CInstance::ReleaseStorage() noexcept {
+  if (nChangeCount(m_nStorageCount, -1) != 0) return;
+  UnlinkLiveInstance(this);
+  CClassDescription* description = m_pDescription;
+  delete m_pExtensions.load(std::memory_order_acquire);
+  const int32_t pool = (m_nFlags & kInstanceFromPool)       ? int32_t(kPooledInstance)
+                       : (m_nFlags & kInstanceFromItemPool) ? int32_t(kPooledRecordItemInstance)
+                                                            : -1;
+  this->~CInstance();
+  GiveInstanceBlock(pool, this);
+  if (description) {
+    nChangeCount(description->m_nLiveInstances, -1);
+    description->Release();
+  }
+}
+
+int32_t CInstance::Release(CInstance* instance, uint32_t flags, IInstanceHolder* holder,
+                           CExecContext* context) noexcept {
+  if (!instance) return 1;
+  if ((flags & kReleaseComposition) && holder)
+    if (CInstance* owner = holder->pOwnerInstance()) instance->RemoveOwner(owner);
+  if (flags & kReleaseAssociation) instance->ClearAssociation();
+  bool last = (flags & kReleaseForce) != 0;
+  if (!(flags & kReleaseWeak) && nChangeCount(instance->m_nRefs, -1) == 0) last = true;
+  const int32_t result = last && instance->bDestroyable() ? Destroy(instance, context) : 1;
+  instance->ReleaseStorage();
+  return result;
+}
+
+int32_t CInstance::ReleaseExplicit(CInstance* instance, uint32_t flags, CExecContext* context) noexcept {
+  if (!instance) return 1;
+  const int32_t result =
+      (flags & kReleaseDestroyNow) && instance->bDestroyable() ? Destroy(instance, context) : 1;
+  if (!(flags & kReleaseWeak)) nChangeCount(instance->m_nRefs, -1);
+  instance->ReleaseStorage();
+  return result;
+}
+
+int32_t CInstance::nCheckValid(CInstance* instance, int32_t mode, const char16_t* name, CXError* error) noexcept {
+  if (!instance) {
+    if (mode) return kInstanceNullAccepted;
+    if (error) error->SetError(VmModuleInfo(), kErrNullInstance, Text(name));
+    return kInstanceNotUsable;
+  }
+  if (instance->m_nFlags & kInstancePlaceholder) {
+    CInstanceExtensions* extensions = instance->pExtensions();
+    if (error && extensions && extensions->pFailure) error->Assign(extensions->pFailure);
+    return kInstanceNotUsable;
+  }
+  if (instance->m_nFlags & kInstanceDestroyed) {
+    if (mode) return kInstanceGoneAccepted;
+    if (error) {
+      error->SetError(VmModuleInfo(), kErrDestroyedInstance, name ? name : ClassName(instance));
+      error->AddText(u"Classe:VerifieValidite");
+    }
+    return kInstanceNotUsable;
+  }
+  return kInstanceUsable;
+}
+
+int32_t CInstance::nCheckObjectValid(CInstance* instance, uint32_t flags, const char16_t* name,
+                                     CXError* error) noexcept {
+  if (!instance) {
+    if (flags & kCheckAcceptNull) return kInstanceNullAccepted;
+    if (error) error->SetError(VmModuleInfo(), kErrNullObject, Text(name));
+    return kInstanceNotUsable;
+  }
+  if (instance->m_nFlags & (kInstanceDestroyed | kInstancePlaceholder)) {
+    if (instance->m_nFlags & kInstancePlaceholder) return nCheckValid(instance, 0, name, error);
+    if (flags & kCheckAcceptNull) return kInstanceGoneAccepted;
+    if (error) error->SetError(VmModuleInfo(), kErrNotAllocated, Text(name));
+    return kInstanceNotUsable;
+  }
+  if (flags & kCheckIgnoreFailure) return kInstanceUsable;
+  return instance->bFailed(flags, name, error) ? kInstanceNotUsable : kInstanceUsable;
+}
+
+CInstanceExtensions* CInstance::Extensions() noexcept {
+  CInstanceExtensions* extensions = pExtensions();
+  if (extensions) return extensions;
+  auto* made = new (std::nothrow) CInstanceExtensions(this);
+  if (!made) return nullptr;
+  // Another thread may have made them meanwhile: its object wins.
+  if (m_pExtensions.compare_exchange_strong(extensions, made, std::memory_order_acq_rel)) return made;
+  delete made;
+  return extensions;
+}
+
+void CInstance::RecordFailure(uint32_t option, const CXError& error, int32_t position1, int32_t position2) noexcept {
+  CInstanceExtensions* extensions = Extensions();
+  if (!extensions) return;
+  extensions->DropFailure();
+  auto* record = new (std::nothrow) CXError(error);
+  if (!record) return;
+  record->nLevel = kErrorLevelError;
+  record->SetError(VmModuleInfo(), kErrFailureRecorded, position1, position2);
+  extensions->pFailure = record;
+  extensions->bFailureIgnorable = (option & 1) != 0;
+}
+
+void CInstance::DropFailure() noexcept {
+  if (CInstanceExtensions* extensions = pExtensions()) extensions->DropFailure();
+}
+
+bool CInstance::bFailed(uint32_t flags, const char16_t* name, CXError* error) noexcept {
+  CInstanceExtensions* extensions = pExtensions();
+  if (!extensions || !extensions->pFailure) return false;
+  if (extensions->bFailureIgnorable && (flags & 0xFFFF) == 1) return false;
+  if (!error) return true;
+  if (error != extensions->pFailure) error->Assign(extensions->pFailure);
+  if (name && *name)
+    error->SetError(VmModuleInfo(), kErrFailedNamed, name, ClassName(this));
+  else
+    error->SetError(VmModuleInfo(), kErrFailedClass, ClassName(this));
+  return true;
+}
+
+bool CInstance::bAddOwner(CInstance* owner, CXError* error) noexcept {
+  CInstanceExtensions* extensions = Extensions();
+  if (extensions && extensions->bAddOwner(owner)) return true;
+  if (error) error->SetError(VmModuleInfo(), kErrNoMemory);
+  return false;
+}
+
+namespace {
+
+void SetHolderError(CXError* error, int32_t place) noexcept {
+  if (!error) return;
+  error->SetError(VmModuleInfo(), kErrHolderGaveNothing);
+  error->AddFormattedText(u"UEL = %d", place);
+}
+
+}  // namespace
+
+bool CInstance::bAddComposition(IInstanceHolder* holder, CXError* error) noexcept {
+  CInstance* owner = holder ? holder->pOwnerInstance() : nullptr;
+  if (!owner) {
+    SetHolderError(error, kPlaceComposition);
+    return false;
+  }
+  return bAddOwner(owner, error);
+}
+
+bool CInstance::bSetAssociation(IInstanceHolder* holder, CXError* error) noexcept {
+  const uint32_t identifier = holder ? holder->nAssociationId() : 0;
+  if (!identifier) {
+    SetHolderError(error, kPlaceAssociation);
+    return false;
+  }
+  return bSetAssociation(identifier, error);
+}
+
+void CInstance::RemoveOwner(CInstance* owner) noexcept {
+  if (CInstanceExtensions* extensions = pExtensions()) extensions->RemoveOwner(owner);
+}
+
+bool CInstance::bSetAssociation(uint32_t identifier, CXError* error) noexcept {
+  CInstanceExtensions* extensions = Extensions();
+  if (!extensions) {
+    if (error) error->SetError(VmModuleInfo(), kErrNoMemory);
+    return false;
+  }
+  if (extensions->nAssociation && extensions->nAssociation != identifier) {
+    if (error) error->SetError(VmModuleInfo(), kErrAssociationSet);
+    return false;
+  }
+  extensions->nAssociation = identifier;
+  return true;
+}
+
+void CInstance::ClearAssociation() noexcept {
+  if (CInstanceExtensions* extensions = pExtensions()) extensions->nAssociation = 0;
+}
+
+uint32_t CInstance::nAssociation() const noexcept {
+  CInstanceExtensions* extensions = pExtensions();
+  return extensions ? extensions->nAssociation : 0;
+}
+
+void CInstance::GetValueType(CValueType* out, CExecContext*) noexcept {
+  out->Release();
+  *out = CValueType(kInstanceTypeCode, 0);
+  if (m_pDescription) out->SetObject(m_pDescription);
+}
+
+bool CInstance::bIncrement(CExecContext* context, CXError* error) noexcept {
+  CInstanceLock lock(this);
+  return CVariableObject::bIncrement(context, error);
+}
+
+bool CInstance::bDecrement(CExecContext* context, CXError* error) noexcept {
+  CInstanceLock lock(this);
+  return CVariableObject::bDecrement(context, error);
+}
+
+IVariable* CInstance::pDuplicate() noexcept {
+  AddRef();
+  return this;
+}
+
+void* CInstance::pGetObjectRef(CExecContext*, void*) noexcept {
+  AddRef();
+  return this;
+}
+
+const char16_t* CInstance::pszGetName2() noexcept { return ClassName(this); }
+
+void CInstance::DeleteThis(bool) noexcept {
+  if (bDestroyable()) Destroy(this, nullptr);
+  ReleaseStorage();
+}
+
+bool CInstance::bReset(uint32_t mode, CExecContext* context, CXError* error) noexcept {
+  IInstanceProcedures* runner = pInstanceProcedures();
+  return runner ? runner->bReset(this, mode, context, error) : CVariableObject::bReset(mode, context, error);
+}

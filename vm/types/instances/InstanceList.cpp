@@ -1,0 +1,80 @@
+#include "vm/types/instances/InstanceList.h"
+
+#include <charconv>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/CriticalSection.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+
+namespace {
+
+struct SLiveInstances {
+  platform::CriticalSection lock;
+  std::unordered_set<CInstance*> instances;
+};
+
+SLiveInstances& Live() noexcept {
+  static SLiveInstances live;
+  return live;
+}
+
+class CListLock {
+ public:
+  CListLock() noexcept { Live().lock.Enter(); }
+  ~CListLock() { Live().lock.Leave(); }
+  CListLock(const CListLock&) = delete;
+  CListLock& operator=(const CListLock&) = delete;
+};
+
+struct SCensus {
+  std::vector<std::pair<const CClassDescription*, int32_t>> counts;
+  std::unordered_map<const CClassDescription*, size_t> index;
+};
+
+// Counts the live instances per description, under the list's lock.
+void CountLiveInstances(SCensus& census) {
+  CListLock hold;
+  for (CInstance* instance : Live().instances) {
+    const CClassDescription* description = instance->pDescription();
+    auto [it, inserted] = census.index.try_emplace(description, census.counts.size());
+    if (inserted)
+      census.counts.emplace_back(description, 1);
+    else
+      ++census.counts[it->second].second;
+  }
+}
+
+}  // namespace
+
+void LinkLiveInstance(CInstance* instance) noexcept {
+  CListLock hold;
+  try {
+    Live().instances.insert(instance);
+  } catch (...) {
+    // An instance left out of the list only misses from the census.
+  }
+}
+
+void UnlinkLiveInstance(CInstance* instance) noexcept {
+  CListLock hold;
+  Live().instances.erase(instance);
+}
+
+void InstanceCensus(std::u16string* out) noexcept {
+  try {
+    SCensus census;
+    CountLiveInstances(census);
+    for (const auto& [description, count] : census.counts) {
+      if (!out->empty()) *out += u"\r\n";
+      *out += description ? description->Name() : std::u16string(u"<libere>");
+      char digits[16];
+      const auto end = std::to_chars(digits, digits + sizeof digits, count).ptr;
+      *out += u" : ";
+      out->append(digits, end);
+    }
+  } catch (...) {
+  }
+}

@@ -1,0 +1,99 @@
+#include "vm/types/instances/InstanceMembers.h"
+
+#include <cstring>
+#include <string>
+
+#include "vm/types/classes/MemberScope.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/storage/StorageKinds.h"
+#include "vm/variables/storage/StorageOperations.h"
+
+namespace {
+
+// Calls visit(entry, address) for each non-static member, bases first, and
+// stops at the first visit that answers false.
+template <class Visit>
+bool bEachMember(CMemberScope* scope, uint8_t* data, Visit& visit) {
+  for (const SBaseLink& link : scope->m_bases)
+    if (!bEachMember(link.pBase, data + link.nOffset, visit)) return false;
+  for (CVariableEntry* entry : scope->m_variables) {
+    if (entry->bStatic()) continue;
+    if (!visit(*entry, data + scope->m_nBasePartSize + entry->nOffset)) return false;
+  }
+  return true;
+}
+
+// Whether a member's storage holds nothing to release and starts as zero
+// bytes (numbers, booleans, characters): such members skip the storage
+// services, which would only clear or leave them.
+bool bPlainValue(const CValueType& type) {
+  const uint16_t code = type.nCode() & kTypeCompareMask;
+  return code < 256 && nStorageFlags(type) == 0 && !pStorageKind(code);
+}
+
+void FreeMember(CVariableEntry& entry, uint8_t* address, CExecContext* context, IInstanceHolder* holder) {
+  if (bPlainValue(entry.type)) return;
+  if (bIsObjectSlotType(entry.type))
+    ReleaseObjectSlot(address, holder, context);
+  else
+    FreeStorageRun(address, entry.type, 1, context);
+}
+
+// Releases the first nCount members in walk order.
+void FreeFirstMembers(CMemberScope* scope, uint8_t* data, CExecContext* context, size_t count) {
+  auto free = [&](CVariableEntry& entry, uint8_t* address) {
+    if (count == 0) return false;
+    --count;
+    FreeMember(entry, address, context, nullptr);
+    return true;
+  };
+  bEachMember(scope, data, free);
+}
+
+// Initialises one plain member's storage. Its "name#member" text is read
+// only by a registered storage kind's set-up and by the refusal of a type with
+// no storage form, so it is built (into memberName) for those alone.
+bool bInitMember(CVariableEntry& entry, uint8_t* address, const char16_t* name, std::u16string& memberName,
+                 uint32_t construction, CExecContext* context, CXError* error) {
+  if (bPlainValue(entry.type)) {
+    std::memset(address, 0, entry.type.nStorageSize());
+    return true;
+  }
+  const SStorageKind* kind = pStorageKind(entry.type.nCode() & kTypeCompareMask);
+  if (!(kind && kind->bInit) &&
+      bInitStorageRun(address, entry.type, nullptr, 0, 0, 1, true, construction, context, error))
+    return true;
+  memberName.assign(name ? name : u"").append(u"#").append(entry.name);
+  return bInitStorageRun(address, entry.type, memberName.c_str(), 0, 0, 1, true, construction, context, error);
+}
+
+}  // namespace
+
+bool bInitInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* context, uint32_t construction,
+                          const char16_t* name, CXError* error) noexcept {
+  size_t done = 0;
+  try {
+    std::u16string memberName;
+    auto init = [&](CVariableEntry& entry, uint8_t* address) {
+      if (bIsObjectSlotType(entry.type))
+        InitObjectSlot(address, nDeclaredSlotFlags(entry.pAttributes));
+      else if (!bInitMember(entry, address, name, memberName, construction, context, error))
+        return false;
+      ++done;
+      return true;
+    };
+    if (bEachMember(scope, data, init)) return true;
+  } catch (...) {
+  }
+  FreeFirstMembers(scope, data, context, done);
+  return false;
+}
+
+void FreeInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* context,
+                         IInstanceHolder* holder) noexcept {
+  auto free = [&](CVariableEntry& entry, uint8_t* address) {
+    FreeMember(entry, address, context, holder);
+    return true;
+  };
+  bEachMember(scope, data, free);
+}

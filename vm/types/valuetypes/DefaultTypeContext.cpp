@@ -1,0 +1,13 @@
+#include "vm/types/valuetypes/DefaultTypeContext.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<IValueTypeContext*> g_pDefault{nullptr};
+}
+
+IValueTypeContext* pDefaultTypeContext() noexcept { return g_pDefault.load(std::memory_order_acquire); }
+
+void SetDefaultTypeContext(IValueTypeContext* pContext) noexcept {
+  g_pDefault.store(pContext, std::memory_order_release);
+}

@@ -1,0 +1,143 @@
+#include "vm/variables/arrays/ArrayDescription.h"
+
+#include <cstring>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/types/classes/AttributeList.h"
+#include "vm/variables/model/VariableErrors.h"
+
+CArrayDescription::~CArrayDescription() {
+  delete m_pAttributes;
+  m_elementType.Release();
+}
+
+void CArrayDescription::SetElementType(const CValueType& type) noexcept {
+  m_elementType.Assign(type);
+  m_nElementSize = (type.nCode() & 0xfeff) ? type.nStorageSize() : 0;
+}
+
+bool CArrayDescription::bSetDimensions(uint32_t nCount, const int32_t* pSizes, CXError* pError) noexcept {
+  if (nCount > kArrayMaxDimensions) {
+    SetVmError(pError, kErrArrayIndexCount, kArrayMaxDimensions, nCount);
+    return false;
+  }
+  m_nDimensions = nCount;
+  std::memset(m_anSizes, 0, sizeof m_anSizes);
+  if (nCount) std::memcpy(m_anSizes, pSizes, nCount * sizeof(int32_t));
+  return true;
+}
+
+uint64_t CArrayDescription::nProductOfSizes() const noexcept {
+  uint64_t n = 1;
+  for (uint32_t i = 0; i < m_nDimensions; ++i) {
+    n *= m_anSizes[i] > 0 ? uint64_t(m_anSizes[i]) : 0;
+    if (n > UINT32_MAX) return UINT64_MAX;
+  }
+  return n;
+}
+
+uint64_t CArrayDescription::nByteSize() const noexcept {
+  const uint64_t n = nProductOfSizes();
+  return n == UINT64_MAX ? UINT64_MAX : n * m_nElementSize;
+}
+
+uint32_t CArrayDescription::nElementCount() noexcept {
+  const uint64_t n = nProductOfSizes();
+  return n > UINT32_MAX ? UINT32_MAX : uint32_t(n);
+}
+
+uint32_t CArrayDescription::nStorageSize() noexcept {
+  const uint64_t n = nByteSize();
+  return n > UINT32_MAX ? UINT32_MAX : uint32_t(n);
+}
+
+uint32_t CArrayDescription::nStorageSizeForModel(uint32_t nModel, bool bWide) noexcept {
+  const uint64_t n = nProductOfSizes();
+  const uint64_t nBytes = n == UINT64_MAX ? UINT64_MAX : n * m_elementType.nStorageSizeForModel(nModel, bWide);
+  return nBytes > UINT32_MAX ? UINT32_MAX : uint32_t(nBytes);
+}
+
+void CArrayDescription::WriteDescription(CBinaryStream& stream, uint32_t nOptions,
+                                         IValueTypeContext* pContext) const noexcept {
+  stream.WriteByte(uint8_t(m_nDimensions));
+  for (uint32_t i = 0; i < m_nDimensions; ++i) stream.WriteInt32(uint32_t(m_anSizes[i]));
+  m_elementType.Write(stream, nOptions, pContext);
+}
+
+bool CArrayDescription::bReadDescription(CBinaryStream& stream, uint32_t nReadFlags, uint32_t nOptions,
+                                         IValueTypeContext* pContext, CXError* pError) noexcept {
+  const uint32_t nCount = stream.ReadByte();
+  if (stream.bReadPastEnd()) return false;
+  int32_t anSizes[kArrayMaxDimensions] = {};
+  if (nCount > kArrayMaxDimensions) {
+    SetVmError(pError, kErrArrayIndexCount, kArrayMaxDimensions, nCount);
+    return false;
+  }
+  for (uint32_t i = 0; i < nCount; ++i) {
+    anSizes[i] = int32_t(stream.ReadInt32());
+    if (stream.bReadPastEnd()) return false;
+    if (anSizes[i] < 0 && !(nReadFlags & kArrayReadNegativeSizes)) {
+      SetVmError(pError, kErrArrayNegative);
+      return false;
+    }
+  }
+  CValueType type;
+  const bool bOk = type.bRead(stream, nOptions, pContext, nullptr) && !stream.bReadPastEnd();
+  if (bOk) {
+    bSetDimensions(nCount, anSizes, pError);
+    SetElementType(type);
+  }
+  type.Release();
+  return bOk;
+}
+
+bool CArrayDescription::bReadFromStream(CBinaryStream& stream, uint32_t nReadFlags, uint32_t nLength,
+                                        uint32_t nOptions, IValueTypeContext* pContext, CXError* pError) noexcept {
+  const uint32_t nStart = stream.nPosition();
+  if (!bReadDescription(stream, nReadFlags, nOptions, pContext, pError)) return false;
+  const uint32_t nFlags = stream.ReadInt32();
+  if (stream.bReadPastEnd()) return false;
+  m_nArrayFlags = nFlags;
+  if (stream.nPosition() - nStart >= nLength) return true;
+  CAttributeList* pList = nullptr;
+  if (!CAttributeList::bRead(&pList, stream)) return false;
+  delete m_pAttributes;
+  m_pAttributes = pList;
+  return true;
+}
+
+bool CArrayDescription::Write(CBinaryStream& stream, uint32_t nOptions, IValueTypeContext* pContext) noexcept {
+  WriteDescription(stream, nOptions, pContext);
+  return true;
+}
+
+bool CArrayDescription::bRead(CBinaryStream& stream, uint32_t nOptions, IValueTypeContext* pContext) noexcept {
+  return bReadDescription(stream, 0, nOptions, pContext, nullptr);
+}
+
+bool CArrayDescription::bEqual(IValueTypeDescription* pOther) noexcept {
+  if (pOther == this) return true;
+  if (!pOther || !pOther->pElementType() || !m_elementType.bEqual(*pOther->pElementType())) return false;
+  auto* pArray = static_cast<CArrayDescription*>(pOther);
+  return pArray->m_nDimensions == m_nDimensions &&
+         std::memcmp(pArray->m_anSizes, m_anSizes, m_nDimensions * sizeof(int32_t)) == 0;
+}
+
+CArray* CArrayDescription::pInstantiate(CExecContext* pContext, CXError* pError) const noexcept {
+  if (m_nDimensions == 0) return nullptr;
+  CArray* pArray = pNewArray(kArrayWorkingCopy, m_elementType);
+  if (!pArray) {
+    SetVmError(pError, kErrArrayNoMemory);
+    return nullptr;
+  }
+  pArray->SetGrowthMode(m_nArrayFlags);
+  if (!pArray->bInitDimensions(m_nDimensions, m_anSizes, kArrayInstantiated, nullptr, pContext, pError)) {
+    pArray->Release(pContext);
+    return nullptr;
+  }
+  if ((m_nArrayFlags & kArrayKeepStorage) || bHasAttribute(m_pAttributes, kArrayKeepStorageAttribute))
+    pArray->SetKeepStorage();
+  return pArray;
+}

@@ -1,0 +1,402 @@
+#include "vm/variables/arrays/ArrayInterfaces.h"
+
+#include <atomic>
+#include <new>
+#include <random>
+
+#include "vm/Source/StackEntry.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayAggregates.h"
+#include "vm/variables/arrays/ArrayElementObjects.h"
+#include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/ArrayFill.h"
+#include "vm/variables/arrays/ArraySearch.h"
+#include "vm/variables/arrays/ArraySort.h"
+#include "vm/variables/collections/CollectionProtocol.h"
+#include "vm/variables/collections/CollectionSearch.h"
+#include "vm/variables/collections/EntryValues.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+std::atomic<IRandomBetween*> gpShuffleRandom{nullptr};
+
+// The shuffle's source while no other is installed: a generator per thread,
+// seeded once from the system's entropy, so threads never share its state.
+class CThreadRandom final : public IRandomBetween {
+ public:
+  int32_t nBetween(int32_t nLow, int32_t nHigh) noexcept override {
+    thread_local std::mt19937 engine{std::random_device{}()};
+    return std::uniform_int_distribution<int32_t>(nLow, nHigh)(engine);
+  }
+};
+
+IRandomBetween* pShuffleRandom() {
+  static CThreadRandom fallback;
+  IRandomBetween* pInstalled = gpShuffleRandom.load(std::memory_order_acquire);
+  return pInstalled ? pInstalled : &fallback;
+}
+
+uint32_t nAnswer(bool bOk) { return bOk ? kCollectionDone : kCollectionFailed; }
+
+bool bCheckResizable(const CArray& array, CXError* pError) {
+  if (array.nKind() != kArrayInline && array.nKind() != kArrayFixedSize) return true;
+  SetVmError(pError, kErrArrayFixedSize);
+  return false;
+}
+
+bool bCheckOneOrTwo(const CArray& array, CXError* pError) {
+  if (array.nDimensions() == 1 || array.nDimensions() == 2) return true;
+  SetVmError(pError, kErrArrayOneOrTwoDimensions);
+  return false;
+}
+
+// A 1-based position as a 0-based row; positions below 1 become -1, which
+// every row check refuses.
+int32_t nRowIndex(int32_t nPosition) { return nPosition > 0 ? nPosition - 1 : -1; }
+
+// A 1-based position of the language as a 0-based row, checked against the rows (or rows + 1 for inserts).
+bool bRowOf(const CArray& array, int32_t nPosition, bool bInsert, int32_t* pnRow, CXError* pError) {
+  const int32_t nLimit = array.nRows() + (bInsert ? 1 : 0);
+  if (nPosition >= 1 && nPosition <= nLimit) {
+    *pnRow = nPosition - 1;
+    return true;
+  }
+  SetVmError(pError, kErrArrayIndexRange, 1, array.nRows(), nPosition);
+  return false;
+}
+
+// Every interface object holds one reference to its array.
+class CArrayFacet {
+ public:
+  explicit CArrayFacet(CArray& array) : m_array(array) { m_array.AddRef(); }
+
+ protected:
+  ~CArrayFacet() { m_array.Release(nullptr); }
+  CArray& m_array;
+};
+
+class CArrayInfo final : public ICollectionInfo, CArrayFacet {
+ public:
+  using CArrayFacet::CArrayFacet;
+  void Release() noexcept override { delete this; }
+  int32_t nCheck(CXError* pError) noexcept override { return bCheckOneOrTwo(m_array, pError); }
+  int32_t nCount() noexcept override { return m_array.nRows(); }
+  uint32_t nFind(const CStackEntry& value, int32_t nMode, int32_t nStart, CStackEntry* pResult,
+                 CExecContext* pContext, CXError* pError) noexcept override {
+    int32_t nRow = -1;
+    if (!bFindInArray(m_array, value, nMode, nStart, -1, &nRow, pContext, pError)) return kCollectionFailed;
+    pResult->SetInt32(nRow);
+    return kCollectionDone;
+  }
+  uint32_t nSeek(const CStackEntry* pArguments, uint32_t nArguments, CStackEntry* pResult, CExecContext* pContext,
+                 CXError* pError) noexcept override {
+    return nSeekArray(m_array, pArguments, nArguments, nRememberedSearchKey(), pResult, pContext, pError);
+  }
+  uint32_t nAssignList(const CStackEntry& list, CExecContext* pContext, CXError* pError) noexcept override {
+    return nAnswer(m_array.bAssignList(list, false, true, u"", pContext, pError));
+  }
+  uint32_t nSumColumn(int32_t nColumn, CStackEntry* pResult, int32_t* pnRows, CExecContext*,
+                      CXError* pError) noexcept override {
+    return ::nSumColumn(m_array, nColumn, pResult, pnRows, pError);
+  }
+  uint32_t nSumMember(const char16_t* pszPath, CStackEntry* pResult, int32_t* pnRows, CExecContext* pContext,
+                      CXError* pError) noexcept override {
+    return ::nSumMember(m_array, pszPath, pResult, pnRows, pContext, pError);
+  }
+  uintptr_t nRememberedSearchKey() noexcept override { return reinterpret_cast<uintptr_t>(&m_array); }
+};
+
+// The application's comparison procedure called through the interpreter's
+// collection services, for arrays whose rows hold class instances.
+struct SHostProcedure {
+  void* pProcedure;
+  const char16_t* pszName;
+  CExecContext* pContext;
+};
+
+bool bCompareThroughHost(void* pCall, const void* pFirst, const void* pSecond, const SCompareContext& context,
+                         int32_t* pnResult) {
+  const auto& call = *static_cast<const SHostProcedure*>(pCall);
+  ICollectionHost* pHost = pCollectionHost();
+  auto* a = LoadStorage<CInstance*>(pFirst);
+  auto* b = LoadStorage<CInstance*>(pSecond);
+  if (!pHost) return false;
+  if (!a || !b) {  // a missing instance comes after every present one
+    *pnResult = int32_t(a == nullptr) - int32_t(b == nullptr);
+    return true;
+  }
+  CStackEntry result;
+  result.SetEmpty();
+  bool bOk = pHost->bCallComparison(call.pProcedure, a, b, &result, call.pContext, context.pError);
+  if (bOk && !bEntryInt32(result, pnResult, call.pContext)) {
+    SetVmError(context.pError, kErrCompareResult, call.pszName ? call.pszName : u"");
+    bOk = false;
+  }
+  result.Clear(call.pContext);
+  return bOk;
+}
+
+uint32_t nSortByProcedure(CArray& array, const SSortRequest& r, bool bUnique, CExecContext* pContext,
+                          CXError* pError) {
+  if (RowLayoutOf(array.ElementType().nCode()) != ERowLayout::kInstance || !pCollectionHost())
+    return kCollectionNotSupported;
+  SHostProcedure call{r.pProcedure, r.pszText, pContext};
+  return nAnswer(bSortWithProcedure(array, &call, bCompareThroughHost, r.nOptions, pContext, pError, bUnique));
+}
+
+class CArrayFunctions final : public IArrayFunctions, CArrayFacet {
+ public:
+  using CArrayFacet::CArrayFacet;
+  void Release() noexcept override { delete this; }
+  int32_t nCheck(CXError* pError) noexcept override { return bCheckOneOrTwo(m_array, pError); }
+  uint32_t nDeleteAll(CExecContext* pContext, CXError* pError) noexcept override {
+    return nAnswer(m_array.bDeleteAll(true, pContext, pError));
+  }
+  uint32_t nSortByColumn(const SSortRequest& r, CExecContext* pContext, CXError* pError) noexcept override {
+    return nAnswer(bSortByColumn(m_array, r.bAscending, r.nColumn, r.nOptions, true, pContext, pError));
+  }
+  uint32_t nSortByCriteria(const SSortRequest& r, CExecContext* pContext, CXError* pError) noexcept override {
+    return nAnswer(bSortByCriteriaText(m_array, r.pszText, r.nOptions, true, pContext, pError));
+  }
+  uint32_t nSortByMembers(const SSortRequest& r, CExecContext* pContext, CXError* pError) noexcept override {
+    return nSortArrayByMembers(m_array, r, pContext, pError);
+  }
+  uint32_t nSortWithProcedure(const SSortRequest& r, CExecContext* pContext, CXError* pError) noexcept override {
+    return nSortByProcedure(m_array, r, false, pContext, pError);
+  }
+  uint32_t nSortWithProcedureUnique(const SSortRequest& r, CExecContext* pContext, CXError* pError) noexcept override {
+    return nSortByProcedure(m_array, r, true, pContext, pError);
+  }
+  uint32_t nSortByColumnUnique(const SSortRequest& r, CExecContext* pContext, CXError* pError) noexcept override {
+    return nAnswer(bSortUniqueByColumn(m_array, r.bAscending, r.nColumn, r.nOptions, pContext, pError));
+  }
+  uint32_t nSortByCriteriaUnique(const SSortRequest& r, CExecContext* pContext, CXError* pError) noexcept override {
+    return nAnswer(bSortUniqueByCriteriaText(m_array, r.pszText, r.nOptions, pContext, pError));
+  }
+  uint32_t nShuffle(CExecContext*, CXError* pError) noexcept override {
+    return nAnswer(bShuffle(m_array, pShuffleRandom(), pError));
+  }
+};
+
+// Adds one element holding the value, or a whole array of the same
+// dimension count, at a 0-based row.
+uint32_t nAddValueAt(CArray& array, const CStackEntry& value, int32_t nRow, CStackEntry* pResult,
+                     CExecContext* pContext, CXError* pError) {
+  if (!bCheckResizable(array, pError)) return kCollectionFailed;
+  if (array.nDimensions() != 1) {
+    SetVmError(pError, kErrArrayOneDimension);
+    return kCollectionFailed;
+  }
+  if (value.nKind() == kVtDynamicArray && value.pPointer()) {
+    const auto* pOther = static_cast<const CArray*>(value.pPointer());
+    if (pOther->nDimensions() == array.nDimensions()) {
+      if (!array.bAppendArray(*pOther, nRow, pContext, pError)) return kCollectionFailed;
+      if (pResult) pResult->SetInt32(int32_t(array.nCount()));
+      return kCollectionDone;
+    }
+  }
+  if (!array.pInsertRows(nRow, 1, pContext, pError)) return kCollectionFailed;
+  const int32_t nAt = nRow < 0 ? array.nRows() - 1 : nRow;
+  if (!array.bSetElementValue(uint32_t(nAt), value, pContext, pError)) {
+    array.bDeleteRow(nAt, pContext, nullptr);
+    return kCollectionFailed;
+  }
+  if (pResult) pResult->SetInt32(int32_t(array.nCount()));
+  return kCollectionDone;
+}
+
+class CArrayBulkInsert final : public IBulkInsert, CArrayFacet {
+ public:
+  using CArrayFacet::CArrayFacet;
+  void Release() noexcept override { delete this; }
+  uint32_t nAppend(const CStackEntry& value, CStackEntry* pResult, CExecContext* pContext,
+                   CXError* pError) noexcept override {
+    return nAddValueAt(m_array, value, -1, pResult, pContext, pError);
+  }
+  uint32_t nInsert(const CStackEntry& value, int32_t nPosition, CStackEntry* pResult, CExecContext* pContext,
+                   CXError* pError) noexcept override {
+    int32_t nRow = 0;
+    if (!bRowOf(m_array, nPosition, true, &nRow, pError)) return kCollectionFailed;
+    return nAddValueAt(m_array, value, nRow, pResult, pContext, pError);
+  }
+};
+
+class CArrayReader final : public IElementReader, CArrayFacet {
+ public:
+  using CArrayFacet::CArrayFacet;
+  void Release() noexcept override { delete this; }
+  const CValueType* pElementType() noexcept override { return &m_array.ElementType(); }
+  int32_t nCount() noexcept override { return m_array.nRows(); }
+  IElement* pElementAt(int32_t nIndex, CExecContext* pContext, CXError* pError) noexcept override {
+    uint8_t* pElement = nIndex >= 0 ? m_array.pElementAtLinear(uint32_t(nIndex)) : nullptr;
+    if (!pElement) {
+      SetVmError(pError, kErrArrayIndexRange, 1, m_array.nRows(), nShownPosition(nIndex));
+      return nullptr;
+    }
+    return pElementObject(m_array, pElement, pContext, pError);
+  }
+};
+
+class CArrayEditor final : public IArrayEditor, CArrayFacet {
+ public:
+  using CArrayFacet::CArrayFacet;
+  void Release() noexcept override { delete this; }
+  uint32_t nAdd(CStackEntry* pResult, IElement** ppElement, CExecContext* pContext,
+                CXError* pError) noexcept override {
+    if (!bCheckResizable(m_array, pError)) return kCollectionFailed;
+    uint8_t* pElement = m_array.pAppendRow(pContext, pError);
+    if (!pElement) return kCollectionFailed;
+    if (pResult) pResult->SetInt32(int32_t(m_array.nCount()));
+    if (ppElement && !(*ppElement = pElementObject(m_array, pElement, pContext, pError))) return kCollectionFailed;
+    return kCollectionDone;
+  }
+  uint32_t nAddValue(const CStackEntry& value, CStackEntry* pResult, CExecContext* pContext,
+                     CXError* pError) noexcept override {
+    return nAddValueAt(m_array, value, -1, pResult, pContext, pError);
+  }
+  uint32_t nInsert(int32_t nPosition, CExecContext* pContext, CXError* pError) noexcept override {
+    int32_t nRow = 0;
+    if (!bCheckResizable(m_array, pError) || !bRowOf(m_array, nPosition, true, &nRow, pError)) return kCollectionFailed;
+    return nAnswer(m_array.pInsertRows(nRow, 1, pContext, pError) != nullptr);
+  }
+  uint32_t nInsertValue(const CStackEntry& value, int32_t nPosition, CExecContext* pContext,
+                        CXError* pError) noexcept override {
+    int32_t nRow = 0;
+    if (!bRowOf(m_array, nPosition, true, &nRow, pError)) return kCollectionFailed;
+    return nAddValueAt(m_array, value, nRow, nullptr, pContext, pError);
+  }
+  uint32_t nDelete(int32_t nPosition, CExecContext* pContext, CXError* pError) noexcept override {
+    return nAnswer(bCheckResizable(m_array, pError) && m_array.bDeleteRow(nRowIndex(nPosition), pContext, pError));
+  }
+  uint32_t nDeleteAll(CExecContext* pContext, CXError* pError) noexcept override {
+    return nAnswer(bCheckResizable(m_array, pError) && m_array.bDeleteAll(false, pContext, pError));
+  }
+  uint32_t nSwapOrMove(int32_t nA, int32_t nB, uint32_t nMode, CExecContext*, CXError* pError) noexcept override {
+    return nAnswer(nMode == kCollectionSwap ? m_array.bSwapRows(nRowIndex(nA), nRowIndex(nB), pError)
+                                            : m_array.bMoveRow(nRowIndex(nA), nRowIndex(nB), pError));
+  }
+  uint32_t nFillFrom(void* pSource, CExecContext* pContext, CXError* pError) noexcept override {
+    return nAnswer(bFillFromSource(m_array, static_cast<IEnumerationSource*>(pSource), pContext, pError));
+  }
+};
+
+class CArrayRowEditor final : public IArrayRowEditor, CArrayFacet {
+ public:
+  using CArrayFacet::CArrayFacet;
+  void Release() noexcept override { delete this; }
+  uint32_t nAddRow(CStackEntry* pResult, CExecContext* pContext, CXError* pError) noexcept override {
+    return nAddRowValues(nullptr, 0, pResult, pContext, pError);
+  }
+  uint32_t nAddRowValues(const CStackEntry* pValues, uint32_t nValues, CStackEntry* pResult, CExecContext* pContext,
+                         CXError* pError) noexcept override {
+    const uint32_t n = nInsertRowAt(-1, pValues, nValues, pContext, pError);
+    if (n == kCollectionDone && pResult) pResult->SetInt32(m_array.nRows());
+    return n;
+  }
+  uint32_t nInsertRow(int32_t nRow, CExecContext* pContext, CXError* pError) noexcept override {
+    return nInsertRowValues(nullptr, 0, nRow, pContext, pError);
+  }
+  uint32_t nInsertRowValues(const CStackEntry* pValues, uint32_t nValues, int32_t nRow, CExecContext* pContext,
+                            CXError* pError) noexcept override {
+    int32_t nAt = 0;
+    if (!bRowOf(m_array, nRow, true, &nAt, pError)) return kCollectionFailed;
+    return nInsertRowAt(nAt, pValues, nValues, pContext, pError);
+  }
+  uint32_t nDeleteRow(int32_t nRow, CExecContext* pContext, CXError* pError) noexcept override {
+    return nAnswer(bCheckResizable(m_array, pError) && m_array.bDeleteRow(nRowIndex(nRow), pContext, pError));
+  }
+  uint32_t nDeleteAll(CExecContext* pContext, CXError* pError) noexcept override {
+    return nAnswer(bCheckResizable(m_array, pError) && m_array.bDeleteAll(true, pContext, pError));
+  }
+  uint32_t nSwapOrMoveRows(int32_t nA, int32_t nB, uint32_t nMode, CExecContext*, CXError* pError) noexcept override {
+    return nAnswer(nMode == kCollectionSwap ? m_array.bSwapRows(nRowIndex(nA), nRowIndex(nB), pError)
+                                            : m_array.bMoveRow(nRowIndex(nA), nRowIndex(nB), pError));
+  }
+
+ private:
+  // A new row at a 0-based row (-1: the end), its first columns set from the values.
+  uint32_t nInsertRowAt(int32_t nRow, const CStackEntry* pValues, uint32_t nValues, CExecContext* pContext,
+                        CXError* pError) {
+    if (!bCheckResizable(m_array, pError) || !bCheckOneOrTwo(m_array, pError)) return kCollectionFailed;
+    if (!m_array.pInsertRows(nRow, 1, pContext, pError)) return kCollectionFailed;
+    const int32_t nAt = nRow < 0 ? m_array.nRows() - 1 : nRow;
+    const uint32_t nColumns = m_array.nStride(0);
+    for (uint32_t c = 0; c < nValues && c < nColumns; ++c)
+      if (!m_array.bSetElementValue(uint32_t(nAt) * nColumns + c, pValues[c], pContext, pError)) {
+        m_array.bDeleteRow(nAt, pContext, nullptr);
+        return kCollectionFailed;
+      }
+    return kCollectionDone;
+  }
+};
+
+template <class Interface>
+void Hold(Interface** ppHolder, Interface* pNew) {
+  if (*ppHolder) (*ppHolder)->Release();
+  *ppHolder = pNew;
+}
+
+template <class Facet, class Interface>
+int32_t nBindFacet(CArray* pArray, Interface** ppHolder, CXError* pError) {
+  Facet* pFacet = new (std::nothrow) Facet(*pArray);
+  if (!pFacet) {
+    SetVmError(pError, kErrArrayNoMemory);
+    return 0;
+  }
+  Hold<Interface>(ppHolder, pFacet);
+  return 1;
+}
+
+bool bRefuseKind4(const CArray& array, CXError* pError) {
+  if (array.nKind() != kArrayFixedSize) return false;
+  SetVmError(pError, kErrArrayKindRefused);
+  return true;
+}
+
+bool bCheckCount(const CArray& array, uint32_t nWanted, uint32_t nError, CXError* pError) {
+  if (array.nDimensions() == nWanted) return true;
+  SetVmError(pError, nError);
+  return false;
+}
+
+}  // namespace
+
+int32_t nBindCollectionInfo(CArray* pArray, ICollectionInfo** ppHolder, CXError* pError) noexcept {
+  if (!pArray) return 1;
+  if (CArray::nCheckValid(pArray, pError) != 3) return 0;
+  return nBindFacet<CArrayInfo>(pArray, ppHolder, pError);
+}
+
+int32_t nBindArrayFunctions(CArray* pArray, IArrayFunctions** ppHolder, CXError* pError) noexcept {
+  if (CArray::nCheckValid(pArray, pError) != 3 || bRefuseKind4(*pArray, pError)) return 0;
+  return nBindFacet<CArrayFunctions>(pArray, ppHolder, pError);
+}
+
+int32_t nBindBulkInsert(CArray* pArray, uint16_t nExpectedCode, IBulkInsert** ppHolder, CXError* pError) noexcept {
+  if ((nExpectedCode & 0xfeff) != kVtFixedArray) return 2;
+  if (CArray::nCheckValid(pArray, pError) != 3 || bRefuseKind4(*pArray, pError)) return 0;
+  return nBindFacet<CArrayBulkInsert>(pArray, ppHolder, pError);
+}
+
+int32_t nBindElementReader(CArray* pArray, IElementReader** ppHolder, CXError* pError) noexcept {
+  if (CArray::nCheckValid(pArray, pError) != 3 || !bCheckCount(*pArray, 1, kErrArrayOneDimension, pError)) return 0;
+  return nBindFacet<CArrayReader>(pArray, ppHolder, pError);
+}
+
+int32_t nBindArrayEditor(CArray* pArray, IArrayEditor** ppHolder, CXError* pError) noexcept {
+  if (CArray::nCheckValid(pArray, pError) != 3 || bRefuseKind4(*pArray, pError) ||
+      !bCheckCount(*pArray, 1, kErrArrayOneDimension, pError))
+    return 0;
+  return nBindFacet<CArrayEditor>(pArray, ppHolder, pError);
+}
+
+int32_t nBindRowEditor(CArray* pArray, IArrayRowEditor** ppHolder, CXError* pError) noexcept {
+  if (CArray::nCheckValid(pArray, pError) != 3 || bRefuseKind4(*pArray, pError) ||
+      !bCheckCount(*pArray, 2, kErrArrayTwoDimensions, pError))
+    return 0;
+  return nBindFacet<CArrayRowEditor>(pArray, ppHolder, pError);
+}
+
+void SetShuffleRandomSource(IRandomBetween* pRandom) noexcept { gpShuffleRandom.store(pRandom, std::memory_order_release); }

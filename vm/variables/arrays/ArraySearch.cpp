@@ -1,0 +1,267 @@
+#include "vm/variables/arrays/ArraySearch.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/strings/CRefString.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/ArraySort.h"
+#include "vm/variables/arrays/CollectionInterfaces.h"
+#include "vm/variables/arrays/ElementStorage.h"
+#include "vm/variables/assocarrays/AssociativeCriteria.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/variables/collections/CollectionProtocol.h"
+#include "vm/variables/collections/CollectionSearch.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/storage/StructInstance.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// One element of the array's type holding a converted search value.
+class CKeyElement {
+ public:
+  CKeyElement(const CArray& array) : m_array(array) {}
+  ~CKeyElement() {
+    if (m_bReady) FreeElements(m_array.ElementType(), m_pData, 1, m_pContext);
+    std::free(m_pData);
+  }
+  bool bSet(const CStackEntry& value, CExecContext* pContext, CXError* pError) {
+    m_pContext = pContext;
+    const size_t nSize = m_array.nElementSize();
+    m_pData = static_cast<uint8_t*>(std::calloc(1, nSize ? nSize : 1));
+    if (!m_pData) {
+      SetVmError(pError, kErrArrayNoMemory);
+      return false;
+    }
+    if (!bInitElements(m_array.ElementType(), m_pData, 1, u"", pContext, pError)) return false;
+    m_bReady = true;
+    return bAssignToStorage(value, m_pData, m_array.ElementType(), nullptr, pContext, pError);
+  }
+  const uint8_t* pData() const { return m_pData; }
+
+ private:
+  const CArray& m_array;
+  uint8_t* m_pData = nullptr;
+  bool m_bReady = false;
+  CExecContext* m_pContext = nullptr;
+};
+
+SCompareContext FirstFieldContext(const CArray& array, CExecContext* pContext) {
+  SCompareContext context;
+  context.pType = &array.ElementType();
+  context.bBinaryMode = bBinaryTextMode(pContext);
+  return context;
+}
+
+// Runs the rows from a 0-based start (see bFindLinear) until one matches.
+template <class Matches>
+bool bScanRows(const CArray& array, int32_t nStart, bool bForward, int32_t* pnRow, CXError* pError,
+               Matches&& matches) {
+  *pnRow = -1;
+  if (CArray::nCheckValid(&array, pError) != 3) return false;
+  const int32_t nRows = array.nRows();
+  if (nStart < 0 || nStart > nRows) {
+    SetVmError(pError, kErrArrayIndexRange, 1, nRows, nShownPosition(nStart));
+    return false;
+  }
+  const size_t nWidth = array.nRowBytes();
+  auto bAt = [&](int32_t r) { return matches(array.pData() + size_t(r) * nWidth); };
+  if (bForward) {
+    for (int32_t r = nStart; r < nRows; ++r)
+      if (bAt(r)) return *pnRow = r, true;
+  } else {
+    for (int32_t r = nStart == nRows ? nRows - 1 : nStart; r >= 0; --r)
+      if (bAt(r)) return *pnRow = r, true;
+  }
+  return true;
+}
+
+// The values (one per criterion) against a row, in the criteria's
+// directions; an absent row comes after the values.
+int32_t nCompareWithCriteria(const std::vector<SSortCriterion>& criteria, const CStackEntry* pValues,
+                             const uint8_t* pRow, ERowLayout layout, const SCompareContext& context) {
+  for (size_t k = 0; k < criteria.size(); ++k) {
+    const uint8_t* pField = pRowField(pRow, layout, criteria[k].nOffset);
+    if (!pField) return -1;
+    const int32_t n = nCompareValueWithField(pValues[k], pField, criteria[k].type, context);
+    if (n != 0) return criteria[k].bAscending ? n : -n;
+  }
+  return 0;
+}
+
+// The rows of an array seen by the shared seek through member criteria.
+class CRowsOnCriteria final : public ISeekElements {
+ public:
+  CRowsOnCriteria(const CArray& array, const std::vector<SSortCriterion>& criteria, const CStackEntry* pValues,
+                  SCompareContext context)
+      : m_array(array), m_criteria(criteria), m_pValues(pValues), m_context(context),
+        m_layout(RowLayoutOf(array.ElementType().nCode())) {
+    m_pfnRows = pSelectCriterionComparison(array.ElementType().nCode(), criteria.data(), uint32_t(criteria.size()),
+                                           &m_context);
+  }
+  int32_t nCount() noexcept override { return m_array.nRows(); }
+  int32_t nCompareWithValues(int32_t i, bool*) noexcept override {
+    return nCompareWithCriteria(m_criteria, m_pValues, pRow(i), m_layout, m_context);
+  }
+  int32_t nCompareElements(int32_t i, int32_t j, bool*) noexcept override {
+    return m_pfnRows(pRow(i), pRow(j), m_context);
+  }
+
+ private:
+  const uint8_t* pRow(int32_t i) const { return m_array.pData() + size_t(i) * m_array.nRowBytes(); }
+
+  const CArray& m_array;
+  const std::vector<SSortCriterion>& m_criteria;
+  const CStackEntry* m_pValues;
+  SCompareContext m_context;
+  ERowLayout m_layout;
+  PFN_ROW_COMPARE m_pfnRows = nullptr;
+};
+
+}  // namespace
+
+bool bFindLinear(const CArray& array, const CStackEntry& value, int32_t nStart, bool bForward, int32_t* pnRow,
+                 CExecContext* pContext, CXError* pError) noexcept {
+  const SCompareContext context = FirstFieldContext(array, pContext);
+  const uint16_t nCode = array.ElementType().nCode();
+  if (bIsIdentityElement(nCode))
+    return bScanRows(array, nStart, bForward, pnRow, pError,
+                     [&](const uint8_t* pRow) { return bSameObject(value, pRow, nCode); });
+  return bScanRows(array, nStart, bForward, pnRow, pError, [&](const uint8_t* pRow) {
+    return nCompareValueWithField(value, pRow, array.ElementType(), context) == 0;
+  });
+}
+
+bool bIsIdentityElement(uint16_t nElementCode) noexcept {
+  switch (nElementCode & 0xfeff) {
+    case kVtStructure: case kVtClassInstance: case kVtClassReference: case kVtNamedType: case kVtNamedTypeVariant:
+    case kVtDynamicStructure:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool bSameObject(const CStackEntry& value, const uint8_t* pRow, uint16_t nElementCode) noexcept {
+  const void* pObject = value.pPointer();
+  switch (nElementCode & 0xfeff) {
+    case kVtStructure: return pObject == pRow;  // the structure's data is the row itself
+    case kVtDynamicStructure: {
+      const auto* pHeld = LoadStorage<CStructInstance*>(pRow);
+      const auto* pSought = static_cast<const CStructInstance*>(pObject);
+      return pHeld && pSought && pHeld->pData() == pSought->pData();
+    }
+    default: return pObject && pObject == LoadStorage<void*>(pRow);  // instance references
+  }
+}
+
+uint32_t nMemberCriteria(const CArray& array, const char16_t* pszText, uint32_t nOptions,
+                         std::vector<SSortCriterion>* pCriteria, CExecContext* pContext, CXError* pError) noexcept {
+  const PFN_ParseMemberCriteria pfnParse = pMemberCriteriaParser();
+  if (!pfnParse) return kCollectionNotSupported;
+  std::vector<SCriterion> fields;
+  if (!ParseCriteria(pszText ? pszText : u"", &fields)) {
+    SetVmError(pError, kErrArrayNoMemory);
+    return kCollectionFailed;
+  }
+  return pfnParse(pContext, array.ElementType(), fields, pCriteria, nOptions, pError) == kCriteriaGiven
+             ? kCollectionDone
+             : kCollectionFailed;
+}
+
+uint32_t nSeekArray(const CArray& array, const CStackEntry* pArguments, uint32_t nArguments, uintptr_t nMemoryKey,
+                    CStackEntry* pResult, CExecContext* pContext, CXError* pError) noexcept {
+  if (pResult) pResult->SetInt32(-1);
+  if (CArray::nCheckValid(&array, pError) != 3) return kCollectionFailed;
+  int32_t nMode = 0;
+  CRefString text;
+  if (!bSeekModeAndText(pArguments, nArguments, &nMode, &text, pContext, pError)) return kCollectionFailed;
+  std::vector<SSortCriterion> criteria;
+  const uint32_t nParsed = nMemberCriteria(array, text.pszGet(), 0, &criteria, pContext, pError);
+  if (nParsed != kCollectionDone) return nParsed;
+  int32_t nStart = -1;
+  if (!bSplitSearchValues(criteria.size(), pArguments + 2, nArguments - 2, &nStart, pContext, pError))
+    return kCollectionFailed;
+  CRowsOnCriteria rows(array, criteria, pArguments + 2, FirstFieldContext(array, pContext));
+  ICollectionHost* pHost = pCollectionHost();
+  int32_t* pMemory = nMemoryKey && pHost ? pHost->pFindSearchMemory(nMemoryKey, pContext) : nullptr;
+  int32_t nFound = -1;
+  const auto* pScope = static_cast<const CMemberScope*>(array.ElementType().pDescription());
+  if (!bRunSeek(rows, nMode, nStart, pMemory, pScope ? pScope->Name().c_str() : u"", &nFound, pError))
+    return kCollectionFailed;
+  if (pMemory) *pMemory = nFound;
+  if (pResult) pResult->SetInt32(nFound < 0 ? -1 : nFound + 1);
+  return kCollectionDone;
+}
+
+bool bFindInArray(CArray& array, const CStackEntry& value, int32_t nMode, int32_t nStart, int32_t nCurrent,
+                  int32_t* pnRow, CExecContext* pContext, CXError* pError) noexcept {
+  *pnRow = -1;
+  if (CArray::nCheckValid(&array, pError) != 3) return false;
+  const int32_t nRows = array.nRows();
+  int32_t nFrom = 0;
+  bool bForward = true;
+  switch (nMode) {
+    case kSearchHalving: {
+      CKeyElement key(array);
+      if (!key.bSet(value, pContext, pError)) return false;
+      SCompareContext context = FirstFieldContext(array, pContext);
+      PFN_ROW_COMPARE pfn = pSelectScalarComparison(array.ElementType(), 0);
+      const int32_t r = nHalvingSearch(
+          array.pData(), size_t(nRows), array.nRowBytes(),
+          [&](const uint8_t* pRow) { return pfn(key.pData(), pRow, context); }, true,
+          [&](const uint8_t* a, const uint8_t* b) { return pfn(a, b, context); }, nullptr);
+      *pnRow = r < 0 ? -1 : r + 1;
+      return true;
+    }
+    case kSearchForward:
+      nFrom = nStart > 0 ? nStart - 1 : 0;
+      break;
+    case kSearchForwardFromCurrent:
+      nFrom = nStart > 0 ? nStart - 1 : int32_t(std::clamp<int64_t>(int64_t(nCurrent) + 1, 0, nRows));
+      break;
+    case kSearchBackwardFromCurrent:
+      bForward = false;
+      if (nStart <= 0 && (nCurrent <= 0 || nCurrent > nRows)) return true;
+      nFrom = nStart > 0 ? nStart - 1 : nCurrent - 1;
+      break;
+    case kSearchBackwardFromLast:
+      bForward = false;
+      nFrom = nStart > 0 ? nStart - 1 : nRows;
+      break;
+    default:
+      return true;
+  }
+  if (bForward && nFrom > nRows) nFrom = nRows;
+  int32_t r = -1;
+  if (!bFindLinear(array, value, nFrom, bForward, &r, pContext, pError)) return false;
+  *pnRow = r < 0 ? -1 : r + 1;
+  return true;
+}
+
+int32_t nInsertPosition(CArray& array, const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
+  if (CArray::nCheckValid(&array, pError) != 3) return -1;
+  SCompareContext context = FirstFieldContext(array, pContext);
+  PFN_ROW_COMPARE pfn = pRememberedComparison(array, &context);
+  const size_t nWidth = array.nRowBytes();
+  const int32_t nRows = array.nRows();
+  if (!pfn || (nRows > 1 && pfn(array.pData(), array.pData() + size_t(nRows - 1) * nWidth, context) > 0)) {
+    SetVmError(pError, kErrArrayNotSorted);
+    return -1;
+  }
+  CKeyElement key(array);
+  if (!key.bSet(value, pContext, pError)) return -1;
+  // Rows before the key: the first row that does not come before it.
+  int32_t nLow = 0, nHigh = nRows;
+  while (nLow < nHigh) {
+    const int32_t nMiddle = nLow + (nHigh - nLow) / 2;
+    if (pfn(array.pData() + size_t(nMiddle) * nWidth, key.pData(), context) < 0)
+      nLow = nMiddle + 1;
+    else
+      nHigh = nMiddle;
+  }
+  return nLow;
+}

@@ -1,0 +1,323 @@
+#include "vm/variables/arrays/StructRef.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "common/errors/CXError.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/variables/arrays/ListLiteral.h"
+#include "vm/variables/arrays/StructBinding.h"
+#include "vm/variables/arrays/StructStorage.h"
+#include "vm/types/classes/MemberScope.h"
+#include "vm/startup/CurrentExecContext.h"
+#include "vm/startup/SingleThreadMode.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// The references into other storage, searched from the newest. Language
+// threads each make and drop references on their own blocks, so the list
+// itself is guarded.
+struct SReferenceTable {
+  std::mutex lock;
+  std::vector<CStructRef*> entries;
+};
+SReferenceTable& Table() {
+  static SReferenceTable table;
+  return table;
+}
+
+// Index of the reference on the block, or -1 (table locked by the caller).
+ptrdiff_t nFindIn(const std::vector<CStructRef*>& entries, const uint8_t* pData) {
+  for (size_t i = entries.size(); i-- > 0;)
+    if (entries[i]->pData() == pData) return ptrdiff_t(i);
+  return -1;
+}
+
+// Stack entries of type 4132 hold one reference to their structure reference.
+void ReleaseStructSlot(CStackEntry* pEntry, CExecContext* pContext) noexcept {
+  if (auto* pReference = static_cast<CStructRef*>(pEntry->pPointer())) pReference->Release(pContext);
+  pEntry->Put<void*>(nullptr);
+}
+
+void AddRefStructSlot(CStackEntry* pEntry) noexcept {
+  if (auto* pReference = static_cast<CStructRef*>(pEntry->pPointer())) pReference->AddRef();
+}
+
+const SStackObjectKind kStructSlot = {ReleaseStructSlot, AddRefStructSlot, nullptr};
+
+[[maybe_unused]] const bool gbStructSlotRegistered =
+    (RegisterStackObjectKind(kVtDynamicStructure, &kStructSlot), true);
+
+uint8_t* pNewBlock(CMemberScope* pDescription) {
+  const size_t nSize = pDescription ? pDescription->nStorageSize() : 0;
+  return static_cast<uint8_t*>(std::calloc(1, nSize ? nSize : 1));
+}
+
+}  // namespace
+
+CStructRef::CStructRef(uint8_t* pData, bool bOwns, CMemberScope* pDescription) noexcept
+    : m_pData(pData), m_bOwnsData(bOwns), m_pDescription(pDescription) {
+  if (m_pDescription) m_pDescription->AddRef();
+}
+
+CStructRef::~CStructRef() {
+  if (m_pDescription) m_pDescription->Release();
+}
+
+CStructRef* CStructRef::pFind(uint8_t* pData, CMemberScope* pDescription) noexcept {
+  SReferenceTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  const ptrdiff_t i = nFindIn(table.entries, pData);
+  if (i >= 0) {
+    table.entries[size_t(i)]->AddRef();
+    return table.entries[size_t(i)];
+  }
+  auto* pReference = new (std::nothrow) CStructRef(pData, false, pDescription);
+  if (!pReference) return nullptr;
+  try {
+    table.entries.push_back(pReference);
+  } catch (...) {
+    delete pReference;
+    return nullptr;
+  }
+  return pReference;
+}
+
+CStructRef* CStructRef::pNewOwned(CMemberScope* pDescription, CExecContext* pContext, CXError* pError) noexcept {
+  uint8_t* pBlock = pNewBlock(pDescription);
+  if (!pBlock) {
+    SetVmError(pError, 1063);
+    return nullptr;
+  }
+  if (!bInitStructure(pDescription, pBlock, u"", pContext, pError)) {
+    std::free(pBlock);
+    return nullptr;
+  }
+  auto* pReference = new (std::nothrow) CStructRef(pBlock, true, pDescription);
+  if (!pReference) {
+    DestroyStructureMembers(pDescription, pBlock, pContext);
+    std::free(pBlock);
+    SetVmError(pError, 1063);
+  }
+  return pReference;
+}
+
+CStructRef* CStructRef::pNewCopy(const uint8_t* pSource, CMemberScope* pDescription, CExecContext* pContext,
+                                 CXError* pError) noexcept {
+  CStructRef* pReference = pNewOwned(pDescription, pContext, pError);
+  if (pReference && pSource && !bCopyStructure(pDescription, pReference->m_pData, pSource, pContext, pError)) {
+    pReference->Release(pContext);
+    return nullptr;
+  }
+  return pReference;
+}
+
+CStructRef* CStructRef::pShareOrCopy(CStructRef* pReference, CExecContext* pContext, CXError* pError) noexcept {
+  if (!pReference) return nullptr;
+  if (pReference->nRefCount() == 1) {
+    pReference->AddRef();
+    return pReference;
+  }
+  return pNewCopy(pReference->m_pData, pReference->m_pDescription, pContext, pError);
+}
+
+bool CStructRef::bStoreInTypedValue(CStructRef* pReference, CTypedValue* pOut, CExecContext* pContext,
+                                    CXError* pError) noexcept {
+  if (!pReference) {
+    pOut->SetInt32(0);
+    pOut->SetMarkerBits(kTypeNullBit);
+    return true;
+  }
+  CStructRef* pStored = pShareOrCopy(pReference, pContext, pError);
+  if (!pStored) return false;
+  StoreElementInTypedValue(pOut, &pStored->m_valueRef);
+  pStored->Release(pContext);
+  return true;
+}
+
+bool CStructRef::bDetachStorage(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept {
+  CStructRef* pReference = nullptr;
+  {
+    SReferenceTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    const ptrdiff_t i = nFindIn(table.entries, pData);
+    if (i >= 0) {
+      pReference = table.entries[size_t(i)];
+      table.entries.erase(table.entries.begin() + i);
+    }
+  }
+  if (!pReference) {
+    DestroyStructureMembers(pDescription, pData, pContext);
+    return true;
+  }
+  // The members move into the private block with their contents.
+  uint8_t* pBlock = pNewBlock(pDescription);
+  if (pBlock) {
+    std::memcpy(pBlock, pData, pDescription ? pDescription->nStorageSize() : 0);
+    pReference->m_pData = pBlock;
+    pReference->m_bOwnsData = true;
+  } else {
+    // Without memory the reference loses its data rather than pointing at freed storage.
+    DestroyStructureMembers(pDescription, pData, pContext);
+    pReference->m_pData = nullptr;
+  }
+  if (pDescription != pReference->m_pDescription) {
+    if (pDescription) pDescription->AddRef();
+    if (pReference->m_pDescription) pReference->m_pDescription->Release();
+    pReference->m_pDescription = pDescription;
+  }
+  return true;
+}
+
+void CStructRef::Repoint(const uint8_t* pFrom, size_t nBytes, uint8_t* pTo) noexcept {
+  Repoint(reinterpret_cast<uintptr_t>(pFrom), nBytes, pTo);
+}
+
+void CStructRef::Repoint(uintptr_t nFrom, size_t nBytes, uint8_t* pTo) noexcept {
+  SReferenceTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  for (CStructRef* pReference : table.entries) {
+    const auto nAt = reinterpret_cast<uintptr_t>(pReference->m_pData);
+    if (nAt >= nFrom && nAt - nFrom < nBytes) pReference->m_pData = pTo + (nAt - nFrom);
+  }
+}
+
+bool CStructRef::bAnyReferenceInto(const uint8_t* pFrom, size_t nBytes) noexcept {
+  const auto nFrom = reinterpret_cast<uintptr_t>(pFrom);
+  SReferenceTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  return std::any_of(table.entries.begin(), table.entries.end(), [&](const CStructRef* pReference) {
+    return reinterpret_cast<uintptr_t>(pReference->m_pData) - nFrom < nBytes;
+  });
+}
+
+size_t CStructRef::nLiveReferences() noexcept {
+  SReferenceTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  return table.entries.size();
+}
+
+void CStructRef::AddRef() noexcept { nChangeCount(m_nRefs, 1); }
+
+int32_t CStructRef::Release(CExecContext* pContext) noexcept {
+  const int32_t nLeft = nChangeCount(m_nRefs, -1);
+  if (nLeft != 0) return nLeft;
+  Destroy(pContext);
+  return 0;
+}
+
+void CStructRef::DeleteThis(bool) noexcept { Destroy(nullptr); }
+
+void CStructRef::Destroy(CExecContext* pContext) noexcept {
+  if (m_bOwnsData) {
+    if (m_pData) DestroyStructureMembers(m_pDescription, m_pData, pGetCurrentExecContext(pContext));
+    std::free(m_pData);
+  } else {
+    SReferenceTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto it = std::find(table.entries.rbegin(), table.entries.rend(), this);
+    if (it != table.entries.rend()) table.entries.erase(std::next(it).base());
+  }
+  delete this;
+}
+
+bool CStructRef::bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
+                               uint32_t nFlags) noexcept {
+  return bAssign(source, pContext, pError, nFlags);
+}
+
+bool CStructRef::bGetPropriete(CStackEntry* pOut, CExecContext*, CXError*, uint32_t) noexcept {
+  StoreInStackEntry(pOut);
+  return true;
+}
+
+IElement* CStructRef::pGetElement() noexcept {
+  AddRef();
+  return static_cast<IElement*>(this);
+}
+
+IVariable* CStructRef::piGetVariable() noexcept {
+  AddRef();
+  return static_cast<IVariable*>(this);
+}
+
+const char16_t* CStructRef::pszName() const noexcept {
+  const char16_t* pszName = m_pDescription ? m_pDescription->pszName() : nullptr;
+  return pszName ? pszName : u"";
+}
+
+bool CStructRef::bAssignBlock(const uint8_t* pSource, CMemberScope* pSourceDescription, CExecContext* pContext,
+                              CXError* pError) noexcept {
+  if (!bSameDescriptionName(m_pDescription, pSourceDescription)) {
+    SetVmError(pError, kErrStructNotAssignable);
+    return false;
+  }
+  if (pSource == m_pData) return true;
+  return bCopyStructure(m_pDescription, m_pData, pSource, pContext, pError);
+}
+
+bool CStructRef::bAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError,
+                         uint32_t nFlags) noexcept {
+  if (!m_pData) {
+    SetVmError(pError, kErrStructNoData, pszName());
+    return false;
+  }
+  switch (value.nKind()) {
+    case kVtStructure:
+      return bAssignBlock(static_cast<const uint8_t*>(value.pPointer()),
+                          static_cast<CMemberScope*>(value.m_type.pDescription()), pContext, pError);
+    case kVtDynamicStructure: {
+      auto* pSource = static_cast<CStructRef*>(value.pPointer());
+      if (!pSource || !pSource->m_pData) {
+        SetVmError(pError, kErrStructNullSource);
+        return false;
+      }
+      return bAssignBlock(pSource->m_pData, pSource->m_pDescription, pContext, pError);
+    }
+    default:
+      if (bIsList(value)) return bAssignStructureList(m_pDescription, m_pData, value, pContext, pError);
+      if (nFlags & kAssignBindOtherKinds) return bBindValueToStructure(m_pDescription, m_pData, value, pContext, pError);
+      SetVmError(pError, kErrStructNotAssignable);
+      return false;
+  }
+}
+
+void CStructRef::StoreInStackEntry(CStackEntry* pEntry) noexcept {
+  AddRef();
+  CStructRef* pSelf = this;
+  pEntry->SetRaw(kVtDynamicStructure, &pSelf, sizeof pSelf, 1);
+  pEntry->m_type = CValueType(kVtDynamicStructure, 0);
+  pEntry->m_type.SetObject(m_pDescription);
+}
+
+std::u16string AccessName(const char16_t* pszName, const int32_t* pIndices, uint32_t nIndices) {
+  std::u16string name = pszName ? pszName : u"";
+  if (!pszName || nIndices == 0) return name;
+  name += u'[';
+  for (uint32_t i = 0; i < nIndices; ++i) {
+    if (i) name += u',';
+    const std::string digits = std::to_string(pIndices[i]);
+    name.append(digits.begin(), digits.end());
+  }
+  name += u']';
+  return name;
+}
+
+int32_t nCheckStructureValid(const CStructRef* pReference, bool bQuiet, const char16_t* pszName,
+                             const int32_t* pIndices, uint32_t nIndices, CXError* pError) noexcept {
+  if (pReference && pReference->pData()) return 3;
+  if (bQuiet) return pReference ? 5 : 2;
+  try {
+    const std::u16string name = AccessName(pszName, pIndices, nIndices);
+    SetVmError(pError, pReference ? kErrStructNoData : kErrStructNull, name.c_str());
+    if (pReference && pError) pError->AddText(u"Structure:VerifieValidite");
+  } catch (...) {
+    SetVmError(pError, pReference ? kErrStructNoData : kErrStructNull, u"");
+  }
+  return 4;
+}

@@ -1,0 +1,64 @@
+// Members of the block a structure reference stands for: lookup by name and
+// the binding of database items.
+#include "common/text/NameKey.h"
+#include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/CollectionInterfaces.h"
+#include "vm/variables/arrays/StructRef.h"
+#include "vm/types/classes/MemberScope.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+IVariable* CStructRef::pGetMember(CStructRef* pReference, const char16_t* pszName, CExecContext*,
+                                  CXError* pError) noexcept {
+  const char16_t* pszShown = pszName ? pszName : u"";
+  if (!pReference) {
+    SetVmError(pError, kErrStructNull, pszShown);
+    return nullptr;
+  }
+  if (!pReference->m_pData) {
+    SetVmError(pError, kErrStructNoData, pReference->pszName());
+    return nullptr;
+  }
+  CMemberScope* pScope = pReference->m_pDescription;
+  CNameKey key;
+  key.source = pszShown;
+  UpdateNameKey(key);
+  uint8_t nAccess = 0;
+  uint32_t nAddress = 0;
+  CValueType type;
+  const CVariableEntry* pEntry = pScope ? pScope->pFindVariable(key, &nAccess, false) : nullptr;
+  // Structures keep no static block: a static member has no storage here.
+  if (!pEntry || pEntry->bStatic() || !pScope->bFindVariable(key, &nAddress, &type, nullptr, nullptr) ||
+      nAddress + type.nStorageSize() > pScope->nStorageSize()) {
+    SetVmError(pError, kErrArrayMemberPath, pszShown, pReference->pszName());
+    return nullptr;
+  }
+  CVariable* pVariable = pAllocVariable(type, pReference->m_pData + nAddress, nullptr, 0);
+  if (!pVariable) {
+    SetVmError(pError, kErrArrayNoMemory);
+    return nullptr;
+  }
+  pVariable->m_name.nAssignWideZ(pszShown);
+  return pVariable;
+}
+
+uint32_t CStructRef::nBindItem(IItemAccessorMaker* pMaker, int32_t nMember, IItemAccessor** ppOut) noexcept {
+  if (ppOut) *ppOut = nullptr;
+  const bool bMemberKnown = nMember == kWholeStructure ||
+                            (m_pDescription && nMember >= 0 && size_t(nMember) < m_pDescription->m_variables.size());
+  if (!pMaker || !m_pData || !bMemberKnown) return kCollectionFailed;
+  IItemAccessor* pAccessor = pMaker->pPrepare(m_pData, m_pDescription, nMember);
+  if (!pAccessor) return kCollectionFailed;
+  AddRef();
+  pAccessor->TieTo(static_cast<IVariable*>(this));
+  if (ppOut) *ppOut = pAccessor;
+  return kCollectionDone;
+}
+
+uint32_t CStructRef::nBindMember(IItemAccessorMaker* pMaker, int32_t nMember, IItemAccessor** ppOut) noexcept {
+  return nMember < 0 ? kCollectionFailed : nBindItem(pMaker, nMember, ppOut);
+}
+
+uint32_t CStructRef::nBindWhole(IItemAccessorMaker* pMaker, IItemAccessor** ppOut) noexcept {
+  return nBindItem(pMaker, kWholeStructure, ppOut);
+}

@@ -1,0 +1,63 @@
+#include "vm/variables/arrays/StructStorage.h"
+
+#include "vm/Source/StackEntry.h"
+#include "vm/variables/arrays/ElementStorage.h"
+#include "vm/variables/arrays/ListLiteral.h"
+#include "vm/variables/arrays/StructRef.h"
+#include "vm/types/classes/MemberScope.h"
+#include "vm/types/instances/InstanceMembers.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+bool bInitStructure(CMemberScope* pDescription, uint8_t* pData, const char16_t* pszName, CExecContext* pContext,
+                    CXError* pError) noexcept {
+  if (!pDescription) return true;
+  return bInitInstanceMembers(pDescription, pData, pContext, 0, pszName, pError);
+}
+
+bool bCopyStructure(CMemberScope* pDescription, uint8_t* pDestination, const uint8_t* pSource,
+                    CExecContext* pContext, CXError* pError) noexcept {
+  if (pDestination == pSource) return true;
+  return bForEachStructureMember(pDescription, [&](CVariableEntry& member, uint32_t nAt) {
+    return bAssignElement(member.type, pDestination + nAt, pSource + nAt, pContext, pError);
+  });
+}
+
+void FreeStructure(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept {
+  CStructRef::bDetachStorage(pDescription, pData, pContext);
+}
+
+void DestroyStructureMembers(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept {
+  if (pDescription) FreeInstanceMembers(pDescription, pData, pContext);
+}
+
+bool bAssignStructureList(CMemberScope* pDescription, uint8_t* pData, const CStackEntry& list, CExecContext* pContext,
+                          CXError* pError) noexcept {
+  const CStackEntry* pItems = nullptr;
+  const uint32_t nItems = nListItemCount(list);
+  if (!pDescription || !bListItems(list, &pItems, nItems)) {
+    SetVmError(pError, kErrStructNotAssignable);
+    return false;
+  }
+  uint32_t nNext = 0;
+  bool bFailed = false;
+  bForEachStructureMember(pDescription, [&](CVariableEntry& member, uint32_t nOffset) {
+    if (nNext == nItems) return false;
+    const CStackEntry& item = pItems[nNext++];
+    uint8_t* pMember = pData + nOffset;
+    const bool bStored =
+        bIsList(item) && (member.type.nCode() & 0xfeff) == kVtStructure
+            ? bAssignStructureList(static_cast<CMemberScope*>(member.type.pDescription()), pMember, item, pContext,
+                                   pError)
+            : bAssignToStorage(item, pMember, member.type, nullptr, pContext, pError);
+    bFailed = !bStored;
+    return bStored;
+  });
+  if (bFailed) return false;
+  if (nNext < nItems) {
+    // The list is longer than the structure.
+    SetVmError(pError, kErrStructNotAssignable);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,85 @@
+#include "vm/variables/model/ComponentVariable.h"
+
+#include <new>
+
+#include "common/errors/CXError.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/types/pools/ThreadPools.h"
+#include "vm/startup/SingleThreadMode.h"
+#include "vm/variables/model/ComponentElementTable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint8_t kTypeByteNamedType = 111;
+constexpr uint8_t kTypeByteNamedTypeRef = 133;
+
+}  // namespace
+
+CComponentVariable::CComponentVariable(int32_t nComponent, uint16_t nIdentifier, int32_t nElementIndex) noexcept
+    : CFullVariable(kVarNotOwned, CValueType(), nullptr, nullptr),
+      m_nComponent(nComponent),
+      m_nIdentifier(nIdentifier) {
+  m_nElement = nElementIndex;
+}
+
+CComponentVariable* pAllocComponentVariable(int32_t nComponent, uint16_t nIdentifier, int32_t nElementIndex) noexcept {
+  void* pBlock = pPoolTake(kPoolComponentVariable, sizeof(CComponentVariable));
+  return pBlock ? new (pBlock) CComponentVariable(nComponent, nIdentifier, nElementIndex) : nullptr;
+}
+
+CVariable* CComponentVariable::pClone() noexcept {
+  void* pBlock = pPoolTake(kPoolComponentVariable, sizeof(CComponentVariable));
+  return pBlock ? new (pBlock) CComponentVariable(*this, 0) : nullptr;
+}
+
+void CComponentVariable::DeleteThis(bool bFree) noexcept {
+  this->~CComponentVariable();
+  if (bFree) PoolGive(kPoolComponentVariable, this);
+}
+
+bool CComponentVariable::bIncrement(CExecContext* pContext, CXError* pError) noexcept {
+  return bStepComponentValue(1, pContext, pError);
+}
+
+bool CComponentVariable::bDecrement(CExecContext* pContext, CXError* pError) noexcept {
+  return bStepComponentValue(-1, pContext, pError);
+}
+
+// The component's value is fetched, stepped in place through a full variable
+// over its storage, and handed back to the component.
+bool CComponentVariable::bStepComponentValue(int32_t nSign, CExecContext* pContext, CXError* pError) noexcept {
+  CComponentElementTable* pTable = pContext ? pContext->m_pElementTable : nullptr;
+  if (!pTable) {
+    SetVmError(pError, kErrNoDescription, m_name.pszGet());
+    return false;
+  }
+  const bool bLocked = !gbSingleThread.load(std::memory_order_relaxed);
+  if (bLocked && !pContext->m_pfnLockComponentVariables(pContext)) {
+    CXError* pOwn = pContext->m_pError;
+    if (pError && pOwn && pOwn != pError) pError->CopyFrom(*pOwn);
+    return false;
+  }
+  SComponentVariableLookup lookup = MakeVariableLookup(pContext, m_nComponent, m_nIdentifier, m_nElement);
+  const SElementRecord* pEntry = nullptr;
+  void* pManager = pContext->m_pElementManager;
+  void* pStorage = pTable->pGetComponentVariable(lookup, &pEntry, pManager, pError);
+  bool bDone = false;
+  if (pStorage) {
+    uint8_t nTypeByte = nVariableTypeByte(*pEntry);
+    if (nTypeByte == kTypeByteNamedType || nTypeByte == kTypeByteNamedTypeRef) {
+      // Named-type objects step themselves; they are not reachable here yet.
+      SetVmError(pError, kErrNoDescription, m_name.pszGet());
+    } else {
+      alignas(CEmbeddedFullVariable) uint8_t block[sizeof(CEmbeddedFullVariable)];
+      auto* pValue = new (block) CEmbeddedFullVariable(kVarStorageReady | kVarNotOwned | kVarDefined,
+                                                       CValueType(nTypeByte, 0), pStorage, nullptr);
+      pValue->m_nElement = m_nElement;
+      bDone = (nSign > 0 ? pValue->bIncrement(pContext, pError) : pValue->bDecrement(pContext, pError)) &&
+              pTable->bCommitComponentVariable(lookup, pManager, pError);
+      pValue->DeleteThis(false);
+    }
+  }
+  if (bLocked) pContext->m_pfnUnlockComponentVariables(pContext);
+  return bDone;
+}

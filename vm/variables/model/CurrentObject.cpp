@@ -1,0 +1,50 @@
+#include "vm/variables/model/CurrentObject.h"
+
+#include "vm/Source/ExecContext.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceEntry.h"
+#include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint32_t kErrNoInstanceOfKind = 2403;
+constexpr uint16_t kClassInstanceCode = 37;
+constexpr uint16_t kObjectReferenceCode = 111;
+
+int ReleaseInstanceHolder(SObjectHolder& holder, CExecContext* pContext) noexcept {
+  return CInstance::Release(static_cast<CInstance*>(holder.pObject), 0, nullptr, pContext);
+}
+
+// A holder of kind 31 gives its reference back through the instance; the
+// release is installed once, before the first such holder exists.
+void InstallInstanceHolderRelease() noexcept {
+  static const bool bInstalled = (RegisterObjectHolderRelease(kHolderInstanceReference, ReleaseInstanceHolder), true);
+  (void)bInstalled;
+}
+
+}  // namespace
+
+bool bEntryToObjectHolder(CStackEntry& value, SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept {
+  InstallInstanceHolderRelease();
+  CMemberTable* pView = nullptr;
+  CInstance* pInstance = pEntryInstance(value, &pView);
+  if (!pInstance) {
+    const bool bInstanceCode = value.nKind() == kClassInstanceCode || value.nKind() == kObjectReferenceCode;
+    if (value.m_nOwns) value.Clear(pContext);
+    if (bInstanceCode)
+      CInstance::nCheckValid(nullptr, 0, nullptr, pError);
+    else
+      SetVmError(pError, kErrNoInstanceOfKind);
+    return false;
+  }
+  // The value's reference on the instance passes to the holder.
+  if (!value.m_nOwns) pInstance->AddRef();
+  *pOut = {kHolderInstanceReference, pInstance, nullptr, pView};
+  return true;
+}
+
+bool bVariableToCurrentObject(CExecContext* p, IVariable* pVariable) noexcept {
+  ReleaseObjectHolder(p->m_CurrentObject, p);
+  return pVariable->bToCurrentObject(&p->m_CurrentObject, p, &p->m_clError);
+}

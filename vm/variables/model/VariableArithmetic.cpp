@@ -1,0 +1,263 @@
+// In-place arithmetic of variables: increment and decrement, "+=" and "-=".
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/numeric/Numeric.h"
+#include "vm/variables/storage/PartArithmetic.h"
+#include "vm/variables/storage/StorageKinds.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/values/Conversion.h"
+#include "vm/types/operators/StackOperators.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+template <class T>
+void AddInPlace(void* pStorage, T nAmount) {
+  StoreStorage<T>(pStorage, T(LoadStorage<T>(pStorage) + nAmount));
+}
+
+bool bIsDateKind(uint16_t nCode) {
+  return nCode == 24 || nCode == 25 || nCode == 26 || nCode == 27 || nCode == 128 || nCode == 129;
+}
+
+// Part arithmetic answers as errors (0 after an error, 1 otherwise).
+bool bReportPartResult(int r, bool bAdd, uint16_t nFrom, CXError* pError) {
+  if (!IsFailure(r)) return true;
+  switch (r) {
+    case kResultNotSupported: SetVmError(pError, bAdd ? kErrCompoundAdd : kErrCompoundSubtract); break;
+    case kResultInvalidDate: SetVmError(pError, kErrTimeArithmetic); break;
+    case kResultNegativeTime: SetVmError(pError, kErrDateArithmetic); break;
+    case kResultByteOutOfRange: SetVmError(pError, kErrPartOutOfRange); break;
+    default: ReportConversionFailure(pError, nFrom, kTypeInt32); break;
+  }
+  return false;
+}
+
+// The 80-bit fixed-point value (currency) plus or minus one unit (10^6).
+void StepCurrency(void* pStorage, int32_t nSign) {
+  uint8_t bytes[10];
+  std::memcpy(bytes, pStorage, 10);
+  int64_t nStep = nSign * int64_t(1000000);
+  uint32_t nCarry = 0;
+  uint8_t fill = nStep < 0 ? 0xff : 0;
+  for (int i = 0; i < 10; ++i) {
+    uint32_t addend = i < 8 ? uint8_t(uint64_t(nStep) >> (8 * i)) : fill;
+    uint32_t sum = bytes[i] + addend + nCarry;
+    bytes[i] = uint8_t(sum);
+    nCarry = sum >> 8;
+  }
+  std::memcpy(pStorage, bytes, 10);
+}
+
+}  // namespace
+
+bool CVariable::bStepValue(int32_t nSign, CExecContext* pContext, CXError* pError) noexcept {
+  uint16_t nCode = nBaseCode();
+  if (bIsDateKind(nCode)) {
+    int32_t nPart = m_nProperty;
+    if (nPart == -1 && (nCode == 24 || nCode == 128)) nPart = 2;  // a date steps by a day
+    int r = nAddToPart(m_pStorage, nCode, nPart, nSign);
+    if (!IsFailure(r)) return true;
+    bool bDatePart = nPart <= 2;
+    SetVmError(pError, bDatePart ? kErrDateArithmetic : kErrTimeArithmetic);
+    return false;
+  }
+  // Properties of other values and the codes without an in-place step go
+  // through the value (read, step, write back).
+  auto baseStep = [&] {
+    return nSign > 0 ? CVariableObject::bIncrement(pContext, pError) : CVariableObject::bDecrement(pContext, pError);
+  };
+  if (m_nProperty != -1) return baseStep();
+  if (nCode == 111) {
+    // A held object steps itself, once it is known to be usable.
+    CInstance* pInstance = LoadStorage<CInstance*>(m_pStorage);
+    if (CInstance::nCheckValid(pInstance, 0, m_name.pszGet(), pError) != kInstanceUsable) return false;
+    return nSign > 0 ? pInstance->bIncrement(pContext, pError) : pInstance->bDecrement(pContext, pError);
+  }
+  switch (nCode & 0xff) {
+    case 2: case 6: AddInPlace<uint8_t>(m_pStorage, uint8_t(nSign)); return true;
+    case 3: case 7: AddInPlace<uint16_t>(m_pStorage, uint16_t(nSign)); return true;
+    case 4: case 8: case 14: AddInPlace<uint32_t>(m_pStorage, uint32_t(nSign)); return true;
+    case 5: case 9: AddInPlace<uint64_t>(m_pStorage, uint64_t(int64_t(nSign))); return true;
+    case 10: StepCurrency(m_pStorage, nSign); return true;
+    case 11: AddInPlace<float>(m_pStorage, float(nSign)); return true;
+    case 12: AddInPlace<double>(m_pStorage, double(nSign)); return true;
+    case 13: return bStepNumeric(nSign, pError);
+    default:
+      return baseStep();
+  }
+}
+
+bool CVariable::bStepNumeric(int32_t nSign, CXError* pError) noexcept {
+  SValueData data;
+  uint16_t nRead;
+  bool bOwned;
+  if (!bReadStorageValue(m_pStorage, m_type, &data, &nRead, &bOwned)) return false;
+  CStackEntry entry;
+  entry.SetRaw(nRead, data.bytes, sizeof data.bytes, 1);
+  CNumeric one;
+  one.nFromInt32(nSign);
+  auto* pValue = static_cast<CNumeric*>(entry.pPointer());
+  CNumeric sum;
+  bool bDone = !(nNumericAdd(*pValue, one, &sum) & (kNumericOverflow | kNumericInvalid));
+  if (bDone) {
+    *pValue = sum;
+    bDone = !IsFailure(nConvertIntoStorage(entry.pValue(), kTypeNumeric, m_pStorage, m_type, 0));
+  }
+  if (!bDone) SetVmError(pError, nSign > 0 ? kErrCompoundAdd : kErrCompoundSubtract);
+  entry.Clear(nullptr);
+  return bDone;
+}
+
+bool CVariable::bIncrement(CExecContext* pContext, CXError* pError) noexcept {
+  return bStepValue(1, pContext, pError);
+}
+bool CVariable::bDecrement(CExecContext* pContext, CXError* pError) noexcept {
+  return bStepValue(-1, pContext, pError);
+}
+
+bool CVariable::bAddInteger(int32_t nValue, CXError* pError) noexcept {
+  if (m_nProperty == -1) {
+    switch (nBaseCode()) {
+      case 2: case 6: AddInPlace<uint8_t>(m_pStorage, uint8_t(nValue)); return true;
+      case 3: case 7: AddInPlace<uint16_t>(m_pStorage, uint16_t(nValue)); return true;
+      case 4: case 8: case 14: AddInPlace<uint32_t>(m_pStorage, uint32_t(nValue)); return true;
+      case 5: case 9: AddInPlace<uint64_t>(m_pStorage, uint64_t(int64_t(nValue))); return true;
+      default: break;
+    }
+  }
+  return bAddReal(double(nValue), pError);
+}
+
+bool CVariable::bAddReal(double dValue, CXError* pError) noexcept {
+  if (m_nProperty == -1 && nBaseCode() == 11) {
+    AddInPlace<float>(m_pStorage, float(dValue));
+    return true;
+  }
+  if (m_nProperty == -1 && nBaseCode() == 12) {
+    AddInPlace<double>(m_pStorage, dValue);
+    return true;
+  }
+  SetVmErrorWithTypeName(pError, kErrCompoundNotPossible, u"+=", m_type);
+  return false;
+}
+
+namespace {
+
+// Appends the value, converted to the string's code, to a string variable.
+// A fixed string keeps at most its n characters. 0, or the conversion status.
+int nAppendToString(void* pStorage, const CValueType& type, const CStackEntry& value) {
+  uint16_t nCode = type.nCode() & 0xfeff;
+  SValueData converted;
+  int r = nConvertBetweenTypes(value.pValue(), value.nKind(), converted.bytes, nCode, 0, nullptr);
+  if (IsFailure(r)) return r;
+  auto& text = *reinterpret_cast<CRefString*>(converted.bytes);
+  if (uint32_t n = nFixedLength(type)) {
+    if (nCode == kTypeString) {
+      auto* pChars = static_cast<char16_t*>(pStorage);
+      uint32_t m = 0;
+      for (char16_t c; m < n && (std::memcpy(&c, pChars + m, 2), c != 0);) ++m;
+      uint32_t nAdd = std::min(n - m, text.nWideLength());
+      std::memcpy(pChars + m, text.pText(), 2 * nAdd);
+      std::memset(pChars + m + nAdd, 0, 2);
+    } else {
+      auto* pChars = static_cast<char*>(pStorage);
+      uint32_t m = uint32_t(strnlen(pChars, n));
+      uint32_t nAdd = std::min(n - m, text.nByteLength());
+      std::memcpy(pChars + m, text.pText(), nAdd);
+      pChars[m + nAdd] = 0;
+    }
+  } else {
+    auto& held = *static_cast<CRefString*>(pStorage);
+    r = nCode == kTypeString ? held.nAppend(text.pszGet(), int32_t(text.nWideLength()))
+                             : held.nAppendAnsi(text.pszGetA(), int32_t(text.nByteLength()));
+  }
+  text.Release();
+  return IsFailure(r) ? r : kResultOk;
+}
+
+// The value's duration in milliseconds, or its 32-bit integer for parts.
+int nAmountOf(const CStackEntry& value, bool bWhole, int64_t* pAmount) {
+  if (bWhole) {
+    if (value.nKind() != kTypeDuration) return kResultNotSupported;
+    *pAmount = value.Get<int64_t>();
+    return kResultOk;
+  }
+  int32_t n = 0;
+  int r = nConvertBetweenTypes(value.pValue(), value.nKind(), &n, kTypeInt32, 0, nullptr);
+  *pAmount = n;
+  return r;
+}
+
+}  // namespace
+
+// Common path of "+=" and "-=": read, combine by the operators, write back.
+static bool bCombineAndWrite(CVariable* pVariable, const CStackEntry& value, bool bAdd, CExecContext* pContext,
+                             CXError* pError) {
+  CStackEntry current;
+  current.SetEmpty();
+  if (!pVariable->bGetPropriete(&current, pContext, pError, 0)) return false;
+  CStackEntry operand;
+  operand.Assign(value);  // the operators read it; its owner keeps the value
+  CStackEntry result;
+  result.SetEmpty();
+  bool bDone = (bAdd ? bStackEntriesAdd : bStackEntriesSubtract)(pContext, current, operand, &result, pError) &&
+               pVariable->bSetPropriete(result, pContext, pError, 0);
+  result.Clear(pContext);
+  current.Clear(pContext);
+  return bDone;
+}
+
+bool CVariable::bAddAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
+  uint16_t nCode = nBaseCode();
+  if (m_nProperty == -1 && (nCode == kTypeString || nCode == kTypeAnsiString)) {
+    int r = nAppendToString(m_pStorage, m_type, value);
+    if (IsFailure(r)) ReportConversionFailure(pError, value.nCode(), nCode);
+    return !IsFailure(r);
+  }
+  if (m_nProperty == -1 && nCode == kTypeBuffer && nFixedLength(m_type)) return true;
+  if (!bIsDateKind(nCode)) return bCombineAndWrite(this, value, true, pContext, pError);
+  int64_t nAmount = 0;
+  int r = nAmountOf(value, m_nProperty == -1, &nAmount);
+  if (!IsFailure(r))
+    r = m_nProperty == -1 ? nAddMsToValue(m_pStorage, nCode, nAmount) : nAddToPart(m_pStorage, nCode, m_nProperty, nAmount);
+  return bReportPartResult(r, true, value.nCode(), pError);
+}
+
+bool CVariable::bSubtractAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
+  uint16_t nCode = nBaseCode();
+  if (!bIsDateKind(nCode)) return bCombineAndWrite(this, value, false, pContext, pError);
+  int64_t nAmount = 0;
+  int r = nAmountOf(value, m_nProperty == -1, &nAmount);
+  if (!IsFailure(r))
+    r = m_nProperty == -1 ? nAddMsToValue(m_pStorage, nCode, -nAmount) : nAddToPart(m_pStorage, nCode, m_nProperty, -nAmount);
+  return bReportPartResult(r, false, value.nCode(), pError);
+}
+
+bool CVariable::bFreeValue(CExecContext*, CXError* pError) noexcept {
+  // Only a reference to an object can be freed (the composites and the
+  // reference pairs, through their storage kinds); a null one is freed at once.
+  const uint16_t nCode = nBaseCode();
+  const bool bPair = nCode == 37 || nCode == 4133 || nCode == 16421 || nCode == 4128;
+  if (m_nProperty == -1 && (bIsReferenceComposite(nCode) || bPair)) {
+    FreeStorageForType(m_type, m_pStorage);
+    return true;
+  }
+  SetVmError(pError, kErrNothingToRelease, 1024u);
+  return false;
+}
+
+int32_t CVariable::nGetSize(CExecContext* pContext) noexcept {
+  if (m_nProperty != -1) return CVariableObject::nGetSize(pContext);
+  if (const SStorageKind* pKind = pStorageKind(nBaseCode()); pKind && pKind->nValueSize)
+    return pKind->nValueSize(m_pStorage, m_type);
+  switch (nBaseCode()) {
+    case kTypeChar: return 1;
+    case 21: return int32_t(m_type.nParameters());
+    case 23: return int32_t(m_type.nParameters()) - 1;
+    case kTypeWideChar: return 2;
+    default: return int32_t(m_type.nStorageSize());
+  }
+}

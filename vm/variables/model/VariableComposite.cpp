@@ -1,0 +1,46 @@
+// Variables of the composite codes that hold a reference to an object of
+// another part of the machine (procedure values, associative arrays, class
+// instances, queues, arrays and structures by reference): reading hands the
+// reference to a stack entry, assigning goes through the storage services
+// that the owning part registered for the code.
+#include "common/errors/CXError.h"
+#include "vm/variables/storage/StorageKinds.h"
+#include "vm/variables/storage/StorageOperations.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+bool bIsReferenceComposite(uint16_t nCode) noexcept {
+  switch (nCode & 0xfeff) {
+    case 61: case 62: case 111: case 113: case 4130: case 4132: case 4207:
+      return pStorageKind(nCode & 0xfeff) != nullptr;
+    default:
+      return false;
+  }
+}
+
+bool CVariable::bReadComposite(CStackEntry* pOut) noexcept {
+  void* pObject = LoadStorage<void*>(m_pStorage);
+  pOut->SetRaw(nBaseCode(), &pObject, sizeof pObject, 0);
+  pOut->m_type.Assign(m_type);
+  // The entry owns a reference when the code's stack kind can take one.
+  const SStackObjectKind* pKind = pStackObjectKind(nBaseCode());
+  if (pObject && pKind && pKind->AddRef) {
+    pKind->AddRef(pOut);
+    pOut->m_nOwns = 1;
+  }
+  return true;
+}
+
+bool CVariable::bAssignComposite(const CStackEntry& source, CXError* pError) noexcept {
+  if (source.bIsNull() || source.nKind() == 0) {
+    // Null clears the reference.
+    FreeStorageForType(m_type, m_pStorage);
+    return true;
+  }
+  if (source.nKind() != nBaseCode()) {
+    SetVmErrorWithTypeName(pError, kErrNotAssignableType, nullptr, source.m_type);
+    return false;
+  }
+  return bCopyStorage(m_pStorage, source.pValue(), m_type, 0, m_name.pszGet(), nullptr, pError);
+}

@@ -1,0 +1,73 @@
+// The variable family's slots that reach beyond the value: the owner (its
+// context and the forwarded operations), the class instance a reference
+// holds, and the automation proxy.
+#include <atomic>
+
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/startup/CurrentExecContext.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableProxy.h"
+
+namespace {
+
+std::atomic<PFN_CreateVariableProxy> gpfnCreateProxy{nullptr};
+
+}  // namespace
+
+void SetVariableProxyFactory(PFN_CreateVariableProxy pfnCreate) noexcept {
+  gpfnCreateProxy.store(pfnCreate, std::memory_order_release);
+}
+
+PFN_CreateVariableProxy pVariableProxyFactory() noexcept { return gpfnCreateProxy.load(std::memory_order_acquire); }
+
+CExecContext* CVariable::pGetExecContext() noexcept {
+  CExecContext* pOwned = m_pParent ? m_pParent->pOwnerExecContext() : nullptr;
+  return pOwned ? pOwned : pGetCurrentExecContext(nullptr);
+}
+
+intptr_t CVariable::nForward63(void* pA, void* pB) noexcept { return m_pParent ? m_pParent->nForwardFirst(pA, pB) : 0; }
+
+intptr_t CVariable::nForward64(void* pA, void* pB) noexcept {
+  return m_pParent ? m_pParent->nForwardSecond(pA, pB) : 0;
+}
+
+int32_t CVariable::nGetObjectState(void** ppObject, CExecContext*) noexcept {
+  *ppObject = nullptr;
+  if (m_nProperty != -1 || nBaseCode() != 37 || !m_pStorage) return 0;
+  CInstance* pInstance = CObjectSlot(m_pStorage).pInstance();
+  *ppObject = pInstance;
+  if (!pInstance) return 2;
+  if (pInstance->nFlags() & kInstanceDestroyed) return 5;
+  if (pInstance->nFlags() & kInstancePlaceholder) return 4;
+  return 3;
+}
+
+void* CVariable::pGetObjectRef(CExecContext*, void*) noexcept {
+  CInstance* pInstance = pGetObject();
+  if (pInstance) pInstance->AddRef();
+  return pInstance;
+}
+
+IVariableProxy* CVariable::pProxy() noexcept {
+  if (IVariableProxy* pKept = m_pProxy.load(std::memory_order_acquire)) return pKept;
+  PFN_CreateVariableProxy pfnCreate = pVariableProxyFactory();
+  IVariableProxy* pMade = pfnCreate ? pfnCreate(this) : nullptr;
+  if (!pMade) return nullptr;
+  // Two threads may ask at once: the first proxy stored is kept.
+  IVariableProxy* pExpected = nullptr;
+  if (m_pProxy.compare_exchange_strong(pExpected, pMade, std::memory_order_acq_rel)) return pMade;
+  pMade->Release();
+  return pExpected;
+}
+
+IVariableProxy* CVariable::pGetValueProxy() noexcept { return pProxy(); }
+
+void* CVariable::pGetAutomationProxy() noexcept {
+  if (m_nProperty != -1) return nullptr;
+  IVariableProxy* pKept = pProxy();
+  if (!pKept) return nullptr;
+  pKept->AddRef();
+  return pKept->pGetInterface();
+}

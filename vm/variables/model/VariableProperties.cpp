@@ -1,0 +1,245 @@
+// Properties of the value a variable designates (property number 0 and up).
+#include "common/datetime/DateTime.h"
+#include "common/errors/CXError.h"
+#include "common/heapstrings/HeapString.h"
+#include "common/values/CTypedValue.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/types/valuetypes/TypeDisplayNames.h"
+#include "vm/variables/storage/StorageKinds.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/types/valuetypes/DateParts.h"
+#include "vm/types/values/Conversion.h"
+#include "vm/variables/model/DataSourceProperties.h"
+#include "vm/variables/model/FontProperties.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr int32_t kLastKnownProperty = 38;
+
+enum : int32_t {
+  kPropDatePart = 7,
+  kPropTimePart = 8,
+  kPropName = 9,
+  kPropHeldCode = 20,
+  kPropHeldTypeName = 21,
+  kPropElementCount = 23,
+  kPropMarked = 25,
+  kPropDurationMs = 32,
+  kPropObjectInfo = 35,  // enumerations and combinations: served by their storage kind
+};
+
+// Properties that no code lets a program change (the held code and type
+// name, element count, emptiness, mark, object information and 38).
+bool bIsReadOnlyProperty(int32_t nProperty) {
+  switch (nProperty) {
+    case kPropHeldCode: case kPropHeldTypeName: case kPropElementCount: case 24: case kPropMarked:
+    case kPropObjectInfo: case 38:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The value code of a property.
+uint16_t nPropertyCode(int32_t nProperty) {
+  switch (nProperty) {
+    case kPropDatePart: return kTypeDateText;
+    case kPropTimePart: return kTypeTimeText;
+    case kPropName: case kPropHeldTypeName: return kTypeString;
+    case 12: case 13: case 14: case 15: case 17: case 18: case 19: case 24: case kPropMarked: return kTypeBoolean;
+    case 28: case 29: case 30: case 31: return kTypeNumeric;
+    case kPropDurationMs: return kTypeInt64;
+    default: return kTypeInt32;
+  }
+}
+
+// The date-time's date part as YYYYMMDD or its time as HHMMSSmmm, wide.
+void WriteDigits(CStackEntry* pOut, uint16_t nCode, uint32_t nValue, int nDigits) {
+  char16_t text[10] = {};
+  for (int i = nDigits - 1; i >= 0; --i, nValue /= 10) text[i] = char16_t(u'0' + nValue % 10);
+  pOut->SetRaw(nCode, text, sizeof text, 0);
+}
+
+uint32_t nReadDigits(const CStackEntry& entry, int nDigits, bool* pbValid) {
+  uint32_t n = 0;
+  for (int i = 0; i < nDigits; ++i) {
+    char16_t c = entry.Get<char16_t>(2 * i);
+    if (c < u'0' || c > u'9') *pbValid = false;
+    n = n * 10 + uint32_t(c - u'0');
+  }
+  return n;
+}
+
+}  // namespace
+
+// Properties 20, 21 and 23 of a variant, read from the typed value it holds:
+// its code, the display name of its type and the element count of an array
+// of typed values. False for the other properties and values.
+bool CVariable::bGetVariantProperty(CStackEntry* pOut) noexcept {
+  alignas(CTypedValue) uint8_t bytes[sizeof(CTypedValue)];
+  std::memcpy(bytes, m_pStorage, sizeof bytes);
+  const auto& held = *reinterpret_cast<const CTypedValue*>(bytes);
+  switch (m_nProperty) {
+    case kPropHeldCode:
+      pOut->SetInt32(held.nLowType());
+      return true;
+    case kPropHeldTypeName: {
+      char16_t* pszName = nullptr;
+      GetTypeDisplayName(&pszName, CValueType(held.nLowType(), 0));
+      CRefString name;
+      name.nAssignWideZ(pszName ? pszName : u"");
+      HStrFree(&pszName);
+      pOut->SetString(name);
+      return true;
+    }
+    case kPropElementCount: {
+      if (held.nLowType() != kTypeValueArray) return false;
+      CValueArray array;
+      std::memcpy(&array, held.pData(), sizeof array);
+      pOut->SetInt32(int32_t(array.nCount));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+uint16_t CVariable::nGetTypeCode(CExecContext*) noexcept {
+  if (m_nProperty == -1) return nBaseCode();
+  return nPropertyCode(m_nProperty);
+}
+
+int32_t CFullVariable::nStorageKind() noexcept {
+  if (m_nProperty != -1) return 2;
+  switch (nBaseCode()) {
+    case 20: case 53: case 54: case 55: case 70: case 134: return 1;
+    default: return 2;
+  }
+}
+
+bool CVariable::bSetProperty(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
+  if (bRoutesPropertiesToSource(nBaseCode())) return bSetSourceProperty(source, pContext, pError);
+  if (m_nProperty > kLastKnownProperty) {
+    ReportCodeTooRecent(pError, 5);
+    return false;
+  }
+  if (bIsReadOnlyProperty(m_nProperty)) {
+    ReportPropertyRefused(pError, m_nProperty, m_type);
+    return false;
+  }
+  // Composite values answer their own properties first.
+  if (const SStorageKind* pKind = pStorageKind(nBaseCode()); pKind && pKind->nSetProperty) {
+    int r = pKind->nSetProperty(m_pStorage, m_type, m_nProperty, source, pContext, pError);
+    if (r != kStoragePropertyNotOwn) return r == kStoragePropertyDone;
+  }
+  uint16_t nCode = nBaseCode();
+  uint16_t nTarget = nPropertyCode(m_nProperty);
+  CStackEntry value;
+  value.SetEmpty();
+  int r = nConvertBetweenTypes(source.pValue(), source.nKind(), value.pValue(), nTarget, 0, nullptr);
+  if (IsFailure(r)) {
+    ReportConversionFailure(pError, source.nCode(), nTarget);
+    return false;
+  }
+  value.m_type.SetCode(nTarget);
+  value.m_nOwns = bCodeOwnsResource(nTarget) ? 1 : 0;
+  bool bDone = false, bKnown = true;
+  auto* pBytes = static_cast<uint8_t*>(m_pStorage);
+  if (m_nProperty >= 0 && m_nProperty <= 6) {
+    bDone = bSetValuePart(m_nProperty, m_type, pBytes, value.Get<int32_t>(), pError);
+  } else if (nCode == kTypeDuration && m_nProperty >= 28 && m_nProperty <= 31) {
+    auto* pNumeric = static_cast<const CNumeric*>(value.pPointer());
+    bDone = pNumeric && SetDurationInUnits(pBytes, *pNumeric, m_nProperty);
+    if (!bDone) SetVmError(pError, kErrPartOutOfRange);
+  } else if (nCode == kTypeDateTime && (m_nProperty == kPropDatePart || m_nProperty == kPropTimePart)) {
+    SDateTime dt;
+    std::memcpy(&dt, m_pStorage, sizeof dt);
+    bool bValid = true;
+    if (m_nProperty == kPropDatePart) {
+      uint32_t n = nReadDigits(value, 8, &bValid);
+      int32_t y = int32_t(n / 10000), m = int32_t(n / 100 % 100), d = int32_t(n % 100);
+      bValid = bValid && bIsValidDate(d, m, y);
+      dt.date = {uint8_t(d), uint8_t(m), uint16_t(y)};
+    } else {
+      uint32_t n = nReadDigits(value, 9, &bValid);
+      uint32_t h = n / 10000000, mi = n / 100000 % 100, s = n / 1000 % 100, ms = n % 1000;
+      bValid = bValid && h < 24 && mi < 60 && s < 60;
+      dt.nTimeMs = ((h * 60 + mi) * 60 + s) * 1000 + ms;
+    }
+    if (bValid) std::memcpy(m_pStorage, &dt, sizeof dt);
+    else SetVmError(pError, kErrDateArithmetic);
+    bDone = bValid;
+  } else if (nCode == kTypeDuration && m_nProperty == kPropDurationMs) {
+    std::memcpy(m_pStorage, value.pValue(), 8);
+    bDone = true;
+  } else if (nCode == kTypeFont && bIsFontProperty(m_nProperty)) {
+    auto* pFont = LoadStorage<CFontDesc*>(m_pStorage);
+    bKnown = bDone = pFont != nullptr;
+    if (pFont) SetFontProperty(*pFont, m_nProperty, value);
+  } else {
+    bKnown = false;
+  }
+  if (!bKnown) ReportPropertyRefused(pError, m_nProperty, m_type);
+  value.Clear(nullptr);
+  return bDone;
+}
+
+bool CVariable::bGetProperty(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept {
+  if (bRoutesPropertiesToSource(nBaseCode())) return bGetSourceProperty(pOut, pContext, pError);
+  if (m_nProperty > kLastKnownProperty) {
+    ReportCodeTooRecent(pError, 6);
+    return false;
+  }
+  uint16_t nCode = nBaseCode();
+  if (m_nProperty == kPropMarked) {
+    pOut->SetBoolean((m_nFlags & kVarMarked) != 0);
+    return true;
+  }
+  if (const SStorageKind* pKind = pStorageKind(nCode); pKind && pKind->nGetProperty) {
+    int r = pKind->nGetProperty(m_pStorage, m_type, m_nProperty, pOut, pContext, pError);
+    if (r != kStoragePropertyNotOwn) return r == kStoragePropertyDone;
+  }
+  auto* pBytes = static_cast<const uint8_t*>(m_pStorage);
+  if (m_nProperty >= 0 && m_nProperty <= 6) return bGetValuePart(m_nProperty, m_type, pBytes, pOut, pError);
+  if (nCode == kTypeDuration && m_nProperty >= 28 && m_nProperty <= 31) {
+    CNumeric* pNumeric = pDurationInUnits(pBytes, m_nProperty);
+    pOut->SetRaw(kTypeNumeric, &pNumeric, sizeof pNumeric, 1);
+    return pNumeric != nullptr;
+  }
+  if (nCode == kTypeDateTime && (m_nProperty == kPropDatePart || m_nProperty == kPropTimePart)) {
+    SDateTime dt;
+    std::memcpy(&dt, m_pStorage, sizeof dt);
+    if (m_nProperty == kPropDatePart)
+      WriteDigits(pOut, kTypeDateText, dt.date.nYear * 10000u + dt.date.nMonth * 100u + dt.date.nDay, 8);
+    else
+      WriteDigits(pOut, kTypeTimeText,
+                  dt.nTimeMs / 3600000 * 10000000 + dt.nTimeMs / 60000 % 60 * 100000 + dt.nTimeMs / 1000 % 60 * 1000 +
+                      dt.nTimeMs % 1000,
+                  9);
+    return true;
+  }
+  if (nCode == kTypeDuration && m_nProperty == kPropDurationMs) {
+    pOut->SetInt64(LoadStorage<int64_t>(m_pStorage));
+    return true;
+  }
+  if (nCode == kTypeFont && bIsFontProperty(m_nProperty)) {
+    if (auto* pFont = LoadStorage<const CFontDesc*>(m_pStorage)) {
+      GetFontProperty(*pFont, m_nProperty, pOut);
+      return true;
+    }
+  }
+  if (nCode == kTypeVariant && bGetVariantProperty(pOut)) return true;
+  if (nCode == kVtArray && m_nProperty == kPropElementCount) {
+    IValueTypeDescription* pDescription = m_type.pDescription();
+    if (!pDescription) {
+      SetVmError(pError, kErrNoDescription, m_name.pszGet());
+      return false;
+    }
+    pOut->SetInt32(int32_t(pDescription->nElementCount()));
+    return true;
+  }
+  ReportPropertyRefused(pError, m_nProperty, m_type);
+  return false;
+}

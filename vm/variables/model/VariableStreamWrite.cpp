@@ -1,0 +1,28 @@
+// Writing a variable's value with its value type into a byte-buffer stream
+// (the dumps of stack frames).
+#include "common/binarystream/BinaryStream.h"
+#include "vm/variables/storage/StorageValueWriter.h"
+#include "vm/variables/model/Variable.h"
+
+namespace {
+
+// Writes a sized block holding an empty sized block and then what the
+// content writer adds.
+template <class Content>
+CXError* pWriteWrapped(CBinaryStream& stream, Content writeContent) {
+  const uint32_t nBlock = stream.nBeginSizedBlock();
+  const uint32_t nEmpty = stream.nBeginSizedBlock();
+  if (stream.nEndSizedBlock(nEmpty) == 0) return pNewStreamFullError();
+  if (CXError* pError = writeContent()) return pError;
+  return stream.nEndSizedBlock(nBlock) != 0 ? nullptr : pNewStreamFullError();
+}
+
+}  // namespace
+
+CXError* CVariable::pWriteValueToStream(CBinaryStream& stream, IValueTypeContext* pContext) noexcept {
+  return pWriteWrapped(stream, [&] { return WriteValueWithType(stream, m_pStorage, m_type, pContext); });
+}
+
+CXError* CFullVariable::pWriteValueToStream(CBinaryStream& stream, IValueTypeContext* pContext) noexcept {
+  return pWriteWrapped(stream, [&] { return CVariable::pWriteValueToStream(stream, pContext); });
+}

@@ -1,0 +1,146 @@
+#pragma once
+// Descriptions of functions of native libraries, as instances of the
+// virtual machine's language types "API" (CApiDescription: designation,
+// library, calling options, result type, parameters) and "APIParamètre"
+// (CApiParameter: the type of one parameter), the parameter list with its
+// array and collection operations, and the conversions between the stored
+// value types and the type constants the language sees.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "common/strings/CRefString.h"
+#include "vm/variables/nativefunctions/ApiParameterTables.h"
+#include "vm/variables/signals/VmTypeInstance.h"
+#include "vm/types/valuetypes/ValueType.h"
+
+class CTypedValue;
+class CXError;
+class IValueTypeContext;
+
+extern const SVmTypeInfo kApiDescriptionType;  // "API"
+extern const SVmTypeInfo kApiParameterType;    // "APIParamètre"
+
+constexpr uint32_t kErrApiType = 2808;
+
+// Answers of the parameter list's operations.
+enum : uint32_t {
+  kApiDone = 0,
+  kApiFailed = 0x80000001u,
+  kApiNotSupported = 0x80000003u,
+  kApiNoObject = 0x80000004u,
+  kApiOutOfRange = 0x80000006u,
+};
+
+class CApiParameter final : public CVmTypeInstance {
+ public:
+  // A new parameter (count 1, empty type); null when no memory is left.
+  static CApiParameter* pCreate() noexcept;
+  // The parameter an element designates, or null.
+  static CApiParameter* pFromElement(IElement* pElement) noexcept;
+
+  CValueType& Type() noexcept { return m_type; }
+  // Copies the type of another parameter (false for another kind of object).
+  bool bCopyContent(IObjectBase* pOther) noexcept override;
+
+ private:
+  CApiParameter() noexcept : CVmTypeInstance(kApiParameterType) {}
+  ~CApiParameter() override;
+  CValueType m_type;
+};
+
+// The parameters of a description; holds one reference on each. Positions
+// are 0-based. Its own count starts at 1, held by the description it lives
+// in; references handed out through its tables do not outlive that.
+class CApiParameterList final : public IApiParameterArray, public IApiParameterCollection {
+ public:
+  CApiParameterList() = default;
+  ~CApiParameterList() { DeleteAll(); }
+  CApiParameterList(const CApiParameterList&) = delete;
+  CApiParameterList& operator=(const CApiParameterList&) = delete;
+
+  // Array operations: appending or inserting an element that is not a
+  // parameter answers kApiFailed; a new one that cannot be made kApiNoObject;
+  // positions out of range kApiOutOfRange.
+  uint32_t nAppend(IElement* pElement, int32_t* pnIndex) noexcept override;
+  uint32_t nAppendNew(int32_t* pnIndex) noexcept override;
+  uint32_t nInsert(int32_t nPosition, IElement* pElement) noexcept override;
+  uint32_t nInsertNew(int32_t nPosition) noexcept override;
+  uint32_t nDelete(int32_t nPosition) noexcept override;
+  uint32_t nDeleteAll() noexcept override;
+  void DeleteAll() noexcept;
+  uint32_t nSwap(int32_t nFirst, int32_t nSecond) noexcept override;
+  uint32_t nMove(int32_t nFrom, int32_t nTo) noexcept override;
+
+  // Collection operations.
+  void AddRef() noexcept override { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
+  int32_t Release() noexcept override;
+  int32_t nRefCount() const noexcept { return m_nRefs.load(std::memory_order_relaxed); }
+  int32_t nCount() const noexcept override { return int32_t(m_parameters.size()); }
+  // The parameter at a position with a reference; a position at or past the
+  // end first grows the list with new parameters; null for a negative one
+  // or when the list cannot grow.
+  IElement* pElementAt(int32_t nPosition) noexcept override;
+  IApiParameterArray* pArrayFunctions() noexcept override;
+  IApiParameterCollection* pCollection() noexcept { return this; }
+  CApiParameter* pAt(int32_t nPosition) const noexcept { return m_parameters[size_t(nPosition)]; }
+
+ private:
+  uint32_t nInsertParameter(int32_t nPosition, CApiParameter* pParameter) noexcept;
+  bool bInRange(int32_t nPosition) const noexcept { return nPosition >= 0 && nPosition < nCount(); }
+
+  std::vector<CApiParameter*> m_parameters;
+  std::atomic<int32_t> m_nRefs{1};
+};
+
+class CApiDescription final : public CVmTypeInstance {
+ public:
+  // Empty: no designation, no library, address 0, number -1, options 2.
+  static CApiDescription* pCreate() noexcept;
+  // With the process-wide default options, a library and an address.
+  static CApiDescription* pCreate(uint32_t nOptions, const CRefString& library, uintptr_t nAddress) noexcept;
+  static CApiDescription* pFromElement(IElement* pElement) noexcept;
+
+  // The last designation given wins: an address over a number over a name.
+  void SetDesignation(const char16_t* pszName, int32_t nNumber, uintptr_t nAddress) noexcept;
+  // Copies everything; the parameters are copied one by one.
+  bool bCopyFrom(const CApiDescription& other) noexcept;
+  bool bCopyContent(IObjectBase* pOther) noexcept override;
+
+  const CRefString& Designation() const noexcept { return m_designation; }
+  CRefString& Library() noexcept { return m_library; }
+  uintptr_t nAddress() const noexcept { return m_nAddress; }
+  int32_t nNumber() const noexcept { return m_nNumber; }
+  uint32_t& AccessorWord() noexcept { return m_nAccessorWord; }
+  CValueType& ResultType() noexcept { return m_resultType; }
+  uint32_t& Options() noexcept { return m_nOptions; }
+  CApiParameterList& Parameters() noexcept { return m_parameters; }
+
+ private:
+  CApiDescription() noexcept : CVmTypeInstance(kApiDescriptionType) {}
+  ~CApiDescription() override;
+
+  CRefString m_designation;
+  CRefString m_library;
+  uintptr_t m_nAddress = 0;
+  int32_t m_nNumber = -1;
+  uint32_t m_nAccessorWord = 0;
+  CValueType m_resultType;
+  uint32_t m_nOptions = 2;
+  CApiParameterList m_parameters;
+};
+
+// The language's constant for a stored type (answered): a 32-bit integer, or for a
+// structure its name as a text (nothing when the type has no description).
+int32_t nTypeToConstant(CTypedValue* pOut, const CValueType& type, bool bForDescription) noexcept;
+// Sets a type from a language constant: a type code, or the name of a
+// structure or class of the project (pProject may be null). Error 2808
+// otherwise.
+bool bConstantToType(CValueType* pType, const CTypedValue& value, bool bForDescription, IValueTypeContext* pProject,
+                     CXError* pError) noexcept;
+
+// The options copied into every description the virtual machine builds.
+uint32_t nDefaultOptions() noexcept;
+// Sets (true) or clears (false) bits of the default options; a value that
+// is not a boolean is a conversion failure (false).
+bool SetDefaultOption(uint32_t nBits, const CTypedValue& value, CXError* pError) noexcept;

@@ -1,0 +1,57 @@
+#include "vm/variables/signals/VmObjectTypes.h"
+
+#include "vm/types/componenttypes/ComponentObjects.h"
+#include "vm/types/dictionary/LanguageDictionary.h"
+#include "vm/variables/nativefunctions/NativeFunction.h"
+#include "vm/variables/signals/Signal.h"
+
+namespace {
+
+IObjectBase* pHandOut(CVmTypeInstance* pInstance) noexcept { return pInstance; }
+
+IObjectBase* pCreateApi(const int32_t*) noexcept { return pHandOut(CApiDescription::pCreate()); }
+
+// A signal created without an argument starts closed.
+bool bClosed(const int32_t* pnArgument) noexcept { return !pnArgument || *pnArgument != 0; }
+
+IObjectBase* pCreateAutomaticSignal(const int32_t* pnArgument) noexcept {
+  return pHandOut(CSignalInstance::pCreateAutomatic(bClosed(pnArgument)));
+}
+
+IObjectBase* pCreateManualSignal(const int32_t* pnArgument) noexcept {
+  return pHandOut(CSignalInstance::pCreateManual(bClosed(pnArgument)));
+}
+
+struct SVmObjectType {
+  const char16_t* pszDescriptor;
+  int32_t nTypeIndex;  // in component 0, the virtual machine
+  PFN_CreateVmObject pfnCreate;
+};
+
+constexpr SVmObjectType kTypes[] = {
+    {u"+:000:3:VM:API", 3, pCreateApi},
+    {u"+:000:11:VM:SignalAutomatique", 11, pCreateAutomaticSignal},
+    {u"+:000:12:VM:SignalManuel", 12, pCreateManualSignal},
+};
+
+}  // namespace
+
+bool bRegisterVmObjectTypes(CLanguageDictionary& dictionary) noexcept {
+  for (const SVmObjectType& type : kTypes)
+    if (!dictionary.pFindOrCreateType(type.pszDescriptor)) return false;
+  return true;
+}
+
+PFN_CreateVmObject pVmObjectCreator(const CValueType& type) noexcept {
+  // By key: a type first met by its key alone has no component number.
+  const CComponentType* pType = pComponentTypeOf(type);
+  if (!pType) return nullptr;
+  for (const SVmObjectType& known : kTypes)
+    if (pType->key == TypeKey(0, known.nTypeIndex)) return known.pfnCreate;
+  return nullptr;
+}
+
+IObjectBase* pCreateVmObject(const CValueType& type, const int32_t* pnArgument) noexcept {
+  PFN_CreateVmObject pfnCreate = pVmObjectCreator(type);
+  return pfnCreate ? pfnCreate(pnArgument) : nullptr;
+}

@@ -1,0 +1,175 @@
+#include "vm/variables/timers/TimerTable.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+// Hundredths of a second to milliseconds, kept within what the service's
+// 32-bit signed periods hold.
+uint32_t nPeriodMilliseconds(int32_t nPeriod) noexcept {
+  const int64_t nMs = int64_t(nPeriod) * 10;
+  return uint32_t(std::clamp<int64_t>(nMs, 0, INT32_MAX));
+}
+
+}  // namespace
+
+CTimerTable::~CTimerTable() {
+  for (auto& pRecord : m_records) StopTimerRecord(pRecord.get(), true);
+}
+
+ITimerService* CTimerTable::pService() noexcept {
+  if (!m_pService && m_pfnSource) m_pService = m_pfnSource(m_pSourceArgument);
+  return m_pService;
+}
+
+STimerRecord* CTimerTable::pFind(int32_t nNumber) noexcept {
+  Lock held(m_lock);
+  for (auto& pRecord : m_records)
+    if (pRecord->nNumber == nNumber) return pRecord.get();
+  return nullptr;
+}
+
+STimerRecord* CTimerTable::pAppend(int32_t nNumber, uint32_t nFlags) noexcept {
+  try {
+    auto pRecord = std::make_unique<STimerRecord>();
+    pRecord->nNumber = nNumber;
+    pRecord->nFlags = nFlags;
+    m_records.push_back(std::move(pRecord));
+    return m_records.back().get();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+STimerRecord* CTimerTable::pGetFreeTimer(int32_t* pnNumber, uint32_t nFlags) noexcept {
+  Lock held(m_lock);
+  int32_t nGreatest = 0;
+  for (auto& pRecord : m_records) {
+    if (!pRecord->hTimer) {
+      pRecord->nFlags = nFlags;
+      *pnNumber = pRecord->nNumber;
+      return pRecord.get();
+    }
+    nGreatest = std::max(nGreatest, pRecord->nNumber);
+  }
+  STimerRecord* pRecord = pAppend(nGreatest + 1, nFlags);
+  if (pRecord) *pnNumber = pRecord->nNumber;
+  return pRecord;
+}
+
+CTimerOwnerList* CTimerTable::pDetachTimer(STimerRecord* pRecord) noexcept {
+  CTimerOwnerList* pOwner = std::exchange(pRecord->pOwner, nullptr);
+  if (pOwner) {
+    const int32_t nNumber = pRecord->nNumber;
+    pOwner->erase(std::remove_if(pOwner->begin(), pOwner->end(), [nNumber](const auto& entry) {
+                    return entry.first == nNumber;
+                  }),
+                  pOwner->end());
+  }
+  return pOwner;
+}
+
+void CTimerTable::StopTimerRecord(STimerRecord* pRecord, bool bRelease) noexcept {
+  Lock held(m_lock);
+  STimerProcedure* pProcedure = pRecord->pProcedure;
+  int32_t nKillArgument = bRelease;
+  if (pProcedure && pProcedure->pWindow) {
+    nKillArgument = -1;
+    if (pProcedure->pWindow->nCurrentTimer == pRecord->nNumber) pProcedure->pWindow->nCurrentTimer = -1;
+  }
+  if (!pRecord->hTimer) return;
+  if (m_pService) m_pService->KillTimer(pRecord->hTimer, nKillArgument);
+  if (ITimerObject* pObject = std::exchange(pRecord->pObject, nullptr)) pObject->Release();
+  pRecord->hTimer = 0;
+  pRecord->nWord = 0;
+  if (bRelease && pProcedure && pProcedure->pCallData) {
+    if (pProcedure->pfnReleaseCallData) pProcedure->pfnReleaseCallData(pProcedure->pCallData);
+    pProcedure->pCallData = nullptr;
+  }
+}
+
+int32_t CTimerTable::nStartTimer(CTimerOwnerList* pOwner, int32_t nPeriod, const STimerStart& start) noexcept {
+  Lock held(m_lock);
+  int32_t nNumber = start.nRequested;
+  STimerRecord* pRecord = nullptr;
+  if (nNumber == -1) {
+    pRecord = pGetFreeTimer(&nNumber, start.nFlags);
+  } else if ((pRecord = pFind(nNumber))) {
+    StopTimerRecord(pRecord, true);
+    pDetachTimer(pRecord);
+    pRecord->nFlags = start.nFlags;
+  } else if (nNumber > 0) {
+    pRecord = pAppend(nNumber, start.nFlags);
+  }
+  if (!pRecord) return 0;
+
+  ITimerService* pTimers = pService();
+  if (!pTimers) return 0;
+  const uint32_t nPeriodMs = nPeriodMilliseconds(nPeriod);
+  const uint32_t hTimer =
+      (start.nFlags & kTimerFlagService12)
+          ? pTimers->nCreateTimerFlagged(nPeriodMs, start.pContext, pRecord, m_pAnchor)
+          : pTimers->nCreateTimer(nPeriodMs, start.pContext, pRecord, m_pAnchor);
+  if (!hTimer) return 0;
+
+  try {
+    if (pOwner) pOwner->emplace_back(nNumber, start.pProcedure ? start.pProcedure->pWindow : nullptr);
+  } catch (...) {
+    m_pService->KillTimer(hTimer, 1);
+    return 0;
+  }
+  pRecord->pProcedure = start.pProcedure;
+  pRecord->hTimer = hTimer;
+  pRecord->pObject = start.pObject;
+  pRecord->pOwner = pOwner;
+  pRecord->pContextObject = start.pContextObject;
+  return nNumber;
+}
+
+bool CTimerTable::bStopTimer(int32_t nNumber) noexcept {
+  Lock held(m_lock);
+  STimerRecord* pRecord = pFind(nNumber);
+  if (pRecord && pRecord->hTimer) {
+    StopTimerRecord(pRecord, true);
+    pRecord->pOwner = nullptr;  // the owner's pair stays; its end skips it
+  }
+  return true;
+}
+
+bool CTimerTable::bStopTimerEx(int32_t nNumber, bool bRelease) noexcept {
+  Lock held(m_lock);
+  if (STimerRecord* pRecord = pFind(nNumber)) {
+    StopTimerRecord(pRecord, bRelease);
+    pDetachTimer(pRecord);
+  }
+  return true;
+}
+
+void CTimerTable::StopWindowTimers(const STimerWindow* pWindow) noexcept {
+  Lock held(m_lock);
+  for (size_t i = 0; i < m_records.size();) {
+    STimerRecord* pRecord = m_records[i].get();
+    if (!pRecord->pProcedure || pRecord->pProcedure->pWindow != pWindow) {
+      ++i;
+      continue;
+    }
+    pDetachTimer(pRecord);
+    bStopTimer(pRecord->nNumber);
+    if (ITimerObject* pObject = std::exchange(pRecord->pObject, nullptr)) pObject->Release();
+    m_records.erase(m_records.begin() + ptrdiff_t(i));
+  }
+}
+
+void CTimerTable::StopOwnerTimers(CTimerOwnerList& owner) noexcept {
+  Lock held(m_lock);
+  // Only the timers still attached to this owner: a number it stopped may
+  // since run for another owner.
+  for (const auto& entry : owner) {
+    STimerRecord* pRecord = pFind(entry.first);
+    if (pRecord && pRecord->pOwner == &owner) bStopTimer(entry.first);
+  }
+  owner.clear();
+}
