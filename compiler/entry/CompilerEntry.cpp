@@ -43,5 +43,22 @@ KP_EXPORT bool bInitKSCalcFromVM(platform::ModuleHandle vmModule, uint32_t level
   return BindCalcFromVm(vmModule, level, subLevel);
 }
 
+namespace {
+
+// Reasons of the library entry.
+enum LibraryEntryReason : uint32_t {
+  kLibraryUnloaded = 0,
+  kLibraryLoaded = 1,
+};
+
+// Loading runs bInitLibrary, unloading TermLibrary.
+int32_t LibraryEntry(void* module, uint32_t reason) noexcept {
+  if (reason == kLibraryLoaded) return bInitLibrary(module);
+  if (reason == kLibraryUnloaded) TermLibrary();
+  return 1;
+}
+
+}  // namespace
+
 __attribute__((constructor)) static void CompilerProcessAttach() { LibraryEntry(OwnModuleHandle(), kLibraryLoaded); }
 __attribute__((destructor)) static void CompilerProcessDetach() { LibraryEntry(OwnModuleHandle(), kLibraryUnloaded); }

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "common/component/ComponentExports.h"
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
 #include "compiler/frontend/component/CompilerObject.h"
 #include "compiler/frontend/component/SlotCall.h"
@@ -86,10 +85,4 @@ void EndCompilerLibrary() noexcept {
   SetLibraryTextPool(nullptr);
   delete pLibraryWorkBuffers();
   SetLibraryWorkBuffers(nullptr);
-}
-
-int32_t LibraryEntry(void* module, uint32_t reason) noexcept {
-  if (reason == kLibraryLoaded) return bInitLibrary(module);
-  if (reason == kLibraryUnloaded) TermLibrary();
-  return 1;
 }

@@ -20,15 +20,6 @@ void* pQueryCompilerObject(uint32_t kind) noexcept;
 bool bStartCompilerLibrary() noexcept;
 void EndCompilerLibrary() noexcept;
 
-// Reasons of the library entry.
-enum LibraryEntryReason : uint32_t {
-  kLibraryUnloaded = 0,
-  kLibraryLoaded = 1,
-};
-
-// The library entry: loading runs bInitLibrary, unloading TermLibrary.
-int32_t LibraryEntry(void* module, uint32_t reason) noexcept;
-
 // Forgets a compiler that is being destroyed.
 void ForgetCompiler(const CCompiler* compiler) noexcept;
 // Keeps the object the environment gave (released when replaced, by the
