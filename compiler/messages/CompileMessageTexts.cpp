@@ -10,6 +10,8 @@ const CompileMessageDefinition kDefinitions[] = {
     {kErrParserStackOverflow, 0,
      {u"Le code est trop imbriqué pour être analysé", u"The code is nested too deeply to be parsed"}},
     {kErrUnexpectedEndOfLine, 0, {u"Fin de ligne inattendue", u"Unexpected end of line"}},
+    {kErrTokenTooLong, 0,
+     {u"Un mot ou un texte du source est trop long", u"A word or text of the source is too long"}},
     {kErrMissingEnd, 0, {u"Il manque la fin du bloc ouvert par '%1'", u"The block opened by '%1' has no end"}},
     {kErrUnexpectedEnd, 0, {u"'%1' ne ferme aucun bloc", u"'%1' closes no block"}},
     {kErrUnterminatedQuotedName, 0, {u"Nom entre quotes non terminé : %1", u"Unterminated quoted name: %1"}},

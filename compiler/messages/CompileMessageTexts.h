@@ -12,6 +12,7 @@ enum CompileErrorNumber : int32_t {
   kErrUnterminatedNameLiteral = 4,
   kErrParserStackOverflow = 5,
   kErrUnexpectedEndOfLine = 6,
+  kErrTokenTooLong = 7,
   kErrMissingEnd = 9,
   kErrUnexpectedEnd = 10,
   kErrUnterminatedQuotedName = 15,

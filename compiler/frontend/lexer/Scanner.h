@@ -84,7 +84,7 @@ class CScanner {
   static constexpr int32_t kReadBlock = 8192;
   static constexpr int32_t kCommentBytes = 4000;
   static constexpr int32_t kBlankLineReadAhead = 1000;
-  static constexpr int32_t kMaxBufferSize = 64 * 1024 * 1024;
+  static constexpr int32_t kDefaultMaxBufferSize = 64 * 1024 * 1024;
 
   CScanner(const CKeywordTables* tables, CCompileMessageList* messages) noexcept;
   CScanner(const CScanner&) = delete;
@@ -194,6 +194,7 @@ class CScanner {
   ICompileMessageSink* errorSink = nullptr;
   int32_t errorFlag = 0;
   bool inputErrorReported = false;
+  int32_t maxBufferSize = kDefaultMaxBufferSize;  // a longer token ends the input with an error
 
   // Whether the byte at cursor + offset is there, refilling as needed.
   bool bHasByte(int32_t offset) noexcept {
@@ -203,7 +204,7 @@ class CScanner {
  private:
   bool bRefillFor(int32_t offset) noexcept;
   bool bGrowBuffer(int32_t needed) noexcept;
-  void ReportInputFailure() noexcept;
+  void ReportInputFailure(const char* message) noexcept;
 };
 
 // The compiler core's name for the scanner state.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "compiler/frontend/lexer/Scanner.h"
+#include "compiler/frontend/tree/SyntaxErrors.h"
 #include "compiler/source/SourceInput.h"
 
 namespace {
@@ -54,8 +55,8 @@ int32_t CScanner::nReadInput(char* destination, int32_t maximum) noexcept {
 bool CScanner::bGrowBuffer(int32_t needed) noexcept {
   int32_t size = buffer.size;
   while (size - buffer.held < needed) {
-    int32_t next = size <= kMaxBufferSize / 2 ? size * 2 : size + size / 8;
-    if (next <= size || next > kMaxBufferSize) return false;
+    int32_t next = size <= maxBufferSize / 2 ? size * 2 : size + size / 8;
+    if (next <= size || next > maxBufferSize) return false;
     size = next;
   }
   char* bytes = static_cast<char*>(std::realloc(buffer.bytes, size_t(size) + kEndMarks));
@@ -65,10 +66,10 @@ bool CScanner::bGrowBuffer(int32_t needed) noexcept {
   return true;
 }
 
-void CScanner::ReportInputFailure() noexcept {
+void CScanner::ReportInputFailure(const char* message) noexcept {
   if (inputErrorReported) return;
   inputErrorReported = true;
-  ReportScanError("SOURCE ILLISIBLE");
+  ReportScanError(message);
 }
 
 void CScanner::nPreviousState() noexcept {
@@ -89,14 +90,14 @@ int32_t CScanner::nFillBuffer() noexcept {
   }
   if (buffer.size - buffer.held < kMinimumReadRoom && !bGrowBuffer(kMinimumReadRoom)) {
     buffer.status = kBufferEndPending;
-    ReportInputFailure();
+    ReportInputFailure(kMsgTokenTooLong);
     return 0;
   }
   int32_t room = buffer.size - buffer.held;
   int32_t read = nReadInput(buffer.bytes + buffer.held, room < kReadBlock ? room : kReadBlock);
   if (read <= 0) {
     buffer.status = kBufferEndPending;
-    if (m_input && m_input->bFailed()) ReportInputFailure();
+    if (m_input && m_input->bFailed()) ReportInputFailure(kMsgSourceUnreadable);
     WriteEndMarks(buffer);
     return 0;
   }

@@ -308,11 +308,14 @@ CNod* pMarkerLeaf(CScanner& state, int32_t kind, const std::string& rest) noexce
 
 int32_t nReadMarkerWord(CScanner& state) noexcept {
   std::string text(state.pTokenText(), size_t(state.nTokenLength()));
-  if (text.size() < 2) return 0;
-  std::string rest = text.substr(2);
+  // An item whose text before a line end was dropped has lost its opening
+  // backspace: its kind is then its first character.
+  size_t at = !text.empty() && text[0] == kMarkerBoundaryByte ? 1 : 0;
+  if (text.size() < at + 1) return 0;
+  std::string rest = text.substr(at + 1);
   if (!rest.empty() && rest.back() == kMarkerBoundaryByte) rest.pop_back();
   int32_t kind = 0;
-  switch (text[1]) {
+  switch (text[at]) {
     case '$': kind = TK_MARKER_DOLLAR; break;
     case '?': kind = TK_MARKER_QUESTION; break;
     case '@': kind = TK_MARKER_AT; break;

@@ -27,6 +27,7 @@ constexpr LexerMessage kLexerMessages[] = {
     {kMsgUnterminatedMultiLine, kErrUnterminatedString},
     {kMsgUnknownCharacter, kErrUnexpectedCharacter},
     {kMsgSourceUnreadable, kErrSourceUnreadable},
+    {kMsgTokenTooLong, kErrTokenTooLong},
     {kMsgStackOverflow, kErrParserStackOverflow},
 };
 

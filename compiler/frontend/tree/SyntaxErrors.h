@@ -12,6 +12,7 @@ inline constexpr char kMsgUnterminatedString[] = "CHAINE SANS FIN";
 inline constexpr char kMsgUnterminatedMultiLine[] = "CHAINE MULTI SANS FIN";
 inline constexpr char kMsgUnknownCharacter[] = "CARACTERE INCONNU";
 inline constexpr char kMsgSourceUnreadable[] = "SOURCE ILLISIBLE";
+inline constexpr char kMsgTokenTooLong[] = "LEXEME TROP LONG";
 inline constexpr char kMsgParseError[] = "parse error";
 inline constexpr char kMsgStackOverflow[] = "parser stack overflow";
 
