@@ -103,9 +103,10 @@ void ProcessQuotedText(char16_t* text, int32_t n, uint32_t flags, bool dropEnds)
 
 }  // namespace
 
-void CNodePool::ReleaseAll() noexcept {
+void CNodePool::ReleaseAll() noexcept { ReleaseRecords(CompilerStatistics().compilations >= 0); }
+
+void CNodePool::ReleaseRecords(bool gathering) noexcept {
   CompileStatistics& statistics = CompilerStatistics();
-  bool gathering = statistics.compilations >= 0;
   if (gathering) {
     statistics.leaves += m_leaves.handedOut;
     statistics.nodes += m_nodes.handedOut;

@@ -85,7 +85,7 @@ class CNodePool {
   CNodePool() = default;
   CNodePool(const CNodePool&) = delete;
   CNodePool& operator=(const CNodePool&) = delete;
-  ~CNodePool() { ReleaseAll(); }
+  ~CNodePool() { ReleaseRecords(false); }
 
   // A zero-filled node, or null when memory ran out (bExhausted then says so).
   CNod* pAlloc24() noexcept { return static_cast<CNod*>(m_nodes.pTake(sizeof(CNod))); }
@@ -94,7 +94,8 @@ class CNodePool {
   CNod* pNewNode(CLeaf* leaf) noexcept;
 
   // Releases every record (texts, values, cached lists) and frees the blocks,
-  // adding to the statistics while they are gathered.
+  // adding to the statistics while they are gathered (a pool destroyed
+  // without it releases its records uncounted).
   void ReleaseAll() noexcept;
   // Frees the blocks without looking at the records.
   void FreeBlocks() noexcept;
@@ -104,6 +105,8 @@ class CNodePool {
   int32_t nLeavesHandedOut() const noexcept { return m_leaves.handedOut; }
 
  private:
+  void ReleaseRecords(bool gathering) noexcept;
+
   CRecordBlockPool m_nodes;
   CRecordBlockPool m_leaves;
 };
