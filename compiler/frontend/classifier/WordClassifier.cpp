@@ -1,11 +1,13 @@
 #include "compiler/frontend/classifier/WordClassifier.h"
 
 #include <string>
+#include <vector>
 
 #include "common/text/TextCompare.h"
 #include "common/text/Utf8.h"
 #include "common/text/WideText.h"
 #include "compiler/frontend/keywords/KeywordTables.h"
+#include "compiler/frontend/lexer/CharClasses.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/frontend/tree/TreeBuilders.h"
 
@@ -113,6 +115,9 @@ int32_t nKeywordAnswer(CScanner& state, int32_t token, const Remembered& remembe
 // after-inherits by any word but "from", after-IF by any word but erreur
 // and error.
 int32_t nContextualToken(CScanner& state, const char16_t* word, const Remembered& remembered) noexcept {
+  if (!(state.declarationContext | state.targetContext | state.afterInherits | state.errorContext | state.afterIf |
+        state.inEach | state.afterFor1 | state.afterFor2))
+    return 0;
   bool errorWord = bSameWord(word, u"erreur", false) || bSameWord(word, u"error", false);
   for (const ContextualWord& entry : kContextualWords) {
     bool holds = bContextHolds(state, entry.context, remembered);
@@ -126,33 +131,81 @@ int32_t nContextualToken(CScanner& state, const char16_t* word, const Remembered
   return 0;
 }
 
+// A word of the token text in wide characters, zero-terminated, on the stack
+// unless it is long.
+class CWideWord {
+ public:
+  bool bSet(const char* utf8, int32_t bytes) noexcept {
+    bool ascii = true;
+    for (int32_t i = 0; i < bytes && ascii; ++i) ascii = uint8_t(utf8[i]) < 0x80;
+    int32_t units = ascii ? bytes : nUtf8ToUtf16(utf8, bytes, nullptr, 0);
+    char16_t* text = m_inline;
+    if (units >= kInline) {
+      try {
+        m_heap.resize(size_t(units) + 1);
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+      text = m_heap.data();
+    }
+    if (ascii) {
+      for (int32_t i = 0; i < bytes; ++i) text[i] = char16_t(uint8_t(utf8[i]));
+    } else {
+      nUtf8ToUtf16(utf8, bytes, text, units);
+    }
+    text[units] = 0;
+    m_text = text;
+    m_length = units;
+    return true;
+  }
+  void Cut(int32_t length) noexcept {
+    if (length < m_length) m_text[m_length = length] = 0;
+  }
+  const char16_t* pText() const noexcept { return m_text; }
+  int32_t nLength() const noexcept { return m_length; }
+
+ private:
+  static constexpr int32_t kInline = 64;
+  char16_t m_inline[kInline];
+  std::vector<char16_t> m_heap;
+  char16_t* m_text = m_inline;
+  int32_t m_length = 0;
+};
+
+// Without ideographic words a run is only cut before its first point: the
+// bytes kept.
+int32_t nBytesBeforePoint(const char* utf8, int32_t bytes) noexcept {
+  for (int32_t at = 0; at < bytes; ++at) {
+    uint8_t byte = uint8_t(utf8[at]);
+    if (byte == '.') return at;
+    if (at + 2 < bytes && ((byte == 0xE3 && uint8_t(utf8[at + 1]) == 0x80 && uint8_t(utf8[at + 2]) == 0x82) ||
+                           (byte == 0xEF && uint8_t(utf8[at + 1]) == 0xBC && uint8_t(utf8[at + 2]) == 0x8E)))
+      return at;
+  }
+  return bytes;
+}
+
 }  // namespace
 
-int32_t nClassifyWord(CScanner& state, const char16_t* text, int32_t length) noexcept {
-  std::u16string word;
-  try {
-    word.assign(text, size_t(length));
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
+int32_t nClassifyWord(CScanner& state, const char16_t* word) noexcept {
   Remembered remembered{state.typeWordContext, state.ideographicTypeContext};
   state.typeWordContext = state.ideographicTypeContext = 0;
   if (state.keywordsOn) {
-    int32_t token = state.tables ? state.tables->nFindKeyword(word.c_str()) : 0;
+    int32_t token = state.tables ? state.tables->nFindKeyword(word) : 0;
     if (token > 0) return nKeywordAnswer(state, token, remembered);
-    if (state.declarationContext && nWideCompareNoCase(word.c_str(), u"an") == 0) {
+    if (state.declarationContext && nWideCompareNoCase(word, u"an") == 0) {
       state.typeWordContext = remembered.typeWord;
       state.ClearAfterFor();
       return nAnswer(state, KW_ARTICLE);
     }
   }
-  if (int32_t token = nContextualToken(state, word.c_str(), remembered)) {
+  if (int32_t token = nContextualToken(state, word, remembered)) {
     state.ClearAfterFor();
     return nAnswer(state, token);
   }
   state.afterFor1 = 0;
   state.SetTokenRecord(TK_IDENTIFIER);
-  CNod* node = pMakeLeafNode(state.pools, state.tokenRecord, word.c_str(), 0);
+  CNod* node = pMakeLeafNode(state.pools, state.tokenRecord, word, 0);
   if (state.pTokenValue) *state.pTokenValue = node;
   return TK_IDENTIFIER;
 }
@@ -160,26 +213,31 @@ int32_t nClassifyWord(CScanner& state, const char16_t* text, int32_t length) noe
 int32_t nClassifyIdeographicWord(CScanner& state) noexcept {
   const char* utf8 = state.pTokenText();
   int32_t bytes = state.nTokenLength();
-  std::u16string text;
-  try {
-    text = Utf8ToUtf16(std::string_view(utf8, size_t(bytes)));
-  } catch (const std::bad_alloc&) {
-    return 0;
+  const CKeywordTables* tables = state.tables;
+  CWideWord word;
+  if (!tables || (tables->IdeographicKeywords().bIsEmpty() && tables->IdeographicNames().bIsEmpty())) {
+    int32_t kept = nBytesBeforePoint(utf8, bytes);
+    if (!word.bSet(utf8, kept)) return 0;
+    for (int32_t at = bytes; at-- > kept;) state.Unput(utf8[at]);
+    state.tokenRecord.span.lastColumn = uint16_t(state.tokenRecord.span.firstColumn + word.nLength() - 1);
+    return nClassifyWord(state, word.pText());
   }
-  int32_t units = int32_t(text.size());
+  if (!word.bSet(utf8, bytes)) return 0;
+  int32_t units = word.nLength();
   IdeographicMatch match{0, units, bytes};
-  const CIdeographicTable::Entry* name =
-      state.tables ? pFindIdeographicWord(state.tables->IdeographicNames(), text.c_str(), units, state.nKeywordContext)
-                   : nullptr;
-  if (name) {
+  if (const CIdeographicTable::Entry* name = pFindIdeographicWord(tables->IdeographicNames(), word.pText(),
+                                                                          units, state.nKeywordContext)) {
     match = {name->token, name->length, name->utf8Length};
-  } else if (state.tables) {
-    match = nMatchIdeographicKeyword(state.tables->IdeographicKeywords(), 0, text.c_str(), units,
-                                     &state.nKeywordContext, utf8);
+  } else {
+    match = nMatchIdeographicKeyword(tables->IdeographicKeywords(), 0, word.pText(), units, &state.nKeywordContext,
+                                     utf8);
   }
   for (int32_t at = bytes; at-- > match.utf8Length;) state.Unput(utf8[at]);
   state.tokenRecord.span.lastColumn = uint16_t(state.tokenRecord.span.firstColumn + match.length - 1);
-  if (match.token <= 0) return nClassifyWord(state, text.c_str(), match.length);
+  if (match.token <= 0) {
+    word.Cut(match.length);
+    return nClassifyWord(state, word.pText());
+  }
   if (match.token == KW_IDEO_DEFINE_AS || match.token == KW_IDEO_IS) state.ideographicTypeContext = 1;
   state.ClearAfterFor();
   return nAnswer(state, match.token);
@@ -191,7 +249,8 @@ int32_t nClassifyWordBeforeBlank(CScanner& state) noexcept {
   int32_t first = 0;
   while (first < bytes && text[first] != ' ' && text[first] != '\t') ++first;
   for (int32_t at = bytes; at-- > first;) state.Unput(text[at]);
-  std::u16string word = Utf8ToUtf16(std::string_view(text, size_t(first)));
-  state.tokenRecord.span.lastColumn = uint16_t(state.tokenRecord.span.firstColumn + word.size() - 1);
-  return nClassifyWord(state, word.c_str(), int32_t(word.size()));
+  CWideWord word;
+  if (!word.bSet(text, first)) return 0;
+  state.tokenRecord.span.lastColumn = uint16_t(state.tokenRecord.span.firstColumn + word.nLength() - 1);
+  return nClassifyWord(state, word.pText());
 }

@@ -8,9 +8,9 @@
 
 #include "compiler/frontend/lexer/Scanner.h"
 
-// The token of a word (length characters); sets the token record and the
+// The token of a word (zero-terminated); sets the token record and the
 // location slot.
-int32_t nClassifyWord(CScanner& state, const char16_t* word, int32_t length) noexcept;
+int32_t nClassifyWord(CScanner& state, const char16_t* word) noexcept;
 // The token of the word in the current token text; bytes beyond the word
 // are given back to the input.
 int32_t nClassifyIdeographicWord(CScanner& state) noexcept;

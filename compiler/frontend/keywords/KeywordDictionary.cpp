@@ -1,6 +1,7 @@
 #include "compiler/frontend/keywords/KeywordDictionary.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "common/text/NameKey.h"
@@ -16,12 +17,13 @@ CKeywordDictionary::Entry* CKeywordDictionary::pInsert(const char16_t* word) noe
   CNameKey key;
   key.source = word;
   UpdateNameKey(key);
-  auto* entry = new (std::nothrow) Entry{nullptr, word, pszDupWide(key.key), 0, 0};
+  auto* entry = new (std::nothrow) Entry{nullptr, word, pszDupWide(key.key), nWideLength(key.key), 0, 0};
   if (!entry) return nullptr;
   if (!entry->folded) {
     delete entry;
     return nullptr;
   }
+  if (entry->folded[0] < 0x80) m_asciiLengths[entry->folded[0]] |= nLengthBit(entry->foldedLength);
   uint32_t bucket = nBucket(entry->folded);
   entry->next = m_buckets[bucket];
   m_buckets[bucket] = entry;
@@ -29,13 +31,39 @@ CKeywordDictionary::Entry* CKeywordDictionary::pInsert(const char16_t* word) noe
   return entry;
 }
 
+namespace {
+
+// The folded form of a short ASCII word (upper case), as the text service
+// folds it, and its length; -1 for other words.
+int32_t nFoldAscii(const char16_t* word, char16_t (&out)[CNameKey::kInlineLength + 1]) noexcept {
+  int32_t n = 0;
+  for (; word[n]; ++n) {
+    char16_t c = word[n];
+    if (c >= 0x80 || n == CNameKey::kInlineLength) return -1;
+    out[n] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+  }
+  out[n] = 0;
+  return n;
+}
+
+}  // namespace
+
 const CKeywordDictionary::Entry* CKeywordDictionary::pFind(const char16_t* word) noexcept {
   if (!word || !*word) return nullptr;
+  char16_t ascii[CNameKey::kInlineLength + 1];
   CNameKey key;
-  key.source = word;
-  UpdateNameKey(key);
-  for (const Entry* entry = m_buckets[nBucket(key.key)]; entry; entry = entry->next)
-    if (nWideCompare(entry->folded, key.key) == 0) return m_lastFound = entry;
+  const char16_t* folded = ascii;
+  int32_t length = nFoldAscii(word, ascii);
+  if (length > 0 && !bMayHold(ascii[0], length)) return nullptr;
+  if (length < 0) {
+    key.source = word;
+    UpdateNameKey(key);
+    folded = key.key;
+    length = nWideLength(folded);
+  }
+  for (const Entry* entry = m_buckets[nBucket(folded)]; entry; entry = entry->next)
+    if (entry->foldedLength == length && std::memcmp(entry->folded, folded, size_t(length) * 2) == 0)
+      return m_lastFound = entry;
   return nullptr;
 }
 
@@ -49,4 +77,5 @@ void CKeywordDictionary::Free() noexcept {
   }
   m_count = 0;
   m_lastFound = nullptr;
+  for (uint32_t& lengths : m_asciiLengths) lengths = 0;
 }

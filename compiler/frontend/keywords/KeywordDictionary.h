@@ -12,6 +12,7 @@ class CKeywordDictionary {
     Entry* next;
     const char16_t* word;  // the word as given (a static text)
     char16_t* folded;      // heap copy of the folded word
+    int32_t foldedLength;
     int32_t value;
     int32_t row;           // row of the translation table
   };
@@ -34,8 +35,16 @@ class CKeywordDictionary {
 
  private:
   static uint32_t nBucket(const char16_t* folded) noexcept;
+  // Which lengths (bit n: n characters, bit 31: 31 or more) the folded keys
+  // beginning with each ASCII character have, so that most identifiers are
+  // known to be absent without folding them.
+  static uint32_t nLengthBit(int32_t length) noexcept { return 1u << (length < 31 ? length : 31); }
+  bool bMayHold(char16_t first, int32_t length) const noexcept {
+    return first >= 0x80 || (m_asciiLengths[first] & nLengthBit(length));
+  }
 
   uint32_t m_count = 0;
+  uint32_t m_asciiLengths[0x80] = {};
   const Entry* m_lastFound = nullptr;
   Entry* m_buckets[kBucketCount] = {};
 };

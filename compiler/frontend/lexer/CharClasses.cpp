@@ -72,9 +72,14 @@ CodePoint DecodeUtf8(const char* bytes, int32_t available) noexcept {
   return {value, length};
 }
 
-int32_t nUtf16Units(const char* text, int32_t bytes) noexcept {
+int32_t nUtf16UnitsOfWide(const char* text, int32_t bytes) noexcept {
   int32_t units = 0;
   for (int32_t i = 0; i < bytes;) {
+    if (uint8_t(text[i]) < 0x80) {
+      ++units;
+      ++i;
+      continue;
+    }
     CodePoint c = DecodeUtf8(text + i, bytes - i);
     units += c.value != kInvalidCodePoint && c.value >= 0x10000 ? 2 : 1;
     i += c.length;
@@ -82,20 +87,9 @@ int32_t nUtf16Units(const char* text, int32_t bytes) noexcept {
   return units;
 }
 
-bool bIsBlank(char32_t c) noexcept { return c == U' ' || c == U'\t' || c == 0x00A0; }
-
-bool bIsDigit(char32_t c) noexcept { return (c >= U'0' && c <= U'9') || (c >= 0xFF10 && c <= 0xFF19); }
-
-bool bIsHexDigit(char32_t c) noexcept {
-  return bIsDigit(c) || (c >= U'A' && c <= U'F') || (c >= U'a' && c <= U'f') || (c >= 0xFF21 && c <= 0xFF26) ||
-         (c >= 0xFF41 && c <= 0xFF46);
-}
-
-bool bIsLetter(char32_t c) noexcept {
+bool bIsWideLetter(char32_t c) noexcept {
   return bInRanges(c, kLetterRanges, int(sizeof kLetterRanges / sizeof kLetterRanges[0]));
 }
-
-bool bIsPoint(char32_t c) noexcept { return c == U'.' || c == 0x3002 || c == 0xFF0E; }
 
 char32_t CanonicalSign(char32_t c) noexcept {
   if (c < 0x80) return c;

@@ -18,13 +18,34 @@ CodePoint DecodeUtf8(const char* bytes, int32_t available) noexcept;
 // Bytes a lead byte announces (0xFE and 0xFF count as one).
 int32_t nUtf8SequenceLength(uint8_t lead) noexcept;
 // UTF-16 units of UTF-8 text.
-int32_t nUtf16Units(const char* text, int32_t bytes) noexcept;
+int32_t nUtf16UnitsOfWide(const char* text, int32_t bytes) noexcept;
+inline int32_t nUtf16Units(const char* text, int32_t bytes) noexcept {
+  int32_t i = 0;
+  for (; i + 4 <= bytes; i += 4) {
+    uint32_t four;
+    __builtin_memcpy(&four, text + i, 4);
+    if (four & 0x80808080u) break;
+  }
+  for (; i < bytes; ++i)
+    if (uint8_t(text[i]) >= 0x80) return i + nUtf16UnitsOfWide(text + i, bytes - i);
+  return bytes;
+}
 
-bool bIsBlank(char32_t c) noexcept;
-bool bIsDigit(char32_t c) noexcept;
-bool bIsHexDigit(char32_t c) noexcept;
-bool bIsLetter(char32_t c) noexcept;
-bool bIsPoint(char32_t c) noexcept;
+// The classes beyond ASCII.
+bool bIsWideLetter(char32_t c) noexcept;
+
+inline bool bIsBlank(char32_t c) noexcept { return c == U' ' || c == U'\t' || c == 0x00A0; }
+inline bool bIsDigit(char32_t c) noexcept { return (c >= U'0' && c <= U'9') || (c >= 0xFF10 && c <= 0xFF19); }
+inline bool bIsHexDigit(char32_t c) noexcept {
+  return bIsDigit(c) || (c >= U'A' && c <= U'F') || (c >= U'a' && c <= U'f') || (c >= 0xFF21 && c <= 0xFF26) ||
+         (c >= 0xFF41 && c <= 0xFF46);
+}
+inline bool bIsLetter(char32_t c) noexcept {
+  if (c < 0x80)
+    return (c >= U'a' && c <= U'z') || (c >= U'@' && c <= U'Z') || c == U'_' || c == U'!' || c == U'#' || c == U'$';
+  return bIsWideLetter(c);
+}
+inline bool bIsPoint(char32_t c) noexcept { return c == U'.' || c == 0x3002 || c == 0xFF0E; }
 
 // The ASCII sign a code point stands for in operators, or the code point
 // itself. Points other than "." stay themselves: callers that accept them ask

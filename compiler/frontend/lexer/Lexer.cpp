@@ -90,6 +90,26 @@ int32_t nNumber(CScanner& s, const CodePoint& first) noexcept {
   return answer;
 }
 
+// Letters, digits and points after a word's first letter; ASCII letters and
+// digits are read straight from the buffer.
+int32_t nWordTailAt(CScanner& s, int32_t offset) noexcept {
+  int32_t at = offset;
+  for (;;) {
+    if (s.bHasByte(at)) {
+      uint8_t byte = uint8_t(s.buffer.bytes[s.buffer.cursor + at]);
+      if (byte < 0x80) {
+        if (!bIsLetter(byte) && !(byte >= '0' && byte <= '9') && byte != '.') break;
+        ++at;
+        continue;
+      }
+    }
+    CodePoint c = PeekAt(s, at);
+    if (!c.length || !(bIsLetter(c.value) || bIsDigit(c.value) || bIsPoint(c.value))) break;
+    at += c.length;
+  }
+  return at - offset;
+}
+
 // "PROCEDURE" blanks "INTERNE", or "INTERNAL" blanks "PROCEDURE": the bytes.
 int32_t nInternalProcedureAt(CScanner& s) noexcept {
   static constexpr const char* kForms[][2] = {{"PROCEDURE", "INTERNE"}, {"INTERNAL", "PROCEDURE"}};
@@ -104,12 +124,12 @@ int32_t nInternalProcedureAt(CScanner& s) noexcept {
 }
 
 int32_t nWord(CScanner& s, const CodePoint& first) noexcept {
-  if (int32_t bytes = nInternalProcedureAt(s)) {
+  char32_t letter = FixedLetter(first.value);
+  if (int32_t bytes = letter == U'P' || letter == U'I' ? nInternalProcedureAt(s) : 0) {
     Take(s, bytes);
     return nClassifyWordBeforeBlank(s);
   }
-  int32_t bytes = first.length +
-                  nRunAt(s, first.length, [](char32_t c) { return bIsLetter(c) || bIsDigit(c) || bIsPoint(c); });
+  int32_t bytes = first.length + nWordTailAt(s, first.length);
   Take(s, bytes);
   return nClassifyIdeographicWord(s);
 }
@@ -312,11 +332,17 @@ int32_t nUnknownCharacter(CScanner& s, const CodePoint& c) noexcept {
   return kContinueScanning;
 }
 
+// A run of blanks is taken at once: its columns are those of one blank after
+// the other, and the real-number window is counted down once per blank while
+// the string and plus windows are not.
 int32_t nBlank(CScanner& s, const CodePoint& c) noexcept {
-  int32_t stringWindow = s.stringWindow, plusWindow = s.plusWindow;
-  Take(s, c.length);
+  int32_t stringWindow = s.stringWindow, plusWindow = s.plusWindow, realWindow = s.realWindow;
+  int32_t bytes = c.length + nBlanksAt(s, c.length);
+  int32_t blanks = nUtf16Units(s.buffer.bytes + s.buffer.cursor, bytes);
+  Take(s, bytes);
   s.stringWindow = stringWindow;
   s.plusWindow = plusWindow;
+  s.realWindow = realWindow > blanks ? realWindow - blanks : 0;
   return kContinueScanning;
 }
 
@@ -379,13 +405,15 @@ int32_t nScanCode(CScanner& s) noexcept {
     s.endOfInput = true;
     return END_OF_INPUT;
   }
+  // Most tokens are words: an ASCII letter other than D starts one at once.
+  if (c.value < 0x80 && c.value != U'D' && c.value != U'd' && bIsLetter(c.value)) return nWord(s, c);
   if (bIsBlank(c.value)) return nBlank(s, c);
   if (c.value == kBackspace) return nMarkerStart(s, c);
   if (c.value == U'\n' || c.value == U'\r') {
     int32_t lineEnd = nLineEndAt(s, 0);
     return lineEnd ? nLineEnd(s, lineEnd) : nUnknownCharacter(s, c);
   }
-  if (FixedLetter(c.value) == U'D') {
+  if (c.value == U'D' || c.value == U'd' || c.value == 0xFF24 || c.value == 0xFF44) {
     char32_t next = PeekAt(s, c.length).value;
     int32_t quote = PeekAt(s, c.length).length;
     if (quote && (bIsApostrophe(next) || next == kRightSingleQuote)) return nPlainToken(s, c.length + quote, KW_OF);

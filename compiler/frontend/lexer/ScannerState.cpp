@@ -46,8 +46,9 @@ void CScanner::NewLine() noexcept {
 }
 
 void CScanner::OnRule() noexcept {
-  for (int32_t* window : {&realWindow, &plusWindow, &stringWindow})
-    if (*window > 0) --*window;
+  if (realWindow > 0) --realWindow;
+  if (plusWindow > 0) --plusWindow;
+  if (stringWindow > 0) --stringWindow;
   CSourceSpan& span = tokenRecord.span;
   if (afterMultiLineEnd) {
     span.firstLine = span.lastLine;
