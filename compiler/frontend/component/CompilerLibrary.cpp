@@ -38,7 +38,7 @@ void* pQueryCompilerObject(uint32_t kind) noexcept {
       return static_cast<ICompilerInterface*>(compiler);
     }
     case kQueryCompilerProxy:
-      return gSecondCompiler ? new (std::nothrow) CCompilerProxy(gSecondCompiler) : nullptr;
+      return gSecondCompiler ? static_cast<ICompilerProxy*>(new (std::nothrow) CCompilerProxy(gSecondCompiler)) : nullptr;
     default:
       return nullptr;
   }

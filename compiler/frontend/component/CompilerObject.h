@@ -157,19 +157,32 @@ class CCompiler final : public ICompilerInterface, private INameCollector {
   LanguageColumn m_column;
 };
 
-// The compiler object of kind 100: a small object around the library's
-// latest kind-15 compiler, holding one reference to it.
-class CCompilerProxy final {
+// The interface of the compiler object of kind 100.
+class ICompilerProxy {
  public:
-  explicit CCompilerProxy(CCompiler* compiler) noexcept;
-  virtual int32_t nOperation0() noexcept { return 1; }       // 0
-  virtual int32_t nOperation1() noexcept { return 1; }       // 1
-  virtual int32_t nComponentNumber() noexcept { return 26; } // 2
+  virtual int32_t nOperation0() noexcept = 0;                // 0: answers 1
+  virtual int32_t nOperation1() noexcept = 0;                // 1: answers 1
+  virtual int32_t nComponentNumber() noexcept = 0;           // 2: answers 26
   virtual void Reserved3() noexcept {}                       // 3
   virtual void Reserved4() noexcept {}                       // 4
   virtual void Reserved5() noexcept {}                       // 5
-  virtual void Delete() noexcept;                            // 6: deletes the proxy, not the compiler
-  virtual CCompiler* pCompiler() noexcept { return m_compiler; }  // 7
+  virtual void Delete() noexcept = 0;                        // 6: deletes the proxy, not the compiler
+  virtual ICompilerInterface* pCompiler() noexcept = 0;      // 7
+
+ protected:
+  ~ICompilerProxy() = default;
+};
+
+// A small object around the library's latest kind-15 compiler, holding one
+// reference to it.
+class CCompilerProxy final : public ICompilerProxy {
+ public:
+  explicit CCompilerProxy(CCompiler* compiler) noexcept;
+  int32_t nOperation0() noexcept override { return 1; }
+  int32_t nOperation1() noexcept override { return 1; }
+  int32_t nComponentNumber() noexcept override { return CCompiler::kComponent; }
+  void Delete() noexcept override;
+  ICompilerInterface* pCompiler() noexcept override { return m_compiler; }
 
  private:
   ~CCompilerProxy() = default;

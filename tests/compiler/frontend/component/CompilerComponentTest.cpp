@@ -7,18 +7,6 @@
 #include "platform/MessageBox.h"
 #include "tests/compiler/support/HostFixture.h"
 
-// The proxy of kind 100 as a caller sees it.
-struct ProxyView {
-  virtual int32_t nOperation0() = 0;
-  virtual int32_t nOperation1() = 0;
-  virtual int32_t nComponentNumber() = 0;
-  virtual void Reserved3() = 0;
-  virtual void Reserved4() = 0;
-  virtual void Reserved5() = 0;
-  virtual void Delete() = 0;
-  virtual ICompilerInterface* pCompiler() = 0;
-};
-
 namespace {
 
 class CompilerComponentTest : public HostFixture {};
@@ -50,7 +38,7 @@ TEST_F(CompilerComponentTest, KindFifteenReleasesTheCompilerItReplaces) {
 TEST_F(CompilerComponentTest, KindHundredWrapsTheLatestCompilerAndHoldsAReference) {
   EXPECT_EQ(Request(100), nullptr);
   ICompilerInterface* compiler = Compiler(15);
-  auto* proxy = static_cast<ProxyView*>(Request(100));
+  auto* proxy = static_cast<ICompilerProxy*>(Request(100));
   ASSERT_NE(proxy, nullptr);
   EXPECT_EQ(proxy->nOperation0(), 1);
   EXPECT_EQ(proxy->nComponentNumber(), 26);
