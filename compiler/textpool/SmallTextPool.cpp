@@ -1,5 +1,7 @@
 #include "compiler/textpool/SmallTextPool.h"
 
+#include "compiler/frontend/support/BlockPool.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -7,24 +9,16 @@
 
 namespace {
 
-// The 8-byte header in front of every block handed out.
-struct SlotHeader {
-  SlotHeader* nextFree;
-  void* owner;  // the block descriptor, or null for a heap block
-};
-static_assert(sizeof(void*) != 4 || sizeof(SlotHeader) == 8);
-
-constexpr uint32_t kSlotSize = sizeof(SlotHeader) + CSmallTextPool::kItemSize;
+// The 8-byte header in front of every block handed out; its owner is the
+// block descriptor, or null for a heap block.
+using SlotHeader = PoolCellHeader;
 
 std::atomic<CSmallTextPool*> gLibraryPool{nullptr};
 
 }  // namespace
 
 struct CSmallTextPool::Block {
-  uint8_t* items = nullptr;
-  SlotHeader* freeList = nullptr;
-  uint32_t freeCount = 0;
-  uint32_t totalCount = kItemsPerBlock;
+  PoolBlock cells;
   Block* next = this;
   Block* previous = this;
 };
@@ -35,7 +29,7 @@ CSmallTextPool::~CSmallTextPool() {
     Block* block = m_first;
     m_first = block->next == block ? nullptr : block->next;
     Unlink(block);
-    std::free(block->items);
+    std::free(block->cells.cells);
     delete block;
   }
 }
@@ -43,20 +37,10 @@ CSmallTextPool::~CSmallTextPool() {
 CSmallTextPool::Block* CSmallTextPool::pNewBlock() noexcept {
   auto* block = new (std::nothrow) Block;
   if (!block) return nullptr;
-  block->items = static_cast<uint8_t*>(std::malloc(size_t(kSlotSize) * kItemsPerBlock));
-  if (!block->items) {
+  if (!InitBlockPool(block->cells, kItemSize, kItemsPerBlock, block)) {
     delete block;
     return nullptr;
   }
-  SlotHeader* previous = nullptr;
-  for (uint32_t i = kItemsPerBlock; i-- > 0;) {
-    auto* slot = reinterpret_cast<SlotHeader*>(block->items + size_t(i) * kSlotSize);
-    slot->nextFree = previous;
-    slot->owner = block;
-    previous = slot;
-  }
-  block->freeList = previous;
-  block->freeCount = kItemsPerBlock;
   if (m_first) {  // into the ring just before the first block
     block->next = m_first;
     block->previous = m_first->previous;
@@ -70,7 +54,7 @@ CSmallTextPool::Block* CSmallTextPool::pNewBlock() noexcept {
 
 CSmallTextPool::Block* CSmallTextPool::pNextWithFree(Block* after) noexcept {
   for (Block* block = after->next; block != after; block = block->next)
-    if (block->freeCount) return block;
+    if (block->cells.freeCount) return block;
   return nullptr;
 }
 
@@ -96,9 +80,9 @@ void* CSmallTextPool::pAlloc(uint32_t size) noexcept {
   // A block whose items could not be allocated is never kept.
   if (!m_current && !(m_current = pNewBlock())) return nullptr;
   Block* block = m_current;
-  SlotHeader* slot = block->freeList;
-  block->freeList = slot->nextFree;
-  if (--block->freeCount == 0) m_current = pNextWithFree(block);
+  SlotHeader* slot = block->cells.firstFree;
+  block->cells.firstFree = slot->nextFree;
+  if (--block->cells.freeCount == 0) m_current = pNextWithFree(block);
   return slot + 1;
 }
 
@@ -111,15 +95,15 @@ void CSmallTextPool::Free(void* pointer) noexcept {
     return;
   }
   Block* block = static_cast<Block*>(slot->owner);
-  slot->nextFree = block->freeList;
-  block->freeList = slot;
-  ++block->freeCount;
+  slot->nextFree = block->cells.firstFree;
+  block->cells.firstFree = slot;
+  ++block->cells.freeCount;
   if (!m_current) m_current = block;
-  if (block->freeCount < block->totalCount || block->next == block) return;
+  if (block->cells.freeCount < block->cells.cellCount || block->next == block) return;
   if (m_current == block) m_current = pNextWithFree(block);
   if (m_first == block) m_first = block->previous;
   Unlink(block);
-  std::free(block->items);
+  std::free(block->cells.cells);
   delete block;
 }
 

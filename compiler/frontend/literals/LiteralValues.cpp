@@ -143,8 +143,9 @@ int32_t nSetRealFromText(CTypedValue& value, const char16_t* text) noexcept {
 CAny* pDecimalLiteral(CScanner& state) noexcept {
   std::u16string text = NormalisedText(state);
   int32_t digits = int32_t(text.size());
+  int32_t small = 0;
+  if (digits < kInt32Digits && bParseInt32Literal(text.c_str(), &small)) return pIntValue(small);
   uint64_t number = 0;
-  if (digits < kInt32Digits && bParseDigits(text, 0, 10, &number)) return pIntValue(int32_t(number));
   // A 64-bit literal that does not fit becomes a numeric, as longer ones do.
   if (digits < kInt64Digits && bParseDigits(text, 0, 10, &number) && number <= uint64_t(INT64_MAX))
     return pInt64Value(int64_t(number));
