@@ -1,0 +1,41 @@
+#pragma once
+// The definitions of the compile messages this library makes: number,
+// category word and text in each language column (%1 stands for the
+// message's insert). The Chinese column falls back to the English text.
+#include <cstdint>
+
+// Numbers of the messages of the lexer and the parser.
+enum CompileErrorNumber : int32_t {
+  kErrInvalidLiteral = 1,
+  kErrSourceUnreadable = 2,
+  kErrUnterminatedString = 3,
+  kErrUnterminatedNameLiteral = 4,
+  kErrParserStackOverflow = 5,
+  kErrUnexpectedEndOfLine = 6,
+  kErrTokenTooLong = 7,
+  kErrMissingEnd = 9,
+  kErrUnexpectedEnd = 10,
+  kErrUnterminatedQuotedName = 15,
+  kErrMissingParenthesis = 22,
+  kErrMissingBracket = 25,
+  kErrMissingThen = 27,
+  kErrMissingDo = 28,
+  kErrMissingOperand = 29,
+  kErrBadDeclaration = 38,
+  kErrBadProcedureHeader = 39,
+  kErrMisplacedKeyword = 40,
+  kErrBadStatement = 50,
+  kErrUnexpectedCharacter = 82,
+  kErrIsolatedSingleQuote = 84,
+  kErrIsolatedDoubleQuote = 85,
+  kErrBlockMarkerUnclosed = 86,
+};
+
+struct CompileMessageDefinition {
+  int32_t number;
+  int32_t categoryWord;  // 0: an error
+  const char16_t* text[2];  // French, English
+};
+
+// The definition of a number, or null.
+const CompileMessageDefinition* pFindCompileMessage(int32_t number) noexcept;
