@@ -48,7 +48,9 @@ class GridFont : public FontInstance {
     }
     // A rotated box: the pixels whose centres fall inside it.
     double angle = escapement_ * 3.14159265358979323846 / 1800.0, cs = std::cos(angle), sn = std::sin(angle);
-    auto toScreen = [&](double x, double y) { return std::pair{x * cs + y * sn, -x * sn + y * cs}; };
+    // Rounded to a millionth, so right angles give whole pixels.
+    auto snap = [](double v) { return std::round(v * 1e6) / 1e6; };
+    auto toScreen = [&](double x, double y) { return std::pair{snap(x * cs + y * sn), snap(-x * sn + y * cs)}; };
     double corners[4][2] = {{0, -double(h)}, {double(w), -double(h)}, {double(w), 0}, {0, 0}};
     double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
     for (auto& corner : corners) {

@@ -199,6 +199,13 @@ void GradientTriangleFill(DrawTarget& target, const TriVertex& a, const TriVerte
   }
 }
 
+// The pixels an origin and a signed extent cover: a negative extent runs
+// from the origin back, the origin included.
+Rect ExtentRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  int32_t left = width < 0 ? x + width + 1 : x, top = height < 0 ? y + height + 1 : y;
+  return {left, top, left + (width < 0 ? -width : width), top + (height < 0 ? -height : height)};
+}
+
 }  // namespace
 
 bool Blit(Hdc targetDc, int32_t x, int32_t y, int32_t width, int32_t height, Hdc sourceDc, int32_t sourceX,
@@ -214,8 +221,8 @@ bool StretchBlit(Hdc targetDc, int32_t x, int32_t y, int32_t width, int32_t heig
   DrawTarget source(sourceDc);
   if (!target.Valid() || !source.Valid()) return false;
   bool mirrorX = (width < 0) != (sourceWidth < 0), mirrorY = (height < 0) != (sourceHeight < 0);
-  Rect rect = target.ToSurface(Rect{x, y, x + width, y + height}.Normalized());
-  Rect from = source.ToSurface(Rect{sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight}.Normalized());
+  Rect rect = target.ToSurface(ExtentRect(x, y, width, height));
+  Rect from = source.ToSurface(ExtentRect(sourceX, sourceY, sourceWidth, sourceHeight));
   return BlitFromSurface(target, rect, source.Target(), source.Dc().state.backColour, from.left, from.top,
                          from.Width(), from.Height(), rop, mirrorX, mirrorY);
 }
@@ -230,8 +237,8 @@ int32_t StretchDibBits(Hdc targetDc, int32_t x, int32_t y, int32_t width, int32_
   if (!target.Valid()) return 0;
   std::shared_ptr<Surface> source = SurfaceOfDib(layout, bits);
   bool mirrorX = (width < 0) != (sourceWidth < 0), mirrorY = (height < 0) != (sourceHeight < 0);
-  Rect rect = target.ToSurface(Rect{x, y, x + width, y + height}.Normalized());
-  Rect from = Rect{sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight}.Normalized();
+  Rect rect = target.ToSurface(ExtentRect(x, y, width, height));
+  Rect from = ExtentRect(sourceX, sourceY, sourceWidth, sourceHeight);
   // DIB source rectangles count rows from the bottom of a bottom-up image.
   if (layout.bottomUp) from = {from.left, layout.height - from.bottom, from.right, layout.height - from.top};
   BlitFromSurface(target, rect, *source, 0xFFFFFF, from.left, from.top, from.Width(), from.Height(), rop, mirrorX,
