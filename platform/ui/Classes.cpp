@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/ui/ClassStore.h"
-#include "platform/ui/Controls.h"
+#include "platform/controls/Controls.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Window.h"
 

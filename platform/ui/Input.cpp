@@ -50,7 +50,7 @@ struct InputState {
   Hwnd capture = 0;
   Hwnd active = 0;
   Hcursor cursor = 0;
-  std::array<uint8_t, 256> keys{};
+  KeyStates keys{};
   PointerState pointer;
   LastPress lastPress;
   std::vector<HotKey> hotKeys;
@@ -83,8 +83,8 @@ uint32_t HotKeyModifiers() {
 }
 
 void Post(Hwnd window, uint32_t thread, uint32_t message, uint32_t wParam, int32_t lParam, Point at,
-          char16_t character = 0) {
-  InputEntry entry{{window, message, wParam, lParam, TickCount(), at}, character};
+          const KeyStates& keys, char16_t character = 0) {
+  InputEntry entry{{window, message, wParam, lParam, TickCount(), at}, character, keys};
   PostInput(thread, entry);
 }
 
@@ -137,7 +137,7 @@ PointerTarget ResolvePointer(Hwnd capture, Point screen) {
   return t;
 }
 
-void RoutePointer(PointerAction action, Point screen, Hwnd capture, uint32_t modifiers) {
+void RoutePointer(PointerAction action, Point screen, Hwnd capture, uint32_t modifiers, const KeyStates& keys) {
   PointerTarget t = ResolvePointer(capture, screen);
   if (!t.window) return;
   int32_t lParam = t.inClient ? MakeLParam(t.client.x, t.client.y) : MakeLParam(screen.x, screen.y);
@@ -155,7 +155,7 @@ void RoutePointer(PointerAction action, Point screen, Hwnd capture, uint32_t mod
       State().lastPress = doubleTap ? LastPress{} : LastPress{t.window, now, screen, true};
     }
   }
-  Post(t.window, t.thread, message, wParam, lParam, screen);
+  Post(t.window, t.thread, message, wParam, lParam, screen, keys);
 }
 
 Hwnd TopLevelOf(Hwnd window) {
@@ -247,12 +247,22 @@ bool SetForegroundWindow(Hwnd window) noexcept {
 Hwnd GetForegroundWindow() noexcept { return GetActiveWindow(); }
 
 int16_t KeyState(uint32_t key) noexcept {
+  std::shared_ptr<ThreadQueue> queue = CurrentQueue();
+  {
+    std::lock_guard lock(QueueLock());
+    if (queue->hasKeyStates) {
+      uint8_t state = queue->keyStates[key & 0xFF];
+      return static_cast<int16_t>(((state & kKeyDown) ? 0x8000 : 0) | (state & kKeyToggled));
+    }
+  }
+  return AsyncKeyState(key);
+}
+
+int16_t AsyncKeyState(uint32_t key) noexcept {
   std::lock_guard lock(State().lock);
   uint8_t state = State().keys[key & 0xFF];
   return static_cast<int16_t>(((state & kKeyDown) ? 0x8000 : 0) | (state & kKeyToggled));
 }
-
-int16_t AsyncKeyState(uint32_t key) noexcept { return KeyState(key); }
 
 Point CursorPosition() noexcept {
   std::lock_guard lock(State().lock);
@@ -302,6 +312,7 @@ void InjectPointer(PointerAction action, Point screen, bool hold) noexcept {
   InputState& s = State();
   Hwnd capture;
   uint32_t modifiers;
+  KeyStates keys;
   {
     std::lock_guard lock(s.lock);
     PointerState& p = s.pointer;
@@ -318,8 +329,9 @@ void InjectPointer(PointerAction action, Point screen, bool hold) noexcept {
     }
     capture = s.capture;
     modifiers = ModifierFlags();
+    keys = s.keys;
   }
-  RoutePointer(action, screen, capture, modifiers);
+  RoutePointer(action, screen, capture, modifiers, keys);
 }
 
 void InjectKey(uint32_t key, bool down, char16_t character) noexcept {
@@ -328,6 +340,7 @@ void InjectKey(uint32_t key, bool down, char16_t character) noexcept {
   Point at;
   const HotKey* matched = nullptr;
   HotKey hot{};
+  KeyStates keys;
   {
     std::lock_guard lock(s.lock);
     uint8_t& state = s.keys[key & 0xFF];
@@ -344,6 +357,7 @@ void InjectKey(uint32_t key, bool down, char16_t character) noexcept {
     }
     target = s.focus ? s.focus : s.active;
     at = s.pointer.at;
+    keys = s.keys;
   }
   if (matched) {
     if (down)
@@ -359,7 +373,7 @@ void InjectKey(uint32_t key, bool down, char16_t character) noexcept {
     thread = w->thread;
   }
   int32_t lParam = down ? 1 : static_cast<int32_t>(0xC0000001u);
-  Post(target, thread, down ? WM_KEYDOWN : WM_KEYUP, key, lParam, at, down ? character : 0);
+  Post(target, thread, down ? WM_KEYDOWN : WM_KEYUP, key, lParam, at, keys, down ? character : 0);
 }
 
 bool RecognizeHold(Point) noexcept {

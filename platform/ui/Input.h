@@ -78,7 +78,8 @@ KP_PLATFORM_API Hwnd GetActiveWindow() noexcept;
 KP_PLATFORM_API bool SetForegroundWindow(Hwnd window) noexcept;
 KP_PLATFORM_API Hwnd GetForegroundWindow() noexcept;
 
-// 0x8000 set while down, bit 0 toggled by each press.
+// 0x8000 set while down, bit 0 toggled by each press: as of the input
+// message the thread took last (KeyState), or now (AsyncKeyState).
 KP_PLATFORM_API int16_t KeyState(uint32_t key) noexcept;
 KP_PLATFORM_API int16_t AsyncKeyState(uint32_t key) noexcept;
 

@@ -128,6 +128,8 @@ bool TakeQueued(Entries& entries, MessageOf messageOf, Message* out, const Windo
           queue.lastKey = m.wParam;
           queue.lastKeyCharacter = entry->character;
         }
+        queue.keyStates = entry->keys;
+        queue.hasKeyStates = true;
       }
       entries.erase(entry);
     }

@@ -3,6 +3,7 @@
 // window system (timers, input routing). The queue lock is taken after the
 // window-manager lock, never before it.
 #include <condition_variable>
+#include <array>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -22,9 +23,13 @@ struct SentMessage {
   uint32_t senderThread = 0;
 };
 
+// The state of every key (bit 0x80 down, bit 0x01 toggled).
+using KeyStates = std::array<uint8_t, 256>;
+
 struct InputEntry {
   Message message;
   char16_t character = 0;  // what the key typed, for TranslateMessage
+  KeyStates keys{};        // the keys as they were when the input came
 };
 
 struct Timer {
@@ -49,6 +54,9 @@ struct ThreadQueue {
   uint64_t wakeCount = 0;
   uint32_t lastKey = 0;
   char16_t lastKeyCharacter = 0;
+  // The keys as of the input message taken last (GetKeyState's answer).
+  bool hasKeyStates = false;
+  KeyStates keyStates{};
   std::condition_variable wake;
 };
 

@@ -65,9 +65,9 @@ TEST_F(UiTest, KeysGoToTheFocusWindowWithTheirState) {
   Hwnd child = Make(WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, top);
   SetFocus(child);
   InjectKey(VK_SHIFT, true, 0);
-  EXPECT_LT(KeyState(VK_SHIFT), 0);
+  EXPECT_LT(AsyncKeyState(VK_SHIFT), 0);
   InjectKey(VK_SHIFT, false, 0);
-  EXPECT_GE(KeyState(VK_SHIFT), 0);
+  EXPECT_GE(AsyncKeyState(VK_SHIFT), 0);
   spy_.Clear();
   RunUntilIdle();
   EXPECT_EQ(spy_.Count(child, WM_KEYDOWN), 1u);

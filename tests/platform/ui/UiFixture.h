@@ -14,6 +14,8 @@
 
 namespace platform::ui {
 
+inline int32_t ToLParam(const void* p) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(p)); }
+
 class UiTest : public ::testing::Test {
  protected:
   ~UiTest() override {

@@ -1,0 +1,25 @@
+#include "platform/controls/Controls.h"
+
+#include <mutex>
+
+#include "platform/controls/ControlBase.h"
+
+namespace platform::ui {
+
+void RegisterSystemClasses() noexcept {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterStaticClass();
+    RegisterButtonClass();
+    RegisterEditClass();
+    RegisterListBoxClasses();
+    RegisterComboBoxClass();
+    RegisterStatusClass();
+    RegisterProgressClass();
+    RegisterToolbarClasses();
+    RegisterDialogClass();
+    RegisterMenuClasses();
+  });
+}
+
+}  // namespace platform::ui
