@@ -69,4 +69,8 @@ void RegisterToolbarClasses();
 void RegisterDialogClass();
 void RegisterMenuClasses();
 
+// Message boxes of the platform become dialogs (an interactive back end),
+// or go back to the non-interactive default.
+void InstallInteractiveMessageBoxes(bool install);
+
 }  // namespace platform::ui

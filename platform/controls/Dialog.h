@@ -94,7 +94,8 @@ struct DialogTemplate {
 // count or text runs past them.
 KP_PLATFORM_API bool ParseDialogTemplate(const uint8_t* bytes, size_t size, DialogTemplate* out) noexcept;
 
-// Runs a modal dialog (the owner disabled meanwhile) and answers EndDialog's
+// Runs a modal dialog (the owner disabled meanwhile, and told WM_ENTERIDLE
+// with MSGF_DIALOGBOX while the dialog waits) and answers EndDialog's
 // result; -1 when the template is bad or the dialog cannot be made.
 KP_PLATFORM_API int32_t RunDialog(Hinstance instance, const uint8_t* bytes, size_t size, Hwnd owner,
                                   DialogProc procedure, int32_t parameter) noexcept;

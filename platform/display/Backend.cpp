@@ -8,6 +8,7 @@
 #include "platform/display/DeviceProfile.h"
 #include "platform/display/Png.h"
 #include "platform/display/SdlBackend.h"
+#include "platform/controls/ControlBase.h"
 #include "platform/gdi/DcStore.h"
 
 namespace platform::display {
@@ -54,6 +55,7 @@ bool StartDisplay(BackendKind kind) noexcept {
   std::lock_guard lock(State().lock);
   State().sdl = std::move(sdl);
   State().kind = BackendKind::kSdl;
+  ui::InstallInteractiveMessageBoxes(true);
   return true;
 }
 
@@ -64,7 +66,10 @@ void StopDisplay() noexcept {
     sdl = std::move(State().sdl);
     State().kind = BackendKind::kHeadless;
   }
-  if (sdl) sdl->Stop();
+  if (sdl) {
+    ui::InstallInteractiveMessageBoxes(false);
+    sdl->Stop();
+  }
 }
 
 BackendKind CurrentBackend() noexcept {
