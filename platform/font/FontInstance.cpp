@@ -10,6 +10,8 @@ namespace platform::font {
 
 namespace {
 
+constexpr size_t kMostCachedFonts = 256;
+
 bool IsGridFace(const char16_t* face) {
   std::u16string_view name(face, std::char_traits<char16_t>::length(face));
   if (name.size() != 4) return false;
@@ -35,6 +37,9 @@ std::shared_ptr<FontInstance> FontInstance::ForLogFont(const gdi::LogFont& input
   std::lock_guard guard(lock);
   auto found = cache->find(key);
   if (found != cache->end()) return found->second;
+  // Instances no font object holds any more go once the cache is full.
+  if (cache->size() >= kMostCachedFonts)
+    for (auto it = cache->begin(); it != cache->end();) it = it->second.use_count() == 1 ? cache->erase(it) : ++it;
   std::shared_ptr<FontInstance> made = IsGridFace(font.faceName) ? MakeGridFont(font) : MakeFreeTypeFont(font);
   if (!made) made = MakeGridFont(font);
   cache->emplace(key, made);

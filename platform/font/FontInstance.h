@@ -37,7 +37,7 @@ struct GlyphImage {
 class KP_PLATFORM_API FontInstance {
  public:
   virtual ~FontInstance();
-  // One instance per distinct LOGFONTW, kept for the process.
+  // One instance per distinct LOGFONTW, shared while it is used.
   static std::shared_ptr<FontInstance> ForLogFont(const gdi::LogFont& font);
 
   const gdi::TextMetric& Metrics() const { return metrics_; }

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <sstream>
@@ -46,10 +48,34 @@ std::u16string Folded(std::u16string_view text) {
 
 std::mutex gLock;
 
+std::string XmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The layer's own cache of font scans, apart from the host's.
+std::string CacheFolder() {
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache) return std::string(cache) + "/kelvara-fonts";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/kelvara-fonts";
+  return "/tmp/kelvara-fonts-" + std::to_string(getuid());
+}
+
 // The private configuration, made once and kept for the process.
 FcConfig* Configuration() {
   static FcConfig* config = [] {
     FcConfig* made = FcConfigCreate();
+    std::string xml = "<?xml version=\"1.0\"?><fontconfig><cachedir>" + XmlEscaped(CacheFolder()) +
+                      "</cachedir></fontconfig>";
+    FcConfigParseAndLoadFromMemory(made, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
     std::vector<std::string> folders;
     if (const char* listed = std::getenv("KP_FONT_DIRS")) {
       std::stringstream stream(listed);

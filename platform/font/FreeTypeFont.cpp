@@ -53,6 +53,12 @@ bool IsEastAsian(uint8_t charSet) { return charSet == 128 || charSet == 129 || c
 
 class FreeTypeFont : public FontInstance {
  public:
+  ~FreeTypeFont() override {
+    std::lock_guard lock(FreeTypeLock());
+    if (size_) FT_Done_Size(size_);
+    if (fallbackSize_) FT_Done_Size(fallbackSize_);
+  }
+
   bool Open(const gdi::LogFont& font) {
     std::u16string_view faceName(font.faceName, std::char_traits<char16_t>::length(font.faceName));
     bool italic = font.italic != 0;

@@ -120,10 +120,7 @@ bool FillRect(Hdc dc, const Rect& rect, Hgdi brush) noexcept {
   if (!target.Valid()) return false;
   Paint paint = FillPaint(target, brush);
   if (paint.none) return brush != 0;
-  Rect r = target.ToSurface(rect);
-  std::vector<Span> spans;
-  for (int32_t y = r.top; y < r.bottom; ++y) spans.push_back({y, r.left, r.right});
-  PaintSpans(target, spans, paint, R2_COPYPEN);
+  FillSolidRect(target, target.ToSurface(rect), paint);
   return true;
 }
 

@@ -15,6 +15,21 @@ constexpr int32_t kDashOff = 3;
 constexpr int32_t kDotOn = 1;
 constexpr int32_t kDotOff = 1;
 
+// Fills a rectangle of stored values; pixman fills 8, 16 and 32-bit rows.
+void FillBlock(Surface& s, const Rect& r, uint32_t value) {
+  uint16_t bpp = s.BitsPerPixel();
+  if (r.IsEmpty()) return;
+  if (bpp == 8 || bpp == 16 || bpp == 32) {
+    // A bottom-up block is the same block top-down from its last row.
+    uint8_t* first = s.BottomUp() ? s.Row(r.bottom - 1) : s.Row(r.top);
+    pixman_fill(reinterpret_cast<uint32_t*>(first), s.RowBytes() / 4, bpp, r.left, 0, r.Width(), r.Height(),
+                bpp == 32 ? value & 0xFFFFFF : value);
+    return;
+  }
+  for (int32_t y = r.top; y < r.bottom; ++y)
+    for (int32_t x = r.left; x < r.right; ++x) s.Write(x, y, value);
+}
+
 void FillRow(Surface& s, int32_t y, int32_t x0, int32_t x1, uint32_t value) {
   if (s.BitsPerPixel() == 32) {
     auto* row = reinterpret_cast<uint32_t*>(s.Row(y));
@@ -227,6 +242,18 @@ PenInfo CurrentPen(DrawTarget& target) {
   return {PaintOfColour(target.Target(), pen->pen.colour), std::max(1, pen->pen.width.x), pen->pen.style};
 }
 
+void FillSolidRect(DrawTarget& target, const Rect& rect, const Paint& paint) {
+  if (paint.none) return;
+  if (paint.pattern) {
+    PaintRectRop3(target, rect, paint, Rop3Byte(PATCOPY));
+    return;
+  }
+  Region area(rect);
+  area.Intersect(target.Clip());
+  for (const Rect& r : area.Rects()) FillBlock(target.Target(), r, paint.value);
+  NoteDrawn(target, area.Bounds());
+}
+
 void NoteDrawn(DrawTarget& target, const Rect& rect) {
   if (target.Dc().kind != DcKind::kMemory) NoteScreenDrawn(rect.Intersect(target.Clip().Bounds()));
 }
@@ -256,15 +283,15 @@ void PaintRectRop3(DrawTarget& target, const Rect& rect, const Paint& paint, uin
   Region area(rect);
   area.Intersect(target.Clip());
   for (const Rect& r : area.Rects()) {
+    if (rop3 == Rop3Byte(PATCOPY) && !paint.pattern && !paint.none) {
+      FillBlock(s, r, paint.value);
+      continue;
+    }
+    if (rop3 == Rop3Byte(BLACKNESS) || rop3 == Rop3Byte(WHITENESS)) {
+      FillBlock(s, r, rop3 ? mask : 0);
+      continue;
+    }
     for (int32_t y = r.top; y < r.bottom; ++y) {
-      if (rop3 == Rop3Byte(PATCOPY) && !paint.pattern && !paint.none) {
-        FillRow(s, y, r.left, r.right, paint.value);
-        continue;
-      }
-      if (rop3 == Rop3Byte(BLACKNESS) || rop3 == Rop3Byte(WHITENESS)) {
-        FillRow(s, y, r.left, r.right, rop3 ? mask : 0);
-        continue;
-      }
       for (int32_t x = r.left; x < r.right; ++x) {
         uint32_t p = paint.none ? 0 : paint.ValueAt(s, x, y);
         s.Write(x, y, ApplyRop3(rop3, p, 0, s.Read(x, y)) & mask);

@@ -64,6 +64,8 @@ PenInfo CurrentPen(DrawTarget& target);
 
 // Writes the spans inside the clip; the screen back ends are told.
 void PaintSpans(DrawTarget& target, const std::vector<Span>& spans, const Paint& paint, int32_t rop2);
+// A rectangle in surface coordinates filled with a paint (no ROP).
+void FillSolidRect(DrawTarget& target, const Rect& rect, const Paint& paint);
 // A rectangle in surface coordinates, with a ROP3 over pattern and device bits.
 void PaintRectRop3(DrawTarget& target, const Rect& rect, const Paint& paint, uint8_t rop3);
 
