@@ -90,6 +90,12 @@ uint64_t PresentedFrames() noexcept {
   return State().sdl ? State().sdl->Frames() : 0;
 }
 
+std::shared_ptr<gdi::Surface> ScreenCopy() noexcept {
+  std::shared_ptr<gdi::Surface> screen = gdi::ScreenSurface();
+  std::lock_guard lock(gdi::ScreenLock());
+  return std::make_shared<gdi::Surface>(*screen);
+}
+
 bool WriteScreenshot(const std::string& path) noexcept {
   std::shared_ptr<gdi::Surface> screen = gdi::ScreenSurface();
   std::lock_guard lock(gdi::ScreenLock());

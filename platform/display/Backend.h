@@ -7,10 +7,12 @@
 // the right button a hold, keys become virtual keys with the character
 // typed.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/Export.h"
 #include "platform/gdi/Region.h"
+#include "platform/gdi/Surface.h"
 
 namespace platform::display {
 
@@ -27,6 +29,9 @@ KP_PLATFORM_API BackendKind CurrentBackend() noexcept;
 KP_PLATFORM_API gdi::Region TakeDrawnArea() noexcept;
 // How many frames the SDL back end has shown (0 headless).
 KP_PLATFORM_API uint64_t PresentedFrames() noexcept;
+
+// A copy of the screen's pixels (for tests and screenshots).
+KP_PLATFORM_API std::shared_ptr<gdi::Surface> ScreenCopy() noexcept;
 
 // The screen as an 8-bit RGB PNG without time or gamma chunks.
 KP_PLATFORM_API bool WriteScreenshot(const std::string& path) noexcept;

@@ -30,7 +30,7 @@ DeviceProfile gProfile;
 int32_t IndexOf(int32_t index) { return static_cast<int32_t>(static_cast<uint32_t>(index) & ~kSystemColourFlag); }
 
 void MakeScreen(const DeviceProfile& profile) {
-  gdi::SetScreenSurface(std::make_shared<gdi::Surface>(profile.width, profile.height, 32, false));
+  gdi::SetScreenSurface(gdi::NewScreen(profile));
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ void SdlBackend::Run() {
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();  // the layer is SDL's only user: this also ends its helpers
 }
 
 }  // namespace platform::display

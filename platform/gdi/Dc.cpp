@@ -1,5 +1,6 @@
 #include "platform/gdi/Dc.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Threads.h"
@@ -62,12 +63,17 @@ std::recursive_mutex& ScreenLock() {
   return *lock;
 }
 
+std::shared_ptr<Surface> NewScreen(const display::DeviceProfile& profile) {
+  auto screen = std::make_shared<Surface>(profile.width, profile.height, 32, false);
+  uint32_t desktop = PixelOfColour(profile.colours[display::COLOR_BACKGROUND]);
+  auto* pixels = reinterpret_cast<uint32_t*>(screen->Bits());
+  std::fill(pixels, pixels + screen->ByteSize() / 4, desktop);
+  return screen;
+}
+
 std::shared_ptr<Surface> ScreenSurface() {
   std::lock_guard lock(gScreenSurfaceLock);
-  if (!gScreen) {
-    const display::DeviceProfile& profile = display::CurrentDeviceProfile();
-    gScreen = std::make_shared<Surface>(profile.width, profile.height, 32, false);
-  }
+  if (!gScreen) gScreen = NewScreen(display::CurrentDeviceProfile());
   return gScreen;
 }
 

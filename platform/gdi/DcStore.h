@@ -58,6 +58,13 @@ void ResetStateObjects(DcState& state);
 // on it and by the back ends that show it).
 std::shared_ptr<Surface> ScreenSurface();
 std::recursive_mutex& ScreenLock();
+}  // namespace platform::gdi
+namespace platform::display {
+struct DeviceProfile;
+}  // namespace platform::display
+namespace platform::gdi {
+// A screen of the profile's size showing the desktop colour.
+std::shared_ptr<Surface> NewScreen(const display::DeviceProfile& profile);
 // Installs a new screen surface (the device profile's size); null to drop it.
 void SetScreenSurface(std::shared_ptr<Surface> surface);
 

@@ -130,12 +130,13 @@ bool RedrawWindow(Hwnd window, const Rect* rect, Hgdi region, uint32_t flags) no
   {
     std::lock_guard lock(WmLock());
     if (!haveArea && !rect) area = ClientArea(*w);
+    if (window == DesktopHandle() && (flags & RDW_INVALIDATE)) InvalidateLocked(*w, area, true);
     std::vector<Hwnd> targets{window};
     if (flags & RDW_ALLCHILDREN) targets = WindowsTopDown(window);
     Point origin = ClientOriginOnScreen(*w);
     for (Hwnd h : targets) {
       Window* t = Locked(h);
-      if (!t) continue;
+      if (!t || h == DesktopHandle()) continue;
       gdi::Region part = area;
       Point at = ClientOriginOnScreen(*t);
       part.Offset(origin.x - at.x, origin.y - at.y);
