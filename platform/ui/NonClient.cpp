@@ -217,13 +217,18 @@ void TrackFrameScrollBar(Hwnd window, int32_t hit, Point screen) {
   int32_t position = startPosition;
   Message m;
   while (GetCapture() == window && GetMessage(&m, 0, 0, 0) > 0) {
-    if (m.window != window || (m.message != WM_MOUSEMOVE && m.message != WM_LBUTTONUP)) {
+    // Moves and the lift come captured (client coordinates) or, when they
+    // were routed before the capture, as frame messages (screen coordinates).
+    bool frame = m.message == WM_NCMOUSEMOVE || m.message == WM_NCLBUTTONUP;
+    bool move = m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE;
+    bool lift = m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP;
+    if (m.window != window || (!move && !lift)) {
       TranslateMessage(m);
       DispatchMessage(m);
       continue;
     }
     Point at{LowWord(m.lParam), HighWord(m.lParam)};
-    ClientToScreen(window, &at);
+    if (!frame) ClientToScreen(window, &at);
     if (part == SB_THUMBTRACK) {
       {
         std::lock_guard lock(WmLock());
@@ -234,10 +239,10 @@ void TrackFrameScrollBar(Hwnd window, int32_t hit, Point screen) {
         w->scroll[bar].trackPosition = position;
         InvalidateFrameLocked(*w);
       }
-      uint32_t code = m.message == WM_MOUSEMOVE ? SB_THUMBTRACK : SB_THUMBPOSITION;
+      uint32_t code = move ? SB_THUMBTRACK : SB_THUMBPOSITION;
       SendMessage(window, scrollMessage, code | static_cast<uint32_t>(position) << 16, 0);
     }
-    if (m.message == WM_LBUTTONUP) break;
+    if (lift) break;
   }
   {
     std::lock_guard lock(WmLock());
