@@ -49,6 +49,7 @@ const BuiltInExport kCoreExports[] = {
     {"SipShowIM", 0, reinterpret_cast<void*>(&ShowInputPanel)},
     {"SipGetInfo", 0, reinterpret_cast<void*>(&InputPanelInfo)},
     {"SipSetInfo", 0, reinterpret_cast<void*>(&SetInputPanelInfo)},
+    {"UnregisterFunc1", 0, reinterpret_cast<void*>(&UnregisterShellKey)},
 };
 const BuiltInExport kShellExports[] = {
     {"SHFullScreen", 0, reinterpret_cast<void*>(&ShellFullScreen)},
@@ -162,6 +163,8 @@ int32_t CreateMenuBar(MenuBarInfo* info) noexcept {
   info->menuBar = bar;
   return 1;
 }
+
+int32_t UnregisterShellKey(uint32_t, uint32_t) noexcept { return 1; }
 
 int32_t ShellDoneButton(Hwnd window, uint32_t) noexcept { return IsWindow(window) ? 1 : 0; }
 int32_t ShellSetAppKeyWindow(uint8_t, Hwnd) noexcept { return 1; }

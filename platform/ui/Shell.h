@@ -105,6 +105,8 @@ KP_PLATFORM_API std::u16string NavigationBarText() noexcept;
 KP_PLATFORM_API int32_t CreateMenuBar(MenuBarInfo* info) noexcept;
 KP_PLATFORM_API int32_t ShellDoneButton(Hwnd window, uint32_t state) noexcept;
 KP_PLATFORM_API int32_t ShellSetAppKeyWindow(uint8_t key, Hwnd window) noexcept;
+// Frees a hardware key from the shell so RegisterHotKey can take it (1).
+KP_PLATFORM_API int32_t UnregisterShellKey(uint32_t modifiers, uint32_t key) noexcept;
 // Ordinal 84 and 83: activation and setting changes (nothing to do here: 1).
 KP_PLATFORM_API int32_t ShellHandleActivate(Hwnd window, uint32_t wParam, int32_t lParam, void* info,
                                             uint32_t flags) noexcept;

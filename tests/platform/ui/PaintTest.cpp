@@ -2,6 +2,7 @@
 
 #include "platform/display/DeviceProfile.h"
 #include "platform/gdi/Clip.h"
+#include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
 #include "platform/ui/Paint.h"
@@ -142,6 +143,32 @@ TEST_F(UiTest, FramesNarrowTheClientArea) {
   AdjustWindowRect(&adjusted, WS_POPUP | WS_BORDER | WS_VSCROLL, false, 0);
   EXPECT_EQ(adjusted, (Rect{-1, -1, 99, 99}));
   (void)AsLParam;
+}
+
+}  // namespace
+}  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+// The second round of the same windows gives back everything it takes (the
+// first one makes the controls' shared font and colour brushes).
+TEST_F(UiTest, PaintingAndDestroyingGiveBackDcsObjectsAndWindows) {
+  auto round = [&] {
+    Hwnd parent = Make(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_VSCROLL, {0, 0, 100, 100});
+    for (const char16_t* cls : {u"EDIT", u"BUTTON", u"STATIC", u"LISTBOX", u"ComboBox", u"msctls_progress32"})
+      Make(WS_CHILD | WS_VISIBLE, {0, 0, 50, 20}, parent, 0, cls);
+    RunUntilIdle();
+    RedrawWindow(parent, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    DestroyWindow(parent);
+    RunUntilIdle();
+  };
+  round();
+  size_t dcs = gdi::LiveDcCount(), objects = gdi::LiveObjectCount(), windows = LiveWindowCount();
+  round();
+  EXPECT_EQ(gdi::LiveDcCount(), dcs);
+  EXPECT_EQ(gdi::LiveObjectCount(), objects);
+  EXPECT_EQ(LiveWindowCount(), windows);
 }
 
 }  // namespace
