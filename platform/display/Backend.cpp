@@ -46,6 +46,13 @@ bool StartDisplay() noexcept {
   return StartDisplay(name && std::strcmp(name, "sdl") == 0 ? BackendKind::kSdl : BackendKind::kHeadless);
 }
 
+void StartConfiguredDisplay() noexcept {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (CurrentBackend() == BackendKind::kHeadless) StartDisplay();
+  });
+}
+
 bool StartDisplay(BackendKind kind) noexcept {
   ListenToTheScreen();
   StopDisplay();

@@ -23,6 +23,9 @@ enum class BackendKind { kHeadless, kSdl };
 KP_PLATFORM_API bool StartDisplay() noexcept;
 KP_PLATFORM_API bool StartDisplay(BackendKind kind) noexcept;
 KP_PLATFORM_API void StopDisplay() noexcept;
+// Starts the back end KP_DISPLAY names once per process, when the first
+// window is made (unless one was started explicitly before).
+void StartConfiguredDisplay() noexcept;
 KP_PLATFORM_API BackendKind CurrentBackend() noexcept;
 
 // The screen area drawn since the last call (and forgets it).

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/Threads.h"
+#include "platform/display/Backend.h"
 #include "platform/display/DeviceProfile.h"
 #include "platform/ui/ClassStore.h"
 #include "platform/ui/Input.h"
@@ -134,6 +135,7 @@ Hwnd CreateWindow(uint32_t exStyle, const char16_t* className, const char16_t* t
     SetLastError(kErrorCannotFindWindowClass);
     return 0;
   }
+  display::StartConfiguredDisplay();
   bool child = (style & WS_CHILD) != 0;
   if (child && !IsWindow(parent)) {
     SetLastError(kErrorInvalidWindowHandle);
