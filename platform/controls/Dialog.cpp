@@ -28,6 +28,8 @@ constexpr uint32_t DC_HASDEFID = 0x534B;
 constexpr uint32_t MSGF_DIALOGBOX = 0;
 constexpr int32_t kBoxMargin = 8;
 constexpr int32_t kBoxButtonWidth = 60;
+constexpr int64_t kMostPixels = 1 << 16;
+constexpr uint16_t kLargestDialogPoints = 72;
 
 struct DialogState {
   bool ended = false;
@@ -79,8 +81,12 @@ Hgdi SystemDialogFont() {
   return font;
 }
 
+// Dialog units to pixels, kept within the coordinates windows can have.
 Rect Pixels(const DialogState& s, int32_t x, int32_t y, int32_t cx, int32_t cy) {
-  return {x * s.baseX / 4, y * s.baseY / 8, (x + cx) * s.baseX / 4, (y + cy) * s.baseY / 8};
+  auto scale = [](int64_t units, int64_t base, int64_t per) {
+    return static_cast<int32_t>(std::clamp<int64_t>(units * base / per, -kMostPixels, kMostPixels));
+  };
+  return {scale(x, s.baseX, 4), scale(y, s.baseY, 8), scale(int64_t{x} + cx, s.baseX, 4), scale(int64_t{y} + cy, s.baseY, 8)};
 }
 
 Hwnd DefaultButton(Hwnd dialog) {
@@ -151,7 +157,8 @@ Hwnd BuildDialog(Hinstance instance, const DialogTemplate& t, Hwnd owner, Dialog
   bool ownFont = false;
   if ((t.style & DS_SETFONT) && !t.fontFace.empty()) {
     gdi::LogFont f{};
-    f.height = -static_cast<int32_t>(t.pointSize) * display::CurrentDeviceProfile().dpi / 72;
+    int32_t points = std::clamp<int32_t>(t.pointSize, 1, kLargestDialogPoints);
+    f.height = -points * display::CurrentDeviceProfile().dpi / 72;
     f.weight = gdi::FW_NORMAL;
     std::copy_n(t.fontFace.begin(), std::min<size_t>(t.fontFace.size(), 31), f.faceName);
     font = gdi::CreateFont(f);

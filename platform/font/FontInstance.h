@@ -23,6 +23,7 @@
 namespace platform::font {
 
 inline constexpr char16_t kGridFace[] = u"Grid";
+inline constexpr int32_t kLargestFont = 1024;
 
 // Coverage 0-255 of a glyph's pixels; pixel (i, j) lies at (pen x + left + i,
 // baseline y - top + j).

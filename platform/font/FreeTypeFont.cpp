@@ -7,6 +7,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_SIZES_H
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -122,10 +123,11 @@ class FreeTypeFont : public FontInstance {
     double upem = face_->units_per_EM ? face_->units_per_EM : 2048;
     double winAscent = os2 ? os2->usWinAscent : face_->ascender;
     double winDescent = os2 ? os2->usWinDescent : -face_->descender;
-    int32_t requested = font.height == 0 ? -DefaultFontHeight() : font.height;
-    double em = requested < 0 ? -requested : requested * upem / (winAscent + winDescent);
+    int32_t requested = font.height == 0 ? -DefaultFontHeight() : std::clamp(font.height, -kLargestFont, kLargestFont);
+    double em = requested < 0 ? -static_cast<double>(requested) : requested * upem / (winAscent + winDescent);
+    em = std::max(em, 1.0);
     double average = (os2 && os2->xAvgCharWidth ? os2->xAvgCharWidth : upem / 2) * em / upem;
-    double xEm = font.width > 0 && average > 0 ? em * font.width / average : em;
+    double xEm = font.width > 0 && average > 0 ? std::min(em * font.width / average, double{kLargestFont}) : em;
     FT_New_Size(face_, &size_);
     FT_Activate_Size(size_);
     FT_Set_Char_Size(face_, static_cast<FT_F26Dot6>(std::lround(xEm * 64)), static_cast<FT_F26Dot6>(std::lround(em * 64)),

@@ -1,4 +1,5 @@
 // The built-in grid face of layout tests (described in FontInstance.h).
+#include <algorithm>
 #include <cmath>
 
 #include "platform/font/FontInstance.h"
@@ -10,9 +11,10 @@ namespace {
 class GridFont : public FontInstance {
  public:
   explicit GridFont(const gdi::LogFont& font) {
-    int32_t height = font.height < 0 ? -font.height : font.height > 0 ? font.height : DefaultFontHeight();
+    int64_t requested = font.height < 0 ? -int64_t{font.height} : font.height > 0 ? font.height : DefaultFontHeight();
+    int32_t height = static_cast<int32_t>(std::clamp<int64_t>(requested, 1, kLargestFont));
     cell_ = height;
-    width_ = font.width > 0 ? font.width : (height + 1) / 2;
+    width_ = font.width > 0 ? std::min(font.width, kLargestFont) : (height + 1) / 2;
     descent_ = height / 4;
     ascent_ = height - descent_;
     escapement_ = font.escapement;
