@@ -19,7 +19,7 @@ struct DisplayState {
   std::mutex lock;
   gdi::Region drawn;
   BackendKind kind = BackendKind::kHeadless;
-  std::unique_ptr<SdlBackend> sdl;
+  std::shared_ptr<SdlBackend> sdl;
 };
 
 DisplayState& State() {
@@ -57,7 +57,7 @@ bool StartDisplay(BackendKind kind) noexcept {
   ListenToTheScreen();
   StopDisplay();
   if (kind == BackendKind::kHeadless) return true;
-  auto sdl = std::make_unique<SdlBackend>();
+  auto sdl = std::make_shared<SdlBackend>();
   if (!sdl->Start()) return false;
   std::lock_guard lock(State().lock);
   State().sdl = std::move(sdl);
@@ -67,7 +67,7 @@ bool StartDisplay(BackendKind kind) noexcept {
 }
 
 void StopDisplay() noexcept {
-  std::unique_ptr<SdlBackend> sdl;
+  std::shared_ptr<SdlBackend> sdl;
   {
     std::lock_guard lock(State().lock);
     sdl = std::move(State().sdl);
@@ -114,8 +114,12 @@ bool WriteScreenshot(const std::string& path) noexcept {
 namespace platform::display {
 
 bool WriteWindowScreenshot(const std::string& path) noexcept {
-  std::lock_guard lock(State().lock);
-  return State().sdl && State().sdl->CaptureWindow(path);
+  std::shared_ptr<SdlBackend> sdl;
+  {
+    std::lock_guard lock(State().lock);
+    sdl = State().sdl;
+  }
+  return sdl && sdl->CaptureWindow(path);
 }
 
 }  // namespace platform::display
