@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/controls/ControlBase.h"
+#include "platform/ui/Shell.h"
 
 namespace platform::ui {
 
@@ -19,6 +20,7 @@ void RegisterSystemClasses() noexcept {
     RegisterToolbarClasses();
     RegisterDialogClass();
     RegisterMenuClasses();
+    RegisterShellModules();
   });
 }
 

@@ -42,7 +42,7 @@ InputPanelState PanelState() {
   return s;
 }
 
-// "coredll.dll" and "aygshell.dll", registered when the library loads.
+// "coredll.dll" and "aygshell.dll".
 const BuiltInExport kCoreExports[] = {
     {"GradientFill", 0, reinterpret_cast<void*>(&gdi::GradientFill)},
     {"StretchDIBits", 0, reinterpret_cast<void*>(&gdi::StretchDibBits)},
@@ -66,14 +66,12 @@ const BuiltInExport kShellExports[] = {
     {nullptr, 97, reinterpret_cast<void*>(&ShellSendBackToFocus)},
 };
 
-struct RegisterModules {
-  RegisterModules() {
-    RegisterBuiltInModule(u"coredll.dll", kCoreExports, std::size(kCoreExports));
-    RegisterBuiltInModule(u"aygshell.dll", kShellExports, std::size(kShellExports));
-  }
-} gRegisterModules;
-
 }  // namespace
+
+void RegisterShellModules() {
+  RegisterBuiltInModule(u"coredll.dll", kCoreExports, std::size(kCoreExports));
+  RegisterBuiltInModule(u"aygshell.dll", kShellExports, std::size(kShellExports));
+}
 
 int32_t ShellFullScreen(Hwnd window, uint32_t flags) noexcept {
   if (!IsWindow(window)) return 0;

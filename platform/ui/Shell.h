@@ -4,7 +4,10 @@
 // bars, and the activation and setting helpers (ordinals 84, 83) and the
 // back key (ordinal 97). They are reachable as the built-in modules
 // "aygshell.dll" and "coredll.dll" (with GradientFill, StretchDIBits and
-// the input-panel calls), registered at library start.
+// the input-panel calls) once the window system is in use: the first class
+// registration or lookup registers them, so code that looks for the shell
+// before any window class exists finds none, as on a device without it, and
+// finds it when it tries again later.
 //
 //   SHFullScreen / SHInitDialog / SHSipInfo / SHSipPreference  ShellFullScreen, ShellInitDialog, ShellInputPanelInfo, ...
 //   SipShowIM / SipGetInfo / SipSetInfo                        ShowInputPanel, InputPanelInfo, SetInputPanelInfo
@@ -113,5 +116,8 @@ KP_PLATFORM_API int32_t ShellHandleActivate(Hwnd window, uint32_t wParam, int32_
 KP_PLATFORM_API int32_t ShellHandleSettingChange(Hwnd window, uint32_t wParam, int32_t lParam, void* info) noexcept;
 // Ordinal 97: the message goes to the focus window.
 KP_PLATFORM_API int32_t ShellSendBackToFocus(uint32_t message, uint32_t wParam, int32_t lParam) noexcept;
+
+// Registers the built-in modules (with the system classes, once).
+void RegisterShellModules();
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Modules.h"
+#include "platform/controls/Controls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Shell.h"
@@ -10,6 +11,7 @@ namespace platform::ui {
 namespace {
 
 TEST_F(UiTest, BuiltInModulesAnswerTheirTables) {
+  RegisterSystemClasses();  // as the first window class does
   ModuleHandle core = LoadModule(u"Coredll.dll");
   ASSERT_NE(core, nullptr);
   EXPECT_EQ(GetModuleExport(core, "GradientFill"), reinterpret_cast<void*>(&gdi::GradientFill));
