@@ -21,6 +21,7 @@
 #include "vm/variables/model/VariableObject.h"
 
 class CAssociativeCursor;
+class CBinaryStream;
 class CExecContext;
 class CVariable;
 class CXError;
@@ -178,6 +179,15 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   // The stored options word (the serializers write it).
   uint32_t nOptions() const noexcept { return m_nOptions; }
   bool bSameDescription(const CAssociativeArray& other) const noexcept;
+  // The description's stream form (AssociativeDescription.cpp): a chunk
+  // header (version 3), the element type, the key type, the default value,
+  // the options and the description list. The further descriptions of the
+  // element type travel with it, so the list written is empty; a list read
+  // is passed over.
+  bool WriteDescription(CBinaryStream& stream, uint32_t nOptions, IValueTypeContext* pContext) const noexcept;
+  // A description (count 0) read from the stream; null when it cannot be read.
+  static CAssociativeArray* pReadDescription(CBinaryStream& stream, uint32_t nOptions,
+                                             IValueTypeContext* pContext) noexcept;
 
   // Storage state.
   uint32_t nCount() const noexcept { return m_nCount; }
