@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pArray->bInitialise(nullptr)) {
       CTypedValue key;
       key.SetInt32(int32_t(size));
-      pArray->nAddKey(key, nullptr, nullptr);
+      pArray->pAddKey(key, nullptr, nullptr);
     }
     pArray->Release();
   }

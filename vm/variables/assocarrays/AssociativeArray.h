@@ -146,7 +146,7 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   bool bStoreInValue(CTypedValue* pOut, CExecContext* pContext, CXError* pError) noexcept;
   static CAssociativeArray* pFromValue(const CTypedValue& value) noexcept;
   // Adds a key (for the readers of serialised forms); the new element's flags.
-  uint32_t nAddKey(const CTypedValue& key, CExecContext* pContext, CXError* pError) noexcept;
+  uint32_t pAddKey(const CTypedValue& key, CExecContext* pContext, CXError* pError) noexcept;
   // Queries about the array's shape (1 dimensions, 2 count, 4 slot size...).
   void GetInfo(uint32_t nQuery, CTypedValue* pOut, CExecContext* pContext) noexcept;
 

@@ -414,7 +414,7 @@ bool CXmlSerializer::bReadAssociative(IXmlNode* pElement, uint8_t* pStorage, con
     alignas(CTypedValue) uint8_t held[sizeof(CTypedValue)];
     auto* pKey = new (held) CTypedValue();
     CTypedValue normalised;
-    bool bDone = bReadVariant(key.get(), held) && pArray->nAddKey(*pKey, pContext(), pError()) != 0;
+    bool bDone = bReadVariant(key.get(), held) && pArray->pAddKey(*pKey, pContext(), pError()) != 0;
     if (bDone) normalised = *pKey;
     pKey->~CTypedValue();
     if (!bDone || !pArray->bNormaliseKey(&normalised, pError())) return false;

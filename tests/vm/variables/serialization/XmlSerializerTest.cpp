@@ -862,7 +862,7 @@ TEST_F(XmlSerializer, AssociativeArrayReadsBackKeysAndValuesInBothForms) {
   for (const auto& [key, text] : entries) {
     CTypedValue k, v;
     k.SetInt32(key);
-    ASSERT_NE(array->nAddKey(k, nullptr, &error), 0u);
+    ASSERT_NE(array->pAddKey(k, nullptr, &error), 0u);
     ASSERT_TRUE(array->bNormaliseKey(&k, &error));
     int32_t matches = 0;
     v.SetString(text);
