@@ -20,17 +20,25 @@ const uint16_t kCodes[] = {kTypeBoolean, kTypeInt32,    kTypeInt64,   kTypeReal6
                            kTypeNumeric, kTypeString,   kTypeAnsiString, kTypeBuffer, kTypeDateText,
                            kTypeDateTime, kTypeDuration, kTypeVariant};
 
-// An associative array of integers under text keys.
+// An associative array of integers under text keys, kept for the whole run
+// (its description also in an aligned word, where the leak check sees it:
+// the packed value type holds it unaligned).
+struct SKeptType {
+  CValueType type;
+  IValueTypeDescription* pDescription = nullptr;
+};
+
 const CValueType& AssociativeType() {
-  static const CValueType type = [] {
+  static const SKeptType kept = [] {
     auto* pDeclared = new CAssociativeArray(CValueType(kTypeInt32, 0), kTypeString, 0, 0);
     pDeclared->AddRef();
-    CValueType made;
-    bMakeAssociativeType(pDeclared, &made);
+    SKeptType made;
+    bMakeAssociativeType(pDeclared, &made.type);
+    made.pDescription = made.type.pDescription();
     pDeclared->Release();
     return made;
   }();
-  return type;
+  return kept.type;
 }
 
 int nLoadInto(const CValueType& type, const CRefString& saved, CRefString* pResaved) {

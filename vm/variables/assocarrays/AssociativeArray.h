@@ -48,6 +48,9 @@ uint32_t nFastModulo(uint32_t a, uint64_t nReciprocal, uint32_t d) noexcept;
 bool bNextBucketPosition(uint32_t nPosition, uint32_t* pNext) noexcept;
 
 constexpr uint32_t kAssocKeySlotSize = 32;
+// The largest element the entries hold: the default table of 8 entries stays
+// within a 31-bit allocation.
+constexpr uint32_t kAssocMaxElementBytes = (uint32_t(INT32_MAX) - 8 * 96) / 8;
 // The normalised key's slot keeps the key's hash in its last word, after the typed value.
 constexpr uint32_t kAssocKeyHashOffset = kAssocKeySlotSize - sizeof(uint32_t);
 static_assert(sizeof(CTypedValue) <= kAssocKeyHashOffset);

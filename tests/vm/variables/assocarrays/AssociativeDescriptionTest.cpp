@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "vm/variables/assocarrays/AssociativeStorage.h"
 
@@ -77,6 +78,21 @@ TEST(AssociativeDescription, DamagedFormsAreRefused) {
   wideKey[16] = 1;  // key type 0x10008
   EXPECT_EQ(pReadFrom(wideKey), nullptr);
   pDeclared->Release();
+}
+
+// A description read from outside may declare an element of any size: one
+// whose entries cannot be held is refused, never allocated short.
+TEST(AssociativeDescription, ElementTooLargeForAnEntryIsRefused) {
+  for (uint32_t nLength : {kAssocMaxElementBytes + 1, 0x7FFFFFF0u, 0xFFFFFFF0u}) {
+    auto* pDeclared = new CAssociativeArray(CValueType(28, nLength), 8, 0, 0);
+    pDeclared->AddRef();
+    CAssociativeArray* pArray = pDeclared->pClone(-1);
+    CXError error;
+    EXPECT_FALSE(pArray->bInitialise(&error)) << nLength;
+    EXPECT_NE(error.nCode, 0) << nLength;
+    pArray->Release();
+    pDeclared->Release();
+  }
 }
 
 // The value type of code 62 writes its description and reads it back into
