@@ -9,11 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "compiler/frontend/instances/ValueHolder.h"
 #include "compiler/frontend/lexer/TokenLocation.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
 class CKeywordTables;
 class CSourceInput;
+class CCompileEnvironment;
 class CCompileMessageList;
 class ICompileMessage;
 
@@ -144,6 +146,7 @@ class CScanner {
   bool atLineStart = true;
   bool afterMultiLineEnd = false;
 
+  CValueHolder valueHolder{*this};
   CNod* pSyntaxRoot = nullptr;
   CNod** pTokenValue = nullptr;
   CTokenLocation* pTokenLocation = nullptr;
@@ -190,6 +193,9 @@ class CScanner {
   int32_t bNamedArgEnd = 0;
 
   ICompileMessageSink* errorSink = nullptr;
+  // The language context of the compilation the parse belongs to; its errors
+  // are made there (null for a parse on its own).
+  CCompileEnvironment* environment = nullptr;
   int32_t errorFlag = 0;
   // What the parser expected where a syntax error was met (token numbers,
   // END_OF_INPUT included); the error report chooses its number from them.
