@@ -91,7 +91,7 @@ CompiledCodeBuffer* pCopyCode() noexcept {
 
 }  // namespace
 
-bool bCompileSource(CCompileService& service, CompileRequest& request) noexcept {
+bool CompileSource(CCompileService& service, CompileRequest& request) noexcept {
   CCompiler& compiler = service.Compiler();
   CCompileMessageList* messages = compiler.pMessages();
   std::u16string source;

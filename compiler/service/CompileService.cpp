@@ -107,7 +107,7 @@ int32_t CCompileService::Compile(CompileRequest* request, uintptr_t) noexcept {
     SavedConfig saved{m_config};
     if (request->requestFlags & kRequestFlagged) m_config.flags |= kServiceRequestFlagged;
     if (request->contextOverride) m_config.contextObject = request->contextOverride;
-    produced = bCompileSource(*this, *request);
+    produced = CompileSource(*this, *request);
   }
   gCompileUnderWay = false;
   return produced ? 1 : 0;

@@ -150,7 +150,7 @@ class CCompileService final : public ICompileService {
 
 // The driver of one compilation (copy, parse, generation, copy-out,
 // teardown); true when code was produced.
-bool bCompileSource(CCompileService& service, CompileRequest& request) noexcept;
+bool CompileSource(CCompileService& service, CompileRequest& request) noexcept;
 
 // The external type code of a registry type word, by the query's table.
 uint16_t nExternalTypeCode(uint32_t typeWord, bool ansiTable) noexcept;
