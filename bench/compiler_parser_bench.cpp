@@ -52,7 +52,7 @@ std::string LuaProcedure(int64_t lines) {
   std::string text = "function Calcul(nValeur)\n";
   for (int64_t i = 0; i < lines; i += 8)
     text +=
-        "local nTotal = 0\n"
+        "nTotal = 0\n"
         "for i = 1, nValeur do\n"
         "\tnTotal = nTotal + i * 2 + 0x1F - 3.25\n"
         "\tsTexte = \"ligne \" .. i .. \" fin\"\n"
