@@ -94,7 +94,7 @@ BENCHMARK(BM_LuaNewStateWithLibraries)->Unit(benchmark::kMicrosecond);
 void BM_LexerMixedSource(benchmark::State& state) {
   CKeywordTables tables;
   tables.bBuild();
-  std::string source = Utf16ToUtf8(pszStartWord(TK_START_DYNAMIC)) + "\r\n" + KelscriptSource();
+  std::string source = Utf16ToUtf8(pszStartWord(KW_START_DYNAMIC)) + "\r\n" + KelscriptSource();
   size_t tokens = 0;
   for (auto _ : state) {
     CCompileMessageList messages;

@@ -29,6 +29,13 @@ const CompileMessageDefinition kDefinitions[] = {
     {kErrIsolatedSingleQuote, 0, {u"Quote simple isolée", u"Isolated single quote"}},
     {kErrIsolatedDoubleQuote, 0, {u"Guillemet isolé", u"Isolated double quote"}},
     {kErrBlockMarkerUnclosed, 0, {u"'%1' attendu en fin de ligne", u"'%1' is expected at the end of the line"}},
+    {kErrUnknownCompileMode, 0, {u"Mode de compilation inconnu : %1", u"Unknown compilation mode: %1"}},
+    {kErrNoCodeGenerator, 0,
+     {u"Le code ne peut pas encore être généré pour ce texte", u"Code cannot be generated for this text yet"}},
+    {kErrUnknownVariable, 0, {u"Variable inconnue : %1", u"Unknown variable: %1"}},
+    {kErrVariableExcluded, 0,
+     {u"La variable %1 ne peut pas être décrite", u"The variable %1 cannot be described"}},
+    {kMsgInProcedure, 0x100000, {u"Procédure %1, ligne %2 : ", u"Procedure %1, line %2: "}},
 };
 
 }  // namespace

@@ -29,7 +29,14 @@ enum CompileErrorNumber : int32_t {
   kErrIsolatedSingleQuote = 84,
   kErrIsolatedDoubleQuote = 85,
   kErrBlockMarkerUnclosed = 86,
+  kErrUnknownCompileMode = 90,
+  kErrNoCodeGenerator = 92,
+  kErrUnknownVariable = 362,
+  kErrVariableExcluded = 5864,
 };
+
+// The text put in front of a message made inside a procedure.
+inline constexpr int32_t kMsgInProcedure = 1181;
 
 struct CompileMessageDefinition {
   int32_t number;

@@ -81,13 +81,13 @@ struct Remembered {
 
 bool bContextHolds(const CScanner& state, WordContext context, const Remembered& remembered) noexcept {
   switch (context) {
-    case kNeedsDeclaration: return state.declarationContext;
-    case kNeedsDeclarationTypeWord: return state.declarationContext && remembered.typeWord;
-    case kNeedsDeclarationIdeographicType: return state.declarationContext && remembered.ideographicType;
-    case kNeedsTarget: return state.targetContext;
+    case kNeedsDeclaration: return state.bTypeWords;
+    case kNeedsDeclarationTypeWord: return state.bTypeWords && remembered.typeWord;
+    case kNeedsDeclarationIdeographicType: return state.bTypeWords && remembered.ideographicType;
+    case kNeedsTarget: return state.bTargetWords;
     case kNeedsAfterInherits: return state.afterInherits;
-    case kNeedsErrorOrAfterIf: return state.errorContext || state.afterIf;
-    case kNeedsInEach: return state.inEach;
+    case kNeedsErrorOrAfterIf: return state.bErrorWord || state.afterIf;
+    case kNeedsInEach: return state.bEachTargets;
     case kNeedsAfterFor: return state.afterFor1 || state.afterFor2;
   }
   return false;
@@ -99,8 +99,8 @@ int32_t nAnswer(CScanner& state, int32_t token) noexcept {
 }
 
 int32_t nKeywordAnswer(CScanner& state, int32_t token, const Remembered& remembered) noexcept {
-  if (token == KW_PROCEDURE) state.procedureSeen = 1;
-  if (token == KW_TO || token == KW_ARTICLE) state.typeWordContext = remembered.typeWord;
+  if (token == KW_PROCEDURE) state.bHeaderSeen = 1;
+  if (token == KW_TO || token == KW_ARTICLE) state.bTypeWordsExtra = remembered.typeWord;
   if (token == KW_INHERITS) state.afterInherits = 1;
   if (token == KW_FOR) {
     state.afterFor1 = state.afterFor2 = 1;
@@ -115,8 +115,8 @@ int32_t nKeywordAnswer(CScanner& state, int32_t token, const Remembered& remembe
 // after-inherits by any word but "from", after-IF by any word but erreur
 // and error.
 int32_t nContextualToken(CScanner& state, const char16_t* word, const Remembered& remembered) noexcept {
-  if (!(state.declarationContext | state.targetContext | state.afterInherits | state.errorContext | state.afterIf |
-        state.inEach | state.afterFor1 | state.afterFor2))
+  if (!(state.bTypeWords | state.bTargetWords | state.afterInherits | state.bErrorWord | state.afterIf |
+        state.bEachTargets | state.afterFor1 | state.afterFor2))
     return 0;
   bool errorWord = bSameWord(word, u"erreur", false) || bSameWord(word, u"error", false);
   for (const ContextualWord& entry : kContextualWords) {
@@ -125,7 +125,7 @@ int32_t nContextualToken(CScanner& state, const char16_t* word, const Remembered
     if (entry.context == kNeedsAfterInherits && holds && !same) state.afterInherits = 0;
     if (entry.context == kNeedsErrorOrAfterIf && !errorWord) state.afterIf = 0;
     if (!same) continue;
-    if (entry.token == KW_CHAQUE || entry.token == KW_EACH) state.inEach = 1;
+    if (entry.token == KW_CHAQUE || entry.token == KW_EACH) state.bEachTargets = 1;
     return entry.token;
   }
   return 0;
@@ -188,13 +188,13 @@ int32_t nBytesBeforePoint(const char* utf8, int32_t bytes) noexcept {
 }  // namespace
 
 int32_t nClassifyWord(CScanner& state, const char16_t* word) noexcept {
-  Remembered remembered{state.typeWordContext, state.ideographicTypeContext};
-  state.typeWordContext = state.ideographicTypeContext = 0;
-  if (state.keywordsOn) {
+  Remembered remembered{state.bTypeWordsExtra, state.ideographicTypeContext};
+  state.bTypeWordsExtra = state.ideographicTypeContext = 0;
+  if (state.bKeywordLookup) {
     int32_t token = state.tables ? state.tables->nFindKeyword(word) : 0;
     if (token > 0) return nKeywordAnswer(state, token, remembered);
-    if (state.declarationContext && nWideCompareNoCase(word, u"an") == 0) {
-      state.typeWordContext = remembered.typeWord;
+    if (state.bTypeWords && nWideCompareNoCase(word, u"an") == 0) {
+      state.bTypeWordsExtra = remembered.typeWord;
       state.ClearAfterFor();
       return nAnswer(state, KW_ARTICLE);
     }

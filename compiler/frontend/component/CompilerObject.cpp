@@ -9,6 +9,7 @@
 #include "compiler/frontend/component/CompilerLibrary.h"
 #include "compiler/frontend/component/SlotCall.h"
 #include "compiler/frontend/editor/EditorLines.h"
+#include "compiler/frontend/instances/ParserInstance.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "platform/MessageBox.h"
 
@@ -26,6 +27,13 @@ enum EnvironmentPart : uint32_t {
 constexpr uint32_t kEditActionClass = 19;
 constexpr uint32_t kEditActionComponent = 53;
 constexpr char16_t kEditActionName[] = u"EditeAction";
+
+// Kinds of pGetInterface.
+enum CompilerInterfaceKind : uint32_t {
+  kInterfaceCompileService = 5,
+  kInterfaceEditorParser = 51,
+  kInterfaceSourceParser = 52,
+};
 
 // Preparation modes and what the compile context of each is.
 constexpr uint32_t kModeProject = 6;
@@ -64,11 +72,21 @@ int32_t CCompiler::AddRef() noexcept {
 }
 
 void* CCompiler::pGetInterface(uint32_t kind) noexcept {
-  (void)kind;
-  return nullptr;
+  switch (kind) {
+    case kInterfaceCompileService: return m_service ? static_cast<ICompileService*>(m_service.get()) : nullptr;
+    case kInterfaceEditorParser: return pNewEditorParser();
+    case kInterfaceSourceParser: return pNewParser();
+    default: return nullptr;
+  }
 }
 
 bool CCompiler::bBuildTables() noexcept { return m_tables.bBuild(); }
+
+bool CCompiler::bReadyToParse() noexcept {
+  if (!m_messages) m_messages.reset(new (std::nothrow) CCompileMessageList);
+  m_language.SetMessages(m_messages.get());
+  return m_messages && bBuildTables();
+}
 
 int32_t CCompiler::bAttachEnvironment(void* environment) noexcept {
   m_environment = environment;
@@ -107,8 +125,9 @@ int32_t CCompiler::bPrepareMode(void* objectService, void* project, uint32_t mod
   if (!m_objectService) m_objectService = objectService;
   m_contextKind = mode == kModeProject ? kContextProject : mode == kModeKind4 ? kContextKind4 : kContextDynamic;
   m_extendedContext = mode == kModeExtended;
-  if (!m_messages) m_messages.reset(new (std::nothrow) CCompileMessageList);
-  if (!m_messages) return 0;
+  if (!bReadyToParse()) return 0;
+  if (!m_service) m_service.reset(new (std::nothrow) CCompileService(*this, mode));
+  if (!m_service) return 0;
   m_languageLevel = component::Settings()[kSettingVmVersion] >= kLanguageLevelVersion;
   if (project) m_projectValue = CallSlot<uintptr_t>(project, kSlotProjectValue);
   return 1;
@@ -148,8 +167,15 @@ void* CCompiler::EnableIdeographicKeywords() noexcept {
   return this;
 }
 
-void* CCompiler::pNewEditorParser() noexcept { return nullptr; }
-void* CCompiler::pNewParser() noexcept { return nullptr; }
+void* CCompiler::pNewEditorParser() noexcept {
+  if (!bReadyToParse()) return nullptr;
+  return static_cast<IEditorParser*>(new (std::nothrow) CEditorParser(*this));
+}
+
+void* CCompiler::pNewParser() noexcept {
+  if (!bReadyToParse()) return nullptr;
+  return static_cast<ISourceParser*>(new (std::nothrow) CSourceParser(*this));
+}
 
 int32_t CCompiler::ResetCompileStatistics() noexcept {
   CompilerStatistics() = CompileStatistics{0, 0, 0, 0, 0, 0};

@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "compiler/frontend/keywords/KeywordTables.h"
+#include "compiler/messages/CompileEnvironment.h"
 #include "compiler/messages/CompileMessageList.h"
+#include "compiler/service/CompileService.h"
 
 struct CLineRecord;
 
@@ -128,10 +130,23 @@ class CCompiler final : public ICompilerInterface, private INameCollector {
   bool bExtendedContext() const noexcept { return m_extendedContext; }
   bool bLanguageLevel() const noexcept { return m_languageLevel; }
   uintptr_t nProjectValue() const noexcept { return m_projectValue; }
+  CCompileEnvironment& Environment() noexcept { return m_language; }
+  CCompileService* pService() const noexcept { return m_service.get(); }
+  // The origin of the compilation under way (null outside one); it is the
+  // current element of message creation.
+  void SetOrigin(const CompileOrigin* origin) noexcept {
+    m_origin = origin;
+    m_language.currentElement = origin;
+  }
+  const CompileOrigin* pOrigin() const noexcept { return m_origin; }
+  IVariableRegistry* pVariableRegistry() const noexcept { return m_variableRegistry; }
 
  private:
   ~CCompiler();
   bool bBuildTables() noexcept;
+  // The tables and the message list a parse needs; false when either
+  // cannot be made.
+  bool bReadyToParse() noexcept;
   int32_t OfferNames(const char16_t* first, const char16_t* second) noexcept;
 
   int32_t OfferFirstKindName(const ProjectElementNames* element) noexcept override;
@@ -145,6 +160,10 @@ class CCompiler final : public ICompilerInterface, private INameCollector {
   std::atomic<int32_t> m_refCount{1};
   CKeywordTables m_tables;
   std::unique_ptr<CCompileMessageList> m_messages;
+  CCompileEnvironment m_language{nullptr};
+  std::unique_ptr<CCompileService> m_service;
+  const CompileOrigin* m_origin = nullptr;
+  IVariableRegistry* m_variableRegistry = nullptr;
   void* m_environment = nullptr;
   void* m_environmentPart16 = nullptr;
   void* m_environmentPart17 = nullptr;

@@ -3,14 +3,14 @@
 #include "compiler/frontend/lexer/Tokens.h"
 
 const StartWord kStartWords[8] = {
-    {TK_START_DYNAMIC, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_D_Y_N_A_M_I_Q_U_E_"},
-    {TK_START_EDITOR, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_E_D_I_T_E_U_R_"},
-    {TK_START_WATCH, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_W_A_T_C_H_"},
-    {TK_START_VALUE, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_V_A_L_U_E_"},
-    {TK_START_EXTERNAL, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_L_A_N_G_A_G_E_E_X_T_E_R_N_E"},
-    {TK_START_LINE_IF, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_L_I_G_N_E_S_I"},
-    {TK_START_DECLARATION, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_D_E_C_L_A_R_A_T_I_O_N"},
-    {TK_START_LINE, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_L_I_G_N_E"},
+    {KW_START_DYNAMIC, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_D_Y_N_A_M_I_Q_U_E_"},
+    {KW_START_EDITOR, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_E_D_I_T_E_U_R_"},
+    {KW_START_WATCH, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_W_A_T_C_H_"},
+    {KW_START_VALUE, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_V_A_L_U_E_"},
+    {KW_START_EXTERNAL_LANGUAGE, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_L_A_N_G_A_G_E_E_X_T_E_R_N_E"},
+    {KW_START_LINES_I, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_L_I_G_N_E_S_I"},
+    {KW_START_DECLARATION, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_D_E_C_L_A_R_A_T_I_O_N"},
+    {KW_START_LINE, u"_K_V_C_O_M_P_I_L_A_T_I_O_N_L_I_G_N_E"},
 };
 
 // Rows of the translation table: French, English, Chinese.

@@ -321,7 +321,7 @@ int32_t nLineEnd(CScanner& s, int32_t lineEnd) noexcept {
   Take(s, lineEnd);
   s.SetTokenRecord(TK_NEWLINE);
   s.ClearAfterFor();
-  s.inEach = 0;
+  s.bEachTargets = 0;
   s.NewLine();
   return TK_NEWLINE;
 }

@@ -172,7 +172,7 @@ int32_t nOpenMultiLine(CScanner& s, int32_t bytes, int32_t lines) noexcept {
   s.continuing = true;
   s.PushStartCondition(MULTILINE);
   s.ClearAfterFor();
-  s.inEach = 0;
+  s.bEachTargets = 0;
   for (int32_t i = 0; i < lines; ++i) s.NewLine();
   s.nPrevLineStart = s.nLineStart + lines - 1;
   s.nLineStart += lines;
@@ -196,7 +196,7 @@ int32_t nScanMultiLine(CScanner& s) noexcept {
       Take(s, lineEnd);
       s.blankLineStart = true;
       s.ClearAfterFor();
-      s.inEach = 0;
+      s.bEachTargets = 0;
       s.SetTokenRecord(TK_MULTILINE_LINE);
       s.NewLine();
       MarkLines(s);

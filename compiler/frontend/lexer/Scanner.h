@@ -9,21 +9,16 @@
 #include <memory>
 #include <vector>
 
+#include "compiler/frontend/instances/ValueHolder.h"
+#include "compiler/frontend/lexer/TokenLocation.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
 class CKeywordTables;
 class CSourceInput;
+class CCompileEnvironment;
 class CCompileMessageList;
 class ICompileMessage;
 
-// The parser's location record of a token (0-based lines, UTF-16 columns,
-// the last column inclusive).
-struct CTokenLocation {
-  int32_t first_line;
-  int32_t first_column;
-  int32_t last_line;
-  int32_t last_column;
-};
 
 // Where the errors of a parse go: operation 1 takes a compile message and
 // answers whether it was taken.
@@ -72,10 +67,12 @@ struct CInputBuffer {
   BufferStatus status = kBufferNew;
 };
 
-// A saved location-and-value record of the parser.
+// A saved location-and-value record of the parser; the records of open
+// blocks carry the block's code.
 struct CSavedTokenRecord {
   CTokenLocation location;
   CNod* value;
+  int32_t blockCode;
 };
 
 class CScanner {
@@ -149,6 +146,7 @@ class CScanner {
   bool atLineStart = true;
   bool afterMultiLineEnd = false;
 
+  CValueHolder valueHolder{*this};
   CNod* pSyntaxRoot = nullptr;
   CNod** pTokenValue = nullptr;
   CTokenLocation* pTokenLocation = nullptr;
@@ -162,19 +160,22 @@ class CScanner {
   int32_t nLineStart = 1;
   int32_t bColonNames = 1;
 
-  // Context flags of the classifier and the parser.
-  int32_t keywordsOn = 1;
-  int32_t declarationContext = 0;
-  int32_t typeWordContext = 0;
+  // Context flags of the classifier and the parser: keywords are looked up;
+  // type-only words (bTypeWords, the declaration context) and the type
+  // definition words (bTypeWordsExtra, kept for one word) are recognised.
+  int32_t bKeywordLookup = 1;
+  int32_t bTypeWords = 0;
+  int32_t bTypeWordsExtra = 0;
   int32_t ideographicTypeContext = 0;
-  int32_t targetContext = 0;
-  int32_t errorContext = 0;
+  int32_t bTargetWords = 0;
+  int32_t bErrorWord = 0;
   int32_t afterIf = 0;
   int32_t afterInherits = 0;
   int32_t afterFor1 = 0;
   int32_t afterFor2 = 0;
-  int32_t inEach = 0;
-  int32_t procedureSeen = 0;
+  int32_t bEachTargets = 0;
+  int32_t bHeaderSeen = 0;  // PROCEDURE was read, or a procedure header parsed
+  int32_t bCaseValue = 0;   // a CASE label is being read
   int32_t nPpTarget = 0;
   int32_t externalLanguage = 0;
 
@@ -192,7 +193,13 @@ class CScanner {
   int32_t bNamedArgEnd = 0;
 
   ICompileMessageSink* errorSink = nullptr;
+  // The language context of the compilation the parse belongs to; its errors
+  // are made there (null for a parse on its own).
+  CCompileEnvironment* environment = nullptr;
   int32_t errorFlag = 0;
+  // What the parser expected where a syntax error was met (token numbers,
+  // END_OF_INPUT included); the error report chooses its number from them.
+  std::vector<int32_t> expectedTokens;
   bool inputErrorReported = false;
   int32_t maxBufferSize = kDefaultMaxBufferSize;  // a longer token ends the input with an error
 

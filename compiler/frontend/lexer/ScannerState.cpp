@@ -88,12 +88,12 @@ void CScanner::PopStartCondition() noexcept {
 }
 
 void CScanner::ResetContextFlags() noexcept {
-  keywordsOn = 1;
-  declarationContext = typeWordContext = 0;
+  bKeywordLookup = 1;
+  bTypeWords = bTypeWordsExtra = 0;
   nKeywordContext = kIdeographicContextStart;
   afterFor1 = 0;
-  inEach = 0;
-  errorContext = 0;
+  bEachTargets = 0;
+  bErrorWord = 0;
 }
 
 int32_t CScanner::bPlusContinued() noexcept {

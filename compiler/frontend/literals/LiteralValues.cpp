@@ -255,7 +255,8 @@ CAny* pMultiLineStringLiteral(CScanner& state, const char16_t* text) noexcept {
   // The line end of the last line belongs to the closing line.
   if (!out.empty() && out.back() == u'\n') out.pop_back();
   if (!out.empty() && out.back() == u'\r') out.pop_back();
-  state.indentCount = 0;
+  // The count belongs to the whole block (the lexer sets it anew at the
+  // block's start): every line of the block loses the same tabs.
   state.multiLineRead = 1;
   CAny* value = pNewValue(kTypeOwnWideText);
   if (value) value->value.nSetTextWZ(out.c_str());

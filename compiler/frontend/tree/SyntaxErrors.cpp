@@ -6,6 +6,8 @@
 #include "common/text/Utf8.h"
 #include "compiler/messages/CompileMessage.h"
 #include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/frontend/tree/ParseErrorChoice.h"
+#include "compiler/messages/CompileEnvironment.h"
 #include "compiler/messages/CompileErrors.h"
 #include "compiler/messages/CompileMessageTexts.h"
 
@@ -37,6 +39,16 @@ int32_t nLexerMessageNumber(const char* message) noexcept {
   return 0;
 }
 
+// A compile error of the parse: made by the compilation's language context
+// when the parse has one (positioned and stamped for the element being
+// compiled), else plainly from the message list.
+ICompileMessage* pMakeError(CScanner& state, int32_t number, const CSourceSpan& position,
+                            const char16_t* argument) noexcept {
+  if (state.environment) return state.environment->pMakeMessageAt(number, kPositionLineColumn, &position, {argument});
+  if (!state.messages) return nullptr;
+  return pNewCompileError(*state.messages, number, kErrorLevel, position, argument);
+}
+
 }  // namespace
 
 std::u16string ErrorTokenText(const CScanner& state) {
@@ -50,23 +62,17 @@ std::u16string ErrorTokenText(const CScanner& state) {
 }
 
 ICompileMessage* ReportSyntaxError(CScanner& state, const char* message) noexcept {
-  if (!state.messages) return nullptr;
   try {
     std::u16string text = ErrorTokenText(state);
     CSourceSpan position = state.tokenRecord.span;
     int32_t number = nLexerMessageNumber(message);
     if (number == 0) {
-      // A parse error: at a line end, a comment or a marker item it stands at
-      // the start of the line.
-      number = kErrBadStatement;
-      int32_t token = state.tokenRecord.kind;
-      if (token == TK_COLON_NAME || token == TK_DOUBLE_COLON_NAME) number = kErrUnterminatedNameLiteral;
-      if (token == TK_NEWLINE || token == TK_COMMENT || token == TK_MARKER) {
-        position.firstColumn = 0;
-        number = kErrUnexpectedEndOfLine;
-      }
+      ParseErrorChoice choice = ChooseParseError(state, text);
+      number = choice.number;
+      position = choice.position;
+      text = choice.insert;
     }
-    return pNewCompileError(*state.messages, number, kErrorLevel, position, text.c_str());
+    return pMakeError(state, number, position, text.c_str());
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -84,6 +90,5 @@ int32_t nDeliverError(CScanner& state, ICompileMessage* error) noexcept {
 int32_t nReportCompileError(CScanner& state, int32_t number, const char16_t* argument) noexcept {
   state.errorFlag = 1;
   if (!state.errorSink) return 1;
-  if (!state.messages) return 0;
-  return nDeliverError(state, pNewCompileError(*state.messages, number, kErrorLevel, state.tokenRecord.span, argument));
+  return nDeliverError(state, pMakeError(state, number, state.tokenRecord.span, argument));
 }

@@ -129,7 +129,7 @@ CNod* pMakeNameCall(CScanner& state, const char16_t* name) noexcept {
 }
 
 void PushTokenRecord(CScanner& state, const CTokenLocation& location, CNod* value) noexcept {
-  state.savedRecords.push_back({location, value});
+  state.savedRecords.push_back({location, value, 0});
 }
 
 void PopTokenRecord(CScanner& state) noexcept {

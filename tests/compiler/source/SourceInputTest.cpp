@@ -39,7 +39,7 @@ class SourceInputTest : public ::testing::Test {
   }
   std::string Dump(const char16_t* name) {
     auto* input = new CFileSourceInput;
-    EXPECT_TRUE(input->bSetStartToken(pszStartWord(TK_START_EDITOR)));
+    EXPECT_TRUE(input->bSetStartToken(pszStartWord(KW_START_EDITOR)));
     EXPECT_TRUE(input->bOpenSourceFile(name, u"\\src", nullptr));
     LexerRun run(tables);
     run.scanner.SetInput(input);
@@ -113,7 +113,7 @@ TEST_F(SourceInputTest, AUtf16PairCutByAChunkIsKeptWhole) {
 TEST_F(SourceInputTest, AnOddUtf16FileIsAnErrorNotAnEnd) {
   Write("odd.kv", Utf16File(u"x = 1") + "\x41");
   auto* input = new CFileSourceInput;
-  ASSERT_TRUE(input->bSetStartToken(pszStartWord(TK_START_EDITOR)));
+  ASSERT_TRUE(input->bSetStartToken(pszStartWord(KW_START_EDITOR)));
   ASSERT_TRUE(input->bOpenSourceFile(u"odd.kv", u"\\src", nullptr));
   LexerRun run(tables);
   run.scanner.SetInput(input);

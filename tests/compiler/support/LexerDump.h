@@ -68,7 +68,7 @@ inline const char* TokenName(int32_t token) {
       {KW_THEN, "KW_THEN"}, {KW_ELSE, "KW_ELSE"}, {KW_END, "KW_END"}, {KW_FOR, "KW_FOR"}, {KW_PROCEDURE, "KW_PROCEDURE"},
       {KW_RETURN, "KW_RETURN"}, {KW_CHAQUE, "KW_CHAQUE"}, {KW_EACH, "KW_EACH"}, {KW_IN, "KW_IN"},
       {KW_ERROR, "KW_ERROR"}, {KW_AND, "KW_AND"}, {KW_CONSTANT, "KW_CONSTANT"}, {KW_PP_IF, "KW_PP_IF"},
-      {TK_START_EDITOR, "START_EDITOR"}, {END_OF_INPUT, "END"},
+      {KW_START_EDITOR, "START_EDITOR"}, {END_OF_INPUT, "END"},
   };
   for (const Name& entry : kNames)
     if (entry.token == token) return entry.name;
@@ -87,7 +87,7 @@ struct LexerRun {
 
   // Reads the start word and its line end, then resets the positions as the
   // first action of a parse does.
-  void Start(const std::u16string& source, int32_t startToken = TK_START_EDITOR) {
+  void Start(const std::u16string& source, int32_t startToken = KW_START_EDITOR) {
     SetSourceInput(scanner, source.data(), int32_t(source.size()), pszStartWord(startToken));
     first = scanner.LexNextToken();
     scanner.LexNextToken();

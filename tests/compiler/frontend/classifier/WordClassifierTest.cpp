@@ -42,14 +42,14 @@ TEST_F(WordClassifierTest, EachFollowsForUntilAnotherKeyword) {
 TEST_F(WordClassifierTest, ErrorFollowsIfForOneWord) {
   EXPECT_EQ(Tokens(u"SI erreur"), (List{KW_IF, KW_ERROR}));
   EXPECT_EQ(Tokens(u"SI x erreur"), (List{KW_IF, TK_IDENTIFIER, TK_IDENTIFIER}));
-  EXPECT_EQ(Tokens(u"erreur", [](CScanner& s) { s.errorContext = 1; }), (List{KW_ERROR}));
+  EXPECT_EQ(Tokens(u"erreur", [](CScanner& s) { s.bErrorWord = 1; }), (List{KW_ERROR}));
 }
 
 TEST_F(WordClassifierTest, DeclarationWords) {
-  auto declaration = [](CScanner& s) { s.declarationContext = 1; };
+  auto declaration = [](CScanner& s) { s.bTypeWords = 1; };
   EXPECT_EQ(Tokens(u"systeme SYSTEM an", declaration), (List{KW_SYSTEME, KW_SYSTEM, KW_ARTICLE}));
   EXPECT_EQ(Tokens(u"systeme SYSTEM an"), (List{TK_IDENTIFIER, TK_IDENTIFIER, TK_IDENTIFIER}));
-  auto typeWords = [](CScanner& s) { s.declarationContext = s.typeWordContext = 1; };
+  auto typeWords = [](CScanner& s) { s.bTypeWords = s.bTypeWordsExtra = 1; };
   // The type-word context lasts one word, and over an article.
   EXPECT_EQ(Tokens(u"une Enumeration", typeWords), (List{KW_ARTICLE, KW_ENUMERATION}));
   EXPECT_EQ(Tokens(u"x Combinaison", typeWords), (List{TK_IDENTIFIER, TK_IDENTIFIER}));
@@ -61,12 +61,12 @@ TEST_F(WordClassifierTest, FromFollowsInherits) {
 }
 
 TEST_F(WordClassifierTest, TargetWords) {
-  auto target = [](CScanner& s) { s.targetContext = 1; };
+  auto target = [](CScanner& s) { s.bTargetWords = 1; };
   EXPECT_EQ(Tokens(u"cible target configuration", target), (List{KW_TARGET, KW_TARGET, KW_CONFIGURATION}));
 }
 
 TEST_F(WordClassifierTest, KeywordsOffLeavesOnlyContextualWords) {
-  auto off = [](CScanner& s) { s.keywordsOn = 0; };
+  auto off = [](CScanner& s) { s.bKeywordLookup = 0; };
   EXPECT_EQ(Tokens(u"SI POUR", off), (List{TK_IDENTIFIER, TK_IDENTIFIER}));
 }
 
@@ -74,7 +74,7 @@ TEST_F(WordClassifierTest, ProcedureIsRemembered) {
   LexerRun run(tables);
   run.Start(u"PROCEDURE p");
   run.Next();
-  EXPECT_EQ(run.scanner.procedureSeen, 1);
+  EXPECT_EQ(run.scanner.bHeaderSeen, 1);
 }
 
 TEST_F(WordClassifierTest, IdeographicRunsSplitAroundKeywords) {

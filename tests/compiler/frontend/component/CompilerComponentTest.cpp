@@ -2,6 +2,7 @@
 
 #include "common/component/ProtocolRecords.h"
 #include "compiler/frontend/editor/EditorLines.h"
+#include "compiler/frontend/instances/ParserInstance.h"
 #include "compiler/frontend/lexer/Tokens.h"
 #include "compiler/syntax/SyntaxRecords.h"
 #include "platform/MessageBox.h"
@@ -96,6 +97,27 @@ TEST_F(CompilerComponentTest, PreparedCompilerKnowsItsReservedWords) {
   EXPECT_NE(record[4], 0u);
   EXPECT_NE(record[5], 0u);
   EXPECT_NE(record[6], 0u);
+  compiler->EndCompilation();
+  compiler->Release();
+}
+
+// Through the loaded library, as the machine drives it: the compile service
+// exists once the compiler is prepared, and parser instances at any time.
+TEST_F(CompilerComponentTest, TheCompileServiceAndParserInstancesAreHandedOut) {
+  ICompilerInterface* compiler = Compiler(15);
+  EXPECT_EQ(compiler->pGetInterface(5), nullptr);
+  ASSERT_TRUE(compiler->bPrepareMode(nullptr, nullptr, 6, u"Product"));
+  auto* service = static_cast<ICompileService*>(compiler->pGetInterface(5));
+  ASSERT_NE(service, nullptr);
+  CompileRequest request{64, u"E", u"", u"x = = 1", kCompileWatch, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
+  EXPECT_EQ(service->Compile(&request, 0), 0);
+  std::u16string text = service->GetErrorText();
+  EXPECT_EQ(text.substr(text.size() - 6), u" (1,5)");
+  for (void* instance : {compiler->pGetInterface(51), compiler->pGetInterface(52), compiler->pNewEditorParser(),
+                         compiler->pNewParser()}) {
+    ASSERT_NE(instance, nullptr);
+    static_cast<IParserInstanceBase*>(static_cast<ISourceParser*>(instance))->Destroy();
+  }
   compiler->EndCompilation();
   compiler->Release();
 }

@@ -31,8 +31,8 @@ TEST_F(KeywordTablesTest, WordsFoldCaseAndAccents) {
 }
 
 TEST_F(KeywordTablesTest, StartWordsAreKeywords) {
-  for (int32_t token : {TK_START_DYNAMIC, TK_START_EDITOR, TK_START_WATCH, TK_START_VALUE, TK_START_EXTERNAL,
-                        TK_START_LINE_IF, TK_START_DECLARATION, TK_START_LINE}) {
+  for (int32_t token : {KW_START_DYNAMIC, KW_START_EDITOR, KW_START_WATCH, KW_START_VALUE, KW_START_EXTERNAL_LANGUAGE,
+                        KW_START_LINES_I, KW_START_DECLARATION, KW_START_LINE}) {
     ASSERT_NE(pszStartWord(token), nullptr);
     EXPECT_EQ(tables.nFindKeyword(pszStartWord(token)), token);
   }

@@ -17,7 +17,7 @@ TEST_P(LexerCorpusTest, SourceGivesItsTokenDump) {
   std::u16string source = Utf8ToUtf16(ReadFile(base + ".kv"));
   LexerRun run(tables);
   run.Start(source);
-  EXPECT_EQ(run.first, TK_START_EDITOR);
+  EXPECT_EQ(run.first, KW_START_EDITOR);
   EXPECT_EQ(run.Dump(), ReadFile(base + ".tokens"));
 }
 

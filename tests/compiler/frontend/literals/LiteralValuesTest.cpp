@@ -143,7 +143,7 @@ TEST_F(LiteralValuesTest, MultiLineStringsLoseTheirIndentation) {
   const char16_t* text = nullptr;
   value->value.nGetTextW(&text);
   EXPECT_EQ(std::u16string(text), u"un\n\tdeux");
-  EXPECT_EQ(run->scanner.indentCount, 0);
+  EXPECT_EQ(run->scanner.indentCount, 2);  // kept for the block's next lines
   EXPECT_EQ(run->scanner.multiLineRead, 1);
   Free(value);
 }
