@@ -8,7 +8,9 @@
 #include "vm/code/codemodules/CodeModule.h"
 
 class CAttributeList;
+class CXError;
 class IClassDeclarations;
+class IValueTypeContext;
 
 struct CCodeSource {
   CCodeSource() = default;
@@ -29,5 +31,9 @@ struct CCodeSource {
   // The text that names the source's owner in images of running code.
   std::u16string ownerText;
   SStringMode stringMode{1, 16};
+  // The owning project's type context for the code's declarations and the
+  // error its failed reads leave; null: the virtual machine's default.
+  IValueTypeContext* pTypeContext = nullptr;
+  CXError* pTypeError = nullptr;
   CAttributeList* pAttributes = nullptr;  // owned
 };

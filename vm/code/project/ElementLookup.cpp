@@ -62,6 +62,8 @@ std::shared_ptr<CCodeSource> CProject::pCreateCodeSource(CBinaryStream& code, co
   source->foldedName = FoldedName(name.c_str());
   source->filePath = path;
   source->pOwner = library ? static_cast<void*>(library) : static_cast<void*>(this);
+  source->pTypeContext = &m_typeContext;
+  source->pTypeError = &m_typeContext.PendingError();
   if (library) source->stringMode = SStringMode{library->container->Info().characterMode,
                                                 library->container->Info().attributeWord};
   if (!m_codeStore.bReadDirectory(stream, source, merge, &error)) {

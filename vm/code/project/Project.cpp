@@ -35,6 +35,8 @@ CProject::CProject(SProjectEnvironment& environment, CProject* enclosing) noexce
       m_classContexts(environment.classContextHost) {
   m_ownLink.project = this;
   m_mainSource = std::make_shared<CCodeSource>();
+  m_mainSource->pTypeContext = &m_typeContext;
+  m_mainSource->pTypeError = &m_typeContext.PendingError();
 }
 
 CProject::~CProject() { ReleaseProject(); }

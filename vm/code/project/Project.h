@@ -22,6 +22,7 @@
 #include "vm/code/project/LibraryList.h"
 #include "vm/code/project/RecordTable.h"
 #include "vm/code/project/ProjectDescription.h"
+#include "vm/code/project/ProjectTypeContext.h"
 
 class CContainerList;
 class CLibraryContainer;
@@ -444,6 +445,7 @@ class CProject {
   std::vector<std::unique_ptr<CProjectComponentLink>>& LoadedLinks() noexcept { return m_loadedLinks; }
   const std::vector<std::u16string>& Classes() const noexcept { return m_classTable.Names(); }
   CClassTable& ClassTable() noexcept { return m_classTable; }
+  CProjectTypeContext& TypeContext() noexcept { return m_typeContext; }
   const std::vector<SCollectionInstance>& CollectionInstances() const noexcept { return m_collectionInstances; }
   std::vector<std::unique_ptr<SCollectionEntry>>& CollectionRegistry() noexcept { return m_collections; }
   std::vector<SCompiledFileRecord>& CompiledFileCache() noexcept { return m_fileCache; }
@@ -521,6 +523,7 @@ class CProject {
   std::vector<std::unique_ptr<CProjectComponentLink>> m_loadedLinks;
   std::vector<CProjectComponentLink*> m_knownLinks;
   CClassTable m_classTable;
+  CProjectTypeContext m_typeContext{m_classTable};  // what its code's declarations are read with
   std::vector<std::unique_ptr<SCollectionEntry>> m_collections;
   std::vector<SCollectionInstance> m_collectionInstances;
   std::vector<SCompiledFileRecord> m_fileCache;
