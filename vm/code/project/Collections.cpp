@@ -130,7 +130,7 @@ int32_t CProject::nLoadCollectionFromDescription(const std::u16string& name, SCo
     return 1;
   }
   SDescriptionElement* element = nullptr;
-  const int32_t found = nDescriptionElementByName(name, &element, link, error);
+  const int32_t found = nDescriptionElementByName(name, &element, link, nullptr, error);
   if (found == kLookupFailed) return 0;
   if (found != 0 && found != 4) return 2;
   if (!element->cache.codeSource) {

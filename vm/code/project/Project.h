@@ -306,8 +306,14 @@ class CProject {
   int32_t nLoadFromPhysicalFiles(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   int32_t nLoadFromRelativePaths(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   int32_t nFindInProjectDescription(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  // The element of that name in the description: 0 in this project, 4 in
+  // this project while the caller's link is another (componentLink then
+  // receives the own link), 3 in a component description (componentLink
+  // receives that component's link when still empty), 1 absent, 2 not in
+  // the current configuration (error 1126).
   int32_t nDescriptionElementByName(const std::u16string& name, SDescriptionElement** element,
-                                    CProjectComponentLink* link, CXError& error);
+                                    CProjectComponentLink* link, CProjectComponentLink** componentLink,
+                                    CXError& error);
   // (see ClassFileLoad.cpp) A class from its two compiled files, only in a
   // test run with a project file and when the description named it.
   int32_t nLoadClassFromCompiledFiles(SCompiledFileRecord* record, CElementRequest& request,
