@@ -408,7 +408,7 @@ int32_t CProject::nDescriptionElementByName(const std::u16string& name, SDescrip
                                             CXError& error) {
   if (!m_description) return kLookupNotHere;
   if (SDescriptionElement* own = m_description->pElementByName(name, 0)) {
-    if (!own->present) {
+    if (!own->bPresent()) {
       const std::u16string& configuration = m_description->ConfigurationName();
       error.SetError(VmModuleInfo(), kErrNotInConfiguration, name.c_str(),
                      configuration.empty() ? u"<configuration>" : configuration.c_str());

@@ -72,7 +72,7 @@ void CProject::SetProjectCipherKey(const std::u16string& descriptionName) {
 int32_t CProject::nDescriptionElementById(uint64_t identifier, SDescriptionElement** element, CXError& error) {
   if (!m_description) return kLookupNotHere;
   if (SDescriptionElement* own = m_description->pElementById(identifier, 0)) {
-    if (!own->present) {
+    if (!own->bPresent()) {
       const std::u16string& configuration = m_description->ConfigurationName();
       error.SetError(VmModuleInfo(), kErrNotInConfiguration, own->name.c_str(),
                      configuration.empty() ? u"<configuration>" : configuration.c_str());

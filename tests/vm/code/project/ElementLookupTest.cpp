@@ -120,7 +120,7 @@ TEST_F(ElementLookupTest, TheDescriptionKnowsItsElements) {
   EXPECT_EQ(project_.nDescriptionElementByName(u"FEN_MAIN", &element, &project_.OwnLink(), nullptr, error), 0);
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(element->kind, 2u);
-  element->present = false;
+  element->wordF = 0;  // not in the current configuration
   EXPECT_EQ(project_.nDescriptionElementByName(u"FEN_Main", &element, &project_.OwnLink(), nullptr, error), kLookupFailed);
   EXPECT_EQ(error.nCode, int32_t{kErrNotInConfiguration});
 }
