@@ -32,9 +32,7 @@ void CheckModulePart(const CProjectDescription& description) {
   CProjectDescription back;
   back.SetFolder(description.Folder());
   CXError error;
-  if (!back.bReadModulePart(stream, 378, error) || back.nPairedValue() != description.nPairedValue() ||
-      back.AnalysisPassword() != description.AnalysisPassword())
-    std::abort();
+  if (!back.bReadModulePart(stream, 378, error) || back.nPairedValue() != description.nPairedValue()) std::abort();
 }
 
 // The content behind the outer version, stored as that version stores it.

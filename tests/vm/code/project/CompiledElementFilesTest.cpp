@@ -3,6 +3,7 @@
 // kinds from the test run's project file, and the cache of their code.
 #include <gtest/gtest.h>
 
+#include "tests/common/errors/TestMessages.h"
 #include "tests/vm/code/project/ProjectFixture.h"
 
 namespace projecttest {
@@ -41,6 +42,10 @@ class CompiledElementFilesTest : public ProjectTest {
     inComponent.path = u"\\Dev\\FEN_Comp.kvw";
     component.elements.push_back(inComponent);
     description.components.push_back(component);
+    WriteDescription(description);
+  }
+
+  void WriteDescription(const fixture::ProjectDescriptionSpec& description) {
     fixture::KvlContainer app;
     app.elements.push_back(Element(u"Demo", 4097, fixture::WriteProjectDescription(description)));
     WriteHost("App/App.kvl", fixture::WriteContainer(app));
@@ -182,6 +187,41 @@ TEST_F(CompiledElementFilesTest, KindsNineAndTenAreParts15And16OfTheProjectFile)
   const Found ten = Find(u"", u"", kKindSpecial10);
   EXPECT_EQ(ten.answer, kLookupFound);
   EXPECT_EQ(ten.part, "ten");
+}
+
+// An element that the description's configuration leaves out fails with
+// 1126, naming the configuration the description was built for.
+TEST_F(CompiledElementFilesTest, AnElementOutsideTheConfigurationFailsWith1126) {
+  testmessages::ScopedVmModule vm;
+  testmessages::Set(31126, "%1!s! hors de %2!s!");
+  fixture::ProjectDescriptionSpec description;
+  description.name = u"Demo";
+  description.folder = u"\\Dev";
+  fixture::DescriptionElementSpec window;
+  window.name = u"FEN_Phone";
+  window.path = u"\\Dev\\FEN_Phone.kvw";
+  window.kind = 2;
+  window.identifier = 0x77;
+  window.wordF = 0;
+  description.elements.push_back(window);
+  fixture::ConfigurationSpec android;
+  android.name = u"Android 480x800";
+  description.configurations = {android};
+  WriteDescription(description);
+  WriteHost("Dev/FEN_Phone.kvw.kcw", CompiledWindow("exe"));
+  Load();
+  for (bool byName : {true, false}) {
+    CXError error;
+    SDescriptionElement* element = nullptr;
+    const int32_t answer = byName ? project.nDescriptionElementByName(u"FEN_Phone", &element, &project.OwnLink(),
+                                                                       nullptr, error)
+                                  : project.nDescriptionElementById(0x77, &element, error);
+    EXPECT_EQ(answer, kLookupFailed);
+    EXPECT_EQ(error.nCode, 1126);
+    EXPECT_EQ(std::u16string(error.pszMessage ? error.pszMessage : u""), u"FEN_Phone hors de Android 480x800");
+  }
+  // The lookup stops there instead of going on to the libraries.
+  EXPECT_EQ(Find(u"FEN_Phone", u"", 2).answer, kLookupFailed);
 }
 
 }  // namespace
