@@ -8,6 +8,8 @@
 #include "vm/code/codemodules/CodeModule.h"
 
 class CAttributeList;
+class CCollectionInstances;
+class CRecordTable;
 class CXError;
 class IClassDeclarations;
 class IValueTypeContext;
@@ -35,5 +37,10 @@ struct CCodeSource {
   // error its failed reads leave; null: the virtual machine's default.
   IValueTypeContext* pTypeContext = nullptr;
   CXError* pTypeError = nullptr;
+  // The type records the code uses (its library's, else its project's).
+  CRecordTable* pRecords = nullptr;
+  // The collection instances of the owning project: a collection's code
+  // binds its globals into its instance there.
+  const CCollectionInstances* pCollections = nullptr;
   CAttributeList* pAttributes = nullptr;  // owned
 };

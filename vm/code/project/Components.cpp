@@ -239,8 +239,7 @@ CProjectComponentLink* CProject::pCreateComponentProject(LibraryRecord& declarat
   component.m_componentDeclaration = link->declaration;
   const int32_t index = component.nAddLibrary(container, &component.m_ownLink, kLibraryFromFile);
   if (!bReadLibraryListOf(component.m_declarations, *container, nullptr) ||
-      !component.bLoadProjectFromLibrary(*component.m_libraries[index], 0, error) ||
-      !component.bStartExecutionContext(error))
+      !component.bLoadComponentProject(*component.m_libraries[index], error))
     return nullptr;  // the component project releases the container
   CProjectComponentLink* raw = link.get();
   if (registered)

@@ -33,12 +33,18 @@ std::u16string RelativeTo(const std::u16string& folder, const std::u16string& pa
 
 }  // namespace
 
+std::u16string CProjectDescription::OwnLibrary() const { return AbsoluteAgainst(m_folder, m_analysisPath); }
+
 bool CProjectDescription::bReadCatalog(CDescriptionInput& input, uint32_t outer) {
   const uint32_t count = input.Count(4);
   for (uint32_t i = 0; i < count && input.bOk(); ++i) ReadElement(input);
-  // A component's folder is stored relative to its parent's.
+  // A component's folder is stored relative to its parent's (empty: the
+  // parent's own).
   const std::u16string folder = input.Text();
-  SetFolder(m_parent ? AbsoluteAgainst(m_parent->m_folder, folder) : folder);
+  if (!m_parent)
+    SetFolder(folder);
+  else
+    SetFolder(folder.empty() ? m_parent->m_folder : AbsoluteAgainst(m_parent->m_folder, folder));
   m_catalogWord = input.U32();
   if (outer > kFirstCurrentLayout) {
     const uint32_t end = input.OpenBlock();

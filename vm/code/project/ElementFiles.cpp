@@ -323,7 +323,7 @@ int32_t CProject::nLoadFromProjectFolders(CElementRequest& request, CProjectComp
   int32_t answer = nLoadFromProjectFolder(name, request, link, noLanguagePart, error);
   if (answer == kLookupNotHere)
     answer = nLoadFromProjectFolder(name + pszSourceExtension(request.kind), request, link, noLanguagePart, error);
-  const std::u16string& projectFile = m_environment.testRunFile.projectFile;
+  const std::u16string& projectFile = TestRunFile().projectFile;
   if (answer == kLookupNotHere && !projectFile.empty()) {
     const std::u16string folder(projectFile.c_str(), pszFindFileName(projectFile.c_str()));
     answer = nLoadFromProjectFolder(folder + name, request, link, noLanguagePart, error);
@@ -338,7 +338,7 @@ int32_t CProject::nLoadFromPhysicalFiles(CElementRequest& request, CProjectCompo
     return nLoadFromRelativePaths(request, link, error);
   }
   // Kinds 9 and 10 are parts 15 and 16 of the test run's project file.
-  const std::u16string& projectFile = m_environment.testRunFile.projectFile;
+  const std::u16string& projectFile = TestRunFile().projectFile;
   if (!projectFile.empty()) {
     CElementRequest part = request;
     part.kind = kKindProjectCode;

@@ -130,13 +130,16 @@ class CProjectDescription {
   void SetFolder(const std::u16string& folder);
   // A relative path made absolute against the folder (260 characters at most).
   std::u16string TranslatePath(const std::u16string& path) const;
-  // The library a component is delivered in beside the application's own
-  // (empty: compiled into the application's library).
-  const std::u16string& OwnLibrary() const noexcept { return m_ownLibrary; }
-  void SetOwnLibrary(const std::u16string& library) { m_ownLibrary = library; }
+  // The own-library query: the description's analysis file made absolute
+  // against its folder; empty when it has no analysis of its own (the
+  // component then lives in the application's library and analysis).
+  std::u16string OwnLibrary() const;
 
   const std::u16string& Name() const noexcept { return m_name; }
   const std::u16string& Folder() const noexcept { return m_folder; }
+  // The path of the element the description was read from.
+  const std::u16string& Path() const noexcept { return m_path; }
+  void SetPath(const std::u16string& path) { m_path = path; }
   const std::u16string& FirstWindow() const noexcept { return m_settings.firstWindow; }
   // The name of the selected configuration (an index of -1 counts as 0);
   // empty when there is none.
@@ -200,12 +203,12 @@ class CProjectDescription {
 
   std::u16string m_name;
   std::u16string m_folder;
+  std::u16string m_path;
   std::u16string m_analysisPath;
   std::u16string m_analysisPassword;
   std::u16string m_thirdPath;
   uint64_t m_pairedValue = 0;
   bool m_hasPairedValue = false;
-  std::u16string m_ownLibrary;
   uint32_t m_version = 0;
   bool m_oldFormat = false;
   uint32_t m_catalogWord = 0;
