@@ -33,6 +33,7 @@ struct CLibraryElement;
 class CProject;
 class CSharedLibraryContainer;
 class IProjectRuntime;
+class IRuntimeCompiler;
 
 // Library flags.
 enum : uint32_t {
@@ -246,6 +247,9 @@ struct SProjectEnvironment {
   CBinaryStream* descriptionStream = nullptr;
   // Runs what a new instance of the application opens (start-up road).
   IFirstInstanceHost* firstInstanceHost = nullptr;
+  // The run-time compiler (component 26) once the virtual machine loads it;
+  // none: compilations answer that no compiler is present.
+  IRuntimeCompiler* compiler = nullptr;
   // The virtual machine's own project description: in a test run its
   // external components are declared to the projects loaded.
   const CProjectDescription* vmDescription = nullptr;
@@ -582,6 +586,8 @@ class CProject {
   friend struct CProjectComponentLink;  // its steps act on its component project
 
   CContainerList& Containers() noexcept;
+  // The own table, then the component projects' (asked the same way).
+  uint32_t nErrorOfCodeBelow(uint32_t code) const;
   // The five attach steps (the links' pre-attach, the own classes, the
   // links' post-attach, the own collections, the attach records) for a
   // library, or for the description without one.

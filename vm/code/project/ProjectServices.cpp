@@ -69,13 +69,20 @@ bool CProject::bCheckAll(bool projectFileNamed, CXError& error) {
 }
 
 uint32_t CProject::nErrorOfCode(uint32_t code) const {
+  if (!m_internal || !m_enclosing) return nErrorOfCodeBelow(code);
+  // An internal component: its own table, then its enclosing project.
   for (const auto& [known, answer] : m_errorCodes)
     if (known == code) return answer;
-  if (m_internal && m_enclosing) return m_enclosing->nErrorOfCode(code);
+  return m_enclosing->nErrorOfCode(code);
+}
+
+uint32_t CProject::nErrorOfCodeBelow(uint32_t code) const {
+  for (const auto& [known, answer] : m_errorCodes)
+    if (known == code) return answer;
   for (const auto& link : m_loadedLinks) {
     const CProject* component = link->project;
     if (!component || component == this) continue;
-    if (const uint32_t answer = component->nErrorOfCode(code)) return answer;
+    if (const uint32_t answer = component->nErrorOfCodeBelow(code)) return answer;
   }
   return 0;
 }

@@ -82,9 +82,13 @@ TEST_F(ProjectTest, ClosingALibraryEndsItsCollectionsUnlessAClassIsInUse) {
   EXPECT_TRUE(runtime_.runs.empty());
 
   runtime_.classInUse = false;
+  ASSERT_EQ(project.CollectionInstances().nCount(), 2u);
   ASSERT_TRUE(project.bCloseLibrary(1, error));
   EXPECT_EQ(project.pLibraryAt(1), nullptr);
   EXPECT_EQ(runtime_.runs, (Runs{"COL_Comp/720898"}));
+  // The library's collection instance ran its ending code and is gone.
+  EXPECT_EQ(project.CollectionInstances().nCount(), 1u);
+  EXPECT_EQ(project.CollectionInstances().pFind(u"COL_Comp"), nullptr);
   EXPECT_EQ(project.pFindCollection(u"col_comp"), nullptr);
   EXPECT_NE(project.pFindCollection(u"col_util"), nullptr);
 }
