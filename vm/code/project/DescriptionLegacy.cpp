@@ -200,7 +200,7 @@ void CProjectDescription::ReadLegacyElementExtension(CDescriptionInput& input, u
   const uint32_t end = input.OpenBlock();
   const std::u16string name = input.Text();
   input.SkipText();
-  SElementRecord read;
+  SDescriptionRecord read;
   read.secondValue = input.U64();
   if (v < 273) read.secondValue = 0;
   read.wordD = v > 274 ? input.U32() : 1;

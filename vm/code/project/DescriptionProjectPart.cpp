@@ -235,7 +235,7 @@ void CProjectDescription::ReadComponentList(CDescriptionInput& input, uint32_t v
   const uint32_t end = input.OpenBlock();
   const uint32_t count = input.Count(4);
   for (uint32_t i = 0; i < count && input.bOk(); ++i) {
-    SComponentEntry entry;
+    SComponentListEntry entry;
     entry.name = input.Text();
     entry.path = input.Text();
     entry.inUse = input.U32();

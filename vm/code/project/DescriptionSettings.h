@@ -52,12 +52,12 @@ struct SMessageFile {
 };
 
 // An entry of the component list block.
-struct SComponentEntry {
+struct SComponentListEntry {
   std::u16string name;
   std::u16string path;
   uint32_t inUse = 0;
   uint32_t kind = 0;
-  bool operator==(const SComponentEntry&) const = default;
+  bool operator==(const SComponentListEntry&) const = default;
 };
 
 // A text with its number (the texts by nation).
@@ -116,7 +116,7 @@ struct SProjectSettings {
   SSextet sextetA, sextetB;
   std::array<uint32_t, 5> quintet{0, 100, 2, 1, 0xFFFFFFFFu};
   std::vector<SNumberedText> textsByNation;
-  std::vector<SComponentEntry> componentEntries;
+  std::vector<SComponentListEntry> componentEntries;
   SHomeBlock home;
   std::array<uint32_t, 2> html{0, 2};
   // W1 to W21 and S1 to S10 at their numbers (place 0 unused).

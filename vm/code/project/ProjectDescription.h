@@ -32,7 +32,7 @@ struct SCompiledFileRecord {
 };
 
 // An element record as stored.
-struct SElementRecord {
+struct SDescriptionRecord {
   std::u16string name;
   std::u16string foldedName;
   std::u16string path;
@@ -52,10 +52,10 @@ struct SElementRecord {
   SMultiLangText texts;
   bool noFile = true;
   bool loaded = false;
-  bool operator==(const SElementRecord&) const = default;
+  bool operator==(const SDescriptionRecord&) const = default;
 };
 
-struct SDescriptionElement : SElementRecord {
+struct SDescriptionElement : SDescriptionRecord {
   // Whether the element is in the current configuration.
   bool bPresent() const noexcept { return wordF != 0; }
   SCompiledFileRecord cache;
@@ -177,7 +177,6 @@ class CProjectDescription {
   // The current layout (DescriptionCatalog.cpp, DescriptionProjectPart.cpp).
   bool bReadCatalog(CDescriptionInput& input, uint32_t outer);
   void ReadElement(CDescriptionInput& input);
-  void ReadElementExtension(CDescriptionInput& input, SElementRecord& element);
   bool bReadModulePart(CDescriptionInput& input, uint32_t version, CXError& error);
   bool bReadNestedComponent(CDescriptionInput& input, CXError& error);
   bool bReadProjectPart(CDescriptionInput& input, uint32_t version);

@@ -198,7 +198,7 @@ TEST(DescriptionFormatTest, EveryFieldOfTheCurrentLayoutIsRead) {
   EXPECT_EQ(s.databaseMode, 38u);
   EXPECT_EQ(s.referenceWord, 39u);
   EXPECT_EQ(s.flagSource, 0u);
-  EXPECT_EQ(s.componentEntries, (std::vector<SComponentEntry>{{u"Comp", u"\\App\\Comp.kvl", 1, 2}}));
+  EXPECT_EQ(s.componentEntries, (std::vector<SComponentListEntry>{{u"Comp", u"\\App\\Comp.kvl", 1, 2}}));
   EXPECT_EQ(s.byteBuffers[1], (std::vector<uint8_t>{2, 2}));
   EXPECT_EQ(s.byteBuffers[4], (std::vector<uint8_t>{5}));
   EXPECT_EQ(s.home, (SHomeBlock{41, u"home", {0, {{1, u"Accueil"}}}}));
