@@ -104,10 +104,10 @@ void Catalog(Out& out, uint16_t outer, const std::vector<DescriptionElementSpec>
     if (outer > 317)
         out.Block([&](Out& b) {
             b.U32(static_cast<uint32_t>(extraPaths.size()));
-            for (const auto& [path, word] : extraPaths)
+            for (const auto& extra : extraPaths)
                 b.Block([&](Out& p) {
-                    p.Text(path);
-                    p.U32(word);
+                    p.Text(extra.first);
+                    p.U32(extra.second);
                 });
         });
 }
