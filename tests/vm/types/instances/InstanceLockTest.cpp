@@ -32,6 +32,17 @@ void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept {
 
 namespace {
 
+// Whether failing allocations reach this file's allocator: a checker that
+// brings its own allocator (Valgrind) bypasses it.
+bool bFailingAllocationsHonoured() {
+  gnFailingSize = 1;
+  void* probe = ::operator new(1, std::nothrow);
+  gnFailingSize = 0;
+  if (probe == nullptr) return true;
+  ::operator delete(probe);
+  return false;
+}
+
 class InstanceLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -130,6 +141,7 @@ TEST_F(InstanceLockTest, CrossedCopiesOnTwoThreadsFinish) {
 // Without memory for an instance's critical section the lock says so and
 // the operation under it fails with error 1063 instead of running unlocked.
 TEST_F(InstanceLockTest, InstanceWithoutCriticalSectionIsNotReportedHeld) {
+  if (!bFailingAllocationsHonoured()) GTEST_SKIP() << "the allocator is replaced by the checker";
   ASSERT_EQ(b->pExtensions(), nullptr);
   CXError error;
   gnFailingSize = sizeof(CInstanceExtensions);
