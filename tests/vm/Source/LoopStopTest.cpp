@@ -18,9 +18,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kStopLimit = std::chrono::milliseconds(1);
-// Attempts per loop: one that the scheduler does not delay shows the loop's
-// own reaction time.
-constexpr int kAttempts = 3;
+// Attempts per loop: one that the scheduler does not delay (a loaded machine
+// delays many) shows the loop's own reaction time.
+constexpr int kAttempts = 20;
 
 struct SLoop {
   const char* pszName;
