@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/objectmodel/language/LanguageObject.h"
+#include "controls/objectmodel/savedstate/SavedState.h"
 
 class IComponentManager;
 
@@ -48,6 +49,15 @@ class CApplication final : public CLanguageObject {
   // Closes every window and forgets the manager (project end).
   void Close() noexcept;
 
+  // Saved state of fields and windows (SavedState.h).
+  CSavedState& SavedState() noexcept { return savedState_; }
+  void SaveStateValue(uint32_t flags, const char16_t* key, const char16_t* name, const char16_t* text) noexcept {
+    savedState_.SaveStateValue(flags, key, name, text);
+  }
+  int32_t bLoadStateValue(void* context, const char16_t* key, const char16_t* name, char16_t** out) noexcept {
+    return savedState_.bLoadStateValue(context, key, name, out);
+  }
+
  private:
   ~CApplication() override = default;
 
@@ -57,6 +67,7 @@ class CApplication final : public CLanguageObject {
   uint32_t busyCount_ = 0;
   int32_t charSet_ = 0;
   std::vector<uint32_t> switchedOff_;
+  CSavedState savedState_;
 };
 
 // The application object made by the library start; null before and after.

@@ -11,7 +11,7 @@ class CXError;
 class IComponentManager;
 class ILanguageObject;
 
-class CLanguageProxy {
+class CLanguageProxy final {
  public:
   static CLanguageProxy* pCreate() noexcept;
 
@@ -43,7 +43,7 @@ class CLanguageProxy {
   virtual uint32_t nGetReferenceCount(ILanguageObject* object) noexcept;                        // 25
   virtual bool bIsPropertyAvailable(uint32_t type, uint32_t id, bool read, bool secondClass, bool restricted) noexcept;  // 26
 
- protected:
+ private:
   CLanguageProxy() noexcept = default;
   ~CLanguageProxy() = default;
 };
