@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "controls/objectmodel/application/ApplicationTimers.h"
+#include "controls/objectmodel/application/FeatureSet.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/savedstate/SavedState.h"
 
+class CXError;
 class IComponentManager;
 
 class CApplication final : public CLanguageObject {
@@ -33,18 +36,37 @@ class CApplication final : public CLanguageObject {
   void RemoveWindow(ILanguageObject* window) noexcept;
   const std::vector<ILanguageObject*>& Windows() const noexcept { return windows_; }
 
-  // The busy cursor shows while the count is above 0.
-  void BeginBusy() noexcept { ++busyCount_; }
-  void EndBusy() noexcept { busyCount_ = busyCount_ > 0 ? busyCount_ - 1 : 0; }
-  bool bIsBusy() const noexcept { return busyCount_ > 0; }
+  // The busy cursor: the wait cursor shows from the first begin to the
+  // matching last end, which puts back the cursor of the first begin.
+  uint32_t BeginBusy() noexcept;
+  void EndBusy() noexcept;
+  bool bIsBusy() const noexcept { return busy_; }
+  uint32_t nBusyCount() const noexcept { return busyCount_; }
 
-  // Character set of the application's texts.
-  int32_t nCharSet() const noexcept { return charSet_; }
-  void SetCharSet(int32_t charSet) noexcept { charSet_ = charSet; }
+  // The character set and code page of the application's texts: the
+  // previous character set byte, or -1 (error 10458) when the set's code
+  // page is not valid; the byte then keeps the new value.
+  int32_t nSetCharset(uint32_t charset, CXError* error) noexcept;
+  uint8_t nCharsetByte() const noexcept { return charsetByte_; }
+  uint32_t nCodePage() const noexcept { return codePage_; }
 
-  // Automatic features the application switched off, by feature number.
-  void SwitchOffFeature(uint32_t feature, bool off) noexcept;
-  bool bFeatureSwitchedOff(uint32_t feature) const noexcept;
+  // The automatic features switched off for every field of the project.
+  CFeatureSet& DisabledFeatures() noexcept { return disabledFeatures_; }
+
+  // Timers: the id, or 0 with error 10205 (a target that may not run on
+  // another thread) or 10040 (no system timer).
+  uint32_t nAddTimer(ITimerTarget* target, CXError* error, TimerRecord record) noexcept;
+  uint32_t nAddSystemTimer(uint32_t interval, ITimerTarget* target, uintptr_t procedure, CXError* error) noexcept;
+  uint32_t nAddTickTimer(uint32_t interval, ITimerTarget* target, uintptr_t procedure, CXError* error) noexcept;
+  void RemoveTimer(uint32_t id) noexcept;
+  // Runs the due tick-based timers of the calling thread.
+  void RunTickTimers() noexcept;
+  // Runs the system timer of that id (ApplicationTimerProc).
+  void RunSystemTimer(uint32_t systemId) noexcept;
+  void SetTimerSuspension(uint32_t suspended) noexcept { timerSuspension_ = suspended; }
+  uint32_t nTimerSuspension() const noexcept { return timerSuspension_; }
+  size_t nTimerCount() const noexcept { return timers_.size(); }
+  uint32_t nUiThread() const noexcept { return uiThread_; }
 
   // Closes every window and forgets the manager (project end).
   void Close() noexcept;
@@ -59,14 +81,23 @@ class CApplication final : public CLanguageObject {
   }
 
  private:
-  ~CApplication() override = default;
+  ~CApplication() override;
 
   IComponentManager* manager_ = nullptr;
   void* defaultDataSource_ = nullptr;
   std::vector<ILanguageObject*> windows_;
+  void RunTimer(TimerRecord& timer) noexcept;
+
+  bool busy_ = false;
   uint32_t busyCount_ = 0;
-  int32_t charSet_ = 0;
-  std::vector<uint32_t> switchedOff_;
+  uint32_t savedCursor_ = 0;
+  uint8_t charsetByte_ = 0;
+  uint32_t codePage_ = 0;
+  CFeatureSet disabledFeatures_;
+  std::vector<TimerRecord> timers_;
+  uint32_t timerSuspension_ = 0;
+  bool inTimer_ = false;
+  uint32_t uiThread_;
   CSavedState savedState_;
 };
 

@@ -25,6 +25,8 @@ constexpr MessageText kTexts[] = {
     {kErrTimerNotCreated, u"The timer could not be created: %1"},
     {kErrPropertyReadOnly, u"The property %1 is read-only."},
     {kErrDescriptionTooNew, u"The description of module %1 (%2!d!) was written by a newer version."},
+    {kErrTimerOtherThread, u"A timer of this procedure cannot run on another thread."},
+    {kErrInvalidCodePage, u"The code page %1!d! of the character set %2!d! is not available."},
 };
 
 // Marker records that open and close the block.

@@ -12,6 +12,8 @@ enum ControlsError : uint32_t {
   kErrTimerNotCreated = 10040,           // (system message)
   kErrPropertyReadOnly = 10072,          // (property name)
   kErrDescriptionTooNew = 10084,         // (module name "KVOBJ", 9984)
+  kErrTimerOtherThread = 10205,          // no parameters
+  kErrInvalidCodePage = 10458,           // (code page, character set)
 };
 
 // The module name and number that description version errors carry.
