@@ -1,8 +1,11 @@
 #include "controls/objectmodel/application/Application.h"
 
 #include <algorithm>
+#include <new>
 
 #include "common/charsets/CharacterSets.h"
+#include "common/heapstrings/HeapString.h"
+#include "controls/objectmodel/application/ApplicationCompanion.h"
 #include "common/errors/SystemMessages.h"
 #include "common/text/CodePages.h"
 #include "controls/objectmodel/component/MessageTexts.h"
@@ -41,10 +44,23 @@ void SetTheApplication(CApplication* application) noexcept { gApplication = appl
 CApplication::CApplication() noexcept : uiThread_(platform::CurrentThreadId()) {}
 
 CApplication::~CApplication() {
+  if (companion_) companion_->DeleteThis();
+  for (char16_t** text : {&host_.hostText, &host_.fieldText, &host_.projectName, &host_.secondHostText}) HStrFree(text);
   for (TimerRecord& timer : timers_) {
     if (!timer.tickBased) platform::ui::KillTimer(0, timer.systemId);
     timer.target->Release();
   }
+}
+
+void* CApplication::CreateCompanion() noexcept {
+  if (!companion_) companion_ = new (std::nothrow) CApplicationCompanion(this);
+  return companion_;
+}
+
+void* CApplication::pGetCompanion() noexcept {
+  if (!companion_ && !CreateCompanion()) return nullptr;
+  nAddReference();
+  return companion_;
 }
 
 uint32_t CApplication::nTypeNameMessage() noexcept { return kTypeNameApplication; }

@@ -12,8 +12,30 @@
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/savedstate/SavedState.h"
 
+class CApplicationCompanion;
 class CXError;
 class IComponentManager;
+
+// What the machine and its hosts store in the application through the
+// companion, kept for the code that reads it.
+struct ApplicationHostState {
+  char16_t* hostText = nullptr;
+  bool hostTextChanged = false;
+  void* vmInterface = nullptr;
+  uintptr_t hostObjectB = 0;
+  char16_t* fieldText = nullptr;
+  uintptr_t hostWindow = 0;
+  bool hostWindowFlag = false;
+  uintptr_t hostObject = 0;
+  uintptr_t hostInteger = 0;
+  void (*initialisationNotice)(uintptr_t user, uint32_t kind, const char16_t* text) noexcept = nullptr;
+  uintptr_t noticeUser = 0;
+  char16_t* projectName = nullptr;
+  char16_t* secondHostText = nullptr;
+  void* windowHost = nullptr;
+  uintptr_t hostValueC = 0;
+  uintptr_t hostValueD = 0;
+};
 
 class CApplication final : public CLanguageObject {
  public:
@@ -22,6 +44,10 @@ class CApplication final : public CLanguageObject {
   CApplication() noexcept;
 
   uint32_t nGetControlType() noexcept override { return kControlType; }
+  // The companion the machine talks through (CApplicationCompanion).
+  void* pGetCompanion() noexcept override;
+  void* CreateCompanion() noexcept override;
+  ApplicationHostState& Host() noexcept { return host_; }
   uint32_t nTypeNameMessage() noexcept override;
   ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
 
@@ -88,6 +114,8 @@ class CApplication final : public CLanguageObject {
   std::vector<ILanguageObject*> windows_;
   void RunTimer(TimerRecord& timer) noexcept;
 
+  CApplicationCompanion* companion_ = nullptr;
+  ApplicationHostState host_;
   bool busy_ = false;
   uint32_t busyCount_ = 0;
   uint32_t savedCursor_ = 0;

@@ -51,9 +51,15 @@ CLanguageProxy* CLanguageProxy::pCreate() noexcept { return new (std::nothrow) C
 
 void CLanguageProxy::Destroy() noexcept { delete this; }
 
-// Objects by control type come with the class factory; until it exists no
-// kind has a creator.
-bool CLanguageProxy::bCreateObject(uint32_t, ILanguageObject** out) noexcept { return false; }
+// The application (type 0) is the one object every request for its type
+// gets; the other kinds come with the class factory.
+bool CLanguageProxy::bCreateObject(uint32_t controlType, ILanguageObject** out) noexcept {
+  if (!out || *out) return false;
+  CApplication* application = pTheApplication();
+  if (controlType != CApplication::kControlType || !application) return false;
+  *out = application->nAddReference();
+  return true;
+}
 
 void* CLanguageProxy::pGetObjectCompanion(ILanguageObject* object) noexcept {
   return object ? object->pGetCompanion() : nullptr;

@@ -91,6 +91,15 @@ TEST_F(LanguageProxyTest, FindsWindowsAndCountsReferences) {
   EXPECT_FALSE(gate->bCopyPropertyName(250, 2, buffer, 8));  // no name
   ILanguageObject* created = nullptr;
   EXPECT_FALSE(gate->bCreateObject(5, &created));
+  ILanguageObject* second = nullptr;
+  ASSERT_TRUE(gate->bCreateObject(0, &created));
+  ASSERT_TRUE(gate->bCreateObject(0, &second));
+  EXPECT_EQ(created, application);
+  EXPECT_EQ(second, application);
+  EXPECT_EQ(application->nReferenceCount(), 3u);
+  EXPECT_FALSE(gate->bCreateObject(0, &second));  // the out slot is filled
+  created->nReleaseReference();
+  second->nReleaseReference();
 }
 
 TEST_F(LanguageProxyTest, CloseApplicationReleasesTheLibrarysReference) {
