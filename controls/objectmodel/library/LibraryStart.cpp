@@ -4,6 +4,8 @@
 
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/library/FieldHeap.h"
+#include "controls/objectmodel/library/WindowClasses.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -17,21 +19,27 @@ LibraryState gLibrary;
 
 }  // namespace
 
-// The window-handle map and the library's window classes come with the
-// window objects.
+// The window-handle map comes with the window objects. A class that cannot
+// be registered leaves the start going on without it.
 int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
   gLibrary.module = module;
   gLibrary.heap = new (std::nothrow) CFieldHeap;
   auto* application = new (std::nothrow) CApplication;
   if (!application) return 0;
   SetTheApplication(application);
+  bRegisterWindowClass(kHookClassName, HookWndProc, module);
   gLibrary.creationSlot = platform::AllocateThreadSlot();
+  bRegisterWindowClass(kFieldClassName, FieldWndProc, module);
+  bRegisterWindowClass(kScrollBarClassName, FieldWndProc, module);
   return 1;
 }
 
 int32_t nEndControlsLibrary() noexcept {
   platform::FreeThreadSlot(gLibrary.creationSlot);
   gLibrary.creationSlot = platform::kNoThreadSlot;
+  // The hook's class stays registered.
+  platform::ui::UnregisterWindowClass(kFieldClassName, gLibrary.module);
+  platform::ui::UnregisterWindowClass(kScrollBarClassName, gLibrary.module);
   if (CApplication* application = pTheApplication()) {
     SetTheApplication(nullptr);
     application->nReleaseReference();
