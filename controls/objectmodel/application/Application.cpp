@@ -6,6 +6,7 @@
 #include "common/charsets/CharacterSets.h"
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/application/ApplicationCompanion.h"
+#include "controls/objectmodel/application/ProjectServices.h"
 #include "common/errors/SystemMessages.h"
 #include "common/text/CodePages.h"
 #include "controls/objectmodel/component/MessageTexts.h"
@@ -44,6 +45,7 @@ void SetTheApplication(CApplication* application) noexcept { gApplication = appl
 CApplication::CApplication() noexcept : uiThread_(platform::CurrentThreadId()) {}
 
 CApplication::~CApplication() {
+  if (currentWindow_) currentWindow_->nReleaseReference();
   if (companion_) companion_->DeleteThis();
   for (char16_t** text : {&host_.hostText, &host_.fieldText, &host_.projectName, &host_.secondHostText}) HStrFree(text);
   for (TimerRecord& timer : timers_) {
@@ -73,10 +75,82 @@ ILanguageObject* CApplication::pFindByName(const char16_t* name, uint32_t kind) 
 }
 
 void CApplication::SetComponentManager(IComponentManager* manager) noexcept {
-  if (!manager_) manager_ = manager;
+  if (manager_) return;
+  manager_ = manager;
+  ReadProjectKeyPath();
+}
+
+void CApplication::SetCurrentWindow(ILanguageObject* window) noexcept {
+  if (window) window->nAddReference();
+  if (currentWindow_) currentWindow_->nReleaseReference();
+  currentWindow_ = window;
+}
+
+void CApplication::CollectWindows(std::vector<ILanguageObject*>& list) noexcept {
+  std::lock_guard<std::recursive_mutex> guard(windowsLock_);
+  try {
+    list.insert(list.end(), windows_.begin(), windows_.end());
+  } catch (...) {
+  }
+}
+
+void CApplication::CollectWindowsOfOwner(ILanguageObject* owner, std::vector<ILanguageObject*>& list) noexcept {
+  try {
+    for (ILanguageObject* window : windows_)
+      if (window->pGetParent() == owner) list.push_back(window);
+  } catch (...) {
+  }
+}
+
+const char16_t* CApplication::pszGetProjectName() noexcept {
+  if (host_.projectName && *host_.projectName) return host_.projectName;
+  if (IVmProject* project = pAskVmProject(manager_)) {
+    const char16_t* name = project->pszProjectName();
+    try {
+      projectName_ = name ? name : u"";
+    } catch (...) {
+      projectName_.clear();
+    }
+    project->Release();
+  }
+  return projectName_.c_str();
+}
+
+void CApplication::ReadProjectValue14() noexcept {
+  if (projectValue14Read_) return;
+  IVmProject* project = pAskVmProject(manager_);
+  if (!project) return;
+  projectValue14Read_ = true;
+  projectValue14_ = project->nProjectValue14();
+  project->Release();
+}
+
+uintptr_t CApplication::bProjectValue22() noexcept {
+  static bool read = false;
+  static uintptr_t value = 0;
+  if (!manager_) return 0;
+  if (read) return value;
+  if (IVmProject* project = pAskVmProject(manager_)) {
+    value = project->nProjectFlag22();
+    read = true;
+    project->Release();
+  }
+  return value;
+}
+
+void CApplication::ReadProjectKeyPath() noexcept {
+  IVmProject* project = pAskVmProject(manager_);
+  if (!project) return;
+  const char16_t* key = project->pszRegistryKey();
+  try {
+    savedState_.SetProjectKeyPath(key ? key : u"");
+  } catch (...) {
+  }
+  project->Release();
 }
 
 void CApplication::AddWindow(ILanguageObject* window) noexcept {
+  std::lock_guard<std::recursive_mutex> guard(windowsLock_);
   try {
     if (window && std::find(windows_.begin(), windows_.end(), window) == windows_.end()) windows_.push_back(window);
   } catch (...) {
@@ -84,6 +158,8 @@ void CApplication::AddWindow(ILanguageObject* window) noexcept {
 }
 
 void CApplication::RemoveWindow(ILanguageObject* window) noexcept {
+  std::lock_guard<std::recursive_mutex> guard(windowsLock_);
+  if (window == currentWindow_) SetCurrentWindow(nullptr);
   windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 

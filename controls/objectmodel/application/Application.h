@@ -5,6 +5,8 @@
 // application switched off; the virtual machine reaches it through its
 // companion. The library start makes it and the library end releases it.
 #include <cstdint>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "controls/objectmodel/application/ApplicationTimers.h"
@@ -94,6 +96,23 @@ class CApplication final : public CLanguageObject {
   size_t nTimerCount() const noexcept { return timers_.size(); }
   uint32_t nUiThread() const noexcept { return uiThread_; }
 
+  // The current window (one reference held) and copies of the window list.
+  void SetCurrentWindow(ILanguageObject* window) noexcept;
+  ILanguageObject* pCurrentWindow() const noexcept { return currentWindow_; }
+  void CollectWindows(std::vector<ILanguageObject*>& list) noexcept;
+  // The windows whose parent object is the owner.
+  void CollectWindowsOfOwner(ILanguageObject* owner, std::vector<ILanguageObject*>& list) noexcept;
+
+  // Project facts from the machine's project object: the name (the host's
+  // override first), value 14 (read once) and flag 22 (read once per
+  // library); 0 or empty without a manager.
+  const char16_t* pszGetProjectName() noexcept;
+  void ReadProjectValue14() noexcept;
+  uintptr_t nProjectValue14() const noexcept { return projectValue14_; }
+  uintptr_t bProjectValue22() noexcept;
+  // The project's registry key becomes the saved state's key path.
+  void ReadProjectKeyPath() noexcept;
+
   // Closes every window and forgets the manager (project end).
   void Close() noexcept;
 
@@ -112,9 +131,14 @@ class CApplication final : public CLanguageObject {
   IComponentManager* manager_ = nullptr;
   void* defaultDataSource_ = nullptr;
   std::vector<ILanguageObject*> windows_;
+  std::recursive_mutex windowsLock_;  // guards copies of the window list
   void RunTimer(TimerRecord& timer) noexcept;
 
   CApplicationCompanion* companion_ = nullptr;
+  ILanguageObject* currentWindow_ = nullptr;
+  std::u16string projectName_;
+  bool projectValue14Read_ = false;
+  uintptr_t projectValue14_ = 0;
   ApplicationHostState host_;
   bool busy_ = false;
   uint32_t busyCount_ = 0;

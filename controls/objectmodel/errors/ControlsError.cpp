@@ -18,7 +18,7 @@ CXError* pNewError(int32_t component, CXError* source) noexcept {
 
 CXError* pNewControlsError() noexcept { return pNewError(kControlsComponentNumber, nullptr); }
 CXError* pCopyControlsError(CXError* source) noexcept { return pNewError(kControlsComponentNumber, source); }
-CXError* pCopyErrorForVM(CXError* source) noexcept { return pNewError(0, source); }
+CXError* CXErrorForVM(CXError* source) noexcept { return pNewError(0, source); }
 
 CXError* pNewModuleError(const ModuleInfo* module, uint32_t code, ...) noexcept {
   CXError* error = pNewError(int32_t(module->componentNumber), nullptr);

@@ -13,7 +13,7 @@ CXError* pNewControlsError() noexcept;
 // A copy of another error, made by the control library.
 CXError* pCopyControlsError(CXError* source) noexcept;
 // A copy of another error handed to the virtual machine (component 0).
-CXError* pCopyErrorForVM(CXError* source) noexcept;
+CXError* CXErrorForVM(CXError* source) noexcept;
 // An error set from a module's table with its parameters; it carries that
 // module's component number.
 CXError* pNewModuleError(const ModuleInfo* module, uint32_t code, ...) noexcept;

@@ -36,7 +36,7 @@ constexpr uint32_t kPropertyState = 22;
 
 }  // namespace
 
-int32_t nCharSetOfCodePage(uint32_t codePage) noexcept {
+int32_t nCharsetOfCodePage(uint32_t codePage) noexcept {
   for (const CharSetOfCodePage& entry : kCharSets)
     if (entry.codePage == codePage) return entry.charSet;
   return kNoCharSet;
@@ -129,7 +129,7 @@ ILanguageObject* ILanguageObject::SetProperty211(CTypedValue* value) noexcept {
 }
 
 void ILanguageObject::SetCharSetFromCodePage(uint32_t codePage) noexcept {
-  int32_t charSet = nCharSetOfCodePage(codePage);
+  int32_t charSet = nCharsetOfCodePage(codePage);
   if (charSet != kNoCharSet) {
     CTypedValue value;
     value.SetInt32(charSet);

@@ -21,7 +21,7 @@ struct CPropertyAccessor {
 const CPropertyAccessor* PropertyAccessorTable() noexcept;
 
 // The Windows character set of a code page, -1 when it has none.
-int32_t nCharSetOfCodePage(uint32_t codePage) noexcept;
+int32_t nCharsetOfCodePage(uint32_t codePage) noexcept;
 
 // Read without error reporting: false when the object's class does not
 // implement the property. A value read for id 1 loses its marker bit 0x400.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/heapstrings/HeapString.h"
+#include "common/values/CTypedValue.h"
 
 namespace {
 
@@ -183,5 +184,13 @@ bool bGetNamedValue(const char16_t* text, char16_t** out) {
     HStrAppendN(out, v.data(), int32_t(v.size()));
   }
   HStrFree(&value);
+  return true;
+}
+
+bool bGetStoredValue(const char16_t* text, CTypedValue* value) {
+  char16_t* stored = nullptr;
+  if (!bGetStoredValueText(text, &stored)) return false;
+  value->SetString(stored ? stored : u"");
+  HStrFree(&stored);
   return true;
 }

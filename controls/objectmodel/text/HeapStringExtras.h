@@ -4,6 +4,8 @@
 // string is the empty one.
 #include <cstdint>
 
+class CTypedValue;
+
 void HStrAppendChar(char16_t** holder, char16_t character);
 void HStrPrependChar(char16_t** holder, char16_t character);
 void HStrAppendInt(char16_t** holder, int32_t value);
@@ -30,6 +32,8 @@ bool bExtractBetween(const char16_t* text, char16_t** out, const char16_t* start
 // The stored value of a list item: the unescaped text between the first
 // two "\033K" markers.
 bool bGetStoredValueText(const char16_t* text, char16_t** out);
+// The same as a text value (type 16).
+bool bGetStoredValue(const char16_t* text, CTypedValue* value);
 // The name between the first two "\033V" markers, followed by the value
 // that the text gives that name further on.
 bool bGetNamedValue(const char16_t* text, char16_t** out);

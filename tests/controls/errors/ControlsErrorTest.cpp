@@ -29,7 +29,7 @@ TEST(ControlsError, CarriesComponentOneAndKeepsDataAccessOnlyWithinIt) {
   original->SetInfoItem(EIT_DATAACCESS, access);
   access->Release();
   CXError* copy = pCopyControlsError(original);
-  CXError* forVm = pCopyErrorForVM(original);
+  CXError* forVm = CXErrorForVM(original);
   EXPECT_EQ(copy->nComponent, 1);
   EXPECT_EQ(forVm->nComponent, 0);
   void* item = nullptr;
