@@ -6,6 +6,7 @@
 
 #include "controls/objectmodel/containers/CountedInterface.h"
 #include "controls/objectmodel/containers/PathBuilder.h"
+#include "controls/objectmodel/containers/SipBinding.h"
 #include "controls/objectmodel/containers/SortByIndex.h"
 
 namespace {
@@ -67,6 +68,14 @@ TEST(CountedInterface, TheHolderKeepsOneReferenceToWhatItHolds) {
   EXPECT_EQ(holder.value, 6u);
   SetCountedInterface(&holder, nullptr, 0, 0);
   EXPECT_EQ(second.count, 1u);
+}
+
+TEST(SipBinding, AMissingLibraryLeavesEveryEntryNull) {
+  SipBinding binding;
+  binding.Load();
+  EXPECT_EQ(binding.module, nullptr);  // this device has no input panel library
+  EXPECT_EQ(binding.SipShowIM, nullptr);
+  binding.Free();
 }
 
 }  // namespace
