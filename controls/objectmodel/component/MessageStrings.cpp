@@ -22,7 +22,7 @@ uint32_t nFetch(uint32_t number, std::vector<char16_t>& buffer) noexcept {
 
 }  // namespace
 
-bool LoadComponentString(uint32_t number, char16_t** text) noexcept {
+bool bLoadComponentString(uint32_t number, char16_t** text) noexcept {
   try {
     std::vector<char16_t> buffer(kFirstBufferLength);
     uint32_t length = nFetch(number, buffer);

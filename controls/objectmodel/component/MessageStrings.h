@@ -6,7 +6,7 @@
 
 // The text of a message into a heap string; false (the string untouched)
 // when the number has no text.
-bool LoadComponentString(uint32_t number, char16_t** text) noexcept;
+bool bLoadComponentString(uint32_t number, char16_t** text) noexcept;
 
 // The code page 8-bit description texts are read in.
 uint32_t nVmDescriptionCodePage() noexcept;

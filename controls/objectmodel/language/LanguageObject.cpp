@@ -70,7 +70,7 @@ ILanguageObject* ILanguageObject::pFindByName(const char16_t* name, uint32_t kin
   return bIsNamed(name) ? this : nullptr;
 }
 
-void ILanguageObject::GetTypeName(char16_t** text) noexcept { LoadComponentString(nTypeNameMessage(), text); }
+void ILanguageObject::GetTypeName(char16_t** text) noexcept { bLoadComponentString(nTypeNameMessage(), text); }
 
 bool ILanguageObject::bAcceptsElement(uint32_t elementId) noexcept {
   int32_t index = int32_t(elementId & 0xFFFF);
