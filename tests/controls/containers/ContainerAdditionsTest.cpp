@@ -4,7 +4,9 @@
 #include <random>
 #include <vector>
 
+#include "common/containers/DynArray.h"
 #include "controls/objectmodel/containers/CountedInterface.h"
+#include "controls/objectmodel/containers/GatherRanges.h"
 #include "controls/objectmodel/containers/PathBuilder.h"
 #include "controls/objectmodel/containers/SipBinding.h"
 #include "controls/objectmodel/containers/SortByIndex.h"
@@ -76,6 +78,28 @@ TEST(SipBinding, AMissingLibraryLeavesEveryEntryNull) {
   EXPECT_EQ(binding.module, nullptr);  // this device has no input panel library
   EXPECT_EQ(binding.SipShowIM, nullptr);
   binding.Free();
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> Contents(const CDynArray& array) {
+  std::vector<int> out;
+  for (uint32_t i = 0; i < array.nCount(); ++i) out.push_back(*static_cast<int*>(array.pAt(i)));
+  return out;
+}
+
+TEST(GatherRanges, PlacesTheRangesAfterTheFirstElements) {
+  CDynArray array(sizeof(int));
+  for (int i = 0; i < 6; ++i) array.bAdd(&i);
+  const ElementRange ranges[] = {{3, 2}, {1, 2}};
+  ASSERT_TRUE(GatherRanges(array, 1, ranges, 2));
+  EXPECT_EQ(Contents(array), (std::vector<int>{0, 3, 4, 1, 2, 5}));  // 5 keeps its place
+  const ElementRange past[] = {{5, 2}};  // one element past the end
+  EXPECT_FALSE(GatherRanges(array, 0, past, 1));
+  EXPECT_FALSE(GatherRanges(array, 7, nullptr, 0));
+  EXPECT_EQ(Contents(array), (std::vector<int>{0, 3, 4, 1, 2, 5}));
 }
 
 }  // namespace
