@@ -116,6 +116,18 @@ bool bHStrFieldByChar(char16_t* const* holder, int32_t index, char16_t separator
   return true;
 }
 
+void HStrForEachMatch(char16_t* const* holder, const char16_t* separator, IFieldReceiver& receiver) {
+  std::u16string_view text = View(holder), cut = View(separator);
+  size_t from = 0;
+  int32_t index = 0;
+  if (!cut.empty())
+    for (size_t at = text.find(cut); at != std::u16string_view::npos; at = text.find(cut, from)) {
+      if (!receiver.TakeField(index++, text.data() + from, int32_t(at - from))) return;
+      from = at + cut.size();
+    }
+  receiver.TakeField(index, text.data() + from, int32_t(text.size() - from));
+}
+
 void TrimSpaces(char16_t* text) {
   if (!text) return;
   size_t length = View(text).size();

@@ -23,6 +23,19 @@ void HStrReplaceRange(char16_t** holder, int32_t start, int32_t count, const cha
 // The index-th field (0 first) between separator characters.
 bool bHStrFieldByChar(char16_t* const* holder, int32_t index, char16_t separator, char16_t** out);
 
+// The receiver of HStrForEachMatch: operation 0 takes one field and
+// answers 0 to stop the walk.
+class IFieldReceiver {
+ public:
+  virtual int32_t TakeField(int32_t index, const char16_t* start, int32_t length) noexcept = 0;
+
+ protected:
+  ~IFieldReceiver() = default;
+};
+// Hands every field before an occurrence of the separator to the receiver,
+// then the rest after the last one.
+void HStrForEachMatch(char16_t* const* holder, const char16_t* separator, IFieldReceiver& receiver);
+
 // White space removed at both ends, in place; null is accepted.
 void TrimSpaces(char16_t* text);
 // "{\rtf1" or "{\rtf{" at the start, without regard to case.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/text/HeapStringExtras.h"
@@ -65,6 +66,27 @@ TEST_F(HeapStringExtrasTest, MarkersAndRtf) {
   EXPECT_FALSE(bGetStoredValueText(u"Label\033Kopen", &out));
   EXPECT_TRUE(bGetNamedValue(u"\033Vcity\033V rest \033Vcity\033V\033VParis\033V", &out));
   EXPECT_EQ(Out(), u"cityParis");
+}
+
+class CFieldList final : public IFieldReceiver {
+ public:
+  int32_t TakeField(int32_t, const char16_t* start, int32_t length) noexcept override {
+    fields.emplace_back(start, size_t(length));
+    return int32_t(fields.size() < limit);
+  }
+  std::vector<std::u16string> fields;
+  size_t limit = 99;
+};
+
+TEST_F(HeapStringExtrasTest, FieldsAreHandedOutUntilTheReceiverStops) {
+  HStrAssign(&text, u"a--bc----d");
+  CFieldList all;
+  HStrForEachMatch(&text, u"--", all);
+  EXPECT_EQ(all.fields, (std::vector<std::u16string>{u"a", u"bc", u"", u"d"}));
+  CFieldList two;
+  two.limit = 2;
+  HStrForEachMatch(&text, u"--", two);
+  EXPECT_EQ(two.fields.size(), 2u);
 }
 
 }  // namespace
