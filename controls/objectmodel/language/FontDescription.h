@@ -17,6 +17,12 @@ struct FontDescription {
 inline constexpr uint32_t kColourOmitted = 0xFBADC0DE;
 inline constexpr uint32_t kScreenResolution = 96;
 
+class ILanguageObject;
+
+// The object's current logical font with its height at screen resolution,
+// and the description's resolution; false (the font cleared) without one.
+bool bGetLogFont(ILanguageObject* object, LogFontRecord* font, uint32_t* resolution) noexcept;
+
 // Fields of the logical font's first 28 bytes.
 int32_t nFontHeight(const LogFontRecord& font) noexcept;
 void SetFontHeight(LogFontRecord& font, int32_t height) noexcept;

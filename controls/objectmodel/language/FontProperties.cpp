@@ -29,15 +29,8 @@ int32_t MulDivRounded(int32_t value, int32_t numerator, int32_t denominator) {
 
 int32_t PresetHeight(int32_t size) { return -int32_t(std::lround(size * 8.0 * 96.0 / 7200.0)); }
 
-// The current font with its height at screen resolution; false without one.
 bool bCurrentFont(ILanguageObject* object, LogFontRecord* font, uint32_t* resolution) {
-  const auto* description = static_cast<const FontDescription*>(object->pGetFont());
-  if (!description) return false;
-  *font = description->logFont;
-  *resolution = description->resolution;
-  if (*resolution && *resolution != kScreenResolution)
-    SetFontHeight(*font, MulDivRounded(nFontHeight(*font), kScreenResolution, int32_t(*resolution)));
-  return true;
+  return bGetLogFont(object, font, resolution);
 }
 
 // Changes one field of the current font and applies it; the height is
@@ -81,6 +74,17 @@ void GetPreset(ILanguageObject* object, CTypedValue* out, int32_t preset) {
 }
 
 }  // namespace
+
+bool bGetLogFont(ILanguageObject* object, LogFontRecord* font, uint32_t* resolution) noexcept {
+  std::memset(font, 0, sizeof *font);
+  const auto* description = object ? static_cast<const FontDescription*>(object->pGetFont()) : nullptr;
+  if (!description) return false;
+  *font = description->logFont;
+  *resolution = description->resolution;
+  if (*resolution && *resolution != kScreenResolution)
+    SetFontHeight(*font, MulDivRounded(nFontHeight(*font), kScreenResolution, int32_t(*resolution)));
+  return true;
+}
 
 int32_t nFontHeight(const LogFontRecord& font) noexcept { return LoadI32(font.metrics); }
 void SetFontHeight(LogFontRecord& font, int32_t height) noexcept { StoreI32(font.metrics, height); }
