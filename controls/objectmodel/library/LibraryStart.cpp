@@ -37,7 +37,9 @@ int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
 int32_t nEndControlsLibrary() noexcept {
   platform::FreeThreadSlot(gLibrary.creationSlot);
   gLibrary.creationSlot = platform::kNoThreadSlot;
-  // The hook's class stays registered.
+  // The hook's class goes too: its procedure leaves with the library, and a
+  // class left behind would call into freed code after a reload.
+  platform::ui::UnregisterWindowClass(kHookClassName, gLibrary.module);
   platform::ui::UnregisterWindowClass(kFieldClassName, gLibrary.module);
   platform::ui::UnregisterWindowClass(kScrollBarClassName, gLibrary.module);
   if (CApplication* application = pTheApplication()) {

@@ -27,7 +27,7 @@ TEST(LibraryStart, MakesTheLibraryStateAndTheEndClearsIt) {
   EXPECT_EQ(pTheApplication(), nullptr);
   EXPECT_EQ(pFieldHeap(), nullptr);
   EXPECT_FALSE(platform::ui::FindWindowClass(kModule, kFieldClassName, &spec));
-  EXPECT_TRUE(platform::ui::FindWindowClass(kModule, kHookClassName, &spec));  // stays registered
+  EXPECT_FALSE(platform::ui::FindWindowClass(kModule, kHookClassName, &spec));  // no procedure left behind
 }
 
 TEST(LibraryStart, AClassRegisteredWithTheSameProcedureCountsAsDone) {
