@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include <cstdarg>
+
+#include "common/errors/MessageFormat.h"
 #include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 
@@ -126,6 +129,32 @@ void HStrForEachMatch(char16_t* const* holder, const char16_t* separator, IField
       from = at + cut.size();
     }
   receiver.TakeField(index, text.data() + from, int32_t(text.size() - from));
+}
+
+int32_t HStrFormatMessage(char16_t** holder, const char16_t* format, ...) {
+  if (!format) return 0;
+  va_list arguments;
+  va_start(arguments, format);
+  int32_t done = 0;
+  try {
+    std::u16string text = FormatMessageInserts(format, arguments);
+    Assign(holder, text);
+    done = 1;
+  } catch (...) {
+  }
+  va_end(arguments);
+  return done;
+}
+
+int32_t nGetString(CTypedValue& value, const char16_t** text, uint32_t* length) {
+  *text = nullptr;
+  if (value.nGetTextW(text) != 0 || !*text) {
+    int32_t code = value.nConvert(kTypeString, 0, nullptr);
+    if (code != 0) return code;
+    if (value.nGetTextW(text) != 0 || !*text) return kResultNotConvertible;
+  }
+  if (length) *length = uint32_t(View(*text).size());
+  return 0;
 }
 
 void TrimSpaces(char16_t* text) {

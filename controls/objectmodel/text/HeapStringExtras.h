@@ -36,6 +36,14 @@ class IFieldReceiver {
 // then the rest after the last one.
 void HStrForEachMatch(char16_t* const* holder, const char16_t* separator, IFieldReceiver& receiver);
 
+// Formats with inserts %1 ... (MessageFormat.h) and assigns the result;
+// 0, the string unchanged, when formatting fails.
+int32_t HStrFormatMessage(char16_t** holder, const char16_t* format, ...);
+
+// The value's text and length, converting it to a text value in place when
+// it gives none directly; the conversion's error, or 0.
+int32_t nGetString(CTypedValue& value, const char16_t** text, uint32_t* length);
+
 // White space removed at both ends, in place; null is accepted.
 void TrimSpaces(char16_t* text);
 // "{\rtf1" or "{\rtf{" at the start, without regard to case.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/heapstrings/HeapString.h"
+#include "common/values/CTypedValue.h"
 #include "controls/objectmodel/text/HeapStringExtras.h"
 
 namespace {
@@ -66,6 +67,17 @@ TEST_F(HeapStringExtrasTest, MarkersAndRtf) {
   EXPECT_FALSE(bGetStoredValueText(u"Label\033Kopen", &out));
   EXPECT_TRUE(bGetNamedValue(u"\033Vcity\033V rest \033Vcity\033V\033VParis\033V", &out));
   EXPECT_EQ(Out(), u"cityParis");
+}
+
+TEST_F(HeapStringExtrasTest, FormattedMessagesAndValueTexts) {
+  EXPECT_EQ(HStrFormatMessage(&text, u"%1 of %2!d!", u"page", 3), 1);
+  EXPECT_EQ(Text(), u"page of 3");
+  CTypedValue value;
+  value.SetString(u"abc");
+  const char16_t* chars = nullptr;
+  uint32_t length = 0;
+  EXPECT_EQ(nGetString(value, &chars, &length), 0);
+  EXPECT_EQ(length, 3u);
 }
 
 class CFieldList final : public IFieldReceiver {
