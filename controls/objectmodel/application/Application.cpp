@@ -1,0 +1,304 @@
+#include "controls/objectmodel/application/Application.h"
+
+#include <algorithm>
+#include <new>
+
+#include "common/charsets/CharacterSets.h"
+#include "common/heapstrings/HeapString.h"
+#include "controls/objectmodel/application/ApplicationCompanion.h"
+#include "controls/objectmodel/application/ProjectServices.h"
+#include "common/errors/SystemMessages.h"
+#include "common/text/CodePages.h"
+#include "controls/objectmodel/component/MessageTexts.h"
+#include "controls/objectmodel/errors/ControlsError.h"
+#include "controls/objectmodel/errors/ControlsErrorCodes.h"
+#include "platform/Clock.h"
+#include "platform/LastError.h"
+#include "platform/Threads.h"
+#include "platform/ui/Input.h"
+
+namespace {
+
+CApplication* gApplication = nullptr;
+constexpr uint32_t kFindWindow = 2;
+uint32_t gNextTickTimer = kFirstTickTimerId;
+
+// Character sets and code pages with a meaning of their own.
+constexpr uint32_t kUtf8CodePage = 65001;
+constexpr uint8_t kUtf8CharsetByte = 127;
+constexpr uint32_t kDefaultCharsets = 1;  // 0 and 1 mean the default code page
+
+void ApplicationTimerProc(platform::ui::Hwnd, uint32_t, uint32_t id, uint32_t) {
+  if (gApplication) gApplication->RunSystemTimer(id);
+}
+
+bool bIsValidCodePage(uint32_t codePage) {
+  char16_t wide[2];
+  return nMultiByteToWide(codePage, "A", 1, wide, 2) > 0;
+}
+
+}  // namespace
+
+CApplication* pTheApplication() noexcept { return gApplication; }
+void SetTheApplication(CApplication* application) noexcept { gApplication = application; }
+
+CApplication::CApplication() noexcept : uiThread_(platform::CurrentThreadId()) {}
+
+CApplication::~CApplication() {
+  if (currentWindow_) currentWindow_->nReleaseReference();
+  if (companion_) companion_->DeleteThis();
+  for (char16_t** text : {&host_.hostText, &host_.fieldText, &host_.projectName, &host_.secondHostText}) HStrFree(text);
+  for (TimerRecord& timer : timers_) {
+    if (!timer.tickBased) platform::ui::KillTimer(0, timer.systemId);
+    timer.target->Release();
+  }
+}
+
+void* CApplication::CreateCompanion() noexcept {
+  if (!companion_) companion_ = new (std::nothrow) CApplicationCompanion(this);
+  return companion_;
+}
+
+void* CApplication::pGetCompanion() noexcept {
+  if (!companion_ && !CreateCompanion()) return nullptr;
+  nAddReference();
+  return companion_;
+}
+
+uint32_t CApplication::nTypeNameMessage() noexcept { return kTypeNameApplication; }
+
+ILanguageObject* CApplication::pFindByName(const char16_t* name, uint32_t kind) noexcept {
+  if (kind != kFindWindow) return ILanguageObject::pFindByName(name, kind);
+  for (ILanguageObject* window : windows_)
+    if (window->bIsNamed(name)) return window;
+  return nullptr;
+}
+
+void CApplication::SetComponentManager(IComponentManager* manager) noexcept {
+  if (manager_) return;
+  manager_ = manager;
+  ReadProjectKeyPath();
+}
+
+void CApplication::SetCurrentWindow(ILanguageObject* window) noexcept {
+  if (window) window->nAddReference();
+  if (currentWindow_) currentWindow_->nReleaseReference();
+  currentWindow_ = window;
+}
+
+void CApplication::CollectWindows(std::vector<ILanguageObject*>& list) noexcept {
+  std::lock_guard<std::recursive_mutex> guard(windowsLock_);
+  try {
+    list.insert(list.end(), windows_.begin(), windows_.end());
+  } catch (...) {
+  }
+}
+
+void CApplication::CollectWindowsOfOwner(ILanguageObject* owner, std::vector<ILanguageObject*>& list) noexcept {
+  try {
+    for (ILanguageObject* window : windows_)
+      if (window->pGetParent() == owner) list.push_back(window);
+  } catch (...) {
+  }
+}
+
+const char16_t* CApplication::pszGetProjectName() noexcept {
+  if (host_.projectName && *host_.projectName) return host_.projectName;
+  if (IVmProject* project = pAskVmProject(manager_)) {
+    const char16_t* name = project->pszProjectName();
+    try {
+      projectName_ = name ? name : u"";
+    } catch (...) {
+      projectName_.clear();
+    }
+    project->Release();
+  }
+  return projectName_.c_str();
+}
+
+void CApplication::ReadProjectValue14() noexcept {
+  if (projectValue14Read_) return;
+  IVmProject* project = pAskVmProject(manager_);
+  if (!project) return;
+  projectValue14Read_ = true;
+  projectValue14_ = project->nProjectValue14();
+  project->Release();
+}
+
+uintptr_t CApplication::bProjectValue22() noexcept {
+  static bool read = false;
+  static uintptr_t value = 0;
+  if (!manager_) return 0;
+  if (read) return value;
+  if (IVmProject* project = pAskVmProject(manager_)) {
+    value = project->nProjectFlag22();
+    read = true;
+    project->Release();
+  }
+  return value;
+}
+
+void CApplication::ReadProjectKeyPath() noexcept {
+  IVmProject* project = pAskVmProject(manager_);
+  if (!project) return;
+  const char16_t* key = project->pszRegistryKey();
+  try {
+    savedState_.SetProjectKeyPath(key ? key : u"");
+  } catch (...) {
+  }
+  project->Release();
+}
+
+void CApplication::AddWindow(ILanguageObject* window) noexcept {
+  std::lock_guard<std::recursive_mutex> guard(windowsLock_);
+  try {
+    if (window && std::find(windows_.begin(), windows_.end(), window) == windows_.end()) windows_.push_back(window);
+  } catch (...) {
+  }
+}
+
+void CApplication::RemoveWindow(ILanguageObject* window) noexcept {
+  std::lock_guard<std::recursive_mutex> guard(windowsLock_);
+  if (window == currentWindow_) SetCurrentWindow(nullptr);
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+}
+
+uint32_t CApplication::BeginBusy() noexcept {
+  uint32_t previous = platform::ui::SetCursor(platform::ui::LoadCursor(0, platform::ui::IDC_WAIT));
+  busy_ = true;
+  if (busyCount_ == 0) savedCursor_ = previous;
+  ++busyCount_;
+  return previous;
+}
+
+void CApplication::EndBusy() noexcept {
+  if (busyCount_ == 0) return;
+  if (--busyCount_ > 0) return;
+  platform::ui::SetCursor(savedCursor_);
+  busy_ = false;
+}
+
+int32_t CApplication::nSetCharset(uint32_t charset, CXError* error) noexcept {
+  uint8_t previous = charsetByte_;
+  charsetByte_ = charset == kUtf8CodePage ? kUtf8CharsetByte : uint8_t(charset);
+  uint32_t codePage = charset <= kDefaultCharsets ? 0 : charset == kUtf8CodePage ? kUtf8CodePage : nCharsetToCodePage(charset);
+  if (codePage == 0 || codePage == kUtf8CodePage || bIsValidCodePage(codePage)) {
+    codePage_ = codePage;
+    return previous;
+  }
+  RaiseControlsError(error, kErrInvalidCodePage, codePage, charset);
+  return -1;
+}
+
+uint32_t CApplication::nAddTimer(ITimerTarget* target, CXError* error, TimerRecord record) noexcept {
+  if (!target) return 0;
+  if (record.thread != uiThread_ && !target->bRunsOnAnyThread() && !inTimer_) {
+    RaiseControlsError(error, kErrTimerOtherThread);
+    return 0;
+  }
+  if (record.tickBased) {
+    record.id = gNextTickTimer++;
+    record.lastTick = platform::TickCount();
+  } else {
+    platform::SetLastError(0);
+    record.id = platform::ui::SetTimer(0, 0, record.interval, ApplicationTimerProc);
+    if (record.id == 0) {
+      std::u16string message = SystemErrorText(platform::GetLastError());
+      RaiseControlsError(error, kErrTimerNotCreated, message.c_str());
+      return 0;
+    }
+  }
+  record.systemId = record.id;
+  record.target = target;
+  try {
+    timers_.push_back(record);
+  } catch (...) {
+    if (!record.tickBased) platform::ui::KillTimer(0, record.systemId);
+    return 0;
+  }
+  target->AddReference();
+  return record.id;
+}
+
+uint32_t CApplication::nAddSystemTimer(uint32_t interval, ITimerTarget* target, uintptr_t procedure,
+                                       CXError* error) noexcept {
+  TimerRecord record;
+  record.procedure = procedure;
+  record.interval = interval;
+  record.thread = platform::CurrentThreadId();
+  return nAddTimer(target, error, record);
+}
+
+uint32_t CApplication::nAddTickTimer(uint32_t interval, ITimerTarget* target, uintptr_t procedure,
+                                     CXError* error) noexcept {
+  TimerRecord record;
+  record.procedure = procedure;
+  record.interval = interval;
+  record.tickBased = true;
+  record.thread = platform::CurrentThreadId();
+  return nAddTimer(target, error, record);
+}
+
+void CApplication::RemoveTimer(uint32_t id) noexcept {
+  auto found = std::find_if(timers_.begin(), timers_.end(), [id](const TimerRecord& t) { return t.id == id; });
+  if (found == timers_.end()) return;
+  TimerRecord timer = *found;
+  timers_.erase(found);
+  if (!timer.tickBased) platform::ui::KillTimer(0, timer.systemId);
+  timer.target->Release();
+}
+
+// The target runs with a reference of its own: its procedure may remove
+// its timer.
+void CApplication::RunTimer(TimerRecord& timer) noexcept {
+  ITimerTarget* target = timer.target;
+  uintptr_t procedure = timer.procedure;
+  target->AddReference();
+  bool wasInTimer = inTimer_;
+  inTimer_ = true;
+  target->Run(procedure);
+  inTimer_ = wasInTimer;
+  target->Release();
+}
+
+void CApplication::RunSystemTimer(uint32_t systemId) noexcept {
+  if (timerSuspension_) return;
+  for (TimerRecord& timer : timers_)
+    if (!timer.tickBased && timer.systemId == systemId) {
+      RunTimer(timer);
+      return;
+    }
+}
+
+void CApplication::RunTickTimers() noexcept {
+  if (timerSuspension_) return;
+  bool wasBusy = busy_;
+  uint32_t thread = platform::CurrentThreadId();
+  // Ids first: a procedure may add or remove timers while the loop runs.
+  std::vector<uint32_t> due;
+  try {
+    for (const TimerRecord& timer : timers_)
+      if (timer.tickBased && timer.thread == thread) due.push_back(timer.id);
+  } catch (...) {
+    return;
+  }
+  for (uint32_t id : due) {
+    auto found = std::find_if(timers_.begin(), timers_.end(), [id](const TimerRecord& t) { return t.id == id; });
+    if (found == timers_.end()) continue;
+    uint32_t now = platform::TickCount();
+    uint32_t interval = found->interval ? found->interval : 1;
+    if (now - found->lastTick < interval) continue;
+    found->lastTick = now;
+    RunTimer(*found);
+  }
+  if (!wasBusy && busy_ && busyCount_ > 0) {
+    platform::ui::SetCursor(savedCursor_);
+    busy_ = false;
+    busyCount_ = 0;
+  }
+}
+
+void CApplication::Close() noexcept {
+  windows_.clear();
+  manager_ = nullptr;
+}

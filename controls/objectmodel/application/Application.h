@@ -1,0 +1,158 @@
+#pragma once
+// CApplication: the one application object of the control library (control
+// type 0). It holds the virtual machine's component manager, the open
+// windows, the busy cursor count, the character set and the features the
+// application switched off; the virtual machine reaches it through its
+// companion. The library start makes it and the library end releases it.
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "controls/objectmodel/application/ApplicationTimers.h"
+#include "controls/objectmodel/application/FeatureSet.h"
+#include "controls/objectmodel/language/LanguageObject.h"
+#include "controls/objectmodel/savedstate/SavedState.h"
+
+class CApplicationCompanion;
+class CXError;
+class IComponentManager;
+
+// What the machine and its hosts store in the application through the
+// companion, kept for the code that reads it.
+struct ApplicationHostState {
+  char16_t* hostText = nullptr;
+  bool hostTextChanged = false;
+  void* vmInterface = nullptr;
+  uintptr_t hostObjectB = 0;
+  char16_t* fieldText = nullptr;
+  uintptr_t hostWindow = 0;
+  bool hostWindowFlag = false;
+  uintptr_t hostObject = 0;
+  uintptr_t hostInteger = 0;
+  void (*initialisationNotice)(uintptr_t user, uint32_t kind, const char16_t* text) noexcept = nullptr;
+  uintptr_t noticeUser = 0;
+  char16_t* projectName = nullptr;
+  char16_t* secondHostText = nullptr;
+  void* windowHost = nullptr;
+  uintptr_t hostValueC = 0;
+  uintptr_t hostValueD = 0;
+};
+
+class CApplication final : public CLanguageObject {
+ public:
+  static constexpr uint32_t kControlType = 0;
+
+  CApplication() noexcept;
+
+  uint32_t nGetControlType() noexcept override { return kControlType; }
+  // The companion the machine talks through (CApplicationCompanion).
+  void* pGetCompanion() noexcept override;
+  void* CreateCompanion() noexcept override;
+  ApplicationHostState& Host() noexcept { return host_; }
+  uint32_t nTypeNameMessage() noexcept override;
+  ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
+
+  // The component manager, stored once.
+  void SetComponentManager(IComponentManager* manager) noexcept;
+  IComponentManager* pComponentManager() const noexcept { return manager_; }
+  void* pGetDefaultDataSource() noexcept override { return defaultDataSource_; }
+  void SetDefaultDataSource(void* source) noexcept { defaultDataSource_ = source; }
+
+  // Open windows, in opening order.
+  void AddWindow(ILanguageObject* window) noexcept;
+  void RemoveWindow(ILanguageObject* window) noexcept;
+  const std::vector<ILanguageObject*>& Windows() const noexcept { return windows_; }
+
+  // The busy cursor: the wait cursor shows from the first begin to the
+  // matching last end, which puts back the cursor of the first begin.
+  uint32_t BeginBusy() noexcept;
+  void EndBusy() noexcept;
+  bool bIsBusy() const noexcept { return busy_; }
+  uint32_t nBusyCount() const noexcept { return busyCount_; }
+
+  // The character set and code page of the application's texts: the
+  // previous character set byte, or -1 (error 10458) when the set's code
+  // page is not valid; the byte then keeps the new value.
+  int32_t nSetCharset(uint32_t charset, CXError* error) noexcept;
+  uint8_t nCharsetByte() const noexcept { return charsetByte_; }
+  uint32_t nCodePage() const noexcept { return codePage_; }
+
+  // The automatic features switched off for every field of the project.
+  CFeatureSet& DisabledFeatures() noexcept { return disabledFeatures_; }
+
+  // Timers: the id, or 0 with error 10205 (a target that may not run on
+  // another thread) or 10040 (no system timer).
+  uint32_t nAddTimer(ITimerTarget* target, CXError* error, TimerRecord record) noexcept;
+  uint32_t nAddSystemTimer(uint32_t interval, ITimerTarget* target, uintptr_t procedure, CXError* error) noexcept;
+  uint32_t nAddTickTimer(uint32_t interval, ITimerTarget* target, uintptr_t procedure, CXError* error) noexcept;
+  void RemoveTimer(uint32_t id) noexcept;
+  // Runs the due tick-based timers of the calling thread.
+  void RunTickTimers() noexcept;
+  // Runs the system timer of that id (ApplicationTimerProc).
+  void RunSystemTimer(uint32_t systemId) noexcept;
+  void SetTimerSuspension(uint32_t suspended) noexcept { timerSuspension_ = suspended; }
+  uint32_t nTimerSuspension() const noexcept { return timerSuspension_; }
+  size_t nTimerCount() const noexcept { return timers_.size(); }
+  uint32_t nUiThread() const noexcept { return uiThread_; }
+
+  // The current window (one reference held) and copies of the window list.
+  void SetCurrentWindow(ILanguageObject* window) noexcept;
+  ILanguageObject* pCurrentWindow() const noexcept { return currentWindow_; }
+  void CollectWindows(std::vector<ILanguageObject*>& list) noexcept;
+  // The windows whose parent object is the owner.
+  void CollectWindowsOfOwner(ILanguageObject* owner, std::vector<ILanguageObject*>& list) noexcept;
+
+  // Project facts from the machine's project object: the name (the host's
+  // override first), value 14 (read once) and flag 22 (read once per
+  // library); 0 or empty without a manager.
+  const char16_t* pszGetProjectName() noexcept;
+  void ReadProjectValue14() noexcept;
+  uintptr_t nProjectValue14() const noexcept { return projectValue14_; }
+  uintptr_t bProjectValue22() noexcept;
+  // The project's registry key becomes the saved state's key path.
+  void ReadProjectKeyPath() noexcept;
+
+  // Closes every window and forgets the manager (project end).
+  void Close() noexcept;
+
+  // Saved state of fields and windows (SavedState.h).
+  CSavedState& SavedState() noexcept { return savedState_; }
+  void SaveStateValue(uint32_t flags, const char16_t* key, const char16_t* name, const char16_t* text) noexcept {
+    savedState_.SaveStateValue(flags, key, name, text);
+  }
+  int32_t bLoadStateValue(void* context, const char16_t* key, const char16_t* name, char16_t** out) noexcept {
+    return savedState_.bLoadStateValue(context, key, name, out);
+  }
+
+ private:
+  ~CApplication() override;
+
+  IComponentManager* manager_ = nullptr;
+  void* defaultDataSource_ = nullptr;
+  std::vector<ILanguageObject*> windows_;
+  std::recursive_mutex windowsLock_;  // guards copies of the window list
+  void RunTimer(TimerRecord& timer) noexcept;
+
+  CApplicationCompanion* companion_ = nullptr;
+  ILanguageObject* currentWindow_ = nullptr;
+  std::u16string projectName_;
+  bool projectValue14Read_ = false;
+  uintptr_t projectValue14_ = 0;
+  ApplicationHostState host_;
+  bool busy_ = false;
+  uint32_t busyCount_ = 0;
+  uint32_t savedCursor_ = 0;
+  uint8_t charsetByte_ = 0;
+  uint32_t codePage_ = 0;
+  CFeatureSet disabledFeatures_;
+  std::vector<TimerRecord> timers_;
+  uint32_t timerSuspension_ = 0;
+  bool inTimer_ = false;
+  uint32_t uiThread_;
+  CSavedState savedState_;
+};
+
+// The application object made by the library start; null before and after.
+CApplication* pTheApplication() noexcept;
+void SetTheApplication(CApplication* application) noexcept;

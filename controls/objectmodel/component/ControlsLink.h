@@ -1,0 +1,20 @@
+#pragma once
+// The control library's link object: its element check finds the
+// positioned-value type that the library uses, and its save state asks every
+// open window to save its state.
+#include "common/component/ComponentLink.h"
+
+class ITypeRegistry;
+
+class CControlsLink final : public CComponentLink {
+ public:
+  static CComponentLink* pCreate() noexcept;
+  bool bCheckElements(uintptr_t arg) noexcept override;
+  bool bSaveState(uintptr_t block, uintptr_t extra) noexcept override;
+};
+
+// Looks the positioned-value type up in the registry and keeps it; true
+// when found.
+bool bFindPositionType(ITypeRegistry* registry) noexcept;
+// The type kept by the element check; null before it.
+void* pPositionType() noexcept;

@@ -1,0 +1,18 @@
+#pragma once
+// The control library's message texts: the records of its message table
+// (error texts and the type names of its objects), built once into the
+// stored table layout that the common message table reads.
+#include <cstdint>
+
+#include "common/component/MessageTable.h"
+
+// Type-name messages of the control library's objects.
+enum ControlsTypeName : uint32_t {
+  kTypeNameObject = 740,
+  kTypeNameApplication = 747,
+};
+
+// The table, built on first use; it lives as long as the library.
+const CMessageTable& ControlsMessageTable() noexcept;
+// The message lookup of the library's module descriptor.
+bool bLookUpControlsMessage(MessageLookup* request) noexcept;

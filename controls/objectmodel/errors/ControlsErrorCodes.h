@@ -1,0 +1,21 @@
+#pragma once
+// The error numbers that the control library's own code raises. Every
+// number is an identifier of the library's error table (ErrorTable.cpp).
+#include <cstdint>
+
+enum ControlsError : uint32_t {
+  kErrDescriptionTooOld = 10014,         // (module name "KVOBJ", 9984)
+  kErrOperationNotSupported = 10016,     // (object name)
+  kErrPropertyNotImplemented = 10017,    // (property name, object name, type name)
+  kErrValueWriteNotImplemented = 10020,  // (object name, type name)
+  kErrValueReadNotImplemented = 10021,   // (object name, type name)
+  kErrTimerNotCreated = 10040,           // (system message)
+  kErrPropertyReadOnly = 10072,          // (property name)
+  kErrDescriptionTooNew = 10084,         // (module name "KVOBJ", 9984)
+  kErrTimerOtherThread = 10205,          // no parameters
+  kErrInvalidCodePage = 10458,           // (code page, character set)
+};
+
+// The module name and number that description version errors carry.
+inline constexpr char16_t kDescriptionModuleName[] = u"KVOBJ";
+inline constexpr uint32_t kDescriptionModuleNumber = 9984;

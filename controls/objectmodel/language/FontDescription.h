@@ -1,0 +1,31 @@
+#pragma once
+// What an object's current font description (ILanguageObject operation 102)
+// gives the font properties: the logical font, its colour and the
+// resolution its height is measured in. The field classes answer it; plain
+// objects have none.
+#include <cstdint>
+
+#include "controls/objectmodel/containers/LogFontRecord.h"
+
+struct FontDescription {
+  LogFontRecord logFont;
+  uint32_t colour;
+  uint32_t resolution;  // dots per inch of the height
+};
+
+// The colour argument of SetFont that keeps the description's colour.
+inline constexpr uint32_t kColourOmitted = 0xFBADC0DE;
+inline constexpr uint32_t kScreenResolution = 96;
+
+class ILanguageObject;
+
+// The object's current logical font with its height at screen resolution,
+// and the description's resolution; false (the font cleared) without one.
+bool bGetLogFont(ILanguageObject* object, LogFontRecord* font, uint32_t* resolution) noexcept;
+
+// Fields of the logical font's first 28 bytes.
+int32_t nFontHeight(const LogFontRecord& font) noexcept;
+void SetFontHeight(LogFontRecord& font, int32_t height) noexcept;
+int32_t nFontWeight(const LogFontRecord& font) noexcept;
+void SetFontWeight(LogFontRecord& font, int32_t weight) noexcept;
+enum FontByte : uint32_t { kFontItalic = 20, kFontUnderline = 21, kFontStrikeOut = 22, kFontCharSet = 23 };

@@ -1,0 +1,55 @@
+#pragma once
+// The base of the plain language objects: reference count, companion, name
+// and identity words. Destroying it releases the companion and frees the
+// name.
+#include <atomic>
+
+#include "controls/objectmodel/language/ILanguageObject.h"
+
+// The two-word companion a language object hands to the virtual machine:
+// its operation table and its owner. Operation 0 releases it.
+class CLanguageCompanion {
+ public:
+  explicit CLanguageCompanion(ILanguageObject* owner) noexcept : owner_(owner) {}
+  virtual void Release() noexcept { delete this; }  // 0
+  ILanguageObject* pOwner() const noexcept { return owner_; }
+
+ protected:
+  virtual ~CLanguageCompanion() = default;
+
+ private:
+  ILanguageObject* owner_;
+};
+
+class CLanguageObject : public ILanguageObject {
+ public:
+  CLanguageObject() noexcept;
+  CLanguageObject(const CLanguageObject&) = delete;
+  CLanguageObject& operator=(const CLanguageObject&) = delete;
+
+  void Destroy(uint32_t flags) noexcept override;
+  void* pGetCompanion() noexcept override;
+  ILanguageObject* nAddReference() noexcept override;
+  uint32_t nReleaseReference() noexcept override;
+  void* CreateCompanion() noexcept override;
+  const char16_t* pszGetName() noexcept override;
+  void SetName(const char16_t* name) noexcept override;
+  void SetIdentity(uint32_t uniqueId, uint32_t second) noexcept override;
+  bool bHasIdentity(uint32_t uniqueId, uint32_t second) noexcept override;
+
+  uint32_t nReferenceCount() const noexcept { return references_.load(std::memory_order_relaxed); }
+  uint32_t nUniqueId() const noexcept { return uniqueId_; }
+
+ protected:
+  virtual ~CLanguageObject();
+
+ private:
+  std::atomic<uint32_t> references_{1};
+  CLanguageCompanion* companion_ = nullptr;
+  char16_t* name_ = nullptr;
+  uint32_t uniqueId_;
+  uint32_t secondIdentity_ = 0;
+};
+
+// The library-wide counter that numbers language objects.
+uint32_t nNextObjectId() noexcept;

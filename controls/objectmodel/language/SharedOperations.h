@@ -1,0 +1,45 @@
+#pragma once
+// Small operations that the language objects and fields share: a value as
+// text, a numbered event handler, the owner's companion, a name in a list,
+// the type name, and the value operations behind the totals of table
+// columns.
+#include <cstdint>
+
+class CTypedValue;
+class ILanguageObject;
+
+// The value's text, through a converted copy in work when the value gives
+// none directly; never null. Code page -1: none.
+const char16_t* pwszGetValueUnicode(CTypedValue& value, CTypedValue& work, int32_t codePage) noexcept;
+
+// The interface of an event handler: operation 0 runs it.
+class IEventHandler {
+ public:
+  virtual uintptr_t Run(uint32_t uniqueId, uint32_t second, uint32_t event, uintptr_t extra) noexcept = 0;
+
+ protected:
+  ~IEventHandler() = default;
+};
+// Runs the object's handler of the event; the default when it has none.
+uintptr_t bRunEventHandler(ILanguageObject* object, uint32_t event, uintptr_t fallback, uint32_t uniqueId,
+                           uint32_t second) noexcept;
+
+// The companion interface of the object's owner window part; null when any
+// step gives none.
+void* pGetOwnerCompanionInterface(ILanguageObject* object) noexcept;
+
+// The integer a value's storage gives; 0 for none.
+int32_t nGetValueStorageInt(const CTypedValue* value) noexcept;
+
+// The name equals the list (no comma) or one of its comma-separated items,
+// without regard to case.
+bool bNameInList(const char16_t* name, const char16_t* list) noexcept;
+
+// The text of the object's type-name message into a heap string.
+char16_t** pszGetTypeNameText(ILanguageObject* object, char16_t** text) noexcept;
+
+// Column totals: whether a value counts, adding it into a total and a count,
+// and the average.
+bool bValueCounts(const CTypedValue& value) noexcept;
+int32_t nAccumulate(const CTypedValue& value, CTypedValue& total, CTypedValue& count) noexcept;
+void Average(CTypedValue& total, const CTypedValue& count) noexcept;

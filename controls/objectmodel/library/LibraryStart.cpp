@@ -1,0 +1,56 @@
+#include "controls/objectmodel/library/LibraryStart.h"
+
+#include <new>
+
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/library/FieldHeap.h"
+#include "controls/objectmodel/library/WindowClasses.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+struct LibraryState {
+  platform::ModuleHandle module = nullptr;
+  CFieldHeap* heap = nullptr;
+  platform::ThreadSlot creationSlot = platform::kNoThreadSlot;
+};
+
+LibraryState gLibrary;
+
+}  // namespace
+
+// The window-handle map comes with the window objects. A class that cannot
+// be registered leaves the start going on without it.
+int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
+  gLibrary.module = module;
+  gLibrary.heap = new (std::nothrow) CFieldHeap;
+  auto* application = new (std::nothrow) CApplication;
+  if (!application) return 0;
+  SetTheApplication(application);
+  bRegisterWindowClass(kHookClassName, HookWndProc, module);
+  gLibrary.creationSlot = platform::AllocateThreadSlot();
+  bRegisterWindowClass(kFieldClassName, FieldWndProc, module);
+  bRegisterWindowClass(kScrollBarClassName, FieldWndProc, module);
+  return 1;
+}
+
+int32_t nEndControlsLibrary() noexcept {
+  platform::FreeThreadSlot(gLibrary.creationSlot);
+  gLibrary.creationSlot = platform::kNoThreadSlot;
+  // The hook's class goes too: its procedure leaves with the library, and a
+  // class left behind would call into freed code after a reload.
+  platform::ui::UnregisterWindowClass(kHookClassName, gLibrary.module);
+  platform::ui::UnregisterWindowClass(kFieldClassName, gLibrary.module);
+  platform::ui::UnregisterWindowClass(kScrollBarClassName, gLibrary.module);
+  if (CApplication* application = pTheApplication()) {
+    SetTheApplication(nullptr);
+    application->nReleaseReference();
+  }
+  delete gLibrary.heap;
+  gLibrary.heap = nullptr;
+  return 1;
+}
+
+platform::ModuleHandle ControlsModuleHandle() noexcept { return gLibrary.module; }
+CFieldHeap* pFieldHeap() noexcept { return gLibrary.heap; }
+platform::ThreadSlot nCreationSlot() noexcept { return gLibrary.creationSlot; }

@@ -1,0 +1,48 @@
+// The companion the machine talks to the application through: its fixed
+// positions and what its operations reach.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/application/ApplicationCompanion.h"
+
+namespace {
+
+template <class Pointer>
+size_t SlotOf(Pointer operation) {
+  uintptr_t word;
+  std::memcpy(&word, &operation, sizeof word);
+  return (word - 1) / sizeof(void*);
+}
+
+TEST(ApplicationCompanion, OperationsSitAtTheirFixedPositions) {
+  EXPECT_EQ(SlotOf(&CApplicationCompanion::SetHostText), 5u);
+  EXPECT_EQ(SlotOf(&CApplicationCompanion::nAddSystemTimer), 12u);
+  EXPECT_EQ(SlotOf(&CApplicationCompanion::nAddTickTimer), 21u);
+  EXPECT_EQ(SlotOf(&CApplicationCompanion::BeginBusy), 41u);
+  EXPECT_EQ(SlotOf(&CApplicationCompanion::nSetCharset), 70u);
+  EXPECT_EQ(SlotOf(&CApplicationCompanion::DeleteThis), 86u);
+}
+
+TEST(ApplicationCompanion, IsMadeOnceAndActsOnTheApplication) {
+  auto* application = new CApplication;
+  auto* companion = static_cast<CApplicationCompanion*>(application->pGetCompanion());
+  ASSERT_NE(companion, nullptr);
+  EXPECT_EQ(application->pGetCompanion(), companion);
+  EXPECT_EQ(application->nReferenceCount(), 3u);
+  EXPECT_EQ(companion->pApplication(), application);
+  companion->SetHostText(u"host");
+  EXPECT_TRUE(application->Host().hostTextChanged);
+  companion->SetHostWindowAndFlag(7);
+  companion->SetHostWindow(0);
+  EXPECT_FALSE(application->Host().hostWindowFlag);
+  companion->SetTimerSuspension(1);
+  EXPECT_EQ(application->nTimerSuspension(), 1u);
+  EXPECT_EQ(companion->Reserved44(0, 5), 1u);
+  EXPECT_EQ(companion->nReleaseReference(), 2u);
+  companion->nReleaseReference();
+  application->nReleaseReference();  // LeakSanitizer checks the companion and its texts
+}
+
+}  // namespace

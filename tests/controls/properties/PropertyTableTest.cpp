@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "controls/objectmodel/properties/PropertyTable.h"
+
+namespace {
+
+TEST(PropertyTable, FlagValuesOccurAsOftenAsTheTableSays) {
+  const std::map<uint32_t, int> expected = {
+      {0x01000000, 57}, {0x01200000, 39}, {0x01200200, 8},   {0x01200400, 2}, {0x01200800, 1}, {0x01200A00, 1},
+      {0x03000000, 17}, {0x03200000, 55}, {0x03200001, 4},   {0x03200200, 108}, {0x03200201, 3},
+  };
+  std::map<uint32_t, int> counted;
+  for (uint32_t id = 0; id < kPropertyCount; ++id) ++counted[PropertyTable()[id].flags];
+  EXPECT_EQ(counted, expected);
+}
+
+TEST(PropertyTable, DescriptorsCarryNameNumbersTypesAndElementIds) {
+  struct Row {
+    uint32_t id, valueType, elementId;
+  };
+  const Row rows[] = {
+      {0, 121, 0x10000},        {54, 0x6006F, 0x10036}, {120, 12, 0x10078},
+      {110, 31, 0x10000 + 169},  // registered under each other's ids
+      {169, 31, 0x10000 + 110}, {216, 1, 0x10000 + 217}, {217, 1, 0x10000 + 216},
+      {294, 1, 0x10000 + 294},
+  };
+  for (const Row& row : rows) {
+    const CPropertyDescriptor& descriptor = PropertyTable()[row.id];
+    EXPECT_EQ(descriptor.valueType, row.valueType) << row.id;
+    EXPECT_EQ(descriptor.elementId, row.elementId) << row.id;
+    EXPECT_EQ(descriptor.nameNumber, 1495 + row.id);
+  }
+}
+
+TEST(PropertyTable, AvailabilityRefusesOutOfRangeSwitchedOffAndRestricted) {
+  EXPECT_FALSE(bIsPropertyAvailable(117, 0, true, true, false));  // type one past the last
+  EXPECT_FALSE(bIsPropertyAvailable(0, 295, true, true, false));  // id one past the last
+  for (uint32_t type = 0; type < kControlTypeCount; ++type)
+    for (bool second : {false, true}) EXPECT_FALSE(bIsPropertyAvailable(type, 64, true, second, false));
+  // Column 0 (the application) offers nothing to the language.
+  for (uint32_t id = 0; id < kPropertyCount; ++id) EXPECT_FALSE(bIsPropertyAvailable(0, id, true, false, false));
+}
+
+TEST(PropertyTable, MatrixHasOneRowPerIdAndOneColumnPerType) {
+  EXPECT_EQ(AvailabilityMatrix()[kPropertyCount * kControlTypeCount - 1], 0);
+}
+
+TEST(PropertyTable, NamesByLanguageCode) {
+  EXPECT_EQ(pszPropertyName(0, kLanguageFrench), u"Nom");
+  EXPECT_EQ(pszPropertyName(0, kLanguageEnglish), u"Name");
+  EXPECT_EQ(pszPropertyName(0, 7), u"Nom");  // any other code reads column 0
+  EXPECT_EQ(pszPropertyName(295, kLanguageEnglish), u"");
+}
+
+}  // namespace
