@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 
+#include "common/text/CodePages.h"
 #include "common/text/TextService.h"
 
 namespace {
@@ -37,7 +38,8 @@ char16_t nFoldUnit(char16_t unit, bool removeAccents, WideCase caseMode) {
     if (removeAccents) byte = tables.unaccent[byte];
     if (caseMode == kToUpper) byte = tables.upper[byte];
     if (caseMode == kToLower) byte = tables.lower[byte];
-    return byte;
+    // The tables give code page bytes: the capital of U+00FF is byte 0x9F.
+    return nAnsi1252ToWideChar(byte);
   }
   if (removeAccents) unit = nStripAccent(unit);
   return caseMode == kKeepCase ? unit : nSimpleCase(unit, caseMode);

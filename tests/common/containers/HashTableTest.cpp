@@ -122,9 +122,12 @@ TEST(StringHashTable, PlainAndFoldedKeys) {
   folded.bInsert(u"\u00C9l\u00E8ve", 1);
   folded.bInsert(u"Total", 2);
   folded.bInsert(nullptr, 3);
+  folded.bInsert(u"\u0152uvre \u0160\u00FF", 4);
   uintptr_t value = 0;
   EXPECT_TRUE(folded.bFind(u"ELEVE", &value, nullptr));
   EXPECT_EQ(value, 1u);
+  EXPECT_TRUE(folded.bFind(u"\u0153UVRE s\u0178", &value, nullptr));  // letters above U+00FF fold too
+  EXPECT_EQ(value, 4u);
   EXPECT_TRUE(folded.bFind(u"total", &value, nullptr));
   EXPECT_EQ(value, 2u);
   EXPECT_TRUE(folded.bFind(u"", &value, nullptr));
@@ -133,7 +136,7 @@ TEST(StringHashTable, PlainAndFoldedKeys) {
   uint32_t cursor = 0;
   int walked = 0;
   while (folded.bNext(&cursor, &value)) ++walked;
-  EXPECT_EQ(walked, 3);
+  EXPECT_EQ(walked, 4);
 }
 
 }  // namespace

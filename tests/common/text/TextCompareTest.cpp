@@ -64,6 +64,15 @@ TEST(CompareUnderFlags, EveryFlag) {
       {kCmpIgnoreAccents, u"\u00E9t\u00E9", u"ete", 0},
       {kCmpIgnoreAccents, u"\u00C9t\u00E9", u"ete", -1},
       {kCmpIgnoreAccents | kCmpIgnoreCase, u"\u00C9t\u00E9", u"ETE", 0},
+      // Letters above U+00FF: those of code page 1252 and others.
+      {kCmpIgnoreCase, u"\u0153uvre", u"\u0152UVRE", 0},
+      {kCmpIgnoreCase, u"\u0161\u017E", u"\u0160\u017D", 0},
+      {kCmpIgnoreCase, u"\u00FF", u"\u0178", 0},  // the capital of y with diaeresis lies above U+00FF
+      {kCmpIgnoreCase | kCmpLowerCase, u"\u0178", u"\u00FF", 0},
+      {kCmpIgnoreAccents | kCmpIgnoreCase, u"\u0160\u017D\u0178", u"SZY", 0},
+      {kCmpIgnoreAccents, u"\u0101\u0151", u"ao", 0},
+      {kCmpIgnoreAccents, u"\u0141", u"L", -1},  // a stroke is no accent: 41 01 against 4C 00
+      {kCmpIgnoreCase, u"\u03C3\u0436", u"\u03A3\u0416", 0},
       {kCmpIgnorePunctuation, u"a-b.c", u"abc", 0},
       {kCmpNatural, u"file9", u"file10", -1},
       {kCmpLocaleOrder, u"B", u"a", 1},

@@ -111,6 +111,11 @@ TEST(NameHash, Djb2OverFoldedUnits) {
   EXPECT_EQ(nHashFoldedName(u"ab", -1), 5862120u);
   EXPECT_EQ(nHashFoldedName(u"\u00C9l\u00E8ve", -1), nHashDjb2(u"ELEVE", -1));
   EXPECT_EQ(nHashFoldedName(u"\u0153uvre", -1), nHashFoldedName(u"\u0152UVRE", -1));
+  // Letters above U+00FF fold like those below: code page 1252's and others.
+  EXPECT_EQ(nHashFoldedName(u"\u0161\u017E\u0178", -1), nHashDjb2(u"SZY", -1));
+  EXPECT_EQ(nHashFoldedName(u"\u00FF\u0101\u0151", -1), nHashDjb2(u"YAO", -1));
+  EXPECT_EQ(nHashFoldedName(u"\u03C3\u0436", -1), nHashDjb2(u"\u03A3\u0416", -1));
+  EXPECT_NE(nHashFoldedName(u"\u0141", -1), nHashDjb2(u"L", -1));
   EXPECT_NE(nHashFoldedName(u"ab", -1), nHashFoldedName(u"ac", -1));
   // 32-bit wrap-around of a long name.
   std::u16string longName(300, u'z');

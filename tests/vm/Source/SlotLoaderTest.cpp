@@ -70,6 +70,14 @@ TEST(SlotLoaderTest, TextFormsBecomeNewOrSharedStrings) {
     if (c.pszWide) {
       EXPECT_EQ(WideOf(slot), c.pszWide) << c.pszName;
     }
+    // A copy of the slot counts once more; clearing it gives that back.
+    const auto& text = *static_cast<const CRefString*>(slot.pValue());
+    const int32_t nLoaded = text.nRefCount();
+    CStackEntry copy{};
+    copy.Duplicate(slot);
+    EXPECT_EQ(text.nRefCount(), nLoaded + 1) << c.pszName;
+    copy.Clear(nullptr);
+    EXPECT_EQ(text.nRefCount(), nLoaded) << c.pszName;
     slot.Clear(nullptr);
   }
 }

@@ -84,6 +84,26 @@ TEST(XmlDocument, MalformedTextFailsWithMessagesAndNoTree) {
   const std::string messages = Wide8(holder.doc->ParseMessages());
   EXPECT_NE(messages.find("line 1, column"), std::string::npos) << messages;
   ASSERT_NE(error.pszDebug, nullptr);
+  // One byte or one field short of a document.
+  const char* const shortTexts[] = {
+      "<a/",                       // the tag's closing byte
+      "<a><b/></a",                // the end tag's closing byte
+      "<a x=\"1/>",                // the attribute's closing quote
+      "<a x=></a>",                // the attribute's value
+      "<a>\xC3</a>",               // a two-byte character one byte short
+      "<a>&amp</a>",               // the reference's semicolon
+      "<?xml version=\"1.0\"?>\n<a>",  // the root's end tag
+  };
+  for (const char* text : shortTexts) {
+    CXError failure;
+    EXPECT_FALSE(holder.Parse(text, &failure)) << text;
+    EXPECT_EQ(holder.doc->pTree(), nullptr) << text;
+    EXPECT_EQ(failure.nCode, int32_t(kErrXmlParse)) << text;
+  }
+  // The length given is the document's: its last byte left out is not read.
+  const std::string whole = "<a><b/></a>";
+  EXPECT_FALSE(holder.doc->bParse(whole.data(), uint32_t(whole.size() - 1), nullptr, nullptr, nullptr, 0, nullptr));
+  EXPECT_TRUE(holder.doc->bParse(whole.data(), uint32_t(whole.size()), nullptr, nullptr, nullptr, 0, nullptr));
 }
 
 TEST(XmlDocument, EmptyBufferIsAnEmptyLoadedDocument) {

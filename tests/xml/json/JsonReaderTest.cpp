@@ -99,7 +99,10 @@ TEST(JsonReader, StringEscapes) {
 TEST(JsonReader, RefusesWhatIsNotJson) {
   const char* texts[] = {"",       "   ",     "[1 x]",   "01",       "1.",    ".5",     "+1",    "[1,]",
                          "{\"a\":1,}", "1 2",  "{a:1}",   "\"a\\x\"", "\"a",   "tru",    "[",     "{\"a\" 1}",
-                         "\"\x01\"", "-",     "[1}",     "{]"};
+                         "\"\x01\"", "-",     "[1}",     "{]",
+                         // One byte or one field short of a document.
+                         "{\"a\":1", "[1,2", "{\"a\":", "{\"a\"", "{\"a", "[\"a\",", "nul", "fals",
+                         "1e", "-1.", "\"\\u12\"", "\"\\", "\"\\uD83D\\uDE0\""};
   for (const char* text : texts) {
     CXError error;
     EXPECT_EQ(JsonParseText(text, &error), nullptr) << text;

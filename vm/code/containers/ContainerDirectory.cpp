@@ -80,6 +80,8 @@ void ReadExtraRecord(CEntryReader& in, CLibraryElement& element, CContainerHeap&
     extra->number2 = in.U32();
     extra->number3 = in.U32();
     element.extra = extra;
+    // A record shorter than the fields it holds is malformed, as an entry is.
+    if (in.Block().nPosition() > uint64_t{start} + length) return in.Fail();
   }
   in.SkipTo(start, length);
 }

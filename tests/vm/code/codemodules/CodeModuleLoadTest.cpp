@@ -310,6 +310,11 @@ struct Damage {
 uint32_t At(const fixture::CodeBytes& block, uint32_t field) { return LoadU32(block.data() + field); }
 // The chain head of the first string record of a version 600 block.
 uint32_t FirstChainHead(const fixture::CodeBytes& block) { return At(block, At(block, 12) + 6); }
+// A count of entries that reach one entry past the end marker, for a table
+// whose entries start at the given offset.
+uint16_t OneEntryPastTheEnd(const fixture::CodeBytes& block, uint32_t entriesAt, uint32_t entrySize) {
+  return uint16_t((At(block, 24) - entriesAt) / entrySize + 1);
+}
 
 const Damage kDamages[] = {
     {"wrong magic", [](fixture::CodeBytes& b) { b[0] = 0; }},
@@ -346,6 +351,22 @@ const Damage kDamages[] = {
     {"exit offset past the code", [](fixture::CodeBytes& b) { StoreU32(b.data() + 60, 5); }},
     {"nested table count past the block", [](fixture::CodeBytes& b) { StoreU32(b.data() + At(b, 76) + 2, 0x00FFFFFFu); }},
     {"block shorter than its header", [](fixture::CodeBytes& b) { b.resize(40); }},
+    // Off by one (version 600: an 84-byte header, 8-byte slots, element
+    // references of 20 bytes and call targets of 40).
+    {"block one byte shorter than its header", [](fixture::CodeBytes& b) { b.resize(83); }},
+    {"end marker one byte short", [](fixture::CodeBytes& b) { b.resize(At(b, 24) + 1); }},
+    {"string slot one byte over the end marker", [](fixture::CodeBytes& b) {
+       StoreU32(b.data() + At(b, 12) + 6, At(b, 24) - 8 + 1);
+     }},
+    {"element references one entry past the end marker", [](fixture::CodeBytes& b) {
+       StoreU16(b.data() + At(b, 20) + 2, OneEntryPastTheEnd(b, At(b, 20) + 4, 20));
+     }},
+    {"call targets one entry past the end marker", [](fixture::CodeBytes& b) {
+       StoreU16(b.data() + At(b, 56) + 2, OneEntryPastTheEnd(b, At(b, 56) + 4, 40));
+     }},
+    {"nested offsets one past the end marker", [](fixture::CodeBytes& b) {
+       StoreU16(b.data() + At(b, 76) + 2, OneEntryPastTheEnd(b, At(b, 76) + 6, 4));
+     }},
 };
 
 TEST(CodeModuleLoad, MalformedBlocksGiveTheFormatError) {

@@ -81,6 +81,10 @@ TEST(CodeStore, DirectoryVersionsAndHeaderChecks) {
               kModuleReady)
         << c.version;
   }
+  // The 18-byte header of version 11 one byte short.
+  const Bytes bytes = fixture::WriteCodeDirectory(OneProcedure());
+  CCodeStore store;
+  EXPECT_FALSE(Read(store, Bytes(bytes.begin(), bytes.begin() + 17)));
 }
 
 TEST(CodeStore, CodeOutsideTheBufferIsAnErrorNotARead) {
@@ -97,18 +101,36 @@ TEST(CodeStore, CodeOutsideTheBufferIsAnErrorNotARead) {
   }
 }
 
+// Version 11: the entry count at 10, the first entry's end offset at 18,
+// the extra part's size right behind that end.
 TEST(CodeStore, MalformedEntriesRefuseTheDirectoryWithAnError) {
-  Bytes bytes = fixture::WriteCodeDirectory(OneProcedure());
-  Bytes badEnd = bytes;
-  badEnd[18] = 0xFF;  // the first entry's end offset points past the stream
-  badEnd[21] = 0x7F;
-  Bytes manyEntries = bytes;
-  manyEntries[10] = 0xFF;  // entry count far above what the bytes hold
-  for (const Bytes& b : {badEnd, manyEntries}) {
+  const Bytes bytes = fixture::WriteCodeDirectory(OneProcedure());
+  const uint32_t end = uint32_t(bytes[18]) | uint32_t(bytes[19]) << 8;
+  const auto patched = [&bytes](size_t at, uint32_t value) {
+    Bytes b = bytes;
+    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(value >> (8 * i));
+    return b;
+  };
+  const struct {
+    const char* what;
+    Bytes bytes;
+    const char16_t* line;
+  } cases[] = {
+      {"entry end far past the stream", patched(18, 0x7F0000FF), u"Fin d'entree de code invalide"},
+      {"entry count far above the bytes", patched(10, 0xFF), u"Nombre d'entrees de code invalide"},
+      {"entry end one byte past the stream", patched(18, uint32_t(bytes.size()) + 1), u"Fin d'entree de code invalide"},
+      {"entry end one byte before its fields", patched(18, end - 1), u"Entree de code invalide"},
+      {"entry count one more than the entries", patched(10, 2), u"Fin d'entree de code invalide"},
+      {"extra part one byte beyond the stream", patched(end, uint32_t(bytes.size() - end - 4) + 1),
+       u"Bloc de declarations invalide"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     CCodeStore store;
     CXError error;
-    EXPECT_FALSE(Read(store, b, nullptr, &error));
+    EXPECT_FALSE(Read(store, c.bytes, nullptr, &error));
     EXPECT_EQ(error.nCode, 1004);
+    EXPECT_NE(std::u16string(error.pszDebug ? error.pszDebug : u"").find(c.line), std::u16string::npos);
     EXPECT_EQ(store.nEntryCount(), 0u);
   }
 }

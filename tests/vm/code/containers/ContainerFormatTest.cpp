@@ -189,6 +189,28 @@ TEST_F(ContainerFormatTest, ReadsPackedAndEncipheredParts) {
   }
 }
 
+// A version 704 container written by hand: header, no information block,
+// the directory enciphered and packed, an empty trailer.
+Bytes HandWritten704(const Bytes& directory) {
+  CBinaryStream stored;
+  stored.Init(1, 1, 0, 0, nullptr);
+  stored.SetPassword(secrets::ContainerPassword().c_str());
+  stored.WriteBytes(directory.data(), static_cast<uint32_t>(directory.size()));
+  uint32_t n = stored.nGetEncoded();
+  Bytes file(golden::kVersion2.begin(), golden::kVersion2.begin() + 20);
+  for (uint32_t word : {704u, 0u, 0u, 0u, 0u, n}) fixture::AppendU32(file, word);
+  file.insert(file.end(), stored.pData(), stored.pData() + n);
+  fixture::AppendU32(file, 0);
+  return file;
+}
+
+Bytes Patched(Bytes bytes, size_t at, uint8_t value) {
+  bytes[at] = value;
+  return bytes;
+}
+
+Bytes Cut(const Bytes& bytes, size_t size) { return Bytes(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(size)); }
+
 // Malformed stored data gives an error object and no read outside the data.
 TEST_F(ContainerFormatTest, MalformedFilesGiveErrors) {
   Bytes good = fixture::WriteContainer(FullContainer(704));
@@ -209,6 +231,22 @@ TEST_F(ContainerFormatTest, MalformedFilesGiveErrors) {
   size_t directory = 20 + 12 + 8 + 4;
   manyEntries[directory] = 0xFF, manyEntries[directory + 1] = 0xFF;
   cases.push_back({"entry count beyond the directory", manyEntries});
+  // Off by one: the version 2 golden file (directory size at 40, the entry
+  // at 48, its part count at 84) and the version 704 directory (entry size
+  // at 4, extra record length at 88).
+  const Bytes& v2 = golden::kVersion2;
+  const Bytes& d704 = golden::kDirectory704;
+  const Bytes whole704 = HandWritten704(d704);
+  cases.push_back({"format words one byte short", Cut(v2, 20 + 11)});
+  cases.push_back({"directory size one byte short", Cut(v2, 40 + 3)});
+  cases.push_back({"directory one byte short of its entry", Patched(v2, 40, 59)});
+  cases.push_back({"entry count one more than the entries", Patched(v2, 44, 2)});
+  cases.push_back({"part count one more than the records", Patched(v2, 84, 2)});
+  cases.push_back({"trailer size one byte short", Cut(whole704, whole704.size() - 1)});
+  cases.push_back({"entry size one short of its fields", HandWritten704(Patched(d704, 4, 127))});
+  cases.push_back({"entry size one beyond the directory", HandWritten704(Patched(d704, 4, 129))});
+  cases.push_back({"extra record one short of its fields", HandWritten704(Patched(d704, 88, 43))});
+  cases.push_back({"directory one byte short", HandWritten704(Cut(d704, d704.size() - 1))});
   for (auto& [what, bytes] : cases) {
     SCOPED_TRACE(what);
     std::u16string path = Put("m.kvl", bytes);
@@ -247,18 +285,7 @@ TEST_F(ContainerFormatTest, ReadsHandWrittenContainers) {
   ASSERT_TRUE(v2.bReadMainPart(a, buffer, 0, nullptr));
   EXPECT_EQ(Text(buffer), "xy");
 
-  // Version 704: header, no information block, the enciphered and packed
-  // directory, an empty trailer.
-  CBinaryStream stored;
-  stored.Init(1, 1, 0, 0, nullptr);
-  stored.SetPassword(secrets::ContainerPassword().c_str());
-  stored.WriteBytes(golden::kDirectory704.data(), static_cast<uint32_t>(golden::kDirectory704.size()));
-  uint32_t n = stored.nGetEncoded();
-  Bytes file(golden::kVersion2.begin(), golden::kVersion2.begin() + 20);
-  for (uint32_t word : {704u, 0u, 0u, 0u, 0u, n}) fixture::AppendU32(file, word);
-  file.insert(file.end(), stored.pData(), stored.pData() + n);
-  fixture::AppendU32(file, 0);
-  path = Put("v704.kvl", file);
+  path = Put("v704.kvl", HandWritten704(golden::kDirectory704));
   CLibraryContainer v704;
   ASSERT_TRUE(v704.bOpen(path.c_str(), 0));
   ASSERT_EQ(v704.nElementCount(), 1u);

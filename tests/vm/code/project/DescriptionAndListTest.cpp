@@ -68,14 +68,27 @@ TEST(LibraryListTest, AReferenceRecordGivesItsPathUnlessEmbedded) {
 
 TEST(LibraryListTest, TruncatedOrOversizedBlocksAreRefused) {
   Bytes good = fixture::WriteLibraryList(3, {Record(u"Comp", u"Comp.kvl")});
-  Bytes cut(good.begin(), good.end() - 5);
-  Bytes huge = good;
-  huge[4] = 0xFF;  // a count the bytes cannot hold
-  Bytes oversized = good;
-  oversized[8] = 0xF0;  // a record size beyond the block
-  for (const Bytes* bytes : {&cut, &huge, &oversized}) {
+  const auto patched = [&good](size_t at, uint8_t value) {
+    Bytes b = good;
+    b[at] = value;
+    return b;
+  };
+  // The record count at 4, the record's size at 8.
+  const struct {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {
+      {"cut", Bytes(good.begin(), good.end() - 5)},
+      {"one byte short", Bytes(good.begin(), good.end() - 1)},
+      {"a count the bytes cannot hold", patched(4, 0xFF)},
+      {"count one more than the records", patched(4, good[4] + 1)},
+      {"a record size beyond the block", patched(8, 0xF0)},
+      {"record size one beyond the block", patched(8, good[8] + 1)},
+      {"record size one short of its fields", patched(8, good[8] - 1)},
+  };
+  for (const auto& c : cases) {
     LibraryList list;
-    EXPECT_FALSE(ReadList(list, *bytes));
+    EXPECT_FALSE(ReadList(list, c.bytes)) << c.what;
   }
   LibraryList empty;
   EXPECT_TRUE(ReadList(empty, {}));
@@ -191,7 +204,7 @@ TEST(ProjectDescriptionTest, TruncatedDescriptionsFailCleanly) {
   window.name = u"FEN_Main";
   spec.elements = {window};
   const Bytes plain = fixture::ProjectDescriptionContent(spec);
-  for (size_t keep : {size_t{3}, size_t{9}, plain.size() / 2}) {
+  for (size_t keep : {size_t{1}, size_t{3}, size_t{9}, plain.size() / 2, plain.size() - 1}) {
     Bytes content(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(keep));
     CBinaryStream stream;
     stream.Init(1, 1, 0, 0, nullptr);

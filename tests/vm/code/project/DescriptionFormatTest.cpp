@@ -501,10 +501,14 @@ TEST(DescriptionFormatTest, GoldenCurrentBytes) {
   // One byte short, and a block too small for the fields it holds, fail.
   CProjectDescription cut;
   EXPECT_FALSE(Read(cut, fixture::EncodeDescription(318, Bytes(content.begin(), content.end() - 1))));
-  Bytes small = content;
-  small[small.size() - 80] = 0x38;  // the sextet block claims 56 bytes: quintet 4 lies past it
-  CProjectDescription refused;
-  EXPECT_FALSE(Read(refused, fixture::EncodeDescription(318, small)));
+  // The sextet block claims 56 bytes (quintet 4 lies past it), or one byte
+  // fewer than its 60.
+  for (uint8_t claimed : {0x38, 0x3B}) {
+    Bytes small = content;
+    small[small.size() - 80] = claimed;
+    CProjectDescription refused;
+    EXPECT_FALSE(Read(refused, fixture::EncodeDescription(318, small))) << int(claimed);
+  }
 }
 
 // What the module part writer gives back reads as it was read, for both

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/bytebuffer/LittleEndian.h"
 #include "tests/tools/classblocks/ClassBlockGolden.h"
 #include "tests/vm/types/classes/ClassTestSupport.h"
 #include "vm/types/classes/AttributeList.h"
@@ -180,6 +181,8 @@ TEST(ClassBlockReader, RefusesMalformedBlocks) {
       {"class tag", nullptr, [](Bytes& bytes) { bytes[0] ^= 1; }},
       {"end tag", nullptr, [](Bytes& bytes) { bytes.back() ^= 1; }},
       {"end offset behind its part", nullptr, [](Bytes& bytes) { bytes[6] = 1; }},
+      {"end offset one byte before the end of its last part", nullptr,
+       [](Bytes& bytes) { StoreU32(bytes.data() + 6, LoadU32(bytes.data() + 6) - 1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

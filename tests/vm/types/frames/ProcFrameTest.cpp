@@ -87,6 +87,9 @@ TEST_F(ProcFrameTest, CallerVariableIsBoundByReferenceOrCopiedOnRequest) {
   ASSERT_NE(pCaller, frame.pLocal(2));
   EXPECT_EQ(7, ReadInt(frame.pLocal(2)));
   reference.Clear(nullptr);
+  // The frame gives back whatever its bindings took of the caller's variable.
+  frame.Release(allocator);
+  EXPECT_EQ(1, pCaller->nRefCount());
   pCaller->Release();
 }
 

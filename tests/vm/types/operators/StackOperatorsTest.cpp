@@ -77,20 +77,40 @@ TEST(StackOperators, ObjectAndStructureIdentity) {
   int object = 0, structure = 0;
   int32_t result = -1;
   bool bNull = false;
+  // Objects and structures have an identity but no order: "<", ">" and the
+  // three-way comparison refuse them with the operator error.
+  constexpr int32_t kNoOrder = 2;
   struct Case {
     CStackEntry a, b;
     int32_t expected;
+    int32_t order;
   } cases[] = {
-      {Pointer(111, nullptr), Pointer(111, nullptr), 1},
-      {Pointer(111, nullptr), Pointer(111, &object), 0},
-      {Pointer(37, &object), Pointer(37, &object), 1},
-      {Pointer(37, nullptr), Int(0, 8 | 0x100), 1},
-      {Pointer(135, nullptr), Int(0), 1},
-      {Int(0), Pointer(136, nullptr), 1},
+      {Pointer(111, nullptr), Pointer(111, nullptr), 1, kNoOrder},
+      {Pointer(111, nullptr), Pointer(111, &object), 0, kNoOrder},
+      {Pointer(37, &object), Pointer(37, &object), 1, kNoOrder},
+      {Pointer(37, &object), Pointer(37, &structure), 0, kNoOrder},
+      {Pointer(37, nullptr), Int(0, 8 | 0x100), 1, kNoOrder},
+      {Pointer(36, &structure), Pointer(36, &structure), 1, kNoOrder},
+      {Pointer(135, nullptr), Int(0), 1, 0},  // an absent enumeration value orders as 0
+      {Int(0), Pointer(136, nullptr), 1, kNoOrder},
   };
   for (Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a.nCode()) + " against " + std::to_string(c.b.nCode()));
     ASSERT_EQ(bStackEntriesEqual(&ctx, c.a, c.b, &result, u"=", &bNull, &err), 1);
-    EXPECT_EQ(result, c.expected) << c.a.nCode() << " = " << c.b.nCode();
+    EXPECT_EQ(result, c.expected);
+    CXError less, greater, compare;
+    int32_t order = -9;
+    const bool ordered = c.order != kNoOrder;
+    int32_t lessThan = -9, greaterThan = -9;
+    EXPECT_EQ(bStackEntryLess(&ctx, c.a, c.b, &lessThan, u"<", &bNull, &less), ordered ? 1 : 0);
+    EXPECT_EQ(bStackEntryGreater(&ctx, c.a, c.b, &greaterThan, u">", &bNull, &greater), ordered ? 1 : 0);
+    EXPECT_EQ(bStackEntriesCompare(&ctx, c.a, c.b, &order, &bNull, 0, &compare), ordered ? 1 : 0);
+    if (ordered) {
+      EXPECT_EQ(lessThan, c.order < 0);
+      EXPECT_EQ(greaterThan, c.order > 0);
+      EXPECT_EQ(order, c.order);
+    }
+    for (const CXError* e : {&less, &greater, &compare}) EXPECT_EQ(e->nCode, ordered ? 0 : 1036);
   }
   // A structure against itself through a holder (fifth word) of a variant code.
   uint8_t holder[20] = {};

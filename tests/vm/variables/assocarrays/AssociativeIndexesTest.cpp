@@ -29,6 +29,30 @@ TEST_F(AssociativeIndexesTest, ReadingAnAbsentKeyAddsNothingWritingAddsIt) {
   pArray->Release();
 }
 
+// A read hands out a reference of the stored text; clearing what was read
+// gives it back, and the array gives back its own when it goes.
+TEST_F(AssociativeIndexesTest, ReadsGiveBackTheReferencesTheyTake) {
+  CAssociativeArray* pArray = pMakeArray(kTypeString, kTypeString);
+  CRefString text;
+  text.nAssignWideZ(u"stored");
+  CStackEntry value;
+  value.SetString(text);
+  ASSERT_TRUE(bPut(*pArray, TextKey(u"k"), value, &m_context));
+  const int32_t nStored = text.nRefCount();
+  CStackEntry key = TextEntry(u"k");
+  const SIndexList list{1, &key, 0, nullptr};
+  for (int i = 0; i < 2; ++i) {
+    CStackEntry out{};
+    ASSERT_EQ(nGetByIndexes(*pArray, &out, list, &m_context, nullptr), kIndexesDesignate);
+    EXPECT_EQ(std::u16string(static_cast<const CRefString*>(out.pValue())->pszGet()), u"stored");
+    out.Clear(&m_context);
+    EXPECT_EQ(text.nRefCount(), nStored) << "read " << i;
+  }
+  key.Clear(&m_context);
+  pArray->Release();
+  EXPECT_EQ(text.nRefCount(), 1);
+}
+
 TEST_F(AssociativeIndexesTest, OccurrenceIndexes) {
   CAssociativeArray* pArray = pMakeArray(kTypeInt32, kTypeInt32, kAssocDuplicateKeys);
   ASSERT_TRUE(bPut(*pArray, IntKey(4), IntEntry(10), &m_context));
@@ -84,6 +108,7 @@ TEST_F(AssociativeIndexesTest, ElementReferenceReadsWritesAndSteps) {
     bool done;
     int32_t value;
   } properties[] = {{kAssocPropertyCount, true, 1}, {kAssocPropertyAbsent, true, 0}, {3, false, 0}, {39, false, 0}};
+  const int32_t nHeld = pArray->nRefCount();
   for (const Case& c : properties) {
     IVariable* pProperty = pRef->pGetProperty(c.property, nullptr);
     ASSERT_NE(pProperty, nullptr);
@@ -102,6 +127,7 @@ TEST_F(AssociativeIndexesTest, ElementReferenceReadsWritesAndSteps) {
     EXPECT_TRUE(write.bIsError());
     pProperty->Release();
   }
+  EXPECT_EQ(pArray->nRefCount(), nHeld) << "each property gave back its hold on the array";
   pRef->Release();
   EXPECT_EQ(pArray->nRefCount(), 1);
   key.Clear(&m_context);

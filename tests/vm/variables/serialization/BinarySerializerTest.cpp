@@ -733,6 +733,13 @@ TEST_F(BinaryInstances, StoredClassUnrelatedToTheDeclaredOneIsRefused) {
   EXPECT_EQ(Slot(to, u"First"), nullptr);
 }
 
+void AddToWord(std::vector<uint8_t>& b, size_t at, int32_t delta) {
+  StoreStorage<uint32_t>(&b[at], LoadStorage<uint32_t>(&b[at]) + uint32_t(delta));
+}
+
+// The first entry's name record starts at 36; its length is at 40.
+size_t FirstMemberBlock(const std::vector<uint8_t>& b) { return 36 + LoadStorage<uint32_t>(&b[40]) + 4; }
+
 TEST_F(BinaryInstances, DamagedInputIsRefusedWithoutReadingPastIt) {
   CInstance* one = CInstance::pCreate(node, nullptr, u"x", &error);
   Store(u"First", one);
@@ -745,8 +752,23 @@ TEST_F(BinaryInstances, DamagedInputIsRefusedWithoutReadingPastIt) {
     void (*apply)(std::vector<uint8_t>&);
     uint32_t error;
   };
+  // Off by one: the header's table and value sizes at 16 and 20, the entry
+  // count at 24, the first entry's block size at 28, its first member block
+  // behind its name and member count.
   const SDamage damages[] = {
       {"truncated", [](std::vector<uint8_t>& b) { b.resize(b.size() - 1); }, kErrBinaryUnrecognised},
+      {"header one byte short", [](std::vector<uint8_t>& b) { b.resize(23); }, kErrBinaryUnrecognised},
+      {"class table one byte short of its entries", [](std::vector<uint8_t>& b) {
+         AddToWord(b, 16, -1);
+         AddToWord(b, 20, 1);
+       }, kErrBinaryUnrecognised},
+      {"entry count one more than the entries", [](std::vector<uint8_t>& b) { AddToWord(b, 24, 1); },
+       kErrBinaryUnrecognised},
+      {"entry block one byte short of its fields", [](std::vector<uint8_t>& b) { AddToWord(b, 28, -1); },
+       kErrBinaryUnrecognised},
+      {"member block one byte short of its type code", [](std::vector<uint8_t>& b) {
+         AddToWord(b, FirstMemberBlock(b), -1);
+       }, kErrBinaryUnrecognised},
       {"bad magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, kErrBinaryUnrecognised},
       {"huge entry count", [](std::vector<uint8_t>& b) { b[27] = 0x7f; }, kErrBinaryUnrecognised},
       {"huge member count", [](std::vector<uint8_t>& b) { b[24 + 4 + 4 + 4 + 16 + 3] = 0x7f; }, kErrBinaryUnrecognised},

@@ -363,6 +363,10 @@ TEST_F(JsonComposites, DamagedTextLeavesTheDestinationAsItWas) {
       "{ \"First\": { \"Value\": 6 }, \"Second\": { \"Value\": 7 } ",
       "{ \"First\": null, \"Second\": 3 ]",
       "{ \"Second\": { \"Value\": 7 } }x",
+      "{ \"Second\": { \"Value\": 7 }",       // one byte short
+      "{ \"Second\": { \"Value\": 7 } , }",   // a member short after its comma
+      "{ \"Second\": { \"Value\": } }",       // one value short
+      "{ \"Second\": { \"Value\": 7 } , \"Fir }",  // a name short of its closing quote
   };
   for (const char* json : texts) {
     EXPECT_FALSE(ReadText(json, to)) << json;

@@ -505,6 +505,8 @@ TEST_F(XmlInstances, DamagedDocumentsAreRefusedWithoutChangingThePlaces) {
       {"record missing", head + "<Holder id=\"id0\"><First href=\"#id1\"/></Holder></DOCUMENT>", true},
       {"wrong record id", head + "<Holder id=\"id0\"><First href=\"#id1\"/></Holder><Node id=\"id7\"/></DOCUMENT>", true},
       {"href of another form", head + "<Holder id=\"id0\"><First href=\"id1\"/></Holder><Node id=\"id1\"/></DOCUMENT>", true},
+      {"id one past the last record", head + "<Holder id=\"id0\"><First href=\"#id2\"/></Holder><Node id=\"id1\"/></DOCUMENT>", true},
+      {"document one byte short", head + "<Holder id=\"id0\"><First href=\"#id1\"/></Holder><Node id=\"id1\"/></DOCUMENT", false},
       {"not XML", "<DOCUMENT><value", false},
       {"empty input", "", false},
   };
@@ -531,6 +533,7 @@ TEST_F(XmlSerializer, ArrayCountsAndUnknownCodesAreChecked) {
   } cases[] = {
       {"sizes match the items", &ints, "<v SOAP_ENC:arrayType=\"int[2]\"><item>1</item><item>2</item></v>", true},
       {"more sizes than items", &ints, "<v SOAP_ENC:arrayType=\"int[1000000000]\"><item>1</item></v>", false},
+      {"size one more than the items", &ints, "<v SOAP_ENC:arrayType=\"int[3]\"><item>1</item><item>2</item></v>", false},
       {"product beyond the items", &ints, "<v SOAP_ENC:arrayType=\"int[65536,65536]\"><item>1</item></v>", false},
       {"size not a number", &ints, "<v SOAP_ENC:arrayType=\"int[x]\"><item>1</item></v>", false},
       {"negative size", &ints, "<v SOAP_ENC:arrayType=\"int[-1]\"/>", false},
