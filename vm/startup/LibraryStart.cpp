@@ -4,7 +4,8 @@
 // compares text; installs the class layer's value-set names and member step
 // nodes, the interpreter's parse of sort criteria, its services to
 // collection members and the built-in functions' declared codes for the
-// layers that reach them through hooks.
+// layers that reach them through hooks, and the object operations of the
+// value layer (equality and text of objects held by handle).
 #include "common/strings/StringAllocator.h"
 #include "common/text/TextService.h"
 #include "vm/Source/CollectionHostServices.h"
@@ -15,6 +16,8 @@
 #include "vm/types/numeric/NumericFactory.h"
 #include "vm/variables/strings/StringAllocator.h"
 #include "vm/types/values/BindOwnValueOperations.h"
+#include "vm/types/catalog/ValueSetObjects.h"
+#include "vm/startup/components/VmServices.h"
 
 namespace {
 
@@ -34,6 +37,10 @@ __attribute__((constructor)) void BindLibraryServices() {
   // until the library is unloaded, after every component has been.
   static CTextService service;
   BindTextService(&service);
+  // Every library gets the same two: texts compare alike everywhere and
+  // strings cross libraries.
+  InstallSharedServices(&service, &VmStringAllocator());
+  InstallValueSetObjectOperations();
 }
 
 }  // namespace
