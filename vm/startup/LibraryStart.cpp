@@ -4,8 +4,9 @@
 // compares text; installs the class layer's value-set names and member step
 // nodes, the interpreter's parse of sort criteria, its services to
 // collection members and the built-in functions' declared codes for the
-// layers that reach them through hooks, and the object operations of the
-// value layer (equality and text of objects held by handle).
+// layers that reach them through hooks, the object operations of the value
+// layer (equality and text of objects held by handle) and the storage of
+// the composite codes.
 #include "common/strings/StringAllocator.h"
 #include "common/text/TextService.h"
 #include "vm/Source/CollectionHostServices.h"
@@ -17,6 +18,7 @@
 #include "vm/variables/strings/StringAllocator.h"
 #include "vm/types/values/BindOwnValueOperations.h"
 #include "vm/types/catalog/ValueSetObjects.h"
+#include "vm/variables/model/ModelServices.h"
 #include "vm/startup/components/VmServices.h"
 
 namespace {
@@ -41,6 +43,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   // strings cross libraries.
   InstallSharedServices(&service, &VmStringAllocator());
   InstallValueSetObjectOperations();
+  InstallVariableModelServices();
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 
 class CBinaryStream;
 class CExecContext;
+class IStorageBinding;
+class ITypeCompanion;
 class CTypedValue;
 class CXError;
 class IValueTypeContext;
@@ -190,7 +192,22 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   // prepared, 0 failed (error set).
   int bInitVariable(uint32_t nOptions, const CStackEntry* pSource, CXError* pError) noexcept;
   bool bInitStorage(uint32_t nOptions, CXError* pError) noexcept;
-  void FreeVariableStorage() noexcept;
+  // Releases what the value holds, in order: the attached object is told
+  // and released, an automation value written back and freed, the result
+  // slot filled with the value, a bound object stopped and released, then
+  // the storage freed by its type (unless not owned or freed already) and
+  // an adopted value type reset. The context reaches the destructors of
+  // what the storage holds (the storage context when none is given).
+  void FreeVariableStorage(CExecContext* pContext = nullptr) noexcept;
+
+  // What a variable keeps beside its value, each released when the
+  // storage is freed (the attached object also when the variable goes).
+  void SetAttachedObject(ITypeCompanion* pAttached) noexcept;
+  void SetBoundObject(IStorageBinding* pBound) noexcept;
+  void SetAutomationValue(void* pValue) noexcept { m_pAutomationValue = pValue; }
+  void SetResultSlot(CStackEntry* pSlot) noexcept { m_pResultSlot = pSlot; }
+  void SetStorageContext(CExecContext* pContext) noexcept { m_pStorageContext = pContext; }
+  ITypeCompanion* pAttachedObject() const noexcept { return m_pAttached; }
 
   // Reading accessors.
   const void* pGetRawPointer() noexcept;
@@ -227,6 +244,9 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   bool bGetProperty(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
   // The name held by a variable of code 20 or 134 (134: from code page 1252).
   bool bGetHeldSourceName(CRefString* pOut) const noexcept;
+  // Converts the source into the storage (fixed forms kept to their size);
+  // false with the conversion failure reported.
+  bool bConvertSource(const CStackEntry& source, CXError* pError) noexcept;
 
   // Fields, public for the interpreter and the composite values.
   int32_t m_nProperty = -1;   // -1: the variable itself; else a property of its value
@@ -243,16 +263,14 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   CVariable(const CVariable& other, int) noexcept;
   virtual ~CVariable();
 
-  bool bAssignValue(const CStackEntry& source, CXError* pError) noexcept;
-  bool bReadValue(CStackEntry* pOut, CXError* pError) noexcept;
-  bool bConvertSource(const CStackEntry& source, CXError* pError) noexcept;
+  bool bAssignValue(const CStackEntry& source, CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept;
+  bool bReadValue(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept;
   // Increment (+1) and decrement (-1): in place where the code allows it,
   // else through the value.
   bool bStepValue(int32_t nSign, CExecContext* pContext, CXError* pError) noexcept;
   bool bStepNumeric(int32_t nSign, CXError* pError) noexcept;
   // Reference composites (bIsReferenceComposite).
   bool bReadComposite(CStackEntry* pOut) noexcept;
-  bool bAssignComposite(const CStackEntry& source, CXError* pError) noexcept;
   uint16_t nBaseCode() const noexcept { return m_type.nCode() & 0xfeff; }
 
  private:
@@ -264,6 +282,11 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   IVariableProxy* pProxy() noexcept;
 
   std::atomic<IVariableProxy*> m_pProxy{nullptr};
+  ITypeCompanion* m_pAttached = nullptr;      // one reference
+  IStorageBinding* m_pBound = nullptr;        // one reference
+  void* m_pAutomationValue = nullptr;         // the automation bridge's value
+  CStackEntry* m_pResultSlot = nullptr;       // not owned
+  CExecContext* m_pStorageContext = nullptr;  // not owned
 };
 
 // Simple variables: codes without a full accessor, read and written directly.

@@ -2,6 +2,11 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/procedures/ProcedureList.h"
+#include "vm/variables/storage/StorageOperations.h"
+#include "vm/variables/model/HeldObjects.h"
 #include "vm/types/numeric/Numeric.h"
 #include "vm/variables/storage/PartArithmetic.h"
 #include "vm/variables/storage/StorageKinds.h"
@@ -17,6 +22,9 @@ template <class T>
 void AddInPlace(void* pStorage, T nAmount) {
   StoreStorage<T>(pStorage, T(LoadStorage<T>(pStorage) + nAmount));
 }
+
+// The lists of a procedure value run before and after its own procedures.
+constexpr int32_t kPropRunBeforeList = 36, kPropRunAfterList = 37;
 
 bool bIsDateKind(uint16_t nCode) {
   return nCode == 24 || nCode == 25 || nCode == 26 || nCode == 27 || nCode == 128 || nCode == 129;
@@ -210,7 +218,31 @@ static bool bCombineAndWrite(CVariable* pVariable, const CStackEntry& value, boo
   return bDone;
 }
 
+namespace {
+
+// "+=" and "-=" on a procedure value (61) add or remove procedures: of the
+// value itself, or of the list run before (property 36) or after (37) it.
+bool bChangeProcedures(CVariable& v, const CStackEntry& value, bool bAdd, CExecContext* pContext,
+                       CXError* pError) noexcept {
+  auto* pList = LoadStorage<CProcedureList*>(v.m_pStorage);
+  if (pList && v.m_nProperty == kPropRunBeforeList) pList = pList->pMakeBefore();
+  else if (pList && v.m_nProperty == kPropRunAfterList) pList = pList->pMakeAfter();
+  if (!pList) {
+    SetVmError(pError, kErrNoDescription, v.m_name.pszGet());
+    return false;
+  }
+  return bAdd ? pList->bAdd(value, pContext, pError) : pList->bRemove(value, pContext, pError);
+}
+
+bool bChangesProcedures(const CVariable& v) noexcept {
+  return (v.m_type.nCode() & kTypeCompareMask) == kVtDynamicObject &&
+         (v.m_nProperty == -1 || v.m_nProperty == kPropRunBeforeList || v.m_nProperty == kPropRunAfterList);
+}
+
+}  // namespace
+
 bool CVariable::bAddAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
+  if (bChangesProcedures(*this)) return bChangeProcedures(*this, value, true, pContext, pError);
   uint16_t nCode = nBaseCode();
   if (m_nProperty == -1 && (nCode == kTypeString || nCode == kTypeAnsiString)) {
     int r = nAppendToString(m_pStorage, m_type, value);
@@ -227,6 +259,7 @@ bool CVariable::bAddAssign(const CStackEntry& value, CExecContext* pContext, CXE
 }
 
 bool CVariable::bSubtractAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
+  if (bChangesProcedures(*this)) return bChangeProcedures(*this, value, false, pContext, pError);
   uint16_t nCode = nBaseCode();
   if (!bIsDateKind(nCode)) return bCombineAndWrite(this, value, false, pContext, pError);
   int64_t nAmount = 0;
@@ -236,17 +269,38 @@ bool CVariable::bSubtractAssign(const CStackEntry& value, CExecContext* pContext
   return bReportPartResult(r, false, value.nCode(), pError);
 }
 
-bool CVariable::bFreeValue(CExecContext*, CXError* pError) noexcept {
-  // Only a reference to an object can be freed (the composites and the
-  // reference pairs, through their storage kinds); a null one is freed at once.
+bool CVariable::bFreeValue(CExecContext* pContext, CXError* pError) noexcept {
+  // Only an object the value holds is released, explicitly: an instance is
+  // destroyed at once, a dynamic array only when it is one of its own.
   const uint16_t nCode = nBaseCode();
-  const bool bPair = nCode == 37 || nCode == 4133 || nCode == 16421 || nCode == 4128;
-  if (m_nProperty == -1 && (bIsReferenceComposite(nCode) || bPair)) {
-    FreeStorageForType(m_type, m_pStorage);
-    return true;
+  if (m_nProperty != -1) {
+    SetVmError(pError, kErrNothingToRelease, 1024u);
+    return false;
   }
-  SetVmError(pError, kErrNothingToRelease, 1024u);
-  return false;
+  switch (nCode) {
+    case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
+      CObjectSlot slot(m_pStorage);
+      CInstance::ReleaseExplicit(slot.pInstance(), slot.nFlags() | kReleaseDestroyNow, pContext);
+      const uint32_t anEmpty[2] = {0, 0};
+      std::memcpy(m_pStorage, anEmpty, sizeof anEmpty);
+      return true;
+    }
+    case kVtDynamicArray:
+      if (const CArray* pArray = LoadStorage<const CArray*>(m_pStorage);
+          pArray && pArray->nKind() != kArrayWorkingCopy && pArray->nKind() != kArrayTypedValues) {
+        SetVmError(pError, kErrDynamicArrayKind);
+        return false;
+      }
+      [[fallthrough]];
+    case kVtAutomation: case kVtAutomationVariant: case kVtNamedType: case kVtNamedTypeVariant:
+    case kCodeNativeObjectRef: case kVtDynamicStructure:
+      FreeStorageRun(m_pStorage, m_type, 1, pContext);
+      StoreStorage<void*>(m_pStorage, nullptr);
+      return true;
+    default:
+      SetVmError(pError, kErrNothingToRelease, 1024u);
+      return false;
+  }
 }
 
 int32_t CVariable::nGetSize(CExecContext* pContext) noexcept {

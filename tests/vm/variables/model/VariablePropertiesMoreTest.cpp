@@ -203,6 +203,15 @@ class CRecordingService : public IDataSourceService {
     pOut->SetInt32(5);
     return accept;
   }
+  bool bAssignToSource(const char16_t* pszName, const CStackEntry&, bool bCopy, CExecContext*,
+                       CXError*) noexcept override {
+    calls.push_back((bCopy ? u"copy to " : u"assign to ") + std::u16string(pszName));
+    return accept;
+  }
+  bool bSourceObject(const char16_t* pszName, CStackEntry*, CExecContext*, CXError*) noexcept override {
+    calls.push_back(u"object " + std::u16string(pszName));
+    return false;
+  }
   std::vector<std::u16string> calls;
   int32_t lastValue = 0;
   bool accept = true;
@@ -254,6 +263,9 @@ TEST_F(VariablePropertiesMoreTest, NamedDataSourcesRouteTheirPropertiesToTheServ
 TEST_F(VariablePropertiesMoreTest, HeldObjectsAnswerTheirOwnProperties) {
   class CObject : public IPropertyObject {
    public:
+    void AddRef() noexcept override { ++refs; }
+    void Release() noexcept override { --refs; }
+    int refs = 1;
     bool bSetProperty(int32_t nElement, int32_t nProperty, const CTypedValue& value, CXError*) noexcept override {
       element = nElement;
       property = nProperty;
@@ -283,8 +295,11 @@ TEST_F(VariablePropertiesMoreTest, HeldObjectsAnswerTheirOwnProperties) {
   SVariable source(CValueType(70, 0));
   EXPECT_FALSE(source.bGet(1, &out));
   EXPECT_EQ(source.error.nCode, 1081);
-  int dummy = 0;
-  StoreStorage<void*>(source.storage, &dummy);
+  struct SDataSource final : IHeldObject {
+    void AddRef() noexcept override {}
+    void Release() noexcept override {}
+  } dataSource;
+  StoreStorage<IHeldObject*>(source.storage, &dataSource);
   ASSERT_TRUE(source.bSet(1, Int(1)));
   ASSERT_TRUE(source.bGet(1, &out));
   EXPECT_EQ(out.Get<int32_t>(), 5);
@@ -350,6 +365,7 @@ int EnumSetProperty(void*, const CValueType&, int32_t, const CStackEntry&, CExec
 }
 
 TEST_F(VariablePropertiesMoreTest, ObjectInformationIsReadFromEnumerationsAndNeverWritten) {
+  const SStorageKind* pInstalled = pStorageKind(135);
   SStorageKind kind{};
   kind.nGetProperty = EnumProperty;
   kind.nSetProperty = EnumSetProperty;
@@ -368,7 +384,7 @@ TEST_F(VariablePropertiesMoreTest, ObjectInformationIsReadFromEnumerationsAndNev
     }
     EXPECT_EQ(gnKindSets, 0);
   }
-  RegisterStorageKind(135, nullptr);
+  RegisterStorageKind(135, pInstalled);
 
   SVariable number(CValueType(kTypeInt32, 0));
   CStackEntry out;
