@@ -4,6 +4,7 @@
 #include <new>
 
 #include "vm/startup/components/TypeRegistryService.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ CTypeRegistry* pInstallTypeRegistry(IDictionaryTypes& types) noexcept {
   if (gpRegistry) gpRegistry->~CTypeRegistry();
   gpRegistry = new (gRegistryBlock) CTypeRegistry(types);
   SetVmService(kVmServiceTypeRegistry, reinterpret_cast<uintptr_t>(gpRegistry));
+  SetVariableTypeRegistry(gpRegistry);
   return gpRegistry;
 }
 

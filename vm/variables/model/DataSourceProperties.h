@@ -35,6 +35,9 @@ class IDataSourceService {
   // error set.
   virtual bool bSourceObject(const char16_t* pszName, CStackEntry* pOut, CExecContext* pContext,
                              CXError* pError) noexcept = 0;
+  // The value code of a data-source property (its property table); 0 when
+  // the table does not know the property.
+  virtual uint16_t nPropertyCode(int32_t nProperty, CExecContext* pContext) noexcept { return 0; }
 
  protected:
   ~IDataSourceService() = default;

@@ -21,6 +21,7 @@ class CExecContext;
 class IStorageBinding;
 class ITypeCompanion;
 class CTypedValue;
+struct CObjectRef;
 class CXError;
 class IValueTypeContext;
 
@@ -150,6 +151,9 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   // A plain variable of code 111 exactly: its instance with one more reference.
   void* pGetObjectRef(CExecContext* pContext, void* pArgument) noexcept override;
   IElement* pGetElement() noexcept override;
+  int32_t nQueryTypeRegistry() noexcept override;
+  // Held objects go to the visitor's own slots (VariableVisit.cpp).
+  bool bVisit(IVariableVisitor* pVisitor, void* pArgument) noexcept override;
   // A plain variable's automation interface, with a reference; the proxy
   // behind it is made on first use and kept. Null without a bridge.
   void* pGetAutomationProxy() noexcept override;
@@ -208,6 +212,14 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   void SetResultSlot(CStackEntry* pSlot) noexcept { m_pResultSlot = pSlot; }
   void SetStorageContext(CExecContext* pContext) noexcept { m_pStorageContext = pContext; }
   ITypeCompanion* pAttachedObject() const noexcept { return m_pAttached; }
+  // Gives a dynamic array variable a new array of the dimensions; other
+  // codes are refused (ReportCodeTooRecent, reason 145).
+  bool bRedimension(const int32_t* pSizes, uint32_t nCount, CExecContext* pContext, CXError* pError) noexcept;
+  // The object a method is called on (bFillCallTarget over the storage).
+  bool bGetCallTarget(CObjectRef* pRef, CExecContext* pContext, CXError* pError) noexcept;
+  // The native object a variable of code 32 or 4128 holds, with one more
+  // reference; null for others, properties and none held.
+  void* pGetCode32Object() noexcept;
 
   // Reading accessors.
   const void* pGetRawPointer() noexcept;
@@ -370,6 +382,11 @@ bool bAssignToStorage(const CStackEntry& source, void* pStorage, const CValueTyp
                       CExecContext* pContext, CXError* pError) noexcept;
 bool bReadFromStorage(CStackEntry* pOut, void* pStorage, const CValueType& type, void* pOwner,
                       CExecContext* pContext, CXError* pError) noexcept;
+
+// The type registry whose companions variables ask for (service 9),
+// installed with the registry; null: none.
+class ITypeRegistry;
+void SetVariableTypeRegistry(ITypeRegistry* pRegistry) noexcept;
 
 // Puts the variable, with a new reference, into an evaluation-stack slot of
 // code 109 (the variable) or 138 (a reference to it). Clearing the slot

@@ -63,20 +63,22 @@ void StepCurrency(void* pStorage, int32_t nSign) {
 
 bool CVariable::bStepValue(int32_t nSign, CExecContext* pContext, CXError* pError) noexcept {
   uint16_t nCode = nBaseCode();
+  // Properties of other values and the codes without an in-place step go
+  // through the value (read, step, write back).
+  auto baseStep = [&] {
+    return nSign > 0 ? CVariableObject::bIncrement(pContext, pError) : CVariableObject::bDecrement(pContext, pError);
+  };
   if (bIsDateKind(nCode)) {
     int32_t nPart = m_nProperty;
     if (nPart == -1 && (nCode == 24 || nCode == 128)) nPart = 2;  // a date steps by a day
+    // A time, date-time or duration without a part steps through its value.
+    if (nPart == -1) return baseStep();
     int r = nAddToPart(m_pStorage, nCode, nPart, nSign);
     if (!IsFailure(r)) return true;
     bool bDatePart = nPart <= 2;
     SetVmError(pError, bDatePart ? kErrDateArithmetic : kErrTimeArithmetic);
     return false;
   }
-  // Properties of other values and the codes without an in-place step go
-  // through the value (read, step, write back).
-  auto baseStep = [&] {
-    return nSign > 0 ? CVariableObject::bIncrement(pContext, pError) : CVariableObject::bDecrement(pContext, pError);
-  };
   if (m_nProperty != -1) return baseStep();
   if (nCode == 111) {
     // A held object steps itself, once it is known to be usable.

@@ -111,8 +111,14 @@ bool CVariable::bGetVariantProperty(CStackEntry* pOut) noexcept {
   }
 }
 
-uint16_t CVariable::nGetTypeCode(CExecContext*) noexcept {
+uint16_t CVariable::nGetTypeCode(CExecContext* pContext) noexcept {
   if (m_nProperty == -1) return nBaseCode();
+  // Properties of data sources and their objects have the codes of the
+  // data-source property table.
+  const uint16_t nOwn = nBaseCode();
+  IDataSourceService* pService =
+      nOwn != kVtMemberObject && bRoutesPropertiesToSource(nOwn) ? pDataSourceService() : nullptr;
+  if (const uint16_t nCode = pService ? pService->nPropertyCode(m_nProperty, pContext) : 0) return nCode;
   return nPropertyCode(m_nProperty);
 }
 

@@ -212,6 +212,7 @@ class CRecordingService : public IDataSourceService {
     calls.push_back(u"object " + std::u16string(pszName));
     return false;
   }
+  uint16_t nPropertyCode(int32_t nProperty, CExecContext*) noexcept override { return nProperty == 3 ? 12 : 0; }
   std::vector<std::u16string> calls;
   int32_t lastValue = 0;
   bool accept = true;
@@ -244,6 +245,10 @@ TEST_F(VariablePropertiesMoreTest, NamedDataSourcesRouteTheirPropertiesToTheServ
     EXPECT_EQ(installed.service.lastValue, 42);
     EXPECT_EQ(installed.service.calls, (std::vector<std::u16string>{u"set " + c.name + u" 4", u"get " + c.name + u" 3"}));
     EXPECT_EQ(v.p->nStorageKind(), 2) << "a property is reached as a value";
+    EXPECT_EQ(v.p->nGetTypeCode(nullptr), 12) << "the code of the data-source property table";
+    v.p->m_nProperty = 9;
+    EXPECT_EQ(v.p->nGetTypeCode(nullptr), 16) << "a property the table does not know";
+    v.p->m_nProperty = 3;
     v.p->m_nProperty = -1;
     EXPECT_EQ(v.p->nStorageKind(), 1) << "the variable itself designates the source";
 
