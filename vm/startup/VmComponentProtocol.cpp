@@ -63,11 +63,13 @@ uint32_t nLoadVmMessage(uint32_t number, char16_t* buffer, uint32_t size) noexce
   return Messages().GetText(number, buffer, size);
 }
 
-}  // namespace
-
-extern const ModuleInfo gstModuleInfo = {
+// The machine's descriptor; local to this library, which reaches it through
+// VmModuleInfo (a process may link the machine with a component).
+const ModuleInfo gstModuleInfo = {
     gstVmErrorDef, gnVmErrorDefCount, 0,       u"kp200vm.dll", u"20.0.146.0", bSearchMessageTable, bInitLibrary,
     TermLibrary,   1,                 nullptr, nullptr,        InfoComposante};
+
+}  // namespace
 
 // Every error object of this library names the descriptor above.
 __attribute__((constructor)) static void InstallModuleInfo() { SetVmModuleInfo(&gstModuleInfo); }
