@@ -102,8 +102,10 @@ ECheck CheckArgument(const CValueType& type, CStackEntry* pArgument, uint32_t nO
         *pbByValue = true;
         return ECheck::kPassed;
       }
-      return Check(nA == kVtClassInstance && bSameDescriptionName(const_cast<CMemberScope*>(pInstanceClass(a)),
-                                                                  type.pDescription()));
+      // A parameter that names no class takes an instance of any.
+      return Check(nA == kVtClassInstance &&
+                   (!type.pDescription() ||
+                    bSameDescriptionName(const_cast<CMemberScope*>(pInstanceClass(a)), type.pDescription())));
     case kVtDynamicObject:
       return Check(nA == kVtDynamicObject || nA == 19 || nA == 16);
     case kVtArray:
