@@ -132,7 +132,7 @@ bool bAssignHeldStructure(const SAssignment& a) noexcept {
 // A list fills the variable's own array; with sharing another array's
 // reference is taken; a copy takes the source's elements (converted when
 // the element types differ); null releases the array.
-bool bAssignDynamicArray(const SAssignment& a, EArrayAssignment mode) noexcept {
+bool bAssignDynamicArray(const SAssignment& a, bool bCopy) noexcept {
   CVariable& v = a.variable;
   if (bIsList(a.source)) {
     CArray* pArray = pOwnArray(v, a.pContext, a.pError);
@@ -141,18 +141,7 @@ bool bAssignDynamicArray(const SAssignment& a, EArrayAssignment mode) noexcept {
   if (bIsNullSource(a.source)) return bShareArray(v, nullptr, a.pContext);
   if (a.source.nKind() != kVtDynamicArray) return bRefuseType(a);
   auto* pSource = static_cast<CArray*>(a.source.pPointer());
-  CArray* pHeld = pHeldArray(v);
-  if (mode == EArrayAssignment::kAssign && pHeld && (pHeld->nFlags() & kArrayCopiedOnAssignment)) {
-    // An array marked for copying takes the source's elements whenever
-    // either array is shared.
-    if (!pSource) {
-      SetVmError(a.pError, kErrNoSourceObject, v.m_name.pszGet());
-      return false;
-    }
-    if (pHeld != pSource && (pHeld->nRefCount() > 1 || pSource->nRefCount() > 1))
-      return pHeld->bAssignFrom(*pSource, a.pContext, a.pError);
-  }
-  if (mode != EArrayAssignment::kCopy || !pSource) return bShareArray(v, pSource, a.pContext);
+  if (!bCopy || !pSource) return bShareArray(v, pSource, a.pContext);
   auto* pDescription = static_cast<CArrayDescription*>(v.m_type.pDescription());
   if (pDescription && pDescription->nDimensions() && pDescription->nElementCount() != pSource->nCount()) {
     ReportConversionFailure(a.pError, a.source.nCode(), v.m_type.nCode());
@@ -160,6 +149,7 @@ bool bAssignDynamicArray(const SAssignment& a, EArrayAssignment mode) noexcept {
   }
   // An array the variable does not hold alone (or none) gives way to a copy
   // of the source; one of its own takes the elements, converted as needed.
+  CArray* pHeld = pHeldArray(v);
   if (pHeld && pHeld != pSource && pHeld->nRefCount() == 1) return pHeld->bAssignFrom(*pSource, a.pContext, a.pError);
   CArray* pCopy = pSource->pCopy(a.pContext, a.pError);
   if (!pCopy) return false;

@@ -50,13 +50,9 @@ bool bAssignFixedArray(const SAssignment& a) noexcept;              // 34
 bool bAssignStructure(const SAssignment& a) noexcept;               // 36
 // The copy assignment of 4132: structure assignment on the data held.
 bool bAssignHeldStructure(const SAssignment& a) noexcept;
-// 4130: assignment shares the source (an array marked for copying takes
-// its elements when either is shared), copy assignment copies, reference
-// assignment shares.
-enum class EArrayAssignment { kAssign, kCopy, kShare };
-// The array flag that marks an array for copying on assignment.
-constexpr uint32_t kArrayCopiedOnAssignment = 0x1;
-bool bAssignDynamicArray(const SAssignment& a, EArrayAssignment mode) noexcept;
+// 4130: the plain and the reference assignment share the source, the copy
+// assignment (bCopy) copies it.
+bool bAssignDynamicArray(const SAssignment& a, bool bCopy) noexcept;
 bool bAssignAssociativeArray(const SAssignment& a) noexcept;        // 62
 
 // The reference assignment of 61, 62 and 113: the source's object is shared.

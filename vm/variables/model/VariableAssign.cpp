@@ -93,7 +93,7 @@ bool CVariable::bAssignValue(const CStackEntry& source, CExecContext* pContext, 
     case kVtMemberObject: return bAssignSequence(a);
     case kTypeEnumeration: case kTypeCombination: return bAssignValueSetValue(a);
     case kSlotVariableRef: return bAssignReferencedVariable(a);
-    case kVtDynamicArray: return bAssignDynamicArray(a, EArrayAssignment::kAssign);
+    case kVtDynamicArray: return bAssignDynamicArray(a, false);
     case kVtDynamicStructure: return bAssignStructureReference(a);
     case kVtClassReference: return bAssignObjectSlot(a, true);
     case kVtNamedTypeVariant: return bAssignNamedTypeReference(a);
@@ -135,7 +135,7 @@ bool CVariable::bSetFromVariant(const CStackEntry& source, CExecContext* pContex
     case kVtArray: return bAssignAssociativeArray(a);
     case kVtNamedType: case kVtNamedTypeVariant: return bAssignNamedType(a);
     case kVtMemberObject: return bAssignSequence(a);
-    case kVtDynamicArray: return bAssignDynamicArray(a, EArrayAssignment::kCopy);
+    case kVtDynamicArray: return bAssignDynamicArray(a, true);
     case kVtDynamicStructure: return bAssignHeldStructure(a);
     default: return bRefuseForm(pError);
   }
@@ -166,7 +166,7 @@ bool CVariable::bSetByReference(const CStackEntry& source, CExecContext* pContex
         return bRefuseForm(pError);
       return bShareHeld(a);
     case kSlotVariableRef: return bAssignReferencedVariable(a);
-    case kVtDynamicArray: return bAssignDynamicArray(a, EArrayAssignment::kShare);
+    case kVtDynamicArray: return bAssignDynamicArray(a, false);
     default: return bRefuseForm(pError);
   }
 }
