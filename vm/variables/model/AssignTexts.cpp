@@ -31,7 +31,7 @@ bool bIsRecordObject(const CStackEntry& source) noexcept {
 }  // namespace
 
 bool bAssignDataSource(const SAssignment& a) noexcept {
-  if (!bIsRecordObject(a.source)) return a.variable.bConvertSource(a.source, a.pError);
+  if (!bIsRecordObject(a.source)) return a.variable.bConvertSource(a.source, a.pContext, a.pError);
   CRefString name;
   a.variable.bGetHeldSourceName(&name);
   IDataSourceService* pService = pDataSourceService();
@@ -42,7 +42,7 @@ bool bAssignDataSource(const SAssignment& a) noexcept {
 }
 
 bool bAssignFromAutomationDate(const SAssignment& a) noexcept {
-  if (a.source.nKind() != kTypeReal64) return a.variable.bConvertSource(a.source, a.pError);
+  if (a.source.nKind() != kTypeReal64) return a.variable.bConvertSource(a.source, a.pContext, a.pError);
   const uint16_t nCode = a.variable.m_type.nCode() & kTypeCompareMask;
   SSystemTime time{};
   if (!bAutomationDateToSystemTime(a.source.Get<double>(), &time)) {

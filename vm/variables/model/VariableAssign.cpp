@@ -56,10 +56,10 @@ bool bRefuseForm(CXError* pError) noexcept {
 
 bool bIsNullSource(const CStackEntry& source) noexcept { return source.bIsNull() || source.nKind() == 0; }
 
-bool CVariable::bConvertSource(const CStackEntry& source, CXError* pError) noexcept {
+bool CVariable::bConvertSource(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
   uint32_t nOptions = nBaseCode() == kTypeDateTime ? kConvKeepDateTime : 0;
   if (bHasFixedStore(m_type))
-    return !IsFailure(nStoreFixedForm({source.pValue(), source.nCode(), nOptions, nullptr, pError}, m_pStorage, m_type));
+    return !IsFailure(nStoreFixedForm({source.pValue(), source.nCode(), nOptions, pContext, pError}, m_pStorage, m_type));
   int r = nConvertIntoStorage(source.pValue(), source.nCode(), m_pStorage, m_type, nOptions);
   if (!IsFailure(r)) return true;
   ReportConversionFailure(pError, source.nCode(), m_type.nCode());
@@ -98,7 +98,7 @@ bool CVariable::bAssignValue(const CStackEntry& source, CExecContext* pContext, 
     case kVtClassReference: return bAssignObjectSlot(a, true);
     case kVtNamedTypeVariant: return bAssignNamedTypeReference(a);
     case kVtAnyClass: return bAssignObjectSlot(a, false);
-    default: return bConvertSource(source, pError);
+    default: return bConvertSource(source, pContext, pError);
   }
 }
 
@@ -111,7 +111,7 @@ bool CVariable::bSetPropriete(const CStackEntry& source, CExecContext* pContext,
 bool CSimpleVariable::bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                                     uint32_t) noexcept {
   if (m_nProperty != -1) return bSetProperty(source, pContext, pError);
-  return bConvertSource(source, pError);
+  return bConvertSource(source, pContext, pError);
 }
 
 // Copy assignment: the value is copied where the plain assignment would

@@ -138,6 +138,9 @@ TEST(Code32Object, HandedOutWithAReference) {
     StoreStorage<IHeldObject*>(v.storage.data(), &object);
     EXPECT_EQ(v.p->pGetCode32Object(), static_cast<IHeldObject*>(&object));
     EXPECT_EQ(object.refs, 2);
+    EXPECT_EQ(v.p->pGetHeldObject(), static_cast<IHeldObject*>(&object)) << "slot 53";
+    EXPECT_EQ(object.refs, 3);
+    object.Release();
     object.Release();
     StoreStorage<IHeldObject*>(v.storage.data(), nullptr);
   }
