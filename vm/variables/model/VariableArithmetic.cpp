@@ -156,35 +156,44 @@ bool CVariable::bAddReal(double dValue, CXError* pError) noexcept {
 
 namespace {
 
-// Appends the value, converted to the string's code, to a string variable.
-// A fixed string keeps at most its n characters. 0, or the conversion status.
-int nAppendToString(void* pStorage, const CValueType& type, const CStackEntry& value) {
-  uint16_t nCode = type.nCode() & 0xfeff;
+// "+=" on a wide string variable (16): the value converted to wide text is
+// appended; a fixed string keeps at most its n characters. 0, or the
+// conversion status.
+int nAppendToWideVariable(void* pStorage, const CValueType& type, const CStackEntry& value) {
   SValueData converted;
-  int r = nConvertBetweenTypes(value.pValue(), value.nKind(), converted.bytes, nCode, 0, nullptr);
+  int r = nConvertBetweenTypes(value.pValue(), value.nKind(), converted.bytes, kTypeString, 0, nullptr);
   if (IsFailure(r)) return r;
-  auto& text = *reinterpret_cast<CRefString*>(converted.bytes);
+  auto* pText = reinterpret_cast<CRefString*>(converted.bytes);
   if (uint32_t n = nFixedLength(type)) {
-    if (nCode == kTypeString) {
-      auto* pChars = static_cast<char16_t*>(pStorage);
-      uint32_t m = 0;
-      for (char16_t c; m < n && (std::memcpy(&c, pChars + m, 2), c != 0);) ++m;
-      uint32_t nAdd = std::min(n - m, text.nWideLength());
-      std::memcpy(pChars + m, text.pText(), 2 * nAdd);
-      std::memset(pChars + m + nAdd, 0, 2);
-    } else {
-      auto* pChars = static_cast<char*>(pStorage);
-      uint32_t m = uint32_t(strnlen(pChars, n));
-      uint32_t nAdd = std::min(n - m, text.nByteLength());
-      std::memcpy(pChars + m, text.pText(), nAdd);
-      pChars[m + nAdd] = 0;
-    }
+    auto* pChars = static_cast<char16_t*>(pStorage);
+    uint32_t m = 0;
+    for (char16_t c; m < n && (std::memcpy(&c, pChars + m, 2), c != 0);) ++m;
+    uint32_t nAdd = std::min(n - m, pText->nWideLength());
+    std::memcpy(pChars + m, pText->pText(), 2 * nAdd);
+    std::memset(pChars + m + nAdd, 0, 2);
   } else {
-    auto& held = *static_cast<CRefString*>(pStorage);
-    r = nCode == kTypeString ? held.nAppend(text.pszGet(), int32_t(text.nWideLength()))
-                             : held.nAppendAnsi(text.pszGetA(), int32_t(text.nByteLength()));
+    r = static_cast<CRefString*>(pStorage)->nAppend(pText->pszGet(), int32_t(pText->nWideLength()));
   }
-  text.Release();
+  pText->Release();
+  return IsFailure(r) ? r : kResultOk;
+}
+
+// The same on an 8-bit string variable (19), in bytes.
+int nAppendToAnsiVariable(void* pStorage, const CValueType& type, const CStackEntry& value) {
+  SValueData converted;
+  int r = nConvertBetweenTypes(value.pValue(), value.nKind(), converted.bytes, kTypeAnsiString, 0, nullptr);
+  if (IsFailure(r)) return r;
+  auto* pText = reinterpret_cast<CRefString*>(converted.bytes);
+  if (uint32_t n = nFixedLength(type)) {
+    auto* pChars = static_cast<char*>(pStorage);
+    uint32_t m = uint32_t(strnlen(pChars, n));
+    uint32_t nAdd = std::min(n - m, pText->nByteLength());
+    std::memcpy(pChars + m, pText->pText(), nAdd);
+    pChars[m + nAdd] = 0;
+  } else {
+    r = static_cast<CRefString*>(pStorage)->nAppendAnsi(pText->pszGetA(), int32_t(pText->nByteLength()));
+  }
+  pText->Release();
   return IsFailure(r) ? r : kResultOk;
 }
 
@@ -247,7 +256,8 @@ bool CVariable::bAddAssign(const CStackEntry& value, CExecContext* pContext, CXE
   if (bChangesProcedures(*this)) return bChangeProcedures(*this, value, true, pContext, pError);
   uint16_t nCode = nBaseCode();
   if (m_nProperty == -1 && (nCode == kTypeString || nCode == kTypeAnsiString)) {
-    int r = nAppendToString(m_pStorage, m_type, value);
+    int r = nCode == kTypeString ? nAppendToWideVariable(m_pStorage, m_type, value)
+                                 : nAppendToAnsiVariable(m_pStorage, m_type, value);
     if (IsFailure(r)) ReportConversionFailure(pError, value.nCode(), nCode);
     return !IsFailure(r);
   }
