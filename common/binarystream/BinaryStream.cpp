@@ -371,7 +371,7 @@ bool CBinaryStream::bEnsureWrite(uint32_t n)
     return end <= m_size || SetSize(static_cast<uint32_t>(end));
 }
 
-bool CBinaryStream::WriteBytes(const void* data, uint32_t n)
+bool CBinaryStream::bWriteBytesSlow(const void* data, uint32_t n)
 {
     if (n == 0)
         return true;
@@ -382,33 +382,7 @@ bool CBinaryStream::WriteBytes(const void* data, uint32_t n)
     return true;
 }
 
-bool CBinaryStream::WriteByte(uint8_t value)
-{
-    return WriteBytes(&value, 1);
-}
-
-bool CBinaryStream::WriteInt16(uint16_t value)
-{
-    uint8_t bytes[2];
-    StoreU16(bytes, value);
-    return WriteBytes(bytes, 2);
-}
-
-bool CBinaryStream::WriteInt32(uint32_t value)
-{
-    uint8_t bytes[4];
-    StoreU32(bytes, value);
-    return WriteBytes(bytes, 4);
-}
-
-bool CBinaryStream::WriteInt64(uint64_t value)
-{
-    uint8_t bytes[8];
-    StoreU64(bytes, value);
-    return WriteBytes(bytes, 8);
-}
-
-bool CBinaryStream::ReadBytes(void* buffer, uint32_t n)
+bool CBinaryStream::bReadBytesSlow(void* buffer, uint32_t n)
 {
     if (!bPrepareAccess(m_cursor, n) || nRemaining() < n)
         return false;
@@ -418,41 +392,11 @@ bool CBinaryStream::ReadBytes(void* buffer, uint32_t n)
     return true;
 }
 
-bool CBinaryStream::bFixedRead(void* out, uint32_t n)
+bool CBinaryStream::bReadPastEndZeros(void* out, uint32_t n)
 {
-    if (ReadBytes(out, n))
-        return true;
     m_readPastEnd = true;
     std::memset(out, 0, n);
     return false;
-}
-
-uint8_t CBinaryStream::ReadByte()
-{
-    uint8_t value;
-    bFixedRead(&value, 1);
-    return value;
-}
-
-uint16_t CBinaryStream::ReadInt16()
-{
-    uint8_t bytes[2];
-    bFixedRead(bytes, 2);
-    return LoadU16(bytes);
-}
-
-uint32_t CBinaryStream::ReadInt32()
-{
-    uint8_t bytes[4];
-    bFixedRead(bytes, 4);
-    return LoadU32(bytes);
-}
-
-uint64_t CBinaryStream::ReadInt64()
-{
-    uint8_t bytes[8];
-    bFixedRead(bytes, 8);
-    return LoadU64(bytes);
 }
 
 uint32_t CBinaryStream::nReadUpTo4(void* buffer)
@@ -575,13 +519,23 @@ bool CBinaryStream::bWriteRecord(std::u16string_view text, bool always)
     text = UpToNul(text);
     if (text.empty() && !always)
         return WriteByte(0);
-    std::string utf8 = Utf16ToUtf8(text);
-    if (utf8.size() > UINT32_MAX - kStringRecordOverhead)
+    if (text.size() > INT32_MAX / 3)
         return false;
-    return WriteInt32(kStringRecordTag) &&
-           WriteInt32(static_cast<uint32_t>(utf8.size()) + kStringRecordOverhead) &&
-           bWriteZeroTerminated(utf8.data(), static_cast<uint32_t>(utf8.size())) &&
-           WriteInt32(kStringRecordEndTag);
+    // The record is encoded straight into the buffer: tag, length, the
+    // UTF-8 text and its 0 byte, end tag.
+    const int32_t units = static_cast<int32_t>(text.size());
+    const uint32_t length = static_cast<uint32_t>(nUtf16ToUtf8(text.data(), units, nullptr, 0));
+    const uint32_t recordLength = length + kStringRecordOverhead;
+    if (!bEnsureWrite(recordLength))
+        return false;
+    uint8_t* at = m_data + m_cursor;
+    StoreU32(at, kStringRecordTag);
+    StoreU32(at + 4, recordLength);
+    nUtf16ToUtf8(text.data(), units, reinterpret_cast<char*>(at + 8), static_cast<int32_t>(length));
+    at[8 + length] = 0;
+    StoreU32(at + 9 + length, kStringRecordEndTag);
+    m_cursor += recordLength;
+    return true;
 }
 
 bool CBinaryStream::bWriteZeroTerminated(const char* text, uint32_t n)
@@ -692,6 +646,19 @@ int32_t CBinaryStream::nReadWide(char16_t* buffer, int32_t capacity, int32_t kin
     TextSpan span;
     if (!bLocateText(kind, codePage, span))
         return -1;
+    if (span.codePage == kCodePageUtf8 && span.length <= INT32_MAX) {
+        // UTF-8 text that fits the buffer is decoded into it directly.
+        const int32_t length = static_cast<int32_t>(span.length);
+        const int32_t units = nUtf8ToUtf16(span.text, length, nullptr, 0);
+        if (capacity == -1)
+            return units + 1;
+        if (buffer != nullptr && units < capacity) {
+            nUtf8ToUtf16(span.text, length, buffer, units);
+            buffer[units] = 0;
+            m_cursor += span.consumed;
+            return units + 1;
+        }
+    }
     std::u16string wide = span.Widen();
     int32_t count = static_cast<int32_t>(wide.size()) + 1;
     if (capacity == -1)

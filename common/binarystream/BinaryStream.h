@@ -14,6 +14,7 @@
 //   sized block:   u32 size counting itself and the content, the content.
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 class CStreamCipher;
@@ -121,17 +122,72 @@ public:
 
     // Primitives at the cursor. Writers grow the buffer; false when out of
     // memory or when a stored form cannot be decoded.
-    bool WriteByte(uint8_t value);
-    bool WriteInt16(uint16_t value);
-    bool WriteInt32(uint32_t value);
-    bool WriteInt64(uint64_t value);
-    uint8_t ReadByte();
-    uint16_t ReadInt16();
-    uint32_t ReadInt32();
-    uint64_t ReadInt64();
-    bool WriteBytes(const void* data, uint32_t n);
+    bool WriteByte(uint8_t value) { return WriteBytes(&value, 1); }
+    bool WriteInt16(uint16_t value)
+    {
+        uint8_t bytes[2];
+        PutLittleEndian(bytes, value, 2);
+        return WriteBytes(bytes, 2);
+    }
+    bool WriteInt32(uint32_t value)
+    {
+        uint8_t bytes[4];
+        PutLittleEndian(bytes, value, 4);
+        return WriteBytes(bytes, 4);
+    }
+    bool WriteInt64(uint64_t value)
+    {
+        uint8_t bytes[8];
+        PutLittleEndian(bytes, value, 8);
+        return WriteBytes(bytes, 8);
+    }
+    uint8_t ReadByte()
+    {
+        uint8_t value;
+        bFixedRead(&value, 1);
+        return value;
+    }
+    uint16_t ReadInt16()
+    {
+        uint8_t bytes[2];
+        bFixedRead(bytes, 2);
+        return static_cast<uint16_t>(GetLittleEndian(bytes, 2));
+    }
+    uint32_t ReadInt32()
+    {
+        uint8_t bytes[4];
+        bFixedRead(bytes, 4);
+        return static_cast<uint32_t>(GetLittleEndian(bytes, 4));
+    }
+    uint64_t ReadInt64()
+    {
+        uint8_t bytes[8];
+        bFixedRead(bytes, 8);
+        return GetLittleEndian(bytes, 8);
+    }
+    // A plain buffer with room for the bytes takes them in place; anything
+    // else (growth, a stored form) goes the long way.
+    bool WriteBytes(const void* data, uint32_t n)
+    {
+        if (m_encoded || n > m_capacity - m_cursor)
+            return bWriteBytesSlow(data, n);
+        if (n != 0)
+            std::memcpy(m_data + m_cursor, data, n);
+        m_cursor += n;
+        if (m_cursor > m_size)
+            m_size = m_cursor;
+        return true;
+    }
     // Copies only when n bytes remain; else copies nothing, keeps the cursor.
-    bool ReadBytes(void* buffer, uint32_t n);
+    bool ReadBytes(void* buffer, uint32_t n)
+    {
+        if (m_encoded || n > m_size - m_cursor)
+            return bReadBytesSlow(buffer, n);
+        if (n != 0)
+            std::memcpy(buffer, m_data + m_cursor, n);
+        m_cursor += n;
+        return true;
+    }
     uint32_t nReadUpTo4(void* buffer);
     // Writes into the stored form (encodes a plain buffer first when the
     // write passes the prefix).
@@ -172,7 +228,27 @@ private:
     struct TextSpan;
     bool bPrepareAccess(uint32_t offset, uint32_t n);
     bool bEnsureWrite(uint32_t n);
-    bool bFixedRead(void* out, uint32_t n);
+    bool bWriteBytesSlow(const void* data, uint32_t n);
+    bool bReadBytesSlow(void* buffer, uint32_t n);
+    // Little-endian numbers of n bytes, byte by byte.
+    static void PutLittleEndian(uint8_t* bytes, uint64_t value, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+    static uint64_t GetLittleEndian(const uint8_t* bytes, int n)
+    {
+        uint64_t value = 0;
+        for (int i = 0; i < n; ++i)
+            value |= uint64_t{bytes[i]} << (8 * i);
+        return value;
+    }
+    // A fixed-size read; past the end it answers zeros and marks the stream.
+    bool bFixedRead(void* out, uint32_t n)
+    {
+        return ReadBytes(out, n) || bReadPastEndZeros(out, n);
+    }
+    bool bReadPastEndZeros(void* out, uint32_t n);
     bool bWriteRecord(std::u16string_view text, bool always);
     bool bWriteZeroTerminated(const char* text, uint32_t n);
     bool bLocateText(int32_t kind, uint32_t codePage, TextSpan& span);

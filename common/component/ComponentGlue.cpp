@@ -4,6 +4,9 @@
 #include <new>
 #include <utility>
 
+#include "common/strings/StringAllocator.h"
+#include "common/text/TextService.h"
+
 namespace component {
 namespace {
 
@@ -56,6 +59,15 @@ uintptr_t AskVm(const CComponentLink& link, uint32_t service) noexcept {
   return link.vmExecution(kExecGetService, service, 0);
 }
 
+// This copy of the common library compares and folds text through the
+// machine's text service and takes every string block from the machine's
+// allocator, so that texts compare alike and strings cross libraries. A
+// service the machine does not give leaves this copy with its own.
+void InstallServices(const BoundServices& services) noexcept {
+  BindTextService(static_cast<CTextService*>(services.textService));
+  BindStringAllocator(static_cast<IStringAllocator*>(services.stringAllocator));
+}
+
 // Binds the virtual machine's services into the state. Bound services are
 // only kept when the whole binding, the link's Init included, succeeds.
 bool BindVm(CComponentLink& link, const AttachBlock& block) noexcept {
@@ -85,8 +97,10 @@ bool BindVm(CComponentLink& link, const AttachBlock& block) noexcept {
   }
   // Init sees the services it may rely on.
   Binding previous = std::exchange(state.bound, next);
+  InstallServices(state.bound.services);
   if (link.Init()) return true;
   state.bound = previous;
+  InstallServices(previous.services);
   return false;
 }
 
@@ -193,6 +207,7 @@ uintptr_t Execution(const ComponentDescription& component, uint32_t code, uintpt
       return Detach();
     case kExecReplaceTextService:
       state.bound.services.textService = reinterpret_cast<void*>(arg);
+      BindTextService(static_cast<CTextService*>(state.bound.services.textService));
       return 1;
     case kExecChange:
       if (state.link) state.link->OnChange(arg, extra);

@@ -47,6 +47,28 @@ enum SettingsWord : uint32_t {
   kSettingWordCount = 11,
 };
 
+// The companion object of a type that the type registry hands out
+// (operation 2), counted: a variable keeps the one of its type as its
+// attached object, answers its value to the type-registry query, and tells
+// it when the variable's storage is freed.
+class ITypeCompanion {
+ public:
+  virtual void AddRef() noexcept = 0;                        // 0
+  virtual void Release() noexcept = 0;                       // 1
+  virtual void Reserved2() noexcept = 0;                     // 2-8
+  virtual void Reserved3() noexcept = 0;
+  virtual void Reserved4() noexcept = 0;
+  virtual void Reserved5() noexcept = 0;
+  virtual void Reserved6() noexcept = 0;
+  virtual void Reserved7() noexcept = 0;
+  virtual void Reserved8() noexcept = 0;
+  virtual uintptr_t nValue() noexcept = 0;                   // 9
+  virtual void StorageFreed(void* pContext) noexcept = 0;    // 10
+
+ protected:
+  ~ITypeCompanion() = default;
+};
+
 // Interface of the type registry (service 9) as the glue uses it.
 class ITypeRegistry {
  public:

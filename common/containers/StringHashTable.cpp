@@ -44,7 +44,7 @@ bool CStringHashTable::bInit(bool reset) {
 
 uint32_t CStringHashTable::nHashKey(const char16_t* key) const {
   if (!key) key = u"";
-  return m_policy == kFoldedKeys ? nHashFoldedName(key, -1) : nHashDjb2(key, -1);
+  return m_policy == kFoldedKeys ? nHashForNameComparison(key, -1) : nHashDjb2(key, -1);
 }
 
 bool CStringHashTable::bKeysEqual(const char16_t* a, const char16_t* b) const {

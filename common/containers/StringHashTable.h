@@ -1,7 +1,8 @@
 #pragma once
 // Hash table keyed by wide texts (keys are not owned) with the djb2 hash,
 // growing through the primes of CHashTable; no removal. With folded keys
-// the hash and the comparison ignore case and accents.
+// the comparison ignores case and accents (comparison mode 3) and the hash
+// follows that comparison, so keys it finds equal share a bucket.
 #include <cstdint>
 
 class CStringHashTable {

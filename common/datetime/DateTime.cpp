@@ -1,5 +1,7 @@
 #include "common/datetime/DateTime.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int32_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
@@ -165,6 +167,39 @@ void DateTimeFromSystemTime(SDateTime* pValue, const SSystemTime& time) noexcept
   bSetTimeMinute(pValue, time.wMinute);
   bSetTimeSecond(pValue, time.wSecond);
   bSetTimeMillisecond(pValue, time.wMilliseconds);
+}
+
+bool bAutomationDateToSystemTime(double dDate, SSystemTime* pOut) noexcept {
+  // The automation range: 0100-01-01 to 9999-12-31 (its last second).
+  constexpr double kFirst = -657434.0, kAfterLast = 2958466.0;
+  if (!(dDate >= kFirst && dDate < kAfterLast)) return false;
+  double dDays = std::trunc(dDate);
+  int64_t nSeconds = std::llround(std::fabs(dDate - dDays) * 86400.0);
+  if (nSeconds == 86400) {
+    // A time that rounds up to midnight is the next day's (away from day 0).
+    dDays += dDate < 0 ? -1.0 : 1.0;
+    nSeconds = 0;
+  }
+  // Automation dates count in the Gregorian calendar throughout: the civil
+  // date of days since 1970-01-01 (1899-12-30 is day -25569).
+  const int64_t nEpochDay = int64_t(dDays) - 25569 + 719468;
+  const int64_t nEra = (nEpochDay >= 0 ? nEpochDay : nEpochDay - 146096) / 146097;
+  const int64_t nDayOfEra = nEpochDay - nEra * 146097;
+  const int64_t nYearOfEra = (nDayOfEra - nDayOfEra / 1460 + nDayOfEra / 36524 - nDayOfEra / 146096) / 365;
+  const int64_t nDayOfYear = nDayOfEra - (365 * nYearOfEra + nYearOfEra / 4 - nYearOfEra / 100);
+  const int64_t nShiftedMonth = (5 * nDayOfYear + 2) / 153;
+  const int32_t nDay = int32_t(nDayOfYear - (153 * nShiftedMonth + 2) / 5 + 1);
+  const int32_t nMonth = int32_t(nShiftedMonth < 10 ? nShiftedMonth + 3 : nShiftedMonth - 9);
+  const int32_t nYear = int32_t(nYearOfEra + nEra * 400 + (nMonth <= 2 ? 1 : 0));
+  if (nYear > 9999) return false;  // the last second rounded past the range
+  *pOut = {};
+  pOut->wYear = uint16_t(nYear);
+  pOut->wMonth = uint16_t(nMonth);
+  pOut->wDay = uint16_t(nDay);
+  pOut->wHour = uint16_t(nSeconds / 3600);
+  pOut->wMinute = uint16_t(nSeconds / 60 % 60);
+  pOut->wSecond = uint16_t(nSeconds % 60);
+  return true;
 }
 
 bool bDateAddYears(int32_t* pDay, int32_t* pMonth, int32_t* pYear, int32_t n) noexcept {

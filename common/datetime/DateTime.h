@@ -70,6 +70,10 @@ bool bSetTimeMinute(SDateTime* pValue, int32_t nMinute) noexcept;
 bool bSetTimeSecond(SDateTime* pValue, int32_t nSecond) noexcept;
 bool bSetTimeMillisecond(SDateTime* pValue, int32_t nMillisecond) noexcept;
 void DateTimeFromSystemTime(SDateTime* pValue, const SSystemTime& time) noexcept;
+// An automation date (days since 1899-12-30; the fraction, taken positive,
+// is the time of day) as a time record rounded to the second; false outside
+// the years 100-9999 or for a value that is no number.
+bool bAutomationDateToSystemTime(double dDate, SSystemTime* pOut) noexcept;
 
 // Calendar arithmetic on (day, month, year) in place; false and unchanged
 // for an invalid date or a result outside the calendar.

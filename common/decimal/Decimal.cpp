@@ -183,7 +183,8 @@ SDecimal* DecimalSubtract(SDecimal* pTarget, const SDecimal* pSource) noexcept {
 }
 
 uint16_t* DecimalMultiply(uint16_t* pNumber, int32_t n, const SDecimal* pFactor, bool bScaled) noexcept {
-  uint16_t magnitude[kProductWords] = {};
+  if (n < 1 || n > kMaxWords) return nullptr;
+  uint16_t magnitude[kMaxWords] = {};
   std::memcpy(magnitude, pNumber, sizeof(uint16_t) * static_cast<size_t>(n));
   bool bNegative = bIsNegativeWords(pNumber, n);
   if (bNegative) NegateDecimal(magnitude, n);
@@ -193,19 +194,21 @@ uint16_t* DecimalMultiply(uint16_t* pNumber, int32_t n, const SDecimal* pFactor,
     NegateDecimal(factor, kDecimalWords);
     bNegative = !bNegative;
   }
-  uint16_t product[kProductWords];
+  uint16_t product[kMaxWords] = {};
   if (!bMultiplyMagnitudes(magnitude, n, factor, product)) return nullptr;
   if (bScaled) DivideMagnitudes(product, kMillionDecimal.w);
-  if (!bFitsWords(product, n, kProductWords)) return nullptr;
+  if (!bFitsWords(product, n, kMaxWords)) return nullptr;
   return pStoreResult(pNumber, product, n, bNegative);
 }
 
 uint16_t* DecimalDivide(uint16_t* pNumber, int32_t n, const SDecimal* pDivisor, const SDecimal* pMultiplier) noexcept {
-  if (bIsZeroWords(pDivisor->w, kDecimalWords)) return nullptr;
-  uint16_t dividend[kProductWords] = {};
+  if (n < 1 || n > kMaxWords || bIsZeroWords(pDivisor->w, kDecimalWords)) return nullptr;
+  uint16_t dividend[kMaxWords] = {};
   std::memcpy(dividend, pNumber, sizeof(uint16_t) * static_cast<size_t>(n));
   bool bNegative = bIsNegativeWords(pNumber, n);
   if (bNegative) NegateDecimal(dividend, n);
+  // The long division works on ten words: a larger dividend overflows.
+  if (!bIsZeroWords(dividend + kProductWords, kMaxWords - kProductWords)) return nullptr;
   uint16_t divisor[kDecimalWords];
   std::memcpy(divisor, pDivisor->w, sizeof(divisor));
   if (bIsNegativeWords(divisor, kDecimalWords)) {
@@ -219,7 +222,7 @@ uint16_t* DecimalDivide(uint16_t* pNumber, int32_t n, const SDecimal* pDivisor, 
     bNegative = !bNegative;
   }
   DivideMagnitudes(dividend, divisor);
-  if (!bFitsWords(dividend, n, kProductWords)) return nullptr;
+  if (!bFitsWords(dividend, n, kMaxWords)) return nullptr;
   return pStoreResult(pNumber, dividend, n, bNegative);
 }
 

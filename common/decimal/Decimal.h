@@ -17,11 +17,12 @@ bool NegateDecimal(uint16_t* pWords, int32_t n) noexcept;
 // target += source, target -= source; null on overflow.
 SDecimal* DecimalAdd(SDecimal* pTarget, const SDecimal* pSource) noexcept;
 SDecimal* DecimalSubtract(SDecimal* pTarget, const SDecimal* pSource) noexcept;
-// Multiplies an n-word number (n = 5 or 10) by a decimal, divided by
+// Multiplies an n-word number (n = 1 to 15) by a decimal, divided by
 // 1 000 000 when bScaled (rounded half away from zero); null on overflow.
 uint16_t* DecimalMultiply(uint16_t* pNumber, int32_t n, const SDecimal* pFactor, bool bScaled) noexcept;
-// number × multiplier ÷ divisor (no multiplier: number ÷ divisor), rounded
-// half away from zero; null on division by zero or overflow.
+// number × multiplier ÷ divisor (no multiplier: number ÷ divisor) over n
+// words (1 to 15), rounded half away from zero; null on division by zero,
+// overflow or another n.
 uint16_t* DecimalDivide(uint16_t* pNumber, int32_t n, const SDecimal* pDivisor, const SDecimal* pMultiplier) noexcept;
 // target ÷ divisor as decimals.
 SDecimal* DecimalQuotient(SDecimal* pTarget, const SDecimal* pDivisor) noexcept;

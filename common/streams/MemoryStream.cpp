@@ -21,7 +21,10 @@ bool CMemoryStream::bOpen(const char16_t* name, uint32_t access, uint32_t share,
     default: return false;
   }
   if (disposition == CREATE_ALWAYS) {
+    // A block the stream does not own stays the caller's: the stream only
+    // forgets it and grows a block of its own from the first write.
     FreeBlock();
+    m_block = nullptr;
     m_state = kCreated;
     m_accessBits = bits | kOwnsBlock;
     m_cursor = m_size = 0;

@@ -43,11 +43,13 @@ void LocaleIdToName(uint32_t locale, char* name, int32_t size) {
   if (U_FAILURE(status) || n >= size) name[0] = 0;
 }
 
-int32_t nCollate(uint32_t locale, uint32_t flags, const char16_t* text1, int32_t length1,
-                 const char16_t* text2, int32_t length2, bool* ok) {
+namespace {
+
+// The thread's collator of a locale set to the strength the flags ask for;
+// null when none can be had.
+UCollator* pConfiguredCollator(uint32_t locale, uint32_t flags) {
   UCollator* collator = t_cache.pGet(locale);
-  *ok = collator != nullptr;
-  if (!collator) return 0;
+  if (!collator) return nullptr;
   UErrorCode status = U_ZERO_ERROR;
   bool ignoreCase = flags & 0x1, ignoreAccents = flags & 0x2;
   UColAttributeValue strength = ignoreAccents ? UCOL_PRIMARY : ignoreCase ? UCOL_SECONDARY : UCOL_TERTIARY;
@@ -55,13 +57,26 @@ int32_t nCollate(uint32_t locale, uint32_t flags, const char16_t* text1, int32_t
   ucol_setAttribute(collator, UCOL_CASE_LEVEL, ignoreAccents && !ignoreCase ? UCOL_ON : UCOL_OFF, &status);
   ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, (flags & 0x4) ? UCOL_SHIFTED : UCOL_NON_IGNORABLE,
                     &status);
-  if (U_FAILURE(status)) {
-    *ok = false;
-    return 0;
-  }
+  return U_FAILURE(status) ? nullptr : collator;
+}
+
+}  // namespace
+
+int32_t nCollate(uint32_t locale, uint32_t flags, const char16_t* text1, int32_t length1,
+                 const char16_t* text2, int32_t length2, bool* ok) {
+  UCollator* collator = pConfiguredCollator(locale, flags);
+  *ok = collator != nullptr;
+  if (!collator) return 0;
   UCollationResult result = ucol_strcoll(collator, reinterpret_cast<const UChar*>(text1 ? text1 : u""),
                                          text1 ? length1 : 0,
                                          reinterpret_cast<const UChar*>(text2 ? text2 : u""),
                                          text2 ? length2 : 0);
   return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
+int32_t nCollationKey(uint32_t locale, uint32_t flags, const char16_t* text, int32_t length, uint8_t* key,
+                      int32_t size) {
+  UCollator* collator = pConfiguredCollator(locale, flags);
+  if (!collator || !text) return 0;
+  return ucol_getSortKey(collator, reinterpret_cast<const UChar*>(text), length, key, size);
 }

@@ -13,3 +13,8 @@ void LocaleIdToName(uint32_t locale, char* name, int32_t size);
 // be had.
 int32_t nCollate(uint32_t locale, uint32_t flags, const char16_t* text1, int32_t length1,
                  const char16_t* text2, int32_t length2, bool* ok);
+// The sort key of a text in the collation nCollate uses for the same locale
+// and flags (texts it finds equal have equal keys): its length with the
+// terminating 0; only what fits the size is written. 0 without a collator.
+int32_t nCollationKey(uint32_t locale, uint32_t flags, const char16_t* text, int32_t length, uint8_t* key,
+                      int32_t size);

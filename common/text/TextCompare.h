@@ -22,6 +22,9 @@ enum : uint32_t {
 // Whole zero-terminated texts: operation 7 in locale 1024, or operation 5
 // (default locale) when flags carry kTextCurrentLocale.
 int32_t nCompareText(const char16_t* text1, const char16_t* text2, uint32_t flags);
+// A djb2 hash that agrees with nCompareText(..., 3): two texts it finds
+// equal (case and accents ignored) hash alike, runs above U+00FF included.
+uint32_t nHashForNameComparison(const char16_t* text, int32_t length);
 // At most n characters of each (-1, 0, 1; -2 when the collation fails).
 int32_t nCompareTextN(const char16_t* text1, const char16_t* text2, int32_t n, uint32_t flags);
 // Operation 7 with the service's own order (flag 0x20000000 added).

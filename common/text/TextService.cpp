@@ -1,4 +1,5 @@
 #include "common/text/TextService.h"
+#include "common/text/TextCompare.h"
 
 #include <atomic>
 #include <cstring>
@@ -52,7 +53,42 @@ int32_t nCompareFolded(uint32_t locale, const char16_t* a, int32_t na, const cha
   return nCompareSign((na - i) - (nb - j));
 }
 
+// The djb2 step over the sort key of a run above U+00FF, without the key's
+// terminating 0.
+uint32_t nHashCollationRun(uint32_t hash, uint32_t locale, const char16_t* run, int32_t n) {
+  uint8_t small[256];
+  std::vector<uint8_t> large;
+  uint8_t* key = small;
+  int32_t length = nCollationKey(locale, 3, run, n, small, int32_t(sizeof small));
+  if (length > int32_t(sizeof small)) {
+    large.resize(size_t(length));
+    key = large.data();
+    length = nCollationKey(locale, 3, run, n, key, length);
+  }
+  for (int32_t k = 0; k + 1 < length; ++k) hash = hash * 33 + key[k];
+  return hash;
+}
+
 }  // namespace
+
+// The same segments nCompareFolded compares: units up to 255 by their fold,
+// each run above 255 by its collation key.
+uint32_t nHashForNameComparison(const char16_t* text, int32_t length) {
+  const int32_t n = nMeasureText(text, length);
+  const uint32_t locale = nResolveLocale(kTextLocaleUser, pTextService()->nLocale());
+  uint32_t hash = 5381;
+  for (int32_t i = 0; i < n;) {
+    if (text[i] <= 0xFF) {
+      hash = hash * 33 + nNameFold(text[i++]);
+      continue;
+    }
+    int32_t end = i;
+    while (end < n && text[end] > 0xFF) ++end;
+    hash = nHashCollationRun(hash, locale, text + i, end - i);
+    i = end;
+  }
+  return hash;
+}
 
 CTextService::CTextService() = default;
 

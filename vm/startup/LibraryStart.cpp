@@ -5,7 +5,8 @@
 // nodes, the interpreter's parse of sort criteria, its services to
 // collection members, the record of positions reported once and the
 // built-in functions' declared codes for the layers that reach them
-// through hooks.
+// through hooks, the object operations of the value layer (equality and
+// text of objects held by handle) and the storage of the composite codes.
 #include "common/strings/StringAllocator.h"
 #include "common/text/TextService.h"
 #include "vm/Source/CollectionHostServices.h"
@@ -17,6 +18,9 @@
 #include "vm/types/numeric/NumericFactory.h"
 #include "vm/variables/strings/StringAllocator.h"
 #include "vm/types/values/BindOwnValueOperations.h"
+#include "vm/types/catalog/ValueSetObjects.h"
+#include "vm/variables/model/ModelServices.h"
+#include "vm/startup/components/VmServices.h"
 
 namespace {
 
@@ -37,6 +41,11 @@ __attribute__((constructor)) void BindLibraryServices() {
   // until the library is unloaded, after every component has been.
   static CTextService service;
   BindTextService(&service);
+  // Every library gets the same two: texts compare alike everywhere and
+  // strings cross libraries.
+  InstallSharedServices(&service, &VmStringAllocator());
+  InstallValueSetObjectOperations();
+  InstallVariableModelServices();
 }
 
 }  // namespace

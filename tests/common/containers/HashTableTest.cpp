@@ -2,9 +2,11 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/containers/HashTable.h"
 #include "common/containers/StringHashTable.h"
+#include "common/text/TextCompare.h"
 
 namespace {
 
@@ -137,6 +139,30 @@ TEST(StringHashTable, PlainAndFoldedKeys) {
   int walked = 0;
   while (folded.bNext(&cursor, &value)) ++walked;
   EXPECT_EQ(walked, 4);
+}
+
+// Above U+00FF the comparison goes by collation: keys it finds equal must
+// land in the same bucket however many buckets the table has.
+TEST(StringHashTable, FoldedKeysAboveLatin1FollowTheComparison) {
+  const char16_t* const pairs[][2] = {
+      {u"\u2126", u"\u03C9"},              // ohm sign and small omega
+      {u"x\u2126y", u"X\u03A9Y"},          // the run inside Latin-1 text
+      {u"\u0391\u0301", u"\u03AC"},        // alpha with a combining accent, and precomposed
+  };
+  for (const auto& pair : pairs) {
+    ASSERT_EQ(nCompareText(pair[0], pair[1], 3), 0);
+    EXPECT_EQ(nHashForNameComparison(pair[0], -1), nHashForNameComparison(pair[1], -1));
+    CStringHashTable folded(CStringHashTable::kFoldedKeys);
+    std::vector<std::u16string> others;
+    for (int i = 0; i < 60; ++i) others.push_back(u"key" + std::u16string(1, char16_t(u'a' + i % 26)) +
+                                                  std::u16string(1, char16_t(u'a' + i / 26)));
+    for (size_t i = 0; i < others.size(); ++i) ASSERT_TRUE(folded.bInsert(others[i].c_str(), i + 10));
+    ASSERT_TRUE(folded.bInsert(pair[0], 1));
+    uintptr_t value = 0;
+    EXPECT_TRUE(folded.bFind(pair[1], &value, nullptr));
+    EXPECT_EQ(value, 1u);
+  }
+  EXPECT_NE(nHashForNameComparison(u"\u03A9", -1), nHashForNameComparison(u"\u03A8", -1));
 }
 
 }  // namespace

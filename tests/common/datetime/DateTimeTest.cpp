@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include "common/datetime/DateTime.h"
 
 namespace {
@@ -268,6 +271,42 @@ TEST(DateTime, PartsOfMilliseconds) {
   EXPECT_EQ(nGetSecondOfMinute(n), 9);
   EXPECT_EQ(nGetHourOfDay(-n), -5);
   EXPECT_EQ(nGetSecondOfMinute(-n), -9);
+}
+
+}  // namespace
+
+namespace {
+
+// Automation dates are days since 1899-12-30 in the Gregorian calendar; the
+// fraction, taken positive, is the time of day.
+TEST(AutomationDate, BecomesATimeRecordRoundedToTheSecond) {
+  struct Row {
+    double date;
+    uint16_t year, month, day, hour, minute, second;
+  };
+  const Row rows[] = {
+      {0.0, 1899, 12, 30, 0, 0, 0},
+      {1.5, 1899, 12, 31, 12, 0, 0},
+      {-1.25, 1899, 12, 29, 6, 0, 0},        // the day counts back, the time does not
+      {45000.75, 2023, 3, 15, 18, 0, 0},
+      {36525.9999999, 2000, 1, 1, 0, 0, 0},  // rounds up into the next day
+      {-657434.0, 100, 1, 1, 0, 0, 0},       // first day of the range
+      {-109206.0, 1600, 12, 31, 0, 0, 0},    // Gregorian before the reform too
+      {2958465.5, 9999, 12, 31, 12, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SSystemTime time{};
+    ASSERT_TRUE(bAutomationDateToSystemTime(row.date, &time)) << row.date;
+    EXPECT_EQ((std::array<uint16_t, 6>{time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond}),
+              (std::array<uint16_t, 6>{row.year, row.month, row.day, row.hour, row.minute, row.second}))
+        << row.date;
+    EXPECT_EQ(time.wMilliseconds, 0);
+  }
+  SSystemTime time{};
+  EXPECT_FALSE(bAutomationDateToSystemTime(-657435.0, &time));
+  EXPECT_FALSE(bAutomationDateToSystemTime(2958466.0, &time));
+  EXPECT_FALSE(bAutomationDateToSystemTime(2958465.99999999, &time)) << "rounds past 9999-12-31";
+  EXPECT_FALSE(bAutomationDateToSystemTime(std::nan(""), &time));
 }
 
 }  // namespace

@@ -335,6 +335,33 @@ TEST(DecimalArithmetic, RefusesOverflowAndZeroDivisor) {
   EXPECT_EQ(DecimalMultiply(r.w, kDecimalWords, &billion, true), nullptr);
 }
 
+// Intermediate numbers of 15 words (the widest form) are multiplied and
+// divided in buffers of their own size; other word counts are refused.
+TEST(DecimalArithmetic, FifteenWordNumbers) {
+  const SDecimal three = Parse("0.000003"), two = Parse("0.000002");
+  uint16_t wide[15] = {};
+  wide[0] = 7;
+  ASSERT_NE(DecimalMultiply(wide, 15, &three, false), nullptr);
+  EXPECT_EQ(wide[0], 21);
+  for (int i = 1; i < 15; ++i) EXPECT_EQ(wide[i], 0) << i;
+  ASSERT_NE(DecimalDivide(wide, 15, &two, nullptr), nullptr);
+  EXPECT_EQ(wide[0], 11);  // 10.5 rounds away from zero
+  // -21 over 15 words: the sign is the top bit of word 14.
+  uint16_t negative[15];
+  for (uint16_t& w : negative) w = 0xFFFF;
+  negative[0] = 0xFFEB;
+  ASSERT_NE(DecimalDivide(negative, 15, &three, nullptr), nullptr);
+  EXPECT_EQ(negative[0], 0xFFF9);  // -7
+  EXPECT_EQ(negative[14], 0xFFFF);
+  // A dividend beyond the ten words of the long division overflows.
+  uint16_t huge[15] = {};
+  huge[12] = 1;
+  EXPECT_EQ(DecimalDivide(huge, 15, &three, nullptr), nullptr);
+  uint16_t any[16] = {};
+  EXPECT_EQ(DecimalMultiply(any, 16, &three, false), nullptr);
+  EXPECT_EQ(DecimalDivide(any, 0, &three, nullptr), nullptr);
+}
+
 TEST(DecimalConversion, IntegersAndReals) {
   SDecimal d;
   ASSERT_NE(DecimalFromInt32(&d, -2147483647 - 1), nullptr);

@@ -97,6 +97,25 @@ TEST(MemoryStream, AttachedBlockIsNeverGrown) {
   EXPECT_EQ(std::string(block, 4), "abXY");
 }
 
+// A block the caller attached stays the caller's when the stream is then
+// created anew: the stream grows a block of its own and never frees or
+// reallocates the caller's (AddressSanitizer catches either).
+TEST(MemoryStream, CreatingForgetsAnAttachedBlock) {
+  char block[4] = {'a', 'b', 'c', 'd'};
+  {
+    CMemoryStream stream;
+    ASSERT_TRUE(stream.bAttach(reinterpret_cast<uint8_t*>(block), 4));
+    bool created = false;
+    ASSERT_TRUE(stream.bOpen(u"m", GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, 0, &created));
+    EXPECT_TRUE(created);
+    EXPECT_EQ(stream.nGetLength(), 0);
+    ASSERT_TRUE(stream.bWrite("123456", 6, nullptr));
+    EXPECT_NE(stream.pBlock(), reinterpret_cast<uint8_t*>(block));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(stream.pBlock()), 6), "123456");
+  }
+  EXPECT_EQ(std::string(block, 4), "abcd");
+}
+
 // A container element over a fixed text, counting its opens.
 class TextElement : public IContainerElement {
  public:

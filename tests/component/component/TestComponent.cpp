@@ -5,6 +5,9 @@
 #include <new>
 
 #include "common/component/ComponentExports.h"
+#include "common/strings/CRefString.h"
+#include "common/text/TextCompare.h"
+#include "common/text/TextService.h"
 #include "common/values/CTypedValue.h"
 #include "tests/component/support/MessageTableBuilder.h"
 #include "tests/component/support/TestProbe.h"
@@ -120,4 +123,17 @@ KP_EXPORT int32_t TestComponentTypedConversion() noexcept {
   CTypedValue value;
   value.SetInt32(7);
   return value.nConvert(16, 0, nullptr);
+}
+
+// The text service this copy of the common library compares and folds with.
+KP_EXPORT void* TestComponentTextService() noexcept { return pTextService(); }
+KP_EXPORT int32_t TestComponentCodePage() noexcept { return pTextService()->nCodePage(); }
+KP_EXPORT int32_t TestComponentCompare(const char16_t* a, const char16_t* b) noexcept {
+  return nCompareText(a, b, kTextCurrentLocale | 3);
+}
+
+// Makes, grows and frees one string in this copy of the library.
+KP_EXPORT bool TestComponentMakeString() noexcept {
+  CRefString text;
+  return text.nAssignWideZ(u"made in the component") == 0 && text.nAppendWideZ(u", then grown past its block") == 0;
 }

@@ -7,6 +7,8 @@
 #include "common/Export.h"
 #include "common/component/ComponentGlue.h"
 #include "common/component/ProtocolRecords.h"
+#include "common/strings/StringAllocator.h"
+#include "common/text/TextService.h"
 
 namespace {
 
@@ -30,8 +32,44 @@ class TestTypeRegistry final : public ITypeRegistry {
   void* FindOrCreateType(const char16_t*, uintptr_t) noexcept override { return nullptr; }
 };
 
+// The machine's string allocator: the heap allocator of this copy, counting
+// the blocks that libraries take and give back through it.
+class CountingAllocator final : public IStringAllocator {
+ public:
+  int32_t nLevel() noexcept override { return 2; }
+  int32_t nAllocate(char** text, uint32_t bytes) noexcept override { return nAllocateEx(text, bytes, 0); }
+  int32_t nReallocate(char** text, uint32_t bytes) noexcept override { return nReallocateEx(text, bytes, 0); }
+  void Free(char* text) noexcept override {
+    if (text) ++frees;
+    Heap().Free(text);
+  }
+  int32_t nAllocateEx(char** text, uint32_t bytes, uint32_t flags) noexcept override {
+    ++allocations;
+    return Heap().nAllocateEx(text, bytes, flags);
+  }
+  int32_t nReallocateEx(char** text, uint32_t bytes, uint32_t flags) noexcept override {
+    if (!*text) ++allocations;
+    return Heap().nReallocateEx(text, bytes, flags);
+  }
+  uint32_t allocations = 0, frees = 0;
+
+ private:
+  static IStringAllocator& Heap() noexcept { return *pBoundStringAllocator(); }
+};
+
+// Two text services of the machine, set to other character sets and
+// locales than a library's own default (127, 1036): the one handed out as
+// service 12 and the one a test hands over with code 4878.
+CTextService& MachineTextService(int which) noexcept {
+  static CTextService greek, turkish;
+  static const bool set = (greek.SetCharset(161, 1032), turkish.SetCharset(162, 1055), true);
+  (void)set;
+  return which ? turkish : greek;
+}
+
 TestTypeRegistry gRegistry;
-int gManager, gTextService, gStringAllocator, gConversionObject;
+CountingAllocator gStringAllocator;
+int gManager, gConversionObject;
 const char16_t kProduct[] = u"TestProduct";
 
 uintptr_t Service(uint32_t number) {
@@ -44,7 +82,7 @@ uintptr_t Service(uint32_t number) {
     case kServiceComponentManager: return reinterpret_cast<uintptr_t>(&gManager);
     case kServiceVersion: return 21;
     case kServiceTypeRegistry: return reinterpret_cast<uintptr_t>(static_cast<ITypeRegistry*>(&gRegistry));
-    case kServiceTextService: return reinterpret_cast<uintptr_t>(&gTextService);
+    case kServiceTextService: return reinterpret_cast<uintptr_t>(&MachineTextService(0));
     case kServiceStringAllocator: return reinterpret_cast<uintptr_t>(&gStringAllocator);
     case kService10: return 1010;
     case kService14: return 1414;
@@ -84,6 +122,11 @@ KP_EXPORT uint32_t TestVmLog(uint32_t* out, uint32_t max) noexcept {
 KP_EXPORT void TestVmReset() noexcept { gLogCount = 0; gCheckMode = 0; }
 KP_EXPORT void TestVmSetCheckMode(uintptr_t mode) noexcept { gCheckMode = mode; }
 KP_EXPORT void* TestVmManager() noexcept { return &gManager; }
+KP_EXPORT void* TestVmTextService(int which) noexcept { return &MachineTextService(which); }
+KP_EXPORT void TestVmStringCounts(uint32_t* allocations, uint32_t* frees) noexcept {
+  *allocations = gStringAllocator.allocations;
+  *frees = gStringAllocator.frees;
+}
 
 KP_EXPORT int32_t nConversionDepassementExt(const void* source, uint32_t sourceType, void* destination,
                                             uint32_t destinationType, uint32_t, const uint32_t*) noexcept {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "vm/startup/components/TypeRegistryService.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 
@@ -15,6 +16,10 @@ std::atomic<uintptr_t> gaServices[kVmServiceCount + 1];
 // needs freeing while components may still hold it.
 alignas(CTypeRegistry) unsigned char gRegistryBlock[sizeof(CTypeRegistry)];
 CTypeRegistry* gpRegistry = nullptr;
+// Installed at library start, possibly before this file's initialisers run:
+// constant-initialised, and put back by every reset.
+CTextService* gpTextService = nullptr;
+IStringAllocator* gpStringAllocator = nullptr;
 
 bool bKnown(uint32_t nService) { return nService >= 1 && nService <= kVmServiceCount; }
 
@@ -40,12 +45,22 @@ void ResetVmServices() noexcept {
   SetVmService(kVmServiceRunMode, 6);
   SetVmService(kVmServiceVersion, 20);
   if (gpRegistry) SetVmService(kVmServiceTypeRegistry, reinterpret_cast<uintptr_t>(gpRegistry));
+  SetVmService(kVmServiceTextService, reinterpret_cast<uintptr_t>(gpTextService));
+  SetVmService(kVmServiceStringAllocator, reinterpret_cast<uintptr_t>(gpStringAllocator));
+}
+
+void InstallSharedServices(CTextService* pTextService, IStringAllocator* pAllocator) noexcept {
+  gpTextService = pTextService;
+  gpStringAllocator = pAllocator;
+  SetVmService(kVmServiceTextService, reinterpret_cast<uintptr_t>(pTextService));
+  SetVmService(kVmServiceStringAllocator, reinterpret_cast<uintptr_t>(pAllocator));
 }
 
 CTypeRegistry* pInstallTypeRegistry(IDictionaryTypes& types) noexcept {
   if (gpRegistry) gpRegistry->~CTypeRegistry();
   gpRegistry = new (gRegistryBlock) CTypeRegistry(types);
   SetVmService(kVmServiceTypeRegistry, reinterpret_cast<uintptr_t>(gpRegistry));
+  SetVariableTypeRegistry(gpRegistry);
   return gpRegistry;
 }
 

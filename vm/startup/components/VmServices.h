@@ -6,8 +6,10 @@
 // objects, each as one word. One process-wide table.
 #include <cstdint>
 
+class CTextService;
 class CTypeRegistry;
 class IDictionaryTypes;
+class IStringAllocator;
 
 enum : uint32_t {
   kVmServiceRunCode = 1,
@@ -36,6 +38,10 @@ void SetVmService(uint32_t nService, uintptr_t nValue) noexcept;
 // Back to the initial values (run codes 6, language 12, product name
 // "Kelvara", version 20, no objects).
 void ResetVmServices() noexcept;
+
+// The machine's text service (12) and string allocator (13), handed to every
+// library; they stay across ResetVmServices.
+void InstallSharedServices(CTextService* pTextService, IStringAllocator* pAllocator) noexcept;
 
 // Makes the type registry over the dictionary's types and hands it out as
 // service 9; the registry lives until the process ends or the next install.

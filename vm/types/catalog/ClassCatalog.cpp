@@ -1,7 +1,6 @@
 #include "vm/types/catalog/ClassCatalog.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 
 #include "common/binarystream/BinaryStream.h"
@@ -14,9 +13,6 @@ namespace {
 
 constexpr uint32_t kErrClassNotRead = 2408;
 constexpr uint32_t kErrNameNotFound = 2411;
-
-// Values of a description's statics state.
-enum : int32_t { kStaticsNotDone = 0, kStaticsDone = 1, kStaticsFailed = 2 };
 
 uint32_t nReadFlags(IClassReaderContext* context) noexcept {
   const uint32_t format = context ? context->nFormatNumber() : 0;
@@ -36,11 +32,6 @@ bool bSplitQualified(const char16_t* name, std::u16string* library, const char16
 template <class T>
 void Erase(std::vector<T*>& list, const T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
-void FreeStaticBlock(CClassDescription* description) noexcept {
-  std::free(description->m_pStaticData);
-  description->m_pStaticData = nullptr;
 }
 
 }  // namespace
@@ -109,26 +100,26 @@ bool CClassCatalog::bRegisterDeferred(const char16_t* name, IClassReaderContext*
   }
 }
 
-CClassDescription* CClassCatalog::pGetQualified(const std::u16string& library, const char16_t* rest) noexcept {
-  CClassCatalog* other = m_pLibrary ? m_pLibrary->pLibraryCatalog(library.c_str()) : nullptr;
-  if (!other) {
-    SetErrorOnce(kErrNameNotFound, library.c_str());
+CClassDescription* CClassCatalog::pGetClassQualified(const char16_t* name) noexcept {
+  std::u16string library;
+  const char16_t* rest = nullptr;
+  try {
+    if (!bSplitQualified(name, &library, &rest)) return pGetClass(name);
+  } catch (...) {
     return nullptr;
   }
-  if (CClassDescription* found = other->pGetClass(rest)) return found;
-  m_error.Reset();
-  m_error.MoveFrom(other->m_error);
+  CClassCatalog* other = m_pLibrary ? m_pLibrary->pLibraryCatalog(library.c_str()) : nullptr;
+  if (CClassDescription* found = other ? other->pGetClass(rest) : nullptr) return found;
+  if (other) {
+    m_error.Reset();
+    m_error.MoveFrom(other->m_error);
+  }
+  SetErrorOnce(kErrNameNotFound, rest);
   return nullptr;
 }
 
 CClassDescription* CClassCatalog::pGetClass(const char16_t* name) noexcept {
-  try {
-    std::u16string library;
-    const char16_t* rest = nullptr;
-    if (bSplitQualified(name, &library, &rest)) return pGetQualified(library, rest);
-  } catch (...) {
-    return nullptr;
-  }
+  if (std::u16string_view(name).find(u'.') != std::u16string_view::npos) return pGetClassQualified(name);
   if (CClassDescription* found = pFindLoaded(name, nullptr)) return found;
   return pLoad(name);
 }
@@ -208,41 +199,13 @@ CClassDescription* CClassCatalog::pGetDeferredClassQualified(const char16_t* nam
   return nullptr;
 }
 
-int32_t CClassCatalog::nInitStatics(CClassDescription* d) noexcept {
-  if (d->m_nStaticsInitialised != kStaticsNotDone) return d->m_nStaticsInitialised == kStaticsDone;
-  if (d->m_bInitialising) return 1;  // re-entry from the class's own initialisation
-  d->m_bInitialising = true;
-  int32_t result = 1;
-  if (m_pLibrary && m_pLibrary->bInitialisesStatics()) {
-    for (const SBaseLink& link : d->m_bases) {
-      auto* base = static_cast<CClassDescription*>(link.pBase);
-      CClassCatalog* owner = base->pCatalog() ? base->pCatalog() : this;
-      if (!(result = owner->nInitStatics(base))) break;
-    }
+bool CClassCatalog::bAddInitialised(CClassDescription* d) noexcept {
+  try {
+    m_initialised.insert(m_initialised.begin(), d);
+    return true;
+  } catch (...) {
+    return false;
   }
-  if (result && d->m_nStaticSize && !d->m_pStaticData) {
-    d->m_pStaticData = static_cast<uint8_t*>(std::calloc(1, d->m_nStaticSize));
-    if (!d->m_pStaticData) result = 0;
-  }
-  if (result) {
-    try {
-      m_initialised.insert(m_initialised.begin(), d);
-    } catch (...) {
-      result = 0;
-    }
-  }
-  if (result && m_pLibrary) result = m_pLibrary->nRunClassCode(d, kStaticInitialisationKind) ? 1 : 0;
-  d->m_nStaticsInitialised = result ? kStaticsDone : kStaticsFailed;
-  d->m_bInitialising = false;
-  return result;
-}
-
-int32_t CClassCatalog::nTermStatics(CClassDescription* d) noexcept {
-  if (d->m_bStaticsTerminated) return 1;
-  d->m_bStaticsTerminated = true;
-  if (m_pLibrary && !m_pLibrary->nRunClassCode(d, kStaticTerminationKind)) return 0;
-  FreeStaticBlock(d);
-  return 1;
 }
 
 void CClassCatalog::ReleaseStatics(IClassReaderContext* context) noexcept {
@@ -252,7 +215,7 @@ void CClassCatalog::ReleaseStatics(IClassReaderContext* context) noexcept {
       m_initialised[kept++] = d;
       continue;
     }
-    FreeStaticBlock(d);
+    d->FreeStatics(nullptr);
     d->Clear();
     if (context && std::find(m_loaded.begin(), m_loaded.end(), d) != m_loaded.end()) {
       Erase(m_loaded, d);

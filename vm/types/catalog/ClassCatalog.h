@@ -53,6 +53,8 @@ class IClassLibrary {
   virtual bool bInitialisesStatics() noexcept = 0;
   // Runs the class's code element with the code kind: nonzero on success.
   virtual int32_t nRunClassCode(CClassDescription* pDescription, uint32_t nKind) noexcept = 0;
+  // Where warnings of the library's classes go; null: none are reported.
+  virtual class IClassListReporter* pWarnings() noexcept { return nullptr; }
 
  protected:
   ~IClassLibrary() = default;
@@ -71,8 +73,10 @@ class IClassListReporter {
   ~IClassListReporter() = default;
 };
 
-// Warnings of a class list naming a class that was already loaded.
+// Warnings of a class list naming a class that was already loaded, and of
+// a class whose statics are set up while their set-up runs.
 inline constexpr uint32_t kWarnClassAlreadyLoaded = 6003;
+inline constexpr uint32_t kWarnStaticsReentered = 6004;
 inline constexpr uint32_t kWarnComponentClassAlreadyLoaded = 6005;
 
 class CClassCatalog {
@@ -99,6 +103,10 @@ class CClassCatalog {
   // The class of that name, loaded on first use; "Library.Class" is looked
   // up in that library's catalogue. Null with the reason in Error().
   CClassDescription* pGetClass(const char16_t* pszName) noexcept;
+  // "Library.Class": the library before the first dot looks the rest up in
+  // its catalogue, whose error comes here on failure (else 2411 with the
+  // part after the dot). A name without a dot goes to pGetClass.
+  CClassDescription* pGetClassQualified(const char16_t* pszName) noexcept;
   // A registered class, read on first use; a qualified name is also tried in
   // the main library and by its part after the dot.
   CClassDescription* pGetDeferredClass(const char16_t* pszName) noexcept;
@@ -127,13 +135,12 @@ class CClassCatalog {
   CValueSet* pFindValueSet(const char16_t* pszName, const char16_t* pszLibrary) noexcept;
   size_t nValueSetCount() const noexcept { return m_valueSets.size(); }
 
-  // Statics of a class of this catalogue: initialised once (bases first),
-  // terminated once. Both answer nonzero on success.
-  int32_t nInitStatics(CClassDescription* pDescription) noexcept;
-  int32_t nTermStatics(CClassDescription* pDescription) noexcept;
-  // Frees the static blocks of the initialised classes read through the
-  // reader context (every one when null); those of that context are also
-  // dropped from the catalogue.
+  // Puts a class whose statics were just set up at the head of the list of
+  // initialised classes; false when no memory is left.
+  bool bAddInitialised(CClassDescription* pDescription) noexcept;
+  // Releases the statics of the initialised classes read through the reader
+  // context (every one when null); those of that context are also dropped
+  // from the catalogue.
   void ReleaseStatics(IClassReaderContext* pContext) noexcept;
 
   // Writes the static members of the classes into the stream: a sized
@@ -141,7 +148,7 @@ class CClassCatalog {
   // block of its name, its identity in memory and its statics block. Null
   // on success; else the failing member's error (the caller releases it),
   // with the open blocks closed.
-  static CXError* pWriteStatics(CClassDescription* const* ppClasses, uint32_t nCount, CBinaryStream& stream) noexcept;
+  static CXError* WriteStatics(CClassDescription* const* ppClasses, uint32_t nCount, CBinaryStream& stream) noexcept;
 
   CXError& Error() noexcept { return m_error; }
   IClassLibrary* pLibrary() const noexcept { return m_pLibrary; }
@@ -149,7 +156,6 @@ class CClassCatalog {
 
  private:
   CClassDescription* pLoad(const char16_t* pszName) noexcept;
-  CClassDescription* pGetQualified(const std::u16string& library, const char16_t* pszName) noexcept;
   CClassDescription* pLoadDeferred(CDeferredClassDescription* pDescription) noexcept;
   CValueSet* pFindOwnValueSet(const char16_t* pszName) noexcept;
   void ClearValueSets() noexcept;

@@ -54,7 +54,7 @@ CXError* pWriteClassStatics(CClassDescription* description, CBinaryStream& strea
 
 }  // namespace
 
-CXError* CClassCatalog::pWriteStatics(CClassDescription* const* classes, uint32_t count,
+CXError* CClassCatalog::WriteStatics(CClassDescription* const* classes, uint32_t count,
                                       CBinaryStream& stream) noexcept {
   const uint32_t outer = stream.nBeginSizedBlock();
   WriteEmptyBlock(stream);

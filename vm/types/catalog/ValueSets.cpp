@@ -61,7 +61,7 @@ const CValueSetCombination* CValueSet::pCombination(const SCombinationRecord& op
   for (const auto& held : m_combinations)
     if (std::memcmp(&held->Options(), &options, sizeof options) == 0) return held.get();
   try {
-    m_combinations.push_back(std::make_unique<CValueSetCombination>(options));
+    m_combinations.push_back(std::make_unique<CValueSetCombination>(this, options));
   } catch (...) {
     return nullptr;
   }
@@ -82,4 +82,27 @@ void CValueSet::Clear() noexcept {
   m_values.clear();
   m_records.clear();
   m_combinations.clear();
+}
+
+bool CValueSetCombination::bEmpty() const noexcept {
+  for (uint32_t word : m_options.words)
+    if (word) return false;
+  return true;
+}
+
+std::u16string CValueSet::ValueName(const IValueSetValue* pValue) {
+  return pValue ? std::u16string(pValue->Name()) : std::u16string();
+}
+
+std::u16string CValueSet::CombinationNames(const CValueSetCombination* pCombination) {
+  std::u16string names;
+  CValueSet* pSet = pCombination ? pCombination->pSet() : nullptr;
+  if (!pSet || !pSet->bFlatten()) return names;
+  const std::vector<IValueSetValue*>& values = pSet->Flattened();
+  for (uint32_t i = 0; i < values.size() && i < sizeof(SCombinationRecord) * 8; ++i) {
+    if (!pCombination->bHas(i)) continue;
+    if (!names.empty()) names += u'+';
+    names += values[i]->Name();
+  }
+  return names;
 }

@@ -38,16 +38,22 @@ struct SCombinationRecord {
 };
 static_assert(sizeof(SCombinationRecord) == 16);
 
+class CValueSet;
+
 // The options of a combination chosen together: bit i stands for the i-th
 // value of the set's flattened list. Owned by the set, which hands out one
 // object per choice so that stored pointers compare equal.
 class CValueSetCombination {
  public:
-  explicit CValueSetCombination(const SCombinationRecord& options) noexcept : m_options(options) {}
+  CValueSetCombination(CValueSet* pSet, const SCombinationRecord& options) noexcept
+      : m_pSet(pSet), m_options(options) {}
+  CValueSet* pSet() const noexcept { return m_pSet; }
   const SCombinationRecord& Options() const noexcept { return m_options; }
   bool bHas(uint32_t nIndex) const noexcept { return (m_options.words[nIndex / 32] >> (nIndex % 32)) & 1u; }
+  bool bEmpty() const noexcept;
 
  private:
+  CValueSet* m_pSet;
   SCombinationRecord m_options;
 };
 
@@ -78,6 +84,11 @@ class CValueSet {
   // The set's object for the chosen options (null without memory).
   const CValueSetCombination* pCombination(const SCombinationRecord& options) noexcept;
   bool bOwnsCombination(const CValueSetCombination* pCombination) const noexcept;
+
+  // The text of a value of the set: an enumeration value's name (empty for
+  // none); a combination's option names joined with "+".
+  static std::u16string ValueName(const IValueSetValue* pValue);
+  static std::u16string CombinationNames(const CValueSetCombination* pCombination);
 
   // Deletes the values and the flattened list (breaks links between sets).
   void Clear() noexcept;

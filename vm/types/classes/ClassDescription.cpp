@@ -15,10 +15,11 @@ CClassDescription::CClassDescription(CClassCatalog* catalog, IClassReaderContext
 CClassDescription::~CClassDescription() {
   ReleaseCaches();
   m_memberTable.Free();
-  std::free(m_pStaticData);
+  FreeStatics(nullptr);
 }
 
 void CClassDescription::Clear() noexcept {
+  FreeStatics(nullptr);  // while the members that say what the block holds remain
   ReleaseCaches();
   m_memberTable.Free();
   CMemberScope::Clear();

@@ -16,6 +16,7 @@
 #include "vm/types/classes/MemberTable.h"
 
 class CClassCatalog;
+class CExecContext;
 class IComponentClass;
 class CMemberAccessor;
 class CProcedure;
@@ -70,6 +71,17 @@ class CClassDescription : public CMemberScope {
   CClassCatalog* pCatalog() const noexcept { return m_pCatalog; }
   uint32_t nIdentity() const noexcept { return m_nIdentity; }
   uint32_t nDataDisplacement() const noexcept { return m_nDataDisplacement; }
+
+  // The static members: set up once, the bases' first (when the library
+  // asks for it), then the class's own in its static block, and its static
+  // initialisation code run (0x20000); a set-up asked for while it runs
+  // answers 1 (warning 6004 where the library reports). The stored result
+  // answers every later call.
+  bool bInitStatics(CExecContext* pContext) noexcept;
+  // Once: the static termination code (0x20002), then the statics released.
+  bool bTermStatics(CExecContext* pContext) noexcept;
+  // Releases what the static members hold and frees the block.
+  void FreeStatics(CExecContext* pContext) noexcept;
 
   CRefString m_texts[3];
   uint8_t* m_pStaticData = nullptr;  // malloc block of the static size

@@ -61,11 +61,11 @@ namespace {
 
 // The class's statics are initialised before its first instance when its
 // library asks for it; false when that initialisation failed.
-bool bStaticsReady(CClassDescription* description) noexcept {
+bool bStaticsReady(CClassDescription* description, CExecContext* context) noexcept {
   CClassCatalog* catalog = description ? description->pCatalog() : nullptr;
   IClassLibrary* library = catalog ? catalog->pLibrary() : nullptr;
   if (!library || !library->bInitialisesStatics()) return true;
-  return catalog->nInitStatics(description) != 0;
+  return description->bInitStatics(context);
 }
 
 }  // namespace
@@ -73,7 +73,10 @@ bool bStaticsReady(CClassDescription* description) noexcept {
 CInstance* CInstance::pCreate(CClassDescription* description, CExecContext* context, const char16_t* name,
                               CXError* error) noexcept {
   if (description && !bCompleteClassDescription(description, error)) return nullptr;
-  if (!bStaticsReady(description)) return nullptr;
+  if (!bStaticsReady(description, context)) {
+    if (error) error->CopyFrom(description->pCatalog()->Error());
+    return nullptr;
+  }
   CInstance* instance = pNew(description);
   if (!instance) {
     if (error) error->SetError(VmModuleInfo(), kErrNoMemory);
@@ -105,6 +108,7 @@ class COwnerHolder final : public IInstanceHolder {
 
 int32_t CInstance::Destroy(CInstance* instance, CExecContext* context) noexcept {
   instance->m_nFlags |= kInstanceDestroying;
+  if (CInstanceExtensions* extensions = instance->pExtensions()) extensions->BeforeDestruction();
   IInstanceProcedures* runner = pInstanceProcedures();
   const int32_t result = runner ? runner->nDestruct(instance, context) : 1;
   if (CClassDescription* description = instance->m_pDescription) {
@@ -112,6 +116,7 @@ int32_t CInstance::Destroy(CInstance* instance, CExecContext* context) noexcept 
     FreeInstanceMembers(description, instance->pDataBase() + description->nDataDisplacement(), context, &holder);
   }
   instance->DetachImplementation(context);
+  if (CInstanceExtensions* extensions = instance->pExtensions()) extensions->AfterDestruction();
   instance->m_nFlags |= kInstanceDestroyed;
   return result;
 }

@@ -63,6 +63,9 @@ class IComponentObject {
   // *ppMember (one count), kMemberNotFound, or kMemberFailed with the error.
   virtual int32_t nFindNamedMember(const CComponentOperationEntry& item, const CNameKey& key,
                                    IDynamicMember** ppMember, CXError* pError) noexcept = 0;
+  // The element variable on which the machine's own properties of the
+  // object are read and written (one count), or null when it has none.
+  virtual class IVariable* pElementVariable() noexcept { return nullptr; }
   // The object's collection interface (one count), when it is one.
   virtual class IComponentCollection* pCollection() noexcept { return nullptr; }
 

@@ -8,6 +8,9 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/types/componenttypes/DeclaredCodes.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
+#include "vm/types/dictionary/MemberObjects.h"
+#include "vm/types/dictionary/VMPropertyAccessor.h"
+#include "vm/variables/model/IVariable.h"
 
 namespace {
 
@@ -23,6 +26,27 @@ CComponentPathNode* pNodeOnType(const SComponentContext& context, const CValueTy
                                 int32_t kind, CXError* error) noexcept {
   CComponentType* next = pComponentTypeOf(type);
   return next ? pGetComponentTypeMemberPath(context, *next, element, kind, error) : nullptr;
+}
+
+// The machine's property node of a name (its own value for an empty name).
+CComponentPathNode* pVmPropertyNode(const SComponentContext& context, const char16_t* name, CXError* error) noexcept {
+  CVMPropertyAccessor* accessor = nullptr;
+  if (!name || !*name) {
+    accessor = CVMPropertyAccessor::pForValue();
+  } else if (!context.dictionary) {
+    SetError(error, kErrNoInstanceItem, name);
+  } else {
+    CVMPropertyAccessor::bCreate(*context.dictionary, name, &accessor, error);
+  }
+  if (!accessor) return nullptr;
+  auto* node = new (std::nothrow) CComponentVmPropertyPathNode(accessor);
+  if (!node) accessor->Release();
+  return node;
+}
+
+CValueType TypeOf(const CVMPropertyAccessor* accessor) noexcept {
+  const CMemberDesc* member = accessor ? accessor->pMember() : nullptr;
+  return member ? member->valueType : CValueType();
 }
 
 }  // namespace
@@ -142,6 +166,41 @@ CComponentPathNode* CComponentIndexPathNode::pMakeNext(const SComponentContext& 
   return m_indices.empty() ? nullptr : pNodeOnType(context, m_type, pszElement, nKind, pError);
 }
 
+// ---- property of the machine ----
+
+CComponentVmPropertyPathNode::CComponentVmPropertyPathNode(CVMPropertyAccessor* pAccessor) noexcept
+    : CComponentPathNode(TypeOf(pAccessor)), m_pAccessor(pAccessor) {}
+
+CComponentVmPropertyPathNode::~CComponentVmPropertyPathNode() { m_pAccessor->Release(); }
+
+IVariable* CComponentVmPropertyPathNode::pElement(IComponentObject* pHolder, CXError* pError) const noexcept {
+  IVariable* element = pHolder ? pHolder->pElementVariable() : nullptr;
+  if (!element) {
+    const CMemberDesc* member = m_pAccessor->pMember();
+    const char16_t* name = member && member->name ? member->name->key : u"";
+    SetError(pError, kErrNoInstanceItem, name);
+  }
+  return element;
+}
+
+bool CComponentVmPropertyPathNode::bRead(const SComponentContext&, IComponentObject* pHolder, CStackEntry* pOut,
+                                         CXError* pError) noexcept {
+  IVariable* element = pElement(pHolder, pError);
+  if (!element) return false;
+  const bool ok = m_pAccessor->bRead(element, pOut, nullptr, pError);
+  element->Release();
+  return ok;
+}
+
+bool CComponentVmPropertyPathNode::bWrite(const SComponentContext&, IComponentObject* pHolder,
+                                          const CStackEntry& value, CXError* pError) noexcept {
+  IVariable* element = pElement(pHolder, pError);
+  if (!element) return false;
+  const bool ok = m_pAccessor->bWrite(element, value, nullptr, pError);
+  element->Release();
+  return ok;
+}
+
 // ---- factory ----
 
 int32_t nParseIndexList(const char16_t* pszText, std::vector<int32_t>* pIndices) noexcept {
@@ -162,7 +221,7 @@ int32_t nParseIndexList(const char16_t* pszText, std::vector<int32_t>* pIndices)
 CComponentPathNode* pGetComponentTypeMemberPath(const SComponentContext& context, CComponentType& type,
                                                 const char16_t* pszElement, int32_t nKind,
                                                 CXError* pError) noexcept {
-  if (!pszElement || !*pszElement) return nullptr;
+  if (!pszElement || !*pszElement) return pVmPropertyNode(context, pszElement, pError);
   if (nKind == kElementNamed) {
     if (CComponentOperationEntry* item = pFindOperationOfKind(type, 6))
       return new (std::nothrow) CComponentOperationPathNode(*item, pszElement);
@@ -190,5 +249,5 @@ CComponentPathNode* pGetComponentTypeMemberPath(const SComponentContext& context
     return new (std::nothrow) CComponentPropertyPathNode(*property);
   if (CComponentOperationEntry* item = pFindNamedItem(type, key))
     return new (std::nothrow) CComponentIndexPathNode(*item, {});
-  return nullptr;
+  return pVmPropertyNode(context, pszElement, pError);
 }

@@ -20,6 +20,9 @@ enum : uint32_t {
 // Kinds of path elements.
 enum : int32_t { kElementNamed = 1, kElementInstance = 3, kElementIndexed = 4 };
 
+class CVMPropertyAccessor;
+class IVariable;
+
 class CComponentPathNode {
  public:
   CComponentPathNode(const CComponentPathNode&) = delete;
@@ -116,14 +119,36 @@ class CComponentIndexPathNode final : public CComponentPathNode {
   std::vector<int32_t> m_indices;
 };
 
+// The machine's own property of an element, read and written on the
+// holder's element variable through its accessor; the accessor without a
+// member stands for the holder's own value.
+class CComponentVmPropertyPathNode final : public CComponentPathNode {
+ public:
+  // Takes over the accessor's count.
+  explicit CComponentVmPropertyPathNode(CVMPropertyAccessor* pAccessor) noexcept;
+  ~CComponentVmPropertyPathNode() override;
+  CVMPropertyAccessor& Accessor() const noexcept { return *m_pAccessor; }
+  bool bRead(const SComponentContext& context, IComponentObject* pHolder, CStackEntry* pOut,
+             CXError* pError) noexcept override;
+  bool bWrite(const SComponentContext& context, IComponentObject* pHolder, const CStackEntry& value,
+              CXError* pError) noexcept override;
+
+ private:
+  // The holder's element variable (one count), or null with the error set.
+  IVariable* pElement(IComponentObject* pHolder, CXError* pError) const noexcept;
+
+  CVMPropertyAccessor* m_pAccessor;
+};
+
 // Parses "[1,2]": decimal indices separated by commas between square
 // brackets, at most 9; any other character stops the parse. The count, or
 // -1 when the text does not begin with "[".
 int32_t nParseIndexList(const char16_t* pszText, std::vector<int32_t>* pIndices) noexcept;
 
 // The node for one path element of a component type, or null (with the
-// error set where there is one). An empty name gives null without error:
-// the caller falls back to the property accessor of the element kind.
+// error set where there is one). An empty name, and a name the type does
+// not know, give the machine's property node (error 1180 when the machine
+// has no property of that name either).
 CComponentPathNode* pGetComponentTypeMemberPath(const SComponentContext& context, CComponentType& type,
                                                 const char16_t* pszElement, int32_t nKind,
                                                 CXError* pError) noexcept;

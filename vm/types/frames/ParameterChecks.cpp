@@ -1,16 +1,35 @@
-// The type checks that decide how an argument is bound to a parameter.
+// The type checks that decide how an argument is bound to a parameter: a
+// value given to a parameter of a type, and a caller's variable bound by
+// reference.
+#include <atomic>
+
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/frames/ArgumentInspection.h"
 #include "vm/types/frames/ProcFrame.h"
+#include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StorageValues.h"
 
 namespace {
 
-// Codes of the simple values that convert into one another.
+constexpr uint16_t kNullBit = 0x0100;
+// Option of bCheckArgumentType: a text argument names an enumeration or
+// combination value.
+constexpr uint32_t kCheckTextNamesValue = 0x4;
+// Option: arrays of other element types are taken by value.
+constexpr uint32_t kCheckByValueOnElementType = 0x100;
+
+// Codes of the simple values that convert into one another (by low byte).
 bool bIsSimpleCode(uint16_t nCode) {
-  const uint16_t n = nCode & 0xfeff;
+  const uint16_t n = nCode & 0xff;
   return (n >= 1 && n <= 31) || n == 73 || n == 81 || n == 110 || n == 128 || n == 129 || n == 134;
 }
-
+bool bIsTextCode(uint16_t n) { return (n >= 16 && n <= 23) || n == 81 || n == 110 || n == 134; }
 bool bIsNarrowTextCode(uint16_t n) { return (n >= 17 && n <= 19) || (n >= 21 && n <= 23) || n == 134; }
 bool bIsWideTextCode(uint16_t n) { return n == 16 || n == 20 || n == 81 || n == 110; }
 
@@ -20,51 +39,130 @@ bool bSameDescription(const CValueType& a, const CValueType& b) {
   return pA == pB || (pA && pB && pA->bEqual(pB));
 }
 
-}  // namespace
+// Class descriptions seen through the types and values of classes.
+const CMemberScope* pClassOf(const CValueType& type) { return static_cast<CMemberScope*>(type.pDescription()); }
+const CMemberScope* pInstanceClass(const CStackEntry& argument) {
+  CInstance* pInstance = pEntryInstance(argument);
+  return pInstance ? pInstance->pDescription() : nullptr;
+}
+bool bDerives(const CMemberScope* pClass, const CMemberScope* pBase) {
+  return pClass && pBase && pClass->nInheritanceDepth(pBase) > 0;
+}
 
-bool bCheckArgumentType(const CValueType& type, const CStackEntry& argument, uint32_t, bool* pbByValue,
-                        CXError* pError) noexcept {
+// The member-object description of 113 values: the same kind of container
+// whose description accepts the other's.
+bool bSameMemberObjects(const CValueType& type, const CValueType& other) {
+  IValueTypeDescription* pMine = type.pDescription();
+  IValueTypeDescription* pTheirs = other.pDescription();
+  if (!pTheirs) return true;
+  return pMine && pMine->nKind() == pTheirs->nKind() && pMine->bEqual(pTheirs);
+}
+
+std::atomic<const SArgumentInspection*> gpInspection{nullptr};
+
+bool bArrayFits(const CValueType& type, const void* pArray, uint32_t nOptions, bool* pbByValue, CXError* pError) {
+  const SArgumentInspection* pInspection = gpInspection.load(std::memory_order_acquire);
+  return !pInspection || pInspection->bArrayFits(type, pArray, nOptions & kCheckByValueOnElementType, pbByValue,
+                                                 pError);
+}
+
+IValueTypeDescription* pReferencedStructure(const void* pReference) {
+  const SArgumentInspection* pInspection = gpInspection.load(std::memory_order_acquire);
+  return pInspection && pReference ? pInspection->pReferencedStructure(pReference) : nullptr;
+}
+
+bool bNameToValue(const CValueType& type, CStackEntry* pArgument) {
+  const SArgumentInspection* pInspection = gpInspection.load(std::memory_order_acquire);
+  return pInspection && pInspection->bTextToValueSetValue(type, pArgument);
+}
+
+// Answers of the rules below beside pass and refuse: an error of their own.
+enum class ECheck { kRefused, kPassed, kReported };
+ECheck Check(bool b) { return b ? ECheck::kPassed : ECheck::kRefused; }
+
+ECheck CheckArgument(const CValueType& type, CStackEntry* pArgument, uint32_t nOptions, bool* pbByValue,
+                     CXError* pError) {
+  const CStackEntry& a = *pArgument;
   const uint16_t nT = type.nCode() & 0xfeff;
-  const uint16_t nA = argument.nKind();
-  bool bPass;
+  const uint16_t nA = a.nKind();
   switch (nT) {
-    case 31:
-      bPass = bIsSimpleCode(nA);
-      break;
+    case kTypeVariant:
+      return Check(bIsSimpleCode(nA));
+    case kVtStructure: case kVtDynamicStructure:
+      if (nA == kTypeValueArray && (type.nCode() == kVtStructure || type.nCode() == (kVtStructure | kNullBit))) {
+        *pbByValue = true;
+        return ECheck::kPassed;
+      }
+      if (nA == kVtStructure) return Check(bSameDescriptionName(a.m_type.pDescription(), type.pDescription()));
+      if (nA == kVtDynamicStructure)
+        return Check(!a.pPointer() || bSameDescriptionName(pReferencedStructure(a.pPointer()), type.pDescription()));
+      return ECheck::kRefused;
+    case kVtClassInstance:
+      if (nA == kTypeValueArray || nA == kSlotList) {
+        *pbByValue = true;
+        return ECheck::kPassed;
+      }
+      // A parameter that names no class takes an instance of any.
+      return Check(nA == kVtClassInstance &&
+                   (!type.pDescription() ||
+                    bSameDescriptionName(const_cast<CMemberScope*>(pInstanceClass(a)), type.pDescription())));
+    case kVtDynamicObject:
+      return Check(nA == kVtDynamicObject || nA == 19 || nA == 16);
     case kVtArray:
       SetVmError(pError, kErrArrayParameter);
-      return false;
-    case kVtStructure:
-    case kVtDynamicStructure:
-      bPass = nA == kVtStructure && bSameDescription(type, argument.m_type);
-      if (nA == 83 && (type.nCode() == 36 || type.nCode() == 292)) bPass = *pbByValue = true;
-      break;
-    case kVtDynamicObject:
-      bPass = nA == 61 || nA == 19 || nA == 16;
-      break;
+      return ECheck::kReported;
+    case kTypeFont: case kSlotVariableRef:
+      return Check(nA == nT);
     case kVtAutomationVariant:
-      bPass = nA == kVtAutomation;
-      break;
+      return Check(nA == kVtAutomation);
     case kVtNamedObjectVariant:
-      bPass = nA == kVtNamedObject;
-      break;
+      return Check(nA == kVtNamedObject);
     case kVtAnyClass:
-      bPass = nA == kVtClassInstance;
-      break;
-    case kVtNamedType:
-    case kVtNamedTypeVariant:
-      bPass = nA == kVtNamedType && type.pObject() == argument.m_type.pObject();
-      break;
+      return Check(nA == kVtClassInstance);
+    case kVtNamedType: case kVtNamedTypeVariant:
+      return Check(nA == kVtNamedType && type.pObject() == a.m_type.pObject());
+    case kVtMemberObject:
+      return Check(nA == kVtMemberObject && (!a.pPointer() || bSameMemberObjects(type, a.m_type)));
+    case kTypeEnumeration: case kTypeCombination:
+      if (nA == nT) return ECheck::kPassed;
+      if (nA == kTypeInt32 && nT == kTypeCombination) return ECheck::kPassed;
+      if ((nOptions & kCheckTextNamesValue) && bIsTextCode(nA)) return Check(bNameToValue(type, pArgument));
+      return ECheck::kRefused;
     case kVtDynamicArray:
-      bPass = nA == 83 || argument.nCode() == 339;
-      if (bPass) *pbByValue = true;
-      break;
+      if (nA == kTypeValueArray || nA == kSlotList) {
+        *pbByValue = true;
+        return ECheck::kPassed;
+      }
+      if (nA != kVtDynamicArray) return ECheck::kRefused;
+      if (!a.pPointer()) return ECheck::kPassed;
+      return bArrayFits(type, a.pPointer(), nOptions, pbByValue, pError) ? ECheck::kPassed : ECheck::kReported;
+    case kVtClassReference:
+      if (nA != kVtClassInstance) return ECheck::kRefused;
+      if (!a.m_type.pDescription() || bDerives(pClassOf(a.m_type), pClassOf(type))) return ECheck::kPassed;
+      return Check(*pbByValue && bDerives(pInstanceClass(a), pClassOf(type)));
     default:
-      bPass = nA == nT || (bIsSimpleCode(nT) && (bIsSimpleCode(nA) || nA == 135 || nA == 136));
-      break;
+      if (!bIsSimpleCode(nT)) return Check(nA == nT);
+      return Check(bIsSimpleCode(nA) || nA == kTypeEnumeration || nA == kTypeCombination);
   }
-  if (!bPass) ReportConversionFailure(pError, nA, nT);
-  return bPass;
+}
+
+}  // namespace
+
+void SetArgumentInspection(const SArgumentInspection* pInspection) noexcept {
+  gpInspection.store(pInspection, std::memory_order_release);
+}
+
+const SArgumentInspection* pArgumentInspection() noexcept { return gpInspection.load(std::memory_order_acquire); }
+
+bool bCheckArgumentType(const CValueType& type, CStackEntry* pArgument, uint32_t nOptions, bool* pbByValue,
+                        CXError* pError) noexcept {
+  switch (CheckArgument(type, pArgument, nOptions, pbByValue, pError)) {
+    case ECheck::kPassed: return true;
+    case ECheck::kReported: return false;
+    default:
+      ReportConversionFailure(pError, pArgument->nKind(), type.nCode() & 0xfeff);
+      return false;
+  }
 }
 
 int nCheckReferenceBinding(const CValueType& type, CVariable& variable, CExecContext* pContext,
@@ -72,15 +170,26 @@ int nCheckReferenceBinding(const CValueType& type, CVariable& variable, CExecCon
   const uint16_t nT = type.nCode() & 0xfeff;
   const uint16_t nV = variable.nGetTypeCode(pContext) & 0xfeff;
   if (variable.nKind() == 29) return 0;
+  const CMemberScope* pDeclared = pClassOf(type);
+  const CMemberScope* pHeldClass = nullptr;
+  if (bIsObjectSlotType(variable.m_type)) {
+    CInstance* pInstance = CObjectSlot(variable.m_pStorage).pInstance();
+    pHeldClass = pInstance ? pInstance->pDescription() : pClassOf(variable.m_type);
+  }
   bool bBind;
   switch (nT) {
-    case 8:
-    case 14:
+    case 8: case 14:
       bBind = nV == 8 || nV == 14;
       break;
-    case kVtStructure:
-    case kVtDynamicStructure:
+    case kVtStructure: case kVtDynamicStructure:
       bBind = (nV == kVtStructure || nV == kVtDynamicStructure) && bSameDescription(type, variable.m_type);
+      break;
+    case kVtClassInstance:
+      // A parameter that names no class takes the instance of any.
+      bBind = ((nV == kVtClassInstance || nV == kVtClassReference) &&
+               (!pDeclared || (pHeldClass && bSameDescriptionName(const_cast<CMemberScope*>(pHeldClass),
+                                                                  type.pDescription())))) ||
+              (nV == kVtAnyClass && (!pHeldClass || pHeldClass == pDeclared));
       break;
     case kVtDynamicObject:
       return nV == kVtDynamicObject ? 0 : 2;
@@ -88,11 +197,43 @@ int nCheckReferenceBinding(const CValueType& type, CVariable& variable, CExecCon
       if (nV == kVtArray && (!variable.m_type.pDescription() || bSameDescription(type, variable.m_type))) return 0;
       SetVmError(pError, kErrArrayElementTypes);
       return 1;
+    case kVtMemberObject:
+      if (nV == kVtMemberObject && bSameMemberObjects(type, variable.m_type)) return 0;
+      SetVmError(pError, kErrArrayElementTypes);
+      return 1;
+    case kTypeAnsiDateText: case kTypeAnsiTimeText:
+      if (nV == nT) return 0;
+      // A wide date or time is copied into the 8-bit form the callee wants.
+      if (nV == (nT == kTypeAnsiDateText ? kTypeDateText : kTypeTimeText)) return 2;
+      bBind = false;
+      break;
+    case kSlotVariableRef:
+      return variable.bIsVariableRef() ? 0 : 1;
+    case kVtDynamicArray: {
+      if (nV != kVtDynamicArray) return 1;
+      const void* pArray = LoadStorage<const void*>(variable.m_pStorage);
+      bool bByValue = false;
+      return !pArray || bArrayFits(type, pArray, 0, &bByValue, pError) ? 0 : 1;
+    }
+    case kVtClassReference:
+      if (nV == kTypeVariant) {
+        CTypedValue value;
+        return variable.nConvertToTypedValue(&value, pContext, nullptr) < 100 && !value.bIsEmpty() ? 0 : 1;
+      }
+      bBind = ((nV == kVtClassInstance || nV == kVtClassReference) && bDerives(pHeldClass, pDeclared)) ||
+              (nV == kVtAnyClass && (!pHeldClass || bDerives(pHeldClass, pDeclared)));
+      break;
     case kVtAutomationVariant:
       bBind = nV == kVtAutomation;
       break;
     case kVtNamedObjectVariant:
       bBind = nV == kVtNamedObject;
+      break;
+    case kVtAnyClass:
+      bBind = nV == kVtClassInstance;
+      break;
+    case kVtNamedType: case kVtNamedTypeVariant:
+      bBind = nV == kVtNamedType && type.pObject() == variable.m_type.pObject();
       break;
     default:
       bBind = nV == nT || (bIsNarrowTextCode(nT) && bIsNarrowTextCode(nV)) ||

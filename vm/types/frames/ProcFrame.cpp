@@ -9,6 +9,7 @@
 #include "vm/types/classes/AttributeList.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/frames/FrameAllocator.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -52,7 +53,79 @@ bool bTakeValue(CVariable* pCaller, CStackEntry* pArgument, CExecContext* pConte
   return true;
 }
 
+// The call context's state in which a failed assignment of an argument
+// still binds the parameter.
+constexpr int32_t kStateErrorTolerant = 2;
+bool bErrorTolerant(const CExecContext* pContext) { return pContext && pContext->m_nState == kStateErrorTolerant; }
+
+// Several values (140) given for one parameter bind as their first one.
+void TakeFirstOfSeveral(CStackEntry* pArgument, CExecContext* pContext) {
+  if (pArgument->nKind() != kSlotMultipleValues || pArgument->Get<uint32_t>(4) == 0) return;
+  CStackEntry first;
+  first.Duplicate(*pArgument->Get<const CStackEntry*>());
+  pArgument->Clear(pContext);
+  pArgument->Move(first);
+}
+
+// Automation types (the VARIANT's vt word) and the codes their values take.
+constexpr uint16_t kVtArrayBit = 0x2000, kVtByRefBit = 0x4000;
+bool bAutomationCode(uint16_t nVt, uint16_t* pnCode) {
+  if (nVt & kVtArrayBit) return *pnCode = kVtDynamicArray, true;
+  if (nVt == (kVtByRefBit | 12)) return *pnCode = kTypeVariant, true;
+  switch (nVt & ~kVtByRefBit) {
+    case 0: case 1: case 3: *pnCode = kTypeInt32; return true;
+    case 2: *pnCode = kTypeInt16; return true;
+    case 4: *pnCode = kTypeReal32; return true;
+    case 5: *pnCode = kTypeReal64; return true;
+    case 6: *pnCode = kTypeCurrency; return true;
+    case 7: *pnCode = kTypeDateTime; return !(nVt & kVtByRefBit);
+    case 8: *pnCode = kTypeString; return !(nVt & kVtByRefBit);
+    case 9: *pnCode = kCodeNativeObjectRef; return !(nVt & kVtByRefBit);
+    case 11: *pnCode = kTypeBoolean; return !(nVt & kVtByRefBit);
+    case 13: *pnCode = kTypeInt32Wide; return !(nVt & kVtByRefBit);
+    case 16: *pnCode = kTypeInt8; return true;
+    case 17: *pnCode = kTypeUInt8; return true;
+    case 18: *pnCode = kTypeUInt16; return true;
+    case 19: *pnCode = kTypeUInt32; return true;
+    default: return false;
+  }
+}
+
 }  // namespace
+
+// The type an untyped parameter's local takes from the value given: the
+// reference kinds of the objects values hold, by-value forms of classes,
+// the code of an automation value's type; any other value its own type.
+bool bValueCopyType(const CStackEntry& argument, bool bByValue, CValueType* pType, CXError* pError) noexcept {
+  const uint16_t nCode = argument.nKind();
+  uint16_t nLocal = nCode;
+  switch (nCode) {
+    case kCodeNativeObject: nLocal = kCodeNativeObjectRef; break;
+    case kVtStructure: nLocal = kVtDynamicStructure; break;
+    case kVtClassInstance:
+      if (!bByValue) nLocal = argument.m_type.pDescription() ? kVtClassReference : kVtAnyClass;
+      break;
+    case kVtAutomation: nLocal = kVtAutomationVariant; break;
+    case kVtNamedType: if (!bByValue) nLocal = kVtNamedTypeVariant; break;
+    case kVtNamedObject: nLocal = kVtNamedObjectVariant; break;
+    case kCodeAutomationValue: {
+      const auto* pVariant = static_cast<const uint8_t*>(argument.pPointer());
+      uint16_t nVt = 0;
+      if (pVariant) std::memcpy(&nVt, pVariant, sizeof nVt);
+      if (!pVariant || !bAutomationCode(nVt, &nLocal)) {
+        SetVmError(pError, kErrAutomationArgumentType, uint32_t(nVt));
+        return false;
+      }
+      *pType = CValueType(nLocal, 0);
+      return true;
+    }
+    default: break;
+  }
+  pType->Assign(argument.m_type);
+  pType->SetCode(nLocal);
+  if (nLocal == kVtAnyClass) pType->SetObject(nullptr);
+  return true;
+}
 
 bool CProcFrame::bAllocate(uint32_t nLocals, uint32_t nStorageSize, const void* pProcedure, uint32_t nExtraWords,
                            uint32_t nStartOffset, CFrameAllocator& allocator, CXError* pError) noexcept {
@@ -152,15 +225,23 @@ CVariable* CProcFrame::pNewParameterCopy(const SParameterDescriptor& descriptor,
   } else {
     bOk = pLocal->bSetPropriete(argument, pContext, pError, 0);
   }
-  return bOk ? pLocal : nullptr;
+  return bOk || bErrorTolerant(pContext) ? pLocal : nullptr;
 }
 
-CVariable* CProcFrame::pNewValueCopy(const SParameterDescriptor& descriptor, const CStackEntry& argument,
-                                     CExecContext* pContext, CXError* pError) noexcept {
-  const CValueType& type = argument.m_type;
-  CVariable* pLocal = pNewAtCursor(type, type.nStorageSize(), descriptor.pOwnerData, false, true, pError);
+CVariable* CProcFrame::pNewValueCopy(const SParameterDescriptor& descriptor, bool bByValue,
+                                     const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept {
+  CValueType type;
+  if (!bValueCopyType(argument, bByValue, &type, pError)) return nullptr;
+  const uint16_t nCode = type.nCode() & 0xfeff;
+  const uint32_t nBytes = nCode == kTypeVariant ? kVariantStorage : type.nStorageSize();
+  CVariable* pLocal = pNewAtCursor(type, nBytes, descriptor.pOwnerData, false, true, pError);
+  type.Release();
   if (!pLocal || pLocal->bInitVariable(0, nullptr, pError) == 0) return nullptr;
-  return pLocal->bSetPropriete(argument, pContext, pError, 0) ? pLocal : nullptr;
+  bool bOk;
+  if (bByValue && (nCode == kVtArray || nCode == kVtDynamicArray)) bOk = pLocal->bAssignCopy(argument, pContext, pError);
+  else if (nCode == kVtArray || nCode == kSlotVariableRef) bOk = pLocal->bAssignReference(argument, pContext, pError);
+  else bOk = pLocal->bSetPropriete(argument, pContext, pError, 0);
+  return bOk || bErrorTolerant(pContext) ? pLocal : nullptr;
 }
 
 bool CProcFrame::bCopyBinding(const SParameterDescriptor& descriptor, bool bByValue, CVariable* pCaller,
@@ -168,10 +249,10 @@ bool CProcFrame::bCopyBinding(const SParameterDescriptor& descriptor, bool bByVa
                               CVariable** ppLocal) noexcept {
   if (!bTakeValue(pCaller, pArgument, pContext, pError)) return false;
   if (descriptor.nKind == kParamUntyped) {
-    *ppLocal = pNewValueCopy(descriptor, *pArgument, pContext, pError);
+    *ppLocal = pNewValueCopy(descriptor, bByValue, *pArgument, pContext, pError);
     return true;
   }
-  if (!bCheckArgumentType(descriptor.type, *pArgument, 0x100, &bByValue, pError)) return false;
+  if (!bCheckArgumentType(descriptor.type, pArgument, 0x100, &bByValue, pError)) return false;
   *ppLocal = pNewParameterCopy(descriptor, bByValue, *pArgument, pContext, pError);
   return true;
 }
@@ -186,6 +267,7 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
   const bool bInit = descriptor.nFlags & kParamInitDefault;
   const bool bFull = descriptor.nFlags & kParamFullVariable;
   CVariable* pLocal = nullptr;
+  if (pArgument) TakeFirstOfSeveral(pArgument, pContext);
   if (!pArgument) {
     if (descriptor.nFlags & (kParamOptional | kParamByReference)) {
       if (bUntyped) return true;
@@ -232,10 +314,10 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
       return false;
     if (pLocal) pLocal->m_nFlags |= kVarDefined;
   } else if (bUntyped) {
-    pLocal = pNewValueCopy(descriptor, *pArgument, pContext, pError);
+    pLocal = pNewValueCopy(descriptor, !(descriptor.nFlags & kParamByReference), *pArgument, pContext, pError);
   } else {
     bool bByValue = !(descriptor.nFlags & kParamByReference);
-    if (!bCheckArgumentType(descriptor.type, *pArgument, 0x100, &bByValue, pError)) return false;
+    if (!bCheckArgumentType(descriptor.type, pArgument, 0x100, &bByValue, pError)) return false;
     pLocal = pNewParameterCopy(descriptor, bByValue, *pArgument, pContext, pError);
   }
   if (!pLocal) return false;

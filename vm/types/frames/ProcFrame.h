@@ -34,6 +34,7 @@ enum : uint32_t {
   kErrFrameNoMemory = 1063,
   kErrArrayElementTypes = 2337,
   kErrArrayParameter = 3211,
+  kErrAutomationArgumentType = 2209,
 };
 
 // One parameter or local of a procedure, from its compiled description.
@@ -146,7 +147,7 @@ class CProcFrame {
                           CXError* pError) noexcept;
   CVariable* pNewParameterCopy(const SParameterDescriptor& descriptor, bool bByValue, const CStackEntry& argument,
                                CExecContext* pContext, CXError* pError) noexcept;
-  CVariable* pNewValueCopy(const SParameterDescriptor& descriptor, const CStackEntry& argument,
+  CVariable* pNewValueCopy(const SParameterDescriptor& descriptor, bool bByValue, const CStackEntry& argument,
                            CExecContext* pContext, CXError* pError) noexcept;
   // Associates the instance the caller's variable holds with the holder;
   // when this binding made the association, keeps the instance (one
@@ -185,9 +186,16 @@ class CProcFrame {
 };
 
 // Whether a value argument may be given to a parameter of type T; may set
-// *pbByValue. False with the error set.
-bool bCheckArgumentType(const CValueType& type, const CStackEntry& argument, uint32_t nOptions, bool* pbByValue,
+// *pbByValue, and with option 4 turns a text into the enumeration or
+// combination value it names. False with the error set (2337-2339 for
+// arrays that do not fit, 3211 for an associative array parameter, the
+// conversion failure otherwise).
+bool bCheckArgumentType(const CValueType& type, CStackEntry* pArgument, uint32_t nOptions, bool* pbByValue,
                         CXError* pError) noexcept;
+// The value type the local of an untyped parameter takes from the value
+// given (a code-71 automation value of an unsupported type: error 2209).
+bool bValueCopyType(const CStackEntry& argument, bool bByValue, CValueType* pType, CXError* pError) noexcept;
+
 // Whether a caller's variable may be bound by reference to a parameter of
 // type T: 0 bind, 1 refused (error set), 2 copy instead.
 int nCheckReferenceBinding(const CValueType& type, CVariable& variable, CExecContext* pContext,

@@ -27,6 +27,12 @@ void CInstanceExtensions::RemoveOwner(CInstance* owner) noexcept {
   owner->ReleaseStorage();
 }
 
+void CInstanceExtensions::AfterDestruction() noexcept {
+  std::vector<CInstance*> owners;
+  owners.swap(m_owners);
+  for (CInstance* owner : owners) owner->ReleaseStorage();
+}
+
 void CInstanceExtensions::DropFailure() noexcept {
   if (pFailure) pFailure->Release();
   pFailure = nullptr;

@@ -31,6 +31,12 @@ class CInstanceExtensions {
   // owners that are not owners here yet; false when no memory is left.
   bool bCopyFrom(const CInstanceExtensions& source) noexcept;
 
+  // The destruction notices: as its destruction begins the instance leaves
+  // its association; once destroyed it gives its owners back (their storage
+  // counts), which it no longer needs.
+  void BeforeDestruction() noexcept { nAssociation = 0; }
+  void AfterDestruction() noexcept;
+
   uint32_t nAssociation = 0;  // 0: none
 
   // The failure record (owned), null when none; when ignorable, a check

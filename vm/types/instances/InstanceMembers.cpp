@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/storage/StorageKinds.h"
@@ -96,4 +98,59 @@ void FreeInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* conte
     return true;
   };
   bEachMember(scope, data, free);
+}
+
+namespace {
+
+constexpr uint32_t kMsgStaticMemberFailed = 7913;
+
+// Calls visit(entry, address) for each static member of the scope itself.
+template <class Visit>
+bool bEachStaticMember(CMemberScope* scope, uint8_t* block, Visit& visit) {
+  for (CVariableEntry* entry : scope->m_variables)
+    if (entry->bStatic() && !visit(*entry, block + entry->nOffset)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool bInitStaticMembers(CMemberScope* scope, uint8_t* block, CExecContext* context, CXError* error) noexcept {
+  size_t done = 0;
+  const std::u16string& className = scope->Name();
+  try {
+    std::u16string memberName;
+    const std::u16string prefix = className + u"#";
+    auto init = [&](CVariableEntry& entry, uint8_t* address) {
+      bool ok = true;
+      if (bIsObjectSlotType(entry.type))
+        InitObjectSlot(address, nDeclaredSlotFlags(entry.pAttributes));
+      else
+        ok = bInitMember(entry, address, prefix.c_str(), memberName, 0, context, error);
+      if (!ok) {
+        if (error) error->PrependResourceError(VmModuleInfo(), kMsgStaticMemberFailed, entry.name.c_str(),
+                                               className.c_str());
+        return false;
+      }
+      ++done;
+      return true;
+    };
+    if (bEachStaticMember(scope, block, init)) return true;
+  } catch (...) {
+  }
+  auto undo = [&](CVariableEntry& entry, uint8_t* address) {
+    if (done == 0) return false;
+    --done;
+    FreeMember(entry, address, context, nullptr);
+    return true;
+  };
+  bEachStaticMember(scope, block, undo);
+  return false;
+}
+
+void FreeStaticMembers(CMemberScope* scope, uint8_t* block, CExecContext* context) noexcept {
+  auto free = [&](CVariableEntry& entry, uint8_t* address) {
+    FreeMember(entry, address, context, nullptr);
+    return true;
+  };
+  bEachStaticMember(scope, block, free);
 }

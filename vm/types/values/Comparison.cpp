@@ -10,6 +10,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/types/numeric/Numeric.h"
 #include "vm/types/values/ConversionSupport.h"
+#include "vm/types/values/ObjectEquality.h"
 #include "vm/types/values/OperationFrame.h"
 #include "vm/types/values/ValueExports.h"
 
@@ -20,6 +21,18 @@ enum ECompare { kEqual, kGreater, kLess, kThreeWay };
 constexpr double kTolerance = 1e-6;  // 0x3EB0C6F7A0B5ED8D
 constexpr uint32_t kFlagDrivenTextOrder = 0x19F0000;
 constexpr uint32_t kCodeUnitOrder = 0x10;
+
+// The methods that compare objects, and the kind of object each one is for.
+constexpr uint8_t kMethodElementRefs = 32, kMethodInstances = 33, kMethodEnumerations = 41,
+                  kMethodCombinations = 42;
+uint16_t ObjectCodeOf(uint8_t nMethod) {
+  switch (nMethod) {
+    case kMethodElementRefs: return kTypeElementRef;
+    case kMethodInstances: return kTypeTypeValue;
+    case kMethodEnumerations: return kTypeEnumeration;
+    default: return kTypeCombination;
+  }
+}
 
 template <class T>
 int32_t Sign(T a, T b) {
@@ -157,18 +170,13 @@ int nRunMethod(uint8_t nMethod, ECompare kind, const void* a, const void* b, uin
       *pOut = Answer(kind, nDate ? nDate : Sign(x.nTimeMs, y.nTimeMs));
       return 0;
     }
-    case 32: case 33: case 41: case 42: {
-      // Objects have no order. Equality is the object's own operation, which
-      // is not bound here: a null left is never equal, an object equals itself.
+    case kMethodElementRefs: case kMethodInstances: case kMethodEnumerations: case kMethodCombinations: {
+      // Objects have no order; their equality is an operation of their kind.
       if (kind != kEqual) return kResultNotComparable;
-      const void* x = LoadValue<const void*>(a);
-      const void* y = LoadValue<const void*>(b);
-      if (!x) {
-        *pOut = 0;
-        return 0;
-      }
-      if (x != y) return kResultNotSupported;
-      *pOut = 1;
+      const int32_t nEqual =
+          nObjectsEqual(ObjectCodeOf(nMethod), LoadValue<const void*>(a), LoadValue<const void*>(b));
+      if (nEqual == kObjectComparisonFailed) return kResultNotComparable;
+      *pOut = nEqual == kObjectsEqual;
       return 0;
     }
     default:

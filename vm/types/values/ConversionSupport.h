@@ -55,5 +55,10 @@ int nConvertToText(const void* pSource, uint32_t nSourceType, void* pDestination
                    const SConversionContext& context);
 int nConvertToDateOrTime(const void* pSource, uint32_t nSourceType, void* pDestination,
                          uint32_t nDestinationType, const SConversionContext& context);
+// The content a shared data reference (30) gives, as text or bytes,
+// converted to a text or buffer target: 104 for an empty reference, 114 when
+// it cannot be read.
+int nConvertSharedData(const void* pSource, void* pDestination, uint32_t nDestinationType,
+                       const SConversionContext& context);
 int nConvertToBuffer(const void* pSource, uint32_t nSourceType, void* pDestination, uint32_t nDestinationType,
                      const SConversionContext& context);

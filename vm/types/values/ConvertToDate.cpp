@@ -177,11 +177,7 @@ int nConvertToBuffer(const void* p, uint32_t nSource, void* pDestination, uint32
     return 0;
   }
   CRefString& out = HandleAt(pDestination);
-  // The content of a shared data reference is read through its data source,
-  // which is not bound into the virtual machine: an empty one holds nothing,
-  // any other cannot be read.
-  if (nSource == kTypeSharedData)
-    return LoadValue<ICountedObject*>(p) ? kResultUnreadableData : kResultNotConvertible;
+  if (nSource == kTypeSharedData) return nConvertSharedData(p, pDestination, kTypeBuffer, context);
   if (const uint32_t n = nFixedSize(nSource)) return out.nAssignBytes(p, int32_t(n));
   std::u16string wide;
   switch (nSource) {

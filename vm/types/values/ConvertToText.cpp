@@ -7,6 +7,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/types/values/ConversionSupport.h"
 #include "vm/types/values/Conversion.h"
+#include "vm/types/values/ObjectText.h"
 
 namespace {
 
@@ -14,11 +15,9 @@ constexpr uint32_t kCodePageOfSystem = 0;
 
 bool bIsObjectWithText(uint32_t t) { return t == 69 || t == 70 || t == kTypeEnumeration || t == kTypeCombination; }
 
-// Objects whose text only they can give: no text interface of theirs is
-// bound into the virtual machine, so they do not convert; a shared data
-// reference cannot be read.
-int nObjectTextResult(uint32_t nSource) {
-  return nSource == kTypeSharedData ? kResultUnreadableData : kResultNotConvertible;
+// The text an object gives through the reader its owner installed.
+int nObjectTextOf(const void* p, uint32_t nSource, std::u16string* pOut) {
+  return nObjectText(uint16_t(nSource), LoadValue<const void*>(p), pOut);
 }
 
 // The bytes of a buffer as 16-bit characters; 5 when a last odd byte is dropped.
@@ -45,7 +44,7 @@ int nWideTextFor(const void* p, uint32_t nSource, const SConversionContext& cont
     }
     return nBufferAsWide(buffer, pOut);
   }
-  if (nSource == kTypeSharedData || bIsObjectWithText(nSource)) return nObjectTextResult(nSource);
+  if (bIsObjectWithText(nSource)) return nObjectTextOf(p, nSource, pOut);
   SConversionContext forAnsi = context;
   if (nSource == kTypeAnsiDateText || nSource == kTypeAnsiTimeText) forAnsi.nCodePage = nAnsiCodePage;
   return bWideTextOf(p, nSource, forAnsi, pOut) ? 0 : kResultNotConvertible;
@@ -65,8 +64,13 @@ int nAnsiTextFor(const void* p, uint32_t nSource, const SConversionContext& cont
       *pOut = buffer;
       return 0;
     }
-    case kTypeSharedData: case 69: case 70: case kTypeEnumeration: case kTypeCombination:
-      return nObjectTextResult(nSource);
+    case 69: case 70: case kTypeEnumeration: case kTypeCombination: {
+      std::u16string wide;
+      const int nResult = nObjectTextOf(p, nSource, &wide);
+      if (nResult) return nResult;
+      *pOut = NarrowText(wide.data(), wide.size(), context.nCodePage);
+      return 0;
+    }
     default:
       break;
   }
@@ -191,8 +195,21 @@ int nTo1252String(const void* p, uint32_t nSource, void* pDestination, uint32_t 
 
 }  // namespace
 
+int nConvertSharedData(const void* pSource, void* pDestination, uint32_t nDestinationType,
+                       const SConversionContext& context) {
+  const void* pObject = LoadValue<const void*>(pSource);
+  if (!pObject) return kResultNotConvertible;
+  CRefString content;
+  bool bText = false;
+  if (const int nRead = nSharedDataContent(pObject, &content, &bText)) return nRead;
+  const uint32_t nContentType = bText ? kTypeString : kTypeBuffer;
+  if (nDestinationType == kTypeBuffer) return nConvertToBuffer(&content, nContentType, pDestination, kTypeBuffer, context);
+  return nConvertToText(&content, nContentType, pDestination, nDestinationType, context);
+}
+
 int nConvertToText(const void* pSource, uint32_t nSourceType, void* pDestination, uint32_t nDestinationType,
                    const SConversionContext& context) {
+  if (nSourceType == kTypeSharedData) return nConvertSharedData(pSource, pDestination, nDestinationType, context);
   switch (nDestinationType) {
     case kTypeString: return nToWideString(pSource, nSourceType, pDestination, context);
     case kTypeAnsiString: return nToAnsiString(pSource, nSourceType, pDestination, context);
@@ -201,6 +218,6 @@ int nConvertToText(const void* pSource, uint32_t nSourceType, void* pDestination
     case kTypeChar: case kTypeWideChar:
       return nToCharacter(pSource, nSourceType, pDestination, nDestinationType, context);
     case 20: case 134: return nTo1252String(pSource, nSourceType, pDestination, nDestinationType);
-    default: return nObjectTextResult(nSourceType);  // 148 and 149: names of objects
+    default: return nToWideString(pSource, nSourceType, pDestination, context);  // 148, 149: names of objects
   }
 }

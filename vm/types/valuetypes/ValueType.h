@@ -57,6 +57,20 @@ enum : uint16_t {
   kVtAnyClass = 16421,
 };
 
+// Codes of objects of other parts of the machine that variables hold by
+// pointer (see vm/variables/model/HeldObjects.h) and of automation values.
+enum : uint16_t {
+  kCodeNativeObject = 32,
+  kCodePropertyObjectFirst = 53,
+  kCodePropertyObjectLast = 55,
+  kCodeCollection = 58,
+  kCodeCollectionPosition = 64,
+  kCodeDataSourceObject = 70,
+  kCodeAutomationValue = 71,      // an automation VARIANT given by pointer
+  kCodeCollectionElement = 82,
+  kCodeNativeObjectRef = 4128,
+};
+
 // A description object that a value type of codes 34-37, 61, 62, 113, 4130,
 // 4132 or 4133 holds one counted reference to (structure, array, class and
 // member-object descriptions). The accessors past bEqual answer what the

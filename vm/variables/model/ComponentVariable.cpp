@@ -4,7 +4,9 @@
 
 #include "common/errors/CXError.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/types/pools/ThreadPools.h"
+#include "vm/variables/instancevalues/InstanceCells.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -68,8 +70,12 @@ bool CComponentVariable::bStepComponentValue(int32_t nSign, CExecContext* pConte
   if (pStorage) {
     uint8_t nTypeByte = nVariableTypeByte(*pEntry);
     if (nTypeByte == kTypeByteNamedType || nTypeByte == kTypeByteNamedTypeRef) {
-      // Named-type objects step themselves; they are not reachable here yet.
-      SetVmError(pError, kErrNoDescription, m_name.pszGet());
+      // A named-type object steps itself: the one the component gives (111),
+      // or the one its reference cell designates (133).
+      CInstance* pObject = nTypeByte == kTypeByteNamedType ? static_cast<CInstance*>(pStorage)
+                                                           : pCellInstance(static_cast<const uint8_t*>(pStorage));
+      if (CInstance::nCheckObjectValid(pObject, 0, m_name.pszGet(), pError) == kInstanceUsable)
+        bDone = nSign > 0 ? pObject->bIncrement(pContext, pError) : pObject->bDecrement(pContext, pError);
     } else {
       alignas(CEmbeddedFullVariable) uint8_t block[sizeof(CEmbeddedFullVariable)];
       auto* pValue = new (block) CEmbeddedFullVariable(kVarStorageReady | kVarNotOwned | kVarDefined,

@@ -6,9 +6,12 @@
 // object that answers its property reads and writes itself.
 #include <cstdint>
 
+#include "vm/variables/model/HeldObjects.h"
+
 class CExecContext;
 class CTypedValue;
 class CXError;
+struct CStackEntry;
 
 class IDataSourceService {
  public:
@@ -22,6 +25,19 @@ class IDataSourceService {
                                   CExecContext* pContext, CXError* pError) noexcept = 0;
   virtual bool bGetObjectProperty(void* pObject, int32_t nProperty, CTypedValue* pOut, CExecContext* pContext,
                                   CXError* pError) noexcept = 0;
+  // Assigns a value to the data source of that name: a record (bCopy false,
+  // the variable's own assignment of a record object) or any value (bCopy,
+  // its copy assignment).
+  virtual bool bAssignToSource(const char16_t* pszName, const CStackEntry& source, bool bCopy,
+                               CExecContext* pContext, CXError* pError) noexcept = 0;
+  // The data source of that name as an object the interpreter reads
+  // (stack code 0xfe00, one reference for the caller); false with the
+  // error set.
+  virtual bool bSourceObject(const char16_t* pszName, CStackEntry* pOut, CExecContext* pContext,
+                             CXError* pError) noexcept = 0;
+  // The value code of a data-source property (its property table); 0 when
+  // the table does not know the property.
+  virtual uint16_t nPropertyCode(int32_t nProperty, CExecContext* pContext) noexcept { return 0; }
 
  protected:
   ~IDataSourceService() = default;
@@ -29,7 +45,7 @@ class IDataSourceService {
 
 // The object a variable of code 53, 54 or 55 holds; nElement is the
 // variable's current element.
-class IPropertyObject {
+class IPropertyObject : public IHeldObject {
  public:
   virtual bool bSetProperty(int32_t nElement, int32_t nProperty, const CTypedValue& value,
                             CXError* pError) noexcept = 0;

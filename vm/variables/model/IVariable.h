@@ -204,7 +204,9 @@ class IVariable {
   // The element of the value, with a reference for the caller; null when none.
   virtual IElement* pGetElement() noexcept = 0;                                                // 86
   virtual void* pGetAutomationProxy() noexcept = 0;                                            // 87
-  virtual int32_t nReserved88() noexcept = 0;                                                  // 88
+  // The value the type registry's companion of the variable answers (the
+  // companion asked once and kept as the attached object); 0 without one.
+  virtual int32_t nQueryTypeRegistry() noexcept = 0;                                           // 88
   virtual void* pQuery89(void* pA, void* pB, CXError* pError) noexcept = 0;                    // 89
   virtual int32_t nReserved90() noexcept = 0;                                                  // 90
   virtual void* pCreateEnumerator() noexcept = 0;                                              // 91

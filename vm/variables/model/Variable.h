@@ -18,7 +18,10 @@
 
 class CBinaryStream;
 class CExecContext;
+class IStorageBinding;
+class ITypeCompanion;
 class CTypedValue;
+struct CObjectRef;
 class CXError;
 class IValueTypeContext;
 
@@ -148,6 +151,9 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   // A plain variable of code 111 exactly: its instance with one more reference.
   void* pGetObjectRef(CExecContext* pContext, void* pArgument) noexcept override;
   IElement* pGetElement() noexcept override;
+  int32_t nQueryTypeRegistry() noexcept override;
+  // Held objects go to the visitor's own slots (VariableVisit.cpp).
+  bool bVisit(IVariableVisitor* pVisitor, void* pArgument) noexcept override;
   // A plain variable of code 138 (an element reference): the word its
   // object keeps (slot 49; 0 when the object is not usable), the check of
   // that object with the word (slot 50: 1 and the word, 2 not usable with
@@ -156,9 +162,8 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   uint32_t nReferencedWord() noexcept override;
   int32_t nCheckReferenced(uint32_t* pOut, void* pUnused, CXError* pError) noexcept override;
   bool bQuery80(void* pArgument, uintptr_t* pOut, CXError* pError) noexcept override;
-  // A plain variable of code 32 holding an object: the object with one more
-  // reference; null otherwise.
-  void* pGetHeldObject() noexcept override;
+  // Slot 53: the native object of code 32 or 4128 (pGetCode32Object).
+  void* pGetHeldObject() noexcept override { return pGetCode32Object(); }
   // A plain variable: the member path of the name key on values of its
   // type (pTypeMemberPath); a property variable null.
   void* pQuery89(void* pKey, void* pB, CXError* pError) noexcept override;
@@ -207,7 +212,30 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   // prepared, 0 failed (error set).
   int bInitVariable(uint32_t nOptions, const CStackEntry* pSource, CXError* pError) noexcept;
   bool bInitStorage(uint32_t nOptions, CXError* pError) noexcept;
-  void FreeVariableStorage() noexcept;
+  // Releases what the value holds, in order: the attached object is told
+  // and released, an automation value written back and freed, the result
+  // slot filled with the value, a bound object stopped and released, then
+  // the storage freed by its type (unless not owned or freed already) and
+  // an adopted value type reset. The context reaches the destructors of
+  // what the storage holds (the storage context when none is given).
+  void FreeVariableStorage(CExecContext* pContext = nullptr) noexcept;
+
+  // What a variable keeps beside its value, each released when the
+  // storage is freed (the attached object also when the variable goes).
+  void SetAttachedObject(ITypeCompanion* pAttached) noexcept;
+  void SetBoundObject(IStorageBinding* pBound) noexcept;
+  void SetAutomationValue(void* pValue) noexcept { m_pAutomationValue = pValue; }
+  void SetResultSlot(CStackEntry* pSlot) noexcept { m_pResultSlot = pSlot; }
+  void SetStorageContext(CExecContext* pContext) noexcept { m_pStorageContext = pContext; }
+  ITypeCompanion* pAttachedObject() const noexcept { return m_pAttached; }
+  // Gives a dynamic array variable a new array of the dimensions; other
+  // codes are refused (ReportCodeTooRecent, reason 145).
+  bool bRedimension(const int32_t* pSizes, uint32_t nCount, CExecContext* pContext, CXError* pError) noexcept;
+  // The object a method is called on (bFillCallTarget over the storage).
+  bool bGetCallTarget(CObjectRef* pRef, CExecContext* pContext, CXError* pError) noexcept;
+  // The native object a variable of code 32 or 4128 holds, with one more
+  // reference; null for others, properties and none held.
+  void* pGetCode32Object() noexcept;
 
   // Reading accessors.
   const void* pGetRawPointer() noexcept;
@@ -244,6 +272,10 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   bool bGetProperty(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
   // The name held by a variable of code 20 or 134 (134: from code page 1252).
   bool bGetHeldSourceName(CRefString* pOut) const noexcept;
+  // Converts the source into the storage (fixed forms kept to their size;
+  // the context decides whether a text cut to a fixed room is reported);
+  // false with the conversion failure reported.
+  bool bConvertSource(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept;
 
   // Fields, public for the interpreter and the composite values.
   int32_t m_nProperty = -1;   // -1: the variable itself; else a property of its value
@@ -260,19 +292,14 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   CVariable(const CVariable& other, int) noexcept;
   virtual ~CVariable();
 
-  bool bAssignValue(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept;
-  bool bReadValue(CStackEntry* pOut, CXError* pError) noexcept;
-  // The context decides whether a text cut to a fixed room is reported.
-  bool bConvertSource(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept;
+  bool bAssignValue(const CStackEntry& source, CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept;
+  bool bReadValue(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept;
   // Increment (+1) and decrement (-1): in place where the code allows it,
   // else through the value.
   bool bStepValue(int32_t nSign, CExecContext* pContext, CXError* pError) noexcept;
   bool bStepNumeric(int32_t nSign, CXError* pError) noexcept;
-  // Slot 59 on an array (code 4130): error 2305 unless its kind is 2 or 3.
-  bool bFreeArray(CExecContext* pContext, CXError* pError) noexcept;
   // Reference composites (bIsReferenceComposite).
   bool bReadComposite(CStackEntry* pOut) noexcept;
-  bool bAssignComposite(const CStackEntry& source, CXError* pError) noexcept;
   uint16_t nBaseCode() const noexcept { return m_type.nCode() & 0xfeff; }
 
  private:
@@ -288,6 +315,11 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   IVariableProxy* pProxy() noexcept;
 
   std::atomic<IVariableProxy*> m_pProxy{nullptr};
+  ITypeCompanion* m_pAttached = nullptr;      // one reference
+  IStorageBinding* m_pBound = nullptr;        // one reference
+  void* m_pAutomationValue = nullptr;         // the automation bridge's value
+  CStackEntry* m_pResultSlot = nullptr;       // not owned
+  CExecContext* m_pStorageContext = nullptr;  // not owned
 };
 
 // What slot 95 hands a plain variable to.
@@ -384,6 +416,11 @@ bool bAssignToStorage(const CStackEntry& source, void* pStorage, const CValueTyp
                       CExecContext* pContext, CXError* pError) noexcept;
 bool bReadFromStorage(CStackEntry* pOut, void* pStorage, const CValueType& type, void* pOwner,
                       CExecContext* pContext, CXError* pError) noexcept;
+
+// The type registry whose companions variables ask for (service 9),
+// installed with the registry; null: none.
+class ITypeRegistry;
+void SetVariableTypeRegistry(ITypeRegistry* pRegistry) noexcept;
 
 // Puts the variable, with a new reference, into an evaluation-stack slot of
 // code 109 (the variable) or 138 (a reference to it). Clearing the slot

@@ -2,7 +2,11 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/procedures/ProcedureList.h"
+#include "vm/variables/storage/StorageOperations.h"
+#include "vm/variables/model/HeldObjects.h"
 #include "vm/types/numeric/Numeric.h"
 #include "vm/variables/storage/PartArithmetic.h"
 #include "vm/variables/storage/StorageKinds.h"
@@ -18,6 +22,9 @@ template <class T>
 void AddInPlace(void* pStorage, T nAmount) {
   StoreStorage<T>(pStorage, T(LoadStorage<T>(pStorage) + nAmount));
 }
+
+// The lists of a procedure value run before and after its own procedures.
+constexpr int32_t kPropRunBeforeList = 36, kPropRunAfterList = 37;
 
 bool bIsDateKind(uint16_t nCode) {
   return nCode == 24 || nCode == 25 || nCode == 26 || nCode == 27 || nCode == 128 || nCode == 129;
@@ -56,20 +63,22 @@ void StepCurrency(void* pStorage, int32_t nSign) {
 
 bool CVariable::bStepValue(int32_t nSign, CExecContext* pContext, CXError* pError) noexcept {
   uint16_t nCode = nBaseCode();
+  // Properties of other values and the codes without an in-place step go
+  // through the value (read, step, write back).
+  auto baseStep = [&] {
+    return nSign > 0 ? CVariableObject::bIncrement(pContext, pError) : CVariableObject::bDecrement(pContext, pError);
+  };
   if (bIsDateKind(nCode)) {
     int32_t nPart = m_nProperty;
     if (nPart == -1 && (nCode == 24 || nCode == 128)) nPart = 2;  // a date steps by a day
+    // A time, date-time or duration without a part steps through its value.
+    if (nPart == -1) return baseStep();
     int r = nAddToPart(m_pStorage, nCode, nPart, nSign);
     if (!IsFailure(r)) return true;
     bool bDatePart = nPart <= 2;
     SetVmError(pError, bDatePart ? kErrDateArithmetic : kErrTimeArithmetic);
     return false;
   }
-  // Properties of other values and the codes without an in-place step go
-  // through the value (read, step, write back).
-  auto baseStep = [&] {
-    return nSign > 0 ? CVariableObject::bIncrement(pContext, pError) : CVariableObject::bDecrement(pContext, pError);
-  };
   if (m_nProperty != -1) return baseStep();
   if (nCode == 111) {
     // A held object steps itself, once it is known to be usable.
@@ -147,35 +156,44 @@ bool CVariable::bAddReal(double dValue, CXError* pError) noexcept {
 
 namespace {
 
-// Appends the value, converted to the string's code, to a string variable.
-// A fixed string keeps at most its n characters. 0, or the conversion status.
-int nAppendToString(void* pStorage, const CValueType& type, const CStackEntry& value) {
-  uint16_t nCode = type.nCode() & 0xfeff;
+// "+=" on a wide string variable (16): the value converted to wide text is
+// appended; a fixed string keeps at most its n characters. 0, or the
+// conversion status.
+int nAppendToWideVariable(void* pStorage, const CValueType& type, const CStackEntry& value) {
   SValueData converted;
-  int r = nConvertBetweenTypes(value.pValue(), value.nKind(), converted.bytes, nCode, 0, nullptr);
+  int r = nConvertBetweenTypes(value.pValue(), value.nKind(), converted.bytes, kTypeString, 0, nullptr);
   if (IsFailure(r)) return r;
-  auto& text = *reinterpret_cast<CRefString*>(converted.bytes);
+  auto* pText = reinterpret_cast<CRefString*>(converted.bytes);
   if (uint32_t n = nFixedLength(type)) {
-    if (nCode == kTypeString) {
-      auto* pChars = static_cast<char16_t*>(pStorage);
-      uint32_t m = 0;
-      for (char16_t c; m < n && (std::memcpy(&c, pChars + m, 2), c != 0);) ++m;
-      uint32_t nAdd = std::min(n - m, text.nWideLength());
-      std::memcpy(pChars + m, text.pText(), 2 * nAdd);
-      std::memset(pChars + m + nAdd, 0, 2);
-    } else {
-      auto* pChars = static_cast<char*>(pStorage);
-      uint32_t m = uint32_t(strnlen(pChars, n));
-      uint32_t nAdd = std::min(n - m, text.nByteLength());
-      std::memcpy(pChars + m, text.pText(), nAdd);
-      pChars[m + nAdd] = 0;
-    }
+    auto* pChars = static_cast<char16_t*>(pStorage);
+    uint32_t m = 0;
+    for (char16_t c; m < n && (std::memcpy(&c, pChars + m, 2), c != 0);) ++m;
+    uint32_t nAdd = std::min(n - m, pText->nWideLength());
+    std::memcpy(pChars + m, pText->pText(), 2 * nAdd);
+    std::memset(pChars + m + nAdd, 0, 2);
   } else {
-    auto& held = *static_cast<CRefString*>(pStorage);
-    r = nCode == kTypeString ? held.nAppend(text.pszGet(), int32_t(text.nWideLength()))
-                             : held.nAppendAnsi(text.pszGetA(), int32_t(text.nByteLength()));
+    r = static_cast<CRefString*>(pStorage)->nAppend(pText->pszGet(), int32_t(pText->nWideLength()));
   }
-  text.Release();
+  pText->Release();
+  return IsFailure(r) ? r : kResultOk;
+}
+
+// The same on an 8-bit string variable (19), in bytes.
+int nAppendToAnsiVariable(void* pStorage, const CValueType& type, const CStackEntry& value) {
+  SValueData converted;
+  int r = nConvertBetweenTypes(value.pValue(), value.nKind(), converted.bytes, kTypeAnsiString, 0, nullptr);
+  if (IsFailure(r)) return r;
+  auto* pText = reinterpret_cast<CRefString*>(converted.bytes);
+  if (uint32_t n = nFixedLength(type)) {
+    auto* pChars = static_cast<char*>(pStorage);
+    uint32_t m = uint32_t(strnlen(pChars, n));
+    uint32_t nAdd = std::min(n - m, pText->nByteLength());
+    std::memcpy(pChars + m, pText->pText(), nAdd);
+    pChars[m + nAdd] = 0;
+  } else {
+    r = static_cast<CRefString*>(pStorage)->nAppendAnsi(pText->pszGetA(), int32_t(pText->nByteLength()));
+  }
+  pText->Release();
   return IsFailure(r) ? r : kResultOk;
 }
 
@@ -211,10 +229,35 @@ static bool bCombineAndWrite(CVariable* pVariable, const CStackEntry& value, boo
   return bDone;
 }
 
+namespace {
+
+// "+=" and "-=" on a procedure value (61) add or remove procedures: of the
+// value itself, or of the list run before (property 36) or after (37) it.
+bool bChangeProcedures(CVariable& v, const CStackEntry& value, bool bAdd, CExecContext* pContext,
+                       CXError* pError) noexcept {
+  auto* pList = LoadStorage<CProcedureList*>(v.m_pStorage);
+  if (pList && v.m_nProperty == kPropRunBeforeList) pList = pList->pMakeBefore();
+  else if (pList && v.m_nProperty == kPropRunAfterList) pList = pList->pMakeAfter();
+  if (!pList) {
+    SetVmError(pError, kErrNoDescription, v.m_name.pszGet());
+    return false;
+  }
+  return bAdd ? pList->bAdd(value, pContext, pError) : pList->bRemove(value, pContext, pError);
+}
+
+bool bChangesProcedures(const CVariable& v) noexcept {
+  return (v.m_type.nCode() & kTypeCompareMask) == kVtDynamicObject &&
+         (v.m_nProperty == -1 || v.m_nProperty == kPropRunBeforeList || v.m_nProperty == kPropRunAfterList);
+}
+
+}  // namespace
+
 bool CVariable::bAddAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
+  if (bChangesProcedures(*this)) return bChangeProcedures(*this, value, true, pContext, pError);
   uint16_t nCode = nBaseCode();
   if (m_nProperty == -1 && (nCode == kTypeString || nCode == kTypeAnsiString)) {
-    int r = nAppendToString(m_pStorage, m_type, value);
+    int r = nCode == kTypeString ? nAppendToWideVariable(m_pStorage, m_type, value)
+                                 : nAppendToAnsiVariable(m_pStorage, m_type, value);
     if (IsFailure(r)) ReportConversionFailure(pError, value.nCode(), nCode);
     return !IsFailure(r);
   }
@@ -228,6 +271,7 @@ bool CVariable::bAddAssign(const CStackEntry& value, CExecContext* pContext, CXE
 }
 
 bool CVariable::bSubtractAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
+  if (bChangesProcedures(*this)) return bChangeProcedures(*this, value, false, pContext, pError);
   uint16_t nCode = nBaseCode();
   if (!bIsDateKind(nCode)) return bCombineAndWrite(this, value, false, pContext, pError);
   int64_t nAmount = 0;
@@ -238,33 +282,37 @@ bool CVariable::bSubtractAssign(const CStackEntry& value, CExecContext* pContext
 }
 
 bool CVariable::bFreeValue(CExecContext* pContext, CXError* pError) noexcept {
-  // Only a reference to an object can be freed (the composites, the
-  // reference pairs and the automation objects, which leave the bridge's
-  // handle table, through their storage kinds; arrays by themselves); a null
-  // one is freed at once.
+  // Only an object the value holds is released, explicitly: an instance is
+  // destroyed at once, a dynamic array only when it is one of its own.
   const uint16_t nCode = nBaseCode();
-  const bool bPair = nCode == 37 || nCode == 4133 || nCode == 16421 || nCode == 4128;
-  const bool bAutomation = nCode == kVtAutomation || nCode == kVtAutomationVariant;
-  if (m_nProperty == -1 && nCode == kVtDynamicArray) return bFreeArray(pContext, pError);
-  if (m_nProperty != -1 || !(bIsReferenceComposite(nCode) || bPair || bAutomation)) {
+  if (m_nProperty != -1) {
     SetVmError(pError, kErrNothingToRelease, 1024u);
     return false;
   }
-  FreeStorageForType(m_type, m_pStorage);
-  return true;
-}
-
-bool CVariable::bFreeArray(CExecContext* pContext, CXError* pError) noexcept {
-  // Only an array of the working kinds (a declared one, or the values of a
-  // conversion) is released by the program.
-  CArray* pArray = LoadStorage<CArray*>(m_pStorage);
-  if (pArray && pArray->nKind() != kArrayWorkingCopy && pArray->nKind() != kArrayTypedValues) {
-    SetVmError(pError, kErrDynamicArrayKind, 2304u);
-    return false;
+  switch (nCode) {
+    case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
+      CObjectSlot slot(m_pStorage);
+      CInstance::ReleaseExplicit(slot.pInstance(), slot.nFlags() | kReleaseDestroyNow, pContext);
+      const uint32_t anEmpty[2] = {0, 0};
+      std::memcpy(m_pStorage, anEmpty, sizeof anEmpty);
+      return true;
+    }
+    case kVtDynamicArray:
+      if (const CArray* pArray = LoadStorage<const CArray*>(m_pStorage);
+          pArray && pArray->nKind() != kArrayWorkingCopy && pArray->nKind() != kArrayTypedValues) {
+        SetVmError(pError, kErrDynamicArrayKind);
+        return false;
+      }
+      [[fallthrough]];
+    case kVtAutomation: case kVtAutomationVariant: case kVtNamedType: case kVtNamedTypeVariant:
+    case kCodeNativeObjectRef: case kVtDynamicStructure:
+      FreeStorageRun(m_pStorage, m_type, 1, pContext);
+      StoreStorage<void*>(m_pStorage, nullptr);
+      return true;
+    default:
+      SetVmError(pError, kErrNothingToRelease, 1024u);
+      return false;
   }
-  StoreStorage<CArray*>(m_pStorage, nullptr);
-  if (pArray) pArray->Release(pContext);
-  return true;
 }
 
 int32_t CVariable::nGetSize(CExecContext* pContext) noexcept {

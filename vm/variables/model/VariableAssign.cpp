@@ -1,4 +1,6 @@
-// Assignment of stack entries to variables.
+// Assignment of stack entries to variables: the full class's rules by code
+// (bSetPropriete), the copy assignment (bAssignCopy) and the reference
+// assignment (bAssignReference), and assignment into bare storage.
 #include <new>
 
 #include "common/errors/CXError.h"
@@ -6,6 +8,9 @@
 #include "vm/variables/storage/FixedStores.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/types/values/Conversion.h"
+#include "vm/variables/model/AssignmentRules.h"
+#include "vm/variables/model/DataSourceProperties.h"
+#include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -41,7 +46,15 @@ bool bAssignFont(void* pStorage, const CStackEntry& source, CXError* pError) {
   return true;
 }
 
+// Copy and reference assignment refuse what they have no rule for.
+bool bRefuseForm(CXError* pError) noexcept {
+  SetVmError(pError, kErrReadOnly);
+  return false;
+}
+
 }  // namespace
+
+bool bIsNullSource(const CStackEntry& source) noexcept { return source.bIsNull() || source.nKind() == 0; }
 
 bool CVariable::bConvertSource(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
   uint32_t nOptions = nBaseCode() == kTypeDateTime ? kConvKeepDateTime : 0;
@@ -54,32 +67,45 @@ bool CVariable::bConvertSource(const CStackEntry& source, CExecContext* pContext
 }
 
 // The rules of the full class by code; every other code is converted.
-bool CVariable::bAssignValue(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
-  if (bIsReferenceComposite(nBaseCode())) return bAssignComposite(source, pError);
+bool CVariable::bAssignValue(const CStackEntry& source, CExecContext* pContext, CXError* pError,
+                             uint32_t nOptions) noexcept {
+  const SAssignment a{*this, source, pContext, pError, nOptions};
   switch (nBaseCode()) {
-    case kTypeVariant:
-      return bAssignVariant(m_pStorage, source, pError);
-    case 32:
-      return false;  // refused without an error
-    case kTypeFont:
-      return bAssignFont(m_pStorage, source, pError);
-    case 72:
-      // Only Null clears an automation variable.
-      if (source.bIsNull()) {
-        StoreStorage<void*>(m_pStorage, nullptr);
-        return true;
-      }
-      SetVmError(pError, source.nKind() == 72 ? kErrAutomationAssign : kErrNotAssignableType);
-      return false;
-    default:
-      return bConvertSource(source, pContext, pError);
+    case 20: case 134: return bAssignDataSource(a);
+    case kTypeDateText: case kTypeTimeText: case kTypeDateTime: case kTypeAnsiDateText: case kTypeAnsiTimeText:
+      return bAssignFromAutomationDate(a);
+    case kTypeVariant: return bAssignVariant(m_pStorage, source, pError);
+    case kCodeNativeObject: return false;  // refused without an error
+    case kVtFixedArray: return bAssignFixedArray(a);
+    case kVtObjectDescription: return bAssignObjectDescription(a);
+    case kVtStructure: return bAssignStructure(a);
+    case kVtClassInstance: return bAssignClassInstance(a);
+    case kCodePropertyObjectFirst: case 54: case kCodePropertyObjectLast: case kCodeDataSourceObject:
+    case kCodeNativeObjectRef:
+      return bAssignHeldObject(a);
+    case kCodeCollection: case kCodeCollectionPosition: case kCodeCollectionElement:
+      return bAssignCollectionElement(a);
+    case kVtDynamicObject: return bAssignProcedureValue(a);
+    case kVtArray: return bAssignAssociativeArray(a);
+    case kTypeFont: return bAssignFont(m_pStorage, source, pError);
+    case kVtAutomation: case kVtAutomationVariant: return bAssignAutomationObject(a, false);
+    case kVtNamedType: return bAssignNamedType(a);
+    case kVtMemberObject: return bAssignSequence(a);
+    case kTypeEnumeration: case kTypeCombination: return bAssignValueSetValue(a);
+    case kSlotVariableRef: return bAssignReferencedVariable(a);
+    case kVtDynamicArray: return bAssignDynamicArray(a, false);
+    case kVtDynamicStructure: return bAssignStructureReference(a);
+    case kVtClassReference: return bAssignObjectSlot(a, true);
+    case kVtNamedTypeVariant: return bAssignNamedTypeReference(a);
+    case kVtAnyClass: return bAssignObjectSlot(a, false);
+    default: return bConvertSource(source, pContext, pError);
   }
 }
 
 bool CVariable::bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
-                              uint32_t) noexcept {
+                              uint32_t nOptions) noexcept {
   if (m_nProperty != -1) return bSetProperty(source, pContext, pError);
-  return bAssignValue(source, pContext, pError);
+  return bAssignValue(source, pContext, pError, nOptions);
 }
 
 bool CSimpleVariable::bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
@@ -88,14 +114,61 @@ bool CSimpleVariable::bSetPropriete(const CStackEntry& source, CExecContext* pCo
   return bConvertSource(source, pContext, pError);
 }
 
-bool CVariable::bSetFromVariant(const CStackEntry& source, CExecContext*, CXError* pError) noexcept {
-  if (m_nProperty == -1 && nBaseCode() == kTypeVariant) return bAssignVariant(m_pStorage, source, pError);
-  SetVmError(pError, kErrReadOnly);
-  return false;
+// Copy assignment: the value is copied where the plain assignment would
+// share it; the codes without a copy rule are refused with 1149.
+bool CVariable::bSetFromVariant(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
+  if (m_nProperty != -1) return bRefuseForm(pError);
+  const SAssignment a{*this, source, pContext, pError, kAssignByCopy};
+  switch (nBaseCode()) {
+    case 20: case 134: {
+      CRefString name;
+      bGetHeldSourceName(&name);
+      IDataSourceService* pService = pDataSourceService();
+      if (pService && pService->bAssignToSource(name.pszGet() ? name.pszGet() : u"", source, true, pContext, pError))
+        return true;
+      if (pError && !pError->bIsError()) SetVmError(pError, kErrNoDescription, name.pszGet());
+      return false;
+    }
+    case kTypeVariant: return bAssignVariant(m_pStorage, source, pError);
+    case kVtStructure: return bAssignStructure(a);
+    case kVtClassInstance: case kVtClassReference: case kVtAnyClass: return bAssignClassInstance(a);
+    case kVtArray: return bAssignAssociativeArray(a);
+    case kVtNamedType: case kVtNamedTypeVariant: return bAssignNamedType(a);
+    case kVtMemberObject: return bAssignSequence(a);
+    case kVtDynamicArray: return bAssignDynamicArray(a, true);
+    case kVtDynamicStructure: return bAssignHeldStructure(a);
+    default: return bRefuseForm(pError);
+  }
 }
 
+// Reference assignment: the variable shares the source's object where the
+// code allows it (the reference check of the interpreter has passed).
 bool CVariable::bSetByReference(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
-  return bSetFromVariant(source, pContext, pError);
+  if (m_nProperty != -1) return bRefuseForm(pError);
+  const SAssignment a{*this, source, pContext, pError, kAssignTakeOver};
+  switch (nBaseCode()) {
+    case kTypeVariant: return bAssignVariant(m_pStorage, source, pError);
+    case kVtClassInstance: case kVtClassReference: return bAssignObjectSlot(a, true);
+    case kVtAnyClass: return bAssignObjectSlot(a, false);
+    case kVtDynamicObject:
+      if (source.nKind() != kVtDynamicObject) return bRefuseForm(pError);
+      return bShareHeld(a);
+    case kVtArray:
+      if (source.nKind() != kVtArray || !bSameArrayDescription(source.m_type.pDescription(), m_type.pDescription()))
+        return bRefuseForm(pError);
+      return bShareHeld(a);
+    case kVtAutomation: case kVtAutomationVariant: return bAssignAutomationObject(a, true);
+    case kVtNamedType: case kVtNamedTypeVariant: return bAssignNamedTypeReference(a);
+    case kVtMemberObject:
+      if (source.nKind() != kVtMemberObject || !source.m_type.pDescription() || !m_type.pDescription() ||
+          source.m_type.pDescription()->nKind() != m_type.pDescription()->nKind() ||
+          !m_type.pDescription()->bEqual(source.m_type.pDescription()))
+        return bRefuseForm(pError);
+      return bShareHeld(a);
+    case kSlotVariableRef: return bAssignReferencedVariable(a);
+    case kVtDynamicArray: return bAssignDynamicArray(a, false);
+    default: return bRefuseForm(pError);
+  }
 }
 
 bool CReadOnlyVariable::bSetPropriete(const CStackEntry&, CExecContext*, CXError* pError, uint32_t) noexcept {

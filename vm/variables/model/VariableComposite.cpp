@@ -1,8 +1,8 @@
 // Variables of the composite codes that hold a reference to an object of
 // another part of the machine (procedure values, associative arrays, class
 // instances, queues, arrays and structures by reference): reading hands the
-// reference to a stack entry, assigning goes through the storage services
-// that the owning part registered for the code.
+// reference to a stack entry (the assignment rules by code are in
+// VariableAssign.cpp).
 #include "common/errors/CXError.h"
 #include "vm/variables/storage/StorageKinds.h"
 #include "vm/variables/storage/StorageOperations.h"
@@ -30,17 +30,4 @@ bool CVariable::bReadComposite(CStackEntry* pOut) noexcept {
     pOut->m_nOwns = 1;
   }
   return true;
-}
-
-bool CVariable::bAssignComposite(const CStackEntry& source, CXError* pError) noexcept {
-  if (source.bIsNull() || source.nKind() == 0) {
-    // Null clears the reference.
-    FreeStorageForType(m_type, m_pStorage);
-    return true;
-  }
-  if (source.nKind() != nBaseCode()) {
-    SetVmErrorWithTypeName(pError, kErrNotAssignableType, nullptr, source.m_type);
-    return false;
-  }
-  return bCopyStorage(m_pStorage, source.pValue(), m_type, 0, m_name.pszGet(), nullptr, pError);
 }

@@ -1,11 +1,17 @@
 // Life cycle of variables: pools, construction, clones, preparing and
 // freeing the storage.
 #include <new>
+#include <utility>
 
 #include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
 #include "vm/types/pools/ThreadPools.h"
+#include "common/component/ComponentGlue.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/types/classes/AutomationHandles.h"
+#include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/VariableProxy.h"
@@ -75,6 +81,18 @@ CVariable::CVariable(const CVariable& other, int) noexcept
 CVariable::~CVariable() {
   m_type.Release();
   if (IVariableProxy* pKept = m_pProxy.load(std::memory_order_acquire)) pKept->Release();
+  if (m_pAttached) m_pAttached->Release();
+  if (m_pBound) m_pBound->Release();
+}
+
+void CVariable::SetAttachedObject(ITypeCompanion* pAttached) noexcept {
+  if (m_pAttached) m_pAttached->Release();
+  m_pAttached = pAttached;
+}
+
+void CVariable::SetBoundObject(IStorageBinding* pBound) noexcept {
+  if (m_pBound) m_pBound->Release();
+  m_pBound = pBound;
 }
 
 CVariable* CSimpleVariable::pClone() noexcept { return pCloneInPool(kPoolSimpleVariable, *this); }
@@ -115,6 +133,9 @@ int CVariable::bInitVariable(uint32_t nOptions, const CStackEntry* pSource, CXEr
     return bInitStorage(0, pError) ? 1 : 0;
   }
   if (pSource && nBaseCode() == kTypeCountedObject) {
+    // Several values (140) hand over the type of the first one.
+    if (pSource->nKind() == kSlotMultipleValues && pSource->Get<uint32_t>(4) > 0)
+      pSource = pSource->Get<const CStackEntry*>();
     uint16_t nCode = pSource->nKind();
     bool bObjectsOnly = (nOptions & 0x2c) == 0x2c;
     if (!bAdoptable(nCode, bObjectsOnly)) {
@@ -139,10 +160,27 @@ bool CVariable::bInitStorage(uint32_t, CXError* pError) noexcept {
   return false;
 }
 
-void CVariable::FreeVariableStorage() noexcept {
+void CVariable::FreeVariableStorage(CExecContext* pContext) noexcept {
+  if (!pContext) pContext = m_pStorageContext;
+  if (ITypeCompanion* pAttached = std::exchange(m_pAttached, nullptr)) {
+    pAttached->StorageFreed(pContext);
+    pAttached->Release();
+  }
+  if (void* pValue = std::exchange(m_pAutomationValue, nullptr)) {
+    if (IAutomationHandles* pBridge = pAutomationHandles()) {
+      pBridge->WriteBackValue(pValue, m_pStorage, nBaseCode());
+      pBridge->FreeValue(pValue);
+    }
+  }
+  if (CStackEntry* pSlot = std::exchange(m_pResultSlot, nullptr))
+    bGetPropriete(pSlot, pContext, pContext ? pContext->m_pError : nullptr, 0);
+  if (IStorageBinding* pBound = std::exchange(m_pBound, nullptr)) {
+    if (pBound->bActive()) pBound->Stop();
+    pBound->Release();
+  }
   if (!(m_nFlags & (kVarStorageFreed | kVarNotOwned))) {
     m_nFlags |= kVarStorageFreed;
-    FreeStorageForType(m_type, m_pStorage);
+    FreeStorageRun(m_pStorage, m_type, 1, pContext);
   }
   if (m_nFlags & kVarAdoptedType) {
     m_type.Release();

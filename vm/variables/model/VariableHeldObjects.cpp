@@ -1,8 +1,8 @@
 // The variable family's bodies of the slots that reach the object a plain
 // variable's value holds: an element reference (code 138: the variable
-// object it designates, checked usable first), an object of code 32, the
-// member path of a name on values of the variable's type (slot 89) and the
-// hand-over of the variable to a target (slot 95).
+// object it designates, checked usable first), the member path of a name
+// on values of the variable's type (slot 89) and the hand-over of the
+// variable to a target (slot 95).
 #include "common/errors/CXError.h"
 #include "common/text/NameKey.h"
 #include "vm/types/classes/ClassDescription.h"
@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint16_t kCodeHeldObject = 32;
 constexpr int32_t kElementUsable = 3;
 constexpr int32_t kElementNotUsable = 4;
 
@@ -48,13 +47,6 @@ int32_t CVariable::nCheckReferenced(uint32_t* pOut, void*, CXError* pError) noex
 bool CVariable::bQuery80(void* pArgument, uintptr_t* pOut, CXError* pError) noexcept {
   if (m_nProperty != -1 || nBaseCode() != kSlotVariableRef) return CVariableObject::bQuery80(pArgument, pOut, pError);
   return nCheckElementTarget(pError) == kElementUsable && pElementTarget()->bQuery80(pArgument, pOut, pError);
-}
-
-void* CVariable::pGetHeldObject() noexcept {
-  if (m_nProperty != -1 || (m_type.nCode() & 0xff) != kCodeHeldObject || !m_pStorage) return nullptr;
-  IVariable* pObject = LoadStorage<IVariable*>(m_pStorage);
-  if (pObject) pObject->AddRef();
-  return pObject;
 }
 
 void* CVariable::pQuery89(void* pKey, void*, CXError* pError) noexcept {

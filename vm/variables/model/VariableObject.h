@@ -108,7 +108,7 @@ class CVariableObject : public IVariable {
                    CXError* pError) noexcept override;
   IElement* pGetElement() noexcept override { return nullptr; }
   void* pGetAutomationProxy() noexcept override { return nullptr; }
-  int32_t nReserved88() noexcept override { return 0; }
+  int32_t nQueryTypeRegistry() noexcept override { return 0; }
   void* pQuery89(void*, void*, CXError*) noexcept override { return nullptr; }
   int32_t nReserved90() noexcept override { return -1; }
   void* pCreateEnumerator() noexcept override { return nullptr; }

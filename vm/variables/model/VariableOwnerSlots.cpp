@@ -1,20 +1,28 @@
 // The variable family's slots that reach beyond the value: the owner (its
 // context and the forwarded operations), the class instance a reference
-// holds, and the automation proxy.
+// holds, the automation proxy, the type registry's companion and the
+// native object of code 32.
 #include <atomic>
 
+#include "common/component/ComponentGlue.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableProxy.h"
 
 namespace {
 
 std::atomic<PFN_CreateVariableProxy> gpfnCreateProxy{nullptr};
+std::atomic<ITypeRegistry*> gpTypeRegistry{nullptr};
 
 }  // namespace
+
+void SetVariableTypeRegistry(ITypeRegistry* pRegistry) noexcept {
+  gpTypeRegistry.store(pRegistry, std::memory_order_release);
+}
 
 void SetVariableProxyFactory(PFN_CreateVariableProxy pfnCreate) noexcept {
   gpfnCreateProxy.store(pfnCreate, std::memory_order_release);
@@ -70,4 +78,24 @@ void* CVariable::pGetAutomationProxy() noexcept {
   if (!pKept) return nullptr;
   pKept->AddRef();
   return pKept->pGetInterface();
+}
+
+int32_t CVariable::nQueryTypeRegistry() noexcept {
+  if (m_nProperty != -1) return 0;
+  if (!m_pAttached) {
+    ITypeRegistry* pRegistry = gpTypeRegistry.load(std::memory_order_acquire);
+    auto* pCompanion =
+        pRegistry ? static_cast<ITypeCompanion*>(pRegistry->Companion(static_cast<IVariableValue*>(this))) : nullptr;
+    if (!pCompanion) return 0;
+    pCompanion->AddRef();
+    m_pAttached = pCompanion;
+  }
+  return int32_t(m_pAttached->nValue());
+}
+
+void* CVariable::pGetCode32Object() noexcept {
+  if (m_nProperty != -1 || LowType(m_type.nCode()) != kCodeNativeObject) return nullptr;
+  auto* pObject = LoadStorage<IHeldObject*>(m_pStorage);
+  if (pObject) pObject->AddRef();
+  return pObject;
 }

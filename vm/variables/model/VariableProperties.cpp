@@ -11,6 +11,9 @@
 #include "vm/types/values/Conversion.h"
 #include "vm/variables/model/DataSourceProperties.h"
 #include "vm/variables/model/FontProperties.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -28,6 +31,8 @@ enum : int32_t {
   kPropMarked = 25,
   kPropDurationMs = 32,
   kPropObjectInfo = 35,  // enumerations and combinations: served by their storage kind
+  kPropRunBefore = 36,   // the lists of a procedure value
+  kPropRunAfter = 37,
 };
 
 // Properties that no code lets a program change (the held code and type
@@ -106,8 +111,14 @@ bool CVariable::bGetVariantProperty(CStackEntry* pOut) noexcept {
   }
 }
 
-uint16_t CVariable::nGetTypeCode(CExecContext*) noexcept {
+uint16_t CVariable::nGetTypeCode(CExecContext* pContext) noexcept {
   if (m_nProperty == -1) return nBaseCode();
+  // Properties of data sources and their objects have the codes of the
+  // data-source property table.
+  const uint16_t nOwn = nBaseCode();
+  IDataSourceService* pService =
+      nOwn != kVtMemberObject && bRoutesPropertiesToSource(nOwn) ? pDataSourceService() : nullptr;
+  if (const uint16_t nCode = pService ? pService->nPropertyCode(m_nProperty, pContext) : 0) return nCode;
   return nPropertyCode(m_nProperty);
 }
 
@@ -231,6 +242,21 @@ bool CVariable::bGetProperty(CStackEntry* pOut, CExecContext* pContext, CXError*
     }
   }
   if (nCode == kTypeVariant && bGetVariantProperty(pOut)) return true;
+  if (m_nProperty == kPropHeldTypeName && bIsObjectSlotType(m_type)) {
+    // The class of the instance held; empty for none or one destroyed.
+    CInstance* pInstance = CObjectSlot(m_pStorage).pInstance();
+    const bool bLive = pInstance && !(pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder)) &&
+                       pInstance->pDescription();
+    CRefString name;
+    if (IsFailure(name.nAssignWideZ(bLive ? pInstance->pDescription()->Name().c_str() : u""))) return false;
+    pOut->SetString(name);
+    return true;
+  }
+  if (nCode == kVtDynamicObject && (m_nProperty == kPropRunBefore || m_nProperty == kPropRunAfter)) {
+    // Written only: reading them is as a property this runtime does not know.
+    ReportCodeTooRecent(pError, 6);
+    return false;
+  }
   if (nCode == kVtArray && m_nProperty == kPropElementCount) {
     IValueTypeDescription* pDescription = m_type.pDescription();
     if (!pDescription) {

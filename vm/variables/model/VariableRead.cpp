@@ -5,6 +5,15 @@
 #include "common/values/CTypedValue.h"
 #include "vm/variables/storage/StorageTypedValue.h"
 #include "vm/variables/storage/StorageValues.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/storage/StructInstance.h"
+#include "vm/variables/model/DataSourceProperties.h"
+#include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -23,42 +32,166 @@ void SetReadEntry(CStackEntry* pOut, uint16_t nCode, const SValueData& data, boo
 
 }  // namespace
 
-bool CVariable::bReadValue(CStackEntry* pOut, CXError* pError) noexcept {
-  if (bIsReferenceComposite(nBaseCode())) return bReadComposite(pOut);
+namespace {
+
+constexpr uint32_t kErrNoInstance = 2414;
+constexpr uint32_t kBufferMark = 2603, kBufferMarkEx = 2604;
+
+// Read options of code 138: the referenced variable reads itself.
+constexpr uint32_t kReadFromReferenced = 0x4 | 0x8;
+constexpr uint32_t kReadAsValue = 0x2, kReadAsReference = 0x10;
+
+const char16_t* DescriptionName(const CValueType& type) noexcept {
+  IValueTypeDescription* pDescription = type.pDescription();
+  const char16_t* pszName = pDescription ? pDescription->pszName() : nullptr;
+  return pszName ? pszName : u"";
+}
+
+// The storage address with the code and a reference on the description
+// (inline arrays and structures are read in place).
+void SetInPlaceEntry(CStackEntry* pOut, const CVariable& v, uint16_t nCode) noexcept {
+  void* pStorage = v.m_pStorage;
+  pOut->SetRaw(nCode, &pStorage, sizeof pStorage, 0);
+  pOut->m_type.Assign(v.m_type);
+  pOut->m_type.SetCode(nCode);
+}
+
+// The collection's element at the variable's element index.
+bool bReadCollection(const CVariable& v, CStackEntry* pOut, bool bFirstWord, CExecContext* pContext,
+                     CXError* pError) noexcept {
+  auto* pCollection = LoadStorage<ICollectionObject*>(v.m_pStorage);
+  if (!pCollection) {
+    SetVmError(pError, kErrNoDescription, v.m_name.pszGet());
+    return false;
+  }
+  const int32_t nPosition = pCollection->nPosition(v.m_nElement, pError);
+  if (nPosition == -1) return false;
+  if (!bFirstWord) return pCollection->bGetElement(nPosition, pOut, pContext, pError);
+  CStackEntry element;
+  element.SetEmpty();
+  if (!pCollection->bGetElement(nPosition, &element, pContext, pError)) return false;
+  const int32_t nWord = element.Get<int32_t>();
+  element.Clear(pContext);
+  pOut->SetInt32(nWord);
+  return true;
+}
+
+// 4132: the structure reference of the held structure's data; one without
+// data reads as 0 with the extra word 1, none as 0 and 0.
+void SetStructureReferenceEntry(const CVariable& v, CStackEntry* pOut) noexcept {
+  auto* pStructure = LoadStorage<CStructInstance*>(v.m_pStorage);
+  if (pStructure && pStructure->pData()) {
+    CStructRef* pReference = CStructRef::pFind(pStructure->pData(), pStructure->pDescription());
+    pOut->SetRaw(kVtDynamicStructure, &pReference, sizeof pReference, pReference ? 1 : 0);
+    pOut->m_type.Assign(v.m_type);
+    return;
+  }
+  const uint32_t anWords[2] = {0, pStructure ? 1u : 0u};
+  pOut->SetRaw(kVtDynamicStructure, anWords, sizeof anWords, 0);
+}
+
+}  // namespace
+
+bool CVariable::bReadValue(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept {
   switch (nBaseCode()) {
+    case 20: case 134:
+      if (!(nOptions & 0x1)) break;
+      if (IDataSourceService* pService = pDataSourceService()) {
+        CRefString name;
+        bGetHeldSourceName(&name);
+        return pService->bSourceObject(name.pszGet() ? name.pszGet() : u"", pOut, pContext, pError);
+      }
+      SetVmError(pError, kErrNoDescription, m_name.pszGet());
+      return false;
     case kTypeVariant:
       // The entry takes its own copy; the storage keeps its value.
       return pOut->bFromTypedValue(CHeldTypedValue(m_pStorage).Value());
     case kTypeCountedObject:
       return false;  // nothing to read, and no error
+    case kVtFixedArray: case kVtStructure:
+      SetInPlaceEntry(pOut, *this, nBaseCode());
+      return true;
+    case kVtObjectDescription: {
+      CRefString bytes;
+      if (IsFailure(bytes.nAssignBytes(m_pStorage, int32_t(m_type.nStorageSize())))) return false;
+      pOut->SetString(bytes, kTypeBuffer);
+      return true;
+    }
+    case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
+      CObjectSlot slot(m_pStorage);
+      if (!slot.pInstance()) {
+        SetVmError(pError, kErrNoInstance, DescriptionName(m_type));
+        return false;
+      }
+      SetInstanceEntry(pOut, slot.pInstance(), slot.pNode());
+      return true;
+    }
+    case kCodeCollection: case kCodeCollectionElement:
+      return bReadCollection(*this, pOut, false, pContext, pError);
+    case kCodeCollectionPosition:
+      return bReadCollection(*this, pOut, true, pContext, pError);
+    case kVtArray: case kVtMemberObject:
+      if (!m_type.pDescription() || (nBaseCode() == kVtMemberObject && !LoadStorage<void*>(m_pStorage))) {
+        SetVmError(pError, kErrNoDescription, m_name.pszGet());
+        return false;
+      }
+      break;
+    case kVtNamedType: case kVtNamedTypeVariant: {
+      CInstance* pInstance = LoadStorage<CInstance*>(m_pStorage);
+      if (pInstance && CInstance::nCheckObjectValid(pInstance, 0, m_name.pszGet(), pError) != kInstanceUsable)
+        return false;
+      SetInstanceEntry(pOut, pInstance, nullptr, CInstance::kInstanceTypeCode);
+      return true;
+    }
+    case kSlotVariableRef: {
+      auto* pTarget = LoadStorage<IVariable*>(m_pStorage);
+      const bool bItself = (nOptions & kReadFromReferenced) || ((nOptions & kReadAsValue) && !(nOptions & kReadAsReference));
+      if (!bItself) break;
+      if (!pTarget) {
+        SetVmError(pError, kErrNoDescription, m_name.pszGet());
+        return false;
+      }
+      return pTarget->bGetPropriete(pOut, pContext, pError, nOptions);
+    }
+    case kVtDynamicStructure:
+      SetStructureReferenceEntry(*this, pOut);
+      return true;
     case kTypeFont: {
       auto* pFont = LoadStorage<CFontDesc*>(m_pStorage);
       if (pFont) pFont->AddRef();
       pOut->SetRaw(kTypeFont, &pFont, sizeof pFont, pFont ? 1 : 0);
       return true;
     }
-    default: {
-      SValueData data;
-      uint16_t nCode;
-      bool bOwned;
-      if (!bReadStorageValue(m_pStorage, m_type, &data, &nCode, &bOwned)) {
-        ReportConversionFailure(pError, m_type.nCode(), m_type.nCode());
-        return false;
-      }
-      SetReadEntry(pOut, nCode, data, bOwned);
-      return true;
-    }
+    default:
+      break;
   }
+  if (bIsReferenceComposite(nBaseCode())) return bReadComposite(pOut);
+  SValueData data;
+  uint16_t nCode;
+  bool bOwned;
+  if (!bReadStorageValue(m_pStorage, m_type, &data, &nCode, &bOwned)) {
+    ReportConversionFailure(pError, m_type.nCode(), m_type.nCode());
+    return false;
+  }
+  SetReadEntry(pOut, nCode, data, bOwned);
+  return true;
 }
 
-bool CVariable::bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t) noexcept {
+bool CVariable::bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept {
   if (m_nProperty != -1) return bGetProperty(pOut, pContext, pError);
-  return bReadValue(pOut, pError);
+  return bReadValue(pOut, pContext, pError, nOptions);
 }
 
 bool CSimpleVariable::bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError,
                                     uint32_t) noexcept {
   if (m_nProperty != -1) return bGetProperty(pOut, pContext, pError);
+  if (LowType(m_type.nCode()) == kVtClassInstance) {
+    // A class given by value reads as its name.
+    CRefString name;
+    if (IsFailure(name.nAssignWideZ(DescriptionName(m_type)))) return false;
+    pOut->SetString(name);
+    return true;
+  }
   SValueData data;
   uint16_t nCode;
   bool bOwned;
@@ -80,14 +213,32 @@ bool bReadFromStorage(CStackEntry* pOut, void* pStorage, const CValueType& type,
 }
 
 const void* CVariable::pGetRawPointer() noexcept {
+  if (m_nProperty != -1) return nullptr;
+  const uint16_t nCode = nBaseCode();
   if (bStorageHoldsHandle(m_type)) {
     auto* pText = LoadStorage<const char*>(m_pStorage);
     if (pText) return pText;
-    uint16_t nCode = nBaseCode();
     bool bWide = nCode == kTypeString || nCode == 20;
     return bWide ? static_cast<const void*>(kEmptyWide) : static_cast<const void*>(kEmptyAnsi);
   }
-  return m_pStorage;
+  switch (nCode) {
+    case kTypeVariant: {
+      void* pData = nullptr;
+      return bGetDataAddress(&pData) ? pData : m_pStorage;
+    }
+    case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
+      CInstance* pInstance = CObjectSlot(m_pStorage).pInstance();
+      CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
+      return pInstance ? pInstance->pDataBase() + (pClass ? pClass->nDataDisplacement() : CInstance::kReservedSize)
+                       : nullptr;
+    }
+    case kVtDynamicArray: {
+      const CArray* pArray = LoadStorage<const CArray*>(m_pStorage);
+      return pArray ? pArray->pData() : nullptr;
+    }
+    default:
+      return m_pStorage;
+  }
 }
 
 bool CVariable::bGetBytes(CRefString* pBuffer) noexcept {
@@ -119,14 +270,23 @@ bool CVariable::bGetBytes(CRefString* pBuffer) noexcept {
   return !IsFailure(pBuffer->nAssignBytes(m_pStorage, int32_t(nBytes)));
 }
 
+namespace {
+
+// Byte access of a variable that is no 8-bit string nor buffer: 2607 naming
+// the parameter, marked 2603 (the extended forms: 2608, marked 2604).
+bool bRefuseBufferAccess(CXError* pError, bool bEx, const char16_t* pszParameter) noexcept {
+  SetVmError(pError, bEx ? kErrBufferAccessEx : kErrBufferAccess, bEx ? u"" : pszParameter);
+  if (pError) pError->nShownCode = int32_t(bEx ? kBufferMarkEx : kBufferMark);
+  return false;
+}
+
+}  // namespace
+
 bool CVariable::bSetBuffer(const void* pBytes, uint32_t nLength, const char16_t* pszParameter, CXError* pError,
                            bool bEx) noexcept {
   uint16_t nCode = m_type.nCode();
   bool bAnsi = (nCode & 0xfeff) == kTypeAnsiString;
-  if (m_nProperty != -1 || !(bAnsi || nCode == kTypeBuffer)) {
-    SetVmError(pError, bEx ? kErrBufferAccessEx : kErrBufferAccess, bEx ? u"" : pszParameter);
-    return false;
-  }
+  if (m_nProperty != -1 || !(bAnsi || nCode == kTypeBuffer)) return bRefuseBufferAccess(pError, bEx, pszParameter);
   if (uint32_t n = nFixedLength(m_type)) {
     uint32_t nKept = nLength < n ? nLength : n;
     std::memcpy(m_pStorage, pBytes, nKept);
@@ -143,10 +303,7 @@ bool CVariable::bGetBuffer(const void** ppBytes, uint32_t* pnLength, const char1
                            CXError* pError, bool bEx) noexcept {
   uint16_t nCode = m_type.nCode();
   bool bAnsi = (nCode & 0xfeff) == kTypeAnsiString;
-  if (m_nProperty != -1 || !(bAnsi || nCode == kTypeBuffer)) {
-    SetVmError(pError, bEx ? kErrBufferAccessEx : kErrBufferAccess, bEx ? u"" : pszParameter);
-    return false;
-  }
+  if (m_nProperty != -1 || !(bAnsi || nCode == kTypeBuffer)) return bRefuseBufferAccess(pError, bEx, pszParameter);
   if (uint32_t n = nFixedLength(m_type)) {
     *ppBytes = m_pStorage;
     *pnLength = n;

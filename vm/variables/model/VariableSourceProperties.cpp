@@ -4,6 +4,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "vm/types/sequences/SequenceContainer.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/model/DataSourceProperties.h"
@@ -41,6 +42,11 @@ bool CVariable::bSetSourceProperty(const CStackEntry& source, CExecContext* pCon
   uint16_t nCode = nBaseCode();
   void* pObject = nullptr;
   if (!bFindSourceObject(&pObject, pError)) return false;
+  if (nCode == kVtMemberObject) {
+    if (static_cast<CSequenceContainer*>(pObject)->bSetProperty(m_nProperty, source, pContext, pError)) return true;
+    if (pError && !pError->bIsError()) ReportPropertyRefused(pError, m_nProperty, m_type);
+    return false;
+  }
   CStackEntry copy;
   copy.Duplicate(source);
   CTypedValue value;
@@ -66,6 +72,8 @@ bool CVariable::bGetSourceProperty(CStackEntry* pOut, CExecContext* pContext, CX
   uint16_t nCode = nBaseCode();
   void* pObject = nullptr;
   if (!bFindSourceObject(&pObject, pError)) return false;
+  if (nCode == kVtMemberObject)
+    return static_cast<CSequenceContainer*>(pObject)->bReadProperty(m_nProperty, pOut, pContext, pError);
   IDataSourceService* pService = pDataSourceService();
   CTypedValue value;
   bool bDone = false;
@@ -83,21 +91,13 @@ bool CVariable::bGetSourceProperty(CStackEntry* pOut, CExecContext* pContext, CX
   return bDone && pOut->bFromTypedValue(value);
 }
 
-// The object the variable holds (none for the named data sources). Member
-// objects do not answer properties yet: without a description the variable
-// has no object (error 1081), with one the property is refused.
+// The object the variable holds (none for the named data sources; the
+// container of a queue, stack or list); without one error 1081.
 bool CVariable::bFindSourceObject(void** ppObject, CXError* pError) noexcept {
   uint16_t nCode = nBaseCode();
   if (nCode == 20 || nCode == 134) return true;
-  if (nCode == kVtMemberObject) {
-    if (m_type.pDescription()) {
-      ReportPropertyRefused(pError, m_nProperty, m_type);
-      return false;
-    }
-  } else {
-    *ppObject = LoadStorage<void*>(m_pStorage);
-    if (*ppObject) return true;
-  }
+  *ppObject = LoadStorage<void*>(m_pStorage);
+  if (*ppObject) return true;
   SetVmError(pError, kErrNoDescription, m_name.pszGet());
   return false;
 }

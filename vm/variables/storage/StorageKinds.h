@@ -35,7 +35,7 @@ struct SStorageKind {
   bool (*bIsNull)(const void* pStorage, const CValueType& type, int32_t* pbNull, CExecContext* pContext,
                   CXError* pError) noexcept;
   // The stored value as a typed value (mode bits of bTypedValueFromStorage);
-  // null: the code has no typed-value form.
+  // null: the storage operations' own forms apply (none for most composites).
   bool (*bToTypedValue)(const void* pStorage, const CValueType& type, CTypedValue* pOut, uint32_t nMode) noexcept;
   // A property of the stored value (the class name 21, the element count 23,
   // the emptiness 24, the sub-objects 36 and 37 ...): done, failed with the

@@ -207,8 +207,8 @@ bool bTypedValueFromStorage(const void* pStorage, const CValueType& type, CTyped
   const uint16_t nCode = BaseCode(type);
   const bool bStack = nMode & kStorageStackForm;
   bool bDone = false;
-  if (const SStorageKind* pKind = pKindOf(type)) {
-    bDone = pKind->bToTypedValue && pKind->bToTypedValue(pStorage, type, pOut, nMode);
+  if (const SStorageKind* pKind = pKindOf(type); pKind && pKind->bToTypedValue) {
+    bDone = pKind->bToTypedValue(pStorage, type, pOut, nMode);
   } else if (LowType(nCode) == kTypeEmpty) {
     pOut->SetType(kTypeEmpty);
     bDone = true;

@@ -13,10 +13,14 @@ SRefStringHeader* pHeapBlock(uint32_t nCapacity) {
   if (!p) return nullptr;
   auto* h = new (p) SRefStringHeader{};
   h->nCapacity = nCapacity;
+  char* text = RefStringTextOf(h);
+  text[nCapacity] = text[nCapacity + 1] = 0;
   return h;
 }
 
-// Readies a block for a new string and writes its zero bytes.
+// Readies a block for a new string and writes the zero bytes of the empty
+// text. The two after the capacity were written when the block got its
+// capacity; strings never write past it, so a pooled block keeps them.
 char* pReady(SRefStringHeader* h) {
   h->nLink = 0;
   h->nFlags = 0;
@@ -24,7 +28,6 @@ char* pReady(SRefStringHeader* h) {
   h->nLength = 0;
   char* text = RefStringTextOf(h);
   text[0] = text[1] = 0;
-  text[h->nCapacity] = text[h->nCapacity + 1] = 0;
   return text;
 }
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/strings/CRefString.h"
 #include "tools/fixturekit/ClassBlockWriter.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/ClassReaderContext.h"
@@ -44,8 +46,11 @@ class FakeLibrary : public IClassLibrary, public IClassReaderContext {
   bool bInitialisesStatics() noexcept override { return true; }
   int32_t nRunClassCode(CClassDescription* d, uint32_t kind) noexcept override {
     runs.push_back(std::u16string(kind == kStaticInitialisationKind ? u"init " : u"term ") + d->Name());
+    // The class's initialisation uses the class itself.
+    if (reenter && kind == kStaticInitialisationKind) reentered = d->bInitStatics(nullptr);
     return 1;
   }
+  IClassListReporter* pWarnings() noexcept override { return warnings; }
 
   CClassDescription* pResolveClass(const char16_t* className) noexcept override {
     return catalog.pGetClass(className);
@@ -58,6 +63,9 @@ class FakeLibrary : public IClassLibrary, public IClassReaderContext {
   CProcedure* pResolveProcedure(uint64_t, int32_t) noexcept override { return nullptr; }
 
   void Add(const fixture::ClassBlock& block) { blocks[block.name] = fixture::ClassBlockBytes(block); }
+  bool reenter = false;
+  bool reentered = false;
+  IClassListReporter* warnings = nullptr;
 
   std::u16string name;
   CClassCatalog catalog{this};
@@ -159,13 +167,13 @@ TEST(ClassCatalog, StaticsRunBasesFirstAndOnce) {
   app.Add(Block(u"Car", {u"Vehicle"}, 0));
   CClassDescription* car = app.catalog.pGetClass(u"Car");
   ASSERT_NE(car, nullptr);
-  ASSERT_EQ(app.catalog.nInitStatics(car), 1);
-  ASSERT_EQ(app.catalog.nInitStatics(car), 1);
+  ASSERT_TRUE(car->bInitStatics(nullptr));
+  ASSERT_TRUE(car->bInitStatics(nullptr));
   EXPECT_EQ(app.runs, (std::vector<std::u16string>{u"init Vehicle", u"init Car"}));
   EXPECT_NE(car->m_pStaticData, nullptr);
 
-  EXPECT_EQ(app.catalog.nTermStatics(car), 1);
-  EXPECT_EQ(app.catalog.nTermStatics(car), 1);
+  EXPECT_TRUE(car->bTermStatics(nullptr));
+  EXPECT_TRUE(car->bTermStatics(nullptr));
   EXPECT_EQ(app.runs.back(), u"term Car");
   EXPECT_EQ(app.runs.size(), 3u);
   EXPECT_EQ(car->m_pStaticData, nullptr);
@@ -221,6 +229,74 @@ TEST(ClassCatalog, ClassListStopsAtAClassThatCannotBeFound) {
   EXPECT_NE(error.nCode, 0);
   EXPECT_EQ(error.nCode, app.catalog.Error().nCode);
   EXPECT_EQ(app.catalog.nLoadedCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A class of the library whose static members are of the given codes, at
+// consecutive 4-byte offsets of its static block (16: a string handle, 30:
+// a code without storage service).
+CClassDescription* pClassWithStatics(FakeLibrary& library, const char16_t* pszName,
+                                     std::initializer_list<uint16_t> codes) {
+  auto* d = new CClassDescription(&library.catalog, &library, 0, 0);
+  d->SetName(pszName);
+  uint32_t nOffset = 0;
+  for (uint16_t nCode : codes) {
+    auto* entry = new CVariableEntry(d, std::u16string(1, char16_t(u'a' + nOffset / 4)), 0x42);
+    entry->type = CValueType(nCode, 0);
+    entry->nOffset = nOffset;
+    d->m_variables.push_back(entry);
+    nOffset += 4;
+  }
+  d->m_nStaticSize = nOffset;
+  return d;
+}
+
+void Drop(CClassDescription* d) {
+  d->Clear();
+  d->Release();
+}
+
+TEST(ClassStatics, AreSetUpAndReleasedByTheirTypes) {
+  FakeLibrary app(u"App");
+  CClassDescription* d = pClassWithStatics(app, u"Counter", {8, 16});
+  ASSERT_TRUE(d->bInitStatics(nullptr));
+  // The string member holds a string of its own, released with the block
+  // (the leak check sees it otherwise).
+  CRefString& text = *reinterpret_cast<CRefString*>(d->m_pStaticData + 4);
+  ASSERT_EQ(text.nAssignWideZ(u"kept until the statics go"), 0);
+  ASSERT_TRUE(d->bTermStatics(nullptr));
+  EXPECT_EQ(d->m_pStaticData, nullptr);
+  EXPECT_EQ(app.runs, (std::vector<std::u16string>{u"init Counter", u"term Counter"}));
+  Drop(d);
+}
+
+TEST(ClassStatics, AFailingMemberNamesItselfAndItsClass) {
+  FakeLibrary app(u"App");
+  CClassDescription* d = pClassWithStatics(app, u"Broken", {16, 30});
+  EXPECT_FALSE(d->bInitStatics(nullptr));
+  EXPECT_EQ(d->m_pStaticData, nullptr) << "nothing is left half made";
+  EXPECT_EQ(app.catalog.Error().nCode, 1081);
+  ASSERT_GE(app.catalog.Error().nMessageIdCount(), 1u);
+  EXPECT_EQ(app.catalog.Error().nMessageId(0), 7913u);
+  EXPECT_TRUE(app.runs.empty()) << "the class code does not run";
+  EXPECT_FALSE(d->bInitStatics(nullptr)) << "the failure is kept";
+  Drop(d);
+}
+
+TEST(ClassStatics, ASetUpAskedForWhileItRunsIsAWarning) {
+  FakeLibrary app(u"App");
+  RecordingReporter reporter;
+  app.warnings = &reporter;
+  app.reenter = true;
+  CClassDescription* d = pClassWithStatics(app, u"Self", {8});
+  ASSERT_TRUE(d->bInitStatics(nullptr));
+  EXPECT_TRUE(app.reentered);
+  EXPECT_EQ(reporter.numbers, (std::vector<uint32_t>{6004}));
+  EXPECT_EQ(app.runs.size(), 1u) << "the code ran once";
+  Drop(d);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(ClassStaticsWriter, WritesEachStaticMemberWithItsCount) {
 
   CBinaryStream stream;
   CClassDescription* classes[] = {counter};
-  ASSERT_EQ(CClassCatalog::pWriteStatics(classes, 1, stream), nullptr);
+  ASSERT_EQ(CClassCatalog::WriteStatics(classes, 1, stream), nullptr);
 
   // The value form of a member, as its variable writes it.
   CBinaryStream expected;

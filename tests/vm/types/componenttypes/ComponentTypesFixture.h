@@ -9,6 +9,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
 #include "vm/types/componenttypes/EnumerationAdapter.h"
+#include "vm/variables/model/IVariable.h"
 
 namespace componenttypes_test {
 
@@ -58,6 +59,10 @@ class FakeObject final : public IComponentObject {
     return kMemberFound;
   }
   IComponentCollection* pCollection() noexcept override { return elements.items.empty() ? nullptr : &elements; }
+  IVariable* pElementVariable() noexcept override {
+    if (element) element->AddRef();
+    return element;
+  }
 
   CComponentType* type;
   int refs = 1;
@@ -66,6 +71,7 @@ class FakeObject final : public IComponentObject {
   FakeElements elements;
   std::vector<int32_t> lastIndices;
   IDynamicMember* dynamic = nullptr;  // what a named item hands out, not counted
+  IVariable* element = nullptr;       // the element variable, not counted
 };
 
 // Reads and writes FakeObject values; a property whose member number is 99 fails.

@@ -8,6 +8,10 @@
 #include "vm/types/componenttypes/ComponentWalks.h"
 #include "vm/types/componenttypes/DeclaredCodes.h"
 #include "vm/types/componenttypes/MappingServices.h"
+#include "vm/types/dictionary/VMPropertyAccessor.h"
+#include "common/datetime/DateTime.h"
+#include "common/values/TypeCodes.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 
@@ -110,8 +114,55 @@ TEST_F(ComponentTypesTest, PropertyPathReadsWritesAndFailsThroughHandlers) {
   ASSERT_NE(broken, nullptr);
   EXPECT_FALSE(broken->bRead(context, &object, &value, &error));
   broken->Release();
-  EXPECT_EQ(pGetComponentTypeMemberPath(context, *agendaType, u"Unknown", 0, &error), nullptr);
-  EXPECT_EQ(pGetComponentTypeMemberPath(context, *agendaType, u"", 0, &error), nullptr);
+}
+
+// Names the type does not know, and the empty name, go to the machine's
+// own properties: read and written on the holder's element variable.
+TEST_F(ComponentTypesTest, UnknownAndEmptyNamesReachTheMachinesProperties) {
+  FakeComponent vm{0};
+  vm.AddProperty(vm.Names(u"PartieDate", u"DatePart"), 7, {12, 12});
+  vm.Seal();
+  ASSERT_TRUE(dictionary.bRegisterComponent(vm, true, nullptr));
+  SDateTime stored{{5, 3, 2021}, 0};
+  CVariable* element = pAllocVariable(CValueType(kTypeDateTime, 0), &stored, nullptr, 0);
+  ASSERT_NE(element, nullptr);
+  FakeObject object(agendaType);
+  object.element = element;
+
+  CComponentPathNode* datePart = pGetComponentTypeMemberPath(context, *agendaType, u"DatePart", 0, &error);
+  ASSERT_NE(datePart, nullptr);
+  auto* vmNode = dynamic_cast<CComponentVmPropertyPathNode*>(datePart);
+  ASSERT_NE(vmNode, nullptr);
+  EXPECT_EQ(vmNode->Accessor().nMemberIndex(), 7);
+  CStackEntry value;
+  value.SetEmpty();
+  ASSERT_TRUE(datePart->bRead(context, &object, &value, &error));
+  CRefString text;
+  ASSERT_EQ(value.nToRefString(&text, 0), 0);
+  EXPECT_EQ(std::u16string(text.pszGet()), u"20210305");
+  const char16_t digits[10] = u"20240229";
+  CStackEntry newDate;
+  newDate.SetRaw(kTypeDateText, digits, sizeof digits, 0);
+  ASSERT_TRUE(datePart->bWrite(context, &object, newDate, &error));
+  EXPECT_EQ(stored.date.nYear, 2024);
+  EXPECT_EQ(stored.date.nDay, 29);
+  datePart->Release();
+
+  CComponentPathNode* self = pGetComponentTypeMemberPath(context, *agendaType, u"", 0, &error);
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(static_cast<CComponentVmPropertyPathNode*>(self)->Accessor().nMemberIndex(), -1);
+  value.Clear(nullptr);
+  ASSERT_TRUE(self->bRead(context, &object, &value, &error));
+  EXPECT_EQ(value.nKind(), kTypeDateTime);
+  FakeObject bare(agendaType);
+  EXPECT_FALSE(self->bRead(context, &bare, &value, &error)) << "a holder without an element variable";
+  EXPECT_EQ(error.nCode, 1180u);
+  self->Release();
+
+  CXError unknown;
+  EXPECT_EQ(pGetComponentTypeMemberPath(context, *agendaType, u"Unknown", 0, &unknown), nullptr);
+  EXPECT_EQ(unknown.nCode, 1180u);
+  EXPECT_EQ(element->Release(), 0);
 }
 
 TEST_F(ComponentTypesTest, PropertyHoldingAnObjectExtendsToAnIndexedElement) {

@@ -182,3 +182,31 @@ TEST_F(ObjectSlotCreation, AssociationTakesOneIdentifierOnly) {
 }
 
 }  // namespace
+
+// Destroying a part tells its extensions: it leaves its association as its
+// destruction begins and gives its owners back once destroyed, though the
+// slot that composed it still holds its memory.
+TEST(InstanceDestructionNotices, AssociationLeftAndOwnersGivenBack) {
+  CClassDescription* part = NewClass(u"Part");
+  Finish(part);
+  CClassDescription* whole = NewClass(u"Whole");
+  Finish(whole);
+  CInstance* owner = CInstance::pNew(whole);
+  CInstance* pInstance = CInstance::pNew(part);
+  CHolder holder;
+  holder.owner = owner;
+  holder.association = 9;
+  CXError error;
+  ASSERT_TRUE(pInstance->bAddComposition(&holder, &error));
+  ASSERT_TRUE(pInstance->bSetAssociation(&holder, &error));
+  EXPECT_EQ(owner->nStorageCount(), 2);
+  pInstance->AddStorageRef();  // keeps the memory to look at
+  CInstance::Release(pInstance, 0, nullptr, nullptr);
+  ASSERT_TRUE(pInstance->nFlags() & kInstanceDestroyed);
+  EXPECT_EQ(pInstance->nAssociation(), 0u);
+  EXPECT_TRUE(pInstance->pExtensions()->Owners().empty());
+  EXPECT_EQ(owner->nStorageCount(), 1) << "the owner was given back at destruction";
+  pInstance->ReleaseStorage();
+  CInstance::Release(owner, 0, nullptr, nullptr);
+  Free({part, whole});
+}

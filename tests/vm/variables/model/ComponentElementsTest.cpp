@@ -11,6 +11,8 @@
 #include "tests/vm/types/dictionary/DictionaryFixture.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/ComponentVariable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -367,6 +369,31 @@ TEST_F(ComponentElementsTest, ComponentVariablesStepTheComponentsValue) {
   EXPECT_FALSE(pVariable->bIncrement(&context, &unbound));
   EXPECT_TRUE(unbound.bIsError());
   pText->Release();
+  pVariable->Release();
+}
+
+// A named-type variable (type byte 111) steps the object the component
+// hands out, which must be usable: none, or a destroyed one, is refused.
+TEST_F(ComponentElementsTest, NamedTypeVariablesStepTheObjectTheComponentGives) {
+  CExecContext context;
+  context.m_pElementTable = &table;
+  CComponentVariable* pVariable = pAllocComponentVariable(kComponent, 12, -1);
+  ASSERT_NE(pVariable, nullptr);
+  CXError none;
+  EXPECT_FALSE(pVariable->bIncrement(&context, &none));
+  EXPECT_TRUE(none.bIsError()) << "no object to step";
+
+  auto* pClass = new CClassDescription(nullptr, nullptr, 0, 0);
+  CInstance* pInstance = CInstance::pNew(pClass);
+  pInstance->AddStorageRef();
+  CInstance::Release(pInstance, 0, nullptr, nullptr);  // destroyed, its memory kept
+  library.storage[12] = pInstance;
+  CXError destroyed;
+  EXPECT_FALSE(pVariable->bDecrement(&context, &destroyed));
+  EXPECT_EQ(destroyed.nCode, 3302);
+  EXPECT_EQ(library.commits, 0) << "an object is never stored back";
+  pInstance->ReleaseStorage();
+  pClass->Release();
   pVariable->Release();
 }
 

@@ -1,253 +1,268 @@
+// Variables of the composite codes over the real objects: dynamic and fixed
+// arrays, structures inline and by reference, procedure values, queues and
+// class instances, set up at library start, assigned, copied, shared,
+// read and released by their codes' rules.
 #include <gtest/gtest.h>
 
-#include "common/errors/CXError.h"
-#include "vm/Source/StackEntry.h"
-#include "vm/variables/storage/StorageKinds.h"
-#include "vm/variables/storage/StorageValues.h"
-#include "vm/variables/model/Variable.h"
+#include "tests/vm/types/sequences/SequenceFixtures.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/procedures/ProcedureList.h"
+#include "vm/variables/storage/StructInstance.h"
 
 namespace {
 
-// A counted object standing for an array held by reference (code 4130).
-struct SArray {
-  int nRefs = 1;
-  int nCount = 0;
-};
-int gnLive = 0;
+using namespace composite;
 
-SArray* pArrayAt(const void* p) { return LoadStorage<SArray*>(p); }
-void Release(SArray* p) {
-  if (p && --p->nRefs == 0) {
-    delete p;
-    --gnLive;
-  }
+int32_t Element(const CArray* pArray, uint32_t i) { return LoadStorage<int32_t>(pArray->pData() + 4 * i); }
+void SetElement(CArray* pArray, uint32_t i, int32_t n) { StoreStorage(pArray->pData() + 4 * i, n); }
+
+TEST(DynamicArrayVariable, SharesOnAssignmentCopiesOnCopyAndFillsFromAList) {
+  SVariable a(ArrayType(4130, {3})), b(ArrayType(4130, {3}));
+  CArray* pA = a.pHeld<CArray>();
+  ASSERT_NE(pA, nullptr) << "the declared dimensions made an array";
+  ASSERT_EQ(pA->nCount(), 3u);
+  SetElement(pA, 0, 7);
+
+  SEntry read;
+  ASSERT_TRUE(a.p->bGetPropriete(&read.e, nullptr, &a.error, 0));
+  EXPECT_EQ(read.e.nKind(), 4130);
+  EXPECT_EQ(read.e.pPointer(), pA);
+  EXPECT_EQ(pA->nRefCount(), 2) << "the entry holds its own reference";
+
+  ASSERT_TRUE(b.bSet(read));
+  EXPECT_EQ(b.pHeld<CArray>(), pA) << "plain assignment shares";
+  ASSERT_TRUE(b.bCopy(read));
+  ASSERT_NE(b.pHeld<CArray>(), pA) << "copy assignment copies";
+  EXPECT_EQ(Element(b.pHeld<CArray>(), 0), 7);
+  SetElement(pA, 0, 8);
+  EXPECT_EQ(Element(b.pHeld<CArray>(), 0), 7);
+
+  SList list({4, 5, 6});
+  ASSERT_TRUE(b.bSet(list));
+  EXPECT_EQ(Element(b.pHeld<CArray>(), 2), 6);
+
+  // Properties and size come from the array.
+  IVariable* pCount = b.p->pGetProperty(23, nullptr);
+  SEntry count;
+  ASSERT_TRUE(pCount->bGetPropriete(&count.e, nullptr, nullptr, 0));
+  EXPECT_EQ(count.e.Get<int32_t>(), 3);
+  pCount->Release();
+  EXPECT_EQ(b.p->nGetSize(nullptr), 3);
+
+  SEntry text;
+  text.e.SetInt32(1);
+  EXPECT_FALSE(b.bSet(text));
+  EXPECT_EQ(b.error.nCode, 1053);
+  SEntry null;
+  SetNull(&null.e, 4130);
+  ASSERT_TRUE(b.bSet(null));
+  EXPECT_EQ(b.pHeld<CArray>(), nullptr);
 }
 
-const SStorageKind kArrayStorage = {
-    [](void* p, const CValueType&, const char16_t*, CExecContext*, CXError*) noexcept {
-      ++gnLive;
-      StoreStorage(p, new SArray);
-      return true;
-    },
-    [](void* p, const CValueType&, CExecContext*) noexcept {
-      Release(pArrayAt(p));
-      StoreStorage<SArray*>(p, nullptr);
-    },
-    // Arrays without the copy flag share the source's array.
-    [](void* pDest, const void* pSource, const CValueType&, const char16_t*, CExecContext*, CXError*) noexcept {
-      SArray* pNew = pArrayAt(pSource);
-      ++pNew->nRefs;
-      Release(pArrayAt(pDest));
-      StoreStorage(pDest, pNew);
-      return true;
-    },
-    nullptr,
-    nullptr,
-    nullptr,
-    [](const void* p, const CValueType&, int32_t nProperty, CStackEntry* pOut, CExecContext*, CXError*) noexcept {
-      const SArray* pArray = pArrayAt(p);
-      if (nProperty == 23) pOut->SetInt32(pArray ? pArray->nCount : 0);
-      else if (nProperty == 24) pOut->SetBoolean(!pArray || pArray->nCount == 0);
-      else return int(kStoragePropertyNotOwn);
-      return int(kStoragePropertyDone);
-    },
-    nullptr,
-    nullptr,
-    [](const void* p, const CValueType&) noexcept { return pArrayAt(p) ? pArrayAt(p)->nCount * 4 : 0; },
-};
+TEST(DynamicArrayVariable, OnlyAnArrayOfItsOwnIsReleasedExplicitly) {
+  SVariable declared(ArrayType(4130, {2}));
+  EXPECT_FALSE(declared.p->bFreeValue(nullptr, &declared.error)) << "the declared array";
+  EXPECT_EQ(declared.error.nCode, 2305);
+  EXPECT_NE(declared.pHeld<CArray>(), nullptr);
 
-const SStackObjectKind kArrayEntry = {
-    [](CStackEntry* p, CExecContext*) noexcept { Release(static_cast<SArray*>(p->pPointer())); },
-    [](CStackEntry* p) noexcept { ++static_cast<SArray*>(p->pPointer())->nRefs; },
-    nullptr,
-};
-
-class VariableComposite : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegisterStorageKind(4130, &kArrayStorage);
-    RegisterStackObjectKind(4130, &kArrayEntry);
-  }
-  void TearDown() override {
-    RegisterStorageKind(4130, nullptr);
-    RegisterStackObjectKind(4130, nullptr);
-    EXPECT_EQ(gnLive, 0) << "every array was released";
-  }
-};
-
-struct SArrayVariable {
-  SArrayVariable() {
-    p = pAllocVariable(CValueType(4130, 0), storage, nullptr, 0);
-    EXPECT_EQ(p->bInitVariable(0, nullptr, nullptr), 1);
-  }
-  ~SArrayVariable() {
-    p->FreeVariableStorage();
-    p->Release();
-  }
-  SArray* pArray() const { return pArrayAt(storage); }
-  alignas(8) uint8_t storage[8] = {};
-  CVariable* p;
-};
-
-TEST_F(VariableComposite, ReadingAndAssigningShareTheReferencedObject) {
-  SArrayVariable a, b;
-  ASSERT_NE(a.pArray(), nullptr) << "the variable was initialised by the registered kind";
-  a.pArray()->nCount = 3;
-
-  CStackEntry entry;
-  entry.SetEmpty();
+  SVariable copy(ArrayType(4130, {}));
+  SEntry source;
+  declared.pHeld<CArray>()->StoreInStackEntry(&source.e);
+  ASSERT_TRUE(copy.bCopy(source));
+  ASSERT_NE(copy.pHeld<CArray>(), nullptr);
   CXError error;
-  ASSERT_TRUE(a.p->bGetPropriete(&entry, nullptr, &error, 0));
-  EXPECT_EQ(entry.nKind(), 4130);
-  EXPECT_EQ(entry.pPointer(), a.pArray());
-  EXPECT_EQ(a.pArray()->nRefs, 2) << "the entry holds its own reference";
-
-  ASSERT_TRUE(b.p->bSetPropriete(entry, nullptr, &error, 0));
-  EXPECT_EQ(b.pArray(), a.pArray());
-  EXPECT_EQ(a.pArray()->nRefs, 3);
-  entry.Clear(nullptr);
-  EXPECT_EQ(a.pArray()->nRefs, 2);
-
-  // Null clears the reference; another kind of value is refused.
-  CStackEntry text;
-  text.SetInt32(5);
-  EXPECT_FALSE(b.p->bSetPropriete(text, nullptr, &error, 0));
-  EXPECT_EQ(error.nCode, 1053);
-  CStackEntry null;
-  null.SetEmpty();
-  null.m_type.SetCode(4130 | 0x0100);
-  ASSERT_TRUE(b.p->bSetPropriete(null, nullptr, &error, 0));
-  EXPECT_EQ(b.pArray(), nullptr);
-  EXPECT_EQ(a.pArray()->nRefs, 1);
-
-  EXPECT_EQ(a.p->nGetSize(nullptr), 12) << "the size the array gives";
-
-  // Freeing an array (slot 59) is tested on real arrays (VariableHeldObjectsTest).
-  EXPECT_EQ(a.p->pGetArrayObject(), a.pArray());
+  EXPECT_TRUE(copy.p->bFreeValue(nullptr, &error)) << "a copy is the variable's own";
+  EXPECT_EQ(copy.pHeld<CArray>(), nullptr);
 }
 
-TEST_F(VariableComposite, PropertiesOfTheValueComeFromItsKind) {
-  SArrayVariable a;
-  a.pArray()->nCount = 4;
-  struct SCase {
-    int32_t nProperty;
-    int32_t nExpected;
-  };
-  for (const SCase& c : {SCase{23, 4}, SCase{24, 0}, SCase{25, 0}}) {
-    IVariable* pProperty = a.p->pGetProperty(c.nProperty, nullptr);
-    CStackEntry out;
-    out.SetEmpty();
-    CXError error;
-    ASSERT_TRUE(pProperty->bGetPropriete(&out, nullptr, &error, 0)) << c.nProperty;
-    EXPECT_EQ(out.Get<int32_t>(), c.nExpected) << c.nProperty;
-    pProperty->Release();
-  }
-  IVariable* pName = a.p->pGetProperty(9, nullptr);
-  CStackEntry out;
-  out.SetEmpty();
-  CXError error;
-  EXPECT_FALSE(pName->bGetPropriete(&out, nullptr, &error, 0)) << "not a property of arrays";
-  EXPECT_EQ(error.nCode, 1102);
-  pName->Release();
+TEST(FixedArrayVariable, FillsItsElementsFromAListOnly) {
+  SVariable v(ArrayType(34, {2, 2}));
+  SList first({1, 2}), second({3});
+  SList rows(std::vector<const SList*>{&first, &second});
+  ASSERT_TRUE(v.bSet(rows));
+  EXPECT_EQ(v.Int(0), 1);
+  EXPECT_EQ(v.Int(4), 2);
+  EXPECT_EQ(v.Int(8), 3);
+  EXPECT_EQ(v.Int(12), 0) << "an element the list leaves out";
+
+  SList tooLong({1, 2, 3});
+  EXPECT_FALSE(v.bSet(tooLong));
+  EXPECT_EQ(v.error.nCode, 2304);
+  SEntry number;
+  number.e.SetInt32(1);
+  EXPECT_FALSE(v.bSet(number));
+  EXPECT_EQ(v.error.nCode, 1053);
+  SEntry read;
+  ASSERT_TRUE(v.p->bGetPropriete(&read.e, nullptr, nullptr, 0));
+  EXPECT_EQ(read.e.nKind(), 34);
+  EXPECT_EQ(read.e.pPointer(), v.storage.data()) << "read in place";
 }
 
-}  // namespace
+TEST(StructureVariables, InlineStructuresCopyAndReferencesShare) {
+  SClass point(u"Point", 2), other(u"Other", 2);
+  SVariable a(point.Type(36)), b(point.Type(36));
+  SList values({3, 4});
+  ASSERT_TRUE(a.bSet(values));
+  EXPECT_EQ(a.Int(4), 4);
 
-namespace {
+  SEntry readA;
+  ASSERT_TRUE(a.p->bGetPropriete(&readA.e, nullptr, nullptr, 0));
+  ASSERT_TRUE(b.bSet(readA));
+  EXPECT_EQ(b.Int(0), 3);
+  EXPECT_EQ(b.Int(4), 4);
+  SVariable unrelated(other.Type(36));
+  EXPECT_FALSE(unrelated.bSet(readA));
+  EXPECT_EQ(unrelated.error.nCode, 1047);
 
-// A procedure value (code 61) whose sub-objects take properties 36 and 37,
-// with an element of its own.
-struct SProcedure {
-  int32_t anSubObjects[2] = {0, 0};
-};
-
-class CProcedureElement final : public CElementDefaults {
- public:
-  void AddRef() noexcept override { ++nRefs; }
-  int32_t Release() noexcept override { return --nRefs; }
-  IElement* pGetValueElement() noexcept override { return this; }
-  int32_t nGetElementKind() noexcept override { return 40; }
-  int32_t nRefs = 1;
-};
-CProcedureElement gElement;
-
-const SStorageKind kProcedureStorage = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    [](void* p, const CValueType&, int32_t nProperty, const CStackEntry& source, CExecContext*, CXError*) noexcept {
-      if (nProperty != 36 && nProperty != 37) return int(kStoragePropertyNotOwn);
-      LoadStorage<SProcedure*>(p)->anSubObjects[nProperty - 36] = source.Get<int32_t>();
-      return int(kStoragePropertyDone);
-    },
-    [](const void* p, const CValueType&) noexcept -> IElement* {
-      if (!LoadStorage<SProcedure*>(p)) return nullptr;
-      gElement.AddRef();
-      return &gElement;
-    },
-    nullptr,
-};
-
-TEST(VariableCompositeProcedure, SubObjectPropertiesAndTheElementComeFromTheKind) {
-  RegisterStorageKind(61, &kProcedureStorage);
-  SProcedure procedure;
-  alignas(8) uint8_t storage[8] = {};
-  CVariable* p = pAllocVariable(CValueType(61, 0), storage, nullptr, 0);
-  ASSERT_EQ(p->bInitVariable(0, nullptr, nullptr), 1);
-  EXPECT_EQ(p->pGetElement(), nullptr) << "no procedure yet";
-  StoreStorage(storage, &procedure);
-
-  CStackEntry value;
-  value.SetInt32(12);
-  CXError error;
-  for (int32_t nProperty : {36, 37}) {
-    IVariable* pProperty = p->pGetProperty(nProperty, &error);
-    ASSERT_TRUE(pProperty->bSetPropriete(value, nullptr, &error, 0)) << nProperty;
-    pProperty->Release();
-  }
-  EXPECT_EQ(procedure.anSubObjects[0], 12);
-  EXPECT_EQ(procedure.anSubObjects[1], 12);
-  IVariable* pOther = p->pGetProperty(23, &error);
-  EXPECT_FALSE(pOther->bSetPropriete(value, nullptr, &error, 0)) << "other properties keep the variable's rules";
-  pOther->Release();
-
-  IElement* pElement = p->pGetElement();
-  ASSERT_EQ(pElement, &gElement);
-  EXPECT_EQ(gElement.nRefs, 2) << "the caller got a reference";
-  EXPECT_EQ(static_cast<IVariableValue*>(p)->pGetValueElement(), &gElement);
-  EXPECT_EQ(gElement.nRefs, 3);
-  gElement.nRefs = 1;
-
-  StoreStorage<void*>(storage, nullptr);
-  p->FreeVariableStorage();
-  p->Release();
-  RegisterStorageKind(61, nullptr);
+  // A reference (4132) takes a structure of its own from an inline one or
+  // from another reference, and reads as a structure reference on it.
+  SVariable ref(point.Type(4132)), ref2(point.Type(4132));
+  EXPECT_EQ(ref.pHeld<CStructInstance>(), nullptr);
+  ASSERT_TRUE(ref.bSet(readA));
+  CStructInstance* pStructure = ref.pHeld<CStructInstance>();
+  ASSERT_NE(pStructure, nullptr);
+  EXPECT_EQ(LoadStorage<int32_t>(pStructure->pData() + 4), 4);
+  SEntry readRef;
+  ASSERT_TRUE(ref.p->bGetPropriete(&readRef.e, nullptr, nullptr, 0));
+  EXPECT_EQ(static_cast<CStructRef*>(readRef.e.pPointer())->pData(), pStructure->pData());
+  ASSERT_TRUE(ref2.bSet(readRef));
+  ASSERT_NE(ref2.pHeld<CStructInstance>(), nullptr);
+  EXPECT_EQ(LoadStorage<int32_t>(ref2.pHeld<CStructInstance>()->pData() + 4), 4);
+  // Its copy assignment writes into the structure held.
+  SList again({9, 9});
+  ASSERT_TRUE(ref.bCopy(again));
+  EXPECT_EQ(LoadStorage<int32_t>(pStructure->pData()), 9);
+  SEntry null;
+  SetNull(&null.e, 4132);
+  ASSERT_TRUE(ref.bSet(null));
+  EXPECT_EQ(ref.pHeld<CStructInstance>(), nullptr);
+  // The entry's reference took the released structure's members over.
+  EXPECT_EQ(LoadStorage<int32_t>(static_cast<CStructRef*>(readRef.e.pPointer())->pData()), 9);
 }
 
-}  // namespace
+TEST(ProcedureValueVariable, HoldsAListOfItsOwnThatReferenceAssignmentShares) {
+  SVariable a(CValueType(61, 0)), b(CValueType(61, 0));
+  CProcedureList* pList = a.pHeld<CProcedureList>();
+  ASSERT_NE(pList, nullptr);
+  bool bNull = false;
+  ASSERT_TRUE(a.p->bIsNull(&bNull, nullptr, nullptr));
+  EXPECT_TRUE(bNull) << "no procedure yet";
+  SEntry read;
+  ASSERT_TRUE(a.p->bGetPropriete(&read.e, nullptr, nullptr, 0));
+  ASSERT_TRUE(b.bRefer(read));
+  EXPECT_EQ(b.pHeld<CProcedureList>(), pList);
+  SEntry number;
+  number.e.SetInt32(3);
+  EXPECT_FALSE(b.bRefer(number));
+  EXPECT_EQ(b.error.nCode, 1149);
+}
 
-namespace {
+TEST(QueueVariable, FilledFromAListCopiedFromAnotherEmptiedByNull) {
+  CValueType type = sequencefixtures::DeclaredType(kSequenceQueue, CValueType(8, 0));
+  CValueType second;
+  second.Assign(type);
+  SVariable a(type), b(second);
+  ASSERT_NE(a.pHeld<CSequenceContainer>(), nullptr);
+  SList values({1, 2, 3});
+  ASSERT_TRUE(a.bSet(values));
+  EXPECT_EQ(a.pHeld<CSequenceContainer>()->nCount(), 3u);
+  SEntry read;
+  ASSERT_TRUE(a.p->bGetPropriete(&read.e, nullptr, nullptr, 0));
+  ASSERT_TRUE(b.bSet(read));
+  EXPECT_NE(b.pHeld<CSequenceContainer>(), a.pHeld<CSequenceContainer>());
+  EXPECT_EQ(b.pHeld<CSequenceContainer>()->nCount(), 3u);
+  SEntry null;
+  SetNull(&null.e, 113);
+  ASSERT_TRUE(b.bSet(null));
+  EXPECT_EQ(b.pHeld<CSequenceContainer>()->nCount(), 0u);
+  ASSERT_TRUE(b.bRefer(read));
+  EXPECT_EQ(b.pHeld<CSequenceContainer>(), a.pHeld<CSequenceContainer>());
+}
 
-TEST_F(VariableComposite, FreeingAReferencePairReleasesItsObject) {
-  for (uint16_t nCode : {uint16_t(37), uint16_t(4133), uint16_t(16421)}) {
-    RegisterStorageKind(nCode, &kArrayStorage);
-    alignas(8) uint8_t storage[12] = {};
-    CVariable* p = pAllocVariable(CValueType(nCode, 0), storage, nullptr, 0);
-    ASSERT_EQ(p->bInitVariable(0, nullptr, nullptr), 1);
-    ASSERT_EQ(gnLive, 1);
-    CXError error;
-    ASSERT_TRUE(p->bFreeValue(nullptr, &error)) << nCode;
-    EXPECT_EQ(gnLive, 0) << nCode;
-    EXPECT_TRUE(p->bFreeValue(nullptr, &error)) << "nothing referenced any more";
+TEST(QueueVariable, WithoutDescriptionHoldsNothing) {
+  SVariable v(CValueType(113, 0));
+  SEntry read;
+  EXPECT_FALSE(v.p->bGetPropriete(&read.e, nullptr, &v.error, 0));
+  EXPECT_EQ(v.error.nCode, 1081);
+}
 
-    // A property of the pair frees nothing.
-    IVariable* pProperty = p->pGetProperty(21, nullptr);
-    ASSERT_NE(pProperty, nullptr);
-    EXPECT_FALSE(pProperty->bFreeValue(nullptr, &error));
-    EXPECT_EQ(error.nCode, 1041);
-    pProperty->Release();
-    p->FreeVariableStorage();
-    p->Release();
-    RegisterStorageKind(nCode, nullptr);
+// An instance of the class in a variable of the code (37: a class given by
+// value, 4133: a reference to a class, 16421: to any class, which names none).
+struct SInstanceVariable {
+  SInstanceVariable(const SClass& cls, uint16_t nCode) : v(nCode == 16421 ? CValueType(nCode, 0) : cls.Type(nCode)) {}
+  void Put(CInstance* pInstance) { CObjectSlot(v.storage.data()).bAssignUnchecked(pInstance, nullptr, nullptr); }
+  CInstance* pInstance() const { return CObjectSlot(const_cast<uint8_t*>(v.storage.data())).pInstance(); }
+  SVariable v;
+};
+
+struct SOwnInstance {
+  explicit SOwnInstance(const SClass& cls) : p(CInstance::pCreate(cls.p, nullptr, u"i", nullptr)) {}
+  ~SOwnInstance() { CInstance::Release(p, 0, nullptr, nullptr); }
+  int32_t& Member(uint32_t i) {
+    return *reinterpret_cast<int32_t*>(p->pDataBase() + p->pDescription()->nDataDisplacement() + 4 * i);
   }
+  CInstance* p;
+};
+
+TEST(ClassVariables, ByValueCopiesByReferenceShares) {
+  SClass order(u"Order", 2), client(u"Client", 1);
+  SOwnInstance source(order), held(order), stranger(client);
+  source.Member(1) = 42;
+  SEntry sourceEntry;
+  SetInstanceEntry(&sourceEntry.e, source.p, nullptr);
+
+  SInstanceVariable byValue(order, 37);
+  SEntry read;
+  EXPECT_FALSE(byValue.v.p->bGetPropriete(&read.e, nullptr, &byValue.v.error, 0)) << "no instance yet";
+  EXPECT_EQ(byValue.v.error.nCode, 2414);
+  EXPECT_FALSE(byValue.v.bSet(sourceEntry)) << "nothing to copy into";
+  EXPECT_EQ(byValue.v.error.nCode, 2401);
+  byValue.Put(held.p);
+  ASSERT_TRUE(byValue.v.bSet(sourceEntry));
+  EXPECT_EQ(byValue.pInstance(), held.p);
+  EXPECT_EQ(held.Member(1), 42) << "the held instance took the source's members";
+  SEntry strangerEntry;
+  SetInstanceEntry(&strangerEntry.e, stranger.p, nullptr);
+  EXPECT_FALSE(byValue.v.bSet(strangerEntry));
+  EXPECT_EQ(byValue.v.error.nCode, 2406);
+  SEntry empty;
+  SetInstanceEntry(&empty.e, nullptr, nullptr);
+  EXPECT_FALSE(byValue.v.bSet(empty));
+  EXPECT_EQ(byValue.v.error.nCode, 2420);
+
+  SInstanceVariable byReference(order, 4133), any(order, 16421);
+  ASSERT_TRUE(byReference.v.bSet(sourceEntry));
+  EXPECT_EQ(byReference.pInstance(), source.p);
+  ASSERT_TRUE(any.v.bSet(strangerEntry));
+  EXPECT_EQ(any.pInstance(), stranger.p) << "any class is taken";
+  SEntry number;
+  number.e.SetInt32(1);
+  EXPECT_FALSE(byReference.v.bSet(number));
+  EXPECT_EQ(byReference.v.error.nCode, 2407);
+  ASSERT_TRUE(byReference.v.p->bGetPropriete(&read.e, nullptr, nullptr, 0));
+  EXPECT_EQ(pEntryInstance(read.e), source.p);
+}
+
+TEST(ClassVariables, ReleasingTheValueDestroysTheInstanceAtOnce) {
+  SClass order(u"Order", 1);
+  SInstanceVariable v(order, 4133);
+  CInstance* pInstance = CInstance::pCreate(order.p, nullptr, u"i", nullptr);
+  pInstance->AddStorageRef();  // keeps the memory to look at afterwards
+  v.Put(pInstance);
+  CInstance::Release(pInstance, 0, nullptr, nullptr);
+  ASSERT_TRUE(v.v.p->bFreeValue(nullptr, &v.v.error));
+  EXPECT_EQ(v.pInstance(), nullptr);
+  EXPECT_TRUE(pInstance->nFlags() & kInstanceDestroyed);
+  pInstance->ReleaseStorage();
+
+  SVariable number(CValueType(8, 0));
+  EXPECT_FALSE(number.p->bFreeValue(nullptr, &number.error));
+  EXPECT_EQ(number.error.nCode, 1041);
 }
 
 }  // namespace

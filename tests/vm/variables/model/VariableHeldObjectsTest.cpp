@@ -1,7 +1,6 @@
 // The plain variable's slots that reach the object its value holds: freeing
-// it (59), element references of code 138 (49, 50, 80), objects of code 32
-// (53), the member path of a name on the value's type (89) and the hand-over
-// to a target (95).
+// it (59), element references of code 138 (49, 50, 80), the member path of
+// a name on the value's type (89) and the hand-over to a target (95).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -116,19 +115,6 @@ TEST(VariableHeldObjects, ElementReferenceAnswersThroughItsUsableObject) {
   EXPECT_EQ(other.p->nCheckReferenced(&nWord, nullptr, nullptr), 0);
   ASSERT_TRUE(other.p->bQuery80(nullptr, &nOut, nullptr));
   EXPECT_EQ(nOut, 0u);
-  pObject->Release();
-}
-
-TEST(VariableHeldObjects, ObjectOfCode32IsHandedOutWithAReference) {
-  auto* pObject = new CElementObject;
-  SVariable held(CValueType(32, 0)), none(CValueType(32, 0)), other(CValueType(8, 0));
-  StoreStorage<IVariable*>(held.storage, pObject);
-  StoreStorage<IVariable*>(other.storage, pObject);
-  EXPECT_EQ(held.p->pGetHeldObject(), pObject);
-  EXPECT_EQ(pObject->nRefCount(), 2);
-  pObject->Release();
-  EXPECT_EQ(none.p->pGetHeldObject(), nullptr);
-  EXPECT_EQ(other.p->pGetHeldObject(), nullptr);
   pObject->Release();
 }
 

@@ -203,6 +203,16 @@ class CRecordingService : public IDataSourceService {
     pOut->SetInt32(5);
     return accept;
   }
+  bool bAssignToSource(const char16_t* pszName, const CStackEntry&, bool bCopy, CExecContext*,
+                       CXError*) noexcept override {
+    calls.push_back((bCopy ? u"copy to " : u"assign to ") + std::u16string(pszName));
+    return accept;
+  }
+  bool bSourceObject(const char16_t* pszName, CStackEntry*, CExecContext*, CXError*) noexcept override {
+    calls.push_back(u"object " + std::u16string(pszName));
+    return false;
+  }
+  uint16_t nPropertyCode(int32_t nProperty, CExecContext*) noexcept override { return nProperty == 3 ? 12 : 0; }
   std::vector<std::u16string> calls;
   int32_t lastValue = 0;
   bool accept = true;
@@ -235,6 +245,10 @@ TEST_F(VariablePropertiesMoreTest, NamedDataSourcesRouteTheirPropertiesToTheServ
     EXPECT_EQ(installed.service.lastValue, 42);
     EXPECT_EQ(installed.service.calls, (std::vector<std::u16string>{u"set " + c.name + u" 4", u"get " + c.name + u" 3"}));
     EXPECT_EQ(v.p->nStorageKind(), 2) << "a property is reached as a value";
+    EXPECT_EQ(v.p->nGetTypeCode(nullptr), 12) << "the code of the data-source property table";
+    v.p->m_nProperty = 9;
+    EXPECT_EQ(v.p->nGetTypeCode(nullptr), 16) << "a property the table does not know";
+    v.p->m_nProperty = 3;
     v.p->m_nProperty = -1;
     EXPECT_EQ(v.p->nStorageKind(), 1) << "the variable itself designates the source";
 
@@ -254,6 +268,9 @@ TEST_F(VariablePropertiesMoreTest, NamedDataSourcesRouteTheirPropertiesToTheServ
 TEST_F(VariablePropertiesMoreTest, HeldObjectsAnswerTheirOwnProperties) {
   class CObject : public IPropertyObject {
    public:
+    void AddRef() noexcept override { ++refs; }
+    void Release() noexcept override { --refs; }
+    int refs = 1;
     bool bSetProperty(int32_t nElement, int32_t nProperty, const CTypedValue& value, CXError*) noexcept override {
       element = nElement;
       property = nProperty;
@@ -283,8 +300,11 @@ TEST_F(VariablePropertiesMoreTest, HeldObjectsAnswerTheirOwnProperties) {
   SVariable source(CValueType(70, 0));
   EXPECT_FALSE(source.bGet(1, &out));
   EXPECT_EQ(source.error.nCode, 1081);
-  int dummy = 0;
-  StoreStorage<void*>(source.storage, &dummy);
+  struct SDataSource final : IHeldObject {
+    void AddRef() noexcept override {}
+    void Release() noexcept override {}
+  } dataSource;
+  StoreStorage<IHeldObject*>(source.storage, &dataSource);
   ASSERT_TRUE(source.bSet(1, Int(1)));
   ASSERT_TRUE(source.bGet(1, &out));
   EXPECT_EQ(out.Get<int32_t>(), 5);
@@ -350,6 +370,7 @@ int EnumSetProperty(void*, const CValueType&, int32_t, const CStackEntry&, CExec
 }
 
 TEST_F(VariablePropertiesMoreTest, ObjectInformationIsReadFromEnumerationsAndNeverWritten) {
+  const SStorageKind* pInstalled = pStorageKind(135);
   SStorageKind kind{};
   kind.nGetProperty = EnumProperty;
   kind.nSetProperty = EnumSetProperty;
@@ -368,7 +389,7 @@ TEST_F(VariablePropertiesMoreTest, ObjectInformationIsReadFromEnumerationsAndNev
     }
     EXPECT_EQ(gnKindSets, 0);
   }
-  RegisterStorageKind(135, nullptr);
+  RegisterStorageKind(135, pInstalled);
 
   SVariable number(CValueType(kTypeInt32, 0));
   CStackEntry out;

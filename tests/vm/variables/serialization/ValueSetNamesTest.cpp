@@ -127,7 +127,7 @@ TEST_F(ValueSetNames, CombinationsAreTheirOptionsJoinedWithPlus) {
   EXPECT_EQ(Held(storage), nullptr) << "the default chooses no option";
 
   const SCombinationRecord foreign;
-  CValueSetCombination stranger(foreign);
+  CValueSetCombination stranger(nullptr, foreign);
   Hold(storage, &stranger);
   bool ok = true;
   Names(storage, type, &ok);

@@ -92,13 +92,13 @@ TEST_F(StorageKinds, RegisteredCodeIsInitialisedCopiedTestedAndFreed) {
 }
 
 TEST_F(StorageKinds, UnregisteredCompositeCodesAreRefusedWithTheirName) {
-  const CValueType queue(113, 0);
+  const CValueType namedObject(137, 0);
   void* slot = nullptr;
   CXError error;
-  EXPECT_FALSE(bInitStorageRun(&slot, queue, u"fifo", 0, 0, 1, true, 0, nullptr, &error));
+  EXPECT_FALSE(bInitStorageRun(&slot, namedObject, u"obj", 0, 0, 1, true, 0, nullptr, &error));
   EXPECT_EQ(error.nCode, 1081);
   CTypedValue value;
-  EXPECT_FALSE(bTypedValueFromStorage(&slot, queue, &value, kStorageStackForm));
+  EXPECT_FALSE(bTypedValueFromStorage(&slot, namedObject, &value, kStorageStackForm));
 
   // Removing a kind brings the refusal back.
   RegisterStorageKind(62, nullptr);

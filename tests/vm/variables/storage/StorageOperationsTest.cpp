@@ -110,7 +110,7 @@ TEST(StorageOperations, NullMarkAndUnknownCodes) {
   EXPECT_EQ(value.nLowType(), kTypeInt32);
   ASSERT_TRUE(bTypedValueFromStorage(storage.p(), CValueType(0x200, 0), &value, 0));
   EXPECT_TRUE(value.bIsEmpty());
-  for (uint16_t nCode : {uint16_t(144), uint16_t(62), uint16_t(4130), uint16_t(83), uint16_t(0x00fd)})
+  for (uint16_t nCode : {uint16_t(144), uint16_t(62), uint16_t(83), uint16_t(0x00fd)})
     EXPECT_FALSE(bTypedValueFromStorage(storage.p(), CValueType(nCode, 0), &value, kStorageStackForm)) << nCode;
 }
 
@@ -210,10 +210,10 @@ TEST(StorageOperations, NullTestByCode) {
 
 TEST(StorageOperations, ObjectCodesWithoutStorageServiceAreRefused) {
   SStorage a, b;
-  // Associative arrays (62), class instance pointers (111, 4207) and
-  // automation handles (72, 4168) register their storage service with the
-  // machine, so they are not among these.
-  for (uint16_t nCode : {uint16_t(4130), uint16_t(113), uint16_t(61)}) {
+  // The composite codes (arrays, structures, procedure values, queues),
+  // class instance pointers and automation handles register their storage
+  // service at library start, so they are not among these.
+  for (uint16_t nCode : {uint16_t(30), uint16_t(65), uint16_t(137)}) {
     CValueType type(nCode, 0);
     CXError copy, init, reset;
     EXPECT_FALSE(bCopyStorage(a.p(), b.p(), type, 0, u"obj", nullptr, &copy)) << nCode;

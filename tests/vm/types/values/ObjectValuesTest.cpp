@@ -1,0 +1,154 @@
+// Values that hold objects by handle: their equality (class instances,
+// enumeration and combination values) and their texts (enumeration names,
+// combination options, the content of shared data references), through the
+// operations their owners install at library start.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
+#include "vm/types/catalog/ValueSets.h"
+#include "vm/types/values/Conversion.h"
+#include "vm/types/values/ObjectText.h"
+#include "vm/types/values/ValueExports.h"
+
+namespace {
+
+class CNamedValue final : public IValueSetValue {
+ public:
+  explicit CNamedValue(std::u16string name) : m_name(std::move(name)) {}
+  int32_t nSort(IValueSetSorter& sorter) noexcept override {
+    sorter.Add(this, true);
+    return 1;
+  }
+  std::u16string_view Name() const noexcept override { return m_name; }
+
+ private:
+  std::u16string m_name;
+};
+
+// A set of the colours Red, Green and Blue.
+class ValueSetObjects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char16_t* name : {u"Red", u"Green", u"Blue"}) ASSERT_TRUE(set->bAddValue(new CNamedValue(name)));
+    ASSERT_TRUE(set->bFlatten());
+  }
+  void TearDown() override {
+    set->Release();
+    other->Release();
+  }
+  const void* Value(uint32_t i) const { return set->Flattened()[i]; }
+  const void* Choice(CValueSet* from, std::initializer_list<uint32_t> options) const {
+    SCombinationRecord record;
+    for (uint32_t i : options) record.words[i / 32] |= 1u << (i % 32);
+    return from->pCombination(record);
+  }
+  int32_t Equal(const void* a, const void* b, uint16_t code) const {
+    int32_t r = -1;
+    EXPECT_EQ(nEgalite(&a, code, &b, code, &r, nullptr), 0);
+    return r;
+  }
+  std::u16string Text(const void* object, uint16_t from, uint16_t to, int* pResult = nullptr) const {
+    CRefString out;
+    const int r = nConvertBetweenTypes(&object, from, &out, to, 0, nullptr);
+    if (pResult) *pResult = r;
+    std::u16string text = out.pszGet() ? out.pszGet() : u"";
+    ReleaseConverted(&out, to);
+    return text;
+  }
+
+  CValueSet* set = new CValueSet(CValueSet::EKind::kCombination, u"Colours");
+  CValueSet* other = new CValueSet(CValueSet::EKind::kCombination, u"Others");
+};
+
+TEST_F(ValueSetObjects, EqualityAnswersZeroOrOneAndNeverOrders) {
+  struct Row {
+    const char* why;
+    uint16_t code;
+    const void* left;
+    const void* right;
+    int32_t equal;
+  };
+  int first = 0, second = 0;
+  const Row rows[] = {
+      {"an instance equals itself", 111, &first, &first, 1},
+      {"two instances differ", 111, &first, &second, 0},
+      {"a null instance is never equal", 111, nullptr, nullptr, 0},
+      {"two enumeration values differ", 135, Value(0), Value(1), 0},
+      {"an enumeration value equals itself", 135, Value(2), Value(2), 1},
+      {"no enumeration value is one value", 135, nullptr, nullptr, 1},
+      {"the same options", 136, Choice(set, {0, 2}), Choice(set, {0, 2}), 1},
+      {"other options", 136, Choice(set, {0, 2}), Choice(set, {0}), 0},
+      {"no option equals none", 136, Choice(set, {}), nullptr, 1},
+      {"none equals no option", 136, nullptr, Choice(set, {}), 1},
+      {"options of another set", 136, Choice(set, {1}), Choice(other, {1}), 0},
+  };
+  for (const Row& row : rows) EXPECT_EQ(Equal(row.left, row.right, row.code), row.equal) << row.why;
+  int32_t r = 0;
+  const void* a = Value(0);
+  const void* b = Value(1);
+  EXPECT_EQ(nSuperieur(&a, 135, &b, 135, &r, nullptr), 106);
+  EXPECT_EQ(nComparaison(&a, 135, &b, 135, &r, nullptr), 106);
+}
+
+TEST_F(ValueSetObjects, NamesBecomeTexts) {
+  EXPECT_EQ(Text(Value(1), kTypeEnumeration, kTypeString), u"Green");
+  EXPECT_EQ(Text(Value(2), kTypeEnumeration, kTypeEnumName), u"Blue");
+  EXPECT_EQ(Text(nullptr, kTypeEnumeration, kTypeString), u"");
+  EXPECT_EQ(Text(Choice(set, {0, 2}), kTypeCombination, kTypeCombinationNames), u"Red+Blue");
+  EXPECT_EQ(Text(Choice(set, {}), kTypeCombination, kTypeString), u"");
+  // 8-bit targets take the text converted with the code page.
+  const void* blue = Value(2);
+  CRefString ansi;
+  ASSERT_EQ(nConvertBetweenTypes(&blue, kTypeEnumeration, &ansi, kTypeAnsiString, 0, nullptr), 0);
+  EXPECT_EQ(std::string(ansi.pszGetA(), ansi.nByteLength()), "Blue");
+  int r = 0;
+  Text(Value(0), kTypeEnumeration, kTypeCombinationNames, &r);
+  EXPECT_EQ(r, 104) << "149 is made only from combinations";
+}
+
+// A shared data reference whose content is a text or bytes, or unreadable.
+struct SSharedData {
+  const char16_t* text;
+  const char* bytes;
+  int result;
+};
+
+int nReadShared(const void* object, CRefString* content, bool* pbText) noexcept {
+  const auto* data = static_cast<const SSharedData*>(object);
+  if (data->result) return data->result;
+  *pbText = data->text != nullptr;
+  return data->text ? content->nAssignWideZ(data->text)
+                    : content->nAssignBytes(data->bytes, int32_t(std::strlen(data->bytes)));
+}
+
+// The result of converting the reference, and the text or bytes it gave.
+std::pair<int, std::string> Convert(const void* reference, uint16_t target) {
+  CRefString out;
+  const int r = nConvertBetweenTypes(&reference, kTypeSharedData, &out, target, 0, nullptr);
+  std::string content;
+  if (target == kTypeString && out.pszGet())
+    for (const char16_t* c = out.pszGet(); *c; ++c) content += char(*c);
+  else if (out.pszGetA())
+    content.assign(out.pszGetA(), out.nByteLength());
+  ReleaseConverted(&out, target);
+  return {r, content};
+}
+
+TEST(SharedData, ContentIsReadThroughItsReader) {
+  SSharedData text{u"memo", nullptr, 0}, bytes{nullptr, "AB", 0}, broken{nullptr, nullptr, 114};
+  EXPECT_EQ(Convert(&text, kTypeString).first, 114) << "no reader yet";
+  SetSharedDataReader(nReadShared);
+  EXPECT_EQ(Convert(&text, kTypeString), (std::pair<int, std::string>{0, "memo"}));
+  EXPECT_EQ(Convert(&bytes, kTypeBuffer), (std::pair<int, std::string>{0, "AB"}));
+  EXPECT_EQ(Convert(&bytes, kTypeAnsiString), (std::pair<int, std::string>{0, "AB"}));
+  EXPECT_EQ(Convert(&broken, kTypeString).first, 114);
+  EXPECT_EQ(Convert(nullptr, kTypeBuffer).first, 104) << "an empty reference holds nothing";
+  SetSharedDataReader(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "vm/variables/model/CallTarget.h"
+
+#include "common/heapstrings/HeapString.h"
+#include "vm/types/classes/AutomationHandles.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/classes/ObjectRef.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/IndexedName.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/storage/StructInstance.h"
+
+namespace {
+
+bool bRefuse(CXError* pError, uint32_t nId, const SNameDesignator& name) noexcept {
+  if (!pError) return false;
+  char16_t* pszName = nullptr;
+  FormatIndexedName(name, &pszName);
+  SetVmError(pError, nId, pszName ? pszName : u"");
+  HStrFree(&pszName);
+  return false;
+}
+
+const char16_t* ClassName(const CValueType& type) noexcept {
+  IValueTypeDescription* pClass = type.pDescription();
+  const char16_t* pszName = pClass ? pClass->pszName() : nullptr;
+  return pszName ? pszName : u"";
+}
+
+// Structure data in place, seen through the description's member table.
+bool bFillStructureData(CObjectRef* pRef, uint32_t nKind, void* pStorage, const CValueType& type) noexcept {
+  auto* pDescription = static_cast<CClassDescription*>(static_cast<CMemberScope*>(type.pDescription()));
+  pRef->nKind = nKind;
+  pRef->pObject = pStorage;
+  pRef->pDescription = pDescription;
+  pRef->pMemberTable = pDescription ? &pDescription->MemberTable() : nullptr;
+  return true;
+}
+
+bool bFillSlotInstance(CObjectRef* pRef, void* pStorage, const CValueType& type, const SNameDesignator& name,
+                       CXError* pError) noexcept {
+  CInstance* pInstance = pStorage ? CObjectSlot(pStorage).pInstance() : nullptr;
+  if (!pInstance) {
+    SetVmError(pError, kErrNoInstanceHeld, ClassName(type));
+    return false;
+  }
+  if (CInstance::nCheckValid(pInstance, 0, name.pszName, pError) != kInstanceUsable) return false;
+  pRef->SetInstance(pInstance, CObjectSlot(pStorage).pNode(), kRefModeStrong);
+  return true;
+}
+
+}  // namespace
+
+bool bFillCallTarget(CObjectRef* pRef, void* pStorage, const CValueType& type, const SNameDesignator& name,
+                     CXError* pError) noexcept {
+  switch (type.nCode() & 0xfeff) {
+    case kVtObjectDescription: return bFillStructureData(pRef, kRefStructData, pStorage, type);
+    case kVtStructure: return bFillStructureData(pRef, kRefRecordData, pStorage, type);
+    case kVtClassInstance: case kVtClassReference: case kVtAnyClass:
+      return bFillSlotInstance(pRef, pStorage, type, name, pError);
+    case kVtAutomation: case kVtAutomationVariant: {
+      void* pHandle = pStorage ? LoadStorage<void*>(pStorage) : nullptr;
+      IAutomationHandles* pBridge = pAutomationHandles();
+      void* pCopy = pHandle && pBridge ? pBridge->pDuplicate(pHandle) : nullptr;
+      if (!pCopy) return bRefuse(pError, kErrNoAutomationObject, name);
+      pRef->nKind = kRefAutomation;
+      pRef->pObject = pCopy;
+      return true;
+    }
+    case kVtNamedType: case kVtNamedTypeVariant: {
+      // The named type's object is an instance: it is held with its counts.
+      CInstance* pInstance = pStorage ? LoadStorage<CInstance*>(pStorage) : nullptr;
+      if (!pInstance) return bRefuse(pError, kErrNoCallTarget, name);
+      pRef->SetInstance(pInstance, nullptr, kRefModeStrong);
+      return true;
+    }
+    case kVtDynamicStructure: {
+      CStructInstance* pStructure = pStorage ? LoadStorage<CStructInstance*>(pStorage) : nullptr;
+      if (!pStructure) return bRefuse(pError, kErrNoStructure, name);
+      pRef->SetStructure(pStructure);
+      return true;
+    }
+    default:
+      return bRefuse(pError, kErrNoCallTarget, name);
+  }
+}
+
+bool CVariable::bGetCallTarget(CObjectRef* pRef, CExecContext*, CXError* pError) noexcept {
+  const SNameDesignator name{m_name.pszGet(), 0, nullptr};
+  return bFillCallTarget(pRef, m_pStorage, m_type, name, pError);
+}
