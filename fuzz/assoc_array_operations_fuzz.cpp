@@ -30,21 +30,34 @@ CTypedValue Key(uint8_t b) {
   return key;
 }
 
-// Every entry on the insertion order can be found by its key, and the
-// order holds exactly the counted entries.
+// The order holds exactly the counted entries, linked both ways, and the
+// keys find them all: each distinct key (there are 64) is looked up once,
+// and the entries its lookups count add up to the whole array.
 void Check(const CAssociativeArray& array) {
-  uint32_t n = 0;
+  uint32_t n = 0, nFound = 0;
+  uint64_t nKeysLookedUp = 0;
   int32_t nPrevious = -1;
   for (int32_t i = array.nFirst(); i >= 0; i = int32_t(array.pEntry(i)->nOrderNext) - 1) {
     SAssocEntry* p = array.pEntry(i);
-    if (p->bIsFree() || int32_t(p->nOrderPrev) - 1 != nPrevious) std::abort();
-    int32_t nMatches = 0;
-    array.nFindKey(*p->pKey(), -1, &nMatches);
-    if (nMatches < 1 || ++n > array.nCount()) std::abort();
+    if (p->bIsFree() || int32_t(p->nOrderPrev) - 1 != nPrevious || ++n > array.nCount()) std::abort();
+    int32_t nKey = 0;
+    p->pKey()->nGetInt32(&nKey);
+    const uint64_t nKeyBit = uint64_t(1) << ((nKey + 16) & 63);
+    if (!(nKeysLookedUp & nKeyBit)) {
+      nKeysLookedUp |= nKeyBit;
+      int32_t nMatches = 0;
+      array.nFindKey(*p->pKey(), -1, &nMatches);
+      if (nMatches < 1) std::abort();
+      nFound += uint32_t(nMatches);
+    }
     nPrevious = i;
   }
-  if (n != array.nCount() || nPrevious != array.nLast()) std::abort();
+  if (n != array.nCount() || nFound != n || nPrevious != array.nLast()) std::abort();
 }
+
+// A walk stops after this many steps: enough to grow the array through
+// several sizes while it is walked, few enough to keep inputs fast.
+constexpr uint32_t kWalkSteps = 300;
 
 void Walk(CAssociativeArray& array, uint8_t b, CExecContext* pContext) {
   CTypedValue filter = Key(b);
@@ -52,7 +65,7 @@ void Walk(CAssociativeArray& array, uint8_t b, CExecContext* pContext) {
                                                             nullptr, nullptr);
   if (!pCursor) return;
   uint32_t nSteps = 0;
-  for (int r = pCursor->nFirst(pContext, nullptr); r == 0 && nSteps < 4096; r = pCursor->nNext(pContext, nullptr)) {
+  for (int r = pCursor->nFirst(pContext, nullptr); r == 0 && nSteps < kWalkSteps; r = pCursor->nNext(pContext, nullptr)) {
     CStackEntry value{};
     if (!pCursor->pCurrent()->bGetPropriete(&value, pContext, nullptr, 0)) std::abort();
     if (++nSteps % 3 == 0) array.bDeleteCurrent(pCursor, pContext, nullptr);

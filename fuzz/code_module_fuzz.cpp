@@ -1,7 +1,11 @@
 // Loads outside bytes as a compiled code block in both string modes and
-// uses everything the interpreter and the debugger would read from it.
+// uses everything the interpreter and the debugger would read from it; then
+// the debugger's replacement gives the module other bytes (the second half)
+// with both replacement kinds, loaded or refused, and it is used again.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,8 +38,8 @@ void Exercise(CCodeModule* pModule, int nDepth) {
     bool bHasCode = false;
     pModule->pClearPatch(1 | 2, pair.nLine, &bHasCode);
   }
-  CValueTypeWithList& returnType = pModule->ReturnTypeWithList();
-  for (uint32_t i = 0; i < returnType.nListCount(); ++i) g_sink = returnType.pListEntry(i)->nCode();
+  if (CValueTypeWithList* pReturnType = pModule->pReturnTypeWithList())
+    for (uint32_t i = 0; i < pReturnType->nListCount(); ++i) g_sink = pReturnType->pListEntry(i)->nCode();
   CXError error;
   pModule->bCheckArgCount(3, false, true, &error);
   if (nDepth > 2) return;
@@ -55,6 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CCodeModule* pModule = pLoadCodeModule(1, 2, 3, data, uint32_t(size), mode, &error);
     if (!pModule) continue;
     Exercise(pModule, 0);
+    const size_t nHalf = size / 2;
+    for (uint32_t nKind : {kLoadSameProcedure, kLoadReplace}) {
+      auto* pCopy = static_cast<uint8_t*>(std::malloc(size - nHalf + 1));
+      if (!pCopy) break;
+      std::memcpy(pCopy, data + nHalf, size - nHalf);
+      CXError replaceError;
+      pModule->bLoad(pCopy, uint32_t(size - nHalf), nKind, mode, &replaceError);  // the module owns the copy
+      Exercise(pModule, 0);
+    }
     pModule->Release();
   }
   return 0;

@@ -2,13 +2,18 @@
 // interface (attributes and namespaces too), reorders and reads through the
 // attribute and child collections, and serialises it; namespace
 // objects kept past the tree's end must then be unbound: never a crash or a
-// leak.
+// leak. The first byte's low bits choose HTML, validation and entity
+// substitution; external content can only come from a device root of its
+// own, which stays empty.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "platform/DevicePaths.h"
 #include "xml/document/XmlDocument.h"
 #include "xml/node/AttributeCollection.h"
 #include "xml/node/ChildCollection.h"
@@ -85,7 +90,13 @@ void Walk(IXmlNode* node, int depth, SKept& kept) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CXmlDocument* document = CXmlDocument::pCreate();
   if (!document) return 0;
-  const uint32_t flags = size > 0 && (data[0] & 1) ? kXmlParseHtml : 0;
+  static const bool bRooted = [] {
+    char folder[] = "/tmp/kp-xml-fuzz-XXXXXX";
+    if (mkdtemp(folder)) platform::SetDeviceRoot(folder);
+    return true;
+  }();
+  (void)bRooted;
+  const uint32_t flags = size > 0 ? data[0] & (kXmlParseValidate | kXmlParseHtml | kXmlParseEntities) : 0;
   SKept kept;
   if (document->bParse(data, uint32_t(size), nullptr, nullptr, nullptr, flags, nullptr)) {
     for (int32_t i = 0;; ++i) {

@@ -10,6 +10,7 @@
 
 #include "platform/HostText.h"
 #include "platform/LastError.h"
+#include "platform/builtin/BuiltInModules.h"
 
 namespace platform {
 
@@ -69,15 +70,21 @@ ModuleHandle LoadModuleFile(const std::string& hostPath) {
   return module;
 }
 
-ModuleHandle LoadModule(std::u16string_view logicalName) { return LoadModuleFile(ResolveModuleFile(logicalName)); }
+ModuleHandle LoadModule(std::u16string_view logicalName) {
+  if (void* builtIn = FindBuiltInModule(logicalName)) return builtIn;
+  return LoadModuleFile(ResolveModuleFile(logicalName));
+}
 
 void* GetModuleExport(ModuleHandle module, const char* exportName) {
-  void* address = module && exportName ? dlsym(module, exportName) : nullptr;
+  void* address = IsBuiltInModule(module)        ? BuiltInModuleExport(module, exportName)
+                  : module && exportName ? dlsym(module, exportName)
+                                         : nullptr;
   if (address == nullptr) SetLastError(kErrorProcNotFound);
   return address;
 }
 
 bool FreeModule(ModuleHandle module) {
+  if (IsBuiltInModule(module)) return true;
   if (module == nullptr || dlclose(module) != 0) {
     SetLastError(kErrorInvalidHandle);
     return false;

@@ -23,7 +23,9 @@ KP_PLATFORM_API void SetFrameworkFolder(const std::string& hostFolder);
 KP_PLATFORM_API std::string ResolveModuleFile(std::u16string_view logicalName);
 
 // Loads a module by logical name or host path (dlopen with RTLD_NOW |
-// RTLD_LOCAL); every load must be paired with FreeModule.
+// RTLD_LOCAL); every load must be paired with FreeModule. Modules built into
+// the layer (platform/builtin/BuiltInModules.h) answer first; an export name
+// below 0x10000 is an ordinal for them.
 // Errors: 126 module not found or not loadable.
 KP_PLATFORM_API ModuleHandle LoadModule(std::u16string_view logicalName);
 KP_PLATFORM_API ModuleHandle LoadModuleFile(const std::string& hostPath);

@@ -2,9 +2,11 @@
 # Installs what the 32-bit build needs on Debian 12, when it is missing.
 set -euo pipefail
 packages=(
-  g++-multilib ninja-build cmake clang libclang-rt-14-dev python3 libxml2-utils valgrind lua5.4 rapidjson-dev
+  g++-multilib ninja-build cmake clang libclang-rt-14-dev python3 libxml2-utils valgrind lua5.4 rapidjson-dev bison
   zlib1g-dev:i386 libxml2-dev:i386 libicu-dev:i386 libffi-dev:i386
-  libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
+  libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386 liblua5.4-dev:i386
+  libpixman-1-dev:i386 libfreetype-dev:i386 libfontconfig-dev:i386 libpng-dev:i386 libsdl2-dev:i386
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -1,29 +1,50 @@
 #!/usr/bin/env bash
 # Runs every fuzz program in <folder> for <seconds> each, several at once,
-# starting from its seed corpus fuzz/corpus/<name> when there is one.
+# starting from its seed corpus fuzz/corpus/<name> when there is one and with
+# the dictionary of its input's format from fuzz/dict. Leaks fail a run,
+# and so does an input that takes more than 10 seconds. The readers of the
+# most complex input run longer.
 set -euo pipefail
 folder=$1
 seconds=${2:-5}
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export ASAN_OPTIONS=detect_leaks=0
+export ASAN_OPTIONS=detect_leaks=1
+# Readers of containers, code modules and directories, element files, the
+# project description, the three serialization forms and XML documents.
+long_targets=" container_reader_fuzz code_module_fuzz code_directory_fuzz element_file_fuzz project_description_fuzz
+  binary_serialization_fuzz xml_serialization_fuzz json_serialization_fuzz xml_document_fuzz "
+long_factor=6
+
+# The dictionary of a target's input format, when it reads text.
+dictionary_of() {
+  case $1 in
+    json_*) echo json ;;
+    xml_*) echo xml ;;
+    project_description_fuzz) echo project_description ;;
+  esac
+}
 
 run_one() {
-  local target=$1 name corpus
+  local target=$1 name corpus time dictionary options=()
   name=$(basename "$target")
   corpus="$work/$name"
   mkdir -p "$corpus"
   [ -d "$root/fuzz/corpus/$name" ] && cp -r "$root/fuzz/corpus/$name/." "$corpus/"
-  if "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 \
-      -artifact_prefix="$work/$name-" "$corpus" >"$work/$name.log" 2>&1; then
-    echo "fuzz: $name ok"
+  dictionary=$(dictionary_of "$name")
+  [ -n "$dictionary" ] && options+=(-dict="$root/fuzz/dict/$dictionary.dict")
+  time=$seconds
+  [[ "$long_targets" == *" $name "* ]] && time=$((seconds * long_factor))
+  if "$target" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+      "${options[@]}" -artifact_prefix="$work/$name-" "$corpus" >"$work/$name.log" 2>&1; then
+    echo "fuzz: $name ok (${time}s)"
   else
     echo "fuzz: $name FAILED"; tail -n 40 "$work/$name.log"; return 1
   fi
 }
-export -f run_one
-export work root seconds
+export -f run_one dictionary_of
+export work root seconds long_targets long_factor
 
 targets=$(find "$folder" -maxdepth 1 -type f -name '*_fuzz' | sort)
 [ -n "$targets" ] || { echo "fuzz: no targets in $folder"; exit 1; }

@@ -8,7 +8,7 @@ jobs=$(nproc)
 
 cmake -S . -B build-sanitize -G Ninja -DKP_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-sanitize -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 300
 

@@ -65,10 +65,10 @@ SFileHeader ParseFileHeader(const uint8_t bytes[kFileHeaderSize])
 }
 
 bool bCheckFileHeader(const uint8_t bytes[kFileHeaderSize], uint32_t requestedType, SFileHeader& header,
-                      SHeaderRefusal& refusal)
+                      SHeaderRefusal& refusal, uint32_t bytesRead)
 {
     uint32_t signature = LoadU32(bytes);
-    if (signature != kFileSignature) {
+    if (bytesRead < sizeof signature || signature != kFileSignature) {
         refusal = {kMsgBadSignature, DebugLine(u"Signature geree", kFileSignature, u"signature lue", signature)};
         return false;
     }
@@ -79,9 +79,10 @@ bool bCheckFileHeader(const uint8_t bytes[kFileHeaderSize], uint32_t requestedTy
         refusal = {kMsgBadFileType, DebugLine(u"Type demande", requestedType, u"type lu", header.fileType)};
         return false;
     }
-    if (header.headerSize < kFileHeaderSize) {
+    if (header.headerSize < kFileHeaderSize || bytesRead < kFileHeaderSize) {
+        const uint32_t sizeRead = bytesRead < kFileHeaderSize ? bytesRead : header.headerSize;
         refusal = {kMsgBadHeaderSize,
-                   DebugLine(u"Taille entete attendue", kFileHeaderSize, u"Taille entete lue", header.headerSize)};
+                   DebugLine(u"Taille entete attendue", kFileHeaderSize, u"Taille entete lue", sizeRead)};
         return false;
     }
     return true;

@@ -48,9 +48,13 @@ void BuildFileHeader(const SFileHeader& header, uint8_t out[kFileHeaderSize]);
 // Splits 20 bytes into fields without checking them.
 SFileHeader ParseFileHeader(const uint8_t bytes[kFileHeaderSize]);
 // Checks a header read from a file against the requested type (0 accepts
-// any). False with the refusal filled when it is not accepted.
+// any): the signature, then the type, then the size. False with the refusal
+// filled when it is not accepted. A file shorter than a header (bytesRead
+// below 20, the rest of the bytes zero) is refused by the first of these
+// checks that fails, the size check at the latest: the header is not all
+// there.
 bool bCheckFileHeader(const uint8_t bytes[kFileHeaderSize], uint32_t requestedType, SFileHeader& header,
-                      SHeaderRefusal& refusal);
+                      SHeaderRefusal& refusal, uint32_t bytesRead = kFileHeaderSize);
 // The file type of n bytes that start with the signature, else 0.
 uint32_t nFileTypeOf(const uint8_t* bytes, uint32_t n);
 // Extension of the element files of a type (".kvp"...), empty for others.

@@ -86,16 +86,11 @@ bool CKVFile::bReadHeader(int64_t& position) noexcept
     uint32_t read = 0;
     if (!bSeek(position, kSeekBegin) || !bRead(bytes, kFileHeaderSize, &read))
         return false;
-    // Fewer bytes than a header: no file of ours, whatever they hold.
-    if (read < kFileHeaderSize) {
-        RefuseHeader({kMsgBadSignature,
-                      CountLine(kFileHeaderSize, read, u"##(IXStream)-A lire=<", u">, lu=<")});
-        return false;
-    }
     SFileHeader header;
     SHeaderRefusal refusal;
-    bool accepted = bCheckFileHeader(bytes, m_requestedType, header, refusal);
-    if (refusal.message != kMsgBadSignature) {
+    bool accepted = bCheckFileHeader(bytes, m_requestedType, header, refusal, read);
+    // The fields take only a header that is all there.
+    if (refusal.message != kMsgBadSignature && read == kFileHeaderSize) {
         if (m_requestedType == 0 || m_requestedType == kAnyWindowType)
             m_requestedType = header.fileType;
         m_headerSize = header.headerSize;
@@ -106,6 +101,9 @@ bool CKVFile::bReadHeader(int64_t& position) noexcept
         m_language = header.language;
     }
     if (!accepted) {
+        // A short file also says how much of the header was there.
+        if (read < kFileHeaderSize)
+            refusal.debugLine += CountLine(kFileHeaderSize, read, u"##(IXStream)-A lire=<", u">, lu=<");
         RefuseHeader(refusal);
         return false;
     }

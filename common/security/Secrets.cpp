@@ -56,4 +56,10 @@ const std::u16string& DescriptionPassPhrase()
     return phrase;
 }
 
+const std::u16string& GroupwarePassword()
+{
+    static const std::u16string password = SettingOrDefault(kGroupwarePasswordSetting, kDefaultGroupwarePassword);
+    return password;
+}
+
 } // namespace secrets

@@ -73,4 +73,13 @@ inline constexpr const char* kDescriptionPassPhraseSetting = "KP_DESCRIPTION_PAS
 
 const std::u16string& DescriptionPassPhrase();
 
+// Password of the user groupware's data files when a project description
+// gives none (six capital letters and four digits). Setting:
+// KP_GROUPWARE_PASSWORD (UTF-8). Read once.
+inline constexpr char16_t kDefaultGroupwarePassword[] = u"GRPWRE2741";
+static_assert(sizeof kDefaultGroupwarePassword / sizeof(char16_t) == 11);
+inline constexpr const char* kGroupwarePasswordSetting = "KP_GROUPWARE_PASSWORD";
+
+const std::u16string& GroupwarePassword();
+
 } // namespace secrets

@@ -62,29 +62,32 @@ public:
             m_refs.push_back({Pos(), text});
         Zeros(m_slot);
     }
-    void SlotAt(uint32_t at, const std::u16string& text)
+    // ansi (from version 512): the text gets an 8-bit record of its own.
+    void SlotAt(uint32_t at, const std::u16string& text, bool ansi = false)
     {
         if (!text.empty())
-            m_refs.push_back({at, text});
+            m_refs.push_back({at, text, ansi});
     }
 
     // String section: one record per distinct text, its chain running from
     // the last slot that refers to it back to the first.
     void Strings(bool ansiTexts)
     {
-        std::vector<std::u16string> order;
-        std::map<std::u16string, std::vector<uint32_t>> slots;
+        using Key = std::pair<std::u16string, bool>;
+        std::vector<Key> order;
+        std::map<Key, std::vector<uint32_t>> slots;
         for (const Ref& ref : m_refs) {
-            if (slots.find(ref.text) == slots.end())
-                order.push_back(ref.text);
-            slots[ref.text].push_back(ref.at);
+            const Key key{ref.text, ref.ansi};
+            if (slots.find(key) == slots.end())
+                order.push_back(key);
+            slots[key].push_back(ref.at);
         }
         U16(0xDADA);
-        for (const std::u16string& text : order) {
-            const std::vector<uint32_t>& chain = slots[text];
+        for (const Key& key : order) {
+            const std::vector<uint32_t>& chain = slots[key];
             for (size_t i = 0; i < chain.size(); ++i)
                 PutSlot(chain[i], i == 0 ? 0 : chain[i - 1]);
-            Record(text, chain.back(), ansiTexts);
+            Record(key.first, chain.back(), ansiTexts || key.second);
         }
         if (m_version < 512) {
             U16(0xADAD);
@@ -98,6 +101,7 @@ private:
     struct Ref {
         uint32_t at;
         std::u16string text;
+        bool ansi = false;
     };
 
     void PutSlot(uint32_t at, uint32_t next)
@@ -172,6 +176,8 @@ void WriteCodeSection(BlockBuilder& b, const CodeModuleSpec& spec)
     b.Append(spec.byteCode);
     for (const auto& [offset, text] : spec.codeTexts)
         b.SlotAt(codeAt + offset, text);
+    for (const auto& [offset, text] : spec.ansiCodeTexts)
+        b.SlotAt(codeAt + offset, text, true);
     const uint8_t flags = static_cast<uint8_t>(spec.flags | (spec.globals.empty() ? 0 : 1));
     const uint32_t globalCount =
         spec.globalCount < 0 ? static_cast<uint32_t>(spec.globals.size()) : static_cast<uint32_t>(spec.globalCount);

@@ -32,6 +32,9 @@ struct CodeModuleSpec {
     // operand, its text). Each joins its text's string chain, so loading
     // makes the operand the text's address.
     std::vector<std::pair<uint32_t, std::u16string>> codeTexts;
+    // The same with 8-bit records (code page 1252, bit 28) from version 512,
+    // whatever ansiTexts says.
+    std::vector<std::pair<uint32_t, std::u16string>> ansiCodeTexts;
     uint8_t mandatory = 0;
     uint8_t declared = 0;
     uint8_t flags = 0;  // bit 0 set automatically when there are globals

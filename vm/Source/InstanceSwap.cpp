@@ -17,6 +17,7 @@ bool bSwapInstances(CExecContext* pContext, CInstance* pFirst, CInstance* pSecon
     if (CInstance::nCheckValid(pInstance, 0, nullptr, pError) != kInstanceUsable) return false;
   if (pFirst == pSecond) return true;
   const CInstanceLock lock(pFirst, pSecond);
+  if (!lock.bHeld(pError)) return false;
   CInstance* pCopy = CInstance::pCreate(pFirst->pDescription(), pContext, u"", pError);
   if (!pCopy) return false;
   const bool bDone = bCopy(pCopy, pFirst, pContext, pError) && bCopy(pFirst, pSecond, pContext, pError) &&

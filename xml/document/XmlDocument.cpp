@@ -12,6 +12,7 @@
 #include "common/text/Utf8.h"
 #include "xml/component/XmlModule.h"
 #include "xml/document/DocumentText.h"
+#include "xml/document/EntityLoader.h"
 #include "xml/document/NodeFreedHook.h"
 #include "xml/document/ParseMessages.h"
 #include "xml/node/NodeLinks.h"
@@ -160,7 +161,9 @@ void CXmlDocument::ParseHtml(const void* buffer, uint32_t length) noexcept {
   htmlParserCtxtPtr context = htmlNewParserCtxt();
   if (!context) return;
   RouteParserMessages(context, nullptr);
-  AttachTree(htmlCtxtReadMemory(context, static_cast<const char*>(buffer), int(length), nullptr, nullptr, 0));
+  InstallEntityLoader();
+  AttachTree(
+      htmlCtxtReadMemory(context, static_cast<const char*>(buffer), int(length), nullptr, nullptr, HTML_PARSE_NONET));
   htmlFreeParserCtxt(context);
 }
 
@@ -172,7 +175,11 @@ bool CXmlDocument::bParseXml(const void* buffer, uint32_t length, CXError* error
     return false;
   }
   RouteParserMessages(context, this);
-  int options = (flags & kXmlParseValidate) ? XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID : 0;
+  // Never the network; a DTD or an external entity only when asked for, and
+  // then only from the device root (EntityLoader.h).
+  InstallEntityLoader();
+  int options = XML_PARSE_NONET;
+  if (flags & kXmlParseValidate) options |= XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID;
   if (flags & kXmlParseEntities) options |= XML_PARSE_NOENT;
   xmlCtxtUseOptions(context, XML_PARSE_NOBLANKS);
   xmlDocPtr tree = xmlCtxtReadMemory(context, static_cast<const char*>(buffer), int(length), nullptr, encoding, options);

@@ -15,3 +15,7 @@ const ComponentDescription kXmlComponent = {
 }  // namespace
 
 KP_COMPONENT_ENTRY_POINTS(kXmlComponent)
+
+// libxml2's set-up (encoding aliases, input callbacks, the node hook) is
+// made once, when the library is loaded, beside the entry points' own start.
+__attribute__((constructor)) static void SetUpXmlAtLoad() { SetupXmlRuntime(); }

@@ -320,8 +320,14 @@ TEST(ElementFile, RefusesMalformedFiles)
     };
     Bytes noFormat = FileHeader(1);
     noFormat.push_back(1);
+    Bytes formatOneShort = FileHeader(1);
+    formatOneShort.insert(formatOneShort.end(), {1, 0, 0});
     Bytes cutTable = good;
     cutTable.resize(block + 57 + 4 + 2);
+    Bytes tableOneShort = good;
+    tableOneShort.resize(block + 57 + 4 + 4);
+    Bytes countOneShort = good;
+    countOneShort.resize(block + 57 + 3);
     struct Case {
         const char* name;
         Bytes bytes;
@@ -330,6 +336,9 @@ TEST(ElementFile, RefusesMalformedFiles)
     };
     const Case cases[] = {
         {"no format word", noFormat, {28010}, u"Octet attendu=<4>, octet lu=<1>"},
+        {"format word one byte short", formatOneShort, {28010}, u"Octet attendu=<4>, octet lu=<3>"},
+        {"distance one byte short", Bytes(good.begin(), good.begin() + block + 7), {28240},
+         u"Octet attendu=<8>, octet lu=<7>"},
         {"distance past the end", patched(block, 5000, 8), {28240}, u"octet lu=<"},
         {"no block at all", Bytes(good.begin(), good.begin() + block + 3), {28240}, u"Octet attendu=<8>, octet lu=<3>"},
         {"major 0", patched(block + 12, 0x0000, 4), {28238, 28901}, u"Version entete majeure lu=<0>"},
@@ -337,6 +346,8 @@ TEST(ElementFile, RefusesMalformedFiles)
         {"part count beyond the data", patched(block + 57, 0x40000000, 4), {28238, 28901},
          u"Octet attendu=<4294967295>"},
         {"part table cut", cutTable, {28238, 28901}, u"Octet attendu=<5>, octet lu=<2>"},
+        {"part table one byte short", tableOneShort, {28238, 28901}, u"Octet attendu=<5>, octet lu=<4>"},
+        {"part count one byte short", countOneShort, {28238, 28901}, u"Octet attendu=<4>, octet lu=<3>"},
         {"names beyond the data", patched(block + 24, 1u << 30, 8), {28238, 28901}, u"Octet attendu="},
         {"sub-version names it", ElementFile({Block(0, 0, {}, 0)}, 3), {28238, 28902}, u"majeure"},
     };

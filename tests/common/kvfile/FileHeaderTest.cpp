@@ -115,16 +115,50 @@ TEST(KVFile, RefusalsCarryTheirDebugLines)
     EXPECT_FALSE(typed.Open());
     EXPECT_TRUE(typed.HasDebugLine(u"##(CKVFile)-Type demande=<5>, type lu=<4>##"));
 
-    // Fewer than 20 bytes are refused even when they begin like a header,
-    // and the fields keep their values instead of taking unread bytes.
+    // Fewer than 20 bytes that begin like a header are refused by the
+    // header's own checks, and the fields keep their values instead of
+    // taking unread bytes.
     Bytes cut = Header(20, 5);
     cut.resize(12);
     KVFileOver shortFile(cut, 0);
     EXPECT_FALSE(shortFile.Open());
-    EXPECT_EQ(shortFile.Message(), kMsgBadSignature);
+    EXPECT_EQ(shortFile.Message(), kMsgBadHeaderSize);
+    EXPECT_TRUE(shortFile.HasDebugLine(u"##(CKVFile)-Taille entete attendue=<20>, Taille entete lue=<12>##"));
     EXPECT_TRUE(shortFile.HasDebugLine(u"##(IXStream)-A lire=<20>, lu=<12>##"));
     EXPECT_EQ(shortFile.file->nRequestedType(), 0u);
     EXPECT_EQ(shortFile.file->nProductVersion(), kProductVersion);
+}
+
+TEST(KVFile, ShortFilesAreRefusedByTheFirstCheckThatFails)
+{
+    // Cuts of a header written by hand for type 5 (signature, size 20, the
+    // type's first bytes...).
+    auto cutTo = [](size_t n) {
+        Bytes bytes = Header(20, 5);
+        bytes.resize(n);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        uint32_t requested;
+        uint32_t message;
+    };
+    const Case cases[] = {
+        {"signature cut", cutTo(3), 0, kMsgBadSignature},
+        {"signature only", cutTo(4), 0, kMsgBadHeaderSize},
+        {"signature and size, any type", cutTo(10), 0, kMsgBadHeaderSize},
+        {"signature and size, the type there", cutTo(10), 5, kMsgBadHeaderSize},
+        {"signature and size, another type", cutTo(10), 4, kMsgBadFileType},
+        {"one byte short", cutTo(19), 5, kMsgBadHeaderSize},
+        {"whole header", cutTo(20), 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KVFileOver kv(c.bytes, c.requested);
+        EXPECT_EQ(kv.Open(), c.message == 0);
+        EXPECT_EQ(kv.Message(), c.message);
+    }
 }
 
 TEST(KVFile, WritesTheHeader)

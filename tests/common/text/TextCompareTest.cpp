@@ -55,6 +55,9 @@ TEST(CompareUnderFlags, EveryFlag) {
       {0, u"\u0100", u"\u00FF", -1},               // little-endian storage order
       {kCmpTrimSpaces, u"  abc\t", u"abc", 0},
       {0, u"  abc\t", u"abc", -1},
+      {kCmpTrimSpaces, u"\u00A0abc", u"abc", 1},  // the no-break space is not among 9-13 and 32
+      {kCmpTrimSpaces, u"abc\u00A0", u"abc", 1},
+      {kCmpTrimSpaces, u"\r\nabc\v\f", u"abc", 0},
       {kCmpIgnoreCase, u"ABC", u"abc", 0},
       {kCmpIgnoreCase2, u"ABC", u"abc", 0},
       {kCmpIgnoreCase | kCmpLowerCase, u"ABC", u"abc", 0},
@@ -87,6 +90,8 @@ TEST(CompareUnderFlags, AnsiForm) {
       {kCmpTrimSpaces, " abc ", "abc", 0},
       {kCmpIgnoreCase | kCmpIgnoreAccents, "\xC9t\xE9", "ete", 0},
       {kCmpDropSpacesAnsi, "a b\tc", "abc", 0},
+      {kCmpDropSpacesAnsi, "a\xA0" "b", "ab", 0},  // the service counts the no-break space as white space
+      {kCmpTrimSpaces, "\xA0" "abc", "abc", 1},
       {kCmpIgnorePunctuation, "a-b", "ab", 0},
       {kCmpLocaleOrder, "B", "a", 1},
       {kCmpLocaleOrder, "ab", "abc", -1},

@@ -15,6 +15,10 @@ TEST(BoundedCopies, NeverWriteBeyondTheDestination) {
   EXPECT_EQ(nCopyWideBounded(out, 1, u"abc", -1), 0);
   EXPECT_EQ(out[0], 0);
   EXPECT_EQ(out[1], u'x');
+  EXPECT_EQ(nCopyWideBounded(out, 4, u"abc", -1), 3);  // exactly fits with its terminator
+  EXPECT_EQ(std::u16string(out), u"abc");
+  EXPECT_EQ(nCopyWideBounded(out, 4, u"abcd", -1), 3);  // one unit too many
+  EXPECT_EQ(std::u16string(out), u"abc");
   EXPECT_EQ(nCopyWideBounded(out, 4, u"abcdef", -1), 3);
   EXPECT_EQ(std::u16string(out), u"abc");
   EXPECT_EQ(nCopyWideBounded(out, 4, u"abcdef", 2), 2);

@@ -164,7 +164,7 @@ TEST_F(MemberCriteriaParseTest, InstalledServicesSortAssociativeArraysByMembers)
     int32_t nAge, nRank;
   } rows[] = {{u"p", 2, 1}, {u"q", 1, 1}, {u"r", 3, 0}, {u"s", 0, 1}};
   for (const auto& row : rows) {
-    pArray->nAddKey(TextKey(row.pszKey), &context, &error);
+    pArray->pAddKey(TextKey(row.pszKey), &context, &error);
     CObjectSlot slot(pArray->pEntry(pArray->nLast())->pSlot());
     ASSERT_TRUE(slot.bNew(m_pCustomer, false, row.pszKey, nullptr, nullptr, &context, &error));
     // Member data follows the 24-byte displacement; Person's part comes first.

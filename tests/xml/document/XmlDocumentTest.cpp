@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "common/errors/CXError.h"
@@ -13,6 +19,8 @@
 #include "xml/component/XmlComponent.h"
 #include "xml/component/XmlManager.h"
 #include "xml/document/XmlDocument.h"
+#include "platform/DevicePaths.h"
+#include "tests/platform/files/TemporaryDeviceRoot.h"
 #include "xml/node/XmlNode.h"
 
 extern char** environ;
@@ -220,6 +228,101 @@ TEST(XmlManager, SharedManagerParsesBuffersAndIsRenewedAfterRelease) {
   empty->Release();
   renewed->Release();
   ReleaseSharedXmlManager();
+}
+
+
+// A local TCP listener that tells whether anything connected to it.
+class CListener {
+ public:
+  CListener() {
+    m_fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(m_fd, 4) == 0 &&
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+      m_nPort = ntohs(address.sin_port);
+    fcntl(m_fd, F_SETFL, O_NONBLOCK);
+  }
+  ~CListener() { close(m_fd); }
+  int nPort() const { return m_nPort; }
+  bool bReached() const {
+    const int fd = accept(m_fd, nullptr, nullptr);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
+  }
+
+ private:
+  int m_fd = -1;
+  int m_nPort = 0;
+};
+
+// Documents from outside name external entities and DTDs: a file of the
+// device root is read only when the parse asks for external content; a host
+// file outside the root and a URL are never reached, whatever the flags.
+class XmlExternalContent : public TemporaryDeviceRoot {
+ protected:
+  void SetUp() override {
+    TemporaryDeviceRoot::SetUp();
+    std::ofstream(Host("inside.ent")) << "INSIDE-CONTENT";
+    std::ofstream(Host("inside.dtd")) << "<!ELEMENT r (#PCDATA)><!ENTITY d \"DTD-CONTENT\">";
+    outside_ = (std::filesystem::temp_directory_path() / "kp-xml-outside.ent").string();
+    std::ofstream(outside_) << "OUTSIDE-CONTENT";
+  }
+  void TearDown() override {
+    std::filesystem::remove(outside_);
+    TemporaryDeviceRoot::TearDown();
+  }
+  // The document's text after parsing with the flags (empty when refused).
+  std::string Parsed(const std::string& text, uint32_t flags) {
+    DocumentHolder holder;
+    if (!holder.doc->bParse(text.data(), uint32_t(text.size()), nullptr, nullptr, nullptr, flags, nullptr))
+      return std::string();
+    CRefString out;
+    return holder.doc->bBuildText(&out, nullptr, kXmlSaveNoFinalLineBreak) ? Bytes(out) : std::string();
+  }
+  static std::string Entity(const std::string& system) {
+    return "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM \"" + system + "\">]><r>&e;</r>";
+  }
+
+  std::string outside_;
+};
+
+TEST_F(XmlExternalContent, EntitiesAreReadFromTheDeviceRootOnlyWhenAsked) {
+  CListener listener;
+  ASSERT_NE(listener.nPort(), 0);
+  const std::string url = "127.0.0.1:" + std::to_string(listener.nPort()) + "/x";
+  const uint32_t all = kXmlParseEntities | kXmlParseValidate;
+  const struct {
+    std::string system;
+    uint32_t flags;
+    const char* content;  // what must (or must not) be in the document
+    bool read;
+  } cases[] = {
+      {"inside.ent", kXmlParseEntities, "INSIDE-CONTENT", true},
+      {"/inside.ent", kXmlParseEntities, "INSIDE-CONTENT", true},
+      {"file:///inside.ent", kXmlParseEntities, "INSIDE-CONTENT", true},
+      {"inside.ent", 0, "INSIDE-CONTENT", false},  // not asked for
+      {outside_, all, "OUTSIDE-CONTENT", false},   // a host path names a device path
+      {"file://" + outside_, all, "OUTSIDE-CONTENT", false},
+      {"../../../../../../.." + outside_, all, "OUTSIDE-CONTENT", false},
+      {"http://" + url, all, "", false},
+      {"ftp://" + url, all, "", false},
+  };
+  for (const auto& c : cases) {
+    const std::string text = Parsed(Entity(c.system), c.flags);
+    if (*c.content) EXPECT_EQ(text.find(c.content) != std::string::npos, c.read) << c.system << "\n" << text;
+  }
+  const std::string dtd = "<?xml version=\"1.0\"?><!DOCTYPE r SYSTEM \"http://" + url + "\"><r/>";
+  Parsed(dtd, all);
+  EXPECT_FALSE(listener.bReached()) << "no network access";
+}
+
+TEST_F(XmlExternalContent, ValidationLoadsTheDtdOfTheDeviceRoot) {
+  const std::string text = "<?xml version=\"1.0\"?><!DOCTYPE r SYSTEM \"inside.dtd\"><r>&d;</r>";
+  EXPECT_NE(Parsed(text, kXmlParseValidate | kXmlParseEntities).find("DTD-CONTENT"), std::string::npos);
+  EXPECT_EQ(Parsed(text, kXmlParseEntities).find("DTD-CONTENT"), std::string::npos) << "no DTD asked for";
 }
 
 }  // namespace

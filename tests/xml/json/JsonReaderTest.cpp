@@ -74,7 +74,10 @@ TEST(JsonReader, StringEscapes) {
   const Case cases[] = {
       {R"("a\nb\tc\"d\\e\/f\b\f\r")", u"a\nb\tc\"d\\e/f\b\f\r"},
       {R"("\u00e9")", u"\u00e9"},
+      {R"("\u00E9\u00eA")", u"\u00e9\u00ea"},  // upper-case hexadecimal digits, and mixed
+      {R"("\uFEFF\uABCD")", u"\ufeff\uabcd"},
       {R"("\ud83d\ude00")", std::u16string{char16_t(0xd83d), char16_t(0xde00)}},
+      {R"("\uD83D\uDE00")", std::u16string{char16_t(0xd83d), char16_t(0xde00)}},  // a surrogate pair, upper case
       {"\"\xc3\xa9t\xc3\xa9\"", u"\u00e9t\u00e9"},
       {R"("")", u""},
       // The full-width backslash escapes too; an unknown letter after it

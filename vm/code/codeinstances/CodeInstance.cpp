@@ -7,6 +7,8 @@
 #include "common/errors/ModuleMessages.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/codestore/CodeEntry.h"
+#include "vm/code/codestore/CollectionInstances.h"
 #include "vm/types/dictionary/FoldedName.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/code/codestore/CodeLocks.h"
@@ -194,7 +196,13 @@ const std::u16string& CCodeInstance::OwnerName() noexcept { return m_pModule->He
 CGlobalsOwner* CCodeInstance::pOwner(bool bReport) noexcept {
   if (m_pOwnerCache) return m_pOwnerCache;
   const std::u16string& name = OwnerName();
-  if (name.size() >= 2) m_pOwnerCache = m_pHost->pCollectionInstance(CFoldedName(name.c_str()).psz());
+  // The collection instances of the code's own project first, then what the
+  // host knows.
+  const CCodeEntry* pEntry = m_pModule->pOwnerEntry();
+  const CCodeSource* pSource = pEntry ? pEntry->source.get() : nullptr;
+  if (name.size() >= 2 && pSource && pSource->pCollections) m_pOwnerCache = pSource->pCollections->pFind(name);
+  if (!m_pOwnerCache && name.size() >= 2)
+    m_pOwnerCache = m_pHost->pCollectionInstance(CFoldedName(name.c_str()).psz());
   if (!m_pOwnerCache && bReport) SetVmError(m_pHost->pError(), kErrOwnerNotFound, name.c_str());
   return m_pOwnerCache;
 }

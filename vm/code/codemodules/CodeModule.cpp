@@ -21,6 +21,5 @@ CCodeModule::~CCodeModule() {
   FreeVariables();
   if (m_bOwnsBlock) std::free(m_pBlock);
   for (SRetiredTexts& retired : m_retired) std::free(retired.pBlock);
-  m_returnType.Release();
   delete m_pReturnAttributes;
 }

@@ -124,8 +124,9 @@ class CCodeModule {
   uint32_t nInterpreterWord(uint32_t i) const noexcept { return m_anInterpreterWords[i & 1]; }
   uint64_t nHeaderValue() const noexcept { return m_nHeaderValue; }
   uint32_t nValueListSlots() const noexcept { return m_nValueListSlots; }
-  // The text that loading patched into the byte code's string slot at the
-  // offset; null when no string reached that slot.
+  // The UTF-16 text that loading patched into the byte code's string slot
+  // at the offset; null when no string reached that slot or it holds an
+  // 8-bit text.
   const char16_t* pszCodeText(uint32_t nCodeOffset) const noexcept;
 
   uint32_t nLocalCount() const noexcept { return m_nLocalCount; }
@@ -145,9 +146,10 @@ class CCodeModule {
   const std::vector<SCodeVariable>& Globals() const noexcept { return m_globals; }
   // The local of a parameter number, or null.
   const SCodeVariable* pParameter(uint32_t n) const noexcept;
-  const CValueType& ReturnType() const noexcept { return m_returnType.Type(); }
+  const CValueType& ReturnType() const noexcept;
   // The return type with the list of types that code 139 carries.
-  CValueTypeWithList& ReturnTypeWithList() noexcept { return m_returnType; }
+  // Null when the code has no return type section.
+  CValueTypeWithList* pReturnTypeWithList() noexcept { return m_pReturnType.get(); }
   const CAttributeList* pReturnAttributes() const noexcept { return m_pReturnAttributes; }
 
   const std::vector<SLinePair>& Lines() noexcept;
@@ -162,11 +164,20 @@ class CCodeModule {
 
  private:
   friend CCodeModule* pLoadCodeModule(uint32_t, uint32_t, uint32_t, const uint8_t*, uint32_t, SStringMode,
-                                      CXError*) noexcept;
+                                      CXError*, CCodeEntry*) noexcept;
   ~CCodeModule();
 
   // Loading steps; false is a format error unless stated otherwise.
-  void TakeReplacementBlock(uint8_t* pBlock) noexcept;
+  // Load kind 0 into this module.
+  bool bLoadBlock(uint8_t* pBlock, uint32_t nSize, uint32_t nKind, SStringMode mode, CXError* pError) noexcept;
+  // Kinds 1 and 2: the block is checked before it replaces the current one.
+  bool bLoadReplacement(uint8_t* pBlock, uint32_t nSize, uint32_t nKind, SStringMode mode, CXError* pError) noexcept;
+  // Exchanges what the blocks of the two modules gave (with the variable
+  // tables and the descriptor when bTables).
+  void SwapBlockState(CCodeModule& other, bool bTables) noexcept;
+  // The error's file names after a failed declaration: the element and
+  // header names, else the owning entry's names.
+  void NameDeclarationError(CXError* pError) noexcept;
   bool bReadHeader() noexcept;
   // The 64-bit value, the words of version 300 and the return type.
   bool bReadHeaderWords() noexcept;
@@ -174,22 +185,29 @@ class CCodeModule {
   // offset behind its marker, 0 when there is none.
   bool bLocateSection(uint32_t nField, uint16_t nMarker, uint32_t* pBehind) noexcept;
   bool bFixStrings() noexcept;
-  bool bPatchChain(uint32_t nHead, uintptr_t nAddress, std::vector<bool>& used) noexcept;
+  bool bPatchChain(uint32_t nHead, uintptr_t nAddress, uint8_t nText, std::vector<bool>& used) noexcept;
   // 0 read, 1 format error, 2 a declaration failed (error filled).
   int nReadBody(CXError* pError) noexcept;
   bool bCheckBody() noexcept;
   // The same answers as nReadBody; the cursor ends behind the table.
   int nReadTable(bool bGlobals, CBlockCursor& cursor, uint32_t nCount, CXError* pError) noexcept;
-  bool bReadDeclaration(SCodeVariable& entry, uint32_t nAt, uint32_t nSize) noexcept;
+  bool bReadDeclaration(SCodeVariable& entry, uint32_t nAt, uint32_t nSize, CXError* pError) noexcept;
   bool bReadReturnType() noexcept;
+  // The type context of the owning entry's project (the default one without
+  // an entry), and its pending error, emptied for the next read (null when
+  // the default context is used).
+  IValueTypeContext* pReadContext() const noexcept;
+  CXError* pReadError() const noexcept;
+  // A failed type read keeps its own error: the pending one is copied.
+  static void TakeReadError(const CXError* pPending, CXError* pError) noexcept;
   // Element references, nested module table and call targets.
   bool bReadTables() noexcept;
   void FreeVariables() noexcept;
   void ReportFormatError(CXError* pError) noexcept;
   uint32_t nReadFlags() const noexcept;
 
-  // The text a slot was patched with; null for a slot that no string
-  // chain reached.
+  // The UTF-16 text a slot was patched with; null for a slot that no string
+  // chain reached or that holds an 8-bit text used in place.
   const char16_t* pszSlotText(uint32_t nAt) const noexcept;
   uint32_t nFieldAt(uint32_t nOldPosition) const noexcept;
   int32_t nPlacePatch(uint32_t nFlags, uint32_t nLine, uint32_t nValue, bool bStopPoint) noexcept;
@@ -221,7 +239,10 @@ class CCodeModule {
   const uint8_t* m_pCallTargets = nullptr;
   uint32_t m_nCallTargetCount = 0;
   uint32_t m_nNestedTableAt = 0;
-  std::vector<bool> m_patchedSlots;  // slot start offsets that received an address
+  // What each slot start offset received: no text, a UTF-16 text, or an
+  // 8-bit text used in place (string modes other than 1 and 2).
+  enum : uint8_t { kSlotNoText, kSlotWideText, kSlotNarrowText };
+  std::vector<uint8_t> m_slotTexts;
   std::unique_ptr<char16_t[]> m_converted;  // 8-bit texts converted to UTF-16
 
   uint32_t m_nExitOffset = 0;
@@ -244,7 +265,7 @@ class CCodeModule {
   std::vector<SCodeVariable> m_locals;
   std::vector<SCodeVariable> m_globals;
   std::vector<int32_t> m_parameters;  // index into m_locals per parameter number, -1 none
-  CValueTypeWithList m_returnType;
+  std::unique_ptr<CValueTypeWithList> m_pReturnType;  // made when the section is read
   CAttributeList* m_pReturnAttributes = nullptr;
 
   bool m_bNamesLoaded = false;
@@ -263,9 +284,11 @@ class CCodeModule {
 };
 
 // Copies the block, loads a module from the copy and answers it with one
-// reference; null (error filled) when the load fails.
+// reference; null (error filled) when the load fails. With an owning code
+// entry the module reads its declarations in the entry's project and names
+// the entry in its errors.
 CCodeModule* pLoadCodeModule(uint32_t nObjectIdLow, uint32_t nObjectIdHigh, uint32_t nCodeId, const uint8_t* pData,
-                             uint32_t nSize, SStringMode mode, CXError* pError) noexcept;
+                             uint32_t nSize, SStringMode mode, CXError* pError, CCodeEntry* pOwner = nullptr) noexcept;
 
 // Options that the declarations of code are read with (with no module: by
 // the default string mode alone).

@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "common/errors/CXError.h"
 #include "vm/code/codemodules/BlockCursor.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codemodules/CodeModuleFormat.h"
+#include "vm/code/codestore/CodeEntry.h"
 #include "vm/types/valuetypes/CodeVersionErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -47,6 +49,19 @@ void CCodeModule::ReportFormatError(CXError* pError) noexcept {
   if (!pError) return;
   SetVmError(pError, kErrBadCodeModule);
   pError->AddText(u"Le module n'a pas le bon format");
+  if (!m_pOwnerEntry) return;
+  pError->SetInfoItem(EIT_SRCFILE, m_pOwnerEntry->name.c_str());
+  pError->SetInfoItem(EIT_DSTFILE, m_pOwnerEntry->OwnerText().c_str());
+}
+
+void CCodeModule::NameDeclarationError(CXError* pError) noexcept {
+  if (!pError) return;
+  LoadNames();
+  const bool bEntry = m_pOwnerEntry != nullptr;
+  const std::u16string& source = m_elementName.empty() && bEntry ? m_pOwnerEntry->name : m_elementName;
+  const std::u16string& target = m_headerName.empty() && bEntry ? m_pOwnerEntry->OwnerText() : m_headerName;
+  pError->SetInfoItem(EIT_SRCFILE, source.c_str());
+  pError->SetInfoItem(EIT_DSTFILE, target.c_str());
 }
 
 uint32_t CCodeModule::nFieldAt(uint32_t nOldPosition) const noexcept {
@@ -81,18 +96,74 @@ bool CCodeModule::bReadHeader() noexcept {
   return true;
 }
 
-void CCodeModule::TakeReplacementBlock(uint8_t* pBlock) noexcept {
-  for (CCodeModule* pNested : m_nested)
-    if (pNested) pNested->Release();
-  m_nested.clear();
-  m_nestedOffsets.clear();
+void CCodeModule::SwapBlockState(CCodeModule& other, bool bTables) noexcept {
+  using std::swap;
+  swap(m_pBlock, other.m_pBlock);
+  swap(m_nSize, other.m_nSize);
+  swap(m_bOwnsBlock, other.m_bOwnsBlock);
+  swap(m_mode, other.m_mode);
+  swap(m_nVersion, other.m_nVersion);
+  swap(m_nSlot, other.m_nSlot);
+  swap(m_nEndAt, other.m_nEndAt);
+  swap(m_nStringsAt, other.m_nStringsAt);
+  swap(m_nStringsEnd, other.m_nStringsEnd);
+  swap(m_nNamesAt, other.m_nNamesAt);
+  swap(m_nCodeAt, other.m_nCodeAt);
+  swap(m_pByteCode, other.m_pByteCode);
+  swap(m_nCodeLength, other.m_nCodeLength);
+  swap(m_pOpaque, other.m_pOpaque);
+  swap(m_pElementRefs, other.m_pElementRefs);
+  swap(m_nElementRefCount, other.m_nElementRefCount);
+  swap(m_pCallTargets, other.m_pCallTargets);
+  swap(m_nCallTargetCount, other.m_nCallTargetCount);
+  swap(m_nNestedTableAt, other.m_nNestedTableAt);
+  swap(m_nestedOffsets, other.m_nestedOffsets);
+  swap(m_nested, other.m_nested);
+  swap(m_slotTexts, other.m_slotTexts);
+  swap(m_converted, other.m_converted);
+  swap(m_nExitOffset, other.m_nExitOffset);
+  swap(m_anInterpreterWords, other.m_anInterpreterWords);
+  swap(m_nHeaderValue, other.m_nHeaderValue);
+  swap(m_nValueListSlots, other.m_nValueListSlots);
+  swap(m_pReturnType, other.m_pReturnType);
+  swap(m_pReturnAttributes, other.m_pReturnAttributes);
+  swap(m_headerName, other.m_headerName);
+  swap(m_headerStem, other.m_headerStem);
+  if (!bTables) return;
+  swap(m_nLocalCount, other.m_nLocalCount);
+  swap(m_nLocalsSize, other.m_nLocalsSize);
+  swap(m_nFrameLocalsSize, other.m_nFrameLocalsSize);
+  swap(m_nGlobalCountStored, other.m_nGlobalCountStored);
+  swap(m_nGlobalsSize, other.m_nGlobalsSize);
+  swap(m_nFrameGlobalsSize, other.m_nFrameGlobalsSize);
+  swap(m_nMandatory, other.m_nMandatory);
+  swap(m_nDeclared, other.m_nDeclared);
+  swap(m_nProcedureFlags, other.m_nProcedureFlags);
+  swap(m_bHasOptional, other.m_bHasOptional);
+  swap(m_bNeedsFrame, other.m_bNeedsFrame);
+  swap(m_locals, other.m_locals);
+  swap(m_globals, other.m_globals);
+  swap(m_parameters, other.m_parameters);
+}
+
+bool CCodeModule::bLoadReplacement(uint8_t* pBlock, uint32_t nSize, uint32_t nKind, SStringMode mode,
+                                   CXError* pError) noexcept {
+  // The new block is loaded into a module of its own first; one that fails
+  // goes with it and leaves this module whole.
+  CCodeModule staged(uint32_t(m_nObjectId), uint32_t(m_nObjectId >> 32), m_nCodeId);
+  staged.m_pOwnerEntry = m_pOwnerEntry;
+  staged.m_bOwnsBlock = true;
+  const bool bLoaded = staged.bLoadBlock(pBlock, nSize, nKind, mode, pError);
+  staged.m_pOwnerEntry = nullptr;
+  if (!bLoaded) return false;
+  SwapBlockState(staged, nKind == kLoadReplace);
   // The old bytes stay until the module dies: kept variable tables name its
   // texts, and an instance still running the old code reads its bytes.
-  uint8_t* pOldOwned = m_bOwnsBlock && m_pBlock != pBlock ? m_pBlock : nullptr;
-  m_retired.push_back(SRetiredTexts{pOldOwned, std::move(m_converted)});
-  m_bOwnsBlock = true;
+  m_retired.push_back(SRetiredTexts{staged.m_bOwnsBlock ? staged.m_pBlock : nullptr, std::move(staged.m_converted)});
+  staged.m_bOwnsBlock = false;
   m_bNamesLoaded = false;
   m_lines.clear();
+  return true;
 }
 
 bool CCodeModule::bReadHeaderWords() noexcept {
@@ -108,7 +179,12 @@ bool CCodeModule::bReadHeaderWords() noexcept {
 }
 
 bool CCodeModule::bLoad(uint8_t* pBlock, uint32_t nSize, uint32_t nKind, SStringMode mode, CXError* pError) noexcept {
-  if (nKind != kLoadNew) TakeReplacementBlock(pBlock);
+  if (nKind == kLoadNew) return bLoadBlock(pBlock, nSize, nKind, mode, pError);
+  return bLoadReplacement(pBlock, nSize, nKind, mode, pError);
+}
+
+bool CCodeModule::bLoadBlock(uint8_t* pBlock, uint32_t nSize, uint32_t nKind, SStringMode mode,
+                             CXError* pError) noexcept {
   m_pBlock = pBlock;
   m_nSize = nSize;
   m_mode = mode;
@@ -120,14 +196,11 @@ bool CCodeModule::bLoad(uint8_t* pBlock, uint32_t nSize, uint32_t nKind, SString
   const char16_t* pszHeaderName = pszSlotText(kAtHeaderName);
   m_headerName = pszHeaderName ? pszHeaderName : u"";
   m_headerStem = m_headerName.substr(0, m_headerName.rfind(u'.'));
-  if (nKind == kLoadReplace) FreeVariables();
   const int nBody = nKind == kLoadSameProcedure ? (bCheckBody() ? 0 : 1) : nReadBody(pError);
-  if (nBody == 2 && pError) {
-    LoadNames();
-    pError->SetInfoItem(EIT_SRCFILE, m_elementName.c_str());
-    pError->SetInfoItem(EIT_DSTFILE, m_headerName.c_str());
+  if (nBody == 2) {
+    NameDeclarationError(pError);
+    return false;
   }
-  if (nBody == 2) return false;
   if (nBody == 1 || !bReadTables() || !bReadHeaderWords()) {
     ReportFormatError(pError);
     return false;
@@ -205,7 +278,7 @@ CCodeModule* CCodeModule::pNestedModule(uint32_t nIndex, CXError* pError) noexce
 }
 
 CCodeModule* pLoadCodeModule(uint32_t nObjectIdLow, uint32_t nObjectIdHigh, uint32_t nCodeId, const uint8_t* pData,
-                             uint32_t nSize, SStringMode mode, CXError* pError) noexcept {
+                             uint32_t nSize, SStringMode mode, CXError* pError, CCodeEntry* pOwner) noexcept {
   auto* pCopy = static_cast<uint8_t*>(std::malloc(nSize ? nSize : 1));
   auto* pModule = pCopy ? new (std::nothrow) CCodeModule(nObjectIdLow, nObjectIdHigh, nCodeId) : nullptr;
   if (!pModule) {
@@ -215,6 +288,7 @@ CCodeModule* pLoadCodeModule(uint32_t nObjectIdLow, uint32_t nObjectIdHigh, uint
   }
   if (nSize) std::memcpy(pCopy, pData, nSize);
   pModule->AddRef();
+  pModule->m_pOwnerEntry = pOwner;
   // The module owns the copy from here on, also when the load fails.
   pModule->m_bOwnsBlock = true;
   if (!pModule->bLoad(pCopy, nSize, kLoadNew, mode, pError)) {

@@ -20,8 +20,12 @@ struct SStringRecord {
   uint32_t nTextAt;
   uint32_t nLength;  // bytes, terminator included
   uint32_t nChainHead;
-  bool bConvert;     // 8-bit text converted to UTF-16
+  bool bNarrow;      // 8-bit text in code page 1252
+  bool bConvert;     // 8-bit text converted to UTF-16 (else used in place)
 };
+
+// Bit 28 of a record header from version 512: the text is 8-bit.
+constexpr uint32_t kNarrowTextBit = 0x10000000u;
 
 void MarkUsed(std::vector<bool>& used, uint32_t nAt, uint32_t n) {
   for (uint32_t i = 0; i < n; ++i) used[nAt + i] = true;
@@ -30,7 +34,7 @@ void MarkUsed(std::vector<bool>& used, uint32_t nAt, uint32_t n) {
 }  // namespace
 
 const char16_t* CCodeModule::pszSlotText(uint32_t nAt) const noexcept {
-  if (nAt >= m_patchedSlots.size() || !m_patchedSlots[nAt]) return nullptr;
+  if (nAt >= m_slotTexts.size() || m_slotTexts[nAt] != kSlotWideText) return nullptr;
   return reinterpret_cast<const char16_t*>(uintptr_t(LoadU32(m_pBlock + nAt)));
 }
 
@@ -39,7 +43,7 @@ const char16_t* CCodeModule::pszCodeText(uint32_t nCodeOffset) const noexcept {
   return pszSlotText(uint32_t(m_pByteCode - m_pBlock) + nCodeOffset);
 }
 
-bool CCodeModule::bPatchChain(uint32_t nHead, uintptr_t nAddress, std::vector<bool>& used) noexcept {
+bool CCodeModule::bPatchChain(uint32_t nHead, uintptr_t nAddress, uint8_t nText, std::vector<bool>& used) noexcept {
   for (uint32_t nAt = nHead; nAt != 0;) {
     if (nAt > m_nEndAt - m_nSlot) return false;
     for (uint32_t i = 0; i < m_nSlot; ++i)
@@ -50,14 +54,14 @@ bool CCodeModule::bPatchChain(uint32_t nHead, uintptr_t nAddress, std::vector<bo
     const uint32_t nLow = uint32_t(nAddress);
     StoreU32(m_pBlock + nAt, nLow);
     if (m_nSlot == 8) StoreU32(m_pBlock + nAt + 4, (nLow & 0x80000000u) ? 0xFFFFFFFFu : 0);
-    m_patchedSlots[nAt] = true;
+    m_slotTexts[nAt] = nText;
     nAt = uint32_t(nNext);
   }
   return true;
 }
 
 bool CCodeModule::bFixStrings() noexcept {
-  m_patchedSlots.assign(m_nSize, false);
+  m_slotTexts.assign(m_nSize, kSlotNoText);
   m_nStringsEnd = 0;
   if (!m_nStringsAt) return true;
   std::vector<bool> used(m_nSize, false);
@@ -74,21 +78,24 @@ bool CCodeModule::bFixStrings() noexcept {
     if (m_nVersion < 512) {
       record.nLength = cursor.U16();
       if (record.nLength == kTableEnd) break;
-      record.bConvert = m_nVersion < 510;
+      record.bNarrow = record.bConvert = m_nVersion < 510;
     } else {
       const uint32_t nHeader = cursor.U32();
       if (nHeader == kStringsEnd512) break;
       record.nLength = nHeader & 0xFFFFFF;
-      record.bConvert = bNarrowMode && (nHeader & 0x10000000u);
+      // Only the 8-bit string modes convert; the others use every text in
+      // place, 8-bit ones included (the code reads them as 8-bit).
+      record.bNarrow = (nHeader & kNarrowTextBit) != 0;
+      record.bConvert = bNarrowMode && record.bNarrow;
     }
     record.nChainHead = cursor.U32();
     record.nTextAt = cursor.nOffset();
     const uint32_t nStored = m_nVersion < 512 ? record.nLength : (record.nLength + 3) & ~3u;
     if (!cursor.bSkip(nStored) || record.nLength == 0) return false;
     const uint8_t* pText = m_pBlock + record.nTextAt;
-    if (record.bConvert) {
+    if (record.bNarrow) {
       if (pText[record.nLength - 1] != 0) return false;
-      nConvertedUnits += record.nLength;
+      if (record.bConvert) nConvertedUnits += record.nLength;
     } else if (record.nLength % 2 || (uintptr_t(pText) % alignof(char16_t)) || pText[record.nLength - 1] ||
                pText[record.nLength - 2]) {
       return false;
@@ -112,7 +119,8 @@ bool CCodeModule::bFixStrings() noexcept {
       nAddress = reinterpret_cast<uintptr_t>(pFree);
       pFree += record.nLength;
     }
-    if (!bPatchChain(record.nChainHead, nAddress, used)) return false;
+    const uint8_t nText = record.bNarrow && !record.bConvert ? kSlotNarrowText : kSlotWideText;
+    if (!bPatchChain(record.nChainHead, nAddress, nText, used)) return false;
   }
   return true;
 }

@@ -1,5 +1,7 @@
 // The code section of a block: the procedure descriptor, the local and
 // global variable tables with their declaration records, and the return type.
+#include <new>
+
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
@@ -7,6 +9,7 @@
 #include "vm/code/codemodules/BlockCursor.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codemodules/CodeModuleFormat.h"
+#include "vm/code/codestore/CodeEntry.h"
 #include "vm/types/dictionary/FoldedName.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 
@@ -61,6 +64,22 @@ uint32_t nValueTypeReadFlags(SStringMode defaultMode, const CCodeModule* pModule
 }
 
 uint32_t CCodeModule::nReadFlags() const noexcept { return nValueTypeReadFlags(m_mode, this) | kVtCodeModule; }
+
+IValueTypeContext* CCodeModule::pReadContext() const noexcept {
+  const CCodeSource* pSource = m_pOwnerEntry ? m_pOwnerEntry->source.get() : nullptr;
+  return pSource && pSource->pTypeContext ? pSource->pTypeContext : pDefaultTypeContext();
+}
+
+CXError* CCodeModule::pReadError() const noexcept {
+  const CCodeSource* pSource = m_pOwnerEntry ? m_pOwnerEntry->source.get() : nullptr;
+  CXError* pPending = pSource && pSource->pTypeContext ? pSource->pTypeError : nullptr;
+  if (pPending) pPending->Reset();
+  return pPending;
+}
+
+void CCodeModule::TakeReadError(const CXError* pPending, CXError* pError) noexcept {
+  if (pError && pPending && pPending != pError && pPending->bIsError()) pError->CopyFrom(*pPending);
+}
 
 bool CCodeModule::bCheckBody() noexcept {
   CBlockCursor cursor(m_pBlock, m_nEndAt, m_nCodeAt);
@@ -122,7 +141,7 @@ int CCodeModule::nReadTable(bool bGlobals, CBlockCursor& cursor, uint32_t nCount
       entry.pszFoldedSlot = pszSlotText(nFoldedAt);
     else
       entry.ownFolded = CFoldedName(entry.pszName).psz();
-    if (!bReadDeclaration(entry, nDeclarationAt, nDeclarationSize)) {
+    if (!bReadDeclaration(entry, nDeclarationAt, nDeclarationSize, pError)) {
       if (pError) {
         if (!pError->bIsError()) pError->SetError(VmModuleInfo(), 1004);
         pError->PrependResourceError(VmModuleInfo(), kMsgDeclarationOf, entry.pszName);
@@ -145,12 +164,16 @@ int CCodeModule::nReadTable(bool bGlobals, CBlockCursor& cursor, uint32_t nCount
   return cursor.bOk() ? 0 : 1;
 }
 
-bool CCodeModule::bReadDeclaration(SCodeVariable& entry, uint32_t nAt, uint32_t nSize) noexcept {
+bool CCodeModule::bReadDeclaration(SCodeVariable& entry, uint32_t nAt, uint32_t nSize, CXError* pError) noexcept {
   CBinaryStream stream(CBinaryStream::kSmallGrowthStep);
   if (nSize < 5 || !stream.WriteBytes(m_pBlock + nAt, nSize) || !stream.bSetPosition(0)) return false;
   stream.ReadInt32();
   entry.nDeclarationFlags = stream.ReadByte();
-  if (!entry.type.bRead(stream, nReadFlags(), pDefaultTypeContext(), nullptr)) return false;
+  CXError* pPending = pReadError();
+  if (!entry.type.bRead(stream, nReadFlags(), pReadContext(), nullptr)) {
+    TakeReadError(pPending, pError);
+    return false;
+  }
   if (m_nVersion >= 402 && !CAttributeList::bRead(&entry.pAttributes, stream)) return false;
   entry.nTypeCode = entry.type.nCode() & 0xFEFF;
   const uint64_t nSizeRounded = (uint64_t(entry.type.nStorageSize()) + 3) & ~uint64_t(3);
@@ -173,9 +196,11 @@ bool CCodeModule::bReadReturnType() noexcept {
   if (nLength < 8 || !stream.WriteBytes(m_pBlock + nStreamAt, nLength) || !stream.bSetPosition(0)) return false;
   const uint32_t nTypeEnd = stream.ReadInt32();
   const uint32_t nFormat = stream.ReadInt32();
-  m_returnType.Release();
-  const bool bRead = nFormat < 2 ? m_returnType.Type().bRead(stream, nReadFlags(), pDefaultTypeContext(), nullptr)
-                                 : m_returnType.bReadWithList(stream, nReadFlags(), pDefaultTypeContext());
+  m_pReturnType.reset(new (std::nothrow) CValueTypeWithList());
+  if (!m_pReturnType) return false;
+  IValueTypeContext* pContext = pReadContext();
+  const bool bRead = nFormat < 2 ? m_pReturnType->Type().bRead(stream, nReadFlags(), pContext, nullptr)
+                                 : m_pReturnType->bReadWithList(stream, nReadFlags(), pContext);
   if (!bRead || !stream.bSetPosition(nTypeEnd)) return false;
   return CAttributeList::bRead(&m_pReturnAttributes, stream);
 }
@@ -189,6 +214,11 @@ void CCodeModule::FreeVariables() noexcept {
     pTable->clear();
   }
   m_parameters.clear();
+}
+
+const CValueType& CCodeModule::ReturnType() const noexcept {
+  static const CValueType kNone;
+  return m_pReturnType ? m_pReturnType->Type() : kNone;
 }
 
 const SCodeVariable* CCodeModule::pParameter(uint32_t n) const noexcept {

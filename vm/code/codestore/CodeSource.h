@@ -8,7 +8,11 @@
 #include "vm/code/codemodules/CodeModule.h"
 
 class CAttributeList;
+class CCollectionInstances;
+class CRecordTable;
+class CXError;
 class IClassDeclarations;
+class IValueTypeContext;
 
 struct CCodeSource {
   CCodeSource() = default;
@@ -29,5 +33,14 @@ struct CCodeSource {
   // The text that names the source's owner in images of running code.
   std::u16string ownerText;
   SStringMode stringMode{1, 16};
+  // The owning project's type context for the code's declarations and the
+  // error its failed reads leave; null: the virtual machine's default.
+  IValueTypeContext* pTypeContext = nullptr;
+  CXError* pTypeError = nullptr;
+  // The type records the code uses (its library's, else its project's).
+  CRecordTable* pRecords = nullptr;
+  // The collection instances of the owning project: a collection's code
+  // binds its globals into its instance there.
+  const CCollectionInstances* pCollections = nullptr;
   CAttributeList* pAttributes = nullptr;  // owned
 };

@@ -135,6 +135,22 @@ void CCodeStore::UnlinkName(CCodeEntry& entry) noexcept {
   if (!found->second) m_names.erase(found);
 }
 
+void CCodeStore::ForgetEntry(CCodeEntry& entry) noexcept {
+  UnlinkName(entry);
+  for (const auto& other : m_entries)
+    if (other->pNextOfElement == &entry) other->pNextOfElement = entry.pNextOfElement;
+}
+
+void CCodeStore::RemoveEntry(CCodeEntry* pEntry) noexcept {
+  std::lock_guard<std::recursive_mutex> lock(CodeLock());
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    if (m_entries[i].get() != pEntry) continue;
+    ForgetEntry(*pEntry);
+    m_entries.erase(m_entries.begin() + ptrdiff_t(i));
+    return;
+  }
+}
+
 bool CCodeStore::bFreeBuffer(uint32_t nSlot) noexcept {
   if (nSlot >= m_buffers.size() || !m_buffers[nSlot].bytes) return true;
   std::lock_guard<std::recursive_mutex> lock(CodeLock());
@@ -147,7 +163,7 @@ bool CCodeStore::bFreeBuffer(uint32_t nSlot) noexcept {
       continue;
     }
     if (entry.bModuleInUse()) return false;
-    UnlinkName(entry);
+    ForgetEntry(entry);
     m_entries.erase(m_entries.begin() + ptrdiff_t(i));
   }
   m_buffers[nSlot] = SBuffer();

@@ -96,6 +96,10 @@ class CCodeStore {
   // The same from a code directory stream.
   bool bReplaceCode(CBinaryStream& stream, CCodeModule& module, bool bKeepVariables) noexcept;
 
+  // Takes the entry out of the store (its name and element chains) and
+  // destroys it with its module reference.
+  void RemoveEntry(CCodeEntry* pEntry) noexcept;
+
   // A code buffer slot of nSize bytes; ~0u when there is no memory.
   uint32_t nAllocBuffer(uint32_t nSize, void* pOwner) noexcept;
   // Frees a slot with its entries; false, with the buffer kept, when the
@@ -131,6 +135,8 @@ class CCodeStore {
   int nLoadModule(CCodeEntry& entry, bool bAcceptEmpty, CXError* pError) noexcept;
   void LinkName(CCodeEntry& entry) noexcept;
   void UnlinkName(CCodeEntry& entry) noexcept;
+  // Unlinks the entry from its chains before it is destroyed.
+  void ForgetEntry(CCodeEntry& entry) noexcept;
   std::vector<std::unique_ptr<CCodeEntry>>::const_iterator LowerBound(size_t n, uint32_t nLow, uint32_t nHigh,
                                                                       uint32_t nCode) const noexcept;
 

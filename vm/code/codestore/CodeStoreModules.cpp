@@ -53,7 +53,7 @@ int CCodeStore::nLoadModule(CCodeEntry& entry, bool bAcceptEmpty, CXError* pErro
   // The module loads a copy of its block: buffers go with the store whoever
   // still holds a module, and a copy keeps its texts aligned.
   CCodeModule* pModule = pLoadCodeModule(entry.nObjectLow, entry.nObjectHigh, entry.nCodeId, pBlock, entry.nCodeSize,
-                                         entry.source->stringMode, pError);
+                                         entry.source->stringMode, pError, &entry);
   if (!pModule) return kModuleLoadFailed;
   entry.SetModule(pModule);
   if (bAcceptEmpty || bHasCode(*pModule)) {

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool bOfLibrary(const CCollectionInstance& instance, const void* pLibrary) {
-  return !pLibrary || instance.record->pLibrary == pLibrary;
-}
-
 // Runs the collection's code of that identifier (the entry whose owner text
 // is the collection's name); true when the collection has none.
 bool bRunCollectionCode(const CCollectionInstance& instance, uint32_t nCodeId, CCodeStore& store,
@@ -37,29 +33,39 @@ bool bRunCollectionCode(const CCollectionInstance& instance, uint32_t nCodeId, C
 
 }  // namespace
 
-bool CCollectionInstances::bAdd(std::shared_ptr<const SCollectionRecord> record, CCodeStore& store,
-                                ICodeInstanceHost& host) noexcept {
+CCollectionInstance* CCollectionInstances::pAdd(std::shared_ptr<const SCollectionRecord> record,
+                                                 uint32_t nCurrentWord) noexcept {
   for (const auto& instance : m_instances)
-    if (instance->record == record) return true;
+    if (instance->record == record) return instance.get();
   auto* pInstance = new (std::nothrow) CCollectionInstance();
-  if (!pInstance) return false;
+  if (!pInstance) return nullptr;
   std::unique_ptr<CCollectionInstance> instance(pInstance);
   try {
     instance->name = record->name;
     instance->record = std::move(record);
-    // Its words: 8 and the context's current value.
-    uint32_t nUnused = 0;
-    host.CurrentWords(&instance->anWords[1], &nUnused);
+    instance->anWords[1] = nCurrentWord;
     m_instances.push_back(std::move(instance));
   } catch (...) {
-    return false;
+    return nullptr;
   }
-  return bRunCollectionCode(*pInstance, kCodeCollectionInit, store, host);
+  return pInstance;
+}
+
+bool CCollectionInstances::bAdd(std::shared_ptr<const SCollectionRecord> record, CCodeStore& store,
+                                ICodeInstanceHost& host) noexcept {
+  for (const auto& instance : m_instances)
+    if (instance->record == record) return true;
+  uint32_t nCurrent = 0;
+  uint32_t nUnused = 0;
+  host.CurrentWords(&nCurrent, &nUnused);
+  CCollectionInstance* pInstance = pAdd(std::move(record), nCurrent);
+  return pInstance && bRunCollectionCode(*pInstance, kCodeCollectionInit, store, host);
 }
 
 bool CCollectionInstances::bEnd(const void* pLibrary, CCodeStore& store, ICodeInstanceHost& host) noexcept {
   for (auto it = m_instances.rbegin(); it != m_instances.rend(); ++it) {
-    if (!bOfLibrary(**it, pLibrary)) continue;
+    if (!bOfLibrary(**it, pLibrary) || (*it)->bEnded) continue;
+    (*it)->bEnded = true;
     if (!bRunCollectionCode(**it, kCodeCollectionEnd, store, host)) return false;
     (*it)->nState = 0;
   }

@@ -24,6 +24,7 @@ struct SCollectionRecord {
 struct CCollectionInstance : CGlobalsOwner {
   std::shared_ptr<const SCollectionRecord> record;
   uint32_t anWords[2] = {8, 0};
+  bool bEnded = false;  // its ending code ran
 };
 
 // Code identifiers of a collection's initialisation and ending code.
@@ -34,6 +35,9 @@ enum : uint32_t {
 
 class CCollectionInstances {
  public:
+  // The collection's instance, made once per record with its words (8 and
+  // the context's current word); null when no memory is left.
+  CCollectionInstance* pAdd(std::shared_ptr<const SCollectionRecord> record, uint32_t nCurrentWord) noexcept;
   // Adds the collection's instance (once per record) and runs its
   // initialisation code: the answer of that run, true when there is none.
   bool bAdd(std::shared_ptr<const SCollectionRecord> record, CCodeStore& store, ICodeInstanceHost& host) noexcept;
@@ -49,6 +53,11 @@ class CCollectionInstances {
   // The first instance whose folded name equals the name's, or null.
   CCollectionInstance* pFind(const std::u16string& name) const noexcept;
   size_t nCount() const noexcept { return m_instances.size(); }
+  CCollectionInstance* pAt(size_t i) const noexcept { return m_instances[i].get(); }
+  // Whether an instance belongs to the library (every one does for null).
+  static bool bOfLibrary(const CCollectionInstance& instance, const void* pLibrary) noexcept {
+    return !pLibrary || instance.record->pLibrary == pLibrary;
+  }
 
  private:
   std::vector<std::unique_ptr<CCollectionInstance>> m_instances;

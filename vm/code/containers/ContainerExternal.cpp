@@ -1,6 +1,8 @@
 // External elements: elements whose data lives in another container, an
 // ".awl" container beside this one for kinds 65538 and 65542, else one of
 // the containers already linked.
+#include <algorithm>
+
 #include "common/errors/ModuleMessages.h"
 #include "common/files/PathHelpers.h"
 #include "vm/code/containers/ContainerFormat.h"
@@ -34,7 +36,12 @@ CLibraryElement* CLibraryContainer::pLinkAwlElement(CLibraryElement* element) no
   request.path = path.c_str();
   CSharedLibraryContainer* other = VmContainerList().pOpenLibraryFile(request, nullptr, m_error, 0);
   if (!other) return nullptr;
-  m_externals.push_back(other);
+  // A container linked before (an earlier read found no counterpart in it)
+  // keeps its one use.
+  if (std::find(m_externals.begin(), m_externals.end(), other) != m_externals.end())
+    VmContainerList().ReleaseLibrary(other);
+  else
+    m_externals.push_back(other);
   CLibraryElement* found = pFindCounterpart(*other, *element, true);
   if (found) {
     element->externalContainer = other;

@@ -158,6 +158,9 @@ class CLibraryContainer : public CContainerOperations {
   uint32_t nLoadOption() const noexcept { return m_loadOption; }
   void SetLoadOption(uint32_t option) noexcept { m_loadOption = option; }
 
+  // The containers linked for external elements.
+  size_t nExternalCount() const noexcept { return m_externals.size(); }
+
  private:
   // Opening steps.
   bool bOpenStream(uint32_t share) noexcept;
@@ -191,6 +194,7 @@ class CLibraryContainer : public CContainerOperations {
   CLibraryElement* pResolveExternal(CLibraryElement* element) noexcept;
   CLibraryElement* pLinkAwlElement(CLibraryElement* element) noexcept;
   void ReleaseExternals() noexcept;
+
   // Closes and frees the cached project element files of the directory.
   void ReleaseElementFiles() noexcept;
   int32_t nReadElementFile(CLibraryElement* element, CBinaryStream& buffer, uint32_t language,

@@ -38,7 +38,7 @@ std::shared_ptr<CCodeSource> CProject::pLoadCodeFile(const std::u16string& logic
 
 int32_t CProject::nLoadClassFromCompiledFiles(SCompiledFileRecord* record, CElementRequest& request,
                                               CProjectComponentLink* link, bool fromDescription, CXError& error) {
-  const STestRunFile& testRun = m_environment.testRunFile;
+  const STestRunFile& testRun = TestRunFile();
   if (!(m_environment.runFlags & kRunTest) || testRun.projectFile.empty() || !fromDescription) return kLookupNotHere;
   const std::u16string name = BareName(request.physicalName);
   if (name.empty()) return kLookupNotHere;

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr uint32_t kErrCollectionNoMemory = 1063;
+
 // The entry of the collection's code of that identifier, or none.
 CCodeEntry* pCollectionCode(CCodeStore& store, const std::u16string& name, uint32_t codeId) {
   for (size_t i = 0; i < store.nEntryCount(); ++i) {
@@ -43,11 +45,22 @@ SCollectionEntry* CProject::pFindCollection(const std::u16string& name) {
   return nullptr;
 }
 
+std::shared_ptr<SCollectionRecord> SCollectionEntry::Record() {
+  if (!m_record) {
+    m_record = std::make_shared<SCollectionRecord>();
+    m_record->name = source->name;
+    m_record->foldedName = source->foldedName;
+    m_record->pLibrary = library;
+  }
+  return m_record;
+}
+
 int32_t CProject::nLoadCollectionFromLibrary(CProjectLibrary& library, const std::u16string& requested,
-                                             SCollectionEntry** out, CXError& error) {
+                                             const std::u16string& qualifier, SCollectionEntry** out,
+                                             CXError& error) {
   CLibraryContainer& container = *library.container;
   CLibraryElement* element =
-      container.pFindElement(requested.c_str(), nullptr, nullptr, m_ownLink.qualifier.c_str(), kKindCollection, true);
+      container.pFindElement(requested.c_str(), nullptr, nullptr, qualifier.c_str(), kKindCollection, true);
   if (!element) return 2;
   const std::u16string name = element->name;
   SCollectionEntry* entry = pFindCollection(name);
@@ -88,24 +101,25 @@ int32_t CProject::nLoadCollectionFromLibrary(CProjectLibrary& library, const std
   return 1;
 }
 
-bool CProject::bLoadLibraryCollections(CProjectLibrary& library, std::vector<SCollectionEntry*>& requests,
-                                       CXError& error) {
+bool CProject::bLoadLibraryCollections(CProjectLibrary& library, const std::u16string& qualifier,
+                                       std::vector<SCollectionEntry*>& requests, CXError& error) {
   std::vector<std::u16string> names;
   library.container->nEnumerateKind([&](const char16_t* name, uint32_t) { names.emplace_back(name); },
-                                    m_ownLink.qualifier.c_str(), kKindCollection, 0);
+                                    qualifier.c_str(), kKindCollection, 0);
   for (const std::u16string& name : names) {
     SCollectionEntry* entry = nullptr;
-    if (nLoadCollectionFromLibrary(library, name, &entry, error) != 1) return false;
+    if (nLoadCollectionFromLibrary(library, name, qualifier, &entry, error) != 1) return false;
     if (!bHasCollectionInstance(name)) requests.push_back(entry);
   }
   return true;
 }
 
 bool CProject::bInstantiateCollection(SCollectionEntry& entry, CXError& error) {
-  const std::u16string& folded = entry.source->foldedName;
-  for (const SCollectionInstance& instance : m_collectionInstances)
-    if (instance.foldedName == folded) return true;
-  m_collectionInstances.push_back({entry.source->name, folded, entry.library});
+  if (bHasCollectionInstance(entry.source->name)) return true;
+  if (!m_collectionInstances.pAdd(entry.Record(), 0)) {
+    error.SetError(VmModuleInfo(), kErrCollectionNoMemory, 1024u);
+    return false;
+  }
   CCodeEntry* code = pCollectionCode(m_codeStore, entry.source->name, kCodeCollectionInit);
   IProjectRuntime* runtime = m_environment.runtime;
   return !code || !runtime || runtime->bRunCode(*this, *code, error);
@@ -113,11 +127,11 @@ bool CProject::bInstantiateCollection(SCollectionEntry& entry, CXError& error) {
 
 bool CProject::bEndCollections(CProjectLibrary* library, CXError& error) {
   IProjectRuntime* runtime = m_environment.runtime;
-  for (size_t i = m_collectionInstances.size(); i-- > 0;) {
-    SCollectionInstance instance = m_collectionInstances[i];
-    if (library && instance.library != library) continue;
+  for (size_t i = m_collectionInstances.nCount(); i-- > 0;) {
+    CCollectionInstance& instance = *m_collectionInstances.pAt(i);
+    if (!CCollectionInstances::bOfLibrary(instance, library) || instance.bEnded) continue;
+    instance.bEnded = true;
     CCodeEntry* code = pCollectionCode(m_codeStore, instance.name, kCodeCollectionEnd);
-    m_collectionInstances.erase(m_collectionInstances.begin() + static_cast<std::ptrdiff_t>(i));
     if (code && runtime && !runtime->bRunCode(*this, *code, error)) return false;
   }
   return true;
@@ -130,7 +144,7 @@ int32_t CProject::nLoadCollectionFromDescription(const std::u16string& name, SCo
     return 1;
   }
   SDescriptionElement* element = nullptr;
-  const int32_t found = nDescriptionElementByName(name, &element, link, error);
+  const int32_t found = nDescriptionElementByName(name, &element, link, nullptr, error);
   if (found == kLookupFailed) return 0;
   if (found != 0 && found != 4) return 2;
   if (!element->cache.codeSource) {
@@ -158,11 +172,11 @@ int32_t CProject::nLoadCollectionFromDescription(const std::u16string& name, SCo
   return 1;
 }
 
-bool CProject::bLoadDescriptionCollections(CAttachRecord& record, CXError& error) {
-  if (!m_description) return true;
+bool CProject::bLoadDescriptionCollections(const CProjectDescription& description, CAttachRecord& record,
+                                           CXError& error) {
   std::vector<std::u16string> names;
-  m_description->ForEachElementOfKind(false, kKindCollection,
-                                      [&](const std::u16string& name, uint32_t) { names.push_back(name); });
+  description.ForEachElementOfKind(false, kKindCollection,
+                                   [&](const std::u16string& name, uint32_t) { names.push_back(name); });
   for (const std::u16string& name : names) {
     SCollectionEntry* entry = nullptr;
     const int32_t answer = nLoadCollectionFromDescription(name, &entry, record.link, error);
@@ -173,18 +187,7 @@ bool CProject::bLoadDescriptionCollections(CAttachRecord& record, CXError& error
 }
 
 bool CProject::bHasCollectionInstance(const std::u16string& name) const {
-  const std::u16string folded = FoldedName(name.c_str());
-  for (const SCollectionInstance& instance : m_collectionInstances)
-    if (instance.foldedName == folded) return true;
-  return false;
+  return m_collectionInstances.pFind(name) != nullptr;
 }
 
-bool CProject::bAttachDescription(CXError& error) {
-  AttachList records;
-  CAttachRecord& own = *pFindAttachRecord(records, &m_ownLink, true);
-  if (m_description)
-    m_description->ForEachElementOfKind(true, kKindClass, [&](const std::u16string& name, uint32_t) {
-      if (m_classTable.bRegister(name, nullptr)) own.classes.push_back(name);
-    });
-  return bLoadDescriptionCollections(own, error) && bRunAttachRecords(records, error);
-}
+bool CProject::bAttachDescription(CXError& error) { return bRunAttachSteps(nullptr, error); }

@@ -4,7 +4,7 @@
 
 void CProject::AddDeclarationsFromDescription(const CProjectDescription& description) {
   for (const SExternalComponentEntry& entry : description.ExternalComponents()) {
-    if (!entry.used) continue;
+    if (!entry.used || pFindComponentDeclaration(entry.name)) continue;
     auto record = std::make_unique<LibraryRecord>();
     record->name = entry.name;
     ParseIdentity(entry.identityText, record->identity);

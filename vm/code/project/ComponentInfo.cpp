@@ -23,6 +23,14 @@ bool bNumber(SInfoValue& value, int64_t number, SInfoValue::Type type = SInfoVal
   return true;
 }
 
+// The file name of the description's path without folder and extension;
+// empty for a path over 260 characters.
+std::u16string DescriptionFileName(const std::u16string& path) {
+  if (path.empty() || path.size() > kPathChars) return u"";
+  std::u16string name = pszFindFileName(path.c_str());
+  return name.substr(0, name.rfind(u'.'));
+}
+
 const CLibraryContainer* pComponentContainer(const CProject& project) {
   const CProjectLibrary* library = project.pLibraryAt(0);
   return library && library->container && project.pComponentDeclaration() ? library->container : nullptr;
@@ -62,6 +70,7 @@ bool bComponentInfo2(const CProject& project, uint32_t item, SInfoValue& value) 
   const CProjectDescription* description = project.pDescription();
   switch (item) {
     case 2: return bText(value, description ? description->Name() : u"");
+    case 3: return bText(value, description ? DescriptionFileName(description->Path()) : u"");
     case 4: return bText(value, info.texts[9]);
     case 5: return bText(value, info.texts[10]);
     case 8: return bText(value, info.texts[11]);

@@ -23,7 +23,8 @@ struct SInfoValue {
 // without a library of a declared component.
 bool bComponentInfo(const CProject& project, uint32_t item, SInfoValue& value);
 // Further items: 2 and 16 the description's name (16: info text 14 without
-// one), 4, 5 and 8 info texts 9, 10 and 11, 0x87654321 the library's
+// one), 3 the file name of the description's path without folder and
+// extension, 4, 5 and 8 info texts 9, 10 and 11, 0x87654321 the library's
 // identity as 32 hexadecimal digits. False for any other item.
 bool bComponentInfo2(const CProject& project, uint32_t item, SInfoValue& value);
 

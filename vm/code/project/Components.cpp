@@ -237,10 +237,10 @@ CProjectComponentLink* CProject::pCreateComponentProject(LibraryRecord& declarat
   while (!component.m_folder.empty() && component.m_folder.back() == u'\\') component.m_folder.pop_back();
   component.m_ownLink.name = declaration.name;
   component.m_componentDeclaration = link->declaration;
+  component.m_checkers = m_checkers;  // the application's checkers apply to its components
   const int32_t index = component.nAddLibrary(container, &component.m_ownLink, kLibraryFromFile);
   if (!bReadLibraryListOf(component.m_declarations, *container, nullptr) ||
-      !component.bLoadProjectFromLibrary(*component.m_libraries[index], 0, error) ||
-      !component.bStartExecutionContext(error))
+      !component.bLoadComponentProject(*component.m_libraries[index], error))
     return nullptr;  // the component project releases the container
   CProjectComponentLink* raw = link.get();
   if (registered)

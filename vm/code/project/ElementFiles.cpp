@@ -29,26 +29,40 @@ void SetFoundPath(CElementRequest& request, const std::u16string& path) {
 }
 
 // The compiled file of a source path: the source path followed by the
-// compiled extension of the kind, unless the path names it already.
+// compiled extension of the kind, unless the path names it already (the
+// source itself often lies beside it).
 std::u16string CompiledFileOf(const std::u16string& path, uint32_t kind) {
   const std::u16string extension = pszCompiledExtension(kind);
-  if (extension.empty() || bFileExists(path.c_str())) return path;
+  if (extension.empty()) return path;
   if (path.size() >= extension.size() &&
       bSameText(path.substr(path.size() - extension.size()).c_str(), extension.c_str()))
     return path;
   return path + extension;
 }
 
-uint32_t nFileStamp(const std::u16string& path) {
-  platform::FileHandle file = platform::OpenFile(path, 0, platform::kFileShareRead | platform::kFileShareWrite,
-                                                 platform::kOpenExisting, 0);
-  if (file == platform::kInvalidFileHandle) return 0;
+// The stamp of an opened compiled element file as its reader reports it:
+// the chosen version block's place, the number of versions and the part
+// table, with the length and last write time of the reader's file, so that
+// a file written again gets another stamp.
+uint32_t nElementFileStamp(CEltProjetFile& file) {
+  uint32_t hash = 2166136261u;
+  auto mix = [&hash](uint64_t value) {
+    for (int i = 0; i < 8; ++i) hash = (hash ^ static_cast<uint8_t>(value >> (8 * i))) * 16777619u;
+  };
+  mix(static_cast<uint64_t>(file.nBlockPosition()));
+  mix(file.nVersionCount());
+  for (uint32_t i = 0; i < file.nPartCount(); ++i) mix((uint64_t{file.Part(i).kind} << 32) | file.Part(i).size);
+  mix(static_cast<uint64_t>(file.nGetLength()));
   uint64_t written = 0;
-  uint64_t size = 0;
-  platform::GetFileTimes(file, nullptr, nullptr, &written);
-  platform::GetFileSize(file, &size);
-  platform::CloseFile(file);
-  return static_cast<uint32_t>(written ^ (written >> 32) ^ size);
+  platform::FileHandle handle = platform::OpenFile(file.pszPath() ? file.pszPath() : u"", 0,
+                                                   platform::kFileShareRead | platform::kFileShareWrite,
+                                                   platform::kOpenExisting, 0);
+  if (handle != platform::kInvalidFileHandle) {
+    platform::GetFileTimes(handle, nullptr, nullptr, &written);
+    platform::CloseFile(handle);
+  }
+  mix(written);
+  return hash;
 }
 
 void TakeFileError(CEltProjetFile& file, CXError& error) {
@@ -172,7 +186,7 @@ int32_t CProject::nLoadFromElementFile(const std::u16string& logicalName, CEleme
   for (SCompiledFileRecord& known : m_fileCache)
     if (!record && bSameText(known.path.c_str(), path.c_str())) record = &known;
   if (!record) record = &fresh;
-  const uint32_t stamp = nFileStamp(path);
+  const uint32_t stamp = nElementFileStamp(file);
   if (record->codeSource && record->stamp == stamp) {
     NameElementObject(request, link, record->codeSource);
     return kLookupFound;
@@ -309,7 +323,7 @@ int32_t CProject::nLoadFromProjectFolders(CElementRequest& request, CProjectComp
   int32_t answer = nLoadFromProjectFolder(name, request, link, noLanguagePart, error);
   if (answer == kLookupNotHere)
     answer = nLoadFromProjectFolder(name + pszSourceExtension(request.kind), request, link, noLanguagePart, error);
-  const std::u16string& projectFile = m_environment.testRunFile.projectFile;
+  const std::u16string& projectFile = TestRunFile().projectFile;
   if (answer == kLookupNotHere && !projectFile.empty()) {
     const std::u16string folder(projectFile.c_str(), pszFindFileName(projectFile.c_str()));
     answer = nLoadFromProjectFolder(folder + name, request, link, noLanguagePart, error);
@@ -318,49 +332,83 @@ int32_t CProject::nLoadFromProjectFolders(CElementRequest& request, CProjectComp
 }
 
 int32_t CProject::nLoadFromPhysicalFiles(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
-  if (request.kind != kKindSpecial9 && request.kind != kKindSpecial10 && request.physicalName.empty())
-    return nFindInProjectDescription(request, link, error);
+  const bool special = request.kind == kKindSpecial9 || request.kind == kKindSpecial10;
+  if (!special) {
+    if (request.physicalName.empty()) return nFindInProjectDescription(request, link, error);
+    return nLoadFromRelativePaths(request, link, error);
+  }
+  // Kinds 9 and 10 are parts 15 and 16 of the test run's project file.
+  const std::u16string& projectFile = TestRunFile().projectFile;
+  if (!projectFile.empty()) {
+    CElementRequest part = request;
+    part.kind = kKindProjectCode;
+    part.physicalName = projectFile;
+    part.partIndex = request.kind == kKindSpecial9 ? 15 : 16;
+    const int32_t answer = nLoadFromElementFile(request.logicalName, part, link, false, error);
+    if (answer != kLookupNotHere) {
+      request.whereFound = part.whereFound;
+      request.partLanguage = part.partLanguage;
+      return answer;
+    }
+  }
   return nLoadFromRelativePaths(request, link, error);
 }
 
 int32_t CProject::nLoadFromRelativePaths(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
   const bool testRun = (m_environment.runFlags & kRunTest) != 0;
   const std::u16string given = request.physicalName;
-  std::vector<std::u16string> tries;
-  const std::u16string base = testRun && m_description ? m_description->Folder() : m_folder;
-  if (testRun && !base.empty()) {
-    char16_t resolved[kPathBuffer] = {};
-    if (!bStartsRelative(given))
-      tries.push_back(base + (given.rfind(u"\\", 0) == 0 ? u"" : u"\\") + given);
-    else if (ResolveRelativePath(resolved, given.c_str(), (base + u"\\").c_str()))
-      tries.emplace_back(resolved);
-    if (request.kind == kKindPlainFile && !bStartsRelative(given))
-      tries.push_back(base + u"\\" + pszFindFileName(given.c_str()));
-  }
-  tries.insert(request.kind == kKindPlainFile ? tries.begin() : tries.end(), given);
-  int32_t answer = kLookupNotHere;
-  for (const std::u16string& path : tries) {
-    request.physicalName = path;
-    if (request.kind == kKindPlainFile) {
-      answer = nLoadPlainFile(request, kFoundInElementFile, error);
-    } else {
-      answer = nLoadFromElementFile(request.logicalName, request, link, false, error);
-      if (answer == kLookupNotHere) {
-        request.physicalName = WithSourceExtension(path, request.kind);
-        answer = nLoadFromElementFile(request.logicalName, request, link, false, error);
-      }
+  auto placedIn = [&given](const std::u16string& folder, std::u16string& path) {
+    if (!bStartsRelative(given)) {
+      path = folder + (given.rfind(u"\\", 0) == 0 ? u"" : u"\\") + given;
+      return path.size() <= kPathChars;
     }
-    if (answer != kLookupNotHere) break;
+    char16_t resolved[kPathBuffer] = {};
+    if (!ResolveRelativePath(resolved, given.c_str(), (folder + u"\\").c_str())) return false;
+    path = resolved;
+    return true;
+  };
+  int32_t answer = kLookupNotHere;
+  if (request.kind == kKindPlainFile) {
+    answer = nLoadPlainFile(request, kFoundInElementFile, error);
+    if (answer != kLookupNotHere || !testRun) return answer;
+    // The later tries end the search only when they find the file.
+    const std::u16string base =
+        m_description && !m_description->Folder().empty() ? m_description->Folder() : m_folder;
+    std::vector<std::u16string> tries;
+    std::u16string path;
+    if (placedIn(base, path)) tries.push_back(path);
+    if (!bStartsRelative(given)) tries.push_back(base + u"\\" + pszFindFileName(given.c_str()));
+    for (const std::u16string& candidate : tries) {
+      request.physicalName = candidate;
+      CXError ignored;
+      if (nLoadPlainFile(request, kFoundInElementFile, ignored) == kLookupFound) answer = kLookupFound;
+      request.physicalName = given;
+      if (answer == kLookupFound) break;
+    }
+    return answer;
   }
-  request.physicalName = given;
+  // Each path, then the path with the kind's source extension put on it.
+  auto attempt = [&](const std::u16string& path) {
+    for (const std::u16string& candidate : {path, WithSourceExtension(path, request.kind)}) {
+      request.physicalName = candidate;
+      answer = nLoadFromElementFile(request.logicalName, request, link, false, error);
+      request.physicalName = given;
+      if (answer != kLookupNotHere) return true;
+    }
+    return false;
+  };
+  std::u16string path;
+  if (testRun && m_description && placedIn(m_description->Folder(), path) && attempt(path)) return answer;
+  attempt(given);
   return answer;
 }
 
 int32_t CProject::nDescriptionElementByName(const std::u16string& name, SDescriptionElement** element,
-                                            CProjectComponentLink* link, CXError& error) {
+                                            CProjectComponentLink* link, CProjectComponentLink** componentLink,
+                                            CXError& error) {
   if (!m_description) return kLookupNotHere;
   if (SDescriptionElement* own = m_description->pElementByName(name, 0)) {
-    if (!own->present) {
+    if (!own->bPresent()) {
       const std::u16string& configuration = m_description->ConfigurationName();
       error.SetError(VmModuleInfo(), kErrNotInConfiguration, name.c_str(),
                      configuration.empty() ? u"<configuration>" : configuration.c_str());
@@ -368,15 +416,18 @@ int32_t CProject::nDescriptionElementByName(const std::u16string& name, SDescrip
       return kLookupFailed;
     }
     *element = own;
-    return (!link || link == &m_ownLink) ? 0 : 4;
+    if (!link || link == &m_ownLink || !componentLink) return 0;
+    *componentLink = &m_ownLink;
+    return 4;
   }
   CProjectDescription* owner = nullptr;
   for (const auto& component : m_description->Components()) {
     SDescriptionElement* found = component->pElementByName(name, kDescriptionSearchComponents, &owner);
     if (!found) continue;
     *element = found;
-    CProjectComponentLink* componentLink = pFindComponentLink(component->Name());
-    return (component->nComponentFlag() != 0 && componentLink && componentLink == link) ? 0 : 3;
+    CProjectComponentLink* componentFound = pFindComponentLink(component->Name());
+    if (componentLink && !*componentLink) *componentLink = componentFound;
+    return (component->nComponentFlag() != 0 && componentFound && componentFound == link) ? 0 : 3;
   }
   return kLookupNotHere;
 }
@@ -384,7 +435,7 @@ int32_t CProject::nDescriptionElementByName(const std::u16string& name, SDescrip
 int32_t CProject::nFindInProjectDescription(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
   if (!m_description) return kLookupNotHere;
   SDescriptionElement* element = nullptr;
-  const int32_t found = nDescriptionElementByName(request.logicalName, &element, link, error);
+  const int32_t found = nDescriptionElementByName(request.logicalName, &element, link, &request.componentLink, error);
   if (found == kLookupFailed) return kLookupFailed;
   if (found != 0 && found != 4) return kLookupNotHere;
   if (found == 4) link = &m_ownLink;

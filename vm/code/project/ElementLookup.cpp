@@ -62,6 +62,10 @@ std::shared_ptr<CCodeSource> CProject::pCreateCodeSource(CBinaryStream& code, co
   source->foldedName = FoldedName(name.c_str());
   source->filePath = path;
   source->pOwner = library ? static_cast<void*>(library) : static_cast<void*>(this);
+  source->pTypeContext = &m_typeContext;
+  source->pTypeError = &m_typeContext.PendingError();
+  source->pRecords = library ? &library->records : &m_recordTable;
+  source->pCollections = &m_collectionInstances;
   if (library) source->stringMode = SStringMode{library->container->Info().characterMode,
                                                 library->container->Info().attributeWord};
   if (!m_codeStore.bReadDirectory(stream, source, merge, &error)) {
@@ -133,7 +137,8 @@ void CProject::SetLoadError(CXError& error, CProjectLibrary& library, CLibraryEl
 int32_t CProject::nLoadExternalFile(CProjectLibrary& library, CLibraryElement& element, CElementRequest& request,
                                     CProjectComponentLink* link, CXError& error) {
   if (!element.extra || !element.extra->text1) return kLookupNotHere;
-  const std::u16string path = FolderPath(element.extra->text1, element.extra->number1);
+  char16_t buffer[kPathBuffer] = {};
+  const std::u16string path = pszFolderPath(buffer, element.extra->text1, element.extra->number1);
   std::u16string saved = std::move(request.physicalName);
   request.physicalName = path.substr(0, kPathChars);
   int32_t answer;

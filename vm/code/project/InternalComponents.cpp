@@ -7,52 +7,41 @@
 #include <algorithm>
 
 #include "vm/code/containers/SharedLibraryContainer.h"
-#include "vm/code/project/AttachRecords.h"
 #include "vm/code/project/Project.h"
+
+namespace {
+
+std::unique_ptr<CProjectComponentLink> NewLink(const CProjectDescription& component, uint32_t kind) {
+  auto link = std::make_unique<CProjectComponentLink>();
+  link->kind = kind;
+  link->name = component.Name();
+  link->qualifier = component.Name();
+  link->description = const_cast<CProjectDescription*>(&component);
+  return link;
+}
+
+}  // namespace
 
 bool CProject::bMakeInternalComponents(CProjectDescription& description, CProjectLibrary* library, CXError& error) {
   for (SExternalComponentEntry& entry : description.ExternalComponents())
     for (std::u16string* path : {&entry.libraryPath, &entry.alternatePath, &entry.sourcePath})
       *path = description.TranslatePath(*path);
+  if (m_environment.runFlags & kRunTest)
+    AddDeclarationsFromDescription(m_environment.vmDescription ? *m_environment.vmDescription : description);
   std::vector<CProjectComponentLink*> made;
   for (const auto& component : description.Components()) {
     bool known = false;
     for (const auto& loaded : m_loadedLinks) known |= bSameText(loaded->name.c_str(), component->Name().c_str());
-    if (known) continue;
-    auto link = std::make_unique<CProjectComponentLink>();
-    link->name = component->Name();
-    link->qualifier = component->Name();
-    link->description = component.get();
+    if (known || !component->nComponentInUse()) continue;
+    std::unique_ptr<CProjectComponentLink> link;
     if (!component->OwnLibrary().empty()) {
-      link->kind = component->nComponentFlag() != 0 ? kLinkInternalLibrary : kLinkInternalOwnLibrary;
-      link->library = library;
+      link = NewLink(*component, component->nComponentFlag() != 0 ? kLinkInternalLibrary : kLinkInternalOwnLibrary);
       link->project = this;
-      made.push_back(link.get());
-      m_knownLinks.push_back(link.get());
-      m_loadedLinks.push_back(std::move(link));
-      continue;
+    } else {
+      link = NewLink(*component, kLinkInternalProject);
+      if (!bMakeInternalComponentProject(*link, *component, library, error)) return false;
     }
-    link->kind = kLinkInternalProject;
-    link->ownedProject = std::make_unique<CProject>(m_environment, this);
-    CProject& inner = *link->ownedProject;
-    link->project = &inner;
-    inner.m_internal = true;
-    inner.m_name = component->Name();
-    inner.m_ownLink.name = component->Name();
-    inner.m_ownLink.qualifier = component->Name();
-    inner.m_folder = m_folder;
-    inner.m_alternateFolder = m_alternateFolder;
-    inner.m_description = component.get();
-    inner.m_projectCodeLoaded = true;  // the project code is the enclosing project's
-    CopyLibraryList(inner.m_declarations, m_declarations);
-    if (library) {
-      SOpenRequest request;
-      request.path = library->container->Path().c_str();
-      CSharedLibraryContainer* shared = Containers().pOpenLibraryFile(request, nullptr, error, 0);
-      if (!shared) return false;
-      const int32_t index = inner.nAddLibrary(shared, &inner.m_ownLink, library->flags);
-      inner.m_libraries[index]->attached = library->attached;
-    }
+    link->library = library;
     made.push_back(link.get());
     m_knownLinks.push_back(link.get());
     m_loadedLinks.push_back(std::move(link));
@@ -71,20 +60,40 @@ bool CProject::bMakeInternalComponents(CProjectDescription& description, CProjec
   return true;
 }
 
-bool CProject::bAttachInternalComponents(CProjectLibrary& library, AttachList& records, CXError& error) {
-  for (const auto& link : m_loadedLinks) {
-    if (link->kind != kLinkInternalProject || link->loaded || !link->project) continue;
-    CProject& inner = *link->project;
-    CProjectLibrary* own = nullptr;
-    for (const auto& candidate : inner.m_libraries)
-      if (candidate && candidate->container == library.container) own = candidate.get();
-    if (!own || own->attached) continue;
-    CAttachRecord& record = *pFindAttachRecord(records, &inner.m_ownLink, true);
-    inner.RegisterLibraryClasses(*own, record);
-    std::vector<SCollectionEntry*> requests;
-    if (!inner.bLoadLibraryCollections(*own, requests, error)) return false;
-    for (SCollectionEntry* entry : requests) record.collections.push_back({entry->source->name, entry});
-    own->attached = true;
+bool CProject::bMakeInternalComponentProject(CProjectComponentLink& link, CProjectDescription& component,
+                                             CProjectLibrary* library, CXError& error) {
+  link.ownedProject = std::make_unique<CProject>(m_environment, this);
+  CProject& inner = *link.ownedProject;
+  link.project = &inner;
+  inner.m_internal = true;
+  inner.m_name = component.Name();
+  inner.m_ownLink.name = component.Name();
+  inner.m_ownLink.qualifier = component.Name();
+  inner.m_folder = m_folder;
+  inner.m_alternateFolder = m_alternateFolder;
+  inner.m_description = &component;
+  inner.m_projectCodeLoaded = true;  // the project code is the enclosing project's
+  CopyLibraryList(inner.m_declarations, m_declarations);
+  if (library) {
+    // Its own library record on the same container; its main code takes the
+    // type records of that library.
+    SOpenRequest request;
+    request.path = library->container->Path().c_str();
+    CSharedLibraryContainer* shared = Containers().pOpenLibraryFile(request, nullptr, error, 0);
+    if (!shared) return false;
+    CProjectLibrary& own = *inner.m_libraries[inner.nAddLibrary(shared, &inner.m_ownLink, library->flags)];
+    own.attached = library->attached;
+    inner.m_mainSource->pRecords = &own.records;
+    return true;
   }
+  // Without a library: a copy of this project's records bound to the
+  // component's classes, and the test run's information of this project.
+  if (!inner.m_recordTable.bBound()) {
+    inner.m_recordTable.CopyStoredForm(m_recordTable);
+    inner.m_recordTable.Bind(&inner.m_classTable);
+  }
+  inner.m_mainSource->pRecords = &inner.m_recordTable;
+  inner.m_testRun = m_testRun;
+  if (m_testRun && m_environment.keepsTestRunComponents) m_environment.testRunComponentProjects.push_back(&inner);
   return true;
 }

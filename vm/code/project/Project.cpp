@@ -32,12 +32,21 @@ CProject::CProject(SProjectEnvironment& environment, CProject* enclosing) noexce
     : m_environment(environment),
       m_enclosing(enclosing),
       m_serial(++g_projectSerial),
+      m_testRun(enclosing ? nullptr : &environment.testRunFile),
       m_classContexts(environment.classContextHost) {
   m_ownLink.project = this;
   m_mainSource = std::make_shared<CCodeSource>();
+  m_mainSource->pTypeContext = &m_typeContext;
+  m_mainSource->pTypeError = &m_typeContext.PendingError();
+  m_mainSource->pRecords = &m_recordTable;
+  m_mainSource->pCollections = &m_collectionInstances;
 }
 
-CProject::~CProject() { ReleaseProject(); }
+CProject::~CProject() {
+  ReleaseProject();
+  m_classContexts.EndClassContexts();
+  ReleaseBase();
+}
 
 CContainerList& CProject::Containers() noexcept {
   return m_environment.containers ? *m_environment.containers : VmContainerList();
@@ -126,31 +135,57 @@ CProjectLibrary* CProject::pOpenAndAttachLibrary(const std::u16string& path, CXE
 }
 
 void CProject::RegisterLibraryClasses(CProjectLibrary& library, CAttachRecord& record) {
+  const std::u16string& qualifier = record.link ? record.link->qualifier : m_ownLink.qualifier;
   library.container->nEnumerateKind(
       [&](const char16_t* name, uint32_t) {
         if (m_classTable.bRegister(name, &library)) record.classes.emplace_back(name);
       },
-      m_ownLink.qualifier.c_str(), kKindClass, 0);
+      qualifier.c_str(), kKindClass, 0);
 }
 
-bool CProject::bRunAttachSteps(CProjectLibrary& library, CXError& error) {
+void CProject::RegisterDescriptionClasses(const CProjectDescription& description, CAttachRecord& record) {
+  description.ForEachElementOfKind(true, kKindClass, [&](const std::u16string& name, uint32_t) {
+    if (m_classTable.bRegister(name, nullptr)) record.classes.push_back(name);
+  });
+}
+
+CProjectLibrary* CProject::pLibraryOfContainer(const CLibraryContainer* container) const noexcept {
+  for (const auto& library : m_libraries)
+    if (library && library->container == container) return library.get();
+  return nullptr;
+}
+
+bool CProject::bRunAttachSteps(CProjectLibrary* library, CXError& error) {
   AttachList records;
   CAttachRecord& own = *pFindAttachRecord(records, &m_ownLink, true);
-  RegisterLibraryClasses(library, own);
-  if (!bAttachInternalComponents(library, records, error)) return false;
-  std::vector<SCollectionEntry*> requests;
-  if (!bLoadLibraryCollections(library, requests, error)) return false;
-  for (SCollectionEntry* entry : requests) own.collections.push_back({entry->source->name, entry});
+  for (const auto& link : m_loadedLinks)
+    if (!(library ? link->bPreAttachLibrary(*library, records, error) : link->bPreAttachDescription(records, error)))
+      return false;
+  if (library)
+    RegisterLibraryClasses(*library, own);
+  else if (m_description)
+    RegisterDescriptionClasses(*m_description, own);
+  for (const auto& link : m_loadedLinks)
+    if (!(library ? link->bPostAttachLibrary(*library, records, error) : link->bPostAttachDescription(records, error)))
+      return false;
+  if (library) {
+    std::vector<SCollectionEntry*> requests;
+    if (!bLoadLibraryCollections(*library, m_ownLink.qualifier, requests, error)) return false;
+    for (SCollectionEntry* entry : requests) own.collections.push_back({entry->source->name, entry});
+  } else if (m_description && !bLoadDescriptionCollections(*m_description, own, error)) {
+    return false;
+  }
   return bRunAttachRecords(records, error);
 }
 
 bool CProject::bAttachLibrary(CProjectLibrary& library, CXError& error) {
   if (library.attached) return true;
+  library.records.Bind(&m_classTable);
   if (!bLoadProjectCodeOfLibrary(library, error)) return false;
   // The attach steps see whether the container keeps its code strings apart.
   const uint32_t saved = m_attachStringWord;
   m_attachStringWord = library.container->bHasFlag(kContainerSeparateStrings) ? 0 : 1;
-  const bool attached = bRunAttachSteps(library, error);
+  const bool attached = bRunAttachSteps(&library, error);
   m_attachStringWord = saved;
   if (attached) library.attached = true;
   return attached;
@@ -164,7 +199,9 @@ bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
     error.SetError(VmModuleInfo(), kErrLibraryInUse, library.container->Path().c_str());
     return false;
   }
+  // The library's code instances run their ending code, then go.
   if (!bEndCollections(&library, error)) return false;
+  m_collectionInstances.Destroy(&library);
   m_classTable.RemoveLibrary(&library);
   std::erase_if(m_collections, [&](const auto& entry) { return entry->library == &library; });
   CLibraryContainer& container = *library.container;
@@ -188,37 +225,6 @@ bool CProject::bCloseLibrary(uint32_t index, CXError& error) {
   if (library.attached && !bDetachLibrary(library, error)) return false;
   Containers().ReleaseLibrary(library.container);
   m_libraries[index].reset();
-  return true;
-}
-
-bool CProject::bLoadProjectFromLibrary(CProjectLibrary& library, uint32_t language, CXError& error) {
-  CBinaryStream part;
-  CElementRequest request;
-  InitElementRequest(request, nullptr, language);
-  request.kind = kKindProjectCode;
-  request.flags = kRequestNoCode;
-  request.target = &part;
-  if (nFindElementInLibrary(library, request, &m_ownLink, false, error) != kLookupFound) return false;
-  // The project element's own code is the project's main code.
-  CLibraryElement* element = request.elementFound;
-  if (element->blockASize != 0) {
-    CBinaryStream code;
-    if (!library.container->bReadBlockA(element, code) ||
-        !(m_mainSource = pCreateCodeSource(code, element->name, u"", true, &library, false, error)))
-      return false;
-    m_elementCode[element] = m_mainSource;
-  }
-  m_projectCodeLoaded = true;
-  auto description = std::make_unique<CProjectDescription>();
-  part.nRewind();
-  if (!description->bReadFromPart(part.pData(), part.nSize(), error)) return false;
-  if (m_name.empty()) m_name = description->Name();
-  library.description = std::move(description);
-  m_description = library.description.get();
-  SetProjectCipherKey(m_description->Name());
-  if (!bMakeInternalComponents(*m_description, &library, error) || !bAttachLibrary(library, error)) return false;
-  for (const auto& link : m_loadedLinks)  // their libraries were attached with this one
-    if (link->kind == kLinkInternalProject) link->loaded = true;
   return true;
 }
 
@@ -249,7 +255,8 @@ bool CProject::bRunLibraryInitCode(CXError& error) {
 
 bool CProject::bStartExecutionContext(CXError& error) {
   IProjectRuntime* runtime = m_environment.runtime;
-  return !runtime || runtime->bStartExecutionContext(*this, kProjectStartValue, error);
+  return !runtime ||
+         (runtime->bStartExecutionContext(*this, kProjectStartValue, error) && runtime->bRunPending(*this, 2, error));
 }
 
 bool CProject::bInitialiseClasses(CXError& error) {
@@ -259,34 +266,35 @@ bool CProject::bInitialiseClasses(CXError& error) {
   return true;
 }
 
-bool CProject::bRunLinkStartStep(CProjectComponentLink& link, uint32_t step, CXError& error) {
-  // Only an internal component with a project of its own has start steps.
-  if (link.kind != kLinkInternalProject || !link.project || link.project == this) return true;
-  CProject& component = *link.project;
-  if (step == 1) return component.bRunLibraryInitCode(error);
-  if (step == 2) return component.bInitialiseClasses(error);
-  return component.bRunLinksStartStep(step, error);
-}
-
 bool CProject::bRunLinksStartStep(uint32_t step, CXError& error) {
   for (size_t i = m_loadedLinks.size(); i-- > 0;)
-    if (!bRunLinkStartStep(*m_loadedLinks[i], step, error)) return false;
+    if (!m_loadedLinks[i]->bRunStartStep(step, error)) return false;
   return true;
 }
 
 bool CProject::bRunStartSteps(CXError& error) {
   IProjectRuntime* runtime = m_environment.runtime;
   if (!runtime) return true;
-  return runtime->bRunProjectEvent(*this, kProjectStartEvent, error) && bRunLibraryInitCode(error) &&
-         bRunLinksStartStep(1, error) && bInitialiseClasses(error) && bRunLinksStartStep(2, error) &&
-         bRunLinksStartStep(4, error) && bRunLinksStartStep(3, error);
+  if (!runtime->bRunProjectEvent(*this, kProjectStartEvent, error)) return false;
+  runtime->nResetContext(*this, 1);
+  return bRunLibraryInitCode(error) && bRunLinksStartStep(1, error) && bInitialiseClasses(error) &&
+         bRunLinksStartStep(2, error) && bRunLinksStartStep(4, error) && bRunLinksStartStep(3, error);
+}
+
+void CProject::SetCachedObject(uint32_t place, ICachedObject* object) noexcept {
+  if (place >= m_cachedObjects.size()) return;
+  if (ICachedObject* old = std::exchange(m_cachedObjects[place], object)) old->Release();
 }
 
 void CProject::EndProject() {
   if (m_ending) return;
   m_ending = true;
+  for (ICachedObject*& object : m_cachedObjects)
+    if (ICachedObject* old = std::exchange(object, nullptr)) old->Release();
   CXError ignored;
   bEndCollections(nullptr, ignored);
+  if (IProjectRuntime* runtime = m_environment.runtime)
+    for (const std::u16string& name : m_classTable.Names()) runtime->EndStatic(*this, name);
   m_classTable.Clear();
   for (size_t i = m_loadedLinks.size(); i-- > 0;)
     if (CProject* component = m_loadedLinks[i]->ownedProject.get()) component->EndProject();
@@ -297,18 +305,29 @@ void CProject::ReleaseProject() {
   if (m_released) return;
   m_released = true;
   if (IProjectObserver* observer = std::exchange(m_observer, nullptr)) observer->ProjectReleased(*this);
-  m_classContexts.EndClassContexts();
-  for (size_t i = m_loadedLinks.size(); i-- > 0;) m_loadedLinks[i].reset();
+  for (size_t i = m_loadedLinks.size(); i-- > 0;) {
+    m_loadedLinks[i]->EndNotice();
+    m_loadedLinks[i].reset();
+  }
   m_loadedLinks.clear();
   m_knownLinks.clear();
   m_declarations.clear();
   m_collections.clear();
-  m_collectionInstances.clear();
-  m_fileCache.clear();
   m_languageParts.clear();
+  m_classTable.Clear();
+}
+
+void CProject::ReleaseBase() {
+  for (ICachedObject*& object : m_cachedObjects)
+    if (ICachedObject* old = std::exchange(object, nullptr)) old->Release();
+  m_collectionInstances.Destroy(nullptr);
+  m_fileCache.clear();
   m_elementCode.clear();
+  m_codeSources.clear();
+  m_mainSource.reset();
   m_description = nullptr;
   for (auto& library : m_libraries)
     if (library) Containers().ReleaseLibrary(library->container);
   m_libraries.clear();
+  if (m_testRun) std::erase(m_environment.testRunComponentProjects, this);
 }

@@ -4,6 +4,7 @@
 // store its elements' code goes into, its classes, its component
 // declarations and links, its collections of procedures and its project
 // description, and it starts and ends in a fixed order.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,8 @@
 
 #include "common/errors/CXError.h"
 #include "vm/code/codestore/CodeStore.h"
+#include "vm/code/codestore/CollectionInstances.h"
+#include "vm/code/project/AttachRecords.h"
 #include "vm/code/project/ClassContexts.h"
 #include "vm/code/project/ClassTable.h"
 #include "vm/code/project/ClassFiles.h"
@@ -22,6 +25,7 @@
 #include "vm/code/project/LibraryList.h"
 #include "vm/code/project/RecordTable.h"
 #include "vm/code/project/ProjectDescription.h"
+#include "vm/code/project/ProjectTypeContext.h"
 
 class CContainerList;
 class CLibraryContainer;
@@ -29,6 +33,7 @@ struct CLibraryElement;
 class CProject;
 class CSharedLibraryContainer;
 class IProjectRuntime;
+class IRuntimeCompiler;
 
 // Library flags.
 enum : uint32_t {
@@ -56,16 +61,6 @@ enum : uint32_t {
   kLinkExternalLibrary = 302,   // a component attached to the loading project
 };
 
-// A component the project knows (named apart from the component glue's link).
-// The state a link writes into the project's state image.
-class ILinkState {
- public:
-  virtual int32_t nSaveState(CBinaryStream& stream, CXError& error) noexcept = 0;
-
- protected:
-  ~ILinkState() = default;
-};
-
 // What the virtual machine's project observer is told.
 class IProjectObserver {
  public:
@@ -79,12 +74,18 @@ class IProjectObserver {
   ~IProjectObserver() = default;
 };
 
+// A component the project knows (named apart from the component glue's
+// link), with the operations the project's steps call on it
+// (ComponentLinks.cpp): internal components (201 to 203) register their
+// classes and collections in their component project and run its start
+// steps, kind 202 doing the library steps only; external components (301,
+// 302) answer true to every step.
 struct CProjectComponentLink {
   uint32_t kind = kLinkOwnProject;
   std::u16string name;
   std::u16string qualifier;
   CProject* project = nullptr;              // the component's project
-  std::unique_ptr<CProject> ownedProject;   // kind 301: the project the link holds
+  std::unique_ptr<CProject> ownedProject;   // kinds 201 and 301: the project the link holds
   CProjectLibrary* library = nullptr;
   LibraryRecord* declaration = nullptr;
   // A shared component's own copy of the declaration that loaded it (it
@@ -93,7 +94,33 @@ struct CProjectComponentLink {
   CProjectDescription* description = nullptr;  // an internal component's
   uint8_t identity[16] = {};
   bool loaded = false;
-  ILinkState* state = nullptr;  // writes the link's own state; none: empty
+
+  // Preparation after the internal components were made: a component that
+  // should have a project of its own but has none refuses.
+  bool bPrepare(CXError& error) const;
+  // The library-loaded notice: the link's own attach steps do nothing since.
+  void LibraryLoaded() noexcept { loaded = true; }
+  // Attach steps for a project description: the classes (pre), then the
+  // collections (post) of the component's description.
+  bool bPreAttachDescription(AttachList& records, CXError& error);
+  bool bPostAttachDescription(AttachList& records, CXError& error);
+  // The same for a library: its elements qualified by the component's name.
+  bool bPreAttachLibrary(CProjectLibrary& library, AttachList& records, CXError& error);
+  bool bPostAttachLibrary(CProjectLibrary& library, AttachList& records, CXError& error);
+  // Start steps: 1 the component's initialisation code, 2 its classes, 3 and
+  // 4 passed on to its own links.
+  bool bRunStartStep(uint32_t step, CXError& error);
+  // The end notice: an internal component's own project is destroyed.
+  void EndNotice() noexcept;
+  // The link's texts (name, qualifier) and, for an internal component with
+  // a project of its own, that project's state.
+  int32_t nSaveState(CBinaryStream& stream, CXError& error);
+
+ private:
+  bool bInternal() const noexcept;
+  // The component project's library on the container, unless the link's
+  // steps are done.
+  CProjectLibrary* pAttachTarget(CProjectLibrary& library) const;
 };
 
 // A collection of procedures registered in the project.
@@ -101,13 +128,48 @@ struct SCollectionEntry {
   std::shared_ptr<CCodeSource> source;
   CProjectLibrary* library = nullptr;  // the library that brought it, or none
   uint32_t flags = 0;                  // bit 0: may still be bound to a library
+  // What its instance is made from (name and library).
+  std::shared_ptr<SCollectionRecord> Record();
+
+ private:
+  std::shared_ptr<SCollectionRecord> m_record;
 };
 
-// A collection instantiated in the project: its initialisation code ran.
-struct SCollectionInstance {
-  std::u16string name;
-  std::u16string foldedName;
-  CProjectLibrary* library = nullptr;
+// A checker the project asks before an external component project attaches
+// its library (flag: the test-run information names a project file).
+class IProjectChecker {
+ public:
+  virtual bool bCheck(CProject& project, bool projectFileNamed, CXError& error) noexcept = 0;
+
+ protected:
+  ~IProjectChecker() = default;
+};
+
+// An auxiliary object a project keeps until it ends (eight places).
+class ICachedObject {
+ public:
+  virtual void Release() noexcept = 0;
+
+ protected:
+  ~ICachedObject() = default;
+};
+constexpr uint32_t kCachedObjectCount = 8;
+
+// What a new instance of the application opens and how (the start-up road
+// gives it): the window description's settings, the path of its name.
+class IFirstInstanceHost {
+ public:
+  // Takes the window description's settings into the instance.
+  virtual void ApplyWindowSettings(const void* windowDescription, void* instance) noexcept = 0;
+  // Registers the instance with the virtual machine.
+  virtual bool bRegisterInstance(void* instance, CXError& error) noexcept = 0;
+  // The path the virtual machine builds from a name.
+  virtual std::u16string PathOfName(const std::u16string& name) noexcept = 0;
+  // The project's main instance opens the path.
+  virtual bool bOpenPath(CProject& project, const std::u16string& path, CXError& error) noexcept = 0;
+
+ protected:
+  ~IFirstInstanceHost() = default;
 };
 
 // A library element found by a helper: where it is and, for a nested
@@ -176,6 +238,21 @@ struct SProjectEnvironment {
   // Set: components are loaded only with their project (bLoadDeclaredComponents).
   bool refuseNewComponents = false;
   IComponentObserver* componentObserver = nullptr;
+  // Set: the component projects that take the test run's information are
+  // kept in the list.
+  bool keepsTestRunComponents = false;
+  std::vector<CProject*> testRunComponentProjects;
+  // The stream the projects' descriptions of windows and reports are read
+  // through (the execution context's); none: nothing to key.
+  CBinaryStream* descriptionStream = nullptr;
+  // Runs what a new instance of the application opens (start-up road).
+  IFirstInstanceHost* firstInstanceHost = nullptr;
+  // The run-time compiler (component 26) once the virtual machine loads it;
+  // none: compilations answer that no compiler is present.
+  IRuntimeCompiler* compiler = nullptr;
+  // The virtual machine's own project description: in a test run its
+  // external components are declared to the projects loaded.
+  const CProjectDescription* vmDescription = nullptr;
 };
 
 // Error numbers of the project layer.
@@ -225,6 +302,11 @@ class CProject {
   // component project for every component of the description that has no
   // loaded link yet, sharing the library; all links then know each other.
   bool bMakeInternalComponents(CProjectDescription& description, CProjectLibrary* library, CXError& error);
+  // The project of an internal component of kind 201: with the library, its
+  // own library record on the same container; without one, a copy of this
+  // project's type records and this project's test-run information.
+  bool bMakeInternalComponentProject(CProjectComponentLink& link, CProjectDescription& component,
+                                     CProjectLibrary* library, CXError& error);
   bool bInternal() const noexcept { return m_internal; }
   // Loads the project from its first library file: opens it, loads the
   // project and the declared components.
@@ -232,10 +314,47 @@ class CProject {
   bool bStartProject(CXError& error);
   // The initialisation code of the project's code instances (a start step).
   bool bRunLibraryInitCode(CXError& error);
-  // The execution context started with the project's start value (0x30000).
+  // The execution context started with the project's start value
+  // (0x30000), then its queued items of phases 0 to 2.
   bool bStartExecutionContext(CXError& error);
+  // The cached objects released, the collection instances ended, every
+  // class's static data ended, the class list emptied, then the loaded
+  // component projects ended (the last first).
   void EndProject();
+  // The observer told and dropped, every loaded link given its end notice
+  // and destroyed, the declarations, collections, language parts and the
+  // class table freed.
   void ReleaseProject();
+  // The base part: the description, the main code source, the code sources,
+  // the libraries with their containers and the other lists.
+  void ReleaseBase();
+  // An auxiliary object kept until the project ends (place 0 to 7; one
+  // held there before is released).
+  void SetCachedObject(uint32_t place, ICachedObject* object) noexcept;
+
+  // Checkers asked before an external component project attaches its
+  // library; bCheckAll asks each in order.
+  void AddChecker(IProjectChecker* checker) { m_checkers.push_back(checker); }
+  bool bCheckAll(bool projectFileNamed, CXError& error);
+  // The answer of an error code: the project's own table, else the first
+  // answer other than 0 of a component project, else 0. An internal
+  // component asks its enclosing project when its own table has none.
+  uint32_t nErrorOfCode(uint32_t code) const;
+  void AddErrorCode(uint32_t code, uint32_t answer) { m_errorCodes.push_back({code, answer}); }
+  // The open request of a library record: the target path receives the
+  // library's path; kind 13 for a library from another module's resources,
+  // else 10. 0 when the container answers, else 2.
+  int32_t nRequestFromLibrary(CProjectLibrary& library, std::u16string* targetPath, CElementRequest& request,
+                              CXError& error);
+  // The first instance of the application: a window description's settings,
+  // the instance registered with the virtual machine, and with a name the
+  // path built from it opened by the main instance. False on failure.
+  bool bStartFirstInstance(const void* windowDescription, void* instance, const std::u16string& name,
+                           CXError& error);
+  // The test run's information of the project: the main project's is the
+  // environment's; an internal component without a library of its own takes
+  // its enclosing project's; others have none.
+  const STestRunFile& TestRunFile() const noexcept;
 
   // (see ComponentWalks.cpp) Every loaded component project, recursively,
   // then this one when includeSelf.
@@ -305,8 +424,14 @@ class CProject {
   int32_t nLoadFromPhysicalFiles(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   int32_t nLoadFromRelativePaths(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   int32_t nFindInProjectDescription(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  // The element of that name in the description: 0 in this project, 4 in
+  // this project while the caller's link is another (componentLink then
+  // receives the own link), 3 in a component description (componentLink
+  // receives that component's link when still empty), 1 absent, 2 not in
+  // the current configuration (error 1126).
   int32_t nDescriptionElementByName(const std::u16string& name, SDescriptionElement** element,
-                                    CProjectComponentLink* link, CXError& error);
+                                    CProjectComponentLink* link, CProjectComponentLink** componentLink,
+                                    CXError& error);
   // (see ClassFileLoad.cpp) A class from its two compiled files, only in a
   // test run with a project file and when the description named it.
   int32_t nLoadClassFromCompiledFiles(SCompiledFileRecord* record, CElementRequest& request,
@@ -378,7 +503,8 @@ class CProject {
   // folder (else the run folder), 4 the program's folder, 5 the run folder,
   // 6 the user data folder, which the virtual machine does not give (the
   // name stands alone).
-  std::u16string FolderPath(const std::u16string& fileName, uint32_t folder) const;
+  // The buffer (kPathBuffer characters) receives the path, cut to 260.
+  const char16_t* pszFolderPath(char16_t* buffer, const std::u16string& fileName, uint32_t folder) const;
   // The password of the project's cipher object, built from the first
   // library's identity, the serial number and the description name.
   void SetProjectCipherKey(const std::u16string& descriptionName);
@@ -407,14 +533,17 @@ class CProject {
   // Collections of procedures (see Collections.cpp).
   SCollectionEntry* pFindCollection(const std::u16string& name);
   int32_t nLoadCollectionFromLibrary(CProjectLibrary& library, const std::u16string& name,
-                                     SCollectionEntry** entry, CXError& error);
-  bool bLoadLibraryCollections(CProjectLibrary& library, std::vector<SCollectionEntry*>& requests, CXError& error);
+                                     const std::u16string& qualifier, SCollectionEntry** entry, CXError& error);
+  // The collections of a library qualified by the qualifier.
+  bool bLoadLibraryCollections(CProjectLibrary& library, const std::u16string& qualifier,
+                               std::vector<SCollectionEntry*>& requests, CXError& error);
   bool bInstantiateCollection(SCollectionEntry& entry, CXError& error);
   // 1 loaded or already registered, 0 failed, 2 not in this project's
   // description.
   int32_t nLoadCollectionFromDescription(const std::u16string& name, SCollectionEntry** entry,
                                          CProjectComponentLink* link, CXError& error);
-  bool bLoadDescriptionCollections(struct CAttachRecord& record, CXError& error);
+  bool bLoadDescriptionCollections(const CProjectDescription& description, struct CAttachRecord& record,
+                                   CXError& error);
   // The attach steps of a project that runs from its description: the
   // description's classes and collections.
   bool bAttachDescription(CXError& error);
@@ -444,7 +573,8 @@ class CProject {
   std::vector<std::unique_ptr<CProjectComponentLink>>& LoadedLinks() noexcept { return m_loadedLinks; }
   const std::vector<std::u16string>& Classes() const noexcept { return m_classTable.Names(); }
   CClassTable& ClassTable() noexcept { return m_classTable; }
-  const std::vector<SCollectionInstance>& CollectionInstances() const noexcept { return m_collectionInstances; }
+  CProjectTypeContext& TypeContext() noexcept { return m_typeContext; }
+  const CCollectionInstances& CollectionInstances() const noexcept { return m_collectionInstances; }
   std::vector<std::unique_ptr<SCollectionEntry>>& CollectionRegistry() noexcept { return m_collections; }
   std::vector<SCompiledFileRecord>& CompiledFileCache() noexcept { return m_fileCache; }
   bool bStarted() const noexcept { return m_started; }
@@ -453,21 +583,38 @@ class CProject {
   uint32_t nAttachStringWord() const noexcept { return m_attachStringWord; }
 
  private:
+  friend struct CProjectComponentLink;  // its steps act on its component project
+
   CContainerList& Containers() noexcept;
-  bool bRunAttachSteps(CProjectLibrary& library, CXError& error);
+  // The own table, then the component projects' (asked the same way).
+  uint32_t nErrorOfCodeBelow(uint32_t code) const;
+  // The five attach steps (the links' pre-attach, the own classes, the
+  // links' post-attach, the own collections, the attach records) for a
+  // library, or for the description without one.
+  bool bRunAttachSteps(CProjectLibrary* library, CXError& error);
   // The start steps before the observer is told.
   bool bRunStartSteps(CXError& error);
   bool bInitialiseClasses(CXError& error);
-  // Start steps 1 to 4 of a link (1 the component's initialisation code, 2
-  // its classes, 3 and 4 passed on to its own links); of every loaded link,
-  // the last first.
-  bool bRunLinkStartStep(CProjectComponentLink& link, uint32_t step, CXError& error);
+  // A start step of every loaded link, the last first.
   bool bRunLinksStartStep(uint32_t step, CXError& error);
-  // The attach steps of the internal components' links for a library:
-  // their classes and collections go to their own attach records.
-  bool bAttachInternalComponents(CProjectLibrary& library, std::vector<std::unique_ptr<struct CAttachRecord>>& records,
-                                 CXError& error);
+  // The classes of a library qualified by the record's link, registered in
+  // the class table.
   void RegisterLibraryClasses(CProjectLibrary& library, struct CAttachRecord& record);
+  // The classes of a description (those of the current configuration).
+  void RegisterDescriptionClasses(const CProjectDescription& description, struct CAttachRecord& record);
+  CProjectLibrary* pLibraryOfContainer(const CLibraryContainer* container) const noexcept;
+  // Adds the cipher keys of an external component project: the project's,
+  // and the description stream's second key when that stream is enciphered.
+  void SetDescriptionKeys(const CLibraryContainer& container);
+  // (see ComponentProjectLoad.cpp) The project element read: the
+  // description, the internal components and the links' preparation.
+  bool bReadProjectElement(CProjectLibrary& library, uint32_t language, CXError& error);
+  // The library attached, and the links made for it told.
+  bool bAttachProjectLibrary(CProjectLibrary& library, CXError& error);
+  // An external component project's load: the project element, the
+  // description keys, its folders, the checkers, the attach, the container
+  // released for the time being and the execution context started.
+  bool bLoadComponentProject(CProjectLibrary& library, CXError& error);
   std::u16string LocationFolderAllowed(const std::u16string& folder) const;
   CSharedLibraryContainer* pOpenComponentLibrary(LibraryRecord& declaration, CXError& error);
   CSharedLibraryContainer* pOpenLibraryByPath(const std::u16string& path, CXError& error);
@@ -521,11 +668,17 @@ class CProject {
   std::vector<std::unique_ptr<CProjectComponentLink>> m_loadedLinks;
   std::vector<CProjectComponentLink*> m_knownLinks;
   CClassTable m_classTable;
+  CProjectTypeContext m_typeContext{m_classTable};  // what its code's declarations are read with
   std::vector<std::unique_ptr<SCollectionEntry>> m_collections;
-  std::vector<SCollectionInstance> m_collectionInstances;
+  CCollectionInstances m_collectionInstances;
   std::vector<SCompiledFileRecord> m_fileCache;
   std::vector<std::unique_ptr<SLanguagePartRecord>> m_languageParts;
   IProjectObserver* m_observer = nullptr;
+  std::array<ICachedObject*, kCachedObjectCount> m_cachedObjects{};
+  std::vector<IProjectChecker*> m_checkers;
+  std::vector<std::pair<uint32_t, uint32_t>> m_errorCodes;
+  const STestRunFile* m_testRun = nullptr;
+  CRecordTable m_recordTable;  // the type records of code without a library
   CClassContexts m_classContexts;
   std::vector<std::u16string> m_applicationLibraries;
   std::u16string m_applicationLibraryName;

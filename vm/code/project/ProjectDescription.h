@@ -1,11 +1,12 @@
 #pragma once
 // CProjectDescription: the compiled project description that a library
-// container holds in its project element. This reader takes the envelope
-// (outer version, cipher and packing), the element catalogue, the folder,
-// the module part with its nested component descriptions, and the project
-// fields up to its file list, whose entries declare the external components;
-// the later project settings are not read yet.
-#include <atomic>
+// container holds in its project element. It reads both stored layouts: the
+// legacy one (outer versions 5 to 316) and the current one (317 and later:
+// the element catalogue with its extra paths, the module part with the
+// nested component descriptions, and the project part with its settings,
+// message files, file list, component list, regional settings and target
+// configurations); it writes the module part back. The same class holds a
+// nested component description.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,7 +14,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "vm/code/project/DescriptionSettings.h"
+#include "vm/code/project/RegionalSettings.h"
+#include "vm/code/project/TargetConfigurations.h"
+
 class CBinaryStream;
+class CDescriptionInput;
 class CXError;
 struct CCodeSource;
 
@@ -25,15 +31,33 @@ struct SCompiledFileRecord {
   std::shared_ptr<CCodeSource> codeSource;
 };
 
-struct SDescriptionElement {
+// An element record as stored.
+struct SDescriptionRecord {
   std::u16string name;
   std::u16string foldedName;
   std::u16string path;
   uint32_t kind = 0;
   uint32_t wordA = 0;
   uint64_t identifier = 0;
+  uint32_t wordB = 0;
+  uint64_t secondValue = 0;
   uint32_t wordC = 1;
-  bool present = true;  // in the current configuration
+  uint32_t wordD = 1;
+  uint32_t wordE = 0;
+  uint32_t wordF = 1;  // 0: not in the current configuration
+  uint32_t wordG = 0;
+  std::vector<std::u16string> nations;  // "nation code\text"
+  std::u16string path2;
+  uint64_t thirdValue = 0;
+  SMultiLangText texts;
+  bool noFile = true;
+  bool loaded = false;
+  bool operator==(const SDescriptionRecord&) const = default;
+};
+
+struct SDescriptionElement : SDescriptionRecord {
+  // Whether the element is in the current configuration.
+  bool bPresent() const noexcept { return wordF != 0; }
   SCompiledFileRecord cache;
 };
 
@@ -63,6 +87,7 @@ struct CProjectFileEntry {
   std::u16string guidText;
   uint32_t includeWord = 0;
   uint32_t word16 = 0;
+  bool operator==(const CProjectFileEntry&) const = default;
 };
 
 // Search flags of the element lookups.
@@ -71,14 +96,24 @@ enum : uint32_t { kDescriptionSearchComponents = 0x1 };
 // Read failure of the outer version.
 inline constexpr uint32_t kErrDescriptionVersion = 25573;
 
+// Flag of the module part writer: the components are written too.
+inline constexpr uint32_t kWriteComponents = 0x1;
+
 class CProjectDescription {
  public:
-  CProjectDescription() = default;
+  explicit CProjectDescription(uint32_t runMode = kRunModeDevice) : m_settings(runMode), m_runMode(runMode) {}
   CProjectDescription(const CProjectDescription&) = delete;
   CProjectDescription& operator=(const CProjectDescription&) = delete;
 
   // Reads the description from the execution part of a project element.
   bool bReadFromPart(const uint8_t* bytes, uint32_t size, CXError& error);
+  // Writes the module part at the stream's cursor: the analysis path and
+  // the third path relative to the folder, the password, the components
+  // (with kWriteComponents; else a count of 0) and the paired value.
+  bool bWriteModulePart(CBinaryStream& stream, uint32_t flags) const;
+  // Reads a module part as bWriteModulePart writes it (description version
+  // V); its nested components replace the old ones.
+  bool bReadModulePart(CBinaryStream& stream, uint32_t version, CXError& error);
 
   // The element of that name (case and accents ignored); with
   // kDescriptionSearchComponents also in the component descriptions. owner
@@ -95,44 +130,99 @@ class CProjectDescription {
   void SetFolder(const std::u16string& folder);
   // A relative path made absolute against the folder (260 characters at most).
   std::u16string TranslatePath(const std::u16string& path) const;
-  // The library a component is delivered in beside the application's own
-  // (empty: compiled into the application's library).
-  const std::u16string& OwnLibrary() const noexcept { return m_ownLibrary; }
-  void SetOwnLibrary(const std::u16string& library) { m_ownLibrary = library; }
+  // The own-library query: the description's analysis file made absolute
+  // against its folder; empty when it has no analysis of its own (the
+  // component then lives in the application's library and analysis).
+  std::u16string OwnLibrary() const;
 
   const std::u16string& Name() const noexcept { return m_name; }
   const std::u16string& Folder() const noexcept { return m_folder; }
-  const std::u16string& FirstWindow() const noexcept { return m_firstWindow; }
-  const std::u16string& ConfigurationName() const noexcept { return m_configuration; }
+  // The path of the element the description was read from.
+  const std::u16string& Path() const noexcept { return m_path; }
+  void SetPath(const std::u16string& path) { m_path = path; }
+  const std::u16string& FirstWindow() const noexcept { return m_settings.firstWindow; }
+  // The name of the selected configuration (an index of -1 counts as 0);
+  // empty when there is none.
+  const std::u16string& ConfigurationName() const noexcept;
   uint32_t nVersion() const noexcept { return m_version; }
+  bool bOldFormat() const noexcept { return m_oldFormat; }
+  uint32_t nCatalogWord() const noexcept { return m_catalogWord; }
+  const std::u16string& AnalysisPath() const noexcept { return m_analysisPath; }
+  const std::u16string& AnalysisPassword() const noexcept { return m_analysisPassword; }
+  const std::u16string& ThirdPath() const noexcept { return m_thirdPath; }
+  // The paired value and whether the description gave one.
+  uint64_t nPairedValue() const noexcept { return m_pairedValue; }
+  bool bHasPairedValue() const noexcept { return m_hasPairedValue; }
+  const std::vector<SExtraPath>& ExtraPaths() const noexcept { return m_extraPaths; }
+  const SProjectSettings& Settings() const noexcept { return m_settings; }
+  const std::vector<SRegionalSettings>& RegionalSettings() const noexcept { return m_regionalSettings; }
+  const std::vector<SConfigurationHolder>& Configurations() const noexcept { return m_configurations; }
   std::vector<SDescriptionElement>& Elements() noexcept { return m_elements; }
+  const std::vector<SDescriptionElement>& Elements() const noexcept { return m_elements; }
   std::vector<SExternalComponentEntry>& ExternalComponents() noexcept { return m_externalComponents; }
   const std::vector<SExternalComponentEntry>& ExternalComponents() const noexcept { return m_externalComponents; }
   const std::vector<std::unique_ptr<CProjectDescription>>& Components() const noexcept { return m_components; }
   const std::vector<CProjectFileEntry>& FileEntries() const noexcept { return m_fileEntries; }
+  // A component description's path, in-use word and kind word (from the
+  // project's component list).
+  const std::u16string& ComponentPath() const noexcept { return m_componentPath; }
+  uint32_t nComponentInUse() const noexcept { return m_componentInUse; }
+  uint32_t nComponentKind() const noexcept { return m_componentKind; }
   // Adds an entry unless one has its path (case ignored); a name already
   // present (case and accents ignored) has its trailing number raised by one
   // until it is free. Each added entry declares an external component.
   void RegisterFileEntry(CProjectFileEntry entry);
 
  private:
-  bool bReadCatalog(CBinaryStream& stream, uint32_t outer, uint32_t version);
-  bool bReadModulePart(CBinaryStream& stream, uint32_t version, CXError& error);
-  bool bReadNestedComponent(CBinaryStream& stream, CXError& error);
-  bool bReadElement(CBinaryStream& stream);
-  bool bReadProjectStart(CBinaryStream& stream, uint32_t version);
-  bool bReadFileList(CBinaryStream& stream, uint32_t version);
+  // The current layout (DescriptionCatalog.cpp, DescriptionProjectPart.cpp).
+  bool bReadCatalog(CDescriptionInput& input, uint32_t outer);
+  void ReadElement(CDescriptionInput& input);
+  bool bReadModulePart(CDescriptionInput& input, uint32_t version, CXError& error);
+  bool bReadNestedComponent(CDescriptionInput& input, CXError& error);
+  bool bReadProjectPart(CDescriptionInput& input, uint32_t version);
+  void ReadProjectHead(CDescriptionInput& input, uint32_t version, uint32_t& extraPathCount);
+  void ReadProjectMiddle(CDescriptionInput& input, uint32_t version, uint32_t extraPathCount);
+  bool bReadLaterFields(CDescriptionInput& input, uint32_t version);
+  void ReadComponentList(CDescriptionInput& input, uint32_t version);
+  CProjectDescription& ComponentNamed(const std::u16string& name);
+  // Shared by both layouts.
+  void ReadMessageFiles(CDescriptionInput& input);
+  void ReadFileList(CDescriptionInput& input, uint32_t version, bool legacy);
+  void ReadSextets(CDescriptionInput& input, uint32_t version);
+  void ReadTextsByNation(CDescriptionInput& input);
+  void AddExtraPath(const std::u16string& path);
+  bool bWriteComponent(CBinaryStream& stream, uint32_t flags) const;
+  // The legacy layout (DescriptionLegacy.cpp).
+  bool bReadLegacy(CDescriptionInput& input, uint32_t version);
+  bool bReadLegacyStart(CDescriptionInput& input, uint32_t version, uint32_t& extraPathCount);
+  bool bReadLegacyMiddle(CDescriptionInput& input, uint32_t version, uint32_t elementCount, uint32_t extraPathCount);
+  bool bReadLegacyEnd(CDescriptionInput& input, uint32_t version);
+  void ReadLegacyElement(CDescriptionInput& input, uint32_t version);
+  void ReadLegacyElementExtension(CDescriptionInput& input, uint32_t version);
 
   std::u16string m_name;
   std::u16string m_folder;
-  std::u16string m_firstWindow;
-  std::u16string m_configuration;
+  std::u16string m_path;
   std::u16string m_analysisPath;
-  std::u16string m_ownLibrary;
+  std::u16string m_analysisPassword;
+  std::u16string m_thirdPath;
+  uint64_t m_pairedValue = 0;
+  bool m_hasPairedValue = false;
   uint32_t m_version = 0;
+  bool m_oldFormat = false;
   uint32_t m_catalogWord = 0;
+  std::vector<SExtraPath> m_extraPaths;
+  SProjectSettings m_settings;
+  uint32_t m_runMode;
+  std::vector<SRegionalSettings> m_regionalSettings;
+  std::vector<SConfigurationHolder> m_configurations;
+  int32_t m_selectedConfiguration = -1;
   bool m_component = false;
+  const CProjectDescription* m_parent = nullptr;  // of a component description
   uint32_t m_componentWord = 0;
+  std::u16string m_componentPath;
+  uint32_t m_componentInUse = 1;
+  uint32_t m_componentKind = 0;
   std::vector<SDescriptionElement> m_elements;
   std::vector<CProjectFileEntry> m_fileEntries;
   std::unordered_set<std::u16string> m_filePaths;  // folded, of the entries

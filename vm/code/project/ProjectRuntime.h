@@ -36,9 +36,17 @@ class IProjectRuntime {
   virtual bool bRunProjectEvent(CProject& project, uint32_t event, CXError& error) noexcept = 0;
   // Runs the initialisation code of the project's code instances.
   virtual bool bRunLibraryInitCode(CProject& project, CXError& error) noexcept = 0;
-  // Starts the project's execution context with the start value, then runs
-  // its queued items of phases 0 to 2 (a failure copies the context's error).
+  // Starts the project's execution context with the start value.
   virtual bool bStartExecutionContext(CProject& project, uint32_t startValue, CXError& error) noexcept = 0;
+  // Runs the context's queued items of the phases 0 to lastPhase
+  // (CExecContext::bRunPending); a failure copies the context's error.
+  virtual bool bRunPending(CProject& project, uint32_t lastPhase, CXError& error) noexcept = 0;
+  // Resets the execution context (CExecContext::nReset); the project starts
+  // with mode 1 and does not use the answer.
+  virtual int32_t nResetContext(CProject& project, uint32_t mode) noexcept = 0;
+  // Frees a class's pending static block and ends its static data
+  // (CClass::EndStatic).
+  virtual void EndStatic(CProject& project, const std::u16string& className) noexcept = 0;
   // The images of the project's code instances and of its class table in
   // the project's state image: 0, or the error number (error filled).
   virtual int32_t nWriteCodeInstancesImage(CProject& project, CBinaryStream& stream, CXError& error) noexcept = 0;

@@ -29,7 +29,7 @@ std::u16string Hex(uint64_t value, int minimumDigits) {
 
 }  // namespace
 
-std::u16string CProject::FolderPath(const std::u16string& fileName, uint32_t folder) const {
+const char16_t* CProject::pszFolderPath(char16_t* buffer, const std::u16string& fileName, uint32_t folder) const {
   std::u16string path;
   switch (folder) {
     case 2:
@@ -56,7 +56,60 @@ std::u16string CProject::FolderPath(const std::u16string& fileName, uint32_t fol
       break;
   }
   if (!path.empty() && path.back() != u'\\') path += u'\\';
-  return path + fileName;
+  path += fileName;
+  const size_t n = path.copy(buffer, kPathChars);
+  buffer[n] = 0;
+  return buffer;
+}
+
+bool CProject::bCheckAll(bool projectFileNamed, CXError& error) {
+  for (IProjectChecker* checker : m_checkers)
+    if (!checker->bCheck(*this, projectFileNamed, error)) return false;
+  return true;
+}
+
+uint32_t CProject::nErrorOfCode(uint32_t code) const {
+  if (!m_internal || !m_enclosing) return nErrorOfCodeBelow(code);
+  // An internal component: its own table, then its enclosing project.
+  for (const auto& [known, answer] : m_errorCodes)
+    if (known == code) return answer;
+  return m_enclosing->nErrorOfCode(code);
+}
+
+uint32_t CProject::nErrorOfCodeBelow(uint32_t code) const {
+  for (const auto& [known, answer] : m_errorCodes)
+    if (known == code) return answer;
+  for (const auto& link : m_loadedLinks) {
+    const CProject* component = link->project;
+    if (!component || component == this) continue;
+    if (const uint32_t answer = component->nErrorOfCodeBelow(code)) return answer;
+  }
+  return 0;
+}
+
+int32_t CProject::nRequestFromLibrary(CProjectLibrary& library, std::u16string* targetPath, CElementRequest& request,
+                                      CXError& error) {
+  if (targetPath) *targetPath = library.container->Path().substr(0, kPathChars);
+  request.whereFound = (library.flags & kLibrarySearchedLast) ? kFoundInLastLibrary : kFoundInLibrary;
+  return nFindElementInLibrary(library, request, library.link, false, error) == kLookupFound ? kLookupFound
+                                                                                              : kLookupFailed;
+}
+
+bool CProject::bStartFirstInstance(const void* windowDescription, void* instance, const std::u16string& name,
+                                   CXError& error) {
+  IFirstInstanceHost* host = m_environment.firstInstanceHost;
+  if (!host) {  // nothing of the start-up road to open it with
+    error.SetError(VmModuleInfo(), kErrElementLoad, name.c_str());
+    return false;
+  }
+  if (windowDescription) host->ApplyWindowSettings(windowDescription, instance);
+  if (!host->bRegisterInstance(instance, error)) return false;
+  return name.empty() || host->bOpenPath(*this, host->PathOfName(name), error);
+}
+
+const STestRunFile& CProject::TestRunFile() const noexcept {
+  static const STestRunFile kNone;
+  return m_testRun ? *m_testRun : kNone;
 }
 
 void CProject::SetProjectCipherKey(const std::u16string& descriptionName) {
@@ -72,7 +125,7 @@ void CProject::SetProjectCipherKey(const std::u16string& descriptionName) {
 int32_t CProject::nDescriptionElementById(uint64_t identifier, SDescriptionElement** element, CXError& error) {
   if (!m_description) return kLookupNotHere;
   if (SDescriptionElement* own = m_description->pElementById(identifier, 0)) {
-    if (!own->present) {
+    if (!own->bPresent()) {
       const std::u16string& configuration = m_description->ConfigurationName();
       error.SetError(VmModuleInfo(), kErrNotInConfiguration, own->name.c_str(),
                      configuration.empty() ? u"<configuration>" : configuration.c_str());

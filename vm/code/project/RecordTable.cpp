@@ -39,3 +39,16 @@ bool CRecordTable::Bind(CClassTable* classTable) {
   m_records = std::move(records);
   return true;
 }
+
+void CRecordTable::CopyStoredForm(const CRecordTable& other) {
+  if (m_classTable || m_prepared || !other.m_prepared) return;
+  const CBinaryStream& source = other.m_stream;
+  if (source.bIsEncoded()) {
+    m_stream.Init(1, 1, 0, 0, nullptr);
+    m_stream.SetPassword(secrets::ElementCodePassword().c_str());
+    if (source.nSize() != 0 && !m_stream.WriteEncodedBytes(source.pData(), source.nSize())) return;
+  } else if (source.nSize() != 0 && !m_stream.WriteBytes(source.pData(), source.nSize())) {
+    return;
+  }
+  m_prepared = true;
+}

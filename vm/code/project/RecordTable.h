@@ -29,6 +29,8 @@ class CRecordTable {
   // of which kinds 1 and 2 are kept. False (no records) when the stored
   // form does not hold what it claims; nothing when bound already.
   bool Bind(CClassTable* classTable);
+  // Takes a copy of another table's stored form (an unbound table only).
+  void CopyStoredForm(const CRecordTable& other);
 
   bool bHasStoredForm() const noexcept { return m_prepared; }
   bool bBound() const noexcept { return m_classTable != nullptr; }

@@ -1,6 +1,9 @@
 #include "vm/code/project/RuntimeCode.h"
 
 #include "common/errors/ModuleMessages.h"
+#include <new>
+
+#include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/project/Project.h"
 #include "vm/code/project/ProjectRuntime.h"
@@ -26,15 +29,7 @@ bool bGiveModule(CCodeEntry& entry, ICompiledCode& code, const SCompileKind& kin
   }
   entry.SetModule(module);
   entry.nFlags |= kEntryCompiledAtRunTime;
-  entry.nFlags &= ~uint32_t{kEntrySwitchedOff};
   return true;
-}
-
-// The store keeps its entries; a removed run-time entry loses its module and
-// is switched off so that no module is made for it again.
-void RemoveEntry(CCodeEntry& entry) {
-  entry.SetModule(nullptr);
-  entry.nFlags = (entry.nFlags & ~uint32_t{kEntryCompiledAtRunTime}) | kEntrySwitchedOff;
 }
 
 // Loads the compiler on first use; the message is "ERR" when it cannot be.
@@ -47,9 +42,9 @@ bool bCompilerReady(IRuntimeCompiler& compiler, std::u16string& message) {
 // kCompiled, kCompileError or kCompilerUnavailable; a refused compilation
 // releases what the compiler gave.
 int32_t nCompile(IRuntimeCompiler& compiler, const std::u16string& name, const std::u16string& text,
-                 const SCompileKind& kind, ICompiledCode*& code, std::u16string& message) {
+                 const SCompileKind& kind, const void* classContext, ICompiledCode*& code, std::u16string& message) {
   if (!bCompilerReady(compiler, message)) return kCompilerUnavailable;
-  const int32_t answer = compiler.nCompileNamed(name, text, kind, &code, message);
+  const int32_t answer = compiler.nCompileNamed(name, text, kind, classContext, &code, message);
   if (answer == kCompiled) return kCompiled;
   if (code) code->Release();
   code = nullptr;
@@ -57,26 +52,45 @@ int32_t nCompile(IRuntimeCompiler& compiler, const std::u16string& name, const s
   return answer == kCompilerUnavailable ? kCompilerUnavailable : kCompileError;
 }
 
-bool bIsRunTimeEntry(const CCodeEntry& entry) {
-  return (entry.nFlags & kEntryCompiledAtRunTime) && !(entry.nFlags & kEntrySwitchedOff);
+bool bIsRunTimeEntry(const CCodeEntry& entry) { return (entry.nFlags & kEntryCompiledAtRunTime) != 0; }
+
+// The name a procedure made from the entry carries.
+std::u16string DisplayName(const CCodeEntry& entry) {
+  const std::u16string& owner = entry.OwnerText();
+  return owner.empty() ? entry.name : owner + u"." + entry.name;
 }
 
 }  // namespace
 
+SCompiledProcedure::~SCompiledProcedure() {
+  if (instance) instance->Delete();
+}
+
+IRuntimeCompiler& ProjectCompiler(CProject& project) noexcept {
+  static CAbsentCompiler absent;
+  IRuntimeCompiler* installed = project.Environment().compiler;
+  return installed ? *installed : absent;
+}
+
+void ReportCompilerMissing(CProject& project, CXError& error) noexcept {
+  error.SetError(VmModuleInfo(), kErrComponentLibraryMissing, u"kp200cpl", project.Name().c_str());
+}
+
 CCodeEntry* pInstallCompiledCode(CProject& project, const std::u16string& dottedName, ICompiledCode* code,
-                                 SCompileKind kind, CXError& error) noexcept {
+                                 SCompileKind kind, CXError& error, bool* removed) noexcept {
   Normalise(kind);
+  if (removed) *removed = false;
   const size_t dot = dottedName.rfind(u'.');
   const std::u16string owner = dot == std::u16string::npos ? u"" : dottedName.substr(0, dot);
   const std::u16string name = dot == std::u16string::npos ? dottedName : dottedName.substr(dot + 1);
   CCodeStore& store = project.CodeStore();
   CCodeEntry* entry = store.pFindByName(name, owner);
-  if (entry && (entry->nFlags & kEntrySwitchedOff)) entry = nullptr;
-  if (entry && !(entry->nFlags & kEntryCompiledAtRunTime)) return nullptr;
+  if (entry && !bIsRunTimeEntry(*entry)) return nullptr;
   if (!code) {
     if (!entry) return nullptr;
-    RemoveEntry(*entry);
-    return entry;
+    store.RemoveEntry(entry);
+    if (removed) *removed = true;
+    return nullptr;
   }
   if (!entry) {
     const uint64_t id = project.nNextRuntimeIdentifier();
@@ -88,38 +102,70 @@ CCodeEntry* pInstallCompiledCode(CProject& project, const std::u16string& dotted
 }
 
 int32_t nCompileNamedCode(CProject& project, IRuntimeCompiler& compiler, const std::u16string& name,
-                          const std::u16string& text, SCompileKind kind, std::u16string& message,
-                          CXError& error) noexcept {
+                          const std::u16string& text, SCompileKind kind, const void* classContext,
+                          std::u16string& message, std::unique_ptr<SCompiledProcedure>* procedure,
+                          ICodeInstanceHost* host, CXError& error) noexcept {
   ICompiledCode* code = nullptr;
-  if (const int32_t compiled = nCompile(compiler, name, text, kind, code, message); compiled != kCompiled)
-    return compiled;
-  CCodeEntry* entry = pInstallCompiledCode(project, name, code, kind, error);
+  const int32_t compiled = nCompile(compiler, name, text, kind, classContext, code, message);
+  if (compiled == kCompilerUnavailable) ReportCompilerMissing(project, error);
+  if (compiled != kCompiled) return compiled;
+  bool removed = false;
+  CCodeEntry* entry = pInstallCompiledCode(project, name, code, kind, error, &removed);
   if (code) code->Release();
-  return entry ? 0 : 2;
+  if (!entry) return removed && !procedure ? 0 : 2;
+  if (!procedure) return 0;
+  CCodeInstance* instance = nullptr;
+  if (!host || project.CodeStore().nGetInstance(entry, &instance, host, &error) != kModuleReady) return 2;
+  auto* made = new (std::nothrow) SCompiledProcedure();
+  if (!made) {
+    instance->Delete();
+    return 2;
+  }
+  made->instance = instance;
+  try {
+    made->name = (entry->nFlags & kEntryNoOwnerMatch) ? entry->name : DisplayName(*entry);
+  } catch (...) {
+    delete made;
+    return 2;
+  }
+  procedure->reset(made);
+  return 0;
 }
 
 int32_t nRecompileCode(CProject& project, IRuntimeCompiler& compiler, SRecompileRequest& request,
                        CXError& error) noexcept {
+  if (!bCompilerReady(compiler, request.message)) {
+    ReportCompilerMissing(project, error);
+    return kCompilerUnavailable;
+  }
+  compiler.SetMainCodeSource(*project.MainCodeSource());
   ICompiledCode* code = nullptr;
-  SCompileKind kind;
-  if (const int32_t compiled = nCompile(compiler, request.name, request.source, kind, code, request.message);
-      compiled != kCompiled)
-    return compiled;
+  SCompilerRequest compilerRequest;
+  compilerRequest.elementName = request.name.c_str();
+  compilerRequest.options = request.options;
+  compilerRequest.callerWord = request.callerWord;
+  compilerRequest.compiled = &code;
+  compilerRequest.objectLow = request.objectLow;
+  compilerRequest.objectHigh = request.objectHigh;
+  compilerRequest.codeId = request.codeId;
+  compilerRequest.mainSource = project.MainCodeSource().get();
+  if (!compiler.bCompile(compilerRequest, request.source)) {
+    request.message = compiler.LastMessage();
+    if (code) code->Release();
+    return kCompileError;
+  }
   CCodeStore& store = project.CodeStore();
   CCodeEntry* entry = store.pFindEntry(request.objectLow, request.objectHigh, request.codeId);
-  int32_t answer = 2;
-  if (entry && !bIsRunTimeEntry(*entry) && !(entry->nFlags & kEntrySwitchedOff)) {
-    answer = 2;  // code delivered with the application is left as it is: nothing done
+  int32_t answer = entry ? 0 : 2;
+  if (entry && !bIsRunTimeEntry(*entry)) {
+    // code delivered with the application is left as it is
   } else if (!code) {
-    if (entry && bIsRunTimeEntry(*entry)) {
-      RemoveEntry(*entry);
-      answer = 0;
-    }
+    if (entry) store.RemoveEntry(entry);
   } else {
     if (!entry)
       entry = store.pNewEntry(request.objectLow, request.objectHigh, request.codeId, request.name, u"",
                               project.MainCodeSource());
-    if (entry && bGiveModule(*entry, *code, kind, error)) answer = 0;
+    answer = entry && bGiveModule(*entry, *code, SCompileKind{}, error) ? 0 : 2;
   }
   if (code) code->Release();
   return answer;
@@ -132,7 +178,7 @@ bool bEvaluateText(CProject& project, IRuntimeCompiler& compiler, uint32_t curre
   const SCompileKind kind{currentKind == 1 || currentKind == 2 ? 2u : 0u, 0};
   ICompiledCode* code = nullptr;
   std::u16string message;
-  if (nCompile(compiler, u"", source, kind, code, message) != kCompiled) {
+  if (nCompile(compiler, u"", source, kind, nullptr, code, message) != kCompiled) {
     error.SetError(VmModuleInfo(), kErrEvaluation, kEvaluationDetail);
     error.AppendMessage(message.c_str());
     return false;

@@ -19,10 +19,6 @@ bool bLinkInImage(uint32_t kind) noexcept {
          kind == kLinkExternalProject || kind == kLinkExternalLibrary;
 }
 
-int32_t nSaveLinkState(CProjectComponentLink& link, CBinaryStream& stream, CXError& error) {
-  return link.state ? link.state->nSaveState(stream, error) : 0;
-}
-
 // A block holding a block with the first token, then the second token.
 void WriteTokenPair(CBinaryStream& stream, uint64_t inner, uint64_t outer) {
   const uint32_t block = stream.nBeginSizedBlock();
@@ -42,7 +38,7 @@ int32_t CProject::nSaveState(CBinaryStream& stream, CXError& error) {
     if (!bLinkInImage(link->kind)) continue;
     stream.WriteInt32(link->kind);
     const uint32_t block = stream.nBeginSizedBlock();
-    if (const int32_t answer = nSaveLinkState(*link, stream, error); answer != 0) {
+    if (const int32_t answer = link->nSaveState(stream, error); answer != 0) {
       stream.nEndSizedBlock(block);
       stream.nEndSizedBlock(image);
       return answer;
@@ -74,7 +70,7 @@ int32_t CProject::nSaveLinks(CBinaryStream& stream, CXError& error) {
     stream.WriteInt32(link->kind);
     const uint32_t block = stream.nBeginSizedBlock();
     stream.WriteInt64(nToken(link.get()));
-    const int32_t answer = nSaveLinkState(*link, stream, error);
+    const int32_t answer = link->nSaveState(stream, error);
     stream.nEndSizedBlock(block);
     if (answer != 0) {
       stream.nEndSizedBlock(image);

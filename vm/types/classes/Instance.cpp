@@ -310,12 +310,12 @@ void CInstance::GetValueType(CValueType* out, CExecContext*) noexcept {
 
 bool CInstance::bIncrement(CExecContext* context, CXError* error) noexcept {
   CInstanceLock lock(this);
-  return CVariableObject::bIncrement(context, error);
+  return lock.bHeld(error) && CVariableObject::bIncrement(context, error);
 }
 
 bool CInstance::bDecrement(CExecContext* context, CXError* error) noexcept {
   CInstanceLock lock(this);
-  return CVariableObject::bDecrement(context, error);
+  return lock.bHeld(error) && CVariableObject::bDecrement(context, error);
 }
 
 IVariable* CInstance::pDuplicate() noexcept {

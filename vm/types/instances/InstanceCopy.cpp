@@ -76,7 +76,7 @@ bool bCopyFrom(CClassDescription* cls, CInstance* target, CMemberTable* targetNo
                CMemberTable* sourceNode, CExecContext* context, CXError* error) noexcept {
   if (target == source) return true;
   CInstanceLock lock(target, source);
-  if (!bCopyExtensions(cls, target, source, error)) return false;
+  if (!lock.bHeld(error) || !bCopyExtensions(cls, target, source, error)) return false;
   return bCopyMembers(cls, pPartData(target, targetNode), pPartData(source, sourceNode),
                       static_cast<CInstanceSelf*>(target), context, error);
 }

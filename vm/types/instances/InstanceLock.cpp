@@ -3,8 +3,11 @@
 #include <functional>
 #include <utility>
 
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceExtensions.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
@@ -21,7 +24,15 @@ void CInstanceLock::Enter(CInstance* instance) noexcept {
   if (!instance) return;
   instance->AddRef();
   m_locks[i] = pLockOf(instance);
-  if (m_locks[i]) m_locks[i]->Enter();
+  if (m_locks[i])
+    m_locks[i]->Enter();
+  else
+    m_bMissed = true;
+}
+
+bool CInstanceLock::bHeld(CXError* pError) const noexcept {
+  if (m_bMissed && pError) pError->SetError(VmModuleInfo(), kErrNoMemory);
+  return !m_bMissed;
 }
 
 void CInstanceLock::LockOne(CInstance* instance) noexcept {
@@ -44,4 +55,5 @@ void CInstanceLock::Unlock() noexcept {
     m_locks[i] = nullptr;
   }
   m_nCount = 0;
+  m_bMissed = false;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CInstance;
+class CXError;
 namespace platform {
 class CriticalSection;
 }
@@ -28,6 +29,11 @@ class CInstanceLock {
   // Leaves the critical sections in order and drops the references.
   void Unlock() noexcept;
 
+  // Whether every instance named was entered. False when the critical
+  // section of one could not be made (no memory for its extension block):
+  // the caller must then leave the members alone; error 1063 is set.
+  bool bHeld(CXError* pError) const noexcept;
+
   uint32_t nCount() const noexcept { return m_nCount; }
   CInstance* pInstance(uint32_t i) const noexcept { return m_instances[i]; }
 
@@ -35,6 +41,7 @@ class CInstanceLock {
   void Enter(CInstance* pInstance) noexcept;
 
   uint32_t m_nCount = 0;
+  bool m_bMissed = false;  // an instance without a critical section
   CInstance* m_instances[2] = {};  // one reference each
   platform::CriticalSection* m_locks[2] = {};  // entered ones
 };

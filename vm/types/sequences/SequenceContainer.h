@@ -145,7 +145,8 @@ class CSequenceContainer : public CVariableObject, public CElementDefaults {
   // nothing changes); a container assigned to itself keeps its content.
   bool bAssignFrom(CSequenceContainer& other, CExecContext* pContext, CXError* pError) noexcept;
   // Adds the values in order (stack: pushed, queue and list: appended),
-  // replacing the content unless bKeep; all under one lock.
+  // replacing the content unless bKeep; all under one lock. The answer is
+  // that of the last addition (false for no values).
   bool bAddItems(const CTypedValue* pValues, uint32_t nCount, bool bKeep, CExecContext* pContext,
                  CXError* pError) noexcept;
   // Adds one element as a push (stack, queue) or an append (list).

@@ -41,6 +41,8 @@ bool bDumpElement(void* pUser, void* pStorage, const CValueType& type) noexcept 
 
 uint32_t CSequenceContainer::nAppendValueArray(const CTypedValue* pValues, uint32_t nCount, CExecContext* pContext,
                                                CXError* pError) noexcept {
+  // Appending nothing changes nothing and is no failure.
+  if (nCount == 0) return kSequenceOk;
   return bAddItems(pValues, nCount, true, pContext, pError) ? kSequenceOk : kSequenceFailed;
 }
 

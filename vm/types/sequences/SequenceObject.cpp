@@ -51,8 +51,10 @@ bool CSequenceContainer::bAssignFrom(CSequenceContainer& other, CExecContext* pC
 
 bool CSequenceContainer::bAddItems(const CTypedValue* pValues, uint32_t nCount, bool bKeep, CExecContext* pContext,
                                    CXError* pError) noexcept {
+  // The answer is that of the last addition: an empty list (the content
+  // replaced by nothing) answers false.
   Lock();
-  bool bOk = bKeep || bClear(pError);
+  bool bOk = (bKeep || bClear(pError)) && nCount != 0;
   for (uint32_t i = 0; bOk && i < nCount; ++i) {
     CStackEntry entry;
     entry.SetEmpty();

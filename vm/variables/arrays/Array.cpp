@@ -64,12 +64,12 @@ void CArray::SetElementType(const CValueType& type) noexcept {
 void CArray::RefreshAppendLimit(bool bSlotsOnPolicy) noexcept {
   const uint32_t nRow = m_nDimensions ? m_anStrides[0] : 0;
   const bool bBump = m_bZeroIsEmpty && m_nStamp == kArrayStampValid && m_pData && nRow != 0 && m_nCapacity >= nRow;
-  if (!bBump)
+  // Only rows of one element take the inline path; wider rows are bumped
+  // by pAppendRowGrowing.
+  if (!bBump || nRow != 1)
     m_nAppendLimit = 0;
-  else if (nRow == 1)
-    m_nAppendLimit = bSlotsOnPolicy ? m_nSlots : nLastStepWithinSlots();
   else
-    m_nAppendLimit = m_nCapacity - nRow + 1;
+    m_nAppendLimit = bSlotsOnPolicy ? m_nSlots : nLastStepWithinSlots();
 }
 
 uint32_t CArray::nLastStepWithinSlots() const noexcept {

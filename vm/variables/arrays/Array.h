@@ -192,15 +192,18 @@ class CArray final : public CVariableObject, public CElementDefaults {
   // caller that copy-constructs every inserted element itself.
   uint8_t* pInsertRows(int32_t nPosition, uint32_t nRows, CExecContext* pContext, CXError* pError,
                        bool bCallerFills = false) noexcept;
-  // Appends one initialised row; the common case (room left, elements
-  // whose empty value is zero) takes no call and one comparison, against a
-  // limit that every change of shape or storage keeps up to date.
+  // Appends one initialised row; the common case (rows of one element,
+  // room left, elements whose empty value is zero) takes no call and one
+  // comparison, against a limit that every change of shape or storage keeps
+  // up to date (0 for rows of several elements). The row count equals the
+  // element count then: both are stored from it, so that one append waits
+  // on no earlier append but through the element count.
   uint8_t* pAppendRow(CExecContext* pContext, CXError* pError) noexcept {
     const uint32_t nCount = m_nCount;
     if (nCount < m_nAppendLimit) {
       // Slots past the element count are kept zero-filled.
-      ++m_anSizes[0];
-      m_nCount = nCount + m_anStrides[0];
+      m_nCount = nCount + 1;
+      m_anSizes[0] = int32_t(nCount + 1);
       return m_pData + size_t(nCount) * m_nElementSize;
     }
     return pAppendRowGrowing(pContext, pError);
@@ -263,7 +266,8 @@ class CArray final : public CVariableObject, public CElementDefaults {
   // Brings the recorded capacity up to nCapacity() before the count changes
   // otherwise.
   void SyncCapacity() noexcept { m_nCapacity = nCapacity(); }
-  // pAppendRow when the row does not fit or needs initialising.
+  // pAppendRow for rows of several elements, and when the row does not fit
+  // or needs initialising.
   uint8_t* pAppendRowGrowing(CExecContext* pContext, CXError* pError) noexcept;
   // Raises the capacity to nCapacity elements, the new slots zero-filled;
   // the block itself doubles while small and then grows by about half at a

@@ -134,11 +134,18 @@ uint8_t* CArray::pAppendRowGrowing(CExecContext* pContext, CXError* pError) noex
     m_nCapacity = m_nAppendLimit;
   else
     SyncCapacity();
-  // Only a full block of rows that need no initialising is grown here.
+  // Rows that need no initialising are bumped here: a wider row that fits,
+  // or any row once the block is grown; the others are inserted.
   const bool bBumps = m_bZeroIsEmpty && m_nStamp == kArrayStampValid && m_pData && nRow != 0;
-  if (!bBumps || m_nCapacity - m_nCount >= nRow || m_nCount > uint32_t(INT32_MAX) - nRow)
-    return pInsertRows(-1, 1, pContext, pError);
+  if (!bBumps || m_nCount > uint32_t(INT32_MAX) - nRow) return pInsertRows(-1, 1, pContext, pError);
   const uint32_t nCount = m_nCount + nRow;
+  if (m_nCapacity - m_nCount >= nRow) {
+    if (nRow == 1) return pInsertRows(-1, 1, pContext, pError);  // room the inline path did not take
+    uint8_t* pRow = m_pData + size_t(m_nCount) * m_nElementSize;
+    ++m_anSizes[0];
+    m_nCount = nCount;
+    return pRow;
+  }
   const uint32_t nCapacity = nGrowCapacity(m_nCount, nRow);
   if (nCapacity < nCount) {
     SetVmError(pError, kErrArrayNoMemory);

@@ -72,11 +72,11 @@ CStructRef::~CStructRef() {
 CStructRef* CStructRef::pFind(uint8_t* pData, CMemberScope* pDescription) noexcept {
   SReferenceTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
+  // A reference whose count already reached 0 is being destroyed on another
+  // thread (its Destroy waits for the lock to leave the table): it is not
+  // handed out again, a new one takes its place.
   const ptrdiff_t i = nFindIn(table.entries, pData);
-  if (i >= 0) {
-    table.entries[size_t(i)]->AddRef();
-    return table.entries[size_t(i)];
-  }
+  if (i >= 0 && table.entries[size_t(i)]->bAddRefUnlessDying()) return table.entries[size_t(i)];
   auto* pReference = new (std::nothrow) CStructRef(pData, false, pDescription);
   if (!pReference) return nullptr;
   try {
@@ -203,6 +203,13 @@ size_t CStructRef::nLiveReferences() noexcept {
 }
 
 void CStructRef::AddRef() noexcept { nChangeCount(m_nRefs, 1); }
+
+bool CStructRef::bAddRefUnlessDying() noexcept {
+  int32_t n = m_nRefs.load(std::memory_order_relaxed);
+  while (n > 0)
+    if (m_nRefs.compare_exchange_weak(n, n + 1, std::memory_order_relaxed)) return true;
+  return false;
+}
 
 int32_t CStructRef::Release(CExecContext* pContext) noexcept {
   const int32_t nLeft = nChangeCount(m_nRefs, -1);

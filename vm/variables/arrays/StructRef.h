@@ -121,6 +121,9 @@ class CStructRef final : public CVariableObject, public CElementDefaults, public
   CStructRef(uint8_t* pData, bool bOwns, CMemberScope* pDescription) noexcept;
   ~CStructRef();
   void Destroy(CExecContext* pContext) noexcept;
+  // One more reference unless the count already reached 0 (the object is
+  // on its way to Destroy); the table lock is held.
+  bool bAddRefUnlessDying() noexcept;
   uint32_t nBindItem(IItemAccessorMaker* pMaker, int32_t nMember, IItemAccessor** ppOut) noexcept;
   bool bAssignBlock(const uint8_t* pSource, CMemberScope* pSourceDescription, CExecContext* pContext,
                     CXError* pError) noexcept;

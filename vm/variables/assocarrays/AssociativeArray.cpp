@@ -289,6 +289,12 @@ CAssociativeArray* CAssociativeArray::pClone(int64_t nOptions) const noexcept {
 
 bool CAssociativeArray::bInitialise(CXError* pError) noexcept {
   m_nElementSize = m_elementType.nStorageSize();
+  // An element type read from outside may declare any size: entries of the
+  // smallest table must stay within an allocation, their sizes within 32 bits.
+  if (m_nElementSize > kAssocMaxElementBytes) {
+    SetAssocError(pError, kErrAssocNoMemory);
+    return false;
+  }
   m_nSlotSize = (m_nElementSize / 4 + 1) * 4;
   m_bPlainElements = bIsPlainScalar(m_elementType.nCode());
   if (!bIsKeyType(m_nKeyType & 0xfeff)) {
@@ -334,6 +340,7 @@ bool CAssociativeArray::bSameDescription(const CAssociativeArray& other) const n
 
 bool CAssociativeArray::bAllocateStorage(uint32_t nCapacity, uint32_t nPrimePosition) noexcept {
   const uint32_t nBuckets = kAssocPrimes[nPrimePosition];
+  if (nCapacity > INT32_MAX / nEntrySize()) return false;
   auto* pEntries = static_cast<uint8_t*>(std::calloc(nCapacity, nEntrySize()));
   auto* pBuckets = static_cast<uint32_t*>(std::calloc(nBuckets, sizeof(uint32_t)));
   if (!pEntries || !pBuckets) {

@@ -21,6 +21,7 @@
 #include "vm/variables/model/VariableObject.h"
 
 class CAssociativeCursor;
+class CBinaryStream;
 class CExecContext;
 class CVariable;
 class CXError;
@@ -47,6 +48,9 @@ uint32_t nFastModulo(uint32_t a, uint64_t nReciprocal, uint32_t d) noexcept;
 bool bNextBucketPosition(uint32_t nPosition, uint32_t* pNext) noexcept;
 
 constexpr uint32_t kAssocKeySlotSize = 32;
+// The largest element the entries hold: the default table of 8 entries stays
+// within a 31-bit allocation.
+constexpr uint32_t kAssocMaxElementBytes = (uint32_t(INT32_MAX) - 8 * 96) / 8;
 // The normalised key's slot keeps the key's hash in its last word, after the typed value.
 constexpr uint32_t kAssocKeyHashOffset = kAssocKeySlotSize - sizeof(uint32_t);
 static_assert(sizeof(CTypedValue) <= kAssocKeyHashOffset);
@@ -145,7 +149,7 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   bool bStoreInValue(CTypedValue* pOut, CExecContext* pContext, CXError* pError) noexcept;
   static CAssociativeArray* pFromValue(const CTypedValue& value) noexcept;
   // Adds a key (for the readers of serialised forms); the new element's flags.
-  uint32_t nAddKey(const CTypedValue& key, CExecContext* pContext, CXError* pError) noexcept;
+  uint32_t pAddKey(const CTypedValue& key, CExecContext* pContext, CXError* pError) noexcept;
   // Queries about the array's shape (1 dimensions, 2 count, 4 slot size...).
   void GetInfo(uint32_t nQuery, CTypedValue* pOut, CExecContext* pContext) noexcept;
 
@@ -178,6 +182,15 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   // The stored options word (the serializers write it).
   uint32_t nOptions() const noexcept { return m_nOptions; }
   bool bSameDescription(const CAssociativeArray& other) const noexcept;
+  // The description's stream form (AssociativeDescription.cpp): a chunk
+  // header (version 3), the element type, the key type, the default value,
+  // the options and the description list. The further descriptions of the
+  // element type travel with it, so the list written is empty; a list read
+  // is passed over.
+  bool WriteDescription(CBinaryStream& stream, uint32_t nOptions, IValueTypeContext* pContext) const noexcept;
+  // A description (count 0) read from the stream; null when it cannot be read.
+  static CAssociativeArray* pReadDescription(CBinaryStream& stream, uint32_t nOptions,
+                                             IValueTypeContext* pContext) noexcept;
 
   // Storage state.
   uint32_t nCount() const noexcept { return m_nCount; }

@@ -93,7 +93,7 @@ CAssociativeArray* CAssociativeArray::pFromValue(const CTypedValue& value) noexc
   return static_cast<CAssociativeArray*>(pElement);
 }
 
-uint32_t CAssociativeArray::nAddKey(const CTypedValue& key, CExecContext* pContext, CXError* pError) noexcept {
+uint32_t CAssociativeArray::pAddKey(const CTypedValue& key, CExecContext* pContext, CXError* pError) noexcept {
   CTypedValue normalised(key);
   if (!bNormaliseKey(&normalised, pError)) return 0;
   CVariable* pVariable = nullptr;

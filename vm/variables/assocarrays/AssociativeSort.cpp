@@ -1,11 +1,12 @@
 // Sorting an associative array: the live entries' indexes are sorted and
 // become the new insertion order; keys, values and entry indexes stay.
 // Equal elements keep their previous order (the position decides).
-#include <algorithm>
 #include <numeric>
+#include <type_traits>
 
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/arrays/CollectionInterfaces.h"
+#include "vm/variables/arrays/QuickSort.h"
 #include "vm/variables/arrays/RowComparison.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/assocarrays/AssociativeCriteria.h"
@@ -18,6 +19,20 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
+
+// Sorts a list of entry numbers by the rows' sorter: its work stays bounded
+// on equal elements and within the list whatever the comparison answers.
+template <class Compare>
+void SortPositions(std::vector<int32_t>& list, Compare compare) {
+  QuickSortRecords(
+      reinterpret_cast<uint8_t*>(list.data()), list.size(), std::integral_constant<size_t, sizeof(int32_t)>(),
+      [&](const uint8_t* a, const uint8_t* b) { return compare(LoadStorage<int32_t>(a), LoadStorage<int32_t>(b)); },
+      [](uint8_t* a, uint8_t* b) {
+        const int32_t n = LoadStorage<int32_t>(a);
+        StoreStorage(a, LoadStorage<int32_t>(b));
+        StoreStorage(b, n);
+      });
+}
 
 class CAssociativeSorter {
  public:
@@ -44,35 +59,43 @@ class CAssociativeSorter {
   // Sorts by the comparison, ties broken by the current position.
   template <class Compare>
   void Sort(Compare compare) {
+    Reorder(SortedPositions(compare));
+  }
+
+  // Sorts by a comparison that may be inconsistent or fail (the
+  // application's procedure): after a failure the order is left as it was.
+  template <class Compare>
+  bool bSortChecked(Compare compare) {
+    bool bFailed = false;
+    std::vector<int32_t> positions = SortedPositions([&](int32_t a, int32_t b) {
+      int32_t n = 0;
+      if (!bFailed && !compare(a, b, &n)) bFailed = true;
+      return bFailed ? 0 : n;
+    });
+    if (!bFailed) Reorder(positions);
+    return !bFailed;
+  }
+
+ private:
+  // The positions of the current order, sorted by the comparison of their
+  // entries; equal entries keep their order.
+  template <class Compare>
+  std::vector<int32_t> SortedPositions(Compare compare) {
     std::vector<int32_t> positions(m_order.size());
     std::iota(positions.begin(), positions.end(), 0);
-    std::sort(positions.begin(), positions.end(), [&](int32_t p, int32_t q) {
+    SortPositions(positions, [&](int32_t p, int32_t q) {
       const int32_t n = compare(m_order[size_t(p)], m_order[size_t(q)]);
-      return n != 0 ? n < 0 : p < q;
+      return n != 0 ? n : p < q ? -1 : int32_t(p > q);
     });
+    return positions;
+  }
+  void Reorder(const std::vector<int32_t>& positions) {
     std::vector<int32_t> sorted;
     sorted.reserve(m_order.size());
     for (int32_t p : positions) sorted.push_back(m_order[size_t(p)]);
     m_array.Reorder(sorted);
   }
 
-  // Sorts by a comparison that may be inconsistent or fail (the
-  // application's procedure): a merge sort stays within the list whatever
-  // it answers, and after a failure the order is left as it was.
-  template <class Compare>
-  bool bSortChecked(Compare compare) {
-    bool bFailed = false;
-    std::vector<int32_t> sorted = m_order;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](int32_t a, int32_t b) {
-      int32_t n = 0;
-      if (!bFailed && !compare(a, b, &n)) bFailed = true;
-      return !bFailed && n < 0;
-    });
-    if (!bFailed) m_array.Reorder(sorted);
-    return !bFailed;
-  }
-
- private:
   CAssociativeArray& m_array;
   bool m_bAscending;
   std::vector<int32_t> m_order;

@@ -15,6 +15,23 @@ CAssociativeDescription::~CAssociativeDescription() {
   if (m_pDeclared) m_pDeclared->Release();
 }
 
+bool CAssociativeDescription::Write(CBinaryStream& stream, uint32_t nOptions, IValueTypeContext* pContext) noexcept {
+  return m_pDeclared && m_pDeclared->WriteDescription(stream, nOptions, pContext);
+}
+
+bool CAssociativeDescription::bRead(CBinaryStream& stream, uint32_t nOptions, IValueTypeContext* pContext) noexcept {
+  CAssociativeArray* pRead = CAssociativeArray::pReadDescription(stream, nOptions, pContext);
+  if (!pRead) return false;
+  pRead->AddRef();
+  if (m_pDeclared) m_pDeclared->Release();
+  m_pDeclared = pRead;
+  return true;
+}
+
+IValueTypeDescription* NewTypeDescriptionHolder() noexcept {
+  return new (std::nothrow) CAssociativeDescription(nullptr);
+}
+
 bool CAssociativeDescription::bEqual(IValueTypeDescription* pOther) noexcept {
   auto* pOtherDescription = static_cast<CAssociativeDescription*>(pOther);
   if (!pOther || !m_pDeclared || !pOtherDescription->m_pDeclared) return pOther == this;

@@ -12,7 +12,8 @@ class CAssociativeArray;
 
 class CAssociativeDescription final : public IValueTypeDescription {
  public:
-  // Takes one reference of the declared array (a description, not cloned).
+  // Takes one reference of the declared array (a description, not cloned);
+  // none until one is read (bRead).
   explicit CAssociativeDescription(CAssociativeArray* pDeclared) noexcept;
   ~CAssociativeDescription() override;
 
@@ -20,10 +21,10 @@ class CAssociativeDescription final : public IValueTypeDescription {
 
   uint32_t nStorageSize() noexcept override { return sizeof(void*); }
   uint32_t nStorageSizeForModel(uint32_t, bool) noexcept override { return 4; }
-  // The description's stream form belongs to the collection description
-  // base, which is not built yet: writing and reading refuse.
-  bool Write(CBinaryStream&, uint32_t, IValueTypeContext*) noexcept override { return false; }
-  bool bRead(CBinaryStream&, uint32_t, IValueTypeContext*) noexcept override { return false; }
+  // The declared array's stream form (CAssociativeArray::WriteDescription);
+  // reading replaces the declared array by the one read.
+  bool Write(CBinaryStream& stream, uint32_t nOptions, IValueTypeContext* pContext) noexcept override;
+  bool bRead(CBinaryStream& stream, uint32_t nOptions, IValueTypeContext* pContext) noexcept override;
   bool bNeedsSizedForm(uint16_t) noexcept override { return false; }
   bool WriteSized(uint16_t, CBinaryStream&, uint32_t, IValueTypeContext*) noexcept override { return false; }
   bool bReadSized(uint16_t, CBinaryStream&, uint32_t, IValueTypeContext*, uint32_t) noexcept override {
@@ -35,6 +36,11 @@ class CAssociativeDescription final : public IValueTypeDescription {
  private:
   CAssociativeArray* m_pDeclared;
 };
+
+// A new, empty description (one reference) that reads the declared array
+// from a stream: what a type context hands the reader of value types of code
+// 62. Null without memory.
+IValueTypeDescription* NewTypeDescriptionHolder() noexcept;
 
 // The value type of an associative array declared with that description
 // (the value type holds a new CAssociativeDescription); false without memory.

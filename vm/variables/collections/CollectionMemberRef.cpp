@@ -10,6 +10,7 @@
 #include "vm/variables/collections/CollectionErrors.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/CollectionProtocol.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/collections/CollectionQueries.h"
 #include "vm/variables/collections/InstanceIndexing.h"
 #include "vm/variables/collections/InstanceIterators.h"
@@ -115,4 +116,8 @@ void* CCollectionMemberRef::pCollectionOfKinds(int32_t nLow, int32_t nHigh) noex
   if (nKind < nLow || nKind > nHigh || !m_pCollection) return nullptr;
   m_pCollection->AddRef();
   return m_pCollection;
+}
+
+void* CCollectionMemberRef::pQuery89(void* pKey, void*, CXError* pError) noexcept {
+  return pTypeMemberPath(m_member.m_elementType, pKey, pError);
 }

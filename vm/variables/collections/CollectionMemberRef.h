@@ -63,6 +63,8 @@ class CCollectionMemberRef final : public CVariableObject, public CElementDefaul
   // The element the indexes designate in the member (the instance's indexing).
   IVariable* pGetSubElement(const CStackEntry& indexes, CExecContext* pContext, CXError* pError) noexcept override;
   IElement* pGetElement() noexcept override;
+  // As a plain variable of the member's element type answers (pTypeMemberPath).
+  void* pQuery89(void* pKey, void* pB, CXError* pError) noexcept override;
   // The object itself: expandable, shown as "<Owner.Member>" (members of
   // kinds without an adapter keep the generic form); a bound property: its
   // value by the generic description. pDescription is an IValueDescription.

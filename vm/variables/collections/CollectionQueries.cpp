@@ -10,6 +10,8 @@
 #include "vm/variables/collections/KeyedListAdapter.h"
 #include "vm/variables/collections/ListAdapter.h"
 #include "vm/variables/collections/MapAdapter.h"
+#include "vm/variables/collections/WrappedNode.h"
+#include "vm/variables/instancevalues/VariantMember.h"
 
 namespace {
 
@@ -197,7 +199,13 @@ const CCollectionMember* pEditorMember(CInstance* pInstance, const CCollectionMe
 // is released and make(member) gives the new one (1, or 0 when it failed).
 template <class Table, class Accepts, class Make>
 int32_t nFillEditorHolder(CInstance* pInstance, Table** ppHolder, const CCollectionMember* pMember, Accepts accepts,
-                          Make make) noexcept {
+                          Make make, CExecContext* pContext, CXError* pError) noexcept {
+  // MembreVariant: the node joins its tree (an array node when it holds
+  // nothing) and the query goes on to the wrapped value (answer 2).
+  if (!pMember && bWrapsVariantNode(pInstance)) {
+    if (CVariantMember* pNode = pPrepareWrappedNode(pInstance, pContext, pError)) pNode->Attach();
+    return 2;
+  }
   int32_t nAnswer = 0;
   pMember = pEditorMember(pInstance, pMember, &nAnswer);
   if (nAnswer == 2) return 2;
@@ -220,7 +228,8 @@ int32_t pQueryArrayEditor(CInstance* pInstance, IArrayEditor** ppHolder, const C
         }
         CListAdapter* p = pWithEditor(pListAdapter(pInstance, member, pContext, pError));
         return p ? p->pEditorTable() : nullptr;
-      });
+      },
+      pContext, pError);
 }
 
 int32_t pQueryKeyedArrayEditor(CInstance* pInstance, IKeyedArrayEditor** ppHolder, const CCollectionMember* pMember,
@@ -230,7 +239,8 @@ int32_t pQueryKeyedArrayEditor(CInstance* pInstance, IKeyedArrayEditor** ppHolde
       [&](const CCollectionMember& member) -> IKeyedArrayEditor* {
         CKeyedListAdapter* p = pWithEditor(pKeyedListAdapter(pInstance, member, pContext, pError));
         return p ? p->pEditorTable() : nullptr;
-      });
+      },
+      pContext, pError);
 }
 
 IArrayRowEditor* pQueryGridEditor(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,
@@ -257,7 +267,8 @@ int32_t pQueryAssociativeEditor(CInstance* pInstance, IAssociativeEditor** ppHol
       [&](const CCollectionMember& member) -> IAssociativeEditor* {
         CMapAdapter* p = pMapAdapter(pInstance, member, pContext, pError);
         return p ? p->pAssociativeEditor() : nullptr;
-      });
+      },
+      pContext, pError);
 }
 
 ITypeDescriber* pQueryTypeDescriber(CInstance* pInstance, const CCollectionMember* pMember, CExecContext* pContext,

@@ -31,7 +31,9 @@ IBulkInsert* pQueryBulkInsert(CInstance* pInstance, const CCollectionMember* pMe
                               CExecContext* pContext, CXError* pError) noexcept;
 // Destroys what *ppHolder held and stores a new editor in it (kind 4, or
 // the associative editor of kind 14); answers 1 when the holder holds a
-// table, 2 when the class has no collection member.
+// table, 2 when the class has no collection member, or for a MembreVariant
+// instance (its node prepared as a collection; the query goes on to the
+// wrapped value).
 int32_t pQueryArrayEditor(CInstance* pInstance, IArrayEditor** ppHolder, const CCollectionMember* pMember,
                           CExecContext* pContext, CXError* pError) noexcept;
 // The same for a one-key member (kind 8), whose editor takes keys.

@@ -5,13 +5,16 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/variables/arrays/Array.h"
 #include "vm/variables/collections/AccessorElementRef.h"
 #include "vm/variables/collections/CollectionErrors.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/EntryValues.h"
 #include "vm/variables/collections/GridPositions.h"
 #include "vm/variables/collections/ListAdapter.h"
+#include "vm/variables/collections/WrappedNode.h"
 #include "vm/variables/instancevalues/NamedMembers.h"
+#include "vm/variables/instancevalues/VariantMember.h"
 
 namespace {
 
@@ -107,8 +110,30 @@ IVariable* pIndexInstance(CInstance* pInstance, const CStackEntry* pIndexes, uin
   return nullptr;
 }
 
+namespace {
+
+// A MembreVariant instance indexed without a member: the indexes designate
+// an element of the array its node holds, and the node joins its tree. Null
+// with the error set (1151 when the node holds no array).
+IVariable* pIndexWrappedNode(CInstance* pInstance, const CStackEntry& indexList, CExecContext* pContext,
+                             CXError* pError) noexcept {
+  CVariantMember* pNode = pPrepareWrappedNode(pInstance, pContext, pError);
+  if (!pNode) return nullptr;
+  CTypedValue held;
+  pNode->GetValue(&held);
+  CArray* pArray = CArray::pFromTypedValue(held);
+  IVariable* pElement = pArray ? pArray->pGetSubElement(indexList, pContext, pError) : nullptr;
+  if (!pArray) SetVmError(pError, kErrIndexNoMember);
+  pNode->Attach();
+  return pElement;
+}
+
+}  // namespace
+
 IVariable* pInstanceSubElement(CInstance* pInstance, const CStackEntry& indexList, const CCollectionMember* pMember,
                                CExecContext* pContext, CXError* pError) noexcept {
+  if (!pMember && bWrapsVariantNode(pInstance))
+    return pIndexWrappedNode(pInstance, indexList, pContext, pError);
   if (!bIsList(indexList)) return pIndexInstance(pInstance, &indexList, 1, pMember, pContext, pError);
   const CStackEntry* pItems = nullptr;
   const uint32_t nItems = nListItemCount(indexList);
@@ -138,6 +163,20 @@ IVariable* pElementNamed(CInstance* pInstance, const CCollectionMember& member, 
   return p;
 }
 
+// The named element reference of a member of accessor kind 10: its
+// collection object (one reference) and the name, as the key of an
+// accessor element reference (writable for a map member).
+IVariable* pNamedElementRef(CInstance* pInstance, const CCollectionMember& member, const char16_t* pszName,
+                            CExecContext* pContext, CXError* pError) noexcept {
+  CStackEntry name;
+  CRefString text;
+  if (text.nAssignWide(pszName, -1) != 0) return nullptr;
+  name.SetString(text);
+  IVariable* p = pAccessorElement(pInstance, member, name, pContext, pError);
+  name.Clear(pContext);
+  return p;
+}
+
 }  // namespace
 
 IVariable* pFindMemberByName(CInstance* pInstance, const char16_t* pszName, CExecContext* pContext,
@@ -147,6 +186,9 @@ IVariable* pFindMemberByName(CInstance* pInstance, const char16_t* pszName, CExe
     if (IVariable* p = pElementNamed(pInstance, *pKeyed, pszName, pContext, nullptr)) return p;
   }
   if (IVariable* p = pGetMemberByName(pInstance, pszName, pContext, pError)) return p;
+  if (const CCollectionMember* pNamed = pFirstOfAccessorKind(pInstance, kAccessorNamedElement)) {
+    if (IVariable* p = pNamedElementRef(pInstance, *pNamed, pszName, pContext, pError)) return p;
+  }
   SetVmError(pError, kErrMemberNotFound, pszName);
   return nullptr;
 }

@@ -20,7 +20,9 @@ struct CStackEntry;
 IVariable* pIndexInstance(CInstance* pInstance, const CStackEntry* pIndexes, uint32_t nIndexes,
                           const CCollectionMember* pMember, CExecContext* pContext, CXError* pError) noexcept;
 // The same with the index list of the sub-element operation: a list entry
-// holds the indexes, any other entry is the one index.
+// holds the indexes, any other entry is the one index. A MembreVariant
+// instance indexed without a member indexes the array its node holds (a
+// node holding nothing becomes an array node first; 1151 for another value).
 IVariable* pInstanceSubElement(CInstance* pInstance, const CStackEntry& indexList, const CCollectionMember* pMember,
                                CExecContext* pContext, CXError* pError) noexcept;
 
@@ -30,7 +32,9 @@ enum : uint8_t { kAccessorTextKeys = 6, kAccessorNamedElement = 10, kAccessorEle
 // An element or member by name: the element of the first collection member
 // of accessor kind 6 whose key is the name, else a method (a method
 // reference) or a collection member of that name (a collection member
-// reference). Members of accessor kinds 6 and 11 answer by key through
+// reference), else a named element reference (the accessor element
+// reference keyed by the name) over the first collection member of accessor
+// kind 10. Members of accessor kinds 6 and 11 answer by key through
 // IKeyedListSource slot 8. Null with error 1180 (name).
 IVariable* pFindMemberByName(CInstance* pInstance, const char16_t* pszName, CExecContext* pContext,
                              CXError* pError) noexcept;

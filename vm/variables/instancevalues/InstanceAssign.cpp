@@ -41,22 +41,6 @@ bool bTextToRecord(CInstance* pTarget, const CStackEntry& source, CExecContext* 
   return pHost->bRecordFromText(pTarget, psz ? psz : u"", pContext, pError);
 }
 
-bool bAssignFromInstance(CInstance* pTarget, uint8_t* pCell, CInstance* pSource, CExecContext* pContext,
-                         CXError* pError) noexcept {
-  if (!pSource) {
-    SetVmError(pError, kErrAssignNullInstance);
-    return false;
-  }
-  if (pSource->pDescription() != pTarget->pDescription()) return bRefuse(pTarget, pError);
-  if (pCell) {
-    // The cell now shares the source: what it held is no longer a pending change.
-    pSource->ClearChanged(pContext);
-    return bSetInstanceRef(pCell, pSource, pContext);
-  }
-  if (pSource == pTarget) return true;
-  return nCheckAndCopy(pTarget, nullptr, pSource, nullptr, pContext, pError, nullptr) == kCopyDone;
-}
-
 // Values the class cannot take from a conversion.
 bool bNeverConverted(uint16_t nCode) noexcept {
   switch (nCode) {
@@ -80,6 +64,34 @@ bool bCopyStructure(CInstance* pTarget, const CStackEntry& source, uint32_t nFla
   return false;
 }
 
+// An instance of another class: the class machinery's conversion (through
+// a link record of the source's class to this one), else the copy of the
+// members by name; refused with 3303 when neither takes it.
+bool bAssignOtherClass(CInstance* pTarget, const CStackEntry& source, uint32_t nFlags, CExecContext* pContext,
+                       CXError* pError) noexcept {
+  IInstanceValueHost* pHost = pInstanceValueHost();
+  if (pHost && pHost->bConvertFrom(pTarget, source, pContext, pError)) return true;
+  return bCopyStructure(pTarget, source, nFlags, true, pContext, pError);
+}
+
+bool bAssignFromInstance(CInstance* pTarget, uint8_t* pCell, const CStackEntry& source, uint32_t nFlags,
+                         CExecContext* pContext, CXError* pError) noexcept {
+  CInstance* pSource = pEntryInstance(source);
+  if (!pSource) {
+    SetVmError(pError, kErrAssignNullInstance);
+    return false;
+  }
+  if (pSource->pDescription() != pTarget->pDescription())
+    return bAssignOtherClass(pTarget, source, nFlags, pContext, pError);
+  if (pCell) {
+    // The cell now shares the source: what it held is no longer a pending change.
+    pSource->ClearChanged(pContext);
+    return bSetInstanceRef(pCell, pSource, pContext);
+  }
+  if (pSource == pTarget) return true;
+  return nCheckAndCopy(pTarget, nullptr, pSource, nullptr, pContext, pError, nullptr) == kCopyDone;
+}
+
 }  // namespace
 
 void SetInstanceValueHost(IInstanceValueHost* pHost) noexcept { g_pHost.store(pHost, std::memory_order_release); }
@@ -92,7 +104,7 @@ bool bAssignToInstance(CInstance* pTarget, uint8_t* pCell, void*, const CStackEn
   const uint16_t nCode = source.nKind();
   if ((nCode == 16 || nCode == 19) && bIsRecord(pTarget)) return bTextToRecord(pTarget, source, pContext, pError);
   if (nCode == CInstance::kInstanceTypeCode || nCode == 37)
-    return bAssignFromInstance(pTarget, pCell, pEntryInstance(source), pContext, pError);
+    return bAssignFromInstance(pTarget, pCell, source, nFlags, pContext, pError);
   if (bNeverConverted(nCode)) return bCopyStructure(pTarget, source, nFlags, true, pContext, pError);
   if (nCode == kSlotValueObject && source.pPointer() &&
       static_cast<IVariable*>(source.pPointer())->nGetKind() == kTextObjectKind) {

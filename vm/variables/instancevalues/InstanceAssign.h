@@ -2,9 +2,11 @@
 // Assignment of a value to a class instance (the instance's write and its
 // assignment slot): a text into a record instance goes to the record
 // service; an instance of the same class is shared through the target cell
-// or copied member by member; structured values are copied by member name;
-// anything else goes through the class's conversion. An instance of an
-// unrelated class, or a value that no road accepts, is refused with 3303.
+// or copied member by member; an instance of another class goes through
+// the class's conversion (a link record of its class to this one), else is
+// copied by member name, as structured values are; anything else goes
+// through the class's conversion. A value that no road accepts is refused
+// with 3303.
 #include <cstdint>
 
 class CExecContext;

@@ -42,13 +42,18 @@ void WriteRecordExtra(CBinaryStream& stream, CInstance* pInstance) noexcept {
   stream.nEndSizedBlock(nBlock);
 }
 
+// The mark of a member record's flags byte that the binary form writes it.
+constexpr uint8_t kMemberWritten = 0x2;
+
+// Every member whose record is marked written and not excluded (static);
+// the count is the class's whole member count.
 void WriteMembers(CBinaryStream& stream, CInstance* pInstance) noexcept {
   CClassDescription* pClass = pInstance->pDescription();
   const auto& members = pClass->m_variables;
   stream.WriteInt32(uint32_t(members.size()));
   for (size_t i = 0; i < members.size(); ++i) {
     const CVariableEntry* pEntry = members[i];
-    if (!pEntry || pEntry->bStatic()) continue;
+    if (!pEntry || pEntry->bStatic() || !(pEntry->nFlags & kMemberWritten)) continue;
     const uint8_t* pStorage =
         pInstance->pDataBase() + pClass->nDataDisplacement() + pClass->m_nBasePartSize + pEntry->nOffset;
     CTypedValue value;

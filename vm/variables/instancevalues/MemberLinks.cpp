@@ -86,11 +86,13 @@ int32_t CMemberLinkAccessor::nSet(CMemberLinkAccessor& source, CLinkContext& lin
                  ? kLinkDone
                  : kLinkFailed;
     case ELinkVariant::kComposite: {
+      // A member without elements to copy into is no collection here.
       IIndexedElements* pMine = m_pNode->pElements(link);
+      if (!pMine) return kLinkNotApplicable;
       return nCopyPairwiseByElementQuery(link, *pMine, [&](bool* pbRefused) -> IIndexedElements* {
         IIndexedElements* pTheirs = nullptr;
         *pbRefused = false;
-        return pMine && source.nGetElementView(&pTheirs, link) == 1 ? pTheirs : nullptr;
+        return source.nGetElementView(&pTheirs, link) == 1 ? pTheirs : nullptr;
       });
     }
   }

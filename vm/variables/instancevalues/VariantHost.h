@@ -2,8 +2,8 @@
 // Services of the class machinery and of the value system that member
 // access on variant trees needs: the class instance that stands for a node
 // (an instance of the language type of tree nodes, whose first collection
-// member walks the node's children) and the member lookup by name on a
-// value. Without a host installed both decline.
+// member walks the node's children) and the other way, and the member
+// lookup by name on a value. Without a host installed each declines.
 #include <string_view>
 
 class CExecContext;
@@ -22,6 +22,9 @@ class IVariantHost {
   // *pbHasMembers becomes false when the value cannot have members.
   virtual IElement* pFindMember(const CTypedValue& value, std::u16string_view name, bool* pbHasMembers,
                                 CExecContext* pContext, CXError* pError) noexcept = 0;
+  // The node an instance of MembreVariant wraps (no reference: the
+  // instance keeps it); null for any other instance.
+  virtual CVariantMember* pNodeOfInstance(CInstance*) noexcept { return nullptr; }
 
  protected:
   ~IVariantHost() = default;

@@ -148,6 +148,23 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   // A plain variable of code 111 exactly: its instance with one more reference.
   void* pGetObjectRef(CExecContext* pContext, void* pArgument) noexcept override;
   IElement* pGetElement() noexcept override;
+  // A plain variable of code 138 (an element reference): the word its
+  // object keeps (slot 49; 0 when the object is not usable), the check of
+  // that object with the word (slot 50: 1 and the word, 2 not usable with
+  // error 1198, 0 for other variables), and the object's own slot 80 once
+  // it is usable; other variables answer 0 and the defaults.
+  uint32_t nReferencedWord() noexcept override;
+  int32_t nCheckReferenced(uint32_t* pOut, void* pUnused, CXError* pError) noexcept override;
+  bool bQuery80(void* pArgument, uintptr_t* pOut, CXError* pError) noexcept override;
+  // A plain variable of code 32 holding an object: the object with one more
+  // reference; null otherwise.
+  void* pGetHeldObject() noexcept override;
+  // A plain variable: the member path of the name key on values of its
+  // type (pTypeMemberPath); a property variable null.
+  void* pQuery89(void* pKey, void* pB, CXError* pError) noexcept override;
+  // A plain variable: what the target (an IVariableTarget) makes of it; a
+  // property variable answers itself.
+  void* pQuery95(void* pTarget) noexcept override;
   // A plain variable's automation interface, with a reference; the proxy
   // behind it is made on first use and kept. Null without a bridge.
   void* pGetAutomationProxy() noexcept override;
@@ -156,9 +173,9 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
 
   // Slot 98: the variant number of the variable's table.
   virtual int32_t nGetVariant() noexcept { return nKind(); }
-  // Writes the value and its value type into a sized block that starts with
-  // an empty sized block. Null on success, else a new error object that the
-  // caller releases.
+  // Slot 99: writes the value's value block (BinaryValueBlock.h) into a
+  // sized block that starts with an empty sized block. Null on success, else
+  // a new error object that the caller releases.
   virtual CXError* pWriteValueToStream(CBinaryStream& stream, IValueTypeContext* pContext) noexcept;
   // A variable of the same class sharing this one's storage (flag 0x1).
   virtual CVariable* pClone() noexcept = 0;
@@ -243,19 +260,26 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   CVariable(const CVariable& other, int) noexcept;
   virtual ~CVariable();
 
-  bool bAssignValue(const CStackEntry& source, CXError* pError) noexcept;
+  bool bAssignValue(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept;
   bool bReadValue(CStackEntry* pOut, CXError* pError) noexcept;
-  bool bConvertSource(const CStackEntry& source, CXError* pError) noexcept;
+  // The context decides whether a text cut to a fixed room is reported.
+  bool bConvertSource(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept;
   // Increment (+1) and decrement (-1): in place where the code allows it,
   // else through the value.
   bool bStepValue(int32_t nSign, CExecContext* pContext, CXError* pError) noexcept;
   bool bStepNumeric(int32_t nSign, CXError* pError) noexcept;
+  // Slot 59 on an array (code 4130): error 2305 unless its kind is 2 or 3.
+  bool bFreeArray(CExecContext* pContext, CXError* pError) noexcept;
   // Reference composites (bIsReferenceComposite).
   bool bReadComposite(CStackEntry* pOut) noexcept;
   bool bAssignComposite(const CStackEntry& source, CXError* pError) noexcept;
   uint16_t nBaseCode() const noexcept { return m_type.nCode() & 0xfeff; }
 
  private:
+  // The variable object a plain code-138 value designates, or null; its
+  // check answers 3 usable, else 4 with error 1198 (the variable's name).
+  IVariable* pElementTarget() noexcept;
+  int32_t nCheckElementTarget(CXError* pError) noexcept;
   // Properties routed to a data source or to the object the variable holds.
   bool bSetSourceProperty(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept;
   bool bGetSourceProperty(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
@@ -265,6 +289,19 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
 
   std::atomic<IVariableProxy*> m_pProxy{nullptr};
 };
+
+// What slot 95 hands a plain variable to.
+class IVariableTarget {
+ public:
+  virtual void* pTake(CVariable& variable) noexcept = 0;
+
+ protected:
+  ~IVariableTarget() = default;
+};
+
+// The member path node of a name key (a CNameKey) on values of the type: the
+// class's member path for class instance types, else null.
+void* pTypeMemberPath(const CValueType& type, void* pKey, CXError* pError) noexcept;
 
 // Simple variables: codes without a full accessor, read and written directly.
 class CSimpleVariable : public CVariable {

@@ -2,6 +2,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/variables/arrays/Array.h"
 #include "vm/types/numeric/Numeric.h"
 #include "vm/variables/storage/PartArithmetic.h"
 #include "vm/variables/storage/StorageKinds.h"
@@ -236,17 +237,34 @@ bool CVariable::bSubtractAssign(const CStackEntry& value, CExecContext* pContext
   return bReportPartResult(r, false, value.nCode(), pError);
 }
 
-bool CVariable::bFreeValue(CExecContext*, CXError* pError) noexcept {
-  // Only a reference to an object can be freed (the composites and the
-  // reference pairs, through their storage kinds); a null one is freed at once.
+bool CVariable::bFreeValue(CExecContext* pContext, CXError* pError) noexcept {
+  // Only a reference to an object can be freed (the composites, the
+  // reference pairs and the automation objects, which leave the bridge's
+  // handle table, through their storage kinds; arrays by themselves); a null
+  // one is freed at once.
   const uint16_t nCode = nBaseCode();
   const bool bPair = nCode == 37 || nCode == 4133 || nCode == 16421 || nCode == 4128;
-  if (m_nProperty == -1 && (bIsReferenceComposite(nCode) || bPair)) {
-    FreeStorageForType(m_type, m_pStorage);
-    return true;
+  const bool bAutomation = nCode == kVtAutomation || nCode == kVtAutomationVariant;
+  if (m_nProperty == -1 && nCode == kVtDynamicArray) return bFreeArray(pContext, pError);
+  if (m_nProperty != -1 || !(bIsReferenceComposite(nCode) || bPair || bAutomation)) {
+    SetVmError(pError, kErrNothingToRelease, 1024u);
+    return false;
   }
-  SetVmError(pError, kErrNothingToRelease, 1024u);
-  return false;
+  FreeStorageForType(m_type, m_pStorage);
+  return true;
+}
+
+bool CVariable::bFreeArray(CExecContext* pContext, CXError* pError) noexcept {
+  // Only an array of the working kinds (a declared one, or the values of a
+  // conversion) is released by the program.
+  CArray* pArray = LoadStorage<CArray*>(m_pStorage);
+  if (pArray && pArray->nKind() != kArrayWorkingCopy && pArray->nKind() != kArrayTypedValues) {
+    SetVmError(pError, kErrDynamicArrayKind, 2304u);
+    return false;
+  }
+  StoreStorage<CArray*>(m_pStorage, nullptr);
+  if (pArray) pArray->Release(pContext);
+  return true;
 }
 
 int32_t CVariable::nGetSize(CExecContext* pContext) noexcept {

@@ -43,10 +43,10 @@ bool bAssignFont(void* pStorage, const CStackEntry& source, CXError* pError) {
 
 }  // namespace
 
-bool CVariable::bConvertSource(const CStackEntry& source, CXError* pError) noexcept {
+bool CVariable::bConvertSource(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
   uint32_t nOptions = nBaseCode() == kTypeDateTime ? kConvKeepDateTime : 0;
   if (bHasFixedStore(m_type))
-    return !IsFailure(nStoreFixedForm({source.pValue(), source.nCode(), nOptions, nullptr, pError}, m_pStorage, m_type));
+    return !IsFailure(nStoreFixedForm({source.pValue(), source.nCode(), nOptions, pContext, pError}, m_pStorage, m_type));
   int r = nConvertIntoStorage(source.pValue(), source.nCode(), m_pStorage, m_type, nOptions);
   if (!IsFailure(r)) return true;
   ReportConversionFailure(pError, source.nCode(), m_type.nCode());
@@ -54,7 +54,7 @@ bool CVariable::bConvertSource(const CStackEntry& source, CXError* pError) noexc
 }
 
 // The rules of the full class by code; every other code is converted.
-bool CVariable::bAssignValue(const CStackEntry& source, CXError* pError) noexcept {
+bool CVariable::bAssignValue(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept {
   if (bIsReferenceComposite(nBaseCode())) return bAssignComposite(source, pError);
   switch (nBaseCode()) {
     case kTypeVariant:
@@ -72,20 +72,20 @@ bool CVariable::bAssignValue(const CStackEntry& source, CXError* pError) noexcep
       SetVmError(pError, source.nKind() == 72 ? kErrAutomationAssign : kErrNotAssignableType);
       return false;
     default:
-      return bConvertSource(source, pError);
+      return bConvertSource(source, pContext, pError);
   }
 }
 
 bool CVariable::bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                               uint32_t) noexcept {
   if (m_nProperty != -1) return bSetProperty(source, pContext, pError);
-  return bAssignValue(source, pError);
+  return bAssignValue(source, pContext, pError);
 }
 
 bool CSimpleVariable::bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                                     uint32_t) noexcept {
   if (m_nProperty != -1) return bSetProperty(source, pContext, pError);
-  return bConvertSource(source, pError);
+  return bConvertSource(source, pContext, pError);
 }
 
 bool CVariable::bSetFromVariant(const CStackEntry& source, CExecContext*, CXError* pError) noexcept {

@@ -23,6 +23,7 @@ enum : uint32_t {
   kErrCompoundNotPossible = 1163,
   kErrMemberNotFound = 1180,
   kErrCannotAdopt = 1192,
+  kErrElementNotUsable = 1198,  // an element reference designates no usable object
   kErrAutomationAssign = 1200,
   kErrDynamicArrayKind = 2305,
   kErrBufferAccess = 2607,

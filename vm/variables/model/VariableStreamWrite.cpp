@@ -1,8 +1,10 @@
-// Writing a variable's value with its value type into a byte-buffer stream
-// (the dumps of stack frames).
+// Writing a variable's value into a byte-buffer stream (slot 99): its value
+// block, inside the sized blocks of its variant (the dumps of stack frames
+// and of static members use it).
 #include "common/binarystream/BinaryStream.h"
-#include "vm/variables/storage/StorageValueWriter.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/variables/serialization/BinaryValueBlock.h"
+#include "vm/variables/storage/StorageValueWriter.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ CXError* pWriteWrapped(CBinaryStream& stream, Content writeContent) {
 }  // namespace
 
 CXError* CVariable::pWriteValueToStream(CBinaryStream& stream, IValueTypeContext* pContext) noexcept {
-  return pWriteWrapped(stream, [&] { return WriteValueWithType(stream, m_pStorage, m_type, pContext); });
+  return pWriteWrapped(stream, [&] { return pWriteValueBlock(stream, m_pStorage, m_type, nullptr, pContext); });
 }
 
 CXError* CFullVariable::pWriteValueToStream(CBinaryStream& stream, IValueTypeContext* pContext) noexcept {

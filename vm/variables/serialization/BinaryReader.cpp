@@ -21,8 +21,8 @@
 #include "vm/variables/serialization/BinarySerializer.h"
 #include "vm/variables/serialization/CollectionSlots.h"
 #include "vm/variables/serialization/HeldObjects.h"
-#include "vm/variables/serialization/InlineAnsiText.h"
 #include "vm/variables/serialization/OwnBinaryForm.h"
+#include "vm/variables/serialization/ReadValueStore.h"
 #include "vm/variables/serialization/SerializerErrors.h"
 #include "vm/variables/serialization/ValueSetServices.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -38,6 +38,23 @@ bool bIsArrayCode(uint16_t nCode) { return nCode == kVtFixedArray || nCode == 11
 // A record that rebuilds an instance, held as a class instance or as an object.
 bool bIsInstanceRecord(const SObjectRecord& record) {
   return record.nKind == kRecordUnknown || record.nKind == kRecordInstance || record.nKind == kRecordObject;
+}
+
+// A date or time text of the input: its digits (8 for a date, 9 for a time)
+// taken from p, widened for the wide codes, and always followed by a
+// terminator, whatever byte the input holds where the terminator belongs.
+void SetDateTimeText(uint16_t nCode, const uint8_t* p, CTypedValue* pOut) {
+  const bool bWide = nCode == kTypeDateText || nCode == kTypeTimeText;
+  const bool bDate = nCode == kTypeDateText || nCode == kTypeAnsiDateText;
+  const uint32_t nDigits = bDate ? 8 : 9;
+  pOut->SetType(nCode);
+  uint8_t* pData = pOut->pData();
+  std::memset(pData, 0, kTypedValueDataSize);
+  for (uint32_t i = 0; i < nDigits; ++i) pData[bWide ? 2 * i : i] = p[i];
+}
+
+bool bIsDateTimeText(uint16_t nCode) {
+  return nCode == kTypeDateText || nCode == kTypeTimeText || nCode == kTypeAnsiDateText || nCode == kTypeAnsiTimeText;
 }
 
 }  // namespace
@@ -158,9 +175,8 @@ bool CBinarySerializer::bDecodeSimple(uint16_t nStored, CTypedValue* pOut) noexc
     if (!p) return false;
     if (nStored == 1) {
       pOut->SetBoolean(*p != 0);
-    } else if (nStored == 24 || nStored == 25) {
-      pOut->SetType(nStored);  // wide digits, widened byte by byte
-      for (uint32_t i = 0; i < nFixed; ++i) pOut->pData()[2 * i] = p[i], pOut->pData()[2 * i + 1] = 0;
+    } else if (bIsDateTimeText(nStored)) {
+      SetDateTimeText(nStored, p, pOut);  // the stored terminator byte is not trusted
     } else {
       pOut->SetType(nStored);
       std::memcpy(pOut->pData(), p, nFixed);
@@ -214,10 +230,10 @@ bool CBinarySerializer::bDecodeVariantContent(uint16_t nCode, const uint8_t* p, 
                                               CTypedValue* pOut) noexcept {
   if (const uint32_t nFixed = nVariantFixedSize(nCode)) {
     if (n != nFixed) return false;
-    pOut->SetType(nCode);
-    if (nCode == 24 || nCode == 25) {  // 8-bit digits widened to wide ones
-      for (uint32_t i = 0; i < n; ++i) pOut->pData()[2 * i] = p[i], pOut->pData()[2 * i + 1] = 0;
+    if (bIsDateTimeText(nCode)) {
+      SetDateTimeText(nCode, p, pOut);
     } else {
+      pOut->SetType(nCode);
       std::memcpy(pOut->pData(), p, n);
     }
     return true;
@@ -304,37 +320,6 @@ bool CBinarySerializer::bReadHeldValue(uint8_t* pPlace) noexcept {
     bRead = !m_in.bFailed() && bSkipValue(nCode);
   }
   return bRead && !m_in.bFailed() && m_in.nPosition() == nEnd && m_in.bTag("BAE2");
-}
-
-bool CBinarySerializer::bStoreTypedValue(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept {
-  if ((type.nCode() & 0xfeff) == kTypeVariant) {
-    StoreInVariant(pStorage, value);
-    return true;
-  }
-  if (bIsInlineAnsiCode(type.nCode() & 0xfeff)) {
-    if (bStoreInlineAnsi(value, pStorage, type)) return true;
-    ReportConversionFailure(pError(), value.nType(), type.nCode());
-    return false;
-  }
-  if ((type.nCode() & 0xfeff) == kTypeSharedData) return bStoreTextObject(value, pStorage);
-  const int nResult = nConvertIntoStorage(value.pData(), value.nType(), pStorage, type, 0);
-  if (IsFailure(nResult)) {
-    ReportConversionFailure(pError(), value.nType(), type.nCode());
-    return false;
-  }
-  return true;
-}
-
-bool CBinarySerializer::bStoreTextObject(const CTypedValue& value, uint8_t* pStorage) noexcept {
-  CTypedValue text(value);
-  const char16_t* pszText = nullptr;
-  uint32_t nLength = 0;
-  if (text.nConvert(kTypeString, 0, nullptr) >= 100 || text.nGetTextW(&pszText) != 0 ||
-      text.nGetLength(&nLength) != 0) {
-    ReportConversionFailure(pError(), value.nType(), kTypeSharedData);
-    return false;
-  }
-  return bStoreNewTextObject(pStorage, pszText, nLength, pError());
 }
 
 bool CBinarySerializer::bReadArray(uint8_t* pStorage, const CValueType& type, uint8_t* pHolder) noexcept {
@@ -621,7 +606,7 @@ bool CBinarySerializer::bReadValue(uint16_t nStored, uint8_t* pStorage, const CV
              !bDecodeSimple(nStored, &value)) {
     return false;  // an unknown code is refused, never read as nothing
   }
-  return bStoreTypedValue(value, pStorage, type);
+  return bStoreReadValue(value, pStorage, type, pContext(), pError());
 }
 
 bool CBinarySerializer::bReadValueSet(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept {

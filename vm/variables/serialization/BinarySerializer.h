@@ -92,9 +92,6 @@ class CBinarySerializer final : public CSerializer {
   bool bDecodeStringRecord(uint16_t nStored, class CTypedValue* pOut) noexcept;
   // A text object's block as a wide string value.
   bool bDecodeTextObject(class CTypedValue* pOut) noexcept;
-  // The place of a text object receives the value as text (an empty text:
-  // no object).
-  bool bStoreTextObject(const class CTypedValue& value, uint8_t* pStorage) noexcept;
   bool bReadNumeric(uint8_t* pStorage, const CValueType& type) noexcept;
   bool bReadValueSet(uint16_t nStored, uint8_t* pStorage, const CValueType& type) noexcept;
   // A "VAR1" record. Given the variant's own storage, an object or an array
@@ -104,7 +101,6 @@ class CBinarySerializer final : public CSerializer {
   // A "BAE1" record into a variant: an array, or a class instance by id.
   bool bReadHeldValue(uint8_t* pPlace) noexcept;
   bool bDecodeVariantContent(uint16_t nCode, const uint8_t* p, uint32_t n, class CTypedValue* pOut) noexcept;
-  bool bStoreTypedValue(const class CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept;
   // pHolder: the variant that takes the array read into pStorage, if any.
   bool bReadArray(uint8_t* pStorage, const CValueType& type, uint8_t* pHolder = nullptr) noexcept;
   // An array of structures without a declared type (held by a variant or by

@@ -71,8 +71,8 @@ bool bPayloadKnown(uint16_t nCode) {
 }  // namespace
 
 CXError* pWriteValueBlock(CBinaryStream& stream, const void* pStorage, const CValueType& type,
-                          CExecContext* pContext) noexcept {
-  CValueBlockWriter writer(stream, pContext);
+                          CExecContext* pContext, IValueTypeContext* pTypes) noexcept {
+  CValueBlockWriter writer(stream, pContext, pTypes);
   return writer.pWrite(pStorage, type);
 }
 
@@ -214,7 +214,7 @@ bool CValueBlockWriter::bWriteArray(const uint8_t* p) noexcept {
     const uint32_t nShape = m_stream.nBeginSizedBlock();
     bDone = bDone && m_stream.WriteInt32(pArray->nDimensions());
     for (uint32_t i = 0; bDone && i < pArray->nDimensions(); ++i) bDone = m_stream.WriteInt32(uint32_t(pArray->nSize(i)));
-    bDone = bDone && pArray->ElementType().Write(m_stream, 16, nullptr);
+    bDone = bDone && pArray->ElementType().Write(m_stream, 16, m_pTypes);
     m_stream.nEndSizedBlock(nShape);
     // An element that fails leaves the following ones unwritten.
     for (uint32_t i = 0; bDone && i < pArray->nCount(); ++i) {
@@ -258,7 +258,7 @@ bool CValueBlockWriter::bWriteAssociative(const uint8_t* p) noexcept {
     const uint32_t nHeader = m_stream.nBeginSizedBlock();
     bDone = m_stream.WriteInt32(uint32_t(nKeyType)) &&
             m_stream.WriteInt32(pArray->bAllowsDuplicates() ? kAssocDuplicateKeys : 0) &&
-            pArray->ElementType().Write(m_stream, 16, nullptr);
+            pArray->ElementType().Write(m_stream, 16, m_pTypes);
     m_stream.nEndSizedBlock(nHeader);
     const std::vector<int32_t> order = pArray->LiveEntriesInOrder();
     bDone = bDone && m_stream.WriteInt32(uint32_t(order.size()));

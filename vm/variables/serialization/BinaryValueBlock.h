@@ -12,18 +12,21 @@ class CExecContext;
 class CInstance;
 class CValueType;
 class CXError;
+class IValueTypeContext;
 
 // Writes one value block; null on success, else the failure object of the
-// part that failed (the caller releases it). Blocks opened are closed.
+// part that failed (the caller releases it). Blocks opened are closed. The
+// type context (null: the default one) writes the value type records.
 CXError* pWriteValueBlock(CBinaryStream& stream, const void* pStorage, const CValueType& type,
-                          CExecContext* pContext) noexcept;
+                          CExecContext* pContext, IValueTypeContext* pTypes = nullptr) noexcept;
 
 // The value writer handed to containers that write their own elements: each
 // element becomes one sized block holding its value block. The instances
 // already written are shared by every element of one write.
 class CValueBlockWriter {
  public:
-  CValueBlockWriter(CBinaryStream& stream, CExecContext* pContext) noexcept : m_stream(stream), m_pContext(pContext) {}
+  CValueBlockWriter(CBinaryStream& stream, CExecContext* pContext, IValueTypeContext* pTypes = nullptr) noexcept
+      : m_stream(stream), m_pContext(pContext), m_pTypes(pTypes) {}
   CValueBlockWriter(const CValueBlockWriter&) = delete;
   CValueBlockWriter& operator=(const CValueBlockWriter&) = delete;
   ~CValueBlockWriter();
@@ -52,6 +55,7 @@ class CValueBlockWriter {
 
   CBinaryStream& m_stream;
   CExecContext* m_pContext;
+  IValueTypeContext* m_pTypes;
   std::vector<const CInstance*> m_written;  // instances written in full
   CXError* m_pFailure = nullptr;            // owned until taken
 };

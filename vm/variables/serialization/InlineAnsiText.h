@@ -5,12 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-class CTypedValue;
 class CValueType;
 
 // The text the storage holds (never beyond the declared room).
 std::string_view InlineAnsiText(const uint8_t* pStorage, const CValueType& type) noexcept;
-// Stores the value, converted to 8-bit text, in the form of the type: too
-// long a text is cut to the room, the rest of the room is zero.
-// False when the value has no 8-bit text form.
-bool bStoreInlineAnsi(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept;

@@ -17,10 +17,10 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/serialization/HeldObjects.h"
-#include "vm/variables/serialization/InlineAnsiText.h"
 #include "vm/variables/serialization/JsonFormSink.h"
 #include "vm/variables/serialization/JsonDateText.h"
 #include "vm/variables/serialization/JsonSerializer.h"
+#include "vm/variables/serialization/ReadValueStore.h"
 #include "vm/variables/serialization/SerializerErrors.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
@@ -611,15 +611,7 @@ bool CJsonSerializer::bStoreScalar(const CTypedValue& value, uint8_t* pStorage, 
       return true;
     }
   }
-  const uint16_t nCode = type.nCode() & 0xfeff;
-  const bool bStored = nCode >= 21 && nCode <= 23
-                           ? bStoreInlineAnsi(value, pStorage, type)
-                           : !IsFailure(nConvertIntoStorage(value.pData(), value.nType(), pStorage, type, 0));
-  if (!bStored) {
-    ReportConversionFailure(pError(), value.nType(), nCode);
-    return false;
-  }
-  return true;
+  return bStoreReadValue(value, pStorage, type, pContext(), pError());
 }
 
 bool CJsonSerializer::bReadScalar(const CTypedValue& scalar, uint8_t* pStorage, const CValueType& type) noexcept {

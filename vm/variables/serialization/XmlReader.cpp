@@ -23,6 +23,7 @@
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/serialization/HeldObjects.h"
+#include "vm/variables/serialization/ReadValueStore.h"
 #include "vm/variables/serialization/SerializerErrors.h"
 #include "vm/variables/serialization/ValueSetServices.h"
 #include "vm/variables/serialization/XmlManagerGate.h"
@@ -175,16 +176,7 @@ IXmlNode* CXmlSerializer::pChildNamed(IXmlNode* pParent, std::u16string_view nam
 }
 
 bool CXmlSerializer::bStore(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept {
-  if ((type.nCode() & 0xfeff) == kTypeVariant) {
-    StoreInVariant(pStorage, value);
-    return true;
-  }
-  const int nResult = nConvertIntoStorage(value.pData(), value.nType(), pStorage, type, 0);
-  if (IsFailure(nResult)) {
-    ReportConversionFailure(pError(), value.nType(), type.nCode());
-    return false;
-  }
-  return true;
+  return bStoreReadValue(value, pStorage, type, pContext(), pError());
 }
 
 bool CXmlSerializer::bReadText(const char* pszText, uint16_t nCode, CTypedValue* pOut) noexcept {
@@ -422,7 +414,7 @@ bool CXmlSerializer::bReadAssociative(IXmlNode* pElement, uint8_t* pStorage, con
     alignas(CTypedValue) uint8_t held[sizeof(CTypedValue)];
     auto* pKey = new (held) CTypedValue();
     CTypedValue normalised;
-    bool bDone = bReadVariant(key.get(), held) && pArray->nAddKey(*pKey, pContext(), pError()) != 0;
+    bool bDone = bReadVariant(key.get(), held) && pArray->pAddKey(*pKey, pContext(), pError()) != 0;
     if (bDone) normalised = *pKey;
     pKey->~CTypedValue();
     if (!bDone || !pArray->bNormaliseKey(&normalised, pError())) return false;

@@ -1,5 +1,9 @@
 #include "vm/variables/storage/ValueDescription.h"
 
+#include <cstdarg>
+
+#include "common/errors/MessageFormat.h"
+#include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/types/classes/ClassDescription.h"
@@ -16,6 +20,7 @@
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/serialization/ValueSetServices.h"
 #include "vm/variables/storage/StructInstance.h"
+#include "vm/variables/model/StringObject.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
@@ -53,6 +58,40 @@ bool bDescribeName(IValueDescription& description, const void* pStorage, const C
   return true;
 }
 
+// A text object (code 30) hands over its content: its text's bytes. When
+// nothing can be handed over, message 7120 (parameter 6912) says so; the
+// objects of this machine hold their content, so the message of a loader's
+// failure (7119) does not arise.
+constexpr uint32_t kMsgContentUnavailable = 7120;
+constexpr uint32_t kContentUnavailableParameter = 6912;
+
+std::u16string VmMessage(uint32_t nMessage, ...) {
+  std::u16string text;
+  if (!bGetModuleMessage(VmModuleInfo(), nMessage, text)) return std::u16string();
+  va_list arguments;
+  va_start(arguments, nMessage);
+  std::u16string formatted = FormatMessageInserts(text, arguments);
+  va_end(arguments);
+  return formatted;
+}
+
+bool bDescribeTextObject(IValueDescription& description, const void* pStorage) {
+  const CStringObject* pObject = LoadStorage<const CStringObject*>(pStorage);
+  const CRefString* pText = pObject ? &pObject->Text() : nullptr;
+  if (!pText || !description.bTakeRawBytes(pText->pText() ? pText->pText() : "", pText->nByteLength()))
+    description.displayText = VmMessage(kMsgContentUnavailable, kContentUnavailableParameter);
+  return true;
+}
+
+// The description's type becomes the code referring to the class (no
+// reference held, as the description's type never holds one).
+void SetDescribedClass(IValueDescription& description, uint16_t nCode, CClassDescription* pClass) {
+  CValueType type(nCode, 0);
+  type.SetObject(pClass);
+  description.type = type;
+  type.Release();
+}
+
 CInstance* pLiveInstance(const void* pStorage) {
   CInstance* pInstance = CObjectSlot(static_cast<uint8_t*>(const_cast<void*>(pStorage))).pInstance();
   if (!pInstance || (pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder))) return nullptr;
@@ -69,7 +108,7 @@ bool bDescribeNamed(IValueDescription& description, const std::u16string& name) 
 bool bDescribeInstance(IValueDescription& description, const void* pStorage) {
   CInstance* pInstance = pLiveInstance(pStorage);
   if (!pInstance) return bNullText(description);
-  description.type = CValueType(37, 0);
+  SetDescribedClass(description, kVtClassInstance, pInstance->pDescription());
   return bDescribeNamed(description, pInstance->pDescription()->Name());
 }
 
@@ -88,8 +127,11 @@ bool bDescribeHeldObject(IValueDescription& description, uint16_t nCode, const v
     case 113: return bDescribeObject(description, LoadStorage<CSequenceContainer*>(pStorage), pContext, pError);
     case 4130: return bDescribeObject(description, LoadStorage<CArray*>(pStorage), pContext, pError);
     case 4132: {
+      // The structure describes itself: its name, and a value of its code
+      // referring to its description.
       const CStructInstance* pStructure = LoadStorage<CStructInstance*>(pStorage);
       if (!pStructure || !pStructure->pData() || !pStructure->pDescription()) return bNullText(description);
+      SetDescribedClass(description, kVtDynamicStructure, pStructure->pDescription());
       return bDescribeNamed(description, pStructure->pDescription()->Name());
     }
     case 0xfe00: {
@@ -121,6 +163,8 @@ bool bDescribeStoredValue(IValueDescription& description, const void* pStorage, 
       return bRawText(description, pStorage, type);
     case 20: case 134:
       return bDescribeName(description, pStorage, type, pContext);
+    case kTypeSharedData:
+      return bDescribeTextObject(description, pStorage);
     case 36: {
       auto* pScope = static_cast<CMemberScope*>(type.pDescription());
       description.displayText = u"<" + (pScope ? pScope->Name() : std::u16string()) + u">";

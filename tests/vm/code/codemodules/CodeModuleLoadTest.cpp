@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/bytebuffer/LittleEndian.h"
@@ -108,6 +109,39 @@ TEST(CodeModuleLoad, EightBitTextsAreConvertedFromCodePage1252) {
   }
 }
 
+// From version 512 the UTF-16 string mode uses every text in place: an
+// 8-bit record (bit 28) is neither converted nor refused, so the code's
+// 8-bit text opcode finds its terminated 8-bit bytes; the names beside it
+// stay UTF-16.
+TEST(CodeModuleLoad, EightBitTextsAreUsedInPlaceInTheUtf16Mode) {
+  for (uint16_t version : {512, 600}) {
+    SCOPED_TRACE(version);
+    fixture::CodeModuleSpec spec = Typical(version);
+    spec.byteCode = {0xE0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
+    spec.ansiCodeTexts = {{1, u"Caf\u00e9"}};
+    CXError error;
+    ModulePtr module = Load(fixture::WriteCodeModule(spec), &error, {3, 0});
+    ASSERT_TRUE(module) << std::string(DebugLines(error).begin(), DebugLines(error).end());
+    const auto* text = reinterpret_cast<const char*>(uintptr_t(LoadU32(module->pByteCode() + 1)));
+    EXPECT_STREQ(text, "Caf\xe9");
+    EXPECT_EQ(module->pszCodeText(1), nullptr);  // not a UTF-16 text
+    EXPECT_EQ(module->HeaderName(), u"Owner.Go");
+    EXPECT_EQ(std::u16string(module->Locals()[1].pszName), u"sSecond");
+  }
+  // An 8-bit record without its terminator is still refused.
+  fixture::CodeModuleSpec spec = Typical(600);
+  spec.byteCode = {0xE0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
+  spec.ansiCodeTexts = {{1, u"abc"}};
+  fixture::CodeBytes block = fixture::WriteCodeModule(spec);
+  const uint8_t stored[] = {'a', 'b', 'c', 0};
+  auto at = std::search(block.begin(), block.end(), std::begin(stored), std::end(stored));
+  ASSERT_NE(at, block.end());
+  at[3] = 'd';
+  CXError error;
+  EXPECT_FALSE(Load(block, &error));
+  EXPECT_EQ(error.nCode, 1004);
+}
+
 // Text operands of the byte code are slots of the string chains: loading
 // makes each the address of its text (8-byte slots with the sign extension
 // in their upper half), also for texts converted from 8-bit records.
@@ -209,9 +243,10 @@ TEST(CodeModuleLoad, ReadsTheReturnTypeOfBothFormats) {
     ASSERT_EQ(bool(module), c.loads);
     if (!c.loads) continue;
     EXPECT_EQ(module->ReturnType().nCode(), c.code);
-    CValueTypeWithList& withList = module->ReturnTypeWithList();
-    ASSERT_EQ(withList.nListCount(), c.list.size());
-    for (uint32_t i = 0; i < c.list.size(); ++i) EXPECT_EQ(withList.pListEntry(i)->nCode(), c.list[i]);
+    CValueTypeWithList* withList = module->pReturnTypeWithList();
+    ASSERT_NE(withList, nullptr);
+    ASSERT_EQ(withList->nListCount(), c.list.size());
+    for (uint32_t i = 0; i < c.list.size(); ++i) EXPECT_EQ(withList->pListEntry(i)->nCode(), c.list[i]);
     EXPECT_NE(module->pReturnAttributes(), nullptr);
   }
 }

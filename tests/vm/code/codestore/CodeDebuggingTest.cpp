@@ -2,6 +2,7 @@
 // debugger's code replacement from the file of a code source.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "tests/vm/code/codeinstances/CodeInstanceTestSupport.h"
@@ -172,6 +173,76 @@ TEST_F(CodeReload, RefusesWhatItCannotReplace) {
   stream.nRewind();
   EXPECT_FALSE(store.bReplaceCode(stream, *pModule, true));
   EXPECT_EQ(pModule->pByteCode()[0], 1);
+}
+
+// A replacement block is checked before it takes the module's place: one
+// that fails leaves the module whole, its lines, names and tables read from
+// the old block (a smaller block behind the old offsets would be read
+// outside of).
+TEST_F(CodeReload, AFailedReplacementKeepsTheOldBlockWhole) {
+  Load(Directory(Procedure({1, 2, 3, 4, 5, 6})));
+  CCodeModule* pModule = Module(store);
+  ASSERT_NE(pModule, nullptr);
+  fixture::CodeModuleSpec small = Procedure({7});
+  small.lines = {};
+  small.withNames = false;
+  const fixture::Bytes good = fixture::WriteCodeModule(small);
+  auto damaged = [&](void (*damage)(fixture::Bytes&)) {
+    fixture::Bytes block = good;
+    damage(block);
+    fixture::CodeDirectorySpec spec;
+    spec.codeData = block;
+    fixture::DirectoryEntry entry;
+    entry.objectId = kObjectId;
+    entry.codeId = kCodeId;
+    entry.codeSize = uint32_t(block.size());
+    spec.entries.push_back(entry);
+    return fixture::WriteCodeDirectory(spec);
+  };
+  const struct {
+    const char* what;
+    void (*damage)(fixture::Bytes&);
+    bool bTablesOnly;  // only a replacement that reads the tables again meets it
+  } damages[] = {
+      {"wrong magic", [](fixture::Bytes& b) { b[0] = 0; }, false},
+      {"end marker missing", [](fixture::Bytes& b) { b[b.size() - 2] = 0; }, false},
+      {"one byte short", [](fixture::Bytes& b) { b.pop_back(); }, false},
+      {"declaration unreadable",
+       [](fixture::Bytes& b) {
+         // The local's declaration (size 15, a zero word, flags 0, type 8)
+         // names a class that nothing resolves.
+         const uint8_t declaration[] = {15, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0};
+         auto at = std::search(b.begin(), b.end(), std::begin(declaration), std::end(declaration));
+         ASSERT_NE(at, b.end());
+         at[9] = 37;
+       },
+       true},
+  };
+  for (bool bKeepVariables : {true, false}) {
+    for (const auto& d : damages) {
+      if (d.bTablesOnly && bKeepVariables) continue;
+      SCOPED_TRACE(d.what);
+      const fixture::Bytes directory = damaged(d.damage);
+      CBinaryStream stream;
+      stream.WriteBytes(directory.data(), uint32_t(directory.size()));
+      stream.nRewind();
+      EXPECT_FALSE(store.bReplaceCode(stream, *pModule, bKeepVariables));
+      EXPECT_EQ(pModule->nCodeLength(), 6u);
+      EXPECT_EQ(pModule->pByteCode()[0], 1);
+      EXPECT_EQ(pModule->nLineToOffset(12), 2);
+      EXPECT_EQ(pModule->ElementName(), u"FEN_Main");
+      ASSERT_EQ(pModule->Locals().size(), 1u);
+      EXPECT_EQ(std::u16string(pModule->Locals()[0].pszName), u"nTmp");
+    }
+  }
+  // The good block still replaces it.
+  CBinaryStream stream;
+  const fixture::Bytes directory = damaged([](fixture::Bytes&) {});
+  stream.WriteBytes(directory.data(), uint32_t(directory.size()));
+  stream.nRewind();
+  ASSERT_TRUE(store.bReplaceCode(stream, *pModule, false));
+  EXPECT_EQ(pModule->nCodeLength(), 1u);
+  EXPECT_EQ(pModule->nLineToOffset(12), -1);
 }
 
 }  // namespace

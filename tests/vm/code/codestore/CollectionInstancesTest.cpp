@@ -102,14 +102,16 @@ TEST_F(CollectionInstances, EndAndDestroyGoByLibraryFromTheLast) {
   EXPECT_EQ(Ran(), std::vector<uint64_t>{3});
   host.runs.clear();
   EXPECT_TRUE(set.bEnd(nullptr, store, host));
-  EXPECT_EQ(Ran(), (std::vector<uint64_t>{3, 2}));
+  EXPECT_EQ(Ran(), std::vector<uint64_t>{2});  // an ended instance does not end again
+  // A failing ending code is the answer.
   host.bRunsSucceed = false;
-  EXPECT_FALSE(set.bEnd(nullptr, store, host));
+  EXPECT_FALSE(set.bAdd(Record(u"COL_Util", u"COL_UTIL", &libraryB), store, host));  // it stays
+  EXPECT_FALSE(set.bEnd(&libraryB, store, host));
 
-  set.Destroy(&libraryA);
+  set.Destroy(&libraryB);
   EXPECT_EQ(set.nCount(), 1u);
-  EXPECT_EQ(set.pFind(u"COL_Util"), nullptr);
-  EXPECT_NE(set.pFind(u"COL_Date"), nullptr);
+  EXPECT_NE(set.pFind(u"COL_Util"), nullptr);
+  EXPECT_EQ(set.pFind(u"COL_Date"), nullptr);
   set.Destroy(nullptr);
   EXPECT_EQ(set.nCount(), 0u);
 }

@@ -300,5 +300,27 @@ TEST_F(ContainerListTest, ExternalElementsReadFromTheirAwlContainer) {
   EXPECT_EQ(VmContainerList().nCount(), 0u);
 }
 
+// A read that finds no counterpart in the ".awl" container fails each time
+// without linking that container again: it keeps one use.
+TEST_F(ContainerListTest, FailedExternalReadsKeepOneUseOfTheirAwlContainer) {
+  Put("Missing.awl", Basic("awl"));
+  KvlContainer app = Basic("app");
+  KvlElement outside = Element(u"Missing", u"Missing.wda", 65538, "", kvl::kElementExternal);
+  outside.mainParts.clear();
+  app.elements.push_back(outside);
+  std::u16string path = Put("app.kvl", app);
+  auto* container = new CLibraryContainer;
+  ASSERT_TRUE(container->bOpen(path.c_str(), 0));
+  CLibraryElement* e = container->pFindElementByNameOrPath(u"Missing", nullptr);
+  for (int read = 0; read < 3; ++read) {
+    CBinaryStream buffer;
+    EXPECT_FALSE(container->bReadMainPart(e, buffer, 0, nullptr));
+    EXPECT_EQ(container->nExternalCount(), 1u);
+    ASSERT_EQ(VmContainerList().nCount(), 1u);
+  }
+  delete container;
+  EXPECT_EQ(VmContainerList().nCount(), 0u);
+}
+
 }  // namespace
 }  // namespace containertest

@@ -131,14 +131,16 @@ TEST_F(ComponentSourcesTest, InternalComponentsInTheirOwnLibraryGetLinksOfKind20
   fixture::ProjectDescriptionSpec spec;
   spec.name = u"Demo";
   spec.folder = u"\\App";
-  spec.components = {{u"Flagged", 1, {}}, {u"Plain", 0, {}}, {u"Compiled", 0, {}}};
+  // A component with an analysis of its own is delivered in its own library.
+  spec.components = {{u"Flagged", 1, {}, u"", u"Flagged.wdd"}, {u"Plain", 0, {}, u"", u"Plain.wdd"},
+                     {u"Compiled", 0, {}}};
   const Bytes bytes = fixture::WriteProjectDescription(spec);
   CProjectDescription description;
   CXError error;
   ASSERT_TRUE(description.bReadFromPart(bytes.data(), static_cast<uint32_t>(bytes.size()), error)) << error.nCode;
   ASSERT_EQ(description.Components().size(), 3u);
-  description.Components()[0]->SetOwnLibrary(u"Flagged.kvl");
-  description.Components()[1]->SetOwnLibrary(u"Plain.kvl");
+  EXPECT_EQ(description.Components()[0]->OwnLibrary(), u"\\App\\Flagged.wdd");
+  EXPECT_EQ(description.Components()[2]->OwnLibrary(), u"");
   SExternalComponentEntry entry;
   entry.libraryPath = u".\\Libs\\X.kvl";
   description.ExternalComponents().push_back(entry);

@@ -117,11 +117,11 @@ TEST_F(ElementLookupTest, TheDescriptionKnowsItsElements) {
   ASSERT_NE(project_.pDescription(), nullptr);
   SDescriptionElement* element = nullptr;
   CXError error;
-  EXPECT_EQ(project_.nDescriptionElementByName(u"FEN_MAIN", &element, &project_.OwnLink(), error), 0);
+  EXPECT_EQ(project_.nDescriptionElementByName(u"FEN_MAIN", &element, &project_.OwnLink(), nullptr, error), 0);
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(element->kind, 2u);
-  element->present = false;
-  EXPECT_EQ(project_.nDescriptionElementByName(u"FEN_Main", &element, &project_.OwnLink(), error), kLookupFailed);
+  element->wordF = 0;  // not in the current configuration
+  EXPECT_EQ(project_.nDescriptionElementByName(u"FEN_Main", &element, &project_.OwnLink(), nullptr, error), kLookupFailed);
   EXPECT_EQ(error.nCode, int32_t{kErrNotInConfiguration});
 }
 

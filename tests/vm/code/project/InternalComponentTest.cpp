@@ -71,7 +71,8 @@ TEST_F(InternalComponentTest, EachComponentGetsAProjectThatSharesTheLibrary) {
   // The application's start preparation and initialisation code, the
   // components' initialisation code (last link first), the application's
   // classes, then the components' classes.
-  EXPECT_EQ(runtime_.runs, (Runs{"event/196610", "init", "init", "init", "class/CMain", "class/CInA"}));
+  EXPECT_EQ(runtime_.runs,
+            (Runs{"event/196610", "reset-context/1", "init", "init", "init", "class/CMain", "class/CInA"}));
   // Walks reach the components first, then the project itself.
   std::vector<std::u16string> order;
   project.ForEachComponentProject([&](CProject& each) { order.push_back(each.Name()); }, true);
@@ -88,7 +89,8 @@ TEST_F(InternalComponentTest, EachComponentGetsAProjectThatSharesTheLibrary) {
 
   runtime_.runs.clear();
   project.EndProject();
-  EXPECT_EQ(runtime_.runs, (Runs{"COL_A/720898"}));
+  // The project's classes end, then each component project (the last first).
+  EXPECT_EQ(runtime_.runs, (Runs{"end-static/CMain", "COL_A/720898", "end-static/CInA"}));
 }
 
 }  // namespace

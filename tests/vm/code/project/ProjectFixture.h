@@ -52,6 +52,17 @@ class RecordingRuntime : public IProjectRuntime {
     runs.push_back("context/" + std::to_string(startValue));
     return true;
   }
+  bool bRunPending(CProject&, uint32_t lastPhase, CXError&) noexcept override {
+    runs.push_back("pending/" + std::to_string(lastPhase));
+    return true;
+  }
+  int32_t nResetContext(CProject&, uint32_t mode) noexcept override {
+    runs.push_back("reset-context/" + std::to_string(mode));
+    return 0;
+  }
+  void EndStatic(CProject&, const std::u16string& name) noexcept override {
+    runs.push_back("end-static/" + std::string(name.begin(), name.end()));
+  }
   int32_t nWriteCodeInstancesImage(CProject&, CBinaryStream& stream, CXError& error) noexcept override {
     stream.WriteInt32(0xC0DE);
     if (codeImageError) error.SetError(VmModuleInfo(), codeImageError);

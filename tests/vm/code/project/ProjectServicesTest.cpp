@@ -61,7 +61,8 @@ TEST_F(ProjectServicesTest, FolderPathsByNumber) {
   for (const Case& c : cases) {
     environment_.runFlags = c.runFlags;
     project.SetDataFolder(c.dataFolder);
-    EXPECT_EQ(project.FolderPath(u"f.txt", c.folder), c.expected) << c.folder;
+    char16_t buffer[kPathBuffer] = {};
+    EXPECT_EQ(std::u16string(project.pszFolderPath(buffer, u"f.txt", c.folder)), c.expected) << c.folder;
   }
 }
 

@@ -41,18 +41,24 @@ TEST_F(ProjectTest, ApplicationStartsAttachesItsComponentAndEndsInReverseOrder) 
   ASSERT_TRUE(project.bStartProject(error));
   ASSERT_TRUE(project.bStartProject(error));  // a second start runs nothing
   // Static parts of the first library's classes are made before its
-  // collections are instantiated.
+  // collections are instantiated; the context is reset after the start
+  // preparation.
   EXPECT_EQ(runtime_.runs, (Runs{"reset/CClient", "static/CClient", "COL_Util/720896", "COL_Comp/720896",
-                                 "event/196610", "init", "class/CClient", "observer"}));
+                                 "event/196610", "reset-context/1", "init", "class/CClient", "observer"}));
   runtime_.runs.clear();
   EXPECT_TRUE(project.bStartExecutionContext(error));
-  EXPECT_EQ(runtime_.runs, Runs{"context/196608"});  // the project's start value
+  // The project's start value, then the queued items of phases 0 to 2.
+  EXPECT_EQ(runtime_.runs, (Runs{"context/196608", "pending/2"}));
   CBinaryStream image;
   EXPECT_EQ(project.nSaveState(image, error), 0);
   EXPECT_GT(image.nSize(), 4u);
   runtime_.runs.clear();
   project.EndProject();
-  EXPECT_EQ(runtime_.runs, (Runs{"COL_Comp/720898", "COL_Util/720898"}));
+  // The collections' ending code (the last first), then the classes' static data.
+  EXPECT_EQ(runtime_.runs, (Runs{"COL_Comp/720898", "COL_Util/720898", "end-static/CClient"}));
+  runtime_.runs.clear();
+  project.EndProject();  // ended code does not run again
+  EXPECT_EQ(runtime_.runs, Runs{});
   project.ReleaseProject();
   EXPECT_EQ(runtime_.runs.back(), "released");
 }
@@ -76,9 +82,13 @@ TEST_F(ProjectTest, ClosingALibraryEndsItsCollectionsUnlessAClassIsInUse) {
   EXPECT_TRUE(runtime_.runs.empty());
 
   runtime_.classInUse = false;
+  ASSERT_EQ(project.CollectionInstances().nCount(), 2u);
   ASSERT_TRUE(project.bCloseLibrary(1, error));
   EXPECT_EQ(project.pLibraryAt(1), nullptr);
   EXPECT_EQ(runtime_.runs, (Runs{"COL_Comp/720898"}));
+  // The library's collection instance ran its ending code and is gone.
+  EXPECT_EQ(project.CollectionInstances().nCount(), 1u);
+  EXPECT_EQ(project.CollectionInstances().pFind(u"COL_Comp"), nullptr);
   EXPECT_EQ(project.pFindCollection(u"col_comp"), nullptr);
   EXPECT_NE(project.pFindCollection(u"col_util"), nullptr);
 }
@@ -89,11 +99,11 @@ TEST_F(ProjectTest, OpeningALibraryAlreadyInTheTableGivesTheSameLibrary) {
   CProject project(environment_, nullptr);
   CXError error;
   ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));
-  const size_t collections = project.CollectionInstances().size();
+  const size_t collections = project.CollectionInstances().nCount();
   CProjectLibrary* again = project.pOpenAndAttachLibrary(u"Comp.kvl", error);
   EXPECT_EQ(again, project.pLibraryAt(1));
   EXPECT_EQ(project.Libraries().size(), 2u);
-  EXPECT_EQ(project.CollectionInstances().size(), collections);
+  EXPECT_EQ(project.CollectionInstances().nCount(), collections);
 }
 
 TEST_F(ProjectTest, ASecondLibraryWithTheSameCollectionKeepsTheFirstAndGivesANotice) {

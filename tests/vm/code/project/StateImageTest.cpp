@@ -20,14 +20,13 @@ uint64_t U64(const CBinaryStream& stream, uint32_t at) {
 }
 uint64_t Token(const void* object) { return reinterpret_cast<uintptr_t>(object); }
 
-class LinkStateDouble : public ILinkState {
- public:
-  int32_t nSaveState(CBinaryStream& stream, CXError&) noexcept override {
-    stream.WriteBytes("ab", 2);
-    return answer;
-  }
-  int32_t answer = 0;
-};
+// The state a link of an external component writes: its name and its
+// (empty) qualifier as string records.
+fixture::Bytes LinkState(const std::u16string& name) {
+  fixture::Bytes state = fixture::StringRecord(name);
+  state.push_back(0);
+  return state;
+}
 
 class ObserverDouble : public IProjectObserver {
  public:
@@ -57,9 +56,9 @@ class StateImageTest : public ProjectTest {
 };
 
 TEST_F(StateImageTest, TheImageNamesTheLinksLibrariesAndCodeSourcesByToken) {
-  LinkStateDouble state;
   CProjectComponentLink& link = *project_.LoadedLinks()[0];
-  link.state = &state;
+  const fixture::Bytes state = LinkState(u"Comp");
+  const uint32_t n = static_cast<uint32_t>(state.size());
   CBinaryStream stream;
   CXError error;
   ASSERT_EQ(project_.nSaveState(stream, error), 0);
@@ -67,10 +66,10 @@ TEST_F(StateImageTest, TheImageNamesTheLinksLibrariesAndCodeSourcesByToken) {
   EXPECT_EQ(U32(stream, at), stream.nSize());  // one block holds everything
   EXPECT_EQ(U32(stream, at += 4), 4u);         // an empty block
   EXPECT_EQ(U32(stream, at += 4), kLinkExternalLibrary);
-  EXPECT_EQ(U32(stream, at += 4), 4u + 2u + 8u);  // the link's state, then its token
-  EXPECT_EQ(std::memcmp(stream.pData() + at + 4, "ab", 2), 0);
-  EXPECT_EQ(U64(stream, at + 6), Token(&link));
-  EXPECT_EQ(U32(stream, at += 14), 0u);
+  EXPECT_EQ(U32(stream, at += 4), 4u + n + 8u);  // the link's state, then its token
+  EXPECT_EQ(std::memcmp(stream.pData() + at + 4, state.data(), n), 0);
+  EXPECT_EQ(U64(stream, at + 4 + n), Token(&link));
+  EXPECT_EQ(U32(stream, at += 4 + n + 8), 0u);
   const uint32_t slots = U32(stream, at += 4);
   ASSERT_EQ(slots, project_.Libraries().size());
   at += 4;
@@ -84,26 +83,21 @@ TEST_F(StateImageTest, TheImageNamesTheLinksLibrariesAndCodeSourcesByToken) {
   EXPECT_EQ(U32(stream, at), project_.CodeSources().size());
   ASSERT_FALSE(project_.CodeSources().empty());
   EXPECT_EQ(U64(stream, at + 4 + 4 + 4 + 4 + 8), Token(project_.CodeSources()[0].get()));
-
-  // A link whose state cannot be written ends the image with its answer,
-  // the open blocks closed.
-  state.answer = 7;
-  CBinaryStream failed;
-  EXPECT_EQ(project_.nSaveState(failed, error), 7);
-  EXPECT_EQ(U32(failed, 0), failed.nSize());
-  link.state = nullptr;
 }
 
 TEST_F(StateImageTest, TheLinkImageHoldsEachLinkKindTokenAndState) {
   CBinaryStream stream;
   CXError error;
   ASSERT_EQ(project_.nSaveLinks(stream, error), 0);
-  ASSERT_EQ(stream.nSize(), 4u + 4u + 4u + 12u + 4u);
+  const fixture::Bytes state = LinkState(u"Comp");
+  const uint32_t n = static_cast<uint32_t>(state.size());
+  ASSERT_EQ(stream.nSize(), 4u + 4u + 4u + 12u + n + 4u);
   EXPECT_EQ(U32(stream, 0), stream.nSize());
   EXPECT_EQ(U32(stream, 8), kLinkExternalLibrary);
-  EXPECT_EQ(U32(stream, 12), 12u);
+  EXPECT_EQ(U32(stream, 12), 12u + n);
   EXPECT_EQ(U64(stream, 16), Token(project_.LoadedLinks()[0].get()));
-  EXPECT_EQ(U32(stream, 24), 0u);
+  EXPECT_EQ(std::memcmp(stream.pData() + 24, state.data(), n), 0);
+  EXPECT_EQ(U32(stream, 24 + n), 0u);
 }
 
 TEST_F(StateImageTest, TheObserverIsToldOfTheStartOnceAndOfTheRelease) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <thread>
 
+#include "common/errors/CXError.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceCopy.h"
@@ -13,6 +15,33 @@
 using namespace testclasses;
 
 namespace {
+
+// Allocations without exceptions of this size fail on this thread (0: none).
+thread_local std::size_t gnFailingSize = 0;
+
+}  // namespace
+
+void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept {
+  if (nSize == gnFailingSize) return nullptr;
+  try {
+    return ::operator new(nSize);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+namespace {
+
+// Whether failing allocations reach this file's allocator: a checker that
+// brings its own allocator (Valgrind) bypasses it.
+bool bFailingAllocationsHonoured() {
+  gnFailingSize = 1;
+  void* probe = ::operator new(1, std::nothrow);
+  gnFailingSize = 0;
+  if (probe == nullptr) return true;
+  ::operator delete(probe);
+  return false;
+}
 
 class InstanceLockTest : public ::testing::Test {
  protected:
@@ -107,6 +136,28 @@ TEST_F(InstanceLockTest, CrossedCopiesOnTwoThreadsFinish) {
   first.join();
   second.join();
   EXPECT_EQ(failures.load(), 0);
+}
+
+// Without memory for an instance's critical section the lock says so and
+// the operation under it fails with error 1063 instead of running unlocked.
+TEST_F(InstanceLockTest, InstanceWithoutCriticalSectionIsNotReportedHeld) {
+  if (!bFailingAllocationsHonoured()) GTEST_SKIP() << "the allocator is replaced by the checker";
+  ASSERT_EQ(b->pExtensions(), nullptr);
+  CXError error;
+  gnFailingSize = sizeof(CInstanceExtensions);
+  {
+    CInstanceLock lock(a, b);
+    EXPECT_FALSE(lock.bHeld(&error));
+    EXPECT_EQ(error.nCode, 1063);
+  }
+  error.Reset();
+  EXPECT_FALSE(b->bIncrement(nullptr, &error));
+  EXPECT_EQ(error.nCode, 1063);
+  gnFailingSize = 0;
+  EXPECT_EQ(a->nObjectCount(), 1);
+  EXPECT_EQ(b->nObjectCount(), 1);
+  CInstanceLock lock(a, b);
+  EXPECT_TRUE(lock.bHeld(&error));
 }
 
 }  // namespace

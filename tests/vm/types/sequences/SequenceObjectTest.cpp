@@ -88,8 +88,9 @@ TEST(SequenceObject, ListLiteralReplacesTheContentInOrder) {
   Fill(list.p, {4});
   Fill(list.p, {5, 6}, true);
   EXPECT_EQ((std::vector<int32_t>{4, 5, 6}), Contents(list.p));
-  // An empty literal empties the list and is no failure.
-  ASSERT_TRUE(list->bAddItems(nullptr, 0, false, nullptr, nullptr));
+  // An empty literal empties the list; the answer is that of the last
+  // addition, and there is none.
+  EXPECT_FALSE(list->bAddItems(nullptr, 0, false, nullptr, nullptr));
   EXPECT_EQ(0u, list->nCount());
 }
 

@@ -99,7 +99,10 @@ struct IntegerCase {
 
 void StoreAs(uint32_t type, double v, void* p) {
   switch (type) {
+    case 2: { uint8_t x = uint8_t(v); std::memcpy(p, &x, 1); break; }
     case 3: { uint16_t x = uint16_t(v); std::memcpy(p, &x, 2); break; }
+    case 4: { uint32_t x = uint32_t(v); std::memcpy(p, &x, 4); break; }
+    case 6: { int8_t x = int8_t(v); std::memcpy(p, &x, 1); break; }
     case 7: { int16_t x = int16_t(v); std::memcpy(p, &x, 2); break; }
     case 8: { int32_t x = int32_t(v); std::memcpy(p, &x, 4); break; }
     case 9: { int64_t x = int64_t(v); std::memcpy(p, &x, 8); break; }
@@ -124,6 +127,31 @@ int64_t LoadAs(uint32_t type, const void* p) {
 TEST(Conversion, IntegerTargetsTruncateAndWarnOutOfRange) {
   const IntegerCase kCases[] = {
       {3, 300, 2, 44, 0},             // unsigned to narrower unsigned: no test
+      // Signed, unsigned and narrower targets: the largest value that fits
+      // and the first that does not, at both ends.
+      {8, 255, 2, 255, 0},
+      {8, 256, 2, 0, 1},
+      {6, -1, 2, 255, 1},
+      {6, 127, 2, 127, 0},
+      {2, 127, 6, 127, 0},
+      {2, 128, 6, -128, 1},
+      {8, 65535, 3, 65535, 0},
+      {8, 65536, 3, 0, 1},
+      {8, 32767, 7, 32767, 0},
+      {8, 32768, 7, -32768, 1},
+      {8, -32768, 7, -32768, 0},
+      {8, -32769, 7, 32767, 1},
+      {3, 32767, 7, 32767, 0},
+      {3, 32768, 7, -32768, 1},
+      {9, 4294967295.0, 4, 4294967295, 0},
+      {9, 4294967296.0, 4, 0, 1},
+      {9, 2147483647.0, 8, 2147483647, 0},
+      {9, 2147483648.0, 8, INT32_MIN, 1},
+      {9, -2147483648.0, 8, INT32_MIN, 0},
+      {9, -2147483649.0, 8, INT32_MAX, 1},
+      {4, 2147483647.0, 8, 2147483647, 0},
+      {4, 2147483648.0, 8, INT32_MIN, 1},
+      {9, 0, 5, 0, 0},
       {7, 300, 2, 44, 1},             // signed to unsigned: tested
       {7, -1, 4, 4294967295, 1},
       {8, -129, 6, 127, 1},

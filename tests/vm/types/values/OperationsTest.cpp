@@ -31,10 +31,32 @@ TEST(Comparison, RealsWithinTheTolerance) {
   EXPECT_EQ(r, 1);
   EXPECT_EQ(nComparaison(&a, 12, &b, 12, &r, nullptr), 0);
   EXPECT_EQ(r, 0);
-  float single = 3.0e38f;
-  double huge = 1e39;
-  EXPECT_EQ(nEgalite(&single, 11, &huge, 12, &r, nullptr), 0);
-  EXPECT_EQ(r, 0);
+}
+
+// A single and a double compare alike in both operand orders: equality
+// within the tolerance, order strictly.
+TEST(Comparison, MixedRealWidthsInBothOrders) {
+  struct Case {
+    float single;
+    double real;
+    int32_t equal, singleAbove;
+  } cases[] = {
+      {3.0e38f, 1e39, 0, 0},    // the double is beyond every single
+      {0.1f, 0.1, 1, 1},        // the single's rounding lies within the tolerance, above the double
+      {2.5f, 2.4999, 0, 1},
+      {-1.0f, -1.0000001, 1, 1},
+  };
+  for (const Case& c : cases) {
+    int32_t r = -9;
+    EXPECT_EQ(nEgalite(&c.single, 11, &c.real, 12, &r, nullptr), 0);
+    EXPECT_EQ(r, c.equal) << c.single << " = " << c.real;
+    EXPECT_EQ(nEgalite(&c.real, 12, &c.single, 11, &r, nullptr), 0);
+    EXPECT_EQ(r, c.equal) << c.real << " = " << c.single;
+    EXPECT_EQ(nSuperieur(&c.single, 11, &c.real, 12, &r, nullptr), 0);
+    EXPECT_EQ(r, c.singleAbove) << c.single << " > " << c.real;
+    EXPECT_EQ(nInferieur(&c.real, 12, &c.single, 11, &r, nullptr), 0);
+    EXPECT_EQ(r, c.singleAbove) << c.real << " < " << c.single;
+  }
 }
 
 TEST(Comparison, NumbersAgainstTextsCompareAsText) {

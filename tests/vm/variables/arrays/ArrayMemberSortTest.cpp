@@ -18,6 +18,7 @@ using Pairs = std::vector<std::pair<int32_t, int32_t>>;
 class ArrayMemberSort : public ::testing::Test {
  protected:
   void TearDown() override {
+    m_type.Release();
     m_pPair->Clear();
     m_pPair->Release();
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 
@@ -69,6 +70,71 @@ TEST(ArraySort, QuicksortAgreesWithTheStandardSortOnManyShapes) {
       }
     }
   }
+}
+
+// The sorter's work stays within a few n log n comparisons on shapes that
+// make a plain quicksort quadratic: few distinct values, all equal, and an
+// adversary that decides the values only as they are compared (it makes
+// every pivot the smallest it can). A comparison that answers at random
+// keeps the cursors inside the records.
+TEST(ArraySort, SorterWorkIsBoundedOnEqualAndAdversarialRecords) {
+  constexpr int32_t kCount = 20000;
+  const double nBound = 6.0 * kCount * std::log2(double(kCount));
+  const auto sortInts = [](Ints& values, auto&& compare) {
+    QuickSortRecords(
+        reinterpret_cast<uint8_t*>(values.data()), values.size(), std::integral_constant<size_t, 4>(),
+        [&](const uint8_t* a, const uint8_t* b) {
+          int32_t x, y;
+          std::memcpy(&x, a, 4), std::memcpy(&y, b, 4);
+          return compare(x, y);
+        },
+        [](uint8_t* a, uint8_t* b) { SwapRecords(a, b, 4); });
+  };
+  const struct {
+    const char* what;
+    int32_t (*value)(int32_t i);
+  } shapes[] = {
+      {"alternating", [](int32_t i) { return i % 2; }},
+      {"all equal", [](int32_t) { return 7; }},
+      {"three values", [](int32_t i) { return (i * 7) % 3; }},
+      {"organ pipe", [](int32_t i) { return i < kCount / 2 ? i : kCount - i; }},
+      {"distinct", [](int32_t i) { return (i * 7919) % kCount; }},
+  };
+  for (const auto& shape : shapes) {
+    Ints values(kCount);
+    for (int32_t i = 0; i < kCount; ++i) values[size_t(i)] = shape.value(i);
+    Ints expected = values;
+    std::sort(expected.begin(), expected.end());
+    uint64_t nCompares = 0;
+    sortInts(values, [&](int32_t x, int32_t y) { return ++nCompares, x < y ? -1 : int32_t(x > y); });
+    EXPECT_EQ(values, expected) << shape.what;
+    EXPECT_LT(double(nCompares), nBound) << shape.what;
+  }
+
+  // The records are indexes; their values are fixed only when compared.
+  const int32_t kGas = kCount;
+  std::vector<int32_t> decided(kCount, kGas);
+  int32_t nSolid = 0, nCandidate = 0;
+  Ints indexes(kCount);
+  std::iota(indexes.begin(), indexes.end(), 0);
+  uint64_t nCompares = 0;
+  sortInts(indexes, [&](int32_t x, int32_t y) {
+    ++nCompares;
+    if (decided[size_t(x)] == kGas && decided[size_t(y)] == kGas) decided[size_t(x == nCandidate ? x : y)] = nSolid++;
+    if (decided[size_t(x)] == kGas) nCandidate = x;
+    else if (decided[size_t(y)] == kGas) nCandidate = y;
+    return decided[size_t(x)] - decided[size_t(y)];
+  });
+  EXPECT_LT(double(nCompares), nBound) << "the adversary";
+  for (int32_t i = 1; i < kCount; ++i)
+    ASSERT_LE(decided[size_t(indexes[size_t(i - 1)])], decided[size_t(indexes[size_t(i)])]) << i;
+
+  Ints noise(kCount);
+  std::iota(noise.begin(), noise.end(), 0);
+  uint32_t nSeed = 1;
+  sortInts(noise, [&](int32_t, int32_t) { return int32_t((nSeed = nSeed * 1103515245u + 12345u) >> 16) % 3 - 1; });
+  std::sort(noise.begin(), noise.end());
+  for (int32_t i = 0; i < kCount; ++i) ASSERT_EQ(noise[size_t(i)], i) << "records only exchanged";
 }
 
 TEST(ArraySort, IntegerRowsSortAsTheRowComparisonOrdersThem) {

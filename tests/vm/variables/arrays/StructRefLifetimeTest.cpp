@@ -2,12 +2,15 @@
 // structure references handed to typed values.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/startup/SingleThreadMode.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayElementObjects.h"
 #include "vm/variables/arrays/StructRef.h"
@@ -191,6 +194,33 @@ TEST_F(StructRefLifetime, StoredStructureAsTypedValue) {
   EXPECT_TRUE(none.nType() & kTypeNullBit);
   pOwned->Release(&context);
   inlineType.Release();
+}
+
+// Two threads take and drop the reference of one block over and over: a
+// reference whose count reached 0 is never handed out again while its
+// destruction waits for the table (AddressSanitizer sees any use after its
+// end), and the table is empty at the end.
+TEST(StructRefTable, DyingReferenceIsNeverHandedOut) {
+  CClassDescription* pClass = testclasses::NewClass(u"Cell");
+  testclasses::AddVariable(pClass, u"n", 0);
+  testclasses::Finish(pClass);
+  const bool bWasSingle = gbSingleThread.exchange(false);
+  alignas(8) uint8_t block[8] = {};
+  const size_t nBefore = CStructRef::nLiveReferences();
+  auto churn = [&] {
+    for (int i = 0; i < 20000; ++i) {
+      CStructRef* pReference = CStructRef::pFind(block, pClass);
+      ASSERT_NE(pReference, nullptr);
+      EXPECT_EQ(pReference->pData(), block);
+      pReference->Release(nullptr);
+    }
+  };
+  std::thread first(churn), second(churn);
+  first.join();
+  second.join();
+  EXPECT_EQ(CStructRef::nLiveReferences(), nBefore);
+  gbSingleThread.store(bWasSingle);
+  testclasses::Free({pClass});
 }
 
 }  // namespace

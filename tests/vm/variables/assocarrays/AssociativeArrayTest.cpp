@@ -295,7 +295,7 @@ TEST_F(AssociativeArrayTest, AddingPairsKeysAndCollectionQueries) {
   CStackEntry second = TextEntry(u"second");
   ASSERT_TRUE(pArray->bAddPair(nullptr, second, &m_context, nullptr));
   second.Clear(&m_context);
-  pArray->nAddKey(TextKey(u"third"), &m_context, nullptr);
+  pArray->pAddKey(TextKey(u"third"), &m_context, nullptr);
   EXPECT_EQ(KeysInOrder(*pArray), u"Key,second,third");
 
   struct Case {

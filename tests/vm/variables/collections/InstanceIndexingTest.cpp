@@ -13,6 +13,8 @@
 #include "vm/variables/collections/CollectionWalkGuard.h"
 #include "vm/variables/collections/InstanceIndexing.h"
 #include "vm/variables/collections/InstanceIterators.h"
+#include "vm/variables/instancevalues/VariantMember.h"
+#include "vm/variables/instancevalues/VariantHost.h"
 #include "vm/variables/model/VariableErrors.h"
 
 using namespace collectiontest;
@@ -271,6 +273,84 @@ TEST_F(InstanceIndexing, FindByName) {
   EXPECT_EQ(elementError.nCode, 1180u);
   keyedMember.m_nAccessorKind = kAccessorElementByName;
   EXPECT_EQ(ValueOf(pFindElementByName(instance, u"bob", nullptr, nullptr)), 42);
+}
+
+// Step 3 of the lookup by name: the first member of accessor kind 10 gives a
+// named element reference over its collection, keyed by the name.
+TEST_F(InstanceIndexing, FindByNameEndsWithTheNamedElementMember) {
+  map.values[u"a"] = 3;
+  CXError error;
+  EXPECT_EQ(pFindMemberByName(instance, u"a", nullptr, &error), nullptr) << "no member of accessor kind 10 yet";
+  EXPECT_EQ(error.nCode, 1180u);
+  mapMember.m_nAccessorKind = kAccessorNamedElement;
+  IVariable* v = pFindMemberByName(instance, u"a", nullptr, nullptr);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->nGetKind(), kVariableKindAccessorRef);
+  CStackEntry out;
+  ASSERT_TRUE(v->bGetPropriete(&out, nullptr, nullptr, 0));
+  EXPECT_EQ(out.Get<int32_t>(), 3);
+  ASSERT_TRUE(v->bSetPropriete(Int(4), nullptr, nullptr, 0));
+  EXPECT_EQ(map.values[u"a"], 4);
+  v->Release();
+  EXPECT_EQ(map.refs, 1) << "the collection's reference is given back";
+}
+
+// The class MembreVariant (component 0, type 9) and the variant host that
+// knows the node its instance wraps, as the built-in layer gives them.
+class CNodeClass final : public IVariantHost {
+ public:
+  CNodeClass() : node(CVariantMember::pNewRoot()) {
+    cls = testclasses::NewClass(u"MembreVariant");
+    testclasses::Finish(cls);
+    cls->m_nOwnerComponent = 0;
+    cls->m_nTypeIndex = 9;
+    SetVariantHost(this);
+  }
+  ~CNodeClass() {
+    SetVariantHost(nullptr);
+    node->Release();
+    testclasses::Free({cls});
+  }
+  CInstance* pInstanceForNode(CVariantMember&, CExecContext*, CXError*) noexcept override { return nullptr; }
+  IElement* pFindMember(const CTypedValue&, std::u16string_view, bool*, CExecContext*, CXError*) noexcept override {
+    return nullptr;
+  }
+  CVariantMember* pNodeOfInstance(CInstance* pInstance) noexcept override {
+    return pInstance->pDescription() == cls ? node : nullptr;
+  }
+  CClassDescription* cls = nullptr;
+  CVariantMember* node;
+};
+
+// Indexed without a member, a MembreVariant instance indexes the array of its
+// node, which becomes an array node when it holds nothing; the editor
+// queries prepare the node the same way and hand the query on (answer 2).
+TEST(WrappedNode, MembreVariantIndexesTheArrayOfItsNode) {
+  CNodeClass machinery;
+  CInstance* wrapper = CInstance::pNew(machinery.cls);
+  CStackEntry one;
+  one.SetInt32(1);
+  CXError error;
+  IVariable* element = pInstanceSubElement(wrapper, one, nullptr, nullptr, &error);
+  ASSERT_NE(element, nullptr) << error.nCode;
+  ASSERT_TRUE(element->bSetPropriete(Int(7), nullptr, &error, 0));
+  element->Release();
+  CTypedValue held;
+  machinery.node->GetValue(&held);
+  EXPECT_EQ(CVariantMember::nArrayCount(held), 1) << "the node holds the array, grown to the index";
+
+  IArrayEditor* editor = nullptr;
+  EXPECT_EQ(pQueryArrayEditor(wrapper, &editor, nullptr, nullptr, &error), 2);
+  EXPECT_EQ(editor, nullptr);
+
+  // A node holding a plain value has no array to index.
+  CTypedValue text;
+  text.SetString(u"x");
+  machinery.node->SetValue(text);
+  CXError refused;
+  EXPECT_EQ(pInstanceSubElement(wrapper, one, nullptr, nullptr, &refused), nullptr);
+  EXPECT_EQ(refused.nCode, 1151u);
+  wrapper->Release();
 }
 
 TEST_F(InstanceIndexing, GridEditorChecksRowsAndEdits) {

@@ -8,7 +8,9 @@
 #include "vm/variables/collections/InstanceIterators.h"
 #include "vm/variables/collections/ListAdapter.h"
 #include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/memberaccess/MemberPathNodes.h"
 #include "vm/variables/model/Variable.h"
+#include "common/text/NameKey.h"
 
 using namespace collectiontest;
 using namespace testclasses;
@@ -219,22 +221,43 @@ TEST_F(ListMember, MemberReferenceReadsCountEmptinessAndOffersItsKind) {
 }
 
 // Slot 89 of a member reference answers as a plain variable of the
-// member's element type does.
+// member's element type does: the member path of a name on values of the
+// type (a class instance type's member, nothing for simple types).
 TEST_F(ListMember, MemberReferenceSlot89AnswersAsAVariableOfItsElementType) {
   const CValueType kept = member.m_elementType;
-  for (const CValueType& type : {CValueType(8, 0), CValueType(16, 0), CValueType(111, 0)}) {
-    member.m_elementType = type;
+  CValueType items(kVtClassInstance, 0);
+  items.SetObject(item);
+  const struct {
+    CValueType type;
+    const char16_t* name;
+    bool bNode;
+  } cases[] = {
+      {CValueType(8, 0), u"V", false},
+      {CValueType(16, 0), u"V", false},
+      {CValueType(111, 0), u"V", false},
+      {items, u"V", true},
+      {items, u"Nothing", false},  // error 2405
+  };
+  for (const auto& c : cases) {
+    member.m_elementType = c.type;
     CCollectionMemberRef* ref = CCollectionMemberRef::pNew(instance, member, nullptr, nullptr);
-    CVariable* plain = pAllocVariable(type, nullptr, nullptr, 0);
+    CVariable* plain = pAllocVariable(c.type, nullptr, nullptr, 0);
     ASSERT_NE(ref, nullptr);
     ASSERT_NE(plain, nullptr);
-    int32_t a = 1, b = 2;
+    CNameKey key;
+    key.source = c.name;
+    UpdateNameKey(key);
     CXError refError, plainError;
-    EXPECT_EQ(ref->pQuery89(&a, &b, &refError), plain->pQuery89(&a, &b, &plainError)) << type.nCode();
-    EXPECT_EQ(refError.bIsError(), plainError.bIsError()) << type.nCode();
+    for (auto [object, error] : {std::pair<IVariable*, CXError*>{ref, &refError}, {plain, &plainError}}) {
+      auto* node = static_cast<CMemberPathNode*>(object->pQuery89(&key, nullptr, error));
+      EXPECT_EQ(node != nullptr, c.bNode) << c.type.nCode();
+      if (node) node->Release();
+    }
+    EXPECT_EQ(refError.nCode, plainError.nCode) << c.type.nCode();
     plain->Release();
     ref->Release();
   }
+  items.Release();
   member.m_elementType = kept;
 }
 

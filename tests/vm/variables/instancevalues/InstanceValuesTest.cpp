@@ -21,6 +21,7 @@
 #include "vm/variables/instancevalues/InstanceBinary.h"
 #include "vm/variables/instancevalues/InstanceCells.h"
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
+#include "vm/variables/instancevalues/InstanceValueHost.h"
 #include "vm/variables/instancevalues/InstanceVisit.h"
 #include "vm/variables/instancevalues/NamedMembers.h"
 #include "vm/variables/instancevalues/VariantMember.h"
@@ -112,6 +113,55 @@ TEST_F(InstanceValues, AssignmentSharesThroughACellCopiesWithoutOneAndRefusesOth
   null.Clear(nullptr);
   target->Release();
   source->Release();
+}
+
+// The class machinery and record service as the interpreter would give
+// them: a conversion that takes instances of one class, a member copy that
+// takes the others.
+class CAssignHost final : public IInstanceValueHost {
+ public:
+  CAssignHost() { SetInstanceValueHost(this); }
+  ~CAssignHost() { SetInstanceValueHost(nullptr); }
+  bool bRecordFromText(CInstance*, const char16_t*, CExecContext*, CXError*) noexcept override { return false; }
+  bool bRecordIdentity(CInstance*, std::u16string*, int32_t*, std::u16string*) noexcept override { return false; }
+  bool bConvertFrom(CInstance*, const CStackEntry& source, CExecContext*, CXError*) noexcept override {
+    ++conversions;
+    return pEntryInstance(source) && pEntryInstance(source)->pDescription() == linked;
+  }
+  int32_t nCopyStructure(CInstance*, const CStackEntry&, uint32_t, bool* pbCopied, CExecContext*,
+                         CXError*) noexcept override {
+    ++copies;
+    *pbCopied = true;
+    return bStructured ? kStructureStructured : 0;
+  }
+  CClassDescription* linked = nullptr;
+  bool bStructured = true;
+  int conversions = 0, copies = 0;
+};
+
+// An instance of another class goes through the class's conversion (its
+// link record to this class), else through the copy of its members by
+// name; only when neither takes it is it refused with 3303.
+TEST_F(InstanceValues, InstanceOfAnotherClassIsConvertedOrCopiedByName) {
+  CInstance* target = NewItem(1);
+  CStackEntry other;
+  SetInstanceEntry(&other, instance, nullptr, 111);  // an Owner
+  CAssignHost host;
+  host.linked = owner;
+  CXError error;
+  EXPECT_TRUE(bAssignToInstance(target, nullptr, nullptr, other, nullptr, &error, 0));
+  EXPECT_EQ(host.conversions, 1);
+  EXPECT_EQ(host.copies, 0) << "the conversion took it";
+
+  host.linked = nullptr;
+  EXPECT_TRUE(bAssignToInstance(target, nullptr, nullptr, other, nullptr, &error, 0));
+  EXPECT_EQ(host.copies, 1) << "copied by member name";
+
+  host.bStructured = false;  // the copying visit does not take it
+  EXPECT_FALSE(bAssignToInstance(target, nullptr, nullptr, other, nullptr, &error, 0));
+  EXPECT_EQ(error.nCode, kErrAssignNotAccepted);
+  other.Clear(nullptr);
+  target->Release();
 }
 
 TEST_F(InstanceValues, TypedValueHoldsACopyThatCountsLikeAnObject) {
@@ -247,6 +297,37 @@ TEST_F(InstanceValues, BinaryFormOfAnInstanceWithoutWrittenMembers) {
   EXPECT_EQ(std::vector<uint8_t>(none.pData(), none.pData() + none.nSize()), (std::vector<uint8_t>{4, 0, 0, 0}));
   p->Release();
   testclasses::Free({empty});
+}
+
+// Members whose record is marked written (flags bit 1) are written as
+// {index, typed value record}; an unmarked one and a static one are not,
+// and the count is the class's whole member count.
+TEST_F(InstanceValues, BinaryFormOfAnInstanceWritesItsMarkedMembers) {
+  CClassDescription* point = testclasses::NewClass(u"P");
+  testclasses::AddVariable(point, u"X", 0);                          // written
+  testclasses::AddVariable(point, u"Y", 4, 0x4);                     // not marked
+  testclasses::AddVariable(point, u"Z", 0, kMemberStatic | 0x2);     // static
+  testclasses::Finish(point);
+  CInstance* p = CInstance::pNew(point);
+  uint8_t* data = p->pDataBase() + point->nDataDisplacement() + point->m_nBasePartSize;
+  const int32_t x = 5, y = 6;
+  std::memcpy(data, &x, 4);
+  std::memcpy(data + 4, &y, 4);
+  CBinaryStream stream(CBinaryStream::kSmallGrowthStep);
+  WriteInstanceBinary(stream, p);
+  const std::vector<uint8_t> expected = {
+      0x3C, 0, 0, 0,                                            // outer block
+      0xFF, 0xCE, 0x88, 0xF1, 14, 0, 0, 0, 'P', 0, 0xFE, 0xED, 0x98, 0xE1,  // class name
+      4, 0, 0, 0,                                               // empty extra block
+      3, 0, 0, 0,                                               // member count
+      22, 0, 0, 0, 0, 0, 0, 0,                                  // X: its block, index 0
+      0x01, 0x80, 8, 0, 0, 0, 4, 0, 8, 0, 5, 0, 0, 0,           // tagged record: int32 5
+      4, 0, 0, 0,                                               // end block
+      0, 0, 0, 0, 4, 0, 0, 0,                                   // no collection members, end block
+  };
+  EXPECT_EQ(std::vector<uint8_t>(stream.pData(), stream.pData() + stream.nSize()), expected);
+  p->Release();
+  testclasses::Free({point});
 }
 
 TEST_F(InstanceValues, BinaryFormWritesEachElementOfAListMember) {

@@ -105,6 +105,23 @@ TEST(MemberLinks, OnlyMembersOfTheSameNameAreLinkedAndTheListIsReused) {
   EXPECT_EQ(nFindOrBuildLinks(cache, link, source, nullptr), 0);
 }
 
+// A composite member whose node has no elements to copy into (CIntNode
+// gives none) is no collection: the copy answers 2 and touches nothing.
+TEST(MemberLinks, CompositeMemberWithoutElementsIsNotApplicable) {
+  int32_t mine = 5, theirs = 6;
+  auto* target = new CIntNode(&mine);
+  auto* origin = new CIntNode(&theirs);
+  CMemberLinkAccessor* destination = CMemberLinkAccessor::pNew(ELinkVariant::kComposite, target);
+  CMemberLinkAccessor* source = CMemberLinkAccessor::pNew(ELinkVariant::kComposite, origin);
+  target->Release();
+  origin->Release();
+  CLinkContext link;
+  EXPECT_EQ(destination->nSet(*source, link), kLinkNotApplicable);
+  EXPECT_EQ(mine, 5);
+  destination->Release();
+  source->Release();
+}
+
 // A single named value (kind 3).
 class CNamedValue final : public ILinkSource {
  public:

@@ -122,11 +122,8 @@ TEST_F(VariableComposite, ReadingAndAssigningShareTheReferencedObject) {
 
   EXPECT_EQ(a.p->nGetSize(nullptr), 12) << "the size the array gives";
 
-  // Freeing the value releases the array and clears the reference.
+  // Freeing an array (slot 59) is tested on real arrays (VariableHeldObjectsTest).
   EXPECT_EQ(a.p->pGetArrayObject(), a.pArray());
-  ASSERT_TRUE(a.p->bFreeValue(nullptr, &error));
-  EXPECT_EQ(a.pArray(), nullptr);
-  EXPECT_TRUE(a.p->bFreeValue(nullptr, &error)) << "a null reference is freed at once";
 }
 
 TEST_F(VariableComposite, PropertiesOfTheValueComeFromItsKind) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
@@ -76,23 +77,43 @@ TEST(VariableValueTextTest, TypeNameForTheVariableNothingForAProperty) {
   variable.p->m_nProperty = -1;
 }
 
-// Reads one sized block holding an empty sized block; answers its end.
-int64_t nOpenBlock(CBinaryStream& stream) {
-  const int64_t nEnd = stream.nReadInt32Checked(nullptr);
-  uint32_t nEmpty = 0;
-  EXPECT_GE(stream.nReadInt32Checked(&nEmpty), 0);
-  EXPECT_EQ(nEmpty, 4u);
-  return nEnd;
-}
+// Bytes of the written forms: 32-bit little-endian words and raw bytes.
+struct SBytes {
+  std::vector<uint8_t> b;
+  SBytes& U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    return *this;
+  }
+  SBytes& Raw(const char* p, size_t n) { return b.insert(b.end(), p, p + n), *this; }
+  // A sized block (its length counts itself) holding an empty sized block
+  // and then the content.
+  SBytes Wrapped() const {
+    SBytes out;
+    out.U32(uint32_t(b.size() + 8)).U32(4);
+    out.b.insert(out.b.end(), b.begin(), b.end());
+    return out;
+  }
+};
 
-TEST(VariableStreamWriteTest, ValueAndTypeReadBackFromTheBlocks) {
+// Slot 99 writes the value block (a sized block: the type code, then the
+// payload) inside the blocks of the variable's class: the simple class one,
+// the full class two.
+TEST(VariableStreamWriteTest, ValueBlockInTheBlocksOfTheClass) {
+  const auto valueBlock = [](uint32_t nCode, SBytes payload) {
+    SBytes block;
+    block.U32(uint32_t(payload.b.size() + 8)).U32(nCode);
+    block.b.insert(block.b.end(), payload.b.begin(), payload.b.end());
+    return block;
+  };
   const struct {
     CValueType type;
-    int nBlocks;  // the full class wraps its block once more
+    SBytes expected;
   } cases[] = {
-      {CValueType(kTypeInt32, 0), 1},
-      {CValueType(kTypeString, 0), 2},
-      {CValueType(kTypeString, 5), 2},  // fixed string: the type keeps its length
+      {CValueType(kTypeInt32, 0), valueBlock(8, SBytes().U32(42)).Wrapped()},
+      {CValueType(kTypeString, 0),
+       valueBlock(16, SBytes().U32(0x80000000).U32(2).Raw("4\0" "2\0", 4)).Wrapped().Wrapped()},
+      {CValueType(kTypeString, 5),  // a fixed string writes its whole room
+       valueBlock(16, SBytes().U32(0x80000000).U32(5).Raw("4\0" "2\0\0\0\0\0\0\0", 10)).Wrapped().Wrapped()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type.nCode());
@@ -106,31 +127,16 @@ TEST(VariableStreamWriteTest, ValueAndTypeReadBackFromTheBlocks) {
 
     CBinaryStream stream;
     ASSERT_EQ(variable.p->pWriteValueToStream(stream, nullptr), nullptr);
-    stream.bSetPosition(0);
-    int64_t nEnd = -1;
-    for (int i = 0; i < c.nBlocks; ++i) {
-      const int64_t nInner = nOpenBlock(stream);
-      EXPECT_EQ(nInner, i == 0 ? int64_t(stream.nSize()) : nEnd);
-      nEnd = nInner;
-    }
-    CValueType type;
-    ASSERT_TRUE(type.bRead(stream, 0, nullptr, nullptr));
-    EXPECT_TRUE(type.bEqual(c.type));
-    CTypedValue value;
-    ASSERT_EQ(value.ReadTaggedFromStream(stream), 0);
-    EXPECT_EQ(stream.nPosition(), stream.nSize());
-    CRefString back;
-    ASSERT_EQ(value.nGetRefString(&back), 0);
-    EXPECT_EQ(std::u16string(back.pszGet()), u"42");
+    EXPECT_EQ(std::vector<uint8_t>(stream.pData(), stream.pData() + stream.nSize()), c.expected.b);
   }
 }
 
-TEST(VariableStreamWriteTest, ValueWithoutWrittenFormIsAnError) {
+TEST(VariableStreamWriteTest, ValueWithoutBlockFormIsAnError) {
   SVariable variable(CValueType(kTypeCountedObject, 0));
   CBinaryStream stream;
   CXError* pError = variable.p->pWriteValueToStream(stream, nullptr);
   ASSERT_NE(pError, nullptr);
-  EXPECT_EQ(pError->nCode, 1021u);
+  EXPECT_EQ(pError->nCode, 2326);
   pError->Release();
 }
 

@@ -235,4 +235,58 @@ TEST_F(BinaryAddedMember, OldObjectRecordFillsTheLeadingMembersOnly) {
   for (CValueType* t : {&oldType, &newType}) t->Release();
 }
 
+// Stored texts read as an assignment fills their member. A stored date or
+// time text carries the byte of its terminator too: the reader never trusts
+// it, so a text whose last byte is not zero still ends where it should, read
+// into its own code or converted to an integer. The 8-bit strings held in
+// place are cut to their room, the space-padded one filled with spaces.
+TEST(BinaryEdgeCases, StoredTextsAreBoundedAndFilledAsAnAssignmentFillsThem) {
+  const auto wide = [](std::u16string text) {
+    return std::string(reinterpret_cast<const char*>(text.c_str()), 2 * (text.size() + 1));
+  };
+  const auto record = [](std::string text) {  // an 8-bit string record
+    CBytes b;
+    b.U32(0).U32(uint32_t(text.size()));
+    return std::string(b.b.begin(), b.b.end()) + text;
+  };
+  struct Case {
+    const char* what;
+    uint16_t nStored;
+    std::string stored;  // the value as the value area holds it
+    CValueType target;
+    std::string expected;  // the member's bytes afterwards
+  };
+  const Case cases[] = {
+      {"time into an integer", 25, "123456789X", CValueType(8, 0), std::string("\x0e\x1e\x45\x00", 4)},
+      {"time into a time", 25, "123456789X", CValueType(25, 0), wide(u"123456789")},
+      {"date into a date", 24, "20240229X", CValueType(24, 0), wide(u"20240229")},
+      {"8-bit time into a time", 129, "235959999X", CValueType(25, 0), wide(u"235959999")},
+      {"length-prefixed, cut", 19, record("abcdef"), CValueType(21, 4), "\x04" "abcd"},
+      {"space-padded", 19, record("ab"), CValueType(22, 6), "ab    "},
+      {"zero-terminated, cut", 19, record("abcdef"), CValueType(23, 4), std::string("abc\0", 4)},
+  };
+  for (const Case& c : cases) {
+    CClassDescription* shape = NewClass(u"Clock");
+    AddMember(shape, u"When", c.target);
+    Finish(shape);
+    CValueType type(kVtStructure, 0);
+    type.SetObject(shape);
+    CBytes values;
+    values.U32(0).Tag("CLA1").U32(0);
+    values.b.insert(values.b.end(), c.stored.begin(), c.stored.end());
+    values.Tag("CLA2");
+    CBytesVariable buffer;
+    buffer.bytes = Container({StructureEntry(0, u"Clock", {{u"When", c.nStored}})}, values).b;
+    std::vector<uint8_t> data(shape->m_nInstanceSize, 0xAA);
+    CXError error;
+    const std::vector<CClassDescription*> noClasses;
+    CListResolver resolver{noClasses};
+    ASSERT_TRUE(Read(&buffer, data.data(), type, &resolver, &error)) << c.what << ": " << error.nCode;
+    const uint8_t* p = MemberAt(shape, data.data(), u"When");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), c.expected.size()), c.expected) << c.what;
+    type.Release();
+    Free({shape});
+  }
+}
+
 }  // namespace

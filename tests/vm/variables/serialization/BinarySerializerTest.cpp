@@ -13,7 +13,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/model/StringObject.h"
 #include "vm/types/instances/ObjectSlot.h"
-#include "vm/variables/serialization/InlineAnsiText.h"
+#include "vm/variables/storage/FixedStores.h"
 #include "vm/variables/serialization/SerializerErrors.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "vm/types/sequences/SequenceContainer.h"
@@ -602,7 +602,7 @@ TEST_F(BinarySerializer, NumericsAndInPlaceEightBitStringsReadBackExactly) {
     value.SetString(c.text);
     uint8_t* p = MemberAt(shape, from.data(), c.name);
     if (c.type.nCode() == kTypeNumeric) Put(p, c.type, value);
-    else ASSERT_TRUE(bStoreInlineAnsi(value, p, c.type));
+    else ASSERT_EQ(kStoreDone, nStoreFixedForm({value.pData(), value.nType()}, p, c.type));
   }
   ASSERT_TRUE(RoundTrip(from.data(), to.data(), type)) << error.nCode;
   for (const SCase& c : cases)

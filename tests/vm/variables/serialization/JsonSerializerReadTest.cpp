@@ -32,7 +32,9 @@ void PrintTo(const SRowValue& row, std::ostream* out) {
 class JsonRefill : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(NewFactory(), nullptr) << dlerror();
+    IJsonFactory* pFactory = NewFactory();
+    ASSERT_NE(pFactory, nullptr) << dlerror();
+    pFactory->Free();
     row = NewClass(u"Row", {});
     AddMember(row, u"Id", CValueType(8, 0));
     AddMember(row, u"Name", CValueType(16, 0));

@@ -561,6 +561,19 @@ TEST_F(JsonSerializer, KindsWithoutAJsonFormAreRefusedAndEightBitFormsAreRead) {
   EXPECT_EQ(to[0], 3);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(to + 1), 3), "abc");
   EXPECT_EQ(std::string(reinterpret_cast<char*>(MemberAt(texts, to, u"Terminated"))), "d\xe9" "f");
+
+  // As an assignment fills them: cut to the room, padded with spaces.
+  CClassDescription* narrow = NewStructure(u"Narrow");
+  AddMember(narrow, u"Prefixed", CValueType(21, 2));
+  AddMember(narrow, u"Padded", CValueType(22, 5));
+  AddMember(narrow, u"Terminated", CValueType(23, 3));
+  Finish(narrow);
+  Root(narrow);
+  to = Storage(narrow);
+  ASSERT_TRUE(ReadText(R"({ "Prefixed": "abc", "Padded": "xy", "Terminated": "uvw" })", to)) << FullText(error);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(MemberAt(narrow, to, u"Prefixed")), 3), "\x02" "ab");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(MemberAt(narrow, to, u"Padded")), 5), "xy   ");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(MemberAt(narrow, to, u"Terminated")), 3), std::string("uv\0", 3));
 }
 
 // A JSON value of the wrong shape for a simple element: nothing to convert.

@@ -571,6 +571,47 @@ TEST_F(XmlSerializer, ReadingToleratesOtherWritersWithinTheRules) {
   type.Release();
 }
 
+// The 8-bit strings held in place read as an assignment fills them: cut to
+// their room, the space-padded one filled with spaces.
+TEST_F(XmlSerializer, InPlaceEightBitStringsReadAsAssignmentFillsThem) {
+  CClassDescription* shape = NewStructure(u"Forms");
+  AddMember(shape, u"Prefixed", CValueType(21, 4));
+  AddMember(shape, u"Padded", CValueType(22, 6));
+  AddMember(shape, u"Terminated", CValueType(23, 4));
+  Finish(shape);
+  CValueType type(kVtStructure, 0);
+  type.SetObject(shape);
+  std::vector<uint8_t> data(shape->m_nInstanceSize, 0xAA);
+  ASSERT_TRUE(ReadText("<?xml version=\"1.0\"?><Forms><Prefixed>abcdef</Prefixed><Padded>ab</Padded>"
+                       "<Terminated>abcdef</Terminated></Forms>",
+                       data.data(), type))
+      << error.nCode;
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(MemberAt(shape, data.data(), u"Prefixed")), 5), "\x04" "abcd");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(MemberAt(shape, data.data(), u"Padded")), 6), "ab    ");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(MemberAt(shape, data.data(), u"Terminated")), 4),
+            std::string("abc\0", 4));
+  type.Release();
+}
+
+// Loading the component made its libxml2 set-up: the encoding aliases are
+// known to the libxml2 the component uses.
+TEST(XmlComponentLoad, EncodingAliasesAreRegistered) {
+  void* libxml = dlopen("libxml2.so.2", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(libxml, nullptr) << "the component loaded libxml2";
+  auto alias = reinterpret_cast<const char* (*)(const char*)>(dlsym(libxml, "xmlGetEncodingAlias"));
+  ASSERT_NE(alias, nullptr);
+  const struct {
+    const char* alias;
+    const char* name;
+  } cases[] = {{"UNICODE", "UTF-16"}, {"ISO8859-1", "ISO-8859-1"}, {"ISO8859-9", "ISO-8859-9"}, {"8859-1", "ISO-8859-1"}};
+  for (const auto& c : cases) {
+    const char* name = alias(c.alias);
+    ASSERT_NE(name, nullptr) << c.alias;
+    EXPECT_STREQ(name, c.name) << c.alias;
+  }
+  dlclose(libxml);
+}
+
 TEST_F(XmlSerializer, ControlCharacterStopsTheWrite) {
   CClassDescription* shape = NewStructure(u"Pt");
   AddMember(shape, u"T", CValueType(16, 0));
@@ -821,7 +862,7 @@ TEST_F(XmlSerializer, AssociativeArrayReadsBackKeysAndValuesInBothForms) {
   for (const auto& [key, text] : entries) {
     CTypedValue k, v;
     k.SetInt32(key);
-    ASSERT_NE(array->nAddKey(k, nullptr, &error), 0u);
+    ASSERT_NE(array->pAddKey(k, nullptr, &error), 0u);
     ASSERT_TRUE(array->bNormaliseKey(&k, &error));
     int32_t matches = 0;
     v.SetString(text);

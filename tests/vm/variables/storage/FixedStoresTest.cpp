@@ -7,6 +7,7 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/storage/FixedStores.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/types/valuetypes/ValueType.h"
@@ -67,6 +68,24 @@ TEST(FixedStores, FixedWideTextKeepsTerminatorAndWarns) {
   EXPECT_EQ(nStoreFixedForm({&text, kTypeString, 0, &context, &error}, storage, CValueType(16, 4)), kStoreTruncated);
   EXPECT_EQ(std::u16string(storage, 5), std::u16string(u"ABCD\0", 5));
   EXPECT_EQ(error.nCode, 1172u);
+}
+
+// An assignment hands its context to the store: the cut is reported as
+// warning 1172 only when the context reports warnings, and stored either way.
+TEST(FixedStores, AssignmentCutsWithTheWarningOfItsContext) {
+  for (bool bReport : {false, true}) {
+    CExecContext context;
+    context.m_bReportWarnings = bReport;
+    CXError error;
+    CStackEntry source;
+    source.SetEmpty();
+    source.SetString(Wide(u"ABCDEF"));
+    uint8_t storage[4];
+    ASSERT_TRUE(bAssignToStorage(source, storage, CValueType(22, 4), nullptr, &context, &error));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(storage), 4), "ABCD");
+    EXPECT_EQ(error.nCode, bReport ? 1172u : 0u);
+    source.Clear(nullptr);
+  }
 }
 
 TEST(FixedStores, VariableFormsReplaceTheHeldString) {

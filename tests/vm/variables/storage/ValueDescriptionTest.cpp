@@ -5,6 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "tests/common/errors/TestMessages.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/variables/serialization/FakeValueSets.h"
 #include "vm/Source/ExecContext.h"
@@ -13,6 +14,7 @@
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 #include "vm/variables/storage/ValueDescription.h"
+#include "vm/variables/model/StringObject.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
@@ -117,6 +119,7 @@ TEST(ValueDescription, InstancesAreNamedOrNull) {
   EXPECT_EQ(live.displayText, u"<Customer>");
   EXPECT_NE(live.nFlags & kDescriptionExpandable, 0u);
   EXPECT_EQ(live.type.nCode(), kVtClassInstance);
+  EXPECT_EQ(live.type.pDescription(), static_cast<IValueTypeDescription*>(pClass)) << "the type names the class";
   CObjectSlot(slot).bAssign(nullptr, nullptr, nullptr, nullptr, &error);
   CInstance::Release(pInstance, 0, nullptr, nullptr);
   Free({pClass});
@@ -147,6 +150,9 @@ TEST(ValueDescription, ObjectReferencesAndStructuresAreNamedOrNull) {
   CDescriptionDouble structure;
   ASSERT_TRUE(bDescribeStoredValue(structure, &pStructure, CValueType(4132, 0), nullptr, nullptr));
   EXPECT_EQ(structure.displayText, u"<Order>");
+  EXPECT_NE(structure.nFlags & kDescriptionExpandable, 0u);
+  EXPECT_EQ(structure.type.nCode(), 4132);
+  EXPECT_EQ(structure.type.pDescription(), static_cast<IValueTypeDescription*>(pClass)) << "it describes itself";
   ReleaseStructureInstance(pStructure, nullptr);
   Free({pClass});
 }
@@ -181,6 +187,33 @@ TEST(ValueDescription, MissingObjectsAreNull) {
     ASSERT_TRUE(bDescribeStoredValue(description, &pNone, CValueType(nCode, 0), nullptr, nullptr)) << nCode;
     EXPECT_EQ(description.displayText, u"<NULL>") << nCode;
   }
+}
+
+// A text object hands over its content; when the description cannot take
+// it (or there is none) message 7120 says so, with 6912.
+TEST(ValueDescription, TextObjectsHandOverTheirContentOrSaySo) {
+  testmessages::ScopedVmModule module;
+  testmessages::Set(7120, "content unavailable (%1!d!)");
+  CRefString text;
+  text.nAssignWideZ(u"ab");
+  CStringObject* pObject = CStringObject::pCopyOf(text, 16);
+  ASSERT_NE(pObject, nullptr);
+  CDescriptionDouble taken;
+  ASSERT_TRUE(bDescribeStoredValue(taken, &pObject, CValueType(kTypeSharedData, 0), nullptr, nullptr));
+  EXPECT_EQ(taken.bytes, (std::vector<uint8_t>{'a', 0, 'b', 0}));
+  EXPECT_TRUE(taken.displayText.empty());
+
+  class CRefusing final : public IValueDescription {
+   public:
+    bool bTakeRawBytes(const void*, uint32_t) noexcept override { return false; }
+  } refused;
+  ASSERT_TRUE(bDescribeStoredValue(refused, &pObject, CValueType(kTypeSharedData, 0), nullptr, nullptr));
+  EXPECT_EQ(refused.displayText, u"content unavailable (6912)");
+  CStringObject* pNone = nullptr;
+  CDescriptionDouble none;
+  ASSERT_TRUE(bDescribeStoredValue(none, &pNone, CValueType(kTypeSharedData, 0), nullptr, nullptr));
+  EXPECT_EQ(none.displayText, u"content unavailable (6912)");
+  pObject->Release();
 }
 
 TEST(ValueDescription, EnumerationsAreFormattedByTheirSet) {

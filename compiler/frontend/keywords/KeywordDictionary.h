@@ -1,0 +1,50 @@
+#pragma once
+// A dictionary of words and their numbers (keyword tokens or codes of
+// built-in names), looked up with case and accents folded. Its 109 buckets
+// never grow; a later insert of the same folded key hides the earlier one.
+#include <cstdint>
+
+class CKeywordDictionary {
+ public:
+  static constexpr uint32_t kBucketCount = 109;
+
+  struct Entry {
+    Entry* next;
+    const char16_t* word;  // the word as given (a static text)
+    char16_t* folded;      // heap copy of the folded word
+    int32_t foldedLength;
+    int32_t value;
+    int32_t row;           // row of the translation table
+  };
+
+  CKeywordDictionary() = default;
+  CKeywordDictionary(const CKeywordDictionary&) = delete;
+  CKeywordDictionary& operator=(const CKeywordDictionary&) = delete;
+  ~CKeywordDictionary() { Free(); }
+
+  // A new entry with value and row 0 at the head of its bucket; null when
+  // memory is short.
+  Entry* pInsert(const char16_t* word) noexcept;
+  // The first entry whose folded key equals the folded word; null for a
+  // null or empty word.
+  const Entry* pFind(const char16_t* word) noexcept;
+  void Free() noexcept;
+
+  uint32_t nCount() const noexcept { return m_count; }
+  const Entry* pLastFound() const noexcept { return m_lastFound; }
+
+ private:
+  static uint32_t nBucket(const char16_t* folded) noexcept;
+  // Which lengths (bit n: n characters, bit 31: 31 or more) the folded keys
+  // beginning with each ASCII character have, so that most identifiers are
+  // known to be absent without folding them.
+  static uint32_t nLengthBit(int32_t length) noexcept { return 1u << (length < 31 ? length : 31); }
+  bool bMayHold(char16_t first, int32_t length) const noexcept {
+    return first >= 0x80 || (m_asciiLengths[first] & nLengthBit(length));
+  }
+
+  uint32_t m_count = 0;
+  uint32_t m_asciiLengths[0x80] = {};
+  const Entry* m_lastFound = nullptr;
+  Entry* m_buckets[kBucketCount] = {};
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The definitions of the compile messages this library makes: number,
+// category word and text in each language column (%1 stands for the
+// message's insert). The Chinese column falls back to the English text.
+#include <cstdint>
+
+// Numbers of the messages of the lexer and the parser.
+enum CompileErrorNumber : int32_t {
+  kErrInvalidLiteral = 1,
+  kErrSourceUnreadable = 2,
+  kErrUnterminatedString = 3,
+  kErrUnterminatedNameLiteral = 4,
+  kErrParserStackOverflow = 5,
+  kErrUnexpectedEndOfLine = 6,
+  kErrTokenTooLong = 7,
+  kErrMissingEnd = 9,
+  kErrUnexpectedEnd = 10,
+  kErrUnterminatedQuotedName = 15,
+  kErrMissingParenthesis = 22,
+  kErrMissingBracket = 25,
+  kErrMissingThen = 27,
+  kErrMissingDo = 28,
+  kErrMissingOperand = 29,
+  kErrBadDeclaration = 38,
+  kErrBadProcedureHeader = 39,
+  kErrMisplacedKeyword = 40,
+  kErrBadStatement = 50,
+  kErrUnexpectedCharacter = 82,
+  kErrIsolatedSingleQuote = 84,
+  kErrIsolatedDoubleQuote = 85,
+  kErrBlockMarkerUnclosed = 86,
+  kErrUnknownCompileMode = 90,
+  kErrNoCodeGenerator = 92,
+  kErrUnknownVariable = 362,
+  kErrVariableExcluded = 5864,
+};
+
+// The text put in front of a message made inside a procedure.
+inline constexpr int32_t kMsgInProcedure = 1181;
+
+struct CompileMessageDefinition {
+  int32_t number;
+  int32_t categoryWord;  // 0: an error
+  const char16_t* text[2];  // French, English
+};
+
+// The definition of a number, or null.
+const CompileMessageDefinition* pFindCompileMessage(int32_t number) noexcept;

@@ -1,0 +1,120 @@
+// The driver of one compilation: it copies the source, lends the compiler
+// the origin of the code, parses the text behind the start word of the
+// mode, runs the generation of the mode, and copies the code out when the
+// message list holds no error. Everything it makes is gone when it returns.
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "compiler/codebuffers/CompilerWorkBuffers.h"
+#include "compiler/frontend/component/CompilerObject.h"
+#include "compiler/frontend/keywords/KeywordTables.h"
+#include "compiler/frontend/lexer/Tokens.h"
+#include "compiler/frontend/parser/Parser.h"
+#include "compiler/messages/CompileEnvironment.h"
+#include "compiler/messages/CompileMessageList.h"
+#include "compiler/service/CompileService.h"
+#include "compiler/source/SourceInput.h"
+
+namespace {
+
+constexpr char16_t kLineEnd[] = u"\r\n";
+
+// The start word's token of a mode, 0 for an unknown mode.
+int32_t nStartTokenOfMode(uint32_t mode) noexcept {
+  switch (mode) {
+    case kCompileDynamic: return KW_START_DYNAMIC;
+    case kCompileWatch:
+    case kCompileWatchFlagged: return KW_START_WATCH;
+    case kCompileExternal: return KW_START_EXTERNAL_LANGUAGE;
+    default: return 0;
+  }
+}
+
+// The source to parse: the request's text, with CR LF after a dynamic block.
+bool bCopySource(const CompileRequest& request, std::u16string& copy) noexcept {
+  try {
+    copy = request.source ? request.source : u"";
+    if (request.mode == kCompileDynamic) copy += kLineEnd;
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// Lends the compiler the origin of the code for the compilation's duration.
+struct LentOrigin {
+  CCompiler& compiler;
+  CompileOrigin origin;
+  LentOrigin(CCompiler& owner, const CompileRequest& request) noexcept
+      : compiler(owner),
+        origin{request.elementName, request.elementName, request.displayName, request.identifier1,
+               request.identifier2, request.identifier3, 0, 0} {
+    compiler.SetOrigin(&origin);
+  }
+  ~LentOrigin() { compiler.SetOrigin(nullptr); }
+};
+
+// Parses the text; true when it gave a tree without errors.
+bool bParse(CCompileService& service, CScanner& parser, const std::u16string& source, int32_t startToken) noexcept {
+  if (!SetSourceInput(parser, source.data(), int32_t(source.size()), pszStartWord(startToken))) return false;
+  parser.SetErrorSink(service.pMessageSink());
+  parser.errorFlag = 0;
+  ParseSource(parser);
+  parser.SetErrorSink(nullptr);
+  return !parser.errorFlag && parser.pSyntaxRoot;
+}
+
+// The generation of the mode over the tree. The code generator is not part
+// of the library yet: every text that parsed is answered with that message.
+void GenerateCode(CCompileEnvironment& environment, const CNod* root) noexcept {
+  const CSourceSpan* where = root && root->leaf ? &root->leaf->span : nullptr;
+  environment.nReportMessage(nullptr, kErrNoCodeGenerator, where ? kPositionLineColumn : 0, where, {});
+}
+
+// The code buffer's bytes as a new result, or null.
+CompiledCodeBuffer* pCopyCode() noexcept {
+  CompilerWorkBuffers* buffers = pLibraryWorkBuffers();
+  if (!buffers) return nullptr;
+  auto* code = new (std::nothrow) CompiledCodeBuffer{nullptr, buffers->code.nLength()};
+  if (!code) return nullptr;
+  code->data = static_cast<uint8_t*>(std::malloc(code->length ? code->length : 1));
+  if (!code->data) {
+    delete code;
+    return nullptr;
+  }
+  if (code->length) std::memcpy(code->data, buffers->code.pData(), code->length);
+  return code;
+}
+
+}  // namespace
+
+bool CompileSource(CCompileService& service, CompileRequest& request) noexcept {
+  CCompiler& compiler = service.Compiler();
+  CCompileMessageList* messages = compiler.pMessages();
+  std::u16string source;
+  if (!messages || !bCopySource(request, source)) return false;
+  LentOrigin lent(compiler, request);
+  messages->Clear();
+  CCompileEnvironment& environment = compiler.Environment();
+  int32_t startToken = nStartTokenOfMode(request.mode);
+  if (!startToken) {
+    std::u16string mode;
+    for (char c : std::to_string(request.mode)) mode += char16_t(c);
+    environment.nReportMessage(nullptr, kErrUnknownCompileMode, 0, nullptr, {mode.c_str()});
+    return false;
+  }
+  auto parser = std::make_unique<CScanner>(&compiler.Tables(), messages);
+  parser->environment = &environment;
+  parser->externalLanguage = request.mode == kCompileExternal;
+  if (!bParse(service, *parser, source, startToken)) return false;
+  GenerateCode(environment, parser->pSyntaxRoot);
+  parser->ReleaseAll();
+  if (messages->HasError()) return false;
+  CompiledCodeBuffer* code = pCopyCode();
+  if (!code) return false;
+  request.result = code;
+  return true;
+}

@@ -1,0 +1,156 @@
+#pragma once
+// The compile service that the virtual machine takes from the compiler
+// object (object query 5): it receives one request per compilation, runs
+// the compilation driver, hands the compiled code back and gives the first
+// error's text. Only one compilation runs at a time in the library; a
+// request made while another is under way (another thread, or a compile
+// inside a compile) is refused.
+#include <cstdint>
+
+#include "compiler/frontend/lexer/Scanner.h"
+
+class CCompiler;
+class CCompileEnvironment;
+
+// The compiled code of a successful request; freed by FreeCompiledCode.
+struct CompiledCodeBuffer {
+  uint8_t* data;  // malloc'd
+  uint32_t length;
+};
+
+// One compilation, as the virtual machine lays it out.
+struct CompileRequest {
+  uint32_t size;
+  const char16_t* elementName;
+  const char16_t* displayName;
+  const char16_t* source;  // zero-terminated
+  uint32_t mode;
+  uint32_t requestFlags;
+  CompiledCodeBuffer* result;  // set on success only
+  uint32_t unused28;
+  int32_t identifier1;
+  int32_t identifier2;
+  int32_t identifier3;
+  uint32_t generatorFlags;
+  void* contextOverride;
+  uint32_t unused52[3];
+};
+static_assert(sizeof(void*) != 4 || sizeof(CompileRequest) == 64);
+
+// Compile modes of a request.
+enum CompileMode : uint32_t {
+  kCompileDynamic = 0,
+  kCompileWatch = 1,
+  kCompileExternal = 2,
+  kCompileWatchFlagged = 3,
+};
+
+// Request flags and service flags.
+inline constexpr uint32_t kRequestFlagged = 1;
+inline constexpr uint32_t kServiceProductTwenty = 1;
+inline constexpr uint32_t kServiceRequestFlagged = 2;
+
+// A variable description query of the host.
+struct VariableQuery {
+  uint32_t word0;
+  const char16_t* name;
+  uint8_t unused8[26];
+  uint16_t typeCode;
+  int32_t dimensions;
+  int32_t elementSize;
+  int32_t indexByte;
+  char16_t* errorText;  // malloc'd on failure
+  uint32_t flags;
+  uint32_t ansiTable;
+};
+static_assert(sizeof(void*) != 4 || sizeof(VariableQuery) == 60);
+
+// The configuration the code generator reads through its service pointer.
+struct CTargetConfig {
+  CCompileEnvironment* environment;
+  int32_t target = 0;
+  int32_t compileKind;
+  int32_t featureMask = 0;
+  uint32_t flags;
+  const char16_t* productName;
+  void* contextObject = nullptr;
+  void* hostContext = nullptr;
+};
+
+// The host's registry of variables that compiled code may describe.
+struct VariableDescription {
+  uint8_t dimensions;
+  uint16_t elementSize;
+  const uint32_t* typeRecord;  // first word: the type word
+};
+struct VariableEntry {
+  uint32_t flags;
+  const VariableDescription* first;
+  const VariableDescription* second;  // may be null
+};
+class IVariableRegistry {
+ public:
+  virtual const VariableEntry* pFindByName(const char16_t* name, uintptr_t second) noexcept = 0;
+
+ protected:
+  ~IVariableRegistry() = default;
+};
+
+class ICompileService {
+ public:
+  virtual void Destroy() noexcept = 0;                                         // 0
+  virtual void SetContextObject(void* object) noexcept = 0;                    // 1
+  virtual void FreeCompiledCode(CompiledCodeBuffer* code) noexcept = 0;        // 2
+  virtual int32_t Compile(CompileRequest* request, uintptr_t ignored) noexcept = 0;  // 3
+  virtual const char16_t* GetErrorText() noexcept = 0;                         // 4
+  virtual int32_t DescribeVariable(VariableQuery* query) noexcept = 0;         // 5
+  virtual void FreeMemory(void* block) noexcept = 0;                           // 6
+  virtual void AttachHost(void* host) noexcept = 0;                            // 7
+
+ protected:
+  ~ICompileService() = default;
+};
+
+class CCompileService final : public ICompileService {
+ public:
+  // The compile kind and flags come from the product code of the begin call.
+  CCompileService(CCompiler& compiler, uint32_t productCode) noexcept;
+  CCompileService(const CCompileService&) = delete;
+  CCompileService& operator=(const CCompileService&) = delete;
+
+  void Destroy() noexcept override {}
+  void SetContextObject(void* object) noexcept override { m_config.contextObject = object; }
+  void FreeCompiledCode(CompiledCodeBuffer* code) noexcept override;
+  int32_t Compile(CompileRequest* request, uintptr_t ignored) noexcept override;
+  const char16_t* GetErrorText() noexcept override;
+  int32_t DescribeVariable(VariableQuery* query) noexcept override;
+  void FreeMemory(void* block) noexcept override;
+  void AttachHost(void* host) noexcept override { m_config.hostContext = host; }
+
+  CCompiler& Compiler() noexcept { return m_compiler; }
+  CTargetConfig& Config() noexcept { return m_config; }
+  ICompileMessageSink* pMessageSink() noexcept { return &m_sink; }
+
+ private:
+  // Hands the parse's messages to the compiler's message list.
+  class CMessageSink final : public ICompileMessageSink {
+   public:
+    explicit CMessageSink(CCompileService& service) noexcept : m_service(service) {}
+    int32_t nKind() noexcept override { return 1; }
+    int32_t nTakeMessage(ICompileMessage* message) noexcept override;
+
+   private:
+    CCompileService& m_service;
+  };
+
+  CCompiler& m_compiler;
+  CMessageSink m_sink{*this};
+  CTargetConfig m_config;
+};
+
+// The driver of one compilation (copy, parse, generation, copy-out,
+// teardown); true when code was produced.
+bool CompileSource(CCompileService& service, CompileRequest& request) noexcept;
+
+// The external type code of a registry type word, by the query's table.
+uint16_t nExternalTypeCode(uint32_t typeWord, bool ansiTable) noexcept;

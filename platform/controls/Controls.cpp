@@ -1,0 +1,27 @@
+#include "platform/controls/Controls.h"
+
+#include <mutex>
+
+#include "platform/controls/ControlBase.h"
+#include "platform/ui/Shell.h"
+
+namespace platform::ui {
+
+void RegisterSystemClasses() noexcept {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterStaticClass();
+    RegisterButtonClass();
+    RegisterEditClass();
+    RegisterListBoxClasses();
+    RegisterComboBoxClass();
+    RegisterStatusClass();
+    RegisterProgressClass();
+    RegisterToolbarClasses();
+    RegisterDialogClass();
+    RegisterMenuClasses();
+    RegisterShellModules();
+  });
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,27 @@
+#pragma once
+// The menus behind menu handles, for the files of the window system.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/HandleSlots.h"
+#include "platform/ui/Types.h"
+
+namespace platform::ui {
+
+struct MenuItem {
+  uint32_t flags = 0;
+  uint32_t id = 0;
+  Hmenu popup = 0;
+  std::u16string text;
+  uint32_t data = 0;  // an owner-drawn item's value
+};
+
+struct MenuObject {
+  bool popup = false;
+  std::vector<MenuItem> items;
+};
+
+gdi::HandleSlots<MenuObject>& MenuSlots();
+
+}  // namespace platform::ui

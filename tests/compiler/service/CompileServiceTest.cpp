@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "compiler/frontend/component/CompilerObject.h"
+#include "compiler/service/CompileService.h"
+
+namespace {
+
+class CompileServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    compiler = new CCompiler;
+    ASSERT_EQ(compiler->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
+    service = static_cast<ICompileService*>(compiler->pGetInterface(5));
+    ASSERT_NE(service, nullptr);
+  }
+  void TearDown() override { compiler->Release(); }
+
+  int32_t Compile(const char16_t* source, uint32_t mode, uint32_t flags = 0) {
+    request = CompileRequest{64, u"Element", u"", source, mode, flags, nullptr, 0, 1, 2, 3, 0, nullptr, {}};
+    return service->Compile(&request, 0);
+  }
+  std::u16string ErrorText() { return service->GetErrorText(); }
+
+  CCompiler* compiler = nullptr;
+  ICompileService* service = nullptr;
+  CompileRequest request{};
+};
+
+bool bEndsWith(const std::u16string& text, const std::u16string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(CompileServiceTest, ASyntaxErrorFailsWithItsLineAndColumn) {
+  EXPECT_EQ(Compile(u"x = 1\r\ny = = 2", kCompileDynamic), 0);
+  EXPECT_EQ(request.result, nullptr);
+  EXPECT_TRUE(bEndsWith(ErrorText(), u" (2,5)")) << std::string(ErrorText().begin(), ErrorText().end());
+  // The next compilation starts with an empty list.
+  EXPECT_EQ(Compile(u"x = = 1", kCompileWatch), 0);
+  EXPECT_TRUE(bEndsWith(ErrorText(), u" (1,5)"));
+}
+
+TEST_F(CompileServiceTest, EveryModeParsesAndStopsBeforeTheCodeGenerator) {
+  struct Row {
+    const char16_t* source;
+    uint32_t mode;
+  };
+  // A dynamic text without a final line break compiles as if one ended it.
+  const Row rows[] = {{u"x = 1", kCompileDynamic}, {u"x + 1", kCompileWatch}, {u"x += 1", kCompileExternal},
+                      {u"x + 1", kCompileWatchFlagged}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(Compile(row.source, row.mode), 0) << row.mode;
+    ASSERT_EQ(compiler->pMessages()->nHeldCount(), 1u) << row.mode;
+    EXPECT_EQ(compiler->pMessages()->pHeld(0)->nNumber(), kErrNoCodeGenerator) << row.mode;
+    EXPECT_EQ(compiler->pOrigin(), nullptr);
+  }
+}
+
+TEST_F(CompileServiceTest, AnUnknownModeFailsWithAMessage) {
+  EXPECT_EQ(Compile(u"x = 1", 7), 0);
+  ASSERT_EQ(compiler->pMessages()->nHeldCount(), 1u);
+  EXPECT_EQ(compiler->pMessages()->pHeld(0)->nNumber(), kErrUnknownCompileMode);
+  EXPECT_TRUE(bEndsWith(ErrorText(), u"7"));
+}
+
+TEST_F(CompileServiceTest, RequestFlagsAndContextOverrideLastOneCompilation) {
+  CTargetConfig& config = static_cast<CCompileService*>(service)->Config();
+  EXPECT_EQ(config.compileKind, 3);  // product code 6
+  int context = 0, other = 0;
+  service->SetContextObject(&context);
+  request = CompileRequest{64, u"E", u"", u"x = = 1", kCompileDynamic, kRequestFlagged, nullptr, 0, 0, 0, 0, 0, &other, {}};
+  EXPECT_EQ(service->Compile(&request, 0), 0);
+  EXPECT_EQ(config.flags, 0u);
+  EXPECT_EQ(config.contextObject, &context);
+}
+
+TEST_F(CompileServiceTest, FreeingNothingDoesNothing) {
+  service->FreeCompiledCode(nullptr);
+  service->FreeMemory(nullptr);
+  SUCCEED();
+}
+
+TEST_F(CompileServiceTest, AnUnknownVariableIsDescribedByItsMessage) {
+  VariableQuery query{};
+  query.name = u"inconnue";
+  query.indexByte = 7;
+  EXPECT_EQ(service->DescribeVariable(&query), 0);
+  ASSERT_NE(query.errorText, nullptr);
+  EXPECT_TRUE(bEndsWith(query.errorText, u"inconnue"));
+  EXPECT_EQ(query.indexByte, 7);  // untouched on failure
+  service->FreeMemory(query.errorText);
+}
+
+TEST(ExternalTypeCodeTest, TheTableMapsCodesToThemselvesButItsExceptions) {
+  struct Row {
+    uint32_t typeWord;
+    bool ansi;
+    uint16_t code;
+  };
+  const Row rows[] = {
+      {8, false, 8},           {86, true, 86},          {86, false, 80},     {121, false, 16},
+      {122, false, 110},       {122, true, 18},         {60, true, 0},       {0x0305, false, 0x0305},  // high byte kept
+      {132 | (6 << 16), false, 45}, {132 | (1 << 16), false, 132},
+  };
+  for (const Row& row : rows) EXPECT_EQ(nExternalTypeCode(row.typeWord, row.ansi), row.code) << row.typeWord;
+}
+
+// Two compilers compile at once on two threads: each one's error text is
+// its own or, while the other compiles, the refusal's; never the other's.
+TEST(CompileConcurrencyTest, TwoCompilationsAtOnceAreNeverMixed) {
+  auto worker = [](const char16_t* source, const std::u16string& own, int* mixed) {
+    CCompiler* compiler = new CCompiler;
+    compiler->bPrepareMode(nullptr, nullptr, 6, nullptr);
+    auto* service = static_cast<ICompileService*>(compiler->pGetInterface(5));
+    for (int i = 0; i < 200; ++i) {
+      CompileRequest request{64, u"E", u"", source, kCompileDynamic, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
+      service->Compile(&request, 0);
+      std::u16string text = service->GetErrorText();
+      bool ownText = text.size() >= own.size() && text.compare(text.size() - own.size(), own.size(), own) == 0;
+      if (!ownText && text != u"A compilation is already under way" && !text.empty()) ++*mixed;
+    }
+    compiler->Release();
+  };
+  int mixed[2] = {0, 0};
+  std::thread first(worker, u"x = = 1\r\n", u" (1,5)", &mixed[0]);
+  std::thread second(worker, u"\r\n\r\ny = ) 2\r\n", u" (3,5)", &mixed[1]);
+  first.join();
+  second.join();
+  EXPECT_EQ(mixed[0] + mixed[1], 0);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The type context a project's compiled code is read with: the value types
+// of its declarations and return types resolve their classes among the
+// project's classes and everything else through the virtual machine's
+// default context. A read that fails for a reason of its own leaves that
+// reason in the context's pending error, which the code module takes over.
+#include <cstdint>
+
+#include "common/errors/CXError.h"
+#include "vm/types/valuetypes/ValueType.h"
+
+class CClassTable;
+
+class CProjectTypeContext final : public IValueTypeContext {
+ public:
+  explicit CProjectTypeContext(const CClassTable& classes) noexcept : m_classes(classes) {}
+  CProjectTypeContext(const CProjectTypeContext&) = delete;
+  CProjectTypeContext& operator=(const CProjectTypeContext&) = delete;
+
+  CXError& PendingError() noexcept { return m_pending; }
+
+  // A class the project does not register is refused with error 2411 and
+  // its name; a registered one is described by the default context.
+  IValueTypeDescription* pFindClass(const char16_t* pszName) noexcept override;
+  // The project's texts are UTF-16 (string mode 3).
+  int32_t nStringMode() noexcept override { return 3; }
+
+  IValueTypeDescription* pCreateStructureDescription(bool bVariant) noexcept override;
+  IValueTypeDescription* pCreateObjectDescription(CBinaryStream& stream, uint32_t nOptions) noexcept override;
+  CKVUnknown* pFindNamedObject(const char16_t* pszName) noexcept override;
+  bool bAcceptUnknownCode(uint16_t nCode, const char16_t* pszName) noexcept override;
+  IValueTypeDescription* pReadSizedObjectDescription(uint16_t nCode, CBinaryStream& stream, uint32_t nOptions,
+                                                     uint32_t nLength) noexcept override;
+  IValueTypeDescription* pCreateObjectDescriptionFromStream(uint16_t nCode, CBinaryStream& stream,
+                                                            uint32_t nOptions) noexcept override;
+  IValueTypeDescription* pCreateArrayDescription() noexcept override;
+  const CValueType* pFindValueType(const char16_t* pszName) noexcept override;
+  const char16_t* pszClassName(IValueTypeDescription* pClass) noexcept override;
+  uint32_t nObjectId(void* pObject) noexcept override;
+  void* pObjectFromId(uint32_t nId) noexcept override;
+  bool WriteObject(void* pObject, CBinaryStream& stream) noexcept override;
+  void* pReadObject(CBinaryStream& stream) noexcept override;
+  const char16_t* pszObjectName(void* pObject) noexcept override;
+  IValueTypeDescription* pReadCode113Description(CBinaryStream& stream, uint32_t nOptions) noexcept override;
+
+ private:
+  const CClassTable& m_classes;
+  CXError m_pending;
+};
