@@ -74,11 +74,11 @@ inline bool bRealArithmeticStored(const CRunningCode& code, const uint8_t*& pIp,
   return true;
 }
 
-// Read without ordering (one load of the context's field): a stop written
-// by another thread is seen at the next test.
+// Read as plain memory, without ordering (one load of the context's
+// field): a stop written by another thread is seen at the next test.
 inline bool bStopped(const CExecContext* p, ELoopEnd end) noexcept {
-  return end == ELoopEnd::kStateReturn ? p->m_nState.load(std::memory_order_relaxed) >= kStateReturn
-                                       : !p->m_bRun.load(std::memory_order_relaxed);
+  return end == ELoopEnd::kStateReturn ? *reinterpret_cast<const volatile int32_t*>(&p->m_nState) >= kStateReturn
+                                       : !*reinterpret_cast<const volatile bool*>(&p->m_bRun);
 }
 // Every stop clears the run flag: while it is set the loop goes on. On x86
 // the flag is tested in memory (no register taken from the loop).
