@@ -249,6 +249,27 @@ TEST(SlotValuesTest, ABufferConstantSharesItsHandle) {
   h.result.Clear(&h.context);
 }
 
+// A raw constant of a type that has no value bytes in byte code: the
+// instruction that follows is not taken for its value (here bytes that
+// would be an object's address); only the types that read nothing load.
+TEST(SlotValuesTest, ARawConstantWithoutValueBytesReadsNoInstructions) {
+  for (const char* pszType : {"13", "57", "58", "64", "82", "141"}) {
+    SCOPED_TRACE(pszType);
+    CInterpreterHarness h;
+    h.Load(std::string("OP_PUSH_RAW_CONST w:") + pszType + "\nOP_PUSH_INT32 0x41414141\nOP_RETURN_VALUE", 509);
+    EXPECT_FALSE(h.bRun());
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+  for (const auto& [pszType, nCode] : {std::pair{"0", 0}, std::pair{"52", int(kTypeAnsiString)}}) {
+    SCOPED_TRACE(pszType);
+    CInterpreterHarness h;
+    h.Load(std::string("OP_PUSH_RAW_CONST w:") + pszType + "\nOP_RETURN_VALUE", 509);
+    ASSERT_TRUE(h.bRun());
+    EXPECT_EQ(h.result.nCode(), nCode);
+    if (h.result.m_nOwns) h.result.Clear(&h.context);
+  }
+}
+
 // The storage type of a pointer to a dynamic object.
 constexpr uint16_t kDynamicObjectStorage = 57;
 
