@@ -74,10 +74,25 @@ inline bool bRealArithmeticStored(const CRunningCode& code, const uint8_t*& pIp,
   return true;
 }
 
-template <ELoopEnd kEnd>
-inline bool bStopped(const CExecContext* p) noexcept {
-  return kEnd == ELoopEnd::kStateReturn ? p->m_nState >= kStateReturn : !p->m_bRun;
+// Read as plain memory, without ordering (one load of the context's
+// field): a stop written by another thread is seen at the next test.
+inline bool bStopped(const CExecContext* p, ELoopEnd end) noexcept {
+  return end == ELoopEnd::kStateReturn ? *reinterpret_cast<const volatile int32_t*>(&p->m_nState) >= kStateReturn
+                                       : !*reinterpret_cast<const volatile bool*>(&p->m_bRun);
 }
+// Every stop clears the run flag: while it is set the loop goes on. On x86
+// the flag is tested in memory (no register taken from the loop).
+inline bool bRunFlag(const CExecContext* p) noexcept {
+#if defined(__i386__) || defined(__x86_64__)
+  bool bSet;
+  __asm__ volatile("cmpb $0, %1" : "=@ccne"(bSet) : "m"(p->m_bRun));
+  return bSet;
+#else
+  return p->m_bRun.load(std::memory_order_relaxed);
+#endif
+}
+
+}  // namespace
 
 // Threaded dispatch: every inline form ends with its own jump to the next
 // opcode's label (no return to one shared switch, so the jumps are
@@ -116,15 +131,16 @@ inline bool bStopped(const CExecContext* p) noexcept {
 #define KP_TARGETS16(n) KP_TARGETS4(n), KP_TARGETS4(n + 4), KP_TARGETS4(n + 8), KP_TARGETS4(n + 12)
 #define KP_TARGETS64(n) KP_TARGETS16(n), KP_TARGETS16(n + 16), KP_TARGETS16(n + 32), KP_TARGETS16(n + 48)
 
-// To the next instruction; after a push, through the stack's end check;
-// after a form that may jump, through the stop test when it jumped back (a
-// loop made of inline forms only is stopped there by another thread or by
-// the end of the application).
+// To the next instruction; after a push, through the stack's end check.
 #define KP_NEXT goto* kTargets[*pIp++]
-#define KP_NEXT_JUMPED(pFrom)               \
-  do {                                      \
-    if (pIp < (pFrom)) goto lBackwardJump;  \
-    KP_NEXT;                                \
+// The jumps and the FOR step run inline only while the run flag is set
+// (the fused compare-jumps read it after a jump taken): with the flag down
+// the loop's end test decides, so that a loop made of inline forms only is
+// stopped by another thread or by the end of the application at its next
+// pass. Before the form, a stop sends it through its handler.
+#define KP_UNLESS_STOPPED                           \
+  do {                                              \
+    if (!bRunFlag(p)) [[unlikely]] goto lTable;     \
   } while (false)
 #define KP_NEXT_PUSHED                \
   do {                                \
@@ -142,27 +158,28 @@ inline bool bStopped(const CExecContext* p) noexcept {
     if (bDone) KP_NEXT_PUSHED;    \
     goto lTable;                  \
   } while (false)
-#define KP_JUMP_OR_TABLE(bDone)           \
-  do {                                    \
-    if (bDone) KP_NEXT_JUMPED(pFrom);     \
-    goto lTable;                          \
+#define KP_JUMP_OR_TABLE(nJump)                          \
+  do {                                                   \
+    const hot::EJump nHow = (nJump);                     \
+    if (nHow == hot::kFellThrough) [[likely]] KP_NEXT;   \
+    if (nHow == hot::kDeclined) goto lTable;             \
+    if (!bRunFlag(p)) [[unlikely]] goto lPause;          \
+    KP_NEXT;                                             \
   } while (false)
 
-template <ELoopEnd kEnd>
-void RunLoop(CExecContext* p, CRunningCode* pCode) noexcept {
+void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcept {
   static const void* const kTargets[256] = {KP_TARGETS64(0), KP_TARGETS64(64), KP_TARGETS64(128),
                                             KP_TARGETS64(192)};
   const uint8_t* pIp = pCode->m_pIp;
-  const uint8_t* pFrom;
   CStackEntry* pTop = p->m_pStackTop;
   const CStackEntry* pEnd = p->m_pStackEnd;
-  if (bStopped<kEnd>(p)) return;
+  if (bStopped(p, end)) return;
   KP_NEXT;
 
 lJump:
-  pFrom = pIp;
-  hot::bJump(pIp);
-  KP_NEXT_JUMPED(pFrom);
+  KP_UNLESS_STOPPED;
+  hot::Jump(pIp);
+  KP_NEXT;
 lAdd:
   KP_OR_TABLE(hot::bAddIntegers64(pTop, false));
 lSub:
@@ -182,45 +199,33 @@ lDecLocalInt32:
   hot::bStepLocalInt32(*pCode, pIp, uint32_t(-1));
   KP_NEXT;
 lNeIntJump:
-  pFrom = pIp;
-  KP_JUMP_OR_TABLE(hot::bIntJump<hot::kNe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kNe>(pIp, pTop));
 lLtIntJump:
-  pFrom = pIp;
-  KP_JUMP_OR_TABLE(hot::bIntJump<hot::kLt>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kLt>(pIp, pTop));
 lLeIntJump:
-  pFrom = pIp;
-  KP_JUMP_OR_TABLE(hot::bIntJump<hot::kLe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kLe>(pIp, pTop));
 lEqIntJump:
-  pFrom = pIp;
-  KP_JUMP_OR_TABLE(hot::bIntJump<hot::kEq>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kEq>(pIp, pTop));
 lGeIntJump:
-  pFrom = pIp;
-  KP_JUMP_OR_TABLE(hot::bIntJump<hot::kGe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kGe>(pIp, pTop));
 lGtIntJump:
-  pFrom = pIp;
-  KP_JUMP_OR_TABLE(hot::bIntJump<hot::kGt>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nIntJump<hot::kGt>(pIp, pTop));
 lNeRealJump:
-  pFrom = pIp;
-  KP_JUMP_OR_TABLE(hot::bRealJump<hot::kNe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kNe>(pIp, pTop));
 lLtRealJump:
-  pFrom = pIp;
-  KP_JUMP_OR_TABLE(hot::bRealJump<hot::kLt>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kLt>(pIp, pTop));
 lLeRealJump:
-  pFrom = pIp;
-  KP_JUMP_OR_TABLE(hot::bRealJump<hot::kLe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kLe>(pIp, pTop));
 lEqRealJump:
-  pFrom = pIp;
-  KP_JUMP_OR_TABLE(hot::bRealJump<hot::kEq>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kEq>(pIp, pTop));
 lGeRealJump:
-  pFrom = pIp;
-  KP_JUMP_OR_TABLE(hot::bRealJump<hot::kGe>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kGe>(pIp, pTop));
 lGtRealJump:
-  pFrom = pIp;
-  KP_JUMP_OR_TABLE(hot::bRealJump<hot::kGt>(pIp, pTop));
+  KP_JUMP_OR_TABLE(hot::nRealJump<hot::kGt>(pIp, pTop));
 lForStepInt:
-  pFrom = pIp;
+  KP_UNLESS_STOPPED;
   hot::ForStepInt(p, pIp);
-  KP_NEXT_JUMPED(pFrom);
+  KP_NEXT;
 lPushInt32:
   hot::bPushInt32(pIp, pTop);
   KP_NEXT_PUSHED;
@@ -243,6 +248,11 @@ lTable:
   if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
     GrowOrRefuse(p);
   goto lReload;
+lPause:
+  // A jump taken with the run flag down.
+  pCode->m_pIp = pIp;
+  p->m_pStackTop = pTop;
+  goto lReload;
 lStackEnd:
   pCode->m_pIp = pIp;
   p->m_pStackTop = pTop;
@@ -251,27 +261,14 @@ lReload:
   pIp = pCode->m_pIp;
   pTop = p->m_pStackTop;
   pEnd = p->m_pStackEnd;
-  if (!bStopped<kEnd>(p)) KP_NEXT;
+  if (!bStopped(p, end)) KP_NEXT;
   pCode->m_pIp = pIp;
   p->m_pStackTop = pTop;
   return;
-lBackwardJump:
-  if (!bStopped<kEnd>(p)) KP_NEXT;
-  pCode->m_pIp = pIp;
-  p->m_pStackTop = pTop;
-}
-
-}  // namespace
-
-void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcept {
-  if (end == ELoopEnd::kStateReturn)
-    RunLoop<ELoopEnd::kStateReturn>(p, pCode);
-  else
-    RunLoop<ELoopEnd::kRunFlagCleared>(p, pCode);
 }
 
 #undef KP_JUMP_OR_TABLE
-#undef KP_NEXT_JUMPED
+#undef KP_UNLESS_STOPPED
 #undef KP_PUSH_OR_TABLE
 #undef KP_OR_TABLE
 #undef KP_NEXT_PUSHED

@@ -10,6 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/SlotLoader.h"
+#include "vm/Source/SlotValues.h"
 #include "vm/code/conversions/OperandConversions.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -142,6 +143,11 @@ bool CExecContext::bPushStringUnchecked(const char16_t* pszText) noexcept {
 
 bool CExecContext::bPushSharedAnsiString(const CRefString& text, CXError* pError) noexcept {
   (m_pStackTop++)->SetString(text, kTypeAnsiString);
+  return bCheckStackEnd(pError);
+}
+
+bool CExecContext::bPushDynamicObject(IDynamicObject* pObject, CXError* pError) noexcept {
+  SetDynamicObject(m_pStackTop++, pObject);
   return bCheckStackEnd(pError);
 }
 

@@ -25,6 +25,7 @@ class CRunningCode;
 class CVariable;
 class IActionHandler;
 class IDeferredCall;
+class IDynamicObject;
 class IGlobalStore;
 class IValueInterface;
 struct SKeyHandlerRecord;
@@ -387,6 +388,9 @@ class CExecContext {
   bool bPushRaw(const void* pStorage, uint16_t nTypeWord, CXError* pError) noexcept;
   // A string pushed right after the context was prepared: no end check.
   bool bPushStringUnchecked(const char16_t* pszText) noexcept;
+  // The element reference of a dynamic object (code 138; no object: the
+  // null integer), as SetDynamicObject.
+  bool bPushDynamicObject(IDynamicObject* pObject, CXError* pError) noexcept;
   // An 8-bit string handle shared (code 19).
   bool bPushSharedAnsiString(const CRefString& text, CXError* pError) noexcept;
   // The dynamic array whose data the pointer designates (code 4130, one

@@ -173,14 +173,16 @@ void UseOwnCounterFromOne(SLoopState& s) noexcept {
 
 }  // namespace
 
+// Every start sets the counter after the step and the limit: a loop state
+// with a counter has both (the FOR step tests only the counter).
 int nStartForLoop(CExecContext* p, uint8_t c, uint8_t a, uint8_t b) noexcept {
   p->SaveLoopState();
   SLoopState& s = p->m_clLoopState;
   switch (c) {
     case 1:
-      UseOwnCounterFromOne(s);
       if (b != kKindStack) return bFail(p, kPlaceOwnCounterStep);
       if (!bSetLoopLimit(p, a)) return 0;
+      UseOwnCounterFromOne(s);
       break;
     case 2: {
       const uint32_t nOperand = ReadU32(p);
@@ -215,8 +217,8 @@ int nStartForLoopTyped(CExecContext* p, uint16_t nForm) noexcept {
     if (!bSetLoopLimit(p, nKindOfSlot(Top(p))) || !bSetLoopCounterFromStack(p)) return 0;
     s.nOperand = nOperand;
   } else if (nForm == 0xffff) {
-    UseOwnCounterFromOne(s);
     if (!bSetLoopLimit(p, nKindOfSlot(Top(p)))) return 0;
+    UseOwnCounterFromOne(s);
   } else {
     if (!bSetLoopStep(p, nKindOfSlot(Top(p)))) return 0;
     if (!bSetLoopCounterVariable(p, nForm, nKindOfSlot(Top(p)))) return 0;

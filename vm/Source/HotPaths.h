@@ -172,38 +172,41 @@ inline bool bStepLocalInt32(const CRunningCode& code, const uint8_t*& pIp, uint3
   return true;
 }
 
-inline bool bJump(const uint8_t*& pIp) noexcept {
-  pIp += 4 + Peek<int32_t>(pIp);
-  return true;
-}
+inline void Jump(const uint8_t*& pIp) noexcept { pIp += 4 + Peek<int32_t>(pIp); }
+
+// Answers of the fused compare-jumps: the general path must run, the
+// comparison held (no jump), or the jump was taken.
+enum EJump : int { kDeclined = 0, kFellThrough = 1, kJumped = 2 };
 
 // Two 32-bit integers compared, fused with the jump taken when false.
 template <Op k>
-inline bool bIntJump(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
+inline EJump nIntJump(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   const CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
-  if (!bInt32Kind(left.nKind()) || !bInt32Kind(right.nKind())) return false;
+  if (!bInt32Kind(left.nKind()) || !bInt32Kind(right.nKind())) return kDeclined;
   const int32_t a = left.Get<int32_t>(), b = right.Get<int32_t>();
   pTop -= 2;
-  if (bHolds(k, a < b ? -1 : (a > b ? 1 : 0)))
+  if (bHolds(k, a < b ? -1 : (a > b ? 1 : 0))) {
     pIp += 4;
-  else
-    bJump(pIp);
-  return true;
+    return kFellThrough;
+  }
+  Jump(pIp);
+  return kJumped;
 }
 
 template <Op k>
-inline bool bRealJump(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
+inline EJump nRealJump(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
   const CStackEntry& left = pTop[-2];
   const CStackEntry& right = pTop[-1];
-  if (left.nKind() != 12 || right.nKind() != 12) return false;
+  if (left.nKind() != 12 || right.nKind() != 12) return kDeclined;
   const bool bTaken = bRealJumps<k>(left.Get<double>(), right.Get<double>());
   pTop -= 2;
-  if (bTaken)
-    bJump(pIp);
-  else
+  if (!bTaken) {
     pIp += 4;
-  return true;
+    return kFellThrough;
+  }
+  Jump(pIp);
+  return kJumped;
 }
 
 // Two reals: the result keeps the left slot's type word.
@@ -258,23 +261,25 @@ inline bool bPushTypedConst(const uint8_t*& pIp, CStackEntry*& pTop) noexcept {
 }
 
 // A step of the innermost counted loop: the next pass, or past the loop's
-// end with the enclosing loop's state back. No counted loop running (its
-// pointers unset): the step ends at once.
+// end with the enclosing loop's state back. No counted loop running (no
+// counter): the step ends at once. A loop state with a counter has its step
+// and limit (the starts set the counter last).
 inline void ForStepInt(CExecContext* pContext, const uint8_t*& pIp) noexcept {
   SLoopState& s = pContext->m_clLoopState;
-  if (!s.pStep || !s.pCounter || !s.pLimit) {
+  int32_t* pCounter = s.pCounter;
+  if (!pCounter) {
     pIp += 4;
     return;
   }
   const int32_t nStep = *s.pStep;
-  const int32_t nCounter = int32_t(uint32_t(*s.pCounter) + uint32_t(nStep));
-  *s.pCounter = nCounter;
+  const int32_t nCounter = int32_t(uint32_t(*pCounter) + uint32_t(nStep));
+  *pCounter = nCounter;
   if (nStep > 0 ? nCounter <= *s.pLimit : nCounter >= *s.pLimit) {
-    bJump(pIp);
-  } else {
-    pIp += 4;
-    pContext->RestoreLoopState();
+    Jump(pIp);
+    return;
   }
+  pIp += 4;
+  pContext->RestoreLoopState();
 }
 
 }  // namespace hot

@@ -81,7 +81,7 @@ void IntPush(CExecContext* p) noexcept {
 
 template <Op k>
 void IntJump(CExecContext* p) noexcept {
-  if (!hot::bIntJump<k>(p->m_pCodeInstance->m_pIp, p->m_pStackTop)) GeneralJump<k>(p);
+  if (hot::nIntJump<k>(p->m_pCodeInstance->m_pIp, p->m_pStackTop) == hot::kDeclined) GeneralJump<k>(p);
 }
 
 template <Op k>
@@ -97,7 +97,7 @@ void RealPush(CExecContext* p) noexcept {
 
 template <Op k>
 void RealJump(CExecContext* p) noexcept {
-  if (!hot::bRealJump<k>(p->m_pCodeInstance->m_pIp, p->m_pStackTop)) GeneralJump<k>(p);
+  if (hot::nRealJump<k>(p->m_pCodeInstance->m_pIp, p->m_pStackTop) == hot::kDeclined) GeneralJump<k>(p);
 }
 
 CRefString& TextOf(CStackEntry& slot) noexcept { return *static_cast<CRefString*>(slot.pValue()); }

@@ -18,6 +18,10 @@
 
 namespace {
 
+// Types whose raw value is made without reading storage: empty, the marked
+// 0xFF byte and the zero character.
+bool bLoadsWithoutValue(uint8_t nCode) noexcept { return nCode == 0 || nCode == 51 || nCode == 52; }
+
 // A string slot made from a zero-terminated text at an address operand; a
 // UTF-16 text may lie on any byte boundary and is read byte-wise.
 void PushTextAt(CExecContext* p, uint32_t nAddress, bool bWide) noexcept {
@@ -169,8 +173,11 @@ void OpPushTypedConst(CExecContext* p) noexcept {
 void OpPushRawConst(CExecContext* p) noexcept {
   const uint16_t nTypeWord = ReadU16(p);
   const uint8_t* pValue = p->m_pCodeInstance->m_pIp;
-  SkipOperand(p, ValueSizeTable[nTypeWord & 0xff]);
-  if (p->bPushRawChecked(pValue, nTypeWord)) return;
+  const uint16_t nSize = ValueSizeTable[nTypeWord & 0xff];
+  SkipOperand(p, nSize);
+  // A constant without value bytes is loaded only for the types that read
+  // none: the others would take the next instructions for their value.
+  if ((nSize != 0 || bLoadsWithoutValue(uint8_t(nTypeWord))) && p->bPushRawChecked(pValue, nTypeWord)) return;
   SetVmError(&p->m_clError, kErrStackExhausted);
   AddSourceLine(&p->m_clError, u"Instruction", 3008);
   p->RaiseError(&p->m_clError);

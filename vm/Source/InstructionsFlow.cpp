@@ -31,7 +31,7 @@ void StepOrLeave(CExecContext* p, bool bGoOn) noexcept {
 
 }  // namespace
 
-void OpJump(CExecContext* p) noexcept { hot::bJump(p->m_pCodeInstance->m_pIp); }
+void OpJump(CExecContext* p) noexcept { hot::Jump(p->m_pCodeInstance->m_pIp); }
 
 void OpJumpLeaveHandler(CExecContext* p) noexcept {
   p->m_pCodeInstance->m_bInHandler = false;
@@ -106,7 +106,7 @@ void OpForStart(CExecContext* p) noexcept {
 void OpForStartReal(CExecContext* p) noexcept { EnterOrExit(p, nStartRealForLoop(p, ReadU16(p))); }
 void OpForStartInt(CExecContext* p) noexcept { EnterOrExit(p, nStartForLoopTyped(p, ReadU16(p))); }
 
-// A step with no counted loop running (pointers unset) ends at once.
+// A step with no counted loop running (no counter) ends at once.
 void OpForStepInt(CExecContext* p) noexcept { hot::ForStepInt(p, p->m_pCodeInstance->m_pIp); }
 
 void OpForStepReal(CExecContext* p) noexcept {

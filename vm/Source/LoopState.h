@@ -9,7 +9,7 @@ struct SLoopState {
   int32_t nCounter;          // the loop's own counter (or the FOR EACH element number)
   uint32_t nOperand;         // copied from the instruction by the forms that carry it
   uint32_t anWork1[7];       // words 2-8: element count, accepted count, iterator, ...
-  int32_t* pCounter;
+  int32_t* pCounter;  // set only once pLimit and pStep are
   int32_t* pLimit;
   int32_t* pStep;
   int32_t nLimit;

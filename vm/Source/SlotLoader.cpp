@@ -11,6 +11,7 @@
 #include "vm/Source/SlotLoaderInterfaces.h"
 #include "vm/Source/SlotLoaderLanguage.h"
 #include "vm/Source/SlotLoaderObjects.h"
+#include "vm/Source/SlotObjects.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/numeric/NumericFactory.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr uint8_t kVariantCode = 71;
 constexpr uint8_t kItemSetCode = 136;
 constexpr uint8_t kArrayDataCode = 112;
+constexpr uint8_t kDynamicObjectCode = 57;
 
 // A time text padded with the digit zero to nine characters.
 void LoadTimeText(CStackEntry* pSlot, const char16_t* pText) noexcept {
@@ -234,6 +236,10 @@ bool bLoadRaw(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord,
     case 30: case 65: LoadCountedValue(pSlot, p, nCode); bLoaded = true; break;
     case kItemSetCode: LoadItemSet(pSlot, p); bLoaded = true; break;
     case kVariantCode: bLoaded = bLoadVariant(pSlot, p, pError); break;
+    case kDynamicObjectCode:
+      bLoaded = p != nullptr;
+      if (bLoaded) SetDynamicObject(pSlot, LoadValue<IDynamicObject*>(p));
+      break;
     case 31: case 73: bLoaded = bFromTypedValueUnaligned(pSlot, reinterpret_cast<const CTypedValue*>(p), pError); break;
     // The data handle of a dynamic array is the array object.
     case kArrayDataCode: bLoaded = bLoadCounted(pSlot, p, kVtDynamicArray); break;

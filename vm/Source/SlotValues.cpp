@@ -10,6 +10,7 @@
 #include "common/strings/CRefString.h"
 #include "common/text/TextService.h"
 #include "common/values/CTypedValue.h"
+#include "vm/Source/SlotObjects.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/conversions/ElementServices.h"
 #include "vm/code/conversions/OperandConversions.h"
@@ -148,6 +149,18 @@ void SetAutomationHandle(CStackEntry* pSlot, void* pObject, uint32_t nKind) noex
   IAutomationHandles* pBridge = pAutomationHandles();
   void* pHandle = pObject && nKind && pBridge ? pBridge->pDuplicate(pObject) : pObject;
   pSlot->SetRaw(kCodeAutomation, &pHandle, sizeof pHandle, 1);
+}
+
+void SetDynamicObject(CStackEntry* pSlot, IDynamicObject* pObject) noexcept {
+  if (!pObject) {
+    pSlot->SetNullInt32();
+    return;
+  }
+  const int32_t nKind = pObject->nElementKind();
+  IVariable* pElement = nKind == kDynamicElementsFirst    ? pObject->pFirstElement()
+                        : nKind == kDynamicElementsSecond ? pObject->pSecondElement()
+                                                          : nullptr;
+  pSlot->SetRaw(kSlotVariableRef, &pElement, sizeof pElement, 1);
 }
 
 void TakeFirstValue(CStackEntry* pSlot, CExecContext* pContext) noexcept {

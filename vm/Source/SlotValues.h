@@ -15,6 +15,7 @@ class CRefString;
 class CTypedValue;
 class CValueType;
 class CXError;
+class IDynamicObject;
 struct CStackEntry;
 
 // Places reported with conversion failures of the reading operations.
@@ -52,6 +53,11 @@ void SetClassInstance(CStackEntry* pSlot, CInstance* pInstance, CMemberTable* pL
 // An automation object (code 72): the automation bridge's handle for it
 // when a kind is given and the bridge is there, else the pointer itself.
 void SetAutomationHandle(CStackEntry* pSlot, void* pObject, uint32_t nKind) noexcept;
+
+// A dynamic object: the element reference its element kind chooses (code
+// 138, owned; a kind without one gives a null reference); no object gives
+// the null integer.
+void SetDynamicObject(CStackEntry* pSlot, IDynamicObject* pObject) noexcept;
 
 // A multiple value (140) becomes one of its elements: the first, the one
 // of a wanted type, or the date-time, else the date, else the time. Other

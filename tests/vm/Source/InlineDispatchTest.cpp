@@ -161,7 +161,9 @@ TEST(InlineDispatchTest, InlineFormsAgreeWithTheTableHandlers) {
     EXPECT_DOUBLE_EQ(dTop(inlined), c.dExpectedTop);
     EXPECT_TRUE(inlined == table);
     ASSERT_FALSE(inlined.stack.empty());
-    if (c.nExpectedCode) EXPECT_EQ(inlined.stack.back().nCode, c.nExpectedCode);
+    if (c.nExpectedCode) {
+      EXPECT_EQ(inlined.stack.back().nCode, c.nExpectedCode);
+    }
   }
 }
 

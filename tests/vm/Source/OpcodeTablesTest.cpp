@@ -54,7 +54,9 @@ TEST_F(OpcodeTablesTest, AChainedComparisonCallsOnlyPushingComparisons) {
            600);
     EXPECT_EQ(h.bRun(), c.nError == 0);
     EXPECT_EQ(gRaised.nCode, c.nError);
-    if (!c.nError) EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+    if (!c.nError) {
+      EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+    }
     EXPECT_EQ(h.context.nStackDepth(), 0u);
   }
 }
@@ -108,7 +110,9 @@ TEST_F(OpcodeTablesTest, TracedCallFormsReplaceTheirTwoEntriesInTables7And8) {
   for (int t = 0; t < 3; ++t) {
     for (int i = 0; i < 256; ++i) {
       const bool bTraced = t > 0 && (i == 32 || i == 109);
-      if (!bTraced) EXPECT_EQ(apTables[t][i].pfnHandler, aBefore[t][i]) << t << " " << i;
+      if (!bTraced) {
+        EXPECT_EQ(apTables[t][i].pfnHandler, aBefore[t][i]) << t << " " << i;
+      }
     }
   }
   EXPECT_EQ(apTables[1][32].pfnHandler, TracedCall);

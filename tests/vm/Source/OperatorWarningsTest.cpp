@@ -67,14 +67,16 @@ TEST_F(OperatorWarningsTest, AWarnedResultIsKeptAndReportedNotRaised) {
       CInterpreterHarness h;
       Attach(h);
       project.reports.clear();
-      project.nListening = bListening ? kListenWarnings : 0;
+      project.nListening = bListening ? uint32_t(kListenWarnings) : 0u;
       h.Load(std::string(c.pszCode) + "\nOP_RETURN_VALUE", 600);
       ASSERT_TRUE(h.bRun());
       EXPECT_EQ(h.result.nKind(), c.nCode) << "the value is not lost";
       EXPECT_EQ(gRaised.nCount, 0) << "a warning is not raised";
       EXPECT_FALSE(h.context.m_clError.bIsError()) << "nor left pending";
       EXPECT_EQ(project.reports.size(), bListening ? 1u : 0u);
-      if (bListening) EXPECT_EQ(project.reports[0].nCode, int32_t(kErrOutOfRangeWarning));
+      if (bListening) {
+        EXPECT_EQ(project.reports[0].nCode, int32_t(kErrOutOfRangeWarning));
+      }
       h.result.Clear(&h.context);
       Detach(h);
     }

@@ -12,6 +12,7 @@
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "vm/Source/SlotList.h"
+#include "vm/Source/SlotObjects.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"
 #include "vm/variables/arrays/Array.h"
@@ -80,8 +81,12 @@ TEST(SlotValuesTest, IntegersAreReadDirectlyConvertedOrMarked) {
     CXError error;
     int32_t n = 0;
     EXPECT_EQ(bConvertToInt32(c.slot, &n, c.nOptions, &error), c.bRead);
-    if (c.bRead) EXPECT_EQ(n, c.nValue);
-    if (!c.bRead) EXPECT_NE(std::u16string(error.pszDebug ? error.pszDebug : u"").find(u"UEL = 62"), std::u16string::npos);
+    if (c.bRead) {
+      EXPECT_EQ(n, c.nValue);
+    }
+    if (!c.bRead) {
+      EXPECT_NE(std::u16string(error.pszDebug ? error.pszDebug : u"").find(u"UEL = 62"), std::u16string::npos);
+    }
     if (c.slot.m_nOwns) c.slot.Clear(nullptr);
   }
 }
@@ -242,6 +247,90 @@ TEST(SlotValuesTest, ABufferConstantSharesItsHandle) {
   EXPECT_EQ(static_cast<const CRefString*>(h.result.pValue())->pText(), buffer.pText());
   EXPECT_EQ(buffer.nRefCount(), 2);
   h.result.Clear(&h.context);
+}
+
+// A raw constant of a type that has no value bytes in byte code: the
+// instruction that follows is not taken for its value (here bytes that
+// would be an object's address); only the types that read nothing load.
+TEST(SlotValuesTest, ARawConstantWithoutValueBytesReadsNoInstructions) {
+  for (const char* pszType : {"13", "57", "58", "64", "82", "141"}) {
+    SCOPED_TRACE(pszType);
+    CInterpreterHarness h;
+    h.Load(std::string("OP_PUSH_RAW_CONST w:") + pszType + "\nOP_PUSH_INT32 0x41414141\nOP_RETURN_VALUE", 509);
+    EXPECT_FALSE(h.bRun());
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+  for (const auto& [pszType, nCode] : {std::pair{"0", 0}, std::pair{"52", int(kTypeAnsiString)}}) {
+    SCOPED_TRACE(pszType);
+    CInterpreterHarness h;
+    h.Load(std::string("OP_PUSH_RAW_CONST w:") + pszType + "\nOP_RETURN_VALUE", 509);
+    ASSERT_TRUE(h.bRun());
+    EXPECT_EQ(h.result.nCode(), nCode);
+    if (h.result.m_nOwns) h.result.Clear(&h.context);
+  }
+}
+
+// The storage type of a pointer to a dynamic object.
+constexpr uint16_t kDynamicObjectStorage = 57;
+
+// A dynamic object of a chosen element kind; each query answers its own
+// element with a new reference.
+class CDynamicObject final : public IDynamicObject {
+ public:
+  CDynamicObject(int32_t nKind, IVariable* pFirst, IVariable* pSecond)
+      : m_nKind(nKind), m_pFirst(pFirst), m_pSecond(pSecond) {}
+  int32_t nElementKind() const noexcept override { return m_nKind; }
+  IVariable* pFirstElement() noexcept override { return pShared(m_pFirst); }
+  IVariable* pSecondElement() noexcept override { return pShared(m_pSecond); }
+
+ private:
+  static IVariable* pShared(IVariable* p) {
+    p->AddRef();
+    return p;
+  }
+  int32_t m_nKind;
+  IVariable* m_pFirst;
+  IVariable* m_pSecond;
+};
+
+TEST(SlotValuesTest, ADynamicObjectLoadsAsTheElementReferenceOfItsKind) {
+  CInterpreterHarness h;
+  CVariable* pFirst = h.AddLocal(kTypeInt32);
+  CVariable* pSecond = h.AddLocal(kTypeInt32);
+  const struct {
+    int32_t nKind;
+    CVariable* pExpected;
+  } kCases[] = {{kDynamicElementsFirst, pFirst}, {1, nullptr}, {kDynamicElementsSecond, pSecond}, {3, nullptr}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.nKind);
+    CDynamicObject object(c.nKind, pFirst, pSecond);
+    IDynamicObject* pObject = &object;
+    ASSERT_TRUE(h.context.bPushRaw(&pObject, kDynamicObjectStorage, nullptr));
+    CStackEntry& slot = h.context.m_pStackTop[-1];
+    EXPECT_EQ(slot.nCode(), kSlotVariableRef);
+    EXPECT_EQ(slot.m_nOwns, 1);
+    EXPECT_EQ(slot.pPointer(), static_cast<IVariable*>(c.pExpected));
+    if (c.pExpected) {
+      EXPECT_EQ(c.pExpected->nRefCount(), 2);
+    }
+    h.context.PopN(1);
+    EXPECT_EQ(pFirst->nRefCount(), 1);
+    EXPECT_EQ(pSecond->nRefCount(), 1);
+  }
+  IDynamicObject* pNone = nullptr;
+  ASSERT_TRUE(h.context.bPushRaw(&pNone, kDynamicObjectStorage, nullptr));
+  ASSERT_TRUE(h.context.bPushDynamicObject(nullptr, nullptr));
+  for (const CStackEntry* pSlot : {&h.context.m_pStackTop[-1], &h.context.m_pStackTop[-2]}) {
+    EXPECT_EQ(pSlot->nCode(), kSlotNullInt32) << "no object: the null integer";
+    EXPECT_EQ(pSlot->m_nOwns, 0);
+  }
+  EXPECT_FALSE(h.context.bPushRaw(nullptr, kDynamicObjectStorage, nullptr)) << "no storage";
+  CDynamicObject object(kDynamicElementsFirst, pFirst, pSecond);
+  ASSERT_TRUE(h.context.bPushDynamicObject(&object, nullptr));
+  EXPECT_EQ(h.context.m_pStackTop[-1].pPointer(), static_cast<IVariable*>(pFirst));
+  h.context.PopN(3);
+  EXPECT_EQ(pFirst->nRefCount(), 1);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
 
 }  // namespace

@@ -241,7 +241,9 @@ TEST(VariableReferencesTest, WindowGlobalsThroughTheWindowsContext) {
     EXPECT_NE(gRaised.detail.find(c.pszDetail), std::u16string::npos);
     EXPECT_EQ(pGlobal->nRefCount(), nReferences);
     EXPECT_EQ(window.m_nRefCount.load(), 1);
-    if (c.nError == 0) EXPECT_EQ(nValueOf(pGlobal), 7);
+    if (c.nError == 0) {
+      EXPECT_EQ(nValueOf(pGlobal), 7);
+    }
   }
 }
 
