@@ -69,21 +69,26 @@ uint32_t nHashCollationRun(uint32_t hash, uint32_t locale, const char16_t* run, 
   return hash;
 }
 
+// Whether nCompareFolded can meet the unit beside one up to 255 and compare
+// their folds: units up to 255 and those above that fold into them (S with
+// caron, Y with diaeresis).
+bool bFoldsIntoLatin1(char16_t unit) { return unit <= 0xFF || nNameFold(unit) <= 0xFF; }
+
 }  // namespace
 
-// The same segments nCompareFolded compares: units up to 255 by their fold,
-// each run above 255 by its collation key.
+// The same segments nCompareFolded compares: units that fold into the first
+// 256 by their fold, each run of the others by its collation key.
 uint32_t nHashForNameComparison(const char16_t* text, int32_t length) {
   const int32_t n = nMeasureText(text, length);
   const uint32_t locale = nResolveLocale(kTextLocaleUser, pTextService()->nLocale());
   uint32_t hash = 5381;
   for (int32_t i = 0; i < n;) {
-    if (text[i] <= 0xFF) {
+    if (bFoldsIntoLatin1(text[i])) {
       hash = hash * 33 + nNameFold(text[i++]);
       continue;
     }
     int32_t end = i;
-    while (end < n && text[end] > 0xFF) ++end;
+    while (end < n && !bFoldsIntoLatin1(text[end])) ++end;
     hash = nHashCollationRun(hash, locale, text + i, end - i);
     i = end;
   }

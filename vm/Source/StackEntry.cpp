@@ -16,13 +16,14 @@
 
 namespace {
 
-// Codes whose objects the stack releases and shares itself.
+// Codes whose objects the stack releases and shares itself. Copy-on-write
+// sequences (113) are released and shared through the kind the value layer
+// registers for them.
 enum : uint16_t {
   kCodeNumeric = 13,
   kCodeSharedData = 30,
   kCodeFont = 65,
   kCodeCountedArray = 62,
-  kCodeCopyOnWrite = 113,
   kCodeItemSet = 136,
   kCodeValueArray = 83,
   kCodeNamedArgumentBlock = 144,
@@ -36,7 +37,7 @@ bool bIsStringCode(uint16_t nKind) {
   return nKind == 16 || nKind == 19 || nKind == 28 || nKind == 148 || nKind == 149;
 }
 bool bIsInterfaceCode(uint16_t nKind) {
-  return nKind == kCodeCountedArray || nKind == kCodeCopyOnWrite || nKind == kCodeItemSet;
+  return nKind == kCodeCountedArray || nKind == kCodeItemSet;
 }
 // Lists of slots that a duplicate copies element by element (a multiple
 // value duplicates into its first element instead).
