@@ -80,18 +80,27 @@ std::u16string Wide(const std::string& utf8) {
   return text;
 }
 
-// The kinds of a fixed layout, one character per operand ('r' loses its count).
-std::string FixedKinds(const char* pszLayout, uint32_t nVersion) {
-  std::string kinds;
+// One operand of a fixed layout: its kind and, for raw bytes, their count.
+struct SOperandSpec {
+  char cKind;
+  uint32_t nRawBytes;
+};
+
+// The operands of a fixed layout, in order ('F' is a u32 from version 300).
+std::vector<SOperandSpec> FixedOperands(const char* pszLayout, uint32_t nVersion) {
+  std::vector<SOperandSpec> operands;
   for (const char* p = pszLayout; *p; ++p) {
-    if (*p == ' ' || (*p >= '0' && *p <= '9')) continue;
+    if (*p == ' ') continue;
     if (*p == 'F') {
-      if (nVersion >= 300) kinds += 'd';
+      if (nVersion >= 300) operands.push_back({'d', 0});
       continue;
     }
-    kinds += *p;
+    uint32_t nCount = 0;
+    for (const char* q = p + 1; *q >= '0' && *q <= '9'; ++q) nCount = nCount * 10 + uint32_t(*q - '0');
+    operands.push_back({*p, nCount});
+    while (p[1] >= '0' && p[1] <= '9') ++p;
   }
-  return kinds;
+  return operands;
 }
 
 bool bHexBytes(const std::string& hex, std::vector<uint8_t>* pOut) {
@@ -244,7 +253,8 @@ bool CAssembler::bInstruction(const std::vector<std::string>& tokens) {
   const uint32_t nVersion = m_pOut->nCodeVersion;
   int nOpcode = -1;
   int64_t nNumber = 0;
-  if (bNumber(tokens[0], &nNumber) && nNumber >= 0 && nNumber < 256) {
+  const bool bByNumber = bNumber(tokens[0], &nNumber) && nNumber >= 0 && nNumber < 256;
+  if (bByNumber) {
     nOpcode = int(nNumber);
   } else {
     for (int i = 0; i < 256 && nOpcode < 0; ++i)
@@ -252,12 +262,20 @@ bool CAssembler::bInstruction(const std::vector<std::string>& tokens) {
   }
   if (nOpcode < 0) return bFail("no opcode " + tokens[0] + " in the table of version " + std::to_string(nVersion));
   Emit(uint32_t(nOpcode), 1);
-  const char* pszLayout = OpcodeInfo(nVersion, uint8_t(nOpcode)).pszLayout;
-  const bool bFixed = pszLayout[0] != '!' && pszLayout[0] != '?';
-  const std::string kinds = bFixed ? FixedKinds(pszLayout, nVersion) : std::string();
+  const SOpcodeInfo& info = OpcodeInfo(nVersion, uint8_t(nOpcode));
+  const bool bFixed = info.pszLayout[0] != '!' && info.pszLayout[0] != '?';
+  // A number in place of a mnemonic writes raw bytes: its operands are free.
+  const bool bChecked = bFixed && !bByNumber;
+  const std::vector<SOperandSpec> operands = bFixed ? FixedOperands(info.pszLayout, nVersion) : std::vector<SOperandSpec>();
+  if (bChecked && tokens.size() - 1 != operands.size())
+    return bFail(std::string(info.pszName) + " takes " + std::to_string(operands.size()) + " operands, not " +
+                 std::to_string(tokens.size() - 1));
   for (size_t i = 1; i < tokens.size(); ++i) {
-    const char cDefault = i - 1 < kinds.size() ? kinds[i - 1] : '?';
-    if (!bOperand(tokens[i], cDefault)) return false;
+    const uint32_t nStart = nHere();
+    const SOperandSpec spec = i - 1 < operands.size() ? operands[i - 1] : SOperandSpec{'?', 0};
+    if (!bOperand(tokens[i], spec.cKind)) return false;
+    if (bChecked && spec.cKind == 'r' && nHere() - nStart != spec.nRawBytes)
+      return bFail(std::string(info.pszName) + " takes " + std::to_string(spec.nRawBytes) + " raw bytes");
   }
   return true;
 }

@@ -13,7 +13,9 @@
 // Operands: b:N w:N d:N j:N j:@label t:"text" n:"text" t:N n:N r:HEX
 // f64:REAL (8 bytes) i64:N (8 bytes) cy:REAL (10-byte currency) dec:DECIMAL
 // (18-byte decimal image). Without a prefix an operand takes the kind of
-// the next token of the opcode's fixed layout ("@label" for jumps).
+// the next token of the opcode's fixed layout ("@label" for jumps). A
+// mnemonic of a fixed layout takes exactly its operands (raw ones with their
+// byte count); an opcode given by number takes any operands.
 #include <cstdint>
 #include <string>
 #include <vector>

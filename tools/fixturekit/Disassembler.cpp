@@ -98,18 +98,31 @@ bool bLoopNext(CReader& r) {
   }
 }
 
+// The counter form, the limit and step kinds, the form's operands, a u32
+// for each integer limit or step of kind 2 (an enclosing loop's counter),
+// in the order they are read (step before limit, but after the counter's
+// operands), then the exit offset.
+bool bForStart(CReader& r) {
+  constexpr uint32_t kEnclosingCounter = 2;
+  uint32_t anKinds[3];
+  for (uint32_t& nKind : anKinds) {
+    if (!r.bNumber('b')) return false;
+    nKind = r.nLast();
+  }
+  const uint32_t nForm = anKinds[0], nLimit = anKinds[1], nStep = anKinds[2];
+  if (nForm == 2 && !r.bLayout("d d")) return false;
+  if ((nForm == 3 || nForm == 4) && !r.bNumber('w')) return false;
+  const bool bInteger = nForm >= 1 && nForm <= 3;
+  if (bInteger && nForm != 1 && nStep == kEnclosingCounter && !r.bNumber('d')) return false;
+  if (bInteger && nLimit == kEnclosingCounter && !r.bNumber('d')) return false;
+  return r.bNumber('j');
+}
+
 bool bSpecial(CReader& r, const char* pszForm) {
   const std::string form = pszForm;
   if (form == "typed") return bTypedConstant(r);
   if (form == "raw") return r.bNumber('w') && r.bRaw(nRawConstantSize(uint8_t(r.nLast())));
-  if (form == "forstart") {
-    if (!r.bNumber('b')) return false;
-    const uint32_t nForm = r.nLast();
-    if (!r.bLayout("b b")) return false;
-    if (nForm == 2 && !r.bLayout("d d")) return false;
-    if ((nForm == 3 || nForm == 4) && !r.bNumber('w')) return false;
-    return r.bNumber('j');
-  }
+  if (form == "forstart") return bForStart(r);
   if (form == "forint") return r.bNumber('w') && (r.nLast() != 0xfffe || r.bLayout("d d")) && r.bNumber('j');
   if (form == "foreach") return bForEachStart(r);
   if (form == "loopnext") return bLoopNext(r);

@@ -7,6 +7,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/KeyHandlers.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/RunningCode.h"
 
@@ -81,10 +82,23 @@ void CExecContext::AdoptRelatives(CExecContext* pParent, CExecContext* pCaller, 
     pCaller->AddRef();
     m_pCaller = pCaller;
   }
-  if (bTakesHostServices(m_nKind)) {
-    const auto pfnTake = InterpreterHooks().bTakePendingKeyHandler;
-    if (!(pfnTake && pfnTake(&m_KeyHandler)) && pParent) m_KeyHandler = pParent->m_KeyHandler;
+  if (bTakesHostServices(m_nKind)) TakeHostServices(pParent);
+}
+
+// The key handler and the embedding host's callback that the virtual
+// machine keeps for the next context of these kinds.
+void CExecContext::TakeHostServices(CExecContext* pParent) noexcept {
+  const SInterpreterHooks& hooks = InterpreterHooks();
+  m_pKeyHandlers = hooks.pTakePendingKeyHandler ? hooks.pTakePendingKeyHandler() : nullptr;
+  if (m_pKeyHandlers) {
+    m_KeyHandler = m_pKeyHandlers->handler;
+    if (!m_KeyHandler.pExtra) m_KeyHandler.pExtra = hooks.pDefaultKeyExtra;
+    m_nKeyFlags |= kKeyHandlerFromMachine;
+  } else if (pParent) {
+    m_KeyHandler = pParent->m_KeyHandler;
   }
+  if (hooks.bTakePendingHostCallback && hooks.bTakePendingHostCallback(&m_HostCallback))
+    m_HostCallback.pHostRecord = hooks.pDefaultHostRecord;
 }
 
 void CExecContext::TakeOverLink(CExecContext* pParent, CExecContext* pOwner) noexcept {
@@ -215,17 +229,44 @@ void CExecContext::ResetAfterRun() noexcept {
     pStopped->SetTreeState(kStateStopped, nullptr);
     pStopped->Release();
   }
+  WaitForChildThreads();
   FreeHandles();
+  // The releases below may run code: a context stopped because its thread
+  // ends runs them as a running one, and gets its state back afterwards.
+  const int32_t nState = m_nState;
+  if (nState == kStateThreadEnding) ResetState();
+  m_pCurrentElement = m_pOwnerElement = m_pWindowElement;
+  ReleaseHeldCode();
   // The last user of the context's own globals frees them.
   if (m_nDefaultUsers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     m_clDefaultInstance.frame.Release(this);
     m_clDefaultInstance.nState = 0;
   }
-  int32_t nState = m_nState;
-  if (nState == kStateThreadEnding) nState = kStateRunning;
-  m_pCurrentElement = m_pOwnerElement = m_pWindowElement;
   m_nState = nState;
   m_bRun = nState < kStateReturn;
+}
+
+void CExecContext::WaitForChildThreads() noexcept {
+  const auto pfnWait = InterpreterHooks().WaitForThread;
+  if (pfnWait && m_pThread)
+    for (uint32_t nThread : m_aChildThreads) pfnWait(m_pThread, nThread);
+  m_aChildThreads.clear();
+}
+
+void CExecContext::ReleaseHeldCode() noexcept {
+  for (CRunningCode** ppCode : {&m_pPendingException, &m_pHeldInstance, &m_pPendingErrorHandler, &m_pSavedInstance}) {
+    CRunningCode* pCode = *ppCode;
+    *ppCode = nullptr;
+    if (pCode) pCode->Release();
+  }
+}
+
+void CExecContext::SetHeldCodeInstance(CRunningCode* pCode) noexcept {
+  if (!pCode) return;
+  pCode->AddRef();
+  if (m_pHeldInstance) m_pHeldInstance->Release();
+  m_pHeldInstance = pCode;
+  m_pChild = nullptr;
 }
 
 bool CExecContext::VisitInstances(IContextVisitor& visitor) noexcept {

@@ -9,6 +9,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/Source/DatabaseBrowse.h"
 #include "vm/Source/InstructionSupport.h"
+#include "vm/Source/SlotValues.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -42,13 +43,13 @@ std::u16string TextOf(const CRefString& text) {
   return psz ? std::u16string(psz, text.nWideLength()) : std::u16string();
 }
 
+// The file name as a string, in code page 1252 unless the code's
+// comparison settings say otherwise.
 bool bFileName(CExecContext* p, const CStackEntry& slot, std::u16string* pOut) noexcept {
   const uint32_t* pSettings = pGetComparisonSettings(p);
+  constexpr uint32_t kDefaultCodePage = 1252;
   CRefString text;
-  if (slot.nToRefString(&text, pSettings ? pSettings[1] : 0) != 0) {
-    ReportConversionFailure(&p->m_clError, slot.nKind(), 16);
-    return false;
-  }
+  if (!bGetString(slot, &text, pSettings ? pSettings[1] : 0, &kDefaultCodePage, &p->m_clError)) return false;
   *pOut = TextOf(text);
   return true;
 }
@@ -265,10 +266,16 @@ int bForEachNext(CExecContext* p, int32_t* pFound) noexcept {
   return 0;
 }
 
-void EndDataFileBrowse(CExecContext* p) noexcept {
+void EndDataFileBrowse(CExecContext* p, bool bNormal) noexcept {
   SLoopState& s = p->m_clLoopState;
   if (!s.m_pszLoopFile) return;
-  if (IDatabaseContext* pDb = pEnsureDatabaseContext(p, nullptr)) pDb->bEndBrowse(int32_t(s.nFileNumber), p, nullptr);
+  if (IDatabaseContext* pDb = pEnsureDatabaseContext(p, nullptr)) {
+    if (!bNormal)
+      pDb->AbandonBrowse(int32_t(s.nFileNumber));
+    else if (s.nFlags & kLoopPreparedBrowse)
+      pDb->bEndExplicitBrowse(s.m_pszLoopFile, s.m_pszLoopKey, p, &p->m_clError);
+    pDb->bEndBrowse(int32_t(s.nFileNumber), p, nullptr);
+  }
   HStrFree(&s.m_pszLoopFile);
   HStrFree(&s.m_pszLoopKey);
 }

@@ -23,5 +23,6 @@ int bForEachEqual(CExecContext* pContext, uint32_t nDirection, uint32_t nOption,
 int bForEachNext(CExecContext* pContext, int32_t* pFound) noexcept;
 
 // Closes the data-file browse of the current loop state, if it has one, and
-// frees its names (the loop is ending).
-void EndDataFileBrowse(CExecContext* pContext) noexcept;
+// frees its names (the loop is ending normally, or abandoned by a return or
+// an error).
+void EndDataFileBrowse(CExecContext* pContext, bool bNormal) noexcept;

@@ -45,6 +45,12 @@ class IDatabaseContext {
                                     CExecContext* pContext, CXError* pError) noexcept = 0;
   virtual int nBrowseNext(uint32_t nDirection, uint32_t* pnResult, CExecContext* pContext,
                           CXError* pError) noexcept = 0;
+  // A loop that began with an explicit browse ended normally.
+  virtual bool bEndExplicitBrowse(const char16_t* pszFile, const char16_t* pszKey, CExecContext* pContext,
+                                  CXError* pError) noexcept = 0;
+  // A loop was left by a return or an error: its browse is abandoned.
+  virtual void AbandonBrowse(int32_t nFileNumber) noexcept = 0;
+  // Frees the loop's browse record (every loop end).
   virtual bool bEndBrowse(int32_t nFileNumber, CExecContext* pContext, CXError* pError) noexcept = 0;
   // A key value built from a list of typed values (code 83).
   virtual bool bBuildKeyValue(const char16_t* pszFile, const char16_t* pszKey, const CTypedValue& list,

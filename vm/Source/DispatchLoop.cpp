@@ -74,11 +74,10 @@ inline bool bRealArithmeticStored(const CRunningCode& code, const uint8_t*& pIp,
   return true;
 }
 
-inline bool bStopped(const CExecContext* p, ELoopEnd end) noexcept {
-  return end == ELoopEnd::kStateReturn ? p->m_nState >= kStateReturn : !p->m_bRun;
+template <ELoopEnd kEnd>
+inline bool bStopped(const CExecContext* p) noexcept {
+  return kEnd == ELoopEnd::kStateReturn ? p->m_nState >= kStateReturn : !p->m_bRun;
 }
-
-}  // namespace
 
 // Threaded dispatch: every inline form ends with its own jump to the next
 // opcode's label (no return to one shared switch, so the jumps are
@@ -117,8 +116,16 @@ inline bool bStopped(const CExecContext* p, ELoopEnd end) noexcept {
 #define KP_TARGETS16(n) KP_TARGETS4(n), KP_TARGETS4(n + 4), KP_TARGETS4(n + 8), KP_TARGETS4(n + 12)
 #define KP_TARGETS64(n) KP_TARGETS16(n), KP_TARGETS16(n + 16), KP_TARGETS16(n + 32), KP_TARGETS16(n + 48)
 
-// To the next instruction; after a push, through the stack's end check.
+// To the next instruction; after a push, through the stack's end check;
+// after a form that may jump, through the stop test when it jumped back (a
+// loop made of inline forms only is stopped there by another thread or by
+// the end of the application).
 #define KP_NEXT goto* kTargets[*pIp++]
+#define KP_NEXT_JUMPED(pFrom)               \
+  do {                                      \
+    if (pIp < (pFrom)) goto lBackwardJump;  \
+    KP_NEXT;                                \
+  } while (false)
 #define KP_NEXT_PUSHED                \
   do {                                \
     if (pTop >= pEnd) goto lStackEnd; \
@@ -135,19 +142,27 @@ inline bool bStopped(const CExecContext* p, ELoopEnd end) noexcept {
     if (bDone) KP_NEXT_PUSHED;    \
     goto lTable;                  \
   } while (false)
+#define KP_JUMP_OR_TABLE(bDone)           \
+  do {                                    \
+    if (bDone) KP_NEXT_JUMPED(pFrom);     \
+    goto lTable;                          \
+  } while (false)
 
-void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcept {
+template <ELoopEnd kEnd>
+void RunLoop(CExecContext* p, CRunningCode* pCode) noexcept {
   static const void* const kTargets[256] = {KP_TARGETS64(0), KP_TARGETS64(64), KP_TARGETS64(128),
                                             KP_TARGETS64(192)};
   const uint8_t* pIp = pCode->m_pIp;
+  const uint8_t* pFrom;
   CStackEntry* pTop = p->m_pStackTop;
   const CStackEntry* pEnd = p->m_pStackEnd;
-  if (bStopped(p, end)) return;
+  if (bStopped<kEnd>(p)) return;
   KP_NEXT;
 
 lJump:
+  pFrom = pIp;
   hot::bJump(pIp);
-  KP_NEXT;
+  KP_NEXT_JUMPED(pFrom);
 lAdd:
   KP_OR_TABLE(hot::bAddIntegers64(pTop, false));
 lSub:
@@ -167,32 +182,45 @@ lDecLocalInt32:
   hot::bStepLocalInt32(*pCode, pIp, uint32_t(-1));
   KP_NEXT;
 lNeIntJump:
-  KP_OR_TABLE(hot::bIntJump<hot::kNe>(pIp, pTop));
+  pFrom = pIp;
+  KP_JUMP_OR_TABLE(hot::bIntJump<hot::kNe>(pIp, pTop));
 lLtIntJump:
-  KP_OR_TABLE(hot::bIntJump<hot::kLt>(pIp, pTop));
+  pFrom = pIp;
+  KP_JUMP_OR_TABLE(hot::bIntJump<hot::kLt>(pIp, pTop));
 lLeIntJump:
-  KP_OR_TABLE(hot::bIntJump<hot::kLe>(pIp, pTop));
+  pFrom = pIp;
+  KP_JUMP_OR_TABLE(hot::bIntJump<hot::kLe>(pIp, pTop));
 lEqIntJump:
-  KP_OR_TABLE(hot::bIntJump<hot::kEq>(pIp, pTop));
+  pFrom = pIp;
+  KP_JUMP_OR_TABLE(hot::bIntJump<hot::kEq>(pIp, pTop));
 lGeIntJump:
-  KP_OR_TABLE(hot::bIntJump<hot::kGe>(pIp, pTop));
+  pFrom = pIp;
+  KP_JUMP_OR_TABLE(hot::bIntJump<hot::kGe>(pIp, pTop));
 lGtIntJump:
-  KP_OR_TABLE(hot::bIntJump<hot::kGt>(pIp, pTop));
+  pFrom = pIp;
+  KP_JUMP_OR_TABLE(hot::bIntJump<hot::kGt>(pIp, pTop));
 lNeRealJump:
-  KP_OR_TABLE(hot::bRealJump<hot::kNe>(pIp, pTop));
+  pFrom = pIp;
+  KP_JUMP_OR_TABLE(hot::bRealJump<hot::kNe>(pIp, pTop));
 lLtRealJump:
-  KP_OR_TABLE(hot::bRealJump<hot::kLt>(pIp, pTop));
+  pFrom = pIp;
+  KP_JUMP_OR_TABLE(hot::bRealJump<hot::kLt>(pIp, pTop));
 lLeRealJump:
-  KP_OR_TABLE(hot::bRealJump<hot::kLe>(pIp, pTop));
+  pFrom = pIp;
+  KP_JUMP_OR_TABLE(hot::bRealJump<hot::kLe>(pIp, pTop));
 lEqRealJump:
-  KP_OR_TABLE(hot::bRealJump<hot::kEq>(pIp, pTop));
+  pFrom = pIp;
+  KP_JUMP_OR_TABLE(hot::bRealJump<hot::kEq>(pIp, pTop));
 lGeRealJump:
-  KP_OR_TABLE(hot::bRealJump<hot::kGe>(pIp, pTop));
+  pFrom = pIp;
+  KP_JUMP_OR_TABLE(hot::bRealJump<hot::kGe>(pIp, pTop));
 lGtRealJump:
-  KP_OR_TABLE(hot::bRealJump<hot::kGt>(pIp, pTop));
+  pFrom = pIp;
+  KP_JUMP_OR_TABLE(hot::bRealJump<hot::kGt>(pIp, pTop));
 lForStepInt:
+  pFrom = pIp;
   hot::ForStepInt(p, pIp);
-  KP_NEXT;
+  KP_NEXT_JUMPED(pFrom);
 lPushInt32:
   hot::bPushInt32(pIp, pTop);
   KP_NEXT_PUSHED;
@@ -223,11 +251,27 @@ lReload:
   pIp = pCode->m_pIp;
   pTop = p->m_pStackTop;
   pEnd = p->m_pStackEnd;
-  if (!bStopped(p, end)) KP_NEXT;
+  if (!bStopped<kEnd>(p)) KP_NEXT;
+  pCode->m_pIp = pIp;
+  p->m_pStackTop = pTop;
+  return;
+lBackwardJump:
+  if (!bStopped<kEnd>(p)) KP_NEXT;
   pCode->m_pIp = pIp;
   p->m_pStackTop = pTop;
 }
 
+}  // namespace
+
+void RunDispatchLoop(CExecContext* p, CRunningCode* pCode, ELoopEnd end) noexcept {
+  if (end == ELoopEnd::kStateReturn)
+    RunLoop<ELoopEnd::kStateReturn>(p, pCode);
+  else
+    RunLoop<ELoopEnd::kRunFlagCleared>(p, pCode);
+}
+
+#undef KP_JUMP_OR_TABLE
+#undef KP_NEXT_JUMPED
 #undef KP_PUSH_OR_TABLE
 #undef KP_OR_TABLE
 #undef KP_NEXT_PUSHED

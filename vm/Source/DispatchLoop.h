@@ -13,6 +13,8 @@ enum class ELoopEnd { kRunFlagCleared, kStateReturn };
 // case the inline forms do not take, goes to the handler of the context's
 // opcode table. After each instruction the stack's end is checked: the
 // stack grows, or error 1058 is raised with the slots past the end dropped.
+// The end condition is tested after every table call and after every
+// inline jump backwards (loops of inline forms stop there too).
 void RunDispatchLoop(CExecContext* pContext, CRunningCode* pCode, ELoopEnd end) noexcept;
 
 // Runs the one instruction at the code's instruction pointer through the

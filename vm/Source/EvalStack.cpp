@@ -3,12 +3,15 @@
 // move; the end stays 50 slots short of the committed memory so that
 // handlers may push a few slots between two checks.
 #include <sys/mman.h>
+#include <new>
 #include <unistd.h>
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/SlotLoader.h"
+#include "vm/code/conversions/OperandConversions.h"
+#include "vm/variables/arrays/Array.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/types/values/ValueExports.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -120,10 +123,61 @@ bool CExecContext::bPushTypedValue(const CTypedValue& value, CXError* pError) no
   return bCheckStackEnd(pError);
 }
 
-bool CExecContext::bPushRawChecked(const void* pStorage, uint16_t nTypeWord) noexcept {
-  if (!bLoadRawValue(m_pStackTop, pStorage, nTypeWord, nullptr, &m_clError)) return false;
+bool CExecContext::bPushRaw(const void* pStorage, uint16_t nTypeWord, CXError* pError) noexcept {
+  if (!bLoadRaw(m_pStackTop, pStorage, nTypeWord, nullptr, pError)) return false;
   ++m_pStackTop;
-  return bCheckStackEnd(&m_clError);
+  return bCheckStackEnd(pError);
+}
+
+bool CExecContext::bPushRawChecked(const void* pStorage, uint16_t nTypeWord) noexcept {
+  return bPushRaw(pStorage, nTypeWord, &m_clError);
+}
+
+bool CExecContext::bPushStringUnchecked(const char16_t* pszText) noexcept {
+  CRefString text;
+  if (pszText) text.nAssignWideZ(pszText);
+  (m_pStackTop++)->SetString(text, kTypeString);
+  return true;
+}
+
+bool CExecContext::bPushSharedAnsiString(const CRefString& text, CXError* pError) noexcept {
+  (m_pStackTop++)->SetString(text, kTypeAnsiString);
+  return bCheckStackEnd(pError);
+}
+
+// The handle components keep for a dynamic array is the array object.
+void* CExecContext::pNewArrayData(int32_t nKind) noexcept {
+  auto* pArray = new (std::nothrow) CArray(kArrayInstantiated);
+  if (!pArray) return nullptr;
+  pArray->AddRef();  // the caller's
+  pArray->SetGrowthMode(nKind == 1 ? uint32_t(kArrayGrowByOne) : nKind == 2 ? uint32_t(kArrayGrowToIndex) : 0u);
+  return pArray;
+}
+
+bool CExecContext::bPushArrayData(void* pData, CXError* pError) noexcept {
+  CStackEntry& slot = *m_pStackTop++;
+  slot.SetEmpty();
+  if (auto* pArray = static_cast<CArray*>(pData))
+    pArray->StoreInStackEntry(&slot);
+  else
+    slot.SetRaw(kVtDynamicArray, &pData, sizeof pData, 1);
+  return bCheckStackEnd(pError);
+}
+
+bool CExecContext::bPopToTypedValue(CTypedValue* pOut, const CValueType* pExpected) noexcept {
+  if (m_pStackTop <= m_pStackBase) return false;
+  CStackEntry& top = m_pStackTop[-1];
+  bool bDone;
+  if (!pExpected || top.m_type.bEqual(*pExpected)) {
+    bDone = top.bToTypedValue(pOut, kToTypedValueTakesLists, this, &m_clError);
+  } else {
+    CStackEntry converted{};
+    bDone = bConvertSlotToType(top, &converted, *pExpected, this, &m_clError) &&
+            converted.bToTypedValue(pOut, kToTypedValueTakesLists, this, &m_clError);
+    if (converted.m_nOwns) converted.Clear(this);
+  }
+  Pop();
+  return bDone;
 }
 
 void CExecContext::PopN(uint32_t n) noexcept {

@@ -3,6 +3,11 @@
 #include <mutex>
 
 #include "common/errors/ModuleMessages.h"
+#include "common/heapstrings/HeapString.h"
+#include "common/values/CTypedValue.h"
+#include "vm/Source/ContextOwnedObjects.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/KeyHandlers.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ForEachIterator.h"
 #include "vm/Source/OpcodeTables.h"
@@ -13,6 +18,9 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
+
+// The run mode in which functions that need the user interface are refused.
+constexpr uint32_t kRunModeNoUserInterface = 30;
 
 std::recursive_mutex& ComponentVariablesLock() {
   static std::recursive_mutex lock;
@@ -43,9 +51,12 @@ CExecContext::CExecContext(CExecContext* pParent, CExecContext* pCaller, CExecCo
 }
 
 CExecContext::~CExecContext() {
+  ReleaseOwnedObjects();
   FreeHandles();
   UnlinkFromTree();
   FreeProjectLink(m_pProjectLink);
+  HStrFree(&m_pszKeyName);
+  ReleaseHeldCode();
   if (m_pStackBase) {
     PopN(nStackDepth());
     ReleaseStack();
@@ -55,8 +66,31 @@ CExecContext::~CExecContext() {
   ReleaseContextTemporaries(this);
   ReleaseObjectHolder(m_CurrentObject, this);
   ReleaseRelatives();
-  m_DebugObjects.Release();
   m_ExtraType.Release();
+  if (m_pKeyHandlers) m_pKeyHandlers->Release();
+  m_DebugObjects.Release();
+}
+
+// The chain in front of the context learns that it goes; the host record,
+// the owned interfaces and the calls never made are given up.
+void CExecContext::ReleaseOwnedObjects() noexcept {
+  if (m_pActionHandlers) m_pActionHandlers->ContextEnds(this);
+  m_pActionHandlers = nullptr;
+  if (m_pHost) m_pHost->Release();
+  m_pHost = nullptr;
+  for (IValueInterface*& pInterface : m_apInterfaces) {
+    if (pInterface) pInterface->Release();
+    pInterface = nullptr;
+  }
+  for (std::vector<IDeferredCall*>& queue : m_aDeferredCalls) {
+    for (IDeferredCall* pCall : queue) pCall->Discard();
+    queue.clear();
+  }
+}
+
+void CExecContext::SetCallSetupElement(void* pElement) noexcept {
+  m_clCallSetup.pElement = pElement;
+  if (InterpreterHooks().nRunMode == kRunModeNoUserInterface) m_pOwnerElement = pElement;
 }
 
 void CExecContext::RaiseState(int32_t nState) noexcept {

@@ -23,7 +23,12 @@ class CExecContext;
 class CRefString;
 class CRunningCode;
 class CVariable;
+class IActionHandler;
+class IDeferredCall;
 class IGlobalStore;
+class IValueInterface;
+struct SKeyHandlerRecord;
+struct SMessageFrame;
 struct SProjectLink;
 struct SVariant;
 struct SThreadRecord;
@@ -101,6 +106,38 @@ struct SKeyHandler {
   void* pfnCallback;
   void* pUserData;
   void* pExtra;
+};
+
+// The embedding host's callback of a context {host record, callback, user
+// data}, handed over by the virtual machine at creation.
+struct SHostCallback {
+  void* pHostRecord;
+  void* pfnCallback;
+  void* pUserData;
+};
+
+// Bits of m_nKeyFlags.
+enum : uint32_t { kKeyHandlerFromMachine = 0x1 };
+
+// Bits of the call set-up's flags.
+enum : uint32_t {
+  kCallSetupWindowMode = 0x2,
+  kCallSetupFromOutside = 0x4,
+};
+
+// Queues of deferred procedure calls of a context.
+constexpr uint32_t kDeferredQueues = 3;
+// Interface pointers a context owns.
+constexpr uint32_t kOwnedInterfaces = 8;
+
+// The argument block of a call of a language element with its arguments
+// on the stack: their count, a reserved word, the slot that receives the
+// result and a flag (the call is a nested run the caller asked for).
+struct SElementArgs {
+  uint32_t nCount;
+  uint32_t nReserved;
+  CStackEntry* pResult;
+  uint32_t bFlag;
 };
 
 // A resource registered with the virtual machine by id (freed when the
@@ -186,13 +223,28 @@ class CExecContext {
   int32_t m_nCallDepth = 0;
   uint32_t m_nOptions = 1;
   uint32_t m_nRunFlags = 0;  // bit 0 nested/embedded run, bit 1 kept, bit 2 show errors
-  bool m_bRun = true;
-  int32_t m_nState = kStateRunning;
+  // The run flag and the state: another thread or the end of the
+  // application may stop a run by writing them.
+  std::atomic<bool> m_bRun{true};
+  std::atomic<int32_t> m_nState{kStateRunning};
   bool m_bResume = false;
   bool m_bLineCheck = true;
   void* m_pCurrentElement = nullptr;
   void* m_pOwnerElement = nullptr;
   void* m_pWindowElement = nullptr;
+
+  // The call set-up that a caller fills before an entry point runs: flags
+  // (bit 1 window-open mode, bit 2 filled from outside), the element and the
+  // event element the run is for.
+  struct SCallSetup {
+    uint32_t nFlags = 0;
+    void* pElement = nullptr;
+    void* pEventElement = nullptr;
+  } m_clCallSetup;
+  // The three set-up operations offered to components.
+  void SetCallSetupFromOutside() noexcept { m_clCallSetup.nFlags |= kCallSetupFromOutside; }
+  void SetCallSetupElement(void* pElement) noexcept;
+  void SetCallSetupEventElement(void* pElement) noexcept { m_clCallSetup.pEventElement = pElement; }
 
   // --- Innermost loop.
   SLoopState m_clLoopState{};
@@ -225,7 +277,41 @@ class CExecContext {
   std::atomic<int32_t> m_nDefaultUsers{1};
   CGlobalsOwner* m_pDefaultInstance = &m_clDefaultInstance;
   SKeyHandler m_KeyHandler{};
+  // The counted key-handler record taken from the virtual machine (bit 0 of
+  // m_nKeyFlags then set), a key reported and not handled yet and its name
+  // (owned).
+  SKeyHandlerRecord* m_pKeyHandlers = nullptr;
+  uint32_t m_nKeyFlags = 0;
+  bool m_bKeyPending = false;
+  char16_t* m_pszKeyName = nullptr;
+  SHostCallback m_HostCallback{};
   std::vector<SRegisteredHandle> m_aHandles;
+  // Language threads started from this context, waited for when its use
+  // ends (when the virtual machine asks for it).
+  std::vector<uint32_t> m_aChildThreads;
+  // Released with the context: the head of the action-handler chain in
+  // front of the context (null: the context is the whole chain), the host
+  // record of an attached window or object, the owned interfaces and the
+  // deferred calls not made yet.
+  IActionHandler* m_pActionHandlers = nullptr;
+  IValueInterface* m_pHost = nullptr;
+  IValueInterface* m_apInterfaces[kOwnedInterfaces] = {};
+  std::vector<IDeferredCall*> m_aDeferredCalls[kDeferredQueues];
+  // Code held by the context, one reference each: the exception handler
+  // installed for it, the pending exception and error handlers (and the
+  // contexts whose handlers run next) and the code set aside by the
+  // language-element call.
+  CRunningCode* m_pHeldInstance = nullptr;
+  CExecContext* m_pChild = nullptr;
+  CRunningCode* m_pPendingException = nullptr;
+  CRunningCode* m_pSavedInstance = nullptr;
+  CExecContext* m_pErrorContext = nullptr;
+  CRunningCode* m_pPendingErrorHandler = nullptr;
+  // Stacked message frames (newest first) and their count, and the
+  // thread's previous current context while a frame is stacked.
+  SMessageFrame* m_pMessageFrames = nullptr;
+  int32_t m_nMessageDepth = 0;
+  CExecContext* m_pPrevThreadContext = nullptr;
   CValueType m_ExtraType;  // released at destruction
   bool m_bInErrorHandler = false;
   bool m_bInException = false;
@@ -250,6 +336,9 @@ class CExecContext {
   bool bIsUsable() const noexcept;
   // Ends the use of the context when its window, report or field detaches.
   void ResetAfterRun() noexcept;
+  // Keeps the code as the context's exception handler (one more reference;
+  // the one kept before is released) and forgets the pending child.
+  void SetHeldCodeInstance(CRunningCode* pCode) noexcept;
   // Visits the link, the context, its code and every child; the visitor's
   // last answer.
   bool VisitInstances(IContextVisitor& visitor) noexcept;
@@ -293,6 +382,23 @@ class CExecContext {
   // A raw value at an address with its type word; false when the type has
   // no loader or the stack is exhausted (1058 then in m_clError).
   bool bPushRawChecked(const void* pStorage, uint16_t nTypeWord) noexcept;
+  // The same with the end check's error in pError; nothing is pushed when
+  // the type has no loader.
+  bool bPushRaw(const void* pStorage, uint16_t nTypeWord, CXError* pError) noexcept;
+  // A string pushed right after the context was prepared: no end check.
+  bool bPushStringUnchecked(const char16_t* pszText) noexcept;
+  // An 8-bit string handle shared (code 19).
+  bool bPushSharedAnsiString(const CRefString& text, CXError* pError) noexcept;
+  // The dynamic array whose data the pointer designates (code 4130, one
+  // more reference; null stays null).
+  bool bPushArrayData(void* pData, CXError* pError) noexcept;
+  // A new empty dynamic array (one reference) of a kind (1 or 2 set its
+  // option bits 2 or 4): its data pointer, null when memory runs out.
+  void* pNewArrayData(int32_t nKind) noexcept;
+  // Pops the top into a typed value, converted to the expected type first
+  // when one is given and differs; false when the stack is empty or the
+  // conversion fails (the top is popped in every other case).
+  bool bPopToTypedValue(CTypedValue* pOut, const CValueType* pExpected) noexcept;
   // Pops n slots, clearing the owning ones.
   void PopN(uint32_t n) noexcept;
   void Pop() noexcept {
@@ -315,6 +421,14 @@ class CExecContext {
   // Records the current position in an error: call stack, the project's
   // description and the local date and time.
   void AddPositionInfo(CXError* pError) noexcept;
+  // A warning or another special level (0x10001-0x10006, 0x20001) left in
+  // an error: reported at the current position to the project's listener
+  // when it listens for that level; never raised. The error is reset.
+  void HandleSpecialLevel(CXError* pError) noexcept;
+  // Whether the project listens for the bit and the current position has
+  // not reported the error of that number yet (warnings reported once per
+  // position).
+  bool bListensAtPosition(uint32_t nListenerBit, uint32_t nCode) noexcept;
   // Stops in the debugger when the project's link is active.
   void BreakToDebugger(int32_t nReason) noexcept;
 
@@ -334,7 +448,21 @@ class CExecContext {
   // Runs code in a nested loop at the current call level (the result slot,
   // when given, receives OP_RETURN_VALUE's value).
   void ExecuteNested(CRunningCode* pCode, CStackEntry* pArgBase) noexcept;
+  // Calls a language element with the n arguments already pushed; its
+  // result is duplicated into the block's result slot. False when fewer
+  // than n slots are on the stack or the call fails.
+  bool bCallElementWithArgs(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, SElementArgs* pArgs) noexcept;
+  // Releases the class instances held by the code's local variables.
+  int ReleaseLocalObjects(CRunningCode* pCode) noexcept;
+  // The key reported during a nested run goes to the key handler.
+  void HandlePendingKey() noexcept;
+  // Message frames: the per-call state put aside while code enters the
+  // context from outside; false with error 1058 once 400 are stacked.
+  bool bPushMessageFrame(int32_t nKind, const void* pObject) noexcept;
+  void PopMessageFrame() noexcept;
   void SaveLoopState() noexcept;
+  // Ends the innermost loop: normally (bNormal) or abandoned by a return
+  // or an error.
   bool bEndLoop(bool bNormal) noexcept;
   // Brings the enclosing loop's saved state back (none: clears the state).
   void RestoreLoopState() noexcept;
@@ -359,6 +487,11 @@ class CExecContext {
   bool bPushElementRef(const char16_t* pszName, uint8_t nMode) noexcept;
 
  private:
+  void TakeHostServices(CExecContext* pParent) noexcept;
+  void WaitForChildThreads() noexcept;
+  void ReleaseHeldCode() noexcept;
+  void ReleaseOwnedObjects() noexcept;
+  void ClearHandledThreadError(const CRunningCode* pCode) noexcept;
   void LinkIntoTree() noexcept;
   void AdoptRelatives(CExecContext* pParent, CExecContext* pCaller, CExecContext* pOwner) noexcept;
   void TakeOverLink(CExecContext* pParent, CExecContext* pOwner) noexcept;

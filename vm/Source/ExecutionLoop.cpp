@@ -1,7 +1,10 @@
 // The execution loop: runs the dispatch loop until an instruction clears
 // the run flag, resuming or absorbing errors as the state asks. The depth,
 // stack and native-stack checks happen once per loop entry.
+#include <cstring>
+
 #include "vm/Source/ActionRequest.h"
+#include "vm/Source/DataFileLoops.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/DispatchLoop.h"
 #include "vm/Source/ExecContext.h"
@@ -9,9 +12,11 @@
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/ForEachIterator.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/MessageFrames.h"
 #include "vm/Source/OpcodeTables.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -98,6 +103,7 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
   if (bAnalysed) pProject->AnalysisStartRun(this, &request, pAnalysis);
   m_pCurrentElement = pElement;
   m_pOwnerElement = pOwnerElement;
+  pCode->m_pElement = pElement;
   const uint32_t nKeptRunFlag = m_nRunFlags & 2;
   m_nRunFlags &= ~2u;
   CStackEntry* pEntryTop = m_pStackTop;
@@ -148,15 +154,27 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
   // Exit steps.
   if (bRan) --pCode->m_pIp;
   if (m_nState == kStateReturn) ResetState();
+  ClearHandledThreadError(pCode);
   m_nRunFlags = (m_nRunFlags & ~2u) | nKeptRunFlag;
   CRunningCode* pSaved = m_pCodeInstance;
   m_pCodeInstance = pCode;
   while (!pCode->m_savedLoops.empty()) bEndLoop(false);
   m_pCodeInstance = pSaved;
+  ReleaseLocalObjects(pCode);
   while (m_pStackTop > pEntryTop) Pop();
   if (bAnalysed) pProject->AnalysisEndRun(this, &request);
   m_nCallDepth = nEntryDepth;
   UnlinkActionRequest(request);
+}
+
+// An exception that a handler of this code took with both marks of its
+// record set ends the thread's error status when the code's loop ends.
+void CExecContext::ClearHandledThreadError(const CRunningCode* pCode) noexcept {
+  constexpr uint32_t kHandledMarks = kExceptionRecordHandled | kExceptionRecordCaught;
+  if (!m_pThread || m_pThread->m_nErrorStatus != kThreadErrorHandled) return;
+  if ((pCode->m_nExceptionKind & kHandledMarks) != kHandledMarks) return;
+  m_pThread->m_nErrorStatus = 0;
+  m_pThread->m_pErrorContext = nullptr;
 }
 
 void CExecContext::ExecuteNested(CRunningCode* pCode, CStackEntry* pArgBase) noexcept {
@@ -178,45 +196,90 @@ void CExecContext::ExecuteNested(CRunningCode* pCode, CStackEntry* pArgBase) noe
 
 bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry* pResult, bool bFlag) noexcept {
   AddRef();
+  if (!bPushMessageFrame(kFrameRunInstance, pCode)) {
+    Release();
+    return false;
+  }
   const int32_t nSavedState = m_nState;
-  CRunningCode* pSavedCode = m_pCodeInstance;
-  CStackEntry* pSavedArgBase = m_pArgBase;
-  const uint32_t nSavedRunFlags = m_nRunFlags;
   ResetState();
   m_pCurrentElement = pElement;
   if (!m_pOwnerElement) m_pOwnerElement = pElement;
+  pCode->AddRef();
   m_pCodeInstance = pCode;
   pCode->m_pContext = this;
+  pCode->m_pElement = pElement;
+  const uint32_t nSavedRunFlags = m_nRunFlags;
   m_nRunFlags = (m_nRunFlags | 3u) & ~4u;
   if (bFlag) m_nRunFlags |= 4u;
 
-  bool bAnswer = false;
+  // The result slot: the value the code returns, unless it leaves one on top.
   CStackEntry* pResultSlot = m_pStackTop;
+  bool bAnswer = false;
   if (bPushInt32(0, &m_clError)) {
     m_pArgBase = pResultSlot;
+    pCode->Prepare(m_pProjectLink);
     m_nCodeVersion = pCode->m_pBlock->nCodeVersion;
     m_pOpcodeTable = pOpcodeTableForVersion(m_nCodeVersion);
     RunDispatchLoop(this, pCode, ELoopEnd::kStateReturn);
     if (m_nState != kStateEvaluationFailed && m_nState != kStateStopped) {
       bAnswer = true;
-      if (pResult) pResult->Duplicate(*pResultSlot);
+      // The value the code returned, else the one it left on top.
+      const bool bTopAnswers = !pCode->m_bResultStored && m_pStackTop > pResultSlot + 1;
+      if (pResult) pResult->Duplicate(bTopAnswers ? m_pStackTop[-1] : *pResultSlot);
     }
+    if (m_nState != kStateEvaluationFailed) HandlePendingKey();
     while (!pCode->m_savedLoops.empty()) bEndLoop(false);
+    ReleaseLocalObjects(pCode);
   } else {
     RaiseError(&m_clError);
   }
   while (m_pStackTop > pResultSlot) Pop();
+  pCode->Release();
   m_bRun = nSavedState < kStateReturn;
+  m_pCodeInstance = nullptr;
   m_nState = nSavedState;
   m_nRunFlags = nSavedRunFlags;
-  m_pCodeInstance = pSavedCode;
-  m_pArgBase = pSavedArgBase;
-  if (pSavedCode) {
-    m_nCodeVersion = pSavedCode->m_pBlock->nCodeVersion;
-    m_pOpcodeTable = pOpcodeTableForVersion(m_nCodeVersion);
-  }
+  PopMessageFrame();
   Release();
   return bAnswer;
+}
+
+bool CExecContext::bCallElementWithArgs(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
+                                        SElementArgs* pArgs) noexcept {
+  const uint32_t nSavedRunFlags = m_nRunFlags;
+  m_nRunFlags = (m_nRunFlags | 3u) & ~4u;
+  if (pArgs->bFlag) m_nRunFlags |= 4u;
+  const uint32_t n = pArgs->nCount;
+  bool bDone = false;
+  if (nStackDepth() >= n && nEnsureStackRoom(1) == 0) {
+    // The result slot goes below the arguments.
+    CStackEntry* pFirst = m_pStackTop - n;
+    std::memmove(static_cast<void*>(pFirst + 1), pFirst, n * sizeof(CStackEntry));
+    pFirst->SetEmpty();
+    ++m_pStackTop;
+    const auto pfnCall = InterpreterHooks().bCallElement;
+    if (pfnCall && pfnCall(this, nComponent, nElement, nSyntax, pArgs)) {
+      PopN(n);
+      if (pArgs->pResult) pArgs->pResult->Duplicate(*pFirst);
+      Pop();
+      bDone = true;
+    } else {
+      if (!pfnCall) SetVmError(&m_clError, kErrUnknownComponent, nComponent);
+      PopN(n + 1);
+    }
+  }
+  m_nRunFlags = nSavedRunFlags;
+  if (m_nState == kStateIsolatedStop) ResetState();
+  return bDone;
+}
+
+int CExecContext::ReleaseLocalObjects(CRunningCode* pCode) noexcept {
+  for (uint32_t i = 0; i < pCode->nLocalCount(); ++i) {
+    CVariable* pLocal = pCode->pLocal(i);
+    if (pCode->bOwnsLocal(i) && (pLocal->m_type.nCode() & 0xfeff) == kVtClassInstance)
+      pLocal->bFreeValue(this, nullptr);
+  }
+  return 1;
 }
 
 void CExecContext::SaveLoopState() noexcept {
@@ -234,7 +297,8 @@ void CExecContext::RestoreLoopState() noexcept {
   saved.pop_back();
 }
 
-bool CExecContext::bEndLoop(bool) noexcept {
+bool CExecContext::bEndLoop(bool bNormal) noexcept {
+  EndDataFileBrowse(this, bNormal);
   EndForEach(this);
   RestoreLoopState();
   return true;

@@ -123,7 +123,6 @@ int32_t nIteratorStep(CExecContext* pContext, IIterator* pIterator, const SItera
 }
 
 void EndForEach(CExecContext* pContext) noexcept {
-  EndDataFileBrowse(pContext);
   IIterator* pIterator = pLoopIterator(pContext->m_clLoopState);
   if (!pIterator) return;
   StoreIterator(pContext->m_clLoopState, nullptr);

@@ -54,5 +54,3 @@ inline uint32_t nRunningCodeVersion(CExecContext* p) noexcept {
 }
 // Records a new-feature error at a numbered place, promotes and raises.
 int RaiseNewFeature(CExecContext* pContext, uint32_t nPlace) noexcept;
-// Turns an 8-bit string slot (code 19) into a UTF-16 one (code 16).
-void WidenToWide(CStackEntry& slot) noexcept;

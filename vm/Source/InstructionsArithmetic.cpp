@@ -3,8 +3,11 @@
 // and two strings, the power operator and the logical NOT and OR shortcuts.
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "common/strings/CRefString.h"
+#include "common/text/TextService.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
@@ -12,12 +15,15 @@
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/Source/StackOperations.h"
 #include "vm/types/values/ValueExports.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
-// The 8-bit code page of the text service.
-constexpr uint32_t kAnsiCodePage = 1252;
+constexpr uint8_t kStoreLocalOpcode = 158;
+
+// The 8-bit code page of the machine's text service (0: the system's).
+uint32_t nTextCodePage() noexcept { return uint32_t(pTextService()->nCodePage()); }
 
 using ArithmeticFn = int (*)(CExecContext*, CStackEntry&, CStackEntry&, CStackEntry*, CXError*) noexcept;
 using ExportFn = int32_t (*)(KP_VALUE_ARITHMETIC_ARGS) noexcept;
@@ -32,11 +38,13 @@ int nExportArithmetic(CExecContext* p, ExportFn pfnExport, const char16_t* pszOp
   uint32_t nReport = 0;
   const int32_t nCode = pfnExport(a.pValue(), a.nKind(), b.pValue(), b.nKind(), result.pValue(), &nType,
                                   nOperationFlags(p), &nReport);
-  if (nCode != 0) return ReportOperatorError(p, pError, pszOperator, nCode, a.m_type, &a, b.m_type, &b);
+  if (nCode >= kResultFirstFailure) return ReportOperatorError(p, pError, pszOperator, nCode, a.m_type, &a, b.m_type, &b);
   result.m_type = CValueType();
   result.m_type.SetCode(nType);
   result.m_nOwns = bCodeOwnsResource(nType);
   pOut->Move(result);
+  // A warning still produced the value; the warning is left in the error.
+  if (nCode != 0) ReportOperatorError(p, pError, pszOperator, nCode, a.m_type, &a, b.m_type, &b);
   return 1;
 }
 
@@ -59,6 +67,8 @@ void GeneralArithmetic(CExecContext* p, ArithmeticFn pfnOperation) noexcept {
     if (!p->RaiseError(&p->m_clError)) return;
   } else {
     ClearIfOwned(p, right);
+    // A warning of the value system is reported, not raised.
+    p->HandleSpecialLevel(&p->m_clError);
   }
   ClearIfOwned(p, left);
   left.Move(result);
@@ -193,28 +203,75 @@ void OpDivReal(CExecContext* p) noexcept {
   DivideReals(p, Top(p, 1).Get<double>(), Top(p).Get<double>(), true);
 }
 
+namespace {
+
+// Appends the right string to the left one (an 8-bit side widened in the
+// text service's code page when the other is UTF-16); the result code of
+// the append.
+int nAppendStrings(CStackEntry& left, CStackEntry& right) noexcept {
+  auto& leftText = *static_cast<CRefString*>(left.pValue());
+  auto& rightText = *static_cast<CRefString*>(right.pValue());
+  const uint16_t nLeft = left.nKind(), nRight = right.nKind();
+  if (nLeft == nRight) return leftText.nAppendBytes(rightText.pBytes(), int32_t(rightText.nByteLength()));
+  const CRefString& ansi = nLeft == 19 ? leftText : rightText;
+  CRefString wide;
+  if (const int r = nWideFromAnsiString(ansi, nTextCodePage(), &wide)) return r;
+  if (nLeft == 16) return leftText.nAppendBytes(wide.pBytes(), int32_t(wide.nByteLength()));
+  if (const int r = wide.nAppendBytes(rightText.pBytes(), int32_t(rightText.nByteLength()))) return r;
+  leftText = wide;
+  left.m_type.SetCode(16);
+  left.m_nOwns = 1;
+  return 0;
+}
+
+// When the next instruction stores the concatenation back into the local
+// string variable whose text the left operand shares (and nothing else
+// does), the local's storage: giving its handle up first lets the append
+// grow the text in place instead of copying it. Null otherwise.
+void* pTextStoredBack(CExecContext* p, const CStackEntry& left) noexcept {
+  const CRunningCode& code = *p->m_pCodeInstance;
+  const uint8_t* pIp = code.m_pIp;
+  if (*pIp != kStoreLocalOpcode || left.nKind() != kTypeString) return nullptr;
+  const uint16_t i = hot::Peek<uint16_t>(pIp + 1);
+  if (i >= code.nLocalCount()) return nullptr;
+  CVariable* pLocal = code.pLocal(i);
+  if (!pLocal || pLocal->m_type.nCode() != kTypeString || pLocal->m_nProperty != -1 || !code.bWritableClass(i))
+    return nullptr;
+  const auto& leftText = *static_cast<const CRefString*>(left.pValue());
+  char* pStored;
+  std::memcpy(&pStored, pLocal->m_pStorage, sizeof pStored);
+  return pStored && pStored == leftText.pText() && leftText.nRefCount() == 2 ? pLocal->m_pStorage : nullptr;
+}
+
+// The handle in storage of any alignment: released (the storage then
+// empty), or made a new reference to a text.
+void ReleaseStoredText(void* pStorage) noexcept {
+  alignas(CRefString) uint8_t abHandle[sizeof(CRefString)];
+  std::memcpy(abHandle, pStorage, sizeof abHandle);
+  std::launder(reinterpret_cast<CRefString*>(abHandle))->Release();
+  std::memset(pStorage, 0, sizeof abHandle);
+}
+void StoreText(void* pStorage, const CRefString& text) noexcept {
+  alignas(CRefString) uint8_t abHandle[sizeof(CRefString)];
+  ::new (static_cast<void*>(abHandle)) CRefString(text);
+  std::memcpy(pStorage, abHandle, sizeof abHandle);
+}
+
+}  // namespace
+
 void OpAddStr(CExecContext* p) noexcept {
   CStackEntry& left = Top(p, 1);
   CStackEntry& right = Top(p);
-  const uint16_t nLeft = left.nKind(), nRight = right.nKind();
-  if (!bIsStringKind(nLeft) || !bIsStringKind(nRight)) return OpAdd(p);
-  auto& leftText = *static_cast<CRefString*>(left.pValue());
-  auto& rightText = *static_cast<CRefString*>(right.pValue());
-  if (nLeft == nRight) {
-    leftText.nAppendBytes(rightText.pBytes(), int32_t(rightText.nByteLength()));
-  } else if (nLeft == 19) {
-    CRefString wide;
-    nWideFromAnsiString(leftText, kAnsiCodePage, &wide);
-    wide.nAppendBytes(rightText.pBytes(), int32_t(rightText.nByteLength()));
-    leftText = wide;
-    left.m_type.SetCode(16);
-    left.m_nOwns = 1;
-  } else {
-    CRefString wide;
-    nWideFromAnsiString(rightText, kAnsiCodePage, &wide);
-    leftText.nAppendBytes(wide.pBytes(), int32_t(wide.nByteLength()));
+  if (!bIsStringKind(left.nKind()) || !bIsStringKind(right.nKind())) return OpAdd(p);
+  // s = s + t: the local's reference goes first, so the text grows in place.
+  void* pLocalText = pTextStoredBack(p, left);
+  if (pLocalText) ReleaseStoredText(pLocalText);
+  if (const int r = nAppendStrings(left, right)) {
+    if (pLocalText) StoreText(pLocalText, *static_cast<const CRefString*>(left.pValue()));
+    ReportOperatorError(p, &p->m_clError, u"+", r, left.m_type, &left, right.m_type, &right);
+    if (!p->RaiseFatal()) return;
   }
-  rightText.Release();
+  static_cast<CRefString*>(right.pValue())->Release();
   --p->m_pStackTop;
 }
 

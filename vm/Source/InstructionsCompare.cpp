@@ -6,7 +6,10 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/types/values/StringPrimitives.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/SlotValues.h"
 #include "vm/Source/StackOperations.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
@@ -106,8 +109,8 @@ bool bStringsHold(CExecContext* p, CStackEntry& left, CStackEntry& right) noexce
   if (left.nKind() == 19 && right.nKind() == 19) {
     nOrder = nCompareAnsiExact(TextOf(left), TextOf(right), -1);
   } else {
-    if (left.nKind() == 19) WidenToWide(left);
-    if (right.nKind() == 19) WidenToWide(right);
+    if (left.nKind() == 19) WidenAnsiString(&left);
+    if (right.nKind() == 19) WidenAnsiString(&right);
     if (k == kEq || k == kNe) {
       nOrder = nCompareWideExact(TextOf(left), TextOf(right), -1);
     } else {
@@ -142,13 +145,6 @@ void StringJump(CExecContext* p) noexcept {
 
 }  // namespace
 
-void WidenToWide(CStackEntry& slot) noexcept {
-  CRefString wide;
-  nWideFromAnsiString(TextOf(slot), 1252, &wide);
-  TextOf(slot).Release();
-  slot.SetString(wide, 16);
-}
-
 #define KP_COMPARE_FORMS(Name, k)                                               \
   void Op##Name(CExecContext* p) noexcept { GeneralPush<k>(p); }                \
   void Op##Name##Int(CExecContext* p) noexcept { IntPush<k>(p); }               \
@@ -166,9 +162,29 @@ KP_COMPARE_FORMS(Ge, kGe)
 KP_COMPARE_FORMS(Gt, kGt)
 #undef KP_COMPARE_FORMS
 
+namespace {
+
+// The instructions a chained comparison may name: those that pop two slots
+// and push one boolean (the pushing comparisons and string matches, which
+// mean the same in all three tables).
+bool bIsPushComparison(uint8_t nOpcode) noexcept {
+  return (nOpcode >= 49 && nOpcode <= 54) || nOpcode == 56 || nOpcode == 127 || nOpcode == 133 ||
+         (nOpcode >= 142 && nOpcode <= 153) || (nOpcode >= 167 && nOpcode <= 172) || nOpcode == 174 ||
+         nOpcode == 175 || nOpcode == 202;
+}
+
+}  // namespace
+
 void OpChainedCompare(CExecContext* p) noexcept {
   const uint8_t nFirst = ReadU8(p);
   const uint8_t nSecond = ReadU8(p);
+  for (uint8_t nOpcode : {nFirst, nSecond}) {
+    if (bIsPushComparison(nOpcode)) continue;
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    p->m_clError.AddFormattedText(u"Instruction : 0x%02X", unsigned(nOpcode));
+    p->RaiseFatal();
+    return;
+  }
   CStackEntry& x = Top(p, 2);
   CStackEntry& a = Top(p, 1);
   CStackEntry* pFree = p->m_pStackTop;

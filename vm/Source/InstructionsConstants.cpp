@@ -2,11 +2,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
 #include "vm/Source/HotPaths.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/Source/SlotLoader.h"
 #include "vm/Source/ValueSizeTable.h"
 #include "vm/types/values/OperatorErrors.h"
@@ -212,9 +214,15 @@ void OpDupAt(CExecContext* p) noexcept {
 
 void OpPop(CExecContext* p) noexcept { p->Pop(); }
 
-// Warning 6001 (an unused value) is reported only where the project enables
-// it; no project option exists yet, so the value is just dropped.
-void OpPopUnused(CExecContext* p) noexcept { p->Pop(); }
+// Warning 6001 (a value left unused) goes to the project's listener when it
+// listens for warnings and this position has not reported it yet.
+void OpPopUnused(CExecContext* p) noexcept {
+  p->Pop();
+  if (!p->bListensAtPosition(kListenWarnings, kErrWarningUnusedValue)) return;
+  CXError warning(VmModuleInfo());
+  SetVmError(&warning, kErrWarningUnusedValue);
+  p->HandleSpecialLevel(&warning);
+}
 
 void OpMakeList139(CExecContext* p) noexcept { GatherSlots(p, 139); }
 void OpMakeList146(CExecContext* p) noexcept { GatherSlots(p, 146); }

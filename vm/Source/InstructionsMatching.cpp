@@ -4,6 +4,7 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
+#include "vm/Source/SlotValues.h"
 #include "vm/Source/StringMatchTests.h"
 #include "vm/types/operators/StackOperators.h"
 
@@ -63,8 +64,8 @@ bool bTestStrings(const SMatch& match, CStackEntry& left, CStackEntry& right) no
   if (left.nKind() == 19 && right.nKind() == 19) {
     bMatch = match.pfnAnsi(TextOf(left), TextOf(right));
   } else {
-    if (left.nKind() == 19) WidenToWide(left);
-    if (right.nKind() == 19) WidenToWide(right);
+    if (left.nKind() == 19) WidenAnsiString(&left);
+    if (right.nKind() == 19) WidenAnsiString(&right);
     bMatch = match.pfnWide(TextOf(left), TextOf(right));
   }
   TextOf(left).Release();

@@ -70,7 +70,7 @@ void PushLocalText(CExecContext* p, uint16_t nCode) noexcept {
       text.nAssignAnsi(pStorageOf<const char>(pVariable), -1);
     slot.SetString(text, nCode);
   } else {
-    bLoadRawValue(&slot, pVariable->m_pStorage, nCode);
+    bLoadRaw(&slot, pVariable->m_pStorage, nCode);
   }
 }
 

@@ -14,11 +14,17 @@ enum : uint32_t {
   kErrDivideByZero = 1085,
   kErrListIndex = 1199,
   kErrNotIterable = 1135,  // FOR EACH over a value that holds no collection fitting the loop variable
+  kErrUnknownComponent = 3005,  // the component number is not in the component table
+  kErrWarningUnusedValue = 6001,
 };
 // Message of the word placed before a line number in the call-stack text.
 constexpr uint32_t kMsgLineWord = 6142;
 // Message put in front of fatal errors of code kinds 23-26.
 constexpr uint32_t kMsgIsolatedCode = 4201;
+
+// Whether an error level is a warning or another special level that is
+// reported, never raised (0x10001-0x10006, 0x20001).
+bool bIsSpecialLevel(int32_t nLevel) noexcept;
 
 // Adds the detail line "%s, %d" with a source file name and line.
 void AddSourceLine(CXError* pError, const char16_t* pszFile, int nLine) noexcept;

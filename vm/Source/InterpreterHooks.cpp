@@ -14,8 +14,17 @@ void RecordEnd(uint32_t nExitValue) noexcept {
 
 int nShowNothing(CExecContext*, CXError*, bool, bool) noexcept { return 1; }
 
-SInterpreterHooks gServices{RecordEnd, nShowNothing, nullptr, nullptr, false, false, 2,
-                            false,     false,        nullptr, nullptr, nullptr, nullptr};
+// Until the start-up code installs its services the end is only recorded,
+// nothing is shown and the conditional-code mask has its initial value.
+constexpr SInterpreterHooks MakeDefaults() noexcept {
+  SInterpreterHooks hooks{};
+  hooks.EndProgram = RecordEnd;
+  hooks.nShowFatalError = nShowNothing;
+  hooks.nConditionalCodeMask = 2;
+  return hooks;
+}
+
+constinit SInterpreterHooks gServices = MakeDefaults();
 
 }  // namespace
 

@@ -8,7 +8,11 @@
 class CExecContext;
 class CXError;
 class IProjectObject;
+struct SElementArgs;
+struct SHostCallback;
 struct SKeyHandler;
+struct SKeyHandlerRecord;
+struct SThreadRecord;
 
 struct SInterpreterHooks {
   // Ends the program; exit value 1 asks the launcher for a restart.
@@ -39,9 +43,34 @@ struct SInterpreterHooks {
   // (may be null).
   void (*ReportFatalErrorEvent)(CExecContext* pContext, CXError* pError, bool bUnhandled,
                                 const char16_t* pszProject) noexcept;
-  // Hands over the key handler the virtual machine keeps for the next
-  // context of kinds 1, 2, 4, 8 and 11; false when it has none (may be null).
-  bool (*bTakePendingKeyHandler)(SKeyHandler* pHandler) noexcept;
+  // Hands over the counted key-handler record the virtual machine keeps for
+  // the next context of kinds 1, 2, 4, 8 and 11 (its slot becomes empty);
+  // null when it has none (may be null), and the extra value of a record
+  // without one.
+  SKeyHandlerRecord* (*pTakePendingKeyHandler)() noexcept;
+  void* pDefaultKeyExtra;
+  // Runs a key handler for a key reported in a context (may be null).
+  void (*RunKeyHandler)(CExecContext* pContext, void* pElement, const SKeyHandler& handler,
+                        const char16_t* pszKey) noexcept;
+  // Hands over the embedding host's pending callback for the next context of
+  // those kinds (the virtual machine's slot becomes empty); false when none
+  // is pending (may be null), and the host record that goes with it.
+  bool (*bTakePendingHostCallback)(SHostCallback* pCallback) noexcept;
+  void* pDefaultHostRecord;
+  // The ending use of a context waits for the language threads it started
+  // (through the thread record's wait) when this is set.
+  void (*WaitForThread)(SThreadRecord* pThread, uint32_t nThread) noexcept;
+  // True when {code, code block, line} is not in the virtual machine's
+  // record of reported positions yet (added when bRecord is set); null:
+  // every position is new.
+  bool (*bFirstAtPosition)(const void* pBlock, uint32_t nCode, int32_t nLine, bool bRecord) noexcept;
+  // The virtual machine's run mode (30: functions that need the user
+  // interface are refused).
+  uint32_t nRunMode;
+  // The call of a language element with its arguments on the stack (the
+  // element call of the component layer; null: no element can be called).
+  bool (*bCallElement)(CExecContext* pContext, uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
+                       SElementArgs* pArgs) noexcept;
 };
 
 // The services in force (never null).

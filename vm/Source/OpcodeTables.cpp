@@ -50,7 +50,7 @@ constexpr SEntry kCommon[] = {
     {246, OpDupAt}, {247, OpInList}, {249, OpSwapRefs}, {254, OpJumpUnlessCodeMask}, {244, OpLoopNext},
     {1, OpRefSpecial}, {24, OpRefIndirect}, {26, OpRefDefaultVar}, {28, OpRefByName}, {29, OpRefOwnerVar},
     {95, OpRefWindowVar}, {223, OpLocalToCurrentObject},
-    {35, OpRangeRef}, {96, OpRangeRead}, {97, OpRangeAssign},
+    {35, OpRangeRef}, {96, OpRangeRead}, {97, OpRangeAssign}, {239, OpSubtable},
 };
 
 // The base and version-7 tables.
@@ -91,6 +91,14 @@ Table MakeTable(int nTable) {
   return table;
 }
 
+// Sub-operations 0 to 3 of opcode 239, then the closing entry.
+using SubTable = std::array<OpcodeHandler, kSubOperationCount + 1>;
+constexpr SubTable kSubOperations = {{{OpEvaluationScopeUnavailable, 0},
+                                      {OpEvaluationScopeUnavailable, 0},
+                                      {OpEvaluationScopeUnavailable, 0},
+                                      {OpEvaluationScopeUnavailable, 0},
+                                      {nullptr, 0}}};
+
 Table gBaseTable = MakeTable(0);
 Table gVersion7Table = MakeTable(7);
 Table gVersion8Table = MakeTable(8);
@@ -101,6 +109,8 @@ std::atomic<bool> gbTraced{false};
 const OpcodeHandler* pBaseOpcodeTable() noexcept { return gBaseTable.data(); }
 const OpcodeHandler* pVersion7OpcodeTable() noexcept { return gVersion7Table.data(); }
 const OpcodeHandler* pVersion8OpcodeTable() noexcept { return gVersion8Table.data(); }
+
+const OpcodeHandler* pSubOperationTable() noexcept { return kSubOperations.data(); }
 
 const OpcodeHandler* pOpcodeTableForVersion(uint32_t nCodeVersion) noexcept {
   if (nCodeVersion > 509) return gVersion8Table.data();

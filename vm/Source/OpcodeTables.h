@@ -17,6 +17,9 @@ const OpcodeHandler* pOpcodeTableForVersion(uint32_t nCodeVersion) noexcept;
 const OpcodeHandler* pBaseOpcodeTable() noexcept;
 const OpcodeHandler* pVersion7OpcodeTable() noexcept;
 const OpcodeHandler* pVersion8OpcodeTable() noexcept;
+// The sub-operation table of opcode 239: entries 0 to 3, then {0, 0}.
+constexpr uint32_t kSubOperationCount = 4;
+const OpcodeHandler* pSubOperationTable() noexcept;
 // Replaces entries 32 and 109 of the version-7 and version-8 tables by the
 // traced call forms; never undone while the process runs.
 void InstallTracedCalls(OpcodeFn pfnTracedCall, OpcodeFn pfnTracedCallEx) noexcept;

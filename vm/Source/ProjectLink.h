@@ -6,7 +6,25 @@
 
 class CDebuggerLink;
 class CExecContext;
+class CXError;
 struct SActionRequest;
+struct SCodeBlock;
+
+// A position in compiled code for reports: the code block and the line
+// there (-1 when the code has no line, or outside compiled code).
+struct SCodePosition {
+  const SCodeBlock* pBlock = nullptr;
+  int32_t nLine = -1;
+};
+
+// Bits of the project's event listener subscriptions.
+enum : uint32_t {
+  kListenWarnings = 0x80000,
+  kListenWarnings2 = 0x100000,
+  kListenWarnings4 = 0x200000,
+  kListenWarnings3 = 0x400000,
+  kListenSpecial = 0x1000010,
+};
 
 class IProjectObject {
  public:
@@ -21,6 +39,10 @@ class IProjectObject {
   virtual uint32_t nAnalysisFlags() noexcept = 0;
   virtual void AnalysisStartRun(CExecContext* pContext, SActionRequest* pRequest, void* pAnalysis) noexcept = 0;
   virtual void AnalysisEndRun(CExecContext* pContext, SActionRequest* pRequest) noexcept = 0;
+  // The bits the project's event listener subscribed to (0: no listener).
+  virtual uint32_t nListenerBits() noexcept = 0;
+  // Sends the listener a report of an error of a special level at a position.
+  virtual void ReportToListener(const SCodePosition& position, const CXError& error) noexcept = 0;
 
  protected:
   ~IProjectObject() = default;

@@ -77,6 +77,7 @@ bool bStoreValueList(CExecContext* p, CStackEntry& list, const CValueType* pType
 
 bool CExecContext::bStoreReturnValue(CStackEntry& value) noexcept {
   if (!m_pArgBase) return true;
+  if (m_pCodeInstance) m_pCodeInstance->m_bResultStored = true;
   if (m_pArgBase->m_nOwns) m_pArgBase->Clear(this);
   const CValueType* pType = pDeclaredType(this);
   if (value.nKind() == kSlotList) return bStoreValueList(this, value, pType);

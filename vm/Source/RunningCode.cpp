@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "vm/startup/SingleThreadMode.h"
 #include "vm/variables/model/Variable.h"
 
 CRunningCode::CRunningCode(const SCodeBlock* pBlock, uint32_t nLocals) noexcept
@@ -15,6 +16,20 @@ CRunningCode::~CRunningCode() {
     m_locals[i]->Release();
     std::free(pStorage);
   }
+}
+
+void CRunningCode::AddRef() noexcept { nChangeCount(m_nRefs, 1); }
+
+void CRunningCode::Release() noexcept {
+  if (nChangeCount(m_nRefs, -1) == 0) delete this;
+}
+
+void CRunningCode::Prepare(SProjectLink* pLink) noexcept {
+  m_pIp = m_pBlock->pCode;
+  m_pProjectLink = pLink;
+  m_nFlagCursor = 0;
+  m_pSwitchValue = nullptr;
+  m_bResultStored = false;
 }
 
 bool CRunningCode::bAdoptLocal(uint32_t i, CVariable* pVariable, void* pStorage) noexcept {

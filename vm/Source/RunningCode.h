@@ -3,6 +3,7 @@
 // code, code version, kind, names, line table), the instruction pointer,
 // the variable table, the saved loop states of enclosing loops and the
 // small per-run flags that the instructions read and write.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -16,6 +17,7 @@ class CCodeInstance;
 class CExecContext;
 class CVariable;
 struct CStackEntry;
+struct SProjectLink;
 
 // One line-table entry: the line that starts at a byte offset.
 struct SLineEntry {
@@ -40,16 +42,34 @@ struct SCodeBlock {
   std::recursive_mutex* pCriticalSection = nullptr;
 };
 
+// Marks of an exception record's kind word: a handler took the exception
+// and caught it.
+enum : uint32_t {
+  kExceptionRecordCaught = 0x10,
+  kExceptionRecordHandled = 0x100,
+};
+
 // The line answered where the code has no line.
 constexpr uint16_t kNoLine = 0xffff;
 
 class CRunningCode {
  public:
   // Runs the block with nLocals empty local variables (filled by the caller).
+  // The creator holds the first reference.
   explicit CRunningCode(const SCodeBlock* pBlock, uint32_t nLocals = 0) noexcept;
   ~CRunningCode();
   CRunningCode(const CRunningCode&) = delete;
   CRunningCode& operator=(const CRunningCode&) = delete;
+
+  // References: plain while the machine runs one thread. The last release
+  // deletes code made with new; every other holder releases only what it
+  // took.
+  void AddRef() noexcept;
+  void Release() noexcept;
+  int32_t nRefCount() const noexcept { return m_nRefs.load(std::memory_order_relaxed); }
+
+  // Prepares a run from the start of the block for the project link.
+  void Prepare(SProjectLink* pLink) noexcept;
 
   // Local variable i; the table keeps one reference on each.
   void SetLocal(uint32_t i, CVariable* pVariable) noexcept;
@@ -58,6 +78,8 @@ class CRunningCode {
   // (malloc'ed) with it. False when out of memory (nothing kept).
   bool bAdoptLocal(uint32_t i, CVariable* pVariable, void* pStorage) noexcept;
   CVariable* pLocal(uint32_t i) const noexcept { return m_locals[i]; }
+  // Whether local i is one the code created (its storage is the code's).
+  bool bOwnsLocal(uint32_t i) const noexcept { return i < m_ownedStorage.size() && m_ownedStorage[i]; }
   // Whether the local's class lets its storage be read and written
   // directly (any class but the read-only one).
   bool bWritableClass(uint32_t i) const noexcept { return m_writable[i] != 0; }
@@ -78,6 +100,9 @@ class CRunningCode {
   const SCodeBlock* m_pBlock;
   CCodeInstance* m_pInstance = nullptr;  // the module's instance when there is one
   CExecContext* m_pContext = nullptr;
+  // The element whose code runs, and the project link of the run.
+  void* m_pElement = nullptr;
+  SProjectLink* m_pProjectLink = nullptr;
   // Set while the code's error-handling code runs.
   bool m_bInHandler = false;
   // Fatal errors are absorbed (the automated-test runner runs the code).
@@ -87,6 +112,10 @@ class CRunningCode {
   // next line once this code has run.
   uint16_t m_nLastLineReported = 0;
   bool m_bStopAtNextLine = false;
+  // Set once the code stored a return value into its call's result slot.
+  bool m_bResultStored = false;
+  // The kind word of the code's current exception record (0: none).
+  uint32_t m_nExceptionKind = 0;
   // Value slot of the innermost switch block.
   CStackEntry* m_pSwitchValue = nullptr;
   // Flag array tested by OP_JUMP_IF_FLAG_CLEAR, and its cursor.
@@ -94,6 +123,7 @@ class CRunningCode {
   uint16_t m_nFlagCursor = 0;
 
  private:
+  std::atomic<int32_t> m_nRefs{1};
   std::vector<CVariable*> m_locals;
   std::vector<uint8_t> m_writable;
   std::vector<void*> m_ownedStorage;  // by local, for the variables the code created

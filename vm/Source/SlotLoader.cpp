@@ -11,6 +11,7 @@
 #include "vm/Source/SlotLoaderInterfaces.h"
 #include "vm/Source/SlotLoaderLanguage.h"
 #include "vm/Source/SlotLoaderObjects.h"
+#include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/numeric/NumericFactory.h"
 #include "vm/types/valuetypes/ValueType.h"
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr uint8_t kVariantCode = 71;
+constexpr uint8_t kItemSetCode = 136;
+constexpr uint8_t kArrayDataCode = 112;
 
 // A time text padded with the digit zero to nine characters.
 void LoadTimeText(CStackEntry* pSlot, const char16_t* pText) noexcept {
@@ -58,6 +61,13 @@ void LoadAnsiCopy(CStackEntry* pSlot, const void* pText, int32_t n) noexcept {
   pSlot->SetString(text, 19);
 }
 
+// A new buffer of the n bytes at p.
+void LoadBufferCopy(CStackEntry* pSlot, const uint8_t* p, uint32_t n) noexcept {
+  CRefString buffer;
+  buffer.nAssignBytes(p, int32_t(n));
+  pSlot->SetString(buffer, 28);
+}
+
 // A new UTF-16 string of the text at p (any alignment), up to its first
 // zero or nMax characters.
 void LoadWideCopy(CStackEntry* pSlot, const uint8_t* p, size_t nMax = SIZE_MAX) noexcept {
@@ -83,12 +93,13 @@ void LoadCountedValue(CStackEntry* pSlot, const uint8_t* p, uint16_t nCode) noex
   pSlot->SetRaw(nCode, &pObject, sizeof pObject, 1);
 }
 
-// A typed value in storage, copied to an aligned place first.
-bool bLoadTypedValue(CStackEntry* pSlot, const uint8_t* p) noexcept {
-  alignas(CTypedValue) uint8_t abValue[sizeof(CTypedValue)];
-  std::memcpy(abValue, p, sizeof abValue);
-  return pSlot->bFromTypedValue(*reinterpret_cast<const CTypedValue*>(abValue));
+// An item set (136): the counted object, one more reference when not null.
+void LoadItemSet(CStackEntry* pSlot, const uint8_t* p) noexcept {
+  auto* pObject = LoadValue<IValueInterface*>(p);
+  if (pObject) pObject->AddRef();
+  pSlot->SetRaw(kItemSetCode, &pObject, sizeof pObject, 1);
 }
+
 
 // A counted object read at p into a slot of a code whose operations are
 // registered: one more reference when not null. Refused for other codes.
@@ -134,6 +145,10 @@ bool bLoadText(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, const CValue
       else LoadSharedString(pSlot, p, 19);
       return true;
     case 148: case 149: LoadSharedString(pSlot, p, nCode); return true;
+    case 28:
+      if (const uint32_t n = nFixedLength(pSourceType, 28)) LoadBufferCopy(pSlot, p, n);
+      else LoadSharedString(pSlot, p, 28);
+      return true;
     case 18: LoadAnsiCopy(pSlot, LoadValue<const char*>(p) ? LoadValue<const char*>(p) : "", -1); return true;
     case 23: LoadAnsiCopy(pSlot, p, -1); return true;
     case 21: LoadAnsiCopy(pSlot, p + 1, p[0]); return true;
@@ -187,8 +202,7 @@ bool bLoadPlain(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode) noexcept {
     case 3: pSlot->SetInt32(LoadValue<uint16_t>(p)); return true;
     case 6: pSlot->SetInt32(int8_t(p[0])); return true;
     case 7: pSlot->SetInt32(LoadValue<int16_t>(p)); return true;
-    // A combination (136) holds its value like an enumeration.
-    case 4: case 8: case 11: case 14: case 15: case 135: case 136: pSlot->SetRaw(nCode, p, 4, 0); return true;
+    case 4: case 8: case 11: case 14: case 15: case 135: pSlot->SetRaw(nCode, p, 4, 0); return true;
     case 64: if (!p) return false; pSlot->SetInt32(LoadValue<int32_t>(p)); return true;
     case 5: case 9: case 12: case 26: case 27: pSlot->SetRaw(nCode, p, 8, 0); return true;
     case 10: pSlot->SetRaw(10, p, 10, 0); return true;
@@ -200,7 +214,7 @@ bool bLoadPlain(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode) noexcept {
 
 }  // namespace
 
-bool bLoadRawValue(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord,
+bool bLoadRaw(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord,
                    const CValueType* pSourceType, CXError* pError) noexcept {
   const auto* p = static_cast<const uint8_t*>(pStorage);
   const uint8_t nCode = uint8_t(nTypeWord);
@@ -218,8 +232,11 @@ bool bLoadRawValue(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord,
     case 36: case 37: case 111: bLoaded = bLoadObjectValue(pSlot, p, nCode, pSourceType, pError); break;
     case 61: case 138: bLoaded = bLoadCounted(pSlot, p, nCode); break;
     case 30: case 65: LoadCountedValue(pSlot, p, nCode); bLoaded = true; break;
+    case kItemSetCode: LoadItemSet(pSlot, p); bLoaded = true; break;
     case kVariantCode: bLoaded = bLoadVariant(pSlot, p, pError); break;
-    case 31: case 73: bLoaded = bLoadTypedValue(pSlot, p); break;
+    case 31: case 73: bLoaded = bFromTypedValueUnaligned(pSlot, reinterpret_cast<const CTypedValue*>(p), pError); break;
+    // The data handle of a dynamic array is the array object.
+    case kArrayDataCode: bLoaded = bLoadCounted(pSlot, p, kVtDynamicArray); break;
     // The object itself is at the address: it begins with a typed value.
     case 82: bLoaded = p && pSlot->bFromTypedValue(*reinterpret_cast<const CTypedValue*>(p)); break;
     case 108: case 141: case 142: case 143: bLoaded = bLoadLanguageObject(pSlot, p, nCode, pError); break;

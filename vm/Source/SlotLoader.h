@@ -13,5 +13,5 @@ class CValueType;
 class CXError;
 struct CStackEntry;
 
-bool bLoadRawValue(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord,
+bool bLoadRaw(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord,
                    const CValueType* pSourceType = nullptr, CXError* pError = nullptr) noexcept;

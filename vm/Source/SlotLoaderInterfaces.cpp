@@ -3,6 +3,7 @@
 #include "common/bytebuffer/LittleEndian.h"
 #include "common/errors/KVUnknown.h"
 #include "common/values/CTypedValue.h"
+#include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
 
@@ -12,6 +13,8 @@ constexpr uint16_t kCodeInterface = 32;
 constexpr uint16_t kCodeDeferredText = 58;
 constexpr uint16_t kCodeComponentInterface = 70;
 constexpr uint16_t kCodeAutomation = 72;
+// The kind of the objects that automation loads give the bridge's handles of.
+constexpr uint32_t kAutomationObjectKind = 1;
 
 template <class T>
 T* pSlotObject(const CStackEntry& entry) noexcept {
@@ -82,13 +85,7 @@ bool bLoadInterfaceValue(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode) no
     case kCodeComponentInterface: case 53: case 54: case 55:
       SetCountedObject(pSlot, nCode, const_cast<uint8_t*>(p));
       return true;
-    case kCodeAutomation: {
-      void* pObject = LoadValue<void*>(p);
-      IAutomationHandles* pBridge = pAutomationHandles();
-      void* pHandle = pObject && pBridge ? pBridge->pDuplicate(pObject) : pObject;
-      pSlot->SetRaw(kCodeAutomation, &pHandle, sizeof pHandle, 1);
-      return true;
-    }
+    case kCodeAutomation: SetAutomationHandle(pSlot, LoadValue<void*>(p), kAutomationObjectKind); return true;
     case kCodeDeferredText:
       if (!p) return false;
       LoadDeferredText(pSlot, reinterpret_cast<CDeferredText*>(const_cast<uint8_t*>(p)));

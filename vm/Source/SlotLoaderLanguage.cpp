@@ -56,6 +56,12 @@ bool bLoadLanguageObject(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, CX
     return true;
   }
   switch (pElement->nGetElementKind()) {
+    // The object stands for itself: held as it is, or counted.
+    case kElementKindPlainObject: pSlot->SetRaw(kTypeEnumeration, &pHeld, sizeof pHeld, 0); return true;
+    case kElementKindCountedObject:
+      pHeld->AddRef();
+      pSlot->SetRaw(kTypeCombination, &pHeld, sizeof pHeld, 1);
+      return true;
     case kElementKindSlotList: return bLoadSlotList(pSlot, static_cast<ISlotListElement*>(pElement));
     case kElementKindArray: {
       // An array handed over as a value is the array itself.

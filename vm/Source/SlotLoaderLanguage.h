@@ -3,8 +3,9 @@
 // 141-143): the value's interface is the element's CElementValueRef, and the
 // element says what it is by its kind (IElement slot 6). An element that
 // holds a list of slots loads as that list, an array as the array; every
-// other element is a value, which its variable writes into the slot. A null
-// object loads as the null integer.
+// other element is a value, which its variable writes into the slot. An
+// element of kind 16 or 17 is the object itself. A null object loads as
+// the null integer.
 #include <cstdint>
 
 #include "vm/variables/model/VariableObject.h"
@@ -12,7 +13,10 @@
 class CXError;
 struct CStackEntry;
 
-// Kind of the elements that hold a list of slots.
+// Kinds of the elements that stand for themselves (held without a
+// reference, code 135, or counted, code 136) and that hold a list of slots.
+constexpr int32_t kElementKindPlainObject = 16;
+constexpr int32_t kElementKindCountedObject = 17;
 constexpr int32_t kElementKindSlotList = 20;
 
 // An element of kind kElementKindSlotList: its slots, which a load

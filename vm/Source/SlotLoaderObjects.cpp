@@ -2,6 +2,7 @@
 
 #include "common/bytebuffer/LittleEndian.h"
 #include "common/values/CTypedValue.h"
+#include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/types/classes/Instance.h"
@@ -55,13 +56,7 @@ bool bLoadClassInstance(CStackEntry* pSlot, const uint8_t* p, const CValueType* 
     }
     return false;
   }
-  auto* pInstance = LoadValue<CInstance*>(p);
-  if (pInstance && pInstance->pDescription()) {
-    SetInstanceEntry(pSlot, pInstance, LoadValue<CMemberTable*>(p + sizeof(void*)), 37);
-  } else {
-    const void* apWords[2] = {};
-    pSlot->SetRaw(37, apWords, sizeof apWords, 0);
-  }
+  SetClassInstance(pSlot, LoadValue<CInstance*>(p), LoadValue<CMemberTable*>(p + sizeof(void*)));
   return true;
 }
 

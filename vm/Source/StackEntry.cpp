@@ -5,17 +5,29 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "vm/Source/SlotList.h"
+#include "vm/Source/SlotLoader.h"
+#include "vm/Source/SlotObjects.h"
+#include "vm/Source/SlotValues.h"
+#include "vm/variables/model/VariableErrors.h"
 #include "vm/types/numeric/NumericFactory.h"
 #include "vm/types/values/Conversion.h"
+#include "vm/code/conversions/ElementServices.h"
 
 namespace {
 
-struct SRegisteredKind {
-  uint16_t nCode;
-  const SStackObjectKind* pKind;
+// Codes whose objects the stack releases and shares itself.
+enum : uint16_t {
+  kCodeNumeric = 13,
+  kCodeSharedData = 30,
+  kCodeFont = 65,
+  kCodeCountedArray = 62,
+  kCodeCopyOnWrite = 113,
+  kCodeItemSet = 136,
+  kCodeValueArray = 83,
+  kCodeNamedArgumentBlock = 144,
+  kCodeAnyValue = 73,  // a typed value stored whole
 };
-constexpr size_t kMaxRegisteredKinds = 32;
-SRegisteredKind gaKinds[kMaxRegisteredKinds];
 
 CRefString& StringAt(uint8_t* p) { return *reinterpret_cast<CRefString*>(p); }
 const CRefString& StringAt(const uint8_t* p) { return *reinterpret_cast<const CRefString*>(p); }
@@ -23,37 +35,126 @@ const CRefString& StringAt(const uint8_t* p) { return *reinterpret_cast<const CR
 bool bIsStringCode(uint16_t nKind) {
   return nKind == 16 || nKind == 19 || nKind == 28 || nKind == 148 || nKind == 149;
 }
-bool bIsSlotList(uint16_t nKind) {
-  return nKind == kSlotList || nKind == kSlotMultipleValues || nKind == kSlotNamedArguments;
+bool bIsInterfaceCode(uint16_t nKind) {
+  return nKind == kCodeCountedArray || nKind == kCodeCopyOnWrite || nKind == kCodeItemSet;
 }
-// Codes that mean the same in a slot and in a typed value.
-bool bIsTypedValueCode(uint16_t nKind) {
-  return nKind <= 14 || nKind == 16 || nKind == 17 || nKind == 19 || (nKind >= 24 && nKind <= 28) ||
-         nKind == 30 || nKind == 65 || nKind == 81 || nKind == 128 || nKind == 129;
+// Lists of slots that a duplicate copies element by element (a multiple
+// value duplicates into its first element instead).
+bool bIsCopiedList(uint16_t nKind) { return nKind == kSlotList || nKind == kSlotNamedArguments; }
+bool bIsSlotList(uint16_t nKind) { return bIsCopiedList(nKind) || nKind == kSlotMultipleValues; }
+
+// Codes whose slot holds the typed value's data as it stands.
+bool bIsPlainValueCode(uint16_t nKind) {
+  return (nKind >= 1 && nKind <= 12) || nKind == 14 || nKind == 15 || nKind == 17 || (nKind >= 24 && nKind <= 27) ||
+         nKind == 81 || nKind == 128 || nKind == 129;
 }
 
 CStackEntry* pListSlots(const CStackEntry& entry) { return entry.Get<CStackEntry*>(); }
 uint32_t nListCount(const CStackEntry& entry) { return entry.Get<uint32_t>(4); }
 
-}  // namespace
+template <class T>
+T* pObjectOf(const CStackEntry& entry) {
+  return static_cast<T*>(entry.pPointer());
+}
 
-void RegisterStackObjectKind(uint16_t nCode, const SStackObjectKind* pKind) noexcept {
-  SRegisteredKind* pFree = nullptr;
-  for (SRegisteredKind& k : gaKinds) {
-    if (k.pKind && k.nCode == nCode) {
-      k.pKind = pKind;
-      return;
-    }
-    if (!k.pKind && !pFree) pFree = &k;
+void ClearSlotList(CStackEntry& entry, CExecContext* pContext) {
+  CStackEntry* pSlots = pListSlots(entry);
+  for (uint32_t i = 0; pSlots && i < nListCount(entry); ++i)
+    if (pSlots[i].m_nOwns) pSlots[i].Clear(pContext);
+  std::free(pSlots);
+  entry.Put<CStackEntry*>(nullptr);
+}
+
+// A new block of duplicates of the source list's slots; an empty list when
+// memory runs out.
+void CopySlotList(CStackEntry& entry, const CStackEntry& source) {
+  const uint32_t n = nListCount(source);
+  auto* pCopy = n ? static_cast<CStackEntry*>(std::calloc(n, sizeof(CStackEntry))) : nullptr;
+  for (uint32_t i = 0; pCopy && i < n; ++i) pCopy[i].Duplicate(pListSlots(source)[i]);
+  entry.Put(pCopy);
+  if (!pCopy) entry.Put<uint32_t>(0, 4);
+}
+
+void ClearValueArray(CStackEntry& entry) {
+  const auto values = entry.Get<CValueArray>();
+  for (uint32_t i = 0; values.pElements && i < values.nCount; ++i) values.pElements[i].~CTypedValue();
+  std::free(values.pElements);
+  entry.Put(CValueArray{nullptr, 0});
+}
+
+// A new block of copies of the typed values; an empty block when memory
+// runs out.
+void CopyValueArray(CStackEntry& entry, const CValueArray& source) {
+  CValueArray copy{nullptr, 0};
+  if (source.nCount && source.pElements) {
+    copy.pElements = static_cast<CTypedValue*>(std::malloc(size_t(source.nCount) * sizeof(CTypedValue)));
+    for (; copy.pElements && copy.nCount < source.nCount; ++copy.nCount)
+      new (&copy.pElements[copy.nCount]) CTypedValue(source.pElements[copy.nCount]);
   }
-  if (pKind && pFree) *pFree = {nCode, pKind};
+  entry.Put(copy);
 }
 
-const SStackObjectKind* pStackObjectKind(uint16_t nCode) noexcept {
-  for (const SRegisteredKind& k : gaKinds)
-    if (k.pKind && k.nCode == nCode) return k.pKind;
-  return nullptr;
+// Whether a code's object is released and shared by the stack itself, once
+// the slot owns it (a slot that only refers to it, flags 0, leaves it
+// alone).
+bool bIsOwnedObjectCode(uint16_t nKind) {
+  return bIsInterfaceCode(nKind) || nKind == kSlotValueObject || nKind == kCodeValueArray ||
+         nKind == kCodeNamedArgumentBlock;
 }
+
+// Releases what a slot of a code the stack knows holds; false for other codes.
+bool bReleaseOwnKind(CStackEntry& entry, uint16_t nKind, CExecContext* pContext) {
+  if (bIsOwnedObjectCode(nKind) && !entry.m_nOwns) return true;
+  if (bIsStringCode(nKind)) {
+    StringAt(entry.m_abValue).Release();
+  } else if (nKind == kCodeNumeric) {
+    pNumericFactory()->Release(pObjectOf<CNumeric>(entry));
+  } else if (nKind == kCodeSharedData || nKind == kCodeFont) {
+    if (auto* pObject = pObjectOf<ICountedObject>(entry)) pObject->Release();
+  } else if (bIsInterfaceCode(nKind)) {
+    if (auto* pObject = pObjectOf<IValueInterface>(entry)) pObject->Release();
+  } else if (nKind == kSlotValueObject) {
+    if (void* pObject = entry.pPointer()) ElementServices().Release(pObject);
+  } else if (nKind == kCodeValueArray) {
+    ClearValueArray(entry);
+  } else if (nKind == kCodeNamedArgumentBlock) {
+    if (auto* pBlock = pObjectOf<INamedArgumentBlock>(entry)) pBlock->Release(kNamedArgumentsRelease);
+  } else if (bIsSlotList(nKind)) {
+    ClearSlotList(entry, pContext);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Takes the duplicate's own hold on what a slot of a code the stack knows
+// holds (the slot already copied); false for other codes.
+bool bShareOwnKind(CStackEntry& entry, const CStackEntry& source, uint16_t nKind) {
+  if (bIsOwnedObjectCode(nKind) && !source.m_nOwns) return true;
+  if (bIsStringCode(nKind)) {
+    ::new (static_cast<void*>(entry.m_abValue)) CRefString(StringAt(source.m_abValue));
+  } else if (nKind == kCodeNumeric) {
+    if (source.pPointer()) entry.Put(pNumericFactory()->pCreate(pObjectOf<const CNumeric>(source)));
+  } else if (nKind == kCodeSharedData || nKind == kCodeFont) {
+    if (auto* pObject = pObjectOf<ICountedObject>(entry)) pObject->AddRef();
+  } else if (bIsInterfaceCode(nKind)) {
+    if (auto* pObject = pObjectOf<IValueInterface>(entry)) pObject->AddRef();
+  } else if (nKind == kSlotValueObject) {
+    if (void* pObject = entry.pPointer()) ElementServices().AddRef(pObject);
+  } else if (nKind == kCodeValueArray) {
+    CopyValueArray(entry, source.Get<CValueArray>());
+  } else if (bIsCopiedList(nKind)) {
+    CopySlotList(entry, source);
+  } else if (nKind == kCodeNamedArgumentBlock) {
+    // A block belongs to one slot: the duplicate does not hold it.
+    entry.SetEmpty();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool bCodeOwnsResource(uint16_t nCode) noexcept {
   if (nCode >= 150) return false;
@@ -94,47 +195,41 @@ void CStackEntry::SetRaw(uint16_t nCode, const void* pData, size_t nBytes, int32
   m_nOwns = nOwns;
 }
 
-bool CStackEntry::bFromTypedValue(const CTypedValue& value) noexcept {
-  const uint16_t nKind = value.nType() & 0xfeff;
-  if (!bIsTypedValueCode(LowType(nKind))) return false;
-  SetEmpty();
-  if (bIsStringCode(nKind)) {
-    ::new (static_cast<void*>(m_abValue)) CRefString(StringAt(value.pData()));
-  } else if (nKind == 13) {
-    void* pSource;
-    std::memcpy(&pSource, value.pData(), sizeof pSource);
-    if (pSource) {
-      CNumeric* pCopy = pNumericFactory()->pCreate(static_cast<const CNumeric*>(pSource));
-      if (!pCopy) return false;
-      Put(pCopy);
-    }
-  } else if (nKind == 30 || nKind == 65) {
-    std::memcpy(m_abValue, value.pData(), sizeof(void*));
-    if (auto* pObject = static_cast<ICountedObject*>(pPointer())) pObject->AddRef();
-  } else {
-    std::memcpy(m_abValue, value.pData(), kTypedValueDataSize);
+bool CStackEntry::bFromTypedValue(const CTypedValue& value, CXError* pError) noexcept {
+  const uint8_t nType = value.nLowType();
+  const uint16_t nNull = value.nType() & kTypeNullBit;
+  if (nType == kTypeEmpty) {
+    SetNullInt32();
+    return true;
   }
-  m_type.SetCode(value.nType());
-  m_nOwns = bCodeOwnsResource(nKind);
-  return true;
+  if (nType == kCodeValueArray) {
+    CValueArray source;
+    std::memcpy(&source, value.pData(), sizeof source);
+    SetEmpty();
+    CopyValueArray(*this, source);
+    m_type.SetCode(kCodeValueArray | nNull);
+    m_nOwns = 1;
+    return true;
+  }
+  if (bIsPlainValueCode(nType)) {
+    // The value's own form and code (1- and 2-byte integers keep theirs).
+    SetRaw(nType, value.pData(), kTypedValueDataSize, 0);
+    m_type.SetCode(nType | nNull);
+    return true;
+  }
+  // A typed value never holds another one.
+  if (nType != kTypeVariant && nType != kCodeAnyValue &&
+      bLoadRaw(this, value.pData(), uint16_t(nType | nNull), nullptr, pError))
+    return true;
+  SetEmpty();
+  return false;
 }
 
 void CStackEntry::Clear(CExecContext* pContext) noexcept {
   const uint16_t nKind = this->nKind();
-  if (const SStackObjectKind* pKind = pStackObjectKind(nKind)) {
-    if (pKind->Release) pKind->Release(this, pContext);
-  } else if (bIsStringCode(nKind)) {
-    StringAt(m_abValue).Release();
-  } else if (nKind == 13) {
-    pNumericFactory()->Release(static_cast<CNumeric*>(pPointer()));
-  } else if (nKind == 30 || nKind == 65) {
-    if (auto* pObject = static_cast<ICountedObject*>(pPointer())) pObject->Release();
-  } else if (bIsSlotList(nKind)) {
-    CStackEntry* pSlots = pListSlots(*this);
-    for (uint32_t i = 0; pSlots && i < nListCount(*this); ++i)
-      if (pSlots[i].m_nOwns) pSlots[i].Clear(pContext);
-    std::free(pSlots);
-    Put<CStackEntry*>(nullptr);
+  if (!bReleaseOwnKind(*this, nKind, pContext)) {
+    if (const SStackObjectKind* pKind = pStackObjectKind(nKind))
+      if (pKind->Release) pKind->Release(this, pContext);
   }
   if (CValueType::bHoldsObject(nKind)) {
     m_type.Release();
@@ -158,21 +253,14 @@ void CStackEntry::Duplicate(const CStackEntry& source) noexcept {
     return;
   }
   Assign(source);
-  if (const SStackObjectKind* pKind = pStackObjectKind(nKind)) {
-    if (pKind->AddRef) pKind->AddRef(this);
-  } else if (bIsStringCode(nKind)) {
-    ::new (static_cast<void*>(m_abValue)) CRefString(StringAt(source.m_abValue));
-  } else if (nKind == 13) {
-    if (source.pPointer()) Put(pNumericFactory()->pCreate(static_cast<const CNumeric*>(source.pPointer())));
-  } else if (nKind == 30 || nKind == 65) {
-    if (auto* pObject = static_cast<ICountedObject*>(pPointer())) pObject->AddRef();
-  } else if (nKind == kSlotList) {
-    const uint32_t n = nListCount(source);
-    auto* pCopy = static_cast<CStackEntry*>(std::calloc(n ? n : 1, sizeof(CStackEntry)));
-    for (uint32_t i = 0; pCopy && i < n; ++i) pCopy[i].Duplicate(pListSlots(source)[i]);
-    Put(pCopy);
-    if (!pCopy) Put<uint32_t>(0, 4);
-  }
+  if (bShareOwnKind(*this, source, nKind)) return;
+  const SStackObjectKind* pKind = pStackObjectKind(nKind);
+  if (!pKind) return;
+  // An object that its kind cannot share stays with the source alone.
+  if (pKind->AddRef)
+    pKind->AddRef(this);
+  else
+    SetEmpty();
 }
 
 void CStackEntry::Move(CStackEntry& source) noexcept {
@@ -192,6 +280,8 @@ int CStackEntry::nDereference(uint32_t nFlags, CExecContext* pContext, CXError* 
       Clear(pContext);
       Move(main);
       r = 2;
+    } else if (nCode() == kSlotValueObject) {
+      r = bReadValueObject(this, 0, pContext, pError) ? 2 : 0;
     } else if (const SStackObjectKind* pKind = pStackObjectKind(nKind)) {
       if (pKind->nDereference) r = pKind->nDereference(this, nFlags, pContext, pError);
     }
@@ -202,14 +292,21 @@ int CStackEntry::nDereference(uint32_t nFlags, CExecContext* pContext, CXError* 
 }
 
 bool CStackEntry::bToTypedValue(CTypedValue* pOut, uint32_t nFlags, CExecContext* pContext, CXError* pError) noexcept {
+  if (!bPrepareValue(this, pContext, pError, 0, nullptr)) return false;
+  if ((nFlags & kToTypedValueTakesLists) && nKind() == kSlotList) {
+    // The list object takes the slots over; the typed value holds it.
+    CSlotList* pList = CSlotList::pTakeOver(pListSlots(*this), nListCount(*this));
+    if (!pList) {
+      SetVmError(pError, kErrSlotNotReadable);
+      return false;
+    }
+    pOut->SetType(kTypeSharedData);
+    pOut->nSetRaw(&pList);
+    pList->Release();
+    return true;
+  }
   if (nDereference(0, pContext, pError) == 0) return false;
-  const uint16_t nKind = this->nKind();
-  if (!bIsTypedValueCode(nKind)) return false;
-  pOut->SetType(nKind);
-  if (pOut->nLowType() != LowType(nKind) && nKind != 15) return false;
-  const int r = nKind == 13 ? (pPointer() ? pOut->nSetRaw(pPointer()) : 0) : pOut->nSetRaw(m_abValue);
-  pOut->SetMarkerBits(nCode());
-  return !IsFailure(r);
+  return bConvertToTypedValue(this, pOut, nFlags, pContext, pError);
 }
 
 int CStackEntry::nToRefString(CRefString* pOut, uint32_t nFlags) const noexcept {

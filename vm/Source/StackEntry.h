@@ -36,10 +36,14 @@ enum : uint16_t {
   kSlotMultipleValues = 140,
   kSlotNamedArguments = 146,
   kSlotValueObject = 0xfe00,
+  kSlotNullInt32 = 0x0108,  // the null integer: a value that is no value
 };
 
 // Flag of nDereference: leave multiple values (140) as they are.
 constexpr uint32_t kDerefKeepMultiple = 0x1;
+// Option of bToTypedValue: a list of slots (139) goes into the typed value
+// as a list object that takes its slots over.
+constexpr uint32_t kToTypedValueTakesLists = 0x8;
 
 struct CStackEntry {
   alignas(4) uint8_t m_abValue[20];
@@ -72,11 +76,18 @@ struct CStackEntry {
   void SetInt32(int32_t n) noexcept;
   void SetBoolean(int32_t b) noexcept;
   void SetInt64(int64_t n) noexcept;
+  // The null integer (code 264, value 0).
+  void SetNullInt32() noexcept { SetRaw(kSlotNullInt32, "\0\0\0", 4, 0); }
   // Codes 16 and 19: a new reference to the string.
   void SetString(const CRefString& text, uint16_t nCode = 16) noexcept;
   // A plain or owned raw value of a code (the slot owns what pData holds).
   void SetRaw(uint16_t nCode, const void* pData, size_t nBytes, int32_t nOwns) noexcept;
-  bool bFromTypedValue(const CTypedValue& value) noexcept;
+  // A typed value: a typed value without a type gives the null integer, a
+  // list of typed values a block of copies (code 83), every other value
+  // goes through the slot loader of its code (null bit carried over). False
+  // with the slot empty when the code has no loader (pError says why when
+  // the loader does).
+  bool bFromTypedValue(const CTypedValue& value, CXError* pError = nullptr) noexcept;
 
   // Releases what the slot holds; the slot is dead until written again.
   void Clear(CExecContext* pContext) noexcept;
@@ -92,8 +103,10 @@ struct CStackEntry {
   // kDerefKeepMultiple) multiple values into their plain value, repeatedly:
   // 1 already plain, 2 changed, 0 failed (error filled).
   int nDereference(uint32_t nFlags, CExecContext* pContext, CXError* pError) noexcept;
-  // The value as a typed value (dereferenced first); false when the slot's
-  // kind has no typed value.
+  // The value as a typed value: a multiple value narrowed to its first
+  // value and a value object read first, then dereferenced; false (error
+  // 1053 when nothing else was reported) when the slot's kind has no typed
+  // value.
   bool bToTypedValue(CTypedValue* pOut, uint32_t nFlags, CExecContext* pContext, CXError* pError) noexcept;
   // The value as a wide string: shared for 16, converted from code page
   // 1252 for 19, else converted with the flags. 0 on success.

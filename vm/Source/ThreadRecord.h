@@ -29,4 +29,10 @@ struct SThreadRecord {
   // Error status of the thread and the context it concerns.
   int32_t m_nErrorStatus = 0;
   CExecContext* m_pErrorContext = nullptr;
+  // The context that runs code on the thread now (message frames make the
+  // context they are stacked on current).
+  CExecContext* m_pCurrentContext = nullptr;
 };
+
+// Error statuses of a thread.
+enum : int32_t { kThreadErrorHandled = 2 };

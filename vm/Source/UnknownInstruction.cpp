@@ -3,9 +3,14 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/OpcodeTables.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 constexpr uint32_t kPlaceUnknownInstruction = 32;
+// The evaluation sub-operations of opcode 239 reach the scope of the
+// procedure a debugger evaluation runs in, which this engine does not offer.
+constexpr uint32_t kPlaceEvaluationScope = 33;
 }
 
 int RaiseNewFeature(CExecContext* p, uint32_t nPlace) noexcept {
@@ -18,3 +23,17 @@ void OpUnknown(CExecContext* p) noexcept {
   p->m_clError.AddFormattedText(u"Instruction : 0x%02X", unsigned(p->m_pCodeInstance->m_pIp[-1]));
   p->RaiseError(&p->m_clError);
 }
+
+void OpSubtable(CExecContext* p) noexcept {
+  const uint8_t k = ReadU8(p);
+  if (k >= kSubOperationCount) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    p->m_clError.AddFormattedText(u"Instruction : 0x%02X", unsigned(k));
+    p->RaiseFatal();
+    return;
+  }
+  const OpcodeHandler& entry = pSubOperationTable()[k];
+  entry.pfnHandler(reinterpret_cast<CExecContext*>(reinterpret_cast<uintptr_t>(p) + entry.nUserWord));
+}
+
+void OpEvaluationScopeUnavailable(CExecContext* p) noexcept { RaiseNewFeature(p, kPlaceEvaluationScope); }

@@ -3,12 +3,14 @@
 // kp200vm.so is loaded, before any of its code makes a string, a numeric or
 // compares text; installs the class layer's value-set names and member step
 // nodes, the interpreter's parse of sort criteria, its services to
-// collection members and the built-in functions' declared codes for the
-// layers that reach them through hooks.
+// collection members, the record of positions reported once and the
+// built-in functions' declared codes for the layers that reach them
+// through hooks.
 #include "common/strings/StringAllocator.h"
 #include "common/text/TextService.h"
 #include "vm/Source/CollectionHostServices.h"
 #include "vm/Source/MemberCriteriaParse.h"
+#include "vm/startup/PositionRecord.h"
 #include "vm/variables/serialization/ValueSetNames.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
 #include "vm/code/memberpaths/MemberStepNodes.h"
@@ -29,6 +31,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   InstallMemberStepNodes();
   SetMemberCriteriaParser(nParseMemberCriteria);
   InstallCollectionHost();
+  InstallPositionRecord();
   SetLanguageTypeCodes(nDeclaredCode);
   // The machine's text service: character set 127, locale 1036; it lives
   // until the library is unloaded, after every component has been.

@@ -124,6 +124,46 @@ TEST(AssemblerTest, DisassemblyAssemblesBackToTheSameBytes) {
   }
 }
 
+TEST(AssemblerTest, OperandCountsOfFixedLayoutsAreChecked) {
+  struct SCase {
+    const char* pszText;
+    const char* pszError;  // null: assembles
+  } const cases[] = {
+      {"OP_PUSH_INT32 5", nullptr},
+      {"OP_PUSH_INT32", "line 1: OP_PUSH_INT32 takes 1 operands, not 0"},
+      {"OP_PUSH_INT32 1 2", "line 1: OP_PUSH_INT32 takes 1 operands, not 2"},
+      {"OP_STARTS_WITH_STR j:4", "line 1: OP_STARTS_WITH_STR takes 0 operands, not 1"},
+      {"OP_BREAK d:1 j:0", "line 1: OP_BREAK takes 3 operands, not 2"},
+      {"OP_CALL_FUNCTION_EX b:0 b:1 d:0 b:0 r:00", "line 1: OP_CALL_FUNCTION_EX takes 9 raw bytes"},
+      // An opcode by number writes what it is given.
+      {"0xA3 d:1 d:2", nullptr},
+      // Layouts that depend on earlier operands are not counted.
+      {"OP_PUSH_TYPED_CONST w:12 w:2 f64:1", nullptr},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszText);
+    SAssembledCode code;
+    std::string error;
+    EXPECT_EQ(bAssemble(c.pszText, 600, &code, &error), c.pszError == nullptr);
+    if (c.pszError) {
+      EXPECT_EQ(error, c.pszError);
+    }
+  }
+}
+
+TEST(AssemblerTest, CodeAsTheHandlersReadItDisassemblesAndAssemblesBack) {
+  // Each string match reads no operand: the next opcode follows at once.
+  const std::vector<uint8_t> code = {202, 174, 175, 203, 4, 0, 0, 0, 0};
+  for (uint32_t nVersion : kVersions) {
+    SCOPED_TRACE(nVersion);
+    std::string text, error;
+    ASSERT_TRUE(bDisassemble(code, nVersion, &text, &error)) << error;
+    SAssembledCode again;
+    ASSERT_TRUE(bAssemble(text, nVersion, &again, &error)) << error << "\n" << text;
+    EXPECT_EQ(again.bytes, code) << text;
+  }
+}
+
 TEST(AssemblerTest, UnknownOperandsAndTruncatedCodeAreReported) {
   std::string text, error;
   EXPECT_FALSE(bDisassemble({7, 0}, 600, &text, &error));

@@ -47,7 +47,23 @@ inline const std::vector<SOperandLayout>& OperandLayouts() {
       {134, kTabAll, 0}, {135, kTabAll, 0}, {136, kTabAll, 0}, {137, kTabAll, 0}, {73, kTabAll, 0},
       {138, kTabAll, 0}, {139, kTabAll, 0}, {140, kTabAll, 0}, {141, kTabAll, 0}, {173, kTabAll, 0},
       {155, kTab7 | kTab8, 0}, {57, kTabAll, 0}, {166, kTabAll, 0}, {165, kTabAll, 0}, {180, kTabAll, 4},
-      {178, kTabAll, 4}, {181, kTabAll, 4}, {241, kTabAll, 2}, {247, kTabAll, 4},
+      {178, kTabAll, 4}, {181, kTabAll, 4},
+      // comparisons: general, integer, real and string forms, pushing or
+      // fused with the jump taken when false; chained; membership
+      {49, kTabAll, 0}, {50, kTabAll, 0}, {51, kTabAll, 0}, {52, kTabAll, 0}, {53, kTabAll, 0}, {54, kTabAll, 0},
+      {142, kTabAll, 0}, {143, kTabAll, 0}, {144, kTabAll, 0}, {145, kTabAll, 0}, {146, kTabAll, 0},
+      {147, kTabAll, 0}, {148, kTabAll, 0}, {149, kTabAll, 0}, {150, kTabAll, 0}, {151, kTabAll, 0},
+      {152, kTabAll, 0}, {153, kTabAll, 0}, {167, kTabAll, 0}, {168, kTabAll, 0}, {169, kTabAll, 0},
+      {170, kTabAll, 0}, {171, kTabAll, 0}, {172, kTabAll, 0}, {204, kTabAll, 4}, {205, kTabAll, 4},
+      {206, kTabAll, 4}, {207, kTabAll, 4}, {208, kTabAll, 4}, {209, kTabAll, 4}, {190, kTabAll, 4},
+      {191, kTabAll, 4}, {192, kTabAll, 4}, {193, kTabAll, 4}, {194, kTabAll, 4}, {195, kTabAll, 4},
+      {196, kTabAll, 4}, {197, kTabAll, 4}, {198, kTabAll, 4}, {199, kTabAll, 4}, {200, kTabAll, 4},
+      {201, kTabAll, 4}, {182, kTabAll, 4}, {183, kTabAll, 4}, {184, kTabAll, 4}, {185, kTabAll, 4},
+      {186, kTabAll, 4}, {187, kTabAll, 4}, {241, kTabAll, 2}, {247, kTabAll, 4},
+      // string matching: loose and very loose equality, starts with
+      {56, kTabAll, 0}, {133, kTabAll, 0}, {127, kTabAll, 0}, {174, kTabAll, 0}, {175, kTabAll, 0},
+      {202, kTabAll, 0}, {210, kTabAll, 4}, {211, kTabAll, 4}, {212, kTabAll, 4}, {188, kTabAll, 4},
+      {189, kTabAll, 4}, {203, kTabAll, 4},
       // element and member access, calls
       {33, kTabAll, 2}, {234, kTabAll, 1}, {235, kTabAll, 1}, {34, kTabAll, 1}, {236, kTabAll, 1},
       {35, kTabAll, 1}, {96, kTabAll, 1}, {97, kTabAll, 1}, {115, kTabBase | kTab7, 4}, {15, kTab7 | kTab8, 8},

@@ -179,8 +179,8 @@ TEST_F(ContextTreeTest, ResetAfterRunStopsSubContextsAndFreesHandles) {
   EXPECT_EQ(pSubChild->m_nState, kStateStopped);
   EXPECT_EQ(gFreedHandles, std::vector<int32_t>{12});
   EXPECT_TRUE(root.m_aHandles.empty());
-  EXPECT_EQ(root.m_nState, kStateRunning) << "a thread-ending state becomes running";
-  EXPECT_TRUE(root.m_bRun);
+  EXPECT_EQ(root.m_nState, kStateThreadEnding) << "a thread-ending state runs the releases as running, then comes back";
+  EXPECT_FALSE(root.m_bRun);
   EXPECT_EQ(root.m_pCurrentElement, &sWindow);
   EXPECT_EQ(root.m_nAliveMark.load(), kContextStopped);
   pSubChild->Release();

@@ -20,6 +20,8 @@ class CDatabaseDouble : public IDatabaseContext {
   bool bFailFirst = false;
   int nCursor = 0;
   int nEnds = 0;
+  int nExplicitEnds = 0;
+  int nAbandoned = 0;
   uint32_t nDirection = 0;
   uint32_t nOption = 0;
   std::u16string browsedKey;
@@ -63,6 +65,15 @@ class CDatabaseDouble : public IDatabaseContext {
     return nStep(0);
   }
   int nBrowseNext(uint32_t, uint32_t*, CExecContext*, CXError*) noexcept override { return nStep(nCursor + 1); }
+  bool bEndExplicitBrowse(const char16_t* pszFile, const char16_t*, CExecContext*, CXError*) noexcept override {
+    EXPECT_EQ(knownFile, pszFile);
+    ++nExplicitEnds;
+    return true;
+  }
+  void AbandonBrowse(int32_t nNumber) noexcept override {
+    EXPECT_EQ(nNumber, 7);
+    ++nAbandoned;
+  }
   bool bEndBrowse(int32_t nNumber, CExecContext*, CXError*) noexcept override {
     EXPECT_EQ(nNumber, 7);
     ++nEnds;
@@ -183,6 +194,30 @@ TEST_F(DataFileLoopTest, PreparedFormsPassBoundsConditionAndChosenKey) {
   database = CDatabaseDouble{};
   EXPECT_EQ(nRun(Loop(std::string(kFileAndKey) + "\nOP_PUSH_INT32 5", "OP_LOOP_NEXT b:4 j:@exit")), 3);
   EXPECT_EQ(database.bounds, (std::vector<int32_t>{-1, 5})) << "the value is the second bound";
+}
+
+TEST_F(DataFileLoopTest, ALoopEndsItsBrowseNormallyOrAbandonsIt) {
+  struct SCase {
+    const char* pszName;
+    std::string text;
+    int32_t nPasses;
+    int nExplicitEnds;
+    int nAbandoned;
+  } const cases[] = {
+      {"prepared browse to its end",
+       Loop(std::string(kFileAndKey) + "\nOP_PUSH_INT32 4\nOP_PUSH_INT32 9", "OP_LOOP_NEXT b:5 j:@exit"), 3, 1, 0},
+      {"browse by key to its end", Loop(kFileAndKey, "OP_LOOP_NEXT b:0 j:@exit"), 3, 0, 0},
+      {"left by a return", Loop(kFileAndKey, "OP_LOOP_NEXT b:0 j:@exit", "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE"), 1, 0,
+       1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    database = CDatabaseDouble{};
+    EXPECT_EQ(nRun(c.text), c.nPasses);
+    EXPECT_EQ(database.nExplicitEnds, c.nExplicitEnds);
+    EXPECT_EQ(database.nAbandoned, c.nAbandoned);
+    EXPECT_EQ(database.nEnds, 1) << "the browse record is freed in every case";
+  }
 }
 
 TEST_F(DataFileLoopTest, EqualBrowsePassesValueAndSearchOption) {

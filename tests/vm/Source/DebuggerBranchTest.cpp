@@ -55,6 +55,8 @@ class CProject final : public IProjectObject {
     analysis.push_back(pData ? "start+data" : "start");
   }
   void AnalysisEndRun(CExecContext*, SActionRequest*) noexcept override { analysis.push_back("end"); }
+  uint32_t nListenerBits() noexcept override { return 0; }
+  void ReportToListener(const SCodePosition&, const CXError&) noexcept override {}
   CDebugger debugger;
   uint32_t nAnalysis = 0;
   std::vector<std::string> analysis;

@@ -70,6 +70,11 @@ TEST_F(ExecutionLoopTest, CountedLoopSumsInEveryTable) {
     EXPECT_EQ(h.nLocalInt32(0), 11);
     EXPECT_EQ(h.context.nStackDepth(), 0u);
     EXPECT_TRUE(h.code->m_savedLoops.empty());
+    // The run's message frame gives the context its table back afterwards;
+    // the execution loop keeps the code's table.
+    h.code->SetPosition(0);
+    h.Execute();
+    EXPECT_EQ(h.nLocalInt32(0), 11);
     EXPECT_EQ(h.context.m_pOpcodeTable, pOpcodeTableForVersion(nVersion));
   }
 }

@@ -250,7 +250,7 @@ TEST_F(ForEachLoopTest, BreakAndEndLoopJumpFreeTheLoop) {
     OP_PUSH_INT32 2
     OP_EQ_INT
     OP_BRANCH_IF_FALSE @go_on
-    OP_BREAK d:1 j:@exit
+    OP_BREAK w:1 w:0 j:@exit
   go_on:)"));
   EXPECT_EQ(nRun(CIntCollection::kAssociative, {1, 2, 3}, broken), 12);
   const std::string ended = Loop(kForward, kDigits + std::string("\nOP_END_LOOP_JUMP @exit"));

@@ -63,7 +63,7 @@ TEST(SlotLoaderInterfaces, InterfacesAndDescriptionsAreCountedBySlots) {
     SOddStorage storage;
     const void* pAddress = c.bAddressIsObject ? c.pObject : storage.Put(c.pObject);
     CStackEntry slot{};
-    ASSERT_TRUE(bLoadRawValue(&slot, pAddress, c.nCode)) << c.nCode;
+    ASSERT_TRUE(bLoadRaw(&slot, pAddress, c.nCode)) << c.nCode;
     EXPECT_EQ(slot.nCode(), c.nCode);
     EXPECT_EQ(slot.pPointer(), c.pObject);
     EXPECT_EQ(slot.m_nOwns, 1);
@@ -77,7 +77,7 @@ TEST(SlotLoaderInterfaces, InterfacesAndDescriptionsAreCountedBySlots) {
   }
   // A null interface is held as such.
   CStackEntry slot{};
-  ASSERT_TRUE(bLoadRawValue(&slot, nullptr, 70));
+  ASSERT_TRUE(bLoadRaw(&slot, nullptr, 70));
   EXPECT_EQ(slot.pPointer(), nullptr);
   slot.Clear(nullptr);
 }
@@ -99,14 +99,14 @@ TEST(SlotLoaderInterfaces, AutomationObjectsBecomeHandlesOfTheBridge) {
   SOddStorage storage;
   storage.Put(static_cast<void*>(abObject));
   CStackEntry slot{};
-  ASSERT_TRUE(bLoadRawValue(&slot, storage.p(), 72));
+  ASSERT_TRUE(bLoadRaw(&slot, storage.p(), 72));
   EXPECT_EQ(slot.pPointer(), abObject);
   EXPECT_EQ(slot.m_nOwns, 1);
   slot.Clear(nullptr);
 
   CBridge bridge;
   SetAutomationHandles(&bridge);
-  ASSERT_TRUE(bLoadRawValue(&slot, storage.p(), 72));
+  ASSERT_TRUE(bLoadRaw(&slot, storage.p(), 72));
   EXPECT_EQ(slot.pPointer(), abObject + 1);
   CStackEntry copy{};
   copy.Duplicate(slot);
@@ -131,7 +131,7 @@ TEST(SlotLoaderInterfaces, ADeferredTextIsMadeOnceAndShared) {
   CText text;
   for (int i = 0; i < 2; ++i) {
     CStackEntry slot{};
-    ASSERT_TRUE(bLoadRawValue(&slot, &text, 58));
+    ASSERT_TRUE(bLoadRaw(&slot, &text, 58));
     EXPECT_EQ(slot.nCode(), 16);
     EXPECT_EQ(slot.m_nOwns, 1);
     EXPECT_EQ(std::u16string(static_cast<const CRefString*>(slot.pValue())->pszGet()), u"made");
@@ -142,10 +142,10 @@ TEST(SlotLoaderInterfaces, ADeferredTextIsMadeOnceAndShared) {
   EXPECT_EQ(text.m_nUseState, 1);
 }
 
-TEST(SlotLoaderPlain, MarkersCombinationsAndFirstWords) {
+TEST(SlotLoaderPlain, MarkersItemSetsAndFirstWords) {
   CStackEntry slot{};
   // The marker string: the byte 0xFF with its header flag.
-  ASSERT_TRUE(bLoadRawValue(&slot, nullptr, 51));
+  ASSERT_TRUE(bLoadRaw(&slot, nullptr, 51));
   const auto& marker = *static_cast<const CRefString*>(slot.pValue());
   EXPECT_EQ(slot.nCode(), 19);
   ASSERT_EQ(marker.nByteLength(), 1u);
@@ -153,15 +153,24 @@ TEST(SlotLoaderPlain, MarkersCombinationsAndFirstWords) {
   EXPECT_EQ(marker.nFlags() & 1u, 1u);
   slot.Clear(nullptr);
 
+  // An item set (136) is a counted object: the slot and its duplicate each
+  // hold a reference.
+  CCountedInterface itemSet;
   SOddStorage storage;
-  storage.Put(int32_t(0x2a));
-  ASSERT_TRUE(bLoadRawValue(&slot, storage.p(), 136));  // a combination keeps its value
+  storage.Put(static_cast<IValueInterface*>(&itemSet));
+  ASSERT_TRUE(bLoadRaw(&slot, storage.p(), 136));
   EXPECT_EQ(slot.nCode(), 136);
-  EXPECT_EQ(slot.Get<int32_t>(), 0x2a);
-  EXPECT_EQ(slot.m_nOwns, 0);
+  EXPECT_EQ(slot.m_nOwns, 1);
+  EXPECT_EQ(itemSet.nRefs, 2);
+  CStackEntry copy{};
+  copy.Duplicate(slot);
+  EXPECT_EQ(itemSet.nRefs, 3);
+  copy.Clear(nullptr);
+  slot.Clear(nullptr);
+  EXPECT_EQ(itemSet.nRefs, 1);
 
   const int32_t anObject[2] = {-7, 99};  // an object whose first element is the value
-  ASSERT_TRUE(bLoadRawValue(&slot, anObject, 64));
+  ASSERT_TRUE(bLoadRaw(&slot, anObject, 64));
   EXPECT_EQ(slot.nCode(), 8);
   EXPECT_EQ(slot.Get<int32_t>(), -7);
 }
@@ -173,14 +182,14 @@ TEST(SlotLoaderPlain, TypedValuesInStorageAndAtTheHeadOfObjects) {
   std::memcpy(storage.p(), static_cast<const void*>(&value), sizeof value);
   for (uint16_t nCode : {31, 73}) {
     CStackEntry slot{};
-    ASSERT_TRUE(bLoadRawValue(&slot, storage.p(), nCode)) << nCode;
+    ASSERT_TRUE(bLoadRaw(&slot, storage.p(), nCode)) << nCode;
     EXPECT_EQ(slot.nCode(), 8) << nCode;
     EXPECT_EQ(slot.Get<int32_t>(), 77) << nCode;
   }
   CStackEntry slot{};
-  ASSERT_TRUE(bLoadRawValue(&slot, &value, 82));
+  ASSERT_TRUE(bLoadRaw(&slot, &value, 82));
   EXPECT_EQ(slot.Get<int32_t>(), 77);
-  EXPECT_FALSE(bLoadRawValue(&slot, nullptr, 82));
+  EXPECT_FALSE(bLoadRaw(&slot, nullptr, 82));
 }
 
 class CSlotList final : public ISlotListElement {
@@ -205,6 +214,44 @@ class CSlotList final : public ISlotListElement {
   int32_t nRefs = 1;
 };
 
+// An element that stands for itself.
+class CSelfElement final : public CElementDefaults {
+ public:
+  explicit CSelfElement(int32_t nKind) : m_nKind(nKind) {}
+  void AddRef() noexcept override { ++nRefs; }
+  int32_t Release() noexcept override { return --nRefs; }
+  IElement* pGetValueElement() noexcept override { return nullptr; }
+  int32_t nGetElementKind() noexcept override { return m_nKind; }
+  IVariable* piGetVariable() noexcept override { return nullptr; }
+  int32_t nRefs = 1;
+
+ private:
+  int32_t m_nKind;
+};
+
+TEST(SlotLoaderLanguage, ObjectsThatStandForThemselvesAreHeldOrCounted) {
+  struct SCase {
+    int32_t nKind;
+    uint16_t nCode;
+    int32_t nOwns;
+  } const cases[] = {{kElementKindPlainObject, 135, 0}, {kElementKindCountedObject, 136, 1}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nKind);
+    CSelfElement element(c.nKind);
+    CElementValueRef ref(&element);
+    SOddStorage storage;
+    storage.Put(static_cast<IValueInterface*>(&ref));
+    CStackEntry slot{};
+    ASSERT_TRUE(bLoadRaw(&slot, storage.p(), 141));
+    EXPECT_EQ(slot.nCode(), c.nCode);
+    EXPECT_EQ(slot.m_nOwns, c.nOwns);
+    EXPECT_EQ(slot.pPointer(), static_cast<IValueInterface*>(&ref));
+    EXPECT_EQ(element.nRefs, 1 + c.nOwns);
+    if (slot.m_nOwns) slot.Clear(nullptr);
+    EXPECT_EQ(element.nRefs, 1);
+  }
+}
+
 // A language object: null is the null integer, a list of slots loads as
 // duplicates of them, any other element as its value.
 TEST(SlotLoaderLanguage, LanguageObjectsLoadAsWhatTheyAre) {
@@ -212,7 +259,7 @@ TEST(SlotLoaderLanguage, LanguageObjectsLoadAsWhatTheyAre) {
   SOddStorage empty;
   for (uint16_t nCode : {108, 141, 142, 143}) {
     slot.SetInt32(5);
-    ASSERT_TRUE(bLoadRawValue(&slot, empty.p(), nCode)) << nCode;
+    ASSERT_TRUE(bLoadRaw(&slot, empty.p(), nCode)) << nCode;
     EXPECT_EQ(slot.nCode(), 0x108) << nCode;
     EXPECT_EQ(slot.Get<int32_t>(), 0) << nCode;
   }
@@ -221,7 +268,7 @@ TEST(SlotLoaderLanguage, LanguageObjectsLoadAsWhatTheyAre) {
   CElementValueRef listRef(&list);
   SOddStorage storage;
   storage.Put(static_cast<IValueInterface*>(&listRef));
-  ASSERT_TRUE(bLoadRawValue(&slot, storage.p(), 108));
+  ASSERT_TRUE(bLoadRaw(&slot, storage.p(), 108));
   ASSERT_EQ(slot.nCode(), kSlotList);
   ASSERT_EQ(slot.Get<uint32_t>(4), 2u);
   const auto* pSlots = slot.Get<const CStackEntry*>();
@@ -237,7 +284,7 @@ TEST(SlotLoaderLanguage, LanguageObjectsLoadAsWhatTheyAre) {
   ASSERT_TRUE(CArray::bStoreInTypedValue(array.get(), &value, &array.context, &array.error));
   std::memcpy(storage.p(), value.pData(), sizeof(void*));
   CXError error;
-  ASSERT_TRUE(bLoadRawValue(&slot, storage.p(), 108, nullptr, &error));
+  ASSERT_TRUE(bLoadRaw(&slot, storage.p(), 108, nullptr, &error));
   EXPECT_EQ(slot.nCode(), kVtDynamicArray);
   EXPECT_EQ(slot.pPointer(), array.get());
   slot.Clear(nullptr);
@@ -249,7 +296,7 @@ TEST(SlotLoaderLanguage, LanguageObjectsLoadAsWhatTheyAre) {
   CVariable* pVariable = pAllocVariable(CValueType(kTypeInt32, 0), abStorage, nullptr, 0);
   CElementValueRef variableRef(static_cast<IElement*>(pVariable));
   storage.Put(static_cast<IValueInterface*>(&variableRef));
-  ASSERT_TRUE(bLoadRawValue(&slot, storage.p(), 108, nullptr, &error));
+  ASSERT_TRUE(bLoadRaw(&slot, storage.p(), 108, nullptr, &error));
   EXPECT_EQ(slot.nCode(), kTypeInt32);
   EXPECT_EQ(slot.Get<int32_t>(), 31);
   EXPECT_EQ(pVariable->nRefCount(), 1);

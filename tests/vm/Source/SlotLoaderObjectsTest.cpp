@@ -48,7 +48,7 @@ TEST_F(SlotLoaderObjects, ClassInstanceSlotsHoldTheirOwnCount) {
   SOddStorage storage;
   storage.Put(m_pInstance);
   CStackEntry slot{};
-  ASSERT_TRUE(bLoadRawValue(&slot, storage.p(), 37));
+  ASSERT_TRUE(bLoadRaw(&slot, storage.p(), 37));
   EXPECT_EQ(slot.nCode(), 37);
   EXPECT_EQ(slot.m_nOwns, 1);
   CMemberTable* pLink = nullptr;
@@ -66,12 +66,12 @@ TEST_F(SlotLoaderObjects, ClassInstanceSlotsHoldTheirOwnCount) {
 
   // A null instance is an empty reference; a null address is refused.
   SOddStorage empty;
-  ASSERT_TRUE(bLoadRawValue(&slot, empty.p(), 37));
+  ASSERT_TRUE(bLoadRaw(&slot, empty.p(), 37));
   EXPECT_EQ(slot.nCode(), 37);
   EXPECT_EQ(slot.m_nOwns, 0);
   EXPECT_EQ(slot.pPointer(), nullptr);
   slot.SetInt32(5);
-  EXPECT_FALSE(bLoadRawValue(&slot, nullptr, 37));
+  EXPECT_FALSE(bLoadRaw(&slot, nullptr, 37));
   EXPECT_EQ(slot.nCode(), 8);
 
   // Declared as an instance of the class, the missing storage is an error
@@ -79,7 +79,7 @@ TEST_F(SlotLoaderObjects, ClassInstanceSlotsHoldTheirOwnCount) {
   CValueType declared(37, 0);
   declared.SetObject(m_pClass);
   CXError error;
-  EXPECT_FALSE(bLoadRawValue(&slot, nullptr, 37, &declared, &error));
+  EXPECT_FALSE(bLoadRaw(&slot, nullptr, 37, &declared, &error));
   EXPECT_EQ(error.nCode, 2414);
   if (error.pszMessage) {
     EXPECT_NE(std::u16string(error.pszMessage).find(u"Point"), std::u16string::npos);
@@ -94,7 +94,7 @@ TEST_F(SlotLoaderObjects, ObjectReferenceOfAValue) {
   SOddStorage storage;
   std::memcpy(storage.p(), value.pData(), sizeof(void*));
   CStackEntry slot{};
-  ASSERT_TRUE(bLoadRawValue(&slot, storage.p(), 0x16f));  // 111 with the null bit
+  ASSERT_TRUE(bLoadRaw(&slot, storage.p(), 0x16f));  // 111 with the null bit
   EXPECT_EQ(slot.nKind(), 111);
   EXPECT_TRUE(slot.bIsNull());
   EXPECT_EQ(pEntryInstance(slot), m_pInstance);
@@ -103,7 +103,7 @@ TEST_F(SlotLoaderObjects, ObjectReferenceOfAValue) {
   EXPECT_EQ(m_pInstance->nObjectCount(), nBefore);
 
   SOddStorage empty;
-  ASSERT_TRUE(bLoadRawValue(&slot, empty.p(), 111));
+  ASSERT_TRUE(bLoadRaw(&slot, empty.p(), 111));
   EXPECT_EQ(slot.nCode(), 111);
   EXPECT_EQ(slot.m_nOwns, 0);
   EXPECT_EQ(pEntryInstance(slot), nullptr);
@@ -116,7 +116,7 @@ TEST(SlotLoaderStructures, InlineStructuresAndReferencesByTheirSourceType) {
   CStackEntry slot{};
 
   // Inline: the data address, the value type with its own description count.
-  ASSERT_TRUE(bLoadRawValue(&slot, abBlock, 36, &inlineType));
+  ASSERT_TRUE(bLoadRaw(&slot, abBlock, 36, &inlineType));
   EXPECT_EQ(slot.nCode(), 36);
   EXPECT_EQ(slot.pPointer(), abBlock);
   EXPECT_EQ(slot.m_type.pObject(), inlineType.pObject());
@@ -127,7 +127,7 @@ TEST(SlotLoaderStructures, InlineStructuresAndReferencesByTheirSourceType) {
   CStructRef* pReference = CStructRef::pFind(abBlock, pScope);
   ASSERT_NE(pReference, nullptr);
   SOddStorage storage;
-  ASSERT_TRUE(bLoadRawValue(&slot, storage.Put(pReference), 36, &byReference));
+  ASSERT_TRUE(bLoadRaw(&slot, storage.Put(pReference), 36, &byReference));
   EXPECT_EQ(slot.nCode(), kVtDynamicStructure);
   EXPECT_EQ(slot.pPointer(), pReference);
   EXPECT_EQ(slot.m_nOwns, 1);
@@ -138,7 +138,7 @@ TEST(SlotLoaderStructures, InlineStructuresAndReferencesByTheirSourceType) {
 
   // A null reference: no value, nothing owned.
   SOddStorage empty;
-  ASSERT_TRUE(bLoadRawValue(&slot, empty.p(), 36, &byReference));
+  ASSERT_TRUE(bLoadRaw(&slot, empty.p(), 36, &byReference));
   EXPECT_EQ(slot.nCode(), kVtDynamicStructure);
   EXPECT_EQ(slot.pPointer(), nullptr);
   EXPECT_EQ(slot.Get<uint32_t>(4), 0u);
@@ -146,7 +146,7 @@ TEST(SlotLoaderStructures, InlineStructuresAndReferencesByTheirSourceType) {
 
   // Without a structure source type the load is refused.
   slot.SetInt32(3);
-  EXPECT_FALSE(bLoadRawValue(&slot, abBlock, 36));
+  EXPECT_FALSE(bLoadRaw(&slot, abBlock, 36));
   EXPECT_EQ(slot.Get<int32_t>(), 3);
 
   inlineType.Release();
@@ -159,7 +159,7 @@ TEST(SlotLoaderStructures, CodesWithoutLoaderAreRefused) {
   for (uint16_t nCode : {62, 113, 29}) {
     CStackEntry slot{};
     slot.SetInt32(9);
-    EXPECT_FALSE(bLoadRawValue(&slot, abStorage, nCode)) << nCode;
+    EXPECT_FALSE(bLoadRaw(&slot, abStorage, nCode)) << nCode;
     EXPECT_EQ(slot.Get<int32_t>(), 9) << nCode;
   }
 }

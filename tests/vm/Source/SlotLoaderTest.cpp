@@ -61,7 +61,7 @@ TEST(SlotLoaderTest, TextFormsBecomeNewOrSharedStrings) {
     uint8_t* p = c.bytes.empty() ? storage.Put(c.pPointer) : storage.p();
     if (!c.bytes.empty()) std::memcpy(p, c.bytes.data(), c.bytes.size());
     CStackEntry slot{};
-    ASSERT_TRUE(bLoadRawValue(&slot, p, c.nTypeWord, c.source.nCode() ? &c.source : nullptr)) << c.pszName;
+    ASSERT_TRUE(bLoadRaw(&slot, p, c.nTypeWord, c.source.nCode() ? &c.source : nullptr)) << c.pszName;
     EXPECT_EQ(slot.nCode(), c.nCode) << c.pszName;
     EXPECT_EQ(slot.m_nOwns, 1) << c.pszName;
     if (c.pszAnsi) {
@@ -79,16 +79,16 @@ TEST(SlotLoaderTest, CodePageTextAndEightBitDatesAndTimes) {
   ansi.nAssignAnsi("caf\xe9", 4);
   SOddStorage handle;
   CStackEntry slot{};
-  ASSERT_TRUE(bLoadRawValue(&slot, handle.Put(ansi), 134));
+  ASSERT_TRUE(bLoadRaw(&slot, handle.Put(ansi), 134));
   EXPECT_EQ(slot.nCode(), 16);
   EXPECT_EQ(WideOf(slot), u"caf\u00e9");
   slot.Clear(nullptr);
 
   // Dates keep 8 characters and times 9, each followed by a zero byte.
-  ASSERT_TRUE(bLoadRawValue(&slot, "2026122199", 128));
+  ASSERT_TRUE(bLoadRaw(&slot, "2026122199", 128));
   EXPECT_EQ(slot.nCode(), 128);
   EXPECT_STREQ(reinterpret_cast<const char*>(slot.m_abValue), "20261221");
-  ASSERT_TRUE(bLoadRawValue(&slot, "1230", 0x181));
+  ASSERT_TRUE(bLoadRaw(&slot, "1230", 0x181));
   EXPECT_EQ(slot.nCode(), 0x181);
   EXPECT_STREQ(reinterpret_cast<const char*>(slot.m_abValue), "1230");
   EXPECT_EQ(slot.m_nOwns, 0);
@@ -102,7 +102,7 @@ TEST(SlotLoaderTest, ArraysByTheirSourceType) {
   SOddStorage storage;
   const CValueType dynamic(kVtDynamicArray, 0);
   CStackEntry slot{};
-  ASSERT_TRUE(bLoadRawValue(&slot, storage.Put(pArray), 34, &dynamic));
+  ASSERT_TRUE(bLoadRaw(&slot, storage.Put(pArray), 34, &dynamic));
   EXPECT_EQ(slot.nCode(), kVtDynamicArray);
   EXPECT_EQ(slot.pPointer(), pArray);
   slot.Clear(nullptr);
@@ -112,14 +112,14 @@ TEST(SlotLoaderTest, ArraysByTheirSourceType) {
   alignas(8) uint8_t abStorage[8] = {};
   CVariable* pVariable = pAllocVariable(CValueType(8, 0), abStorage, nullptr, 0);
   ASSERT_NE(pVariable, nullptr);
-  ASSERT_TRUE(bLoadRawValue(&slot, storage.Put(pVariable), 138));
+  ASSERT_TRUE(bLoadRaw(&slot, storage.Put(pVariable), 138));
   EXPECT_EQ(slot.nCode(), kSlotVariableRef);
   slot.Clear(nullptr);
   pVariable->Release();
 
   // A 34 source: the declaration without a value.
   const CValueType declared(34, 0);
-  ASSERT_TRUE(bLoadRawValue(&slot, storage.p(), 34, &declared));
+  ASSERT_TRUE(bLoadRaw(&slot, storage.p(), 34, &declared));
   EXPECT_EQ(slot.nCode(), 34);
   EXPECT_EQ(slot.pPointer(), nullptr);
   slot.Clear(nullptr);
@@ -127,8 +127,8 @@ TEST(SlotLoaderTest, ArraysByTheirSourceType) {
   // Without a source type, or for a code that has no loader, the slot is
   // left as it was.
   slot.SetInt32(7);
-  EXPECT_FALSE(bLoadRawValue(&slot, storage.p(), 34));
-  EXPECT_FALSE(bLoadRawValue(&slot, storage.p(), 29));
+  EXPECT_FALSE(bLoadRaw(&slot, storage.p(), 34));
+  EXPECT_FALSE(bLoadRaw(&slot, storage.p(), 29));
   EXPECT_EQ(slot.nCode(), 8);
   EXPECT_EQ(slot.Get<int32_t>(), 7);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // A project object for the context tests: it answers with the debugger
 // link and main context it is given; no description, no analysis.
+#include <vector>
+
+#include "common/errors/CXError.h"
 #include "vm/Source/ProjectLink.h"
 
 namespace sourcetest {
@@ -15,8 +18,21 @@ class CTestProject final : public IProjectObject {
   uint32_t nAnalysisFlags() noexcept override { return 0; }
   void AnalysisStartRun(CExecContext*, SActionRequest*, void*) noexcept override {}
   void AnalysisEndRun(CExecContext*, SActionRequest*) noexcept override {}
+  uint32_t nListenerBits() noexcept override { return nListening; }
+  void ReportToListener(const SCodePosition& position, const CXError& error) noexcept override {
+    reports.push_back({error.nCode, error.nLevel, position.nLine});
+  }
+  // What the listener received: error number, level and line.
+  struct SReport {
+    int32_t nCode;
+    int32_t nLevel;
+    int32_t nLine;
+    bool operator==(const SReport&) const = default;
+  };
   CDebuggerLink* pDebugger = nullptr;
   CExecContext* pMain = nullptr;
+  uint32_t nListening = 0;
+  std::vector<SReport> reports;
 };
 
 }  // namespace sourcetest

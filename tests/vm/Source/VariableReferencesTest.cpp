@@ -475,7 +475,14 @@ TEST_F(InstanceReferencesTest, LocalBecomesTheCurrentObject) {
     CInterpreterHarness h;
     h.AddObjectLocal(nCode, pInstance);
     Prepare(h, "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_LOCAL_TO_CURRENT_OBJECT 0\nOP_RETURN");
+    // A run from outside leaves no current object behind: its message
+    // frame releases the one the code set.
     ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+    EXPECT_EQ(pInstance->nObjectCount(), 1);
+    h.code->SetPosition(0);
+    h.Execute();
+    ASSERT_EQ(h.context.m_nState, kStateRunning) << gRaised.nCode;
     EXPECT_EQ(h.context.m_CurrentObject.nKind, uint32_t(kHolderInstanceReference));
     EXPECT_EQ(h.context.m_CurrentObject.pObject, pInstance);
     EXPECT_EQ(pInstance->nObjectCount(), 2) << "the holder keeps one reference, the replaced one was released";

@@ -145,7 +145,7 @@ TEST_F(VariableSetupTest, VariantInStorageLoadsAsACopyOrReportsTheFailure) {
   InstallAutomationSupport(&automation);
   CStackEntry slot{};
   slot.SetEmpty();
-  ASSERT_TRUE(bLoadRawValue(&slot, abStorage + 1, 71));
+  ASSERT_TRUE(bLoadRaw(&slot, abStorage + 1, 71));
   EXPECT_EQ(slot.nCode(), 71);
   EXPECT_EQ(slot.m_nOwns, 1);
   const auto* pCopy = static_cast<const SVariant*>(slot.pPointer());
@@ -162,7 +162,7 @@ TEST_F(VariableSetupTest, VariantInStorageLoadsAsACopyOrReportsTheFailure) {
     CXError error;
     CStackEntry refused{};
     refused.SetEmpty();
-    EXPECT_FALSE(bLoadRawValue(&refused, abStorage + 1, 71, nullptr, &error));
+    EXPECT_FALSE(bLoadRaw(&refused, abStorage + 1, 71, nullptr, &error));
     EXPECT_EQ(error.nCode, 2211);
     EXPECT_EQ(refused.nCode(), 0);
   }

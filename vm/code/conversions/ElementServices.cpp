@@ -26,11 +26,13 @@ void AddRefElementSlot(CStackEntry* pEntry) noexcept {
 }
 const SStackObjectKind kElementSlotKind = {ReleaseElementSlot, AddRefElementSlot, nullptr};
 
-void RegisterElementSlots() {
+bool bRegisterElementSlots() {
   for (uint16_t nCode : {kSlotValueObjectOf, kSlotValueObjectOfToo, kSlotElement, kSlotElementValue, kSlotOwnedValue,
                          kSlotElementMember})
     RegisterStackObjectKind(nCode, &kElementSlotKind);
+  return true;
 }
+[[maybe_unused]] const bool gbElementSlotsRegistered = bRegisterElementSlots();
 
 }  // namespace
 
@@ -99,7 +101,5 @@ IElementServices& ElementServices() noexcept {
 }
 
 void SetElementSlot(CStackEntry* pSlot, uint16_t nCode, void* pElement) noexcept {
-  static const bool bRegistered = (RegisterElementSlots(), true);
-  (void)bRegistered;
   pSlot->SetRaw(nCode, &pElement, sizeof pElement, 1);
 }

@@ -47,13 +47,14 @@ int nRefuseForm(CExecContext*, CStackEntry* pSlot, uint16_t nTo, CXError* pError
   return kPrepareFailed;
 }
 
-// Slots of code 125 own their native argument block.
+// Slots of code 125 own their native argument block: a duplicate does not
+// hold it.
 void ReleaseNativeBlockSlot(CStackEntry* pEntry, CExecContext*) noexcept {
   FreeNativeArguments(pEntry->Get<uint8_t*>());
   pEntry->Put<uint8_t*>(nullptr);
 }
-void AddRefNativeBlockSlot(CStackEntry*) noexcept {}
-const SStackObjectKind kNativeBlockKind = {ReleaseNativeBlockSlot, AddRefNativeBlockSlot, nullptr};
+const SStackObjectKind kNativeBlockKind = {ReleaseNativeBlockSlot, nullptr, nullptr};
+[[maybe_unused]] const bool gbNativeBlockRegistered = (RegisterStackObjectKind(kSlotNativeBlock, &kNativeBlockKind), true);
 
 // 76: the slot's text (16 or 19) becomes a copy of its own, kept alive by
 // the context until its temporaries are released.
@@ -75,8 +76,6 @@ int nToPrivateCopy(CExecContext* pContext, CStackEntry* pSlot, CXError* pError) 
 // A text, or the values of a list or an array, as a native argument block
 // in the slot.
 int nToNativeBlock(CExecContext* pContext, CStackEntry* pSlot, uint16_t nElementType, CXError* pError) {
-  static const bool bRegistered = (RegisterStackObjectKind(kSlotNativeBlock, &kNativeBlockKind), true);
-  (void)bRegistered;
   const CStackEntry* pItems = pSlot;
   uint32_t nItems = 1;
   std::vector<CStackEntry> values;

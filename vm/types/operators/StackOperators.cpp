@@ -302,8 +302,10 @@ int nRunArithmetic(CExecContext* pContext, PFN_Arithmetic pOperation, const char
     uint32_t nScratch = 0;
     const int nCode = pOperation(a.pValue(), a.nKind(), b.pValue(), b.nKind(), result.pValue(), &nType,
                                  nOperationFlags(pContext) | nOptions, &nScratch);
-    if (nCode == 0) {
+    if (nCode < kResultFirstFailure) {
+      // A warning still produced the value; the warning is left in the error.
       StoreResult(result, nType, pOut);
+      if (nCode != 0) ReportOperatorError(pContext, pError, pszOperator, nCode, a.m_type, &a, b.m_type, &b);
       return 1;
     }
     if (pfnRefused && pfnRefused(a, b, pOut)) return 1;

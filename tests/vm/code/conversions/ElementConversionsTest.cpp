@@ -350,8 +350,6 @@ TEST_F(ElementConversionsTest, ParametersOfElementKinds) {
     if (c.code == (kTypeInt32 | kTypeNullBit)) {
       EXPECT_EQ(slot.m_nOwns, 0);
     }
-    // Value-object slots have no release of their own yet: give its reference back here.
-    if (c.code == kSlotValueObject) services.Release(slot.pPointer());
     slot.Clear(&m_context);
   }
   CXError missing;

@@ -1,0 +1,73 @@
+// Warnings and the other special levels (0x10001-0x10006, 0x20001) that an
+// operation leaves in an error object: they are never raised; the project's
+// event listener receives them at the current position when it subscribed
+// to the level's bit, a level of 0x10005 once per position.
+#include "common/errors/CXError.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/Source/RunningCode.h"
+
+namespace {
+
+struct SLevelBit {
+  int32_t nLevel;
+  uint32_t nBit;
+};
+constexpr SLevelBit kListenerBits[] = {
+    {0x10001, kListenWarnings},  {0x10002, kListenWarnings2}, {0x10003, kListenWarnings3},
+    {0x10004, kListenWarnings4}, {0x10005, kListenWarnings},  {0x10006, kListenWarnings2},
+    {0x20001, kListenSpecial},
+};
+constexpr int32_t kLevelOncePerPosition = 0x10005;
+
+uint32_t nListenerBit(int32_t nLevel) noexcept {
+  for (const SLevelBit& entry : kListenerBits)
+    if (entry.nLevel == nLevel) return entry.nBit;
+  return 0;
+}
+
+IProjectObject* pProjectOf(const CExecContext* p) noexcept {
+  return p->m_pProjectLink ? p->m_pProjectLink->pProject : nullptr;
+}
+
+SCodePosition CurrentPosition(const CExecContext* p) noexcept {
+  SCodePosition position;
+  if (const CRunningCode* pCode = p->m_pCodeInstance) {
+    position.pBlock = pCode->m_pBlock;
+    const uint16_t nLine = pCode->nCurrentLine();
+    position.nLine = nLine == kNoLine ? -1 : int32_t(nLine);
+  }
+  return position;
+}
+
+// Whether {code, code block, line} is new to the virtual machine's record of
+// reported positions (added when bRecord is set).
+bool bFirstAtPosition(const SCodePosition& position, uint32_t nCode, bool bRecord) noexcept {
+  const auto pfnFirst = InterpreterHooks().bFirstAtPosition;
+  return !pfnFirst || pfnFirst(position.pBlock, nCode, position.nLine, bRecord);
+}
+
+}  // namespace
+
+bool bIsSpecialLevel(int32_t nLevel) noexcept { return nListenerBit(nLevel) != 0; }
+
+void CExecContext::HandleSpecialLevel(CXError* pError) noexcept {
+  const uint32_t nBit = nListenerBit(pError->nLevel);
+  if (!nBit) return;
+  const SCodePosition position = CurrentPosition(this);
+  IProjectObject* pProject = pProjectOf(this);
+  const bool bOnce = pError->nLevel == kLevelOncePerPosition;
+  if (pProject && (pProject->nListenerBits() & nBit) == nBit &&
+      (!bOnce || bFirstAtPosition(position, uint32_t(pError->nCode), true))) {
+    AddPositionInfo(pError);
+    pProject->ReportToListener(position, *pError);
+  }
+  pError->Reset();
+}
+
+bool CExecContext::bListensAtPosition(uint32_t nListenerBit, uint32_t nCode) noexcept {
+  IProjectObject* pProject = pProjectOf(this);
+  return pProject && (pProject->nListenerBits() & nListenerBit) == nListenerBit &&
+         bFirstAtPosition(CurrentPosition(this), nCode, false);
+}
