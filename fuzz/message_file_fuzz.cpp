@@ -5,16 +5,35 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "common/text/Utf8.h"
 #include "platform/DevicePaths.h"
 #include "vm/startup/messages/MessageFileReader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The file lives on the device (its root folder on the host).
+namespace {
+
+// The file lives on the device (its root folder on the host); it goes when
+// the run ends.
+const std::string& Name() {
   static const std::string name = "kp_message_file_fuzz_" + std::to_string(getpid()) + ".kmf";
-  static const std::string hostPath = platform::DeviceRoot() + "/" + name;
+  return name;
+}
+const std::string& HostPath() {
+  static const std::string path = platform::DeviceRoot() + "/" + Name();
+  return path;
+}
+void RemoveFile() { std::remove(HostPath().c_str()); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& name = Name();
+  const std::string& hostPath = HostPath();
+  // Registered after the names exist, so it runs before they are destroyed.
+  static const bool registered = (std::atexit(RemoveFile), true);
+  (void)registered;
   FILE* file = std::fopen(hostPath.c_str(), "wb");
   if (!file) return 0;
   std::fwrite(data, 1, size, file);
