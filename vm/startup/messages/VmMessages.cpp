@@ -7,7 +7,9 @@
 
 #include "common/component/MessageTextCodec.h"
 #include "common/component/ProtocolRecords.h"
+#include "common/errors/MessageFormat.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/strings/CRefString.h"
 #include "common/errors/VmErrorTable.h"
 #include "common/text/Utf8.h"
 #include "vm/startup/components/ComponentManager.h"
@@ -91,6 +93,49 @@ void InstallVmMessages() noexcept { SetVmModuleInfo(&kVmModule); }
 bool bVmMessageText(uint32_t number, std::u16string& text) {
   if (CMessageFileReader* reader = pReader(Translation().path); reader && reader->bGetText(number, text)) return true;
   return bGetModuleMessage(&kVmModule, number, text);
+}
+
+bool bVmMessageText(uint32_t number, CRefString* text) noexcept {
+  if (!text) return false;
+  text->Release();
+  try {
+    std::u16string found;
+    return bVmMessageText(number, found) && text->nAssignWide(found.c_str(), int32_t(found.size())) == 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+int32_t nFormatText(const char16_t* format, std::u16string& text, va_list inserts) noexcept {
+  try {
+    text = format ? FormatMessageInserts(format, inserts) : std::u16string();
+    return int32_t(text.size());
+  } catch (...) {
+    text.clear();
+    return 0;
+  }
+}
+
+bool bFormatVmMessageV(uint32_t number, std::u16string& text, va_list inserts) noexcept {
+  try {
+    std::u16string format;
+    if (!bVmMessageText(number, format)) {
+      text.clear();
+      return false;
+    }
+    nFormatText(format.c_str(), text, inserts);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool bFormatVmMessage(uint32_t number, std::u16string& text, ...) noexcept {
+  va_list inserts;
+  va_start(inserts, text);
+  const bool found = bFormatVmMessageV(number, text, inserts);
+  va_end(inserts);
+  return found;
 }
 
 uint32_t nVmMessageText(uint32_t number, char16_t* buffer, uint32_t length) noexcept {

@@ -4,10 +4,13 @@
 // the nation of the run, the three message commands of its
 // CommandeComposante and the message callback it hands to components.
 // Process-wide; changed only on the project's thread.
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
 #include "common/component/MessageTable.h"
+
+class CRefString;
 
 // The machine's own table (built at first use).
 const CMessageTable& VmMessageTable() noexcept;
@@ -20,6 +23,14 @@ void InstallVmMessages() noexcept;
 uint32_t nVmMessageText(uint32_t number, char16_t* buffer, uint32_t length) noexcept;
 // The same into a heap text; false when the number is found nowhere.
 bool bVmMessageText(uint32_t number, std::u16string& text);
+// The same into a reference-counted string.
+bool bVmMessageText(uint32_t number, CRefString* text) noexcept;
+// The message used as a format with numbered inserts (%1, %2!d! ...), one
+// word per insert; false when the number is found nowhere.
+bool bFormatVmMessage(uint32_t number, std::u16string& text, ...) noexcept;
+bool bFormatVmMessageV(uint32_t number, std::u16string& text, va_list inserts) noexcept;
+// A given text formatted the same way; its length in characters.
+int32_t nFormatText(const char16_t* format, std::u16string& text, va_list inserts) noexcept;
 
 // The translation file of the machine's own texts (CommandeComposante 1):
 // the open reader is dropped; null or "" clears the path.

@@ -5,6 +5,7 @@
 #include "common/component/ProtocolRecords.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/strings/CRefString.h"
 #include "vm/startup/messages/VmMessages.h"
 
 namespace {
@@ -49,6 +50,19 @@ TEST_F(VmMessages, TheTranslationPathIsSetAndCleared) {
   EXPECT_GT(Query(33005, buffer, 64), 0u) << "an unreadable file falls back to the table";
   EXPECT_EQ(nVmComponentCommand(kCommandManagerText, reinterpret_cast<uintptr_t>(u"")), 1);
   EXPECT_TRUE(VmTranslationPath().empty());
+}
+
+TEST_F(VmMessages, FormatsMessagesWithNumberedInserts) {
+  std::u16string text = u"old";
+  ASSERT_TRUE(bFormatVmMessage(33013, text, u"kv200zrm", u"Kelvara Windows CE ARM"));
+  EXPECT_EQ(text, u"Le composant <kv200zrm> n'est pas disponible sur la plateforme Kelvara Windows CE ARM.");
+  EXPECT_FALSE(bFormatVmMessage(1, text));
+  EXPECT_TRUE(text.empty());
+  CRefString shared;
+  ASSERT_TRUE(bVmMessageText(33007, &shared));
+  EXPECT_EQ(std::u16string(shared.pszGet()), u"La liste des biblioth\u00E8ques est invalide.");
+  EXPECT_FALSE(bVmMessageText(1, &shared));
+  EXPECT_TRUE(shared.bIsNull());
 }
 
 TEST_F(VmMessages, ErrorsOfTheMachineCarryTheirTexts) {
