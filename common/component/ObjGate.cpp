@@ -103,9 +103,9 @@ bool bInitObjGate(IComponentManager* manager, CXError* error) noexcept {
   // as bound afterwards.
   if (binding.calls++ > 0) return binding.gate != nullptr;
   if (!manager) return false;
-  binding.gate = static_cast<IObjGate*>(manager->pCreateObject(kClassObjGate, kControlsComponent, u"ObjGate", error));
+  binding.gate = static_cast<IObjGate*>(manager->pclCreateObject(kClassObjGate, kControlsComponent, u"ObjGate", error));
   if (!binding.gate) return false;
-  if (bCheckControlsGate(manager, error, manager->pComponentModule(kControlsComponent, error))) return true;
+  if (bCheckControlsGate(manager, error, manager->hGetModule(kControlsComponent, error))) return true;
   binding.gate->Delete();
   binding.gate = nullptr;
   return false;

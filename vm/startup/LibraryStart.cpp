@@ -49,3 +49,44 @@ __attribute__((constructor)) void BindLibraryServices() {
 }
 
 }  // namespace
+
+// ---- library start and stop ----
+
+#include <unistd.h>
+
+#include "vm/code/containers/ContainerArena.h"
+#include "vm/startup/components/VmExports.h"
+#include "vm/startup/components/VmServices.h"
+#include "vm/startup/library/TimerSource.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/messages/VmMessages.h"
+#include "vm/types/pools/ThreadPools.h"
+
+namespace {
+bool gbLibraryStarted = false;
+long gnPageSize = 0;
+}  // namespace
+
+KP_EXPORT bool bInitLibrary(void* module) noexcept {
+  if (gbLibraryStarted) return true;
+  SetVmService(kVmServiceStringAllocator, reinterpret_cast<uintptr_t>(&VmStringAllocator()));
+  SetVmService(kVmServiceTextService, reinterpret_cast<uintptr_t>(pTextService()));
+  gnPageSize = sysconf(_SC_PAGESIZE);
+  gbLibraryStarted = true;
+  pGetThreadPools();     // the starting thread's pools
+  VmContainerArena();    // the 4 MB arena, reserved now
+  StartTimerSource();
+  InstallVmMessages();
+  CVM::Publish(new (std::nothrow) CVM(module));
+  return true;
+}
+
+KP_EXPORT void TermLibrary() noexcept {
+  if (!gbLibraryStarted) return;
+  delete CVM::pGet();
+  CVM::Publish(nullptr);
+  ReleaseVmMessages();
+  gbLibraryStarted = false;
+  FreeThreadPools();
+  ResetVmServices();
+}

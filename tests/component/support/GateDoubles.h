@@ -50,7 +50,8 @@ class FakeGate final : public IObjGate {
 // A component manager that hands out one gate.
 class FakeManager final : public IComponentManager {
  public:
-  void* pCreateObject(uint32_t classId, uint32_t componentNumber, const char16_t* name,
+  using IComponentManager::pclCreateObject;
+  void* pclCreateObject(uint32_t classId, uint32_t componentNumber, const char16_t* name,
                       CXError* error) noexcept override {
     ++creates;
     askedClass = classId;
@@ -59,7 +60,7 @@ class FakeManager final : public IComponentManager {
     if (!gate && error) error->nLevel = kErrorLevelError;
     return static_cast<IObjGate*>(gate);
   }
-  platform::ModuleHandle pComponentModule(uint32_t, CXError*) noexcept override { return nullptr; }
+  platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
 
   FakeGate* gate = nullptr;
   int creates = 0;

@@ -1,0 +1,144 @@
+// kp200vm.so loaded the way a launcher loads it: by name, then driven only
+// through its exports.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/component/ComponentBase.h"
+#include "common/component/ComponentGlue.h"
+#include "common/component/ComponentManager.h"
+#include "common/component/ProtocolRecords.h"
+#include "common/text/Utf8.h"
+#include "tests/component/managed/ManagedProbe.h"
+#include "tests/vm/startup/support/StartupBytes.h"
+
+namespace {
+
+using QueryFn = void* (*)(uint32_t, uintptr_t, uintptr_t) noexcept;
+struct SByteBuffer {
+  const void* operations;
+  const uint8_t* data;
+  uint32_t size;
+};
+
+class VmLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_vm = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_vm, nullptr) << dlerror();
+    execution = reinterpret_cast<ExecutionFn>(dlsym(m_vm, "Execution"));
+    query = reinterpret_cast<QueryFn>(dlsym(m_vm, "pQueryProxy"));
+    info = reinterpret_cast<InfoComposanteFn>(dlsym(m_vm, "InfoComposante"));
+    command = reinterpret_cast<CommandeComposanteFn>(dlsym(m_vm, "CommandeComposante"));
+    ASSERT_TRUE(execution && query && info && command);
+  }
+  void TearDown() override { dlclose(m_vm); }
+
+  template <class F>
+  F Export(const char* name) {
+    return reinterpret_cast<F>(dlsym(m_vm, name));
+  }
+
+  void* m_vm = nullptr;
+  ExecutionFn execution = nullptr;
+  QueryFn query = nullptr;
+  InfoComposanteFn info = nullptr;
+  CommandeComposanteFn command = nullptr;
+};
+
+TEST_F(VmLibrary, StartsWithItsObjectAndServices) {
+  EXPECT_NE(query(1, 0, 0), nullptr) << "the one virtual-machine object exists";
+  EXPECT_EQ(execution(3053, 1, 0), 6u);
+  EXPECT_EQ(execution(3053, 2, 0), 12u);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(execution(3053, 3, 0))), u"Kelvara");
+  EXPECT_EQ(execution(3053, 5, 0), 6u);
+  EXPECT_EQ(execution(3053, 8, 0), 20u);
+  EXPECT_NE(execution(3053, 9, 0), 0u) << "the type registry";
+  EXPECT_NE(execution(3053, 12, 0), 0u) << "the text service";
+  EXPECT_NE(execution(3053, 13, 0), 0u) << "the string allocator";
+  EXPECT_EQ(execution(3053, 7, 0), 0u) << "no component manager before a launcher asks";
+  EXPECT_EQ(execution(3053, 0, 0), 0u);
+  EXPECT_EQ(execution(3053, 16, 0), 0u);
+  EXPECT_EQ(execution(3052, 0, 2816), 1u) << "no project yet: nothing to end";
+  EXPECT_EQ(execution(3645, 0, 0), 1u);
+  EXPECT_EQ(execution(3795, 0, 0), 1u);
+  EXPECT_EQ(execution(3184, 0, 0), 0u);
+  EXPECT_EQ(query(115, 0, 0), reinterpret_cast<void*>(execution(3053, 12, 0)));
+  EXPECT_EQ(query(105, 0, 0), query(105, 0, 0)) << "one locked list";
+}
+
+TEST_F(VmLibrary, AnswersAsComponentZero) {
+  EXPECT_EQ(info(0, 0), 13u);
+  EXPECT_EQ(info(1, 0), 0u) << "its component number";
+  EXPECT_EQ(info(2, 0), 1541u);
+  EXPECT_EQ(info(32, 0), 13u);
+  auto* types = reinterpret_cast<const char* const*>(info(31, 0));
+  ASSERT_NE(types, nullptr);
+  EXPECT_STREQ(types[3], "+:000:3:VM:API");
+  EXPECT_STREQ(types[12], "+:000:9:VM:MembreVariant");
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(info(4, 2))), u"");
+  EXPECT_EQ(info(5, 0), 0u);
+
+  auto declare = Export<DeclareProxyFn>("DeclareProxy");
+  const ProvidedProxy* provided = nullptr;
+  const RequiredProxy* required = nullptr;
+  uint16_t nProvided = 0, nRequired = 0;
+  declare(&provided, &nProvided, &required, &nRequired);
+  EXPECT_EQ(nProvided, 2u);
+  EXPECT_EQ(nRequired, 1u);
+  EXPECT_EQ(command(2, 0), 0);
+  EXPECT_EQ(command(4, 33005), 0);
+  EXPECT_TRUE(Export<void*>("bInitLibrary") && Export<void*>("TermLibrary") && Export<void*>("InitDLL") &&
+              Export<void*>("InitDLLEx") && Export<void*>("TermDLL"));
+}
+
+TEST_F(VmLibrary, MakesANewLibraryObjectForEachRequest) {
+  auto* first = static_cast<CComponentBase*>(query(60, 0, 0));
+  auto* second = static_cast<CComponentBase*>(query(60, 0, 0));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->Kind(), 7u);
+  EXPECT_EQ(first->ElementCount(), 1541u);
+  EXPECT_TRUE(first->bInit(0, 0));
+  EXPECT_NE(first->pGetError(), nullptr);
+  first->Term(0, 0);
+  first->Release();
+  second->Release();
+}
+
+TEST_F(VmLibrary, FindsTheLanguageTypesOfTheMachineInItsDictionary) {
+  auto* registry = reinterpret_cast<ITypeRegistry*>(execution(3053, 9, 0));
+  ASSERT_NE(registry, nullptr);
+  for (const char16_t* type : {u"+:000:3:VM:API", u"+:000:11:VM:SignalAutomatique", u"+:000:12:VM:SignalManuel"})
+    EXPECT_NE(registry->FindOrCreateType(type, 0), nullptr);
+}
+
+TEST_F(VmLibrary, ALauncherHandsOverTheListAndLoadsComponentsByNumber) {
+  void* managed = dlopen(KP_TEST_MODULE_DIR "/kp200tcm.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(managed, nullptr) << dlerror();
+  ManagedProbe* probe = reinterpret_cast<ManagedProbe* (*)()>(dlsym(managed, "ManagedComponentProbe"))();
+  *probe = ManagedProbe{};
+  auto list = DllListBlock({{5, "kp200tcm.dll", uint16_t(kManagedComponentNumber), uint16_t(kManagedComponentNumber)},
+                           {1, "kp200xml.dll", 4, 4}});
+  SByteBuffer buffer{nullptr, list.data(), uint32_t(list.size())};
+  const std::u16string folder = Utf8ToUtf16(KP_TEST_MODULE_DIR);
+  auto handOver = Export<uint32_t (*)(const SByteBuffer*, const char16_t*)>("KS_ListeDLL_W");
+  auto setParam = Export<uintptr_t (*)(uint32_t, uintptr_t)>("KS_SetParam");
+  ASSERT_EQ(handOver(&buffer, folder.c_str()), 1u);
+  auto* manager = reinterpret_cast<IComponentManager*>(setParam(1007, 0));
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(manager), execution(3053, 7, 0));
+  EXPECT_EQ(query(6, 0, 0), manager);
+  EXPECT_NE(manager->pclCreateObject(kManagedClassPlain, kManagedComponentNumber, nullptr, nullptr), nullptr);
+  EXPECT_EQ(probe->attaches, 1u);
+  EXPECT_NE(manager->pclGetLibrary(0, false, 0, nullptr), nullptr) << "the machine's own library object";
+  EXPECT_EQ(setParam(1012, 0), 1u);
+  EXPECT_EQ(probe->detaches, 1u) << "the end of the project unloads every component";
+  EXPECT_EQ(execution(3053, 7, 0), 0u);
+  dlclose(managed);
+}
+
+}  // namespace

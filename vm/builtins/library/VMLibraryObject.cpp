@@ -1,0 +1,96 @@
+#include "vm/builtins/library/VMLibraryObject.h"
+
+#include <new>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/startup/components/VmExports.h"
+#include "vm/startup/components/VmLibraryFactory.h"
+
+namespace {
+
+constexpr int32_t kAllKindsArgument = -130;
+constexpr uintptr_t kSaveStateFlag = 0;
+
+CExecContext* pContextOf(const ComponentCall* call) noexcept {
+  return call ? reinterpret_cast<CExecContext*>(call->word0) : nullptr;
+}
+
+CComponentBase* pNewForManager() noexcept { return pNewVMLibraryObject(); }
+
+// The machine's pQueryProxy(60) makes its objects through this.
+[[maybe_unused]] const bool gbInstalled = (SetVmLibraryObjectFactory(pNewForManager), true);
+
+}  // namespace
+
+uint32_t nNormaliseListingKinds(int32_t kinds) noexcept {
+  if (kinds == kAllKindsArgument) return kListingAllKinds;
+  uint32_t bits = uint32_t(kinds);
+  if (bits != 0 && !(bits & kListingKindBits)) bits += kListingAllKinds;
+  return bits;
+}
+
+CVMLibraryObject* pNewVMLibraryObject() noexcept {
+  auto* object = new (std::nothrow) CVMLibraryObject;
+  if (!object) return nullptr;
+  if (!object->TakeErrorObject()) {
+    object->Destroy(1);
+    return nullptr;
+  }
+  object->pGetError()->SetModule(VmModuleInfo(), true);
+  return object;
+}
+
+uint32_t CVMLibraryObject::ElementCount() noexcept { return kVmElementCount; }
+
+void CVMLibraryObject::Destroy(uint32_t flags) noexcept {
+  ReleaseErrorObject(flags);
+  if (flags & 1) delete this;
+}
+
+bool CVMLibraryObject::OnInit(uintptr_t, uintptr_t) noexcept {
+  for (auto& entry : stringIterations) entry = {};
+  for (auto& entry : arraySearches) entry = {};
+  return true;
+}
+
+void CVMLibraryObject::OnTerm(uintptr_t, uintptr_t) noexcept {
+  std::vector<SIterationEntry>().swap(stringIterationOverflow);
+  std::vector<SIterationEntry>().swap(arraySearchOverflow);
+}
+
+uintptr_t CVMLibraryObject::Query(uintptr_t flag) noexcept {
+  CExecContext* context = pContextOf(pCurrentCall());
+  if (flag != kSaveStateFlag || !context) return 0;
+  m_savedState = context->m_nState;
+  return reinterpret_cast<uintptr_t>(&m_savedState);
+}
+
+void CVMLibraryObject::Action(uintptr_t flag, uintptr_t) noexcept {
+  CExecContext* context = pContextOf(pCurrentCall());
+  if (flag == kSaveStateFlag && context) context->m_nState = m_savedState;
+}
+
+bool CVMLibraryObject::bCollectName(const char16_t* prefix, const char16_t* name, bool bUnique) noexcept {
+  if (!name) return false;
+  try {
+    std::u16string full = prefix && *prefix ? std::u16string(prefix) + u"." + name : std::u16string(name);
+    return m_names.bAdd(full.c_str(), bUnique ? CRefStringArray::kAddUnique : 0);
+  } catch (...) {
+    return false;
+  }
+}
+
+void CVMLibraryObject::StartListing(uint32_t kinds) noexcept {
+  m_names.RemoveAll();
+  m_listingKinds = kinds;
+  m_readIndex = 0;
+}
+
+const char16_t* CVMLibraryObject::pszNextName() noexcept {
+  if (m_readIndex < 0 || uint32_t(m_readIndex) >= m_names.nCount()) return u"";
+  const char16_t* name = m_names[uint32_t(m_readIndex++)].pszGet();
+  return name ? name : u"";
+}

@@ -1,0 +1,61 @@
+// The machine's InfoComposante and DeclareProxy: its protocol version, its
+// element count and the list of its own language types.
+#include <iterator>
+
+#include "vm/startup/components/VmExports.h"
+#include "vm/types/dictionary/ElementRecords.h"
+
+namespace {
+
+// The machine's types, by descriptor, in their fixed order.
+const char* const kTypeDescriptors[] = {
+    "+:000:5:VM:Procédure",        "+:000:11:VM:SignalAutomatique", "+:000:12:VM:SignalManuel",
+    "+:000:3:VM:API",              "+:000:1:VM:COMObjet",          "+:000:2:VM:GUID",
+    "+:000:6:VM:Définition",       "+:000:10:VM:TâcheParallèle",   "+:000:13:VM:2`TâcheParallèle",
+    "+:000:4:VM:APIParamètre",     "+:000:7:VM:Variable",          "+:000:8:VM:Propriété",
+    "+:000:9:VM:MembreVariant",
+};
+static_assert(std::size(kTypeDescriptors) == 13);
+
+constexpr char16_t kEmptyText[] = u"";
+constexpr uint32_t kLanguageColumns = 3;
+constexpr uint32_t kAvailabilityRowLength = 20;
+
+// Two classes the machine provides, one it requires of the control library.
+const ProvidedProxy kProvided[] = {{1, 22, 0, 19, 0}, {3, 1, 0, 1, 0}};
+const RequiredProxy kRequired[] = {{1, 18, 1, 0}};
+
+enum : uint32_t { kInfoComponentNumber = 1, kInfoElementCount = 2, kInfoFlag3 = 3, kInfoColumnTexts = 39 };
+
+}  // namespace
+
+KP_EXPORT uintptr_t InfoComposante(uint32_t query, uint32_t index) noexcept {
+  switch (query) {
+    case kInfoProtocol:
+    case kInfoTypeDescriptorCount:
+      return kVmProtocolVersion;
+    case kInfoElementCount:
+      return kVmElementCount;
+    case kInfoFlag3:
+      return 1;
+    case kInfoSettingsText:
+    case kInfoColumnTexts:
+      return index < kLanguageColumns ? reinterpret_cast<uintptr_t>(kEmptyText) : 0;
+    case kInfoAvailabilityRowLength:
+      return kAvailabilityRowLength;
+    case kInfoTypeDescriptors:
+      return reinterpret_cast<uintptr_t>(kTypeDescriptors);
+    default:
+      // The element tables of the built-in functions are not part of this
+      // library yet: their addresses and counts answer 0.
+      return 0;
+  }
+}
+
+KP_EXPORT void DeclareProxy(const ProvidedProxy** provided, uint16_t* providedCount, const RequiredProxy** required,
+                            uint16_t* requiredCount) noexcept {
+  if (provided) *provided = kProvided;
+  if (providedCount) *providedCount = uint16_t(std::size(kProvided));
+  if (required) *required = kRequired;
+  if (requiredCount) *requiredCount = uint16_t(std::size(kRequired));
+}

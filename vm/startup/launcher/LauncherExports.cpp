@@ -1,0 +1,67 @@
+// The launcher's first exports: the hand-over of the library list (which
+// makes the component manager) and the numbered parameters that concern the
+// component manager and the machine's services.
+#include <cstdint>
+
+#include "common/Export.h"
+#include "vm/startup/components/VmServices.h"
+#include "vm/startup/library/VirtualMachine.h"
+
+// A launcher's byte buffer: its operation table, the data and its size.
+struct SByteBuffer {
+  const void* operations;
+  const uint8_t* data;
+  uint32_t size;
+};
+
+namespace {
+
+enum : uint32_t {
+  kParamLanguage = 1001,
+  kParamProductName = 1004,
+  kParamComponentManager = 1007,
+  kParamEndProject = 1012,
+  kParamVmFlag = 1021,
+  kParamVersionLevel = 1028,
+  kParamTextService = 1040,
+};
+constexpr uintptr_t kVmFlagSetByLauncher = 8;
+
+}  // namespace
+
+KP_EXPORT uint32_t KS_ListeDLL_W(const SByteBuffer* list, const char16_t* dllFolder) noexcept {
+  CVM* vm = CVM::pGet();
+  if (!vm) return 0;
+  if (vm->pManager()) return 1;
+  const uint8_t* block = list ? list->data : nullptr;
+  const size_t size = list ? list->size : 0;
+  return vm->pCreateComponentManager(kManagerForLauncher, block, size, dllFolder, &vm->Error()) ? 1 : 0;
+}
+
+KP_EXPORT uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept {
+  CVM* vm = CVM::pGet();
+  switch (code) {
+    case kParamLanguage:
+      SetVmService(kVmServiceLanguage, value);
+      if (vm) vm->nMessageLanguage = uint32_t(value);
+      return 0;
+    case kParamProductName:
+      SetVmService(kVmServiceProductName, value);
+      return 0;
+    case kParamComponentManager:
+      return vm && vm->pManager() ? reinterpret_cast<uintptr_t>(static_cast<IComponentManager*>(vm->pManager())) : 0;
+    case kParamEndProject:
+      if (vm) vm->bEndComponentManager();
+      return 1;
+    case kParamVmFlag:
+      if (value == 1) SetVmService(kVmServiceFlags, nGetVmService(kVmServiceFlags) | kVmFlagSetByLauncher);
+      return 1;
+    case kParamVersionLevel:
+      if (value > nGetVmService(kVmServiceVersion)) SetVmService(kVmServiceVersion, value);
+      return 1;
+    case kParamTextService:
+      return nGetVmService(kVmServiceTextService);
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The one virtual-machine object of the process, made at library start and
+// deleted at library stop. It holds what a run hangs off: the module, the
+// run modes and start flags, the nation and character set of the run, the
+// product texts, the machine's error object, the language dictionary with
+// its element registration, and the component manager once a launcher or
+// host asks for it.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Modules.h"
+#include "vm/startup/components/ComponentManager.h"
+
+class CLanguageDictionary;
+class CXError;
+
+// Run modes of the machine.
+enum : uint32_t { kRunStandard = 6, kRunNoUserInterface = 30, kRunDescribed = 20 };
+// Start flags.
+enum : uint32_t {
+  kStartedByLauncher = 0x1,
+  kStartDebuggerAttached = 0x80,
+  kStartTestMode = 0x100,
+  kStartAutomaticTest = 0x200,
+  kStartTestRunnerSelf = 0x1000,
+  kStartFromOwnContainer = 0x20000000,
+};
+// Message languages (primary language identifiers).
+enum : uint32_t { kLanguageFrench = 12, kLanguageEnglish = 9, kLanguageChinese = 4 };
+constexpr uint32_t kCharacterSetNone = 127;
+constexpr uint32_t kDefaultNation = 2;
+// The build tag; its third character names the edition and so the language.
+inline constexpr char16_t kBuildTag[] = u"06F200051m";
+
+// The message language of a build tag: 9 for edition 'A', 4 for 'C', else 12.
+uint32_t nLanguageOfBuildTag(const char16_t* tag) noexcept;
+
+// The machine's interface handed out for class id 1; operations keep their
+// order.
+class IVirtualMachine {
+ public:
+  virtual uint32_t nInterfaceVersion() noexcept { return 22; }  // 0
+  virtual uint32_t nOldestVersion() noexcept { return 19; }     // 1
+  virtual uint32_t nSlot2() noexcept { return 0; }              // 2
+
+ protected:
+  ~IVirtualMachine() = default;
+};
+
+class CVM final : public IVirtualMachine, private IComponentElementRegistry {
+ public:
+  explicit CVM(platform::ModuleHandle module) noexcept;
+  ~CVM();
+  CVM(const CVM&) = delete;
+  CVM& operator=(const CVM&) = delete;
+
+  // The published object; null before library start and after its stop.
+  static CVM* pGet() noexcept;
+  static void Publish(CVM* vm) noexcept;
+
+  platform::ModuleHandle pModule() const noexcept { return m_module; }
+  CXError& Error() noexcept { return *m_error; }
+  CLanguageDictionary* pDictionary() noexcept { return m_dictionary.get(); }
+
+  // The component manager; CreateComponentManager makes it once (registering
+  // the machine as component 0 and reading the library list when given) and
+  // hands it out as service 7.
+  CComponentManager* pManager() const noexcept { return m_manager.get(); }
+  CComponentManager* pCreateComponentManager(uint32_t mode, const uint8_t* libraryList, size_t listSize,
+                                             const char16_t* dllFolder, CXError* error) noexcept;
+  // Unloads every component and deletes the manager; false (nothing done)
+  // while a call into a component is in flight.
+  bool bEndComponentManager() noexcept;
+
+  // Environment operation 5: the character set of the run and its language
+  // identifier. Components hear of a change (Execution 4879).
+  bool bSetCharacterSet(uint32_t characterSet, uint32_t languageId, uint32_t* previousSet, uint32_t* previousId,
+                        uintptr_t passOn) noexcept;
+
+  uint32_t nStartFlags = 0;
+  uint32_t nConfigurationMask = 2;
+  uint32_t nRunModes[3] = {kRunStandard, kRunStandard, kRunStandard};
+  bool bModesSet = false;
+  bool bProjectOpen = false;
+  uint32_t nNation = kDefaultNation;
+  bool bNationNotSet = true;
+  uint32_t nCharacterSet = kCharacterSetNone;
+  uint32_t nLanguageId = 0;
+  uint32_t nMessageLanguage;
+  std::u16string productName = u"Kelvara Mobile";
+  std::u16string productAndPlatform;
+
+ private:
+  bool bRegisterElements(CComponentRecord& record, bool quiet, CXError* error) noexcept override;
+
+  platform::ModuleHandle m_module;
+  std::unique_ptr<CXError, void (*)(CXError*)> m_error;
+  std::unique_ptr<CLanguageDictionary> m_dictionary;
+  std::unique_ptr<CComponentManager> m_manager;
+};

@@ -1,0 +1,30 @@
+#include "vm/startup/messages/VmMessageTexts.h"
+
+namespace {
+
+// Sorted by number: the table is searched by halving.
+const SVmMessageText kTexts[] = {
+    {25567, 0, u"Informations complémentaires"},
+    {25568, 0, u"Information : %1"},
+    {25569, 0, u"(%1)"},
+    {28117, 0, u"La bibliothèque des champs refuse cette version de la machine virtuelle."},
+    {28391, 0, u"Fichier : %1"},
+    {28394, 0, u"Message du système :"},
+    {28395, 0, u"Erreur dans %1"},
+    {28396, 0, u"Erreur à la ligne %1!d! de %2"},
+    {28567, 0, u"La bibliothèque des champs est trop ancienne pour cette machine virtuelle."},
+    {28882, 0, u"Titre"},
+    {28883, 0, u"Rapport d'erreur"},
+    {31065, 0, u"Impossible de charger la bibliothèque <%1>."},
+    {33005, 0, u"Le composant numéro %1!d! est inconnu."},
+    {33006, 0, u"Le composant <%2> ne peut pas prendre la place %3!d! déjà occupée par <%1>."},
+    {33007, 0, u"La liste des bibliothèques est invalide."},
+    {33008, 0, u"La version de la liste des bibliothèques n'est pas reconnue."},
+    {33009, 0, u"La bibliothèque <%1> refuse les opérations de valeurs de la machine virtuelle."},
+    {33013, 0, u"Le composant <%1> n'est pas disponible sur la plateforme %2."},
+    {33017, 0, u"Les éléments du composant numéro %1!d! ne sont pas valides."},
+};
+
+}  // namespace
+
+std::span<const SVmMessageText> VmMessageTexts() noexcept { return kTexts; }
