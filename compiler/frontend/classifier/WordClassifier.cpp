@@ -136,8 +136,13 @@ int32_t nContextualToken(CScanner& state, const char16_t* word, const Remembered
 class CWideWord {
  public:
   bool bSet(const char* utf8, int32_t bytes) noexcept {
+    // Short ASCII words, most words, are widened in one pass.
+    int32_t i = 0;
+    if (bytes < kInline)
+      for (; i < bytes && uint8_t(utf8[i]) < 0x80; ++i) m_inline[i] = char16_t(uint8_t(utf8[i]));
+    if (i == bytes) return bSetText(m_inline, bytes);
     bool ascii = true;
-    for (int32_t i = 0; i < bytes && ascii; ++i) ascii = uint8_t(utf8[i]) < 0x80;
+    for (i = 0; i < bytes && ascii; ++i) ascii = uint8_t(utf8[i]) < 0x80;
     int32_t units = ascii ? bytes : nUtf8ToUtf16(utf8, bytes, nullptr, 0);
     char16_t* text = m_inline;
     if (units >= kInline) {
@@ -149,14 +154,11 @@ class CWideWord {
       text = m_heap.data();
     }
     if (ascii) {
-      for (int32_t i = 0; i < bytes; ++i) text[i] = char16_t(uint8_t(utf8[i]));
+      for (i = 0; i < bytes; ++i) text[i] = char16_t(uint8_t(utf8[i]));
     } else {
       nUtf8ToUtf16(utf8, bytes, text, units);
     }
-    text[units] = 0;
-    m_text = text;
-    m_length = units;
-    return true;
+    return bSetText(text, units);
   }
   void Cut(int32_t length) noexcept {
     if (length < m_length) m_text[m_length = length] = 0;
@@ -170,6 +172,13 @@ class CWideWord {
   std::vector<char16_t> m_heap;
   char16_t* m_text = m_inline;
   int32_t m_length = 0;
+
+  bool bSetText(char16_t* text, int32_t units) noexcept {
+    text[units] = 0;
+    m_text = text;
+    m_length = units;
+    return true;
+  }
 };
 
 // Without ideographic words a run is only cut before its first point: the
@@ -177,7 +186,10 @@ class CWideWord {
 int32_t nBytesBeforePoint(const char* utf8, int32_t bytes) noexcept {
   for (int32_t at = 0; at < bytes; ++at) {
     uint8_t byte = uint8_t(utf8[at]);
-    if (byte == '.') return at;
+    if (byte < 0x80) {
+      if (byte == '.') return at;
+      continue;
+    }
     if (at + 2 < bytes && ((byte == 0xE3 && uint8_t(utf8[at + 1]) == 0x80 && uint8_t(utf8[at + 2]) == 0x82) ||
                            (byte == 0xEF && uint8_t(utf8[at + 1]) == 0xBC && uint8_t(utf8[at + 2]) == 0x8E)))
       return at;
@@ -185,13 +197,18 @@ int32_t nBytesBeforePoint(const char* utf8, int32_t bytes) noexcept {
   return bytes;
 }
 
-}  // namespace
+// Without ideographic tables a word is never split at an ideographic keyword.
+bool bWithoutIdeographicWords(const CKeywordTables* tables) noexcept {
+  return !tables || (tables->IdeographicKeywords().bIsEmpty() && tables->IdeographicNames().bIsEmpty());
+}
 
-int32_t nClassifyWord(CScanner& state, const char16_t* word) noexcept {
+// folded: the word folded while it was read, or null.
+int32_t nClassifyFoldedWord(CScanner& state, const char16_t* word, const CFoldedWord* folded) noexcept {
   Remembered remembered{state.bTypeWordsExtra, state.ideographicTypeContext};
   state.bTypeWordsExtra = state.ideographicTypeContext = 0;
   if (state.bKeywordLookup) {
-    int32_t token = state.tables ? state.tables->nFindKeyword(word) : 0;
+    const CKeywordTables* tables = state.tables;
+    int32_t token = !tables ? 0 : folded ? tables->nFindKeyword(*folded) : tables->nFindKeyword(word);
     if (token > 0) return nKeywordAnswer(state, token, remembered);
     if (state.bTypeWords && nWideCompareNoCase(word, u"an") == 0) {
       state.bTypeWordsExtra = remembered.typeWord;
@@ -210,12 +227,34 @@ int32_t nClassifyWord(CScanner& state, const char16_t* word) noexcept {
   return TK_IDENTIFIER;
 }
 
+}  // namespace
+
+int32_t nClassifyWord(CScanner& state, const char16_t* word) noexcept {
+  return nClassifyFoldedWord(state, word, nullptr);
+}
+
+int32_t nClassifyAsciiWord(CScanner& state) noexcept {
+  const char* text = state.pTokenText();
+  int32_t bytes = state.nTokenLength();
+  if (!bWithoutIdeographicWords(state.tables) || bytes > CFoldedWord::kMaxLength)
+    return nClassifyIdeographicWord(state);
+  char16_t word[CFoldedWord::kMaxLength + 1];
+  CFoldedWord folded;
+  for (int32_t i = 0; i < bytes; ++i) {
+    word[i] = char16_t(uint8_t(text[i]));
+    folded.bAdd(word[i]);
+  }
+  word[bytes] = 0;
+  state.tokenRecord.span.lastColumn = uint16_t(state.tokenRecord.span.firstColumn + bytes - 1);
+  return nClassifyFoldedWord(state, word, &folded);
+}
+
 int32_t nClassifyIdeographicWord(CScanner& state) noexcept {
   const char* utf8 = state.pTokenText();
   int32_t bytes = state.nTokenLength();
   const CKeywordTables* tables = state.tables;
   CWideWord word;
-  if (!tables || (tables->IdeographicKeywords().bIsEmpty() && tables->IdeographicNames().bIsEmpty())) {
+  if (bWithoutIdeographicWords(tables)) {
     int32_t kept = nBytesBeforePoint(utf8, bytes);
     if (!word.bSet(utf8, kept)) return 0;
     for (int32_t at = bytes; at-- > kept;) state.Unput(utf8[at]);

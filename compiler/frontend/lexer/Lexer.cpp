@@ -90,23 +90,28 @@ int32_t nNumber(CScanner& s, const CodePoint& first) noexcept {
   return answer;
 }
 
-// Letters, digits and points after a word's first letter; ASCII letters and
-// digits are read straight from the buffer.
-int32_t nWordTailAt(CScanner& s, int32_t offset) noexcept {
+// Letters, digits and points after a word's first letter; ASCII bytes are
+// classed straight from the buffer. asciiWord: whether all were ASCII
+// letters and digits.
+int32_t nWordTailAt(CScanner& s, int32_t offset, bool* asciiWord) noexcept {
+  constexpr uint8_t kTail = kAsciiLetter | kAsciiDigit | kAsciiPoint;
   int32_t at = offset;
-  for (;;) {
-    if (s.bHasByte(at)) {
-      uint8_t byte = uint8_t(s.buffer.bytes[s.buffer.cursor + at]);
-      if (byte < 0x80) {
-        if (!bIsLetter(byte) && !(byte >= '0' && byte <= '9') && byte != '.') break;
-        ++at;
-        continue;
-      }
-    }
+  uint8_t seen = 0;
+  bool wide = false;
+  while (s.bHasByte(at)) {
+    const char* bytes = s.buffer.bytes + s.buffer.cursor;
+    int32_t held = s.buffer.held - s.buffer.cursor;
+    uint8_t byte = 0;
+    for (; at < held && (byte = uint8_t(bytes[at])) < 0x80 && (AsciiClassOf(byte) & kTail); ++at)
+      seen |= AsciiClassOf(byte);
+    if (at < held && byte < 0x80) break;
+    if (at == held) continue;
     CodePoint c = PeekAt(s, at);
     if (!c.length || !(bIsLetter(c.value) || bIsDigit(c.value) || bIsPoint(c.value))) break;
     at += c.length;
+    wide = true;
   }
+  *asciiWord = !wide && !(seen & kAsciiPoint);
   return at - offset;
 }
 
@@ -129,7 +134,13 @@ int32_t nWord(CScanner& s, const CodePoint& first) noexcept {
     Take(s, bytes);
     return nClassifyWordBeforeBlank(s);
   }
-  int32_t bytes = first.length + nWordTailAt(s, first.length);
+  bool asciiWord = false;
+  int32_t bytes = first.length + nWordTailAt(s, first.length, &asciiWord);
+  if (asciiWord && first.value < 0x80 && s.nTokenLength() == 0) {
+    s.buffer.cursor += bytes;
+    s.OnRuleOfUnits(bytes);
+    return nClassifyAsciiWord(s);
+  }
   Take(s, bytes);
   return nClassifyIdeographicWord(s);
 }
