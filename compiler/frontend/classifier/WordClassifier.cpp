@@ -69,8 +69,25 @@ constexpr ContextualWord kContextualWords[] = {
     {kNeedsAfterFor, u"EACH", false, KW_EACH},
 };
 
-bool bSameWord(const char16_t* a, const char16_t* b, bool folded) noexcept {
-  return folded ? nCompareText(a, b, kFoldCaseAndAccents) == 0 : nWideCompareNoCase(a, b) == 0;
+// A word as the classifier compares it: its text, and its folded form when
+// it is a short ASCII word (else null).
+struct WordText {
+  const char16_t* text;
+  const CFoldedWord* folded;
+};
+
+// Whether the word equals the text, case ignored (and accents too when
+// foldAccents). An ASCII word is compared through its folded form: it
+// differs from any text with other characters, since none of the words
+// compared here has one whose upper case is ASCII.
+bool bSameWord(const WordText& word, const char16_t* text, bool foldAccents) noexcept {
+  if (foldAccents) return nCompareText(word.text, text, kFoldCaseAndAccents) == 0;
+  if (!word.folded) return nWideCompareNoCase(word.text, text) == 0;
+  int32_t i = 0;
+  for (; text[i]; ++i)
+    if (i == word.folded->length || text[i] >= 0x80 || CFoldedWord::Upper(text[i]) != word.folded->text[i])
+      return false;
+  return i == word.folded->length;
 }
 
 // The remembered contexts of step 1.
@@ -114,7 +131,7 @@ int32_t nKeywordAnswer(CScanner& state, int32_t token, const Remembered& remembe
 // Step 4: the contextual words, with the flags their rows clear on the way:
 // after-inherits by any word but "from", after-IF by any word but erreur
 // and error.
-int32_t nContextualToken(CScanner& state, const char16_t* word, const Remembered& remembered) noexcept {
+int32_t nContextualToken(CScanner& state, const WordText& word, const Remembered& remembered) noexcept {
   if (!(state.bTypeWords | state.bTargetWords | state.afterInherits | state.bErrorWord | state.afterIf |
         state.bEachTargets | state.afterFor1 | state.afterFor2))
     return 0;
@@ -204,19 +221,20 @@ bool bWithoutIdeographicWords(const CKeywordTables* tables) noexcept {
 
 // folded: the word folded while it was read, or null.
 int32_t nClassifyFoldedWord(CScanner& state, const char16_t* word, const CFoldedWord* folded) noexcept {
+  WordText text{word, folded};
   Remembered remembered{state.bTypeWordsExtra, state.ideographicTypeContext};
   state.bTypeWordsExtra = state.ideographicTypeContext = 0;
   if (state.bKeywordLookup) {
     const CKeywordTables* tables = state.tables;
     int32_t token = !tables ? 0 : folded ? tables->nFindKeyword(*folded) : tables->nFindKeyword(word);
     if (token > 0) return nKeywordAnswer(state, token, remembered);
-    if (state.bTypeWords && nWideCompareNoCase(word, u"an") == 0) {
+    if (state.bTypeWords && bSameWord(text, u"an", false)) {
       state.bTypeWordsExtra = remembered.typeWord;
       state.ClearAfterFor();
       return nAnswer(state, KW_ARTICLE);
     }
   }
-  if (int32_t token = nContextualToken(state, word, remembered)) {
+  if (int32_t token = nContextualToken(state, text, remembered)) {
     state.ClearAfterFor();
     return nAnswer(state, token);
   }
@@ -240,11 +258,7 @@ int32_t nClassifyAsciiWord(CScanner& state) noexcept {
     return nClassifyIdeographicWord(state);
   char16_t word[CFoldedWord::kMaxLength + 1];
   CFoldedWord folded;
-  for (int32_t i = 0; i < bytes; ++i) {
-    word[i] = char16_t(uint8_t(text[i]));
-    folded.bAdd(word[i]);
-  }
-  word[bytes] = 0;
+  folded.SetAscii(text, bytes, word);
   state.tokenRecord.span.lastColumn = uint16_t(state.tokenRecord.span.firstColumn + bytes - 1);
   return nClassifyFoldedWord(state, word, &folded);
 }

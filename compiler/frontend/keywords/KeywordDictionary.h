@@ -13,13 +13,27 @@ struct CFoldedWord {
   int32_t length = 0;
   uint16_t hash = 0;
 
+  static char16_t Upper(char16_t c) noexcept { return char16_t(c - (char16_t(c - u'a') < 26 ? u'a' - u'A' : 0)); }
   // Adds an ASCII character; false (and nothing added) when the word is full.
   bool bAdd(char16_t c) noexcept {
     if (length == kMaxLength) return false;
-    char16_t upper = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
-    text[length++] = upper;
-    hash = uint16_t(hash * 63 + upper);
+    text[length++] = Upper(c);
+    hash = uint16_t(hash * 63 + text[length - 1]);
     return true;
+  }
+  // Folds an ASCII text of at most kMaxLength bytes, widening it into wide
+  // (bytes + 1 units, zero-terminated) on the way.
+  void SetAscii(const char* ascii, int32_t bytes, char16_t* wide) noexcept {
+    uint16_t h = 0;
+    for (int32_t i = 0; i < bytes; ++i) {
+      char16_t c = char16_t(uint8_t(ascii[i]));
+      wide[i] = c;
+      text[i] = Upper(c);
+      h = uint16_t(h * 63 + text[i]);
+    }
+    wide[bytes] = 0;
+    length = bytes;
+    hash = h;
   }
 };
 

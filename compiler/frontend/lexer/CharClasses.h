@@ -36,8 +36,7 @@ enum AsciiClass : uint8_t {
   kAsciiLetter = 1 << 0,  // letters, "_", "!", "#", "$" and "@"
   kAsciiDigit = 1 << 1,
   kAsciiHexLetter = 1 << 2,
-  kAsciiBlank = 1 << 3,
-  kAsciiPoint = 1 << 4,
+  kAsciiPoint = 1 << 3,
 };
 struct AsciiClassTable {
   uint8_t classes[0x80];
@@ -48,14 +47,13 @@ constexpr AsciiClassTable MakeAsciiClassTable() noexcept {
     bool letter = (c >= 'a' && c <= 'z') || (c >= '@' && c <= 'Z') || c == '_' || c == '!' || c == '#' || c == '$';
     table.classes[c] = uint8_t((letter ? kAsciiLetter : 0) | (c >= '0' && c <= '9' ? kAsciiDigit : 0) |
                                ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f') ? kAsciiHexLetter : 0) |
-                               (c == ' ' || c == '\t' ? kAsciiBlank : 0) | (c == '.' ? kAsciiPoint : 0));
+                               (c == '.' ? kAsciiPoint : 0));
   }
   return table;
 }
 inline constexpr AsciiClassTable kAsciiClassTable = MakeAsciiClassTable();
 // The class bits of a code point below 0x80.
 inline uint8_t AsciiClassOf(char32_t c) noexcept { return kAsciiClassTable.classes[c]; }
-inline bool bAsciiIs(char32_t c, uint8_t classes) noexcept { return c < 0x80 && (AsciiClassOf(c) & classes); }
 
 // The classes beyond ASCII.
 bool bIsWideLetter(char32_t c) noexcept;

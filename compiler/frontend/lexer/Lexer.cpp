@@ -129,13 +129,16 @@ int32_t nInternalProcedureAt(CScanner& s) noexcept {
 }
 
 int32_t nWord(CScanner& s, const CodePoint& first) noexcept {
-  char32_t letter = FixedLetter(first.value);
-  if (int32_t bytes = letter == U'P' || letter == U'I' ? nInternalProcedureAt(s) : 0) {
-    Take(s, bytes);
-    return nClassifyWordBeforeBlank(s);
-  }
   bool asciiWord = false;
   int32_t bytes = first.length + nWordTailAt(s, first.length, &asciiWord);
+  // Only a word of the length of PROCEDURE or INTERNAL (or one spelled in
+  // other forms) can start those two-word keywords.
+  char32_t letter = FixedLetter(first.value);
+  bool twoWords = (letter == U'P' || letter == U'I') && (!asciiWord || bytes == 9 || bytes == 8);
+  if (int32_t pair = twoWords ? nInternalProcedureAt(s) : 0) {
+    Take(s, pair);
+    return nClassifyWordBeforeBlank(s);
+  }
   if (asciiWord && first.value < 0x80 && s.nTokenLength() == 0) {
     s.buffer.cursor += bytes;
     s.OnRuleOfUnits(bytes);
@@ -348,8 +351,16 @@ int32_t nUnknownCharacter(CScanner& s, const CodePoint& c) noexcept {
 // the string and plus windows are not.
 int32_t nBlank(CScanner& s, const CodePoint& c) noexcept {
   int32_t stringWindow = s.stringWindow, plusWindow = s.plusWindow, realWindow = s.realWindow;
-  int32_t bytes = c.length + nBlanksAt(s, c.length);
-  int32_t blanks = nUtf16Units(s.buffer.bytes + s.buffer.cursor, bytes);
+  // Spaces and tabs, one byte each, are counted straight from the buffer.
+  int32_t bytes = c.length;
+  const char* text = s.buffer.bytes + s.buffer.cursor;
+  int32_t held = s.buffer.held - s.buffer.cursor;
+  while (bytes < held && (text[bytes] == ' ' || text[bytes] == '\t')) ++bytes;
+  int32_t blanks = bytes;
+  if (c.length > 1 || bytes == held || uint8_t(text[bytes]) >= 0x80) {
+    bytes += nBlanksAt(s, bytes);
+    blanks = nUtf16Units(s.buffer.bytes + s.buffer.cursor, bytes);
+  }
   Take(s, bytes);
   s.stringWindow = stringWindow;
   s.plusWindow = plusWindow;

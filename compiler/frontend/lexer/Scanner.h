@@ -230,9 +230,9 @@ class CScanner {
 };
 
 void CScanner::OnRuleOfUnits(int32_t units) noexcept {
-  realWindow -= realWindow > 0;
-  plusWindow -= plusWindow > 0;
-  stringWindow -= stringWindow > 0;
+  if (realWindow > 0) --realWindow;
+  if (plusWindow > 0) --plusWindow;
+  if (stringWindow > 0) --stringWindow;
   CSourceSpan& span = tokenRecord.span;
   if (afterMultiLineEnd) {
     span.firstLine = span.lastLine;
