@@ -129,8 +129,9 @@ int32_t nInternalProcedureAt(CScanner& s) noexcept {
 }
 
 int32_t nWord(CScanner& s, const CodePoint& first) noexcept {
-  bool asciiWord = false;
-  int32_t bytes = first.length + nWordTailAt(s, first.length, &asciiWord);
+  bool asciiTail = false;
+  int32_t bytes = first.length + nWordTailAt(s, first.length, &asciiTail);
+  bool asciiWord = asciiTail && first.value < 0x80;
   // Only a word of the length of PROCEDURE or INTERNAL (or one spelled in
   // other forms) can start those two-word keywords.
   char32_t letter = FixedLetter(first.value);
@@ -139,7 +140,7 @@ int32_t nWord(CScanner& s, const CodePoint& first) noexcept {
     Take(s, pair);
     return nClassifyWordBeforeBlank(s);
   }
-  if (asciiWord && first.value < 0x80 && s.nTokenLength() == 0) {
+  if (asciiWord && s.nTokenLength() == 0) {
     s.buffer.cursor += bytes;
     s.OnRuleOfUnits(bytes);
     return nClassifyAsciiWord(s);
