@@ -1,11 +1,13 @@
 // The run-time compiler's parser beside Lua 5.4's luaL_loadbuffer in the
 // same run: procedures of 100, 1,000 and 10,000 lines (lines per second and
 // the growth with the size), and deep nesting (10,000 parentheses, 200
-// nested IFs) with the heap its tree keeps. Lua refuses nesting beyond
-// about 200 levels, so its nesting peers are as deep as it goes.
+// nested IFs) with the peak heap of one parse (scanner, tree, parser stacks)
+// or one load. Lua refuses nesting beyond about 200 levels, so its nesting
+// peers are as deep as it goes.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cstdint>
 #include <string>
 
 extern "C" {
@@ -19,6 +21,62 @@ extern "C" {
 #include "compiler/frontend/parser/Parser.h"
 #include "compiler/messages/CompileMessageList.h"
 #include "compiler/source/SourceInput.h"
+
+// The heap in use is counted while a peak is measured: the allocator's entry
+// points are wrapped around the C library's own.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+void __libc_free(void* block);
+}
+
+namespace {
+
+bool counting = false;
+int64_t bytesInUse = 0;
+int64_t peakBytes = 0;
+
+void Count(void* block, int64_t sign) noexcept {
+  if (!counting || !block) return;
+  bytesInUse += sign * int64_t(malloc_usable_size(block));
+  if (bytesInUse > peakBytes) peakBytes = bytesInUse;
+}
+
+// The peak heap that the call takes beyond what was in use before it.
+template <class Call>
+int64_t nPeakBytes(Call call) {
+  bytesInUse = peakBytes = 0;
+  counting = true;
+  call();
+  counting = false;
+  return peakBytes;
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(size_t size) {
+  void* block = __libc_malloc(size);
+  Count(block, 1);
+  return block;
+}
+void* calloc(size_t count, size_t size) {
+  void* block = __libc_calloc(count, size);
+  Count(block, 1);
+  return block;
+}
+void* realloc(void* block, size_t size) {
+  Count(block, -1);
+  void* moved = __libc_realloc(block, size);
+  Count(moved ? moved : block, 1);
+  return moved;
+}
+void free(void* block) {
+  Count(block, -1);
+  __libc_free(block);
+}
+}
 
 namespace {
 
@@ -63,14 +121,13 @@ std::string LuaProcedure(int64_t lines) {
   return text + "end\n";
 }
 
-// Parses the text once; answers the heap its tree holds in bytes.
-size_t nParse(benchmark::State& state, int32_t startToken, const std::u16string& text) {
+// Parses the text once, the tree released with the scanner.
+void Parse(benchmark::State& state, int32_t startToken, const std::u16string& text) {
   CCompileMessageList messages;
   CScanner scanner(&Tables(), &messages);
   SetSourceInput(scanner, text.data(), int32_t(text.size()), pszStartWord(startToken));
-  size_t before = mallinfo2().uordblks;
   if (ParseSource(scanner) != kParseAccepted || scanner.errorFlag) state.SkipWithError("not parsed");
-  return mallinfo2().uordblks - before;
+  benchmark::DoNotOptimize(scanner.pSyntaxRoot);
 }
 
 void LuaLoad(benchmark::State& state, const std::string& text) {
@@ -81,7 +138,7 @@ void LuaLoad(benchmark::State& state, const std::string& text) {
 
 void BM_ParseProcedure(benchmark::State& state) {
   std::u16string text = Procedure(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(nParse(state, KW_START_DYNAMIC, text));
+  for (auto _ : state) Parse(state, KW_START_DYNAMIC, text);
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetComplexityN(state.range(0));
 }
@@ -109,23 +166,22 @@ std::u16string NestedIfs(int64_t depth) {
 
 void BM_ParseNestedParentheses(benchmark::State& state) {
   std::u16string text = Parentheses(state.range(0));
-  size_t heap = 0;
-  for (auto _ : state) heap = nParse(state, KW_START_WATCH, text);
-  state.counters["tree_kb"] = double(heap) / 1024;
+  for (auto _ : state) Parse(state, KW_START_WATCH, text);
+  state.counters["peak_kb"] = double(nPeakBytes([&] { Parse(state, KW_START_WATCH, text); })) / 1024;
 }
 BENCHMARK(BM_ParseNestedParentheses)->Arg(kLuaDeepest)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_LuaLoadNestedParentheses(benchmark::State& state) {
   std::string text = "return " + std::string(size_t(state.range(0)), '(') + "1" + std::string(size_t(state.range(0)), ')');
   for (auto _ : state) LuaLoad(state, text);
+  state.counters["peak_kb"] = double(nPeakBytes([&] { LuaLoad(state, text); })) / 1024;
 }
 BENCHMARK(BM_LuaLoadNestedParentheses)->Arg(kLuaDeepest)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseNestedIfs(benchmark::State& state) {
   std::u16string text = NestedIfs(state.range(0));
-  size_t heap = 0;
-  for (auto _ : state) heap = nParse(state, KW_START_DYNAMIC, text);
-  state.counters["tree_kb"] = double(heap) / 1024;
+  for (auto _ : state) Parse(state, KW_START_DYNAMIC, text);
+  state.counters["peak_kb"] = double(nPeakBytes([&] { Parse(state, KW_START_DYNAMIC, text); })) / 1024;
 }
 BENCHMARK(BM_ParseNestedIfs)->Arg(kLuaDeepest)->Arg(200)->Unit(benchmark::kMicrosecond);
 
@@ -135,6 +191,7 @@ void BM_LuaLoadNestedIfs(benchmark::State& state) {
   text += "x = 2\n";
   for (int64_t i = 0; i < state.range(0); ++i) text += "end\n";
   for (auto _ : state) LuaLoad(state, text);
+  state.counters["peak_kb"] = double(nPeakBytes([&] { LuaLoad(state, text); })) / 1024;
 }
 BENCHMARK(BM_LuaLoadNestedIfs)->Arg(kLuaDeepest)->Unit(benchmark::kMicrosecond);
 

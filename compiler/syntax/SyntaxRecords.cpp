@@ -74,10 +74,16 @@ void FreeBlockChain(CRecordBlockPool& pool) noexcept {
 }
 
 char16_t* pszUtf8ToNewWide(const char* text, int32_t bytes) noexcept {
-  int32_t units = nUtf8ToUtf16(text, bytes, nullptr, 0);
+  bool ascii = true;
+  for (int32_t i = 0; i < bytes && ascii; ++i) ascii = uint8_t(text[i]) < 0x80;
+  int32_t units = ascii ? bytes : nUtf8ToUtf16(text, bytes, nullptr, 0);
   auto* wide = static_cast<char16_t*>(std::malloc((size_t(units) + 1) * sizeof(char16_t)));
   if (!wide) return nullptr;
-  nUtf8ToUtf16(text, bytes, wide, units);
+  if (ascii) {
+    for (int32_t i = 0; i < bytes; ++i) wide[i] = char16_t(uint8_t(text[i]));
+  } else {
+    nUtf8ToUtf16(text, bytes, wide, units);
+  }
   wide[units] = 0;
   return wide;
 }

@@ -69,8 +69,25 @@ constexpr ContextualWord kContextualWords[] = {
     {kNeedsAfterFor, u"EACH", false, KW_EACH},
 };
 
-bool bSameWord(const char16_t* a, const char16_t* b, bool folded) noexcept {
-  return folded ? nCompareText(a, b, kFoldCaseAndAccents) == 0 : nWideCompareNoCase(a, b) == 0;
+// A word as the classifier compares it: its text, and its folded form when
+// it is a short ASCII word (else null).
+struct WordText {
+  const char16_t* text;
+  const CFoldedWord* folded;
+};
+
+// Whether the word equals the text, case ignored (and accents too when
+// foldAccents). An ASCII word is compared through its folded form: it
+// differs from any text with other characters, since none of the words
+// compared here has one whose upper case is ASCII.
+bool bSameWord(const WordText& word, const char16_t* text, bool foldAccents) noexcept {
+  if (foldAccents) return nCompareText(word.text, text, kFoldCaseAndAccents) == 0;
+  if (!word.folded) return nWideCompareNoCase(word.text, text) == 0;
+  int32_t i = 0;
+  for (; text[i]; ++i)
+    if (i == word.folded->length || text[i] >= 0x80 || CFoldedWord::Upper(text[i]) != word.folded->text[i])
+      return false;
+  return i == word.folded->length;
 }
 
 // The remembered contexts of step 1.
@@ -114,7 +131,7 @@ int32_t nKeywordAnswer(CScanner& state, int32_t token, const Remembered& remembe
 // Step 4: the contextual words, with the flags their rows clear on the way:
 // after-inherits by any word but "from", after-IF by any word but erreur
 // and error.
-int32_t nContextualToken(CScanner& state, const char16_t* word, const Remembered& remembered) noexcept {
+int32_t nContextualToken(CScanner& state, const WordText& word, const Remembered& remembered) noexcept {
   if (!(state.bTypeWords | state.bTargetWords | state.afterInherits | state.bErrorWord | state.afterIf |
         state.bEachTargets | state.afterFor1 | state.afterFor2))
     return 0;
@@ -136,8 +153,13 @@ int32_t nContextualToken(CScanner& state, const char16_t* word, const Remembered
 class CWideWord {
  public:
   bool bSet(const char* utf8, int32_t bytes) noexcept {
+    // Short ASCII words, most words, are widened in one pass.
+    int32_t i = 0;
+    if (bytes < kInline)
+      for (; i < bytes && uint8_t(utf8[i]) < 0x80; ++i) m_inline[i] = char16_t(uint8_t(utf8[i]));
+    if (i == bytes) return bSetText(m_inline, bytes);
     bool ascii = true;
-    for (int32_t i = 0; i < bytes && ascii; ++i) ascii = uint8_t(utf8[i]) < 0x80;
+    for (i = 0; i < bytes && ascii; ++i) ascii = uint8_t(utf8[i]) < 0x80;
     int32_t units = ascii ? bytes : nUtf8ToUtf16(utf8, bytes, nullptr, 0);
     char16_t* text = m_inline;
     if (units >= kInline) {
@@ -149,14 +171,11 @@ class CWideWord {
       text = m_heap.data();
     }
     if (ascii) {
-      for (int32_t i = 0; i < bytes; ++i) text[i] = char16_t(uint8_t(utf8[i]));
+      for (i = 0; i < bytes; ++i) text[i] = char16_t(uint8_t(utf8[i]));
     } else {
       nUtf8ToUtf16(utf8, bytes, text, units);
     }
-    text[units] = 0;
-    m_text = text;
-    m_length = units;
-    return true;
+    return bSetText(text, units);
   }
   void Cut(int32_t length) noexcept {
     if (length < m_length) m_text[m_length = length] = 0;
@@ -170,6 +189,13 @@ class CWideWord {
   std::vector<char16_t> m_heap;
   char16_t* m_text = m_inline;
   int32_t m_length = 0;
+
+  bool bSetText(char16_t* text, int32_t units) noexcept {
+    text[units] = 0;
+    m_text = text;
+    m_length = units;
+    return true;
+  }
 };
 
 // Without ideographic words a run is only cut before its first point: the
@@ -177,7 +203,10 @@ class CWideWord {
 int32_t nBytesBeforePoint(const char* utf8, int32_t bytes) noexcept {
   for (int32_t at = 0; at < bytes; ++at) {
     uint8_t byte = uint8_t(utf8[at]);
-    if (byte == '.') return at;
+    if (byte < 0x80) {
+      if (byte == '.') return at;
+      continue;
+    }
     if (at + 2 < bytes && ((byte == 0xE3 && uint8_t(utf8[at + 1]) == 0x80 && uint8_t(utf8[at + 2]) == 0x82) ||
                            (byte == 0xEF && uint8_t(utf8[at + 1]) == 0xBC && uint8_t(utf8[at + 2]) == 0x8E)))
       return at;
@@ -185,21 +214,27 @@ int32_t nBytesBeforePoint(const char* utf8, int32_t bytes) noexcept {
   return bytes;
 }
 
-}  // namespace
+// Without ideographic tables a word is never split at an ideographic keyword.
+bool bWithoutIdeographicWords(const CKeywordTables* tables) noexcept {
+  return !tables || (tables->IdeographicKeywords().bIsEmpty() && tables->IdeographicNames().bIsEmpty());
+}
 
-int32_t nClassifyWord(CScanner& state, const char16_t* word) noexcept {
+// folded: the word folded while it was read, or null.
+int32_t nClassifyFoldedWord(CScanner& state, const char16_t* word, const CFoldedWord* folded) noexcept {
+  WordText text{word, folded};
   Remembered remembered{state.bTypeWordsExtra, state.ideographicTypeContext};
   state.bTypeWordsExtra = state.ideographicTypeContext = 0;
   if (state.bKeywordLookup) {
-    int32_t token = state.tables ? state.tables->nFindKeyword(word) : 0;
+    const CKeywordTables* tables = state.tables;
+    int32_t token = !tables ? 0 : folded ? tables->nFindKeyword(*folded) : tables->nFindKeyword(word);
     if (token > 0) return nKeywordAnswer(state, token, remembered);
-    if (state.bTypeWords && nWideCompareNoCase(word, u"an") == 0) {
+    if (state.bTypeWords && bSameWord(text, u"an", false)) {
       state.bTypeWordsExtra = remembered.typeWord;
       state.ClearAfterFor();
       return nAnswer(state, KW_ARTICLE);
     }
   }
-  if (int32_t token = nContextualToken(state, word, remembered)) {
+  if (int32_t token = nContextualToken(state, text, remembered)) {
     state.ClearAfterFor();
     return nAnswer(state, token);
   }
@@ -210,12 +245,30 @@ int32_t nClassifyWord(CScanner& state, const char16_t* word) noexcept {
   return TK_IDENTIFIER;
 }
 
+}  // namespace
+
+int32_t nClassifyWord(CScanner& state, const char16_t* word) noexcept {
+  return nClassifyFoldedWord(state, word, nullptr);
+}
+
+int32_t nClassifyAsciiWord(CScanner& state) noexcept {
+  const char* text = state.pTokenText();
+  int32_t bytes = state.nTokenLength();
+  if (!bWithoutIdeographicWords(state.tables) || bytes > CFoldedWord::kMaxLength)
+    return nClassifyIdeographicWord(state);
+  char16_t word[CFoldedWord::kMaxLength + 1];
+  CFoldedWord folded;
+  folded.SetAscii(text, bytes, word);
+  state.tokenRecord.span.lastColumn = uint16_t(state.tokenRecord.span.firstColumn + bytes - 1);
+  return nClassifyFoldedWord(state, word, &folded);
+}
+
 int32_t nClassifyIdeographicWord(CScanner& state) noexcept {
   const char* utf8 = state.pTokenText();
   int32_t bytes = state.nTokenLength();
   const CKeywordTables* tables = state.tables;
   CWideWord word;
-  if (!tables || (tables->IdeographicKeywords().bIsEmpty() && tables->IdeographicNames().bIsEmpty())) {
+  if (bWithoutIdeographicWords(tables)) {
     int32_t kept = nBytesBeforePoint(utf8, bytes);
     if (!word.bSet(utf8, kept)) return 0;
     for (int32_t at = bytes; at-- > kept;) state.Unput(utf8[at]);

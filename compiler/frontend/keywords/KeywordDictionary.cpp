@@ -1,11 +1,20 @@
 #include "compiler/frontend/keywords/KeywordDictionary.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "common/text/NameKey.h"
 #include "common/text/WideText.h"
+
+namespace {
+
+bool bSameUnits(const char16_t* a, const char16_t* b, int32_t length) noexcept {
+  for (int32_t i = 0; i < length; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
 
 uint32_t CKeywordDictionary::nBucket(const char16_t* folded) noexcept {
   uint16_t h = 0;
@@ -33,37 +42,34 @@ CKeywordDictionary::Entry* CKeywordDictionary::pInsert(const char16_t* word) noe
 
 namespace {
 
-// The folded form of a short ASCII word (upper case), as the text service
-// folds it, and its length; -1 for other words.
-int32_t nFoldAscii(const char16_t* word, char16_t (&out)[CNameKey::kInlineLength + 1]) noexcept {
-  int32_t n = 0;
-  for (; word[n]; ++n) {
-    char16_t c = word[n];
-    if (c >= 0x80 || n == CNameKey::kInlineLength) return -1;
-    out[n] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
-  }
-  out[n] = 0;
-  return n;
+// Folds a short ASCII word; false for other words.
+bool bFoldAscii(const char16_t* word, CFoldedWord& folded) noexcept {
+  for (; *word; ++word)
+    if (*word >= 0x80 || !folded.bAdd(*word)) return false;
+  return true;
 }
 
 }  // namespace
 
 const CKeywordDictionary::Entry* CKeywordDictionary::pFind(const char16_t* word) noexcept {
   if (!word || !*word) return nullptr;
-  char16_t ascii[CNameKey::kInlineLength + 1];
+  CFoldedWord folded;
+  if (bFoldAscii(word, folded)) return pFind(folded);
   CNameKey key;
-  const char16_t* folded = ascii;
-  int32_t length = nFoldAscii(word, ascii);
-  if (length > 0 && !bMayHold(ascii[0], length)) return nullptr;
-  if (length < 0) {
-    key.source = word;
-    UpdateNameKey(key);
-    folded = key.key;
-    length = nWideLength(folded);
-  }
-  for (const Entry* entry = m_buckets[nBucket(folded)]; entry; entry = entry->next)
-    if (entry->foldedLength == length && std::memcmp(entry->folded, folded, size_t(length) * 2) == 0)
-      return m_lastFound = entry;
+  key.source = word;
+  UpdateNameKey(key);
+  return pFindFolded(key.key, nWideLength(key.key), nBucket(key.key));
+}
+
+const CKeywordDictionary::Entry* CKeywordDictionary::pFind(const CFoldedWord& word) noexcept {
+  if (!bMayHold(word.text[0], word.length)) return nullptr;
+  return pFindFolded(word.text, word.length, word.hash % kBucketCount);
+}
+
+const CKeywordDictionary::Entry* CKeywordDictionary::pFindFolded(const char16_t* folded, int32_t length,
+                                                                 uint32_t bucket) noexcept {
+  for (const Entry* entry = m_buckets[bucket]; entry; entry = entry->next)
+    if (entry->foldedLength == length && bSameUnits(entry->folded, folded, length)) return m_lastFound = entry;
   return nullptr;
 }
 

@@ -75,6 +75,11 @@ int32_t CKeywordTables::nFindKeyword(const char16_t* word) const noexcept {
   return entry ? entry->value : 0;
 }
 
+int32_t CKeywordTables::nFindKeyword(const CFoldedWord& word) const noexcept {
+  const CKeywordDictionary::Entry* entry = m_keywords ? m_keywords->pFind(word) : nullptr;
+  return entry ? entry->value : 0;
+}
+
 int32_t CKeywordTables::nLookupSpecialName(const char16_t* word, const char16_t** spelling) const noexcept {
   for (CKeywordDictionary* dictionary : {m_first.get(), m_second.get()}) {
     const CKeywordDictionary::Entry* entry = dictionary ? dictionary->pFind(word) : nullptr;

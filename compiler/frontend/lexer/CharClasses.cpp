@@ -91,8 +91,7 @@ bool bIsWideLetter(char32_t c) noexcept {
   return bInRanges(c, kLetterRanges, int(sizeof kLetterRanges / sizeof kLetterRanges[0]));
 }
 
-char32_t CanonicalSign(char32_t c) noexcept {
-  if (c < 0x80) return c;
+char32_t CanonicalWideSign(char32_t c) noexcept {
   if (c >= kFullWidthFirst && c <= kFullWidthLast) {
     char32_t ascii = c - kFullWidthOffset;
     return bIsWidenedSign(ascii) ? ascii : c;
@@ -101,11 +100,4 @@ char32_t CanonicalSign(char32_t c) noexcept {
     if (form.form == c) return form.sign;
   if (c == 0x3002) return U'.';
   return c;
-}
-
-char32_t FixedLetter(char32_t c) noexcept {
-  if (c >= 0xFF21 && c <= 0xFF3A) c -= kFullWidthOffset;
-  else if (c >= 0xFF41 && c <= 0xFF5A) c -= kFullWidthOffset;
-  if (c >= U'a' && c <= U'z') c -= U'a' - U'A';
-  return c >= U'A' && c <= U'Z' ? c : 0;
 }

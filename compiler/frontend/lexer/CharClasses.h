@@ -31,18 +31,41 @@ inline int32_t nUtf16Units(const char* text, int32_t bytes) noexcept {
   return bytes;
 }
 
+// The classes of the ASCII characters, one bit each, in one table.
+enum AsciiClass : uint8_t {
+  kAsciiLetter = 1 << 0,  // letters, "_", "!", "#", "$" and "@"
+  kAsciiDigit = 1 << 1,
+  kAsciiHexLetter = 1 << 2,
+  kAsciiPoint = 1 << 3,
+};
+struct AsciiClassTable {
+  uint8_t classes[0x80];
+};
+constexpr AsciiClassTable MakeAsciiClassTable() noexcept {
+  AsciiClassTable table{};
+  for (int c = 0; c < 0x80; ++c) {
+    bool letter = (c >= 'a' && c <= 'z') || (c >= '@' && c <= 'Z') || c == '_' || c == '!' || c == '#' || c == '$';
+    table.classes[c] = uint8_t((letter ? kAsciiLetter : 0) | (c >= '0' && c <= '9' ? kAsciiDigit : 0) |
+                               ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f') ? kAsciiHexLetter : 0) |
+                               (c == '.' ? kAsciiPoint : 0));
+  }
+  return table;
+}
+inline constexpr AsciiClassTable kAsciiClassTable = MakeAsciiClassTable();
+// The class bits of a code point below 0x80.
+inline uint8_t AsciiClassOf(char32_t c) noexcept { return kAsciiClassTable.classes[c]; }
+
 // The classes beyond ASCII.
 bool bIsWideLetter(char32_t c) noexcept;
 
 inline bool bIsBlank(char32_t c) noexcept { return c == U' ' || c == U'\t' || c == 0x00A0; }
 inline bool bIsDigit(char32_t c) noexcept { return (c >= U'0' && c <= U'9') || (c >= 0xFF10 && c <= 0xFF19); }
 inline bool bIsHexDigit(char32_t c) noexcept {
-  return bIsDigit(c) || (c >= U'A' && c <= U'F') || (c >= U'a' && c <= U'f') || (c >= 0xFF21 && c <= 0xFF26) ||
-         (c >= 0xFF41 && c <= 0xFF46);
+  if (c < 0x80) return AsciiClassOf(c) & (kAsciiDigit | kAsciiHexLetter);
+  return (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF26) || (c >= 0xFF41 && c <= 0xFF46);
 }
 inline bool bIsLetter(char32_t c) noexcept {
-  if (c < 0x80)
-    return (c >= U'a' && c <= U'z') || (c >= U'@' && c <= U'Z') || c == U'_' || c == U'!' || c == U'#' || c == U'$';
+  if (c < 0x80) return AsciiClassOf(c) & kAsciiLetter;
   return bIsWideLetter(c);
 }
 inline bool bIsPoint(char32_t c) noexcept { return c == U'.' || c == 0x3002 || c == 0xFF0E; }
@@ -50,10 +73,16 @@ inline bool bIsPoint(char32_t c) noexcept { return c == U'.' || c == 0x3002 || c
 // The ASCII sign a code point stands for in operators, or the code point
 // itself. Points other than "." stay themselves: callers that accept them ask
 // bIsPoint.
-char32_t CanonicalSign(char32_t c) noexcept;
+char32_t CanonicalWideSign(char32_t c) noexcept;  // for code points from 0x80
+inline char32_t CanonicalSign(char32_t c) noexcept { return c < 0x80 ? c : CanonicalWideSign(c); }
 // The upper-case ASCII letter of a fixed word a code point spells (ASCII or
 // full-width, either case), or 0.
-char32_t FixedLetter(char32_t c) noexcept;
+inline char32_t FixedLetter(char32_t c) noexcept {
+  constexpr char32_t kFullWidthOffset = 0xFF01 - U'!';
+  if ((c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A)) c -= kFullWidthOffset;
+  if (c >= U'a' && c <= U'z') c -= U'a' - U'A';
+  return c >= U'A' && c <= U'Z' ? c : 0;
+}
 
 // Quote characters.
 inline constexpr char32_t kApostropheWide = 0xFF07;

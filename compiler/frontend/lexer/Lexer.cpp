@@ -90,23 +90,28 @@ int32_t nNumber(CScanner& s, const CodePoint& first) noexcept {
   return answer;
 }
 
-// Letters, digits and points after a word's first letter; ASCII letters and
-// digits are read straight from the buffer.
-int32_t nWordTailAt(CScanner& s, int32_t offset) noexcept {
+// Letters, digits and points after a word's first letter; ASCII bytes are
+// classed straight from the buffer. asciiWord: whether all were ASCII
+// letters and digits.
+int32_t nWordTailAt(CScanner& s, int32_t offset, bool* asciiWord) noexcept {
+  constexpr uint8_t kTail = kAsciiLetter | kAsciiDigit | kAsciiPoint;
   int32_t at = offset;
-  for (;;) {
-    if (s.bHasByte(at)) {
-      uint8_t byte = uint8_t(s.buffer.bytes[s.buffer.cursor + at]);
-      if (byte < 0x80) {
-        if (!bIsLetter(byte) && !(byte >= '0' && byte <= '9') && byte != '.') break;
-        ++at;
-        continue;
-      }
-    }
+  uint8_t seen = 0;
+  bool wide = false;
+  while (s.bHasByte(at)) {
+    const char* bytes = s.buffer.bytes + s.buffer.cursor;
+    int32_t held = s.buffer.held - s.buffer.cursor;
+    uint8_t byte = 0;
+    for (; at < held && (byte = uint8_t(bytes[at])) < 0x80 && (AsciiClassOf(byte) & kTail); ++at)
+      seen |= AsciiClassOf(byte);
+    if (at < held && byte < 0x80) break;
+    if (at == held) continue;
     CodePoint c = PeekAt(s, at);
     if (!c.length || !(bIsLetter(c.value) || bIsDigit(c.value) || bIsPoint(c.value))) break;
     at += c.length;
+    wide = true;
   }
+  *asciiWord = !wide && !(seen & kAsciiPoint);
   return at - offset;
 }
 
@@ -124,12 +129,22 @@ int32_t nInternalProcedureAt(CScanner& s) noexcept {
 }
 
 int32_t nWord(CScanner& s, const CodePoint& first) noexcept {
+  bool asciiTail = false;
+  int32_t bytes = first.length + nWordTailAt(s, first.length, &asciiTail);
+  bool asciiWord = asciiTail && first.value < 0x80;
+  // Only a word of the length of PROCEDURE or INTERNAL (or one spelled in
+  // other forms) can start those two-word keywords.
   char32_t letter = FixedLetter(first.value);
-  if (int32_t bytes = letter == U'P' || letter == U'I' ? nInternalProcedureAt(s) : 0) {
-    Take(s, bytes);
+  bool twoWords = (letter == U'P' || letter == U'I') && (!asciiWord || bytes == 9 || bytes == 8);
+  if (int32_t pair = twoWords ? nInternalProcedureAt(s) : 0) {
+    Take(s, pair);
     return nClassifyWordBeforeBlank(s);
   }
-  int32_t bytes = first.length + nWordTailAt(s, first.length);
+  if (asciiWord && s.nTokenLength() == 0) {
+    s.buffer.cursor += bytes;
+    s.OnRuleOfUnits(bytes);
+    return nClassifyAsciiWord(s);
+  }
   Take(s, bytes);
   return nClassifyIdeographicWord(s);
 }
@@ -337,8 +352,16 @@ int32_t nUnknownCharacter(CScanner& s, const CodePoint& c) noexcept {
 // the string and plus windows are not.
 int32_t nBlank(CScanner& s, const CodePoint& c) noexcept {
   int32_t stringWindow = s.stringWindow, plusWindow = s.plusWindow, realWindow = s.realWindow;
-  int32_t bytes = c.length + nBlanksAt(s, c.length);
-  int32_t blanks = nUtf16Units(s.buffer.bytes + s.buffer.cursor, bytes);
+  // Spaces and tabs, one byte each, are counted straight from the buffer.
+  int32_t bytes = c.length;
+  const char* text = s.buffer.bytes + s.buffer.cursor;
+  int32_t held = s.buffer.held - s.buffer.cursor;
+  while (bytes < held && (text[bytes] == ' ' || text[bytes] == '\t')) ++bytes;
+  int32_t blanks = bytes;
+  if (c.length > 1 || bytes == held || uint8_t(text[bytes]) >= 0x80) {
+    bytes += nBlanksAt(s, bytes);
+    blanks = nUtf16Units(s.buffer.bytes + s.buffer.cursor, bytes);
+  }
   Take(s, bytes);
   s.stringWindow = stringWindow;
   s.plusWindow = plusWindow;

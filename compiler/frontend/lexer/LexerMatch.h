@@ -35,16 +35,33 @@ inline int32_t nLineEndAt(CScanner& s, int32_t offset) noexcept {
   return 0;
 }
 
+// The bytes of the run of code points that pass the test.
 template <class Test>
 int32_t nRunAt(CScanner& s, int32_t offset, Test test) noexcept {
   int32_t at = offset;
-  for (CodePoint c = PeekAt(s, at); c.length && test(c.value); c = PeekAt(s, at)) at += c.length;
+  while (s.bHasByte(at)) {
+    uint8_t byte = uint8_t(s.buffer.bytes[s.buffer.cursor + at]);
+    if (byte < 0x80) {
+      if (!test(char32_t(byte))) break;
+      ++at;
+      continue;
+    }
+    CodePoint c = PeekAt(s, at);
+    if (!c.length || !test(c.value)) break;
+    at += c.length;
+  }
   return at - offset;
 }
 
-inline int32_t nBlanksAt(CScanner& s, int32_t offset) noexcept { return nRunAt(s, offset, bIsBlank); }
-inline int32_t nDigitsAt(CScanner& s, int32_t offset) noexcept { return nRunAt(s, offset, bIsDigit); }
-inline int32_t nHexDigitsAt(CScanner& s, int32_t offset) noexcept { return nRunAt(s, offset, bIsHexDigit); }
+inline int32_t nBlanksAt(CScanner& s, int32_t offset) noexcept {
+  return nRunAt(s, offset, [](char32_t c) { return bIsBlank(c); });
+}
+inline int32_t nDigitsAt(CScanner& s, int32_t offset) noexcept {
+  return nRunAt(s, offset, [](char32_t c) { return bIsDigit(c); });
+}
+inline int32_t nHexDigitsAt(CScanner& s, int32_t offset) noexcept {
+  return nRunAt(s, offset, [](char32_t c) { return bIsHexDigit(c); });
+}
 
 // The bytes of a fixed word spelled in either case, ASCII or full-width.
 int32_t nFixedWordAt(CScanner& s, int32_t offset, const char* word) noexcept;

@@ -1,6 +1,7 @@
 // The lexer's regions that run over several matches: quoted names and
 // strings, multi-line strings, marker items, comments, line continuations
 // and block marker lines.
+#include <cstring>
 #include <string>
 
 #include "compiler/frontend/lexer/LexerMatch.h"
@@ -257,12 +258,16 @@ int32_t nWholeCharacters(const char* text, int32_t bytes) noexcept {
 // rest of the line belongs to the comment and is dropped.
 int32_t nScanComment(CScanner& s) noexcept {
   int32_t kept = 0;
-  for (int32_t byte = s.nInputChar(); byte >= 0; byte = s.nInputChar()) {
-    if (byte == '\n' || byte == '\r') {
-      s.Unput(char(byte));
-      break;
-    }
-    if (kept < CScanner::kCommentBytes) s.commentBuffer[kept++] = char(byte);
+  while (s.bHasByte(0)) {
+    const char* from = s.buffer.bytes + s.buffer.cursor;
+    int32_t available = s.buffer.held - s.buffer.cursor;
+    int32_t length = 0;
+    while (length < available && from[length] != '\n' && from[length] != '\r') ++length;
+    int32_t copied = length < CScanner::kCommentBytes - kept ? length : CScanner::kCommentBytes - kept;
+    std::memcpy(s.commentBuffer + kept, from, size_t(copied));
+    kept += copied;
+    s.buffer.cursor += length;
+    if (length < available) break;  // the line end stays to be read
   }
   if (kept == CScanner::kCommentBytes) kept = nWholeCharacters(s.commentBuffer, kept);
   s.commentBuffer[kept] = 0;

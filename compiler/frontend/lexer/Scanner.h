@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/frontend/instances/ValueHolder.h"
+#include "compiler/frontend/lexer/CharClasses.h"
 #include "compiler/frontend/lexer/TokenLocation.h"
 #include "compiler/syntax/SyntaxRecords.h"
 
@@ -103,7 +104,11 @@ class CScanner {
   CSourceInput* pInput() const noexcept { return m_input.get(); }
 
   // Positions and start conditions.
-  void OnRule() noexcept;
+  // The hook of every matched rule: counts the windows down and gives the
+  // token record the positions of the text matched (units: its length in
+  // UTF-16 units).
+  void OnRule() noexcept { OnRuleOfUnits(nUtf16Units(pTokenText(), nTokenLength())); }
+  inline void OnRuleOfUnits(int32_t units) noexcept;
   void OnNewLine() noexcept;
   void NewLine() noexcept;
   void PushStartCondition(int32_t condition) noexcept;
@@ -121,8 +126,18 @@ class CScanner {
   int32_t nTokenLength() const noexcept { return buffer.cursor - buffer.tokenStart; }
 
   // Sets the token record's token and copies its positions to the location slot.
-  void SetTokenRecord(int32_t token) noexcept;
-  void CopyLocation() noexcept;
+  void SetTokenRecord(int32_t token) noexcept {
+    tokenRecord.kind = token;
+    CopyLocation();
+  }
+  void CopyLocation() noexcept {
+    if (!pTokenLocation) return;
+    const CSourceSpan& span = tokenRecord.span;
+    pTokenLocation->first_line = span.firstLine;
+    pTokenLocation->first_column = span.firstColumn;
+    pTokenLocation->last_line = span.lastLine;
+    pTokenLocation->last_column = span.lastColumn;
+  }
   void ClearAfterFor() noexcept { afterFor1 = afterFor2 = 0; }
   void FinishQuotedLiteral(int32_t skip, uint32_t flags) noexcept;
 
@@ -213,6 +228,33 @@ class CScanner {
   bool bGrowBuffer(int32_t needed) noexcept;
   void ReportInputFailure(const char* message) noexcept;
 };
+
+void CScanner::OnRuleOfUnits(int32_t units) noexcept {
+  if (realWindow > 0) --realWindow;
+  if (plusWindow > 0) --plusWindow;
+  if (stringWindow > 0) --stringWindow;
+  CSourceSpan& span = tokenRecord.span;
+  if (afterMultiLineEnd) {
+    span.firstLine = span.lastLine;
+    span.firstColumn = 0;
+    span.lastColumn = 1;
+    afterMultiLineEnd = false;
+  } else {
+    uint16_t line = uint16_t(lineCounter - 1);
+    span.firstLine = span.lastLine = line;
+    if (atLineStart) {
+      span.firstColumn = 0;
+      span.lastColumn = uint16_t(units - 1);
+      atLineStart = false;
+    } else if (continuing) {
+      span.lastColumn = uint16_t(span.firstColumn + units - 1);
+    } else {
+      span.firstColumn = uint16_t(span.lastColumn + 1);
+      span.lastColumn = uint16_t(span.lastColumn + units);
+    }
+  }
+  tokenRecord.kind = 0;
+}
 
 // The compiler core's name for the scanner state.
 using CParseContext = CScanner;

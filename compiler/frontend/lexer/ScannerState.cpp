@@ -45,34 +45,6 @@ void CScanner::NewLine() noexcept {
   OnNewLine();
 }
 
-void CScanner::OnRule() noexcept {
-  if (realWindow > 0) --realWindow;
-  if (plusWindow > 0) --plusWindow;
-  if (stringWindow > 0) --stringWindow;
-  CSourceSpan& span = tokenRecord.span;
-  if (afterMultiLineEnd) {
-    span.firstLine = span.lastLine;
-    span.firstColumn = 0;
-    span.lastColumn = 1;
-    afterMultiLineEnd = false;
-  } else {
-    int32_t units = nUtf16Units(pTokenText(), nTokenLength());
-    uint16_t line = uint16_t(lineCounter - 1);
-    span.firstLine = span.lastLine = line;
-    if (atLineStart) {
-      span.firstColumn = 0;
-      span.lastColumn = uint16_t(units - 1);
-      atLineStart = false;
-    } else if (continuing) {
-      span.lastColumn = uint16_t(span.firstColumn + units - 1);
-    } else {
-      span.firstColumn = uint16_t(span.lastColumn + 1);
-      span.lastColumn = uint16_t(span.lastColumn + units);
-    }
-  }
-  tokenRecord.kind = 0;
-}
-
 void CScanner::PushStartCondition(int32_t next) noexcept {
   startConditions.push_back(condition);
   condition = next;
@@ -110,20 +82,6 @@ int32_t CScanner::ReportScanError(const char* message) noexcept {
   errorFlag = 1;
   if (!errorSink) return 1;
   return nDeliverError(*this, ReportSyntaxError(*this, message));
-}
-
-void CScanner::CopyLocation() noexcept {
-  if (!pTokenLocation) return;
-  const CSourceSpan& span = tokenRecord.span;
-  pTokenLocation->first_line = span.firstLine;
-  pTokenLocation->first_column = span.firstColumn;
-  pTokenLocation->last_line = span.lastLine;
-  pTokenLocation->last_column = span.lastColumn;
-}
-
-void CScanner::SetTokenRecord(int32_t token) noexcept {
-  tokenRecord.kind = token;
-  CopyLocation();
 }
 
 void CScanner::FinishQuotedLiteral(int32_t skip, uint32_t flags) noexcept {

@@ -2247,12 +2247,36 @@ int32_t ParseSource(CScanner& s) noexcept {
   }
 }
 
+namespace {
+
+// The state entered from state 0 on the start symbol, and the state that
+// one shifts the end of input to (-1 when it has no such shift).
+void DescribeAcceptingPath(GrammarShape& shape) noexcept {
+  int lhs = YYSYMBOL_compilation_unit - YYNTOKENS;
+  int index = yypgoto[lhs] + 0;
+  shape.startSymbolState = 0 <= index && index <= YYLAST && yycheck[index] == 0 ? yytable[index] : yydefgoto[lhs];
+  index = yypact[shape.startSymbolState] + YYSYMBOL_YYEOF;
+  bool shifts = !yypact_value_is_default(yypact[shape.startSymbolState]) && 0 <= index && index <= YYLAST &&
+                yycheck[index] == YYSYMBOL_YYEOF && yytable[index] > 0;
+  shape.endOfInputTarget = shifts ? yytable[index] : -1;
+  shape.finalStateHasActions = !yypact_value_is_default(yypact[YYFINAL]);
+}
+
+}  // namespace
+
 GrammarShape DescribeGrammar() noexcept {
-  GrammarShape shape{YYNRULES - 1, YYNNTS - 1, YYNTOKENS, YYNSTATES, YYLAST + 1, YYFINAL, 0, 0};
+  GrammarShape shape{};
+  shape.rules = YYNRULES - 1;
+  shape.nonterminals = YYNNTS - 1;
+  shape.tokens = YYNTOKENS;
+  shape.states = YYNSTATES;
+  shape.tableLength = YYLAST + 1;
+  shape.finalState = YYFINAL;
   for (int state = 0; state < YYNSTATES; ++state) {
     shape.statesWithoutActions += yypact_value_is_default(yypact[state]);
     shape.statesWithoutDefault += yydefact[state] == 0;
   }
+  DescribeAcceptingPath(shape);
   return shape;
 }
 

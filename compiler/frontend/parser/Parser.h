@@ -33,6 +33,11 @@ struct GrammarShape {
   int32_t finalState;
   int32_t statesWithoutActions;     // states that always reduce by default
   int32_t statesWithoutDefault;     // states with no default reduction
+  // How the parse is accepted: the state after the start symbol, the state
+  // it shifts the end of input to, and whether the final state has actions.
+  int32_t startSymbolState;
+  int32_t endOfInputTarget;
+  bool finalStateHasActions;
 };
 GrammarShape DescribeGrammar() noexcept;
 // The parser's internal symbol of a token number (2 for a number that is no

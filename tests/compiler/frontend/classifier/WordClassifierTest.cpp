@@ -45,6 +45,18 @@ TEST_F(WordClassifierTest, ErrorFollowsIfForOneWord) {
   EXPECT_EQ(Tokens(u"erreur", [](CScanner& s) { s.bErrorWord = 1; }), (List{KW_ERROR}));
 }
 
+// Contextual words ignore case; a word with other characters is none of them.
+TEST_F(WordClassifierTest, ContextualWordsIgnoreCase) {
+  EXPECT_EQ(Tokens(u"pour chaque"), (List{KW_FOR, KW_CHAQUE}));
+  EXPECT_EQ(Tokens(u"POUR Each"), (List{KW_FOR, KW_EACH}));
+  EXPECT_EQ(Tokens(u"SI ERREUR"), (List{KW_IF, KW_ERROR}));
+  EXPECT_EQ(Tokens(u"SI erreür"), (List{KW_IF, TK_IDENTIFIER}));
+  EXPECT_EQ(Tokens(u"SI errors"), (List{KW_IF, TK_IDENTIFIER}));     // one letter longer
+  EXPECT_EQ(Tokens(u"SI erro"), (List{KW_IF, TK_IDENTIFIER}));       // one letter short
+  auto declaration = [](CScanner& s) { s.bTypeWords = 1; };
+  EXPECT_EQ(Tokens(u"AN Système", declaration), (List{KW_ARTICLE, KW_SYSTEME}));
+}
+
 TEST_F(WordClassifierTest, DeclarationWords) {
   auto declaration = [](CScanner& s) { s.bTypeWords = 1; };
   EXPECT_EQ(Tokens(u"systeme SYSTEM an", declaration), (List{KW_SYSTEME, KW_SYSTEM, KW_ARTICLE}));

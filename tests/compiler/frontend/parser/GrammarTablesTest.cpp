@@ -5,7 +5,9 @@
 
 namespace {
 
-// The automaton's counts: a slip in a transcribed rule changes them.
+// The automaton's counts: a slip in a transcribed rule changes them. Rules
+// and nonterminals leave out the start rule that bison adds ($accept: the
+// grammar's start symbol, then the end of input).
 TEST(GrammarTablesTest, TheAutomatonHasTheSizesOfTheGrammar) {
   GrammarShape shape = DescribeGrammar();
   EXPECT_EQ(shape.rules, 1227);        // mid-rule actions included
@@ -13,12 +15,28 @@ TEST(GrammarTablesTest, TheAutomatonHasTheSizesOfTheGrammar) {
   EXPECT_EQ(shape.tokens, 3 + 335);    // end of input, error, the undefined symbol, tokens 258-592
   EXPECT_EQ(shape.tableLength, 14293);
   EXPECT_EQ(shape.statesWithoutActions, 1017);
-  // Bison's automaton ends in one termination state where the reference
-  // generator had two: one state and two default-less states fewer.
+}
+
+// Where bison's automaton differs, and why. The reference tables have 2320
+// states (0-2319), 755 of them without default reduction, and accept in
+// state 2319: their generator appended two states after all others: the
+// state after the start symbol shifts the end of input to a middle state
+// (a shift row, no default), which shifts it again to the last state (no
+// row, no default), and a shift into that state accepts. Bison shifts the
+// end of input once, straight into its final state (no row, the start rule
+// as its default), and accepts on entering it; it numbers that state in the
+// order it builds states, so it is 18, not the last. Hence one state fewer
+// (the middle one) and two states fewer without default (the middle one,
+// and the accepting state, which has a default here); the other counts
+// agree.
+TEST(GrammarTablesTest, BisonAcceptsThroughOneStateFewer) {
+  GrammarShape shape = DescribeGrammar();
   EXPECT_EQ(shape.states, 2320 - 1);
   EXPECT_EQ(shape.statesWithoutDefault, 755 - 2);
-  EXPECT_GT(shape.finalState, 0);
-  EXPECT_LT(shape.finalState, shape.states);
+  EXPECT_EQ(shape.finalState, 18);
+  EXPECT_EQ(shape.endOfInputTarget, shape.finalState);  // no middle state
+  EXPECT_FALSE(shape.finalStateHasActions);
+  EXPECT_NE(shape.startSymbolState, shape.finalState);
 }
 
 TEST(GrammarTablesTest, TokensMapDenselyAndOtherNumbersMatchNothing) {
