@@ -4,5 +4,5 @@
 
 IVmProject* pAskVmProject(IComponentManager* manager) noexcept {
   if (!manager) return nullptr;
-  return static_cast<IVmProject*>(manager->pCreateObject(kClassVmProject, kVmComponent, kVmProjectName, nullptr));
+  return static_cast<IVmProject*>(manager->pclCreateObject(kClassVmProject, kVmComponent, kVmProjectName, nullptr));
 }
