@@ -23,11 +23,11 @@ class CFakeProject final : public IVmProject {
 
 class CFakeManager final : public IComponentManager {
  public:
-  void* pCreateObject(uint32_t classId, uint32_t component, const char16_t* name, CXError*) noexcept override {
+  void* pclCreateObject(uint32_t classId, uint32_t component, const char16_t* name, CXError*) noexcept override {
     asked = classId == kClassVmProject && component == 0 && std::u16string(name) == u"VMProjet";
     return asked ? static_cast<IVmProject*>(&project) : nullptr;
   }
-  platform::ModuleHandle pComponentModule(uint32_t, CXError*) noexcept override { return nullptr; }
+  platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
   CFakeProject project;
   bool asked = false;
 };
