@@ -18,17 +18,27 @@ KP_EXPORT bool bInitKSConvFromVM(platform::ModuleHandle vmModule, uint32_t level
 KP_EXPORT bool bInitKSCalcFromVM(platform::ModuleHandle vmModule, uint32_t level, uint32_t subLevel) noexcept;
 
 // Defines those entry points for a component library from its description
-// (a ComponentDescription constant). Use once, in one source of the library,
-// and list the names in its version script. Loading the library runs
-// bInitLibrary; unloading it runs TermLibrary.
-#define KP_COMPONENT_ENTRY_POINTS(description)                                                          \
-  KP_EXPORT bool bInitLibrary(void* module) noexcept { return component::InitLibrary(description, module); } \
-  KP_EXPORT void TermLibrary() noexcept { component::TermLibrary(description); }                          \
+// (a ComponentDescription), with the library's own steps: startLibrary
+// (bool (void* module)) runs after the glue's start, endLibrary (void ())
+// after the glue's end, beforeExecution (void (uint32_t code, uintptr_t
+// arg)) before the glue answers Execution. Use once, in one source of the
+// library, and list the names in its version script. Loading the library
+// runs bInitLibrary; unloading it runs TermLibrary.
+#define KP_COMPONENT_ENTRY_POINTS_WITH(description, startLibrary, endLibrary, beforeExecution)                \
+  KP_EXPORT bool bInitLibrary(void* module) noexcept {                                                      \
+    const bool glue = component::InitLibrary(description, module);                                         \
+    return startLibrary(module) && glue;                                                                    \
+  }                                                                                                           \
+  KP_EXPORT void TermLibrary() noexcept {                                                                   \
+    component::TermLibrary(description);                                                                    \
+    endLibrary();                                                                                           \
+  }                                                                                                           \
   KP_EXPORT void DeclareProxy(const ProvidedProxy** provided, uint16_t* providedCount,                      \
                               const RequiredProxy** required, uint16_t* requiredCount) noexcept {           \
     component::DeclareProxy(description, provided, providedCount, required, requiredCount);                  \
   }                                                                                                           \
   KP_EXPORT uintptr_t Execution(uint32_t code, uintptr_t arg, uintptr_t extra) noexcept {                   \
+    beforeExecution(code, arg);                                                                             \
     return component::Execution(description, code, arg, extra);                                             \
   }                                                                                                           \
   KP_EXPORT int32_t CommandeComposante(uint32_t command, uintptr_t arg) noexcept {                          \
@@ -46,3 +56,9 @@ KP_EXPORT bool bInitKSCalcFromVM(platform::ModuleHandle vmModule, uint32_t level
   }                                                                                                           \
   __attribute__((constructor)) static void kpComponentProcessAttach() { bInitLibrary(OwnModuleHandle()); }  \
   __attribute__((destructor)) static void kpComponentProcessDetach() { TermLibrary(); }
+
+// The entry points of a library that has no steps of its own.
+#define KP_COMPONENT_ENTRY_POINTS(description)                                                    \
+  KP_COMPONENT_ENTRY_POINTS_WITH(                                                                 \
+      description, [](void*) noexcept { return true; }, []() noexcept {},                        \
+      [](uint32_t, uintptr_t) noexcept {})

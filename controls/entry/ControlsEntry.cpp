@@ -6,60 +6,18 @@
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/values/ValueArithmetic.h"
 
-KP_EXPORT bool bInitLibrary(void* module) noexcept {
-  component::InitLibrary(ControlsComponent(), module);
-  return nStartControlsLibrary(module) != 0;
-}
-
-KP_EXPORT void TermLibrary() noexcept {
-  component::TermLibrary(ControlsComponent());
-  nEndControlsLibrary();
-}
-
-KP_EXPORT void DeclareProxy(const ProvidedProxy** provided, uint16_t* providedCount, const RequiredProxy** required,
-                            uint16_t* requiredCount) noexcept {
-  component::DeclareProxy(ControlsComponent(), provided, providedCount, required, requiredCount);
-}
-
-KP_EXPORT uintptr_t Execution(uint32_t code, uintptr_t arg, uintptr_t extra) noexcept {
-  if (code == kExecAttach && arg && component::AttachCount() == 0)
-    bBindVmExecution(reinterpret_cast<const AttachBlock*>(arg)->vmModule);
-  return component::Execution(ControlsComponent(), code, arg, extra);
-}
-
-KP_EXPORT int32_t CommandeComposante(uint32_t command, uintptr_t arg) noexcept {
-  return component::Command(ControlsComponent(), command, arg);
-}
-
-KP_EXPORT uintptr_t InfoComposante(uint32_t query, uint32_t index) noexcept {
-  return component::Info(ControlsComponent(), query, index);
-}
-
-KP_EXPORT void* pQueryProxy(uint32_t classId) noexcept { return component::QueryProxy(ControlsComponent(), classId); }
-
-KP_EXPORT bool bInitKSConvFromVM(platform::ModuleHandle vmModule, uint32_t level, uint32_t subLevel) noexcept {
-  return BindConversionFromVm(vmModule, level, subLevel);
-}
-
-KP_EXPORT bool bInitKSCalcFromVM(platform::ModuleHandle vmModule, uint32_t level, uint32_t subLevel) noexcept {
-  return BindCalcFromVm(vmModule, level, subLevel);
-}
-
 namespace {
 
-// Reasons of the library entry.
-enum LibraryEntryReason : uint32_t {
-  kLibraryUnloaded = 0,
-  kLibraryLoaded = 1,
-};
+bool bStartLibrary(void* module) noexcept { return nStartControlsLibrary(module) != 0; }
+void EndLibrary() noexcept { nEndControlsLibrary(); }
 
-int32_t LibraryEntry(void* module, uint32_t reason) noexcept {
-  if (reason == kLibraryLoaded) return bInitLibrary(module);
-  if (reason == kLibraryUnloaded) TermLibrary();
-  return 1;
+// The first attach hands over the machine's module: its value services are
+// bound before the glue answers.
+void BindVmAtFirstAttach(uint32_t code, uintptr_t arg) noexcept {
+  if (code == kExecAttach && arg && component::AttachCount() == 0)
+    bBindVmExecution(reinterpret_cast<const AttachBlock*>(arg)->vmModule);
 }
 
 }  // namespace
 
-__attribute__((constructor)) static void ControlsProcessAttach() { LibraryEntry(OwnModuleHandle(), kLibraryLoaded); }
-__attribute__((destructor)) static void ControlsProcessDetach() { LibraryEntry(OwnModuleHandle(), kLibraryUnloaded); }
+KP_COMPONENT_ENTRY_POINTS_WITH(ControlsComponent(), bStartLibrary, EndLibrary, BindVmAtFirstAttach)
