@@ -6,6 +6,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/DataFileLoops.h"
 #include "vm/Source/DatabaseBrowse.h"
 #include "vm/Source/InstructionSupport.h"
@@ -100,9 +101,6 @@ class CDatabaseDouble : public IDatabaseContext {
 CDatabaseDouble* gpDatabase = nullptr;
 IDatabaseContext* pProvide(CExecContext*, CXError*) noexcept { return gpDatabase; }
 
-int32_t gnFatalCode = 0;
-void RecordFatal(CXError* pError, bool) noexcept { gnFatalCode = pError->nCode; }
-
 // Local 0 counts the passes of the body; the operands come before the start.
 std::string Loop(const std::string& operands, const std::string& start,
                  const std::string& next = "OP_LOOP_NEXT b:7 j:@body") {
@@ -113,18 +111,16 @@ const char* const kFileAndKey = "OP_PUSH_TEXT t:\"CLIENT\" d:0\nOP_PUSH_TEXT t:\
 // The same operands in code of the base table.
 const char* const kBaseFileAndKey = "OP_PUSH_TEXT_ADDR t:\"CLIENT\"\nOP_PUSH_TEXT_ADDR t:\"NAME\"";
 
-class DataFileLoopTest : public ::testing::Test {
+class DataFileLoopTest : public CRaisedErrorsTest {
  protected:
   void SetUp() override {
+    CRaisedErrorsTest::SetUp();
     gpDatabase = &database;
-    gnFatalCode = 0;
     SetDatabaseContextProvider(pProvide);
-    m_saved = InterpreterHooks();
-    InterpreterHooks().NotifyFatalError = RecordFatal;
   }
   void TearDown() override {
     SetDatabaseContextProvider(nullptr);
-    InterpreterHooks() = m_saved;
+    CRaisedErrorsTest::TearDown();
   }
 
   // Runs the code; the passes made, and every loop ended with its stack.
@@ -140,7 +136,6 @@ class DataFileLoopTest : public ::testing::Test {
   }
 
   CDatabaseDouble database;
-  SInterpreterHooks m_saved{};
 };
 
 TEST_F(DataFileLoopTest, BrowseByKeyVisitsEveryRecordAndClosesTheBrowse) {
@@ -162,7 +157,7 @@ TEST_F(DataFileLoopTest, BrowseByKeyVisitsEveryRecordAndClosesTheBrowse) {
     EXPECT_EQ(database.nDirection, c.nDirection);
     EXPECT_EQ(database.browsedKey, u"NAME");
     EXPECT_EQ(database.nEnds, 1);
-    EXPECT_EQ(gnFatalCode, 0);
+    EXPECT_EQ(gRaised.nCode, 0);
   }
 }
 
@@ -249,9 +244,9 @@ TEST_F(DataFileLoopTest, FailuresAreRaisedAndLeaveNoLoopBehind) {
     database = CDatabaseDouble{};
     database.bFailFirst = c.bDatabaseFails;
     gpDatabase = c.bNoDatabase ? nullptr : &database;
-    gnFatalCode = 0;
+    gRaised.nCode = 0;
     EXPECT_EQ(nRun(Loop(c.operands, c.pszStart)), 0);
-    EXPECT_EQ(gnFatalCode, c.nError);
+    EXPECT_EQ(gRaised.nCode, c.nError);
   }
 }
 

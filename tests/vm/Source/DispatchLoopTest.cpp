@@ -8,21 +8,12 @@
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/InterpreterErrors.h"
 
 namespace {
 
-int32_t gnFatalCode = 0;
-void RecordFatal(CXError* pError, bool) noexcept { gnFatalCode = pError->nCode; }
-
-class DispatchLoopTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    gnFatalCode = 0;
-    InterpreterHooks().NotifyFatalError = RecordFatal;
-  }
-  void TearDown() override { InterpreterHooks().NotifyFatalError = nullptr; }
-};
+using DispatchLoopTest = CRaisedErrorsTest;
 
 // A numeric result as an integer, whatever its numeric type.
 int32_t nAsInt(const CStackEntry& slot) {
@@ -52,7 +43,7 @@ TEST_F(DispatchLoopTest, LongRunsOfPushesGrowTheStack) {
     EXPECT_EQ(h.result.Get<int32_t>(), 7);
     EXPECT_LT(h.context.m_nStackPagesLeft, nPagesLeft);
     EXPECT_EQ(h.context.nStackDepth(), 0u);
-    EXPECT_EQ(gnFatalCode, 0);
+    EXPECT_EQ(gRaised.nCode, 0);
   }
 }
 
@@ -64,7 +55,7 @@ TEST_F(DispatchLoopTest, RunawayPushesStopWithStackExhausted) {
     CInterpreterHarness h;
     h.Load(std::string("top:\n") + pszPush + "\nOP_JUMP @top", 600);
     EXPECT_FALSE(h.bRun());
-    EXPECT_EQ(gnFatalCode, int32_t(kErrStackExhausted));
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrStackExhausted));
     EXPECT_EQ(h.context.m_nStackPagesLeft, 0u);
     EXPECT_EQ(h.context.nStackDepth(), 0u);
   }
@@ -132,7 +123,7 @@ TEST_F(DispatchLoopTest, MultipleReturnValuesAreCountedAndConverted) {
   h.Load("OP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_MAKE_LIST_139 2\nOP_RETURN_VALUE", 600);
   h.block.returnType = CValueType(kTypeInt32, 0);
   EXPECT_FALSE(h.bRun());
-  EXPECT_EQ(gnFatalCode, 1009);
+  EXPECT_EQ(gRaised.nCode, 1009);
   EXPECT_EQ(h.context.nStackDepth(), 0u);
 
   CInterpreterHarness two;

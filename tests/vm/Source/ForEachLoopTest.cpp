@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "tests/vm/variables/collections/CollectionFixtures.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -38,15 +39,6 @@ const char* const kDouble = R"(
     OP_MUL_INT
     OP_STORE_LOCAL 0)";
 
-struct SFatal {
-  int32_t nCode = 0;
-  int nCount = 0;
-};
-SFatal gFatal;
-void RecordFatal(CXError* pError, bool) noexcept {
-  gFatal.nCode = pError->nCode;
-  ++gFatal.nCount;
-}
 
 // A collection of integers of one family, with the local code that holds it.
 class CIntCollection {
@@ -108,15 +100,8 @@ class CIntCollection {
   uint16_t m_nCode = 0;
 };
 
-class ForEachLoopTest : public ::testing::Test {
+class ForEachLoopTest : public CRaisedErrorsTest {
  protected:
-  void SetUp() override {
-    gFatal = SFatal{};
-    m_saved = InterpreterHooks();
-    InterpreterHooks().NotifyFatalError = RecordFatal;
-  }
-  void TearDown() override { InterpreterHooks() = m_saved; }
-
   // Runs code over a collection in a fresh harness; the result of the run.
   int32_t nRun(CIntCollection::EKind eKind, const std::vector<int32_t>& values, const std::string& text,
                const std::function<void(CInterpreterHarness&)>& check = nullptr) {
@@ -134,9 +119,6 @@ class ForEachLoopTest : public ::testing::Test {
     if (check) check(h);
     return h.result.Get<int32_t>();
   }
-
- private:
-  SInterpreterHooks m_saved{};
 };
 
 const std::string kSum = Loop(kForward, "OP_PUSH_LOCAL_INT32 1\nOP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\nOP_STORE_LOCAL 1");
@@ -158,7 +140,7 @@ TEST_F(ForEachLoopTest, LoopVariableReadsAndWritesEveryElementOfEachFamily) {
     // Writing the loop variable writes the element: a second loop sees it.
     nRun(eKind, {1, 2, 3}, Loop(kForward, kDouble), [](CInterpreterHarness& h) { ExpectSumAfterwards(h, 12); });
   }
-  EXPECT_EQ(gFatal.nCount, 0);
+  EXPECT_EQ(gRaised.nCount, 0);
 }
 
 TEST_F(ForEachLoopTest, DirectionEmptyLoopsAndCounters) {
@@ -171,7 +153,7 @@ TEST_F(ForEachLoopTest, DirectionEmptyLoopsAndCounters) {
   // The counter is the element number; OP_LOOP_NEXT kind 13 steps like OP_FOREACH_NEXT.
   const std::string counter = "OP_LOOP_COUNTER 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\nOP_STORE_LOCAL 1";
   EXPECT_EQ(nRun(CIntCollection::kQueue, {9, 9, 9}, Loop(kForward, counter, "OP_LOOP_NEXT b:13 j:@body")), 6);
-  EXPECT_EQ(gFatal.nCount, 0);
+  EXPECT_EQ(gRaised.nCount, 0);
 }
 
 TEST_F(ForEachLoopTest, NestedLoopsReadTheEnclosingCounter) {
@@ -215,7 +197,7 @@ TEST_F(ForEachLoopTest, ElementReadsSecondValueStoreAndPosition) {
     nRun(eKind, {1, 2, 3}, Loop(kForward, "OP_PUSH_INT32 4\nOP_LOOP_STORE_ELEMENT 0"),
          [](CInterpreterHarness& h) { ExpectSumAfterwards(h, 12); });
   }
-  EXPECT_EQ(gFatal.nCount, 0);
+  EXPECT_EQ(gRaised.nCount, 0);
 }
 
 TEST_F(ForEachLoopTest, FilterCountsAcceptedElementsAndCanPushTheCount) {
@@ -240,7 +222,7 @@ TEST_F(ForEachLoopTest, FilterCountsAcceptedElementsAndCanPushTheCount) {
     OP_STORE_LOCAL 1
   next:)");
   EXPECT_EQ(nRun(CIntCollection::kQueue, {7, 7, 7}, pushed), 6);
-  EXPECT_EQ(gFatal.nCount, 0);
+  EXPECT_EQ(gRaised.nCount, 0);
 }
 
 TEST_F(ForEachLoopTest, BreakAndEndLoopJumpFreeTheLoop) {
@@ -278,10 +260,10 @@ TEST_F(ForEachLoopTest, FailuresAreRaised) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszName);
-    gFatal = SFatal{};
+    gRaised = SRaised{};
     nRun(CIntCollection::kArray, {1, 2}, c.text);
-    EXPECT_GE(gFatal.nCount, 1);
-    EXPECT_EQ(gFatal.nCode, c.nError);
+    EXPECT_GE(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, c.nError);
   }
 }
 
@@ -292,7 +274,7 @@ TEST_F(ForEachLoopTest, NextWithAnUnknownFormKeepsTheErrorAndAdvances) {
                  [&](CInterpreterHarness& h) { nPendingCode = h.context.m_clError.nCode; }),
             12);
   EXPECT_EQ(nPendingCode, int32_t(kErrCodeNewer));
-  EXPECT_EQ(gFatal.nCount, 0);
+  EXPECT_EQ(gRaised.nCount, 0);
 }
 
 TEST_F(ForEachLoopTest, LoopNextKindsStartLoopsOverCollections) {
@@ -329,13 +311,13 @@ TEST_F(ForEachLoopTest, LoopNextKindsStartLoopsOverCollections) {
   EXPECT_EQ(nRun(CIntCollection::kQueue, {}, Loop(startedBy("10 w:0"), "OP_PUSH_INT32 7\nOP_STORE_LOCAL 1",
                                                    "OP_LOOP_NEXT b:13 j:@body")),
             0);
-  EXPECT_EQ(gFatal.nCount, 0);
+  EXPECT_EQ(gRaised.nCount, 0);
   // A start over what is no collection raises and does not enter the body.
   const std::string notCollection = "OP_PUSH_INT32 5\nOP_STORE_LOCAL 1\nOP_REF_LOCAL 1\n" + startedBy("10 w:0") +
                                     "\nbody:\nOP_PUSH_INT32 7\nOP_STORE_LOCAL 1\nexit:\nOP_PUSH_LOCAL_INT32 1\nOP_RETURN_VALUE";
   nRun(CIntCollection::kArray, {1}, notCollection);
-  EXPECT_EQ(gFatal.nCount, 1);
-  EXPECT_EQ(gFatal.nCode, int32_t(kErrNotIterable));
+  EXPECT_EQ(gRaised.nCount, 1);
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrNotIterable));
 }
 
 // An instance whose collection member holds three items: the loop walks

@@ -9,29 +9,12 @@
 
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/InterpreterErrors.h"
 
 namespace {
 
-struct SRaised {
-  int32_t nCode = 0;
-  std::u16string details;
-};
-SRaised gRaised;
-
-void RecordFatal(CXError* pError, bool) noexcept {
-  gRaised.nCode = pError->nCode;
-  gRaised.details = pError->pszDebug ? pError->pszDebug : u"";
-}
-
-class ForLoopTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    gRaised = SRaised{};
-    InterpreterHooks().NotifyFatalError = RecordFatal;
-  }
-  void TearDown() override { InterpreterHooks().NotifyFatalError = nullptr; }
-};
+using ForLoopTest = CRaisedErrorsTest;
 
 std::string Real(double d) { return "OP_PUSH_TYPED_CONST w:12 w:2 f64:" + std::to_string(d) + "\n"; }
 

@@ -3,9 +3,11 @@
 // or the state set on the tree by the end of the application) ends it at
 // its next jump backwards.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -17,10 +19,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The loop's reaction is the processor time its thread spends from the
+// request to its end: on a loaded machine the thread may wait for a
+// processor in between, which is no time of the loop's.
 constexpr auto kStopLimit = std::chrono::milliseconds(1);
-// Attempts per loop: one that the scheduler does not delay (a loaded machine
-// delays many) shows the loop's own reaction time.
+// Attempts per loop: one where the asking thread is not interrupted between
+// reading the clock and asking shows the loop's own reaction time.
 constexpr int kAttempts = 20;
+
+Clock::duration CpuTime(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 struct SLoop {
   const char* pszName;
@@ -60,7 +71,7 @@ enum class EStop { kRaiseState, kTreeState };
 enum class EEntry { kRunInstance, kExecute };
 
 // Runs the loop on a thread, waits until it counts, stops it from here:
-// the time from the request to the end of the run.
+// the processor time its thread spent from the request to the end of the run.
 Clock::duration StopTime(const SLoop& loop, EEntry entry, EStop stop) {
   CInterpreterHarness h;
   h.AddLocal(kTypeInt32);
@@ -70,7 +81,7 @@ Clock::duration StopTime(const SLoop& loop, EEntry entry, EStop stop) {
   if (stop == EStop::kTreeState) pRunner = h.context.pNewChildContextFor(nullptr, 1, pNewProjectLink(nullptr));
   EXPECT_TRUE(pRunner);
   if (!pRunner) return Clock::duration::max();
-  Clock::time_point ended;
+  Clock::duration ended{};
   std::thread runner([&] {
     CStackEntry result{};
     if (entry == EEntry::kRunInstance) {
@@ -80,11 +91,13 @@ Clock::duration StopTime(const SLoop& loop, EEntry entry, EStop stop) {
       h.code->m_pContext = pRunner;
       pRunner->Execute(nullptr, nullptr, nullptr);
     }
-    ended = Clock::now();
+    ended = CpuTime(CLOCK_THREAD_CPUTIME_ID);
   });
+  clockid_t runnerClock;
+  EXPECT_EQ(pthread_getcpuclockid(runner.native_handle(), &runnerClock), 0);
   std::atomic_ref<const int32_t> counter(*reinterpret_cast<const int32_t*>(h.pLocalStorage(0)));
   while (counter.load(std::memory_order_relaxed) == 0) std::this_thread::yield();
-  const Clock::time_point asked = Clock::now();
+  const Clock::duration asked = CpuTime(runnerClock);
   if (stop == EStop::kRaiseState)
     pRunner->RaiseState(kStateStopped);
   else

@@ -6,31 +6,14 @@
 #include <string>
 
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/OpcodeTables.h"
 
 namespace {
 
-struct SRaised {
-  int32_t nCode = 0;
-  std::u16string details;
-};
-SRaised gRaised;
-
-void RecordFatal(CXError* pError, bool) noexcept {
-  gRaised.nCode = pError->nCode;
-  gRaised.details = pError->pszDebug ? pError->pszDebug : u"";
-}
-
-class OpcodeTablesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    gRaised = SRaised{};
-    InterpreterHooks().NotifyFatalError = RecordFatal;
-  }
-  void TearDown() override { InterpreterHooks().NotifyFatalError = nullptr; }
-};
+using OpcodeTablesTest = CRaisedErrorsTest;
 
 TEST_F(OpcodeTablesTest, AChainedComparisonCallsOnlyPushingComparisons) {
   struct SCase {

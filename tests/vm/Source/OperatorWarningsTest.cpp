@@ -11,6 +11,7 @@
 #include "common/strings/StringAllocator.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/Source/TestProject.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProjectLink.h"
@@ -20,25 +21,8 @@ namespace {
 
 using sourcetest::CTestProject;
 
-struct SRaised {
-  int32_t nCode = 0;
-  int nCount = 0;
-};
-SRaised gRaised;
-
-void RecordFatal(CXError* pError, bool) noexcept {
-  gRaised.nCode = pError->nCode;
-  ++gRaised.nCount;
-}
-
-class OperatorWarningsTest : public ::testing::Test {
+class OperatorWarningsTest : public CRaisedErrorsTest {
  protected:
-  void SetUp() override {
-    gRaised = SRaised{};
-    InterpreterHooks().NotifyFatalError = RecordFatal;
-  }
-  void TearDown() override { InterpreterHooks().NotifyFatalError = nullptr; }
-
   // The harness's context runs for the project, whose listener hears the
   // warnings when it asks for them.
   void Attach(CInterpreterHarness& h) {

@@ -6,6 +6,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/Instructions.h"
 
 namespace {
@@ -125,8 +126,6 @@ TEST(RangeInstructionsTest, RangesOfReferencesAreReadAndAssignedThroughTheVariab
   }
 }
 
-int32_t gnFatalCode = 0;
-void RecordFatal(CXError* pError, bool) noexcept { gnFatalCode = pError->nCode; }
 
 // An assignment to a part of something that is no variable, or of a
 // variable that holds no text, stops the code and changes nothing.
@@ -139,16 +138,16 @@ TEST(RangeInstructionsTest, AssignmentsThatCannotBeMadeStopTheCode) {
       {"OP_PUSH_TEXT t:\"abc\" d:0", 1053},
       {"OP_REF_LOCAL 0", 1048},
   };
-  InterpreterHooks().NotifyFatalError = RecordFatal;
+  InterpreterHooks().NotifyFatalError = RecordRaised;
   for (const SCase& c : cases) {
-    gnFatalCode = 0;
+    gRaised.nCode = 0;
     CInterpreterHarness h;
     h.AddLocal(kTypeInt32);
     h.Load("OP_PUSH_INT32 1234\nOP_STORE_LOCAL 0\nOP_PUSH_TEXT t:\"9\" d:0\n" + std::string(c.pszSubject) +
                "\nOP_PUSH_INT32 2\nOP_RANGE_ASSIGN b:1\nOP_RETURN",
            600);
     EXPECT_FALSE(h.bRun()) << c.pszSubject;
-    EXPECT_EQ(gnFatalCode, c.nError) << c.pszSubject;
+    EXPECT_EQ(gRaised.nCode, c.nError) << c.pszSubject;
     EXPECT_EQ(h.nLocalInt32(0), 1234) << c.pszSubject;
   }
   InterpreterHooks().NotifyFatalError = nullptr;

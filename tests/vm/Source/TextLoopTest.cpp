@@ -6,6 +6,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/ForEachIterator.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/TextLoops.h"
@@ -19,15 +20,6 @@ std::u16string WideOf(const CStackEntry& slot) {
   return text.pszGet() ? std::u16string(text.pszGet(), text.nWideLength()) : std::u16string();
 }
 
-struct SFatal {
-  int32_t nCode = 0;
-  int nCount = 0;
-};
-SFatal gFatal;
-void RecordFatal(CXError* pError, bool) noexcept {
-  gFatal.nCode = pError->nCode;
-  ++gFatal.nCount;
-}
 
 // Local 0 collects every part followed by "|"; the operands are pushed
 // first (text, separator, the top slot the loop takes off with them).
@@ -51,15 +43,8 @@ std::string Operands(const std::string& text, const std::string& separator, bool
   return push + text + "\" d:0\nOP_PUSH_TEXT t:\"" + separator + "\" d:0\nOP_PUSH_INT32 0";
 }
 
-class TextLoopTest : public ::testing::Test {
+class TextLoopTest : public CRaisedErrorsTest {
  protected:
-  void SetUp() override {
-    gFatal = SFatal{};
-    m_saved = InterpreterHooks();
-    InterpreterHooks().NotifyFatalError = RecordFatal;
-  }
-  void TearDown() override { InterpreterHooks() = m_saved; }
-
   std::u16string Run(const std::string& text) {
     CInterpreterHarness h;
     h.AddLocal(kTypeString);
@@ -73,9 +58,6 @@ class TextLoopTest : public ::testing::Test {
     h.result.Clear(&h.context);
     return result;
   }
-
- private:
-  SInterpreterHooks m_saved{};
 };
 
 const std::string kPartsForward = "OP_FOREACH_START b:2 w:1 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit";
@@ -108,7 +90,7 @@ TEST_F(TextLoopTest, StartWalksThePartsOfAText) {
     SCOPED_TRACE(c.pszName);
     EXPECT_EQ(Run(Collect(c.operands, c.start, kNext)), c.expected);
   }
-  EXPECT_EQ(gFatal.nCount, 0);
+  EXPECT_EQ(gRaised.nCount, 0);
 }
 
 TEST_F(TextLoopTest, LoopNextKindsStartTextLoops) {
@@ -123,7 +105,7 @@ TEST_F(TextLoopTest, LoopNextKindsStartTextLoops) {
   EXPECT_EQ(Run(Collect(Operands("ab", ";"), startedBy(25), kLoopNext)), u"a|b|");
   EXPECT_EQ(Run(Collect(Operands("ab", ";"), startedBy(26), kLoopNext)), u"b|a|");
   EXPECT_EQ(Run(Collect(Operands("", ";"), startedBy(21), kLoopNext)), u"");
-  EXPECT_EQ(gFatal.nCount, 0);
+  EXPECT_EQ(gRaised.nCount, 0);
 }
 
 TEST_F(TextLoopTest, PositionIsWhereThePartStarts) {

@@ -1,0 +1,37 @@
+#pragma once
+// Records the errors the interpreter raises while a test runs: the last
+// code, its details and how many were raised.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "vm/Source/InterpreterHooks.h"
+
+struct SRaised {
+  int32_t nCode = 0;
+  int nCount = 0;
+  std::u16string details;
+};
+inline SRaised gRaised;
+
+inline void RecordRaised(CXError* pError, bool) noexcept {
+  gRaised.nCode = pError->nCode;
+  ++gRaised.nCount;
+  gRaised.details = pError->pszDebug ? pError->pszDebug : u"";
+}
+
+// A fixture whose tests see the raised errors in gRaised; the interpreter's
+// hooks are given back after each test.
+class CRaisedErrorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gRaised = SRaised{};
+    m_saved = InterpreterHooks();
+    InterpreterHooks().NotifyFatalError = RecordRaised;
+  }
+  void TearDown() override { InterpreterHooks() = m_saved; }
+
+ private:
+  SInterpreterHooks m_saved{};
+};
