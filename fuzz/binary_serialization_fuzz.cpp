@@ -68,7 +68,7 @@ CClassDescription* Holder() {
     Add(d, u"Thing", CValueType(kVtNamedType, 0), 48);
     Add(d, u"Any", CValueType(kTypeVariant, 0), kVariantOffset);
     ref.Release();
-    d->m_nInstanceSize = kVariantOffset + sizeof(CTypedValue);
+    d->m_nInstanceSize = kVariantOffset + CValueType(kTypeVariant, 0).nStorageSize();
     d->MemberTable().Build(d, 0, d->nDataDisplacement(), nullptr);
     return d;
   }();
