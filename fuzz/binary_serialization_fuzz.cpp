@@ -2,10 +2,14 @@
 // integer, a wide string, an array object, two class instance members, an
 // associative array, a queue, an enumeration value, an object member that
 // holds an object (of a class whose objects hold one another) and a variant.
+// The input may make instances hold one another in a cycle, which counted
+// references never free (as in a program that builds one): the fixture
+// empties the object members of every instance it reached before releasing.
 #include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "common/errors/CXError.h"
@@ -19,6 +23,7 @@
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/serialization/BinarySerializer.h"
 #include "vm/variables/serialization/ValueSetServices.h"
+#include "vm/variables/instancevalues/InstanceTypedValue.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/types/values/BindOwnValueOperations.h"
 #include "vm/variables/model/VariableObject.h"
@@ -122,6 +127,54 @@ const SValueSetServices kColours{
     nullptr,
 };
 
+// Holder members that hold objects: two instance slots, a named-type
+// pointer and a variant; Gadget's one: a named-type pointer.
+constexpr uint32_t kFirstOffset = 12, kSecondOffset = 24, kThingOffset = 48, kNextOffset = 4;
+
+std::vector<CInstance*> HeldInstances(uint8_t* data, bool bHolder) {
+  if (!bHolder) return {LoadStorage<CInstance*>(data + kNextOffset)};
+  return {CObjectSlot(data + kFirstOffset).pInstance(), CObjectSlot(data + kSecondOffset).pInstance(),
+          LoadStorage<CInstance*>(data + kThingOffset),
+          pInstanceFromValue(*reinterpret_cast<CTypedValue*>(data + kVariantOffset))};
+}
+
+void EmptyObjectMembers(uint8_t* data, bool bHolder) {
+  if (!bHolder) {
+    if (CInstance* next = LoadStorage<CInstance*>(data + kNextOffset)) CInstance::Release(next, 0, nullptr, nullptr);
+    StoreStorage<CInstance*>(data + kNextOffset, nullptr);
+    return;
+  }
+  CObjectSlot(data + kFirstOffset).bAssignUnchecked(nullptr, nullptr, nullptr);
+  CObjectSlot(data + kSecondOffset).bAssignUnchecked(nullptr, nullptr, nullptr);
+  if (CInstance* thing = LoadStorage<CInstance*>(data + kThingOffset)) CInstance::Release(thing, 0, nullptr, nullptr);
+  StoreStorage<CInstance*>(data + kThingOffset, nullptr);
+  auto* any = reinterpret_cast<CTypedValue*>(data + kVariantOffset);
+  any->~CTypedValue();
+  new (any) CTypedValue();
+}
+
+uint8_t* InstanceData(CInstance* instance) {
+  return instance->pDataBase() + instance->pDescription()->nDataDisplacement();
+}
+
+// Every instance reachable from the structure, each held once more while
+// the members of all are emptied, then given back.
+void EmptyReachableInstances(uint8_t* root) {
+  std::vector<CInstance*> reached, pending = HeldInstances(root, true);
+  std::unordered_set<CInstance*> seen;
+  while (!pending.empty()) {
+    CInstance* instance = pending.back();
+    pending.pop_back();
+    if (!instance || !seen.insert(instance).second) continue;
+    instance->AddRef();
+    reached.push_back(instance);
+    for (CInstance* held : HeldInstances(InstanceData(instance), instance->pDescription() == Holder()))
+      pending.push_back(held);
+  }
+  for (CInstance* instance : reached) EmptyObjectMembers(InstanceData(instance), instance->pDescription() == Holder());
+  for (CInstance* instance : reached) CInstance::Release(instance, 0, nullptr, nullptr);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -145,6 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.SetClassResolver(&resolver);
     reader.bDeserialize(&input, storage.data(), type);
   }
+  EmptyReachableInstances(storage.data());
   FreeStorageForType(CValueType(16, 0), storage.data() + 4);
   if (CArray* array = LoadStorage<CArray*>(storage.data() + 8)) array->Release(nullptr);
   CObjectSlot(storage.data() + 12).bAssignUnchecked(nullptr, nullptr, nullptr);

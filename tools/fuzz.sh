@@ -16,12 +16,9 @@ export ASAN_OPTIONS=detect_leaks=1
 long_targets=" container_reader_fuzz code_module_fuzz code_directory_fuzz element_file_fuzz project_description_fuzz
   binary_serialization_fuzz xml_serialization_fuzz json_serialization_fuzz xml_document_fuzz "
 long_factor=6
-# Targets whose leaks are known and not mended yet, each with its reason:
-# binary_serialization_fuzz: instances the binary reader creates for the
-# instance members of its fixture structure are not all given back (seen
-# since the value layer's completion, also with the seed
-# holder_with_instance; to be mended). Memory errors still fail it.
-leak_known=" binary_serialization_fuzz "
+# Targets whose leaks are known and not mended yet, each with its reason
+# (none today).
+leak_known=" "
 
 # The dictionary of a target's input format, when it reads text.
 dictionary_of() {
