@@ -41,7 +41,7 @@ std::u16string ModulePath(platform::ModuleHandle module) {
   return platform::FromHostText(path);
 }
 
-// One of the fixed-width texts Describe writes, up to its terminator.
+// One of the fixed-width texts GetVersionInfo writes, up to its terminator.
 std::u16string DescribedText(const char16_t* field) {
   size_t n = 0;
   while (n < kDescribeTextLength && field[n]) ++n;
@@ -58,7 +58,7 @@ void ReportRefusal(CXError* error, IObjGate& gate, uint32_t message) noexcept {
   try {
     const ModuleInfo* vm = VmModuleInfo();
     char16_t versions[2 * kDescribeTextLength] = {};
-    gate.Describe(vm->fileName, versions);
+    gate.GetVersionInfo(vm->fileName, versions);
     std::u16string gateVersion = DescribedText(versions);
     std::u16string oldestAccepted = DescribedText(versions + kDescribeTextLength);
     std::u16string vmPath = ModulePath(OwnModuleHandle());
@@ -84,16 +84,16 @@ bool bCheckControlsGate(IComponentManager* manager, CXError* error, platform::Mo
   binding.controlsModule = controlsModule;
   if (!binding.gate) return false;
   const ModuleInfo* vm = VmModuleInfo();
-  if (!binding.gate->bAcceptCaller(vm->fileName, vm->version)) {
+  if (!binding.gate->bIsModuleVersionAccepted(vm->fileName, vm->version)) {
     ReportRefusal(error, *binding.gate, kMsgCallerRefusedByControls);
     return false;
   }
-  const char16_t* version = binding.gate->pszVersion();
+  const char16_t* version = binding.gate->pszGetVersion();
   if (!version || bVersionBelow(version, kOldestControls)) {
     ReportRefusal(error, *binding.gate, kMsgControlsTooOld);
     return false;
   }
-  binding.gate->BindManager(manager);
+  binding.gate->SetComponentManager(manager);
   return true;
 }
 
@@ -106,7 +106,7 @@ bool bInitObjGate(IComponentManager* manager, CXError* error) noexcept {
   binding.gate = static_cast<IObjGate*>(manager->pclCreateObject(kClassObjGate, kControlsComponent, u"ObjGate", error));
   if (!binding.gate) return false;
   if (bCheckControlsGate(manager, error, manager->hGetModule(kControlsComponent, error))) return true;
-  binding.gate->Delete();
+  binding.gate->Destroy();
   binding.gate = nullptr;
   return false;
 }
@@ -115,6 +115,6 @@ IObjGate* BoundObjGate() noexcept { return Binding().gate; }
 
 void ReleaseObjGate() noexcept {
   GateBinding& binding = Binding();
-  if (binding.gate) binding.gate->Delete();
+  if (binding.gate) binding.gate->Destroy();
   binding = {};
 }

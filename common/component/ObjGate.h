@@ -6,37 +6,54 @@
 class CTypedValue;
 class CXError;
 class IComponentManager;
-class IControlObject;
-class IListContent;
+class ILanguageObject;
 
-// The control library's gate object ("ObjGate", class 18 of component 1): the
-// version handshake with its callers and the property access to its controls.
-// Operations keep the gate's fixed order.
+// The control library's gate object ("ObjGate", class 18 of component 1) as
+// its callers see it: the version handshake, the creation of language
+// objects and the property access to them. The control library's gate
+// implements this interface, so the operations keep one fixed order on both
+// sides of the library boundary.
 class IObjGate {
  public:
-  virtual void Delete() noexcept = 0;  // 0
-  virtual void Slot1() noexcept {}
-  virtual void Slot2() noexcept {}
-  virtual void Slot3() noexcept {}
-  virtual void Slot4() noexcept {}
+  virtual void Destroy() noexcept = 0;                                                        // 0
+  // 1: a language object of a control type into an empty out slot.
+  virtual bool bCreateObject(uint32_t controlType, ILanguageObject** out) noexcept = 0;
+  // 2: the object's companion, with a reference.
+  virtual void* pGetObjectCompanion(ILanguageObject* object) noexcept = 0;
+  // 3, 4: property access without checks or errors.
+  virtual void SetPropertyValue(ILanguageObject* object, uint32_t id, CTypedValue* value) noexcept = 0;
+  virtual CTypedValue* GetPropertyValue(CTypedValue* out, ILanguageObject* object, uint32_t id) noexcept = 0;
   // 5: the control library's version text.
-  virtual const char16_t* pszVersion() noexcept = 0;
+  virtual const char16_t* pszGetVersion() noexcept = 0;
   // 6: true when the control library accepts this caller's version.
-  virtual bool bAcceptCaller(const char16_t* callerFile, const char16_t* callerVersion) noexcept = 0;
+  virtual bool bIsModuleVersionAccepted(const char16_t* module, const char16_t* version) noexcept = 0;
   // 7: stores the component manager when none is stored yet.
-  virtual void BindManager(IComponentManager* manager) noexcept = 0;
-  // 8
-  virtual void* pApplication() noexcept = 0;
+  virtual void SetComponentManager(IComponentManager* manager) noexcept = 0;
+  // 8: closes the application object.
+  virtual uintptr_t CloseApplication() noexcept = 0;
   // 9: the gate's version into the first 18 characters of versions, the
   // oldest version it accepts from that caller into the next 18.
-  virtual void Describe(const char16_t* callerFile, char16_t* versions) noexcept = 0;
-  // 10, 11: property access of a control by its handle; true on success.
-  virtual bool bGetProperty(uintptr_t control, uint32_t property, CTypedValue* value, CXError* error) noexcept = 0;
-  virtual bool bSetProperty(uintptr_t control, uint32_t property, const CTypedValue* value,
-                            CXError* error) noexcept = 0;
-  // 12: the list-content interface of a row-showing control (the table kind
-  // answers through its table interface); null for other controls.
-  virtual IListContent* pListContent(IControlObject* control) noexcept = 0;
+  virtual void GetVersionInfo(const char16_t* module, char16_t* versions) noexcept = 0;
+  // 10, 11: property access with full error reporting; true on success.
+  virtual bool bSetProperty(ILanguageObject* object, uint32_t id, CTypedValue* value, CXError* error) noexcept = 0;
+  virtual bool bGetProperty(ILanguageObject* object, uint32_t id, CTypedValue* out, CXError* error) noexcept = 0;
+  // 12: an object by name, under a parent or among the open windows.
+  virtual ILanguageObject* pFindObject(const char16_t* name, ILanguageObject* parent) noexcept = 0;
+  // 13: the language object of an existing field.
+  virtual bool bCreateObjectWith(uint32_t controlType, ILanguageObject** out, void* field) noexcept = 0;
+  virtual bool bIsPropertyAvailableRestricted(uint32_t type, uint32_t id, bool read, bool secondClass) noexcept = 0;  // 14
+  virtual uint32_t nPropertyCount() noexcept = 0;                                             // 15
+  virtual const char16_t* pszPropertyNameFE(uint32_t id, bool french) noexcept = 0;           // 16
+  virtual void* Reserved17() noexcept = 0;                                                    // 17
+  virtual uintptr_t Reserved18(uintptr_t first) noexcept = 0;                                 // 18
+  virtual uintptr_t Reserved19(uintptr_t first) noexcept = 0;                                 // 19
+  virtual uintptr_t Reserved20(uintptr_t first) noexcept = 0;                                 // 20
+  virtual void* pGetDrawingTarget() noexcept = 0;                                             // 21
+  virtual void* Reserved22() noexcept = 0;                                                    // 22
+  virtual void* pGetWindowCompanion(uint32_t window) noexcept = 0;                            // 23
+  virtual bool bCopyPropertyName(uint32_t id, uint32_t productLanguage, char16_t* buffer, uint32_t length) noexcept = 0;  // 24
+  virtual uint32_t nGetReferenceCount(ILanguageObject* object) noexcept = 0;                  // 25
+  virtual bool bIsPropertyAvailable(uint32_t type, uint32_t id, bool read, bool secondClass, bool restricted) noexcept = 0;  // 26
 
  protected:
   ~IObjGate() = default;

@@ -92,7 +92,7 @@ bool CControlRowSource::bReadProperty(IControlObject* object, uint32_t property,
   if (!object) return false;
   if (bOwnProperty(object, property, value, error)) return true;
   IObjGate* gate = BoundObjGate();
-  return gate && gate->bGetProperty(object->hHandle(), property, value, error);
+  return gate && gate->bGetProperty(object->pLanguageObject(), property, value, error);
 }
 
 bool CControlRowSource::bReadInt(IControlObject* object, uint32_t property, int32_t* result,
@@ -104,13 +104,14 @@ bool CControlRowSource::bReadInt(IControlObject* object, uint32_t property, int3
 bool CControlRowSource::bWriteProperty(IControlObject* object, uint32_t property, const CTypedValue& value,
                                        CXError* error) noexcept {
   IObjGate* gate = BoundObjGate();
-  return gate && gate->bSetProperty(object->hHandle(), property, &value, error);
+  CTypedValue written(value);
+  return gate && gate->bSetProperty(object->pLanguageObject(), property, &written, error);
 }
 
 bool CControlRowSource::bOpen(IComponentManager* manager, CXError* error) noexcept {
   if (!control_ || !bInitObjGate(manager, error)) return false;
   gateBound_ = true;
-  list_ = BoundObjGate()->pListContent(control_);
+  list_ = control_->pListContent();
   if (!list_) return false;
   try {
     CountRows(error);

@@ -2,6 +2,8 @@
 #include <cstdint>
 
 class CTypedValue;
+class IListContent;
+class ILanguageObject;
 
 // A control object of the control library as the row source uses it:
 // controls, columns and the cells of a column. Counted: pRowObject hands out
@@ -12,8 +14,11 @@ class IControlObject {
   virtual int32_t Release() noexcept = 0;
   // The control kind (7, 9, 19, 27, 30, 35 and 102 show rows).
   virtual int32_t nKind() noexcept = 0;
-  // The handle for the gate's property access.
-  virtual uintptr_t hHandle() noexcept = 0;
+  // The control's language object, for the gate's property access.
+  virtual ILanguageObject* pLanguageObject() noexcept = 0;
+  // The list-content interface of a control that shows rows; null for
+  // other objects.
+  virtual IListContent* pListContent() noexcept = 0;
   // A column's object at a row number (also the special row numbers of the
   // extra rows); null when there is none.
   virtual IControlObject* pRowObject(int32_t row) noexcept = 0;
@@ -35,7 +40,7 @@ enum ListMove : int32_t {
 constexpr int32_t kSpecialRowFirst = 0x7fff0002;
 constexpr int32_t kSpecialRowSecond = 0x7fff0003;
 
-// The list-content interface of a row-showing control (given by the gate).
+// The list-content interface of a row-showing control.
 class IListContent {
  public:
   // The row selected at a rank, -1 after the last.

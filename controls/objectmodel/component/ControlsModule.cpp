@@ -12,7 +12,7 @@ constexpr uint32_t kModuleFlags = 1;
 
 void* pQueryControlsObject(uint32_t classId) noexcept {
   constexpr uint32_t kClassGate = 18;
-  return classId == kClassGate ? CLanguageProxy::pCreate() : nullptr;
+  return classId == kClassGate ? static_cast<IObjGate*>(CLanguageProxy::pCreate()) : nullptr;
 }
 
 }  // namespace

@@ -17,13 +17,12 @@ std::u16string TextOf(CTypedValue value) {
 class RowSourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gate.get = [](uintptr_t handle, uint32_t property, CTypedValue* value) {
-      return reinterpret_cast<FakeNode*>(handle)->bGet(property, value);
+    gate.get = [](ILanguageObject* object, uint32_t property, CTypedValue* value) {
+      return reinterpret_cast<FakeNode*>(object)->bGet(property, value);
     };
-    gate.set = [](uintptr_t handle, uint32_t property, const CTypedValue& value) {
-      return reinterpret_cast<FakeNode*>(handle)->bSet(property, value);
+    gate.set = [](ILanguageObject* object, uint32_t property, const CTypedValue& value) {
+      return reinterpret_cast<FakeNode*>(object)->bSet(property, value);
     };
-    gate.list = &list;
     manager.gate = &gate;
     list.AddColumn({u"NAME", u"Name"});
     list.AddTextRow({u"a"});
@@ -320,7 +319,7 @@ TEST_F(RowSourceTest, OpenFailsWithoutAGateOrRows) {
   EXPECT_FALSE(unbound.bOpen(&manager, &error));
   ReleaseObjGate();
   manager.gate = &gate;
-  gate.list = nullptr;  // the control shows no rows
+  list.showsRows = false;
   CControlRowSource noRows(&list);
   EXPECT_FALSE(noRows.bOpen(&manager, &error));
 }

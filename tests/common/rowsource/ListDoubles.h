@@ -34,7 +34,7 @@ struct FakeColumnData {
 
 class FakeList;
 
-// Any object of the fake control library; its handle is its address.
+// Any object of the fake control library; its language object is itself.
 class FakeNode : public IControlObject {
  public:
   int32_t AddRef() noexcept override { return ++refs; }
@@ -43,7 +43,8 @@ class FakeNode : public IControlObject {
     if (left == 0 && owned) delete this;
     return left;
   }
-  uintptr_t hHandle() noexcept override { return reinterpret_cast<uintptr_t>(this); }
+  ILanguageObject* pLanguageObject() noexcept override { return reinterpret_cast<ILanguageObject*>(this); }
+  IListContent* pListContent() noexcept override { return nullptr; }
   IControlObject* pRowObject(int32_t) noexcept override { return nullptr; }
   virtual bool bGet(uint32_t property, CTypedValue* value) = 0;
   virtual bool bSet(uint32_t, const CTypedValue&) { return false; }
@@ -96,6 +97,7 @@ class FakeList final : public FakeNode, public IListContent {
 
   // The control.
   int32_t nKind() noexcept override { return kind; }
+  IListContent* pListContent() noexcept override { return showsRows ? this : nullptr; }
   bool bGet(uint32_t property, CTypedValue* value) override {
     if (property != kPropRowCount) return false;
     value->SetInt32(static_cast<int32_t>(rows.size()));
@@ -167,6 +169,7 @@ class FakeList final : public FakeNode, public IListContent {
   IControlObject* pLooperRowObject(int32_t index) noexcept override;
 
   int32_t kind;
+  bool showsRows = true;  // false: the control gives no list content
   std::vector<FakeColumnData> columnData;
   std::vector<std::unique_ptr<FakeColumn>> columns;
   std::vector<FakeRow> rows, extraRows;

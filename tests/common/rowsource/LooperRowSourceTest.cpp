@@ -21,10 +21,9 @@ FakeColumnData Attribute(const char16_t* name, uint32_t kind = kPropValue) {
 class LooperRowSourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gate.get = [](uintptr_t handle, uint32_t property, CTypedValue* value) {
-      return reinterpret_cast<FakeNode*>(handle)->bGet(property, value);
+    gate.get = [](ILanguageObject* object, uint32_t property, CTypedValue* value) {
+      return reinterpret_cast<FakeNode*>(object)->bGet(property, value);
     };
-    gate.list = &looper;
     manager.gate = &gate;
     looper.AddColumn(Attribute(u"NOM"));
     looper.AddColumn(Attribute(u"Prénom", kPropDisplayedText));
@@ -106,7 +105,6 @@ TEST_F(LooperRowSourceTest, RowObjectsOfKeptRows) {
   FakeList list(9);
   list.AddColumn(Attribute(u"NOM"));
   list.AddTextRow({u"a"});
-  gate.list = &list;
   CControlRowSource ofList(&list);
   ASSERT_TRUE(ofList.bOpen(&manager, &error));
   EXPECT_EQ(ofList.GetLooperRowObject(0), nullptr);

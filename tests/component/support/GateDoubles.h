@@ -7,34 +7,52 @@
 #include "common/errors/CXError.h"
 
 // A control library gate whose handshake answers are set by the test; its
-// property access and list content are forwarded to the test's functions.
+// property access is forwarded to the test's functions.
 class FakeGate final : public IObjGate {
  public:
-  void Delete() noexcept override { ++deletes; }
-  const char16_t* pszVersion() noexcept override { return version.c_str(); }
-  bool bAcceptCaller(const char16_t* callerFile, const char16_t* callerVersion) noexcept override {
+  void Destroy() noexcept override { ++deletes; }
+  bool bCreateObject(uint32_t, ILanguageObject**) noexcept override { return false; }
+  void* pGetObjectCompanion(ILanguageObject*) noexcept override { return nullptr; }
+  void SetPropertyValue(ILanguageObject*, uint32_t, CTypedValue*) noexcept override {}
+  CTypedValue* GetPropertyValue(CTypedValue* out, ILanguageObject*, uint32_t) noexcept override { return out; }
+  const char16_t* pszGetVersion() noexcept override { return version.c_str(); }
+  bool bIsModuleVersionAccepted(const char16_t* callerFile, const char16_t* callerVersion) noexcept override {
     askedCaller = callerFile;
     askedVersion = callerVersion;
     return accepts;
   }
-  void BindManager(IComponentManager* manager) noexcept override { boundManager = manager; }
-  void* pApplication() noexcept override { return nullptr; }
-  void Describe(const char16_t*, char16_t* versions) noexcept override {
+  void SetComponentManager(IComponentManager* manager) noexcept override { boundManager = manager; }
+  uintptr_t CloseApplication() noexcept override { return 0; }
+  void GetVersionInfo(const char16_t*, char16_t* versions) noexcept override {
     version.copy(versions, kDescribeTextLength - 1);
     oldestAccepted.copy(versions + kDescribeTextLength, kDescribeTextLength - 1);
   }
-  bool bGetProperty(uintptr_t control, uint32_t property, CTypedValue* value, CXError* error) noexcept override {
-    if (get && get(control, property, value)) return true;
+  bool bSetProperty(ILanguageObject* object, uint32_t property, CTypedValue* value, CXError*) noexcept override {
+    return set && set(object, property, *value);
+  }
+  bool bGetProperty(ILanguageObject* object, uint32_t property, CTypedValue* value, CXError* error) noexcept override {
+    if (get && get(object, property, value)) return true;
     if (error) {
       error->nLevel = kErrorLevelError;
       error->nCode = static_cast<int32_t>(property);
     }
     return false;
   }
-  bool bSetProperty(uintptr_t control, uint32_t property, const CTypedValue* value, CXError*) noexcept override {
-    return set && set(control, property, *value);
-  }
-  IListContent* pListContent(IControlObject*) noexcept override { return list; }
+  ILanguageObject* pFindObject(const char16_t*, ILanguageObject*) noexcept override { return nullptr; }
+  bool bCreateObjectWith(uint32_t, ILanguageObject**, void*) noexcept override { return false; }
+  bool bIsPropertyAvailableRestricted(uint32_t, uint32_t, bool, bool) noexcept override { return false; }
+  uint32_t nPropertyCount() noexcept override { return 0; }
+  const char16_t* pszPropertyNameFE(uint32_t, bool) noexcept override { return nullptr; }
+  void* Reserved17() noexcept override { return nullptr; }
+  uintptr_t Reserved18(uintptr_t first) noexcept override { return first; }
+  uintptr_t Reserved19(uintptr_t first) noexcept override { return first; }
+  uintptr_t Reserved20(uintptr_t first) noexcept override { return first; }
+  void* pGetDrawingTarget() noexcept override { return nullptr; }
+  void* Reserved22() noexcept override { return nullptr; }
+  void* pGetWindowCompanion(uint32_t) noexcept override { return nullptr; }
+  bool bCopyPropertyName(uint32_t, uint32_t, char16_t*, uint32_t) noexcept override { return false; }
+  uint32_t nGetReferenceCount(ILanguageObject*) noexcept override { return 0; }
+  bool bIsPropertyAvailable(uint32_t, uint32_t, bool, bool, bool) noexcept override { return false; }
 
   std::u16string version = u"20.0.250.12";
   std::u16string oldestAccepted = u"10.00Ak";
@@ -42,9 +60,8 @@ class FakeGate final : public IObjGate {
   std::u16string askedCaller, askedVersion;
   IComponentManager* boundManager = nullptr;
   int deletes = 0;
-  std::function<bool(uintptr_t, uint32_t, CTypedValue*)> get;
-  std::function<bool(uintptr_t, uint32_t, const CTypedValue&)> set;
-  IListContent* list = nullptr;
+  std::function<bool(ILanguageObject*, uint32_t, CTypedValue*)> get;
+  std::function<bool(ILanguageObject*, uint32_t, const CTypedValue&)> set;
 };
 
 // A component manager that hands out one gate.

@@ -1,7 +1,10 @@
 // The launcher's first exports: the hand-over of the library list (which
-// makes the component manager) and the numbered parameters that concern the
-// component manager and the machine's services.
+// makes the component manager), the application's data folder and the
+// numbered parameters that concern the component manager and the machine's
+// services.
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "common/Export.h"
 #include "vm/startup/components/VmServices.h"
@@ -37,6 +40,22 @@ KP_EXPORT uint32_t KS_ListeDLL_W(const SByteBuffer* list, const char16_t* dllFol
   const size_t size = list ? list->size : 0;
   return vm->pCreateComponentManager(kManagerForLauncher, block, size, dllFolder, &vm->Error()) ? 1 : 0;
 }
+
+KP_EXPORT const char16_t* KS_DonneREP_W(const char16_t* folder) noexcept {
+  CVM* vm = CVM::pGet();
+  if (!vm) return nullptr;
+  try {
+    vm->dataFolder = folder ? folder : u"";
+  } catch (...) {
+    vm->dataFolder.clear();
+  }
+  const size_t kept = std::min(vm->dataFolder.size(), CVM::kDataFolderCopyLength);
+  std::copy_n(vm->dataFolder.data(), kept, vm->dataFolderCopy);
+  vm->dataFolderCopy[kept] = 0;
+  return vm->dataFolderCopy;
+}
+
+KP_EXPORT const char16_t* KS_DonneREP(const char16_t* folder) noexcept { return KS_DonneREP_W(folder); }
 
 KP_EXPORT uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept {
   CVM* vm = CVM::pGet();

@@ -90,6 +90,11 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   uint32_t nMessageLanguage;
   std::u16string productName = u"Kelvara Mobile";
   std::u16string productAndPlatform;
+  // The application's data folder as the launcher gave it, and its copy of
+  // at most kDataFolderCopyLength characters that the launcher is answered.
+  static constexpr size_t kDataFolderCopyLength = 259;
+  std::u16string dataFolder;
+  char16_t dataFolderCopy[kDataFolderCopyLength + 1] = {};
 
  private:
   bool bRegisterElements(CComponentRecord& record, bool quiet, CXError* error) noexcept override;

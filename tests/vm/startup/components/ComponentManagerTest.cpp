@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "common/component/ComponentBase.h"
+#include "common/component/ObjGate.h"
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
 #include "platform/DevicePaths.h"
@@ -208,6 +209,21 @@ TEST_F(ComponentManagerLoads, LoadsTheRunTimeCompilerByTheRealProtocol) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info(1, 0), kCompiler);
   EXPECT_EQ(m_manager->pRecordAt(kCompiler)->libraryObject, nullptr) << "no language elements, no library object";
+  EXPECT_TRUE(m_manager->bUnloadAll());
+}
+
+TEST_F(ComponentManagerLoads, LoadsTheControlLibraryAndBindsItsGate) {
+  platform::ModuleHandle module = m_manager->hGetModule(kControlsComponent, &m_error);
+  ASSERT_NE(module, nullptr) << m_error.nCode;
+  auto info = reinterpret_cast<InfoComposanteFn>(dlsym(module, "InfoComposante"));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info(1, 0), kControlsComponent);
+  EXPECT_NE(m_manager->pRecordAt(kControlsComponent)->libraryObject, nullptr);
+  // The gate is made through the manager and its version handshake passes.
+  ASSERT_TRUE(bInitObjGate(m_manager, &m_error)) << m_error.nCode;
+  ASSERT_NE(BoundObjGate(), nullptr);
+  EXPECT_EQ(std::u16string(BoundObjGate()->pszGetVersion()), u"20.0.250.12");
+  ReleaseObjGate();
   EXPECT_TRUE(m_manager->bUnloadAll());
 }
 

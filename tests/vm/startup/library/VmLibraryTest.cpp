@@ -141,4 +141,19 @@ TEST_F(VmLibrary, ALauncherHandsOverTheListAndLoadsComponentsByNumber) {
   dlclose(managed);
 }
 
+TEST_F(VmLibrary, KeepsTheDataFolderCopyWithinItsBuffer) {
+  auto giveFolder = Export<const char16_t* (*)(const char16_t*)>("KS_DonneREP_W");
+  auto giveFolderNarrowName = Export<const char16_t* (*)(const char16_t*)>("KS_DonneREP");
+  const std::u16string shortFolder = u"/data/app";
+  const char16_t* copy = giveFolder(shortFolder.c_str());
+  EXPECT_EQ(std::u16string(copy), shortFolder);
+  // 259 characters fit the copy; 260 and 300 keep their first 259 there.
+  for (size_t length : {size_t(259), size_t(260), size_t(300)}) {
+    const std::u16string folder(length, u'd');
+    EXPECT_EQ(giveFolderNarrowName(folder.c_str()), copy) << "one fixed copy";
+    EXPECT_EQ(std::u16string(copy), folder.substr(0, 259)) << length;
+  }
+  EXPECT_EQ(std::u16string(giveFolder(nullptr)), u"");
+}
+
 }  // namespace
