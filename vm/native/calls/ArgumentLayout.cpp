@@ -7,6 +7,7 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/native/calls/MemoryCopy.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -80,7 +81,12 @@ bool CArgumentLayout::bPushCopy(const void* pText, uint32_t nBytes, uint32_t nRo
   } catch (...) {
     return false;
   }
-  return bPush(nAddress);
+  return bRegisterKnownBlock(m_copies.back().get(), nSize) && bPush(nAddress);
+}
+
+void CArgumentLayout::ReleaseCopies() noexcept {
+  for (const auto& copy : m_copies) UnregisterKnownBlock(copy.get());
+  m_copies.clear();
 }
 
 bool CArgumentLayout::bPushNull(uint16_t nDeclared, int32_t nPosition, uint16_t nValueCode, CXError* pError) noexcept {
@@ -132,7 +138,7 @@ bool CArgumentLayout::bPushArgument(CStackEntry& slot, uint16_t nDeclared, uint3
 bool CArgumentLayout::bLayOut(const CApiDescription* pDescription, const SNativeArguments& arguments, void* pObject,
                               void* pHiddenResult, CExecContext* pContext, CXError* pError) noexcept {
   m_nWords = 0;
-  m_copies.clear();
+  ReleaseCopies();
   const int32_t nNative = arguments.nCount - arguments.nFirstPosition + 1;
   auto& parameters = const_cast<CApiDescription*>(pDescription)->Parameters();
   const int32_t nDeclaredCount = parameters.nCount();
@@ -156,7 +162,7 @@ bool CArgumentLayout::bLayOut(const CApiDescription* pDescription, const SNative
   }
   if (!bDone) {
     m_nWords = 0;
-    m_copies.clear();
+    ReleaseCopies();
   }
   return bDone;
 }

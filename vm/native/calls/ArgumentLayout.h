@@ -5,7 +5,8 @@
 // for the native function: a call whose declared count or kinds do not
 // match is refused whole. Texts reach native code as terminated copies, at
 // least as long as their declared size, that the layout owns until the call
-// has returned.
+// has returned; while it lives they are blocks the machine knows (checked
+// memory copies may reach them).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -52,6 +53,11 @@ struct SNativeArguments {
 
 class CArgumentLayout {
  public:
+  CArgumentLayout() noexcept = default;
+  ~CArgumentLayout() { ReleaseCopies(); }
+  CArgumentLayout(const CArgumentLayout&) = delete;
+  CArgumentLayout& operator=(const CArgumentLayout&) = delete;
+
   // Lays out the object pointer (when given), the hidden result pointer
   // (when given) and the arguments. False with the error set (2804 for an
   // argument that cannot be passed, or a count that differs from the
@@ -72,6 +78,7 @@ class CArgumentLayout {
   // A terminated copy of nBytes of text, zero-filled up to nRoom bytes and
   // two terminating zero bytes; its address as the next word.
   bool bPushCopy(const void* pText, uint32_t nBytes, uint32_t nRoom) noexcept;
+  void ReleaseCopies() noexcept;
 
   uint32_t m_words[kMaxArgumentWords] = {};
   uint32_t m_nWords = 0;

@@ -7,7 +7,10 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/native/calls/ComObjects.h"
 #include "vm/native/calls/NativeCall.h"
+#include "vm/native/calls/NativeCallErrors.h"
+#include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 
 namespace {
@@ -53,6 +56,13 @@ bool bHandOverOption(const CApiDescription* pDescription) {
 bool bNoDescription(CTypedValue* pOut) {
   pOut->SetInt32(0);
   return false;
+}
+
+// A holder without an interface pointer: error 1166 and the integer 0.
+bool bHolderInterface(const SNativeCallHost& host, const CComObjectHolder* pHolder, CTypedValue* pOut) {
+  if (pHolder && pHolder->pInterface()) return true;
+  SetVmError(host.pError, kErrNoInterfacePointer);
+  return bNoDescription(pOut);
 }
 
 }  // namespace
@@ -110,4 +120,19 @@ bool CallDescribedProcedure(const SNativeCallHost& host, const CApiDescription* 
 bool CallDescriptionElement(const SNativeCallHost& host, const CApiDescription* pDescription,
                             CTypedValue* pOut) noexcept {
   return bRun(host, pDescription, nullptr, 1, false, pOut);
+}
+
+bool CallHolderMethod(const SNativeCallHost& host, const CComObjectHolder* pHolder, CTypedValue* pOut) noexcept {
+  int32_t nMethod = 0;
+  if (!bHolderInterface(host, pHolder, pOut) || !bIntegerArgument(host, 2, &nMethod)) return bNoDescription(pOut);
+  CTemporaryDescription description = NewDescription(CRefString());
+  if (!description) return bNoDescription(pOut);
+  description->SetDesignation(nullptr, nMethod, 0);
+  return bRun(host, description.get(), pHolder->pInterface(), 3, bHandOverOption(description.get()), pOut);
+}
+
+bool CallHolderProcedure(const SNativeCallHost& host, const CComObjectHolder* pHolder,
+                         const CApiDescription* pDescription, CTypedValue* pOut) noexcept {
+  if (!bHolderInterface(host, pHolder, pOut)) return false;
+  return CallProcedureOnObject(host, pHolder->pInterface(), pDescription, pOut);
 }
