@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stream.WriteBytes(data, static_cast<uint32_t>(size));
     stream.nRewind();
     SDiscard target;
-    bReadTextTripleList(target, stream, version, 0);
+    ReadTextTripleList(target, stream, version, 0);
   }
   return 0;
 }

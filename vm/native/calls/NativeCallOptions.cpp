@@ -16,13 +16,13 @@ bool bIsOptionBit(uint32_t nSelector) {
 
 }  // namespace
 
-void NativeCallOption(uint32_t nSelector, const CTypedValue* pNewValue, CTypedValue* pOut, CXError* pError) noexcept {
+bool bNativeCallOption(uint32_t nSelector, const CTypedValue* pNewValue, CTypedValue* pOut, CXError* pError) noexcept {
   if (!bIsOptionBit(nSelector)) {
     pOut->SetString(u"");
-    return;
+    return true;
   }
   pOut->SetBoolean((nDefaultOptions() & nSelector) != 0);
-  if (pNewValue) SetDefaultOption(nSelector, *pNewValue, pError);
+  return !pNewValue || SetDefaultOption(nSelector, *pNewValue, pError);
 }
 
 void EmptyOrFalseResult(uint32_t nSelector, CTypedValue* pOut) noexcept {

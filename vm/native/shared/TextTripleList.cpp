@@ -4,7 +4,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 
-bool bReadTextTripleList(ITextTripleTarget& target, CBinaryStream& stream, uint32_t nVersion,
+bool ReadTextTripleList(ITextTripleTarget& target, CBinaryStream& stream, uint32_t nVersion,
                          uintptr_t nContext) noexcept {
   const uint32_t nCount = stream.ReadInt32();
   if (stream.bReadPastEnd()) return false;

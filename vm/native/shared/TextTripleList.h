@@ -21,5 +21,5 @@ constexpr uint32_t kTripleWordVersion = 357;
 
 // Reads the list into the target; false when the stream ends inside it or
 // a block's size does not fit the data (entries before it are kept).
-bool bReadTextTripleList(ITextTripleTarget& target, CBinaryStream& stream, uint32_t nVersion,
+bool ReadTextTripleList(ITextTripleTarget& target, CBinaryStream& stream, uint32_t nVersion,
                          uintptr_t nContext) noexcept;

@@ -136,14 +136,14 @@ TEST(NativeCallOptions, AnswerThePreviousStateAndSetBits) {
   CTypedValue off;
   off.SetBoolean(0);
   int32_t n = -1;
-  NativeCallOption(kOptionFreeLibraryAfterCall, &on, &out, &error);
-  NativeCallOption(kOptionFreeLibraryAfterCall, &off, &out, &error);
+  bNativeCallOption(kOptionFreeLibraryAfterCall, &on, &out, &error);
+  bNativeCallOption(kOptionFreeLibraryAfterCall, &off, &out, &error);
   out.nGetInt32(&n);
   EXPECT_EQ(n, 1);  // the state before the change
-  NativeCallOption(kOptionFreeLibraryAfterCall, nullptr, &out, &error);
+  bNativeCallOption(kOptionFreeLibraryAfterCall, nullptr, &out, &error);
   out.nGetInt32(&n);
   EXPECT_EQ(n, 0);
-  NativeCallOption(8, &on, &out, &error);  // not an option
+  bNativeCallOption(8, &on, &out, &error);  // not an option
   EXPECT_EQ(out.nLowType(), 16);
   EmptyOrFalseResult(2, &out);
   EXPECT_EQ(out.nLowType(), 1);

@@ -145,7 +145,7 @@ TEST(TextTripleList, ReadsEntriesOfBothVersions) {
     WriteEntry(s, u"c", u"d", 4, bWord, true);
     s.bSetPosition(0);
     SCollector target;
-    ASSERT_TRUE(bReadTextTripleList(target, s, nVersion, 5)) << nVersion;
+    ASSERT_TRUE(ReadTextTripleList(target, s, nVersion, 5)) << nVersion;
     ASSERT_EQ(target.rows.size(), 2u);
     EXPECT_EQ(target.rows[0], bWord ? u"a|b||35" : u"a|b||05");
     EXPECT_EQ(target.rows[1], bWord ? u"c|d||45" : u"c|d||05");
@@ -165,7 +165,7 @@ TEST(TextTripleList, DamagedListsAreRefused) {
     s.WriteBytes(bytes.data(), nKeep);
     s.bSetPosition(0);
     SCollector target;
-    EXPECT_FALSE(bReadTextTripleList(target, s, 357, 0)) << nKeep;
+    EXPECT_FALSE(ReadTextTripleList(target, s, 357, 0)) << nKeep;
     EXPECT_TRUE(target.rows.empty());
   }
   CBinaryStream s(100);
@@ -173,7 +173,7 @@ TEST(TextTripleList, DamagedListsAreRefused) {
   WriteEntry(s, u"a", u"b", 3, true, false);
   s.bSetPosition(0);
   SCollector target;
-  EXPECT_FALSE(bReadTextTripleList(target, s, 357, 0));
+  EXPECT_FALSE(ReadTextTripleList(target, s, 357, 0));
   EXPECT_EQ(target.rows.size(), 1u);
 }
 
