@@ -77,7 +77,8 @@ ModuleHandle LoadModule(std::u16string_view logicalName) {
 
 void* GetModuleExport(ModuleHandle module, const char* exportName) {
   void* address = IsBuiltInModule(module)        ? BuiltInModuleExport(module, exportName)
-                  : module && exportName ? dlsym(module, exportName)
+                  // A host library has no ordinals: a name value below 0x10000 is none.
+                  : module && uintptr_t(exportName) >= 0x10000 ? dlsym(module, exportName)
                                          : nullptr;
   if (address == nullptr) SetLastError(kErrorProcNotFound);
   return address;

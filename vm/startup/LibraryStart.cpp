@@ -55,6 +55,7 @@ __attribute__((constructor)) void BindLibraryServices() {
 #include <unistd.h>
 
 #include "vm/code/containers/ContainerArena.h"
+#include "vm/startup/LibraryEndHooks.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/library/TimerSource.h"
@@ -83,6 +84,7 @@ KP_EXPORT bool bInitLibrary(void* module) noexcept {
 
 KP_EXPORT void TermLibrary() noexcept {
   if (!gbLibraryStarted) return;
+  RunLibraryEndHooks();
   delete CVM::pGet();
   CVM::Publish(nullptr);
   ReleaseVmMessages();

@@ -8,6 +8,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/values/ConversionFailure.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"
 
 namespace {
@@ -26,16 +27,6 @@ std::u16string TypeDisplayName(const CValueType& type) {
   return name;
 }
 
-uint32_t nConversionError(uint16_t nFrom, uint16_t nTo) {
-  nFrom &= 0xfeff;
-  nTo &= 0xfeff;
-  if (nFrom == 28 && nTo == 80) return 1184;
-  if (nFrom == 30 && nTo == 28) return 1127;
-  if (nTo == 119) return kErrConversionToText;
-  return kErrConversion;
-}
-
-void SetSimpleError(CXError* pError, uint32_t nId) { pError->SetError(VmModuleInfo(), nId, kErrorParameter); }
 
 void AddTypeLines(CXError* pError, const CValueType& first, const CValueType& second) {
   pError->AddFormattedText(u"Type operande 1 = %d", int(first.nCode() & 0xfeff));
@@ -44,25 +35,29 @@ void AddTypeLines(CXError* pError, const CValueType& first, const CValueType& se
 
 }  // namespace
 
+void SetVmErrorNumber(CXError* pError, uint32_t nId) noexcept {
+  if (pError) pError->SetError(VmModuleInfo(), nId, kErrorParameter);
+}
+
 int ReportOperatorError(CExecContext* pContext, CXError* pError, const char16_t* pszOperator, int nCode,
                         const CValueType& first, const CStackEntry*, const CValueType& second,
                         const CStackEntry*) noexcept {
+  if (!pError) return nCode >= 100 ? 0 : 1;  // nothing to report into
   switch (nCode) {
-    case 1: SetSimpleError(pError, kErrOutOfRangeWarning); return 1;
-    case 2: SetSimpleError(pError, kErrImpreciseWarning); return 1;
+    case 1: SetVmErrorNumber(pError, kErrOutOfRangeWarning); return 1;
+    case 2: SetVmErrorNumber(pError, kErrImpreciseWarning); return 1;
     case 5:
-      if (pContext && pContext->m_bReportWarnings) SetSimpleError(pError, kErrOddByteCountWarning);
+      if (pContext && pContext->m_bReportWarnings) SetVmErrorNumber(pError, kErrOddByteCountWarning);
       return 1;
-    case 100: SetSimpleError(pError, kErrNoMemory); return 0;
+    case 100: SetVmErrorNumber(pError, kErrNoMemory); return 0;
     case 101:
-      SetSimpleError(pError, kErrDivisionByZero);
+      SetVmErrorNumber(pError, kErrDivisionByZero);
       AddTypeLines(pError, first, second);
       return 0;
     case 104: {
-      const std::u16string from = TypeDisplayName(first);
-      const std::u16string to = TypeDisplayName(second);
-      pError->SetError(VmModuleInfo(), nConversionError(first.nCode(), second.nCode()), from.c_str(), to.c_str());
-      pError->AddFormattedText(u"UEL = %d", kOperatorConversionSite);
+      CConversionFailure failure;
+      failure.InitFromTypes(first, second);
+      failure.Report(pError, kOperatorConversionSite);
       return 0;
     }
     case 110: {
@@ -70,14 +65,14 @@ int ReportOperatorError(CExecContext* pContext, CXError* pError, const char16_t*
       pError->SetError(VmModuleInfo(), kErrInvalidDate, name.c_str());
       return 0;
     }
-    case 111: SetSimpleError(pError, kErrNegativeTime); return 0;
-    case 115: SetSimpleError(pError, kErrByteOutOfRange); return 0;
+    case 111: SetVmErrorNumber(pError, kErrNegativeTime); return 0;
+    case 115: SetVmErrorNumber(pError, kErrByteOutOfRange); return 0;
     default:
       break;
   }
   if (nCode < 100) return 1;
   if (!pszOperator || !*pszOperator) {
-    SetSimpleError(pError, kErrInvalidOperation);
+    SetVmErrorNumber(pError, kErrInvalidOperation);
     return 0;
   }
   const std::u16string a = TypeDisplayName(first);

@@ -12,8 +12,6 @@ struct CStackEntry;
 enum : uint32_t {
   kErrInvalidOperation = 1035,
   kErrOperatorTypes = 1036,
-  kErrConversion = 1021,
-  kErrConversionToText = 1019,
   kErrOutOfRangeWarning = 1026,
   kErrNoMemory = 1063,
   kErrDivisionByZero = 1085,
@@ -44,3 +42,6 @@ void ReportPropertyNotAvailable(CXError* pError, int32_t nProperty, const CValue
 // Error 1095: the value lies outside minimum..maximum.
 void ReportPropertyOutOfRange(CXError* pError, int32_t nProperty, int32_t nValue, int32_t nMinimum,
                               int32_t nMaximum) noexcept;
+// An error of the table with the parameter 1024, which the errors without
+// a text of their own carry. Nothing without an error object.
+void SetVmErrorNumber(CXError* pError, uint32_t nId) noexcept;

@@ -1,0 +1,56 @@
+#pragma once
+// COM objects created from the texts of their class and interface
+// identifiers. The object system is reached through a replaceable table of
+// calls; this platform has none, so by default initialising succeeds and
+// every creation answers "class not registered".
+#include <cstdint>
+
+#include "common/encoding/Guid.h"
+
+class CXError;
+
+// Results of the object system's calls.
+enum : int32_t {
+  kComOk = 0,
+  kComFalse = 1,
+  kComChangedMode = int32_t(0x80010106),
+  kComClassNotRegistered = int32_t(0x80040154),
+};
+
+// The class context of the creation function that asks for every server.
+constexpr uint32_t kComAllServers = 23;
+
+struct SComCalls {
+  int32_t (*pfnInitialize)() noexcept;
+  int32_t (*pfnCreateInstance)(const KGuid& classId, uint32_t nContext, const KGuid& interfaceId,
+                               void** ppInterface) noexcept;
+};
+// Replaces the calls (null puts the platform's back).
+void SetComCalls(const SComCalls* pCalls) noexcept;
+
+// The holder of a created interface pointer, handed to the language as an
+// object (type 111).
+class CComObjectHolder {
+ public:
+  void* pInterface() const noexcept { return m_pInterface; }
+  bool bCreated() const noexcept { return m_bCreated; }
+  void AddRef() noexcept { ++m_nRefs; }
+  void Release() noexcept;
+
+ private:
+  friend CComObjectHolder* pCreateComObject(const char16_t*, const char16_t*, uint32_t, CXError*) noexcept;
+  CComObjectHolder() noexcept = default;
+  ~CComObjectHolder() = default;
+  int32_t m_nRefs = 1;
+  void* m_pInterface = nullptr;
+  bool m_bCreated = false;
+};
+
+// The holder of a new object, or null with the error set: 1171 when the
+// object system cannot start, 1167 for an identifier that is not 32
+// hexadecimal digits (dashes allowed, braces not), 1168 when the creation
+// fails. The object system is started once per process.
+CComObjectHolder* pCreateComObject(const char16_t* pszClassId, const char16_t* pszInterfaceId, uint32_t nContext,
+                                   CXError* pError) noexcept;
+// Forgets that the object system was started (tests).
+void ResetComInitialisation() noexcept;

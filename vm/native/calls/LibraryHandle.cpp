@@ -1,0 +1,59 @@
+#include "vm/native/calls/LibraryHandle.h"
+
+#include "common/errors/CXError.h"
+#include "platform/LastError.h"
+#include "vm/native/calls/NativeCallErrors.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr size_t kMaxPath = 260;
+
+char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+bool bEqualsIgnoringCase(const std::u16string& a, const char16_t* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return i == a.size() && !b[i];
+}
+
+}  // namespace
+
+std::u16string LibraryBaseName(const std::u16string& path) {
+  if (path.size() > kMaxPath) return {};
+  const size_t nSlash = path.find_last_of(u"\\/:");
+  std::u16string base = nSlash == std::u16string::npos ? path : path.substr(nSlash + 1);
+  const size_t nDot = base.rfind(u'.');
+  if (nDot != std::u16string::npos) base.resize(nDot);
+  return base;
+}
+
+bool CLibraryHandle::bOpen(const char16_t* pszName, CXError* pError) noexcept {
+  try {
+    m_name = pszName ? pszName : u"";
+  } catch (...) {
+    return false;
+  }
+  if (!m_name.empty() && m_name[0] == u'*') {
+    m_hModule = platform::ModuleContainingAddress(reinterpret_cast<const void*>(&LibraryBaseName));
+    return m_hModule != nullptr;
+  }
+  m_hModule = platform::LoadModule(m_name);
+  if (!m_hModule) {
+    const uint32_t nSystem = platform::GetLastError();
+    SetVmError(pError, kErrLibraryNotLoaded, m_name.c_str());
+    if (pError) pError->SetSystemError(nSystem);
+    return false;
+  }
+  m_bCounted = true;
+  m_bLoadedHere = !bEqualsIgnoringCase(LibraryBaseName(m_name), u"user32");
+  return true;
+}
+
+void CLibraryHandle::Free() noexcept {
+  // A library that stays loaded keeps the use count of its load.
+  if (m_hModule && m_bCounted && m_bLoadedHere && m_bFreeAfterCall) platform::FreeModule(m_hModule);
+  m_hModule = nullptr;
+  m_bCounted = false;
+}
