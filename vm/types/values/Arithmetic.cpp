@@ -6,7 +6,7 @@
 #include "common/decimal/Decimal.h"
 #include "common/values/TypeCodes.h"
 #include "vm/types/values/DateTextArithmetic.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/values/ConversionSupport.h"
 #include "vm/types/values/OperationFrame.h"
 #include "vm/types/values/ValueExports.h"
@@ -87,23 +87,23 @@ int nDecimals(EOperation op, const void* pLeft, const void* pRight, const SResul
 }
 
 int nNumerics(EOperation op, const void* pLeft, const void* pRight, const SResult& out, int nPending) {
-  CNumeric* pResult = pNumericFactory()->pCreate(nullptr);
+  CDecimal* pResult = pDecimalFactory()->pCreate(nullptr);
   if (!pResult) return kResultNoMemory;
-  const CNumeric zero;
-  const CNumeric* a = LoadValue<const CNumeric*>(pLeft);
-  const CNumeric* b = LoadValue<const CNumeric*>(pRight);
-  const CNumeric& x = a ? *a : zero;
-  const CNumeric& y = b ? *b : zero;
+  const CDecimal zero;
+  const CDecimal* a = LoadValue<const CDecimal*>(pLeft);
+  const CDecimal* b = LoadValue<const CDecimal*>(pRight);
+  const CDecimal& x = a ? *a : zero;
+  const CDecimal& y = b ? *b : zero;
   int nAnswer = 0;
   switch (op) {
-    case kOpAdd: nNumericAdd(x, y, pResult); break;
-    case kOpSubtract: nNumericSubtract(x, y, pResult); break;
-    case kOpMultiply: nNumericMultiply(x, y, pResult); break;
-    case kOpDivide: nAnswer = nNumericDivide(x, y, pResult); break;
-    default: nAnswer = nNumericModulo(x, y, pResult); break;
+    case kOpAdd: CDecimal::nAdd(x, y, pResult); break;
+    case kOpSubtract: CDecimal::nSubtract(x, y, pResult); break;
+    case kOpMultiply: CDecimal::nMultiply(x, y, pResult); break;
+    case kOpDivide: nAnswer = CDecimal::nDivide(x, y, pResult); break;
+    default: nAnswer = CDecimal::nModulo(x, y, pResult); break;
   }
-  if (nAnswer & kNumericInvalid) {
-    pNumericFactory()->Release(pResult);
+  if (nAnswer & kDecimalInvalid) {
+    pDecimalFactory()->Release(pResult);
     return kResultDivisionByZero;
   }
   Put(out, pResult, kTypeNumeric);
