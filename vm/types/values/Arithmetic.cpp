@@ -86,7 +86,10 @@ int nDecimals(EOperation op, const void* pLeft, const void* pRight, const SResul
   return nPending > kResultOutOfRange ? nPending : kResultOutOfRange;
 }
 
-int nNumerics(EOperation op, const void* pLeft, const void* pRight, const SResult& out, int nPending) {
+// A result that does not fit is still produced and reported as the
+// currency's overflow is.
+int nNumerics(EOperation op, const void* pLeft, const void* pRight, const SResult& out, uint32_t* pReport,
+              int nPending) {
   CDecimal* pResult = pDecimalFactory()->pCreate(nullptr);
   if (!pResult) return kResultNoMemory;
   const CDecimal zero;
@@ -96,9 +99,9 @@ int nNumerics(EOperation op, const void* pLeft, const void* pRight, const SResul
   const CDecimal& y = b ? *b : zero;
   int nAnswer = 0;
   switch (op) {
-    case kOpAdd: CDecimal::nAdd(x, y, pResult); break;
-    case kOpSubtract: CDecimal::nSubtract(x, y, pResult); break;
-    case kOpMultiply: CDecimal::nMultiply(x, y, pResult); break;
+    case kOpAdd: nAnswer = CDecimal::nAdd(x, y, pResult); break;
+    case kOpSubtract: nAnswer = CDecimal::nSubtract(x, y, pResult); break;
+    case kOpMultiply: nAnswer = CDecimal::nMultiply(x, y, pResult); break;
     case kOpDivide: nAnswer = CDecimal::nDivide(x, y, pResult); break;
     default: nAnswer = CDecimal::nModulo(x, y, pResult); break;
   }
@@ -107,7 +110,9 @@ int nNumerics(EOperation op, const void* pLeft, const void* pRight, const SResul
     return kResultDivisionByZero;
   }
   Put(out, pResult, kTypeNumeric);
-  return nPending;
+  if (!(nAnswer & kDecimalOverflow)) return nPending;
+  if (pReport) *pReport |= kReportDecimalOverflow;
+  return nPending > kResultOutOfRange ? nPending : kResultOutOfRange;
 }
 
 // Concatenation; the left string is consumed when it is a temporary or the
@@ -199,7 +204,7 @@ int nRunMethod(EOperation op, uint8_t nMethod, COperand& left, const void* pLeft
       return r ? r : nPending;
     }
     case 10: return nDecimals(op, a, b, out, pReport, nPending);
-    case 11: return nNumerics(op, a, b, out, nPending);
+    case 11: return nNumerics(op, a, b, out, pReport, nPending);
     case 12: case 14: case 31: {
       if (op != kOpAdd) return kResultNotSupported;
       const uint16_t nType = nMethod == 12 ? kTypeAnsiString : (nMethod == 14 ? kTypeString : kTypeBuffer);
