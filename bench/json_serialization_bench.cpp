@@ -91,7 +91,7 @@ const SRow& Row() {
     r.nName = AddMember(r.pClass, u"Name", CValueType(16, 0));
     r.pClass->MemberTable().Build(r.pClass, 0, r.pClass->nDataDisplacement(), nullptr);
     r.type = CValueType(kVtStructure, 0);
-    r.type.SetObject(r.pClass);
+    r.type.SetDescription(r.pClass);
     return r;
   }();
   return row;

@@ -42,7 +42,7 @@ struct SRows {
     for (const auto& [name, code] : {std::pair{u"Id", 8}, {u"Name", 16}, {u"Price", 12}}) Add(name, uint16_t(code));
     testclasses::Finish(shape);
     CValueType element(kVtStructure, 0);
-    element.SetObject(shape);
+    element.SetDescription(shape);
     CXError error;
     array = pNewArray(kArrayInstantiated, element);
     array->bInitDimensions(1, &kCount, kArrayInstantiated, nullptr, nullptr, &error);

@@ -61,7 +61,7 @@ CClassDescription* Holder() {
     auto* d = new CClassDescription(nullptr, nullptr, 0, kLoadedByNameDisplacement);
     d->SetName(u"Holder");
     CValueType ref(kVtClassInstance, 0);
-    ref.SetObject(d);
+    ref.SetDescription(d);
     Add(d, u"Count", CValueType(8, 0), 0);
     Add(d, u"Name", CValueType(16, 0), 4);
     Add(d, u"List", CValueType(kVtDynamicArray, 0), 8);
@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CClassDescription* holder = Holder();
   SetValueSetServices(&kColours);
   CValueType type(kVtStructure, 0);
-  type.SetObject(holder);
+  type.SetDescription(holder);
   std::vector<uint8_t> storage(holder->m_nInstanceSize, 0);
   CAssociativeArray* prices = NewPrices();
   CSequenceContainer* waiting = CSequenceContainer::pCreate(kSequenceQueue, CValueType(8, 0));

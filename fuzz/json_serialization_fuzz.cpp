@@ -65,7 +65,7 @@ CClassDescription* Row() {
 const CValueType& RowType() {
   static const CValueType type = [] {
     CValueType row(kVtStructure, 0);
-    row.SetObject(Row());
+    row.SetDescription(Row());
     return row;
   }();
   return type;
@@ -76,7 +76,7 @@ CClassDescription* Holder() {
     auto* d = new CClassDescription(nullptr, nullptr, 0, kLoadedByNameDisplacement);
     d->SetName(u"Holder");
     CValueType ref(kVtClassInstance, 0);
-    ref.SetObject(d);
+    ref.SetDescription(d);
     Add(d, u"Count", CValueType(8, 0), 0);
     Add(d, u"Name", CValueType(16, 0), 4);
     Add(d, u"List", CValueType(kVtDynamicArray, 0), 8);
@@ -85,7 +85,7 @@ CClassDescription* Holder() {
     Add(d, u"Rows", CValueType(kVtDynamicArray, 0), 32);
     ref.Release();
     CValueType point(kVtDynamicStructure, 0);
-    point.SetObject(Row());
+    point.SetDescription(Row());
     Add(d, u"Point", point, 36);
     point.Release();
     Add(d, u"Loose", CValueType(kTypeVariant, 0), kVariantOffset);
@@ -101,7 +101,7 @@ CClassDescription* Holder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CClassDescription* holder = Holder();
   CValueType type(kVtStructure, 0);
-  type.SetObject(holder);
+  type.SetDescription(holder);
   std::vector<uint8_t> storage(holder->m_nInstanceSize, 0);
   StoreStorage(storage.data() + 8, pNewArray(kArrayInstantiated, CValueType(8, 0)));
   StoreStorage(storage.data() + 32, pNewArray(kArrayInstantiated, RowType()));

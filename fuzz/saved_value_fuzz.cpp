@@ -4,7 +4,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/values/BindOwnValueOperations.h"
 #include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/assocarrays/AssociativeStorage.h"
@@ -60,7 +60,7 @@ int nLoadInto(const CValueType& type, const CRefString& saved, CRefString* pResa
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool bBound = (BindNumericFactoryToValues(), BindOwnValueOperations(), true);
+  static const bool bBound = (BindDecimalFactoryToValues(), BindOwnValueOperations(), true);
   (void)bBound;
   CRefString saved;
   if (saved.nAssignBytes(data, int32_t(size)) != 0) return 0;

@@ -35,7 +35,7 @@ class Named : public INamedType {
 // Every lookup succeeds unless the name is empty.
 class Context : public IValueTypeContext {
  public:
-  Context() { m_namedType.SetObject(&m_named); }
+  Context() { m_namedType.SetDescription(&m_named); }
   IValueTypeDescription* pCreateStructureDescription(bool) noexcept override { return &m_description; }
   IValueTypeDescription* pFindClass(const char16_t* n) noexcept override { return *n ? &m_description : nullptr; }
   IValueTypeDescription* pCreateObjectDescription(CBinaryStream&, uint32_t) noexcept override { return &m_description; }

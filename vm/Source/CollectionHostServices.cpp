@@ -28,7 +28,7 @@ CClassDescription* pElementClass(const CValueType& elementType) noexcept {
 bool bResolvePath(CClassDescription* pClass, const char16_t* pszPath, SSortCriterion* pOut,
                   CXError* pError) noexcept {
   CValueType instanceType(kVtClassInstance, 0);
-  instanceType.SetObject(pClass);
+  instanceType.SetDescription(pClass);
   std::vector<SSortCriterion> criteria;
   bool bResolved = false;
   try {

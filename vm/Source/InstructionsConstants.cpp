@@ -12,7 +12,7 @@
 #include "vm/Source/SlotLoader.h"
 #include "vm/Source/ValueSizeTable.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/values/ValueExports.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -138,9 +138,9 @@ void OpPushTypedConst(CExecContext* p) noexcept {
   CStackEntry& slot = *p->m_pStackTop;
   pCode->m_pIp = pIp + 4;
   if (nForm == 0 && nType == 13) {
-    CNumeric* pValue = pNumericFactory()->pCreate(nullptr);
+    CDecimal* pValue = pDecimalFactory()->pCreate(nullptr);
     if (pValue) pValue->Deserialize(p->m_pCodeInstance->m_pIp);
-    SkipOperand(p, kNumericSerializedSize);
+    SkipOperand(p, kDecimalSerializedSize);
     if (!pValue) {
       SetVmError(&p->m_clError, kErrNoMemory);
       p->RaiseFatal();

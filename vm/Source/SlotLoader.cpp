@@ -14,7 +14,7 @@
 #include "vm/Source/SlotObjects.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 namespace {
@@ -223,8 +223,8 @@ bool bLoadRaw(CStackEntry* pSlot, const void* pStorage, uint16_t nTypeWord,
   bool bLoaded;
   switch (nCode) {
     case 13: {
-      const auto* pSource = LoadValue<const CNumeric*>(p);
-      CNumeric* pCopy = pNumericFactory()->pCreate(pSource);
+      const auto* pSource = LoadValue<const CDecimal*>(p);
+      CDecimal* pCopy = pDecimalFactory()->pCreate(pSource);
       if (!pCopy) return false;
       pSlot->SetRaw(13, &pCopy, sizeof pCopy, 1);
       bLoaded = true;

@@ -10,7 +10,7 @@
 #include "vm/Source/SlotObjects.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/variables/model/VariableErrors.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/code/conversions/ElementServices.h"
 
@@ -109,7 +109,7 @@ bool bReleaseOwnKind(CStackEntry& entry, uint16_t nKind, CExecContext* pContext)
   if (bIsStringCode(nKind)) {
     StringAt(entry.m_abValue).Release();
   } else if (nKind == kCodeNumeric) {
-    pNumericFactory()->Release(pObjectOf<CNumeric>(entry));
+    pDecimalFactory()->Release(pObjectOf<CDecimal>(entry));
   } else if (nKind == kCodeSharedData || nKind == kCodeFont) {
     if (auto* pObject = pObjectOf<ICountedObject>(entry)) pObject->Release();
   } else if (bIsInterfaceCode(nKind)) {
@@ -135,7 +135,7 @@ bool bShareOwnKind(CStackEntry& entry, const CStackEntry& source, uint16_t nKind
   if (bIsStringCode(nKind)) {
     ::new (static_cast<void*>(entry.m_abValue)) CRefString(StringAt(source.m_abValue));
   } else if (nKind == kCodeNumeric) {
-    if (source.pPointer()) entry.Put(pNumericFactory()->pCreate(pObjectOf<const CNumeric>(source)));
+    if (source.pPointer()) entry.Put(pDecimalFactory()->pCreate(pObjectOf<const CDecimal>(source)));
   } else if (nKind == kCodeSharedData || nKind == kCodeFont) {
     if (auto* pObject = pObjectOf<ICountedObject>(entry)) pObject->AddRef();
   } else if (bIsInterfaceCode(nKind)) {

@@ -15,7 +15,7 @@
 #include "vm/variables/serialization/ValueSetNames.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
 #include "vm/code/memberpaths/MemberStepNodes.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/variables/strings/StringAllocator.h"
 #include "vm/types/values/BindOwnValueOperations.h"
 #include "vm/types/catalog/ValueSetObjects.h"
@@ -29,7 +29,7 @@ namespace {
 // library's other initialisers.
 __attribute__((constructor)) void BindLibraryServices() {
   BindStringAllocator(&VmStringAllocator());
-  BindNumericFactoryToValues();
+  BindDecimalFactoryToValues();
   BindOwnValueOperations();
   InstallValueSetServices();
   InstallMemberStepNodes();

@@ -9,7 +9,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "vm/Source/GlobalStore.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/types/numeric/Numeric.h"
+#include "vm/types/numeric/Decimal.h"
 #include "vm/types/operators/StackOperators.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -117,7 +117,7 @@ TEST(InstructionsTest, CurrencyAndDecimalArithmetic) {
   SResult decimal = Evaluate("OP_PUSH_TYPED_CONST w:13 w:0 dec:12.5\nOP_PUSH_INT32 3\nOP_MUL");
   ASSERT_TRUE(decimal.bRan);
   ASSERT_EQ(decimal.slot.nKind(), kTypeNumeric);
-  const auto* pNumeric = decimal.slot.Get<const CNumeric*>();
+  const auto* pNumeric = decimal.slot.Get<const CDecimal*>();
   int64_t nWhole = 0;
   ASSERT_EQ(pNumeric->nToInt64(&nWhole), 0);
   EXPECT_EQ(nWhole, 37);

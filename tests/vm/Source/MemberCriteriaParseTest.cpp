@@ -28,7 +28,7 @@ CVariableEntry* AddMember(CMemberScope* pScope, const char16_t* pszName, uint16_
 // A value type holding one reference to its description.
 CValueType TypeWith(uint16_t nCode, CKVUnknown* pDescription) {
   CValueType type(nCode, 0);
-  type.SetObject(pDescription);
+  type.SetDescription(pDescription);
   return type;
 }
 
@@ -68,7 +68,7 @@ class MemberCriteriaParseTest : public ::testing::Test {
     AddMember(m_pRecord, u"a", kTypeInt32, 0);
     AddMember(m_pRecord, u"b", kTypeInt32, 4);
     AddMember(m_pRecord, u"s", kTypeString, 8);
-    AddMember(m_pRecord, u"pos", kVtStructure, 12)->type.SetObject(m_pPoint);
+    AddMember(m_pRecord, u"pos", kVtStructure, 12)->type.SetDescription(m_pPoint);
     AddMember(m_pRecord, u"tab", kVtFixedArray, 20);
     AddMember(m_pRecord, u"k", kTypeInt32, 0, 0x42);
     m_pRecord->m_nInstanceSize = 24;

@@ -77,7 +77,7 @@ TEST_F(SlotLoaderObjects, ClassInstanceSlotsHoldTheirOwnCount) {
   // Declared as an instance of the class, the missing storage is an error
   // naming the class (in its message, when the message table is loaded).
   CValueType declared(37, 0);
-  declared.SetObject(m_pClass);
+  declared.SetDescription(m_pClass);
   CXError error;
   EXPECT_FALSE(bLoadRaw(&slot, nullptr, 37, &declared, &error));
   EXPECT_EQ(error.nCode, 2414);

@@ -310,7 +310,7 @@ uint32_t CInstance::nAssociation() const noexcept {
 void CInstance::GetValueType(CValueType* out, CExecContext*) noexcept {
   out->Release();
   *out = CValueType(kInstanceTypeCode, 0);
-  if (m_pDescription) out->SetObject(m_pDescription);
+  if (m_pDescription) out->SetDescription(m_pDescription);
 }
 
 bool CInstance::bIncrement(CExecContext* context, CXError* error) noexcept {

@@ -66,7 +66,7 @@ CTypeEntry* CLanguageDictionary::pFindOrCreateTypeEntry(std::u16string_view desc
   type->typeIndex = parsed.typeIndex;
   auto* entry = new (room) CTypeEntry;
   entry->valueType.SetCode(kVtNamedType);
-  entry->valueType.SetObject(type);
+  entry->valueType.SetDescription(type);
   type->Release();  // the entry holds the one reference
   m_types.push_back(entry);
   m_typeKeys.bInsert(parsed.key.c_str(), reinterpret_cast<uintptr_t>(entry), m_arena);
@@ -113,7 +113,7 @@ bool CLanguageDictionary::bResolveValueType(int32_t component, uint32_t word, CV
     cached.Assign(entry->valueType);
   }
   out.SetCode(low);
-  out.SetObject(cached.pNamedType());
+  out.SetDescription(cached.pNamedType());
   return true;
 }
 

@@ -123,7 +123,7 @@ bool bValueCopyType(const CStackEntry& argument, bool bByValue, CValueType* pTyp
   }
   pType->Assign(argument.m_type);
   pType->SetCode(nLocal);
-  if (nLocal == kVtAnyClass) pType->SetObject(nullptr);
+  if (nLocal == kVtAnyClass) pType->SetDescription(nullptr);
   return true;
 }
 

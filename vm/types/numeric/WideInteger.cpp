@@ -1,10 +1,6 @@
 #include "vm/types/numeric/WideInteger.h"
 
-namespace {
-
-constexpr uint32_t kPow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-
-}  // namespace
+#include "vm/types/numeric/DecimalTables.h"
 
 SWide SWide::From128(const uint32_t* p) noexcept {
   SWide v;
@@ -71,15 +67,40 @@ uint32_t SWide::nDivideSmall(uint32_t nDivisor) noexcept {
 }
 
 bool SWide::bMultiplyPow10(int32_t k) noexcept {
+  if (k <= 0) return true;
   bool bOk = true;
-  for (; k > 8; k -= 9) bOk = bMultiplySmall(kPow10[9]) && bOk;
-  return bMultiplySmall(kPow10[k]) && bOk;
+  for (; k > 8; k -= 9) bOk = bMultiplySmall(kPow10Small[9]) && bOk;
+  return bMultiplySmall(kPow10Small[k]) && bOk;
 }
 
 bool SWide::bDividePow10(int32_t k) noexcept {
+  if (k <= 0) return false;
   bool bDropped = false;
-  for (; k > 8; k -= 9) bDropped = nDivideSmall(kPow10[9]) != 0 || bDropped;
-  return nDivideSmall(kPow10[k]) != 0 || bDropped;
+  for (; k > 8; k -= 9) bDropped = nDivideSmall(kPow10Small[9]) != 0 || bDropped;
+  return nDivideSmall(kPow10Small[k]) != 0 || bDropped;
+}
+
+void SWide::ShiftRightSigned(int32_t nBits) noexcept {
+  if (nBits <= 0) return;
+  for (int32_t i = 0; i < kWords - 1; ++i) w[i] = (w[i] >> nBits) | (w[i + 1] << (32 - nBits));
+  w[kWords - 1] = static_cast<uint32_t>(static_cast<int32_t>(w[kWords - 1]) >> nBits);
+}
+
+bool SWide::bIsAllOnes() const noexcept {
+  for (uint32_t n : w)
+    if (n != 0xFFFFFFFFu) return false;
+  return true;
+}
+
+uint32_t SWide::nAddSmall(uint32_t n) noexcept {
+  uint64_t nCarry = n;
+  for (uint32_t& word : w) {
+    if (!nCarry) return 0;
+    nCarry += word;
+    word = static_cast<uint32_t>(nCarry);
+    nCarry >>= 32;
+  }
+  return static_cast<uint32_t>(nCarry);
 }
 
 int32_t SWide::nSignificantBytes(int32_t nFromWord, int32_t nWords) const noexcept {
@@ -88,6 +109,13 @@ int32_t SWide::nSignificantBytes(int32_t nFromWord, int32_t nWords) const noexce
     if ((w[nFromWord + i / 4] >> (8 * (i % 4))) & 0xff) return nByte;
   }
   return 0;
+}
+
+bool bMagnitudeOf128(const uint32_t* pValue, SWide* pMagnitude) noexcept {
+  *pMagnitude = SWide::From128(pValue);
+  const bool bNegative = pMagnitude->bIsNegative();
+  if (bNegative) pMagnitude->Negate();
+  return bNegative;
 }
 
 int nCompareWide(const SWide& a, const SWide& b) noexcept {

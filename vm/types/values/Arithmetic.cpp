@@ -6,7 +6,7 @@
 #include "common/decimal/Decimal.h"
 #include "common/values/TypeCodes.h"
 #include "vm/types/values/DateTextArithmetic.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/values/ConversionSupport.h"
 #include "vm/types/values/OperationFrame.h"
 #include "vm/types/values/ValueExports.h"
@@ -86,28 +86,33 @@ int nDecimals(EOperation op, const void* pLeft, const void* pRight, const SResul
   return nPending > kResultOutOfRange ? nPending : kResultOutOfRange;
 }
 
-int nNumerics(EOperation op, const void* pLeft, const void* pRight, const SResult& out, int nPending) {
-  CNumeric* pResult = pNumericFactory()->pCreate(nullptr);
+// A result that does not fit is still produced and reported as the
+// currency's overflow is.
+int nNumerics(EOperation op, const void* pLeft, const void* pRight, const SResult& out, uint32_t* pReport,
+              int nPending) {
+  CDecimal* pResult = pDecimalFactory()->pCreate(nullptr);
   if (!pResult) return kResultNoMemory;
-  const CNumeric zero;
-  const CNumeric* a = LoadValue<const CNumeric*>(pLeft);
-  const CNumeric* b = LoadValue<const CNumeric*>(pRight);
-  const CNumeric& x = a ? *a : zero;
-  const CNumeric& y = b ? *b : zero;
+  const CDecimal zero;
+  const CDecimal* a = LoadValue<const CDecimal*>(pLeft);
+  const CDecimal* b = LoadValue<const CDecimal*>(pRight);
+  const CDecimal& x = a ? *a : zero;
+  const CDecimal& y = b ? *b : zero;
   int nAnswer = 0;
   switch (op) {
-    case kOpAdd: nNumericAdd(x, y, pResult); break;
-    case kOpSubtract: nNumericSubtract(x, y, pResult); break;
-    case kOpMultiply: nNumericMultiply(x, y, pResult); break;
-    case kOpDivide: nAnswer = nNumericDivide(x, y, pResult); break;
-    default: nAnswer = nNumericModulo(x, y, pResult); break;
+    case kOpAdd: nAnswer = CDecimal::nAdd(x, y, pResult); break;
+    case kOpSubtract: nAnswer = CDecimal::nSubtract(x, y, pResult); break;
+    case kOpMultiply: nAnswer = CDecimal::nMultiply(x, y, pResult); break;
+    case kOpDivide: nAnswer = CDecimal::nDivide(x, y, pResult); break;
+    default: nAnswer = CDecimal::nModulo(x, y, pResult); break;
   }
-  if (nAnswer & kNumericInvalid) {
-    pNumericFactory()->Release(pResult);
+  if (nAnswer & kDecimalInvalid) {
+    pDecimalFactory()->Release(pResult);
     return kResultDivisionByZero;
   }
   Put(out, pResult, kTypeNumeric);
-  return nPending;
+  if (!(nAnswer & kDecimalOverflow)) return nPending;
+  if (pReport) *pReport |= kReportDecimalOverflow;
+  return nPending > kResultOutOfRange ? nPending : kResultOutOfRange;
 }
 
 // Concatenation; the left string is consumed when it is a temporary or the
@@ -199,7 +204,7 @@ int nRunMethod(EOperation op, uint8_t nMethod, COperand& left, const void* pLeft
       return r ? r : nPending;
     }
     case 10: return nDecimals(op, a, b, out, pReport, nPending);
-    case 11: return nNumerics(op, a, b, out, nPending);
+    case 11: return nNumerics(op, a, b, out, pReport, nPending);
     case 12: case 14: case 31: {
       if (op != kOpAdd) return kResultNotSupported;
       const uint16_t nType = nMethod == 12 ? kTypeAnsiString : (nMethod == 14 ? kTypeString : kTypeBuffer);

@@ -8,7 +8,7 @@
 #include "common/text/TextCompare.h"
 #include "common/text/TextService.h"
 #include "common/values/TypeCodes.h"
-#include "vm/types/numeric/Numeric.h"
+#include "vm/types/numeric/Decimal.h"
 #include "vm/types/values/ConversionSupport.h"
 #include "vm/types/values/ObjectEquality.h"
 #include "vm/types/values/OperationFrame.h"
@@ -149,10 +149,10 @@ int nRunMethod(uint8_t nMethod, ECompare kind, const void* a, const void* b, uin
       return 0;
     }
     case 11: {
-      const CNumeric* x = LoadValue<const CNumeric*>(a);
-      const CNumeric* y = LoadValue<const CNumeric*>(b);
-      const CNumeric zero;
-      *pOut = Answer(kind, nCompareNumeric(x ? *x : zero, y ? *y : zero));
+      const CDecimal* x = LoadValue<const CDecimal*>(a);
+      const CDecimal* y = LoadValue<const CDecimal*>(b);
+      const CDecimal zero;
+      *pOut = Answer(kind, CDecimal::nCompare(x ? *x : zero, y ? *y : zero));
       return 0;
     }
     case 12: *pOut = CompareAnsiTexts(kind, HandleAt(a), HandleAt(b), nFlags); return 0;

@@ -7,7 +7,7 @@
 
 #include "common/text/TextService.h"
 #include "common/values/TypeCodes.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/values/ConversionSupport.h"
 
 namespace {
@@ -74,7 +74,7 @@ int nPrepareDestination(void* pDestination, uint32_t nType) {
       StoreValue<void*>(pDestination, nullptr);
       return 0;
     case kTypeNumeric: {
-      CNumeric* pNumeric = pNumericFactory()->pCreate(nullptr);
+      CDecimal* pNumeric = pDecimalFactory()->pCreate(nullptr);
       StoreValue(pDestination, pNumeric);
       return pNumeric ? 0 : kResultNoMemory;
     }
@@ -116,7 +116,7 @@ int nConvertBetweenTypes(const void* pSource, uint32_t nSourceType, void* pDesti
 void ReleaseConverted(void* pDestination, uint32_t nDestinationType) noexcept {
   switch (nDestinationType) {
     case kTypeNumeric:
-      pNumericFactory()->Release(LoadValue<CNumeric*>(pDestination));
+      pDecimalFactory()->Release(LoadValue<CDecimal*>(pDestination));
       StoreValue<void*>(pDestination, nullptr);
       break;
     // 20 and 134 hold strings as well; releasing them keeps them from leaking.

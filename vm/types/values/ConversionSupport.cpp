@@ -8,7 +8,7 @@
 #include "common/decimal/Decimal.h"
 #include "common/text/CodePages.h"
 #include "common/values/TypeCodes.h"
-#include "vm/types/numeric/NumericText.h"
+#include "vm/types/numeric/DecimalText.h"
 #include "vm/types/values/Conversion.h"
 
 namespace {
@@ -79,8 +79,8 @@ bool bNumberText(const void* p, uint32_t nType, std::string* pOut) {
     case kTypeReal32: *pOut = RealText(double(LoadValue<float>(p)), 7); return true;
     case kTypeReal64: *pOut = RealText(LoadValue<double>(p), 14); return true;
     case kTypeNumeric: {
-      const CNumeric* pNumeric = LoadValue<const CNumeric*>(p);
-      *pOut = pNumeric ? NumericToText(*pNumeric) : "0";
+      const CDecimal* pNumeric = LoadValue<const CDecimal*>(p);
+      *pOut = pNumeric ? DecimalToText(*pNumeric) : "0";
       return true;
     }
     case kTypeDateTime: {

@@ -7,8 +7,8 @@
 #include "common/text/CodePages.h"
 #include "common/values/TypeCodes.h"
 #include "vm/types/values/DateTextArithmetic.h"
-#include "vm/types/numeric/NumericFactory.h"
-#include "vm/types/numeric/NumericText.h"
+#include "vm/types/numeric/DecimalFactory.h"
+#include "vm/types/numeric/DecimalText.h"
 #include "vm/types/values/ConversionSupport.h"
 
 namespace {
@@ -111,9 +111,10 @@ int nReadReal(const void* p, uint32_t nType, double* pOut, bool* pbSingleSource)
       *pOut = ReadDoubleText(text);
       return 0;
     case kTypeNumeric: {
-      const CNumeric* pNumeric = LoadValue<const CNumeric*>(p);
+      const CDecimal* pNumeric = LoadValue<const CDecimal*>(p);
       int nFlags = 0;
-      *pOut = pNumeric ? NumericToDouble(*pNumeric, &nFlags) : 0.0;
+      *pOut = 0.0;
+      if (pNumeric) nFlags = pNumeric->nToDouble(pOut);
       return nFlags ? kResultOutOfRange : 0;
     }
     default:
@@ -172,11 +173,16 @@ int nToInteger(const void* p, uint32_t nSource, void* pDestination, uint32_t nTa
     }
     if (!bOk) nResult = kResultOutOfRange;
   } else if (nSource == kTypeNumeric) {
-    const CNumeric* pNumeric = LoadValue<const CNumeric*>(p);
-    int64_t n = 0;
-    bool bFitsInt64 = true;
-    if (pNumeric && nNumericToInt64(*pNumeric, &n, &bFitsInt64)) nResult = kResultOutOfRange;
-    value = Signed(n);
+    const CDecimal* pNumeric = LoadValue<const CDecimal*>(p);
+    if (pNumeric && nTarget == kTypeUInt64 && !pNumeric->bIsNegative()) {
+      uint64_t n = 0;
+      if (pNumeric->nToUInt64(&n)) nResult = kResultOutOfRange;
+      value = Unsigned(n);
+    } else {
+      int64_t n = 0;
+      if (pNumeric && pNumeric->nToInt64(&n)) nResult = kResultOutOfRange;
+      value = Signed(n);
+    }
   } else if (nSource == kTypeDateText || nSource == kTypeAnsiDateText) {
     int32_t nDay = 0;
     const int r = nSource == kTypeDateText ? nWideDateTextToDayNumber(static_cast<const char16_t*>(p), &nDay)
@@ -212,8 +218,8 @@ int nToBoolean(const void* p, uint32_t nSource, void* pDestination) {
     const SDecimal decimal = LoadValue<SDecimal>(p);
     for (uint16_t w : decimal.w) bTrue = bTrue || w != 0;
   } else if (nSource == kTypeNumeric) {
-    const CNumeric* pNumeric = LoadValue<const CNumeric*>(p);
-    bTrue = pNumeric && !bNumericIsZero(*pNumeric);
+    const CDecimal* pNumeric = LoadValue<const CDecimal*>(p);
+    bTrue = pNumeric && !pNumeric->bIsZero();
   } else if (nSource == kTypeBuffer) {
     const CRefString& buffer = HandleAt(p);
     if (buffer.nByteLength() == 0) return kResultNotSupported;
@@ -259,8 +265,8 @@ int nToDecimal(const void* p, uint32_t nSource, void* pDestination) {
       break;
     }
     case kTypeNumeric: {
-      const CNumeric* pNumeric = LoadValue<const CNumeric*>(p);
-      if (pNumeric && nNumericToDecimal(*pNumeric, &decimal)) nResult = kResultOutOfRange;
+      const CDecimal* pNumeric = LoadValue<const CDecimal*>(p);
+      if (pNumeric && nDecimalToCurrency(*pNumeric, &decimal)) nResult = kResultOutOfRange;
       break;
     }
     case kTypeBuffer: {
@@ -322,27 +328,31 @@ int nToReal(const void* p, uint32_t nSource, void* pDestination, uint32_t nTarge
 }
 
 int nToNumeric(const void* p, uint32_t nSource, void* pDestination) {
-  CNumeric* pNumeric = LoadValue<CNumeric*>(pDestination);
+  CDecimal* pNumeric = LoadValue<CDecimal*>(pDestination);
   int nFlags = 0;
   SInteger n;
   std::string text;
   switch (nSource) {
     case kTypeNumeric: {
-      const CNumeric* pSource = LoadValue<const CNumeric*>(p);
+      const CDecimal* pSource = LoadValue<const CDecimal*>(p);
       if (pSource) *pNumeric = *pSource;
       return 0;
     }
-    case kTypeCurrency: NumericFromDecimal(pNumeric, LoadValue<SDecimal>(p)); return 0;
+    case kTypeCurrency: DecimalFromCurrency(pNumeric, LoadValue<SDecimal>(p)); return 0;
     case kTypeReal32: case kTypeReal64: {
       bNumberText(p, nSource, &text);
-      nFlags = nNumericFromText(pNumeric, text.c_str());
+      nFlags = pNumeric->nSetFromText(text.c_str());
       break;
     }
-    case kTypeUInt64: nFlags = nNumericFromUInt64(pNumeric, LoadValue<uint64_t>(p)); break;
+    case kTypeUInt64:
+      pNumeric->m_nPrecision = kDecimalMaxDigits;
+      pNumeric->m_nScale = 0;
+      nFlags = pNumeric->nSetUInt64(LoadValue<uint64_t>(p));
+      break;
     case kTypeInt64: nFlags = pNumeric->nFromInt64(LoadValue<int64_t>(p)); break;
     default:
       if (bTextToReadNumberFrom(p, nSource, &text)) {
-        nFlags = nNumericFromText(pNumeric, text.c_str());
+        nFlags = pNumeric->nSetFromText(text.c_str());
       } else {
         bReadInteger(p, nSource, &n);
         nFlags = pNumeric->nFromInt32(int32_t(n.Bits()));

@@ -1,7 +1,7 @@
 // Logic and negation exports, and the conversion exports.
 #include "common/decimal/Decimal.h"
 #include "common/values/TypeCodes.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/types/values/ConversionSupport.h"
 #include "vm/types/values/OperationFrame.h"
@@ -78,8 +78,8 @@ KP_EXPORT int32_t nNegationEx(const void* pOperand, uint32_t nType, void* pResul
       break;
     }
     default: {
-      const CNumeric* pSource = LoadValue<const CNumeric*>(p);
-      CNumeric* pCopy = pNumericFactory()->pCreate(pSource);
+      const CDecimal* pSource = LoadValue<const CDecimal*>(p);
+      CDecimal* pCopy = pDecimalFactory()->pCreate(pSource);
       if (!pCopy) return kResultNoMemory;
       pCopy->nNegate();
       StoreValue(pResult, pCopy);

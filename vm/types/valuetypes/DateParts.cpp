@@ -10,7 +10,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -222,23 +222,23 @@ bool bSetValuePart(int32_t nProperty, const CValueType& type, uint8_t* pStorage,
   }
 }
 
-CNumeric* pDurationInUnits(const uint8_t* pStorage, int32_t nProperty) noexcept {
-  CNumeric* pValue = pNumericFromInt64(LoadValue<int64_t>(pStorage));
-  CNumeric* pUnit = pNumericFromInt64(nUnitMs(nProperty));
-  CNumeric* pResult = pValue && pUnit ? pNumericQuotient(*pValue, *pUnit) : nullptr;
-  pNumericFactory()->Release(pValue);
-  pNumericFactory()->Release(pUnit);
+CDecimal* pDurationInUnits(const uint8_t* pStorage, int32_t nProperty) noexcept {
+  CDecimal* pValue = pDecimalFromInt64(LoadValue<int64_t>(pStorage));
+  CDecimal* pUnit = pDecimalFromInt64(nUnitMs(nProperty));
+  CDecimal* pResult = pValue && pUnit ? pDecimalQuotient(*pValue, *pUnit) : nullptr;
+  pDecimalFactory()->Release(pValue);
+  pDecimalFactory()->Release(pUnit);
   return pResult;
 }
 
-bool SetDurationInUnits(uint8_t* pStorage, const CNumeric& value, int32_t nProperty) noexcept {
-  CNumeric* pUnit = pNumericFromInt64(nUnitMs(nProperty));
-  CNumeric* pProduct = pUnit ? pNumericProduct(value, *pUnit) : nullptr;
+bool SetDurationInUnits(uint8_t* pStorage, const CDecimal& value, int32_t nProperty) noexcept {
+  CDecimal* pUnit = pDecimalFromInt64(nUnitMs(nProperty));
+  CDecimal* pProduct = pUnit ? pDecimalProduct(value, *pUnit) : nullptr;
   int64_t nMs = 0;
   // A fraction of a millisecond is dropped; an overflow fails.
-  const bool bOk = pProduct && (nNumericToInt64(*pProduct, &nMs) & kNumericOverflow) == 0;
-  pNumericFactory()->Release(pUnit);
-  pNumericFactory()->Release(pProduct);
+  const bool bOk = pProduct && (pProduct->nToInt64(&nMs) & kDecimalOverflow) == 0;
+  pDecimalFactory()->Release(pUnit);
+  pDecimalFactory()->Release(pProduct);
   if (bOk) StoreValue(pStorage, nMs);
   return bOk;
 }

@@ -9,7 +9,7 @@
 // The storage may be unaligned.
 #include <cstdint>
 
-class CNumeric;
+class CDecimal;
 class CValueType;
 class CXError;
 struct CStackEntry;
@@ -47,9 +47,9 @@ bool bSetValuePart(int32_t nProperty, const CValueType& type, uint8_t* pStorage,
 
 // Duration (code 27) in the unit of property 28-31: a new numeric from the
 // numeric factory, exact; null when no memory is left.
-CNumeric* pDurationInUnits(const uint8_t* pStorage, int32_t nProperty) noexcept;
+CDecimal* pDurationInUnits(const uint8_t* pStorage, int32_t nProperty) noexcept;
 // Stores value x unit as the duration; false when the product does not fit.
-bool SetDurationInUnits(uint8_t* pStorage, const CNumeric& value, int32_t nProperty) noexcept;
+bool SetDurationInUnits(uint8_t* pStorage, const CDecimal& value, int32_t nProperty) noexcept;
 
 // The name of a code-65 record (its name of at most 32 wide characters) as
 // an owned wide string entry; false after error 1102 for other codes.

@@ -51,7 +51,7 @@ void CValueType::Assign(const CValueType& source) noexcept {
   *this = copy;
 }
 
-void CValueType::SetObject(CKVUnknown* pObject) noexcept {
+void CValueType::SetDescription(CKVUnknown* pObject) noexcept {
   if (pObject) pObject->AddRef();
   Release();
   SetPointer(pObject);

@@ -164,8 +164,9 @@ class CValueType {
   void Release() noexcept;
   // Releases this one, copies code and parameters, takes a reference.
   void Assign(const CValueType& source) noexcept;
-  // Drops the held reference, stores the object and takes one on it.
-  void SetObject(CKVUnknown* pObject) noexcept;
+  // Drops the held reference, stores the description (or named type) and
+  // takes one on it; the code is not changed.
+  void SetDescription(CKVUnknown* pObject) noexcept;
 
   bool Write(CBinaryStream& stream, uint32_t nOptions, IValueTypeContext* pContext) const noexcept;
   // pClass: what stream code 4388 stands for. Nonzero on success.

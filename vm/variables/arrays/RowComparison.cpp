@@ -11,7 +11,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/types/numeric/Numeric.h"
+#include "vm/types/numeric/Decimal.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 #include "vm/types/values/Conversion.h"
@@ -109,10 +109,10 @@ int32_t nCompareGeneric(const void* pFirst, const void* pSecond, const CValueTyp
 }
 
 int32_t nCompareNumericObjects(const void* pFirst, const void* pSecond) {
-  const auto* a = LoadStorage<const CNumeric*>(pFirst);
-  const auto* b = LoadStorage<const CNumeric*>(pSecond);
+  const auto* a = LoadStorage<const CDecimal*>(pFirst);
+  const auto* b = LoadStorage<const CDecimal*>(pSecond);
   if (!a || !b) return nSign(int32_t(a != nullptr) - int32_t(b != nullptr));
-  return nSign(nCompareNumeric(*a, *b));
+  return nSign(CDecimal::nCompare(*a, *b));
 }
 
 // Field comparisons by type, ascending.

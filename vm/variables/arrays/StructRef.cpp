@@ -299,7 +299,7 @@ void CStructRef::StoreInStackEntry(CStackEntry* pEntry) noexcept {
   CStructRef* pSelf = this;
   pEntry->SetRaw(kVtDynamicStructure, &pSelf, sizeof pSelf, 1);
   pEntry->m_type = CValueType(kVtDynamicStructure, 0);
-  pEntry->m_type.SetObject(m_pDescription);
+  pEntry->m_type.SetDescription(m_pDescription);
 }
 
 std::u16string AccessName(const char16_t* pszName, const int32_t* pIndices, uint32_t nIndices) {

@@ -47,7 +47,7 @@ bool bMakeAssociativeType(CAssociativeArray* pDeclared, CValueType* pType) noexc
   if (!pDescription) return false;
   pType->Release();
   pType->SetCode(kVtArray);
-  pType->SetObject(pDescription);  // takes its own reference
+  pType->SetDescription(pDescription);  // takes its own reference
   pDescription->Release();
   return true;
 }

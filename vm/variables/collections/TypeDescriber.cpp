@@ -16,7 +16,7 @@ bool MakeArrayTypeValue(CValueType* pTarget, const CValueType& elementType, int3
   pTarget->Release();
   pTarget->SetCode(kArrayTypeCode);
   pTarget->SetParameters(0);
-  pTarget->SetObject(pDescription);
+  pTarget->SetDescription(pDescription);
   pDescription->Release();  // the type holds it now
   return true;
 }

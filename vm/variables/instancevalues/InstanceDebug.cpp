@@ -26,7 +26,7 @@ bool bDescribeByClassName(IValueDescription& description, CInstance* instance) n
   description.nFlags |= kDescriptionHasValue | kDescriptionExpandable;
   // The description's type is a plain copy that holds no reference.
   CValueType type(CInstance::kInstanceTypeCode, 0);
-  if (cls) type.SetObject(cls);
+  if (cls) type.SetDescription(cls);
   description.type = type;
   type.Release();
   return true;

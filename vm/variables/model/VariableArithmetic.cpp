@@ -7,7 +7,7 @@
 #include "vm/variables/procedures/ProcedureList.h"
 #include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/model/HeldObjects.h"
-#include "vm/types/numeric/Numeric.h"
+#include "vm/types/numeric/Decimal.h"
 #include "vm/variables/storage/PartArithmetic.h"
 #include "vm/variables/storage/StorageKinds.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -107,11 +107,11 @@ bool CVariable::bStepNumeric(int32_t nSign, CXError* pError) noexcept {
   if (!bReadStorageValue(m_pStorage, m_type, &data, &nRead, &bOwned)) return false;
   CStackEntry entry;
   entry.SetRaw(nRead, data.bytes, sizeof data.bytes, 1);
-  CNumeric one;
+  CDecimal one;
   one.nFromInt32(nSign);
-  auto* pValue = static_cast<CNumeric*>(entry.pPointer());
-  CNumeric sum;
-  bool bDone = !(nNumericAdd(*pValue, one, &sum) & (kNumericOverflow | kNumericInvalid));
+  auto* pValue = static_cast<CDecimal*>(entry.pPointer());
+  CDecimal sum;
+  bool bDone = !(CDecimal::nAdd(*pValue, one, &sum) & (kDecimalOverflow | kDecimalInvalid));
   if (bDone) {
     *pValue = sum;
     bDone = !IsFailure(nConvertIntoStorage(entry.pValue(), kTypeNumeric, m_pStorage, m_type, 0));

@@ -161,7 +161,7 @@ bool CVariable::bSetProperty(const CStackEntry& source, CExecContext* pContext, 
   if (m_nProperty >= 0 && m_nProperty <= 6) {
     bDone = bSetValuePart(m_nProperty, m_type, pBytes, value.Get<int32_t>(), pError);
   } else if (nCode == kTypeDuration && m_nProperty >= 28 && m_nProperty <= 31) {
-    auto* pNumeric = static_cast<const CNumeric*>(value.pPointer());
+    auto* pNumeric = static_cast<const CDecimal*>(value.pPointer());
     bDone = pNumeric && SetDurationInUnits(pBytes, *pNumeric, m_nProperty);
     if (!bDone) SetVmError(pError, kErrPartOutOfRange);
   } else if (nCode == kTypeDateTime && (m_nProperty == kPropDatePart || m_nProperty == kPropTimePart)) {
@@ -215,7 +215,7 @@ bool CVariable::bGetProperty(CStackEntry* pOut, CExecContext* pContext, CXError*
   auto* pBytes = static_cast<const uint8_t*>(m_pStorage);
   if (m_nProperty >= 0 && m_nProperty <= 6) return bGetValuePart(m_nProperty, m_type, pBytes, pOut, pError);
   if (nCode == kTypeDuration && m_nProperty >= 28 && m_nProperty <= 31) {
-    CNumeric* pNumeric = pDurationInUnits(pBytes, m_nProperty);
+    CDecimal* pNumeric = pDurationInUnits(pBytes, m_nProperty);
     pOut->SetRaw(kTypeNumeric, &pNumeric, sizeof pNumeric, 1);
     return pNumeric != nullptr;
   }

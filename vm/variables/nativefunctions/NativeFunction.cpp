@@ -264,7 +264,7 @@ bool bConstantToType(CValueType* pType, const CTypedValue& value, bool bForDescr
     if (IValueTypeDescription* pFound = pProject->pFindClass(pszText)) {
       pType->Release();
       *pType = CValueType(kCodeStructure, 0);
-      pType->SetObject(pFound);
+      pType->SetDescription(pFound);
       return true;
     }
   }

@@ -14,7 +14,7 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/types/numeric/Numeric.h"
+#include "vm/types/numeric/Decimal.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/serialization/BinaryCodes.h"
@@ -249,8 +249,8 @@ bool CBinarySerializer::bReadNumeric(uint8_t* pStorage, const CValueType& type) 
   const uint8_t nScale = m_in.Get8();
   const uint32_t nBytes = nNumericValueBytes(nPrecision);
   const uint8_t* p = nBytes ? m_in.pTake(nBytes) : nullptr;
-  if (!p || nScale > kNumericMaxDigits) return false;
-  CNumeric number;
+  if (!p || nScale > kDecimalMaxDigits) return false;
+  CDecimal number;
   if (nPrecision == 0) {
     if (number.nLoad(p, nBytes) != 0) return false;
   } else {
@@ -262,7 +262,7 @@ bool CBinarySerializer::bReadNumeric(uint8_t* pStorage, const CValueType& type) 
     number.m_nPrecision = nPrecision;
     number.m_nScale = nScale;
   }
-  const CNumeric* pNumeric = &number;
+  const CDecimal* pNumeric = &number;
   uint8_t data[sizeof pNumeric];
   std::memcpy(data, &pNumeric, sizeof pNumeric);
   if (IsFailure(nConvertIntoStorage(data, kTypeNumeric, pStorage, type, 0))) {
@@ -398,7 +398,7 @@ bool CBinarySerializer::bMakePendingArray(const SClassEntry& entry, uint32_t nId
   CClassDescription* pClass = pClassForEntry(entry, nullptr);
   if (!pClass) return false;
   CValueType element(kVtStructure, 0);
-  element.SetObject(pClass);
+  element.SetDescription(pClass);
   CArray* pArray = pNewArray(kArrayInstantiated, element);
   element.Release();
   if (!pArray || !bShapeArray(pArray, uint32_t(pending.sizes.size()), pending.sizes.data(), pContext(), pError()) ||

@@ -25,7 +25,7 @@
 #include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/storage/StorageTypedValue.h"
 #include "vm/variables/storage/StorageValues.h"
-#include "vm/types/numeric/Numeric.h"
+#include "vm/types/numeric/Decimal.h"
 #include "vm/types/values/Conversion.h"
 
 namespace {
@@ -184,7 +184,7 @@ bool CValueBlockWriter::bWriteClassRecord(CClassDescription* pClass) noexcept {
   if (!pTypes)  // the same record, the class named by its own full name
     return m_stream.WriteInt16(kVtClassInstance) && m_stream.WriteStringRecord(pClass->FullName());
   CValueType described(kVtClassInstance, 0);
-  described.SetObject(pClass);
+  described.SetDescription(pClass);
   const bool bDone = described.Write(m_stream, 16, pTypes);
   described.Release();
   return bDone;
@@ -290,10 +290,10 @@ bool CValueBlockWriter::bPayload(const uint8_t* p, const CValueType& type) noexc
       uint16_t nValueCode = 0;
       bool bOwned = false;
       if (!bReadStorageValue(p, type, &value, &nValueCode, &bOwned) || nValueCode != 13) return false;
-      uint8_t serialized[kNumericSerializedSize];
-      CNumeric* pNumeric = LoadStorage<CNumeric*>(value.bytes);
-      CNumeric unpacked = *pNumeric;
-      if (type.nDigits() == 0) unpacked.m_nPrecision = kNumericMaxDigits;
+      uint8_t serialized[kDecimalSerializedSize];
+      CDecimal* pNumeric = LoadStorage<CDecimal*>(value.bytes);
+      CDecimal unpacked = *pNumeric;
+      if (type.nDigits() == 0) unpacked.m_nPrecision = kDecimalMaxDigits;
       unpacked.Serialize(serialized);
       if (bOwned) ReleaseConverted(value.bytes, 13);
       return m_stream.WriteBytes(serialized, sizeof serialized);

@@ -330,7 +330,7 @@ bool CXmlSerializer::bUndeclaredElementType(IXmlNode* pArray, std::string_view n
   CClassDescription* pClass = record ? pClassForEntry(EntryOfElement(record.get()), nullptr) : nullptr;
   if (!pClass) return false;
   *pOut = CValueType(kVtStructure, 0);
-  pOut->SetObject(pClass);
+  pOut->SetDescription(pClass);
   return true;
 }
 

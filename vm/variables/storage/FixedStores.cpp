@@ -6,9 +6,9 @@
 #include "common/errors/CXError.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/types/numeric/Numeric.h"
-#include "vm/types/numeric/NumericFactory.h"
-#include "vm/types/numeric/NumericText.h"
+#include "vm/types/numeric/Decimal.h"
+#include "vm/types/numeric/DecimalFactory.h"
+#include "vm/types/numeric/DecimalText.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/types/values/Conversion.h"
@@ -211,9 +211,9 @@ bool FormatPackedNumeric(const void* pStorage, const CValueType& type, std::u16s
   bool bOwned = false;
   if (BaseCode(type.nCode()) != kTypeNumeric || !bReadStorageValue(pStorage, type, &data, &nCode, &bOwned))
     return false;
-  auto* pNumeric = LoadStorage<CNumeric*>(data.bytes);
-  const std::string text = NumericToText(*pNumeric);
-  pNumericFactory()->Release(pNumeric);
+  auto* pNumeric = LoadStorage<CDecimal*>(data.bytes);
+  const std::string text = DecimalToText(*pNumeric);
+  pDecimalFactory()->Release(pNumeric);
   pOut->assign(text.begin(), text.end());
   return true;
 }

@@ -11,8 +11,8 @@
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/values/OperatorErrors.h"
-#include "vm/types/numeric/Numeric.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/Decimal.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/variables/storage/StorageDateText.h"
 #include "vm/variables/storage/StorageKinds.h"
 #include "vm/variables/storage/StorageTypedValue.h"
@@ -110,7 +110,7 @@ bool bFromStackPointer(const void* pStorage, uint16_t nCode, CTypedValue* pOut) 
   switch (nCode) {
     case kTypeNumeric: {
       if (!p) return false;
-      CNumeric* pCopy = pNumericFactory()->pCreate(static_cast<const CNumeric*>(p));
+      CDecimal* pCopy = pDecimalFactory()->pCreate(static_cast<const CDecimal*>(p));
       if (!pCopy) return false;
       SValueData data{};
       StoreStorage(data.bytes, pCopy);
@@ -342,7 +342,7 @@ bool bZeroAt(const void* p) {
 // no memory is left to unpack it.
 bool bNumericIsZero(const void* pStorage, const CValueType& type, bool bInline, bool* pbZero) {
   if (!bInline) {
-    const auto* pNumeric = LoadStorage<const CNumeric*>(pStorage);
+    const auto* pNumeric = LoadStorage<const CDecimal*>(pStorage);
     *pbZero = !pNumeric || pNumeric->bIsZero();
     return true;
   }
@@ -350,7 +350,7 @@ bool bNumericIsZero(const void* pStorage, const CValueType& type, bool bInline, 
   uint16_t nCode = 0;
   bool bOwned = false;
   if (!bReadStorageValue(pStorage, type, &data, &nCode, &bOwned)) return false;
-  *pbZero = LoadStorage<const CNumeric*>(data.bytes)->bIsZero();
+  *pbZero = LoadStorage<const CDecimal*>(data.bytes)->bIsZero();
   ReleaseConverted(data.bytes, kTypeNumeric);
   return true;
 }

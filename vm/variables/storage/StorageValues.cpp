@@ -4,7 +4,7 @@
 #include <new>
 
 #include "common/values/CTypedValue.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/variables/storage/StorageKinds.h"
 #include "vm/types/values/Conversion.h"
 
@@ -17,7 +17,7 @@ int32_t nNumericScale(const CValueType& type) { return int32_t(type.nParameters(
 
 // A stored numeric: the 18-byte serialized form for the default numeric,
 // else a little-endian two's-complement integer of nStorageSize bytes.
-void LoadNumeric(const void* pStorage, const CValueType& type, CNumeric* pOut) {
+void LoadNumeric(const void* pStorage, const CValueType& type, CDecimal* pOut) {
   if (type.nDigits() == 0) {
     pOut->Deserialize(static_cast<const uint8_t*>(pStorage));
     return;
@@ -32,23 +32,23 @@ void LoadNumeric(const void* pStorage, const CValueType& type, CNumeric* pOut) {
   pOut->m_nScale = nNumericScale(type);
 }
 
-int nStoreNumeric(const CNumeric& value, const CValueType& type, void* pStorage) {
+int nStoreNumeric(const CDecimal& value, const CValueType& type, void* pStorage) {
   if (type.nDigits() == 0) {
     value.Serialize(static_cast<uint8_t*>(pStorage));
     return kResultOk;
   }
-  CNumeric scaled = value;
+  CDecimal scaled = value;
   int flags = scaled.nRescale(type.nDigits(), nNumericScale(type));
-  if (flags & (kNumericOverflow | kNumericInvalid)) return kResultNotConvertible;
+  if (flags & (kDecimalOverflow | kDecimalInvalid)) return kResultNotConvertible;
   std::memcpy(pStorage, scaled.m_value, type.nStorageSize());
-  return (flags & kNumericInexact) ? kResultOutOfRange : kResultOk;
+  return (flags & kDecimalInexact) ? kResultOutOfRange : kResultOk;
 }
 
 int nConvertNumeric(const void* pSource, uint16_t nSource, void* pStorage, const CValueType& type) {
   SValueData converted;
   int r = nConvertBetweenTypes(pSource, nSource, converted.bytes, kTypeNumeric, 0, nullptr);
   if (IsFailure(r)) return r;
-  int stored = nStoreNumeric(*LoadStorage<CNumeric*>(converted.bytes), type, pStorage);
+  int stored = nStoreNumeric(*LoadStorage<CDecimal*>(converted.bytes), type, pStorage);
   ReleaseConverted(converted.bytes, kTypeNumeric);
   return IsFailure(stored) ? stored : std::max(r, stored);
 }
@@ -182,7 +182,7 @@ bool bReadStorageValue(const void* pStorage, const CValueType& type, SValueData*
   }
   switch (nCode) {
     case kTypeNumeric: {
-      CNumeric* pNumeric = pNumericFactory()->pCreate(nullptr);
+      CDecimal* pNumeric = pDecimalFactory()->pCreate(nullptr);
       if (!pNumeric) return false;
       LoadNumeric(pStorage, type, pNumeric);
       StoreStorage(pOut->bytes, pNumeric);

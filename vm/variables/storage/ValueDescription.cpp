@@ -87,7 +87,7 @@ bool bDescribeTextObject(IValueDescription& description, const void* pStorage) {
 // reference held, as the description's type never holds one).
 void SetDescribedClass(IValueDescription& description, uint16_t nCode, CClassDescription* pClass) {
   CValueType type(nCode, 0);
-  type.SetObject(pClass);
+  type.SetDescription(pClass);
   description.type = type;
   type.Release();
 }

@@ -21,7 +21,7 @@
 #include "vm/code/conversions/OperandConversions.h"
 #include "vm/code/conversions/PresenceArray.h"
 #include "vm/code/conversions/ParameterConversions.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/instances/ComponentClass.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/values/BindOwnValueOperations.h"
@@ -170,7 +170,7 @@ TEST_F(ConversionsTest, ListsAndArraysBecomeContainersOfIndexedValues) {
   const int32_t nThree = 3;
   ASSERT_TRUE(pShape->bSetDimensions(1, &nThree, nullptr));
   CValueType fixedType(kVtFixedArray, 0);
-  fixedType.SetObject(pShape);
+  fixedType.SetDescription(pShape);
   pShape->Release();
   int32_t anData[3] = {7, 8, 9};
   auto fixed = [&] {
@@ -383,12 +383,12 @@ TEST_F(ConversionsTest, NativeArgumentBlockHoldsReferencesToTexts) {
   uint16_t nNumericType = 0;
   std::memcpy(&nNumericType, pNumerics + 4, 2);
   EXPECT_EQ(nNumericType, 13);
-  CNumeric* pHeld = nullptr;
+  CDecimal* pHeld = nullptr;
   std::memcpy(&pHeld, pNumerics, sizeof pHeld);
   FreeNativeArguments(pNumerics);
-  CNumeric* pNext = pNumericFactory()->pCreate(nullptr);
+  CDecimal* pNext = pDecimalFactory()->pCreate(nullptr);
   EXPECT_EQ(pNext, pHeld);
-  pNumericFactory()->Release(pNext);
+  pDecimalFactory()->Release(pNext);
   // An empty value goes through the conversion too: refused, it says why.
   CStackEntry withEmpty[1];
   withEmpty[0].SetEmpty();
@@ -432,7 +432,7 @@ TEST_F(ConversionsTest, SlotToDeclaredClassOrCollection) {
     CStackEntry slot{}, out{};
     SetInstanceEntry(&slot, instance, c.seenAs);
     CValueType declared(kVtClassInstance, 0);
-    declared.SetObject(c.declared);
+    declared.SetDescription(c.declared);
     CXError error;
     SCOPED_TRACE(std::string(c.declared->Name().begin(), c.declared->Name().end()));
     EXPECT_EQ(bConvertSlotToType(slot, &out, declared, &m_context, &error), c.expected != nullptr);
@@ -449,7 +449,7 @@ TEST_F(ConversionsTest, SlotToDeclaredClassOrCollection) {
     declared.Release();
   }
   CValueType declaredBase(kVtClassInstance, 0);
-  declaredBase.SetObject(base);
+  declaredBase.SetDescription(base);
   CStackEntry number = Int(1), refused{};
   CXError notAnInstance;
   EXPECT_FALSE(bConvertSlotToType(number, &refused, declaredBase, &m_context, &notAnInstance));

@@ -20,7 +20,7 @@ struct SArrayType {
     auto* pDescription = new CArrayDescription;
     pDescription->SetElementType(CValueType(8, 0));
     type = CValueType(kVtDynamicArray, 0);
-    type.SetObject(pDescription);
+    type.SetDescription(pDescription);
     pDescription->Release();
   }
   ~SArrayType() { type.Release(); }

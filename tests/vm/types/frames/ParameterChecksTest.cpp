@@ -24,7 +24,7 @@ CValueType DeclaredArray(uint16_t nElement, std::vector<int32_t> sizes) {
   pDescription->SetElementType(CValueType(nElement, 0));
   EXPECT_TRUE(pDescription->bSetDimensions(uint32_t(sizes.size()), sizes.data(), nullptr));
   CValueType type(kVtDynamicArray, 0);
-  type.SetObject(pDescription);
+  type.SetDescription(pDescription);
   pDescription->Release();
   return type;
 }
@@ -103,7 +103,7 @@ TEST(ArgumentCheck, ClassesByIdentityReferencesByDerivation) {
   SetInstanceEntry(&argument, car, nullptr);
   auto typeOf = [](uint16_t nCode, CClassDescription* d) {
     CValueType type(nCode, 0);
-    type.SetObject(d);
+    type.SetDescription(d);
     return type;
   };
   CValueType given = typeOf(37, derived);

@@ -69,7 +69,7 @@ class MemberPathNodes : public ::testing::Test {
     car = NewClass(u"Car");
     motor = AddVariable(car, u"Motor", 0);
     motor->type.SetCode(37);
-    motor->type.SetObject(engine);
+    motor->type.SetDescription(engine);
     motor->pAttributes = testattributes::MakeList({{kAttrComposition, u""}});
     AddVariable(car, u"Doors", CObjectSlot::kSize);
     AddVariable(car, u"Fleet", 0, 2 | kMemberStatic);

@@ -35,7 +35,7 @@ class MemberPromotion : public ::testing::Test {
     car = NewClass(u"Car");
     motor = AddVariable(car, u"Motor", 0);
     motor->type.SetCode(37);
-    motor->type.SetObject(engine);
+    motor->type.SetDescription(engine);
     motor->pAttributes = testattributes::MakeList({{kAttrComposition, u""}});
     AddVariable(car, u"Power", CObjectSlot::kSize);  // the own member wins
     AddVariable(car, u"Doors", CObjectSlot::kSize + 4);
@@ -96,7 +96,7 @@ TEST_F(MemberPromotion, DirectMemberOfALaterBaseWinsOverAPromotionInAnEarlierOne
   CClassDescription* wrapper = NewClass(u"Wrapper");
   CVariableEntry* composed = AddVariable(wrapper, u"Motor", 0);
   composed->type.SetCode(37);
-  composed->type.SetObject(engine);
+  composed->type.SetDescription(engine);
   composed->pAttributes = testattributes::MakeList({{kAttrComposition, u""}});
   CClassDescription* plate = NewClass(u"Plate");
   AddVariable(plate, u"Power", 0);

@@ -28,7 +28,7 @@ class MemberStepNodes : public ::testing::Test {
     car = NewClass(u"Car");
     CVariableEntry* motor = AddVariable(car, u"Motor", 0);
     motor->type.SetCode(37);
-    motor->type.SetObject(engine);
+    motor->type.SetDescription(engine);
     motor->pAttributes = testattributes::MakeList({{kAttrComposition, u""}});
     AddVariable(car, u"Doors", CObjectSlot::kSize);
     Finish(car);
@@ -37,7 +37,7 @@ class MemberStepNodes : public ::testing::Test {
     Slot().bAssignUnchecked(inner, &engine->MemberTable(), nullptr);
     SetInstanceEntry(&start, outer, nullptr);
     carType = CValueType(37, 0);
-    carType.SetObject(car);
+    carType.SetDescription(car);
   }
   void TearDown() override {
     SetStepNodeFactory(EStepNode::kClassMember, nullptr);

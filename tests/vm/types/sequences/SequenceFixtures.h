@@ -32,7 +32,7 @@ class SequenceDescription final : public IValueTypeDescription {
 inline CValueType DeclaredType(uint32_t nKind, const CValueType& element) {
   auto* pDescription = new SequenceDescription(nKind, element);
   CValueType type(kSequenceValueCode, 0);
-  type.SetObject(pDescription);
+  type.SetDescription(pDescription);
   pDescription->Release();
   return type;
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "common/strings/CRefString.h"
+#include "vm/types/numeric/DecimalFactory.h"
+#include "vm/types/numeric/DecimalText.h"
 #include "vm/types/values/ValueExports.h"
 
 namespace {
@@ -286,6 +288,29 @@ TEST(Arithmetic, DecimalOverflowIsReportedAndRealDivisionByZero) {
   EXPECT_EQ(report & 0x100, 0x100u);
   double x = 1.0, zero = 0.0;
   EXPECT_EQ(nDivision(&x, 12, &zero, 12, r.data, &r.type, nullptr), 101);
+}
+
+TEST(Arithmetic, NumericOverflowIsReportedAndTheResultKept) {
+  CDecimal nines;
+  nines.nSetFromText("99999999999999999999999999999999999999");
+  const CDecimal* pNines = &nines;
+  Result r;
+  uint32_t report = 0;
+  EXPECT_EQ(nAdditionEx(&pNines, 13, &pNines, 13, r.data, &r.type, 0, &report), 1);
+  EXPECT_EQ(report & 0x100, 0x100u);
+  EXPECT_EQ(r.type, 13);
+  CDecimal* pSum = nullptr;
+  std::memcpy(&pSum, r.data, sizeof pSum);
+  pDecimalFactory()->Release(pSum);
+  report = 0;
+  CDecimal one;
+  one.nSetFromText("1");
+  const CDecimal* pOne = &one;
+  EXPECT_EQ(nAdditionEx(&pOne, 13, &pOne, 13, r.data, &r.type, 0, &report), 0);
+  EXPECT_EQ(report, 0u);
+  std::memcpy(&pSum, r.data, sizeof pSum);
+  EXPECT_EQ(DecimalToText(*pSum), "2");
+  pDecimalFactory()->Release(pSum);
 }
 
 TEST(NegationAndLogic, Basics) {

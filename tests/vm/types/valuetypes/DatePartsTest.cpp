@@ -9,7 +9,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
 
@@ -149,17 +149,17 @@ TEST(DateParts, Durations) {
   SetDurationPartOption(false);
 
   auto ninety = make(90 * 60000);
-  CNumeric* hours = pDurationInUnits(ninety.data(), kPartInHours);
+  CDecimal* hours = pDurationInUnits(ninety.data(), kPartInHours);
   ASSERT_NE(hours, nullptr);
-  CNumeric* three = pNumericFromInt32(3);
-  CNumeric* two = pNumericFromInt32(2);
-  CNumeric* expected = pNumericQuotient(*three, *two);
-  EXPECT_EQ(nCompareNumeric(*hours, *expected), 0);
+  CDecimal* three = pDecimalFromInt32(3);
+  CDecimal* two = pDecimalFromInt32(2);
+  CDecimal* expected = pDecimalQuotient(*three, *two);
+  EXPECT_EQ(CDecimal::nCompare(*hours, *expected), 0);
   auto target = make(0);
   ASSERT_TRUE(SetDurationInUnits(target.data(), *hours, kPartInMinutes));
   EXPECT_EQ(value(target), 90 * 1000);  // 1.5 minutes
-  pNumericFactory()->Release(hours);
-  for (CNumeric* p : {expected, three, two}) pNumericFactory()->Release(p);
+  pDecimalFactory()->Release(hours);
+  for (CDecimal* p : {expected, three, two}) pDecimalFactory()->Release(p);
 }
 
 TEST(DateParts, NameOfRecord) {

@@ -42,7 +42,7 @@ class FakeNamedType : public INamedType {
 // objects 7 and 8 by identifier; it records unknown codes and refuses them.
 class FakeContext : public IValueTypeContext {
  public:
-  FakeContext() { m_namedValueType.SetObject(&m_named); }
+  FakeContext() { m_namedValueType.SetDescription(&m_named); }
   ~FakeContext() { m_namedValueType.Release(); }
   IValueTypeDescription* pCreateStructureDescription(bool) noexcept override { return &m_structure; }
   IValueTypeDescription* pFindClass(const char16_t* n) noexcept override {
@@ -131,7 +131,7 @@ TEST(ValueTypeSize, PerCodeAndModel) {
 
   FakeDescription d;
   CValueType structure(36, 0);
-  structure.SetObject(&d);
+  structure.SetDescription(&d);
   EXPECT_EQ(structure.nStorageSize(), 40u);
   EXPECT_EQ(structure.nStorageSizeForModel(3, false), 43u);
   structure.Release();
@@ -149,8 +149,8 @@ TEST(ValueTypeSize, NullMarkIgnored) {
   for (const auto& c : cases) {
     CValueType plain(c.code, c.params), flagged(c.code | 0x100, c.params);
     if (CValueType::bHoldsObject(c.code)) {
-      plain.SetObject(&d);
-      flagged.SetObject(&d);
+      plain.SetDescription(&d);
+      flagged.SetDescription(&d);
     }
     EXPECT_NE(plain.nStorageSize(), 0u) << c.code;
     EXPECT_EQ(flagged.nStorageSize(), plain.nStorageSize()) << c.code;
@@ -190,7 +190,7 @@ TEST(ValueTypeStream, GoldenFormsAndRoundTrips) {
 
   // A class by name, and an object by identifier.
   CValueType cls(37, 0);
-  cls.SetObject(&ctx.m_class);
+  cls.SetDescription(&ctx.m_class);
   CBinaryStream s;
   ASSERT_TRUE(cls.Write(s, 0, &ctx));
   CValueType obj(135, 0);
@@ -293,7 +293,7 @@ TEST(ValueTypeStream, SizedForm) {
   FakeDescription d(u"S");
   d.m_sized = true;
   CValueType t(36, 0);
-  t.SetObject(&d);
+  t.SetDescription(&d);
   const std::vector<uint8_t> bytes = Written(t, 0, &ctx);
   EXPECT_EQ(bytes, (std::vector<uint8_t>{87, 0, 10, 0, 0, 0, 36, 0, 0x51, 0x51, 0, 0}));
   t.Release();
@@ -420,7 +420,7 @@ TEST(ValueTypeList, SetListSize) {
   EXPECT_EQ(t.nListCount(), 3u);
   FakeDescription d;
   t.pListEntry(2)->SetCode(36);
-  t.pListEntry(2)->SetObject(&d);
+  t.pListEntry(2)->SetDescription(&d);
   EXPECT_EQ(d.nRefCount(), 2);
   ASSERT_TRUE(t.SetListSize(2));  // kept, the dropped entry releases its reference
   EXPECT_EQ(t.nListCount(), 2u);

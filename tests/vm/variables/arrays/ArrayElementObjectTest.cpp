@@ -47,7 +47,7 @@ class CCountingBridge final : public IAutomationHandles {
 
 CValueType TypeOf(uint16_t nCode, CKVUnknown* pDescription) {
   CValueType type(nCode, 0);
-  if (pDescription) type.SetObject(pDescription);
+  if (pDescription) type.SetDescription(pDescription);
   return type;
 }
 

@@ -62,7 +62,7 @@ class ArrayMethodsTest : public ::testing::Test {
     testclasses::AddVariable(pPerson, u"nAge", 0);
     testclasses::AddVariable(pPerson, u"nRank", 4);
     testclasses::Finish(pPerson);
-    personType.SetObject(pPerson);
+    personType.SetDescription(pPerson);
     m_pfnOldParse = pMemberCriteriaParser();
     m_pOldHost = pCollectionHost();
     SetMemberCriteriaParser(nParseMemberCriteria);
@@ -411,7 +411,7 @@ TEST_F(ArrayMethodsTest, BoundCellsReadAndWriteMembersAndRowsWithoutObjectsHaveN
 
 TEST_F(ArrayMethodsTest, NativeAccessSetsTheInstanceAnElementHolds) {
   CValueType pointerType(kVtNamedType, 0);
-  pointerType.SetObject(pPerson);
+  pointerType.SetDescription(pPerson);
   CInstance* pFirst = testclasses::NewWithInts(pPerson, 1, 0);
   CInstance* pSecond = testclasses::NewWithInts(pPerson, 2, 0);
   {

@@ -118,7 +118,7 @@ inline CMemberScope* NewPairStructure() {
 
 inline CValueType StructureType(CMemberScope* pScope) {
   CValueType type(kVtStructure, 0);
-  type.SetObject(pScope);
+  type.SetDescription(pScope);
   return type;
 }
 

@@ -30,7 +30,7 @@ class StructRefLifetime : public ::testing::Test {
     testclasses::AddVariable(pClass, u"n", 0);
     testclasses::AddVariable(pClass, u"s", 4)->type.SetCode(16);
     testclasses::Finish(pClass);
-    held.SetObject(pClass);
+    held.SetDescription(pClass);
     text.nAssignWideZ(u"kept");
   }
   void TearDown() override {
@@ -161,7 +161,7 @@ TEST_F(StructRefLifetime, StoreInTypedValue) {
 // keeps alive past the structure, each in storage and in stack form.
 TEST_F(StructRefLifetime, StoredStructureAsTypedValue) {
   CValueType inlineType(kVtStructure, 0);
-  inlineType.SetObject(pClass);
+  inlineType.SetDescription(pClass);
   uint8_t block[8] = {};
   StoreStorage<int32_t>(block, 3);
   uint8_t* pBlock = block;

@@ -174,7 +174,7 @@ TEST_F(AssociativeEditorTest, StructureElementsAreMadeCopiedAndFreed) {
   for (const uint16_t nCode : codes) {
     SCOPED_TRACE(nCode);
     CValueType type(nCode, 0);
-    type.SetObject(pScope);
+    type.SetDescription(pScope);
     CAssociativeArray* pArray = pMakeTypedArray(type);
     type.Release();
     CStackEntry x = TextEntry(u"x"), y = TextEntry(u"y");
@@ -241,7 +241,7 @@ TEST_F(AssociativeEditorTest, ProcedureSortCallsTheApplicationForInstances) {
   testclasses::Finish(pClass);
   collectiontest::CTestHost host(pClass);
   CValueType type(kVtClassInstance, 0);
-  type.SetObject(pClass);
+  type.SetDescription(pClass);
   CAssociativeArray* pArray = pMakeTypedArray(type);
   type.Release();
   // Keys a, b, c hold instances of values 1, 3, 2; key d none.

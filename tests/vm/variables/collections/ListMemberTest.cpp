@@ -226,7 +226,7 @@ TEST_F(ListMember, MemberReferenceReadsCountEmptinessAndOffersItsKind) {
 TEST_F(ListMember, MemberReferenceSlot89AnswersAsAVariableOfItsElementType) {
   const CValueType kept = member.m_elementType;
   CValueType items(kVtClassInstance, 0);
-  items.SetObject(item);
+  items.SetDescription(item);
   const struct {
     CValueType type;
     const char16_t* name;

@@ -21,7 +21,7 @@ namespace composite {
 // is handed over).
 inline CValueType TypeWith(uint16_t nCode, IValueTypeDescription* pDescription) {
   CValueType type(nCode, 0);
-  type.SetObject(pDescription);
+  type.SetDescription(pDescription);
   pDescription->Release();
   return type;
 }

@@ -123,7 +123,7 @@ TEST(VariableHeldObjects, MemberPathOfANameOnTheValuesType) {
   testclasses::AddVariable(point, u"X", 0);
   testclasses::Finish(point);
   CValueType type(kVtClassInstance, 0);
-  type.SetObject(point);
+  type.SetDescription(point);
   SVariable v(type), number(CValueType(8, 0));
   CNameKey key;
   key.source = u"X";

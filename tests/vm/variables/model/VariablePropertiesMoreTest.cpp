@@ -8,7 +8,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/variables/storage/StorageKinds.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/model/DataSourceProperties.h"
@@ -57,7 +57,7 @@ std::u16string TextOf(CStackEntry& entry) {
 
 class VariablePropertiesMoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { BindNumericFactoryToValues(); }
+  void SetUp() override { BindDecimalFactoryToValues(); }
 };
 
 // A font variable over a description the test owns.

@@ -5,7 +5,7 @@
 #include "common/datetime/DateTime.h"
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
@@ -68,7 +68,7 @@ int32_t ReadInt(CVariable* p) {
 
 class VariableTest : public ::testing::Test {
  protected:
-  void SetUp() override { BindNumericFactoryToValues(); }
+  void SetUp() override { BindDecimalFactoryToValues(); }
 };
 
 TEST_F(VariableTest, ClassesFollowTheCodeAndTheReadOnlyOption) {

@@ -7,7 +7,7 @@
 #include "common/errors/CXError.h"
 #include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
-#include "vm/types/numeric/NumericFactory.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/variables/model/IndexedName.h"
 #include "vm/variables/model/Variable.h"
 
@@ -45,7 +45,7 @@ struct SVariable {
 
 class VariableValueFormsTest : public ::testing::Test {
  protected:
-  void SetUp() override { BindNumericFactoryToValues(); }
+  void SetUp() override { BindDecimalFactoryToValues(); }
 };
 
 TEST(IndexedNameTest, NameThenIndicesInBrackets) {

@@ -54,7 +54,7 @@ TEST(TypeDisplayNameTest, DescribedTypesByNameOthersByCode) {
   NamedDescription description;
   description.AddRef();  // kept alive by the test, not by the value type
   CValueType structure(kVtStructure, 0);
-  structure.SetObject(&description);
+  structure.SetDescription(&description);
   EXPECT_EQ(DisplayName(structure), u"Client");
   structure.Release();
 

@@ -51,7 +51,7 @@ TEST(BinaryEdgeCases, ArraysOfWideDatesTakeNineBytesPerElementBothWays) {
   AddMember(shape, u"Grown", grown);
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   std::vector<uint8_t> from(shape->m_nInstanceSize), to(shape->m_nInstanceSize);
   CXError error;
   CArray* array = pNewArray(kArrayInstantiated, date);
@@ -133,7 +133,7 @@ class BinaryAddedMember : public ::testing::Test {
     CClassDescription* d = NewClass(u"Holder");
     AddMember(d, u"Value", CValueType(8, 0));
     CValueType ref(kVtClassInstance, 0);
-    ref.SetObject(node);
+    ref.SetDescription(node);
     AddMember(d, u"Node", ref);
     ref.Release();
     Finish(d);
@@ -164,8 +164,8 @@ class BinaryAddedMember : public ::testing::Test {
 
 TEST_F(BinaryAddedMember, OldBufferIsReadAndTheNewMemberKeepsItsInitialValue) {
   CValueType oldType(kVtStructure, 0), newType(kVtStructure, 0);
-  oldType.SetObject(oldHolder);
-  newType.SetObject(newHolder);
+  oldType.SetDescription(oldHolder);
+  newType.SetDescription(newHolder);
   std::vector<uint8_t> from(oldHolder->m_nInstanceSize), to(newHolder->m_nInstanceSize);
   Int(oldHolder, from.data(), u"Value") = 12;
   CInstance* written = CInstance::pCreate(oldNode, nullptr, u"n", &error);
@@ -188,8 +188,8 @@ TEST_F(BinaryAddedMember, OldBufferIsReadAndTheNewMemberKeepsItsInitialValue) {
 
   // A structure that gained a member keeps the value the member holds.
   CValueType oldNodeType(kVtStructure, 0), newNodeType(kVtStructure, 0);
-  oldNodeType.SetObject(oldNode);
-  newNodeType.SetObject(newNode);
+  oldNodeType.SetDescription(oldNode);
+  newNodeType.SetDescription(newNode);
   std::vector<uint8_t> plain(oldNode->m_nInstanceSize), grown(newNode->m_nInstanceSize);
   Int(oldNode, plain.data(), u"Value") = -5;
   Int(newNode, grown.data(), u"Added") = 77;
@@ -207,8 +207,8 @@ TEST_F(BinaryAddedMember, OldBufferIsReadAndTheNewMemberKeepsItsInitialValue) {
 // value; an object made anew starts with the member's initial value.
 TEST_F(BinaryAddedMember, OldObjectRecordFillsTheLeadingMembersOnly) {
   CValueType oldType(kVtStructure, 0), newType(kVtStructure, 0);
-  oldType.SetObject(oldBox);
-  newType.SetObject(newBox);
+  oldType.SetDescription(oldBox);
+  newType.SetDescription(newBox);
   std::vector<uint8_t> from(oldBox->m_nInstanceSize), to(newBox->m_nInstanceSize);
   StoreStorage(MemberAt(oldBox, from.data(), u"Left"), NewSized(oldGadget, 9, &error));
   StoreStorage(MemberAt(oldBox, from.data(), u"Right"), NewSized(oldGadget, 3, &error));
@@ -270,7 +270,7 @@ TEST(BinaryEdgeCases, StoredTextsAreBoundedAndFilledAsAnAssignmentFillsThem) {
     AddMember(shape, u"When", c.target);
     Finish(shape);
     CValueType type(kVtStructure, 0);
-    type.SetObject(shape);
+    type.SetDescription(shape);
     CBytes values;
     values.U32(0).Tag("CLA1").U32(0);
     values.b.insert(values.b.end(), c.stored.begin(), c.stored.end());

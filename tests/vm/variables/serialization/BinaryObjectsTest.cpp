@@ -37,7 +37,7 @@ class BinaryObjects : public ::testing::Test {
     AddGadgetPair(box);
     Finish(box);
     type = CValueType(kVtStructure, 0);
-    type.SetObject(box);
+    type.SetDescription(box);
     from.assign(box->m_nInstanceSize, 0);
     to.assign(box->m_nInstanceSize, 0);
   }
@@ -193,13 +193,13 @@ TEST_F(BinaryObjects, CollectionMembersCarryTheirObjectsByIdAndReadBackIntoTheCo
   CClassDescription* crate = Keep(NewClass(u"Crate"));
   CValueType object(kVtNamedType, 0);
   auto* named = new CNamedObjectType(u"Shelf");
-  object.SetObject(named);
+  object.SetDescription(named);
   named->Release();
   AddMember(crate, u"S", object);
   object.Release();
   Finish(crate);
   CValueType crateType(kVtStructure, 0);
-  crateType.SetObject(crate);
+  crateType.SetDescription(crate);
   std::vector<uint8_t> data(crate->m_nInstanceSize), back(crate->m_nInstanceSize);
   const auto slot = [&](std::vector<uint8_t>& d) { return MemberAt(crate, d.data(), u"S"); };
   StoreStorage(slot(data), CInstance::pCreate(shelf, nullptr, u"s", &error));

@@ -104,7 +104,7 @@ TEST_F(BinarySerializer, StructureOfEverySimpleKindReadsBackExactly) {
   for (const SSimpleCase& c : kSimpleCases) AddMember(shape, c.name, CValueType(c.code, c.parameter));
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   std::vector<uint8_t> from(shape->m_nInstanceSize), to(shape->m_nInstanceSize);
   for (const SSimpleCase& c : kSimpleCases) {
     CTypedValue value;
@@ -135,7 +135,7 @@ TEST_F(BinarySerializer, HeaderAndClassTableFollowTheStoredLayout) {
   AddMember(shape, u"X", CValueType(8, 0));
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   uint8_t data[4] = {1, 2, 3, 4};
   CBinarySerializer writer(nullptr, &error, kSerializeBinary);
   ASSERT_TRUE(writer.bSerialize(data, type, &buffer));
@@ -165,7 +165,7 @@ TEST_F(BinarySerializer, OlderVersionsAreReadWithTheirNamesAndFields) {
   AddMember(shape, u"N\u00e9", CValueType(16, 0));
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   const auto name = [](std::vector<uint8_t>& b, const char* text) { b.insert(b.end(), text, text + std::strlen(text) + 1); };
   const auto put32 = [](std::vector<uint8_t>& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
@@ -229,7 +229,7 @@ TEST_F(BinarySerializer, NullOrReleasedInstanceIsRefusedAsTheRoot) {
   CClassDescription* node = NewStructure(u"Node");
   Finish(node);
   CValueType type(kVtClassReference, 0);
-  type.SetObject(node);
+  type.SetDescription(node);
   uint8_t slot[12] = {};
   {
     CBinarySerializer writer(nullptr, &error, kSerializeBinary);
@@ -281,7 +281,7 @@ TEST_F(BinarySerializer, VariantRecordsFollowTheLayoutAndReadBack) {
   AddMember(shape, u"V", CValueType(kTypeVariant, 0));
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   const CValueType& variant = MemberType(shape, u"V");
   for (const SCase& c : cases) {
     std::vector<uint8_t> from(shape->m_nInstanceSize), to(shape->m_nInstanceSize);
@@ -309,7 +309,7 @@ struct SOneMember {
     AddMember(shape, u"X", member);
     Finish(shape);
     type = CValueType(kVtStructure, 0);
-    type.SetObject(shape);
+    type.SetDescription(shape);
     data.resize(shape->m_nInstanceSize);
   }
   ~SOneMember() {
@@ -489,7 +489,7 @@ TEST_F(BinarySerializer, AssociativeArrayMemberReadsBackInInsertionOrder) {
   AddMember(basket, u"After", CValueType(8, 0));
   Finish(basket);
   CValueType type(kVtStructure, 0);
-  type.SetObject(basket);
+  type.SetDescription(basket);
   std::vector<uint8_t> from(basket->m_nInstanceSize), to(basket->m_nInstanceSize);
   CAssociativeArray* written = pMakeArray(8, 8);
   CAssociativeArray* read = pMakeArray(8, 8);
@@ -534,7 +534,7 @@ TEST_F(BinarySerializer, QueueMemberReadsBackItsItemsInOrder) {
   AddMember(holder, u"After", CValueType(8, 0));
   Finish(holder);
   CValueType type(kVtStructure, 0);
-  type.SetObject(holder);
+  type.SetDescription(holder);
   std::vector<uint8_t> from(holder->m_nInstanceSize), to(holder->m_nInstanceSize);
   CSequenceContainer* written = CSequenceContainer::pCreate(kSequenceQueue, CValueType(8, 0));
   CSequenceContainer* read = CSequenceContainer::pCreate(kSequenceQueue, CValueType(8, 0));
@@ -595,7 +595,7 @@ TEST_F(BinarySerializer, NumericsAndInPlaceEightBitStringsReadBackExactly) {
   for (const SCase& c : cases) AddMember(shape, c.name, c.type);
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   std::vector<uint8_t> from(shape->m_nInstanceSize, 0), to(shape->m_nInstanceSize, 0);
   for (const SCase& c : cases) {
     CTypedValue value;
@@ -632,13 +632,13 @@ class BinaryInstances : public BinarySerializer {
     Finish(derived);
     holder = NewStructure(u"Holder");
     CValueType ref(kVtClassInstance, 0);
-    ref.SetObject(node);
+    ref.SetDescription(node);
     AddMember(holder, u"First", ref);
     AddMember(holder, u"Second", ref);
     ref.Release();
     Finish(holder);
     type = CValueType(kVtStructure, 0);
-    type.SetObject(holder);
+    type.SetDescription(holder);
     from.assign(holder->m_nInstanceSize, 0);
     to.assign(holder->m_nInstanceSize, 0);
   }
@@ -713,13 +713,13 @@ TEST_F(BinaryInstances, StoredClassUnrelatedToTheDeclaredOneIsRefused) {
   Finish(other);
   CClassDescription* otherHolder = NewStructure(u"Holder");
   CValueType ref(kVtClassInstance, 0);
-  ref.SetObject(other);
+  ref.SetDescription(other);
   AddMember(otherHolder, u"First", ref);
   AddMember(otherHolder, u"Second", ref);
   ref.Release();
   Finish(otherHolder);
   CValueType otherType(kVtStructure, 0);
-  otherType.SetObject(otherHolder);
+  otherType.SetDescription(otherHolder);
   std::vector<uint8_t> data(otherHolder->m_nInstanceSize, 0);
   CInstance* one = CInstance::pCreate(other, nullptr, u"x", &error);
   CObjectSlot(MemberAt(otherHolder, data.data(), u"First")).bAssignUnchecked(one, nullptr, nullptr);

@@ -184,7 +184,7 @@ TEST(BinaryValueBlock, StructureReferenceWritesItsMembers) {
   AddMember(point, u"X", CValueType(8, 0));
   Finish(point);
   CValueType type(kVtDynamicStructure, 0);
-  type.SetObject(point);
+  type.SetDescription(point);
   uint8_t slot[sizeof(void*)] = {};
   // Without a structure: code 4132 and an empty nested block.
   EXPECT_EQ(Block(slot, type), Words({12, 4132, 4}));
@@ -206,7 +206,7 @@ TEST(BinaryValueBlock, StructureMembersAreNamedBlocksAndASharedInstanceIsWritten
   Finish(node);
   CClassDescription* pair = NewClass(u"Pair");
   CValueType ref(kVtClassInstance, 0);
-  ref.SetObject(node);
+  ref.SetDescription(node);
   AddMember(pair, u"A", ref);
   AddMember(pair, u"B", ref);
   ref.Release();
@@ -219,7 +219,7 @@ TEST(BinaryValueBlock, StructureMembersAreNamedBlocksAndASharedInstanceIsWritten
     CObjectSlot(MemberAt(pair, data.data(), name)).bAssignUnchecked(shared, nullptr, nullptr);
   CInstance::Release(shared, 0, nullptr, nullptr);
   CValueType type(kVtStructure, 0);
-  type.SetObject(pair);
+  type.SetDescription(pair);
   const std::vector<uint8_t> bytes = Block(data.data(), type);
   type.Release();
   // Outer block, code 36, nested block; member "A": its name record, then an

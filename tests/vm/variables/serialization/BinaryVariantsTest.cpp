@@ -34,7 +34,7 @@ class BinaryVariants : public ::testing::Test {
     AddMember(bag, u"B", CValueType(kTypeVariant, 0));
     Finish(bag);
     type = CValueType(kVtStructure, 0);
-    type.SetObject(bag);
+    type.SetDescription(bag);
     for (auto* d : {&from, &to}) {
       d->assign(bag->m_nInstanceSize, 0);
       for (const char16_t* name : {u"A", u"B"}) new (MemberAt(bag, d->data(), name)) CTypedValue();
@@ -176,7 +176,7 @@ TEST_F(BinaryVariants, ArraysOfVariantsAndInstancesInVariantsRoundTrip) {
         PutVariant(p, v);
       }));
   CValueType instanceType(kVtClassReference, 0);
-  instanceType.SetObject(gadget);
+  instanceType.SetDescription(gadget);
   Set(from, u"B", ArrayValue(instanceType, 3, [&](uint8_t* p, int32_t i) {
         std::memset(p, 0, CObjectSlot::kSize);
         ASSERT_TRUE(CObjectSlot(p).bAssignUnchecked(i == 1 ? nullptr : two, nullptr, nullptr));
@@ -225,7 +225,7 @@ TEST_F(BinaryVariants, ArraysOfStructuresInVariantsTakeTheClassOfTheirRecords) {
   AddMember(pt, u"X", CValueType(8, 0));
   Finish(pt);
   CValueType ptType(kVtStructure, 0);
-  ptType.SetObject(pt);
+  ptType.SetDescription(pt);
   const auto points = [&](int32_t first) {
     return ArrayValue(ptType, 2, [&](uint8_t* p, int32_t i) { StoreStorage<int32_t>(MemberAt(pt, p, u"X"), first + i); });
   };
@@ -262,7 +262,7 @@ TEST_F(BinaryVariants, ArraysOfStructuresInVariantsTakeTheClassOfTheirRecords) {
 TEST_F(BinaryVariants, InstanceHeldAsObjectAndAsClassInstanceIsOneRecord) {
   CInstance* shared = NewGadget(6);
   CValueType gadgetRef(kVtClassReference, 0);
-  gadgetRef.SetObject(gadget);
+  gadgetRef.SetDescription(gadget);
   for (const bool objectFirst : {true, false}) {
     Set(from, objectFirst ? u"A" : u"B", ObjectValue(shared));
     Set(from, objectFirst ? u"B" : u"A", ArrayValue(gadgetRef, 1, [&](uint8_t* p, int32_t) {

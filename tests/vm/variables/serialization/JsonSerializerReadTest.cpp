@@ -40,7 +40,7 @@ class JsonRefill : public ::testing::Test {
     AddMember(row, u"Name", CValueType(16, 0));
     Finish(row);
     CValueType rowType(kVtStructure, 0);
-    rowType.SetObject(row);
+    rowType.SetDescription(row);
     CArray* rows = pNewArray(kArrayInstantiated, rowType);
     rowType.Release();
     StoreStorage(slot, rows);

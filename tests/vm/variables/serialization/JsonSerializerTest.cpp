@@ -84,7 +84,7 @@ class JsonSerializer : public ::testing::Test {
     AddMember(*row, u"Name", CValueType(16, 0));
     Finish(*row);
     CValueType rowType(kVtStructure, 0);
-    rowType.SetObject(*row);
+    rowType.SetDescription(*row);
     CArray* rows = pNewArray(kArrayInstantiated, rowType);
     rowType.Release();
     const int32_t none = 0;
@@ -112,7 +112,7 @@ class JsonSerializer : public ::testing::Test {
   void Root(CClassDescription* scope) {
     type.Release();
     type = CValueType(kVtStructure, 0);
-    type.SetObject(scope);
+    type.SetDescription(scope);
   }
   bool Write(const void* from) {
     CJsonSerializer writer(nullptr, &error, kSerializeJson, NewFactory());
@@ -256,7 +256,7 @@ class JsonComposites : public JsonSerializer {
     Finish(leaf);
     holder = NewStructure(u"Holder");
     CValueType ref(kVtClassInstance, 0);
-    ref.SetObject(leaf);
+    ref.SetDescription(leaf);
     AddMember(holder, u"First", ref);
     AddMember(holder, u"Second", ref);
     ref.Release();
@@ -381,7 +381,7 @@ TEST_F(JsonComposites, DamagedTextLeavesTheDestinationAsItWas) {
 TEST_F(JsonSerializer, NestingIsBoundedButSkippedValuesAreNot) {
   CClassDescription* chain = NewStructure(u"Chain");
   CValueType ref(kVtClassInstance, 0);
-  ref.SetObject(chain);
+  ref.SetDescription(chain);
   AddMember(chain, u"Next", ref);
   AddMember(chain, u"Depth", CValueType(8, 0));
   ref.Release();
@@ -601,7 +601,7 @@ class JsonStructRefs : public JsonSerializer {
     Finish(point);
     holder = NewStructure(u"Refs");
     CValueType ref(kVtDynamicStructure, 0);
-    ref.SetObject(point);
+    ref.SetDescription(point);
     AddMember(holder, u"Here", ref);
     AddMember(holder, u"None", ref);
     ref.Release();

@@ -92,7 +92,7 @@ inline CVariableEntry* AddMember(CClassDescription* d, const std::u16string& nam
 inline void AddGadgetPair(CClassDescription* d) {
   CValueType object(kVtNamedType, 0);
   auto* named = new CNamedObjectType(u"Gadget");
-  object.SetObject(named);
+  object.SetDescription(named);
   named->Release();
   AddMember(d, u"Left", object);
   AddMember(d, u"Right", object);
@@ -136,7 +136,7 @@ class CArrayShape final : public IValueTypeDescription {
 inline CValueType ArrayType(uint16_t nCode, const CValueType& element, uint32_t nCount = 0) {
   auto* shape = new CArrayShape(element, nCount);
   CValueType type(nCode, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   shape->Release();
   return type;
 }

@@ -162,7 +162,7 @@ TEST_F(ValueSetNames, BinaryFormCarriesBothKindsThroughTheirNames) {
   AddMember(shape, u"Options", TypeOf(kVtCombination, options));
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   std::vector<uint8_t> from(shape->m_nInstanceSize), to(shape->m_nInstanceSize);
   ASSERT_TRUE(services->bAssignFromText(MemberAt(shape, from.data(), u"Colour"), MemberType(shape, u"Colour"),
                                         u"Green"));

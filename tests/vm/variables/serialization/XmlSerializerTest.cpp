@@ -184,7 +184,7 @@ TEST_F(XmlSerializer, StructureOfEverySimpleKindReadsBackExactlyInBothForms) {
   for (const SSimpleCase& c : kSimpleCases) AddMember(shape, c.name, CValueType(c.code, c.parameter));
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   std::vector<uint8_t> from(shape->m_nInstanceSize);
   for (const SSimpleCase& c : kSimpleCases) {
     CTypedValue value;
@@ -247,7 +247,7 @@ TEST_F(XmlSerializer, SoapDocumentCarriesTheEnvelopeAndTypedVariants) {
   AddMember(shape, u"V", CValueType(31, 0));
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   std::vector<uint8_t> data(shape->m_nInstanceSize);
   StoreStorage<int32_t>(MemberAt(shape, data.data(), u"X"), -3);
   auto* held = new (MemberAt(shape, data.data(), u"V")) CTypedValue();
@@ -280,7 +280,7 @@ TEST_F(XmlSerializer, ArraysCarryTheirSoapTypeAndNestedArraysReadBack) {
   AddMember(shape, u"Rows", outer);
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   std::vector<uint8_t> from(shape->m_nInstanceSize), to(shape->m_nInstanceSize);
 
   CArray* grid = pNewArray(kArrayInstantiated, CValueType(8, 0));
@@ -347,13 +347,13 @@ class XmlInstances : public XmlSerializer {
     Finish(derived);
     holder = NewStructure(u"Holder");
     CValueType ref(kVtClassInstance, 0);
-    ref.SetObject(node);
+    ref.SetDescription(node);
     AddMember(holder, u"First", ref);
     AddMember(holder, u"Second", ref);
     ref.Release();
     Finish(holder);
     type = CValueType(kVtStructure, 0);
-    type.SetObject(holder);
+    type.SetDescription(holder);
     from.assign(holder->m_nInstanceSize, 0);
     to.assign(holder->m_nInstanceSize, 0);
   }
@@ -560,7 +560,7 @@ TEST_F(XmlSerializer, ReadingToleratesOtherWritersWithinTheRules) {
   AddMember(shape, u"T", CValueType(16, 0));
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   std::vector<uint8_t> data(shape->m_nInstanceSize);
   StoreStorage<int32_t>(MemberAt(shape, data.data(), u"Y"), 77);
   // No envelope: the root element itself; a missing member keeps its value,
@@ -583,7 +583,7 @@ TEST_F(XmlSerializer, InPlaceEightBitStringsReadAsAssignmentFillsThem) {
   AddMember(shape, u"Terminated", CValueType(23, 4));
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   std::vector<uint8_t> data(shape->m_nInstanceSize, 0xAA);
   ASSERT_TRUE(ReadText("<?xml version=\"1.0\"?><Forms><Prefixed>abcdef</Prefixed><Padded>ab</Padded>"
                        "<Terminated>abcdef</Terminated></Forms>",
@@ -620,7 +620,7 @@ TEST_F(XmlSerializer, ControlCharacterStopsTheWrite) {
   AddMember(shape, u"T", CValueType(16, 0));
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   std::vector<uint8_t> data(shape->m_nInstanceSize);
   CTypedValue text;
   text.SetString(u"end\x04");
@@ -636,7 +636,7 @@ TEST_F(XmlSerializer, ControlCharacterStopsTheWrite) {
 TEST_F(XmlSerializer, SimpleFormRefusesACycleOfInstances) {
   CClassDescription* loop = NewStructure(u"Loop");
   CValueType ref(kVtClassInstance, 0);
-  ref.SetObject(loop);
+  ref.SetDescription(loop);
   AddMember(loop, u"Next", ref);
   Finish(loop);
   CInstance* one = CInstance::pCreate(loop, nullptr, u"x", &error);
@@ -665,7 +665,7 @@ TEST_F(XmlSerializer, ParseFailureLevelFollowsTheOption) {
   AddMember(shape, u"X", CValueType(8, 0));
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   uint8_t data[4] = {};
   EXPECT_FALSE(ReadText("<Pt><X>1</X>", data, type));
   EXPECT_EQ(error.nLevel, 3);
@@ -691,7 +691,7 @@ TEST_F(XmlSerializer, MembersWithoutAnXmlFormAreSkippedOrRefused) {
     AddMember(shape, u"Odd", CValueType(c.code, 0));
     Finish(shape);
     CValueType type(kVtStructure, 0);
-    type.SetObject(shape);
+    type.SetDescription(shape);
     std::vector<uint8_t> data(shape->m_nInstanceSize + 32);
     error.Reset();
     EXPECT_EQ(Write(data.data(), type, 0), c.written) << c.code;
@@ -712,7 +712,7 @@ TEST_F(XmlSerializer, NamesOptionWritesAndMatchesNamesInCodePage1252) {
   AddMember(shape, u"\u00c3\u00a9", CValueType(8, 0));  // its 1252 bytes are the UTF-8 of U+00E9
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   std::vector<uint8_t> data(shape->m_nInstanceSize);
   StoreStorage<int32_t>(MemberAt(shape, data.data(), u"Pr\u00e9"), 5);
   const struct {
@@ -750,7 +750,7 @@ TEST_F(XmlSerializer, TextObjectsValueSetsAndStructureReferencesReadBackInBothFo
   AddMember(point, u"N", CValueType(8, 0));
   Finish(point);
   CValueType reference(kVtDynamicStructure, 0);
-  reference.SetObject(point);
+  reference.SetDescription(point);
   CClassDescription* shape = NewStructure(u"Shape");
   AddMember(shape, u"Note", CValueType(kTypeSharedData, 0));
   AddMember(shape, u"Blank", CValueType(kTypeSharedData, 0));
@@ -759,7 +759,7 @@ TEST_F(XmlSerializer, TextObjectsValueSetsAndStructureReferencesReadBackInBothFo
   for (const char16_t* name : {u"Here", u"There", u"Nowhere"}) AddMember(shape, name, reference);
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   std::vector<uint8_t> from(shape->m_nInstanceSize), to(shape->m_nInstanceSize);
   auto at = [&](std::vector<uint8_t>& data, const char16_t* name) { return MemberAt(shape, data.data(), name); };
   auto structure = [&](std::vector<uint8_t>& data, const char16_t* name) {
@@ -856,7 +856,7 @@ TEST_F(XmlSerializer, AssociativeArrayReadsBackKeysAndValuesInBothForms) {
   AddMember(shape, u"Pages", member);
   Finish(shape);
   CValueType type(kVtStructure, 0);
-  type.SetObject(shape);
+  type.SetDescription(shape);
   std::vector<uint8_t> from(shape->m_nInstanceSize);
   CAssociativeArray* array = declared->pClone(-1);
   ASSERT_TRUE(array->bInitialise(&error));
@@ -916,7 +916,7 @@ class XmlObjects : public XmlSerializer {
     AddGadgetPair(holder);
     Finish(holder);
     type = CValueType(kVtStructure, 0);
-    type.SetObject(holder);
+    type.SetDescription(holder);
     from.assign(holder->m_nInstanceSize, 0);
     to.assign(holder->m_nInstanceSize, 0);
   }
@@ -1045,7 +1045,7 @@ TEST_F(XmlObjects, VariantsHoldingArraysAndObjectsReadBackAsArraysAndObjects) {
   AddMember(bag, u"O", CValueType(31, 0));
   Finish(bag);
   CValueType bagType(kVtStructure, 0);
-  bagType.SetObject(bag);
+  bagType.SetDescription(bag);
   std::vector<uint8_t> data(bag->m_nInstanceSize), back(bag->m_nInstanceSize);
   for (auto* d : {&data, &back})
     for (const char16_t* name : {u"A", u"O"}) new (MemberAt(bag, d->data(), name)) CTypedValue();
@@ -1116,7 +1116,7 @@ TEST_F(XmlObjects, ArraysOfVariantsStructuresAndInstancesInVariantsRoundTrip) {
   for (const char16_t* name : {u"A", u"B", u"C"}) AddMember(bag, name, CValueType(31, 0));
   Finish(bag);
   CValueType bagType(kVtStructure, 0);
-  bagType.SetObject(bag);
+  bagType.SetDescription(bag);
   std::vector<uint8_t> data(bag->m_nInstanceSize), back(bag->m_nInstanceSize);
   for (auto* d : {&data, &back})
     for (const char16_t* name : {u"A", u"B", u"C"}) new (MemberAt(bag, d->data(), name)) CTypedValue();
@@ -1142,10 +1142,10 @@ TEST_F(XmlObjects, ArraysOfVariantsStructuresAndInstancesInVariantsRoundTrip) {
     PutVariant(p, v);
   });
   CValueType ptType(kVtStructure, 0);
-  ptType.SetObject(pt);
+  ptType.SetDescription(pt);
   hold(u"B", ptType, 2, [&](uint8_t* p, int32_t i) { StoreStorage<int32_t>(MemberAt(pt, p, u"X"), 5 + i); });
   CValueType gadgetRef(kVtClassReference, 0);
-  gadgetRef.SetObject(gadget);
+  gadgetRef.SetDescription(gadget);
   CInstance* member = CInstance::pCreate(gadget, nullptr, u"m", &error);
   StoreStorage<int32_t>(MemberAt(gadget, member->pDataBase() + gadget->nDataDisplacement(), u"Size"), 3);
   hold(u"C", gadgetRef, 3, [&](uint8_t* p, int32_t i) {
@@ -1271,13 +1271,13 @@ TEST_F(XmlObjects, CollectionMembersOfObjectsReadBackIntoTheirCollections) {
   CClassDescription* box = NewStructure(u"Case");
   CValueType object(kVtNamedType, 0);
   auto* named = new CNamedObjectType(u"Shelf");
-  object.SetObject(named);
+  object.SetDescription(named);
   named->Release();
   AddMember(box, u"S", object);
   object.Release();
   Finish(box);
   CValueType boxType(kVtStructure, 0);
-  boxType.SetObject(box);
+  boxType.SetDescription(box);
   std::vector<uint8_t> data(box->m_nInstanceSize), back(box->m_nInstanceSize);
   CInstance* one = CInstance::pCreate(shelf, nullptr, u"s", &error);
   ASSERT_NE(one, nullptr);
@@ -1334,12 +1334,12 @@ TEST_F(XmlObjects, InstanceHeldAsObjectAndAsClassInstanceIsOneRecord) {
   StoreShared();
   CClassDescription* pair = NewStructure(u"Pair");
   CValueType gadgetRef(kVtClassReference, 0);
-  gadgetRef.SetObject(gadget);
+  gadgetRef.SetDescription(gadget);
   AddMember(pair, u"O", CValueType(31, 0));
   AddMember(pair, u"R", gadgetRef);
   Finish(pair);
   CValueType pairType(kVtStructure, 0);
-  pairType.SetObject(pair);
+  pairType.SetDescription(pair);
   std::vector<uint8_t> data(pair->m_nInstanceSize), back(pair->m_nInstanceSize);
   for (auto* d : {&data, &back}) new (MemberAt(pair, d->data(), u"O")) CTypedValue();
   CTypedValue held;
@@ -1441,7 +1441,7 @@ TEST_F(XmlSerializer, ContainersWriteTheirItemsAndReadBackInOrder) {
       AddMember(shape, u"Items", CValueType(kVtMemberObject, 0));
       Finish(shape);
       CValueType type(kVtStructure, 0);
-      type.SetObject(shape);
+      type.SetDescription(shape);
       std::vector<uint8_t> from(shape->m_nInstanceSize), to(shape->m_nInstanceSize);
       CSequenceContainer* source = CSequenceContainer::pCreate(kind, CValueType(8, 0));
       CSequenceContainer* target = CSequenceContainer::pCreate(kind, CValueType(8, 0));

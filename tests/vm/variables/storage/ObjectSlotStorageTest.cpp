@@ -48,7 +48,7 @@ class ObjectSlotStorage : public ::testing::Test {
     car = NewClass(u"Car");
     member = AddVariable(car, u"Engine", 0);
     member->type = CValueType(kVtClassInstance, 0);
-    member->type.SetObject(engine);
+    member->type.SetDescription(engine);
     car->m_nInstanceSize = CObjectSlot::kSize;
     Finish(car);
     SetInstanceProcedures(&runner);
@@ -111,7 +111,7 @@ TEST_F(ObjectSlotStorage, StoredSlotsCopyWithTheClassCheckOfTheirCode) {
   CInstance* aCar = CInstance::pNew(car);
   CValueType anyClass(kVtAnyClass, 0);
   CValueType engineReference(kVtClassReference, 0);
-  engineReference.SetObject(engine);
+  engineReference.SetDescription(engine);
   struct {
     const CValueType* type;
     CInstance* source;
@@ -142,7 +142,7 @@ TEST_F(ObjectSlotStorage, StoredSlotsCopyWithTheClassCheckOfTheirCode) {
 // when it goes: the last holder destroys the instance.
 TEST_F(ObjectSlotStorage, ArrayOfInstancesReleasesThem) {
   CValueType engineInstance(kVtClassInstance, 0);
-  engineInstance.SetObject(engine);
+  engineInstance.SetDescription(engine);
   CArray* array = pNewArray(kArrayWorkingCopy, engineInstance);
   ASSERT_NE(array, nullptr);
   const int32_t sizes[] = {3};
@@ -179,7 +179,7 @@ TEST_F(ObjectSlotStorage, ArrayOfInstancesReleasesThem) {
 // (the language's release of an object) gives the count back once.
 TEST_F(ObjectSlotStorage, InstanceVariableReleasesItsInstanceOnce) {
   CValueType engineInstance(kVtClassInstance, 0);
-  engineInstance.SetObject(engine);
+  engineInstance.SetDescription(engine);
   uint8_t storage[CObjectSlot::kSize];
   CVariable* variable = pAllocVariable(engineInstance, storage, nullptr, 0);
   CXError error;
