@@ -8,6 +8,7 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/ActionHandlers.h"
 #include "vm/Source/ElementCallErrors.h"
+#include "vm/Source/ThreadRecord.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -321,6 +322,84 @@ TEST_F(ElementCallsTest, AMethodSyntaxIsRefusedByTheContextWithoutInstances) {
   EXPECT_EQ(h.context.SendElementCall(kTestComponent, nElement, 0, &nArgs, 0), 0);
   EXPECT_EQ(h.context.m_clError.nCode, int32_t(kErrCallRefusedHere));
   h.context.PopN(2);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace elementcalls;
+
+class ElementCallStatusTest : public CRaisedErrorsTest {
+ protected:
+  // Calls element 0 (one integer parameter) outside running code; the
+  // handler leaves the level and code given.
+  ElementCallStatusTest() {
+    e.component.Add({Syntax({kInt})}, [this](CElementCallRecord*, CComponentBase* pInterface, void**) {
+      pInterface->pGetError()->nLevel = m_nLevel;
+      pInterface->pGetError()->nCode = m_nCode;
+    });
+  }
+  int nCall(int32_t nLevel, int32_t nCode, uint32_t nFlags = 0, CXError* pError = nullptr) {
+    m_nLevel = nLevel;
+    m_nCode = nCode;
+    CExecContext& context = e.h.context;
+    context.m_clError.Reset();
+    context.bPushEmpty(nullptr);
+    context.bPushInt32(1, nullptr);
+    int32_t nArgs = 1;
+    const int nDone = context.CallElement(kTestComponent, 0, 0, &nArgs, nFlags, pError);
+    context.PopN(2);
+    return nDone;
+  }
+  SElementCallHarness e;
+  int32_t m_nLevel = 1;
+  int32_t m_nCode = 0;
+};
+
+TEST_F(ElementCallStatusTest, FatalErrorsReachTheContextRenamedWhereTheyMust) {
+  struct SCase {
+    int32_t nCode;
+    int32_t nExpected;
+  };
+  const SCase cases[] = {{5003, int32_t(kErrCallRefusedHere)}, {5000, int32_t(kErrCallRefusedHere)},
+                         {5002, 5002}, {1085, 1085}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nCode);
+    EXPECT_EQ(nCall(kLevelFatal, c.nCode), 0);
+    EXPECT_EQ(e.h.context.m_clError.nCode, c.nExpected);
+    EXPECT_NE(std::u16string(e.h.context.m_clError.pszDebug ? e.h.context.m_clError.pszDebug : u"")
+                  .find(u"Fonction (9,0)"),
+              std::u16string::npos);
+  }
+}
+
+TEST_F(ElementCallStatusTest, ANonFatalErrorFailsOnlyForACallerWithItsOwnErrorObject) {
+  CXError mine;
+  EXPECT_EQ(nCall(kLevelNonFatal, 1085, 0, &mine), 0);
+  EXPECT_EQ(mine.nCode, 1085);
+  EXPECT_EQ(nCall(kLevelNonFatal, 1085), 1) << "without one the call goes on";
+}
+
+TEST_F(ElementCallStatusTest, NoErrorReachesTheContextWhileAnExceptionIsHandled) {
+  SThreadRecord thread;
+  e.h.context.m_pThread = &thread;
+  for (int32_t nState : {kExceptionTaken, kExceptionPassOn, kExceptionFatalEnd}) {
+    thread.m_nExceptionState = nState;
+    EXPECT_EQ(nCall(kLevelFatal, 1085), 1);
+    EXPECT_EQ(e.h.context.m_clError.nLevel, kLevelNone);
+  }
+  thread.m_nExceptionState = kExceptionNone;
+  EXPECT_EQ(nCall(kLevelFatal, 1085), 0);
+  e.h.context.m_pThread = nullptr;
+}
+
+TEST_F(ElementCallStatusTest, SuppressingTheActionFlagsClearsTheAnalysisOption) {
+  CExecContext& context = e.h.context;
+  EXPECT_EQ(context.SuppressActionFlags(1), 0);
+  EXPECT_EQ(context.m_nOptions & 1u, 0u);
+  context.SuppressActionFlags(0);
+  EXPECT_EQ(context.m_nOptions & 1u, 1u);
 }
 
 }  // namespace
