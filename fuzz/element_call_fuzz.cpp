@@ -21,7 +21,8 @@ namespace {
 
 constexpr int32_t kComponent = 9;
 constexpr uint8_t kOpPushEmpty = 11, kOpPushInt32 = 163, kOpReturn = 0;
-constexpr size_t kMaxArguments = 30, kOperandBytes = 17;
+// Operand bytes of opcode 32 and of opcode 109 (code version 600).
+constexpr size_t kMaxArguments = 30, kCallOperands = 9, kCallExOperands = 16;
 
 class CLibrary final : public CComponentBase {
  public:
@@ -40,15 +41,15 @@ int32_t Argument(void** pp, uint32_t i) {
   return n;
 }
 void Sum(CElementCallRecord* pCall, CComponentBase*, void** pp) {
-  int32_t n = 0;
+  uint32_t n = 0;
   const uint32_t nDeclared = pCall->nElement == 4 ? 25 : 2;
-  for (uint32_t i = 0; i < nDeclared && i < pCall->nArgCount; ++i) n += Argument(pp, i);
-  Result(pCall).SetInt32(n);
+  for (uint32_t i = 0; i < nDeclared && i < pCall->nArgCount; ++i) n += uint32_t(Argument(pp, i));
+  Result(pCall).SetInt32(int32_t(n));
 }
 void Syntax(CElementCallRecord* pCall, CComponentBase*, void**) { Result(pCall).SetInt32(int32_t(pCall->nSyntax)); }
 // Leaves the level its argument names (once: a retry or a new look-up
 // then succeeds).
-void Level(CElementCallRecord* pCall, CComponentBase* pInterface, void** pp) {
+void Level(CElementCallRecord*, CComponentBase* pInterface, void** pp) {
   static int nCalls = 0;
   if (++nCalls % 2) pInterface->pGetError()->nLevel = Argument(pp, 0);
 }
@@ -124,9 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   std::vector<uint8_t> code = {kOpPushEmpty};
   for (size_t i = 0; i < nArguments && nSize >= 4; ++i, pData += 4, nSize -= 4) Push(code, kOpPushInt32, pData, 4);
   Push(code, kOpPushInt32, pCount, 4);
-  uint8_t abOperands[kOperandBytes] = {};
-  std::memcpy(abOperands, pData, nSize < kOperandBytes ? nSize : kOperandBytes);
-  Push(code, nOpcode, abOperands, kOperandBytes);
+  const size_t nOperands = nOpcode == 32 ? kCallOperands : kCallExOperands;
+  uint8_t abOperands[kCallExOperands] = {};
+  std::memcpy(abOperands, pData, nSize < nOperands ? nSize : nOperands);
+  Push(code, nOpcode, abOperands, nOperands);
   code.push_back(kOpReturn);
 
   CComponentElementTable table(component, nullptr, 0);
