@@ -2,16 +2,9 @@
 // Objects a context holds until it goes: the head of the action-handler
 // chain in front of it, which is told that the context goes, and the
 // deferred procedure calls not made yet, which are discarded.
+#include "vm/Source/ActionHandlers.h"
+
 class CExecContext;
-
-class IActionHandler {
- public:
-  // The context at the end of the chain goes.
-  virtual void ContextEnds(CExecContext* pContext) noexcept = 0;
-
- protected:
-  ~IActionHandler() = default;
-};
 
 class IDeferredCall {
  public:

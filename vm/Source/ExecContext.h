@@ -18,6 +18,7 @@
 #include "vm/code/codeinstances/CodeInstanceHost.h"
 #include "vm/types/frames/CallSupport.h"
 
+class CComponentBase;
 class CComponentElementTable;
 class CExecContext;
 class CRefString;
@@ -28,7 +29,14 @@ class IDeferredCall;
 class IDynamicObject;
 class IGlobalStore;
 class IValueInterface;
+struct CElementCallRecord;
+struct SElementCallRequest;
+struct SElementRecord;
 struct SKeyHandlerRecord;
+struct SOverloadEntry;
+struct SProcedureDescription;
+struct SProcedureParameter;
+struct SProcedureScore;
 struct SMessageFrame;
 struct SProjectLink;
 struct SVariant;
@@ -473,6 +481,49 @@ class CExecContext {
 
   // Stores the top as the current call's result (OP_RETURN_VALUE).
   bool bStoreReturnValue(CStackEntry& value) noexcept;
+
+  // --- Calls of language elements (ElementCalls.cpp).
+  // The call record of the element handler that runs now (null between
+  // calls), and the chain's flags (bit 1: the analysis filter is in place).
+  CElementCallRecord* m_pCurrentElementCall = nullptr;
+  uint32_t m_nActionFlags = 0;
+  // The first handler of the action chain (the context's own when no
+  // filter is in front of it).
+  IActionHandler* pFirstActionHandler() noexcept;
+  // Calls element (component, index) with the syntax (255: chosen by the
+  // arguments) and the *pnArgCount arguments on top of the stack, whose
+  // result slot lies below them; *pnArgCount receives the slots to pop. 1
+  // on success, 0 with the error in m_clError (copied into pError too).
+  int CallElement(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, int32_t* pnArgCount, uint32_t nFlags,
+                  CXError* pError) noexcept;
+  int SendElementCall(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, int32_t* pnArgCount,
+                      uint32_t nFlags) noexcept;
+  // Operation 4 of the context's handler: runs the handler of the request.
+  uint32_t ExecuteElementCall(SElementCallRequest& request) noexcept;
+  // Converts the arguments from the first slot for the syntax's parameters
+  // from nFirstParameter on and fills the argument block; 1 or 0.
+  int PrepareElementArguments(CStackEntry* pFirstSlot, const SOverloadEntry& syntax, uint32_t nComponent,
+                              void** ppArguments, uint32_t nFirstParameter) noexcept;
+  void ReleaseCallTemporaries() noexcept;
+  int CheckElementSyntax(uint32_t nComponent, const SElementRecord& element, uint32_t nSyntax) noexcept;
+  // What to do after the handler left its error object at a level other
+  // than none (kCallStatus*).
+  int HandleElementCallStatus(CXError& callError, uint32_t nComponent, const SElementRecord& element,
+                              uint32_t nSyntax, int32_t nArgCount, uint32_t nFlags) noexcept;
+  void MapMissingComponentError(uint32_t nComponent) noexcept;
+  int SuppressActionFlags(int32_t nFlag) noexcept;
+  // A stop or an end of the application that a callee asked for through
+  // its error level is carried out: true when the level was one.
+  bool bApplyStopRequest(int32_t nLevel) noexcept;
+
+  // --- Overload choice (OverloadResolution.cpp, ProcedureOverloads.cpp).
+  int nMatchBuiltinParameter(uint32_t nWord, uint32_t nComponent, const CStackEntry& argument) noexcept;
+  int nMatchSpecialParameter(uint16_t nDeclared, uint32_t nWord, const CValueType& declaredType,
+                             const CStackEntry& argument) noexcept;
+  int nMatchProcedureParameter(const SProcedureParameter& parameter, const CStackEntry& argument,
+                               uint32_t* pnDistance) noexcept;
+  void ScoreProcedureCandidate(const SProcedureDescription& description, uint32_t nArgCount,
+                               SProcedureScore* pScore) noexcept;
 
   // Lookups of the reference instructions (ContextReferences.cpp), through
   // the installed reference services. Each answers failure with the error

@@ -48,6 +48,8 @@
   X(OpLooseEq) X(OpVeryLooseEq) X(OpStartsWith) X(OpLooseEqStr) X(OpVeryLooseEqStr) X(OpStartsWithStr) \
   X(OpLooseEqJumpIfFalse) X(OpVeryLooseEqJumpIfFalse) X(OpStartsWithJumpIfFalse)                      \
   X(OpLooseEqStrJumpIfFalse) X(OpVeryLooseEqStrJumpIfFalse) X(OpStartsWithStrJumpIfFalse)             \
+  /* calls of language functions */                                                                    \
+  X(OpCallFunction) X(OpCallFunctionEx)                                                               \
   /* debugger evaluation prefix (opcode 239) and its sub-operations */                                \
   X(OpSubtable) X(OpEvaluationScopeUnavailable)                                                       \
   /* opcodes a table does not know */                                                                 \

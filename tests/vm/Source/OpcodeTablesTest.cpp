@@ -103,10 +103,12 @@ TEST_F(OpcodeTablesTest, TracedCallFormsReplaceTheirTwoEntriesInTables7And8) {
   gnTracedCalls = 0;
   for (uint32_t nVersion : {102u, 509u, 600u}) {
     CInterpreterHarness h;
-    h.Load("0x20\n0x6D\nOP_RETURN", nVersion);
+    // The base table's opcode 32 is the untraced call: its operands are
+    // there, and without a count on the stack it stops the run.
+    h.Load(nVersion == 102 ? "0x20 b:0 w:0 b:0 b:0\nOP_RETURN" : "0x20\n0x6D\nOP_RETURN", nVersion);
     h.bRun();
   }
-  EXPECT_EQ(gnTracedCalls, 2) << "the first unknown opcode stops each run; the base table is not traced";
+  EXPECT_EQ(gnTracedCalls, 2) << "the first traced call stops each run; the base table is not traced";
 }
 
 }  // namespace

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "vm/Source/ActionHandlers.h"
+#include "vm/Source/ElementCallErrors.h"
+#include "vm/Source/ElementTypeTables.h"
+#include "vm/Source/OverloadResolution.h"
+
+namespace {
+
+CStackEntry SlotOfCode(uint16_t nCode) {
+  CStackEntry slot{};
+  slot.SetRaw(nCode, "\0\0\0\0\0\0\0\0", 8, 0);
+  return slot;
+}
+
+TEST(OverloadResolutionTest, SimpleParametersFollowTheStrictAndLooseTables) {
+  struct SCase {
+    uint32_t nDeclared;
+    uint16_t nArgument;
+    int nResult;
+  };
+  const SCase cases[] = {
+      {8, 8, 2},            // the same code
+      {12, 11, 2},          // a 4-byte real is exact for a real
+      {8, 11, 4},           // and converted for an integer
+      {8, 14, 7},           // the wide integer is not counted
+      {9, 2, 5},            // a family conversion
+      {8, 16, 0},           // a string for a strict integer
+      {8 | 0x8000, 16, 4},  // and for one accepting conversions
+      {30, 16, 2},          // the strict cell of row 16, column 30
+      {30 | 0x8000, 16, 0}, // and its loose cell
+      {18, 134, 2},         // 134 counts as row 20
+      {16, 128, 2},         // 128 counts as row 24
+      {31, 12, 5},          // any value
+      {8, 0, 0},            // an empty argument
+      {8, 21, 0},           // rows 21 to 23 refuse
+      {8, 35, 0},           // no row above 31
+      {4, 8, 0},            // a declared code without a column
+      {29, 29, 2},
+      {28, 30, 0},
+      {28 | 0x8000, 30, 4},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nDeclared << " <- " << c.nArgument);
+    EXPECT_EQ(nMatchSimpleParameter(c.nDeclared, SlotOfCode(c.nArgument)), c.nResult);
+  }
+}
+
+TEST(OverloadResolutionTest, ProcedureParametersFollowTheCompatibilityRules) {
+  struct SCase {
+    uint32_t nDeclared;
+    uint16_t nArgument;
+    int nResult;
+  };
+  const SCase cases[] = {
+      {8, 8, 2},      {8, 50, 8},     {8, 111, 4},  {8, 26, 4},     {9, 26, 0},      {8, 12, 5},
+      {8, 64, 5},     {8, 16, 0},     {8 | 0x8000, 16, 4},          {15, 110, 5},    {15, 31, 4},
+      {16, 128, 2},   {16, 30, 4},    {16, 28, 5},  {24, 16, 2},    {24, 26, 0},     {19, 128, 2},
+      {19, 16, 0},    {19 | 0x8000, 16, 0},         {19 | 0x8000, 8, 4},             {19, 35, 4},
+      {128, 24, 2},   {128 | 0x8000, 24, 4},        {129 | 0x8000, 25, 4},           {129, 24, 0},
+      {26, 26, 2},    {26, 8, 0},     {28, 35, 4},  {30, 110, 4},   {31, 4130, 4},   {73, 31, 4},
+      {31, 140, 0},   {31, 31, 2},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nDeclared << " <- " << c.nArgument);
+    EXPECT_EQ(nArgumentCompatibility(c.nDeclared, c.nArgument), c.nResult);
+  }
+}
+
+TEST(OverloadResolutionTest, DescriptorsTranslateThroughTheElementTables) {
+  struct SCase {
+    uint32_t nDescriptor;
+    uint32_t nTranslated;
+  };
+  const SCase cases[] = {
+      {8, 8},
+      {21, 0},
+      {38 | 0x4000, 122 | 0x4000},
+      {40, 15},
+      {45, 43},
+      {0x00050084, 0x88},               // the indirect table
+      {0x00020084 | 0x0100, 0x00020084 | 0x0100},  // its entry with the descriptor's flags
+      {0x00400084, 0},                  // an index past the indirect table
+      {0x0003007c, 0x0003007c},         // the high half kept
+      {200, 200},                       // past the table
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.nDescriptor);
+    EXPECT_EQ(nTranslateDescriptor(c.nDescriptor), c.nTranslated);
+  }
+  EXPECT_EQ(nParameterKindCode(73, 0), 31);
+  EXPECT_EQ(nParameterKindCode(132, 6), 45);
+  EXPECT_EQ(nParameterKindCode(132, 12), 160);
+  EXPECT_EQ(nParameterKindCode(132, 13), 0);
+  EXPECT_EQ(nParameterKindCode(99, 0), 77);
+}
+
+TEST(OverloadResolutionTest, CalleeStatusKeepsStopAndEndRequests) {
+  struct SCase {
+    const char* pszWhy;
+    int32_t nLevel;
+    bool bGoOn;
+    bool bCopied;
+    int32_t nState;
+    bool bEnded;
+  };
+  const SCase cases[] = {
+      {"no error", 1, true, false, kStateRunning, false},
+      {"a non-fatal error fails as fatal", 2, false, true, kStateRunning, false},
+      {"a fatal error fails", 3, false, true, kStateRunning, false},
+      {"a warning is reported and the call goes on", 0x10002, true, false, kStateRunning, false},
+      {"a retry level is dropped", 0x40000001, true, false, kStateRunning, false},
+      {"a stop request stops the context", 0x40000003, true, false, kStateIsolatedStop, false},
+      {"an end of the application ends it", 0x40000004, true, false, kStateRunning, true},
+      {"an end with restart ends it too", 0x40000008, true, false, kStateRunning, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    CInterpreterHarness h;
+    ResetProgramEnd();
+    h.context.m_clError3.nLevel = c.nLevel;
+    h.context.m_clError3.nCode = 77;
+    CXError caller;
+    EXPECT_EQ(nCheckCalleeStatus(&h.context, &caller), c.bGoOn);
+    EXPECT_EQ(caller.nCode == 77, c.bCopied);
+    if (c.bCopied) EXPECT_EQ(caller.nLevel, kLevelFatal);
+    EXPECT_EQ(h.context.m_nState.load(), c.nState);
+    EXPECT_EQ(bProgramEnded(), c.bEnded);
+    if (c.nLevel != 1) EXPECT_EQ(h.context.m_clError3.nLevel, kLevelNone) << "the status is reset";
+  }
+  ResetProgramEnd();
+}
+
+TEST(OverloadResolutionTest, TheTextSinkPushesAnOwnedString) {
+  CInterpreterHarness h;
+  CStackTextSink sink(&h.context);
+  EXPECT_EQ(sink.PushText(u"abc"), 1);
+  ASSERT_EQ(h.context.nStackDepth(), 1u);
+  EXPECT_EQ(h.context.m_pStackTop[-1].nKind(), 16);
+  EXPECT_NE(h.context.m_pStackTop[-1].m_nOwns, 0);
+  h.context.Pop();
+}
+
+// Procedure overloads given as their parameter descriptions.
+class CCandidates final : public IProcedureCandidates {
+ public:
+  explicit CCandidates(std::vector<std::vector<SProcedureParameter>> list) : m_list(std::move(list)) {}
+  uint32_t nCount() noexcept override { return uint32_t(m_list.size()); }
+  int nLoad(uint32_t i, SProcedureDescription* pOut) noexcept override {
+    if (i < unreadable.size() && unreadable[i]) return kCandidateUnreadable;
+    pOut->pParameters = m_list[i].data();
+    pOut->nParameterCount = uint32_t(m_list[i].size());
+    pOut->nMandatory = uint32_t(m_list[i].size());
+    return kCandidateLoaded;
+  }
+  void* pElement(uint32_t i) noexcept override { return &m_list[i]; }
+  const char16_t* pszName() noexcept override { return u"Calcule"; }
+  std::vector<bool> unreadable;
+
+ private:
+  std::vector<std::vector<SProcedureParameter>> m_list;
+};
+
+SProcedureParameter Parameter(uint16_t nCode) { return {CValueType(nCode, 0), nCode, 0}; }
+
+TEST(OverloadResolutionTest, ProceduresChooseTheCandidateWithFewestConversions) {
+  struct SCase {
+    const char* pszWhy;
+    std::vector<std::vector<uint16_t>> candidates;
+    std::vector<uint16_t> arguments;
+    int nChosen;  // -1: error 1037
+  };
+  const SCase cases[] = {
+      {"the exact candidate wins at once", {{12}, {8}}, {8}, 1},
+      {"a family conversion beats a conversion", {{16}, {9}}, {8}, 1},
+      {"the earlier wins a tie", {{9}, {10}}, {8}, 0},
+      {"too many arguments fit nothing", {{8}, {12}}, {8, 8}, -1},
+      {"a string fits no number", {{8}, {12}}, {16}, -1},
+      {"the count decides", {{8}, {8, 8}}, {8, 8}, 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    CInterpreterHarness h;
+    std::vector<std::vector<SProcedureParameter>> list;
+    for (const auto& codes : c.candidates) {
+      list.emplace_back();
+      for (uint16_t nCode : codes) list.back().push_back(Parameter(nCode));
+    }
+    CCandidates candidates(list);
+    for (uint16_t nCode : c.arguments) {
+      *h.context.m_pStackTop = SlotOfCode(nCode);
+      ++h.context.m_pStackTop;
+    }
+    void* pChosen = ChooseProcedureOverload(&h.context, candidates, uint32_t(c.arguments.size()));
+    if (c.nChosen < 0) {
+      EXPECT_EQ(pChosen, nullptr);
+      EXPECT_EQ(h.context.m_clError.nCode, int32_t(kErrNoOverloadFits));
+    } else {
+      EXPECT_EQ(pChosen, candidates.pElement(uint32_t(c.nChosen)));
+    }
+    h.context.PopN(uint32_t(c.arguments.size()));
+  }
+}
+
+TEST(OverloadResolutionTest, AnUnreadableCandidateIsReportedAndSkipped) {
+  CInterpreterHarness h;
+  CCandidates candidates({{Parameter(8)}, {Parameter(9)}});
+  candidates.unreadable = {true, false};
+  *h.context.m_pStackTop++ = SlotOfCode(8);
+  EXPECT_EQ(ChooseProcedureOverload(&h.context, candidates, 1), candidates.pElement(1));
+  EXPECT_EQ(h.context.m_clError.nCode, int32_t(kErrDescriptionUnreadable));
+  h.context.PopN(1);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "vm/Source/ActionHandlers.h"
+
+#include "common/errors/CXError.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
+
+IActionHandler* pContextActionHandler() noexcept {
+  static CContextActionHandler handler;
+  return &handler;
+}
+
+uint32_t CContextActionHandler::ExecuteElementCall(CExecContext* pContext, SActionRequest* pRequest) noexcept {
+  return pContext->ExecuteElementCall(*reinterpret_cast<SElementCallRequest*>(pRequest));
+}
+
+bool CExecContext::bApplyStopRequest(int32_t nLevel) noexcept {
+  switch (nLevel) {
+    case kLevelStopRun:
+      RaiseState(kStateIsolatedStop);
+      return true;
+    case kLevelEndProgram:
+    case kLevelEndAndRestart:
+      InterpreterHooks().EndProgram(nLevel == kLevelEndAndRestart ? 1 : 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool nCheckCalleeStatus(CExecContext* pContext, CXError* pError) noexcept {
+  CXError& status = pContext->m_clError3;
+  switch (status.nLevel) {
+    case kLevelNone:
+      return true;
+    case kLevelNonFatal:
+    case kLevelFatal:
+      status.nLevel = kLevelFatal;
+      if (pError && pError != &status) pError->CopyFrom(status);
+      status.Reset();
+      return false;
+    default:
+      break;
+  }
+  if (bIsWarningLevel(status.nLevel)) {
+    pContext->HandleSpecialLevel(&status);
+  } else {
+    // A stop or an end of the application asked during the call is carried
+    // out, not dropped with the status.
+    pContext->bApplyStopRequest(status.nLevel);
+  }
+  status.Reset();
+  return true;
+}
+
+int32_t CStackTextSink::PushText(const char16_t* pszText) noexcept {
+  m_pContext->bPushStringUnchecked(pszText ? pszText : u"");
+  return 1;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The chain of action handlers of a context: language actions that may be
+// observed or intercepted (calls of functions and methods, member and
+// element property access, the steps of a browse over a data file) travel
+// as requests to the first handler of the chain; a filter does its own work
+// and forwards the request to the next one; the context itself is the last
+// handler and does the work. Operations keep their slot order.
+#include <cstdint>
+
+#include "vm/Source/ElementCallRecords.h"
+
+class CExecContext;
+class CXError;
+
+class IActionHandler {
+ public:
+  virtual int32_t nPriority() noexcept { return 0; }                        // 0
+  virtual uint32_t nCombineFlags(uint32_t nFlags) noexcept { return nFlags; }  // 1
+  // The link to the next handler; null at the end of the chain.
+  virtual IActionHandler** ppNextLink() noexcept { return nullptr; }  // 2
+  virtual void Reserved3() noexcept {}                                // 3
+  // Operations 4 to 16 answer kActionDone, kActionFailed or
+  // kActionUnsupported.
+  virtual uint32_t ExecuteElementCall(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }  // 4
+  virtual uint32_t CallMethod(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }          // 5
+  virtual uint32_t GetMember(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }           // 6
+  virtual uint32_t SetMember(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }           // 7
+  virtual uint32_t GetElementProperty(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }  // 8
+  virtual uint32_t CallElementMethod(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }   // 9
+  virtual uint32_t SetElementProperty(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }  // 10
+  virtual uint32_t FindFileNumber(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }      // 11
+  virtual uint32_t PrepareBrowse(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }       // 12
+  virtual uint32_t BrowseFirst(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }         // 13
+  virtual uint32_t BrowseFirstWithValue(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }  // 14
+  virtual uint32_t BrowseNext(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }          // 15
+  virtual uint32_t EndBrowse(CExecContext*, SActionRequest*) noexcept { return kActionUnsupported; }           // 16
+  // The context at the end of the chain goes (a filter frees itself).
+  virtual void ContextEnds(CExecContext*) noexcept {}
+
+ protected:
+  ~IActionHandler() = default;
+};
+
+// The context's own handler, the last of every chain. Method calls of
+// class instances (operation 5), member access and the element and browse
+// operations need the instance, element and database services, which are
+// not installed: they answer kActionUnsupported.
+class CContextActionHandler final : public IActionHandler {
+ public:
+  uint32_t ExecuteElementCall(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+};
+// The one handler every context ends its chain with (it keeps no state).
+IActionHandler* pContextActionHandler() noexcept;
+
+// The status check after a native getter, setter or method: the level of
+// the context's m_clError3 decides whether the caller goes on (true); a
+// fatal error is copied into pError when given.
+bool nCheckCalleeStatus(CExecContext* pContext, CXError* pError) noexcept;
+
+// Pushes texts that outside code hands over as owned string slots.
+class IStackTextSink {
+ public:
+  virtual int32_t PushText(const char16_t* pszText) noexcept = 0;
+
+ protected:
+  ~IStackTextSink() = default;
+};
+class CStackTextSink final : public IStackTextSink {
+ public:
+  explicit CStackTextSink(CExecContext* pContext) noexcept : m_pContext(pContext) {}
+  int32_t PushText(const char16_t* pszText) noexcept override;
+
+ private:
+  CExecContext* m_pContext;
+};

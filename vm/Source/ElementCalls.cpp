@@ -1,0 +1,340 @@
+#include <array>
+
+#include "common/component/ComponentBase.h"
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/heapstrings/HeapString.h"
+#include "vm/Source/ActionHandlers.h"
+#include "vm/Source/ElementCallErrors.h"
+#include "vm/Source/ElementTypeTables.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/OverloadResolution.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/Source/ThreadRecord.h"
+#include "vm/code/conversions/ContextTemporaries.h"
+#include "vm/code/conversions/ParameterConversions.h"
+#include "vm/variables/model/ComponentElementTable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// The element of the database component answered by the database context
+// itself (a test on a data file), and the context's missing one.
+constexpr uint32_t kComponentDatabaseEngine = 7;
+constexpr uint32_t kElementDatabaseTest = 65;
+constexpr uint32_t kErrNoDatabaseContext = 1023;
+// The built-in function that raises an error of the application's own: its
+// errors keep the application's function name.
+constexpr uint32_t kElementOwnError = 12;
+
+constexpr char16_t kNewSyntaxLine[] = u"Appel d'une nouvelle syntaxe qui n'existe pas dans cette version du framework";
+
+bool bIsOwnErrorFunction(uint32_t nComponent, uint32_t nElement) noexcept {
+  return nComponent == 0 && nElement == kElementOwnError;
+}
+
+IProjectObject* pProjectOf(const CExecContext* p) noexcept {
+  return p->m_pProjectLink ? p->m_pProjectLink->pProject : nullptr;
+}
+
+// The element's name in the language of the run; empty when unknown.
+struct SElementName {
+  SElementName(CExecContext* pContext, uint32_t nComponent, uint32_t nElement) noexcept {
+    if (pContext->m_pElementTable)
+      bFound = pContext->m_pElementTable->bGetComponentFunctionName(&pszName, int32_t(nComponent), nElement,
+                                                                    pContext->m_pElementManager);
+  }
+  ~SElementName() { HStrFree(&pszName); }
+  SElementName(const SElementName&) = delete;
+  SElementName& operator=(const SElementName&) = delete;
+  const char16_t* pszText() const noexcept { return pszName ? pszName : u""; }
+  char16_t* pszName = nullptr;
+  bool bFound = false;
+};
+
+// The function name and syntax number that an element call's error carries.
+void NameTheFunction(CExecContext* pContext, CXError& error, uint32_t nComponent, uint32_t nElement,
+                     uint32_t nSyntax) noexcept {
+  if (bIsOwnErrorFunction(nComponent, nElement)) return;
+  const SElementName name(pContext, nComponent, nElement);
+  if (!name.bFound) return;
+  error.AssignText(&error.pszFunction, name.pszText());
+  error.nFunctionKind = uint8_t(nSyntax);
+}
+
+// Looks the element up (the component loaded when needed).
+bool bLookUpElement(CExecContext* p, uint32_t nComponent, uint32_t nElement, CComponentBase** ppInterface,
+                    const SElementRecord** ppElement) noexcept {
+  bool bFound = false;
+  if (p->m_pElementTable)
+    bFound = p->m_pElementTable->bFindComponentFunction(int32_t(nComponent), nElement, ppInterface, ppElement,
+                                                        p->m_pElementManager, &p->m_clError);
+  else
+    SetVmError(&p->m_clError, kErrUnknownComponent, u"");
+  if (!bFound) p->MapMissingComponentError(nComponent);
+  return bFound && *ppInterface;
+}
+
+// Chooses the syntax at run time; false with the chooser's report.
+bool bChooseSyntax(CExecContext* p, uint32_t nComponent, uint32_t nElement, const SElementRecord& element,
+                   uint32_t nArgCount, uint32_t* pnSyntax) noexcept {
+  SSyntaxChoice choice{&element, nComponent, nElementOverloadCount(element.id), pElementSyntaxes(element),
+                       nArgCount, kSyntaxChoose};
+  ChooseElementSyntax(p, choice);
+  *pnSyntax = choice.nChosen;
+  if (choice.nChosen != kSyntaxChoose) return true;
+  ReportNoBuiltinOverload(p, nComponent, nElement);
+  return false;
+}
+
+// Empties the result slot before the call is made again.
+void ClearResultSlot(CExecContext* p, CStackEntry& slot) noexcept {
+  if (slot.m_nOwns) slot.Clear(p);
+  slot.SetEmpty();
+}
+
+}  // namespace
+
+IActionHandler* CExecContext::pFirstActionHandler() noexcept {
+  return m_pActionHandlers ? m_pActionHandlers : pContextActionHandler();
+}
+
+void CExecContext::MapMissingComponentError(uint32_t nComponent) noexcept {
+  if (m_clError.nCode != int32_t(kErrUnknownComponent)) return;
+  if (nComponent == kComponentControls) SetVmError(&m_clError, kErrComponentOfControls);
+  if (nComponent == kComponentDatabase) SetVmError(&m_clError, kErrComponentOfDatabase);
+}
+
+int CExecContext::SuppressActionFlags(int32_t nFlag) noexcept {
+  if (nFlag)
+    m_nOptions &= ~1u;
+  else
+    m_nOptions |= 1u;
+  return 0;
+}
+
+void CExecContext::ReleaseCallTemporaries() noexcept { ReleaseContextTemporaries(this); }
+
+int CExecContext::CheckElementSyntax(uint32_t nComponent, const SElementRecord& element, uint32_t nSyntax) noexcept {
+  if (nSyntax >= nElementOverloadCount(element.id)) {
+    SetVmError(&m_clError, kErrNewerRuntimeNeeded, u"");
+    m_clError.AddText(kNewSyntaxLine);
+    return 0;
+  }
+  if (pElementSyntaxes(element)[nSyntax].handler) return 1;
+  const SElementName name(this, nComponent, nElementIndex(element.id));
+  SetVmError(&m_clError, kErrFunctionNotOnPlatform, name.pszText(), u"");
+  return 0;
+}
+
+int CExecContext::CallElement(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, int32_t* pnArgCount,
+                              uint32_t nFlags, CXError* pError) noexcept {
+  nFlags = pError ? (nFlags | kCallOwnErrorObject) : (nFlags & ~kCallOwnErrorObject);
+  const int nDone = SendElementCall(nComponent, nElement, nSyntax, pnArgCount, nFlags);
+  if (!nDone && pError && pError != &m_clError) pError->CopyFrom(m_clError);
+  return nDone;
+}
+
+int CExecContext::SendElementCall(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, int32_t* pnArgCount,
+                                  uint32_t nFlags) noexcept {
+  CComponentBase* pInterface = nullptr;
+  const SElementRecord* pElement = nullptr;
+  if (!bLookUpElement(this, nComponent, nElement, &pInterface, &pElement)) return 0;
+  if (nSyntax == kSyntaxChoose && !bChooseSyntax(this, nComponent, nElement, *pElement, uint32_t(*pnArgCount), &nSyntax))
+    return 0;
+  if (!CheckElementSyntax(nComponent, *pElement, nSyntax)) return 0;
+
+  SElementCallRequest request{};
+  InitActionRequest(&request.header, pProjectOf(this), (m_nOptions & 1) != 0);
+  request.nComponent = nComponent;
+  request.pInterface = pInterface;
+  request.nElement = nElement;
+  request.pElement = pElement;
+  request.nSyntax = int32_t(nSyntax);
+  request.nArgCount = *pnArgCount;
+  request.nFlags = nFlags;
+  IActionHandler* pHandler = pFirstActionHandler();
+  const bool bMethod = (pElementSyntaxes(*pElement)[nSyntax].flags & kSyntaxMethod) != 0;
+  const uint32_t nStatus = bMethod ? pHandler->CallMethod(this, &request.header)
+                                   : pHandler->ExecuteElementCall(this, &request.header);
+  UnlinkActionRequest(request.header);
+  if (nStatus == kActionUnsupported && m_clError.nLevel == kLevelNone)
+    SetVmError(&m_clError, kErrCallRefusedHere, SElementName(this, nComponent, nElement).pszText(), u"");
+  *pnArgCount = request.nArgCount;
+  return nStatus < kActionFailed ? 1 : 0;
+}
+
+int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverloadEntry& syntax, uint32_t nComponent,
+                                          void** ppArguments, uint32_t nFirstParameter) noexcept {
+  (void)nComponent;
+  const uint32_t n = nSyntaxParameterCount(syntax);
+  const uint32_t* pSignature = pSyntaxSignature(syntax);
+  for (uint32_t i = nFirstParameter; i < n; ++i) {
+    CStackEntry* pSlot = pFirstSlot + (i - nFirstParameter);
+    const uint32_t nDescriptor = pSignature[i + 1];
+    const uint32_t nTranslated = nTranslateDescriptor(nDescriptor);
+    const int32_t nPosition = int32_t(i + 1);
+    if (nDescriptor & kDescriptorByReference) {
+      // Only the stack slot itself can be passed by reference here: the
+      // reference objects of other types belong to the code layer.
+      if ((nTranslated & 0xff) == kDescriptorStackSlot) {
+        ppArguments[i] = pSlot;
+        continue;
+      }
+      m_clError.PrependResourceError(VmModuleInfo(), kErrBadArgument, nPosition);
+      return 0;
+    }
+    // The class types are given by the element type mapper, which is not
+    // installed: a class parameter takes the slot as it is.
+    const uint16_t nLow = uint16_t(nTranslated & 0xffff & ~kDescriptorByReference);
+    CValueType target;
+    if ((nLow & 0xff) == kDescriptorSubCode)
+      target = CValueType(kDescriptorSubCode, nDescriptor >> 16);
+    else
+      target = CValueType(nLow, 0);
+    SStringForm form;
+    const bool bAsIs = (nLow & 0xff) == kDescriptorClass || (nLow & 0xff) == kDescriptorMappedClass;
+    const int nAnswer =
+        bAsIs ? kPrepareReady : nPrepareParameter(this, pSlot, target, nTranslated, 0, 0, &form, &m_clError);
+    if (nAnswer == kPrepareFailed) {
+      if (m_clError.nLevel != kLevelNonFatal) {
+        if (m_clError.nLevel == kLevelNone) m_clError.nLevel = kLevelFatal;
+        m_clError.PrependResourceError(VmModuleInfo(), kErrBadArgument, nPosition);
+        return 0;
+      }
+      RaiseError(&m_clError);
+      m_clError.Reset();
+    }
+    ppArguments[i] = pSlot->pValue();
+  }
+  return 1;
+}
+
+uint32_t CExecContext::ExecuteElementCall(SElementCallRequest& request) noexcept {
+  CElementCallRecord record{this, request.nComponent, request.nElement, uint32_t(request.nSyntax),
+                            uint32_t(request.nArgCount), 0, 0};
+  for (;;) {
+    const SOverloadEntry& syntax = pElementSyntaxes(*request.pElement)[request.nSyntax];
+    record.nSyntax = uint32_t(request.nSyntax);
+    record.bLockRequired = (request.pElement->flags & kElementWithoutLock) ? 0 : 1;
+    record.bLockHeld = 0;
+    std::array<void*, kArgumentBlockSize> apArguments{};
+    CStackEntry* pFirst = m_pStackTop - request.nArgCount;
+    if (!PrepareElementArguments(pFirst, syntax, request.nComponent, apArguments.data(), 0)) {
+      NameTheFunction(this, m_clError, request.nComponent, request.nElement, record.nSyntax);
+      return kActionFailed;
+    }
+    if (m_nState != kStateEvaluating) m_bErrorWarning = false;
+    if (record.bLockRequired && InterpreterHooks().bMultiThreaded) {
+      if (!m_pfnLockComponentVariables(this)) return kActionDone;
+      record.bLockHeld = 1;
+    }
+    CComponentBase* pInterface = request.pInterface;
+    void* pPreviousInComponent = pInterface->pSetContext(&record);
+    CElementCallRecord* pPrevious = m_pCurrentElementCall;
+    m_pCurrentElementCall = &record;
+    if (request.nComponent == kComponentDatabaseEngine && request.nElement == kElementDatabaseTest) {
+      // The test is the database context's; this build has none.
+      SetVmError(pInterface->pGetError(), kErrNoDatabaseContext);
+    } else {
+      reinterpret_cast<ElementHandlerFn>(syntax.handler)(&record, pInterface, apArguments.data());
+    }
+    m_pCurrentElementCall = pPrevious;
+    pInterface->pSetContext(pPreviousInComponent);
+    if (record.bLockHeld) m_pfnUnlockComponentVariables(this);
+    ReleaseCallTemporaries();
+
+    CXError* pCallError = pInterface->pGetError();
+    if (!pCallError || pCallError->nLevel == kLevelNone) return kActionDone;
+    switch (HandleElementCallStatus(*pCallError, request.nComponent, *request.pElement, record.nSyntax,
+                                    request.nArgCount, request.nFlags)) {
+      case kCallStatusGoOn:
+      case kCallStatusStop:
+        return kActionDone;
+      case kCallStatusRetry:
+        continue;
+      case kCallStatusLookUpAgain: {
+        request.nComponent = record.nComponent;
+        request.nElement = record.nElement;
+        uint32_t nSyntax = kSyntaxChoose;
+        if (!bLookUpElement(this, request.nComponent, request.nElement, &request.pInterface, &request.pElement))
+          return kActionFailed;
+        if (!bChooseSyntax(this, request.nComponent, request.nElement, *request.pElement,
+                           uint32_t(request.nArgCount), &nSyntax))
+          return kActionFailed;
+        request.nSyntax = int32_t(nSyntax);
+        if (!CheckElementSyntax(request.nComponent, *request.pElement, nSyntax)) return kActionFailed;
+        continue;
+      }
+      default:
+        return kActionFailed;
+    }
+  }
+}
+
+int CExecContext::HandleElementCallStatus(CXError& callError, uint32_t nComponent, const SElementRecord& element,
+                                          uint32_t nSyntax, int32_t nArgCount, uint32_t nFlags) noexcept {
+  const uint32_t nElement = nElementIndex(element.id);
+  if (m_pThread) {
+    const int32_t nException = m_pThread->m_nExceptionState;
+    if (nException == kExceptionTaken || nException == kExceptionPassOn || nException == kExceptionFatalEnd) {
+      callError.Reset();
+      return kCallStatusGoOn;
+    }
+  }
+  const int32_t nLevel = callError.nLevel;
+  if (nLevel == kLevelNonFatal || nLevel == kLevelFatal) {
+    callError.AddFormattedText(kFunctionLine, int(nComponent), int(nElement));
+    NameTheFunction(this, callError, nComponent, nElement, nSyntax);
+  }
+  CStackEntry& result = m_pStackTop[-nArgCount - 1];
+  int nAnswer = kCallStatusGoOn;
+  switch (nLevel) {
+    case kLevelNone:
+      return kCallStatusGoOn;
+    case kLevelNonFatal:
+      if (nFlags & kCallOwnErrorObject) {
+        if (&callError != &m_clError) m_clError.CopyFrom(callError);
+        nAnswer = kCallStatusFailed;
+      } else if (m_pCodeInstance && m_nState != kStateEvaluating) {
+        // Kept as the last non-fatal error, with where the call was made.
+        m_clError2.CopyFrom(callError);
+        AddPositionInfo(&m_clError2);
+        m_bErrorWarning = true;
+      }
+      break;
+    case kLevelFatal:
+      if (callError.nCode == int32_t(kErrUnknownComponent) && nComponent == kComponentControls) {
+        SetVmError(&callError, kErrComponentOfControls);
+      } else if (callError.nCode == int32_t(kErrUnknownComponent) && nComponent == kComponentDatabase) {
+        SetVmError(&callError, kErrComponentOfDatabase);
+      } else if (callError.nCode >= 5000 && callError.nCode <= 5004 && callError.nCode != 5002) {
+        char16_t* pszFunction = nullptr;
+        HStrAssign(&pszFunction, callError.pszFunction ? callError.pszFunction : u"");
+        SetVmError(&callError, kErrCallRefusedHere, pszFunction, u"");
+        HStrFree(&pszFunction);
+      }
+      if (&callError != &m_clError) m_clError.CopyFrom(callError);
+      nAnswer = kCallStatusFailed;
+      break;
+    case kLevelRetryCall:
+      ClearResultSlot(this, result);
+      nAnswer = kCallStatusRetry;
+      break;
+    case kLevelLookUpAgain:
+      ClearResultSlot(this, result);
+      nAnswer = kCallStatusLookUpAgain;
+      break;
+    default:
+      if (bIsWarningLevel(nLevel)) {
+        HandleSpecialLevel(&callError);
+      } else if (bApplyStopRequest(nLevel)) {
+        nAnswer = kCallStatusStop;
+      }
+      break;
+  }
+  callError.Reset();
+  return nAnswer;
+}

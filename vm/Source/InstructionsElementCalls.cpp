@@ -1,0 +1,119 @@
+// The calls of language functions that components (or the machine itself)
+// implement: the compiled code names the function by component, element
+// index and overload; the result slot lies below the arguments and their
+// count is on top.
+#include "common/heapstrings/HeapString.h"
+#include "vm/Source/ElementCallErrors.h"
+#include "vm/Source/ElementCallRecords.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/variables/model/ComponentElementTable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// Code versions from which the call instructions carry their call flags.
+constexpr uint32_t kVersionWithCallFlags = 300;
+// Places named by the new-feature error of opcode 109.
+constexpr uint32_t kPlaceCallSubOperation = 16;
+// The run mode that refuses functions needing the user interface, and the
+// kind mark of such a function in the element reference.
+constexpr uint32_t kRunModeWithoutInterface = 30;
+constexpr uint8_t kKindNeedsInterface = 'A';
+// Bit of the run flags: an empty result is kept (a nested run asked for it).
+constexpr uint32_t kRunKeepsEmptyResult = 0x2;
+
+struct SFunctionCall {
+  uint8_t nComponent = 0;
+  uint16_t nElement = 0;
+  uint8_t nOverload = 0;
+  bool bResultWanted = false;
+  uint32_t nFlags = 0;
+};
+
+uint32_t ReadCallFlags(CExecContext* p) noexcept {
+  return nRunningCodeVersion(p) >= kVersionWithCallFlags ? ReadU32(p) : 0;
+}
+
+// The function's name in errors; false when the machine does not know it.
+bool bFunctionName(CExecContext* p, const SFunctionCall& call, char16_t** ppszName) noexcept {
+  return p->m_pElementTable &&
+         p->m_pElementTable->bGetComponentFunctionName(ppszName, call.nComponent, call.nElement,
+                                                       p->m_pElementManager);
+}
+
+// Refuses a function that needs the user interface where the run has none;
+// answers whether the call is still to be made.
+bool bRefuseWithoutInterface(CExecContext* p, const SFunctionCall& call) noexcept {
+  char16_t* pszName = nullptr;
+  if (bFunctionName(p, call, &pszName) || (call.nComponent != kComponentDatabase && call.nComponent != kComponentControls))
+    SetVmError(&p->m_clError, kErrCallRefusedHere, pszName ? pszName : u"", u"");
+  else
+    SetVmError(&p->m_clError, call.nComponent == kComponentDatabase ? kErrComponentOfDatabase : kErrComponentOfControls);
+  HStrFree(&pszName);
+  return p->RaiseError(&p->m_clError) != 0;
+}
+
+void CallFunction(CExecContext* p, const SFunctionCall& call) noexcept {
+  // The count and the result slot at least; a count beyond the slots
+  // really pushed would reach below the call.
+  const bool bCounted = p->nStackDepth() >= 2;
+  int32_t nArgCount = bCounted ? Top(p).Get<int32_t>() : -1;
+  if (bCounted) --p->m_pStackTop;
+  if (nArgCount < 0 || uint32_t(nArgCount) + 1 > p->nStackDepth()) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    p->RaiseFatal();
+    return;
+  }
+  if (!p->SendElementCall(call.nComponent, call.nElement, call.nOverload, &nArgCount, call.nFlags) &&
+      !p->RaiseError(&p->m_clError))
+    return;
+  p->PopN(uint32_t(nArgCount));
+  if (!call.bResultWanted) {
+    p->Pop();
+    return;
+  }
+  if (Top(p).nKind() == 0 && !(p->m_nRunFlags & kRunKeepsEmptyResult)) {
+    char16_t* pszName = nullptr;
+    bFunctionName(p, call, &pszName);
+    SetVmError(&p->m_clError, kErrFunctionGaveNoValue, pszName ? pszName : u"");
+    HStrFree(&pszName);
+    p->m_clError.AddFormattedText(kFunctionLine, int(call.nComponent), int(call.nElement));
+    p->RaiseError(&p->m_clError);
+  }
+}
+
+}  // namespace
+
+void OpCallFunction(CExecContext* p) noexcept {
+  SFunctionCall call;
+  call.nComponent = ReadU8(p);
+  call.nElement = ReadU16(p);
+  call.nOverload = ReadU8(p);
+  call.bResultWanted = ReadU8(p) != 0;
+  call.nFlags = ReadCallFlags(p);
+  CallFunction(p, call);
+}
+
+void OpCallFunctionEx(CExecContext* p) noexcept {
+  const uint8_t nSubOperation = ReadU8(p);
+  SFunctionCall call;
+  call.bResultWanted = ReadU8(p) != 0;
+  call.nFlags = ReadCallFlags(p);
+  SkipOperand(p, 1);
+  const bool bWithoutInterface = InterpreterHooks().nRunMode == kRunModeWithoutInterface;
+  uint8_t nKind = 0;
+  if (bWithoutInterface) {
+    SkipOperand(p, 4);
+    nKind = ReadU8(p);
+  }
+  call.nComponent = ReadU8(p);
+  call.nElement = ReadU16(p);
+  call.nOverload = ReadU8(p);
+  if (!bWithoutInterface) SkipOperand(p, 5);
+  if (nSubOperation > 1 && !RaiseNewFeature(p, kPlaceCallSubOperation)) return;
+  if (nKind == kKindNeedsInterface && !bRefuseWithoutInterface(p, call)) return;
+  CallFunction(p, call);
+}

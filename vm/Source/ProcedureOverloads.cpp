@@ -1,0 +1,156 @@
+#include <cstring>
+
+#include "vm/Source/ElementCallErrors.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/OverloadResolution.h"
+#include "vm/Source/OverloadTables.h"
+#include "vm/Source/SlotValues.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint16_t kDeclaredStructure = 36;
+constexpr uint16_t kDeclaredDynamicStructure = 4132;
+constexpr uint16_t kDeclaredClassInstance = 37;
+constexpr uint16_t kDeclaredClassInstanceToo = 4133;
+constexpr uint16_t kDeclaredClassInstanceRef = 16421;
+constexpr uint16_t kDeclaredEnumeration = 135;
+constexpr uint16_t kDeclaredCombination = 136;
+constexpr uint16_t kDeclaredDynamicArray = 4130;
+constexpr uint16_t kDeclaredAlias = 15;
+constexpr uint16_t kDeclaredClass = 111;
+constexpr uint16_t kDeclaredCountedObject = 50;
+
+// The candidates' comparisons, one record per candidate on the native
+// stack while the choice runs.
+constexpr uint32_t kMaxCandidates = 256;
+
+bool bBetter(const SProcedureScore& a, const SProcedureScore& b) noexcept {
+  const uint32_t aKeys[] = {a.nConversions, a.nFamilyConversions, a.nAnyValue, a.nDerived, a.nDistance};
+  const uint32_t bKeys[] = {b.nConversions, b.nFamilyConversions, b.nAnyValue, b.nDerived, b.nDistance};
+  for (size_t i = 0; i < std::size(aKeys); ++i)
+    if (aKeys[i] != bKeys[i]) return aKeys[i] < bKeys[i];
+  return false;
+}
+
+}  // namespace
+
+int CExecContext::nMatchProcedureParameter(const SProcedureParameter& parameter, const CStackEntry& argument,
+                                           uint32_t* pnDistance) noexcept {
+  *pnDistance = 0;
+  const uint16_t nDeclared = uint16_t(parameter.nDeclared & 0x7fff);
+  const uint16_t nArgument = argument.nKind();
+  switch (nDeclared) {
+    case kDeclaredClass:
+      return nMatchSpecialParameter(kDeclaredClass, nDeclared, parameter.type, argument);
+    case kDeclaredStructure:
+    case kDeclaredDynamicStructure:
+      return (nArgument & 0xff) == kDeclaredStructure ? kMatchExact : kMatchRefused;
+    case kDeclaredClassInstance:
+    case kDeclaredClassInstanceToo:
+    case kDeclaredClassInstanceRef:
+      // A null object fits every class; the class of an instance is not
+      // compared here (the class distance belongs to the class layer).
+      return argument.bIsNull() || (nArgument == kDeclaredClassInstance && !argument.pPointer()) ? kMatchExact
+                                                                                                 : kMatchRefused;
+    case kDeclaredEnumeration:
+      return nArgument == kDeclaredEnumeration && argument.m_type.pDescription() == parameter.type.pDescription()
+                 ? kMatchExact
+                 : kMatchRefused;
+    case kDeclaredCombination:
+      return nArgument == kDeclaredCombination || nArgument == 8 ? kMatchExact : kMatchRefused;
+    case kDeclaredDynamicArray:
+      return nArgument == kDeclaredDynamicArray && !(parameter.nFlags & kParameterMatchesElementType)
+                 ? kMatchExact
+                 : kMatchRefused;
+    default:
+      break;
+  }
+  if ((nDeclared & 0xff) == (nArgument & 0xff)) return kMatchExact;
+  if (nDeclared == kDeclaredAlias || !bIsSimpleArgumentCode(nDeclared)) {
+    if (nDeclared == kDeclaredCountedObject) return kMatchAnyValue;
+    return nMatchSpecialParameter(nDeclared, nDeclared, parameter.type, argument);
+  }
+  return nArgumentCompatibility(parameter.nDeclared, nArgument);
+}
+
+void CExecContext::ScoreProcedureCandidate(const SProcedureDescription& description, uint32_t nArgCount,
+                                           SProcedureScore* pScore) noexcept {
+  *pScore = SProcedureScore{};
+  pScore->nNotExact = description.nParameterCount;
+  if (nArgCount < description.nMandatory) return;
+  if (nArgCount > description.nParameterCount && !description.bOpenList) return;
+  const uint32_t nCompared = description.bOpenList ? description.nParameterCount : nArgCount;
+  for (uint32_t i = 0; i < nCompared; ++i) {
+    if (i >= nArgCount) break;  // an open list with fewer arguments: the rest are optional
+    const CStackEntry& slot = m_pStackTop[int32_t(i) - int32_t(nArgCount)];
+    CStackEntry first{};
+    const CStackEntry* pArgument = &slot;
+    if (slot.nKind() == kSlotMultipleValues) {
+      first.Duplicate(slot);
+      TakeFirstValue(&first, this);
+      pArgument = &first;
+    }
+    uint32_t nDistance = 0;
+    const int nResult = nMatchProcedureParameter(description.pParameters[i], *pArgument, &nDistance);
+    if (pArgument == &first && first.m_nOwns) first.Clear(this);
+    switch (nResult) {
+      case kMatchRefused:
+      case kMatchRefusedToo:
+        return;
+      case kMatchExact:
+        --pScore->nNotExact;
+        break;
+      case kMatchConversion:
+        ++pScore->nConversions;
+        break;
+      case kMatchFamily:
+        ++pScore->nFamilyConversions;
+        break;
+      case kMatchAnyValue:
+        ++pScore->nAnyValue;
+        break;
+      case kMatchDerived:
+        ++pScore->nDerived;
+        pScore->nDistance += nDistance;
+        break;
+      default:
+        break;
+    }
+  }
+  pScore->bValid = 1;
+}
+
+void* ChooseProcedureOverload(CExecContext* pContext, IProcedureCandidates& candidates, uint32_t nArgCount) noexcept {
+  const uint32_t nCount = candidates.nCount() < kMaxCandidates ? candidates.nCount() : kMaxCandidates;
+  if (nCount == 1) return candidates.pElement(0);
+  SProcedureScore scores[kMaxCandidates];
+  uint32_t nSkipped = 0;
+  for (uint32_t i = 0; i < nCount; ++i) {
+    scores[i] = SProcedureScore{};
+    SProcedureDescription description;
+    const int nLoad = candidates.nLoad(i, &description);
+    if (nLoad == kCandidateStop || nLoad == kCandidateStopToo) return nullptr;
+    if (nLoad == kCandidateUnreadable) {
+      SetVmError(&pContext->m_clError, kErrDescriptionUnreadable);
+      continue;
+    }
+    if (nLoad == kCandidateNoDescription) {
+      ++nSkipped;
+      continue;
+    }
+    pContext->ScoreProcedureCandidate(description, nArgCount, &scores[i]);
+    if (scores[i].bValid && scores[i].nNotExact == 0) return candidates.pElement(i);
+  }
+  if (nCount > 0 && nSkipped == nCount) return candidates.pElement(nCount - 1);
+  int nBest = -1;
+  for (uint32_t i = 0; i < nCount; ++i)
+    if (scores[i].bValid && (nBest < 0 || bBetter(scores[i], scores[nBest]))) nBest = int(i);
+  if (nBest >= 0) return candidates.pElement(uint32_t(nBest));
+  ReportNoProcedureOverload(pContext, candidates.pszName());
+  return nullptr;
+}
+
+void ReportNoProcedureOverload(CExecContext* pContext, const char16_t* pszName) noexcept {
+  SetVmError(&pContext->m_clError, kErrNoOverloadFits, pszName ? pszName : u"");
+}
