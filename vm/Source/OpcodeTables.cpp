@@ -51,6 +51,7 @@ constexpr SEntry kCommon[] = {
     {1, OpRefSpecial}, {24, OpRefIndirect}, {26, OpRefDefaultVar}, {28, OpRefByName}, {29, OpRefOwnerVar},
     {95, OpRefWindowVar}, {223, OpLocalToCurrentObject},
     {35, OpRangeRef}, {96, OpRangeRead}, {97, OpRangeAssign}, {239, OpSubtable},
+    {230, OpCallProc}, {231, OpCallProcUnresolved},
 };
 
 // The base and version-7 tables.
