@@ -140,7 +140,7 @@ void CExecContext::LeaveCall(SProcedureRun& run) noexcept {
   RestoreCallState();
 }
 
-bool CExecContext::bInsertSlots(uint32_t nCount, uint32_t k) noexcept {
+bool CExecContext::InsertSlots(uint32_t nCount, uint32_t k) noexcept {
   if (nStackDepth() < nCount || nEnsureStackRoom(k) != 0) return false;
   CStackEntry* pFirst = m_pStackTop - nCount;
   std::memmove(static_cast<void*>(pFirst + k), pFirst, nCount * sizeof(CStackEntry));

@@ -532,7 +532,7 @@ class CExecContext {
                   SProcedureRun& run) noexcept;
   void LeaveCall(SProcedureRun& run) noexcept;
   // Opens k empty slots below the top count slots.
-  bool bInsertSlots(uint32_t nCount, uint32_t k) noexcept;
+  bool InsertSlots(uint32_t nCount, uint32_t k) noexcept;
 
   // Procedure calls (ProcedureCalls.cpp). The frame is on the stack:
   // result slot, n arguments, count slot. 0 or 1 success, 2 failure with
@@ -554,11 +554,11 @@ class CExecContext {
 
   // Procedure lookup (ProcedureLookup.cpp), in m_pResolveScope or the
   // context's code store: by the three numbers of the call instructions
-  // (number 3 of ~0u: the element's first code), and by name (plain,
-  // Owner.Name, or Owner.Name with the owner a dotted path). Null, with
-  // 1027 for the name form, when there is none.
-  CCodeEntry* pCodeByNumber(uint32_t n1, uint32_t n2, uint32_t n3) noexcept;
-  CCodeEntry* pFindProcedure(const std::u16string& name, const std::u16string& owner) noexcept;
+  // (number 3 of ~0u: the element's first code), and by name (plain, or
+  // Owner.Name with the owner a dotted path). 1 found (*ppFound set), 0
+  // none; the name form then sets 1027.
+  int32_t nCodeByNumber(uint32_t n1, uint32_t n2, uint32_t n3, CCodeEntry** ppFound) noexcept;
+  bool bFindProcedure(const std::u16string& name, const std::u16string& owner, CCodeEntry** ppFound) noexcept;
 
   // Lookups of the reference instructions (ContextReferences.cpp), through
   // the installed reference services. Each answers failure with the error

@@ -63,8 +63,7 @@ void OpCallProcUnresolved(CExecContext* p) noexcept {
       pProcedure = pProcedureAt(pInstruction + 1);
     } else {
       bPrepare = n3 == kNoCodeNumber;
-      pProcedure = p->pCodeByNumber(n1, n2, n3);
-      if (pProcedure) RewriteAsResolved(pInstruction, pProcedure);
+      if (p->nCodeByNumber(n1, n2, n3, &pProcedure)) RewriteAsResolved(pInstruction, pProcedure);
     }
   }
   const uint32_t nCallFlags = ReadU32(p);

@@ -115,7 +115,7 @@ int32_t CExecContext::bCheckProcedureResult(const CRunningCode&, const CCodeEntr
 }
 
 int32_t CExecContext::CallProcedureByName(const std::u16string& name, uint32_t n, bool bWithResult) noexcept {
-  CCodeEntry* pProcedure = pFindProcedure(name, u"");
-  if (!pProcedure) return 0;
+  CCodeEntry* pProcedure = nullptr;
+  if (!bFindProcedure(name, u"", &pProcedure)) return 0;
   return CallProcedure(nullptr, pProcedure, n, bWithResult, 0) < kCallFailed ? 1 : 0;
 }

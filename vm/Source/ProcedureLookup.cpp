@@ -12,12 +12,14 @@ CCodeStore* pStoreOf(const CExecContext* p) noexcept { return p->m_pResolveScope
 
 }  // namespace
 
-CCodeEntry* CExecContext::pCodeByNumber(uint32_t n1, uint32_t n2, uint32_t n3) noexcept {
+int32_t CExecContext::nCodeByNumber(uint32_t n1, uint32_t n2, uint32_t n3, CCodeEntry** ppFound) noexcept {
   CCodeStore* pStore = pStoreOf(this);
-  return pStore ? pStore->pFindElementCode(n1, n2, n3) : nullptr;
+  *ppFound = pStore ? pStore->pFindElementCode(n1, n2, n3) : nullptr;
+  return *ppFound ? 1 : 0;
 }
 
-CCodeEntry* CExecContext::pFindProcedure(const std::u16string& name, const std::u16string& owner) noexcept {
+bool CExecContext::bFindProcedure(const std::u16string& name, const std::u16string& owner,
+                                  CCodeEntry** ppFound) noexcept {
   CCodeStore* pStore = pStoreOf(this);
   CCodeEntry* pFound = nullptr;
   if (pStore && !name.empty()) {
@@ -33,6 +35,7 @@ CCodeEntry* CExecContext::pFindProcedure(const std::u16string& name, const std::
       pFound = nullptr;
     }
   }
+  *ppFound = pFound;
   if (!pFound) SetVmError(&m_clError, kErrProcedureNotFound, name.c_str());
-  return pFound;
+  return pFound != nullptr;
 }

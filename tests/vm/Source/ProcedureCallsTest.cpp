@@ -264,8 +264,10 @@ TEST_F(ProcedureCallsTest, ProcedureOfAnotherModuleAndOfACollection) {
   ASSERT_TRUE(bRunMain(CallText("", 0, 4) + "OP_RETURN_VALUE\n"));
   EXPECT_EQ(h.result.Get<int32_t>(), 42);
   // By name too: the collection's procedure without its owner.
-  EXPECT_EQ(h.context.pFindProcedure(u"Inner", u""), project.pEntry(5, kCollectionCode));
-  EXPECT_EQ(h.context.pFindProcedure(u"Nowhere", u""), nullptr);
+  CCodeEntry* pFound = nullptr;
+  EXPECT_TRUE(h.context.bFindProcedure(u"Inner", u"", &pFound));
+  EXPECT_EQ(pFound, project.pEntry(5, kCollectionCode));
+  EXPECT_FALSE(h.context.bFindProcedure(u"Nowhere", u"", &pFound));
   EXPECT_EQ(h.context.m_clError.nCode, 1027);
 }
 
@@ -323,15 +325,15 @@ TEST_F(ProcedureCallsTest, CallSavesRestoreTheCallersState) {
 
 TEST_F(ProcedureCallsTest, InsertSlotsOpensEmptySlotsBelowTheTop) {
   CExecContext& c = h.context;
-  ASSERT_TRUE(c.bInsertSlots(0, 1));  // count 0: one empty slot pushed
+  ASSERT_TRUE(c.InsertSlots(0, 1));  // count 0: one empty slot pushed
   EXPECT_EQ(c.nStackDepth(), 1u);
   EXPECT_EQ(c.m_pStackTop[-1].nKind(), 0);
   ASSERT_TRUE(c.bPushInt32(4, &c.m_clError));
-  ASSERT_TRUE(c.bInsertSlots(1, 2));
+  ASSERT_TRUE(c.InsertSlots(1, 2));
   ASSERT_EQ(c.nStackDepth(), 4u);
   EXPECT_EQ(c.m_pStackTop[-1].Get<int32_t>(), 4);
   EXPECT_EQ(c.m_pStackTop[-2].nKind(), 0);
-  EXPECT_FALSE(c.bInsertSlots(5, 1));  // fewer slots than asked
+  EXPECT_FALSE(c.InsertSlots(5, 1));  // fewer slots than asked
   c.PopN(4);
 }
 
