@@ -195,7 +195,9 @@ TEST_F(ProcedureCallsTest, ResultsAreConvertedOrRequired) {
     }
     ASSERT_TRUE(bRan);
     EXPECT_EQ(run.result.nKind(), c.nKind);
-    if (c.nKind == kTypeReal64) EXPECT_EQ(run.result.Get<double>(), 7.0);
+    if (c.nKind == kTypeReal64) {
+      EXPECT_EQ(run.result.Get<double>(), 7.0);
+    }
     EXPECT_EQ(run.context.nStackDepth(), 0u);
   }
 }
