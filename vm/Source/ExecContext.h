@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,9 @@
 #include "vm/types/frames/CallSupport.h"
 
 class CComponentBase;
+class CCodeEntry;
+class CCodeInstance;
+class CCodeStore;
 class CComponentElementTable;
 class CExecContext;
 class CRefString;
@@ -93,11 +97,43 @@ enum : int32_t {
 };
 
 // A caller's state saved while a nested run executes in the same context.
+// Procedure calls save the whole call part (the rest of the fields);
+// nested runs of the loop only the first three.
 struct SCallSave {
   SCallSave* pPrevious;
   CRunningCode* pCode;
   CStackEntry* pArgBase;
+  CRunningCode* pForeignInstance = nullptr;
+  uint32_t anCallCompare[2] = {0, 0};
+  uint32_t nCodeVersion = 0;
+  const OpcodeHandler* pOpcodeTable = nullptr;
+  void* pCurrentElement = nullptr;
+  void* pOwnerElement = nullptr;
+  SObjectHolder currentObject{};
 };
+
+// Call statuses passed between the steps of a procedure call.
+enum : int32_t {
+  kCallDone = 0,
+  kCallNothingRun = 1,
+  kCallFailed = 2,        // the error is pending in the context that failed
+  kCallStoreFailed = 3,   // the code store set the error
+  kCallCannotRun = 4,     // the code store says the code cannot run
+};
+
+// Call flags handed along with a procedure call.
+enum : uint32_t {
+  kCallWithResultBit = 0x2,          // the instructions' with-result bit
+  kCallNoNonFatalHandling = 0x4,
+  kCallPrepareBit = 0x40,            // the resolved instructions' prepare bit
+  kCallStoreInResultValue = 0x10,
+  kCallBindObjectData = 0x4000000,
+  kCallEmptyNeedsNoResult = 0x40000000,
+};
+
+// One call's running state on the caller's native stack: the block view of
+// the callee's module and the running code over its code instance's frame.
+struct SProcedureRun;
 
 // Answers of the context's text classifier.
 enum : int32_t {
@@ -210,6 +246,16 @@ class CExecContext {
   // Comparison settings {string order mode, comparison flags}.
   uint32_t m_CallCompare[2] = {0, 0};
   uint32_t m_ContextCompare[2] = {0, 0};
+
+  // --- Procedures: the code store calls find them in, the host of their
+  // code instances (both null: the context calls no procedure), and the
+  // store the next call resolves in (consumed by that call).
+  CCodeStore* m_pCodeStore = nullptr;
+  ICodeInstanceHost* m_pCodeHost = nullptr;
+  CCodeStore* m_pResolveScope = nullptr;
+  // The typed value the current call's result goes to when it has no
+  // result slot (consumed by the first store).
+  CTypedValue* m_pResultValue = nullptr;
 
   // --- Evaluation stack (reserved once; it never moves).
   CStackEntry* m_pStackBase = nullptr;
@@ -524,6 +570,46 @@ class CExecContext {
                                uint32_t* pnDistance) noexcept;
   void ScoreProcedureCandidate(const SProcedureDescription& description, uint32_t nArgCount,
                                SProcedureScore* pScore) noexcept;
+
+  // Call saves (CallFrames.cpp): the call part of the state goes into the
+  // block, which the restore gives back; the current object and the
+  // foreign instance start empty.
+  void SaveCallState(SCallSave& save) noexcept;
+  void RestoreCallState() noexcept;
+  // Makes the code instance current in a call with n arguments below the
+  // count slot (binding them into its frame); LeaveCall undoes it and runs
+  // after every entry, also a failed one.
+  bool bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstance, uint32_t n, uint32_t nFlags,
+                  SProcedureRun& run) noexcept;
+  void LeaveCall(SProcedureRun& run) noexcept;
+  // Opens k empty slots below the top count slots.
+  bool InsertSlots(uint32_t nCount, uint32_t k) noexcept;
+
+  // Procedure calls (ProcedureCalls.cpp). The frame is on the stack:
+  // result slot, n arguments, count slot. 0 or 1 success, 2 failure with
+  // the error pending in m_clError.
+  int32_t CallProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
+                        uint32_t nCallFlags) noexcept;
+  // The count is the top slot's value; bPrepare expands a list argument.
+  // 1 success, 0 failure.
+  int32_t CallProcedureFromStack(SObjectHolder* pPending, CCodeEntry* pProcedure, bool bPrepare, bool bWithResult,
+                                 uint32_t nCallFlags) noexcept;
+  int32_t StartProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
+                         uint32_t nCallFlags) noexcept;
+  int32_t RunProcedureInstance(int32_t nStatus, SObjectHolder* pPending, CCodeInstance* pInstance,
+                               CCodeEntry* pProcedure, uint32_t n, bool bWithResult, uint32_t nCallFlags) noexcept;
+  // Whether the call left the result it must give: 1 yes, 0 (1005) no.
+  int32_t bCheckProcedureResult(const CRunningCode& code, const CCodeEntry* pProcedure, bool bRequired) noexcept;
+  // Finds the procedure by name and calls it with the n arguments.
+  int32_t CallProcedureByName(const std::u16string& name, uint32_t n, bool bWithResult) noexcept;
+
+  // Procedure lookup (ProcedureLookup.cpp), in m_pResolveScope or the
+  // context's code store: by the three numbers of the call instructions
+  // (number 3 of ~0u: the element's first code), and by name (plain, or
+  // Owner.Name with the owner a dotted path). 1 found (*ppFound set), 0
+  // none; the name form then sets 1027.
+  int32_t nCodeByNumber(uint32_t n1, uint32_t n2, uint32_t n3, CCodeEntry** ppFound) noexcept;
+  bool bFindProcedure(const std::u16string& name, const std::u16string& owner, CCodeEntry** ppFound) noexcept;
 
   // Lookups of the reference instructions (ContextReferences.cpp), through
   // the installed reference services. Each answers failure with the error

@@ -25,6 +25,8 @@
   X(OpReturnValue) X(OpSetResult) X(OpForEachStart) X(OpForEachNext) X(OpLoopNext) X(OpForEachFilter) \
   X(OpLoopElement) X(OpLoopElement2) X(OpLoopPosition) X(OpLoopStoreElement)                          \
   X(OpIterationStart0) X(OpIterationStart1) X(OpIterationStart7)                                      \
+  /* procedure calls */                                                                              \
+  X(OpCallProcUnresolved) X(OpCallProc)                                                               \
   /* truth tests and logic */                                                                         \
   X(OpTestTrue) X(OpTestFalse) X(OpJumpIfFalse) X(OpJumpIfTrue) X(OpAnd) X(OpOr) X(OpAndJumpIfFalse)  \
   X(OpOrJumpIfFalse) X(OpAndBool) X(OpAndBoolJumpIfFalse) X(OpJumpUnlessCodeMask)                     \

@@ -68,9 +68,10 @@ bool CExecContext::bPushMessageFrame(int32_t nKind, const void* pObject) noexcep
   SetThreadContext(m_pThread, this);
   *pFrame = {m_pCodeInstance,   m_pForeignInstance, {m_CallCompare[0], m_CallCompare[1]},
              m_nCodeVersion,    m_pOpcodeTable,     m_pArgBase,
-             m_pPrevThreadContext, m_pCurrentElement, m_pOwnerElement,
-             m_CurrentObject,   m_pCallSave,        m_pStackTop,
-             m_pMessageFrames,  nKind,              pObject};
+             m_pResultValue,    m_pPrevThreadContext, m_pCurrentElement,
+             m_pOwnerElement,   m_CurrentObject,    m_pCallSave,
+             m_pStackTop,       m_pResolveScope,    m_pMessageFrames,
+             nKind,             pObject};
   m_pMessageFrames = pFrame;
   // The frame holds the outer run's current object until it comes down.
   m_CurrentObject = SObjectHolder{};
@@ -88,6 +89,8 @@ void CExecContext::PopMessageFrame() noexcept {
   m_nCodeVersion = pFrame->nCodeVersion;
   m_pOpcodeTable = pFrame->pOpcodeTable;
   m_pArgBase = pFrame->pArgBase;
+  m_pResultValue = pFrame->pResultValue;
+  m_pResolveScope = pFrame->pResolveScope;
   m_pPrevThreadContext = pFrame->pPrevThreadContext;
   m_pCurrentElement = pFrame->pCurrentElement;
   m_pOwnerElement = pFrame->pOwnerElement;

@@ -29,6 +29,9 @@ enum : int32_t {
 constexpr int32_t kMaxMessageFrames = 400;
 
 // The per-call state of a context as a frame keeps it.
+class CCodeStore;
+class CTypedValue;
+
 struct SMessageFrame {
   CRunningCode* pCodeInstance;
   CRunningCode* pForeignInstance;
@@ -36,12 +39,14 @@ struct SMessageFrame {
   uint32_t nCodeVersion;
   const OpcodeHandler* pOpcodeTable;
   CStackEntry* pArgBase;
+  CTypedValue* pResultValue;
   CExecContext* pPrevThreadContext;
   void* pCurrentElement;
   void* pOwnerElement;
   SObjectHolder currentObject;
   SCallSave* pCallSave;
   CStackEntry* pStackTop;
+  CCodeStore* pResolveScope;
   SMessageFrame* pPrevious;
   int32_t nKind;
   const void* pObject;

@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/ProcedureCalls.h"
+
+namespace {
+
+using sourcetest::CallText;
+using sourcetest::CProcedureProject;
+using sourcetest::SProcedureSpec;
+
+constexpr uint32_t kFib = 1;
+constexpr uint8_t kOpCallProcUnresolved = 231;
+constexpr uint8_t kOpCallProc = 230;
+const fixture::CodeBytes kInt = {8, 0};
+
+// Fib(n): n below 2 answers n, else Fib(n - 1) + Fib(n - 2).
+SProcedureSpec Fibonacci() {
+  SProcedureSpec spec;
+  spec.name = u"Fib";
+  spec.nObjectLow = kFib;
+  spec.nMandatory = spec.nDeclared = 1;
+  spec.locals = {kInt};
+  spec.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_LT_INT_JUMP_IF_FALSE @recurse\n"
+              "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\nrecurse:\n" +
+              CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kFib) +
+              CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_SUB_INT\n", 1, kFib) +
+              "OP_ADD_INT\nOP_RETURN_VALUE\n";
+  return spec;
+}
+
+// Runs main code of version 600 against the project; the result of the run
+// is in h.result.
+class ProcedureCallsTest : public CRaisedErrorsTest {
+ protected:
+  bool bRunMain(const std::string& text) {
+    project.Attach(h.context);
+    h.Load(text, 600);
+    return h.bRun();
+  }
+  CProcedureProject project;
+  CInterpreterHarness h;
+};
+
+TEST_F(ProcedureCallsTest, RecursiveFibonacciRuns) {
+  project.Add(Fibonacci());
+  ASSERT_TRUE(project.bBuild());
+  ASSERT_TRUE(bRunMain(CallText("OP_PUSH_INT32 20\n", 1, kFib) + "OP_RETURN_VALUE\n"));
+  EXPECT_EQ(h.result.Get<int32_t>(), 6765);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  EXPECT_EQ(h.context.m_pCallSave, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The 17 bytes of an unresolved call of (low, 0, code) and of its resolved form.
+std::vector<uint8_t> UnresolvedBytes(uint32_t nLow, uint32_t nCode, uint32_t nFlags) {
+  std::vector<uint8_t> bytes(17);
+  const uint32_t words[4] = {nLow, 0, nCode, nFlags};
+  bytes[0] = kOpCallProcUnresolved;
+  std::memcpy(bytes.data() + 1, words, sizeof words);
+  return bytes;
+}
+std::vector<uint8_t> ResolvedBytes(const CCodeEntry* pEntry, uint32_t nCode, uint32_t nFlags) {
+  std::vector<uint8_t> bytes = UnresolvedBytes(0, nCode, nFlags);
+  bytes[0] = kOpCallProc;
+  const uint32_t nAddress = uint32_t(reinterpret_cast<uintptr_t>(pEntry));
+  std::memcpy(bytes.data() + 1, &nAddress, 4);
+  return bytes;
+}
+std::vector<uint8_t> BytesAt(const uint8_t* p, size_t n = 17) { return {p, p + n}; }
+
+TEST_F(ProcedureCallsTest, CallInstructionRewritesItselfAtItsFirstResolution) {
+  project.Add(Fibonacci());
+  ASSERT_TRUE(project.bBuild());
+  // The call follows the result slot and the two pushes (1 + 5 + 5 bytes).
+  constexpr size_t kCallAt = 11;
+  const std::string text = CallText("OP_PUSH_INT32 10\n", 1, kFib) + "OP_RETURN_VALUE\n";
+  project.Attach(h.context);
+  h.Load(text, 600);
+  const uint8_t* pCall = h.assembled.bytes.data() + kCallAt;
+  EXPECT_EQ(BytesAt(pCall), UnresolvedBytes(kFib, 0x00010001, 2));
+  ASSERT_TRUE(h.bRun());
+  EXPECT_EQ(h.result.Get<int32_t>(), 55);
+  CCodeEntry* pFib = project.pEntry(kFib);
+  EXPECT_EQ(BytesAt(pCall), ResolvedBytes(pFib, 0x00010001, 2));
+  // The callee's own calls were rewritten too; the bytes behind stay.
+  const uint8_t* pFibCode = pFib->pModule->pByteCode();
+  const std::vector<uint8_t> resolved = ResolvedBytes(pFib, 0x00010001, 2);
+  size_t nResolved = 0;
+  for (size_t i = 0; i + 17 <= pFib->pModule->nCodeLength(); ++i)
+    if (BytesAt(pFibCode + i) == resolved) ++nResolved;
+  EXPECT_EQ(nResolved, 2u);
+  // The resolved form runs without a lookup: the entry's numbers may change.
+  pFib->nObjectLow = 99;
+  ASSERT_TRUE(h.bRun());
+  EXPECT_EQ(h.result.Get<int32_t>(), 55);
+  pFib->nObjectLow = kFib;
+}
+
+TEST_F(ProcedureCallsTest, UnknownProcedureIsRaisedAndLeavesTheInstruction) {
+  ASSERT_TRUE(project.bBuild());
+  const std::string text = CallText("OP_PUSH_INT32 10\n", 1, 77) + "OP_RETURN_VALUE\n";
+  EXPECT_FALSE(bRunMain(text));
+  EXPECT_EQ(gRaised.nCode, 1134);
+  EXPECT_EQ(h.assembled.bytes[11], kOpCallProcUnresolved);
+}
+
+// Add(a, b = 5): a + b, with a incremented in place.
+SProcedureSpec AddWithOptional(std::vector<uint8_t> byReference = {}) {
+  SProcedureSpec spec;
+  spec.name = u"Add";
+  spec.nObjectLow = 2;
+  spec.nMandatory = 1;
+  spec.nDeclared = 2;
+  spec.locals = {kInt, kInt};
+  spec.byReference = std::move(byReference);
+  spec.text = "OP_INC_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n";
+  return spec;
+}
+
+TEST_F(ProcedureCallsTest, ArgumentsByValueByReferenceAndOptional) {
+  struct SCase {
+    const char* pszWhat;
+    bool bByReference;
+    std::string arguments;
+    uint32_t n;
+    int32_t nResult;
+    int32_t nLocalAfter;  // the caller's local 0 (10 before the call)
+  } const cases[] = {
+      {"by value", false, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\n", 2, 12, 10},
+      {"by reference", true, "OP_REF_LOCAL 0\nOP_PUSH_INT32 1\n", 2, 12, 11},
+      {"optional left out by count", false, "OP_PUSH_LOCAL_INT32 0\n", 1, 11, 10},
+      {"optional left out in place", false, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_EMPTY\n", 2, 11, 10},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CProcedureProject local;
+    local.Add(AddWithOptional(c.bByReference ? std::vector<uint8_t>{0} : std::vector<uint8_t>{}));
+    ASSERT_TRUE(local.bBuild());
+    CInterpreterHarness run;
+    run.AddLocal(kTypeInt32);
+    local.Attach(run.context);
+    run.Load("OP_PUSH_INT32 10\nOP_STORE_LOCAL 0\n" + CallText(c.arguments, c.n, 2) + "OP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(run.bRun());
+    EXPECT_EQ(run.result.Get<int32_t>(), c.nResult);
+    EXPECT_EQ(run.nLocalInt32(0), c.nLocalAfter);
+    EXPECT_EQ(run.context.nStackDepth(), 0u);
+  }
+}
+
+TEST_F(ProcedureCallsTest, ResultsAreConvertedOrRequired) {
+  struct SCase {
+    const char* pszWhat;
+    std::string body;
+    fixture::CodeBytes returnType;
+    uint32_t nFlags;
+    int32_t nError;   // 0: the call succeeds
+    uint16_t nKind;   // of the value the caller returns
+  } const cases[] = {
+      {"integer as it comes", "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n", {}, 2, 0, kTypeInt32},
+      {"converted to the declared real", "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n", {12, 0}, 2, 0, kTypeReal64},
+      {"no value and none wanted", "OP_RETURN\n", {}, 0, 0, kTypeInt32},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CProcedureProject local;
+    SProcedureSpec spec;
+    spec.name = u"Answer";
+    spec.nObjectLow = 3;
+    spec.text = c.body;
+    spec.returnType = c.returnType;
+    local.Add(spec);
+    ASSERT_TRUE(local.bBuild());
+    CInterpreterHarness run;
+    local.Attach(run.context);
+    // Without a wanted result the caller answers 1 itself.
+    const std::string after = c.nFlags ? "OP_RETURN_VALUE\n" : "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n";
+    run.Load(CallText("", 0, 3, 0x00010001, c.nFlags) + after, 600);
+      const bool bRan = run.bRun();
+    if (c.nError) {
+      EXPECT_FALSE(bRan);
+      EXPECT_EQ(gRaised.nCode, c.nError);
+      continue;
+    }
+    ASSERT_TRUE(bRan);
+    EXPECT_EQ(run.result.nKind(), c.nKind);
+    if (c.nKind == kTypeReal64) {
+      EXPECT_EQ(run.result.Get<double>(), 7.0);
+    }
+    EXPECT_EQ(run.context.nStackDepth(), 0u);
+  }
+}
+
+// Outside an embedded run a wanted result must be given (1005); an empty
+// procedure gives none either unless the flags excuse it.
+TEST_F(ProcedureCallsTest, AWantedResultThatIsNotGivenFails) {
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nProcedure;
+    bool bWithResult;
+    uint32_t nFlags;
+    int32_t nStatus;
+    int32_t nError;
+    uint32_t nDepthAfter;  // of the two slots pushed
+  } const cases[] = {
+      {"code that returns nothing", 3, true, 0, kCallFailed, 1005, 1},
+      {"the same, no result wanted", 3, false, 0, kCallDone, 0, 0},
+      {"empty code", 4, true, 0, kCallFailed, 1005, 2},
+      {"empty code, excused by the flags", 4, true, kCallEmptyNeedsNoResult, kCallNothingRun, 0, 0},
+      {"empty code, no result wanted", 4, false, 0, kCallNothingRun, 0, 0},
+  };
+  SProcedureSpec spec;
+  spec.name = u"Nothing";
+  spec.nObjectLow = 3;
+  spec.text = "OP_PUSH_INT32 1\nOP_POP\nOP_RETURN\n";
+  project.Add(spec);
+  spec.name = u"Empty";
+  spec.nObjectLow = 4;
+  spec.text = "OP_RETURN\n";
+  project.Add(spec);
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  CExecContext& c = h.context;
+  c.m_nRunFlags = 0;
+  for (const SCase& k : cases) {
+    SCOPED_TRACE(k.pszWhat);
+    c.m_clError.Reset();
+    ASSERT_TRUE(c.bPushEmpty(&c.m_clError));
+    ASSERT_TRUE(c.bPushInt32(0, &c.m_clError));
+    EXPECT_EQ(c.CallProcedure(nullptr, project.pEntry(k.nProcedure), 0, k.bWithResult, k.nFlags), k.nStatus);
+    EXPECT_EQ(c.m_clError.nCode, k.nError);
+    EXPECT_EQ(c.nStackDepth(), k.nDepthAfter);
+    c.PopN(c.nStackDepth());
+  }
+}
+
+TEST_F(ProcedureCallsTest, ProcedureOfAnotherModuleAndOfACollection) {
+  // Outer (module 4) calls Inner of a collection of procedures.
+  constexpr uint32_t kCollectionCode = 0x000B0002;
+  SProcedureSpec inner;
+  inner.name = u"Inner";
+  inner.owner = u"COL_Util";
+  inner.nObjectLow = 5;
+  inner.nCodeId = kCollectionCode;
+  inner.nMandatory = inner.nDeclared = 1;
+  inner.locals = {kInt};
+  inner.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 3\nOP_MUL_INT\nOP_RETURN_VALUE\n";
+  SProcedureSpec outer;
+  outer.name = u"Outer";
+  outer.nObjectLow = 4;
+  outer.text = CallText("OP_PUSH_INT32 14\n", 1, 5, kCollectionCode) + "OP_RETURN_VALUE\n";
+  project.Add(inner);
+  project.Add(outer);
+  ASSERT_TRUE(project.bBuild(7));
+  ASSERT_TRUE(bRunMain(CallText("", 0, 4) + "OP_RETURN_VALUE\n"));
+  EXPECT_EQ(h.result.Get<int32_t>(), 42);
+  // By name too: the collection's procedure without its owner.
+  CCodeEntry* pFound = nullptr;
+  EXPECT_TRUE(h.context.bFindProcedure(u"Inner", u"", &pFound));
+  EXPECT_EQ(pFound, project.pEntry(5, kCollectionCode));
+  EXPECT_FALSE(h.context.bFindProcedure(u"Nowhere", u"", &pFound));
+  EXPECT_EQ(h.context.m_clError.nCode, 1027);
+}
+
+TEST_F(ProcedureCallsTest, ThreadsRunningTheSameCodeRewriteItOnce) {
+  project.Add(Fibonacci());
+  ASSERT_TRUE(project.bBuild());
+  constexpr int kThreads = 4;
+  std::vector<int32_t> results(kThreads, 0);
+  std::vector<std::thread> threads;
+  std::atomic<int> ready{0};
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      CInterpreterHarness run;
+      project.Attach(run.context);
+      run.Load(CallText("OP_PUSH_INT32 15\n", 1, kFib) + "OP_RETURN_VALUE\n", 600);
+      ++ready;
+      while (ready < kThreads) std::this_thread::yield();
+      if (run.bRun()) results[t] = run.result.Get<int32_t>();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int32_t n : results) EXPECT_EQ(n, 610);
+  CCodeEntry* pFib = project.pEntry(kFib);
+  const uint8_t* pCode = pFib->pModule->pByteCode();
+  const std::vector<uint8_t> resolved = ResolvedBytes(pFib, 0x00010001, 2);
+  size_t nResolved = 0;
+  for (size_t i = 0; i + 17 <= pFib->pModule->nCodeLength(); ++i)
+    if (BytesAt(pCode + i) == resolved) ++nResolved;
+  EXPECT_EQ(nResolved, 2u);
+}
+
+TEST_F(ProcedureCallsTest, CallSavesRestoreTheCallersState) {
+  CExecContext& c = h.context;
+  CRunningCode* pOuter = reinterpret_cast<CRunningCode*>(0x1000);
+  c.m_pCodeInstance = pOuter;
+  c.m_pArgBase = c.m_pStackBase;
+  c.m_nCodeVersion = 600;
+  c.m_CallCompare[0] = 3;
+  SCallSave save{nullptr, nullptr, nullptr};
+  c.SaveCallState(save);
+  EXPECT_EQ(c.m_pCallSave, &save);
+  c.m_pCodeInstance = nullptr;
+  c.m_pArgBase = nullptr;
+  c.m_nCodeVersion = 100;
+  c.m_CallCompare[0] = 0;
+  c.RestoreCallState();
+  EXPECT_EQ(c.m_pCodeInstance, pOuter);
+  EXPECT_EQ(c.m_pArgBase, c.m_pStackBase);
+  EXPECT_EQ(c.m_nCodeVersion, 600u);
+  EXPECT_EQ(c.m_CallCompare[0], 3u);
+  EXPECT_EQ(c.m_pCallSave, nullptr);
+  c.m_pCodeInstance = nullptr;
+  c.m_pArgBase = nullptr;
+}
+
+TEST_F(ProcedureCallsTest, InsertSlotsOpensEmptySlotsBelowTheTop) {
+  CExecContext& c = h.context;
+  ASSERT_TRUE(c.InsertSlots(0, 1));  // count 0: one empty slot pushed
+  EXPECT_EQ(c.nStackDepth(), 1u);
+  EXPECT_EQ(c.m_pStackTop[-1].nKind(), 0);
+  ASSERT_TRUE(c.bPushInt32(4, &c.m_clError));
+  ASSERT_TRUE(c.InsertSlots(1, 2));
+  ASSERT_EQ(c.nStackDepth(), 4u);
+  EXPECT_EQ(c.m_pStackTop[-1].Get<int32_t>(), 4);
+  EXPECT_EQ(c.m_pStackTop[-2].nKind(), 0);
+  EXPECT_FALSE(c.InsertSlots(5, 1));  // fewer slots than asked
+  c.PopN(4);
+}
+
+}  // namespace
+
+namespace {
+
+// An event that calls procedures runs in a message frame while a call is in
+// progress: the call's state is the same after it.
+TEST_F(ProcedureCallsTest, AnEventReenteringTheContextLeavesTheCallStateAsItWas) {
+  project.Add(Fibonacci());
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  h.Load(CallText("OP_PUSH_INT32 12\n", 1, kFib) + "OP_RETURN_VALUE\n", 600);
+  CExecContext& c = h.context;
+  // The state of a call in progress.
+  SCodeBlock outerBlock;
+  CRunningCode outer(&outerBlock);
+  ASSERT_TRUE(c.bPushInt32(1, &c.m_clError));
+  SCallSave save{nullptr, nullptr, nullptr};
+  c.SaveCallState(save);
+  c.m_pCodeInstance = &outer;
+  c.m_pArgBase = c.m_pStackTop - 1;
+  CStackEntry* pTop = c.m_pStackTop;
+  // The event.
+  CStackEntry result{};
+  result.SetEmpty();
+  ASSERT_TRUE(c.bRunInstance(h.code.get(), nullptr, &result, false));
+  EXPECT_EQ(result.Get<int32_t>(), 144);
+  EXPECT_EQ(c.m_pCodeInstance, &outer);
+  EXPECT_EQ(c.m_pArgBase, pTop - 1);
+  EXPECT_EQ(c.m_pCallSave, &save);
+  EXPECT_EQ(c.m_pStackTop, pTop);
+  EXPECT_EQ(c.m_nMessageDepth, 0);
+  c.RestoreCallState();
+  c.Pop();
+}
+
+}  // namespace

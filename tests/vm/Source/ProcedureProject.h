@@ -1,0 +1,112 @@
+#pragma once
+// Procedures of an application for the call tests and benchmarks: each is assembled from
+// text, written as a code module by the fixture kit, listed in a code
+// directory and read into a code store that a context calls into.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "tools/fixturekit/Assembler.h"
+#include "tools/fixturekit/CodeDirectoryWriter.h"
+#include "tools/fixturekit/CodeModuleWriter.h"
+#include "vm/Source/ContextCodeHost.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/code/codestore/CodeStore.h"
+
+namespace sourcetest {
+
+struct SProcedureSpec {
+  std::u16string name;
+  std::u16string owner;  // the element the procedure belongs to
+  std::string text;      // assembly of version 600
+  uint32_t nObjectLow = 0;
+  uint32_t nCodeId = 0x00010001;
+  uint8_t nMandatory = 0;
+  uint8_t nDeclared = 0;
+  // Value types of the locals, parameters first ({8, 0}: a 32-bit integer).
+  std::vector<fixture::CodeBytes> locals;
+  fixture::CodeBytes returnType;  // empty: none declared
+  std::vector<uint8_t> byReference;  // parameters passed by reference
+};
+
+class CProcedureProject {
+ public:
+  // Adds a procedure and answers the three numbers a call names it by.
+  void Add(const SProcedureSpec& spec) { m_specs.push_back(spec); }
+
+  // Writes the directory and reads it into the store (the source's kind
+  // 7 makes it a collection of procedures).
+  // False when a text does not assemble or the store refuses the directory.
+  bool bBuild(uint32_t nSourceKind = 0) {
+    fixture::CodeDirectorySpec directory;
+    for (const SProcedureSpec& spec : m_specs) {
+      SAssembledCode code;
+      std::string error;
+      if (!bAssemble(spec.text, 600, &code, &error)) return false;
+      fixture::CodeModuleSpec module;
+      module.byteCode.assign(code.bytes.begin(), code.bytes.begin() + code.nCodeSize);
+      module.objectId = spec.nObjectLow;
+      module.codeId = spec.nCodeId;
+      module.mandatory = spec.nMandatory;
+      module.declared = spec.nDeclared;
+      module.elementName = spec.owner;
+      module.fullName = spec.owner + u".PROCEDURE." + spec.name;
+      for (size_t i = 0; i < spec.locals.size(); ++i) {
+        fixture::CodeVariable variable;
+        variable.name = u"v" + std::u16string(1, char16_t(u'0' + i));
+        if (i < spec.nDeclared) variable.parameter = uint16_t(i);
+        variable.valueType = spec.locals[i];
+        for (uint8_t nRef : spec.byReference)
+          if (nRef == i) variable.declarationFlags = 1;
+        module.locals.push_back(variable);
+      }
+      if (!spec.returnType.empty()) module.returnType = spec.returnType;
+      const fixture::CodeBytes block = fixture::WriteCodeModule(module);
+      fixture::DirectoryEntry entry;
+      entry.objectId = spec.nObjectLow;
+      entry.codeId = spec.nCodeId;
+      entry.name = spec.name;
+      entry.secondName = spec.owner;
+      entry.codeOffset = uint32_t(directory.codeData.size());
+      entry.codeSize = uint32_t(block.size());
+      directory.codeData.insert(directory.codeData.end(), block.begin(), block.end());
+      directory.entries.push_back(entry);
+    }
+    CBinaryStream stream;
+    const fixture::Bytes bytes = fixture::WriteCodeDirectory(directory);
+    stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    stream.nRewind();
+    auto source = std::make_shared<CCodeSource>();
+    source->nKind = nSourceKind;
+    CXError error;
+    return store.bReadDirectory(stream, source, false, &error);
+  }
+
+  CCodeEntry* pEntry(uint32_t nObjectLow, uint32_t nCodeId = 0x00010001) {
+    return store.pFindEntry(nObjectLow, 0, nCodeId);
+  }
+
+  // Attaches the store to a context (each context has its own host).
+  void Attach(CExecContext& context) {
+    m_hosts.push_back(std::make_unique<CContextCodeHost>(context));
+    context.m_pCodeStore = &store;
+    context.m_pCodeHost = m_hosts.back().get();
+  }
+
+  CCodeStore store;
+
+ private:
+  std::vector<SProcedureSpec> m_specs;
+  std::vector<std::unique_ptr<CContextCodeHost>> m_hosts;
+};
+
+// The call of procedure (low, 0, code) with n arguments pushed by the
+// given text: result slot, arguments, count, call instruction.
+inline std::string CallText(const std::string& arguments, uint32_t n, uint32_t nObjectLow,
+                            uint32_t nCodeId = 0x00010001, uint32_t nFlags = 2) {
+  return "OP_PUSH_EMPTY\n" + arguments + "OP_PUSH_INT32 " + std::to_string(n) + "\nOP_CALL_PROC_UNRESOLVED d:" +
+         std::to_string(nObjectLow) + " d:0 d:" + std::to_string(nCodeId) + " d:" + std::to_string(nFlags) + "\n";
+}
+
+}  // namespace sourcetest

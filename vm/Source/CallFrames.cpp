@@ -1,0 +1,150 @@
+// Entering and leaving a procedure call in the caller's context: the call
+// save of the caller's state, the callee's code instance made current with
+// its arguments bound, and the slots a call opens on the stack.
+#include <cstring>
+#include <utility>
+#include <vector>
+#include <new>
+
+#include "vm/Source/OpcodeTables.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// Declaration flags of a parameter passed by reference.
+constexpr uint8_t kDeclaredByReference = 0x3;
+
+// The argument slot of a parameter passed by reference that holds a
+// variable reference (null when it holds something else).
+CStackEntry* pReferenceArgument(const SCodeVariable& local, uint32_t n, CStackEntry* pCountSlot) noexcept {
+  if (!(local.nDeclarationFlags & kDeclaredByReference) || local.nParameter >= n) return nullptr;
+  CStackEntry* pArgument = pCountSlot + (int32_t(local.nParameter) - int32_t(n));
+  return pArgument->nKind() == kSlotVariableRef && pArgument->pPointer() ? pArgument : nullptr;
+}
+
+// Binds the arguments: a parameter passed by reference whose argument is a
+// variable reference is bound from the variable's value, then is the
+// caller's variable itself while the call runs.
+bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, uint32_t nFlags,
+                         bool bMethod) noexcept {
+  CStackEntry* pCountSlot = p->m_pStackTop - 1;
+  const std::vector<SCodeVariable>& locals = pInstance->pModule()->Locals();
+  std::vector<std::pair<CStackEntry*, CStackEntry>> references;
+  try {
+    for (const SCodeVariable& local : locals) {
+      CStackEntry* pArgument = pReferenceArgument(local, n, pCountSlot);
+      if (!pArgument) continue;
+      CStackEntry value{};
+      value.SetEmpty();
+      static_cast<CVariable*>(pArgument->pPointer())->bGetPropriete(&value, p, &p->m_clError, 0);
+      references.emplace_back(pArgument, *pArgument);
+      *pArgument = value;
+    }
+  } catch (...) {
+    SetVmError(&p->m_clError, kErrNoMemoryFor, uint32_t(sizeof(CStackEntry)));
+    return false;
+  }
+  const bool bBound = pInstance->bBindArguments(n & 0xff, nFlags, bMethod, pCountSlot);
+  for (auto& [pArgument, reference] : references) {
+    if (pArgument->m_nOwns) pArgument->Clear(p);
+    *pArgument = reference;
+  }
+  return bBound;
+}
+
+// Makes the caller's variables the locals of the parameters they are
+// passed by reference to.
+void BindReferenceParameters(CRunningCode& code, const CCodeModule& module, uint32_t n,
+                             CStackEntry* pCountSlot) noexcept {
+  const std::vector<SCodeVariable>& locals = module.Locals();
+  for (uint32_t i = 0; i < locals.size() && i < code.nLocalCount(); ++i)
+    if (CStackEntry* pArgument = pReferenceArgument(locals[i], n, pCountSlot))
+      code.SetLocal(i, static_cast<CVariable*>(pArgument->pPointer()));
+}
+
+}  // namespace
+
+void CExecContext::SaveCallState(SCallSave& save) noexcept {
+  save.pPrevious = m_pCallSave;
+  save.pCode = m_pCodeInstance;
+  save.pArgBase = m_pArgBase;
+  save.pForeignInstance = m_pForeignInstance;
+  save.anCallCompare[0] = m_CallCompare[0];
+  save.anCallCompare[1] = m_CallCompare[1];
+  save.nCodeVersion = m_nCodeVersion;
+  save.pOpcodeTable = m_pOpcodeTable;
+  save.pCurrentElement = m_pCurrentElement;
+  save.pOwnerElement = m_pOwnerElement;
+  save.currentObject = TakeObjectHolder(m_CurrentObject);
+  m_pForeignInstance = nullptr;
+  m_pCallSave = &save;
+}
+
+void CExecContext::RestoreCallState() noexcept {
+  SCallSave* pSave = m_pCallSave;
+  if (!pSave) return;
+  m_pCodeInstance = pSave->pCode;
+  m_pArgBase = pSave->pArgBase;
+  m_pForeignInstance = pSave->pForeignInstance;
+  m_CallCompare[0] = pSave->anCallCompare[0];
+  m_CallCompare[1] = pSave->anCallCompare[1];
+  m_nCodeVersion = pSave->nCodeVersion;
+  m_pOpcodeTable = pSave->pOpcodeTable;
+  m_pCurrentElement = pSave->pCurrentElement;
+  m_pOwnerElement = pSave->pOwnerElement;
+  ReleaseObjectHolder(m_CurrentObject, this);
+  m_CurrentObject = TakeObjectHolder(pSave->currentObject);
+  m_pCallSave = pSave->pPrevious;
+}
+
+bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstance, uint32_t n, uint32_t nFlags,
+                              SProcedureRun& run) noexcept {
+  SaveCallState(run.save);
+  run.pInstance = pInstance;
+  CCodeModule* pModule = pInstance->pModule();
+  try {
+    run.block.pCode = pModule->pByteCode();
+    run.block.nSize = pModule->nCodeLength();
+    run.block.nCodeVersion = pModule->nVersion();
+    run.block.elementName = pModule->ElementName();
+    run.block.returnType = pModule->ReturnType();
+  } catch (...) {
+    SetVmError(&m_clError, kErrNoMemoryFor, uint32_t(sizeof(SCodeBlock)));
+    return false;
+  }
+  // The arguments lie below the count slot on top.
+  if (!bBindWithReferences(this, pInstance, n, nFlags, pSelf != nullptr)) return false;
+  const CVariableFrame& frame = pInstance->Frame();
+  CRunningCode& code = run.code.emplace(&run.block, frame.nCount());
+  for (uint32_t i = 0; i < frame.nCount(); ++i) code.SetLocal(i, frame.pAt(i));
+  BindReferenceParameters(code, *pModule, n, m_pStackTop - 1);
+  code.m_pInstance = pInstance;
+  code.m_pContext = this;
+  code.Prepare(m_pProjectLink);
+  m_pCodeInstance = &code;
+  ResetState();
+  m_pArgBase = nullptr;
+  return true;
+}
+
+void CExecContext::LeaveCall(SProcedureRun& run) noexcept {
+  run.code.reset();
+  if (run.pInstance) run.pInstance->Delete();
+  run.pInstance = nullptr;
+  m_pCodeInstance = nullptr;
+  if (m_nState == kStateReturn) ResetState();
+  RestoreCallState();
+}
+
+bool CExecContext::InsertSlots(uint32_t nCount, uint32_t k) noexcept {
+  if (nStackDepth() < nCount || nEnsureStackRoom(k) != 0) return false;
+  CStackEntry* pFirst = m_pStackTop - nCount;
+  std::memmove(static_cast<void*>(pFirst + k), pFirst, nCount * sizeof(CStackEntry));
+  for (uint32_t i = 0; i < k; ++i) pFirst[i].SetEmpty();
+  m_pStackTop += k;
+  return true;
+}

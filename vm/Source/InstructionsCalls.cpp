@@ -1,0 +1,85 @@
+// Calls of global procedures by the byte code. The unresolved form names
+// the procedure by three numbers; its first successful resolution rewrites
+// it, under the code lock, into the resolved form that carries the
+// procedure's address, so later runs skip the lookup.
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/code/codestore/CodeLocks.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint8_t kOpCallProc = 230;
+constexpr uint32_t kNoCodeNumber = ~0u;
+
+// Procedure addresses in the byte code are 32-bit words.
+static_assert(sizeof(CCodeEntry*) == sizeof(uint32_t));
+
+CCodeEntry* pProcedureAt(const uint8_t* p) noexcept {
+  uint32_t nAddress;
+  std::memcpy(&nAddress, p, sizeof nAddress);
+  return reinterpret_cast<CCodeEntry*>(uintptr_t(nAddress));
+}
+
+// Calls the procedure with the count on top; a failure is raised promoted.
+void CallResolved(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32_t nCallFlags) noexcept {
+  if (!p->CallProcedureFromStack(nullptr, pProcedure, bPrepare, (nCallFlags & kCallWithResultBit) != 0, nCallFlags))
+    p->RaiseFatal();
+}
+
+// Rewrites the instruction that starts at pInstruction into opcode 230 with
+// the procedure's address after it; the address is written before the
+// opcode byte so that a thread that sees 230 finds the address.
+void RewriteAsResolved(const uint8_t* pInstruction, CCodeEntry* pProcedure) noexcept {
+  auto* pBytes = const_cast<uint8_t*>(pInstruction);
+  const uint32_t nAddress = uint32_t(reinterpret_cast<uintptr_t>(pProcedure));
+  std::memcpy(pBytes + 1, &nAddress, sizeof nAddress);
+  std::atomic_ref<uint8_t>(pBytes[0]).store(kOpCallProc, std::memory_order_release);
+}
+
+}  // namespace
+
+void OpCallProcUnresolved(CExecContext* p) noexcept {
+  const uint8_t* pInstruction = p->m_pCodeInstance->m_pIp - 1;
+  CCodeEntry* pProcedure = nullptr;
+  bool bResolvedBefore = false;
+  bool bPrepare = false;
+  {
+    // Several threads may run this code: one resolves and writes, the
+    // others find the resolved form under the lock.
+    const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+    const uint8_t nOpcode =
+        std::atomic_ref<uint8_t>(*const_cast<uint8_t*>(pInstruction)).load(std::memory_order_acquire);
+    const uint32_t n1 = ReadU32(p);
+    const uint32_t n2 = ReadU32(p);
+    const uint32_t n3 = ReadU32(p);
+    bResolvedBefore = nOpcode == kOpCallProc;
+    if (bResolvedBefore) {
+      pProcedure = pProcedureAt(pInstruction + 1);
+    } else {
+      bPrepare = n3 == kNoCodeNumber;
+      if (p->nCodeByNumber(n1, n2, n3, &pProcedure)) RewriteAsResolved(pInstruction, pProcedure);
+    }
+  }
+  const uint32_t nCallFlags = ReadU32(p);
+  if (!pProcedure) {
+    SetVmError(&p->m_clError, kErrCallProcedureNotFound);
+    p->RaiseFatal();
+    return;
+  }
+  // A form resolved by another thread meanwhile takes its own prepare bit.
+  if (bResolvedBefore) bPrepare = (nCallFlags & kCallPrepareBit) != 0;
+  CallResolved(p, pProcedure, bPrepare, nCallFlags);
+}
+
+void OpCallProc(CExecContext* p) noexcept {
+  CCodeEntry* pProcedure = pProcedureAt(p->m_pCodeInstance->m_pIp);
+  SkipOperand(p, 12);
+  const uint32_t nCallFlags = ReadU32(p);
+  CallResolved(p, pProcedure, (nCallFlags & kCallPrepareBit) != 0, nCallFlags);
+}

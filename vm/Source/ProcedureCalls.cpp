@@ -1,0 +1,121 @@
+// Calls of procedures of the application with their arguments already on
+// the stack: the code instance is made by the code store, the call is
+// entered and run in a nested loop, and the result slot is left for the
+// caller (or popped when no result is wanted).
+#include "vm/Source/ProcedureCalls.h"
+
+#include "common/values/TypeCodes.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/codestore/CodeStore.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// Where a call finds its code: the scope it resolves in, else the
+// context's own store.
+CCodeStore* pStoreOf(const CExecContext* p) noexcept { return p->m_pResolveScope ? p->m_pResolveScope : p->m_pCodeStore; }
+
+const char16_t* pszNameOf(const CCodeEntry* pProcedure) noexcept {
+  return pProcedure ? pProcedure->name.c_str() : u"";
+}
+
+// The argument count of the count slot on top (0 when it holds none).
+uint32_t nCountOnTop(CExecContext* p) noexcept {
+  if (p->nStackDepth() == 0) return 0;
+  const CStackEntry& top = p->m_pStackTop[-1];
+  return top.nKind() == kTypeInt32 ? uint32_t(top.Get<int32_t>()) : 0;
+}
+
+}  // namespace
+
+int32_t nCallStatusOfModule(int nModuleAnswer) noexcept {
+  switch (nModuleAnswer) {
+    case kModuleReady: return kCallDone;
+    case kModuleNoCode: return kCallNothingRun;
+    case kModuleSwitchedOff: return kCallCannotRun;
+    default: return kCallStoreFailed;
+  }
+}
+
+int32_t CExecContext::CallProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
+                                    uint32_t nCallFlags) noexcept {
+  const bool bSavedReported = m_bErrorReported;
+  m_bErrorReported = false;
+  const int32_t nStatus = StartProcedure(pPending, pProcedure, n, bWithResult, nCallFlags);
+  m_bErrorReported = bSavedReported;
+  return nStatus >= kCallFailed ? kCallFailed : nStatus;
+}
+
+int32_t CExecContext::CallProcedureFromStack(SObjectHolder* pPending, CCodeEntry* pProcedure, bool, bool bWithResult,
+                                             uint32_t nCallFlags) noexcept {
+  if (!pProcedure) return 0;
+  return CallProcedure(pPending, pProcedure, nCountOnTop(this), bWithResult, nCallFlags) < kCallFailed ? 1 : 0;
+}
+
+int32_t CExecContext::StartProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
+                                     uint32_t nCallFlags) noexcept {
+  if (!pProcedure) return kCallFailed;
+  CCodeStore* pStore = pStoreOf(this);
+  m_pResolveScope = nullptr;
+  CCodeInstance* pInstance = nullptr;
+  int32_t nStatus = kCallStoreFailed;
+  if (!pStore || !m_pCodeHost)
+    SetVmError(&m_clError, kErrProcedureNotFound, pszNameOf(pProcedure));
+  else
+    nStatus = nCallStatusOfModule(pStore->nGetInstance(pProcedure, &pInstance, m_pCodeHost, &m_clError));
+  return RunProcedureInstance(nStatus, pPending, pInstance, pProcedure, n, bWithResult, nCallFlags);
+}
+
+int32_t CExecContext::RunProcedureInstance(int32_t nStatus, SObjectHolder* pPending, CCodeInstance* pInstance,
+                                           CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
+                                           uint32_t nCallFlags) noexcept {
+  switch (nStatus) {
+    case kCallCannotRun:
+      SetVmError(&m_clError, kErrCodeCannotRun);
+      return kCallFailed;
+    case kCallNothingRun:
+      if (bWithResult && !(m_nRunFlags & 2) && !(nCallFlags & kCallEmptyNeedsNoResult)) {
+        SetVmError(&m_clError, kErrNoResult, pszNameOf(pProcedure));
+        return kCallFailed;
+      }
+      PopN(n + 2);
+      return kCallNothingRun;
+    case kCallDone: break;
+    default: return nStatus;
+  }
+  CStackEntry* pResultSlot = m_pStackTop - (n + 2);
+  SProcedureRun run;
+  if (bEnterCall(pPending, pInstance, n, nCallFlags, run)) {
+    m_pArgBase = pResultSlot;
+    Execute(m_pCurrentElement, m_pOwnerElement, nullptr);
+  } else {
+    if (!run.pInstance) pInstance->Delete();
+    nStatus = kCallFailed;
+  }
+  PopN(n + 1);
+  if (nStatus < kCallFailed && bWithResult && m_nState == kStateRunning) {
+    if (!bCheckProcedureResult(*run.code, pProcedure, !(nCallFlags & kCallStoreInResultValue))) nStatus = kCallFailed;
+  } else {
+    if ((nCallFlags & kCallStoreInResultValue) && m_pResultValue && pResultSlot->nKind() != 0) {
+      pResultSlot->bToTypedValue(m_pResultValue, 0, this, &m_clError);
+      m_pResultValue = nullptr;
+    }
+    Pop();
+  }
+  LeaveCall(run);
+  return nStatus;
+}
+
+int32_t CExecContext::bCheckProcedureResult(const CRunningCode&, const CCodeEntry* pProcedure,
+                                            bool bRequired) noexcept {
+  if (!bRequired || (m_nRunFlags & 2) || !m_pArgBase || m_pArgBase->nKind() != 0) return 1;
+  SetVmError(&m_clError, kErrNoResult, pszNameOf(pProcedure));
+  return 0;
+}
+
+int32_t CExecContext::CallProcedureByName(const std::u16string& name, uint32_t n, bool bWithResult) noexcept {
+  CCodeEntry* pProcedure = nullptr;
+  if (!bFindProcedure(name, u"", &pProcedure)) return 0;
+  return CallProcedure(nullptr, pProcedure, n, bWithResult, 0) < kCallFailed ? 1 : 0;
+}
