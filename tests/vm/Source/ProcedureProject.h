@@ -3,6 +3,7 @@
 // text, written as a code module by the fixture kit, listed in a code
 // directory and read into a code store that a context calls into.
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -87,17 +88,21 @@ class CProcedureProject {
     return store.pFindEntry(nObjectLow, 0, nCodeId);
   }
 
-  // Attaches the store to a context (each context has its own host).
+  // Attaches the store to a context (each context has its own host);
+  // contexts of several threads may attach at once.
   void Attach(CExecContext& context) {
-    m_hosts.push_back(std::make_unique<CContextCodeHost>(context));
+    auto host = std::make_unique<CContextCodeHost>(context);
     context.m_pCodeStore = &store;
-    context.m_pCodeHost = m_hosts.back().get();
+    context.m_pCodeHost = host.get();
+    std::lock_guard<std::mutex> lock(m_hostsLock);
+    m_hosts.push_back(std::move(host));
   }
 
   CCodeStore store;
 
  private:
   std::vector<SProcedureSpec> m_specs;
+  std::mutex m_hostsLock;
   std::vector<std::unique_ptr<CContextCodeHost>> m_hosts;
 };
 
