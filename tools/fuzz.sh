@@ -16,12 +16,9 @@ export ASAN_OPTIONS=detect_leaks=1
 long_targets=" container_reader_fuzz code_module_fuzz code_directory_fuzz element_file_fuzz project_description_fuzz
   binary_serialization_fuzz xml_serialization_fuzz json_serialization_fuzz xml_document_fuzz "
 long_factor=6
-# Targets whose leaks are known and not mended yet, each with its reason:
-# element_call_fuzz: a text an argument was converted into for a language
-# function's parameter is not given back on some failing calls (an
-# argument slot converted in place; to be mended with the remaining steps of
-# the element call). Memory errors still fail it.
-leak_known=" element_call_fuzz "
+# Targets whose leaks are known and not mended yet, each with its reason
+# (none today).
+leak_known=" "
 
 # The dictionary of a target's input format, when it reads text.
 dictionary_of() {

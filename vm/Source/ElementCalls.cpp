@@ -173,6 +173,12 @@ int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverlo
   const uint32_t* pSignature = pSyntaxSignature(syntax);
   for (uint32_t i = nFirstParameter; i < n; ++i) {
     CStackEntry* pSlot = pFirstSlot + (i - nFirstParameter);
+    // A parameter the call gives no argument for gets none: the slots above
+    // the stack's top are not the call's.
+    if (pSlot >= m_pStackTop) {
+      ppArguments[i] = nullptr;
+      continue;
+    }
     const uint32_t nDescriptor = pSignature[i + 1];
     const uint32_t nTranslated = nTranslateDescriptor(nDescriptor);
     const int32_t nPosition = int32_t(i + 1);

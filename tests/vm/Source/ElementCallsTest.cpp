@@ -136,6 +136,20 @@ TEST_F(ElementCallsTest, ManyParametersDoNotOverflowTheArgumentBlock) {
   EXPECT_EQ(h.result.Get<int32_t>(), kCount * (kCount + 1) / 2);
 }
 
+TEST_F(ElementCallsTest, ASyntaxChosenWithMoreParametersThanArgumentsGetsNoneForTheMissingOnes) {
+  // Overload 1 declares a text the call does not give: the slot above the
+  // stack's top is never converted into one.
+  const uint32_t nElement = e.component.Add({Syntax({kInt}), Syntax({kInt, kText})},
+                                            [](CElementCallRecord* pCall, CComponentBase*, void** ppArguments) {
+                                              EXPECT_EQ(ppArguments[1], nullptr);
+                                              ResultSlot(pCall).SetInt32(Int32Argument(ppArguments, 0));
+                                            });
+  h.Load(CallCode("OP_PUSH_INT32 6", 1, nElement, 1), 600);
+  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 6);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
 TEST_F(ElementCallsTest, AStackSlotByReferenceIsTheSlotItself) {
   const uint32_t nElement = e.component.Add({Syntax({kSlotByReference})}, [](CElementCallRecord* pCall,
                                                                              CComponentBase*, void** ppArguments) {
