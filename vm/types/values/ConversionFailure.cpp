@@ -16,15 +16,6 @@ constexpr uint16_t kCode30 = 30;
 constexpr uint16_t kCode80 = 80;
 constexpr uint16_t kCodeTypeText = 119;
 
-// The display name of a type; an empty text when it has none.
-std::u16string DisplayName(const CValueType& type) {
-  char16_t* pszText = nullptr;
-  GetTypeDisplayName(&pszText, type);
-  std::u16string name = pszText ? pszText : u"";
-  HStrFree(&pszText);
-  return name;
-}
-
 }  // namespace
 
 void CConversionFailure::Release() noexcept {
@@ -107,14 +98,14 @@ void CConversionFailure::ReportNamedAs(CXError* pError, int32_t nUel, uint32_t n
                                        const char16_t* pszName) const noexcept {
   if (!pError) return;
   try {
-    const std::u16string source = DisplayName(m_source);
+    const std::u16string source = TypeDisplayText(m_source);
     if (m_nShape == kFailureNamesSource) {
       if (pszName)
         pError->SetError(VmModuleInfo(), nError, pszName, source.c_str());
       else
         pError->SetError(VmModuleInfo(), nError, source.c_str());
     } else {
-      const std::u16string target = DisplayName(m_target);
+      const std::u16string target = TypeDisplayText(m_target);
       if (pszName)
         pError->SetError(VmModuleInfo(), nError, pszName, source.c_str(), target.c_str());
       else

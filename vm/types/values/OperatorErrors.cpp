@@ -18,16 +18,6 @@ constexpr uint32_t kErrorParameter = 1024;
 // Call-site number of the conversion failure reported for an operator.
 constexpr int kOperatorConversionSite = 154;
 
-// The name a type is shown by in messages.
-std::u16string TypeDisplayName(const CValueType& type) {
-  char16_t* text = nullptr;
-  GetTypeDisplayName(&text, type);
-  std::u16string name = text ? text : u"";
-  HStrFree(&text);
-  return name;
-}
-
-
 void AddTypeLines(CXError* pError, const CValueType& first, const CValueType& second) {
   pError->AddFormattedText(u"Type operande 1 = %d", int(first.nCode() & 0xfeff));
   pError->AddFormattedText(u"Type operande 2 = %d", int(second.nCode() & 0xfeff));
@@ -61,7 +51,7 @@ int ReportOperatorError(CExecContext* pContext, CXError* pError, const char16_t*
       return 0;
     }
     case 110: {
-      const std::u16string name = TypeDisplayName(first);
+      const std::u16string name = TypeDisplayText(first);
       pError->SetError(VmModuleInfo(), kErrInvalidDate, name.c_str());
       return 0;
     }
@@ -75,8 +65,8 @@ int ReportOperatorError(CExecContext* pContext, CXError* pError, const char16_t*
     SetVmErrorNumber(pError, kErrInvalidOperation);
     return 0;
   }
-  const std::u16string a = TypeDisplayName(first);
-  const std::u16string b = TypeDisplayName(second);
+  const std::u16string a = TypeDisplayText(first);
+  const std::u16string b = TypeDisplayText(second);
   pError->SetError(VmModuleInfo(), kErrOperatorTypes, pszOperator, a.c_str(), b.c_str());
   pError->AddFormattedText(u"Erreur  = %d", nCode);
   AddTypeLines(pError, first, second);
@@ -121,7 +111,7 @@ std::u16string PropertyName(int32_t nProperty) {
 void ReportPropertyNotAvailable(CXError* pError, int32_t nProperty, const CValueType& type) noexcept {
   if (!pError) return;  // callers may pass no error object: failures are silent
   const std::u16string property = PropertyName(nProperty);
-  const std::u16string name = TypeDisplayName(type);
+  const std::u16string name = TypeDisplayText(type);
   pError->SetError(VmModuleInfo(), kErrPropertyNotAvailable, property.c_str(), name.c_str());
 }
 

@@ -37,14 +37,6 @@ std::u16string MessageText(uint32_t nMessage) {
   return text;
 }
 
-std::u16string DisplayName(const CValueType& type) {
-  char16_t* pszText = nullptr;
-  GetTypeDisplayName(&pszText, type);
-  std::u16string name = pszText ? pszText : u"";
-  HStrFree(&pszText);
-  return name;
-}
-
 }  // namespace
 
 uint32_t nMemberNameMessage(int32_t nMember) noexcept {
@@ -63,7 +55,7 @@ void ReportMemberValueTypeError(CXError* pError, int32_t nMember, const CValueTy
   if (!pError) return;
   try {
     const std::u16string member = MessageText(nMemberNameMessage(nMember));
-    const std::u16string name = DisplayName(type);
+    const std::u16string name = TypeDisplayText(type);
     pError->SetError(VmModuleInfo(), kErrPropertyNotAvailable, member.c_str(), name.c_str());
   } catch (...) {
     pError->SetError(VmModuleInfo(), kErrPropertyNotAvailable, u"", u"");
@@ -85,8 +77,8 @@ void ReportBinaryOperatorTypes(CXError* pError, const char16_t* pszOperator, con
                                const CValueType& second) noexcept {
   if (!pError) return;
   try {
-    const std::u16string a = DisplayName(first);
-    const std::u16string b = DisplayName(second);
+    const std::u16string a = TypeDisplayText(first);
+    const std::u16string b = TypeDisplayText(second);
     pError->SetError(VmModuleInfo(), kErrOperatorTypes, pszOperator ? pszOperator : u"", a.c_str(), b.c_str());
   } catch (...) {
     pError->SetError(VmModuleInfo(), kErrOperatorTypes, u"", u"", u"");
@@ -96,7 +88,7 @@ void ReportBinaryOperatorTypes(CXError* pError, const char16_t* pszOperator, con
 void ReportUnaryOperatorType(CXError* pError, const char16_t* pszOperator, const CValueType& type) noexcept {
   if (!pError) return;
   try {
-    const std::u16string name = DisplayName(type);
+    const std::u16string name = TypeDisplayText(type);
     pError->SetError(VmModuleInfo(), kErrUnaryOperatorType, pszOperator ? pszOperator : u"", name.c_str());
   } catch (...) {
     pError->SetError(VmModuleInfo(), kErrUnaryOperatorType, u"", u"");
@@ -117,7 +109,7 @@ int ReportConversionResult(int nCode, const CStackEntry*, const CValueType& sour
     case 100: SetVmErrorNumber(pError, kErrNoMemory); return nCode;
     case 110:
       if (pError) {
-        const std::u16string name = DisplayName(target);
+        const std::u16string name = TypeDisplayText(target);
         pError->SetError(VmModuleInfo(), kErrInvalidDate, name.c_str());
       }
       return nCode;

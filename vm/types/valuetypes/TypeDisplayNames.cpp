@@ -34,3 +34,11 @@ void GetTypeDisplayName(char16_t** ppOut, const CValueType& type) noexcept {
   for (const char* p = digits; p != result.ptr; ++p) wide[n++] = char16_t(*p);
   HStrAssignN(ppOut, wide, n);
 }
+
+std::u16string TypeDisplayText(const CValueType& type) {
+  char16_t* pszText = nullptr;
+  GetTypeDisplayName(&pszText, type);
+  std::u16string name = pszText ? pszText : u"";
+  HStrFree(&pszText);
+  return name;
+}
