@@ -4,7 +4,6 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "common/heapstrings/HeapString.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"
 

@@ -6,7 +6,6 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
-#include "common/heapstrings/HeapString.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"

@@ -3,7 +3,6 @@
 #include <new>
 #include <string>
 
-#include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
@@ -364,14 +363,6 @@ const char16_t* pszClassName(CInstance* pInstance) noexcept {
   return pInstance && pInstance->pDescription() ? pInstance->pDescription()->pszName() : u"";
 }
 
-std::u16string DisplayName(const CValueType& type) {
-  char16_t* pszName = nullptr;
-  GetTypeDisplayName(&pszName, type);
-  std::u16string name = pszName ? pszName : u"";
-  HStrFree(&pszName);
-  return name;
-}
-
 const CCollectionMember* pChooseMember(CInstance* pInstance, const SForEachRequest& request) noexcept {
   const CCollectionMemberTable* pTable = pCollectionMembersOf(pInstance);
   if (!pTable) return nullptr;
@@ -390,13 +381,13 @@ IInstanceIterator* pCreateInstanceIterator(CInstance* pInstance, SForEachRequest
   if (!pMember) pMember = pChooseMember(pInstance, request);
   if (!pMember || !bWalkable(pMember->nKind())) {
     if (request.pLoopType)
-      SetVmError(pError, kErrLoopNoTypedMember, DisplayName(*request.pLoopType).c_str(), pszClassName(pInstance));
+      SetVmError(pError, kErrLoopNoTypedMember, TypeDisplayText(*request.pLoopType).c_str(), pszClassName(pInstance));
     else
       SetVmError(pError, kErrLoopNoMember, pszClassName(pInstance));
     return nullptr;
   }
   if (!bFits(*pMember, request)) {
-    SetVmError(pError, kErrLoopTypeMismatch, (u"(" + DisplayName(pMember->m_elementType) + u")").c_str());
+    SetVmError(pError, kErrLoopTypeMismatch, (u"(" + TypeDisplayText(pMember->m_elementType) + u")").c_str());
     return nullptr;
   }
   ICollectionSource* pCollection = pMember->pCollection(pInstance, pContext, pError);
