@@ -96,6 +96,15 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   std::u16string dataFolder;
   char16_t dataFolderCopy[kDataFolderCopyLength + 1] = {};
 
+  // The end request of the language's program-end functions and of the
+  // error handling: the first request keeps its end value and message; a
+  // restart asked for by any request is kept.
+  void EndProgram(const char16_t* message, uint32_t endValue, bool restart) noexcept;
+  bool bEnding = false;
+  bool bRestartRequested = false;
+  uint32_t nEndValue = 0;
+  std::u16string endMessage;
+
  private:
   bool bRegisterElements(CComponentRecord& record, bool quiet, CXError* error) noexcept override;
 
