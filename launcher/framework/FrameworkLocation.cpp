@@ -55,18 +55,6 @@ std::string HostFolderOfDevice(std::u16string_view devicePath) {
   return WithTrailingSlash(host.path);
 }
 
-bool bReadText(platform::RegistryKey root, std::u16string_view key, std::u16string_view value, uint32_t maxBytes,
-               std::u16string* text) {
-  platform::RegistryKey opened = 0;
-  if (platform::OpenRegistryKey(root, key, &opened) != 0) return false;
-  std::vector<char16_t> buffer(maxBytes / 2 + 1, 0);
-  uint32_t size = maxBytes;
-  const bool read = platform::QueryRegistryValue(opened, value, nullptr, buffer.data(), &size) == 0;
-  platform::CloseRegistryKey(opened);
-  if (read) *text = buffer.data();
-  return read;
-}
-
 std::u16string WindowsFolder() {
   return HostFolderOfDevice(kStorageWindows).empty() ? kWindows : kStorageWindows;
 }
@@ -117,6 +105,18 @@ platform::ModuleHandle LoadWithRetry(const std::string& hostFile, uint32_t retry
 
 }  // namespace
 
+bool bReadRegistryText(uint32_t root, std::u16string_view key, std::u16string_view value, uint32_t maxBytes,
+               std::u16string* text) {
+  platform::RegistryKey opened = 0;
+  if (platform::OpenRegistryKey(root, key, &opened) != 0) return false;
+  std::vector<char16_t> buffer(maxBytes / 2 + 1, 0);
+  uint32_t size = maxBytes;
+  const bool read = platform::QueryRegistryValue(opened, value, nullptr, buffer.data(), &size) == 0;
+  platform::CloseRegistryKey(opened);
+  if (read) *text = buffer.data();
+  return read;
+}
+
 FrameworkLocation& ProcessFrameworkLocation() {
   static FrameworkLocation location;
   return location;
@@ -131,7 +131,7 @@ std::string LibraryFileInFolder(const std::string& hostFolder, std::u16string_vi
 
 std::string FrameworkFolderOfRegistry() {
   std::u16string folder;
-  if (bReadText(platform::kRegistryLocalMachine, kFrameworkKey, kValueFolder, kMaxFolderValueBytes, &folder) &&
+  if (bReadRegistryText(platform::kRegistryLocalMachine, kFrameworkKey, kValueFolder, kMaxFolderValueBytes, &folder) &&
       !folder.empty()) {
     std::string host = HostFolderOfDevice(folder);
     if (!host.empty()) return host;
@@ -154,7 +154,7 @@ bool bFolderOfLibrary(std::u16string_view fileName, std::string* hostFolder) {
   }
   std::u16string folder;
   const std::u16string key = std::u16string(kFrameworkKey) + u"\\" + std::u16string(fileName);
-  if (!bReadText(platform::kRegistryLocalMachine, key, kValueFolder, kMaxFolderValueBytes, &folder) || folder.empty())
+  if (!bReadRegistryText(platform::kRegistryLocalMachine, key, kValueFolder, kMaxFolderValueBytes, &folder) || folder.empty())
     return false;
   *hostFolder = HostFolderOfDevice(folder);
   return !hostFolder->empty();
@@ -167,7 +167,7 @@ bool bInstallNeeded(const FrameworkLocation& location, const std::u16string& vmF
   const std::string file = LibraryFileInFolder(location.frameworkFolder, vmFileName);
   if (!bReadVersionIdentifier(file, &installed) || !bInstalledVersionOlder(installed, required)) return false;
   std::u16string offered;
-  return !bReadText(platform::kRegistryCurrentUser, LastFrameworkKey(location), kValueLastFramework,
+  return !bReadRegistryText(platform::kRegistryCurrentUser, LastFrameworkKey(location), kValueLastFramework,
                     kMaxLastFrameworkBytes, &offered) ||
          !bEqualIgnoringAsciiCase(offered, VersionFromFourthCharacter(required));
 }

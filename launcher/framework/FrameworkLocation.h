@@ -63,6 +63,11 @@ bool bFolderOfLibrary(std::u16string_view fileName, std::string* hostFolder);
 // download of that version was not offered before ("LAST_FRAMEWORK").
 bool bInstallNeeded(const FrameworkLocation& location, const std::u16string& vmFileName);
 
+// A text value of a registry key, read with a buffer of `maxBytes` bytes;
+// false when the key or the value does not read.
+bool bReadRegistryText(uint32_t root, std::u16string_view key, std::u16string_view value, uint32_t maxBytes,
+                       std::u16string* text);
+
 // The host file of a library name in a host folder ("kp200vm.dll" matches
 // "kp200vm.so" ignoring case); empty when the folder holds none.
 std::string LibraryFileInFolder(const std::string& hostFolder, std::u16string_view fileName);

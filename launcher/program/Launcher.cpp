@@ -9,6 +9,7 @@
 #include "launcher/framework/FrameworkLocation.h"
 #include "launcher/program/LauncherMessages.h"
 #include "launcher/program/SingleInstance.h"
+#include "launcher/program/UpdateReminder.h"
 #include "platform/DevicePaths.h"
 #include "platform/MessageBox.h"
 
@@ -121,6 +122,7 @@ void ShowLauncherError(const LauncherObject& launcher, std::u16string_view text)
 bool bPrepare(LauncherObject& launcher, int32_t* exitCode) {
   launcher.bound = false;
   if (!bLoadRecord(launcher)) return bFail(launcher, exitCode, kMessageBadProgramFile);
+  if (bUpdateReminder(launcher)) return bFail(launcher, exitCode, {});
   if (!bSingleInstance(launcher, exitCode)) return false;
   if (!bLoadLibraryList(launcher)) {
     CloseLauncher(launcher);
