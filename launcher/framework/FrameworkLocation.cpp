@@ -3,13 +3,17 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 #include "common/text/Utf8.h"
+#include "launcher/framework/FrameworkDownload.h"
 #include "launcher/framework/VersionIdentifier.h"
 #include "launcher/resources/InfoExeRecord.h"
 #include "launcher/resources/ProgramFile.h"
 #include "platform/DevicePaths.h"
+#include "platform/Processes.h"
 #include "platform/Registry.h"
+#include "platform/Synchronization.h"
 
 namespace launcher {
 
@@ -28,6 +32,9 @@ constexpr char16_t kWindows[] = u"\\windows";
 constexpr char kBesideProgramSubfolder[] = "Framework/Win32x86";
 constexpr uint32_t kMaxFolderValueBytes = 8192;
 constexpr uint32_t kMaxLastFrameworkBytes = 42;
+constexpr uint32_t kInstallWaitSeconds = 60;
+constexpr char16_t kArchiveFileName[] = u"kp200zip.dll";
+constexpr int32_t kEnglishLanguage = 9;
 
 bool bIsHostFolder(const std::string& path) {
   std::error_code error;
@@ -84,13 +91,55 @@ void WriteLastFramework(const FrameworkLocation& location) {
   platform::CloseRegistryKey(key);
 }
 
-// The framework download is off unless the program's settings turn it on.
-// This build carries no transfer client: an offered download is recorded and
-// installs nothing, and the load goes on with what is there.
-bool bDownloadAndInstall(const FrameworkLocation& location) {
-  if (!bDownloadEnabledSetting(location.programPath)) return false;
-  WriteLastFramework(location);
+// A new empty file for the package in the device root; empty on failure.
+std::string NewPackageFile() {
+  std::string pattern = WithTrailingSlash(platform::DeviceRoot()) + "FWKXXXXXX";
+  const int descriptor = mkstemp(pattern.data());
+  if (descriptor < 0) return {};
+  close(descriptor);
+  return pattern;
+}
+
+// Hands a verified package to the installer of the settings and waits for
+// the archive library to appear in the framework folder.
+bool bInstallPackage(const FrameworkLocation& location, const DownloadSettings& settings, const std::string& package) {
+  if (settings.installer.empty()) return false;
+  const platform::ObjectHandle process = platform::StartProcess(settings.installer, {settings.installer, package});
+  if (process == platform::kNoObject) return false;
+  platform::CloseObject(process);
+  for (uint32_t second = 0; second < kInstallWaitSeconds; ++second) {
+    if (!LibraryFileInFolder(location.frameworkFolder, kArchiveFileName).empty()) return true;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
   return false;
+}
+
+// The framework download, off unless the program's settings turn it on: the
+// package is fetched over HTTPS, installed only when its signature verifies.
+bool bDownloadAndInstall(const FrameworkLocation& location, const std::u16string& vmFileName) {
+  const DownloadSettings settings = ReadDownloadSettings(location.programPath);
+  if (!settings.enabled || !location.record) return false;
+  WriteLastFramework(location);
+  const std::u16string version = VersionFromFourthCharacter(location.record->requiredVersion);
+  const bool withVersion =
+      location.howFound == kFoundBesideProgram && !version.empty() && !bVersionCheckDisabled(version);
+  const std::string package = NewPackageFile();
+  if (package.empty()) return false;
+  const std::string remote = RemotePackagePath(location.record->language == kEnglishLanguage, withVersion, version);
+  std::error_code error;
+  if (DownloadPackage(settings, remote, package, nullptr, nullptr) != kDownloadVerified ||
+      std::filesystem::file_size(package, error) == 0) {
+    std::filesystem::remove(package, error);
+    return false;
+  }
+  const std::string cab = package + ".cab";
+  std::filesystem::rename(package, cab, error);
+  if (error) {
+    std::filesystem::remove(package, error);
+    return false;
+  }
+  bInstallPackage(location, settings, cab);
+  return !LibraryFileInFolder(location.frameworkFolder, vmFileName).empty();
 }
 
 platform::ModuleHandle LoadWithRetry(const std::string& hostFile, uint32_t retryMs) {
@@ -212,11 +261,11 @@ VmLoad LoadVirtualMachine(FrameworkLocation& location, const std::u16string& vmF
     }
   }
   if (found && bInstallNeeded(location, vmFileName)) {
-    bDownloadAndInstall(location);
+    bDownloadAndInstall(location, vmFileName);
   } else if (!found) {
     location.frameworkFolder = registryKnown ? registryFolder : WithTrailingSlash(location.launcherFolder);
     location.howFound = registryKnown ? kFoundInRegistryOrDefault : kFoundBesideProgram;
-    bDownloadAndInstall(location);
+    bDownloadAndInstall(location, vmFileName);
   }
   const std::string file = LibraryFileInFolder(location.frameworkFolder, vmFileName);
   if (!file.empty()) load.module = LoadWithRetry(file, location.loadRetryMs);

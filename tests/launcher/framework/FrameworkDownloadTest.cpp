@@ -1,0 +1,131 @@
+#include "launcher/framework/FrameworkDownload.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+// A local HTTPS server with its own certificate, and a signing key whose
+// public half the settings trust.
+class FrameworkDownload : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kp-launcher-download-" + std::to_string(getpid()));
+    fs::create_directories(dir_ / "site" / "DLL" / "20.0");
+    const std::string d = dir_.string();
+    ASSERT_EQ(Shell("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
+                    " -days 1 -keyout " + d + "/tls.key -out " + d + "/tls.crt"), 0);
+    ASSERT_EQ(Shell("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out " + d + "/sign.key"), 0);
+    ASSERT_EQ(Shell("openssl pkey -in " + d + "/sign.key -pubout -out " + d + "/sign.pub"), 0);
+    StartServer();
+    settings_.enabled = true;
+    settings_.server = "https://127.0.0.1:" + std::to_string(port_);
+    settings_.user = "account";
+    settings_.password = "secret";
+    settings_.publicKeyFile = d + "/sign.pub";
+    settings_.caFile = d + "/tls.crt";
+  }
+  void TearDown() override {
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+    fs::remove_all(dir_);
+  }
+  void StartServer() {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    server_ = fork();
+    if (server_ == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      const std::string script = std::string(KP_SOURCE_DIR) + "/tests/launcher/framework/https_server.py";
+      execlp("python3", "python3", script.c_str(), (dir_ / "site").c_str(), (dir_ / "tls.crt").c_str(),
+             (dir_ / "tls.key").c_str(), nullptr);
+      _exit(127);
+    }
+    close(out[1]);
+    FILE* from = fdopen(out[0], "r");
+    ASSERT_EQ(std::fscanf(from, "%d", &port_), 1);
+    std::fclose(from);
+  }
+  // Publishes a package; `sign` adds its signature, `corrupt` changes a byte after signing.
+  void Publish(const std::string& name, bool sign, bool corrupt) {
+    const fs::path package = dir_ / "site" / "DLL" / "20.0" / name;
+    std::ofstream(package, std::ios::binary) << "framework package bytes";
+    if (sign)
+      ASSERT_EQ(Shell("openssl dgst -sha256 -sign " + (dir_ / "sign.key").string() + " -out " + package.string() +
+                      ".sig " + package.string()), 0);
+    if (corrupt) std::ofstream(package, std::ios::binary | std::ios::in) << "F";
+  }
+  fs::path dir_;
+  pid_t server_ = -1;
+  int port_ = 0;
+  launcher::DownloadSettings settings_;
+};
+
+void CountProgress(uint32_t done, uint32_t total, void* user) { *static_cast<uint32_t*>(user) = done; }
+
+TEST_F(FrameworkDownload, KeepsOnlyAPackageWhoseSignatureVerifies) {
+  Publish("good.cab", true, false);
+  Publish("corrupt.cab", true, true);
+  Publish("unsigned.cab", false, false);
+  struct Case {
+    const char* name;
+    launcher::DownloadOutcome outcome;
+  } cases[] = {
+      {"good.cab", launcher::kDownloadVerified},
+      {"corrupt.cab", launcher::kDownloadBadSignature},
+      {"unsigned.cab", launcher::kDownloadFailed},
+      {"missing.cab", launcher::kDownloadFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string local = (dir_ / "local").string();
+    uint32_t done = 0;
+    EXPECT_EQ(launcher::DownloadPackage(settings_, std::string("/DLL/20.0/") + c.name, local, CountProgress, &done),
+              c.outcome);
+    EXPECT_EQ(fs::exists(local), c.outcome == launcher::kDownloadVerified) << "what does not pass is deleted";
+    EXPECT_FALSE(fs::exists(local + ".sig"));
+    if (c.outcome == launcher::kDownloadVerified) EXPECT_EQ(done, 23u);
+    fs::remove(local);
+  }
+}
+
+TEST_F(FrameworkDownload, IsOffByDefaultAndRefusesAServerThatIsNotHttps) {
+  Publish("good.cab", true, false);
+  const std::string local = (dir_ / "local").string();
+  launcher::DownloadSettings off = settings_;
+  off.enabled = false;
+  EXPECT_EQ(launcher::DownloadPackage(off, "/DLL/20.0/good.cab", local, nullptr, nullptr), launcher::kDownloadOff);
+  launcher::DownloadSettings plain = settings_;
+  plain.server = "http://127.0.0.1:" + std::to_string(port_);
+  EXPECT_EQ(launcher::DownloadPackage(plain, "/DLL/20.0/good.cab", local, nullptr, nullptr),
+            launcher::kDownloadRefusedServer);
+  launcher::DownloadSettings untrusted = settings_;
+  untrusted.caFile.clear();  // the test server's certificate is not the system's
+  EXPECT_EQ(launcher::DownloadPackage(untrusted, "/DLL/20.0/good.cab", local, nullptr, nullptr),
+            launcher::kDownloadFailed);
+  launcher::DownloadSettings wrongKey = settings_;
+  wrongKey.publicKeyFile = (dir_ / "tls.crt").string();  // not a public key
+  EXPECT_EQ(launcher::DownloadPackage(wrongKey, "/DLL/20.0/good.cab", local, nullptr, nullptr),
+            launcher::kDownloadBadSignature);
+  EXPECT_FALSE(fs::exists(local));
+}
+
+TEST(FrameworkDownloadNames, NamesTheRemotePackage) {
+  EXPECT_EQ(launcher::RemotePackagePath(false, true, u"200051m"), "/DLL/20.0/InstallFramework_200051m_ARM.cab");
+  EXPECT_EQ(launcher::RemotePackagePath(true, false, u"200051m"), "/DLL/20.0/US/InstallFramework_ARM.cab");
+}
+
+}  // namespace
