@@ -104,7 +104,7 @@ std::string NewPackageFile() {
 // the archive library to appear in the framework folder.
 bool bInstallPackage(const FrameworkLocation& location, const DownloadSettings& settings, const std::string& package) {
   if (settings.installer.empty()) return false;
-  const platform::ObjectHandle process = platform::StartProcess(settings.installer, {settings.installer, package});
+  const platform::ObjectHandle process = platform::StartProcess(settings.installer, {package});
   if (process == platform::kNoObject) return false;
   platform::CloseObject(process);
   for (uint32_t second = 0; second < kInstallWaitSeconds; ++second) {

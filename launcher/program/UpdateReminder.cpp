@@ -77,7 +77,7 @@ bool bAskAndStart(const LauncherObject& launcher, platform::RegistryKey key, uin
   const std::string program = UpdateProgramIn(FrameworkFolderOfRegistry());
   if (program.empty()) return false;
   const platform::ObjectHandle process =
-      platform::StartProcess(program, UpdateCommand(program, baseName, launcher.modulePath, launcher.commandLine));
+      platform::StartProcess(program, UpdateCommand(baseName, launcher.modulePath, launcher.commandLine));
   if (process == platform::kNoObject) return false;
   platform::CloseObject(process);
   return true;
@@ -109,9 +109,9 @@ std::u16string ReminderText(std::u16string_view lineFormat, std::u16string_view 
   return line + std::u16string(question);
 }
 
-std::vector<std::string> UpdateCommand(const std::string& updateProgram, std::u16string_view baseName,
-                                       std::u16string_view modulePath, std::u16string_view commandLine) {
-  std::vector<std::string> arguments = {updateProgram, "/UPDATE=" + Utf16ToUtf8(baseName),
+std::vector<std::string> UpdateCommand(std::u16string_view baseName, std::u16string_view modulePath,
+                                       std::u16string_view commandLine) {
+  std::vector<std::string> arguments = {"/UPDATE=" + Utf16ToUtf8(baseName),
                                         "/CMD=" + Utf16ToUtf8(modulePath)};
   if (!commandLine.empty()) arguments.push_back(Utf16ToUtf8(commandLine));
   return arguments;

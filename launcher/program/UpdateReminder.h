@@ -21,9 +21,10 @@ bool bReminderDue(uint32_t interval, uint32_t days, bool lastUpdateEmpty);
 // are non-zero.
 std::u16string ReminderText(std::u16string_view lineFormat, std::u16string_view question, std::u16string_view title,
                             uint32_t interval, uint32_t days);
-// The update program's arguments, program first.
-std::vector<std::string> UpdateCommand(const std::string& updateProgram, std::u16string_view baseName,
-                                       std::u16string_view modulePath, std::u16string_view commandLine);
+// The update program's arguments (after the program itself): the base name,
+// the launcher's path and, when there is one, the launcher's command line.
+std::vector<std::string> UpdateCommand(std::u16string_view baseName, std::u16string_view modulePath,
+                                       std::u16string_view commandLine);
 // The base name of the application: its file name without extension; empty
 // when the name is longer than 260 characters.
 std::u16string ApplicationBaseName(std::u16string_view applicationName);

@@ -1,5 +1,13 @@
 #include "launcher/framework/FrameworkDownload.h"
 
+#include "common/profile/ProfileFile.h"
+#include "common/text/Utf8.h"
+#include "launcher/framework/FrameworkLocation.h"
+#include "launcher/resources/InfoExeRecord.h"
+#include "platform/DevicePaths.h"
+#include "platform/Modules.h"
+#include "platform/Registry.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -121,6 +129,51 @@ TEST_F(FrameworkDownload, IsOffByDefaultAndRefusesAServerThatIsNotHttps) {
   EXPECT_EQ(launcher::DownloadPackage(wrongKey, "/DLL/20.0/good.cab", local, nullptr, nullptr),
             launcher::kDownloadBadSignature);
   EXPECT_FALSE(fs::exists(local));
+}
+
+// A framework missing beside the program is downloaded, verified, handed to
+// the installer of the settings, and then loaded.
+TEST_F(FrameworkDownload, AMissingFrameworkIsDownloadedInstalledAndLoaded) {
+  Publish("InstallFramework_200041k_ARM.cab", true, false);
+  platform::SetDeviceRoot(dir_.string());
+  fs::create_directories(dir_ / "app");
+  const fs::path installer = dir_ / "install.sh";
+  std::ofstream(installer) << "#!/bin/sh\necho \"$1\" > " << (dir_ / "installed-from").string() << "\ncp "
+                           << KP_TEST_MODULE_DIR << "/launcher-full/kp200vm.so " << (dir_ / "app").string()
+                           << "/ && touch " << (dir_ / "app" / "kp200zip.so").string() << "\n";
+  fs::permissions(installer, fs::perms::owner_all);
+  const std::pair<const char16_t*, std::string> keys[] = {
+      {u"DOWNLOAD", "1"}, {u"SERVER", settings_.server}, {u"USER", "account"}, {u"PASSWORD", "secret"},
+      {u"PUBLICKEY", settings_.publicKeyFile}, {u"CAFILE", settings_.caFile}, {u"INSTALLER", installer.string()}};
+  for (const auto& [key, value] : keys)
+    ASSERT_TRUE(bWriteProfileString(u"FRAMEWORK", key, Utf8ToUtf16(value).c_str(), u"\\app\\table.kx"));
+  launcher::InfoExeRecord record;
+  record.requiredVersion = u"06F200041k";
+  record.besideProgramOnly = 1;
+  launcher::FrameworkLocation location;
+  location.launcherFolder = (dir_ / "app").string();
+  location.launcherName = u"table";
+  location.programPath = u"\\app\\table";
+  location.record = &record;
+  location.loadRetryMs = 0;
+  const launcher::VmLoad load = launcher::LoadVirtualMachine(location, u"kp200vm.dll", u"");
+  ASSERT_EQ(load.outcome, launcher::kVmLoaded);
+  ASSERT_NE(load.module, nullptr);
+  EXPECT_EQ(location.frameworkFolder, (dir_ / "app").string() + "/");
+  std::string from;
+  std::ifstream(dir_ / "installed-from") >> from;
+  EXPECT_EQ(from.substr(from.size() - 4), ".cab") << from;
+  EXPECT_TRUE(fs::exists(from)) << "the installer is handed the verified package";
+  platform::RegistryKey key = 0;
+  ASSERT_EQ(platform::OpenRegistryKey(platform::kRegistryCurrentUser,
+                                      u"SOFTWARE\\Morvane\\Kelvara Mobile\\20.0\\APPLI\\table", &key), 0u);
+  char16_t offered[22] = {};
+  uint32_t size = sizeof offered;
+  EXPECT_EQ(platform::QueryRegistryValue(key, u"LAST_FRAMEWORK", nullptr, offered, &size), 0u);
+  EXPECT_EQ(std::u16string(offered), u"200041k");
+  platform::CloseRegistryKey(key);
+  platform::FreeModule(load.module);
+  platform::SetDeviceRoot("");
 }
 
 TEST(FrameworkDownloadNames, NamesTheRemotePackage) {

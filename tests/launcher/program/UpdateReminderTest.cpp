@@ -54,10 +54,9 @@ TEST(UpdateReminder, ShowsRegistryTextsAsTextFillingOnlyTheFirstMarkers) {
 }
 
 TEST(UpdateReminder, BuildsTheUpdateCommandAsAnArgumentArray) {
-  const std::vector<std::string> expected = {"/fw/appcentre200", "/UPDATE=Table", "/CMD=\\app\\table",
-                                             "-x \"a b\"; rm -rf /"};
-  EXPECT_EQ(launcher::UpdateCommand("/fw/appcentre200", u"Table", u"\\app\\table", u"-x \"a b\"; rm -rf /"), expected);
-  EXPECT_EQ(launcher::UpdateCommand("/fw/a", u"T", u"\\p", u"").size(), 3u);
+  const std::vector<std::string> expected = {"/UPDATE=Table", "/CMD=\\app\\table", "-x \"a b\"; rm -rf /"};
+  EXPECT_EQ(launcher::UpdateCommand(u"Table", u"\\app\\table", u"-x \"a b\"; rm -rf /"), expected);
+  EXPECT_EQ(launcher::UpdateCommand(u"T", u"\\p", u"").size(), 2u);
   EXPECT_EQ(launcher::ApplicationBaseName(u"\\Apps\\Table.exe"), u"Table");
   EXPECT_EQ(launcher::ApplicationBaseName(std::u16string(261, u'a')), u"");
 }
