@@ -26,6 +26,13 @@ constexpr long kTimeoutSeconds = 5;
 constexpr char kClientName[] = "Kelvara 20.0";
 constexpr char kRemoteFolder[] = "/DLL/20.0";
 constexpr char kEnglishFolder[] = "/US";
+constexpr char16_t kQuestionTooOld[] =
+    u"Ce programme a \u00e9t\u00e9 cr\u00e9\u00e9 avec une version du framework Kelvara plus r\u00e9cente que celle "
+    u"qui se trouve sur cette machine.\r\nVoulez-vous t\u00e9l\u00e9charger la derni\u00e8re version du framework "
+    u"depuis le site ";
+constexpr char16_t kQuestionMissing[] =
+    u"Cette application a besoin de la version du framework Kelvara pour fonctionner.\r\nIl n'est pas install\u00e9 "
+    u"sur votre machine.\r\nVoulez-vous le t\u00e9l\u00e9charger depuis le site ";
 
 std::string Setting(const std::u16string& settings, const char16_t* key) {
   char16_t value[kMaxSettingChars + 1] = {};
@@ -103,7 +110,14 @@ DownloadSettings ReadDownloadSettings(std::u16string_view programPath) {
   s.publicKeyFile = Setting(settings, u"PUBLICKEY");
   s.caFile = Setting(settings, u"CAFILE");
   s.installer = Setting(settings, u"INSTALLER");
+  s.site = Utf8ToUtf16(Setting(settings, u"SITE"));
+  if (s.site.empty()) s.site = Utf8ToUtf16(s.server);
   return s;
+}
+
+std::u16string DownloadQuestion(std::u16string_view resourceText, bool frameworkExists, std::u16string_view site) {
+  if (!resourceText.empty()) return std::u16string(resourceText);
+  return std::u16string(frameworkExists ? kQuestionTooOld : kQuestionMissing) + std::u16string(site) + u" ?";
 }
 
 std::string RemotePackagePath(bool english, bool withVersion, std::u16string_view version) {

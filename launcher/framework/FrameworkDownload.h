@@ -17,6 +17,7 @@ struct DownloadSettings {
   std::string publicKeyFile;   // PUBLICKEY: host path of the PEM public key
   std::string caFile;          // CAFILE: host path of the trusted certificates, empty: the system's
   std::string installer;       // INSTALLER: host program that installs a package given as its argument
+  std::u16string site;         // SITE: the web site named in the question, default the server
 };
 DownloadSettings ReadDownloadSettings(std::u16string_view programPath);
 
@@ -27,6 +28,11 @@ enum DownloadOutcome : uint32_t {
   kDownloadFailed = 3,         // the package or its signature could not be fetched
   kDownloadBadSignature = 4,   // the package does not match its signature (or no key)
 };
+
+// The question asked before a download: the resource text when the program
+// has one, else the built-in text for an old or a missing framework followed
+// by the site and " ?".
+std::u16string DownloadQuestion(std::u16string_view resourceText, bool frameworkExists, std::u16string_view site);
 
 // The remote package: "<folder>/InstallFramework[_<version>]_ARM.cab".
 std::string RemotePackagePath(bool english, bool withVersion, std::u16string_view version);

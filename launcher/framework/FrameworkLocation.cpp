@@ -11,6 +11,7 @@
 #include "launcher/resources/InfoExeRecord.h"
 #include "launcher/resources/ProgramFile.h"
 #include "platform/DevicePaths.h"
+#include "platform/MessageBox.h"
 #include "platform/Processes.h"
 #include "platform/Registry.h"
 #include "platform/Synchronization.h"
@@ -35,6 +36,7 @@ constexpr uint32_t kMaxLastFrameworkBytes = 42;
 constexpr uint32_t kInstallWaitSeconds = 60;
 constexpr char16_t kArchiveFileName[] = u"kp200zip.dll";
 constexpr int32_t kEnglishLanguage = 9;
+constexpr uint32_t kMessageBoxIconQuestion = 0x20;
 
 bool bIsHostFolder(const std::string& path) {
   std::error_code error;
@@ -119,7 +121,16 @@ bool bInstallPackage(const FrameworkLocation& location, const DownloadSettings& 
 bool bDownloadAndInstall(const FrameworkLocation& location, const std::u16string& vmFileName) {
   const DownloadSettings settings = ReadDownloadSettings(location.programPath);
   if (!settings.enabled || !location.record) return false;
+  const bool exists = !LibraryFileInFolder(location.frameworkFolder, vmFileName).empty();
+  const std::u16string resourceText =
+      location.resources ? location.resources->Text(kResourceFramework,
+                                                    exists ? kResourceQuestionTooOld : kResourceQuestionMissing)
+                         : std::u16string();
   WriteLastFramework(location);
+  const std::u16string question = DownloadQuestion(resourceText, exists, settings.site);
+  if (platform::ShowMessageBox(0, question, location.launcherName, platform::kMessageBoxYesNo | kMessageBoxIconQuestion) !=
+      platform::kMessageBoxResultYes)
+    return false;
   const std::u16string version = VersionFromFourthCharacter(location.record->requiredVersion);
   const bool withVersion =
       location.howFound == kFoundBesideProgram && !version.empty() && !bVersionCheckDisabled(version);

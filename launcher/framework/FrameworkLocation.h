@@ -13,6 +13,7 @@
 namespace launcher {
 
 struct InfoExeRecord;
+class ProgramResources;
 
 // How the framework folder was found.
 enum HowFound : uint32_t {
@@ -37,6 +38,7 @@ struct FrameworkLocation {
   std::u16string launcherName;   // file name of the program without extension
   std::u16string programPath;    // device path of the program (settings file)
   const InfoExeRecord* record = nullptr;
+  const ProgramResources* resources = nullptr;  // the download texts, when the program has them
   HowFound howFound = kFoundBesideProgram;
   bool explicitPath = false;
   uint32_t loadRetryMs = kDefaultLoadRetryMs;

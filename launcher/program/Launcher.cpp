@@ -181,6 +181,7 @@ int32_t StartLauncher(const StartRequest& request) {
   location.launcherName = std::filesystem::path(request.hostProgramPath).stem().u16string();
   location.programPath = launcher.modulePath;
   location.record = &launcher.record;
+  location.resources = &launcher.resources;
   location.loadRetryMs = request.loadRetryMs;
   if (request.current) CurrentSlot() = &launcher;
   int32_t exitCode = 0;
@@ -191,6 +192,7 @@ int32_t StartLauncher(const StartRequest& request) {
   if (request.current) CurrentSlot() = nullptr;
   DestroyLauncherLink();
   location.record = nullptr;
+  location.resources = nullptr;
   return exitCode;
 }
 

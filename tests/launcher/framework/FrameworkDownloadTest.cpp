@@ -5,6 +5,7 @@
 #include "launcher/framework/FrameworkLocation.h"
 #include "launcher/resources/InfoExeRecord.h"
 #include "platform/DevicePaths.h"
+#include "platform/MessageBox.h"
 #include "platform/Modules.h"
 #include "platform/Registry.h"
 
@@ -82,6 +83,17 @@ class FrameworkDownload : public ::testing::Test {
   launcher::DownloadSettings settings_;
 };
 
+struct Answers {
+  int32_t answer = platform::kMessageBoxResultYes;
+  std::vector<std::u16string> asked;
+};
+
+int32_t Answer(void* context, uint32_t, std::u16string_view text, std::u16string_view, uint32_t) {
+  auto* answers = static_cast<Answers*>(context);
+  answers->asked.emplace_back(text);
+  return answers->answer;
+}
+
 void CountProgress(uint32_t done, uint32_t total, void* user) { *static_cast<uint32_t*>(user) = done; }
 
 TEST_F(FrameworkDownload, KeepsOnlyAPackageWhoseSignatureVerifies) {
@@ -156,7 +168,18 @@ TEST_F(FrameworkDownload, AMissingFrameworkIsDownloadedInstalledAndLoaded) {
   location.programPath = u"\\app\\table";
   location.record = &record;
   location.loadRetryMs = 0;
+  Answers answers;
+  answers.answer = platform::kMessageBoxResultNo;
+  const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({Answer, &answers});
+  const launcher::VmLoad refused = launcher::LoadVirtualMachine(location, u"kp200vm.dll", u"");
+  EXPECT_EQ(refused.outcome, launcher::kVmNotFound) << "answering no downloads nothing";
+  answers.answer = platform::kMessageBoxResultYes;
   const launcher::VmLoad load = launcher::LoadVirtualMachine(location, u"kp200vm.dll", u"");
+  platform::InstallMessageBoxHook(previous);
+  ASSERT_EQ(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.asked[0], u"Cette application a besoin de la version du framework Kelvara pour fonctionner.\r\n"
+                              u"Il n'est pas install\u00e9 sur votre machine.\r\nVoulez-vous le t\u00e9l\u00e9charger "
+                              u"depuis le site " + launcher::ReadDownloadSettings(u"\\app\\table").site + u" ?");
   ASSERT_EQ(load.outcome, launcher::kVmLoaded);
   ASSERT_NE(load.module, nullptr);
   EXPECT_EQ(location.frameworkFolder, (dir_ / "app").string() + "/");
@@ -176,7 +199,13 @@ TEST_F(FrameworkDownload, AMissingFrameworkIsDownloadedInstalledAndLoaded) {
   platform::SetDeviceRoot("");
 }
 
-TEST(FrameworkDownloadNames, NamesTheRemotePackage) {
+TEST(FrameworkDownloadNames, NamesTheRemotePackageAndAsksWithTheProgramsText) {
+  EXPECT_EQ(launcher::DownloadQuestion(u"Own text", true, u"site"), u"Own text");
+  const std::u16string tooOld = launcher::DownloadQuestion(u"", true, u"example.org");
+  EXPECT_EQ(tooOld.rfind(u"Ce programme a \u00e9t\u00e9 cr\u00e9\u00e9 avec une version", 0), 0u);
+  const std::u16string missing = launcher::DownloadQuestion(u"", false, u"example.org");
+  const std::u16string end = u"depuis le site example.org ?";
+  EXPECT_EQ(missing.substr(missing.size() - end.size()), end);
   EXPECT_EQ(launcher::RemotePackagePath(false, true, u"200051m"), "/DLL/20.0/InstallFramework_200051m_ARM.cab");
   EXPECT_EQ(launcher::RemotePackagePath(true, false, u"200051m"), "/DLL/20.0/US/InstallFramework_ARM.cab");
 }
