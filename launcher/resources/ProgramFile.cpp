@@ -1,5 +1,6 @@
 #include "launcher/resources/ProgramFile.h"
 
+#include "common/bytebuffer/LittleEndian.h"
 #include "common/profile/ProfileFile.h"
 #include "common/streams/FileStream.h"
 #include "platform/Files.h"
@@ -71,7 +72,7 @@ std::u16string ProgramResources::Text(std::string_view type, uint32_t name) cons
   std::u16string text;
   if (!bFind(type, name, &bytes)) return text;
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const char16_t c = char16_t(bytes[i] | bytes[i + 1] << 8);
+    const char16_t c = LoadU16(bytes.data() + i);
     if (c == 0) break;
     text.push_back(c);
   }

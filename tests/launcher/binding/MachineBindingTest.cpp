@@ -3,6 +3,8 @@
 #include "common/component/ComponentGlue.h"
 #include "launcher/binding/LauncherComponent.h"
 #include "launcher/binding/VmExports.h"
+#include "platform/DevicePaths.h"
+#include "platform/MessageBox.h"
 #include "platform/Modules.h"
 
 namespace {
@@ -120,6 +122,26 @@ TEST_F(LauncherExports, CountAttachesAndDetachesAndAnswerTheProtocol) {
   EXPECT_EQ(command_(kCommandGetMessageKind, 77), -1);
   EXPECT_EQ(command_(9, 0), 0);
   EXPECT_EQ(release_(1234), 1234u) << "without a current start nothing is released";
+}
+
+int32_t Capture(void* context, uint32_t, std::u16string_view text, std::u16string_view, uint32_t) {
+  static_cast<std::vector<std::u16string>*>(context)->emplace_back(text);
+  return platform::kMessageBoxResultOk;
+}
+
+// Run starts the process's own program file: this test program carries no
+// application, so the start stops with its message.
+TEST_F(LauncherExports, RunStartsTheProcessProgramAndStopsWithoutARecord) {
+  auto run = reinterpret_cast<int32_t (*)(uint32_t, uint32_t, uint32_t, uint32_t)>(
+      platform::GetModuleExport(library_, "Run"));
+  ASSERT_NE(run, nullptr);
+  std::vector<std::u16string> messages;
+  const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({Capture, &messages});
+  EXPECT_EQ(run(1, 2, 3, 4), -1);
+  platform::InstallMessageBoxHook(previous);
+  platform::SetDeviceRoot("");  // the start took the program's folder as the device root
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], u"Le fichier ex\u00e9cutable n'est pas valide.\r\nInvalid program file.");
 }
 
 }  // namespace
