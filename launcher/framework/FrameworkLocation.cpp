@@ -7,6 +7,7 @@
 
 #include "common/text/Utf8.h"
 #include "launcher/framework/FrameworkDownload.h"
+#include "launcher/framework/InstalledLibraries.h"
 #include "launcher/framework/VersionIdentifier.h"
 #include "launcher/resources/InfoExeRecord.h"
 #include "launcher/resources/ProgramFile.h"
@@ -34,6 +35,7 @@ constexpr char kBesideProgramSubfolder[] = "Framework/Win32x86";
 constexpr uint32_t kMaxFolderValueBytes = 8192;
 constexpr uint32_t kMaxLastFrameworkBytes = 42;
 constexpr uint32_t kInstallWaitSeconds = 60;
+constexpr uint32_t kRenameRetryMs = 5000;
 constexpr char16_t kArchiveFileName[] = u"kp200zip.dll";
 constexpr int32_t kEnglishLanguage = 9;
 constexpr uint32_t kMessageBoxIconQuestion = 0x20;
@@ -149,7 +151,15 @@ bool bDownloadAndInstall(const FrameworkLocation& location, const std::u16string
     std::filesystem::remove(package, error);
     return false;
   }
-  bInstallPackage(location, settings, cab);
+  if (bInstallPackage(location, settings, cab) && !bEqualIgnoringAsciiCase(vmFileName, kMachineFileName) &&
+      location.resources && location.record) {
+    std::vector<uint8_t> list;
+    if (location.resources->bFind(kResourceInfoExe, kResourceInfoExeLibraryList, &list) &&
+        list.size() >= location.record->libraryListSize) {
+      list.resize(location.record->libraryListSize);
+      RenameInstalledLibraries(list, location.frameworkFolder, kRenameRetryMs);
+    }
+  }
   return !LibraryFileInFolder(location.frameworkFolder, vmFileName).empty();
 }
 

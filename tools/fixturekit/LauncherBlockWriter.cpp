@@ -97,6 +97,24 @@ Bytes WriteLauncherResources(uint64_t startOffset, const std::vector<LauncherRes
   return out;
 }
 
+Bytes WriteLibraryListBlock(uint16_t version, uint16_t flags, const std::vector<LibraryBlockEntry>& entries) {
+  const char signature[] = "***KSL list***";
+  Bytes out(signature, signature + 14);
+  AppendU16(out, version);
+  AppendU16(out, flags);
+  for (const LibraryBlockEntry& entry : entries) {
+    out.push_back(entry.flags);
+    out.insert(out.end(), entry.name.begin(), entry.name.end());
+    out.push_back(0);
+    AppendU16(out, entry.component);
+    AppendU16(out, entry.libraryIndex);
+    if (version > 0x5800) AppendU32(out, 0);
+    if (version > 0x5900) AppendU32(out, 0);
+  }
+  out.push_back(0x80);
+  return out;
+}
+
 Bytes Utf16TextResource(std::u16string_view text) {
   Bytes out;
   for (char16_t c : text) AppendU16(out, c);

@@ -56,6 +56,17 @@ struct LauncherResource {
 // of program file (the image and the appended blocks before them).
 Bytes WriteLauncherResources(uint64_t startOffset, const std::vector<LauncherResource>& resources);
 
+// One entry of the library list block handed to the machine.
+struct LibraryBlockEntry {
+  uint8_t flags = 0;
+  std::string name;  // 8-bit text
+  uint16_t component = 0;
+  uint16_t libraryIndex = 0;
+};
+// "***KSL list***", version, flags, the entries (with the 4-byte fields the
+// version carries, zero) and the end mark 0x80.
+Bytes WriteLibraryListBlock(uint16_t version, uint16_t flags, const std::vector<LibraryBlockEntry>& entries);
+
 // A UTF-16LE text with its terminator, as the text resources hold it.
 Bytes Utf16TextResource(std::u16string_view text);
 
