@@ -12,12 +12,14 @@
 #include "launcher/program/UpdateReminder.h"
 #include "platform/DevicePaths.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/Input.h"
 
 namespace launcher {
 
 namespace {
 
 constexpr uint32_t kMessageBoxIconError = 0x10;
+constexpr uint32_t kWaitCursor = 32514;
 
 LauncherObject*& CurrentSlot() {
   static LauncherObject* current = nullptr;
@@ -35,7 +37,10 @@ std::u16string DevicePathOfProgram(const std::string& hostPath) {
 }
 
 void EndOfInitialisation(uintptr_t userValue, uint32_t flag, uint32_t reserved) {
-  if (auto* launcher = reinterpret_cast<LauncherObject*>(userValue)) launcher->initialisationEnded = true;
+  auto* launcher = reinterpret_cast<LauncherObject*>(userValue);
+  if (!launcher) return;
+  RestoreCursor(*launcher);
+  launcher->initialisationEnded = true;
 }
 
 std::u16string FolderArgument(const std::string& hostFolder) { return Utf8ToUtf16(hostFolder); }
@@ -77,12 +82,17 @@ bool bLoadLibraryList(LauncherObject& launcher) {
 bool bLoadMachine(LauncherObject& launcher, int32_t* exitCode) {
   FrameworkLocation& location = ProcessFrameworkLocation();
   const VmLoad load = LoadVirtualMachine(location, launcher.record.vmFileName, ReadVmPathSetting(launcher.modulePath));
-  if (!load.module)
+  if (!load.module) {
+    RestoreCursor(launcher);
     return bFail(launcher, exitCode, load.outcome == kVmTooOld ? kMessageVmTooOld : kMessageVmNotFound);
+  }
   launcher.vm = load.module;
   const VmExports& vm = BindVmExports(launcher.vm);
   launcher.bound = true;
-  if (!bAttachAsClient(launcher.vm)) return bFail(launcher, exitCode, kMessageAttachFailed);
+  if (!bAttachAsClient(launcher.vm)) {
+    RestoreCursor(launcher);
+    return bFail(launcher, exitCode, kMessageAttachFailed);
+  }
   const std::u16string folder = FolderArgument(location.frameworkFolder);
   if (!vm.listeDll) return bFail(launcher, exitCode, {});
   if (launcher.libraryList.nSize() == 0) {
@@ -101,8 +111,10 @@ bool bHandOverApplication(LauncherObject& launcher, int32_t* exitCode) {
   CByteBuffer external;
   if (record.externalSize != 0 &&
       (!external.bSetSize(record.externalSize) ||
-       !bReadProgramBlock(launcher.modulePath, record.externalOffset, record.externalSize, external.pData())))
+       !bReadProgramBlock(launcher.modulePath, record.externalOffset, record.externalSize, external.pData()))) {
+    RestoreCursor(launcher);
     return bFail(launcher, exitCode, kMessageBadExternalLibraries);
+  }
   const std::u16string folder = FolderArgument(ProcessFrameworkLocation().frameworkFolder);
   if (launcher.libraryList.nSize() != 0 && (!vm.listeKvl || !vm.listeKvl(&external, OrNull(folder))))
     return bFail(launcher, exitCode, {});
@@ -115,12 +127,21 @@ bool bHandOverApplication(LauncherObject& launcher, int32_t* exitCode) {
 
 }  // namespace
 
+void RestoreCursor(LauncherObject& launcher) {
+  if (!launcher.cursorSaved) return;
+  platform::ui::SetCursor(launcher.savedCursor);
+  launcher.cursorSaved = false;
+  launcher.savedCursor = 0;
+}
+
 void ShowLauncherError(const LauncherObject& launcher, std::u16string_view text) {
   platform::ShowMessageBox(0, text, launcher.modulePath, platform::kMessageBoxOk | kMessageBoxIconError);
 }
 
 bool bPrepare(LauncherObject& launcher, int32_t* exitCode) {
   launcher.bound = false;
+  launcher.savedCursor = platform::ui::SetCursor(platform::ui::LoadCursor(nullptr, kWaitCursor));
+  launcher.cursorSaved = true;
   if (!bLoadRecord(launcher)) return bFail(launcher, exitCode, kMessageBadProgramFile);
   if (bUpdateReminder(launcher)) return bFail(launcher, exitCode, {});
   if (!bSingleInstance(launcher, exitCode)) return false;
@@ -158,6 +179,7 @@ int32_t RunApplication(LauncherObject& launcher) {
 }
 
 int32_t CloseLauncher(LauncherObject& launcher) {
+  RestoreCursor(launcher);
   ReleaseInstanceObjects(launcher);
   const VmExports& vm = BoundVmExports();
   if (launcher.bound && launcher.vm && vm.setParam) vm.setParam(kParamEndProject, 0);
@@ -190,6 +212,7 @@ int32_t StartLauncher(const StartRequest& request) {
     CloseLauncher(launcher);
   }
   if (request.current) CurrentSlot() = nullptr;
+  RestoreCursor(launcher);  // a start that stopped early still gives the cursor back
   DestroyLauncherLink();
   location.record = nullptr;
   location.resources = nullptr;

@@ -11,6 +11,7 @@
 #include "launcher/resources/ProgramFile.h"
 #include "platform/Modules.h"
 #include "platform/Synchronization.h"
+#include "platform/ui/Types.h"
 
 namespace launcher {
 
@@ -27,6 +28,8 @@ struct LauncherObject {
   platform::ObjectHandle instanceMemory = platform::kNoObject;
   void* instanceView = nullptr;
   bool bound = false;
+  platform::ui::Hcursor savedCursor = 0;  // the cursor before the wait cursor
+  bool cursorSaved = false;           // until restored
   platform::ModuleHandle vm = nullptr;
   void* componentManager = nullptr;
   CByteBuffer libraryList;
@@ -50,6 +53,8 @@ bool bPrepare(LauncherObject& launcher, int32_t* exitCode);
 int32_t RunApplication(LauncherObject& launcher);
 int32_t CloseLauncher(LauncherObject& launcher);
 void ShowLauncherError(const LauncherObject& launcher, std::u16string_view text);
+// Gives back the cursor that was current before the wait cursor, once.
+void RestoreCursor(LauncherObject& launcher);
 
 // The launcher object of the program entry's start, or null.
 LauncherObject* CurrentLauncher();

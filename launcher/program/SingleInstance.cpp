@@ -50,6 +50,7 @@ bool bSingleInstance(LauncherObject& launcher, int32_t* exitCode) {
   // A first instance that ended without closing (a crash) leaves its id
   // behind: the new start takes its place.
   if (existed && first != own && bProcessRuns(first)) {
+    RestoreCursor(launcher);
     platform::UnmapSharedMemory(view);
     platform::CloseObject(memory);
     ShowLauncherError(launcher, kMessageSeveralInstances);

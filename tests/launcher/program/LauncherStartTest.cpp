@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Modules.h"
 #include "platform/SharedMemory.h"
+#include "platform/ui/Input.h"
 #include "tools/fixturekit/LauncherBlockWriter.h"
 
 namespace {
@@ -110,7 +111,10 @@ class LauncherStart : public ::testing::Test {
 TEST_F(LauncherStart, HandsTheApplicationOverInOrderAndEndsWithItsEndValue) {
   WriteProgram();
   PlaceMachine("full", root_ / "app");
+  const platform::ui::Hcursor arrow = platform::ui::LoadCursor(nullptr, 32512);
+  platform::ui::SetCursor(arrow);
   EXPECT_EQ(Start(), kDoubleEndValue);
+  EXPECT_EQ(platform::ui::SetCursor(arrow), arrow) << "the wait cursor is gone";
   const std::vector<std::string> expected = {
       "KS_ListeDLL_W (null) (null)",
       "KS_DonneKVL_W " + DeviceProgram() + " 64 0",
