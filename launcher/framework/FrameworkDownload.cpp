@@ -1,0 +1,163 @@
+#include "launcher/framework/FrameworkDownload.h"
+
+#include <curl/curl.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "common/profile/ProfileFile.h"
+#include "common/text/Utf8.h"
+#include "launcher/resources/ProgramFile.h"
+
+namespace launcher {
+
+namespace {
+
+constexpr char16_t kSection[] = u"FRAMEWORK";
+constexpr char kHttpsScheme[] = "https://";
+constexpr char kSignatureSuffix[] = ".sig";
+constexpr long kTimeoutSeconds = 5;
+constexpr char kClientName[] = "Kelvara 20.0";
+constexpr char kRemoteFolder[] = "/DLL/20.0";
+constexpr char kEnglishFolder[] = "/US";
+constexpr char16_t kQuestionTooOld[] =
+    u"Ce programme a \u00e9t\u00e9 cr\u00e9\u00e9 avec une version du framework Kelvara plus r\u00e9cente que celle "
+    u"qui se trouve sur cette machine.\r\nVoulez-vous t\u00e9l\u00e9charger la derni\u00e8re version du framework "
+    u"depuis le site ";
+constexpr char16_t kQuestionMissing[] =
+    u"Cette application a besoin de la version du framework Kelvara pour fonctionner.\r\nIl n'est pas install\u00e9 "
+    u"sur votre machine.\r\nVoulez-vous le t\u00e9l\u00e9charger depuis le site ";
+
+std::string Setting(const std::u16string& settings, const char16_t* key) {
+  char16_t value[kMaxSettingChars + 1] = {};
+  nGetProfileString(kSection, key, u"", value, kMaxSettingChars + 1, settings.c_str());
+  return Utf16ToUtf8(value);
+}
+
+struct Transfer {
+  FILE* file = nullptr;
+  DownloadProgress progress = nullptr;
+  void* user = nullptr;
+};
+
+size_t WriteBlock(char* data, size_t size, size_t count, void* context) {
+  auto* transfer = static_cast<Transfer*>(context);
+  return std::fwrite(data, size, count, transfer->file) * size;
+}
+
+int Progress(void* context, curl_off_t total, curl_off_t done, curl_off_t, curl_off_t) {
+  auto* transfer = static_cast<Transfer*>(context);
+  if (transfer->progress) transfer->progress(uint32_t(done), uint32_t(total), transfer->user);
+  return 0;
+}
+
+// One HTTPS get into a new local file; a failed transfer leaves no file.
+bool bFetch(const DownloadSettings& settings, const std::string& remotePath, const std::string& localFile,
+            DownloadProgress progress, void* user) {
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  if (!curl) return false;
+  Transfer transfer{std::fopen(localFile.c_str(), "wb"), progress, user};
+  if (!transfer.file) return false;
+  const std::string url = settings.server + remotePath;
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_USERAGENT, kClientName);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  if (!settings.user.empty()) {
+    curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.c_str());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, settings.password.c_str());
+  }
+  if (!settings.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, settings.caFile.c_str());
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBlock);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  const bool fetched = curl_easy_perform(c) == CURLE_OK;
+  const bool closed = std::fclose(transfer.file) == 0;
+  if (fetched && closed) return true;
+  std::error_code error;
+  std::filesystem::remove(localFile, error);
+  return false;
+}
+
+std::vector<unsigned char> FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<unsigned char>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+DownloadSettings ReadDownloadSettings(std::u16string_view programPath) {
+  const std::u16string settings = SettingsFilePath(programPath);
+  DownloadSettings s;
+  s.enabled = bDownloadEnabledSetting(programPath);
+  s.server = Setting(settings, u"SERVER");
+  s.user = Setting(settings, u"USER");
+  s.password = Setting(settings, u"PASSWORD");
+  s.publicKeyFile = Setting(settings, u"PUBLICKEY");
+  s.caFile = Setting(settings, u"CAFILE");
+  s.installer = Setting(settings, u"INSTALLER");
+  s.site = Utf8ToUtf16(Setting(settings, u"SITE"));
+  if (s.site.empty()) s.site = Utf8ToUtf16(s.server);
+  return s;
+}
+
+std::u16string DownloadQuestion(std::u16string_view resourceText, bool frameworkExists, std::u16string_view site) {
+  if (!resourceText.empty()) return std::u16string(resourceText);
+  return std::u16string(frameworkExists ? kQuestionTooOld : kQuestionMissing) + std::u16string(site) + u" ?";
+}
+
+std::string RemotePackagePath(bool english, bool withVersion, std::u16string_view version) {
+  std::string path = std::string(kRemoteFolder) + (english ? kEnglishFolder : "") + "/InstallFramework";
+  if (withVersion) path += "_" + Utf16ToUtf8(version);
+  return path + "_ARM.cab";
+}
+
+bool bVerifyPackageSignature(const std::string& packageFile, const std::string& signatureFile,
+                             const std::string& publicKeyFile) {
+  FILE* keyFile = std::fopen(publicKeyFile.c_str(), "rb");
+  if (!keyFile) return false;
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_PUBKEY(keyFile, nullptr, nullptr, nullptr),
+                                                          EVP_PKEY_free);
+  std::fclose(keyFile);
+  if (!key) return false;
+  const std::vector<unsigned char> package = FileBytes(packageFile);
+  const std::vector<unsigned char> signature = FileBytes(signatureFile);
+  if (signature.empty()) return false;
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  return context && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) == 1 &&
+         EVP_DigestVerify(context.get(), signature.data(), signature.size(), package.data(), package.size()) == 1;
+}
+
+DownloadOutcome DownloadPackage(const DownloadSettings& settings, const std::string& remotePath,
+                                const std::string& localFile, DownloadProgress progress, void* user) {
+  if (!settings.enabled) return kDownloadOff;
+  if (settings.server.rfind(kHttpsScheme, 0) != 0) return kDownloadRefusedServer;
+  const std::string signatureFile = localFile + kSignatureSuffix;
+  if (!bFetch(settings, remotePath, localFile, progress, user)) return kDownloadFailed;
+  std::error_code error;
+  if (!bFetch(settings, remotePath + kSignatureSuffix, signatureFile, nullptr, nullptr)) {
+    std::filesystem::remove(localFile, error);
+    return kDownloadFailed;
+  }
+  const bool verified = bVerifyPackageSignature(localFile, signatureFile, settings.publicKeyFile);
+  std::filesystem::remove(signatureFile, error);
+  if (verified) return kDownloadVerified;
+  std::filesystem::remove(localFile, error);
+  return kDownloadBadSignature;
+}
+
+}  // namespace launcher

@@ -1,0 +1,102 @@
+// A machine library that stands in for the run road while it is not built:
+// it answers the launcher exports, writes every call into a journal that the
+// tests read, and runs an "application" whose end value is 42. The plain
+// variant exports KS_Run_Res_W instead of KS_Run_Res_Cmd_W.
+#include <cstdint>
+#include <string>
+
+#include "common/Export.h"
+#include "common/containers/ByteBuffer.h"
+#include "common/text/Utf8.h"
+
+namespace {
+
+std::string& Journal() {
+  static std::string journal;
+  return journal;
+}
+
+void Note(const std::string& line) { Journal() += line + "\n"; }
+
+std::string Text(const char16_t* text) { return text ? Utf16ToUtf8(text) : std::string("(null)"); }
+
+std::string Buffer(const CByteBuffer* buffer) {
+  return buffer ? std::to_string(buffer->nSize()) + " bytes" : std::string("(null)");
+}
+
+using Callback = void (*)(uintptr_t, uint32_t, uint32_t);
+Callback g_callback = nullptr;
+uintptr_t g_userValue = 0;
+constexpr int32_t kApplicationEndValue = 42;
+
+}  // namespace
+
+KP_EXPORT const char* MachineDoubleJournal() noexcept { return Journal().c_str(); }
+
+KP_EXPORT uintptr_t Execution(uint32_t code, uintptr_t arg, uintptr_t) noexcept {
+  Note("Execution " + std::to_string(code) + " " + std::to_string(arg));
+  return 0;
+}
+
+KP_EXPORT uint32_t KS_ListeDLL_W(const CByteBuffer* list, const char16_t* folder) noexcept {
+  Note("KS_ListeDLL_W " + Buffer(list) + " " + Text(folder));
+  return 1;
+}
+
+KP_EXPORT uint32_t KS_ListeKVL_W(const CByteBuffer* block, const char16_t* folder) noexcept {
+  Note("KS_ListeKVL_W " + Buffer(block) + " " + Text(folder));
+  return 1;
+}
+
+KP_EXPORT uint32_t KS_DonneKVL_W(const char16_t* path, uint32_t low, uint32_t high) noexcept {
+  Note("KS_DonneKVL_W " + Text(path) + " " + std::to_string(low) + " " + std::to_string(high));
+  return 1;
+}
+
+KP_EXPORT const char16_t* KS_DonneREP_W(const char16_t* folder) noexcept {
+  Note("KS_DonneREP_W " + Text(folder));
+  return folder;
+}
+
+KP_EXPORT Callback KS_DonneFinInit(Callback callback, uintptr_t userValue) noexcept {
+  Note("KS_DonneFinInit");
+  g_callback = callback;
+  g_userValue = userValue;
+  return callback;
+}
+
+KP_EXPORT uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept {
+  Note("KS_SetParam " + std::to_string(code) + " " + std::to_string(value));
+  return 0;
+}
+
+namespace {
+
+uint32_t RunApplication(const char16_t* name, const std::string& commandLine, int32_t* result) {
+  Note("run " + Text(name) + " [" + commandLine + "]");
+  if (g_callback) g_callback(g_userValue, 0, 0);
+  *result = kApplicationEndValue;
+  return 1;
+}
+
+}  // namespace
+
+#ifdef KP_MACHINE_DOUBLE_PLAIN_RUN
+KP_EXPORT uint32_t KS_Run_Res_W(uint32_t mode, const char16_t* name, const char16_t* commandLine,
+                                int32_t* result) noexcept {
+  Note("KS_Run_Res_W mode " + std::to_string(mode));
+  return RunApplication(name, Text(commandLine), result);
+}
+#else
+struct CommandBlock {
+  const char16_t* commandLine;
+  int32_t count;
+  const void* arguments;
+};
+
+KP_EXPORT uint32_t KS_Run_Res_Cmd_W(uint32_t mode, const char16_t* name, const CommandBlock* block,
+                                    int32_t* result) noexcept {
+  Note("KS_Run_Res_Cmd_W mode " + std::to_string(mode) + " count " + std::to_string(block->count));
+  return RunApplication(name, Text(block->commandLine), result);
+}
+#endif

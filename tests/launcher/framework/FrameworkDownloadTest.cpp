@@ -1,0 +1,213 @@
+#include "launcher/framework/FrameworkDownload.h"
+
+#include "common/profile/ProfileFile.h"
+#include "common/text/Utf8.h"
+#include "launcher/framework/FrameworkLocation.h"
+#include "launcher/resources/InfoExeRecord.h"
+#include "platform/DevicePaths.h"
+#include "platform/MessageBox.h"
+#include "platform/Modules.h"
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+// A local HTTPS server with its own certificate, and a signing key whose
+// public half the settings trust.
+class FrameworkDownload : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kp-launcher-download-" + std::to_string(getpid()));
+    fs::create_directories(dir_ / "site" / "DLL" / "20.0");
+    const std::string d = dir_.string();
+    ASSERT_EQ(Shell("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
+                    " -days 1 -keyout " + d + "/tls.key -out " + d + "/tls.crt"), 0);
+    ASSERT_EQ(Shell("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out " + d + "/sign.key"), 0);
+    ASSERT_EQ(Shell("openssl pkey -in " + d + "/sign.key -pubout -out " + d + "/sign.pub"), 0);
+    StartServer();
+    settings_.enabled = true;
+    settings_.server = "https://127.0.0.1:" + std::to_string(port_);
+    settings_.user = "account";
+    settings_.password = "secret";
+    settings_.publicKeyFile = d + "/sign.pub";
+    settings_.caFile = d + "/tls.crt";
+  }
+  void TearDown() override {
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+    fs::remove_all(dir_);
+  }
+  void StartServer() {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    server_ = fork();
+    if (server_ == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      const std::string script = std::string(KP_SOURCE_DIR) + "/tests/launcher/framework/https_server.py";
+      execlp("python3", "python3", script.c_str(), (dir_ / "site").c_str(), (dir_ / "tls.crt").c_str(),
+             (dir_ / "tls.key").c_str(), nullptr);
+      _exit(127);
+    }
+    close(out[1]);
+    FILE* from = fdopen(out[0], "r");
+    ASSERT_EQ(std::fscanf(from, "%d", &port_), 1);
+    std::fclose(from);
+  }
+  // Publishes a package; `sign` adds its signature, `corrupt` changes a byte after signing.
+  void Publish(const std::string& name, bool sign, bool corrupt) {
+    const fs::path package = dir_ / "site" / "DLL" / "20.0" / name;
+    std::ofstream(package, std::ios::binary) << "framework package bytes";
+    if (sign)
+      ASSERT_EQ(Shell("openssl dgst -sha256 -sign " + (dir_ / "sign.key").string() + " -out " + package.string() +
+                      ".sig " + package.string()), 0);
+    if (corrupt) std::ofstream(package, std::ios::binary | std::ios::in) << "F";
+  }
+  fs::path dir_;
+  pid_t server_ = -1;
+  int port_ = 0;
+  launcher::DownloadSettings settings_;
+};
+
+struct Answers {
+  int32_t answer = platform::kMessageBoxResultYes;
+  std::vector<std::u16string> asked;
+};
+
+int32_t Answer(void* context, uint32_t, std::u16string_view text, std::u16string_view, uint32_t) {
+  auto* answers = static_cast<Answers*>(context);
+  answers->asked.emplace_back(text);
+  return answers->answer;
+}
+
+void CountProgress(uint32_t done, uint32_t total, void* user) { *static_cast<uint32_t*>(user) = done; }
+
+TEST_F(FrameworkDownload, KeepsOnlyAPackageWhoseSignatureVerifies) {
+  Publish("good.cab", true, false);
+  Publish("corrupt.cab", true, true);
+  Publish("unsigned.cab", false, false);
+  struct Case {
+    const char* name;
+    launcher::DownloadOutcome outcome;
+  } cases[] = {
+      {"good.cab", launcher::kDownloadVerified},
+      {"corrupt.cab", launcher::kDownloadBadSignature},
+      {"unsigned.cab", launcher::kDownloadFailed},
+      {"missing.cab", launcher::kDownloadFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string local = (dir_ / "local").string();
+    uint32_t done = 0;
+    EXPECT_EQ(launcher::DownloadPackage(settings_, std::string("/DLL/20.0/") + c.name, local, CountProgress, &done),
+              c.outcome);
+    EXPECT_EQ(fs::exists(local), c.outcome == launcher::kDownloadVerified) << "what does not pass is deleted";
+    EXPECT_FALSE(fs::exists(local + ".sig"));
+    if (c.outcome == launcher::kDownloadVerified) EXPECT_EQ(done, 23u);
+    fs::remove(local);
+  }
+}
+
+TEST_F(FrameworkDownload, IsOffByDefaultAndRefusesAServerThatIsNotHttps) {
+  Publish("good.cab", true, false);
+  const std::string local = (dir_ / "local").string();
+  launcher::DownloadSettings off = settings_;
+  off.enabled = false;
+  EXPECT_EQ(launcher::DownloadPackage(off, "/DLL/20.0/good.cab", local, nullptr, nullptr), launcher::kDownloadOff);
+  launcher::DownloadSettings plain = settings_;
+  plain.server = "http://127.0.0.1:" + std::to_string(port_);
+  EXPECT_EQ(launcher::DownloadPackage(plain, "/DLL/20.0/good.cab", local, nullptr, nullptr),
+            launcher::kDownloadRefusedServer);
+  launcher::DownloadSettings untrusted = settings_;
+  untrusted.caFile.clear();  // the test server's certificate is not the system's
+  EXPECT_EQ(launcher::DownloadPackage(untrusted, "/DLL/20.0/good.cab", local, nullptr, nullptr),
+            launcher::kDownloadFailed);
+  launcher::DownloadSettings wrongKey = settings_;
+  wrongKey.publicKeyFile = (dir_ / "tls.crt").string();  // not a public key
+  EXPECT_EQ(launcher::DownloadPackage(wrongKey, "/DLL/20.0/good.cab", local, nullptr, nullptr),
+            launcher::kDownloadBadSignature);
+  EXPECT_FALSE(fs::exists(local));
+}
+
+// A framework missing beside the program is downloaded, verified, handed to
+// the installer of the settings, and then loaded.
+TEST_F(FrameworkDownload, AMissingFrameworkIsDownloadedInstalledAndLoaded) {
+  Publish("InstallFramework_200041k_ARM.cab", true, false);
+  platform::SetDeviceRoot(dir_.string());
+  fs::create_directories(dir_ / "app");
+  const fs::path installer = dir_ / "install.sh";
+  std::ofstream(installer) << "#!/bin/sh\necho \"$1\" > " << (dir_ / "installed-from").string() << "\ncp "
+                           << KP_TEST_MODULE_DIR << "/launcher-full/kp200vm.so " << (dir_ / "app").string()
+                           << "/ && touch " << (dir_ / "app" / "kp200zip.so").string() << "\n";
+  fs::permissions(installer, fs::perms::owner_all);
+  const std::pair<const char16_t*, std::string> keys[] = {
+      {u"DOWNLOAD", "1"}, {u"SERVER", settings_.server}, {u"USER", "account"}, {u"PASSWORD", "secret"},
+      {u"PUBLICKEY", settings_.publicKeyFile}, {u"CAFILE", settings_.caFile}, {u"INSTALLER", installer.string()}};
+  for (const auto& [key, value] : keys)
+    ASSERT_TRUE(bWriteProfileString(u"FRAMEWORK", key, Utf8ToUtf16(value).c_str(), u"\\app\\table.kx"));
+  launcher::InfoExeRecord record;
+  record.requiredVersion = u"06F200041k";
+  record.besideProgramOnly = 1;
+  launcher::FrameworkLocation location;
+  location.launcherFolder = (dir_ / "app").string();
+  location.launcherName = u"table";
+  location.programPath = u"\\app\\table";
+  location.record = &record;
+  location.loadRetryMs = 0;
+  Answers answers;
+  answers.answer = platform::kMessageBoxResultNo;
+  const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({Answer, &answers});
+  const launcher::VmLoad refused = launcher::LoadVirtualMachine(location, u"kp200vm.dll", u"");
+  EXPECT_EQ(refused.outcome, launcher::kVmNotFound) << "answering no downloads nothing";
+  answers.answer = platform::kMessageBoxResultYes;
+  const launcher::VmLoad load = launcher::LoadVirtualMachine(location, u"kp200vm.dll", u"");
+  platform::InstallMessageBoxHook(previous);
+  ASSERT_EQ(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.asked[0], u"Cette application a besoin de la version du framework Kelvara pour fonctionner.\r\n"
+                              u"Il n'est pas install\u00e9 sur votre machine.\r\nVoulez-vous le t\u00e9l\u00e9charger "
+                              u"depuis le site " + launcher::ReadDownloadSettings(u"\\app\\table").site + u" ?");
+  ASSERT_EQ(load.outcome, launcher::kVmLoaded);
+  ASSERT_NE(load.module, nullptr);
+  EXPECT_EQ(location.frameworkFolder, (dir_ / "app").string() + "/");
+  std::string from;
+  std::ifstream(dir_ / "installed-from") >> from;
+  EXPECT_EQ(from.substr(from.size() - 4), ".cab") << from;
+  EXPECT_TRUE(fs::exists(from)) << "the installer is handed the verified package";
+  platform::RegistryKey key = 0;
+  ASSERT_EQ(platform::OpenRegistryKey(platform::kRegistryCurrentUser,
+                                      u"SOFTWARE\\Morvane\\Kelvara Mobile\\20.0\\APPLI\\table", &key), 0u);
+  char16_t offered[22] = {};
+  uint32_t size = sizeof offered;
+  EXPECT_EQ(platform::QueryRegistryValue(key, u"LAST_FRAMEWORK", nullptr, offered, &size), 0u);
+  EXPECT_EQ(std::u16string(offered), u"200041k");
+  platform::CloseRegistryKey(key);
+  platform::FreeModule(load.module);
+  platform::SetDeviceRoot("");
+}
+
+TEST(FrameworkDownloadNames, NamesTheRemotePackageAndAsksWithTheProgramsText) {
+  EXPECT_EQ(launcher::DownloadQuestion(u"Own text", true, u"site"), u"Own text");
+  const std::u16string tooOld = launcher::DownloadQuestion(u"", true, u"example.org");
+  EXPECT_EQ(tooOld.rfind(u"Ce programme a \u00e9t\u00e9 cr\u00e9\u00e9 avec une version", 0), 0u);
+  const std::u16string missing = launcher::DownloadQuestion(u"", false, u"example.org");
+  const std::u16string end = u"depuis le site example.org ?";
+  EXPECT_EQ(missing.substr(missing.size() - end.size()), end);
+  EXPECT_EQ(launcher::RemotePackagePath(false, true, u"200051m"), "/DLL/20.0/InstallFramework_200051m_ARM.cab");
+  EXPECT_EQ(launcher::RemotePackagePath(true, false, u"200051m"), "/DLL/20.0/US/InstallFramework_ARM.cab");
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// The project folder that kpack turns into an application program:
+//
+//   project.ini   [APPLICATION] section, one "KEY=value" per line, ";" comments:
+//     NAME       the application name the machine runs (required)
+//     CONTAINER  the application's library container, a file of the folder (required)
+//     LIBRARIES  the library list block handed to the machine (optional)
+//     EXTERNAL   the external-library block (optional)
+//     SPLASH     the splash image (optional; its extension names its kind)
+//     FRAMEWORK  the framework build the application needs (default "x": any)
+//     FOLDER     the data folder handed to the machine (default empty)
+//     LANGUAGE, INSTANCES (1: several may run), PARAMETER: numbers (default 0)
+//   settings.kx   optional: the program settings, copied beside the program
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kpack {
+
+struct Project {
+  std::u16string name;
+  std::vector<uint8_t> container, libraryList, external, splash;
+  std::u16string splashKind;
+  std::u16string framework = u"x";
+  std::u16string folder;
+  int32_t language = 0;
+  uint32_t severalInstances = 0;
+  uint32_t parameter = 0;
+  std::string settingsFile;  // host path, empty when the folder has none
+};
+
+// The keys of the [APPLICATION] section of a project.ini text (upper-cased
+// keys, trimmed values); false with the line's number in `error` when a line
+// is neither a section, a comment nor KEY=value.
+bool bParseProjectText(const std::string& text, std::map<std::string, std::string>* keys, std::string* error);
+
+// Reads the folder; false with a message naming what is wrong.
+bool bReadProject(const std::string& folder, Project* project, std::string* error);
+
+}  // namespace kpack

@@ -1,0 +1,65 @@
+// kpack: makes an application program from a project folder.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "tools/kpack/ProgramPacker.h"
+#include "tools/kpack/ProjectFolder.h"
+
+namespace {
+
+const char kHelp[] =
+    "usage:\n"
+    "  kpack <project-folder> <output-program> [--launcher <appcentre200>]\n"
+    "      makes <output-program>: a copy of the launcher program (by default the\n"
+    "      appcentre200 beside kpack) with the project's container, library list,\n"
+    "      external libraries, splash image and application record appended;\n"
+    "      the folder's settings.kx is copied beside it as <output-program>.kx\n"
+    "  kpack --help\n"
+    "\n"
+    "The project folder holds project.ini:\n"
+    "  [APPLICATION]\n"
+    "  NAME=<application name>          required\n"
+    "  CONTAINER=<container file>       required, inside the folder\n"
+    "  LIBRARIES=<library list file>    EXTERNAL=<block file>    SPLASH=<image file>\n"
+    "  FRAMEWORK=<build needed, x: any> FOLDER=<data folder>\n"
+    "  LANGUAGE=<n>  INSTANCES=<0 or 1>  PARAMETER=<n>\n";
+
+constexpr int kExitUsage = 2;
+constexpr int kExitFailed = 1;
+
+int Usage(const char* problem) {
+  std::fprintf(stderr, "kpack: %s\n%s", problem, kHelp);
+  return kExitUsage;
+}
+
+std::string DefaultLauncher(const char* self) {
+  std::error_code code;
+  std::filesystem::path own = std::filesystem::read_symlink("/proc/self/exe", code);
+  if (code) own = self;
+  return (own.parent_path() / "appcentre200").string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (argc != 3 && argc != 5) return Usage("needs a project folder and an output program");
+  std::string launcherPath = DefaultLauncher(argv[0]);
+  if (argc == 5) {
+    if (std::strcmp(argv[3], "--launcher") != 0) return Usage("unknown option");
+    launcherPath = argv[4];
+  }
+  kpack::Project project;
+  std::string error;
+  if (!kpack::bReadProject(argv[1], &project, &error) ||
+      !kpack::bWriteProgram(launcherPath, project, argv[2], &error)) {
+    std::fprintf(stderr, "kpack: %s\n", error.c_str());
+    return kExitFailed;
+  }
+  return 0;
+}
