@@ -28,8 +28,12 @@ void OutputDebugStringW(const char16_t* text) noexcept {
     return;
   }
   if (!bStandardErrorWanted()) return;
-  std::string host = ToHostText(text);
-  std::fwrite(host.data(), 1, host.size(), stderr);
+  try {
+    std::string host = ToHostText(text);
+    std::fwrite(host.data(), 1, host.size(), stderr);
+  } catch (...) {
+    // Without memory for the host text the line is dropped, as unheard output is.
+  }
 }
 
 DebugOutputListener SetDebugOutputListener(DebugOutputListener listener) noexcept {

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <new>
-#include <string>
 
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/library/FieldHeap.h"
@@ -25,8 +24,11 @@ void WriteDebugWord(const char* format, uintptr_t word) {
   char line[64];
   int length = std::snprintf(line, sizeof line, format, unsigned(word));
   if (length <= 0) return;
-  std::u16string text(line, line + length);
-  platform::OutputDebugStringW(text.c_str());
+  if (length >= int(sizeof line)) length = int(sizeof line) - 1;
+  char16_t text[sizeof line];
+  for (int i = 0; i < length; ++i) text[i] = char16_t(line[i]);
+  text[length] = u'\0';
+  platform::OutputDebugStringW(text);
 }
 
 // Where the library sits: its handle and the region of its own code.
