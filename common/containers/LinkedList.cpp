@@ -99,3 +99,8 @@ void CLinkedList::RemoveAll() {
 
 void* CLinkedList::pCurrent() const { return pElementOf(m_current); }
 void* CLinkedList::pHead() const { return pElementOf(m_head); }
+
+void* CLinkedList::pFollowing(const void* element) const {
+  auto* node = reinterpret_cast<const Node*>(static_cast<const uint8_t*>(element) - sizeof(Node));
+  return pElementOf(node->next);
+}

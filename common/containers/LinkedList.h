@@ -23,6 +23,9 @@ public:
 
   void* pCurrent() const;
   void* pHead() const;
+  // The element after the given one (an element of this list), without
+  // moving the current position; null after the tail.
+  void* pFollowing(const void* element) const;
   int32_t nCount() const { return m_count; }
   int32_t nIndex() const { return m_index; }
 

@@ -6,6 +6,7 @@
 #include "common/charsets/CharacterSets.h"
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/application/ApplicationCompanion.h"
+#include "controls/objectmodel/application/DatabaseManager.h"
 #include "controls/objectmodel/application/ProjectServices.h"
 #include "common/errors/SystemMessages.h"
 #include "common/text/CodePages.h"
@@ -79,6 +80,8 @@ void CApplication::SetComponentManager(IComponentManager* manager) noexcept {
   manager_ = manager;
   ReadProjectKeyPath();
 }
+
+uintptr_t CApplication::bDatabasePumpingMessages() noexcept { return nAskDatabasePumping(manager_); }
 
 void CApplication::SetCurrentWindow(ILanguageObject* window) noexcept {
   if (window) window->nAddReference();

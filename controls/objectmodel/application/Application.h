@@ -112,6 +112,9 @@ class CApplication final : public CLanguageObject {
   uintptr_t bProjectValue22() noexcept;
   // The project's registry key becomes the saved state's key path.
   void ReadProjectKeyPath() noexcept;
+  // Non-zero while the database engine pumps window messages inside one of
+  // its operations; 0 without a manager.
+  uintptr_t bDatabasePumpingMessages() noexcept;
 
   // Closes every window and forgets the manager (project end).
   void Close() noexcept;

@@ -2,6 +2,7 @@
 
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/application/Application.h"
+#include "platform/DebugOutput.h"
 #include "platform/Threads.h"
 #include "platform/ui/Queue.h"
 
@@ -87,8 +88,10 @@ uint32_t CApplicationCompanion::BeginBusy() noexcept { return application_->Begi
 void CApplicationCompanion::EndBusy() noexcept { application_->EndBusy(); }
 void CApplicationCompanion::SetWindowHost(void* host) noexcept { application_->Host().windowHost = host; }
 
-uint32_t CApplicationCompanion::bWriteDebugText(const char16_t*) noexcept {
-  return application_->Host().vmInterface ? 1 : 0;
+uint32_t CApplicationCompanion::bWriteDebugText(const char16_t* text) noexcept {
+  if (!application_->Host().vmInterface) return 0;
+  platform::OutputDebugStringW(text);
+  return 1;
 }
 
 void CApplicationCompanion::SetHostWindowAndFlag(uintptr_t window) noexcept {

@@ -1,17 +1,19 @@
 #include "controls/objectmodel/containers/SipBinding.h"
 
+#include "platform/ModuleFunctions.h"
+
 void SipBinding::Load() noexcept {
   *this = SipBinding{};
   module = platform::LoadModule(u"coredll.dll");
   if (!module) return;
-  SipEnumIM = platform::GetModuleExport(module, "SipEnumIM");
-  SipGetCurrentIM = platform::GetModuleExport(module, "SipGetCurrentIM");
-  SipGetInfo = platform::GetModuleExport(module, "SipGetInfo");
-  SipSetCurrentIM = platform::GetModuleExport(module, "SipSetCurrentIM");
-  SipShowIM = platform::GetModuleExport(module, "SipShowIM");
+  SipEnumIM = platform::GetProcAddressA(module, "SipEnumIM");
+  SipGetCurrentIM = platform::GetProcAddressA(module, "SipGetCurrentIM");
+  SipGetInfo = platform::GetProcAddressA(module, "SipGetInfo");
+  SipSetCurrentIM = platform::GetProcAddressA(module, "SipSetCurrentIM");
+  SipShowIM = platform::GetProcAddressA(module, "SipShowIM");
 }
 
 void SipBinding::Free() noexcept {
-  if (module) platform::FreeModule(module);
+  if (module) platform::FreeLibrary(module);
   *this = SipBinding{};
 }

@@ -10,6 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/component/ControlsModule.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/properties/PropertyTable.h"
@@ -52,11 +53,12 @@ CLanguageProxy* CLanguageProxy::pCreate() noexcept { return new (std::nothrow) C
 void CLanguageProxy::Destroy() noexcept { delete this; }
 
 // The application (type 0) is the one object every request for its type
-// gets; the other kinds come with the class factory.
+// gets; the other kinds come from the control factory.
 bool CLanguageProxy::bCreateObject(uint32_t controlType, ILanguageObject** out) noexcept {
   if (!out || *out) return false;
+  if (controlType != CApplication::kControlType) return bCreateLanguageObjectOfType(controlType, out, nullptr) != 0;
   CApplication* application = pTheApplication();
-  if (controlType != CApplication::kControlType || !application) return false;
+  if (!application) return false;
   *out = application->nAddReference();
   return true;
 }
@@ -118,7 +120,9 @@ ILanguageObject* CLanguageProxy::pFindObject(const char16_t* name, ILanguageObje
   return application ? application->pFindByName(name, kFindWindow) : nullptr;
 }
 
-bool CLanguageProxy::bCreateObjectWith(uint32_t, ILanguageObject**, void*) noexcept { return false; }
+bool CLanguageProxy::bCreateObjectWith(uint32_t controlType, ILanguageObject** out, void* field) noexcept {
+  return bCreateLanguageObjectOfType(controlType, out, static_cast<IFieldWindowPart*>(field)) != 0;
+}
 
 bool CLanguageProxy::bIsPropertyAvailableRestricted(uint32_t type, uint32_t id, bool read, bool secondClass) noexcept {
   return bIsPropertyAvailable(type, id, read, secondClass, true);

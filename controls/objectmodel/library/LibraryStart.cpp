@@ -1,10 +1,13 @@
 #include "controls/objectmodel/library/LibraryStart.h"
 
+#include <cstdio>
 #include <new>
 
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/library/WindowClasses.h"
+#include "platform/DebugOutput.h"
+#include "platform/memory/MemoryRegions.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -17,11 +20,32 @@ struct LibraryState {
 
 LibraryState gLibrary;
 
+void WriteDebugWord(const char* format, uintptr_t word) {
+  char line[64];
+  int length = std::snprintf(line, sizeof line, format, unsigned(word));
+  if (length <= 0) return;
+  if (length >= int(sizeof line)) length = int(sizeof line) - 1;
+  char16_t text[sizeof line];
+  for (int i = 0; i < length; ++i) text[i] = char16_t(line[i]);
+  text[length] = u'\0';
+  platform::OutputDebugStringW(text);
+}
+
+// Where the library sits: its handle and the region of its own code.
+void WriteLoadLines(platform::ModuleHandle module) {
+  WriteDebugWord("OBJ: hModule=%08X\n", uintptr_t(module));
+  platform::MemoryRegionInfo region;
+  platform::VirtualQuery(reinterpret_cast<const void*>(&nStartControlsLibrary), &region);
+  WriteDebugWord("stMbi.BaseAddress=%08X\n", region.BaseAddress);
+  WriteDebugWord("stMbi.AllocationBase=%08X\n", region.AllocationBase);
+}
+
 }  // namespace
 
 // The window-handle map comes with the window objects. A class that cannot
 // be registered leaves the start going on without it.
 int32_t nStartControlsLibrary(platform::ModuleHandle module) noexcept {
+  WriteLoadLines(module);
   gLibrary.module = module;
   gLibrary.heap = new (std::nothrow) CFieldHeap;
   auto* application = new (std::nothrow) CApplication;

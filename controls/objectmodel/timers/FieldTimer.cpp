@@ -8,24 +8,11 @@ namespace {
 constexpr uint32_t kFirstTimerId = 1400;
 uint32_t gNextTimerId = kFirstTimerId;
 
-// Removes the timer's entry from the map (entries of other timers stay).
-void Unrecord(CFieldTimer* timer) noexcept {
-  CWordHashMap& map = TimerMap();
-  CWordHashMap kept(kTimerMapBuckets);
-  if (!kept.bAllocBuckets()) return;
-  uint32_t cursor = 0;
-  uintptr_t value = 0, key = 0;
-  while (map.bNext(&cursor, &value, &key))
-    if (value != reinterpret_cast<uintptr_t>(timer)) kept.bAdd(key, value);
-  cursor = 0;
-  while (kept.bNext(&cursor, &value, &key)) map.bAdd(key, value);
-}
-
 }  // namespace
 
 void CFieldTimer::Stop() noexcept {
   if (activeId == 0) return;
-  Unrecord(this);
+  TimerMap().bRemove(activeId);
   platform::ui::KillTimer(window, activeId);
   activeId = 0;
 }
@@ -45,7 +32,7 @@ void CFieldTimer::Start() noexcept {
 void FieldTimerProc(platform::ui::Hwnd, uint32_t, uint32_t id, uint32_t) {
   if (id == 0) return;
   uintptr_t found = 0;
-  if (!TimerMap().bFind(id, &found) || !found) return;
+  if (!TimerMap().bFindInt(id, &found) || !found) return;
   auto* timer = reinterpret_cast<CFieldTimer*>(found);
   if (timer->tick) timer->tick->Tick();
   if (timer->context && timer->callback) timer->callback(timer->context, timer->argument);

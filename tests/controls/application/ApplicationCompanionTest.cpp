@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/application/ApplicationCompanion.h"
+#include "platform/DebugOutput.h"
 
 namespace {
 
@@ -43,6 +45,24 @@ TEST(ApplicationCompanion, IsMadeOnceAndActsOnTheApplication) {
   EXPECT_EQ(companion->nReleaseReference(), 2u);
   companion->nReleaseReference();
   application->nReleaseReference();  // LeakSanitizer checks the companion and its texts
+}
+
+std::u16string gDebugText;
+void HearDebugText(const char16_t* text) { gDebugText += text; }
+
+TEST(ApplicationCompanion, DebugTextIsWrittenOnlyWithAMachineInterface) {
+  auto* application = new CApplication;
+  auto* companion = static_cast<CApplicationCompanion*>(application->pGetCompanion());
+  gDebugText.clear();
+  platform::DebugOutputListener previous = platform::SetDebugOutputListener(HearDebugText);
+  EXPECT_EQ(companion->bWriteDebugText(u"before"), 0u);
+  int machine = 0;
+  companion->SetVmInterface(&machine);
+  EXPECT_EQ(companion->bWriteDebugText(u"after"), 1u);
+  platform::SetDebugOutputListener(previous);
+  EXPECT_EQ(gDebugText, u"after");
+  companion->nReleaseReference();
+  application->nReleaseReference();
 }
 
 }  // namespace

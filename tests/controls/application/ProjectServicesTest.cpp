@@ -6,6 +6,7 @@
 
 #include "common/component/ComponentManager.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/application/DatabaseManager.h"
 #include "controls/objectmodel/application/ProjectServices.h"
 
 namespace {
@@ -66,6 +67,41 @@ TEST(ProjectServices, TheCurrentWindowHoldsAReference) {
   EXPECT_EQ(application->pCurrentWindow(), nullptr);
   EXPECT_EQ(window->nReferenceCount(), 1u);
   window->nReleaseReference();
+  application->nReleaseReference();
+}
+
+class CFakeDatabaseManager final : public IDatabaseManager {
+ public:
+  void Release() noexcept override { ++releases; }
+  uintptr_t nPumpingMessages() noexcept override { return pumping; }
+  uintptr_t pumping = 0;
+  int releases = 0;
+};
+
+class CDatabaseBroker final : public IComponentManager {
+ public:
+  void* pclCreateObject(uint32_t classId, uint32_t component, const char16_t* name, CXError*) noexcept override {
+    bool engine = classId == kClassDatabaseManager && component == kDatabaseComponent &&
+                  std::u16string(name) == u"NDManager";
+    return engine && offered ? static_cast<IDatabaseManager*>(&engineManager) : nullptr;
+  }
+  platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
+  CFakeDatabaseManager engineManager;
+  bool offered = true;
+};
+
+TEST(ProjectServices, DatabasePumpIsAskedOfTheEngineGateWhichIsReleased) {
+  auto* application = new CApplication;
+  EXPECT_EQ(application->bDatabasePumpingMessages(), 0u);  // no manager
+  CDatabaseBroker broker;
+  application->SetComponentManager(&broker);
+  EXPECT_EQ(application->bDatabasePumpingMessages(), 0u);
+  broker.engineManager.pumping = 2;
+  EXPECT_EQ(application->bDatabasePumpingMessages(), 2u);
+  EXPECT_EQ(broker.engineManager.releases, 2);
+  broker.offered = false;  // the engine is not there
+  EXPECT_EQ(application->bDatabasePumpingMessages(), 0u);
+  EXPECT_EQ(broker.engineManager.releases, 2);
   application->nReleaseReference();
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/library/FieldHeap.h"
 #include "controls/objectmodel/library/LibraryStart.h"
 #include "controls/objectmodel/library/StaticObjects.h"
 #include "controls/objectmodel/library/WindowClasses.h"
+#include "platform/DebugOutput.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Window.h"
 
@@ -28,6 +31,25 @@ TEST(LibraryStart, MakesTheLibraryStateAndTheEndClearsIt) {
   EXPECT_EQ(pFieldHeap(), nullptr);
   EXPECT_FALSE(platform::ui::FindWindowClass(kModule, kFieldClassName, &spec));
   EXPECT_FALSE(platform::ui::FindWindowClass(kModule, kHookClassName, &spec));  // no procedure left behind
+}
+
+std::u16string gDebugLines;
+void HearDebugLine(const char16_t* text) { gDebugLines += text; }
+
+TEST(LibraryStart, WritesWhereTheLibrarySitsToTheDebuggerOutput) {
+  gDebugLines.clear();
+  platform::DebugOutputListener previous = platform::SetDebugOutputListener(HearDebugLine);
+  ASSERT_EQ(nStartControlsLibrary(kModule), 1);
+  platform::SetDebugOutputListener(previous);
+  nEndControlsLibrary();
+  const std::u16string first = u"OBJ: hModule=00001000\n";
+  ASSERT_EQ(gDebugLines.substr(0, first.size()), first);
+  size_t base = gDebugLines.find(u"stMbi.BaseAddress=");
+  size_t allocation = gDebugLines.find(u"stMbi.AllocationBase=");
+  ASSERT_NE(base, std::u16string::npos);
+  ASSERT_NE(allocation, std::u16string::npos);
+  EXPECT_EQ(gDebugLines.size(), allocation + std::u16string(u"stMbi.AllocationBase=").size() + 9);
+  EXPECT_EQ(gDebugLines.back(), u'\n');
 }
 
 TEST(LibraryStart, AClassRegisteredWithTheSameProcedureCountsAsDone) {

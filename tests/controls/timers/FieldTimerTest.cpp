@@ -57,4 +57,26 @@ TEST_F(FieldTimerTest, RestartingTakesTheNextIdentifierAndDropsTheOldEntry) {
   EXPECT_EQ(TimerMap().nCount(), 0u);
 }
 
+TEST_F(FieldTimerTest, StoppingOneTimerKeepsTheOthersEntry) {
+  int firstTicks = 0, secondTicks = 0;
+  CFieldTimer first, second;
+  first.context = &firstTicks;
+  first.callback = Count;
+  second.context = &secondTicks;
+  second.callback = Count;
+  first.Start();
+  second.Start();
+  EXPECT_EQ(TimerMap().nCount(), 2u);
+  first.Stop();
+  EXPECT_EQ(TimerMap().nCount(), 1u);
+  uintptr_t found = 0;
+  ASSERT_TRUE(TimerMap().bFindInt(second.activeId, &found));
+  EXPECT_EQ(found, reinterpret_cast<uintptr_t>(&second));
+  Pass(250);
+  EXPECT_EQ(firstTicks, 0);
+  EXPECT_EQ(secondTicks, 1);
+  second.Stop();
+  EXPECT_EQ(TimerMap().nCount(), 0u);
+}
+
 }  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// Locale information of the device: the number, currency, date and time
+// conventions of a locale, read from the host's locale (its environment
+// settings, the "C" locale when they name none that is installed).
+#include <cstdint>
+
+#include "platform/Export.h"
+
+namespace platform {
+
+inline constexpr uint32_t LOCALE_SYSTEM_DEFAULT = 0x800;
+
+inline constexpr uint32_t LOCALE_SDECIMAL = 0x0E;
+inline constexpr uint32_t LOCALE_STHOUSAND = 0x0F;
+inline constexpr uint32_t LOCALE_IDIGITS = 0x11;
+inline constexpr uint32_t LOCALE_SCURRENCY = 0x14;
+inline constexpr uint32_t LOCALE_ICURRDIGITS = 0x19;
+inline constexpr uint32_t LOCALE_ICURRENCY = 0x1B;
+inline constexpr uint32_t LOCALE_SSHORTDATE = 0x1F;
+inline constexpr uint32_t LOCALE_STIMEFORMAT = 0x1003;
+
+// Writes the item's text with its terminator into the buffer and answers
+// the characters written, terminator included; with a length of 0 answers
+// the length needed. 0 on failure: error 87 for an unknown item or a null
+// buffer, 122 for a buffer too short, 50 when the host's locale gives no
+// value for the item. Date and time formats come as pictures ("dd/MM/yyyy",
+// "HH:mm:ss"); a host format that has no picture form gives error 50.
+KP_PLATFORM_API int32_t GetLocaleInfoW(uint32_t locale, uint32_t item, char16_t* buffer, int32_t length) noexcept;
+
+}  // namespace platform
