@@ -102,7 +102,7 @@ void CProjectDescription::ReadElement(CDescriptionInput& input) {
   input.CloseBlock(end);
   if (!input.bOk() || element.name.empty()) return;  // an unnamed record is dropped
   element.foldedName = FoldedName(element.name.c_str());
-  m_elements.push_back(std::move(element));
+  AddElement(std::move(element));
 }
 
 bool CProjectDescription::bReadModulePart(CDescriptionInput& input, uint32_t version, CXError& error) {

@@ -99,17 +99,7 @@ void CProjectDescription::RegisterFileEntry(CProjectFileEntry entry) {
 
 SDescriptionElement* CProjectDescription::pElementByName(const std::u16string& name, uint32_t flags,
                                                          CProjectDescription** owner) {
-  if (name.empty()) return nullptr;
-  const std::u16string folded = FoldedName(name.c_str());
-  for (SDescriptionElement& element : m_elements) {
-    if (element.foldedName != folded) continue;
-    if (owner) *owner = this;
-    return &element;
-  }
-  if (!(flags & kDescriptionSearchComponents)) return nullptr;
-  for (const auto& component : m_components)
-    if (SDescriptionElement* found = component->pElementByName(name, flags, owner)) return found;
-  return nullptr;
+  return pFindElement(true, name, (flags & kSearchComponents) | kSearchWithoutFile, owner);
 }
 
 SDescriptionElement* CProjectDescription::pElementById(uint64_t identifier, uint32_t flags,

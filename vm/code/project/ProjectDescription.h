@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "vm/code/project/DescriptionSettings.h"
+#include "vm/code/project/ElementIndex.h"
+#include "vm/code/project/ProjectSettingsView.h"
 #include "vm/code/project/RegionalSettings.h"
 #include "vm/code/project/TargetConfigurations.h"
 
@@ -31,31 +33,8 @@ struct SCompiledFileRecord {
   std::shared_ptr<CCodeSource> codeSource;
 };
 
-// An element record as stored.
-struct SDescriptionRecord {
-  std::u16string name;
-  std::u16string foldedName;
-  std::u16string path;
-  uint32_t kind = 0;
-  uint32_t wordA = 0;
-  uint64_t identifier = 0;
-  uint32_t wordB = 0;
-  uint64_t secondValue = 0;
-  uint32_t wordC = 1;
-  uint32_t wordD = 1;
-  uint32_t wordE = 0;
-  uint32_t wordF = 1;  // 0: not in the current configuration
-  uint32_t wordG = 0;
-  std::vector<std::u16string> nations;  // "nation code\text"
-  std::u16string path2;
-  uint64_t thirdValue = 0;
-  SMultiLangText texts;
-  bool noFile = true;
-  bool loaded = false;
-  bool operator==(const SDescriptionRecord&) const = default;
-};
-
-struct SDescriptionElement : SDescriptionRecord {
+// An element record of the description with the code loaded for it.
+struct SDescriptionElement : CElementInfoEx {
   // Whether the element is in the current configuration.
   bool bPresent() const noexcept { return wordF != 0; }
   SCompiledFileRecord cache;
@@ -90,8 +69,16 @@ struct CProjectFileEntry {
   bool operator==(const CProjectFileEntry&) const = default;
 };
 
-// Search flags of the element lookups.
-enum : uint32_t { kDescriptionSearchComponents = 0x1 };
+// Search flag of the element lookups: the components are searched too.
+inline constexpr uint32_t kDescriptionSearchComponents = kSearchComponents;
+
+// Whether a name is one of the built-in print and preview windows.
+bool bIsPrintWindowName(const std::u16string& name) noexcept;
+// Whether a file name (before its first ".") is one of the user
+// groupware's built-in elements.
+bool bIsGroupwareFileName(const std::u16string& fileName) noexcept;
+// The nation of a nation code ("FR" 1 to "L50" 65); 0 when unknown.
+uint32_t nNationOfCode(const std::u16string& code) noexcept;
 
 // Read failure of the outer version.
 inline constexpr uint32_t kErrDescriptionVersion = 25573;
@@ -121,13 +108,49 @@ class CProjectDescription {
   SDescriptionElement* pElementByName(const std::u16string& name, uint32_t flags,
                                       CProjectDescription** owner = nullptr);
   SDescriptionElement* pElementById(uint64_t identifier, uint32_t flags, CProjectDescription** owner = nullptr);
+  // The record of that name (by name) or path through the index, with the
+  // record filters of the flags; with kSearchComponents also in the
+  // components, in list order, skipping with kSearchOwnDatabase those with
+  // an analysis of their own. owner receives the description of the hit.
+  SDescriptionElement* pFindElement(bool byName, const std::u16string& key, uint32_t flags,
+                                    CProjectDescription** owner = nullptr);
+  // The name and kind of the record stored under a path; empty when none.
+  std::u16string FindNameByPath(const std::u16string& path, uint32_t flags, uint32_t* kind);
+  // Adds a record read from the description and enters it in the index.
+  void AddElement(SDescriptionElement element);
   // visit(name, kind) for each element of the kind in the description's order.
   void ForEachElementOfKind(bool presentOnly, uint32_t kind,
                             const std::function<void(const std::u16string&, uint32_t)>& visit) const;
+  // visit(name, kind) under the index's lock for each record of the kind
+  // whose word A is 0, whose word F is set when presentOnly, and, for kind
+  // 65538 with a value, whose word E equals the value.
+  void ListElementsOfKind(bool presentOnly, uint32_t kind, uint32_t value,
+                          const std::function<void(const std::u16string&, uint32_t)>& visit) const;
   // A component description's stored flag word; 0 for the project itself.
   uint32_t nComponentFlag() const noexcept { return m_component ? m_componentWord : 0; }
   // Stores the folder without its trailing backslash.
   void SetFolder(const std::u16string& folder);
+  // Sets the folder and, unless folderOnly, moves the records' paths and
+  // the extra paths that lay inside the old folder to the new one.
+  void ChangeFolder(const std::u16string& folder, bool folderOnly);
+  const std::u16string& PreviousFolder() const noexcept { return m_previousFolder; }
+  // The analysis file looked for in the description's folder: "folder\name.kvd",
+  // or in run mode 20 "folder\KV.EU\name.kvd" when that file exists;
+  // empty without an analysis path.
+  std::u16string AnalysisFile(bool runMode20Variant) const;
+  // The window opened first: the selected configuration's, else the
+  // description's own, dropped when it names no record of the project
+  // and no component holds it. component receives its component.
+  std::u16string FirstWindowName(std::u16string* component = nullptr);
+  // The start element name, empty when it names no record.
+  std::u16string StartElementName();
+  // Fills texts with the record's nation texts by their nation code; the
+  // record's own multilingual text, or null when no record has that name.
+  const SMultiLangText* pElementNations(const std::u16string& name, SMultiLangText& texts);
+  // ".htm" when HTML word 2 is 1, else ".html".
+  const char16_t* HtmlExtension() const noexcept;
+  // The regional settings of a nation; null when none.
+  const SRegionalSettings* pRegionalSettings(uint32_t nation) const noexcept;
   // A relative path made absolute against the folder (260 characters at most).
   std::u16string TranslatePath(const std::u16string& path) const;
   // The own-library query: the description's analysis file made absolute
@@ -157,6 +180,10 @@ class CProjectDescription {
   const SProjectSettings& Settings() const noexcept { return m_settings; }
   const std::vector<SRegionalSettings>& RegionalSettings() const noexcept { return m_regionalSettings; }
   const std::vector<SConfigurationHolder>& Configurations() const noexcept { return m_configurations; }
+  int32_t nSelectedConfiguration() const noexcept { return m_selectedConfiguration; }
+  // The settings interface over this description, with one reference
+  // added; the description outlives its references.
+  IProjectSettings* pSettingsInterface();
   std::vector<SDescriptionElement>& Elements() noexcept { return m_elements; }
   const std::vector<SDescriptionElement>& Elements() const noexcept { return m_elements; }
   std::vector<SExternalComponentEntry>& ExternalComponents() noexcept { return m_externalComponents; }
@@ -202,6 +229,7 @@ class CProjectDescription {
 
   std::u16string m_name;
   std::u16string m_folder;
+  std::u16string m_previousFolder;
   std::u16string m_path;
   std::u16string m_analysisPath;
   std::u16string m_analysisPassword;
@@ -224,9 +252,11 @@ class CProjectDescription {
   uint32_t m_componentInUse = 1;
   uint32_t m_componentKind = 0;
   std::vector<SDescriptionElement> m_elements;
+  CElementIndex m_index;
   std::vector<CProjectFileEntry> m_fileEntries;
   std::unordered_set<std::u16string> m_filePaths;  // folded, of the entries
   std::unordered_set<std::u16string> m_fileNames;
   std::vector<SExternalComponentEntry> m_externalComponents;
   std::vector<std::unique_ptr<CProjectDescription>> m_components;
+  std::unique_ptr<CProjectSettingsView> m_settingsView;
 };
