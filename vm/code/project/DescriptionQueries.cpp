@@ -98,7 +98,7 @@ void CProjectDescription::ChangeFolder(const std::u16string& folder, bool folder
 
 std::u16string CProjectDescription::AnalysisFile(bool runMode20Variant) const {
   if (m_analysisPath.empty()) return {};
-  const std::u16string absolute = TranslatePath(m_analysisPath);
+  const std::u16string absolute = AnalysisFilePath();
   char16_t root[kPathBuffer] = {}, folder[kPathBuffer] = {}, name[kPathBuffer] = {}, extension[kPathBuffer] = {};
   SplitPath(absolute.c_str(), root, folder, name, extension);
   if (runMode20Variant) {

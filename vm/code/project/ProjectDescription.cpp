@@ -121,13 +121,13 @@ void CProjectDescription::ForEachElementOfKind(
     if (element.kind == kind && (element.bPresent() || !presentOnly)) visit(element.name, element.kind);
 }
 
-void CProjectDescription::SetFolder(const std::u16string& folder) {
+void CElementCatalog::SetFolder(const std::u16string& folder) {
   m_folder = folder;
   while (!m_folder.empty() && (m_folder.back() == u'\\' || m_folder.back() == u'/' || m_folder.back() == u' '))
     m_folder.pop_back();
 }
 
-std::u16string CProjectDescription::TranslatePath(const std::u16string& path) const {
+std::u16string CElementCatalog::TranslatePath(const std::u16string& path) const {
   if (path.size() > kPathChars) return path.substr(0, kPathChars);
   char16_t out[kPathBuffer] = {};
   std::u16string base = m_folder + u"\\";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "vm/code/project/DescriptionSettings.h"
+#include "vm/code/project/DescriptionLayers.h"
 #include "vm/code/project/ElementIndex.h"
 #include "vm/code/project/ProjectSettingsView.h"
 #include "vm/code/project/RegionalSettings.h"
@@ -23,22 +24,6 @@
 class CBinaryStream;
 class CDescriptionInput;
 class CXError;
-struct CCodeSource;
-
-// A compiled element file whose code was loaded: its path, its stamp and
-// the code source made from it.
-struct SCompiledFileRecord {
-  std::u16string path;
-  uint32_t stamp = 0;
-  std::shared_ptr<CCodeSource> codeSource;
-};
-
-// An element record of the description with the code loaded for it.
-struct SDescriptionElement : CElementInfoEx {
-  // Whether the element is in the current configuration.
-  bool bPresent() const noexcept { return wordF != 0; }
-  SCompiledFileRecord cache;
-};
 
 // An external component the description declares.
 struct SExternalComponentEntry {
@@ -86,11 +71,17 @@ inline constexpr uint32_t kErrDescriptionVersion = 25573;
 // Flag of the module part writer: the components are written too.
 inline constexpr uint32_t kWriteComponents = 0x1;
 
-class CProjectDescription {
+class CComponentDescription;
+
+class CProjectDescription : public CModuleDescription {
  public:
   explicit CProjectDescription(uint32_t runMode = kRunModeDevice) : m_settings(runMode), m_runMode(runMode) {}
-  CProjectDescription(const CProjectDescription&) = delete;
-  CProjectDescription& operator=(const CProjectDescription&) = delete;
+
+  // Back to an empty project of that name (run flags 0x28B); the element
+  // records, the components and the configurations stay.
+  bool bReset(const std::u16string& name);
+  // True when the run mode is not the device's.
+  bool bRunModeNotDevice(uint32_t runMode) const noexcept { return runMode != kRunModeDevice; }
 
   // Reads the description from the execution part of a project element.
   bool bReadFromPart(const uint8_t* bytes, uint32_t size, CXError& error);
@@ -126,14 +117,9 @@ class CProjectDescription {
   // 65538 with a value, whose word E equals the value.
   void ListElementsOfKind(bool presentOnly, uint32_t kind, uint32_t value,
                           const std::function<void(const std::u16string&, uint32_t)>& visit) const;
-  // A component description's stored flag word; 0 for the project itself.
-  uint32_t nComponentFlag() const noexcept { return m_component ? m_componentWord : 0; }
-  // Stores the folder without its trailing backslash.
-  void SetFolder(const std::u16string& folder);
   // Sets the folder and, unless folderOnly, moves the records' paths and
   // the extra paths that lay inside the old folder to the new one.
   void ChangeFolder(const std::u16string& folder, bool folderOnly);
-  const std::u16string& PreviousFolder() const noexcept { return m_previousFolder; }
   // The analysis file looked for in the description's folder: "folder\name.kvd",
   // or in run mode 20 "folder\KV.EU\name.kvd" when that file exists;
   // empty without an analysis path.
@@ -151,15 +137,11 @@ class CProjectDescription {
   const char16_t* HtmlExtension() const noexcept;
   // The regional settings of a nation; null when none.
   const SRegionalSettings* pRegionalSettings(uint32_t nation) const noexcept;
-  // A relative path made absolute against the folder (260 characters at most).
-  std::u16string TranslatePath(const std::u16string& path) const;
   // The own-library query: the description's analysis file made absolute
   // against its folder; empty when it has no analysis of its own (the
   // component then lives in the application's library and analysis).
   std::u16string OwnLibrary() const;
 
-  const std::u16string& Name() const noexcept { return m_name; }
-  const std::u16string& Folder() const noexcept { return m_folder; }
   // The path of the element the description was read from.
   const std::u16string& Path() const noexcept { return m_path; }
   void SetPath(const std::u16string& path) { m_path = path; }
@@ -167,16 +149,6 @@ class CProjectDescription {
   // The name of the selected configuration (an index of -1 counts as 0);
   // empty when there is none.
   const std::u16string& ConfigurationName() const noexcept;
-  uint32_t nVersion() const noexcept { return m_version; }
-  bool bOldFormat() const noexcept { return m_oldFormat; }
-  uint32_t nCatalogWord() const noexcept { return m_catalogWord; }
-  const std::u16string& AnalysisPath() const noexcept { return m_analysisPath; }
-  const std::u16string& AnalysisPassword() const noexcept { return m_analysisPassword; }
-  const std::u16string& ThirdPath() const noexcept { return m_thirdPath; }
-  // The paired value and whether the description gave one.
-  uint64_t nPairedValue() const noexcept { return m_pairedValue; }
-  bool bHasPairedValue() const noexcept { return m_hasPairedValue; }
-  const std::vector<SExtraPath>& ExtraPaths() const noexcept { return m_extraPaths; }
   const SProjectSettings& Settings() const noexcept { return m_settings; }
   const std::vector<SRegionalSettings>& RegionalSettings() const noexcept { return m_regionalSettings; }
   const std::vector<SConfigurationHolder>& Configurations() const noexcept { return m_configurations; }
@@ -184,17 +156,10 @@ class CProjectDescription {
   // The settings interface over this description, with one reference
   // added; the description outlives its references.
   IProjectSettings* pSettingsInterface();
-  std::vector<SDescriptionElement>& Elements() noexcept { return m_elements; }
-  const std::vector<SDescriptionElement>& Elements() const noexcept { return m_elements; }
   std::vector<SExternalComponentEntry>& ExternalComponents() noexcept { return m_externalComponents; }
   const std::vector<SExternalComponentEntry>& ExternalComponents() const noexcept { return m_externalComponents; }
-  const std::vector<std::unique_ptr<CProjectDescription>>& Components() const noexcept { return m_components; }
+  const std::vector<std::unique_ptr<CComponentDescription>>& Components() const noexcept { return m_components; }
   const std::vector<CProjectFileEntry>& FileEntries() const noexcept { return m_fileEntries; }
-  // A component description's path, in-use word and kind word (from the
-  // project's component list).
-  const std::u16string& ComponentPath() const noexcept { return m_componentPath; }
-  uint32_t nComponentInUse() const noexcept { return m_componentInUse; }
-  uint32_t nComponentKind() const noexcept { return m_componentKind; }
   // Adds an entry unless one has its path (case ignored); a name already
   // present (case and accents ignored) has its trailing number raised by one
   // until it is free. Each added entry declares an external component.
@@ -211,7 +176,8 @@ class CProjectDescription {
   void ReadProjectMiddle(CDescriptionInput& input, uint32_t version, uint32_t extraPathCount);
   bool bReadLaterFields(CDescriptionInput& input, uint32_t version);
   void ReadComponentList(CDescriptionInput& input, uint32_t version);
-  CProjectDescription& ComponentNamed(const std::u16string& name);
+  CComponentDescription& ComponentNamed(const std::u16string& name);
+  std::unique_ptr<CComponentDescription> NewComponent();
   // Shared by both layouts.
   void ReadMessageFiles(CDescriptionInput& input);
   void ReadFileList(CDescriptionInput& input, uint32_t version, bool legacy);
@@ -227,36 +193,39 @@ class CProjectDescription {
   void ReadLegacyElement(CDescriptionInput& input, uint32_t version);
   void ReadLegacyElementExtension(CDescriptionInput& input, uint32_t version);
 
-  std::u16string m_name;
-  std::u16string m_folder;
-  std::u16string m_previousFolder;
   std::u16string m_path;
-  std::u16string m_analysisPath;
-  std::u16string m_analysisPassword;
-  std::u16string m_thirdPath;
-  uint64_t m_pairedValue = 0;
-  bool m_hasPairedValue = false;
-  uint32_t m_version = 0;
-  bool m_oldFormat = false;
-  uint32_t m_catalogWord = 0;
-  std::vector<SExtraPath> m_extraPaths;
   SProjectSettings m_settings;
   uint32_t m_runMode;
   std::vector<SRegionalSettings> m_regionalSettings;
   std::vector<SConfigurationHolder> m_configurations;
   int32_t m_selectedConfiguration = -1;
-  bool m_component = false;
-  const CProjectDescription* m_parent = nullptr;  // of a component description
-  uint32_t m_componentWord = 0;
-  std::u16string m_componentPath;
-  uint32_t m_componentInUse = 1;
-  uint32_t m_componentKind = 0;
-  std::vector<SDescriptionElement> m_elements;
-  CElementIndex m_index;
   std::vector<CProjectFileEntry> m_fileEntries;
   std::unordered_set<std::u16string> m_filePaths;  // folded, of the entries
   std::unordered_set<std::u16string> m_fileNames;
   std::vector<SExternalComponentEntry> m_externalComponents;
-  std::vector<std::unique_ptr<CProjectDescription>> m_components;
+  std::vector<std::unique_ptr<CComponentDescription>> m_components;
   std::unique_ptr<CProjectSettingsView> m_settingsView;
+};
+
+// A component used by the project: its own description with the path, the
+// in-use word and the kind word of the project's component list, and the
+// component word of its module part.
+class CComponentDescription final : public CProjectDescription {
+ public:
+  explicit CComponentDescription(uint32_t runMode, const CProjectDescription& parent) : CProjectDescription(runMode) {
+    m_parent = &parent;
+  }
+
+  uint32_t nComponentWord() const noexcept override { return m_componentWord; }
+  const std::u16string& ComponentPath() const noexcept { return m_componentPath; }
+  uint32_t nComponentInUse() const noexcept { return m_componentInUse; }
+  uint32_t nComponentKind() const noexcept { return m_componentKind; }
+
+ private:
+  friend class CProjectDescription;
+
+  uint32_t m_componentWord = 0;
+  std::u16string m_componentPath;
+  uint32_t m_componentInUse = 1;
+  uint32_t m_componentKind = 0;
 };

@@ -174,6 +174,48 @@ TEST(DescriptionQueries, BuiltInElementNames) {
   for (const Case& c : cases) EXPECT_EQ(bIsGroupwareFileName(c.file), c.groupware) << (const char*)c.file;
 }
 
+TEST(DescriptionLayers, EachLayerAnswersForItself) {
+  CProjectDescription d;
+  ASSERT_TRUE(Read(d, Project()));
+  const CElementCatalog& catalog = d;
+  EXPECT_EQ(catalog.nHighestVersion(), 378u);
+  EXPECT_EQ(catalog.nComponentWord(), 0u);
+  EXPECT_EQ(catalog.pParent(), nullptr);
+  const CComponentDescription& component = *d.Components()[0];
+  EXPECT_EQ(component.pParent(), &d);
+  EXPECT_EQ(component.AnalysisFilePath(), u"\\App\\Own\\Own.wdd");
+  EXPECT_EQ(d.AnalysisFilePath(), u"");
+  EXPECT_TRUE(d.bRunModeNotDevice(30));
+  EXPECT_FALSE(d.bRunModeNotDevice(6));
+}
+
+TEST(DescriptionLayers, AResetLeavesAnEmptyProjectOfTheName) {
+  fixture::ProjectDescriptionSpec layout = Project();
+  layout.analysisPath = u"Data\\Base.wdd";
+  layout.firstWindow = u"FEN_Main";
+  layout.defaultNation = 3;
+  layout.infoString = u"Info";
+  layout.w[13] = 5;
+  layout.w[16] = 6;
+  CProjectDescription d(kRunModeDevice);
+  ASSERT_TRUE(Read(d, layout));
+  ASSERT_TRUE(d.bReset(u"Fresh"));
+  EXPECT_EQ(d.Name(), u"Fresh");
+  EXPECT_EQ(d.Folder(), u"");
+  EXPECT_EQ(d.PreviousFolder(), u"\\App");
+  EXPECT_EQ(d.AnalysisPath(), u"");
+  EXPECT_EQ(d.Settings().firstWindow, u"");
+  EXPECT_EQ(d.Settings().defaultNation, 0u);
+  EXPECT_EQ(d.Settings().runFlags, 0x28Bu);
+  EXPECT_EQ(d.Settings().infoString, u"");
+  EXPECT_EQ(d.Settings().w[13], 0xFFFFFFFFu);
+  EXPECT_EQ(d.Settings().w[16], 6u);  // not reset
+  EXPECT_EQ(d.Settings().databaseTriple[1], 1000u);
+  EXPECT_EQ(d.Elements().size(), 3u);  // the records stay
+  EXPECT_EQ(d.Components().size(), 2u);
+  EXPECT_EQ(CProjectDescription().Settings().runFlags, 0x80u);
+}
+
 TEST(ProjectSettingsInterface, GettersReadTheDescription) {
   fixture::ProjectDescriptionSpec layout = Project();
   layout.byteBuffers = {Bytes{1}, Bytes{2}, Bytes{3}, Bytes{4}, Bytes{5}};
