@@ -115,8 +115,9 @@ void CProject::SetDescriptionKeys(const CLibraryContainer& container) {
 bool CProject::bLoadComponentProject(CProjectLibrary& library, CXError& error) {
   if (!bReadProjectElement(library, 0, error)) return false;
   SetDescriptionKeys(*library.container);
-  // The description's paths lie beside the component's own library.
-  m_description->SetFolder(m_folder);
+  // The description's folder and the paths inside it move beside the
+  // component's own library.
+  m_description->ChangeFolder(m_folder, false);
   if (!bCheckAll(!TestRunFile().projectFile.empty(), error) || !bAttachProjectLibrary(library, error)) return false;
   library.container->Release(kvl::kReleaseCloseIfAsked);  // opened again when needed
   return bStartExecutionContext(error);

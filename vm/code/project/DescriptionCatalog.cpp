@@ -33,7 +33,11 @@ std::u16string RelativeTo(const std::u16string& folder, const std::u16string& pa
 
 }  // namespace
 
-std::u16string CProjectDescription::OwnLibrary() const { return AbsoluteAgainst(m_folder, m_analysisPath); }
+std::u16string CModuleDescription::AnalysisFilePath() const {
+  return m_analysisPath.empty() ? std::u16string() : AbsoluteAgainst(m_folder, m_analysisPath);
+}
+
+std::u16string CProjectDescription::OwnLibrary() const { return AnalysisFilePath(); }
 
 bool CProjectDescription::bReadCatalog(CDescriptionInput& input, uint32_t outer) {
   const uint32_t count = input.Count(4);
@@ -44,7 +48,7 @@ bool CProjectDescription::bReadCatalog(CDescriptionInput& input, uint32_t outer)
   if (!m_parent)
     SetFolder(folder);
   else
-    SetFolder(folder.empty() ? m_parent->m_folder : AbsoluteAgainst(m_parent->m_folder, folder));
+    SetFolder(folder.empty() ? m_parent->Folder() : AbsoluteAgainst(m_parent->Folder(), folder));
   m_catalogWord = input.U32();
   if (outer > kFirstCurrentLayout) {
     const uint32_t end = input.OpenBlock();
@@ -102,7 +106,7 @@ void CProjectDescription::ReadElement(CDescriptionInput& input) {
   input.CloseBlock(end);
   if (!input.bOk() || element.name.empty()) return;  // an unnamed record is dropped
   element.foldedName = FoldedName(element.name.c_str());
-  m_elements.push_back(std::move(element));
+  AddElement(std::move(element));
 }
 
 bool CProjectDescription::bReadModulePart(CDescriptionInput& input, uint32_t version, CXError& error) {
@@ -125,9 +129,7 @@ bool CProjectDescription::bReadModulePart(CDescriptionInput& input, uint32_t ver
 }
 
 bool CProjectDescription::bReadNestedComponent(CDescriptionInput& input, CXError& error) {
-  auto component = std::make_unique<CProjectDescription>(m_runMode);
-  component->m_component = true;
-  component->m_parent = this;
+  std::unique_ptr<CComponentDescription> component = NewComponent();
   const uint32_t outer = input.U16();
   component->m_version = input.U16();
   const uint32_t version = component->m_version;
@@ -163,7 +165,7 @@ bool CProjectDescription::bWriteModulePart(CBinaryStream& stream, uint32_t flags
 bool CProjectDescription::bWriteComponent(CBinaryStream& stream, uint32_t flags) const {
   if (!bWriteModulePart(stream, flags)) return false;
   const uint32_t block = stream.nBeginSizedBlock();
-  const bool written = stream.WriteStringRecord(m_name) && stream.WriteInt32(m_componentWord);
+  const bool written = stream.WriteStringRecord(m_name) && stream.WriteInt32(nComponentWord());
   stream.nEndSizedBlock(block);
   return written;
 }

@@ -45,7 +45,7 @@ void CProjectDescription::ReadLegacyElement(CDescriptionInput& input, uint32_t v
   element.loaded = true;
   element.noFile = false;
   element.wordF = 1;
-  if (input.bOk()) m_elements.push_back(std::move(element));
+  if (input.bOk()) AddElement(std::move(element));
 }
 
 // Items 2 to 12: false when the version stops the description there.
@@ -200,7 +200,7 @@ void CProjectDescription::ReadLegacyElementExtension(CDescriptionInput& input, u
   const uint32_t end = input.OpenBlock();
   const std::u16string name = input.Text();
   input.SkipText();
-  SDescriptionRecord read;
+  CElementInfoEx read;
   read.secondValue = input.U64();
   if (v < 273) read.secondValue = 0;
   read.wordD = v > 274 ? input.U32() : 1;

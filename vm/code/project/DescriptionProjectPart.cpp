@@ -241,7 +241,7 @@ void CProjectDescription::ReadComponentList(CDescriptionInput& input, uint32_t v
     entry.inUse = input.U32();
     if (version >= 342) entry.kind = input.U32();
     if (!input.bOk()) break;
-    CProjectDescription& component = ComponentNamed(entry.name);
+    CComponentDescription& component = ComponentNamed(entry.name);
     component.m_componentPath = entry.path;
     component.m_componentInUse = entry.inUse;
     component.m_componentKind = entry.kind;
@@ -250,12 +250,14 @@ void CProjectDescription::ReadComponentList(CDescriptionInput& input, uint32_t v
   input.CloseBlock(end);
 }
 
-CProjectDescription& CProjectDescription::ComponentNamed(const std::u16string& name) {
+std::unique_ptr<CComponentDescription> CProjectDescription::NewComponent() {
+  return std::make_unique<CComponentDescription>(m_runMode, *this);
+}
+
+CComponentDescription& CProjectDescription::ComponentNamed(const std::u16string& name) {
   for (const auto& component : m_components)
     if (bSameText(component->m_name.c_str(), name.c_str())) return *component;
-  auto component = std::make_unique<CProjectDescription>(m_runMode);
-  component->m_component = true;
-  component->m_parent = this;
+  std::unique_ptr<CComponentDescription> component = NewComponent();
   component->m_name = name;
   m_components.push_back(std::move(component));
   return *m_components.back();

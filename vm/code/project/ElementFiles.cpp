@@ -427,7 +427,7 @@ int32_t CProject::nDescriptionElementByName(const std::u16string& name, SDescrip
     *element = found;
     CProjectComponentLink* componentFound = pFindComponentLink(component->Name());
     if (componentLink && !*componentLink) *componentLink = componentFound;
-    return (component->nComponentFlag() != 0 && componentFound && componentFound == link) ? 0 : 3;
+    return (component->nComponentWord() != 0 && componentFound && componentFound == link) ? 0 : 3;
   }
   return kLookupNotHere;
 }

@@ -35,7 +35,7 @@ bool CProject::bMakeInternalComponents(CProjectDescription& description, CProjec
     if (known || !component->nComponentInUse()) continue;
     std::unique_ptr<CProjectComponentLink> link;
     if (!component->OwnLibrary().empty()) {
-      link = NewLink(*component, component->nComponentFlag() != 0 ? kLinkInternalLibrary : kLinkInternalOwnLibrary);
+      link = NewLink(*component, component->nComponentWord() != 0 ? kLinkInternalLibrary : kLinkInternalOwnLibrary);
       link->project = this;
     } else {
       link = NewLink(*component, kLinkInternalProject);

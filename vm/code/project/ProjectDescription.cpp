@@ -99,17 +99,7 @@ void CProjectDescription::RegisterFileEntry(CProjectFileEntry entry) {
 
 SDescriptionElement* CProjectDescription::pElementByName(const std::u16string& name, uint32_t flags,
                                                          CProjectDescription** owner) {
-  if (name.empty()) return nullptr;
-  const std::u16string folded = FoldedName(name.c_str());
-  for (SDescriptionElement& element : m_elements) {
-    if (element.foldedName != folded) continue;
-    if (owner) *owner = this;
-    return &element;
-  }
-  if (!(flags & kDescriptionSearchComponents)) return nullptr;
-  for (const auto& component : m_components)
-    if (SDescriptionElement* found = component->pElementByName(name, flags, owner)) return found;
-  return nullptr;
+  return pFindElement(true, name, (flags & kSearchComponents) | kSearchWithoutFile, owner);
 }
 
 SDescriptionElement* CProjectDescription::pElementById(uint64_t identifier, uint32_t flags,
@@ -131,13 +121,13 @@ void CProjectDescription::ForEachElementOfKind(
     if (element.kind == kind && (element.bPresent() || !presentOnly)) visit(element.name, element.kind);
 }
 
-void CProjectDescription::SetFolder(const std::u16string& folder) {
+void CElementCatalog::SetFolder(const std::u16string& folder) {
   m_folder = folder;
   while (!m_folder.empty() && (m_folder.back() == u'\\' || m_folder.back() == u'/' || m_folder.back() == u' '))
     m_folder.pop_back();
 }
 
-std::u16string CProjectDescription::TranslatePath(const std::u16string& path) const {
+std::u16string CElementCatalog::TranslatePath(const std::u16string& path) const {
   if (path.size() > kPathChars) return path.substr(0, kPathChars);
   char16_t out[kPathBuffer] = {};
   std::u16string base = m_folder + u"\\";

@@ -15,51 +15,15 @@
 #include <vector>
 
 #include "vm/code/project/DescriptionSettings.h"
+#include "vm/code/project/DescriptionLayers.h"
+#include "vm/code/project/ElementIndex.h"
+#include "vm/code/project/ProjectSettingsView.h"
 #include "vm/code/project/RegionalSettings.h"
 #include "vm/code/project/TargetConfigurations.h"
 
 class CBinaryStream;
 class CDescriptionInput;
 class CXError;
-struct CCodeSource;
-
-// A compiled element file whose code was loaded: its path, its stamp and
-// the code source made from it.
-struct SCompiledFileRecord {
-  std::u16string path;
-  uint32_t stamp = 0;
-  std::shared_ptr<CCodeSource> codeSource;
-};
-
-// An element record as stored.
-struct SDescriptionRecord {
-  std::u16string name;
-  std::u16string foldedName;
-  std::u16string path;
-  uint32_t kind = 0;
-  uint32_t wordA = 0;
-  uint64_t identifier = 0;
-  uint32_t wordB = 0;
-  uint64_t secondValue = 0;
-  uint32_t wordC = 1;
-  uint32_t wordD = 1;
-  uint32_t wordE = 0;
-  uint32_t wordF = 1;  // 0: not in the current configuration
-  uint32_t wordG = 0;
-  std::vector<std::u16string> nations;  // "nation code\text"
-  std::u16string path2;
-  uint64_t thirdValue = 0;
-  SMultiLangText texts;
-  bool noFile = true;
-  bool loaded = false;
-  bool operator==(const SDescriptionRecord&) const = default;
-};
-
-struct SDescriptionElement : SDescriptionRecord {
-  // Whether the element is in the current configuration.
-  bool bPresent() const noexcept { return wordF != 0; }
-  SCompiledFileRecord cache;
-};
 
 // An external component the description declares.
 struct SExternalComponentEntry {
@@ -90,8 +54,16 @@ struct CProjectFileEntry {
   bool operator==(const CProjectFileEntry&) const = default;
 };
 
-// Search flags of the element lookups.
-enum : uint32_t { kDescriptionSearchComponents = 0x1 };
+// Search flag of the element lookups: the components are searched too.
+inline constexpr uint32_t kDescriptionSearchComponents = kSearchComponents;
+
+// Whether a name is one of the built-in print and preview windows.
+bool bIsPrintWindowName(const std::u16string& name) noexcept;
+// Whether a file name (before its first ".") is one of the user
+// groupware's built-in elements.
+bool bIsGroupwareFileName(const std::u16string& fileName) noexcept;
+// The nation of a nation code ("FR" 1 to "L50" 65); 0 when unknown.
+uint32_t nNationOfCode(const std::u16string& code) noexcept;
 
 // Read failure of the outer version.
 inline constexpr uint32_t kErrDescriptionVersion = 25573;
@@ -99,11 +71,17 @@ inline constexpr uint32_t kErrDescriptionVersion = 25573;
 // Flag of the module part writer: the components are written too.
 inline constexpr uint32_t kWriteComponents = 0x1;
 
-class CProjectDescription {
+class CComponentDescription;
+
+class CProjectDescription : public CModuleDescription {
  public:
   explicit CProjectDescription(uint32_t runMode = kRunModeDevice) : m_settings(runMode), m_runMode(runMode) {}
-  CProjectDescription(const CProjectDescription&) = delete;
-  CProjectDescription& operator=(const CProjectDescription&) = delete;
+
+  // Back to an empty project of that name (run flags 0x28B); the element
+  // records, the components and the configurations stay.
+  bool bReset(const std::u16string& name);
+  // True when the run mode is not the device's.
+  bool bRunModeNotDevice(uint32_t runMode) const noexcept { return runMode != kRunModeDevice; }
 
   // Reads the description from the execution part of a project element.
   bool bReadFromPart(const uint8_t* bytes, uint32_t size, CXError& error);
@@ -121,22 +99,49 @@ class CProjectDescription {
   SDescriptionElement* pElementByName(const std::u16string& name, uint32_t flags,
                                       CProjectDescription** owner = nullptr);
   SDescriptionElement* pElementById(uint64_t identifier, uint32_t flags, CProjectDescription** owner = nullptr);
+  // The record of that name (by name) or path through the index, with the
+  // record filters of the flags; with kSearchComponents also in the
+  // components, in list order, skipping with kSearchOwnDatabase those with
+  // an analysis of their own. owner receives the description of the hit.
+  SDescriptionElement* pFindElement(bool byName, const std::u16string& key, uint32_t flags,
+                                    CProjectDescription** owner = nullptr);
+  // The name and kind of the record stored under a path; empty when none.
+  std::u16string FindNameByPath(const std::u16string& path, uint32_t flags, uint32_t* kind);
+  // Adds a record read from the description and enters it in the index.
+  void AddElement(SDescriptionElement element);
   // visit(name, kind) for each element of the kind in the description's order.
   void ForEachElementOfKind(bool presentOnly, uint32_t kind,
                             const std::function<void(const std::u16string&, uint32_t)>& visit) const;
-  // A component description's stored flag word; 0 for the project itself.
-  uint32_t nComponentFlag() const noexcept { return m_component ? m_componentWord : 0; }
-  // Stores the folder without its trailing backslash.
-  void SetFolder(const std::u16string& folder);
-  // A relative path made absolute against the folder (260 characters at most).
-  std::u16string TranslatePath(const std::u16string& path) const;
+  // visit(name, kind) under the index's lock for each record of the kind
+  // whose word A is 0, whose word F is set when presentOnly, and, for kind
+  // 65538 with a value, whose word E equals the value.
+  void ListElementsOfKind(bool presentOnly, uint32_t kind, uint32_t value,
+                          const std::function<void(const std::u16string&, uint32_t)>& visit) const;
+  // Sets the folder and, unless folderOnly, moves the records' paths and
+  // the extra paths that lay inside the old folder to the new one.
+  void ChangeFolder(const std::u16string& folder, bool folderOnly);
+  // The analysis file looked for in the description's folder: "folder\name.kvd",
+  // or in run mode 20 "folder\KV.EU\name.kvd" when that file exists;
+  // empty without an analysis path.
+  std::u16string AnalysisFile(bool runMode20Variant) const;
+  // The window opened first: the selected configuration's, else the
+  // description's own, dropped when it names no record of the project
+  // and no component holds it. component receives its component.
+  std::u16string FirstWindowName(std::u16string* component = nullptr);
+  // The start element name, empty when it names no record.
+  std::u16string StartElementName();
+  // Fills texts with the record's nation texts by their nation code; the
+  // record's own multilingual text, or null when no record has that name.
+  const SMultiLangText* pElementNations(const std::u16string& name, SMultiLangText& texts);
+  // ".htm" when HTML word 2 is 1, else ".html".
+  const char16_t* HtmlExtension() const noexcept;
+  // The regional settings of a nation; null when none.
+  const SRegionalSettings* pRegionalSettings(uint32_t nation) const noexcept;
   // The own-library query: the description's analysis file made absolute
   // against its folder; empty when it has no analysis of its own (the
   // component then lives in the application's library and analysis).
   std::u16string OwnLibrary() const;
 
-  const std::u16string& Name() const noexcept { return m_name; }
-  const std::u16string& Folder() const noexcept { return m_folder; }
   // The path of the element the description was read from.
   const std::u16string& Path() const noexcept { return m_path; }
   void SetPath(const std::u16string& path) { m_path = path; }
@@ -144,30 +149,17 @@ class CProjectDescription {
   // The name of the selected configuration (an index of -1 counts as 0);
   // empty when there is none.
   const std::u16string& ConfigurationName() const noexcept;
-  uint32_t nVersion() const noexcept { return m_version; }
-  bool bOldFormat() const noexcept { return m_oldFormat; }
-  uint32_t nCatalogWord() const noexcept { return m_catalogWord; }
-  const std::u16string& AnalysisPath() const noexcept { return m_analysisPath; }
-  const std::u16string& AnalysisPassword() const noexcept { return m_analysisPassword; }
-  const std::u16string& ThirdPath() const noexcept { return m_thirdPath; }
-  // The paired value and whether the description gave one.
-  uint64_t nPairedValue() const noexcept { return m_pairedValue; }
-  bool bHasPairedValue() const noexcept { return m_hasPairedValue; }
-  const std::vector<SExtraPath>& ExtraPaths() const noexcept { return m_extraPaths; }
   const SProjectSettings& Settings() const noexcept { return m_settings; }
   const std::vector<SRegionalSettings>& RegionalSettings() const noexcept { return m_regionalSettings; }
   const std::vector<SConfigurationHolder>& Configurations() const noexcept { return m_configurations; }
-  std::vector<SDescriptionElement>& Elements() noexcept { return m_elements; }
-  const std::vector<SDescriptionElement>& Elements() const noexcept { return m_elements; }
+  int32_t nSelectedConfiguration() const noexcept { return m_selectedConfiguration; }
+  // The settings interface over this description, with one reference
+  // added; the description outlives its references.
+  IProjectSettings* pSettingsInterface();
   std::vector<SExternalComponentEntry>& ExternalComponents() noexcept { return m_externalComponents; }
   const std::vector<SExternalComponentEntry>& ExternalComponents() const noexcept { return m_externalComponents; }
-  const std::vector<std::unique_ptr<CProjectDescription>>& Components() const noexcept { return m_components; }
+  const std::vector<std::unique_ptr<CComponentDescription>>& Components() const noexcept { return m_components; }
   const std::vector<CProjectFileEntry>& FileEntries() const noexcept { return m_fileEntries; }
-  // A component description's path, in-use word and kind word (from the
-  // project's component list).
-  const std::u16string& ComponentPath() const noexcept { return m_componentPath; }
-  uint32_t nComponentInUse() const noexcept { return m_componentInUse; }
-  uint32_t nComponentKind() const noexcept { return m_componentKind; }
   // Adds an entry unless one has its path (case ignored); a name already
   // present (case and accents ignored) has its trailing number raised by one
   // until it is free. Each added entry declares an external component.
@@ -184,7 +176,8 @@ class CProjectDescription {
   void ReadProjectMiddle(CDescriptionInput& input, uint32_t version, uint32_t extraPathCount);
   bool bReadLaterFields(CDescriptionInput& input, uint32_t version);
   void ReadComponentList(CDescriptionInput& input, uint32_t version);
-  CProjectDescription& ComponentNamed(const std::u16string& name);
+  CComponentDescription& ComponentNamed(const std::u16string& name);
+  std::unique_ptr<CComponentDescription> NewComponent();
   // Shared by both layouts.
   void ReadMessageFiles(CDescriptionInput& input);
   void ReadFileList(CDescriptionInput& input, uint32_t version, bool legacy);
@@ -200,33 +193,39 @@ class CProjectDescription {
   void ReadLegacyElement(CDescriptionInput& input, uint32_t version);
   void ReadLegacyElementExtension(CDescriptionInput& input, uint32_t version);
 
-  std::u16string m_name;
-  std::u16string m_folder;
   std::u16string m_path;
-  std::u16string m_analysisPath;
-  std::u16string m_analysisPassword;
-  std::u16string m_thirdPath;
-  uint64_t m_pairedValue = 0;
-  bool m_hasPairedValue = false;
-  uint32_t m_version = 0;
-  bool m_oldFormat = false;
-  uint32_t m_catalogWord = 0;
-  std::vector<SExtraPath> m_extraPaths;
   SProjectSettings m_settings;
   uint32_t m_runMode;
   std::vector<SRegionalSettings> m_regionalSettings;
   std::vector<SConfigurationHolder> m_configurations;
   int32_t m_selectedConfiguration = -1;
-  bool m_component = false;
-  const CProjectDescription* m_parent = nullptr;  // of a component description
-  uint32_t m_componentWord = 0;
-  std::u16string m_componentPath;
-  uint32_t m_componentInUse = 1;
-  uint32_t m_componentKind = 0;
-  std::vector<SDescriptionElement> m_elements;
   std::vector<CProjectFileEntry> m_fileEntries;
   std::unordered_set<std::u16string> m_filePaths;  // folded, of the entries
   std::unordered_set<std::u16string> m_fileNames;
   std::vector<SExternalComponentEntry> m_externalComponents;
-  std::vector<std::unique_ptr<CProjectDescription>> m_components;
+  std::vector<std::unique_ptr<CComponentDescription>> m_components;
+  std::unique_ptr<CProjectSettingsView> m_settingsView;
+};
+
+// A component used by the project: its own description with the path, the
+// in-use word and the kind word of the project's component list, and the
+// component word of its module part.
+class CComponentDescription final : public CProjectDescription {
+ public:
+  explicit CComponentDescription(uint32_t runMode, const CProjectDescription& parent) : CProjectDescription(runMode) {
+    m_parent = &parent;
+  }
+
+  uint32_t nComponentWord() const noexcept override { return m_componentWord; }
+  const std::u16string& ComponentPath() const noexcept { return m_componentPath; }
+  uint32_t nComponentInUse() const noexcept { return m_componentInUse; }
+  uint32_t nComponentKind() const noexcept { return m_componentKind; }
+
+ private:
+  friend class CProjectDescription;
+
+  uint32_t m_componentWord = 0;
+  std::u16string m_componentPath;
+  uint32_t m_componentInUse = 1;
+  uint32_t m_componentKind = 0;
 };

@@ -1,0 +1,276 @@
+// The searches of a project description through its element index, its
+// folder change, first window, analysis file, nation texts, built-in names
+// and the settings interface components read it through.
+#include <gtest/gtest.h>
+
+#include "common/errors/CXError.h"
+#include "tools/fixturekit/DescriptionWriter.h"
+#include "vm/code/project/ProjectDescription.h"
+
+namespace {
+
+using fixture::Bytes;
+
+// The last description version that stores a start element name.
+constexpr uint16_t kLastStartElementVersion = 370;
+
+fixture::DescriptionElementSpec Element(const char16_t* name, const char16_t* path, uint32_t kind = 2) {
+  fixture::DescriptionElementSpec element;
+  element.name = name;
+  element.path = path;
+  element.kind = kind;
+  return element;
+}
+
+fixture::ProjectDescriptionSpec Project() {
+  fixture::ProjectDescriptionSpec layout;
+  layout.name = u"Demo";
+  layout.folder = u"\\App";
+  auto hidden = Element(u"FEN_Hidden", u"\\App\\Hidden.kvw");
+  hidden.wordC = 0;
+  auto report = Element(u"ETAT_Five", u"\\App\\Five.kvr", 5);
+  auto window = Element(u"FEN_Main", u"\\App\\Main.kvw");
+  window.nations = {u"FR\\Fenetre", u"uk\\Window", u"ZZ\\Dropped", u"FR\\Remplace"};
+  window.texts = {1, {{1, u"Principale"}}};
+  layout.elements = {window, hidden, report};
+  fixture::DescriptionComponentSpec plain{u"Plain", 0, {Element(u"FEN_Comp", u"\\App\\Comp\\Comp.kvw")}, u"Comp", u""};
+  fixture::DescriptionComponentSpec own{u"Own", 0, {Element(u"FEN_Own", u"\\App\\Own\\Own.kvw")}, u"Own", u"Own.wdd"};
+  layout.components = {own, plain};
+  return layout;
+}
+
+bool Read(CProjectDescription& description, const fixture::ProjectDescriptionSpec& layout) {
+  CXError error;
+  const Bytes stored = fixture::WriteProjectDescription(layout);
+  return description.bReadFromPart(stored.data(), static_cast<uint32_t>(stored.size()), error);
+}
+
+TEST(DescriptionQueries, NameSearchesFollowTheFlags) {
+  CProjectDescription d;
+  ASSERT_TRUE(Read(d, Project()));
+  struct Case {
+    const char16_t* name;
+    uint32_t flags;
+    const char16_t* owner;  // null: not found
+  } cases[] = {
+      {u"fen_main", 0, u"Demo"},
+      {u"FEN_Hidden", 0, u"Demo"},
+      {u"FEN_Hidden", kSearchWordC, nullptr},
+      {u"ETAT_Five", 0, u"Demo"},
+      {u"ETAT_Five", kSearchNoKind5, nullptr},
+      {u"FEN_Comp", 0, nullptr},
+      {u"FEN_Comp", kSearchComponents, u"Plain"},
+      {u"FEN_Own", kSearchComponents, u"Own"},
+      {u"FEN_Own", kSearchComponents | kSearchOwnDatabase, nullptr},
+      {u"", kSearchComponents, nullptr},
+  };
+  for (const Case& c : cases) {
+    CProjectDescription* owner = nullptr;
+    SDescriptionElement* found = d.pFindElement(true, c.name, c.flags, &owner);
+    ASSERT_EQ(found != nullptr, c.owner != nullptr) << (const char*)c.name << " " << c.flags;
+    if (found) EXPECT_EQ(owner->Name(), c.owner);
+  }
+}
+
+TEST(DescriptionQueries, PathSearchesIgnoreCaseAndReachComponents) {
+  CProjectDescription d;
+  ASSERT_TRUE(Read(d, Project()));
+  uint32_t kind = 0;
+  EXPECT_EQ(d.FindNameByPath(u"\\APP\\five.KVR", 0, &kind), u"ETAT_Five");
+  EXPECT_EQ(kind, 5u);
+  EXPECT_EQ(d.FindNameByPath(d.Components()[1]->Elements()[0].path, 0, &kind), u"");
+  EXPECT_EQ(d.FindNameByPath(d.Components()[1]->Elements()[0].path, kSearchComponents | kSearchWithoutFile, &kind),
+            u"FEN_Comp");
+  EXPECT_EQ(d.FindNameByPath(u"", kSearchComponents, &kind), u"");
+}
+
+TEST(DescriptionQueries, TheFolderChangeMovesPathsInsideTheOldFolder) {
+  CProjectDescription d;
+  ASSERT_TRUE(Read(d, Project()));
+  d.ChangeFolder(u"\\Moved\\", false);
+  EXPECT_EQ(d.Folder(), u"\\Moved");
+  EXPECT_EQ(d.PreviousFolder(), u"\\App");
+  EXPECT_EQ(d.Elements()[0].path, u"\\Moved\\Main.kvw");
+  EXPECT_EQ(d.FindNameByPath(u"\\Moved\\Main.kvw", 0, nullptr), u"FEN_Main");
+  EXPECT_EQ(d.FindNameByPath(u"\\App\\Main.kvw", 0, nullptr), u"");
+  d.ChangeFolder(u"\\Again", true);
+  EXPECT_EQ(d.Elements()[0].path, u"\\Moved\\Main.kvw");
+}
+
+TEST(DescriptionQueries, FirstWindowAndStartElementNameRecordsThatExist) {
+  struct Case {
+    const char16_t* window;
+    const char16_t* component;
+    const char16_t* expected;
+  } cases[] = {
+      {u"FEN_Main", u"", u"FEN_Main"},
+      {u"FEN_Comp", u"", u"FEN_Comp"},  // held by a component
+      {u"FEN_None", u"", u""},
+      {u"FEN_None", u"Plain", u"FEN_None"},  // kept unchecked
+  };
+  for (const Case& c : cases) {
+    fixture::ProjectDescriptionSpec layout = Project();
+    layout.firstWindow = c.window;
+    layout.firstWindowComponent = c.component;
+    layout.startElement = c.window;
+    layout.version = layout.outerVersion = kLastStartElementVersion;
+    CProjectDescription d;
+    ASSERT_TRUE(Read(d, layout));
+    std::u16string component;
+    EXPECT_EQ(d.FirstWindowName(&component), c.expected) << (const char*)c.window;
+    EXPECT_EQ(component, c.component);
+    EXPECT_EQ(d.StartElementName(), std::u16string(c.window) == u"FEN_None" ? u"" : c.window);
+  }
+}
+
+TEST(DescriptionQueries, TheAnalysisFileLiesInTheDescriptionsFolder) {
+  CProjectDescription empty;
+  EXPECT_EQ(empty.AnalysisFile(false), u"");
+  EXPECT_EQ(empty.AnalysisFile(true), u"");
+  fixture::ProjectDescriptionSpec layout = Project();
+  layout.analysisPath = u"Data\\Base.wdd";
+  CProjectDescription d;
+  ASSERT_TRUE(Read(d, layout));
+  EXPECT_EQ(d.AnalysisFile(false), u"\\App\\Base.kvd");
+  EXPECT_EQ(d.AnalysisFile(true), u"\\App\\Base.kvd");  // no KV.EU file there
+}
+
+TEST(DescriptionQueries, NationTextsOfARecord) {
+  CProjectDescription d;
+  ASSERT_TRUE(Read(d, Project()));
+  SMultiLangText texts;
+  texts.texts = {{9, u"old"}};
+  const SMultiLangText* own = d.pElementNations(u"FEN_Main", texts);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->texts.at(0).text, u"Principale");
+  EXPECT_EQ(texts.texts, (std::vector<SNationText>{{1, u"FR\\Remplace"}, {2, u"uk\\Window"}}));
+  EXPECT_EQ(d.pElementNations(u"FEN_Comp", texts), nullptr);  // this description only
+  EXPECT_TRUE(texts.texts.empty());
+}
+
+TEST(DescriptionQueries, NationCodes) {
+  struct Case {
+    const char16_t* code;
+    uint32_t nation;
+  } cases[] = {{u"FR", 1}, {u"us", 4}, {u"CZ", 18}, {u"L201", 19}, {u"L19", 31}, {u"L215", 64}, {u"L50", 65},
+               {u"", 0},   {u"L5", 0}, {u"FRA", 0}};
+  for (const Case& c : cases) EXPECT_EQ(nNationOfCode(c.code), c.nation) << (const char*)c.code;
+}
+
+TEST(DescriptionQueries, BuiltInElementNames) {
+  EXPECT_TRUE(bIsPrintWindowName(u"apercu"));
+  EXPECT_TRUE(bIsPrintWindowName(u"KV_Watermark"));
+  EXPECT_FALSE(bIsPrintWindowName(u"KV_Water"));
+  EXPECT_FALSE(bIsPrintWindowName(u""));
+  struct Case {
+    const char16_t* file;
+    bool groupware;
+  } cases[] = {
+      {u"PAGETPL_ZRM_Management.kvp", true}, {u"PAGETPL_ZRM_Management", true}, {u"FEN_ZRM_Login.x.y", true},
+      {u"PAGE_ZRM_ONQ_Historique.a", true},  {u"PAGE_ZRM_ONQ_History", true},   {u"PAGE_ZRM_ONQ_Other", false},
+      {u"PAGE_ZRM_", false},                 {u"", false},                      {u".FEN_ZRM_Login", false},
+      {u"SET_ZRM_CNT", true},                {u"SET_ZRM_CN", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bIsGroupwareFileName(c.file), c.groupware) << (const char*)c.file;
+}
+
+TEST(DescriptionLayers, EachLayerAnswersForItself) {
+  CProjectDescription d;
+  ASSERT_TRUE(Read(d, Project()));
+  const CElementCatalog& catalog = d;
+  EXPECT_EQ(catalog.nHighestVersion(), 378u);
+  EXPECT_EQ(catalog.nComponentWord(), 0u);
+  EXPECT_EQ(catalog.pParent(), nullptr);
+  const CComponentDescription& component = *d.Components()[0];
+  EXPECT_EQ(component.pParent(), &d);
+  EXPECT_EQ(component.AnalysisFilePath(), u"\\App\\Own\\Own.wdd");
+  EXPECT_EQ(d.AnalysisFilePath(), u"");
+  EXPECT_TRUE(d.bRunModeNotDevice(30));
+  EXPECT_FALSE(d.bRunModeNotDevice(6));
+}
+
+TEST(DescriptionLayers, AResetLeavesAnEmptyProjectOfTheName) {
+  fixture::ProjectDescriptionSpec layout = Project();
+  layout.analysisPath = u"Data\\Base.wdd";
+  layout.firstWindow = u"FEN_Main";
+  layout.defaultNation = 3;
+  layout.infoString = u"Info";
+  layout.w[13] = 5;
+  layout.w[16] = 6;
+  CProjectDescription d(kRunModeDevice);
+  ASSERT_TRUE(Read(d, layout));
+  ASSERT_TRUE(d.bReset(u"Fresh"));
+  EXPECT_EQ(d.Name(), u"Fresh");
+  EXPECT_EQ(d.Folder(), u"");
+  EXPECT_EQ(d.PreviousFolder(), u"\\App");
+  EXPECT_EQ(d.AnalysisPath(), u"");
+  EXPECT_EQ(d.Settings().firstWindow, u"");
+  EXPECT_EQ(d.Settings().defaultNation, 0u);
+  EXPECT_EQ(d.Settings().runFlags, 0x28Bu);
+  EXPECT_EQ(d.Settings().infoString, u"");
+  EXPECT_EQ(d.Settings().w[13], 0xFFFFFFFFu);
+  EXPECT_EQ(d.Settings().w[16], 6u);  // not reset
+  EXPECT_EQ(d.Settings().databaseTriple[1], 1000u);
+  EXPECT_EQ(d.Elements().size(), 3u);  // the records stay
+  EXPECT_EQ(d.Components().size(), 2u);
+  EXPECT_EQ(CProjectDescription().Settings().runFlags, 0x80u);
+}
+
+TEST(ProjectSettingsInterface, GettersReadTheDescription) {
+  fixture::ProjectDescriptionSpec layout = Project();
+  layout.byteBuffers = {Bytes{1}, Bytes{2}, Bytes{3}, Bytes{4}, Bytes{5}};
+  fixture::DescriptionFileSpec file;
+  file.path = u"\\App\\Comp.kvl";
+  file.name = u"Comp";
+  layout.files = {file};
+  fixture::ConfigurationSpec configuration;
+  configuration.identifier = 77;
+  layout.configurations = {configuration};
+  CProjectDescription d;
+  ASSERT_TRUE(Read(d, layout));
+  IProjectSettings* settings = d.pSettingsInterface();
+  EXPECT_EQ(settings->nInterfaceVersion(), 27u);
+  EXPECT_EQ(settings->pDefaultBuffer()->at(0), 1);
+  EXPECT_EQ(settings->pBufferByKind(6)->at(0), 2);
+  EXPECT_EQ(settings->pBufferByKind(1), nullptr);
+  EXPECT_EQ(settings->pBufferForRunMode(6)->at(0), 4);
+  EXPECT_EQ(settings->pBufferForRunMode(30)->at(0), 5);
+  EXPECT_EQ(settings->pBufferForRunMode(20)->at(0), 3);
+  ASSERT_NE(settings->pSelectedConfiguration(), nullptr);
+  EXPECT_EQ(settings->pConfigurationById(77), settings->pSelectedConfiguration());
+  EXPECT_EQ(settings->pConfigurationById(78), nullptr);
+  EXPECT_NE(settings->pFileEntryByName(u"COMP"), nullptr);
+  EXPECT_EQ(settings->pFileEntryByName(u"Other"), nullptr);
+  EXPECT_EQ(std::u16string(settings->pszStartElement()), u"");
+  EXPECT_TRUE(settings->bIsPrintWindow(u"Preview"));
+  EXPECT_EQ(settings->nNegatedWord18(), d.Settings().w[18] == 0 ? 1u : 0u);
+  settings->Release();
+  EXPECT_EQ(d.Name(), u"Demo");  // a borrowed interface leaves its description
+}
+
+TEST(ProjectSettingsInterface, ANewDescriptionsDefaults) {
+  CProjectDescription d;
+  IProjectSettings* settings = d.pSettingsInterface();
+  EXPECT_EQ(std::u16string(settings->pszHtmlExtension()), u".html");
+  EXPECT_EQ(settings->nRunFlagTest(), 1u);
+  EXPECT_EQ(settings->pSelectedConfiguration(), nullptr);
+  EXPECT_EQ(settings->nWord13(), 0xFFFFFFFFu);
+  EXPECT_EQ(settings->nReserved(), 0u);
+  settings->Release();
+}
+
+TEST(ProjectSettingsInterface, TheReadingPathOwnsItsDescription) {
+  const Bytes stored = fixture::WriteProjectDescription(Project());
+  CXError error;
+  IProjectSettings* settings = CProjectSettingsView::pReadSettings(stored.data(), static_cast<uint32_t>(stored.size()), error);
+  ASSERT_NE(settings, nullptr);
+  settings->AddRef();
+  settings->Release();
+  EXPECT_EQ(settings->nInterfaceVersion(), 27u);
+  settings->Release();  // deletes the description (LeakSanitizer checks)
+  const Bytes cut(stored.begin(), stored.end() - 1);
+  EXPECT_EQ(CProjectSettingsView::pReadSettings(cut.data(), static_cast<uint32_t>(cut.size()), error), nullptr);
+  EXPECT_EQ(CProjectSettingsView::pReadSettings(stored.data(), 1, error), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "vm/startup/log/Recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "common/errors/CXError.h"
+#include "platform/DevicePaths.h"
+
+namespace {
+
+class RecorderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_folder = std::filesystem::temp_directory_path() /
+               ("kp_recorder_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(m_folder);
+    platform::SetDeviceRoot(m_folder.string());
+  }
+  void TearDown() override {
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(m_folder);
+  }
+
+  static std::u16string DevicePath(const char* name) {
+    std::u16string path = u"\\";
+    for (const char* c = name; *c; ++c) path += *c == '/' ? u'\\' : static_cast<char16_t>(*c);
+    return path;
+  }
+  std::vector<uint8_t> FileBytes(const char* name) const {
+    std::ifstream in(m_folder / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::filesystem::path m_folder;
+};
+
+TEST(RecorderFilters, OutputFilterMasks) {
+  struct Case {
+    uint32_t kind, flags, filter;
+  } cases[] = {
+      {kOutputLog, 0, 0x20000},
+      {kOutputAudit, 0, 0x3FC0000},
+      {kOutputLog, 0x2, 0x20000},                 // the pause bit is not a filter bit
+      {kOutputLog, 0x10, 0x10},
+      {kOutputLog, 0x0000FFEF, 0x20000},          // bits 0-15 other than 4 are dropped
+      {kOutputLog, 0x20000000, 0x23FC0000},
+      {kOutputAudit, 0x80000000, 0x80030000},
+      {kOutputLog, 0x00010000, 0x00010000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nOutputFilter(c.kind, c.flags), c.filter) << std::hex << c.flags;
+}
+
+TEST(RecorderFilters, KeyTextIsAnUpperCaseDigest) {
+  const std::u16string key = RecordKeyText(u"Project", 7, u"Second");
+  ASSERT_EQ(key.size(), 32u);
+  for (char16_t c : key) EXPECT_TRUE((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'));
+  EXPECT_EQ(key, RecordKeyText(u"Project", 7, u"Second"));
+  EXPECT_NE(key, RecordKeyText(u"Project", 8, u"Second"));
+}
+
+TEST_F(RecorderTest, ClosingWithoutOutputsDoesNothing) {
+  CRecorder recorder;
+  EXPECT_FALSE(recorder.bAuditChannelOpen(kFilterAll));
+  recorder.Close();
+  EXPECT_EQ(recorder.nUnionFilter(), 0u);
+}
+
+TEST_F(RecorderTest, RecordsAreFramedEncipheredAndEndedInOrder) {
+  CRecorder recorder;
+  recorder.SetCipher([](uint8_t* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) data[i] ^= 0xFF;
+  });
+  CXError error;
+  ASSERT_EQ(recorder.nStartLog(DevicePath("run.klog"), 0, &error), kOutputStarted);
+  EXPECT_EQ(recorder.nStartLog(DevicePath("other.klog"), 0, &error), kOutputAlreadyStarted);
+  EXPECT_TRUE(recorder.bAuditChannelOpen(kFilterLogDefault));
+  EXPECT_FALSE(recorder.bAuditChannelOpen(kFilterAudit));
+  recorder.WriteRecord({1, 2, 3, 4}, 2, 0, {9, 9});
+  recorder.WriteRecord({5}, 1, kFilterAudit);  // filtered out
+  recorder.WriteRecord({6, 7}, 0, kFilterLogDefault);
+  recorder.Close();
+  const std::vector<uint8_t> bytes = FileBytes("run.klog");
+  ASSERT_EQ(bytes.size(), 6u + 2u + 4u + 2u + 10u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8), (std::vector<uint8_t>{4, 0, 1, 2, 0xFC, 0xFB, 9, 9}));
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 8, bytes.begin() + 12), (std::vector<uint8_t>{2, 0, 0xF9, 0xF8}));
+  EXPECT_EQ(bytes[12], 10);
+  EXPECT_EQ(bytes[14], kRecordEnd);
+  EXPECT_EQ(bytes[15], 0);
+  EXPECT_FALSE(recorder.bAuditChannelOpen(kFilterAll));
+}
+
+TEST_F(RecorderTest, APausedOutputTakesNoRecordsForAllOutputs) {
+  CRecorder recorder;
+  ASSERT_EQ(recorder.nStartAudit(DevicePath("run.kaudit"), kOutputFlagPaused, nullptr), kOutputStarted);
+  EXPECT_FALSE(recorder.bAuditChannelOpen(kFilterAll));
+  EXPECT_EQ(recorder.nUnionFilter(), kFilterAudit);
+  recorder.WriteRecord({1}, 0, 0);
+  recorder.Close();
+  EXPECT_TRUE(FileBytes("run.kaudit").empty());
+}
+
+TEST_F(RecorderTest, AFileThatDoesNotOpenFailsTheStart) {
+  CRecorder recorder;
+  CXError error;
+  EXPECT_EQ(recorder.nStartLog(DevicePath("missing/folder/run.klog"), 0, &error), kOutputStartFailed);
+  EXPECT_TRUE(error.bIsError());
+  EXPECT_FALSE(recorder.bAuditChannelOpen(kFilterAll));
+}
+
+TEST_F(RecorderTest, AFullRingWaitsForTheWriterAndLosesNothing) {
+  CRecorder recorder;
+  ASSERT_EQ(recorder.nStartLog(DevicePath("many.klog"), 0, nullptr), kOutputStarted);
+  constexpr uint32_t kProducers = 3, kEach = 3000;
+  std::vector<std::thread> producers;
+  for (uint32_t p = 0; p < kProducers; ++p) {
+    producers.emplace_back([&, p] {
+      for (uint32_t i = 0; i < kEach; ++i) {
+        std::vector<uint8_t> record{static_cast<uint8_t>(p)};
+        AppendRecordU32(record, i);
+        recorder.WriteRecord(std::move(record), 5, 0);
+      }
+    });
+  }
+  for (std::thread& producer : producers) producer.join();
+  EXPECT_EQ(recorder.pLog()->nDropped(), 0u);
+  recorder.Close();
+  const std::vector<uint8_t> bytes = FileBytes("many.klog");
+  std::vector<uint32_t> next(kProducers, 0);
+  size_t at = 0, records = 0;
+  for (; at + 7 <= bytes.size() && bytes[at] == 5; at += 7, ++records) {
+    const uint8_t p = bytes[at + 2];
+    ASSERT_LT(p, kProducers);
+    const uint32_t i = bytes[at + 3] | bytes[at + 4] << 8 | bytes[at + 5] << 16 | uint32_t(bytes[at + 6]) << 24;
+    EXPECT_EQ(i, next[p]++);  // each producer's records in order
+  }
+  EXPECT_EQ(records, size_t{kProducers} * kEach);
+  EXPECT_EQ(bytes.size() - at, 12u);  // the end record
+}
+
+TEST(RecordOutput, RecordsPastTheLimitOrAfterTheStopAreDroppedAndCounted) {
+  CRecordOutput output(kOutputLog, u"unused");
+  output.Queue(std::make_shared<const std::vector<uint8_t>>(kRecordLimit + 1), nullptr);
+  EXPECT_EQ(output.nDropped(), 1u);
+  output.Stop();
+  output.Queue(std::make_shared<const std::vector<uint8_t>>(1), nullptr);
+  EXPECT_EQ(output.nDropped(), 2u);
+}
+
+TEST(RecordText, TextsCarryTheirByteLength) {
+  std::vector<uint8_t> record;
+  AppendRecordText(record, u"ab\u00e9");
+  EXPECT_EQ(record, (std::vector<uint8_t>{3, 0, 'a', 'b', 0xE9}));
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// The number and currency masks of a nation's regional settings, in the
+// language's mask notation (9 a digit, space a group separator, "," the
+// decimal point, "+" the place of the sign, "$" the currency symbol), and
+// the reset of one part of a record.
+#include <cstdint>
+#include <string>
+
+#include "vm/code/project/RegionalSettings.h"
+
+std::u16string NumberMask(const SNumberFormat& number);
+std::u16string CurrencyMask(const SCurrencyFormat& currency);
+
+// Parts of a record that can be reset; kRegionalAll resets every part.
+enum : uint32_t {
+  kRegionalAll = 0,
+  kRegionalNumber = 1,
+  kRegionalCurrency = 2,
+  kRegionalBlockC = 3,
+  kRegionalDate = 4,
+  kRegionalGeneral = 5,
+  kRegionalBlockE = 6,
+};
+
+// Resets the part, empties the numbered texts and marks the record loaded.
+void ResetRegionalPart(SRegionalSettings& record, uint32_t part);
