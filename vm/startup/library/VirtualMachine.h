@@ -116,6 +116,10 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   bool bCreateComponentManager(const char16_t* folder, const uint8_t* block, size_t size, uint32_t mode) noexcept;
   void EndComponentManager(bool keepLoaded) noexcept;
   bool bSetPaths(const char16_t* name, CCommandLine* commandLine) noexcept;
+  // The test link: the mapping names of the program, and the request the
+  // development environment left (false: the run must stop).
+  void BuildLinkNames() noexcept;
+  bool bOpenTestLink() noexcept;
   // Reads the program settings file (mode 1: also the log and the audit).
   bool bReadProgramSettings(uint32_t mode) noexcept;
   // A log, audit or dump file name from a template (kFileNameBuffer

@@ -22,6 +22,7 @@ namespace {
 
 constexpr uint32_t kManagerForRun = 3;
 constexpr uint32_t kErrorIcon = 0x10;
+constexpr uint32_t kTestRunnerComponent = 54;
 
 void LoadAndRunGuarded(void* vm) { static_cast<CVM*>(vm)->bLoadAndRunProject(); }
 
@@ -32,7 +33,7 @@ bool CVM::bRunApplication(const char16_t* name, CCommandLine* commandLine, uint3
   run.exitValue = result;
   const bool managerReady = bCreateComponentManager(nullptr, nullptr, 0, kManagerForRun);
   nStartFlags = kStartedByLauncher;
-  if (!managerReady || !bSetPaths(name, commandLine)) {
+  if (!managerReady || !bSetPaths(name, commandLine) || !bOpenTestLink()) {
     ShowFatalError();
     return false;
   }
@@ -92,8 +93,14 @@ bool CVM::bStartProject() noexcept {
     // The program ended during its start: its end value still goes out.
     result = bProjectClose();
   } else if (started == kInitReady) {
-    result = (nStartFlags & kStartAutomaticTest) ? bCloseProject(bOpenFirstWindow(kOpenAutomaticTest))
-                                                  : bCloseProject(bRunFirstWindow(kOpenNormal));
+    bool opened = true;
+    if (nStartFlags & kStartAutomaticTest) {
+      opened = bOpenFirstWindow(kOpenAutomaticTest);
+      if (!opened) ShowFatalError();
+    } else {
+      opened = bRunFirstWindow(kOpenNormal);
+    }
+    result = bCloseProject(opened);
   } else {
     ShowFatalError();
   }
@@ -106,6 +113,11 @@ int32_t CVM::nInitProject() noexcept {
   SRunRoad& run = Run();
   if (!bLoadProject()) return kInitFailed;
   if (bEnding) return kInitEnded;
+  // The test runner's library folder, checked by the test link, becomes the
+  // component manager's extra folder.
+  const STestRunOptions* options = run.testOptions.get();
+  if (options && (options->kvFile == kTestRunnerFile || options->et) && !options->dllTest.empty() && m_manager)
+    m_manager->SetFolders(run.dllFolder, run.programFolder, options->dllTest);
   if (!run.project->bStart(Error())) return kInitFailed;
   bProjectOpen = true;
   return bEnding ? kInitEnded : kInitReady;
@@ -116,7 +128,8 @@ bool CVM::bLoadProject() noexcept {
   if (!run.project->bLoad(run.containers, run.runName, Error())) return false;
   if (run.containers.size() == 1) nStartFlags |= kStartFromOwnContainer;
   try {
-    run.firstWindow = run.project->FirstWindow();
+    // A first window set before (by the test link) keeps its place.
+    if (run.firstWindow.empty()) run.firstWindow = run.project->FirstWindow();
   } catch (...) {
     return false;
   }
@@ -138,6 +151,11 @@ bool CVM::bOpenFirstWindow(uint32_t mode) noexcept {
   SRunRoad& run = Run();
   if (run.firstWindow.empty()) return true;  // nothing to open
   if (!run.firstWindowMode) run.firstWindowMode = mode;
+  if (run.firstWindowMode == kOpenAutomaticTest) {
+    // The test runner that would run the procedure is not made here.
+    Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, kTestRunnerComponent);
+    return false;
+  }
   return bInitControlLibrary();
 }
 

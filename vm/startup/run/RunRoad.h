@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vm/startup/run/RunProject.h"
+#include "vm/startup/run/TestRunOptions.h"
 
 class CCommandLine;
 
@@ -59,6 +60,13 @@ struct SRunRoad {
   // The end hook: told of every end request.
   void (*endHook)(const char16_t* message, uint32_t endValue, void* context) = nullptr;
   void* endHookContext = nullptr;
+  // The test and debugger link: the mapping names built from the program
+  // name, the test-run options of a test request and its launch block's
+  // name.
+  std::u16string debuggerMapping;
+  std::u16string memoryMapping;
+  std::unique_ptr<STestRunOptions> testOptions;
+  std::u16string testMappingName;
   uint32_t mainThreadOwner = 0;  // the thread the main thread record belongs to
   std::unique_ptr<CRunProject> project;
 };

@@ -1,0 +1,177 @@
+// The test link of a run: the request block named after the program, an
+// automated or scenario test request with its launch block and test-run
+// options.
+#include "vm/startup/run/TestLink.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "platform/DevicePaths.h"
+#include "platform/Modules.h"
+#include "platform/SharedMemory.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/LaunchBlock.h"
+#include "vm/startup/run/RunRoad.h"
+
+namespace {
+
+constexpr char16_t kDebuggerMappingPrefix[] = u"KV_EXTERN_DBG";
+constexpr char16_t kMemorySuffix[] = u"_MEM";
+constexpr char16_t kAutomaticTest[] = u"AUTOM";
+constexpr char16_t kScenarioTest[] = u"SCENARIO";
+constexpr char16_t kDebuggerForm[] = u"_DBG";
+constexpr uint32_t kTestRunnerComponent = 54;
+constexpr uint32_t kErrLinkRequest = 1024;
+
+char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
+
+// A mapped shared block, unmapped and closed when it goes.
+struct SSharedBlock {
+  platform::ObjectHandle handle = 0;
+  uint8_t* view = nullptr;
+  uint32_t size = 0;
+  explicit SSharedBlock(const std::u16string& name) {
+    handle = platform::OpenSharedMemory(name);
+    if (!handle) return;
+    size = platform::SharedMemorySize(handle);
+    view = static_cast<uint8_t*>(platform::MapSharedMemory(handle, true));
+  }
+  ~SSharedBlock() {
+    if (view) platform::UnmapSharedMemory(view);
+    if (handle) platform::CloseObject(handle);
+  }
+  bool bOpen() const noexcept { return view && size; }
+  // The UTF-16 text at the start, up to its terminator or the block's end.
+  std::u16string Text() const {
+    std::u16string text;
+    for (uint32_t at = 0; at + 1 < size; at += 2) {
+      char16_t c;
+      std::memcpy(&c, view + at, 2);
+      if (!c) break;
+      text.push_back(c);
+    }
+    return text;
+  }
+};
+
+bool bStartsWith(const std::u16string& text, const char16_t* word) {
+  return text.compare(0, std::char_traits<char16_t>::length(word), word) == 0;
+}
+
+std::u16string FrameworkDeviceFolder(const std::u16string& dllFolder) {
+  return !dllFolder.empty() ? dllFolder : platform::DevicePathFromHost(platform::FrameworkFolder());
+}
+
+}  // namespace
+
+int32_t ParseLinkRequest(const std::u16string& text, std::u16string* blockName, std::u16string* debuggerName,
+                         int32_t* number) {
+  const size_t colon = text.find(u':');
+  if (colon == std::u16string::npos) return kLinkRefused;
+  const std::u16string word = text.substr(0, colon);
+  const std::u16string rest = text.substr(colon + 1);
+  if (word.empty()) {
+    *blockName = rest;
+    return kLinkPlain;
+  }
+  if (word != kDebuggerForm) {
+    *blockName = rest;
+    return kLinkRefused;
+  }
+  const size_t comma = rest.find(u',');
+  if (comma == std::u16string::npos) return kLinkRefused;
+  *debuggerName = rest.substr(0, comma);
+  const size_t end = rest.find_first_of(u",:", comma + 1);
+  if (end == std::u16string::npos || rest[end] != u':') return kLinkRefused;
+  int32_t value = 0;
+  for (size_t i = comma + 1; i < end; ++i) {
+    if (rest[i] < u'0' || rest[i] > u'9') return kLinkRefused;
+    value = value * 10 + (rest[i] - u'0');
+    if (value > 100000000) return kLinkRefused;
+  }
+  *number = value;
+  *blockName = rest.substr(end + 1);
+  return kLinkDebugger;
+}
+
+bool bFolderInsideFramework(const std::u16string& folder, const std::u16string& framework) {
+  std::u16string inner, outer;
+  if (framework.empty() || !platform::NormalizeDevicePath(folder, &inner) ||
+      !platform::NormalizeDevicePath(framework, &outer))
+    return false;
+  if (inner.size() < outer.size()) return false;
+  auto same = [](char16_t a, char16_t b) { return Upper(a) == Upper(b); };
+  if (!std::equal(outer.begin(), outer.end(), inner.begin(), same)) return false;
+  return inner.size() == outer.size() || outer == u"\\" || inner[outer.size()] == u'\\';
+}
+
+void CVM::BuildLinkNames() noexcept {
+  SRunRoad& run = Run();
+  try {
+    std::u16string name = run.programName;
+    for (char16_t& c : name) c = Upper(c);
+    run.debuggerMapping = std::u16string(kDebuggerMappingPrefix) + u"_" + name;
+    run.memoryMapping = run.debuggerMapping + kMemorySuffix;
+  } catch (...) {
+    run.debuggerMapping.clear();
+    run.memoryMapping.clear();
+  }
+}
+
+bool CVM::bOpenTestLink() noexcept {
+  SRunRoad& run = Run();
+  BuildLinkNames();
+  try {
+    SSharedBlock request(run.memoryMapping);
+    if (!request.bOpen()) return true;  // no link: the run goes on
+    const std::u16string text = request.Text();
+    const bool automatic = bStartsWith(text, kAutomaticTest);
+    if (!automatic && !bStartsWith(text, kScenarioTest)) return true;  // a debugger run
+    std::u16string blockName, debuggerName;
+    int32_t number = 0;
+    const size_t keyword = std::char_traits<char16_t>::length(automatic ? kAutomaticTest : kScenarioTest);
+    if (ParseLinkRequest(text.substr(keyword), &blockName, &debuggerName, &number) == kLinkRefused) {
+      Error().SetError(VmModuleInfo(), kErrLinkRequest, text.c_str());
+      return false;
+    }
+    SSharedBlock area(blockName);
+    CLaunchBlock launch;
+    const CLaunchBlock::SRecord* record =
+        area.bOpen() && launch.bParse(area.view, area.size) ? launch.pFind(kLaunchRecordTestOptions) : nullptr;
+    if (!record) {
+      Error().SetError(VmModuleInfo(), kErrLinkRequest, blockName.c_str());
+      return false;
+    }
+    std::u16string optionsText;
+    for (uint32_t at = 0; at + 1 < record->length; at += 2) {
+      char16_t c;
+      std::memcpy(&c, record->data + at, 2);
+      if (!c) break;
+      optionsText.push_back(c);
+    }
+    STestRunOptions options = ParseTestRunOptions(optionsText);
+    // The test runner's library comes only from inside the framework folder:
+    // the request block is written by whoever can open it.
+    if (!options.dllTest.empty() && !bFolderInsideFramework(options.dllTest, FrameworkDeviceFolder(run.dllFolder))) {
+      Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, kTestRunnerComponent);
+      Error().AddText(options.dllTest.c_str());
+      return false;
+    }
+    options.opt = blockName;
+    run.testOptions = std::make_unique<STestRunOptions>(std::move(options));
+    run.testMappingName = run.testOptions->opt;
+    nStartFlags |= kStartTestMode;
+    if (automatic) {
+      nStartFlags |= kStartAutomaticTest;
+      run.firstWindow = run.testOptions->go;
+      run.firstWindowMode = kOpenAutomaticTest;
+    }
+    // The request is consumed.
+    std::memset(request.view, 0, std::min<uint32_t>(request.size, sizeof(char16_t)));
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
