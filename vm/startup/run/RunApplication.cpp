@@ -82,8 +82,10 @@ bool CVM::bCreateMainThread() noexcept {
 
 bool CVM::bCreateProjectObjects() noexcept {
   SRunRoad& run = Run();
-  return run.project->bCreateProjectObjects(nRunModes[0], run.programFolder, run.externalLibraries,
-                                            run.externalFolder);
+  if (!run.elementSource) run.elementSource.reset(new (std::nothrow) CManagerElementSource(*this));
+  if (!run.elementSource) return false;
+  return run.project->bCreateProjectObjects(*run.elementSource, m_dictionary.get(), nRunModes[0], run.programFolder,
+                                            run.externalLibraries, run.externalFolder);
 }
 
 bool CVM::bStartProject() noexcept {

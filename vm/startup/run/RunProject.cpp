@@ -11,6 +11,7 @@
 #include "vm/code/project/Project.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/run/ProjectRunner.h"
+#include "vm/variables/model/ComponentElementTable.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ struct CRunProject::SParts {
   std::unique_ptr<SThreadRecord> mainThread;
   std::unique_ptr<CExecContext> mainContext;
   std::unique_ptr<CContextCodeHost> codeHost;
+  std::unique_ptr<CComponentElementTable> elementTable;
   std::unique_ptr<CProjectRunner> runner;
   std::unique_ptr<SProjectEnvironment> environment;
   std::unique_ptr<CProject> project;
@@ -49,11 +51,13 @@ CRunProject::~CRunProject() {
   if (m->mainContext) {
     m->mainContext->m_pCodeStore = nullptr;
     m->mainContext->m_pCodeHost = nullptr;
+    m->mainContext->m_pElementTable = nullptr;
   }
   m->project.reset();
   m->environment.reset();
   m->runner.reset();
   m->codeHost.reset();
+  m->elementTable.reset();
   SetThreadExecContext(nullptr);
   SetMainExecContext(nullptr);
   if (m->mainThread) m->mainThread->m_pCurrentContext = nullptr;
@@ -70,7 +74,8 @@ bool CRunProject::bCreateMainThread(uintptr_t stackPosition, uintptr_t reserve) 
   return true;
 }
 
-bool CRunProject::bCreateProjectObjects(uint32_t runMode, const std::u16string& programFolder,
+bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLanguageDictionary* dictionary,
+                                        uint32_t runMode, const std::u16string& programFolder,
                                         const std::vector<uint8_t>& externalLibraries,
                                         const std::u16string& externalFolder) noexcept {
   if (!m || !m->mainThread) return false;
@@ -80,6 +85,7 @@ bool CRunProject::bCreateProjectObjects(uint32_t runMode, const std::u16string& 
     m->mainThread->m_pCurrentContext = m->mainContext.get();
     if (!m->mainContext->bReserveStack()) return false;
     m->codeHost = std::make_unique<CContextCodeHost>(*m->mainContext);
+    m->elementTable = std::make_unique<CComponentElementTable>(elements, dictionary, 0);
     m->runner = std::make_unique<CProjectRunner>(*m->mainContext);
     m->environment = std::make_unique<SProjectEnvironment>();
     m->environment->runtime = m->runner.get();
@@ -94,6 +100,7 @@ bool CRunProject::bCreateProjectObjects(uint32_t runMode, const std::u16string& 
   // host that runs code instances in it.
   m->mainContext->m_pCodeStore = &m->project->CodeStore();
   m->mainContext->m_pCodeHost = m->codeHost.get();
+  m->mainContext->m_pElementTable = m->elementTable.get();
   SetMainExecContext(m->mainContext.get());
   SetThreadExecContext(m->mainContext.get());
   return true;

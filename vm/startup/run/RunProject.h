@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+class CLanguageDictionary;
 class CSharedLibraryContainer;
 class CXError;
+class IComponentElementSource;
 
 // A library container handed over by the launcher, with one use held.
 struct SHandedContainer {
@@ -31,9 +33,11 @@ class CRunProject {
   // given stack position (0 when the position is not above it).
   bool bCreateMainThread(uintptr_t stackPosition, uintptr_t reserve) noexcept;
   // The main execution context on the main thread, its code host, the
-  // project and its environment; the project takes the launcher's
+  // project and its environment, and the element table through which the
+  // context calls components; the project takes the launcher's
   // external-library block.
-  bool bCreateProjectObjects(uint32_t runMode, const std::u16string& programFolder,
+  bool bCreateProjectObjects(IComponentElementSource& elements, CLanguageDictionary* dictionary,
+                             uint32_t runMode, const std::u16string& programFolder,
                              const std::vector<uint8_t>& externalLibraries,
                              const std::u16string& externalFolder) noexcept;
   // Every handed container becomes a library of the project; the one that

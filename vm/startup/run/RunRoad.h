@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "vm/startup/run/ManagerElementSource.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/TestRunOptions.h"
 
@@ -69,6 +70,7 @@ struct SRunRoad {
   std::u16string testMappingName;
   uint32_t mainThreadOwner = 0;  // the thread the main thread record belongs to
   std::unique_ptr<CRunProject> project;
+  std::unique_ptr<CManagerElementSource> elementSource;
 };
 
 // Installs the machine's end request as the interpreter's end (library
