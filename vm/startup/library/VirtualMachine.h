@@ -133,6 +133,9 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   int32_t nInitProject() noexcept;
   bool bLoadProject() noexcept;
   bool bInitControlLibrary() noexcept;
+  // The component's library object (loaded when needed); null with the
+  // machine's error set.
+  void* pLoadComponent(uint32_t number, uint32_t lookupMode, void* databaseContext) noexcept;
   bool bOpenFirstWindow(uint32_t mode) noexcept;
   bool bRunFirstWindow(uint32_t mode) noexcept;
   bool bCloseProject(bool firstWindowResult) noexcept;

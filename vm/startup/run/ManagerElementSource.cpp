@@ -14,8 +14,12 @@ bool CManagerElementSource::bLoadComponentElementTables(int32_t component, uint3
     if (error) error->SetError(VmModuleInfo(), kErrComponentUnknown, component);
     return false;
   }
-  auto* library = static_cast<CComponentBase*>(manager->pclGetLibrary(uint32_t(component), false, loadWord, error));
-  CComponentRecord* record = library ? manager->pRecord(component, true, error) : nullptr;
+  auto* library = static_cast<CComponentBase*>(m_vm.pLoadComponent(uint32_t(component), loadWord, nullptr));
+  if (!library) {
+    if (error) error->CopyFrom(m_vm.Error());
+    return false;
+  }
+  CComponentRecord* record = manager->pRecord(component, true, error);
   if (!record || !record->info) return false;
   entry->pLibrary = library;
   entry->nFunctionCount = uint32_t(record->info(kInfoFunctionCount, 0));

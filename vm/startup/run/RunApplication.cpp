@@ -23,6 +23,7 @@ namespace {
 constexpr uint32_t kManagerForRun = 3;
 constexpr uint32_t kErrorIcon = 0x10;
 constexpr uint32_t kTestRunnerComponent = 54;
+constexpr uint32_t kControlLibraryComponent = 1;
 
 void LoadAndRunGuarded(void* vm) { static_cast<CVM*>(vm)->bLoadAndRunProject(); }
 
@@ -147,6 +148,15 @@ bool CVM::bInitControlLibrary() noexcept {
   // yet: a window cannot be opened.
   Error().SetError(VmModuleInfo(), kErrNoApplicationObject, m_manager ? m_manager->NameOf(1).c_str() : u"");
   return false;
+}
+
+void* CVM::pLoadComponent(uint32_t number, uint32_t lookupMode, void*) noexcept {
+  if (number == kControlLibraryComponent && !bInitControlLibrary()) return nullptr;
+  if (!m_manager) {
+    Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, number);
+    return nullptr;
+  }
+  return m_manager->pclGetLibrary(number, false, lookupMode, &Error());
 }
 
 bool CVM::bOpenFirstWindow(uint32_t mode) noexcept {
