@@ -20,6 +20,7 @@ enum : uint32_t {
   kParamLanguage = 1001,
   kParamProductName = 1004,
   kParamComponentManager = 1007,
+  kParamManagerProductName = 1010,
   kParamEndProject = 1012,
   kParamBuildTag = 1014,
   kParamConfigurationMask = 1016,
@@ -76,6 +77,14 @@ KP_EXPORT uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept {
       return 0;
     case kParamComponentManager:
       return vm && vm->pManager() ? reinterpret_cast<uintptr_t>(static_cast<IComponentManager*>(vm->pManager())) : 0;
+    case kParamManagerProductName:
+      if (vm && vm->pManager() && value) {
+        try {
+          vm->pManager()->SetProductName(reinterpret_cast<const char16_t*>(value));
+        } catch (...) {
+        }
+      }
+      return 1;
     case kParamEndProject:
       if (vm) {
         vm->Terminate();

@@ -8,7 +8,6 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/errors/VmErrorTable.h"
-#include "common/heapstrings/HeapString.h"
 #include "platform/MessageBox.h"
 #include "platform/Threads.h"
 #include "vm/code/containers/ContainerFormat.h"
@@ -203,13 +202,6 @@ void CVM::ShowEndMessage(const std::u16string& text) noexcept {
   SRunRoad& run = Run();
   const std::u16string title = run.programName.empty() ? run.runName : run.programName;
   platform::ShowMessageBox(0, text, title, kErrorIcon);
-}
-
-void CVM::ShowFatalError() noexcept {
-  char16_t* text = nullptr;
-  Error().BuildFullText(&text, kFullTextAll);
-  platform::ShowMessageBox(0, text ? text : u"", productName, kErrorIcon);
-  HStrFree(&text);
 }
 
 bool CVM::bAddContainer(const char16_t* path, uint64_t position) noexcept {

@@ -24,8 +24,6 @@ enum : int32_t { kInitFailed = 0, kInitReady = 1, kInitEnded = 2 };
 constexpr int kProcessorExceptionExitCode = 70;
 // Error numbers of the run road.
 enum : uint32_t {
-  kErrProjectWithoutLibrary = 1082,
-  kErrNoProjectDescription = 2002,
   kErrNoApplicationObject = 2003,
   kErrComponentNotAvailable = 3005,
 };
