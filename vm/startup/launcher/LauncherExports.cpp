@@ -7,15 +7,12 @@
 #include <string_view>
 
 #include "common/Export.h"
+#include "platform/Threads.h"
+#include "vm/startup/launcher/ByteBuffer.h"
+#include "vm/startup/run/RunRoad.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/library/VirtualMachine.h"
 
-// A launcher's byte buffer: its operation table, the data and its size.
-struct SByteBuffer {
-  const void* operations;
-  const uint8_t* data;
-  uint32_t size;
-};
 
 namespace {
 
@@ -23,12 +20,17 @@ enum : uint32_t {
   kParamLanguage = 1001,
   kParamProductName = 1004,
   kParamComponentManager = 1007,
+  kParamManagerProductName = 1010,
   kParamEndProject = 1012,
+  kParamBuildTag = 1014,
+  kParamConfigurationMask = 1016,
+  kParamMainThreadOwner = 1043,
   kParamVmFlag = 1021,
   kParamVersionLevel = 1028,
   kParamTextService = 1040,
 };
 constexpr uintptr_t kVmFlagSetByLauncher = 8;
+constexpr uintptr_t kBuildTagQuery = 50;
 
 }  // namespace
 
@@ -38,7 +40,13 @@ KP_EXPORT uint32_t KS_ListeDLL_W(const SByteBuffer* list, const char16_t* dllFol
   if (vm->pManager()) return 1;
   const uint8_t* block = list ? list->data : nullptr;
   const size_t size = list ? list->size : 0;
-  return vm->pCreateComponentManager(kManagerForLauncher, block, size, dllFolder, &vm->Error()) ? 1 : 0;
+  try {
+    vm->Run().dllFolder = dllFolder ? dllFolder : u"";
+  } catch (...) {
+  }
+  if (vm->bCreateComponentManager(dllFolder, block, size, kManagerForLauncher)) return 1;
+  vm->ShowFatalError();
+  return 0;
 }
 
 KP_EXPORT const char16_t* KS_DonneREP_W(const char16_t* folder) noexcept {
@@ -69,8 +77,27 @@ KP_EXPORT uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept {
       return 0;
     case kParamComponentManager:
       return vm && vm->pManager() ? reinterpret_cast<uintptr_t>(static_cast<IComponentManager*>(vm->pManager())) : 0;
+    case kParamManagerProductName:
+      if (vm && vm->pManager() && value) {
+        try {
+          vm->pManager()->SetProductName(reinterpret_cast<const char16_t*>(value));
+        } catch (...) {
+        }
+      }
+      return 1;
     case kParamEndProject:
-      if (vm) vm->bEndComponentManager();
+      if (vm) {
+        vm->Terminate();
+        vm->EndComponentManager(false);
+      }
+      return 1;
+    case kParamBuildTag:
+      return value == kBuildTagQuery ? reinterpret_cast<uintptr_t>(kBuildTag) : 0;
+    case kParamConfigurationMask:
+      if (vm) vm->nConfigurationMask = uint32_t(value);
+      return 1;
+    case kParamMainThreadOwner:
+      if (vm && vm->Run().project && vm->Run().project->bHasMainThread()) vm->Run().mainThreadOwner = platform::CurrentThreadId();
       return 1;
     case kParamVmFlag:
       if (value == 1) SetVmService(kVmServiceFlags, nGetVmService(kVmServiceFlags) | kVmFlagSetByLauncher);

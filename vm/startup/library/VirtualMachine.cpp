@@ -7,6 +7,8 @@
 #include "vm/startup/components/VmExports.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/messages/VmMessages.h"
+#include "vm/startup/options/CommandLine.h"
+#include "vm/startup/run/RunRoad.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/variables/signals/VmObjectTypes.h"
 
@@ -42,7 +44,8 @@ uint32_t nLanguageOfBuildTag(const char16_t* tag) noexcept {
 CVM::CVM(platform::ModuleHandle module) noexcept
     : nMessageLanguage(nLanguageOfBuildTag(kBuildTag)), m_module(module),
       m_error(new (std::nothrow) CXError(VmModuleInfo()), ReleaseError),
-      m_dictionary(new (std::nothrow) CLanguageDictionary) {
+      m_dictionary(new (std::nothrow) CLanguageDictionary), m_run(new (std::nothrow) SRunRoad) {
+  InstallEndRequest();
   try {
     productAndPlatform = productName + u" " + kPlatformName;
   } catch (...) {
@@ -58,6 +61,10 @@ CVM::CVM(platform::ModuleHandle module) noexcept
 }
 
 CVM::~CVM() {
+  if (m_run) {
+    Terminate();
+    if (m_run->commandLine) m_run->commandLine->Release();
+  }
   bEndComponentManager();
   // A manager still busy in a call is torn down all the same: the library
   // itself is going away.

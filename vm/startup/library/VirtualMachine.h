@@ -12,8 +12,11 @@
 #include "platform/Modules.h"
 #include "vm/startup/components/ComponentManager.h"
 
+class ICommandLine;
 class CLanguageDictionary;
 class CXError;
+struct SExceptionRecord;
+struct SRunRoad;
 
 // Run modes of the machine.
 enum : uint32_t { kRunStandard = 6, kRunNoUserInterface = 30, kRunDescribed = 20 };
@@ -105,6 +108,56 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   uint32_t nEndValue = 0;
   std::u16string endMessage;
 
+  // ---- the run road (vm/startup/run/) ----
+  // The run between a run export and the return to the launcher: 1 when it
+  // took place, 0 when the component manager, the paths or the link could
+  // not be set up (shown in the fatal error box).
+  bool bRunApplication(const char16_t* name, ICommandLine* commandLine, uint32_t* result) noexcept;
+  bool bCreateComponentManager(const char16_t* folder, const uint8_t* block, size_t size, uint32_t mode) noexcept;
+  void EndComponentManager(bool keepLoaded) noexcept;
+  bool bSetPaths(const char16_t* name, ICommandLine* commandLine) noexcept;
+  // The test link: the mapping names of the program, and the request the
+  // development environment left (false: the run must stop).
+  void BuildLinkNames() noexcept;
+  bool bOpenTestLink() noexcept;
+  // Reads the program settings file (mode 1: also the log and the audit).
+  bool bReadProgramSettings(uint32_t mode) noexcept;
+  // A log, audit or dump file name from a template (kFileNameBuffer
+  // characters), with the extension set.
+  static constexpr size_t kFileNameBuffer = 260;
+  void BuildLogFileName(char16_t* out, const char16_t* pattern, const char16_t* extension) noexcept;
+  bool bLoadAndRunProject() noexcept;
+  bool bCreateMainThread() noexcept;
+  bool bCreateProjectObjects() noexcept;
+  bool bStartProject() noexcept;
+  int32_t nInitProject() noexcept;
+  bool bLoadProject() noexcept;
+  bool bInitControlLibrary() noexcept;
+  // The component's library object (loaded when needed); null with the
+  // machine's error set.
+  void* pLoadComponent(uint32_t number, uint32_t lookupMode, void* databaseContext) noexcept;
+  bool bOpenFirstWindow(uint32_t mode) noexcept;
+  bool bRunFirstWindow(uint32_t mode) noexcept;
+  bool bCloseProject(bool firstWindowResult) noexcept;
+  // The project close: stores the end value at the exit-value destination.
+  bool bProjectClose() noexcept;
+  void ShowEndMessage(const std::u16string& text) noexcept;
+  // End-of-run teardown; a second call does nothing.
+  void Terminate() noexcept;
+  void ReleaseGlobalObjects() noexcept;
+  // Starts the program again after a restart request; true when started.
+  bool bRestartProgram() noexcept;
+  // Opens the library container at that position of the file and adds it
+  // to the project's containers (KS_DonneKVL_W).
+  bool bAddContainer(const char16_t* path, uint64_t position) noexcept;
+  // Reports a processor exception met on the run road and ends the process
+  // with a non-zero code.
+  [[noreturn]] void EndAfterProcessorException(const SExceptionRecord& exception) noexcept;
+  // Shows the machine's error object in the fatal error box.
+  void ShowFatalError() noexcept;
+  SRunRoad& Run() noexcept { return *m_run; }
+  bool bNoUserInterface() const noexcept { return nRunModes[0] == kRunNoUserInterface; }
+
  private:
   bool bRegisterElements(CComponentRecord& record, bool quiet, CXError* error) noexcept override;
 
@@ -112,4 +165,5 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   std::unique_ptr<CXError, void (*)(CXError*)> m_error;
   std::unique_ptr<CLanguageDictionary> m_dictionary;
   std::unique_ptr<CComponentManager> m_manager;
+  std::unique_ptr<SRunRoad> m_run;
 };

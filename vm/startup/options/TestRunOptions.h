@@ -19,6 +19,9 @@ enum class ETestFlag : uint8_t {
   kGop, kReq, kReset, kVista, kPhp, kAndroid, kWidget, kIos, kWinRt, kWindowsPhone, kLinux, kSvc, kEt, kCount
 };
 
+// The KVFILE number that asks for the test runner.
+inline constexpr int32_t kTestRunnerFile = 17;
+
 // Longest text an option keeps.
 inline constexpr size_t kTestTextLimit = 260;
 

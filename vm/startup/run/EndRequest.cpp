@@ -1,15 +1,43 @@
 // The end request: records that the program ends, with which value and
-// message, and whether it starts again after the teardown.
+// message, and whether it starts again after the teardown; the running
+// code of the main context stops and the end hook is told.
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunRoad.h"
+
+namespace {
+
+constexpr uint32_t kEndWithRestart = 1;
+
+void (*gpfnPreviousEnd)(uint32_t) noexcept = nullptr;
+
+// The interpreter's end: 1 asks for a restart.
+void EndFromInterpreter(uint32_t exitValue) noexcept {
+  if (gpfnPreviousEnd) gpfnPreviousEnd(exitValue);
+  if (CVM* vm = CVM::pGet()) vm->EndProgram(nullptr, 0, exitValue == kEndWithRestart);
+}
+
+}  // namespace
+
+void InstallEndRequest() noexcept {
+  SInterpreterHooks& hooks = InterpreterHooks();
+  if (hooks.EndProgram == EndFromInterpreter) return;
+  gpfnPreviousEnd = hooks.EndProgram;
+  hooks.EndProgram = EndFromInterpreter;
+}
 
 void CVM::EndProgram(const char16_t* message, uint32_t endValue, bool restart) noexcept {
   bRestartRequested = restart;
-  if (bEnding) return;
-  bEnding = true;
-  nEndValue = endValue;
-  try {
-    endMessage = message ? message : u"";
-  } catch (...) {
-    endMessage.clear();
+  SRunRoad* run = m_run.get();
+  if (run && run->project) run->project->StopMainContext();
+  if (!bEnding) {
+    bEnding = true;
+    nEndValue = endValue;
+    try {
+      endMessage = message ? message : u"";
+    } catch (...) {
+      endMessage.clear();
+    }
   }
+  if (run && run->endHook) run->endHook(message, endValue, run->endHookContext);
 }

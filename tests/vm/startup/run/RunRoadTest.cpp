@@ -1,0 +1,136 @@
+// The run road inside the machine object: the end request, the restart,
+// the start options read from the program settings file and a run without
+// user interface.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/errors/CXError.h"
+#include "platform/DevicePaths.h"
+#include "tools/fixturekit/ApplicationWriter.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/options/CommandLine.h"
+#include "vm/startup/run/RunRoad.h"
+
+namespace {
+
+class RunRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("kp-road-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "App");
+    platform::SetDeviceRoot(root_.string());
+  }
+  void TearDown() override {
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(root_);
+  }
+  void WriteText(const std::string& relative, const std::string& text) {
+    std::ofstream((root_ / relative).string(), std::ios::binary) << text;
+  }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(RunRoadTest, TheFirstEndRequestKeepsItsValueAndMessageAndAnyAsksTheRestart) {
+  CVM vm(nullptr);
+  std::vector<uint32_t> told;
+  vm.Run().endHook = [](const char16_t*, uint32_t value, void* context) {
+    static_cast<std::vector<uint32_t>*>(context)->push_back(value);
+  };
+  vm.Run().endHookContext = &told;
+  vm.EndProgram(u"bye", 5, false);
+  vm.EndProgram(u"again", 7, true);
+  EXPECT_TRUE(vm.bEnding);
+  EXPECT_EQ(vm.nEndValue, 5u);
+  EXPECT_EQ(vm.endMessage, u"bye");
+  EXPECT_TRUE(vm.bRestartRequested);
+  EXPECT_EQ(told, (std::vector<uint32_t>{5, 7}));
+}
+
+TEST_F(RunRoadTest, TheInterpretersEndIsTheMachinesEndRequest) {
+  CVM vm(nullptr);
+  CVM::Publish(&vm);
+  InterpreterHooks().EndProgram(1);
+  EXPECT_TRUE(vm.bEnding);
+  EXPECT_TRUE(vm.bRestartRequested);
+  EXPECT_TRUE(bProgramEnded());
+  CVM::Publish(nullptr);
+  ResetProgramEnd();
+}
+
+TEST_F(RunRoadTest, ARestartStartsOneProcessAndOnlyWithAProgram) {
+  CVM vm(nullptr);
+  EXPECT_FALSE(vm.bRestartProgram()) << "no restart asked";
+  vm.bRestartRequested = true;
+  vm.Run().programHostPath.clear();
+  EXPECT_FALSE(vm.bRestartProgram()) << "no program path";
+  vm.Run().programHostPath = "/bin/true";
+  EXPECT_TRUE(vm.bRestartProgram());
+  EXPECT_FALSE(vm.bRestartProgram()) << "the request is used up";
+}
+
+TEST_F(RunRoadTest, TheSettingsFileSwitchesTheLogAndTheAuditOn) {
+  WriteText("App/Demo.kx", "[LOG]\r\nACTIF=1\r\n[AUDIT]\r\nENABLED=1\r\nFILE=[%ExeDir%]audit_[%NomExe%]\r\nOPTION=+CA+WA\r\n");
+  CVM vm(nullptr);
+  vm.Run().programPath = u"\\App\\Demo.exe";
+  ASSERT_TRUE(vm.bSetPaths(u"\\App\\Demo", nullptr));
+  EXPECT_EQ(vm.Run().programFolder, u"\\App\\");
+  EXPECT_EQ(vm.Run().programName, u"Demo");
+  const std::u16string log = vm.Run().logFile;
+  ASSERT_EQ(log.size(), std::u16string(u"\\App\\Demo_20261227_173000.klog").size());
+  EXPECT_EQ(log.substr(0, 10), u"\\App\\Demo_");
+  EXPECT_EQ(log.substr(log.size() - 5), u".klog");
+  EXPECT_EQ(vm.Run().logFlags, 0x20000u) << "the default option +F";
+  EXPECT_EQ(vm.Run().auditFile, u"\\App\\audit_Demo.kaudit");
+  EXPECT_EQ(vm.Run().auditFlags, 0xC0000u);
+}
+
+TEST_F(RunRoadTest, WithoutASettingsFileNothingIsSwitchedOn) {
+  CVM vm(nullptr);
+  vm.Run().programPath = u"\\App\\Demo.exe";
+  ASSERT_TRUE(vm.bSetPaths(u"\\App\\Demo", nullptr));
+  EXPECT_TRUE(vm.Run().logFile.empty());
+  EXPECT_TRUE(vm.Run().auditFile.empty());
+}
+
+TEST_F(RunRoadTest, ARunWithoutUserInterfaceNeedsNoControlLibrary) {
+  std::string error;
+  const fixture::Bytes bytes =
+      fixture::WriteApplicationContainer({u"Demo", u"", {{0x30000, "OP_PUSH_INT32 30\nOP_RETURN_VALUE\n"}}}, &error);
+  ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "App.kvl").string(), bytes)) << error;
+  CVM vm(nullptr);
+  vm.nRunModes[0] = kRunNoUserInterface;
+  ASSERT_TRUE(vm.bAddContainer(u"\\App\\App.kvl", 0));
+  ICommandLine* line = new CCommandLineText(u"");
+  uint32_t result = 0;
+  EXPECT_TRUE(vm.bRunApplication(u"\\App\\Demo", line, &result));
+  line->Release();
+  EXPECT_EQ(result, 30u);
+  EXPECT_EQ(vm.pManager(), nullptr) << "the manager ended with the run";
+  EXPECT_TRUE(vm.Run().containers.empty());
+  vm.Terminate();  // a second teardown does nothing
+}
+
+TEST_F(RunRoadTest, AFirstWindowInARunWithoutUserInterfaceIsRefused) {
+  std::string error;
+  const fixture::Bytes bytes = fixture::WriteApplicationContainer(
+      {u"Demo", u"FEN_Main", {{0x30000, "OP_PUSH_INT32 30\nOP_RETURN_VALUE\n"}}}, &error);
+  ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "App.kvl").string(), bytes));
+  CVM vm(nullptr);
+  vm.nRunModes[0] = kRunNoUserInterface;
+  ASSERT_TRUE(vm.bAddContainer(u"\\App\\App.kvl", 0));
+  ICommandLine* line = new CCommandLineText(u"");
+  uint32_t result = 0;
+  EXPECT_TRUE(vm.bRunApplication(u"\\App\\Demo", line, &result));
+  line->Release();
+  EXPECT_EQ(result, 0u);
+  EXPECT_EQ(vm.Error().nCode, uint32_t(kErrComponentNotAvailable));
+}
+
+}  // namespace

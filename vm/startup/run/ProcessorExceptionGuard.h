@@ -1,0 +1,11 @@
+#pragma once
+// Runs a step of the run road with processor exceptions caught: a fault,
+// an illegal instruction, a division by zero or a bus error raised inside
+// the step comes back as the exception record instead of ending the
+// process by its signal.
+#include "common/errors/ExceptionReport.h"
+
+// Runs body(context); true when it returned, false when a processor
+// exception interrupted it (record filled). Not reentrant: one guard per
+// process at a time (the run road runs on one thread).
+bool bRunUnderProcessorGuard(void (*body)(void* context), void* context, SExceptionRecord* record) noexcept;

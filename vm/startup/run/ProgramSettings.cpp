@@ -1,0 +1,103 @@
+// The program settings file beside the program: the managed runtime
+// version, and the log and the audit of the run with their file names.
+#include <algorithm>
+#include <cstdio>
+
+#include "common/profile/ProfileFile.h"
+#include "platform/Clock.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunRoad.h"
+#include "vm/startup/run/StartOptions.h"
+
+namespace {
+
+constexpr uint32_t kSettingsText = 261;
+constexpr uint32_t kModeWithOutputs = 1;
+
+struct SSettingsKey {
+  const char16_t* section;
+  const char16_t* frenchKey;
+  const char16_t* englishKey;
+};
+
+std::u16string ReadText(const std::u16string& path, const char16_t* section, const char16_t* key,
+                        const char16_t* fallback) {
+  char16_t buffer[kSettingsText] = {};
+  nGetProfileString(section, key, fallback, buffer, kSettingsText, path.c_str());
+  return buffer;
+}
+
+// The French key, else the English one.
+std::u16string ReadTwoLanguageText(const std::u16string& path, const SSettingsKey& key) {
+  std::u16string text = ReadText(path, key.section, key.frenchKey, u"");
+  return text.empty() ? ReadText(path, key.section, key.englishKey, u"") : text;
+}
+
+bool bReadEnabled(const std::u16string& path, const char16_t* section) {
+  return nGetProfileInt(section, u"ACTIF", 0, path.c_str()) == 1 ||
+         nGetProfileInt(section, u"ENABLED", 0, path.c_str()) == 1;
+}
+
+std::u16string Digits(const char* format, int a, int b, int c) {
+  char text[16];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+}  // namespace
+
+bool CVM::bReadProgramSettings(uint32_t mode) noexcept {
+  SRunRoad& run = Run();
+  try {
+    if (run.programPath.empty()) return true;  // no program file: no settings
+    const size_t dot = run.programPath.rfind(u'.');
+    const size_t separator = run.programPath.rfind(u'\\');
+    run.settingsPath = run.programPath.substr(0, dot != std::u16string::npos &&
+                                                         (separator == std::u16string::npos || dot > separator)
+                                                     ? dot
+                                                     : run.programPath.size()) +
+                       u".kx";
+    const std::u16string& path = run.settingsPath;
+    const int32_t managed = nManagedRuntimeVersion(ReadText(path, u"DOTNET", u"VERSION_CLR", u""));
+    if (managed && m_manager) m_manager->SetManagedRuntimeVersions(managed, 0);
+    if (mode != kModeWithOutputs) return true;
+    char16_t name[kFileNameBuffer] = {};
+    if (bReadEnabled(path, u"LOG")) {
+      BuildLogFileName(name, ReadTwoLanguageText(path, {u"LOG", u"FICHIER", u"FILE"}).c_str(), u"klog");
+      run.logFile = name;
+      run.logFlags = nParseLogOptions(ReadText(path, u"LOG", u"OPTION", u"+F"));
+    }
+    if (bReadEnabled(path, u"AUDIT")) {
+      BuildLogFileName(name, ReadTwoLanguageText(path, {u"AUDIT", u"FICHIER", u"FILE"}).c_str(), u"kaudit");
+      run.auditFile = name;
+      run.auditFlags = nParseAuditOptions(ReadText(path, u"AUDIT", u"OPTION", u"+F"));
+    }
+  } catch (...) {
+    return true;  // out of memory: no settings
+  }
+  return true;
+}
+
+void CVM::BuildLogFileName(char16_t* out, const char16_t* pattern, const char16_t* extension) noexcept {
+  out[0] = 0;
+  SRunRoad& run = Run();
+  try {
+    const platform::SystemTime now = platform::CurrentLocalTime();
+    SFileNameMacros macros;
+    auto withSeparator = [](std::u16string folder) {
+      if (!folder.empty() && folder.back() != u'\\') folder += u'\\';
+      return folder;
+    };
+    macros.programFolder = withSeparator(run.programFolder);
+    macros.programName = run.programName;
+    macros.dataFolder = withSeparator(!dataFolder.empty() ? dataFolder : run.programFolder);
+    macros.date = Digits("%04d%02d%02d", now.year, now.month, now.day);
+    macros.time = Digits("%02d%02d%02d", now.hour, now.minute, now.second);
+    const std::u16string name = BuildFileName(pattern ? pattern : u"", macros, extension ? extension : u"");
+    const size_t n = std::min(name.size(), kFileNameBuffer - 1);
+    std::copy_n(name.data(), n, out);
+    out[n] = 0;
+  } catch (...) {
+    out[0] = 0;
+  }
+}

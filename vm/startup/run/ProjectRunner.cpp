@@ -1,0 +1,82 @@
+#include "vm/startup/run/ProjectRunner.h"
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/code/codestore/CodeEntry.h"
+#include "vm/code/project/Project.h"
+
+namespace {
+
+// Conversion answer of a value that became the target type.
+constexpr int kConverted = 0;
+
+CCodeEntry* pMainCodeEntry(CProject& project, uint32_t code) noexcept {
+  const auto source = project.MainCodeSource();
+  if (!source) return nullptr;
+  CCodeStore& store = project.CodeStore();
+  for (size_t i = 0; i < store.nEntryCount(); ++i) {
+    CCodeEntry* entry = store.pEntryAt(i);
+    if (entry->source == source && entry->nCodeId == code) return entry;
+  }
+  return nullptr;
+}
+
+// The value as a signed 32-bit integer: converted, it must be a boolean or
+// a 32-bit integer.
+std::optional<int32_t> Int32Of(CTypedValue& value) noexcept {
+  if (value.bIsEmpty() || value.nConvert(kTypeInt32, 0, nullptr) != kConverted) return std::nullopt;
+  const uint8_t type = value.nLowType();
+  if (type != kTypeBoolean && type != kTypeUInt32 && type != kTypeInt32) return std::nullopt;
+  int32_t n = 0;
+  if (value.nGetInt32(&n) != kConverted) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+bool CProjectRunner::bCall(CCodeEntry& entry, std::optional<int32_t>* result, CXError& error) noexcept {
+  const uint32_t depth = m_context.nStackDepth();
+  if (!m_context.bPushEmpty(&error) || !m_context.bPushInt32(0, &error)) {
+    m_context.PopN(m_context.nStackDepth() - depth);
+    return false;
+  }
+  // A value the code returns goes into the result value; code that returns
+  // none leaves it empty.
+  CTypedValue value;
+  m_context.m_pResultValue = &value;
+  m_context.m_clError.Reset();
+  const bool ran = m_context.CallProcedure(nullptr, &entry, 0, false, kCallStoreInResultValue) < kCallFailed;
+  m_context.m_pResultValue = nullptr;
+  if (!ran) error.CopyFrom(m_context.m_clError);
+  if (ran && result) *result = Int32Of(value);
+  if (m_context.nStackDepth() > depth) m_context.PopN(m_context.nStackDepth() - depth);
+  return ran;
+}
+
+bool CProjectRunner::bRunMainCode(CProject& project, uint32_t code, std::optional<int32_t>* result,
+                                  CXError& error) noexcept {
+  CCodeEntry* entry = pMainCodeEntry(project, code);
+  return !entry || bCall(*entry, result, error);
+}
+
+bool CProjectRunner::bRunCode(CProject&, CCodeEntry& entry, CXError& error) noexcept {
+  return bCall(entry, nullptr, error);
+}
+
+int32_t CProjectRunner::nCallProcedure(CProject&, CCodeModule&, CXError& error) noexcept {
+  // Code compiled from a text needs the run-time compiler, which a project
+  // on the run road does not load.
+  error.SetError(VmModuleInfo(), kErrCodeLoad, u"");
+  return kCallFailed;
+}
+
+bool CProjectRunner::bRunProjectEvent(CProject& project, uint32_t event, CXError& error) noexcept {
+  return bRunMainCode(project, event, nullptr, error);
+}
+
+bool CProjectRunner::bStartExecutionContext(CProject& project, uint32_t startValue, CXError& error) noexcept {
+  return bRunMainCode(project, startValue, &m_initResult, error);
+}

@@ -1,0 +1,228 @@
+// The run road from the run export to the return to the launcher: the
+// component manager, the paths, the project loaded from the containers the
+// launcher handed over and run under the processor-exception guard, then
+// the teardown and, when the application asked for it, the restart.
+#include <cstdlib>
+#include <unistd.h>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/errors/VmErrorTable.h"
+#include "platform/MessageBox.h"
+#include "platform/Threads.h"
+#include "vm/code/containers/ContainerFormat.h"
+#include "vm/code/containers/SharedLibraryContainer.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/options/CommandLine.h"
+#include "vm/startup/run/ProcessorExceptionGuard.h"
+#include "vm/startup/run/RunRoad.h"
+
+namespace {
+
+constexpr uint32_t kManagerForRun = 3;
+constexpr uint32_t kErrorIcon = 0x10;
+constexpr uint32_t kTestRunnerComponent = 54;
+constexpr uint32_t kControlLibraryComponent = 1;
+
+void LoadAndRunGuarded(void* vm) { static_cast<CVM*>(vm)->bLoadAndRunProject(); }
+
+}  // namespace
+
+bool CVM::bRunApplication(const char16_t* name, ICommandLine* commandLine, uint32_t* result) noexcept {
+  SRunRoad& run = Run();
+  run.exitValue = result;
+  const bool managerReady = bCreateComponentManager(nullptr, nullptr, 0, kManagerForRun);
+  nStartFlags = kStartedByLauncher;
+  if (!managerReady || !bSetPaths(name, commandLine) || !bOpenTestLink()) {
+    ShowFatalError();
+    return false;
+  }
+  ++run.runDepth;
+  SExceptionRecord exception{};
+  if (!bRunUnderProcessorGuard(LoadAndRunGuarded, this, &exception)) EndAfterProcessorException(exception);
+  Terminate();
+  EndComponentManager(true);
+  --run.runDepth;
+  bRestartProgram();
+  return true;
+}
+
+void CVM::EndAfterProcessorException(const SExceptionRecord& exception) noexcept {
+  // Nothing is torn down after a processor exception: the state the road
+  // left is unknown. The process ends with the report shown and a code
+  // that tells the launcher the run failed.
+  FormatExceptionReport(exception.code, &exception, nullptr, &Error());
+  ShowFatalError();
+  _exit(kProcessorExceptionExitCode);
+}
+
+bool CVM::bCreateComponentManager(const char16_t* folder, const uint8_t* block, size_t size, uint32_t mode) noexcept {
+  if (m_manager) return true;
+  return pCreateComponentManager(mode, block, size, folder, &Error()) != nullptr;
+}
+
+bool CVM::bLoadAndRunProject() noexcept {
+  const bool ready = bCreateMainThread() && bCreateProjectObjects();
+  if (!ready) {
+    ShowFatalError();
+    return false;
+  }
+  return bStartProject();
+}
+
+bool CVM::bCreateMainThread() noexcept {
+  SRunRoad& run = Run();
+  if (!run.project) run.project.reset(new (std::nothrow) CRunProject);
+  if (!run.project) return false;
+  const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  if (!run.project->bCreateMainThread(here, kMainStackReserve)) return false;
+  run.mainThreadOwner = platform::CurrentThreadId();
+  return true;
+}
+
+bool CVM::bCreateProjectObjects() noexcept {
+  SRunRoad& run = Run();
+  if (!run.elementSource) run.elementSource.reset(new (std::nothrow) CManagerElementSource(*this));
+  if (!run.elementSource) return false;
+  return run.project->bCreateProjectObjects(*run.elementSource, m_dictionary.get(), nRunModes[0], run.programFolder,
+                                            run.externalLibraries, run.externalFolder);
+}
+
+bool CVM::bStartProject() noexcept {
+  const int32_t started = nInitProject();
+  bool result = false;
+  if (started == kInitEnded) {
+    // The program ended during its start: its end value still goes out.
+    result = bProjectClose();
+  } else if (started == kInitReady) {
+    bool opened = true;
+    if (nStartFlags & kStartAutomaticTest) {
+      opened = bOpenFirstWindow(kOpenAutomaticTest);
+      if (!opened) ShowFatalError();
+    } else {
+      opened = bRunFirstWindow(kOpenNormal);
+    }
+    result = bCloseProject(opened);
+  } else {
+    ShowFatalError();
+  }
+  ReleaseGlobalObjects();
+  if (result && !endMessage.empty()) ShowEndMessage(endMessage);
+  return result;
+}
+
+int32_t CVM::nInitProject() noexcept {
+  SRunRoad& run = Run();
+  if (!bLoadProject()) return kInitFailed;
+  if (bEnding) return kInitEnded;
+  // The test runner's library folder, checked by the test link, becomes the
+  // component manager's extra folder.
+  const STestRunOptions* options = run.testOptions.get();
+  if (options && (options->nNumber(ETestNumber::kKvFile) == kTestRunnerFile || options->bFlag(ETestFlag::kEt)) &&
+      !options->Text(ETestText::kDllTest).empty() && m_manager)
+    m_manager->SetFolders(run.dllFolder, run.programFolder, options->Text(ETestText::kDllTest));
+  if (!run.project->bStart(Error())) return kInitFailed;
+  bProjectOpen = true;
+  return bEnding ? kInitEnded : kInitReady;
+}
+
+bool CVM::bLoadProject() noexcept {
+  SRunRoad& run = Run();
+  if (!run.project->bLoad(run.containers, run.runName, Error())) return false;
+  if (run.containers.size() == 1) nStartFlags |= kStartFromOwnContainer;
+  try {
+    // A first window set before (by the test link) keeps its place.
+    if (run.firstWindow.empty()) run.firstWindow = run.project->FirstWindow();
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+bool CVM::bInitControlLibrary() noexcept {
+  if (bNoUserInterface()) {
+    Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, 1);
+    return false;
+  }
+  // The control library's application object is not made by this machine
+  // yet: a window cannot be opened.
+  Error().SetError(VmModuleInfo(), kErrNoApplicationObject, m_manager ? m_manager->NameOf(1).c_str() : u"");
+  return false;
+}
+
+void* CVM::pLoadComponent(uint32_t number, uint32_t lookupMode, void*) noexcept {
+  if (number == kControlLibraryComponent && !bInitControlLibrary()) return nullptr;
+  if (!m_manager) {
+    Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, number);
+    return nullptr;
+  }
+  return m_manager->pclGetLibrary(number, false, lookupMode, &Error());
+}
+
+bool CVM::bOpenFirstWindow(uint32_t mode) noexcept {
+  SRunRoad& run = Run();
+  if (run.firstWindow.empty()) return true;  // nothing to open
+  if (!run.firstWindowMode) run.firstWindowMode = mode;
+  if (run.firstWindowMode == kOpenAutomaticTest) {
+    // The test runner that would run the procedure is not made here.
+    Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, kTestRunnerComponent);
+    return false;
+  }
+  return bInitControlLibrary();
+}
+
+bool CVM::bRunFirstWindow(uint32_t mode) noexcept {
+  if (bEnding) return true;
+  if (!bOpenFirstWindow(mode)) {
+    ShowFatalError();
+    return false;
+  }
+  return true;
+}
+
+bool CVM::bCloseProject(bool firstWindowResult) noexcept {
+  bProjectOpen = false;
+  if (!firstWindowResult) return false;
+  return bProjectClose();
+}
+
+bool CVM::bProjectClose() noexcept {
+  SRunRoad& run = Run();
+  if (!run.exitValue) return true;
+  // An end request gives its end value; else the value the initialisation
+  // code returned, when it is an integer.
+  if (bEnding) {
+    *run.exitValue = nEndValue;
+  } else if (run.project && run.project->InitResult()) {
+    *run.exitValue = uint32_t(*run.project->InitResult());
+  }
+  return true;
+}
+
+void CVM::ShowEndMessage(const std::u16string& text) noexcept {
+  SRunRoad& run = Run();
+  const std::u16string title = run.programName.empty() ? run.runName : run.programName;
+  platform::ShowMessageBox(0, text, title, kErrorIcon);
+}
+
+bool CVM::bAddContainer(const char16_t* path, uint64_t position) noexcept {
+  SRunRoad& run = Run();
+  SOpenRequest request;
+  request.path = path;
+  request.position = position;
+  request.flags = kvl::kOpenUseArena;
+  CSharedLibraryContainer* container = VmContainerList().pOpenLibraryFile(request, nullptr, Error(), 0);
+  if (!container) return false;
+  for (const SHandedContainer& handed : run.containers) {
+    if (handed.container != container) continue;
+    VmContainerList().ReleaseLibrary(container);  // already handed over
+    return true;
+  }
+  try {
+    run.containers.push_back({container, path, position});
+  } catch (...) {
+    VmContainerList().ReleaseLibrary(container);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,171 @@
+#include "vm/startup/run/RunProject.h"
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "vm/Source/ContextCodeHost.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/ThreadRecord.h"
+#include "vm/code/containers/ContainerFormat.h"
+#include "vm/code/containers/SharedLibraryContainer.h"
+#include "vm/code/project/ElementKinds.h"
+#include "vm/code/project/Project.h"
+#include "vm/startup/CurrentExecContext.h"
+#include "vm/startup/run/ProjectRunner.h"
+#include "vm/variables/model/ComponentElementTable.h"
+
+namespace {
+
+constexpr uint32_t kErrNoDescription = 2002;
+constexpr uint32_t kProjectLanguage = 0;
+
+// The library holding the project description element.
+CProjectLibrary* pLibraryWithDescription(CProject& project) noexcept {
+  for (const auto& library : project.Libraries()) {
+    if (!library) continue;
+    CLibraryContainer& container = *library->container;
+    for (uint32_t i = 0; i < container.nElementCount(); ++i)
+      if (container.pElementAt(i)->kind == kKindProjectCode) return library.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Destroyed in reverse order: the project (with its code store) first, the
+// main context last.
+struct CRunProject::SParts {
+  std::unique_ptr<SThreadRecord> mainThread;
+  std::unique_ptr<CExecContext> mainContext;
+  std::unique_ptr<CContextCodeHost> codeHost;
+  std::unique_ptr<CComponentElementTable> elementTable;
+  std::unique_ptr<CProjectRunner> runner;
+  std::unique_ptr<SProjectEnvironment> environment;
+  std::unique_ptr<CProject> project;
+};
+
+CRunProject::CRunProject() noexcept : m(new (std::nothrow) SParts) {}
+
+CRunProject::~CRunProject() {
+  if (!m) return;
+  EndProject();
+  if (m->mainContext) {
+    m->mainContext->m_pCodeStore = nullptr;
+    m->mainContext->m_pCodeHost = nullptr;
+    m->mainContext->m_pElementTable = nullptr;
+  }
+  m->project.reset();
+  m->environment.reset();
+  m->runner.reset();
+  m->codeHost.reset();
+  m->elementTable.reset();
+  SetThreadExecContext(nullptr);
+  SetMainExecContext(nullptr);
+  if (m->mainThread) m->mainThread->m_pCurrentContext = nullptr;
+  m->mainContext.reset();
+  m->mainThread.reset();
+}
+
+bool CRunProject::bCreateMainThread(uintptr_t stackPosition, uintptr_t reserve) noexcept {
+  if (!m) return false;
+  if (m->mainThread) return true;
+  m->mainThread.reset(new (std::nothrow) SThreadRecord);
+  if (!m->mainThread) return false;
+  m->mainThread->m_nNativeStackLimit = stackPosition > reserve ? stackPosition - reserve : 0;
+  return true;
+}
+
+bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLanguageDictionary* dictionary,
+                                        uint32_t runMode, const std::u16string& programFolder,
+                                        const std::vector<uint8_t>& externalLibraries,
+                                        const std::u16string& externalFolder) noexcept {
+  if (!m || !m->mainThread) return false;
+  try {
+    m->mainContext = std::make_unique<CExecContext>();
+    m->mainContext->m_pThread = m->mainThread.get();
+    m->mainThread->m_pCurrentContext = m->mainContext.get();
+    if (!m->mainContext->bReserveStack()) return false;
+    m->codeHost = std::make_unique<CContextCodeHost>(*m->mainContext);
+    m->elementTable = std::make_unique<CComponentElementTable>(elements, dictionary, 0);
+    m->runner = std::make_unique<CProjectRunner>(*m->mainContext);
+    m->environment = std::make_unique<SProjectEnvironment>();
+    m->environment->runtime = m->runner.get();
+    m->environment->runMode = runMode;
+    m->environment->applicationFolder = programFolder;
+    m->project = std::make_unique<CProject>(*m->environment, nullptr);
+    m->project->SetLibraryList(externalFolder, externalLibraries.data(), uint32_t(externalLibraries.size()));
+  } catch (...) {
+    return false;
+  }
+  // The main context runs the project's code: its code store and the
+  // host that runs code instances in it.
+  m->mainContext->m_pCodeStore = &m->project->CodeStore();
+  m->mainContext->m_pCodeHost = m->codeHost.get();
+  m->mainContext->m_pElementTable = m->elementTable.get();
+  SetMainExecContext(m->mainContext.get());
+  SetThreadExecContext(m->mainContext.get());
+  return true;
+}
+
+bool CRunProject::bLoad(const std::vector<SHandedContainer>& containers, const std::u16string& runName,
+                        CXError& error) noexcept {
+  if (!m || !m->project) return false;
+  CProject& project = *m->project;
+  try {
+    // Each handed container becomes a library of the project, with a use
+    // of its own.
+    for (const SHandedContainer& handed : containers) {
+      SOpenRequest request;
+      request.path = handed.path.c_str();
+      request.position = handed.position;
+      request.flags = kvl::kOpenUseArena;
+      CSharedLibraryContainer* container = VmContainerList().pOpenLibraryFile(request, nullptr, error, 0);
+      if (!container) return false;
+      project.nAddLibrary(container, &project.OwnLink(), kLibraryFromFile);
+      if (!bReadLibraryListOf(project.Declarations(), *container, nullptr)) {
+        error.SetError(VmModuleInfo(), kErrElementLoad, handed.path.c_str());
+        return false;
+      }
+    }
+    CProjectLibrary* library = pLibraryWithDescription(project);
+    if (!library) {
+      error.SetError(VmModuleInfo(), kErrNoDescription, runName.c_str());
+      return false;
+    }
+    return project.bLoadProjectFromLibrary(*library, kProjectLanguage, error) &&
+           project.bLoadDeclaredComponents(error);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CRunProject::bStart(CXError& error) noexcept {
+  if (!m || !m->project) return false;
+  try {
+    return m->project->bStartProject(error) && m->project->bStartExecutionContext(error);
+  } catch (...) {
+    return false;
+  }
+}
+
+std::optional<int32_t> CRunProject::InitResult() const noexcept {
+  return m && m->runner ? m->runner->InitResult() : std::nullopt;
+}
+
+std::u16string CRunProject::FirstWindow() const {
+  const CProjectDescription* description = m && m->project ? m->project->pDescription() : nullptr;
+  return description ? description->FirstWindow() : std::u16string();
+}
+
+void CRunProject::StopMainContext() noexcept {
+  if (m && m->mainContext) m->mainContext->m_nState = kStateStopped;
+}
+
+void CRunProject::EndProject() noexcept {
+  if (!m || !m->project) return;
+  try {
+    m->project->EndProject();
+  } catch (...) {
+  }
+}
+
+bool CRunProject::bHasMainThread() const noexcept { return m && m->mainThread; }

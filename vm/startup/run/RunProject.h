@@ -1,0 +1,63 @@
+#pragma once
+// The project part of a run: the main thread record, the main execution
+// context with the host that runs code in it, the project with its
+// environment, and what runs the project's code. Kept apart from the
+// machine object so that the project layer and the component layer meet
+// in no single source.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CLanguageDictionary;
+class CSharedLibraryContainer;
+class CXError;
+class IComponentElementSource;
+
+// A library container handed over by the launcher, with one use held.
+struct SHandedContainer {
+  CSharedLibraryContainer* container = nullptr;
+  std::u16string path;
+  uint64_t position = 0;
+};
+
+class CRunProject {
+ public:
+  CRunProject() noexcept;
+  ~CRunProject();
+  CRunProject(const CRunProject&) = delete;
+  CRunProject& operator=(const CRunProject&) = delete;
+
+  // The main thread record, with a stack limit reserve bytes below the
+  // given stack position (0 when the position is not above it).
+  bool bCreateMainThread(uintptr_t stackPosition, uintptr_t reserve) noexcept;
+  // The main execution context on the main thread, its code host, the
+  // project and its environment, and the element table through which the
+  // context calls components; the project takes the launcher's
+  // external-library block.
+  bool bCreateProjectObjects(IComponentElementSource& elements, CLanguageDictionary* dictionary,
+                             uint32_t runMode, const std::u16string& programFolder,
+                             const std::vector<uint8_t>& externalLibraries,
+                             const std::u16string& externalFolder) noexcept;
+  // Every handed container becomes a library of the project; the one that
+  // holds the project description is loaded (2002 with the run name when
+  // none does).
+  bool bLoad(const std::vector<SHandedContainer>& containers, const std::u16string& runName, CXError& error) noexcept;
+  // The project's start steps, then its initialisation code in the main
+  // context.
+  bool bStart(CXError& error) noexcept;
+  // The value the initialisation code returned, when an integer.
+  std::optional<int32_t> InitResult() const noexcept;
+  // The first window the project description names (empty: none).
+  std::u16string FirstWindow() const;
+  // The main context stops running code (the program ends).
+  void StopMainContext() noexcept;
+  // The program's objects go: the project ends its code instances.
+  void EndProject() noexcept;
+  bool bHasMainThread() const noexcept;
+
+ private:
+  struct SParts;
+  std::unique_ptr<SParts> m;
+};

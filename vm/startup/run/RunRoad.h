@@ -1,0 +1,76 @@
+#pragma once
+// What a run hangs off between the run export and the return to the
+// launcher: where the exit value goes, the run's name, command line and
+// program paths, the library containers the launcher handed over, the
+// start options, and the project part of the run.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vm/startup/run/ManagerElementSource.h"
+#include "vm/startup/run/RunProject.h"
+#include "vm/startup/options/TestRunOptions.h"
+
+class ICommandLine;
+
+// Stack reserved below the road's stack position for the main thread.
+constexpr uintptr_t kMainStackReserve = 0x80000;
+// First-window open modes.
+enum : uint32_t { kOpenNormal = 2, kOpenAutomaticTest = 17 };
+// Answers of the project's initialisation.
+enum : int32_t { kInitFailed = 0, kInitReady = 1, kInitEnded = 2 };
+// Exit code of a process whose run road met a processor exception.
+constexpr int kProcessorExceptionExitCode = 70;
+// Error numbers of the run road.
+enum : uint32_t {
+  kErrNoApplicationObject = 2003,
+  kErrComponentNotAvailable = 3005,
+};
+
+// The end-of-initialisation callback of the launcher and its user value.
+using EndOfInitCallback = void (*)(uintptr_t user, uint32_t flag, uint32_t reserved);
+
+struct SRunRoad {
+  uint32_t* exitValue = nullptr;
+  std::u16string runName;
+  ICommandLine* commandLine = nullptr;  // one reference held
+  std::u16string programPath;           // the device path of the running program
+  std::string programHostPath;          // what a restart starts
+  std::u16string programFolder;
+  std::u16string programName;
+  std::u16string dllFolder;
+  std::u16string settingsPath;  // the program settings file (".kx")
+  // The log and the audit the settings ask for: file name and option flags.
+  std::u16string logFile;
+  uint32_t logFlags = 0;
+  std::u16string auditFile;
+  uint32_t auditFlags = 0;
+  uint32_t runDepth = 0;
+  std::u16string firstWindow;
+  uint32_t firstWindowMode = 0;
+  std::vector<SHandedContainer> containers;
+  // The launcher's external-library block (kept for the project) and the
+  // folder of those libraries.
+  std::vector<uint8_t> externalLibraries;
+  std::u16string externalFolder;
+  EndOfInitCallback endOfInit = nullptr;
+  uintptr_t endOfInitUser = 0;
+  // The end hook: told of every end request.
+  void (*endHook)(const char16_t* message, uint32_t endValue, void* context) = nullptr;
+  void* endHookContext = nullptr;
+  // The test and debugger link: the mapping names built from the program
+  // name, the test-run options of a test request and its launch block's
+  // name.
+  std::u16string debuggerMapping;
+  std::u16string memoryMapping;
+  std::unique_ptr<STestRunOptions> testOptions;
+  std::u16string testMappingName;
+  uint32_t mainThreadOwner = 0;  // the thread the main thread record belongs to
+  std::unique_ptr<CRunProject> project;
+  std::unique_ptr<CManagerElementSource> elementSource;
+};
+
+// Installs the machine's end request as the interpreter's end (library
+// start).
+void InstallEndRequest() noexcept;

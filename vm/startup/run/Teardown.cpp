@@ -1,0 +1,62 @@
+// The end of a run: the teardown of what the run made (a second call does
+// nothing), the end of the component manager and the restart.
+#include "platform/Processes.h"
+#include "vm/code/containers/SharedLibraryContainer.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/options/CommandLine.h"
+#include "vm/startup/run/RunRoad.h"
+
+namespace {
+
+constexpr uint32_t kEndOfInitFlag = 0;
+
+// The command line split into the arguments of the new process.
+std::vector<std::string> RestartArguments(const std::string& program, const ICommandLine* line) {
+  std::vector<std::string> arguments{program};
+  std::u16string argument;
+  for (int32_t i = 0; line && line->bArgument(argument, i); ++i) {
+    std::string narrow;
+    for (char16_t c : argument) narrow.push_back(c < 0x80 ? char(c) : '?');
+    arguments.push_back(std::move(narrow));
+  }
+  return arguments;
+}
+
+}  // namespace
+
+void CVM::ReleaseGlobalObjects() noexcept {
+  SRunRoad& run = Run();
+  if (run.project) run.project->EndProject();
+}
+
+void CVM::Terminate() noexcept {
+  SRunRoad& run = Run();
+  ReleaseGlobalObjects();
+  run.project.reset();
+  for (SHandedContainer& handed : run.containers) VmContainerList().ReleaseLibrary(handed.container);
+  run.containers.clear();
+  bProjectOpen = false;
+}
+
+void CVM::EndComponentManager(bool keepLoaded) noexcept {
+  if (!m_manager) return;
+  SRunRoad& run = Run();
+  if (run.endOfInit) run.endOfInit(run.endOfInitUser, kEndOfInitFlag, 0);
+  if (!keepLoaded) m_manager->bUnloadAll();
+  bEndComponentManager();
+}
+
+bool CVM::bRestartProgram() noexcept {
+  SRunRoad& run = Run();
+  if (!bRestartRequested || run.programHostPath.empty()) return false;
+  bRestartRequested = false;
+  try {
+    const std::vector<std::string> arguments = RestartArguments(run.programHostPath, run.commandLine);
+    const platform::ObjectHandle process = platform::StartProcess(run.programHostPath, arguments);
+    if (!process) return false;
+    platform::CloseObject(process);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
