@@ -649,6 +649,20 @@ class CExecContext {
   // The context of a window with one reference; null with 1060.
   CExecContext* pContextOfWindow(void* pWindow) noexcept;
 
+  // Language elements with their slots handed over (StackElementCalls.cpp):
+  // the element runs with the nArgs arguments on top (its result slot
+  // below them), then the arguments and nFurther slots more are popped;
+  // answers the element call's answer.
+  struct SElementCallSlots {
+    uint32_t nArgs;
+    uint32_t nFurther;
+    CXError* pError;  // also receives a failure's error (may be null)
+  };
+  int nCallElement(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, const SElementCallSlots& slots) noexcept;
+  // Puts the text (and the second one, when given) to the database engine;
+  // true when it answers a non-zero value. The stack is as before.
+  bool bAskDatabase(const char16_t* pszText, const char16_t* pszSecond) noexcept;
+
   // Procedure lookup (ProcedureLookup.cpp), in m_pResolveScope or the
   // context's code store: by the three numbers of the call instructions
   // (number 3 of ~0u: the element's first code), and by name (plain, or
