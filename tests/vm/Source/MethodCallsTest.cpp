@@ -212,4 +212,45 @@ TEST_F(MethodCallsTest, AMethodByNameIsFoundInTheClassOrItsBases) {
   }
 }
 
+TEST_F(MethodCallsTest, TheConstructorIsChosenAmongItsOverloadsByItsArguments) {
+  constexpr uint32_t kPairElement = 46;
+  constexpr uint32_t kOverloadCode = 8;  // (integer by reference, text): adds 1000
+  CProcedureProject pairs;
+  pairs.Add(Method(kPairElement, kConstructorCode, 1));
+  SProcedureSpec overload = Method(kPairElement, kOverloadCode, 1000);
+  overload.nMandatory = overload.nDeclared = 2;
+  overload.locals = {kInt, {16, 0}};
+  pairs.Add(overload);
+  ASSERT_TRUE(pairs.bBuild());
+  CClassDescription* pair = NewClass(u"Pair", kPairElement, true);
+  pair->m_pConstructor->overloads.push_back({kOverloadCode, 0, 0});
+  struct SCase {
+    const char* pszWhat;
+    std::string arguments;
+    uint32_t n;
+    int32_t nLocalAfter;  // 10 before the call
+  } const cases[] = {
+      {"one argument", "OP_REF_LOCAL 0\n", 1, 11},
+      {"with a text", "OP_REF_LOCAL 0\nOP_PUSH_TEXT t:\"x\" d:0\n", 2, 1010},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CInstance* pInstance = CInstance::pNew(pair);
+    ASSERT_NE(pInstance, nullptr);
+    CInterpreterHarness h;
+    h.AddLocal(kTypeInt32);
+    h.AddObjectLocal(kObjectReference, pInstance);
+    pairs.Attach(h.context);
+    h.Load("OP_PUSH_INT32 10\nOP_STORE_LOCAL 0\nOP_LOCAL_TO_CURRENT_OBJECT 1\nOP_PUSH_EMPTY\n" + c.arguments +
+               "OP_PUSH_INT32 " + std::to_string(c.n) + "\nOP_CALL_CONSTRUCTOR d:4294967295\nOP_RETURN\n",
+           600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.nLocalInt32(0), c.nLocalAfter);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.context.m_bHalted = true;
+    CInstance::Release(pInstance, 0, nullptr, &h.context);
+  }
+  testclasses::Free({pair});
+}
+
 }  // namespace
