@@ -87,9 +87,9 @@ int32_t CExecContext::RunCopiedCall(SObjectHolder* pPending, CExecContext* pCall
   CCodeStore* pStore = pStoreOf(this);
   CCodeInstance* pInstance = nullptr;
   int32_t nStatus = kCallStoreFailed;
-  if (!pStore || !m_pCodeHost)
+  if (!pStore || !m_pCodeHost || !pProcedure)
     SetVmError(&m_clError, kErrProcedureNotFound, pProcedure ? pProcedure->name.c_str() : u"");
-  else if (pProcedure)
+  else
     nStatus = nCallStatusOfModule(pStore->nGetInstance(pProcedure, &pInstance, m_pCodeHost, &m_clError));
   if (nStatus == kCallCannotRun) {
     SetVmError(&m_clError, kErrCodeCannotRun);

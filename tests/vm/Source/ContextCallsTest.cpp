@@ -103,6 +103,7 @@ TEST_F(ContextCallsTest, AFailureInTheTargetIsCopiedIntoTheCaller) {
   } const cases[] = {
       {"empty code, no result wanted", kEmpty, false, kCallNothingRun, 0, 0},
       {"empty code, result wanted", kEmpty, true, kCallFailed, 1005, 3},
+      {"no procedure", 0, true, kCallFailed, 1027, 3},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhat);
