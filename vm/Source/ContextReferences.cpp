@@ -38,14 +38,19 @@ CVariable* pGlobalOfHolder(CGlobalsOwner& holder, uint32_t nIndex, const char16_
 void InstallReferenceServices(IReferenceServices* pServices) noexcept { g_pServices.store(pServices); }
 IReferenceServices* pReferenceServices() noexcept { return g_pServices.load(); }
 
-CVariable* CExecContext::pWindowGlobalOf(void* pWindow, uint32_t nIndex, const char16_t* pszName) noexcept {
+CExecContext* CExecContext::pContextOfWindow(void* pWindow) noexcept {
   IReferenceServices* pServices = pReferenceServices();
   CExecContext* pWindowContext = pServices ? pServices->pWindowContext(this, pWindow) : nullptr;
   if (!pWindowContext) {
     if (!pServices) SetVmError(&m_clError, kErrNoWindowContext, u"");
     m_clError.AddText(u"Impossible de retrouver le contexte VM de la fenetre");
-    return nullptr;
   }
+  return pWindowContext;
+}
+
+CVariable* CExecContext::pWindowGlobalOf(void* pWindow, uint32_t nIndex, const char16_t* pszName) noexcept {
+  CExecContext* pWindowContext = pContextOfWindow(pWindow);
+  if (!pWindowContext) return nullptr;
   CVariable* pVariable = pGlobalOfHolder(*pWindowContext->m_pDefaultInstance, nIndex, pszName);
   if (pVariable) pVariable->AddRef();
   pWindowContext->Release();

@@ -1,5 +1,6 @@
 #include "vm/Source/DispatchLoop.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "vm/Source/HotPaths.h"
@@ -7,6 +8,14 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
+
+// The opcode byte at pIp. A call instruction is rewritten in place while
+// other threads may run the same code; the byte is read with acquire
+// ordering so that a thread seeing the rewritten opcode also sees the
+// operands written before it (a plain load on x86).
+inline uint8_t nOpcodeAt(const uint8_t* pIp) noexcept {
+  return std::atomic_ref<uint8_t>(*const_cast<uint8_t*>(pIp)).load(std::memory_order_acquire);
+}
 
 // Opcodes of the inline forms; they mean the same in all three tables.
 enum : uint8_t {
@@ -59,7 +68,7 @@ inline bool bRealArithmeticStored(const CRunningCode& code, const uint8_t*& pIp,
   const CStackEntry& right = pTop[-1];
   if (!hot::bRealKind(left) || !hot::bRealKind(right)) return false;
   const double d = fn(left.Get<double>(), right.Get<double>());
-  if (*pIp == kStoreLocal) {
+  if (nOpcodeAt(pIp) == kStoreLocal) {
     const uint16_t i = hot::Peek<uint16_t>(pIp + 1);
     CVariable* pVariable = code.pLocal(i);
     if (left.nCode() == 12 && pVariable->m_type.nCode() == 12 && hot::nDirectBytes(code, i, pVariable)) {
@@ -132,7 +141,7 @@ inline bool bRunFlag(const CExecContext* p) noexcept {
 #define KP_TARGETS64(n) KP_TARGETS16(n), KP_TARGETS16(n + 16), KP_TARGETS16(n + 32), KP_TARGETS16(n + 48)
 
 // To the next instruction; after a push, through the stack's end check.
-#define KP_NEXT goto* kTargets[*pIp++]
+#define KP_NEXT goto* kTargets[nOpcodeAt(pIp++)]
 // The jumps and the FOR step run inline only while the run flag is set
 // (the fused compare-jumps read it after a jump taken): with the flag down
 // the loop's end test decides, so that a loop made of inline forms only is
@@ -244,7 +253,7 @@ lTable:
   // Through the context's table, with the stack's end checked after it.
   pCode->m_pIp = pIp;
   p->m_pStackTop = pTop;
-  p->m_pOpcodeTable[pIp[-1]].pfnHandler(p);
+  p->m_pOpcodeTable[nOpcodeAt(pIp - 1)].pfnHandler(p);
   if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
     GrowOrRefuse(p);
   goto lReload;
@@ -279,7 +288,7 @@ lReload:
 #undef KP_TARGET
 
 void DispatchOne(CExecContext* p, CRunningCode* pCode) noexcept {
-  const uint8_t nOpcode = *pCode->m_pIp++;
+  const uint8_t nOpcode = nOpcodeAt(pCode->m_pIp++);
   p->m_pOpcodeTable[nOpcode].pfnHandler(p);
   if (p->m_pStackTop >= p->m_pStackEnd) [[unlikely]]
     GrowOrRefuse(p);

@@ -525,8 +525,18 @@ class CExecContext {
   // Brings the enclosing loop's saved state back (none: clears the state).
   void RestoreLoopState() noexcept;
 
-  // Stores the top as the current call's result (OP_RETURN_VALUE).
+  // Stores the top as the current call's result (OP_RETURN_VALUE); a call
+  // without a result slot stores it elsewhere.
   bool bStoreReturnValue(CStackEntry& value) noexcept;
+  // Converts a result into a dead destination unless it already fits the
+  // declared type (null: none); a source moved is left empty.
+  bool bConvertResult(CStackEntry& source, CStackEntry* pOut, const CValueType* pType) noexcept;
+  // A call without a result slot: the value goes into m_pResultValue
+  // (converted to the declared type first), which is then cleared, so a
+  // second return writes nothing. The value stays on the stack.
+  bool bStoreResultElsewhere(CStackEntry& value, const CValueType* pType) noexcept;
+  // Converts the slot into m_pResultValue, which is then cleared.
+  void ApplyResultTarget(CStackEntry& slot) noexcept;
 
   // --- Calls of language elements (ElementCalls.cpp).
   // The call record of the element handler that runs now (null between
@@ -602,6 +612,56 @@ class CExecContext {
   int32_t bCheckProcedureResult(const CRunningCode& code, const CCodeEntry* pProcedure, bool bRequired) noexcept;
   // Finds the procedure by name and calls it with the n arguments.
   int32_t CallProcedureByName(const std::u16string& name, uint32_t n, bool bWithResult) noexcept;
+  // Methods of class instances (MethodCalls.cpp). The constructor of the
+  // class part of base index nBaseIndex (-1 the object's own class) with
+  // the arguments on the stack; constructor number -1 is chosen at run
+  // time. 1 success, 0 failure (1027 when the class has no constructor).
+  int32_t CallMethodByNumber(SObjectHolder* pPending, int32_t nBaseIndex, int32_t nConstructor) noexcept;
+  // The method of the name (in the object's class or its bases) with the
+  // count on top, on the class part that declares it; 1 or 0 (1027 when
+  // the class has no such method).
+  int32_t CallMethodByName(SObjectHolder* pPending, const char16_t* pszName, bool bWithResult,
+                           uint32_t nCallFlags) noexcept;
+  // Runs the destructor of each class part of the object, the derived part
+  // first; 1 also when nothing runs (the context halted or ending), 0 at
+  // the first failure with the error in m_clError.
+  int32_t bRunDestructors(SObjectHolder* pPending) noexcept;
+
+  // Calls in another context (ContextCalls.cpp). The caller's frame stays
+  // on its stack: the target runs the procedure on copies of the n
+  // arguments and writes the result into the caller's result slot. The
+  // caller pops its frame (the result slot too when none is wanted);
+  // a failure's error is copied into the caller. Statuses as CallProcedure.
+  int32_t CallInContext(CExecContext* pTarget, SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n,
+                        void* pOwnerElement, bool bWithResult, uint32_t nCallFlags) noexcept;
+  // The target's side; pLastArgument is the caller's last argument slot.
+  int32_t RunInContext(SObjectHolder* pPending, CExecContext* pCaller, CCodeEntry* pProcedure, uint32_t n,
+                       void* pOwnerElement, bool bWithResult, uint32_t nCallFlags,
+                       CStackEntry* pLastArgument) noexcept;
+  int32_t RunCopiedCall(SObjectHolder* pPending, CExecContext* pCaller, CCodeEntry* pProcedure, uint32_t n,
+                        void* pOwnerElement, bool bWithResult, uint32_t nCallFlags,
+                        CStackEntry* pResultSlot) noexcept;
+  // A procedure of a window or object in the window's context (the count
+  // on top); 1 success, 0 failure (1060 no context, 1141 a context of
+  // another thread and project).
+  int32_t CallInWindowContext(void* pWindow, CCodeEntry* pProcedure, bool bPrepare, bool bWithResult,
+                              uint32_t nCallFlags) noexcept;
+  // The context of a window with one reference; null with 1060.
+  CExecContext* pContextOfWindow(void* pWindow) noexcept;
+
+  // Language elements with their slots handed over (StackElementCalls.cpp):
+  // the element runs with the nArgs arguments on top (its result slot
+  // below them), then the arguments and nFurther slots more are popped;
+  // answers the element call's answer.
+  struct SElementCallSlots {
+    uint32_t nArgs;
+    uint32_t nFurther;
+    CXError* pError;  // also receives a failure's error (may be null)
+  };
+  int nCallElement(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, const SElementCallSlots& slots) noexcept;
+  // Puts the text (and the second one, when given) to the database engine;
+  // true when it answers a non-zero value. The stack is as before.
+  bool bAskDatabase(const char16_t* pszText, const char16_t* pszSecond) noexcept;
 
   // Procedure lookup (ProcedureLookup.cpp), in m_pResolveScope or the
   // context's code store: by the three numbers of the call instructions

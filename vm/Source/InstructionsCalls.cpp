@@ -8,6 +8,7 @@
 
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
+#include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/codestore/CodeLocks.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -82,4 +83,15 @@ void OpCallProc(CExecContext* p) noexcept {
   SkipOperand(p, 12);
   const uint32_t nCallFlags = ReadU32(p);
   CallResolved(p, pProcedure, (nCallFlags & kCallPrepareBit) != 0, nCallFlags);
+}
+
+// The constructor of the current object's class, or of the base part of the
+// index, with the arguments on the stack; the object is taken for the call
+// and released after it.
+void OpCallConstructor(CExecContext* p) noexcept {
+  const int32_t nBaseIndex = int32_t(ReadU32(p));
+  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  const int32_t nDone = p->CallMethodByNumber(&object, nBaseIndex, -1);
+  ReleaseObjectHolder(object, p);
+  if (!nDone) p->RaiseFatal();
 }

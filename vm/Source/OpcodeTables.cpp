@@ -52,7 +52,7 @@ constexpr SEntry kCommon[] = {
     {95, OpRefWindowVar}, {223, OpLocalToCurrentObject},
     {35, OpRangeRef}, {96, OpRangeRead}, {97, OpRangeAssign}, {239, OpSubtable},
     {32, OpCallFunction}, {109, OpCallFunctionEx},
-    {230, OpCallProc}, {231, OpCallProcUnresolved},
+    {230, OpCallProc}, {231, OpCallProcUnresolved}, {67, OpCallConstructor},
 };
 
 // The base and version-7 tables.

@@ -47,10 +47,15 @@ int32_t CExecContext::CallProcedure(SObjectHolder* pPending, CCodeEntry* pProced
   return nStatus >= kCallFailed ? kCallFailed : nStatus;
 }
 
-int32_t CExecContext::CallProcedureFromStack(SObjectHolder* pPending, CCodeEntry* pProcedure, bool, bool bWithResult,
-                                             uint32_t nCallFlags) noexcept {
+int32_t CExecContext::CallProcedureFromStack(SObjectHolder* pPending, CCodeEntry* pProcedure, bool bPrepare,
+                                             bool bWithResult, uint32_t nCallFlags) noexcept {
   if (!pProcedure) return 0;
-  return CallProcedure(pPending, pProcedure, nCountOnTop(this), bWithResult, nCallFlags) < kCallFailed ? 1 : 0;
+  const uint32_t n = nCountOnTop(this);
+  if (bPrepare) {
+    if (CCodeStore* pStore = pStoreOf(this)) pProcedure = pChooseProcedureCode(this, *pStore, *pProcedure, n);
+    if (!pProcedure) return 0;
+  }
+  return CallProcedure(pPending, pProcedure, n, bWithResult, nCallFlags) < kCallFailed ? 1 : 0;
 }
 
 int32_t CExecContext::StartProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
@@ -75,7 +80,7 @@ int32_t CExecContext::RunProcedureInstance(int32_t nStatus, SObjectHolder* pPend
       SetVmError(&m_clError, kErrCodeCannotRun);
       return kCallFailed;
     case kCallNothingRun:
-      if (bWithResult && !(m_nRunFlags & 2) && !(nCallFlags & kCallEmptyNeedsNoResult)) {
+      if (bEmptyResultRefused(this, bWithResult, nCallFlags)) {
         SetVmError(&m_clError, kErrNoResult, pszNameOf(pProcedure));
         return kCallFailed;
       }
@@ -97,10 +102,7 @@ int32_t CExecContext::RunProcedureInstance(int32_t nStatus, SObjectHolder* pPend
   if (nStatus < kCallFailed && bWithResult && m_nState == kStateRunning) {
     if (!bCheckProcedureResult(*run.code, pProcedure, !(nCallFlags & kCallStoreInResultValue))) nStatus = kCallFailed;
   } else {
-    if ((nCallFlags & kCallStoreInResultValue) && m_pResultValue && pResultSlot->nKind() != 0) {
-      pResultSlot->bToTypedValue(m_pResultValue, 0, this, &m_clError);
-      m_pResultValue = nullptr;
-    }
+    if ((nCallFlags & kCallStoreInResultValue) && pResultSlot->nKind() != 0) ApplyResultTarget(*pResultSlot);
     Pop();
   }
   LeaveCall(run);

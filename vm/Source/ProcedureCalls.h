@@ -4,6 +4,7 @@
 // running code over its code instance's frame, and the caller's call state.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
@@ -25,3 +26,17 @@ struct SProcedureRun {
 
 // Answers of the code store's instance request as call statuses.
 int32_t nCallStatusOfModule(int nModuleAnswer) noexcept;
+
+// The code of the procedure's element that fits best the n arguments
+// below the count slot on top; null with the error set when none fits.
+CCodeEntry* pChooseProcedureCode(CExecContext* p, CCodeStore& store, CCodeEntry& procedure, uint32_t n) noexcept;
+// The same among the given codes (the overloads of a method).
+CCodeEntry* pChooseAmongCodes(CExecContext* p, CCodeStore& store, std::vector<CCodeEntry*>& codes,
+                              const char16_t* pszName, uint32_t n) noexcept;
+
+// Whether a procedure that runs nothing fails for want of a result: a
+// result is wanted, the context's run flag bit 1 does not keep an empty
+// one and the call flags do not excuse it.
+inline bool bEmptyResultRefused(const CExecContext* p, bool bWithResult, uint32_t nCallFlags) noexcept {
+  return bWithResult && !(p->m_nRunFlags & 2) && !(nCallFlags & kCallEmptyNeedsNoResult);
+}

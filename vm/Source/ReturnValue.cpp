@@ -1,5 +1,6 @@
 // Storing a call's return value into its result slot, converted to the
-// return type that the code block declares.
+// return type that the code block declares; a call without a result slot
+// gives it to the context's result value instead.
 #include <cstdlib>
 
 #include "vm/Source/ExecContext.h"
@@ -20,18 +21,6 @@ const CValueType* pDeclaredType(const CExecContext* p) noexcept {
   if (!p->m_pCodeInstance) return nullptr;
   const CValueType& type = p->m_pCodeInstance->m_pBlock->returnType;
   return type.nCode() != 0 ? &type : nullptr;
-}
-
-// Converts a slot into a dead destination unless it already fits the type;
-// the source keeps its value when converted, and is left empty when moved.
-bool bConvertInto(CExecContext* p, CStackEntry& source, CStackEntry* pOut, const CValueType* pType) noexcept {
-  if (!pType || pType->bCompatible(source.m_type)) {
-    pOut->Move(source);
-    return true;
-  }
-  if (bConvertSlotToType(source, pOut, *pType, p, &p->m_clError)) return true;
-  pOut->SetEmpty();
-  return false;
 }
 
 // Multiple return values: as many as the declared type counts (a list type
@@ -61,7 +50,7 @@ bool bStoreValueList(CExecContext* p, CStackEntry& list, const CValueType* pType
   bool bDone = true;
   for (uint32_t i = 0; i < nCount; ++i) {
     if (bDone)
-      bDone = bConvertInto(p, pSource[i], &pBlock[i], bListType ? nullptr : pType);
+      bDone = p->bConvertResult(pSource[i], &pBlock[i], bListType ? nullptr : pType);
     else
       pBlock[i].SetEmpty();
   }
@@ -76,10 +65,41 @@ bool bStoreValueList(CExecContext* p, CStackEntry& list, const CValueType* pType
 }  // namespace
 
 bool CExecContext::bStoreReturnValue(CStackEntry& value) noexcept {
-  if (!m_pArgBase) return true;
+  const CValueType* pType = pDeclaredType(this);
+  if (!m_pArgBase) return bStoreResultElsewhere(value, pType);
   if (m_pCodeInstance) m_pCodeInstance->m_bResultStored = true;
   if (m_pArgBase->m_nOwns) m_pArgBase->Clear(this);
-  const CValueType* pType = pDeclaredType(this);
   if (value.nKind() == kSlotList) return bStoreValueList(this, value, pType);
-  return bConvertInto(this, value, m_pArgBase, pType);
+  return bConvertResult(value, m_pArgBase, pType);
+}
+
+bool CExecContext::bConvertResult(CStackEntry& source, CStackEntry* pOut, const CValueType* pType) noexcept {
+  if (!pType || pType->bCompatible(source.m_type)) {
+    pOut->Move(source);
+    return true;
+  }
+  if (bConvertSlotToType(source, pOut, *pType, this, &m_clError)) return true;
+  pOut->SetEmpty();
+  return false;
+}
+
+bool CExecContext::bStoreResultElsewhere(CStackEntry& value, const CValueType* pType) noexcept {
+  if (!m_pResultValue) return true;
+  CStackEntry converted{};
+  converted.SetEmpty();
+  CStackEntry* pSource = &value;
+  if (pType && !pType->bCompatible(value.m_type)) {
+    if (!bConvertSlotToType(value, &converted, *pType, this, &m_clError)) return false;
+    pSource = &converted;
+  }
+  const bool bDone = pSource->bToTypedValue(m_pResultValue, kToTypedValueTakesLists, this, &m_clError);
+  if (converted.m_nOwns) converted.Clear(this);
+  if (bDone) m_pResultValue = nullptr;
+  return bDone;
+}
+
+void CExecContext::ApplyResultTarget(CStackEntry& slot) noexcept {
+  if (!m_pResultValue) return;
+  slot.bToTypedValue(m_pResultValue, 0, this, &m_clError);
+  m_pResultValue = nullptr;
 }

@@ -417,3 +417,48 @@ TEST_F(ElementCallStatusTest, SuppressingTheActionFlagsClearsTheAnalysisOption) 
 }
 
 }  // namespace
+
+namespace {
+
+using namespace elementcalls;
+
+class StackElementCallsTest : public CRaisedErrorsTest {
+ protected:
+  SElementCallHarness e;
+};
+
+// The element's arguments go after the call, and the further slots named
+// with them; the result slot is one of those.
+TEST_F(StackElementCallsTest, TheArgumentsAndTheFurtherSlotsArePopped) {
+  const uint32_t nEcho = e.component.Add({Syntax({kInt})}, [](CElementCallRecord* pCall, CComponentBase*,
+                                                              void** ppArguments) {
+    ResultSlot(pCall).SetInt32(Int32Argument(ppArguments, 0));
+  });
+  CExecContext& context = e.h.context;
+  struct SCase {
+    uint32_t nFurther;
+    uint32_t nDepthAfter;
+  } const cases[] = {{0, 2}, {1, 1}, {2, 0}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nFurther);
+    ASSERT_TRUE(context.bPushInt32(99, nullptr) && context.bPushEmpty(nullptr) && context.bPushInt32(7, nullptr));
+    EXPECT_EQ(context.nCallElement(kTestComponent, nEcho, 0, {1, c.nFurther, nullptr}), 1);
+    ASSERT_EQ(context.nStackDepth(), c.nDepthAfter);
+    if (c.nDepthAfter) {
+      EXPECT_EQ(context.m_pStackTop[-1].Get<int32_t>(), c.nFurther == 0 ? 7 : 99);
+    }
+    context.PopN(context.nStackDepth());
+  }
+}
+
+TEST_F(StackElementCallsTest, AQuestionToAnAbsentDatabaseEngineIsAnsweredNo) {
+  CExecContext& context = e.h.context;
+  for (const char16_t* pszSecond : {static_cast<const char16_t*>(nullptr), u"second"}) {
+    context.m_clError.Reset();
+    EXPECT_FALSE(context.bAskDatabase(u"question", pszSecond));
+    EXPECT_NE(context.m_clError.nCode, 0) << "the failed call's error stays";
+    EXPECT_EQ(context.nStackDepth(), 0u);
+  }
+}
+
+}  // namespace

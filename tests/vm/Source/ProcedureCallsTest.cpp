@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/values/CTypedValue.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
@@ -372,6 +373,97 @@ TEST_F(ProcedureCallsTest, AnEventReenteringTheContextLeavesTheCallStateAsItWas)
   EXPECT_EQ(c.m_nMessageDepth, 0);
   c.RestoreCallState();
   c.Pop();
+}
+
+}  // namespace
+
+namespace {
+
+// A run without a result slot (an event) gives its return value to the
+// context's result value, converted to the declared return type; the
+// value is then taken, so a later return writes nothing.
+TEST(ResultWithoutSlot, GoesToTheResultValueOnce) {
+  struct SCase {
+    const char* pszWhat;
+    uint16_t nDeclared;  // 0: no return type
+    uint16_t nKind;
+  } const cases[] = {
+      {"as it comes", 0, kTypeInt32},
+      {"converted to the declared real", kTypeReal64, kTypeReal64},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CInterpreterHarness h;
+    h.Load("OP_PUSH_INT32 7\nOP_SET_RESULT\nOP_PUSH_INT32 8\nOP_RETURN_VALUE\n", 600);
+    if (c.nDeclared) h.block.returnType = CValueType(c.nDeclared, 0);
+    CTypedValue value;
+    h.context.m_pResultValue = &value;
+    h.Execute();
+    EXPECT_EQ(h.context.m_pResultValue, nullptr);
+    EXPECT_EQ(value.nType(), c.nKind);
+    CStackEntry slot{};
+    ASSERT_TRUE(slot.bFromTypedValue(value));
+    EXPECT_EQ(c.nKind == kTypeInt32 ? double(slot.Get<int32_t>()) : slot.Get<double>(), 7.0);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Kind(x), three codes of one element: 1 for an integer, 2 for a text,
+// 3 for an integer and a text.
+void AddKinds(CProcedureProject& project) {
+  const fixture::CodeBytes kText = {16, 0};
+  const std::vector<fixture::CodeBytes> parameters[] = {{kInt}, {kText}, {kInt, kText}};
+  for (uint32_t i = 0; i < 3; ++i) {
+    SProcedureSpec spec;
+    spec.name = u"Kind";
+    spec.nObjectLow = 9;
+    spec.nCodeId = 0x00010001 + i;
+    spec.locals = parameters[i];
+    spec.nMandatory = spec.nDeclared = uint8_t(spec.locals.size());
+    spec.text = "OP_PUSH_INT32 " + std::to_string(i + 1) + "\nOP_RETURN_VALUE\n";
+    project.Add(spec);
+  }
+}
+
+TEST_F(ProcedureCallsTest, ACallWithoutCodeNumberChoosesTheOverloadByItsArguments) {
+  constexpr uint32_t kNoCode = 0xffffffffu;
+  constexpr uint32_t kPrepareAndResult = 0x42;
+  struct SCase {
+    const char* pszWhat;
+    std::string arguments;
+    uint32_t n;
+    int32_t nResult;  // 0: no overload fits
+  } const cases[] = {
+      {"an integer", "OP_PUSH_INT32 5\n", 1, 1},
+      {"a text", "OP_PUSH_TEXT t:\"five\" d:0\n", 1, 2},
+      {"an integer and a text", "OP_PUSH_INT32 5\nOP_PUSH_TEXT t:\"five\" d:0\n", 2, 3},
+      {"three arguments", "OP_PUSH_INT32 5\nOP_PUSH_INT32 5\nOP_PUSH_INT32 5\n", 3, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CProcedureProject kinds;
+    AddKinds(kinds);
+    ASSERT_TRUE(kinds.bBuild());
+    CInterpreterHarness run;
+    kinds.Attach(run.context);
+    const std::string call = CallText(c.arguments, c.n, 9, kNoCode, kPrepareAndResult) + "OP_RETURN_VALUE\n";
+    run.Load(call, 600);
+    // Twice: unresolved, then through the rewritten form.
+    for (int nRun = 0; nRun < 2; ++nRun) {
+      const bool bRan = run.bRun();
+      EXPECT_EQ(bRan, c.nResult != 0);
+      if (bRan) {
+        EXPECT_EQ(run.result.Get<int32_t>(), c.nResult);
+      } else {
+        EXPECT_EQ(gRaised.nCode, 1037);
+      }
+      EXPECT_EQ(run.context.nStackDepth(), 0u);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/ReferenceServices.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+using sourcetest::CProcedureProject;
+using sourcetest::SProcedureSpec;
+
+const fixture::CodeBytes kInt = {8, 0};
+constexpr uint32_t kTwice = 5;   // Twice(x): x * 2
+constexpr uint32_t kEmpty = 6;   // no code
+constexpr int kWindow = 0;       // the window whose context is the target
+
+SProcedureSpec Procedure(uint32_t nObject, std::string text) {
+  SProcedureSpec spec;
+  spec.name = nObject == kTwice ? u"Twice" : u"Nothing";
+  spec.nObjectLow = nObject;
+  if (!text.empty()) {
+    spec.nMandatory = spec.nDeclared = 1;
+    spec.locals = {kInt};
+  }
+  spec.text = std::move(text);
+  return spec;
+}
+
+// The window's context is the target harness's; other windows have none.
+class CWindowServices final : public IReferenceServices {
+ public:
+  explicit CWindowServices(CExecContext& target) : m_target(target) {}
+  CExecContext* pWindowContext(CExecContext* pContext, void* pWindow) noexcept override {
+    if (pWindow != &kWindow) {
+      SetVmError(&pContext->m_clError, kErrNoWindowContext, u"Other");
+      return nullptr;
+    }
+    m_target.AddRef();
+    return &m_target;
+  }
+  bool bDesignatedInstance(CExecContext*, uint8_t, CStackEntry*) noexcept override { return false; }
+  bool bResolveIndirection(CExecContext*, CStackEntry*) noexcept override { return false; }
+  int nVariableRefByName(CExecContext*, const char16_t*, CStackEntry*) noexcept override { return 1; }
+  bool bPushElementRef(CExecContext*, const char16_t*, uint8_t) noexcept override { return false; }
+
+ private:
+  CExecContext& m_target;
+};
+
+// A caller whose stack holds the frame of a call with one argument, and a
+// target context with its own code store holding the procedures.
+class ContextCallsTest : public CRaisedErrorsTest {
+ protected:
+  void SetUp() override {
+    CRaisedErrorsTest::SetUp();
+    project.Add(Procedure(kTwice, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_MUL_INT\nOP_RETURN_VALUE\n"));
+    project.Add(Procedure(kEmpty, ""));
+    ASSERT_TRUE(project.bBuild());
+    project.Attach(target.context);
+  }
+  void PushFrame(int32_t nArgument) {
+    CXError& error = caller.context.m_clError;
+    ASSERT_TRUE(caller.context.bPushEmpty(&error) && caller.context.bPushInt32(nArgument, &error) &&
+                caller.context.bPushInt32(1, &error));
+  }
+
+  CProcedureProject project;
+  CInterpreterHarness caller;
+  CInterpreterHarness target;
+};
+
+TEST_F(ContextCallsTest, TheTargetRunsTheProcedureAndWritesTheCallersResultSlot) {
+  PushFrame(21);
+  EXPECT_EQ(caller.context.CallInContext(&target.context, nullptr, project.pEntry(kTwice), 1, nullptr, true, 0),
+            kCallDone);
+  ASSERT_EQ(caller.context.nStackDepth(), 1u) << "the result slot stays";
+  EXPECT_EQ(caller.context.m_pStackTop[-1].Get<int32_t>(), 42);
+  EXPECT_EQ(target.context.nStackDepth(), 0u);
+  EXPECT_EQ(target.context.m_pMessageFrames, nullptr);
+  EXPECT_EQ(target.context.m_pCodeInstance, nullptr);
+  EXPECT_EQ(target.context.m_pOwnerContext, nullptr);
+  caller.context.Pop();
+
+  PushFrame(21);
+  EXPECT_EQ(caller.context.CallInContext(&target.context, nullptr, project.pEntry(kTwice), 1, nullptr, false, 0),
+            kCallDone);
+  EXPECT_EQ(caller.context.nStackDepth(), 0u) << "no result wanted: the whole frame goes";
+}
+
+TEST_F(ContextCallsTest, AFailureInTheTargetIsCopiedIntoTheCaller) {
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nProcedure;
+    bool bWithResult;
+    int32_t nStatus;
+    int32_t nError;
+    uint32_t nCallerDepth;
+  } const cases[] = {
+      {"empty code, no result wanted", kEmpty, false, kCallNothingRun, 0, 0},
+      {"empty code, result wanted", kEmpty, true, kCallFailed, 1005, 3},
+      {"no procedure", 0, true, kCallFailed, 1027, 3},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    PushFrame(1);
+    EXPECT_EQ(caller.context.CallInContext(&target.context, nullptr, project.pEntry(c.nProcedure), 1, nullptr,
+                                           c.bWithResult, 0),
+              c.nStatus);
+    EXPECT_EQ(caller.context.m_clError.nCode, c.nError);
+    EXPECT_EQ(caller.context.nStackDepth(), c.nCallerDepth) << "a failed call leaves the frame to the caller";
+    EXPECT_EQ(target.context.nStackDepth(), 0u);
+    EXPECT_EQ(target.context.m_pMessageFrames, nullptr);
+    caller.context.PopN(caller.context.nStackDepth());
+  }
+}
+
+TEST_F(ContextCallsTest, AWindowsProcedureRunsInTheWindowsContext) {
+  CWindowServices services(target.context);
+  InstallReferenceServices(&services);
+  struct SCase {
+    const char* pszWhat;
+    const void* pWindow;
+    int32_t nDone;
+    int32_t nError;
+    uint32_t nCallerDepth;
+  } const cases[] = {
+      {"the window's context", &kWindow, 1, 0, 1},
+      {"a window without context", &project, 0, 1060, 3},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    caller.context.m_clError.nCode = 0;
+    PushFrame(4);
+    EXPECT_EQ(caller.context.CallInWindowContext(const_cast<void*>(c.pWindow), project.pEntry(kTwice), false, true, 0),
+              c.nDone);
+    EXPECT_EQ(caller.context.m_clError.nCode, c.nError);
+    ASSERT_EQ(caller.context.nStackDepth(), c.nCallerDepth);
+    if (c.nDone) {
+      EXPECT_EQ(caller.context.m_pStackTop[-1].Get<int32_t>(), 8);
+    }
+    caller.context.PopN(caller.context.nStackDepth());
+  }
+  InstallReferenceServices(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/ObjectHolder.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceProcedures.h"
+
+namespace {
+
+using sourcetest::CProcedureProject;
+using sourcetest::SProcedureSpec;
+
+const fixture::CodeBytes kInt = {8, 0};
+constexpr uint32_t kShapeElement = 40;
+constexpr uint32_t kCircleElement = 42;
+constexpr uint32_t kBareElement = 44;  // a class with a destructor and no constructor
+constexpr uint32_t kConstructorCode = 5;
+constexpr uint32_t kDestructorCode = 6;
+constexpr uint32_t kTripleCode = 7;  // Shape.Triple(x): x * 3
+constexpr uint16_t kObjectReference = 111;
+
+// A method of the class element: its code adds nStep to the by-reference
+// parameter when it has one.
+SProcedureSpec Method(uint32_t nElement, uint32_t nCode, int32_t nStep) {
+  SProcedureSpec spec;
+  spec.name = nCode == kConstructorCode ? u"Constructor" : u"Destructor";
+  spec.owner = u"Class" + std::u16string(1, char16_t(u'0' + nElement % 10));
+  spec.nObjectLow = nElement;
+  spec.nCodeId = nCode;
+  if (nStep) {
+    spec.nDeclared = 1;
+    spec.locals = {kInt};
+    spec.byReference = {0};
+    spec.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 " + std::to_string(nStep) +
+                "\nOP_ADD_INT\nOP_STORE_LOCAL 0\nOP_RETURN\n";
+  } else {
+    spec.text = "OP_RETURN\n";
+  }
+  return spec;
+}
+
+// Shape (constructor +1, destructor), Circle derived from Shape
+// (constructor +100, destructor) and Bare (destructor only), with their
+// code in a code store.
+class MethodCallsTest : public CRaisedErrorsTest {
+ protected:
+  void SetUp() override {
+    CRaisedErrorsTest::SetUp();
+    project.Add(Method(kShapeElement, kConstructorCode, 1));
+    project.Add(Method(kShapeElement, kDestructorCode, 0));
+    project.Add(Method(kCircleElement, kConstructorCode, 100));
+    project.Add(Method(kCircleElement, kDestructorCode, 0));
+    project.Add(Method(kBareElement, kDestructorCode, 0));
+    SProcedureSpec triple;
+    triple.name = u"Triple";
+    triple.nObjectLow = kShapeElement;
+    triple.nCodeId = kTripleCode;
+    triple.nMandatory = triple.nDeclared = 1;
+    triple.locals = {kInt};
+    triple.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 3\nOP_MUL_INT\nOP_RETURN_VALUE\n";
+    project.Add(triple);
+    ASSERT_TRUE(project.bBuild());
+    shape = NewClass(u"Shape", kShapeElement, true, {}, true);
+    circle = NewClass(u"Circle", kCircleElement, true, {shape});
+    bare = NewClass(u"Bare", kBareElement, false);
+  }
+  void TearDown() override {
+    testclasses::Free({circle, shape, bare});
+    CRaisedErrorsTest::TearDown();
+  }
+  static CClassDescription* NewClass(const std::u16string& name, uint32_t nElement, bool bConstructor,
+                                     std::vector<CClassDescription*> bases = {}, bool bTriple = false) {
+    CClassDescription* d = testclasses::NewClass(name, std::move(bases));
+    d->m_nCodeId = nElement;
+    if (bConstructor) d->m_pConstructor = testclasses::AddMethod(d, u"Constructor", kConstructorCode);
+    d->m_pDestructor = testclasses::AddMethod(d, u"Destructor", kDestructorCode);
+    if (bTriple) testclasses::AddMethod(d, u"Triple", kTripleCode);
+    testclasses::Finish(d);
+    return d;
+  }
+  bool bLoaded(uint32_t nElement, uint32_t nCode) { return project.pEntry(nElement, nCode)->pModule != nullptr; }
+
+  CProcedureProject project;
+  CClassDescription* shape = nullptr;
+  CClassDescription* circle = nullptr;
+  CClassDescription* bare = nullptr;
+};
+
+TEST_F(MethodCallsTest, ConstructorOfTheObjectOrOfABasePartRunsWithItsArguments) {
+  struct SCase {
+    const char* pszWhat;
+    const char* pszClass;
+    std::string baseIndex;
+    int32_t nError;       // 0: the call succeeds
+    int32_t nLocalAfter;  // the caller's local 0 (10 before the call)
+  } const cases[] = {
+      {"own class", "Circle", "4294967295", 0, 110},
+      {"base part 0", "Circle", "0", 0, 11},
+      {"class without base classes", "Shape", "4294967295", 0, 11},
+      {"base index one past the last", "Circle", "1", 1027, 10},
+      {"class without constructor", "Bare", "4294967295", 1027, 10},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CClassDescription* pClass = std::string(c.pszClass) == "Circle" ? circle : (c.pszClass[0] == 'S' ? shape : bare);
+    CInstance* pInstance = CInstance::pNew(pClass);
+    ASSERT_NE(pInstance, nullptr);
+    {
+      CInterpreterHarness h;
+      h.AddLocal(kTypeInt32);
+      h.AddObjectLocal(kObjectReference, pInstance);
+      project.Attach(h.context);
+      h.Load("OP_PUSH_INT32 10\nOP_STORE_LOCAL 0\nOP_LOCAL_TO_CURRENT_OBJECT 1\nOP_PUSH_EMPTY\nOP_REF_LOCAL 0\n"
+             "OP_PUSH_INT32 1\nOP_CALL_CONSTRUCTOR d:" +
+                 c.baseIndex + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n",
+             600);
+      EXPECT_EQ(h.bRun(), c.nError == 0);
+      if (c.nError) {
+        EXPECT_EQ(gRaised.nCode, c.nError);
+      }
+      EXPECT_EQ(h.nLocalInt32(0), c.nLocalAfter);
+      EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr);
+      EXPECT_EQ(h.context.m_nCallDepth, 0);
+      EXPECT_EQ(pInstance->nObjectCount(), 1) << "the current object was given back";
+      h.context.m_bHalted = true;  // the instance goes below without its destructors
+      CInstance::Release(pInstance, 0, nullptr, &h.context);
+    }
+  }
+}
+
+TEST_F(MethodCallsTest, DestroyingAnInstanceRunsTheDestructorsOfEveryClassPart) {
+  ASSERT_NE(pInstanceProcedures(), nullptr) << "the interpreter installs its runner";
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  CInstance* pInstance = CInstance::pNew(circle);
+  ASSERT_NE(pInstance, nullptr);
+  EXPECT_EQ(CInstance::Release(pInstance, 0, nullptr, &h.context), 1) << "the destructors' answer";
+  EXPECT_TRUE(bLoaded(kCircleElement, kDestructorCode));
+  EXPECT_TRUE(bLoaded(kShapeElement, kDestructorCode)) << "the base part's destructor ran too";
+  EXPECT_FALSE(bLoaded(kShapeElement, kConstructorCode));
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  EXPECT_EQ(gRaised.nCount, 0);
+}
+
+TEST_F(MethodCallsTest, NoDestructorRunsInAHaltedOrEndingContext) {
+  for (const bool bHalted : {true, false}) {
+    SCOPED_TRACE(bHalted);
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    if (bHalted)
+      h.context.m_bHalted = true;
+    else
+      h.context.m_nState = kStateReturn;
+    SObjectHolder holder{kHolderClassInstance, nullptr, nullptr, &bare->MemberTable()};
+    EXPECT_EQ(h.context.bRunDestructors(&holder), 1);
+    EXPECT_FALSE(bLoaded(kBareElement, kDestructorCode));
+  }
+  CInterpreterHarness running;
+  project.Attach(running.context);
+  SObjectHolder holder{kHolderClassInstance, nullptr, nullptr, &bare->MemberTable()};
+  EXPECT_EQ(running.context.bRunDestructors(&holder), 1);
+  EXPECT_TRUE(bLoaded(kBareElement, kDestructorCode));
+}
+
+TEST_F(MethodCallsTest, ConstructionRunsTheConstructorWithoutArguments) {
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  CInstance* pInstance = CInstance::pNew(bare);
+  ASSERT_NE(pInstance, nullptr);
+  CXError error;
+  EXPECT_TRUE(pInstanceProcedures()->bConstruct(pInstance, &h.context, &error)) << "no constructor: nothing runs";
+  bare->m_pConstructor = bare->m_pDestructor;  // its code takes no argument
+  EXPECT_TRUE(pInstanceProcedures()->bConstruct(pInstance, &h.context, &error)) << error.nCode;
+  EXPECT_TRUE(bLoaded(kBareElement, kDestructorCode));
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  bare->m_pConstructor = nullptr;
+  h.context.m_bHalted = true;
+  CInstance::Release(pInstance, 0, nullptr, &h.context);
+}
+
+TEST_F(MethodCallsTest, AMethodByNameIsFoundInTheClassOrItsBases) {
+  struct SCase {
+    const char* pszWhat;
+    const char16_t* pszName;
+    int32_t nDone;
+    uint32_t nDepthAfter;  // the result slot stays on success
+  } const cases[] = {
+      {"declared by the base class", u"Triple", 1, 1},
+      {"name in another case", u"TRIPLE", 1, 1},
+      {"no such method", u"Quadruple", 0, 3},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    CXError& error = h.context.m_clError;
+    ASSERT_TRUE(h.context.bPushEmpty(&error) && h.context.bPushInt32(5, &error) && h.context.bPushInt32(1, &error));
+    SObjectHolder holder{kHolderClassInstance, nullptr, nullptr, &circle->MemberTable()};
+    EXPECT_EQ(h.context.CallMethodByName(&holder, c.pszName, true, 0), c.nDone);
+    ASSERT_EQ(h.context.nStackDepth(), c.nDepthAfter);
+    if (c.nDone)
+      EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), 15);
+    else
+      EXPECT_EQ(error.nCode, 1027);
+    h.context.PopN(h.context.nStackDepth());
+  }
+}
+
+TEST_F(MethodCallsTest, TheConstructorIsChosenAmongItsOverloadsByItsArguments) {
+  constexpr uint32_t kPairElement = 46;
+  constexpr uint32_t kOverloadCode = 8;  // (integer by reference, text): adds 1000
+  CProcedureProject pairs;
+  pairs.Add(Method(kPairElement, kConstructorCode, 1));
+  SProcedureSpec overload = Method(kPairElement, kOverloadCode, 1000);
+  overload.nMandatory = overload.nDeclared = 2;
+  overload.locals = {kInt, {16, 0}};
+  pairs.Add(overload);
+  ASSERT_TRUE(pairs.bBuild());
+  CClassDescription* pair = NewClass(u"Pair", kPairElement, true);
+  pair->m_pConstructor->overloads.push_back({kOverloadCode, 0, 0});
+  struct SCase {
+    const char* pszWhat;
+    std::string arguments;
+    uint32_t n;
+    int32_t nLocalAfter;  // 10 before the call
+  } const cases[] = {
+      {"one argument", "OP_REF_LOCAL 0\n", 1, 11},
+      {"with a text", "OP_REF_LOCAL 0\nOP_PUSH_TEXT t:\"x\" d:0\n", 2, 1010},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CInstance* pInstance = CInstance::pNew(pair);
+    ASSERT_NE(pInstance, nullptr);
+    CInterpreterHarness h;
+    h.AddLocal(kTypeInt32);
+    h.AddObjectLocal(kObjectReference, pInstance);
+    pairs.Attach(h.context);
+    h.Load("OP_PUSH_INT32 10\nOP_STORE_LOCAL 0\nOP_LOCAL_TO_CURRENT_OBJECT 1\nOP_PUSH_EMPTY\n" + c.arguments +
+               "OP_PUSH_INT32 " + std::to_string(c.n) + "\nOP_CALL_CONSTRUCTOR d:4294967295\nOP_RETURN\n",
+           600);
+    EXPECT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.nLocalInt32(0), c.nLocalAfter);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.context.m_bHalted = true;
+    CInstance::Release(pInstance, 0, nullptr, &h.context);
+  }
+  testclasses::Free({pair});
+}
+
+}  // namespace

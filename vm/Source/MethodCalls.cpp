@@ -1,0 +1,203 @@
+// Calls of the methods of class instances: the constructor of a class (or
+// of one of its base parts), a method by name, and the destructors run, derived part first,
+// when an instance is destroyed. A method's code is the code of its class's
+// code element with the method's code number. The interpreter's runner of
+// constructors and destructors is installed for the instances at start.
+#include "vm/Source/ProcedureCalls.h"
+
+#include <vector>
+
+#include "common/text/NameKey.h"
+#include "vm/Source/ObjectHolder.h"
+#include "vm/Source/ThreadRecord.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codestore/CodeStore.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/classes/MemberTable.h"
+#include "vm/types/instances/InstanceProcedures.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// The constructor chosen at run time among the class's overloads.
+constexpr int32_t kConstructorAtRunTime = -1;
+// The base index of the object's own class.
+constexpr int32_t kOwnClass = -1;
+
+CCodeStore* pStoreOf(const CExecContext* p) noexcept { return p->m_pResolveScope ? p->m_pResolveScope : p->m_pCodeStore; }
+
+// The class part a holder designates: its class view, else its instance's
+// whole class.
+CMemberTable* pViewOf(const SObjectHolder& holder) noexcept {
+  if (holder.pClassView) return static_cast<CMemberTable*>(holder.pClassView);
+  auto* pInstance = static_cast<CInstance*>(holder.pObject);
+  CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
+  return pClass ? &pClass->MemberTable() : nullptr;
+}
+
+// The code of number nCodeId of the class's code element (null when the
+// class has none or the store lacks it).
+CCodeEntry* pClassCode(CCodeStore* pStore, const CClassDescription* pClass, uint64_t nCodeId) noexcept {
+  if (!pStore || !pClass || pClass->m_nCodeId == ~uint64_t(0)) return nullptr;
+  return pStore->pFindEntry(uint32_t(pClass->m_nCodeId), uint32_t(pClass->m_nCodeId >> 32), uint32_t(nCodeId));
+}
+
+// The codes of a method: its own, then its overloads' in their order
+// (those the store has).
+std::vector<CCodeEntry*> MethodCodes(CCodeStore* pStore, const CClassDescription* pClass,
+                                     const CMethodEntry* pMethod) {
+  std::vector<CCodeEntry*> codes;
+  if (!pMethod) return codes;
+  if (CCodeEntry* pCode = pClassCode(pStore, pClass, pMethod->nCodeId)) codes.push_back(pCode);
+  for (const SMethodOverload& overload : pMethod->overloads)
+    if (CCodeEntry* pCode = pClassCode(pStore, pClass, overload.nCodeId)) codes.push_back(pCode);
+  return codes;
+}
+
+// The code a call of the method runs: the overload of the number, or for
+// kConstructorAtRunTime the one that fits the arguments below the count
+// slot on top. Null when there is none: 1027, or the choice's 1037.
+CCodeEntry* pMethodCode(CExecContext* p, const CClassDescription* pClass, const CMethodEntry* pMethod,
+                        int32_t nNumber) noexcept {
+  CCodeStore* pStore = pStoreOf(p);
+  std::vector<CCodeEntry*> codes;
+  try {
+    codes = MethodCodes(pStore, pClass, pMethod);
+  } catch (...) {
+    SetVmError(&p->m_clError, kErrNoMemoryFor, uint32_t(sizeof(CCodeEntry*)));
+    return nullptr;
+  }
+  if (nNumber == kConstructorAtRunTime && codes.size() > 1) {
+    const CStackEntry& count = p->m_pStackTop[-1];
+    return pChooseAmongCodes(p, *pStore, codes, pMethod->name.c_str(), uint32_t(count.Get<int32_t>()));
+  }
+  const uint32_t nIndex = nNumber == kConstructorAtRunTime ? 0 : uint32_t(nNumber);
+  if (nIndex < codes.size()) return codes[nIndex];
+  const char16_t* pszName = pMethod ? pMethod->name.c_str() : (pClass ? pClass->Name().c_str() : u"");
+  SetVmError(&p->m_clError, kErrProcedureNotFound, pszName);
+  return nullptr;
+}
+
+// Pops what a failed call left above the depth.
+void PopTo(CExecContext* p, uint32_t nDepth) noexcept {
+  if (p->nStackDepth() > nDepth) p->PopN(p->nStackDepth() - nDepth);
+}
+
+// Makes the context its thread's current context while it lives.
+class CCurrentContextSwitch {
+ public:
+  explicit CCurrentContextSwitch(CExecContext* p) noexcept : m_pThread(p->m_pThread) {
+    if (!m_pThread) return;
+    m_pPrevious = m_pThread->m_pCurrentContext;
+    m_pThread->m_pCurrentContext = p;
+  }
+  ~CCurrentContextSwitch() {
+    if (m_pThread) m_pThread->m_pCurrentContext = m_pPrevious;
+  }
+  CCurrentContextSwitch(const CCurrentContextSwitch&) = delete;
+  CCurrentContextSwitch& operator=(const CCurrentContextSwitch&) = delete;
+
+ private:
+  SThreadRecord* m_pThread;
+  CExecContext* m_pPrevious = nullptr;
+};
+
+// Runs the destructor of the part the view designates, then those of its
+// base parts in order; false at the first failure.
+bool bRunDestructorsOf(CExecContext* p, SObjectHolder& holder, CMemberTable* pView) noexcept {
+  CClassDescription* pClass = pView->pDescription();
+  const CMethodEntry* pMethod = pClass ? pClass->m_pDestructor : nullptr;
+  if (CCodeEntry* pDestructor = pMethod ? pClassCode(pStoreOf(p), pClass, pMethod->nCodeId) : nullptr) {
+    const uint32_t nDepth = p->nStackDepth();
+    SObjectHolder part = holder;
+    part.pClassView = pView;
+    const CCurrentContextSwitch current(p);
+    if (!p->bPushEmpty(&p->m_clError) || !p->bPushInt32(0, &p->m_clError) ||
+        p->CallProcedure(&part, pDestructor, 0, false, 0) >= kCallFailed) {
+      PopTo(p, nDepth);
+      return false;
+    }
+  }
+  for (uint32_t i = 0; i < pView->nChildCount(); ++i)
+    if (!bRunDestructorsOf(p, holder, pView->pChild(i))) return false;
+  return true;
+}
+
+// The interpreter's side of instance creation and destruction: an
+// instance's constructor runs without arguments, its destructors as above.
+class CInterpreterInstanceProcedures final : public IInstanceProcedures {
+ public:
+  bool bConstruct(CInstance* pInstance, CExecContext* pContext, CXError* pError) noexcept override {
+    CClassDescription* pClass = pInstance->pDescription();
+    const CMethodEntry* pConstructor = pClass ? pClass->m_pConstructor : nullptr;
+    if (!pContext || !pConstructor || !pClassCode(pStoreOf(pContext), pClass, pConstructor->nCodeId)) return true;
+    SObjectHolder holder{kHolderClassInstance, pInstance, nullptr, &pClass->MemberTable()};
+    const uint32_t nDepth = pContext->nStackDepth();
+    if (pContext->bPushEmpty(&pContext->m_clError) && pContext->bPushInt32(0, &pContext->m_clError) &&
+        pContext->CallMethodByNumber(&holder, kOwnClass, kConstructorAtRunTime))
+      return true;
+    PopTo(pContext, nDepth);
+    if (pError && pError != &pContext->m_clError) pError->CopyFrom(pContext->m_clError);
+    return false;
+  }
+  int32_t nDestruct(CInstance* pInstance, CExecContext* pContext) noexcept override {
+    if (!pContext) return 1;
+    SObjectHolder holder{kHolderClassInstance, pInstance, nullptr, nullptr};
+    return pContext->bRunDestructors(&holder);
+  }
+  bool bReset(CInstance* pInstance, uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept override {
+    return pInstance->CVariableObject::bReset(nMode, pContext, pError);
+  }
+};
+
+CInterpreterInstanceProcedures gInstanceProcedures;
+[[maybe_unused]] const bool gbInstanceProceduresInstalled = (SetInstanceProcedures(&gInstanceProcedures), true);
+
+}  // namespace
+
+int32_t CExecContext::CallMethodByNumber(SObjectHolder* pPending, int32_t nBaseIndex, int32_t nConstructor) noexcept {
+  CMemberTable* pView = pPending ? pViewOf(*pPending) : nullptr;
+  if (pView && nBaseIndex >= 0)
+    pView = uint32_t(nBaseIndex) < pView->nChildCount() ? pView->pChild(uint32_t(nBaseIndex)) : nullptr;
+  CClassDescription* pClass = pView ? pView->pDescription() : nullptr;
+  CCodeEntry* pConstructor = pMethodCode(this, pClass, pClass ? pClass->m_pConstructor : nullptr, nConstructor);
+  if (!pConstructor) return 0;
+  SObjectHolder part = *pPending;
+  part.pClassView = pView;
+  ++m_nCallDepth;
+  const int32_t nDone = CallProcedureFromStack(&part, pConstructor, false, false,
+                                               nBaseIndex == kOwnClass ? uint32_t(kCallBindObjectData) : 0u);
+  --m_nCallDepth;
+  return nDone;
+}
+
+int32_t CExecContext::bRunDestructors(SObjectHolder* pPending) noexcept {
+  if (m_bHalted || m_nState > kStateRunning || !pPending) return 1;
+  CMemberTable* pView = pViewOf(*pPending);
+  if (!pView) return 1;
+  return bRunDestructorsOf(this, *pPending, pView) ? 1 : 0;
+}
+
+int32_t CExecContext::CallMethodByName(SObjectHolder* pPending, const char16_t* pszName, bool bWithResult,
+                                       uint32_t nCallFlags) noexcept {
+  CMemberTable* pView = pPending ? pViewOf(*pPending) : nullptr;
+  CClassDescription* pClass = pView ? pView->pDescription() : nullptr;
+  CNameKey key;
+  key.source = pszName;
+  UpdateNameKey(key);
+  CMemberScope* pDeclaring = nullptr;
+  uint32_t nOffset = 0;
+  const CMethodEntry* pMethod = pClass ? pClass->pFindMethodDeep(key.key, &pDeclaring, &nOffset) : nullptr;
+  auto* pDeclaringClass = static_cast<CClassDescription*>(pDeclaring);
+  if (!pMethod) {
+    SetVmError(&m_clError, kErrProcedureNotFound, pszName);
+    return 0;
+  }
+  CCodeEntry* pCode = pMethodCode(this, pDeclaringClass, pMethod, kConstructorAtRunTime);
+  if (!pCode) return 0;
+  SObjectHolder part = *pPending;
+  CMemberTable* pNode = pView->pFindNode(pDeclaringClass);
+  part.pClassView = pNode ? pNode : pView;
+  return CallProcedureFromStack(&part, pCode, false, bWithResult, nCallFlags);
+}
