@@ -65,10 +65,4 @@ void SetHeldError(CComponentBase* library, uint32_t id, ...) noexcept {
   va_end(arguments);
 }
 
-void ForwardCall(SBuiltinCall& call, CComponentBase* library, uint32_t component, uint32_t element) noexcept {
-  call.nComponent = component;
-  call.nElement = element;
-  if (CXError* error = pCallError(library)) error->nLevel = kBuiltinForward;
-}
-
 void NotAvailableHere(SBuiltinCall*, CComponentBase*, void**) {}

@@ -4,7 +4,7 @@
 // element called, the syntax chosen and the argument count), the argument
 // block of converted arguments, the result entry below the arguments and
 // the library object's error object through which a handler reports a
-// failure or names another element to call instead.
+// failure.
 #include <cstdint>
 
 #include "vm/Source/ElementCallRecords.h"
@@ -17,13 +17,11 @@ struct CStackEntry;
 using SBuiltinCall = CElementCallRecord;
 using BuiltinHandlerFn = ElementHandlerFn;
 
-// Error levels a handler leaves behind: none, a non-fatal error the program
-// may read, a fatal error, and a request to call another element instead.
+// Error levels a handler leaves behind: a non-fatal error the program may
+// read and a fatal error.
 enum : int32_t {
-  kBuiltinNoError = 1,
   kBuiltinNonFatal = 2,
   kBuiltinFatal = 3,
-  kBuiltinForward = 0x40000010,
 };
 
 // Argument readers of the argument block (position from 0). A missing
@@ -51,8 +49,6 @@ CXError* pCallError(CComponentBase* library) noexcept;
 // Resets the library object's error object and sets error id of the
 // machine's error table with its message parameters.
 void SetHeldError(CComponentBase* library, uint32_t id, ...) noexcept;
-// Names the element the interpreter calls in place of the running one.
-void ForwardCall(SBuiltinCall& call, CComponentBase* library, uint32_t component, uint32_t element) noexcept;
 
 // The handler of the syntaxes that are not available on this platform: it
 // does nothing and stores no result.

@@ -1,5 +1,6 @@
 // The rows of the machine's own language functions: their names in the
 // French and English columns and their syntaxes with the handler of each.
+#include "vm/builtins/chronometers/Chronometers.h"
 #include "vm/builtins/constants/ConstantAnswers.h"
 #include "vm/builtins/errors/ErrorFunctions.h"
 #include "vm/builtins/programend/ProgramEnd.h"
@@ -29,7 +30,10 @@ const SBuiltinNameRow kFunctionNames[] = {
     {113, u"ConstanteVrai113", u"ConstantTrue113"},
     {114, u"ConstanteZéro114", u"ConstantZero114"},
     {115, u"ConstanteFaux115", u"ConstantFalse115"},
+    {117, u"ChronoDébut", u"ChronoStart"},
+    {118, u"ChronoFin", u"ChronoEnd"},
     {120, u"SansTraitement120", u"WithoutHandler120"},
+    {125, u"ChronoValeur", u"ChronoValue"},
     {134, u"AssertionActive", u"AssertionEnabled"},
     {138, u"ErreurSignale", u"ErrorSignal"},
     {139, u"FinProgrammeSurErreur", u"EndProgramOnError"},
@@ -50,6 +54,8 @@ const SBuiltinNameRow kFunctionNames[] = {
     {212, u"SansTraitement212", u"WithoutHandler212"},
     {213, u"SansTraitement213", u"WithoutHandler213"},
     {214, u"NonDisponible214", u"NotAvailable214"},
+    {218, u"ChronoArrête", u"ChronoStop"},
+    {219, u"ChronoReprend", u"ChronoResume"},
     {234, u"SansTraitement234", u"WithoutHandler234"},
     {235, u"SansTraitement235", u"WithoutHandler235"},
     {236, u"SansTraitement236", u"WithoutHandler236"},
@@ -68,6 +74,7 @@ const SBuiltinNameRow kFunctionNames[] = {
     {266, u"ConstanteFaux266", u"ConstantFalse266"},
     {287, u"FinAvecValeur", u"EndWithValue"},
     {291, u"SansTraitement291", u"WithoutHandler291"},
+    {294, u"ChronoRAZ", u"ChronoReset"},
     {308, u"SansTraitement308", u"WithoutHandler308"},
     {310, u"SansTraitement310", u"WithoutHandler310"},
     {312, u"SansTraitement312", u"WithoutHandler312"},
@@ -118,7 +125,13 @@ const SBuiltinSyntaxRow kSyntaxRows[] = {
     {114, "i:*", &AnswerZero},
     {114, "i:*", &AnswerZero},
     {115, "b:*", &AnswerFalse},
+    {117, "-:", &StartChronometer},
+    {117, "-:i", &StartChronometer},
+    {118, "d:", &StopChronometer},
+    {118, "d:i", &StopChronometer},
     {120, "-:*", nullptr},
+    {125, "d:", &ReadChronometer},
+    {125, "d:i", &ReadChronometer},
     {134, "b:", &AssertionSwitch},
     {134, "b:b", &AssertionSwitch},
     {138, "-:i", &RaiseNonFatalUserError},
@@ -151,6 +164,10 @@ const SBuiltinSyntaxRow kSyntaxRows[] = {
     {214, "-:*", &NotAvailableHere},
     {214, "-:*", &NotAvailableHere},
     {214, "-:*", &NotAvailableHere},
+    {218, "d:", &StopChronometer},
+    {218, "d:i", &StopChronometer},
+    {219, "-:", &ResumeChronometer},
+    {219, "-:i", &ResumeChronometer},
     {234, "-:*", nullptr},
     {235, "-:*", nullptr},
     {236, "-:*", nullptr},
@@ -170,6 +187,8 @@ const SBuiltinSyntaxRow kSyntaxRows[] = {
     {287, "-:", &EndWithValue},
     {287, "-:i", &EndWithValue},
     {291, "-:*", nullptr},
+    {294, "-:", &ResetChronometer},
+    {294, "-:i", &ResetChronometer},
     {308, "-:*", nullptr},
     {310, "-:*", nullptr},
     {312, "-:*", nullptr},

@@ -18,6 +18,7 @@ uint32_t nSignatureCode(char code) noexcept {
     case 'b': return 1;
     case 'i': return 8;
     case 't': return 16;
+    case 'd': return 27;
     case 'v': return 31;
     default: return 0;
   }
