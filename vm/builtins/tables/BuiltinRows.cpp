@@ -3,6 +3,7 @@
 #include "vm/builtins/chronometers/Chronometers.h"
 #include "vm/builtins/constants/ConstantAnswers.h"
 #include "vm/builtins/errors/ErrorFunctions.h"
+#include "vm/builtins/fonts/FontDescription.h"
 #include "vm/builtins/programend/ProgramEnd.h"
 #include "vm/builtins/runinfo/RunInformation.h"
 #include "vm/builtins/tables/BuiltinTables.h"
@@ -19,6 +20,7 @@ const SBuiltinNameRow kFunctionNames[] = {
     {44, u"VersionMachine", u"MachineVersion"},
     {47, u"SansTraitement47", u"WithoutHandler47"},
     {48, u"SansTraitement48", u"WithoutHandler48"},
+    {64, u"PoliceCrée", u"FontCreate"},
     {65, u"SansTraitement65", u"WithoutHandler65"},
     {66, u"SansTraitement66", u"WithoutHandler66"},
     {76, u"ConstanteZéro76", u"ConstantZero76"},
@@ -112,6 +114,11 @@ const SBuiltinSyntaxRow kSyntaxRows[] = {
     {44, "t:i", &MachineVersion},
     {47, "-:*", nullptr},
     {48, "-:*", nullptr},
+    {64, "f:t", &MakeFontDescription},
+    {64, "f:ti", &MakeFontDescription},
+    {64, "f:tii", &MakeFontDescription},
+    {64, "f:tiii", &MakeFontDescription},
+    {64, "f:tiiii", &MakeFontDescription},
     {65, "-:*", nullptr},
     {66, "-:*", nullptr},
     {76, "i:*", &AnswerZero},

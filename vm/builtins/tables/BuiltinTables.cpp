@@ -19,6 +19,7 @@ uint32_t nSignatureCode(char code) noexcept {
     case 'i': return 8;
     case 't': return 16;
     case 'd': return 27;
+    case 'f': return 65;
     case 'v': return 31;
     default: return 0;
   }

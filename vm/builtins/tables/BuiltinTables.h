@@ -14,7 +14,8 @@
 // written as result code, ':' and one code per declared argument, '*' at
 // the end when further arguments are accepted, and its handler (null when
 // this build has none). Codes: '-' nothing, 'b' truth value, 'i' 32-bit
-// integer, 't' wide text, 'd' duration, 'v' typed value.
+// integer, 't' wide text, 'd' duration, 'f' font description, 'v' typed
+// value.
 struct SBuiltinSyntaxRow {
   uint16_t element;
   const char* signature;
