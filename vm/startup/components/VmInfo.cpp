@@ -1,7 +1,9 @@
 // The machine's InfoComposante and DeclareProxy: its protocol version, its
-// element count and the list of its own language types.
+// element count, its own language types and the tables of its language
+// functions, constants and properties with the names block that names them.
 #include <iterator>
 
+#include "vm/startup/components/VmElementTables.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/types/dictionary/ElementRecords.h"
 
@@ -27,6 +29,16 @@ const RequiredProxy kRequired[] = {{1, 18, 1, 0}};
 
 enum : uint32_t { kInfoComponentNumber = 1, kInfoElementCount = 2, kInfoFlag3 = 3, kInfoColumnTexts = 39 };
 
+VmElementTablesFn gElementTables = nullptr;
+
+// The installed tables; none before the built-in functions install them.
+const SVmElementTables& ElementTables() noexcept {
+  static const SVmElementTables kNone{};
+  return gElementTables ? gElementTables() : kNone;
+}
+
+uintptr_t nAddress(const void* table) noexcept { return reinterpret_cast<uintptr_t>(table); }
+
 }  // namespace
 
 KP_EXPORT uintptr_t InfoComposante(uint32_t query, uint32_t index) noexcept {
@@ -45,12 +57,28 @@ KP_EXPORT uintptr_t InfoComposante(uint32_t query, uint32_t index) noexcept {
       return kAvailabilityRowLength;
     case kInfoTypeDescriptors:
       return reinterpret_cast<uintptr_t>(kTypeDescriptors);
+    case kInfoFunctions:
+      return nAddress(ElementTables().functions);
+    case kInfoFunctionCount:
+      return ElementTables().functionCount;
+    case kInfoConstants:
+      return nAddress(ElementTables().constants);
+    case kInfoConstantCount:
+      return ElementTables().constantCount;
+    case kInfoProperties:
+      return nAddress(ElementTables().properties);
+    case kInfoPropertyCount:
+      return ElementTables().propertyCount;
+    case kInfoNamesBlock:
+      return nAddress(ElementTables().namesBlock);
+    case kInfoNamesBlockSize:
+      return ElementTables().namesBlockSize;
     default:
-      // The element tables of the built-in functions are not part of this
-      // library yet: their addresses and counts answer 0.
       return 0;
   }
 }
+
+void SetVmElementTables(VmElementTablesFn source) noexcept { gElementTables = source; }
 
 KP_EXPORT void DeclareProxy(const ProvidedProxy** provided, uint16_t* providedCount, const RequiredProxy** required,
                             uint16_t* requiredCount) noexcept {

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "vm/builtins/trace/TraceFunctions.h"
+#include "vm/code/project/TraceChannel.h"
+
+namespace {
+
+using namespace builtincalls;
+
+constexpr uint32_t kTrace = 169, kTraceDestination = 170, kTraceClose = 171;
+
+std::string Text(const char* text) { return std::string("OP_PUSH_TEXT t:\"") + text + "\" d:0"; }
+
+// A trace window that keeps its lines.
+class CKeptLines final : public ITraceWindow {
+ public:
+  bool bOpen(bool, CXError&) noexcept override { return true; }
+  bool bWrite(const std::u16string& text, CXError&) noexcept override {
+    lines.push_back(text);
+    return true;
+  }
+  std::vector<std::u16string> lines;
+};
+
+class TraceFunctionsTest : public CBuiltinCallTest {
+ protected:
+  void SetUp() override {
+    CBuiltinCallTest::SetUp();
+    output = std::tmpfile();
+    ASSERT_NE(output, nullptr);
+    SetHeadlessTraceStream(output);
+  }
+  void TearDown() override {
+    // Closing the trace in a run with a user interface brings it back to
+    // "not opened" for the next test.
+    InterpreterHooks().bNoUserInterface = false;
+    CloseTrace(nullptr, nullptr, nullptr);
+    SetHeadlessTraceStream(nullptr);
+    SetTraceWindow(nullptr);
+    std::fclose(output);
+    CBuiltinCallTest::TearDown();
+  }
+  std::string Written() {
+    std::string text(256, '\0');
+    std::rewind(output);
+    text.resize(std::fread(text.data(), 1, text.size(), output));
+    return text;
+  }
+  // Runs one procedure call and closes the trace after it.
+  void Call(const std::string& code) {
+    h.Load(code + "\nOP_POP\n" + CallCode("", 0, kTraceClose, 0) + "\nOP_POP\nOP_PUSH_INT32 0\nOP_RETURN_VALUE", 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+  }
+  std::FILE* output = nullptr;
+};
+
+TEST_F(TraceFunctionsTest, WithoutUserInterfaceLinesGoToTheStandardOutput) {
+  InterpreterHooks().bNoUserInterface = true;
+  Call(CallCode(Text("count %1 of %2") + "\nOP_PUSH_INT32 3\nOP_PUSH_INT32 9", 3, kTrace, 0));
+  Call(CallCode(Text("plain"), 1, kTrace, 0));
+  EXPECT_EQ(Written(), "count 3 of 9\nplain\n");
+}
+
+TEST_F(TraceFunctionsTest, WithAUserInterfaceLinesGoToTheTraceWindow) {
+  CKeptLines window;
+  SetTraceWindow(&window);
+  Call(CallCode(Text("shown"), 1, kTrace, 0));
+  ASSERT_EQ(window.lines.size(), 1u);
+  EXPECT_EQ(window.lines[0], u"shown");
+  EXPECT_EQ(Written(), "");
+}
+
+TEST_F(TraceFunctionsTest, ATraceTurnedOffWritesNothing) {
+  InterpreterHooks().bNoUserInterface = true;
+  h.Load(CallCode("OP_PUSH_INT32 2", 1, kTraceDestination, 1) + "\nOP_POP\n" + CallCode(Text("hidden"), 1, kTrace, 0) +
+             "\nOP_POP\n" + CallCode("", 0, kTraceClose, 0) + "\nOP_RETURN_VALUE",
+         600);
+  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+  EXPECT_EQ(Written(), "");
+}
+
+TEST(TraceFormat, PlaceholdersTakeTheFurtherValues) {
+  const std::u16string values[] = {u"a", u"b"};
+  struct SCase {
+    const char16_t* text;
+    size_t count;
+    const char16_t* formatted;
+  };
+  const SCase cases[] = {
+      {u"%1-%2", 2, u"a-b"}, {u"%2%1", 2, u"ba"}, {u"%3 %1", 2, u"%3 a"},
+      {u"%1", 0, u"%1"},     {u"100%", 2, u"100%"}, {u"%%1", 1, u"%a"},
+  };
+  for (const SCase& c : cases) EXPECT_EQ(FormatTraceText(c.text, values, c.count), c.formatted);
+}
+
+}  // namespace

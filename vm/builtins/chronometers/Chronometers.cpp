@@ -1,0 +1,93 @@
+#include "vm/builtins/chronometers/Chronometers.h"
+
+#include <chrono>
+
+#include "vm/Source/StackEntry.h"
+#include "vm/builtins/library/VMLibraryObject.h"
+
+namespace {
+
+constexpr uint16_t kDurationCode = 27;
+enum : uint32_t { kStopped = 0, kRunning = 1 };
+
+uint64_t SteadyMilliseconds() noexcept {
+  using namespace std::chrono;
+  return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+ChronometerClockFn gClock = SteadyMilliseconds;
+
+int32_t nIdentifier(const SBuiltinCall& call, void** arguments) noexcept {
+  return call.nSyntax >= 1 ? nIntArgument(arguments, 0) : kDefaultChronometer;
+}
+
+// The chronometer of the identifier; null (with error 1125 reported) when
+// there is none.
+SChronometerRecord* pFind(CComponentBase* library, int32_t identifier) noexcept {
+  auto* vmLibrary = static_cast<CVMLibraryObject*>(library);
+  for (SChronometerRecord& record : vmLibrary->chronometers)
+    if (record.number == uint32_t(identifier)) return &record;
+  SetHeldError(library, kErrUnknownChronometer, identifier);
+  return nullptr;
+}
+
+// The elapsed milliseconds of the running chronometer; a clock below the
+// start counts 0.
+uint64_t nElapsed(const SChronometerRecord& record) noexcept {
+  if (record.state != kRunning) return 0;
+  const uint64_t now = gClock();
+  return now > record.start ? now - record.start : 0;
+}
+
+void SetDurationResult(const SBuiltinCall& call, uint64_t milliseconds) noexcept {
+  CStackEntry& result = ResultEntry(call);
+  if (result.m_nOwns) result.Clear(call.pContext);
+  const int64_t value = int64_t(milliseconds);
+  result.SetRaw(kDurationCode, &value, sizeof value, 0);
+}
+
+}  // namespace
+
+void StartChronometer(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const int32_t identifier = nIdentifier(*call, arguments);
+  auto* vmLibrary = static_cast<CVMLibraryObject*>(library);
+  SChronometerRecord* record = nullptr;
+  for (SChronometerRecord& present : vmLibrary->chronometers)
+    if (present.number == uint32_t(identifier)) record = &present;
+  try {
+    if (!record) record = &vmLibrary->chronometers.emplace_back();
+  } catch (...) {
+    return;
+  }
+  *record = SChronometerRecord{gClock(), 0, uint32_t(identifier), kRunning};
+}
+
+void StopChronometer(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  SChronometerRecord* record = pFind(library, nIdentifier(*call, arguments));
+  if (record) {
+    record->elapsed += nElapsed(*record);
+    record->state = kStopped;
+  }
+  SetDurationResult(*call, record ? record->elapsed : 0);
+}
+
+void ReadChronometer(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const SChronometerRecord* record = pFind(library, nIdentifier(*call, arguments));
+  SetDurationResult(*call, record ? record->elapsed + nElapsed(*record) : 0);
+}
+
+void ResumeChronometer(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  SChronometerRecord* record = pFind(library, nIdentifier(*call, arguments));
+  if (!record || record->state == kRunning) return;
+  record->start = gClock();
+  record->state = kRunning;
+}
+
+void ResetChronometer(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  SChronometerRecord* record = pFind(library, nIdentifier(*call, arguments));
+  if (!record) return;
+  record->elapsed = 0;
+  record->state = kStopped;
+}
+
+void SetChronometerClock(ChronometerClockFn clock) noexcept { gClock = clock ? clock : SteadyMilliseconds; }

@@ -1,0 +1,55 @@
+#pragma once
+// The frame every language function of the machine runs in: the call
+// context the interpreter builds (its execution context, the component and
+// element called, the syntax chosen and the argument count), the argument
+// block of converted arguments, the result entry below the arguments and
+// the library object's error object through which a handler reports a
+// failure.
+#include <cstdint>
+
+#include "vm/Source/ElementCallRecords.h"
+
+class CComponentBase;
+class CRefString;
+class CXError;
+struct CStackEntry;
+
+using SBuiltinCall = CElementCallRecord;
+using BuiltinHandlerFn = ElementHandlerFn;
+
+// Error levels a handler leaves behind: a non-fatal error the program may
+// read and a fatal error.
+enum : int32_t {
+  kBuiltinNonFatal = 2,
+  kBuiltinFatal = 3,
+};
+
+// Argument readers of the argument block (position from 0). A missing
+// argument reads as 0, false or the empty text.
+int32_t nIntArgument(void* const* arguments, uint32_t position) noexcept;
+bool bTruthArgument(void* const* arguments, uint32_t position) noexcept;
+// The text of a wide-text argument; null when missing.
+const CRefString* pTextArgument(void* const* arguments, uint32_t position) noexcept;
+
+// Arguments beyond the declared ones stay on the evaluation stack, the last
+// one on top: their count and the n-th of them (from 0).
+uint32_t nFurtherArgumentCount(const SBuiltinCall& call, uint32_t declared) noexcept;
+CStackEntry& FurtherArgument(const SBuiltinCall& call, uint32_t declared, uint32_t n) noexcept;
+
+// The result setters: the value goes into the entry just below the
+// arguments, which stays when the arguments are removed.
+CStackEntry& ResultEntry(const SBuiltinCall& call) noexcept;
+void SetIntResult(const SBuiltinCall& call, int32_t value) noexcept;
+void SetTruthResult(const SBuiltinCall& call, bool value) noexcept;
+void SetTextResult(const SBuiltinCall& call, const CRefString& text) noexcept;
+void SetEmptyTextResult(const SBuiltinCall& call) noexcept;
+
+// The library object's error object (null without one).
+CXError* pCallError(CComponentBase* library) noexcept;
+// Resets the library object's error object and sets error id of the
+// machine's error table with its message parameters.
+void SetHeldError(CComponentBase* library, uint32_t id, ...) noexcept;
+
+// The handler of the syntaxes that are not available on this platform: it
+// does nothing and stores no result.
+void NotAvailableHere(SBuiltinCall* call, CComponentBase* library, void** arguments);

@@ -1,0 +1,61 @@
+#include "vm/builtins/programend/ProgramEnd.h"
+
+#include <atomic>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/startup/library/VirtualMachine.h"
+
+namespace {
+
+std::atomic<bool> gEndMarked{false};
+constexpr uint32_t kStringFlagsDefault = 0;
+constexpr uint32_t kNoEndValue = 0;
+
+void RequestEnd(CComponentBase* library, const char16_t* message, uint32_t endValue) noexcept {
+  if (CVM* vm = CVM::pGet()) vm->EndProgram(message, endValue, false);
+  if (CXError* error = pCallError(library)) {
+    error->Reset();
+    error->nLevel = kBuiltinEndProgram;
+  }
+}
+
+}  // namespace
+
+void EndWithTexts(SBuiltinCall* call, CComponentBase* library, void**) {
+  std::u16string message;
+  try {
+    for (uint32_t n = 0; n < call->nArgCount; ++n) {
+      CRefString text;
+      FurtherArgument(*call, 0, n).nToRefString(&text, kStringFlagsDefault);
+      if (n) message += u"\r\n";
+      if (const char16_t* chars = text.pszGet()) message += chars;
+    }
+  } catch (...) {
+    message.clear();
+  }
+  RequestEnd(library, message.c_str(), kNoEndValue);
+}
+
+void EndWithValue(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const uint32_t value = call->nSyntax >= 1 ? uint32_t(nIntArgument(arguments, 0)) : kNoEndValue;
+  gEndMarked.store(true);
+  RequestEnd(library, u"", value);
+}
+
+void EndWithError(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const CRefString* message = call->nSyntax >= 1 ? pTextArgument(arguments, 0) : nullptr;
+  const char16_t* text = message && message->pszGet() ? message->pszGet() : u"";
+  if (*text) call->pContext->m_clError2.AppendMessage(text);
+  RequestEnd(library, text, kNoEndValue);
+}
+
+void QueryEndMark(SBuiltinCall* call, CComponentBase*, void**) {
+  SetIntResult(*call, bEndMarked() ? kEndMarked : kEndNotMarked);
+}
+
+bool bEndMarked() noexcept { return gEndMarked.load(); }
+void ClearEndMark() noexcept { gEndMarked.store(false); }

@@ -1,0 +1,60 @@
+#include "vm/builtins/runinfo/RunInformation.h"
+
+#include <cstdio>
+#include <string>
+
+#include "common/strings/CRefString.h"
+#include "common/text/Utf8.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/startup/library/VirtualMachine.h"
+
+namespace {
+
+// The one-character text of code 4 that stands for a text that could not be
+// made.
+constexpr char16_t kErrorText[] = {4, 0};
+constexpr uint32_t kAutomaticTestFlags = kStartTestRunnerSelf | kStartAutomaticTest;
+
+void SetWideResult(const SBuiltinCall& call, const char16_t* text) noexcept {
+  CRefString result;
+  result.nAssignWideZ(text);
+  SetTextResult(call, result);
+}
+
+}  // namespace
+
+void MachineVersion(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  const int32_t kind = call->nSyntax >= 1 ? nIntArgument(arguments, 0) : kVersionNumber;
+  if (kind == kVersionNumber) {
+    SetWideResult(*call, kMachineVersion);
+  } else if (kind == kVersionBuildTag) {
+    SetWideResult(*call, kBuildTag);
+  } else {
+    SetEmptyTextResult(*call);
+  }
+}
+
+void RunsWithoutUserInterface(SBuiltinCall* call, CComponentBase*, void**) {
+  SetTruthResult(*call, InterpreterHooks().bNoUserInterface);
+}
+
+void RunsAnAutomaticTest(SBuiltinCall* call, CComponentBase*, void**) {
+  const CVM* vm = CVM::pGet();
+  SetTruthResult(*call, vm && (vm->nStartFlags & kAutomaticTestFlags) != 0);
+}
+
+void FolderNotKept(SBuiltinCall* call, CComponentBase*, void**) { SetWideResult(*call, kErrorText); }
+
+void WriteStandardOutput(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  const CRefString* text = pTextArgument(arguments, 0);
+  const char16_t* chars = text && text->pszGet() ? text->pszGet() : u"";
+  int32_t written = 0;
+  try {
+    const std::u16string line = std::u16string(chars) + u"\r\n";
+    const std::string bytes = Utf16ToUtf8(line);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()) written = int32_t(line.size());
+    std::fflush(stdout);
+  } catch (...) {
+  }
+  SetIntResult(*call, written);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The language functions that tell the program about the run: the
+// machine's version, whether the run has a user interface or is an
+// automatic test, the folders this platform does not keep, and a line
+// written to the standard output.
+#include "vm/builtins/frame/BuiltinFrame.h"
+
+// The version text of the machine and the kinds of its version query.
+inline constexpr char16_t kMachineVersion[] = u"20.0.146.0";
+enum : int32_t { kVersionNumber = 0, kVersionBuildTag = 1 };
+
+void MachineVersion(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void RunsWithoutUserInterface(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void RunsAnAutomaticTest(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void FolderNotKept(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void WriteStandardOutput(SBuiltinCall* call, CComponentBase* library, void** arguments);

@@ -1,0 +1,135 @@
+#include "vm/builtins/trace/TraceFunctions.h"
+
+#include <mutex>
+#include <vector>
+
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "common/text/Utf8.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/code/project/TraceChannel.h"
+
+namespace {
+
+constexpr uint32_t kTraceTextDeclared = 1;
+constexpr uint32_t kDestinationDefault = 0;
+constexpr uint32_t kStringFlagsDefault = 0;
+
+// The trace window of a run without user interface: one line per trace,
+// written and flushed at once.
+class CHeadlessTraceWindow final : public ITraceWindow {
+ public:
+  bool bOpen(bool, CXError&) noexcept override { return true; }
+  bool bWrite(const std::u16string& text, CXError&) noexcept override {
+    try {
+      const std::string line = Utf16ToUtf8(text) + "\n";
+      const bool written = std::fwrite(line.data(), 1, line.size(), stream) == line.size();
+      return std::fflush(stream) == 0 && written;
+    } catch (...) {
+      return false;
+    }
+  }
+  std::FILE* stream = stdout;
+};
+
+struct STraceState {
+  std::mutex lock;
+  CTraceChannel channel;
+  CHeadlessTraceWindow headless;
+  ITraceWindow* window = nullptr;
+};
+
+STraceState& State() noexcept {
+  static STraceState state;
+  return state;
+}
+
+// The channel's window for the run: the standard output without user
+// interface, else the trace window when one is installed.
+CTraceChannel& Channel(STraceState& state) noexcept {
+  state.channel.window = InterpreterHooks().bNoUserInterface ? &state.headless : state.window;
+  state.channel.withoutWindow = false;
+  return state.channel;
+}
+
+// A failure of the channel reaches the program as a non-fatal error.
+void ReportTraceFailure(CComponentBase* library, CXError& failure) noexcept {
+  CXError* error = pCallError(library);
+  if (!error || failure.nLevel == kErrorLevelNone) return;
+  error->CopyFrom(failure);
+  error->nLevel = kBuiltinNonFatal;
+}
+
+std::u16string TextOf(const CRefString* text) {
+  const char16_t* chars = text ? text->pszGet() : nullptr;
+  return chars ? std::u16string(chars) : std::u16string();
+}
+
+}  // namespace
+
+std::u16string FormatTraceText(const std::u16string& text, const std::u16string* values, size_t count) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t next = i + 1 < text.size() ? text[i + 1] : u'\0';
+    if (text[i] == u'%' && next >= u'1' && next <= u'9' && size_t(next - u'1') < count) {
+      out += values[next - u'1'];
+      ++i;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+void WriteTraceLine(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  try {
+    const uint32_t further = nFurtherArgumentCount(*call, kTraceTextDeclared);
+    std::vector<std::u16string> values(further);
+    for (uint32_t n = 0; n < further; ++n) {
+      CRefString value;
+      if (FurtherArgument(*call, kTraceTextDeclared, n).nToRefString(&value, kStringFlagsDefault) == 0)
+        values[n] = TextOf(&value);
+    }
+    const std::u16string line = FormatTraceText(TextOf(pTextArgument(arguments, 0)), values.data(), values.size());
+    STraceState& state = State();
+    CXError failure;
+    std::lock_guard guard(state.lock);
+    if (!Channel(state).bTrace(line, failure)) ReportTraceFailure(library, failure);
+  } catch (...) {
+  }
+}
+
+void ChooseTraceDestination(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  try {
+    const uint32_t destination = call->nSyntax >= 1 ? uint32_t(nIntArgument(arguments, 0)) : kDestinationDefault;
+    const std::u16string fileName = call->nSyntax >= 2 ? TextOf(pTextArgument(arguments, 1)) : std::u16string();
+    STraceState& state = State();
+    CXError failure;
+    std::lock_guard guard(state.lock);
+    if (!Channel(state).bSetupTrace(destination, fileName, failure)) ReportTraceFailure(library, failure);
+  } catch (...) {
+  }
+}
+
+void CloseTrace(SBuiltinCall*, CComponentBase*, void**) {
+  if (InterpreterHooks().bNoUserInterface) return;
+  STraceState& state = State();
+  std::lock_guard guard(state.lock);
+  const std::u16string projectName = state.channel.projectName;
+  state.channel = CTraceChannel();
+  state.channel.projectName = projectName;
+}
+
+void SetTraceWindow(ITraceWindow* window) noexcept {
+  STraceState& state = State();
+  std::lock_guard guard(state.lock);
+  state.window = window;
+}
+
+void SetHeadlessTraceStream(std::FILE* stream) noexcept {
+  STraceState& state = State();
+  std::lock_guard guard(state.lock);
+  state.headless.stream = stream ? stream : stdout;
+}

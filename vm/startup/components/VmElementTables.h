@@ -1,0 +1,23 @@
+#pragma once
+// The tables of the machine's own language functions, constants and
+// properties and the names block that names them: the built-in functions
+// install them at library start, and the machine's InfoComposante hands
+// them out.
+#include <cstdint>
+
+struct SElementRecord;
+
+struct SVmElementTables {
+  const SElementRecord* functions;
+  uint32_t functionCount;
+  const SElementRecord* constants;
+  uint32_t constantCount;
+  const SElementRecord* properties;
+  uint32_t propertyCount;
+  const uint8_t* namesBlock;
+  uint32_t namesBlockSize;
+};
+
+// The tables' source: called on the first query that reads them.
+using VmElementTablesFn = const SVmElementTables& (*)() noexcept;
+void SetVmElementTables(VmElementTablesFn source) noexcept;
