@@ -3,10 +3,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "common/kvfile/FileHeader.h"
+#include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 
 namespace {
@@ -20,6 +23,10 @@ const char kHelp[] =
     "  kpfixture string-record <out-file> <text> [--utf8] [--always]\n"
     "      writes the text as a string record; --utf8 takes the text's bytes as\n"
     "      they are (also malformed UTF-8); --always writes a record for an empty text\n"
+    "  kpfixture application <out-file> <name> <code-file> [--local NAME]...\n"
+    "      writes an application's library container: the project <name> whose\n"
+    "      initialisation code is assembled from <code-file>; each --local\n"
+    "      declares an integer local variable of that code, numbered from 0\n"
     "  kpfixture dump <file>\n"
     "      hex dump, with the header fields decoded when the file has the header\n"
     "  kpfixture --help\n";
@@ -128,6 +135,42 @@ void PrintHeader(const fixture::Bytes& bytes)
         std::printf("refused          message %u\n", refusal.message);
 }
 
+int WriteApplication(int argc, char** argv)
+{
+    if (argc < 5)
+        return Usage("application needs an output file, a name and a code file");
+    fixture::ProjectCodeSpec code;
+    for (int i = 5; i < argc; i += 2) {
+        if (std::strcmp(argv[i], "--local") != 0 || i + 1 >= argc)
+            return Usage("application takes only --local NAME after its code file");
+        const std::string_view name = argv[i + 1];
+        fixture::CodeVariable local;
+        local.name.assign(name.begin(), name.end());
+        code.locals.push_back(local);
+    }
+    std::ifstream source(argv[4], std::ios::binary);
+    if (!source) {
+        std::fprintf(stderr, "kpfixture: cannot read %s\n", argv[4]);
+        return 1;
+    }
+    std::ostringstream text;
+    text << source.rdbuf();
+    code.text = text.str();
+    const std::string_view name = argv[3];
+    fixture::ApplicationSpec spec{std::u16string(name.begin(), name.end()), u"", {code}};
+    std::string error;
+    const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
+    if (bytes.empty()) {
+        std::fprintf(stderr, "kpfixture: %s: %s\n", argv[4], error.c_str());
+        return 1;
+    }
+    if (!fixture::WriteFileBytes(argv[2], bytes)) {
+        std::fprintf(stderr, "kpfixture: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
+
 int Dump(int argc, char** argv)
 {
     if (argc < 3)
@@ -165,6 +208,8 @@ int main(int argc, char** argv)
         return WriteHeader(argc, argv);
     if (command == "string-record")
         return WriteStringRecord(argc, argv);
+    if (command == "application")
+        return WriteApplication(argc, argv);
     if (command == "dump")
         return Dump(argc, argv);
     return Usage("unknown command");

@@ -23,6 +23,9 @@ Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error)
     if (!bAssemble(code.text, kCodeVersion, &assembled, error)) return {};
     CodeModuleSpec module;
     module.byteCode.assign(assembled.bytes.begin(), assembled.bytes.begin() + assembled.nCodeSize);
+    for (const SAssembledText& text : assembled.texts)
+      (text.bWide ? module.codeTexts : module.ansiCodeTexts).emplace_back(text.nField, text.text);
+    module.locals = code.locals;
     module.objectId = kProjectObject;
     module.codeId = code.codeId;
     module.elementName = spec.name;

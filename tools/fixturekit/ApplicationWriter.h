@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/fixturekit/CodeModuleWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 
 namespace fixture {
@@ -15,6 +16,7 @@ namespace fixture {
 struct ProjectCodeSpec {
   uint32_t codeId = 0x30000;
   std::string text;
+  std::vector<CodeVariable> locals = {};  // the code's local variables
 };
 
 struct ApplicationSpec {

@@ -309,6 +309,7 @@ bool CAssembler::bFinish() {
     const uint32_t nPosition = nHere();
     for (int i = 0; i < 4; ++i) bytes[text.nField + i] = uint8_t(nPosition >> (8 * i));
     m_pOut->relocations.push_back(text.nField);
+    m_pOut->texts.push_back({text.nField, Wide(text.text), text.bWide});
     if (text.bWide) {
       for (char16_t c : Wide(text.text)) Emit(c, 2);
       Emit(0, 2);

@@ -25,6 +25,13 @@ struct SAssembledLine {
   uint16_t nLine;
 };
 
+// A text operand: the offset of its address field and the text.
+struct SAssembledText {
+  uint32_t nField;
+  std::u16string text;
+  bool bWide;
+};
+
 struct SAssembledCode {
   std::vector<uint8_t> bytes;   // the code, then the text pool
   uint32_t nCodeSize = 0;       // bytes of code before the pool
@@ -36,6 +43,8 @@ struct SAssembledCode {
   // Offsets of the text-address operands; each holds its text's offset in
   // bytes until Relocate makes it an address.
   std::vector<uint32_t> relocations;
+  // The text operands, for writers that store them as text records.
+  std::vector<SAssembledText> texts;
 
   // Makes every text operand the address of its text in this->bytes (32-bit
   // addresses: the process model of the byte code). The bytes must not move

@@ -1,19 +1,33 @@
-// The fatal error box of the run: the machine's error object in full, with
-// the product name as title and the error icon.
+// The fatal error box of the run: an error object in full, with the product
+// name as title and the error icon; the machine's own errors and those the
+// interpreter reports while the application runs.
 #include "common/errors/CXError.h"
 #include "common/heapstrings/HeapString.h"
 #include "platform/MessageBox.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunRoad.h"
 
 namespace {
 
 constexpr uint32_t kErrorIcon = 0x10;
+constexpr int kFatalErrorShown = 1;
+
+void ShowErrorBox(CXError& error, const std::u16string& title) noexcept {
+  char16_t* text = nullptr;
+  error.BuildFullText(&text, kFullTextAll);
+  platform::ShowMessageBox(0, text ? text : u"", title, kErrorIcon);
+  HStrFree(&text);
+}
+
+int nShowInterpreterError(CExecContext*, CXError* error, bool, bool) noexcept {
+  CVM* vm = CVM::pGet();
+  if (error && vm) ShowErrorBox(*error, vm->productName);
+  return kFatalErrorShown;
+}
 
 }  // namespace
 
-void CVM::ShowFatalError() noexcept {
-  char16_t* text = nullptr;
-  Error().BuildFullText(&text, kFullTextAll);
-  platform::ShowMessageBox(0, text ? text : u"", productName, kErrorIcon);
-  HStrFree(&text);
-}
+void CVM::ShowFatalError() noexcept { ShowErrorBox(Error(), productName); }
+
+void InstallErrorDisplay() noexcept { InterpreterHooks().nShowFatalError = nShowInterpreterError; }

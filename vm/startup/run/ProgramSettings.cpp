@@ -1,5 +1,6 @@
 // The program settings file beside the program: the managed runtime
-// version, and the log and the audit of the run with their file names.
+// version, a run without user interface, and the log and the audit of the
+// run with their file names.
 #include <algorithm>
 #include <cstdio>
 
@@ -60,6 +61,10 @@ bool CVM::bReadProgramSettings(uint32_t mode) noexcept {
     const std::u16string& path = run.settingsPath;
     const int32_t managed = nManagedRuntimeVersion(ReadText(path, u"DOTNET", u"VERSION_CLR", u""));
     if (managed && m_manager) m_manager->SetManagedRuntimeVersions(managed, 0);
+    // A program made to run without user interface (headless), unless an
+    // embedding caller chose the run mode.
+    if (!bModesSet && nGetProfileInt(u"RUN", u"NO_USER_INTERFACE", 0, path.c_str()) == 1)
+      for (uint32_t& runMode : nRunModes) runMode = kRunNoUserInterface;
     if (mode != kModeWithOutputs) return true;
     char16_t name[kFileNameBuffer] = {};
     if (bReadEnabled(path, u"LOG")) {

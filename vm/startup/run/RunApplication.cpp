@@ -10,6 +10,7 @@
 #include "common/errors/VmErrorTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Threads.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -84,6 +85,9 @@ bool CVM::bCreateProjectObjects() noexcept {
   SRunRoad& run = Run();
   if (!run.elementSource) run.elementSource.reset(new (std::nothrow) CManagerElementSource(*this));
   if (!run.elementSource) return false;
+  // The interpreter refuses what needs a user interface in a run without one.
+  InterpreterHooks().nRunMode = nRunModes[0];
+  InterpreterHooks().bNoUserInterface = bNoUserInterface();
   return run.project->bCreateProjectObjects(*run.elementSource, m_dictionary.get(), nRunModes[0], run.programFolder,
                                             run.externalLibraries, run.externalFolder);
 }

@@ -74,3 +74,6 @@ struct SRunRoad {
 // Installs the machine's end request as the interpreter's end (library
 // start).
 void InstallEndRequest() noexcept;
+// Installs the fatal error box as the interpreter's display of the errors
+// that end a procedure (library start).
+void InstallErrorDisplay() noexcept;
