@@ -42,17 +42,7 @@ struct SSharedBlock {
     if (handle) platform::CloseObject(handle);
   }
   bool bOpen() const noexcept { return view && size; }
-  // The UTF-16 text at the start, up to its terminator or the block's end.
-  std::u16string Text() const {
-    std::u16string text;
-    for (uint32_t at = 0; at + 1 < size; at += 2) {
-      char16_t c;
-      std::memcpy(&c, view + at, 2);
-      if (!c) break;
-      text.push_back(c);
-    }
-    return text;
-  }
+  std::u16string Text() const { return WideTextOfBytes(view, size); }
 };
 
 bool bStartsWith(const std::u16string& text, const char16_t* word) {
@@ -64,6 +54,17 @@ std::u16string FrameworkDeviceFolder(const std::u16string& dllFolder) {
 }
 
 }  // namespace
+
+std::u16string WideTextOfBytes(const uint8_t* data, size_t size) {
+  std::u16string text;
+  for (size_t at = 0; at + 1 < size; at += 2) {
+    char16_t c;
+    std::memcpy(&c, data + at, 2);
+    if (!c) break;
+    text.push_back(c);
+  }
+  return text;
+}
 
 void CVM::BuildLinkNames() noexcept {
   SRunRoad& run = Run();
@@ -102,15 +103,8 @@ bool CVM::bOpenTestLink() noexcept {
       Error().SetError(VmModuleInfo(), kErrLinkRequest, blockName.c_str());
       return false;
     }
-    std::u16string optionsText;
-    for (uint32_t at = 0; at + 1 < length; at += 2) {
-      char16_t c;
-      std::memcpy(&c, data + at, 2);
-      if (!c) break;
-      optionsText.push_back(c);
-    }
     auto options = std::make_unique<STestRunOptions>();
-    ParseTestRunOptions(*options, optionsText);
+    ParseTestRunOptions(*options, WideTextOfBytes(data, length));
     const std::u16string& dllTest = options->Text(ETestText::kDllTest);
     // The test runner's library comes only from inside the framework folder:
     // the request block is written by whoever can open it.
