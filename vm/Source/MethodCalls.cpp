@@ -152,9 +152,10 @@ class CInterpreterInstanceProcedures final : public IInstanceProcedures {
 };
 
 CInterpreterInstanceProcedures gInstanceProcedures;
-[[maybe_unused]] const bool gbInstanceProceduresInstalled = (SetInstanceProcedures(&gInstanceProcedures), true);
 
 }  // namespace
+
+void InstallInstanceProcedures() noexcept { SetInstanceProcedures(&gInstanceProcedures); }
 
 int32_t CExecContext::CallMethodByNumber(SObjectHolder* pPending, int32_t nBaseIndex, int32_t nConstructor) noexcept {
   CMemberTable* pView = pPending ? pViewOf(*pPending) : nullptr;

@@ -34,6 +34,10 @@ CCodeEntry* pChooseProcedureCode(CExecContext* p, CCodeStore& store, CCodeEntry&
 CCodeEntry* pChooseAmongCodes(CExecContext* p, CCodeStore& store, std::vector<CCodeEntry*>& codes,
                               const char16_t* pszName, uint32_t n) noexcept;
 
+// Makes the interpreter the runner of class instances' constructors and
+// destructors (library start).
+void InstallInstanceProcedures() noexcept;
+
 // Whether a procedure that runs nothing fails for want of a result: a
 // result is wanted, the context's run flag bit 1 does not keep an empty
 // one and the call flags do not excuse it.

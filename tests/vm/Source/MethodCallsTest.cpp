@@ -8,6 +8,7 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/ProcedureCalls.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceProcedures.h"
 
@@ -52,6 +53,7 @@ class MethodCallsTest : public CRaisedErrorsTest {
  protected:
   void SetUp() override {
     CRaisedErrorsTest::SetUp();
+    InstallInstanceProcedures();
     project.Add(Method(kShapeElement, kConstructorCode, 1));
     project.Add(Method(kShapeElement, kDestructorCode, 0));
     project.Add(Method(kCircleElement, kConstructorCode, 100));

@@ -4,6 +4,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/charsets/CharacterSets.h"
 #include "common/text/TextService.h"
+#include "vm/Source/ProcedureCalls.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/messages/VmMessages.h"
@@ -47,6 +48,7 @@ CVM::CVM(platform::ModuleHandle module) noexcept
       m_dictionary(new (std::nothrow) CLanguageDictionary), m_run(new (std::nothrow) SRunRoad) {
   InstallEndRequest();
   InstallErrorDisplay();
+  InstallInstanceProcedures();
   try {
     productAndPlatform = productName + u" " + kPlatformName;
   } catch (...) {
