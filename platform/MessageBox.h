@@ -13,6 +13,8 @@ inline constexpr uint32_t kMessageBoxAbortRetryIgnore = 0x2;
 inline constexpr uint32_t kMessageBoxYesNoCancel = 0x3;
 inline constexpr uint32_t kMessageBoxYesNo = 0x4;
 inline constexpr uint32_t kMessageBoxRetryCancel = 0x5;
+inline constexpr uint32_t kMessageBoxIconError = 0x10;
+inline constexpr uint32_t kMessageBoxIconQuestion = 0x20;
 inline constexpr uint32_t kMessageBoxDefaultButton2 = 0x100;
 inline constexpr uint32_t kMessageBoxDefaultButton3 = 0x200;
 

@@ -2,8 +2,9 @@
 # Packs the example application and runs it headless through appcentre200:
 # the fixture kit writes its library container from the assembly source,
 # kpack makes the program, and the program runs in a device root of its own
-# whose \Framework is the framework folder. Prints the trace lines; checks
-# them and the end value, and exits 0 when both are as expected.
+# with the machine of the framework folder named in its settings. Prints the
+# trace lines; checks them and the end value, and exits 0 when both are as
+# expected.
 # Usage: run-example.sh <framework-folder>
 set -euo pipefail
 framework=$(cd "${1:?usage: run-example.sh <framework-folder>}" && pwd)
@@ -13,8 +14,7 @@ trap 'rm -rf "$root"' EXIT
 
 mkdir "$root/App"
 cp "$example/project.ini" "$example/settings.kx" "$root/App/"
-printf '[FRAMEWORK]\nVMPATH=\\Framework\n' >> "$root/App/settings.kx"
-ln -s "$framework" "$root/Framework"
+printf '[FRAMEWORK]\nVMPATH=%s\n' "$framework/kp200vm.so" >> "$root/App/settings.kx"
 "$framework/kpfixture" application "$root/App/Squares.kvl" Squares "$example/squares.kasm" \
   --local nNumber --local nSum
 "$framework/kpack" "$root/App" "$root/App/Squares"

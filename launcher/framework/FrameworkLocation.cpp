@@ -22,7 +22,6 @@ namespace launcher {
 namespace {
 
 constexpr char16_t kFrameworkKey[] = u"Software\\Morvane\\Kelvara Mobile\\20.0";
-constexpr char16_t kApplicationsKey[] = u"SOFTWARE\\Morvane\\Kelvara Mobile\\20.0\\APPLI";
 constexpr char16_t kValueFolder[] = u"CHEMIN";
 constexpr char16_t kValueLastFramework[] = u"LAST_FRAMEWORK";
 constexpr char16_t kMachineFileName[] = u"kp200vm.dll";
@@ -38,7 +37,6 @@ constexpr uint32_t kInstallWaitSeconds = 60;
 constexpr uint32_t kRenameRetryMs = 5000;
 constexpr char16_t kArchiveFileName[] = u"kp200zip.dll";
 constexpr int32_t kEnglishLanguage = 9;
-constexpr uint32_t kMessageBoxIconQuestion = 0x20;
 
 bool bIsHostFolder(const std::string& path) {
   std::error_code error;
@@ -130,7 +128,7 @@ bool bDownloadAndInstall(const FrameworkLocation& location, const std::u16string
                          : std::u16string();
   WriteLastFramework(location);
   const std::u16string question = DownloadQuestion(resourceText, exists, settings.site);
-  if (platform::ShowMessageBox(0, question, location.launcherName, platform::kMessageBoxYesNo | kMessageBoxIconQuestion) !=
+  if (platform::ShowMessageBox(0, question, location.launcherName, platform::kMessageBoxYesNo | platform::kMessageBoxIconQuestion) !=
       platform::kMessageBoxResultYes)
     return false;
   const std::u16string version = VersionFromFourthCharacter(location.record->requiredVersion);
@@ -152,7 +150,7 @@ bool bDownloadAndInstall(const FrameworkLocation& location, const std::u16string
     return false;
   }
   if (bInstallPackage(location, settings, cab) && !bEqualIgnoringAsciiCase(vmFileName, kMachineFileName) &&
-      location.resources && location.record) {
+      location.resources) {
     std::vector<uint8_t> list;
     if (location.resources->bFind(kResourceInfoExe, kResourceInfoExeLibraryList, &list) &&
         list.size() >= location.record->libraryListSize) {

@@ -29,6 +29,9 @@ enum VmLoadOutcome : uint32_t {
   kVmTooOld = 2,  // loaded, but older than the record asks for after the install was offered
 };
 
+// The registry key under which each application keeps its values.
+inline constexpr char16_t kApplicationsKey[] = u"SOFTWARE\\Morvane\\Kelvara Mobile\\20.0\\APPLI";
+
 inline constexpr uint32_t kDefaultLoadRetryMs = 5000;
 inline constexpr uint32_t kLoadRetryStepMs = 100;
 

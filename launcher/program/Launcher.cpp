@@ -18,7 +18,6 @@ namespace launcher {
 
 namespace {
 
-constexpr uint32_t kMessageBoxIconError = 0x10;
 constexpr uint32_t kWaitCursor = 32514;
 
 LauncherObject*& CurrentSlot() {
@@ -135,7 +134,7 @@ void RestoreCursor(LauncherObject& launcher) {
 }
 
 void ShowLauncherError(const LauncherObject& launcher, std::u16string_view text) {
-  platform::ShowMessageBox(0, text, launcher.modulePath, platform::kMessageBoxOk | kMessageBoxIconError);
+  platform::ShowMessageBox(0, text, launcher.modulePath, platform::kMessageBoxOk | platform::kMessageBoxIconError);
 }
 
 bool bPrepare(LauncherObject& launcher, int32_t* exitCode) {
@@ -195,7 +194,6 @@ int32_t StartLauncher(const StartRequest& request) {
   LauncherObject launcher;
   launcher.module = request.module;
   launcher.commandLine = request.commandLine;
-  launcher.hostPath = request.hostProgramPath;
   launcher.modulePath = DevicePathOfProgram(request.hostProgramPath);
   FrameworkLocation& location = ProcessFrameworkLocation();
   location = FrameworkLocation{};

@@ -23,7 +23,6 @@ struct LauncherObject {
   std::u16string commandLine;
   InfoExeRecord record;
   std::u16string modulePath;  // device path of the program file
-  std::string hostPath;       // the same file on the host
   ProgramResources resources;
   platform::ObjectHandle instanceMemory = platform::kNoObject;
   void* instanceView = nullptr;
@@ -31,7 +30,7 @@ struct LauncherObject {
   platform::ui::Hcursor savedCursor = 0;  // the cursor before the wait cursor
   bool cursorSaved = false;           // until restored
   platform::ModuleHandle vm = nullptr;
-  void* componentManager = nullptr;
+  void* componentManager = nullptr;  // the machine's, as its launcher parameter gives it
   CByteBuffer libraryList;
   bool initialisationEnded = false;  // the machine called the end-of-initialisation callback
 };

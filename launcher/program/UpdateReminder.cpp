@@ -17,7 +17,6 @@ namespace launcher {
 
 namespace {
 
-constexpr char16_t kApplicationsKey[] = u"SOFTWARE\\Morvane\\Kelvara Mobile\\20.0\\APPLI";
 constexpr char16_t kValueRestart[] = u"UPDATE_RESTART";
 constexpr char16_t kValueEnabled[] = u"UPDATE_HTTP";
 constexpr char16_t kValueLast[] = u"UPDATE_LAST";
@@ -30,7 +29,6 @@ constexpr char16_t kDefaultLine[] = u"Vous n'avez pas mis \u00e0 jour \"%s\" dep
 constexpr char16_t kDefaultQuestion[] =
     u"Voulez-vous rechercher des mises \u00e0 jour pour les applications Kelvara Mobile install\u00e9es ?";
 constexpr char kUpdateProgramNames[][20] = {"APPCENTRE200.EXE", "appcentre200"};
-constexpr uint32_t kMessageBoxIconQuestion = 0x20;
 constexpr size_t kMaxNameChars = 260;
 constexpr size_t kDateChars = 8;
 
@@ -71,7 +69,7 @@ bool bAskAndStart(const LauncherObject& launcher, platform::RegistryKey key, uin
   if (!bReadRegistryText(key, u"", kValueLine, kTextBytes, &line)) line = kDefaultLine;
   if (!bReadRegistryText(key, u"", kValueQuestion, kTextBytes, &question)) question = kDefaultQuestion;
   const std::u16string text = ReminderText(line, question, title, interval, days);
-  if (platform::ShowMessageBox(0, text, title, platform::kMessageBoxYesNo | kMessageBoxIconQuestion) !=
+  if (platform::ShowMessageBox(0, text, title, platform::kMessageBoxYesNo | platform::kMessageBoxIconQuestion) !=
       platform::kMessageBoxResultYes)
     return false;
   const std::string program = UpdateProgramIn(FrameworkFolderOfRegistry());

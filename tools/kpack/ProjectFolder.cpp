@@ -117,7 +117,8 @@ bool bReadProject(const std::string& folderText, Project* project, std::string* 
   } optionals[] = {{"LIBRARIES", &p.libraryList}, {"EXTERNAL", &p.external}, {"SPLASH", &p.splash}};
   for (const Optional& o : optionals)
     if (!value(o.key).empty() && !bReadBlock(folder, o.key, value(o.key), o.bytes, error)) return false;
-  if (!value("SPLASH").empty()) p.splashKind = Utf8ToUtf16(Upper(fs::path(value("SPLASH")).extension().string().substr(1)));
+  const std::string splashExtension = fs::path(value("SPLASH")).extension().string();
+  if (splashExtension.size() > 1) p.splashKind = Utf8ToUtf16(Upper(splashExtension.substr(1)));
   if (!value("FRAMEWORK").empty()) p.framework = Utf8ToUtf16(value("FRAMEWORK"));
   p.folder = Utf8ToUtf16(value("FOLDER"));
   struct Number {

@@ -72,9 +72,10 @@ class FrameworkDownload : public ::testing::Test {
   void Publish(const std::string& name, bool sign, bool corrupt) {
     const fs::path package = dir_ / "site" / "DLL" / "20.0" / name;
     std::ofstream(package, std::ios::binary) << "framework package bytes";
-    if (sign)
+    if (sign) {
       ASSERT_EQ(Shell("openssl dgst -sha256 -sign " + (dir_ / "sign.key").string() + " -out " + package.string() +
                       ".sig " + package.string()), 0);
+    }
     if (corrupt) std::ofstream(package, std::ios::binary | std::ios::in) << "F";
   }
   fs::path dir_;
@@ -117,7 +118,9 @@ TEST_F(FrameworkDownload, KeepsOnlyAPackageWhoseSignatureVerifies) {
               c.outcome);
     EXPECT_EQ(fs::exists(local), c.outcome == launcher::kDownloadVerified) << "what does not pass is deleted";
     EXPECT_FALSE(fs::exists(local + ".sig"));
-    if (c.outcome == launcher::kDownloadVerified) EXPECT_EQ(done, 23u);
+    if (c.outcome == launcher::kDownloadVerified) {
+      EXPECT_EQ(done, 23u);
+    }
     fs::remove(local);
   }
 }

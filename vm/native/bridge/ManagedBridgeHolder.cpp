@@ -7,6 +7,7 @@
 #include "common/Export.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "platform/HostText.h"
 #include "platform/MessageBox.h"
 #include "platform/Modules.h"
 #include "vm/native/bridge/HostedManagedBridge.h"
@@ -27,7 +28,7 @@ constexpr size_t kMaxPath = 260;
 std::u16string RunningProgramPath() {
   std::error_code error;
   const std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
-  return std::u16string(path.begin(), path.end());
+  return platform::FromHostText(path);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "vm/native/calls/LibraryHandle.h"
 
 #include "common/errors/CXError.h"
+#include "common/text/WideText.h"
 #include "platform/LastError.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -8,15 +9,6 @@
 namespace {
 
 constexpr size_t kMaxPath = 260;
-
-char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
-
-bool bEqualsIgnoringCase(const std::u16string& a, const char16_t* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return i == a.size() && !b[i];
-}
 
 }  // namespace
 
@@ -47,7 +39,7 @@ bool CLibraryHandle::bOpen(const char16_t* pszName, CXError* pError) noexcept {
     return false;
   }
   m_bCounted = true;
-  m_bLoadedHere = !bEqualsIgnoringCase(LibraryBaseName(m_name), u"user32");
+  m_bLoadedHere = nWideCompareNoCase(LibraryBaseName(m_name).c_str(), u"user32") != 0;
   return true;
 }
 

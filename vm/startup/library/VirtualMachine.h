@@ -100,8 +100,8 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   char16_t dataFolderCopy[kDataFolderCopyLength + 1] = {};
 
   // The end request of the language's program-end functions and of the
-  // error handling: the first request keeps its end value and message; a
-  // restart asked for by any request is kept.
+  // error handling: the first request keeps its end value and message;
+  // each request sets whether the program starts again.
   void EndProgram(const char16_t* message, uint32_t endValue, bool restart) noexcept;
   bool bEnding = false;
   bool bRestartRequested = false;

@@ -10,13 +10,12 @@
 
 namespace {
 
-constexpr uint32_t kErrorIcon = 0x10;
 constexpr int kFatalErrorShown = 1;
 
 void ShowErrorBox(CXError& error, const std::u16string& title) noexcept {
   char16_t* text = nullptr;
   error.BuildFullText(&text, kFullTextAll);
-  platform::ShowMessageBox(0, text ? text : u"", title, kErrorIcon);
+  platform::ShowMessageBox(0, text ? text : u"", title, platform::kMessageBoxIconError);
   HStrFree(&text);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/DevicePaths.h"
+#include "vm/startup/run/RunRoad.h"
 #include "vm/startup/run/TestLink.h"
 
 namespace {
@@ -10,7 +11,6 @@ namespace {
 constexpr char16_t kDebuggerForm[] = u"_DBG";
 constexpr int32_t kLargestNumber = 100000000;
 
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ bool bFolderInsideFramework(const std::u16string& folder, const std::u16string& 
       !platform::NormalizeDevicePath(framework, &outer))
     return false;
   if (inner.size() < outer.size()) return false;
-  auto same = [](char16_t a, char16_t b) { return Upper(a) == Upper(b); };
+  auto same = [](char16_t a, char16_t b) { return AsciiUpper(a) == AsciiUpper(b); };
   if (!std::equal(outer.begin(), outer.end(), inner.begin(), same)) return false;
   return inner.size() == outer.size() || outer == u"\\" || inner[outer.size()] == u'\\';
 }

@@ -21,8 +21,6 @@
 namespace {
 
 constexpr uint32_t kManagerForRun = 3;
-constexpr uint32_t kErrorIcon = 0x10;
-constexpr uint32_t kTestRunnerComponent = 54;
 constexpr uint32_t kControlLibraryComponent = 1;
 
 void LoadAndRunGuarded(void* vm) { static_cast<CVM*>(vm)->bLoadAndRunProject(); }
@@ -206,7 +204,7 @@ bool CVM::bProjectClose() noexcept {
 void CVM::ShowEndMessage(const std::u16string& text) noexcept {
   SRunRoad& run = Run();
   const std::u16string title = run.programName.empty() ? run.runName : run.programName;
-  platform::ShowMessageBox(0, text, title, kErrorIcon);
+  platform::ShowMessageBox(0, text, title, platform::kMessageBoxIconError);
 }
 
 bool CVM::bAddContainer(const char16_t* path, uint64_t position) noexcept {

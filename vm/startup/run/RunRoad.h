@@ -27,6 +27,11 @@ enum : uint32_t {
   kErrNoApplicationObject = 2003,
   kErrComponentNotAvailable = 3005,
 };
+// The component number of the test runner.
+constexpr uint32_t kTestRunnerComponent = 54;
+
+// ASCII upper case: names, macros and folders of the run compare so.
+inline char16_t AsciiUpper(char16_t c) noexcept { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
 
 // The end-of-initialisation callback of the launcher and its user value.
 using EndOfInitCallback = void (*)(uintptr_t user, uint32_t flag, uint32_t reserved);

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "vm/startup/run/RunRoad.h"
+
 namespace {
 
 constexpr size_t kFileNameLength = 259;
@@ -12,11 +14,10 @@ constexpr char16_t kDefaultPattern[] = u"[%RepDonneesUtilisateur%][%NomExe%]_[%D
 
 bool bHas(const std::u16string& text, const char16_t* part) { return text.find(part) != std::u16string::npos; }
 
-char16_t Folded(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
 
 // Replaces every occurrence of the macro, ignoring case.
 void ReplaceMacro(std::u16string& text, const std::u16string& macro, const std::u16string& value) {
-  auto same = [](char16_t a, char16_t b) { return Folded(a) == Folded(b); };
+  auto same = [](char16_t a, char16_t b) { return AsciiUpper(a) == AsciiUpper(b); };
   for (size_t from = 0;;) {
     auto found = std::search(text.begin() + from, text.end(), macro.begin(), macro.end(), same);
     if (found == text.end()) return;

@@ -21,10 +21,8 @@ constexpr char16_t kDebuggerMappingPrefix[] = u"KV_EXTERN_DBG";
 constexpr char16_t kMemorySuffix[] = u"_MEM";
 constexpr char16_t kAutomaticTest[] = u"AUTOM";
 constexpr char16_t kScenarioTest[] = u"SCENARIO";
-constexpr uint32_t kTestRunnerComponent = 54;
 constexpr uint32_t kErrLinkRequest = 1024;
 
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
 
 // A mapped shared block, unmapped and closed when it goes.
 struct SSharedBlock {
@@ -70,7 +68,7 @@ void CVM::BuildLinkNames() noexcept {
   SRunRoad& run = Run();
   try {
     std::u16string name = run.programName;
-    for (char16_t& c : name) c = Upper(c);
+    for (char16_t& c : name) c = AsciiUpper(c);
     run.debuggerMapping = std::u16string(kDebuggerMappingPrefix) + u"_" + name;
     run.memoryMapping = run.debuggerMapping + kMemorySuffix;
   } catch (...) {
