@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "common/errors/CXError.h"
@@ -16,6 +17,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/sequences/SequenceContainer.h"
+#include "vm/variables/instancevalues/InstanceTypedValue.h"
 #include "vm/variables/serialization/XmlManagerGate.h"
 #include "vm/variables/serialization/XmlSerializer.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -87,6 +89,47 @@ CClassDescription* Holder() {
   return holder;
 }
 
+// The input may make instances hold one another in a cycle, which counted
+// references never free (as in a program that builds one): every instance
+// reachable from the structure is held once more while the object members
+// of all are emptied, then given back. Every instance is a Holder.
+constexpr uint32_t kFirstOffset = kVariantOffset + sizeof(CTypedValue), kSecondOffset = kFirstOffset + 12;
+
+std::vector<CInstance*> HeldInstances(uint8_t* data) {
+  return {CObjectSlot(data + kFirstOffset).pInstance(), CObjectSlot(data + kSecondOffset).pInstance(),
+          LoadStorage<CInstance*>(data + kObjectOffset),
+          pInstanceFromValue(*reinterpret_cast<CTypedValue*>(data + kVariantOffset))};
+}
+
+void EmptyObjectMembers(uint8_t* data) {
+  CObjectSlot(data + kFirstOffset).bAssignUnchecked(nullptr, nullptr, nullptr);
+  CObjectSlot(data + kSecondOffset).bAssignUnchecked(nullptr, nullptr, nullptr);
+  if (CInstance* thing = LoadStorage<CInstance*>(data + kObjectOffset)) CInstance::Release(thing, 0, nullptr, nullptr);
+  StoreStorage<CInstance*>(data + kObjectOffset, nullptr);
+  auto* any = reinterpret_cast<CTypedValue*>(data + kVariantOffset);
+  any->~CTypedValue();
+  new (any) CTypedValue();
+}
+
+uint8_t* InstanceData(CInstance* instance) {
+  return instance->pDataBase() + instance->pDescription()->nDataDisplacement();
+}
+
+void EmptyReachableInstances(uint8_t* root) {
+  std::vector<CInstance*> reached, pending = HeldInstances(root);
+  std::unordered_set<CInstance*> seen;
+  while (!pending.empty()) {
+    CInstance* instance = pending.back();
+    pending.pop_back();
+    if (!instance || !seen.insert(instance).second) continue;
+    instance->AddRef();
+    reached.push_back(instance);
+    for (CInstance* held : HeldInstances(InstanceData(instance))) pending.push_back(held);
+  }
+  for (CInstance* instance : reached) EmptyObjectMembers(InstanceData(instance));
+  for (CInstance* instance : reached) CInstance::Release(instance, 0, nullptr, nullptr);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -106,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.SetClassResolver(&resolver);
     reader.bDeserialize(&input, storage.data(), type);
   }
+  EmptyReachableInstances(storage.data());
   list->Release();
   if (CInstance* thing = LoadStorage<CInstance*>(storage.data() + kObjectOffset))
     CInstance::Release(thing, 0, nullptr, nullptr);
