@@ -243,6 +243,5 @@ const SBuiltinConstantRow kConstantRows[] = {
 
 }  // namespace
 
-std::span<const SBuiltinSyntaxRow> BuiltinSyntaxRows() noexcept { return kSyntaxRows; }
-std::span<const SBuiltinNameRow> BuiltinFunctionNames() noexcept { return kFunctionNames; }
+SBuiltinFamily MachineFunctionFamily() noexcept { return {kFunctionNames, kSyntaxRows}; }
 std::span<const SBuiltinConstantRow> BuiltinConstantRows() noexcept { return kConstantRows; }

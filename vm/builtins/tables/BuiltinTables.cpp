@@ -1,5 +1,6 @@
 #include "vm/builtins/tables/BuiltinTables.h"
 
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -23,6 +24,16 @@ uint32_t nSignatureCode(char code) noexcept {
     case 'v': return 31;
     default: return 0;
   }
+}
+
+// Reads one code of a signature (a letter or a bracketed number) and moves
+// past it.
+uint32_t nReadSignatureCode(const char*& at) noexcept {
+  if (*at != '[') return nSignatureCode(*at++);
+  uint32_t code = 0;
+  for (++at; *at >= '0' && *at <= '9'; ++at) code = code * 10 + uint32_t(*at - '0');
+  if (*at == ']') ++at;
+  return code;
 }
 
 // The type code of each of the language's properties that the interpreter
@@ -67,14 +78,16 @@ void BuildSyntaxes(STables& tables) {
   tables.signatures.reserve(rows.size());
   tables.entries.reserve(rows.size());
   for (const SBuiltinSyntaxRow& row : rows) {
-    std::vector<uint32_t> signature{nSignatureCode(row.signature[0])};
+    const char* result = row.signature;
+    std::vector<uint32_t> signature{nReadSignatureCode(result)};
     uint32_t flags = 0;
-    for (const char* at = row.signature + 2; *at; ++at) {
+    for (const char* at = std::strchr(row.signature, ':') + 1; *at;) {
       if (*at == '*') {
         flags |= kOpenListFlag;
+        ++at;
         continue;
       }
-      signature.push_back(nSignatureCode(*at));
+      signature.push_back(nReadSignatureCode(at));
     }
     flags |= uint32_t(signature.size() - 1);
     tables.signatures.push_back(std::move(signature));

@@ -15,7 +15,7 @@
 // the end when further arguments are accepted, and its handler (null when
 // this build has none). Codes: '-' nothing, 'b' truth value, 'i' 32-bit
 // integer, 't' wide text, 'd' duration, 'f' font description, 'v' typed
-// value.
+// value; any other type code is written in brackets, e.g. "[75]:[77]i".
 struct SBuiltinSyntaxRow {
   uint16_t element;
   const char* signature;
@@ -40,6 +40,17 @@ struct SBuiltinConstantRow {
   uintptr_t value;
 };
 
+// The rows of one family of language functions. The machine's own family
+// (BuiltinRows.cpp) names every element; the rows another family gives for
+// an element replace the machine family's rows of that element.
+struct SBuiltinFamily {
+  std::span<const SBuiltinNameRow> names;
+  std::span<const SBuiltinSyntaxRow> syntaxes;
+};
+SBuiltinFamily MachineFunctionFamily() noexcept;
+
+// The rows of every family merged, syntaxes grouped by element (built once;
+// empty when memory ran out).
 std::span<const SBuiltinSyntaxRow> BuiltinSyntaxRows() noexcept;
 std::span<const SBuiltinNameRow> BuiltinFunctionNames() noexcept;
 std::span<const SBuiltinConstantRow> BuiltinConstantRows() noexcept;

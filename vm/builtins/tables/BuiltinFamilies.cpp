@@ -1,0 +1,61 @@
+// The families of language functions merged into one list of names and one
+// of syntaxes. Each family other than the machine's own is listed here once.
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "vm/builtins/tables/BuiltinTables.h"
+
+namespace {
+
+std::vector<SBuiltinFamily> OtherFamilies() {
+  return {};
+}
+
+template <typename Row, typename Number>
+void AppendRows(std::vector<Row>& merged, std::span<const Row> rows, const std::unordered_set<uint32_t>& replaced,
+                Number number) {
+  for (const Row& row : rows) {
+    if (!replaced.count(number(row))) merged.push_back(row);
+  }
+}
+
+struct SMergedRows {
+  std::vector<SBuiltinNameRow> names;
+  std::vector<SBuiltinSyntaxRow> syntaxes;
+};
+
+SMergedRows MergeFamilies() noexcept {
+  try {
+    const std::vector<SBuiltinFamily> others = OtherFamilies();
+    std::unordered_set<uint32_t> named, given;
+    SMergedRows merged;
+    for (const SBuiltinFamily& family : others) {
+      for (const SBuiltinNameRow& row : family.names) named.insert(row.number);
+      for (const SBuiltinSyntaxRow& row : family.syntaxes) given.insert(row.element);
+      merged.names.insert(merged.names.end(), family.names.begin(), family.names.end());
+      merged.syntaxes.insert(merged.syntaxes.end(), family.syntaxes.begin(), family.syntaxes.end());
+    }
+    const SBuiltinFamily machine = MachineFunctionFamily();
+    AppendRows(merged.names, machine.names, named, [](const SBuiltinNameRow& row) { return row.number; });
+    AppendRows(merged.syntaxes, machine.syntaxes, given, [](const SBuiltinSyntaxRow& row) { return row.element; });
+    // A name's first row is its element's own name: keep each family's order.
+    std::stable_sort(merged.names.begin(), merged.names.end(),
+                     [](const SBuiltinNameRow& a, const SBuiltinNameRow& b) { return a.number < b.number; });
+    std::stable_sort(merged.syntaxes.begin(), merged.syntaxes.end(),
+                     [](const SBuiltinSyntaxRow& a, const SBuiltinSyntaxRow& b) { return a.element < b.element; });
+    return merged;
+  } catch (...) {
+    return {};
+  }
+}
+
+const SMergedRows& Merged() noexcept {
+  static const SMergedRows merged = MergeFamilies();
+  return merged;
+}
+
+}  // namespace
+
+std::span<const SBuiltinSyntaxRow> BuiltinSyntaxRows() noexcept { return Merged().syntaxes; }
+std::span<const SBuiltinNameRow> BuiltinFunctionNames() noexcept { return Merged().names; }
