@@ -306,6 +306,7 @@ bool CAssembler::bFinish() {
   }
   m_pOut->nCodeSize = nHere();
   for (const SPendingText& text : m_texts) {
+    if (text.bWide && nHere() % 2) Emit(0, 1);  // wide texts start on an even byte
     const uint32_t nPosition = nHere();
     for (int i = 0; i < 4; ++i) bytes[text.nField + i] = uint8_t(nPosition >> (8 * i));
     m_pOut->relocations.push_back(text.nField);

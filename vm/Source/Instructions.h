@@ -26,7 +26,7 @@
   X(OpLoopElement) X(OpLoopElement2) X(OpLoopPosition) X(OpLoopStoreElement)                          \
   X(OpIterationStart0) X(OpIterationStart1) X(OpIterationStart7)                                      \
   /* procedure calls */                                                                              \
-  X(OpCallProcUnresolved) X(OpCallProc) X(OpCallConstructor)                                          \
+  X(OpCallProcUnresolved) X(OpCallProc) X(OpCallConstructor) X(OpService)                                        \
   /* truth tests and logic */                                                                         \
   X(OpTestTrue) X(OpTestFalse) X(OpJumpIfFalse) X(OpJumpIfTrue) X(OpAnd) X(OpOr) X(OpAndJumpIfFalse)  \
   X(OpOrJumpIfFalse) X(OpAndBool) X(OpAndBoolJumpIfFalse) X(OpJumpUnlessCodeMask)                     \

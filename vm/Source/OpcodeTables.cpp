@@ -16,7 +16,7 @@ struct SEntry {
 
 // Opcodes that mean the same in all three tables.
 constexpr SEntry kCommon[] = {
-    {0, OpReturn}, {3, OpInitVar}, {4, OpJumpIfFlagClear}, {5, OpReturnValue}, {6, OpReturn}, {8, OpNop},
+    {0, OpReturn}, {3, OpInitVar}, {7, OpService}, {4, OpJumpIfFlagClear}, {5, OpReturnValue}, {6, OpReturn}, {8, OpNop},
     {11, OpPushEmpty}, {12, OpAddAssignRef}, {13, OpSubAssignRef}, {20, OpJump}, {21, OpBranchIfFalse},
     {22, OpTestTrue}, {23, OpJumpIfFalse}, {25, OpRefLocal}, {36, OpDeref}, {37, OpAssignRef},
     {38, OpIncRef}, {39, OpDecRef}, {42, OpAnd}, {43, OpOr}, {44, OpNeg}, {45, OpAdd}, {46, OpSub},

@@ -5,6 +5,7 @@
 #include "vm/Source/ProcedureCalls.h"
 
 #include "common/values/TypeCodes.h"
+#include "vm/Source/NamedValues.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeStore.h"
@@ -50,10 +51,14 @@ int32_t CExecContext::CallProcedure(SObjectHolder* pPending, CCodeEntry* pProced
 int32_t CExecContext::CallProcedureFromStack(SObjectHolder* pPending, CCodeEntry* pProcedure, bool bPrepare,
                                              bool bWithResult, uint32_t nCallFlags) noexcept {
   if (!pProcedure) return 0;
-  const uint32_t n = nCountOnTop(this);
+  uint32_t n = nCountOnTop(this);
   if (bPrepare) {
     if (CCodeStore* pStore = pStoreOf(this)) pProcedure = pChooseProcedureCode(this, *pStore, *pProcedure, n);
     if (!pProcedure) return 0;
+  }
+  if (n == 1 && pArgumentRecordOf(m_pStackTop[-2])) {
+    CCodeStore* pStore = pStoreOf(this);
+    if (!pStore || !bLayOutArgumentRecord(this, *pStore, *pProcedure, &n)) return 0;
   }
   return CallProcedure(pPending, pProcedure, n, bWithResult, nCallFlags) < kCallFailed ? 1 : 0;
 }

@@ -34,6 +34,13 @@ CCodeEntry* pChooseProcedureCode(CExecContext* p, CCodeStore& store, CCodeEntry&
 CCodeEntry* pChooseAmongCodes(CExecContext* p, CCodeStore& store, std::vector<CCodeEntry*>& codes,
                               const char16_t* pszName, uint32_t n) noexcept;
 
+// A call whose one argument is an argument record with named arguments:
+// the record's values are laid out on the procedure's parameters in its
+// place, with their count on top (*pn). True when the call may go on (a
+// procedure without code takes the record as it is); false with the error
+// set, the record replaced by an empty argument.
+bool bLayOutArgumentRecord(CExecContext* p, CCodeStore& store, CCodeEntry& procedure, uint32_t* pn) noexcept;
+
 // Makes the interpreter the runner of class instances' constructors and
 // destructors (library start).
 void InstallInstanceProcedures() noexcept;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "vm/Source/NamedValues.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/variables/model/Variable.h"
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "vm/Source/LoopState.h"
@@ -15,6 +16,7 @@
 
 class CCodeInstance;
 class CExecContext;
+class CNamedValueLists;
 class CVariable;
 struct CStackEntry;
 struct SProjectLink;
@@ -121,6 +123,11 @@ class CRunningCode {
   // Flag array tested by OP_JUMP_IF_FLAG_CLEAR, and its cursor.
   std::vector<uint32_t> m_flags;
   uint16_t m_nFlagCursor = 0;
+  // The countdown of the code's directives and the flag that lets it run.
+  int32_t m_nCountdown = 0;
+  bool m_bCountdownDirective = true;
+  // The code's named-value lists (made on first use).
+  std::unique_ptr<CNamedValueLists> m_pNamedValues;
 
  private:
   std::atomic<int32_t> m_nRefs{1};

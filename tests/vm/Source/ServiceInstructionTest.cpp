@@ -1,0 +1,232 @@
+// The service instruction (opcode 7) in assembled code: computed jumps,
+// the code's countdown, stopping, invalid and unknown operations, named
+// values of the running code and calls that name their arguments.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/values/TypeCodes.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/NamedValues.h"
+
+namespace {
+
+using sourcetest::CallText;
+using sourcetest::CProcedureProject;
+using sourcetest::SProcedureSpec;
+
+using ServiceInstructionTest = CRaisedErrorsTest;
+
+std::string Int(int32_t n) { return "OP_PUSH_INT32 " + std::to_string(n) + "\n"; }
+// A name and a key, each an 8-byte operand.
+std::string NameKey(const std::string& name, uint32_t nKey) {
+  return " t:\"" + name + "\" d:0 d:" + std::to_string(nKey) + " d:0";
+}
+
+// Three 6-byte targets after a table of three entries (12 bytes): each
+// returns its number.
+constexpr const char* kJumpTable =
+    "OP_SERVICE b:50 d:2 d:12 d:18 d:%\n"
+    "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n"
+    "OP_PUSH_INT32 2\nOP_RETURN_VALUE\n"
+    "OP_PUSH_INT32 3\nOP_RETURN_VALUE\n";
+
+std::string JumpTable(int32_t nValue, int32_t nDefaultEntry) {
+  std::string table = kJumpTable;
+  table.replace(table.find('%'), 1, std::to_string(nDefaultEntry));
+  return Int(nValue) + table;
+}
+
+TEST_F(ServiceInstructionTest, ComputedJumpTakesItsEntryOrTheDefault) {
+  struct SCase {
+    int32_t nValue;
+    int32_t nResult;
+  } const cases[] = {{1, 1}, {2, 2}, {0, 3}, {3, 3}, {-1, 3}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nValue);
+    CInterpreterHarness h;
+    h.Load(JumpTable(c.nValue, 24), 600);
+    ASSERT_TRUE(h.bRun());
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+TEST_F(ServiceInstructionTest, ComputedJumpThroughAnEmptyEntryIsRaised) {
+  CInterpreterHarness h;
+  h.Load(JumpTable(5, 0), 600);
+  h.bRun();
+  EXPECT_EQ(gRaised.nCode, 1148);
+}
+
+TEST_F(ServiceInstructionTest, CountdownJumpsWhenItReachesZeroAndDoesNotRestart) {
+  // Counts the passes of a loop that the countdown of 3 leaves; a second
+  // start value while it still runs changes nothing.
+  CInterpreterHarness h;
+  h.AddLocal(kTypeInt32);
+  h.Load(Int(0) + "OP_STORE_LOCAL 0\nOP_SERVICE b:6 d:3\nagain:\nOP_SERVICE b:6 d:50\nOP_INC_LOCAL_INT32 0\n"
+                  "OP_SERVICE b:7 j:@done\nOP_JUMP j:@again\ndone:\nOP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n",
+         600);
+  ASSERT_TRUE(h.bRun());
+  EXPECT_EQ(h.result.Get<int32_t>(), 3);
+}
+
+TEST_F(ServiceInstructionTest, StopEndsTheRunInTheStoppedState) {
+  CInterpreterHarness h;
+  h.Load("OP_SERVICE b:25\n" + Int(7) + "OP_RETURN_VALUE\n", 600);
+  h.bRun();
+  EXPECT_EQ(h.result.nCode(), 0);  // the value after the stop was never pushed
+}
+
+TEST_F(ServiceInstructionTest, InvalidAndUnknownOperationsAreRaised) {
+  struct SCase {
+    const char* pszText;
+    int32_t nCode;
+    const char16_t* pszDetail;
+  } const cases[] = {
+      {"OP_SERVICE b:29\n", 1001, u""},
+      {"OP_SERVICE b:34 t:\"no such path\" d:0\n", 1001, u"no such path"},
+      {"OP_SERVICE b:86\n", 1050, u"45"},
+      {"OP_SERVICE b:94\n", 1050, u"45"},
+      {"OP_SERVICE b:5 d:77\n", 1126, u"IS_ERREUR_ELEMENT_HORS_CONFIG_32"},
+      {"OP_SERVICE b:17 d:77 d:0\n", 1126, u"IS_ERREUR_ELEMENT_HORS_CONFIG_64"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszText);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.Load(std::string(c.pszText) + "OP_RETURN\n", 600);
+    h.bRun();
+    EXPECT_EQ(gRaised.nCode, c.nCode);
+    EXPECT_NE(gRaised.details.find(c.pszDetail), std::u16string::npos) << std::string(gRaised.details.begin(), gRaised.details.end());
+  }
+}
+
+TEST_F(ServiceInstructionTest, NamedValuesAreStoredReadBackAndReplaced) {
+  CInterpreterHarness h;
+  h.Load(Int(5) + "OP_SERVICE b:90 d:1" + NameKey("Width", 11) + "\n" + Int(9) + "OP_SERVICE b:90 d:1" +
+             NameKey("Width", 11) + "\nOP_SERVICE b:91 d:1" + NameKey("Width", 11) + "\nOP_RETURN_VALUE\n",
+         600);
+  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 9);
+  ASSERT_TRUE(h.code->m_pNamedValues);
+  EXPECT_EQ(h.code->m_pNamedValues->pList(1)->Entries().size(), 1u);
+}
+
+TEST_F(ServiceInstructionTest, ReadingANameNeverStoredIsRaised) {
+  CInterpreterHarness h;
+  h.Load("OP_SERVICE b:91 d:2" + NameKey("Height", 12) + "\nOP_RETURN_VALUE\n", 600);
+  h.bRun();
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrNoValueOfName));
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+TEST_F(ServiceInstructionTest, ANamedValueReferenceReadsItsEntry) {
+  CInterpreterHarness h;
+  h.Load(Int(4) + "OP_SERVICE b:90 d:3" + NameKey("Depth", 13) + "\nOP_SERVICE b:92 d:3" + NameKey("Depth", 13) +
+             "\nOP_RETURN_VALUE\n",
+         600);
+  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+  ASSERT_EQ(h.result.nCode(), kSlotValueObject);
+  CStackEntry value;
+  CXError error;
+  ASSERT_TRUE(static_cast<IVariable*>(h.result.pPointer())->bGetPropriete(&value, nullptr, &error, 0));
+  EXPECT_EQ(value.Get<int32_t>(), 4);
+  h.result.Clear(nullptr);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+TEST(NamedValueRef, WritesItsEntryAndOutlivesTheCodeThatMadeIt) {
+  IVariable* pRef = nullptr;
+  {
+    CNamedValueLists lists;
+    pRef = pNewNamedValueRef(lists.pList(0), 5, u"Size");
+    ASSERT_NE(pRef, nullptr);
+    CStackEntry value;
+    value.SetInt32(12);
+    CXError error;
+    EXPECT_TRUE(pRef->bSetPropriete(value, nullptr, &error, 0));
+    CStackEntry read;
+    ASSERT_TRUE(lists.pList(0)->bRead(5, u"Size", read, &error));
+    EXPECT_EQ(read.Get<int32_t>(), 12);
+  }
+  // The list went with its code; the reference still reads it.
+  IVariable* pCopy = pRef->pDuplicate();
+  pRef->Release();
+  CStackEntry read;
+  CXError error;
+  ASSERT_TRUE(pCopy->bGetPropriete(&read, nullptr, &error, 0));
+  EXPECT_EQ(read.Get<int32_t>(), 12);
+  EXPECT_EQ(pCopy->nGetKind(), 38);
+  pCopy->Release();
+}
+
+// Sum(v0, v1, v2) answers v0 + 10 * v1 + 100 * v2, an empty argument
+// counting as 0.
+SProcedureSpec Sum() {
+  SProcedureSpec spec;
+  spec.name = u"Sum";
+  spec.nObjectLow = 4;
+  spec.nDeclared = 3;
+  spec.locals = {{8, 0}, {8, 0}, {8, 0}};
+  spec.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_PUSH_INT32 10\nOP_MUL_INT\nOP_ADD_INT\n"
+              "OP_PUSH_LOCAL_INT32 2\nOP_PUSH_INT32 100\nOP_MUL_INT\nOP_ADD_INT\nOP_RETURN_VALUE\n";
+  return spec;
+}
+
+class NamedArgumentCallTest : public CRaisedErrorsTest {
+ protected:
+  bool bRunMain(const std::string& arguments) {
+    project.Add(Sum());
+    EXPECT_TRUE(project.bBuild());
+    project.Attach(h.context);
+    h.Load(CallText(arguments, 1, 4) + "OP_RETURN_VALUE\n", 600);
+    return h.bRun();
+  }
+  CProcedureProject project;
+  CInterpreterHarness h;
+};
+
+TEST_F(NamedArgumentCallTest, NamedArgumentsTakeTheirParametersPlaces) {
+  // One positional argument, then v2 by name: v1 stays empty.
+  ASSERT_TRUE(bRunMain(Int(3) + "OP_SERVICE b:87 b:1 b:1\n" + Int(7) + "OP_SERVICE b:88 b:0" + NameKey("v2", 1) + "\n"))
+      << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 703);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+TEST_F(NamedArgumentCallTest, ArgumentsFromANamedValueList) {
+  ASSERT_TRUE(bRunMain(Int(2) + "OP_SERVICE b:90 d:1" + NameKey("v1", 1) + "\n" + Int(6) + "OP_SERVICE b:90 d:1" +
+                       NameKey("v0", 2) + "\n" + Int(0) + "OP_SERVICE b:89 d:1\nOP_POP\n"))
+      << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 26);
+}
+
+TEST_F(NamedArgumentCallTest, UnknownOrTwiceGivenNamesAreRefused) {
+  struct SCase {
+    const char* pszName;
+    uint32_t nError;
+  } const cases[] = {{"width", kErrNoValueOfName}, {"v0", kErrArgumentGivenTwice}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    gRaised = SRaised{};
+    CProcedureProject project;
+    CInterpreterHarness h;
+    project.Add(Sum());
+    ASSERT_TRUE(project.bBuild());
+    project.Attach(h.context);
+    h.Load(CallText(Int(3) + "OP_SERVICE b:87 b:1 b:1\n" + Int(7) + "OP_SERVICE b:88 b:0" + NameKey(c.pszName, 1) +
+                        "\n",
+                    1, 4) +
+               "OP_RETURN_VALUE\n",
+           600);
+    h.bRun();
+    EXPECT_EQ(gRaised.nCode, int32_t(c.nError));
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+}  // namespace

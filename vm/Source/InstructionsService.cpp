@@ -1,0 +1,154 @@
+// Opcode 7, the service instruction: its first operand byte selects one of
+// the operations that have no opcode of their own. This file holds the
+// dispatch and the operations on the code's own flow and stack; the named
+// values and named arguments are in ServiceNamedValues.cpp.
+#include "common/heapstrings/HeapString.h"
+#include "common/strings/CRefString.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ServiceOperations.h"
+#include "vm/Source/SlotValues.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// Errors of the service operations.
+enum : uint32_t {
+  kErrElementOutsideConfiguration = 1126,
+  kErrNoSwitchValue = 1176,
+  kErrNoJumpEntry = 1148,
+};
+// The place number of the new-feature error of an unknown operation.
+constexpr uint32_t kPlaceUnknownService = 45;
+
+// Operands written as 8 bytes whose first 4 are a text address.
+const char16_t* ReadTextOperand(CExecContext* p) noexcept {
+  const uint32_t nAddress = ReadU32(p);
+  SkipOperand(p, 4);
+  return reinterpret_cast<const char16_t*>(uintptr_t(nAddress));
+}
+
+// 0 and 1: the top, as a UTF-16 text, becomes the pending key.
+void PendingKey(CExecContext* p, bool bHandleNow) noexcept {
+  CRefString text;
+  if (Top(p).nToRefString(&text, 0) != 0) {
+    SetVmError(&p->m_clError, kErrSlotNotReadable);
+    p->RaiseFatal();
+    return;
+  }
+  HStrAssign(&p->m_pszKeyName, text.pszGet() ? text.pszGet() : u"");
+  p->m_bKeyPending = true;
+  p->Pop();
+  if (bHandleNow) p->HandlePendingKey();
+}
+
+// 5 and 17: a language element that the current configuration lacks.
+void ElementOutsideConfiguration(CExecContext* p, bool bWide) noexcept {
+  const uint32_t nIdentity = ReadU32(p);
+  if (bWide) SkipOperand(p, 4);
+  SetVmError(&p->m_clError, kErrElementOutsideConfiguration, nIdentity, u"");
+  p->m_clError.AddText(bWide ? u"IS_ERREUR_ELEMENT_HORS_CONFIG_64" : u"IS_ERREUR_ELEMENT_HORS_CONFIG_32");
+  p->RaiseFatal();
+}
+
+// 6 and 7: the countdown of the running code.
+void StartCountdown(CExecContext* p) noexcept {
+  const uint32_t nStart = ReadU32(p);
+  CRunningCode& code = *p->m_pCodeInstance;
+  if (code.m_nCountdown == 0) code.m_nCountdown = int32_t(nStart);
+}
+void CountDown(CExecContext* p) noexcept {
+  const int32_t nOffset = ReadS32(p);
+  CRunningCode& code = *p->m_pCodeInstance;
+  if (code.m_bCountdownDirective && --code.m_nCountdown == 0) JumpBy(p, nOffset);
+}
+
+// 29 and 34: an invalid instruction, with a detail line for 34.
+void InvalidInstruction(CExecContext* p, bool bWithText) noexcept {
+  const char16_t* pszText = bWithText ? ReadTextOperand(p) : nullptr;
+  SetVmError(&p->m_clError, kErrInvalidInstruction);
+  if (pszText) p->m_clError.AddText(pszText);
+  p->RaiseError(&p->m_clError);
+}
+
+// 50: a jump through a table of n + 1 offsets counted from the table's
+// start; the last entry is taken for a value outside 1 to n.
+void ComputedJump(CExecContext* p) noexcept {
+  int32_t nValue = 0;
+  if (!p->bGetInt32At(0, &nValue)) {
+    p->RaiseFatal();
+    return;
+  }
+  p->Pop();
+  const uint32_t nCount = ReadU32(p);
+  const uint8_t* pTable = p->m_pCodeInstance->m_pIp;
+  const uint32_t nEntry = nValue >= 1 && uint32_t(nValue) <= nCount ? uint32_t(nValue) - 1 : nCount;
+  int32_t nOffset;
+  std::memcpy(&nOffset, pTable + 4 * size_t(nEntry), sizeof nOffset);
+  if (nOffset == 0) {
+    SkipOperand(p, 4 * (nCount + 1));
+    SetVmError(&p->m_clError, kErrNoJumpEntry, nValue, nCount);
+    p->RaiseFatal();
+    return;
+  }
+  p->m_pCodeInstance->m_pIp = pTable + nOffset;
+}
+
+// 64: the value of the innermost switch block, else the call's result.
+void PushSwitchOrResult(CExecContext* p) noexcept {
+  const CStackEntry* pSource = p->m_pCodeInstance->m_pSwitchValue;
+  if (!pSource || pSource->nCode() == 0) pSource = p->m_pArgBase;
+  if (!pSource || pSource->nCode() == 0) {
+    SetVmError(&p->m_clError, kErrNoSwitchValue);
+    p->RaiseFatal();
+    return;
+  }
+  p->m_pStackTop->Duplicate(*pSource);
+  ++p->m_pStackTop;
+  if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
+}
+
+void EnsureRoom(CExecContext* p) noexcept {
+  if (p->nEnsureStackRoom(ReadU32(p)) != 0) p->RaiseFatal();
+}
+
+void Stop(CExecContext* p) noexcept {
+  p->m_nState = kStateStopped;
+  p->m_bRun = false;
+}
+
+}  // namespace
+
+void OpService(CExecContext* p) noexcept {
+  const uint8_t nOperation = ReadU8(p);
+  switch (nOperation) {
+    case 0: return PendingKey(p, false);
+    case 1: return PendingKey(p, true);
+    case 5: return ElementOutsideConfiguration(p, false);
+    case 17: return ElementOutsideConfiguration(p, true);
+    case 6: return StartCountdown(p);
+    case 7: return CountDown(p);
+    case 25: return Stop(p);
+    case 26: {
+      const uint32_t nDistance = ReadU32(p);
+      p->m_pCodeInstance->m_pIp -= nDistance;
+      return;
+    }
+    case 27: return p->m_pStackTop->SetEmpty();
+    case 29: return InvalidInstruction(p, false);
+    case 34: return InvalidInstruction(p, true);
+    case 30: return;
+    case 35: return SkipOperand(p, 8);
+    case 50: return ComputedJump(p);
+    case 61: return EnsureRoom(p);
+    case 64: return PushSwitchOrResult(p);
+    case 87: return MakeArgumentRecord(p);
+    case 88: return NameArgument(p);
+    case 89: return ArgumentRecordFromList(p);
+    case 90: return StoreNamedValue(p);
+    case 91: return ReadNamedValue(p);
+    case 92: return PushNamedValueRef(p);
+    default: RaiseNewFeature(p, kPlaceUnknownService);
+  }
+}
