@@ -1,7 +1,8 @@
 // Opcode 7, the service instruction: its first operand byte selects one of
 // the operations that have no opcode of their own. This file holds the
 // dispatch and the operations on the code's own flow and stack; the named
-// values and named arguments are in ServiceNamedValues.cpp.
+// values and named arguments are in ServiceNamedValues.cpp, the arguments
+// by position in ServiceArguments.cpp.
 #include "common/heapstrings/HeapString.h"
 #include "common/strings/CRefString.h"
 #include "vm/Source/InstructionSupport.h"
@@ -143,6 +144,16 @@ void OpService(CExecContext* p) noexcept {
     case 50: return ComputedJump(p);
     case 61: return EnsureRoom(p);
     case 64: return PushSwitchOrResult(p);
+    case 40: return PushArgumentValue(p);
+    case 41: return PushArgumentRef(p);
+    case 49: return AssignArgument(p);
+    case 42: return PushArgumentCount(p);
+    case 43: return PushAllArguments(p, false);
+    case 48: return PushAllArguments(p, true);
+    case 44: return PushArgumentsFrom(p);
+    case 45: return PushFirstArguments(p);
+    case 46: return PushArgumentsCounted(p);
+    case 47: return PushArgumentsBetween(p);
     case 87: return MakeArgumentRecord(p);
     case 88: return NameArgument(p);
     case 89: return ArgumentRecordFromList(p);

@@ -9,6 +9,21 @@ void MakeArgumentRecord(CExecContext* p) noexcept;
 void NameArgument(CExecContext* p) noexcept;
 // 89: an argument record from the positional arguments and a named-value list.
 void ArgumentRecordFromList(CExecContext* p) noexcept;
+// 40, 41, 49: the value of, a reference to and an assignment of an
+// argument by position; 42: the argument count; 43 and 48: references to
+// all arguments or to those beyond the declared ones; 44 to 47: references
+// to a range of them. Each range ends with the number pushed plus the
+// operand, the argument count of a following call.
+void PushArgumentValue(CExecContext* p) noexcept;
+void PushArgumentRef(CExecContext* p) noexcept;
+void AssignArgument(CExecContext* p) noexcept;
+void PushArgumentCount(CExecContext* p) noexcept;
+void PushAllArguments(CExecContext* p, bool bBeyondDeclared) noexcept;
+void PushArgumentsFrom(CExecContext* p) noexcept;
+void PushFirstArguments(CExecContext* p) noexcept;
+void PushArgumentsCounted(CExecContext* p) noexcept;
+void PushArgumentsBetween(CExecContext* p) noexcept;
+
 // 90, 91, 92: store, read and reference a named value.
 void StoreNamedValue(CExecContext* p) noexcept;
 void ReadNamedValue(CExecContext* p) noexcept;

@@ -3,6 +3,7 @@
 // values of the running code and calls that name their arguments.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "common/values/TypeCodes.h"
@@ -226,6 +227,91 @@ TEST_F(NamedArgumentCallTest, UnknownOrTwiceGivenNamesAreRefused) {
     h.bRun();
     EXPECT_EQ(gRaised.nCode, int32_t(c.nError));
     EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Arg(v0, v1, v2) with a fourth local, called with two arguments (3 and
+// 5); its body is the case's.
+struct SArgumentRun {
+  bool bRun(const std::string& body) {
+    SProcedureSpec spec;
+    spec.name = u"Arg";
+    spec.nObjectLow = 6;
+    spec.nMandatory = 2;
+    spec.nDeclared = 3;
+    spec.locals = {{8, 0}, {8, 0}, {8, 0}, {8, 0}};
+    spec.text = body;
+    project.Add(spec);
+    EXPECT_TRUE(project.bBuild());
+    project.Attach(h.context);
+    h.Load(CallText(Int(3) + Int(5), 2, 6) + "OP_RETURN_VALUE\n", 600);
+    return h.bRun();
+  }
+  CProcedureProject project;
+  CInterpreterHarness h;
+};
+
+// Keeps the count on top in local 3, drops n references below it and
+// answers the count.
+std::string CountAfter(uint32_t nReferences) {
+  std::string text = "OP_STORE_LOCAL 3\n";
+  for (uint32_t i = 0; i < nReferences; ++i) text += "OP_POP\n";
+  return text + "OP_PUSH_LOCAL_INT32 3\nOP_RETURN_VALUE\n";
+}
+
+using ArgumentsByPositionTest = CRaisedErrorsTest;
+
+TEST_F(ArgumentsByPositionTest, ArgumentsAreReadCountedAndReferenced) {
+  struct SCase {
+    const char* pszWhat;
+    std::string body;
+    int32_t nResult;
+  } const cases[] = {
+      {"count of all", "OP_SERVICE b:42 w:23\nOP_RETURN_VALUE\n", 3},
+      {"count passed", "OP_SERVICE b:42 w:26\nOP_RETURN_VALUE\n", 2},
+      {"second value", Int(2) + "OP_SERVICE b:40\nOP_RETURN_VALUE\n", 5},
+      {"first assigned", Int(9) + Int(1) + "OP_SERVICE b:49\nOP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n", 9},
+      {"all, plus 0x0102", "OP_SERVICE b:43 b:2 b:1\n" + CountAfter(3), 3 + 0x102},
+      {"beyond declared", "OP_SERVICE b:48 b:0 b:0\n" + CountAfter(0), 0},
+      {"from the second", Int(2) + "OP_SERVICE b:44 w:10\n" + CountAfter(2), 12},
+      {"first one", Int(1) + "OP_SERVICE b:45 w:0\n" + CountAfter(1), 1},
+      {"none counted", Int(2) + Int(0) + "OP_SERVICE b:46 w:4\n" + CountAfter(0), 4},
+      {"cut at the count", Int(2) + Int(9) + "OP_SERVICE b:46 w:0\n" + CountAfter(2), 2},
+      {"second to third", Int(2) + Int(3) + "OP_SERVICE b:47 w:0\n" + CountAfter(2), 2},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    gRaised = SRaised{};
+    auto run = std::make_unique<SArgumentRun>();
+    ASSERT_TRUE(run->bRun(c.body)) << gRaised.nCode;
+    EXPECT_EQ(run->h.result.Get<int32_t>(), c.nResult);
+    EXPECT_EQ(run->h.context.nStackDepth(), 0u);
+  }
+}
+
+TEST_F(ArgumentsByPositionTest, IndexesAndRangesOutsideTheArgumentsAreRaised) {
+  struct SCase {
+    std::string body;
+    int32_t nError;
+  } const cases[] = {
+      {Int(0) + "OP_SERVICE b:40\nOP_RETURN_VALUE\n", 1144},
+      {Int(4) + "OP_SERVICE b:41\nOP_RETURN_VALUE\n", 1144},
+      {Int(0) + "OP_SERVICE b:44 w:0\nOP_RETURN_VALUE\n", 1145},
+      {Int(0) + "OP_SERVICE b:45 w:0\nOP_RETURN_VALUE\n", 1145},
+      {Int(1) + Int(-1) + "OP_SERVICE b:46 w:0\nOP_RETURN_VALUE\n", 1146},
+      {Int(3) + Int(2) + "OP_SERVICE b:47 w:0\nOP_RETURN_VALUE\n", 1147},
+      {"OP_SERVICE b:42 w:24\nOP_RETURN_VALUE\n", 1050},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.body);
+    gRaised = SRaised{};
+    auto run = std::make_unique<SArgumentRun>();
+    run->bRun(c.body);
+    EXPECT_EQ(gRaised.nCode, c.nError);
   }
 }
 

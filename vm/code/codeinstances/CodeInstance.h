@@ -139,6 +139,8 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   bool bAssignByName(SEvalRequest& request, const CStackEntry& value) noexcept;
 
   CCodeModule* pModule() const noexcept { return m_pModule; }
+  // The number of arguments the caller passed.
+  uint32_t nArgCount() const noexcept { return m_nArgCount; }
   ICodeInstanceHost* pHost() const noexcept { return m_pHost; }
   const CVariableFrame& Frame() const noexcept { return m_frame; }
   uint32_t nState() const noexcept { return m_nState; }
