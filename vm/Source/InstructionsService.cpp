@@ -8,6 +8,7 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/SeparatorJoins.h"
 #include "vm/Source/ServiceOperations.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -114,6 +115,32 @@ void EnsureRoom(CExecContext* p) noexcept {
   if (p->nEnsureStackRoom(ReadU32(p)) != 0) p->RaiseFatal();
 }
 
+// 20 to 23 and 28: the joins with a separator; the operands are popped
+// and a failed join is raised without promotion.
+void JoinOnStack(CExecContext* p, uint8_t nOperation) noexcept {
+  bool bDone = false;
+  uint32_t nPopped = 0;
+  switch (nOperation) {
+    case 21: bDone = PrefixWithSeparator(p, Top(p, 1), Top(p)), nPopped = 1; break;
+    case 22: bDone = JoinWithSeparator(p, Top(p, 2), Top(p, 1), Top(p)), nPopped = 2; break;
+    case 23: bDone = SuffixWithSeparator(p, Top(p, 1), Top(p)), nPopped = 1; break;
+  }
+  p->PopN(nPopped);
+  if (!bDone) p->RaiseError(&p->m_clError);
+}
+void JoinOnMember(CExecContext* p, bool bWithValue) noexcept {
+  const CStackEntry& object = Top(p);
+  const uint16_t nKind = object.nKind();
+  auto* pMember = static_cast<IVariable*>(object.pPointer());
+  bool bDone = false;
+  if ((nKind == kSlotValueObject || nKind == kSlotVariableRef) && pMember)
+    bDone = AppendWithSeparatorToMember(p, pMember, Top(p, bWithValue ? 2 : 1), bWithValue ? &Top(p, 1) : nullptr);
+  else
+    SetVmError(&p->m_clError, kErrSlotNotReadable);
+  p->PopN(bWithValue ? 3 : 2);
+  if (!bDone) p->RaiseError(&p->m_clError);
+}
+
 void Stop(CExecContext* p) noexcept {
   p->m_nState = kStateStopped;
   p->m_bRun = false;
@@ -130,6 +157,9 @@ void OpService(CExecContext* p) noexcept {
     case 17: return ElementOutsideConfiguration(p, true);
     case 6: return StartCountdown(p);
     case 7: return CountDown(p);
+    case 21: case 22: case 23: return JoinOnStack(p, nOperation);
+    case 20: return JoinOnMember(p, true);
+    case 28: return JoinOnMember(p, false);
     case 25: return Stop(p);
     case 26: {
       const uint32_t nDistance = ReadU32(p);

@@ -316,3 +316,76 @@ TEST_F(ArgumentsByPositionTest, IndexesAndRangesOutsideTheArgumentsAreRaised) {
 }
 
 }  // namespace
+
+namespace {
+
+using SeparatorJoinTest = CRaisedErrorsTest;
+
+std::string Wide(const std::string& text) { return "OP_PUSH_TEXT t:\"" + text + "\" d:0\n"; }
+std::string Ansi(const std::string& text) { return "OP_PUSH_ANSI_TEXT n:\"" + text + "\" d:0\n"; }
+
+std::string TextOf(const CStackEntry& slot) {
+  CRefString text;
+  EXPECT_EQ(slot.nToRefString(&text, 0), 0);
+  const char16_t* p = text.pszGet();
+  return p ? std::string(p, p + text.nWideLength()) : std::string();
+}
+
+TEST_F(SeparatorJoinTest, SeparatorsAreNeverDoubled) {
+  struct SCase {
+    std::string operands;
+    int nOperation;
+    const char* pszResult;
+    uint16_t nKind;
+  } const cases[] = {
+      {Wide("a") + Wide(",") + Wide("b"), 22, "a,b", 16},
+      {Wide("a,") + Wide(",") + Wide("b"), 22, "a,b", 16},
+      {Wide("") + Wide(",") + Wide("b"), 22, "b", 16},
+      {Wide("a") + Wide(",") + Wide(",b"), 22, "a,b", 16},
+      {Wide("a") + Wide(",") + Wide(""), 22, "a", 16},
+      {Ansi("a") + Ansi("-") + Ansi("b"), 22, "a-b", 19},
+      {Wide("a") + Ansi("-") + Ansi("b"), 22, "a-b", 16},
+      {Wide(",") + Wide("b"), 21, ",b", 16},
+      {Wide(",") + Wide(",b"), 21, ",b", 16},
+      {Wide(",") + Wide(""), 21, "", 16},
+      {Wide("") + Ansi("b"), 21, "b", 19},
+      {Wide("a") + Wide(","), 23, "a,", 16},
+      {Wide("a,") + Wide(","), 23, "a,", 16},
+      {Wide("") + Wide(","), 23, "", 16},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.operands + std::to_string(c.nOperation));
+    CInterpreterHarness h;
+    h.Load(c.operands + "OP_SERVICE b:" + std::to_string(c.nOperation) + "\nOP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.nKind(), c.nKind);
+    EXPECT_EQ(TextOf(h.result), c.pszResult);
+    h.result.Clear(nullptr);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+TEST_F(SeparatorJoinTest, TheTextOfAVariableIsJoinedInPlace) {
+  struct SCase {
+    std::string operands;
+    int nOperation;
+    const char* pszResult;
+  } const cases[] = {
+      {Wide(";") + Wide("b"), 20, "a;b"},
+      {Wide(";"), 28, "a;"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nOperation);
+    CInterpreterHarness h;
+    h.AddLocal(kTypeString);
+    h.Load(Wide("a") + "OP_STORE_LOCAL 0\n" + c.operands + "OP_REF_LOCAL 0\nOP_SERVICE b:" +
+               std::to_string(c.nOperation) + "\nOP_PUSH_LOCAL 0\nOP_RETURN_VALUE\n",
+           600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(TextOf(h.result), c.pszResult);
+    h.result.Clear(nullptr);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+}  // namespace
