@@ -5,6 +5,7 @@
 // by position in ServiceArguments.cpp.
 #include "common/heapstrings/HeapString.h"
 #include "common/strings/CRefString.h"
+#include "vm/Source/ForLoops.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -141,6 +142,35 @@ void JoinOnMember(CExecContext* p, bool bWithValue) noexcept {
   if (!bDone) p->RaiseError(&p->m_clError);
 }
 
+// 31: a counted loop with step 1 starts from the value on top; its loop
+// word goes into the loop state.
+void StartCountedLoop(CExecContext* p) noexcept {
+  const uint32_t nWord = ReadU32(p);
+  SkipOperand(p, 4);
+  int32_t nStart = 0;
+  if (!p->bGetInt32At(0, &nStart)) {
+    p->RaiseFatal();
+    return;
+  }
+  --p->m_pStackTop;
+  p->SaveLoopState();
+  SLoopState& s = p->m_clLoopState;
+  s.nCounter = nStart;
+  s.pCounter = &s.nCounter;
+  s.nStep = 1;
+  s.pStep = &s.nStep;
+  s.nOperand = nWord;
+}
+// 32 and 33: the next pass, with step 1 or the step on top and the limit
+// below it; at the end the enclosing loop's state comes back and the exit
+// offset is taken.
+void NextCountedPass(CExecContext* p, bool bWithStep) noexcept {
+  const int32_t nExit = ReadS32(p);
+  if (bWithStep ? bLoopPassWithStepAndLimit(p) : bLoopPassWithLimit(p)) return;
+  p->RestoreLoopState();
+  JumpBy(p, nExit);
+}
+
 void Stop(CExecContext* p) noexcept {
   p->m_nState = kStateStopped;
   p->m_bRun = false;
@@ -160,6 +190,9 @@ void OpService(CExecContext* p) noexcept {
     case 21: case 22: case 23: return JoinOnStack(p, nOperation);
     case 20: return JoinOnMember(p, true);
     case 28: return JoinOnMember(p, false);
+    case 31: return StartCountedLoop(p);
+    case 32: return NextCountedPass(p, false);
+    case 33: return NextCountedPass(p, true);
     case 25: return Stop(p);
     case 26: {
       const uint32_t nDistance = ReadU32(p);

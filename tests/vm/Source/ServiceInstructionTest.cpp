@@ -389,3 +389,36 @@ TEST_F(SeparatorJoinTest, TheTextOfAVariableIsJoinedInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+using CountedLoopTest = CRaisedErrorsTest;
+
+TEST_F(CountedLoopTest, CountedLoopsRunFromTheirStartToTheLimit) {
+  struct SCase {
+    const char* pszWhat;
+    int32_t nStart;
+    std::string pass;
+    int32_t nSum;
+  } const cases[] = {
+      {"step 1", 1, Int(4) + "OP_SERVICE b:32 j:@exit\n", 10},
+      {"start past the limit", 5, Int(4) + "OP_SERVICE b:32 j:@exit\n", 0},
+      {"step -3", 10, Int(1) + Int(-3) + "OP_SERVICE b:33 j:@exit\n", 22},
+      {"step 2", 1, Int(6) + Int(2) + "OP_SERVICE b:33 j:@exit\n", 9},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CInterpreterHarness h;
+    h.AddLocal(kTypeInt32);
+    h.Load(Int(0) + "OP_STORE_LOCAL 0\n" + Int(c.nStart) + "OP_SERVICE b:31 d:7 d:0\ntop:\n" + c.pass +
+               "OP_PUSH_LOCAL_INT32 0\nOP_LOOP_COUNTER 0\nOP_ADD_INT\nOP_STORE_LOCAL 0\nOP_JUMP j:@top\n"
+               "exit:\nOP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n",
+           600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nSum);
+    EXPECT_TRUE(h.code->m_savedLoops.empty());
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+}  // namespace
