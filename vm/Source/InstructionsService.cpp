@@ -3,15 +3,21 @@
 // dispatch and the operations on the code's own flow and stack; the named
 // values and named arguments are in ServiceNamedValues.cpp, the arguments
 // by position in ServiceArguments.cpp.
+#include <cstdlib>
+#include <new>
+
 #include "common/heapstrings/HeapString.h"
+#include "common/values/CTypedValue.h"
 #include "common/strings/CRefString.h"
 #include "vm/Source/ForLoops.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/SeparatorJoins.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/Source/ServiceOperations.h"
 #include "vm/Source/SlotValues.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -21,7 +27,10 @@ enum : uint32_t {
   kErrElementOutsideConfiguration = 1126,
   kErrNoSwitchValue = 1176,
   kErrNoJumpEntry = 1148,
+  kErrNotAnObject = 1149,
 };
+// The slot code of a list of typed values.
+constexpr uint16_t kCodeTypedValueList = 83;
 // The place number of the new-feature error of an unknown operation.
 constexpr uint32_t kPlaceUnknownService = 45;
 
@@ -171,6 +180,49 @@ void NextCountedPass(CExecContext* p, bool bWithStep) noexcept {
   JumpBy(p, nExit);
 }
 
+// 4: the n top slots become a list of typed values (code 83), in stack
+// order.
+void MakeTypedValueList(CExecContext* p) noexcept {
+  const uint32_t n = ReadU32(p);
+  CValueArray list{n ? static_cast<CTypedValue*>(std::malloc(n * sizeof(CTypedValue))) : nullptr, 0};
+  if (n && !list.pElements) {
+    SetVmError(&p->m_clError, kErrNoMemory);
+    p->RaiseFatal();
+    return;
+  }
+  CStackEntry* pFirst = p->m_pStackTop - n;
+  bool bDone = true;
+  for (; list.nCount < n && bDone; ++list.nCount) {
+    new (&list.pElements[list.nCount]) CTypedValue();
+    bDone = pFirst[list.nCount].bToTypedValue(&list.pElements[list.nCount], 0, p, &p->m_clError);
+  }
+  p->PopN(n);
+  (p->m_pStackTop++)->SetRaw(kCodeTypedValueList, &list, sizeof list, 1);
+  if (!bDone) {
+    p->Pop();
+    p->RaiseFatal();
+  }
+}
+
+// 52 and 53: the value object on top takes the slot below it by reference
+// (the slot prepared first) or as a variant.
+void AssignToValueObject(CExecContext* p, bool bByReference) noexcept {
+  CStackEntry object = Top(p);
+  --p->m_pStackTop;
+  auto* pObject = object.nKind() == kSlotValueObject ? static_cast<IVariable*>(object.pPointer()) : nullptr;
+  CStackEntry& value = Top(p);
+  bool bDone = false;
+  if (!pObject) {
+    SetVmError(&p->m_clError, kErrNotAnObject);
+  } else if (!bByReference || bPrepareValue(&value, p, &p->m_clError, 0, nullptr)) {
+    bDone = bByReference ? pObject->bSetByReference(value, p, &p->m_clError)
+                         : pObject->bSetFromVariant(value, p, &p->m_clError);
+  }
+  if (object.m_nOwns) object.Clear(p);
+  p->Pop();
+  if (!bDone) p->RaiseError(&p->m_clError);
+}
+
 void Stop(CExecContext* p) noexcept {
   p->m_nState = kStateStopped;
   p->m_bRun = false;
@@ -193,6 +245,9 @@ void OpService(CExecContext* p) noexcept {
     case 31: return StartCountedLoop(p);
     case 32: return NextCountedPass(p, false);
     case 33: return NextCountedPass(p, true);
+    case 4: return MakeTypedValueList(p);
+    case 52: return AssignToValueObject(p, true);
+    case 53: return AssignToValueObject(p, false);
     case 25: return Stop(p);
     case 26: {
       const uint32_t nDistance = ReadU32(p);

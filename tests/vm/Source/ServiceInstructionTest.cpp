@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
@@ -419,6 +420,33 @@ TEST_F(CountedLoopTest, CountedLoopsRunFromTheirStartToTheLimit) {
     EXPECT_TRUE(h.code->m_savedLoops.empty());
     EXPECT_EQ(h.context.nStackDepth(), 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using TypedValueListTest = CRaisedErrorsTest;
+
+TEST_F(TypedValueListTest, TopSlotsBecomeAListOfTypedValuesInStackOrder) {
+  CInterpreterHarness h;
+  h.Load(Int(3) + Wide("x") + "OP_SERVICE b:4 d:2\nOP_RETURN_VALUE\n", 600);
+  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+  ASSERT_EQ(h.result.nKind(), 83);
+  const auto list = h.result.Get<CValueArray>();
+  ASSERT_EQ(list.nCount, 2u);
+  EXPECT_EQ(list.pElements[0].m_nType, kTypeInt32);
+  EXPECT_EQ(list.pElements[1].m_nType, kTypeString);
+  h.result.Clear(nullptr);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+TEST_F(TypedValueListTest, AValueThatIsNoObjectCannotTakeAnAssignment) {
+  CInterpreterHarness h;
+  h.Load(Int(3) + Int(4) + "OP_SERVICE b:53\nOP_RETURN\n", 600);
+  h.bRun();
+  EXPECT_EQ(gRaised.nCode, 1149);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
 
 }  // namespace
