@@ -222,6 +222,9 @@ class CExecContext {
   uint32_t m_anOperationOptions[2] = {0, 0};
   // Whether warnings of the value operations (odd byte count) are reported.
   bool m_bReportWarnings = false;
+  // Assertions run in this context even where the machine's option word
+  // keeps them to the contexts that force them.
+  bool m_bForceAssertions = false;
 
   // The table of component elements, the element manager that loads them,
   // and the error object the value operations report into.

@@ -13,6 +13,7 @@
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/SeparatorJoins.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/Source/ServiceOperations.h"
@@ -223,6 +224,24 @@ void AssignToValueObject(CExecContext* p, bool bByReference) noexcept {
   if (!bDone) p->RaiseError(&p->m_clError);
 }
 
+// 14 and 70: the code after the guard checks an assertion; it is jumped
+// over unless assertions apply. 51: the code kept for debugging runs only
+// with its option bit.
+bool bAssertionsApply(CExecContext* p) noexcept {
+  const SInterpreterHooks& hooks = InterpreterHooks();
+  const bool bOn = hooks.bAssertionsOn && hooks.bAssertionsOn();
+  return bOn && (!(hooks.nOptionWord & kOptionForcedAssertionsOnly) || p->m_bForceAssertions);
+}
+void AssertionGuard(CExecContext* p, bool bAlsoDebugCode) noexcept {
+  const int32_t nOffset = ReadS32(p);
+  const bool bDebugCode = (InterpreterHooks().nOptionWord & kOptionDebugCode) != 0;
+  if (!bAssertionsApply(p) || (bAlsoDebugCode && bDebugCode)) JumpBy(p, nOffset);
+}
+void DebugCodeGuard(CExecContext* p) noexcept {
+  const int32_t nOffset = ReadS32(p);
+  if (!(InterpreterHooks().nOptionWord & kOptionDebugCode)) JumpBy(p, nOffset);
+}
+
 void Stop(CExecContext* p) noexcept {
   p->m_nState = kStateStopped;
   p->m_bRun = false;
@@ -248,6 +267,9 @@ void OpService(CExecContext* p) noexcept {
     case 4: return MakeTypedValueList(p);
     case 52: return AssignToValueObject(p, true);
     case 53: return AssignToValueObject(p, false);
+    case 14: return AssertionGuard(p, false);
+    case 70: return AssertionGuard(p, true);
+    case 51: return DebugCodeGuard(p);
     case 25: return Stop(p);
     case 26: {
       const uint32_t nDistance = ReadU32(p);

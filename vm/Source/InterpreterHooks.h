@@ -71,6 +71,15 @@ struct SInterpreterHooks {
   // element call of the component layer; null: no element can be called).
   bool (*bCallElement)(CExecContext* pContext, uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
                        SElementArgs* pArgs) noexcept;
+  // Whether the language's assertion switch is on (null: off).
+  bool (*bAssertionsOn)() noexcept;
+  // The virtual machine's option word: bit 6 runs assertions only in
+  // contexts that force them, bit 8 runs the code kept for debugging.
+  uint32_t nOptionWord;
+};
+enum : uint32_t {
+  kOptionForcedAssertionsOnly = 0x40,
+  kOptionDebugCode = 0x100,
 };
 
 // The services in force (never null).

@@ -450,3 +450,40 @@ TEST_F(TypedValueListTest, AValueThatIsNoObjectCannotTakeAnAssignment) {
 }
 
 }  // namespace
+
+namespace {
+
+using AssertionGuardTest = CRaisedErrorsTest;
+
+TEST_F(AssertionGuardTest, GuardedCodeRunsOnlyWhenItsConditionsHold) {
+  struct SCase {
+    int nOperation;
+    bool bAssertions;
+    uint32_t nOptions;
+    bool bForced;
+    int32_t nResult;  // 1: the guarded code ran
+  } const cases[] = {
+      {14, true, 0, false, 1},
+      {14, false, 0, false, 0},
+      {14, true, kOptionForcedAssertionsOnly, false, 0},
+      {14, true, kOptionForcedAssertionsOnly, true, 1},
+      {70, true, 0, false, 1},
+      {70, true, kOptionDebugCode, false, 0},
+      {51, false, 0, false, 0},
+      {51, false, kOptionDebugCode, false, 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nOperation << " " << c.bAssertions << " " << c.nOptions << " " << c.bForced);
+    InterpreterHooks().bAssertionsOn = c.bAssertions ? +[]() noexcept { return true; } : nullptr;
+    InterpreterHooks().nOptionWord = c.nOptions;
+    CInterpreterHarness h;
+    h.context.m_bForceAssertions = c.bForced;
+    h.Load("OP_SERVICE b:" + std::to_string(c.nOperation) + " j:@skip\n" + Int(1) + "OP_RETURN_VALUE\nskip:\n" +
+               Int(0) + "OP_RETURN_VALUE\n",
+           600);
+    ASSERT_TRUE(h.bRun());
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+  }
+}
+
+}  // namespace

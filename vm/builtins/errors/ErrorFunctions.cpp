@@ -7,6 +7,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "common/strings/CRefString.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
 
 namespace {
 
@@ -94,4 +95,6 @@ void AssertionSwitch(SBuiltinCall* call, CComponentBase*, void** arguments) {
 }
 
 bool bAssertionsOn() noexcept { return gAssertionsOn.load(); }
+// The interpreter's assertion guards read the switch.
+[[maybe_unused]] const bool gbAssertionsHooked = (InterpreterHooks().bAssertionsOn = bAssertionsOn, true);
 void SetAssertionsOn(bool on) noexcept { gAssertionsOn.store(on); }

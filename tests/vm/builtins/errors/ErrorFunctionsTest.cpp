@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/builtins/errors/ErrorFunctions.h"
 
 namespace {
@@ -71,6 +72,18 @@ TEST_F(ErrorFunctionsTest, TheAssertionSwitchAnswersItsValueBefore) {
   ASSERT_TRUE(bRunReturning(CallCode(Code(0), 1, kAssertions, 1)));
   EXPECT_EQ(h.result.Get<int32_t>(), 1);
   EXPECT_FALSE(bAssertionsOn());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssertionSwitchHook, TheInterpretersGuardsReadTheLanguagesSwitch) {
+  ASSERT_EQ(InterpreterHooks().bAssertionsOn, &bAssertionsOn);
+  SetAssertionsOn(true);
+  EXPECT_TRUE(InterpreterHooks().bAssertionsOn());
+  SetAssertionsOn(false);
+  EXPECT_FALSE(InterpreterHooks().bAssertionsOn());
 }
 
 }  // namespace
