@@ -12,6 +12,7 @@
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/KeyHandlers.h"
 #include "vm/Source/NamedValues.h"
 
 namespace {
@@ -483,6 +484,47 @@ TEST_F(AssertionGuardTest, GuardedCodeRunsOnlyWhenItsConditionsHold) {
            600);
     ASSERT_TRUE(h.bRun());
     EXPECT_EQ(h.result.Get<int32_t>(), c.nResult);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using ServiceFlowTest = CRaisedErrorsTest;
+
+TEST_F(ServiceFlowTest, ABackwardJumpReturnsToTheLoopsStart) {
+  // top lies at byte 8; the backward jump's operand ends at byte 30.
+  CInterpreterHarness h;
+  h.AddLocal(kTypeInt32);
+  h.Load(Int(0) + "OP_STORE_LOCAL 0\nOP_INC_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 0\n" + Int(3) +
+             "OP_LT_INT_JUMP_IF_FALSE j:@done\nOP_SERVICE b:26 d:22\ndone:\nOP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n",
+         600);
+  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 3);
+}
+
+std::u16string gHandledKey;
+int gnKeysHandled = 0;
+void RecordKey(CExecContext*, void*, const SKeyHandler&, const char16_t* pszKey) noexcept {
+  gHandledKey = pszKey;
+  ++gnKeysHandled;
+}
+void KeyCallback() {}
+
+TEST_F(ServiceFlowTest, APendingKeyFromTheTopReachesTheKeyHandlerOnce) {
+  for (int nOperation : {0, 1}) {
+    SCOPED_TRACE(nOperation);
+    gHandledKey.clear();
+    gnKeysHandled = 0;
+    InterpreterHooks().RunKeyHandler = RecordKey;
+    CInterpreterHarness h;
+    h.context.m_KeyHandler.pfnCallback = reinterpret_cast<decltype(h.context.m_KeyHandler.pfnCallback)>(&KeyCallback);
+    h.Load(Wide("F2") + "OP_SERVICE b:" + std::to_string(nOperation) + "\nOP_RETURN\n", 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(gnKeysHandled, 1);
+    EXPECT_EQ(gHandledKey, u"F2");
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
   }
 }
 
