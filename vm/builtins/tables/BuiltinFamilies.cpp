@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vm/builtins/codecalls/CodeCallFamily.h"
+#include "vm/builtins/nativecalls/NativeCallFamily.h"
 #include "vm/builtins/tables/BuiltinTables.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 std::vector<SBuiltinFamily> OtherFamilies() {
   return {
       CodeCallFamily(),
+      NativeCallFamily(),
   };
 }
 
