@@ -6,6 +6,7 @@
 
 #include "vm/builtins/codecalls/CodeCallFamily.h"
 #include "vm/builtins/nativecalls/NativeCallFamily.h"
+#include "vm/builtins/serialization/SerializationFamily.h"
 #include "vm/builtins/tables/BuiltinTables.h"
 
 namespace {
@@ -14,6 +15,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
   return {
       CodeCallFamily(),
       NativeCallFamily(),
+      SerializationFamily(),
   };
 }
 
