@@ -1,6 +1,9 @@
 #include "vm/builtins/nativecalls/NativeCallFunctions.h"
 
+#include <algorithm>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
@@ -43,6 +46,29 @@ void RunEntry(SBuiltinCall& call, CComponentBase* library, EngineEntry entry) no
   LeaveNonFatal(library);
 }
 
+// The libraries the language loaded, one entry per load: only these are
+// freed, so a handle the program made up never reaches the system.
+std::mutex gLoadedLock;
+std::vector<void*> gLoaded;
+
+bool bRememberLoaded(void* module) noexcept {
+  std::lock_guard<std::mutex> lock(gLoadedLock);
+  try {
+    gLoaded.push_back(module);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool bForgetLoaded(void* module) noexcept {
+  std::lock_guard<std::mutex> lock(gLoadedLock);
+  const auto found = std::find(gLoaded.begin(), gLoaded.end(), module);
+  if (found == gLoaded.end()) return false;
+  gLoaded.erase(found);
+  return true;
+}
+
 }  // namespace
 
 void CallNativeByName(SBuiltinCall* call, CComponentBase* library, void**) {
@@ -65,6 +91,10 @@ void LoadNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** argum
   const CRefString* name = pTextArgument(arguments, 0);
   const char16_t* text = name && name->pszGet() ? name->pszGet() : u"";
   void* module = *text ? platform::LoadModule(text) : nullptr;
+  if (module && !bRememberLoaded(module)) {
+    platform::FreeModule(static_cast<platform::ModuleHandle>(module));
+    module = nullptr;
+  }
   if (!module) {
     SetHeldError(library, kErrLibraryNotLoaded, text);
     LeaveNonFatal(library);
@@ -75,7 +105,7 @@ void LoadNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** argum
 void FreeNativeLibrary(SBuiltinCall*, CComponentBase*, void** arguments) {
   void* module = nullptr;
   if (arguments && arguments[0]) module = *static_cast<void* const*>(arguments[0]);
-  if (module) platform::FreeModule(static_cast<platform::ModuleHandle>(module));
+  if (module && bForgetLoaded(module)) platform::FreeModule(static_cast<platform::ModuleHandle>(module));
 }
 
 void CopyNativeMemory(SBuiltinCall*, CComponentBase* library, void** arguments) {

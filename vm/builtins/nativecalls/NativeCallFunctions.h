@@ -2,7 +2,8 @@
 // The handlers of the native-call functions: each hands the call's
 // arguments on the evaluation stack to the native-call engine and stores
 // the converted result. Their errors never stop the program: they are left
-// on the library object's error object as non-fatal ones.
+// on the library object's error object as non-fatal ones. Only libraries
+// the language loaded are freed by it.
 #include "vm/builtins/frame/BuiltinFrame.h"
 
 void CallNativeByName(SBuiltinCall* call, CComponentBase* library, void** arguments);

@@ -42,11 +42,16 @@ TEST_F(NativeCallFunctionsTest, AMissingFunctionOrLibraryIsANonFatalError) {
   EXPECT_EQ(LastError(), int32_t(kErrLibraryNotLoaded));
 }
 
-TEST_F(NativeCallFunctionsTest, ALoadedLibraryIsFreedAgain) {
+TEST_F(NativeCallFunctionsTest, OnlyLoadedLibrariesAreFreedOncePerLoad) {
   ASSERT_TRUE(bRunReturning(CallCode(Text(kLibraryPath), 1, kLoadLibrary, 0)));
   const int32_t handle = h.result.Get<int32_t>();
   EXPECT_NE(handle, 0);
-  ASSERT_TRUE(bRunReturning(CallCode(Int(handle), 1, kFreeLibrary, 0) + "\nOP_POP\nOP_PUSH_INT32 1"));
+  // The handle freed twice, then a made-up one: only the first free reaches
+  // the system, the others change nothing.
+  std::array<uint8_t, 16> notALibrary{};
+  for (int64_t freed : {int64_t(handle), int64_t(handle), Address(notALibrary.data())})
+    ASSERT_TRUE(bRunReturning(CallCode(Int(freed), 1, kFreeLibrary, 0) + "\nOP_POP\nOP_PUSH_INT32 1"));
+  EXPECT_EQ(notALibrary, (std::array<uint8_t, 16>{}));
 }
 
 TEST_F(NativeCallFunctionsTest, MemoryCopiesStayInsideTheBlocksTheMachineKnows) {
