@@ -45,6 +45,7 @@ struct SMessageFrame;
 struct SProjectLink;
 struct SVariant;
 struct SThreadRecord;
+struct SAccessRecord;
 
 // The virtual machine's lock around component-variable access while
 // language threads run: false when it cannot be taken (the context's error
@@ -689,6 +690,16 @@ class CExecContext {
   int nVariableRefByName(const CRefString& name, CStackEntry* pOut) noexcept;
   // Pushes a reference to the element of the name (1017 with the name).
   bool bPushElementRef(const char16_t* pszName, uint8_t nMode) noexcept;
+
+  // Result setters of the language functions (StackValueSetters.cpp). The
+  // value at pValue, of the result type code, goes into the result entry
+  // just below the nArgCount arguments (SetStackValue) or into the slot an
+  // access record names (SetAccessValue); texts (16, 19, 28) take a new
+  // reference, a typed value (31) is copied. False, with nothing stored,
+  // for a code that has no stored form (0 and the codes a handler stores
+  // itself).
+  bool SetStackValue(uint32_t nArgCount, const void* pValue, uint32_t nTypeCode) noexcept;
+  bool SetAccessValue(SAccessRecord* pAccess, const void* pValue, uint32_t nTypeCode) noexcept;
 
  private:
   void TakeHostServices(CExecContext* pParent) noexcept;

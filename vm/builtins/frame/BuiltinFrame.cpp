@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 
@@ -37,19 +38,18 @@ CStackEntry& ResultEntry(const SBuiltinCall& call) noexcept {
   return call.pContext->m_pStackTop[-int32_t(call.nArgCount) - 1];
 }
 
-namespace {
-CStackEntry& ClearedResult(const SBuiltinCall& call) noexcept {
-  CStackEntry& result = ResultEntry(call);
-  if (result.m_nOwns) result.Clear(call.pContext);
-  return result;
+void SetIntResult(const SBuiltinCall& call, int32_t value) noexcept {
+  call.pContext->SetStackValue(call.nArgCount, &value, kTypeInt32);
 }
-}  // namespace
 
-void SetIntResult(const SBuiltinCall& call, int32_t value) noexcept { ClearedResult(call).SetInt32(value); }
+void SetTruthResult(const SBuiltinCall& call, bool value) noexcept {
+  const int32_t truth = value ? 1 : 0;
+  call.pContext->SetStackValue(call.nArgCount, &truth, kTypeBoolean);
+}
 
-void SetTruthResult(const SBuiltinCall& call, bool value) noexcept { ClearedResult(call).SetBoolean(value ? 1 : 0); }
-
-void SetTextResult(const SBuiltinCall& call, const CRefString& text) noexcept { ClearedResult(call).SetString(text); }
+void SetTextResult(const SBuiltinCall& call, const CRefString& text) noexcept {
+  call.pContext->SetStackValue(call.nArgCount, &text, kTypeString);
+}
 
 void SetEmptyTextResult(const SBuiltinCall& call) noexcept { SetTextResult(call, CRefString()); }
 

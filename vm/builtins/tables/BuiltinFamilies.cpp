@@ -4,12 +4,19 @@
 #include <unordered_set>
 #include <vector>
 
+#include "vm/builtins/codecalls/CodeCallFamily.h"
+#include "vm/builtins/nativecalls/NativeCallFamily.h"
+#include "vm/builtins/serialization/SerializationFamily.h"
 #include "vm/builtins/tables/BuiltinTables.h"
 
 namespace {
 
 std::vector<SBuiltinFamily> OtherFamilies() {
-  return {};
+  return {
+      CodeCallFamily(),
+      NativeCallFamily(),
+      SerializationFamily(),
+  };
 }
 
 template <typename Row, typename Number>

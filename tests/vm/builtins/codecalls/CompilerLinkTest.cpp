@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/component/ComponentManager.h"
+#include "common/errors/CXError.h"
+#include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "vm/builtins/codecalls/CodeCompilation.h"
+#include "vm/builtins/codecalls/CompilerLink.h"
+
+namespace {
+
+using namespace builtincalls;
+
+constexpr uint32_t kCompileProcedure = 9, kEvaluate = 274, kCompileAndRun = 275;
+
+// Stands for the compiler component: its compile interface refuses every
+// text with the message of a compiler that cannot generate code, and notes
+// what it was given.
+class CRefusingCompiler final : public ICompilerObject, public ICompileInterface {
+ public:
+  uint32_t nInterfaceVersion() noexcept override { return 0xD0007; }
+  uint32_t nBaseVersion() noexcept override { return 0x20004; }
+  uint32_t nComponentNumber() noexcept override { return 26; }
+  void Reserved3() noexcept override {}
+  void Reserved4() noexcept override {}
+  void Reserved5() noexcept override {}
+  int32_t Release() noexcept override { return --references; }
+  int32_t AddRef() noexcept override { return ++references; }
+  void* pGetInterface(uint32_t kind) noexcept override {
+    return kind == 5 ? static_cast<ICompileInterface*>(this) : nullptr;
+  }
+  uint32_t nCodeVersion() noexcept override { return 600; }
+  int32_t bAttachEnvironment(void*) noexcept override { return 1; }
+  int32_t bSetLanguageLevel(uintptr_t, uintptr_t) noexcept override { return 1; }
+  void Reserved12() noexcept override {}
+  int32_t bIsReservedWord(const char16_t*) noexcept override { return 0; }
+  int32_t bPrepare(void*, void*) noexcept override { return 1; }
+  int32_t bPrepareMode(void*, void*, uint32_t mode, const char16_t* product) noexcept override {
+    preparedMode = mode;
+    productName = product ? product : u"";
+    return prepares;
+  }
+  void EndCompilation() noexcept override {}
+  int32_t nReserved17() noexcept override { return 0; }
+  void Reserved18() noexcept override {}
+  int32_t nReserved19() noexcept override { return 0; }
+  void* GetTables(uintptr_t*) noexcept override { return nullptr; }
+  int32_t nFindWord(const char16_t*, int32_t*) noexcept override { return 0; }
+  intptr_t CollectProjectNames(void*) noexcept override { return 0; }
+  int32_t bClassifyLine(const void*) noexcept override { return 0; }
+  void* EnableIdeographicKeywords() noexcept override { return nullptr; }
+  uint32_t nInterfaceKind() noexcept override { return 15; }
+
+  void Destroy() noexcept override {}
+  void SetContextObject(void*) noexcept override {}
+  void FreeCompiledCode(SCompiledBlock*) noexcept override { ++freed; }
+  int32_t Compile(SCompileRequest* request, uintptr_t) noexcept override {
+    lastSource = request->code ? request->code : u"";
+    lastName = request->name ? request->name : u"";
+    lastFlags = request->flags;
+    return 0;
+  }
+  const char16_t* GetErrorText() noexcept override { return u"92: no code generator"; }
+  int32_t DescribeVariable(void*) noexcept override { return 0; }
+  void FreeMemory(void*) noexcept override {}
+  void AttachHost(void*) noexcept override {}
+
+  int32_t references = 1;
+  int32_t prepares = 1;
+  int freed = 0;
+  uint32_t preparedMode = 0;
+  std::u16string productName, lastSource, lastName;
+  uint32_t lastFlags = 0;
+};
+
+class CCompilerManager final : public IComponentManager {
+ public:
+  explicit CCompilerManager(CRefusingCompiler* compiler) : compiler(compiler) {}
+  void* pclCreateObject(uint32_t classId, uint32_t component, const char16_t*, CXError*) noexcept override {
+    ++requests;
+    return classId == 15 && component == 26 ? static_cast<ICompilerObject*>(compiler) : nullptr;
+  }
+  using IComponentManager::pclCreateObject;
+  platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
+  CRefusingCompiler* compiler;
+  int requests = 0;
+};
+
+TEST(CompilerLinkTest, TheCompilerIsAskedForAndPreparedOnce) {
+  CRefusingCompiler compiler;
+  CCompilerManager manager(&compiler);
+  {
+    CCompilerLink link(&manager);
+    std::u16string message;
+    SCompiledBlock* block = nullptr;
+    for (int n = 0; n < 2; ++n) {
+      EXPECT_EQ(link.nCompileCode(u"P", u"RENVOYER 1", nullptr, message, &block, true, nullptr), kCompileError);
+      EXPECT_EQ(message, u"92: no code generator");
+      EXPECT_EQ(block, nullptr);
+    }
+    EXPECT_EQ(manager.requests, 1);
+    EXPECT_EQ(compiler.preparedMode, 6u);
+    EXPECT_EQ(compiler.productName, u"Kelvara Mobile");
+    EXPECT_EQ(compiler.lastFlags, kCompileImmediateFlag);
+    EXPECT_EQ(link.pCompileToModule(u"", false, nullptr, 0, nullptr), nullptr);
+    EXPECT_EQ(link.pCompileToModule(u"x", false, nullptr, 0, nullptr), nullptr);
+  }
+  EXPECT_EQ(compiler.references, 0) << "the link gives its reference back";
+}
+
+TEST(CompilerLinkTest, AFailedPreparationIsNotTriedAgain) {
+  CRefusingCompiler compiler;
+  compiler.prepares = 0;
+  CCompilerManager manager(&compiler);
+  CCompilerLink link(&manager);
+  EXPECT_EQ(link.nEnsureCompiler(nullptr), kCompilerFailed);
+  EXPECT_EQ(link.nEnsureCompiler(nullptr), kCompilerPreparing);
+  std::u16string message;
+  EXPECT_EQ(link.nCompileCode(u"P", u"x", nullptr, message, nullptr, false, nullptr), kCompilerUnavailable);
+  EXPECT_EQ(message, u"ERR");
+  EXPECT_EQ(manager.requests, 1);
+}
+
+TEST(CompilerLinkTest, WithoutTheComponentEveryCompilationAnswersUnavailable) {
+  CCompilerManager manager(nullptr);
+  CCompilerLink link(&manager);
+  std::u16string message;
+  for (int n = 0; n < 2; ++n) {
+    EXPECT_EQ(link.nCompileCode(u"P", u"x", nullptr, message, nullptr, false, nullptr), kCompilerUnavailable);
+    EXPECT_EQ(message, u"ERR");
+  }
+  EXPECT_EQ(link.nLoadCompiler(), kCompilerNotRetried);
+}
+
+class CompiledCodeFunctionsTest : public CBuiltinCallTest {
+ protected:
+  void TearDown() override {
+    UseCompilerLink(nullptr);
+    CBuiltinCallTest::TearDown();
+  }
+  // Runs the call and then returns 5: the errors are non-fatal.
+  void RunThenFive(const std::string& call) {
+    ASSERT_TRUE(bRunReturning(call + "\nOP_POP\nOP_PUSH_INT32 5")) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 5);
+  }
+  int32_t LastError() { return h.context.m_clError2.nCode; }
+};
+
+TEST_F(CompiledCodeFunctionsTest, ACompileErrorIsReportedWithTheCompilersMessage) {
+  CRefusingCompiler compiler;
+  CCompilerManager manager(&compiler);
+  CCompilerLink link(&manager);
+  UseCompilerLink(&link);
+  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"Proc\" d:0\nOP_PUSH_TEXT t:\"x\" d:0", 2, kCompileProcedure, 0)));
+  EXPECT_EQ(ResultText(), u"92: no code generator");
+  EXPECT_EQ(LastError(), int32_t(kErrCompilationFailed));
+  EXPECT_EQ(compiler.lastName, u"Proc");
+  RunThenFive(CallCode("OP_PUSH_TEXT t:\"1+2\" d:0", 1, kEvaluate, 0));
+  EXPECT_EQ(compiler.lastSource, u"RENVOYER 1+2");
+  EXPECT_EQ(LastError(), int32_t(kErrCompilationFailed));
+  RunThenFive(CallCode("OP_PUSH_TEXT t:\"Trace(1)\" d:0", 1, kCompileAndRun, 0));
+  EXPECT_EQ(compiler.lastSource, u"Trace(1)");
+}
+
+TEST_F(CompiledCodeFunctionsTest, WithoutTheCompilerComponentTheCallsReportItMissing) {
+  CCompilerManager manager(nullptr);
+  CCompilerLink link(&manager);
+  UseCompilerLink(&link);
+  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"x\" d:0", 1, kCompileProcedure, 1)));
+  EXPECT_EQ(ResultText(), u"ERR");
+  EXPECT_EQ(LastError(), int32_t(kErrCompilerComponentMissing));
+  RunThenFive(CallCode("OP_PUSH_TEXT t:\"1\" d:0", 1, kEvaluate, 0));
+  EXPECT_EQ(LastError(), int32_t(kErrCompilerComponentMissing));
+}
+
+}  // namespace

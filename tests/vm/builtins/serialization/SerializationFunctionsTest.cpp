@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "vm/builtins/serialization/SerializationFunctions.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/serialization/SerializerErrors.h"
+
+namespace {
+
+using namespace builtincalls;
+
+constexpr uint32_t kSerialize = 123, kDeserialize = 124;
+
+class SerializationFunctionsTest : public CBuiltinCallTest {
+ protected:
+  void SetUp() override {
+    CBuiltinCallTest::SetUp();
+    h.AddLocal(8);   // the value
+    h.AddLocal(19);  // the buffer
+  }
+  // The call with both variables by reference and the flags.
+  static std::string Call(uint32_t element, uint32_t flags, int syntax = 0, const std::string& more = "") {
+    const int count = more.empty() ? 3 : 4;
+    return CallCode("OP_REF_LOCAL 0\nOP_REF_LOCAL 1\nOP_PUSH_INT32 " + std::to_string(flags) + "\n" + more, count,
+                    element, syntax);
+  }
+};
+
+TEST_F(SerializationFunctionsTest, UnknownFormsAndTheOlderBinaryFormAreRefusedWithTheirTexts) {
+  struct SCase {
+    uint32_t element;
+    uint32_t flags;
+    const char16_t* text;
+  };
+  const SCase cases[] = {
+      {kSerialize, 0x300, u"Parametre incorrect"},
+      {kSerialize, 0, u"Parametre incorrect"},
+      {kDeserialize, 0x300, u"Erreur interne"},
+      {kSerialize, 0x20100, u"Format compatible 16 non disponible"},
+  };
+  for (const SCase& c : cases) {
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRunReturning(Call(c.element, c.flags))) << c.flags;
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrSerializationFailed)) << c.flags;
+    EXPECT_NE(gRaised.details.find(c.text), std::u16string::npos) << c.flags;
+  }
+}
+
+TEST_F(SerializationFunctionsTest, EachFormReachesItsSerializerWhoseErrorIsKept) {
+  // A plain integer is no root of a serialization, in any form.
+  for (uint32_t flags : {0x100u, 0x200u, 0x400u}) {
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRunReturning(Call(kSerialize, flags))) << flags;
+    EXPECT_EQ(gRaised.nCode, int32_t(kErrSerializeBadRoot)) << flags;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace builtincalls;
+
+// An array of three integers serialized into a buffer variable and read
+// back into a second array, in the binary form (the XML and JSON forms
+// need the XML component, which these tests do not load).
+class SerializationRoundTripTest : public CBuiltinCallTest {
+ protected:
+  CArray* NewArray(int32_t first) {
+    CArray* array = pNewArray(kArrayInstantiated, CValueType(8, 0));
+    int32_t count = 3;
+    CXError error;
+    EXPECT_TRUE(array->bInitDimensions(1, &count, kArrayInstantiated, nullptr, nullptr, &error));
+    for (uint32_t i = 0; i < 3; ++i) {
+      const int32_t value = first + int32_t(i);
+      std::memcpy(array->pElementAtLinear(i), &value, sizeof value);
+    }
+    return array;
+  }
+  int32_t At(CArray* array, uint32_t i) {
+    int32_t value;
+    std::memcpy(&value, array->pElementAtLinear(i), 4);
+    return value;
+  }
+};
+
+TEST_F(SerializationRoundTripTest, AnArrayComesBackFromItsBuffer) {
+  CArray* source = NewArray(7);
+  CArray* target = NewArray(0);
+  h.AddObjectLocal(4130, source);
+  h.AddObjectLocal(4130, target);
+  h.AddLocal(28);  // the buffer
+  const std::string write = CallCode("OP_REF_LOCAL 0\nOP_REF_LOCAL 2\nOP_PUSH_INT32 256", 3, kSerialize, 0);
+  const std::string read = CallCode("OP_REF_LOCAL 1\nOP_REF_LOCAL 2\nOP_PUSH_INT32 256", 3, kDeserialize, 0);
+  EXPECT_TRUE(bRunReturning(write + "\nOP_POP\n" + read)) << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 1);
+  EXPECT_EQ(At(target, 0), 7);
+  EXPECT_EQ(At(target, 2), 9);
+  source->Release(nullptr);
+  target->Release(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The result setters of the language functions: one conversion of a value
+// of a result type code into an evaluation-stack slot, used for the result
+// entry of a call and for the slot of an access record.
+#include <cstring>
+
+#include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
+#include "common/values/CTypedValue.h"
+#include "vm/Source/AccessRecord.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/StackEntry.h"
+
+namespace {
+
+// Result type codes the handlers hand over besides the type codes.
+constexpr uint32_t kResultHandle = 14;
+
+template <class T>
+T Load(const void* pValue) noexcept {
+  T value;
+  std::memcpy(&value, pValue, sizeof value);
+  return value;
+}
+
+bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, uint32_t nTypeCode) noexcept {
+  if (!pValue) return false;
+  const uint16_t nCode = uint16_t(nTypeCode & 0xffff);
+  switch (nCode) {
+    case kTypeBoolean:
+    case kTypeInt32:
+    case kTypeInt64:
+    case kTypeReal64:
+    case kResultHandle:
+    case kTypeDuration:
+    case kTypeString:
+    case kTypeAnsiString:
+    case kTypeBuffer:
+    case kTypeVariant:
+      break;
+    default:
+      return false;
+  }
+  if (slot.m_nOwns) slot.Clear(pContext);
+  switch (nCode) {
+    case kTypeBoolean: slot.SetBoolean(Load<int32_t>(pValue) ? 1 : 0); return true;
+    case kTypeInt32: slot.SetInt32(Load<int32_t>(pValue)); return true;
+    case kTypeInt64: slot.SetInt64(Load<int64_t>(pValue)); return true;
+    case kTypeReal64: slot.SetRaw(nCode, pValue, sizeof(double), 0); return true;
+    case kResultHandle: slot.SetRaw(nCode, pValue, sizeof(void*), 0); return true;
+    case kTypeDuration: slot.SetRaw(nCode, pValue, sizeof(int64_t), 0); return true;
+    case kTypeVariant:
+      if (slot.bFromTypedValue(*static_cast<const CTypedValue*>(pValue))) return true;
+      slot.SetEmpty();
+      return false;
+    default: slot.SetString(*static_cast<const CRefString*>(pValue), nCode); return true;
+  }
+}
+
+}  // namespace
+
+bool CExecContext::SetStackValue(uint32_t nArgCount, const void* pValue, uint32_t nTypeCode) noexcept {
+  return bStoreValue(m_pStackTop[-int32_t(nArgCount) - 1], this, pValue, nTypeCode);
+}
+
+bool CExecContext::SetAccessValue(SAccessRecord* pAccess, const void* pValue, uint32_t nTypeCode) noexcept {
+  if (!pAccess || !pAccess->pResult) return false;
+  return bStoreValue(*pAccess->pResult, this, pValue, nTypeCode);
+}

@@ -1,0 +1,44 @@
+#include "vm/builtins/codecalls/CodeCallFamily.h"
+
+#include "vm/builtins/codecalls/CallsByName.h"
+#include "vm/builtins/codecalls/CodeCompilation.h"
+#include "vm/builtins/codecalls/Forwarding.h"
+
+namespace {
+
+const SBuiltinNameRow kNames[] = {
+    {0, u"ExécuteProcédure", u"ExecuteProcedure"},
+    {9, u"CompileProcédure", u"CompileProcedure"},
+    {45, u"ExécuteNomComposé", u"ExecuteCompositeName"},
+    {88, u"TransmetAvecValeurs", u"ForwardWithValues"},
+    {92, u"TransmetSansValeur", u"ForwardWithoutValue"},
+    {95, u"EvalueCondition", u"EvaluateCondition"},
+    {96, u"ConfirmeValeur", u"ConfirmTruthValue"},
+    {119, u"TransmetSelonObjet", u"ForwardByObjectKind"},
+    {274, u"EvalueExpression", u"EvaluateExpression"},
+    {275, u"CompileEtExécute", u"CompileAndRun"},
+};
+
+const SBuiltinSyntaxRow kSyntaxes[] = {
+    {0, "v:ti*", &CallByNameAndKind},
+    {0, "v:*", &NotAvailableHere},
+    {0, "v:tt*", nullptr},
+    {0, "v:[57]i*", nullptr},
+    {9, "t:tt", &CompileProcedure},
+    {9, "t:t", &CompileProcedure},
+    {45, "v:t*", &CallByCompositeName},
+    {88, "v:*", &ForwardWithValues},
+    {88, "v:*", &ForwardWithValues},
+    {88, "v:*", &ForwardWithValues},
+    {92, "v:*", &ForwardWithoutValue},
+    {95, "b:t", &EvaluateCondition},
+    {96, "b:b", &ConfirmTruthValue},
+    {119, "v:*", &ForwardByObjectKind},
+    {119, "v:*", &ForwardByObjectKind},
+    {274, "v:t", &EvaluateExpression},
+    {275, "-:t", &CompileAndRun},
+};
+
+}  // namespace
+
+SBuiltinFamily CodeCallFamily() noexcept { return {kNames, kSyntaxes}; }

@@ -1,0 +1,182 @@
+#include "vm/builtins/codecalls/CompilerLink.h"
+
+#include <new>
+
+#include "common/component/ComponentManager.h"
+#include "common/errors/CXError.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/startup/components/ComponentManager.h"
+
+namespace {
+
+// The compiler's main object in its component.
+constexpr uint32_t kCompilerClass = 15;
+constexpr uint32_t kCompilerComponent = 26;
+constexpr uintptr_t kCompilerInterfaceVersion = 0xD0007;
+constexpr uintptr_t kCompilerObjectCount = 1;
+constexpr char16_t kCompilerObjectName[] = u"MainKS";
+// Its preparation and the version its interface kind must answer.
+constexpr uint32_t kPrepareMode = 6;
+constexpr char16_t kProductName[] = u"Kelvara Mobile";
+constexpr uint32_t kCompilerKind = 15;
+constexpr uint32_t kCompileInterfaceKind = 5;
+// Kinds of the compile requests.
+constexpr uint32_t kRequestProcedure = 0;
+constexpr uint32_t kRequestModuleFlagged = 1;
+constexpr uint32_t kRequestModule = 3;
+constexpr uint32_t kModuleOwnerFlag = 32;
+constexpr char16_t kUnavailableMessage[] = u"ERR";
+
+// Compiled code handed to a project: a module made from a copy of the
+// block, which is given back to the compiler with the code.
+class CBlockCode final : public ICompiledCode {
+ public:
+  CBlockCode(CCompilerLink& link, SCompiledBlock* block) noexcept : m_link(link), m_block(block) {}
+  CCodeModule* pMakeModule(const SCompileKind&, CXError& error) noexcept override {
+    return pLoadCodeModule(0, 0, 0, m_block->data, m_block->size, SStringMode{}, &error, nullptr);
+  }
+  void Release() noexcept override {
+    m_link.ReleaseBlock(m_block);
+    delete this;
+  }
+
+ private:
+  ~CBlockCode() = default;
+  CCompilerLink& m_link;
+  SCompiledBlock* m_block;
+};
+
+}  // namespace
+
+CCompilerLink::~CCompilerLink() {
+  if (m_compiler) m_compiler->Release();
+}
+
+IComponentManager* CCompilerLink::pManager() const noexcept {
+  return m_manager ? m_manager : CComponentManager::pCurrent();
+}
+
+int32_t CCompilerLink::nEnsureCompiler(CXError* error) noexcept {
+  if (m_preparing) return kCompilerPreparing;
+  if (m_compile) return kCompilerReady;
+  // Set until the preparation succeeds: a failed one is not tried again.
+  m_preparing = true;
+  IComponentManager* manager = pManager();
+  if (!manager) return kCompilerFailed;
+  m_compiler = static_cast<ICompilerObject*>(manager->pclCreateObject(
+      kCompilerClass, kCompilerComponent, kCompilerInterfaceVersion, kCompilerObjectCount,
+      reinterpret_cast<uintptr_t>(kCompilerObjectName), error));
+  if (!m_compiler) return kCompilerFailed;
+  if (!m_compiler->bPrepareMode(manager, nullptr, kPrepareMode, kProductName)) return kCompilerFailed;
+  if (m_compiler->nInterfaceKind() != kCompilerKind) return kCompilerFailed;
+  m_compile = static_cast<ICompileInterface*>(m_compiler->pGetInterface(kCompileInterfaceKind));
+  if (!m_compile) return kCompilerFailed;
+  m_preparing = false;
+  return kCompilerReady;
+}
+
+std::u16string CCompilerLink::CompilerMessage() const {
+  const char16_t* text = m_compile ? m_compile->GetErrorText() : nullptr;
+  return text ? text : u"";
+}
+
+int32_t CCompilerLink::nCompileCode(const std::u16string& name, const std::u16string& source, void* owner,
+                                    std::u16string& message, SCompiledBlock** block, bool immediate,
+                                    CXError* error) noexcept {
+  if (block) *block = nullptr;
+  try {
+    if (nEnsureCompiler(error) != kCompilerReady) {
+      message = kUnavailableMessage;
+      return kCompilerUnavailable;
+    }
+    SCompileRequest request;
+    request.name = name.c_str();
+    request.secondName = name.c_str();
+    request.code = source.c_str();
+    request.kind = kRequestProcedure;
+    request.flags = immediate ? kCompileImmediateFlag : 0;
+    request.owner = owner;
+    SCompiledBlock* compiled = nullptr;
+    if (m_compile->Compile(&request, immediate ? 1 : 0)) compiled = request.compiled;
+    if (compiled) {
+      if (block) *block = compiled;
+      else ReleaseBlock(compiled);
+      message.clear();
+      return kCompiled;
+    }
+    message = CompilerMessage();
+    return kCompileError;
+  } catch (...) {
+    message = kUnavailableMessage;
+    return kCompilerUnavailable;
+  }
+}
+
+CCodeModule* CCompilerLink::pCompileToModule(const std::u16string& source, bool kindFlag, void* owner,
+                                             uint32_t option, CXError* error) noexcept {
+  if (nEnsureCompiler(error) != kCompilerReady || source.empty()) return nullptr;
+  SCompileRequest request;
+  request.name = u"";
+  request.secondName = u"";
+  request.code = source.c_str();
+  request.kind = kindFlag ? kRequestModuleFlagged : kRequestModule;
+  request.flags = owner ? kModuleOwnerFlag : 0;
+  request.owner = reinterpret_cast<void*>(uintptr_t(option));
+  SCompiledBlock* compiled = m_compile->Compile(&request, 0) ? request.compiled : nullptr;
+  if (!compiled) return nullptr;
+  CCodeModule* module = pLoadCodeModule(0, 0, 0, compiled->data, compiled->size, SStringMode{}, error, nullptr);
+  ReleaseBlock(compiled);
+  return module;
+}
+
+void CCompilerLink::ReleaseBlock(SCompiledBlock* block) noexcept {
+  if (block && m_compile) m_compile->FreeCompiledCode(block);
+}
+
+int32_t CCompilerLink::nLoadCompiler() noexcept {
+  CXError error;
+  const int32_t answer = nEnsureCompiler(&error);
+  return answer == kCompilerReady ? kCompilerAvailable : answer == kCompilerPreparing ? kCompilerNotRetried : 0;
+}
+
+int32_t CCompilerLink::nCompileNamed(const std::u16string& name, const std::u16string& text, const SCompileKind&,
+                                     const void* classContext, ICompiledCode** code, std::u16string& message) noexcept {
+  if (code) *code = nullptr;
+  SCompiledBlock* block = nullptr;
+  CXError error;
+  const int32_t answer =
+      nCompileCode(name, text, const_cast<void*>(classContext), message, &block, false, &error);
+  if (answer != kCompiled) return answer;
+  auto* made = new (std::nothrow) CBlockCode(*this, block);
+  if (!made) {
+    ReleaseBlock(block);
+    message = kUnavailableMessage;
+    return kCompilerUnavailable;
+  }
+  if (code) *code = made;
+  else made->Release();
+  return kCompiled;
+}
+
+bool CCompilerLink::bCompile(SCompilerRequest& request, const std::u16string& source) noexcept {
+  std::u16string message;
+  ICompiledCode* code = nullptr;
+  const std::u16string name = request.elementName ? request.elementName : u"";
+  if (nCompileNamed(name, source, SCompileKind{}, nullptr, &code, message) != kCompiled) return false;
+  if (request.compiled) *request.compiled = code;
+  else if (code) code->Release();
+  return true;
+}
+
+std::u16string CCompilerLink::LastMessage() noexcept {
+  try {
+    return m_compile ? CompilerMessage() : std::u16string(kUnavailableMessage);
+  } catch (...) {
+    return {};
+  }
+}
+
+CCompilerLink& RunTimeCompilerLink() noexcept {
+  static CCompilerLink link;
+  return link;
+}

@@ -1,0 +1,35 @@
+#include "vm/builtins/nativecalls/NativeCallFamily.h"
+
+#include "vm/builtins/nativecalls/NativeCallFunctions.h"
+
+namespace {
+
+const SBuiltinNameRow kNames[] = {
+    {18, u"AppelleFonctionNative", u"CallNativeFunction"},
+    {23, u"ChargeBibliothèque", u"LoadLibrary"},
+    {26, u"LibèreBibliothèque", u"FreeLibrary"},
+    {42, u"CopieMémoire", u"CopyMemory"},
+    {84, u"AppelleMéthodeInterface", u"CallInterfaceMethod"},
+    {90, u"AppelleFonctionDécrite", u"CallDescribedFunction"},
+    {161, u"OptionAppelNatif", u"NativeCallOption"},
+};
+
+const SBuiltinSyntaxRow kSyntaxes[] = {
+    {18, "v:tt*", &CallNativeByName},
+    {18, "v:ti*", &CallNativeByOrdinal},
+    {18, "v:i*", &CallNativeAtAddress},
+    {23, "[14]:t", &LoadNativeLibrary},
+    {26, "-:[14]", &FreeNativeLibrary},
+    {42, "-:iii", &CopyNativeMemory},
+    {84, "v:ii*", &CallNativeInterfaceMethod},
+    {90, "v:tt*", &CallNativeByName},
+    {90, "v:ti*", &CallNativeByOrdinal},
+    {90, "v:i*", &CallNativeAtAddress},
+    {90, "v:[111]*", nullptr},
+    {161, "v:i", &NativeCallOption},
+    {161, "v:iv", &NativeCallOption},
+};
+
+}  // namespace
+
+SBuiltinFamily NativeCallFamily() noexcept { return {kNames, kSyntaxes}; }

@@ -1,0 +1,126 @@
+#include "vm/builtins/nativecalls/NativeCallFunctions.h"
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "platform/Modules.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/native/calls/MemoryCopy.h"
+#include "vm/native/calls/NativeCall.h"
+#include "vm/native/calls/NativeCallErrors.h"
+#include "vm/native/calls/NativeCallOptions.h"
+
+namespace {
+
+// The result type of handles.
+constexpr uint32_t kResultHandle = 14;
+
+using EngineEntry = bool (*)(const SNativeCallHost& host, CTypedValue* pOut) noexcept;
+
+SNativeCallHost Host(const SBuiltinCall& call, CComponentBase* library) noexcept {
+  SNativeCallHost host;
+  host.pContext = call.pContext;
+  host.pArguments = call.pContext->m_pStackTop - int32_t(call.nArgCount);
+  host.nArguments = int32_t(call.nArgCount);
+  host.pError = pCallError(library);
+  return host;
+}
+
+void LeaveNonFatal(CComponentBase* library) noexcept {
+  CXError* error = pCallError(library);
+  if (error && error->bIsError()) error->nLevel = kBuiltinNonFatal;
+}
+
+// Runs the engine's entry and stores its result as a typed value; a failed
+// call stores nothing.
+void RunEntry(SBuiltinCall& call, CComponentBase* library, EngineEntry entry) noexcept {
+  CTypedValue result;
+  if (entry(Host(call, library), &result)) call.pContext->SetStackValue(call.nArgCount, &result, kTypeVariant);
+  LeaveNonFatal(library);
+}
+
+// The libraries the language loaded, one entry per load: only these are
+// freed, so a handle the program made up never reaches the system.
+std::mutex gLoadedLock;
+std::vector<void*> gLoaded;
+
+bool bRememberLoaded(void* module) noexcept {
+  std::lock_guard<std::mutex> lock(gLoadedLock);
+  try {
+    gLoaded.push_back(module);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool bForgetLoaded(void* module) noexcept {
+  std::lock_guard<std::mutex> lock(gLoadedLock);
+  const auto found = std::find(gLoaded.begin(), gLoaded.end(), module);
+  if (found == gLoaded.end()) return false;
+  gLoaded.erase(found);
+  return true;
+}
+
+}  // namespace
+
+void CallNativeByName(SBuiltinCall* call, CComponentBase* library, void**) {
+  RunEntry(*call, library, &CallLibraryFunctionByName);
+}
+
+void CallNativeByOrdinal(SBuiltinCall* call, CComponentBase* library, void**) {
+  RunEntry(*call, library, &CallLibraryFunctionByOrdinal);
+}
+
+void CallNativeAtAddress(SBuiltinCall* call, CComponentBase* library, void**) {
+  RunEntry(*call, library, &CallFunctionAtAddress);
+}
+
+void CallNativeInterfaceMethod(SBuiltinCall* call, CComponentBase* library, void**) {
+  RunEntry(*call, library, &CallInterfaceMethod);
+}
+
+void LoadNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const CRefString* name = pTextArgument(arguments, 0);
+  const char16_t* text = name && name->pszGet() ? name->pszGet() : u"";
+  void* module = *text ? platform::LoadModule(text) : nullptr;
+  if (module && !bRememberLoaded(module)) {
+    platform::FreeModule(static_cast<platform::ModuleHandle>(module));
+    module = nullptr;
+  }
+  if (!module) {
+    SetHeldError(library, kErrLibraryNotLoaded, text);
+    LeaveNonFatal(library);
+  }
+  call->pContext->SetStackValue(call->nArgCount, &module, kResultHandle);
+}
+
+void FreeNativeLibrary(SBuiltinCall*, CComponentBase*, void** arguments) {
+  void* module = nullptr;
+  if (arguments && arguments[0]) module = *static_cast<void* const*>(arguments[0]);
+  if (module && bForgetLoaded(module)) platform::FreeModule(static_cast<platform::ModuleHandle>(module));
+}
+
+void CopyNativeMemory(SBuiltinCall*, CComponentBase* library, void** arguments) {
+  const auto destination = uintptr_t(uint32_t(nIntArgument(arguments, 0)));
+  const auto source = uintptr_t(uint32_t(nIntArgument(arguments, 1)));
+  const auto length = uint32_t(nIntArgument(arguments, 2));
+  CopyMemoryChecked(destination, source, length, pCallError(library));
+  LeaveNonFatal(library);
+}
+
+void NativeCallOption(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const auto selector = uint32_t(nIntArgument(arguments, 0));
+  const CTypedValue* value = call->nSyntax >= 1 && arguments ? static_cast<const CTypedValue*>(arguments[1]) : nullptr;
+  CTypedValue result;
+  bNativeCallOption(selector, value, &result, pCallError(library));
+  call->pContext->SetStackValue(call->nArgCount, &result, kTypeVariant);
+  LeaveNonFatal(library);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The handlers of the native-call functions: each hands the call's
+// arguments on the evaluation stack to the native-call engine and stores
+// the converted result. Their errors never stop the program: they are left
+// on the library object's error object as non-fatal ones. Only libraries
+// the language loaded are freed by it.
+#include "vm/builtins/frame/BuiltinFrame.h"
+
+void CallNativeByName(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void CallNativeByOrdinal(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void CallNativeAtAddress(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void CallNativeInterfaceMethod(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void LoadNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void FreeNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void CopyNativeMemory(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void NativeCallOption(SBuiltinCall* call, CComponentBase* library, void** arguments);

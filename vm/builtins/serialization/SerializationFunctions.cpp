@@ -1,0 +1,101 @@
+#include "vm/builtins/serialization/SerializationFunctions.h"
+
+#include <memory>
+
+#include "common/component/ComponentManager.h"
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/variables/serialization/BinarySerializer.h"
+#include "vm/variables/serialization/JsonSerializer.h"
+#include "vm/variables/serialization/XmlSerializer.h"
+
+namespace {
+
+// The JSON factory of the XML component.
+constexpr uint32_t kJsonFactoryClass = 563;
+constexpr uint32_t kXmlComponent = 4;
+constexpr char16_t kJsonFactoryName[] = u"ContenuJSON";
+
+constexpr char16_t kBadParameterText[] = u"Parametre incorrect";
+constexpr char16_t kInternalErrorText[] = u"Erreur interne";
+constexpr char16_t kNoCompatibleFormText[] = u"Format compatible 16 non disponible";
+
+enum class EDirection { kWrite, kRead };
+
+IVariable* pVariableOf(void* argument) noexcept {
+  auto* slot = static_cast<CStackEntry*>(argument);
+  if (!slot || slot->nKind() != kSlotVariableRef) return nullptr;
+  return static_cast<IVariable*>(slot->pPointer());
+}
+
+void ReportWithText(CComponentBase* library, const char16_t* text) noexcept {
+  SetHeldError(library, kErrSerializationFailed);
+  if (CXError* error = pCallError(library)) error->AddText(text);
+}
+
+// A failure keeps the error already reported; else the context's own
+// error moves over, or the internal error is reported.
+void ReportFailure(CExecContext& context, CComponentBase* library) noexcept {
+  CXError* error = pCallError(library);
+  if (!error || error->bIsError()) return;
+  if (context.m_clError.bIsError()) {
+    error->CopyFrom(context.m_clError);
+    context.m_clError.Reset();
+    return;
+  }
+  ReportWithText(library, kInternalErrorText);
+}
+
+std::unique_ptr<CSerializer> MakeSerializer(CExecContext& context, CComponentBase* library, uint32_t flags,
+                                            EDirection direction) noexcept {
+  CXError* error = pCallError(library);
+  switch (flags & kSerializeFormMask) {
+    case kSerializeBinary:
+      return std::unique_ptr<CSerializer>(new (std::nothrow) CBinarySerializer(&context, error, flags));
+    case kSerializeXml:
+      return std::unique_ptr<CSerializer>(new (std::nothrow) CXmlSerializer(&context, error, flags));
+    case kSerializeJson: {
+      IComponentManager* manager = CComponentManager::pCurrent();
+      auto* factory = manager ? static_cast<IJsonFactory*>(
+                                    manager->pclCreateObject(kJsonFactoryClass, kXmlComponent, kJsonFactoryName, error))
+                              : nullptr;
+      return std::unique_ptr<CSerializer>(new (std::nothrow) CJsonSerializer(&context, error, flags, factory));
+    }
+    default:
+      ReportWithText(library, direction == EDirection::kWrite ? kBadParameterText : kInternalErrorText);
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void SerializeVariable(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  CExecContext& context = *call->pContext;
+  const auto flags = uint32_t(nIntArgument(arguments, 2));
+  if ((flags & kSerializeFormMask) == kSerializeBinary && (flags & kSerializeCompatible16)) {
+    // This runtime writes only the current binary form.
+    ReportWithText(library, kNoCompatibleFormText);
+    return;
+  }
+  std::unique_ptr<CSerializer> serializer = MakeSerializer(context, library, flags, EDirection::kWrite);
+  if (!serializer) {
+    ReportFailure(context, library);
+    return;
+  }
+  if (call->nSyntax >= 1)
+    if (const CRefString* root = pTextArgument(arguments, 3)) serializer->SetRootName(root->pszGet());
+  if (!serializer->bSerializeVariable(pVariableOf(arguments[0]), pVariableOf(arguments[1])))
+    ReportFailure(context, library);
+}
+
+void DeserializeVariable(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  CExecContext& context = *call->pContext;
+  const auto flags = uint32_t(nIntArgument(arguments, 2));
+  std::unique_ptr<CSerializer> serializer = MakeSerializer(context, library, flags, EDirection::kRead);
+  const bool done = serializer && serializer->bDeserializeVariable(pVariableOf(arguments[1]), pVariableOf(arguments[0]));
+  if (!done) ReportFailure(context, library);
+  SetIntResult(*call, done ? 1 : 0);
+}
