@@ -25,7 +25,8 @@ namespace {
 
 using namespace embedding;
 
-// Add(a, b) answers a + b; the project's initialisation code answers 7.
+// Add(a, b) answers a + b, Greet() a text; the project's initialisation
+// code answers 7.
 fixture::ApplicationSpec Application() {
   fixture::ApplicationSpec spec{u"Demo", u"", {{0x30000, "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n"}}};
   fixture::ProjectCodeSpec add;
@@ -39,6 +40,12 @@ fixture::ApplicationSpec Application() {
   add.objectId = 0x7002;
   add.parameters = 2;
   spec.code.push_back(add);
+  fixture::ProjectCodeSpec greet;
+  greet.codeId = 0x00010001;
+  greet.text = "OP_PUSH_TEXT t:\"Hello\" d:0\nOP_RETURN_VALUE\n";
+  greet.procedure = u"Greet";
+  greet.objectId = 0x7003;
+  spec.code.push_back(greet);
   return spec;
 }
 
@@ -297,6 +304,47 @@ TEST_F(EmbeddingHost, AFailedCallLeavesItsErrorAndTheStackAsBefore) {
   EXPECT_EQ(call(host.p(), 0, 0, 0, 1), 8u);
   EXPECT_EQ(Export<TextFn>("nKSEEvalue")(host.p(), u"Unknown"), 10u);
   EXPECT_EQ(host.nError(), 0);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+using OperationFn = uint32_t (*)(void*, uint32_t, uint32_t, uint32_t);
+
+TEST_F(EmbeddingHost, TextResultsAndMessagesTakeTheirOtherForm) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  Export<PushFn>("nKSEEmpile")(host.p(), u"Greet", kKindWideText);
+  ASSERT_EQ(Export<CallFn>("nKSEAppelle")(host.p(), 0, 0, 0, 1), 0u);
+  const uint8_t* record = host.results.data();
+  ASSERT_EQ(nReadU16(record, kRecordKind), kKindWideText);
+  EXPECT_EQ(nReadU32(record, kRecordValue32), 5u);
+  EXPECT_EQ(std::u16string(static_cast<const char16_t*>(pReadPointer(record, kRecordWideText))), u"Hello");
+  EXPECT_EQ(pReadPointer(record, kRecordAnsiText), nullptr);
+  const auto operation = Export<OperationFn>("nKSEOperation");
+  EXPECT_EQ(operation(host.p(), 5, kKindAnsiText, 0), 0u);
+  EXPECT_STREQ(static_cast<const char*>(pReadPointer(record, kRecordAnsiText)), "Hello");
+  const struct {
+    uint32_t operation, kind, argument, result;
+  } refused[] = {{7, kKindAnsiText, 1, 8}, {5, kKindBuffer, 0, 10}, {9, 0, 0, 1}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.operation);
+    EXPECT_EQ(operation(host.p(), c.operation, c.kind, c.argument), c.result);
+  }
+  // The error block: the 8-bit message is made once and then kept.
+  Export<PushFn>("nKSEEmpile")(host.p(), u"Missing", kKindWideText);
+  EXPECT_EQ(Export<CallFn>("nKSEAppelle")(host.p(), 0, 0, 0, 1), 10u);
+  ASSERT_EQ(operation(host.p(), 6, kKindAnsiText, 0), 0u);
+  const void* message = pReadPointer(host.errors.data(), kErrorMessageAnsi);
+  ASSERT_NE(message, nullptr);
+  const void* wide = pReadPointer(host.errors.data(), kErrorMessage);
+  EXPECT_EQ(std::string(static_cast<const char*>(message)).size(),
+            std::u16string(static_cast<const char16_t*>(wide)).size());
+  EXPECT_EQ(operation(host.p(), 6, kKindAnsiText, 0), 0u);
+  EXPECT_EQ(pReadPointer(host.errors.data(), kErrorMessageAnsi), message);
+  EXPECT_EQ(operation(host.p(), 6, kKindWideText, 0), 0u);
+  EXPECT_EQ(pReadPointer(host.errors.data(), kErrorMessage), wide);
   Export<HandleFn>("KSETerm")(host.p());
 }
 
