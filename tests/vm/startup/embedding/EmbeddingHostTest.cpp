@@ -307,6 +307,62 @@ TEST_F(EmbeddingHost, AFailedCallLeavesItsErrorAndTheStackAsBefore) {
   Export<HandleFn>("KSETerm")(host.p());
 }
 
+using OpenExFn = uint32_t (*)(void*, void*);
+using CloseFn = void (*)(void*, int32_t);
+
+TEST_F(EmbeddingHost, TheOpenBlockGivesTheContainersNumberAlsoOnFailure) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  const auto openEx = Export<OpenExFn>("nKSEOuvreKVLEx");
+  const struct {
+    const char* what;
+    const char16_t* wide;
+    const char* ansi;
+    uint32_t options;
+    uint32_t result;
+    int32_t number;
+  } cases[] = {
+      {"a wide path", u"\\App\\App.kvl", nullptr, 0, 0, 1},
+      {"the same file by its 8-bit path", nullptr, "\\App\\App.kvl", 0, 0, 1},
+      {"a missing file", u"\\App\\None.kvl", nullptr, 0, 3, -1},
+      {"a library project", u"\\App\\App.kvl", nullptr, 1, 3, -1},
+      {"option 2", u"\\App\\App.kvl", nullptr, 2, 3, -1},
+      {"option 3", u"\\App\\App.kvl", nullptr, 3, 3, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint8_t block[28] = {};
+    WritePointer(block, kOpenWidePath, c.wide);
+    WritePointer(block, kOpenAnsiPath, c.ansi);
+    Write(block, kOpenOptions, c.options);
+    Write(block, kOpenNumberOut, int32_t(99));
+    EXPECT_EQ(openEx(host.p(), block), c.result);
+    EXPECT_EQ(int32_t(nReadU32(block, kOpenNumberOut)), c.number);
+    Export<HandleFn>("KSEReprise")(host.p());
+  }
+  // Numbers that name no open container are ignored; the container closes
+  // by its number once.
+  const auto close = Export<CloseFn>("KSEFermeKVLNum");
+  for (int32_t number : {0, -1, 2, 1, 1}) close(host.p(), number);
+  EXPECT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 15u);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+TEST_F(EmbeddingHost, CompilingWithoutTheCompilerAnswersItsError) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  const auto compile = Export<uint32_t (*)(void*, const char16_t*, uint32_t)>("nKSECompile");
+  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()", 0), 10u);
+  // Compiling is not stopped by the pending error; running code is.
+  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()", 0), 10u);
+  EXPECT_EQ(Export<TextFn>("nKSEExecute")(host.p(), u"x = 1"), 11u);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
 using OperationFn = uint32_t (*)(void*, uint32_t, uint32_t, uint32_t);
 
 TEST_F(EmbeddingHost, TextResultsAndMessagesTakeTheirOtherForm) {
