@@ -363,6 +363,30 @@ TEST_F(EmbeddingHost, CompilingWithoutTheCompilerAnswersItsError) {
   Export<HandleFn>("KSETerm")(host.p());
 }
 
+using PropertyFn = uint32_t (*)(void*, const char16_t*, int32_t);
+
+TEST_F(EmbeddingHost, PropertiesOfAnUnknownElementAnswer14AndTakeThePushedValue) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  const auto read = Export<PropertyFn>("nKSELitPropElem");
+  const auto write = Export<PropertyFn>("nKSEEcritPropElem");
+  EXPECT_EQ(read(host.p(), u"EDT_Name", -1), 14u);
+  EXPECT_EQ(host.nError(), 1017);
+  Export<HandleFn>("KSEReprise")(host.p());
+  // A write with nothing pushed is refused; a pushed value is taken off
+  // also when the element is unknown.
+  EXPECT_EQ(write(host.p(), u"EDT_Name", -1), 8u);
+  const int32_t value = 4;
+  Export<PushFn>("nKSEEmpile")(host.p(), &value, kKindInt32);
+  EXPECT_EQ(write(host.p(), u"EDT_Name", -1), 14u);
+  Export<HandleFn>("KSEReprise")(host.p());
+  EXPECT_EQ(write(host.p(), u"EDT_Name", -1), 8u);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
 using OperationFn = uint32_t (*)(void*, uint32_t, uint32_t, uint32_t);
 
 TEST_F(EmbeddingHost, TextResultsAndMessagesTakeTheirOtherForm) {
