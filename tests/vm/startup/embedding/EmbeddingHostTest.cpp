@@ -387,6 +387,27 @@ TEST_F(EmbeddingHost, PropertiesOfAnUnknownElementAnswer14AndTakeThePushedValue)
   Export<HandleFn>("KSETerm")(host.p());
 }
 
+using VariableFn = uint32_t (*)(void*, int32_t, uint32_t, int32_t);
+
+TEST_F(EmbeddingHost, AVariableOfAComponentThatIsNotLoadedFailsWithItsError) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  EXPECT_EQ(Export<VariableFn>("nKSELitVariableKS")(host.p(), 250, 3, 0), 10u);
+  EXPECT_GT(host.nError(), 0);
+  Export<HandleFn>("KSEReprise")(host.p());
+  const auto write = Export<VariableFn>("nKSEEcritVariableKS");
+  EXPECT_EQ(write(host.p(), 250, 3, 0), 8u);
+  const int32_t value = 4;
+  Export<PushFn>("nKSEEmpile")(host.p(), &value, kKindInt32);
+  EXPECT_EQ(write(host.p(), 250, 3, 0), 10u);
+  Export<HandleFn>("KSEReprise")(host.p());
+  EXPECT_EQ(write(host.p(), 250, 3, 0), 8u);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
 using OperationFn = uint32_t (*)(void*, uint32_t, uint32_t, uint32_t);
 
 TEST_F(EmbeddingHost, TextResultsAndMessagesTakeTheirOtherForm) {
