@@ -24,6 +24,20 @@ struct SOpenedContainer {
   uint32_t resource = 0;
 };
 
+struct KSECallback;
+
+// The callbacks the host handed over: the host callback that the next
+// execution context takes, the compatibility callback, and the
+// element-event callback.
+struct SPendingCallbacks {
+  KSECallback* host = nullptr;  // one reference held
+  void* compatibleFunction = nullptr;
+  uint32_t compatibleValue = 0;
+  void* elementEventFunction = nullptr;
+  uint32_t elementEventUser = 0;
+  SChannel* elementEventChannel = nullptr;
+};
+
 struct SApiState {
   std::recursive_mutex lock;
   SChannel* current = nullptr;
@@ -32,6 +46,7 @@ struct SApiState {
   bool projectInitialised = false;
   int32_t firstContainer = -1;
   std::vector<SOpenedContainer> containers;
+  SPendingCallbacks callbacks;
 };
 
 SApiState& ApiState() noexcept;

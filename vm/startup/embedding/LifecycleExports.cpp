@@ -9,6 +9,7 @@
 #include "common/Export.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/startup/embedding/ApiState.h"
+#include "vm/startup/embedding/HostCallbacks.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 
@@ -65,6 +66,7 @@ void EndMachine(CVM* vm) noexcept {
   vm->Terminate();
   vm->EndComponentManager(true);
   CloseAllContainers();
+  DropPendingCallbacks();
   ApiState().projectInitialised = false;
 }
 
