@@ -129,10 +129,9 @@ KP_EXPORT uint32_t KSETerm(void* handle) noexcept {
 
 KP_EXPORT void KSEReprise(void* handle) noexcept { ResetErrorBlock(handle); }
 
-KP_EXPORT uint32_t nKSEOPMT(void* handle, int32_t option) noexcept {
-  // Thread channels need the thread records of the language's threads,
-  // which this machine does not make for foreign threads yet.
-  (void)handle;
-  (void)option;
+KP_EXPORT uint32_t nKSEOPMT(void*, int32_t) noexcept {
+  // A thread channel needs a thread record for the calling thread, which
+  // this machine does not make for threads that did not start through the
+  // language: no thread record, whatever the option.
   return kApiThreadRefused;
 }

@@ -8,6 +8,7 @@
 
 #include "common/Export.h"
 #include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/project/RuntimeCode.h"
@@ -23,10 +24,6 @@ constexpr uint32_t kErrCompile = 1054;
 constexpr uint32_t kErrEvaluateCompile = 1001;
 constexpr uint32_t kShowErrors = 0x7;
 constexpr uint32_t kReturnErrors = 0x3;
-constexpr uint16_t kTypeInt64 = 9;
-constexpr uint16_t kTypeReal64 = 12;
-constexpr uint16_t kTypeAnsiString = 19;
-constexpr uint16_t kTypeBuffer = 28;
 
 // The context's error handling for the call, from the display mode of the
 // handle's error block: shown by the machine, or returned to the host.

@@ -190,6 +190,8 @@ TEST_F(EmbeddingHost, TheMachineEndsWithTheLastStartingHandle) {
   EXPECT_EQ(getManager(probe.p(), &manager), 0u);
   EXPECT_EQ(manager, nullptr);
   term(probe.p());
+  // No thread channel can be made: no thread record for a foreign thread.
+  EXPECT_EQ(Export<uint32_t (*)(void*, int32_t)>("nKSEOPMT")(attached.p(), 2), 19u);
   term(attached.p());
 }
 
