@@ -1,5 +1,7 @@
 #include "vm/startup/embedding/ApiState.h"
 
+#include <algorithm>
+
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/startup/CurrentExecContext.h"
 
@@ -35,6 +37,31 @@ CApiCall::~CApiCall() {
 CExecContext* pCallContext(const SChannel* channel) noexcept {
   if (channel && channel->contextOverride) return channel->contextOverride;
   return pGetCurrentExecContext(nullptr);
+}
+
+bool bLiveChannel(void* handle) noexcept {
+  SApiState& state = ApiState();
+  std::lock_guard<std::recursive_mutex> guard(state.lock);
+  SChannel* channel = pChannelOf(handle);
+  return channel && std::find(state.channels.begin(), state.channels.end(), channel) != state.channels.end() &&
+         channel->handle == handle;
+}
+
+bool bAddLiveChannel(SChannel* channel) noexcept {
+  SApiState& state = ApiState();
+  std::lock_guard<std::recursive_mutex> guard(state.lock);
+  try {
+    state.channels.push_back(channel);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+void RemoveLiveChannel(SChannel* channel) noexcept {
+  SApiState& state = ApiState();
+  std::lock_guard<std::recursive_mutex> guard(state.lock);
+  std::erase(state.channels, channel);
 }
 
 void CloseAllContainers() noexcept {

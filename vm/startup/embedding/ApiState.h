@@ -47,6 +47,7 @@ struct SApiState {
   int32_t firstContainer = -1;
   std::vector<SOpenedContainer> containers;
   SPendingCallbacks callbacks;
+  std::vector<SChannel*> channels;  // those made and not freed yet
 };
 
 SApiState& ApiState() noexcept;
@@ -70,6 +71,12 @@ class CApiCall {
 
 // The context calls run in: the channel's override, else the main context.
 CExecContext* pCallContext(const SChannel* channel) noexcept;
+
+// The channels the machine made and has not freed: a handle's channel
+// field is believed only when it names one of them for that handle.
+bool bLiveChannel(void* handle) noexcept;
+bool bAddLiveChannel(SChannel* channel) noexcept;
+void RemoveLiveChannel(SChannel* channel) noexcept;
 
 // Closes the containers still open through the API (machine end).
 void CloseAllContainers() noexcept;

@@ -77,12 +77,18 @@ KP_EXPORT uint32_t nKSEInitEx(void* handle, const void* block) noexcept {
   if (!vm || !handle || !block) return kApiStartFailed;
   const uint32_t version = nReadU32(block, kInitVersion);
   if (version != kInitLayoutOld && version != kInitLayoutNew) return kApiStartFailed;
+  // A handle started before keeps its channel: it is not counted twice.
+  if (bLiveChannel(handle)) return kApiOk;
   SApiState& state = ApiState();
   const bool attach = (*(static_cast<const uint8_t*>(block) + kInitFlags) & kInitAttach) != 0;
   // Only the handle that brings the count from 0 to 1 starts the machine.
   const int32_t before = attach ? state.startCount.load() : state.startCount.fetch_add(1);
   const uint32_t flags = (attach ? uint32_t(kChannelAttached) : 0u) | (before == 0 ? uint32_t(kChannelStartedMachine) : 0u);
   auto* channel = new (std::nothrow) SChannel(handle, flags);
+  if (channel && !bAddLiveChannel(channel)) {
+    delete channel;
+    channel = nullptr;
+  }
   if (!channel) {
     if (!attach) state.startCount.fetch_sub(1);
     return kApiStartFailed;
@@ -112,8 +118,9 @@ KP_EXPORT uint32_t nKSEInit(void* handle, uint32_t version, uint32_t displayMode
 }
 
 KP_EXPORT uint32_t KSETerm(void* handle) noexcept {
+  if (!bLiveChannel(handle)) return 0;
   SChannel* channel = pChannelOf(handle);
-  if (!channel) return 0;
+  RemoveLiveChannel(channel);
   channel->ClearHostResults();
   ResetErrorBlock(handle);
   const bool attached = channel->flags & kChannelAttached;

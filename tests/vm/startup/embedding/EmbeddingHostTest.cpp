@@ -195,6 +195,23 @@ TEST_F(EmbeddingHost, TheMachineEndsWithTheLastStartingHandle) {
   term(attached.p());
 }
 
+TEST_F(EmbeddingHost, AHandleStartedTwiceIsCountedOnce) {
+  Load();
+  SHostHandle host(16), probe(16);
+  const auto init = Export<InitFn>("nKSEInit");
+  const auto term = Export<HandleFn>("KSETerm");
+  ASSERT_EQ(init(host.p(), 16, 0), 0u);
+  SChannel* channel = pChannelOf(host.p());
+  EXPECT_EQ(init(host.p(), 16, 0), 0u);
+  EXPECT_EQ(pChannelOf(host.p()), channel);
+  EXPECT_EQ(term(host.p()), 0u);
+  EXPECT_EQ(term(host.p()), 0u);
+  // The one end ended the machine: a new handle starts it again.
+  ASSERT_EQ(init(probe.p(), 16, 0), 0u);
+  EXPECT_EQ(pChannelOf(probe.p())->flags, uint32_t(kChannelStartedMachine));
+  term(probe.p());
+}
+
 TEST_F(EmbeddingHost, HandlesStartedAtOnceStartTheMachineOnce) {
   Load();
   const auto init = Export<InitFn>("nKSEInit");
