@@ -136,7 +136,21 @@ void SChannel::ClearResults() noexcept {
 
 bool SChannel::bSetResult(const CStackEntry& value) noexcept {
   ClearResults();
-  return bRecordFromEntry(value, &first);
+  if (value.nKind() == kSlotNamedArguments) return false;
+  if (value.nKind() != kSlotList) return bRecordFromEntry(value, &first);
+  // A list of values: the first fills record 0, the others the extra records.
+  const auto* slots = value.Get<const CStackEntry*>(0);
+  const uint32_t n = value.Get<uint32_t>(sizeof slots);
+  if (n == 0) return true;
+  try {
+    extra.resize(n - 1);
+  } catch (...) {
+    return false;
+  }
+  if (!bRecordFromEntry(slots[0], &first)) return false;
+  for (uint32_t i = 1; i < n; ++i)
+    if (!bRecordFromEntry(slots[i], &extra[i - 1])) return false;
+  return true;
 }
 
 bool SChannel::bCopyToHost() noexcept {
