@@ -21,6 +21,8 @@ constexpr uint32_t kDatabaseComponent = 7;
 bool bHandContainers(CVM* vm, const SChannel& channel) noexcept {
   const SApiState& state = ApiState();
   for (int32_t number : channel.containers) {
+    // A number of an earlier life of the machine names nothing now.
+    if (number <= 0 || size_t(number) > state.containers.size()) continue;
     const SOpenedContainer& opened = state.containers[size_t(number) - 1];
     if (!opened.container || opened.path.empty()) continue;
     if (!vm->bAddContainer(opened.path.c_str(), 0)) return false;
