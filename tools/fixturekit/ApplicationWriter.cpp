@@ -26,16 +26,21 @@ Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error)
     for (const SAssembledText& text : assembled.texts)
       (text.bWide ? module.codeTexts : module.ansiCodeTexts).emplace_back(text.nField, text.text);
     module.locals = code.locals;
-    module.objectId = kProjectObject;
+    const bool procedure = !code.procedure.empty();
+    const uint64_t objectId = procedure ? code.objectId : kProjectObject;
+    const std::u16string& name = procedure ? code.procedure : spec.name;
+    for (uint8_t i = 0; i < code.parameters && i < module.locals.size(); ++i) module.locals[i].parameter = i;
+    module.mandatory = module.declared = code.parameters;
+    module.objectId = objectId;
     module.codeId = code.codeId;
-    module.elementName = spec.name;
-    module.fullName = spec.name;
+    module.elementName = name;
+    module.fullName = name;
     const Bytes block = WriteCodeModule(module);
     DirectoryEntry entry;
-    entry.objectId = kProjectObject;
+    entry.objectId = objectId;
     entry.codeId = code.codeId;
-    entry.name = spec.name;
-    entry.secondName = spec.name;
+    entry.name = name;
+    entry.secondName = procedure ? u"" : spec.name;
     entry.codeOffset = uint32_t(directory.codeData.size());
     entry.codeSize = uint32_t(block.size());
     directory.codeData.insert(directory.codeData.end(), block.begin(), block.end());

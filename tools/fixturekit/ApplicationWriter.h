@@ -17,6 +17,11 @@ struct ProjectCodeSpec {
   uint32_t codeId = 0x30000;
   std::string text;
   std::vector<CodeVariable> locals = {};  // the code's local variables
+  // A procedure of the project, called by this name: an element of its
+  // own (objectId) whose first parameters locals are.
+  std::u16string procedure = {};
+  uint64_t objectId = 0;
+  uint8_t parameters = 0;
 };
 
 struct ApplicationSpec {

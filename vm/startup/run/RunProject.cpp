@@ -169,3 +169,5 @@ void CRunProject::EndProject() noexcept {
 }
 
 bool CRunProject::bHasMainThread() const noexcept { return m && m->mainThread; }
+
+CProject* CRunProject::pProject() const noexcept { return m ? m->project.get() : nullptr; }

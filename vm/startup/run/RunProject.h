@@ -11,6 +11,7 @@
 #include <vector>
 
 class CLanguageDictionary;
+class CProject;
 class CSharedLibraryContainer;
 class CXError;
 class IComponentElementSource;
@@ -56,6 +57,8 @@ class CRunProject {
   // The program's objects go: the project ends its code instances.
   void EndProject() noexcept;
   bool bHasMainThread() const noexcept;
+  // The project (null before the project objects are made).
+  CProject* pProject() const noexcept;
 
  private:
   struct SParts;

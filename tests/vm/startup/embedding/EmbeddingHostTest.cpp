@@ -1,0 +1,497 @@
+// The embedding API as hosts use it: a program in C of its own that loads
+// kp200vm.so by file name and drives an application's project, and a host
+// inside this test that loads the library the same way to check the
+// handle's protocol: start and end, pending errors, pushes and results.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/DevicePaths.h"
+#include "tools/fixturekit/ApplicationWriter.h"
+#include "tools/fixturekit/StoredFormats.h"
+#include "vm/startup/embedding/Channel.h"
+
+namespace {
+
+using namespace embedding;
+
+// Add(a, b) answers a + b, Greet() a text; the project's initialisation
+// code answers 7.
+fixture::ApplicationSpec Application() {
+  fixture::ApplicationSpec spec{u"Demo", u"", {{0x30000, "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n"}}};
+  fixture::ProjectCodeSpec add;
+  add.codeId = 0x00010001;
+  add.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n";
+  fixture::CodeVariable a, b;
+  a.name = u"a";
+  b.name = u"b";
+  add.locals = {a, b};
+  add.procedure = u"Add";
+  add.objectId = 0x7002;
+  add.parameters = 2;
+  spec.code.push_back(add);
+  fixture::ProjectCodeSpec greet;
+  greet.codeId = 0x00010001;
+  greet.text = "OP_PUSH_TEXT t:\"Hello\" d:0\nOP_RETURN_VALUE\n";
+  greet.procedure = u"Greet";
+  greet.objectId = 0x7003;
+  spec.code.push_back(greet);
+  return spec;
+}
+
+class EmbeddingHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("kp-embed-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "App");
+    std::string error;
+    const fixture::Bytes bytes = fixture::WriteApplicationContainer(Application(), &error);
+    ASSERT_FALSE(bytes.empty()) << error;
+    ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "App.kvl").string(), bytes));
+    platform::SetDeviceRoot(root_.string());
+  }
+  void TearDown() override {
+    if (vm_) dlclose(vm_);
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(root_);
+  }
+  void Load() {
+    vm_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(vm_, nullptr) << dlerror();
+  }
+  template <class F>
+  F Export(const char* name) {
+    auto f = reinterpret_cast<F>(dlsym(vm_, name));
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+  }
+
+  std::filesystem::path root_;
+  void* vm_ = nullptr;
+};
+
+// A host's handle with its error block and result records, a guard behind.
+struct SHostHandle {
+  explicit SHostHandle(uint16_t version, uint32_t capacity = 4) {
+    Write(handle.data(), kHandleVersion, version);
+    WritePointer(handle.data(), kHandleResults, results.data());
+    WritePointer(handle.data(), kHandleErrorBlock, errors.data());
+    Write(handle.data(), kHandleCapacity, capacity);
+    results.fill(0xEE);
+  }
+  SHostHandle(const SHostHandle&) = delete;
+  SHostHandle& operator=(const SHostHandle&) = delete;
+  void* p() { return handle.data(); }
+  uint32_t nCount() const { return nReadU32(handle.data(), kHandleResultCount); }
+  uint16_t nKind(uint32_t i) const { return nReadU16(results.data() + i * kResultRecordSize, kRecordKind); }
+  int64_t nValue64(uint32_t i) const {
+    int64_t value;
+    std::memcpy(&value, results.data() + i * kResultRecordSize + kRecordValue64, sizeof value);
+    return value;
+  }
+  int32_t nError() const { return int32_t(nReadU32(errors.data(), kErrorCode)); }
+  bool bUntouchedFrom(size_t offset) const {
+    for (size_t i = offset; i < results.size(); ++i)
+      if (results[i] != 0xEE) return false;
+    return true;
+  }
+
+  std::array<uint8_t, 30> handle{};
+  std::array<uint8_t, kResultRecordSize * 4> results{};
+  std::array<uint8_t, 16> errors{};
+};
+
+using InitFn = uint32_t (*)(void*, uint32_t, uint32_t);
+using InitExFn = uint32_t (*)(void*, const void*);
+using HandleFn = uint32_t (*)(void*);
+using GetFn = uint32_t (*)(void*, void**);
+using OpenFn = uint32_t (*)(void*, const char16_t*);
+using PushFn = uint32_t (*)(void*, const void*, uint32_t);
+using PushExFn = uint32_t (*)(void*, const void*, int32_t, uint32_t);
+using CallFn = uint32_t (*)(void*, uint32_t, uint32_t, uint32_t, uint32_t);
+using TextFn = uint32_t (*)(void*, const char16_t*);
+
+TEST_F(EmbeddingHost, AProgramInCDrivesTheProjectThroughTheLibrary) {
+  const std::string command = "KP_DEVICE_ROOT='" + root_.string() + "' " KP_EMBED_HOST " " KP_FRAMEWORK_DIR
+                              "/kp200vm.so '\\App\\App.kvl' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char line[512];
+  while (fgets(line, sizeof line, pipe)) output += line;
+  ASSERT_EQ(pclose(pipe), 0) << output;
+  const char* expected[] = {
+      "init=0\n",
+      "open=0 number=1 same=1\n",
+      "project=0\n",
+      "call=0 kind=3 value=42 count=1 error=0\n",
+      // No run-time compiler can be loaded: the results stay as they were.
+      "execute=5 kind=3 value=42 count=1 error=5768\n",
+      "again=13\n",
+      "end=0 kind=2 value=7 count=1 error=0\n",
+      "term=0 channel=0\n",
+  };
+  std::string all;
+  for (const char* e : expected) all += e;
+  EXPECT_EQ(output, all);
+}
+
+TEST_F(EmbeddingHost, OnlyTheTwoStartLayoutsAreAccepted) {
+  Load();
+  const struct {
+    uint32_t version;
+    uint32_t result;
+  } cases[] = {{14, 1}, {15, 0}, {16, 0}, {17, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    SHostHandle host(16);
+    EXPECT_EQ(Export<InitFn>("nKSEInit")(host.p(), c.version, 0), c.result);
+    EXPECT_EQ(pChannelOf(host.p()) != nullptr, c.result == 0);
+    if (c.result == 0) Export<HandleFn>("KSETerm")(host.p());
+    EXPECT_EQ(pChannelOf(host.p()), nullptr);
+  }
+}
+
+TEST_F(EmbeddingHost, TheMachineEndsWithTheLastStartingHandle) {
+  Load();
+  SHostHandle first(16), second(16), attached(16);
+  EXPECT_EQ(Export<InitFn>("nKSEInit")(first.p(), 16, 0), 0u);
+  EXPECT_EQ(Export<InitFn>("nKSEInit")(second.p(), 16, 0), 0u);
+  EXPECT_EQ(pChannelOf(first.p())->flags, uint32_t(kChannelStartedMachine));
+  EXPECT_EQ(pChannelOf(second.p())->flags, 0u);
+  uint8_t attach[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+  attach[kInitFlags] = kInitAttach;
+  EXPECT_EQ(Export<InitExFn>("nKSEInitEx")(attached.p(), attach), 0u);
+  EXPECT_EQ(pChannelOf(attached.p())->flags, uint32_t(kChannelAttached));
+  void* manager = nullptr;
+  const auto getManager = Export<GetFn>("nKSEGetLibShop");
+  const auto term = Export<HandleFn>("KSETerm");
+  // An attached handle's end never ends the machine, nor does the first
+  // of two starting handles.
+  EXPECT_EQ(term(first.p()), 0u);
+  SHostHandle probe(16);
+  EXPECT_EQ(Export<InitExFn>("nKSEInitEx")(probe.p(), attach), 0u);
+  EXPECT_EQ(getManager(probe.p(), &manager), 0u);
+  EXPECT_NE(manager, nullptr);
+  EXPECT_EQ(term(second.p()), 0u);
+  EXPECT_EQ(getManager(probe.p(), &manager), 0u);
+  EXPECT_EQ(manager, nullptr);
+  term(probe.p());
+  // No thread channel can be made: no thread record for a foreign thread.
+  EXPECT_EQ(Export<uint32_t (*)(void*, int32_t)>("nKSEOPMT")(attached.p(), 2), 19u);
+  term(attached.p());
+}
+
+TEST_F(EmbeddingHost, AHandleStartedTwiceIsCountedOnce) {
+  Load();
+  SHostHandle host(16), probe(16);
+  const auto init = Export<InitFn>("nKSEInit");
+  const auto term = Export<HandleFn>("KSETerm");
+  ASSERT_EQ(init(host.p(), 16, 0), 0u);
+  SChannel* channel = pChannelOf(host.p());
+  EXPECT_EQ(init(host.p(), 16, 0), 0u);
+  EXPECT_EQ(pChannelOf(host.p()), channel);
+  EXPECT_EQ(term(host.p()), 0u);
+  EXPECT_EQ(term(host.p()), 0u);
+  // The one end ended the machine: a new handle starts it again.
+  ASSERT_EQ(init(probe.p(), 16, 0), 0u);
+  EXPECT_EQ(pChannelOf(probe.p())->flags, uint32_t(kChannelStartedMachine));
+  term(probe.p());
+}
+
+TEST_F(EmbeddingHost, HandlesStartedAtOnceStartTheMachineOnce) {
+  Load();
+  const auto init = Export<InitFn>("nKSEInit");
+  std::vector<std::unique_ptr<SHostHandle>> hosts;
+  for (int i = 0; i < 6; ++i) hosts.push_back(std::make_unique<SHostHandle>(16));
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (auto& host : hosts)
+    threads.emplace_back([&, p = host->p()] {
+      while (!go) std::this_thread::yield();
+      init(p, 16, 0);
+    });
+  go = true;
+  for (std::thread& t : threads) t.join();
+  int starters = 0;
+  for (auto& host : hosts) starters += (pChannelOf(host->p())->flags & kChannelStartedMachine) ? 1 : 0;
+  EXPECT_EQ(starters, 1);
+  for (auto& host : hosts) Export<HandleFn>("KSETerm")(host->p());
+}
+
+TEST_F(EmbeddingHost, APendingErrorBlocksTheCallsUntilItIsReset) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  void* context = nullptr;
+  // No container was opened: the project cannot start.
+  EXPECT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 15u);
+  Write(host.errors.data(), kErrorCode, uint32_t(1017));
+  EXPECT_EQ(Export<GetFn>("nKSEGetVM")(host.p(), &context), 11u);
+  const int32_t value = 3;
+  EXPECT_EQ(Export<PushFn>("nKSEEmpile")(host.p(), &value, kKindInt32), 11u);
+  Export<HandleFn>("KSEReprise")(host.p());
+  EXPECT_EQ(host.nError(), 0);
+  EXPECT_EQ(Export<GetFn>("nKSEGetVM")(host.p(), &context), 0u);
+  EXPECT_NE(context, nullptr);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+TEST_F(EmbeddingHost, PushKindsWithoutAFormAreRefused) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  const auto push = Export<PushFn>("nKSEEmpile");
+  const auto pushEx = Export<PushExFn>("nKSEEmpileEx");
+  const uint8_t bytes[4] = {1, 2, 3, 4};
+  EXPECT_EQ(push(host.p(), bytes, kKindBuffer), 8u);
+  EXPECT_EQ(pushEx(host.p(), bytes, 4, kKindRaw31), 8u);
+  EXPECT_EQ(pushEx(host.p(), bytes, 4, 9), 8u);
+  EXPECT_EQ(pushEx(host.p(), bytes, -1, kKindBuffer), 8u);
+  EXPECT_EQ(pushEx(host.p(), nullptr, 0, kKindAnsiText), 0u);
+  EXPECT_EQ(pushEx(host.p(), bytes, 4, kKindBuffer), 0u);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+TEST_F(EmbeddingHost, ResultsFillAtMostTheHostsRecords) {
+  Load();
+  const struct {
+    const char* what;
+    uint16_t version;
+    uint32_t capacity;
+    bool nullArray;
+    uint32_t result;
+    uint32_t count;
+    size_t untouchedFrom;
+  } cases[] = {
+      {"four records", 16, 4, false, 0, 1, 4 * kResultRecordSize},
+      {"the first layout takes one record", 15, 0, false, 0, 1, kResultRecordSize},
+      {"no room", 16, 0, false, 8, 0, 0},
+      {"no array", 16, 4, true, 8, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SHostHandle host(c.version, c.capacity);
+    if (c.nullArray) WritePointer(host.p(), kHandleResults, nullptr);
+    ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+    ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+    ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+    host.results.fill(0xEE);
+    const int32_t a = 5, b = 6;
+    const auto push = Export<PushFn>("nKSEEmpile");
+    push(host.p(), u"add", kKindWideText);
+    push(host.p(), &a, kKindInt32);
+    push(host.p(), &b, kKindInt32);
+    EXPECT_EQ(Export<CallFn>("nKSEAppelle")(host.p(), 0, 0, 0, 3), c.result);
+    EXPECT_EQ(host.nCount(), c.count);
+    if (c.count) {
+      // The sum of two integers is a 64-bit integer.
+      EXPECT_EQ(host.nKind(0), kKindInt64);
+      EXPECT_EQ(host.nValue64(0), 11);
+    }
+    EXPECT_TRUE(host.bUntouchedFrom(c.untouchedFrom));
+    Export<HandleFn>("KSETerm")(host.p());
+  }
+}
+
+TEST_F(EmbeddingHost, AFailedCallLeavesItsErrorAndTheStackAsBefore) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  const auto push = Export<PushFn>("nKSEEmpile");
+  const auto call = Export<CallFn>("nKSEAppelle");
+  push(host.p(), u"Missing", kKindWideText);
+  EXPECT_EQ(call(host.p(), 0, 0, 0, 1), 10u);
+  EXPECT_EQ(host.nError(), 1027);
+  Export<HandleFn>("KSEReprise")(host.p());
+  // Nothing was left behind: a call asking for more values than pushed is refused.
+  EXPECT_EQ(call(host.p(), 0, 0, 0, 1), 8u);
+  EXPECT_EQ(Export<TextFn>("nKSEEvalue")(host.p(), u"Unknown"), 10u);
+  EXPECT_EQ(host.nError(), 0);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+using OpenExFn = uint32_t (*)(void*, void*);
+using CloseFn = void (*)(void*, int32_t);
+
+TEST_F(EmbeddingHost, TheOpenBlockGivesTheContainersNumberAlsoOnFailure) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  const auto openEx = Export<OpenExFn>("nKSEOuvreKVLEx");
+  const struct {
+    const char* what;
+    const char16_t* wide;
+    const char* ansi;
+    uint32_t options;
+    uint32_t result;
+    int32_t number;
+  } cases[] = {
+      {"a wide path", u"\\App\\App.kvl", nullptr, 0, 0, 1},
+      {"the same file by its 8-bit path", nullptr, "\\App\\App.kvl", 0, 0, 1},
+      {"a missing file", u"\\App\\None.kvl", nullptr, 0, 3, -1},
+      {"a library project", u"\\App\\App.kvl", nullptr, 1, 3, -1},
+      {"option 2", u"\\App\\App.kvl", nullptr, 2, 3, -1},
+      {"option 3", u"\\App\\App.kvl", nullptr, 3, 3, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint8_t block[28] = {};
+    WritePointer(block, kOpenWidePath, c.wide);
+    WritePointer(block, kOpenAnsiPath, c.ansi);
+    Write(block, kOpenOptions, c.options);
+    Write(block, kOpenNumberOut, int32_t(99));
+    EXPECT_EQ(openEx(host.p(), block), c.result);
+    EXPECT_EQ(int32_t(nReadU32(block, kOpenNumberOut)), c.number);
+    Export<HandleFn>("KSEReprise")(host.p());
+  }
+  // Numbers that name no open container are ignored; the container closes
+  // by its number once.
+  const auto close = Export<CloseFn>("KSEFermeKVLNum");
+  for (int32_t number : {0, -1, 2, 1, 1}) close(host.p(), number);
+  EXPECT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 15u);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+TEST_F(EmbeddingHost, CompilingWithoutTheCompilerAnswersItsError) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  const auto compile = Export<uint32_t (*)(void*, const char16_t*, uint32_t)>("nKSECompile");
+  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()", 0), 10u);
+  // Compiling is not stopped by the pending error; running code is.
+  EXPECT_EQ(compile(host.p(), u"PROCEDURE P()", 0), 10u);
+  EXPECT_EQ(Export<TextFn>("nKSEExecute")(host.p(), u"x = 1"), 11u);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+using PropertyFn = uint32_t (*)(void*, const char16_t*, int32_t);
+
+TEST_F(EmbeddingHost, PropertiesOfAnUnknownElementAnswer14AndTakeThePushedValue) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  const auto read = Export<PropertyFn>("nKSELitPropElem");
+  const auto write = Export<PropertyFn>("nKSEEcritPropElem");
+  EXPECT_EQ(read(host.p(), u"EDT_Name", -1), 14u);
+  EXPECT_EQ(host.nError(), 1017);
+  Export<HandleFn>("KSEReprise")(host.p());
+  // A write with nothing pushed is refused; a pushed value is taken off
+  // also when the element is unknown.
+  EXPECT_EQ(write(host.p(), u"EDT_Name", -1), 8u);
+  const int32_t value = 4;
+  Export<PushFn>("nKSEEmpile")(host.p(), &value, kKindInt32);
+  EXPECT_EQ(write(host.p(), u"EDT_Name", -1), 14u);
+  Export<HandleFn>("KSEReprise")(host.p());
+  EXPECT_EQ(write(host.p(), u"EDT_Name", -1), 8u);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+using VariableFn = uint32_t (*)(void*, int32_t, uint32_t, int32_t);
+
+TEST_F(EmbeddingHost, AVariableOfAComponentThatIsNotLoadedFailsWithItsError) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  EXPECT_EQ(Export<VariableFn>("nKSELitVariableKS")(host.p(), 250, 3, 0), 10u);
+  EXPECT_GT(host.nError(), 0);
+  Export<HandleFn>("KSEReprise")(host.p());
+  const auto write = Export<VariableFn>("nKSEEcritVariableKS");
+  EXPECT_EQ(write(host.p(), 250, 3, 0), 8u);
+  const int32_t value = 4;
+  Export<PushFn>("nKSEEmpile")(host.p(), &value, kKindInt32);
+  EXPECT_EQ(write(host.p(), 250, 3, 0), 10u);
+  Export<HandleFn>("KSEReprise")(host.p());
+  EXPECT_EQ(write(host.p(), 250, 3, 0), 8u);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+using OperationFn = uint32_t (*)(void*, uint32_t, uint32_t, uint32_t);
+
+TEST_F(EmbeddingHost, TextResultsAndMessagesTakeTheirOtherForm) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  Export<PushFn>("nKSEEmpile")(host.p(), u"Greet", kKindWideText);
+  ASSERT_EQ(Export<CallFn>("nKSEAppelle")(host.p(), 0, 0, 0, 1), 0u);
+  const uint8_t* record = host.results.data();
+  ASSERT_EQ(nReadU16(record, kRecordKind), kKindWideText);
+  EXPECT_EQ(nReadU32(record, kRecordValue32), 5u);
+  EXPECT_EQ(std::u16string(static_cast<const char16_t*>(pReadPointer(record, kRecordWideText))), u"Hello");
+  EXPECT_EQ(pReadPointer(record, kRecordAnsiText), nullptr);
+  const auto operation = Export<OperationFn>("nKSEOperation");
+  EXPECT_EQ(operation(host.p(), 5, kKindAnsiText, 0), 0u);
+  EXPECT_STREQ(static_cast<const char*>(pReadPointer(record, kRecordAnsiText)), "Hello");
+  const struct {
+    uint32_t operation, kind, argument, result;
+  } refused[] = {{7, kKindAnsiText, 1, 8}, {5, kKindBuffer, 0, 10}, {9, 0, 0, 1}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.operation);
+    EXPECT_EQ(operation(host.p(), c.operation, c.kind, c.argument), c.result);
+  }
+  // The error block: the 8-bit message is made once and then kept.
+  Export<PushFn>("nKSEEmpile")(host.p(), u"Missing", kKindWideText);
+  EXPECT_EQ(Export<CallFn>("nKSEAppelle")(host.p(), 0, 0, 0, 1), 10u);
+  ASSERT_EQ(operation(host.p(), 6, kKindAnsiText, 0), 0u);
+  const void* message = pReadPointer(host.errors.data(), kErrorMessageAnsi);
+  ASSERT_NE(message, nullptr);
+  const void* wide = pReadPointer(host.errors.data(), kErrorMessage);
+  EXPECT_EQ(std::string(static_cast<const char*>(message)).size(),
+            std::u16string(static_cast<const char16_t*>(wide)).size());
+  EXPECT_EQ(operation(host.p(), 6, kKindAnsiText, 0), 0u);
+  EXPECT_EQ(pReadPointer(host.errors.data(), kErrorMessageAnsi), message);
+  EXPECT_EQ(operation(host.p(), 6, kKindWideText, 0), 0u);
+  EXPECT_EQ(pReadPointer(host.errors.data(), kErrorMessage), wide);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+using ContextFn = void* (*)(void*, void*);
+
+TEST_F(EmbeddingHost, CallsRunInTheContextTheHostMakesCurrent) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  const auto get = Export<void* (*)(void*)>("pKSEGetContexteElement");
+  const auto modify = Export<ContextFn>("pKSEModifieContexteElement");
+  const auto restore = Export<ContextFn>("pKSERestaureContexteElement");
+  void* main = nullptr;
+  ASSERT_EQ(Export<GetFn>("nKSEGetVM")(host.p(), &main), 0u);
+  ASSERT_NE(main, nullptr);
+  // Without an override nothing is restored.
+  EXPECT_EQ(restore(host.p(), nullptr), nullptr);
+  EXPECT_EQ(get(host.p()), nullptr);
+  // No context given: the main context becomes the override.
+  EXPECT_EQ(modify(host.p(), nullptr), nullptr);
+  EXPECT_EQ(get(host.p()), main);
+  void* context = nullptr;
+  EXPECT_EQ(Export<GetFn>("nKSEGetVM")(host.p(), &context), 0u);
+  EXPECT_EQ(context, main);
+  EXPECT_EQ(restore(host.p(), nullptr), main);
+  EXPECT_EQ(get(host.p()), nullptr);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+}  // namespace

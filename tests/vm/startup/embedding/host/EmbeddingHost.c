@@ -1,0 +1,96 @@
+/* A host program in C that drives the virtual machine through its
+ * embedding API: it loads kp200vm.so by file name, starts the machine,
+ * opens the library container named on its command line, starts the
+ * project, calls a procedure with arguments, runs code, ends the project
+ * and the machine. Each step prints "step=result" and, for results, the
+ * kind and value of the first result record; the test that starts it
+ * compares the lines. */
+#include <dlfcn.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+#include <uchar.h>
+
+typedef uint32_t (*InitFn)(void*, uint32_t, uint32_t);
+typedef uint32_t (*TermFn)(void*);
+typedef uint32_t (*OpenNumFn)(void*, const char16_t*, int32_t*);
+typedef void (*CloseNumFn)(void*, int32_t);
+typedef uint32_t (*HandleFn)(void*);
+typedef uint32_t (*PushFn)(void*, const void*, uint32_t);
+typedef uint32_t (*CallFn)(void*, uint32_t, uint32_t, uint32_t, uint32_t);
+typedef uint32_t (*TextFn)(void*, const char16_t*);
+
+enum { kRecordSize = 58, kCapacity = 4 };
+
+static uint8_t handle[30];
+static uint8_t results[kRecordSize * kCapacity];
+static uint8_t errors[16];
+static void* vm;
+
+static void Put32(uint8_t* block, unsigned offset, uint32_t value) { memcpy(block + offset, &value, 4); }
+static uint32_t Get32(const uint8_t* block, unsigned offset) {
+  uint32_t value;
+  memcpy(&value, block + offset, 4);
+  return value;
+}
+
+static void* Export(const char* name) {
+  void* f = dlsym(vm, name);
+  if (!f) printf("missing=%s\n", name);
+  return f;
+}
+
+/* The first record: its kind and its 64-bit integer field. */
+static void PrintResult(const char* step, uint32_t result) {
+  uint16_t kind;
+  int64_t value;
+  memcpy(&kind, results, 2);
+  memcpy(&value, results + 6, 8);
+  printf("%s=%u kind=%u value=%lld count=%u error=%d\n", step, result, kind, (long long)value, Get32(handle, 22),
+         (int32_t)Get32(errors, 0));
+}
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  vm = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  if (!vm) {
+    printf("load=%s\n", dlerror());
+    return 1;
+  }
+  /* The handle: layout 16 with a capacity of 4 records. */
+  uint16_t version = 16;
+  memcpy(handle, &version, 2);
+  Put32(handle, 6, (uint32_t)(uintptr_t)results);
+  Put32(handle, 10, (uint32_t)(uintptr_t)errors);
+  Put32(handle, 26, kCapacity);
+
+  char16_t container[260];
+  size_t n = 0;
+  for (const char* p = argv[2]; *p && n + 1 < 260; ++p) container[n++] = (char16_t)(unsigned char)*p;
+  container[n] = 0;
+
+  printf("init=%u\n", ((InitFn)Export("nKSEInit"))(handle, 16, 0));
+  int32_t number = -1, again = -1;
+  printf("open=%u", ((OpenNumFn)Export("nKSEOuvreKVLNum"))(handle, container, &number));
+  ((OpenNumFn)Export("nKSEOuvreKVLNum"))(handle, container, &again);
+  printf(" number=%d same=%d\n", number, number == again);
+  printf("project=%u\n", ((HandleFn)Export("nKSEInitProjet"))(handle));
+
+  /* Add(40, 2): the name, then the arguments; the count includes the name. */
+  const int32_t a = 40, b = 2;
+  PushFn push = (PushFn)Export("nKSEEmpile");
+  push(handle, u"Add", 8);
+  push(handle, &a, 2);
+  push(handle, &b, 2);
+  PrintResult("call", ((CallFn)Export("nKSEAppelle"))(handle, 0, 0, 0, 3));
+
+  PrintResult("execute", ((TextFn)Export("nKSEExecute"))(handle, u"x = 1"));
+  ((HandleFn)Export("KSEReprise"))(handle);
+  printf("again=%u\n", ((HandleFn)Export("nKSEInitProjet"))(handle));
+  PrintResult("end", ((HandleFn)Export("nKSETermProjet"))(handle));
+  ((CloseNumFn)Export("KSEFermeKVLNum"))(handle, number);
+  const uint32_t ended = ((TermFn)Export("KSETerm"))(handle);
+  printf("term=%u channel=%u\n", ended, Get32(handle, 2));
+  dlclose(vm);
+  return 0;
+}

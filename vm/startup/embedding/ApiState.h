@@ -1,0 +1,84 @@
+#pragma once
+// What the machine keeps for the embedding API: the channel current for
+// the call in progress and the states saved by the calls it nests in, the
+// start count, whether the project was initialised, and the library
+// containers opened through the API, numbered from 1.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "vm/startup/embedding/Channel.h"
+
+class CExecContext;
+class CSharedLibraryContainer;
+class CVM;
+
+namespace embedding {
+
+struct SOpenedContainer {
+  CSharedLibraryContainer* container = nullptr;  // one use held; null once closed
+  std::u16string path;      // empty for a container of a module's resources
+  const void* module = nullptr;
+  uint32_t resource = 0;
+};
+
+struct KSECallback;
+
+// The callbacks the host handed over: the host callback that the next
+// execution context takes, the compatibility callback, and the
+// element-event callback.
+struct SPendingCallbacks {
+  KSECallback* host = nullptr;  // one reference held
+  void* compatibleFunction = nullptr;
+  uint32_t compatibleValue = 0;
+  void* elementEventFunction = nullptr;
+  uint32_t elementEventUser = 0;
+  SChannel* elementEventChannel = nullptr;
+};
+
+struct SApiState {
+  std::recursive_mutex lock;
+  SChannel* current = nullptr;
+  uint32_t depth = 0;  // calls nested on the current channels
+  std::atomic<int32_t> startCount{0};
+  bool projectInitialised = false;
+  int32_t firstContainer = -1;
+  std::vector<SOpenedContainer> containers;
+  SPendingCallbacks callbacks;
+  std::vector<SChannel*> channels;  // those made and not freed yet
+};
+
+SApiState& ApiState() noexcept;
+// The channel of the call running on this thread (null outside calls).
+SChannel* pThreadChannel() noexcept;
+
+// One call of the API on a handle's channel, under the API's lock: the
+// current channel is saved in the call and the handle's channel made
+// current until the call ends, so that calls made from a callback nest.
+class CApiCall {
+ public:
+  explicit CApiCall(SChannel* channel) noexcept;
+  ~CApiCall();
+  CApiCall(const CApiCall&) = delete;
+  CApiCall& operator=(const CApiCall&) = delete;
+
+ private:
+  std::lock_guard<std::recursive_mutex> m_guard;
+  SChannel* m_previous;
+};
+
+// The context calls run in: the channel's override, else the main context.
+CExecContext* pCallContext(const SChannel* channel) noexcept;
+
+// The channels the machine made and has not freed: a handle's channel
+// field is believed only when it names one of them for that handle.
+bool bLiveChannel(void* handle) noexcept;
+bool bAddLiveChannel(SChannel* channel) noexcept;
+void RemoveLiveChannel(SChannel* channel) noexcept;
+
+// Closes the containers still open through the API (machine end).
+void CloseAllContainers() noexcept;
+
+}  // namespace embedding

@@ -1,0 +1,121 @@
+// The host's callbacks: the set-callback exports and the interpreter's take
+// of the pending host callback when it makes the next context of a window,
+// a procedure call or an event.
+#include "vm/startup/embedding/HostCallbacks.h"
+
+#include <new>
+
+#include "common/Export.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/startup/embedding/ApiState.h"
+
+namespace embedding {
+
+namespace {
+
+// The context takes the pending callback's function and user data; the
+// pending slot becomes empty.
+bool bTakePendingHostCallback(SHostCallback* out) noexcept {
+  SApiState& state = ApiState();
+  std::lock_guard<std::recursive_mutex> guard(state.lock);
+  KSECallback* pending = state.callbacks.host;
+  if (!pending) return false;
+  state.callbacks.host = nullptr;
+  out->pfnCallback = reinterpret_cast<void*>(pending->function);
+  out->pUserData = reinterpret_cast<void*>(uintptr_t(pending->user));
+  pending->Release();
+  return true;
+}
+
+KSECallback* pNewCallback(HostFunction function, uint32_t user, SChannel* channel, const char16_t* name) noexcept {
+  auto* callback = new (std::nothrow) KSECallback;
+  if (!callback) return nullptr;
+  callback->function = function;
+  callback->user = user;
+  callback->channel = channel;
+  try {
+    if (name) callback->name = name;
+  } catch (...) {
+    delete callback;
+    return nullptr;
+  }
+  return callback;
+}
+
+}  // namespace
+
+void KSECallback::Release() noexcept {
+  if (refs.fetch_sub(1) != 1) return;
+  for (KSECallback* child : children) child->Release();
+  delete this;
+}
+
+void SetPendingHostCallback(KSECallback* callback) noexcept {
+  SApiState& state = ApiState();
+  if (state.callbacks.host) state.callbacks.host->Release();
+  state.callbacks.host = callback;
+  InterpreterHooks().bTakePendingHostCallback = bTakePendingHostCallback;
+}
+
+void DropPendingCallbacks() noexcept {
+  SApiState& state = ApiState();
+  if (state.callbacks.host) state.callbacks.host->Release();
+  state.callbacks = SPendingCallbacks{};
+}
+
+}  // namespace embedding
+
+using namespace embedding;
+
+KP_EXPORT uint32_t nKSESetCallback(void* handle, HostFunction function, uint32_t user) noexcept {
+  CApiCall call(pChannelOf(handle));
+  // A callback that cannot be made leaves none pending.
+  SetPendingHostCallback(pNewCallback(function, user, nullptr, nullptr));
+  return kApiOk;
+}
+
+KP_EXPORT uint32_t nKSESetCallbackModule(void* handle, HostFunction function, uint32_t user) noexcept {
+  CApiCall call(pChannelOf(handle));
+  SetPendingHostCallback(pNewCallback(function, user, pChannelOf(handle), nullptr));
+  return kApiOk;
+}
+
+KP_EXPORT KSECallback* pKSESetCallbackElement(void* handle, KSECallback* parent, const char16_t* name,
+                                              HostFunction function, uint32_t user) noexcept {
+  CApiCall call(pChannelOf(handle));
+  SApiState& state = ApiState();
+  if (!name || !*name) {
+    KSECallback* callback = pNewCallback(function, user, nullptr, nullptr);
+    SetPendingHostCallback(callback);
+    return callback;
+  }
+  if (!state.callbacks.host) SetPendingHostCallback(pNewCallback(nullptr, 0, nullptr, nullptr));
+  KSECallback* owner = parent ? parent : state.callbacks.host;
+  KSECallback* child = owner ? pNewCallback(function, user, nullptr, name) : nullptr;
+  if (!child) return nullptr;
+  try {
+    owner->children.push_back(child);
+  } catch (...) {
+    child->Release();
+    return nullptr;
+  }
+  return child;
+}
+
+KP_EXPORT uint32_t nKSESetCompatible(void* handle, void* function, uint32_t value) noexcept {
+  CApiCall call(pChannelOf(handle));
+  SApiState& state = ApiState();
+  state.callbacks.compatibleFunction = function;
+  state.callbacks.compatibleValue = value;
+  return kApiOk;
+}
+
+KP_EXPORT uint32_t nKSESetPECallback(void* handle, void* function, uint32_t user) noexcept {
+  SApiState& state = ApiState();
+  std::lock_guard<std::recursive_mutex> guard(state.lock);
+  state.callbacks.elementEventFunction = function;
+  state.callbacks.elementEventUser = function ? user : 0;
+  state.callbacks.elementEventChannel = function ? pChannelOf(handle) : nullptr;
+  return kApiOk;
+}

@@ -1,0 +1,144 @@
+// The embedding API's start and end: a handle's channel is made by the
+// start export, which starts the machine inside the host for the first
+// handle that does not attach to a running one; the end export frees the
+// channel and ends the machine with the last starting handle.
+#include <cstdint>
+#include <new>
+#include <string>
+
+#include "common/Export.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/startup/embedding/ApiState.h"
+#include "vm/startup/embedding/HostCallbacks.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunRoad.h"
+
+using namespace embedding;
+
+namespace {
+
+constexpr uint32_t kManagerForHost = 3;
+constexpr uint32_t kCodePageSystem = 1252;
+enum : uint32_t { kInitLayoutOld = 15, kInitLayoutNew = 16 };
+
+// The component folder of the start block: the 8-bit path first, else the
+// wide one; none is allowed.
+bool bComponentFolder(const void* block, std::u16string* folder) noexcept {
+  const auto* ansi = static_cast<const char*>(pReadPointer(block, kInitAnsiFolder));
+  const auto* wide = static_cast<const char16_t*>(pReadPointer(block, kInitWideFolder));
+  folder->clear();
+  if (ansi) {
+    const size_t n = strnlen(ansi, kLongestAnsiFolder + 1);
+    if (n > kLongestAnsiFolder) return false;
+    CRefString text;
+    if (text.nAssignMultiByte(ansi, int32_t(n), kCodePageSystem, 0) != 0) return false;
+    folder->assign(text.pszGet());
+  } else if (wide) {
+    folder->assign(wide);
+  }
+  return true;
+}
+
+// The start steps that precede the project, as the launcher road takes
+// them; false with the machine's error set.
+uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
+  if (!vm->bModesSet) {
+    for (uint32_t& mode : vm->nRunModes) mode = 0;
+    vm->bModesSet = true;
+  }
+  if (!vm->bSetPaths(nullptr, nullptr)) return kApiStartFailed;
+  if (!vm->bOpenTestLink()) return kApiLinkFailed;
+  CApiCall call(channel);
+  std::u16string folder;
+  bool started = false;
+  try {
+    started = bComponentFolder(block, &folder) &&
+              vm->bCreateComponentManager(folder.empty() ? nullptr : folder.c_str(), nullptr, 0, kManagerForHost) &&
+              vm->bCreateMainThread() && vm->bCreateProjectObjects();
+  } catch (...) {
+  }
+  if (started) return kApiOk;
+  SetErrorBlock(channel->handle, vm->Error());
+  return kApiStartFailed;
+}
+
+void EndMachine(CVM* vm) noexcept {
+  vm->Terminate();
+  vm->EndComponentManager(true);
+  CloseAllContainers();
+  DropPendingCallbacks();
+  ApiState().projectInitialised = false;
+}
+
+}  // namespace
+
+KP_EXPORT uint32_t nKSEInitEx(void* handle, const void* block) noexcept {
+  CVM* vm = CVM::pGet();
+  if (!vm || !handle || !block) return kApiStartFailed;
+  const uint32_t version = nReadU32(block, kInitVersion);
+  if (version != kInitLayoutOld && version != kInitLayoutNew) return kApiStartFailed;
+  // A handle started before keeps its channel: it is not counted twice.
+  if (bLiveChannel(handle)) return kApiOk;
+  SApiState& state = ApiState();
+  const bool attach = (*(static_cast<const uint8_t*>(block) + kInitFlags) & kInitAttach) != 0;
+  // Only the handle that brings the count from 0 to 1 starts the machine.
+  const int32_t before = attach ? state.startCount.load() : state.startCount.fetch_add(1);
+  const uint32_t flags = (attach ? uint32_t(kChannelAttached) : 0u) | (before == 0 ? uint32_t(kChannelStartedMachine) : 0u);
+  auto* channel = new (std::nothrow) SChannel(handle, flags);
+  if (channel && !bAddLiveChannel(channel)) {
+    delete channel;
+    channel = nullptr;
+  }
+  if (!channel) {
+    if (!attach) state.startCount.fetch_sub(1);
+    return kApiStartFailed;
+  }
+  try {
+    if (state.firstContainer > 0) channel->containers.push_back(state.firstContainer);
+  } catch (...) {
+  }
+  WritePointer(handle, kHandleChannel, channel);
+  channel->ClearHostResults();
+  if (void* errors = pErrorBlockOf(handle)) {
+    Write(errors, kErrorCode, uint32_t(0));
+    WritePointer(errors, kErrorMessage, nullptr);
+    Write(errors, kErrorDisplayMode, nReadU32(block, kInitDisplayMode));
+    WritePointer(errors, kErrorMessageAnsi, nullptr);
+  }
+  if (attach || before != 0) return kApiOk;
+  return nStartMachine(vm, block, channel);
+}
+
+KP_EXPORT uint32_t nKSEInit(void* handle, uint32_t version, uint32_t displayMode) noexcept {
+  uint8_t block[kInitBlockSize] = {};
+  Write(block, kInitVersion, version);
+  Write(block, kInitSize, kInitBlockSize);
+  Write(block, kInitDisplayMode, displayMode);
+  return nKSEInitEx(handle, block);
+}
+
+KP_EXPORT uint32_t KSETerm(void* handle) noexcept {
+  if (!bLiveChannel(handle)) return 0;
+  SChannel* channel = pChannelOf(handle);
+  RemoveLiveChannel(channel);
+  channel->ClearHostResults();
+  ResetErrorBlock(handle);
+  const bool attached = channel->flags & kChannelAttached;
+  if (channel->contextOverride) channel->contextOverride->Release();
+  delete channel;
+  WritePointer(handle, kHandleChannel, nullptr);
+  if (attached) return 0;
+  SApiState& state = ApiState();
+  if (state.startCount.fetch_sub(1) != 1) return 0;
+  if (CVM* vm = CVM::pGet()) EndMachine(vm);
+  return 0;
+}
+
+KP_EXPORT void KSEReprise(void* handle) noexcept { ResetErrorBlock(handle); }
+
+KP_EXPORT uint32_t nKSEOPMT(void*, int32_t) noexcept {
+  // A thread channel needs a thread record for the calling thread, which
+  // this machine does not make for threads that did not start through the
+  // language: no thread record, whatever the option.
+  return kApiThreadRefused;
+}

@@ -1,0 +1,137 @@
+// The project of a host: started once in the machine's life from the
+// containers opened through the handle, ended with its exit value as the
+// first result; the host's window and database context for the control
+// library; and the getters of the machine's objects.
+#include <cstdint>
+
+#include "common/Export.h"
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "vm/startup/embedding/ApiState.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunRoad.h"
+
+using namespace embedding;
+
+namespace {
+
+constexpr uint32_t kDatabaseComponent = 7;
+
+// Hands the channel's containers (opened from files) to the run road.
+bool bHandContainers(CVM* vm, const SChannel& channel) noexcept {
+  const SApiState& state = ApiState();
+  for (int32_t number : channel.containers) {
+    // A number of an earlier life of the machine names nothing now.
+    if (number <= 0 || size_t(number) > state.containers.size()) continue;
+    const SOpenedContainer& opened = state.containers[size_t(number) - 1];
+    if (!opened.container || opened.path.empty()) continue;
+    if (!vm->bAddContainer(opened.path.c_str(), 0)) return false;
+  }
+  return true;
+}
+
+uint32_t nInitProject(CVM* vm, SChannel* channel) noexcept {
+  SApiState& state = ApiState();
+  if (state.projectInitialised) return kApiProjectState;
+  if (channel->containers.empty()) return kApiNoContainer;
+  if (!bHandContainers(vm, *channel) || !vm->bLoadProject()) return kApiNoDescription;
+  if (!vm->Run().project->bStart(vm->Error())) return kApiProjectStartFailed;
+  vm->bProjectOpen = true;
+  state.projectInitialised = true;
+  return kApiOk;
+}
+
+// The getters answer 11 while an error is pending and take no call.
+template <class F>
+uint32_t nGet(void* handle, void** out, F value) noexcept {
+  if (!pChannelOf(handle)) return kApiFailed;
+  if (bErrorPending(handle)) return kApiErrorPending;
+  if (out) *out = value();
+  return kApiOk;
+}
+
+}  // namespace
+
+KP_EXPORT uint32_t nKSEInitProjet(void* handle) noexcept {
+  SChannel* channel = pChannelOf(handle);
+  CVM* vm = CVM::pGet();
+  if (!channel || !vm) return kApiFailed;
+  CApiCall call(channel);
+  const uint32_t result = nInitProject(vm, channel);
+  if (result != kApiOk && result != kApiProjectState && result != kApiNoContainer)
+    SetErrorBlock(handle, vm->Error());
+  return result;
+}
+
+KP_EXPORT uint32_t nKSETermProjet(void* handle) noexcept {
+  SChannel* channel = pChannelOf(handle);
+  CVM* vm = CVM::pGet();
+  if (!channel || !vm) return kApiFailed;
+  CApiCall call(channel);
+  // The project stays marked initialised: it starts once in the machine's life.
+  if (!ApiState().projectInitialised || !vm->bProjectOpen) return kApiProjectState;
+  uint32_t exitValue = 0;
+  SRunRoad& run = vm->Run();
+  run.exitValue = &exitValue;
+  const bool closed = vm->bCloseProject(true);
+  vm->ReleaseGlobalObjects();
+  run.exitValue = nullptr;
+  if (!closed) {
+    SetErrorBlock(handle, vm->Error());
+    return kApiFailed;
+  }
+  channel->ClearResults();
+  channel->first.SetInt32(kKindInt32, int32_t(exitValue));
+  channel->bCopyToHost();
+  return kApiOk;
+}
+
+KP_EXPORT uint32_t nKSESetParent(void* handle, void*) noexcept {
+  SChannel* channel = pChannelOf(handle);
+  CVM* vm = CVM::pGet();
+  if (!channel || !vm) return kApiStartFailed;
+  CApiCall call(channel);
+  // The control library's application object takes the window; without it
+  // the host is told the library is not available.
+  return vm->bInitControlLibrary() ? kApiOk : kApiStartFailed;
+}
+
+KP_EXPORT uint32_t nKSESetNDContext(void* handle, void*) noexcept {
+  SChannel* channel = pChannelOf(handle);
+  CVM* vm = CVM::pGet();
+  if (!channel || !vm) return kApiStartFailed;
+  CApiCall call(channel);
+  return vm->bInitControlLibrary() ? kApiOk : kApiStartFailed;
+}
+
+KP_EXPORT uint32_t nKSEGetNDContext(void* handle, uint32_t* out) noexcept {
+  if (!pChannelOf(handle)) return kApiFailed;
+  if (bErrorPending(handle)) return kApiErrorPending;
+  if (out) *out = 0;
+  // The main thread's database context comes from the database engine,
+  // which this machine does not hold.
+  CXError error;
+  error.SetError(VmModuleInfo(), kErrComponentNotAvailable, kDatabaseComponent);
+  SetErrorBlock(handle, error);
+  return kApiFailed;
+}
+
+KP_EXPORT uint32_t nKSEGetVM(void* handle, void** out) noexcept {
+  return nGet(handle, out, [&] { return static_cast<void*>(pCallContext(pChannelOf(handle))); });
+}
+
+KP_EXPORT uint32_t nKSEGetVMData(void* handle, void** out) noexcept {
+  return nGet(handle, out, [] { return static_cast<void*>(CVM::pGet()); });
+}
+
+KP_EXPORT uint32_t nKSEGetLibShop(void* handle, void** out) noexcept {
+  return nGet(handle, out, [] {
+    CVM* vm = CVM::pGet();
+    return static_cast<void*>(vm ? vm->pManager() : nullptr);
+  });
+}
+
+KP_EXPORT uint32_t nKSEGetIEXE(void* handle, void** out) noexcept {
+  // The control library's application object is not made by this machine.
+  return nGet(handle, out, [] { return static_cast<void*>(nullptr); });
+}

@@ -1,0 +1,240 @@
+// Running code and exchanging values through a handle: values pushed on
+// the evaluation stack of the call's context, procedures called by name
+// with them, named values read, and text compiled into the project by the
+// run-time compiler. Results go to the handle's result records, errors to
+// its error block.
+#include <cstdint>
+#include <string>
+
+#include "common/Export.h"
+#include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/code/project/RuntimeCode.h"
+#include "vm/startup/embedding/ApiState.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunRoad.h"
+
+using namespace embedding;
+
+namespace {
+
+constexpr uint32_t kErrCompile = 1054;
+constexpr uint32_t kErrEvaluateCompile = 1001;
+constexpr uint32_t kShowErrors = 0x7;
+constexpr uint32_t kReturnErrors = 0x3;
+
+// The context's error handling for the call, from the display mode of the
+// handle's error block: shown by the machine, or returned to the host.
+class CDisplayMode {
+ public:
+  CDisplayMode(CExecContext& context, void* handle) noexcept : m_context(context), m_saved(context.m_nRunFlags) {
+    const void* block = pErrorBlockOf(handle);
+    const bool show = block && nReadU32(block, kErrorDisplayMode) != 0;
+    m_context.m_nRunFlags = show ? (m_saved | kShowErrors) : ((m_saved & ~kShowErrors) | kReturnErrors);
+  }
+  ~CDisplayMode() { m_context.m_nRunFlags = m_saved; }
+  CDisplayMode(const CDisplayMode&) = delete;
+  CDisplayMode& operator=(const CDisplayMode&) = delete;
+
+ private:
+  CExecContext& m_context;
+  uint32_t m_saved;
+};
+
+// The context's pending error goes to the error block and leaves the
+// context ready for the next call.
+uint32_t nMoveContextError(void* handle, CExecContext& context) noexcept {
+  SetErrorBlock(handle, context.m_clError);
+  context.m_clError.Reset();
+  context.ResetState();
+  return kApiFailed;
+}
+
+// The value becomes result record 0, copied to the host.
+uint32_t nGiveResult(SChannel& channel, const CStackEntry& value) noexcept {
+  const bool represented = channel.bSetResult(value);
+  const bool fitted = channel.bCopyToHost();
+  return represented && fitted ? kApiOk : kApiValueRefused;
+}
+
+// Pushes a text, a buffer or a number held by the host.
+bool bPushText(CExecContext& context, const CRefString& text, uint16_t code) noexcept {
+  if (!context.bPushEmpty(&context.m_clError)) return false;
+  (context.m_pStackTop - 1)->SetString(text, code);
+  return true;
+}
+
+uint32_t nPush(CExecContext& context, const void* data, int32_t length, uint16_t kind, bool withLength) noexcept {
+  CXError* error = &context.m_clError;
+  if (kind != kKindNone && !data && !(withLength && length == 0)) return kApiValueRefused;
+  CRefString text;
+  switch (kind) {
+    case kKindNone:
+      return context.bPushEmpty(error) ? kApiOk : kApiFailed;
+    case kKindBoolean:
+      return context.bPushBoolean(nReadU32(data, 0) ? 1 : 0, error) ? kApiOk : kApiFailed;
+    case kKindInt32:
+      return context.bPushInt32(int32_t(nReadU32(data, 0)), error) ? kApiOk : kApiFailed;
+    case kKindInt64:
+      return context.bPushRaw(data, kTypeInt64, error) ? kApiOk : kApiFailed;
+    case kKindDouble:
+      return context.bPushRaw(data, kTypeReal64, error) ? kApiOk : kApiFailed;
+    case kKindAnsiText:
+      if (text.nAssignAnsi(static_cast<const char*>(data), withLength ? length : -1) != 0) return kApiValueRefused;
+      return bPushText(context, text, kTypeAnsiString) ? kApiOk : kApiFailed;
+    case kKindWideText:
+      if (text.nAssignWide(static_cast<const char16_t*>(data), withLength ? length : -1) != 0) return kApiValueRefused;
+      return context.bPushSharedString(text, error) ? kApiOk : kApiFailed;
+    case kKindBuffer:
+      if (!withLength || length < 0 || text.nAssignBytes(data, length) != 0) return kApiValueRefused;
+      return bPushText(context, text, kTypeBuffer) ? kApiOk : kApiFailed;
+    default:
+      // Variants (kind 7) have no form that crosses the host boundary here.
+      return kApiValueRefused;
+  }
+}
+
+uint32_t nPushExport(void* handle, const void* data, int32_t length, uint16_t kind, bool withLength) noexcept {
+  SChannel* channel = pChannelOf(handle);
+  if (!channel) return kApiFailed;
+  if (bErrorPending(handle)) return kApiErrorPending;
+  CApiCall call(channel);
+  CExecContext* context = pCallContext(channel);
+  if (!context) return kApiFailed;
+  const uint32_t result = nPush(*context, data, length, kind, withLength);
+  if (result == kApiFailed) return nMoveContextError(handle, *context);
+  return result;
+}
+
+// The procedure named by the entry at base, called with the n - 1 entries
+// above it; the name's slot becomes the result slot. The stack is brought
+// back to below the name in every case.
+uint32_t nCallNamed(SChannel& channel, CExecContext& context, uint32_t n) noexcept {
+  const uint32_t base = context.nStackDepth() - n;
+  CStackEntry* nameSlot = context.m_pStackBase + base;
+  CRefString name;
+  const bool named = nameSlot->nToRefString(&name, 0) == 0;
+  nameSlot->Clear(&context);
+  nameSlot->SetEmpty();
+  CCodeEntry* procedure = nullptr;
+  uint32_t result = kApiFailed;
+  try {
+    CDisplayMode display(context, channel.handle);
+    const uint32_t arguments = n - 1;
+    if (named && context.bFindProcedure(name.pszGet(), u"", &procedure) &&
+        context.bPushInt32(int32_t(arguments), &context.m_clError) &&
+        context.CallProcedure(nullptr, procedure, arguments, true, 0) < kCallFailed &&
+        !context.m_clError.bIsError() && context.nStackDepth() == base + 1) {
+      CStackEntry* value = context.m_pStackTop - 1;
+      result = value->nDereference(0, &context, &context.m_clError) ? nGiveResult(channel, *value) : kApiValueRefused;
+    }
+  } catch (...) {
+  }
+  if (context.nStackDepth() > base) context.PopN(context.nStackDepth() - base);
+  if (result == kApiFailed || context.m_clError.bIsError()) return nMoveContextError(channel.handle, context);
+  return result;
+}
+
+}  // namespace
+
+KP_EXPORT uint32_t nKSEEmpile(void* handle, const void* data, uint32_t kind) noexcept {
+  // A buffer needs its length: only the form with a length pushes one.
+  if (kind == kKindBuffer || kind > 0xffff) return kApiValueRefused;
+  return nPushExport(handle, data, -1, uint16_t(kind), false);
+}
+
+KP_EXPORT uint32_t nKSEEmpileEx(void* handle, const void* data, int32_t length, uint32_t kind) noexcept {
+  if (kind == kKindRaw31 || kind > 0xffff) return kApiValueRefused;
+  return nPushExport(handle, data, length, uint16_t(kind), true);
+}
+
+KP_EXPORT uint32_t nKSEAppelle(void* handle, uint32_t, uint32_t, uint32_t, uint32_t n) noexcept {
+  SChannel* channel = pChannelOf(handle);
+  if (!channel) return kApiFailed;
+  if (bErrorPending(handle)) return kApiErrorPending;
+  CApiCall call(channel);
+  CExecContext* context = pCallContext(channel);
+  if (!context) return kApiFailed;
+  // The call needs the name and its arguments on the stack.
+  if (n == 0 || context->nStackDepth() < n) return kApiValueRefused;
+  return nCallNamed(*channel, *context, n);
+}
+
+KP_EXPORT uint32_t nKSEEvalue(void* handle, const char16_t* name) noexcept {
+  SChannel* channel = pChannelOf(handle);
+  if (!channel) return kApiFailed;
+  if (bErrorPending(handle)) return kApiErrorPending;
+  CApiCall call(channel);
+  CExecContext* context = pCallContext(channel);
+  CRefString text;
+  if (!context || !name || text.nAssignWideZ(name) != 0) return kApiFailed;
+  CStackEntry value;
+  value.SetEmpty();
+  const int found = context->nVariableRefByName(text, &value);
+  uint32_t result = kApiFailed;
+  if (found == 0) {
+    result = value.nDereference(0, context, &context->m_clError) ? nGiveResult(*channel, value) : kApiValueRefused;
+  } else if (found == 2) {
+    result = nMoveContextError(handle, *context);
+  }
+  // An unknown name answers 10 with no message.
+  value.Clear(context);
+  context->m_clError.Reset();
+  return result;
+}
+
+KP_EXPORT uint32_t nKSECompile(void* handle, const char16_t* text, uint32_t option) noexcept {
+  SChannel* channel = pChannelOf(handle);
+  CVM* vm = CVM::pGet();
+  if (!channel || !vm || !text) return kApiFailed;
+  CApiCall call(channel);
+  CProject* project = vm->Run().project ? vm->Run().project->pProject() : nullptr;
+  if (!project) return kApiFailed;
+  std::u16string message;
+  CXError error;
+  int32_t answer = 2;
+  try {
+    answer = nCompileNamedCode(*project, ProjectCompiler(*project), u"", text, SCompileKind{option, 0}, nullptr,
+                               message, nullptr, nullptr, error);
+  } catch (...) {
+  }
+  if (answer == kCompiled) return kApiOk;
+  if (answer == kCompileError) {
+    SetErrorBlock(handle, int32_t(kErrCompile), message.c_str());
+    return kApiCompileError;
+  }
+  SetErrorBlock(handle, error);
+  return kApiFailed;
+}
+
+KP_EXPORT uint32_t nKSEExecute(void* handle, const char16_t* text) noexcept {
+  SChannel* channel = pChannelOf(handle);
+  CVM* vm = CVM::pGet();
+  if (!channel || !vm || !text) return kApiFailed;
+  if (bErrorPending(handle)) return kApiErrorPending;
+  CApiCall call(channel);
+  CProject* project = vm->Run().project ? vm->Run().project->pProject() : nullptr;
+  if (!project) return kApiFailed;
+  IRuntimeCompiler& compiler = ProjectCompiler(*project);
+  CXError error;
+  const int32_t loaded = compiler.nLoadCompiler();
+  if (loaded != kCompilerAvailable && loaded != kCompilerNotRetried) {
+    ReportCompilerMissing(*project, error);
+    SetErrorBlock(handle, error);
+    return kApiCompileError;
+  }
+  bool ran = false;
+  try {
+    ran = bEvaluateText(*project, compiler, 0, text, error);
+  } catch (...) {
+  }
+  if (ran) return kApiOk;
+  if (error.nCode == int32_t(kErrEvaluateCompile)) {
+    SetErrorBlock(handle, int32_t(kErrCompile), error.pszMessage);
+    return kApiCompileError;
+  }
+  SetErrorBlock(handle, error);
+  return kApiFailed;
+}
