@@ -13,10 +13,12 @@
 #include "platform/Modules.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/queries/TripleKeySet.h"
+#include "vm/startup/threads/LangCriticalSection.h"
 
 class ICommandLine;
 class CLanguageDictionary;
 class CValueType;
+struct SProcessLocks;
 class CDumpStream;
 class CExecContext;
 class CHashTable;
@@ -218,10 +220,18 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   std::unique_ptr<CDumpStream> pCreateDump(CExecContext* context, const SDumpErrorRecord* errorRecord) noexcept;
   bool bSavingMemoryState = false;
 
+  // ---- threads and synchronisation objects (vm/startup/threads/) ----
+  // The process locks, made on the first call.
+  static SProcessLocks& InitLocks() noexcept;
+  // The language's critical sections (null name: the automatic one).
+  bool bEnterCriticalSection(const char16_t* name, CXError* error) noexcept;
+  bool bLeaveCriticalSection(const char16_t* name, CXError* error) noexcept;
+
  private:
   // Taken around every capture while language threads run.
   std::unique_lock<std::recursive_mutex> CaptureLock() noexcept;
   std::recursive_mutex m_captureLock;
+  CLangSectionList m_criticalSections{InitLocks()};
   std::mutex m_warningLock;
   CTripleKeySet m_reportedWarnings;
 };
