@@ -14,6 +14,7 @@
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/queries/TripleKeySet.h"
 #include "vm/startup/threads/LangCriticalSection.h"
+#include "vm/startup/threads/LangSignals.h"
 
 class ICommandLine;
 class CLanguageDictionary;
@@ -226,12 +227,15 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   // The language's critical sections (null name: the automatic one).
   bool bEnterCriticalSection(const char16_t* name, CXError* error) noexcept;
   bool bLeaveCriticalSection(const char16_t* name, CXError* error) noexcept;
+  // The language's events and semaphores.
+  CLangSignalList& Signals() noexcept { return m_signals; }
 
  private:
   // Taken around every capture while language threads run.
   std::unique_lock<std::recursive_mutex> CaptureLock() noexcept;
   std::recursive_mutex m_captureLock;
   CLangSectionList m_criticalSections{InitLocks()};
+  CLangSignalList m_signals{InitLocks()};
   std::mutex m_warningLock;
   CTripleKeySet m_reportedWarnings;
 };

@@ -10,7 +10,6 @@
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/messages/VmMessages.h"
 #include "vm/startup/threads/ProcessLocks.h"
-#include "vm/types/dictionary/FoldedName.h"
 
 namespace {
 
@@ -44,8 +43,7 @@ CLangCriticalSection* CLangSectionList::pFind(const char16_t* name, bool create,
       }
       return m_automatic;
     }
-    const CFoldedName folded(name);
-    const std::u16string_view key(folded.psz(), size_t(folded.nLength()));
+    const std::u16string key = FoldedSyncName(name);
     for (CLangCriticalSection* section : m_sections)
       if (section->folded == key) return section;
     if (!create) {
@@ -53,7 +51,7 @@ CLangCriticalSection* CLangSectionList::pFind(const char16_t* name, bool create,
       return nullptr;
     }
     m_sections.reserve(m_sections.size() + 1);
-    m_sections.push_back(new CLangCriticalSection(name, std::u16string(key)));
+    m_sections.push_back(new CLangCriticalSection(name, key));
     return m_sections.back();
   } catch (const std::bad_alloc&) {
     if (error) error->SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);

@@ -4,6 +4,7 @@
 // lock, under which every look-up of a thread or a synchronisation object
 // runs. Made once per process (CVM::InitLocks).
 #include <mutex>
+#include <string>
 
 enum : int {
   kLockProgramQueue = 0,  // the program lock's queue
@@ -16,3 +17,7 @@ struct SProcessLocks {
   std::recursive_mutex sections[kProcessSectionCount];
   std::recursive_mutex main;
 };
+
+// The name of a synchronisation object as the lists compare it: case and
+// accents ignored; null and empty give "".
+std::u16string FoldedSyncName(const char16_t* name);
