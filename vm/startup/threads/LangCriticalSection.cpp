@@ -43,6 +43,9 @@ CLangCriticalSection* CLangSectionList::pFind(const char16_t* name, bool create,
       }
       return m_automatic;
     }
+    // The same spelling is the same folded name: found without folding.
+    for (CLangCriticalSection* section : m_sections)
+      if (section->name == name) return section;
     const std::u16string key = FoldedSyncName(name);
     for (CLangCriticalSection* section : m_sections)
       if (section->folded == key) return section;
