@@ -14,7 +14,9 @@ constexpr uint32_t kObjectDescriptionSize = 32;
 constexpr uint32_t kReportChunkVersion = 1;
 constexpr uint32_t kValueCategory = 0;  // blocks of variables' values
 
-std::u16string_view Name(const char16_t* name) noexcept { return name ? std::u16string_view(name) : std::u16string_view(); }
+std::u16string_view Name(const char16_t* name) noexcept {
+  return name ? std::u16string_view(name) : std::u16string_view();
+}
 
 }  // namespace
 

@@ -131,7 +131,8 @@ int32_t CVM::nBuildDump(CDumpStream& dump, const SDumpErrorRecord* errorRecord) 
   data.nEndSizedBlock(threads);
   int32_t result = written ? dump.nWriteItems() : 1;
   data.nEndSizedBlock(outer);
-  if (result != 0 && !dump.Error().bIsError()) dump.Error().SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
+  if (result != 0 && !dump.Error().bIsError())
+    dump.Error().SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
   return result;
 }
 
@@ -169,7 +170,8 @@ bool CVM::bSaveDump(const char16_t* pattern, CExecContext* context, uint32_t mod
   return bWriteDumpFile(dump, path);
 }
 
-std::unique_ptr<CDumpStream> CVM::pCreateDump(CExecContext* context, const SDumpErrorRecord* errorRecord) noexcept {
+std::unique_ptr<CDumpStream> CVM::pCreateDump(CExecContext* context,
+                                              const SDumpErrorRecord* errorRecord) noexcept {
   auto lock = CaptureLock();
   std::unique_ptr<CDumpStream> dump(new (std::nothrow) CDumpStream(context, 1));
   if (!dump || nBuildDump(*dump, errorRecord) != 0) return nullptr;

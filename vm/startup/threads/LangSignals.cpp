@@ -18,9 +18,15 @@ using MainLock = std::lock_guard<std::recursive_mutex>;
 
 bool bSystemNamed(uint32_t flags) noexcept { return flags == 0 || (flags & (kSyncSystemNameA | kSyncSystemNameB)); }
 
+// Hundredths of a second to milliseconds; a long time-out stays finite.
 uint32_t nWaitMilliseconds(int32_t timeout) noexcept {
-  return timeout < 0 ? platform::kWaitForever : uint32_t(timeout) * 10;
+  if (timeout < 0) return platform::kWaitForever;
+  const uint64_t ms = uint64_t(timeout) * 10;
+  return ms < platform::kWaitForever ? uint32_t(ms) : platform::kWaitForever - 1;
 }
+
+// A semaphore first met by a take or a give-back: one count of one.
+constexpr int32_t kImplicitSemaphoreCount = 1;
 
 void NoteNoMemory(CXError* error) noexcept {
   if (error) error->SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
@@ -183,7 +189,9 @@ bool CLangSignalList::bTakeSemaphore(const char16_t* name, int32_t timeout, bool
     MainLock lock(m_locks.main);
     const std::u16string folded = FoldedSyncName(name);
     signal = pFind(CLangSignal::kSemaphore, folded);
-    if (!signal) signal = pMake(CLangSignal::kSemaphore, name, folded, 0, false, false, 1, 1, error);
+    if (!signal)
+      signal = pMake(CLangSignal::kSemaphore, name, folded, 0, false, false, kImplicitSemaphoreCount,
+                     kImplicitSemaphoreCount, error);
     if (!signal) return false;
     signal->AddRef();
   }
@@ -198,7 +206,9 @@ bool CLangSignalList::bGiveBackSemaphore(const char16_t* name, int32_t count, in
     MainLock lock(m_locks.main);
     const std::u16string folded = FoldedSyncName(name);
     CLangSignal* signal = pFind(CLangSignal::kSemaphore, folded);
-    if (!signal) signal = pMake(CLangSignal::kSemaphore, name, folded, 0, false, false, 1, 1, error);
+    if (!signal)
+      signal = pMake(CLangSignal::kSemaphore, name, folded, 0, false, false, kImplicitSemaphoreCount,
+                     kImplicitSemaphoreCount, error);
     if (!signal) return false;
     if (!platform::ReleaseSemaphore(signal->handle, count, previous)) {
       const uint32_t system = platform::GetLastError();

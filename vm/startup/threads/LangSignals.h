@@ -74,7 +74,9 @@ class CLangSignalList {
   bool bGiveBackSemaphore(const char16_t* name, int32_t count, int32_t* previous, CXError* error) noexcept;
 
  private:
-  std::vector<CLangSignal*>& List(CLangSignal::Kind kind) noexcept { return kind == CLangSignal::kEvent ? m_events : m_semaphores; }
+  std::vector<CLangSignal*>& List(CLangSignal::Kind kind) noexcept {
+    return kind == CLangSignal::kEvent ? m_events : m_semaphores;
+  }
   // Under the main lock.
   CLangSignal* pFind(CLangSignal::Kind kind, const std::u16string& folded) noexcept;
   CLangSignal* pMake(CLangSignal::Kind kind, const char16_t* name, const std::u16string& folded, uint32_t flags,
