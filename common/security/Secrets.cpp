@@ -62,4 +62,16 @@ const std::u16string& GroupwarePassword()
     return password;
 }
 
+const std::u16string& DumpPassword()
+{
+    static const std::u16string password = SettingOrDefault(kDumpPasswordSetting, kDefaultDumpPassword);
+    return password;
+}
+
+const std::u16string& MemoryReportPassword()
+{
+    static const std::u16string password = SettingOrDefault(kMemoryReportPasswordSetting, kDefaultMemoryReportPassword);
+    return password;
+}
+
 } // namespace secrets

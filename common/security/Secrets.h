@@ -82,4 +82,17 @@ inline constexpr const char* kGroupwarePasswordSetting = "KP_GROUPWARE_PASSWORD"
 
 const std::u16string& GroupwarePassword();
 
+// Passwords of the program dump and of the memory report streams, shared
+// with the development environment that reads them. Settings:
+// KP_DUMP_PASSWORD and KP_MEMORY_REPORT_PASSWORD (UTF-8). Read once.
+inline constexpr char16_t kDefaultDumpPassword[] = u"Dump Strm 2026";
+static_assert(sizeof kDefaultDumpPassword / sizeof(char16_t) == 15);
+inline constexpr const char* kDumpPasswordSetting = "KP_DUMP_PASSWORD";
+inline constexpr char16_t kDefaultMemoryReportPassword[] = u"Mem Rpt 9";
+static_assert(sizeof kDefaultMemoryReportPassword / sizeof(char16_t) == 10);
+inline constexpr const char* kMemoryReportPasswordSetting = "KP_MEMORY_REPORT_PASSWORD";
+
+const std::u16string& DumpPassword();
+const std::u16string& MemoryReportPassword();
+
 } // namespace secrets

@@ -7,13 +7,25 @@
 // host asks for it.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/Modules.h"
 #include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/queries/TripleKeySet.h"
+#include "vm/startup/threads/LangCriticalSection.h"
+#include "vm/startup/threads/LangSignals.h"
 
 class ICommandLine;
 class CLanguageDictionary;
+class CValueType;
+struct SProcessLocks;
+class CDumpStream;
+class CExecContext;
+class CHashTable;
+class CMemoryReport;
+class CRefString;
+struct SDumpErrorRecord;
 class CXError;
 struct SExceptionRecord;
 struct SRunRoad;
@@ -166,4 +178,64 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   std::unique_ptr<CLanguageDictionary> m_dictionary;
   std::unique_ptr<CComponentManager> m_manager;
   std::unique_ptr<SRunRoad> m_run;
+
+ public:
+  // ---- numbered queries and small services (vm/startup/queries/) ----
+  // The answer to a numbered query (kQuery... numbers); 0 for the others.
+  uintptr_t pQuery(uint32_t number, uintptr_t argument) noexcept;
+  // The type of a descriptor ("+:070:0:..."), its component loaded when
+  // needed; null with the reason in the error.
+  const CValueType* pFindClassType(const char16_t* descriptor, CXError* error) noexcept;
+  // The type of a name; null with error 3016 when none.
+  const CValueType* pGetTypeByName(const char16_t* name, CXError* error) noexcept;
+  // Puts the text (null: empty) on the clipboard as Unicode text.
+  static bool bCopyToClipboard(const char16_t* text) noexcept;
+  // True when the warning {value, owner, position} is to be reported: it
+  // was not reported before (it is recorded when add is set). No owner:
+  // always true.
+  bool bNoteWarningOnce(const void* owner, uint32_t value, int32_t position, bool add) noexcept;
+  bool bAnalysisOption = false;  // query 6
+  bool bFatalBoxShown = false;   // query 8
+
+  // ---- memory state and program dump (vm/startup/dump/) ----
+  // Fills a memory report with what the machine knows of its memory.
+  void CollectMemoryState(CMemoryReport& report) noexcept;
+  // Collects a report (a fresh visited table when none is given) and
+  // writes it, framed, to a new file at the device path.
+  bool bWriteMemoryStateToFile(CHashTable* visited, uint32_t mode, const char16_t* path, CExecContext* context,
+                               CXError* error) noexcept;
+  // The language's memory-state save: the file name from the template
+  // (extension "kmem"); a call from inside a save answers 1 at once.
+  bool bSaveMemoryState(const char16_t* pattern, CExecContext* context, CXError* error) noexcept;
+  // Fills the dump's header and body: 0 success, else the failure.
+  int32_t nBuildDump(CDumpStream& dump, const SDumpErrorRecord* errorRecord) noexcept;
+  // Writes a built dump to a new file; false with the machine's error set.
+  bool bWriteDumpFile(CDumpStream& dump, const char16_t* path) noexcept;
+  // A dump (mode 0) as the bytes of a buffer value.
+  bool bDumpToBuffer(CRefString& out, CExecContext* context, const SDumpErrorRecord* errorRecord) noexcept;
+  // The language's dump save: the file name from the template (extension
+  // "kdump").
+  bool bSaveDump(const char16_t* pattern, CExecContext* context, uint32_t mode,
+                 const SDumpErrorRecord* errorRecord) noexcept;
+  // A built dump (mode 1) for the caller to delete; null on failure.
+  std::unique_ptr<CDumpStream> pCreateDump(CExecContext* context, const SDumpErrorRecord* errorRecord) noexcept;
+  bool bSavingMemoryState = false;
+
+  // ---- threads and synchronisation objects (vm/startup/threads/) ----
+  // The process locks, made on the first call.
+  static SProcessLocks& InitLocks() noexcept;
+  // The language's critical sections (null name: the automatic one).
+  bool bEnterCriticalSection(const char16_t* name, CXError* error) noexcept;
+  bool bLeaveCriticalSection(const char16_t* name, CXError* error) noexcept;
+  // The language's events and semaphores.
+  CLangSignalList& Signals() noexcept { return m_signals; }
+
+ private:
+  // Taken around every capture while language threads run.
+  std::unique_lock<std::recursive_mutex> CaptureLock() noexcept;
+  std::recursive_mutex m_captureLock;
+  CLangSectionList m_criticalSections{InitLocks()};
+  CLangSignalList m_signals{InitLocks()};
+  std::mutex m_warningLock;
+  CTripleKeySet m_reportedWarnings;
 };

@@ -12,21 +12,25 @@ namespace {
 
 constexpr int kFatalErrorShown = 1;
 
-void ShowErrorBox(CXError& error, const std::u16string& title) noexcept {
+// The machine's numbered query tells whether the box is on display.
+void ShowErrorBox(CVM& vm, CXError& error) noexcept {
   char16_t* text = nullptr;
   error.BuildFullText(&text, kFullTextAll);
-  platform::ShowMessageBox(0, text ? text : u"", title, platform::kMessageBoxIconError);
+  const bool wasShown = vm.bFatalBoxShown;
+  vm.bFatalBoxShown = true;
+  platform::ShowMessageBox(0, text ? text : u"", vm.productName, platform::kMessageBoxIconError);
+  vm.bFatalBoxShown = wasShown;
   HStrFree(&text);
 }
 
 int nShowInterpreterError(CExecContext*, CXError* error, bool, bool) noexcept {
   CVM* vm = CVM::pGet();
-  if (error && vm) ShowErrorBox(*error, vm->productName);
+  if (error && vm) ShowErrorBox(*vm, *error);
   return kFatalErrorShown;
 }
 
 }  // namespace
 
-void CVM::ShowFatalError() noexcept { ShowErrorBox(Error(), productName); }
+void CVM::ShowFatalError() noexcept { ShowErrorBox(*this, Error()); }
 
 void InstallErrorDisplay() noexcept { InterpreterHooks().nShowFatalError = nShowInterpreterError; }

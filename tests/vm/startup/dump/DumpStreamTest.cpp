@@ -1,0 +1,174 @@
+// The dump writer: the order of its items, the header and the framing of
+// the finished dump, in a buffer and in a file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/security/Secrets.h"
+#include "common/strings/CRefString.h"
+#include "platform/Clock.h"
+#include "platform/DevicePaths.h"
+#include "vm/startup/dump/DumpStream.h"
+#include "vm/startup/dump/MemoryReport.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunRoad.h"
+
+namespace {
+
+struct SItem : IDumpItem {
+  SItem(uint32_t kind, std::vector<uint32_t>* order, int32_t result = 0) : kind(kind), order(order), result(result) {}
+  uint32_t nKind() const noexcept override { return kind; }
+  uint64_t nIdentity() const noexcept override { return 0x100 + kind; }
+  void Words(uint32_t words[3]) const noexcept override { words[0] = words[1] = words[2] = kind; }
+  int32_t nWrite(CDumpStream& dump) noexcept override {
+    order->push_back(kind);
+    EXPECT_EQ(dump.CurrentWords()[0], kind) << "the words are current while the item writes";
+    return result;
+  }
+  uint32_t kind;
+  std::vector<uint32_t>* order;
+  int32_t result;
+};
+
+TEST(DumpStreamTest, ItemKindsOrderByPriority) {
+  EXPECT_LT(nCompareItemKinds(0, 7), 0);
+  EXPECT_LT(nCompareItemKinds(7, 1), 0) << "the project right after kind 0";
+  EXPECT_LT(nCompareItemKinds(1, 2), 0);
+  EXPECT_LT(nCompareItemKinds(5, 6), 0);
+  EXPECT_LT(nCompareItemKinds(6, 8), 0) << "unknown kinds last";
+  EXPECT_EQ(nCompareItemKinds(3, 3), 0);
+}
+
+TEST(DumpStreamTest, ItemsWriteInKindOrderAndTheFirstFailureStops) {
+  std::vector<uint32_t> order;
+  SItem items[] = {{5, &order}, {1, &order}, {7, &order}, {0, &order}, {3, &order}};
+  CDumpStream dump(nullptr, 1);
+  for (SItem& item : items) ASSERT_TRUE(dump.bAddItem(item));
+  EXPECT_EQ(dump.nWriteItems(), 0);
+  EXPECT_EQ(order, (std::vector<uint32_t>{0, 7, 1, 3, 5}));
+  EXPECT_EQ(dump.nItemCount(), 0u) << "the list is emptied";
+
+  order.clear();
+  SItem failing[] = {{4, &order}, {2, &order, 9}, {1, &order}};
+  for (SItem& item : failing) dump.bAddItem(item);
+  EXPECT_EQ(dump.nWriteItems(), 9);
+  EXPECT_EQ(order, (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(dump.nItemCount(), 0u);
+}
+
+TEST(DumpStreamTest, TheHeaderReadsBackWithTheDumpPassword) {
+  SDumpHeader header;
+  header.texts[0] = u"Demo";
+  header.captureTime = 0x0123456789ABCDEFull;
+  CXError error;
+  SDumpErrorRecord record{{1, 2, 3}, u"erreur", &error};
+  header.error = &record;
+  CBinaryStream out;
+  ASSERT_TRUE(WriteDumpHeader(header, out));
+  const uint32_t stored = out.nGetEncoded();
+  CBinaryStream back;
+  back.Init(1, 1, 0, 0, nullptr);
+  back.SetPassword(secrets::DumpPassword().c_str());
+  ASSERT_TRUE(back.WriteEncodedBytes(out.pData(), stored));
+  ASSERT_GT(back.nRewind(), 8u);
+  EXPECT_EQ(back.ReadInt32(), back.nSize()) << "one sized block";
+  EXPECT_EQ(back.ReadInt32(), CDumpStream::kHeaderVersion);
+  char16_t text[16];
+  EXPECT_EQ(back.nReadWide(text, 16, kStringRecord, 0), 5);
+  EXPECT_EQ(std::u16string(text), u"Demo");
+  ASSERT_TRUE(back.bSkipString(kStringRecord));
+  ASSERT_TRUE(back.bSkipString(kStringRecord));
+  EXPECT_EQ(back.ReadInt64(), header.captureTime);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(back.bSkipString(kStringRecord));
+  const uint32_t errorBytes = back.ReadInt32();
+  EXPECT_EQ(errorBytes, back.nRemaining());
+  EXPECT_EQ(back.ReadInt32(), errorBytes) << "the error block is one sized block";
+  EXPECT_EQ(back.ReadInt32(), 1u);
+  EXPECT_EQ(back.ReadInt32(), 1u);
+  EXPECT_EQ(back.ReadInt32(), 2u);
+  EXPECT_EQ(back.ReadInt32(), 3u);
+}
+
+class VmCaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("kp-capture-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "App");
+    platform::SetDeviceRoot(root_.string());
+    vm_.Run().programName = u"Demo";
+  }
+  void TearDown() override {
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(root_);
+  }
+  std::vector<uint8_t> FileBytes(const std::string& relative) {
+    std::ifstream in((root_ / relative).string(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::filesystem::path root_;
+  platform::TestClock clock_{133800000000000000ull};
+  platform::ScopedClock installed_{clock_};
+  CVM vm_{nullptr};
+};
+
+TEST_F(VmCaptureTest, TheDumpFileHoldsTheBufferDumpWithoutItsFrame) {
+  CRefString buffer;
+  ASSERT_TRUE(vm_.bDumpToBuffer(buffer, nullptr, nullptr));
+  const uint8_t* bytes = buffer.pBytes();
+  const uint32_t size = buffer.nByteLength();
+  ASSERT_GT(size, 19u);
+  EXPECT_EQ(bytes[0], 5);
+  EXPECT_EQ(bytes[2], 14);
+  const uint32_t total = bytes[3] | bytes[4] << 8 | bytes[5] << 16 | uint32_t(bytes[6]) << 24;
+  EXPECT_EQ(total, size - 7);
+  const uint32_t prefixBytes = bytes[7] | bytes[8] << 8 | bytes[9] << 16 | uint32_t(bytes[10]) << 24;
+  // The prefix (from byte 11) keeps its first 8 bytes in clear: its size
+  // and its mark.
+  EXPECT_EQ(uint32_t(bytes[18]) << 24 | bytes[17] << 16 | bytes[16] << 8 | bytes[15], CDumpStream::kPrefixMark);
+  EXPECT_LT(prefixBytes, total);
+
+  CDumpStream dump(nullptr, 0);
+  ASSERT_EQ(vm_.nBuildDump(dump, nullptr), 0);
+  ASSERT_TRUE(vm_.bWriteDumpFile(dump, u"\\App\\Demo.kdump"));
+  EXPECT_EQ(FileBytes("App/Demo.kdump"), std::vector<uint8_t>(bytes + 7, bytes + size));
+}
+
+TEST_F(VmCaptureTest, AFileThatCannotBeCreatedIsAnError) {
+  CDumpStream dump(nullptr, 1);
+  ASSERT_EQ(vm_.nBuildDump(dump, nullptr), 0);
+  EXPECT_FALSE(vm_.bWriteDumpFile(dump, u"\\Missing\\Folder\\Demo.kdump"));
+  EXPECT_TRUE(vm_.Error().bIsError());
+  EXPECT_NE(vm_.Error().nSystemError, 0);
+
+  CXError error;
+  EXPECT_FALSE(vm_.bWriteMemoryStateToFile(nullptr, kReportWriteOnce, u"\\Missing\\Demo.kmem", nullptr, &error));
+  EXPECT_TRUE(error.bIsError());
+}
+
+TEST_F(VmCaptureTest, TheMemoryStateGoesToItsFileAndASaveInsideASaveDoesNothing) {
+  CXError error;
+  ASSERT_TRUE(vm_.bWriteMemoryStateToFile(nullptr, kReportWriteOnce, u"\\App\\Demo.kmem", nullptr, &error));
+  const std::vector<uint8_t> bytes = FileBytes("App/Demo.kmem");
+  ASSERT_GE(bytes.size(), kStreamFrameSize);
+  EXPECT_EQ(bytes[2], kStreamFrameKind);
+  EXPECT_EQ(bytes[3] | bytes[4] << 8, int(bytes.size() - kStreamFrameSize));
+
+  std::filesystem::remove(root_ / "App/Demo.kmem");
+  vm_.bSavingMemoryState = true;
+  EXPECT_TRUE(vm_.bSaveMemoryState(u"\\App\\Demo", nullptr, &error));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "App/Demo.kmem")) << "nothing written from inside a save";
+  vm_.bSavingMemoryState = false;
+  EXPECT_TRUE(vm_.bSaveMemoryState(u"\\App\\Demo", nullptr, &error));
+  EXPECT_TRUE(std::filesystem::exists(root_ / "App/Demo.kmem"));
+  EXPECT_TRUE(vm_.bSaveDump(u"\\App\\Demo", nullptr, 1, nullptr));
+  EXPECT_TRUE(std::filesystem::exists(root_ / "App/Demo.kdump"));
+  EXPECT_NE(vm_.pCreateDump(nullptr, nullptr), nullptr);
+}
+
+}  // namespace

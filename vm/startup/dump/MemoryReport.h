@@ -1,0 +1,100 @@
+#pragma once
+// The memory report writer: records the memory blocks the application's
+// objects, elements and variables use, and the links between them, into a
+// packed and enciphered byte stream that the development environment
+// reads back. A visited table makes each block written once; the total
+// counts every block met, also those met again.
+#include <cstdint>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "vm/startup/dump/HashTables.h"
+
+class CExecContext;
+class CRefString;
+
+// What a report does with the blocks it meets.
+enum : uint32_t {
+  kReportWriteOnce = 0,  // write each block once
+  kReportCountOnly = 1,  // write nothing, mark the blocks counted
+  kReportWriteNew = 2,   // write the blocks not written, noting those counted
+};
+// Flags of a block in the visited table.
+enum : uint32_t { kBlockWritten = 1, kBlockCounted = 2 };
+// Record kinds of the report.
+enum : uint32_t { kRecordBlock = 1, kRecordCountedBlock = 2, kRecordLink = 3 };
+// The error of a capture that memory failed: 1063 with 1024.
+enum : uint32_t { kErrCaptureNoMemory = 1063, kCaptureNoMemoryParameter = 1024 };
+// The frame of a finished report (and of a dump): 16-bit 5, 8-bit 14.
+constexpr uint16_t kStreamFrameMark = 5;
+constexpr uint8_t kStreamFrameKind = 14;
+constexpr uint32_t kStreamFrameSize = 7;
+
+// The operations a component or an object is handed to report its memory;
+// their order is fixed.
+class IMemoryReport {
+ public:
+  virtual uint32_t nReady() noexcept = 0;  // 0
+  virtual void RecordBlock(uintptr_t address, uint32_t category, uint64_t size,
+                           const char16_t* name) noexcept = 0;  // 1
+  virtual void RecordLink(uintptr_t from, uintptr_t to) noexcept = 0;  // 2
+  virtual void RecordBlockAgain(uintptr_t address, uint32_t category, uint64_t size,
+                                const char16_t* name) noexcept = 0;  // 3
+  virtual void RecordValue(const void* value, uint32_t typeCode, const char16_t* name) noexcept = 0;  // 4
+  virtual uintptr_t nPassOn(uintptr_t argument) noexcept = 0;  // 5
+  virtual void RecordBlockTyped(uintptr_t address, uint32_t category, uint64_t size, const char16_t* name,
+                                uint32_t type) noexcept = 0;  // 6
+
+ protected:
+  ~IMemoryReport() = default;
+};
+
+class CMemoryReport final : public IMemoryReport {
+ public:
+  // InitMemoryReport: the visited table is the caller's (several reports
+  // may share one).
+  CMemoryReport(CHashTable& visited, uint32_t mode, CExecContext* context) noexcept;
+
+  uint32_t nReady() noexcept override { return 1; }
+  void RecordBlock(uintptr_t address, uint32_t category, uint64_t size, const char16_t* name) noexcept override {
+    RecordBlockTyped(address, category, size, name, 0);
+  }
+  void RecordLink(uintptr_t from, uintptr_t to) noexcept override;
+  void RecordBlockAgain(uintptr_t address, uint32_t category, uint64_t size, const char16_t* name) noexcept override {
+    RecordBlockTyped(address, category, size, name, 0);
+  }
+  void RecordValue(const void* value, uint32_t typeCode, const char16_t* name) noexcept override;
+  uintptr_t nPassOn(uintptr_t argument) noexcept override { return argument; }
+  void RecordBlockTyped(uintptr_t address, uint32_t category, uint64_t size, const char16_t* name,
+                        uint32_t type) noexcept override;
+  // An object of the application: its tag, address, category, name and
+  // kind, then its 32-byte description.
+  void RecordObject(uintptr_t object, uint32_t kind, uint32_t category, uint32_t tag, const char16_t* name) noexcept;
+
+  // Starts the stream again with its opening chunk header (kind 1,
+  // version 1); a count-only report has nothing to start.
+  void Open() noexcept;
+  // GetMemoryReportBytes: appends the framed report (16-bit 5, 8-bit 14,
+  // the 32-bit stored size, the stored stream); false when the stream
+  // cannot be encoded or memory fails.
+  bool bGetBytes(CRefString& out) noexcept;
+
+  uint32_t nMode() const noexcept { return m_mode; }
+  uint64_t nTotal() const noexcept { return m_total; }
+  CExecContext* pContext() const noexcept { return m_context; }
+  CXError& Error() noexcept { return m_error; }
+  CBinaryStream& Stream() noexcept { return m_stream; }
+
+ private:
+  // A sized block holding the kind and a sized block of the fields.
+  template <class Fields>
+  void WriteRecord(uint32_t kind, Fields fields) noexcept;
+  void NoteWriteFailure() noexcept;
+
+  CBinaryStream m_stream;
+  CHashTable& m_visited;
+  uint32_t m_mode;
+  CExecContext* m_context;
+  CXError m_error;
+  uint64_t m_total = 0;
+};

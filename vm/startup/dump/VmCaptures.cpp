@@ -1,0 +1,179 @@
+// What the machine puts into its memory state and its program dump, and
+// where they go: a file or a buffer value.
+#include <memory>
+#include <new>
+
+#include "common/datetime/DateTime.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/strings/CRefString.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "vm/startup/SingleThreadMode.h"
+#include "vm/startup/dump/DumpStream.h"
+#include "vm/startup/dump/MemoryReport.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunRoad.h"
+
+namespace {
+
+constexpr char16_t kMemoryStateExtension[] = u"kmem";
+constexpr char16_t kDumpExtension[] = u"kdump";
+constexpr uint32_t kDumpChunkKind = 8;
+constexpr uint32_t kDumpChunkVersion = 7;
+// Identities the machine writes before its threads: itself, its project
+// base, its second base and its environment interface.
+constexpr int kBaseIdentities = 4;
+// Identities after the threads: the main library, the project's service
+// object, the environment's owner and the main context.
+constexpr int kRunIdentities = 4;
+
+uint64_t nIdentity(const void* object) noexcept { return uint64_t(reinterpret_cast<uintptr_t>(object)); }
+
+uint64_t nCaptureTime() noexcept {
+  const platform::SystemTime now = platform::CurrentLocalTime();
+  const SPackedDate date{uint8_t(now.day), uint8_t(now.month), now.year};
+  const uint32_t ms = ((uint32_t(now.hour) * 60 + now.minute) * 60 + now.second) * 1000 + now.milliseconds;
+  return uint64_t(nPackedDateWord(date)) | uint64_t(ms) << 32;
+}
+
+// The file created anew (shared for reading and writing); false with the
+// system error noted.
+bool bWriteNewFile(const char16_t* path, CXError& error, bool (*write)(platform::FileHandle, void*), void* what) {
+  const platform::FileHandle file =
+      platform::OpenFile(path ? path : u"", platform::kFileAccessWrite,
+                         platform::kFileShareRead | platform::kFileShareWrite, platform::kCreateAlways, 0);
+  bool written = file != platform::kInvalidFileHandle && write(file, what);
+  if (!written && !error.bIsError()) NoteSystemError(error);
+  if (file != platform::kInvalidFileHandle && !platform::CloseFile(file) && written) {
+    NoteSystemError(error);
+    written = false;
+  }
+  return written;
+}
+
+}  // namespace
+
+std::unique_lock<std::recursive_mutex> CVM::CaptureLock() noexcept {
+  if (gbSingleThread.load(std::memory_order_relaxed)) return {};
+  return std::unique_lock<std::recursive_mutex>(m_captureLock);
+}
+
+void CVM::CollectMemoryState(CMemoryReport& report) noexcept {
+  // The project, the components, the global objects and the thread records
+  // do not walk their memory into a report yet: the report holds its
+  // opening header.
+  report.Open();
+}
+
+bool CVM::bWriteMemoryStateToFile(CHashTable* visited, uint32_t mode, const char16_t* path, CExecContext* context,
+                                  CXError* error) noexcept {
+  std::unique_ptr<CHashTable> own;
+  if (!visited) {
+    own.reset(new (std::nothrow) CHashTable);
+    if (!own) return false;
+    visited = own.get();
+  }
+  CMemoryReport report(*visited, mode, context);
+  CRefString framed;
+  {
+    auto lock = CaptureLock();
+    CollectMemoryState(report);
+  }
+  if (report.Error().bIsError() || !report.bGetBytes(framed)) {
+    if (error) error->CopyFrom(report.Error());
+    return false;
+  }
+  CXError fileError(VmModuleInfo());
+  const bool written = bWriteNewFile(path, fileError, [](platform::FileHandle file, void* bytes) {
+    const auto& text = *static_cast<CRefString*>(bytes);
+    uint32_t count = 0;
+    return platform::WriteFile(file, text.pBytes(), text.nByteLength(), &count);
+  }, &framed);
+  if (!written && error) error->CopyFrom(fileError);
+  return written;
+}
+
+bool CVM::bSaveMemoryState(const char16_t* pattern, CExecContext* context, CXError* error) noexcept {
+  if (bSavingMemoryState) return true;
+  bSavingMemoryState = true;
+  char16_t path[kFileNameBuffer];
+  BuildLogFileName(path, pattern, kMemoryStateExtension);
+  const bool saved = bWriteMemoryStateToFile(nullptr, kReportWriteOnce, path, context, error);
+  bSavingMemoryState = false;
+  return saved;
+}
+
+int32_t CVM::nBuildDump(CDumpStream& dump, const SDumpErrorRecord* errorRecord) noexcept {
+  SDumpHeader& header = dump.Header();
+  header.error = errorRecord;
+  try {
+    header.texts[0] = Run().programName;
+  } catch (...) {
+    return 1;
+  }
+  header.captureTime = nCaptureTime();
+
+  CBinaryStream& data = dump.Data();
+  const uint32_t outer = data.nBeginSizedBlock();
+  bool written = data.WriteChunkHeader(kDumpChunkKind, kDumpChunkVersion);
+  data.nEndSizedBlock(data.nBeginSizedBlock());  // the inner record: empty
+  const uint32_t threads = data.nBeginSizedBlock();
+  written = written && data.WriteInt64(nIdentity(this));
+  for (int i = 1; i < kBaseIdentities; ++i) written = written && data.WriteInt64(0);
+  // The main thread's block and the count of other thread records: the
+  // machine keeps no thread records of its own yet.
+  const uint32_t mainThread = data.nBeginSizedBlock();
+  written = written && data.WriteInt64(0);
+  data.nEndSizedBlock(mainThread);
+  written = written && data.WriteInt32(0);
+  for (int i = 0; i < kRunIdentities; ++i) written = written && data.WriteInt64(0);
+  data.nEndSizedBlock(data.nBeginSizedBlock());  // no environment or project dump
+  data.nEndSizedBlock(threads);
+  int32_t result = written ? dump.nWriteItems() : 1;
+  data.nEndSizedBlock(outer);
+  if (result != 0 && !dump.Error().bIsError())
+    dump.Error().SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
+  return result;
+}
+
+bool CVM::bWriteDumpFile(CDumpStream& dump, const char16_t* path) noexcept {
+  const bool written = bWriteNewFile(path, dump.Error(), [](platform::FileHandle file, void* what) {
+    return static_cast<CDumpStream*>(what)->nWriteFile(file) == 0;
+  }, &dump);
+  if (!written) Error().CopyFrom(dump.Error());
+  return written;
+}
+
+bool CVM::bDumpToBuffer(CRefString& out, CExecContext* context, const SDumpErrorRecord* errorRecord) noexcept {
+  CDumpStream dump(context, 0);
+  bool built;
+  {
+    auto lock = CaptureLock();
+    built = nBuildDump(dump, errorRecord) == 0;
+  }
+  out.Release();
+  if (built && dump.bGetBytes(out)) return true;
+  Error().CopyFrom(dump.Error());
+  return false;
+}
+
+bool CVM::bSaveDump(const char16_t* pattern, CExecContext* context, uint32_t mode,
+                    const SDumpErrorRecord* errorRecord) noexcept {
+  char16_t path[kFileNameBuffer];
+  BuildLogFileName(path, pattern, kDumpExtension);
+  auto lock = CaptureLock();
+  CDumpStream dump(context, mode);
+  if (nBuildDump(dump, errorRecord) != 0) {
+    Error().CopyFrom(dump.Error());
+    return false;
+  }
+  return bWriteDumpFile(dump, path);
+}
+
+std::unique_ptr<CDumpStream> CVM::pCreateDump(CExecContext* context,
+                                              const SDumpErrorRecord* errorRecord) noexcept {
+  auto lock = CaptureLock();
+  std::unique_ptr<CDumpStream> dump(new (std::nothrow) CDumpStream(context, 1));
+  if (!dump || nBuildDump(*dump, errorRecord) != 0) return nullptr;
+  return dump;
+}

@@ -1,0 +1,118 @@
+// The machine's numbered query and its small services: type lookups by
+// descriptor and by name, the clipboard copy, and the once-only record of
+// reported warnings.
+#include "vm/startup/queries/VmQueries.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "platform/memory/LocalMemory.h"
+#include "platform/ui/Clipboard.h"
+#include "vm/Source/DebuggerLink.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/startup/CurrentExecContext.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/queries/PreciseClock.h"
+#include "vm/types/dictionary/ComponentType.h"
+#include "vm/types/dictionary/LanguageDictionary.h"
+#include "vm/types/values/ValueErrorReports.h"
+
+namespace {
+
+bool bDebuggerActive() noexcept {
+  CExecContext* context = pGetCurrentExecContext(nullptr);
+  return context && pActiveDebuggerLink(context->m_pProjectLink) != nullptr;
+}
+
+const char16_t* pszTypeName(const CValueType& type, const char16_t* descriptor) noexcept {
+  const auto* description = static_cast<CComponentType*>(type.pNamedType());
+  return description && !description->name.empty() ? description->name.c_str() : descriptor;
+}
+
+}  // namespace
+
+uintptr_t CVM::pQuery(uint32_t number, uintptr_t argument) noexcept {
+  switch (number) {
+    case kQueryDescribedMode:
+      return nRunModes[0] == kRunDescribed ? 1 : 0;
+    case kQueryRunMode:
+      return nRunModes[0];
+    case kQueryCharacterSet:
+      return nCharacterSet == kCharacterSetNone ? 0 : nCharacterSet;
+    case kQuerySetAnalysisOption:
+      bAnalysisOption = true;
+      return 1;
+    case kQueryFatalBoxShown:
+      return bFatalBoxShown ? 1 : 0;
+    case kQueryPreciseLocalTime:
+      if (argument) *reinterpret_cast<platform::SystemTime*>(argument) = ProcessPreciseClock().LocalTime();
+      return 1;
+    case kQueryApplicationObject:
+      if (bInitControlLibrary()) return 1;
+      if (argument) reinterpret_cast<CXError*>(argument)->CopyFrom(Error());
+      return 0;
+    case kQueryDebuggerActive:
+      return bDebuggerActive() ? 1 : 0;
+    case kQueryDescriptionOperation:
+      // The run keeps no project description that answers operations here:
+      // the answer without a description.
+      return argument == 1 ? 1 : 0;
+    default:  // kQueryAnalysisFile among them: no description, no file
+      return 0;
+  }
+}
+
+const CValueType* CVM::pFindClassType(const char16_t* descriptor, CXError* error) noexcept {
+  if (!descriptor || !m_dictionary) return nullptr;
+  const int32_t component = ParseTypeDescriptor(descriptor).component;
+  // The machine's own types need no load; every other component is loaded
+  // first so that its type records are registered.
+  if (component > 0 && !pLoadComponent(uint32_t(component), 0, nullptr)) {
+    if (error) error->MoveFrom(Error());
+    return nullptr;
+  }
+  const CValueType* type = m_dictionary->pFindOrCreateType(descriptor);
+  if (!type || type->nCode() != kVtNamedType) return type;
+  const auto* description = static_cast<CComponentType*>(type->pNamedType());
+  // The machine's own classes are always there; a component's class is
+  // there when the component registered its record.
+  if (component <= 0 || (description && description->record)) return type;
+  if (error) error->SetError(VmModuleInfo(), kErrClassNotAvailable, pszTypeName(*type, descriptor));
+  return nullptr;
+}
+
+const CValueType* CVM::pGetTypeByName(const char16_t* name, CXError* error) noexcept {
+  const CValueType* type = name && m_dictionary ? m_dictionary->pFindTypeByName(name) : nullptr;
+  if (!type) ReportInternalErrorAt(error, kTypeByNameUel, kTypeByNameMessage, name ? name : u"");
+  return type;
+}
+
+bool CVM::bCopyToClipboard(const char16_t* text) noexcept {
+  const std::u16string_view value = text ? std::u16string_view(text) : std::u16string_view();
+  const size_t bytes = (value.size() + 1) * sizeof(char16_t);
+  platform::LocalBlock block = platform::LocalAlloc(platform::LMEM_MOVEABLE, bytes);
+  if (!block) return false;
+  auto* target = static_cast<char16_t*>(platform::LocalLock(block));
+  if (!value.empty()) std::memcpy(target, value.data(), value.size() * sizeof(char16_t));
+  target[value.size()] = u'\0';
+  platform::LocalUnlock(block);
+  if (!platform::ui::OpenClipboard(0)) {
+    platform::LocalFree(block);
+    return false;
+  }
+  platform::ui::EmptyClipboard();
+  if (!platform::ui::SetClipboardData(platform::ui::CF_UNICODETEXT, block)) platform::LocalFree(block);
+  return platform::ui::CloseClipboard();
+}
+
+bool CVM::bNoteWarningOnce(const void* owner, uint32_t value, int32_t position, bool add) noexcept {
+  if (!owner) return true;
+  const STripleKey key{value, uint32_t(uintptr_t(owner)), uint32_t(position)};
+  std::lock_guard<std::mutex> guard(m_warningLock);
+  if (m_reportedWarnings.bContains(key)) return false;
+  if (add) m_reportedWarnings.bAdd(key, 0);  // without memory it is reported again later
+  return true;
+}
