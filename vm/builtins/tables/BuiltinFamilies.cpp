@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "vm/builtins/tables/BuiltinTables.h"
+#include "vm/builtins/text/TextSearchFamily.h"
 
 namespace {
 
 std::vector<SBuiltinFamily> OtherFamilies() {
-  return {};
+  return {
+      TextSearchFamily(),
+  };
 }
 
 template <typename Row, typename Number>
