@@ -145,6 +145,19 @@ TEST_F(TextDelimitedTest, OccurrencesByCountAndByWalk) {
   EXPECT_EQ(nError(), 1113);
 }
 
+TEST_F(TextDelimitedTest, AnOccurrenceWalkKeepsTheOptionsOfItsFirstStep) {
+  const STextArg text = Wide(u"on one ON");
+  auto step = [&](int32_t request, uint32_t options) {
+    return Direct([&](STextCall& call) {
+             ReturnInteger(call, TextOccurrence(call, text, Wide(u"on"), request, options));
+           }).nValue;
+  };
+  EXPECT_EQ(step(kFirst, kSearchWholeWord | kSearchIgnoreCase), 1);
+  EXPECT_EQ(step(kNext, 0), 8) << "the word inside 'one' is skipped, the case ignored";
+  EXPECT_EQ(step(kNext, 0), 0);
+  EXPECT_EQ(step(kLast, kSearchWholeWord), 1) << "exact case from the end";
+}
+
 TEST_F(TextDelimitedTest, OccurrencesOfAListWalkWithoutOverlapAndCheckTheCount) {
   const STextArg list[] = {Wide(u"ab"), Wide(u"b")};
   auto any = [&](int32_t n) {
