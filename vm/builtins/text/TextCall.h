@@ -18,6 +18,9 @@ constexpr uint16_t kTextBuffer = 28;       // buffer of bytes
 constexpr uint16_t kTextAnsiPointer = 18;  // zero-terminated 8-bit text (results only)
 constexpr uint16_t kTextWidePointer = 110; // zero-terminated 16-bit text (results only)
 
+// Whether a common type is one the operations work on.
+inline bool bIsTextType(uint16_t nType) noexcept { return nType == kTextWide || nType == kTextAnsi; }
+
 // Errors of the text functions.
 enum : uint32_t {
   kErrNegativeLength = 1100,     // parameter 1024
@@ -37,6 +40,11 @@ constexpr uint32_t kAcceptNegativeNumbers = 1;
 uint32_t nCompatibilityWord() noexcept;
 void SetCompatibilityWord(uint32_t word) noexcept;
 
+// Length of a string in units of a width.
+inline int32_t nUnitLength(const CRefString& text, bool bWide) noexcept {
+  return bWide ? int32_t(text.nWideLength()) : int32_t(text.nByteLength());
+}
+
 // One string argument: the text (shared), its type code and its identity
 // word (0 when the value has none).
 struct STextArg {
@@ -46,9 +54,7 @@ struct STextArg {
 
   bool bIsString() const noexcept { return nType == kTextWide || nType == kTextAnsi || nType == kTextBuffer; }
   // Length in units of the width (characters of 16-bit text, bytes else).
-  int32_t nLength() const noexcept {
-    return nType == kTextWide ? int32_t(text.nWideLength()) : int32_t(text.nByteLength());
-  }
+  int32_t nLength() const noexcept { return nUnitLength(text, nType == kTextWide); }
 };
 
 // A list argument: arguments in order (the entry of type 0 that ends it is

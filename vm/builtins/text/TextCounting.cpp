@@ -11,8 +11,6 @@ namespace {
 // Comparison options that can change the length of a text.
 constexpr uint32_t kLengthChangingOptions = kCmpTrimSpaces | kCmpIgnorePunctuation | kCmpDropSpacesAnsi;
 
-bool bIsTextType(uint16_t nType) noexcept { return nType == kTextWide || nType == kTextAnsi; }
-
 int32_t nCompareUnder(const CRefString& a, int32_t aStart, int32_t aLength, const CRefString& b, uint32_t options,
                       bool bWide) noexcept {
   if (bWide) {
@@ -25,8 +23,8 @@ int32_t nCompareUnder(const CRefString& a, int32_t aStart, int32_t aLength, cons
 
 // The matched length of a start (or an end) of s against p.
 int32_t nMatchedLength(const CRefString& s, const CRefString& p, uint32_t options, bool bWide, bool bEnd) noexcept {
-  const int32_t L = bWide ? int32_t(s.nWideLength()) : int32_t(s.nByteLength());
-  const int32_t m = bWide ? int32_t(p.nWideLength()) : int32_t(p.nByteLength());
+  const int32_t L = nUnitLength(s, bWide);
+  const int32_t m = nUnitLength(p, bWide);
   if (m == 0) return 0;
   const int32_t last = (options & kLengthChangingOptions) ? L : m;
   for (int32_t i = m; i <= last && i <= L; ++i)
@@ -113,14 +111,14 @@ int32_t TextCountAny(const STextArg& text, STextList list, uint32_t options) noe
   if (unified.nType() == kTextNone) return 0;
   options &= ~kSearchBackward;
   const SCandidates c = unified.Candidates();
-  const int32_t L = unified.bWide() ? int32_t(unified.Text().nWideLength()) : int32_t(unified.Text().nByteLength());
+  const int32_t L = nUnitLength(unified.Text(), unified.bWide());
   int32_t count = 0, index = -1;
   for (int32_t start = 1; start <= L;) {
     const int32_t b = nFindAny(unified.Text(), c, start, options, unified.bWide(), &index);
     if (b == 0) break;
     ++count;
     if (b >= L) break;
-    start = b + unified.Candidates().items[index].nByteLength() / (unified.bWide() ? 2 : 1);
+    start = b + nUnitLength(c.items[index], unified.bWide());
   }
   return count;
 }
@@ -137,7 +135,7 @@ int32_t TextCommonLength(const STextArg& a, const STextArg& b, uint32_t options)
 int32_t TextCompare(const STextArg& a, const STextArg& b, uint32_t options) noexcept {
   SUnifiedArgs block;
   if (!bIsTextType(nUnifyStringArgs2(block, a, b))) return 0;
-  const int32_t m = block.bWide() ? int32_t(block[0].nWideLength()) : int32_t(block[0].nByteLength());
+  const int32_t m = nUnitLength(block[0], block.bWide());
   const int32_t r = nCompareUnder(block[0], 0, m, block[1], options, block.bWide());
   return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
@@ -161,7 +159,7 @@ int32_t TextLineStart(STextCall&, const STextArg& text, int32_t line) noexcept {
   if (!bIsTextType(nUnifyStringArgs1(block, text))) return 0;
   const bool bWide = block.bWide();
   const SLineSeparators separators(bWide);
-  const int32_t L = bWide ? int32_t(block[0].nWideLength()) : int32_t(block[0].nByteLength());
+  const int32_t L = nUnitLength(block[0], bWide);
   int32_t start = 1, index = -1;
   for (int32_t current = 1; current < line; ++current) {
     const int32_t q = nFindAny(block[0], separators.List(), start, 0, bWide, &index);
@@ -176,7 +174,7 @@ int32_t TextLineOfPosition(STextCall&, const STextArg& text, int32_t position) n
   SUnifiedArgs block;
   if (!bIsTextType(nUnifyStringArgs1(block, text))) return 0;
   const bool bWide = block.bWide();
-  const int32_t L = bWide ? int32_t(block[0].nWideLength()) : int32_t(block[0].nByteLength());
+  const int32_t L = nUnitLength(block[0], bWide);
   if (L == 0 || position <= 0 || position > L) return 0;
   const SLineSeparators separators(bWide);
   int32_t start = 1, line = 1, index = -1;

@@ -11,13 +11,6 @@ namespace {
 
 constexpr char16_t kTabulation = 9;
 
-bool bIsTextType(uint16_t nType) noexcept { return nType == kTextWide || nType == kTextAnsi; }
-
-bool bIsRequest(int32_t number) noexcept {
-  const uint32_t n = uint32_t(number);
-  return n >= kRequestFirst && n <= kRequestLast;
-}
-
 // The units first ... last (inclusive) of s; empty when last < first.
 template <typename Unit>
 int nAssignRange(CRefString* out, SUnits<Unit> s, int32_t first, int32_t last) noexcept {
@@ -213,7 +206,7 @@ bool bForwardRequest(uint32_t request) noexcept { return request == kRequestFirs
 
 void Walk(STextCall& call, uint32_t request, uint32_t key, const CRefString& text, const CRefString& separator,
           bool bWide) noexcept {
-  const int32_t length = bWide ? int32_t(text.nWideLength()) : int32_t(text.nByteLength());
+  const int32_t length = nUnitLength(text, bWide);
   SIterationEntry* entry = pEntryForRequest(call, request, key, length, bWide, false);
   if (!entry) return;
   CRefString part;
@@ -226,7 +219,7 @@ void Walk(STextCall& call, uint32_t request, uint32_t key, const CRefString& tex
 
 void WalkList(STextCall& call, uint32_t request, uint32_t key, const CRefString& text, SCandidates separators,
               bool bWide) noexcept {
-  const int32_t length = bWide ? int32_t(text.nWideLength()) : int32_t(text.nByteLength());
+  const int32_t length = nUnitLength(text, bWide);
   SIterationEntry* entry = pEntryForRequest(call, request, key, length, bWide, true);
   if (!entry) return;
   CRefString part;
@@ -242,7 +235,7 @@ void ExtractBySeparator(STextCall& call, const STextArg& text, int32_t number, c
   SUnifiedArgs block;
   if (!bIsTextType(nUnifyStringArgs2(block, text, separator))) return ReturnEotFor(call, kTextWide);
   const bool bWide = block.bWide();
-  if (bIsRequest(number))
+  if (bIsIterationRequest(number))
     return Walk(call, uint32_t(number), nTextKey(text, block[0], bWide), block[0], block[1], bWide);
   if (bFromEnd)
     return (bWide ? ExtractNumberedFromEndWide : ExtractNumberedFromEndAnsi)(call, block[0], block[1], number);
@@ -321,7 +314,7 @@ void TextExtract(STextCall& call, const STextArg& text, int32_t number, const ST
 }
 
 void TextLine(STextCall& call, const STextArg& text, int32_t number) noexcept {
-  if (bIsRequest(number)) number = 0;
+  if (bIsIterationRequest(number)) number = 0;
   ExtractBySeparator(call, text, number, SeparatorLike(text, u"\r\n", "\r\n", 2), false);
 }
 
@@ -331,9 +324,9 @@ void TextExtractList(STextCall& call, const STextArg& text, int32_t number, STex
   if (unified.nType() == kTextNone) return ReturnEotFor(call, kTextWide);
   const bool bWide = unified.bWide();
   const CRefString& s = unified.Text();
-  const int32_t length = bWide ? int32_t(s.nWideLength()) : int32_t(s.nByteLength());
+  const int32_t length = nUnitLength(s, bWide);
   if (length == 0 || separators.bEmpty()) return ReturnEotFor(call, unified.nType());
-  if (bIsRequest(number))
+  if (bIsIterationRequest(number))
     return WalkList(call, uint32_t(number), nTextKey(text, s, bWide), s, unified.Candidates(), bWide);
   if (number < 1 || number > length) {
     ReportTextError(call, kErrBadPosition, number);

@@ -18,6 +18,9 @@ enum : uint32_t {
   kRequestPrevious = 0x80000002u,
   kRequestLast = 0x80000003u,
 };
+inline bool bIsIterationRequest(int32_t number) noexcept {
+  return uint32_t(number) >= kRequestFirst && uint32_t(number) <= kRequestLast;
+}
 // Option 1 of the part functions: count from the end.
 constexpr uint32_t kPartsFromEnd = 1;
 

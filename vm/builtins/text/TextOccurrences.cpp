@@ -6,11 +6,6 @@
 
 namespace {
 
-bool bIsRequest(int32_t number) noexcept {
-  const uint32_t n = uint32_t(number);
-  return n >= kRequestFirst && n <= kRequestLast;
-}
-
 // One search of a walk or of a count: the 1-based position (0 when none)
 // and the length of what matched.
 struct SHit {
@@ -23,7 +18,7 @@ class COccurrenceSearch {
  public:
   COccurrenceSearch(const CRefString& text, const CRefString* pattern, SCandidates list, bool bWide) noexcept
       : m_text(text), m_pattern(pattern), m_list(list), m_bWide(bWide) {}
-  int32_t nLength() const noexcept { return m_bWide ? int32_t(m_text.nWideLength()) : int32_t(m_text.nByteLength()); }
+  int32_t nLength() const noexcept { return nUnitLength(m_text, m_bWide); }
   bool bList() const noexcept { return m_pattern == nullptr; }
   SHit Find(int32_t start, uint32_t options) const noexcept {
     SHit hit;
@@ -34,7 +29,7 @@ class COccurrenceSearch {
     }
     int32_t index = -1;
     hit.position = nFindAny(m_text, m_list, start, options, m_bWide, &index);
-    if (index >= 0) hit.length = int32_t(m_list.items[index].nByteLength() / (m_bWide ? 2 : 1));
+    if (index >= 0) hit.length = nUnitLength(m_list.items[index], m_bWide);
     return hit;
   }
 
@@ -120,9 +115,9 @@ int32_t TextOccurrence(STextCall& call, const STextArg& text, const STextArg& pa
                        uint32_t options) noexcept {
   SUnifiedArgs block;
   const uint16_t nType = nUnifyStringArgs2(block, text, pattern);
-  if (nType != kTextWide && nType != kTextAnsi) return 0;
+  if (!bIsTextType(nType)) return 0;
   const COccurrenceSearch search(block[0], &block[1], {}, block.bWide());
-  if (bIsRequest(number))
+  if (bIsIterationRequest(number))
     return nWalk(call, search, uint32_t(number), nTextKey(text, block[0], block.bWide()), options);
   return nCounted(search, number, options);
 }
@@ -135,7 +130,7 @@ int32_t TextOccurrenceAny(STextCall& call, const STextArg& text, STextList list,
   const int32_t L = search.nLength();
   if (L == 0 || list.bEmpty()) return 0;
   int32_t result;
-  if (bIsRequest(number)) {
+  if (bIsIterationRequest(number)) {
     result = nWalk(call, search, uint32_t(number), nTextKey(text, unified.Text(), unified.bWide()), options);
   } else {
     if (number < 1 || number > L) {

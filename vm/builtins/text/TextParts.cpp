@@ -23,7 +23,7 @@ void MiddleByType(STextCall& call, const STextArg& arg, int32_t start, int32_t l
 
 int nTextPart(const CRefString& text, bool bWide, int32_t start, int32_t length, CRefString* out) noexcept {
   out->Release();
-  const int32_t d = bWide ? int32_t(text.nWideLength()) : int32_t(text.nByteLength());
+  const int32_t d = nUnitLength(text, bWide);
   if (start < 0 || start >= d || !(length == -1 || length > 0)) return 0;
   const int32_t n = length == -1 ? d - start : std::min(d - start, length);
   return bWide ? out->nAssignWide(text.pszGet() + start, n) : out->nAssignBytes(text.pszGetA() + start, n);

@@ -170,7 +170,7 @@ int32_t nFindAnyAtAnsi(const CRefString& text, SCandidates list, int32_t start, 
 int32_t nFindAny(const CRefString& text, SCandidates list, int32_t start, uint32_t options, bool bWide,
                  int32_t* index) noexcept {
   *index = -1;
-  const int32_t n = bWide ? int32_t(text.nWideLength()) : int32_t(text.nByteLength());
+  const int32_t n = nUnitLength(text, bWide);
   if (n == 0 || start < 0) return 0;
   if (options & kSearchBackward) {
     if (start == 0) start = n;
@@ -190,7 +190,7 @@ int32_t nFindAny(const CRefString& text, SCandidates list, int32_t start, uint32
 namespace {
 int32_t nFindAnyReporting(STextCall& call, const CRefString& text, int32_t start, uint32_t options, SCandidates list,
                           int32_t* index, bool bWide) noexcept {
-  if (start < 0 && (bWide ? text.nWideLength() : text.nByteLength()) > 0) {
+  if (start < 0 && nUnitLength(text, bWide) > 0) {
     *index = -1;
     ReportTextError(call, kErrBadPosition, start);
     return 0;
@@ -223,7 +223,7 @@ CUnifiedList::CUnifiedList(const STextArg& text, STextList list) noexcept {
       return;
     }
   }
-  if (nType != kTextWide && nType != kTextAnsi) return;
+  if (!bIsTextType(nType)) return;
   const STextArg* args[] = {&text};
   nUnifyStringArgsTo(m_block, args, 1, nType);
   for (int32_t i = 0; i < list.nCount; ++i) {
@@ -241,7 +241,7 @@ int32_t TextPosition(STextCall& call, const STextArg& text, const STextArg& patt
                      uint32_t options) noexcept {
   SUnifiedArgs block;
   const uint16_t nType = nUnifyStringArgs2(block, text, pattern);
-  if (nType != kTextWide && nType != kTextAnsi) return 0;
+  if (!bIsTextType(nType)) return 0;
   if (start < 0) {
     ReportTextError(call, kErrBadPosition, start);
     return 0;
