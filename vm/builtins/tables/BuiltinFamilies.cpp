@@ -8,6 +8,7 @@
 #include "vm/builtins/nativecalls/NativeCallFamily.h"
 #include "vm/builtins/serialization/SerializationFamily.h"
 #include "vm/builtins/tables/BuiltinTables.h"
+#include "vm/builtins/text/TextSearchFamily.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       CodeCallFamily(),
       NativeCallFamily(),
       SerializationFamily(),
+      TextSearchFamily(),
   };
 }
 
