@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vm/builtins/tables/BuiltinTables.h"
+#include "vm/builtins/text/TextEditFamily.h"
 #include "vm/builtins/text/TextSearchFamily.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 std::vector<SBuiltinFamily> OtherFamilies() {
   return {
       TextSearchFamily(),
+      TextEditFamily(),
   };
 }
 
