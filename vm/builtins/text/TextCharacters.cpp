@@ -181,6 +181,10 @@ int TextMapWide(const CRefString& text, uint32_t flags, CRefString* out) noexcep
   return 0;
 }
 
+int TextRemoveAccents(const CRefString& text, bool wide, CRefString* out) noexcept {
+  return wide ? TextMapWide(text, kTextIgnoreAccents, out) : TextMapAnsi(text, kTextIgnoreAccents, out);
+}
+
 uint16_t TextFromAddress(const CExecContext& context, uintptr_t address, int32_t width, CRefString* out) noexcept {
   out->Release();
   if (width != kAddressAnsi && width != kAddressWide && width != kAddressWideToo) return 0;

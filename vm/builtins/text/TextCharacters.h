@@ -46,7 +46,7 @@ class IWordReceiver {
 // Hands each word (a run of characters of class letter or digit) to the
 // receiver; false when it stopped the walk.
 bool TextForEachWord(IWordReceiver& receiver, const char16_t* text, uint32_t length) noexcept;
-class CWordCounter final : public IWordReceiver {
+class WordCounter final : public IWordReceiver {
  public:
   bool bWord(const char16_t*, uint32_t) noexcept override { return ++count, true; }
   int32_t count = 0;
@@ -63,6 +63,8 @@ int TextMapWideByTable(const CRefString& text, const CaseTable& table, CRefStrin
 // (kTextUpperCase, kTextLowerCase, kTextIgnoreAccents, ...).
 int TextMapAnsi(const CRefString& text, uint32_t flags, CRefString* out) noexcept;
 int TextMapWide(const CRefString& text, uint32_t flags, CRefString* out) noexcept;
+// The text mapped without its accents.
+int TextRemoveAccents(const CRefString& text, bool wide, CRefString* out) noexcept;
 
 // Widths of the text at an address.
 enum : int32_t {

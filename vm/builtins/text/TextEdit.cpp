@@ -243,34 +243,34 @@ int TextTrimSetAnsi(CRefString* out, const CRefString& text, const CRefString* s
   return nGuarded(out, [&] { return nTrimSet<char>(out, text, set, flags); });
 }
 
-int nTrimSetEnd(CRefString* out, const CRefString& text, const CRefString& set, bool wide) noexcept {
+int TextTrimSetEnd(CRefString* out, const CRefString& text, const CRefString& set, bool wide) noexcept {
   return nGuarded(out, [&] { return wide ? nTrimEnd<char16_t>(out, text, set) : nTrimEnd<char>(out, text, set); });
 }
 
-int nTrimSetStart(CRefString* out, const CRefString& text, const CRefString& set, bool wide) noexcept {
+int TextTrimSetStart(CRefString* out, const CRefString& text, const CRefString& set, bool wide) noexcept {
   return nGuarded(out,
                   [&] { return wide ? nTrimStart<char16_t>(out, text, set) : nTrimStart<char>(out, text, set); });
 }
 
-int nEnsureFolderSeparator(CRefString* out, const CRefString& text, bool wide) noexcept {
+int TextEnsureFolderSeparator(CRefString* out, const CRefString& text, bool wide) noexcept {
   return nGuarded(out, [&] {
     return wide ? nFolderSeparator<char16_t>(out, text, true) : nFolderSeparator<char>(out, text, true);
   });
 }
 
-int nDropFolderSeparator(CRefString* out, const CRefString& text, bool wide) noexcept {
+int TextDropFolderSeparator(CRefString* out, const CRefString& text, bool wide) noexcept {
   return nGuarded(out, [&] {
     return wide ? nFolderSeparator<char16_t>(out, text, false) : nFolderSeparator<char>(out, text, false);
   });
 }
 
-int nComplete(CRefString* out, const CRefString& text, int32_t length, const CRefString* fill, bool wide) noexcept {
+int TextComplete(CRefString* out, const CRefString& text, int32_t length, const CRefString* fill, bool wide) noexcept {
   return nGuarded(out, [&] {
     return wide ? nCompleteTo<char16_t>(out, text, length, fill) : nCompleteTo<char>(out, text, length, fill);
   });
 }
 
-int nInsert(CRefString* out, const CRefString& text, const CRefString& inserted, int32_t position,
+int TextInsert(CRefString* out, const CRefString& text, const CRefString& inserted, int32_t position,
             bool wide) noexcept {
   return nGuarded(out, [&] {
     return wide ? nInsertAt<char16_t>(out, text, inserted, position) : nInsertAt<char>(out, text, inserted, position);
@@ -295,7 +295,7 @@ int32_t nFindExact(const CRefString& text, const CRefString& pattern, int32_t st
   return wide ? find(View<char16_t>(text), View<char16_t>(pattern)) : find(View<char>(text), View<char>(pattern));
 }
 
-int nReplaceAll(CRefString* out, const CRefString& text, const CRefString& pattern, const CRefString& replacement,
+int TextReplace(CRefString* out, const CRefString& text, const CRefString& pattern, const CRefString& replacement,
                 uint32_t options, bool wide, FindFn find) noexcept {
   return nGuarded(out, [&] {
     return wide ? nReplaceEvery<char16_t>(out, text, pattern, replacement, options, find)
@@ -303,7 +303,7 @@ int nReplaceAll(CRefString* out, const CRefString& text, const CRefString& patte
   });
 }
 
-int nReplaceAny(CRefString* out, const CRefString& text, std::span<const CRefString* const> candidates,
+int TextReplaceAny(CRefString* out, const CRefString& text, std::span<const CRefString* const> candidates,
                 const CRefString& replacement, uint32_t options, bool wide, FindFn find) noexcept {
   return nGuarded(out, [&] {
     return wide ? nReplaceCandidates<char16_t>(out, text, candidates, replacement, options, find)
@@ -311,11 +311,16 @@ int nReplaceAny(CRefString* out, const CRefString& text, std::span<const CRefStr
   });
 }
 
-int nReverse(CRefString* out, const CRefString& text, bool wide) noexcept {
+int TextRemoveAny(CRefString* out, const CRefString& text, std::span<const CRefString* const> candidates,
+                  uint32_t options, bool wide, FindFn find) noexcept {
+  return TextReplaceAny(out, text, candidates, CRefString(), options, wide, find);
+}
+
+int TextReverse(CRefString* out, const CRefString& text, bool wide) noexcept {
   return nGuarded(out, [&] { return wide ? nReversed<char16_t>(out, text) : nReversed<char>(out, text); });
 }
 
-int nComplement(CRefString* out, const CRefString& text) noexcept {
+int TextComplement(CRefString* out, const CRefString& text) noexcept {
   return nGuarded(out, [&] {
     const auto bytes = View<char>(text);
     std::string complemented(bytes);

@@ -23,18 +23,18 @@ enum : uint32_t {
 int TextTrimSetWide(CRefString* out, const CRefString& text, const CRefString* set, uint32_t flags) noexcept;
 int TextTrimSetAnsi(CRefString* out, const CRefString& text, const CRefString* set, uint32_t flags) noexcept;
 // The text up to its last character outside the set; from its first one.
-int nTrimSetEnd(CRefString* out, const CRefString& text, const CRefString& set, bool wide) noexcept;
-int nTrimSetStart(CRefString* out, const CRefString& text, const CRefString& set, bool wide) noexcept;
+int TextTrimSetEnd(CRefString* out, const CRefString& text, const CRefString& set, bool wide) noexcept;
+int TextTrimSetStart(CRefString* out, const CRefString& text, const CRefString& set, bool wide) noexcept;
 // The text stripped of blanks at both ends, ending with one folder
 // separator ('\' added unless it ends with '\' or '/'); without its one
 // final separator.
-int nEnsureFolderSeparator(CRefString* out, const CRefString& text, bool wide) noexcept;
-int nDropFolderSeparator(CRefString* out, const CRefString& text, bool wide) noexcept;
+int TextEnsureFolderSeparator(CRefString* out, const CRefString& text, bool wide) noexcept;
+int TextDropFolderSeparator(CRefString* out, const CRefString& text, bool wide) noexcept;
 // The text cut or filled to length units with the first unit of fill (null:
 // the blank; empty: the code 0).
-int nComplete(CRefString* out, const CRefString& text, int32_t length, const CRefString* fill, bool wide) noexcept;
+int TextComplete(CRefString* out, const CRefString& text, int32_t length, const CRefString* fill, bool wide) noexcept;
 // inserted put before the 1-based position (limited to the text).
-int nInsert(CRefString* out, const CRefString& text, const CRefString& inserted, int32_t position,
+int TextInsert(CRefString* out, const CRefString& text, const CRefString& inserted, int32_t position,
             bool wide) noexcept;
 // text[0, index) + inserted + text[index + count, end); a negative count
 // counts 0.
@@ -53,13 +53,15 @@ int32_t nFindExact(const CRefString& text, const CRefString& pattern, int32_t st
                    bool wide) noexcept;
 // Every occurrence of pattern replaced (an empty pattern matches nothing;
 // the replacement is not searched again).
-int nReplaceAll(CRefString* out, const CRefString& text, const CRefString& pattern, const CRefString& replacement,
+int TextReplace(CRefString* out, const CRefString& text, const CRefString& pattern, const CRefString& replacement,
                 uint32_t options, bool wide, FindFn find = &nFindExact) noexcept;
 // Every occurrence of any candidate replaced (the earliest wins, the
 // longest of those at one position); removing replaces with nothing.
-int nReplaceAny(CRefString* out, const CRefString& text, std::span<const CRefString* const> candidates,
+int TextReplaceAny(CRefString* out, const CRefString& text, std::span<const CRefString* const> candidates,
                 const CRefString& replacement, uint32_t options, bool wide, FindFn find = &nFindExact) noexcept;
+int TextRemoveAny(CRefString* out, const CRefString& text, std::span<const CRefString* const> candidates,
+                  uint32_t options, bool wide, FindFn find = &nFindExact) noexcept;
 // The units in reverse order.
-int nReverse(CRefString* out, const CRefString& text, bool wide) noexcept;
+int TextReverse(CRefString* out, const CRefString& text, bool wide) noexcept;
 // Every byte complemented.
-int nComplement(CRefString* out, const CRefString& text) noexcept;
+int TextComplement(CRefString* out, const CRefString& text) noexcept;

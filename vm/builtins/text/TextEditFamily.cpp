@@ -46,7 +46,8 @@ CRefString BlankOf(bool wide) noexcept {
 
 // --- Stripping and folder separators (40, 253, 298, 299, 25, 165).
 
-void Strip(STextCall& call, const STextArg& text, const STextArg* set, uint32_t flags) noexcept {
+// The text stripped of the characters of a set (null: the blank).
+void TextStrip(STextCall& call, const STextArg& text, const STextArg* set, uint32_t flags) noexcept {
   SUnifiedArgs block;
   const uint16_t type = set ? nUnifyStringArgs2(block, text, *set) : nUnifyStringArgs1(block, text);
   if (!bIsTextType(type)) return ReturnEmpty(call, kTextWide);
@@ -56,16 +57,19 @@ void Strip(STextCall& call, const STextArg& text, const STextArg* set, uint32_t 
   else TextTrimSetAnsi(&out, block[0], given, flags);
   ReturnText(call, out, type);
 }
+void TextTrim(STextCall& call, const STextArg& text, uint32_t flags) noexcept { TextStrip(call, text, nullptr, flags); }
+void TextTrimSet(STextCall& call, const STextArg& text, const STextArg& set, uint32_t flags) noexcept {
+  TextStrip(call, text, &set, flags);
+}
 
 void StripBlanks(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  Strip(CallOf(library), Text(call, arguments, 0), nullptr,
-        call->nSyntax >= 1 ? uint32_t(nIntArgument(arguments, 1)) : kDefaultStripFlags);
+  TextTrim(CallOf(library), Text(call, arguments, 0),
+           call->nSyntax >= 1 ? uint32_t(nIntArgument(arguments, 1)) : kDefaultStripFlags);
 }
 
 void StripSet(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  const STextArg set = Text(call, arguments, 1);
-  Strip(CallOf(library), Text(call, arguments, 0), &set,
-        call->nSyntax >= 1 ? uint32_t(nIntArgument(arguments, 2)) : kDefaultStripFlags);
+  TextTrimSet(CallOf(library), Text(call, arguments, 0), Text(call, arguments, 1),
+              call->nSyntax >= 1 ? uint32_t(nIntArgument(arguments, 2)) : kDefaultStripFlags);
 }
 
 // Runs an operation on the text and the second argument brought to one type.
@@ -92,31 +96,31 @@ void WithText(STextCall& call, const STextArg& text, Operation operation) noexce
 void StripSetStart(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   WithTwoTexts(CallOf(library), Text(call, arguments, 0), Text(call, arguments, 1),
                [](const CRefString& text, const CRefString& set, bool wide, CRefString* out) {
-                 nTrimSetStart(out, text, set, wide);
+                 TextTrimSetStart(out, text, set, wide);
                });
 }
 
 void StripSetEnd(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   WithTwoTexts(CallOf(library), Text(call, arguments, 0), Text(call, arguments, 1),
                [](const CRefString& text, const CRefString& set, bool wide, CRefString* out) {
-                 nTrimSetEnd(out, text, set, wide);
+                 TextTrimSetEnd(out, text, set, wide);
                });
 }
 
 void EnsureFolderSeparator(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   WithText(CallOf(library), Text(call, arguments, 0),
-           [](const CRefString& text, bool wide, CRefString* out) { nEnsureFolderSeparator(out, text, wide); });
+           [](const CRefString& text, bool wide, CRefString* out) { TextEnsureFolderSeparator(out, text, wide); });
 }
 
 void DropFolderSeparator(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   WithText(CallOf(library), Text(call, arguments, 0),
-           [](const CRefString& text, bool wide, CRefString* out) { nDropFolderSeparator(out, text, wide); });
+           [](const CRefString& text, bool wide, CRefString* out) { TextDropFolderSeparator(out, text, wide); });
 }
 
 // --- Left and right parts with the blanks of the other end (27, 29, 295).
 
 void StripEndBlanks(SBuiltinCall* call, CComponentBase* library, void** arguments, uint32_t flags) {
-  Strip(CallOf(library), Text(call, arguments, 0), nullptr, flags);
+  TextTrim(CallOf(library), Text(call, arguments, 0), flags);
 }
 
 void RightPart(SBuiltinCall* call, CComponentBase* library, void** arguments) {
@@ -149,12 +153,12 @@ void Complete(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const int32_t length = nIntArgument(arguments, 1);
   if (call->nSyntax == 0) {
     return WithText(CallOf(library), text, [length](const CRefString& value, bool wide, CRefString* out) {
-      nComplete(out, value, length, nullptr, wide);
+      TextComplete(out, value, length, nullptr, wide);
     });
   }
   WithTwoTexts(CallOf(library), text, Text(call, arguments, 2),
                [length](const CRefString& value, const CRefString& fill, bool wide, CRefString* out) {
-                 nComplete(out, value, length, &fill, wide);
+                 TextComplete(out, value, length, &fill, wide);
                });
 }
 
@@ -162,7 +166,7 @@ void Insert(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const int32_t position = nIntArgument(arguments, 2);
   WithTwoTexts(CallOf(library), Text(call, arguments, 0), Text(call, arguments, 1),
                [position](const CRefString& text, const CRefString& inserted, bool wide, CRefString* out) {
-                 nInsert(out, text, inserted, position, wide);
+                 TextInsert(out, text, inserted, position, wide);
                });
 }
 
@@ -187,16 +191,17 @@ void ReplaceSubstring(SBuiltinCall* call, CComponentBase* library, void** argume
   const uint16_t type = nUnifyStringArgs(block, args, 3);
   if (!bIsTextType(type)) return ReturnEmpty(CallOf(library), kTextWide);
   CRefString out;
-  nReplaceAll(&out, block[0], block[1], block[2], options, block.bWide(), &nFindForwards);
+  TextReplace(&out, block[0], block[1], block[2], options, block.bWide(), &nFindForwards);
   ReturnText(CallOf(library), out, type);
 }
 
-// The text, the replacement and the candidates of a list brought to one
-// type, then every occurrence replaced.
-void ReplaceCandidates(STextCall& call, const STextArg& text, const STextList& list, const STextArg& replacement,
+// The text, the replacement (null: a removal) and the candidates of a list
+// brought to one type, then every occurrence replaced or removed.
+void ReplaceCandidates(STextCall& call, const STextArg& text, const STextList& list, const STextArg* replacement,
                        uint32_t options) noexcept {
   try {
-    std::vector<const STextArg*> all{&text, &replacement};
+    const STextArg nothing;
+    std::vector<const STextArg*> all{&text, replacement ? replacement : &nothing};
     for (int32_t i = 0; i < list.nCount; ++i) all.push_back(&list.pItems[i]);
     const uint16_t type = nCommonTextType(all.data(), int32_t(all.size()));
     if (!bIsTextType(type)) return ReturnEmpty(call, kTextWide);
@@ -206,7 +211,9 @@ void ReplaceCandidates(STextCall& call, const STextArg& text, const STextList& l
     std::vector<const CRefString*> candidates;
     for (size_t i = 2; i < unified.size(); ++i) candidates.push_back(&unified[i]);
     CRefString out;
-    nReplaceAny(&out, unified[0], candidates, unified[1], options, type == kTextWide, &nFindForwards);
+    const bool bWide = type == kTextWide;
+    if (replacement) TextReplaceAny(&out, unified[0], candidates, unified[1], options, bWide, &nFindForwards);
+    else TextRemoveAny(&out, unified[0], candidates, options, bWide, &nFindForwards);
     ReturnText(call, out, type);
   } catch (...) {
     ReturnEmpty(call, kTextWide);
@@ -215,13 +222,14 @@ void ReplaceCandidates(STextCall& call, const STextArg& text, const STextList& l
 
 void ReplaceList(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const CTextListArgument list(arguments, 1);
-  ReplaceCandidates(CallOf(library), Text(call, arguments, 0), list.List(), Text(call, arguments, 2),
+  const STextArg replacement = Text(call, arguments, 2);
+  ReplaceCandidates(CallOf(library), Text(call, arguments, 0), list.List(), &replacement,
                     call->nSyntax == 3 ? uint32_t(nIntArgument(arguments, 3)) : 0);
 }
 
 void RemoveList(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const CTextListArgument list(arguments, 1);
-  ReplaceCandidates(CallOf(library), Text(call, arguments, 0), list.List(), STextArg{},
+  ReplaceCandidates(CallOf(library), Text(call, arguments, 0), list.List(), nullptr,
                     call->nSyntax == 1 ? uint32_t(nIntArgument(arguments, 2)) : 0);
 }
 
@@ -256,7 +264,7 @@ void Reverse(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const STextArg text = Text(call, arguments, 0);
   if (!text.bIsString()) return ReturnEmpty(CallOf(library), kTextWide);
   CRefString out;
-  nReverse(&out, text.text, text.nType == kTextWide);
+  TextReverse(&out, text.text, text.nType == kTextWide);
   ReturnText(CallOf(library), out, text.nType);
 }
 
@@ -264,7 +272,7 @@ void Complement(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const STextArg text = Text(call, arguments, 0);
   if (!text.bIsString()) return ReturnEmpty(CallOf(library), kTextWide);
   CRefString out;
-  nComplement(&out, text.text);
+  TextComplement(&out, text.text);
   ReturnText(CallOf(library), out, text.nType);
 }
 
@@ -318,8 +326,7 @@ void RemoveAccents(SBuiltinCall* call, CComponentBase* library, void** arguments
   const STextArg text = Text(call, arguments, 0);
   if (!text.bIsString()) return ReturnEmpty(CallOf(library), kTextWide);
   CRefString out;
-  if (text.nType == kTextWide) TextMapWide(text.text, kTextIgnoreAccents, &out);
-  else TextMapAnsi(text.text, kTextIgnoreAccents, &out);
+  TextRemoveAccents(text.text, text.nType == kTextWide, &out);
   ReturnText(CallOf(library), out, text.nType);
 }
 
@@ -337,7 +344,7 @@ void CharacterClass(SBuiltinCall* call, CComponentBase* library, void** argument
 
 void WordCount(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const CRefString wide = WideText(Text(call, arguments, 0));
-  CWordCounter counter;
+  WordCounter counter;
   TextForEachWord(counter, wide.pszGet(), wide.nWideLength());
   ReturnInteger(CallOf(library), counter.count);
 }
@@ -446,7 +453,7 @@ void ToNumber(SBuiltinCall* call, CComponentBase*, void** arguments) {
   ReturnValue(*call, value);
 }
 
-void IncrementSuffix(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+void TextIncrementSuffix(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const STextArg text = Text(call, arguments, 0);
   const int32_t place = call->nSyntax >= 1 ? nIntArgument(arguments, 1) : kIncrementAtEndOrStart;
   if (!bIsTextType(text.nType)) return ReturnEmpty(CallOf(library), kTextWide);
@@ -557,8 +564,8 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {300, "[75]:[77]", &FromUtf8},
     {302, "[75]:[77]", &Utf8ToCharset},
     {302, "[75]:[77]i", &Utf8ToCharset},
-    {318, "[75]:[77]", &IncrementSuffix},
-    {318, "[75]:[77]i", &IncrementSuffix},
+    {318, "[75]:[77]", &TextIncrementSuffix},
+    {318, "[75]:[77]i", &TextIncrementSuffix},
 };
 
 }  // namespace

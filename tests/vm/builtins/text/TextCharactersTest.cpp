@@ -91,7 +91,7 @@ TEST(CharacterClass, WordsAreRunsOfLettersAndDigits) {
       {std::u16string(u"a\0b", 3), 2},
   };
   for (const SCase& c : cases) {
-    CWordCounter counter;
+    WordCounter counter;
     EXPECT_TRUE(TextForEachWord(counter, c.text.data(), uint32_t(c.text.size())));
     EXPECT_EQ(counter.count, c.words) << std::string(c.text.begin(), c.text.end());
   }

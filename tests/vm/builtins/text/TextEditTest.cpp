@@ -72,11 +72,11 @@ TEST(TextEdit, StrippingOneEndStopsAtTheFirstCharacterOutsideTheSet) {
   };
   for (const SCase& c : cases) {
     ExpectBothWidths(
-        c.end, [&](bool wide, CRefString* out) { return nTrimSetEnd(out, Of(c.text, wide), Of(c.set, wide), wide); },
+        c.end, [&](bool wide, CRefString* out) { return TextTrimSetEnd(out, Of(c.text, wide), Of(c.set, wide), wide); },
         c.text);
     ExpectBothWidths(
         c.start,
-        [&](bool wide, CRefString* out) { return nTrimSetStart(out, Of(c.text, wide), Of(c.set, wide), wide); },
+        [&](bool wide, CRefString* out) { return TextTrimSetStart(out, Of(c.text, wide), Of(c.set, wide), wide); },
         c.text);
   }
 }
@@ -96,10 +96,10 @@ TEST(TextEdit, FolderSeparators) {
   };
   for (const SCase& c : cases) {
     ExpectBothWidths(
-        c.ensured, [&](bool wide, CRefString* out) { return nEnsureFolderSeparator(out, Of(c.text, wide), wide); },
+        c.ensured, [&](bool wide, CRefString* out) { return TextEnsureFolderSeparator(out, Of(c.text, wide), wide); },
         c.text);
     ExpectBothWidths(
-        c.dropped, [&](bool wide, CRefString* out) { return nDropFolderSeparator(out, Of(c.text, wide), wide); },
+        c.dropped, [&](bool wide, CRefString* out) { return TextDropFolderSeparator(out, Of(c.text, wide), wide); },
         c.text);
   }
 }
@@ -119,7 +119,7 @@ TEST(TextEdit, CompletingCutsOrFills) {
         c.completed,
         [&](bool wide, CRefString* out) {
           const CRefString fill = Of(c.fill ? c.fill : "", wide);
-          return nComplete(out, Of("ab", wide), c.length, c.fill ? &fill : nullptr, wide);
+          return TextComplete(out, Of("ab", wide), c.length, c.fill ? &fill : nullptr, wide);
         },
         std::to_string(c.length));
   }
@@ -129,7 +129,7 @@ TEST(TextEdit, InsertingAndReplacingARange) {
   for (const auto& [position, inserted] :
        std::vector<std::pair<int32_t, std::string>>{{0, "Xabc"}, {1, "Xabc"}, {2, "aXbc"}, {4, "abcX"}, {10, "abcX"}}) {
     ExpectBothWidths(
-        inserted, [&](bool wide, CRefString* out) { return nInsert(out, Of("abc", wide), Of("X", wide), position, wide); },
+        inserted, [&](bool wide, CRefString* out) { return TextInsert(out, Of("abc", wide), Of("X", wide), position, wide); },
         inserted);
   }
   struct SCase {
@@ -168,7 +168,7 @@ TEST(TextEdit, ReplacingEveryOccurrence) {
     ExpectBothWidths(
         c.result,
         [&](bool wide, CRefString* out) {
-          return nReplaceAll(out, Of(c.text, wide), Of(c.pattern, wide), Of(c.replacement, wide), 0, wide);
+          return TextReplace(out, Of(c.text, wide), Of(c.pattern, wide), Of(c.replacement, wide), 0, wide);
         },
         c.text);
   }
@@ -192,23 +192,34 @@ TEST(TextEdit, ReplacingCandidatesTakesTheEarliestAndThenTheLongest) {
           for (const char* candidate : c.candidates) held.push_back(Of(candidate, wide));
           std::vector<const CRefString*> candidates;
           for (const CRefString& candidate : held) candidates.push_back(&candidate);
-          return nReplaceAny(out, Of("banana", wide), candidates, Of(c.replacement, wide), 0, wide);
+          return TextReplaceAny(out, Of("banana", wide), candidates, Of(c.replacement, wide), 0, wide);
         },
         c.result);
   }
 }
 
+TEST(TextEdit, RemovingCandidates) {
+  ExpectBothWidths(
+      "bnn",
+      [](bool wide, CRefString* out) {
+        const CRefString a = Of("a", wide), none = Of("", wide);
+        const CRefString* candidates[] = {&a, &none};
+        return TextRemoveAny(out, Of("banana", wide), candidates, 0, wide);
+      },
+      "remove");
+}
+
 TEST(TextEdit, ReversingAndComplementing) {
-  ExpectBothWidths("cba", [](bool wide, CRefString* out) { return nReverse(out, Of("abc", wide), wide); }, "reverse");
+  ExpectBothWidths("cba", [](bool wide, CRefString* out) { return TextReverse(out, Of("abc", wide), wide); }, "reverse");
   CRefString out;
   // A surrogate pair is reversed unit by unit.
-  ASSERT_EQ(nReverse(&out, Wide(u"a\xD83D\xDE00"), true), 0);
+  ASSERT_EQ(TextReverse(&out, Wide(u"a\xD83D\xDE00"), true), 0);
   EXPECT_EQ(WideOf(out), u"\xDE00\xD83D" u"a");
-  ASSERT_EQ(nComplement(&out, Ansi("\x0F")), 0);
+  ASSERT_EQ(TextComplement(&out, Ansi("\x0F")), 0);
   EXPECT_EQ(AnsiOf(out), "\xF0");
-  ASSERT_EQ(nComplement(&out, Wide(u"\x00FF")), 0);
+  ASSERT_EQ(TextComplement(&out, Wide(u"\x00FF")), 0);
   EXPECT_EQ(WideOf(out), u"\xFF00");
-  ASSERT_EQ(nComplement(&out, CRefString()), 0);
+  ASSERT_EQ(TextComplement(&out, CRefString()), 0);
   EXPECT_TRUE(out.bIsNull());
 }
 
