@@ -107,21 +107,25 @@ int nToTextType(const STextArg& arg, uint16_t nType, CRefString* out) noexcept {
   return nConvertStringType(arg.text, arg.nType, out, nType);
 }
 
-uint16_t nUnifyStringArgs(SUnifiedArgs& block, const STextArg* const* args, int32_t count) noexcept {
+uint16_t nUnifyStringArgsTo(SUnifiedArgs& block, const STextArg* const* args, int32_t count, uint16_t nType) noexcept {
   ReleaseUnifiedArgs(block);
   if (count > SUnifiedArgs::kMaxArgs) count = SUnifiedArgs::kMaxArgs;
-  block.nType = nCommonTextType(args, count);
+  block.nType = nType;
   for (int32_t i = 0; i < count; ++i) {
     const STextArg& arg = *args[i];
-    if (arg.nType == block.nType || block.nType == kTextNone) {
+    if (arg.nType == nType || nType == kTextNone) {
       block.values[i] = &arg.text;
       continue;
     }
     CRefString& temporary = block.temporaries[block.nTemporaries++];
-    if (!arg.bIsString() || nToTextType(arg, block.nType, &temporary) != 0) temporary.Release();
+    if (!arg.bIsString() || nToTextType(arg, nType, &temporary) != 0) temporary.Release();
     block.values[i] = &temporary;
   }
-  return block.nType;
+  return nType;
+}
+
+uint16_t nUnifyStringArgs(SUnifiedArgs& block, const STextArg* const* args, int32_t count) noexcept {
+  return nUnifyStringArgsTo(block, args, count, nCommonTextType(args, count));
 }
 
 uint16_t nUnifyStringArgs2(SUnifiedArgs& block, const STextArg& a, const STextArg& b) noexcept {

@@ -113,6 +113,8 @@ uint16_t nCommonTextType(const STextArg* const* args, int32_t count) noexcept;
 // Fills the block; answers its common type. A failed conversion leaves
 // that value empty.
 uint16_t nUnifyStringArgs(SUnifiedArgs& block, const STextArg* const* args, int32_t count) noexcept;
+// The same to a given type (16 or 19; kTextNone shares every value).
+uint16_t nUnifyStringArgsTo(SUnifiedArgs& block, const STextArg* const* args, int32_t count, uint16_t nType) noexcept;
 uint16_t nUnifyStringArgs2(SUnifiedArgs& block, const STextArg& a, const STextArg& b) noexcept;
 uint16_t nUnifyStringArgs1(SUnifiedArgs& block, const STextArg& a) noexcept;
 // One value brought to a type (16 or 19): shared when it has it, else

@@ -223,13 +223,9 @@ CUnifiedList::CUnifiedList(const STextArg& text, STextList list) noexcept {
       return;
     }
   }
-  // The text is unified with a stand-in of the common type so that it is
-  // converted as the list's items are.
-  STextArg model;
-  model.nType = nType;
-  nUnifyStringArgs2(m_block, text, model);
-  m_block.nType = nType == kTextWide || nType == kTextAnsi ? nType : kTextNone;
-  if (m_block.nType == kTextNone) return;
+  if (nType != kTextWide && nType != kTextAnsi) return;
+  const STextArg* args[] = {&text};
+  nUnifyStringArgsTo(m_block, args, 1, nType);
   for (int32_t i = 0; i < list.nCount; ++i) {
     const STextArg& item = list.pItems[i];
     if (item.bIsString()) nToTextType(item, nType, &m_items[i]);

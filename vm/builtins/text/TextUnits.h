@@ -12,8 +12,18 @@ struct SUnits {
   int32_t n = 0;
 };
 
-inline SUnits<char16_t> WideUnits(const CRefString& s) noexcept { return {s.pszGet(), int32_t(s.nWideLength())}; }
-inline SUnits<char> AnsiUnits(const CRefString& s) noexcept { return {s.pszGetA(), int32_t(s.nByteLength())}; }
+// Read from the block's header in place: the walks and searches call these
+// once per step.
+inline SUnits<char16_t> WideUnits(const CRefString& s) noexcept {
+  char* text = s.pText();
+  if (!text) return {u"", 0};
+  return {reinterpret_cast<const char16_t*>(text), int32_t(RefStringHeaderOf(text)->nLength / 2)};
+}
+inline SUnits<char> AnsiUnits(const CRefString& s) noexcept {
+  char* text = s.pText();
+  if (!text) return {"", 0};
+  return {text, int32_t(RefStringHeaderOf(text)->nLength)};
+}
 
 template <typename Unit>
 SUnits<Unit> UnitsOf(const CRefString& s) noexcept {
@@ -41,7 +51,8 @@ int nAssignUnits(CRefString* out, const Unit* units, int32_t count) noexcept {
 template <typename Unit>
 inline int32_t nExactForward(SUnits<Unit> s, SUnits<Unit> t, int32_t i) noexcept {
   if (t.n < 1 || i < 0 || i > s.n) return -1;
-  const size_t at = std::basic_string_view<Unit>(s.p, size_t(s.n)).find(std::basic_string_view<Unit>(t.p, size_t(t.n)), size_t(i));
+  const std::basic_string_view<Unit> text(s.p, size_t(s.n));
+  const size_t at = t.n == 1 ? text.find(t.p[0], size_t(i)) : text.find(std::basic_string_view<Unit>(t.p, size_t(t.n)), size_t(i));
   return at == std::basic_string_view<Unit>::npos ? -1 : int32_t(at);
 }
 template <typename Unit>

@@ -105,3 +105,13 @@ TEST_F(TextSearchFamilyTest, TheFamilyReplacesThePlaceholderRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextSearchFamilyTest, ANegativeStartIsReportedAfterTheCall) {
+  ASSERT_TRUE(bRun(CallCode(Wide("abc") + Wide("b") + Int(-1), 3, 36, 1)));
+  EXPECT_EQ(h.result.Get<int32_t>(), 0);
+  EXPECT_EQ(h.context.m_clError2.nCode, 1101) << "kept as the last non-fatal error";
+}
+
+}  // namespace

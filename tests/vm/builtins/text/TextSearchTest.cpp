@@ -107,6 +107,8 @@ TEST_F(TextSearchTest, ListSearchTakesTheLongestThenTheLaterCandidate) {
     EXPECT_EQ(index, c.index) << c.name;
   }
   EXPECT_EQ(TextPositionAny(Call(), Ansi("xab"), WideList({u"b"}).List(), 1, 0), 3) << "widths are unified";
+  const SList ten = WideList({u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"b"});
+  EXPECT_EQ(TextPositionAny(Call(), Ansi("xab"), ten.List(), 1, 0), 3) << "a long list";
   EXPECT_TRUE(TextContainsAny(Call(), Wide(u"xab"), WideList({u"q", u"a"}).List(), 0));
   EXPECT_FALSE(TextContainsAny(Call(), Wide(u"xab"), WideList({u"q"}).List(), 0));
 }
