@@ -72,6 +72,31 @@ const CRefString* pStackTextAt(const CExecContext& context, uintptr_t address, u
   return nullptr;
 }
 
+// Whether the flags ask for case mapping alone (the same length out).
+bool bIsCaseMapping(uint32_t flags) noexcept {
+  const uint32_t mapping = flags & ~kTextCurrentLocale;
+  return mapping == kTextUpperCase || mapping == kTextLowerCase;
+}
+
+// Case mapping of length units: runs of ASCII mapped here, every other run
+// by the text service. Answers the units written.
+int32_t nMapCaseInRuns(uint32_t flags, char16_t* mapped, const char16_t* source, int32_t length) noexcept {
+  const bool bUpper = (flags & kTextUpperCase) != 0;
+  int32_t at = 0;
+  while (at < length) {
+    for (; at < length && source[at] < 0x80; ++at) {
+      const char16_t c = source[at];
+      mapped[at] = bUpper ? (c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c)
+                          : (c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c);
+    }
+    const int32_t start = at;
+    while (at < length && source[at] >= 0x80) ++at;
+    if (at > start && nMapText(flags, mapped + start, at - start, source + start, at - start) != at - start)
+      return 0;
+  }
+  return length;
+}
+
 }  // namespace
 
 bool bUnicodeStringMode(const CExecContext* context) noexcept {
@@ -174,8 +199,9 @@ int TextMapWide(const CRefString& text, uint32_t flags, CRefString* out) noexcep
   CRefString result;
   if (length == 0) return *out = result, 0;
   if (const int r = result.nAllocWide(length + 1, nullptr, 0)) return r;
-  const int32_t written =
-      nMapText(flags, reinterpret_cast<char16_t*>(result.pText()), length + 1, text.pszGet(), length);
+  auto* mapped = reinterpret_cast<char16_t*>(result.pText());
+  const int32_t written = bIsCaseMapping(flags) ? nMapCaseInRuns(flags, mapped, text.pszGet(), length)
+                                                : nMapText(flags, mapped, length + 1, text.pszGet(), length);
   if (const int r = result.nSetLengthWide(uint32_t(written > 0 ? written : 0))) return r;
   *out = result;
   return 0;

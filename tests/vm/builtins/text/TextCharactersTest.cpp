@@ -145,6 +145,12 @@ TEST(TextService, MappingTheWholeText) {
   EXPECT_EQ(WideOf(out), u"\u00C9T\u00C9");
   ASSERT_EQ(TextMapWide(Wide(u"ABC"), 0x100, &out), 0);
   EXPECT_EQ(WideOf(out), u"abc");
+  // Runs of ASCII and of other characters, a zero unit and a surrogate pair.
+  const std::u16string mixed(u"a\u00E9\0b\u00E8\xD83D\xDE00z", 7);
+  ASSERT_EQ(TextMapWide(Wide(mixed), 1, &out), 0);
+  EXPECT_EQ(WideOf(out), std::u16string(u"A\u00C9\0B\u00C8\xD83D\xDE00Z", 7));
+  ASSERT_EQ(TextMapWide(Wide(u"\u00C9A\u00C8"), 0x10000100, &out), 0);
+  EXPECT_EQ(WideOf(out), u"\u00E9a\u00E8");
   ASSERT_EQ(TextMapWide(Wide(u"\u00E9l\u00E8ve"), 2, &out), 0);
   EXPECT_EQ(WideOf(out), u"eleve");
   ASSERT_EQ(TextMapAnsi(Ansi("abc"), 1, &out), 0);
