@@ -6,22 +6,24 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendUtf8(std::string& out, char32_t c) {
+// Writes the UTF-8 bytes of c from at; answers the byte after them.
+char* WriteUtf8(char* at, char32_t c) {
   if (c < 0x80) {
-    out += static_cast<char>(c);
+    *at++ = static_cast<char>(c);
   } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *at++ = static_cast<char>(0xC0 | (c >> 6));
+    *at++ = static_cast<char>(0x80 | (c & 0x3F));
   } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *at++ = static_cast<char>(0xE0 | (c >> 12));
+    *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *at++ = static_cast<char>(0x80 | (c & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *at++ = static_cast<char>(0xF0 | (c >> 18));
+    *at++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *at++ = static_cast<char>(0x80 | (c & 0x3F));
   }
+  return at;
 }
 
 void AppendUtf16(std::u16string& out, char32_t c) {
@@ -62,18 +64,25 @@ char32_t DecodeUtf8(std::string_view text, size_t& pos) {
 }  // namespace
 
 std::string ToHostText(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
+  // At most three bytes per unit (a surrogate pair gives four for two): the
+  // buffer is sized once and cut to what was written.
+  std::string out(text.size() * 3, '\0');
+  char* at = out.data();
+  const char16_t* unit = text.data();
+  const char16_t* const end = unit + text.size();
+  while (unit < end) {
+    // Runs of ASCII go byte for byte.
+    while (unit < end && *unit < 0x80) *at++ = static_cast<char>(*unit++);
+    if (unit == end) break;
+    char32_t c = *unit++;
+    if (c >= 0xD800 && c < 0xDC00 && unit < end && *unit >= 0xDC00 && *unit < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (*unit++ - 0xDC00);
     } else if (c >= 0xD800 && c < 0xE000) {
       c = kReplacement;
     }
-    AppendUtf8(out, c);
+    at = WriteUtf8(at, c);
   }
+  out.resize(static_cast<size_t>(at - out.data()));
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include "vm/builtins/nativecalls/NativeCallFamily.h"
 #include "vm/builtins/serialization/SerializationFamily.h"
 #include "vm/builtins/tables/BuiltinTables.h"
+#include "vm/builtins/text/TextEditFamily.h"
 #include "vm/builtins/text/TextSearchFamily.h"
 
 namespace {
@@ -18,6 +19,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       NativeCallFamily(),
       SerializationFamily(),
       TextSearchFamily(),
+      TextEditFamily(),
   };
 }
 

@@ -1,0 +1,297 @@
+#include "vm/builtins/text/TextNumbers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/strings/CRefString.h"
+#include "common/text/CodePages.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "vm/types/numeric/Decimal.h"
+#include "vm/types/numeric/WideInteger.h"
+
+namespace {
+
+// The fast path reads at most this many digits as a 64-bit integer.
+constexpr uint32_t kFastDigits = 18;
+// Wide texts go to the platform's number readers as at most this many
+// characters of code page 1252.
+constexpr uint32_t kNarrowedLength = 99;
+
+template <typename Ch>
+bool bIsDigit(Ch c) noexcept {
+  return c >= Ch('0') && c <= Ch('9');
+}
+
+// The text as code page 1252 for the platform's readers (8-bit text as it
+// stands; a zero unit ends it as the readers would).
+std::string Narrowed(const char* text, uint32_t length) { return std::string(text, length); }
+std::string Narrowed(const char16_t* text, uint32_t length) {
+  std::string narrow;
+  for (uint32_t i = 0; i < length && i < kNarrowedLength && text[i]; ++i) {
+    uint8_t byte = '?';
+    bWideCharTo1252(text[i], &byte);
+    narrow.push_back(char(byte));
+  }
+  return narrow;
+}
+
+void SetReal(CTypedValue* out, double value) noexcept {
+  out->SetType(kTypeReal64);
+  out->nSetRaw(&value);
+}
+
+void SetUnsigned64(CTypedValue* out, uint64_t value) noexcept {
+  out->SetType(kTypeUInt64);
+  out->nSetRaw(&value);
+}
+
+template <typename Ch>
+void ReadAsReal(const Ch* text, uint32_t length, CTypedValue* out) {
+  SetReal(out, std::strtod(Narrowed(text, length).c_str(), nullptr));
+}
+
+// A decimal number of scale 0 as the narrowest integer type that holds it:
+// its 128-bit value fits a signed 64-bit integer when the high half extends
+// the sign of the low half, an unsigned one when the high half is 0.
+void SetClassified(CTypedValue* out, const CDecimal& number) noexcept {
+  const uint32_t* words = number.m_value;
+  const uint64_t low = uint64_t(words[1]) << 32 | words[0];
+  const uint32_t sign = (words[1] & 0x80000000u) ? 0xFFFFFFFFu : 0;
+  if (number.nGetScale() == 0 && words[2] == sign && words[3] == sign) {
+    out->SetInt64(int64_t(low));
+  } else if (number.nGetScale() == 0 && words[2] == 0 && words[3] == 0) {
+    SetUnsigned64(out, low);
+  } else {
+    out->SetType(kTypeNumeric);
+    out->nSetRaw(&number);
+  }
+}
+
+template <typename Ch>
+int nDecimalFromText(CDecimal& number, const Ch* text, uint32_t length);
+
+template <typename Ch>
+void ReadDecimalText(const Ch* text, uint32_t length, CTypedValue* out) {
+  out->SetType(kTypeEmpty);
+  const bool bNegative = length > 0 && text[0] == Ch('-');
+  uint32_t at = bNegative ? 1 : 0;
+  const uint32_t digitsStart = at;
+  while (at < length && bIsDigit(text[at])) ++at;
+  if (at == length && at - digitsStart <= kFastDigits) {
+    const int64_t value = std::strtoll(Narrowed(text, length).c_str(), nullptr, 10);
+    if ((bNegative && value < 0) || (!bNegative && value > 0)) {
+      out->SetInt64(value);
+      return;
+    }
+  }
+  if (at < length) {
+    ReadAsReal(text, length, out);
+  } else {
+    CDecimal number;
+    if (nDecimalFromText(number, text, length) & kDecimalOverflow)
+      ReadAsReal(text, length, out);
+    else
+      SetClassified(out, number);
+  }
+  out->ClearMarkerBits();
+}
+
+template <typename Ch>
+void ReadBaseText(const Ch* text, uint32_t length, uint32_t base, CTypedValue* out) {
+  uint64_t value = 0;
+  for (uint32_t at = 0; at < length; ++at) {
+    const Ch c = text[at];
+    uint32_t digit = base;
+    if (bIsDigit(c)) digit = uint32_t(c - Ch('0'));
+    else if (c >= Ch('a') && c <= Ch('z')) digit = uint32_t(c - Ch('a')) + 10;
+    else if (c >= Ch('A') && c <= Ch('Z')) digit = uint32_t(c - Ch('A')) + 10;
+    if (digit >= base) break;
+    value = value * base + digit;
+  }
+  const int64_t signedValue = int64_t(value);
+  if (signedValue >= INT32_MIN && signedValue <= INT32_MAX)
+    out->SetInt32(int32_t(signedValue));
+  else
+    out->SetInt64(signedValue);
+}
+
+// Walks a decimal text: blanks are skipped where the format allows them.
+template <typename Ch>
+struct SDecimalScan {
+  const Ch* text;
+  uint32_t length;
+  uint32_t at = 0;
+
+  bool bAt(Ch c) const noexcept { return at < length && text[at] == c; }
+  bool bDigit() const noexcept { return at < length && bIsDigit(text[at]); }
+  void SkipBlanks() noexcept {
+    while (bAt(Ch(' '))) ++at;
+  }
+  // Takes a '+' or '-'; answers whether it was '-'.
+  bool bSign() noexcept {
+    if (bAt(Ch('-'))) return ++at, true;
+    if (bAt(Ch('+'))) ++at;
+    return false;
+  }
+};
+
+// mantissa = mantissa × 10 + digit; overflow when it leaves the signed
+// 128-bit range.
+int nAppendDigit(SWide& mantissa, uint32_t digit) noexcept {
+  if (!mantissa.bMultiplySmall(10)) return kDecimalOverflow;
+  mantissa.nAddSmall(digit);
+  return mantissa.bFits128() ? 0 : kDecimalOverflow;
+}
+
+template <typename Ch>
+int nDecimalFromText(CDecimal& number, const Ch* text, uint32_t length) {
+  SDecimalScan<Ch> scan{text, length};
+  SWide mantissa;
+  int flags = 0;
+  scan.SkipBlanks();
+  const bool bNegative = scan.bSign();
+  scan.SkipBlanks();
+  int32_t digits = 0, decimals = 0;
+  for (; scan.bDigit(); ++scan.at, ++digits) flags |= nAppendDigit(mantissa, uint32_t(text[scan.at] - Ch('0')));
+  if (scan.bAt(Ch('.')) || scan.bAt(Ch(','))) {
+    for (++scan.at; scan.bDigit(); ++scan.at, ++decimals, ++digits)
+      flags |= nAppendDigit(mantissa, uint32_t(text[scan.at] - Ch('0')));
+  }
+  scan.SkipBlanks();
+  int32_t scale = std::min(decimals, kDecimalMaxDigits);
+  int32_t precision = std::min(digits, kDecimalMaxDigits);
+  if (scan.bAt(Ch('E')) || scan.bAt(Ch('e')) || scan.bAt(Ch('D')) || scan.bAt(Ch('d'))) {
+    ++scan.at;
+    scan.SkipBlanks();
+    const bool bNegativeExponent = scan.bSign();
+    scan.SkipBlanks();
+    int32_t exponent = 0;
+    for (; scan.bDigit(); ++scan.at) exponent = std::min(exponent * 10 + int32_t(text[scan.at] - Ch('0')), 9999);
+    if (bNegativeExponent) {
+      scale = std::min(scale + exponent, kDecimalMaxDigits);
+      precision = std::max(precision, scale);
+    } else if (exponent > scale) {
+      if (!mantissa.bMultiplyPow10(exponent - scale) || !mantissa.bFits128()) flags |= kDecimalOverflow;
+      precision = std::min(precision + exponent - scale, kDecimalMaxDigits);
+      scale = 0;
+    } else {
+      scale -= exponent;
+    }
+  }
+  if (bNegative) mantissa.Negate();
+  mantissa.To128(number.m_value);
+  number.m_nPrecision = std::max(precision, scale);
+  number.m_nScale = scale;
+  return flags;
+}
+
+template <typename Ch>
+int nIncrementNumber(const CRefString& text, int32_t place, CRefString* out) {
+  const Ch* units = reinterpret_cast<const Ch*>(text.pText());
+  const uint32_t length = text.nByteLength() / sizeof(Ch);
+  uint32_t runStart = length, runEnd = length;
+  if (place != kIncrementAtStart) {
+    while (runStart > 0 && bIsDigit(units[runStart - 1])) --runStart;
+  }
+  bool bInFront = false;
+  if (runStart == runEnd && (place == kIncrementAtStart || place == kIncrementAtEndOrStart)) {
+    runStart = runEnd = 0;
+    while (runEnd < length && bIsDigit(units[runEnd])) ++runEnd;
+    bInFront = runEnd > 0 || place == kIncrementAtStart;
+    if (!bInFront) runStart = runEnd = length;
+  }
+  const std::string digits(units + runStart, units + runEnd);
+  char format[16];
+  std::snprintf(format, sizeof format, "%%0%dd", int(digits.size()));
+  // The 32-bit number wraps past its largest value.
+  const int32_t incremented = int32_t(uint32_t(std::atoi(digits.c_str())) + 1u);
+  std::string number(size_t(std::snprintf(nullptr, 0, format, incremented)) + 1, '\0');
+  number.resize(size_t(std::snprintf(number.data(), number.size(), format, incremented)));
+  std::basic_string<Ch> result(units, runStart);
+  const std::basic_string<Ch> number16(number.begin(), number.end());
+  if (bInFront)
+    result = number16 + std::basic_string<Ch>(units + runEnd, length - runEnd);
+  else
+    result += number16;
+  if constexpr (sizeof(Ch) == 1)
+    return out->nAssignAnsi(result.data(), int32_t(result.size()));
+  else
+    return out->nAssignWide(result.data(), int32_t(result.size()));
+}
+
+}  // namespace
+
+void ReadDecimalTextAnsi(const char* text, uint32_t length, CTypedValue* out) noexcept {
+  try {
+    ReadDecimalText(text, length, out);
+  } catch (...) {
+    out->SetType(kTypeEmpty);
+  }
+}
+
+void ReadDecimalTextWide(const char16_t* text, uint32_t length, CTypedValue* out) noexcept {
+  try {
+    ReadDecimalText(text, length, out);
+  } catch (...) {
+    out->SetType(kTypeEmpty);
+  }
+}
+
+void ReadBaseTextAnsi(const char* text, uint32_t length, uint32_t base, CTypedValue* out) noexcept {
+  ReadBaseText(text, length, base, out);
+}
+
+void ReadBaseTextWide(const char16_t* text, uint32_t length, uint32_t base, CTypedValue* out) noexcept {
+  ReadBaseText(text, length, base, out);
+}
+
+int nDecimalFromTextAnsi(CDecimal& number, const char* text, uint32_t length) noexcept {
+  return nDecimalFromText(number, text, length);
+}
+
+int nDecimalFromTextWide(CDecimal& number, const char16_t* text, uint32_t length) noexcept {
+  return nDecimalFromText(number, text, length);
+}
+
+void TextToNumber(CTypedValue* out, const STextArgument& argument, uint32_t base) noexcept {
+  out->SetType(kTypeEmpty);
+  if (!argument.text) return;
+  const CRefString& text = *argument.text;
+  if (argument.type == kTypeString) {
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.pText());
+    if (base == kDecimalBase) ReadDecimalTextWide(units, text.nWideLength(), out);
+    else ReadBaseTextWide(units, text.nWideLength(), base, out);
+  } else if (argument.type == kTypeAnsiString) {
+    if (base == kDecimalBase) ReadDecimalTextAnsi(text.pText(), text.nByteLength(), out);
+    else ReadBaseTextAnsi(text.pText(), text.nByteLength(), base, out);
+  }
+}
+
+void TextToNumberByLetter(CTypedValue* out, const STextArgument& argument, const STextArgument& letter) noexcept {
+  char16_t first = 0;
+  if (letter.text && letter.text->nByteLength() > 0)
+    first = letter.type == kTypeString ? letter.text->pszGet()[0] : char16_t(uint8_t(letter.text->pszGetA()[0]));
+  uint32_t base = kDecimalBase;
+  if (first == u'O' || first == u'o') base = kOctalBase;
+  if (first == u'X' || first == u'x') base = kHexadecimalBase;
+  TextToNumber(out, argument, base);
+}
+
+int TextIncrementNumberAnsi(const CRefString& text, int32_t place, CRefString* out) noexcept {
+  try {
+    return nIncrementNumber<char>(text, place, out);
+  } catch (...) {
+    return kResultNoMemory;
+  }
+}
+
+int TextIncrementNumberWide(const CRefString& text, int32_t place, CRefString* out) noexcept {
+  try {
+    return nIncrementNumber<char16_t>(text, place, out);
+  } catch (...) {
+    return kResultNoMemory;
+  }
+}
