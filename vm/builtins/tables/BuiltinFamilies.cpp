@@ -4,12 +4,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "vm/builtins/collections/CollectionFamily.h"
 #include "vm/builtins/tables/BuiltinTables.h"
 
 namespace {
 
 std::vector<SBuiltinFamily> OtherFamilies() {
-  return {};
+  return {
+      CollectionFamily(),
+  };
 }
 
 template <typename Row, typename Number>
