@@ -56,6 +56,41 @@ TEST_F(CollectionFamilyTest, TheFunctionsReachTheArrayOfTheVariable) {
   EXPECT_EQ(list->nCount(), 0u);
 }
 
+TEST_F(CollectionFamilyTest, EditingOrderingAndSearchingThroughTheTable) {
+  struct Case {
+    const char* what;
+    uint32_t nElement;
+    std::string further;
+    int nFurther;
+    int nSyntax;
+    std::vector<int32_t> after;
+  } cases[] = {
+      {"143 on a list takes the first value", 143, "OP_PUSH_INT32 8\nOP_PUSH_INT32 9", 2, 0, {5, 6, 7, 8}},
+      {"148 on a list deletes an element", 148, "OP_PUSH_INT32 2", 1, 0, {5, 7, 8}},
+      {"144 with mode 0x80000000 exchanges", 144, "OP_PUSH_INT32 1\nOP_PUSH_INT32 3\nOP_PUSH_INT32 -2147483648", 3, 1,
+       {8, 7, 5}},
+      {"306 exchanges", 306, "OP_PUSH_INT32 1\nOP_PUSH_INT32 2", 2, 0, {7, 8, 5}},
+      {"108 orders descending", 108, "OP_PUSH_INT32 2", 1, 1, {8, 7, 5}},
+      {"204 orders ascending by default", 204, "", 0, 0, {5, 7, 8}},
+      {"105 inserts a value", 105, "OP_PUSH_INT32 1\nOP_PUSH_INT32 4", 2, 0, {4, 5, 7, 8}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(bCall(c.nElement, c.further, c.nFurther, c.nSyntax)) << c.what << " " << gRaised.nCode;
+    EXPECT_EQ(list.Ints(), c.after) << c.what;
+  }
+  ASSERT_TRUE(bCall(182, "OP_PUSH_INT32 7", 1, 0));
+  EXPECT_EQ(h.result.Get<int32_t>(), 3);
+  ASSERT_TRUE(bCall(280, "", 0, 0));
+  EXPECT_EQ(ResultText(), u"24");
+  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"1|2\" d:0\nOP_REF_LOCAL 0\nOP_PUSH_TEXT t:\";\" d:0\n"
+                                     "OP_PUSH_TEXT t:\"|\" d:0",
+                                     4, 181, 2)));
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{1, 2})) << "the texts stored in the integer array";
+  gRaised = SRaised{};
+  bCall(193, "", 0, 0);
+  EXPECT_EQ(gRaised.nCode, 2330) << "a list refuses the table's request; that error is kept";
+}
+
 TEST_F(CollectionFamilyTest, AFixedArrayKeepsTheRefusalOfItsInterface) {
   CHeldArray fixed(8, {2}, kArrayFixedSize);
   h.AddObjectLocal(kArrayLocalCode, fixed.get());
