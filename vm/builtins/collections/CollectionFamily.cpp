@@ -202,6 +202,20 @@ void OrderByText(SBuiltinCall* call, CComponentBase* library, void** arguments) 
   });
 }
 
+void OrderSteps(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const uint32_t options = call->nSyntax >= 1 ? uint32_t(nIntArgument(arguments, 1)) : 0;
+  const int32_t column = call->nSyntax >= 2 ? nIntArgument(arguments, 2) : 1;
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { ArraySortSteps(c, options, column); });
+}
+
+void OrderStepsByText(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const uint32_t options = uint32_t(nIntArgument(arguments, 1));
+  const CRefString* pText = pTextArgument(arguments, 2);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) {
+    ArraySortStepsByText(c, options, pText && pText->pszGet() ? pText->pszGet() : u"");
+  });
+}
+
 void SeekValues(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   // The mode and the searched values, as the collection reads them.
   const SFurther searched = Further(*call, 1);
@@ -279,6 +293,7 @@ enum : uint16_t {
   kMoveColumns = 203,
   kOrderToo = 204,
   kSeekToo = 205,
+  kOrderSteps = 255,
   kAverage = 279,
   kSum = 280,
   kSwapRows = 306,
@@ -317,6 +332,7 @@ const SBuiltinNameRow kNames[] = {
     {kMoveColumns, u"CollectionDéplaceColonne", u"CollectionMoveColumn"},
     {kOrderToo, u"CollectionOrdonne204", u"CollectionOrder204"},
     {kSeekToo, u"CollectionCherche205", u"CollectionSeek205"},
+    {kOrderSteps, u"CollectionOrdonneParÉtapes", u"CollectionOrderSteps"},
     {kAverage, u"CollectionMoyenne", u"CollectionAverage"},
     {kSum, u"CollectionSomme", u"CollectionSum"},
     {kSwapRows, u"CollectionÉchange", u"CollectionSwap"},
@@ -371,6 +387,10 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kOrderToo, "-:[16458]ii", &OrderElements},
     {kOrderToo, "-:[16458]it", &OrderByText},
     {kSeekToo, "v:[16458]*", &SeekValues},
+    {kOrderSteps, "-:[16458]", &OrderSteps},
+    {kOrderSteps, "-:[16458]i", &OrderSteps},
+    {kOrderSteps, "-:[16458]ii", &OrderSteps},
+    {kOrderSteps, "-:[16458]it", &OrderStepsByText},
     {kAverage, "v:[16458]", &SumElements<true>},
     {kAverage, "v:[16458]i", &SumElements<true>},
     {kSum, "v:[16458]", &SumElements<false>},

@@ -1,5 +1,7 @@
 #include "vm/builtins/collections/CollectionFunctions.h"
 
+#include <string>
+
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/values/CTypedValue.h"
@@ -11,6 +13,7 @@ namespace {
 constexpr uint32_t kOrderKindMask = 0xF;
 constexpr uint32_t kOrderAlternative = 0x8000;
 constexpr uint32_t kOrderPassedBits = 0x019F0000;
+constexpr uint32_t kOrderStepsPassedBits = 0x01170000;
 enum : uint32_t {
   kOrderAscending = 0,
   kOrderAscendingToo = 1,
@@ -258,6 +261,49 @@ bool bCollectionOrderByText(const SCollectionCall& call, uint32_t nOptions, cons
     case kOrderByMembers: return bDone(call, edit.p->nSortByCriteria(request, call.pContext, call.pError));
     case kOrderTextAndValue: return bDone(call, edit.p->nSortByMembers(request, call.pContext, call.pError));
     default: return bDone(call, edit.p->nSortSlot6(request, call.pContext, call.pError));
+  }
+}
+
+bool ArraySortSteps(const SCollectionCall& call, uint32_t nOptions, int32_t nColumn) noexcept {
+  const uint32_t kind = nOptions & kOrderKindMask;
+  if (kind != kOrderAscending && kind != kOrderByMembers && kind != kOrderFourthForm) {
+    ReportOptions(call, kErrOrderOptions);
+    return false;
+  }
+  SHeld<ICollectionEdit> edit;
+  if (!bAsk(call, ECollectionInterface::kEdit, 0, edit))
+    return false;
+  SSortRequest request;
+  request.nColumn = nColumn;
+  request.nOptions = nOptions & kOrderStepsPassedBits;
+  if (kind == kOrderAscending)
+    return bDone(call, edit.p->nSortByColumnUnique(request, call.pContext, call.pError));
+  const std::u16string column = [&] {
+    const std::string digits = std::to_string(nColumn);
+    return std::u16string(digits.begin(), digits.end());
+  }();
+  request.pszText = column.c_str();
+  return bDone(call, kind == kOrderByMembers ? edit.p->nSortByCriteriaUnique(request, call.pContext, call.pError)
+                                             : edit.p->nSortSlot11(request, call.pContext, call.pError));
+}
+
+bool ArraySortStepsByText(const SCollectionCall& call, uint32_t nOptions, const char16_t* pszText) noexcept {
+  const uint32_t kind = nOptions & kOrderKindMask;
+  if ((nOptions & kOrderAlternative) ||
+      (kind != kOrderByMembers && kind != kOrderTextAndValue && kind != kOrderFourthForm)) {
+    ReportOptions(call, kErrOrderFourthForm);
+    return false;
+  }
+  SHeld<ICollectionEdit> edit;
+  if (!bAsk(call, ECollectionInterface::kEdit, 0, edit))
+    return false;
+  SSortRequest request;
+  request.nOptions = nOptions & kOrderStepsPassedBits;
+  request.pszText = pszText;
+  switch (kind) {
+    case kOrderByMembers: return bDone(call, edit.p->nSortByCriteriaUnique(request, call.pContext, call.pError));
+    case kOrderTextAndValue: return bDone(call, edit.p->nSortByMembersUnique(request, call.pContext, call.pError));
+    default: return bDone(call, edit.p->nSortSlot11(request, call.pContext, call.pError));
   }
 }
 

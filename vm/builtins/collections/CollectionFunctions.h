@@ -64,6 +64,13 @@ bool bCollectionOrder(const SCollectionCall& call, uint32_t nOptions, int32_t nC
 // Their fourth form: the members named in a text (kind 3), the text and a
 // value (kind 4) or the collection's fourth form (kind 6).
 bool bCollectionOrderByText(const SCollectionCall& call, uint32_t nOptions, const char16_t* pszText) noexcept;
+// Element 255, the second order family (its options masked with 0x01170000):
+// kind 0 orders by the column, kinds 3 and 6 pass the column number as
+// decimal text to the order by members and to the family's fourth form.
+bool ArraySortSteps(const SCollectionCall& call, uint32_t nOptions, int32_t nColumn) noexcept;
+// Its fourth form: kind 3 by the members the text names, 4 the text and a
+// value, 6 the family's fourth form.
+bool ArraySortStepsByText(const SCollectionCall& call, uint32_t nOptions, const char16_t* pszText) noexcept;
 // Elements 103 and 205: the 1-based index of the searched values, or -1.
 bool bCollectionSeek(const SCollectionCall& call, const CStackEntry* pArguments, uint32_t nArguments,
                      CStackEntry* pResult) noexcept;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -116,6 +117,28 @@ TEST_F(CollectionFunctionsTest, RefusalsKeepTheirErrorAndUnofferedFormsReport116
     EXPECT_FALSE(c.call(a.call)) << c.what;
     EXPECT_EQ(a.error.nCode, int32_t(c.nError)) << c.what;
   }
+}
+
+TEST_F(CollectionFunctionsTest, TheSecondOrderFamilyUsesItsOwnForms) {
+  CHeldArray list(8, {4});
+  list.SetInts({3, 1, 3, 2});
+  SArrayCall a(list);
+  ASSERT_TRUE(ArraySortSteps(a.call, 0, 1)) << a.error.nCode;
+  const std::vector<int32_t> sorted = list.Ints();
+  EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "the family's forms drop duplicates";
+  struct Case {
+    uint32_t nOptions;
+    uint32_t nError;
+  } cases[] = {{1, kErrOrderOptions}, {2, kErrOrderOptions}, {5, kErrOrderOptions}};
+  for (const Case& c : cases) {
+    SArrayCall b(list);
+    EXPECT_FALSE(ArraySortSteps(b.call, c.nOptions, 1)) << c.nOptions;
+    EXPECT_EQ(b.error.nCode, int32_t(c.nError)) << c.nOptions;
+  }
+  SArrayCall d(list);
+  EXPECT_FALSE(ArraySortStepsByText(d.call, 0x8003, u"x"));
+  EXPECT_EQ(d.error.nCode, int32_t(kErrOrderFourthForm));
 }
 
 TEST_F(CollectionFunctionsTest, OrderSumsAndAverages) {
