@@ -89,7 +89,7 @@ void ReportOptions(const SCollectionCall& call, uint32_t nError) {
 
 bool bCollectionCount(const SCollectionCall& call, int32_t* pCount) noexcept {
   SHeld<ICollectionRead> read;
-  if (!bAsk(call, ECollectionInterface::kRead, 0, read))
+  if (!bAsk(call, ECollectionInterface::kReadAny, 0, read))
     return false;
   *pCount = read.p->nCount();
   return true;

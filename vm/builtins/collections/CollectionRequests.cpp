@@ -1,8 +1,14 @@
 #include "vm/builtins/collections/CollectionRequests.h"
 
+#include <new>
+
+#include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayInterfaces.h"
 
 namespace {
+
+// The answer of CArray::nCheckValid for an array whose storage is not built.
+constexpr int32_t kArrayNotBuilt = 2;
 
 template <class Interface>
 int32_t nServe(int32_t nAnswer, Interface* pInterface, void** ppInterface) {
@@ -13,12 +19,26 @@ int32_t nServe(int32_t nAnswer, Interface* pInterface, void** ppInterface) {
   return nAnswer;
 }
 
+// The read interface of an array whose storage is not built yet: it has no
+// dimensions to count.
+class CUnbuiltArrayRead final : public ICollectionRead {
+ public:
+  void Release() noexcept override { delete this; }
+  int32_t nCount() noexcept override { return -1; }
+};
+
 }  // namespace
 
 int32_t CArrayCollection::nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
                                    CXError* pError) noexcept {
   *ppInterface = nullptr;
   switch (which) {
+    case ECollectionInterface::kReadAny:
+      if (m_pArray && CArray::nCheckValid(m_pArray, nullptr) == kArrayNotBuilt) {
+        auto* p = new (std::nothrow) CUnbuiltArrayRead();
+        return nServe(p ? kRequestServed : kRequestRefused, p, ppInterface);
+      }
+      [[fallthrough]];
     case ECollectionInterface::kRead: {
       ICollectionRead* p = nullptr;
       const int32_t answer = nBindCollectionInfo(m_pArray, &p, pError);

@@ -34,6 +34,7 @@ class IQueueEdit {
 };
 
 enum class ECollectionInterface {
+  kReadAny,  // the read interface also of an array whose storage is not built
   kRead,
   kEdit,
   kMerge,

@@ -119,6 +119,24 @@ TEST_F(CollectionFunctionsTest, RefusalsKeepTheirErrorAndUnofferedFormsReport116
   }
 }
 
+TEST_F(CollectionFunctionsTest, CountingGivesMinusOneWithoutDimensionsAndZeroForAnEmptyList) {
+  CHeldArray undimensioned(8);
+  CHeldArray empty(8, {0});
+  struct Case {
+    CHeldArray* pArray;
+    int32_t nCount;
+  } cases[] = {{&undimensioned, -1}, {&empty, 0}};
+  for (const Case& c : cases) {
+    SArrayCall a(*c.pArray);
+    int32_t count = 99;
+    ASSERT_TRUE(bCollectionCount(a.call, &count)) << a.error.nCode;
+    EXPECT_EQ(count, c.nCount);
+  }
+  SArrayCall a(undimensioned);
+  CStackEntry sum{};
+  EXPECT_FALSE(bCollectionSum(a.call, -1, false, &sum)) << "the second form needs a valid array";
+}
+
 TEST_F(CollectionFunctionsTest, TheSecondOrderFamilyUsesItsOwnForms) {
   CHeldArray list(8, {4});
   list.SetInts({3, 1, 3, 2});
