@@ -20,6 +20,7 @@ CProcedureCall::~CProcedureCall() {
     return;
   if (m_nFlags & kCallTellContext)
     m_pOwner->OnCallDestroyed(*this);
+  std::lock_guard<std::mutex> lock(m_pOwner->m_lock);
   auto& calls = m_pOwner->m_calls;
   calls.erase(std::remove(calls.begin(), calls.end(), this), calls.end());
 }
@@ -36,6 +37,7 @@ void CProcedureCall::Link(CProcedureCallList* pOwner) noexcept {
   if (!pOwner)
     return;
   try {
+    std::lock_guard<std::mutex> lock(pOwner->m_lock);
     pOwner->m_calls.push_back(this);
     m_pOwner = pOwner;
   } catch (...) {

@@ -6,6 +6,7 @@
 // owner and unlinked when its last reference goes.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 class CExecContext;
@@ -26,15 +27,20 @@ constexpr uint32_t kCallOptionMarkCopy = 0x1;
 class CProcedureCall;
 
 // The list an owner keeps of its procedure call objects; told when one of
-// them goes when it asked to be.
+// them goes when it asked to be. Objects released on other threads unlink
+// themselves under the list's lock.
 class CProcedureCallList {
  public:
   virtual ~CProcedureCallList() = default;
   virtual void OnCallDestroyed(CProcedureCall&) noexcept {}
-  const std::vector<CProcedureCall*>& Calls() const noexcept { return m_calls; }
+  size_t nCount() const noexcept {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_calls.size();
+  }
 
  private:
   friend class CProcedureCall;
+  mutable std::mutex m_lock;
   std::vector<CProcedureCall*> m_calls;
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
@@ -24,16 +27,16 @@ TEST(ProcedureCallsTest, ObjectsLiveInTheirOwnersListUntilTheirLastReference) {
   CProcedureCall* pMarked = InitProcedureCall(&owner, kCallOptionMarkCopy);
   EXPECT_EQ(pPlain->nFlags(), 1u);
   EXPECT_EQ(pMarked->nFlags(), 5u);
-  ASSERT_EQ(owner.Calls().size(), 2u);
+  ASSERT_EQ(owner.nCount(), 2u);
   pMarked->AddRef();
   pMarked->SetFlags(pMarked->nFlags() | kCallTellContext);
   pMarked->Release();
-  EXPECT_EQ(owner.Calls().size(), 2u) << "one reference left";
+  EXPECT_EQ(owner.nCount(), 2u) << "one reference left";
   pMarked->Release();
-  EXPECT_EQ(owner.Calls().size(), 1u);
+  EXPECT_EQ(owner.nCount(), 1u);
   EXPECT_EQ(owner.nTold, 1);
   pPlain->Release();
-  EXPECT_TRUE(owner.Calls().empty());
+  EXPECT_EQ(owner.nCount(), 0u);
   EXPECT_EQ(owner.nTold, 1) << "told only when asked";
   InitProcedureCall(nullptr, 0)->Release();
 }
@@ -70,6 +73,22 @@ TEST(ProcedureCallsTest, BindingCopiesTheArgumentsAndACopyCarriesNone) {
   pCopy->Release();
   pCall->Release();
   EXPECT_EQ(instance.nRefs, 1);
+}
+
+TEST(ProcedureCallsTest, ObjectsReleasedOnOtherThreadsUnlinkThemselves) {
+  CProcedureCallList owner;
+  std::vector<CProcedureCall*> calls;
+  for (int i = 0; i < 400; ++i)
+    calls.push_back(InitProcedureCall(&owner, 0));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (size_t i = size_t(t); i < calls.size(); i += 4)
+        calls[i]->Release();
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(owner.nCount(), 0u);
 }
 
 }  // namespace
