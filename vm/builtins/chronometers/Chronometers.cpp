@@ -24,19 +24,14 @@ int32_t nIdentifier(const SBuiltinCall& call, void** arguments) noexcept {
 // The chronometer of the identifier; null (with error 1125 reported) when
 // there is none.
 SChronometerRecord* pFind(CComponentBase* library, int32_t identifier) noexcept {
-  auto* vmLibrary = static_cast<CVMLibraryObject*>(library);
-  for (SChronometerRecord& record : vmLibrary->chronometers)
-    if (record.number == uint32_t(identifier)) return &record;
-  SetHeldError(library, kErrUnknownChronometer, identifier);
-  return nullptr;
+  SChronometerRecord* record = pChronoRecord(static_cast<CVMLibraryObject*>(library)->chronometers, identifier, false);
+  if (!record) SetHeldError(library, kErrUnknownChronometer, identifier);
+  return record;
 }
 
-// The elapsed milliseconds of the running chronometer; a clock below the
-// start counts 0.
+// The elapsed milliseconds of a running chronometer, 0 for a stopped one.
 uint64_t nElapsed(const SChronometerRecord& record) noexcept {
-  if (record.state != kRunning) return 0;
-  const uint64_t now = gClock();
-  return now > record.start ? now - record.start : 0;
+  return record.state == kRunning ? nChronoElapsedMs(record) : 0;
 }
 
 void SetDurationResult(const SBuiltinCall& call, uint64_t milliseconds) noexcept {
@@ -50,16 +45,9 @@ void SetDurationResult(const SBuiltinCall& call, uint64_t milliseconds) noexcept
 
 void StartChronometer(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const int32_t identifier = nIdentifier(*call, arguments);
-  auto* vmLibrary = static_cast<CVMLibraryObject*>(library);
-  SChronometerRecord* record = nullptr;
-  for (SChronometerRecord& present : vmLibrary->chronometers)
-    if (present.number == uint32_t(identifier)) record = &present;
-  try {
-    if (!record) record = &vmLibrary->chronometers.emplace_back();
-  } catch (...) {
-    return;
-  }
-  *record = SChronometerRecord{gClock(), 0, uint32_t(identifier), kRunning};
+  SChronometerRecord* record =
+      pChronoRecord(static_cast<CVMLibraryObject*>(library)->chronometers, identifier, true);
+  if (record) *record = SChronometerRecord{gClock(), 0, uint32_t(identifier), kRunning};
 }
 
 void StopChronometer(SBuiltinCall* call, CComponentBase* library, void** arguments) {
@@ -88,6 +76,24 @@ void ResetChronometer(SBuiltinCall* call, CComponentBase* library, void** argume
   if (!record) return;
   record->elapsed = 0;
   record->state = kStopped;
+}
+
+SChronometerRecord* pChronoRecord(std::vector<SChronometerRecord>& table, int32_t number, bool bCreate) noexcept {
+  for (SChronometerRecord& record : table)
+    if (record.number == uint32_t(number)) return &record;
+  if (!bCreate) return nullptr;
+  try {
+    SChronometerRecord& record = table.emplace_back();
+    record.number = uint32_t(number);
+    return &record;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+uint64_t nChronoElapsedMs(const SChronometerRecord& record) noexcept {
+  const uint64_t now = gClock();
+  return now > record.start ? now - record.start : 0;
 }
 
 void SetChronometerClock(ChronometerClockFn clock) noexcept { gClock = clock ? clock : SteadyMilliseconds; }

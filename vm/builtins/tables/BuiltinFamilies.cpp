@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vm/builtins/codecalls/CodeCallFamily.h"
+#include "vm/builtins/collections/CollectionFamily.h"
 #include "vm/builtins/nativecalls/NativeCallFamily.h"
 #include "vm/builtins/serialization/SerializationFamily.h"
 #include "vm/builtins/tables/BuiltinTables.h"
@@ -20,6 +21,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       SerializationFamily(),
       TextSearchFamily(),
       TextEditFamily(),
+      CollectionFamily(),
   };
 }
 

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "tests/vm/variables/arrays/ArrayTestSupport.h"
+#include "vm/builtins/collections/CollectionFunctions.h"
+
+namespace {
+
+using namespace builtincalls;
+using arraytest::CHeldArray;
+
+constexpr uint16_t kArrayLocalCode = 4130;
+
+class CollectionFamilyTest : public CBuiltinCallTest {
+ protected:
+  void SetUp() override {
+    CBuiltinCallTest::SetUp();
+    list.SetInts({5, 6, 7});
+    h.AddObjectLocal(kArrayLocalCode, list.get());
+  }
+  // Calls the element on the array local with the further argument code.
+  bool bCall(uint32_t nElement, const std::string& further, int nFurther, int nSyntax) {
+    return bRunReturning(CallCode("OP_REF_LOCAL 0\n" + further, 1 + nFurther, nElement, nSyntax));
+  }
+
+  CHeldArray list{8, {3}};
+};
+
+TEST_F(CollectionFamilyTest, TheFunctionsReachTheArrayOfTheVariable) {
+  struct Case {
+    const char* what;
+    uint32_t nElement;
+    std::string further;
+    int nFurther;
+    int32_t nResult;
+    std::vector<int32_t> after;
+  } cases[] = {
+      {"147 counts", 147, "", 0, 3, {5, 6, 7}},
+      {"102 appends a value", 102, "OP_PUSH_INT32 9", 1, 4, {5, 6, 7, 9}},
+      {"191 appends an empty element", 191, "", 0, 5, {5, 6, 7, 9, 0}},
+      {"106 deletes at a position", 106, "OP_PUSH_INT32 1", 1, 1, {6, 7, 9, 0}},
+      {"197 as well", 197, "OP_PUSH_INT32 4", 1, 1, {6, 7, 9}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(bCall(c.nElement, c.further, c.nFurther, 0)) << c.what << " " << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), c.nResult) << c.what;
+    EXPECT_EQ(list.Ints(), c.after) << c.what;
+  }
+  ASSERT_TRUE(bCall(180, "", 0, 0));
+  EXPECT_EQ(ResultText(), u"6\r\n7\r\n9");
+  ASSERT_TRUE(bCall(180, "OP_PUSH_TEXT t:\";\" d:0\nOP_PUSH_TEXT t:\"|\" d:0", 2, 2));
+  EXPECT_EQ(ResultText(), u"6|7|9");
+  ASSERT_TRUE(bCall(322, "", 0, 0));
+  EXPECT_EQ(list->nCount(), 3u);
+  ASSERT_TRUE(bCall(107, "", 0, 0));
+  EXPECT_EQ(list->nCount(), 0u);
+}
+
+TEST_F(CollectionFamilyTest, EditingOrderingAndSearchingThroughTheTable) {
+  struct Case {
+    const char* what;
+    uint32_t nElement;
+    std::string further;
+    int nFurther;
+    int nSyntax;
+    std::vector<int32_t> after;
+  } cases[] = {
+      {"143 on a list takes the first value", 143, "OP_PUSH_INT32 8\nOP_PUSH_INT32 9", 2, 0, {5, 6, 7, 8}},
+      {"148 on a list deletes an element", 148, "OP_PUSH_INT32 2", 1, 0, {5, 7, 8}},
+      {"144 with mode 0x80000000 exchanges", 144, "OP_PUSH_INT32 1\nOP_PUSH_INT32 3\nOP_PUSH_INT32 -2147483648", 3, 1,
+       {8, 7, 5}},
+      {"306 exchanges", 306, "OP_PUSH_INT32 1\nOP_PUSH_INT32 2", 2, 0, {7, 8, 5}},
+      {"108 orders descending", 108, "OP_PUSH_INT32 2", 1, 1, {8, 7, 5}},
+      {"204 orders ascending by default", 204, "", 0, 0, {5, 7, 8}},
+      {"105 inserts a value", 105, "OP_PUSH_INT32 1\nOP_PUSH_INT32 4", 2, 0, {4, 5, 7, 8}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(bCall(c.nElement, c.further, c.nFurther, c.nSyntax)) << c.what << " " << gRaised.nCode;
+    EXPECT_EQ(list.Ints(), c.after) << c.what;
+  }
+  ASSERT_TRUE(bCall(182, "OP_PUSH_INT32 7", 1, 0));
+  EXPECT_EQ(h.result.Get<int32_t>(), 3);
+  ASSERT_TRUE(bCall(280, "", 0, 0));
+  EXPECT_EQ(ResultText(), u"24");
+  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"1|2\" d:0\nOP_REF_LOCAL 0\nOP_PUSH_TEXT t:\";\" d:0\n"
+                                     "OP_PUSH_TEXT t:\"|\" d:0",
+                                     4, 181, 2)));
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{1, 2})) << "the texts stored in the integer array";
+  gRaised = SRaised{};
+  bCall(193, "", 0, 0);
+  EXPECT_EQ(gRaised.nCode, 2330) << "a list refuses the table's request; that error is kept";
+}
+
+TEST_F(CollectionFamilyTest, AFixedArrayKeepsTheRefusalOfItsInterface) {
+  CHeldArray fixed(8, {2}, kArrayFixedSize);
+  h.AddObjectLocal(kArrayLocalCode, fixed.get());
+  bRunReturning(CallCode("OP_REF_LOCAL 1", 1, 107, 0));
+  EXPECT_EQ(gRaised.nCode, 2344);
+}
+
+}  // namespace

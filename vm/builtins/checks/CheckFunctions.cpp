@@ -1,0 +1,130 @@
+#include "vm/builtins/checks/CheckFunctions.h"
+
+#include <atomic>
+#include <cstdarg>
+
+#include "common/errors/MessageFormat.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/types/operators/StackOperators.h"
+
+namespace {
+
+std::atomic<ICheckFailureRoad*> gRoad{nullptr};
+
+std::u16string Message(uint32_t nMessage, ...) {
+  std::u16string text;
+  if (!bGetModuleMessage(VmModuleInfo(), nMessage, text))
+    return std::u16string();
+  va_list arguments;
+  va_start(arguments, nMessage);
+  std::u16string formatted = FormatMessageInserts(text, arguments);
+  va_end(arguments);
+  return formatted;
+}
+
+// The value's text; false when it has no text form.
+bool bText(const CStackEntry& value, std::u16string* pText) {
+  CRefString text;
+  if (value.nToRefString(&text, 0) != 0)
+    return false;
+  *pText = text.pszGet() ? std::u16string(text.pszGet()) : std::u16string();
+  return true;
+}
+
+void Report(const SCheckCall& call, const std::u16string& text) {
+  ReportCheckFailure(text, call.nInteger, call.pMessage, call.nArguments);
+}
+
+// The failure text of two values: the message with their texts in the given
+// order, or the no-text message.
+std::u16string PairText(uint32_t nMessage, uint32_t nNoText, const CStackEntry& a, const CStackEntry& b) {
+  std::u16string textA, textB;
+  if (!bText(a, &textA) || !bText(b, &textB))
+    return Message(nNoText, kMsgNoTextForm);
+  return Message(nMessage, textA.c_str(), textB.c_str());
+}
+
+bool bZeroData(const CStackEntry& value) {
+  switch (value.nKind()) {
+    case kTypeInt32: return value.Get<int32_t>() == 0;
+    case kTypeInt64: return value.Get<int64_t>() == 0;
+    case kTypeReal64: return value.Get<double>() == 0;
+    case kTypeBoolean: return value.Get<int32_t>() == 0;
+    default: break;
+  }
+  std::u16string text;
+  return bText(value, &text) && text.empty() && (value.nKind() == 16 || value.nKind() == 19);
+}
+
+}  // namespace
+
+void SetCheckFailureRoad(ICheckFailureRoad* pRoad) noexcept { gRoad.store(pRoad); }
+
+void ReportCheckFailure(const std::u16string& failureText, int32_t nInteger, const std::u16string* pMessage,
+                        int32_t nArguments) noexcept {
+  ICheckFailureRoad* pRoad = gRoad.load();
+  if (!pRoad)
+    return;
+  std::u16string text;
+  if (pMessage && !failureText.empty())
+    text = pRoad->FormatReport(failureText + u"\r\n" + *pMessage, nInteger, nArguments);
+  else
+    text = failureText.empty() && pMessage ? *pMessage : failureText;
+  if (pRoad->bHasRecorder())
+    pRoad->Record(text);
+  else if (pRoad->bDebugging())
+    pRoad->CallDebugElement(nInteger, text);
+  else
+    pRoad->ShowAssertion(text);
+}
+
+bool bCheckEqual(const SCheckCall& call, CStackEntry& first, CStackEntry& second) noexcept {
+  int32_t equal = 0;
+  bool bNull = false;
+  if (!bStackEntriesEqual(call.pContext, first, second, &equal, u"=", &bNull, call.pError))
+    return false;
+  if (!equal)
+    Report(call, PairText(kMsgValuesDiffer, kMsgValuesDifferNoText, second, first));
+  return true;
+}
+
+bool bCheckDifferent(const SCheckCall& call, CStackEntry& first, CStackEntry& second) noexcept {
+  int32_t equal = 0;
+  bool bNull = false;
+  if (!bStackEntriesEqual(call.pContext, first, second, &equal, u"<>", &bNull, call.pError))
+    return false;
+  if (equal)
+    Report(call, PairText(kMsgValuesEqual, kMsgValuesEqualNoText, first, second));
+  return true;
+}
+
+bool bCheckTrue(const SCheckCall& call, CStackEntry& value, bool bExpected) noexcept {
+  CStackEntry expected{};
+  expected.SetBoolean(bExpected ? 1 : 0);
+  int32_t equal = 0;
+  bool bNull = false;
+  if (!bStackEntriesEqual(call.pContext, value, expected, &equal, u"=", &bNull, call.pError))
+    return false;
+  if (equal)
+    return true;
+  std::u16string text;
+  const uint32_t message = bExpected ? kMsgNotTrue : kMsgNotFalse;
+  const uint32_t noText = bExpected ? kMsgNotTrueNoText : kMsgNotFalseNoText;
+  Report(call, bText(value, &text) ? Message(message, text.c_str()) : Message(noText, kMsgNoTextForm));
+  return true;
+}
+
+bool bCheckEmpty(const SCheckCall& call, const CStackEntry& value, bool bExpected) noexcept {
+  if (bCheckValueEmpty(value) != bExpected)
+    Report(call, Message(bExpected ? kMsgNotEmpty : kMsgEmpty, kMsgNoTextForm));
+  return true;
+}
+
+void CheckFail(const SCheckCall& call) noexcept { Report(call, std::u16string()); }
+
+bool bCheckValueEmpty(const CStackEntry& value) noexcept {
+  return value.nKind() == kTypeEmpty || value.bIsNull() || bZeroData(value);
+}

@@ -1,0 +1,405 @@
+#include "vm/builtins/collections/CollectionFamily.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/strings/CRefString.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/builtins/collections/ArrayTexts.h"
+#include "vm/builtins/collections/CollectionFunctions.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/model/IVariable.h"
+
+namespace {
+
+// The array of the variable passed by reference at the position (no
+// reference taken: the variable holds it), or null for any other argument.
+CArray* pArrayArgument(void** arguments, uint32_t nPosition) noexcept {
+  const auto* pSlot = static_cast<const CStackEntry*>(arguments[nPosition]);
+  if (!pSlot || (pSlot->nKind() != kSlotVariableRef && pSlot->nKind() != kSlotVariable))
+    return nullptr;
+  IVariable* pVariable = pSlot->Get<IVariable*>();
+  const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+  void* pData = pVariable ? pVariable->pGetData() : nullptr;
+  if (!pType || (pType->nCode() & 0xff) != kVtFixedArray || !pData)
+    return nullptr;
+  CArray* pArray = nullptr;
+  std::memcpy(&pArray, pData, sizeof pArray);
+  return pArray;
+}
+
+// Runs a collection function on the array argument.
+template <class Function>
+void OnArray(SBuiltinCall* call, CComponentBase* library, void** arguments, Function&& function,
+             uint32_t nPosition = 0) {
+  CXError* pError = pCallError(library);
+  CArray* pArray = pArrayArgument(arguments, nPosition);
+  CArrayCollection collection(pArray);
+  function(SCollectionCall{collection, call->pContext, pError}, pArray);
+}
+
+void SetEntryResult(const SBuiltinCall& call, CStackEntry& value) noexcept {
+  CStackEntry& result = ResultEntry(call);
+  if (result.m_nOwns)
+    result.Clear(call.pContext);
+  result.Move(value);
+}
+
+void CountElements(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) {
+    int32_t count = 0;
+    if (bCollectionCount(c, &count))
+      SetIntResult(*call, count);
+  });
+}
+
+void AddElement(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const CStackEntry* pValue = nFurtherArgumentCount(*call, 1) ? &FurtherArgument(*call, 1, 0) : nullptr;
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) {
+    CStackEntry index{};
+    if (bCollectionAdd(c, pValue, &index))
+      SetEntryResult(*call, index);
+    index.Clear(call->pContext);
+  });
+}
+
+void DeleteElement(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const int32_t position = nIntArgument(arguments, 1);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) {
+    if (bCollectionDelete(c, position))
+      SetIntResult(*call, 1);
+  });
+}
+
+void DeleteAllElements(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionDeleteAll(c); });
+}
+
+void ShuffleElements(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionShuffle(c); });
+}
+
+void ArrayAsText(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const CRefString* pColumns = call->nSyntax >= 1 ? pTextArgument(arguments, 1) : nullptr;
+  const CRefString* pLines = call->nSyntax >= 2 ? pTextArgument(arguments, 2) : nullptr;
+  const std::u16string columns(pColumns && pColumns->pszGet() ? std::u16string_view(pColumns->pszGet())
+                                                               : kDefaultColumnSeparator);
+  const std::u16string lines(pLines && pLines->pszGet() ? std::u16string_view(pLines->pszGet()) : kDefaultLineSeparator);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
+    std::u16string text;
+    if (!ArrayToText(pArray, columns, lines, &text, c.pContext, c.pError))
+      return;
+    CRefString result;
+    result.nAssignWide(text.data(), int32_t(text.size()));
+    SetTextResult(*call, result);
+  });
+}
+
+// The further arguments from the declared count on (contiguous on the
+// stack), and their number.
+struct SFurther {
+  CStackEntry* pValues = nullptr;
+  uint32_t nCount = 0;
+};
+SFurther Further(const SBuiltinCall& call, uint32_t declared) noexcept {
+  SFurther further;
+  further.nCount = nFurtherArgumentCount(call, declared);
+  if (further.nCount)
+    further.pValues = &FurtherArgument(call, declared, 0);
+  return further;
+}
+
+void AddRow(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const SFurther values = Further(*call, 1);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) {
+    CStackEntry index{};
+    if (bCollectionAddRow(c, values.pValues, values.nCount, &index))
+      SetEntryResult(*call, index);
+    index.Clear(call->pContext);
+  });
+}
+
+void InsertElement(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const int32_t position = nIntArgument(arguments, 1);
+  const SFurther value = Further(*call, 2);
+  OnArray(call, library, arguments,
+          [&](const SCollectionCall& c, CArray*) { bCollectionInsert(c, position, value.nCount ? value.pValues : nullptr); });
+}
+
+void InsertRow(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const int32_t position = nIntArgument(arguments, 1);
+  const SFurther values = Further(*call, 2);
+  OnArray(call, library, arguments,
+          [&](const SCollectionCall& c, CArray*) { bCollectionInsertRow(c, position, values.pValues, values.nCount); });
+}
+
+void DeleteRow(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const int32_t position = nIntArgument(arguments, 1);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionDeleteRow(c, position); });
+}
+
+uint32_t nModeArgument(const SBuiltinCall& call, void** arguments) noexcept {
+  return call.nSyntax >= 1 ? uint32_t(nIntArgument(arguments, 3)) : 0;
+}
+
+void MoveElement(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const int32_t first = nIntArgument(arguments, 1), second = nIntArgument(arguments, 2);
+  const uint32_t mode = nModeArgument(*call, arguments);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionMove(c, first, second, mode); });
+}
+
+void MoveRow(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const int32_t first = nIntArgument(arguments, 1), second = nIntArgument(arguments, 2);
+  const uint32_t mode = nModeArgument(*call, arguments);
+  OnArray(call, library, arguments,
+          [&](const SCollectionCall& c, CArray*) { bCollectionMoveRow(c, first, second, mode); });
+}
+
+void SwapRows(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const int32_t first = nIntArgument(arguments, 1), second = nIntArgument(arguments, 2);
+  OnArray(call, library, arguments,
+          [&](const SCollectionCall& c, CArray*) { bCollectionMoveRow(c, first, second, kCollectionSwap); });
+}
+
+void AddColumn(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const SFurther values = Further(*call, 1);
+  OnArray(call, library, arguments,
+          [&](const SCollectionCall& c, CArray*) { bCollectionAddColumn(c, values.pValues, values.nCount); });
+}
+
+void InsertColumn(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const int32_t position = nIntArgument(arguments, 1);
+  const SFurther values = Further(*call, 2);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) {
+    bCollectionInsertColumn(c, position, values.pValues, values.nCount);
+  });
+}
+
+void DeleteColumn(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const int32_t position = nIntArgument(arguments, 1);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionDeleteColumn(c, position); });
+}
+
+void MoveColumns(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const int32_t first = nIntArgument(arguments, 1), second = nIntArgument(arguments, 2);
+  const uint32_t mode = nModeArgument(*call, arguments);
+  OnArray(call, library, arguments,
+          [&](const SCollectionCall& c, CArray*) { bCollectionMoveColumns(c, first, second, mode); });
+}
+
+// Options 1 and column 1 unless given.
+void OrderElements(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const uint32_t options = call->nSyntax >= 1 ? uint32_t(nIntArgument(arguments, 1)) : 1;
+  const int32_t column = call->nSyntax >= 2 ? nIntArgument(arguments, 2) : 1;
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionOrder(c, options, column); });
+}
+
+void OrderByText(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const uint32_t options = uint32_t(nIntArgument(arguments, 1));
+  const CRefString* pText = pTextArgument(arguments, 2);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) {
+    bCollectionOrderByText(c, options, pText && pText->pszGet() ? pText->pszGet() : u"");
+  });
+}
+
+void OrderSteps(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const uint32_t options = call->nSyntax >= 1 ? uint32_t(nIntArgument(arguments, 1)) : 0;
+  const int32_t column = call->nSyntax >= 2 ? nIntArgument(arguments, 2) : 1;
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { ArraySortSteps(c, options, column); });
+}
+
+void OrderStepsByText(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const uint32_t options = uint32_t(nIntArgument(arguments, 1));
+  const CRefString* pText = pTextArgument(arguments, 2);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) {
+    ArraySortStepsByText(c, options, pText && pText->pszGet() ? pText->pszGet() : u"");
+  });
+}
+
+void SeekValues(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  // The mode and the searched values, as the collection reads them.
+  const SFurther searched = Further(*call, 1);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) {
+    CStackEntry index{};
+    if (bCollectionSeek(c, searched.pValues, searched.nCount, &index))
+      SetEntryResult(*call, index);
+    index.Clear(call->pContext);
+  });
+}
+
+template <bool bAverage>
+void SumElements(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const int32_t column = call->nSyntax >= 1 ? nIntArgument(arguments, 1) : -1;
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) {
+    CStackEntry sum{};
+    if (bCollectionSum(c, column, bAverage, &sum))
+      SetEntryResult(*call, sum);
+    sum.Clear(call->pContext);
+  });
+}
+
+void TextIntoArray(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const CRefString* pText = pTextArgument(arguments, 0);
+  const CRefString* pColumns = call->nSyntax >= 1 ? pTextArgument(arguments, 2) : nullptr;
+  const CRefString* pLines = call->nSyntax >= 2 ? pTextArgument(arguments, 3) : nullptr;
+  const std::u16string text(pText && pText->pszGet() ? pText->pszGet() : u"");
+  const std::u16string columns(pColumns && pColumns->pszGet() ? std::u16string_view(pColumns->pszGet())
+                                                               : kDefaultColumnSeparator);
+  const std::u16string lines(pLines && pLines->pszGet() ? std::u16string_view(pLines->pszGet()) : kDefaultLineSeparator);
+  OnArray(
+      call, library, arguments,
+      [&](const SCollectionCall& c, CArray* pArray) { TextToArray(text, pArray, columns, lines, c.pContext, c.pError); },
+      1);
+}
+
+void FindValue(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const SFurther value = Further(*call, 1);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
+    int32_t index = -1;
+    if (value.nCount && ArrayFind(pArray, value.pValues[0], &index, c.pContext, c.pError))
+      SetIntResult(*call, index);
+  });
+}
+
+// Element numbers of the rows.
+enum : uint16_t {
+  kAddElement = 102,
+  kSeek = 103,
+  kInsertElement = 105,
+  kDeleteElement = 106,
+  kDeleteAll = 107,
+  kOrder = 108,
+  kAddRow = 143,
+  kMoveElement = 144,
+  kMoveRow = 145,
+  kInsertRow = 146,
+  kCountElements = 147,
+  kDeleteRow = 148,
+  kArrayText = 180,
+  kTextArray = 181,
+  kFindValue = 182,
+  kAddElementToo = 191,
+  kAddRowToo = 192,
+  kAddColumn = 193,
+  kInsertElementToo = 194,
+  kInsertRowToo = 195,
+  kInsertColumn = 196,
+  kDeleteElementToo = 197,
+  kDeleteRowToo = 198,
+  kDeleteColumn = 199,
+  kDeleteAllToo = 200,
+  kMoveElementToo = 201,
+  kMoveRowToo = 202,
+  kMoveColumns = 203,
+  kOrderToo = 204,
+  kSeekToo = 205,
+  kOrderSteps = 255,
+  kAverage = 279,
+  kSum = 280,
+  kSwapRows = 306,
+  kSwapRowsToo = 307,
+  kShuffle = 322,
+};
+
+const SBuiltinNameRow kNames[] = {
+    {kAddElement, u"CollectionAjoute", u"CollectionAdd"},
+    {kSeek, u"CollectionCherche", u"CollectionSeek"},
+    {kInsertElement, u"CollectionInsère", u"CollectionInsert"},
+    {kDeleteElement, u"CollectionSupprime", u"CollectionDelete"},
+    {kDeleteAll, u"CollectionVide", u"CollectionClear"},
+    {kOrder, u"CollectionOrdonne", u"CollectionOrder"},
+    {kAddRow, u"CollectionAjouteLigne", u"CollectionAddRow"},
+    {kMoveElement, u"CollectionDéplace", u"CollectionMove"},
+    {kMoveRow, u"CollectionDéplaceLigne", u"CollectionMoveRow"},
+    {kInsertRow, u"CollectionInsèreLigne", u"CollectionInsertRow"},
+    {kCountElements, u"CollectionCompte", u"CollectionCount"},
+    {kDeleteRow, u"CollectionSupprimeLigne", u"CollectionDeleteRow"},
+    {kArrayText, u"CollectionVersTexte", u"CollectionToText"},
+    {kTextArray, u"TexteVersCollection", u"TextToCollection"},
+    {kFindValue, u"CollectionTrouve", u"CollectionFind"},
+    {kAddElementToo, u"CollectionAjoute191", u"CollectionAdd191"},
+    {kAddRowToo, u"CollectionAjouteLigne192", u"CollectionAddRow192"},
+    {kAddColumn, u"CollectionAjouteColonne", u"CollectionAddColumn"},
+    {kInsertElementToo, u"CollectionInsère194", u"CollectionInsert194"},
+    {kInsertRowToo, u"CollectionInsèreLigne195", u"CollectionInsertRow195"},
+    {kInsertColumn, u"CollectionInsèreColonne", u"CollectionInsertColumn"},
+    {kDeleteElementToo, u"CollectionSupprime197", u"CollectionDelete197"},
+    {kDeleteRowToo, u"CollectionSupprimeLigne198", u"CollectionDeleteRow198"},
+    {kDeleteColumn, u"CollectionSupprimeColonne", u"CollectionDeleteColumn"},
+    {kDeleteAllToo, u"CollectionVide200", u"CollectionClear200"},
+    {kMoveElementToo, u"CollectionDéplace201", u"CollectionMove201"},
+    {kMoveRowToo, u"CollectionDéplaceLigne202", u"CollectionMoveRow202"},
+    {kMoveColumns, u"CollectionDéplaceColonne", u"CollectionMoveColumn"},
+    {kOrderToo, u"CollectionOrdonne204", u"CollectionOrder204"},
+    {kSeekToo, u"CollectionCherche205", u"CollectionSeek205"},
+    {kOrderSteps, u"CollectionOrdonneParÉtapes", u"CollectionOrderSteps"},
+    {kAverage, u"CollectionMoyenne", u"CollectionAverage"},
+    {kSum, u"CollectionSomme", u"CollectionSum"},
+    {kSwapRows, u"CollectionÉchange", u"CollectionSwap"},
+    {kSwapRowsToo, u"CollectionÉchange307", u"CollectionSwap307"},
+    {kShuffle, u"CollectionMélange", u"CollectionShuffle"},
+};
+
+// "[16458]": a variable passed by reference (its stack slot).
+const SBuiltinSyntaxRow kSyntaxes[] = {
+    {kAddElement, "v:[16458]*", &AddElement},
+    {kSeek, "v:[16458]*", &SeekValues},
+    {kInsertElement, "-:[16458]i*", &InsertElement},
+    {kDeleteElement, "i:[16458]i", &DeleteElement},
+    {kDeleteAll, "-:[16458]", &DeleteAllElements},
+    {kOrder, "-:[16458]", &OrderElements},
+    {kOrder, "-:[16458]i", &OrderElements},
+    {kOrder, "-:[16458]ii", &OrderElements},
+    {kOrder, "-:[16458]it", &OrderByText},
+    {kAddRow, "v:[16458]*", &AddRow},
+    {kMoveElement, "-:[16458]ii", &MoveElement},
+    {kMoveElement, "-:[16458]iii", &MoveElement},
+    {kMoveRow, "-:[16458]ii", &MoveRow},
+    {kMoveRow, "-:[16458]iii", &MoveRow},
+    {kInsertRow, "-:[16458]i*", &InsertRow},
+    {kCountElements, "i:[16458]", &CountElements},
+    {kDeleteRow, "-:[16458]i", &DeleteRow},
+    {kArrayText, "t:[16458]", &ArrayAsText},
+    {kArrayText, "t:[16458]t", &ArrayAsText},
+    {kArrayText, "t:[16458]tt", &ArrayAsText},
+    {kTextArray, "-:t[16458]", &TextIntoArray},
+    {kTextArray, "-:t[16458]t", &TextIntoArray},
+    {kTextArray, "-:t[16458]tt", &TextIntoArray},
+    {kFindValue, "i:[16458]*", &FindValue},
+    {kAddElementToo, "v:[16458]*", &AddElement},
+    {kAddRowToo, "v:[16458]*", &AddRow},
+    {kAddColumn, "v:[16458]*", &AddColumn},
+    {kInsertElementToo, "-:[16458]i*", &InsertElement},
+    {kInsertRowToo, "-:[16458]i*", &InsertRow},
+    {kInsertColumn, "-:[16458]i*", &InsertColumn},
+    {kDeleteElementToo, "i:[16458]i", &DeleteElement},
+    {kDeleteRowToo, "-:[16458]i", &DeleteRow},
+    {kDeleteColumn, "-:[16458]i", &DeleteColumn},
+    {kDeleteAllToo, "-:[16458]", &DeleteAllElements},
+    {kMoveElementToo, "-:[16458]ii", &MoveElement},
+    {kMoveElementToo, "-:[16458]iii", &MoveElement},
+    {kMoveRowToo, "-:[16458]ii", &MoveRow},
+    {kMoveRowToo, "-:[16458]iii", &MoveRow},
+    {kMoveColumns, "-:[16458]ii", &MoveColumns},
+    {kMoveColumns, "-:[16458]iii", &MoveColumns},
+    {kOrderToo, "-:[16458]", &OrderElements},
+    {kOrderToo, "-:[16458]i", &OrderElements},
+    {kOrderToo, "-:[16458]ii", &OrderElements},
+    {kOrderToo, "-:[16458]it", &OrderByText},
+    {kSeekToo, "v:[16458]*", &SeekValues},
+    {kOrderSteps, "-:[16458]", &OrderSteps},
+    {kOrderSteps, "-:[16458]i", &OrderSteps},
+    {kOrderSteps, "-:[16458]ii", &OrderSteps},
+    {kOrderSteps, "-:[16458]it", &OrderStepsByText},
+    {kAverage, "v:[16458]", &SumElements<true>},
+    {kAverage, "v:[16458]i", &SumElements<true>},
+    {kSum, "v:[16458]", &SumElements<false>},
+    {kSum, "v:[16458]i", &SumElements<false>},
+    {kSwapRows, "-:[16458]ii", &SwapRows},
+    {kSwapRowsToo, "-:[16458]ii", &SwapRows},
+    {kShuffle, "-:[16458]", &ShuffleElements},
+};
+
+}  // namespace
+
+SBuiltinFamily CollectionFamily() noexcept { return {kNames, kSyntaxes}; }

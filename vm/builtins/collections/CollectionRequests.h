@@ -1,0 +1,78 @@
+#pragma once
+// How the collection functions reach a collection: they ask the collection
+// value for the interface they need and call one of its operations; the
+// collection does the work. The interfaces are those of
+// vm/variables/arrays/CollectionInterfaces.h, named here for the use the
+// functions make of them.
+#include <cstdint>
+#include <string>
+
+#include "vm/variables/arrays/CollectionInterfaces.h"
+
+class CArray;
+
+using ICollectionRead = ICollectionInfo;
+using ICollectionEdit = IArrayFunctions;
+using ICollectionMerge = IBulkInsert;
+using IListEdit = IArrayEditor;
+using ITableEdit = IArrayRowEditor;
+
+// Queues and stacks: putting and taking values.
+class IQueueEdit {
+ public:
+  virtual void Release() noexcept = 0;
+  virtual uint32_t nPut(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept = 0;  // 1
+  // 2: true in *pbTaken when a value was taken into the target.
+  virtual uint32_t nTake(IElement* pTarget, int32_t nOption, int32_t nCount, bool* pbTaken, CExecContext* pContext,
+                         CXError* pError) noexcept = 0;
+  virtual uint32_t nPutSecond(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept = 0;  // 3
+  virtual uint32_t nTakeSecond(IElement* pTarget, int32_t nOption, int32_t nCount, bool* pbTaken,
+                               CExecContext* pContext, CXError* pError) noexcept = 0;  // 4
+
+ protected:
+  ~IQueueEdit() = default;
+};
+
+enum class ECollectionInterface {
+  kReadAny,  // the read interface also of an array whose storage is not built
+  kRead,
+  kEdit,
+  kMerge,
+  kList,
+  kTable,
+  kQueue,
+};
+
+// Answers of a request.
+enum : int32_t {
+  kRequestRefused = 0,    // the error object says why
+  kRequestServed = 1,
+  kRequestNotServed = 2,  // this kind does not serve the request
+};
+
+// A collection value as the functions see it.
+class ICollectionValue {
+ public:
+  // Stores the interface (one reference) into *ppInterface. nValueCode: the
+  // type code of the function's value argument (merge requests).
+  virtual int32_t nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
+                           CXError* pError) noexcept = 0;
+  // The value's type as text (error 1162).
+  virtual std::u16string Description() noexcept = 0;
+
+ protected:
+  ~ICollectionValue() = default;
+};
+
+// An array seen as a collection value: it serves every request but the
+// queue's through the array's own interfaces.
+class CArrayCollection final : public ICollectionValue {
+ public:
+  explicit CArrayCollection(CArray* pArray) noexcept : m_pArray(pArray) {}
+  int32_t nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
+                   CXError* pError) noexcept override;
+  std::u16string Description() noexcept override;
+
+ private:
+  CArray* m_pArray;
+};

@@ -1,0 +1,152 @@
+#include "vm/builtins/combinations/CombinationTypes.h"
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/text/TextCompare.h"
+#include "vm/builtins/combinations/CombinationTypeRefs.h"
+#include "vm/builtins/combinations/CombinationValues.h"
+
+namespace {
+
+constexpr uint32_t kNameComparison = 3;  // case and accents ignored
+const std::u16string kNoName;
+
+bool bRuleMatches(const SIncompatibility& rule, const CCombinationItemDesc& a, const CCombinationItemDesc& b) {
+  return rule.nOwner1 == a.nOwnerId && rule.nMember1 == a.nMemberId && rule.nOwner2 == b.nOwnerId &&
+         rule.nMember2 == b.nMemberId;
+}
+
+}  // namespace
+
+bool CCombinationItemDesc::bNameEquals(std::u16string_view text) const noexcept {
+  const std::u16string other(text);
+  return nCompareText(name.c_str(), other.c_str(), kNameComparison) == 0;
+}
+
+CCombinationMember::~CCombinationMember() {
+  if (m_pCachedSet)
+    m_pCachedSet->Release();
+}
+
+const std::u16string& CCombinationMember::Name() const noexcept {
+  return m_pDescription ? m_pDescription->name : kNoName;
+}
+
+const CCombinationMember* CPlaceholderMember::pValidate(CXError* pError) const noexcept {
+  if (pError)
+    pError->SetError(VmModuleInfo(), kErrCombinationMemberName, m_name.c_str(), pOwner()->Name().c_str());
+  return nullptr;
+}
+
+void CCombinationType::Release() noexcept {
+  if (m_nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    delete this;
+}
+
+CCombinationType::~CCombinationType() = default;
+
+void CCombinationType::ClearCachedSets() noexcept {
+  for (const auto& pMember : m_members) {
+    CCombinationSet* pSet = pMember->m_pCachedSet;
+    pMember->m_pCachedSet = nullptr;
+    if (pSet)
+      pSet->Release();
+  }
+}
+
+// The member list of one resolution (the caller guards against cycles).
+bool bBuildMembers(CCombinationType& type) noexcept;
+
+bool bResolveMembers(CCombinationType& type) noexcept {
+  if (type.m_bResolved)
+    return true;
+  if (type.m_bResolving)
+    return false;
+  type.m_bResolving = true;
+  const bool built = bBuildMembers(type);
+  type.m_bResolving = false;
+  return built;
+}
+
+bool bBuildMembers(CCombinationType& type) noexcept {
+  std::vector<std::unique_ptr<CCombinationMember>> simple;
+  std::vector<std::unique_ptr<CCombinationMember>> composite;
+  for (const SCombinationComponent& component : type.m_components) {
+    if (component.nKind == kCombinationComponentItem) {
+      const CCombinationItemDesc* pItem = component.pItem.get();
+      if (pItem->composition.empty())
+        simple.push_back(std::make_unique<CCombinationMember>(&type, int32_t(simple.size()), pItem, nullptr));
+      else
+        composite.push_back(std::make_unique<CCombinationMember>(&type, -1, pItem, nullptr));
+      continue;
+    }
+    CCombinationType* pLinked = type.m_pLibrary ? type.m_pLibrary->pTypeByNumber(component.nLinkedType) : nullptr;
+    if (!pLinked || !bResolveMembers(*pLinked))
+      return false;
+    for (const auto& pMember : pLinked->Members())
+      simple.push_back(std::make_unique<CCombinationMember>(&type, int32_t(simple.size()), pMember->pDescription(),
+                                                            pMember.get()));
+  }
+  type.m_nSimpleCount = int32_t(simple.size());
+  type.m_members = std::move(simple);
+  for (auto& pMember : composite)
+    type.m_members.push_back(std::move(pMember));
+  type.m_bResolved = true;
+  return true;
+}
+
+const CCombinationMember* pFindMemberByName(const CCombinationType& type, std::u16string_view name,
+                                            bool bSkipLinked) noexcept {
+  for (const auto& pMember : type.Members()) {
+    if (bSkipLinked && pMember->pOrigin())
+      continue;
+    if (pMember->pDescription() && pMember->pDescription()->bNameEquals(name))
+      return pMember.get();
+  }
+  return nullptr;
+}
+
+bool bCompatible(const CCombinationType& type, const CCombinationMember& a, const CCombinationMember& b,
+                 CXError* pError) noexcept {
+  const CCombinationItemDesc* pA = a.pDescription();
+  const CCombinationItemDesc* pB = b.pDescription();
+  if (!pA || !pB)
+    return true;
+  for (const SIncompatibility& rule : type.Rules()) {
+    if (bRuleMatches(rule, *pA, *pB) || bRuleMatches(rule, *pB, *pA)) {
+      if (pError)
+        pError->SetError(VmModuleInfo(), kErrIncompatibleMembers, a.Name().c_str(), a.pOwner()->Name().c_str(),
+                         b.Name().c_str(), b.pOwner()->Name().c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+CCombinationSet* pMemberSet(const CCombinationMember& member, ICombinationLibrary* pOwnerTable,
+                            CXError* pError) noexcept {
+  if (!member.m_pCachedSet) {
+    CCombinationValue built(new (std::nothrow) CCombinationSet());
+    if (!built.pSet())
+      return nullptr;
+    const CCombinationItemDesc* pItem = member.pDescription();
+    if (!pItem || pItem->composition.empty()) {
+      if (!built.pSet()->bInsert(&member))
+        return nullptr;
+    } else {
+      for (const SCombinationPart& part : pItem->composition) {
+        CCombinationTypeRef* pRef = pOwnerTable ? pOwnerTable->pTypeRefByNumber(part.nTypeNumber) : nullptr;
+        CCombinationSet* pPart = pRef ? pMemberByIndex(*pRef, part.nMemberIndex, pError) : nullptr;
+        if (!pPart)
+          return nullptr;
+        const bool added = bAddAll(*built.pSet(), *pPart, nullptr, pError);
+        pPart->Release();
+        if (!added)
+          return nullptr;
+      }
+    }
+    member.m_pCachedSet = built.pDetach();
+  }
+  member.m_pCachedSet->AddRef();
+  return member.m_pCachedSet;
+}

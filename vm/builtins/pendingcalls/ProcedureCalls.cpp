@@ -1,0 +1,87 @@
+#include "vm/builtins/pendingcalls/ProcedureCalls.h"
+
+#include <algorithm>
+#include <new>
+
+#include "common/values/CTypedValue.h"
+#include "vm/Source/StackEntry.h"
+
+void CProcedureCall::Release() noexcept {
+  if (m_nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    delete this;
+}
+
+CProcedureCall::~CProcedureCall() {
+  for (CStackEntry& entry : m_arguments)
+    entry.Clear(m_pContext);
+  if (m_pInstance)
+    m_pInstance->Release();
+  if (!m_pOwner)
+    return;
+  if (m_nFlags & kCallTellContext)
+    m_pOwner->OnCallDestroyed(*this);
+  std::lock_guard<std::mutex> lock(m_pOwner->m_lock);
+  auto& calls = m_pOwner->m_calls;
+  calls.erase(std::remove(calls.begin(), calls.end(), this), calls.end());
+}
+
+void CProcedureCall::SetInstance(IValueInterface* pInstance) noexcept {
+  if (pInstance)
+    pInstance->AddRef();
+  if (m_pInstance)
+    m_pInstance->Release();
+  m_pInstance = pInstance;
+}
+
+void CProcedureCall::Link(CProcedureCallList* pOwner) noexcept {
+  if (!pOwner)
+    return;
+  try {
+    std::lock_guard<std::mutex> lock(pOwner->m_lock);
+    pOwner->m_calls.push_back(this);
+    m_pOwner = pOwner;
+  } catch (...) {
+    m_pOwner = nullptr;
+  }
+}
+
+CProcedureCall* InitProcedureCall(CProcedureCallList* pOwner, uint32_t nOption) noexcept {
+  auto* pCall = new (std::nothrow) CProcedureCall();
+  if (!pCall)
+    return nullptr;
+  pCall->m_nFlags = kCallAlwaysSet | ((nOption & kCallOptionMarkCopy) ? uint32_t(kCallCopy) : 0u);
+  pCall->Link(pOwner);
+  return pCall;
+}
+
+CProcedureCall* CopyProcedureCall(CProcedureCallList* pOwner, const CProcedureCall& source) noexcept {
+  auto* pCall = new (std::nothrow) CProcedureCall();
+  if (!pCall)
+    return nullptr;
+  std::copy(std::begin(source.words), std::end(source.words), pCall->words);
+  pCall->m_pProcedure = source.m_pProcedure;
+  pCall->SetInstance(source.m_pInstance);
+  pCall->m_nFlags = (source.m_nFlags & (kCallAlwaysSet | kCallInherited)) | kCallCopy;
+  pCall->Link(pOwner);
+  return pCall;
+}
+
+bool bBindProcedureCall(CProcedureCall& call, const void* pProcedure, int32_t nValue, uint32_t nCount,
+                        const CStackEntry* pArguments, uint32_t nStackPosition, CExecContext* pContext) noexcept {
+  std::vector<CStackEntry> copies;
+  try {
+    copies.resize(nCount);
+  } catch (...) {
+    return false;
+  }
+  for (uint32_t i = 0; i < nCount; ++i)
+    copies[i].Duplicate(pArguments[i]);
+  for (CStackEntry& entry : call.m_arguments)
+    entry.Clear(call.m_pContext);
+  call.m_arguments = std::move(copies);
+  call.m_pProcedure = pProcedure;
+  call.m_pContext = pContext;
+  call.m_nValue = nValue;
+  call.m_nStackPosition = nStackPosition;
+  return true;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// Procedure call objects: a procedure captured with the arguments that were
+// on the evaluation stack and, for a method, the instance, so that the
+// interpreter can call it later any number of times (callbacks, timers,
+// calls handed to other threads). Each object is linked into a list of its
+// owner and unlinked when its last reference goes.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class CExecContext;
+class CXError;
+class IValueInterface;
+struct CStackEntry;
+
+// Flags of a procedure call object.
+enum : uint32_t {
+  kCallAlwaysSet = 0x1,
+  kCallTellContext = 0x2,  // the owner is told when the object goes
+  kCallCopy = 0x4,         // a copy, or made with option 1
+  kCallInherited = 0x8,    // taken from the source of a copy
+};
+// Option of InitProcedureCall.
+constexpr uint32_t kCallOptionMarkCopy = 0x1;
+
+class CProcedureCall;
+
+// The list an owner keeps of its procedure call objects; told when one of
+// them goes when it asked to be. Objects released on other threads unlink
+// themselves under the list's lock.
+class CProcedureCallList {
+ public:
+  virtual ~CProcedureCallList() = default;
+  virtual void OnCallDestroyed(CProcedureCall&) noexcept {}
+  size_t nCount() const noexcept {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_calls.size();
+  }
+
+ private:
+  friend class CProcedureCall;
+  mutable std::mutex m_lock;
+  std::vector<CProcedureCall*> m_calls;
+};
+
+class CProcedureCall {
+ public:
+  CProcedureCall() noexcept = default;
+  CProcedureCall(const CProcedureCall&) = delete;
+  CProcedureCall& operator=(const CProcedureCall&) = delete;
+
+  void AddRef() noexcept { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
+  // At the last reference: unlinked from its list and destroyed.
+  void Release() noexcept;
+
+  uint32_t nFlags() const noexcept { return m_nFlags; }
+  void SetFlags(uint32_t nFlags) noexcept { m_nFlags = nFlags; }
+  const void* pProcedure() const noexcept { return m_pProcedure; }
+  CExecContext* pContext() const noexcept { return m_pContext; }
+  int32_t nValue() const noexcept { return m_nValue; }
+  uint32_t nStackPosition() const noexcept { return m_nStackPosition; }
+  const std::vector<CStackEntry>& Arguments() const noexcept { return m_arguments; }
+  IValueInterface* pInstance() const noexcept { return m_pInstance; }
+  // Takes one more reference on the instance (the old one released).
+  void SetInstance(IValueInterface* pInstance) noexcept;
+  uint32_t words[5] = {0, 0, 0, 0, 0};
+
+ private:
+  friend CProcedureCall* InitProcedureCall(CProcedureCallList* pOwner, uint32_t nOption) noexcept;
+  friend CProcedureCall* CopyProcedureCall(CProcedureCallList* pOwner, const CProcedureCall& source) noexcept;
+  friend bool bBindProcedureCall(CProcedureCall& call, const void* pProcedure, int32_t nValue, uint32_t nCount,
+                                 const CStackEntry* pArguments, uint32_t nStackPosition,
+                                 CExecContext* pContext) noexcept;
+  ~CProcedureCall();
+  void Link(CProcedureCallList* pOwner) noexcept;
+
+  std::atomic<int32_t> m_nRefs{1};
+  CProcedureCallList* m_pOwner = nullptr;
+  uint32_t m_nFlags = kCallAlwaysSet;
+  const void* m_pProcedure = nullptr;
+  CExecContext* m_pContext = nullptr;
+  uint32_t m_nStackPosition = 0;
+  int32_t m_nValue = 0;
+  std::vector<CStackEntry> m_arguments;
+  IValueInterface* m_pInstance = nullptr;
+};
+
+// A new object linked into the owner's list (none: a list of one), count 1,
+// flags 1 (5 with option 1). Null without memory.
+CProcedureCall* InitProcedureCall(CProcedureCallList* pOwner, uint32_t nOption) noexcept;
+// A new object with the source's words, procedure and instance; no
+// arguments; flags: bit 0 and bit 3 of the source, and bit 2.
+CProcedureCall* CopyProcedureCall(CProcedureCallList* pOwner, const CProcedureCall& source) noexcept;
+// Copies the arguments (each holding its own references) and binds the
+// procedure, value, context and the context's stack position.
+bool bBindProcedureCall(CProcedureCall& call, const void* pProcedure, int32_t nValue, uint32_t nCount,
+                        const CStackEntry* pArguments, uint32_t nStackPosition, CExecContext* pContext) noexcept;

@@ -1,0 +1,95 @@
+#include "vm/builtins/projectindex/ProjectIndexEntries.h"
+
+#include <cstdio>
+
+#include "common/binarystream/BinaryStream.h"
+
+namespace {
+
+template <class Content>
+bool WriteBlock(CBinaryStream& stream, Content&& content) {
+  const uint32_t block = stream.nBeginSizedBlock();
+  const bool written = content();
+  stream.nEndSizedBlock(block);
+  return written;
+}
+
+bool WriteEmptyBlock(CBinaryStream& stream) {
+  return WriteBlock(stream, [] { return true; });
+}
+
+// The four words of a date and time as one text.
+std::u16string DateTimeText(const uint32_t words[4]) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%08X %08X %08X %08X", words[0], words[1], words[2], words[3]);
+  return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+}  // namespace
+
+void CProjectIndexEntry::SetComponentDetails(std::u16string secondName, const uint32_t dateTime[4]) noexcept {
+  m_secondName = std::move(secondName);
+  for (int i = 0; i < 4; ++i)
+    m_dateTime[i] = dateTime[i];
+}
+
+bool CProjectIndexEntry::bInitialiseOnce(uint32_t nEvent, CXError* pError) noexcept {
+  if (m_bInitialised)
+    return true;
+  const bool hasCode = m_pModule->bMarkedWithCode() || !m_pModule->EventCode(nEvent).empty();
+  if (!m_pModule->bStartCode(hasCode, nEvent, kEventStartMode, pError))
+    return false;
+  m_bInitialised = true;
+  return true;
+}
+
+bool CProjectIndexEntry::bEntryStep(int32_t nStep, CXError* pError) noexcept {
+  return m_bDone || m_pModule->bEntryStep(nStep, pError);
+}
+
+bool CProjectIndexEntry::bHasCodeFor(uint32_t nEvent) noexcept {
+  return m_pModule->bMarkedWithCode() || !m_pModule->EventCode(nEvent).empty();
+}
+
+bool CProjectIndexEntry::bRunQualifiedRequest(SEntryRequest& request, CXError* pError) noexcept {
+  if (!(request.nFlags & kRequestQualifiedName))
+    return m_pModule->bRunRequest(request, pError);
+  std::u16string given = request.elementName;
+  request.elementName = given.empty() ? m_name : given + u"." + m_name;
+  const bool run = m_pModule->bRunRequest(request, pError);
+  request.elementName = std::move(given);
+  return run;
+}
+
+bool CProjectIndexEntry::WriteNameBlock(CBinaryStream& stream) const noexcept {
+  return WriteBlock(stream, [&] {
+    return WriteBlock(stream, [&] { return stream.WriteStringRecord(m_name) && stream.WriteStringRecord(m_secondText); });
+  });
+}
+
+bool CProjectIndexEntry::WriteIdentityBlock(CBinaryStream& stream) const noexcept {
+  return WriteBlock(stream, [&] { return WriteEmptyBlock(stream) && WriteNameBlock(stream) && WriteEmptyBlock(stream); });
+}
+
+bool CProjectIndexEntry::WriteDumpRecord(CBinaryStream& stream) const noexcept {
+  switch (m_nKind) {
+    case kEntryContainer: return WriteNameBlock(stream);
+    case kEntryLibraryProject:
+    case kEntryCodeHolder:
+      return WriteBlock(stream, [&] { return WriteEmptyBlock(stream) && WriteIdentityBlock(stream) && WriteEmptyBlock(stream); });
+    case kEntryProject:
+      return WriteBlock(stream, [&] {
+        return WriteEmptyBlock(stream) && WriteIdentityBlock(stream) && WriteEmptyBlock(stream) &&
+               stream.WriteInt64(m_pModule->nIdentity()) && m_pModule->WriteOwnRecord(stream);
+      });
+    case kEntryComponentProject:
+      return WriteBlock(stream, [&] {
+        return WriteBlock(stream, [&] {
+                 return stream.WriteStringRecord(m_secondName) && stream.WriteStringRecord(DateTimeText(m_dateTime));
+               }) &&
+               WriteIdentityBlock(stream) && WriteEmptyBlock(stream) && stream.WriteInt64(m_pModule->nIdentity()) &&
+               m_pModule->WriteOwnRecord(stream);
+      });
+    default: return false;
+  }
+}

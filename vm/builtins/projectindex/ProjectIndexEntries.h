@@ -1,0 +1,83 @@
+#pragma once
+// The entries of the project index: one per project, library project or
+// container the machine opened. Start, end and dump of the application
+// call their operations in turn; most pass a step on to the entry's module.
+#include <cstdint>
+#include <string>
+
+class CBinaryStream;
+class CXError;
+
+enum : int32_t {
+  kEntryProject = 201,
+  kEntryLibraryProject = 202,
+  kEntryContainer = 203,
+  kEntryComponentProject = 301,
+  kEntryCodeHolder = 302,
+};
+// Requests whose element name is qualified by the entry's name.
+constexpr uint32_t kRequestQualifiedName = 0x10000000;
+
+// A request run on a module.
+struct SEntryRequest {
+  uint32_t nFlags = 0;
+  std::u16string elementName;
+};
+
+// The owning module's side: the record of one project or library.
+class IIndexModule {
+ public:
+  virtual bool bMarkedWithCode() noexcept = 0;
+  // The code of an event from the module's code holder (empty: none).
+  virtual std::u16string EventCode(uint32_t nEvent) noexcept = 0;
+  virtual bool bStartCode(bool bHasCode, uint32_t nEvent, int32_t nMode, CXError* pError) noexcept = 0;
+  // One of the entry steps the module runs for its entries.
+  virtual bool bEntryStep(int32_t nStep, CXError* pError) noexcept = 0;
+  virtual bool bRunRequest(SEntryRequest& request, CXError* pError) noexcept = 0;
+  virtual uint64_t nIdentity() noexcept = 0;
+  virtual bool WriteOwnRecord(CBinaryStream& stream) noexcept = 0;
+
+ protected:
+  ~IIndexModule() = default;
+};
+
+// The mode the start of an entry's event code runs in.
+constexpr int32_t kEventStartMode = 2;
+
+class CProjectIndexEntry {
+ public:
+  CProjectIndexEntry(int32_t nKind, std::u16string name, std::u16string secondText, IIndexModule* pModule) noexcept
+      : m_nKind(nKind), m_name(std::move(name)), m_secondText(std::move(secondText)), m_pModule(pModule) {}
+
+  int32_t nKind() const noexcept { return m_nKind; }
+  const std::u16string& Name() const noexcept { return m_name; }
+  bool bDone() const noexcept { return m_bDone; }
+  bool bInitialised() const noexcept { return m_bInitialised; }
+  // Kind 301: its second name and date and time.
+  void SetComponentDetails(std::u16string secondName, const uint32_t dateTime[4]) noexcept;
+
+  // Kind 201: runs the start of the event's code once.
+  bool bInitialiseOnce(uint32_t nEvent, CXError* pError) noexcept;
+  void MarkDone() noexcept { m_bDone = true; }
+  // Kinds 201 and 202: an entry step of the module; nothing once done.
+  bool bEntryStep(int32_t nStep, CXError* pError) noexcept;
+  // Kinds 201 and 301: whether there is code for the event.
+  bool bHasCodeFor(uint32_t nEvent) noexcept;
+  // Kinds 301 and 302: runs the request, its element name qualified by the
+  // entry's name for the call when the request asks for it.
+  bool bRunQualifiedRequest(SEntryRequest& request, CXError* pError) noexcept;
+  bool WriteDumpRecord(CBinaryStream& stream) const noexcept;
+
+ private:
+  bool WriteNameBlock(CBinaryStream& stream) const noexcept;
+  bool WriteIdentityBlock(CBinaryStream& stream) const noexcept;
+
+  int32_t m_nKind;
+  std::u16string m_name;
+  std::u16string m_secondText;
+  IIndexModule* m_pModule;
+  bool m_bDone = false;
+  bool m_bInitialised = false;
+  std::u16string m_secondName;
+  uint32_t m_dateTime[4] = {0, 0, 0, 0};
+};
