@@ -1,8 +1,8 @@
 #pragma once
 // The virtual machine's record of positions in compiled code where
 // something was reported once: keys {code, code block, line}, shared by
-// every context: the machine's reported-warning set (no machine: every
-// position is new).
+// every context: the machine's reported-warning set (while no machine
+// object exists, a set of its own).
 #include <cstdint>
 
 // True when the key is not in the record yet; it is added when bRecord is

@@ -236,6 +236,5 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   std::recursive_mutex m_captureLock;
   CLangSectionList m_criticalSections{InitLocks()};
   CLangSignalList m_signals{InitLocks()};
-  std::mutex m_warningLock;
-  CTripleKeySet m_reportedWarnings;
+  CReportedWarnings m_reportedWarnings;
 };

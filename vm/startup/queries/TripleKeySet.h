@@ -2,6 +2,7 @@
 // A set of three-word keys with a 32-bit value each: the machine's record
 // of the warnings it has reported, keyed by {value, owner, position}.
 #include <cstdint>
+#include <mutex>
 
 #include "vm/startup/dump/PrimeHashTable.h"
 
@@ -16,4 +17,17 @@ struct STripleKeyHash {
 class CTripleKeySet : public TPrimeHashTable<STripleKey, uint32_t, STripleKeyHash> {
  public:
   bool bContains(const STripleKey& key) noexcept { return pFind(key) != nullptr; }
+};
+
+// The reported warnings under their own lock: each {owner, value, position}
+// is noted once.
+class CReportedWarnings {
+ public:
+  // True when the key was not noted yet; with bAdd it is noted now (without
+  // memory it is reported again later). No owner: always true.
+  bool bNoteOnce(const void* owner, uint32_t value, int32_t position, bool bAdd) noexcept;
+
+ private:
+  std::mutex m_lock;
+  CTripleKeySet m_keys;
 };

@@ -108,11 +108,15 @@ bool CVM::bCopyToClipboard(const char16_t* text) noexcept {
   return platform::ui::CloseClipboard();
 }
 
-bool CVM::bNoteWarningOnce(const void* owner, uint32_t value, int32_t position, bool add) noexcept {
+bool CReportedWarnings::bNoteOnce(const void* owner, uint32_t value, int32_t position, bool bAdd) noexcept {
   if (!owner) return true;
   const STripleKey key{value, uint32_t(uintptr_t(owner)), uint32_t(position)};
-  std::lock_guard<std::mutex> guard(m_warningLock);
-  if (m_reportedWarnings.bContains(key)) return false;
-  if (add) m_reportedWarnings.bAdd(key, 0);  // without memory it is reported again later
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_keys.bContains(key)) return false;
+  if (bAdd) m_keys.bAdd(key, 0);
   return true;
+}
+
+bool CVM::bNoteWarningOnce(const void* owner, uint32_t value, int32_t position, bool add) noexcept {
+  return m_reportedWarnings.bNoteOnce(owner, value, position, add);
 }
