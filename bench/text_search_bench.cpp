@@ -62,7 +62,8 @@ void BM_PartsWalk_StringView(benchmark::State& state) {
     size_t units = 0;
     for (size_t p = 0;;) {
       const size_t q = text.find(u';', p);
-      const std::u16string_view part = text.substr(p, q == std::u16string_view::npos ? std::u16string_view::npos : q - p);
+      const std::u16string_view part =
+          text.substr(p, q == std::u16string_view::npos ? std::u16string_view::npos : q - p);
       benchmark::DoNotOptimize(part.data());
       units += part.size();
       if (q == std::u16string_view::npos) break;

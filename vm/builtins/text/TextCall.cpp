@@ -148,7 +148,8 @@ uint32_t nTextHashWide(const CRefString& text) noexcept {
 uint32_t nTextHashAnsi(const CRefString& text) noexcept {
   uint32_t h = 5381;
   const char* units = text.pszGetA();
-  for (uint32_t i = 0, n = text.nByteLength(); i < n; ++i) h = h * 33 + uint32_t(int32_t(static_cast<signed char>(units[i])));
+  for (uint32_t i = 0, n = text.nByteLength(); i < n; ++i)
+    h = h * 33 + uint32_t(int32_t(static_cast<signed char>(units[i])));
   return h;
 }
 

@@ -45,8 +45,8 @@ void Position(SBuiltinCall* call, CComponentBase* library, void** arguments) {
 void PositionAny(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   STextCall& text = CallOf(library);
   const CTextListArgument list(arguments, 1);
-  const int32_t found =
-      TextPositionAny(text, TextArgument(*call, arguments, 0), list.List(), nIntOr(arguments, 2, 1), nOptions(arguments, 3));
+  const int32_t found = TextPositionAny(text, TextArgument(*call, arguments, 0), list.List(),
+                                        nIntOr(arguments, 2, 1), nOptions(arguments, 3));
   ReturnInteger(text, found);
 }
 
@@ -66,7 +66,8 @@ void Normalise(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const STextArg text = TextArgument(*call, arguments, 0);
   CRefString normalised;
   nNormalisedText(text, nOptions(arguments, 1) & ~kNormaliseIgnored, &normalised);
-  ReturnText(CallOf(library), normalised, text.nType == kTextAnsi || text.nType == kTextBuffer ? text.nType : kTextWide);
+  const bool bBytes = text.nType == kTextAnsi || text.nType == kTextBuffer;
+  ReturnText(CallOf(library), normalised, bBytes ? text.nType : kTextWide);
 }
 
 // 163: the length of the common start (or end).

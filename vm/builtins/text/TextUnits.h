@@ -52,13 +52,15 @@ template <typename Unit>
 inline int32_t nExactForward(SUnits<Unit> s, SUnits<Unit> t, int32_t i) noexcept {
   if (t.n < 1 || i < 0 || i > s.n) return -1;
   const std::basic_string_view<Unit> text(s.p, size_t(s.n));
-  const size_t at = t.n == 1 ? text.find(t.p[0], size_t(i)) : text.find(std::basic_string_view<Unit>(t.p, size_t(t.n)), size_t(i));
+  const std::basic_string_view<Unit> pattern(t.p, size_t(t.n));
+  const size_t at = t.n == 1 ? text.find(t.p[0], size_t(i)) : text.find(pattern, size_t(i));
   return at == std::basic_string_view<Unit>::npos ? -1 : int32_t(at);
 }
 template <typename Unit>
 inline int32_t nExactBackward(SUnits<Unit> s, SUnits<Unit> t, int32_t i) noexcept {
   if (t.n < 1 || s.n < 1 || i < 0) return -1;
-  const size_t at = std::basic_string_view<Unit>(s.p, size_t(s.n)).rfind(std::basic_string_view<Unit>(t.p, size_t(t.n)), size_t(i));
+  const std::basic_string_view<Unit> text(s.p, size_t(s.n)), pattern(t.p, size_t(t.n));
+  const size_t at = text.rfind(pattern, size_t(i));
   return at == std::basic_string_view<Unit>::npos ? -1 : int32_t(at);
 }
 

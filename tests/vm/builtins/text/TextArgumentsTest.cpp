@@ -7,6 +7,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/text/TextArguments.h"
 #include "vm/builtins/text/TextSearch.h"
+#include "vm/builtins/text/TextSearchFamily.h"
 #include "vm/code/conversions/ParameterConversions.h"
 
 namespace {
@@ -43,6 +44,34 @@ TEST_F(TextArgumentsTest, AListBlockGivesItsTextsWithTheirTypes) {
   const uint8_t ended[kListEntrySize] = {};
   ASSERT_TRUE(bReadTextList(ended, &items));
   EXPECT_TRUE(items.empty()) << "a list with no entry before its end is empty";
+}
+
+// The field handler given a list of separators, as the interpreter hands
+// it over: the text slot, the number and the list block on the stack.
+TEST_F(TextArgumentsTest, TheFieldHandlerCutsByAListBlock) {
+  CStackEntry items[2] = {};
+  items[0].SetString(Wide(u";").text, kTextWide);
+  items[1].SetString(Wide(u",").text, kTextWide);
+  CXError error;
+  uint8_t* block = pBuildNativeArguments(&h.context, items, 2, 8, &error);
+  ASSERT_NE(block, nullptr);
+  CStackEntry* base = h.context.m_pStackTop;
+  base[0].SetEmpty();
+  base[1].SetString(Wide(u"a;b,c").text, kTextWide);
+  base[2].SetInt32(3);
+  base[3].SetEmpty();
+  h.context.m_pStackTop = base + 4;
+  void* arguments[8] = {base[1].pValue(), base[2].pValue(), &block};
+  SBuiltinCall record{&h.context, 0, 28, 3, 3, 0, 0};
+  void* previous = elements.library->pSetContext(&record);
+  TextField(&record, elements.library, arguments);
+  elements.library->pSetContext(previous);
+  EXPECT_EQ(Read(base[0]), WideResult(u"c"));
+  for (CStackEntry* slot = base; slot < base + 4; ++slot)
+    if (slot->m_nOwns) slot->Clear(&h.context);
+  h.context.m_pStackTop = base;
+  FreeNativeArguments(block);
+  for (CStackEntry& item : items) item.Clear(&h.context);
 }
 
 }  // namespace
