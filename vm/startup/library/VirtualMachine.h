@@ -166,4 +166,30 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   std::unique_ptr<CLanguageDictionary> m_dictionary;
   std::unique_ptr<CComponentManager> m_manager;
   std::unique_ptr<SRunRoad> m_run;
+
+ public:
+  // ---- the log and the audit of the run (vm/startup/run/LogStart.cpp,
+  // RunDialogs.cpp) ----
+  // Start the log or the audit with a file-name template (extension klog,
+  // kaudit) and option flags; an output started now gets the start
+  // records. False with the recorder's error in error.
+  bool bStartLog(const char16_t* pattern, uint32_t flags, CXError* error) noexcept;
+  // A template starting with "?" asks the user first; declining gives no
+  // audit and true.
+  bool bStartAudit(const char16_t* pattern, uint32_t flags, CXError* error) noexcept;
+  // The start record, the thread records and the project records, on that
+  // output (kind 0: every active output); nothing before the project's
+  // description is read.
+  void WriteLogStart(uint32_t outputKind) noexcept;
+  // The start record alone, on every active output.
+  void WriteLogHeader() noexcept;
+  // Dialogs of the main context: through the control library when it is
+  // loaded, else through the message box (a non-interactive run answers
+  // its default).
+  bool bAskYesNo(bool* answer) noexcept;
+  void ShowInfo() noexcept;
+  // 0 with the chosen name in fileName, 1 when the answer is empty, 2 on
+  // failure.
+  int32_t nAskFileName(uint32_t messageA, uint32_t messageB, std::u16string& fileName,
+                       const char16_t* extension) noexcept;
 };

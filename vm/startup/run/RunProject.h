@@ -22,6 +22,15 @@ struct SHandedContainer {
   uint64_t position = 0;
 };
 
+// What the records of the log and the audit name of the project: the
+// identifier text of its first library container, its code and its name
+// (the description's, else the project's).
+struct SRecordedProject {
+  std::u16string identifierText;
+  uint32_t code = 0;
+  std::u16string name;
+};
+
 class CRunProject {
  public:
   CRunProject() noexcept;
@@ -56,6 +65,9 @@ class CRunProject {
   // The program's objects go: the project ends its code instances.
   void EndProject() noexcept;
   bool bHasMainThread() const noexcept;
+  // Whether a project is loaded, and what its records name.
+  bool bProjectLoaded() const noexcept;
+  SRecordedProject RecordedProject() const;
 
  private:
   struct SParts;
