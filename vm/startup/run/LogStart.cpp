@@ -109,7 +109,10 @@ void CVM::WriteLogStart(uint32_t outputKind) noexcept {
   // The records name the project: they wait for its description.
   if (!run.project || !run.project->bProjectLoaded()) return;
   try {
-    WriteStartRecord(run, outputKind);
+    if (outputKind == 0)
+      WriteLogHeader();
+    else
+      WriteStartRecord(run, outputKind);
     if (run.project->bHasMainThread() && run.recorder.bAuditChannelOpen(kFilterAll)) {
       SRecordedThread main;
       main.number = kMainThreadNumber;
