@@ -62,11 +62,13 @@ bool CVM::bStartLog(const char16_t* pattern, uint32_t flags, CXError* error) noe
   char16_t name[kFileNameBuffer];
   BuildLogFileName(name, pattern, kLogExtension);
   try {
-    run.logFile = name;
-    run.logFlags = flags;
-    const uint32_t started = run.recorder.nStartLog(run.logFile, flags, error);
+    const uint32_t started = run.recorder.nStartLog(name, flags, error);
     if (started == kOutputStartFailed) return false;
-    if (started == kOutputStarted) WriteLogStart(kOutputLog);
+    if (started == kOutputStarted) {
+      run.logFile = name;
+      run.logFlags = flags;
+      WriteLogStart(kOutputLog);
+    }
     return true;
   } catch (...) {
     return false;
@@ -78,25 +80,26 @@ bool CVM::bStartAudit(const char16_t* pattern, uint32_t flags, CXError* error) n
   if (run.recorder.pAudit() && run.recorder.pAudit()->bRunning()) return true;
   try {
     char16_t name[kFileNameBuffer];
+    std::u16string file;
     const bool asked = pattern && pattern[0] == kAskTemplate;
     if (asked) {
       bool wanted = false;
       if (!bAskYesNo(&wanted)) return false;
       if (!wanted) return true;
       BuildLogFileName(name, u"", kAuditExtension);
-      std::u16string chosen = name;
-      const int32_t answer = nAskFileName(kMsgAuditFileTitle, kMsgAuditFilePrompt, chosen, kAuditExtension);
+      file = name;
+      const int32_t answer = nAskFileName(kMsgAuditFileTitle, kMsgAuditFilePrompt, file, kAuditExtension);
       if (answer == kFileNameEmpty) return true;
       if (answer != kFileNameChosen) return false;
-      run.auditFile = chosen;
     } else {
       BuildLogFileName(name, pattern, kAuditExtension);
-      run.auditFile = name;
+      file = name;
     }
-    run.auditFlags = flags;
-    const uint32_t started = run.recorder.nStartAudit(run.auditFile, flags, error);
+    const uint32_t started = run.recorder.nStartAudit(file, flags, error);
     if (started == kOutputStartFailed) return false;
-    if (started == kOutputStarted) WriteLogStart(kOutputAudit);
+    run.auditFile = file;
+    run.auditFlags = flags;
+    WriteLogStart(kOutputAudit);
     if (asked) ShowInfo();
     return true;
   } catch (...) {

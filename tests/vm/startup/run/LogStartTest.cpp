@@ -143,6 +143,7 @@ TEST_F(LogStartTest, AStartedLogIsNotStartedTwice) {
   ASSERT_TRUE(vm.bStartLog(u"[%ExeDir%]first", 0, &vm.Error()));
   ASSERT_TRUE(vm.bStartLog(u"[%ExeDir%]second", 0, &vm.Error()));
   EXPECT_EQ(vm.Run().recorder.pLog()->Path(), u"\\App\\first.klog");
+  EXPECT_EQ(vm.Run().logFile, u"\\App\\first.klog") << "the run keeps the name of the running log";
 }
 
 // The audit template "?" asks whether to audit, then for the file: the
