@@ -230,6 +230,32 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   // The language's events and semaphores.
   CLangSignalList& Signals() noexcept { return m_signals; }
 
+
+  // ---- the log and the audit of the run (vm/startup/run/LogStart.cpp,
+  // RunDialogs.cpp) ----
+  // Start the log or the audit with a file-name template (extension klog,
+  // kaudit) and option flags; an output started now gets the start
+  // records. False with the recorder's error in error.
+  bool bStartLog(const char16_t* pattern, uint32_t flags, CXError* error) noexcept;
+  // A template starting with "?" asks the user first; declining gives no
+  // audit and true.
+  bool bStartAudit(const char16_t* pattern, uint32_t flags, CXError* error) noexcept;
+  // The start record, the thread records and the project records, on that
+  // output (kind 0: every active output); nothing before the project's
+  // description is read.
+  void WriteLogStart(uint32_t outputKind) noexcept;
+  // The start record alone, on every active output.
+  void WriteLogHeader() noexcept;
+  // Dialogs of the main context: through the control library when it is
+  // loaded, else through the message box (a non-interactive run answers
+  // its default).
+  bool bAskYesNo(bool* answer) noexcept;
+  void ShowInfo() noexcept;
+  // 0 with the chosen name in fileName, 1 when the answer is empty, 2 on
+  // failure.
+  int32_t nAskFileName(uint32_t messageA, uint32_t messageB, std::u16string& fileName,
+                       const char16_t* extension) noexcept;
+
  private:
   // Taken around every capture while language threads run.
   std::unique_lock<std::recursive_mutex> CaptureLock() noexcept;

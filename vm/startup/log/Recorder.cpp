@@ -64,13 +64,18 @@ void CRecorder::WriteRecord(std::vector<uint8_t> record, size_t clearBytes, uint
   QueueOnOutputs(std::move(record), clearBytes, filterBits, std::move(extra));
 }
 
+void CRecorder::WriteRecordTo(uint32_t kind, std::vector<uint8_t> record, size_t clearBytes) {
+  std::lock_guard lock(m_lock);
+  QueueOnOutputs(std::move(record), clearBytes, 0, {}, kind);
+}
+
 void CRecorder::QueueOnOutputs(std::vector<uint8_t> record, size_t clearBytes, uint32_t filterBits,
-                               std::vector<uint8_t> extra) {
+                               std::vector<uint8_t> extra, uint32_t kind) {
   if (m_cipher && record.size() > clearBytes) m_cipher(record.data() + clearBytes, record.size() - clearBytes);
   auto shared = std::make_shared<const std::vector<uint8_t>>(std::move(record));
   auto sharedExtra = extra.empty() ? RecordBytes{} : std::make_shared<const std::vector<uint8_t>>(std::move(extra));
   for (CRecordOutput* output : {m_log.get(), m_audit.get()}) {
-    if (bPasses(output, filterBits)) output->Queue(shared, sharedExtra);
+    if (bPasses(output, filterBits) && (kind == 0 || output->nKind() == kind)) output->Queue(shared, sharedExtra);
   }
 }
 

@@ -65,6 +65,9 @@ class CRecorder {
   // leading bytes stay in clear; the rest is enciphered first.
   void WriteRecord(std::vector<uint8_t> record, size_t clearBytes, uint32_t filterBits,
                    std::vector<uint8_t> extra = {});
+  // Queues the record on that output alone when it is active (kind 0:
+  // every active output, as WriteRecord with no filter).
+  void WriteRecordTo(uint32_t kind, std::vector<uint8_t> record, size_t clearBytes);
   // Writes the end record to every output, then stops and destroys them.
   void Close();
 
@@ -82,7 +85,7 @@ class CRecorder {
 
  private:
   void QueueOnOutputs(std::vector<uint8_t> record, size_t clearBytes, uint32_t filterBits,
-                      std::vector<uint8_t> extra);
+                      std::vector<uint8_t> extra, uint32_t kind = 0);
   uint32_t nStart(std::unique_ptr<CRecordOutput>& output, uint32_t kind, const std::u16string& path,
                   uint32_t flags, CXError* error);
 

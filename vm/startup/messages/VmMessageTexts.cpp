@@ -4,6 +4,10 @@ namespace {
 
 // Sorted by number: the table is searched by halving.
 const SVmMessageText kTexts[] = {
+    {6379, 0, u"L'audit de l'application est lancé."},
+    {6402, 0, u"Fichier de l'audit"},
+    {6403, 0, u"Choisissez le fichier dans lequel l'audit sera écrit."},
+    {6404, 0, u"Voulez-vous lancer l'audit de l'application ?"},
     {25567, 0, u"Informations complémentaires"},
     {25568, 0, u"Information : %1"},
     {25569, 0, u"(%1)"},

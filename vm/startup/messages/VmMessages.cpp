@@ -7,11 +7,12 @@
 
 #include "common/component/MessageTextCodec.h"
 #include "common/component/ProtocolRecords.h"
-#include "common/errors/MessageFormat.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
 #include "common/errors/VmErrorTable.h"
 #include "common/text/Utf8.h"
+#include "platform/FormatMessage.h"
+#include "platform/memory/LocalMemory.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/messages/MessageFileReader.h"
 #include "vm/startup/messages/VmMessageTexts.h"
@@ -107,13 +108,21 @@ bool bVmMessageText(uint32_t number, CRefString* text) noexcept {
 }
 
 int32_t nFormatText(const char16_t* format, std::u16string& text, va_list inserts) noexcept {
+  va_list copy;
+  va_copy(copy, inserts);
+  char16_t* formatted = nullptr;
+  const uint32_t length =
+      format ? platform::FormatMessageW(platform::FORMAT_MESSAGE_FROM_STRING | platform::FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                                        format, 0, 0, reinterpret_cast<char16_t*>(&formatted), 0, &copy)
+             : 0;
+  va_end(copy);
   try {
-    text = format ? FormatMessageInserts(format, inserts) : std::u16string();
-    return int32_t(text.size());
+    text.assign(formatted ? formatted : u"", length);
   } catch (...) {
     text.clear();
-    return 0;
   }
+  platform::LocalFree(formatted);
+  return int32_t(text.size());
 }
 
 bool bFormatVmMessageV(uint32_t number, std::u16string& text, va_list inserts) noexcept {

@@ -66,17 +66,16 @@ bool CVM::bReadProgramSettings(uint32_t mode) noexcept {
     if (!bModesSet && nGetProfileInt(u"RUN", u"NO_USER_INTERFACE", 0, path.c_str()) == 1)
       for (uint32_t& runMode : nRunModes) runMode = kRunNoUserInterface;
     if (mode != kModeWithOutputs) return true;
-    char16_t name[kFileNameBuffer] = {};
-    if (bReadEnabled(path, u"LOG")) {
-      BuildLogFileName(name, ReadTwoLanguageText(path, {u"LOG", u"FICHIER", u"FILE"}).c_str(), u"klog");
-      run.logFile = name;
-      run.logFlags = nParseLogOptions(ReadText(path, u"LOG", u"OPTION", u"+F"));
-    }
-    if (bReadEnabled(path, u"AUDIT")) {
-      BuildLogFileName(name, ReadTwoLanguageText(path, {u"AUDIT", u"FICHIER", u"FILE"}).c_str(), u"kaudit");
-      run.auditFile = name;
-      run.auditFlags = nParseAuditOptions(ReadText(path, u"AUDIT", u"OPTION", u"+F"));
-    }
+    // An output that cannot be opened fails the run, with the recorder's
+    // error in the machine's error object.
+    if (bReadEnabled(path, u"LOG") &&
+        !bStartLog(ReadTwoLanguageText(path, {u"LOG", u"FICHIER", u"FILE"}).c_str(),
+                   nParseLogOptions(ReadText(path, u"LOG", u"OPTION", u"+F")), &Error()))
+      return false;
+    if (bReadEnabled(path, u"AUDIT") &&
+        !bStartAudit(ReadTwoLanguageText(path, {u"AUDIT", u"FICHIER", u"FILE"}).c_str(),
+                     nParseAuditOptions(ReadText(path, u"AUDIT", u"OPTION", u"+F")), &Error()))
+      return false;
   } catch (...) {
     return true;  // out of memory: no settings
   }

@@ -116,6 +116,9 @@ bool CVM::bStartProject() noexcept {
 int32_t CVM::nInitProject() noexcept {
   SRunRoad& run = Run();
   if (!bLoadProject()) return kInitFailed;
+  // The outputs the settings started get their start records now that the
+  // project's description is read.
+  WriteLogStart(0);
   if (bEnding) return kInitEnded;
   // The test runner's library folder, checked by the test link, becomes the
   // component manager's extra folder.

@@ -1,5 +1,8 @@
 #include "vm/startup/run/RunProject.h"
 
+#include <cstring>
+
+#include "common/encoding/Guid.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "vm/Source/ContextCodeHost.h"
@@ -171,3 +174,21 @@ void CRunProject::EndProject() noexcept {
 bool CRunProject::bHasMainThread() const noexcept { return m && m->mainThread; }
 
 CProject* CRunProject::pProject() const noexcept { return m ? m->project.get() : nullptr; }
+bool CRunProject::bProjectLoaded() const noexcept { return m && m->project && m->project->pDescription(); }
+
+SRecordedProject CRunProject::RecordedProject() const {
+  SRecordedProject recorded;
+  if (!m || !m->project) return recorded;
+  for (const auto& library : m->project->Libraries()) {
+    if (!library || !library->container) continue;
+    KGuid identity;
+    std::memcpy(&identity, library->container->Info().identity, sizeof identity);
+    char16_t text[33];
+    GuidToText(identity, text);
+    recorded.identifierText = text;
+    break;
+  }
+  const CProjectDescription* description = m->project->pDescription();
+  recorded.name = description ? description->Name() : m->project->Name();
+  return recorded;
+}

@@ -23,6 +23,15 @@ struct SHandedContainer {
   uint64_t position = 0;
 };
 
+// What the records of the log and the audit name of the project: the
+// identifier text of its first library container, its code and its name
+// (the description's, else the project's).
+struct SRecordedProject {
+  std::u16string identifierText;
+  uint32_t code = 0;
+  std::u16string name;
+};
+
 class CRunProject {
  public:
   CRunProject() noexcept;
@@ -59,6 +68,9 @@ class CRunProject {
   bool bHasMainThread() const noexcept;
   // The project (null before the project objects are made).
   CProject* pProject() const noexcept;
+  // Whether a project is loaded, and what its records name.
+  bool bProjectLoaded() const noexcept;
+  SRecordedProject RecordedProject() const;
 
  private:
   struct SParts;

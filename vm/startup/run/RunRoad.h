@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/ManagerElementSource.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/options/TestRunOptions.h"
@@ -27,6 +28,8 @@ enum : uint32_t {
   kErrNoApplicationObject = 2003,
   kErrComponentNotAvailable = 3005,
 };
+// Answers of the file-name question.
+enum : int32_t { kFileNameChosen = 0, kFileNameEmpty = 1, kFileNameFailed = 2 };
 // The component number of the test runner.
 constexpr uint32_t kTestRunnerComponent = 54;
 
@@ -74,6 +77,8 @@ struct SRunRoad {
   uint32_t mainThreadOwner = 0;  // the thread the main thread record belongs to
   std::unique_ptr<CRunProject> project;
   std::unique_ptr<CManagerElementSource> elementSource;
+  // The recorder of the log and the audit.
+  CRecorder recorder;
 };
 
 // Installs the machine's end request as the interpreter's end (library

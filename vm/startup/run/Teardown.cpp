@@ -35,6 +35,7 @@ void CVM::Terminate() noexcept {
   run.project.reset();
   for (SHandedContainer& handed : run.containers) VmContainerList().ReleaseLibrary(handed.container);
   run.containers.clear();
+  run.recorder.Close();
   bProjectOpen = false;
 }
 
