@@ -139,10 +139,10 @@ bool bFormatVmMessageV(uint32_t number, std::u16string& text, va_list inserts) n
   }
 }
 
-bool bFormatVmMessage(uint32_t number, std::u16string& text, ...) noexcept {
+bool bFormatVmMessage(uint32_t number, std::u16string* text, ...) noexcept {
   va_list inserts;
   va_start(inserts, text);
-  const bool found = bFormatVmMessageV(number, text, inserts);
+  const bool found = bFormatVmMessageV(number, *text, inserts);
   va_end(inserts);
   return found;
 }

@@ -27,7 +27,7 @@ bool bVmMessageText(uint32_t number, std::u16string& text);
 bool bVmMessageText(uint32_t number, CRefString* text) noexcept;
 // The message used as a format with numbered inserts (%1, %2!d! ...), one
 // word per insert; false when the number is found nowhere.
-bool bFormatVmMessage(uint32_t number, std::u16string& text, ...) noexcept;
+bool bFormatVmMessage(uint32_t number, std::u16string* text, ...) noexcept;
 bool bFormatVmMessageV(uint32_t number, std::u16string& text, va_list inserts) noexcept;
 // A given text formatted the same way; its length in characters.
 int32_t nFormatText(const char16_t* format, std::u16string& text, va_list inserts) noexcept;

@@ -54,9 +54,9 @@ TEST_F(VmMessages, TheTranslationPathIsSetAndCleared) {
 
 TEST_F(VmMessages, FormatsMessagesWithNumberedInserts) {
   std::u16string text = u"old";
-  ASSERT_TRUE(bFormatVmMessage(33013, text, u"kv200zrm", u"Kelvara Windows CE ARM"));
+  ASSERT_TRUE(bFormatVmMessage(33013, &text, u"kv200zrm", u"Kelvara Windows CE ARM"));
   EXPECT_EQ(text, u"Le composant <kv200zrm> n'est pas disponible sur la plateforme Kelvara Windows CE ARM.");
-  EXPECT_FALSE(bFormatVmMessage(1, text));
+  EXPECT_FALSE(bFormatVmMessage(1, &text));
   EXPECT_TRUE(text.empty());
   CRefString shared;
   ASSERT_TRUE(bVmMessageText(33007, &shared));
