@@ -244,7 +244,11 @@ bool bCollectionOrder(const SCollectionCall& call, uint32_t nOptions, int32_t nC
                                                    : edit.p->nSortByColumn(request, call.pContext, call.pError));
 }
 
-bool bCollectionOrderByText(const SCollectionCall& call, uint32_t nOptions, const char16_t* pszText) noexcept {
+namespace {
+
+// The sorts named by a text: by member criteria, by members or the fourth
+// form; the unique forms keep one of equal rows.
+bool bSortByText(const SCollectionCall& call, uint32_t nOptions, const char16_t* pszText, bool bUnique) noexcept {
   const uint32_t kind = nOptions & kOrderKindMask;
   if ((nOptions & kOrderAlternative) ||
       (kind != kOrderByMembers && kind != kOrderTextAndValue && kind != kOrderFourthForm)) {
@@ -255,13 +259,26 @@ bool bCollectionOrderByText(const SCollectionCall& call, uint32_t nOptions, cons
   if (!bAsk(call, ECollectionInterface::kEdit, 0, edit))
     return false;
   SSortRequest request;
-  request.nOptions = nOptions & kOrderPassedBits;
+  request.nOptions = nOptions & (bUnique ? kOrderStepsPassedBits : kOrderPassedBits);
   request.pszText = pszText;
+  ICollectionEdit& e = *edit.p;
   switch (kind) {
-    case kOrderByMembers: return bDone(call, edit.p->nSortByCriteria(request, call.pContext, call.pError));
-    case kOrderTextAndValue: return bDone(call, edit.p->nSortByMembers(request, call.pContext, call.pError));
-    default: return bDone(call, edit.p->nSortSlot6(request, call.pContext, call.pError));
+    case kOrderByMembers:
+      return bDone(call, bUnique ? e.nSortByCriteriaUnique(request, call.pContext, call.pError)
+                                 : e.nSortByCriteria(request, call.pContext, call.pError));
+    case kOrderTextAndValue:
+      return bDone(call, bUnique ? e.nSortByMembersUnique(request, call.pContext, call.pError)
+                                 : e.nSortByMembers(request, call.pContext, call.pError));
+    default:
+      return bDone(call, bUnique ? e.nSortSlot11(request, call.pContext, call.pError)
+                                 : e.nSortSlot6(request, call.pContext, call.pError));
   }
+}
+
+}  // namespace
+
+bool bCollectionOrderByText(const SCollectionCall& call, uint32_t nOptions, const char16_t* pszText) noexcept {
+  return bSortByText(call, nOptions, pszText, false);
 }
 
 bool ArraySortSteps(const SCollectionCall& call, uint32_t nOptions, int32_t nColumn) noexcept {
@@ -288,23 +305,7 @@ bool ArraySortSteps(const SCollectionCall& call, uint32_t nOptions, int32_t nCol
 }
 
 bool ArraySortStepsByText(const SCollectionCall& call, uint32_t nOptions, const char16_t* pszText) noexcept {
-  const uint32_t kind = nOptions & kOrderKindMask;
-  if ((nOptions & kOrderAlternative) ||
-      (kind != kOrderByMembers && kind != kOrderTextAndValue && kind != kOrderFourthForm)) {
-    ReportOptions(call, kErrOrderFourthForm);
-    return false;
-  }
-  SHeld<ICollectionEdit> edit;
-  if (!bAsk(call, ECollectionInterface::kEdit, 0, edit))
-    return false;
-  SSortRequest request;
-  request.nOptions = nOptions & kOrderStepsPassedBits;
-  request.pszText = pszText;
-  switch (kind) {
-    case kOrderByMembers: return bDone(call, edit.p->nSortByCriteriaUnique(request, call.pContext, call.pError));
-    case kOrderTextAndValue: return bDone(call, edit.p->nSortByMembersUnique(request, call.pContext, call.pError));
-    default: return bDone(call, edit.p->nSortSlot11(request, call.pContext, call.pError));
-  }
+  return bSortByText(call, nOptions, pszText, true);
 }
 
 bool bCollectionSeek(const SCollectionCall& call, const CStackEntry* pArguments, uint32_t nArguments,
