@@ -29,6 +29,6 @@ bool bGetDefaultMember(CExecContext* pContext, CInstance* pInstance, CStackEntry
                        const CValueType* pExpected, CXError* pError) noexcept;
 // A code-111 slot whose instance has a default member becomes the
 // member's value (the instance is released): 2 changed, 0 failed (the
-// slot unchanged, pError filled). An instance without one, or none, stands
-// for itself: 1.
+// slot unchanged, pError filled). An instance without one, or none (a slot
+// that owns nothing), stands for itself: 1.
 int nResolveInstanceReference(CStackEntry* pSlot, CExecContext* pContext, CXError* pError) noexcept;
