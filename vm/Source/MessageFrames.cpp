@@ -5,6 +5,7 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/types/pools/StackBlockPool.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -52,7 +53,10 @@ void SetThreadContext(SThreadRecord* pThread, CExecContext* pContext) noexcept {
 }  // namespace
 
 bool CExecContext::bPushMessageFrame(int32_t nKind, const void* pObject) noexcept {
-  auto* pFrame = m_nMessageDepth < kMaxMessageFrames ? new (std::nothrow) SMessageFrame : nullptr;
+  // Frames come and go in order on the context's thread: its block pool
+  // serves them.
+  void* pMemory = m_nMessageDepth < kMaxMessageFrames ? pAllocateThreadBlock(sizeof(SMessageFrame)) : nullptr;
+  auto* pFrame = pMemory ? new (pMemory) SMessageFrame : nullptr;
   if (!pFrame) {
     SetVmError(&m_clError, kErrStackExhausted);
     AddSourceLine(&m_clError, u"vm", 9113);
@@ -100,6 +104,7 @@ void CExecContext::PopMessageFrame() noexcept {
   m_pStackTop = pFrame->pStackTop;
   m_pMessageFrames = pFrame->pPrevious;
   SetThreadContext(m_pThread, m_pPrevThreadContext);
-  delete pFrame;
+  pFrame->~SMessageFrame();
+  FreeThreadBlock(pFrame);
   --m_nMessageDepth;
 }

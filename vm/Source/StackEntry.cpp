@@ -5,6 +5,7 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "vm/Source/DefaultMembers.h"
 #include "vm/Source/SlotList.h"
 #include "vm/Source/SlotLoader.h"
 #include "vm/Source/SlotObjects.h"
@@ -283,6 +284,8 @@ int CStackEntry::nDereference(uint32_t nFlags, CExecContext* pContext, CXError* 
       r = 2;
     } else if (nCode() == kSlotValueObject) {
       r = bReadValueObject(this, 0, pContext, pError) ? 2 : 0;
+    } else if (nKind == kSlotInstanceReference) {
+      r = nResolveInstanceReference(this, pContext, pError);
     } else if (const SStackObjectKind* pKind = pStackObjectKind(nKind)) {
       if (pKind->nDereference) r = pKind->nDereference(this, nFlags, pContext, pError);
     }

@@ -31,6 +31,7 @@ const SStackObjectKind* pStackObjectKind(uint16_t nCode) noexcept;
 // Slot codes besides the type codes.
 enum : uint16_t {
   kSlotVariable = 109,
+  kSlotInstanceReference = 111,  // a class instance seen as an object
   kSlotVariableRef = 138,
   kSlotList = 139,
   kSlotMultipleValues = 140,

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "common/errors/CXError.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/types/instances/ValueClassFixture.h"
+#include "vm/Source/DefaultMembers.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/values/ConversionFailure.h"
+
+namespace {
+
+using namespace testclasses;
+
+// Two classes: one of a component whose instances hold the value 42, one
+// compiled class without a default member.
+class DefaultMembers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pValued = NewClass(u"Item");
+    m_pValued->m_pComponentClass = &m_valueClass;
+    m_pPlain = NewClass(u"Plain");
+    Finish(m_pValued);
+    Finish(m_pPlain);
+  }
+  void TearDown() override { Free({m_pValued, m_pPlain}); }
+
+  CValueClass m_valueClass;
+  CClassDescription* m_pValued = nullptr;
+  CClassDescription* m_pPlain = nullptr;
+};
+
+TEST_F(DefaultMembers, AnInstanceReferenceResolvesToItsDefaultMemberOnly) {
+  struct Case {
+    bool bValued;
+    int nResult;
+    uint16_t nCodeAfter;
+  } cases[] = {{true, 2, 8}, {false, 1, kSlotInstanceReference}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bValued);
+    CInstance* pInstance = CInstance::pNew(c.bValued ? m_pValued : m_pPlain);
+    ASSERT_NE(pInstance, nullptr);
+    CStackEntry slot{};
+    SetInstanceEntry(&slot, pInstance, nullptr, kSlotInstanceReference);
+    CXError error;
+    EXPECT_EQ(slot.nDereference(0, nullptr, &error), c.nResult);
+    EXPECT_EQ(slot.nCode(), c.nCodeAfter);
+    EXPECT_FALSE(error.bIsError());
+    if (c.bValued) EXPECT_EQ(slot.Get<int32_t>(), 42);
+    // The resolved slot gave its count of the instance back.
+    EXPECT_EQ(pInstance->nObjectCount(), c.bValued ? 1 : 2);
+    slot.Clear(nullptr);
+    EXPECT_EQ(pInstance->nObjectCount(), 1);
+    CInstance::Release(pInstance, 0, nullptr, nullptr);
+  }
+}
+
+TEST_F(DefaultMembers, AClassWithoutOneReportsByTheExpectedType) {
+  CInstance* pInstance = CInstance::pNew(m_pPlain);
+  ASSERT_NE(pInstance, nullptr);
+  const CValueType none(0, 0), text(16, 0);
+  struct Case {
+    const CValueType* pExpected;
+    int32_t nError;
+  } cases[] = {{nullptr, kErrNoDefaultMember}, {&none, kErrNoDefaultMember}, {&text, kErrConversionFailed}};
+  for (const Case& c : cases) {
+    CStackEntry out{};
+    CXError error;
+    EXPECT_FALSE(bGetDefaultMember(nullptr, pInstance, &out, c.pExpected, &error));
+    EXPECT_EQ(error.nCode, c.nError);
+    EXPECT_EQ(out.nCode(), 0);
+  }
+  EXPECT_EQ(pInstance->nObjectCount(), 1);
+  CInstance::Release(pInstance, 0, nullptr, nullptr);
+}
+
+// A component class whose value cannot be read.
+class CUnreadableClass final : public CValueClass {
+ public:
+  bool bReadValue(CInstance*, CStackEntry* pOut, CExecContext*, CXError* pError) noexcept override {
+    pOut->SetInt32(7);  // a partial write the caller must clear
+    pError->nCode = 4242;
+    return false;
+  }
+};
+
+TEST_F(DefaultMembers, UnusableInstancesAndRefusedReads) {
+  CStackEntry out{};
+  CXError error;
+  EXPECT_FALSE(bGetDefaultMember(nullptr, nullptr, &out, nullptr, &error));
+  EXPECT_EQ(error.nCode, 3301);
+
+  CUnreadableClass unreadable;
+  m_pValued->m_pComponentClass = &unreadable;
+  CInstance* pInstance = CInstance::pNew(m_pValued);
+  ASSERT_NE(pInstance, nullptr);
+  CStackEntry slot{};
+  SetInstanceEntry(&slot, pInstance, nullptr, kSlotInstanceReference);
+  CXError readError;
+  EXPECT_EQ(slot.nDereference(0, nullptr, &readError), 0);
+  EXPECT_EQ(readError.nCode, 4242);
+  EXPECT_EQ(pEntryInstance(slot), pInstance);  // the slot still holds the instance
+  slot.Clear(nullptr);
+  EXPECT_EQ(pInstance->nObjectCount(), 1);
+  CInstance::Release(pInstance, 0, nullptr, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "vm/Source/DefaultMembers.h"
+
+#include "vm/Source/StackEntry.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/ComponentClass.h"
+#include "vm/types/values/ConversionFailure.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// Flags of the usability check before the member is touched.
+constexpr uint32_t kCheckForMemberAccess = 0x1;
+
+IComponentClass* pDefaultMemberClass(const CInstance* pInstance) noexcept {
+  CClassDescription* pDescription = pInstance ? pInstance->pDescription() : nullptr;
+  IComponentClass* pClass = pDescription ? pDescription->m_pComponentClass : nullptr;
+  return pClass && pClass->bHoldsValue() ? pClass : nullptr;
+}
+
+const char16_t* pszClassName(const CInstance* pInstance) noexcept {
+  CClassDescription* pDescription = pInstance->pDescription();
+  const char16_t* pszName = pDescription ? pDescription->pszName() : nullptr;
+  return pszName ? pszName : u"";
+}
+
+// Keeps the instance alive while its class machinery runs, also when that
+// code gives back the last outside reference.
+class CInstanceGuard {
+ public:
+  explicit CInstanceGuard(CInstance* pInstance) noexcept : m_pInstance(pInstance) { m_pInstance->AddRef(); }
+  ~CInstanceGuard() { m_pInstance->Release(); }
+  CInstanceGuard(const CInstanceGuard&) = delete;
+  CInstanceGuard& operator=(const CInstanceGuard&) = delete;
+
+ private:
+  CInstance* m_pInstance;
+};
+
+void ReportNoDefaultMember(CInstance* pInstance, const CValueType* pExpected, CXError* pError) noexcept {
+  if (!pError) return;
+  if (pExpected && (pExpected->nCode() & 0xfeff) != 0) {
+    // The source is named by its code: the type parameter of code 111 is a
+    // named type, not the instance's class.
+    CConversionFailure failure;
+    failure.InitFromCode(CInstance::kInstanceTypeCode, *pExpected);
+    failure.Report(pError, kConversionPlaceDefaultMember);
+    return;
+  }
+  SetVmError(pError, kErrNoDefaultMember, pszClassName(pInstance));
+}
+
+}  // namespace
+
+bool bHasDefaultMember(const CInstance* pInstance) noexcept { return pDefaultMemberClass(pInstance) != nullptr; }
+
+bool bGetDefaultMember(CExecContext* pContext, CInstance* pInstance, CStackEntry* pDestination,
+                       const CValueType* pExpected, CXError* pError) noexcept {
+  if (CInstance::nCheckObjectValid(pInstance, kCheckForMemberAccess, nullptr, pError) != kInstanceUsable)
+    return false;
+  CInstanceGuard guard(pInstance);
+  IComponentClass* pClass = pDefaultMemberClass(pInstance);
+  if (!pClass) {
+    ReportNoDefaultMember(pInstance, pExpected, pError);
+    return false;
+  }
+  return pClass->bReadValue(pInstance, pDestination, pContext, pError);
+}
+
+int nResolveInstanceReference(CStackEntry* pSlot, CExecContext* pContext, CXError* pError) noexcept {
+  // Only a slot that holds its count of an instance stands for one.
+  auto* pInstance = pSlot->m_nOwns ? pSlot->Get<CInstance*>() : nullptr;
+  if (!bHasDefaultMember(pInstance)) return 1;
+  CStackEntry value{};
+  if (!bGetDefaultMember(pContext, pInstance, &value, nullptr, pError)) {
+    value.Clear(pContext);
+    return 0;
+  }
+  pSlot->Clear(pContext);
+  pSlot->Move(value);
+  return 2;
+}
