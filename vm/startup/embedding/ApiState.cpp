@@ -72,4 +72,10 @@ void CloseAllContainers() noexcept {
   state.firstContainer = -1;
 }
 
+uint32_t nGiveResult(SChannel& channel, const CStackEntry& value) noexcept {
+  const bool represented = channel.bSetResult(value);
+  const bool fitted = channel.bCopyToHost();
+  return represented && fitted ? kApiOk : kApiValueRefused;
+}
+
 }  // namespace embedding

@@ -72,6 +72,23 @@ class CApiCall {
 // The context calls run in: the channel's override, else the main context.
 CExecContext* pCallContext(const SChannel* channel) noexcept;
 
+// One call of the host: fn(channel, context) runs in the handle's channel
+// and its call context; 10 without either, 11 while an error is pending.
+template <class Fn>
+uint32_t nHostCall(void* handle, Fn fn) noexcept {
+  SChannel* channel = pChannelOf(handle);
+  if (!channel) return kApiFailed;
+  if (bErrorPending(handle)) return kApiErrorPending;
+  CApiCall call(channel);
+  CExecContext* context = pCallContext(channel);
+  if (!context) return kApiFailed;
+  return fn(*channel, *context);
+}
+
+// The value as the channel's result, copied to the host: 0, or 8 when the
+// value has no host form or the host's records are too few.
+uint32_t nGiveResult(SChannel& channel, const CStackEntry& value) noexcept;
+
 // The channels the machine made and has not freed: a handle's channel
 // field is believed only when it names one of them for that handle.
 bool bLiveChannel(void* handle) noexcept;

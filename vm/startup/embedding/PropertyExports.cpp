@@ -59,44 +59,34 @@ uint32_t nFinish(void* handle, CExecContext& context, uint32_t result) noexcept 
 }
 
 uint32_t nRead(void* handle, const KSEPropertyRequest& request, CTypedValue* out) noexcept {
-  SChannel* channel = pChannelOf(handle);
-  if (!channel) return kApiFailed;
-  if (bErrorPending(handle)) return kApiErrorPending;
-  CApiCall call(channel);
-  CExecContext* context = pCallContext(channel);
-  if (!context) return kApiFailed;
-  uint32_t result = nResolve(*context, request);
-  if (result == kApiOk) {
-    CStackEntry* value = context->m_pStackTop - 1;
-    result = kApiValueRefused;
-    if (value->nDereference(0, context, &context->m_clError) &&
-        (!out || value->bToTypedValue(out, 0, context, &context->m_clError))) {
-      const bool represented = channel->bSetResult(*value);
-      result = channel->bCopyToHost() && represented ? kApiOk : kApiValueRefused;
+  return nHostCall(handle, [&](SChannel& channel, CExecContext& context) {
+    uint32_t result = nResolve(context, request);
+    if (result == kApiOk) {
+      CStackEntry* value = context.m_pStackTop - 1;
+      result = kApiValueRefused;
+      if (value->nDereference(0, &context, &context.m_clError) &&
+          (!out || value->bToTypedValue(out, 0, &context, &context.m_clError)))
+        result = nGiveResult(channel, *value);
+      context.Pop();
     }
-    context->Pop();
-  }
-  return nFinish(handle, *context, result);
+    return nFinish(handle, context, result);
+  });
 }
 
 uint32_t nWrite(void* handle, const KSEPropertyRequest& request) noexcept {
-  SChannel* channel = pChannelOf(handle);
-  if (!channel) return kApiFailed;
-  if (bErrorPending(handle)) return kApiErrorPending;
-  CApiCall call(channel);
-  CExecContext* context = pCallContext(channel);
-  if (!context) return kApiFailed;
-  // The value the host pushed last is taken off in every case.
-  if (context->nStackDepth() == 0) return kApiValueRefused;
-  uint32_t result = nResolve(*context, request);
-  if (result == kApiOk) {
-    // Storing through an element reference needs the element operations of
-    // the access nodes: the write is refused.
-    context->Pop();
-    result = kApiValueRefused;
-  }
-  context->Pop();
-  return nFinish(handle, *context, result);
+  return nHostCall(handle, [&](SChannel&, CExecContext& context) {
+    // The value the host pushed last is taken off in every case.
+    if (context.nStackDepth() == 0) return uint32_t(kApiValueRefused);
+    uint32_t result = nResolve(context, request);
+    if (result == kApiOk) {
+      // Storing through an element reference needs the element operations
+      // of the access nodes: the write is refused.
+      context.Pop();
+      result = kApiValueRefused;
+    }
+    context.Pop();
+    return nFinish(handle, context, result);
+  });
 }
 
 KSEPropertyRequest Request(const char16_t* name, int32_t property) noexcept {

@@ -53,12 +53,6 @@ uint32_t nMoveContextError(void* handle, CExecContext& context) noexcept {
 }
 
 // The value becomes result record 0, copied to the host.
-uint32_t nGiveResult(SChannel& channel, const CStackEntry& value) noexcept {
-  const bool represented = channel.bSetResult(value);
-  const bool fitted = channel.bCopyToHost();
-  return represented && fitted ? kApiOk : kApiValueRefused;
-}
-
 // Pushes a text, a buffer or a number held by the host.
 bool bPushText(CExecContext& context, const CRefString& text, uint16_t code) noexcept {
   if (!context.bPushEmpty(&context.m_clError)) return false;
@@ -97,15 +91,10 @@ uint32_t nPush(CExecContext& context, const void* data, int32_t length, uint16_t
 }
 
 uint32_t nPushExport(void* handle, const void* data, int32_t length, uint16_t kind, bool withLength) noexcept {
-  SChannel* channel = pChannelOf(handle);
-  if (!channel) return kApiFailed;
-  if (bErrorPending(handle)) return kApiErrorPending;
-  CApiCall call(channel);
-  CExecContext* context = pCallContext(channel);
-  if (!context) return kApiFailed;
-  const uint32_t result = nPush(*context, data, length, kind, withLength);
-  if (result == kApiFailed) return nMoveContextError(handle, *context);
-  return result;
+  return nHostCall(handle, [&](SChannel&, CExecContext& context) {
+    const uint32_t result = nPush(context, data, length, kind, withLength);
+    return result == kApiFailed ? nMoveContextError(handle, context) : result;
+  });
 }
 
 // The procedure named by the entry at base, called with the n - 1 entries
@@ -151,15 +140,11 @@ KP_EXPORT uint32_t nKSEEmpileEx(void* handle, const void* data, int32_t length, 
 }
 
 KP_EXPORT uint32_t nKSEAppelle(void* handle, uint32_t, uint32_t, uint32_t, uint32_t n) noexcept {
-  SChannel* channel = pChannelOf(handle);
-  if (!channel) return kApiFailed;
-  if (bErrorPending(handle)) return kApiErrorPending;
-  CApiCall call(channel);
-  CExecContext* context = pCallContext(channel);
-  if (!context) return kApiFailed;
-  // The call needs the name and its arguments on the stack.
-  if (n == 0 || context->nStackDepth() < n) return kApiValueRefused;
-  return nCallNamed(*channel, *context, n);
+  return nHostCall(handle, [n](SChannel& channel, CExecContext& context) {
+    // The call needs the name and its arguments on the stack.
+    if (n == 0 || context.nStackDepth() < n) return uint32_t(kApiValueRefused);
+    return nCallNamed(channel, context, n);
+  });
 }
 
 KP_EXPORT uint32_t nKSEEvalue(void* handle, const char16_t* name) noexcept {

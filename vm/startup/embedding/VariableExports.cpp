@@ -15,34 +15,27 @@ namespace {
 enum class EAccess { kRead, kWrite };
 
 uint32_t nAccess(void* handle, int32_t component, uint32_t element, int32_t index, EAccess access) noexcept {
-  SChannel* channel = pChannelOf(handle);
-  if (!channel) return kApiFailed;
-  if (bErrorPending(handle)) return kApiErrorPending;
-  CApiCall call(channel);
-  CExecContext* context = pCallContext(channel);
-  if (!context) return kApiFailed;
-  if (access == EAccess::kWrite && context->nStackDepth() == 0) return kApiValueRefused;
-  CComponentVariable* variable = pAllocComponentVariable(component, uint16_t(element), index);
-  if (!variable) return kApiFailed;
-  uint32_t result = kApiFailed;
-  if (access == EAccess::kRead) {
-    CStackEntry value;
-    value.SetEmpty();
-    if (variable->bGetPropriete(&value, context, &context->m_clError, 0)) {
-      const bool represented = channel->bSetResult(value);
-      result = channel->bCopyToHost() && represented ? kApiOk : kApiValueRefused;
+  return nHostCall(handle, [&](SChannel& channel, CExecContext& context) {
+    if (access == EAccess::kWrite && context.nStackDepth() == 0) return uint32_t(kApiValueRefused);
+    CComponentVariable* variable = pAllocComponentVariable(component, uint16_t(element), index);
+    if (!variable) return uint32_t(kApiFailed);
+    uint32_t result = kApiFailed;
+    if (access == EAccess::kRead) {
+      CStackEntry value;
+      value.SetEmpty();
+      if (variable->bGetPropriete(&value, &context, &context.m_clError, 0)) result = nGiveResult(channel, value);
+      value.Clear(&context);
+    } else {
+      if (variable->bSetPropriete(*(context.m_pStackTop - 1), &context, &context.m_clError, 0)) result = kApiOk;
+      context.Pop();
     }
-    value.Clear(context);
-  } else {
-    if (variable->bSetPropriete(*(context->m_pStackTop - 1), context, &context->m_clError, 0)) result = kApiOk;
-    context->Pop();
-  }
-  variable->Release();
-  if (result == kApiFailed) {
-    SetErrorBlock(handle, context->m_clError);
-    context->m_clError.Reset();
-  }
-  return result;
+    variable->Release();
+    if (result == kApiFailed) {
+      SetErrorBlock(handle, context.m_clError);
+      context.m_clError.Reset();
+    }
+    return result;
+  });
 }
 
 }  // namespace
