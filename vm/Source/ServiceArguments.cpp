@@ -2,6 +2,7 @@
 // the arguments are its first variables, as many as the larger of the
 // number passed and the number the code declares.
 #include <algorithm>
+#include <cstdint>
 
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -151,7 +152,7 @@ void PushArgumentsCounted(CExecContext* p) noexcept {
   if (!bPopNumber(p, &n) || !bPopNumber(p, &s)) return;
   if (s < 1) return void(bRaise(p, kErrRangeStart, s));
   if (n < 0) return void(bRaise(p, kErrNegativeCount, n));
-  PushRange(p, s, s + n - 1, k);
+  PushRange(p, s, int32_t(std::min<int64_t>(int64_t(s) + n - 1, INT32_MAX)), k);
 }
 
 void PushArgumentsBetween(CExecContext* p) noexcept {

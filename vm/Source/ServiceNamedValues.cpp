@@ -1,6 +1,8 @@
 // The service operations on named values and named arguments: values
 // stored under names in lists of the running code, and the argument record
 // of a call that names its arguments.
+#include <new>
+
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/NamedValues.h"
@@ -23,10 +25,15 @@ SNameOperands ReadNameOperands(CExecContext* p) noexcept {
   return {reinterpret_cast<const char16_t*>(uintptr_t(nName)), nKey};
 }
 
+// The running code's lists, made on first use; null when out of memory.
 CNamedValueLists* pListsOf(CExecContext* p) noexcept {
   CRunningCode& code = *p->m_pCodeInstance;
-  if (!code.m_pNamedValues) code.m_pNamedValues = std::make_unique<CNamedValueLists>();
+  if (!code.m_pNamedValues) code.m_pNamedValues.reset(new (std::nothrow) CNamedValueLists);
   return code.m_pNamedValues.get();
+}
+std::shared_ptr<NamedValueList> pListOf(CExecContext* p, uint32_t nList) noexcept {
+  CNamedValueLists* pLists = pListsOf(p);
+  return pLists ? pLists->pList(nList) : nullptr;
 }
 
 bool bOutOfMemory(CExecContext* p) noexcept {
@@ -112,7 +119,7 @@ void ArgumentRecordFromList(CExecContext* p) noexcept {
 void StoreNamedValue(CExecContext* p) noexcept {
   const uint32_t nList = ReadU32(p);
   const SNameOperands operands = ReadNameOperands(p);
-  const std::shared_ptr<NamedValueList> pList = pListsOf(p)->pList(nList);
+  const std::shared_ptr<NamedValueList> pList = pListOf(p, nList);
   CStackEntry& top = Top(p);
   --p->m_pStackTop;
   if (!pList || !pList->Store(operands.nKey, operands.pszName, top, p)) {
@@ -124,7 +131,7 @@ void StoreNamedValue(CExecContext* p) noexcept {
 void ReadNamedValue(CExecContext* p) noexcept {
   const uint32_t nList = ReadU32(p);
   const SNameOperands operands = ReadNameOperands(p);
-  const std::shared_ptr<NamedValueList> pList = pListsOf(p)->pList(nList);
+  const std::shared_ptr<NamedValueList> pList = pListOf(p, nList);
   if (!pList) {
     bOutOfMemory(p);
     return;
@@ -140,7 +147,7 @@ void ReadNamedValue(CExecContext* p) noexcept {
 void PushNamedValueRef(CExecContext* p) noexcept {
   const uint32_t nList = ReadU32(p);
   const SNameOperands operands = ReadNameOperands(p);
-  IVariable* pRef = pNewNamedValueRef(pListsOf(p)->pList(nList), operands.nKey, operands.pszName);
+  IVariable* pRef = pNewNamedValueRef(pListOf(p, nList), operands.nKey, operands.pszName);
   if (!pRef) {
     bOutOfMemory(p);
     return;

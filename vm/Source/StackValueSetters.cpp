@@ -12,9 +12,6 @@
 
 namespace {
 
-// Result type codes the handlers hand over besides the type codes.
-constexpr uint32_t kResultHandle = 14;
-
 template <class T>
 T Load(const void* pValue) noexcept {
   T value;
@@ -30,7 +27,7 @@ bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, 
     case kTypeInt32:
     case kTypeInt64:
     case kTypeReal64:
-    case kResultHandle:
+    case kTypeInt32Wide:
     case kTypeDuration:
     case kTypeString:
     case kTypeAnsiString:
@@ -46,7 +43,7 @@ bool bStoreValue(CStackEntry& slot, CExecContext* pContext, const void* pValue, 
     case kTypeInt32: slot.SetInt32(Load<int32_t>(pValue)); return true;
     case kTypeInt64: slot.SetInt64(Load<int64_t>(pValue)); return true;
     case kTypeReal64: slot.SetRaw(nCode, pValue, sizeof(double), 0); return true;
-    case kResultHandle: slot.SetRaw(nCode, pValue, sizeof(void*), 0); return true;
+    case kTypeInt32Wide: slot.SetRaw(nCode, pValue, sizeof(void*), 0); return true;
     case kTypeDuration: slot.SetRaw(nCode, pValue, sizeof(int64_t), 0); return true;
     case kTypeVariant:
       if (slot.bFromTypedValue(*static_cast<const CTypedValue*>(pValue))) return true;

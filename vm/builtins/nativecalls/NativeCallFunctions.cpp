@@ -19,9 +19,6 @@
 
 namespace {
 
-// The result type of handles.
-constexpr uint32_t kResultHandle = 14;
-
 using EngineEntry = bool (*)(const SNativeCallHost& host, CTypedValue* pOut) noexcept;
 
 SNativeCallHost Host(const SBuiltinCall& call, CComponentBase* library) noexcept {
@@ -99,7 +96,7 @@ void LoadNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** argum
     SetHeldError(library, kErrLibraryNotLoaded, text);
     LeaveNonFatal(library);
   }
-  call->pContext->SetStackValue(call->nArgCount, &module, kResultHandle);
+  call->pContext->SetStackValue(call->nArgCount, &module, kTypeInt32Wide);
 }
 
 void FreeNativeLibrary(SBuiltinCall*, CComponentBase*, void** arguments) {

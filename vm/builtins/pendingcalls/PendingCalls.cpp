@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/StackEntry.h"
 
 namespace {
-
-constexpr uint16_t kCombinationCode = 136;
-constexpr uint16_t kNullFlag = 0x0100;
 
 struct SPendingCall {
   IPendingCallContext* pContext = nullptr;
@@ -28,8 +26,6 @@ struct SPendingCall {
 std::mutex gQueueLock;
 std::list<SPendingCall> gQueue;
 
-uint16_t nComparedCode(const CStackEntry& entry) { return uint16_t(entry.nCode() & ~kNullFlag); }
-
 // Same context and arguments; type-136 arguments are not compared.
 bool bSameRequest(SPendingCall& waiting, IPendingCallContext* pContext, const CStackEntry* pArguments,
                   uint32_t nCount) {
@@ -37,11 +33,10 @@ bool bSameRequest(SPendingCall& waiting, IPendingCallContext* pContext, const CS
     return false;
   for (uint32_t i = 0; i < nCount; ++i) {
     CStackEntry& mine = waiting.arguments[i];
-    CStackEntry given{};
-    given.Assign(pArguments[i]);
-    if (nComparedCode(mine) != nComparedCode(given))
+    const CStackEntry& given = pArguments[i];
+    if (mine.nKind() != given.nKind())
       return false;
-    if (nComparedCode(mine) != kCombinationCode && !pContext->bValuesEqual(mine, given))
+    if (mine.nKind() != kTypeCombination && !pContext->bValuesEqual(mine, given))
       return false;
   }
   return true;
@@ -49,7 +44,7 @@ bool bSameRequest(SPendingCall& waiting, IPendingCallContext* pContext, const CS
 
 void TakeNewerCombinations(SPendingCall& waiting, const CStackEntry* pArguments) {
   for (size_t i = 0; i < waiting.arguments.size(); ++i) {
-    if (nComparedCode(waiting.arguments[i]) != kCombinationCode)
+    if (waiting.arguments[i].nKind() != kTypeCombination)
       continue;
     waiting.arguments[i].Clear(nullptr);
     waiting.arguments[i].Duplicate(pArguments[i]);

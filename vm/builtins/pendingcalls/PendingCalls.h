@@ -21,7 +21,7 @@ class IPendingCallContext {
   virtual bool bRunEvent(uint32_t nEvent, CStackEntry* pArguments, uint32_t nCount, CXError* pError) noexcept = 0;
   virtual void ShowError(CXError& error) noexcept = 0;
   // The language's "=" of two values.
-  virtual bool bValuesEqual(CStackEntry& a, CStackEntry& b) noexcept = 0;
+  virtual bool bValuesEqual(const CStackEntry& a, const CStackEntry& b) noexcept = 0;
 
  protected:
   ~IPendingCallContext() = default;

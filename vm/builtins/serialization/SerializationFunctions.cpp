@@ -62,7 +62,10 @@ std::unique_ptr<CSerializer> MakeSerializer(CExecContext& context, CComponentBas
       auto* factory = manager ? static_cast<IJsonFactory*>(
                                     manager->pclCreateObject(kJsonFactoryClass, kXmlComponent, kJsonFactoryName, error))
                               : nullptr;
-      return std::unique_ptr<CSerializer>(new (std::nothrow) CJsonSerializer(&context, error, flags, factory));
+      // The serializer owns the factory; without one the factory goes at once.
+      auto* serializer = new (std::nothrow) CJsonSerializer(&context, error, flags, factory);
+      if (!serializer && factory) factory->Free();
+      return std::unique_ptr<CSerializer>(serializer);
     }
     default:
       ReportWithText(library, direction == EDirection::kWrite ? kBadParameterText : kInternalErrorText);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "common/text/NameHash.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
@@ -139,10 +140,7 @@ uint16_t nUnifyStringArgs1(SUnifiedArgs& block, const STextArg& a) noexcept {
 }
 
 uint32_t nTextHashWide(const CRefString& text) noexcept {
-  uint32_t h = 5381;
-  const char16_t* units = text.pszGet();
-  for (uint32_t i = 0, n = text.nWideLength(); i < n; ++i) h = h * 33 + units[i];
-  return h;
+  return nHashDjb2(text.pszGet(), int32_t(text.nWideLength()));
 }
 
 uint32_t nTextHashAnsi(const CRefString& text) noexcept {

@@ -1,5 +1,6 @@
 #include "vm/builtins/text/TextDelimited.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -11,9 +12,13 @@ namespace {
 
 constexpr char16_t kTabulation = 9;
 
-// The units first ... last (inclusive) of s; empty when last < first.
+// The units first ... last (inclusive) of s, cut to the text (a position
+// kept from an earlier walk may come from another text of the same key);
+// empty when last < first.
 template <typename Unit>
 int nAssignRange(CRefString* out, SUnits<Unit> s, int32_t first, int32_t last) noexcept {
+  first = std::max(first, 0);
+  last = std::min(last, s.n - 1);
   return nAssignUnits(out, s.p + first, last - first + 1);
 }
 

@@ -207,7 +207,9 @@ int nIncrementNumber(const CRefString& text, int32_t place, CRefString* out) {
   char format[16];
   std::snprintf(format, sizeof format, "%%0%dd", int(digits.size()));
   // The 32-bit number wraps past its largest value.
-  const int32_t incremented = int32_t(uint32_t(std::atoi(digits.c_str())) + 1u);
+  uint32_t value = 0;
+  for (char digit : digits) value = value * 10 + uint32_t(digit - '0');
+  const int32_t incremented = int32_t(value + 1u);
   std::string number(size_t(std::snprintf(nullptr, 0, format, incremented)) + 1, '\0');
   number.resize(size_t(std::snprintf(number.data(), number.size(), format, incremented)));
   std::basic_string<Ch> result(units, runStart);

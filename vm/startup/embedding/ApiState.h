@@ -31,6 +31,9 @@ struct KSECallback;
 // element-event callback.
 struct SPendingCallbacks {
   KSECallback* host = nullptr;  // one reference held
+  // Callbacks no longer pending: the host may still hold their addresses
+  // (set-callback answers them), so they live until the machine ends.
+  std::vector<KSECallback*> retired;
   void* compatibleFunction = nullptr;
   uint32_t compatibleValue = 0;
   void* elementEventFunction = nullptr;

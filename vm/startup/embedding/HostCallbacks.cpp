@@ -14,6 +14,15 @@ namespace embedding {
 
 namespace {
 
+// A callback that is no longer pending is kept (its address was given to
+// the host); without memory to keep it, it is left alive.
+void Retire(KSECallback* callback) noexcept {
+  try {
+    ApiState().callbacks.retired.push_back(callback);
+  } catch (...) {
+  }
+}
+
 // The context takes the pending callback's function and user data; the
 // pending slot becomes empty.
 bool bTakePendingHostCallback(SHostCallback* out) noexcept {
@@ -24,7 +33,7 @@ bool bTakePendingHostCallback(SHostCallback* out) noexcept {
   state.callbacks.host = nullptr;
   out->pfnCallback = reinterpret_cast<void*>(pending->function);
   out->pUserData = reinterpret_cast<void*>(uintptr_t(pending->user));
-  pending->Release();
+  Retire(pending);
   return true;
 }
 
@@ -53,14 +62,17 @@ void KSECallback::Release() noexcept {
 
 void SetPendingHostCallback(KSECallback* callback) noexcept {
   SApiState& state = ApiState();
-  if (state.callbacks.host) state.callbacks.host->Release();
+  std::lock_guard<std::recursive_mutex> guard(state.lock);
+  if (state.callbacks.host) Retire(state.callbacks.host);
   state.callbacks.host = callback;
   InterpreterHooks().bTakePendingHostCallback = bTakePendingHostCallback;
 }
 
 void DropPendingCallbacks() noexcept {
   SApiState& state = ApiState();
+  std::lock_guard<std::recursive_mutex> guard(state.lock);
   if (state.callbacks.host) state.callbacks.host->Release();
+  for (KSECallback* callback : state.callbacks.retired) callback->Release();
   state.callbacks = SPendingCallbacks{};
 }
 

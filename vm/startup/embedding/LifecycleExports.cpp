@@ -106,7 +106,16 @@ KP_EXPORT uint32_t nKSEInitEx(void* handle, const void* block) noexcept {
     WritePointer(errors, kErrorMessageAnsi, nullptr);
   }
   if (attach || before != 0) return kApiOk;
-  return nStartMachine(vm, block, channel);
+  const uint32_t result = nStartMachine(vm, block, channel);
+  if (result != kApiOk) {
+    // A failed start counts for nothing: the next start tries again. The
+    // error block keeps the reason.
+    RemoveLiveChannel(channel);
+    WritePointer(handle, kHandleChannel, nullptr);
+    delete channel;
+    state.startCount.fetch_sub(1);
+  }
+  return result;
 }
 
 KP_EXPORT uint32_t nKSEInit(void* handle, uint32_t version, uint32_t displayMode) noexcept {
@@ -118,17 +127,22 @@ KP_EXPORT uint32_t nKSEInit(void* handle, uint32_t version, uint32_t displayMode
 }
 
 KP_EXPORT uint32_t KSETerm(void* handle) noexcept {
-  if (!bLiveChannel(handle)) return 0;
-  SChannel* channel = pChannelOf(handle);
-  RemoveLiveChannel(channel);
-  channel->ClearHostResults();
-  ResetErrorBlock(handle);
-  const bool attached = channel->flags & kChannelAttached;
-  if (channel->contextOverride) channel->contextOverride->Release();
-  delete channel;
-  WritePointer(handle, kHandleChannel, nullptr);
-  if (attached) return 0;
   SApiState& state = ApiState();
+  {
+    // Under the API's lock: two ends of one handle, or an end during a
+    // call on its channel, never free the channel twice or under the call.
+    std::lock_guard<std::recursive_mutex> guard(state.lock);
+    if (!bLiveChannel(handle)) return 0;
+    SChannel* channel = pChannelOf(handle);
+    RemoveLiveChannel(channel);
+    channel->ClearHostResults();
+    ResetErrorBlock(handle);
+    const bool attached = channel->flags & kChannelAttached;
+    if (channel->contextOverride) channel->contextOverride->Release();
+    delete channel;
+    WritePointer(handle, kHandleChannel, nullptr);
+    if (attached) return 0;
+  }
   if (state.startCount.fetch_sub(1) != 1) return 0;
   if (CVM* vm = CVM::pGet()) EndMachine(vm);
   return 0;

@@ -52,7 +52,6 @@ uint32_t nMoveContextError(void* handle, CExecContext& context) noexcept {
   return kApiFailed;
 }
 
-// The value becomes result record 0, copied to the host.
 // Pushes a text, a buffer or a number held by the host.
 bool bPushText(CExecContext& context, const CRefString& text, uint16_t code) noexcept {
   if (!context.bPushEmpty(&context.m_clError)) return false;
@@ -62,7 +61,9 @@ bool bPushText(CExecContext& context, const CRefString& text, uint16_t code) noe
 
 uint32_t nPush(CExecContext& context, const void* data, int32_t length, uint16_t kind, bool withLength) noexcept {
   CXError* error = &context.m_clError;
-  if (kind != kKindNone && !data && !(withLength && length == 0)) return kApiValueRefused;
+  // Only a text or a buffer given with length 0 may come without data.
+  const bool bText = kind == kKindAnsiText || kind == kKindWideText || kind == kKindBuffer;
+  if (kind != kKindNone && !data && !(bText && withLength && length == 0)) return kApiValueRefused;
   CRefString text;
   switch (kind) {
     case kKindNone:

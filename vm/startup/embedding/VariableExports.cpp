@@ -16,6 +16,8 @@ enum class EAccess { kRead, kWrite };
 
 uint32_t nAccess(void* handle, int32_t component, uint32_t element, int32_t index, EAccess access) noexcept {
   return nHostCall(handle, [&](SChannel& channel, CExecContext& context) {
+    // Element numbers of component variables have 16 bits.
+    if (element > 0xffff) return uint32_t(kApiFailed);
     if (access == EAccess::kWrite && context.nStackDepth() == 0) return uint32_t(kApiValueRefused);
     CComponentVariable* variable = pAllocComponentVariable(component, uint16_t(element), index);
     if (!variable) return uint32_t(kApiFailed);

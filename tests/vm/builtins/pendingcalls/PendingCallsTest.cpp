@@ -20,7 +20,7 @@ struct CFakeContext : IPendingCallContext {
     return !bFailing;
   }
   void ShowError(CXError&) noexcept override { ++nShown; }
-  bool bValuesEqual(CStackEntry& a, CStackEntry& b) noexcept override { return a.Get<int32_t>() == b.Get<int32_t>(); }
+  bool bValuesEqual(const CStackEntry& a, const CStackEntry& b) noexcept override { return a.Get<int32_t>() == b.Get<int32_t>(); }
 
   bool bAccepting = true;
   bool bFailing = false;

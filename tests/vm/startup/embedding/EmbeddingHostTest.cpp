@@ -262,6 +262,8 @@ TEST_F(EmbeddingHost, PushKindsWithoutAFormAreRefused) {
   EXPECT_EQ(pushEx(host.p(), bytes, 4, 9), 8u);
   EXPECT_EQ(pushEx(host.p(), bytes, -1, kKindBuffer), 8u);
   EXPECT_EQ(pushEx(host.p(), nullptr, 0, kKindAnsiText), 0u);
+  // Only a text may come without data: a number needs its bytes.
+  EXPECT_EQ(pushEx(host.p(), nullptr, 0, kKindInt32), 8u);
   EXPECT_EQ(pushEx(host.p(), bytes, 4, kKindBuffer), 0u);
   Export<HandleFn>("KSETerm")(host.p());
 }
@@ -417,6 +419,9 @@ TEST_F(EmbeddingHost, AVariableOfAComponentThatIsNotLoadedFailsWithItsError) {
   EXPECT_EQ(Export<VariableFn>("nKSELitVariableKS")(host.p(), 250, 3, 0), 10u);
   EXPECT_GT(host.nError(), 0);
   Export<HandleFn>("KSEReprise")(host.p());
+  // An element number past 16 bits names no variable (it is never cut).
+  EXPECT_EQ(Export<VariableFn>("nKSELitVariableKS")(host.p(), 250, 0x10003, 0), 10u);
+  EXPECT_EQ(host.nError(), 0) << "refused before any variable is made";
   const auto write = Export<VariableFn>("nKSEEcritVariableKS");
   EXPECT_EQ(write(host.p(), 250, 3, 0), 8u);
   const int32_t value = 4;

@@ -54,4 +54,18 @@ TEST_F(HostCallbacks, NamedCallbacksHangInOrderBelowTheirParent) {
   EXPECT_TRUE(unnamed->children.empty());
 }
 
+TEST_F(HostCallbacks, AnAnsweredCallbackStaysUsableAfterItIsNoLongerPending) {
+  KSECallback* first = pKSESetCallbackElement(handle_, nullptr, u"A", First, 1);
+  ASSERT_NE(first, nullptr);
+  // A context takes the pending callback, and a new one replaces it: the
+  // host may still hang children below the callback it was answered.
+  SHostCallback taken{};
+  ASSERT_TRUE(InterpreterHooks().bTakePendingHostCallback(&taken));
+  EXPECT_EQ(nKSESetCallback(handle_, Second, 2), 0u);
+  KSECallback* deeper = pKSESetCallbackElement(handle_, first, u"B", Second, 3);
+  ASSERT_NE(deeper, nullptr);
+  ASSERT_EQ(first->children.size(), 1u);
+  EXPECT_EQ(first->children[0], deeper);
+}
+
 }  // namespace
