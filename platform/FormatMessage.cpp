@@ -66,8 +66,6 @@ bool bFormatNumber(const std::u16string& spec, uintptr_t word, std::u16string& o
   return true;
 }
 
-char16_t Wide1252(uint8_t byte) { return byte >= 0x80 && byte <= 0x9F ? k1252High[byte - 0x80] : char16_t(byte); }
-
 void AppendInsert(const SInsert& insert, uintptr_t word, std::u16string& out) {
   if (insert.spec.empty() || insert.spec == u"s" || insert.spec == u"ls" || insert.spec == u"ws") {
     if (const auto* text = reinterpret_cast<const char16_t*>(word)) out += text;
@@ -75,7 +73,7 @@ void AppendInsert(const SInsert& insert, uintptr_t word, std::u16string& out) {
   }
   if (insert.spec == u"S" || insert.spec == u"hs") {
     if (const auto* text = reinterpret_cast<const char*>(word))
-      for (; *text; ++text) out += Wide1252(static_cast<uint8_t>(*text));
+      for (; *text; ++text) out += nWide1252(static_cast<unsigned char>(*text));
     return;
   }
   if (!bFormatNumber(insert.spec, word, out)) out += u"?";

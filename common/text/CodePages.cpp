@@ -86,9 +86,7 @@ bool bWideCharToCodePageByte(uint32_t codePage, char16_t character, uint8_t* out
   return true;
 }
 
-char16_t nAnsi1252ToWideChar(uint8_t byte) {
-  return byte >= 0x80 && byte <= 0x9F ? k1252High[byte - 0x80] : char16_t(byte);
-}
+char16_t nAnsi1252ToWideChar(uint8_t byte) { return nWide1252(byte); }
 
 int32_t nMultiByteToWide(uint32_t codePage, const char* text, int32_t count, char16_t* destination,
                          int32_t destinationLength) {

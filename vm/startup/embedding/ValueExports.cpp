@@ -149,26 +149,23 @@ KP_EXPORT uint32_t nKSEAppelle(void* handle, uint32_t, uint32_t, uint32_t, uint3
 }
 
 KP_EXPORT uint32_t nKSEEvalue(void* handle, const char16_t* name) noexcept {
-  SChannel* channel = pChannelOf(handle);
-  if (!channel) return kApiFailed;
-  if (bErrorPending(handle)) return kApiErrorPending;
-  CApiCall call(channel);
-  CExecContext* context = pCallContext(channel);
-  CRefString text;
-  if (!context || !name || text.nAssignWideZ(name) != 0) return kApiFailed;
-  CStackEntry value;
-  value.SetEmpty();
-  const int found = context->nVariableRefByName(text, &value);
-  uint32_t result = kApiFailed;
-  if (found == 0) {
-    result = value.nDereference(0, context, &context->m_clError) ? nGiveResult(*channel, value) : kApiValueRefused;
-  } else if (found == 2) {
-    result = nMoveContextError(handle, *context);
-  }
-  // An unknown name answers 10 with no message.
-  value.Clear(context);
-  context->m_clError.Reset();
-  return result;
+  return nHostCall(handle, [&](SChannel& channel, CExecContext& context) {
+    CRefString text;
+    if (!name || text.nAssignWideZ(name) != 0) return uint32_t(kApiFailed);
+    CStackEntry value;
+    value.SetEmpty();
+    const int found = context.nVariableRefByName(text, &value);
+    uint32_t result = kApiFailed;
+    if (found == 0) {
+      result = value.nDereference(0, &context, &context.m_clError) ? nGiveResult(channel, value) : kApiValueRefused;
+    } else if (found == 2) {
+      result = nMoveContextError(handle, context);
+    }
+    // An unknown name answers 10 with no message.
+    value.Clear(&context);
+    context.m_clError.Reset();
+    return result;
+  });
 }
 
 KP_EXPORT uint32_t nKSECompile(void* handle, const char16_t* text, uint32_t option) noexcept {
