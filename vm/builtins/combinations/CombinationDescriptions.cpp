@@ -8,14 +8,6 @@ namespace {
 constexpr uint32_t kValuePairVersion = 1;
 
 // Writes the block's content and closes it.
-template <class Content>
-bool WriteBlock(CBinaryStream& stream, Content&& content) {
-  const uint32_t block = stream.nBeginSizedBlock();
-  const bool written = content();
-  stream.nEndSizedBlock(block);
-  return written;
-}
-
 bool bReadComponent(SCombinationComponent& component, CBinaryStream& stream, uint32_t nCodePage) {
   if (!bReadStoredInt32(stream, &component.nKind))
     return false;
@@ -123,13 +115,13 @@ bool bReadValuePair(SValuePair& pair, CBinaryStream& stream) noexcept {
 }
 
 bool WriteCombinationItem(CBinaryStream& stream, const CCombinationItemDesc& item) noexcept {
-  return stream.WriteInt32(kCombinationComponentItem) && WriteBlock(stream, [&] {
+  return stream.WriteInt32(kCombinationComponentItem) && bWriteSizedBlock(stream, [&] {
            return stream.WriteStringRecord(item.name) && stream.WriteInt32(uint32_t(item.nOwnerId)) &&
                   stream.WriteInt32(uint32_t(item.nMemberId));
-         }) && WriteBlock(stream, [&] {
+         }) && bWriteSizedBlock(stream, [&] {
            bool written = stream.WriteInt32(uint32_t(item.composition.size()));
            for (const SCombinationPart& part : item.composition)
-             written = written && WriteBlock(stream, [&] {
+             written = written && bWriteSizedBlock(stream, [&] {
                          return stream.WriteInt32(uint32_t(part.nTypeNumber)) &&
                                 stream.WriteInt32(uint32_t(part.nMemberIndex));
                        });
@@ -138,23 +130,23 @@ bool WriteCombinationItem(CBinaryStream& stream, const CCombinationItemDesc& ite
 }
 
 bool WriteCombinationDesc(CBinaryStream& stream, CCombinationType& type) noexcept {
-  return WriteBlock(stream, [&] {
-    bool written = WriteBlock(stream, [] { return true; });
-    written = written && WriteBlock(stream, [&] {
+  return bWriteSizedBlock(stream, [&] {
+    bool written = bWriteSizedBlock(stream, [] { return true; });
+    written = written && bWriteSizedBlock(stream, [&] {
                 bool ok = stream.WriteInt32(uint32_t(type.Components().size()));
                 for (const SCombinationComponent& component : type.Components()) {
                   if (component.nKind == kCombinationComponentItem)
                     ok = ok && WriteCombinationItem(stream, *component.pItem);
                   else
                     ok = ok && stream.WriteInt32(kCombinationComponentLink) &&
-                         WriteBlock(stream, [&] { return stream.WriteInt32(uint32_t(component.nLinkedType)); });
+                         bWriteSizedBlock(stream, [&] { return stream.WriteInt32(uint32_t(component.nLinkedType)); });
                 }
                 return ok;
               });
-    return written && WriteBlock(stream, [&] {
+    return written && bWriteSizedBlock(stream, [&] {
              bool ok = stream.WriteInt32(uint32_t(type.Rules().size()));
              for (const SIncompatibility& rule : type.Rules())
-               ok = ok && WriteBlock(stream, [&] {
+               ok = ok && bWriteSizedBlock(stream, [&] {
                       return stream.WriteInt32(uint32_t(rule.nOwner1)) && stream.WriteInt32(uint32_t(rule.nMember1)) &&
                              stream.WriteInt32(uint32_t(rule.nOwner2)) && stream.WriteInt32(uint32_t(rule.nMember2));
                     });
@@ -164,16 +156,16 @@ bool WriteCombinationDesc(CBinaryStream& stream, CCombinationType& type) noexcep
 }
 
 bool WriteCombinationNameList(CBinaryStream& stream, const std::vector<std::u16string_view>& names) noexcept {
-  return WriteBlock(stream, [&] {
+  return bWriteSizedBlock(stream, [&] {
     bool written = stream.WriteInt32(uint32_t(names.size()));
     for (std::u16string_view name : names)
-      written = written && WriteBlock(stream, [&] { return stream.WriteStringRecord(name); });
+      written = written && bWriteSizedBlock(stream, [&] { return stream.WriteStringRecord(name); });
     return written;
   });
 }
 
 bool WriteValuePair(CBinaryStream& stream, const SValuePair& pair) noexcept {
-  return WriteBlock(stream, [&] {
+  return bWriteSizedBlock(stream, [&] {
     return stream.WriteInt32(kValuePairVersion) && stream.WriteInt32(uint32_t(pair.nFirst)) &&
            stream.WriteInt32(uint32_t(pair.nSecond));
   });

@@ -9,14 +9,6 @@ namespace {
 constexpr uint32_t kAttributeListVersion = 2;
 constexpr uint16_t kTextValueType = 16;
 
-template <class Content>
-bool WriteBlock(CBinaryStream& stream, Content&& content) {
-  const uint32_t block = stream.nBeginSizedBlock();
-  const bool written = content();
-  stream.nEndSizedBlock(block);
-  return written;
-}
-
 }  // namespace
 
 int32_t CDeclAttribute::nAsInteger() const noexcept {
@@ -69,7 +61,7 @@ std::unique_ptr<CDeclAttribute> CDeclAttribute::pClone() const {
 }
 
 bool CDeclAttribute::Write(CBinaryStream& stream) const noexcept {
-  const bool head = WriteBlock(stream, [&] { return stream.WriteInt32(uint32_t(m_nIdentity)) && stream.WriteUtf8Z(m_name); });
+  const bool head = bWriteSizedBlock(stream, [&] { return stream.WriteInt32(uint32_t(m_nIdentity)) && stream.WriteUtf8Z(m_name); });
   switch (m_nKind) {
     case kAttributeInteger: return head && stream.WriteInt32(uint32_t(m_nInteger));
     case kAttributeText: return head && stream.WriteUtf8Z(m_text);
@@ -95,12 +87,12 @@ bool CDeclAttribute::bRead(CBinaryStream& stream, uint32_t nCodePage) noexcept {
 }
 
 bool WriteAttributeList(const CDeclAttributeList* pList, CBinaryStream& stream) noexcept {
-  return WriteBlock(stream, [&] {
-    bool written = stream.WriteInt32(kAttributeListVersion) && WriteBlock(stream, [] { return true; }) &&
+  return bWriteSizedBlock(stream, [&] {
+    bool written = stream.WriteInt32(kAttributeListVersion) && bWriteSizedBlock(stream, [] { return true; }) &&
                    stream.WriteInt32(pList ? uint32_t(pList->size()) : 0);
     if (pList)
       for (const auto& pAttribute : *pList)
-        written = written && WriteBlock(stream, [&] {
+        written = written && bWriteSizedBlock(stream, [&] {
                     return stream.WriteInt32(uint32_t(pAttribute->nKind())) && pAttribute->Write(stream);
                   });
     return written;

@@ -34,3 +34,13 @@ class CSizedBlockReader {
 
 // Reads a 32-bit value only when four bytes remain.
 bool bReadStoredInt32(CBinaryStream& stream, int32_t* pValue);
+
+// Writes a sized block whose content the callable writes; answers whether
+// the content was written.
+template <class Content>
+bool bWriteSizedBlock(CBinaryStream& stream, Content&& content) {
+  const uint32_t block = stream.nBeginSizedBlock();
+  const bool written = content();
+  stream.nEndSizedBlock(block);
+  return written;
+}

@@ -3,19 +3,12 @@
 #include <cstdio>
 
 #include "common/binarystream/BinaryStream.h"
+#include "vm/builtins/declarations/StoredForms.h"
 
 namespace {
 
-template <class Content>
-bool WriteBlock(CBinaryStream& stream, Content&& content) {
-  const uint32_t block = stream.nBeginSizedBlock();
-  const bool written = content();
-  stream.nEndSizedBlock(block);
-  return written;
-}
-
 bool WriteEmptyBlock(CBinaryStream& stream) {
-  return WriteBlock(stream, [] { return true; });
+  return bWriteSizedBlock(stream, [] { return true; });
 }
 
 // The four words of a date and time as one text.
@@ -62,13 +55,13 @@ bool CProjectIndexEntry::bRunQualifiedRequest(SEntryRequest& request, CXError* p
 }
 
 bool CProjectIndexEntry::WriteNameBlock(CBinaryStream& stream) const noexcept {
-  return WriteBlock(stream, [&] {
-    return WriteBlock(stream, [&] { return stream.WriteStringRecord(m_name) && stream.WriteStringRecord(m_secondText); });
+  return bWriteSizedBlock(stream, [&] {
+    return bWriteSizedBlock(stream, [&] { return stream.WriteStringRecord(m_name) && stream.WriteStringRecord(m_secondText); });
   });
 }
 
 bool CProjectIndexEntry::WriteIdentityBlock(CBinaryStream& stream) const noexcept {
-  return WriteBlock(stream, [&] { return WriteEmptyBlock(stream) && WriteNameBlock(stream) && WriteEmptyBlock(stream); });
+  return bWriteSizedBlock(stream, [&] { return WriteEmptyBlock(stream) && WriteNameBlock(stream) && WriteEmptyBlock(stream); });
 }
 
 bool CProjectIndexEntry::WriteDumpRecord(CBinaryStream& stream) const noexcept {
@@ -76,15 +69,15 @@ bool CProjectIndexEntry::WriteDumpRecord(CBinaryStream& stream) const noexcept {
     case kEntryContainer: return WriteNameBlock(stream);
     case kEntryLibraryProject:
     case kEntryCodeHolder:
-      return WriteBlock(stream, [&] { return WriteEmptyBlock(stream) && WriteIdentityBlock(stream) && WriteEmptyBlock(stream); });
+      return bWriteSizedBlock(stream, [&] { return WriteEmptyBlock(stream) && WriteIdentityBlock(stream) && WriteEmptyBlock(stream); });
     case kEntryProject:
-      return WriteBlock(stream, [&] {
+      return bWriteSizedBlock(stream, [&] {
         return WriteEmptyBlock(stream) && WriteIdentityBlock(stream) && WriteEmptyBlock(stream) &&
                stream.WriteInt64(m_pModule->nIdentity()) && m_pModule->WriteOwnRecord(stream);
       });
     case kEntryComponentProject:
-      return WriteBlock(stream, [&] {
-        return WriteBlock(stream, [&] {
+      return bWriteSizedBlock(stream, [&] {
+        return bWriteSizedBlock(stream, [&] {
                  return stream.WriteStringRecord(m_secondName) && stream.WriteStringRecord(DateTimeText(m_dateTime));
                }) &&
                WriteIdentityBlock(stream) && WriteEmptyBlock(stream) && stream.WriteInt64(m_pModule->nIdentity()) &&
