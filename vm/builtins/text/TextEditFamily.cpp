@@ -21,27 +21,17 @@ namespace {
 // The project's character set as this build knows it: the machine's own.
 constexpr uint32_t kMachineCharset = 0;
 constexpr uint32_t kDefaultStripFlags = kStripBothEnds;
-constexpr char16_t kBlank[] = u" ";
 
 STextCall& CallOf(CComponentBase* library) noexcept { return *static_cast<CVMLibraryObject*>(library); }
 STextArg Text(const SBuiltinCall* call, void** arguments, uint32_t position) noexcept {
   return TextArgument(*call, arguments, position);
 }
-bool bIsTextType(uint16_t type) noexcept { return type == kTextWide || type == kTextAnsi; }
 
 // The search of the replacing operations: forwards from a 0-based start.
 int32_t nFindForwards(const CRefString& text, const CRefString& pattern, int32_t start, uint32_t options,
                       bool wide) noexcept {
   const int32_t position = nTextFind(text, pattern, start + 1, options & ~kSearchBackward, wide);
   return position > 0 ? position - 1 : -1;
-}
-
-// A blank of the width, for the stripping of blanks.
-CRefString BlankOf(bool wide) noexcept {
-  CRefString blank;
-  if (wide) InitWideChar(&blank, kBlank[0]);
-  else InitAnsiChar(&blank, char(kBlank[0]));
-  return blank;
 }
 
 // --- Stripping and folder separators (40, 253, 298, 299, 25, 165).
