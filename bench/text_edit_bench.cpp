@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/RefStringOf.h"
 #include "common/strings/CRefString.h"
 #include "vm/builtins/text/TextCharacters.h"
 #include "vm/builtins/text/TextEdit.h"
@@ -22,14 +23,8 @@ std::u16string SampleText() {
   return text;
 }
 
-CRefString RefOf(std::u16string_view text) {
-  CRefString out;
-  out.nAssignWide(text.data(), int32_t(text.size()));
-  return out;
-}
-
 void BM_TextReplace(benchmark::State& state) {
-  const CRefString text = RefOf(SampleText()), pattern = RefOf(u"\u00E9t\u00E9"), replacement = RefOf(u"hiver");
+  const CRefString text = RefStringOf(SampleText()), pattern = RefStringOf(u"\u00E9t\u00E9"), replacement = RefStringOf(u"hiver");
   for (auto _ : state) {
     CRefString out;
     TextReplace(&out, text, pattern, replacement, 0, true);
@@ -56,7 +51,7 @@ void BM_StringViewReplace(benchmark::State& state) {
 }
 
 void BM_TextUpperCase(benchmark::State& state) {
-  const CRefString text = RefOf(SampleText());
+  const CRefString text = RefStringOf(SampleText());
   for (auto _ : state) {
     CRefString out;
     TextMapWide(text, 1, &out);
@@ -78,7 +73,7 @@ void BM_IcuStrToUpper(benchmark::State& state) {
 }
 
 void BM_TextFoldCaseByTable(benchmark::State& state) {
-  const CRefString text = RefOf(SampleText());
+  const CRefString text = RefStringOf(SampleText());
   for (auto _ : state) {
     CRefString out;
     TextMapWideByTable(text, LowerCaseTable(), &out);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/RefStringOf.h"
 #include "common/strings/CRefString.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/text/TextDelimited.h"
@@ -35,14 +36,8 @@ const std::u16string& Text() {
   return text;
 }
 
-CRefString RefText(std::u16string_view text) {
-  CRefString s;
-  s.nAssignWide(text.data(), int32_t(text.size()));
-  return s;
-}
-
 void BM_PartsWalk_Machine(benchmark::State& state) {
-  const CRefString text = RefText(Text()), separator = RefText(u";");
+  const CRefString text = RefStringOf(Text()), separator = RefStringOf(u";");
   for (auto _ : state) {
     SIterationEntry entry{1, 0, 0};
     CRefString part;
@@ -118,7 +113,7 @@ const std::u16string& Word() {
 }
 
 void BM_Search_Machine(benchmark::State& state) {
-  const CRefString text = RefText(Text()), word = RefText(Word());
+  const CRefString text = RefStringOf(Text()), word = RefStringOf(Word());
   for (auto _ : state) {
     int32_t hits = 0;
     for (int32_t c = 1; (c = TextFindWide(text, word, c, 0)) != 0; ++c) ++hits;
