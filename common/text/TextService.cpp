@@ -125,6 +125,8 @@ int32_t CTextService::nCompareAnsiDefault(uint32_t flags, const char* text1, int
 
 const CTextTableSet* CTextService::pTablesFor(uint32_t locale) {
   if (bBuiltInLocale(locale)) return &BuiltInTables();
+  if (m_groupTables)
+    if (const CTextTableSet* group = m_groupTables(locale, m_codePage)) return group;
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   for (auto& entry : m_localeSets)
     if (entry.first == locale) return entry.second;

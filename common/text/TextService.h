@@ -99,6 +99,13 @@ public:
   // The built-in Windows-1252 table set (locales 0, 1024 and 1036).
   static const CTextTableSet& BuiltInTables();
 
+  // The table set of a locale's language group for text in a code page, or
+  // null when the group has none for that code page.
+  using GroupTablesSource = const CTextTableSet* (*)(uint32_t locale, int32_t codePage);
+  // Installed by the virtual machine: its language groups' table sets serve
+  // the locales before a set is built for the locale alone.
+  void SetGroupTables(GroupTablesSource source) { m_groupTables = source; }
+
 private:
   const CTextTableSet* pTablesFor(uint32_t locale);
   uint32_t nResolve(uint32_t locale) const;
@@ -110,6 +117,7 @@ private:
   // a thread working in one locale never loses its set to another thread.
   std::vector<std::pair<uint32_t, CTextTableSet*>> m_localeSets;
   std::recursive_mutex m_lock;  // guards m_localeSets
+  GroupTablesSource m_groupTables = nullptr;
 };
 
 // The service this copy of the library works with: the one bound from the

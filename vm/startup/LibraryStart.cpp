@@ -21,6 +21,7 @@
 #include "vm/types/catalog/ValueSetObjects.h"
 #include "vm/variables/model/ModelServices.h"
 #include "vm/startup/components/VmServices.h"
+#include "vm/startup/locale/LocaleCharTables.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   // The machine's text service: character set 127, locale 1036; it lives
   // until the library is unloaded, after every component has been.
   static CTextService service;
+  service.SetGroupTables(pGroupTablesFor);
   BindTextService(&service);
   // Every library gets the same two: texts compare alike everywhere and
   // strings cross libraries.
