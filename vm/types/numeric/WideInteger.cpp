@@ -47,23 +47,44 @@ uint32_t SWide::nAdd(const SWide& other) noexcept {
 }
 
 bool SWide::bMultiplySmall(uint32_t nFactor) noexcept {
+  int32_t nUsed = kWords;
+  while (nUsed > 0 && !w[nUsed - 1]) --nUsed;
   uint64_t nCarry = 0;
-  for (uint32_t& n : w) {
-    nCarry += static_cast<uint64_t>(n) * nFactor;
-    n = static_cast<uint32_t>(nCarry);
+  for (int32_t i = 0; i < nUsed; ++i) {
+    nCarry += static_cast<uint64_t>(w[i]) * nFactor;
+    w[i] = static_cast<uint32_t>(nCarry);
     nCarry >>= 32;
   }
-  return nCarry == 0;
+  if (nUsed == kWords || !nCarry) return nCarry == 0;
+  w[nUsed] = static_cast<uint32_t>(nCarry);
+  return true;
 }
 
+namespace {
+
+// The quotient of high:low by a divisor above high (so that it fits in 32
+// bits), and the remainder into *pRemainder: one hardware division on x86.
+inline uint32_t nDivideStep(uint32_t high, uint32_t low, uint32_t divisor, uint32_t* pRemainder) noexcept {
+#if defined(__i386__) || defined(__x86_64__)
+  uint32_t quotient, remainder;
+  __asm__("divl %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor));
+  *pRemainder = remainder;
+  return quotient;
+#else
+  const uint64_t n = (uint64_t(high) << 32) | low;
+  *pRemainder = uint32_t(n % divisor);
+  return uint32_t(n / divisor);
+#endif
+}
+
+}  // namespace
+
 uint32_t SWide::nDivideSmall(uint32_t nDivisor) noexcept {
-  uint64_t nRemainder = 0;
-  for (int32_t i = kWords - 1; i >= 0; --i) {
-    const uint64_t nPart = (nRemainder << 32) | w[i];
-    w[i] = static_cast<uint32_t>(nPart / nDivisor);
-    nRemainder = nPart % nDivisor;
-  }
-  return static_cast<uint32_t>(nRemainder);
+  int32_t i = kWords - 1;
+  while (i >= 0 && !w[i]) --i;
+  uint32_t nRemainder = 0;
+  for (; i >= 0; --i) w[i] = nDivideStep(nRemainder, w[i], nDivisor, &nRemainder);
+  return nRemainder;
 }
 
 bool SWide::bMultiplyPow10(int32_t k) noexcept {
@@ -139,25 +160,88 @@ SWide MultiplyWide(const SWide& a, const SWide& b) noexcept {
   return r;
 }
 
+namespace {
+
+int32_t nSignificantWords(const SWide& v) noexcept {
+  int32_t n = SWide::kWords;
+  while (n > 0 && !v.w[n - 1]) --n;
+  return n;
+}
+
+// The words of v shifted left by s bits (s below 32) into out[0..n]; the
+// word carried out of the top goes to out[n].
+void ShiftLeftInto(const uint32_t* v, int32_t n, int32_t s, uint32_t* out) noexcept {
+  out[n] = s ? v[n - 1] >> (32 - s) : 0;
+  for (int32_t i = n - 1; i > 0; --i) out[i] = (v[i] << s) | (s ? v[i - 1] >> (32 - s) : 0);
+  out[0] = v[0] << s;
+}
+
+// un[j..j+n] -= q * vn[0..n-1]; answers true when the result went negative.
+bool bSubtractMultiple(uint32_t* un, const uint32_t* vn, int32_t n, uint64_t q) noexcept {
+  int64_t nBorrow = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint64_t nProduct = q * vn[i];
+    const int64_t t = int64_t(un[i]) - nBorrow - int64_t(nProduct & 0xFFFFFFFFu);
+    un[i] = uint32_t(t);
+    nBorrow = int64_t(nProduct >> 32) - (t >> 32);
+  }
+  const int64_t t = int64_t(un[n]) - nBorrow;
+  un[n] = uint32_t(t);
+  return t < 0;
+}
+
+// un[0..n] += vn[0..n-1] (the carry out of the top is dropped).
+void AddBack(uint32_t* un, const uint32_t* vn, int32_t n) noexcept {
+  uint64_t nCarry = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint64_t t = uint64_t(un[i]) + vn[i] + nCarry;
+    un[i] = uint32_t(t);
+    nCarry = t >> 32;
+  }
+  un[n] += uint32_t(nCarry);
+}
+
+}  // namespace
+
+// Long division by 32-bit digits (Knuth's algorithm D).
 SWide DivideWide(const SWide& a, const SWide& b, SWide* pRemainder) noexcept {
   SWide q, r;
-  for (int32_t nBit = SWide::kWords * 32 - 1; nBit >= 0; --nBit) {
-    // r = r * 2 + the next bit of a
-    for (int32_t i = SWide::kWords - 1; i > 0; --i) r.w[i] = (r.w[i] << 1) | (r.w[i - 1] >> 31);
-    r.w[0] = (r.w[0] << 1) | ((a.w[nBit / 32] >> (nBit % 32)) & 1);
-    bool bGreaterOrEqual = true;
-    for (int32_t i = SWide::kWords - 1; i >= 0; --i)
-      if (r.w[i] != b.w[i]) {
-        bGreaterOrEqual = r.w[i] > b.w[i];
-        break;
-      }
-    if (bGreaterOrEqual) {
-      SWide negated = b;
-      negated.Negate();
-      r.nAdd(negated);
-      q.w[nBit / 32] |= 1u << (nBit % 32);
-    }
+  const int32_t n = nSignificantWords(b), m = nSignificantWords(a);
+  if (n == 1) {
+    q = a;
+    r.w[0] = q.nDivideSmall(b.w[0]);
+    *pRemainder = r;
+    return q;
   }
+  if (m < n) {
+    *pRemainder = a;
+    return q;
+  }
+  const int32_t s = __builtin_clz(b.w[n - 1]);
+  uint32_t vn[SWide::kWords + 1], un[SWide::kWords + 1];
+  ShiftLeftInto(b.w, n, s, vn);
+  ShiftLeftInto(a.w, m, s, un);
+  constexpr uint64_t kBase = 1ull << 32;
+  for (int32_t j = m - n; j >= 0; --j) {
+    // The estimate of the quotient digit from the top words: never too
+    // small, at most two too large.
+    uint64_t qhat = kBase - 1, rhat = uint64_t(un[j + n - 1]) + vn[n - 1];
+    if (un[j + n] < vn[n - 1]) {
+      uint32_t nRemainder;
+      qhat = nDivideStep(un[j + n], un[j + n - 1], vn[n - 1], &nRemainder);
+      rhat = nRemainder;
+    }
+    while (rhat < kBase && qhat * vn[n - 2] > ((rhat << 32) | un[j + n - 2])) {
+      --qhat;
+      rhat += vn[n - 1];
+    }
+    if (bSubtractMultiple(un + j, vn, n, qhat)) {
+      --qhat;
+      AddBack(un + j, vn, n);
+    }
+    q.w[j] = uint32_t(qhat);
+  }
+  for (int32_t i = 0; i < n; ++i) r.w[i] = (un[i] >> s) | (s ? un[i + 1] << (32 - s) : 0);
   *pRemainder = r;
   return q;
 }
