@@ -62,6 +62,26 @@ CLangCriticalSection* CLangSectionList::pFind(const char16_t* name, bool create,
   }
 }
 
+namespace {
+
+// Under the main lock, with the section's mutex just taken: the calling
+// thread holds it once more. False when its entry cannot be recorded.
+bool bRecordOwner(CLangCriticalSection& section, uint32_t thread) noexcept {
+  auto owner = OwnerEntry(section, thread);
+  if (owner != section.owners.end()) {
+    ++owner->second;
+    return true;
+  }
+  try {
+    section.owners.emplace_back(thread, 1);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace
+
 bool CLangSectionList::bEnter(const char16_t* name, CXError* error) noexcept {
   const uint32_t thread = platform::CurrentThreadId();
   CLangCriticalSection* section;
@@ -69,6 +89,16 @@ bool CLangSectionList::bEnter(const char16_t* name, CXError* error) noexcept {
     MainLock lock(m_locks.main);
     section = pFind(name, true, error);
     if (!section) return false;
+    // Free (or already held by this thread): entered without waiting.
+    if (section->mutex.try_lock()) {
+      if (bRecordOwner(*section, thread)) {
+        ++section->lockCount;
+        return true;
+      }
+      section->mutex.unlock();
+      if (error) error->SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
+      return false;
+    }
     section->AddRef();
     try {
       section->waiting.push_back(thread);
@@ -85,12 +115,7 @@ bool CLangSectionList::bEnter(const char16_t* name, CXError* error) noexcept {
     MainLock lock(m_locks.main);
     auto waiter = std::find(section->waiting.begin(), section->waiting.end(), thread);
     if (waiter != section->waiting.end()) section->waiting.erase(waiter);
-    auto owner = OwnerEntry(*section, thread);
-    if (owner != section->owners.end()) {
-      ++owner->second;
-    } else {
-      section->owners.emplace_back(thread, 1);  // room reserved above
-    }
+    bRecordOwner(*section, thread);  // room reserved above: cannot fail
   }
   section->Release();
   return true;
