@@ -169,9 +169,10 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
   }
   TellFatalError(this, pError, false, false);
   const CErrorLock errorLock;
-  if (!InterpreterHooks().bNoUserInterface && (!(m_nRunFlags & 1) || (m_nRunFlags & 4)) &&
-      ShowFatalError(pError, !bIsolated, !bIsolated, bIsolated) == 2)
-    StopInDebugger(this);
+  int nShown = 0;
+  if (!InterpreterHooks().bNoUserInterface && (!(m_nRunFlags & 1) || (m_nRunFlags & 4)))
+    nShown = ShowFatalError(pError, !bIsolated, !bIsolated, bIsolated);
+  if (nShown == kFatalShownDebugger) StopInDebugger(this);
   if (bIsolated) {
     m_nState = kStateIsolatedStop;
     m_bRun = false;
@@ -190,7 +191,7 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
     pError->Reset();
     m_nState = kStateStopped;
     m_bRun = false;
-    InterpreterHooks().EndProgram(0);
+    InterpreterHooks().EndProgram(nShown == kFatalShownRestart ? 1 : 0);
   }
   return 0;
 }

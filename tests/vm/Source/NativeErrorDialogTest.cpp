@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/errors/CXError.h"
+#include "platform/DevicePaths.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+#include "vm/Source/NativeErrorDialog.h"
+
+namespace {
+
+// Answers the boxes in turn from a list (past its end: the default button).
+struct SAnswers {
+  std::vector<int32_t> answers;
+  size_t nNext = 0;
+  std::vector<uint32_t> flags;
+};
+int32_t nAnswer(void* pContext, uint32_t, std::u16string_view, std::u16string_view, uint32_t nFlags) {
+  auto* p = static_cast<SAnswers*>(pContext);
+  p->flags.push_back(nFlags);
+  return p->nNext < p->answers.size() ? p->answers[p->nNext++] : platform::DefaultMessageBoxAnswer(nFlags);
+}
+
+// A fresh device root per test: its registry starts without the key.
+class NativeErrorDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_root = std::filesystem::temp_directory_path() / ("kp-dialog-" + std::to_string(getpid()));
+    std::filesystem::remove_all(m_root);
+    std::filesystem::create_directories(m_root);
+    platform::SetDeviceRoot(m_root.string());
+    error.nLevel = 3;
+    error.AppendMessage(u"failure");
+  }
+  void TearDown() override {
+    platform::InstallMessageBoxHook({});
+    platform::SetDeviceRoot({});
+    std::filesystem::remove_all(m_root);
+  }
+  int32_t nShow(SAnswers& answers, bool bDebugger, bool bRestartAllowed, bool* pbRestart) {
+    platform::InstallMessageBoxHook({nAnswer, &answers});
+    CNativeErrorDialog dialog;
+    const int32_t nEnd = dialog.nShow(0, &error, bDebugger, bRestartAllowed, pbRestart);
+    platform::InstallMessageBoxHook({});
+    return nEnd;
+  }
+  static bool bStoredValue(uint32_t* pnValue) {
+    platform::RegistryKey key = 0;
+    if (platform::OpenRegistryKey(platform::kRegistryCurrentUser, u"SOFTWARE\\Morvane", &key) != 0) return false;
+    uint32_t nSize = sizeof *pnValue;
+    const bool bRead = platform::QueryRegistryValue(key, u"AutoRestart", nullptr, pnValue, &nSize) == 0;
+    platform::CloseRegistryKey(key);
+    return bRead;
+  }
+
+  CXError error;
+
+ private:
+  std::filesystem::path m_root;
+};
+
+TEST_F(NativeErrorDialogTest, MissingKeyNeverRestartsARunNobodyAnswers) {
+  EXPECT_FALSE(bReadRestartDefault());
+  for (int nRun = 0; nRun < 2; ++nRun) {
+    SAnswers answers;  // every box answers its default button
+    bool bRestart = true;
+    EXPECT_EQ(nShow(answers, false, true, &bRestart), kDialogEndedOk);
+    EXPECT_FALSE(bRestart);
+    ASSERT_EQ(answers.flags.size(), 1u);
+    EXPECT_EQ(answers.flags[0] & 0xf, platform::kMessageBoxYesNo);
+  }
+  uint32_t nValue = 7;
+  ASSERT_TRUE(bStoredValue(&nValue));
+  EXPECT_EQ(nValue, 0u);
+}
+
+TEST_F(NativeErrorDialogTest, TickedAnswerIsStoredAndBecomesTheDefault) {
+  SAnswers answers{{platform::kMessageBoxResultYes}};
+  bool bRestart = false;
+  EXPECT_EQ(nShow(answers, false, true, &bRestart), kDialogEndedOk);
+  EXPECT_TRUE(bRestart);
+  EXPECT_TRUE(bReadRestartDefault());
+  SAnswers defaults;
+  EXPECT_EQ(nShow(defaults, false, true, &bRestart), kDialogEndedOk);
+  EXPECT_TRUE(bRestart) << "the default button is the stored answer";
+}
+
+TEST_F(NativeErrorDialogTest, DebuggerHidesTheRestartAndWritesNothing) {
+  SAnswers answers{{platform::kMessageBoxResultCancel}};
+  bool bRestart = true;
+  EXPECT_EQ(nShow(answers, true, true, &bRestart), kDialogEndedDebug);
+  EXPECT_FALSE(bRestart);
+  uint32_t nValue = 0;
+  EXPECT_FALSE(bStoredValue(&nValue));
+}
+
+TEST_F(NativeErrorDialogTest, DetailsButtonSwitchesFirstThenEndsWithTheDebugger) {
+  CXError details;
+  details.nLevel = 3;
+  details.AppendMessage(u"details");
+  CNativeErrorDialog dialog;
+  dialog.m_pError = &error;
+  dialog.m_pDetails = &details;
+  dialog.FillText();
+  EXPECT_EQ(dialog.nOnCommand(kDialogDebug), 0);
+  EXPECT_EQ(dialog.m_pError, &details);
+  EXPECT_EQ(dialog.m_pDetails, nullptr);
+  EXPECT_NE(dialog.m_text.find(u"details"), std::u16string::npos);
+  EXPECT_EQ(dialog.nOnCommand(kDialogDebug), kDialogEndedDebug);
+}
+
+TEST_F(NativeErrorDialogTest, EnterClosesWithoutTouchingTheRegistry) {
+  CNativeErrorDialog dialog;
+  bool bRestart = true;
+  dialog.m_pError = &error;
+  dialog.m_bRestartAllowed = true;
+  dialog.m_bRestartTicked = true;
+  dialog.m_pbRestart = &bRestart;
+  EXPECT_EQ(dialog.nOnCommand(kDialogEnter), kDialogEndedOk);
+  EXPECT_EQ(dialog.nOnCommand(kDialogOk | 0x10000), 0) << "a command with a high word is ignored";
+  uint32_t nValue = 0;
+  EXPECT_FALSE(bStoredValue(&nValue));
+  EXPECT_TRUE(bRestart);
+}
+
+}  // namespace
