@@ -8,8 +8,10 @@
 #include "common/heapstrings/HeapString.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Metrics.h"
 #include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/NativeErrorDialog.h"
 #include "vm/Source/ProjectLink.h"
 
 CBuiltInWindow::CBuiltInWindow(const char16_t* pszNameFr, const char16_t* pszNameEn) noexcept {
@@ -149,4 +151,69 @@ uint32_t CExecContext::nShowErrorWindow(int32_t nKind, CXError* pError) noexcept
     return kActionNone;
   }
   return nErrorWindowAction(nKind, window.m_nResult);
+}
+
+CExceptionWindow::CExceptionWindow() noexcept : CBuiltInWindow(u"KV_AfficheException", u"KV_DisplayException") {
+  char16_t szPlatform[32] = {};
+  const bool bKnown = platform::ui::SystemParameters(platform::ui::SPI_GETPLATFORMTYPE, 32, szPlatform, 0);
+  const std::u16string_view kind = bKnown ? std::u16string_view(szPlatform) : std::u16string_view();
+  m_nDevice = kind == u"Smartphone" || kind == u"SmartPhone" ? 2 : (kind == u"PocketPC" ? 1 : 3);
+  try {
+    m_separator.assign(m_nDevice == 2 ? 26 : 30, u'*');
+  } catch (...) {
+  }
+}
+
+uint32_t CExceptionWindow::nBoxFlags() const noexcept {
+  return platform::kMessageBoxOkCancel | platform::kMessageBoxIconError;
+}
+
+std::vector<SWindowButton> CExceptionWindow::Buttons() const noexcept {
+  return {{platform::kMessageBoxResultOk, u"ESC"}, {platform::kMessageBoxResultCancel, u"Deboguer"}};
+}
+
+void CExceptionWindow::OnCommand(const char16_t* pszCommand) noexcept {
+  if (!m_pError) return;
+  if (bIs(pszCommand, u"Creation", nullptr)) {
+    try {
+      char16_t* pszFull = nullptr;
+      m_pError->BuildFullText(&pszFull, kFullTextAll);
+      m_detail = pszFull ? pszFull : u"";
+      HStrFree(&pszFull);
+    } catch (...) {
+    }
+    SetControl(u"MessageErreur", u"ErrorMessage",
+               !m_message.empty() ? m_message.c_str() : (m_pError->pszMessage ? m_pError->pszMessage : u""));
+    SetControl(u"AfficheDetail", u"DisplayDetails", m_detail.c_str());
+  } else if (bIs(pszCommand, u"Deboguer", u"Debug")) {
+    Close(kExceptionWindowDebug);
+  } else if (bIs(pszCommand, u"ESC", nullptr)) {
+    std::u16string restart;
+    const bool bRestart = GetControl(u"INT_RELANCER", u"CHK_RESTART", &restart) && restart == u"1";
+    Close(bRestart ? kExceptionWindowRestart : kExceptionWindowNone);
+  } else if (bIs(pszCommand, u"PressePapier", u"Clipboard")) {
+    platform::ui::PutClipboardText(0, m_detail);
+  }
+}
+
+int32_t CExceptionWindow::Show(CExecContext*, uint32_t hOwner, bool bDebuggerConnected, bool bRestartAllowed) noexcept {
+  CNativeErrorDialog dialog;
+  dialog.m_title = m_title;
+  dialog.m_separator = m_separator;
+  dialog.m_nDevice = m_nDevice;
+  bool bRestart = false;
+  // A project message is shown with the real error behind it as details.
+  CXError shown;
+  CXError* pShown = m_pError;
+  if (!m_message.empty() && m_pError) {
+    shown.nLevel = m_pError->nLevel;
+    shown.AppendMessage(m_message.c_str());
+    dialog.m_pDetails = m_pError;
+    pShown = &shown;
+  }
+  const int32_t nEnd = dialog.nShow(hOwner, pShown, bDebuggerConnected, bRestartAllowed, &bRestart);
+  m_nResult = nEnd == kDialogEndedDebug ? kExceptionWindowDebug
+                                        : (bRestart ? kExceptionWindowRestart : kExceptionWindowNone);
+  m_bClosed = true;
+  return 1;
 }

@@ -82,3 +82,34 @@ enum : int32_t {
 
 // The next handling action for the result of an error window of a kind.
 uint32_t nErrorWindowAction(int32_t nKind, int32_t nResult) noexcept;
+
+// The window of a fatal error. The built-in window needs the control
+// library's window path, which this machine's built-in windows do not
+// take: it is shown as the native error dialog, whose answer becomes the
+// window's result.
+class CExceptionWindow : public CBuiltInWindow {
+ public:
+  CExceptionWindow() noexcept;
+  void OnCommand(const char16_t* pszCommand) noexcept override;
+  // Answers 1; m_nResult is 1 for a restart, 2 for the debugger, else 0.
+  int32_t Show(CExecContext* pContext, uint32_t hOwner, bool bDebuggerConnected, bool bRestartAllowed) noexcept;
+
+  std::u16string m_title;
+  std::u16string m_message;  // shown in place of the error when not empty
+  std::u16string m_detail;
+  CXError* m_pError = nullptr;
+  std::u16string m_separator;
+  int32_t m_nDevice = 3;
+
+ protected:
+  const char16_t* pszTextControl() const noexcept override { return u"MessageErreur"; }
+  uint32_t nBoxFlags() const noexcept override;
+  std::vector<SWindowButton> Buttons() const noexcept override;
+};
+
+// Results of the exception window.
+enum : int32_t {
+  kExceptionWindowNone = 0,
+  kExceptionWindowRestart = 1,
+  kExceptionWindowDebug = 2,
+};

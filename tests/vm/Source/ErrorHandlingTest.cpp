@@ -4,6 +4,7 @@
 
 #include "platform/MessageBox.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
 #include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ThreadRecord.h"
@@ -33,6 +34,8 @@ class ErrorHandlingTest : public ::testing::Test {
     h.context.m_pCallSave = nullptr;
     InterpreterHooks() = m_saved;
   }
+  // A run whose unhandled errors are shown.
+  void RunShowingErrors() { h.context.bRunInstance(h.code.get(), nullptr, &h.result, true); }
   static CHandlingRecord* NewRecord(uint32_t nAction) {
     auto* pRecord = new CHandlingRecord;
     pRecord->m_nAction = nAction;
@@ -71,7 +74,7 @@ TEST_F(ErrorHandlingTest, ExceptionRecordSendsTheCodeToItsLabel) {
 
 TEST_F(ErrorHandlingTest, WithoutRecordsTheErrorIsShown) {
   h.Load(kFailure, 600);
-  h.bRun();
+  RunShowingErrors();
   EXPECT_EQ(gnShown, 1);
   EXPECT_EQ(thread.m_nExceptionState, kExceptionNone);
 }
@@ -79,7 +82,7 @@ TEST_F(ErrorHandlingTest, WithoutRecordsTheErrorIsShown) {
 TEST_F(ErrorHandlingTest, LabelMissingCountsAsNotHandled) {
   h.Load(kFailure, 600);
   SCodeHandling::Push(&h.code->m_handling.pExceptionRecords, NewRecord(kActionGotoLabel));
-  h.bRun();
+  RunShowingErrors();
   EXPECT_EQ(gnShown, 1);
 }
 
@@ -347,6 +350,56 @@ TEST_F(ErrorHandlingTest, RecordRefusesInterfaceActionsWithoutInterface) {
       ASSERT_NE(record.m_pszMessage, nullptr);
       EXPECT_EQ(std::u16string(record.m_pszMessage), u"m");
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A handler procedure answering a number (none: it returns nothing).
+sourcetest::SProcedureSpec HandlerAnswering(const char* pszAnswer) {
+  sourcetest::SProcedureSpec spec;
+  spec.name = u"OnError";
+  spec.nObjectLow = 1;
+  spec.text = pszAnswer ? std::string("OP_PUSH_INT32 ") + pszAnswer + "\nOP_RETURN_VALUE\n" : "OP_RETURN\n";
+  return spec;
+}
+
+TEST_F(ErrorHandlingTest, HandlerProcedureAnswerPicksTheAction) {
+  struct SCase {
+    const char* pszAnswer;
+    bool bEnded;
+    uint32_t nExit;
+  };
+  const SCase cases[] = {
+      {"-2147483645", false, 0},  // 0x80000003: the context stops
+      {"-2147483640", true, 1},   // 0x80000008: end and restart
+      {"123", true, 0},           // not an action code: the preset end
+      {nullptr, true, 0},         // nothing returned: the preset end
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszAnswer ? c.pszAnswer : "none");
+    CInterpreterHarness run;
+    run.context.m_pThread = &thread;
+    sourcetest::CProcedureProject project;
+    project.Add(HandlerAnswering(c.pszAnswer));
+    ASSERT_TRUE(project.bBuild());
+    project.Attach(run.context);
+    ResetProgramEnd();
+    gnShown = 0;
+    thread.m_nExceptionState = kExceptionNone;
+    run.Load(kFailure, 600);
+    CHandlingRecord* pRecord = NewRecord(kActionCallProcedure);
+    pRecord->m_pProcedure = project.pEntry(1);
+    SCodeHandling::Push(&run.code->m_handling.pExceptionRecords, pRecord);
+    run.bRun();
+    uint32_t nExit = 0;
+    EXPECT_EQ(bProgramEnded(&nExit), c.bEnded);
+    if (c.bEnded) EXPECT_EQ(nExit, c.nExit);
+    EXPECT_EQ(gnShown, 0);
+    EXPECT_EQ(thread.m_nExceptionState, kExceptionNone);
+    EXPECT_FALSE(run.code->m_bInHandler);
   }
 }
 

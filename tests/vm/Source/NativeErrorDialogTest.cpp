@@ -128,3 +128,61 @@ TEST_F(NativeErrorDialogTest, EnterClosesWithoutTouchingTheRegistry) {
 }
 
 }  // namespace
+
+#include "vm/Source/ErrorWindows.h"
+
+namespace {
+
+// Keeps the texts of the boxes shown.
+std::vector<std::u16string> gTexts;
+int32_t nRecordText(void*, uint32_t, std::u16string_view text, std::u16string_view, uint32_t nFlags) {
+  gTexts.emplace_back(text);
+  return platform::DefaultMessageBoxAnswer(nFlags);
+}
+
+TEST_F(NativeErrorDialogTest, ExceptionWindowAnswersThroughTheDialog) {
+  struct SCase {
+    int32_t nAnswer;
+    bool bDebugger;
+    int32_t nResult;
+  };
+  const SCase cases[] = {
+      {platform::kMessageBoxResultYes, false, kExceptionWindowRestart},
+      {platform::kMessageBoxResultNo, false, kExceptionWindowNone},
+      {platform::kMessageBoxResultCancel, true, kExceptionWindowDebug},
+      {platform::kMessageBoxResultOk, true, kExceptionWindowNone},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nAnswer);
+    SAnswers answers{{c.nAnswer}};
+    platform::InstallMessageBoxHook({nAnswer, &answers});
+    CExceptionWindow window;
+    window.m_pError = &error;
+    EXPECT_EQ(window.Show(nullptr, 0, c.bDebugger, true), 1);
+    platform::InstallMessageBoxHook({});
+    EXPECT_EQ(window.m_nResult, c.nResult);
+  }
+}
+
+TEST_F(NativeErrorDialogTest, ProjectMessageIsShownWithTheRealErrorBehindIt) {
+  gTexts.clear();
+  platform::InstallMessageBoxHook({nRecordText, nullptr});
+  CExceptionWindow window;
+  window.m_pError = &error;
+  window.m_message = u"Please restart";
+  window.Show(nullptr, 0, false, false);
+  platform::InstallMessageBoxHook({});
+  ASSERT_EQ(gTexts.size(), 1u);
+  EXPECT_EQ(gTexts[0].rfind(u"Please restart", 0), 0u);
+  EXPECT_NE(gTexts[0].find(u"failure"), std::u16string::npos);
+  window.OnCommand(u"Creation");
+  std::u16string shown;
+  ASSERT_TRUE(window.GetControl(u"MessageErreur", u"ErrorMessage", &shown));
+  EXPECT_EQ(shown, u"Please restart");
+  ASSERT_TRUE(window.GetControl(u"AfficheDetail", u"DisplayDetails", &shown));
+  EXPECT_NE(shown.find(u"failure"), std::u16string::npos);
+  window.OnCommand(u"Unknown");
+  EXPECT_EQ(window.m_nResult, kExceptionWindowNone);
+}
+
+}  // namespace

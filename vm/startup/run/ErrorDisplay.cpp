@@ -6,7 +6,7 @@
 #include "platform/MessageBox.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
-#include "vm/Source/NativeErrorDialog.h"
+#include "vm/Source/ErrorWindows.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
@@ -26,21 +26,21 @@ void ShowErrorBox(CVM& vm, CXError& error) noexcept {
   HStrFree(&text);
 }
 
-// The interpreter's fatal errors go to the native error dialog, which may
+// The interpreter's fatal errors go to the exception window, which may
 // offer the debugger and an automatic restart.
 int nShowInterpreterError(CExecContext* context, CXError* error, bool allowRestart, bool) noexcept {
   CVM* vm = CVM::pGet();
   if (!error || !vm) return kFatalErrorShown;
-  CNativeErrorDialog dialog;
-  dialog.m_title = vm->productName;
+  CExceptionWindow window;
+  window.m_title = vm->productName;
+  window.m_pError = error;
   const bool debugger = context && pActiveDebuggerLink(context->m_pProjectLink);
-  bool restart = false;
   const bool wasShown = vm->bFatalBoxShown;
   vm->bFatalBoxShown = true;
-  const int32_t end = dialog.nShow(0, error, debugger, allowRestart, &restart);
+  window.Show(context, 0, debugger, allowRestart);
   vm->bFatalBoxShown = wasShown;
-  if (end == kDialogEndedDebug) return kFatalShownDebugger;
-  return restart ? kFatalShownRestart : kFatalErrorShown;
+  if (window.m_nResult == kExceptionWindowDebug) return kFatalShownDebugger;
+  return window.m_nResult == kExceptionWindowRestart ? kFatalShownRestart : kFatalErrorShown;
 }
 
 }  // namespace
