@@ -158,6 +158,7 @@ struct SCallerChain {
     block.pCode = bytes.data();
     block.nSize = uint32_t(bytes.size());
     block.nErrorLabel = 3;
+    code.SetPosition(0);
     context.m_pCallSave = &save;
   }
   std::vector<uint8_t> bytes;
@@ -193,7 +194,9 @@ TEST_F(ErrorHandlingTest, CallerRecordDecidesWhenTheInnerCodeAsksItsCaller) {
     EXPECT_EQ(nActionCode(search.nAction), c.bFound ? c.nCaller : kActionNone);
     EXPECT_EQ(caller.code.nPosition(), c.nCallerPosition);
     EXPECT_EQ(h.code->m_handling.nResumeKind, c.nInnerResume);
-    if (c.bFound) EXPECT_EQ(h.code->nPosition(), 2u);
+    if (c.bFound) {
+      EXPECT_EQ(h.code->nPosition(), 2u);
+    }
     h.context.m_pCallSave = nullptr;
   }
 }
@@ -396,7 +399,9 @@ TEST_F(ErrorHandlingTest, HandlerProcedureAnswerPicksTheAction) {
     run.bRun();
     uint32_t nExit = 0;
     EXPECT_EQ(bProgramEnded(&nExit), c.bEnded);
-    if (c.bEnded) EXPECT_EQ(nExit, c.nExit);
+    if (c.bEnded) {
+      EXPECT_EQ(nExit, c.nExit);
+    }
     EXPECT_EQ(gnShown, 0);
     EXPECT_EQ(thread.m_nExceptionState, kExceptionNone);
     EXPECT_FALSE(run.code->m_bInHandler);

@@ -79,7 +79,7 @@ TEST_F(NativeErrorDialogTest, MissingKeyNeverRestartsARunNobodyAnswers) {
 }
 
 TEST_F(NativeErrorDialogTest, TickedAnswerIsStoredAndBecomesTheDefault) {
-  SAnswers answers{{platform::kMessageBoxResultYes}};
+  SAnswers answers{{platform::kMessageBoxResultYes}, 0, {}};
   bool bRestart = false;
   EXPECT_EQ(nShow(answers, false, true, &bRestart), kDialogEndedOk);
   EXPECT_TRUE(bRestart);
@@ -90,7 +90,7 @@ TEST_F(NativeErrorDialogTest, TickedAnswerIsStoredAndBecomesTheDefault) {
 }
 
 TEST_F(NativeErrorDialogTest, DebuggerHidesTheRestartAndWritesNothing) {
-  SAnswers answers{{platform::kMessageBoxResultCancel}};
+  SAnswers answers{{platform::kMessageBoxResultCancel}, 0, {}};
   bool bRestart = true;
   EXPECT_EQ(nShow(answers, true, true, &bRestart), kDialogEndedDebug);
   EXPECT_FALSE(bRestart);
@@ -154,7 +154,7 @@ TEST_F(NativeErrorDialogTest, ExceptionWindowAnswersThroughTheDialog) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.nAnswer);
-    SAnswers answers{{c.nAnswer}};
+    SAnswers answers{{c.nAnswer}, 0, {}};
     platform::InstallMessageBoxHook({nAnswer, &answers});
     CExceptionWindow window;
     window.m_pError = &error;
