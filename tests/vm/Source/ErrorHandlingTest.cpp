@@ -225,6 +225,56 @@ TEST_F(ErrorHandlingTest, ErrorHandlerOfTheOwnerContextIsFound) {
   owner.m_pCodeInstance = nullptr;
 }
 
+TEST_F(ErrorHandlingTest, ExceptionTakenInTheOwnerContextStopsThisOne) {
+  CExecContext owner;
+  ASSERT_TRUE(owner.bReserveStack());
+  SCallerChain ownerCode(owner);
+  owner.m_pCodeInstance = &ownerCode.code;
+  owner.m_pCallSave = nullptr;
+  SCodeHandling::Push(&ownerCode.code.m_handling.pExceptionRecords, NewRecord(kActionLeave));
+  h.Load("OP_RETURN\n", 600);
+  h.context.m_pCodeInstance = h.code.get();
+  h.context.m_pOwnerContext = &owner;
+  CXError error;
+  CExecContext* pFound = nullptr;
+  EXPECT_TRUE(h.context.bHandleException(&error, false, &pFound));
+  EXPECT_EQ(pFound, &owner);
+  EXPECT_EQ(ownerCode.code.nPosition(), 7u);
+  EXPECT_EQ(h.context.m_nState, kStatePendingException);
+  EXPECT_EQ(h.context.m_pChild, &owner);
+  EXPECT_EQ(thread.m_nExceptionState, kExceptionTaken);
+  EXPECT_EQ(thread.m_pExceptionContext, &owner);
+  h.context.m_pOwnerContext = nullptr;
+  h.context.m_pChild = nullptr;
+  owner.m_pCodeInstance = nullptr;
+}
+
+TEST_F(ErrorHandlingTest, ContextWideErrorRecordsOfTheParentDecide) {
+  CExecContext parent;
+  ASSERT_TRUE(parent.bReserveStack());
+  SCallerChain parentCode(parent);
+  parent.m_pCallSave = nullptr;
+  parent.m_pCodeInstance = &parentCode.code;
+  parent.HoldErrorHandlerInstance();
+  parent.m_pCodeInstance = nullptr;
+  SCodeHandling::Push(&parentCode.code.m_handling.pErrorRecords, NewRecord(kActionStopContext));
+  h.Load("OP_RETURN\n", 600);
+  h.context.m_pCodeInstance = h.code.get();
+  SCodeHandling::Push(&h.code->m_handling.pErrorRecords, NewRecord(kActionCaller));
+  h.context.m_pParent = &parent;
+  CHandlerSearch search;
+  search.pFound = &h.context;
+  h.context.FindErrorHandler(search);
+  EXPECT_EQ(nActionCode(search.nAction), kActionStopContext);
+  EXPECT_EQ(h.context.m_nState, kStatePendingError);
+  EXPECT_EQ(h.context.m_pErrorContext, &parent);
+  EXPECT_EQ(parentCode.code.nRefCount(), 2) << "the parent holds the code";
+  h.context.m_pParent = nullptr;
+  h.context.m_pErrorContext = nullptr;
+  parent.m_pSavedInstance->Release();  // before the code goes out of scope
+  parent.m_pSavedInstance = nullptr;
+}
+
 TEST_F(ErrorHandlingTest, OwnerLoopEndsTheSearch) {
   CExecContext other;
   ASSERT_TRUE(other.bReserveStack());
