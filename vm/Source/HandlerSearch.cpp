@@ -66,11 +66,9 @@ EStep RecordStep(CRunningCode& code, CHandlerSearch& search, CHandlingRecord* pR
   }
 }
 
-}  // namespace
-
 // The code at nFound handles: its open loop blocks are closed and every code
 // it called leaves with the unwinding resume kind.
-static void UnwindTo(CExecContext& context, const std::vector<CRunningCode*>& chain, size_t nFound,
+void UnwindTo(CExecContext& context, const std::vector<CRunningCode*>& chain, size_t nFound,
                      int32_t nResumeKind) noexcept {
   for (uint32_t n = chain[nFound]->m_handling.nOpenBlocks; n > 0; --n)
     if (!context.bEndLoop(false)) break;
@@ -79,6 +77,8 @@ static void UnwindTo(CExecContext& context, const std::vector<CRunningCode*>& ch
     chain[i]->SetPosition(nExitPosition(*chain[i]));
   }
 }
+
+}  // namespace
 
 void CExecContext::FindErrorHandlerInChain(CHandlerSearch& search) noexcept {
   const std::vector<CRunningCode*> chain = RunningChain(*this);
