@@ -309,6 +309,10 @@ int CExecContext::HandleElementCallStatus(CXError& callError, uint32_t nComponen
         m_clError2.CopyFrom(callError);
         AddPositionInfo(&m_clError2);
         m_bErrorWarning = true;
+        if (!(nFlags & kCallNoRetry) && bHandleNonFatalError()) {
+          ClearResultSlot(this, result);
+          nAnswer = kCallStatusRetry;
+        }
       }
       break;
     case kLevelFatal:

@@ -26,6 +26,9 @@ class CCodeStore;
 class CComponentElementTable;
 class CExecContext;
 class CRefString;
+class CTypedValue;
+struct CHandlerSearch;
+struct CHandlingRecord;
 class CRunningCode;
 class CVariable;
 class IActionHandler;
@@ -724,6 +727,40 @@ class CExecContext {
   bool bGrowForPush(CXError* pError) noexcept;
   void ReleaseStack() noexcept;
   uint32_t m_nStackPages = 0;
+
+ public:
+  // --- Error and exception handling records, the handler search, the
+  // built-in error windows and the diagnostic information function.
+  // Set while an owner context's chain is searched (owner links may loop).
+  bool m_bSearchGuard = false;
+  // Fills a record made by the language's parameter functions; false with
+  // the error in pError (a procedure that cannot be found, or an action
+  // that needs the user interface in the run mode without one).
+  bool bSetHandlingRecord(CHandlingRecord* pRecord, uint32_t nAction, const CTypedValue* pValue,
+                          const char16_t* pszMessage, CXError* pError) noexcept;
+  // The current code becomes the holder of the context-wide error records.
+  void HoldErrorHandlerInstance() noexcept;
+  // Searches the handlers of a fatal error and acts on the one found; true
+  // when it took the error (ppFound, may be null: the context it was in).
+  bool bHandleException(CXError* pError, bool bKeepError, CExecContext** ppFound) noexcept;
+  // The handling of the non-fatal error in m_clError2: true only when the
+  // failed function is to run again.
+  bool bHandleNonFatalError() noexcept;
+  void FindErrorHandler(CHandlerSearch& search) noexcept;
+  void FindExceptionHandler(CHandlerSearch& search) noexcept;
+  // Calls a handler procedure with the code of *pnAction; its answer picks
+  // the next action. False when the call failed or the context stopped.
+  bool bCallHandlerProcedure(CCodeEntry* pProcedure, CCodeStore* pScope, uint32_t* pnAction) noexcept;
+  // Shows the error window of a kind (1 to 5) and answers the next action.
+  uint32_t nShowErrorWindow(int32_t nKind, CXError* pError) noexcept;
+  // The language's diagnostic function: 1, and 0 for kind 4097.
+  int32_t bDebugInfo(uint32_t nKind, CTypedValue* pResult, const CTypedValue* pParameter) noexcept;
+
+ private:
+  void FindErrorHandlerInChain(CHandlerSearch& search) noexcept;
+  void FindExceptionHandlerInChain(CHandlerSearch& search) noexcept;
+  void FindContextWideExceptionHandler(CHandlerSearch& search) noexcept;
+  void FindOwnerExceptionHandler(CHandlerSearch& search) noexcept;
 };
 
 // The evaluation options in force for the context (null when there is none).

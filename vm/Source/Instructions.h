@@ -54,6 +54,9 @@
   X(OpCallFunction) X(OpCallFunctionEx)                                                               \
   /* debugger evaluation prefix (opcode 239) and its sub-operations */                                \
   X(OpSubtable) X(OpEvaluationScopeUnavailable)                                                       \
+  /* exception handling */                                                                            \
+  X(OpHandling) X(OpSetLocalLabel) X(OpSetWideLabel) X(OpPropagateException) X(OpEnterBlock)          \
+  X(OpLeaveBlock) X(OpHandlerBegin) X(OpHandlerEnd)                                                   \
   /* opcodes a table does not know */                                                                 \
   X(OpUnknown)
 

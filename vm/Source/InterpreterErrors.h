@@ -14,6 +14,7 @@ enum : uint32_t {
   kErrDivideByZero = 1085,
   kErrListIndex = 1199,
   kErrNotIterable = 1135,  // FOR EACH over a value that holds no collection fitting the loop variable
+  kErrNeedsUserInterface = 1130,  // refused in the run mode without user interface
   kErrUnknownComponent = 3005,  // the component number is not in the component table
   kErrWarningUnusedValue = 6001,
 };

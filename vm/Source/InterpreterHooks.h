@@ -17,7 +17,8 @@ struct SThreadRecord;
 struct SInterpreterHooks {
   // Ends the program; exit value 1 asks the launcher for a restart.
   void (*EndProgram)(uint32_t nExitValue) noexcept;
-  // Shows a fatal error: 2 when the user asked for the debugger, else 1.
+  // Shows a fatal error: kFatalShownDebugger when the user asked for the
+  // debugger, kFatalShownRestart for a restart, else 1.
   int (*nShowFatalError)(CExecContext* pContext, CXError* pError, bool bAllowRestart, bool bIsolated) noexcept;
   // Told of every fatal error and whether it was handled (may be null).
   void (*NotifyFatalError)(CXError* pError, bool bHandled) noexcept;
@@ -77,6 +78,7 @@ struct SInterpreterHooks {
   // contexts that force them, bit 8 runs the code kept for debugging.
   uint32_t nOptionWord;
 };
+enum : int { kFatalShownDebugger = 2, kFatalShownRestart = 3 };
 enum : uint32_t {
   kOptionForcedAssertionsOnly = 0x40,
   kOptionDebugCode = 0x100,

@@ -53,6 +53,7 @@ constexpr SEntry kCommon[] = {
     {35, OpRangeRef}, {96, OpRangeRead}, {97, OpRangeAssign}, {239, OpSubtable},
     {32, OpCallFunction}, {109, OpCallFunctionEx},
     {230, OpCallProc}, {231, OpCallProcUnresolved}, {67, OpCallConstructor},
+    {30, OpHandling},
 };
 
 // The base and version-7 tables.
@@ -62,7 +63,9 @@ constexpr SEntry kBaseAnd7[] = {
     {116, OpRefByText}, {248, OpRefByTextMode},
 };
 constexpr SEntry kBaseOnly[] = {
-    {111, OpForStartInt}, {105, OpIterationStart0}, {106, OpIterationStart1}, {107, OpIterationStart7}};
+    {111, OpForStartInt}, {105, OpIterationStart0}, {106, OpIterationStart1}, {107, OpIterationStart7},
+    {77, OpSetLocalLabel}, {78, OpSetWideLabel}, {79, OpPropagateException}, {80, OpEnterBlock},
+    {81, OpLeaveBlock}, {124, OpHandlerBegin}, {125, OpHandlerEnd}};
 // The version-7 and version-8 tables.
 constexpr SEntry k7And8[] = {
     {88, OpLoopCounter}, {89, OpForStart}, {98, OpConvertTop}, {126, OpLoopAccepted},

@@ -84,6 +84,12 @@ void PrependMessage(CXError* pError, const char16_t* pszText) noexcept {
   HStrFree(&pszNew);
 }
 
+// The application's exception handling: the one installed for the context,
+// else its handling records.
+bool bApplicationTakes(CExecContext* p, CXError* pError) noexcept {
+  return p->m_pfnHandleException ? p->m_pfnHandleException(p, pError) : p->bHandleException(pError, false, nullptr);
+}
+
 }  // namespace
 
 void CExecContext::AddPositionInfo(CXError* pError) noexcept {
@@ -155,7 +161,7 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
     }
     PrependMessage(pError, text.c_str());
   } else if (!(m_nRunFlags & 1) || InterpreterHooks().bHandleEmbeddedErrors) {
-    if (m_pfnHandleException && m_pfnHandleException(this, pError)) {
+    if (bApplicationTakes(this, pError)) {
       TellFatalError(this, pError, true, false);
       return 0;
     }
@@ -163,9 +169,10 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
   }
   TellFatalError(this, pError, false, false);
   const CErrorLock errorLock;
-  if (!InterpreterHooks().bNoUserInterface && (!(m_nRunFlags & 1) || (m_nRunFlags & 4)) &&
-      ShowFatalError(pError, !bIsolated, !bIsolated, bIsolated) == 2)
-    StopInDebugger(this);
+  int nShown = 0;
+  if (!InterpreterHooks().bNoUserInterface && (!(m_nRunFlags & 1) || (m_nRunFlags & 4)))
+    nShown = ShowFatalError(pError, !bIsolated, !bIsolated, bIsolated);
+  if (nShown == kFatalShownDebugger) StopInDebugger(this);
   if (bIsolated) {
     m_nState = kStateIsolatedStop;
     m_bRun = false;
@@ -184,7 +191,7 @@ int CExecContext::RaiseError(CXError* pError) noexcept {
     pError->Reset();
     m_nState = kStateStopped;
     m_bRun = false;
-    InterpreterHooks().EndProgram(0);
+    InterpreterHooks().EndProgram(nShown == kFatalShownRestart ? 1 : 0);
   }
   return 0;
 }
@@ -196,8 +203,7 @@ void CExecContext::ReportErrorOutsideExecution(CXError* pError) noexcept {
     if (nException == kExceptionTaken || nException == kExceptionPassOn || nException == kExceptionFatalEnd) return;
   }
   pError->AddText(u"Erreur hors execution");
-  if ((!(m_nRunFlags & 1) || InterpreterHooks().bHandleEmbeddedErrors) && m_pfnHandleException &&
-      m_pfnHandleException(this, pError)) {
+  if ((!(m_nRunFlags & 1) || InterpreterHooks().bHandleEmbeddedErrors) && bApplicationTakes(this, pError)) {
     TellFatalError(this, pError, true, true);
     return;
   }
@@ -230,7 +236,7 @@ void CExecContext::PropagateException(const char16_t* pszMessage) noexcept {
   if (!m_pThread) return;
   CXError& exception = m_pThread->m_clException;
   if (pszMessage) PrependMessage(&exception, pszMessage);
-  if (m_pfnHandleException && m_pfnHandleException(this, &exception)) return;
+  if (bApplicationTakes(this, &exception)) return;
   if (ShowFatalError(&exception, true, true, false) == 2) StopInDebugger(this);
   InterpreterHooks().EndProgram(0);
 }

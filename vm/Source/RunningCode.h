@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/LoopState.h"
 #include "vm/types/valuetypes/ValueType.h"
 
@@ -42,6 +43,13 @@ struct SCodeBlock {
   // Taken around every run while the process runs several threads (none:
   // the block runs unlocked).
   std::recursive_mutex* pCriticalSection = nullptr;
+  // Offsets from the code start: the closing sequence (0: the last byte),
+  // the error label and the exception label (0: none); bit 3 of the
+  // element-type word makes the code's active handling context-wide.
+  uint32_t nExitOffset = 0;
+  uint32_t nErrorLabel = 0;
+  uint32_t nExceptionLabel = 0;
+  uint32_t nElementType = 0;
 };
 
 // Marks of an exception record's kind word: a handler took the exception
@@ -128,6 +136,8 @@ class CRunningCode {
   bool m_bCountdownDirective = true;
   // The code's named-value lists (made on first use).
   std::unique_ptr<CNamedValueLists> m_pNamedValues;
+  // Handling records, resume kind and local exception blocks.
+  SCodeHandling m_handling;
 
  private:
   std::atomic<int32_t> m_nRefs{1};

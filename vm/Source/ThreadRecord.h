@@ -3,10 +3,12 @@
 // state that every context of the thread shares, and the native stack limit
 // checked when an execution loop is entered.
 #include <cstdint>
+#include <string>
 
 #include "common/errors/CXError.h"
 
 class CExecContext;
+class CRunningCode;
 
 // Exception states of a thread.
 enum : int32_t {
@@ -32,6 +34,14 @@ struct SThreadRecord {
   // The context that runs code on the thread now (message frames make the
   // context they are stacked on current).
   CExecContext* m_pCurrentContext = nullptr;
+  // The handler code that runs: its context, its code and the position of
+  // the instruction that began it.
+  CExecContext* m_pHandlerContext = nullptr;
+  CRunningCode* m_pHandlerInstance = nullptr;
+  uint32_t m_nHandlerPosition = 0;
+  // The thread the record was made on, and its name (empty at creation).
+  uint32_t m_nThreadId = 0;
+  std::u16string m_name;
 };
 
 // Error statuses of a thread.

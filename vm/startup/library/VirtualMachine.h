@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Modules.h"
+#include "vm/Source/ThreadRecordNodes.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/queries/TripleKeySet.h"
 #include "vm/startup/threads/LangCriticalSection.h"
@@ -263,4 +264,16 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   CLangSectionList m_criticalSections{InitLocks()};
   CLangSignalList m_signals{InitLocks()};
   CReportedWarnings m_reportedWarnings;
+
+ public:
+  // ---- shared thread records (vm/Source/ThreadRecordNodes.h) ----
+  // The record of a slot and key with one more use (made when missing);
+  // null when none can be made. The release drops one use.
+  SThreadRecord* pAcquireThreadRecord(uint32_t slot, const void* key) noexcept {
+    return m_threadRecords.pAcquire(slot, key);
+  }
+  bool bReleaseThreadRecord(SThreadRecord* record) noexcept { return m_threadRecords.bRelease(record); }
+
+ private:
+  CThreadRecordTable m_threadRecords;
 };

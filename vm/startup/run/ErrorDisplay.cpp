@@ -4,7 +4,10 @@
 #include "common/errors/CXError.h"
 #include "common/heapstrings/HeapString.h"
 #include "platform/MessageBox.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ErrorWindows.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 
@@ -23,10 +26,21 @@ void ShowErrorBox(CVM& vm, CXError& error) noexcept {
   HStrFree(&text);
 }
 
-int nShowInterpreterError(CExecContext*, CXError* error, bool, bool) noexcept {
+// The interpreter's fatal errors go to the exception window, which may
+// offer the debugger and an automatic restart.
+int nShowInterpreterError(CExecContext* context, CXError* error, bool allowRestart, bool) noexcept {
   CVM* vm = CVM::pGet();
-  if (error && vm) ShowErrorBox(*vm, *error);
-  return kFatalErrorShown;
+  if (!error || !vm) return kFatalErrorShown;
+  CExceptionWindow window;
+  window.m_title = vm->productName;
+  window.m_pError = error;
+  const bool debugger = context && pActiveDebuggerLink(context->m_pProjectLink);
+  const bool wasShown = vm->bFatalBoxShown;
+  vm->bFatalBoxShown = true;
+  window.Show(context, 0, debugger, allowRestart);
+  vm->bFatalBoxShown = wasShown;
+  if (window.m_nResult == kExceptionWindowDebug) return kFatalShownDebugger;
+  return window.m_nResult == kExceptionWindowRestart ? kFatalShownRestart : kFatalErrorShown;
 }
 
 }  // namespace

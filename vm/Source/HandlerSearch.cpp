@@ -1,0 +1,196 @@
+// The search for the handling of an error or an exception along the running
+// code of a context (innermost first), then in the context's owner and in
+// the records kept for the whole context. A handler found moves the
+// instruction positions: the code that handles goes on at its label or its
+// closing sequence, every code called from it leaves at its closing
+// sequence.
+#include <vector>
+
+#include "vm/Source/ErrorHandlingRecords.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/Source/ThreadRecord.h"
+
+namespace {
+
+// The running code of the context, innermost first; empty without code or
+// memory.
+std::vector<CRunningCode*> RunningChain(const CExecContext& context) noexcept {
+  std::vector<CRunningCode*> chain;
+  if (!context.m_pCodeInstance) return chain;
+  try {
+    chain.push_back(context.m_pCodeInstance);
+    for (const SCallSave* pSave = context.m_pCallSave; pSave; pSave = pSave->pPrevious)
+      if (pSave->pCode && pSave->pCode != chain.back()) chain.push_back(pSave->pCode);
+  } catch (...) {
+  }
+  return chain;
+}
+
+uint32_t nHeadAction(const CHandlingRecord* pRecord) noexcept { return pRecord ? pRecord->m_nAction : kActionNone; }
+
+enum class EStep { kNext, kFound, kStop };
+
+// The decision of one code's head record; the position is moved when it
+// takes the error.
+EStep RecordStep(CRunningCode& code, CHandlerSearch& search, CHandlingRecord* pRecord, bool bException) noexcept {
+  search.pRecord = pRecord;
+  search.nAction = nHeadAction(pRecord);
+  switch (nActionCode(search.nAction)) {
+    case kActionCaller:
+      return EStep::kNext;
+    case kActionGotoLabel: {
+      const uint32_t nLabel = bException ? nExceptionLabel(code) : nErrorLabel(code);
+      if (!nLabel) {
+        search.nAction = kActionNone;
+        return EStep::kNext;
+      }
+      code.SetPosition(nLabel);
+      return EStep::kFound;
+    }
+    case kActionLeave:
+    case kActionLeaveMessage:
+      code.m_handling.nResumeKind = kResumeNormal;
+      code.SetPosition(nExitPosition(code));
+      return EStep::kFound;
+    case kActionLeaveValue:
+    case kActionLeaveValueMessage:
+      code.m_handling.nResumeKind =
+          pRecord->bHasValue() ? (bException ? kResumeExceptionValue : kResumeErrorValue) : kResumeNormal;
+      code.SetPosition(nExitPosition(code));
+      return EStep::kFound;
+    case kActionNone:
+      return bException ? EStep::kNext : EStep::kStop;
+    default:
+      return EStep::kStop;
+  }
+}
+
+// The code at nFound handles: its open loop blocks are closed and every code
+// it called leaves with the unwinding resume kind.
+void UnwindTo(CExecContext& context, const std::vector<CRunningCode*>& chain, size_t nFound,
+                     int32_t nResumeKind) noexcept {
+  for (uint32_t n = chain[nFound]->m_handling.nOpenBlocks; n > 0; --n)
+    if (!context.bEndLoop(false)) break;
+  for (size_t i = 0; i < nFound; ++i) {
+    chain[i]->m_handling.nResumeKind = nResumeKind;
+    chain[i]->SetPosition(nExitPosition(*chain[i]));
+  }
+}
+
+}  // namespace
+
+void CExecContext::FindErrorHandlerInChain(CHandlerSearch& search) noexcept {
+  const std::vector<CRunningCode*> chain = RunningChain(*this);
+  if (chain.empty()) return;
+  for (size_t i = 0; i < chain.size(); ++i) {
+    const EStep step = RecordStep(*chain[i], search, chain[i]->m_handling.pErrorRecords, false);
+    if (step == EStep::kStop) return;
+    if (step == EStep::kFound) {
+      UnwindTo(*this, chain, i, kResumeErrorUnwind);
+      search.pFound = this;
+      return;
+    }
+  }
+  if (m_pOwnerContext && m_pOwnerContext != this && !m_bSearchGuard) {
+    m_bSearchGuard = true;
+    m_pOwnerContext->FindErrorHandlerInChain(search);
+    m_bSearchGuard = false;
+  }
+}
+
+void CExecContext::FindErrorHandler(CHandlerSearch& search) noexcept {
+  FindErrorHandlerInChain(search);
+  if (nActionCode(search.nAction) == kActionCaller) {
+    for (CExecContext* p = this; p; p = p->m_pParent) {
+      if (!p->m_pSavedInstance) continue;
+      CHandlingRecord* pRecord = p->m_pSavedInstance->m_handling.pErrorRecords;
+      const uint32_t nAction = nHeadAction(pRecord);
+      if (nActionCode(nAction) == kActionCaller) continue;
+      search.nAction = nAction;
+      search.pRecord = pRecord;
+      search.pFound = p;
+      if (nActionCode(nAction) >= kActionCallProcedure) break;
+    }
+  }
+  if (nActionCode(search.nAction) != kActionCaller && search.pFound && search.pFound != this) {
+    m_nState = kStatePendingError;
+    m_bRun = false;
+    m_pErrorContext = search.pFound;
+  }
+}
+
+void CExecContext::FindExceptionHandlerInChain(CHandlerSearch& search) noexcept {
+  const std::vector<CRunningCode*> chain = RunningChain(*this);
+  if (chain.empty()) return;
+  for (size_t i = 0; i < chain.size(); ++i) {
+    CRunningCode& code = *chain[i];
+    if (code.m_bInHandler) continue;
+    EStep step = EStep::kNext;
+    const uint32_t nBlock = nAskLocalBlocks(&code);
+    if (nBlock != kActionNone) {
+      search.nAction = nBlock;
+      search.pRecord = nullptr;
+      step = EStep::kFound;
+    } else {
+      step = RecordStep(code, search, code.m_handling.pExceptionRecords, true);
+    }
+    if (step == EStep::kStop) return;
+    if (step == EStep::kFound) {
+      UnwindTo(*this, chain, i, kResumeExceptionUnwind);
+      search.pFound = this;
+      return;
+    }
+  }
+  if (m_pOwnerContext && m_pOwnerContext != this && !m_bSearchGuard) {
+    m_bSearchGuard = true;
+    m_pOwnerContext->FindExceptionHandlerInChain(search);
+    m_bSearchGuard = false;
+  }
+}
+
+void CExecContext::FindContextWideExceptionHandler(CHandlerSearch& search) noexcept {
+  if (CRunningCode* pHeld = m_pHeldInstance) {
+    CHandlingRecord* pRecord = pHeld->m_handling.pExceptionRecords;
+    uint32_t nAction = nHeadAction(pRecord);
+    if (nActionCode(nAction) == kActionGotoLabel && !nExceptionLabel(*pHeld)) nAction = kActionNone;
+    search.nAction = nAction;
+    search.pRecord = pRecord;
+    if (nActionCode(nAction) >= kActionGotoLabel) {
+      m_nState = kStatePendingException;
+      m_bRun = false;
+      search.pFound = this;
+      if (m_pPendingException) m_pPendingException->Release();
+      m_pPendingException = pHeld;
+      m_pHeldInstance = nullptr;
+    }
+    return;
+  }
+  if (m_pParent && m_pParent != this) {
+    m_pParent->FindContextWideExceptionHandler(search);
+    if (bIsActiveAction(search.nAction)) {
+      m_nState = kStateAncestorHandles;
+      m_bRun = false;
+    }
+  }
+}
+
+void CExecContext::FindOwnerExceptionHandler(CHandlerSearch& search) noexcept {
+  CExecContext* pOwner = m_pOwnerContext;
+  if (!pOwner || pOwner == m_pParent || pOwner == this || m_bSearchGuard) return;
+  m_bSearchGuard = true;
+  pOwner->FindContextWideExceptionHandler(search);
+  if (nActionCode(search.nAction) == kActionNone) pOwner->FindOwnerExceptionHandler(search);
+  m_bSearchGuard = false;
+}
+
+void CExecContext::FindExceptionHandler(CHandlerSearch& search) noexcept {
+  FindExceptionHandlerInChain(search);
+  if (nActionCode(search.nAction) == kActionNone && m_pThread) FindContextWideExceptionHandler(search);
+  if (nActionCode(search.nAction) == kActionNone) FindOwnerExceptionHandler(search);
+  if (nActionCode(search.nAction) != kActionNone && search.pFound && search.pFound != this) {
+    m_nState = kStatePendingException;
+    m_bRun = false;
+    m_pChild = search.pFound;
+  }
+}

@@ -1,0 +1,123 @@
+#include "vm/Source/ThreadRecordNodes.h"
+
+#include <new>
+
+#include "platform/Threads.h"
+#include "vm/Source/ThreadRecord.h"
+#include "vm/startup/SingleThreadMode.h"
+
+namespace {
+
+// A shared record exists: the process left single-thread mode for it.
+bool gbSharedRecordExists = false;
+
+uintptr_t nCurrentStackPosition() noexcept {
+  int nMarker = 0;
+  return reinterpret_cast<uintptr_t>(&nMarker);
+}
+
+}  // namespace
+
+uintptr_t nNativeStackLimit(uintptr_t nPosition) noexcept {
+  return nPosition > CThreadRecordTable::kNativeStackReserve ? nPosition - CThreadRecordTable::kNativeStackReserve
+                                                              : 0;
+}
+
+SThreadRecordNode* FindThreadRecordNode(SThreadRecordNode* pFirst, const void* pKey) noexcept {
+  for (SThreadRecordNode* p = pFirst; p; p = p->pNext)
+    if (p->pKey == pKey) return p;
+  return nullptr;
+}
+
+void RemoveThreadRecordNode(SThreadRecordNode* pHead, SThreadRecordNode* pNode) noexcept {
+  if (pNode == pHead) {
+    if (SThreadRecordNode* pFirst = pHead->pNext) {
+      *pHead = *pFirst;
+      delete pFirst;
+    } else {
+      *pHead = SThreadRecordNode{};
+    }
+    return;
+  }
+  for (SThreadRecordNode* p = pHead; p->pNext; p = p->pNext) {
+    if (p->pNext == pNode) {
+      p->pNext = pNode->pNext;
+      delete pNode;
+      return;
+    }
+  }
+}
+
+CThreadRecordTable::~CThreadRecordTable() {
+  for (SThreadRecordNode& head : m_heads) {
+    while (head.pRecord) {
+      delete head.pRecord;
+      RemoveThreadRecordNode(&head, &head);
+    }
+  }
+}
+
+SThreadRecordNode* CThreadRecordTable::pNodeOf(uint32_t nSlot, const void* pKey) noexcept {
+  SThreadRecordNode& head = m_heads[nSlot];
+  SThreadRecordNode* pNode = head.pKey == pKey ? &head : FindThreadRecordNode(head.pNext, pKey);
+  return pNode && pNode->pRecord ? pNode : nullptr;
+}
+
+SThreadRecord* CThreadRecordTable::pAcquire(uint32_t nSlot, const void* pKey) noexcept {
+  if (nSlot >= kSlots) return nullptr;
+  std::lock_guard<std::mutex> held(m_lock);
+  SThreadRecordNode* pNode = pNodeOf(nSlot, pKey);
+  if (!pNode) {
+    auto* pRecord = new (std::nothrow) SThreadRecord;
+    if (!pRecord) return nullptr;
+    SThreadRecordNode& head = m_heads[nSlot];
+    if (!head.pRecord) {
+      head = {pRecord, pKey, 0, nullptr};
+      pNode = &head;
+    } else {
+      pNode = new (std::nothrow) SThreadRecordNode{pRecord, pKey, 0, head.pNext};
+      if (!pNode) {
+        delete pRecord;
+        return nullptr;
+      }
+      head.pNext = pNode;
+    }
+    pRecord->m_nThreadId = platform::CurrentThreadId();
+    pRecord->m_nNativeStackLimit = nNativeStackLimit(nCurrentStackPosition());
+    // From the second record on, counts change with interlocked operations;
+    // the switch is made before the record reaches another thread.
+    if (!gbSharedRecordExists) {
+      gbSingleThread.store(false);
+      gbSharedRecordExists = true;
+    }
+    ++m_nRecords;
+  }
+  ++pNode->nUses;
+  return pNode->pRecord;
+}
+
+bool CThreadRecordTable::bRelease(SThreadRecord* pRecord) noexcept {
+  if (!pRecord) return false;
+  std::lock_guard<std::mutex> held(m_lock);
+  for (SThreadRecordNode& head : m_heads) {
+    for (SThreadRecordNode* p = &head; p && p->pRecord; p = p->pNext) {
+      if (p->pRecord != pRecord) continue;
+      if (--p->nUses > 0) return true;
+      delete pRecord;
+      RemoveThreadRecordNode(&head, p);
+      if (--m_nRecords <= 1) {
+        gbSharedRecordExists = false;
+        gbSingleThread.store(true);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+int32_t CThreadRecordTable::nUses(uint32_t nSlot, const void* pKey) noexcept {
+  if (nSlot >= kSlots) return 0;
+  std::lock_guard<std::mutex> held(m_lock);
+  const SThreadRecordNode* pNode = pNodeOf(nSlot, pKey);
+  return pNode ? pNode->nUses : 0;
+}
