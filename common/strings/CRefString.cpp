@@ -195,6 +195,14 @@ int CRefString::Mid(const CRefString& source, int32_t nStart, int32_t nLength, C
   return r;
 }
 
+int CRefString::MidBytes(const CRefString& source, CRefString* pTarget, int32_t nPosition, int32_t nCount) noexcept {
+  if (nPosition < 0 || uint32_t(nPosition) >= source.nByteLength() || nCount == 0) {
+    pTarget->Release();
+    return 0;
+  }
+  return Mid(source, nPosition, nCount < 0 ? -1 : nCount, pTarget);
+}
+
 int CRefString::nAllocWide(int32_t n, const char16_t* pSource, int32_t nCount) noexcept {
   if (n < 1 || uint32_t(n) > kRefStringMaxLength / 2) return kResultTooLong;
   CRefString fresh;

@@ -44,6 +44,10 @@ class CRefString {
   int nRepeat(const CRefString& source, int32_t nCount) noexcept;
   int nAssignPrefix(const CRefString& source, int32_t nBytes) noexcept;
   static int Mid(const CRefString& source, int32_t nStart, int32_t nLength, CRefString* pOut) noexcept;
+  // The target gets the nCount bytes from byte nPosition (0-based; a
+  // negative count: the rest), the count cut to what is left; the empty
+  // handle when the position is negative or past the end, or nothing is left.
+  static int MidBytes(const CRefString& source, CRefString* pTarget, int32_t nPosition, int32_t nCount) noexcept;
 
   // A fresh block for n characters or bytes, filled with nCount of pSource.
   int nAllocWide(int32_t n, const char16_t* pSource, int32_t nCount) noexcept;

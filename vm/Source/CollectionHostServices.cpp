@@ -4,6 +4,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "vm/Source/InstanceCreation.h"
 #include "vm/Source/InstanceSwap.h"
 #include "vm/Source/MemberCriteriaParse.h"
 #include "vm/Source/StackEntry.h"
@@ -11,7 +12,6 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/collections/CollectionProtocol.h"
-#include "vm/types/instances/InstanceCopy.h"
 #include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -45,23 +45,11 @@ bool bResolvePath(CClassDescription* pClass, const char16_t* pszPath, SSortCrite
 class CCollectionHost final : public ICollectionHost {
  public:
   CInstance* pNewInstance(uint32_t nClassId, CExecContext* pContext, CXError* pError) noexcept override {
-    auto* pClass = reinterpret_cast<CClassDescription*>(uintptr_t(nClassId));
-    if (!pClass) {
-      SetVmError(pError, kErrNoDescription, u"");
-      return nullptr;
-    }
-    return CInstance::pCreate(pClass, pContext, pClass->Name().c_str(), pError);
+    return pNewDefaultInstance(pContext, reinterpret_cast<CClassDescription*>(uintptr_t(nClassId)), pError);
   }
 
   CInstance* pCopyInstance(CInstance* pSource, CExecContext* pContext, CXError* pError) noexcept override {
-    if (CInstance::nCheckValid(pSource, 0, nullptr, pError) != kInstanceUsable) return nullptr;
-    CClassDescription* pClass = pSource->pDescription();
-    CInstance* pCopy = CInstance::pCreate(pClass, pContext, pClass->Name().c_str(), pError);
-    if (pCopy && nCheckAndCopy(pCopy, nullptr, pSource, nullptr, pContext, pError, nullptr) != kCopyDone) {
-      CInstance::Release(pCopy, 0, nullptr, pContext);
-      return nullptr;
-    }
-    return pCopy;
+    return pCloneInstance(pContext, pSource, pError);
   }
 
   bool bExchangeInstances(CInstance* pA, CInstance* pB, CExecContext* pContext, CXError* pError) noexcept override {

@@ -27,6 +27,9 @@
   X(OpIterationStart0) X(OpIterationStart1) X(OpIterationStart7)                                      \
   /* procedure calls */                                                                              \
   X(OpCallProcUnresolved) X(OpCallProc) X(OpCallConstructor) X(OpService)                                        \
+  X(OpCallByNumbers) X(OpCallByNumbersNoResult) X(OpCallCode) X(OpCallByName) X(OpCallByNameNoResult)    \
+  X(OpPushRawCopy) X(OpCallFunctionResult) X(OpCallFunctionNoResult)                                 \
+  X(OpSetPendingKey) X(OpSetPendingKeyAndPoll)                                                       \
   /* truth tests and logic */                                                                         \
   X(OpTestTrue) X(OpTestFalse) X(OpJumpIfFalse) X(OpJumpIfTrue) X(OpAnd) X(OpOr) X(OpAndJumpIfFalse)  \
   X(OpOrJumpIfFalse) X(OpAndBool) X(OpAndBoolJumpIfFalse) X(OpJumpUnlessCodeMask)                     \
@@ -50,6 +53,8 @@
   X(OpLooseEq) X(OpVeryLooseEq) X(OpStartsWith) X(OpLooseEqStr) X(OpVeryLooseEqStr) X(OpStartsWithStr) \
   X(OpLooseEqJumpIfFalse) X(OpVeryLooseEqJumpIfFalse) X(OpStartsWithJumpIfFalse)                      \
   X(OpLooseEqStrJumpIfFalse) X(OpVeryLooseEqStrJumpIfFalse) X(OpStartsWithStrJumpIfFalse)             \
+  /* bitwise operations and bit ranges; the extended string instruction */                           \
+  X(OpBitwise) X(OpExtended)                                                                          \
   /* calls of language functions */                                                                    \
   X(OpCallFunction) X(OpCallFunctionEx)                                                               \
   /* debugger evaluation prefix (opcode 239) and its sub-operations */                                \

@@ -117,3 +117,22 @@ void OpCallFunctionEx(CExecContext* p) noexcept {
   if (nKind == kKindNeedsInterface && !bRefuseWithoutInterface(p, call)) return;
   CallFunction(p, call);
 }
+
+namespace {
+
+// The base table's forms: component, element, overload and two bytes that
+// are not read; the result kept (opcode 15) or popped with the arguments.
+void CallFunctionOfBaseCode(CExecContext* p, bool bResultWanted) noexcept {
+  SFunctionCall call;
+  call.nComponent = ReadU8(p);
+  call.nElement = ReadU16(p);
+  call.nOverload = ReadU8(p);
+  SkipOperand(p, 2);
+  call.bResultWanted = bResultWanted;
+  CallFunction(p, call);
+}
+
+}  // namespace
+
+void OpCallFunctionResult(CExecContext* p) noexcept { CallFunctionOfBaseCode(p, true); }
+void OpCallFunctionNoResult(CExecContext* p) noexcept { CallFunctionOfBaseCode(p, false); }

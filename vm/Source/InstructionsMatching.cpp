@@ -1,12 +1,16 @@
-// String matching operators with their own opcodes: loose equality, very
-// loose equality and starts-with, each general (value system) or on two
-// strings, pushing a boolean or fused with the jump taken when false.
+// String matching operators: loose equality, very loose equality and
+// starts-with with opcodes of their own, and the loose and very loose
+// starts-with, the contains and the ends-with tests as sub-operations of
+// the extended instruction; each general (value system) or on two strings,
+// pushing a boolean or fused with a jump.
 #include "common/strings/CRefString.h"
+#include "vm/Source/ExtendedMatching.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StringMatchTests.h"
 #include "vm/types/operators/StackOperators.h"
+#include "vm/types/values/StringPrimitives.h"
 
 namespace {
 
@@ -37,7 +41,8 @@ void GeneralPush(CExecContext* p, const SMatch& match) noexcept {
   WriteBoolean(left, nResult != 0, bNull);
 }
 
-void GeneralJump(CExecContext* p, const SMatch& match) noexcept {
+// Jumps when the match is false (or, bJumpWhenTrue, when it is true).
+void GeneralJump(CExecContext* p, const SMatch& match, bool bJumpWhenTrue = false) noexcept {
   p->m_pStackTop -= 2;
   CStackEntry& left = p->m_pStackTop[0];
   CStackEntry& right = p->m_pStackTop[1];
@@ -54,7 +59,7 @@ void GeneralJump(CExecContext* p, const SMatch& match) noexcept {
   // Going on after a raise: the offset is still consumed.
   if (!bDone && !p->RaiseError(&p->m_clError)) return;
   const int32_t nOffset = ReadS32(p);
-  if (!nResult) JumpBy(p, nOffset);
+  if ((nResult != 0) == bJumpWhenTrue) JumpBy(p, nOffset);
 }
 
 // The string test on the two top slots (8-bit sides widened when the
@@ -89,7 +94,58 @@ void StringJump(CExecContext* p, const SMatch& match) noexcept {
   if (!bTestStrings(match, p->m_pStackTop[0], p->m_pStackTop[1])) JumpBy(p, nOffset);
 }
 
+// The operators of the extended instruction, by the first of their five
+// sub-operations.
+struct SExtendedMatch {
+  uint8_t nBase;
+  SMatch match;
+};
+constexpr SExtendedMatch kExtendedMatches[] = {
+    {kMatchStartsWithLoose, {bStackEntryStartsWithLoose, bWideStartsWithLoose, bAnsiStartsWithLoose}},
+    {kMatchStartsWithVeryLoose, {bStackEntryStartsWithVeryLoose, bWideStartsWithVeryLoose, bAnsiStartsWithVeryLoose}},
+    {kMatchContains, {bStackEntryContains, bWideContains, bAnsiContains}},
+    {kMatchContainsLoose, {bStackEntryContainsLoose, bWideContainsLoose, bAnsiContainsLoose}},
+    {kMatchContainsVeryLoose, {bStackEntryContainsVeryLoose, bContainsWideVeryLoose, bAnsiContainsVeryLoose}},
+    {kMatchEndsWith, {bStackEntryEndsWith, bWideEndsWith, bAnsiEndsWith}},
+    {kMatchEndsWithLoose, {bStackEntryEndsWithLoose, bWideEndsWithLoose, bAnsiEndsWithLoose}},
+    {kMatchEndsWithVeryLoose, {bStackEntryEndsWithVeryLoose, bEndsWithWideVeryLoose, bAnsiEndsWithVeryLoose}},
+};
+
+// Forms of an operator, by the offset from its first sub-operation.
+enum : uint8_t {
+  kFormGeneralPush = 0,
+  kFormStringPush = 1,
+  kFormGeneralJumpIfFalse = 2,
+  kFormStringJumpIfFalse = 3,
+  kFormGeneralJumpIfTrue = 4,
+  kFormCount = 5,
+};
+
 }  // namespace
+
+bool bIsExtendedMatch(uint8_t nSubOperation) noexcept {
+  for (const SExtendedMatch& entry : kExtendedMatches)
+    if (nSubOperation >= entry.nBase && nSubOperation < entry.nBase + kFormCount) return true;
+  return false;
+}
+
+void RunExtendedMatch(CExecContext* p, uint8_t nSubOperation) noexcept {
+  for (const SExtendedMatch& entry : kExtendedMatches) {
+    if (nSubOperation < entry.nBase || nSubOperation >= entry.nBase + kFormCount) continue;
+    switch (nSubOperation - entry.nBase) {
+      case kFormGeneralPush:
+        return GeneralPush(p, entry.match);
+      case kFormStringPush:
+        return StringPush(p, entry.match);
+      case kFormGeneralJumpIfFalse:
+        return GeneralJump(p, entry.match);
+      case kFormStringJumpIfFalse:
+        return StringJump(p, entry.match);
+      default:
+        return GeneralJump(p, entry.match, true);
+    }
+  }
+}
 
 void OpLooseEq(CExecContext* p) noexcept { GeneralPush(p, kLooseEqual); }
 void OpVeryLooseEq(CExecContext* p) noexcept { GeneralPush(p, kVeryLooseEqual); }

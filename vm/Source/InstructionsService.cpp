@@ -11,6 +11,7 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/ForLoops.h"
 #include "vm/Source/InstructionSupport.h"
+#include "vm/Source/PendingKeys.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/InterpreterHooks.h"
@@ -44,14 +45,10 @@ const char16_t* ReadTextOperand(CExecContext* p) noexcept {
 
 // 0 and 1: the top, as a UTF-16 text, becomes the pending key.
 void PendingKey(CExecContext* p, bool bHandleNow) noexcept {
-  CRefString text;
-  if (Top(p).nToRefString(&text, 0) != 0) {
-    SetVmError(&p->m_clError, kErrSlotNotReadable);
+  if (!bSetPendingKey(p, Top(p))) {
     p->RaiseFatal();
     return;
   }
-  HStrAssign(&p->m_pszKeyName, text.pszGet() ? text.pszGet() : u"");
-  p->m_bKeyPending = true;
   p->Pop();
   if (bHandleNow) p->HandlePendingKey();
 }

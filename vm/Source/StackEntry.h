@@ -112,6 +112,12 @@ struct CStackEntry {
   // The value as a wide string: shared for 16, converted from code page
   // 1252 for 19, else converted with the flags. 0 on success.
   int nToRefString(CRefString* pOut, uint32_t nFlags) const noexcept;
+
+  // Objects in the byte code: the plain value the slot stands for, as
+  // nDereference (option bit 0 keeps multiple values).
+  int nResolveValue(uint32_t nOptions, CExecContext* pContext, CXError* pError) noexcept {
+    return nDereference(nOptions & kDerefKeepMultiple, pContext, pError);
+  }
 };
 static_assert(sizeof(CStackEntry) == 32);
 static_assert(offsetof(CStackEntry, m_type) == 20 && offsetof(CStackEntry, m_nOwns) == 28);

@@ -7,11 +7,13 @@
 
 namespace {
 
-// Shifts that treat a count of 64 or more as shifting everything out.
-uint64_t ShiftLeft(uint64_t n, int64_t nBy) { return nBy >= 64 ? 0 : n << nBy; }
-uint64_t ShiftRight(uint64_t n, int64_t nBy) { return nBy >= 64 ? 0 : n >> nBy; }
-uint32_t ShiftLeft32(uint32_t n, int64_t nBy) { return nBy >= 32 ? 0 : n << nBy; }
-int32_t ShiftRightArithmetic32(int32_t n, int64_t nBy) { return n >> (nBy >= 32 ? 31 : nBy); }
+// Shifts that treat a count of 64 or more as shifting everything out. A
+// negative count (a range starting before bit 0, whose mask is empty)
+// shifts nothing.
+uint64_t ShiftLeft(uint64_t n, int64_t nBy) { return nBy >= 64 ? 0 : n << (nBy < 0 ? 0 : nBy); }
+uint64_t ShiftRight(uint64_t n, int64_t nBy) { return nBy >= 64 ? 0 : n >> (nBy < 0 ? 0 : nBy); }
+uint32_t ShiftLeft32(uint32_t n, int64_t nBy) { return nBy >= 32 ? 0 : n << (nBy < 0 ? 0 : nBy); }
+int32_t ShiftRightArithmetic32(int32_t n, int64_t nBy) { return n >> (nBy >= 32 ? 31 : nBy < 0 ? 0 : nBy); }
 
 }  // namespace
 
@@ -22,14 +24,29 @@ uint64_t nBitRangeMask(int64_t nStart, int64_t nEnd) noexcept {
   return nBits << nStart;
 }
 
-CBitRangeNode::CBitRangeNode(CVariable* pParent, uint64_t nMask, int64_t nStart) noexcept
+bool bExtractBits(const CStackEntry& value, uint64_t nMask, int64_t nStart, CStackEntry* pOut, CExecContext* pContext,
+                  CXError* pError) noexcept {
+  if (value.nKind() == 8) {
+    // The 32-bit form shifts arithmetically: the top bit of a range ending
+    // at bit 31 carries the sign.
+    const int32_t nMasked = int32_t(uint32_t(nMask) & value.Get<uint32_t>());
+    pOut->SetInt32(ShiftRightArithmetic32(nMasked, nStart));
+    return true;
+  }
+  int64_t n = 0;
+  if (!bEntryToInt64(value, &n, pContext, pError)) return false;
+  pOut->SetInt64(int64_t(ShiftRight(nMask & uint64_t(n), nStart)));
+  return true;
+}
+
+CBitRangeNode::CBitRangeNode(IVariable* pParent, uint64_t nMask, int64_t nStart) noexcept
     : CVariable(0, CValueType(8, 0), nullptr, nullptr), m_pParentVariable(pParent), m_nMask(nMask), m_nStart(nStart) {
   m_pParentVariable->AddRef();
 }
 
 CBitRangeNode::~CBitRangeNode() { m_pParentVariable->Release(); }
 
-CBitRangeNode* CBitRangeNode::pCreate(CVariable* pParent, int64_t nStart, int64_t nEnd) noexcept {
+CBitRangeNode* CBitRangeNode::pCreate(IVariable* pParent, int64_t nStart, int64_t nEnd) noexcept {
   void* pBlock = pPoolTake(kPooledBitRangeNode, sizeof(CBitRangeNode));
   return pBlock ? new (pBlock) CBitRangeNode(pParent, nBitRangeMask(nStart, nEnd), nStart) : nullptr;
 }
@@ -48,17 +65,7 @@ bool CBitRangeNode::bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXE
   CStackEntry value;
   value.SetEmpty();
   if (!m_pParentVariable->bGetPropriete(&value, pContext, pError, 0)) return false;
-  bool bOk = true;
-  if (value.nKind() == 8) {
-    // The 32-bit form shifts arithmetically: the top bit of a range ending
-    // at bit 31 carries the sign.
-    const int32_t nMasked = int32_t(uint32_t(m_nMask) & value.Get<uint32_t>());
-    pOut->SetInt32(ShiftRightArithmetic32(nMasked, m_nStart));
-  } else {
-    int64_t n = 0;
-    bOk = bEntryToInt64(value, &n, pContext, pError);
-    if (bOk) pOut->SetInt64(int64_t(ShiftRight(m_nMask & uint64_t(n), m_nStart)));
-  }
+  const bool bOk = bExtractBits(value, m_nMask, m_nStart, pOut, pContext, pError);
   value.Clear(pContext);
   return bOk;
 }

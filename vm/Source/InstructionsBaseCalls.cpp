@@ -1,0 +1,119 @@
+// Calls of the oldest code (the base opcode table): procedures found by
+// three numbers, which rewrite themselves into a call of the found code
+// the first time they run, procedures called by name, and the copy of
+// the top slot. The caller pushes the result slot, the arguments and
+// their count as a 32-bit integer; the calls read the count from the top.
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/code/codestore/CodeLocks.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint8_t kOpCallCode = 131;
+// No code answers the three numbers of a call.
+constexpr uint32_t kErrNoCodeForNumbers = 1052;
+
+// Code addresses in the byte code are 32-bit words.
+static_assert(sizeof(CCodeEntry*) == sizeof(uint32_t));
+
+// The count on top when the stack holds it, its arguments and the result
+// slot; false with the error raised (the code stops) otherwise.
+bool bCountOnTop(CExecContext* p, uint32_t* pnCount) noexcept {
+  const int32_t n = p->nStackDepth() >= 2 && Top(p).nKind() == 8 ? Top(p).Get<int32_t>() : -1;
+  if (n >= 0 && uint32_t(n) + 2 <= p->nStackDepth()) {
+    *pnCount = uint32_t(n);
+    return true;
+  }
+  SetVmError(&p->m_clError, kErrInvalidInstruction);
+  p->RaiseFatal();
+  return false;
+}
+
+void CallCode(CExecContext* p, CCodeEntry* pProcedure, bool bWithResult) noexcept {
+  if (!pProcedure) {
+    SetVmError(&p->m_clError, kErrNoCodeForNumbers);
+    p->RaiseError(&p->m_clError);
+    return;
+  }
+  uint32_t n;
+  if (!bCountOnTop(p, &n)) return;
+  if (p->CallProcedure(nullptr, pProcedure, n, bWithResult, 0) >= kCallFailed) p->RaiseError(&p->m_clError);
+}
+
+// Rewrites the instruction at pInstruction into a call of the code: the
+// address and the flag are written before the opcode byte, so that a
+// thread that sees the new opcode finds them; the third number stays.
+void RewriteAsCodeCall(const uint8_t* pInstruction, CCodeEntry* pProcedure, bool bWithResult) noexcept {
+  auto* pBytes = const_cast<uint8_t*>(pInstruction);
+  const uint32_t anWords[2] = {uint32_t(reinterpret_cast<uintptr_t>(pProcedure)), bWithResult ? 1u : 0u};
+  std::memcpy(pBytes + 1, anWords, sizeof anWords);
+  std::atomic_ref<uint8_t>(pBytes[0]).store(kOpCallCode, std::memory_order_release);
+}
+
+CCodeEntry* pCodeAt(const uint8_t* p) noexcept {
+  uint32_t nAddress;
+  std::memcpy(&nAddress, p, sizeof nAddress);
+  return reinterpret_cast<CCodeEntry*>(uintptr_t(nAddress));
+}
+
+void CallByNumbers(CExecContext* p, bool bWithResult) noexcept {
+  const uint8_t* pInstruction = p->m_pCodeInstance->m_pIp - 1;
+  CCodeEntry* pProcedure = nullptr;
+  {
+    // Another thread running the same code may have rewritten it already.
+    const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+    const uint8_t nOpcode =
+        std::atomic_ref<uint8_t>(*const_cast<uint8_t*>(pInstruction)).load(std::memory_order_acquire);
+    const uint32_t n1 = ReadU32(p);
+    const uint32_t n2 = ReadU32(p);
+    const uint32_t n3 = ReadU32(p);
+    if (nOpcode == kOpCallCode) pProcedure = pCodeAt(pInstruction + 1);
+    else if (p->nCodeByNumber(n1, n2, n3, &pProcedure)) RewriteAsCodeCall(pInstruction, pProcedure, bWithResult);
+  }
+  CallCode(p, pProcedure, bWithResult);
+}
+
+void CallByName(CExecContext* p, bool bWithResult) noexcept {
+  uint32_t nAddress = ReadU32(p);
+  const auto* pszName = reinterpret_cast<const char16_t*>(uintptr_t(nAddress));
+  uint32_t n;
+  if (!bCountOnTop(p, &n)) return;
+  if (!pszName) {
+    SetVmError(&p->m_clError, kErrCallProcedureNotFound);
+    p->RaiseError(&p->m_clError);
+    return;
+  }
+  if (!p->CallProcedureByName(pszName, n, bWithResult)) p->RaiseError(&p->m_clError);
+}
+
+}  // namespace
+
+void OpCallByNumbers(CExecContext* p) noexcept { CallByNumbers(p, true); }
+void OpCallByNumbersNoResult(CExecContext* p) noexcept { CallByNumbers(p, false); }
+
+void OpCallCode(CExecContext* p) noexcept {
+  CCodeEntry* pProcedure = pCodeAt(p->m_pCodeInstance->m_pIp);
+  SkipOperand(p, 4);
+  const bool bWithResult = ReadU32(p) != 0;
+  SkipOperand(p, 4);
+  CallCode(p, pProcedure, bWithResult);
+}
+
+void OpCallByName(CExecContext* p) noexcept { CallByName(p, true); }
+void OpCallByNameNoResult(CExecContext* p) noexcept { CallByName(p, false); }
+
+// A failure (an exhausted stack, a type without a loader) stays in the
+// context's error and is not raised.
+void OpPushRawCopy(CExecContext* p) noexcept {
+  if (p->nStackDepth() == 0) return;
+  const CStackEntry& top = Top(p);
+  p->bPushRawChecked(top.pValue(), top.nCode());
+}
