@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "vm/Source/ContextServices8.h"
 #include "vm/Source/LoopState.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/StackEntry.h"
@@ -208,7 +209,7 @@ class IContextVisitor {
   ~IContextVisitor() = default;
 };
 
-class CExecContext {
+class CExecContext : public IContextServices {
  public:
   // The project's main context (kind 0, no relatives, no link).
   CExecContext() noexcept;
@@ -703,6 +704,94 @@ class CExecContext {
   // itself).
   bool SetStackValue(uint32_t nArgCount, const void* pValue, uint32_t nTypeCode) noexcept;
   bool SetAccessValue(SAccessRecord* pAccess, const void* pValue, uint32_t nTypeCode) noexcept;
+
+  // --- Services for built-in functions (Context*.cpp). Argument i of n is
+  // the slot n - i places below the top; an operation given i = 0 or i > n
+  // resets the caller's error object (when it holds an error) and fails.
+  int32_t nArgType(uint32_t i, uint32_t n) noexcept;
+  bool bArgHasFlag(uint32_t i, uint32_t n) noexcept;
+  bool bArgIsString(uint32_t i, uint32_t n) noexcept;
+  // Converted in its slot: the address of the value, null with the error.
+  void* pGetArgAs(uint32_t i, uint32_t n, uint16_t nTypeCode, CXError* pError) noexcept;
+  bool bGetArgTyped(uint32_t i, uint32_t n, uint16_t nKind, CTypedValue* pOut, CXError* pError) noexcept;
+  bool bGetArgValue(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept;
+  bool bGetArgValueResolved(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept;
+  bool bGetArgAsTypedValue(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept;
+  bool bResolveArg(uint32_t i, uint32_t n, CXError* pError) noexcept;
+  // The two words of a value-array argument (83), else two zero words.
+  bool bGetArgPair(uint32_t i, uint32_t n, uint32_t* pnFirst, uint32_t* pnSecond) noexcept;
+  // The data of a dynamic-array argument, else null.
+  void* pGetArgRecord(uint32_t i, uint32_t n) noexcept;
+  // The text address of a string argument (an empty text for a null
+  // string); 0 for other arguments.
+  uintptr_t nGetArgHandle(uint32_t i, uint32_t n) noexcept;
+  // Texts converted in place (16 or 19): an empty text for a null string,
+  // null on failure.
+  const char16_t* pszGetArgW(uint32_t i, uint32_t n, CXError* pError) noexcept;
+  const char* pszGetArgA(uint32_t i, uint32_t n, CXError* pError) noexcept;
+  // Into a native buffer of a type code; true when the conversion answered
+  // below 100.
+  bool bGetArgNativeW(uint32_t i, uint32_t n, uint16_t nTypeCode, void* pOut, CXError* pError) noexcept;
+  bool bGetArgNativeA(uint32_t i, uint32_t n, uint16_t nTypeCode, void* pOut, CXError* pError) noexcept;
+  // Arguments i..n as one list value: none an empty value, one a copy,
+  // several a slot list.
+  bool bGetArgsAsList(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept;
+  // Appends arguments i..n to the text, each after the separator when the
+  // text is not empty.
+  bool bJoinArgsW(uint32_t i, uint32_t n, const char16_t* pszSeparator, CRefString* pText, CXError* pError) noexcept;
+  bool bJoinArgsA(uint32_t i, uint32_t n, const char* pszSeparator, CRefString* pText, CXError* pError) noexcept;
+  // Pushes a duplicate of argument i (or of i..n) on the other context's
+  // stack; the second form answers the count copied (-1 on failure).
+  bool bCopyArgTo(uint32_t i, uint32_t n, CExecContext* pTarget, CXError* pError) noexcept;
+  int32_t nCopyArgsTo(uint32_t i, uint32_t n, CExecContext* pTarget, CXError* pError) noexcept;
+  // Formats arguments i+1..n into the format text of argument i: "%k"
+  // (also the full-width form in wide texts) stands for argument i + k.
+  bool bFormatArgsW(uint32_t i, uint32_t n, CRefString* pText, CXError* pError) noexcept;
+  bool bFormatArgsA(uint32_t i, uint32_t n, CRefString* pText, CXError* pError) noexcept;
+  // Calls a language element with the text as its one argument; the first
+  // word of its result goes to *pnOut. The option is not used by the call.
+  bool bCallElementWithText(const char16_t* pszText, uint32_t* pnOut, uint32_t nFamily, uint32_t nElement,
+                            uint32_t nOption) noexcept;
+  // The mean of the n topmost slots (numbers or durations, not mixed).
+  bool bAverageArgs(uint32_t n, CTypedValue* pOut, CXError* pError) noexcept;
+  // Results: the value of a type code into a slot; texts into slot i of a
+  // slot array; a list slot (140 or 139) owning count new slots.
+  bool SetSlotValue(CStackEntry* pSlot, const void* pValue, uint32_t nTypeCode) noexcept;
+  bool SetSlotString(CStackEntry* pSlots, uint32_t i, const void* pText, uint32_t nKind) noexcept;
+  CStackEntry* pMakeListSlot140(uint32_t k, uint32_t nCount) noexcept;
+  CStackEntry* pMakeListSlot139(uint32_t k, uint32_t nCount) noexcept;
+  // The component lock (nothing while a single thread runs) and the lock of
+  // the context's lock holder record.
+  void EnterLock() noexcept;
+  void LeaveLock() noexcept;
+  int32_t bEnterLock() noexcept;
+  struct SLockHolder {
+    bool bWantsLock = false;
+    bool bTaken = false;
+  };
+  SLockHolder* m_pLockHolder = nullptr;
+  void EnterObjectLock(SLockHolder* pObject) noexcept;
+  void LeaveObjectLock(SLockHolder* pObject) noexcept;
+  // Forwards to the project and the machine.
+  uint32_t nGetLanguage() noexcept;
+  void SetInterfaceSlot(uint32_t nIndex, IValueInterface* pInterface, bool bGlobal) noexcept;
+  IValueInterface* pGetInterfaceSlot(uint32_t nIndex, bool bGlobal) noexcept;
+  void* pGetVM() noexcept;
+  void* pGetThreadsObject() noexcept;
+  bool bOnMainThread() noexcept;
+  void* pGetThreadData() noexcept;
+  void* pGetCurrentElement() noexcept;
+  int32_t nVMRequestZero() noexcept;
+  void* pVMHelperObject(uintptr_t nUnused) noexcept;
+  // The second interface.
+  CStackEntry* pNewSlot() noexcept override;
+  void FreeSlot(CStackEntry* pSlot) noexcept override;
+  void* pNewArrayValue(uint16_t nTypeCode, uint32_t nCount, const void* pData) noexcept override;
+  uint32_t nArrayValueCount(const void* pArray) noexcept override;
+  void* pArrayValueElement(void* pArray, uint32_t nIndex, CStackEntry* pOut, CXError* pError) noexcept override;
+  bool bConvertSlot(CStackEntry* pSlot, uint16_t nTypeCode) noexcept override;
+  void* pGetSlotPool() noexcept override;
+  int nResolveSlot(CStackEntry* pSlot) noexcept override;
 
  private:
   void TakeHostServices(CExecContext* pParent) noexcept;

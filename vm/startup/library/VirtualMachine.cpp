@@ -4,6 +4,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/charsets/CharacterSets.h"
 #include "common/text/TextService.h"
+#include "vm/Source/ContextMachine.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/startup/components/VmServices.h"
@@ -78,7 +79,10 @@ CVM::~CVM() {
 
 CVM* CVM::pGet() noexcept { return gpVm; }
 
-void CVM::Publish(CVM* vm) noexcept { gpVm = vm; }
+void CVM::Publish(CVM* vm) noexcept {
+  gpVm = vm;
+  MachineObjects().pVM = vm;
+}
 
 bool CVM::bRegisterElements(CComponentRecord& record, bool quiet, CXError* error) noexcept {
   if (!m_dictionary) return true;

@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "vm/Source/ContextCodeHost.h"
+#include "vm/Source/ContextMachine.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ThreadRecord.h"
 #include "vm/code/containers/ContainerFormat.h"
@@ -65,6 +66,7 @@ CRunProject::~CRunProject() {
   SetMainExecContext(nullptr);
   if (m->mainThread) m->mainThread->m_pCurrentContext = nullptr;
   m->mainContext.reset();
+  MachineObjects().pMainThread = nullptr;
   m->mainThread.reset();
 }
 
@@ -74,6 +76,7 @@ bool CRunProject::bCreateMainThread(uintptr_t stackPosition, uintptr_t reserve) 
   m->mainThread.reset(new (std::nothrow) SThreadRecord);
   if (!m->mainThread) return false;
   m->mainThread->m_nNativeStackLimit = stackPosition > reserve ? stackPosition - reserve : 0;
+  MachineObjects().pMainThread = m->mainThread.get();
   return true;
 }
 

@@ -1,0 +1,161 @@
+// The arguments of a built-in function as texts: converted in place, into
+// native buffers, joined and formatted into one text.
+#include <cstring>
+
+#include "common/strings/CRefString.h"
+#include "common/text/TextService.h"
+#include "common/values/TypeCodes.h"
+#include "vm/Source/ContextArgumentSlots.h"
+#include "vm/Source/SlotValues.h"
+#include "vm/Source/StackOperations.h"
+
+namespace {
+
+// The slot's text without changing the slot: the value it stands for is
+// read from a copy.
+bool bArgumentText(CExecContext* pContext, const CStackEntry& slot, CRefString* pOut, CXError* pError) noexcept {
+  CStackEntry copy;
+  copy.Duplicate(slot);
+  const bool bDone = copy.nDereference(0, pContext, pError) != 0 &&
+                     bGetString(copy, pOut, nOperationFlags(pContext), nullptr, pError);
+  if (copy.m_nOwns) copy.Clear(pContext);
+  return bDone;
+}
+
+// The text converted in place of its slot (16 or 19), or null.
+const CRefString* pTextInPlace(CExecContext* pContext, uint32_t i, uint32_t n, uint16_t nCode,
+                               CXError* pError) noexcept {
+  CStackEntry* pSlot = pArgumentSlot(pContext, i, n, pError);
+  if (!pSlot) return nullptr;
+  if (bConvertInPlace(pSlot, nCode, pContext, pError)) return static_cast<const CRefString*>(pSlot->pValue());
+  PrependArgumentNumber(pError, i);
+  return nullptr;
+}
+
+// The 8-bit text convention: a wide text is asked for as an 8-bit one.
+uint16_t nAnsiConvention(uint16_t nTypeCode) noexcept {
+  return nTypeCode == kTypeString ? uint16_t(kTypeAnsiString) : nTypeCode;
+}
+
+bool bNative(CExecContext* pContext, uint32_t i, uint32_t n, uint16_t nTypeCode, void* pOut, CXError* pError) noexcept {
+  CStackEntry* pSlot = pArgumentSlot(pContext, i, n, pError);
+  if (!pSlot || !pOut || pSlot->nDereference(0, pContext, pError) == 0) return false;
+  if (nConvertSlotToType(*pSlot, nTypeCode, pOut, pError) < 100) return true;
+  PrependArgumentNumber(pError, i);
+  return false;
+}
+
+// The full-width percent sign, a placeholder mark of wide formats.
+constexpr char16_t kFullWidthPercent = u'\uff05';
+
+// Arguments i+1..n put into the format text of argument i: "%k" stands for
+// argument i + k; a mark not followed by the number of an argument stays.
+bool bFormatWide(CExecContext* pContext, uint32_t i, uint32_t n, bool bFullWidth, CRefString* pOut,
+                 CXError* pError) noexcept {
+  CRefString format;
+  if (!bArgumentText(pContext, *pArgumentSlot(pContext, i, n, nullptr), &format, pError)) {
+    PrependArgumentNumber(pError, i);
+    return false;
+  }
+  const char16_t* p = format.bIsNull() ? u"" : format.pszGet();
+  const char16_t* pEnd = p + format.nWideLength();
+  while (p < pEnd) {
+    const bool bMark = *p == u'%' || (bFullWidth && *p == kFullWidthPercent);
+    uint32_t k = 0;
+    const char16_t* q = p + 1;
+    // The longest run of digits that still numbers an argument.
+    while (bMark && q < pEnd && *q >= u'0' && *q <= u'9' && k * 10 + uint32_t(*q - u'0') <= n - i)
+      k = k * 10 + uint32_t(*q++ - u'0');
+    if (!bMark || k < 1 || k > n - i) {
+      if (pOut->nAppend(p, 1) != 0) return false;
+      ++p;
+      continue;
+    }
+    CRefString value;
+    if (!bArgumentText(pContext, *pArgumentSlot(pContext, i + k, n, nullptr), &value, pError)) {
+      PrependArgumentNumber(pError, i + k);
+      return false;
+    }
+    if (pOut->nAppend(value.pszGet(), int32_t(value.nWideLength())) != 0) return false;
+    p = q;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char16_t* CExecContext::pszGetArgW(uint32_t i, uint32_t n, CXError* pError) noexcept {
+  const CRefString* pText = pTextInPlace(this, i, n, kTypeString, pError);
+  if (!pText) return nullptr;
+  return pText->bIsNull() ? u"" : pText->pszGet();
+}
+
+const char* CExecContext::pszGetArgA(uint32_t i, uint32_t n, CXError* pError) noexcept {
+  const CRefString* pText = pTextInPlace(this, i, n, kTypeAnsiString, pError);
+  if (!pText) return nullptr;
+  return pText->bIsNull() ? "" : pText->pszGetA();
+}
+
+bool CExecContext::bGetArgNativeW(uint32_t i, uint32_t n, uint16_t nTypeCode, void* pOut, CXError* pError) noexcept {
+  return bNative(this, i, n, nTypeCode, pOut, pError);
+}
+
+bool CExecContext::bGetArgNativeA(uint32_t i, uint32_t n, uint16_t nTypeCode, void* pOut, CXError* pError) noexcept {
+  return bNative(this, i, n, nAnsiConvention(nTypeCode), pOut, pError);
+}
+
+bool CExecContext::bJoinArgsW(uint32_t i, uint32_t n, const char16_t* pszSeparator, CRefString* pText,
+                              CXError* pError) noexcept {
+  if (!pText || !pArgumentSlot(this, i, n, pError)) return false;
+  for (uint32_t k = i; k <= n; ++k) {
+    CRefString value;
+    if (!bArgumentText(this, *pArgumentSlot(this, k, n, nullptr), &value, pError)) {
+      PrependArgumentNumber(pError, k);
+      return false;
+    }
+    if ((pszSeparator && !pText->bIsNull() && pText->nAppendWideZ(pszSeparator) != 0) ||
+        pText->nAppend(value.pszGet(), int32_t(value.nWideLength())) != 0)
+      return false;
+  }
+  return true;
+}
+
+bool CExecContext::bJoinArgsA(uint32_t i, uint32_t n, const char* pszSeparator, CRefString* pText,
+                              CXError* pError) noexcept {
+  if (!pText || !pArgumentSlot(this, i, n, pError)) return false;
+  const uint32_t nCodePage = uint32_t(pTextService()->nCodePage());
+  for (uint32_t k = i; k <= n; ++k) {
+    CRefString wide, value;
+    if (!bArgumentText(this, *pArgumentSlot(this, k, n, nullptr), &wide, pError)) {
+      PrependArgumentNumber(pError, k);
+      return false;
+    }
+    if (nAnsiFromWideString(wide, nCodePage, &value) != 0) return false;
+    if ((pszSeparator && !pText->bIsNull() && pText->nAppendAnsi(pszSeparator, int32_t(std::strlen(pszSeparator))) != 0) ||
+        pText->nAppendAnsi(value.pszGetA(), int32_t(value.nByteLength())) != 0)
+      return false;
+  }
+  return true;
+}
+
+uintptr_t CExecContext::nGetArgHandle(uint32_t i, uint32_t n) noexcept {
+  const CStackEntry* pSlot = pArgumentSlot(this, i, n, nullptr);
+  if (!pSlot || pSlot->nKind() != kTypeString) return 0;
+  const auto& text = *static_cast<const CRefString*>(pSlot->pValue());
+  return reinterpret_cast<uintptr_t>(text.bIsNull() ? u"" : text.pszGet());
+}
+
+bool CExecContext::bFormatArgsW(uint32_t i, uint32_t n, CRefString* pText, CXError* pError) noexcept {
+  if (!pText || !pArgumentSlot(this, i, n, pError)) return false;
+  CRefString formatted;
+  return bFormatWide(this, i, n, true, &formatted, pError) &&
+         pText->nAppend(formatted.pszGet(), int32_t(formatted.nWideLength())) == 0;
+}
+
+bool CExecContext::bFormatArgsA(uint32_t i, uint32_t n, CRefString* pText, CXError* pError) noexcept {
+  if (!pText || !pArgumentSlot(this, i, n, pError)) return false;
+  CRefString formatted, ansi;
+  return bFormatWide(this, i, n, false, &formatted, pError) &&
+         nAnsiFromWideString(formatted, uint32_t(pTextService()->nCodePage()), &ansi) == 0 &&
+         pText->nAppendAnsi(ansi.pszGetA(), int32_t(ansi.nByteLength())) == 0;
+}

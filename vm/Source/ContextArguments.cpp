@@ -1,0 +1,89 @@
+// Reading the arguments of a built-in function from the evaluation stack:
+// their type codes, conversions in place and typed values.
+#include "common/errors/ModuleMessages.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "vm/Source/ContextArgumentSlots.h"
+#include "vm/Source/ElementCallErrors.h"
+#include "vm/Source/SlotValues.h"
+#include "vm/types/valuetypes/ValueType.h"
+
+void PrependArgumentNumber(CXError* pError, uint32_t i) noexcept {
+  if (pError && pError->bIsError()) pError->PrependResourceError(VmModuleInfo(), kErrBadArgument, i);
+}
+
+int32_t CExecContext::nArgType(uint32_t i, uint32_t n) noexcept {
+  const CStackEntry* pSlot = pArgumentSlot(this, i, n, nullptr);
+  return pSlot ? pSlot->nKind() : 0;
+}
+
+bool CExecContext::bArgHasFlag(uint32_t i, uint32_t n) noexcept {
+  const CStackEntry* pSlot = pArgumentSlot(this, i, n, nullptr);
+  return pSlot && pSlot->bIsNull();
+}
+
+bool CExecContext::bArgIsString(uint32_t i, uint32_t n) noexcept {
+  const CStackEntry* pSlot = pArgumentSlot(this, i, n, nullptr);
+  return pSlot && pSlot->nKind() == kTypeString;
+}
+
+void* CExecContext::pGetArgAs(uint32_t i, uint32_t n, uint16_t nTypeCode, CXError* pError) noexcept {
+  CStackEntry* pSlot = pArgumentSlot(this, i, n, pError);
+  if (!pSlot) return nullptr;
+  if (bConvertInPlace(pSlot, nTypeCode, this, &m_clError)) return pSlot->pValue();
+  if (pError) pError->CopyFrom(m_clError);
+  return nullptr;
+}
+
+bool CExecContext::bGetArgTyped(uint32_t i, uint32_t n, uint16_t nKind, CTypedValue* pOut, CXError* pError) noexcept {
+  CStackEntry* pSlot = pArgumentSlot(this, i, n, pError);
+  if (!pSlot || !pOut) return false;
+  if (bToTypedValueAs(pSlot, pOut, nKind, this, pError)) return true;
+  PrependArgumentNumber(pError, i);
+  return false;
+}
+
+bool CExecContext::bGetArgValue(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept {
+  CStackEntry* pSlot = pArgumentSlot(this, i, n, pError);
+  if (!pSlot || !pOut) return false;
+  if (pSlot->bToTypedValue(pOut, 0, this, pError)) return true;
+  PrependArgumentNumber(pError, i);
+  return false;
+}
+
+bool CExecContext::bGetArgValueResolved(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept {
+  CStackEntry* pSlot = pArgumentSlot(this, i, n, pError);
+  if (!pSlot || !pOut) return false;
+  if (bResolveToTypedValue(pSlot, pOut, this, pError)) return true;
+  PrependArgumentNumber(pError, i);
+  return false;
+}
+
+bool CExecContext::bGetArgAsTypedValue(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept {
+  CStackEntry* pSlot = pArgumentSlot(this, i, n, pError);
+  if (!pSlot || !pOut) return false;
+  // A value object is read through its own operation inside bToTypedValue.
+  if (pSlot->bToTypedValue(pOut, 0, this, &m_clError)) return true;
+  if (pError) pError->CopyFrom(m_clError);
+  if (m_clError.bIsError()) m_clError.Reset();
+  return false;
+}
+
+bool CExecContext::bResolveArg(uint32_t i, uint32_t n, CXError* pError) noexcept {
+  CStackEntry* pSlot = pArgumentSlot(this, i, n, pError);
+  return pSlot && pSlot->nDereference(0, this, pError) != 0;
+}
+
+bool CExecContext::bGetArgPair(uint32_t i, uint32_t n, uint32_t* pnFirst, uint32_t* pnSecond) noexcept {
+  const CStackEntry* pSlot = pArgumentSlot(this, i, n, nullptr);
+  const bool bPair = pSlot && pSlot->nKind() == kTypeValueArray;
+  if (pnFirst) *pnFirst = bPair ? pSlot->Get<uint32_t>(0) : 0;
+  if (pnSecond) *pnSecond = bPair ? pSlot->Get<uint32_t>(4) : 0;
+  return bPair;
+}
+
+void* CExecContext::pGetArgRecord(uint32_t i, uint32_t n) noexcept {
+  const CStackEntry* pSlot = pArgumentSlot(this, i, n, nullptr);
+  // The data pointer of a dynamic array is the array object itself.
+  return pSlot && pSlot->nKind() == kVtDynamicArray ? pSlot->pPointer() : nullptr;
+}
