@@ -38,6 +38,9 @@ enum EPoolKind : uint32_t {
   kPooledInstanceMemberRef = 10,      // member references by index
   kPooledSubstringNode = 11,          // substring access nodes
   kPooledBitRangeNode = 12,           // bit-range access nodes
+  kPooledObjectNode = 13,             // access nodes of objects with their own properties
+  kPooledControlNode = 14,            // access nodes of controls
+  kPooledWindowNode = 15,             // access nodes of windows
   kPooledMemberAccessNode = 16,       // member access nodes of the project
   kPooledCodeInstance = 20,           // code instances, one per call
   kPooledScopeRootNode = 24,          // root nodes of managed member paths
@@ -54,6 +57,7 @@ constexpr uint32_t kKinds[] = {
     kPooledSubstringNode,       kPooledBitRangeNode,     kPooledMemberAccessNode,    kPooledCodeInstance,
     kPooledScopeRootNode,       kPooledAssociativeCursor, kPooledAssociativeElementRef, kPooledPendingMemberNode,
     kPooledValuePropertyNode,   kPooledInstance,         kPooledRecordItemInstance,  kPooledInstanceMemberRef,
+    kPooledObjectNode,          kPooledControlNode,      kPooledWindowNode,
 };
 constexpr bool bKindsDistinct() {
   for (uint32_t i = 0; i < std::size(kKinds); ++i) {
