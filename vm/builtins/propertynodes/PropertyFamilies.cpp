@@ -26,6 +26,7 @@ int32_t nDefaultProperty(int32_t nFamily) noexcept {
     case kFamilyFive:
       return 1;
     case kFamilyOwnProperty:
+    case kFamilyDatabase:
       return 0;
     default:
       return kNoProperty;

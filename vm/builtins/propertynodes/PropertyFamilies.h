@@ -6,6 +6,7 @@
 #include <cstdint>
 
 enum : int32_t {
+  kFamilyDatabase = 1,     // elements of the database engine
   kFamilyGate = 3,         // controls and windows
   kFamilyOwnProperty = 4,  // objects that read and write their properties themselves
   kFamilyFive = 5,

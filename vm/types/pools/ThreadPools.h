@@ -42,6 +42,8 @@ enum EPoolKind : uint32_t {
   kPooledControlNode = 14,            // access nodes of controls
   kPooledWindowNode = 15,             // access nodes of windows
   kPooledMemberAccessNode = 16,       // member access nodes of the project
+  kPooledItemNode = 17,               // access nodes of database elements
+  kPooledFileItemNode = 18,           // access nodes of database files
   kPooledCodeInstance = 20,           // code instances, one per call
   kPooledScopeRootNode = 24,          // root nodes of managed member paths
   kPooledAssociativeCursor = 27,      // cursors over associative arrays
@@ -57,7 +59,8 @@ constexpr uint32_t kKinds[] = {
     kPooledSubstringNode,       kPooledBitRangeNode,     kPooledMemberAccessNode,    kPooledCodeInstance,
     kPooledScopeRootNode,       kPooledAssociativeCursor, kPooledAssociativeElementRef, kPooledPendingMemberNode,
     kPooledValuePropertyNode,   kPooledInstance,         kPooledRecordItemInstance,  kPooledInstanceMemberRef,
-    kPooledObjectNode,          kPooledControlNode,      kPooledWindowNode,
+    kPooledObjectNode,          kPooledControlNode,      kPooledWindowNode,          kPooledItemNode,
+    kPooledFileItemNode,
 };
 constexpr bool bKindsDistinct() {
   for (uint32_t i = 0; i < std::size(kKinds); ++i) {
