@@ -8,6 +8,7 @@
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
+#include "vm/builtins/propertynodes/SeriesNodes.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/types/valuetypes/CodeVersionErrors.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -324,8 +325,14 @@ IVariable* pWrapByFamily(ILanguageTarget* pTarget, CXError* pError) noexcept {
       return pNewControlNode(pTarget, nArgument);
     case kTargetFamilyOwnProperties:
       return pNewObjectNode(pTarget, nArgument);
+    case kTargetFamilyChartSeries: {
+      ISeriesTarget* pSeries = pTarget->pGetSeries();
+      pTarget->Release();
+      if (pSeries) return CSeriesNode::pCreate(pSeries);
+      SetVmError(pError, kErrIndexKindUnknown);
+      return nullptr;
+    }
     default:
-      // Chart series and other families have no node in this machine.
       SetVmError(pError, kErrIndexKindUnknown);
       pTarget->Release();
       return nullptr;

@@ -11,6 +11,7 @@ class CExecContext;
 class CTypedValue;
 class CXError;
 class IValueInterface;
+class ISeriesTarget;
 struct CStackEntry;
 
 // What a target answers for its family.
@@ -54,12 +55,28 @@ class ILanguageTarget {
   virtual bool bReadPropertyInto(int32_t nId, CStackEntry* pSink, CXError* pError) noexcept = 0;
   // The type a value of type 140 takes when assigned to the property.
   virtual uint32_t nGetAssignType(int32_t nId) noexcept = 0;
+  // The chart series of an object of family 3, with one reference.
+  virtual ISeriesTarget* pGetSeries() noexcept { return nullptr; }
   // The automation object of a control of type 17 with one reference for
   // the caller (null when it has none).
   virtual IValueInterface* pGetAutomationObject() noexcept { return nullptr; }
 
  protected:
   ~ILanguageTarget() = default;
+};
+
+// A series of a chart (an object of family 3) as its node uses it.
+class ISeriesTarget {
+ public:
+  virtual void AddRef() noexcept = 0;
+  virtual void Release() noexcept = 0;
+  virtual bool bReadProperty(int32_t nId, CStackEntry* pSink, CXError* pError) noexcept = 0;
+  virtual bool bWriteProperty(int32_t nId, const CStackEntry& source, CXError* pError) noexcept = 0;
+  virtual bool bReadPoint(int32_t nPoint, double* pOut, CXError* pError) noexcept = 0;
+  virtual bool bWritePoint(int32_t nPoint, double value, CXError* pError) noexcept = 0;
+
+ protected:
+  ~ISeriesTarget() = default;
 };
 
 // The control library's property gate as the nodes use it.

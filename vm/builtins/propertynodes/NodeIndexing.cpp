@@ -25,9 +25,13 @@ bool bSubscriptInt(CStackEntry& entry, int32_t* pnOut, CXError* pError) noexcept
 IVariable* CAccessNode::pIndexRest(IVariable* pChild, CStackEntry* pSubscripts, uint32_t nCount, CExecContext* pContext,
                                    CXError* pError) noexcept {
   if (!pChild || nCount == 0) return pChild;
-  CAccessNode* pNode = pFrom(pChild);
-  IVariable* pResult = pNode ? pNode->pIndex(pSubscripts, nCount, pContext, pError) : nullptr;
-  if (!pNode) SetVmError(pError, kErrIndexKindUnknown);
+  IVariable* pResult = nullptr;
+  if (CAccessNode* pNode = pFrom(pChild))
+    pResult = pNode->pIndex(pSubscripts, nCount, pContext, pError);
+  else if (nCount == 1)
+    pResult = pChild->pGetSubElement(pSubscripts[0], pContext, pError);  // a series takes one point
+  else
+    SetVmError(pError, kErrIndexKindUnknown);
   pChild->Release();
   return pResult;
 }

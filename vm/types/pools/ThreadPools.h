@@ -44,6 +44,7 @@ enum EPoolKind : uint32_t {
   kPooledMemberAccessNode = 16,       // member access nodes of the project
   kPooledItemNode = 17,               // access nodes of database elements
   kPooledFileItemNode = 18,           // access nodes of database files
+  kPooledSeriesNode = 19,             // access nodes of chart series
   kPooledCodeInstance = 20,           // code instances, one per call
   kPooledScopeRootNode = 24,          // root nodes of managed member paths
   kPooledAssociativeCursor = 27,      // cursors over associative arrays
@@ -60,7 +61,7 @@ constexpr uint32_t kKinds[] = {
     kPooledScopeRootNode,       kPooledAssociativeCursor, kPooledAssociativeElementRef, kPooledPendingMemberNode,
     kPooledValuePropertyNode,   kPooledInstance,         kPooledRecordItemInstance,  kPooledInstanceMemberRef,
     kPooledObjectNode,          kPooledControlNode,      kPooledWindowNode,          kPooledItemNode,
-    kPooledFileItemNode,
+    kPooledFileItemNode,        kPooledSeriesNode,
 };
 constexpr bool bKindsDistinct() {
   for (uint32_t i = 0; i < std::size(kKinds); ++i) {

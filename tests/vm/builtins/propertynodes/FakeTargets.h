@@ -76,6 +76,10 @@ class FakeTarget final : public ILanguageTarget {
     return bReadOwnProperty(nId, &value, pError) && pSink->bFromTypedValue(value, pError);
   }
   uint32_t nGetAssignType(int32_t) noexcept override { return assignType; }
+  ISeriesTarget* pGetSeries() noexcept override {
+    if (series) series->AddRef();
+    return series;
+  }
   IValueInterface* pGetAutomationObject() noexcept override {
     if (automation) automation->AddRef();
     return automation;
@@ -99,6 +103,7 @@ class FakeTarget final : public ILanguageTarget {
   uint32_t assignType = 0;
   bool readOnly = false;
   IValueInterface* automation = nullptr;
+  ISeriesTarget* series = nullptr;
   std::map<int32_t, CTypedValue> properties;
   std::vector<FakeTarget*> children;
   std::vector<uint32_t> namedFlags;

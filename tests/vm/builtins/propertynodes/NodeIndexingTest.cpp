@@ -58,7 +58,7 @@ TEST_F(NodeIndexingTest, ChildrenByPositionWrappedByFamily) {
       {{2}, kIndexByValue, &c2, 0},
       {{4}, kIndexByPosition, nullptr, 0},
       {{0}, kIndexByPosition, nullptr, 0},
-      {{3}, kIndexByPosition, nullptr, kErrIndexKindUnknown},  // chart series have no node here
+      {{3}, kIndexByPosition, nullptr, kErrIndexKindUnknown},  // a chart object without its series
       {{1}, kIndexBySecondInterface, nullptr, kErrIndexKindUnknown},
       {{1}, 9, nullptr, kErrIndexKindUnknown},
   };
