@@ -162,3 +162,33 @@ TEST_F(NodeIndexingTest, MemberIsAskedExactThenWide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FindChildByName, KindsAskWithTheirFlags) {
+  FakeTarget child{u"C1", kTargetFamilyControl, 1};
+  const struct {
+    int32_t kind;
+    uint32_t foundUnder;
+    bool found;
+    std::vector<uint32_t> asked;
+  } cases[] = {
+      {kFindChildExactThenWide, kChildByNameExact, true, {kChildByNameExact}},
+      {kFindChildExactThenWide, kChildByNameWide, true, {kChildByNameExact, kChildByNameWide}},
+      {kFindChildExactThenWide, kChildByNameSecond, false, {kChildByNameExact, kChildByNameWide}},
+      {kFindChildSecond, kChildByNameSecond, true, {kChildByNameSecond}},
+      {3, kChildByNameExact, false, {}},
+  };
+  for (const auto& c : cases) {
+    FakeTarget parent{u"P", kTargetFamilyControl, 1};
+    parent.children = {&child};
+    parent.namedFlag = c.foundUnder;
+    ILanguageTarget* pFound = pFindChildByName(&parent, u"C1", c.kind);
+    EXPECT_EQ(pFound != nullptr, c.found) << c.kind;
+    EXPECT_EQ(parent.namedFlags, c.asked) << c.kind;
+    if (pFound) pFound->Release();
+    EXPECT_EQ(child.refs, 1);
+  }
+}
+
+}  // namespace
