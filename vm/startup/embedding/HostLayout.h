@@ -49,8 +49,8 @@ enum : uint16_t {
   kKindWideText = 8,
 };
 
-// The start block.
-enum : uint32_t {
+// The start block: the offsets of its fields.
+enum KSEInitBlock : uint32_t {
   kInitVersion = 0,
   kInitSize = 4,
   kInitDisplayMode = 8,
@@ -62,8 +62,8 @@ constexpr uint32_t kInitBlockSize = 44;
 enum : uint8_t { kInitAttach = 0x1, kInitOpenLog = 0x4, kInitOpenAudit = 0x10 };
 constexpr uint32_t kLongestAnsiFolder = 261;
 
-// The open block.
-enum : uint32_t {
+// The open block: the offsets of its fields.
+enum KSEOpenBlock : uint32_t {
   kOpenWidePath = 4,
   kOpenAnsiPath = 8,
   kOpenModule = 12,

@@ -1,8 +1,10 @@
 // Properties of an application's elements read and written by a host: each
 // export fills a property request from its arguments (indices, a key, a
-// sub-element), resolves the element by name in the call's context and
-// reads its value into the first result record (or the caller's typed
-// value), or writes the value the host pushed last into it.
+// sub-element), resolves the element by name in the call's context,
+// narrows it to the property through the element's own property operation
+// (the access node of a control's property, the property node of a
+// variable), and reads its value into the first result record (or the
+// caller's typed value), or writes the value the host pushed last into it.
 #include <cstdint>
 
 #include "common/Export.h"
@@ -11,6 +13,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/startup/embedding/ApiState.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 using namespace embedding;
@@ -32,21 +35,42 @@ struct KSEPropertyRequest {
   int32_t subIndex = 0;
   const char16_t* key = nullptr;
 
-  // Only the value of the element itself is reached: the access nodes of
-  // properties, indices, keys and sub-elements are not part of the machine.
-  bool bWholeElement() const noexcept {
-    return property == kElementValue && indexCount == 0 && subElement == 0 && !key;
-  }
+  // The element itself or one of its properties; indices, keys and
+  // sub-elements are refused.
+  bool bElementOrProperty() const noexcept { return indexCount == 0 && subElement == 0 && !key; }
 };
+
+// The element object a pushed reference holds (the slot keeps its
+// reference), or null.
+IVariable* pElementOf(const CStackEntry& slot) noexcept {
+  const bool bObject = slot.nCode() == kSlotVariableRef || slot.nCode() == kSlotValueObject;
+  return bObject ? static_cast<IVariable*>(slot.pPointer()) : nullptr;
+}
+
+// The slot's element replaced by the element of one of its properties:
+// false with the error set.
+bool bNarrowToProperty(CExecContext& context, CStackEntry& slot, int32_t property) noexcept {
+  IVariable* element = pElementOf(slot);
+  IVariable* node = element ? element->pGetProperty(property, &context.m_clError) : nullptr;
+  if (!node) {
+    if (!context.m_clError.bIsError()) SetVmError(&context.m_clError, kErrPropertyRefused, property);
+    return false;
+  }
+  slot.Clear(&context);
+  slot.SetRaw(kSlotValueObject, &node, sizeof node, 1);
+  return true;
+}
 
 // Pushes a reference to the request's element: 0, or the export's answer
 // with the error in the context.
 uint32_t nResolve(CExecContext& context, const KSEPropertyRequest& request) noexcept {
   if (!request.name || !context.bPushElementRef(request.name, kReferenceMode))
     return context.m_clError.nCode == int32_t(kErrNoVariableOfName) ? kApiElementNotFound : kApiFailed;
-  if (request.bWholeElement()) return kApiOk;
+  if (request.bElementOrProperty() &&
+      (request.property == kElementValue || bNarrowToProperty(context, context.m_pStackTop[-1], request.property)))
+    return kApiOk;
   context.Pop();
-  SetVmError(&context.m_clError, kErrPropertyRefused, request.property);
+  if (!context.m_clError.bIsError()) SetVmError(&context.m_clError, kErrPropertyRefused, request.property);
   return kApiFailed;
 }
 
@@ -79,10 +103,11 @@ uint32_t nWrite(void* handle, const KSEPropertyRequest& request) noexcept {
     if (context.nStackDepth() == 0) return uint32_t(kApiValueRefused);
     uint32_t result = nResolve(context, request);
     if (result == kApiOk) {
-      // Storing through an element reference needs the element operations
-      // of the access nodes: the write is refused.
+      IVariable* element = pElementOf(context.m_pStackTop[-1]);
+      result = !element ? kApiValueRefused
+               : element->bSetPropriete(context.m_pStackTop[-2], &context, &context.m_clError, 0) ? kApiOk
+                                                                                                  : kApiFailed;
       context.Pop();
-      result = kApiValueRefused;
     }
     context.Pop();
     return nFinish(handle, context, result);

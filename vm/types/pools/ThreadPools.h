@@ -38,7 +38,13 @@ enum EPoolKind : uint32_t {
   kPooledInstanceMemberRef = 10,      // member references by index
   kPooledSubstringNode = 11,          // substring access nodes
   kPooledBitRangeNode = 12,           // bit-range access nodes
+  kPooledObjectNode = 13,             // access nodes of objects with their own properties
+  kPooledControlNode = 14,            // access nodes of controls
+  kPooledWindowNode = 15,             // access nodes of windows
   kPooledMemberAccessNode = 16,       // member access nodes of the project
+  kPooledItemNode = 17,               // access nodes of database elements
+  kPooledFileItemNode = 18,           // access nodes of database files
+  kPooledSeriesNode = 19,             // access nodes of chart series
   kPooledCodeInstance = 20,           // code instances, one per call
   kPooledScopeRootNode = 24,          // root nodes of managed member paths
   kPooledAssociativeCursor = 27,      // cursors over associative arrays
@@ -54,6 +60,8 @@ constexpr uint32_t kKinds[] = {
     kPooledSubstringNode,       kPooledBitRangeNode,     kPooledMemberAccessNode,    kPooledCodeInstance,
     kPooledScopeRootNode,       kPooledAssociativeCursor, kPooledAssociativeElementRef, kPooledPendingMemberNode,
     kPooledValuePropertyNode,   kPooledInstance,         kPooledRecordItemInstance,  kPooledInstanceMemberRef,
+    kPooledObjectNode,          kPooledControlNode,      kPooledWindowNode,          kPooledItemNode,
+    kPooledFileItemNode,        kPooledSeriesNode,
 };
 constexpr bool bKindsDistinct() {
   for (uint32_t i = 0; i < std::size(kKinds); ++i) {

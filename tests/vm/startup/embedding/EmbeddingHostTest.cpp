@@ -141,6 +141,10 @@ TEST_F(EmbeddingHost, AProgramInCDrivesTheProjectThroughTheLibrary) {
       // No run-time compiler can be loaded: the results stay as they were.
       "execute=5 kind=3 value=42 count=1 error=5768\n",
       "again=13\n",
+      "exists=0 flag=0\n",
+      "readprop=14 error=1017\n",
+      "writeprop=14 error=1017\n",
+      "usable=0 kind=3 value=42 count=1 error=0\n",
       "end=0 kind=2 value=7 count=1 error=0\n",
       "term=0 channel=0\n",
   };
@@ -280,6 +284,7 @@ TEST_F(EmbeddingHost, ResultsFillAtMostTheHostsRecords) {
     size_t untouchedFrom;
   } cases[] = {
       {"four records", 16, 4, false, 0, 1, 4 * kResultRecordSize},
+      {"exactly one record", 16, 1, false, 0, 1, kResultRecordSize},
       {"the first layout takes one record", 15, 0, false, 0, 1, kResultRecordSize},
       {"no room", 16, 0, false, 8, 0, 0},
       {"no array", 16, 4, true, 8, 0, 0},
@@ -496,6 +501,44 @@ TEST_F(EmbeddingHost, CallsRunInTheContextTheHostMakesCurrent) {
   EXPECT_EQ(context, main);
   EXPECT_EQ(restore(host.p(), nullptr), main);
   EXPECT_EQ(get(host.p()), nullptr);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+}  // namespace
+
+namespace {
+
+using ExistsFn = uint32_t (*)(void*, const char16_t*, uint32_t*);
+using FindContextFn = void* (*)(void*, void*, const char16_t*);
+using FindContextAnsiFn = void* (*)(void*, void*, const char*);
+
+TEST_F(EmbeddingHost, NamesThatNameNothingAreAnsweredWithoutAnError) {
+  Load();
+  SHostHandle host(16);
+  const auto exists = Export<ExistsFn>("nKSEChampExiste");
+  uint32_t flag = 7;
+  EXPECT_EQ(exists(host.p(), u"EDT_Name", &flag), 10u);  // not started
+  EXPECT_EQ(flag, 0u);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  for (const char16_t* name : {u"EDT_Name", u"", static_cast<const char16_t*>(nullptr)}) {
+    flag = 7;
+    EXPECT_EQ(exists(host.p(), name, &flag), 0u);
+    EXPECT_EQ(flag, 0u);
+    EXPECT_EQ(host.nError(), 0);
+  }
+  EXPECT_EQ(Export<FindContextFn>("pKSEChercheContexteElement")(host.p(), nullptr, u"EDT_Name"), nullptr);
+  EXPECT_EQ(Export<FindContextAnsiFn>("pKSEChercheContexteElementA")(host.p(), nullptr, "\x80T"), nullptr);
+  EXPECT_EQ(Export<FindContextFn>("pKSEChercheContexteElement")(nullptr, nullptr, u"X"), nullptr);
+  // Nothing was left pending: the next call runs.
+  const int32_t a = 1, b = 2;
+  const auto push = Export<PushFn>("nKSEEmpile");
+  push(host.p(), u"add", kKindWideText);
+  push(host.p(), &a, kKindInt32);
+  push(host.p(), &b, kKindInt32);
+  EXPECT_EQ(Export<CallFn>("nKSEAppelle")(host.p(), 0, 0, 0, 3), 0u);
+  EXPECT_EQ(host.nValue64(0), 3);
   Export<HandleFn>("KSETerm")(host.p());
 }
 

@@ -1,8 +1,10 @@
 /* A host program in C that drives the virtual machine through its
  * embedding API: it loads kp200vm.so by file name, starts the machine,
  * opens the library container named on its command line, starts the
- * project, calls a procedure with arguments, runs code, ends the project
- * and the machine. Each step prints "step=result" and, for results, the
+ * project, calls a procedure with arguments, runs code, reads and writes
+ * a property of an element and asks whether a control exists (the failures
+ * come back in the error block and leave the machine usable: the procedure
+ * is called again), ends the project and the machine. Each step prints "step=result" and, for results, the
  * kind and value of the first result record; the test that starts it
  * compares the lines. */
 #include <dlfcn.h>
@@ -19,6 +21,8 @@ typedef uint32_t (*HandleFn)(void*);
 typedef uint32_t (*PushFn)(void*, const void*, uint32_t);
 typedef uint32_t (*CallFn)(void*, uint32_t, uint32_t, uint32_t, uint32_t);
 typedef uint32_t (*TextFn)(void*, const char16_t*);
+typedef uint32_t (*PropertyFn)(void*, const char16_t*, int32_t);
+typedef uint32_t (*ExistsFn)(void*, const char16_t*, uint32_t*);
 
 enum { kRecordSize = 58, kCapacity = 4 };
 
@@ -87,6 +91,23 @@ int main(int argc, char** argv) {
   PrintResult("execute", ((TextFn)Export("nKSEExecute"))(handle, u"x = 1"));
   ((HandleFn)Export("KSEReprise"))(handle);
   printf("again=%u\n", ((HandleFn)Export("nKSEInitProjet"))(handle));
+
+  /* The project has no control of that name. */
+  uint32_t exists = 7;
+  printf("exists=%u", ((ExistsFn)Export("nKSEChampExiste"))(handle, u"EDT_Name", &exists));
+  printf(" flag=%u\n", exists);
+  printf("readprop=%u", ((PropertyFn)Export("nKSELitPropElem"))(handle, u"EDT_Name", 3));
+  printf(" error=%d\n", (int32_t)Get32(errors, 0));
+  ((HandleFn)Export("KSEReprise"))(handle);
+  const int32_t width = 120;
+  push(handle, &width, 2);
+  printf("writeprop=%u", ((PropertyFn)Export("nKSEEcritPropElem"))(handle, u"EDT_Name", 3));
+  printf(" error=%d\n", (int32_t)Get32(errors, 0));
+  ((HandleFn)Export("KSEReprise"))(handle);
+  push(handle, u"Add", 8);
+  push(handle, &a, 2);
+  push(handle, &b, 2);
+  PrintResult("usable", ((CallFn)Export("nKSEAppelle"))(handle, 0, 0, 0, 3));
   PrintResult("end", ((HandleFn)Export("nKSETermProjet"))(handle));
   ((CloseNumFn)Export("KSEFermeKVLNum"))(handle, number);
   const uint32_t ended = ((TermFn)Export("KSETerm"))(handle);

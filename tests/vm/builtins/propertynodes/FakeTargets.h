@@ -1,0 +1,131 @@
+#pragma once
+// A stand-in for the control library: targets that keep their properties
+// in a map and count their references and reads, and a property gate that
+// reaches them through their identity.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/builtins/propertynodes/LanguageTarget.h"
+#include "vm/variables/model/VariableErrors.h"
+
+constexpr uint32_t kErrFakeRefused = 1056;
+
+// A counted interface such as a control's automation object.
+struct CountedInterface final : IValueInterface {
+  int32_t AddRef() noexcept override { return ++refs; }
+  int32_t Release() noexcept override { return --refs; }
+  int32_t refs = 1;
+};
+
+class FakeTarget final : public ILanguageTarget {
+ public:
+  FakeTarget(std::u16string name, int32_t family, uint32_t controlType)
+      : name(std::move(name)), family(family), controlType(controlType) {}
+
+  void AddRef() noexcept override { ++refs; }
+  void Release() noexcept override { --refs; }
+  const char16_t* pszGetName() noexcept override { return name.c_str(); }
+  int32_t nGetFamily(int32_t* pnArgument) noexcept override {
+    *pnArgument = 0;
+    return family;
+  }
+  uint32_t nGetControlType() noexcept override { return controlType; }
+  ILanguageTarget* pChildAt(int32_t nPosition) noexcept override {
+    return Give(nPosition >= 1 && size_t(nPosition) <= children.size() ? children[nPosition - 1] : nullptr);
+  }
+  ILanguageTarget* pChildNamed(const char16_t* pszName, uint32_t nFlags) noexcept override {
+    namedFlags.push_back(nFlags);
+    if (nFlags != namedFlag) return nullptr;
+    for (FakeTarget* pChild : children)
+      if (pChild->name == pszName) return Give(pChild);
+    return nullptr;
+  }
+  ILanguageTarget* pChildByValue(const CTypedValue& value) noexcept override {
+    int32_t n = 0;
+    value.nGetInt32(&n);
+    return pChildAt(n);
+  }
+  int32_t nGetIndexKind() noexcept override { return indexKind; }
+  void* pGetIdentity() noexcept override { return this; }
+  CExecContext* pGetExecContext() noexcept override { return nullptr; }
+  bool bReadOwnProperty(int32_t nId, CTypedValue* pOut, CXError* pError) noexcept override {
+    ++reads;
+    auto it = properties.find(nId);
+    if (it == properties.end()) {
+      SetVmError(pError, kErrFakeRefused, nId);
+      return false;
+    }
+    *pOut = it->second;
+    return true;
+  }
+  bool bWriteOwnProperty(int32_t nId, const CTypedValue& value, CXError* pError) noexcept override {
+    if (readOnly) {
+      SetVmError(pError, kErrFakeRefused, nId);
+      return false;
+    }
+    properties[nId] = value;
+    writtenTypes.push_back(value.nLowType());
+    return true;
+  }
+  bool bReadPropertyInto(int32_t nId, CStackEntry* pSink, CXError* pError) noexcept override {
+    CTypedValue value;
+    return bReadOwnProperty(nId, &value, pError) && pSink->bFromTypedValue(value, pError);
+  }
+  uint32_t nGetAssignType(int32_t) noexcept override { return assignType; }
+  ISeriesTarget* pGetSeries() noexcept override {
+    if (series) series->AddRef();
+    return series;
+  }
+  IValueInterface* pGetAutomationObject() noexcept override {
+    if (automation) automation->AddRef();
+    return automation;
+  }
+
+  void SetInt(int32_t nId, int32_t n) { properties[nId].SetInt32(n); }
+  void SetText(int32_t nId, const char16_t* psz) { properties[nId].SetString(psz); }
+  int32_t Int(int32_t nId) {
+    int32_t n = -999;
+    properties[nId].nGetInt32(&n);
+    return n;
+  }
+
+  std::u16string name;
+  int32_t family;
+  uint32_t controlType;
+  int32_t refs = 1;
+  int32_t reads = 0;
+  int32_t indexKind = 1;
+  uint32_t namedFlag = 0;  // the flag under which children are found by name
+  uint32_t assignType = 0;
+  bool readOnly = false;
+  IValueInterface* automation = nullptr;
+  ISeriesTarget* series = nullptr;
+  std::map<int32_t, CTypedValue> properties;
+  std::vector<FakeTarget*> children;
+  std::vector<uint32_t> namedFlags;
+  std::vector<uint8_t> writtenTypes;
+
+ private:
+  ILanguageTarget* Give(FakeTarget* pChild) {
+    if (pChild) pChild->AddRef();
+    return pChild;
+  }
+};
+
+// The gate reads and writes the target its identity names.
+class FakeGate final : public IPropertyGate {
+ public:
+  bool bReadProperty(void* pIdentity, int32_t nId, CTypedValue* pOut, CXError* pError) noexcept override {
+    ++calls;
+    return static_cast<FakeTarget*>(pIdentity)->bReadOwnProperty(nId, pOut, pError);
+  }
+  bool bWriteProperty(void* pIdentity, int32_t nId, CTypedValue* pValue, CXError* pError) noexcept override {
+    ++calls;
+    return static_cast<FakeTarget*>(pIdentity)->bWriteOwnProperty(nId, *pValue, pError);
+  }
+  int32_t calls = 0;
+};

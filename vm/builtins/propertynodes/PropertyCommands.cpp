@@ -1,0 +1,62 @@
+#include "vm/builtins/propertynodes/PropertyCommands.h"
+
+#include <atomic>
+
+#include "vm/builtins/propertynodes/LanguageTarget.h"
+
+namespace {
+
+std::atomic<IPropertyGate*> g_gate{nullptr};
+
+uint32_t nAnswer(bool bDone) noexcept { return bDone ? 0 : kHookFailed; }
+
+uint32_t nThroughGate(EHookOperation operation, SNodeCommand& command) noexcept {
+  if (operation == EHookOperation::kReadPropertyToEntry)
+    return nAnswer(command.target->bReadPropertyInto(command.property, command.sink, command.error));
+  IPropertyGate* pGate = g_gate.load();
+  if (!pGate) return kCommandRefused;
+  void* pIdentity = command.target->pGetIdentity();
+  if (operation == EHookOperation::kReadProperty)
+    return nAnswer(pGate->bReadProperty(pIdentity, command.property, command.value, command.error));
+  return nAnswer(pGate->bWriteProperty(pIdentity, command.property, command.value, command.error));
+}
+
+uint32_t nOwnProperty(EHookOperation operation, SNodeCommand& command) noexcept {
+  if (operation == EHookOperation::kReadProperty)
+    return nAnswer(command.target->bReadOwnProperty(command.property, command.value, command.error));
+  if (operation == EHookOperation::kWriteProperty)
+    return nAnswer(command.target->bWriteOwnProperty(command.property, *command.value, command.error));
+  return kCommandRefused;
+}
+
+void Unlink(CPropertyCommand& command) noexcept {
+  command.previous->next = command.next;
+  command.next->previous = command.previous;
+  command.previous = command.next = &command;
+}
+
+}  // namespace
+
+void InstallPropertyGate(IPropertyGate* pGate) noexcept { g_gate.store(pGate); }
+
+uint32_t nCarryOutPropertyCommand(EHookOperation operation, CPropertyCommand& base) noexcept {
+  if (operation != EHookOperation::kReadProperty && operation != EHookOperation::kReadPropertyToEntry &&
+      operation != EHookOperation::kWriteProperty)
+    return kCommandRefused;
+  SNodeCommand& command = static_cast<SNodeCommand&>(base);
+  if (!command.target) return kCommandRefused;
+  switch (command.accessMode) {
+    case kAccessThroughGate:
+      return nThroughGate(operation, command);
+    case kAccessOwnProperties:
+      return nOwnProperty(operation, command);
+    default:
+      return kCommandRefused;
+  }
+}
+
+uint32_t nSendPropertyCommand(EHookOperation operation, SNodeCommand& command, CExecHook* pChain) noexcept {
+  const uint32_t nAnswer = pChain ? pChain->nOperate(operation, command) : nCarryOutPropertyCommand(operation, command);
+  Unlink(command);
+  return nAnswer;
+}

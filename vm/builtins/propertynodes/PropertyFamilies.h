@@ -1,0 +1,40 @@
+#pragma once
+// The property tables of the element registry that access nodes use: per
+// family the highest property id and one descriptor per id, plus the two
+// ids each family fixes (the default property a whole-object read or write
+// takes, and the property that hands out the object itself).
+#include <cstdint>
+
+enum : int32_t {
+  kFamilyDatabase = 1,     // elements of the database engine
+  kFamilyGate = 3,         // controls and windows
+  kFamilyOwnProperty = 4,  // objects that read and write their properties themselves
+  kFamilyFive = 5,
+};
+
+constexpr int32_t kNoProperty = -1;
+
+struct SPropertyDescriptor {
+  uint16_t declaredType = 0;  // bit 0x0100 is ignored
+  int16_t componentId = 0;    // the property's id in the component's record
+};
+
+struct SPropertyTable {
+  int32_t highest = -1;
+  const SPropertyDescriptor* descriptors = nullptr;  // highest + 1 of them
+};
+
+// Installs (null: removes) the table of a family.
+void InstallPropertyTable(int32_t nFamily, const SPropertyTable* pTable) noexcept;
+// The descriptor of an id, or null when the family has no table or the id
+// lies outside it.
+const SPropertyDescriptor* pPropertyDescriptor(int32_t nFamily, int32_t nId) noexcept;
+// The declared type without bit 0x0100.
+inline uint16_t nDeclaredType(const SPropertyDescriptor& descriptor) noexcept {
+  return uint16_t(descriptor.declaredType & 0xfeff);
+}
+
+// The default property of a family, kNoProperty when it has none.
+int32_t nDefaultProperty(int32_t nFamily) noexcept;
+// The object-itself property of a family, kNoProperty when it has none.
+int32_t nObjectItselfProperty(int32_t nFamily) noexcept;
