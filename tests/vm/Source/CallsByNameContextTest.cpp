@@ -38,6 +38,7 @@ class CTestElements final : public IElementServices {
     CExecContext* pContext = nullptr;
     std::map<int32_t, CCodeEntry*> events;
     std::map<std::u16string, int32_t> codes;
+    std::map<int32_t, SEventHook> hooks;
   };
   std::map<std::u16string, SElement> elements;
   int nReleases = 0;
@@ -71,7 +72,11 @@ class CTestElements final : public IElementServices {
     auto it = events.find(nEvent);
     return it == events.end() ? nullptr : it->second;
   }
-  const SEventHook* pEventHook(void*, int32_t) noexcept override { return nullptr; }
+  const SEventHook* pEventHook(void* pElement, int32_t nEvent) noexcept override {
+    auto& hooks = static_cast<SElement*>(pElement)->hooks;
+    auto it = hooks.find(nEvent);
+    return it == hooks.end() ? nullptr : &it->second;
+  }
 };
 
 class CallsByNameContextTest : public CRaisedErrorsTest {
@@ -252,6 +257,34 @@ TEST_F(CallsByNameContextTest, ElementsOfAnotherThreadRunHereOrAreRefused) {
   EXPECT_EQ(other.m_nRefCount.load(), 1);
   other.m_pThread = nullptr;
   other.m_pCodeStore = nullptr;
+}
+
+// A hook seen by the test: the arguments it got; it answers its user word
+// and gives the sum of its arguments as the result.
+struct SHookSeen {
+  uint32_t n = 0;
+  int32_t nAnswer = 0;
+};
+int32_t SumHook(const SEventHook& hook, CStackEntry* pFirst, uint32_t n, CStackEntry* pResult, void*, uint32_t,
+                CExecContext*) noexcept {
+  auto* pSeen = static_cast<SHookSeen*>(hook.pUserData);
+  pSeen->n = n;
+  int32_t nSum = 0;
+  for (uint32_t i = 0; i < n; ++i) nSum += pFirst[i].Get<int32_t>();
+  pResult->SetInt32(nSum);
+  return pSeen->nAnswer;
+}
+
+TEST_F(CallsByNameContextTest, AnEventHookRunsInPlaceOfMissingCode) {
+  SHookSeen seen;
+  elements.elements[u"Btn"].hooks[12] = SEventHook{12, SumHook, &seen};
+  for (int32_t nAnswer : {0, 1, 2}) {
+    seen = SHookSeen{0, nAnswer};
+    int32_t nResult = 0;
+    EXPECT_EQ(bExecute(u"Btn", 12, {4, 5, 6}, &nResult), nAnswer < 2) << nAnswer;
+    EXPECT_EQ(seen.n, 3u);
+    EXPECT_EQ(nResult, 15) << nAnswer;
+  }
 }
 
 }  // namespace
