@@ -5,6 +5,8 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/InstanceCreation.h"
+#include "vm/Source/CallbackProcedures.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/InstanceSwap.h"
 #include "vm/Source/MemberCriteriaParse.h"
 #include "vm/Source/StackEntry.h"
@@ -89,9 +91,21 @@ class CCollectionHost final : public ICollectionHost {
     return true;
   }
 
-  // No helper of the interpreter calls a procedure value with arguments.
-  bool bCallComparison(void*, CInstance*, CInstance*, CStackEntry*, CExecContext*, CXError* pError) noexcept override {
-    SetVmError(pError, kErrFunctionNotOnPlatform, u"comparison procedure", u"");
+  // The procedure is a callback record; the context calls it with the two
+  // instances.
+  bool bCallComparison(void* pProcedure, CInstance* pFirst, CInstance* pSecond, CStackEntry* pOut,
+                       CExecContext* pContext, CXError* pError) noexcept override {
+    int32_t nAnswer = 0;
+    if (pContext && pContext->bCallCompareProcedure(static_cast<const SCallbackProcedure*>(pProcedure), pFirst,
+                                                    pSecond, &nAnswer)) {
+      pOut->SetInt32(nAnswer);
+      return true;
+    }
+    if (!pContext) SetVmError(pError, kErrFunctionNotOnPlatform, u"comparison procedure", u"");
+    else if (pError && pError != &pContext->m_clError) {
+      pError->CopyFrom(pContext->m_clError);
+      pContext->m_clError.Reset();
+    }
     return false;
   }
 };

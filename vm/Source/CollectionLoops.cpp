@@ -7,6 +7,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/Source/SmallObjects.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayIterator.h"
 #include "vm/variables/assocarrays/AssociativeCursor.h"
@@ -272,7 +273,7 @@ CLoopIterator* pLoopOverMemberRef(IVariable* pReference, SLoopRequest& loop, CEx
 CLoopIterator* pLoopOverHeldValue(const CStackEntry& source, SLoopRequest& loop, CExecContext* pContext) noexcept {
   auto* pArray = source.nKind() == kVtDynamicArray ? static_cast<CArray*>(source.pPointer()) : nullptr;
   if (!pArray) {
-    SetVmError(&pContext->m_clError, kErrNotIterable);
+    SetValueError1135(source, &pContext->m_clError);
     return nullptr;
   }
   return pLoopOver(pArray, loop.pDeclared, loop.bForward, pContext);

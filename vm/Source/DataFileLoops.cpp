@@ -200,6 +200,15 @@ bool bSearchValue(CExecContext* p, IDatabaseContext* pDb, CStackEntry& slot, con
   return false;
 }
 
+// Finds the file's number and starts the browse at the first record equal
+// to the value.
+int bForEachEqualNames(CExecContext* p, uint32_t nDirection, uint32_t nOption, const std::u16string& file,
+                       const std::u16string& key, const CTypedValue& value, int32_t* pAtEnd) noexcept {
+  int32_t nNumber;
+  IDatabaseContext* pDb = pDatabaseAndFile(p, file, key, &nNumber);
+  return pDb ? bBrowseStartEqual(p, pDb, nDirection, nOption, nNumber, file, key, value, pAtEnd) : 0;
+}
+
 }  // namespace
 
 void SetDatabaseContextProvider(DatabaseContextProvider pfnProvider) noexcept { gpfnProvider.store(pfnProvider); }
@@ -241,9 +250,7 @@ int bForEachEqual(CExecContext* p, uint32_t nDirection, uint32_t nOption, int32_
   IDatabaseContext* pDb = pEnsureDatabaseContext(p, &p->m_clError);
   CTypedValue value;
   if (!pDb || !bSearchValue(p, pDb, Top(p), file, key, &value)) return 0;
-  int32_t nNumber;
-  if (!pDatabaseAndFile(p, file, key, &nNumber)) return 0;
-  const int nAnswer = bBrowseStartEqual(p, pDb, nDirection, nOption, nNumber, file, key, value, pAtEnd);
+  const int nAnswer = bForEachEqualNames(p, nDirection, nOption, file, key, value, pAtEnd);
   if (nAnswer == 1) PopSlots(p, 3);
   return nAnswer;
 }

@@ -38,6 +38,14 @@ class IDynamicObject;
 class IGlobalStore;
 class IValueInterface;
 struct CElementCallRecord;
+struct SArgumentCopier;
+struct SEventHook;
+struct SProcedureReference;
+class CContextTimers;
+class CDeferredCall;
+class CInstance;
+struct SCallbackProcedure;
+void DeleteContextTimers(CContextTimers* pTimers) noexcept;
 struct SElementCallRequest;
 struct SElementRecord;
 struct SKeyHandlerRecord;
@@ -850,6 +858,67 @@ class CExecContext : public IContextServices {
   void FindExceptionHandlerInChain(CHandlerSearch& search) noexcept;
   void FindContextWideExceptionHandler(CHandlerSearch& search) noexcept;
   void FindOwnerExceptionHandler(CHandlerSearch& search) noexcept;
+
+ public:
+  // --- Calls by name, event procedures, run-time names and callbacks
+  // (CallsByNameContext.cpp, NameResolution.cpp, CallbackProcedures.cpp).
+  // A process named by a text: kinds 8, 9 and 10 call a procedure, the
+  // others run that event of the element of the name.
+  bool ExecuteProcess(const std::u16string& name, int32_t nKind, CStackEntry* pFirstArgument, uint32_t n,
+                      CStackEntry* pResult, uint32_t nCallFlags) noexcept;
+  bool bRunElementEvent(void* pElement, int32_t nEventKind, CStackEntry* pFirstArgument, uint32_t n,
+                        CStackEntry* pResult, uint32_t nCallFlags) noexcept;
+  // "Prefix..Suffix" or "Prefix.Suffix" with the n arguments on top and the
+  // result slot two below the first; the Into form is given both.
+  bool CallByQualifiedName(const std::u16string& text, uint32_t n) noexcept;
+  bool bCallByQualifiedNameInto(const std::u16string& text, CStackEntry* pFirst, uint32_t n,
+                                CStackEntry* pResult) noexcept;
+  bool bRunEventByCode(void* pElement, const std::u16string& code, uint32_t n) noexcept;
+  bool bRunEventCodeInto(void* pElement, const std::u16string& code, CStackEntry* pFirst, uint32_t n,
+                         CStackEntry* pResult) noexcept;
+  // kNameCall* answers (CallsByNameContext.h).
+  int32_t nFindProcedureContext(const std::u16string& name, int32_t nLookupKind, SProcedureReference* pRecord,
+                                CExecContext** ppContext) noexcept;
+  int32_t nCallByName(const std::u16string& name, int32_t nLookupKind, CStackEntry* pFirstArgument, uint32_t n,
+                      CStackEntry* pResult, uint32_t nCallFlags) noexcept;
+  int32_t nCallProcedureFor(CCodeEntry* pProcedure, const SArgumentCopier& copier, CStackEntry* pResult,
+                            SObjectHolder* pPending, void* pElement, uint32_t nCallFlags,
+                            CExecContext* pTarget) noexcept;
+  int32_t nRunEventProcedure(CCodeEntry* pProcedure, const SEventHook* pHook, const SArgumentCopier& copier,
+                             CStackEntry* pResult, SObjectHolder* pPending, void* pElement, uint32_t nCallFlags,
+                             void* pSource, CExecContext* pCaller) noexcept;
+  bool bRunWithHooks(CCodeEntry* pProcedure, const SEventHook* pHook, uint32_t n, CStackEntry* pResult,
+                     SObjectHolder* pPending, void* pElement, uint32_t nCallFlags, void* pSource) noexcept;
+  // The execution context of the element of the name (one reference),
+  // with its full name when asked; null when there is none.
+  CExecContext* pElementContext(const std::u16string& name, std::u16string* pFullName) noexcept;
+
+  // Deferred and timer calls (DeferredCalls.cpp). The call's frame (result
+  // slot, n arguments, count) is on the stack; its values go to the record.
+  void DeferCall(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, uint32_t nQueue, bool bPop,
+                 CExecContext* pCaller) noexcept;
+  // Runs the calls of queues 0 to nLastQueue queued until now, in order;
+  // false at the first failure (the rest are dropped).
+  bool bRunDeferredCalls(uint32_t nLastQueue) noexcept;
+  bool bRunDeferredCall(CDeferredCall* pRecord) noexcept;
+  // Drops the queued calls and stops the timers of the procedure of the
+  // name; false when there is no such procedure.
+  bool bStopProcedure(const std::u16string& name, CXError* pError) noexcept;
+  // 1 when a timer of the period (hundredths of a second) now calls the
+  // procedure with the arguments, 0 on failure.
+  int32_t nStartTimerProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, int32_t nCountdown, uint32_t n,
+                               int32_t nPeriod, CExecContext* pCaller) noexcept;
+  // Callbacks answering an integer (CallbackProcedures.cpp): the frame
+  // (result slot, n arguments) is on the stack; the count is pushed here
+  // and the whole frame popped. False (2319 when the answer is not an
+  // integer) with the error in m_clError.
+  bool bCallIntProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, int32_t* pnOut) noexcept;
+  // Calls the record's procedure with the two instances.
+  bool bCallCompareProcedure(const SCallbackProcedure* pRecord, CInstance* pFirst, CInstance* pSecond,
+                             int32_t* pnOut) noexcept;
+
+  // The timers this context started (made at the first); stopped with it.
+  std::unique_ptr<CContextTimers, void (*)(CContextTimers*) noexcept> m_pTimers{nullptr, DeleteContextTimers};
 };
 
 // The evaluation options in force for the context (null when there is none).

@@ -45,6 +45,9 @@ int32_t CExecContext::CallProcedure(SObjectHolder* pPending, CCodeEntry* pProced
   m_bErrorReported = false;
   const int32_t nStatus = StartProcedure(pPending, pProcedure, n, bWithResult, nCallFlags);
   m_bErrorReported = bSavedReported;
+  // Calls deferred while this one ran follow it; the failure of one is
+  // raised here, the call itself stands.
+  if (nStatus < kCallFailed && !m_aDeferredCalls[0].empty() && !bRunDeferredCalls(0)) RaiseError(&m_clError);
   return nStatus >= kCallFailed ? kCallFailed : nStatus;
 }
 

@@ -10,6 +10,7 @@
 #include "common/strings/StringAllocator.h"
 #include "common/text/TextService.h"
 #include "vm/Source/CollectionHostServices.h"
+#include "vm/Source/DeferredCalls.h"
 #include "vm/Source/MemberCriteriaParse.h"
 #include "vm/startup/PositionRecord.h"
 #include "vm/variables/serialization/ValueSetNames.h"
@@ -36,6 +37,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   InstallMemberStepNodes();
   SetMemberCriteriaParser(nParseMemberCriteria);
   InstallCollectionHost();
+  InstallMachineTimers();
   InstallPositionRecord();
   SetLanguageTypeCodes(nDeclaredCode);
   // The machine's text service: character set 127, locale 1036; it lives

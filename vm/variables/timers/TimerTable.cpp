@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -86,8 +87,12 @@ void CTimerTable::StopTimerRecord(STimerRecord* pRecord, bool bRelease) noexcept
   pRecord->hTimer = 0;
   pRecord->nWord = 0;
   if (bRelease && pProcedure && pProcedure->pCallData) {
-    if (pProcedure->pfnReleaseCallData) pProcedure->pfnReleaseCallData(pProcedure->pCallData);
-    pProcedure->pCallData = nullptr;
+    // The release may free the procedure record with its data: the free
+    // record no longer refers to it.
+    pRecord->pProcedure = nullptr;
+    void (*pfnRelease)(void*) noexcept = pProcedure->pfnReleaseCallData;
+    void* pCallData = std::exchange(pProcedure->pCallData, nullptr);
+    if (pfnRelease) pfnRelease(pCallData);
   }
 }
 

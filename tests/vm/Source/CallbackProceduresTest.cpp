@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/CallbackProcedures.h"
+
+namespace {
+
+using sourcetest::CProcedureProject;
+using sourcetest::SProcedureSpec;
+
+const fixture::CodeBytes kInt = {8, 0};
+
+SProcedureSpec Procedure(const char16_t* name, uint32_t number, std::string text) {
+  SProcedureSpec spec;
+  spec.name = name;
+  spec.nObjectLow = number;
+  spec.nMandatory = spec.nDeclared = 2;
+  spec.locals = {kInt, kInt};
+  spec.text = std::move(text);
+  return spec;
+}
+
+TEST(CallbackProceduresTest, ACallbackMustAnswerAnInteger) {
+  // The integer operators answer 64-bit integers.
+  CProcedureProject project;
+  project.Add(Procedure(u"Compare", 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_SUB_INT\nOP_RETURN_VALUE"));
+  project.Add(Procedure(u"Truth", 2, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_LT_INT\nOP_RETURN_VALUE"));
+  project.Add(Procedure(u"Silent", 3, "OP_RETURN"));
+  ASSERT_TRUE(project.bBuild());
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  struct SCase {
+    uint32_t nProcedure;
+    bool bDone;
+    int32_t nAnswer;
+    int32_t nError;
+  } const cases[] = {{1, true, -4, 0}, {2, false, 0, 2319}, {3, false, 0, 2319}};
+  for (const SCase& c : cases) {
+    CExecContext& context = h.context;
+    context.m_clError.Reset();
+    ASSERT_TRUE(context.bPushEmpty(nullptr));
+    ASSERT_TRUE(context.bPushInt32(3, nullptr));
+    ASSERT_TRUE(context.bPushInt32(7, nullptr));
+    int32_t nAnswer = 0;
+    EXPECT_EQ(context.bCallIntProcedure(nullptr, project.pEntry(c.nProcedure), 2, &nAnswer), c.bDone);
+    EXPECT_EQ(nAnswer, c.nAnswer);
+    EXPECT_EQ(context.m_clError.nCode, c.nError);
+    EXPECT_EQ(context.nStackDepth(), 0u);
+  }
+  int32_t nAnswer = 0;
+  EXPECT_FALSE(h.context.bCallCompareProcedure(nullptr, nullptr, nullptr, &nAnswer));
+  EXPECT_EQ(h.context.m_clError.nCode, 2319);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/values/TypeCodes.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/DeferredCalls.h"
+#include "vm/variables/model/Variable.h"
+
+namespace {
+
+using sourcetest::CProcedureProject;
+using sourcetest::SProcedureSpec;
+
+const fixture::CodeBytes kInt = {8, 0};
+constexpr uint32_t kStep = 1, kNothing = 2;
+
+// Step(x by reference, k): x = x * 10 + k.
+SProcedureSpec Step() {
+  SProcedureSpec spec;
+  spec.name = u"Step";
+  spec.nObjectLow = kStep;
+  spec.nMandatory = spec.nDeclared = 2;
+  spec.locals = {kInt, kInt};
+  spec.byReference = {0};
+  spec.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 10\nOP_MUL_INT\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\n"
+              "OP_STORE_LOCAL 0\nOP_RETURN\n";
+  return spec;
+}
+SProcedureSpec Nothing() {
+  SProcedureSpec spec;
+  spec.name = u"Nothing";
+  spec.nObjectLow = kNothing;
+  spec.text = "OP_RETURN\n";
+  return spec;
+}
+
+// The window layer's timers: created ones are kept until killed, and a
+// test fires them by hand.
+class CManualTimers final : public ITimerService {
+ public:
+  uint32_t nCreateTimerFlagged(uint32_t nPeriodMs, CExecContext*, STimerRecord* pRecord, void*) noexcept override {
+    periods.push_back(nPeriodMs);
+    running.push_back(pRecord);
+    return ++nHandles;
+  }
+  uint32_t nCreateTimer(uint32_t nPeriodMs, CExecContext* p, STimerRecord* pRecord, void* pAnchor) noexcept override {
+    return nCreateTimerFlagged(nPeriodMs, p, pRecord, pAnchor);
+  }
+  void KillTimer(uint32_t, int32_t) noexcept override { ++nKilled; }
+  std::vector<uint32_t> periods;
+  std::vector<STimerRecord*> running;
+  uint32_t nHandles = 100;
+  int nKilled = 0;
+};
+// The machine's timer table keeps the service it got first: one for all
+// tests.
+CManualTimers gTimers;
+
+class DeferredCallsTest : public CRaisedErrorsTest {
+ protected:
+  void SetUp() override {
+    CRaisedErrorsTest::SetUp();
+    project.Add(Step());
+    project.Add(Nothing());
+    ASSERT_TRUE(project.bBuild());
+    project.Attach(h.context);
+    pCounter = h.AddLocal(kTypeInt32);
+    gTimers = CManualTimers{};
+    SetTimerServiceProvider([]() noexcept -> ITimerService* { return &gTimers; });
+  }
+
+  // The frame of Step(counter, k): result slot, arguments, count.
+  void PushStepFrame(CExecContext& c, int32_t k) {
+    ASSERT_TRUE(c.bPushEmpty(nullptr));
+    SetVariableSlot(c.m_pStackTop++, pCounter, kSlotVariableRef);
+    ASSERT_TRUE(c.bPushInt32(k, nullptr));
+    ASSERT_TRUE(c.bPushInt32(2, nullptr));
+  }
+  void Defer(int32_t k, uint32_t nQueue = 0) {
+    PushStepFrame(h.context, k);
+    h.context.DeferCall(nullptr, project.pEntry(kStep), 2, nQueue, true, nullptr);
+  }
+
+  CInterpreterHarness h;
+  CProcedureProject project;
+  CVariable* pCounter = nullptr;
+  CManualTimers& timers = gTimers;
+};
+
+TEST_F(DeferredCallsTest, QueuedCallsRunOnceInTheirOrder) {
+  Defer(1);
+  Defer(2, 1);
+  Defer(3, 2);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  EXPECT_EQ(h.nLocalInt32(0), 0);
+  // Queues 0 and 1 only: the call of queue 2 waits.
+  EXPECT_TRUE(h.context.bRunDeferredCalls(1));
+  EXPECT_EQ(h.nLocalInt32(0), 12);
+  EXPECT_TRUE(h.context.bRunDeferredCalls(2));
+  EXPECT_EQ(h.nLocalInt32(0), 123);
+  EXPECT_TRUE(h.context.bRunDeferredCalls(2));
+  EXPECT_EQ(h.nLocalInt32(0), 123);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+TEST_F(DeferredCallsTest, ACompletedCallRunsTheCallsQueuedBeforeIt) {
+  Defer(4);
+  CExecContext& c = h.context;
+  ASSERT_TRUE(c.bPushEmpty(nullptr));
+  ASSERT_TRUE(c.bPushInt32(0, nullptr));
+  EXPECT_LT(c.CallProcedure(nullptr, project.pEntry(kNothing), 0, false, 0), kCallFailed);
+  EXPECT_EQ(h.nLocalInt32(0), 4);
+  EXPECT_TRUE(c.m_aDeferredCalls[0].empty());
+  EXPECT_EQ(c.nStackDepth(), 0u);
+}
+
+TEST_F(DeferredCallsTest, StoppingAProcedureDropsItsCallsAndTimers) {
+  Defer(5);
+  Defer(6, 2);
+  PushStepFrame(h.context, 7);
+  ASSERT_EQ(h.context.nStartTimerProcedure(nullptr, project.pEntry(kStep), 0, 2, 50, nullptr), 1);
+  EXPECT_TRUE(h.context.bStopProcedure(u"Step", &h.context.m_clError));
+  EXPECT_EQ(timers.nKilled, 1);
+  EXPECT_TRUE(h.context.bRunDeferredCalls(2));
+  EXPECT_EQ(h.nLocalInt32(0), 0);
+  EXPECT_FALSE(bRunTimerCall(timers.running[0]));
+  EXPECT_FALSE(h.context.bStopProcedure(u"Absent", &h.context.m_clError));
+  // A later start makes a new timer.
+  PushStepFrame(h.context, 7);
+  ASSERT_EQ(h.context.nStartTimerProcedure(nullptr, project.pEntry(kStep), 0, 2, 50, nullptr), 1);
+  EXPECT_EQ(timers.running.size(), 2u);
+}
+
+TEST_F(DeferredCallsTest, ATimerCallsItsProcedureEachTimeAndStopsWithItsContext) {
+  auto owner = std::make_unique<CInterpreterHarness>();
+  project.Attach(owner->context);
+  PushStepFrame(owner->context, 1);
+  ASSERT_EQ(owner->context.nStartTimerProcedure(nullptr, project.pEntry(kStep), 0, 2, 25, nullptr), 1);
+  EXPECT_EQ(owner->context.nStackDepth(), 0u);
+  ASSERT_EQ(timers.running.size(), 1u);
+  EXPECT_EQ(timers.periods[0], 250u);
+  STimerRecord* pRecord = timers.running[0];
+  EXPECT_TRUE(bRunTimerCall(pRecord));
+  EXPECT_TRUE(bRunTimerCall(pRecord));
+  EXPECT_EQ(h.nLocalInt32(0), 11);
+  EXPECT_EQ(owner->context.nStackDepth(), 0u);
+  owner.reset();
+  EXPECT_EQ(timers.nKilled, 1);
+  EXPECT_FALSE(bRunTimerCall(pRecord));
+  EXPECT_EQ(h.nLocalInt32(0), 11);
+}
+
+}  // namespace

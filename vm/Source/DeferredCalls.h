@@ -1,0 +1,76 @@
+#pragma once
+// Calls queued to run after the current call, and timers that call a
+// procedure: the records that hold a call's procedure and its argument
+// values, the machine's timer table and the timers a context owns, which
+// stop when the context ends.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "vm/Source/ContextOwnedObjects.h"
+#include "vm/Source/ObjectHolder.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/variables/timers/TimerTable.h"
+
+class CCodeEntry;
+class CExecContext;
+
+// A queued call: the procedure, its argument values (moved out of the
+// caller's stack), the element it runs in the name of, the context that
+// queued it (one reference when it is not the context of the queue) and
+// the class instance it applies to (one reference).
+class CDeferredCall final : public IDeferredCall {
+ public:
+  CDeferredCall(CCodeEntry* pProcedure, CExecContext* pQueue, CExecContext* pQueuedBy) noexcept;
+  void Discard() noexcept override;
+
+  CCodeEntry* pProcedure;
+  std::vector<CStackEntry> arguments;
+  void* pElement = nullptr;
+  CExecContext* pQueue;  // the context whose queue holds the record
+  CExecContext* pQueuedBy;
+  SObjectHolder instance{};
+
+ private:
+  ~CDeferredCall();
+};
+
+// A timer's call: the procedure with copies of its arguments, run in the
+// context that started it each time the timer fires.
+struct STimerCall {
+  STimerProcedure procedure;  // its call data is this record
+  CExecContext* pContext = nullptr;
+  CCodeEntry* pProcedure = nullptr;
+  std::vector<CStackEntry> arguments;
+  SObjectHolder instance{};
+  int32_t nCountdown = 0;
+};
+
+// The timers a context started and the procedure each one calls; stopped
+// when the context ends.
+class CContextTimers {
+ public:
+  CContextTimers() = default;
+  CContextTimers(const CContextTimers&) = delete;
+  CContextTimers& operator=(const CContextTimers&) = delete;
+  ~CContextTimers() { StopAll(); }
+
+  CTimerOwnerList owner;
+  std::vector<std::pair<CCodeEntry*, int32_t>> procedures;  // {procedure, timer number}
+
+  // The running timer of a procedure, -1 when it has none.
+  int32_t nTimerOf(const CCodeEntry* pProcedure) const noexcept;
+  // Stops the timers of a procedure (of every procedure with null).
+  void StopTimersOf(const CCodeEntry* pProcedure) noexcept;
+  void StopAll() noexcept { StopTimersOf(nullptr); }
+};
+
+// The machine's timer table (made at library start) and the window layer's
+// timer service it uses once installed.
+void InstallMachineTimers() noexcept;
+CTimerTable* pMachineTimerTable() noexcept;
+void SetTimerServiceProvider(ITimerService* (*pfnProvider)() noexcept) noexcept;
+
+// Runs the call of a timer that fired; false when the call failed (its
+// error is in the context) or the record calls nothing.
+bool bRunTimerCall(STimerRecord* pRecord) noexcept;
