@@ -220,11 +220,13 @@ bool CCommandLoop::bFrames(uint32_t number, CBinaryStream& request, CBinaryStrea
   if (!bReadText(request, &text) || !ReadCodeLocation(request, &location)) return false;
   if (!inList) return bEcho(request, answer);
   const SFrame& frame = frames[size_t(n)];
+  // The stopped frame is where the thread stopped; an outer one is at the
+  // call it made, whose opcode has been read.
   const uint16_t line = frame.code->nCurrentLine();
   try {
+    const SCodeLocation at = n == 0 ? m_link.m_here : LocationOf(*frame.code->m_pBlock, line == kNoLine ? -1 : line);
     return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(uint32_t(n)) &&
-           WriteText(answer, FrameText(frame)) &&
-           WriteCodeLocation(answer, LocationOf(*frame.code->m_pBlock, line == kNoLine ? -1 : line));
+           WriteText(answer, FrameText(frame)) && WriteCodeLocation(answer, at);
   } catch (...) {
     return false;
   }

@@ -212,6 +212,21 @@ TEST(DebugSessionTest, BreakpointInspectionStepAndRun) {
   EXPECT_EQ(answer.ReadInt32(), 1u);
   EXPECT_EQ(answer.ReadInt32(), 1u);
 
+  CBinaryStream frame;
+  frame.WriteInt32(0);
+  frame.WriteInt32(0);
+  WriteText(frame, u"");
+  WriteCodeLocation(frame, SCodeLocation());
+  session.Command(kMsgFrame, frame, answer);
+  answer.ReadInt32();
+  EXPECT_EQ(answer.ReadInt32(), 0u);
+  std::u16string frameText;
+  SCodeLocation frameLocation;
+  ASSERT_TRUE(bReadText(answer, &frameText));
+  ASSERT_TRUE(ReadCodeLocation(answer, &frameLocation));
+  EXPECT_EQ(frameLocation.statement, 2);
+  EXPECT_EQ(frameLocation.element, second.element);
+
   const SEvaluationResult total = session.Watch(u"total", kOptionRawContent);
   EXPECT_EQ(total.text, u"1");
   EXPECT_EQ(total.flags & kEvaluated, kEvaluated);
