@@ -20,6 +20,14 @@ bool bEcho(CBinaryStream& request, CBinaryStream& answer) noexcept {
   return answer.WriteBytes(request.pData(), request.nSize());
 }
 
+bool bSameWord(const std::u16string& a, const std::u16string& b) noexcept {
+  const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
 // Splits a statement into identifier tokens.
 std::vector<std::u16string> Identifiers(const std::u16string& text) {
   std::vector<std::u16string> tokens;
@@ -292,7 +300,7 @@ bool CCommandLoop::bLists(uint32_t number, CBinaryStream& request, CBinaryStream
       list.clear();
       for (const std::u16string& token : Identifiers(m_link.m_statementText)) {
         bool known = false;
-        for (const SDebugExpression& e : list) known = known || e.text == token;
+        for (const SDebugExpression& e : list) known = known || bSameWord(e.text, token);
         CDebugEvaluation evaluation(0, kDefaultMaximum);
         if (known || !frame || !bEvaluateText(*frame, token, &evaluation)) continue;
         SDebugExpression expression;

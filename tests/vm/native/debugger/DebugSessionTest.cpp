@@ -354,17 +354,31 @@ TEST(DebugSessionTest, StepOverACallShowsTheValueItReturned) {
   const SStopReport next = session.ExpectStop();
   EXPECT_EQ(next.location.statement, 2);
 
-  CBinaryStream count, answer;
+  // The statement's text names Total twice and a word the frame does not
+  // know: Total joins the automatic list once, after it the return value.
+  CBinaryStream statement, answer;
+  statement.WriteInt32(0);
+  statement.WriteInt32(0);
+  WriteText(statement, u"Total = total + Twice(21) + Nothing");
+  statement.WriteInt32(7);
+  session.Command(kMsgStatement, statement, answer);
+  answer.ReadInt32();
+  answer.ReadInt32();
+  std::u16string echoed;
+  ASSERT_TRUE(bReadText(answer, &echoed));
+  EXPECT_EQ(answer.ReadInt32(), 7u);
+
+  CBinaryStream count;
   count.WriteInt32(0);
   count.WriteInt32(0);
   count.WriteInt32(0);
   session.Command(kMsgAutomaticCount, count, answer);
   answer.ReadInt32();
   answer.ReadInt32();
-  ASSERT_EQ(answer.ReadInt32(), 1u) << "the return value of the call";
+  ASSERT_EQ(answer.ReadInt32(), 2u) << "Total and the return value of the call";
   CBinaryStream entry;
   entry.WriteInt32(0);
-  entry.WriteInt32(0);
+  entry.WriteInt32(1);
   WriteText(entry, u"");
   entry.WriteInt32(0);
   WriteEvaluationResult(entry, SEvaluationResult());
