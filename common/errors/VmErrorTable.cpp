@@ -437,8 +437,11 @@ const gstErrorDef gstVmErrorDef[] = {
     {5798, 35798, 5798, 3},
     {7802, 37802, 7802, 3},
     {25573, 25573, 25573, 3},
+    // The debugger link: its set-up and a message too large to send.
+    {28250, 28250, 28250, 3},
+    {28251, 28251, 28251, 3},
 };
 
 const uint32_t gnVmErrorDefCount = sizeof(gstVmErrorDef) / sizeof(gstVmErrorDef[0]);
 // The 422 base rows, then the later layers' rows.
-static_assert(sizeof(gstVmErrorDef) / sizeof(gstVmErrorDef[0]) == 422 + 9);
+static_assert(sizeof(gstVmErrorDef) / sizeof(gstVmErrorDef[0]) == 422 + 11);

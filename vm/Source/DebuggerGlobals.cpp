@@ -32,7 +32,17 @@ void ListOwnGlobals(CExecContext* pContext, CDebuggerLink* pDebugger, IDebuggerV
   }
 }
 
+CDebuggerLink* gpRunDebuggerLink = nullptr;
+
 }  // namespace
+
+void SetRunDebuggerLink(CDebuggerLink* pLink) noexcept { gpRunDebuggerLink = pLink; }
+CDebuggerLink* pRunDebuggerLink() noexcept { return gpRunDebuggerLink; }
+
+SDebuggerStarter& DebuggerStarter() noexcept {
+  static SDebuggerStarter starter{};
+  return starter;
+}
 
 CExecContext* pListGlobalsForDebugger(CExecContext* pContext, IDebuggerVariableFilter* pFilter,
                                       std::vector<IDebuggerVariable*>* pList) noexcept {

@@ -11,6 +11,7 @@
 
 class CExecContext;
 class CRunningCode;
+class CStackEntry;
 struct SThreadRecord;
 
 // A variable as the debugger lists it: a description the debugger link
@@ -38,6 +39,9 @@ class CDebuggerLink : public IDebugObjectLink {
     *pOut = SDebugObjectPair();
     return true;
   }
+  // A procedure called from code returned; its result slot when the call
+  // takes a result (else null).
+  virtual void ProcedureReturned(const CRunningCode& callee, const CStackEntry* pResult) noexcept {}
   // The description of the global of that name (one reference for the
   // caller); null when the link describes none.
   virtual IDebuggerVariable* pDescribeGlobal(const char16_t* pszName) noexcept { return nullptr; }
@@ -58,6 +62,21 @@ class CDebuggerLink : public IDebugObjectLink {
  protected:
   ~CDebuggerLink() { m_PendingObjects.Release(); }
 };
+
+// The link of a run started for debugging: contexts whose project has no
+// link of its own reach it (null: the run is not debugged).
+void SetRunDebuggerLink(CDebuggerLink* pLink) noexcept;
+CDebuggerLink* pRunDebuggerLink() noexcept;
+// How the start road opens and ends that link; the debugger installs it at
+// library start (null members: runs are never debugged).
+struct SDebuggerStarter {
+  // Opens the link named after the development environment's shared
+  // memory: 0 failure (error set), 1 the run goes on without the debugger,
+  // 2 the run is debugged.
+  int32_t (*nOpen)(const char16_t* pszBaseName, const char16_t* pszSettingsPath, CXError* pError) noexcept;
+  void (*Close)() noexcept;
+};
+SDebuggerStarter& DebuggerStarter() noexcept;
 
 // Tells the link (when there is one) of a fatal error.
 void DebuggerNotifyError(CDebuggerLink* pLink, bool bHandled, CXError* pError, CExecContext* pContext) noexcept;

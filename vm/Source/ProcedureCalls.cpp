@@ -5,7 +5,9 @@
 #include "vm/Source/ProcedureCalls.h"
 
 #include "common/values/TypeCodes.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/NamedValues.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeStore.h"
@@ -102,6 +104,8 @@ int32_t CExecContext::RunProcedureInstance(int32_t nStatus, SObjectHolder* pPend
   if (bEnterCall(pPending, pInstance, n, nCallFlags, run)) {
     m_pArgBase = pResultSlot;
     Execute(m_pCurrentElement, m_pOwnerElement, nullptr);
+    if (CDebuggerLink* pDebugger = pActiveDebuggerLink(m_pProjectLink))
+      pDebugger->ProcedureReturned(*run.code, bWithResult ? pResultSlot : nullptr);
   } else {
     if (!run.pInstance) pInstance->Delete();
     nStatus = kCallFailed;

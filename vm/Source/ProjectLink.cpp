@@ -57,7 +57,6 @@ void FreeProjectLink(SProjectLink* pLink) noexcept {
 }
 
 CDebuggerLink* pActiveDebuggerLink(const SProjectLink* pLink) noexcept {
-  if (!pLink || !pLink->pProject) return nullptr;
-  CDebuggerLink* pDebugger = pLink->pProject->pDebuggerLink();
+  CDebuggerLink* pDebugger = pLink && pLink->pProject ? pLink->pProject->pDebuggerLink() : pRunDebuggerLink();
   return pDebugger && pDebugger->m_bActive ? pDebugger : nullptr;
 }

@@ -12,6 +12,8 @@ const SVmMessageText kTexts[] = {
     {25568, 0, u"Information : %1"},
     {25569, 0, u"(%1)"},
     {28117, 0, u"La bibliothèque des champs refuse cette version de la machine virtuelle."},
+    {28250, 0, u"Le dialogue avec le débogueur ne peut pas être établi."},
+    {28251, 0, u"Le message destiné au débogueur est trop grand."},
     {28391, 0, u"Fichier : %1"},
     {28394, 0, u"Message du système :"},
     {28395, 0, u"Erreur dans %1"},

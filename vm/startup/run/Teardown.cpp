@@ -1,6 +1,7 @@
 // The end of a run: the teardown of what the run made (a second call does
 // nothing), the end of the component manager and the restart.
 #include "platform/Processes.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
@@ -33,6 +34,7 @@ void CVM::Terminate() noexcept {
   SRunRoad& run = Run();
   ReleaseGlobalObjects();
   run.project.reset();
+  if (const auto close = DebuggerStarter().Close) close();
   for (SHandedContainer& handed : run.containers) VmContainerList().ReleaseLibrary(handed.container);
   run.containers.clear();
   run.recorder.Close();

@@ -11,6 +11,7 @@
 #include "platform/DevicePaths.h"
 #include "platform/Modules.h"
 #include "platform/SharedMemory.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/LaunchBlock.h"
 #include "vm/startup/run/RunRoad.h"
@@ -21,6 +22,7 @@ constexpr char16_t kDebuggerMappingPrefix[] = u"KV_EXTERN_DBG";
 constexpr char16_t kMemorySuffix[] = u"_MEM";
 constexpr char16_t kAutomaticTest[] = u"AUTOM";
 constexpr char16_t kScenarioTest[] = u"SCENARIO";
+constexpr char16_t kDebuggerRequest[] = u"DBGSOC";
 constexpr uint32_t kErrLinkRequest = 1024;
 
 
@@ -85,7 +87,15 @@ bool CVM::bOpenTestLink() noexcept {
     if (!request.bOpen()) return true;  // no link: the run goes on
     const std::u16string text = request.Text();
     const bool automatic = bStartsWith(text, kAutomaticTest);
-    if (!automatic && !bStartsWith(text, kScenarioTest)) return true;  // a debugger run
+    if (!automatic && !bStartsWith(text, kScenarioTest)) {
+      if (!bStartsWith(text, kDebuggerRequest)) return true;
+      // A debugger run: the debugger's link opens; without the development
+      // environment the run goes on undebugged.
+      const auto open = DebuggerStarter().nOpen;
+      const int32_t opened = open ? open(run.debuggerMapping.c_str(), run.settingsPath.c_str(), &Error()) : 1;
+      if (opened == 2) nStartFlags |= kStartDebuggerAttached;
+      return opened != 0;
+    }
     std::u16string blockName, debuggerName;
     int32_t number = 0;
     const size_t keyword = std::char_traits<char16_t>::length(automatic ? kAutomaticTest : kScenarioTest);

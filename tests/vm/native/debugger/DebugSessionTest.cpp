@@ -1,0 +1,465 @@
+// A debugging session end to end: the test plays the development
+// environment on a loopback socket and drives assembled code that runs on an
+// application thread through the machine's debugger link.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "common/binarystream/BinaryStream.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/native/debugger/FakeEnvironment.h"
+#include "vm/Source/DebuggerLink.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ThreadRecord.h"
+#include "vm/native/debugger/DebugLink.h"
+#include "vm/native/debugger/DebugMessages.h"
+
+namespace {
+
+using namespace debuglink;
+using debuglink::SCodeLocation;
+
+constexpr uint16_t kInt32 = 8;
+
+// Three statements; Total counts the first two.
+constexpr const char* kThreeStatements = R"(
+  .line 1
+    OP_INC_LOCAL_INT32 0
+  .line 2
+    OP_INC_LOCAL_INT32 0
+  .line 3
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE
+)";
+
+// The second statement is an opcode this engine does not know: an error.
+constexpr const char* kFailingSecondStatement = R"(
+  .line 1
+    OP_INC_LOCAL_INT32 0
+  .line 2
+    0x4c
+)";
+
+std::atomic<int> gEndRequests{0};
+void RecordEnd(uint32_t) noexcept { ++gEndRequests; }
+int nShowNothing(CExecContext*, CXError*, bool, bool) noexcept { return 1; }
+
+struct SStopReport {
+  SCodeLocation location;
+  uint32_t stopCode = 0;
+};
+
+// One session: the environment, the link and the application's code.
+class CSession {
+ public:
+  explicit CSession(const char* code) {
+    static int counter = 0;
+    m_name = u"KV_TEST_DBG_SESSION_" + debugtest::CFakeEnvironment::Digits(uint32_t(getpid())) + u"_" +
+             debugtest::CFakeEnvironment::Digits(uint32_t(++counter));
+    environment = std::make_unique<debugtest::CFakeEnvironment>(m_name);
+    environment->PublishLoopback();
+    CVariable* total = h.AddLocal(kInt32);
+    total->m_name.nAssignWideZ(u"Total");
+    h.Load(code, 600);
+    h.context.m_pThread = &thread;
+    thread.m_pCurrentContext = &h.context;
+    m_saved = InterpreterHooks();
+    InterpreterHooks().EndProgram = RecordEnd;
+    InterpreterHooks().nShowFatalError = nShowNothing;
+  }
+  ~CSession() {
+    if (m_application.joinable()) m_application.join();
+    SetRunDebuggerLink(nullptr);
+    link.Stop();
+    InterpreterHooks() = m_saved;
+  }
+
+  // The link opens, says hello and gets the first contact.
+  bool bStart() {
+    int32_t started = -1;
+    std::thread start([&] {
+      SDebugLinkParams params;
+      params.baseName = m_name;
+      started = link.nStart(params);
+    });
+    CBinaryStream body;
+    const bool accepted = environment->bAccept();
+    if (accepted) environment->Expect(kMsgHello, body);
+    if (accepted) environment->bSend(kMsgFirstContact);
+    start.join();
+    SetRunDebuggerLink(&link);
+    return accepted && started == kStartDebugged;
+  }
+
+  // Runs the code on its own thread, as the application's.
+  void RunApplication(bool syncFirst = false) {
+    m_application = std::thread([this, syncFirst] {
+      if (syncFirst) link.bSyncBreakpoints();
+      h.Execute();
+      finished = true;
+    });
+  }
+  bool bApplicationEnded() {
+    for (int i = 0; i < 200 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    if (finished && m_application.joinable()) m_application.join();
+    return finished;
+  }
+
+  // Reads the stop report and goes through the focus handshake.
+  SStopReport ExpectStop() {
+    SStopReport report;
+    CBinaryStream body;
+    environment->Expect(kMsgStop, body);
+    EXPECT_EQ(body.ReadInt32(), 1u);
+    EXPECT_TRUE(ReadCodeLocation(body, &report.location));
+    body.ReadInt64();
+    report.stopCode = body.ReadInt32();
+    CBinaryStream focus;
+    focus.WriteInt32(0);
+    WriteCodeLocation(focus, report.location);
+    focus.WriteInt64(0);
+    focus.WriteInt32(0);
+    focus.WriteInt32(0);
+    WriteText(focus, u"");
+    environment->bSend(kMsgStop, &focus);
+    environment->Expect(kMsgStop, body);
+    EXPECT_EQ(body.nSize(), 0u);
+    return report;
+  }
+
+  // Pause before the code runs: it stops at its first statement.
+  SStopReport PauseAtStart() {
+    environment->bSend(kMsgPause);
+    for (int i = 0; i < 200 && !link.m_bStopAtNextLine; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    RunApplication();
+    return ExpectStop();
+  }
+
+  // Sends a command and gives the answer's body.
+  void Command(uint32_t number, CBinaryStream& request, CBinaryStream& answer) {
+    ASSERT_TRUE(environment->bSend(number, &request));
+    environment->Expect(number, answer);
+  }
+
+  void Resume(int32_t mode, const SCodeLocation& location = SCodeLocation()) {
+    CBinaryStream request;
+    request.WriteInt32(0);
+    request.WriteInt32(uint32_t(mode));
+    request.WriteInt32(0);
+    WriteCodeLocation(request, location);
+    environment->bSend(kMsgResume, &request);
+  }
+
+  // Evaluates a watch text: the evaluation result of the answer.
+  SEvaluationResult Watch(const std::u16string& text, uint32_t options = 0) {
+    SExpressionRequest request;
+    request.expression = text;
+    request.result.options = options;
+    CBinaryStream body, answer;
+    WriteExpressionRequest(body, request);
+    Command(kMsgEvaluateWatch, body, answer);
+    SExpressionRequest read;
+    EXPECT_TRUE(ReadExpressionRequest(answer, &read));
+    return read.result;
+  }
+
+  CInterpreterHarness h;
+  SThreadRecord thread;
+  CDebugLink link{1};
+  std::unique_ptr<debugtest::CFakeEnvironment> environment;
+  std::atomic<bool> finished{false};
+
+ private:
+  std::u16string m_name;
+  std::thread m_application;
+  SInterpreterHooks m_saved{};
+};
+
+TEST(DebugSessionTest, BreakpointInspectionStepAndRun) {
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  session.RunApplication(true);
+
+  // Breakpoints come with the synchronisation at the start.
+  CBinaryStream body, answer;
+  session.environment->Expect(kMsgSyncBreakpoints, body);
+  const SCodeLocation second = LocationOf(session.h.block, 2);
+  CBinaryStream set;
+  set.WriteInt32(1);
+  set.WriteInt32(7);
+  WriteCodeLocation(set, second);
+  session.Command(kMsgSetBreakpoint, set, answer);
+  EXPECT_EQ(answer.ReadInt32(), 1u);
+  EXPECT_EQ(answer.ReadInt32(), 7u);
+  session.environment->bSend(kMsgResume);
+
+  const SStopReport stop = session.ExpectStop();
+  EXPECT_EQ(stop.stopCode, uint32_t(kStopBreakpoint));
+  EXPECT_EQ(stop.location.statement, 2);
+  EXPECT_EQ(stop.location.element, second.element);
+
+  CBinaryStream frames;
+  frames.WriteInt32(0);
+  frames.WriteInt32(0);
+  session.Command(kMsgFrameCount, frames, answer);
+  EXPECT_EQ(answer.ReadInt32(), 1u);
+  EXPECT_EQ(answer.ReadInt32(), 1u);
+
+  CBinaryStream frame;
+  frame.WriteInt32(0);
+  frame.WriteInt32(0);
+  WriteText(frame, u"");
+  WriteCodeLocation(frame, SCodeLocation());
+  session.Command(kMsgFrame, frame, answer);
+  answer.ReadInt32();
+  EXPECT_EQ(answer.ReadInt32(), 0u);
+  std::u16string frameText;
+  SCodeLocation frameLocation;
+  ASSERT_TRUE(bReadText(answer, &frameText));
+  ASSERT_TRUE(ReadCodeLocation(answer, &frameLocation));
+  EXPECT_EQ(frameLocation.statement, 2);
+  EXPECT_EQ(frameLocation.element, second.element);
+
+  const SEvaluationResult total = session.Watch(u"total", kOptionRawContent);
+  EXPECT_EQ(total.text, u"1");
+  EXPECT_EQ(total.flags & kEvaluated, kEvaluated);
+  EXPECT_EQ(total.typeCode, kInt32);
+  EXPECT_EQ(total.raw, (std::vector<uint8_t>{'1', 0}));
+  EXPECT_EQ(session.Watch(u"Unknown").flags & kEvaluated, 0u);
+
+  CBinaryStream variables;
+  variables.WriteInt32(0);
+  variables.WriteInt32(1);  // local variables
+  variables.WriteInt32(0);
+  session.Command(kMsgVariableCount, variables, answer);
+  answer.ReadInt32();
+  answer.ReadInt32();
+  EXPECT_EQ(answer.ReadInt32(), 1u);
+  CBinaryStream entry;
+  entry.WriteInt32(0);
+  entry.WriteInt32(0);
+  WriteText(entry, u"");
+  entry.WriteInt32(0);
+  WriteEvaluationResult(entry, SEvaluationResult());
+  session.Command(kMsgVariableEntry, entry, answer);
+  answer.ReadInt32();
+  EXPECT_EQ(answer.ReadInt32(), 0u);
+  std::u16string name;
+  ASSERT_TRUE(bReadText(answer, &name));
+  EXPECT_EQ(name, u"Total");
+  EXPECT_EQ(answer.ReadInt32(), 1u) << "a local variable";
+  SEvaluationResult value;
+  ASSERT_TRUE(ReadEvaluationResult(answer, &value));
+  EXPECT_EQ(value.text, u"1");
+
+  // A command the machine does not know comes back as it went.
+  CBinaryStream unknown;
+  unknown.WriteInt32(1);
+  unknown.WriteInt32(2);
+  session.Command(60, unknown, answer);
+  EXPECT_EQ(answer.nSize(), 8u);
+  EXPECT_EQ(answer.ReadInt32(), 1u);
+  EXPECT_EQ(answer.ReadInt32(), 2u);
+
+  session.Resume(kStepInto, stop.location);
+  const SStopReport step = session.ExpectStop();
+  EXPECT_EQ(step.stopCode, uint32_t(kStopStep));
+  EXPECT_EQ(step.location.statement, 3);
+  EXPECT_EQ(session.Watch(u"Total").text, u"2");
+
+  session.Resume(kRun);
+  ASSERT_TRUE(session.bApplicationEnded());
+  EXPECT_EQ(session.h.nLocalInt32(0), 2);
+  EXPECT_FALSE(session.link.bDropped());
+}
+
+TEST(DebugSessionTest, PauseStopsAtTheNextStatementAndEndEndsTheProgram) {
+  gEndRequests = 0;
+  CSession session(kThreeStatements);
+  ASSERT_TRUE(session.bStart());
+  const SStopReport stop = session.PauseAtStart();
+  EXPECT_EQ(stop.stopCode, uint32_t(kStopPause));
+  EXPECT_EQ(stop.location.statement, 1);
+  EXPECT_EQ(session.Watch(u"Total").text, u"0");
+  session.environment->bSend(kMsgEndProgram);
+  ASSERT_TRUE(session.bApplicationEnded());
+  EXPECT_EQ(gEndRequests, 1);
+}
+
+TEST(DebugSessionTest, ErrorIsReportedAndStopsWhereItWasRaised) {
+  CSession session(kFailingSecondStatement);
+  ASSERT_TRUE(session.bStart());
+  session.RunApplication();
+  CBinaryStream report;
+  session.environment->Expect(kMsgErrorReport, report);
+  EXPECT_EQ(report.ReadInt32(), 2u);
+  report.ReadInt32();
+  report.ReadInt32();
+  report.ReadInt32();
+  std::u16string text;
+  std::vector<uint8_t> error;
+  SCodeLocation where;
+  std::vector<SCodeLocation> stack;
+  ASSERT_TRUE(bReadText(report, &text));
+  ASSERT_TRUE(bReadBytesField(report, &error));
+  ASSERT_TRUE(ReadCodeLocation(report, &where));
+  ASSERT_TRUE(ReadLocationList(report, &stack));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(where.statement, 2);
+  EXPECT_EQ(stack.size(), 1u);
+
+  CBinaryStream reply;
+  reply.WriteInt32(2);
+  reply.WriteInt32(1);
+  reply.WriteInt32(0);
+  reply.WriteInt32(kActionStop);
+  WriteText(reply, u"");
+  WriteBytesField(reply, {});
+  WriteCodeLocation(reply, where);
+  WriteLocationList(reply, {});
+  session.environment->bSend(kMsgErrorReport, &reply);
+  const SStopReport stop = session.ExpectStop();
+  EXPECT_EQ(stop.stopCode, uint32_t(kStopError));
+  EXPECT_EQ(stop.location.statement, 2);
+  EXPECT_EQ(session.Watch(u"Total").text, u"1");
+  session.Resume(kRun);
+  ASSERT_TRUE(session.bApplicationEnded());
+}
+
+TEST(DebugSessionTest, StepOverACallShowsTheValueItReturned) {
+  sourcetest::SProcedureSpec twice;
+  twice.name = u"Twice";
+  twice.nObjectLow = 1;
+  twice.nMandatory = twice.nDeclared = 1;
+  twice.locals = {{kInt32, 0}};
+  twice.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\nOP_RETURN_VALUE\n";
+  sourcetest::CProcedureProject project;
+  project.Add(twice);
+  ASSERT_TRUE(project.bBuild());
+  const std::string code = ".line 1\n" + sourcetest::CallText("OP_PUSH_INT32 21\n", 1, 1) +
+                           "OP_POP\n.line 2\nOP_INC_LOCAL_INT32 0\n.line 3\nOP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n";
+  CSession session(code.c_str());
+  project.Attach(session.h.context);
+  ASSERT_TRUE(session.bStart());
+  const SStopReport first = session.PauseAtStart();
+  EXPECT_EQ(first.location.statement, 1);
+  session.Resume(kStepOver, first.location);
+  const SStopReport next = session.ExpectStop();
+  EXPECT_EQ(next.location.statement, 2);
+
+  // The statement's text names Total twice and a word the frame does not
+  // know: Total joins the automatic list once, after it the return value.
+  CBinaryStream statement, answer;
+  statement.WriteInt32(0);
+  statement.WriteInt32(0);
+  WriteText(statement, u"Total = total + Twice(21) + Nothing");
+  statement.WriteInt32(7);
+  session.Command(kMsgStatement, statement, answer);
+  answer.ReadInt32();
+  answer.ReadInt32();
+  std::u16string echoed;
+  ASSERT_TRUE(bReadText(answer, &echoed));
+  EXPECT_EQ(answer.ReadInt32(), 7u);
+
+  CBinaryStream count;
+  count.WriteInt32(0);
+  count.WriteInt32(0);
+  count.WriteInt32(0);
+  session.Command(kMsgAutomaticCount, count, answer);
+  answer.ReadInt32();
+  answer.ReadInt32();
+  ASSERT_EQ(answer.ReadInt32(), 2u) << "Total and the return value of the call";
+  CBinaryStream entry;
+  entry.WriteInt32(0);
+  entry.WriteInt32(1);
+  WriteText(entry, u"");
+  entry.WriteInt32(0);
+  WriteEvaluationResult(entry, SEvaluationResult());
+  session.Command(kMsgAutomaticEntry, entry, answer);
+  answer.ReadInt32();
+  answer.ReadInt32();
+  std::u16string name;
+  ASSERT_TRUE(bReadText(answer, &name));
+  EXPECT_EQ(name, u"Twice()");
+  answer.ReadInt32();
+  SEvaluationResult value;
+  ASSERT_TRUE(ReadEvaluationResult(answer, &value));
+  EXPECT_EQ(value.text, u"42");
+  session.Resume(kRun);
+  ASSERT_TRUE(session.bApplicationEnded());
+}
+
+// A peer that sends garbage or goes is dropped; the application goes on.
+TEST(DebugSessionTest, DamagedMessagesDropThePeerAndTheApplicationGoesOn) {
+  enum EDamage { kCutByte, kMissingField, kBadNumber, kOversized, kClosed, kWrongAnswer };
+  struct SCase {
+    const char* what;
+    EDamage damage;
+    bool dropped;
+  } const cases[] = {
+      {"watch request one byte short", kCutByte, true},
+      {"breakpoint request without its location", kMissingField, true},
+      {"number past the dialogue", kBadNumber, true},
+      {"length past the buffer", kOversized, true},
+      {"peer closes", kClosed, true},
+      {"stop report answered with another message", kWrongAnswer, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSession session(kThreeStatements);
+    ASSERT_TRUE(session.bStart());
+    debugtest::CFakeEnvironment& environment = *session.environment;
+    if (c.damage == kWrongAnswer) {
+      environment.bSend(kMsgPause);
+      for (int i = 0; i < 200 && !session.link.m_bStopAtNextLine; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      session.RunApplication();
+      CBinaryStream body;
+      environment.Expect(kMsgStop, body);
+      environment.bSend(kMsgFrameCount);
+    } else {
+      session.PauseAtStart();
+    }
+    switch (c.damage) {
+      case kCutByte: {
+        CBinaryStream request;
+        WriteExpressionRequest(request, SExpressionRequest());
+        const uint8_t* bytes = nullptr;
+        uint32_t n = 0;
+        ASSERT_TRUE(bEncodeBody(request, &bytes, &n));
+        environment.bSendRaw(kMsgEvaluateWatch, n - 1, bytes, n - 1);
+        break;
+      }
+      case kMissingField: {
+        CBinaryStream request;
+        request.WriteInt32(1);
+        request.WriteInt32(7);
+        environment.bSend(kMsgSetBreakpoint, &request);
+        break;
+      }
+      case kBadNumber:
+        environment.bSendRaw(kHighestMessage + 1, 0, nullptr, 0);
+        break;
+      case kOversized:
+        environment.bSendRaw(kMsgEvaluateWatch, kMaxBodySize + 1, nullptr, 0);
+        break;
+      case kClosed:
+        shutdown(environment.nPeer(), SHUT_RDWR);
+        break;
+      case kWrongAnswer:
+        break;
+    }
+    EXPECT_TRUE(session.bApplicationEnded());
+    EXPECT_EQ(session.h.nLocalInt32(0), 2);
+    EXPECT_EQ(session.link.bDropped(), c.dropped);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "vm/native/debugger/DebugInspection.h"
+
+namespace {
+
+using namespace debuglink;
+
+TEST(DebugEvaluationTest, MaximumDefaultsOutsideItsRange) {
+  struct SCase {
+    uint32_t requested;
+    uint32_t maximum;
+  } const cases[] = {{0, 9987}, {1, 1}, {9986, 9986}, {9987, 9987}, {40000, 9987}};
+  for (const SCase& c : cases) EXPECT_EQ(CDebugEvaluation(0, c.requested).maximum, c.maximum) << c.requested;
+}
+
+TEST(DebugEvaluationTest, RawContentIsKeptOnlyWhenAskedAndCutToTheMaximum) {
+  const uint8_t bytes[5] = {1, 2, 3, 4, 5};
+  CDebugEvaluation cut(kOptionRawContent, 3);
+  cut.bReceiveContent(bytes, 5);
+  EXPECT_EQ(cut.raw, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(cut.flags, kRawCut);
+  EXPECT_EQ(cut.fullLength, 5u);
+  CDebugEvaluation whole(kOptionRawContent, 5);
+  whole.bReceiveContent(bytes, 5);
+  EXPECT_EQ(whole.raw.size(), 5u);
+  EXPECT_EQ(whole.flags, 0u);
+  CDebugEvaluation none(0, 3);
+  none.bReceiveContent(bytes, 5);
+  EXPECT_TRUE(none.raw.empty());
+}
+
+class WatchListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.AddLocal(8)->m_name.nAssignWideZ(u"Total");
+    h.Load("OP_RETURN", 600);
+    frame = {h.code.get(), &h.context};
+  }
+  void SetTotal(int32_t n) { std::memcpy(const_cast<uint8_t*>(h.pLocalStorage(0)), &n, 4); }
+  SDebugExpression Expression(const char16_t* text, const char16_t* value) {
+    SDebugExpression e;
+    e.text = e.name = text;
+    e.value = value;
+    return e;
+  }
+  CInterpreterHarness h;
+  SFrame frame;
+};
+
+TEST_F(WatchListTest, ChangeWatchAnswersTheEntryWhoseValueChanged) {
+  CWatchList watches;
+  const int32_t other = watches.nAdd(Expression(u"Missing", u""));
+  const int32_t total = watches.nAdd(Expression(u"Total", u"0"));
+  watches.SetChangeWatch(other, true);
+  watches.SetChangeWatch(total, true);
+  EXPECT_EQ(watches.nCheckChangeWatch(frame), -1) << "nothing changed";
+  SetTotal(5);
+  EXPECT_EQ(watches.nCheckChangeWatch(frame), total);
+  EXPECT_EQ(watches.pAt(total)->value, u"5");
+  EXPECT_EQ(watches.nCheckChangeWatch(frame), -1) << "the new text is kept";
+}
+
+TEST_F(WatchListTest, DeletingAWatchLeavesTheOtherIndexes) {
+  CWatchList watches;
+  watches.nAdd(Expression(u"Total", u"0"));
+  const int32_t second = watches.nAdd(Expression(u"Total", u"0"));
+  watches.SetChangeWatch(0, true);
+  watches.Remove(0);
+  EXPECT_EQ(watches.pAt(0), nullptr);
+  ASSERT_NE(watches.pAt(second), nullptr);
+  EXPECT_EQ(watches.nCount(), 2);
+  EXPECT_FALSE(watches.bChangeWatchActive());
+  EXPECT_EQ(watches.nAdd(Expression(u"Total", u"0")), 2) << "a new watch takes a new index";
+}
+
+TEST_F(WatchListTest, OnlyNamedLocalsOfTheFrameEvaluate) {
+  CDebugEvaluation known(0, 0), unknown(0, 0);
+  SetTotal(-12);
+  EXPECT_TRUE(bEvaluateText(frame, u"TOTAL", &known));
+  EXPECT_EQ(known.text, u"-12");
+  EXPECT_EQ(known.flags & kEvaluated, kEvaluated);
+  EXPECT_FALSE(bEvaluateText(frame, u"Tot", &unknown));
+  EXPECT_EQ(unknown.flags, 0u);
+  const std::vector<SDebugExpression> variables = VariablesOf(frame, 1);
+  ASSERT_EQ(variables.size(), 1u);
+  EXPECT_EQ(variables[0].value, u"-12");
+  EXPECT_TRUE(VariablesOf(frame, 2).empty()) << "only the local variables are listed";
+}
+
+}  // namespace

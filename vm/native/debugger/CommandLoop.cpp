@@ -1,0 +1,387 @@
+#include "vm/native/debugger/CommandLoop.h"
+
+#include "common/binarystream/BinaryStream.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/native/debugger/DebugLink.h"
+#include "vm/native/debugger/DebugMessages.h"
+
+namespace debuglink {
+
+namespace {
+
+constexpr uint32_t kAnswerVersion = 1;
+constexpr uint32_t kOptionDisplayMode = 1;
+constexpr uint32_t kOptionNoStopInHandlers = 2;
+constexpr uint32_t kStatementRecord = 0;
+constexpr uint32_t kThreadsInList = 1;
+
+bool bEcho(CBinaryStream& request, CBinaryStream& answer) noexcept {
+  return answer.WriteBytes(request.pData(), request.nSize());
+}
+
+bool bSameWord(const std::u16string& a, const std::u16string& b) noexcept {
+  const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+// Splits a statement into identifier tokens.
+std::vector<std::u16string> Identifiers(const std::u16string& text) {
+  std::vector<std::u16string> tokens;
+  std::u16string token;
+  for (char16_t c : text + u' ') {
+    const bool part = c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                      c >= 0xC0;
+    if (part) {
+      token.push_back(c);
+    } else if (!token.empty()) {
+      if (!(token[0] >= u'0' && token[0] <= u'9')) tokens.push_back(token);
+      token.clear();
+    }
+  }
+  return tokens;
+}
+
+}  // namespace
+
+const SFrame* CCommandLoop::pSelectedFrame() const noexcept {
+  const auto& frames = m_link.m_frames;
+  const int32_t index = m_link.m_selectedFrame;
+  return index >= 0 && index < int32_t(frames.size()) ? &frames[size_t(index)] : nullptr;
+}
+
+void CCommandLoop::Evaluate(const std::u16string& text, SEvaluationResult* result) noexcept {
+  CDebugEvaluation evaluation(result->options, result->maxRaw);
+  const SFrame* frame = pSelectedFrame();
+  if (frame) bEvaluateText(*frame, text, &evaluation);
+  try {
+    evaluation.WriteResult(result);
+  } catch (...) {
+  }
+}
+
+bool CCommandLoop::bSendAnswer(uint32_t number, CBinaryStream& answer, bool noBody) noexcept {
+  if (m_link.m_channel->bSend(number, noBody ? nullptr : &answer)) return true;
+  m_link.Drop();
+  return false;
+}
+
+int32_t CCommandLoop::nRun() noexcept {
+  while (!m_done) {
+    CBinaryStream request, answer;
+    uint32_t number = 0;
+    const int32_t waited = m_link.nWaitMessage(&number, request);
+    if (waited == kPeerGone) return kLoopRun;
+    if (waited != kMessageRead) return kLoopFailed;
+    bool noBody = false;
+    if (!bServe(number, request, answer, &noBody)) {
+      m_link.Drop();
+      return kLoopFailed;
+    }
+    if (!m_done && !bSendAnswer(number, answer, noBody)) return kLoopFailed;
+  }
+  return m_result;
+}
+
+int32_t CCommandLoop::nServeSetup() noexcept {
+  for (;;) {
+    CBinaryStream request, answer;
+    uint32_t number = 0;
+    const int32_t waited = m_link.nWaitMessage(&number, request);
+    if (waited == kPeerGone) return kLoopRun;
+    if (waited != kMessageRead) return kLoopFailed;
+    if (number == kMsgResume) return kLoopRun;
+    bool served = true;
+    if (number == kMsgSetBreakpoint || number == kMsgRemoveBreakpoint)
+      served = bBreakpoint(number, request, answer);
+    else if (number == kMsgOption)
+      served = bOption(request, answer);
+    else
+      served = bEcho(request, answer);
+    if (!served) {
+      m_link.Drop();
+      return kLoopFailed;
+    }
+    if (!bSendAnswer(number, answer, false)) return kLoopFailed;
+  }
+}
+
+bool CCommandLoop::bServe(uint32_t number, CBinaryStream& request, CBinaryStream& answer, bool* noBody) noexcept {
+  switch (number) {
+    case kMsgSetBreakpoint:
+    case kMsgRemoveBreakpoint:
+      return bBreakpoint(number, request, answer);
+    case kMsgResume:
+      return bResume(request);
+    case kMsgEndByForward:
+    case kMsgGoodbye:
+    case kMsgEndProgram:
+    case kMsgEndOther:
+      m_link.EndProgram();
+      m_done = true;
+      m_result = kLoopRun;
+      return true;
+    case kMsgFrameCount:
+    case kMsgFrame:
+    case kMsgSelectFrame:
+      return bFrames(number, request, answer);
+    case kMsgEvaluateWatch:
+    case kMsgAddWatch:
+    case kMsgChangeWatch:
+    case kMsgExpandWatch:
+    case kMsgDeleteWatch:
+      return bWatch(number, request, answer);
+    case kMsgClearWatches:
+      m_link.m_watches.Clear();
+      *noBody = true;
+      return true;
+    case kMsgAutomaticCount:
+    case kMsgAutomaticEntry:
+    case kMsgVariableCount:
+    case kMsgVariableEntry:
+      return bLists(number, request, answer);
+    case kMsgThreadCount:
+    case kMsgSelectedThread:
+    case kMsgSelectThread:
+      return bThreads(number, request, answer);
+    case kMsgOption:
+      return bOption(request, answer);
+    case kMsgStatement:
+      return bStatement(request, answer);
+    case kMsgValueFile: {
+      SValueFileRequest file;
+      return ReadValueFileRequest(request, &file) && bEcho(request, answer);
+    }
+    default:
+      // Unknown here: answered with the same number and the request.
+      return bEcho(request, answer);
+  }
+}
+
+bool CCommandLoop::bBreakpoint(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept {
+  request.ReadInt32();  // version
+  const uint32_t value = request.ReadInt32();
+  SCodeLocation location;
+  if (!bReadsComplete(request) || !ReadCodeLocation(request, &location)) return false;
+  const std::pair<int64_t, int32_t> at{location.element, int32_t(location.statement)};
+  try {
+    if (number == kMsgRemoveBreakpoint) {
+      m_link.m_breakpoints.erase(at);
+      return bEcho(request, answer);
+    }
+    m_link.m_breakpoints.insert(at);
+  } catch (...) {
+    return false;
+  }
+  m_link.m_bBreakpointsInForce = true;
+  return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(value) && WriteCodeLocation(answer, location);
+}
+
+bool CCommandLoop::bResume(CBinaryStream& request) noexcept {
+  request.ReadInt32();
+  const int32_t mode = int32_t(request.ReadInt32());
+  request.ReadInt32();  // the step marker
+  SCodeLocation location;
+  if (!bReadsComplete(request) || !ReadCodeLocation(request, &location)) return false;
+  CDebugLink& link = m_link;
+  link.m_collectReturns = false;
+  link.m_returns.clear();
+  link.m_stepMode = -1;
+  CExecContext* context = link.m_stopped;
+  switch (mode) {
+    case kStepInto:
+    case kStepOver:
+    case kStepPlain:
+      link.m_stepMode = mode == kStepOver ? kStepOver : kStepInto;
+      link.m_stepThread = context ? context->m_pThread : nullptr;
+      link.m_stepStart = link.m_here;
+      link.m_stepDepth = context ? int32_t(FramesOf(context).size()) + context->m_nCallDepth : 0;
+      link.m_collectReturns = mode != kStepPlain;
+      break;
+    case kRunTo:
+      link.m_runTo = std::pair<int64_t, int32_t>{location.element, int32_t(location.statement)};
+      break;
+    default:
+      break;
+  }
+  m_done = true;
+  m_result = mode == kRun ? kLoopRun : kLoopResumed;
+  return true;
+}
+
+bool CCommandLoop::bFrames(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept {
+  request.ReadInt32();
+  const int32_t n = int32_t(request.ReadInt32());
+  const auto& frames = m_link.m_frames;
+  if (!bReadsComplete(request)) return false;
+  if (number == kMsgFrameCount) return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(uint32_t(frames.size()));
+  const bool inList = n >= 0 && n < int32_t(frames.size());
+  if (number == kMsgSelectFrame) {
+    if (inList) m_link.m_selectedFrame = n;
+    return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(uint32_t(n));
+  }
+  std::u16string text;
+  SCodeLocation location;
+  if (!bReadText(request, &text) || !ReadCodeLocation(request, &location)) return false;
+  if (!inList) return bEcho(request, answer);
+  const SFrame& frame = frames[size_t(n)];
+  // The stopped frame is where the thread stopped; an outer one is at the
+  // call it made, whose opcode has been read.
+  const uint16_t line = frame.code->nCurrentLine();
+  try {
+    const SCodeLocation at = n == 0 ? m_link.m_here : LocationOf(*frame.code->m_pBlock, line == kNoLine ? -1 : line);
+    return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(uint32_t(n)) &&
+           WriteText(answer, FrameText(frame)) && WriteCodeLocation(answer, at);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CCommandLoop::bWatch(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept {
+  SExpressionRequest expression;
+  if (!ReadExpressionRequest(request, &expression)) return false;
+  CWatchList& watches = m_link.m_watches;
+  try {
+    SDebugExpression* stored = watches.pAt(expression.index);
+    switch (number) {
+      case kMsgEvaluateWatch:
+        if (expression.index == -1) Evaluate(expression.expression, &expression.result);
+        else if (stored) Evaluate(stored->text, &expression.result);
+        break;
+      case kMsgAddWatch: {
+        if (expression.expression.empty()) break;
+        SDebugExpression record;
+        record.text = record.name = expression.expression;
+        Evaluate(record.text, &expression.result);
+        record.value = expression.result.text;
+        record.flags = expression.result.flags;
+        expression.index = watches.nAdd(record);
+        const bool watch = expression.word != 0 && (expression.result.flags & kEvaluated);
+        watches.SetChangeWatch(expression.index, watch);
+        if (!watch) expression.word = 0;
+        break;
+      }
+      case kMsgChangeWatch:
+        if (!stored) break;
+        if (!expression.expression.empty()) stored->text = expression.expression;
+        Evaluate(stored->text, &expression.result);
+        stored->value = expression.result.text;
+        watches.SetChangeWatch(expression.index, expression.word != 0 && (expression.result.flags & kEvaluated));
+        if (!stored->changeWatch) expression.word = 0;
+        break;
+      case kMsgDeleteWatch:
+        watches.Remove(expression.index);
+        break;
+      default:
+        break;  // nothing of these values expands
+    }
+  } catch (...) {
+    return false;
+  }
+  return WriteExpressionRequest(answer, expression);
+}
+
+bool CCommandLoop::bLists(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept {
+  const bool automatic = number == kMsgAutomaticCount || number == kMsgAutomaticEntry;
+  std::vector<SDebugExpression>& list = automatic ? m_link.m_automatic : m_link.m_variables;
+  request.ReadInt32();
+  const uint32_t word = request.ReadInt32();
+  if (!bReadsComplete(request)) return false;
+  const SFrame* frame = pSelectedFrame();
+  try {
+    if (number == kMsgVariableCount) {
+      list = frame ? VariablesOf(*frame, word) : std::vector<SDebugExpression>();
+      return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(word) && answer.WriteInt32(uint32_t(list.size()));
+    }
+    if (number == kMsgAutomaticCount) {
+      list.clear();
+      for (const std::u16string& token : Identifiers(m_link.m_statementText)) {
+        bool known = false;
+        for (const SDebugExpression& e : list) known = known || bSameWord(e.text, token);
+        CDebugEvaluation evaluation(0, kDefaultMaximum);
+        if (known || !frame || !bEvaluateText(*frame, token, &evaluation)) continue;
+        SDebugExpression expression;
+        expression.text = expression.name = token;
+        expression.kind = 1;
+        list.push_back(expression);
+      }
+      for (const SReturnRecord& record : m_link.m_returns) {
+        const bool atCall = (record.place.element == m_link.m_here.element &&
+                             record.place.statement == m_link.m_here.statement) ||
+                            (record.place.element == m_link.m_previous.element &&
+                             record.place.statement == m_link.m_previous.statement);
+        if (!atCall) continue;
+        SDebugExpression expression;
+        expression.name = record.name;
+        expression.fixed = true;
+        expression.value = ReturnRecordText(record);
+        expression.flags = kEvaluated;
+        list.push_back(expression);
+      }
+      return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(word) && answer.WriteInt32(uint32_t(list.size()));
+    }
+    // An entry: word, index, text, word, evaluation result.
+    const int32_t index = int32_t(word);
+    std::u16string text;
+    SEvaluationResult result;
+    if (!bReadText(request, &text)) return false;
+    request.ReadInt32();
+    if (!bReadsComplete(request) || !ReadEvaluationResult(request, &result)) return false;
+    if (index < 0 || index >= int32_t(list.size())) return bEcho(request, answer);
+    const SDebugExpression& entry = list[size_t(index)];
+    if (entry.fixed) {
+      result.flags = entry.flags;
+      result.text = entry.value;
+    } else {
+      Evaluate(entry.text, &result);
+    }
+    return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(uint32_t(index)) && WriteText(answer, entry.name) &&
+           answer.WriteInt32(uint32_t(entry.kind)) && WriteEvaluationResult(answer, result);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CCommandLoop::bThreads(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept {
+  request.ReadInt32();
+  const uint32_t n = request.ReadInt32();
+  if (!bReadsComplete(request)) return false;
+  if (number == kMsgThreadCount) return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(kThreadsInList);
+  if (number == kMsgSelectedThread) return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(0);
+  return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(n < kThreadsInList ? n : 0);
+}
+
+bool CCommandLoop::bOption(CBinaryStream& request, CBinaryStream& answer) noexcept {
+  request.ReadInt32();
+  const uint32_t option = request.ReadInt32();
+  const uint32_t value = request.ReadInt32();
+  if (!bReadsComplete(request)) return false;
+  if (option == kOptionDisplayMode) m_link.m_displayMode = value;
+  if (option == kOptionNoStopInHandlers) m_link.m_noStopInHandlers = value;
+  return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(option) && answer.WriteInt32(value);
+}
+
+bool CCommandLoop::bStatement(CBinaryStream& request, CBinaryStream& answer) noexcept {
+  request.ReadInt32();
+  const uint32_t kind = request.ReadInt32();
+  std::u16string text;
+  if (!bReadsComplete(request) || !bReadText(request, &text)) return false;
+  int32_t number = int32_t(request.ReadInt32());
+  if (!bReadsComplete(request)) return false;
+  if (kind == kStatementRecord) {
+    try {
+      m_link.m_statementText = text;
+    } catch (...) {
+      return false;
+    }
+  } else {
+    number = -1;  // moving the next instruction is not offered
+  }
+  return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(kind) && WriteText(answer, text) &&
+         answer.WriteInt32(uint32_t(number));
+}
+
+}  // namespace debuglink

@@ -1,0 +1,48 @@
+#pragma once
+// The commands the debugger gives while a thread is stopped, and those of
+// the breakpoint synchronisation at the start. Each handler reads its
+// request from the body and writes its answer; a request that is cut short
+// drops the peer.
+#include <cstdint>
+#include <string>
+
+class CBinaryStream;
+
+namespace debuglink {
+
+class CDebugLink;
+struct SFrame;
+struct SEvaluationResult;
+
+// Answers of nRun and nServeSetup.
+enum : int32_t { kLoopFailed = -1, kLoopResumed = 1, kLoopRun = 2 };
+
+class CCommandLoop {
+ public:
+  explicit CCommandLoop(CDebugLink& link) noexcept : m_link(link) {}
+  // Serves commands until the thread may run again.
+  int32_t nRun() noexcept;
+  // Serves breakpoints (3, 4) and options (36) until 5 arrives.
+  int32_t nServeSetup() noexcept;
+
+ private:
+  // false: the request was damaged.
+  bool bServe(uint32_t number, CBinaryStream& request, CBinaryStream& answer, bool* noBody) noexcept;
+  bool bBreakpoint(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
+  bool bResume(CBinaryStream& request) noexcept;
+  bool bFrames(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
+  bool bWatch(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
+  bool bLists(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
+  bool bThreads(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept;
+  bool bOption(CBinaryStream& request, CBinaryStream& answer) noexcept;
+  bool bStatement(CBinaryStream& request, CBinaryStream& answer) noexcept;
+  void Evaluate(const std::u16string& text, SEvaluationResult* result) noexcept;
+  const SFrame* pSelectedFrame() const noexcept;
+  bool bSendAnswer(uint32_t number, CBinaryStream& answer, bool noBody) noexcept;
+
+  CDebugLink& m_link;
+  bool m_done = false;
+  int32_t m_result = kLoopResumed;
+};
+
+}  // namespace debuglink

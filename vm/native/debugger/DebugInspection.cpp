@@ -1,0 +1,207 @@
+#include "vm/native/debugger/DebugInspection.h"
+
+#include <algorithm>
+
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/variables/model/Variable.h"
+
+namespace debuglink {
+
+namespace {
+
+constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull;
+constexpr uint64_t kFnvPrime = 0x100000001b3ull;
+constexpr int32_t kKindLocal = 1;
+constexpr uint32_t kVariablesLocal = 1;
+constexpr uint16_t kNullFlag = 0x0100;
+
+char16_t Upper(char16_t c) noexcept { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
+
+bool bSameIgnoringCase(const std::u16string& a, const char16_t* b) noexcept {
+  size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return i == a.size() && !b[i];
+}
+
+uint64_t Hash(uint64_t hash, const std::u16string& text) noexcept {
+  for (char16_t c : text) {
+    c = Upper(c);
+    hash = (hash ^ uint8_t(c)) * kFnvPrime;
+    hash = (hash ^ uint8_t(c >> 8)) * kFnvPrime;
+  }
+  return hash;
+}
+
+// The value text and type code of a variable; false when it gives none.
+bool bReadVariable(CVariable& variable, CExecContext* context, CDebugEvaluation* evaluation) noexcept {
+  CRefString text;
+  CXError error;
+  if (!variable.GetText(&text, context, &error)) return false;
+  try {
+    evaluation->typeCode = variable.nGetTypeCode(context);
+    evaluation->text = (evaluation->typeCode & kNullFlag) ? u"<NULL>" : (text.pszGet() ? text.pszGet() : u"");
+    if (evaluation->text.size() > evaluation->maximum) {
+      evaluation->text.resize(evaluation->maximum);
+      evaluation->flags |= kRawCut;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(evaluation->text.data());
+    evaluation->bReceiveContent(bytes, uint32_t(evaluation->text.size() * sizeof(char16_t)));
+  } catch (...) {
+    return false;
+  }
+  evaluation->flags |= kEvaluated;
+  return true;
+}
+
+bool bEvaluateInto(const SFrame& frame, SDebugExpression* expression) noexcept {
+  CDebugEvaluation evaluation(0, kDefaultMaximum);
+  if (!bEvaluateText(frame, expression->text, &evaluation)) {
+    expression->flags = 0;
+    return false;
+  }
+  expression->flags = evaluation.flags;
+  expression->value = evaluation.text;
+  expression->typeCode = evaluation.typeCode;
+  return true;
+}
+
+}  // namespace
+
+int64_t nElementIdentifier(const SCodeBlock& block) noexcept {
+  return int64_t(Hash(Hash(kFnvOffset, block.elementName) * kFnvPrime, block.codeName));
+}
+
+SCodeLocation LocationOf(const SCodeBlock& block, int32_t statement) noexcept {
+  SCodeLocation location;
+  location.version = 1;
+  location.element = nElementIdentifier(block);
+  location.first = 0;
+  location.second = 0;
+  location.statement = int16_t(statement);
+  try {
+    location.name = block.elementName;
+  } catch (...) {
+  }
+  return location;
+}
+
+std::vector<SFrame> FramesOf(CExecContext* context) noexcept {
+  std::vector<SFrame> frames;
+  try {
+    for (CExecContext* at = context; at; at = at->m_pOwnerContext == at ? nullptr : at->m_pOwnerContext)
+      if (at->m_pCodeInstance) frames.push_back({at->m_pCodeInstance, at});
+  } catch (...) {
+  }
+  return frames;
+}
+
+std::u16string FrameText(const SFrame& frame) {
+  const SCodeBlock& block = *frame.code->m_pBlock;
+  return block.codeName.empty() ? block.elementName : block.elementName + u" (" + block.codeName + u")";
+}
+
+CDebugEvaluation::CDebugEvaluation(uint32_t requestOptions, uint32_t requested) noexcept
+    : maximum(requested >= 1 && requested < kDefaultMaximum ? requested : kDefaultMaximum),
+      options(requestOptions) {}
+
+bool CDebugEvaluation::bReceiveContent(const uint8_t* bytes, uint32_t n) {
+  if (!(options & kOptionRawContent)) return true;
+  fullLength = n;
+  const uint32_t kept = std::min(n, maximum);
+  raw.assign(bytes, bytes + kept);
+  if (kept < n) flags |= kRawCut;
+  return true;
+}
+
+void CDebugEvaluation::WriteResult(SEvaluationResult* result) const {
+  result->flags = flags;
+  result->text = text;
+  result->typeCode = typeCode & ~uint32_t(kNullFlag);
+  result->raw = raw;
+}
+
+bool bEvaluateText(const SFrame& frame, const std::u16string& text, CDebugEvaluation* evaluation) noexcept {
+  if (!frame.code || text.empty()) return false;
+  for (uint32_t i = 0; i < frame.code->nLocalCount(); ++i) {
+    CVariable* local = frame.code->pLocal(i);
+    const char16_t* name = local ? local->pszGetName() : nullptr;
+    if (name && bSameIgnoringCase(text, name)) return bReadVariable(*local, frame.context, evaluation);
+  }
+  return false;
+}
+
+std::u16string ReturnRecordText(const SReturnRecord& record) {
+  switch (record.state) {
+    case 0:
+      return u"<pas de valeur de retour>";
+    case 1:
+      return u"<valeur de retour non evaluable>";
+    default:
+      return record.value;
+  }
+}
+
+int32_t CWatchList::nAdd(const SDebugExpression& expression) {
+  m_slots.emplace_back(expression);
+  return int32_t(m_slots.size()) - 1;
+}
+
+SDebugExpression* CWatchList::pAt(int32_t index) noexcept {
+  if (index < 0 || index >= nCount() || !m_slots[size_t(index)]) return nullptr;
+  return &*m_slots[size_t(index)];
+}
+
+void CWatchList::SetChangeWatch(int32_t index, bool on) noexcept {
+  SDebugExpression* expression = pAt(index);
+  if (!expression || expression->changeWatch == on) return;
+  expression->changeWatch = on;
+  m_changeWatches += on ? 1 : -1;
+}
+
+void CWatchList::Remove(int32_t index) noexcept {
+  SetChangeWatch(index, false);
+  if (pAt(index)) m_slots[size_t(index)].reset();
+}
+
+void CWatchList::Clear() noexcept {
+  m_slots.clear();
+  m_changeWatches = 0;
+}
+
+int32_t CWatchList::nCheckChangeWatch(const SFrame& frame) noexcept {
+  for (int32_t i = 0; i < nCount(); ++i) {
+    SDebugExpression* expression = pAt(i);
+    if (!expression || !expression->changeWatch) continue;
+    const std::u16string before = expression->value;
+    if (!bEvaluateInto(frame, expression)) continue;
+    const bool same = before.size() == expression->value.size() &&
+                      std::equal(before.begin(), before.end(), expression->value.begin(),
+                                 [](char16_t a, char16_t b) { return Upper(a) == Upper(b); });
+    if (!same) return i;
+  }
+  return -1;
+}
+
+std::vector<SDebugExpression> VariablesOf(const SFrame& frame, uint32_t flags) noexcept {
+  std::vector<SDebugExpression> list;
+  if (!(flags & kVariablesLocal) || !frame.code) return list;
+  try {
+    for (uint32_t i = 0; i < frame.code->nLocalCount(); ++i) {
+      CVariable* local = frame.code->pLocal(i);
+      const char16_t* name = local ? local->pszGetName() : nullptr;
+      if (!name || !*name) continue;
+      SDebugExpression expression;
+      expression.text = expression.name = name;
+      expression.kind = kKindLocal;
+      if (bEvaluateInto(frame, &expression)) list.push_back(std::move(expression));
+    }
+  } catch (...) {
+  }
+  return list;
+}
+
+}  // namespace debuglink

@@ -1,0 +1,107 @@
+#pragma once
+// What the debugger inspects while a thread is stopped: the frames of the
+// stopped thread, expressions evaluated in the selected frame (a name of a
+// local variable of the frame's code), the watch list with its change
+// watch, the variable list and the values procedures returned.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vm/native/debugger/DebugRecords.h"
+
+class CExecContext;
+class CRunningCode;
+struct SCodeBlock;
+
+namespace debuglink {
+
+// The raw content and the value text are cut to this by default.
+inline constexpr uint32_t kDefaultMaximum = 9987;
+
+// The code location of a position in a code block (statement -1: none).
+SCodeLocation LocationOf(const SCodeBlock& block, int32_t statement) noexcept;
+// The 64-bit identifier of the code element of a block.
+int64_t nElementIdentifier(const SCodeBlock& block) noexcept;
+
+// One frame of the stopped thread: the code and the context it runs in.
+struct SFrame {
+  CRunningCode* code = nullptr;
+  CExecContext* context = nullptr;
+};
+// The frames of a context, innermost first.
+std::vector<SFrame> FramesOf(CExecContext* context) noexcept;
+// "%s (%s)": the element name and the code name when there is one.
+std::u16string FrameText(const SFrame& frame);
+
+// An evaluation made for one answer (`CDebugEvaluation`).
+class CDebugEvaluation {
+ public:
+  CDebugEvaluation(uint32_t options, uint32_t maximum) noexcept;
+  ~CDebugEvaluation() = default;
+  // Takes the raw content (only when asked for): cut to the maximum.
+  bool bReceiveContent(const uint8_t* bytes, uint32_t n);
+  // Fills the evaluation result of an answer.
+  void WriteResult(SEvaluationResult* result) const;
+
+  uint32_t maximum;
+  uint32_t options;
+  uint32_t flags = 0;
+  std::u16string text;
+  uint16_t typeCode = 0;
+  std::vector<uint8_t> raw;
+  uint32_t fullLength = 0;
+};
+
+// Evaluates the text in the frame: the value of the frame's local variable
+// of that name (case ignored). False when the frame knows no such name.
+bool bEvaluateText(const SFrame& frame, const std::u16string& text, CDebugEvaluation* evaluation) noexcept;
+
+// An expression of the watch, automatic or variable list (`CDebugExpression`).
+struct SDebugExpression {
+  std::u16string text;
+  std::u16string name;
+  int32_t kind = 0;  // 1 local variable
+  bool changeWatch = false;
+  bool fixed = false;  // holds a fixed value text
+  uint32_t flags = 0;
+  std::u16string value;
+  uint16_t typeCode = 0;
+};
+
+// A value a procedure returned, shown at the place of its call.
+struct SReturnRecord {
+  std::u16string name;  // procedure name and "()"
+  int32_t state = 0;    // 0 no value, 1 not evaluable, 2 value text present
+  std::u16string value;
+  SCodeLocation place;
+};
+// The text the automatic list shows for a return record.
+std::u16string ReturnRecordText(const SReturnRecord& record);
+
+// The watch list; deleted entries leave an empty slot so that the indexes
+// of the others do not move.
+class CWatchList {
+ public:
+  int32_t nAdd(const SDebugExpression& expression);
+  SDebugExpression* pAt(int32_t index) noexcept;
+  void Remove(int32_t index) noexcept;
+  void Clear() noexcept;
+  int32_t nCount() const noexcept { return int32_t(m_slots.size()); }
+  bool bChangeWatchActive() const noexcept { return m_changeWatches > 0; }
+  void SetChangeWatch(int32_t index, bool on) noexcept;
+  // Evaluates every change watch in order: the index of the first whose
+  // value text changed (case ignored), which keeps the new text; -1 when
+  // none changed.
+  int32_t nCheckChangeWatch(const SFrame& frame) noexcept;
+
+ private:
+  std::vector<std::optional<SDebugExpression>> m_slots;  // empty: deleted
+  int32_t m_changeWatches = 0;
+};
+
+// Variables of the frame by the request's flags (1: its local variables),
+// each evaluated; those that fail are left out.
+std::vector<SDebugExpression> VariablesOf(const SFrame& frame, uint32_t flags) noexcept;
+
+}  // namespace debuglink

@@ -1,0 +1,390 @@
+#include "vm/native/debugger/DebugLink.h"
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/strings/CRefString.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/Source/ThreadRecord.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/native/debugger/CommandLoop.h"
+#include "vm/native/debugger/DebugMessages.h"
+
+namespace debuglink {
+
+namespace {
+
+constexpr uint32_t kSliceMs = 100;
+constexpr uint32_t kStopVersion = 1;
+constexpr uint32_t kErrorReportVersion = 2;
+constexpr int32_t kLevelLink = 3;
+
+// The procedure's name: the last part of its code module's full name, else
+// the name of its element.
+std::u16string ProcedureName(const CRunningCode& code) {
+  CCodeModule* module = code.m_pInstance ? code.m_pInstance->pModule() : nullptr;
+  if (!module) return code.m_pBlock->elementName;
+  const std::u16string& full = module->FullName();
+  const size_t dot = full.rfind(u'.');
+  return dot == std::u16string::npos ? full : full.substr(dot + 1);
+}
+
+int32_t nLineOf(const CRunningCode& code) noexcept {
+  const uint16_t line = code.nCurrentLine();
+  return line == kNoLine ? -1 : int32_t(line);
+}
+
+}  // namespace
+
+CDebugLink::CDebugLink(uint32_t linkBit) noexcept : m_linkBit(linkBit) {}
+
+CDebugLink::~CDebugLink() { Stop(); }
+
+int32_t CDebugLink::nStart(SDebugLinkParams& params) noexcept {
+  const int32_t opened = nOpenDebugChannel(params, m_clError);
+  if (opened != kOpenConnected) {
+    m_clError.AddText(u"Echec de l'initialisation du dialogue DBG");
+    return params.noSharedMemory ? kStartWithoutDebugger : kStartFailed;
+  }
+  m_channel = std::move(params.channel);
+  // The first contact: 39 or 1.
+  for (;;) {
+    const int32_t waited = m_channel->nWaitArrival(kSliceMs);
+    if (waited == kWaitTimedOut) continue;
+    if (waited == kChannelBroken) {
+      m_channel->Close();
+      m_channel.reset();
+      return kStartWithoutDebugger;
+    }
+    if (m_channel->bWaitFirstMessage()) break;
+    m_clError.CopyFrom(m_channel->m_clError);
+    m_clError.AddText(u"Echec de la synchronisation du dialogue DBG");
+    m_channel->Close();
+    m_channel.reset();
+    return kStartFailed;
+  }
+  m_textB = params.textB;
+  m_bActive = true;
+  if (!bStartListener()) {
+    m_bActive = false;
+    return kStartFailed;
+  }
+  return kStartDebugged;
+}
+
+void CDebugLink::Stop() noexcept {
+  m_bActive = false;
+  m_bBreakpointsInForce = false;
+  {
+    std::lock_guard<std::mutex> hold(m_listenLock);
+    m_listenerEnding = true;
+    m_listening = false;
+  }
+  m_listenChanged.notify_all();
+  if (m_listener.joinable()) m_listener.join();
+  if (m_channel) m_channel->CloseWithGoodbye();
+  m_channel.reset();
+  m_breakpoints.clear();
+}
+
+void CDebugLink::Drop() noexcept {
+  m_dropped = true;
+  m_bActive = false;
+  m_bBreakpointsInForce = false;
+  m_bStopAtNextLine = false;
+  m_stepMode = -1;
+}
+
+void CDebugLink::EndProgram() noexcept {
+  m_endRequested = true;
+  if (const auto end = InterpreterHooks().EndProgram) end(0);
+}
+
+bool CDebugLink::bStartListener() noexcept {
+  try {
+    m_listening = true;
+    m_listener = std::thread(&CDebugLink::ListenerLoop, this);
+  } catch (...) {
+    m_listening = false;
+    return false;
+  }
+  return true;
+}
+
+// A message is taken only while listening, under the listener's lock, so
+// that a sender that paused listening gets its answer itself; it is handled
+// outside the lock (handling may wait for the dialogue).
+void CDebugLink::ListenerLoop() noexcept {
+  std::unique_lock<std::mutex> hold(m_listenLock);
+  while (!m_listenerEnding) {
+    m_listenChanged.wait(hold, [this] { return m_listening || m_listenerEnding; });
+    if (m_listenerEnding) break;
+    hold.unlock();
+    const int32_t waited = m_channel->nWaitArrival(kSliceMs);
+    hold.lock();
+    if (!m_listening || m_listenerEnding || waited == kWaitTimedOut) continue;
+    CBinaryStream body;
+    uint32_t number = 0;
+    if (waited == kChannelBroken || !m_channel->bRead(&number, body)) {
+      Drop();
+      break;
+    }
+    hold.unlock();
+    OnAsyncMessage(number, body);
+    hold.lock();
+  }
+}
+
+void CDebugLink::OnAsyncMessage(uint32_t number, CBinaryStream& body) noexcept {
+  switch (number) {
+    case kMsgSyncBreakpoints:
+      bSyncBreakpoints();
+      break;
+    case kMsgPause:
+      m_breakRequested = true;
+      m_bStopAtNextLine = true;
+      m_pStopAtNextLineThread = nullptr;
+      break;
+    case kMsgEndByForward:
+    case kMsgGoodbye:
+    case kMsgEndProgram:
+    case kMsgEndOther:
+      bPauseListening();
+      EndProgram();
+      break;
+    default:
+      break;  // read and dropped
+  }
+}
+
+void CDebugLink::ResumeListening() noexcept {
+  {
+    std::lock_guard<std::mutex> hold(m_listenLock);
+    if (m_listening || !m_bActive) return;
+    m_listening = true;
+  }
+  m_listenChanged.notify_all();
+}
+
+bool CDebugLink::bPauseListening() noexcept {
+  bool was = false;
+  {
+    std::lock_guard<std::mutex> hold(m_listenLock);
+    was = m_listening;
+    m_listening = false;
+  }
+  m_listenChanged.notify_all();
+  return was;
+}
+
+int32_t CDebugLink::nWaitMessage(uint32_t* number, CBinaryStream& body) noexcept {
+  if (!m_channel || m_dropped) return kPeerGone;
+  for (;;) {
+    const int32_t waited = m_channel->nWaitArrival(kSliceMs);
+    if (waited == kWaitTimedOut) continue;
+    if (waited == kArrived && m_channel->bRead(number, body)) return kMessageRead;
+    Drop();
+    if (waited == kArrived) {
+      m_clError.SetError(VmModuleInfo(), kErrDialogue);
+      m_clError.nLevel = kLevelLink;
+      m_clError.AddText(u"Dialogue DBG : commande recue mais echec a la lecture");
+      return kMessageFailed;
+    }
+    return kPeerGone;
+  }
+}
+
+bool CDebugLink::bSendAndWait(uint32_t number, CBinaryStream* body, uint32_t* answer,
+                              CBinaryStream& reply) noexcept {
+  if (!m_channel || m_dropped) return false;
+  if (!m_channel->bSend(number, body)) {
+    Drop();
+    return false;
+  }
+  return nWaitMessage(answer, reply) == kMessageRead;
+}
+
+bool CDebugLink::bSyncBreakpoints() noexcept {
+  std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
+  if (!m_channel || m_dropped) return false;
+  const bool wasListening = bPauseListening();
+  bool served = false;
+  if (m_channel->bSend(kMsgSyncBreakpoints, nullptr)) {
+    CCommandLoop loop(*this);
+    served = loop.nServeSetup() != kLoopFailed;
+  }
+  if (wasListening) ResumeListening();
+  return served;
+}
+
+bool CDebugLink::SendTrace(const std::u16string& text, const SCodeLocation& location) noexcept {
+  std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
+  if (!m_bActive) return false;
+  const bool wasListening = bPauseListening();
+  CBinaryStream body, reply;
+  uint32_t answer = 0;
+  const bool sent = body.WriteInt32(1) && WriteText(body, text) && WriteCodeLocation(body, location) &&
+                    bSendAndWait(kMsgTrace, &body, &answer, reply);
+  if (wasListening) ResumeListening();
+  return sent;
+}
+
+uint32_t CDebugLink::pReportErrorEx(int32_t kind, CXError* error, CExecContext* context) noexcept {
+  std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
+  if (!m_bActive || m_inDebugger || !error) return 0;
+  const bool wasListening = bPauseListening();
+  CBinaryStream body, reply, serialised;
+  std::vector<SCodeLocation> stack;
+  for (const SFrame& frame : FramesOf(context))
+    stack.push_back(LocationOf(*frame.code->m_pBlock, nLineOf(*frame.code)));
+  const SCodeLocation here = stack.empty() ? SCodeLocation() : stack.front();
+  error->WriteToStream(serialised);
+  serialised.nGetEncoded();
+  std::vector<uint8_t> errorBytes(serialised.pData(), serialised.pData() + serialised.nSize());
+  uint32_t answer = 0;
+  uint32_t action = 0;
+  const bool written = body.WriteInt32(kErrorReportVersion) && body.WriteInt32(uint32_t(kind)) &&
+                       body.WriteInt32(0) && body.WriteInt32(0) &&
+                       WriteText(body, error->pszMessage ? error->pszMessage : u"") &&
+                       WriteBytesField(body, errorBytes) && WriteCodeLocation(body, here) &&
+                       WriteLocationList(body, stack);
+  if (written && bSendAndWait(kMsgErrorReport, &body, &answer, reply) && answer == kMsgErrorReport) {
+    SErrorReply parsed;
+    if (ReadErrorReply(reply, &parsed))
+      action = parsed.words[2];
+    else
+      Drop();
+  }
+  if (wasListening) ResumeListening();
+  return action;
+}
+
+void CDebugLink::NotifyError(bool handled, CXError* error, CExecContext* context) noexcept {
+  if (handled || !m_bActive || !context || !context->m_pCodeInstance) return;
+  if (pReportErrorEx(1, error, context) == kActionStop)
+    bOnStop(context, kStopError, nLineOf(*context->m_pCodeInstance));
+}
+
+void CDebugLink::RecordReturnValue(const std::u16string& procedure, const SCodeLocation& place, bool hasValue,
+                                   const std::u16string* valueText) noexcept {
+  if (!m_collectReturns) return;
+  try {
+    SReturnRecord record;
+    record.name = procedure + u"()";
+    record.place = place;
+    record.state = !hasValue ? 0 : valueText ? 2 : 1;
+    if (valueText) record.value = *valueText;
+    m_returns.push_back(std::move(record));
+  } catch (...) {
+  }
+}
+
+void CDebugLink::ProcedureReturned(const CRunningCode& callee, const CStackEntry* result) noexcept {
+  if (!m_collectReturns) return;
+  const bool hasValue = result && result->nKind() != 0;
+  CRefString text;
+  std::u16string shown;
+  const bool readable = hasValue && result->nToRefString(&text, 0) == 0;
+  std::u16string name;
+  try {
+    if (readable) shown = text.pszGet() ? text.pszGet() : u"";
+    if (shown.size() > kDefaultMaximum) shown.resize(kDefaultMaximum);
+    name = ProcedureName(callee);
+  } catch (...) {
+    return;
+  }
+  // The place of the call: the statement the step began at.
+  RecordReturnValue(name, m_stepStart, hasValue, readable ? &shown : nullptr);
+}
+
+bool CDebugLink::bFindBreakpoint(const CRunningCode& code, int32_t* line) noexcept {
+  if (!m_bActive || (m_breakpoints.empty() && !m_runTo)) return false;
+  const uint32_t position = code.nPosition();
+  for (const SLineEntry& entry : code.m_pBlock->lines) {
+    if (entry.nOffset != position) continue;
+    const std::pair<int64_t, int32_t> at{nElementIdentifier(*code.m_pBlock), int32_t(entry.nLine)};
+    if (!m_breakpoints.count(at) && m_runTo != at) return false;
+    *line = entry.nLine;
+    return true;
+  }
+  return false;
+}
+
+bool CDebugLink::bStepWantsStop(CExecContext* context, const SCodeLocation& here) const noexcept {
+  if (m_stepMode < 0 || context->m_pThread != m_stepThread) return false;
+  const int32_t depth = int32_t(FramesOf(context).size()) + context->m_nCallDepth;
+  const bool sameStatement = here.element == m_stepStart.element && here.statement == m_stepStart.statement;
+  if (sameStatement && depth == m_stepDepth) return false;
+  return m_stepMode != kStepOver || depth <= m_stepDepth;
+}
+
+bool CDebugLink::bStop(SThreadRecord* thread, int32_t reason, int32_t line, int32_t) noexcept {
+  if (!m_bActive) return true;
+  CExecContext* context = thread ? thread->m_pCurrentContext : nullptr;
+  if (!context || !context->m_pCodeInstance) return true;
+  if (reason != kStopStep) return bOnStop(context, reason, line);
+  const SFrame frame{context->m_pCodeInstance, context};
+  const bool changed = m_watches.bChangeWatchActive() && m_watches.nCheckChangeWatch(frame) >= 0;
+  const bool paused = m_breakRequested.exchange(false);
+  const SCodeLocation here = LocationOf(*context->m_pCodeInstance->m_pBlock, line);
+  if (!changed && !paused && !bStepWantsStop(context, here)) return true;
+  return bOnStop(context, paused ? kStopPause : changed ? kStopBreakpoint : kStopStep, line);
+}
+
+bool CDebugLink::bOnStop(CExecContext* context, int32_t stopCode, int32_t line) noexcept {
+  // Another thread that stops meanwhile waits here until this one runs.
+  std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
+  if (!m_bActive || m_inDebugger) return true;
+  bPauseListening();
+  m_bStopAtNextLine = false;
+  m_breakRequested = false;
+  m_stopped = context;
+  m_frames = FramesOf(context);
+  m_selectedFrame = 0;
+  m_previous = m_here;
+  m_here = LocationOf(*context->m_pCodeInstance->m_pBlock, line);
+  m_stepMode = -1;
+  if (nReportStop(stopCode) == kReportServe) {
+    CCommandLoop loop(*this);
+    loop.nRun();
+  }
+  m_inDebugger = false;
+  m_stopped = nullptr;
+  m_frames.clear();
+  m_bBreakpointsInForce = m_bActive && (!m_breakpoints.empty() || m_runTo);
+  ResumeListening();
+  return true;
+}
+
+int32_t CDebugLink::nReportStop(int32_t stopCode) noexcept {
+  CBinaryStream body, reply;
+  uint32_t answer = 0;
+  const bool written = body.WriteInt32(kStopVersion) && WriteCodeLocation(body, m_here) && body.WriteInt64(0) &&
+                       body.WriteInt32(uint32_t(stopCode)) && body.WriteInt32(0) && WriteText(body, m_statementText);
+  if (!written || !bSendAndWait(kMsgStop, &body, &answer, reply)) return kReportResume;
+  if (answer != kMsgStop) return kReportResume;
+  // The focus data: word, location, window, two words, text.
+  SCodeLocation focus;
+  std::u16string text;
+  reply.ReadInt32();
+  const bool read = ReadCodeLocation(reply, &focus) && (reply.ReadInt64(), reply.ReadInt32(), reply.ReadInt32(),
+                                                        bReadsComplete(reply)) &&
+                    bReadText(reply, &text);
+  if (!read) {
+    Drop();
+    return kReportResume;
+  }
+  m_inDebugger = true;
+  m_runTo.reset();
+  if (!m_channel->bSend(kMsgStop, nullptr)) {
+    Drop();
+    return kReportResume;
+  }
+  return kReportServe;
+}
+
+}  // namespace debuglink

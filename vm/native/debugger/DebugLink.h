@@ -1,0 +1,128 @@
+#pragma once
+// The link of a run started for debugging (`CDebugLink`): it stops
+// language threads at breakpoints, steps, pause requests and errors,
+// reports where they stopped and serves the debugger's commands until the
+// debugger lets the thread run again. A listener thread takes the messages
+// that arrive while the application runs (pause, end, breakpoints). A peer
+// that breaks the dialogue is dropped: the link goes inactive and the
+// application goes on.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "vm/Source/DebuggerLink.h"
+#include "vm/native/debugger/ChannelOpen.h"
+#include "vm/native/debugger/DebugInspection.h"
+#include "vm/native/debugger/DebugRecords.h"
+
+class CBinaryStream;
+
+namespace debuglink {
+
+// Answers of nStart.
+enum : int32_t { kStartFailed = 0, kStartWithoutDebugger = 1, kStartDebugged = 2 };
+// Stop codes of the stop report.
+enum : int32_t { kStopStep = 0, kStopBreakpoint = 1, kStopError = 2, kStopPause = 3 };
+// Modes of the resume command.
+enum : int32_t { kStepInto = 0, kStepOver = 1, kRunTo = 2, kStepPlain = 3, kRun = 4 };
+// Answers of nReportStop.
+enum : int32_t { kReportServe = 1, kReportResume = 2 };
+// Answers of nWaitMessage.
+enum : int32_t { kMessageRead = 0, kMessageFailed = 1, kPeerGone = 2 };
+// The error reply's action that asks for a stop at the error.
+inline constexpr uint32_t kActionStop = 1;
+
+class CDebugLink final : public CDebuggerLink {
+ public:
+  explicit CDebugLink(uint32_t linkBit) noexcept;
+  ~CDebugLink();
+
+  // Opens the channel, waits for the first contact and starts the listener.
+  int32_t nStart(SDebugLinkParams& params) noexcept;
+  // Ends the link: goodbye to the peer, listener stopped.
+  void Stop() noexcept;
+  // Message 2: serves breakpoint and option commands until 5 arrives.
+  bool bSyncBreakpoints() noexcept;
+  // Message 53.
+  bool SendTrace(const std::u16string& text, const SCodeLocation& location) noexcept;
+  // Message 54: the reply's action word (0 while a stop is served).
+  uint32_t pReportErrorEx(int32_t kind, CXError* error, CExecContext* context) noexcept;
+  void ResumeListening() noexcept;
+  bool bPauseListening() noexcept;
+  // A called procedure returned while return values are collected: its
+  // record joins the list shown at the place of its call.
+  void RecordReturnValue(const std::u16string& procedure, const SCodeLocation& place, bool hasValue,
+                         const std::u16string* valueText) noexcept;
+  void ProcedureReturned(const CRunningCode& callee, const CStackEntry* result) noexcept override;
+
+  // The interpreter's side.
+  bool bStop(SThreadRecord* thread, int32_t reason, int32_t line, int32_t flag) noexcept override;
+  bool bFindBreakpoint(const CRunningCode& code, int32_t* line) noexcept override;
+  void NotifyError(bool handled, CXError* error, CExecContext* context) noexcept override;
+
+  bool bCollectingReturnValues() const noexcept { return m_collectReturns; }
+  // The peer went or sent what is not a message: the link stops acting.
+  bool bDropped() const noexcept { return m_dropped; }
+
+ private:
+  friend class CCommandLoop;
+  bool bStartListener() noexcept;
+  void ListenerLoop() noexcept;
+  void OnAsyncMessage(uint32_t number, CBinaryStream& body) noexcept;
+  int32_t nWaitMessage(uint32_t* number, CBinaryStream& body) noexcept;
+  bool bSendAndWait(uint32_t number, CBinaryStream* body, uint32_t* answer, CBinaryStream& reply) noexcept;
+  bool bOnStop(CExecContext* context, int32_t stopCode, int32_t line) noexcept;
+  int32_t nReportStop(int32_t stopCode) noexcept;
+  bool bStepWantsStop(CExecContext* context, const SCodeLocation& here) const noexcept;
+  void Drop() noexcept;
+  void EndProgram() noexcept;
+
+  uint32_t m_linkBit;
+  std::unique_ptr<CSocketDebugChannel> m_channel;
+  std::u16string m_textB;
+  std::recursive_mutex m_dialogue;
+
+  // Breakpoints: (element identifier, statement).
+  std::set<std::pair<int64_t, int32_t>> m_breakpoints;
+  // The temporary breakpoint of a run-to.
+  std::optional<std::pair<int64_t, int32_t>> m_runTo;
+  // Break state.
+  std::atomic<bool> m_breakRequested{false};
+  bool m_inDebugger = false;
+  int32_t m_stepMode = -1;  // -1: not stepping
+  int32_t m_stepDepth = 0;
+  SThreadRecord* m_stepThread = nullptr;
+  SCodeLocation m_stepStart;
+  SCodeLocation m_here;
+  SCodeLocation m_previous;  // where the thread stopped before
+  CExecContext* m_stopped = nullptr;
+  std::vector<SFrame> m_frames;
+  int32_t m_selectedFrame = 0;
+  uint32_t m_displayMode = 0;
+  uint32_t m_noStopInHandlers = 0;
+  bool m_collectReturns = false;
+  std::atomic<bool> m_dropped{false};
+  bool m_endRequested = false;
+
+  CWatchList m_watches;
+  std::vector<SDebugExpression> m_variables;
+  std::vector<SDebugExpression> m_automatic;
+  std::vector<SReturnRecord> m_returns;
+  std::u16string m_statementText;
+
+  // Listener.
+  std::mutex m_listenLock;
+  std::condition_variable m_listenChanged;
+  bool m_listening = false;
+  bool m_listenerEnding = false;
+  std::thread m_listener;
+};
+
+}  // namespace debuglink
