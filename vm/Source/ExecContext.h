@@ -726,8 +726,8 @@ class CExecContext final : public IExecContext, public IContextPositionText, pub
   void ReleaseStack() noexcept;
   uint32_t m_nStackPages = 0;
 
-  // --- The operation table (ContextTable*.cpp; places the others build in
-  // ContextTablePending.cpp) and the smaller interfaces.
+  // --- The operation table and the smaller interfaces (ContextTable*.cpp;
+  // operations whose services are not built yet: ContextTablePending.cpp).
  public:
   uint32_t nInterfaceVersion() noexcept override;
   uint32_t nOldestCompatibleVersion() noexcept override;
