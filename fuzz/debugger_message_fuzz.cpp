@@ -16,12 +16,12 @@ void ReadRecords(const uint8_t* data, uint32_t size, uint8_t reader) {
   body.nRewind();
   switch (reader % 6) {
     case 0: {
-      debuglink::SCodeLocation location;
+      debuglink::SDebugCodeLocation location;
       debuglink::ReadCodeLocation(body, &location);
       break;
     }
     case 1: {
-      std::vector<debuglink::SCodeLocation> list;
+      std::vector<debuglink::SDebugCodeLocation> list;
       debuglink::ReadLocationList(body, &list);
       break;
     }

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::atomic<IElementServices*> g_pElementServices{nullptr};
+std::atomic<IEventElementServices*> g_pElementServices{nullptr};
 
 // Process kinds that call a procedure named by the text (the others are
 // event numbers of an element).
@@ -58,7 +58,7 @@ int32_t nLookupOfProcess(int32_t nKind) noexcept {
 // the error set (the name not found when nobody installed them).
 void* pFindNamedElement(CExecContext* p, const std::u16string& name) noexcept {
   void* pElement = nullptr;
-  IElementServices* pServices = pElementServices();
+  IEventElementServices* pServices = pElementServices();
   const int nAnswer = pServices ? pServices->nFindElement(p, name.c_str(), &pElement) : 1;
   if (nAnswer == 0) return pElement;
   if (nAnswer == 1) SetVmError(&p->m_clError, kErrNoVariableOfName, name.c_str());
@@ -88,8 +88,8 @@ bool bChooseRunningContext(CExecContext* p, CExecContext* pTarget, SEventTarget*
 
 }  // namespace
 
-void InstallElementServices(IElementServices* pServices) noexcept { g_pElementServices.store(pServices); }
-IElementServices* pElementServices() noexcept { return g_pElementServices.load(); }
+void InstallElementServices(IEventElementServices* pServices) noexcept { g_pElementServices.store(pServices); }
+IEventElementServices* pElementServices() noexcept { return g_pElementServices.load(); }
 
 int32_t SArgumentCopier::nPush(CExecContext* p) const noexcept {
   const uint32_t nDepth = p->nStackDepth();
@@ -128,7 +128,7 @@ bool CExecContext::ExecuteProcess(const std::u16string& name, int32_t nKind, CSt
 
 bool CExecContext::bRunElementEvent(void* pElement, int32_t nEventKind, CStackEntry* pFirstArgument, uint32_t n,
                                     CStackEntry* pResult, uint32_t nCallFlags) noexcept {
-  IElementServices* pServices = pElementServices();
+  IEventElementServices* pServices = pElementServices();
   if (!pServices || !pElement) return true;
   CExecContext* pTarget = pServices->pElementContext(pElement, nEventKind);
   const int32_t nEvent = pServices->nEventNumber(pElement, nEventKind);
@@ -179,7 +179,7 @@ bool CExecContext::bCallByQualifiedNameInto(const std::u16string& text, CStackEn
   if (bStartsWithMark(suffix)) return nCallByName(prefix, kLookupProcedure, pFirst, n, pResult, 0) < kNameCallFailed;
   // The suffix names an event of the element when the element has one of
   // that code; any other suffix is a procedure of the element.
-  if (IElementServices* pServices = pElementServices()) {
+  if (IEventElementServices* pServices = pElementServices()) {
     void* pElement = nullptr;
     if (pServices->nFindElement(this, prefix.c_str(), &pElement) == 0) {
       const bool bEvent = pServices->nEventNumberOfCode(pElement, suffix) >= 0;
@@ -199,7 +199,7 @@ bool CExecContext::bRunEventByCode(void* pElement, const std::u16string& code, u
 
 bool CExecContext::bRunEventCodeInto(void* pElement, const std::u16string& code, CStackEntry* pFirst, uint32_t n,
                                      CStackEntry* pResult) noexcept {
-  IElementServices* pServices = pElementServices();
+  IEventElementServices* pServices = pElementServices();
   const int32_t nEvent =
       pServices && pElement && code.size() >= size_t(kMarkLength) ? pServices->nEventNumberOfCode(pElement, code) : -1;
   if (nEvent < 0) {

@@ -71,7 +71,7 @@ struct SEventHook {
 
 // The windows and controls as the calls by name see them. Installed by
 // the part of the machine that owns them; without it no element is found.
-class IElementServices {
+class IEventElementServices {
  public:
   // 0 found (*ppElement holds one reference), 1 none, 2 failed with the
   // error set in the context.
@@ -92,9 +92,9 @@ class IElementServices {
   virtual const SEventHook* pEventHook(void* pElement, int32_t nEvent) noexcept = 0;
 
  protected:
-  ~IElementServices() = default;
+  ~IEventElementServices() = default;
 };
 
 // Installs (or, with null, removes) the process's element services.
-void InstallElementServices(IElementServices* pServices) noexcept;
-IElementServices* pElementServices() noexcept;
+void InstallElementServices(IEventElementServices* pServices) noexcept;
+IEventElementServices* pElementServices() noexcept;

@@ -14,6 +14,7 @@
 
 #include "common/errors/CXError.h"
 #include "vm/Source/ContextServices8.h"
+#include "vm/Source/IExecContext.h"
 #include "vm/Source/LoopState.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/StackEntry.h"
@@ -217,7 +218,8 @@ class IContextVisitor {
   ~IContextVisitor() = default;
 };
 
-class CExecContext : public IContextServices {
+class CExecContext final : public IExecContext, public IContextServices, public IContextPositionText,
+                           public IContextLibraryAccess {
  public:
   // The project's main context (kind 0, no relatives, no link).
   CExecContext() noexcept;
@@ -773,10 +775,7 @@ class CExecContext : public IContextServices {
   void EnterLock() noexcept;
   void LeaveLock() noexcept;
   int32_t bEnterLock() noexcept;
-  struct SLockHolder {
-    bool bWantsLock = false;
-    bool bTaken = false;
-  };
+  using SLockHolder = ::SLockHolder;
   SLockHolder* m_pLockHolder = nullptr;
   void EnterObjectLock(SLockHolder* pObject) noexcept;
   void LeaveObjectLock(SLockHolder* pObject) noexcept;
@@ -919,6 +918,278 @@ class CExecContext : public IContextServices {
 
   // The timers this context started (made at the first); stopped with it.
   std::unique_ptr<CContextTimers, void (*)(CContextTimers*) noexcept> m_pTimers{nullptr, DeleteContextTimers};
+
+  // --- The operation table and the smaller interfaces (ContextTable*.cpp;
+  // operations whose services are not built yet: ContextTablePending.cpp).
+ public:
+  uint32_t nInterfaceVersion() noexcept override;
+  uint32_t nOldestCompatibleVersion() noexcept override;
+  uint32_t Reserved2() noexcept override;
+  void Reserved3() noexcept override;
+  void Reserved4() noexcept override;
+  void Reserved5() noexcept override;
+  void* pProjectElement(const char16_t* pszName) noexcept override;
+  void* pOpenLibraryElement(const char16_t* pszName, const SLibraryOpenBlock* pBlock) noexcept override;
+  uintptr_t nVMRequest(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d, uintptr_t e) noexcept override;
+  uintptr_t nVMRequestEx(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d, uintptr_t e,
+                         uintptr_t f) noexcept override;
+  const char16_t* pszElementNameAlias(uint32_t a, uint32_t b) noexcept override;
+  void* pOpenLibraryRequest(const SLibraryRequest* pRequest) noexcept override;
+  uintptr_t nVMOperation12() noexcept override;
+  uintptr_t nUserFlags(uint32_t nCode, uintptr_t nValue) noexcept override;
+  uintptr_t nVMOperation14(uintptr_t a, uintptr_t b) noexcept override;
+  uintptr_t nVMOperation15(uintptr_t a, uintptr_t b) noexcept override;
+  uintptr_t nProjectElementRequest(void* pRecord, CXError* pError) noexcept override;
+  void* pMakeScopeObject() noexcept override;
+  uintptr_t nVMOperation20(uintptr_t a, uintptr_t b) noexcept override;
+  uintptr_t nVMOperation21(uintptr_t a, uintptr_t b) noexcept override;
+  uintptr_t nVMOperation22(uintptr_t a, uintptr_t b) noexcept override;
+  uintptr_t nMachineOperation23() noexcept override;
+  IContextLibraryAccess* pCallbackInterface(IExecContext* pContext) noexcept override;
+  void Reserved25() noexcept override;
+  void Reserved26() noexcept override;
+  void Reserved27() noexcept override;
+  void Reserved28() noexcept override;
+  void Reserved29() noexcept override;
+  void Reserved30() noexcept override;
+  void Reserved31() noexcept override;
+  void Reserved32() noexcept override;
+  void Reserved33() noexcept override;
+  void Reserved34() noexcept override;
+  void Reserved35() noexcept override;
+  void Reserved36() noexcept override;
+  void Reserved37() noexcept override;
+  void Reserved38() noexcept override;
+  void Reserved39() noexcept override;
+  void Reserved40() noexcept override;
+  void Reserved41() noexcept override;
+  void Reserved42() noexcept override;
+  void Reserved43() noexcept override;
+  void Reserved44() noexcept override;
+  void Reserved45() noexcept override;
+  void Reserved46() noexcept override;
+  void Reserved47() noexcept override;
+  void Reserved48() noexcept override;
+  void Reserved49() noexcept override;
+  void Reserved50() noexcept override;
+  void Reserved51() noexcept override;
+  uintptr_t nStackOperation56() noexcept override;
+  uintptr_t nStackOperation57() noexcept override;
+  void SetSetupResultValue(CTypedValue* pValue) noexcept override;
+  bool bRunEventSimple(void* pElement, uint32_t nCode, uint32_t nEvent, CXError* pError, uint32_t nCount,
+                       bool* pbHandled) noexcept override;
+  uint32_t Reserved60() noexcept override;
+  bool bRunQueuedEvent(void* pEvent, CXError* pError, uint32_t nCount, bool* pbHandled) noexcept override;
+  bool bProcedureNumbers(const char16_t* pszName, const char16_t* pszOwner, uint32_t* pnNumbers, uint32_t* pnEvent,
+                         CXError* pError, bool* pbHasCode) noexcept override;
+  void RestartWithWindow(const char16_t* pszWindow) noexcept override;
+  void EndApplication(uint32_t nCode, const char16_t* pszText) noexcept override;
+  int32_t nAttachWindowQuiet(void* pWindow) noexcept override;
+  void SetSetupResultVariant(SVariant* pVariant) noexcept override;
+  void* pComponentObject(uint32_t nComponent) noexcept override;
+  int32_t nAttachReport(void* pReport) noexcept override;
+  bool bRunCloseEvent() noexcept override;
+  void HostNotifyText(uint32_t nCode, const char16_t* pszText) noexcept override;
+  int32_t nCallElementSettings3(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, uint32_t nArgCount,
+                                CXError* pError) noexcept override;
+  int32_t nOpenWindowPlain(const char16_t* pszName, void* pOwner, uint32_t nFlag, uint32_t nCount,
+                           CXError* pError) noexcept override;
+  int32_t nOpenWindowMode(const char16_t* pszName, void* pOwner, uint32_t nFlag, uintptr_t nParameter,
+                          uint32_t nCount, CXError* pError) noexcept override;
+  int32_t nGetState() noexcept override;
+  bool bProcedureRefByName(const char16_t* pszName, const char16_t* pszOwner, void** ppReference, CXError* pError,
+                           uint32_t* pnCode) noexcept override;
+  bool bRunSetupProcedure(void* pProcedure, CXError* pError, uint32_t nCount, uint32_t nFlags) noexcept override;
+  void DropCallSetup(uint32_t nCount) noexcept override;
+  void Reserved79() noexcept override;
+  uintptr_t nThreadRecordOperation2(uintptr_t a, uintptr_t b) noexcept override;
+  void* pElementByName(const char16_t* pszName) noexcept override;
+  int32_t nAttachContainerField(void* pField, uint32_t nFlag) noexcept override;
+  uintptr_t nMachineOperation83() noexcept override;
+  bool bCodeExistsSimple(uint32_t a, uint32_t b, uint32_t c) noexcept override;
+  IExecContext* pGetElementContext(uint32_t nIndex, const char16_t* pszName, void** ppOut,
+                                   CXError* pError) noexcept override;
+  uintptr_t nArgServiceOperation89() noexcept override;
+  uintptr_t nArgServiceOperation90() noexcept override;
+  uintptr_t nArgServiceOperation91() noexcept override;
+  void Reserved92() noexcept override;
+  uint32_t Reserved93() noexcept override;
+  void ClearNamedObjects() noexcept override;
+  void HostNotify(uint32_t nCode, uintptr_t nValue) noexcept override;
+  bool bProcedureRefFromCode(const char16_t* pszName, const uint8_t* pCode, void** ppReference,
+                             CXError* pError) noexcept override;
+  void SetCallSetupObject(void* pObject, uintptr_t a) noexcept override;
+  void Reserved98() noexcept override;
+  void Reserved99() noexcept override;
+  SProjectLink* pGetProjectLink() noexcept override;
+  SProjectLink* pNewProjectLinkCopy() noexcept override;
+  int32_t nProjectLinkNumber() noexcept override;
+  bool bSameProject(IExecContext* pOther) noexcept override;
+  bool bIsProjectLinkNumber(int32_t a, uintptr_t b) noexcept override;
+  int32_t nElementOperation(const char16_t* pszName, uint32_t nNumber, uintptr_t nArgument,
+                            CXError* pError) noexcept override;
+  void OnWindowMessage(void* pWindowHandle) noexcept override;
+  bool bVMKeyOptions(uint32_t a) noexcept override;
+  uint32_t Reserved109() noexcept override;
+  uint32_t Reserved110() noexcept override;
+  uintptr_t nLibraryOperation(const char16_t* pszName) noexcept override;
+  uint32_t Reserved114() noexcept override;
+  uint32_t Reserved115() noexcept override;
+  uint32_t Reserved116() noexcept override;
+  void Reserved117() noexcept override;
+  uint32_t Reserved118() noexcept override;
+  uint32_t Reserved119() noexcept override;
+  void* piGetVariable(const char16_t* pszName, bool bFlag, CXError* pError) noexcept override;
+  uintptr_t nContextServiceOperation121() noexcept override;
+  void SetUserFlags(uint32_t nValue) noexcept override;
+  uintptr_t nProjectLanguageQuery(uintptr_t a, uintptr_t b) noexcept override;
+  void* pNewProcedureRef(const char16_t* pszName, const char16_t* pszOwner, CXError* pError) noexcept override;
+  void* nDatabaseServiceWithError() noexcept override;
+  void OnWindowEvent(uintptr_t nEvent) noexcept override;
+  uint32_t Reserved129() noexcept override;
+  void* pFindScopeItem(uintptr_t a, uintptr_t b) noexcept override;
+  void* pNewProcedureRefFor(void* pRequest, CXError* pError) noexcept override;
+  bool bRunProcedureForThread(void* pProcedure, uint32_t nCount, CXError* pError, uint32_t nFlags) noexcept override;
+  void RunCrossThreadRequest(uint32_t nCode, void* pRequest) noexcept override;
+  uint32_t Reserved136() noexcept override;
+  uintptr_t nElementItemObjectQuery(uintptr_t a, uintptr_t b) noexcept override;
+  uintptr_t nElementItemQuery(uintptr_t a, uintptr_t b) noexcept override;
+  bool bGetArgObject(uint32_t i, uint32_t n, void** ppObject) noexcept override;
+  uint32_t Reserved147() noexcept override;
+  uint32_t Reserved150() noexcept override;
+  void EndOfInitialisation() noexcept override;
+  const char16_t* pszElementName(uint32_t a, uint32_t b) noexcept override;
+  uint32_t nElementInfoA(uint32_t a, uint32_t b) noexcept override;
+  uint32_t nElementInfoB(uint32_t a, uint32_t b) noexcept override;
+  bool bProjectElementEx(const char16_t* pszName, void** ppOut, CXError* pError) noexcept override;
+  bool bGetArgVariable(uint32_t i, uint32_t n, void** ppVariable) noexcept override;
+  uint32_t nForward270(uintptr_t a, uintptr_t b) noexcept override;
+  uint32_t Reserved162() noexcept override;
+  uint32_t Reserved163() noexcept override;
+  uint32_t nForward272(uintptr_t a, uintptr_t b) noexcept override;
+  uintptr_t nNativeOperation165() noexcept override;
+  void* pCodeAddress(uint32_t a, uint32_t b, uint32_t c) noexcept override;
+  uintptr_t nNativeOperation170() noexcept override;
+  uintptr_t nNativeOperation171() noexcept override;
+  uintptr_t nNativeOperation172() noexcept override;
+  uintptr_t nNativeOperation173() noexcept override;
+  uintptr_t nNativeOperation174() noexcept override;
+  void ExchangeScopeRecords(void** ppRecords) noexcept override;
+  uint32_t Reserved177() noexcept override;
+  uint32_t Reserved178() noexcept override;
+  uintptr_t bGetArgObjectValue(uint32_t i, uint32_t n) noexcept override;
+  uintptr_t nNativeOperation181() noexcept override;
+  uintptr_t nNativeOperation182() noexcept override;
+  uintptr_t nNativeOperation183() noexcept override;
+  void Reserved184() noexcept override;
+  CXError* pErrorObject() noexcept override;
+  void Reserved186() noexcept override;
+  bool bGetArgObjectNew(uint32_t i, uint32_t n, void** ppObject) noexcept override;
+  uintptr_t nNativeOperation188() noexcept override;
+  uintptr_t nNativeOperation189() noexcept override;
+  void* pDatabaseService(CXError* pError) noexcept override;
+  uintptr_t nContextServiceOperation192() noexcept override;
+  bool bKeyHandlerFromVM() noexcept override;
+  uintptr_t nProjectScopeQuery(uintptr_t a, uintptr_t b) noexcept override;
+  void* pNewArrayDataPlain() noexcept override;
+  void* pCodeInfo(uint32_t a, uint32_t b, uint32_t c, CXError* pError) noexcept override;
+  uintptr_t nNativeOperation201() noexcept override;
+  uintptr_t nNativeOperation202() noexcept override;
+  uintptr_t nNativeOperation203() noexcept override;
+  bool bQueryValueInterface(void** ppOut, const CTypedValue* pValue, uintptr_t a, uintptr_t b,
+                            uint32_t nOption) noexcept override;
+  bool bQueryInstanceInterface(void** ppOut, void* pInstance, uintptr_t a, uintptr_t b,
+                               uint32_t nOption) noexcept override;
+  bool bQueryInterfaceOf(void** ppOut, void* pInterface, uintptr_t a, uintptr_t b,
+                         uint32_t nOption) noexcept override;
+  bool bQueryArgInterface(void** ppOut, uint32_t i, uint32_t n, uintptr_t a, uint32_t nOption,
+                          CXError* pError) noexcept override;
+  int32_t nAttachWindow(void* pWindow, uint32_t nFlag, CXError* pError) noexcept override;
+  int32_t nOpenWindowModeDb(const char16_t* pszName, void* pOwner, uint32_t nFlag, uintptr_t nParameter,
+                            uint32_t nCount, CXError* pError, void* pDatabaseContext) noexcept override;
+  void* pFindProjectItem(uintptr_t a, uintptr_t b) noexcept override;
+  void* pProjectPart(uint32_t a, uint32_t b) noexcept override;
+  uintptr_t nNativeOperation212() noexcept override;
+  IContextPositionText* pPositionInterface(IExecContext* pContext) noexcept override;
+  void Reserved215() noexcept override;
+  bool bListens(uint32_t nBit, uint32_t nCode) noexcept override;
+  uintptr_t nContextServiceOperation218() noexcept override;
+  uintptr_t nContextServiceOperation219() noexcept override;
+  uintptr_t nContextServiceOperation220() noexcept override;
+  void* pNewCodePosition() noexcept override;
+  bool bReportSpecialLevel(CXError* pError, void* pPosition) noexcept override;
+  uintptr_t nNativeOperation225() noexcept override;
+  uintptr_t nNativeOperation226() noexcept override;
+  uintptr_t nNativeOperation227() noexcept override;
+  void Reserved228() noexcept override;
+  uintptr_t nNativeOperation229() noexcept override;
+  uint32_t Reserved230() noexcept override;
+  uintptr_t nNativeOperation232() noexcept override;
+  uint32_t nStringOrderMode() noexcept override;
+  bool bBinaryStringOrder() noexcept override;
+  uint32_t nComparisonFlags() noexcept override;
+  void GetComparisonPair(uint32_t* pPair) noexcept override;
+  void SetContextComparison(const uint32_t* pPair) noexcept override;
+  int32_t nCallElementSettings(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, uint32_t nSettings,
+                               uint32_t nArgCount, CXError* pError) noexcept override;
+  int32_t nCallElementForComponent(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
+                                   const SComponentCall* pCall) noexcept override;
+  uint32_t nTouchComparison() noexcept override;
+  uint32_t Reserved247() noexcept override;
+  uintptr_t nStackOperation251() noexcept override;
+  uintptr_t nStackOperation252() noexcept override;
+  uintptr_t nStackOperation253() noexcept override;
+  uintptr_t nStackOperation254() noexcept override;
+  uintptr_t nStackOperation255() noexcept override;
+  uintptr_t nStackOperation256() noexcept override;
+  uintptr_t nStackOperation257() noexcept override;
+  uintptr_t nStackOperation258() noexcept override;
+  uintptr_t nCodeOperation261() noexcept override;
+  uintptr_t nNativeOperation264() noexcept override;
+  uintptr_t nNativeOperation265() noexcept override;
+  uintptr_t nNativeOperation266() noexcept override;
+  uintptr_t nNativeOperation267() noexcept override;
+  uintptr_t nNativeOperation268() noexcept override;
+  bool bRunEventFromList(void* pElement, uint32_t nCode, uint32_t nEvent, void* pHandlers, CXError* pError,
+                         uint32_t nCount, bool* pbHandled) noexcept override;
+  uint32_t Reserved270() noexcept override;
+  bool bCodeExists(uint32_t a, uint32_t b, uint32_t c, uint32_t nFlag) noexcept override;
+  uint32_t Reserved272() noexcept override;
+  uintptr_t nSelfInstanceOperation() noexcept override;
+  uint32_t nGetLanguage277() noexcept override;
+  uintptr_t nArgServiceOperation278() noexcept override;
+  void* pMakeScopeObject279() noexcept override;
+  void* pOpenLibraryRequest280(const SLibraryRequest* pRequest) noexcept override;
+  void Reserved281() noexcept override;
+  uintptr_t nNativeOperation282() noexcept override;
+  uintptr_t nNativeOperation283() noexcept override;
+  uint32_t Reserved284() noexcept override;
+  void Reserved285() noexcept override;
+  uintptr_t nContextServiceOperation286() noexcept override;
+  uintptr_t nContextServiceOperation287() noexcept override;
+  bool bCheckProjectItem(CXError* pError, uintptr_t a) noexcept override;
+  uintptr_t nCodeOperation290() noexcept override;
+  uintptr_t nCodeOperation291() noexcept override;
+  void* pNewTextPosition(const char16_t* pszName, uintptr_t a, uintptr_t b) noexcept override;
+  uintptr_t nNativeOperation294() noexcept override;
+  uintptr_t nNativeOperation295() noexcept override;
+  uintptr_t nNativeOperation296() noexcept override;
+  void Reserved299() noexcept override;
+  bool bEnsureDatabaseContext(bool bFlag) noexcept override;
+  uintptr_t nNativeOperation301() noexcept override;
+  int32_t nCodeInstanceOfElement(void** ppInstance, const char16_t* pszName, uint32_t nFlag) noexcept override;
+  void WritePosition(char16_t** ppText) noexcept override;
+  uint32_t nLibraryAccessVersion() noexcept override;
+  uint32_t LibraryAccessReserved1() noexcept override;
+  uintptr_t nOpenLibraryByName(const char16_t* pszName, uint32_t nNumber, void** ppOut,
+                               CXError* pError) noexcept override;
+  // Flags set and cleared through the table, bit 0 of the event flags while
+  // an event of the families 23 to 26 runs, and the call set-up's result
+  // value and result target (taken over by the entry point that runs).
+  uint32_t m_nUserFlags = 0;
+  uint32_t m_nEventFlags = 0;
+  CTypedValue* m_pSetupResultValue = nullptr;
+  SVariant* m_pSetupResultTarget = nullptr;
 };
 
 // The evaluation options in force for the context (null when there is none).

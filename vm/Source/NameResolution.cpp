@@ -124,7 +124,7 @@ void CIndirectionCache::Clear() noexcept {
 }
 
 CExecContext* CExecContext::pElementContext(const std::u16string& name, std::u16string* pFullName) noexcept {
-  IElementServices* pServices = pElementServices();
+  IEventElementServices* pServices = pElementServices();
   void* pElement = nullptr;
   if (!pServices || pServices->nFindElement(this, name.c_str(), &pElement) != 0) return nullptr;
   if (pFullName) {

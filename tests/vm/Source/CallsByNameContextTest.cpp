@@ -32,7 +32,7 @@ SProcedureSpec Procedure(const char16_t* name, const char16_t* owner, uint32_t n
 
 // Windows of the test: each has a context, event procedures by event
 // number (the event kind is the number) and event codes.
-class CTestElements final : public IElementServices {
+class CTestElements final : public IEventElementServices {
  public:
   struct SElement {
     CExecContext* pContext = nullptr;

@@ -77,7 +77,7 @@ int32_t CAccessNode::nResolvedId() const noexcept {
   return bHasPropertyId() ? m_nPropertyId : nDefaultProperty(m_nFamily);
 }
 
-bool CAccessNode::bSend(EHookOperation operation, int32_t nId, const SPropertyDescriptor* pDescriptor,
+bool CAccessNode::bSend(EHookOperation operation, int32_t nId, const SNodePropertyDescriptor* pDescriptor,
                         CTypedValue* pValue, CStackEntry* pSink, CXError* pError) noexcept {
   SNodeCommand command;
   command.target = m_pTarget;
@@ -92,7 +92,7 @@ bool CAccessNode::bSend(EHookOperation operation, int32_t nId, const SPropertyDe
 
 uint16_t CAccessNode::nGetValueType(CExecContext*, uint32_t) noexcept {
   const int32_t nId = nResolvedId();
-  if (const SPropertyDescriptor* pDescriptor = pPropertyDescriptor(m_nFamily, nId)) {
+  if (const SNodePropertyDescriptor* pDescriptor = pPropertyDescriptor(m_nFamily, nId)) {
     const uint16_t nDeclared = nDeclaredType(*pDescriptor);
     if (bReadsAsWideText(nDeclared)) return kWideTextType;
     if (bReadsAsBuffer(nDeclared)) return kBufferTextType;
@@ -168,7 +168,7 @@ bool CAccessNode::bRead(CStackEntry* pOut, CExecContext* pContext, CXError* pErr
 
 bool CAccessNode::bReadProperty(int32_t nId, CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept {
   if (bIsGate()) return bSend(EHookOperation::kReadPropertyToEntry, nId, nullptr, nullptr, pOut, pError);
-  const SPropertyDescriptor* pDescriptor = pPropertyDescriptor(m_nFamily, nId);
+  const SNodePropertyDescriptor* pDescriptor = pPropertyDescriptor(m_nFamily, nId);
   if (!pDescriptor) {
     ReportCodeTooRecent(pError, kNewFeature, pContext ? pContext->m_nCodeVersion : 0, kUnknownPropertyUel);
     return false;
@@ -178,7 +178,7 @@ bool CAccessNode::bReadProperty(int32_t nId, CStackEntry* pOut, CExecContext* pC
   return bFromTypedValueAs(pOut, value, nDeclaredType(*pDescriptor), pError);
 }
 
-uint16_t CAccessNode::nGetAssignType(const SPropertyDescriptor& descriptor, int32_t nId, uint16_t nIncoming) noexcept {
+uint16_t CAccessNode::nGetAssignType(const SNodePropertyDescriptor& descriptor, int32_t nId, uint16_t nIncoming) noexcept {
   const uint16_t nDeclared = nDeclaredType(descriptor);
   if (nIncoming == kTypeMultipleValues && nDeclared == kTypeAnyValue)
     return uint16_t(m_pTarget->nGetAssignType(nId) & 0xffff);
@@ -187,7 +187,7 @@ uint16_t CAccessNode::nGetAssignType(const SPropertyDescriptor& descriptor, int3
 
 bool CAccessNode::bAssign(const CStackEntry& entry, CExecContext* pContext, CXError* pError) noexcept {
   const int32_t nId = nResolvedId();
-  const SPropertyDescriptor* pDescriptor = pPropertyDescriptor(m_nFamily, nId);
+  const SNodePropertyDescriptor* pDescriptor = pPropertyDescriptor(m_nFamily, nId);
   if (!pDescriptor) {
     ReportCodeTooRecent(pError, kNewFeature, pContext ? pContext->m_nCodeVersion : 0, kUnknownPropertyUel);
     return false;
@@ -381,11 +381,11 @@ CAccessNode* CWindowNode::pClone() noexcept {
 
 // ---- class differences ----------------------------------------------------
 
-uint16_t CObjectNode5::nGetAssignType(const SPropertyDescriptor& descriptor, int32_t nId, uint16_t nIncoming) noexcept {
+uint16_t CObjectNode5::nGetAssignType(const SNodePropertyDescriptor& descriptor, int32_t nId, uint16_t nIncoming) noexcept {
   return descriptor.componentId == 0 ? kTypeObjectAssign : CAccessNode::nGetAssignType(descriptor, nId, nIncoming);
 }
 
-uint16_t CControlNode26::nGetAssignType(const SPropertyDescriptor& descriptor, int32_t nId,
+uint16_t CControlNode26::nGetAssignType(const SNodePropertyDescriptor& descriptor, int32_t nId,
                                         uint16_t nIncoming) noexcept {
   return descriptor.componentId == 1 ? kTypeObjectAssign : CAccessNode::nGetAssignType(descriptor, nId, nIncoming);
 }

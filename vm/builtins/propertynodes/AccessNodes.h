@@ -100,7 +100,7 @@ class CAccessNode : public CVariableObject {
   virtual bool bReadProperty(int32_t nId, CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
   // The type an entry of the incoming type is converted to before it is
   // written to the property.
-  virtual uint16_t nGetAssignType(const SPropertyDescriptor& descriptor, int32_t nId, uint16_t nIncoming) noexcept;
+  virtual uint16_t nGetAssignType(const SNodePropertyDescriptor& descriptor, int32_t nId, uint16_t nIncoming) noexcept;
   // The child the subscripts select, wrapped as a node; null with the error
   // set.
   virtual IVariable* pIndex(CStackEntry* pSubscripts, uint32_t nCount, CExecContext* pContext,
@@ -118,7 +118,7 @@ class CAccessNode : public CVariableObject {
   // The property id, the family's default when the node has none.
   int32_t nResolvedId() const noexcept;
   // Sends one command; true when the chain answered done.
-  bool bSend(EHookOperation operation, int32_t nId, const SPropertyDescriptor* pDescriptor, CTypedValue* pValue,
+  bool bSend(EHookOperation operation, int32_t nId, const SNodePropertyDescriptor* pDescriptor, CTypedValue* pValue,
              CStackEntry* pSink, CXError* pError) noexcept;
   bool bChangeByOne(bool bUp, CXError* pError) noexcept;
   IVariable* pIndexByKind(CStackEntry* pSubscripts, uint32_t nCount, CExecContext* pContext, CXError* pError) noexcept;
@@ -156,7 +156,7 @@ class CObjectNode : public CAccessNode {
 class CObjectNode5 final : public CObjectNode {
  public:
   CAccessNode* pClone() noexcept override;
-  uint16_t nGetAssignType(const SPropertyDescriptor& descriptor, int32_t nId, uint16_t nIncoming) noexcept override;
+  uint16_t nGetAssignType(const SNodePropertyDescriptor& descriptor, int32_t nId, uint16_t nIncoming) noexcept override;
 
   using CObjectNode::CObjectNode;
 };
@@ -200,7 +200,7 @@ class CControlNode19 final : public CControlNode {
 class CControlNode26 final : public CControlNode {
  public:
   CAccessNode* pClone() noexcept override;
-  uint16_t nGetAssignType(const SPropertyDescriptor& descriptor, int32_t nId, uint16_t nIncoming) noexcept override;
+  uint16_t nGetAssignType(const SNodePropertyDescriptor& descriptor, int32_t nId, uint16_t nIncoming) noexcept override;
 
   using CControlNode::CControlNode;
 };

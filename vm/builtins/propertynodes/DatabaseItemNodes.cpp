@@ -20,7 +20,7 @@ constexpr uint32_t kErrPropertyIncrement = 1014;
 
 // The declared type of a property of the family, 0 when it has none.
 uint16_t nDeclared(int32_t nId) noexcept {
-  const SPropertyDescriptor* pDescriptor = pPropertyDescriptor(kFamilyDatabase, nId);
+  const SNodePropertyDescriptor* pDescriptor = pPropertyDescriptor(kFamilyDatabase, nId);
   return pDescriptor ? nDeclaredType(*pDescriptor) : 0;
 }
 

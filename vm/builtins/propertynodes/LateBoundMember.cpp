@@ -42,13 +42,13 @@ int nSetFoldedText(CRefString* pString, const char16_t* pszText) noexcept {
   }
 }
 
-int CMemberName::MakeFolded() noexcept {
+int CMemberNameRecord::MakeFolded() noexcept {
   const int nStatus = nSetFoldedText(&foldedStorage, name);
   folded = nStatus == 0 && foldedStorage.pszGet() && *foldedStorage.pszGet() ? foldedStorage.pszGet() : u"";
   return nStatus;
 }
 
-int InitMemberName(CMemberName* pRecord, const char16_t* pszName, const char16_t* pszFolded) noexcept {
+int InitMemberName(CMemberNameRecord* pRecord, const char16_t* pszName, const char16_t* pszFolded) noexcept {
   const int nName = nCopyInto(pRecord->nameStorage, &pRecord->name, pszName);
   const int nFolded = nCopyInto(pRecord->foldedStorage, &pRecord->folded, pszFolded);
   return nName != 0 ? nName : nFolded;

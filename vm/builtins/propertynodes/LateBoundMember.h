@@ -22,7 +22,7 @@ enum : uint32_t {
 
 // A member's name and its folded form (case and accents folded), each in
 // its own storage.
-struct CMemberName {
+struct CMemberNameRecord {
   const char16_t* name = u"";
   const char16_t* folded = u"";
   CRefString nameStorage;
@@ -34,7 +34,7 @@ struct CMemberName {
 
 // Copies the non-empty texts of the source (name, folded name) into the
 // record's storages.
-int InitMemberName(CMemberName* pRecord, const char16_t* pszName, const char16_t* pszFolded) noexcept;
+int InitMemberName(CMemberNameRecord* pRecord, const char16_t* pszName, const char16_t* pszFolded) noexcept;
 // The text folded (flags 3) into the string; empty for a missing or empty
 // text. 0 or the allocation error.
 int nSetFoldedText(CRefString* pString, const char16_t* pszText) noexcept;
@@ -66,13 +66,13 @@ class ILateBoundAccessor {
   virtual uint32_t nReserved4() noexcept { return 0; }
   virtual uint32_t nReserved5() noexcept { return 0; }
   virtual uint32_t nReserved6() noexcept { return 0; }
-  virtual uint32_t nReadToEntry(const CMemberName& name, SEntrySink* sink, uint32_t zero,
+  virtual uint32_t nReadToEntry(const CMemberNameRecord& name, SEntrySink* sink, uint32_t zero,
                                 SLateBoundRequest* request, CXError* error) noexcept = 0;  // 7
-  virtual uint32_t nReadToTypedValue(const CMemberName& name, CTypedValue* value, uint32_t zero,
+  virtual uint32_t nReadToTypedValue(const CMemberNameRecord& name, CTypedValue* value, uint32_t zero,
                                      SLateBoundRequest* request, CXError* error) noexcept = 0;  // 8
-  virtual uint32_t nWriteFromEntry(const CMemberName& name, SEntrySink* sink, uint32_t zero,
+  virtual uint32_t nWriteFromEntry(const CMemberNameRecord& name, SEntrySink* sink, uint32_t zero,
                                    SLateBoundRequest* request, CXError* error) noexcept = 0;  // 9
-  virtual uint32_t nWriteFromTypedValue(const CMemberName& name, CTypedValue* value, uint32_t zero,
+  virtual uint32_t nWriteFromTypedValue(const CMemberNameRecord& name, CTypedValue* value, uint32_t zero,
                                         SLateBoundRequest* request, CXError* error) noexcept = 0;  // 10
 
  protected:
@@ -95,7 +95,7 @@ class CLateBoundMember final : public CVariableObject {
   IVariable* pDuplicate() noexcept override;
   const char16_t* pszGetName() noexcept override { return m_name.name; }
   void DeleteThis(bool bFree) noexcept override;
-  const CMemberName& Name() const noexcept { return m_name; }
+  const CMemberNameRecord& Name() const noexcept { return m_name; }
 
  private:
   static constexpr uint16_t kAnyValue = 31;
@@ -103,5 +103,5 @@ class CLateBoundMember final : public CVariableObject {
   ~CLateBoundMember();
 
   ILateBoundAccessor* m_pAccessor;
-  CMemberName m_name;
+  CMemberNameRecord m_name;
 };

@@ -12,7 +12,7 @@ class CXError;
 class ILanguageTarget;
 class IPropertyGate;
 struct CStackEntry;
-struct SPropertyDescriptor;
+struct SNodePropertyDescriptor;
 
 enum : int32_t {
   kAccessThroughGate = 0,
@@ -26,7 +26,7 @@ struct SNodeCommand : CPropertyCommand {
   ILanguageTarget* target = nullptr;
   int32_t accessMode = kAccessThroughGate;
   int32_t property = -1;
-  const SPropertyDescriptor* descriptor = nullptr;
+  const SNodePropertyDescriptor* descriptor = nullptr;
   CTypedValue* value = nullptr;  // the value to fill or to write
   CStackEntry* sink = nullptr;   // the entry a read-into-entry fills
   CXError* error = nullptr;

@@ -13,7 +13,7 @@ void InstallPropertyTable(int32_t nFamily, const SPropertyTable* pTable) noexcep
   if (nFamily >= 0 && nFamily < kFamilyCount) g_tables[nFamily].store(pTable);
 }
 
-const SPropertyDescriptor* pPropertyDescriptor(int32_t nFamily, int32_t nId) noexcept {
+const SNodePropertyDescriptor* pPropertyDescriptor(int32_t nFamily, int32_t nId) noexcept {
   if (nFamily < 0 || nFamily >= kFamilyCount) return nullptr;
   const SPropertyTable* pTable = g_tables[nFamily].load();
   if (!pTable || !pTable->descriptors || nId < 0 || nId > pTable->highest) return nullptr;

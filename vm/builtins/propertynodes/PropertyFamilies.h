@@ -14,23 +14,23 @@ enum : int32_t {
 
 constexpr int32_t kNoProperty = -1;
 
-struct SPropertyDescriptor {
+struct SNodePropertyDescriptor {
   uint16_t declaredType = 0;  // bit 0x0100 is ignored
   int16_t componentId = 0;    // the property's id in the component's record
 };
 
 struct SPropertyTable {
   int32_t highest = -1;
-  const SPropertyDescriptor* descriptors = nullptr;  // highest + 1 of them
+  const SNodePropertyDescriptor* descriptors = nullptr;  // highest + 1 of them
 };
 
 // Installs (null: removes) the table of a family.
 void InstallPropertyTable(int32_t nFamily, const SPropertyTable* pTable) noexcept;
 // The descriptor of an id, or null when the family has no table or the id
 // lies outside it.
-const SPropertyDescriptor* pPropertyDescriptor(int32_t nFamily, int32_t nId) noexcept;
+const SNodePropertyDescriptor* pPropertyDescriptor(int32_t nFamily, int32_t nId) noexcept;
 // The declared type without bit 0x0100.
-inline uint16_t nDeclaredType(const SPropertyDescriptor& descriptor) noexcept {
+inline uint16_t nDeclaredType(const SNodePropertyDescriptor& descriptor) noexcept {
   return uint16_t(descriptor.declaredType & 0xfeff);
 }
 

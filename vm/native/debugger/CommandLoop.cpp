@@ -164,7 +164,7 @@ bool CCommandLoop::bServe(uint32_t number, CBinaryStream& request, CBinaryStream
 bool CCommandLoop::bBreakpoint(uint32_t number, CBinaryStream& request, CBinaryStream& answer) noexcept {
   request.ReadInt32();  // version
   const uint32_t value = request.ReadInt32();
-  SCodeLocation location;
+  SDebugCodeLocation location;
   if (!bReadsComplete(request) || !ReadCodeLocation(request, &location)) return false;
   const std::pair<int64_t, int32_t> at{location.element, int32_t(location.statement)};
   try {
@@ -184,7 +184,7 @@ bool CCommandLoop::bResume(CBinaryStream& request) noexcept {
   request.ReadInt32();
   const int32_t mode = int32_t(request.ReadInt32());
   request.ReadInt32();  // the step marker
-  SCodeLocation location;
+  SDebugCodeLocation location;
   if (!bReadsComplete(request) || !ReadCodeLocation(request, &location)) return false;
   CDebugLink& link = m_link;
   link.m_collectReturns = false;
@@ -224,7 +224,7 @@ bool CCommandLoop::bFrames(uint32_t number, CBinaryStream& request, CBinaryStrea
     return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(uint32_t(n));
   }
   std::u16string text;
-  SCodeLocation location;
+  SDebugCodeLocation location;
   if (!bReadText(request, &text) || !ReadCodeLocation(request, &location)) return false;
   if (!inList) return bEcho(request, answer);
   const SFrame& frame = frames[size_t(n)];
@@ -232,7 +232,7 @@ bool CCommandLoop::bFrames(uint32_t number, CBinaryStream& request, CBinaryStrea
   // call it made, whose opcode has been read.
   const uint16_t line = frame.code->nCurrentLine();
   try {
-    const SCodeLocation at = n == 0 ? m_link.m_here : LocationOf(*frame.code->m_pBlock, line == kNoLine ? -1 : line);
+    const SDebugCodeLocation at = n == 0 ? m_link.m_here : LocationOf(*frame.code->m_pBlock, line == kNoLine ? -1 : line);
     return answer.WriteInt32(kAnswerVersion) && answer.WriteInt32(uint32_t(n)) &&
            WriteText(answer, FrameText(frame)) && WriteCodeLocation(answer, at);
   } catch (...) {

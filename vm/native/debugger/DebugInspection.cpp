@@ -75,8 +75,8 @@ int64_t nElementIdentifier(const SCodeBlock& block) noexcept {
   return int64_t(Hash(Hash(kFnvOffset, block.elementName) * kFnvPrime, block.codeName));
 }
 
-SCodeLocation LocationOf(const SCodeBlock& block, int32_t statement) noexcept {
-  SCodeLocation location;
+SDebugCodeLocation LocationOf(const SCodeBlock& block, int32_t statement) noexcept {
+  SDebugCodeLocation location;
   location.version = 1;
   location.element = nElementIdentifier(block);
   location.first = 0;

@@ -20,7 +20,7 @@ namespace debuglink {
 inline constexpr uint32_t kDefaultMaximum = 9987;
 
 // The code location of a position in a code block (statement -1: none).
-SCodeLocation LocationOf(const SCodeBlock& block, int32_t statement) noexcept;
+SDebugCodeLocation LocationOf(const SCodeBlock& block, int32_t statement) noexcept;
 // The 64-bit identifier of the code element of a block.
 int64_t nElementIdentifier(const SCodeBlock& block) noexcept;
 
@@ -74,7 +74,7 @@ struct SReturnRecord {
   std::u16string name;  // procedure name and "()"
   int32_t state = 0;    // 0 no value, 1 not evaluable, 2 value text present
   std::u16string value;
-  SCodeLocation place;
+  SDebugCodeLocation place;
 };
 // The text the automatic list shows for a return record.
 std::u16string ReturnRecordText(const SReturnRecord& record);

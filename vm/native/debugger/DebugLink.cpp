@@ -221,7 +221,7 @@ bool CDebugLink::bSyncBreakpoints() noexcept {
   return served;
 }
 
-bool CDebugLink::SendTrace(const std::u16string& text, const SCodeLocation& location) noexcept {
+bool CDebugLink::SendTrace(const std::u16string& text, const SDebugCodeLocation& location) noexcept {
   std::lock_guard<std::recursive_mutex> dialogue(m_dialogue);
   if (!m_bActive) return false;
   const bool wasListening = bPauseListening();
@@ -238,10 +238,10 @@ uint32_t CDebugLink::pReportErrorEx(int32_t kind, CXError* error, CExecContext* 
   if (!m_bActive || m_inDebugger || !error) return 0;
   const bool wasListening = bPauseListening();
   CBinaryStream body, reply, serialised;
-  std::vector<SCodeLocation> stack;
+  std::vector<SDebugCodeLocation> stack;
   for (const SFrame& frame : FramesOf(context))
     stack.push_back(LocationOf(*frame.code->m_pBlock, nLineOf(*frame.code)));
-  const SCodeLocation here = stack.empty() ? SCodeLocation() : stack.front();
+  const SDebugCodeLocation here = stack.empty() ? SDebugCodeLocation() : stack.front();
   error->WriteToStream(serialised);
   serialised.nGetEncoded();
   std::vector<uint8_t> errorBytes(serialised.pData(), serialised.pData() + serialised.nSize());
@@ -269,7 +269,7 @@ void CDebugLink::NotifyError(bool handled, CXError* error, CExecContext* context
     bOnStop(context, kStopError, nLineOf(*context->m_pCodeInstance));
 }
 
-void CDebugLink::RecordReturnValue(const std::u16string& procedure, const SCodeLocation& place, bool hasValue,
+void CDebugLink::RecordReturnValue(const std::u16string& procedure, const SDebugCodeLocation& place, bool hasValue,
                                    const std::u16string* valueText) noexcept {
   if (!m_collectReturns) return;
   try {
@@ -314,7 +314,7 @@ bool CDebugLink::bFindBreakpoint(const CRunningCode& code, int32_t* line) noexce
   return false;
 }
 
-bool CDebugLink::bStepWantsStop(CExecContext* context, const SCodeLocation& here) const noexcept {
+bool CDebugLink::bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) const noexcept {
   if (m_stepMode < 0 || context->m_pThread != m_stepThread) return false;
   const int32_t depth = int32_t(FramesOf(context).size()) + context->m_nCallDepth;
   const bool sameStatement = here.element == m_stepStart.element && here.statement == m_stepStart.statement;
@@ -330,7 +330,7 @@ bool CDebugLink::bStop(SThreadRecord* thread, int32_t reason, int32_t line, int3
   const SFrame frame{context->m_pCodeInstance, context};
   const bool changed = m_watches.bChangeWatchActive() && m_watches.nCheckChangeWatch(frame) >= 0;
   const bool paused = m_breakRequested.exchange(false);
-  const SCodeLocation here = LocationOf(*context->m_pCodeInstance->m_pBlock, line);
+  const SDebugCodeLocation here = LocationOf(*context->m_pCodeInstance->m_pBlock, line);
   if (!changed && !paused && !bStepWantsStop(context, here)) return true;
   return bOnStop(context, paused ? kStopPause : changed ? kStopBreakpoint : kStopStep, line);
 }
@@ -368,7 +368,7 @@ int32_t CDebugLink::nReportStop(int32_t stopCode) noexcept {
   if (!written || !bSendAndWait(kMsgStop, &body, &answer, reply)) return kReportResume;
   if (answer != kMsgStop) return kReportResume;
   // The focus data: word, location, window, two words, text.
-  SCodeLocation focus;
+  SDebugCodeLocation focus;
   std::u16string text;
   reply.ReadInt32();
   const bool read = ReadCodeLocation(reply, &focus) && (reply.ReadInt64(), reply.ReadInt32(), reply.ReadInt32(),

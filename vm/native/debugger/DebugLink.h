@@ -51,14 +51,14 @@ class CDebugLink final : public CDebuggerLink {
   // Message 2: serves breakpoint and option commands until 5 arrives.
   bool bSyncBreakpoints() noexcept;
   // Message 53.
-  bool SendTrace(const std::u16string& text, const SCodeLocation& location) noexcept;
+  bool SendTrace(const std::u16string& text, const SDebugCodeLocation& location) noexcept;
   // Message 54: the reply's action word (0 while a stop is served).
   uint32_t pReportErrorEx(int32_t kind, CXError* error, CExecContext* context) noexcept;
   void ResumeListening() noexcept;
   bool bPauseListening() noexcept;
   // A called procedure returned while return values are collected: its
   // record joins the list shown at the place of its call.
-  void RecordReturnValue(const std::u16string& procedure, const SCodeLocation& place, bool hasValue,
+  void RecordReturnValue(const std::u16string& procedure, const SDebugCodeLocation& place, bool hasValue,
                          const std::u16string* valueText) noexcept;
   void ProcedureReturned(const CRunningCode& callee, const CStackEntry* result) noexcept override;
 
@@ -80,7 +80,7 @@ class CDebugLink final : public CDebuggerLink {
   bool bSendAndWait(uint32_t number, CBinaryStream* body, uint32_t* answer, CBinaryStream& reply) noexcept;
   bool bOnStop(CExecContext* context, int32_t stopCode, int32_t line) noexcept;
   int32_t nReportStop(int32_t stopCode) noexcept;
-  bool bStepWantsStop(CExecContext* context, const SCodeLocation& here) const noexcept;
+  bool bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) const noexcept;
   void Drop() noexcept;
   void EndProgram() noexcept;
 
@@ -99,9 +99,9 @@ class CDebugLink final : public CDebuggerLink {
   int32_t m_stepMode = -1;  // -1: not stepping
   int32_t m_stepDepth = 0;
   SThreadRecord* m_stepThread = nullptr;
-  SCodeLocation m_stepStart;
-  SCodeLocation m_here;
-  SCodeLocation m_previous;  // where the thread stopped before
+  SDebugCodeLocation m_stepStart;
+  SDebugCodeLocation m_here;
+  SDebugCodeLocation m_previous;  // where the thread stopped before
   CExecContext* m_stopped = nullptr;
   std::vector<SFrame> m_frames;
   int32_t m_selectedFrame = 0;

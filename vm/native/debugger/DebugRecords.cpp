@@ -60,7 +60,7 @@ bool bReadBytesField(CBinaryStream& stream, std::vector<uint8_t>* bytes) noexcep
   return stream.ReadBytes(bytes->data(), n);
 }
 
-bool WriteCodeLocation(CBinaryStream& stream, const SCodeLocation& location) noexcept {
+bool WriteCodeLocation(CBinaryStream& stream, const SDebugCodeLocation& location) noexcept {
   const uint32_t start = stream.nBeginSizedBlock();
   const bool written = stream.WriteInt32(kLocationVersion) && stream.WriteInt64(uint64_t(location.element)) &&
                        stream.WriteInt32(uint32_t(location.first)) && stream.WriteInt32(uint32_t(location.second)) &&
@@ -68,8 +68,8 @@ bool WriteCodeLocation(CBinaryStream& stream, const SCodeLocation& location) noe
   return written && stream.nEndSizedBlock(start) != 0;
 }
 
-bool ReadCodeLocation(CBinaryStream& stream, SCodeLocation* location) noexcept {
-  *location = SCodeLocation();
+bool ReadCodeLocation(CBinaryStream& stream, SDebugCodeLocation* location) noexcept {
+  *location = SDebugCodeLocation();
   uint32_t end = 0;
   if (!bOpenBlock(stream, &end)) return false;
   location->version = stream.ReadInt32();
@@ -80,14 +80,14 @@ bool ReadCodeLocation(CBinaryStream& stream, SCodeLocation* location) noexcept {
   return bReadsComplete(stream) && bReadText(stream, &location->name) && bCloseBlock(stream, end);
 }
 
-bool WriteLocationList(CBinaryStream& stream, const std::vector<SCodeLocation>& list) noexcept {
+bool WriteLocationList(CBinaryStream& stream, const std::vector<SDebugCodeLocation>& list) noexcept {
   const uint32_t start = stream.nBeginSizedBlock();
   bool written = stream.WriteInt32(kListVersion) && stream.WriteInt32(uint32_t(list.size()));
-  for (const SCodeLocation& location : list) written = written && WriteCodeLocation(stream, location);
+  for (const SDebugCodeLocation& location : list) written = written && WriteCodeLocation(stream, location);
   return written && stream.nEndSizedBlock(start) != 0;
 }
 
-bool ReadLocationList(CBinaryStream& stream, std::vector<SCodeLocation>* list) noexcept {
+bool ReadLocationList(CBinaryStream& stream, std::vector<SDebugCodeLocation>* list) noexcept {
   list->clear();
   uint32_t end = 0;
   if (!bOpenBlock(stream, &end)) return false;
@@ -100,7 +100,7 @@ bool ReadLocationList(CBinaryStream& stream, std::vector<SCodeLocation>* list) n
   } catch (...) {
     return false;
   }
-  for (SCodeLocation& location : *list)
+  for (SDebugCodeLocation& location : *list)
     if (!ReadCodeLocation(stream, &location)) return false;
   return bCloseBlock(stream, end);
 }

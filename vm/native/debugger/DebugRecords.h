@@ -11,14 +11,14 @@ class CBinaryStream;
 
 namespace debuglink {
 
-struct SCodeLocation {
+struct SDebugCodeLocation {
   uint32_t version = 0;
   int64_t element = -1;     // 64-bit element identifier
   int32_t first = -1;       // with the identifier it names the code element
   int32_t second = -1;
   int16_t statement = -1;
   std::u16string name;
-  bool operator==(const SCodeLocation&) const = default;
+  bool operator==(const SDebugCodeLocation&) const = default;
 };
 
 // Flags of an evaluation result.
@@ -63,8 +63,8 @@ struct SErrorReply {
   uint32_t words[3] = {0, 0, 0};  // kind, flag, action
   std::u16string text;
   std::vector<uint8_t> error;  // a serialised error object
-  SCodeLocation location;
-  std::vector<SCodeLocation> stack;  // from version 2 on
+  SDebugCodeLocation location;
+  std::vector<SDebugCodeLocation> stack;  // from version 2 on
 };
 
 // Text fields: string records.
@@ -76,10 +76,10 @@ bool bReadBytesField(CBinaryStream& stream, std::vector<uint8_t>* bytes) noexcep
 // Whether every fixed-size read so far found its bytes.
 bool bReadsComplete(const CBinaryStream& stream) noexcept;
 
-bool WriteCodeLocation(CBinaryStream& stream, const SCodeLocation& location) noexcept;
-bool ReadCodeLocation(CBinaryStream& stream, SCodeLocation* location) noexcept;
-bool WriteLocationList(CBinaryStream& stream, const std::vector<SCodeLocation>& list) noexcept;
-bool ReadLocationList(CBinaryStream& stream, std::vector<SCodeLocation>* list) noexcept;
+bool WriteCodeLocation(CBinaryStream& stream, const SDebugCodeLocation& location) noexcept;
+bool ReadCodeLocation(CBinaryStream& stream, SDebugCodeLocation* location) noexcept;
+bool WriteLocationList(CBinaryStream& stream, const std::vector<SDebugCodeLocation>& list) noexcept;
+bool ReadLocationList(CBinaryStream& stream, std::vector<SDebugCodeLocation>* list) noexcept;
 bool WriteEvaluationResult(CBinaryStream& stream, const SEvaluationResult& result) noexcept;
 bool ReadEvaluationResult(CBinaryStream& stream, SEvaluationResult* result) noexcept;
 bool WriteExpressionRequest(CBinaryStream& stream, const SExpressionRequest& request) noexcept;

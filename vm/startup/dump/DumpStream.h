@@ -75,7 +75,7 @@ class CDumpStream {
   CExecContext* pContext() const noexcept { return m_context; }
   uint32_t nMode() const noexcept { return m_mode; }
   CHashTable64& Identities() noexcept { return m_identities; }
-  CHashTable& Objects() noexcept { return m_objects; }
+  CAddressHashTable& Objects() noexcept { return m_objects; }
   const uint32_t* CurrentWords() const noexcept { return m_current; }
 
   // The item list: items are kept (not owned) until written.
@@ -106,7 +106,7 @@ class CDumpStream {
   CExecContext* m_context;
   uint32_t m_mode;
   CHashTable64 m_identities{0};
-  CHashTable m_objects;
+  CAddressHashTable m_objects;
   std::vector<IDumpItem*> m_items;
   uint32_t m_current[3] = {};
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The two tables of the dump and memory report writers: CHashTable maps an
+// The two tables of the dump and memory report writers: CAddressHashTable maps an
 // object's address to a 32-bit value (its index in the dump's item list, or
 // the memory report's flags of a block); CHashTable64 keeps 64-bit
 // identities of the objects a dump has written.
@@ -14,7 +14,7 @@ struct SIdentityHash {
   static uint32_t nHash(uint64_t key) noexcept { return uint32_t(key) ^ uint32_t(key >> 32); }
 };
 
-class CHashTable : public TPrimeHashTable<uintptr_t, uint32_t, SAddressHash> {
+class CAddressHashTable : public TPrimeHashTable<uintptr_t, uint32_t, SAddressHash> {
  public:
   using TPrimeHashTable::TPrimeHashTable;
   // The flags the key had (0 when new, then added with the flag); the

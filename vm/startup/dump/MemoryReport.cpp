@@ -20,7 +20,7 @@ std::u16string_view Name(const char16_t* name) noexcept {
 
 }  // namespace
 
-CMemoryReport::CMemoryReport(CHashTable& visited, uint32_t mode, CExecContext* context) noexcept
+CMemoryReport::CMemoryReport(CAddressHashTable& visited, uint32_t mode, CExecContext* context) noexcept
     : m_visited(visited), m_mode(mode), m_context(context), m_error(VmModuleInfo()) {
   m_stream.Init(1, 1, 0, 0, nullptr);
   m_stream.SetPassword(secrets::MemoryReportPassword().c_str());

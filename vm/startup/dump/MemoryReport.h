@@ -53,7 +53,7 @@ class CMemoryReport final : public IMemoryReport {
  public:
   // InitMemoryReport: the visited table is the caller's (several reports
   // may share one).
-  CMemoryReport(CHashTable& visited, uint32_t mode, CExecContext* context) noexcept;
+  CMemoryReport(CAddressHashTable& visited, uint32_t mode, CExecContext* context) noexcept;
 
   uint32_t nReady() noexcept override { return 1; }
   void RecordBlock(uintptr_t address, uint32_t category, uint64_t size, const char16_t* name) noexcept override {
@@ -92,7 +92,7 @@ class CMemoryReport final : public IMemoryReport {
   void NoteWriteFailure() noexcept;
 
   CBinaryStream m_stream;
-  CHashTable& m_visited;
+  CAddressHashTable& m_visited;
   uint32_t m_mode;
   CExecContext* m_context;
   CXError m_error;

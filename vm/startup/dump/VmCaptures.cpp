@@ -65,11 +65,11 @@ void CVM::CollectMemoryState(CMemoryReport& report) noexcept {
   report.Open();
 }
 
-bool CVM::bWriteMemoryStateToFile(CHashTable* visited, uint32_t mode, const char16_t* path, CExecContext* context,
+bool CVM::bWriteMemoryStateToFile(CAddressHashTable* visited, uint32_t mode, const char16_t* path, CExecContext* context,
                                   CXError* error) noexcept {
-  std::unique_ptr<CHashTable> own;
+  std::unique_ptr<CAddressHashTable> own;
   if (!visited) {
-    own.reset(new (std::nothrow) CHashTable);
+    own.reset(new (std::nothrow) CAddressHashTable);
     if (!own) return false;
     visited = own.get();
   }

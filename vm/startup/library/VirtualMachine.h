@@ -23,7 +23,7 @@ class CValueType;
 struct SProcessLocks;
 class CDumpStream;
 class CExecContext;
-class CHashTable;
+class CAddressHashTable;
 class CMemoryReport;
 class CRefString;
 struct SDumpErrorRecord;
@@ -203,7 +203,7 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   void CollectMemoryState(CMemoryReport& report) noexcept;
   // Collects a report (a fresh visited table when none is given) and
   // writes it, framed, to a new file at the device path.
-  bool bWriteMemoryStateToFile(CHashTable* visited, uint32_t mode, const char16_t* path, CExecContext* context,
+  bool bWriteMemoryStateToFile(CAddressHashTable* visited, uint32_t mode, const char16_t* path, CExecContext* context,
                                CXError* error) noexcept;
   // The language's memory-state save: the file name from the template
   // (extension "kmem"); a call from inside a save answers 1 at once.

@@ -44,7 +44,7 @@ uint8_t* pAppendElement(CArray& array, CExecContext* pContext, CXError* pError) 
 
 }  // namespace
 
-bool bFillFromSource(CArray& array, IEnumerationSource* pSource, CExecContext* pContext, CXError* pError) noexcept {
+bool bFillFromSource(CArray& array, IArrayFillSource* pSource, CExecContext* pContext, CXError* pError) noexcept {
   if (!bHoldsComposite(array.ElementType().nCode())) return true;
   if (!pSource || pSource->nApplies(array.ElementType().pDescription(), pContext, pError) != 0) return false;
   if (!array.bDeleteAll(false, pContext, pError)) return false;

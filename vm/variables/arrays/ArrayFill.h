@@ -10,7 +10,7 @@ class CXError;
 class IElement;
 class IValueTypeDescription;
 
-class IEnumerationSource {
+class IArrayFillSource {
  public:
   // 0 when the source can fill elements of that description; any other
   // answer ends the fill with false.
@@ -21,10 +21,10 @@ class IEnumerationSource {
   virtual bool bCopyInto(IElement* pElement, CExecContext* pContext, CXError* pError) noexcept = 0;
 
  protected:
-  ~IEnumerationSource() = default;
+  ~IArrayFillSource() = default;
 };
 
 // True when done, also for element types that hold no structure or instance
 // (nothing happens then); false when the source does not apply or fails, or
 // an element cannot be made. Elements appended before a failure stay.
-bool bFillFromSource(CArray& array, IEnumerationSource* pSource, CExecContext* pContext, CXError* pError) noexcept;
+bool bFillFromSource(CArray& array, IArrayFillSource* pSource, CExecContext* pContext, CXError* pError) noexcept;

@@ -278,7 +278,7 @@ class CArrayEditor final : public IArrayEditor, CArrayFacet {
                                             : m_array.bMoveRow(nRowIndex(nA), nRowIndex(nB), pError));
   }
   uint32_t nFillFrom(void* pSource, CExecContext* pContext, CXError* pError) noexcept override {
-    return nAnswer(bFillFromSource(m_array, static_cast<IEnumerationSource*>(pSource), pContext, pError));
+    return nAnswer(bFillFromSource(m_array, static_cast<IArrayFillSource*>(pSource), pContext, pError));
   }
 };
 

@@ -20,7 +20,7 @@ bool bCopyElement(CLinkContext& link, IVariable& destination, IVariable& source)
 
 }  // namespace
 
-int32_t nCopyCollection(CLinkContext& link, ILinkCollection& destination, IIndexedElements& source) noexcept {
+int32_t nCopyCollection(CLinkContext& link, ILinkCollection& destination, IIndexedCopyElements& source) noexcept {
   const uint32_t nQuery = destination.nCopyQuery(link);
   if (nQuery == kCollectionNotSupported) return kLinkNotApplicable;
   if (nQuery != 0) return kLinkFailed;
@@ -38,7 +38,7 @@ int32_t nCopyCollection(CLinkContext& link, ILinkCollection& destination, IIndex
   return kLinkDone;
 }
 
-int32_t nCopyCollectionPairwise(CLinkContext& link, IIndexedElements& destination, IIndexedElements& source) noexcept {
+int32_t nCopyCollectionPairwise(CLinkContext& link, IIndexedCopyElements& destination, IIndexedCopyElements& source) noexcept {
   const int32_t nDestination = destination.nCount(link);
   const int32_t nSource = source.nCount(link);
   if (nDestination == -1 || nSource == -1) return kLinkFailed;

@@ -20,17 +20,17 @@ struct CLinkContext {
 };
 
 // Elements reached by 0-based index (element objects with a reference).
-class IIndexedElements {
+class IIndexedCopyElements {
  public:
   virtual int32_t nCount(CLinkContext& link) noexcept = 0;  // -1 on failure
   virtual IVariable* pElementAt(int32_t nIndex, CLinkContext& link) noexcept = 0;
 
  protected:
-  ~IIndexedElements() = default;
+  ~IIndexedCopyElements() = default;
 };
 
 // A collection that can also grow by one element.
-class ILinkCollection : public IIndexedElements {
+class ILinkCollection : public IIndexedCopyElements {
  public:
   // 0 when the collection takes copies; kCollectionNotSupported (0x80000003)
   // when it does not implement copies; anything else refuses.
@@ -42,26 +42,26 @@ class ILinkCollection : public IIndexedElements {
   ~ILinkCollection() = default;
 };
 
-int32_t nCopyCollection(CLinkContext& link, ILinkCollection& destination, IIndexedElements& source) noexcept;
+int32_t nCopyCollection(CLinkContext& link, ILinkCollection& destination, IIndexedCopyElements& source) noexcept;
 // The first min(count) elements of the destination receive the source's.
-int32_t nCopyCollectionPairwise(CLinkContext& link, IIndexedElements& destination, IIndexedElements& source) noexcept;
+int32_t nCopyCollectionPairwise(CLinkContext& link, IIndexedCopyElements& destination, IIndexedCopyElements& source) noexcept;
 
 // The same copies when a collection must first be obtained from an element:
 // a null collection gives 2, a refused query (bRefused) 3.
 template <class Query, class Copy>
 int32_t nCopyQueriedSource(Query query, Copy copy) noexcept {
   bool bRefused = false;
-  IIndexedElements* pSource = query(&bRefused);
+  IIndexedCopyElements* pSource = query(&bRefused);
   if (bRefused) return kLinkFailed;
   return pSource ? copy(*pSource) : kLinkNotApplicable;
 }
 template <class Query>
 int32_t nCopyByElementQuery(CLinkContext& link, ILinkCollection& destination, Query query) noexcept {
   return nCopyQueriedSource(query,
-                            [&](IIndexedElements& source) { return nCopyCollection(link, destination, source); });
+                            [&](IIndexedCopyElements& source) { return nCopyCollection(link, destination, source); });
 }
 template <class Query>
-int32_t nCopyPairwiseByElementQuery(CLinkContext& link, IIndexedElements& destination, Query query) noexcept {
+int32_t nCopyPairwiseByElementQuery(CLinkContext& link, IIndexedCopyElements& destination, Query query) noexcept {
   return nCopyQueriedSource(
-      query, [&](IIndexedElements& source) { return nCopyCollectionPairwise(link, destination, source); });
+      query, [&](IIndexedCopyElements& source) { return nCopyCollectionPairwise(link, destination, source); });
 }

@@ -60,7 +60,7 @@ bool CMemberLinkAccessor::bBind(CLinkContext& link) noexcept {
   return m_bBound;
 }
 
-int32_t CMemberLinkAccessor::nGetElementView(IIndexedElements** ppView, CLinkContext& link) noexcept {
+int32_t CMemberLinkAccessor::nGetElementView(IIndexedCopyElements** ppView, CLinkContext& link) noexcept {
   if (m_nVariant != ELinkVariant::kComposite) return 2;
   *ppView = m_pNode->pElements(link);
   return 1;
@@ -87,10 +87,10 @@ int32_t CMemberLinkAccessor::nSet(CMemberLinkAccessor& source, CLinkContext& lin
                  : kLinkFailed;
     case ELinkVariant::kComposite: {
       // A member without elements to copy into is no collection here.
-      IIndexedElements* pMine = m_pNode->pElements(link);
+      IIndexedCopyElements* pMine = m_pNode->pElements(link);
       if (!pMine) return kLinkNotApplicable;
-      return nCopyPairwiseByElementQuery(link, *pMine, [&](bool* pbRefused) -> IIndexedElements* {
-        IIndexedElements* pTheirs = nullptr;
+      return nCopyPairwiseByElementQuery(link, *pMine, [&](bool* pbRefused) -> IIndexedCopyElements* {
+        IIndexedCopyElements* pTheirs = nullptr;
         *pbRefused = false;
         return source.nGetElementView(&pTheirs, link) == 1 ? pTheirs : nullptr;
       });

@@ -23,7 +23,7 @@ class ILinkNode {
   virtual bool bGet(CStackEntry* pOut, CLinkContext& link) noexcept = 0;
   virtual bool bSet(const CStackEntry& value, uint32_t nFlags, CLinkContext& link) noexcept = 0;
   // The member's elements, for members that are collections; null otherwise.
-  virtual IIndexedElements* pElements(CLinkContext&) noexcept { return nullptr; }
+  virtual IIndexedCopyElements* pElements(CLinkContext&) noexcept { return nullptr; }
 
  protected:
   ~ILinkNode() = default;
@@ -48,7 +48,7 @@ class CMemberLinkAccessor {
   // Binds the node to the link's execution context (again only when it changed).
   bool bBind(CLinkContext& link) noexcept;
   // 1 with the member's elements in *ppView (composite); 2 for simple members.
-  int32_t nGetElementView(IIndexedElements** ppView, CLinkContext& link) noexcept;
+  int32_t nGetElementView(IIndexedCopyElements** ppView, CLinkContext& link) noexcept;
   // 1 read, 3 failed; a composite member is not read (0).
   int32_t nGet(CStackEntry* pOut, CLinkContext& link) noexcept;
   // Writes the source's member into this one: 1 done (or left unchanged),

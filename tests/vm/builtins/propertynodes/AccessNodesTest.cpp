@@ -31,7 +31,7 @@ struct Tables {
     InstallPropertyTable(kFamilyGate, nullptr);
     InstallPropertyTable(kFamilyOwnProperty, nullptr);
   }
-  SPropertyDescriptor descriptors[256];
+  SNodePropertyDescriptor descriptors[256];
   SPropertyTable table{255, descriptors};
 };
 

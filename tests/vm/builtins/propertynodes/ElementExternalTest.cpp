@@ -14,7 +14,7 @@ struct Tables {
     InstallPropertyTable(kFamilyOwnProperty, &table);
   }
   ~Tables() { InstallPropertyTable(kFamilyOwnProperty, nullptr); }
-  SPropertyDescriptor descriptors[4];
+  SNodePropertyDescriptor descriptors[4];
   SPropertyTable table{3, descriptors};
 };
 

@@ -21,7 +21,7 @@ class FakeAccessor final : public ILateBoundAccessor {
  public:
   void AddRef() noexcept override { ++refs; }
   void Release() noexcept override { --refs; }
-  uint32_t nReadToEntry(const CMemberName& name, SEntrySink* sink, uint32_t, SLateBoundRequest* request,
+  uint32_t nReadToEntry(const CMemberNameRecord& name, SEntrySink* sink, uint32_t, SLateBoundRequest* request,
                         CXError* error) noexcept override {
     seenName = name.name;
     seenSize = request->size;
@@ -29,18 +29,18 @@ class FakeAccessor final : public ILateBoundAccessor {
     if (entryStatus == kAccessorFailed) SetVmError(error, kRefused);
     return entryStatus;
   }
-  uint32_t nReadToTypedValue(const CMemberName&, CTypedValue* value, uint32_t, SLateBoundRequest*,
+  uint32_t nReadToTypedValue(const CMemberNameRecord&, CTypedValue* value, uint32_t, SLateBoundRequest*,
                              CXError* error) noexcept override {
     if (valueStatus == kAccessorDone) value->SetInt32(42);
     if (valueStatus == kAccessorFailed) SetVmError(error, kRefused);
     return valueStatus;
   }
-  uint32_t nWriteFromEntry(const CMemberName&, SEntrySink* sink, uint32_t, SLateBoundRequest*,
+  uint32_t nWriteFromEntry(const CMemberNameRecord&, SEntrySink* sink, uint32_t, SLateBoundRequest*,
                            CXError*) noexcept override {
     if (entryStatus == kAccessorDone) bConvertToInt32(*sink->entry, &written, 0, nullptr);
     return entryStatus;
   }
-  uint32_t nWriteFromTypedValue(const CMemberName&, CTypedValue* value, uint32_t, SLateBoundRequest*,
+  uint32_t nWriteFromTypedValue(const CMemberNameRecord&, CTypedValue* value, uint32_t, SLateBoundRequest*,
                                 CXError*) noexcept override {
     if (valueStatus == kAccessorDone) value->nGetInt32(&written);
     return valueStatus;
@@ -115,7 +115,7 @@ TEST(LateBoundMember, TheElementIsItsOwnClone) {
 }
 
 TEST(MemberName, NamesAreCopiedAndFoldedIgnoringCaseAndAccents) {
-  CMemberName first, second, empty;
+  CMemberNameRecord first, second, empty;
   std::u16string source = u"\u00c9lan";
   ASSERT_EQ(InitMemberName(&first, source.c_str(), nullptr), 0);
   source[0] = u'x';  // the record holds its own copy

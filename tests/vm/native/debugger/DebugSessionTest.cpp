@@ -23,7 +23,7 @@
 namespace {
 
 using namespace debuglink;
-using debuglink::SCodeLocation;
+using debuglink::SDebugCodeLocation;
 
 constexpr uint16_t kInt32 = 8;
 
@@ -51,7 +51,7 @@ void RecordEnd(uint32_t) noexcept { ++gEndRequests; }
 int nShowNothing(CExecContext*, CXError*, bool, bool) noexcept { return 1; }
 
 struct SStopReport {
-  SCodeLocation location;
+  SDebugCodeLocation location;
   uint32_t stopCode = 0;
 };
 
@@ -148,7 +148,7 @@ class CSession {
     environment->Expect(number, answer);
   }
 
-  void Resume(int32_t mode, const SCodeLocation& location = SCodeLocation()) {
+  void Resume(int32_t mode, const SDebugCodeLocation& location = SDebugCodeLocation()) {
     CBinaryStream request;
     request.WriteInt32(0);
     request.WriteInt32(uint32_t(mode));
@@ -190,7 +190,7 @@ TEST(DebugSessionTest, BreakpointInspectionStepAndRun) {
   // Breakpoints come with the synchronisation at the start.
   CBinaryStream body, answer;
   session.environment->Expect(kMsgSyncBreakpoints, body);
-  const SCodeLocation second = LocationOf(session.h.block, 2);
+  const SDebugCodeLocation second = LocationOf(session.h.block, 2);
   CBinaryStream set;
   set.WriteInt32(1);
   set.WriteInt32(7);
@@ -216,12 +216,12 @@ TEST(DebugSessionTest, BreakpointInspectionStepAndRun) {
   frame.WriteInt32(0);
   frame.WriteInt32(0);
   WriteText(frame, u"");
-  WriteCodeLocation(frame, SCodeLocation());
+  WriteCodeLocation(frame, SDebugCodeLocation());
   session.Command(kMsgFrame, frame, answer);
   answer.ReadInt32();
   EXPECT_EQ(answer.ReadInt32(), 0u);
   std::u16string frameText;
-  SCodeLocation frameLocation;
+  SDebugCodeLocation frameLocation;
   ASSERT_TRUE(bReadText(answer, &frameText));
   ASSERT_TRUE(ReadCodeLocation(answer, &frameLocation));
   EXPECT_EQ(frameLocation.statement, 2);
@@ -305,8 +305,8 @@ TEST(DebugSessionTest, ErrorIsReportedAndStopsWhereItWasRaised) {
   report.ReadInt32();
   std::u16string text;
   std::vector<uint8_t> error;
-  SCodeLocation where;
-  std::vector<SCodeLocation> stack;
+  SDebugCodeLocation where;
+  std::vector<SDebugCodeLocation> stack;
   ASSERT_TRUE(bReadText(report, &text));
   ASSERT_TRUE(bReadBytesField(report, &error));
   ASSERT_TRUE(ReadCodeLocation(report, &where));

@@ -25,8 +25,8 @@ void Load(CBinaryStream& stream, const std::vector<uint8_t>& bytes) {
   stream.nRewind();
 }
 
-SCodeLocation Location() {
-  SCodeLocation location;
+SDebugCodeLocation Location() {
+  SDebugCodeLocation location;
   location.version = 1;
   location.element = 0x1122334455667788;
   location.first = 7;
@@ -98,7 +98,7 @@ TEST(MessageFrameTest, BodyCrossesEncipheredAndComesBackWhole) {
   EXPECT_NE(std::vector<uint8_t>(stored, stored + n), plain) << "the body goes enciphered";
   CBinaryStream received;
   ASSERT_TRUE(bTakeReceivedBody(stored, n, received));
-  SCodeLocation location;
+  SDebugCodeLocation location;
   ASSERT_TRUE(ReadCodeLocation(received, &location));
   EXPECT_EQ(location, Location());
 }
@@ -110,12 +110,12 @@ TEST(DebugRecordsTest, RecordsReadBackWhatWasWritten) {
   request.expression = u"Total";
   request.word = 1;
   request.result = Result();
-  const std::vector<SCodeLocation> list{Location(), SCodeLocation{1, 5, 0, 0, 1, u""}};
+  const std::vector<SDebugCodeLocation> list{Location(), SDebugCodeLocation{1, 5, 0, 0, 1, u""}};
   ASSERT_TRUE(WriteExpressionRequest(stream, request));
   ASSERT_TRUE(WriteLocationList(stream, list));
   stream.nRewind();
   SExpressionRequest read;
-  std::vector<SCodeLocation> readList;
+  std::vector<SDebugCodeLocation> readList;
   ASSERT_TRUE(ReadExpressionRequest(stream, &read));
   ASSERT_TRUE(ReadLocationList(stream, &readList));
   EXPECT_EQ(read, request);
@@ -136,7 +136,7 @@ TEST(DebugRecordsTest, ReaderSkipsFieldsANewerWriterAppended) {
   stream.nEndSizedBlock(start);
   stream.WriteInt32(77);
   stream.nRewind();
-  SCodeLocation location;
+  SDebugCodeLocation location;
   ASSERT_TRUE(ReadCodeLocation(stream, &location));
   EXPECT_EQ(location.statement, 3);
   EXPECT_EQ(stream.ReadInt32(), 77u);
@@ -147,11 +147,11 @@ TEST(DebugRecordsTest, ReaderSkipsFieldsANewerWriterAppended) {
 TEST(DebugRecordsTest, DamagedRecordsAreRefused) {
   using Reader = std::function<bool(CBinaryStream&)>;
   const Reader location = [](CBinaryStream& s) {
-    SCodeLocation l;
+    SDebugCodeLocation l;
     return ReadCodeLocation(s, &l);
   };
   const Reader list = [](CBinaryStream& s) {
-    std::vector<SCodeLocation> l;
+    std::vector<SDebugCodeLocation> l;
     return ReadLocationList(s, &l);
   };
   const Reader expression = [](CBinaryStream& s) {

@@ -7,7 +7,7 @@
 namespace {
 
 TEST(HashTablesTest, AFullTableGrowsToTheNextPrimeAndKeepsEveryKey) {
-  CHashTable table;
+  CAddressHashTable table;
   EXPECT_EQ(table.nBucketCount(), 17u);
   EXPECT_EQ(table.nCapacity(), 8u);
   for (uintptr_t key = 1; key <= 8; ++key) ASSERT_TRUE(table.bAdd(key * 17, uint32_t(key)));  // one bucket
@@ -27,7 +27,7 @@ TEST(HashTablesTest, AFullTableGrowsToTheNextPrimeAndKeepsEveryKey) {
 }
 
 TEST(HashTablesTest, ResetEmptiesButKeepsTheSize) {
-  CHashTable table;
+  CAddressHashTable table;
   for (uintptr_t key = 0; key < 20; ++key) table.bAdd(key, 1);
   const uint32_t buckets = table.nBucketCount();
   table.Reset();
@@ -39,7 +39,7 @@ TEST(HashTablesTest, ResetEmptiesButKeepsTheSize) {
 }
 
 TEST(HashTablesTest, MarkFlagsAnswersThePreviousFlags) {
-  CHashTable table;
+  CAddressHashTable table;
   EXPECT_EQ(table.nMarkFlags(0x1000, 2), 0u) << "new key";
   EXPECT_EQ(table.nMarkFlags(0x1000, 1), 2u);
   EXPECT_EQ(table.nMarkFlags(0x1000, 1), 3u);

@@ -362,7 +362,7 @@ TEST_F(ArrayElementObjectTest, LinesGiveElementObjectsAndCellsPlainVariables) {
 
 // Filling an array of class instances gives each new element its instance
 // before the source copies into it.
-class CInstanceSource final : public IEnumerationSource {
+class CInstanceSource final : public IArrayFillSource {
  public:
   int32_t nApplies(IValueTypeDescription*, CExecContext*, CXError*) noexcept override { return 0; }
   int32_t nNext(CExecContext*, CXError*) noexcept override { return nLeft-- > 0 ? 1 : 0; }

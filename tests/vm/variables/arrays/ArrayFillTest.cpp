@@ -18,7 +18,7 @@ namespace {
 
 // Delivers its values into member a of each new structure; can refuse or
 // fail after a number of items.
-class CValueSource final : public IEnumerationSource {
+class CValueSource final : public IArrayFillSource {
  public:
   explicit CValueSource(std::vector<int32_t> values) : m_values(std::move(values)) {}
   int32_t nApplies(IValueTypeDescription* pDescription, CExecContext*, CXError*) noexcept override {

@@ -219,9 +219,9 @@ TEST(CollectionCopy, AppendAllAndPairwise) {
   appended.query = 0x80000001;
   EXPECT_EQ(nCopyCollection(link, appended, source), kLinkFailed);
 
-  EXPECT_EQ(nCopyByElementQuery(link, appended, [](bool*) -> IIndexedElements* { return nullptr; }),
+  EXPECT_EQ(nCopyByElementQuery(link, appended, [](bool*) -> IIndexedCopyElements* { return nullptr; }),
             kLinkNotApplicable);
-  EXPECT_EQ(nCopyPairwiseByElementQuery(link, destination, [](bool* refused) -> IIndexedElements* {
+  EXPECT_EQ(nCopyPairwiseByElementQuery(link, destination, [](bool* refused) -> IIndexedCopyElements* {
               *refused = true;
               return nullptr;
             }),

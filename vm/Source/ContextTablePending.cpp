@@ -1,0 +1,178 @@
+#include "vm/Source/ExecContext.h"
+
+// Operations of the context's table whose services are not part of this
+// machine yet: each answers failure (0, false or null) and does nothing
+// else, one function per operation.
+
+
+// Context services for built-in functions: arguments, result slots, locks, scope and element queries.
+void* CExecContext::pMakeScopeObject() noexcept { return nullptr; }
+IExecContext* CExecContext::pGetElementContext(uint32_t nIndex, const char16_t* pszName, void** ppOut,
+                                               CXError* pError) noexcept { return nullptr; }
+uintptr_t CExecContext::nArgServiceOperation89() noexcept { return 0; }
+uintptr_t CExecContext::nArgServiceOperation90() noexcept { return 0; }
+uintptr_t CExecContext::nArgServiceOperation91() noexcept { return 0; }
+void* CExecContext::piGetVariable(const char16_t* pszName, bool bFlag, CXError* pError) noexcept { return nullptr; }
+uintptr_t CExecContext::nProjectLanguageQuery(uintptr_t a, uintptr_t b) noexcept { return 0; }
+void* CExecContext::pFindScopeItem(uintptr_t a, uintptr_t b) noexcept { return nullptr; }
+uintptr_t CExecContext::nElementItemObjectQuery(uintptr_t a, uintptr_t b) noexcept { return 0; }
+uintptr_t CExecContext::nElementItemQuery(uintptr_t a, uintptr_t b) noexcept { return 0; }
+bool CExecContext::bGetArgObject(uint32_t i, uint32_t n, void** ppObject) noexcept { return false; }
+bool CExecContext::bGetArgVariable(uint32_t i, uint32_t n, void** ppVariable) noexcept { return false; }
+uintptr_t CExecContext::bGetArgObjectValue(uint32_t i, uint32_t n) noexcept { return 0; }
+bool CExecContext::bGetArgObjectNew(uint32_t i, uint32_t n, void** ppObject) noexcept { return false; }
+uintptr_t CExecContext::nProjectScopeQuery(uintptr_t a, uintptr_t b) noexcept { return 0; }
+bool CExecContext::bQueryValueInterface(void** ppOut, const CTypedValue* pValue, uintptr_t a, uintptr_t b,
+                                        uint32_t nOption) noexcept { return false; }
+bool CExecContext::bQueryInstanceInterface(void** ppOut, void* pInstance, uintptr_t a, uintptr_t b,
+                                           uint32_t nOption) noexcept { return false; }
+bool CExecContext::bQueryInterfaceOf(void** ppOut, void* pInterface, uintptr_t a, uintptr_t b,
+                                     uint32_t nOption) noexcept { return false; }
+bool CExecContext::bQueryArgInterface(void** ppOut, uint32_t i, uint32_t n, uintptr_t a, uint32_t nOption,
+                                      CXError* pError) noexcept { return false; }
+void* CExecContext::pFindProjectItem(uintptr_t a, uintptr_t b) noexcept { return nullptr; }
+uintptr_t CExecContext::nArgServiceOperation278() noexcept { return 0; }
+bool CExecContext::bCheckProjectItem(CXError* pError, uintptr_t a) noexcept { return false; }
+
+// Procedure numbers and procedure references by name.
+bool CExecContext::bProcedureNumbers(const char16_t* pszName, const char16_t* pszOwner, uint32_t* pnNumbers,
+                                     uint32_t* pnEvent, CXError* pError, bool* pbHasCode) noexcept { return false; }
+bool CExecContext::bProcedureRefByName(const char16_t* pszName, const char16_t* pszOwner, void** ppReference,
+                                       CXError* pError, uint32_t* pnCode) noexcept { return false; }
+bool CExecContext::bProcedureRefFromCode(const char16_t* pszName, const uint8_t* pCode, void** ppReference,
+                                         CXError* pError) noexcept { return false; }
+void* CExecContext::pNewProcedureRef(const char16_t* pszName, const char16_t* pszOwner, CXError* pError) noexcept {
+  return nullptr;
+}
+void* CExecContext::pNewProcedureRefFor(void* pRequest, CXError* pError) noexcept { return nullptr; }
+
+// Cross-thread requests.
+void CExecContext::RunCrossThreadRequest(uint32_t nCode, void* pRequest) noexcept {}
+
+// Running element code, events and set-up procedures.
+bool CExecContext::bRunQueuedEvent(void* pEvent, CXError* pError, uint32_t nCount, bool* pbHandled) noexcept {
+  return false;
+}
+bool CExecContext::bRunCloseEvent() noexcept { return false; }
+int32_t CExecContext::nCallElementSettings3(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
+                                            uint32_t nArgCount, CXError* pError) noexcept { return 0; }
+bool CExecContext::bRunSetupProcedure(void* pProcedure, CXError* pError, uint32_t nCount, uint32_t nFlags) noexcept {
+  return false;
+}
+void CExecContext::DropCallSetup(uint32_t nCount) noexcept {}
+bool CExecContext::bRunProcedureForThread(void* pProcedure, uint32_t nCount, CXError* pError,
+                                          uint32_t nFlags) noexcept { return false; }
+void CExecContext::EndOfInitialisation() noexcept {}
+void* CExecContext::pCodeAddress(uint32_t a, uint32_t b, uint32_t c) noexcept { return nullptr; }
+void* CExecContext::pCodeInfo(uint32_t a, uint32_t b, uint32_t c, CXError* pError) noexcept { return nullptr; }
+int32_t CExecContext::nCallElementSettings(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
+                                           uint32_t nSettings, uint32_t nArgCount, CXError* pError) noexcept {
+  return 0;
+}
+int32_t CExecContext::nCallElementForComponent(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
+                                               const SComponentCall* pCall) noexcept { return 0; }
+bool CExecContext::bRunEventFromList(void* pElement, uint32_t nCode, uint32_t nEvent, void* pHandlers,
+                                     CXError* pError, uint32_t nCount, bool* pbHandled) noexcept { return false; }
+bool CExecContext::bCodeExists(uint32_t a, uint32_t b, uint32_t c, uint32_t nFlag) noexcept { return false; }
+
+// Windows, attached objects and the end of the application.
+void CExecContext::RestartWithWindow(const char16_t* pszWindow) noexcept {}
+void CExecContext::EndApplication(uint32_t nCode, const char16_t* pszText) noexcept {}
+int32_t CExecContext::nAttachReport(void* pReport) noexcept { return 0; }
+int32_t CExecContext::nOpenWindowPlain(const char16_t* pszName, void* pOwner, uint32_t nFlag, uint32_t nCount,
+                                       CXError* pError) noexcept { return 0; }
+int32_t CExecContext::nOpenWindowMode(const char16_t* pszName, void* pOwner, uint32_t nFlag, uintptr_t nParameter,
+                                      uint32_t nCount, CXError* pError) noexcept { return 0; }
+void* CExecContext::pElementByName(const char16_t* pszName) noexcept { return nullptr; }
+int32_t CExecContext::nAttachContainerField(void* pField, uint32_t nFlag) noexcept { return 0; }
+int32_t CExecContext::nElementOperation(const char16_t* pszName, uint32_t nNumber, uintptr_t nArgument,
+                                        CXError* pError) noexcept { return 0; }
+void CExecContext::OnWindowMessage(void* pWindowHandle) noexcept {}
+void CExecContext::OnWindowEvent(uintptr_t nEvent) noexcept {}
+int32_t CExecContext::nAttachWindow(void* pWindow, uint32_t nFlag, CXError* pError) noexcept { return 0; }
+int32_t CExecContext::nOpenWindowModeDb(const char16_t* pszName, void* pOwner, uint32_t nFlag, uintptr_t nParameter,
+                                        uint32_t nCount, CXError* pError, void* pDatabaseContext) noexcept {
+  return 0;
+}
+int32_t CExecContext::nCodeInstanceOfElement(void** ppInstance, const char16_t* pszName, uint32_t nFlag) noexcept {
+  return 0;
+}
+
+// Host notices and the named-object cache.
+void CExecContext::HostNotifyText(uint32_t nCode, const char16_t* pszText) noexcept {}
+void CExecContext::ClearNamedObjects() noexcept {}
+void CExecContext::HostNotify(uint32_t nCode, uintptr_t nValue) noexcept {}
+
+// Positions, special error levels, database context and callbacks.
+void CExecContext::SetCallSetupObject(void* pObject, uintptr_t a) noexcept {}
+uintptr_t CExecContext::nContextServiceOperation121() noexcept { return 0; }
+void* CExecContext::pDatabaseService(CXError* pError) noexcept { return nullptr; }
+uintptr_t CExecContext::nContextServiceOperation192() noexcept { return 0; }
+bool CExecContext::bListens(uint32_t nBit, uint32_t nCode) noexcept { return false; }
+uintptr_t CExecContext::nContextServiceOperation218() noexcept { return 0; }
+uintptr_t CExecContext::nContextServiceOperation219() noexcept { return 0; }
+uintptr_t CExecContext::nContextServiceOperation220() noexcept { return 0; }
+void* CExecContext::pNewCodePosition() noexcept { return nullptr; }
+bool CExecContext::bReportSpecialLevel(CXError* pError, void* pPosition) noexcept { return false; }
+uintptr_t CExecContext::nContextServiceOperation286() noexcept { return 0; }
+uintptr_t CExecContext::nContextServiceOperation287() noexcept { return 0; }
+void* CExecContext::pNewTextPosition(const char16_t* pszName, uintptr_t a, uintptr_t b) noexcept { return nullptr; }
+bool CExecContext::bEnsureDatabaseContext(bool bFlag) noexcept { return false; }
+
+// The nearest self instance.
+uintptr_t CExecContext::nSelfInstanceOperation() noexcept { return 0; }
+
+// Evaluation stack operations.
+uintptr_t CExecContext::nStackOperation56() noexcept { return 0; }
+uintptr_t CExecContext::nStackOperation57() noexcept { return 0; }
+uintptr_t CExecContext::nStackOperation251() noexcept { return 0; }
+uintptr_t CExecContext::nStackOperation252() noexcept { return 0; }
+uintptr_t CExecContext::nStackOperation253() noexcept { return 0; }
+uintptr_t CExecContext::nStackOperation254() noexcept { return 0; }
+uintptr_t CExecContext::nStackOperation255() noexcept { return 0; }
+uintptr_t CExecContext::nStackOperation256() noexcept { return 0; }
+uintptr_t CExecContext::nStackOperation257() noexcept { return 0; }
+uintptr_t CExecContext::nStackOperation258() noexcept { return 0; }
+
+// Virtual-machine operations.
+uintptr_t CExecContext::nMachineOperation23() noexcept { return 0; }
+uintptr_t CExecContext::nMachineOperation83() noexcept { return 0; }
+
+// Native calls, automation bridges and the debugger link.
+uintptr_t CExecContext::nNativeOperation165() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation170() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation171() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation172() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation173() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation174() noexcept { return 0; }
+void CExecContext::ExchangeScopeRecords(void** ppRecords) noexcept {}
+uintptr_t CExecContext::nNativeOperation181() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation182() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation183() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation188() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation189() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation201() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation202() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation203() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation212() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation225() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation226() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation227() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation229() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation232() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation264() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation265() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation266() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation267() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation268() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation282() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation283() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation294() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation295() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation296() noexcept { return 0; }
+uintptr_t CExecContext::nNativeOperation301() noexcept { return 0; }
+
+// Compiled-code modules.
+uintptr_t CExecContext::nCodeOperation261() noexcept { return 0; }
+uintptr_t CExecContext::nCodeOperation290() noexcept { return 0; }
+uintptr_t CExecContext::nCodeOperation291() noexcept { return 0; }

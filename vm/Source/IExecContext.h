@@ -1,0 +1,442 @@
+#pragma once
+// IExecContext: the operation table through which components and the
+// interpreter's own code reach an execution context. Components are built
+// separately and call these operations by their place in the table, so the
+// order below is fixed: places are never moved, removed or reused, and
+// places without a function of their own stay as named reserved entries
+// that answer a fixed value or do nothing. Places 0 to 51 are the ones the
+// context shares with the virtual machine's own table.
+#include <cstdint>
+
+class CExecContext;
+class CRefString;
+class CTypedValue;
+class CXError;
+class IDynamicObject;
+class IValueInterface;
+struct CStackEntry;
+struct SProjectLink;
+struct SVariant;
+
+// The interface versions of the table: 22 in the low 16 bits and 110 in
+// the high ones; the oldest compatible one 19 and 6.
+constexpr uint32_t kExecContextVersion = 22u + 110u * 65536u;
+constexpr uint32_t kExecContextOldestVersion = 19u + 6u * 65536u;
+// Operations in the table.
+constexpr uint32_t kExecContextOperations = 303;
+
+// The parameter block of an open of a library element: flags (bit 0x200
+// asks for open mode 2) and two words handed on to the virtual machine.
+struct SLibraryOpenBlock {
+  uint32_t nFlags;
+  uintptr_t nWord1;
+  uintptr_t nWord2;
+};
+constexpr uint32_t kLibraryOpenMode2Flag = 0x200;
+
+// A library-element request: the library's number, and its description
+// (an open by description when given).
+struct SLibraryRequest {
+  uint32_t nNumber;
+  const char16_t* pszDescription;
+};
+
+// The element of a call of a language element of a component: its three
+// naming words, then the argument count, the comparison settings and the
+// error object.
+struct SComponentCall {
+  uint32_t nArgCount;
+  const uint32_t* pComparison;
+  CXError* pError;
+};
+
+// The lock record a caller hands to the object-lock operations: whether it
+// wants the context's lock, and whether it holds it.
+struct SLockHolder {
+  bool bWantsLock = false;
+  bool bTaken = false;
+};
+
+// The position-text interface of a context: one operation.
+class IContextPositionText {
+ public:
+  // Appends the context's current position to the heap wide string *ppText.
+  virtual void WritePosition(char16_t** ppText) noexcept = 0;
+
+ protected:
+  ~IContextPositionText() = default;
+};
+
+// The library-open interface of a context: three operations.
+class IContextLibraryAccess {
+ public:
+  virtual uint32_t nLibraryAccessVersion() noexcept = 0;  // answers 18
+  virtual uint32_t LibraryAccessReserved1() noexcept = 0;  // answers 0
+  // Opens a library element by name and number (*ppOut receives it); 0 on
+  // failure with the error in pError.
+  virtual uintptr_t nOpenLibraryByName(const char16_t* pszName, uint32_t nNumber, void** ppOut,
+                                       CXError* pError) noexcept = 0;
+
+ protected:
+  ~IContextLibraryAccess() = default;
+};
+
+class IExecContext {
+ public:
+  // 0
+  virtual uint32_t nInterfaceVersion() noexcept = 0;
+  virtual uint32_t nOldestCompatibleVersion() noexcept = 0;
+  virtual uint32_t Reserved2() noexcept = 0;  // answers 0
+  virtual void Reserved3() noexcept = 0;
+  virtual void Reserved4() noexcept = 0;
+  virtual void Reserved5() noexcept = 0;
+  virtual void* pProjectElement(const char16_t* pszName) noexcept = 0;
+  virtual void* pOpenLibraryElement(const char16_t* pszName, const SLibraryOpenBlock* pBlock) noexcept = 0;
+  virtual uintptr_t nVMRequest(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d, uintptr_t e) noexcept = 0;
+  virtual uintptr_t nVMRequestEx(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d, uintptr_t e,
+                                 uintptr_t f) noexcept = 0;
+  // 10
+  virtual const char16_t* pszElementNameAlias(uint32_t a, uint32_t b) noexcept = 0;
+  virtual void* pOpenLibraryRequest(const SLibraryRequest* pRequest) noexcept = 0;
+  virtual uintptr_t nVMOperation12() noexcept = 0;
+  virtual uintptr_t nUserFlags(uint32_t nCode, uintptr_t nValue) noexcept = 0;
+  virtual uintptr_t nVMOperation14(uintptr_t a, uintptr_t b) noexcept = 0;
+  virtual uintptr_t nVMOperation15(uintptr_t a, uintptr_t b) noexcept = 0;
+  virtual uintptr_t nProjectElementRequest(void* pRecord, CXError* pError) noexcept = 0;
+  virtual int32_t nVMRequestZero() noexcept = 0;
+  virtual uint32_t nGetLanguage() noexcept = 0;
+  virtual void* pMakeScopeObject() noexcept = 0;
+  // 20
+  virtual uintptr_t nVMOperation20(uintptr_t a, uintptr_t b) noexcept = 0;
+  virtual uintptr_t nVMOperation21(uintptr_t a, uintptr_t b) noexcept = 0;
+  virtual uintptr_t nVMOperation22(uintptr_t a, uintptr_t b) noexcept = 0;
+  virtual uintptr_t nMachineOperation23() noexcept = 0;
+  virtual IContextLibraryAccess* pCallbackInterface(IExecContext* pContext) noexcept = 0;
+  virtual void Reserved25() noexcept = 0;
+  virtual void Reserved26() noexcept = 0;
+  virtual void Reserved27() noexcept = 0;
+  virtual void Reserved28() noexcept = 0;
+  virtual void Reserved29() noexcept = 0;
+  // 30
+  virtual void Reserved30() noexcept = 0;
+  virtual void Reserved31() noexcept = 0;
+  virtual void Reserved32() noexcept = 0;
+  virtual void Reserved33() noexcept = 0;
+  virtual void Reserved34() noexcept = 0;
+  virtual void Reserved35() noexcept = 0;
+  virtual void Reserved36() noexcept = 0;
+  virtual void Reserved37() noexcept = 0;
+  virtual void Reserved38() noexcept = 0;
+  virtual void Reserved39() noexcept = 0;
+  // 40
+  virtual void Reserved40() noexcept = 0;
+  virtual void Reserved41() noexcept = 0;
+  virtual void Reserved42() noexcept = 0;
+  virtual void Reserved43() noexcept = 0;
+  virtual void Reserved44() noexcept = 0;
+  virtual void Reserved45() noexcept = 0;
+  virtual void Reserved46() noexcept = 0;
+  virtual void Reserved47() noexcept = 0;
+  virtual void Reserved48() noexcept = 0;
+  virtual void Reserved49() noexcept = 0;
+  // 50
+  virtual void Reserved50() noexcept = 0;
+  virtual void Reserved51() noexcept = 0;
+  virtual void Release() noexcept = 0;
+  virtual CExecContext* pNewChildContext(CExecContext* pThreadGiver, int32_t nKind) noexcept = 0;
+  virtual void RaiseState(int32_t nState) noexcept = 0;
+  virtual bool bPushTypedValue(const CTypedValue& value, CXError* pError) noexcept = 0;
+  virtual uintptr_t nStackOperation56() noexcept = 0;
+  virtual uintptr_t nStackOperation57() noexcept = 0;
+  virtual void SetSetupResultValue(CTypedValue* pValue) noexcept = 0;
+  virtual bool bRunEventSimple(void* pElement, uint32_t nCode, uint32_t nEvent, CXError* pError, uint32_t nCount,
+                               bool* pbHandled) noexcept = 0;
+  // 60
+  virtual uint32_t Reserved60() noexcept = 0;  // answers 0
+  virtual bool bRunQueuedEvent(void* pEvent, CXError* pError, uint32_t nCount, bool* pbHandled) noexcept = 0;
+  virtual bool bProcedureNumbers(const char16_t* pszName, const char16_t* pszOwner, uint32_t* pnNumbers,
+                                 uint32_t* pnEvent, CXError* pError, bool* pbHasCode) noexcept = 0;
+  virtual void RestartWithWindow(const char16_t* pszWindow) noexcept = 0;
+  virtual void EndApplication(uint32_t nCode, const char16_t* pszText) noexcept = 0;
+  virtual int32_t nAttachWindowQuiet(void* pWindow) noexcept = 0;
+  virtual bool bPushVariant(const SVariant& variant) noexcept = 0;
+  virtual void SetSetupResultVariant(SVariant* pVariant) noexcept = 0;
+  virtual void* pComponentObject(uint32_t nComponent) noexcept = 0;
+  virtual int32_t nAttachReport(void* pReport) noexcept = 0;
+  // 70
+  virtual bool bRunCloseEvent() noexcept = 0;
+  virtual void HostNotifyText(uint32_t nCode, const char16_t* pszText) noexcept = 0;
+  virtual int32_t nCallElementSettings3(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
+                                        uint32_t nArgCount, CXError* pError) noexcept = 0;
+  virtual int32_t nOpenWindowPlain(const char16_t* pszName, void* pOwner, uint32_t nFlag, uint32_t nCount,
+                                   CXError* pError) noexcept = 0;
+  virtual int32_t nOpenWindowMode(const char16_t* pszName, void* pOwner, uint32_t nFlag, uintptr_t nParameter,
+                                  uint32_t nCount, CXError* pError) noexcept = 0;
+  virtual int32_t nGetState() noexcept = 0;
+  virtual bool bProcedureRefByName(const char16_t* pszName, const char16_t* pszOwner, void** ppReference,
+                                   CXError* pError, uint32_t* pnCode) noexcept = 0;
+  virtual bool bRunSetupProcedure(void* pProcedure, CXError* pError, uint32_t nCount, uint32_t nFlags) noexcept = 0;
+  virtual void DropCallSetup(uint32_t nCount) noexcept = 0;
+  virtual void Reserved79() noexcept = 0;
+  // 80
+  virtual uintptr_t nThreadRecordOperation2(uintptr_t a, uintptr_t b) noexcept = 0;
+  virtual void* pElementByName(const char16_t* pszName) noexcept = 0;
+  virtual int32_t nAttachContainerField(void* pField, uint32_t nFlag) noexcept = 0;
+  virtual uintptr_t nMachineOperation83() noexcept = 0;
+  virtual bool bCodeExistsSimple(uint32_t a, uint32_t b, uint32_t c) noexcept = 0;
+  virtual void LeaveLock() noexcept = 0;
+  virtual void EnterLock() noexcept = 0;
+  virtual IExecContext* pGetElementContext(uint32_t nIndex, const char16_t* pszName, void** ppOut,
+                                           CXError* pError) noexcept = 0;
+  virtual bool bIsUsable() const noexcept = 0;
+  virtual uintptr_t nArgServiceOperation89() noexcept = 0;
+  // 90
+  virtual uintptr_t nArgServiceOperation90() noexcept = 0;
+  virtual uintptr_t nArgServiceOperation91() noexcept = 0;
+  virtual void Reserved92() noexcept = 0;
+  virtual uint32_t Reserved93() noexcept = 0;  // answers 0
+  virtual void ClearNamedObjects() noexcept = 0;
+  virtual void HostNotify(uint32_t nCode, uintptr_t nValue) noexcept = 0;
+  virtual bool bProcedureRefFromCode(const char16_t* pszName, const uint8_t* pCode, void** ppReference,
+                                     CXError* pError) noexcept = 0;
+  virtual void SetCallSetupObject(void* pObject, uintptr_t a) noexcept = 0;
+  virtual void Reserved98() noexcept = 0;
+  virtual void Reserved99() noexcept = 0;
+  // 100
+  virtual CExecContext* pNewChildContextFor(CExecContext* pThreadGiver, int32_t nKind,
+                                            SProjectLink* pLink) noexcept = 0;
+  virtual SProjectLink* pGetProjectLink() noexcept = 0;
+  virtual SProjectLink* pNewProjectLinkCopy() noexcept = 0;
+  virtual int32_t nProjectLinkNumber() noexcept = 0;
+  virtual bool bSameProject(IExecContext* pOther) noexcept = 0;
+  virtual bool bIsProjectLinkNumber(int32_t a, uintptr_t b) noexcept = 0;
+  virtual int32_t nElementOperation(const char16_t* pszName, uint32_t nNumber, uintptr_t nArgument,
+                                    CXError* pError) noexcept = 0;
+  virtual void OnWindowMessage(void* pWindowHandle) noexcept = 0;
+  virtual bool bVMKeyOptions(uint32_t a) noexcept = 0;
+  virtual uint32_t Reserved109() noexcept = 0;  // answers 0
+  // 110
+  virtual uint32_t Reserved110() noexcept = 0;  // answers 0
+  virtual uintptr_t nLibraryOperation(const char16_t* pszName) noexcept = 0;
+  virtual bool bPushDynamicObject(IDynamicObject* pObject, CXError* pError) noexcept = 0;
+  virtual void AddRef() noexcept = 0;
+  virtual uint32_t Reserved114() noexcept = 0;  // answers 1
+  virtual uint32_t Reserved115() noexcept = 0;  // answers 0
+  virtual uint32_t Reserved116() noexcept = 0;  // answers 0
+  virtual void Reserved117() noexcept = 0;
+  virtual uint32_t Reserved118() noexcept = 0;  // answers 0
+  virtual uint32_t Reserved119() noexcept = 0;  // answers 0
+  // 120
+  virtual void* piGetVariable(const char16_t* pszName, bool bFlag, CXError* pError) noexcept = 0;
+  virtual uintptr_t nContextServiceOperation121() noexcept = 0;
+  virtual void SetUserFlags(uint32_t nValue) noexcept = 0;
+  virtual uintptr_t nProjectLanguageQuery(uintptr_t a, uintptr_t b) noexcept = 0;
+  virtual void* pNewProcedureRef(const char16_t* pszName, const char16_t* pszOwner, CXError* pError) noexcept = 0;
+  virtual void* nDatabaseServiceWithError() noexcept = 0;
+  virtual void SetInterfaceSlot(uint32_t nIndex, IValueInterface* pInterface, bool bGlobal) noexcept = 0;
+  virtual IValueInterface* pGetInterfaceSlot(uint32_t nIndex, bool bGlobal) noexcept = 0;
+  virtual void OnWindowEvent(uintptr_t nEvent) noexcept = 0;
+  virtual uint32_t Reserved129() noexcept = 0;  // answers 0
+  // 130
+  virtual void* pFindScopeItem(uintptr_t a, uintptr_t b) noexcept = 0;
+  virtual void* pNewProcedureRefFor(void* pRequest, CXError* pError) noexcept = 0;
+  virtual bool bRunProcedureForThread(void* pProcedure, uint32_t nCount, CXError* pError, uint32_t nFlags) noexcept = 0;
+  virtual void RunCrossThreadRequest(uint32_t nCode, void* pRequest) noexcept = 0;
+  virtual void* pGetThreadsObject() noexcept = 0;
+  virtual bool bOnMainThread() noexcept = 0;
+  virtual uint32_t Reserved136() noexcept = 0;  // answers 0
+  virtual void* pGetVM() noexcept = 0;
+  virtual void* pGetCurrentElement() noexcept = 0;
+  virtual uintptr_t nElementItemObjectQuery(uintptr_t a, uintptr_t b) noexcept = 0;
+  // 140
+  virtual uintptr_t nElementItemQuery(uintptr_t a, uintptr_t b) noexcept = 0;
+  virtual bool bArgHasFlag(uint32_t i, uint32_t n) noexcept = 0;
+  virtual bool bArgIsString(uint32_t i, uint32_t n) noexcept = 0;
+  virtual bool bGetArgValueResolved(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept = 0;
+  virtual void* pGetArgAs(uint32_t i, uint32_t n, uint16_t nTypeCode, CXError* pError) noexcept = 0;
+  virtual bool bGetArgTyped(uint32_t i, uint32_t n, uint16_t nKind, CTypedValue* pOut, CXError* pError) noexcept = 0;
+  virtual bool bGetArgObject(uint32_t i, uint32_t n, void** ppObject) noexcept = 0;
+  virtual uint32_t Reserved147() noexcept = 0;  // answers 22
+  virtual bool bCopyArgTo(uint32_t i, uint32_t n, CExecContext* pTarget, CXError* pError) noexcept = 0;
+  virtual bool SetStackValue(uint32_t nArgCount, const void* pValue, uint32_t nTypeCode) noexcept = 0;
+  // 150
+  virtual uint32_t Reserved150() noexcept = 0;  // answers 1
+  virtual void* pVMHelperObject(uintptr_t nUnused) noexcept = 0;
+  virtual void EndOfInitialisation() noexcept = 0;
+  virtual int32_t bEnterLock() noexcept = 0;
+  virtual bool bGetArgAsTypedValue(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept = 0;
+  virtual const char16_t* pszElementName(uint32_t a, uint32_t b) noexcept = 0;
+  virtual uint32_t nElementInfoA(uint32_t a, uint32_t b) noexcept = 0;
+  virtual uint32_t nElementInfoB(uint32_t a, uint32_t b) noexcept = 0;
+  virtual bool bProjectElementEx(const char16_t* pszName, void** ppOut, CXError* pError) noexcept = 0;
+  virtual bool bGetArgVariable(uint32_t i, uint32_t n, void** ppVariable) noexcept = 0;
+  // 160
+  virtual uintptr_t nGetArgHandle(uint32_t i, uint32_t n) noexcept = 0;
+  virtual uint32_t nForward270(uintptr_t a, uintptr_t b) noexcept = 0;
+  virtual uint32_t Reserved162() noexcept = 0;  // answers 0
+  virtual uint32_t Reserved163() noexcept = 0;  // answers 0
+  virtual uint32_t nForward272(uintptr_t a, uintptr_t b) noexcept = 0;
+  virtual uintptr_t nNativeOperation165() noexcept = 0;
+  virtual void* pCodeAddress(uint32_t a, uint32_t b, uint32_t c) noexcept = 0;
+  virtual bool bPushString(const char16_t* pszText, CXError* pError) noexcept = 0;
+  virtual bool bPushInt32(int32_t n, CXError* pError) noexcept = 0;
+  virtual bool bPushBoolean(int32_t b, CXError* pError) noexcept = 0;
+  // 170
+  virtual uintptr_t nNativeOperation170() noexcept = 0;
+  virtual uintptr_t nNativeOperation171() noexcept = 0;
+  virtual uintptr_t nNativeOperation172() noexcept = 0;
+  virtual uintptr_t nNativeOperation173() noexcept = 0;
+  virtual uintptr_t nNativeOperation174() noexcept = 0;
+  virtual void ExchangeScopeRecords(void** ppRecords) noexcept = 0;
+  virtual int32_t nCopyArgsTo(uint32_t i, uint32_t n, CExecContext* pTarget, CXError* pError) noexcept = 0;
+  virtual uint32_t Reserved177() noexcept = 0;  // answers 0
+  virtual uint32_t Reserved178() noexcept = 0;  // answers 0
+  virtual uintptr_t bGetArgObjectValue(uint32_t i, uint32_t n) noexcept = 0;
+  // 180
+  virtual bool bResolveArg(uint32_t i, uint32_t n, CXError* pError) noexcept = 0;
+  virtual uintptr_t nNativeOperation181() noexcept = 0;
+  virtual uintptr_t nNativeOperation182() noexcept = 0;
+  virtual uintptr_t nNativeOperation183() noexcept = 0;
+  virtual void Reserved184() noexcept = 0;
+  virtual CXError* pErrorObject() noexcept = 0;
+  virtual void Reserved186() noexcept = 0;
+  virtual bool bGetArgObjectNew(uint32_t i, uint32_t n, void** ppObject) noexcept = 0;
+  virtual uintptr_t nNativeOperation188() noexcept = 0;
+  virtual uintptr_t nNativeOperation189() noexcept = 0;
+  // 190
+  virtual int SuppressActionFlags(int32_t nFlag) noexcept = 0;
+  virtual void* pDatabaseService(CXError* pError) noexcept = 0;
+  virtual uintptr_t nContextServiceOperation192() noexcept = 0;
+  virtual void HandleSpecialLevel(CXError* pError) noexcept = 0;
+  virtual bool bKeyHandlerFromVM() noexcept = 0;
+  virtual uintptr_t nProjectScopeQuery(uintptr_t a, uintptr_t b) noexcept = 0;
+  virtual void* pNewArrayDataPlain() noexcept = 0;
+  virtual bool bPushArrayData(void* pData, CXError* pError) noexcept = 0;
+  virtual bool bPushEmpty(CXError* pError) noexcept = 0;
+  virtual void* pCodeInfo(uint32_t a, uint32_t b, uint32_t c, CXError* pError) noexcept = 0;
+  // 200
+  virtual bool SetSlotValue(CStackEntry* pSlot, const void* pValue, uint32_t nTypeCode) noexcept = 0;
+  virtual uintptr_t nNativeOperation201() noexcept = 0;
+  virtual uintptr_t nNativeOperation202() noexcept = 0;
+  virtual uintptr_t nNativeOperation203() noexcept = 0;
+  virtual bool bQueryValueInterface(void** ppOut, const CTypedValue* pValue, uintptr_t a, uintptr_t b,
+                                    uint32_t nOption) noexcept = 0;
+  virtual bool bQueryInstanceInterface(void** ppOut, void* pInstance, uintptr_t a, uintptr_t b,
+                                       uint32_t nOption) noexcept = 0;
+  virtual bool bQueryInterfaceOf(void** ppOut, void* pInterface, uintptr_t a, uintptr_t b,
+                                 uint32_t nOption) noexcept = 0;
+  virtual bool bQueryArgInterface(void** ppOut, uint32_t i, uint32_t n, uintptr_t a, uint32_t nOption,
+                                  CXError* pError) noexcept = 0;
+  virtual int32_t nAttachWindow(void* pWindow, uint32_t nFlag, CXError* pError) noexcept = 0;
+  virtual int32_t nOpenWindowModeDb(const char16_t* pszName, void* pOwner, uint32_t nFlag, uintptr_t nParameter,
+                                    uint32_t nCount, CXError* pError, void* pDatabaseContext) noexcept = 0;
+  // 210
+  virtual void* pFindProjectItem(uintptr_t a, uintptr_t b) noexcept = 0;
+  virtual void* pProjectPart(uint32_t a, uint32_t b) noexcept = 0;
+  virtual uintptr_t nNativeOperation212() noexcept = 0;
+  virtual IContextPositionText* pPositionInterface(IExecContext* pContext) noexcept = 0;
+  virtual void* pGetThreadData() noexcept = 0;
+  virtual void Reserved215() noexcept = 0;
+  virtual void* pNewArrayData(int32_t nKind) noexcept = 0;
+  virtual bool bListens(uint32_t nBit, uint32_t nCode) noexcept = 0;
+  virtual uintptr_t nContextServiceOperation218() noexcept = 0;
+  virtual uintptr_t nContextServiceOperation219() noexcept = 0;
+  // 220
+  virtual uintptr_t nContextServiceOperation220() noexcept = 0;
+  virtual void* pNewCodePosition() noexcept = 0;
+  virtual bool bReportSpecialLevel(CXError* pError, void* pPosition) noexcept = 0;
+  virtual bool bFormatArgsW(uint32_t i, uint32_t n, CRefString* pText, CXError* pError) noexcept = 0;
+  virtual bool bPushRaw(const void* pStorage, uint16_t nTypeWord, CXError* pError) noexcept = 0;
+  virtual uintptr_t nNativeOperation225() noexcept = 0;
+  virtual uintptr_t nNativeOperation226() noexcept = 0;
+  virtual uintptr_t nNativeOperation227() noexcept = 0;
+  virtual void Reserved228() noexcept = 0;
+  virtual uintptr_t nNativeOperation229() noexcept = 0;
+  // 230
+  virtual uint32_t Reserved230() noexcept = 0;  // answers 0
+  virtual bool bGetArgValue(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept = 0;
+  virtual uintptr_t nNativeOperation232() noexcept = 0;
+  virtual void ResetState() noexcept = 0;
+  virtual bool bGetArgNativeA(uint32_t i, uint32_t n, uint16_t nTypeCode, void* pOut, CXError* pError) noexcept = 0;
+  virtual bool bGetArgNativeW(uint32_t i, uint32_t n, uint16_t nTypeCode, void* pOut, CXError* pError) noexcept = 0;
+  virtual const char* pszGetArgA(uint32_t i, uint32_t n, CXError* pError) noexcept = 0;
+  virtual const char16_t* pszGetArgW(uint32_t i, uint32_t n, CXError* pError) noexcept = 0;
+  virtual uint32_t nStringOrderMode() noexcept = 0;
+  virtual bool bBinaryStringOrder() noexcept = 0;
+  // 240
+  virtual uint32_t nComparisonFlags() noexcept = 0;
+  virtual void GetComparisonPair(uint32_t* pPair) noexcept = 0;
+  virtual void SetContextComparison(const uint32_t* pPair) noexcept = 0;
+  virtual bool bJoinArgsW(uint32_t i, uint32_t n, const char16_t* pszSeparator, CRefString* pText, CXError* pError) noexcept = 0;
+  virtual int32_t nCallElementSettings(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, uint32_t nSettings,
+                                       uint32_t nArgCount, CXError* pError) noexcept = 0;
+  virtual int32_t nCallElementForComponent(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
+                                           const SComponentCall* pCall) noexcept = 0;
+  virtual uint32_t nTouchComparison() noexcept = 0;
+  virtual uint32_t Reserved247() noexcept = 0;  // answers 0
+  virtual bool bFormatArgsA(uint32_t i, uint32_t n, CRefString* pText, CXError* pError) noexcept = 0;
+  virtual bool bJoinArgsA(uint32_t i, uint32_t n, const char* pszSeparator, CRefString* pText, CXError* pError) noexcept = 0;
+  // 250
+  virtual bool bPushAnsiString(const char* pszText, CXError* pError) noexcept = 0;
+  virtual uintptr_t nStackOperation251() noexcept = 0;
+  virtual uintptr_t nStackOperation252() noexcept = 0;
+  virtual uintptr_t nStackOperation253() noexcept = 0;
+  virtual uintptr_t nStackOperation254() noexcept = 0;
+  virtual uintptr_t nStackOperation255() noexcept = 0;
+  virtual uintptr_t nStackOperation256() noexcept = 0;
+  virtual uintptr_t nStackOperation257() noexcept = 0;
+  virtual uintptr_t nStackOperation258() noexcept = 0;
+  virtual void LeaveObjectLock(SLockHolder* pObject) noexcept = 0;
+  // 260
+  virtual void EnterObjectLock(SLockHolder* pObject) noexcept = 0;
+  virtual uintptr_t nCodeOperation261() noexcept = 0;
+  virtual bool bPushSharedAnsiString(const CRefString& text, CXError* pError) noexcept = 0;
+  virtual bool bPushSharedString(const CRefString& text, CXError* pError) noexcept = 0;
+  virtual uintptr_t nNativeOperation264() noexcept = 0;
+  virtual uintptr_t nNativeOperation265() noexcept = 0;
+  virtual uintptr_t nNativeOperation266() noexcept = 0;
+  virtual uintptr_t nNativeOperation267() noexcept = 0;
+  virtual uintptr_t nNativeOperation268() noexcept = 0;
+  virtual bool bRunEventFromList(void* pElement, uint32_t nCode, uint32_t nEvent, void* pHandlers, CXError* pError,
+                                 uint32_t nCount, bool* pbHandled) noexcept = 0;
+  // 270
+  virtual uint32_t Reserved270() noexcept = 0;  // answers 0
+  virtual bool bCodeExists(uint32_t a, uint32_t b, uint32_t c, uint32_t nFlag) noexcept = 0;
+  virtual uint32_t Reserved272() noexcept = 0;  // answers 0
+  virtual CStackEntry* pMakeListSlot140(uint32_t k, uint32_t nCount) noexcept = 0;
+  virtual bool SetSlotString(CStackEntry* pSlots, uint32_t i, const void* pText, uint32_t nKind) noexcept = 0;
+  virtual uintptr_t nSelfInstanceOperation() noexcept = 0;
+  virtual int32_t nArgType(uint32_t i, uint32_t n) noexcept = 0;
+  virtual uint32_t nGetLanguage277() noexcept = 0;
+  virtual uintptr_t nArgServiceOperation278() noexcept = 0;
+  virtual void* pMakeScopeObject279() noexcept = 0;
+  // 280
+  virtual void* pOpenLibraryRequest280(const SLibraryRequest* pRequest) noexcept = 0;
+  virtual void Reserved281() noexcept = 0;
+  virtual uintptr_t nNativeOperation282() noexcept = 0;
+  virtual uintptr_t nNativeOperation283() noexcept = 0;
+  virtual uint32_t Reserved284() noexcept = 0;  // answers 0
+  virtual void Reserved285() noexcept = 0;
+  virtual uintptr_t nContextServiceOperation286() noexcept = 0;
+  virtual uintptr_t nContextServiceOperation287() noexcept = 0;
+  virtual bool bGetArgsAsList(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept = 0;
+  virtual bool bCheckProjectItem(CXError* pError, uintptr_t a) noexcept = 0;
+  // 290
+  virtual uintptr_t nCodeOperation290() noexcept = 0;
+  virtual uintptr_t nCodeOperation291() noexcept = 0;
+  virtual void* pNewTextPosition(const char16_t* pszName, uintptr_t a, uintptr_t b) noexcept = 0;
+  virtual CStackEntry* pMakeListSlot139(uint32_t k, uint32_t nCount) noexcept = 0;
+  virtual uintptr_t nNativeOperation294() noexcept = 0;
+  virtual uintptr_t nNativeOperation295() noexcept = 0;
+  virtual uintptr_t nNativeOperation296() noexcept = 0;
+  virtual void* pGetArgRecord(uint32_t i, uint32_t n) noexcept = 0;
+  virtual bool bGetArgPair(uint32_t i, uint32_t n, uint32_t* pnFirst, uint32_t* pnSecond) noexcept = 0;
+  virtual void Reserved299() noexcept = 0;
+  // 300
+  virtual bool bEnsureDatabaseContext(bool bFlag) noexcept = 0;
+  virtual uintptr_t nNativeOperation301() noexcept = 0;
+  virtual int32_t nCodeInstanceOfElement(void** ppInstance, const char16_t* pszName, uint32_t nFlag) noexcept = 0;
+
+ protected:
+  ~IExecContext() = default;
+};
