@@ -15,6 +15,8 @@
 #include "common/errors/CXError.h"
 #include "vm/Source/LoopState.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/ProcedureReferences.h"
+#include "vm/Source/ProcedureSearch.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/codeinstances/CodeInstanceHost.h"
 #include "vm/types/frames/CallSupport.h"
@@ -724,6 +726,48 @@ class CExecContext {
   bool bGrowForPush(CXError* pError) noexcept;
   void ReleaseStack() noexcept;
   uint32_t m_nStackPages = 0;
+
+ public:
+  // --- Procedure search, procedure references and the call's own object
+  // (ProcedureSearch.cpp, ProcedureReferences.cpp, CallFrames.cpp).
+  // The object the running call applies to (borrowed from its caller) and
+  // the running code it belongs to: code that runs nested in the call
+  // (an event, an evaluation) has none.
+  SObjectHolder m_SelfValue{};
+  CRunningCode* m_pSelfCode = nullptr;
+  // The running code's own object; null when it has none.
+  const SObjectHolder* pRunningSelf() const noexcept {
+    return m_pCodeInstance == m_pSelfCode && m_SelfValue.pObject ? &m_SelfValue : nullptr;
+  }
+  // Names found before, and the procedure references the context shares.
+  CProcedureNameCache m_NameCache;
+  CProcedureReferenceStore m_ProcedureRefs;
+  // The search of a name in every form the language writes; false with the
+  // error in pError when given (1027, or the method errors 2404-2416).
+  bool bFindProcedure(SProcedureLookup& lookup, CXError* pError) noexcept;
+  // The method part: in the self value's class, else in the owner class.
+  bool bFindClassMember(SProcedureLookup& lookup, CXError* pError) noexcept;
+  // A plain name under the record's owner, through the name cache.
+  bool bFindWithCache(SProcedureLookup& lookup, CXError* pError) noexcept;
+  CCodeEntry* pFindInScope(SProcedureLookup& lookup) noexcept;
+  CCodeStore* pScopeFor(int32_t nScopeKind) noexcept;
+  // A procedure reference (flags kRef*); null with the error in pError.
+  SProcedureReference* pProcedureRef(const SProcedureRefRequest& request, uint32_t nFlags, CXError* pError) noexcept;
+  // The shared reference of the name with its code number (the code
+  // identifier); false with the error set.
+  bool bProcedureRefByName(const char16_t* pszName, const char16_t* pszOwner, SProcedureReference** ppReference,
+                           CXError* pError, uint32_t* pnCodeNumber) noexcept;
+  // New references owned by the caller (FreeProcedureReference).
+  SProcedureReference* pNewProcedureRef(const char16_t* pszName, const char16_t* pszOwner, CXError* pError) noexcept;
+  SProcedureReference* pNewProcedureRefFor(const SProcedureRefRequest& request, CXError* pError) noexcept;
+  // The three numbers of the code of a name, its event number (the code
+  // identifier) and whether it has code; false with the error set.
+  bool bProcedureNumbers(const char16_t* pszName, const char16_t* pszOwner, uint32_t* pnNumbers, uint32_t* pnEvent,
+                         CXError* pError, bool* pbHasCode) noexcept;
+
+ private:
+  bool bFindColonName(SProcedureLookup& lookup, size_t nColon, CXError* pError) noexcept;
+  bool bFindUnderRunningOwners(SProcedureLookup& lookup, CXError* pError);
 };
 
 // The evaluation options in force for the context (null when there is none).
