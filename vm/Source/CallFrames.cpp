@@ -104,6 +104,10 @@ void CExecContext::RestoreCallState() noexcept {
 bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstance, uint32_t n, uint32_t nFlags,
                               SProcedureRun& run) noexcept {
   SaveCallState(run.save);
+  run.callerSelf = m_SelfValue;
+  run.pCallerSelfCode = m_pSelfCode;
+  m_SelfValue = pSelf ? *pSelf : SObjectHolder{};
+  m_pSelfCode = nullptr;
   run.pInstance = pInstance;
   CCodeModule* pModule = pInstance->pModule();
   try {
@@ -126,6 +130,7 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
   code.m_pContext = this;
   code.Prepare(m_pProjectLink);
   m_pCodeInstance = &code;
+  m_pSelfCode = &code;
   ResetState();
   m_pArgBase = nullptr;
   return true;
@@ -137,6 +142,8 @@ void CExecContext::LeaveCall(SProcedureRun& run) noexcept {
   run.pInstance = nullptr;
   m_pCodeInstance = nullptr;
   if (m_nState == kStateReturn) ResetState();
+  m_SelfValue = run.callerSelf;
+  m_pSelfCode = run.pCallerSelfCode;
   RestoreCallState();
 }
 

@@ -222,7 +222,7 @@ bool CExecContext::bRunEventCodeInto(void* pElement, const std::u16string& code,
   return bDone;
 }
 
-int32_t CExecContext::nFindProcedureContext(const std::u16string& name, int32_t, SProcedureReference* pRecord,
+int32_t CExecContext::nFindProcedureContext(const std::u16string& name, int32_t, SNamedProcedure* pRecord,
                                             CExecContext** ppContext) noexcept {
   *ppContext = nullptr;
   try {
@@ -264,7 +264,7 @@ int32_t CExecContext::nFindProcedureContext(const std::u16string& name, int32_t,
 
 int32_t CExecContext::nCallByName(const std::u16string& name, int32_t nLookupKind, CStackEntry* pFirstArgument,
                                   uint32_t n, CStackEntry* pResult, uint32_t nCallFlags) noexcept {
-  SProcedureReference record;
+  SNamedProcedure record;
   record.nKind = nLookupKind;
   CExecContext* pContext = nullptr;
   const int32_t nFound = nFindProcedureContext(name, nLookupKind, &record, &pContext);

@@ -51,7 +51,7 @@ struct SArgumentCopier {
 
 // A procedure looked up by name: the name, the parent element's full name
 // (may be empty), the lookup kind, and what the lookup found.
-struct SProcedureReference {
+struct SNamedProcedure {
   std::u16string name;
   std::u16string parent;
   int32_t nKind = kLookupProcedure;

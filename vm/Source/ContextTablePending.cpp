@@ -35,16 +35,8 @@ uintptr_t CExecContext::nArgServiceOperation278() noexcept { return 0; }
 bool CExecContext::bCheckProjectItem(CXError* pError, uintptr_t a) noexcept { return false; }
 
 // Procedure numbers and procedure references by name.
-bool CExecContext::bProcedureNumbers(const char16_t* pszName, const char16_t* pszOwner, uint32_t* pnNumbers,
-                                     uint32_t* pnEvent, CXError* pError, bool* pbHasCode) noexcept { return false; }
-bool CExecContext::bProcedureRefByName(const char16_t* pszName, const char16_t* pszOwner, void** ppReference,
-                                       CXError* pError, uint32_t* pnCode) noexcept { return false; }
 bool CExecContext::bProcedureRefFromCode(const char16_t* pszName, const uint8_t* pCode, void** ppReference,
                                          CXError* pError) noexcept { return false; }
-void* CExecContext::pNewProcedureRef(const char16_t* pszName, const char16_t* pszOwner, CXError* pError) noexcept {
-  return nullptr;
-}
-void* CExecContext::pNewProcedureRefFor(void* pRequest, CXError* pError) noexcept { return nullptr; }
 
 // Cross-thread requests.
 void CExecContext::RunCrossThreadRequest(uint32_t nCode, void* pRequest) noexcept {}

@@ -17,6 +17,8 @@
 #include "vm/Source/IExecContext.h"
 #include "vm/Source/LoopState.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/ProcedureReferences.h"
+#include "vm/Source/ProcedureSearch.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/codeinstances/CodeInstanceHost.h"
 #include "vm/types/frames/CallSupport.h"
@@ -41,7 +43,7 @@ class IValueInterface;
 struct CElementCallRecord;
 struct SArgumentCopier;
 struct SEventHook;
-struct SProcedureReference;
+struct SNamedProcedure;
 class CContextTimers;
 class CDeferredCall;
 class CInstance;
@@ -876,7 +878,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool bRunEventCodeInto(void* pElement, const std::u16string& code, CStackEntry* pFirst, uint32_t n,
                          CStackEntry* pResult) noexcept;
   // kNameCall* answers (CallsByNameContext.h).
-  int32_t nFindProcedureContext(const std::u16string& name, int32_t nLookupKind, SProcedureReference* pRecord,
+  int32_t nFindProcedureContext(const std::u16string& name, int32_t nLookupKind, SNamedProcedure* pRecord,
                                 CExecContext** ppContext) noexcept;
   int32_t nCallByName(const std::u16string& name, int32_t nLookupKind, CStackEntry* pFirstArgument, uint32_t n,
                       CStackEntry* pResult, uint32_t nCallFlags) noexcept;
@@ -980,8 +982,6 @@ class CExecContext final : public IExecContext, public IContextServices, public 
                        bool* pbHandled) noexcept override;
   uint32_t Reserved60() noexcept override;
   bool bRunQueuedEvent(void* pEvent, CXError* pError, uint32_t nCount, bool* pbHandled) noexcept override;
-  bool bProcedureNumbers(const char16_t* pszName, const char16_t* pszOwner, uint32_t* pnNumbers, uint32_t* pnEvent,
-                         CXError* pError, bool* pbHasCode) noexcept override;
   void RestartWithWindow(const char16_t* pszWindow) noexcept override;
   void EndApplication(uint32_t nCode, const char16_t* pszText) noexcept override;
   int32_t nAttachWindowQuiet(void* pWindow) noexcept override;
@@ -997,8 +997,6 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   int32_t nOpenWindowMode(const char16_t* pszName, void* pOwner, uint32_t nFlag, uintptr_t nParameter,
                           uint32_t nCount, CXError* pError) noexcept override;
   int32_t nGetState() noexcept override;
-  bool bProcedureRefByName(const char16_t* pszName, const char16_t* pszOwner, void** ppReference, CXError* pError,
-                           uint32_t* pnCode) noexcept override;
   bool bRunSetupProcedure(void* pProcedure, CXError* pError, uint32_t nCount, uint32_t nFlags) noexcept override;
   void DropCallSetup(uint32_t nCount) noexcept override;
   void Reserved79() noexcept override;
@@ -1043,12 +1041,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uintptr_t nContextServiceOperation121() noexcept override;
   void SetUserFlags(uint32_t nValue) noexcept override;
   uintptr_t nProjectLanguageQuery(uintptr_t a, uintptr_t b) noexcept override;
-  void* pNewProcedureRef(const char16_t* pszName, const char16_t* pszOwner, CXError* pError) noexcept override;
   void* nDatabaseServiceWithError() noexcept override;
   void OnWindowEvent(uintptr_t nEvent) noexcept override;
   uint32_t Reserved129() noexcept override;
   void* pFindScopeItem(uintptr_t a, uintptr_t b) noexcept override;
-  void* pNewProcedureRefFor(void* pRequest, CXError* pError) noexcept override;
   bool bRunProcedureForThread(void* pProcedure, uint32_t nCount, CXError* pError, uint32_t nFlags) noexcept override;
   void RunCrossThreadRequest(uint32_t nCode, void* pRequest) noexcept override;
   uint32_t Reserved136() noexcept override;
@@ -1190,6 +1186,48 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uint32_t m_nEventFlags = 0;
   CTypedValue* m_pSetupResultValue = nullptr;
   SVariant* m_pSetupResultTarget = nullptr;
+
+ public:
+  // --- Procedure search, procedure references and the call's own object
+  // (ProcedureSearch.cpp, ProcedureReferences.cpp, CallFrames.cpp).
+  // The object the running call applies to (borrowed from its caller) and
+  // the running code it belongs to: code that runs nested in the call
+  // (an event, an evaluation) has none.
+  SObjectHolder m_SelfValue{};
+  CRunningCode* m_pSelfCode = nullptr;
+  // The running code's own object; null when it has none.
+  const SObjectHolder* pRunningSelf() const noexcept {
+    return m_pCodeInstance == m_pSelfCode && m_SelfValue.pObject ? &m_SelfValue : nullptr;
+  }
+  // Names found before, and the procedure references the context shares.
+  CProcedureNameCache m_NameCache;
+  CProcedureReferenceStore m_ProcedureRefs;
+  // The search of a name in every form the language writes; false with the
+  // error in pError when given (1027, or the method errors 2404-2416).
+  bool bFindProcedure(SProcedureLookup& lookup, CXError* pError) noexcept;
+  // The method part: in the self value's class, else in the owner class.
+  bool bFindClassMember(SProcedureLookup& lookup, CXError* pError) noexcept;
+  // A plain name under the record's owner, through the name cache.
+  bool bFindWithCache(SProcedureLookup& lookup, CXError* pError) noexcept;
+  CCodeEntry* pFindInScope(SProcedureLookup& lookup) noexcept;
+  CCodeStore* pScopeFor(int32_t nScopeKind) noexcept;
+  // A procedure reference (flags kRef*); null with the error in pError.
+  SProcedureReference* pProcedureRef(const SProcedureRefRequest& request, uint32_t nFlags, CXError* pError) noexcept;
+  // The shared reference of the name with its code number (the code
+  // identifier); false with the error set.
+  bool bProcedureRefByName(const char16_t* pszName, const char16_t* pszOwner, SProcedureReference** ppReference,
+                           CXError* pError, uint32_t* pnCodeNumber) noexcept;
+  // New references owned by the caller (FreeProcedureReference).
+  SProcedureReference* pNewProcedureRef(const char16_t* pszName, const char16_t* pszOwner, CXError* pError) noexcept;
+  SProcedureReference* pNewProcedureRefFor(const SProcedureRefRequest& request, CXError* pError) noexcept;
+  // The three numbers of the code of a name, its event number (the code
+  // identifier) and whether it has code; false with the error set.
+  bool bProcedureNumbers(const char16_t* pszName, const char16_t* pszOwner, uint32_t* pnNumbers, uint32_t* pnEvent,
+                         CXError* pError, bool* pbHasCode) noexcept;
+
+ private:
+  bool bFindColonName(SProcedureLookup& lookup, size_t nColon, CXError* pError) noexcept;
+  bool bFindUnderRunningOwners(SProcedureLookup& lookup, CXError* pError);
 };
 
 // The evaluation options in force for the context (null when there is none).

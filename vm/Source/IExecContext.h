@@ -15,6 +15,8 @@ class CXError;
 class IDynamicObject;
 class IValueInterface;
 struct CStackEntry;
+struct SProcedureRefRequest;
+struct SProcedureReference;
 struct SProjectLink;
 struct SVariant;
 
@@ -154,8 +156,7 @@ class IExecContext {
   // 60
   virtual uint32_t Reserved60() noexcept = 0;  // answers 0
   virtual bool bRunQueuedEvent(void* pEvent, CXError* pError, uint32_t nCount, bool* pbHandled) noexcept = 0;
-  virtual bool bProcedureNumbers(const char16_t* pszName, const char16_t* pszOwner, uint32_t* pnNumbers,
-                                 uint32_t* pnEvent, CXError* pError, bool* pbHasCode) noexcept = 0;
+  virtual bool bProcedureNumbers(const char16_t* pszName, const char16_t* pszOwner, uint32_t* pnNumbers, uint32_t* pnEvent, CXError* pError, bool* pbHasCode) noexcept = 0;
   virtual void RestartWithWindow(const char16_t* pszWindow) noexcept = 0;
   virtual void EndApplication(uint32_t nCode, const char16_t* pszText) noexcept = 0;
   virtual int32_t nAttachWindowQuiet(void* pWindow) noexcept = 0;
@@ -173,8 +174,7 @@ class IExecContext {
   virtual int32_t nOpenWindowMode(const char16_t* pszName, void* pOwner, uint32_t nFlag, uintptr_t nParameter,
                                   uint32_t nCount, CXError* pError) noexcept = 0;
   virtual int32_t nGetState() noexcept = 0;
-  virtual bool bProcedureRefByName(const char16_t* pszName, const char16_t* pszOwner, void** ppReference,
-                                   CXError* pError, uint32_t* pnCode) noexcept = 0;
+  virtual bool bProcedureRefByName(const char16_t* pszName, const char16_t* pszOwner, SProcedureReference** ppReference, CXError* pError, uint32_t* pnCodeNumber) noexcept = 0;
   virtual bool bRunSetupProcedure(void* pProcedure, CXError* pError, uint32_t nCount, uint32_t nFlags) noexcept = 0;
   virtual void DropCallSetup(uint32_t nCount) noexcept = 0;
   virtual void Reserved79() noexcept = 0;
@@ -231,7 +231,7 @@ class IExecContext {
   virtual uintptr_t nContextServiceOperation121() noexcept = 0;
   virtual void SetUserFlags(uint32_t nValue) noexcept = 0;
   virtual uintptr_t nProjectLanguageQuery(uintptr_t a, uintptr_t b) noexcept = 0;
-  virtual void* pNewProcedureRef(const char16_t* pszName, const char16_t* pszOwner, CXError* pError) noexcept = 0;
+  virtual SProcedureReference* pNewProcedureRef(const char16_t* pszName, const char16_t* pszOwner, CXError* pError) noexcept = 0;
   virtual void* nDatabaseServiceWithError() noexcept = 0;
   virtual void SetInterfaceSlot(uint32_t nIndex, IValueInterface* pInterface, bool bGlobal) noexcept = 0;
   virtual IValueInterface* pGetInterfaceSlot(uint32_t nIndex, bool bGlobal) noexcept = 0;
@@ -239,7 +239,7 @@ class IExecContext {
   virtual uint32_t Reserved129() noexcept = 0;  // answers 0
   // 130
   virtual void* pFindScopeItem(uintptr_t a, uintptr_t b) noexcept = 0;
-  virtual void* pNewProcedureRefFor(void* pRequest, CXError* pError) noexcept = 0;
+  virtual SProcedureReference* pNewProcedureRefFor(const SProcedureRefRequest& request, CXError* pError) noexcept = 0;
   virtual bool bRunProcedureForThread(void* pProcedure, uint32_t nCount, CXError* pError, uint32_t nFlags) noexcept = 0;
   virtual void RunCrossThreadRequest(uint32_t nCode, void* pRequest) noexcept = 0;
   virtual void* pGetThreadsObject() noexcept = 0;

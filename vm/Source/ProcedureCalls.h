@@ -22,6 +22,9 @@ struct SProcedureRun {
   std::optional<CRunningCode> code;
   CCodeInstance* pInstance = nullptr;  // deleted when the call is left
   SCallSave save{nullptr, nullptr, nullptr};
+  // The caller's own object and its code, given back at the end.
+  SObjectHolder callerSelf{};
+  CRunningCode* pCallerSelfCode = nullptr;
 };
 
 // Answers of the code store's instance request as call statuses.

@@ -1,8 +1,8 @@
 // Finding procedures for calls: by the three numbers the call instructions
-// carry, and by name in the forms the language writes (Name, Owner.Name,
-// Library.Owner.Name), in the scope the next call resolves in or the
-// context's code store.
+// carry, in the scope the next call resolves in or the context's code
+// store, and by name through the search of every written form.
 #include "vm/Source/ProcedureCalls.h"
+#include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -20,22 +20,16 @@ int32_t CExecContext::nCodeByNumber(uint32_t n1, uint32_t n2, uint32_t n3, CCode
 
 bool CExecContext::bFindProcedure(const std::u16string& name, const std::u16string& owner,
                                   CCodeEntry** ppFound) noexcept {
-  CCodeStore* pStore = pStoreOf(this);
-  CCodeEntry* pFound = nullptr;
-  if (pStore && !name.empty()) {
-    try {
-      // A dotted name: the part after the last point is the procedure, the
-      // part before its owner.
-      const size_t nDot = name.rfind(u'.');
-      if (nDot != std::u16string::npos)
-        pFound = pStore->pFindByName(name.substr(nDot + 1), name.substr(0, nDot));
-      else
-        pFound = pStore->pFindByName(name, owner);
-    } catch (...) {
-      pFound = nullptr;
-    }
+  SProcedureLookup lookup;
+  try {
+    lookup.name = name;
+    lookup.owner = owner;
+  } catch (...) {
+    *ppFound = nullptr;
+    SetVmError(&m_clError, kErrNoMemoryFor, uint32_t(sizeof(SProcedureLookup)));
+    return false;
   }
-  *ppFound = pFound;
-  if (!pFound) SetVmError(&m_clError, kErrProcedureNotFound, name.c_str());
-  return pFound != nullptr;
+  const bool bFound = bFindProcedure(lookup, &m_clError);
+  *ppFound = lookup.pFound;
+  return bFound;
 }
