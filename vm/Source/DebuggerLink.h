@@ -4,6 +4,7 @@
 // of fatal errors and the objects it hands to new contexts. The link itself
 // lives with the debugger; the interpreter only reaches it through the
 // project object.
+#include <atomic>
 #include <cstdint>
 
 #include "common/errors/CXError.h"
@@ -46,15 +47,17 @@ class CDebuggerLink : public IDebugObjectLink {
   // caller); null when the link describes none.
   virtual IDebuggerVariable* pDescribeGlobal(const char16_t* pszName) noexcept { return nullptr; }
 
-  bool m_bActive = false;
-  bool m_bBreakpointsInForce = false;
+  // Set by the link's listening thread and read by the threads that run
+  // code, hence atomic.
+  std::atomic<bool> m_bActive{false};
+  std::atomic<bool> m_bBreakpointsInForce{false};
   // Stop at the next line in a thread other than m_pStopAtNextLineThread
   // (null: in any thread).
-  bool m_bStopAtNextLine = false;
-  SThreadRecord* m_pStopAtNextLineThread = nullptr;
+  std::atomic<bool> m_bStopAtNextLine{false};
+  std::atomic<SThreadRecord*> m_pStopAtNextLineThread{nullptr};
   // Stop at the next line of m_pStopInThread.
-  bool m_bStopInThread = false;
-  SThreadRecord* m_pStopInThread = nullptr;
+  std::atomic<bool> m_bStopInThread{false};
+  std::atomic<SThreadRecord*> m_pStopInThread{nullptr};
   CXError m_clError;
   // The pair fetched from the debugger and not taken by a context yet.
   SDebugObjectPair m_PendingObjects;
