@@ -270,8 +270,10 @@ int32_t CExecContext::nCallByName(const std::u16string& name, int32_t nLookupKin
   const int32_t nFound = nFindProcedureContext(name, nLookupKind, &record, &pContext);
   if (nFound != kNameCallDone) return nFound;
   const SArgumentCopier copier{pFirstArgument, n};
-  const int32_t nStatus = nCallProcedureFor(record.pProcedure, copier, pResult, &record.pending, nullptr, nCallFlags,
-                                            pContext == this ? nullptr : pContext);
+  // Only a found object makes the call a method call.
+  SObjectHolder* pPending = record.pending.pObject ? &record.pending : nullptr;
+  const int32_t nStatus =
+      nCallProcedureFor(record.pProcedure, copier, pResult, pPending, nullptr, nCallFlags, pContext == this ? nullptr : pContext);
   ReleaseObjectHolder(record.pending, this);
   return nStatus;
 }

@@ -107,13 +107,14 @@ bool CExecContext::bGetArgNativeA(uint32_t i, uint32_t n, uint16_t nTypeCode, vo
 bool CExecContext::bJoinArgsW(uint32_t i, uint32_t n, const char16_t* pszSeparator, CRefString* pText,
                               CXError* pError) noexcept {
   if (!pText || !pArgumentSlot(this, i, n, pError)) return false;
+  const bool bAfterText = !pText->bIsNull();
   for (uint32_t k = i; k <= n; ++k) {
     CRefString value;
     if (!bArgumentText(this, *pArgumentSlot(this, k, n, nullptr), &value, pError)) {
       PrependArgumentNumber(pError, k);
       return false;
     }
-    if ((pszSeparator && !pText->bIsNull() && pText->nAppendWideZ(pszSeparator) != 0) ||
+    if ((pszSeparator && (k > i || bAfterText) && pText->nAppendWideZ(pszSeparator) != 0) ||
         pText->nAppend(value.pszGet(), int32_t(value.nWideLength())) != 0)
       return false;
   }
@@ -124,6 +125,7 @@ bool CExecContext::bJoinArgsA(uint32_t i, uint32_t n, const char* pszSeparator, 
                               CXError* pError) noexcept {
   if (!pText || !pArgumentSlot(this, i, n, pError)) return false;
   const uint32_t nCodePage = uint32_t(pTextService()->nCodePage());
+  const bool bAfterText = !pText->bIsNull();
   for (uint32_t k = i; k <= n; ++k) {
     CRefString wide, value;
     if (!bArgumentText(this, *pArgumentSlot(this, k, n, nullptr), &wide, pError)) {
@@ -131,7 +133,8 @@ bool CExecContext::bJoinArgsA(uint32_t i, uint32_t n, const char* pszSeparator, 
       return false;
     }
     if (nAnsiFromWideString(wide, nCodePage, &value) != 0) return false;
-    if ((pszSeparator && !pText->bIsNull() && pText->nAppendAnsi(pszSeparator, int32_t(std::strlen(pszSeparator))) != 0) ||
+    if ((pszSeparator && (k > i || bAfterText) &&
+         pText->nAppendAnsi(pszSeparator, int32_t(std::strlen(pszSeparator))) != 0) ||
         pText->nAppendAnsi(value.pszGetA(), int32_t(value.nByteLength())) != 0)
       return false;
   }

@@ -27,11 +27,23 @@ bool CExecContext::bArgIsString(uint32_t i, uint32_t n) noexcept {
   return pSlot && pSlot->nKind() == kTypeString;
 }
 
+namespace {
+
+// Moves a conversion's error from the context's error object to the
+// caller's, so that the context keeps none that nobody owns.
+void HandOverError(CXError& contextError, CXError* pError) noexcept {
+  if (!pError || pError == &contextError) return;
+  pError->CopyFrom(contextError);
+  if (contextError.bIsError()) contextError.Reset();
+}
+
+}  // namespace
+
 void* CExecContext::pGetArgAs(uint32_t i, uint32_t n, uint16_t nTypeCode, CXError* pError) noexcept {
   CStackEntry* pSlot = pArgumentSlot(this, i, n, pError);
   if (!pSlot) return nullptr;
   if (bConvertInPlace(pSlot, nTypeCode, this, &m_clError)) return pSlot->pValue();
-  if (pError) pError->CopyFrom(m_clError);
+  HandOverError(m_clError, pError);
   return nullptr;
 }
 
@@ -64,8 +76,7 @@ bool CExecContext::bGetArgAsTypedValue(uint32_t i, uint32_t n, CTypedValue* pOut
   if (!pSlot || !pOut) return false;
   // A value object is read through its own operation inside bToTypedValue.
   if (pSlot->bToTypedValue(pOut, 0, this, &m_clError)) return true;
-  if (pError) pError->CopyFrom(m_clError);
-  if (m_clError.bIsError()) m_clError.Reset();
+  HandOverError(m_clError, pError);
   return false;
 }
 

@@ -48,8 +48,4 @@ void CExecContext::SetContextComparison(const uint32_t* pPair) noexcept {
   m_ContextCompare[1] = pPair[1];
 }
 
-uint32_t CExecContext::nTouchComparison() noexcept {
-  uint32_t anPair[2];
-  ComparisonPair(this, anPair);
-  return 0;
-}
+uint32_t CExecContext::nTouchComparison() noexcept { return 0; }

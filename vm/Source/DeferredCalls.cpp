@@ -30,8 +30,9 @@ ITimerService* pTimerServiceOfProvider(void*) noexcept {
 // A class instance the call applies to, with a reference of its own.
 SObjectHolder HeldInstance(const SObjectHolder* pPending) noexcept {
   if (!pPending || pPending->nKind != kHolderClassInstance || !pPending->pObject) return SObjectHolder{};
-  static_cast<CInstance*>(pPending->pObject)->AddRef();
-  return *pPending;
+  SObjectHolder held = *pPending;
+  TakeObjectReference(held);
+  return held;
 }
 
 bool bInstanceGone(const SObjectHolder& instance) noexcept {
@@ -64,7 +65,7 @@ bool bTakeArguments(CExecContext* p, uint32_t n, bool bMove, std::vector<CStackE
 void ReleaseTimerCall(void* pCallData) noexcept {
   auto* pCall = static_cast<STimerCall*>(pCallData);
   ClearSlots(pCall->arguments, pCall->pContext);
-  ReleaseObjectHolder(pCall->instance, pCall->pContext);
+  GiveObjectReference(pCall->instance, pCall->pContext);
   delete pCall;
 }
 
@@ -96,7 +97,7 @@ CDeferredCall::CDeferredCall(CCodeEntry* pCalled, CExecContext* pHolder, CExecCo
 
 CDeferredCall::~CDeferredCall() {
   ClearSlots(arguments, pQueue);
-  ReleaseObjectHolder(instance, pQueue);
+  GiveObjectReference(instance, pQueue);
   if (pQueuedBy != pQueue) pQueuedBy->Release();
 }
 
@@ -146,7 +147,6 @@ void CExecContext::DeferCall(SObjectHolder* pPending, CCodeEntry* pProcedure, ui
     } catch (...) {
       // No room in the queue: the values go back to the frame.
       for (uint32_t i = 0; bPop && i < n; ++i) m_pStackTop[-1 - int32_t(n) + int32_t(i)].Move(pRecord->arguments[i]);
-      pRecord->arguments.clear();
       pRecord->Discard();
       if (bPop) PopN(n + 2);
       return;

@@ -52,17 +52,6 @@ void TellDebugger(CExecContext* p, bool bHandled) noexcept {
     DebuggerNotifyError(pLink, bHandled, &p->m_clError2, p);
 }
 
-// The record's message and a line break in front of the error's message.
-void PrependRecordMessage(CXError& error, const CHandlingRecord* pRecord) noexcept {
-  const char16_t* pszRecord = pRecord && pRecord->m_pszMessage ? pRecord->m_pszMessage : u"";
-  char16_t* pszNew = nullptr;
-  if (error.pszMessage && *error.pszMessage)
-    HStrConcat3(&pszNew, pszRecord, u"\r\n", error.pszMessage);
-  else
-    HStrAssign(&pszNew, pszRecord);
-  error.AssignText(&error.pszMessage, pszNew);
-  HStrFree(&pszNew);
-}
 
 }  // namespace
 
@@ -158,7 +147,7 @@ bool CExecContext::bHandleNonFatalError() noexcept {
         return false;
       case kActionLeaveMessage:
       case kActionLeaveValueMessage:
-        PrependRecordMessage(m_clError2, search.pRecord);
+        PrependMessage(&m_clError2, search.pRecord && search.pRecord->m_pszMessage ? search.pRecord->m_pszMessage : u"");
         TellDebugger(this, true);
         if (bShowWindow) {
           nShowErrorWindow(1, &m_clError2);

@@ -88,8 +88,6 @@ struct SCodeHandling {
   CHandlingRecord* pErrorRecords = nullptr;
   CHandlingRecord* pExceptionRecords = nullptr;
   int32_t nResumeKind = kResumeNormal;
-  // Open loop blocks to close when the code is left by a handler jump.
-  uint32_t nOpenBlocks = 0;
   // The innermost open local exception block and the enclosing ones.
   SExceptionBlock block;
   std::vector<SExceptionBlock> savedBlocks;
@@ -141,3 +139,7 @@ uint32_t nExceptionLabel(const CRunningCode& code) noexcept;
 // The action stored for a constant of the language's error-handling
 // function (bit 31 set on the mapped ones; others unchanged).
 uint32_t nErrorFunctionAction(uint32_t nConstant) noexcept;
+
+// Puts a text and a line break in front of the error's message (the text
+// alone when there is no message yet).
+void PrependMessage(CXError* pError, const char16_t* pszText) noexcept;

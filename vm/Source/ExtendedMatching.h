@@ -17,7 +17,6 @@ enum : uint8_t {
   kMatchEndsWithVeryLoose = 80,    // ~~]
 };
 
-// Whether a sub-operation is one of the matching forms.
-bool bIsExtendedMatch(uint8_t nSubOperation) noexcept;
-// Runs the matching form of the sub-operation (its jump offset follows).
-void RunExtendedMatch(CExecContext* pContext, uint8_t nSubOperation) noexcept;
+// Runs the matching form of the sub-operation (its jump offset follows);
+// false when the sub-operation is none of the matching forms.
+bool bRunExtendedMatch(CExecContext* pContext, uint8_t nSubOperation) noexcept;

@@ -66,12 +66,9 @@ EStep RecordStep(CRunningCode& code, CHandlerSearch& search, CHandlingRecord* pR
   }
 }
 
-// The code at nFound handles: its open loop blocks are closed and every code
-// it called leaves with the unwinding resume kind.
-void UnwindTo(CExecContext& context, const std::vector<CRunningCode*>& chain, size_t nFound,
-                     int32_t nResumeKind) noexcept {
-  for (uint32_t n = chain[nFound]->m_handling.nOpenBlocks; n > 0; --n)
-    if (!context.bEndLoop(false)) break;
+// The code at nFound handles: every code it called leaves with the
+// unwinding resume kind (their exit steps close their open loops).
+void UnwindTo(const std::vector<CRunningCode*>& chain, size_t nFound, int32_t nResumeKind) noexcept {
   for (size_t i = 0; i < nFound; ++i) {
     chain[i]->m_handling.nResumeKind = nResumeKind;
     chain[i]->SetPosition(nExitPosition(*chain[i]));
@@ -87,7 +84,7 @@ void CExecContext::FindErrorHandlerInChain(CHandlerSearch& search) noexcept {
     const EStep step = RecordStep(*chain[i], search, chain[i]->m_handling.pErrorRecords, false);
     if (step == EStep::kStop) return;
     if (step == EStep::kFound) {
-      UnwindTo(*this, chain, i, kResumeErrorUnwind);
+      UnwindTo(chain, i, kResumeErrorUnwind);
       search.pFound = this;
       return;
     }
@@ -137,7 +134,7 @@ void CExecContext::FindExceptionHandlerInChain(CHandlerSearch& search) noexcept 
     }
     if (step == EStep::kStop) return;
     if (step == EStep::kFound) {
-      UnwindTo(*this, chain, i, kResumeExceptionUnwind);
+      UnwindTo(chain, i, kResumeExceptionUnwind);
       search.pFound = this;
       return;
     }

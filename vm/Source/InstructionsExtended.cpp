@@ -151,7 +151,7 @@ void ReplacePart(CExecContext* p, const SPart& part) noexcept {
 
 void OpExtended(CExecContext* p) noexcept {
   const uint8_t nSubOperation = ReadU8(p);
-  if (bIsExtendedMatch(nSubOperation)) return RunExtendedMatch(p, nSubOperation);
+  if (bRunExtendedMatch(p, nSubOperation)) return;
   if (nSubOperation < kFirstPartRead || nSubOperation > kLastPartReplace) {
     RaiseNewFeature(p, kPlaceExtendedOperation);
     return;

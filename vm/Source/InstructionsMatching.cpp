@@ -123,28 +123,29 @@ enum : uint8_t {
 
 }  // namespace
 
-bool bIsExtendedMatch(uint8_t nSubOperation) noexcept {
-  for (const SExtendedMatch& entry : kExtendedMatches)
-    if (nSubOperation >= entry.nBase && nSubOperation < entry.nBase + kFormCount) return true;
-  return false;
-}
-
-void RunExtendedMatch(CExecContext* p, uint8_t nSubOperation) noexcept {
+bool bRunExtendedMatch(CExecContext* p, uint8_t nSubOperation) noexcept {
   for (const SExtendedMatch& entry : kExtendedMatches) {
     if (nSubOperation < entry.nBase || nSubOperation >= entry.nBase + kFormCount) continue;
     switch (nSubOperation - entry.nBase) {
       case kFormGeneralPush:
-        return GeneralPush(p, entry.match);
+        GeneralPush(p, entry.match);
+        break;
       case kFormStringPush:
-        return StringPush(p, entry.match);
+        StringPush(p, entry.match);
+        break;
       case kFormGeneralJumpIfFalse:
-        return GeneralJump(p, entry.match);
+        GeneralJump(p, entry.match);
+        break;
       case kFormStringJumpIfFalse:
-        return StringJump(p, entry.match);
+        StringJump(p, entry.match);
+        break;
       default:
-        return GeneralJump(p, entry.match, true);
+        GeneralJump(p, entry.match, true);
+        break;
     }
+    return true;
   }
+  return false;
 }
 
 void OpLooseEq(CExecContext* p) noexcept { GeneralPush(p, kLooseEqual); }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "vm/types/classes/Instance.h"
+
 namespace {
 
 constexpr uint32_t kKinds = 42;
@@ -33,4 +35,14 @@ SObjectHolder TakeObjectHolder(SObjectHolder& holder) noexcept {
   const SObjectHolder taken = holder;
   holder = SObjectHolder{};
   return taken;
+}
+
+void TakeObjectReference(SObjectHolder& object) noexcept {
+  if (object.nKind == kHolderClassInstance && object.pObject) static_cast<CInstance*>(object.pObject)->AddRef();
+}
+
+void GiveObjectReference(SObjectHolder& object, CExecContext* pContext) noexcept {
+  if (object.nKind == kHolderClassInstance && object.pObject)
+    CInstance::Release(static_cast<CInstance*>(object.pObject), 0, nullptr, pContext);
+  object = SObjectHolder{};
 }

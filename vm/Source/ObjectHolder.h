@@ -38,3 +38,8 @@ ObjectHolderRelease pfnObjectHolderRelease(uint32_t nKind) noexcept;
 int ReleaseObjectHolder(SObjectHolder& holder, CExecContext* pContext) noexcept;
 // Moves the holder's contents out, leaving it zeroed.
 SObjectHolder TakeObjectHolder(SObjectHolder& holder) noexcept;
+
+// A count of its own on a holder's class instance (other kinds: nothing),
+// taken and given back by whoever keeps the holder beyond the call.
+void TakeObjectReference(SObjectHolder& object) noexcept;
+void GiveObjectReference(SObjectHolder& object, CExecContext* pContext) noexcept;

@@ -14,17 +14,6 @@
 
 namespace {
 
-// A reference holds one count on a method's object, taken and given back
-// here.
-void TakeObjectReference(SObjectHolder& object) noexcept {
-  if (object.nKind == kHolderClassInstance && object.pObject) static_cast<CInstance*>(object.pObject)->AddRef();
-}
-void GiveObjectReference(SObjectHolder& object, CExecContext* pContext) noexcept {
-  if (object.nKind == kHolderClassInstance && object.pObject)
-    CInstance::Release(static_cast<CInstance*>(object.pObject), 0, nullptr, pContext);
-  object = SObjectHolder{};
-}
-
 bool bSameReference(const SProcedureReference& a, const SProcedureReference& b) noexcept {
   return a.pContext == b.pContext && a.pProcedure == b.pProcedure && a.pOwnerElement == b.pOwnerElement &&
          a.object.nKind == b.object.nKind && a.object.pObject == b.object.pObject;

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "vm/Source/CallStackText.h"
 #include "vm/Source/DebuggerLink.h"
+#include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -72,6 +73,15 @@ class CErrorLock {
   bool m_bTaken;
 };
 
+
+// The application's exception handling: the one installed for the context,
+// else its handling records.
+bool bApplicationTakes(CExecContext* p, CXError* pError) noexcept {
+  return p->m_pfnHandleException ? p->m_pfnHandleException(p, pError) : p->bHandleException(pError, false, nullptr);
+}
+
+}  // namespace
+
 // Puts a text and a line break in front of the error's message (the text
 // alone when there is no message yet).
 void PrependMessage(CXError* pError, const char16_t* pszText) noexcept {
@@ -83,14 +93,6 @@ void PrependMessage(CXError* pError, const char16_t* pszText) noexcept {
   pError->AssignText(&pError->pszMessage, pszNew);
   HStrFree(&pszNew);
 }
-
-// The application's exception handling: the one installed for the context,
-// else its handling records.
-bool bApplicationTakes(CExecContext* p, CXError* pError) noexcept {
-  return p->m_pfnHandleException ? p->m_pfnHandleException(p, pError) : p->bHandleException(pError, false, nullptr);
-}
-
-}  // namespace
 
 void CExecContext::AddPositionInfo(CXError* pError) noexcept {
   char16_t* pszStack = nullptr;
@@ -208,8 +210,9 @@ void CExecContext::ReportErrorOutsideExecution(CXError* pError) noexcept {
     return;
   }
   TellFatalError(this, pError, false, true);
+  int nShown = 0;
   if (!InterpreterHooks().bNoUserInterface && (!(m_nRunFlags & 1) || (m_nRunFlags & 4)))
-    ShowFatalError(pError, false, true, false);
+    nShown = ShowFatalError(pError, false, true, false);
   if (m_nRunFlags & 1) {
     if (InterpreterHooks().PassErrorToEmbedder) InterpreterHooks().PassErrorToEmbedder(pError);
     pError->Reset();
@@ -223,7 +226,7 @@ void CExecContext::ReportErrorOutsideExecution(CXError* pError) noexcept {
     m_pThread->m_pExceptionContext = nullptr;
   }
   pError->Reset();
-  InterpreterHooks().EndProgram(0);
+  InterpreterHooks().EndProgram(nShown == kFatalShownRestart ? 1 : 0);
 }
 
 int CExecContext::ShowFatalError(CXError* pError, bool, bool bAllowRestart, bool bIsolated) noexcept {
@@ -237,6 +240,7 @@ void CExecContext::PropagateException(const char16_t* pszMessage) noexcept {
   CXError& exception = m_pThread->m_clException;
   if (pszMessage) PrependMessage(&exception, pszMessage);
   if (bApplicationTakes(this, &exception)) return;
-  if (ShowFatalError(&exception, true, true, false) == 2) StopInDebugger(this);
-  InterpreterHooks().EndProgram(0);
+  const int nShown = ShowFatalError(&exception, true, true, false);
+  if (nShown == kFatalShownDebugger) StopInDebugger(this);
+  InterpreterHooks().EndProgram(nShown == kFatalShownRestart ? 1 : 0);
 }

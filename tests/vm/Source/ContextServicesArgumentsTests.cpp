@@ -222,6 +222,15 @@ TEST_F(ContextArguments, JoinsPutTheSeparatorBetweenArgumentsOnly) {
   }
 }
 
+TEST_F(ContextArguments, AnEmptyFirstArgumentKeepsItsSeparator) {
+  for (const char16_t* pszText : {u"", u"b", u"c"}) ASSERT_TRUE(context.bPushString(pszText, &error));
+  CRefString wide, ansi;
+  ASSERT_TRUE(context.bJoinArgsW(1, 3, u",", &wide, &error));
+  EXPECT_EQ(Text(wide), u",b,c");
+  ASSERT_TRUE(context.bJoinArgsA(1, 3, ",", &ansi, &error));
+  EXPECT_EQ(std::string(ansi.pszGetA() ? ansi.pszGetA() : ""), ",b,c");
+}
+
 TEST_F(ContextArguments, LongJoinsAndFormatsGrowWithTheirInput) {
   const std::u16string longText(300, u'a');
   ASSERT_TRUE(context.bPushString(longText.c_str(), &error));

@@ -91,6 +91,10 @@ int32_t nConnectChannel(SDebugLinkParams& params, const SSocketParams& socket, C
     error.AddFormattedText(u"Hote refuse : %s", socket.host.c_str());
     return kOpenFailed;
   }
+  if (socket.port <= 0 || socket.port > 65535) {
+    SetLinkError(error, u"Mauvais parametres socket", false);
+    return kOpenFailed;
+  }
   auto channel = std::make_unique<CSocketDebugChannel>(address, uint16_t(socket.port));
   channel->nAttempts = params.attempts;
   channel->nRetryMs = params.retryMs;

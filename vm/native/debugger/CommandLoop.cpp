@@ -167,11 +167,15 @@ bool CCommandLoop::bBreakpoint(uint32_t number, CBinaryStream& request, CBinaryS
   SDebugCodeLocation location;
   if (!bReadsComplete(request) || !ReadCodeLocation(request, &location)) return false;
   const std::pair<int64_t, int32_t> at{location.element, int32_t(location.statement)};
-  try {
-    if (number == kMsgRemoveBreakpoint) {
+  if (number == kMsgRemoveBreakpoint) {
+    {
+      std::lock_guard<std::mutex> hold(m_link.m_stateLock);
       m_link.m_breakpoints.erase(at);
-      return bEcho(request, answer);
     }
+    return bEcho(request, answer);
+  }
+  try {
+    std::lock_guard<std::mutex> hold(m_link.m_stateLock);
     m_link.m_breakpoints.insert(at);
   } catch (...) {
     return false;
@@ -188,7 +192,10 @@ bool CCommandLoop::bResume(CBinaryStream& request) noexcept {
   if (!bReadsComplete(request) || !ReadCodeLocation(request, &location)) return false;
   CDebugLink& link = m_link;
   link.m_collectReturns = false;
-  link.m_returns.clear();
+  {
+    std::lock_guard<std::mutex> hold(link.m_stateLock);
+    link.m_returns.clear();
+  }
   link.m_stepMode = -1;
   CExecContext* context = link.m_stopped;
   switch (mode) {
@@ -202,7 +209,10 @@ bool CCommandLoop::bResume(CBinaryStream& request) noexcept {
       link.m_collectReturns = mode != kStepPlain;
       break;
     case kRunTo:
-      link.m_runTo = std::pair<int64_t, int32_t>{location.element, int32_t(location.statement)};
+      {
+        std::lock_guard<std::mutex> hold(link.m_stateLock);
+        link.m_runTo = std::pair<int64_t, int32_t>{location.element, int32_t(location.statement)};
+      }
       break;
     default:
       break;
@@ -308,6 +318,7 @@ bool CCommandLoop::bLists(uint32_t number, CBinaryStream& request, CBinaryStream
         expression.kind = 1;
         list.push_back(expression);
       }
+      std::lock_guard<std::mutex> hold(m_link.m_stateLock);
       for (const SReturnRecord& record : m_link.m_returns) {
         const bool atCall = (record.place.element == m_link.m_here.element &&
                              record.place.statement == m_link.m_here.statement) ||

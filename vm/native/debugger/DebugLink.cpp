@@ -1,5 +1,7 @@
 #include "vm/native/debugger/DebugLink.h"
 
+#include <algorithm>
+
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
@@ -85,9 +87,12 @@ void CDebugLink::Stop() noexcept {
     m_listening = false;
   }
   m_listenChanged.notify_all();
-  if (m_listener.joinable()) m_listener.join();
+  // Closed first: a listener waiting for an answer of a silent peer sees the
+  // peer gone and ends.
   if (m_channel) m_channel->CloseWithGoodbye();
+  if (m_listener.joinable()) m_listener.join();
   m_channel.reset();
+  std::lock_guard<std::mutex> hold(m_stateLock);
   m_breakpoints.clear();
 }
 
@@ -278,6 +283,7 @@ void CDebugLink::RecordReturnValue(const std::u16string& procedure, const SDebug
     record.place = place;
     record.state = !hasValue ? 0 : valueText ? 2 : 1;
     if (valueText) record.value = *valueText;
+    std::lock_guard<std::mutex> hold(m_stateLock);
     m_returns.push_back(std::move(record));
   } catch (...) {
   }
@@ -302,16 +308,19 @@ void CDebugLink::ProcedureReturned(const CRunningCode& callee, const CStackEntry
 }
 
 bool CDebugLink::bFindBreakpoint(const CRunningCode& code, int32_t* line) noexcept {
-  if (!m_bActive || (m_breakpoints.empty() && !m_runTo)) return false;
+  if (!m_bActive || !m_bBreakpointsInForce) return false;
   const uint32_t position = code.nPosition();
-  for (const SLineEntry& entry : code.m_pBlock->lines) {
-    if (entry.nOffset != position) continue;
-    const std::pair<int64_t, int32_t> at{nElementIdentifier(*code.m_pBlock), int32_t(entry.nLine)};
+  const auto& lines = code.m_pBlock->lines;  // in ascending offsets
+  const auto entry = std::lower_bound(lines.begin(), lines.end(), position,
+                                      [](const SLineEntry& e, uint32_t offset) { return e.nOffset < offset; });
+  if (entry == lines.end() || entry->nOffset != position) return false;
+  const std::pair<int64_t, int32_t> at{nElementIdentifier(*code.m_pBlock), int32_t(entry->nLine)};
+  {
+    std::lock_guard<std::mutex> hold(m_stateLock);
     if (!m_breakpoints.count(at) && m_runTo != at) return false;
-    *line = entry.nLine;
-    return true;
   }
-  return false;
+  *line = entry->nLine;
+  return true;
 }
 
 bool CDebugLink::bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) const noexcept {
@@ -355,7 +364,10 @@ bool CDebugLink::bOnStop(CExecContext* context, int32_t stopCode, int32_t line) 
   m_inDebugger = false;
   m_stopped = nullptr;
   m_frames.clear();
-  m_bBreakpointsInForce = m_bActive && (!m_breakpoints.empty() || m_runTo);
+  {
+    std::lock_guard<std::mutex> hold(m_stateLock);
+    m_bBreakpointsInForce = m_bActive && (!m_breakpoints.empty() || m_runTo);
+  }
   ResumeListening();
   return true;
 }
@@ -379,7 +391,10 @@ int32_t CDebugLink::nReportStop(int32_t stopCode) noexcept {
     return kReportResume;
   }
   m_inDebugger = true;
-  m_runTo.reset();
+  {
+    std::lock_guard<std::mutex> hold(m_stateLock);
+    m_runTo.reset();
+  }
   if (!m_channel->bSend(kMsgStop, nullptr)) {
     Drop();
     return kReportResume;

@@ -89,6 +89,9 @@ class CDebugLink final : public CDebuggerLink {
   std::u16string m_textB;
   std::recursive_mutex m_dialogue;
 
+  // Guards m_breakpoints, m_runTo and m_returns: the threads that run code
+  // read them while the dialogue changes them.
+  std::mutex m_stateLock;
   // Breakpoints: (element identifier, statement).
   std::set<std::pair<int64_t, int32_t>> m_breakpoints;
   // The temporary breakpoint of a run-to.

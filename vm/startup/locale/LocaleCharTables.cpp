@@ -76,7 +76,9 @@ const SLocaleCharTables* pGetLocaleCharTables(uint32_t locale) noexcept {
 }
 
 const CTextTableSet* pGroupTablesFor(uint32_t locale, int32_t codePage) noexcept {
-  const SLocaleCharTables* set = pGetLocaleCharTables(locale);
-  uint32_t page = codePage > 0 ? uint32_t(codePage) : kCodePage1252;
-  return set && set->nCodePage == page ? &set->tables : nullptr;
+  const LocaleGroup group = nGroupOf(locale);
+  const uint32_t page = codePage > 0 ? uint32_t(codePage) : kCodePage1252;
+  if (group == kGroupNone || kGroups[group].nCodePage != page) return nullptr;
+  const SLocaleCharTables* set = pMakeGroup(group);
+  return set ? &set->tables : nullptr;
 }
