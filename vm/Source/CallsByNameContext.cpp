@@ -37,8 +37,6 @@ constexpr uint32_t kMarkComparison = kTextUpperCase | kTextIgnoreAccents;
 
 constexpr char16_t kNoParentContext[] = u"Impossible de retrouver le contexte VM de l'objet parent : %s";
 
-CCodeStore* pStoreOf(const CExecContext* p) noexcept { return p->m_pResolveScope ? p->m_pResolveScope : p->m_pCodeStore; }
-
 bool bStartsWithMark(const std::u16string& text) noexcept {
   return text.size() >= size_t(kMarkLength) &&
          pTextService()->nCompareWide(kTextLocaleFrench, kMarkComparison, text.c_str(), kMarkLength, kProcedureMark,

@@ -17,8 +17,6 @@ namespace {
 constexpr int32_t kFrameCallInContext = 10;
 constexpr uint32_t kErrOtherProject = 1141;
 
-CCodeStore* pStoreOf(const CExecContext* p) noexcept { return p->m_pResolveScope ? p->m_pResolveScope : p->m_pCodeStore; }
-
 uint32_t nCountOnTop(const CExecContext* p) noexcept {
   if (p->nStackDepth() == 0) return 0;
   const CStackEntry& top = p->m_pStackTop[-1];

@@ -1230,6 +1230,12 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool bFindUnderRunningOwners(SProcedureLookup& lookup, CXError* pError);
 };
 
+// The code store the context's names resolve in: its resolve scope while one
+// is set, else its own.
+inline CCodeStore* pStoreOf(const CExecContext* p) noexcept {
+  return p->m_pResolveScope ? p->m_pResolveScope : p->m_pCodeStore;
+}
+
 // The evaluation options in force for the context (null when there is none).
 const uint32_t* pGetOperationOptions(const CExecContext* pContext) noexcept;
 // The option flags passed to the value operations (0 without a context).

@@ -25,8 +25,6 @@ constexpr int32_t kConstructorAtRunTime = -1;
 // The base index of the object's own class.
 constexpr int32_t kOwnClass = -1;
 
-CCodeStore* pStoreOf(const CExecContext* p) noexcept { return p->m_pResolveScope ? p->m_pResolveScope : p->m_pCodeStore; }
-
 // The class part a holder designates: its class view, else its instance's
 // whole class.
 CMemberTable* pViewOf(const SObjectHolder& holder) noexcept {

@@ -17,8 +17,6 @@ namespace {
 
 // Where a call finds its code: the scope it resolves in, else the
 // context's own store.
-CCodeStore* pStoreOf(const CExecContext* p) noexcept { return p->m_pResolveScope ? p->m_pResolveScope : p->m_pCodeStore; }
-
 const char16_t* pszNameOf(const CCodeEntry* pProcedure) noexcept {
   return pProcedure ? pProcedure->name.c_str() : u"";
 }

@@ -6,12 +6,6 @@
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/variables/model/VariableErrors.h"
 
-namespace {
-
-CCodeStore* pStoreOf(const CExecContext* p) noexcept { return p->m_pResolveScope ? p->m_pResolveScope : p->m_pCodeStore; }
-
-}  // namespace
-
 int32_t CExecContext::nCodeByNumber(uint32_t n1, uint32_t n2, uint32_t n3, CCodeEntry** ppFound) noexcept {
   CCodeStore* pStore = pStoreOf(this);
   *ppFound = pStore ? pStore->pFindElementCode(n1, n2, n3) : nullptr;

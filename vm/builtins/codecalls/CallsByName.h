@@ -7,10 +7,5 @@
 
 #include "vm/builtins/frame/BuiltinFrame.h"
 
-// Errors of the calls by name.
-enum : uint32_t {
-  kErrInvalidProcedureKind = 1061,
-};
-
 void CallByNameAndKind(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void CallByCompositeName(SBuiltinCall* call, CComponentBase* library, void** arguments);

@@ -46,9 +46,18 @@ uint32_t SWide::nAdd(const SWide& other) noexcept {
   return static_cast<uint32_t>(nCarry);
 }
 
+namespace {
+
+int32_t nSignificantWords(const SWide& v) noexcept {
+  int32_t n = SWide::kWords;
+  while (n > 0 && !v.w[n - 1]) --n;
+  return n;
+}
+
+}  // namespace
+
 bool SWide::bMultiplySmall(uint32_t nFactor) noexcept {
-  int32_t nUsed = kWords;
-  while (nUsed > 0 && !w[nUsed - 1]) --nUsed;
+  const int32_t nUsed = nSignificantWords(*this);
   uint64_t nCarry = 0;
   for (int32_t i = 0; i < nUsed; ++i) {
     nCarry += static_cast<uint64_t>(w[i]) * nFactor;
@@ -80,8 +89,7 @@ inline uint32_t nDivideStep(uint32_t high, uint32_t low, uint32_t divisor, uint3
 }  // namespace
 
 uint32_t SWide::nDivideSmall(uint32_t nDivisor) noexcept {
-  int32_t i = kWords - 1;
-  while (i >= 0 && !w[i]) --i;
+  int32_t i = nSignificantWords(*this) - 1;
   uint32_t nRemainder = 0;
   for (; i >= 0; --i) w[i] = nDivideStep(nRemainder, w[i], nDivisor, &nRemainder);
   return nRemainder;
@@ -161,12 +169,6 @@ SWide MultiplyWide(const SWide& a, const SWide& b) noexcept {
 }
 
 namespace {
-
-int32_t nSignificantWords(const SWide& v) noexcept {
-  int32_t n = SWide::kWords;
-  while (n > 0 && !v.w[n - 1]) --n;
-  return n;
-}
 
 // The words of v shifted left by s bits (s below 32) into out[0..n]; the
 // word carried out of the top goes to out[n].

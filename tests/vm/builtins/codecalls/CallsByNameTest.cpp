@@ -2,6 +2,7 @@
 
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "vm/Source/CallsByNameContext.h"
 #include "vm/builtins/codecalls/CallsByName.h"
 #include "vm/Source/ProcedureCalls.h"
 
@@ -62,7 +63,7 @@ TEST_F(CallsByNameTest, KindZeroAndUnknownNamesAreRefused) {
     int kind;
     int32_t error;
   };
-  const SCase cases[] = {{"Sum", 0, int32_t(kErrInvalidProcedureKind)}, {"Nowhere", 10, int32_t(kErrProcedureNotFound)}};
+  const SCase cases[] = {{"Sum", 0, int32_t(kErrProcessKindInvalid)}, {"Nowhere", 10, int32_t(kErrProcedureNotFound)}};
   for (const SCase& c : cases) {
     gRaised = SRaised{};
     const std::string arguments = Text(c.name) + "OP_PUSH_INT32 " + std::to_string(c.kind) + "\nOP_PUSH_INT32 1";
