@@ -14,21 +14,9 @@
 namespace {
 
 using sourcetest::CProcedureProject;
+using sourcetest::Procedure;
 using sourcetest::SProcedureSpec;
 
-const fixture::CodeBytes kInt = {8, 0};
-
-SProcedureSpec Procedure(const char16_t* name, const char16_t* owner, uint32_t number, std::string text,
-                         uint8_t parameters = 0) {
-  SProcedureSpec spec;
-  spec.name = name;
-  spec.owner = owner;
-  spec.nObjectLow = number;
-  spec.nMandatory = spec.nDeclared = parameters;
-  spec.locals.assign(parameters, kInt);
-  spec.text = std::move(text);
-  return spec;
-}
 
 // Windows of the test: each has a context, event procedures by event
 // number (the event kind is the number) and event codes.

@@ -31,6 +31,19 @@ struct SProcedureSpec {
   std::vector<uint8_t> byReference;  // parameters passed by reference
 };
 
+// A procedure whose parameters and locals are 32-bit integers.
+inline SProcedureSpec Procedure(const char16_t* name, const char16_t* owner, uint32_t number, std::string text,
+                                uint8_t parameters = 0) {
+  SProcedureSpec spec;
+  spec.name = name;
+  spec.owner = owner;
+  spec.nObjectLow = number;
+  spec.nMandatory = spec.nDeclared = parameters;
+  spec.locals.assign(parameters, fixture::CodeBytes{8, 0});
+  spec.text = std::move(text);
+  return spec;
+}
+
 class CProcedureProject {
  public:
   // Adds a procedure and answers the three numbers a call names it by.

@@ -10,22 +10,10 @@ namespace {
 
 using namespace builtincalls;
 using sourcetest::CProcedureProject;
+using sourcetest::Procedure;
 using sourcetest::SProcedureSpec;
 
 constexpr uint32_t kCallByName = 0, kCallByCompositeName = 45;
-const fixture::CodeBytes kInt = {8, 0};
-
-SProcedureSpec Procedure(const char16_t* name, const char16_t* owner, uint32_t number, std::string text,
-                         uint8_t parameters = 0) {
-  SProcedureSpec procedure;
-  procedure.name = name;
-  procedure.owner = owner;
-  procedure.nObjectLow = number;
-  procedure.nMandatory = procedure.nDeclared = parameters;
-  procedure.locals.assign(parameters, kInt);
-  procedure.text = std::move(text);
-  return procedure;
-}
 
 std::string Text(const std::string& text) { return "OP_PUSH_TEXT t:\"" + text + "\" d:0\n"; }
 
