@@ -5,7 +5,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
-#include "platform/CodePage1252.h"
+#include "common/text/CodePages.h"
 #include "vm/builtins/propertynodes/AccessNodes.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
@@ -64,13 +64,7 @@ int32_t nEntryToIntOrText(const CStackEntry& entry, int32_t* pnOut, CRefString* 
         *pText = CRefString();
         return kEntryText;
       }
-      std::u16string wide;
-      try {
-        for (const char* p = ansi.pszGetA(); *p; ++p) wide.push_back(nWide1252(static_cast<unsigned char>(*p)));
-      } catch (...) {
-        return kEntryFailed;
-      }
-      return pText->nAssignWide(wide.c_str(), int32_t(wide.size())) == 0 ? kEntryText : kEntryFailed;
+      return pText->nAssignMultiByte(ansi.pszGetA(), -1, kCodePage1252, 0) == 0 ? kEntryText : kEntryFailed;
     }
     default:
       break;

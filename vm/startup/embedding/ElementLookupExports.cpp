@@ -6,7 +6,8 @@
 
 #include "common/Export.h"
 #include "common/errors/CXError.h"
-#include "platform/CodePage1252.h"
+#include "common/strings/CRefString.h"
+#include "common/text/CodePages.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/startup/embedding/ApiState.h"
@@ -59,13 +60,9 @@ KP_EXPORT CExecContext* pKSEChercheContexteElement(void* handle, CExecContext* c
 
 KP_EXPORT CExecContext* pKSEChercheContexteElementA(void* handle, CExecContext* context, const char* name) noexcept {
   if (!name) return pFindElementContext(handle, context, nullptr);
-  std::u16string wide;
-  try {
-    for (const char* p = name; *p; ++p) wide.push_back(nWide1252(static_cast<unsigned char>(*p)));
-  } catch (...) {
-    return nullptr;
-  }
-  return pFindElementContext(handle, context, wide.c_str());
+  CRefString wide;
+  if (wide.nAssignMultiByte(name, -1, kCodePage1252, 0) != 0) return nullptr;
+  return pFindElementContext(handle, context, wide.pszGet() ? wide.pszGet() : u"");
 }
 
 KP_EXPORT uint32_t nKSEChampExiste(void* handle, const char16_t* name, uint32_t* exists) noexcept {
