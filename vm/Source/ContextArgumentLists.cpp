@@ -63,11 +63,7 @@ bool CExecContext::bGetArgsAsList(uint32_t i, uint32_t n, CTypedValue* pOut, CXE
   if (!pBlock) return false;
   for (uint32_t k = 0; k < nCount; ++k) pBlock[k].Duplicate(pFirst[k]);
   CStackEntry list;
-  list.SetEmpty();
-  list.Put(pBlock, 0);
-  list.Put(nCount, 4);
-  list.m_type.SetCode(kSlotList);
-  list.m_nOwns = 1;
+  SetList(list, kSlotList, pBlock, nCount);
   const bool bDone = list.bToTypedValue(pOut, kToTypedValueTakesLists, this, pError);
   list.Clear(this);
   return bDone;

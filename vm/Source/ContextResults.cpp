@@ -145,11 +145,7 @@ CStackEntry* pMakeListSlot(CExecContext* pContext, uint32_t k, uint32_t nCount, 
   if (!pBlock) return nullptr;
   CStackEntry& slot = pContext->m_pStackTop[-int32_t(k) - 1];
   if (slot.m_nOwns) slot.Clear(pContext);
-  slot.SetEmpty();
-  slot.Put(pBlock, 0);
-  slot.Put(nCount, 4);
-  slot.m_type.SetCode(nCode);
-  slot.m_nOwns = 1;
+  SetList(slot, nCode, pBlock, nCount);
   return &slot;
 }
 

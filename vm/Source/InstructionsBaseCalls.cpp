@@ -21,9 +21,6 @@ constexpr uint8_t kOpCallCode = 131;
 // No code answers the three numbers of a call.
 constexpr uint32_t kErrNoCodeForNumbers = 1052;
 
-// Code addresses in the byte code are 32-bit words.
-static_assert(sizeof(CCodeEntry*) == sizeof(uint32_t));
-
 // The count on top when the stack holds it, its arguments and the result
 // slot; false with the error raised (the code stops) otherwise.
 bool bCountOnTop(CExecContext* p, uint32_t* pnCount) noexcept {
@@ -48,35 +45,21 @@ void CallCode(CExecContext* p, CCodeEntry* pProcedure, bool bWithResult) noexcep
   if (p->CallProcedure(nullptr, pProcedure, n, bWithResult, 0) >= kCallFailed) p->RaiseError(&p->m_clError);
 }
 
-// Rewrites the instruction at pInstruction into a call of the code: the
-// address and the flag are written before the opcode byte, so that a
-// thread that sees the new opcode finds them; the third number stays.
-void RewriteAsCodeCall(const uint8_t* pInstruction, CCodeEntry* pProcedure, bool bWithResult) noexcept {
-  auto* pBytes = const_cast<uint8_t*>(pInstruction);
-  const uint32_t anWords[2] = {uint32_t(reinterpret_cast<uintptr_t>(pProcedure)), bWithResult ? 1u : 0u};
-  std::memcpy(pBytes + 1, anWords, sizeof anWords);
-  std::atomic_ref<uint8_t>(pBytes[0]).store(kOpCallCode, std::memory_order_release);
-}
-
-CCodeEntry* pCodeAt(const uint8_t* p) noexcept {
-  uint32_t nAddress;
-  std::memcpy(&nAddress, p, sizeof nAddress);
-  return reinterpret_cast<CCodeEntry*>(uintptr_t(nAddress));
-}
-
 void CallByNumbers(CExecContext* p, bool bWithResult) noexcept {
   const uint8_t* pInstruction = p->m_pCodeInstance->m_pIp - 1;
   CCodeEntry* pProcedure = nullptr;
   {
     // Another thread running the same code may have rewritten it already.
     const std::lock_guard<std::recursive_mutex> lock(CodeLock());
-    const uint8_t nOpcode =
-        std::atomic_ref<uint8_t>(*const_cast<uint8_t*>(pInstruction)).load(std::memory_order_acquire);
+    const uint8_t nOpcode = nOpcodeOf(pInstruction);
     const uint32_t n1 = ReadU32(p);
     const uint32_t n2 = ReadU32(p);
     const uint32_t n3 = ReadU32(p);
-    if (nOpcode == kOpCallCode) pProcedure = pCodeAt(pInstruction + 1);
-    else if (p->nCodeByNumber(n1, n2, n3, &pProcedure)) RewriteAsCodeCall(pInstruction, pProcedure, bWithResult);
+    const uint32_t nFlag = bWithResult ? 1u : 0u;
+    if (nOpcode == kOpCallCode)
+      pProcedure = pCodeAddressAt(pInstruction + 1);
+    else if (p->nCodeByNumber(n1, n2, n3, &pProcedure))
+      RewriteAsCall(pInstruction, kOpCallCode, pProcedure, &nFlag);
   }
   CallCode(p, pProcedure, bWithResult);
 }
@@ -100,7 +83,7 @@ void OpCallByNumbers(CExecContext* p) noexcept { CallByNumbers(p, true); }
 void OpCallByNumbersNoResult(CExecContext* p) noexcept { CallByNumbers(p, false); }
 
 void OpCallCode(CExecContext* p) noexcept {
-  CCodeEntry* pProcedure = pCodeAt(p->m_pCodeInstance->m_pIp);
+  CCodeEntry* pProcedure = pCodeAddressAt(p->m_pCodeInstance->m_pIp);
   SkipOperand(p, 4);
   const bool bWithResult = ReadU32(p) != 0;
   SkipOperand(p, 4);

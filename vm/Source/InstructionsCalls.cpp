@@ -18,29 +18,10 @@ namespace {
 constexpr uint8_t kOpCallProc = 230;
 constexpr uint32_t kNoCodeNumber = ~0u;
 
-// Procedure addresses in the byte code are 32-bit words.
-static_assert(sizeof(CCodeEntry*) == sizeof(uint32_t));
-
-CCodeEntry* pProcedureAt(const uint8_t* p) noexcept {
-  uint32_t nAddress;
-  std::memcpy(&nAddress, p, sizeof nAddress);
-  return reinterpret_cast<CCodeEntry*>(uintptr_t(nAddress));
-}
-
 // Calls the procedure with the count on top; a failure is raised promoted.
 void CallResolved(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32_t nCallFlags) noexcept {
   if (!p->CallProcedureFromStack(nullptr, pProcedure, bPrepare, (nCallFlags & kCallWithResultBit) != 0, nCallFlags))
     p->RaiseFatal();
-}
-
-// Rewrites the instruction that starts at pInstruction into opcode 230 with
-// the procedure's address after it; the address is written before the
-// opcode byte so that a thread that sees 230 finds the address.
-void RewriteAsResolved(const uint8_t* pInstruction, CCodeEntry* pProcedure) noexcept {
-  auto* pBytes = const_cast<uint8_t*>(pInstruction);
-  const uint32_t nAddress = uint32_t(reinterpret_cast<uintptr_t>(pProcedure));
-  std::memcpy(pBytes + 1, &nAddress, sizeof nAddress);
-  std::atomic_ref<uint8_t>(pBytes[0]).store(kOpCallProc, std::memory_order_release);
 }
 
 }  // namespace
@@ -54,17 +35,16 @@ void OpCallProcUnresolved(CExecContext* p) noexcept {
     // Several threads may run this code: one resolves and writes, the
     // others find the resolved form under the lock.
     const std::lock_guard<std::recursive_mutex> lock(CodeLock());
-    const uint8_t nOpcode =
-        std::atomic_ref<uint8_t>(*const_cast<uint8_t*>(pInstruction)).load(std::memory_order_acquire);
+    const uint8_t nOpcode = nOpcodeOf(pInstruction);
     const uint32_t n1 = ReadU32(p);
     const uint32_t n2 = ReadU32(p);
     const uint32_t n3 = ReadU32(p);
     bResolvedBefore = nOpcode == kOpCallProc;
     if (bResolvedBefore) {
-      pProcedure = pProcedureAt(pInstruction + 1);
+      pProcedure = pCodeAddressAt(pInstruction + 1);
     } else {
       bPrepare = n3 == kNoCodeNumber;
-      if (p->nCodeByNumber(n1, n2, n3, &pProcedure)) RewriteAsResolved(pInstruction, pProcedure);
+      if (p->nCodeByNumber(n1, n2, n3, &pProcedure)) RewriteAsCall(pInstruction, kOpCallProc, pProcedure);
     }
   }
   const uint32_t nCallFlags = ReadU32(p);
@@ -79,7 +59,7 @@ void OpCallProcUnresolved(CExecContext* p) noexcept {
 }
 
 void OpCallProc(CExecContext* p) noexcept {
-  CCodeEntry* pProcedure = pProcedureAt(p->m_pCodeInstance->m_pIp);
+  CCodeEntry* pProcedure = pCodeAddressAt(p->m_pCodeInstance->m_pIp);
   SkipOperand(p, 12);
   const uint32_t nCallFlags = ReadU32(p);
   CallResolved(p, pProcedure, (nCallFlags & kCallPrepareBit) != 0, nCallFlags);

@@ -47,14 +47,6 @@ void PushOneByteString(CExecContext* p, uint8_t nByte, bool bFlagged) noexcept {
 CStackEntry* pListBlock(const CStackEntry& slot) noexcept { return slot.Get<CStackEntry*>(0); }
 uint32_t nListCount(const CStackEntry& slot) noexcept { return slot.Get<uint32_t>(4); }
 
-void SetList(CStackEntry& slot, uint16_t nListType, CStackEntry* pBlock, uint32_t nCount) noexcept {
-  slot.SetEmpty();
-  slot.Put(pBlock, 0);
-  slot.Put(nCount, 4);
-  slot.m_type.SetCode(nListType);
-  slot.m_nOwns = 1;
-}
-
 void GatherSlots(CExecContext* p, uint16_t nListType) noexcept {
   const uint32_t n = ReadU8(p);
   if (n == 0) {

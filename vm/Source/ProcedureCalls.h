@@ -2,7 +2,9 @@
 // The running state of one procedure call, kept on the caller's native
 // stack while the callee runs: the view of the callee's compiled block, the
 // running code over its code instance's frame, and the caller's call state.
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -53,4 +55,29 @@ void InstallInstanceProcedures() noexcept;
 // one and the call flags do not excuse it.
 inline bool bEmptyResultRefused(const CExecContext* p, bool bWithResult, uint32_t nCallFlags) noexcept {
   return bWithResult && !(p->m_nRunFlags & 2) && !(nCallFlags & kCallEmptyNeedsNoResult);
+}
+
+// Self-rewriting call instructions. Code addresses in the byte code are
+// 32-bit words.
+static_assert(sizeof(CCodeEntry*) == sizeof(uint32_t));
+inline CCodeEntry* pCodeAddressAt(const uint8_t* p) noexcept {
+  uint32_t nAddress;
+  std::memcpy(&nAddress, p, sizeof nAddress);
+  return reinterpret_cast<CCodeEntry*>(uintptr_t(nAddress));
+}
+// The opcode byte of an instruction another thread may rewrite.
+inline uint8_t nOpcodeOf(const uint8_t* pInstruction) noexcept {
+  return std::atomic_ref<uint8_t>(*const_cast<uint8_t*>(pInstruction)).load(std::memory_order_acquire);
+}
+// Rewrites the instruction at pInstruction into nOpcode followed by the
+// procedure's address and, when given, one more word: they are written
+// before the opcode byte, so that a thread that sees the new opcode finds
+// them.
+inline void RewriteAsCall(const uint8_t* pInstruction, uint8_t nOpcode, CCodeEntry* pProcedure,
+                          const uint32_t* pExtraWord = nullptr) noexcept {
+  auto* pBytes = const_cast<uint8_t*>(pInstruction);
+  const uint32_t nAddress = uint32_t(reinterpret_cast<uintptr_t>(pProcedure));
+  std::memcpy(pBytes + 1, &nAddress, sizeof nAddress);
+  if (pExtraWord) std::memcpy(pBytes + 1 + sizeof nAddress, pExtraWord, sizeof *pExtraWord);
+  std::atomic_ref<uint8_t>(pBytes[0]).store(nOpcode, std::memory_order_release);
 }

@@ -54,11 +54,7 @@ bool bStoreValueList(CExecContext* p, CStackEntry& list, const CValueType* pType
     else
       pBlock[i].SetEmpty();
   }
-  result.SetEmpty();
-  result.Put(pBlock, 0);
-  result.Put(nCount, 4);
-  result.m_type.SetCode(kSlotList);
-  result.m_nOwns = 1;
+  SetList(result, kSlotList, pBlock, nCount);
   return bDone;
 }
 

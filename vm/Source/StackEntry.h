@@ -124,3 +124,13 @@ static_assert(offsetof(CStackEntry, m_type) == 20 && offsetof(CStackEntry, m_nOw
 
 // Whether a slot converted in place to a code owns a resource (codes 0-149).
 bool bCodeOwnsResource(uint16_t nCode) noexcept;
+
+// Makes the slot a list of the type (139 or 146) owning its block of count
+// slots.
+inline void SetList(CStackEntry& slot, uint16_t nListType, CStackEntry* pBlock, uint32_t nCount) noexcept {
+  slot.SetEmpty();
+  slot.Put(pBlock, 0);
+  slot.Put(nCount, 4);
+  slot.m_type.SetCode(nListType);
+  slot.m_nOwns = 1;
+}
