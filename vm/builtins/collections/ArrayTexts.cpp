@@ -5,6 +5,7 @@
 
 #include "common/strings/CRefString.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/builtins/text/TextCharacters.h"
 #include "vm/types/operators/StackOperators.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
@@ -70,17 +71,12 @@ bool ArrayToText(CArray* pArray, std::u16string_view columnSeparator, std::u16st
   return true;
 }
 
-bool TextToArray(std::u16string_view text, CArray* pArray, std::u16string_view columnSeparator,
-                 std::u16string_view lineSeparator, CExecContext* pContext, CXError* pError) noexcept {
-  uint32_t rows = 0, columns = 0;
-  if (!bShape(pArray, &rows, &columns, pError))
-    return false;
-  const bool bTable = pArray->nDimensions() == 2;
-  std::vector<std::vector<std::u16string_view>> lines;
-  for (std::u16string_view line : Split(text, lineSeparator))
-    lines.push_back(bTable ? Split(line, columnSeparator) : std::vector<std::u16string_view>{line});
-  if (text.empty())
-    lines.clear();
+namespace {
+
+// Sizes the array to the lines (and, for two dimensions, to the widest
+// line) and stores the pieces as texts.
+bool bStoreLines(const std::vector<std::vector<std::u16string_view>>& lines, CArray* pArray, CExecContext* pContext,
+                 CXError* pError) {
   size_t width = 1;
   for (const auto& line : lines)
     width = std::max(width, line.size());
@@ -100,6 +96,41 @@ bool TextToArray(std::u16string_view text, CArray* pArray, std::u16string_view c
     }
   }
   return true;
+}
+
+// Collects the words of a text, one line each.
+class CWordLines final : public IWordReceiver {
+ public:
+  bool bWord(const char16_t* word, uint32_t length) noexcept override {
+    lines.push_back({std::u16string_view(word, length)});
+    return true;
+  }
+  std::vector<std::vector<std::u16string_view>> lines;
+};
+
+}  // namespace
+
+bool TextToArray(std::u16string_view text, CArray* pArray, std::u16string_view columnSeparator,
+                 std::u16string_view lineSeparator, CExecContext* pContext, CXError* pError) noexcept {
+  uint32_t rows = 0, columns = 0;
+  if (!bShape(pArray, &rows, &columns, pError))
+    return false;
+  const bool bTable = pArray->nDimensions() == 2;
+  std::vector<std::vector<std::u16string_view>> lines;
+  for (std::u16string_view line : Split(text, lineSeparator))
+    lines.push_back(bTable ? Split(line, columnSeparator) : std::vector<std::u16string_view>{line});
+  if (text.empty())
+    lines.clear();
+  return bStoreLines(lines, pArray, pContext, pError);
+}
+
+bool WordsToArray(std::u16string_view text, CArray* pArray, CExecContext* pContext, CXError* pError) noexcept {
+  uint32_t rows = 0, columns = 0;
+  if (!bShape(pArray, &rows, &columns, pError))
+    return false;
+  CWordLines words;
+  TextForEachWord(words, text.data(), uint32_t(text.size()));
+  return bStoreLines(words.lines, pArray, pContext, pError);
 }
 
 bool ArrayFind(CArray* pArray, CStackEntry& value, int32_t* pIndex, CExecContext* pContext, CXError* pError) noexcept {

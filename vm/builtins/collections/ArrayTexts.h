@@ -23,6 +23,9 @@ bool ArrayToText(CArray* pArray, std::u16string_view columnSeparator, std::u16st
 // widest line) and stores the pieces as texts.
 bool TextToArray(std::u16string_view text, CArray* pArray, std::u16string_view columnSeparator,
                  std::u16string_view lineSeparator, CExecContext* pContext, CXError* pError) noexcept;
+// The words of the text (runs of letters and digits), one per element (one
+// per row of a two-dimension array, in its first column).
+bool WordsToArray(std::u16string_view text, CArray* pArray, CExecContext* pContext, CXError* pError) noexcept;
 // The 1-based element (one dimension) or row (two dimensions) holding the
 // value, -1 when none does.
 bool ArrayFind(CArray* pArray, CStackEntry& value, int32_t* pIndex, CExecContext* pContext, CXError* pError) noexcept;

@@ -252,6 +252,14 @@ void TextIntoArray(SBuiltinCall* call, CComponentBase* library, void** arguments
       1);
 }
 
+void WordsIntoArray(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const CRefString* pText = pTextArgument(arguments, 0);
+  const std::u16string text(pText && pText->pszGet() ? pText->pszGet() : u"");
+  OnArray(
+      call, library, arguments,
+      [&](const SCollectionCall& c, CArray* pArray) { WordsToArray(text, pArray, c.pContext, c.pError); }, 1);
+}
+
 void FindValue(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const SFurther value = Further(*call, 1);
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
@@ -277,6 +285,7 @@ enum : uint16_t {
   kDeleteRow = 148,
   kArrayText = 180,
   kTextArray = 181,
+  kWordsArray = 288,
   kFindValue = 182,
   kAddElementToo = 191,
   kAddRowToo = 192,
@@ -316,6 +325,7 @@ const SBuiltinNameRow kNames[] = {
     {kDeleteRow, u"CollectionSupprimeLigne", u"CollectionDeleteRow"},
     {kArrayText, u"CollectionVersTexte", u"CollectionToText"},
     {kTextArray, u"TexteVersCollection", u"TextToCollection"},
+    {kWordsArray, u"TexteMotsVersCollection", u"TextWordsToCollection"},
     {kFindValue, u"CollectionTrouve", u"CollectionFind"},
     {kAddElementToo, u"CollectionAjoute191", u"CollectionAdd191"},
     {kAddRowToo, u"CollectionAjouteLigne192", u"CollectionAddRow192"},
@@ -365,6 +375,7 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kTextArray, "-:t[16458]", &TextIntoArray},
     {kTextArray, "-:t[16458]t", &TextIntoArray},
     {kTextArray, "-:t[16458]tt", &TextIntoArray},
+    {kWordsArray, "-:t[16458]", &WordsIntoArray},
     {kFindValue, "i:[16458]*", &FindValue},
     {kAddElementToo, "v:[16458]*", &AddElement},
     {kAddRowToo, "v:[16458]*", &AddRow},

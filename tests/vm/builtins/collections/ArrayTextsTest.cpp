@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/errors/CXError.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "vm/builtins/collections/ArrayTexts.h"
@@ -71,6 +74,33 @@ TEST(ArrayTextsTest, TextsFillArraysAndValuesAreFoundByRow) {
   CHeldArray list(16, {3});
   ASSERT_TRUE(TextToArray(u"", list.get(), u";", u"|", &list.context, &list.error));
   EXPECT_EQ(list->nSize(0), 0) << "an empty text empties the array";
+}
+
+TEST(ArrayTextsTest, WordsFillTheArrayOnePerElement) {
+  struct Case {
+    const char16_t* text;
+    std::vector<std::u16string> words;
+  } cases[] = {
+      {u"", {}},
+      {u" ,;. ", {}},
+      {u"one", {u"one"}},
+      {u"  two words, 42 and x7! ", {u"two", u"words", u"42", u"and", u"x7"}},
+      {u"\u00e9t\u00e9\tfin", {u"\u00e9t\u00e9", u"fin"}},
+  };
+  for (const Case& c : cases) {
+    CHeldArray list(16, {3});
+    ASSERT_TRUE(WordsToArray(c.text, list.get(), &list.context, &list.error)) << list.error.nCode;
+    ASSERT_EQ(list->nSize(0), int32_t(c.words.size()));
+    std::u16string joined, expected;
+    ASSERT_TRUE(ArrayToText(list.get(), u"", u"|", &joined, &list.context, &list.error));
+    for (size_t i = 0; i < c.words.size(); ++i)
+      expected += (i ? u"|" : u"") + c.words[i];
+    EXPECT_EQ(joined, expected);
+  }
+  CXError error;
+  CExecContext* pNoContext = nullptr;
+  EXPECT_FALSE(WordsToArray(u"a b", nullptr, pNoContext, &error));
+  EXPECT_EQ(error.nCode, int32_t(kErrArrayNotDimensioned));
 }
 
 }  // namespace

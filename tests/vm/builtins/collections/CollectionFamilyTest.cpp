@@ -86,6 +86,8 @@ TEST_F(CollectionFamilyTest, EditingOrderingAndSearchingThroughTheTable) {
                                      "OP_PUSH_TEXT t:\"|\" d:0",
                                      4, 181, 2)));
   EXPECT_EQ(list.Ints(), (std::vector<int32_t>{1, 2})) << "the texts stored in the integer array";
+  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\" 3, 4 ;5\" d:0\nOP_REF_LOCAL 0", 2, 288, 0)));
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{3, 4, 5})) << "the words stored one per element";
   gRaised = SRaised{};
   bCall(193, "", 0, 0);
   EXPECT_EQ(gRaised.nCode, 2330) << "a list refuses the table's request; that error is kept";
