@@ -82,7 +82,15 @@ KP_EXPORT bool bInitLibrary(void* module) noexcept {
   VmContainerArena();    // the 4 MB arena, reserved now
   StartTimerSource();
   InstallVmMessages();
-  CVM::Publish(new (std::nothrow) CVM(module));
+  CVM* vm = new (std::nothrow) CVM(module);
+  if (!vm || !vm->bComplete()) {
+    // Out of memory at start: no half-made machine is published, and what
+    // was started above is stopped again.
+    delete vm;
+    TermLibrary();
+    return false;
+  }
+  CVM::Publish(vm);
   return true;
 }
 

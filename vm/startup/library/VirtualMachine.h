@@ -169,6 +169,9 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   // Shows the machine's error object in the fatal error box.
   void ShowFatalError() noexcept;
   SRunRoad& Run() noexcept { return *m_run; }
+  // Whether construction got every part it allocates (its error object,
+  // the type dictionary, the run road); a machine without one is not used.
+  bool bComplete() const noexcept { return m_error && m_dictionary && m_run; }
   bool bNoUserInterface() const noexcept { return nRunModes[0] == kRunNoUserInterface; }
 
  private:
