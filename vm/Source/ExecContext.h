@@ -40,6 +40,7 @@ class IDeferredCall;
 class IDynamicObject;
 class IGlobalStore;
 class IValueInterface;
+class IAutomationGate;
 struct CElementCallRecord;
 struct SArgumentCopier;
 struct SEventHook;
@@ -1228,6 +1229,11 @@ class CExecContext final : public IExecContext, public IContextServices, public 
  private:
   bool bFindColonName(SProcedureLookup& lookup, size_t nColon, CXError* pError) noexcept;
   bool bFindUnderRunningOwners(SProcedureLookup& lookup, CXError* pError);
+
+ public:
+  // --- Automation: the automation component's gate, taken on first use
+  // (vm/native/automation).
+  IAutomationGate* m_pAutomationGate = nullptr;
 };
 
 // The code store the context's names resolve in: its resolve scope while one

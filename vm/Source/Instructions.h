@@ -30,6 +30,9 @@
   X(OpCallByNumbers) X(OpCallByNumbersNoResult) X(OpCallCode) X(OpCallByName) X(OpCallByNameNoResult)    \
   X(OpPushRawCopy) X(OpCallFunctionResult) X(OpCallFunctionNoResult)                                 \
   X(OpSetPendingKey) X(OpSetPendingKeyAndPoll)                                                       \
+  /* automation objects */                                                                            \
+  X(OpAutomation) X(OpAutomationCreate) X(OpAutomationCallId) X(OpAutomationGetId) X(OpAutomationPutId) \
+  X(OpAutomationOfControl) X(OpAutomationCallName) X(OpAutomationPropertyName)                         \
   /* truth tests and logic */                                                                         \
   X(OpTestTrue) X(OpTestFalse) X(OpJumpIfFalse) X(OpJumpIfTrue) X(OpAnd) X(OpOr) X(OpAndJumpIfFalse)  \
   X(OpOrJumpIfFalse) X(OpAndBool) X(OpAndBoolJumpIfFalse) X(OpJumpUnlessCodeMask)                     \

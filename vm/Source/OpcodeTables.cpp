@@ -18,7 +18,7 @@ struct SEntry {
 constexpr SEntry kCommon[] = {
     {0, OpReturn}, {3, OpInitVar}, {7, OpService}, {4, OpJumpIfFlagClear}, {5, OpReturnValue}, {6, OpReturn}, {8, OpNop},
     {11, OpPushEmpty}, {12, OpAddAssignRef}, {13, OpSubAssignRef}, {20, OpJump}, {21, OpBranchIfFalse},
-    {22, OpTestTrue}, {23, OpJumpIfFalse}, {25, OpRefLocal}, {36, OpDeref}, {37, OpAssignRef},
+    {22, OpTestTrue}, {23, OpJumpIfFalse}, {25, OpRefLocal}, {27, OpAutomation}, {36, OpDeref}, {37, OpAssignRef},
     {38, OpIncRef}, {39, OpDecRef}, {42, OpAnd}, {43, OpOr}, {44, OpNeg}, {45, OpAdd}, {46, OpSub},
     {47, OpMul}, {48, OpDiv}, {49, OpNe}, {50, OpLt}, {51, OpLe}, {52, OpEq}, {53, OpGe}, {54, OpGt},
     {55, OpMod}, {56, OpLooseEq}, {57, OpNot}, {65, OpTestFalse}, {66, OpJumpIfTrue}, {70, OpPop},
@@ -68,7 +68,9 @@ constexpr SEntry kBaseOnly[] = {
     {81, OpLeaveBlock}, {124, OpHandlerBegin}, {125, OpHandlerEnd},
     {14, OpPushRawCopy}, {15, OpCallFunctionResult}, {16, OpCallFunctionNoResult}, {17, OpCallByNumbers},
     {18, OpCallByNumbersNoResult}, {131, OpCallCode}, {69, OpCallByName}, {68, OpCallByNameNoResult},
-    {83, OpSetPendingKey}, {84, OpSetPendingKeyAndPoll}};
+    {83, OpSetPendingKey}, {84, OpSetPendingKeyAndPoll},
+    {86, OpAutomationCreate}, {126, OpAutomationCallId}, {87, OpAutomationGetId}, {88, OpAutomationPutId},
+    {89, OpAutomationOfControl}, {90, OpAutomationCallName}, {91, OpAutomationPropertyName}};
 // The version-7 and version-8 tables.
 constexpr SEntry k7And8[] = {
     {88, OpLoopCounter}, {89, OpForStart}, {98, OpConvertTop}, {126, OpLoopAccepted},

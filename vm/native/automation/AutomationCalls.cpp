@@ -1,0 +1,149 @@
+#include "vm/native/automation/AutomationCalls.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "vm/Source/AutomationObjects.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint32_t kErrNoAutomationById = 2206;
+
+std::atomic<IAutomationGate*> gpGate{nullptr};
+
+SAutomationCallError CallRecord(CExecContext* p) noexcept {
+  return {uint32_t(sizeof(SAutomationCallError)), p->pCallbackInterface(p), &p->m_clError, p->m_pAutomationGate};
+}
+
+// Takes n slots off the top without clearing them (their values belong to
+// someone else), never below the stack's base.
+void Lower(CExecContext* p, int32_t n) noexcept {
+  if (n > 0) p->m_pStackTop -= std::min<uint32_t>(uint32_t(n), p->nStackDepth());
+}
+// Pops n slots, clearing the owning ones.
+void PopCleared(CExecContext* p, int32_t n) noexcept {
+  if (n > 0) p->PopN(std::min<uint32_t>(uint32_t(n), p->nStackDepth()));
+}
+
+bool bCalled(CExecContext* p, int32_t nAnswer) noexcept {
+  if (nAnswer) return true;
+  MapAutomationError(&p->m_clError);
+  return false;
+}
+
+}  // namespace
+
+IAutomationObject* pGetAutomationObject(CExecContext*, CStackEntry* pSlot) noexcept {
+  if (!pSlot || pSlot->nKind() != kAutomationObjectSlot) return nullptr;
+  return static_cast<IAutomationObject*>(static_cast<IValueInterface*>(pSlot->pPointer()));
+}
+
+IAutomationGate* pMachineAutomationGate() noexcept { return gpGate.load(); }
+
+void SetMachineAutomationGate(IAutomationGate* pGate) noexcept {
+  gpGate.store(pGate);
+  InstallAutomationSupport(pGate);
+}
+
+bool bEnsureAutomationGate(CExecContext* pContext, CXError* pError) noexcept {
+  if (pContext->m_pAutomationGate) return true;
+  IAutomationGate* pGate = gpGate.load();
+  if (!pGate) {
+    CComponentManager* pManager = CComponentManager::pCurrent();
+    if (pError) pError->Reset();
+    // Class 111 of the automation component is its gate.
+    pGate = pManager ? static_cast<IAutomationGate*>(pManager->pclCreateObject(
+                           kAutomationGateClass, kAutomationComponent, kAutomationGateName, pError))
+                     : nullptr;
+    if (!pGate) {
+      if (pError && !pError->bIsError()) bBindAutomation(pContext, pError);
+      return false;
+    }
+    SetMachineAutomationGate(pGate);
+  }
+  pContext->m_pAutomationGate = pGate;
+  return true;
+}
+
+bool bAutomationCallByNumber(CExecContext* p, IAutomationObject* pObject, int32_t nMember, int32_t nArgs) noexcept {
+  if (!bEnsureAutomationGate(p, &p->m_clError)) return false;
+  SAutomationCallError record = CallRecord(p);
+  const bool bDone = bCalled(p, pObject->nCallByNumber(nMember, p->m_pStackTop, nArgs, &record));
+  if (nArgs + 2 > 0) {
+    // The object and the count are taken off as they are; the object's
+    // reference is given back below.
+    Lower(p, std::min(nArgs + 2, 2));
+    PopCleared(p, nArgs);
+    ReleaseAutomationObject(pObject);
+  }
+  return bDone;
+}
+
+bool bAutomationAccessByNumber(CExecContext* p, IAutomationObject* pObject, int32_t nMember, int32_t nArgs,
+                               int32_t nResultFlag) noexcept {
+  if (!bEnsureAutomationGate(p, &p->m_clError)) return false;
+  SAutomationCallError record = CallRecord(p);
+  const bool bDone = bCalled(p, pObject->nPropertyByNumber(nMember, p->m_pStackTop, nArgs, nResultFlag, &record));
+  PopCleared(p, nArgs);
+  ReleaseAutomationObject(pObject);
+  return bDone;
+}
+
+bool bAutomationPropertyByNumber(CExecContext* p, int32_t nMember, bool bKeepResult) noexcept {
+  IAutomationObject* pObject = p->nStackDepth() ? pGetAutomationObject(p, p->m_pStackTop - 1) : nullptr;
+  if (!pObject) {
+    SetVmError(&p->m_clError, kErrNoAutomationById, nMember);
+    return false;
+  }
+  int32_t nArgs = 0;
+  if (!p->bGetInt32At(1, &nArgs)) return false;
+  Lower(p, 2);
+  const bool bDone = bAutomationAccessByNumber(p, pObject, nMember, nArgs, bKeepResult ? 1 : 0);
+  if (!bKeepResult) PopCleared(p, 1);
+  return bDone;
+}
+
+bool bAutomationAccessByName(CExecContext* p, IAutomationObject* pObject, const char16_t* pszName, int32_t nArgs,
+                             const int32_t* pnArguments) noexcept {
+  if (!bEnsureAutomationGate(p, &p->m_clError)) return false;
+  SAutomationCallError record = CallRecord(p);
+  const bool bDone = bCalled(p, pObject->nCallByName(pszName, p->m_pStackTop, nArgs, pnArguments, &record));
+  PopCleared(p, 1 + nArgs);
+  Lower(p, 1);
+  ReleaseAutomationObject(pObject);
+  return bDone;
+}
+
+bool bAutomationAssignByName(CExecContext* p, IAutomationObject* pObject, const char16_t* pszName, int32_t nArgs,
+                             const int32_t* pnArguments) noexcept {
+  if (!bEnsureAutomationGate(p, &p->m_clError)) return false;
+  SAutomationCallError record = CallRecord(p);
+  CStackEntry* pObjectSlot = p->m_pStackTop - (std::max(nArgs, 0) + 2);
+  const bool bDone = bCalled(p, pObject->nPropertyByName(pszName, pObjectSlot, nArgs, pnArguments, &record));
+  PopCleared(p, 1 + nArgs);
+  if (!bDone) Lower(p, 1);
+  ReleaseAutomationObject(pObject);
+  return bDone;
+}
+
+void MapAutomationError(CXError* pError) noexcept {
+  if (!pError) return;
+  static constexpr struct {
+    uint32_t nComponent;
+    uint32_t nMachine;
+  } kNumbers[] = {{130001, 2205}, {130002, 2204}, {130003, 2209}, {130004, 2208}};
+  for (const auto& entry : kNumbers)
+    if (uint32_t(pError->nCode) == entry.nComponent) return pError->SetErrorKeepDetails(VmModuleInfo(), entry.nMachine);
+}
+
+// A fault inside the component's release is caught by the processor guard
+// the whole run road runs under (one guard per process: none is nested
+// here).
+void ReleaseAutomationObject(IAutomationObject* pObject) noexcept {
+  if (pObject) pObject->Release();
+}
