@@ -26,7 +26,28 @@ uint32_t nHostTextBytes(const char16_t* pHostText) noexcept {
 
 CManagedFrame::~CManagedFrame() {
   for (SEntry& entry : m_entries)
-    if (entry.bOwnedCopy && entry.pSlot) entry.pSlot->Clear(m_pContext);
+    if (entry.bOwnedCopy) {
+      entry.pSlot->Clear(m_pContext);
+      delete entry.pSlot;
+    }
+}
+
+CStackEntry* CManagedFrame::pReplaceByCopy(int32_t nIndex) noexcept {
+  if (nIndex < 0 || size_t(nIndex) >= m_entries.size()) return nullptr;
+  SEntry& entry = m_entries[size_t(nIndex)];
+  if (entry.bOwnedCopy) return entry.pSlot;
+  auto* pCopy = new (std::nothrow) CStackEntry{};
+  if (!pCopy) return nullptr;
+  pCopy->SetEmpty();
+  entry.pOriginal = entry.pSlot;
+  entry.pSlot = pCopy;
+  entry.bOwnedCopy = true;
+  return pCopy;
+}
+
+CStackEntry* CManagedFrame::pOriginalSlot(int32_t nIndex) const noexcept {
+  if (nIndex < 0 || size_t(nIndex) >= m_entries.size()) return nullptr;
+  return m_entries[size_t(nIndex)].pOriginal;
 }
 
 bool CManagedFrame::bBind(CExecContext* pContext, int32_t nArguments) noexcept {

@@ -27,6 +27,12 @@ class CManagedFrame {
   int32_t nArguments() const noexcept { return m_nArguments; }
   CExecContext* pContext() const noexcept { return m_pContext; }
 
+  // Replaces an argument's slot by a new empty slot the frame owns (the
+  // value copy of a language object); null out of range or without memory.
+  CStackEntry* pReplaceByCopy(int32_t nIndex) noexcept;
+  // The slot an argument had before pReplaceByCopy, or null.
+  CStackEntry* pOriginalSlot(int32_t nIndex) const noexcept;
+
   // A host text kept until the frame ends (a null text is the empty one);
   // null when memory runs out.
   const char16_t* pHostText(const char16_t* pszText) noexcept;
@@ -37,6 +43,7 @@ class CManagedFrame {
  private:
   struct SEntry {
     CStackEntry* pSlot = nullptr;
+    CStackEntry* pOriginal = nullptr;  // with an owned copy: the slot it stands for
     bool bOwnedCopy = false;
   };
   static std::unique_ptr<uint8_t[]> MakeHostText(const char16_t* pszText, size_t nMinimumBytes, size_t* pnCapacity);

@@ -135,6 +135,12 @@ class CArray final : public CVariableObject, public CElementDefaults {
   void SetGrowthMode(uint32_t nMode) noexcept { m_nFlags = (m_nFlags & ~kArrayGrowMask) | (nMode & kArrayGrowMask); }
   void SetKeepStorage() noexcept { m_nFlags |= kArrayKeepStorage; }
   uint32_t nCount() const noexcept { return m_nCount; }
+  // The product of the dimension sizes (1 without dimensions).
+  uint32_t nElementCount() const noexcept {
+    uint32_t n = 1;
+    for (uint32_t i = 0; i < m_nDimensions; ++i) n *= uint32_t(m_anSizes[i] > 0 ? m_anSizes[i] : 0);
+    return n;
+  }
   // The capacity under the growth policy: one-element rows appended by a
   // bump pass the recorded capacity, which then follows here.
   uint32_t nCapacity() const noexcept;
