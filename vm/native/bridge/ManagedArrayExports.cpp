@@ -11,6 +11,7 @@
 #include "vm/native/bridge/ManagedFrame.h"
 #include "vm/native/bridge/ManagedValues.h"
 #include "vm/types/numeric/Decimal.h"
+#include "vm/types/numeric/DecimalFactory.h"
 #include "vm/types/numeric/DecimalText.h"
 #include "vm/variables/arrays/Array.h"
 
@@ -152,14 +153,20 @@ KP_EXPORT int32_t TabDotNet_SetSTR(const void*, CArray* pArray, uint32_t nIndex,
   return 1;
 }
 
+// Numeric elements hold their number by address (made on first write).
 KP_EXPORT const char16_t* TabDotNet_GetDECIMAL(const void* pHandle, const CArray* pArray, uint32_t nIndex) noexcept {
-  const uint8_t* pElement = pArray ? pArray->pElementAtLinear(nIndex) : nullptr;
-  char16_t text[kDecimalFixedTextSize] = {};
-  if (pElement) bDecimalToFixedText(*reinterpret_cast<const CDecimal*>(pElement), text);
+  const CDecimal* pNumber = ElementOf<const CDecimal*>(pArray, nIndex);
+  char16_t text[kDecimalFixedTextSize] = {u'0'};
+  if (pNumber) bDecimalToFixedText(*pNumber, text);
   return pTextResult(pHandle, text);
 }
 KP_EXPORT int32_t TabDotNet_SetDECIMAL(const void*, CArray* pArray, uint32_t nIndex, const char16_t* pszText) noexcept {
-  if (uint8_t* pElement = pArray ? pArray->pElementAtLinear(nIndex) : nullptr)
-    reinterpret_cast<CDecimal*>(pElement)->nSetFromText(pszText ? pszText : u"");
+  uint8_t* pElement = pArray ? pArray->pElementAtLinear(nIndex) : nullptr;
+  if (!pElement || pArray->nElementSize() < sizeof(CDecimal*)) return 1;
+  CDecimal* pNumber = nullptr;
+  std::memcpy(&pNumber, pElement, sizeof pNumber);
+  if (!pNumber && (pNumber = pDecimalFactory()->pCreate(nullptr)) != nullptr)
+    std::memcpy(pElement, &pNumber, sizeof pNumber);
+  if (pNumber) pNumber->nSetFromText(pszText ? pszText : u"");
   return 1;
 }

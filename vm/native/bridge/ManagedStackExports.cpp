@@ -13,6 +13,9 @@
 #include "vm/code/conversions/OperandConversions.h"
 #include "vm/native/bridge/ManagedFrame.h"
 #include "vm/native/bridge/ManagedValues.h"
+#include "vm/types/numeric/Decimal.h"
+#include "vm/types/numeric/DecimalFactory.h"
+#include "vm/types/numeric/DecimalText.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/model/IVariable.h"
 
@@ -30,6 +33,7 @@ enum : uint16_t {
   kI8 = 9,
   kR4 = 11,
   kR8 = 12,
+  kDecimal = 13,
   kUix = 14,
   kStr = 16,
   kDateTime = 26,
@@ -245,6 +249,24 @@ KP_EXPORT int32_t PileDotNet_SetSTR(const void* pHandle, int32_t nIndex, const c
   value.SetString(text);
   const bool bDone = bStore(pHandle, nIndex, kStr, value.pValue(), sizeof value.m_abValue);
   // The slot took the string's reference over.
+  pSlot->m_nOwns = 1;
+  return bDone ? 1 : 0;
+}
+
+// A numeric slot holds its number by address.
+KP_EXPORT const char16_t* PileDotNet_GetDECIMAL(const void* pHandle, int32_t nIndex) noexcept {
+  const CDecimal* pNumber = ValueOf<const CDecimal*>(pHandle, nIndex);
+  char16_t text[kDecimalFixedTextSize] = {u'0'};
+  if (pNumber) bDecimalToFixedText(*pNumber, text);
+  return pTextResult(pHandle, text);
+}
+KP_EXPORT int32_t PileDotNet_SetDECIMAL(const void* pHandle, int32_t nIndex, const char16_t* pszText) noexcept {
+  CManagedFrame* pFrame = pFrameOf(pHandle);
+  CStackEntry* pSlot = pFrame ? pFrame->pSlot(nIndex) : nullptr;
+  CDecimal* pNumber = pSlot ? pDecimalFactory()->pCreate(nullptr) : nullptr;
+  if (!pNumber) return 0;
+  pNumber->nSetFromText(pszText ? pszText : u"");
+  const bool bDone = bStore(pHandle, nIndex, kDecimal, &pNumber, sizeof pNumber);
   pSlot->m_nOwns = 1;
   return bDone ? 1 : 0;
 }

@@ -34,6 +34,10 @@ KP_EXPORT int32_t TabDotNet_SetI4(const void*, CArray*, uint32_t, int32_t) noexc
 KP_EXPORT void ErreurDotNet_AccesMembre(const void*, int32_t) noexcept;
 KP_EXPORT void ErreurDotNet_InstancePasAlloue(const void*) noexcept;
 KP_EXPORT int32_t* SetValeur_I4(int32_t*, int32_t) noexcept;
+KP_EXPORT const char16_t* PileDotNet_GetDECIMAL(const void*, int32_t) noexcept;
+KP_EXPORT int32_t PileDotNet_SetDECIMAL(const void*, int32_t, const char16_t*) noexcept;
+KP_EXPORT const char16_t* TabDotNet_GetDECIMAL(const void*, const CArray*, uint32_t) noexcept;
+KP_EXPORT int32_t TabDotNet_SetDECIMAL(const void*, CArray*, uint32_t, const char16_t*) noexcept;
 
 namespace {
 
@@ -155,6 +159,16 @@ TEST_F(ManagedExportsTest, ArraysAreDescribedAndWrittenInPlace) {
   EXPECT_EQ(TabDotNet_GetI4(&handle, table.get(), 11), 42) << "the last element";
   EXPECT_EQ(TabDotNet_SetI4(&handle, table.get(), 12, 9), 1) << "one past: not written";
   EXPECT_EQ(TabDotNet_GetI4(&handle, table.get(), 12), 0);
+}
+
+TEST_F(ManagedExportsTest, NumericValuesTravelAsFixedPointTexts) {
+  ASSERT_EQ(PileDotNet_SetDECIMAL(&handle, 1, u"-12.50"), 1);
+  EXPECT_EQ(frame.pSlot(1)->nCode(), 13);
+  EXPECT_EQ(std::u16string(PileDotNet_GetDECIMAL(&handle, 1)), u"-12.5");
+  CHeldArray numbers(13, {2});
+  ASSERT_EQ(TabDotNet_SetDECIMAL(&handle, numbers.get(), 1, u"3.25"), 1);
+  EXPECT_EQ(std::u16string(TabDotNet_GetDECIMAL(&handle, numbers.get(), 1)), u"3.25");
+  EXPECT_EQ(std::u16string(TabDotNet_GetDECIMAL(&handle, numbers.get(), 2)), u"0") << "one past";
 }
 
 TEST_F(ManagedExportsTest, ErrorsGoToTheFramesContext) {
