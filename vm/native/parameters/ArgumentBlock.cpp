@@ -33,12 +33,12 @@ bool bSlotToInt32(const CStackEntry& slot, int32_t* pnOut, CExecContext* pContex
 
 int32_t nConvertArguments(SArgumentBlock* pBlock, uint32_t n, int32_t** ppOut, CExecContext* pContext,
                           CXError* pError) noexcept {
+  *ppOut = pBlock->pnIntegers;
   const uint32_t nEnd = std::min(n, pBlock->nCount);
   for (; pBlock->nConverted < nEnd; ++pBlock->nConverted) {
     const uint32_t i = pBlock->nConverted;
     if (!bSlotToInt32(pBlock->pFirst[i], &pBlock->pnIntegers[i], pContext, pError)) return kArgumentsNotConverted;
   }
-  *ppOut = pBlock->pnIntegers;
   if (n == pBlock->nCount) return kArgumentsAllConverted;
   return n < pBlock->nCount ? kArgumentsSomeConverted : kArgumentsBeyondCount;
 }

@@ -69,7 +69,9 @@ TEST_F(ArgumentBlockTest, AFailedConversionStopsAtItsSlot) {
   slots[1].m_nOwns = 0;
   int32_t* pOut = nullptr;
   EXPECT_EQ(nConvertArguments(&block, 3, &pOut, &context, &error), kArgumentsNotConverted);
+  EXPECT_EQ(pOut, integers);
   EXPECT_EQ(block.nConverted, 1u);
+  EXPECT_EQ(integers[0], 5);
   EXPECT_TRUE(error.bIsError());
   slots[1].SetEmpty();
 }
