@@ -89,7 +89,7 @@ bool bChooseRunningContext(CExecContext* p, CExecContext* pTarget, SEventTarget*
 void InstallElementServices(IEventElementServices* pServices) noexcept { g_pElementServices.store(pServices); }
 IEventElementServices* pElementServices() noexcept { return g_pElementServices.load(); }
 
-int32_t SArgumentCopier::nPush(CExecContext* p) const noexcept {
+int32_t SArgumentCopier::PushListArguments(CExecContext* p) const noexcept {
   const uint32_t nDepth = p->nStackDepth();
   int32_t nPushed = 0;
   bool bDone = p->bPushEmpty(&p->m_clError);
@@ -308,7 +308,7 @@ int32_t CExecContext::nRunEventProcedure(CCodeEntry* pProcedure, const SEventHoo
   if (pCaller != this) m_pCodeInstance = nullptr;
   const uint32_t nDepth = nStackDepth();
   bool bDone = false;
-  const int32_t n = copier.nPush(this);
+  const int32_t n = copier.PushListArguments(this);
   if (n >= 0) {
     CCodeStore* pStore = pStoreOf(this);
     CCodeEntry* pChosen = pProcedure;

@@ -46,7 +46,7 @@ struct SArgumentCopier {
   uint32_t n;
   // The number of argument slots pushed; -1 when the stack is exhausted
   // (what was pushed is popped again, the error is in the target).
-  int32_t nPush(CExecContext* pTarget) const noexcept;
+  int32_t PushListArguments(CExecContext* pTarget) const noexcept;
 };
 
 // A procedure looked up by name: the name, the parent element's full name

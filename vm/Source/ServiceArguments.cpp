@@ -48,8 +48,8 @@ bool bPopNumber(CExecContext* p, int32_t* pn) noexcept {
   return true;
 }
 
-bool bRaise(CExecContext* p, uint32_t nError, int32_t a, int32_t b = 0) noexcept {
-  SetVmError(&p->m_clError, nError, a, b);
+bool bRaise(CExecContext* p, uint32_t nError, int32_t a, int32_t b = 0, int32_t c = 0) noexcept {
+  SetVmError(&p->m_clError, nError, a, b, c);
   p->RaiseFatal();
   return false;
 }
@@ -58,7 +58,7 @@ bool bRaise(CExecContext* p, uint32_t nError, int32_t a, int32_t b = 0) noexcept
 CVariable* pArgumentAt(CExecContext* p, int32_t i) noexcept {
   const uint32_t nCount = nArguments(p);
   if (i < 1 || uint32_t(i) > nCount) {
-    bRaise(p, kErrArgumentIndex, i, int32_t(nCount));
+    bRaise(p, kErrArgumentIndex, i, int32_t(nCount), i - 1);
     return nullptr;
   }
   return p->m_pCodeInstance->pLocal(uint32_t(i) - 1);
@@ -90,7 +90,7 @@ uint32_t nReadPair(CExecContext* p) noexcept {
 
 }  // namespace
 
-void PushArgumentValue(CExecContext* p) noexcept {
+void PushParameterValue(CExecContext* p) noexcept {
   int32_t i = 0;
   if (!bPopNumber(p, &i)) return;
   CVariable* pArgument = pArgumentAt(p, i);
@@ -102,13 +102,13 @@ void PushArgumentValue(CExecContext* p) noexcept {
   ++p->m_pStackTop;
 }
 
-void PushArgumentRef(CExecContext* p) noexcept {
+void PushParameterObject(CExecContext* p) noexcept {
   int32_t i = 0;
   if (!bPopNumber(p, &i)) return;
   if (CVariable* pArgument = pArgumentAt(p, i)) PushReferenceTo(p, pArgument);
 }
 
-void AssignArgument(CExecContext* p) noexcept {
+void SetParameterValue(CExecContext* p) noexcept {
   int32_t i = 0;
   if (!bPopNumber(p, &i)) return;
   CVariable* pArgument = pArgumentAt(p, i);
@@ -118,7 +118,7 @@ void AssignArgument(CExecContext* p) noexcept {
   if (!bDone) p->RaiseFatal();
 }
 
-void PushArgumentCount(CExecContext* p) noexcept {
+void PushParameterCount(CExecContext* p) noexcept {
   const uint16_t nWhat = ReadU16(p);
   if (nWhat == kCountAll) return (p->m_pStackTop++)->SetInt32(int32_t(nArguments(p)));
   if (nWhat == kCountPassed) return (p->m_pStackTop++)->SetInt32(int32_t(nPassed(p)));
@@ -130,7 +130,7 @@ void PushAllArguments(CExecContext* p, bool bBeyondDeclared) noexcept {
   PushRange(p, bBeyondDeclared ? int32_t(nDeclared(p)) + 1 : 1, int32_t(nArguments(p)), nOperand);
 }
 
-void PushArgumentsFrom(CExecContext* p) noexcept {
+void PushParametersFrom(CExecContext* p) noexcept {
   const uint16_t k = ReadU16(p);
   int32_t s = 0;
   if (!bPopNumber(p, &s)) return;
@@ -138,7 +138,7 @@ void PushArgumentsFrom(CExecContext* p) noexcept {
   PushRange(p, s, int32_t(nArguments(p)), k);
 }
 
-void PushFirstArguments(CExecContext* p) noexcept {
+void PushFirstParameters(CExecContext* p) noexcept {
   const uint16_t k = ReadU16(p);
   int32_t n = 0;
   if (!bPopNumber(p, &n)) return;
@@ -146,7 +146,7 @@ void PushFirstArguments(CExecContext* p) noexcept {
   PushRange(p, 1, n, k);
 }
 
-void PushArgumentsCounted(CExecContext* p) noexcept {
+void PushParametersCounted(CExecContext* p) noexcept {
   const uint16_t k = ReadU16(p);
   int32_t n = 0, s = 0;
   if (!bPopNumber(p, &n) || !bPopNumber(p, &s)) return;
@@ -155,7 +155,7 @@ void PushArgumentsCounted(CExecContext* p) noexcept {
   PushRange(p, s, int32_t(std::min<int64_t>(int64_t(s) + n - 1, INT32_MAX)), k);
 }
 
-void PushArgumentsBetween(CExecContext* p) noexcept {
+void PushParametersBetween(CExecContext* p) noexcept {
   const uint16_t k = ReadU16(p);
   int32_t e = 0, s = 0;
   if (!bPopNumber(p, &e) || !bPopNumber(p, &s)) return;

@@ -14,15 +14,15 @@ void ArgumentRecordFromList(CExecContext* p) noexcept;
 // all arguments or to those beyond the declared ones; 44 to 47: references
 // to a range of them. Each range ends with the number pushed plus the
 // operand, the argument count of a following call.
-void PushArgumentValue(CExecContext* p) noexcept;
-void PushArgumentRef(CExecContext* p) noexcept;
-void AssignArgument(CExecContext* p) noexcept;
-void PushArgumentCount(CExecContext* p) noexcept;
+void PushParameterValue(CExecContext* p) noexcept;
+void PushParameterObject(CExecContext* p) noexcept;
+void SetParameterValue(CExecContext* p) noexcept;
+void PushParameterCount(CExecContext* p) noexcept;
 void PushAllArguments(CExecContext* p, bool bBeyondDeclared) noexcept;
-void PushArgumentsFrom(CExecContext* p) noexcept;
-void PushFirstArguments(CExecContext* p) noexcept;
-void PushArgumentsCounted(CExecContext* p) noexcept;
-void PushArgumentsBetween(CExecContext* p) noexcept;
+void PushParametersFrom(CExecContext* p) noexcept;
+void PushFirstParameters(CExecContext* p) noexcept;
+void PushParametersCounted(CExecContext* p) noexcept;
+void PushParametersBetween(CExecContext* p) noexcept;
 
 // 90, 91, 92: store, read and reference a named value.
 void StoreNamedValue(CExecContext* p) noexcept;

@@ -13,6 +13,7 @@
 #include "vm/Source/ThreadRecord.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/native/calldescriptions/CallDescription.h"
 #include "vm/native/debugger/CommandLoop.h"
 #include "vm/native/debugger/DebugMessages.h"
 
@@ -243,20 +244,18 @@ uint32_t CDebugLink::pReportErrorEx(int32_t kind, CXError* error, CExecContext* 
   if (!m_bActive || m_inDebugger || !error) return 0;
   const bool wasListening = bPauseListening();
   CBinaryStream body, reply, serialised;
-  std::vector<SDebugCodeLocation> stack;
-  for (const SFrame& frame : FramesOf(context))
-    stack.push_back(LocationOf(*frame.code->m_pBlock, nLineOf(*frame.code)));
-  const SDebugCodeLocation here = stack.empty() ? SDebugCodeLocation() : stack.front();
-  error->WriteToStream(serialised);
+  SCallDescription call;
+  DescribeCall(&call, kind, context, false, error);
+  call.error.WriteToStream(serialised);
   serialised.nGetEncoded();
   std::vector<uint8_t> errorBytes(serialised.pData(), serialised.pData() + serialised.nSize());
   uint32_t answer = 0;
   uint32_t action = 0;
   const bool written = body.WriteInt32(kErrorReportVersion) && body.WriteInt32(uint32_t(kind)) &&
                        body.WriteInt32(0) && body.WriteInt32(0) &&
-                       WriteText(body, error->pszMessage ? error->pszMessage : u"") &&
-                       WriteBytesField(body, errorBytes) && WriteCodeLocation(body, here) &&
-                       WriteLocationList(body, stack);
+                       WriteText(body, call.error.pszMessage ? call.error.pszMessage : u"") &&
+                       WriteBytesField(body, errorBytes) && WriteCodeLocation(body, call.current) &&
+                       WriteLocationList(body, call.chain);
   if (written && bSendAndWait(kMsgErrorReport, &body, &answer, reply) && answer == kMsgErrorReport) {
     SErrorReply parsed;
     if (ReadErrorReply(reply, &parsed))

@@ -1,0 +1,87 @@
+#include "vm/native/parameters/ArgumentBlock.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "vm/Source/ExecContext.h"
+#include "vm/types/values/ValueExports.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint16_t kInt32Code = 8;
+// nConversion answers this or more when the value does not convert.
+constexpr int32_t kConversionFailed = 100;
+
+// The slot's value as a 32-bit integer; false with the error set.
+bool bSlotToInt32(const CStackEntry& slot, int32_t* pnOut, CExecContext* pContext, CXError* pError) noexcept {
+  CStackEntry value;
+  value.Duplicate(slot);
+  bool bDone = value.nDereference(0, pContext, pError) != 0;
+  if (bDone && value.nKind() == kInt32Code) {
+    *pnOut = value.Get<int32_t>();
+  } else if (bDone) {
+    bDone = nConversion(value.pValue(), value.nKind(), pnOut, kInt32Code) < kConversionFailed;
+    if (!bDone) ReportConversionFailure(pError, value.nKind(), kInt32Code);
+  }
+  value.Clear(pContext);
+  return bDone;
+}
+
+}  // namespace
+
+int32_t nConvertArguments(SArgumentBlock* pBlock, uint32_t n, int32_t** ppOut, CExecContext* pContext,
+                          CXError* pError) noexcept {
+  *ppOut = pBlock->pnIntegers;
+  const uint32_t nEnd = std::min(n, pBlock->nCount);
+  for (; pBlock->nConverted < nEnd; ++pBlock->nConverted) {
+    const uint32_t i = pBlock->nConverted;
+    if (!bSlotToInt32(pBlock->pFirst[i], &pBlock->pnIntegers[i], pContext, pError)) return kArgumentsNotConverted;
+  }
+  if (n == pBlock->nCount) return kArgumentsAllConverted;
+  return n < pBlock->nCount ? kArgumentsSomeConverted : kArgumentsBeyondCount;
+}
+
+void DropLeadingArguments(SArgumentBlock* pBlock, uint32_t n) noexcept {
+  const uint32_t nDropped = std::min(n, pBlock->nCount);
+  std::copy(pBlock->pnIntegers + nDropped, pBlock->pnIntegers + pBlock->nCount, pBlock->pnIntegers);
+  pBlock->pFirst += nDropped;
+  pBlock->nCount -= nDropped;
+  pBlock->nConverted -= std::min(nDropped, pBlock->nConverted);
+}
+
+bool bExpandListArguments(CExecContext* pContext, CStackEntry* pLast, uint32_t* pnCount) noexcept {
+  CStackEntry* pFirst = pLast + 1 - *pnCount;
+  uint32_t nLists = 0, nItems = 0;
+  for (CStackEntry* p = pFirst; p <= pLast; ++p) {
+    if (p->nKind() != kSlotList) continue;
+    ++nLists;
+    nItems += p->Get<uint32_t>(sizeof(void*));
+  }
+  if (nLists == 0) return false;
+  const uint32_t nGrowth = nItems > nLists ? nItems - nLists : 0;
+  if (nGrowth && pContext->nEnsureStackRoom(nGrowth) != 0) return false;
+  const size_t nSlots = size_t(pContext->m_pStackTop - pFirst) + nItems - nLists;
+  std::vector<CStackEntry> laidOut;
+  try {
+    laidOut.resize(nSlots);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  size_t k = 0;
+  for (CStackEntry* p = pFirst; p < pContext->m_pStackTop; ++p) {
+    if (p <= pLast && p->nKind() == kSlotList) {
+      const CStackEntry* pItems = p->Get<const CStackEntry*>();
+      const uint32_t nCount = p->Get<uint32_t>(sizeof(void*));
+      for (uint32_t i = 0; i < nCount; ++i) laidOut[k++].Duplicate(pItems[i]);
+      p->Clear(pContext);
+    } else {
+      laidOut[k++].Move(*p);
+    }
+  }
+  for (size_t i = 0; i < nSlots; ++i) pFirst[i].Move(laidOut[i]);
+  pContext->m_pStackTop = pFirst + nSlots;
+  *pnCount += nItems - nLists;
+  return true;
+}
