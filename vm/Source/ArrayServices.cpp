@@ -8,6 +8,7 @@
 #include "vm/Source/SlotValues.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/Variable.h"
@@ -28,6 +29,61 @@ bool bGrowthAnswer(uint32_t nFlags, int32_t* pnOut) noexcept {
     case kArrayGrowToIndex: *pnOut = 2; return true;
     default: return false;
   }
+}
+
+// The rows of an array of the same shape beyond its first dimension:
+// error 2334 for another shape, 2333 for another element type.
+bool bSameRowShape(const CArray& array, uint32_t nDimensions, const int32_t* pSizes, const CValueType& elementType,
+                   CXError* pError) noexcept {
+  bool bSame = nDimensions == array.nDimensions();
+  for (uint32_t i = 1; bSame && i < nDimensions; ++i) bSame = pSizes[i] == array.nSize(i);
+  if (!bSame) {
+    SetVmError(pError, kErrArrayAppendSize);
+    return false;
+  }
+  if (!elementType.bEqual(array.ElementType())) {
+    SetVmError(pError, kErrArrayAppendType);
+    return false;
+  }
+  return true;
+}
+
+// The elements of an array value added at the row: a dynamic array (4130)
+// is an array; a fixed array (34) is its description and the storage of
+// its elements, copied one by one.
+bool bAddArrayValue(CExecContext* p, CArray& array, const CStackEntry& value, int32_t nIndex,
+                    CXError* pError) noexcept {
+  if (value.nKind() == kVtDynamicArray) {
+    const auto* pAdded = static_cast<const CArray*>(value.pPointer());
+    if (!pAdded || pAdded->nDimensions() != array.nDimensions()) {
+      SetVmError(pError, kErrArrayAppendSize);
+      return false;
+    }
+    return array.bAppendArray(*pAdded, nIndex, p, pError);
+  }
+  const auto* pShape = static_cast<const CArrayDescription*>(value.m_type.pDescription());
+  auto* pSource = static_cast<uint8_t*>(value.pPointer());
+  int32_t anSizes[kArrayMaxDimensions] = {};
+  const uint32_t nDimensions = pShape && pSource ? pShape->nDimensions() : 0;
+  for (uint32_t i = 0; i < nDimensions && i < kArrayMaxDimensions; ++i) anSizes[i] = pShape->nSize(i);
+  if (!pShape || !bSameRowShape(array, nDimensions, anSizes, pShape->ElementType(), pError)) {
+    if (!pShape) SetVmError(pError, kErrArrayAppendSize);
+    return false;
+  }
+  if (anSizes[0] <= 0) return true;
+  uint8_t* pRows = array.pInsertRows(nIndex, uint32_t(anSizes[0]), p, pError);
+  if (!pRows) return false;
+  const uint32_t nSize = array.nElementSize();
+  const uint64_t nElements = uint64_t(anSizes[0]) * array.nStride(0);
+  for (uint64_t k = 0; k < nElements; ++k) {
+    CStackEntry element{};
+    element.SetEmpty();
+    const bool bCopied = bReadFromStorage(&element, pSource + k * nSize, array.ElementType(), nullptr, p, pError) &&
+                         bAssignToStorage(element, pRows + k * nSize, array.ElementType(), &array, p, pError);
+    element.Clear(p);
+    if (!bCopied) return false;
+  }
+  return true;
 }
 
 int32_t nTwoDimensionSize(const CArray& array, uint32_t nDimension) noexcept {
@@ -81,13 +137,8 @@ uint8_t* CExecContext::pAddArrayElements(CArray* pArray, int32_t* pnIndex, CStac
     SetVmError(pError, kErrArrayFixedSize);
     return nullptr;
   }
-  if (pValue && pValue->nKind() == kVtFixedArray) {
-    const auto* pAdded = static_cast<const CArray*>(pValue->pPointer());
-    if (!pAdded || pAdded->nDimensions() != pArray->nDimensions()) {
-      SetVmError(pError, kErrArrayAppendSize);
-      return nullptr;
-    }
-    if (!pArray->bAppendArray(*pAdded, *pnIndex, this, pError)) return nullptr;
+  if (pValue && (pValue->nKind() == kVtFixedArray || pValue->nKind() == kVtDynamicArray)) {
+    if (!bAddArrayValue(this, *pArray, *pValue, *pnIndex, pError)) return nullptr;
     *pnIndex = int32_t(pArray->nCount());
     return pArray->pData();
   }

@@ -111,6 +111,27 @@ TEST(ArrayServicesTest, ElementsAddedAndRowsInsertedWithTheirValues) {
   EXPECT_EQ(table.Ints(), (std::vector<int32_t>{5, 6, 1, 2, 5, 0}));
 }
 
+TEST(ArrayServicesTest, AnArrayValueAddsAllItsRows) {
+  CHeldArray list(kTypeInt32, {2});
+  list.SetInts({1, 2});
+  CHeldArray added(kTypeInt32, {3});
+  added.SetInts({7, 8, 9});
+  CHeldArray table(kTypeInt32, {1, 2});
+  CExecContext& context = list.context;
+  CStackEntry value{};
+  added->StoreInStackEntry(&value);
+  int32_t nIndex = 1;
+  ASSERT_NE(context.pAddArrayElements(list.get(), &nIndex, &value, &list.error), nullptr);
+  EXPECT_EQ(nIndex, 5);
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{1, 7, 8, 9, 2}));
+  CXError error;
+  nIndex = -1;
+  EXPECT_EQ(context.pAddArrayElements(table.get(), &nIndex, &value, &error), nullptr);
+  EXPECT_EQ(error.nCode, int32_t(kErrArrayAppendSize));
+  EXPECT_EQ(table->nCount(), 2u);
+  value.Clear(&context);
+}
+
 TEST(ArrayServicesTest, AddingAndInsertingAreRefused) {
   CHeldArray fixed(kTypeInt32, {2}, kArrayInline);
   CHeldArray table(kTypeInt32, {2, 2});
