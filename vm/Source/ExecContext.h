@@ -1234,6 +1234,66 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // --- Automation: the automation component's gate, taken on first use
   // (vm/native/automation).
   IAutomationGate* m_pAutomationGate = nullptr;
+
+  // --- Array services of the language functions (ArrayServices.cpp,
+  // ArraySearchServices.cpp, ArrayCallbacks.cpp).
+  // A property of the array (kArrayProp*) into *pOut: the integer 0 without
+  // an array, nothing for a property without an answer.
+  void GetArrayProperty(class CArray* pArray, uint32_t nProperty, int32_t nIndex, CTypedValue* pOut) noexcept;
+  // One element at the 0-based *pnIndex (-1: at the end) given the value,
+  // or every element of a fixed-array value; *pnIndex becomes the element
+  // count. The new element (the storage for an added array), null on error.
+  uint8_t* pAddArrayElements(class CArray* pArray, int32_t* pnIndex, CStackEntry* pValue, CXError* pError) noexcept;
+  // A row inserted at the 0-based index with the values; the size of the
+  // first dimension, 0 on error.
+  int32_t nInsertArrayRow(class CArray* pArray, int32_t nIndex, CStackEntry* pValues, uint32_t nCount,
+                          CXError* pError) noexcept;
+  // The values stored into the row from the element on, at most a row long.
+  bool bStoreRow(class CArray* pArray, uint8_t* pElement, CStackEntry* pValues, uint32_t nCount,
+                 CXError* pError) noexcept;
+  // Searches by type (kArraySearch*) with the operands (key description,
+  // values, optional 1-based start); *pnIndex the 0-based row or -1.
+  // *pnState is the call site's last result.
+  bool bSearchArray(class CArray* pArray, int32_t nType, CStackEntry* pOperands, uint32_t nOperands,
+                    int32_t* pnState, int32_t* pnIndex, CXError* pError) noexcept;
+  // Keys of the member names of a name list (MemberNameList); with values,
+  // each converted to its member's type (its address into ppValues).
+  bool bPrepareMemberKeys(const CValueType& elementType, uint32_t nBase, const char16_t* pszNames,
+                          struct SSortCriterion* pKeys, CStackEntry* pValues, const CStackEntry** ppValues,
+                          CXError* pError) noexcept;
+  // One value per name and an optional 1-based start (*pnStart 0-based, -1
+  // without one).
+  bool bCheckSearchOperands(CStackEntry* pOperands, uint32_t nOperands, uint32_t nNames, int32_t* pnStart,
+                            CXError* pError) noexcept;
+  // Keys of a sort text over the element type (kSortKeys*).
+  int32_t nPrepareSortKeys(const CValueType& elementType, const char16_t* pszKeyText,
+                           std::vector<struct SSortCriterion>* pKeys, CXError* pError) noexcept;
+  // Calls the procedure with the element as a variable and copies of the
+  // extra slots; it must answer an integer.
+  bool bCallElementProcedure(const SCallbackProcedure* pRecord, uint8_t* pElement, const CValueType& elementType,
+                             const CStackEntry* pExtra, uint32_t nCount, int32_t* pnOut) noexcept;
+  // An empty result slot and one variable per view (all popped again on a
+  // failure), for bCallIntProcedure.
+  bool bPushVariableViews(uint32_t nCount, const struct SVariableView* pViews) noexcept;
+  // Dimensions the array from the count top slots (deepest first);
+  // *pnElements the new element count.
+  bool bDimensionArray(class CArray* pArray, uint32_t nCount, int32_t* pnElements, CXError* pError) noexcept;
+  bool bSetArrayDimensions(class CArray* pArray, uint32_t nCount, const int32_t* pSizes, CXError* pError) noexcept;
+  // The dynamic array held by the value object below the count slots,
+  // dimensioned from them.
+  bool bDimensionFromStack(uint32_t nCount, int32_t* pnElements, CXError* pError) noexcept;
+  // The slot below the top as a byte buffer (a value object gives its own
+  // buffer form); a value without one is a type error.
+  bool bTopAsBuffer(CRefString* pOut, CXError* pError) noexcept;
+  // The value held by the value object two slots below the top converted
+  // in place to the code; a conversion failure is a non-fatal type error.
+  bool bConvertHeldValue(uint16_t nCode, CXError* pError) noexcept;
+
+ private:
+  bool bSearchColumn(class CArray* pArray, uint32_t nColumn, int32_t nType, CStackEntry* pOperands, bool bWithStart,
+                     int32_t* pnState, int32_t* pnIndex, CXError* pError) noexcept;
+  bool bSearchByMembers(class CArray* pArray, int32_t nType, CStackEntry* pOperands, uint32_t nOperands,
+                        int32_t* pnState, int32_t* pnIndex, CXError* pError) noexcept;
 };
 
 // The code store the context's names resolve in: its resolve scope while one
