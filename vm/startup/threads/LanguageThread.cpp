@@ -11,8 +11,9 @@
 
 namespace {
 
+// Thread numbers: the main thread's record is the first, number 1.
+constexpr uint16_t kFirstLanguageThreadNumber = 2;
 std::atomic<uint16_t> gnThreadNumbers{0};
-std::atomic<bool> gbFirstRecordMade{false};
 thread_local CLanguageThread* t_pCurrentThread = nullptr;
 
 // The messages the wait loop serves, in their order of preference: paint,
@@ -61,8 +62,8 @@ int32_t nSystemPriority(int32_t priority) noexcept {
 }
 
 CLanguageThread::CLanguageThread(std::u16string name, std::u16string foldedName, CLanguageThread* parent) noexcept
-    : bNotFirst(gbFirstRecordMade.exchange(true)),
-      nNumber(uint16_t(gnThreadNumbers.fetch_add(1) + 1)),
+    : bNotFirst(true),
+      nNumber(uint16_t(gnThreadNumbers.fetch_add(1) + kFirstLanguageThreadNumber)),
       folded(std::move(foldedName)),
       pParent(parent),
       error(VmModuleInfo()) {

@@ -11,9 +11,14 @@
 #include "vm/Source/ContextCodeHost.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ProgramLockHook.h"
 #include "vm/Source/ThreadRecordNodes.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/log/Recorder.h"
+#include "vm/startup/run/LogRecords.h"
+#include "vm/startup/run/RunRoad.h"
 #include "vm/startup/threads/ProcessLocks.h"
 #include "vm/types/pools/ThreadPools.h"
 
@@ -55,6 +60,74 @@ void ShareCallerData(const CExecContext& from, CExecContext& to) noexcept {
   to.m_ContextCompare[1] = from.m_ContextCompare[1];
 }
 
+// The records of a thread's start and end in the log and the audit of the
+// published machine, when either runs.
+constexpr uint16_t kMainThreadNumber = 1;
+constexpr uint8_t kRecordThreadEnd = 5;
+constexpr uint8_t kThreadEndMark = 2;
+constexpr size_t kThreadEndClearBytes = 4;
+
+CRecorder* pRunningRecorder() noexcept {
+  CVM* vm = CVM::pGet();
+  if (!vm || !vm->Run().recorder.bAuditChannelOpen(kFilterAll)) return nullptr;
+  return &vm->Run().recorder;
+}
+
+void RecordThreadStart(const CLanguageThread& thread) noexcept {
+  CRecorder* recorder = pRunningRecorder();
+  if (!recorder) return;
+  try {
+    SRecordedThread recorded;
+    recorded.number = thread.nNumber;
+    recorded.parent = thread.pParent ? thread.pParent->nNumber : kMainThreadNumber;
+    recorded.name = thread.m_name;
+    recorder->WriteRecord(ThreadRecord(*recorder, recorded), kThreadRecordClearBytes, 0);
+  } catch (...) {
+    // No memory for the record: it is dropped.
+  }
+}
+
+void RecordThreadEnd(const CLanguageThread& thread) noexcept {
+  CRecorder* recorder = pRunningRecorder();
+  if (!recorder) return;
+  try {
+    std::vector<uint8_t> record{kRecordThreadEnd, kThreadEndMark};
+    AppendRecordU16(record, thread.nNumber);
+    recorder->WriteRecord(std::move(record), kThreadEndClearBytes, 0);
+  } catch (...) {
+  }
+}
+
+// The program lock's waiter of a thread the language did not start, with
+// its own run signal.
+struct SThreadWaiter {
+  SProgramLockWaiter waiter;
+  ~SThreadWaiter() {
+    if (waiter.hRunSignal != platform::kNoObject) platform::CloseObject(waiter.hRunSignal);
+  }
+};
+
+SProgramLockWaiter& CallerWaiter() noexcept {
+  if (CLanguageThread* self = pCurrentLanguageThreadRecord()) return self->LockWaiter();
+  thread_local SThreadWaiter own;
+  if (own.waiter.hRunSignal == platform::kNoObject) {
+    own.waiter.nThreadId = platform::CurrentThreadId();
+    own.waiter.hRunSignal = platform::CreateEvent(false, false);
+  }
+  return own.waiter;
+}
+
+// The machine whose program lock the component variables take.
+std::atomic<CLanguageThreads*> gpLockOwner{nullptr};
+bool bTakeInstalledLock(CExecContext*) noexcept {
+  CLanguageThreads* owner = gpLockOwner.load();
+  return !owner || owner->bTakeProgramLock();
+}
+void ReleaseInstalledLock(CExecContext*) noexcept {
+  if (CLanguageThreads* owner = gpLockOwner.load()) owner->ReleaseProgramLock();
+}
+constexpr SProgramLockHook kInstalledLock{bTakeInstalledLock, ReleaseInstalledLock};
+
 std::u16string AutomaticName(uint32_t number) {
   std::u16string name = kAutomaticNameFormat;
   char16_t digits[12];
@@ -73,7 +146,8 @@ std::u16string AutomaticName(uint32_t number) {
 CLanguageThreads::CLanguageThreads(SProcessLocks& locks, void (*endProgram)(void*) noexcept, void* owner) noexcept
     : m_locks(locks), m_endProgram(endProgram), m_owner(owner) {
   InterpreterHooks().bThreadSafePoint = bThreadSafePoint;
-  m_mainWaiter.hRunSignal = platform::CreateEvent(false, false);
+  gpLockOwner.store(this);
+  gpProgramLockHook.store(&kInstalledLock);
 }
 
 CLanguageThreads::~CLanguageThreads() {
@@ -89,7 +163,8 @@ CLanguageThreads::~CLanguageThreads() {
   }
   for (const ThreadEndSignal& end : ends) platform::WaitForObject(end->hHandle(), platform::kWaitForever);
   if (m_mainSignal != platform::kNoObject) platform::CloseObject(m_mainSignal);
-  platform::CloseObject(m_mainWaiter.hRunSignal);
+  CLanguageThreads* self = this;
+  if (gpLockOwner.compare_exchange_strong(self, nullptr)) gpProgramLockHook.store(nullptr);
 }
 
 CLanguageThread* CLanguageThreads::pFind(const std::u16string& folded) noexcept {
@@ -205,6 +280,7 @@ bool CLanguageThreads::bStart(CExecContext* caller, const char16_t* name, const 
     if (flags & kStartWaitsForThread) thread->hStarted = platform::CreateEvent(true, false);
     try {
       m_threads.push_back(thread);
+      RecordThreadStart(*thread);
     } catch (...) {
       Destroy(thread);
       if (error) error->SetError(VmModuleInfo(), kErrThreadNoMemory, 1024);
@@ -217,6 +293,7 @@ bool CLanguageThreads::bStart(CExecContext* caller, const char16_t* name, const 
         error->SetSystemError(platform::GetLastError());
       }
       m_threads.pop_back();
+      RecordThreadEnd(*thread);
       Destroy(thread);
       return false;
     }
@@ -278,6 +355,7 @@ void CLanguageThreads::End(CLanguageThread* thread) noexcept {
   m_programLock.Remove(waiter);
   while (waiter.bHoldsLock) m_programLock.Release(waiter);
   m_threads.erase(std::remove(m_threads.begin(), m_threads.end(), thread), m_threads.end());
+  RecordThreadEnd(*thread);
   if (thread->nChildren > 0) {
     thread->nWaitingState.store(kThreadStateEndedWithChildren);
     try {
@@ -481,12 +559,6 @@ int32_t CLanguageThreads::nThreadMode(int32_t option) noexcept {
     if (option & 2) m_threadMode |= kThreadModeSharedProcedures;
   }
   return previous;
-}
-
-SProgramLockWaiter& CLanguageThreads::CallerWaiter() noexcept {
-  if (CLanguageThread* self = pCurrentLanguageThreadRecord()) return self->LockWaiter();
-  m_mainWaiter.nThreadId = platform::CurrentThreadId();
-  return m_mainWaiter;
 }
 
 bool CLanguageThreads::bTakeProgramLock() noexcept {

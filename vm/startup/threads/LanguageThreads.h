@@ -80,7 +80,8 @@ class CLanguageThreads {
   int32_t nCount() noexcept;
 
   // The program lock for the calling thread; false when a stop was asked
-  // of it while it waited.
+  // of it while it waited. Installed as the lock of the component variables
+  // while the machine lives.
   bool bTakeProgramLock() noexcept;
   void ReleaseProgramLock() noexcept;
   CProgramLock& ProgramLock() noexcept { return m_programLock; }
@@ -101,7 +102,6 @@ class CLanguageThreads {
   void Destroy(CLanguageThread* thread) noexcept;
   void StopSelf() noexcept;
   platform::ObjectHandle hMainSignal() noexcept;
-  SProgramLockWaiter& CallerWaiter() noexcept;
 
   SProcessLocks& m_locks;
   void (*m_endProgram)(void*) noexcept;
@@ -112,5 +112,4 @@ class CLanguageThreads {
   uint32_t m_automaticNames = 0;
   platform::ObjectHandle m_mainSignal = platform::kNoObject;
   CProgramLock m_programLock;
-  SProgramLockWaiter m_mainWaiter;
 };

@@ -3,15 +3,25 @@
 // their names and the program lock's hand-over.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
+#include "platform/DevicePaths.h"
+#include "platform/Threads.h"
 #include "vm/startup/SingleThreadMode.h"
+#include "vm/startup/log/Recorder.h"
+#include "vm/startup/run/RunRoad.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {
@@ -242,6 +252,67 @@ TEST_F(LanguageThreadsTest, AutomaticNamesSkipTheNamesInUse) {
   bool ended = false;
   for (const char16_t* name : {u"Automatique - 001", u"Automatique - 002"})
     ASSERT_TRUE(vm->Threads().bStop(name, kThreadWaitForever, &ended, &error));
+}
+
+TEST_F(LanguageThreadsTest, TheAuditRecordsTheStartAndTheEndOfAThread) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("kp-thread-audit-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root);
+  platform::SetDeviceRoot(root.string());
+  CRecorder& recorder = vm->Run().recorder;
+  recorder.SetCipher([](uint8_t*, size_t) {});
+  ASSERT_EQ(recorder.nStartAudit(u"\\run.kaudit", 0, &error), kOutputStarted);
+  CVM::Publish(vm.get());
+  ASSERT_TRUE(bStart(u"Short", u"Quick"));
+  bool ended = false;
+  ASSERT_TRUE(vm->Threads().bWait(u"Short", kThreadWaitForever, &ended, &error));
+  ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
+  CVM::Publish(nullptr);
+  recorder.Close();
+  std::ifstream in(root / "run.kaudit", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Records: a 16-bit size, then the record.
+  std::vector<std::vector<uint8_t>> heads;
+  for (size_t at = 0; at + 2 <= bytes.size();) {
+    const size_t size = bytes[at] | bytes[at + 1] << 8;
+    if (size < 4 || at + 2 + size > bytes.size()) break;
+    // The clear head: kind, mark, then the numbers.
+    heads.emplace_back(bytes.begin() + long(at) + 2, bytes.begin() + long(at + 2 + std::min<size_t>(size, 6)));
+    at += 2 + size;
+  }
+  ASSERT_EQ(heads.size(), 3u) << "the start, the end and the recorder's own end";
+  ASSERT_EQ(heads[0].size(), 6u);
+  EXPECT_EQ(heads[2][0], kRecordEnd);
+  EXPECT_EQ(heads[0][0], 4);
+  EXPECT_EQ(heads[0][1], 2);
+  EXPECT_EQ(heads[0][2] | heads[0][3] << 8, 1) << "the main thread started it";
+  EXPECT_GE(heads[0][4], 2) << "language threads come after the main thread's number 1";
+  EXPECT_EQ(heads[1], (std::vector<uint8_t>{5, 2, heads[0][4], heads[0][5]}));
+  platform::SetDeviceRoot("");
+  std::filesystem::remove_all(root);
+}
+
+TEST_F(LanguageThreadsTest, TheComponentVariablesTakeTheProgramLockWhileTheMachineLives) {
+  CProgramLock& lock = vm->Threads().ProgramLock();
+  ASSERT_TRUE(bLockComponentVariables(&h.context));
+  ASSERT_TRUE(bLockComponentVariables(&h.context)) << "its owner takes it again";
+  EXPECT_EQ(lock.nOwner(), platform::CurrentThreadId());
+  std::atomic<bool> taken{false};
+  std::thread other([&] {
+    taken = bLockComponentVariables(nullptr);
+    UnlockComponentVariables(nullptr);
+  });
+  ASSERT_TRUE(bSoon([&] { return lock.nQueued() == 1; }));
+  UnlockComponentVariables(&h.context);
+  EXPECT_FALSE(taken.load()) << "one release of two takes keeps it";
+  UnlockComponentVariables(&h.context);
+  other.join();
+  EXPECT_TRUE(taken.load());
+  EXPECT_EQ(lock.nOwner(), 0u);
+  vm.reset();
+  // Without the machine the process-wide lock serves again.
+  ASSERT_TRUE(bLockComponentVariables(&h.context));
+  UnlockComponentVariables(&h.context);
 }
 
 TEST(WaitLoopTest, TimeOutsAreHundredthsAndZeroTestsOnce) {
