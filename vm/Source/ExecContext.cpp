@@ -8,6 +8,7 @@
 #include "vm/Source/ContextOwnedObjects.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/KeyHandlers.h"
+#include "vm/Source/ProgramLockHook.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ForEachIterator.h"
 #include "vm/Source/OpcodeTables.h"
@@ -99,7 +100,10 @@ void CExecContext::RaiseState(int32_t nState) noexcept {
   m_bRun = nState <= kStateRunning;
 }
 
+std::atomic<const SProgramLockHook*> gpProgramLockHook{nullptr};
+
 bool bLockComponentVariables(CExecContext* pContext) noexcept {
+  if (const SProgramLockHook* pHook = gpProgramLockHook.load()) return pHook->bTake(pContext);
   try {
     ComponentVariablesLock().lock();
     return true;
@@ -110,7 +114,10 @@ bool bLockComponentVariables(CExecContext* pContext) noexcept {
   }
 }
 
-void UnlockComponentVariables(CExecContext*) noexcept { ComponentVariablesLock().unlock(); }
+void UnlockComponentVariables(CExecContext* pContext) noexcept {
+  if (const SProgramLockHook* pHook = gpProgramLockHook.load()) return pHook->Release(pContext);
+  ComponentVariablesLock().unlock();
+}
 
 const uint32_t* pGetOperationOptions(const CExecContext* pContext) noexcept {
   return pContext ? pContext->m_anOperationOptions : nullptr;

@@ -143,6 +143,10 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
         m_bRun = true;
         continue;
       }
+      if (m_nState == kStateRunning && !m_bRun.load(std::memory_order_acquire)) {
+        const auto pfnSafePoint = InterpreterHooks().bThreadSafePoint;
+        if (pfnSafePoint && pfnSafePoint(this)) continue;
+      }
       if ((m_nState == kStateThreadEnding || m_nState == kStateStopped) && pCode->m_bAbsorbErrors) {
         ResetState();
         continue;

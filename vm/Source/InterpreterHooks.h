@@ -77,6 +77,11 @@ struct SInterpreterHooks {
   // The virtual machine's option word: bit 6 runs assertions only in
   // contexts that force them, bit 8 runs the code kept for debugging.
   uint32_t nOptionWord;
+  // The safe point of a language thread: its loop was left because another
+  // thread cleared the context's run flag. Carries out what was asked (a
+  // suspension waits here, a stop raises the context's state) and answers
+  // true when the loop is to go on (may be null).
+  bool (*bThreadSafePoint)(CExecContext* pContext) noexcept;
 };
 enum : int { kFatalShownDebugger = 2, kFatalShownRestart = 3 };
 enum : uint32_t {

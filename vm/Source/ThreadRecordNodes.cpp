@@ -8,9 +8,6 @@
 
 namespace {
 
-// A shared record exists: the process left single-thread mode for it.
-bool gbSharedRecordExists = false;
-
 uintptr_t nCurrentStackPosition() noexcept {
   int nMarker = 0;
   return reinterpret_cast<uintptr_t>(&nMarker);
@@ -53,6 +50,7 @@ CThreadRecordTable::~CThreadRecordTable() {
     while (head.pRecord) {
       delete head.pRecord;
       RemoveThreadRecordNode(&head, &head);
+      DropThreadRecordInUse();
     }
   }
 }
@@ -84,12 +82,8 @@ SThreadRecord* CThreadRecordTable::pAcquire(uint32_t nSlot, const void* pKey) no
     }
     pRecord->m_nThreadId = platform::CurrentThreadId();
     pRecord->m_nNativeStackLimit = nNativeStackLimit(nCurrentStackPosition());
-    // From the second record on, counts change with interlocked operations;
-    // the switch is made before the record reaches another thread.
-    if (!gbSharedRecordExists) {
-      gbSingleThread.store(false);
-      gbSharedRecordExists = true;
-    }
+    // From the second record on, counts change with interlocked operations.
+    AddThreadRecordInUse();
     ++m_nRecords;
   }
   ++pNode->nUses;
@@ -105,10 +99,8 @@ bool CThreadRecordTable::bRelease(SThreadRecord* pRecord) noexcept {
       if (--p->nUses > 0) return true;
       delete pRecord;
       RemoveThreadRecordNode(&head, p);
-      if (--m_nRecords <= 1) {
-        gbSharedRecordExists = false;
-        gbSingleThread.store(true);
-      }
+      --m_nRecords;
+      DropThreadRecordInUse();
       return true;
     }
   }

@@ -7,6 +7,14 @@
 
 extern std::atomic<bool> gbSingleThread;
 
+// Thread records in use besides the main thread's (shared records of
+// foreign threads, the language's own threads): from the first one on the
+// process runs in multithread mode, and single-thread mode returns with the
+// last one's end. The switch is made before the record reaches another
+// thread.
+void AddThreadRecordInUse() noexcept;
+void DropThreadRecordInUse() noexcept;
+
 // Adds delta to the count by the mode's rule; answers the new count.
 inline int32_t nChangeCount(std::atomic<int32_t>& count, int32_t delta) noexcept {
   const std::memory_order order =

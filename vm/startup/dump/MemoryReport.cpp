@@ -88,6 +88,28 @@ void CMemoryReport::RecordObject(uintptr_t object, uint32_t kind, uint32_t categ
   if (!written) NoteWriteFailure();
 }
 
+uintptr_t CMemoryReport::nValueBlock(const void* value, uint32_t typeCode) noexcept {
+  switch (typeCode & ~kNullMarker) {
+    case kTypeString:
+    case kTypeAnsiString:
+    case kTypeBuffer:
+      return value ? reinterpret_cast<uintptr_t>(static_cast<const CRefString*>(value)->pText()) : 0;
+    default:
+      return 0;
+  }
+}
+
+void CMemoryReport::RecordElement(uintptr_t owner, uintptr_t element, uint32_t category, uint64_t size,
+                                  const SReportedMember* members, uint32_t count) noexcept {
+  RecordBlock(element, category, size, nullptr);
+  RecordLink(owner, element);
+  for (uint32_t i = 0; members && i < count; ++i) {
+    const SReportedMember& member = members[i];
+    RecordValue(member.value, member.typeCode, member.name);
+    RecordLink(element, nValueBlock(member.value, member.typeCode));
+  }
+}
+
 void CMemoryReport::RecordValue(const void* value, uint32_t typeCode, const char16_t* name) noexcept {
   if (!value) return;
   const auto& text = *static_cast<const CRefString*>(value);

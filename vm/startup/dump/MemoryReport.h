@@ -13,6 +13,14 @@
 class CExecContext;
 class CRefString;
 
+// One member of an element as a report walks it: where its value is, the
+// value's type code and the member's name.
+struct SReportedMember {
+  const void* value;
+  uint32_t typeCode;
+  const char16_t* name;
+};
+
 // What a report does with the blocks it meets.
 enum : uint32_t {
   kReportWriteOnce = 0,  // write each block once
@@ -71,6 +79,11 @@ class CMemoryReport final : public IMemoryReport {
   // kind, then its 32-byte description.
   void RecordObject(uintptr_t object, uint32_t kind, uint32_t category, uint32_t tag, const char16_t* name) noexcept;
 
+  // An element: its own block (category and size), a link from its owner,
+  // then each member's value, linked from the element.
+  void RecordElement(uintptr_t owner, uintptr_t element, uint32_t category, uint64_t size,
+                     const SReportedMember* members, uint32_t count) noexcept;
+
   // Starts the stream again with its opening chunk header (kind 1,
   // version 1); a count-only report has nothing to start.
   void Open() noexcept;
@@ -90,6 +103,8 @@ class CMemoryReport final : public IMemoryReport {
   template <class Fields>
   void WriteRecord(uint32_t kind, Fields fields) noexcept;
   void NoteWriteFailure() noexcept;
+  // The block RecordValue records for a value (0: none).
+  static uintptr_t nValueBlock(const void* value, uint32_t typeCode) noexcept;
 
   CBinaryStream m_stream;
   CAddressHashTable& m_visited;

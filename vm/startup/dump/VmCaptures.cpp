@@ -12,12 +12,17 @@
 #include "vm/startup/dump/DumpStream.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/RunRoad.h"
 
 namespace {
 
 constexpr char16_t kMemoryStateExtension[] = u"kmem";
 constexpr char16_t kDumpExtension[] = u"kdump";
+// A template that starts so asks where the memory state goes.
+constexpr char16_t kAskTemplate = u'?';
+constexpr uint32_t kMsgMemoryFileTitle = 6381;
+constexpr uint32_t kMsgMemoryFilePrompt = 6382;
 constexpr uint32_t kDumpChunkKind = 8;
 constexpr uint32_t kDumpChunkVersion = 7;
 // Identities the machine writes before its threads: itself, its project
@@ -96,9 +101,30 @@ bool CVM::bWriteMemoryStateToFile(CAddressHashTable* visited, uint32_t mode, con
 bool CVM::bSaveMemoryState(const char16_t* pattern, CExecContext* context, CXError* error) noexcept {
   if (bSavingMemoryState) return true;
   bSavingMemoryState = true;
+  bool saved = false;
   char16_t path[kFileNameBuffer];
-  BuildLogFileName(path, pattern, kMemoryStateExtension);
-  const bool saved = bWriteMemoryStateToFile(nullptr, kReportWriteOnce, path, context, error);
+  if (pattern && pattern[0] == kAskTemplate) {
+    // Into the audit when it runs, else to a file the user names.
+    CRecorder& recorder = Run().recorder;
+    if (recorder.pAudit() && recorder.pAudit()->bRunning()) {
+      saved = bWriteMemoryStateToAudit(kReportWriteOnce, recorder, context, error);
+    } else {
+      try {
+        BuildLogFileName(path, u"", kMemoryStateExtension);
+        std::u16string name = path;
+        const int32_t answer =
+            nAskFileName(kMsgMemoryFileTitle, kMsgMemoryFilePrompt, name, kMemoryStateExtension);
+        saved = answer == kFileNameEmpty ||
+                (answer == kFileNameChosen &&
+                 bWriteMemoryStateToFile(nullptr, kReportWriteOnce, name.c_str(), context, error));
+      } catch (...) {
+        saved = false;
+      }
+    }
+  } else {
+    BuildLogFileName(path, pattern, kMemoryStateExtension);
+    saved = bWriteMemoryStateToFile(nullptr, kReportWriteOnce, path, context, error);
+  }
   bSavingMemoryState = false;
   return saved;
 }

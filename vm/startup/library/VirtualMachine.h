@@ -16,6 +16,7 @@
 #include "vm/startup/queries/TripleKeySet.h"
 #include "vm/startup/threads/LangCriticalSection.h"
 #include "vm/startup/threads/LangSignals.h"
+#include "vm/startup/threads/LanguageThreads.h"
 
 class ICommandLine;
 class CLanguageDictionary;
@@ -26,6 +27,7 @@ class CExecContext;
 class CAddressHashTable;
 class CMemoryReport;
 class CRefString;
+class CRecorder;
 struct SDumpErrorRecord;
 class CXError;
 struct SExceptionRecord;
@@ -279,4 +281,24 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
 
  private:
   CThreadRecordTable m_threadRecords;
+
+ public:
+  // ---- the language's threads (vm/startup/threads/LanguageThreads.h) ----
+  // The threads started by the language; their stop by the name "." ends
+  // the program.
+  CLanguageThreads& Threads() noexcept { return m_languageThreads; }
+
+  // ---- the memory state and the dump in the audit (vm/startup/dump/) ----
+  // Writes a memory report (a fresh visited table when none is given) as
+  // the extra of a memory-state record of that sub-kind to every active
+  // output; true at once when none is active.
+  bool bWriteMemoryStateToAudit(CAddressHashTable* visited, uint32_t mode, CRecorder& recorder, uint8_t subKind,
+                                CExecContext* context, CXError* error) noexcept;
+  bool bWriteMemoryStateToAudit(uint32_t mode, CRecorder& recorder, CExecContext* context, CXError* error) noexcept;
+  // Writes a dump (mode 1) as the extra of a dump record.
+  void WriteDumpToAudit(CRecorder& recorder, CExecContext* context) noexcept;
+
+ private:
+  CLanguageThreads m_languageThreads{
+      InitLocks(), [](void* vm) noexcept { static_cast<CVM*>(vm)->EndProgram(nullptr, 0, false); }, this};
 };

@@ -1,0 +1,133 @@
+// The memory state and the dump in the audit: one record each, with its
+// clear head, its sub-kind, the size of the capture that follows as the
+// record's extra, and nothing at all while no output runs.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/strings/CRefString.h"
+#include "platform/DevicePaths.h"
+#include "vm/startup/dump/MemoryReport.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/log/Recorder.h"
+#include "vm/startup/run/RunRoad.h"
+
+namespace {
+
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// One record of an output file: its bytes and the extra that follows.
+struct SRecord {
+  std::vector<uint8_t> record;
+  std::vector<uint8_t> extra;
+};
+
+class AuditCapturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("kp-audit-capture-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    platform::SetDeviceRoot(root_.string());
+    // Records stay readable: the cipher leaves them as they are.
+    recorder().SetCipher([](uint8_t*, size_t) {});
+  }
+  void TearDown() override {
+    recorder().Close();
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(root_);
+  }
+  CRecorder& recorder() { return vm_.Run().recorder; }
+  void StartAudit() {
+    CXError error;
+    ASSERT_EQ(recorder().nStartAudit(u"\\run.kaudit", 0, &error), kOutputStarted);
+  }
+  // The file's first record, whose extra is extraSize bytes long.
+  SRecord FirstRecord(size_t extraSize) {
+    recorder().Close();
+    std::ifstream in(root_ / "run.kaudit", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    SRecord found;
+    if (bytes.size() < 2) return found;
+    const size_t size = bytes[0] | bytes[1] << 8;
+    if (bytes.size() < 2 + size + extraSize) return found;
+    found.record.assign(bytes.begin() + 2, bytes.begin() + 2 + long(size));
+    found.extra.assign(bytes.begin() + 2 + long(size), bytes.begin() + 2 + long(size + extraSize));
+    return found;
+  }
+
+  std::filesystem::path root_;
+  CVM vm_{nullptr};
+};
+
+TEST_F(AuditCapturesTest, WithoutARunningOutputNothingIsBuiltAndTheCallsSucceed) {
+  CXError error(VmModuleInfo());
+  EXPECT_TRUE(vm_.bWriteMemoryStateToAudit(kReportWriteOnce, recorder(), nullptr, &error));
+  vm_.WriteDumpToAudit(recorder(), nullptr);
+  EXPECT_FALSE(error.bIsError());
+  EXPECT_FALSE(std::filesystem::exists(root_ / "run.kaudit"));
+}
+
+TEST_F(AuditCapturesTest, TheMemoryStateRecordCarriesTheFramedReport) {
+  StartAudit();
+  CXError error(VmModuleInfo());
+  ASSERT_TRUE(vm_.bWriteMemoryStateToAudit(kReportWriteOnce, recorder(), nullptr, &error));
+  // The report of this machine holds its opening chunk header alone.
+  CAddressHashTable visited;
+  CMemoryReport expected(visited, kReportWriteOnce, nullptr);
+  vm_.CollectMemoryState(expected);
+  CRefString framed;
+  ASSERT_TRUE(expected.bGetBytes(framed));
+  const SRecord found = FirstRecord(framed.nByteLength());
+  const std::vector<uint8_t>& r = found.record;
+  ASSERT_GE(r.size(), 7u + 4u);
+  EXPECT_EQ(std::vector<uint8_t>(r.begin(), r.begin() + 7), (std::vector<uint8_t>{13, 4, 0, 0, 1, 0, 11}))
+      << "kind, mark, project code 0, the main thread, sub-kind 11";
+  const uint32_t block = U32(r, 7);
+  EXPECT_EQ(U32(r, 11), 1u);
+  ASSERT_EQ(r.size(), 7u + block + 4u + 8u) << "the block, the report's size and the total";
+  EXPECT_EQ(U32(r, 7 + block), framed.nByteLength() - kStreamFrameSize);
+  EXPECT_EQ(found.extra, std::vector<uint8_t>(framed.pBytes(), framed.pBytes() + framed.nByteLength()));
+}
+
+TEST_F(AuditCapturesTest, TheDumpRecordCarriesTheFramedDump) {
+  StartAudit();
+  vm_.WriteDumpToAudit(recorder(), nullptr);
+  recorder().Close();
+  std::ifstream in(root_ / "run.kaudit", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GE(bytes.size(), 2u + 11u);
+  const size_t size = bytes[0] | bytes[1] << 8;
+  const std::vector<uint8_t> r(bytes.begin() + 2, bytes.begin() + 2 + long(size));
+  EXPECT_EQ(std::vector<uint8_t>(r.begin(), r.begin() + 7), (std::vector<uint8_t>{13, 4, 0, 0, 1, 0, 10}));
+  const uint32_t block = U32(r, 7);
+  ASSERT_EQ(r.size(), 7u + block + 4u) << "the block and the dump's size";
+  const uint32_t dumpSize = U32(r, 7 + block);
+  ASSERT_GE(bytes.size(), 2 + size + dumpSize);
+  const uint8_t* dump = bytes.data() + 2 + size;
+  EXPECT_EQ(dump[0], 5);
+  EXPECT_EQ(dump[2], 14);
+  EXPECT_EQ(U32(std::vector<uint8_t>(dump, dump + 7), 3), dumpSize - kStreamFrameSize) << "the dump's own frame";
+}
+
+TEST_F(AuditCapturesTest, AnAskedMemoryStateGoesIntoARunningAuditAndMakesNoFile) {
+  StartAudit();
+  CXError error(VmModuleInfo());
+  ASSERT_TRUE(vm_.bSaveMemoryState(u"?", nullptr, &error));
+  const SRecord found = FirstRecord(0);
+  ASSERT_GE(found.record.size(), 7u);
+  EXPECT_EQ(found.record[6], 11);
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(root_)) files += entry.path().extension() == ".kmem";
+  EXPECT_EQ(files, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,390 @@
+// The language's threads: started on procedures of a project, waited for,
+// stopped and suspended at the interpreter's safe points, with the rules of
+// their names and the program lock's hand-over.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
+#include "platform/DevicePaths.h"
+#include "platform/Threads.h"
+#include "vm/startup/SingleThreadMode.h"
+#include "vm/startup/log/Recorder.h"
+#include "vm/startup/run/RunRoad.h"
+#include "vm/startup/library/VirtualMachine.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using sourcetest::CProcedureProject;
+using sourcetest::SProcedureSpec;
+
+constexpr uint32_t kCollectionCode = 0x000B0002;
+const fixture::CodeBytes kInt = {8, 0};
+
+SProcedureSpec Procedure(const char16_t* name, uint32_t number, const char* text, uint8_t parameters = 0) {
+  SProcedureSpec spec;
+  spec.name = name;
+  spec.nObjectLow = number;
+  spec.nCodeId = kCollectionCode;
+  spec.nMandatory = spec.nDeclared = parameters;
+  spec.locals = {kInt, kInt};
+  spec.text = text;
+  return spec;
+}
+
+// Polls a condition for at most two seconds.
+template <class Condition>
+bool bSoon(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+class LanguageThreadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Spin loops for ever; Count(n) counts n passes and returns.
+    project.Add(Procedure(u"Spin", 1, "top:\nOP_INC_LOCAL_INT32 1\nOP_JUMP @top\n"));
+    project.Add(Procedure(u"Count", 2,
+                          "top:\nOP_DEC_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 0\n"
+                          "OP_GT_INT_JUMP_IF_FALSE @done\nOP_JUMP @top\ndone:\nOP_RETURN\n",
+                          1));
+    project.Add(Procedure(u"Quick", 3, "OP_RETURN\n"));
+    ASSERT_TRUE(project.bBuild(7));
+    project.Attach(h.context);
+  }
+  void TearDown() override { EXPECT_TRUE(gbSingleThread.load()) << "every thread record is gone"; }
+
+  bool bStart(const char16_t* name, const char16_t* procedure, uint32_t flags = 0, uint32_t n = 0) {
+    return vm->Threads().bStart(&h.context, name, procedure, flags, n, &error);
+  }
+
+  CProcedureProject project;
+  CInterpreterHarness h;
+  std::unique_ptr<CVM> vm = std::make_unique<CVM>(nullptr);
+  CXError error{VmModuleInfo()};
+};
+
+TEST_F(LanguageThreadsTest, AStartedThreadRunsItsProcedureAndIsWaitedFor) {
+  ASSERT_TRUE(h.context.bPushInt32(20000, nullptr));
+  ASSERT_TRUE(bStart(u"Counter", u"Count", kStartWaitsForThread, 1)) << error.nCode;
+  EXPECT_EQ(h.context.nStackDepth(), 1u) << "the caller keeps its argument";
+  bool ended = false;
+  ASSERT_TRUE(vm->Threads().bWait(u"counter", kThreadWaitForever, &ended, &error));
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(vm->Threads().nCount(), 0);
+  EXPECT_EQ(vm->Threads().nStatus(u"Counter"), -1) << "an ended thread is gone";
+  h.context.Pop();
+}
+
+TEST_F(LanguageThreadsTest, StartsAreRefusedByNameAndProcedure) {
+  ASSERT_TRUE(bStart(u"Spinner", u"Spin"));
+  struct SCase {
+    const char* why;
+    const char16_t* name;
+    const char16_t* procedure;
+    uint32_t error;
+  } cases[] = {
+      {"a running thread's name, folded", u"SPÏNNER", u"Quick", kErrThreadNameUsed},
+      {"no such procedure", u"Other", u"Nowhere", kErrThreadProcedureMissing},
+      {"the procedure runs in a thread", u"Second", u"Spin", kErrProcedureInThread},
+  };
+  for (const SCase& row : cases) {
+    CXError rowError(VmModuleInfo());
+    EXPECT_FALSE(vm->Threads().bStart(&h.context, row.name, row.procedure, 0, 0, &rowError)) << row.why;
+    EXPECT_EQ(rowError.nCode, row.error) << row.why;
+  }
+  EXPECT_EQ(vm->Threads().nCount(), 1);
+  // Once procedures may run in several threads at once, the second starts.
+  vm->Threads().nThreadMode(2);
+  EXPECT_TRUE(bStart(u"Second", u"Spin")) << error.nCode;
+  EXPECT_EQ(vm->Threads().nCount(), 2);
+  bool ended = false;
+  for (const char16_t* name : {u"Spinner", u"Second"}) {
+    ASSERT_TRUE(vm->Threads().bStop(name, kThreadWaitForever, &ended, &error));
+    EXPECT_TRUE(ended);
+  }
+}
+
+TEST_F(LanguageThreadsTest, AStopEndsALoopAtItsSafePointAndReleasesItsWaiters) {
+  ASSERT_TRUE(bStart(u"Spinner", u"Spin", kStartWaitsForThread));
+  EXPECT_FALSE(gbSingleThread.load());
+  std::atomic<int> released{0};
+  std::atomic<int> waiting{0};
+  std::vector<std::thread> waiters;
+  for (int i = 0; i < 3; ++i) {
+    waiters.emplace_back([&] {
+      bool ended = false;
+      CXError waitError(VmModuleInfo());
+      ++waiting;
+      if (vm->Threads().bWait(u"Spinner", kThreadWaitForever, &ended, &waitError) && ended) ++released;
+    });
+  }
+  ASSERT_TRUE(bSoon([&] { return waiting.load() == 3; }));
+  bool ended = false;
+  // A time-out of 0 tests once: the loop does not end that fast every time,
+  // so only the infinite stop is checked for its end.
+  ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
+  EXPECT_TRUE(ended);
+  for (std::thread& waiter : waiters) waiter.join();
+  EXPECT_EQ(released.load(), 3) << "every waiter is released by the end";
+  EXPECT_EQ(vm->Threads().nCount(), 0);
+}
+
+TEST_F(LanguageThreadsTest, ASuspendedThreadStopsAtASafePointUntilResumed) {
+  ASSERT_TRUE(bStart(u"Spinner", u"Spin", kStartWaitsForThread));
+  EXPECT_EQ(vm->Threads().nStatus(u"Spinner"), 0);
+  ASSERT_TRUE(vm->Threads().bSuspend(u"Spinner", &error));
+  EXPECT_TRUE(bSoon([&] { return vm->Threads().nStatus(u"Spinner") == 1; }));
+  ASSERT_TRUE(vm->Threads().bSuspend(u"Spinner", &error)) << "a suspended thread stays so";
+  ASSERT_TRUE(vm->Threads().bResume(u"Spinner", &error));
+  EXPECT_TRUE(bSoon([&] { return vm->Threads().nStatus(u"Spinner") == 0; }));
+  // Suspended again, it still stops.
+  ASSERT_TRUE(vm->Threads().bSuspend(u"Spinner", &error));
+  EXPECT_TRUE(bSoon([&] { return vm->Threads().nStatus(u"Spinner") == 1; }));
+  bool ended = false;
+  ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(LanguageThreadsTest, TheMainThreadAndTheCallerItselfAreRefusedByName) {
+  using Threads = CLanguageThreads;
+  struct SCase {
+    const char* why;
+    bool (*call)(Threads&, const char16_t*, CXError*);
+    const char16_t* name;
+    uint32_t error;  // 0: accepted
+  } cases[] = {
+      {"wait for the main thread", [](Threads& t, const char16_t* n, CXError* e) { bool o; return t.bWait(n, 0, &o, e); },
+       u".", kErrMainThreadWaitedFor},
+      {"wait for itself", [](Threads& t, const char16_t* n, CXError* e) { bool o; return t.bWait(n, 0, &o, e); }, u"",
+       kErrThreadWaitsForItself},
+      {"wait for an unknown thread", [](Threads& t, const char16_t* n, CXError* e) {
+         bool o = false;
+         return t.bWait(n, kThreadWaitForever, &o, e) && o;
+       }, u"Nobody", 0},
+      {"signal itself", [](Threads& t, const char16_t* n, CXError* e) { return t.bSignal(n, e); }, u"",
+       kErrThreadSignalsItself},
+      {"signal the main thread", [](Threads& t, const char16_t* n, CXError* e) { return t.bSignal(n, e); }, u".", 0},
+      {"suspend the main thread", [](Threads& t, const char16_t* n, CXError* e) { return t.bSuspend(n, e); }, u".",
+       kErrMainThreadSuspended},
+      {"suspend itself", [](Threads& t, const char16_t* n, CXError* e) { return t.bSuspend(n, e); }, u"",
+       kErrThreadSuspendsItself},
+      {"suspend an unknown thread", [](Threads& t, const char16_t* n, CXError* e) { return t.bSuspend(n, e); },
+       u"Nobody", 0},
+      {"resume the main thread", [](Threads& t, const char16_t* n, CXError* e) { return t.bResume(n, e); }, u".",
+       kErrMainThreadResumed},
+      {"resume itself", [](Threads& t, const char16_t* n, CXError* e) { return t.bResume(n, e); }, u"",
+       kErrThreadResumesItself},
+      {"stop an unknown thread", [](Threads& t, const char16_t* n, CXError* e) {
+         bool o = false;
+         return t.bStop(n, 0, &o, e) && o;
+       }, u"Nobody", 0},
+  };
+  for (const SCase& row : cases) {
+    CXError rowError(VmModuleInfo());
+    EXPECT_EQ(row.call(vm->Threads(), row.name, &rowError), row.error == 0) << row.why;
+    EXPECT_EQ(rowError.nCode, row.error) << row.why;
+  }
+  EXPECT_EQ(vm->Threads().nStatus(u"Nobody"), -1);
+  EXPECT_EQ(vm->Threads().nPriority(u"Nobody", kPriorityHigh), -1);
+  // The main thread waits for the signal it was given.
+  bool signalled = false;
+  ASSERT_TRUE(vm->Threads().bWaitForSignal(0, &signalled));
+  EXPECT_TRUE(signalled);
+  ASSERT_TRUE(vm->Threads().bWaitForSignal(0, &signalled));
+  EXPECT_FALSE(signalled) << "the signal resets itself";
+}
+
+TEST_F(LanguageThreadsTest, StoppingTheMainThreadEndsTheProgram) {
+  for (const char16_t* name : {u".", u""}) {
+    vm.reset();
+    vm = std::make_unique<CVM>(nullptr);
+    bool ended = false;
+    ASSERT_TRUE(vm->Threads().bStop(name, 0, &ended, &error));
+    EXPECT_TRUE(vm->bEnding);
+  }
+}
+
+TEST_F(LanguageThreadsTest, PrioritiesAreKeptAndMapToSystemPriorities) {
+  struct SCase {
+    int32_t priority;
+    int32_t system;
+  } cases[] = {{kPriorityLow, 5}, {kPriorityNormal, 3}, {kPriorityHigh, 1}, {7, 3}, {-2, 3}};
+  for (const SCase& row : cases) EXPECT_EQ(nSystemPriority(row.priority), row.system) << row.priority;
+  ASSERT_TRUE(bStart(u"Spinner", u"Spin"));
+  EXPECT_EQ(vm->Threads().nPriority(u"Spinner", kPriorityOnlyRead), kPriorityNormal);
+  EXPECT_EQ(vm->Threads().nPriority(u"Spinner", kPriorityHigh), kPriorityNormal);
+  EXPECT_EQ(vm->Threads().nPriority(u"Spinner", kPriorityLow), kPriorityHigh);
+  EXPECT_EQ(vm->Threads().nPriority(u"Spinner", kPriorityOnlyRead), kPriorityLow);
+  bool ended = false;
+  ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
+}
+
+TEST_F(LanguageThreadsTest, TheThreadModeAnswersItsPreviousFlags) {
+  struct SCase {
+    int32_t option;
+    int32_t previous;
+  } cases[] = {{-1, 5}, {2, 5}, {-1, 6}, {2, 6}, {1, 6}, {-1, 5}, {1, 5}, {-1, 5}};
+  for (const SCase& row : cases) EXPECT_EQ(vm->Threads().nThreadMode(row.option), row.previous) << row.option;
+}
+
+TEST_F(LanguageThreadsTest, AutomaticNamesSkipTheNamesInUse) {
+  ASSERT_TRUE(bStart(u"Automatique - 001", u"Spin"));
+  vm->Threads().nThreadMode(2);
+  ASSERT_TRUE(vm->Threads().bStartAutomatic(&h.context, u"Spin", 0, 0, &error));
+  EXPECT_EQ(vm->Threads().nStatus(u"Automatique - 002"), 0);
+  bool ended = false;
+  for (const char16_t* name : {u"Automatique - 001", u"Automatique - 002"})
+    ASSERT_TRUE(vm->Threads().bStop(name, kThreadWaitForever, &ended, &error));
+}
+
+TEST_F(LanguageThreadsTest, TheAuditRecordsTheStartAndTheEndOfAThread) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("kp-thread-audit-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root);
+  platform::SetDeviceRoot(root.string());
+  CRecorder& recorder = vm->Run().recorder;
+  recorder.SetCipher([](uint8_t*, size_t) {});
+  ASSERT_EQ(recorder.nStartAudit(u"\\run.kaudit", 0, &error), kOutputStarted);
+  CVM::Publish(vm.get());
+  ASSERT_TRUE(bStart(u"Short", u"Quick"));
+  bool ended = false;
+  ASSERT_TRUE(vm->Threads().bWait(u"Short", kThreadWaitForever, &ended, &error));
+  ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
+  CVM::Publish(nullptr);
+  recorder.Close();
+  std::ifstream in(root / "run.kaudit", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Records: a 16-bit size, then the record.
+  std::vector<std::vector<uint8_t>> heads;
+  for (size_t at = 0; at + 2 <= bytes.size();) {
+    const size_t size = bytes[at] | bytes[at + 1] << 8;
+    if (size < 4 || at + 2 + size > bytes.size()) break;
+    // The clear head: kind, mark, then the numbers.
+    heads.emplace_back(bytes.begin() + long(at) + 2, bytes.begin() + long(at + 2 + std::min<size_t>(size, 6)));
+    at += 2 + size;
+  }
+  ASSERT_EQ(heads.size(), 3u) << "the start, the end and the recorder's own end";
+  ASSERT_EQ(heads[0].size(), 6u);
+  EXPECT_EQ(heads[2][0], kRecordEnd);
+  EXPECT_EQ(heads[0][0], 4);
+  EXPECT_EQ(heads[0][1], 2);
+  EXPECT_EQ(heads[0][2] | heads[0][3] << 8, 1) << "the main thread started it";
+  EXPECT_GE(heads[0][4], 2) << "language threads come after the main thread's number 1";
+  EXPECT_EQ(heads[1], (std::vector<uint8_t>{5, 2, heads[0][4], heads[0][5]}));
+  platform::SetDeviceRoot("");
+  std::filesystem::remove_all(root);
+}
+
+TEST_F(LanguageThreadsTest, TheComponentVariablesTakeTheProgramLockWhileTheMachineLives) {
+  CProgramLock& lock = vm->Threads().ProgramLock();
+  ASSERT_TRUE(bLockComponentVariables(&h.context));
+  ASSERT_TRUE(bLockComponentVariables(&h.context)) << "its owner takes it again";
+  EXPECT_EQ(lock.nOwner(), platform::CurrentThreadId());
+  std::atomic<bool> taken{false};
+  std::thread other([&] {
+    taken = bLockComponentVariables(nullptr);
+    UnlockComponentVariables(nullptr);
+  });
+  ASSERT_TRUE(bSoon([&] { return lock.nQueued() == 1; }));
+  UnlockComponentVariables(&h.context);
+  EXPECT_FALSE(taken.load()) << "one release of two takes keeps it";
+  UnlockComponentVariables(&h.context);
+  other.join();
+  EXPECT_TRUE(taken.load());
+  EXPECT_EQ(lock.nOwner(), 0u);
+  vm.reset();
+  // Without the machine the process-wide lock serves again.
+  ASSERT_TRUE(bLockComponentVariables(&h.context));
+  UnlockComponentVariables(&h.context);
+}
+
+TEST(WaitLoopTest, TimeOutsAreHundredthsAndZeroTestsOnce) {
+  const platform::ObjectHandle event = platform::CreateEvent(true, false);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(bWaitLoop(event, 0));
+  EXPECT_FALSE(bWaitLoop(event, 3));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
+  platform::SetEvent(event);
+  EXPECT_TRUE(bWaitLoop(event, kThreadWaitForever));
+  EXPECT_TRUE(bWaitLoop(event, 0));
+  platform::CloseObject(event);
+  EXPECT_TRUE(bWaitLoop(event, 0)) << "a failed wait counts as signalled";
+}
+
+// One waiter per thread: its own run signal.
+struct SLockUser {
+  explicit SLockUser(uint32_t id) {
+    waiter.nThreadId = id;
+    waiter.hRunSignal = platform::CreateEvent(false, false);
+  }
+  ~SLockUser() { platform::CloseObject(waiter.hRunSignal); }
+  SProgramLockWaiter waiter;
+};
+
+TEST(ProgramLockTest, WaitersTakeTheLockInTheirOrderOfArrival) {
+  CProgramLock lock;
+  SLockUser first(1), second(2), third(3);
+  ASSERT_TRUE(lock.bTake(first.waiter));
+  ASSERT_TRUE(lock.bTake(first.waiter)) << "its owner takes it again";
+  EXPECT_EQ(lock.nNesting(), 1);
+  std::vector<uint32_t> order;
+  std::mutex orderLock;
+  auto take = [&](SLockUser& user) {
+    ASSERT_TRUE(lock.bTake(user.waiter));
+    {
+      std::lock_guard<std::mutex> held(orderLock);
+      order.push_back(user.waiter.nThreadId);
+    }
+    lock.Release(user.waiter);
+  };
+  std::thread a(take, std::ref(second));
+  ASSERT_TRUE(bSoon([&] { return lock.nQueued() == 1; }));
+  std::thread b(take, std::ref(third));
+  ASSERT_TRUE(bSoon([&] { return lock.nQueued() == 2; }));
+  lock.Release(first.waiter);
+  EXPECT_EQ(lock.nOwner(), 1u) << "one release of two takes keeps it";
+  lock.Release(first.waiter);
+  a.join();
+  b.join();
+  EXPECT_EQ(order, (std::vector<uint32_t>{2, 3}));
+  EXPECT_EQ(lock.nOwner(), 0u);
+  EXPECT_EQ(lock.nQueued(), 0u);
+}
+
+TEST(ProgramLockTest, AStopAskedOfAQueuedThreadFailsItsTake) {
+  CProgramLock lock;
+  SLockUser owner(1), stopped(2);
+  std::atomic<bool> stop{false};
+  stopped.waiter.pStopRequested = &stop;
+  ASSERT_TRUE(lock.bTake(owner.waiter));
+  std::atomic<int> result{-1};
+  std::thread t([&] { result = lock.bTake(stopped.waiter) ? 1 : 0; });
+  ASSERT_TRUE(bSoon([&] { return lock.nQueued() == 1; }));
+  stop = true;
+  lock.Remove(stopped.waiter);
+  platform::SetEvent(stopped.waiter.hRunSignal);
+  t.join();
+  EXPECT_EQ(result.load(), 0);
+  EXPECT_EQ(lock.nOwner(), 1u);
+  lock.Release(owner.waiter);
+  EXPECT_EQ(lock.nOwner(), 0u);
+}
+
+}  // namespace

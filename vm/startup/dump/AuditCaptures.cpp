@@ -1,0 +1,132 @@
+// The memory state and the program dump written into the audit: each
+// capture becomes the extra of one record of the recorder, whose head
+// (record kind, project code, thread number) stays in clear and whose rest
+// the recorder enciphers.
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "common/strings/CRefString.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/startup/dump/DumpStream.h"
+#include "vm/startup/dump/MemoryReport.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/log/Recorder.h"
+#include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/LanguageThread.h"
+
+namespace {
+
+// The clear head: the record kind and its 4, the project code, the thread.
+constexpr uint8_t kCaptureRecordKind = 13;
+constexpr uint8_t kCaptureRecordMark = 4;
+constexpr size_t kCaptureClearBytes = 6;
+constexpr uint8_t kMemoryStateSubKind = 11;
+constexpr uint8_t kDumpSubKind = 10;
+constexpr uint32_t kCaptureBlockVersion = 1;
+constexpr uint16_t kMainThreadNumber = 1;
+constexpr uint32_t kNoElement = 0xFFFFFFFFu;
+
+// The sized blocks of the records: a 32-bit count that includes itself.
+size_t nBeginLength(std::vector<uint8_t>& record) {
+  const size_t at = record.size();
+  AppendRecordU32(record, 0);
+  return at;
+}
+void EndLength(std::vector<uint8_t>& record, size_t at) {
+  const uint32_t size = uint32_t(record.size() - at);
+  for (int i = 0; i < 4; ++i) record[at + size_t(i)] = uint8_t(size >> (8 * i));
+}
+
+// The number of the thread the context runs on.
+uint16_t nThreadNumber(const CExecContext* context) noexcept {
+  const CLanguageThread* thread = pCurrentLanguageThreadRecord();
+  return thread && context && context->m_pThread == thread ? thread->nNumber : kMainThreadNumber;
+}
+
+// The head and the block {1, time, code position} of a capture record.
+std::vector<uint8_t> CaptureRecord(const CRecorder& recorder, uint16_t projectCode, const CExecContext* context,
+                                   uint8_t subKind) {
+  std::vector<uint8_t> record{kCaptureRecordKind, kCaptureRecordMark};
+  AppendRecordU16(record, projectCode);
+  AppendRecordU16(record, nThreadNumber(context));
+  record.push_back(subKind);
+  const size_t block = nBeginLength(record);
+  AppendRecordU32(record, kCaptureBlockVersion);
+  recorder.AppendClock(record);
+  // The code position block: no element is named, the position is the
+  // running code's offset.
+  const size_t position = nBeginLength(record);
+  AppendRecordU32(record, 1);
+  AppendRecordU32(record, 1);
+  for (int i = 0; i < 3; ++i) AppendRecordU32(record, kNoElement);
+  int32_t offset = 0, line = 0;
+  if (context) context->RunningPosition(&offset, &line);
+  AppendRecordU32(record, uint32_t(offset));
+  EndLength(record, position);
+  EndLength(record, block);
+  return record;
+}
+
+std::vector<uint8_t> Bytes(const CRefString& framed) {
+  const uint8_t* bytes = framed.pBytes();
+  return std::vector<uint8_t>(bytes, bytes + framed.nByteLength());
+}
+
+uint16_t nProjectCode(SRunRoad& run) {
+  return run.project && run.project->bProjectLoaded() ? uint16_t(run.project->RecordedProject().code) : 0;
+}
+
+}  // namespace
+
+bool CVM::bWriteMemoryStateToAudit(CAddressHashTable* visited, uint32_t mode, CRecorder& recorder, uint8_t subKind,
+                                   CExecContext* context, CXError* error) noexcept {
+  if (!recorder.bAuditChannelOpen(kFilterAll)) return true;
+  std::unique_ptr<CAddressHashTable> own;
+  if (!visited) {
+    own.reset(new (std::nothrow) CAddressHashTable);
+    if (!own) return false;
+    visited = own.get();
+  }
+  CMemoryReport report(*visited, mode, context);
+  CRefString framed;
+  {
+    auto lock = CaptureLock();
+    CollectMemoryState(report);
+  }
+  if (report.Error().bIsError() || !report.bGetBytes(framed)) {
+    if (error) error->CopyFrom(report.Error());
+    return false;
+  }
+  try {
+    std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, subKind);
+    AppendRecordU32(record, uint32_t(framed.nByteLength() - kStreamFrameSize));
+    AppendRecordU64(record, report.nTotal());
+    recorder.WriteRecord(std::move(record), kCaptureClearBytes, 0, Bytes(framed));
+  } catch (...) {
+    return false;  // no memory for the record
+  }
+  return true;
+}
+
+bool CVM::bWriteMemoryStateToAudit(uint32_t mode, CRecorder& recorder, CExecContext* context,
+                                   CXError* error) noexcept {
+  return bWriteMemoryStateToAudit(nullptr, mode, recorder, kMemoryStateSubKind, context, error);
+}
+
+void CVM::WriteDumpToAudit(CRecorder& recorder, CExecContext* context) noexcept {
+  if (!recorder.bAuditChannelOpen(kFilterAll)) return;
+  CRefString framed;
+  {
+    auto lock = CaptureLock();
+    CDumpStream dump(context, 1);
+    if (nBuildDump(dump, nullptr) != 0 || !dump.bGetBytes(framed)) return;
+  }
+  try {
+    std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, kDumpSubKind);
+    AppendRecordU32(record, uint32_t(framed.nByteLength()));
+    recorder.WriteRecord(std::move(record), kCaptureClearBytes, 0, Bytes(framed));
+  } catch (...) {
+    // No memory for the record: the dump is dropped.
+  }
+}

@@ -1,0 +1,163 @@
+#include "vm/startup/threads/LanguageThread.h"
+
+#include <chrono>
+
+#include "common/errors/ModuleMessages.h"
+#include "platform/Threads.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "vm/Source/ContextCodeHost.h"
+#include "vm/Source/ExecContext.h"
+
+namespace {
+
+// Thread numbers: the main thread's record is the first, number 1.
+constexpr uint16_t kFirstLanguageThreadNumber = 2;
+std::atomic<uint16_t> gnThreadNumbers{0};
+thread_local CLanguageThread* t_pCurrentThread = nullptr;
+
+// The messages the wait loop serves, in their order of preference: paint,
+// erase background, activate, the machine's three private messages, timer.
+constexpr uint32_t kServedMessages[] = {0x000F, 0x0014, 0x0006, 1834, 1835, 1836, 0x0113};
+constexpr int kMessagesPerPass = 50;
+
+void ServeMessages() noexcept {
+  for (int served = 0; served < kMessagesPerPass;) {
+    platform::ui::Message message{};
+    bool found = false;
+    for (uint32_t kind : kServedMessages) {
+      if (platform::ui::PeekMessage(&message, 0, kind, kind, platform::ui::PM_REMOVE)) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) return;
+    platform::ui::TranslateMessage(message);
+    platform::ui::DispatchMessage(message);
+    ++served;
+  }
+}
+
+int32_t nWaitOnce(platform::ObjectHandle object, uint32_t milliseconds) noexcept {
+  if (object == platform::kNoObject) {
+    platform::Sleep(milliseconds);
+    return kWaitTimeOut;
+  }
+  const uint32_t result = platform::WaitForObject(object, milliseconds);
+  if (result == platform::kWaitTimedOut) return kWaitTimeOut;
+  return result == platform::kWaitFailed ? kWaitFailure : kWaitSignalled;
+}
+
+}  // namespace
+
+int32_t nSystemPriority(int32_t priority) noexcept {
+  switch (priority) {
+    case kPriorityLow:
+      return 5;
+    case kPriorityHigh:
+      return 1;
+    default:
+      return 3;
+  }
+}
+
+CLanguageThread::CLanguageThread(std::u16string name, std::u16string foldedName, CLanguageThread* parent) noexcept
+    : bNotFirst(true),
+      nNumber(uint16_t(gnThreadNumbers.fetch_add(1) + kFirstLanguageThreadNumber)),
+      folded(std::move(foldedName)),
+      pParent(parent),
+      error(VmModuleInfo()) {
+  m_name = std::move(name);
+  m_lockWaiter.hRunSignal = platform::CreateEvent(false, false);
+  m_lockWaiter.pStopRequested = &bStopRequested;
+  try {
+    m_endSignal = std::make_shared<CThreadEndSignal>();
+  } catch (...) {
+  }
+}
+
+CLanguageThread::~CLanguageThread() {
+  if (m_endSignal) m_endSignal->Set();
+  if (m_bOwnSignalMade.load()) platform::CloseObject(m_ownSignal);
+  platform::CloseObject(m_lockWaiter.hRunSignal);
+  if (hStarted != platform::kNoObject) platform::CloseObject(hStarted);
+  if (hThread != platform::kNoObject) platform::CloseObject(hThread);
+}
+
+platform::ObjectHandle CLanguageThread::hOwnSignal(bool create) noexcept {
+  // Made under the thread-list lock by whoever asks first.
+  if (!m_bOwnSignalMade.load() && create) {
+    m_ownSignal = platform::CreateEvent(false, false);
+    m_bOwnSignalMade.store(m_ownSignal != platform::kNoObject);
+  }
+  return m_bOwnSignalMade.load() ? m_ownSignal : platform::kNoObject;
+}
+
+void CLanguageThread::WakeContext() noexcept {
+  if (pContext) pContext->m_bRun.store(false, std::memory_order_release);
+}
+
+void CLanguageThread::RequestStop() noexcept {
+  bStopRequested.store(true);
+  WakeContext();
+  if (m_bOwnSignalMade.load()) platform::SetEvent(m_ownSignal);
+  platform::SetEvent(m_lockWaiter.hRunSignal);
+}
+
+void CLanguageThread::RequestSuspension() noexcept {
+  bSuspendRequested.store(true);
+  WakeContext();
+}
+
+void CLanguageThread::Resume() noexcept {
+  bSuspendRequested.store(false);
+  platform::SetEvent(m_lockWaiter.hRunSignal);
+}
+
+bool CLanguageThread::bPassSafePoint() noexcept {
+  if (bSuspendRequested.load() && !bStopRequested.load()) {
+    const int32_t saved = nWaitingState.load();
+    nDebugState.store(kDebugThreadSuspended);
+    nWaitingState.store(kThreadStateSuspended);
+    nStatus.store(1);
+    while (bSuspendRequested.load() && !bStopRequested.load())
+      platform::WaitForObject(m_lockWaiter.hRunSignal, platform::kWaitForever);
+    nStatus.store(0);
+    nWaitingState.store(saved);
+    nDebugState.store(kDebugThreadRunning);
+  }
+  return !bStopRequested.load();
+}
+
+CLanguageThread* pCurrentLanguageThreadRecord() noexcept { return t_pCurrentThread; }
+void SetCurrentLanguageThreadRecord(CLanguageThread* thread) noexcept { t_pCurrentThread = thread; }
+
+bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingState) noexcept {
+  using Clock = std::chrono::steady_clock;
+  CLanguageThread* self = pCurrentLanguageThreadRecord();
+  if (self) self->nWaitingState.store(waitingState);
+  const bool bForever = timeout < 0;
+  const bool bSingleTest = timeout == 0;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(int64_t(timeout) * 10);
+  uint32_t slice = bSingleTest ? 0 : 1;
+  int32_t result;
+  for (;;) {
+    result = nWaitOnce(object, slice);
+    if (result != kWaitTimeOut || bSingleTest) break;
+    if (self && self->bStopRequested.load()) break;
+    // A pass of the loop is a safe point: a suspension waits here.
+    if (self && self->bSuspendRequested.load()) self->bPassSafePoint();
+    ServeMessages();
+    if (!bForever) {
+      const Clock::time_point now = Clock::now();
+      if (now >= deadline) break;
+      if (deadline - now <= std::chrono::milliseconds(1)) {
+        // The last wait lasts until the deadline.
+        result = nWaitOnce(object, 1);
+        break;
+      }
+    }
+  }
+  if (self) self->nWaitingState.store(kThreadStateRunning);
+  return result != kWaitTimeOut;
+}

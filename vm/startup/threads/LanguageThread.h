@@ -1,0 +1,130 @@
+#pragma once
+// The record of a thread that the language started: the interpreter's
+// per-thread state (its base), its name, its system thread, its signals,
+// the states that other threads ask of it and the execution context it runs
+// its procedure in. Other threads never stop or suspend it where it
+// stands: they leave a request and clear its context's run flag, and the
+// thread carries the request out at its next safe point (a jump or a call
+// of the interpreter, a pass of its wait loop, the program lock).
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Synchronization.h"
+#include "vm/Source/ThreadRecord.h"
+#include "vm/startup/threads/ProgramLock.h"
+
+class CCodeEntry;
+class CContextCodeHost;
+class CExecContext;
+class CLanguageThreads;
+
+// Waiting states of a thread.
+enum : int32_t {
+  kThreadStateRunning = 0,
+  kThreadStateSuspended = 1,
+  kThreadStateWaiting = 2,
+  kThreadStateEndedWithChildren = 4,
+};
+// States of a thread as the debugger link shows it.
+enum : int32_t { kDebugThreadSuspended = 1, kDebugThreadRunning = 2, kDebugThreadWaiting = 3 };
+// Priorities of the language and the system priorities they stand for.
+enum : int32_t { kPriorityLow = 0, kPriorityNormal = 1, kPriorityHigh = 2, kPriorityOnlyRead = -1 };
+int32_t nSystemPriority(int32_t priority) noexcept;
+
+// An event that outlives the record that sets it: waiters hold a share.
+class CThreadEndSignal {
+ public:
+  CThreadEndSignal() noexcept : m_handle(platform::CreateEvent(true, false)) {}
+  ~CThreadEndSignal() { platform::CloseObject(m_handle); }
+  CThreadEndSignal(const CThreadEndSignal&) = delete;
+  CThreadEndSignal& operator=(const CThreadEndSignal&) = delete;
+  platform::ObjectHandle hHandle() const noexcept { return m_handle; }
+  void Set() noexcept { platform::SetEvent(m_handle); }
+
+ private:
+  platform::ObjectHandle m_handle;
+};
+using ThreadEndSignal = std::shared_ptr<CThreadEndSignal>;
+
+class CLanguageThread final : public SThreadRecord {
+ public:
+  // A record with its name (empty: none) made by the thread of parent
+  // (null: the main thread); its run signal and end signal are made here.
+  CLanguageThread(std::u16string name, std::u16string folded, CLanguageThread* parent) noexcept;
+  // Sets the end signal, which wakes every waiter, and frees the signals.
+  ~CLanguageThread();
+  CLanguageThread(const CLanguageThread&) = delete;
+  CLanguageThread& operator=(const CLanguageThread&) = delete;
+
+  bool bMade() const noexcept { return m_lockWaiter.hRunSignal != platform::kNoObject && m_endSignal; }
+
+  // 0 only for the first record of the process.
+  const bool bNotFirst;
+  const uint16_t nNumber;
+  const std::u16string folded;
+  CLanguageThread* pParent;  // forgotten when it ends before its children
+
+  // The thread's own signal (automatic reset), made when asked.
+  platform::ObjectHandle hOwnSignal(bool create) noexcept;
+  ThreadEndSignal EndSignal() const noexcept { return m_endSignal; }
+  platform::ObjectHandle hRunSignal() const noexcept { return m_lockWaiter.hRunSignal; }
+  SProgramLockWaiter& LockWaiter() noexcept { return m_lockWaiter; }
+
+  // Requests of other threads, carried out by the thread itself.
+  std::atomic<bool> bStopRequested{false};
+  std::atomic<bool> bSuspendRequested{false};
+  // Seen by other threads.
+  std::atomic<int32_t> nStatus{0};  // 1 while suspended
+  std::atomic<int32_t> nWaitingState{kThreadStateRunning};
+  std::atomic<int32_t> nDebugState{kDebugThreadRunning};
+  std::atomic<int32_t> nPriority{kPriorityNormal};
+
+  // What the thread runs: its context (one reference), the context's code
+  // host, the procedure with its argument count, the system thread.
+  CExecContext* pContext = nullptr;
+  std::unique_ptr<CContextCodeHost> codeHost;
+  CCodeEntry* pProcedure = nullptr;
+  uint32_t nArguments = 0;
+  platform::ObjectHandle hThread = platform::kNoObject;
+  platform::ObjectHandle hStarted = platform::kNoObject;
+  CXError error;
+  CLanguageThreads* pManager = nullptr;
+  // Living child threads; changed under the thread-list lock.
+  int32_t nChildren = 0;
+
+  // Asks the thread to stop or to suspend itself at its next safe point.
+  void RequestStop() noexcept;
+  void RequestSuspension() noexcept;
+  // Lets a suspended thread go on.
+  void Resume() noexcept;
+  // On the thread: carries out the requests; false once it is to stop.
+  bool bPassSafePoint() noexcept;
+
+ private:
+  void WakeContext() noexcept;
+
+  platform::ObjectHandle m_ownSignal = platform::kNoObject;
+  std::atomic<bool> m_bOwnSignalMade{false};
+  ThreadEndSignal m_endSignal;
+  SProgramLockWaiter m_lockWaiter;
+};
+
+// The language thread of the calling thread; null on the main thread and
+// on threads the language did not start.
+CLanguageThread* pCurrentLanguageThreadRecord() noexcept;
+void SetCurrentLanguageThreadRecord(CLanguageThread* thread) noexcept;
+
+// Result of one wait of the wait loop.
+enum : int32_t { kWaitSignalled = 0, kWaitTimeOut = 1, kWaitFailure = 2 };
+// Time-outs are hundredths of a second; -1 never ends.
+constexpr int32_t kThreadWaitForever = -1;
+
+// The wait loop: waits on the object (none: sleeps) for the time-out,
+// 1 ms at a time, serving the calling thread's paint, activation and timer
+// messages between the waits so that its windows stay alive, and leaving
+// early when a stop is asked of the calling language thread. The calling
+// thread shows the waiting state meanwhile. True when the object was
+// signalled or the wait failed, false on time-out (or a stop).
+bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingState = kThreadStateWaiting) noexcept;

@@ -1,0 +1,571 @@
+#include "vm/startup/threads/LanguageThreads.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "platform/LastError.h"
+#include "platform/Threads.h"
+#include "vm/Source/ContextCodeHost.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ProgramLockHook.h"
+#include "vm/Source/ThreadRecordNodes.h"
+#include "vm/startup/CurrentExecContext.h"
+#include "vm/startup/SingleThreadMode.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/log/Recorder.h"
+#include "vm/startup/run/LogRecords.h"
+#include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/ProcessLocks.h"
+#include "vm/types/pools/ThreadPools.h"
+
+namespace {
+
+using ListLock = std::lock_guard<std::recursive_mutex>;
+constexpr char16_t kAutomaticNameFormat[] = u"Automatique - ";
+// How often a stop is asked again while it is waited for (hundredths).
+constexpr int32_t kStopRenewal = 1;
+
+std::u16string_view Text(const char16_t* text) noexcept { return text ? std::u16string_view(text) : u""; }
+
+uintptr_t nStackPosition() noexcept {
+  int marker = 0;
+  return reinterpret_cast<uintptr_t>(&marker);
+}
+
+// The interpreter's safe point: a language thread carries out what other
+// threads asked of it.
+bool bThreadSafePoint(CExecContext* context) noexcept {
+  CLanguageThread* self = pCurrentLanguageThreadRecord();
+  if (!self || !context) return false;
+  context->m_bRun.store(true, std::memory_order_release);
+  if (self->bPassSafePoint()) return true;
+  context->RaiseState(kStateStopped);
+  return false;
+}
+
+// What a thread's context shares with the context that started it.
+void ShareCallerData(const CExecContext& from, CExecContext& to) noexcept {
+  to.m_pCodeStore = from.m_pCodeStore;
+  to.m_pGlobalStore = from.m_pGlobalStore;
+  to.m_pElementTable = from.m_pElementTable;
+  to.m_pElementManager = from.m_pElementManager;
+  to.m_anOperationOptions[0] = from.m_anOperationOptions[0];
+  to.m_anOperationOptions[1] = from.m_anOperationOptions[1];
+  to.m_bReportWarnings = from.m_bReportWarnings;
+  to.m_ContextCompare[0] = from.m_ContextCompare[0];
+  to.m_ContextCompare[1] = from.m_ContextCompare[1];
+}
+
+// The records of a thread's start and end in the log and the audit of the
+// published machine, when either runs.
+constexpr uint16_t kMainThreadNumber = 1;
+constexpr uint8_t kRecordThreadEnd = 5;
+constexpr uint8_t kThreadEndMark = 2;
+constexpr size_t kThreadEndClearBytes = 4;
+
+CRecorder* pRunningRecorder() noexcept {
+  CVM* vm = CVM::pGet();
+  if (!vm || !vm->Run().recorder.bAuditChannelOpen(kFilterAll)) return nullptr;
+  return &vm->Run().recorder;
+}
+
+void RecordThreadStart(const CLanguageThread& thread) noexcept {
+  CRecorder* recorder = pRunningRecorder();
+  if (!recorder) return;
+  try {
+    SRecordedThread recorded;
+    recorded.number = thread.nNumber;
+    recorded.parent = thread.pParent ? thread.pParent->nNumber : kMainThreadNumber;
+    recorded.name = thread.m_name;
+    recorder->WriteRecord(ThreadRecord(*recorder, recorded), kThreadRecordClearBytes, 0);
+  } catch (...) {
+    // No memory for the record: it is dropped.
+  }
+}
+
+void RecordThreadEnd(const CLanguageThread& thread) noexcept {
+  CRecorder* recorder = pRunningRecorder();
+  if (!recorder) return;
+  try {
+    std::vector<uint8_t> record{kRecordThreadEnd, kThreadEndMark};
+    AppendRecordU16(record, thread.nNumber);
+    recorder->WriteRecord(std::move(record), kThreadEndClearBytes, 0);
+  } catch (...) {
+  }
+}
+
+// The program lock's waiter of a thread the language did not start, with
+// its own run signal.
+struct SThreadWaiter {
+  SProgramLockWaiter waiter;
+  ~SThreadWaiter() {
+    if (waiter.hRunSignal != platform::kNoObject) platform::CloseObject(waiter.hRunSignal);
+  }
+};
+
+SProgramLockWaiter& CallerWaiter() noexcept {
+  if (CLanguageThread* self = pCurrentLanguageThreadRecord()) return self->LockWaiter();
+  thread_local SThreadWaiter own;
+  if (own.waiter.hRunSignal == platform::kNoObject) {
+    own.waiter.nThreadId = platform::CurrentThreadId();
+    own.waiter.hRunSignal = platform::CreateEvent(false, false);
+  }
+  return own.waiter;
+}
+
+// The machine whose program lock the component variables take.
+std::atomic<CLanguageThreads*> gpLockOwner{nullptr};
+bool bTakeInstalledLock(CExecContext*) noexcept {
+  CLanguageThreads* owner = gpLockOwner.load();
+  return !owner || owner->bTakeProgramLock();
+}
+void ReleaseInstalledLock(CExecContext*) noexcept {
+  if (CLanguageThreads* owner = gpLockOwner.load()) owner->ReleaseProgramLock();
+}
+constexpr SProgramLockHook kInstalledLock{bTakeInstalledLock, ReleaseInstalledLock};
+
+std::u16string AutomaticName(uint32_t number) {
+  std::u16string name = kAutomaticNameFormat;
+  char16_t digits[12];
+  int count = 0;
+  do {
+    digits[count++] = char16_t(u'0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  for (int i = count; i < 3; ++i) name += u'0';
+  while (count > 0) name += digits[--count];
+  return name;
+}
+
+}  // namespace
+
+CLanguageThreads::CLanguageThreads(SProcessLocks& locks, void (*endProgram)(void*) noexcept, void* owner) noexcept
+    : m_locks(locks), m_endProgram(endProgram), m_owner(owner) {
+  InterpreterHooks().bThreadSafePoint = bThreadSafePoint;
+  gpLockOwner.store(this);
+  gpProgramLockHook.store(&kInstalledLock);
+}
+
+CLanguageThreads::~CLanguageThreads() {
+  std::vector<ThreadEndSignal> ends;
+  {
+    ListLock held(m_locks.sections[kLockThreadList]);
+    for (CLanguageThread* thread : m_threads) {
+      ends.push_back(thread->EndSignal());
+      thread->RequestStop();
+      thread->Resume();
+    }
+    for (CLanguageThread* thread : m_ended) ends.push_back(thread->EndSignal());
+  }
+  for (const ThreadEndSignal& end : ends) platform::WaitForObject(end->hHandle(), platform::kWaitForever);
+  if (m_mainSignal != platform::kNoObject) platform::CloseObject(m_mainSignal);
+  CLanguageThreads* self = this;
+  if (gpLockOwner.compare_exchange_strong(self, nullptr)) gpProgramLockHook.store(nullptr);
+}
+
+CLanguageThread* CLanguageThreads::pFind(const std::u16string& folded) noexcept {
+  if (folded.empty()) return nullptr;
+  for (CLanguageThread* thread : m_threads)
+    if (thread->folded == folded) return thread;
+  return nullptr;
+}
+
+bool CLanguageThreads::bIsSelf(const std::u16string& folded) noexcept {
+  const CLanguageThread* self = pCurrentLanguageThreadRecord();
+  return folded.empty() || (self && self->folded == folded);
+}
+
+int32_t CLanguageThreads::nCount() noexcept {
+  ListLock held(m_locks.sections[kLockThreadList]);
+  return int32_t(m_threads.size());
+}
+
+bool CLanguageThreads::bCheckProcedureFree(const char16_t* name, CCodeEntry* procedure,
+                                           const char16_t* procedureName, CXError* error) noexcept {
+  if (m_threadMode & kThreadModeSharedProcedures) return true;
+  for (const CLanguageThread* thread : m_threads) {
+    if (thread->pProcedure != procedure) continue;
+    if (!error) return false;
+    if (thread->m_name.empty())
+      error->SetError(VmModuleInfo(), kErrProcedureInUnnamedThread, procedureName);
+    else
+      error->SetError(VmModuleInfo(), kErrProcedureInThread, Text(name).data(), thread->m_name.c_str(),
+                      procedureName);
+    return false;
+  }
+  return true;
+}
+
+CLanguageThread* CLanguageThreads::pMake(CExecContext* caller, const char16_t* name, std::u16string folded,
+                                         CCodeEntry* procedure, uint32_t n, CXError* error) noexcept {
+  CLanguageThread* thread = nullptr;
+  try {
+    thread = new CLanguageThread(std::u16string(Text(name)), std::move(folded), pCurrentLanguageThreadRecord());
+  } catch (...) {
+  }
+  auto noMemory = [&] {
+    if (error) error->SetError(VmModuleInfo(), kErrThreadNoMemory, 1024);
+    return nullptr;
+  };
+  if (!thread) return noMemory();
+  if (!thread->bMade()) {
+    delete thread;
+    return noMemory();
+  }
+  // Counts change with interlocked operations before anything is shared.
+  AddThreadRecordInUse();
+  if (thread->pParent) ++thread->pParent->nChildren;
+  thread->pManager = this;
+  thread->pProcedure = procedure;
+  thread->nArguments = n;
+  auto* context = new (std::nothrow)
+      CExecContext(nullptr, nullptr, nullptr, thread, kThreadContextKind, caller->pNewProjectLinkCopy());
+  thread->pContext = context;
+  bool made = context && context->bReserveStack();
+  if (made) {
+    try {
+      thread->codeHost = std::make_unique<CContextCodeHost>(*context);
+    } catch (...) {
+      made = false;
+    }
+  }
+  // The frame of the call: result slot, copies of the arguments, count.
+  if (made) {
+    ShareCallerData(*caller, *context);
+    context->m_pError = &context->m_clError;
+    context->m_pCodeHost = thread->codeHost.get();
+    thread->m_pCurrentContext = context;
+    made = n <= caller->nStackDepth() && context->bPushEmpty(nullptr) && context->nEnsureStackRoom(n + 1) == 0;
+    if (made) {
+      const CStackEntry* first = caller->m_pStackTop - n;
+      for (uint32_t i = 0; i < n; ++i) context->m_pStackTop++->Duplicate(first[i]);
+      made = context->bPushInt32(int32_t(n), nullptr);
+    }
+  }
+  if (!made) {
+    Destroy(thread);
+    return noMemory();
+  }
+  return thread;
+}
+
+bool CLanguageThreads::bStart(CExecContext* caller, const char16_t* name, const char16_t* procedure, uint32_t flags,
+                              uint32_t n, CXError* error) noexcept {
+  if (!caller) return false;
+  CLanguageThread* thread;
+  {
+    ListLock held(m_locks.sections[kLockThreadList]);
+    std::u16string folded = FoldedSyncName(name);
+    if (pFind(folded)) {
+      if (error) error->SetError(VmModuleInfo(), kErrThreadNameUsed, Text(name).data());
+      return false;
+    }
+    CCodeEntry* entry = nullptr;
+    try {
+      if (!caller->bFindProcedure(std::u16string(Text(procedure)), u"", &entry)) {
+        if (error && caller->m_clError.bIsError()) error->CopyFrom(caller->m_clError);
+        return false;
+      }
+    } catch (...) {
+      if (error) error->SetError(VmModuleInfo(), kErrThreadNoMemory, 1024);
+      return false;
+    }
+    if (!bCheckProcedureFree(name, entry, Text(procedure).data(), error)) return false;
+    thread = pMake(caller, name, std::move(folded), entry, n, error);
+    if (!thread) return false;
+    if (flags & kStartWaitsForThread) thread->hStarted = platform::CreateEvent(true, false);
+    try {
+      m_threads.push_back(thread);
+      RecordThreadStart(*thread);
+    } catch (...) {
+      Destroy(thread);
+      if (error) error->SetError(VmModuleInfo(), kErrThreadNoMemory, 1024);
+      return false;
+    }
+    thread->hThread = platform::StartThread(&CLanguageThreads::RunThread, thread);
+    if (thread->hThread == platform::kNoObject) {
+      if (error) {
+        error->SetError(VmModuleInfo(), kErrThreadSystemCall, 2816);
+        error->SetSystemError(platform::GetLastError());
+      }
+      m_threads.pop_back();
+      RecordThreadEnd(*thread);
+      Destroy(thread);
+      return false;
+    }
+  }
+  // The record lives until its end signal is set; the started signal is
+  // the record's, so the wait keeps a share of the end signal to outlive it.
+  if (flags & kStartWaitsForThread) {
+    const ThreadEndSignal end = thread->EndSignal();
+    const platform::ObjectHandle objects[] = {thread->hStarted, end->hHandle()};
+    platform::WaitForObjects(2, objects, false, platform::kWaitForever);
+  }
+  return true;
+}
+
+bool CLanguageThreads::bStartAutomatic(CExecContext* caller, const char16_t* procedure, uint32_t flags, uint32_t n,
+                                       CXError* error) noexcept {
+  std::u16string name;
+  {
+    ListLock held(m_locks.sections[kLockThreadList]);
+    try {
+      do name = AutomaticName(++m_automaticNames);
+      while (pFind(FoldedSyncName(name.c_str())));
+    } catch (...) {
+      if (error) error->SetError(VmModuleInfo(), kErrThreadNoMemory, 1024);
+      return false;
+    }
+    // The list lock is recursive: the start takes the name before another
+    // thread can.
+    return bStart(caller, name.c_str(), procedure, flags, n, error);
+  }
+}
+
+uint32_t CLanguageThreads::RunThread(void* record) noexcept {
+  auto* thread = static_cast<CLanguageThread*>(record);
+  thread->m_nThreadId = platform::CurrentThreadId();
+  thread->LockWaiter().nThreadId = thread->m_nThreadId;
+  thread->m_nNativeStackLimit = nNativeStackLimit(nStackPosition());
+  SetCurrentLanguageThreadRecord(thread);
+  pGetThreadPools();
+  CExecContext& context = *thread->pContext;
+  SetThreadExecContext(&context);
+  if (thread->hStarted != platform::kNoObject) platform::SetEvent(thread->hStarted);
+  if (!thread->bStopRequested.load()) {
+    if (context.CallProcedure(nullptr, thread->pProcedure, thread->nArguments, false, 0) >= kCallFailed)
+      thread->error.CopyFrom(context.m_clError);
+  }
+  context.PopN(context.nStackDepth());
+  CLanguageThreads& threads = *thread->pManager;
+  threads.End(thread);
+  SetThreadExecContext(nullptr);
+  SetCurrentLanguageThreadRecord(nullptr);
+  FreeThreadPools();
+  return 0;
+}
+
+void CLanguageThreads::End(CLanguageThread* thread) noexcept {
+  ListLock held(m_locks.sections[kLockThreadList]);
+  SProgramLockWaiter& waiter = thread->LockWaiter();
+  m_programLock.Remove(waiter);
+  while (waiter.bHoldsLock) m_programLock.Release(waiter);
+  m_threads.erase(std::remove(m_threads.begin(), m_threads.end(), thread), m_threads.end());
+  RecordThreadEnd(*thread);
+  if (thread->nChildren > 0) {
+    thread->nWaitingState.store(kThreadStateEndedWithChildren);
+    try {
+      m_ended.push_back(thread);
+      return;
+    } catch (...) {
+      // Without room in the list it ends now; its children forget it.
+      for (CLanguageThread* other : m_threads)
+        if (other->pParent == thread) other->pParent = nullptr;
+    }
+  }
+  Destroy(thread);
+}
+
+void CLanguageThreads::Destroy(CLanguageThread* thread) noexcept {
+  CLanguageThread* parent = thread->pParent;
+  // The code host uses its context: it goes first.
+  if (thread->pContext) thread->pContext->m_pCodeHost = nullptr;
+  thread->codeHost.reset();
+  if (thread->pContext) thread->pContext->Release();
+  // Single-thread mode may return before the end signal wakes a waiter.
+  DropThreadRecordInUse();
+  delete thread;
+  if (!parent || --parent->nChildren > 0) return;
+  const auto ended = std::find(m_ended.begin(), m_ended.end(), parent);
+  if (ended == m_ended.end()) return;
+  m_ended.erase(ended);
+  Destroy(parent);
+}
+
+void CLanguageThreads::StopSelf() noexcept {
+  CLanguageThread* self = pCurrentLanguageThreadRecord();
+  if (!self) {
+    if (m_endProgram) m_endProgram(m_owner);
+    return;
+  }
+  self->bStopRequested.store(true);
+  self->pContext->RaiseState(kStateStopped);
+}
+
+bool CLanguageThreads::bStop(const char16_t* name, int32_t timeout, bool* ended, CXError*) noexcept {
+  if (ended) *ended = true;
+  if (Text(name) == kMainThreadName) {
+    if (m_endProgram) m_endProgram(m_owner);
+    return true;
+  }
+  ThreadEndSignal end;
+  CLanguageThread* target;
+  {
+    ListLock held(m_locks.sections[kLockThreadList]);
+    const std::u16string folded = FoldedSyncName(name);
+    if (bIsSelf(folded)) {
+      StopSelf();
+      return true;
+    }
+    target = pFind(folded);
+    if (!target) return true;
+    end = target->EndSignal();
+    m_programLock.Remove(target->LockWaiter());
+    target->RequestStop();
+  }
+  // The request is renewed at every pass: code that starts a nested run
+  // sets its context's run flag again before its next safe point.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(int64_t(timeout) * 10);
+  bool inTime = false;
+  for (;;) {
+    inTime = bWaitLoop(end->hHandle(), timeout == 0 ? 0 : kStopRenewal);
+    if (inTime || timeout == 0 || (timeout > 0 && Clock::now() >= deadline)) break;
+    if (CLanguageThread* self = pCurrentLanguageThreadRecord(); self && self->bStopRequested.load()) break;
+    ListLock held(m_locks.sections[kLockThreadList]);
+    if (std::find(m_threads.begin(), m_threads.end(), target) != m_threads.end()) target->RequestStop();
+  }
+  if (ended) *ended = inTime;
+  return true;
+}
+
+bool CLanguageThreads::bWait(const char16_t* name, int32_t timeout, bool* ended, CXError* error) noexcept {
+  if (ended) *ended = true;
+  if (Text(name) == kMainThreadName) {
+    if (error) error->SetError(VmModuleInfo(), kErrMainThreadWaitedFor);
+    return false;
+  }
+  ThreadEndSignal end;
+  {
+    ListLock held(m_locks.sections[kLockThreadList]);
+    const std::u16string folded = FoldedSyncName(name);
+    if (bIsSelf(folded)) {
+      if (error) error->SetError(VmModuleInfo(), kErrThreadWaitsForItself);
+      return false;
+    }
+    CLanguageThread* thread = pFind(folded);
+    if (!thread) return true;
+    end = thread->EndSignal();
+  }
+  CLanguageThread* self = pCurrentLanguageThreadRecord();
+  if (self) self->nDebugState.store(kDebugThreadWaiting);
+  const bool inTime = bWaitLoop(end->hHandle(), timeout);
+  if (self) self->nDebugState.store(kDebugThreadRunning);
+  if (ended) *ended = inTime;
+  return true;
+}
+
+platform::ObjectHandle CLanguageThreads::hMainSignal() noexcept {
+  if (m_mainSignal == platform::kNoObject) m_mainSignal = platform::CreateEvent(false, false);
+  return m_mainSignal;
+}
+
+bool CLanguageThreads::bSignal(const char16_t* name, CXError* error) noexcept {
+  ListLock held(m_locks.sections[kLockThreadList]);
+  if (Text(name) == kMainThreadName) {
+    platform::SetEvent(hMainSignal());
+    return true;
+  }
+  const std::u16string folded = FoldedSyncName(name);
+  if (bIsSelf(folded)) {
+    if (error) error->SetError(VmModuleInfo(), kErrThreadSignalsItself);
+    return false;
+  }
+  if (CLanguageThread* thread = pFind(folded)) platform::SetEvent(thread->hOwnSignal(true));
+  return true;
+}
+
+bool CLanguageThreads::bWaitForSignal(int32_t timeout, bool* signalled) noexcept {
+  platform::ObjectHandle signal;
+  {
+    ListLock held(m_locks.sections[kLockThreadList]);
+    CLanguageThread* self = pCurrentLanguageThreadRecord();
+    signal = self ? self->hOwnSignal(true) : hMainSignal();
+  }
+  // The signal lives as long as the calling thread's record or the machine.
+  const bool set = bWaitLoop(signal, timeout);
+  if (signalled) *signalled = set;
+  return true;
+}
+
+bool CLanguageThreads::bSuspend(const char16_t* name, CXError* error) noexcept {
+  if (Text(name) == kMainThreadName) {
+    if (error) error->SetError(VmModuleInfo(), kErrMainThreadSuspended);
+    return false;
+  }
+  ListLock held(m_locks.sections[kLockThreadList]);
+  const std::u16string folded = FoldedSyncName(name);
+  if (bIsSelf(folded)) {
+    if (error) error->SetError(VmModuleInfo(), kErrThreadSuspendsItself);
+    return false;
+  }
+  CLanguageThread* target = pFind(folded);
+  if (!target) return true;
+  target->RequestSuspension();
+  // The caller goes on once the thread is suspended at its safe point (or
+  // ended, or stopped); the request is renewed meanwhile.
+  while (target->nStatus.load() == 0 && !target->bStopRequested.load() && target->bSuspendRequested.load()) {
+    m_locks.sections[kLockThreadList].unlock();
+    platform::Sleep(1);
+    m_locks.sections[kLockThreadList].lock();
+    if (std::find(m_threads.begin(), m_threads.end(), target) == m_threads.end()) break;
+    target->RequestSuspension();
+  }
+  return true;
+}
+
+bool CLanguageThreads::bResume(const char16_t* name, CXError* error) noexcept {
+  if (Text(name) == kMainThreadName) {
+    if (error) error->SetError(VmModuleInfo(), kErrMainThreadResumed);
+    return false;
+  }
+  ListLock held(m_locks.sections[kLockThreadList]);
+  const std::u16string folded = FoldedSyncName(name);
+  if (bIsSelf(folded)) {
+    if (error) error->SetError(VmModuleInfo(), kErrThreadResumesItself);
+    return false;
+  }
+  if (CLanguageThread* thread = pFind(folded)) thread->Resume();
+  return true;
+}
+
+int32_t CLanguageThreads::nPriority(const char16_t* name, int32_t priority) noexcept {
+  ListLock held(m_locks.sections[kLockThreadList]);
+  CLanguageThread* thread = pFind(FoldedSyncName(name));
+  if (!thread) return -1;
+  const int32_t previous = thread->nPriority.load();
+  if (priority != kPriorityOnlyRead) {
+    const int32_t given = priority == kPriorityLow || priority == kPriorityHigh ? priority : kPriorityNormal;
+    thread->nPriority.store(given);
+  }
+  return previous;
+}
+
+int32_t CLanguageThreads::nStatus(const char16_t* name) noexcept {
+  ListLock held(m_locks.sections[kLockThreadList]);
+  const CLanguageThread* thread = pFind(FoldedSyncName(name));
+  return thread ? thread->nStatus.load() : -1;
+}
+
+int32_t CLanguageThreads::nThreadMode(int32_t option) noexcept {
+  ListLock held(m_locks.sections[kLockThreadList]);
+  const int32_t previous = 5 + int32_t(m_threadMode & 1) + 4 * int32_t((m_threadMode >> 1) & 1);
+  if (option != -1) {
+    if (option & 1) m_threadMode &= ~kThreadModeSharedProcedures;
+    if (option & 2) m_threadMode |= kThreadModeSharedProcedures;
+  }
+  return previous;
+}
+
+bool CLanguageThreads::bTakeProgramLock() noexcept {
+  SProgramLockWaiter& waiter = CallerWaiter();
+  return m_programLock.bTake(waiter, [](SProgramLockWaiter& w, void*) noexcept {
+    return bWaitLoop(w.hRunSignal, kThreadWaitForever);
+  });
+}
+
+void CLanguageThreads::ReleaseProgramLock() noexcept { m_programLock.Release(CallerWaiter()); }
