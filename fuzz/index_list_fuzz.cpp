@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char16_t> text(size / 2 + 1, 0);
   std::memcpy(text.data(), data, size / 2 * 2);
-  SIndexList list;
+  SElementIndexList list;
   const int32_t nRead = ParseIndexList(&list, text.data());
   if (list.nCount > kMaxListIndexes) std::abort();
   if (nRead == kNotAnIndexList) return 0;
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (char c : std::to_string(list.anIndexes[i])) again += char16_t(c);
   }
   again += u']';
-  SIndexList reread;
+  SElementIndexList reread;
   if (ParseIndexList(&reread, again.c_str()) != int32_t(again.size()) || reread.nCount != list.nCount ||
       std::memcmp(reread.anIndexes, list.anIndexes, sizeof list.anIndexes[0] * list.nCount) != 0)
     std::abort();

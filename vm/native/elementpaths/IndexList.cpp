@@ -11,7 +11,7 @@ bool bIsDigit(char16_t c) noexcept { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
 
-int32_t ParseIndexList(SIndexList* pRecord, const char16_t* pszText) noexcept {
+int32_t ParseIndexList(SElementIndexList* pRecord, const char16_t* pszText) noexcept {
   pRecord->nCount = 0;
   if (!pszText || *pszText != kListOpen) return kNotAnIndexList;
   const char16_t* p = pszText + 1;

@@ -9,7 +9,7 @@ inline constexpr uint32_t kMaxListIndexes = 9;
 // Answer of ParseIndexList for a text that is not a whole index list.
 inline constexpr int32_t kNotAnIndexList = -1;
 
-struct SIndexList {
+struct SElementIndexList {
   int32_t anIndexes[kMaxListIndexes] = {};
   uint32_t nCount = 0;
 };
@@ -20,4 +20,4 @@ struct SIndexList {
 // character other than a digit, "," or "]" comes, when "]" is missing, when
 // a 10th index comes or when an index is above 2147483647; the record then
 // holds the indexes read so far.
-int32_t ParseIndexList(SIndexList* pRecord, const char16_t* pszText) noexcept;
+int32_t ParseIndexList(SElementIndexList* pRecord, const char16_t* pszText) noexcept;

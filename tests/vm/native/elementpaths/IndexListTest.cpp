@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<int32_t> Indexes(const SIndexList& list) {
+std::vector<int32_t> Indexes(const SElementIndexList& list) {
   return std::vector<int32_t>(list.anIndexes, list.anIndexes + list.nCount);
 }
 
@@ -32,7 +32,7 @@ TEST(IndexListTest, WholeListsGiveTheirIndexesAndLength) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(std::string(c.pszText, c.pszText + std::char_traits<char16_t>::length(c.pszText)));
-    SIndexList list;
+    SElementIndexList list;
     EXPECT_EQ(ParseIndexList(&list, c.pszText), c.nRead);
     EXPECT_EQ(Indexes(list), c.indexes);
   }
@@ -55,11 +55,11 @@ TEST(IndexListTest, MalformedListsAreRefused) {
   };
   for (const char16_t* pszText : cases) {
     SCOPED_TRACE(std::string(pszText, pszText + std::char_traits<char16_t>::length(pszText)));
-    SIndexList list;
+    SElementIndexList list;
     EXPECT_EQ(ParseIndexList(&list, pszText), kNotAnIndexList);
     EXPECT_LE(list.nCount, kMaxListIndexes);
   }
-  SIndexList list;
+  SElementIndexList list;
   EXPECT_EQ(ParseIndexList(&list, nullptr), kNotAnIndexList);
   EXPECT_EQ(list.nCount, 0u);
 }
