@@ -48,6 +48,9 @@ class IActionHandler {
 class CContextActionHandler final : public IActionHandler {
  public:
   uint32_t ExecuteElementCall(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  // Member reads and writes of native class instances (CurrentObjectMembers.cpp).
+  uint32_t GetMember(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t SetMember(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
 };
 // The one handler every context ends its chain with (it keeps no state).
 IActionHandler* pContextActionHandler() noexcept;
