@@ -107,6 +107,12 @@ uint32_t nSendMemberRequest(CExecContext* p, bool bWrite, CInstance* pInstance, 
   return nStatus;
 }
 
+// An interface member whose method gave no object without saying why is
+// reported as a member the class does not bind.
+void ExplainMissingObject(CExecContext* p) noexcept {
+  if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrNoPropertyBinding);
+}
+
 // Pushes a counted variable object as a value object that owns it.
 bool bPushValueObject(CExecContext* p, IVariable* pObject) noexcept {
   (p->m_pStackTop++)->SetRaw(kSlotValueObject, &pObject, sizeof pObject, 1);
@@ -137,7 +143,10 @@ bool bPopIndex(CExecContext* p, int32_t* pnOut) noexcept {
 // reference); null with the error set (1056 for an object of another kind).
 CTwoIndexMember* pTwoIndexMemberOf(CExecContext* p, CInstance* pInstance, uint32_t nIndex) noexcept {
   CKVUnknown* pObject = pInstanceMemberCollection(pInstance, int32_t(nIndex), p, &p->m_clError);
-  if (!pObject) return nullptr;
+  if (!pObject) {
+    ExplainMissingObject(p);
+    return nullptr;
+  }
   if (auto* pMember = dynamic_cast<CTwoIndexMember*>(pObject)) return pMember;
   pObject->Release();
   SetVmError(&p->m_clError, kErrNoPropertyBinding);
@@ -247,6 +256,7 @@ int nPushInterfaceMember(CExecContext* p, uint32_t nIndex) noexcept {
   CInstanceMemberRef* pNode =
       pInstance ? pInstanceMemberReference(pInstance, int32_t(nIndex), p, &p->m_clError) : nullptr;
   object.nRelease();
+  if (pInstance && !pNode) ExplainMissingObject(p);
   if (!pNode || !bPushValueObject(p, pNode)) return p->RaiseError(&p->m_clError);
   return kPushedValueObject;
 }

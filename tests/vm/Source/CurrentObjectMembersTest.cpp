@@ -181,6 +181,9 @@ TEST_F(CurrentObjectMembers, MemberErrorsAreRaised) {
       {"OP_NATIVE_CLASS b:8 w:3", 1050, u"A - 14 - 3 - 3 - 3"},
       {"OP_NATIVE_CLASS b:8 w:1", 1050, u"A - 14 - 3 - 1 - 3"},
       {"OP_NATIVE_CLASS b:9 w:3", 1050, u"A - 14 - 3 - 3 - 3"},
+      {"OP_NATIVE_CLASS b:9 w:0", 1056, u""},
+      {"OP_PUSH_INT32 1\nOP_PUSH_INT32 1\nOP_NATIVE_CLASS b:14 w:2 w:0", 1056, u""},
+      {"OP_PUSH_INT32 1\nOP_PUSH_INT32 1\nOP_NATIVE_CLASS b:14 w:3 w:0", 1050, u"A - 14 - 3 - 3 - 3"},
       {"OP_NATIVE_CLASS b:3 w:2", 1021, u""},
       {"OP_PUSH_INT32 1\nOP_NATIVE_CLASS b:4 w:2", 1021, u""},
   };
