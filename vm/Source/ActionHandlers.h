@@ -41,10 +41,11 @@ class IActionHandler {
   ~IActionHandler() = default;
 };
 
-// The context's own handler, the last of every chain. Method calls of
-// class instances (operation 5), member access and the element and browse
-// operations need the instance, element and database services, which are
-// not installed: they answer kActionUnsupported.
+// The context's own handler, the last of every chain. Member access goes
+// to the native member access of the instance's class (unsupported for a
+// class without one). Method calls of class instances (operation 5) and the
+// element and browse operations need the instance, element and database
+// services, which are not installed: they answer kActionUnsupported.
 class CContextActionHandler final : public IActionHandler {
  public:
   uint32_t ExecuteElementCall(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
