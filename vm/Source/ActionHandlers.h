@@ -41,13 +41,17 @@ class IActionHandler {
   ~IActionHandler() = default;
 };
 
-// The context's own handler, the last of every chain. Method calls of
-// class instances (operation 5), member access and the element and browse
-// operations need the instance, element and database services, which are
-// not installed: they answer kActionUnsupported.
+// The context's own handler, the last of every chain. Member access goes
+// to the native member access of the instance's class (unsupported for a
+// class without one). Method calls of class instances (operation 5) and the
+// element and browse operations need the instance, element and database
+// services, which are not installed: they answer kActionUnsupported.
 class CContextActionHandler final : public IActionHandler {
  public:
   uint32_t ExecuteElementCall(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  // Member reads and writes of native class instances (CurrentObjectMembers.cpp).
+  uint32_t GetMember(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
+  uint32_t SetMember(CExecContext* pContext, SActionRequest* pRequest) noexcept override;
 };
 // The one handler every context ends its chain with (it keeps no state).
 IActionHandler* pContextActionHandler() noexcept;

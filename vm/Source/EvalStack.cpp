@@ -161,12 +161,7 @@ void* CExecContext::pNewArrayData(int32_t nKind) noexcept {
 }
 
 bool CExecContext::bPushArrayData(void* pData, CXError* pError) noexcept {
-  CStackEntry& slot = *m_pStackTop++;
-  slot.SetEmpty();
-  if (auto* pArray = static_cast<CArray*>(pData))
-    pArray->StoreInStackEntry(&slot);
-  else
-    slot.SetRaw(kVtDynamicArray, &pData, sizeof pData, 1);
+  (m_pStackTop++)->SetDynamicArray(pData);
   return bCheckStackEnd(pError);
 }
 

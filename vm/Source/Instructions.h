@@ -60,6 +60,8 @@
   X(OpBitwise) X(OpExtended)                                                                          \
   /* calls of language functions */                                                                    \
   X(OpCallFunction) X(OpCallFunctionEx)                                                               \
+  /* the native-class instruction */                                                                  \
+  X(OpNativeClass) X(OpPushProcedureReference)                                                       \
   /* debugger evaluation prefix (opcode 239) and its sub-operations */                                \
   X(OpSubtable) X(OpEvaluationScopeUnavailable)                                                       \
   /* exception handling */                                                                            \

@@ -70,13 +70,14 @@ constexpr SEntry kBaseOnly[] = {
     {18, OpCallByNumbersNoResult}, {131, OpCallCode}, {69, OpCallByName}, {68, OpCallByNameNoResult},
     {83, OpSetPendingKey}, {84, OpSetPendingKeyAndPoll},
     {86, OpAutomationCreate}, {126, OpAutomationCallId}, {87, OpAutomationGetId}, {88, OpAutomationPutId},
-    {89, OpAutomationOfControl}, {90, OpAutomationCallName}, {91, OpAutomationPropertyName}};
+    {89, OpAutomationOfControl}, {90, OpAutomationCallName}, {91, OpAutomationPropertyName},
+    {233, OpPushProcedureReference}};
 // The version-7 and version-8 tables.
 constexpr SEntry k7And8[] = {
     {88, OpLoopCounter}, {89, OpForStart}, {98, OpConvertTop}, {126, OpLoopAccepted},
     {131, OpJumpKind}, {155, OpPow}, {122, OpLoopElement}, {123, OpLoopStoreElement},
     {124, OpLoopElement2}, {125, OpLoopPosition}, {129, OpForEachStart}, {130, OpForEachNext},
-    {77, OpRefByTextWide}, {83, OpBitwise}, {233, OpExtended},
+    {77, OpRefByTextWide}, {83, OpBitwise}, {233, OpExtended}, {106, OpNativeClass},
 };
 constexpr SEntry k8Only[] = {
     {2, OpPushLocalString}, {9, OpPushText}, {10, OpPushLocalAnsi}, {31, OpPushText}, {64, OpRefLocalWide},

@@ -9,6 +9,7 @@
 #include "vm/types/valuetypes/ValueType.h"
 
 class CExecContext;
+class CInstance;
 class CRefString;
 class CTypedValue;
 class CXError;
@@ -118,6 +119,15 @@ struct CStackEntry {
   int nResolveValue(uint32_t nOptions, CExecContext* pContext, CXError* pError) noexcept {
     return nDereference(nOptions & kDerefKeepMultiple, pContext, pError);
   }
+
+  // --- Objects and dynamic arrays (StackObjectSetters.cpp), over whatever
+  // the slot held (without clearing it).
+  // A class instance seen as an object (code 111) with one more count of
+  // it; null gives a slot that owns nothing.
+  void SetObject(CInstance* pInstance) noexcept;
+  // The dynamic array whose data the pointer designates (code 4130) with one
+  // more reference; null stays null.
+  void SetDynamicArray(void* pData) noexcept;
 };
 static_assert(sizeof(CStackEntry) == 32);
 static_assert(offsetof(CStackEntry, m_type) == 20 && offsetof(CStackEntry, m_nOwns) == 28);
