@@ -9,13 +9,16 @@
 #include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "common/strings/CRefString.h"
+#include "vm/Source/AttachedInstances.h"
 #include "vm/Source/ForLoops.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/PendingKeys.h"
+#include "vm/Source/PropertyCalls.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/SeparatorJoins.h"
+#include "vm/Source/ServiceClassOperations.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/Source/ServiceOperations.h"
 #include "vm/Source/SlotValues.h"
@@ -35,13 +38,6 @@ enum : uint32_t {
 constexpr uint16_t kCodeTypedValueList = 83;
 // The place number of the new-feature error of an unknown operation.
 constexpr uint32_t kPlaceUnknownService = 45;
-
-// Operands written as 8 bytes whose first 4 are a text address.
-const char16_t* ReadTextOperand(CExecContext* p) noexcept {
-  const uint32_t nAddress = ReadU32(p);
-  SkipOperand(p, 4);
-  return reinterpret_cast<const char16_t*>(uintptr_t(nAddress));
-}
 
 // 0 and 1: the top, as a UTF-16 text, becomes the pending key.
 void PendingKey(CExecContext* p, bool bHandleNow) noexcept {
@@ -297,6 +293,20 @@ void OpService(CExecContext* p) noexcept {
     case 90: return StoreNamedValue(p);
     case 91: return ReadNamedValue(p);
     case 92: return PushNamedValueRef(p);
+    case 24: return AssignInstanceToCurrentObject(p);
+    case 10: return InitLocalsAndJump(p);
+    case 11: return QueueCallByNumbers(p, false);
+    case 12: return QueueCallByNumbers(p, true);
+    case 56: return PushCurrentMemberReference(p, false);
+    case 73: return PushCurrentMemberReference(p, true);
+    case 54: return ReadCurrentProperty(p, false);
+    case 71: return ReadCurrentProperty(p, true);
+    case 55: return WriteCurrentProperty(p, false);
+    case 72: return WriteCurrentProperty(p, true);
+    case 82: return PushOnlyAttachedInstance(p);
+    case 83: return PushAttachedInstanceArray(p);
+    case 84: return PushAttachedInstanceCount(p);
+    case 85: return SelectAttachedInstance(p);
     default: RaiseNewFeature(p, kPlaceUnknownService);
   }
 }

@@ -1,7 +1,21 @@
 #pragma once
 // The operations of the service instruction (opcode 7) that live in files
-// of their own: named values of the running code and named arguments.
+// of their own: named values of the running code, named arguments and
+// arguments by position; the class, property and attached-instance
+// operations have headers of their own.
+#include <cstdint>
+
+#include "vm/Source/InstructionSupport.h"
+
 class CExecContext;
+
+// An operand of 8 bytes whose first 4 are the address of a text constant
+// of the code.
+inline const char16_t* ReadTextOperand(CExecContext* p) noexcept {
+  const uint32_t nAddress = ReadU32(p);
+  SkipOperand(p, 4);
+  return reinterpret_cast<const char16_t*>(uintptr_t(nAddress));
+}
 
 // 87: an argument record from the n top slots with room for m named ones.
 void MakeArgumentRecord(CExecContext* p) noexcept;
@@ -28,3 +42,7 @@ void PushParametersBetween(CExecContext* p) noexcept;
 void StoreNamedValue(CExecContext* p) noexcept;
 void ReadNamedValue(CExecContext* p) noexcept;
 void PushNamedValueRef(CExecContext* p) noexcept;
+
+// 11 and 12: the procedure of the three numbers is queued, on the running
+// code's own object for 12; error 1052 when there is none.
+void QueueCallByNumbers(CExecContext* p, bool bOnOwnObject) noexcept;

@@ -7,7 +7,14 @@
 
 CInstanceExtensions::~CInstanceExtensions() {
   for (CInstance* owner : m_owners) owner->ReleaseStorage();
+  ReleaseAttached();
   DropFailure();
+}
+
+void CInstanceExtensions::ReleaseAttached() noexcept {
+  std::vector<CInstance*> instances;
+  instances.swap(attached);
+  for (CInstance* instance : instances) instance->Release();
 }
 
 bool CInstanceExtensions::bAddOwner(CInstance* owner) noexcept {
@@ -31,6 +38,7 @@ void CInstanceExtensions::AfterDestruction() noexcept {
   std::vector<CInstance*> owners;
   owners.swap(m_owners);
   for (CInstance* owner : owners) owner->ReleaseStorage();
+  ReleaseAttached();
 }
 
 void CInstanceExtensions::DropFailure() noexcept {

@@ -27,6 +27,10 @@ class CInstanceExtensions {
   // Removes one entry of the owner and drops its storage count.
   void RemoveOwner(CInstance* pOwner) noexcept;
   const std::vector<CInstance*>& Owners() const noexcept { return m_owners; }
+  // The instances attached to this one, in order, one reference each
+  // (given back when this instance is destroyed).
+  std::vector<CInstance*> attached;
+  void ReleaseAttached() noexcept;
   // Takes over another instance's association identifier and adds its
   // owners that are not owners here yet; false when no memory is left.
   bool bCopyFrom(const CInstanceExtensions& source) noexcept;

@@ -1,0 +1,56 @@
+#pragma once
+// Properties of class instances read and written through their accessor
+// procedures: the accessor's lookup in the class chain of the held object,
+// its call with the frame on the stack, and the service operations that do
+// both on the context's current object.
+#include <cstdint>
+
+class CClassDescription;
+class CExecContext;
+class CMethodEntry;
+class CXError;
+struct CNameKey;
+struct SObjectHolder;
+
+// Kind words of the accessor procedures.
+enum : uint32_t {
+  kPropertyReadKind = 0x1E0000,
+  kPropertyWriteKind = 0x1F0000,
+};
+
+// Errors of the property calls.
+enum : uint32_t {
+  kErrNoPropertyMember = 2422,  // (name, class name)
+  kErrPropertyReadRefused = 2423,
+  kErrPropertyWriteRefused = 2424,
+  kErrCodeCannotRun = 1185,
+};
+
+// An accessor found by pFindPropertyMember: its class part and the code
+// number of its procedure.
+struct SPropertyMember {
+  CClassDescription* pClass = nullptr;
+  uint64_t nCodeId = 0;
+};
+
+// The accessor of the kind (read or write) named by the key in the class of
+// the held object or its bases; null with error 2422 when there is none.
+// Bit 0 of the option keeps the lookup to the holder's class part.
+const CMethodEntry* pFindPropertyMember(const SObjectHolder& holder, const CNameKey& key, uint32_t nKind,
+                                        uint32_t nOption, SPropertyMember* pOut, CXError* pError) noexcept;
+
+// Runs the read accessor on the holder's object with the frame on the
+// stack (an empty result slot and the count 0), leaving the result slot on
+// top; false with the error in the context (2423 when the class has no code
+// for it, 1185 when its code cannot run).
+bool bCallPropertyRead(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t nReserved,
+                       const SPropertyMember& member, uint32_t nFlags) noexcept;
+// Runs the write accessor with the frame (result slot, value, count 1)
+// and pops it; 2424 instead of 2423.
+bool bCallPropertyWrite(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t nReserved,
+                        const SPropertyMember& member, uint32_t nFlags) noexcept;
+
+// The service operations: 54 and 71 read, 55 and 72 write a property of
+// the current object (71 and 72 with a qualifier before the name).
+void ReadCurrentProperty(CExecContext* p, bool bQualified) noexcept;
+void WriteCurrentProperty(CExecContext* p, bool bQualified) noexcept;
