@@ -94,7 +94,6 @@ bool CExecContext::bReportSpecialLevel(CXError* pError, void* pPosition) noexcep
 uintptr_t CExecContext::nContextServiceOperation286() noexcept { return 0; }
 uintptr_t CExecContext::nContextServiceOperation287() noexcept { return 0; }
 void* CExecContext::pNewTextPosition(const char16_t* pszName, uintptr_t a, uintptr_t b) noexcept { return nullptr; }
-bool CExecContext::bEnsureDatabaseContext(bool bFlag) noexcept { return false; }
 
 // The nearest self instance.
 uintptr_t CExecContext::nSelfInstanceOperation() noexcept { return 0; }
