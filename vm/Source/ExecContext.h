@@ -1243,6 +1243,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
                       const struct SWindowOpen& open) noexcept;
   bool bOpenFirstWindow(const char16_t* pszName, uint32_t nUnused, CXError* pError) noexcept;
   void AddErrorPosition(CXError* pError, uint32_t nFlag) noexcept;
+  int32_t bReadHandlingRecord(CHandlingRecord* pRecord, bool bLongForm) noexcept;
   // The source and the element of the event whose code runs, and why code
   // runs (2 an event, 3 a queued event, 6 a set-up procedure, 0 otherwise).
   void* m_pEventSource = nullptr;
