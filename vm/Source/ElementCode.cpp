@@ -120,7 +120,8 @@ int32_t CExecContext::nRunElementCode(const SElementCodeRun& run) noexcept {
   const uint32_t n = run.nCount;
   SObjectHolder self = run.pObject ? *run.pObject : SObjectHolder{};
   if (InsertSlots(n, 1) && bPushInt32(int32_t(n), &m_clError)) {
-    if (RunProcedureInstance(kCallDone, run.pObject ? &self : nullptr, pInstance, pProcedure, n, false, 0) >=
+    if (RunProcedureInstance(kCallDone, run.pObject ? &self : nullptr, pInstance, pProcedure, n, false,
+                             m_pResultValue ? kCallStoreInResultValue : 0) >=
         kCallFailed)
       nOutcome = kElementCodeFailed;
   } else {
