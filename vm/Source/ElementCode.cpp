@@ -4,6 +4,7 @@
 // consumed once the code ends.
 #include "vm/Source/ElementCode.h"
 
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/MessageFrames.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProcedureSearch.h"
@@ -16,6 +17,9 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
+
+// The line reported by the internal stop of a run without its arguments.
+constexpr int32_t kLineArgumentsMissing = 2105;
 
 // A class instance being destroyed (or a placeholder) cannot be the object
 // code runs on.
@@ -74,6 +78,12 @@ CCodeEntry* CExecContext::pCodeInfoByNumber(uint32_t n1, uint32_t n2, uint32_t n
 }
 
 int32_t CExecContext::nRunElementCode(const SElementCodeRun& run) noexcept {
+  if (nStackDepth() < run.nCount) {
+    // Fewer slots than the caller's arguments: an internal stop.
+    SetVmError(&m_clError, kErrInvalidInstruction);
+    AddSourceLine(&m_clError, u"vm", kLineArgumentsMissing);
+    return kElementCodeFailed;
+  }
   if (m_bHalted || m_nState > kStateRunning) {
     PopN(run.nCount);
     return kElementCodeNone;
@@ -118,15 +128,16 @@ int32_t CExecContext::nRunElementCode(const SElementCodeRun& run) noexcept {
   // The call frame: a result slot below the arguments (not kept) and the
   // count on top.
   const uint32_t n = run.nCount;
+  const uint32_t nBase = nStackDepth() - n;
   SObjectHolder self = run.pObject ? *run.pObject : SObjectHolder{};
   if (InsertSlots(n, 1) && bPushInt32(int32_t(n), &m_clError)) {
-    if (RunProcedureInstance(kCallDone, run.pObject ? &self : nullptr, pInstance, pProcedure, n, false,
-                             m_pResultValue ? kCallStoreInResultValue : 0) >=
+    const uint32_t nCallFlags = m_pResultValue ? uint32_t(kCallStoreInResultValue) : 0u;
+    if (RunProcedureInstance(kCallDone, run.pObject ? &self : nullptr, pInstance, pProcedure, n, false, nCallFlags) >=
         kCallFailed)
       nOutcome = kElementCodeFailed;
   } else {
     pInstance->Delete();
-    PopN(nStackDepth() >= n ? n : nStackDepth());
+    PopN(nStackDepth() - nBase);
     nOutcome = kElementCodeFailed;
   }
   if (nOutcome == kElementCodeRun && !bRunDeferredCalls(1)) nOutcome = kElementCodeFailed;
