@@ -125,27 +125,35 @@ int32_t CExecContext::nRunElementCode(const SElementCodeRun& run) noexcept {
   m_pCurrentElement = run.pRunElement ? run.pRunElement : m_pCurrentElement;
   m_pOwnerElement = run.pOwnerElement ? run.pOwnerElement : m_pOwnerElement;
 
-  // The call frame: a result slot below the arguments (not kept) and the
-  // count on top.
+  // The call runs on copies of the arguments above the frame: a result
+  // slot (not kept), the copies and their count.
   const uint32_t n = run.nCount;
-  const uint32_t nBase = nStackDepth() - n;
+  const uint32_t nDepth = nStackDepth();
+  const CStackEntry* pArguments = m_pStackTop - n;
+  bool bPushed = bPushEmpty(&m_clError);
+  for (uint32_t k = 0; bPushed && k < n; ++k) {
+    m_pStackTop++->Duplicate(pArguments[k]);
+    bPushed = bCheckStackEnd(&m_clError);
+  }
   SObjectHolder self = run.pObject ? *run.pObject : SObjectHolder{};
-  if (InsertSlots(n, 1) && bPushInt32(int32_t(n), &m_clError)) {
+  if (bPushed && bPushInt32(int32_t(n), &m_clError)) {
     const uint32_t nCallFlags = m_pResultValue ? uint32_t(kCallStoreInResultValue) : 0u;
     if (RunProcedureInstance(kCallDone, run.pObject ? &self : nullptr, pInstance, pProcedure, n, false, nCallFlags) >=
         kCallFailed)
       nOutcome = kElementCodeFailed;
   } else {
     pInstance->Delete();
-    PopN(nStackDepth() - nBase);
     nOutcome = kElementCodeFailed;
   }
   if (nOutcome == kElementCodeRun && !bRunDeferredCalls(1)) nOutcome = kElementCodeFailed;
+  // Whatever the run left above the frame goes before the frame does.
+  if (nStackDepth() > nDepth) PopN(nStackDepth() - nDepth);
 
   m_nEventFlags = nSavedEventFlags;
   m_pEventSource = pSavedSource;
   m_pEventElement = pSavedEventElement;
   PopMessageFrame();
+  PopN(n);
   nOutcome = nConsumePendingState(this, nOutcome);
   m_nOptions = (m_nOptions & ~kOptionEventRunning) | nSavedEventBit;
   Release();

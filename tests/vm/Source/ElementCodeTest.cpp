@@ -20,7 +20,8 @@ class ElementCodeTest : public CRaisedErrorsTest {
   void SetUp() override {
     CRaisedErrorsTest::SetUp();
     // Add1(x): x + 1; Fails: calls a procedure that does not exist.
-    project.Add(Procedure(u"Add1", u"Win", 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE", 1));
+    project.Add(
+        Procedure(u"Add1", u"Win", 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE", 1));
     project.Add(Procedure(u"Fails", u"Win", 2, sourcetest::CallText("", 0, 99) + "OP_RETURN"));
     auto family24 = Procedure(u"Isolated", u"Win", 3, "OP_PUSH_INT32 5\nOP_RETURN_VALUE");
     family24.nCodeId = 0x00180001;
