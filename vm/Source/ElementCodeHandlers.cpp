@@ -9,8 +9,7 @@
 namespace {
 
 // Runs the handler code from its label (when its record in force goes to
-// the label and the block has one) with the window element as element; the
-// context's reference on the code is given back.
+// the label and the block has one) with the window element as element.
 void RunHandlerCode(CExecContext* p, CRunningCode* pCode, const CHandlingRecord* pHead, uint32_t nLabel,
                     bool CExecContext::*pRunning) noexcept {
   p->*pRunning = true;
@@ -25,7 +24,6 @@ void RunHandlerCode(CExecContext* p, CRunningCode* pCode, const CHandlingRecord*
   p->*pRunning = false;
   if (p->m_nState == kStateReturn) p->ResetState();
   p->RestoreCallState();
-  pCode->Release();
 }
 
 }  // namespace
@@ -40,6 +38,7 @@ bool CExecContext::bRunPendingException() noexcept {
     RunHandlerCode(this, pCode, pCode->m_handling.pExceptionRecords, pCode->m_pBlock->nExceptionLabel,
                    &CExecContext::m_bInException);
     pCode->m_bInHandler = false;
+    pCode->Release();
     PopMessageFrame();
   }
   // A handler found in another context while this one ran goes on there,
@@ -64,6 +63,7 @@ bool CExecContext::bRunPendingErrorHandler() noexcept {
     m_pPendingErrorHandler = nullptr;
     RunHandlerCode(this, pCode, pHead, pCode->m_pBlock->nErrorLabel, &CExecContext::m_bInErrorHandler);
     pCode->m_bInHandler = false;
+    pCode->Release();
     PopMessageFrame();
   }
   Release();

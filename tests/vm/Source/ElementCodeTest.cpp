@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
@@ -15,15 +16,22 @@ using sourcetest::Procedure;
 
 constexpr uint32_t kEventCode = 0x00010001;
 
+// The integer a code returned (the integer operators answer 64-bit
+// integers); -2 when it is none.
+int32_t nIntOf(CTypedValue value) {
+  int32_t n = -2;
+  if (value.nConvert(kTypeInt32, 0, nullptr) == 0) value.nGetInt32(&n);
+  return n;
+}
+
 class ElementCodeTest : public CRaisedErrorsTest {
  protected:
   void SetUp() override {
     CRaisedErrorsTest::SetUp();
-    // Add1(x): x + 1; Fails: calls a procedure that does not exist.
+    // Add1(x): x + 1; Isolated(x), of event family 24: 5.
     project.Add(
         Procedure(u"Add1", u"Win", 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE", 1));
-    project.Add(Procedure(u"Fails", u"Win", 2, sourcetest::CallText("", 0, 99) + "OP_RETURN"));
-    auto family24 = Procedure(u"Isolated", u"Win", 3, "OP_PUSH_INT32 5\nOP_RETURN_VALUE");
+    auto family24 = Procedure(u"Isolated", u"Win", 3, "OP_PUSH_INT32 5\nOP_RETURN_VALUE", 1);
     family24.nCodeId = 0x00180001;
     project.Add(family24);
     ASSERT_TRUE(project.bBuild());
@@ -44,7 +52,7 @@ class ElementCodeTest : public CRaisedErrorsTest {
     const int32_t nOutcome = c.nRunElementCode(run);
     c.m_pSetupResultValue = nullptr;
     *pnResult = -1;
-    if (value.nType() != 0) value.nGetInt32(pnResult);
+    if (value.nType() != 0) *pnResult = nIntOf(value);
     return nOutcome;
   }
 
@@ -87,7 +95,7 @@ TEST_F(ElementCodeTest, TheRunLeavesTheContextAsItFoundIt) {
   void* const pElement = &c;
   c.m_pCurrentElement = pElement;
   int32_t nResult = 0;
-  EXPECT_EQ(nRun(3, 0x00180001, {}, &nResult), kElementCodeRun);
+  EXPECT_EQ(nRun(3, 0x00180001, {1}, &nResult), kElementCodeRun);
   EXPECT_EQ(c.m_nEventFlags, 0u);
   EXPECT_EQ(c.m_nOptions, nOptions);
   EXPECT_EQ(c.m_pCurrentElement, pElement);
@@ -97,12 +105,14 @@ TEST_F(ElementCodeTest, TheRunLeavesTheContextAsItFoundIt) {
 
 TEST_F(ElementCodeTest, AFailedRecordRunCopiesTheErrorToTheCaller) {
   CExecContext& c = h.context;
+  // Add1 run without its argument cannot be entered.
   SProcedureRecord record;
-  record.nElement = 2;
+  record.nElement = 1;
   record.nEvent = kEventCode;
   CXError error;
   CExecContext::SCallSetup setup;
   EXPECT_FALSE(c.bRunProcedureRecord(setup, record, 0, 0, &error));
+  EXPECT_EQ(error.nCode, c.m_clError.nCode);
   EXPECT_NE(error.nCode, 0);
   EXPECT_EQ(c.nStackDepth(), 0u);
   EXPECT_EQ(c.m_nMessageDepth, 0);
@@ -127,9 +137,7 @@ TEST_F(ElementCodeTest, ASetupProcedureTakesTheCallSetupAndItsArguments) {
   EXPECT_TRUE(c.bPushInt32(9, nullptr));
   CXError error;
   EXPECT_TRUE(c.bRunSetupProcedure(&record, &error, 1, 0));
-  int32_t n = 0;
-  EXPECT_EQ(value.nGetInt32(&n), 0);
-  EXPECT_EQ(n, 10);
+  EXPECT_EQ(nIntOf(value), 10);
   EXPECT_EQ(c.m_clCallSetup.nFlags, 0u);
   EXPECT_EQ(c.m_nRunReason, kRunReasonNone);
   EXPECT_EQ(c.nStackDepth(), 0u);
