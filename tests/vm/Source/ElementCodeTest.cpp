@@ -8,6 +8,7 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/ElementCode.h"
 #include "vm/Source/ErrorHandlingRecords.h"
+#include "vm/Source/ThreadRecord.h"
 
 namespace {
 
@@ -214,6 +215,37 @@ TEST_F(PendingHandlerTest, APendingHandlerRunsFromItsLabelOnce) {
       pCode->Release();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PendingHandlerTest, AnExceptionTakenByTheContextWideHandlerRunsItOnceTheEventEnds) {
+  CProcedureProject project;
+  project.Add(Procedure(u"Raises", u"Win", 4, sourcetest::CallText("", 0, 99) + "OP_RETURN"));
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  SThreadRecord thread;
+  CExecContext& c = h.context;
+  c.m_pThread = &thread;
+  CRunningCode* pHeld = pHandler(true, kActionGotoLabel);
+  c.SetHeldCodeInstance(pHeld);
+  pHeld->Release();
+  CTypedValue value;
+  c.m_pResultValue = &value;
+  SElementCodeRun run;
+  run.nElement = 4;
+  run.nEvent = kEventCode;
+  EXPECT_EQ(c.nRunElementCode(run), kElementCodeRun);
+  EXPECT_EQ(nIntOf(value), 7) << "the handler ran from its label";
+  EXPECT_EQ(c.m_pPendingException, nullptr);
+  EXPECT_EQ(c.m_pHeldInstance, nullptr);
+  EXPECT_EQ(c.m_nState.load(), kStateRunning);
+  EXPECT_EQ(c.nStackDepth(), 0u);
+  EXPECT_EQ(c.m_nMessageDepth, 0);
+  c.m_pResultValue = nullptr;
+  c.m_pThread = nullptr;
 }
 
 }  // namespace
