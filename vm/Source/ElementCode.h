@@ -20,8 +20,6 @@ enum : int32_t {
 // Why code runs (m_nRunReason).
 enum : int32_t {
   kRunReasonNone = 0,
-  kRunReasonEvent = 2,
-  kRunReasonQueuedEvent = 3,
   kRunReasonSetupProcedure = 6,
 };
 
@@ -31,13 +29,6 @@ constexpr uint32_t kLastIsolatedFamily = 26;
 constexpr uint32_t kEventFlagIsolatedRun = 0x1;
 // Bit 2 of the options: an event runs in the context.
 constexpr uint32_t kOptionEventRunning = 0x4;
-// Run option given to the opening events of a context made with its own
-// child scope.
-constexpr uint32_t kRunOptionOpening = 0x1;
-// The flag that lets code run while the debugger is stopped.
-constexpr uint32_t kRunFlagDebuggerStopped = 0x2;
-// Opening events of a context: 0, 0xd0000 and 0x140000.
-inline bool bIsOpeningEvent(uint32_t nEvent) noexcept { return nEvent == 0 || nEvent == 0xd0000 || nEvent == 0x140000; }
 
 // One run of element code: the three numbers of its code, what it runs
 // for and the arguments (the top nCount slots of the stack).
@@ -46,7 +37,6 @@ struct SElementCodeRun {
   uint32_t nElement = 0;
   uint32_t nCodeNumber = 0;
   uint32_t nEvent = 0;
-  void* pLentCall = nullptr;
   // The object the code runs on (a class instance), or null.
   const SObjectHolder* pObject = nullptr;
   void* pEventSource = nullptr;
@@ -54,7 +44,7 @@ struct SElementCodeRun {
   void* pOwnerElement = nullptr;  // null: the context's owner element
   void* pEventElement = nullptr;
   uint32_t nCount = 0;
-  uint32_t nFlags = 0;
+  uint32_t nFlags = 0;  // the caller's run options, kept for the run
 };
 
 // A procedure named by numbers (what a name resolves into).
