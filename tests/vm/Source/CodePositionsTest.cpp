@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "common/heapstrings/HeapString.h"
 #include "vm/Source/CodePositions.h"
 #include "vm/Source/DatabaseBrowse.h"
+#include "vm/Source/ErrorHandlingRecords.h"
+#include "vm/Source/RunningCode.h"
 
 namespace {
 
@@ -84,6 +87,69 @@ TEST_F(CodePositionsTest, TheDatabaseContextIsMadeOnceOrReportedAbsent) {
   EXPECT_EQ(gnMade, 1) << "the context keeps the one it got";
   EXPECT_EQ(c.m_clError.nCode, 0);
   SetDatabaseContextProvider(nullptr);
+}
+
+// A database context that only records the errors it is told of.
+class CNoticeDatabase final : public IDatabaseContext {
+ public:
+  bool bFindFileNumber(const char16_t*, int32_t*, CExecContext*, CXError*) noexcept override { return false; }
+  bool bPrepareBrowse(const char16_t*, const char16_t*, const CTypedValue*, const CTypedValue*,
+                      const SBrowseCondition*, char16_t**, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  void ReleaseText(char16_t*) noexcept override {}
+  int nBrowseFirst(uint32_t, uint32_t*, const char16_t*, const char16_t*, CExecContext*, CXError*) noexcept override {
+    return kBrowseFailed;
+  }
+  int nBrowseFirstWithValue(uint32_t, uint32_t, uint32_t*, const char16_t*, const char16_t*, const CTypedValue*,
+                            CExecContext*, CXError*) noexcept override {
+    return kBrowseFailed;
+  }
+  int nBrowseNext(uint32_t, uint32_t*, CExecContext*, CXError*) noexcept override { return kBrowseFailed; }
+  bool bEndExplicitBrowse(const char16_t*, const char16_t*, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  void AbandonBrowse(int32_t) noexcept override {}
+  bool bEndBrowse(int32_t, CExecContext*, CXError*) noexcept override { return false; }
+  bool bBuildKeyValue(const char16_t*, const char16_t*, const CTypedValue&, CTypedValue*,
+                      CXError*) noexcept override {
+    return false;
+  }
+  void DatabaseErrorTaken(int32_t nCode) noexcept override { told.push_back(nCode); }
+  std::vector<int32_t> told;
+};
+
+TEST_F(CodePositionsTest, ADatabaseErrorTakenByTheHandlingIsToldToTheDatabaseContext) {
+  struct SCase {
+    uint32_t nAction;
+    int32_t nCode;
+    bool bTold;
+  } const cases[] = {
+      {kActionLeave, 70000, true},  {kActionLeave, 79999, true},  {kActionLeave, 69999, false},
+      {kActionLeave, 80000, false}, {kActionNone, 70001, false}, {kActionLeaveValue, 75000, true},
+      // Without an error label the record counts as not handled.
+      {kActionGotoLabel, 75000, false},
+  };
+  CNoticeDatabase database;
+  CExecContext& c = h.context;
+  c.m_pDatabaseContext = &database;
+  Running();
+  for (const SCase& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.nAction << " " << k.nCode);
+    database.told.clear();
+    SCodeHandling::FreeList(&h.code->m_handling.pErrorRecords);
+    auto* pRecord = new CHandlingRecord;
+    pRecord->m_nAction = k.nAction;
+    SCodeHandling::Push(&h.code->m_handling.pErrorRecords, pRecord);
+    c.m_clError2.Reset();
+    c.m_clError2.nLevel = 2;
+    c.m_clError2.nCode = k.nCode;
+    c.bHandleNonFatalError();
+    EXPECT_EQ(database.told, k.bTold ? std::vector<int32_t>{k.nCode} : std::vector<int32_t>{});
+    c.ResetState();
+  }
+  c.m_pCodeInstance = nullptr;
+  c.m_pDatabaseContext = nullptr;
 }
 
 }  // namespace
