@@ -48,12 +48,6 @@ bool CExecContext::bRunQueuedEvent(void* pEvent, CXError* pError, uint32_t nCoun
 bool CExecContext::bRunCloseEvent() noexcept { return false; }
 int32_t CExecContext::nCallElementSettings3(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
                                             uint32_t nArgCount, CXError* pError) noexcept { return 0; }
-bool CExecContext::bRunSetupProcedure(void* pProcedure, CXError* pError, uint32_t nCount, uint32_t nFlags) noexcept {
-  return false;
-}
-void CExecContext::DropCallSetup(uint32_t nCount) noexcept {}
-bool CExecContext::bRunProcedureForThread(void* pProcedure, uint32_t nCount, CXError* pError,
-                                          uint32_t nFlags) noexcept { return false; }
 void CExecContext::EndOfInitialisation() noexcept {}
 void* CExecContext::pCodeAddress(uint32_t a, uint32_t b, uint32_t c) noexcept { return nullptr; }
 void* CExecContext::pCodeInfo(uint32_t a, uint32_t b, uint32_t c, CXError* pError) noexcept { return nullptr; }
@@ -71,10 +65,6 @@ bool CExecContext::bCodeExists(uint32_t a, uint32_t b, uint32_t c, uint32_t nFla
 void CExecContext::RestartWithWindow(const char16_t* pszWindow) noexcept {}
 void CExecContext::EndApplication(uint32_t nCode, const char16_t* pszText) noexcept {}
 int32_t CExecContext::nAttachReport(void* pReport) noexcept { return 0; }
-int32_t CExecContext::nOpenWindowPlain(const char16_t* pszName, void* pOwner, uint32_t nFlag, uint32_t nCount,
-                                       CXError* pError) noexcept { return 0; }
-int32_t CExecContext::nOpenWindowMode(const char16_t* pszName, void* pOwner, uint32_t nFlag, uintptr_t nParameter,
-                                      uint32_t nCount, CXError* pError) noexcept { return 0; }
 void* CExecContext::pElementByName(const char16_t* pszName) noexcept { return nullptr; }
 int32_t CExecContext::nAttachContainerField(void* pField, uint32_t nFlag) noexcept { return 0; }
 int32_t CExecContext::nElementOperation(const char16_t* pszName, uint32_t nNumber, uintptr_t nArgument,
@@ -82,17 +72,12 @@ int32_t CExecContext::nElementOperation(const char16_t* pszName, uint32_t nNumbe
 void CExecContext::OnWindowMessage(void* pWindowHandle) noexcept {}
 void CExecContext::OnWindowEvent(uintptr_t nEvent) noexcept {}
 int32_t CExecContext::nAttachWindow(void* pWindow, uint32_t nFlag, CXError* pError) noexcept { return 0; }
-int32_t CExecContext::nOpenWindowModeDb(const char16_t* pszName, void* pOwner, uint32_t nFlag, uintptr_t nParameter,
-                                        uint32_t nCount, CXError* pError, void* pDatabaseContext) noexcept {
-  return 0;
-}
 int32_t CExecContext::nCodeInstanceOfElement(void** ppInstance, const char16_t* pszName, uint32_t nFlag) noexcept {
   return 0;
 }
 
 // Host notices and the named-object cache.
 void CExecContext::HostNotifyText(uint32_t nCode, const char16_t* pszText) noexcept {}
-void CExecContext::ClearNamedObjects() noexcept {}
 void CExecContext::HostNotify(uint32_t nCode, uintptr_t nValue) noexcept {}
 
 // Positions, special error levels, database context and callbacks.
@@ -109,7 +94,6 @@ bool CExecContext::bReportSpecialLevel(CXError* pError, void* pPosition) noexcep
 uintptr_t CExecContext::nContextServiceOperation286() noexcept { return 0; }
 uintptr_t CExecContext::nContextServiceOperation287() noexcept { return 0; }
 void* CExecContext::pNewTextPosition(const char16_t* pszName, uintptr_t a, uintptr_t b) noexcept { return nullptr; }
-bool CExecContext::bEnsureDatabaseContext(bool bFlag) noexcept { return false; }
 
 // The nearest self instance.
 uintptr_t CExecContext::nSelfInstanceOperation() noexcept { return 0; }

@@ -55,6 +55,9 @@ class IDatabaseContext {
   // A key value built from a list of typed values (code 83).
   virtual bool bBuildKeyValue(const char16_t* pszFile, const char16_t* pszKey, const CTypedValue& list,
                               CTypedValue* pOut, CXError* pError) noexcept = 0;
+  // Told of a database-engine error (70000-79999) that the application's
+  // error handling took; nothing is answered.
+  virtual void DatabaseErrorTaken(int32_t nCode) noexcept { (void)nCode; }
 
  protected:
   ~IDatabaseContext() = default;

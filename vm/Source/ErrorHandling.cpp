@@ -2,6 +2,7 @@
 // for the application's handling, the pass of non-fatal errors, and the
 // call of a handler procedure whose answer picks the next action.
 #include "common/heapstrings/HeapString.h"
+#include "vm/Source/DatabaseBrowse.h"
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/ExecContext.h"
@@ -11,6 +12,9 @@
 #include "vm/Source/ThreadRecord.h"
 
 namespace {
+
+// The database engine's errors: 70000 to 79999.
+bool bIsDatabaseError(int32_t nCode) noexcept { return nCode / 10000 == 7; }
 
 // Codes handed to a handler procedure and answered by it.
 struct SProcedureCode {
@@ -133,6 +137,8 @@ bool CExecContext::bHandleNonFatalError() noexcept {
   search.pError = &m_clError2;
   FindErrorHandler(search);
   uint32_t nAction = search.nAction;
+  if (nActionCode(nAction) != kActionNone && bIsDatabaseError(m_clError2.nCode) && m_pDatabaseContext)
+    m_pDatabaseContext->DatabaseErrorTaken(m_clError2.nCode);
   bool bFirstPass = true;
   for (;;) {
     const bool bShowWindow = (nAction & kActionShowWindowBit) != 0;

@@ -6,8 +6,10 @@
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/code/codestore/CodeStore.h"
 #include "vm/variables/model/VariableErrors.h"
 
 CHandlingRecord::~CHandlingRecord() { HStrFree(&m_pszMessage); }
@@ -139,4 +141,38 @@ void CExecContext::HoldErrorHandlerInstance() noexcept {
   if (m_pSavedInstance) m_pSavedInstance->Release();
   m_pSavedInstance = m_pCodeInstance;
   if (m_pErrorContext) m_pErrorContext = nullptr;
+}
+
+int32_t CExecContext::bReadHandlingRecord(CHandlingRecord* pRecord, bool bLongForm) noexcept {
+  pRecord->m_pCreator = this;
+  const uint32_t nAction = ReadU32(this);
+  const uint32_t nCode = nActionCode(nAction);
+  if (nCode == kActionLeaveValue || nCode == kActionLeaveValueMessage) {
+    // The value is the top slot, popped in every case.
+    if (nStackDepth() != 0 && m_pStackTop[-1].nKind() != 0) {
+      if (bPopToTypedValue(&pRecord->m_Value, nullptr)) pRecord->m_nAction = nAction;
+    } else if (nStackDepth() != 0) {
+      Pop();
+    }
+  } else if (nCode == kActionCallProcedure) {
+    const uint32_t nLow = ReadU32(this);
+    const uint32_t nHigh = ReadU32(this);
+    const uint32_t nCodeId = ReadU32(this);
+    const uint32_t nScopeWord = ReadU32(this);
+    if (bLongForm) ReadU32(this);
+    // Handler procedures of named libraries are not found by identity here:
+    // only the project's own scope answers.
+    const char16_t* pszScope = reinterpret_cast<const char16_t*>(uintptr_t(nScopeWord));
+    CCodeStore* pStore = pStoreOf(this);
+    if ((!pszScope || !*pszScope) && pStore) {
+      if (CCodeEntry* pFound = pStore->pFindEntry(nLow, nHigh, nCodeId)) {
+        pRecord->m_pProcedure = pFound;
+        pRecord->m_pScope = nullptr;
+        pRecord->m_nAction = kActionCallProcedure;
+      }
+    }
+  } else if (!bNeedsInterface(nCode) || InterpreterHooks().nRunMode != kRunModeNoInterface) {
+    pRecord->m_nAction = nAction;
+  }
+  return 1;
 }

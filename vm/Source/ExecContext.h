@@ -1294,6 +1294,32 @@ class CExecContext final : public IExecContext, public IContextServices, public 
                      int32_t* pnState, int32_t* pnIndex, CXError* pError) noexcept;
   bool bSearchByMembers(class CArray* pArray, int32_t nType, CStackEntry* pOperands, uint32_t nOperands,
                         int32_t* pnState, int32_t* pnIndex, CXError* pError) noexcept;
+
+ public:
+  // --- Element code and events, windows, the named-object cache, positions
+  // and the database context (ElementCode*.cpp, ProjectWindows*.cpp,
+  // NamedObjectCache*.cpp, CodePositions*.cpp).
+  int32_t nRunElementCode(const struct SElementCodeRun& run) noexcept;
+  bool bRunProcedureRecord(SCallSetup& setup, const struct SProcedureRecord& record, uint32_t nCount,
+                           uint32_t nFlags, CXError* pError) noexcept;
+  bool bRunPendingException() noexcept;
+  bool bRunPendingErrorHandler() noexcept;
+  CCodeEntry* pCodeInfoByNumber(uint32_t n1, uint32_t n2, uint32_t n3, SCallSetup* pSetup, CXError* pError) noexcept;
+  int32_t nOpenWindow(const char16_t* pszName, const char16_t* pszAlternate, void* pOwner,
+                      const struct SWindowOpen& open) noexcept;
+  bool bOpenFirstWindow(const char16_t* pszName, uint32_t nUnused, CXError* pError) noexcept;
+  void AddErrorPosition(CXError* pError, uint32_t nFlag) noexcept;
+  int32_t bReadHandlingRecord(CHandlingRecord* pRecord, bool bLongForm) noexcept;
+  // The source and the element of the event whose code runs, and why code
+  // runs (2 an event, 3 a queued event, 6 a set-up procedure, 0 otherwise).
+  void* m_pEventSource = nullptr;
+  void* m_pEventElement = nullptr;
+  int32_t m_nRunReason = 0;
+  // The database context the context works with (borrowed from its maker).
+  class IDatabaseContext* m_pDatabaseContext = nullptr;
+  static void DeleteNamedObjectCache(class CNamedObjectCache* pCache) noexcept;
+  std::unique_ptr<CNamedObjectCache, void (*)(CNamedObjectCache*) noexcept> m_pNamedObjects{nullptr,
+                                                                                           DeleteNamedObjectCache};
 };
 
 // The code store the context's names resolve in: its resolve scope while one

@@ -41,6 +41,7 @@ using TestFunction = std::function<void(CElementCallRecord*, CComponentBase*, vo
 
 class CTestComponent : public IComponentElementSource {
  public:
+  explicit CTestComponent(int32_t nComponent = kTestComponent) : m_nComponent(nComponent) {}
   // Adds element index n with its syntaxes; answers the index.
   uint32_t Add(std::vector<SSyntax> syntaxes, TestFunction function, uint32_t nFlags = 0) {
     const uint32_t nIndex = uint32_t(m_elements.size());
@@ -56,7 +57,7 @@ class CTestComponent : public IComponentElementSource {
     }
     SElementRecord record{};
     record.flags = nFlags;
-    record.id = nIndex | uint32_t(kTestComponent) << 16 | uint32_t(element->entries.size()) << 24;
+    record.id = nIndex | uint32_t(m_nComponent) << 16 | uint32_t(element->entries.size()) << 24;
     record.word28 = reinterpret_cast<uintptr_t>(element->entries.data());
     m_records.push_back(record);
     m_elements.push_back(std::move(element));
@@ -65,7 +66,7 @@ class CTestComponent : public IComponentElementSource {
 
   bool bLoadComponentElementTables(int32_t nComponent, uint32_t, void*, SComponentEntry* pEntry,
                                    CXError* pError) noexcept override {
-    if (nComponent != kTestComponent) {
+    if (nComponent != m_nComponent) {
       if (pError) pError->nLevel = kErrorLevelError, pError->nCode = 3005;
       return false;
     }
@@ -96,6 +97,7 @@ class CTestComponent : public IComponentElementSource {
   static inline CTestComponent* gCurrent = nullptr;
 
  private:
+  int32_t m_nComponent;
   std::vector<SElementRecord> m_records;
   std::vector<std::unique_ptr<SElement>> m_elements;
 };

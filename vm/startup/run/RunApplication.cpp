@@ -10,9 +10,11 @@
 #include "common/errors/VmErrorTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Threads.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
+#include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/ProcessorExceptionGuard.h"
@@ -173,7 +175,14 @@ bool CVM::bOpenFirstWindow(uint32_t mode) noexcept {
     Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, kTestRunnerComponent);
     return false;
   }
-  return bInitControlLibrary();
+  if (!bInitControlLibrary()) return false;
+  // The main context asks the control library for the window; a handler
+  // that its code left pending runs right after.
+  CExecContext* context = pGetCurrentExecContext(nullptr);
+  if (!context) return true;
+  const bool opened = context->bOpenFirstWindow(run.firstWindow.c_str(), 0, &Error());
+  context->bRunPendingException();
+  return opened;
 }
 
 bool CVM::bRunFirstWindow(uint32_t mode) noexcept {

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "common/heapstrings/HeapString.h"
+#include "vm/Source/CodePositions.h"
+#include "vm/Source/DatabaseBrowse.h"
+#include "vm/Source/ErrorHandlingRecords.h"
+#include "vm/Source/RunningCode.h"
+
+namespace {
+
+class CodePositionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.Load("OP_PUSH_INT32 1\nOP_RETURN_VALUE", 600);
+    h.block.elementName = u"WIN_Main";
+    h.block.codeName = u"Click";
+    h.block.lines = {{0, 12}};
+  }
+  // Makes the loaded code the running one, standing after its first opcode.
+  void Running() {
+    h.code->SetPosition(1);
+    h.context.m_pCodeInstance = h.code.get();
+  }
+  CInterpreterHarness h;
+};
+
+TEST_F(CodePositionsTest, ThePositionNamesTheRunningCodeAndItsLine) {
+  Running();
+  CXError error;
+  h.context.AddErrorPosition(&error, 0);
+  ASSERT_NE(error.pszPosition, nullptr);
+  EXPECT_EQ(std::u16string(error.pszPosition), u"WIN_Main.Click");
+  ASSERT_NE(error.pszPositionOwner, nullptr);
+  EXPECT_EQ(std::u16string(error.pszPositionOwner), u"WIN_Main");
+  EXPECT_EQ(error.wLine, 12);
+  EXPECT_EQ(error.wColumn, 0);
+  EXPECT_GE(error.tabInfo.nCount(), 3u) << "call stack, description, date and time";
+  h.context.m_pCodeInstance = nullptr;
+}
+
+TEST_F(CodePositionsTest, APositionAlreadyWrittenIsKept) {
+  Running();
+  CXError error;
+  HStrAssign(&error.pszPosition, u"First");
+  error.wLine = 3;
+  h.context.AddErrorPosition(&error, 0);
+  EXPECT_EQ(std::u16string(error.pszPosition), u"First");
+  EXPECT_EQ(error.wLine, 3);
+  EXPECT_EQ(error.pszPositionOwner, nullptr);
+  h.context.m_pCodeInstance = nullptr;
+}
+
+TEST_F(CodePositionsTest, WithoutRunningCodeOnlyTheCallContextIsAdded) {
+  CXError error;
+  h.context.AddErrorPosition(&error, 0);
+  EXPECT_EQ(error.pszPosition, nullptr);
+  EXPECT_EQ(error.wLine, 0);
+  EXPECT_GE(error.tabInfo.nCount(), 3u);
+}
+
+int gnMade = 0;
+int gDatabase = 0;
+IDatabaseContext* pMake(CExecContext*, CXError*) noexcept {
+  ++gnMade;
+  return reinterpret_cast<IDatabaseContext*>(&gDatabase);
+}
+
+TEST_F(CodePositionsTest, TheDatabaseContextIsMadeOnceOrReportedAbsent) {
+  CExecContext& c = h.context;
+  // Absent: the flag asks for error 1023.
+  EXPECT_EQ(pGetDatabaseContext(&c, &c.m_clError), nullptr);
+  EXPECT_FALSE(c.bEnsureDatabaseContext(false));
+  EXPECT_EQ(c.m_clError.nCode, 0);
+  EXPECT_FALSE(static_cast<IExecContext&>(c).bEnsureDatabaseContext(true));
+  EXPECT_EQ(c.m_clError.nCode, 1023);
+  c.m_clError.Reset();
+
+  gnMade = 0;
+  SetDatabaseContextProvider(pMake);
+  EXPECT_EQ(pGetDatabaseContext(&c, nullptr), reinterpret_cast<IDatabaseContext*>(&gDatabase));
+  EXPECT_TRUE(c.bEnsureDatabaseContext(true));
+  EXPECT_EQ(pGetDatabaseContext(&c, nullptr), reinterpret_cast<IDatabaseContext*>(&gDatabase));
+  EXPECT_EQ(gnMade, 1) << "the context keeps the one it got";
+  EXPECT_EQ(c.m_clError.nCode, 0);
+  SetDatabaseContextProvider(nullptr);
+}
+
+// A database context that only records the errors it is told of.
+class CNoticeDatabase final : public IDatabaseContext {
+ public:
+  bool bFindFileNumber(const char16_t*, int32_t*, CExecContext*, CXError*) noexcept override { return false; }
+  bool bPrepareBrowse(const char16_t*, const char16_t*, const CTypedValue*, const CTypedValue*,
+                      const SBrowseCondition*, char16_t**, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  void ReleaseText(char16_t*) noexcept override {}
+  int nBrowseFirst(uint32_t, uint32_t*, const char16_t*, const char16_t*, CExecContext*, CXError*) noexcept override {
+    return kBrowseFailed;
+  }
+  int nBrowseFirstWithValue(uint32_t, uint32_t, uint32_t*, const char16_t*, const char16_t*, const CTypedValue*,
+                            CExecContext*, CXError*) noexcept override {
+    return kBrowseFailed;
+  }
+  int nBrowseNext(uint32_t, uint32_t*, CExecContext*, CXError*) noexcept override { return kBrowseFailed; }
+  bool bEndExplicitBrowse(const char16_t*, const char16_t*, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  void AbandonBrowse(int32_t) noexcept override {}
+  bool bEndBrowse(int32_t, CExecContext*, CXError*) noexcept override { return false; }
+  bool bBuildKeyValue(const char16_t*, const char16_t*, const CTypedValue&, CTypedValue*,
+                      CXError*) noexcept override {
+    return false;
+  }
+  void DatabaseErrorTaken(int32_t nCode) noexcept override { told.push_back(nCode); }
+  std::vector<int32_t> told;
+};
+
+TEST_F(CodePositionsTest, ADatabaseErrorTakenByTheHandlingIsToldToTheDatabaseContext) {
+  struct SCase {
+    uint32_t nAction;
+    int32_t nCode;
+    bool bTold;
+  } const cases[] = {
+      {kActionLeave, 70000, true},  {kActionLeave, 79999, true},  {kActionLeave, 69999, false},
+      {kActionLeave, 80000, false}, {kActionNone, 70001, false}, {kActionLeaveValue, 75000, true},
+      // Without an error label the record counts as not handled.
+      {kActionGotoLabel, 75000, false},
+  };
+  CNoticeDatabase database;
+  CExecContext& c = h.context;
+  c.m_pDatabaseContext = &database;
+  Running();
+  for (const SCase& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.nAction << " " << k.nCode);
+    database.told.clear();
+    SCodeHandling::FreeList(&h.code->m_handling.pErrorRecords);
+    auto* pRecord = new CHandlingRecord;
+    pRecord->m_nAction = k.nAction;
+    SCodeHandling::Push(&h.code->m_handling.pErrorRecords, pRecord);
+    c.m_clError2.Reset();
+    c.m_clError2.nLevel = 2;
+    c.m_clError2.nCode = k.nCode;
+    c.bHandleNonFatalError();
+    EXPECT_EQ(database.told, k.bTold ? std::vector<int32_t>{k.nCode} : std::vector<int32_t>{});
+    c.ResetState();
+  }
+  c.m_pCodeInstance = nullptr;
+  c.m_pDatabaseContext = nullptr;
+}
+
+}  // namespace

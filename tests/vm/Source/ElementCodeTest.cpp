@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/values/TypeCodes.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/ElementCode.h"
+#include "vm/Source/ErrorHandlingRecords.h"
+#include "vm/Source/ThreadRecord.h"
+
+namespace {
+
+using sourcetest::CProcedureProject;
+using sourcetest::Procedure;
+
+constexpr uint32_t kEventCode = 0x00010001;
+
+// The integer a code returned (the integer operators answer 64-bit
+// integers); -2 when it is none.
+int32_t nIntOf(CTypedValue value) {
+  int32_t n = -2;
+  if (value.nConvert(kTypeInt32, 0, nullptr) == 0) value.nGetInt32(&n);
+  return n;
+}
+
+class ElementCodeTest : public CRaisedErrorsTest {
+ protected:
+  void SetUp() override {
+    CRaisedErrorsTest::SetUp();
+    // Add1(x): x + 1; Isolated(x), of event family 24: 5.
+    project.Add(
+        Procedure(u"Add1", u"Win", 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE", 1));
+    auto family24 = Procedure(u"Isolated", u"Win", 3, "OP_PUSH_INT32 5\nOP_RETURN_VALUE", 1);
+    family24.nCodeId = 0x00180001;
+    project.Add(family24);
+    ASSERT_TRUE(project.bBuild());
+    project.Attach(h.context);
+  }
+
+  // Runs the code of (element, 0, event) with the arguments pushed; the
+  // value the code returns goes to *pnResult (-1 when none).
+  int32_t nRun(uint32_t nElement, uint32_t nEvent, std::initializer_list<int32_t> arguments, int32_t* pnResult) {
+    CExecContext& c = h.context;
+    for (int32_t n : arguments) EXPECT_TRUE(c.bPushInt32(n, nullptr));
+    CTypedValue value;
+    c.SetSetupResultValue(&value);
+    SElementCodeRun run;
+    run.nElement = nElement;
+    run.nEvent = nEvent;
+    run.nCount = uint32_t(arguments.size());
+    const int32_t nOutcome = c.nRunElementCode(run);
+    c.m_pSetupResultValue = nullptr;
+    *pnResult = -1;
+    if (value.nType() != 0) *pnResult = nIntOf(value);
+    return nOutcome;
+  }
+
+  CProcedureProject project;
+  CInterpreterHarness h;
+};
+
+TEST_F(ElementCodeTest, OutcomesOfARunAndTheArgumentsPoppedInEveryCase) {
+  struct SCase {
+    const char* pszWhy;
+    uint32_t nElement;
+    uint32_t nEvent;
+    bool bHalted;
+    int32_t nOutcome;
+    int32_t nResult;
+  } const cases[] = {
+      {"the code runs on its argument", 1, kEventCode, false, kElementCodeRun, 42},
+      {"no code of these numbers is not an error", 7, kEventCode, false, kElementCodeNone, -1},
+      {"a halted context runs nothing", 1, kEventCode, true, kElementCodeNone, -1},
+      {"a code of the isolated families runs", 3, 0x00180001, false, kElementCodeRun, 5},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    h.context.m_bHalted = c.bHalted;
+    int32_t nResult = 0;
+    EXPECT_EQ(nRun(c.nElement, c.nEvent, {41}, &nResult), c.nOutcome);
+    EXPECT_EQ(nResult, c.nResult);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.m_nMessageDepth, 0);
+    EXPECT_EQ(h.context.m_clError.nCode, 0);
+    h.context.m_bHalted = false;
+  }
+}
+
+TEST_F(ElementCodeTest, TheRunLeavesTheContextAsItFoundIt) {
+  CExecContext& c = h.context;
+  const uint32_t nOptions = c.m_nOptions & ~kOptionEventRunning;
+  c.m_nOptions = nOptions;
+  c.m_nEventFlags = 0;
+  void* const pElement = &c;
+  c.m_pCurrentElement = pElement;
+  int32_t nResult = 0;
+  EXPECT_EQ(nRun(3, 0x00180001, {1}, &nResult), kElementCodeRun);
+  EXPECT_EQ(c.m_nEventFlags, 0u);
+  EXPECT_EQ(c.m_nOptions, nOptions);
+  EXPECT_EQ(c.m_pCurrentElement, pElement);
+  EXPECT_EQ(c.m_pEventSource, nullptr);
+  EXPECT_EQ(c.m_nRefCount.load(), 1);
+}
+
+TEST_F(ElementCodeTest, AFailedRecordRunCopiesTheErrorToTheCaller) {
+  CExecContext& c = h.context;
+  // Add1 run without its argument cannot be entered.
+  SProcedureRecord record;
+  record.nElement = 1;
+  record.nEvent = kEventCode;
+  CXError error;
+  CExecContext::SCallSetup setup;
+  EXPECT_FALSE(c.bRunProcedureRecord(setup, record, 0, 0, &error));
+  EXPECT_EQ(error.nCode, c.m_clError.nCode);
+  EXPECT_NE(error.nCode, 0);
+  EXPECT_EQ(c.nStackDepth(), 0u);
+  EXPECT_EQ(c.m_nMessageDepth, 0);
+
+  // A record with no code runs nothing and succeeds.
+  record.nElement = 8;
+  CXError none;
+  c.ResetState();
+  c.m_clError.Reset();
+  EXPECT_TRUE(c.bRunProcedureRecord(setup, record, 0, 0, &none));
+  EXPECT_EQ(none.nCode, 0);
+}
+
+TEST_F(ElementCodeTest, ASetupProcedureTakesTheCallSetupAndItsArguments) {
+  CExecContext& c = h.context;
+  SProcedureRecord record;
+  record.nElement = 1;
+  record.nEvent = kEventCode;
+  CTypedValue value;
+  c.SetSetupResultValue(&value);
+  c.SetCallSetupFromOutside();
+  EXPECT_TRUE(c.bPushInt32(9, nullptr));
+  CXError error;
+  EXPECT_TRUE(c.bRunSetupProcedure(&record, &error, 1, 0));
+  EXPECT_EQ(nIntOf(value), 10);
+  EXPECT_EQ(c.m_clCallSetup.nFlags, 0u);
+  EXPECT_EQ(c.m_nRunReason, kRunReasonNone);
+  EXPECT_EQ(c.nStackDepth(), 0u);
+}
+
+// Handler code: the start returns 1, the label returns 7.
+class PendingHandlerTest : public CRaisedErrorsTest {
+ protected:
+  void SetUp() override {
+    CRaisedErrorsTest::SetUp();
+    const std::string start = "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n";
+    SAssembledCode head;
+    std::string error;
+    ASSERT_TRUE(bAssemble(start, 600, &head, &error)) << error;
+    ASSERT_TRUE(bAssemble(start + "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n", 600, &code, &error)) << error;
+    block.pCode = code.bytes.data();
+    block.nSize = code.nCodeSize;
+    block.nCodeVersion = 600;
+    block.nExceptionLabel = block.nErrorLabel = head.nCodeSize;
+  }
+
+  // A new handler code whose record in force has the action.
+  CRunningCode* pHandler(bool bException, uint32_t nAction) {
+    auto* pCode = new CRunningCode(&block);
+    auto* pRecord = new CHandlingRecord;
+    pRecord->m_nAction = nAction;
+    SCodeHandling::Push(bException ? &pCode->m_handling.pExceptionRecords : &pCode->m_handling.pErrorRecords,
+                        pRecord);
+    return pCode;
+  }
+
+  SAssembledCode code;
+  SCodeBlock block;
+  CInterpreterHarness h;
+};
+
+TEST_F(PendingHandlerTest, APendingHandlerRunsFromItsLabelOnce) {
+  struct SCase {
+    const char* pszWhy;
+    bool bException;
+    uint32_t nAction;
+    bool bRan;
+    int32_t nResult;
+  } const cases[] = {
+      {"an exception handler going to its label", true, kActionGotoLabel, true, 7},
+      {"an exception handler of another action runs from where it stands", true, kActionLeave, true, 1},
+      {"an error handler going to its label", false, kActionGotoLabel, true, 7},
+      {"an error handler of another action does not run", false, kActionLeave, false, -1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhy);
+    CExecContext& context = h.context;
+    CRunningCode* pCode = pHandler(c.bException, c.nAction);
+    (c.bException ? context.m_pPendingException : context.m_pPendingErrorHandler) = pCode;
+    CTypedValue value;
+    context.m_pResultValue = &value;
+    const bool bRan = c.bException ? context.bRunPendingException() : context.bRunPendingErrorHandler();
+    EXPECT_EQ(bRan, c.bRan);
+    int32_t nResult = -1;
+    if (value.nType() != 0) value.nGetInt32(&nResult);
+    EXPECT_EQ(nResult, c.nResult);
+    EXPECT_FALSE(context.m_bInException);
+    EXPECT_FALSE(context.m_bInErrorHandler);
+    EXPECT_EQ(context.m_nState.load(), kStateRunning);
+    EXPECT_EQ(context.m_nMessageDepth, 0);
+    EXPECT_EQ(context.m_pCodeInstance, nullptr);
+    context.m_pResultValue = nullptr;
+    if (c.bRan) {
+      EXPECT_EQ(c.bException ? context.m_pPendingException : context.m_pPendingErrorHandler, nullptr);
+      // Nothing is left to run a second time.
+      EXPECT_FALSE(c.bException ? context.bRunPendingException() : context.bRunPendingErrorHandler());
+    } else {
+      context.m_pPendingErrorHandler = nullptr;
+      pCode->Release();
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PendingHandlerTest, AnExceptionTakenByTheContextWideHandlerRunsItOnceTheEventEnds) {
+  CProcedureProject project;
+  project.Add(Procedure(u"Raises", u"Win", 4, sourcetest::CallText("", 0, 99) + "OP_RETURN"));
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  SThreadRecord thread;
+  CExecContext& c = h.context;
+  c.m_pThread = &thread;
+  CRunningCode* pHeld = pHandler(true, kActionGotoLabel);
+  c.SetHeldCodeInstance(pHeld);
+  pHeld->Release();
+  CTypedValue value;
+  c.m_pResultValue = &value;
+  SElementCodeRun run;
+  run.nElement = 4;
+  run.nEvent = kEventCode;
+  EXPECT_EQ(c.nRunElementCode(run), kElementCodeRun);
+  EXPECT_EQ(nIntOf(value), 7) << "the handler ran from its label";
+  EXPECT_EQ(c.m_pPendingException, nullptr);
+  EXPECT_EQ(c.m_pHeldInstance, nullptr);
+  EXPECT_EQ(c.m_nState.load(), kStateRunning);
+  EXPECT_EQ(c.nStackDepth(), 0u);
+  EXPECT_EQ(c.m_nMessageDepth, 0);
+  c.m_pResultValue = nullptr;
+  c.m_pThread = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The event runner: the code of an element, named by its three numbers,
+// runs in a message frame with the arguments its caller pushed; the state
+// a handler search left behind (a pending error or exception handler) is
+// consumed once the code ends.
+#include "vm/Source/ElementCode.h"
+
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/MessageFrames.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/ProcedureSearch.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/Source/ThreadRecord.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codestore/CodeEntry.h"
+#include "vm/code/codestore/CodeStore.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// The line reported by the internal stop of a run without its arguments.
+constexpr int32_t kLineArgumentsMissing = 2105;
+
+// A class instance being destroyed (or a placeholder) cannot be the object
+// code runs on.
+bool bObjectGone(const SObjectHolder& object) noexcept {
+  if (object.nKind != kHolderClassInstance || !object.pObject) return false;
+  return (static_cast<CInstance*>(object.pObject)->nFlags() & (kInstanceDestroyed | kInstancePlaceholder)) != 0;
+}
+
+bool bIsolatedFamily(uint32_t nEvent) noexcept {
+  const uint32_t nFamily = nEvent >> 16;
+  return nFamily >= kFirstIsolatedFamily && nFamily <= kLastIsolatedFamily;
+}
+
+// Runs the handler that a search left pending (states 20 and 21) and
+// consumes the state.
+int32_t nConsumePendingState(CExecContext* p, int32_t nOutcome) noexcept {
+  switch (p->m_nState) {
+    case kStatePendingError: {
+      CExecContext* pTarget = p->m_pErrorContext ? p->m_pErrorContext : p;
+      p->ResetState();
+      return pTarget->bRunPendingErrorHandler() ? kElementCodeRun : kElementCodeFailed;
+    }
+    case kStatePendingException: {
+      CExecContext* pTarget = p->m_pChild ? p->m_pChild : p;
+      p->ResetState();
+      return pTarget->bRunPendingException() ? kElementCodeRun : kElementCodeFailed;
+    }
+    case kStateOutsideHandled: p->ResetState(); return nOutcome;
+    default: return nOutcome;
+  }
+}
+
+// An outcome as the entry points answer it: a failure is reported when the
+// caller gives no error object, else copied to it.
+bool bAcceptOutcome(CExecContext* p, int32_t nOutcome, CXError* pError) noexcept {
+  switch (nOutcome) {
+    case kElementCodeRun:
+    case kElementCodeNone: return true;
+    case kElementCodeFailed:
+      if (!pError)
+        p->ReportErrorOutsideExecution(&p->m_clError);
+      else if (pError != &p->m_clError)
+        pError->CopyFrom(p->m_clError);
+      return false;
+    case kElementCodeCannotRun: SetVmError(pError ? pError : &p->m_clError, kErrCodeCannotRun); return false;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+CCodeEntry* CExecContext::pCodeInfoByNumber(uint32_t n1, uint32_t n2, uint32_t n3, SCallSetup*, CXError*) noexcept {
+  CCodeEntry* pFound = nullptr;
+  nCodeByNumber(n1, n2, n3, &pFound);
+  return pFound;
+}
+
+int32_t CExecContext::nRunElementCode(const SElementCodeRun& run) noexcept {
+  if (nStackDepth() < run.nCount) {
+    // Fewer slots than the caller's arguments: an internal stop.
+    SetVmError(&m_clError, kErrInvalidInstruction);
+    AddSourceLine(&m_clError, u"vm", kLineArgumentsMissing);
+    return kElementCodeFailed;
+  }
+  if (m_bHalted || m_nState > kStateRunning) {
+    PopN(run.nCount);
+    return kElementCodeNone;
+  }
+  SCallSetup setup = run.setup;
+  CCodeEntry* pProcedure = pCodeInfoByNumber(run.nElement, run.nCodeNumber, run.nEvent, &setup, &m_clError);
+  CCodeStore* pStore = pStoreOf(this);
+  int32_t nOutcome = kElementCodeNone;
+  CCodeInstance* pInstance = nullptr;
+  if (pProcedure && pStore && m_pCodeHost)
+    nOutcome = nCallStatusOfModule(pStore->nGetInstance(pProcedure, &pInstance, m_pCodeHost, &m_clError));
+  if (nOutcome == kElementCodeRun && run.pObject && bObjectGone(*run.pObject)) {
+    SetVmError(&m_clError, kErrObjectMethodWithoutObject, pProcedure->name.c_str());
+    pInstance->Delete();
+    nOutcome = kElementCodeFailed;
+  }
+  if (nOutcome != kElementCodeRun) {
+    PopN(run.nCount);
+    return nOutcome;
+  }
+  AddRef();
+  if (!bPushMessageFrame(kFrameElementCode, nullptr)) {
+    pInstance->Delete();
+    PopN(run.nCount);
+    Release();
+    return kElementCodeFailed;
+  }
+  m_pResolveScope = nullptr;
+  m_pResultValue = m_pSetupResultValue;
+  m_pSetupResultValue = nullptr;
+  void* const pSavedSource = m_pEventSource;
+  void* const pSavedEventElement = m_pEventElement;
+  m_pEventSource = run.pEventSource;
+  m_pEventElement = run.pEventElement;
+  const uint32_t nSavedEventFlags = m_nEventFlags;
+  if (bIsolatedFamily(run.nEvent)) m_nEventFlags |= kEventFlagIsolatedRun;
+  const uint32_t nSavedEventBit = m_nOptions & kOptionEventRunning;
+  m_nOptions |= kOptionEventRunning;
+  m_pCurrentElement = run.pRunElement ? run.pRunElement : m_pCurrentElement;
+  m_pOwnerElement = run.pOwnerElement ? run.pOwnerElement : m_pOwnerElement;
+
+  // The call runs on copies of the arguments above the frame: a result
+  // slot (not kept), the copies and their count.
+  const uint32_t n = run.nCount;
+  const uint32_t nDepth = nStackDepth();
+  const CStackEntry* pArguments = m_pStackTop - n;
+  bool bPushed = bPushEmpty(&m_clError);
+  for (uint32_t k = 0; bPushed && k < n; ++k) {
+    m_pStackTop++->Duplicate(pArguments[k]);
+    bPushed = bCheckStackEnd(&m_clError);
+  }
+  SObjectHolder self = run.pObject ? *run.pObject : SObjectHolder{};
+  if (bPushed && bPushInt32(int32_t(n), &m_clError)) {
+    const uint32_t nCallFlags = m_pResultValue ? uint32_t(kCallStoreInResultValue) : 0u;
+    if (RunProcedureInstance(kCallDone, run.pObject ? &self : nullptr, pInstance, pProcedure, n, false, nCallFlags) >=
+        kCallFailed)
+      nOutcome = kElementCodeFailed;
+  } else {
+    pInstance->Delete();
+    nOutcome = kElementCodeFailed;
+  }
+  if (nOutcome == kElementCodeRun && !bRunDeferredCalls(1)) nOutcome = kElementCodeFailed;
+  // Whatever the run left above the frame goes before the frame does.
+  if (nStackDepth() > nDepth) PopN(nStackDepth() - nDepth);
+
+  m_nEventFlags = nSavedEventFlags;
+  m_pEventSource = pSavedSource;
+  m_pEventElement = pSavedEventElement;
+  PopMessageFrame();
+  PopN(n);
+  nOutcome = nConsumePendingState(this, nOutcome);
+  m_nOptions = (m_nOptions & ~kOptionEventRunning) | nSavedEventBit;
+  Release();
+  return nOutcome;
+}
+
+bool CExecContext::bRunProcedureRecord(SCallSetup& setup, const SProcedureRecord& record, uint32_t nCount,
+                                       uint32_t nFlags, CXError* pError) noexcept {
+  SElementCodeRun run;
+  run.setup = setup;
+  setup = SCallSetup{};
+  run.nElement = record.nElement;
+  run.nCodeNumber = record.nCodeNumber;
+  run.nEvent = record.nEvent;
+  run.pObject = record.self.nKind ? &record.self : nullptr;
+  run.pRunElement = m_pCurrentElement;
+  run.pOwnerElement = record.pOwnerElement ? record.pOwnerElement : m_pOwnerElement;
+  run.nCount = nCount;
+  run.nFlags = nFlags;
+  return bAcceptOutcome(this, nRunElementCode(run), pError);
+}
+
+bool CExecContext::bRunSetupProcedure(void* pProcedure, CXError* pError, uint32_t nCount, uint32_t nFlags) noexcept {
+  if (!pProcedure) {
+    DropCallSetup(nCount);
+    return false;
+  }
+  SCallSetup setup = m_clCallSetup;
+  m_clCallSetup = SCallSetup{};
+  AddRef();
+  const uint32_t nSavedRunFlags = m_nRunFlags;
+  const int32_t nSavedReason = m_nRunReason;
+  m_nRunFlags &= ~3u;
+  m_nRunReason = kRunReasonSetupProcedure;
+  const bool bDone =
+      bRunProcedureRecord(setup, *static_cast<const SProcedureRecord*>(pProcedure), nCount, nFlags, pError);
+  m_nRunReason = nSavedReason;
+  m_nRunFlags = nSavedRunFlags;
+  Release();
+  return bDone;
+}
+
+bool CExecContext::bRunProcedureForThread(void* pProcedure, uint32_t nCount, CXError* pError,
+                                          uint32_t nFlags) noexcept {
+  if (!pProcedure) {
+    DropCallSetup(nCount);
+    return false;
+  }
+  SCallSetup setup = m_clCallSetup;
+  m_clCallSetup = SCallSetup{};
+  AddRef();
+  const uint32_t nSavedRunFlags = m_nRunFlags;
+  m_nRunFlags &= ~3u;
+  // Code started from another context of the thread sees that context as
+  // its owner.
+  CExecContext* const pSavedOwner = m_pOwnerContext;
+  CExecContext* pThreadContext = m_pThread ? m_pThread->m_pCurrentContext : nullptr;
+  if (pThreadContext) {
+    pThreadContext->AddRef();
+    m_pOwnerContext = pThreadContext;
+  }
+  const bool bDone =
+      bRunProcedureRecord(setup, *static_cast<const SProcedureRecord*>(pProcedure), nCount, nFlags, pError);
+  if (pThreadContext) {
+    m_pOwnerContext = pSavedOwner;
+    pThreadContext->Release();
+  }
+  m_nRunFlags = nSavedRunFlags;
+  Release();
+  return bDone;
+}
+
+void CExecContext::DropCallSetup(uint32_t nCount) noexcept {
+  m_clCallSetup = SCallSetup{};
+  PopN(nStackDepth() >= nCount ? nCount : nStackDepth());
+}
