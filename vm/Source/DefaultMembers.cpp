@@ -69,7 +69,7 @@ bool bGetDefaultMember(CExecContext* pContext, CInstance* pInstance, CStackEntry
 
 int nResolveInstanceReference(CStackEntry* pSlot, CExecContext* pContext, CXError* pError) noexcept {
   // Only a slot that holds its count of an instance stands for one.
-  auto* pInstance = pSlot->m_nOwns ? pSlot->Get<CInstance*>() : nullptr;
+  CInstance* pInstance = pSlot->m_nOwns ? pSlot->pGetInstance() : nullptr;
   if (!bHasDefaultMember(pInstance)) return 1;
   CStackEntry value{};
   if (!bGetDefaultMember(pContext, pInstance, &value, nullptr, pError)) {

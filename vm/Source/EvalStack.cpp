@@ -169,7 +169,7 @@ bool CExecContext::bPopToTypedValue(CTypedValue* pOut, const CValueType* pExpect
   if (m_pStackTop <= m_pStackBase) return false;
   CStackEntry& top = m_pStackTop[-1];
   bool bDone;
-  if (!pExpected || top.m_type.bEqual(*pExpected)) {
+  if (!pExpected || top.bMatchesType(*pExpected)) {
     bDone = top.bToTypedValue(pOut, kToTypedValueTakesLists, this, &m_clError);
   } else {
     CStackEntry converted{};

@@ -11,6 +11,8 @@
 class CExecContext;
 class CInstance;
 class CRefString;
+class IVariable;
+struct CObjectRef;
 class CTypedValue;
 class CXError;
 struct CStackEntry;
@@ -128,6 +130,35 @@ struct CStackEntry {
   // The dynamic array whose data the pointer designates (code 4130) with one
   // more reference; null stays null.
   void SetDynamicArray(void* pData) noexcept;
+  // --- Object slots: what a slot standing for an object gives, by its code.
+  // The instance of a 111 slot (no count taken); null for other slots.
+  CInstance* pGetInstance() const noexcept;
+  // The object of a 113 slot, with or without the null bit (no count
+  // taken); null for other slots.
+  void* pGetCopyOnWriteObject() const noexcept;
+  // An element reference (138) gives its element's object with one more
+  // reference (false when the reference designates none); a slot with the
+  // null bit gives null and true; other slots false.
+  bool bGetElementObject(void** ppObject) const noexcept;
+  // The record a method is called on (empty on entry; the caller releases
+  // it): 36 the structure's data, 37 and 111 the instance, 72 a new
+  // automation handle, 4132 the structure. False with the error set (2401,
+  // 2402, 2403, 2451).
+  bool bGetInstanceRecord(CObjectRef* pRecord, CXError* pError) const noexcept;
+  // Whether the slot fits a declared value type.
+  bool bMatchesType(const CValueType& declared) const noexcept;
+  // The element (one reference) of a dynamic array at 1-based indexes; a
+  // slot without an array gives null without error; other kinds error 1151.
+  IVariable* pGetArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
+                              CXError* pError) const noexcept;
+  // The value assigned to the element at the indexes; false with the error
+  // set.
+  bool bSetArrayElement(const CStackEntry& value, uint32_t nIndexes, const int32_t* pIndexes,
+                        CExecContext* pContext, CXError* pError) noexcept;
+  // The slot replaced by the value of its element at the indexes; false
+  // with the error set and the slot unchanged.
+  bool bReadArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
+                         CXError* pError) noexcept;
 };
 static_assert(sizeof(CStackEntry) == 32);
 static_assert(offsetof(CStackEntry, m_type) == 20 && offsetof(CStackEntry, m_nOwns) == 28);

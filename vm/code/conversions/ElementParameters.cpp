@@ -29,10 +29,7 @@ int nElementOfSlot(CExecContext* pContext, const CStackEntry& slot, uint16_t nDe
                    void** ppElement, CXError* pError) {
   *ppElement = nullptr;
   if (slot.nKind() == kSlotVariableRef) {
-    if (ElementServices().bHolderObject(slot, ppElement)) {
-      ElementServices().AddRef(*ppElement);
-      return kPrepareReady;
-    }
+    if (slot.bGetElementObject(ppElement)) return kPrepareReady;
     ReportConversionFailure(pError, slot.nCode(), nDeclared);
     return kPrepareFailed;
   }

@@ -206,7 +206,7 @@ bool bConvertSlotToType(const CStackEntry& slot, CStackEntry* pOut, const CValue
   } else if (nTo == kVtArray || nTo == kVtMemberObject) {
     // Associative arrays: the same description; queues, stacks or lists:
     // the same collection kind.
-    const bool bMatches = nFrom == nTo && (nTo == kVtArray ? slot.m_type.bEqual(type)
+    const bool bMatches = nFrom == nTo && (nTo == kVtArray ? slot.bMatchesType(type)
                                                            : nCollectionKind(slot.m_type) == nCollectionKind(type));
     if (!bMatches) {
       SetVmError(pError, kErrIncompatibleClass, kIncompatibleClassDetail);

@@ -4,10 +4,10 @@
 #include <new>
 
 #include "vm/Source/StackEntry.h"
-#include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/ValueObjects.h"
 #include "vm/types/memberaccess/MemberPathNodes.h"
 #include "vm/code/memberpaths/StepNodes.h"
+#include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -28,13 +28,12 @@ IValueObject* pHolderOf(const CStackEntry& value, CXError* pError) noexcept {
     if (!pHolder) SetVmError(pError, kErrOutOfMemory);
     return pHolder;
   }
-  CMemberTable* pTable = nullptr;
-  CInstance* pInstance = pEntryInstance(value, &pTable);
-  CObjectRef ref;
-  ref.SetInstance(pInstance, pTable, kRefModeNone);
-  if (!ref.nCheckValid(pError)) return nullptr;
-  auto* pHolder = new (std::nothrow) CInstanceValue(ref);
-  if (!pHolder) SetVmError(pError, kErrOutOfMemory);
+  CObjectRef record;
+  if (!value.bGetInstanceRecord(&record, pError)) return nullptr;
+  const bool bInstance = record.nKind == kRefInstance;
+  IValueObject* pHolder = bInstance ? new (std::nothrow) CInstanceValue(record) : nullptr;
+  record.Release(nullptr);
+  if (!pHolder) SetVmError(pError, bInstance ? kErrOutOfMemory : kErrNoCallTarget);
   return pHolder;
 }
 

@@ -64,12 +64,7 @@ class CIndexedMemberNode final : public CCountedNode<IPathNode> {
 
   bool bProduce(CStackEntry* pValue, CExecContext* pContext, CXError* pError) noexcept override {
     if (!m_pNext) return true;
-    CStackEntry element;
-    element.SetEmpty();
-    if (!bRead(pValue, nullptr, &element, pContext, pError)) return false;
-    pValue->Clear(pContext);
-    pValue->Move(element);
-    return true;
+    return bHoldsArray(*pValue, pError) && pValue->bReadArrayElement(nIndices(), m_indices.data(), pContext, pError);
   }
   bool bRead(CStackEntry* pValue, const SIndexDescriptor* pIndex, CStackEntry* pOut, CExecContext* pContext,
              CXError* pError) noexcept override {
@@ -81,24 +76,23 @@ class CIndexedMemberNode final : public CCountedNode<IPathNode> {
   }
   bool bWrite(CStackEntry* pValue, const SIndexDescriptor* pIndex, const CStackEntry& source, CExecContext* pContext,
               CXError* pError) noexcept override {
-    IVariable* pElement = pIndex ? nullptr : pSelect(*pValue, pContext, pError);
-    if (!pElement) return pIndex ? bRefuseOperation(pError) : false;
-    const bool bDone = pElement->bSetPropriete(source, pContext, pError, 0);
-    pElement->Release();
-    return bDone;
+    if (pIndex) return bRefuseOperation(pError);
+    return bHoldsArray(*pValue, pError) &&
+           pValue->bSetArrayElement(source, nIndices(), m_indices.data(), pContext, pError);
   }
 
  private:
   ~CIndexedMemberNode() override { m_owner.Release(); }
 
+  uint32_t nIndices() const noexcept { return uint32_t(m_indices.size()); }
+  // Whether the value holds an array; refused otherwise.
+  static bool bHoldsArray(const CStackEntry& value, CXError* pError) noexcept {
+    return (value.nKind() == kVtDynamicArray && value.Get<CArray*>()) || bRefuseOperation(pError);
+  }
   // The element's variable (one reference) on the array the value holds.
   IVariable* pSelect(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept {
-    CArray* pArray = value.nKind() == kVtDynamicArray ? value.Get<CArray*>() : nullptr;
-    if (!pArray) {
-      bRefuseOperation(pError);
-      return nullptr;
-    }
-    return pArray->pElementVariable(uint32_t(m_indices.size()), m_indices.data(), pContext, pError);
+    return bHoldsArray(value, pError) ? value.pGetArrayElement(nIndices(), m_indices.data(), pContext, pError)
+                                      : nullptr;
   }
 
   CValueType m_owner;

@@ -122,7 +122,7 @@ ECheck CheckArgument(const CValueType& type, CStackEntry* pArgument, uint32_t nO
     case kVtNamedType: case kVtNamedTypeVariant:
       return Check(nA == kVtNamedType && type.pObject() == a.m_type.pObject());
     case kVtMemberObject:
-      return Check(nA == kVtMemberObject && (!a.pPointer() || bSameMemberObjects(type, a.m_type)));
+      return Check(nA == kVtMemberObject && (!a.pGetCopyOnWriteObject() || bSameMemberObjects(type, a.m_type)));
     case kTypeEnumeration: case kTypeCombination:
       if (nA == nT) return ECheck::kPassed;
       if (nA == kTypeInt32 && nT == kTypeCombination) return ECheck::kPassed;

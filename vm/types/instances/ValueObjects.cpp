@@ -66,13 +66,13 @@ int32_t CInstanceValue::nGetObjectRef(CObjectRef* out) noexcept {
   return CInstance::nCheckValid(static_cast<CInstance*>(m_ref.pObject), 0, nullptr, nullptr) == kInstanceUsable;
 }
 
-CMemberPathNode* CInstanceValue::pGetMemberPath(const CNameKey& key, CXError* error) noexcept {
+CMemberPathNode* CInstanceValue::pGetMemberAccessor(const CNameKey& key, CXError* error) noexcept {
   return pResolveMemberPath(m_ref.pDescription, key, error);
 }
 
 CAutomationValue::CAutomationValue(const CObjectRef& ref) noexcept { CObjectRef::Copy(m_ref, ref); }
 
-CMemberPathNode* CAutomationValue::pGetMemberPath(const CNameKey& key, CXError*) noexcept {
+CMemberPathNode* CAutomationValue::pGetMemberAccessor(const CNameKey& key, CXError*) noexcept {
   return pNewLateBoundNode(key.source);
 }
 

@@ -36,7 +36,7 @@ class IValueObject {
   // usable, else 0.
   virtual int32_t nGetObjectRef(CObjectRef* pOut) noexcept = 0;
   // The member path of a name (one count), or null with the error set.
-  virtual CMemberPathNode* pGetMemberPath(const CNameKey& key, CXError* pError) noexcept = 0;
+  virtual CMemberPathNode* pGetMemberAccessor(const CNameKey& key, CXError* pError) noexcept = 0;
   // True when the other value object stands for the same object.
   virtual bool bSameObject(IValueObject* pOther) noexcept = 0;
 
@@ -77,7 +77,7 @@ class CInstanceValue final : public CObjectValueBase {
   // reference's member table (one new count).
   bool bPutIntoEntry(CStackEntry* pOut) noexcept override;
   int32_t nGetObjectRef(CObjectRef* pOut) noexcept override;
-  CMemberPathNode* pGetMemberPath(const CNameKey& key, CXError* pError) noexcept override;
+  CMemberPathNode* pGetMemberAccessor(const CNameKey& key, CXError* pError) noexcept override;
   // Matches an evaluation-stack value against the wrapped instance's class
   // (nMatchInstance): 1 matched, 0 not (error 1149 when it cannot be made).
   int32_t nMatch(const CStackEntry& value, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept;
@@ -88,5 +88,5 @@ class CAutomationValue final : public CObjectValueBase {
  public:
   // Count 1; copies the reference (the bridge duplicates the handle).
   explicit CAutomationValue(const CObjectRef& ref) noexcept;
-  CMemberPathNode* pGetMemberPath(const CNameKey& key, CXError* pError) noexcept override;
+  CMemberPathNode* pGetMemberAccessor(const CNameKey& key, CXError* pError) noexcept override;
 };

@@ -343,7 +343,7 @@ TEST_F(MemberPathNodes, ValueObjectsGiveReferencesEntriesPathsAndIdentity) {
   EXPECT_EQ(outer->nObjectCount(), 2);
 
   SKey doors(u"Doors");
-  CMemberPathNode* path = value->pGetMemberPath(doors.key, nullptr);
+  CMemberPathNode* path = value->pGetMemberAccessor(doors.key, nullptr);
   ASSERT_NE(path, nullptr);
   path->Release();
 
@@ -362,7 +362,7 @@ TEST_F(MemberPathNodes, ValueObjectsGiveReferencesEntriesPathsAndIdentity) {
   CObjectRef automation{kRefAutomation, nullptr, nullptr, nullptr};
   CAutomationValue* bridged = new CAutomationValue(automation);
   SKey visible(u"Visible");
-  auto* late = static_cast<CLateBoundNode*>(bridged->pGetMemberPath(visible.key, nullptr));
+  auto* late = static_cast<CLateBoundNode*>(bridged->pGetMemberAccessor(visible.key, nullptr));
   ASSERT_NE(late, nullptr);
   EXPECT_EQ(late->Name(), u"Visible");
   late->Release();
