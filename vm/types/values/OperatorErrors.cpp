@@ -8,6 +8,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/values/ConversionFailure.h"
+#include "vm/types/values/ValueErrorReports.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"
 
 namespace {
@@ -16,20 +17,9 @@ namespace {
 constexpr uint32_t kErrorParameter = 1024;
 // Call-site number of the conversion failure reported for an operator.
 constexpr int kOperatorConversionSite = 154;
-// Result codes of the value operations: below 100 the operation succeeded
-// (1-99 with a warning); the codes with an error of their own.
-enum : int {
-  kResultOutOfRange = 1,
-  kResultImprecise = 2,
-  kResultOddByteCount = 5,
-  kResultFirstFailure = 100,
-  kResultNoMemory = 100,
-  kResultDivisionByZero = 101,
-  kResultConversion = 104,
-  kResultInvalidDate = 110,
-  kResultNegativeTime = 111,
-  kResultByteOutOfRange = 115,
-};
+// The imprecise result of the value operations (a warning, 1 to 99 being
+// successes); the other codes are those of TypeCodes.h.
+constexpr int kResultImprecise = 2;
 
 int nCodeOf(const CValueType& type) noexcept { return int(type.nCode() & 0xfeff); }
 
@@ -86,7 +76,7 @@ int ReportOperatorFailure(CXError* pError, const char16_t* pszOperator, int nCod
       case kResultByteOutOfRange: SetVmErrorNumber(pError, kErrByteOutOfRange); break;
       default:
         if (nCode < kResultFirstFailure) break;
-        if (nCode == kResultConversion && !pszOperator && pFirst && pSecond) {
+        if (nCode == kResultNotConvertible && !pszOperator && pFirst && pSecond) {
           CConversionFailure failure;
           failure.InitFromTypes(*pFirst, *pSecond);
           failure.Report(pError, kOperatorConversionSite);

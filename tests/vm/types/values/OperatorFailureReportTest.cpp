@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "tests/vm/Source/TestProject.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
 
@@ -66,14 +68,25 @@ TEST(OperatorFailureReport, NoErrorObjectStillAnswers) {
   EXPECT_EQ(ReportOperatorFailure(nullptr, u"+", 105, &integer, nullptr, &integer, nullptr), 0);
 }
 
-TEST(OperatorResultReport, OddByteCountWarningNeverTouchesTheCallersError) {
+TEST(OperatorResultReport, OddByteCountWarningGoesToTheListenerNeverToTheCaller) {
   const CValueType integer(8, 0);
   for (bool bReport : {false, true}) {
+    sourcetest::CTestProject project;
+    project.nListening = kListenWarnings;
+    SProjectLink link;
+    link.pProject = &project;
     CExecContext context;
+    context.m_pProjectLink = &link;
     context.m_bReportWarnings = bReport;
     CXError error;
     EXPECT_EQ(ReportOperatorResult(&context, &error, u"+", 5, &integer, nullptr, &integer, nullptr), 1);
     EXPECT_FALSE(error.bIsError()) << bReport;
+    ASSERT_EQ(project.reports.size(), bReport ? 1u : 0u);
+    if (bReport) {
+      EXPECT_EQ(project.reports[0].nCode, 1181);
+      EXPECT_EQ(project.reports[0].nLevel, 0x10001);
+    }
+    context.m_pProjectLink = nullptr;
   }
   CXError error;
   EXPECT_EQ(ReportOperatorResult(nullptr, &error, u"+", 5, &integer, nullptr, &integer, nullptr), 1);
