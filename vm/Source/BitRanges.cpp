@@ -48,11 +48,11 @@ bool CBitRange::bExtract(CStackEntry* pSlot, CExecContext* pContext, CXError* pE
   return true;
 }
 
-bool BuildBitRange(CExecContext* p, uint8_t nKind, CBitRange* pOut) noexcept {
+CBitRange* pNewBitRange(CExecContext* p, uint8_t nKind, CBitRange* pOut) noexcept {
   const uint32_t nCount = nNumbersOf(nKind);
   if (nCount == 0) {
     ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), kPlaceBitRangeKind);
-    return false;
+    return nullptr;
   }
   // The last number pushed is on top: b, l or the unit code.
   int32_t anNumbers[2] = {0, 0};
@@ -61,33 +61,33 @@ bool BuildBitRange(CExecContext* p, uint8_t nKind, CBitRange* pOut) noexcept {
     bRead = p->bGetInt32At(0, &anNumbers[i]) && bRead;
     p->Pop();
   }
-  if (!bRead) return false;
+  if (!bRead) return nullptr;
   const int64_t n = anNumbers[0];
   const int64_t m = anNumbers[1];
   switch (nKind) {
     case kBitRangeOne:
       *pOut = CBitRange(n - 1, n - 1);
-      return true;
+      return pOut;
     case kBitRangeToEnd:
       *pOut = CBitRange(n - 1, 63);
-      return true;
+      return pOut;
     case kBitRangeFirst:
       *pOut = CBitRange(0, n - 1);
-      return true;
+      return pOut;
     case kBitRangeStartLength:
       *pOut = CBitRange(n - 1, n + m - 2);
-      return true;
+      return pOut;
     case kBitRangeStartEnd:
       *pOut = CBitRange(n - 1, m - 1);
-      return true;
+      return pOut;
     default: {
       const int64_t nBits = nUnitBits(int32_t(m));
       if (nBits == 0) {
         ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), kPlaceBitRangeUnit);
-        return false;
+        return nullptr;
       }
       *pOut = CBitRange((n - 1) * nBits, n * nBits - 1);
-      return true;
+      return pOut;
     }
   }
 }

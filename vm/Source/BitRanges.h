@@ -49,9 +49,9 @@ class CBitRange {
   int64_t m_nLast = -1;
 };
 
-// Pops the numbers of a range kind (the last pushed first) into *pOut.
-// False with the error in the context's error object: a number that does
-// not read as a 32-bit integer, or a kind or unit this engine does not
-// know (code newer than the engine, places 46 and 47). Every number of a
-// known kind is popped in every case.
-bool BuildBitRange(CExecContext* pContext, uint8_t nKind, CBitRange* pOut) noexcept;
+// Pops the numbers of a range kind (the last pushed first) and makes the
+// range in *pOut; answers pOut. Null with the error in the context's error
+// object: a number that does not read as a 32-bit integer, or a kind or
+// unit this engine does not know (code newer than the engine, places 46
+// and 47). Every number of a known kind is popped in every case.
+CBitRange* pNewBitRange(CExecContext* pContext, uint8_t nKind, CBitRange* pOut) noexcept;

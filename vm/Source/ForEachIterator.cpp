@@ -130,7 +130,7 @@ void EndForEach(CExecContext* pContext) noexcept {
   pIterator->Delete();
 }
 
-int32_t nStartForEach(CExecContext* pContext, IIterator* pIterator, const SIterationDescriptor* pDescriptor) noexcept {
+int32_t nForEachBegin(CExecContext* pContext, IIterator* pIterator, const SIterationDescriptor* pDescriptor) noexcept {
   pContext->SaveLoopState();
   if (!pIterator) {
     pContext->RestoreLoopState();
@@ -155,7 +155,7 @@ int32_t nForEachNext(CExecContext* pContext) noexcept {
   return nAnswer == 1 ? 3 : 4;
 }
 
-bool bForEachAccept(CExecContext* pContext) noexcept {
+bool ForEachStepCounter(CExecContext* pContext) noexcept {
   SLoopState& state = pContext->m_clLoopState;
   IIterator* pIterator = pLoopIterator(state);
   if (pIterator && !pIterator->bAccept(pContext)) return false;

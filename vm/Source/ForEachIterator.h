@@ -52,8 +52,8 @@ class IIterator {
 // Iterators over the collection on top of the stack (popped): an array,
 // an associative array, a queue, stack or list, or a class instance with a
 // collection member. Null on failure (error in m_clError).
-IIterator* pNewIndexedIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor,
-                               uint32_t nOption) noexcept;
+IIterator* pNewValueIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor,
+                             uint32_t nOption) noexcept;
 IIterator* pNewModeIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept;
 // The iterator factory for a value (left on the stack): an array, an
 // associative array, a queue, stack or list, a collection member
@@ -70,13 +70,13 @@ int32_t nIteratorStep(CExecContext* pContext, IIterator* pIterator, const SItera
 // Starts a loop in the innermost loop state (the enclosing one saved): 1
 // first element ready, 0 empty (the enclosing state back), 2 failure (the
 // loop is over as well). The iterator belongs to the loop from here on.
-int32_t nStartForEach(CExecContext* pContext, IIterator* pIterator, const SIterationDescriptor* pDescriptor) noexcept;
+int32_t nForEachBegin(CExecContext* pContext, IIterator* pIterator, const SIterationDescriptor* pDescriptor) noexcept;
 // The next pass of the innermost loop: 2 next element ready, 3 ended (the
 // enclosing state back), 4 failure.
 int32_t nForEachNext(CExecContext* pContext) noexcept;
 // Accepts the current element (the filter held): counts it and pushes the
 // count when the loop asks for it. False on failure.
-bool bForEachAccept(CExecContext* pContext) noexcept;
+bool ForEachStepCounter(CExecContext* pContext) noexcept;
 // The iterator held in a loop state word, null for counted loops.
 IIterator* pLoopIterator(const SLoopState& state) noexcept;
 // Ends the iterator of the innermost loop, when it has one.

@@ -38,13 +38,13 @@ int nExportArithmetic(CExecContext* p, ExportFn pfnExport, const char16_t* pszOp
   uint32_t nReport = 0;
   const int32_t nCode = pfnExport(a.pValue(), a.nKind(), b.pValue(), b.nKind(), result.pValue(), &nType,
                                   nOperationFlags(p), &nReport);
-  if (nCode >= kResultFirstFailure) return ReportOperatorError(p, pError, pszOperator, nCode, a.m_type, &a, b.m_type, &b);
+  if (nCode >= kResultFirstFailure) return ReportOperatorResult(p, pError, pszOperator, nCode, &a.m_type, &a, &b.m_type, &b);
   result.m_type = CValueType();
   result.m_type.SetCode(nType);
   result.m_nOwns = bCodeOwnsResource(nType);
   pOut->Move(result);
   // A warning still produced the value; the warning is left in the error.
-  if (nCode != 0) ReportOperatorError(p, pError, pszOperator, nCode, a.m_type, &a, b.m_type, &b);
+  if (nCode != 0) ReportOperatorResult(p, pError, pszOperator, nCode, &a.m_type, &a, &b.m_type, &b);
   return 1;
 }
 
@@ -175,7 +175,7 @@ void OpModInt(CExecContext* p) noexcept {
   const int32_t nRight = Top(p).Get<int32_t>();
   if (nRight == 0) {
     const CValueType int32Type(8, 0);
-    ReportOperatorError(p, &p->m_clError, nullptr, 101, int32Type, &left, int32Type, &Top(p));
+    ReportOperatorResult(p, &p->m_clError, nullptr, 101, &int32Type, &left, &int32Type, &Top(p));
     if (!p->RaiseFatal()) return;
     --p->m_pStackTop;
     return;
@@ -268,7 +268,7 @@ void OpAddStr(CExecContext* p) noexcept {
   if (pLocalText) ReleaseStoredText(pLocalText);
   if (const int r = nAppendStrings(left, right)) {
     if (pLocalText) StoreText(pLocalText, *static_cast<const CRefString*>(left.pValue()));
-    ReportOperatorError(p, &p->m_clError, u"+", r, left.m_type, &left, right.m_type, &right);
+    ReportOperatorResult(p, &p->m_clError, u"+", r, &left.m_type, &left, &right.m_type, &right);
     if (!p->RaiseFatal()) return;
   }
   static_cast<CRefString*>(right.pValue())->Release();

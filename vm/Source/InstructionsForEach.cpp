@@ -55,7 +55,7 @@ void ReadStartOperands(CExecContext* p, uint8_t nKind, SIterationDescriptor* pOu
 IIterator* pStartIterator(CExecContext* p, uint8_t nKind, const SIterationDescriptor& descriptor) noexcept {
   switch (nKind) {
     case 1:
-    case 5: return pNewIndexedIterator(p, &descriptor, 1);
+    case 5: return pNewValueIterator(p, &descriptor, 1);
     case 2: return pNewSeparatedTextIterator(p, &descriptor);
     case 3: return pNewCharacterIterator(p, &descriptor);
     case 4: return pNewModeIterator(p, &descriptor);
@@ -131,7 +131,7 @@ void OpForEachStart(CExecContext* p) noexcept {
   const uint8_t nKind = ReadU8(p);
   SIterationDescriptor descriptor;
   ReadStartOperands(p, nKind, &descriptor);
-  const int32_t nAnswer = nStartForEach(p, pStartIterator(p, nKind, descriptor), &descriptor);
+  const int32_t nAnswer = nForEachBegin(p, pStartIterator(p, nKind, descriptor), &descriptor);
   const int32_t nOffset = ReadS32(p);
   if (nAnswer == 1) return;
   if (nAnswer != 0) p->RaiseFatal();
@@ -185,7 +185,7 @@ void OpForEachFilter(CExecContext* p) noexcept {
   switch (p->nPopCondition()) {
     case 0:
     case 2:
-      if (!bForEachAccept(p)) p->RaiseFatal();
+      if (!ForEachStepCounter(p)) p->RaiseFatal();
       break;
     case 1: JumpBy(p, nOffset); break;
     default: p->RaiseFatal(); break;

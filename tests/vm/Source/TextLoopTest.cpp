@@ -156,7 +156,7 @@ TEST(TextLoopFactoryTest, SeparatorListSplitsAtEveryListedSeparator) {
   ASSERT_NE(pIterator, nullptr);
   EXPECT_EQ(h.context.nStackDepth(), 0u);
   std::u16string parts;
-  ASSERT_EQ(nStartForEach(&h.context, pIterator, &descriptor), 1);
+  ASSERT_EQ(nForEachBegin(&h.context, pIterator, &descriptor), 1);
   do {
     CStackEntry part;
     part.SetEmpty();

@@ -45,7 +45,7 @@ int nRunWithOverload(CExecContext* pContext, PFN_Arithmetic pfnOperation, const 
                             ? pfnOverload(pContext, right, left, pSite, pOut, pError)
                             : 0;
     if (nAnswer == 0)
-      return ReportOperatorError(pContext, pError, pszOperator, nCode, left.m_type, &left, right.m_type, &right);
+      return ReportOperatorResult(pContext, pError, pszOperator, nCode, &left.m_type, &left, &right.m_type, &right);
     if (nAnswer != 2) return nAnswer == 1 ? 1 : 0;
   }
 }

@@ -220,8 +220,8 @@ struct STest {
 int nReport(CExecContext* pContext, CXError* pError, const STest& test, int nCode, const CStackEntry& a,
             const CStackEntry& b) {
   if (test.nLogicalMessage)
-    return ReportLogicalOperatorError(pContext, pError, test.nLogicalMessage, nCode, a.m_type, &a, b.m_type, &b);
-  return ReportOperatorError(pContext, pError, test.pszOperator, nCode, a.m_type, &a, b.m_type, &b);
+    return ReportLogicalOperatorError(pContext, pError, test.nLogicalMessage, nCode, &a.m_type, &a, &b.m_type, &b);
+  return ReportOperatorResult(pContext, pError, test.pszOperator, nCode, &a.m_type, &a, &b.m_type, &b);
 }
 
 int nFallback(CExecContext* pContext, const STest& test, CStackEntry& a, CStackEntry& b, int32_t* pResult,
@@ -305,13 +305,13 @@ int nRunArithmetic(CExecContext* pContext, PFN_Arithmetic pOperation, const char
     if (nCode < kResultFirstFailure) {
       // A warning still produced the value; the warning is left in the error.
       StoreResult(result, nType, pOut);
-      if (nCode != 0) ReportOperatorError(pContext, pError, pszOperator, nCode, a.m_type, &a, b.m_type, &b);
+      if (nCode != 0) ReportOperatorResult(pContext, pError, pszOperator, nCode, &a.m_type, &a, &b.m_type, &b);
       return 1;
     }
     if (pfnRefused && pfnRefused(a, b, pOut)) return 1;
     const int r = nResolveOperands(pContext, b, a, pError);
     if (r == kNotHandled)
-      return ReportOperatorError(pContext, pError, pszOperator, nCode, a.m_type, &a, b.m_type, &b);
+      return ReportOperatorResult(pContext, pError, pszOperator, nCode, &a.m_type, &a, &b.m_type, &b);
     if (r != kRetry) return 0;
   }
 }
@@ -335,7 +335,7 @@ int nRunLogical(CExecContext* pContext, PFN_Test pOperation, uint32_t nMessage, 
     const CStackEntry& other = a.bIsNull() ? b : a;
     const int r = nTruthOf(pContext, other, pResult);
     if (r == 0) return 1;
-    return ReportLogicalOperatorError(pContext, pError, nMessage, r, a.m_type, &a, b.m_type, &b);
+    return ReportLogicalOperatorError(pContext, pError, nMessage, r, &a.m_type, &a, &b.m_type, &b);
   }
   const STest test{pOperation, nullptr, EFallback::kResolve, 0, nMessage};
   return nRunTest(pContext, test, a, b, pResult, nullptr, 0, false, pError);
@@ -350,7 +350,7 @@ int nRunUnary(CExecContext* pContext, CStackEntry& a, CXError* pError, Run run) 
     if (nCode == 0) return 1;
     const int r = a.nDereference(0, pContext, pError);
     if (r == 0) return 0;
-    if (r == 1) return ReportOperatorError(pContext, pError, nullptr, nCode, a.m_type, &a, a.m_type, &a);
+    if (r == 1) return ReportOperatorResult(pContext, pError, nullptr, nCode, &a.m_type, &a, nullptr, nullptr);
   }
 }
 

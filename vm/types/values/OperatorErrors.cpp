@@ -8,6 +8,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/values/ConversionFailure.h"
+#include "vm/types/values/ValueErrorReports.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"
 
 namespace {
@@ -16,10 +17,34 @@ namespace {
 constexpr uint32_t kErrorParameter = 1024;
 // Call-site number of the conversion failure reported for an operator.
 constexpr int kOperatorConversionSite = 154;
+// The imprecise result of the value operations (a warning, 1 to 99 being
+// successes); the other codes are those of TypeCodes.h.
+constexpr int kResultImprecise = 2;
 
-void AddTypeLines(CXError* pError, const CValueType& first, const CValueType& second) {
-  pError->AddFormattedText(u"Type operande 1 = %d", int(first.nCode() & 0xfeff));
-  pError->AddFormattedText(u"Type operande 2 = %d", int(second.nCode() & 0xfeff));
+int nCodeOf(const CValueType& type) noexcept { return int(type.nCode() & 0xfeff); }
+
+void AddTypeLine(CXError* pError, const char16_t* pszFormat, const CValueType* pType) {
+  if (pType) pError->AddFormattedText(pszFormat, nCodeOf(*pType));
+}
+
+// Operators refused for their operand types: 1035 without a name or a
+// first type, else 1036 (two types) or 1163 (one) with the detail lines.
+void ReportRefusedOperator(CXError* pError, const char16_t* pszOperator, int nCode, const CValueType* pFirst,
+                           const CValueType* pSecond) {
+  if (!pFirst || !pszOperator || !*pszOperator) {
+    SetVmErrorNumber(pError, kErrInvalidOperation);
+    return;
+  }
+  if (pSecond) {
+    ReportBinaryOperatorTypes(pError, pszOperator, *pFirst, *pSecond);
+    pError->AddFormattedText(u"Erreur  = %d", nCode);
+    AddTypeLine(pError, u"Type operande 1 = %d", pFirst);
+    AddTypeLine(pError, u"Type operande 2 = %d", pSecond);
+    return;
+  }
+  ReportUnaryOperatorType(pError, pszOperator, *pFirst);
+  pError->AddFormattedText(u"Erreur  = %d", nCode);
+  AddTypeLine(pError, u"Type operande = %d", pFirst);
 }
 
 }  // namespace
@@ -28,56 +53,67 @@ void SetVmErrorNumber(CXError* pError, uint32_t nId) noexcept {
   if (pError) pError->SetError(VmModuleInfo(), nId, kErrorParameter);
 }
 
-int ReportOperatorError(CExecContext* pContext, CXError* pError, const char16_t* pszOperator, int nCode,
-                        const CValueType& first, const CStackEntry*, const CValueType& second,
-                        const CStackEntry*) noexcept {
-  if (!pError) return nCode >= 100 ? 0 : 1;  // nothing to report into
-  switch (nCode) {
-    case 1: SetVmErrorNumber(pError, kErrOutOfRangeWarning); return 1;
-    case 2: SetVmErrorNumber(pError, kErrImpreciseWarning); return 1;
-    case 5:
-      if (pContext && pContext->m_bReportWarnings) SetVmErrorNumber(pError, kErrOddByteCountWarning);
-      return 1;
-    case 100: SetVmErrorNumber(pError, kErrNoMemory); return 0;
-    case 101:
-      SetVmErrorNumber(pError, kErrDivisionByZero);
-      AddTypeLines(pError, first, second);
-      return 0;
-    case 104: {
-      CConversionFailure failure;
-      failure.InitFromTypes(first, second);
-      failure.Report(pError, kOperatorConversionSite);
-      return 0;
+int ReportOperatorFailure(CXError* pError, const char16_t* pszOperator, int nCode, const CValueType* pFirst,
+                          const CStackEntry*, const CValueType* pSecond, const CStackEntry*) noexcept {
+  const int nGoesOn = nCode < kResultFirstFailure ? 1 : 0;
+  if (!pError) return nGoesOn;  // nothing to report into
+  try {
+    switch (nCode) {
+      case kResultOutOfRange: SetVmErrorNumber(pError, kErrOutOfRangeWarning); break;
+      case kResultImprecise: SetVmErrorNumber(pError, kErrImpreciseWarning); break;
+      case kResultNoMemory: SetVmErrorNumber(pError, kErrNoMemory); break;
+      case kResultDivisionByZero:
+        SetVmErrorNumber(pError, kErrDivisionByZero);
+        AddTypeLine(pError, u"Type operande 1 = %d", pFirst);
+        AddTypeLine(pError, u"Type operande 2 = %d", pSecond);
+        break;
+      case kResultInvalidDate: {
+        const std::u16string name = pFirst ? TypeDisplayText(*pFirst) : std::u16string();
+        pError->SetError(VmModuleInfo(), kErrInvalidDate, name.c_str());
+        break;
+      }
+      case kResultNegativeTime: SetVmErrorNumber(pError, kErrNegativeTime); break;
+      case kResultByteOutOfRange: SetVmErrorNumber(pError, kErrByteOutOfRange); break;
+      default:
+        if (nCode < kResultFirstFailure) break;
+        if (nCode == kResultNotConvertible && !pszOperator && pFirst && pSecond) {
+          CConversionFailure failure;
+          failure.InitFromTypes(*pFirst, *pSecond);
+          failure.Report(pError, kOperatorConversionSite);
+          break;
+        }
+        ReportRefusedOperator(pError, pszOperator, nCode, pFirst, pSecond);
+        break;
     }
-    case 110: {
-      const std::u16string name = TypeDisplayText(first);
-      pError->SetError(VmModuleInfo(), kErrInvalidDate, name.c_str());
-      return 0;
-    }
-    case 111: SetVmErrorNumber(pError, kErrNegativeTime); return 0;
-    case 115: SetVmErrorNumber(pError, kErrByteOutOfRange); return 0;
-    default:
-      break;
+  } catch (...) {
+    // No memory for a text: the error number already set stands.
   }
-  if (nCode < 100) return 1;
-  if (!pszOperator || !*pszOperator) {
-    SetVmErrorNumber(pError, kErrInvalidOperation);
-    return 0;
+  return nGoesOn;
+}
+
+int ReportOperatorResult(CExecContext* pContext, CXError* pError, const char16_t* pszOperator, int nCode,
+                         const CValueType* pFirst, const CStackEntry* pFirstData, const CValueType* pSecond,
+                         const CStackEntry* pSecondData) noexcept {
+  if (nCode != kResultOddByteCount)
+    return ReportOperatorFailure(pError, pszOperator, nCode, pFirst, pFirstData, pSecond, pSecondData);
+  if (pContext && pContext->m_bReportWarnings) {
+    CXError warning(VmModuleInfo());
+    SetVmErrorNumber(&warning, kErrOddByteCountWarning);
+    pContext->HandleSpecialLevel(&warning);
   }
-  const std::u16string a = TypeDisplayText(first);
-  const std::u16string b = TypeDisplayText(second);
-  pError->SetError(VmModuleInfo(), kErrOperatorTypes, pszOperator, a.c_str(), b.c_str());
-  pError->AddFormattedText(u"Erreur  = %d", nCode);
-  AddTypeLines(pError, first, second);
-  return 0;
+  return 1;
 }
 
 int ReportLogicalOperatorError(CExecContext* pContext, CXError* pError, uint32_t nMessage, int nCode,
-                               const CValueType& first, const CStackEntry* pFirst, const CValueType& second,
-                               const CStackEntry* pSecond) noexcept {
+                               const CValueType* pFirst, const CStackEntry* pFirstData, const CValueType* pSecond,
+                               const CStackEntry* pSecondData) noexcept {
   std::u16string name;
-  bGetModuleMessage(VmModuleInfo(), nMessage, name);
-  return ReportOperatorError(pContext, pError, name.c_str(), nCode, first, pFirst, second, pSecond);
+  try {
+    bGetModuleMessage(VmModuleInfo(), nMessage, name);
+  } catch (...) {
+    name.clear();
+  }
+  return ReportOperatorResult(pContext, pError, name.c_str(), nCode, pFirst, pFirstData, pSecond, pSecondData);
 }
 
 namespace {

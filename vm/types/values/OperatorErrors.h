@@ -27,16 +27,23 @@ enum : uint32_t {
 // Message numbers of the logical operators' names.
 enum : uint32_t { kMessageLogicalAnd = 25216, kMessageLogicalOr = 25218 };
 
-// Turns a value operation's result code into an error: answers 1 when the
-// caller may go on (no error, or a warning), 0 when the operator failed. The
-// entries may be null.
-int ReportOperatorError(CExecContext* pContext, CXError* pError, const char16_t* pszOperator, int nCode,
-                        const CValueType& first, const CStackEntry* pFirst, const CValueType& second,
-                        const CStackEntry* pSecond) noexcept;
+// Turns a failed value operation's result code into an error in pError:
+// answers 1 when the caller may go on (no error, or a warning), 0 when the
+// operator failed. Either operand's type and its slot may be null (a unary
+// operator gives no second type).
+int ReportOperatorFailure(CXError* pError, const char16_t* pszOperator, int nCode, const CValueType* pFirst,
+                          const CStackEntry* pFirstData, const CValueType* pSecond,
+                          const CStackEntry* pSecondData) noexcept;
+// The same, except that result code 5 is a warning that never touches
+// pError: when the context reports warnings, warning 1181 goes to the
+// context's reporter of special levels.
+int ReportOperatorResult(CExecContext* pContext, CXError* pError, const char16_t* pszOperator, int nCode,
+                         const CValueType* pFirst, const CStackEntry* pFirstData, const CValueType* pSecond,
+                         const CStackEntry* pSecondData) noexcept;
 // The same with the operator's name from a message of the virtual machine.
 int ReportLogicalOperatorError(CExecContext* pContext, CXError* pError, uint32_t nMessage, int nCode,
-                               const CValueType& first, const CStackEntry* pFirst, const CValueType& second,
-                               const CStackEntry* pSecond) noexcept;
+                               const CValueType* pFirst, const CStackEntry* pFirstData, const CValueType* pSecond,
+                               const CStackEntry* pSecondData) noexcept;
 // Error 1102: the property does not exist for the value type.
 void ReportPropertyNotAvailable(CXError* pError, int32_t nProperty, const CValueType& type) noexcept;
 // Error 1095: the value lies outside minimum..maximum.

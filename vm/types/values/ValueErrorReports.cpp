@@ -6,6 +6,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/heapstrings/HeapString.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"
@@ -47,7 +48,16 @@ uint32_t nOperatorNameMessage(int32_t nOperator) noexcept {
 }
 
 void ReportMemberTypeError(CXError* pError, int32_t nMember, uint16_t nTypeCode) noexcept {
-  ReportMemberValueTypeError(pError, nMember, CValueType(nTypeCode, 0));
+  if (!pError) return;
+  char16_t* pszType = nullptr;
+  GetTypeCodeDisplayName(&pszType, nTypeCode);
+  try {
+    const std::u16string member = MessageText(nMemberNameMessage(nMember));
+    pError->SetError(VmModuleInfo(), kErrPropertyNotAvailable, member.c_str(), pszType ? pszType : u"");
+  } catch (...) {
+    pError->SetError(VmModuleInfo(), kErrPropertyNotAvailable, u"", pszType ? pszType : u"");
+  }
+  HStrFree(&pszType);
 }
 
 void ReportMemberValueTypeError(CXError* pError, int32_t nMember, const CValueType& type) noexcept {
@@ -95,10 +105,10 @@ void ReportUnaryOperatorType(CXError* pError, const char16_t* pszOperator, const
 }
 
 int ReportOperatorFailureByNumber(CExecContext* pContext, CXError* pError, int32_t nOperator, int nCode,
-                                  const CValueType& first, const CStackEntry* pFirst, const CValueType& second,
-                                  const CStackEntry* pSecond) noexcept {
-  return ReportLogicalOperatorError(pContext, pError, nOperatorNameMessage(nOperator), nCode, first, pFirst, second,
-                                    pSecond);
+                                  const CValueType* pFirst, const CStackEntry* pFirstData, const CValueType* pSecond,
+                                  const CStackEntry* pSecondData) noexcept {
+  return ReportLogicalOperatorError(pContext, pError, nOperatorNameMessage(nOperator), nCode, pFirst, pFirstData,
+                                    pSecond, pSecondData);
 }
 
 int ReportConversionResult(int nCode, const CStackEntry*, const CValueType& source, const CValueType& target,

@@ -48,10 +48,10 @@ void ReportBinaryOperatorTypes(CXError* pError, const char16_t* pszOperator, con
                                const CValueType& second) noexcept;
 void ReportUnaryOperatorType(CXError* pError, const char16_t* pszOperator, const CValueType& type) noexcept;
 // The operator's name from the operator-name table, then the operator
-// report of OperatorErrors.h; 1 when execution may go on.
+// result report of OperatorErrors.h; 1 when execution may go on.
 int ReportOperatorFailureByNumber(CExecContext* pContext, CXError* pError, int32_t nOperator, int nCode,
-                                  const CValueType& first, const CStackEntry* pFirst, const CValueType& second,
-                                  const CStackEntry* pSecond) noexcept;
+                                  const CValueType* pFirst, const CStackEntry* pFirstData, const CValueType* pSecond,
+                                  const CStackEntry* pSecondData) noexcept;
 
 // Turns a conversion's result code into an error; answers the code to use
 // from then on (104 for every failure without its own error).

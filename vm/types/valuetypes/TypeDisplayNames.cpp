@@ -27,8 +27,12 @@ void GetTypeDisplayName(char16_t** ppOut, const CValueType& type) noexcept {
     HStrAssign(ppOut, pszName);
     return;
   }
+  GetTypeCodeDisplayName(ppOut, type.nCode());
+}
+
+void GetTypeCodeDisplayName(char16_t** ppOut, uint16_t nTypeCode) noexcept {
   char digits[8];
-  const auto result = std::to_chars(digits, digits + sizeof digits, type.nCode() & 0xfeff);
+  const auto result = std::to_chars(digits, digits + sizeof digits, nTypeCode & 0xfeff);
   char16_t wide[8];
   int32_t n = 0;
   for (const char* p = digits; p != result.ptr; ++p) wide[n++] = char16_t(*p);

@@ -200,8 +200,11 @@ TEST(OperatorErrors, ReportByResultCode) {
     int32_t error;  // 0: none
   } cases[] = {
       {1, u"+", false, 1, 1026},   {2, u"+", false, 1, 1172},   {3, u"+", false, 1, 0},
-      {5, u"+", false, 1, 0},      {5, u"+", true, 1, 1181},    {100, u"+", false, 0, 1063},
-      {101, u"/", false, 0, 1085}, {104, u"+", false, 0, 1021}, {110, u"+", false, 0, 1104},
+      {5, u"+", false, 1, 0},
+      {5, u"+", true, 1, 0},  // the warning goes to the context's reporter, never into the caller's error
+      {100, u"+", false, 0, 1063},
+      {101, u"/", false, 0, 1085}, {104, nullptr, false, 0, 1021}, {104, u"+", false, 0, 1036},
+      {110, u"+", false, 0, 1104},
       {111, u"+", false, 0, 1103}, {115, u"+", false, 0, 1105}, {105, u"+", false, 0, 1036},
       {106, u"=", false, 0, 1036}, {106, nullptr, false, 0, 1035},
   };
@@ -209,8 +212,9 @@ TEST(OperatorErrors, ReportByResultCode) {
     CExecContext ctx;
     ctx.m_bReportWarnings = c.reportWarnings;
     CXError err;
-    EXPECT_EQ(ReportOperatorError(&ctx, &err, c.op, c.code, CValueType(8, 0), nullptr, CValueType(16 | 0x100, 0), nullptr),
-              c.answer)
+    const CValueType first(8, 0);
+    const CValueType second(16 | 0x100, 0);
+    EXPECT_EQ(ReportOperatorResult(&ctx, &err, c.op, c.code, &first, nullptr, &second, nullptr), c.answer)
         << c.code;
     EXPECT_EQ(err.bIsError() ? err.nCode : 0, c.error) << c.code;
     if (c.code == 101 || c.code == 105) {

@@ -117,11 +117,11 @@ TEST(OperatorReports, NamedAndByNumber) {
   ReportUnaryOperatorType(&unary, u"-", CValueType(16, 0));
   EXPECT_EQ(unary.nCode, 1163u);
   CXError byNumber;
-  EXPECT_EQ(ReportOperatorFailureByNumber(nullptr, &byNumber, kOperatorOr, 2, CValueType(8, 0), nullptr,
-                                          CValueType(8, 0), nullptr),
+  const CValueType integer(8, 0);
+  EXPECT_EQ(ReportOperatorFailureByNumber(nullptr, &byNumber, kOperatorOr, 2, &integer, nullptr, &integer, nullptr),
             1);  // a warning: execution goes on
   EXPECT_EQ(byNumber.nCode, 1172u);
-  EXPECT_EQ(ReportOperatorError(nullptr, nullptr, u"/", 101, CValueType(8, 0), nullptr, CValueType(8, 0), nullptr),
+  EXPECT_EQ(ReportOperatorResult(nullptr, nullptr, u"/", 101, &integer, nullptr, &integer, nullptr),
             0);  // no error object: nothing reported, no crash
 }
 

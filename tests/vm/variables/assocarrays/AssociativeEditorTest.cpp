@@ -135,7 +135,7 @@ TEST_F(AssociativeEditorTest, DeletesTheCurrentElementOfTheInnermostLoop) {
   IIterator* pIterator = pNewIteratorForValue(&m_context, value, descriptor, 0);
   ASSERT_NE(pIterator, nullptr) << m_context.m_clError.nCode;
   std::vector<int32_t> seen;
-  for (int32_t r = nStartForEach(&m_context, pIterator, &descriptor); r == 1 || r == 2; r = nForEachNext(&m_context)) {
+  for (int32_t r = nForEachBegin(&m_context, pIterator, &descriptor); r == 1 || r == 2; r = nForEachNext(&m_context)) {
     CStackEntry key;
     ASSERT_TRUE(pLoopIterator(m_context.m_clLoopState)->bGetSecondValue(&key, &m_context));
     const int32_t k = key.Get<int32_t>();

@@ -1,0 +1,58 @@
+// The error setters and small answers of the context services.
+#include <gtest/gtest.h>
+
+#include "common/errors/CXError.h"
+#include "vm/native/context/ContextErrorSetters.h"
+
+namespace {
+
+TEST(ContextErrorSetters, IndexErrorByIndex) {
+  struct SCase {
+    int32_t nIndex, nMaximum;
+    int32_t nError;
+  } cases[] = {
+      {0, 2, 1129},   // no index
+      {-1, 2, 1129},
+      {1, 2, 1153},   // every index above 0 names itself and the maximum
+      {3, 2, 1153},
+  };
+  for (const SCase& c : cases) {
+    CXError error;
+    EXPECT_EQ(SetIndexError(&error, c.nIndex, c.nMaximum), nullptr);
+    EXPECT_EQ(error.nCode, c.nError) << c.nIndex;
+  }
+  EXPECT_EQ(SetIndexError(nullptr, 3, 2), nullptr);
+}
+
+TEST(ContextErrorSetters, FixedNumbersAndNoErrorObject) {
+  CXError unresolved;
+  EXPECT_EQ(SetError1059(&unresolved, u"Name"), nullptr);
+  EXPECT_EQ(unresolved.nCode, 1059);
+  CXError unnamed;
+  SetError1059(&unnamed, nullptr);
+  EXPECT_EQ(unnamed.nCode, 1059);
+  CXError member;
+  EXPECT_EQ(SetError1151(&member), nullptr);
+  EXPECT_EQ(member.nCode, 1151);
+  EXPECT_EQ(SetError1059(nullptr, u"x"), nullptr);
+  EXPECT_EQ(SetError1151(nullptr), nullptr);
+}
+
+TEST(ContextSmallAnswers, SumsEqualityAndConstant) {
+  const uint16_t words[] = {1, 2, 0xffff, 0, 7};  // the 7 lies after the end
+  EXPECT_EQ(nSumOfWords(words), 0x10002u);
+  EXPECT_EQ(nSumOfWords(nullptr), 0u);
+  const uint16_t empty[] = {0};
+  EXPECT_EQ(nSumOfWords(empty), 0u);
+  struct SCase {
+    const char16_t* pszA;
+    const char16_t* pszB;
+    int32_t bEqual;
+  } cases[] = {{u"abc", u"abc", 1}, {u"abc", u"ABC", 0}, {u"abc", u"ab", 0}, {u"", nullptr, 1}, {nullptr, nullptr, 1}};
+  for (const SCase& c : cases) EXPECT_EQ(bTextsEqual(c.pszA, c.pszB), c.bEqual) << &c - cases;
+  uint32_t nOut = 0;
+  EXPECT_EQ(nAnswer255(&nOut), 1);
+  EXPECT_EQ(nOut, 255u);
+}
+
+}  // namespace
