@@ -211,7 +211,10 @@ int32_t CExecContext::nPrepareSortKeys(const CValueType& elementType, const char
                  : kSortKeysFailed;
     }
     std::vector<SCriterion> fields;
-    ParseCriteria(text, &fields);
+    if (!ParseCriteria(text, &fields)) {
+      SetVmError(pError, kErrArrayNoMemory);
+      return kSortKeysFailed;
+    }
     return nParseMemberCriteria(this, elementType, fields, pKeys, 0, pError) == kCriteriaGiven
                ? kSortKeysPaths
                : kSortKeysPathsFailed;
@@ -301,6 +304,11 @@ bool CExecContext::bSearchByMembers(CArray* pArray, int32_t nType, CStackEntry* 
   try {
     std::vector<SSortCriterion> keys;
     if (nPrepareSortKeys(elementType, text.pszGet(), &keys, pError) < kSortKeysMembers) return false;
+    if (keys.empty()) {
+      // Separators alone name no member: nothing could tell rows apart.
+      SetVmError(pError, kErrCriteriaNotText);
+      return false;
+    }
     int32_t nStart = -1;
     CStackEntry* pValues = pOperands + 1;
     if (!bCheckSearchOperands(pValues, nOperands - 1, uint32_t(keys.size()), &nStart, pError)) return false;

@@ -78,7 +78,7 @@ bool NewAttachedInstanceArray(const SObjectHolder* pOwn, CStackEntry* pSlot, CEx
 bool bSelectAttachedInstance(const SObjectHolder* pOwn, int32_t nIndex, uint32_t, CStackEntry* pSlot,
                              CXError* pError) noexcept {
   const std::vector<CInstance*>* pList = pExistingList(pOwn);
-  if (!pList) {
+  if (!pList || pList->empty()) {
     SetVmError(pError, kErrNoAttachedInstance);
     return false;
   }

@@ -9,6 +9,7 @@
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/SlotValues.h"
+#include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
@@ -245,6 +246,8 @@ int nPushMemberReference(CExecContext* p, uint32_t nIndex) noexcept {
                           kReasonMemberReference);
   CInstanceMemberRef* pReference =
       pMemberObject ? pNewMemberReference(pInstance, pDescriptor, pMemberObject) : nullptr;
+  if (pMemberObject && !pReference)
+    SetVmError(&p->m_clError, kErrNoMemoryFor, uint32_t(sizeof(CInstanceMemberRef)));
   const bool bPushed = pReference && bPushValueObject(p, pReference);
   const int nReleased = object.nRelease();
   return bPushed ? nReleased : p->RaiseError(&p->m_clError);

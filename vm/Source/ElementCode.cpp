@@ -58,6 +58,7 @@ bool bAcceptOutcome(CExecContext* p, int32_t nOutcome, CXError* pError) noexcept
   switch (nOutcome) {
     case kElementCodeRun:
     case kElementCodeNone: return true;
+    case kElementCodeStoreFailed:
     case kElementCodeFailed:
       if (!pError)
         p->ReportErrorOutsideExecution(&p->m_clError);
@@ -78,6 +79,10 @@ CCodeEntry* CExecContext::pCodeInfoByNumber(uint32_t n1, uint32_t n2, uint32_t n
 }
 
 int32_t CExecContext::nRunElementCode(const SElementCodeRun& run) noexcept {
+  // The set-up's result target belongs to this run alone, whether it runs
+  // or not.
+  CTypedValue* const pSetupResult = m_pSetupResultValue;
+  m_pSetupResultValue = nullptr;
   if (nStackDepth() < run.nCount) {
     // Fewer slots than the caller's arguments: an internal stop.
     SetVmError(&m_clError, kErrInvalidInstruction);
@@ -112,8 +117,7 @@ int32_t CExecContext::nRunElementCode(const SElementCodeRun& run) noexcept {
     return kElementCodeFailed;
   }
   m_pResolveScope = nullptr;
-  m_pResultValue = m_pSetupResultValue;
-  m_pSetupResultValue = nullptr;
+  m_pResultValue = pSetupResult;
   void* const pSavedSource = m_pEventSource;
   void* const pSavedEventElement = m_pEventElement;
   m_pEventSource = run.pEventSource;
@@ -228,5 +232,6 @@ bool CExecContext::bRunProcedureForThread(void* pProcedure, uint32_t nCount, CXE
 
 void CExecContext::DropCallSetup(uint32_t nCount) noexcept {
   m_clCallSetup = SCallSetup{};
+  m_pSetupResultValue = nullptr;
   PopN(nStackDepth() >= nCount ? nCount : nStackDepth());
 }

@@ -9,12 +9,13 @@
 #include "vm/Source/ExecContext.h"
 
 // Outcomes of a run of element code.
+// (the call statuses of the code store's answers).
 enum : int32_t {
-  kElementCodeRun = 0,
-  kElementCodeNone = 1,        // no code for this event: not an error
-  kElementCodeFailed = 2,      // the error is in the context's error object
-  kElementCodeStoreFailed = 3, // the code store answered a failure of its own
-  kElementCodeCannotRun = 4,   // error 1185
+  kElementCodeRun = kCallDone,
+  kElementCodeNone = kCallNothingRun,            // no code for this event: not an error
+  kElementCodeFailed = kCallFailed,          // the error is in the context's error object
+  kElementCodeStoreFailed = kCallStoreFailed,  // the code store answered a failure of its own
+  kElementCodeCannotRun = kCallCannotRun,    // error 1185
 };
 
 // Why code runs (m_nRunReason).

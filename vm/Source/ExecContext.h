@@ -1235,6 +1235,11 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // (vm/native/automation).
   IAutomationGate* m_pAutomationGate = nullptr;
 
+  // --- The service instruction's class operations (ServiceClassOperations.cpp).
+  // Sets up every local variable of the running code not set up yet; false
+  // at the first refusal with the error in the context's error object.
+  bool bInitLocals() noexcept;
+
   // --- Array services of the language functions (ArrayServices.cpp,
   // ArraySearchServices.cpp, ArrayCallbacks.cpp).
   // A property of the array (kArrayProp*) into *pOut: the integer 0 without

@@ -106,7 +106,9 @@ int32_t CExecContext::nOpenWindow(const char16_t* pszName, const char16_t* pszAl
                                   const SWindowOpen& open) noexcept {
   const SCallSetup setup = m_clCallSetup;
   m_clCallSetup = SCallSetup{};
-  const uint32_t nKeptOptions = m_nOptions & ~kOptionOpenModes;
+  // The set-up's result target belongs to this open alone.
+  CTypedValue* const pSetupResult = m_pSetupResultValue;
+  m_pSetupResultValue = nullptr;
   const uint32_t n = open.nCount;
   if (m_bHalted || m_nState > kStateRunning) {
     PopN(n);
@@ -126,14 +128,17 @@ int32_t CExecContext::nOpenWindow(const char16_t* pszName, const char16_t* pszAl
       pLibrary->nGate(kGateResetFirst, 2, 0);
       pLibrary->nGate(kGateResetSecond, 1, 0);
     }
-    m_pResultValue = m_pSetupResultValue;
-    m_pSetupResultValue = nullptr;
+    // The open has no message frame of its own: the caller's result target
+    // is kept aside while the window's code may store into the set-up's.
+    CTypedValue* const pCallerResult = m_pResultValue;
+    m_pResultValue = pSetupResult;
     if (setup.nFlags & kCallSetupWindowMode) m_nOptions = (m_nOptions & ~kOptionOpenModes) | kOptionOpenWindowMode;
     nAnswer = nOpenThroughLibrary(this, *pLibrary, pszName, pszAlternate, pOwner, open);
+    m_pResultValue = pCallerResult;
   }
   RestoreCallState();
   Release();
-  m_nOptions = nKeptOptions;
+  m_nOptions &= ~kOptionOpenModes;
   return nAnswer;
 }
 

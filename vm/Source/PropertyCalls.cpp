@@ -3,6 +3,7 @@
 #include "common/text/NameKey.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InstructionSupport.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ServiceClassOperations.h"
 #include "vm/Source/ServiceOperations.h"
@@ -86,7 +87,6 @@ bool bCallAccessor(CExecContext* p, const char16_t* pszName, SObjectHolder* pHol
   CMemberTable* pNode = pWhole ? pWhole->pFindNode(pClass) : nullptr;
   if (pNode) part.pClassView = pNode;
   const int32_t nStatus = p->CallProcedure(&part, pCode, n, bRead, nFlags);
-  if (nStatus == kCallCannotRun) SetVmError(&p->m_clError, kErrCodeCannotRun);
   if (nStatus < kCallFailed) return true;
   PopTo(p, nDepth);
   return false;
@@ -162,6 +162,12 @@ void ReadCurrentProperty(CExecContext* p, bool bQualified) noexcept {
 
 void WriteCurrentProperty(CExecContext* p, bool bQualified) noexcept {
   const SPropertyOperands operands = ReadPropertyOperands(p, bQualified);
+  if (p->nStackDepth() == 0) {
+    // No value to write: the code is damaged.
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    p->RaiseFatal();
+    return;
+  }
   const uint32_t nDepth = p->nStackDepth() - 1;  // the value is the call's
   SObjectHolder holder;
   SPropertyMember member;

@@ -23,7 +23,6 @@ enum : uint32_t {
   kErrNoPropertyMember = 2422,  // (name, class name)
   kErrPropertyReadRefused = 2423,
   kErrPropertyWriteRefused = 2424,
-  kErrCodeCannotRun = 1185,
 };
 
 // An accessor found by pFindPropertyMember: its class part and the code

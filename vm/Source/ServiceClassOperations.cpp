@@ -76,11 +76,11 @@ void PushCurrentMemberReference(CExecContext* p, bool bQualified) noexcept {
   if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
 }
 
-bool bInitLocals(CExecContext* p) noexcept {
-  CRunningCode* pCode = p->m_pCodeInstance;
+bool CExecContext::bInitLocals() noexcept {
+  CRunningCode* pCode = m_pCodeInstance;
   for (uint32_t i = 0; pCode && i < pCode->nLocalCount(); ++i) {
     CVariable* pLocal = pCode->pLocal(i);
-    if (pLocal && !(pLocal->nGetFlags() & kVarStorageReady) && !pLocal->bInitVariable(0, nullptr, &p->m_clError))
+    if (pLocal && !(pLocal->nGetFlags() & kVarStorageReady) && !pLocal->bInitVariable(0, nullptr, &m_clError))
       return false;
   }
   return true;
@@ -89,7 +89,7 @@ bool bInitLocals(CExecContext* p) noexcept {
 void InitLocalsAndJump(CExecContext* p) noexcept {
   const int32_t nOffset = ReadS32(p);
   if (!p->m_pCodeInstance->m_bCountdownDirective) return;
-  if (!bInitLocals(p)) {
+  if (!p->bInitLocals()) {
     p->RaiseFatal();
     return;
   }

@@ -36,9 +36,6 @@ int32_t nAssignClassInstance(CInstance* pTarget, CMemberTable* pTargetLink, uint
                              CMemberTable* pSourceLink, CExecContext* pContext, CXError* pError,
                              uint32_t nReserved2) noexcept;
 
-// Sets up every local variable of the running code not set up yet; false
-// at the first refusal with the error in the context's error object.
-bool bInitLocals(CExecContext* p) noexcept;
 
 // A variable bound to the member variable of that name of the held class
 // instance (statics and members reached through composed members

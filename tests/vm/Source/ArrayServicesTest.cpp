@@ -351,6 +351,7 @@ TEST_F(MemberKeysTest, SearchesBySeveralMembers) {
       {kArraySearchForward, u"a;b", {2, 7, 1, 1}, -1, int32_t(kErrSearchValueCount)},
       {kArraySearchForward, u"c", {2}, -1, int32_t(kErrArrayMemberPath)},
       {kArraySearchForward, u"", {2}, -1, int32_t(kErrCriteriaNotText)},
+      {kArraySearchForward, u";", {2}, -1, int32_t(kErrCriteriaNotText)},  // separators name no member
   };
   for (const auto& c : cases) {
     std::vector<CStackEntry> operands = {Text(c.pszNames)};

@@ -5,31 +5,9 @@
 #include <vector>
 
 #include "vm/Source/ExecContext.h"
-#include "vm/types/values/ValueExports.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/types/sequences/EntryIntegers.h"
 #include "vm/variables/model/VariableErrors.h"
-
-namespace {
-
-constexpr uint16_t kInt32Code = 8;
-// nConversion answers this or more when the value does not convert.
-constexpr int32_t kConversionFailed = 100;
-
-// The slot's value as a 32-bit integer; false with the error set.
-bool bSlotToInt32(const CStackEntry& slot, int32_t* pnOut, CExecContext* pContext, CXError* pError) noexcept {
-  CStackEntry value;
-  value.Duplicate(slot);
-  bool bDone = value.nDereference(0, pContext, pError) != 0;
-  if (bDone && value.nKind() == kInt32Code) {
-    *pnOut = value.Get<int32_t>();
-  } else if (bDone) {
-    bDone = nConversion(value.pValue(), value.nKind(), pnOut, kInt32Code) < kConversionFailed;
-    if (!bDone) ReportConversionFailure(pError, value.nKind(), kInt32Code);
-  }
-  value.Clear(pContext);
-  return bDone;
-}
-
-}  // namespace
 
 int32_t nConvertArguments(SArgumentBlock* pBlock, uint32_t n, int32_t** ppOut, CExecContext* pContext,
                           CXError* pError) noexcept {
@@ -37,7 +15,7 @@ int32_t nConvertArguments(SArgumentBlock* pBlock, uint32_t n, int32_t** ppOut, C
   const uint32_t nEnd = std::min(n, pBlock->nCount);
   for (; pBlock->nConverted < nEnd; ++pBlock->nConverted) {
     const uint32_t i = pBlock->nConverted;
-    if (!bSlotToInt32(pBlock->pFirst[i], &pBlock->pnIntegers[i], pContext, pError)) return kArgumentsNotConverted;
+    if (!bEntryToInt32(pBlock->pFirst[i], &pBlock->pnIntegers[i], pContext, pError)) return kArgumentsNotConverted;
   }
   if (n == pBlock->nCount) return kArgumentsAllConverted;
   return n < pBlock->nCount ? kArgumentsSomeConverted : kArgumentsBeyondCount;
@@ -67,6 +45,7 @@ bool bExpandListArguments(CExecContext* pContext, CStackEntry* pLast, uint32_t* 
   try {
     laidOut.resize(nSlots);
   } catch (const std::bad_alloc&) {
+    SetVmError(&pContext->m_clError, kErrStackExhausted);
     return false;
   }
   size_t k = 0;

@@ -38,5 +38,6 @@ void DropLeadingArguments(SArgumentBlock* pBlock, uint32_t n) noexcept;
 // the last slot (the stack top's slot) by the slots of its list, moving the
 // arguments after it up; the stack top and the count grow by what was
 // added. False, with nothing changed, when no argument is a list, or when
-// the stack has no room (error 1058 in the context).
+// the stack (or the memory for the lay-out) has no room (error 1058 in the
+// context).
 bool bExpandListArguments(CExecContext* pContext, CStackEntry* pLast, uint32_t* pnCount) noexcept;

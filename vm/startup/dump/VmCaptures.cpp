@@ -106,7 +106,7 @@ bool CVM::bSaveMemoryState(const char16_t* pattern, CExecContext* context, CXErr
   if (pattern && pattern[0] == kAskTemplate) {
     // Into the audit when it runs, else to a file the user names.
     CRecorder& recorder = Run().recorder;
-    if (recorder.pAudit() && recorder.pAudit()->bRunning()) {
+    if (recorder.pAudit() && recorder.pAudit()->nMode() == kOutputActive) {
       saved = bWriteMemoryStateToAudit(kReportWriteOnce, recorder, context, error);
     } else {
       try {

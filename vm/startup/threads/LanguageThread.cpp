@@ -62,8 +62,7 @@ int32_t nSystemPriority(int32_t priority) noexcept {
 }
 
 CLanguageThread::CLanguageThread(std::u16string name, std::u16string foldedName, CLanguageThread* parent) noexcept
-    : bNotFirst(true),
-      nNumber(uint16_t(gnThreadNumbers.fetch_add(1) + kFirstLanguageThreadNumber)),
+    : nNumber(uint16_t(gnThreadNumbers.fetch_add(1) + kFirstLanguageThreadNumber)),
       folded(std::move(foldedName)),
       pParent(parent),
       error(VmModuleInfo()) {
@@ -80,7 +79,6 @@ CLanguageThread::~CLanguageThread() {
   if (m_endSignal) m_endSignal->Set();
   if (m_bOwnSignalMade.load()) platform::CloseObject(m_ownSignal);
   platform::CloseObject(m_lockWaiter.hRunSignal);
-  if (hStarted != platform::kNoObject) platform::CloseObject(hStarted);
   if (hThread != platform::kNoObject) platform::CloseObject(hThread);
 }
 
@@ -122,6 +120,10 @@ bool CLanguageThread::bPassSafePoint() noexcept {
     nStatus.store(1);
     while (bSuspendRequested.load() && !bStopRequested.load())
       platform::WaitForObject(m_lockWaiter.hRunSignal, platform::kWaitForever);
+    // A hand-over of the program lock may have set the signal while the
+    // thread was suspended: set it again so that a wait for the lock sees it
+    // (an extra wake is harmless, the lock checks its owner again).
+    platform::SetEvent(m_lockWaiter.hRunSignal);
     nStatus.store(0);
     nWaitingState.store(saved);
     nDebugState.store(kDebugThreadRunning);

@@ -60,8 +60,6 @@ class CLanguageThread final : public SThreadRecord {
 
   bool bMade() const noexcept { return m_lockWaiter.hRunSignal != platform::kNoObject && m_endSignal; }
 
-  // 0 only for the first record of the process.
-  const bool bNotFirst;
   const uint16_t nNumber;
   const std::u16string folded;
   CLanguageThread* pParent;  // forgotten when it ends before its children
@@ -88,6 +86,7 @@ class CLanguageThread final : public SThreadRecord {
   CCodeEntry* pProcedure = nullptr;
   uint32_t nArguments = 0;
   platform::ObjectHandle hThread = platform::kNoObject;
+  // Set once the thread runs; the start that waits for it owns it.
   platform::ObjectHandle hStarted = platform::kNoObject;
   CXError error;
   CLanguageThreads* pManager = nullptr;

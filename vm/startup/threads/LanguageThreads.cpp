@@ -163,8 +163,11 @@ CLanguageThreads::~CLanguageThreads() {
   }
   for (const ThreadEndSignal& end : ends) platform::WaitForObject(end->hHandle(), platform::kWaitForever);
   if (m_mainSignal != platform::kNoObject) platform::CloseObject(m_mainSignal);
-  CLanguageThreads* self = this;
-  if (gpLockOwner.compare_exchange_strong(self, nullptr)) gpProgramLockHook.store(nullptr);
+  // The hook goes first: no take may pass unlocked while the owner goes.
+  if (gpLockOwner.load() == this) {
+    gpProgramLockHook.store(nullptr);
+    gpLockOwner.store(nullptr);
+  }
 }
 
 CLanguageThread* CLanguageThreads::pFind(const std::u16string& folded) noexcept {
@@ -256,8 +259,17 @@ CLanguageThread* CLanguageThreads::pMake(CExecContext* caller, const char16_t* n
 bool CLanguageThreads::bStart(CExecContext* caller, const char16_t* name, const char16_t* procedure, uint32_t flags,
                               uint32_t n, CXError* error) noexcept {
   if (!caller) return false;
-  CLanguageThread* thread;
+  // What the wait for the start needs, taken while the record surely lives
+  // (a short thread may end and go as soon as the list lock is left).
+  struct SStartWait {
+    platform::ObjectHandle hStarted = platform::kNoObject;
+    ThreadEndSignal end;
+    ~SStartWait() {
+      if (hStarted != platform::kNoObject) platform::CloseObject(hStarted);
+    }
+  } wait;
   {
+    CLanguageThread* thread;
     ListLock held(m_locks.sections[kLockThreadList]);
     std::u16string folded = FoldedSyncName(name);
     if (pFind(folded)) {
@@ -277,7 +289,7 @@ bool CLanguageThreads::bStart(CExecContext* caller, const char16_t* name, const 
     if (!bCheckProcedureFree(name, entry, Text(procedure).data(), error)) return false;
     thread = pMake(caller, name, std::move(folded), entry, n, error);
     if (!thread) return false;
-    if (flags & kStartWaitsForThread) thread->hStarted = platform::CreateEvent(true, false);
+    if (flags & kStartWaitsForThread) wait.hStarted = thread->hStarted = platform::CreateEvent(true, false);
     try {
       m_threads.push_back(thread);
       RecordThreadStart(*thread);
@@ -297,12 +309,10 @@ bool CLanguageThreads::bStart(CExecContext* caller, const char16_t* name, const 
       Destroy(thread);
       return false;
     }
+    if (wait.hStarted != platform::kNoObject) wait.end = thread->EndSignal();
   }
-  // The record lives until its end signal is set; the started signal is
-  // the record's, so the wait keeps a share of the end signal to outlive it.
-  if (flags & kStartWaitsForThread) {
-    const ThreadEndSignal end = thread->EndSignal();
-    const platform::ObjectHandle objects[] = {thread->hStarted, end->hHandle()};
+  if (wait.hStarted != platform::kNoObject) {
+    const platform::ObjectHandle objects[] = {wait.hStarted, wait.end->hHandle()};
     platform::WaitForObjects(2, objects, false, platform::kWaitForever);
   }
   return true;
