@@ -24,19 +24,6 @@ const char16_t* pszClassName(const CInstance* pInstance) noexcept {
   return pszName ? pszName : u"";
 }
 
-// Keeps the instance alive while its class machinery runs, also when that
-// code gives back the last outside reference.
-class CInstanceGuard {
- public:
-  explicit CInstanceGuard(CInstance* pInstance) noexcept : m_pInstance(pInstance) { m_pInstance->AddRef(); }
-  ~CInstanceGuard() { m_pInstance->Release(); }
-  CInstanceGuard(const CInstanceGuard&) = delete;
-  CInstanceGuard& operator=(const CInstanceGuard&) = delete;
-
- private:
-  CInstance* m_pInstance;
-};
-
 void ReportNoDefaultMember(CInstance* pInstance, const CValueType* pExpected, CXError* pError) noexcept {
   if (!pError) return;
   if (pExpected && (pExpected->nCode() & 0xfeff) != 0) {

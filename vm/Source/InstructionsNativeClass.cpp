@@ -8,7 +8,6 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/NativeObjectCalls.h"
 #include "vm/Source/ObjectHolder.h"
-#include "vm/types/valuetypes/CodeVersionErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -26,8 +25,7 @@ enum : uint8_t {
   kSubIndexedWrite = 17,
 };
 
-// The new-feature report of a sub-operation this engine does not know.
-constexpr uint32_t kNewFeatureKind = 1;
+// The new-feature place of a sub-operation this engine does not know.
 constexpr uint32_t kReasonUnknownSubOperation = 20;
 // Bit of the call flags: the result slot stays on the stack.
 constexpr uint32_t kCallKeepsResult = 0x2;
@@ -90,8 +88,7 @@ void OpNativeClass(CExecContext* p) noexcept {
     case kSubIndexedWrite: IndexedWrite(p, false); return;
     case kSubCallAsFunction: CallCurrentObject(p); return;
     default:
-      ReportCodeTooRecent(&p->m_clError, kNewFeatureKind, nRunningCodeVersion(p), kReasonUnknownSubOperation);
-      p->RaiseFatal();
+      RaiseNewFeature(p, kReasonUnknownSubOperation);
       return;
   }
 }

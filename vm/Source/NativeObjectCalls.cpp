@@ -18,19 +18,6 @@ enum : uint32_t {
   kErrNoCallOperator = 1056,  // the class cannot be called as a function
 };
 
-// Keeps the instance and its native object alive across a native call,
-// also when the native code gives back the last outside reference.
-class CInstanceGuard {
- public:
-  explicit CInstanceGuard(CInstance* pInstance) noexcept : m_pInstance(pInstance) { m_pInstance->AddRef(); }
-  ~CInstanceGuard() { m_pInstance->Release(); }
-  CInstanceGuard(const CInstanceGuard&) = delete;
-  CInstanceGuard& operator=(const CInstanceGuard&) = delete;
-
- private:
-  CInstance* m_pInstance;
-};
-
 INativeClassCalls* pNativeCallsOf(const CInstance* pInstance) noexcept {
   CClassDescription* pClass = pInstance->pDescription();
   return pClass ? dynamic_cast<INativeClassCalls*>(pClass->m_pComponentClass) : nullptr;

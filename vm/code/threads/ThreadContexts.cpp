@@ -27,19 +27,6 @@ std::map<const CExecContext*, IndexedChildren>& IndexedContexts() {
   return *pMap;
 }
 
-// What a context shares with the context it was made from: the project's
-// globals and component elements and the evaluation settings.
-void ShareProjectData(const CExecContext& from, CExecContext& to) noexcept {
-  to.m_pGlobalStore = from.m_pGlobalStore;
-  to.m_pElementTable = from.m_pElementTable;
-  to.m_pElementManager = from.m_pElementManager;
-  to.m_anOperationOptions[0] = from.m_anOperationOptions[0];
-  to.m_anOperationOptions[1] = from.m_anOperationOptions[1];
-  to.m_bReportWarnings = from.m_bReportWarnings;
-  to.m_ContextCompare[0] = from.m_ContextCompare[0];
-  to.m_ContextCompare[1] = from.m_ContextCompare[1];
-}
-
 SIndexedContext* pMakeIndexed(const CExecContext& parent) noexcept {
   auto* pChild = new (std::nothrow) SIndexedContext;
   if (!pChild) return nullptr;
@@ -59,6 +46,19 @@ SIndexedContext* pMakeIndexed(const CExecContext& parent) noexcept {
 }
 
 }  // namespace
+
+// What a context shares with the context it was made from: the project's
+// globals and component elements and the evaluation settings.
+void ShareProjectData(const CExecContext& from, CExecContext& to) noexcept {
+  to.m_pGlobalStore = from.m_pGlobalStore;
+  to.m_pElementTable = from.m_pElementTable;
+  to.m_pElementManager = from.m_pElementManager;
+  to.m_anOperationOptions[0] = from.m_anOperationOptions[0];
+  to.m_anOperationOptions[1] = from.m_anOperationOptions[1];
+  to.m_bReportWarnings = from.m_bReportWarnings;
+  to.m_ContextCompare[0] = from.m_ContextCompare[0];
+  to.m_ContextCompare[1] = from.m_ContextCompare[1];
+}
 
 void SetThreadContextHost(IThreadContextHost* pHost) noexcept { g_pHost.store(pHost); }
 

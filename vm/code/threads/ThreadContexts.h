@@ -48,6 +48,10 @@ struct SLanguageThread {
   uint32_t nKind = kContextThread;
 };
 
+// What a context shares with the context it was made from: the project's
+// globals and component elements and the evaluation settings.
+void ShareProjectData(const CExecContext& from, CExecContext& to) noexcept;
+
 // For a new language thread, on that thread: names it, makes its thread
 // object and its context (sharing pParent's project data, or a fresh view
 // of the project without a parent), makes the thread's pools and records

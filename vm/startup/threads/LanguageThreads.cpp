@@ -13,6 +13,7 @@
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProgramLockHook.h"
 #include "vm/Source/ThreadRecordNodes.h"
+#include "vm/code/threads/ThreadContexts.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -47,17 +48,11 @@ bool bThreadSafePoint(CExecContext* context) noexcept {
   return false;
 }
 
-// What a thread's context shares with the context that started it.
+// What a thread's context shares with the context that started it: its
+// code store besides the project's data.
 void ShareCallerData(const CExecContext& from, CExecContext& to) noexcept {
   to.m_pCodeStore = from.m_pCodeStore;
-  to.m_pGlobalStore = from.m_pGlobalStore;
-  to.m_pElementTable = from.m_pElementTable;
-  to.m_pElementManager = from.m_pElementManager;
-  to.m_anOperationOptions[0] = from.m_anOperationOptions[0];
-  to.m_anOperationOptions[1] = from.m_anOperationOptions[1];
-  to.m_bReportWarnings = from.m_bReportWarnings;
-  to.m_ContextCompare[0] = from.m_ContextCompare[0];
-  to.m_ContextCompare[1] = from.m_ContextCompare[1];
+  ShareProjectData(from, to);
 }
 
 // The records of a thread's start and end in the log and the audit of the

@@ -240,3 +240,16 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
   CInstance* m_pPrevious = nullptr;
 };
 static_assert(sizeof(void*) != 4 || sizeof(CInstance) == CInstance::kDataBaseOffset);
+
+// Keeps an instance alive while code that may give back its last outside
+// reference runs (its class machinery, a native call).
+class CInstanceGuard {
+ public:
+  explicit CInstanceGuard(CInstance* pInstance) noexcept : m_pInstance(pInstance) { m_pInstance->AddRef(); }
+  ~CInstanceGuard() { m_pInstance->Release(); }
+  CInstanceGuard(const CInstanceGuard&) = delete;
+  CInstanceGuard& operator=(const CInstanceGuard&) = delete;
+
+ private:
+  CInstance* m_pInstance;
+};
