@@ -11,6 +11,7 @@
 #include "vm/Source/ArrayServices.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/MemberCriteriaParse.h"
+#include "vm/Source/OverloadTables.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
@@ -42,10 +43,7 @@ bool bHasMemberKeys(uint16_t nCode) noexcept {
 }
 
 // Codes a key member may have: the simple values.
-bool bSimpleKeyType(uint16_t nCode) noexcept {
-  const uint16_t n = nCode & kTypeCompareMask;
-  return (n >= 1 && n <= 31) || n == 73 || n == 81 || n == 110 || n == 128 || n == 129 || n == 134;
-}
+bool bSimpleKeyType(uint16_t nCode) noexcept { return bIsSimpleArgumentCode(nCode & kTypeCompareMask); }
 
 // Search values are converted to the compared type; 8-bit texts of the
 // sized and fixed forms compare as plain 8-bit texts.

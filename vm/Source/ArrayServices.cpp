@@ -194,12 +194,7 @@ bool CExecContext::bStoreRow(CArray* pArray, uint8_t* pElement, CStackEntry* pVa
 
 bool CExecContext::bSetArrayDimensions(CArray* pArray, uint32_t nCount, const int32_t* pSizes,
                                        CXError* pError) noexcept {
-  for (uint32_t i = 0; i < nCount; ++i) {
-    if (pSizes[i] < 0) {
-      SetVmError(pError, kErrArrayNegative);
-      return false;
-    }
-  }
+  // A negative size is refused by the array before anything changes.
   // The same dimension count keeps the elements that still fit; another
   // count lays the array out anew.
   if (pArray->nDimensions() == nCount) return pArray->bRedimension(nCount, pSizes, this, pError);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/collections/CollectionSearch.h"
 
 // Errors of the array services (the others are the arrays' own).
 enum : uint32_t {
@@ -35,14 +36,14 @@ enum : uint32_t {
 // A dimension number that stands for the first dimension.
 constexpr int32_t kArrayFirstDimension = 0x7FFFFFFF;
 
-// Search types of bSearchArray.
+// Search types of bSearchArray: the collection seek's modes.
 enum : int32_t {
-  kArraySearchSorted = 1,
-  kArraySearchForward = 2,
-  kArraySearchNext = 3,
-  kArraySearchPrevious = 4,
-  kArraySearchBackward = 5,
-  kArraySearchSortedQuiet = 6,
+  kArraySearchSorted = kSeekHalvingChecked,
+  kArraySearchForward = kSeekForward,
+  kArraySearchNext = kSeekForwardNext,
+  kArraySearchPrevious = kSeekBackwardPrevious,
+  kArraySearchBackward = kSeekBackward,
+  kArraySearchSortedQuiet = kSeekHalving,
 };
 
 // Answers of nPrepareSortKeys.

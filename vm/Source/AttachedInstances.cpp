@@ -14,10 +14,6 @@
 
 namespace {
 
-// The element code of the array of attached instances: a reference cell
-// of a class instance.
-constexpr uint16_t kCodeInstanceReference = 111;
-
 // The list of the holder's instance when it has one (never made here).
 const std::vector<CInstance*>* pExistingList(const SObjectHolder* pOwn) noexcept {
   CInstance* pInstance = pOwn ? pHeldInstance(*pOwn) : nullptr;
@@ -62,7 +58,7 @@ bool NewAttachedInstanceArray(const SObjectHolder* pOwn, CStackEntry* pSlot, CEx
                               CXError* pError) noexcept {
   const std::vector<CInstance*>* pList = pExistingList(pOwn);
   const auto nCount = int32_t(pList ? pList->size() : 0);
-  CArray* pArray = pNewArray(kArrayInstantiated, CValueType(kCodeInstanceReference, 0));
+  CArray* pArray = pNewArray(kArrayInstantiated, CValueType(CInstance::kInstanceTypeCode, 0));
   if (!pArray) {
     SetVmError(pError, kErrNoMemory);
     return false;
@@ -71,7 +67,7 @@ bool NewAttachedInstanceArray(const SObjectHolder* pOwn, CStackEntry* pSlot, CEx
   for (int32_t i = 0; bDone && i < nCount; ++i)
     bSetInstanceRef(pArray->pElementAtLinear(uint32_t(i)), (*pList)[size_t(i)], pContext);
   if (bDone) pArray->StoreInStackEntry(pSlot);
-  pArray->Release();
+  pArray->Release(pContext);
   return bDone;
 }
 

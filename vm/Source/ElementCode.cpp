@@ -180,7 +180,7 @@ bool CExecContext::bRunProcedureRecord(SCallSetup& setup, const SProcedureRecord
   return bAcceptOutcome(this, nRunElementCode(run), pError);
 }
 
-bool CExecContext::bRunSetupProcedure(void* pProcedure, CXError* pError, uint32_t nCount, uint32_t nFlags) noexcept {
+bool CExecContext::bRunTakenProcedure(void* pProcedure, uint32_t nCount, uint32_t nFlags, CXError* pError) noexcept {
   if (!pProcedure) {
     DropCallSetup(nCount);
     return false;
@@ -189,44 +189,37 @@ bool CExecContext::bRunSetupProcedure(void* pProcedure, CXError* pError, uint32_
   m_clCallSetup = SCallSetup{};
   AddRef();
   const uint32_t nSavedRunFlags = m_nRunFlags;
-  const int32_t nSavedReason = m_nRunReason;
   m_nRunFlags &= ~3u;
-  m_nRunReason = kRunReasonSetupProcedure;
   const bool bDone =
       bRunProcedureRecord(setup, *static_cast<const SProcedureRecord*>(pProcedure), nCount, nFlags, pError);
-  m_nRunReason = nSavedReason;
   m_nRunFlags = nSavedRunFlags;
   Release();
   return bDone;
 }
 
+bool CExecContext::bRunSetupProcedure(void* pProcedure, CXError* pError, uint32_t nCount, uint32_t nFlags) noexcept {
+  const int32_t nSavedReason = m_nRunReason;
+  m_nRunReason = kRunReasonSetupProcedure;
+  const bool bDone = bRunTakenProcedure(pProcedure, nCount, nFlags, pError);
+  m_nRunReason = nSavedReason;
+  return bDone;
+}
+
 bool CExecContext::bRunProcedureForThread(void* pProcedure, uint32_t nCount, CXError* pError,
                                           uint32_t nFlags) noexcept {
-  if (!pProcedure) {
-    DropCallSetup(nCount);
-    return false;
-  }
-  SCallSetup setup = m_clCallSetup;
-  m_clCallSetup = SCallSetup{};
-  AddRef();
-  const uint32_t nSavedRunFlags = m_nRunFlags;
-  m_nRunFlags &= ~3u;
   // Code started from another context of the thread sees that context as
   // its owner.
   CExecContext* const pSavedOwner = m_pOwnerContext;
-  CExecContext* pThreadContext = m_pThread ? m_pThread->m_pCurrentContext : nullptr;
+  CExecContext* pThreadContext = pProcedure && m_pThread ? m_pThread->m_pCurrentContext : nullptr;
   if (pThreadContext) {
     pThreadContext->AddRef();
     m_pOwnerContext = pThreadContext;
   }
-  const bool bDone =
-      bRunProcedureRecord(setup, *static_cast<const SProcedureRecord*>(pProcedure), nCount, nFlags, pError);
+  const bool bDone = bRunTakenProcedure(pProcedure, nCount, nFlags, pError);
   if (pThreadContext) {
     m_pOwnerContext = pSavedOwner;
     pThreadContext->Release();
   }
-  m_nRunFlags = nSavedRunFlags;
-  Release();
   return bDone;
 }
 

@@ -1307,6 +1307,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   int32_t nRunElementCode(const struct SElementCodeRun& run) noexcept;
   bool bRunProcedureRecord(SCallSetup& setup, const struct SProcedureRecord& record, uint32_t nCount,
                            uint32_t nFlags, CXError* pError) noexcept;
+  // The procedure record run with the call set-up taken, the context held
+  // and the two low run flags cleared for the run; a null record drops
+  // the set-up and the arguments.
+  bool bRunTakenProcedure(void* pProcedure, uint32_t nCount, uint32_t nFlags, CXError* pError) noexcept;
   bool bRunPendingException() noexcept;
   bool bRunPendingErrorHandler() noexcept;
   CCodeEntry* pCodeInfoByNumber(uint32_t n1, uint32_t n2, uint32_t n3, SCallSetup* pSetup, CXError* pError) noexcept;

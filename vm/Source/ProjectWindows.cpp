@@ -149,8 +149,7 @@ int32_t CExecContext::nOpenWindowPlain(const char16_t* pszName, void* pOwner, ui
 
 int32_t CExecContext::nOpenWindowMode(const char16_t* pszName, void* pOwner, uint32_t nFlag, uintptr_t nParameter,
                                       uint32_t nCount, CXError* pError) noexcept {
-  const uint32_t nMode = nFlag ? (kWindowModeFirst | kWindowModeParameter) : kWindowModeParameter;
-  return nOpenWindow(pszName, nullptr, pOwner, {nMode, nParameter, nCount, nullptr, pError});
+  return nOpenWindowModeDb(pszName, pOwner, nFlag, nParameter, nCount, pError, nullptr);
 }
 
 int32_t CExecContext::nOpenWindowModeDb(const char16_t* pszName, void* pOwner, uint32_t nFlag, uintptr_t nParameter,

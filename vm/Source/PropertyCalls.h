@@ -5,6 +5,8 @@
 // both on the context's current object.
 #include <cstdint>
 
+#include "vm/types/memberaccess/MemberLookup.h"
+
 class CClassDescription;
 class CExecContext;
 class CMethodEntry;
@@ -13,10 +15,8 @@ struct CNameKey;
 struct SObjectHolder;
 
 // Kind words of the accessor procedures.
-enum : uint32_t {
-  kPropertyReadKind = 0x1E0000,
-  kPropertyWriteKind = 0x1F0000,
-};
+inline constexpr uint32_t kPropertyReadKind = kPropertyGetterKind;
+inline constexpr uint32_t kPropertyWriteKind = kPropertySetterKind;
 
 // Errors of the property calls.
 enum : uint32_t {

@@ -24,7 +24,6 @@ constexpr size_t kCaptureClearBytes = 6;
 constexpr uint8_t kMemoryStateSubKind = 11;
 constexpr uint8_t kDumpSubKind = 10;
 constexpr uint32_t kCaptureBlockVersion = 1;
-constexpr uint16_t kMainThreadNumber = 1;
 constexpr uint32_t kNoElement = 0xFFFFFFFFu;
 
 // The sized blocks of the records: a 32-bit count that includes itself.

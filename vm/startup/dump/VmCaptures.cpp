@@ -13,14 +13,14 @@
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/log/Recorder.h"
+#include "vm/startup/run/LogRecords.h"
 #include "vm/startup/run/RunRoad.h"
 
 namespace {
 
 constexpr char16_t kMemoryStateExtension[] = u"kmem";
 constexpr char16_t kDumpExtension[] = u"kdump";
-// A template that starts so asks where the memory state goes.
-constexpr char16_t kAskTemplate = u'?';
+// The title and prompt of the question where the memory state goes.
 constexpr uint32_t kMsgMemoryFileTitle = 6381;
 constexpr uint32_t kMsgMemoryFilePrompt = 6382;
 constexpr uint32_t kDumpChunkKind = 8;

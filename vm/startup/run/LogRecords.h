@@ -8,6 +8,10 @@
 
 class CRecorder;
 
+// A file-name template that starts so asks the user for the file (an
+// audit, a memory state).
+inline constexpr char16_t kAskTemplate = u'?';
+
 // The clear heads of the two records.
 inline constexpr size_t kStartRecordClearBytes = 6;
 inline constexpr size_t kThreadRecordClearBytes = 4;

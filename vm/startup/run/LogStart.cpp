@@ -12,16 +12,14 @@
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/LogRecords.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/LanguageThread.h"
 
 namespace {
 
 constexpr char16_t kLogExtension[] = u"klog";
 constexpr char16_t kAuditExtension[] = u"kaudit";
-// A template that starts so asks the user whether to audit and where.
-constexpr char16_t kAskTemplate = u'?';
 constexpr uint32_t kMsgAuditFileTitle = 6402;
 constexpr uint32_t kMsgAuditFilePrompt = 6403;
-constexpr uint16_t kMainThreadNumber = 1;
 
 // The recorder enciphers with a key derived from the project's pass phrase.
 void InstallCipher(CRecorder& recorder, const std::u16string& passPhrase) {

@@ -12,7 +12,6 @@
 namespace {
 
 // Thread numbers: the main thread's record is the first, number 1.
-constexpr uint16_t kFirstLanguageThreadNumber = 2;
 std::atomic<uint16_t> gnThreadNumbers{0};
 thread_local CLanguageThread* t_pCurrentThread = nullptr;
 

@@ -28,6 +28,9 @@ enum : int32_t {
   kThreadStateEndedWithChildren = 4,
 };
 // States of a thread as the debugger link shows it.
+// Numbers of the threads: the main thread's, then the first language thread's.
+inline constexpr uint16_t kMainThreadNumber = 1;
+inline constexpr uint16_t kFirstLanguageThreadNumber = 2;
 enum : int32_t { kDebugThreadSuspended = 1, kDebugThreadRunning = 2, kDebugThreadWaiting = 3 };
 // Priorities of the language and the system priorities they stand for.
 enum : int32_t { kPriorityLow = 0, kPriorityNormal = 1, kPriorityHigh = 2, kPriorityOnlyRead = -1 };

@@ -57,7 +57,6 @@ void ShareCallerData(const CExecContext& from, CExecContext& to) noexcept {
 
 // The records of a thread's start and end in the log and the audit of the
 // published machine, when either runs.
-constexpr uint16_t kMainThreadNumber = 1;
 constexpr uint8_t kRecordThreadEnd = 5;
 constexpr uint8_t kThreadEndMark = 2;
 constexpr size_t kThreadEndClearBytes = 4;
