@@ -310,7 +310,7 @@ int nSetIndexed2(CExecContext* p, uint32_t nIndex, uint32_t nOption, uint16_t nV
     return p->RaiseError(&p->m_clError);
   CStackEntry* pValue = p->m_pStackTop - 1;
   uint32_t nAnswer = kIndexedFailed;
-  if (pValue->nKind() == (nValueType & 0xfeff) || bConvertInPlace(pValue, nValueType, p, &p->m_clError))
+  if (bConvertInPlace(pValue, nValueType, p, &p->m_clError))
     nAnswer = pMember->nSetAt(nFirst - 1, nSecond - 1, nOption, pValue, p, &p->m_clError);
   p->Pop();
   const int nDone = nIndexedAnswer(p, nAnswer, pMember, nFirst, nSecond);

@@ -40,7 +40,7 @@ SDebugCodeLocation NewCallEntry() noexcept {
 
 void DescribeProcedure(SDebugCodeLocation* pEntry, const CRunningCode* pCode) noexcept {
   if (!pCode || !pCode->m_pBlock) return;
-  const SDebugCodeLocation location = debuglink::LocationOf(*pCode->m_pBlock, nStatementOf(*pCode));
+  const SDebugCodeLocation location = debuglink::LocationOf(*pCode->m_pBlock, debuglink::nStatementOf(*pCode));
   pEntry->element = location.element;
   pEntry->first = location.first;
   pEntry->second = location.second;

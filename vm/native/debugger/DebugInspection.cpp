@@ -75,6 +75,11 @@ int64_t nElementIdentifier(const SCodeBlock& block) noexcept {
   return int64_t(Hash(Hash(kFnvOffset, block.elementName) * kFnvPrime, block.codeName));
 }
 
+int32_t nStatementOf(const CRunningCode& code) noexcept {
+  const uint16_t line = code.nCurrentLine();
+  return line == kNoLine ? -1 : int32_t(line);
+}
+
 SDebugCodeLocation LocationOf(const SCodeBlock& block, int32_t statement) noexcept {
   SDebugCodeLocation location;
   location.version = 1;

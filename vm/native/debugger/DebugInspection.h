@@ -13,6 +13,7 @@
 class CExecContext;
 class CRunningCode;
 struct SCodeBlock;
+class CRunningCode;
 
 namespace debuglink {
 
@@ -21,6 +22,8 @@ inline constexpr uint32_t kDefaultMaximum = 9987;
 
 // The code location of a position in a code block (statement -1: none).
 SDebugCodeLocation LocationOf(const SCodeBlock& block, int32_t statement) noexcept;
+// The statement of the running code's current line; -1 when it has none.
+int32_t nStatementOf(const CRunningCode& code) noexcept;
 // The 64-bit identifier of the code element of a block.
 int64_t nElementIdentifier(const SCodeBlock& block) noexcept;
 

@@ -36,11 +36,6 @@ std::u16string ProcedureName(const CRunningCode& code) {
   return dot == std::u16string::npos ? full : full.substr(dot + 1);
 }
 
-int32_t nLineOf(const CRunningCode& code) noexcept {
-  const uint16_t line = code.nCurrentLine();
-  return line == kNoLine ? -1 : int32_t(line);
-}
-
 }  // namespace
 
 CDebugLink::CDebugLink(uint32_t linkBit) noexcept : m_linkBit(linkBit) {}
@@ -270,7 +265,7 @@ uint32_t CDebugLink::pReportErrorEx(int32_t kind, CXError* error, CExecContext* 
 void CDebugLink::NotifyError(bool handled, CXError* error, CExecContext* context) noexcept {
   if (handled || !m_bActive || !context || !context->m_pCodeInstance) return;
   if (pReportErrorEx(1, error, context) == kActionStop)
-    bOnStop(context, kStopError, nLineOf(*context->m_pCodeInstance));
+    bOnStop(context, kStopError, nStatementOf(*context->m_pCodeInstance));
 }
 
 void CDebugLink::RecordReturnValue(const std::u16string& procedure, const SDebugCodeLocation& place, bool hasValue,
