@@ -6,6 +6,7 @@
 
 #include "vm/builtins/codecalls/CodeCallFamily.h"
 #include "vm/builtins/collections/CollectionFamily.h"
+#include "vm/builtins/listing/ElementListing.h"
 #include "vm/builtins/nativecalls/NativeCallFamily.h"
 #include "vm/builtins/serialization/SerializationFamily.h"
 #include "vm/builtins/tables/BuiltinTables.h"
@@ -22,6 +23,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       TextSearchFamily(),
       TextEditFamily(),
       CollectionFamily(),
+      ElementListingFamily(),
   };
 }
 

@@ -177,6 +177,9 @@ void CRunProject::EndProject() noexcept {
 bool CRunProject::bHasMainThread() const noexcept { return m && m->mainThread; }
 
 CProject* CRunProject::pProject() const noexcept { return m ? m->project.get() : nullptr; }
+CProjectDescription* CRunProject::pDescription() const noexcept {
+  return m && m->project ? m->project->pDescription() : nullptr;
+}
 bool CRunProject::bProjectLoaded() const noexcept { return m && m->project && m->project->pDescription(); }
 
 SRecordedProject CRunProject::RecordedProject() const {

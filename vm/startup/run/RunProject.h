@@ -12,6 +12,7 @@
 
 class CLanguageDictionary;
 class CProject;
+class CProjectDescription;
 class CSharedLibraryContainer;
 class CXError;
 class IComponentElementSource;
@@ -68,6 +69,8 @@ class CRunProject {
   bool bHasMainThread() const noexcept;
   // The project (null before the project objects are made).
   CProject* pProject() const noexcept;
+  // The loaded project's description; null before the load.
+  CProjectDescription* pDescription() const noexcept;
   // Whether a project is loaded, and what its records name.
   bool bProjectLoaded() const noexcept;
   SRecordedProject RecordedProject() const;
