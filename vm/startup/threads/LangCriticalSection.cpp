@@ -11,13 +11,40 @@
 #include "vm/startup/messages/VmMessages.h"
 #include "vm/startup/threads/ProcessLocks.h"
 
+// What a thread keeps for its entries and leaves, read through one
+// thread-local access: its system identifier and the section it named
+// last (of which list, under which spelling).
+struct SRememberedSection {
+  uint32_t thread = 0;
+  uint32_t list = 0;
+  std::u16string name;
+  CLangCriticalSection* section = nullptr;
+};
+
 namespace {
 
 using MainLock = std::lock_guard<std::recursive_mutex>;
 
-std::vector<std::pair<uint32_t, int32_t>>::iterator OwnerEntry(CLangCriticalSection& section, uint32_t thread) {
-  return std::find_if(section.owners.begin(), section.owners.end(),
-                      [thread](const auto& owner) { return owner.first == thread; });
+std::atomic<uint32_t> gNextListIdentity{1};
+
+thread_local SRememberedSection tRemembered;
+
+SRememberedSection& Remembered() noexcept {
+  SRememberedSection& last = tRemembered;
+  if (last.thread == 0) last.thread = platform::CurrentThreadId();
+  return last;
+}
+
+// The kept spelling equals the name, compared in one pass.
+bool bSameSpelling(const std::u16string& kept, const char16_t* name) noexcept {
+  const size_t length = kept.size();
+  for (size_t i = 0; i < length; ++i)
+    if (name[i] != kept[i]) return false;
+  return name[length] == 0;
+}
+
+void SetNoMemory(CXError* error) noexcept {
+  if (error) error->SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
 }
 
 }  // namespace
@@ -28,20 +55,58 @@ void CLangCriticalSection::Release() noexcept {
   if (nChangeCount(m_refCount, -1) == 0) delete this;
 }
 
+bool CLangCriticalSection::bTryEnter(uint32_t thread) noexcept {
+  if (holder.load(std::memory_order_relaxed) == thread) {
+    depth.store(depth.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    return true;
+  }
+  uint32_t expected = 0;
+  if (!holder.compare_exchange_strong(expected, thread, std::memory_order_acquire, std::memory_order_relaxed))
+    return false;
+  depth.store(1, std::memory_order_relaxed);
+  return true;
+}
+
+void CLangCriticalSection::WaitToEnter(uint32_t thread) noexcept {
+  // Counted before trying, so that a leave either sees the waiter and
+  // wakes it or happens before the try, which then succeeds.
+  m_waiters.fetch_add(1);
+  for (;;) {
+    uint32_t seen = 0;
+    if (holder.compare_exchange_strong(seen, thread, std::memory_order_acquire, std::memory_order_relaxed)) break;
+    holder.wait(seen, std::memory_order_relaxed);
+  }
+  m_waiters.fetch_sub(1);
+  depth.store(1, std::memory_order_relaxed);
+}
+
+bool CLangCriticalSection::bLeave(uint32_t thread) noexcept {
+  if (holder.load(std::memory_order_relaxed) != thread) return false;
+  const int32_t left = depth.load(std::memory_order_relaxed) - 1;
+  depth.store(left, std::memory_order_relaxed);
+  if (left > 0) return true;
+  holder.store(0);
+  if (m_waiters.load() > 0) holder.notify_one();
+  return true;
+}
+
+CLangSectionList::CLangSectionList(SProcessLocks& locks) noexcept
+    : m_locks(locks), m_identity(gNextListIdentity.fetch_add(1)) {}
+
 CLangSectionList::~CLangSectionList() {
   for (CLangCriticalSection* section : m_sections) section->Release();
-  if (m_automatic) m_automatic->Release();
+  if (CLangCriticalSection* automatic = m_automatic.load()) automatic->Release();
 }
 
 CLangCriticalSection* CLangSectionList::pFind(const char16_t* name, bool create, CXError* error) noexcept {
   try {
     if (!name) {
-      if (!m_automatic) {
+      if (!m_automatic.load()) {
         std::u16string display;
         if (!bVmMessageText(kAutomaticSectionMessage, display) || display.empty()) display = kAutomaticSectionName;
-        m_automatic = new CLangCriticalSection(display, u"");
+        m_automatic.store(new CLangCriticalSection(display, u""));
       }
-      return m_automatic;
+      return m_automatic.load();
     }
     // The same spelling is the same folded name: found without folding.
     for (CLangCriticalSection* section : m_sections)
@@ -57,83 +122,73 @@ CLangCriticalSection* CLangSectionList::pFind(const char16_t* name, bool create,
     m_sections.push_back(new CLangCriticalSection(name, key));
     return m_sections.back();
   } catch (const std::bad_alloc&) {
-    if (error) error->SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
+    SetNoMemory(error);
     return nullptr;
   }
 }
 
-namespace {
-
-// Under the main lock, with the section's mutex just taken: the calling
-// thread holds it once more. False when its entry cannot be recorded.
-bool bRecordOwner(CLangCriticalSection& section, uint32_t thread) noexcept {
-  auto owner = OwnerEntry(section, thread);
-  if (owner != section.owners.end()) {
-    ++owner->second;
-    return true;
-  }
-  try {
-    section.owners.emplace_back(thread, 1);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+CLangCriticalSection* CLangSectionList::pRemembered(const SRememberedSection& last,
+                                                    const char16_t* name) const noexcept {
+  if (!name) return m_automatic.load(std::memory_order_acquire);
+  return last.list == m_identity && bSameSpelling(last.name, name) ? last.section : nullptr;
 }
 
-}  // namespace
-
-bool CLangSectionList::bEnter(const char16_t* name, CXError* error) noexcept {
-  const uint32_t thread = platform::CurrentThreadId();
+CLangCriticalSection* CLangSectionList::pFindAndRemember(SRememberedSection& last, const char16_t* name,
+                                                         bool create, CXError* error) noexcept {
+  if (CLangCriticalSection* known = pRemembered(last, name)) return known;
   CLangCriticalSection* section;
   {
     MainLock lock(m_locks.main);
-    section = pFind(name, true, error);
-    if (!section) return false;
-    // Free (or already held by this thread): entered without waiting.
-    if (section->mutex.try_lock()) {
-      if (bRecordOwner(*section, thread)) {
-        ++section->lockCount;
-        return true;
-      }
-      section->mutex.unlock();
-      if (error) error->SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
-      return false;
-    }
-    section->AddRef();
-    try {
-      section->waiting.push_back(thread);
-      section->owners.reserve(section->owners.size() + 1);  // the entry made once entered
-    } catch (const std::bad_alloc&) {
-      section->Release();
-      if (error) error->SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
-      return false;
-    }
-    ++section->lockCount;
+    section = pFind(name, create, error);
   }
-  section->mutex.lock();
+  if (section && name) {
+    try {
+      last.name = name;
+      last.list = m_identity;
+      last.section = section;
+    } catch (const std::bad_alloc&) {
+      last.list = 0;  // not remembered: found under the lock next time
+    }
+  }
+  return section;
+}
+
+bool CLangSectionList::bWaitToEnter(CLangCriticalSection& section, uint32_t thread, CXError* error) noexcept {
   {
     MainLock lock(m_locks.main);
-    auto waiter = std::find(section->waiting.begin(), section->waiting.end(), thread);
-    if (waiter != section->waiting.end()) section->waiting.erase(waiter);
-    bRecordOwner(*section, thread);  // room reserved above: cannot fail
+    try {
+      section.waiting.push_back(thread);
+    } catch (const std::bad_alloc&) {
+      SetNoMemory(error);
+      return false;
+    }
+    section.AddRef();
   }
-  section->Release();
+  section.WaitToEnter(thread);
+  {
+    MainLock lock(m_locks.main);
+    auto waiter = std::find(section.waiting.begin(), section.waiting.end(), thread);
+    if (waiter != section.waiting.end()) section.waiting.erase(waiter);
+  }
+  section.Release();
   return true;
 }
 
-bool CLangSectionList::bLeave(const char16_t* name, CXError* error) noexcept {
-  const uint32_t thread = platform::CurrentThreadId();
-  MainLock lock(m_locks.main);
-  CLangCriticalSection* section = pFind(name, false, error);
+bool CLangSectionList::bEnter(const char16_t* name, CXError* error) noexcept {
+  SRememberedSection& last = Remembered();
+  CLangCriticalSection* section = pFindAndRemember(last, name, true, error);
   if (!section) return false;
-  auto owner = OwnerEntry(*section, thread);
-  // Only a holder may leave: the mutex is the holder's to release.
-  if (section->lockCount == 0 || owner == section->owners.end()) {
+  return section->bTryEnter(last.thread) || bWaitToEnter(*section, last.thread, error);
+}
+
+bool CLangSectionList::bLeave(const char16_t* name, CXError* error) noexcept {
+  SRememberedSection& last = Remembered();
+  CLangCriticalSection* section = pFindAndRemember(last, name, false, error);
+  if (!section) return false;
+  // Only a holder may leave: the section is the holder's to release.
+  if (!section->bLeave(last.thread)) {
     if (error) error->SetError(VmModuleInfo(), kErrSectionNotEntered, section->name.c_str());
     return false;
   }
-  --section->lockCount;
-  section->mutex.unlock();
-  if (--owner->second == 0) section->owners.erase(owner);
   return true;
 }

@@ -14,6 +14,7 @@
 
 class CXError;
 struct SProcessLocks;
+struct SRememberedSection;
 
 enum : uint32_t {
   kErrSectionNotEntered = 2910,
@@ -30,24 +31,33 @@ class CLangCriticalSection {
   void AddRef() noexcept;
   void Release() noexcept;  // the last reference deletes
 
+  // Enters it when it is free or held by the thread already.
+  bool bTryEnter(uint32_t thread) noexcept;
+  // Waits until the thread enters it.
+  void WaitToEnter(uint32_t thread) noexcept;
+  // Leaves one entry of its holder; false when the thread does not hold it.
+  bool bLeave(uint32_t thread) noexcept;
+
   const std::u16string name;
   const std::u16string folded;
-  int32_t lockCount = 0;  // entries not left yet, waits included
-  std::recursive_mutex mutex;
-  // Threads (system identifiers) waiting for it, and holding it with their
-  // entry counts.
+  // The debugger's wait record: the threads (system identifiers) waiting
+  // for it, under the main lock; its owner is the holder with its count.
   std::vector<uint32_t> waiting;
-  std::vector<std::pair<uint32_t, int32_t>> owners;
+  std::atomic<uint32_t> holder{0};  // 0: free
+  std::atomic<int32_t> depth{0};    // entries of the holder, written by it alone
 
  private:
+  std::atomic<int32_t> m_waiters{0};
   std::atomic<int32_t> m_refCount{1};
 };
 
-// The machine's critical sections; every operation runs its look-up
-// under the process's main lock.
+// The machine's critical sections. A look-up runs under the process's main
+// lock, except that each thread remembers the last section it named: the
+// sections live as long as the list, so an entry and a leave of a known
+// section touch no shared lock.
 class CLangSectionList {
  public:
-  explicit CLangSectionList(SProcessLocks& locks) noexcept : m_locks(locks) {}
+  explicit CLangSectionList(SProcessLocks& locks) noexcept;
   ~CLangSectionList();
   CLangSectionList(const CLangSectionList&) = delete;
   CLangSectionList& operator=(const CLangSectionList&) = delete;
@@ -62,8 +72,15 @@ class CLangSectionList {
  private:
   // Under the main lock: the section, made (and kept) when create is set.
   CLangCriticalSection* pFind(const char16_t* name, bool create, CXError* error) noexcept;
+  // The section the calling thread named last under this name; null when
+  // it named another one.
+  CLangCriticalSection* pRemembered(const SRememberedSection& last, const char16_t* name) const noexcept;
+  CLangCriticalSection* pFindAndRemember(SRememberedSection& last, const char16_t* name, bool create,
+                                         CXError* error) noexcept;
+  bool bWaitToEnter(CLangCriticalSection& section, uint32_t thread, CXError* error) noexcept;
 
   SProcessLocks& m_locks;
   std::vector<CLangCriticalSection*> m_sections;  // one reference each
-  CLangCriticalSection* m_automatic = nullptr;
+  std::atomic<CLangCriticalSection*> m_automatic{nullptr};
+  const uint32_t m_identity;  // never reused: what the threads' memories are kept for
 };

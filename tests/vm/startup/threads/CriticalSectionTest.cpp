@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
@@ -74,6 +75,33 @@ TEST(CriticalSectionTest, ASecondThreadWaitsUntilTheHolderLeaves) {
   EXPECT_TRUE(vm.bLeaveCriticalSection(u"Shared", &error));
   other.join();
   EXPECT_TRUE(entered);
+}
+
+TEST(CriticalSectionTest, ThreadsThatContendCountEveryPassOnce) {
+  CVM vm(nullptr);
+  constexpr int kThreads = 4;
+  constexpr int kPasses = 2000;
+  int counter = 0;  // guarded by the section alone
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      CXError own(VmModuleInfo());
+      // Half the threads name it in another spelling, half enter it twice.
+      const char16_t* name = t % 2 ? u"COMPTEUR" : u"Compteur";
+      for (int i = 0; i < kPasses; ++i) {
+        vm.bEnterCriticalSection(name, &own);
+        if (t >= 2) vm.bEnterCriticalSection(name, &own);
+        const int seen = counter;
+        std::this_thread::yield();
+        counter = seen + 1;
+        if (t >= 2) vm.bLeaveCriticalSection(name, &own);
+        vm.bLeaveCriticalSection(name, &own);
+      }
+      EXPECT_FALSE(own.bIsError());
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(counter, kThreads * kPasses);
 }
 
 }  // namespace
