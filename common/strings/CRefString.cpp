@@ -305,7 +305,11 @@ int CRefString::nAppendGrowing(const void* pBytes, uint32_t nBytes) noexcept {
     copy.assign(static_cast<const char*>(pBytes), nBytes);
     pBytes = copy.data();
   }
-  int r = nWritable(nOld + nBytes, nOld);
+  // A text that grows by appends is given room for half as much again, so
+  // that a run of appends moves it a logarithmic number of times.
+  const uint32_t nNeeded = nOld + nBytes;
+  const uint32_t nRoom = nCapacity() + nCapacity() / 2;
+  int r = nWritable(std::min(std::max(nNeeded, nRoom), kRefStringMaxLength), nOld);
   if (r) return r;
   HeaderOf(m_pText)->nFlags &= ~kRefStringEndsWithMarker;
   std::memcpy(m_pText + nOld, pBytes, nBytes);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <thread>
 #include <vector>
 
@@ -122,6 +124,22 @@ TEST_F(RefStringTest, AppendsWithinTheCapacityCallNoAllocator) {
   EXPECT_STREQ(s.pszGetA(), "abcbcabcbc");
   EXPECT_STREQ(shared.pszGetA(), "abcbcabcbc!");
   EXPECT_NE(s.pText(), shared.pText());
+}
+
+TEST_F(RefStringTest, ARunOfAppendsMovesTheTextALogarithmicNumberOfTimes) {
+  constexpr int kPieces = 1000;
+  CRefString s;
+  std::string expected;
+  for (int i = 0; i < kPieces; ++i) {
+    const char piece[] = {char('a' + i % 26), char('0' + i % 10)};
+    ASSERT_EQ(s.nAppendAnsi(piece, 2), 0);
+    expected.append(piece, 2);
+  }
+  EXPECT_EQ(std::string(s.pszGetA()), expected);
+  EXPECT_EQ(counting.nAllocs, 1);
+  // Growth by half as much again from 2 bytes to 2000: about 17 moves.
+  EXPECT_LE(counting.nReallocs, 20);
+  EXPECT_GE(s.nCapacity(), uint32_t(2 * kPieces));
 }
 
 TEST(RefStringAllocatorLevel, TheLevelPicksTheOperationPair) {
