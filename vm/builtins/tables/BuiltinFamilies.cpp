@@ -12,6 +12,7 @@
 #include "vm/builtins/tables/BuiltinTables.h"
 #include "vm/builtins/text/TextEditFamily.h"
 #include "vm/builtins/text/TextSearchFamily.h"
+#include "vm/builtins/threads/ThreadFunctions.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       TextEditFamily(),
       CollectionFamily(),
       ElementListingFamily(),
+      ThreadFamily(),
   };
 }
 

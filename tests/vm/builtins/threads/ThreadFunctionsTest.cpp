@@ -1,0 +1,143 @@
+// The language functions of threads and synchronisation called by element
+// number from byte code, on the machine that runs the program.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "vm/builtins/threads/ThreadFunctions.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/threads/LangCriticalSection.h"
+#include "vm/startup/threads/LangSignals.h"
+#include "vm/startup/threads/LanguageThreads.h"
+
+namespace {
+
+using namespace builtincalls;
+using sourcetest::CProcedureProject;
+using sourcetest::Procedure;
+
+enum : uint32_t {
+  kThreadStart = 49, kThreadWait = 50, kThreadState = 57, kThreadMode = 58, kThreadPriority = 56,
+  kSectionEnter = 59, kSectionLeave = 60,
+  kSemaphoreCreate = 68, kSemaphoreDestroy = 69, kSemaphoreTake = 70, kSemaphoreGiveBack = 71,
+  kSignalCreate = 72, kSignalDestroy = 73, kSignalWait = 74, kSignalChange = 75, kPause = 142, kSignalReset = 336,
+};
+
+std::string Text(const std::string& text) { return "OP_PUSH_TEXT t:\"" + text + "\" d:0\n"; }
+std::string Int(int32_t value) { return "OP_PUSH_INT32 " + std::to_string(value) + "\n"; }
+
+class ThreadFunctionsTest : public CBuiltinCallTest {
+ protected:
+  void SetUp() override {
+    CBuiltinCallTest::SetUp();
+    CVM::Publish(vm.get());
+    project.Add(Procedure(u"Quick", u"", 1, "OP_RETURN"));
+    ASSERT_TRUE(project.bBuild());
+    project.Attach(h.context);
+  }
+  void TearDown() override {
+    h.context.m_pCodeStore = nullptr;
+    h.context.m_pCodeHost = nullptr;
+    CVM::Publish(nullptr);
+    CBuiltinCallTest::TearDown();
+  }
+  // Calls the element with the arguments (their count, the syntax chosen)
+  // and answers whether it ran without raising.
+  bool bCall(uint32_t element, int syntax, const std::string& arguments = "", int count = 0) {
+    gRaised = SRaised{};
+    return bRunReturning(CallCode(arguments, count, element, syntax));
+  }
+  int32_t nIntResult() const { return h.result.Get<int32_t>(); }
+  bool bTruthResult() const { return h.result.Get<int32_t>() != 0; }
+
+  std::unique_ptr<CVM> vm = std::make_unique<CVM>(nullptr);
+  CProcedureProject project;
+};
+
+TEST(ThreadTimeouts, MillisecondsBecomeHundredthsRoundedUp) {
+  const struct {
+    int32_t milliseconds, hundredths;
+  } cases[] = {{-1, -1}, {0, 0}, {1, 1}, {10, 1}, {11, 2}, {999, 100}, {1000, 100}, {INT32_MAX, 214748365}};
+  for (const auto& c : cases) EXPECT_EQ(nTimeoutInHundredths(c.milliseconds), c.hundredths) << c.milliseconds;
+}
+
+TEST_F(ThreadFunctionsTest, CriticalSectionsAreEnteredAgainByTheirHolderAndLeftOncePerEntry) {
+  ASSERT_TRUE(bCall(kSectionEnter, 1, Text("Compte"), 1));
+  ASSERT_TRUE(bCall(kSectionEnter, 1, Text("COMPTE"), 1));
+  EXPECT_TRUE(bCall(kSectionLeave, 1, Text("Compte"), 1));
+  EXPECT_TRUE(bCall(kSectionLeave, 1, Text("Compte"), 1));
+  EXPECT_FALSE(bCall(kSectionLeave, 1, Text("Compte"), 1));
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrSectionNotEntered));
+  EXPECT_FALSE(bCall(kSectionLeave, 1, Text("Nowhere"), 1));
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrSectionUnknown));
+  // The automatic section has no name.
+  ASSERT_TRUE(bCall(kSectionEnter, 0));
+  EXPECT_TRUE(bCall(kSectionLeave, 0));
+}
+
+TEST_F(ThreadFunctionsTest, ASemaphoreIsTakenUpToItsMaximumAndGivenBack) {
+  ASSERT_TRUE(bCall(kSemaphoreCreate, 1, Text("Pool") + Int(2), 2));
+  EXPECT_FALSE(bCall(kSemaphoreCreate, 0, Text("pool"), 1));
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrSemaphoreNameUsed));
+  for (bool expected : {true, true, false}) {
+    ASSERT_TRUE(bCall(kSemaphoreTake, 1, Text("Pool") + Int(0), 2));
+    EXPECT_EQ(bTruthResult(), expected);
+  }
+  ASSERT_TRUE(bCall(kSemaphoreGiveBack, 1, Text("Pool") + Int(2), 2));
+  EXPECT_EQ(nIntResult(), 0) << "the count before";
+  ASSERT_TRUE(bCall(kSemaphoreTake, 0, Text("Pool"), 1));
+  EXPECT_TRUE(bTruthResult());
+  EXPECT_TRUE(bCall(kSemaphoreDestroy, 0, Text("Pool"), 1));
+}
+
+TEST_F(ThreadFunctionsTest, ASignalIsSetResetAndWaitedFor) {
+  // Manual reset, created not set.
+  ASSERT_TRUE(bCall(kSignalCreate, 2, Text("Ready") + Int(kEventManualReset) + Int(1), 3));
+  const std::string waitAtOnce = Text("Ready") + Int(0);
+  struct {
+    uint32_t element;
+    int syntax;
+    std::string arguments;
+    int count;
+    int32_t waited;
+  } steps[] = {
+      {0, 0, "", 0, 0},
+      {kSignalChange, 0, Text("Ready"), 1, 1},  // set by default
+      {0, 0, "", 0, 1},                          // a manual signal stays set
+      {kSignalReset, 0, Text("Ready"), 1, 0},
+  };
+  for (const auto& step : steps) {
+    if (step.element) ASSERT_TRUE(bCall(step.element, step.syntax, step.arguments, step.count));
+    ASSERT_TRUE(bCall(kSignalWait, 1, waitAtOnce, 2));
+    EXPECT_EQ(nIntResult(), step.waited) << step.element;
+  }
+  EXPECT_TRUE(bCall(kSignalDestroy, 0, Text("Ready"), 1));
+}
+
+TEST_F(ThreadFunctionsTest, TimeoutsBelowMinusOneAndNegativePausesAreRefused) {
+  EXPECT_FALSE(bCall(kSignalWait, 1, Text("Any") + Int(-2), 2));
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrInvalidTimeout));
+  EXPECT_FALSE(bCall(kPause, 0, Int(-1), 1));
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrNegativePause));
+  EXPECT_TRUE(bCall(kPause, 0, Int(0), 1));
+}
+
+TEST_F(ThreadFunctionsTest, AThreadStartedByNameRunsItsProcedureAndIsWaitedFor) {
+  EXPECT_TRUE(bCall(kThreadState, 0, Text("Worker"), 1));
+  EXPECT_EQ(nIntResult(), -1) << "no such thread";
+  EXPECT_TRUE(bCall(kThreadPriority, 0, Text("Worker"), 1));
+  EXPECT_EQ(nIntResult(), -1);
+  ASSERT_TRUE(bCall(kThreadStart, 0, Text("Worker") + Int(0) + Text("Quick"), 3)) << gRaised.nCode;
+  ASSERT_TRUE(bCall(kThreadWait, 0, Text("worker"), 1));
+  EXPECT_TRUE(bTruthResult());
+  EXPECT_EQ(vm->Threads().nCount(), 0);
+  EXPECT_FALSE(bCall(kThreadStart, 0, Text("Other") + Int(0) + Text("Nowhere"), 3));
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrThreadProcedureMissing));
+  ASSERT_TRUE(bCall(kThreadMode, 0));
+  EXPECT_EQ(nIntResult(), 5) << "procedures run in one thread at a time";
+}
+
+}  // namespace

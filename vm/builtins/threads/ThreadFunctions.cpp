@@ -1,0 +1,276 @@
+#include "vm/builtins/threads/ThreadFunctions.h"
+
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "platform/Threads.h"
+#include "vm/builtins/frame/BuiltinFrame.h"
+#include "vm/startup/library/VirtualMachine.h"
+
+namespace {
+
+enum : uint32_t {
+  kThreadStart = 49,
+  kThreadWait = 50,
+  kThreadStop = 51,
+  kThreadWaitSignal = 52,
+  kThreadSignal = 53,
+  kThreadSuspend = 54,
+  kThreadResume = 55,
+  kThreadPriority = 56,
+  kThreadState = 57,
+  kThreadMode = 58,
+  kSectionEnter = 59,
+  kSectionLeave = 60,
+  kSemaphoreCreate = 68,
+  kSemaphoreDestroy = 69,
+  kSemaphoreTake = 70,
+  kSemaphoreGiveBack = 71,
+  kSignalCreate = 72,
+  kSignalDestroy = 73,
+  kSignalWait = 74,
+  kSignalChange = 75,
+  kThreadPause = 142,
+  kSignalSet = 335,
+  kSignalReset = 336,
+};
+
+// The declared arguments of the thread start: name, mode, procedure.
+constexpr uint32_t kStartDeclared = 3;
+// Defaults of the optional arguments.
+constexpr int32_t kDefaultSemaphoreMaximum = 1;
+constexpr int32_t kDefaultSemaphoreTaken = 0;
+constexpr int32_t kDefaultSignalMode = 0;     // automatic reset
+constexpr int32_t kDefaultSignalInitial = 1;  // not set
+constexpr int32_t kDefaultGiveBackCount = 1;
+
+const char16_t* Name(void* const* arguments, uint32_t position) noexcept {
+  const CRefString* text = pTextArgument(arguments, position);
+  return text && text->pszGet() ? text->pszGet() : u"";
+}
+
+// The argument at the position when the call gave it, else the default.
+int32_t nOptional(const SBuiltinCall& call, void* const* arguments, uint32_t position, int32_t fallback) noexcept {
+  return call.nArgCount > position ? nIntArgument(arguments, position) : fallback;
+}
+
+// The time-out at the position (default: without limit) in hundredths;
+// false with error 2920 for one below -1.
+bool bTimeout(const SBuiltinCall& call, CComponentBase* library, void* const* arguments, uint32_t position,
+              int32_t* hundredths) noexcept {
+  const int32_t milliseconds = nOptional(call, arguments, position, -1);
+  if (milliseconds < -1) {
+    SetHeldError(library, kErrInvalidTimeout);
+    return false;
+  }
+  *hundredths = nTimeoutInHundredths(milliseconds);
+  return true;
+}
+
+CXError* Error(CComponentBase* library) noexcept { return pCallError(library); }
+
+void StartThread(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
+  vm.Threads().bStart(call.pContext, Name(arguments, 0), Name(arguments, 2), uint32_t(nIntArgument(arguments, 1)),
+                        nFurtherArgumentCount(call, kStartDeclared), Error(library));
+}
+
+void WaitForThread(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
+  int32_t timeout;
+  bool ended = false;
+  if (bTimeout(call, library, arguments, 1, &timeout))
+    vm.Threads().bWait(Name(arguments, 0), timeout, &ended, Error(library));
+  SetTruthResult(call, ended);
+}
+
+void StopThread(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
+  int32_t timeout;
+  bool ended = false;
+  if (bTimeout(call, library, arguments, 1, &timeout))
+    vm.Threads().bStop(Name(arguments, 0), timeout, &ended, Error(library));
+  SetTruthResult(call, ended);
+}
+
+void WaitForOwnSignal(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
+  int32_t timeout;
+  bool signalled = false;
+  if (bTimeout(call, library, arguments, 0, &timeout)) vm.Threads().bWaitForSignal(timeout, &signalled);
+  SetTruthResult(call, signalled);
+}
+
+void SignalThread(SBuiltinCall&, CComponentBase* library, void** arguments, CVM& vm) {
+  vm.Threads().bSignal(Name(arguments, 0), Error(library));
+}
+
+void SuspendThread(SBuiltinCall&, CComponentBase* library, void** arguments, CVM& vm) {
+  vm.Threads().bSuspend(Name(arguments, 0), Error(library));
+}
+
+void ResumeThread(SBuiltinCall&, CComponentBase* library, void** arguments, CVM& vm) {
+  vm.Threads().bResume(Name(arguments, 0), Error(library));
+}
+
+void ThreadPriority(SBuiltinCall& call, CComponentBase*, void** arguments, CVM& vm) {
+  SetIntResult(call, vm.Threads().nPriority(Name(arguments, 0), nOptional(call, arguments, 1, kPriorityOnlyRead)));
+}
+
+void ThreadState(SBuiltinCall& call, CComponentBase*, void** arguments, CVM& vm) {
+  SetIntResult(call, vm.Threads().nStatus(Name(arguments, 0)));
+}
+
+void ThreadModeFlags(SBuiltinCall& call, CComponentBase*, void** arguments, CVM& vm) {
+  SetIntResult(call, vm.Threads().nThreadMode(nOptional(call, arguments, 0, -1)));
+}
+
+void PauseThread(SBuiltinCall&, CComponentBase* library, void** arguments, CVM& vm) {
+  const int32_t milliseconds = nIntArgument(arguments, 0);
+  if (milliseconds < 0) return SetHeldError(library, kErrNegativePause);
+  platform::Sleep(uint32_t(milliseconds));
+}
+
+// The automatic critical section without a name, else the named one.
+const char16_t* SectionName(const SBuiltinCall& call, void* const* arguments) noexcept {
+  return call.nArgCount > 0 ? Name(arguments, 0) : nullptr;
+}
+
+void EnterSection(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
+  vm.bEnterCriticalSection(SectionName(call, arguments), Error(library));
+}
+
+void LeaveSection(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
+  vm.bLeaveCriticalSection(SectionName(call, arguments), Error(library));
+}
+
+void CreateSemaphore(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
+  vm.Signals().bCreateSemaphore(Name(arguments, 0), nOptional(call, arguments, 1, kDefaultSemaphoreMaximum),
+                                  nOptional(call, arguments, 2, kDefaultSemaphoreTaken),
+                                  uint32_t(nOptional(call, arguments, 3, 0)), Error(library));
+}
+
+void DestroySemaphore(SBuiltinCall&, CComponentBase*, void** arguments, CVM& vm) {
+  vm.Signals().DestroySemaphore(Name(arguments, 0));
+}
+
+void TakeSemaphore(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
+  int32_t timeout;
+  bool taken = false;
+  if (bTimeout(call, library, arguments, 1, &timeout))
+    vm.Signals().bTakeSemaphore(Name(arguments, 0), timeout, &taken, Error(library));
+  SetTruthResult(call, taken);
+}
+
+void GiveBackSemaphore(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
+  int32_t previous = 0;
+  vm.Signals().bGiveBackSemaphore(Name(arguments, 0), nOptional(call, arguments, 1, kDefaultGiveBackCount),
+                                    &previous, Error(library));
+  SetIntResult(call, previous);
+}
+
+void CreateSignal(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
+  vm.Signals().bCreateEvent(Name(arguments, 0), uint32_t(nOptional(call, arguments, 1, kDefaultSignalMode)),
+                              uint32_t(nOptional(call, arguments, 2, kDefaultSignalInitial)),
+                              uint32_t(nOptional(call, arguments, 3, 0)), Error(library));
+}
+
+void DestroySignal(SBuiltinCall&, CComponentBase*, void** arguments, CVM& vm) { vm.Signals().DestroyEvent(Name(arguments, 0)); }
+
+void WaitForSignal(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
+  int32_t timeout;
+  bool signalled = false;
+  if (bTimeout(call, library, arguments, 1, &timeout))
+    vm.Signals().bWaitEvent(Name(arguments, 0), timeout, &signalled, Error(library));
+  SetIntResult(call, signalled ? 1 : 0);
+}
+
+void ChangeSignal(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
+  vm.Signals().bChangeEvent(Name(arguments, 0), uint32_t(nOptional(call, arguments, 1, kEventSet)), Error(library));
+}
+
+void ResetSignal(SBuiltinCall&, CComponentBase* library, void** arguments, CVM& vm) {
+  vm.Signals().bChangeEvent(Name(arguments, 0), kEventReset, Error(library));
+}
+
+// A handler's body runs on the machine that runs the program.
+using MachineHandler = void (*)(SBuiltinCall&, CComponentBase*, void**, CVM&);
+template <MachineHandler Body>
+void OnMachine(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  if (CVM* vm = CVM::pGet()) Body(*call, library, arguments, *vm);
+}
+
+const SBuiltinNameRow kNames[] = {
+    {kThreadStart, u"ThreadExécute", u"ThreadExecute"},
+    {kThreadWait, u"ThreadAttend", u"ThreadWait"},
+    {kThreadStop, u"ThreadArrête", u"ThreadStop"},
+    {kThreadWaitSignal, u"ThreadAttendSignal", u"ThreadWaitSignal"},
+    {kThreadSignal, u"ThreadEnvoieSignal", u"ThreadSendSignal"},
+    {kThreadSuspend, u"ThreadSuspend", u"ThreadSuspend"},
+    {kThreadResume, u"ThreadReprend", u"ThreadResume"},
+    {kThreadPriority, u"ThreadPriorité", u"ThreadPriority"},
+    {kThreadState, u"ThreadEtat", u"ThreadState"},
+    {kThreadMode, u"ThreadMode", u"ThreadMode"},
+    {kSectionEnter, u"SectionCritiqueDébut", u"CriticalSectionStart"},
+    {kSectionLeave, u"SectionCritiqueFin", u"CriticalSectionEnd"},
+    {kSemaphoreCreate, u"SémaphoreCrée", u"SemaphoreCreate"},
+    {kSemaphoreDestroy, u"SémaphoreDétruit", u"SemaphoreDestroy"},
+    {kSemaphoreTake, u"SémaphoreDébut", u"SemaphoreStart"},
+    {kSemaphoreGiveBack, u"SémaphoreFin", u"SemaphoreEnd"},
+    {kSignalCreate, u"SignalCrée", u"SignalCreate"},
+    {kSignalDestroy, u"SignalDétruit", u"SignalDestroy"},
+    {kSignalWait, u"SignalAttend", u"SignalWait"},
+    {kSignalChange, u"SignalModifie", u"SignalModify"},
+    {kThreadPause, u"ThreadPause", u"ThreadPause"},
+    {kSignalSet, u"SignalOuvre", u"SignalOpen"},
+    {kSignalReset, u"SignalFerme", u"SignalClose"},
+};
+
+const SBuiltinSyntaxRow kSyntaxes[] = {
+    {kThreadStart, "-:tit*", &OnMachine<StartThread>},
+    {kThreadWait, "b:t", &OnMachine<WaitForThread>},
+    {kThreadWait, "b:ti", &OnMachine<WaitForThread>},
+    {kThreadStop, "b:", &OnMachine<StopThread>},
+    {kThreadStop, "b:t", &OnMachine<StopThread>},
+    {kThreadStop, "b:ti", &OnMachine<StopThread>},
+    {kThreadWaitSignal, "b:", &OnMachine<WaitForOwnSignal>},
+    {kThreadWaitSignal, "b:i", &OnMachine<WaitForOwnSignal>},
+    {kThreadSignal, "-:t", &OnMachine<SignalThread>},
+    {kThreadSuspend, "-:t", &OnMachine<SuspendThread>},
+    {kThreadResume, "-:t", &OnMachine<ResumeThread>},
+    {kThreadPriority, "i:t", &OnMachine<ThreadPriority>},
+    {kThreadPriority, "i:ti", &OnMachine<ThreadPriority>},
+    {kThreadState, "i:t", &OnMachine<ThreadState>},
+    {kThreadMode, "i:", &OnMachine<ThreadModeFlags>},
+    {kThreadMode, "i:i", &OnMachine<ThreadModeFlags>},
+    {kSectionEnter, "-:", &OnMachine<EnterSection>},
+    {kSectionEnter, "-:t", &OnMachine<EnterSection>},
+    {kSectionLeave, "-:", &OnMachine<LeaveSection>},
+    {kSectionLeave, "-:t", &OnMachine<LeaveSection>},
+    {kSemaphoreCreate, "-:t", &OnMachine<CreateSemaphore>},
+    {kSemaphoreCreate, "-:ti", &OnMachine<CreateSemaphore>},
+    {kSemaphoreCreate, "-:tii", &OnMachine<CreateSemaphore>},
+    {kSemaphoreCreate, "-:tiii", &OnMachine<CreateSemaphore>},
+    {kSemaphoreDestroy, "-:t", &OnMachine<DestroySemaphore>},
+    {kSemaphoreTake, "b:t", &OnMachine<TakeSemaphore>},
+    {kSemaphoreTake, "b:ti", &OnMachine<TakeSemaphore>},
+    {kSemaphoreGiveBack, "i:t", &OnMachine<GiveBackSemaphore>},
+    {kSemaphoreGiveBack, "i:ti", &OnMachine<GiveBackSemaphore>},
+    {kSignalCreate, "-:t", &OnMachine<CreateSignal>},
+    {kSignalCreate, "-:ti", &OnMachine<CreateSignal>},
+    {kSignalCreate, "-:tii", &OnMachine<CreateSignal>},
+    {kSignalCreate, "-:tiii", &OnMachine<CreateSignal>},
+    {kSignalDestroy, "-:t", &OnMachine<DestroySignal>},
+    {kSignalWait, "i:t", &OnMachine<WaitForSignal>},
+    {kSignalWait, "i:ti", &OnMachine<WaitForSignal>},
+    {kSignalChange, "-:t", &OnMachine<ChangeSignal>},
+    {kSignalChange, "-:ti", &OnMachine<ChangeSignal>},
+    {kThreadPause, "-:i", &OnMachine<PauseThread>},
+    {kSignalSet, "-:t", &OnMachine<ChangeSignal>},
+    {kSignalSet, "-:ti", &OnMachine<ChangeSignal>},
+    {kSignalReset, "-:t", &OnMachine<ResetSignal>},
+};
+
+}  // namespace
+
+int32_t nTimeoutInHundredths(int32_t milliseconds) noexcept {
+  if (milliseconds < 0) return -1;
+  return int32_t((int64_t(milliseconds) + 9) / 10);
+}
+
+SBuiltinFamily ThreadFamily() noexcept { return {kNames, kSyntaxes}; }
