@@ -7,6 +7,7 @@
 #include "vm/builtins/codecalls/CodeCallFamily.h"
 #include "vm/builtins/collections/CollectionFamily.h"
 #include "vm/builtins/listing/ElementListing.h"
+#include "vm/builtins/nations/Nations.h"
 #include "vm/builtins/nativecalls/NativeCallFamily.h"
 #include "vm/builtins/serialization/SerializationFamily.h"
 #include "vm/builtins/tables/BuiltinTables.h"
@@ -26,6 +27,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       CollectionFamily(),
       ElementListingFamily(),
       ThreadFamily(),
+      NationFamily(),
   };
 }
 

@@ -1,0 +1,78 @@
+#include "vm/builtins/nations/Nations.h"
+
+#include <iterator>
+
+#include "vm/builtins/frame/BuiltinFrame.h"
+
+namespace {
+
+enum : uint32_t { kNationOfLanguage = 149, kLanguageOfNation = 152 };
+
+// The primary language bits of a language identifier.
+constexpr int32_t kPrimaryLanguageMask = 0x3FF;
+constexpr int32_t kHighestPrimaryLanguage = 89;
+
+// The nation of each primary language 1-89 whose nation does not depend on
+// the sub-language (0: none or by sub-language).
+constexpr uint8_t kNationByPrimary[kHighestPrimaryLanguage + 1] = {
+    0,  19, 21, 45, 0,  18, 6,  1,  27, 0,  7,  8,  0,  28, 29, 10,  // 0x00-0x0F
+    11, 31, 24, 12, 13, 34, 0,  0,  35, 16, 0,  37, 0,  17, 39, 40,  // 0x10-0x1F
+    0,  46, 0,  44, 38, 26, 32, 33, 0,  0,  41, 0,  0,  0,  0,  47,  // 0x20-0x2F
+    0,  0,  0,  0,  0,  0,  42, 0,  0,  50, 0,  0,  0,  0,  0,  0,   // 0x30-0x3F
+    0,  0,  0,  0,  0,  43, 48, 0,  0,  0,  0,  0,  0,  0,  0,  0,   // 0x40-0x4F
+    0,  0,  0,  0,  0,  0,  0,  0,  0,  49,                          // 0x50-0x59
+};
+
+// The nations whose number depends on the sub-language.
+int32_t nNationBySublanguage(int32_t primary, int32_t sublanguage) noexcept {
+  switch (primary) {
+    case 0x04: return sublanguage == 1 ? 22 : 23;
+    case 0x09: return sublanguage == 1 ? 2 : sublanguage == 3 ? 4 : sublanguage == 6 ? 30 : 3;
+    case 0x0C: return sublanguage == 3 ? 9 : 5;
+    case 0x16: return sublanguage == 1 ? 15 : 14;
+    case 0x1A: return sublanguage == 2 || sublanguage == 3 ? 36 : 25;
+    default: return 0;
+  }
+}
+
+// The language identifier of nations 1-50.
+constexpr uint16_t kLanguageByNation[] = {
+    0,    7,  1033, 9,  3081, 12, 6,  10,   11, 3084, 15, 16,   19,   20, 22,   1046, 25,
+    29,   5,  1,    26, 2,    1028, 4, 18,  26, 37,   8,  13,   14,   6153, 17, 38,   39,
+    21,   24, 2074, 27, 36,   30, 31,   42, 1078, 1093, 1059, 1027, 1057, 1071, 1094, 1113, 1081,
+};
+static_assert(std::size(kLanguageByNation) == 51);
+
+void NationOfLanguage(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  const int32_t sublanguage = call->nArgCount > 1 ? nIntArgument(arguments, 1) : 0;
+  SetIntResult(*call, nNationOfLanguage(nIntArgument(arguments, 0), sublanguage));
+}
+
+void LanguageOfNation(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  SetIntResult(*call, nLanguageOfNation(nIntArgument(arguments, 0)) & kPrimaryLanguageMask);
+}
+
+const SBuiltinNameRow kNames[] = {
+    {kNationOfLanguage, u"LangueVersNation", u"LanguageToNation"},
+    {kLanguageOfNation, u"NationVersLangue", u"NationToLanguage"},
+};
+
+const SBuiltinSyntaxRow kSyntaxes[] = {
+    {kNationOfLanguage, "i:i", &NationOfLanguage},
+    {kNationOfLanguage, "i:ii", &NationOfLanguage},
+    {kLanguageOfNation, "i:i", &LanguageOfNation},
+};
+
+}  // namespace
+
+int32_t nNationOfLanguage(int32_t primary, int32_t sublanguage) noexcept {
+  if (primary < 1 || primary > kHighestPrimaryLanguage) return 0;
+  const int32_t nation = kNationByPrimary[primary];
+  return nation ? nation : nNationBySublanguage(primary, sublanguage);
+}
+
+int32_t nLanguageOfNation(int32_t nation) noexcept {
+  return nation >= 1 && nation < int32_t(std::size(kLanguageByNation)) ? kLanguageByNation[nation] : 0;
+}
+
+SBuiltinFamily NationFamily() noexcept { return {kNames, kSyntaxes}; }
