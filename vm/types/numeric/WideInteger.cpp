@@ -1,5 +1,7 @@
 #include "vm/types/numeric/WideInteger.h"
 
+#include <algorithm>
+
 #include "vm/types/numeric/DecimalTables.h"
 
 SWide SWide::From128(const uint32_t* p) noexcept {
@@ -133,11 +135,11 @@ uint32_t SWide::nAddSmall(uint32_t n) noexcept {
 }
 
 int32_t SWide::nSignificantBytes(int32_t nFromWord, int32_t nWords) const noexcept {
-  for (int32_t nByte = nWords * 4; nByte > 0; --nByte) {
-    const int32_t i = nByte - 1;
-    if ((w[nFromWord + i / 4] >> (8 * (i % 4))) & 0xff) return nByte;
-  }
-  return 0;
+  int32_t nWord = nWords;
+  while (nWord > 0 && !w[nFromWord + nWord - 1]) --nWord;
+  if (nWord == 0) return 0;
+  const uint32_t nTop = w[nFromWord + nWord - 1];
+  return (nWord - 1) * 4 + (32 - __builtin_clz(nTop) + 7) / 8;
 }
 
 bool bMagnitudeOf128(const uint32_t* pValue, SWide* pMagnitude) noexcept {
@@ -156,14 +158,16 @@ int nCompareWide(const SWide& a, const SWide& b) noexcept {
 
 SWide MultiplyWide(const SWide& a, const SWide& b) noexcept {
   SWide r;
-  for (int32_t i = 0; i < 4; ++i) {
+  // Words above the significant ones add nothing to the product.
+  const int32_t nA = std::min(nSignificantWords(a), 4), nB = std::min(nSignificantWords(b), 4);
+  for (int32_t i = 0; i < nA; ++i) {
     uint64_t nCarry = 0;
-    for (int32_t j = 0; j < 4; ++j) {
+    for (int32_t j = 0; j < nB; ++j) {
       nCarry += static_cast<uint64_t>(a.w[i]) * b.w[j] + r.w[i + j];
       r.w[i + j] = static_cast<uint32_t>(nCarry);
       nCarry >>= 32;
     }
-    r.w[i + 4] = static_cast<uint32_t>(nCarry);
+    r.w[i + nB] = static_cast<uint32_t>(nCarry);
   }
   return r;
 }
