@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "vm/builtins/captures/CaptureFunctions.h"
 #include "vm/builtins/codecalls/CodeCallFamily.h"
 #include "vm/builtins/collections/CollectionFamily.h"
 #include "vm/builtins/listing/ElementListing.h"
@@ -28,6 +29,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       ElementListingFamily(),
       ThreadFamily(),
       NationFamily(),
+      CaptureFamily(),
   };
 }
 

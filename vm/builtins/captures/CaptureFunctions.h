@@ -1,0 +1,8 @@
+#pragma once
+// The language functions that capture the running program for the
+// analysis tools: the program dump (element 223) and the memory report
+// (element 231), each to a file named by the program or after the
+// machine's default template.
+#include "vm/builtins/tables/BuiltinTables.h"
+
+SBuiltinFamily CaptureFamily() noexcept;
