@@ -46,7 +46,7 @@ bool bComponentInfo(const CProject& project, uint32_t item, SInfoValue& value) {
   if (item == 2 && (project.EnvironmentFlags() & kRunTest)) item = 3;
   switch (item) {
     case 1: return bText(value, container->Path());
-    case 2: return bText(value, declaration.path);
+    case 2: return bText(value, project.pszComponentText1());
     case 3: return bText(value, info.texts[4]);
     case 4: return bText(value, info.texts[6]);
     case 5: return bText(value, info.texts[7]);
@@ -55,7 +55,11 @@ bool bComponentInfo(const CProject& project, uint32_t item, SInfoValue& value) {
     case 8: return bText(value, info.texts[3]);
     case 9: return bText(value, info.shortText);
     case 10: return bNumber(value, 5);
-    case 11: return bText(value, declaration.name);
+    case 11: {
+      std::u16string name;
+      project.GetComponentName(name);
+      return bText(value, name);
+    }
     case 12: return bNumber(value, declaration.flags == 0, SInfoValue::kBoolean);
     case 13: return bNumber(value, info.numberD);
     case 14: return bNumber(value, container->bHasFlag(kContainerSharedProject), SInfoValue::kBoolean);

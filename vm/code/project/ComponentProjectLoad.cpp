@@ -64,7 +64,7 @@ bool CProject::bReadProjectElement(CProjectLibrary& library, uint32_t language, 
   request.kind = kKindProjectCode;
   request.flags = kRequestNoCode;
   request.target = &part;
-  if (nFindElementInLibrary(library, request, &m_ownLink, false, error) != kLookupFound) return false;
+  if (pFindElementInLibraries(library, request, &m_ownLink, false, error) != kLookupFound) return false;
   // The project element's own code is the project's main code.
   CLibraryElement* element = request.elementFound;
   if (element->blockASize != 0) {
@@ -112,7 +112,7 @@ void CProject::SetDescriptionKeys(const CLibraryContainer& container) {
   std::memset(key, 0, sizeof key);
 }
 
-bool CProject::bLoadComponentProject(CProjectLibrary& library, CXError& error) {
+bool CProject::bOpenComponentProject(CProjectLibrary& library, CXError& error) {
   if (!bReadProjectElement(library, 0, error)) return false;
   SetDescriptionKeys(*library.container);
   // The description's folder and the paths inside it move beside the

@@ -240,7 +240,7 @@ CProjectComponentLink* CProject::pCreateComponentProject(LibraryRecord& declarat
   component.m_checkers = m_checkers;  // the application's checkers apply to its components
   const int32_t index = component.nAddLibrary(container, &component.m_ownLink, kLibraryFromFile);
   if (!bReadLibraryListOf(component.m_declarations, *container, nullptr) ||
-      !component.bLoadComponentProject(*component.m_libraries[index], error))
+      !component.bOpenComponentProject(*component.m_libraries[index], error))
     return nullptr;  // the component project releases the container
   CProjectComponentLink* raw = link.get();
   if (registered)

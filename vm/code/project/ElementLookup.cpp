@@ -20,6 +20,14 @@ constexpr uint32_t kExecutionPart = 1;
 
 const char16_t* pszOrNull(const std::u16string& text) { return text.empty() ? nullptr : text.c_str(); }
 
+// A request limited to one library passes over the libraries that neither are
+// that library nor carry it as a patch.
+bool bHoldsRequestedLibrary(const CProjectLibrary& library, const CElementRequest& request) {
+  if (!request.restriction || &library == request.restriction) return true;
+  const auto& patches = library.container->Patches();
+  return std::find(patches.begin(), patches.end(), request.restriction->container) != patches.end();
+}
+
 void SetFoundPath(CElementRequest& request, const std::u16string& path) {
   if (request.foundPath) *request.foundPath = path.substr(0, kPathChars);
 }
@@ -197,8 +205,8 @@ int32_t CProject::nLoadCodeOfFound(CProjectLibrary& library, CLibraryElement& el
   return kLookupFound;
 }
 
-int32_t CProject::nFindElementInLibrary(CProjectLibrary& library, CElementRequest& request, CProjectComponentLink* link,
-                                        bool skipMarked, CXError& error) {
+int32_t CProject::pFindElementInLibraries(CProjectLibrary& library, CElementRequest& request,
+                                          CProjectComponentLink* link, bool skipMarked, CXError& error) {
   CLibraryContainer& container = *library.container;
   const std::u16string qualifier = link ? link->qualifier : u"";
   CLibraryElement* element =
@@ -230,18 +238,18 @@ int32_t CProject::nFindElementInLibraries(CElementRequest& request, CProjectComp
   for (uint32_t index : PreferredLibraries()) {
     CProjectLibrary* library = pLibraryAt(index);
     if (!library) continue;
-    const int32_t answer = nFindElementInLibrary(*library, request, library->link, false, error);
+    const int32_t answer = pFindElementInLibraries(*library, request, library->link, false, error);
     if (answer != kLookupNotHere) return answer;
   }
+  return nFindInEveryLibrary(request, link, error);
+}
+
+int32_t CProject::nFindInEveryLibrary(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
   for (const auto& library : m_libraries) {
-    if (!library || (library->flags & kLibrarySearchedLast)) continue;
-    if (request.restriction && library.get() != request.restriction) {
-      const auto& patches = library->container->Patches();
-      if (std::find(patches.begin(), patches.end(), request.restriction->container) == patches.end()) continue;
-    }
+    if (!library || (library->flags & kLibrarySearchedLast) || !bHoldsRequestedLibrary(*library, request)) continue;
     CProjectComponentLink* passed = link;
     if ((link && link->kind == kLinkExternalLibrary) || (library->flags & kLibraryComponent)) passed = library->link;
-    const int32_t answer = nFindElementInLibrary(*library, request, passed, false, error);
+    const int32_t answer = pFindElementInLibraries(*library, request, passed, false, error);
     if (answer != kLookupNotHere) return answer;
   }
   return kLookupNotHere;
@@ -249,12 +257,18 @@ int32_t CProject::nFindElementInLibraries(CElementRequest& request, CProjectComp
 
 int32_t CProject::nFindElementInLastLibraries(CElementRequest& request, CXError& error) {
   for (const auto& library : m_libraries) {
-    if (!library || !(library->flags & kLibrarySearchedLast)) continue;
-    if (request.restriction && library.get() != request.restriction) {
-      const auto& patches = library->container->Patches();
-      if (std::find(patches.begin(), patches.end(), request.restriction->container) == patches.end()) continue;
-    }
-    const int32_t answer = nFindElementInLibrary(*library, request, library->link, false, error);
+    if (!library || !(library->flags & kLibrarySearchedLast) || !bHoldsRequestedLibrary(*library, request)) continue;
+    const int32_t answer = pFindElementInLibraries(*library, request, library->link, false, error);
+    if (answer != kLookupNotHere) return answer;
+  }
+  return kLookupNotHere;
+}
+
+int32_t CProject::nFindInComponentLibraries(CElementRequest& request, CXError& error) {
+  for (CProjectComponentLink* child : m_knownLinks) {
+    CProject* component = child->project;
+    if (!component || component == this || child->kind != kLinkExternalProject) continue;
+    const int32_t answer = component->nFindElementInLibraries(request, child, error);
     if (answer != kLookupNotHere) return answer;
   }
   return kLookupNotHere;
@@ -283,7 +297,7 @@ int32_t CProject::nLoadProjectElement(CElementRequest& request, CProjectComponen
     if (libraries) {
       const uint32_t run = m_environment.runFlags;
       if (!request.logicalName.empty() && (run & kRunTest) && !(run & kRunWithoutLibraries) && !request.restriction)
-        answer = nFindInProjectDescription(request, link, error);
+        answer = nOpenElementCode(request, link, error);
       else if (request.logicalName.empty() && (run & kRunWithoutLibraries) && !(request.flags & kRequestNoElementFiles))
         answer = nLoadFromRelativePaths(request, link, error);
       if (answer != kLookupNotHere) return answer;
@@ -296,11 +310,7 @@ int32_t CProject::nLoadProjectElement(CElementRequest& request, CProjectComponen
         (answer = nLoadFromPhysicalFiles(request, link, error)) != kLookupNotHere)
       return answer;
     if ((request.flags & kRequestComponents) && !request.restriction) {
-      for (CProjectComponentLink* child : m_knownLinks) {
-        CProject* component = child->project;
-        if (!component || component == this || child->kind != kLinkExternalProject) continue;
-        if ((answer = component->nFindElementInLibraries(request, child, error)) != kLookupNotHere) return answer;
-      }
+      if ((answer = nFindInComponentLibraries(request, error)) != kLookupNotHere) return answer;
       if (request.resolver && (answer = request.resolver->nResolve(request, error)) != kLookupNotHere) return answer;
     }
   }

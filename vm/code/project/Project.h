@@ -372,8 +372,16 @@ class CProject {
   int32_t nLoadProjectElement(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   int32_t nFindElementInLibraries(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   int32_t nFindElementInLastLibraries(CElementRequest& request, CXError& error);
-  int32_t nFindElementInLibrary(CProjectLibrary& library, CElementRequest& request, CProjectComponentLink* link,
-                                bool skipMarked, CXError& error);
+  // The lookup in each library not searched last, passing over those that
+  // do not hold the library the request is limited to; the first answer
+  // other than not-here ends it.
+  int32_t nFindInEveryLibrary(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  // The lookup in the libraries of each component with a project of its
+  // own (kind 301); not here without such a component.
+  int32_t nFindInComponentLibraries(CElementRequest& request, CXError& error);
+  // The lookup in one library's container, its execution part and code read.
+  int32_t pFindElementInLibraries(CProjectLibrary& library, CElementRequest& request, CProjectComponentLink* link,
+                                  bool skipMarked, CXError& error);
   std::shared_ptr<CCodeSource> pCreateCodeSource(CBinaryStream& code, const std::u16string& name,
                                                  const std::u16string& path, bool enciphered,
                                                  CProjectLibrary* library, bool merge, CXError& error);
@@ -423,7 +431,7 @@ class CProject {
                                   CXError& error);
   int32_t nLoadFromPhysicalFiles(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   int32_t nLoadFromRelativePaths(CElementRequest& request, CProjectComponentLink* link, CXError& error);
-  int32_t nFindInProjectDescription(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  int32_t nOpenElementCode(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   // The element of that name in the description: 0 in this project, 4 in
   // this project while the caller's link is another (componentLink then
   // receives the own link), 3 in a component description (componentLink
@@ -494,6 +502,11 @@ class CProject {
                                    struct SInfoValue& value, CXError& error);
   // The declaration of the component this project was made for, or none.
   const LibraryRecord* pComponentDeclaration() const noexcept { return m_componentDeclaration; }
+  // The texts of that declaration, "" for a project made for no component:
+  // its name, its library path (text 1) and its declared version (text 2).
+  void GetComponentName(std::u16string& name) const;
+  const char16_t* pszComponentText1() const noexcept;
+  const char16_t* pszComponentText2() const noexcept;
   uint32_t EnvironmentFlags() const noexcept { return m_environment.runFlags; }
   const std::vector<std::u16string>& ApplicationLibraries() const noexcept { return m_applicationLibraries; }
 
@@ -614,7 +627,7 @@ class CProject {
   // An external component project's load: the project element, the
   // description keys, its folders, the checkers, the attach, the container
   // released for the time being and the execution context started.
-  bool bLoadComponentProject(CProjectLibrary& library, CXError& error);
+  bool bOpenComponentProject(CProjectLibrary& library, CXError& error);
   std::u16string LocationFolderAllowed(const std::u16string& folder) const;
   CSharedLibraryContainer* pOpenComponentLibrary(LibraryRecord& declaration, CXError& error);
   CSharedLibraryContainer* pOpenLibraryByPath(const std::u16string& path, CXError& error);

@@ -91,7 +91,7 @@ int32_t CProject::nRequestFromLibrary(CProjectLibrary& library, std::u16string* 
                                       CXError& error) {
   if (targetPath) *targetPath = library.container->Path().substr(0, kPathChars);
   request.whereFound = (library.flags & kLibrarySearchedLast) ? kFoundInLastLibrary : kFoundInLibrary;
-  return nFindElementInLibrary(library, request, library.link, false, error) == kLookupFound ? kLookupFound
+  return pFindElementInLibraries(library, request, library.link, false, error) == kLookupFound ? kLookupFound
                                                                                               : kLookupFailed;
 }
 

@@ -1,0 +1,139 @@
+// Lookups over every library of a project and over the libraries of its
+// components, and the texts a component project answers from its
+// declaration.
+#include <gtest/gtest.h>
+
+#include "common/binarystream/BinaryStream.h"
+#include "vm/code/project/ComponentInfo.h"
+#include "tests/vm/code/project/ProjectFixture.h"
+
+namespace projecttest {
+namespace {
+
+class LibraryLookupTest : public ProjectTest {
+ protected:
+  void SetUp() override {
+    ProjectTest::SetUp();
+    fixture::ProjectDescriptionSpec description;
+    description.name = u"CompProject";
+    fixture::KvlContainer component;
+    component.texts[4] = u"10.0";
+    component.elements.push_back(Element(u"CompProject", 4097, fixture::WriteProjectDescription(description)));
+    component.elements.push_back(Element(u"CInner", 4, {'i', 'n'}));
+    WriteHost("App/Comp.kvl", fixture::WriteContainer(component));
+    fixture::KvlContainer second;
+    second.elements.push_back(Element(u"CSecond", 4, {'s', 'e', 'c'}));
+    second.elements.push_back(Element(u"CClient", 4, {'t', 'w', 'o'}));
+    WriteHost("App/Second.kvl", fixture::WriteContainer(second));
+    WriteApplication();
+    CXError error;
+    ASSERT_TRUE(project_.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+    second_ = project_.pOpenAndAttachLibrary(u"\\App\\Second.kvl", error);
+    ASSERT_NE(second_, nullptr) << error.nCode;
+    CProjectComponentLink* link = project_.pFindComponentLink(u"Comp");
+    ASSERT_TRUE(link && link->project);
+    component_ = link->project;
+  }
+
+  // The answer of a lookup, the execution part read and the library found.
+  struct Found {
+    int32_t answer;
+    std::string part;
+    CProjectLibrary* library;
+  };
+  template <typename Lookup>
+  Found Find(const std::u16string& name, Lookup lookup, CProjectLibrary* restriction = nullptr) {
+    CBinaryStream part;
+    CElementRequest request;
+    InitElementRequest(request, nullptr, 0);
+    request.logicalName = name;
+    request.kind = 4;
+    request.target = &part;
+    request.restriction = restriction;
+    CXError error;
+    const int32_t answer = lookup(request, error);
+    EXPECT_FALSE(error.bIsError()) << error.nCode;
+    part.nRewind();
+    return {answer, std::string(reinterpret_cast<const char*>(part.pData()), part.nSize()), request.libraryFound};
+  }
+  Found FindInEveryLibrary(const std::u16string& name, CProjectLibrary* restriction = nullptr) {
+    return Find(name, [this](CElementRequest& request, CXError& error) {
+      return project_.nFindInEveryLibrary(request, &project_.OwnLink(), error);
+    }, restriction);
+  }
+
+  CProject project_{environment_, nullptr};
+  CProjectLibrary* second_ = nullptr;
+  CProject* component_ = nullptr;
+};
+
+TEST_F(LibraryLookupTest, EveryLibraryIsSearchedInOrderAndTheFirstAnswerStands) {
+  struct Case {
+    const char16_t* name;
+    int32_t answer;
+    const char* part;
+    bool inSecond;
+  } cases[] = {
+      {u"CClient", kLookupFound, "\x01\x02\x03", false},  // the first library's, not the second's
+      {u"CSecond", kLookupFound, "sec", true},
+      {u"CInner", kLookupNotHere, "", false},  // a component's element is not the project's
+      {u"CNowhere", kLookupNotHere, "", false},
+  };
+  for (const Case& c : cases) {
+    const Found found = FindInEveryLibrary(c.name);
+    EXPECT_EQ(found.answer, c.answer);
+    EXPECT_EQ(found.part, c.part);
+    if (c.answer == kLookupFound) {
+      EXPECT_EQ(found.library, c.inSecond ? second_ : project_.pLibraryAt(0));
+    }
+  }
+}
+
+TEST_F(LibraryLookupTest, ALibraryThatDoesNotHoldTheRequestedOneIsPassedOver) {
+  const Found found = FindInEveryLibrary(u"CClient", second_);
+  EXPECT_EQ(found.answer, kLookupFound);
+  EXPECT_EQ(found.part, "two");
+  EXPECT_EQ(found.library, second_);
+  EXPECT_EQ(FindInEveryLibrary(u"CClient", project_.pLibraryAt(0)).part, "\x01\x02\x03");
+}
+
+TEST_F(LibraryLookupTest, TheComponentsLibrariesAnswerWhatTheProjectsDoNot) {
+  auto inComponents = [this](CElementRequest& request, CXError& error) {
+    return project_.nFindInComponentLibraries(request, error);
+  };
+  const Found inner = Find(u"CInner", inComponents);
+  EXPECT_EQ(inner.answer, kLookupFound);
+  EXPECT_EQ(inner.part, "in");
+  EXPECT_EQ(inner.library, component_->pLibraryAt(0));
+  EXPECT_EQ(Find(u"CSecond", inComponents).answer, kLookupNotHere);
+  // A component project has no components of its own to ask.
+  EXPECT_EQ(Find(u"CInner", [this](CElementRequest& request, CXError& error) {
+              return component_->nFindInComponentLibraries(request, error);
+            }).answer,
+            kLookupNotHere);
+  // The project's element lookup asks the components when the request says so.
+  const Found viaProject = Find(u"CInner", [this](CElementRequest& request, CXError& error) {
+    request.flags |= kRequestComponents;
+    return project_.nLoadProjectElement(request, &project_.OwnLink(), error);
+  });
+  EXPECT_EQ(viaProject.answer, kLookupFound);
+  EXPECT_EQ(viaProject.library, component_->pLibraryAt(0));
+}
+
+TEST_F(LibraryLookupTest, AComponentProjectAnswersTheTextsOfItsDeclaration) {
+  std::u16string name = u"stale";
+  project_.GetComponentName(name);
+  EXPECT_EQ(name, u"");
+  EXPECT_EQ(std::u16string(project_.pszComponentText1()), u"");
+  EXPECT_EQ(std::u16string(project_.pszComponentText2()), u"");
+  component_->GetComponentName(name);
+  EXPECT_EQ(name, u"Comp");
+  EXPECT_TRUE(bSameText(component_->pszComponentText1(), u"\\App\\Comp.kvl"));
+  EXPECT_EQ(std::u16string(component_->pszComponentText2()), u"9.5");
+  SInfoValue value;
+  ASSERT_TRUE(bComponentInfo(*component_, 11, value));
+  EXPECT_EQ(value.text, u"Comp");
+}
+
+}  // namespace
+}  // namespace projecttest
