@@ -366,23 +366,18 @@ bool CExecContext::bRunWithHooks(CCodeEntry* pProcedure, const SEventHook* pHook
     case kCallDone: break;
     default: return false;
   }
-  if (pHook) {
-    // The hook runs in place of the compiled code; the copied slots are
-    // left to it.
-    const bool bDone = pHook->pfnCall(*pHook, pFirst, n, pResult, pElement, nCallFlags, this) < kCallFailed;
-    pInstance->Delete();
-    return bDone;
-  }
-  SProcedureRun run;
-  bool bDone = bEnterCall(pPending, pInstance, n, nCallFlags, run);
-  if (bDone) {
-    m_pArgBase = pResult;
-    Execute(pElement, pElement, nullptr);
-  } else if (!run.pInstance) {
-    pInstance->Delete();
-  }
-  PopN(n + 1);
-  LeaveCall(run);
+  // The run pushes a count slot of its own. A hook runs in place of the
+  // compiled code; the copied slots are left to it.
   Pop();
+  SRunCall call;
+  call.pInstance = pInstance;
+  call.pCallThrough = pHook;
+  call.n = n;
+  call.pFrameBase = pResult;
+  call.pSelf = pPending;
+  call.pElement = call.pOwnerElement = pElement;
+  call.nFlags = nCallFlags;
+  const bool bDone = bRunCall(call);
+  if (!pHook) PopN(n + 1);
   return bDone;
 }

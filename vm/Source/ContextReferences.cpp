@@ -85,3 +85,16 @@ bool CExecContext::bPushElementRef(const char16_t* pszName, uint8_t nMode) noexc
   SetVmError(&m_clError, kErrNoVariableOfName, pszName);
   return false;
 }
+
+CVariable* CExecContext::pWindowGlobal(const char16_t* pszName, uint32_t) noexcept {
+  // The host's "no globals of its own" answer is not asked yet: the search
+  // goes up the parents in every case.
+  for (CExecContext* p = this; p; p = p->m_pParent) {
+    CVariable* pVariable = p->m_pDefaultInstance ? pGlobalOfHolder(*p->m_pDefaultInstance, 0, pszName) : nullptr;
+    if (pVariable) {
+      pVariable->AddRef();
+      return pVariable;
+    }
+  }
+  return nullptr;
+}

@@ -1329,6 +1329,43 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   static void DeleteNamedObjectCache(class CNamedObjectCache* pCache) noexcept;
   std::unique_ptr<CNamedObjectCache, void (*)(CNamedObjectCache*) noexcept> m_pNamedObjects{nullptr,
                                                                                            DeleteNamedObjectCache};
+
+  // --- Runs of code instances as calls, callbacks from native code and
+  // calls in the main thread (RunCall.cpp, NativeCallbacks.cpp,
+  // MainThreadCalls.cpp).
+  struct SRunCall {
+    CCodeInstance* pInstance = nullptr;         // the call's own: released by the run
+    const SEventHook* pCallThrough = nullptr;   // runs the call in place of the code
+    uint32_t n = 0;                             // the arguments on top of the stack
+    CStackEntry* pFrameBase = nullptr;          // the result slot (null: the result target)
+    const SObjectHolder* pSelf = nullptr;
+    void* pElement = nullptr;
+    void* pOwnerElement = nullptr;
+    uint32_t nFlags = 0;
+  };
+  // Runs the instance on the n top slots with a count slot of its own,
+  // which it pops again; the arguments stay. False when the call could not
+  // be entered (the error in m_clError) or the call-through failed.
+  bool bRunCall(const SRunCall& call) noexcept;
+  // A procedure called from native code: the pusher pushes its arguments
+  // and answers their count (-1: failed, the error in m_clError). Answers
+  // the first word of the result, 0 without one or on failure (raised).
+  struct SCallbackArguments {
+    int32_t (*pfnPush)(CExecContext* pContext, void* pData) noexcept = nullptr;
+    void* pData = nullptr;
+  };
+  uint32_t nRunCallback(CCodeEntry* pProcedure, const SCallbackArguments& arguments) noexcept;
+  // Calls the procedure (a name, or the address of a stack slot holding a
+  // procedure reference) with the n top slots as its arguments and the
+  // result slot two slots below them, in the thread of the main context.
+  // 1 done, 0 failed with the error in pError.
+  int32_t nCallInMainThread(const void* pName, uint32_t n, CXError* pError) noexcept;
+  // Takes over the parent's key handler of the name (case ignored) as this
+  // context's list and handler; false when the parent has none of it.
+  bool bInheritKeyHandler(const CExecContext& parent, const char16_t* pszName) noexcept;
+  // The global variable of the name of this context's window, else of its
+  // parents' in turn, with one reference; null when none has it.
+  CVariable* pWindowGlobal(const char16_t* pszName, uint32_t nFlags) noexcept;
 };
 
 // The code store the context's names resolve in: its resolve scope while one

@@ -3,12 +3,32 @@
 #include "vm/Source/KeyHandlers.h"
 
 #include "common/heapstrings/HeapString.h"
+#include "common/text/WideText.h"
 #include "vm/Source/InterpreterHooks.h"
 
 void SKeyHandlerRecord::AddRef() noexcept { nRefs.fetch_add(1, std::memory_order_relaxed); }
 
 void SKeyHandlerRecord::Release() noexcept {
-  if (nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  for (SKeyHandlerRecord* p = this; p && p->nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1;) {
+    SKeyHandlerRecord* pNext = p->pNext;
+    delete p;
+    p = pNext;
+  }
+}
+
+bool CExecContext::bInheritKeyHandler(const CExecContext& parent, const char16_t* pszName) noexcept {
+  const char16_t* pszWanted = pszName ? pszName : u"";
+  SKeyHandlerRecord* pFound = parent.m_pKeyHandlers;
+  while (pFound && nWideCompareNoCase(pFound->name.c_str(), pszWanted) != 0) pFound = pFound->pNext;
+  if (!pFound) return false;
+  // A handler serves one field: once taken its name no longer matches.
+  pFound->name.clear();
+  pFound->AddRef();
+  if (m_pKeyHandlers) m_pKeyHandlers->Release();
+  m_pKeyHandlers = pFound;
+  m_KeyHandler = pFound->handler;
+  if (!m_KeyHandler.pExtra) m_KeyHandler.pExtra = parent.m_KeyHandler.pExtra;
+  return true;
 }
 
 void CExecContext::HandlePendingKey() noexcept {

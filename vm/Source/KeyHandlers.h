@@ -4,14 +4,20 @@
 // {callback, user data, extra}.
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "vm/Source/ExecContext.h"
 
 struct SKeyHandlerRecord {
   std::atomic<int32_t> nRefs{1};
   SKeyHandler handler{};
+  // The name of the field the handler serves (empty: none), and the next
+  // record of the list (one reference held).
+  std::u16string name;
+  SKeyHandlerRecord* pNext = nullptr;
 
   void AddRef() noexcept;
-  // The last reference deletes the record (made with new).
+  // The last reference deletes the record (made with new) and gives back
+  // its reference on the next one.
   void Release() noexcept;
 };
