@@ -1,5 +1,6 @@
 #include "vm/native/elementpaths/DottedPaths.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,15 +15,17 @@ namespace {
 constexpr char16_t kPartSeparator = u'.';
 constexpr char16_t kIndexListStart = u'[';
 
-// One dot-separated part: its name and the indexes written after it.
+// One dot-separated part: its name, the indexes written after it, and the
+// names of the parts up to it joined by ".".
 struct SPathPart {
   std::u16string name;
   SElementIndexList indexes;
+  std::u16string prefix;
 };
 
 // Cuts "name[i,j]" into its name and index list; false when the name is
 // empty or the index list does not end the part.
-bool bParsePart(const std::u16string& text, SPathPart* pPart) noexcept {
+bool bParsePart(const std::u16string& text, SPathPart* pPart) {
   const size_t nOpen = text.find(kIndexListStart);
   pPart->name = text.substr(0, nOpen);
   if (pPart->name.empty()) return false;
@@ -31,16 +34,22 @@ bool bParsePart(const std::u16string& text, SPathPart* pPart) noexcept {
   return nRead != kNotAnIndexList && nOpen + size_t(nRead) == text.size();
 }
 
+// False when the text is no path (or its parts cannot be held).
 bool bSplitParts(const char16_t* pszText, std::vector<SPathPart>* pParts) noexcept {
   if (!pszText || !*pszText) return false;
-  const std::u16string text = pszText;
-  for (size_t nStart = 0;;) {
-    const size_t nEnd = text.find(kPartSeparator, nStart);
-    SPathPart part;
-    if (!bParsePart(text.substr(nStart, nEnd - nStart), &part)) return false;
-    pParts->push_back(std::move(part));
-    if (nEnd == std::u16string::npos) return true;
-    nStart = nEnd + 1;
+  try {
+    const std::u16string text = pszText;
+    for (size_t nStart = 0;;) {
+      const size_t nEnd = text.find(kPartSeparator, nStart);
+      SPathPart part;
+      if (!bParsePart(text.substr(nStart, nEnd - nStart), &part)) return false;
+      part.prefix = pParts->empty() ? part.name : pParts->back().prefix + kPartSeparator + part.name;
+      pParts->push_back(std::move(part));
+      if (nEnd == std::u16string::npos) return true;
+      nStart = nEnd + 1;
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
   }
 }
 
@@ -61,11 +70,8 @@ IVariable* pTakePushedElement(CExecContext* p) noexcept {
 // error kept, *pbFailed set).
 IVariable* pFindPrefixElement(CExecContext* p, const std::vector<SPathPart>& parts, uint8_t nMode, size_t* pnUsed,
                               bool* pbFailed) noexcept {
-  std::u16string name;
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) name += kPartSeparator;
-    name += parts[i].name;
-    if (p->bPushElementRef(name.c_str(), nMode)) {
+    if (p->bPushElementRef(parts[i].prefix.c_str(), nMode)) {
       *pnUsed = i + 1;
       return pTakePushedElement(p);
     }
