@@ -19,6 +19,12 @@ uint8_t* pCacheWord(CExecContext* p) noexcept {
   return pCode && pCode->m_pIp ? const_cast<uint8_t*>(pCode->m_pIp) : nullptr;
 }
 
+// Pops nArguments - nFirstArgument + 1 slots (none when that is negative).
+void PopCallSlots(CExecContext* p, const SManagedMethod& method, int32_t nFirstArgument) noexcept {
+  const int32_t nPopped = method.nArguments - nFirstArgument + 1;
+  if (nPopped > 0) p->PopN(uint32_t(nPopped) < p->nStackDepth() ? uint32_t(nPopped) : p->nStackDepth());
+}
+
 template <class Call>
 bool bCallThroughSite(CExecContext* p, SManagedMethod* pMethod, int32_t nFirstArgument, Call call) noexcept {
   uint8_t* pWord = pCacheWord(p);
@@ -26,8 +32,7 @@ bool bCallThroughSite(CExecContext* p, SManagedMethod* pMethod, int32_t nFirstAr
   IManagedBridge* pBridge = bEnsureManagedBridge(&p->m_clError) ? pManagedBridge() : nullptr;
   const bool bDone = pBridge && call(*pBridge);
   if (pWord) std::memcpy(pWord, &pMethod->nCache, sizeof pMethod->nCache);
-  const int32_t nPopped = pMethod->nArguments - nFirstArgument + 1;
-  if (nPopped > 0) p->PopN(uint32_t(nPopped) < p->nStackDepth() ? uint32_t(nPopped) : p->nStackDepth());
+  PopCallSlots(p, *pMethod, nFirstArgument);
   return bDone;
 }
 
@@ -35,12 +40,16 @@ bool bCallThroughSite(CExecContext* p, SManagedMethod* pMethod, int32_t nFirstAr
 
 bool CallManagedMethodCached(CExecContext* pContext, SManagedMethod* pMethod, int32_t nFirstArgument) noexcept {
   SObjectHolder object = TakeObjectHolder(pContext->m_CurrentObject);
-  const bool bManaged = object.nKind == kHolderManagedObject;
-  if (!bManaged) SetVmError(&pContext->m_clError, kErrNoManagedObject);
-  const ManagedHandle hObject = ManagedHandle(reinterpret_cast<uintptr_t>(object.pObject));
-  const bool bDone = bCallThroughSite(pContext, pMethod, nFirstArgument, [&](IManagedBridge& bridge) {
-    return bManaged && bridge.bCall(hObject, *pMethod, kResultSlotLaidOut, pContext);
-  });
+  bool bDone = false;
+  if (object.nKind != kHolderManagedObject) {
+    SetVmError(&pContext->m_clError, kErrNoManagedObject);
+    PopCallSlots(pContext, *pMethod, nFirstArgument);
+  } else {
+    const ManagedHandle hObject = ManagedHandle(reinterpret_cast<uintptr_t>(object.pObject));
+    bDone = bCallThroughSite(pContext, pMethod, nFirstArgument, [&](IManagedBridge& bridge) {
+      return bridge.bCall(hObject, *pMethod, kResultSlotLaidOut, pContext);
+    });
+  }
   ReleaseObjectHolder(object, pContext);
   return bDone;
 }
