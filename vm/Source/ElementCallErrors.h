@@ -16,5 +16,13 @@ enum : uint32_t {
 constexpr uint32_t kComponentDatabase = 1;
 constexpr uint32_t kComponentControls = 31;
 
+class CExecContext;
+
+// Sets, in the context's error object, the error of the language function
+// (component nKind, element nNumber) that this run cannot call: 5005 with
+// its name; a function the machine cannot name gives 5002 for component 1
+// and 5009 for component 31 (5005 with no name for the others).
+void ReportUnknownElementName(CExecContext* pContext, uint32_t nKind, uint32_t nNumber) noexcept;
+
 // The line naming the function of an element call: component and index.
 inline constexpr char16_t kFunctionLine[] = u"Fonction (%d,%d)";

@@ -38,21 +38,15 @@ uint32_t ReadCallFlags(CExecContext* p) noexcept {
 }
 
 // The function's name in errors; false when the machine does not know it.
-bool bFunctionName(CExecContext* p, const SFunctionCall& call, char16_t** ppszName) noexcept {
+bool bFunctionName(CExecContext* p, uint32_t nComponent, uint32_t nElement, char16_t** ppszName) noexcept {
   return p->m_pElementTable &&
-         p->m_pElementTable->bGetComponentFunctionName(ppszName, call.nComponent, call.nElement,
-                                                       p->m_pElementManager);
+         p->m_pElementTable->bGetComponentFunctionName(ppszName, int32_t(nComponent), nElement, p->m_pElementManager);
 }
 
 // Refuses a function that needs the user interface where the run has none;
 // answers whether the call is still to be made.
 bool bRefuseWithoutInterface(CExecContext* p, const SFunctionCall& call) noexcept {
-  char16_t* pszName = nullptr;
-  if (bFunctionName(p, call, &pszName) || (call.nComponent != kComponentDatabase && call.nComponent != kComponentControls))
-    SetVmError(&p->m_clError, kErrCallRefusedHere, pszName ? pszName : u"", u"");
-  else
-    SetVmError(&p->m_clError, call.nComponent == kComponentDatabase ? kErrComponentOfDatabase : kErrComponentOfControls);
-  HStrFree(&pszName);
+  ReportUnknownElementName(p, call.nComponent, call.nElement);
   return p->RaiseError(&p->m_clError) != 0;
 }
 
@@ -77,7 +71,7 @@ void CallFunction(CExecContext* p, const SFunctionCall& call) noexcept {
   }
   if (Top(p).nKind() == 0 && !(p->m_nRunFlags & kRunKeepsEmptyResult)) {
     char16_t* pszName = nullptr;
-    bFunctionName(p, call, &pszName);
+    bFunctionName(p, call.nComponent, call.nElement, &pszName);
     SetVmError(&p->m_clError, kErrFunctionGaveNoValue, pszName ? pszName : u"");
     HStrFree(&pszName);
     p->m_clError.AddFormattedText(kFunctionLine, int(call.nComponent), int(call.nElement));
@@ -86,6 +80,15 @@ void CallFunction(CExecContext* p, const SFunctionCall& call) noexcept {
 }
 
 }  // namespace
+
+void ReportUnknownElementName(CExecContext* p, uint32_t nKind, uint32_t nNumber) noexcept {
+  char16_t* pszName = nullptr;
+  if (bFunctionName(p, nKind, nNumber, &pszName) || (nKind != kComponentDatabase && nKind != kComponentControls))
+    SetVmError(&p->m_clError, kErrCallRefusedHere, pszName ? pszName : u"", u"");
+  else
+    SetVmError(&p->m_clError, nKind == kComponentDatabase ? kErrComponentOfDatabase : kErrComponentOfControls);
+  HStrFree(&pszName);
+}
 
 void OpCallFunction(CExecContext* p) noexcept {
   SFunctionCall call;

@@ -136,14 +136,22 @@ const CMethodEntry* pFindPropertyMember(const SObjectHolder& holder, const CName
   return pFound;
 }
 
-bool bCallPropertyRead(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t,
-                       const SPropertyMember& member, uint32_t nFlags) noexcept {
-  return bCallAccessor(p, pszName, pHolder, member, 0, true, nFlags);
+bool CallPropertyGetter(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t,
+                        const SPropertyMember& member, uint32_t nFlags) noexcept {
+  const uint32_t nDepth = p->nStackDepth();
+  if (p->bPushEmpty(&p->m_clError) && p->bPushInt32(0, &p->m_clError))
+    return bCallAccessor(p, pszName, pHolder, member, 0, true, nFlags | kCallEmptyNeedsNoResult);
+  PopTo(p, nDepth);
+  return false;
 }
 
-bool bCallPropertyWrite(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t,
+bool CallPropertySetter(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t,
                         const SPropertyMember& member, uint32_t nFlags) noexcept {
-  return bCallAccessor(p, pszName, pHolder, member, 1, false, nFlags);
+  const uint32_t nDepth = p->nStackDepth() - 1;  // the value is the call's
+  if (p->InsertSlots(1, 1) && p->bPushInt32(1, &p->m_clError))
+    return bCallAccessor(p, pszName, pHolder, member, 1, false, nFlags | kPropertySetterCall);
+  PopTo(p, nDepth);
+  return false;
 }
 
 void ReadCurrentProperty(CExecContext* p, bool bQualified) noexcept {
@@ -152,8 +160,7 @@ void ReadCurrentProperty(CExecContext* p, bool bQualified) noexcept {
   SObjectHolder holder;
   SPropertyMember member;
   const bool bDone = pTakeAccessor(p, operands, kPropertyReadKind, &holder, &member) &&
-                     p->bPushEmpty(&p->m_clError) && p->bPushInt32(0, &p->m_clError) &&
-                     bCallPropertyRead(p, operands.pszName, &holder, 0, member, operands.nFlags);
+                     CallPropertyGetter(p, operands.pszName, &holder, 0, member, operands.nFlags);
   ReleaseObjectHolder(holder, p);
   if (bDone) return;
   PopTo(p, nDepth);
@@ -171,9 +178,8 @@ void WriteCurrentProperty(CExecContext* p, bool bQualified) noexcept {
   const uint32_t nDepth = p->nStackDepth() - 1;  // the value is the call's
   SObjectHolder holder;
   SPropertyMember member;
-  const bool bDone = pTakeAccessor(p, operands, kPropertyWriteKind, &holder, &member) && p->InsertSlots(1, 1) &&
-                     p->bPushInt32(1, &p->m_clError) &&
-                     bCallPropertyWrite(p, operands.pszName, &holder, 0, member, operands.nFlags);
+  const bool bDone = pTakeAccessor(p, operands, kPropertyWriteKind, &holder, &member) &&
+                     CallPropertySetter(p, operands.pszName, &holder, 0, member, operands.nFlags);
   ReleaseObjectHolder(holder, p);
   if (bDone) return;
   PopTo(p, nDepth);

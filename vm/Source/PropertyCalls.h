@@ -38,16 +38,21 @@ struct SPropertyMember {
 const CMethodEntry* pFindPropertyMember(const SObjectHolder& holder, const CNameKey& key, uint32_t nKind,
                                         uint32_t nOption, SPropertyMember* pOut, CXError* pError) noexcept;
 
-// Runs the read accessor on the holder's object with the frame on the
-// stack (an empty result slot and the count 0), leaving the result slot on
-// top; false with the error in the context (2423 when the class has no code
-// for it, 1185 when its code cannot run).
-bool bCallPropertyRead(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t nReserved,
-                       const SPropertyMember& member, uint32_t nFlags) noexcept;
-// Runs the write accessor with the frame (result slot, value, count 1)
-// and pops it; 2424 instead of 2423.
-bool bCallPropertyWrite(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t nReserved,
+// Runs the read accessor on the holder's object: pushes the frame (an
+// empty result slot and the count 0) and calls with the flags and
+// kCallEmptyNeedsNoResult, leaving the result slot on top; false with the
+// error in the context (2423 when the class has no code for it, 1185 when
+// its code cannot run) and the frame popped.
+bool CallPropertyGetter(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t nReserved,
                         const SPropertyMember& member, uint32_t nFlags) noexcept;
+// Runs the write accessor with the value on top: opens the result slot
+// under it, pushes the count 1 and calls with the flags and
+// kPropertySetterCall; the frame is popped. 2424 instead of 2423.
+bool CallPropertySetter(CExecContext* p, const char16_t* pszName, SObjectHolder* pHolder, uint32_t nReserved,
+                        const SPropertyMember& member, uint32_t nFlags) noexcept;
+
+// The call flag that marks a property write.
+inline constexpr uint32_t kPropertySetterCall = 0x20000000;
 
 // The service operations: 54 and 71 read, 55 and 72 write a property of
 // the current object (71 and 72 with a qualifier before the name).

@@ -1,0 +1,207 @@
+// Dotted element paths: the shortest prefix that names an element, the
+// parts after it as named sub-elements narrowed by their index lists, and
+// the references taken and given back on the way.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/values/TypeCodes.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ReferenceServices.h"
+#include "vm/native/elementpaths/DottedPaths.h"
+#include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/model/VariableObject.h"
+
+namespace {
+
+// A node with named members and 1-based indexed items; it owns neither.
+class CNode final : public CVariableObject {
+ public:
+  int32_t nGetKind() noexcept override { return 99; }
+  void DeleteThis(bool) noexcept override { delete this; }
+  IVariable* pFindMember(const char16_t* pszName, CExecContext*, CXError* pError) noexcept override {
+    auto found = members.find(pszName);
+    if (found == members.end()) return CVariableObject::pFindMember(pszName, nullptr, pError);
+    found->second->AddRef();
+    return found->second;
+  }
+  IVariable* pGetSubElement(const CStackEntry& index, CExecContext*, CXError* pError) noexcept override {
+    const int32_t n = index.nCode() == kTypeInt32 ? index.Get<int32_t>() : 0;
+    if (n < 1 || size_t(n) > items.size()) return CVariableObject::pGetSubElement(index, nullptr, pError);
+    items[n - 1]->AddRef();
+    return items[n - 1];
+  }
+
+  std::map<std::u16string, CNode*> members;
+  std::vector<CNode*> items;
+};
+
+// Project elements by full name; every lookup's mode is kept.
+class CElementNames final : public IReferenceServices {
+ public:
+  CExecContext* pWindowContext(CExecContext*, void*) noexcept override { return nullptr; }
+  bool bDesignatedInstance(CExecContext*, uint8_t, CStackEntry*) noexcept override { return false; }
+  bool bResolveIndirection(CExecContext*, CStackEntry*) noexcept override { return false; }
+  int nVariableRefByName(CExecContext*, const char16_t*, CStackEntry*) noexcept override { return 1; }
+  bool bPushElementRef(CExecContext* p, const char16_t* pszName, uint8_t nMode) noexcept override {
+    modes.push_back(nMode);
+    lookups.push_back(pszName);
+    auto found = elements.find(pszName);
+    if (found == elements.end()) {
+      SetVmError(&p->m_clError, kErrNoVariableOfName, pszName);
+      return false;
+    }
+    IVariable* pElement = found->second;
+    pElement->AddRef();
+    p->m_pStackTop->SetRaw(kSlotValueObject, &pElement, sizeof pElement, 1);
+    ++p->m_pStackTop;
+    return true;
+  }
+
+  std::map<std::u16string, CNode*> elements;
+  std::vector<std::u16string> lookups;
+  std::vector<uint8_t> modes;
+};
+
+class DottedPathsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(context.bReserveStack());
+    form->members[u"Table"] = table;
+    form->members[u"Grid"] = grid;
+    table->items = {row1, row2};
+    grid->items = {row1, row2};
+    row2->items = {cell};
+    row2->members[u"Cell"] = cell;
+    menuItem->members[u"Sub"] = row1;
+    names.elements[u"Form"] = form;
+    names.elements[u"Menu.Item"] = menuItem;
+    InstallReferenceServices(&names);
+  }
+  void TearDown() override {
+    InstallReferenceServices(nullptr);
+    EXPECT_EQ(context.nStackDepth(), 0u);
+    for (CNode* node : {form, table, grid, row1, row2, cell, menuItem}) {
+      EXPECT_EQ(node->nRefCount(), 1) << "references not given back";
+      node->Release();
+    }
+  }
+
+  CExecContext context;
+  CElementNames names;
+  CNode* form = new CNode;
+  CNode* table = new CNode;
+  CNode* grid = new CNode;
+  CNode* row1 = new CNode;
+  CNode* row2 = new CNode;
+  CNode* cell = new CNode;
+  CNode* menuItem = new CNode;
+};
+
+TEST_F(DottedPathsTest, PathsReachTheirObject) {
+  struct SCase {
+    const char16_t* pszPath;
+    CNode* pExpected;
+    std::vector<std::u16string> lookups;
+  } const cases[] = {
+      {u"Form", form, {u"Form"}},
+      {u"Form.Table", table, {u"Form"}},
+      {u"Form.Table[2]", row2, {u"Form"}},
+      // Each index of a list narrows the object reached by the one before.
+      {u"Form.Grid[2,1]", cell, {u"Form"}},
+      {u"Form.Table[2].Cell", cell, {u"Form"}},
+      // The element's name may itself hold dots: prefixes grow until one names an element.
+      {u"Menu.Item.Sub", row1, {u"Menu", u"Menu.Item"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.pszPath, c.pszPath + std::char_traits<char16_t>::length(c.pszPath)));
+    names.lookups.clear();
+    IVariable* pOut = nullptr;
+    EXPECT_EQ(ResolveDottedPath(&context, c.pszPath, &pOut, 0), kDottedPathResolved);
+    EXPECT_EQ(pOut, c.pExpected);
+    EXPECT_EQ(names.lookups, c.lookups);
+    EXPECT_FALSE(context.m_clError.bIsError());
+    if (pOut) pOut->Release();
+  }
+}
+
+TEST_F(DottedPathsTest, FailuresLeaveNoObject) {
+  struct SCase {
+    const char16_t* pszPath;
+    int32_t nAnswer;
+    int32_t nError;  // 0: none left behind
+  } const cases[] = {
+      {u"", kDottedPathFailed, 0},
+      {u"Form..Table", kDottedPathFailed, 0},
+      {u"Form.Table[2", kDottedPathFailed, 0},    // the list is not closed
+      {u"Form.Table[x]", kDottedPathFailed, 0},   // no digit
+      {u"Form.Table[2]x", kDottedPathFailed, 0},  // text after the list
+      {u".Form", kDottedPathFailed, 0},
+      {u"Form.Missing", kDottedPathFailed, int32_t(kErrReadRefused)},
+      {u"Form.Table[3]", kDottedPathFailed, int32_t(kErrReadRefused)},  // one past the last item
+      {u"Form.Table[2].Missing", kDottedPathFailed, int32_t(kErrReadRefused)},
+      // No prefix names an element: nothing failed, nothing found.
+      {u"Nothing.At.All", kDottedPathResolved, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.pszPath, c.pszPath + std::char_traits<char16_t>::length(c.pszPath)));
+    names.lookups.clear();
+    context.m_clError.Reset();
+    IVariable* pOut = nullptr;
+    EXPECT_EQ(ResolveDottedPath(&context, c.pszPath, &pOut, 0), c.nAnswer);
+    EXPECT_EQ(pOut, nullptr);
+    EXPECT_EQ(context.m_clError.bIsError() ? context.m_clError.nCode : 0, c.nError);
+  }
+}
+
+TEST_F(DottedPathsTest, APartWithIndexesEndsTheElementName) {
+  IVariable* pOut = nullptr;
+  EXPECT_EQ(ResolveDottedPath(&context, u"Menu[1].Item.Sub", &pOut, 0), kDottedPathResolved);
+  EXPECT_EQ(pOut, nullptr);
+  EXPECT_EQ(names.lookups, std::vector<std::u16string>{u"Menu"});
+}
+
+TEST_F(DottedPathsTest, TheObjectAlreadyHeldIsReleasedFirst) {
+  IVariable* pOut = nullptr;
+  ASSERT_EQ(ResolveDottedPath(&context, u"Form.Table", &pOut, 0), kDottedPathResolved);
+  ASSERT_EQ(pOut, table);
+  EXPECT_EQ(ResolveDottedPath(&context, u"Form.Grid", &pOut, 0), kDottedPathResolved);
+  EXPECT_EQ(pOut, grid);
+  EXPECT_EQ(table->nRefCount(), 1);
+  pOut->Release();
+}
+
+TEST_F(DottedPathsTest, TheLookupIsNotGivenTheExcludedFlag) {
+  IVariable* pOut = nullptr;
+  ASSERT_EQ(ResolveDottedPath(&context, u"Form", &pOut, 0x5), kDottedPathResolved);
+  pOut->Release();
+  EXPECT_EQ(names.modes, std::vector<uint8_t>{0x1});
+}
+
+TEST_F(DottedPathsTest, AnotherLookupFailureStopsTheSearch) {
+  // The lookup of "Menu" fails for another reason than an unknown name.
+  class CFailing final : public IReferenceServices {
+   public:
+    CExecContext* pWindowContext(CExecContext*, void*) noexcept override { return nullptr; }
+    bool bDesignatedInstance(CExecContext*, uint8_t, CStackEntry*) noexcept override { return false; }
+    bool bResolveIndirection(CExecContext*, CStackEntry*) noexcept override { return false; }
+    int nVariableRefByName(CExecContext*, const char16_t*, CStackEntry*) noexcept override { return 1; }
+    bool bPushElementRef(CExecContext* p, const char16_t*, uint8_t) noexcept override {
+      ++nLookups;
+      SetVmError(&p->m_clError, kErrNoDatabaseContext);
+      return false;
+    }
+    int nLookups = 0;
+  } failing;
+  InstallReferenceServices(&failing);
+  IVariable* pOut = nullptr;
+  EXPECT_EQ(ResolveDottedPath(&context, u"Menu.Item.Sub", &pOut, 0), kDottedPathFailed);
+  EXPECT_EQ(pOut, nullptr);
+  EXPECT_EQ(failing.nLookups, 1);
+  EXPECT_EQ(context.m_clError.nCode, int32_t(kErrNoDatabaseContext));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "vm/native/members/ManagedCachedCalls.h"
+
+#include <cstring>
+
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/ObjectHolder.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/native/bridge/ManagedBridge.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// The bridge runs the method with its result slot under the arguments.
+constexpr bool kResultSlotLaidOut = true;
+
+// The call site's word in the running code, null when no code runs.
+uint8_t* pCacheWord(CExecContext* p) noexcept {
+  CRunningCode* pCode = p->m_pCodeInstance;
+  return pCode && pCode->m_pIp ? const_cast<uint8_t*>(pCode->m_pIp) : nullptr;
+}
+
+// Pops nArguments - nFirstArgument + 1 slots (none when that is negative).
+void PopCallSlots(CExecContext* p, const SManagedMethod& method, int32_t nFirstArgument) noexcept {
+  const int32_t nPopped = method.nArguments - nFirstArgument + 1;
+  if (nPopped > 0) p->PopN(uint32_t(nPopped) < p->nStackDepth() ? uint32_t(nPopped) : p->nStackDepth());
+}
+
+template <class Call>
+bool bCallThroughSite(CExecContext* p, SManagedMethod* pMethod, int32_t nFirstArgument, Call call) noexcept {
+  uint8_t* pWord = pCacheWord(p);
+  if (pWord) std::memcpy(&pMethod->nCache, pWord, sizeof pMethod->nCache);
+  IManagedBridge* pBridge = bEnsureManagedBridge(&p->m_clError) ? pManagedBridge() : nullptr;
+  const bool bDone = pBridge && call(*pBridge);
+  if (pWord) std::memcpy(pWord, &pMethod->nCache, sizeof pMethod->nCache);
+  PopCallSlots(p, *pMethod, nFirstArgument);
+  return bDone;
+}
+
+}  // namespace
+
+bool CallManagedMethodCached(CExecContext* pContext, SManagedMethod* pMethod, int32_t nFirstArgument) noexcept {
+  SObjectHolder object = TakeObjectHolder(pContext->m_CurrentObject);
+  bool bDone = false;
+  if (object.nKind != kHolderManagedObject) {
+    SetVmError(&pContext->m_clError, kErrNoManagedObject);
+    PopCallSlots(pContext, *pMethod, nFirstArgument);
+  } else {
+    const ManagedHandle hObject = ManagedHandle(reinterpret_cast<uintptr_t>(object.pObject));
+    bDone = bCallThroughSite(pContext, pMethod, nFirstArgument, [&](IManagedBridge& bridge) {
+      return bridge.bCall(hObject, *pMethod, kResultSlotLaidOut, pContext);
+    });
+  }
+  ReleaseObjectHolder(object, pContext);
+  return bDone;
+}
+
+bool CallManagedStaticMethodCached(CExecContext* pContext, const SManagedClass& cls, SManagedMethod* pMethod,
+                                   int32_t nFirstArgument) noexcept {
+  return bCallThroughSite(pContext, pMethod, nFirstArgument, [&](IManagedBridge& bridge) {
+    return bridge.bCallStatic(cls, *pMethod, kResultSlotLaidOut, pContext, *pMethod);
+  });
+}
