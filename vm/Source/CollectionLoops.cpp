@@ -313,8 +313,18 @@ IIterator* pNewValueIterator(CExecContext* pContext, const SIterationDescriptor*
   return pLoop;
 }
 
+namespace {
+ManagedIteratorMaker gpfnManagedIterator = nullptr;
+}  // namespace
+
+void SetManagedIteratorMaker(ManagedIteratorMaker pfnMaker) noexcept { gpfnManagedIterator = pfnMaker; }
+
 IIterator* pNewIteratorForValue(CExecContext* pContext, const CStackEntry& value,
                                 const SIterationDescriptor& descriptor, uint32_t nRequestedFeatures) noexcept {
+  // A managed collection walks through its own enumerator, which honours
+  // no requested feature.
+  if (value.nKind() == kVtAutomation && gpfnManagedIterator && nRequestedFeatures == 0)
+    return gpfnManagedIterator(descriptor, value, pContext);
   SLoopRequest loop;
   loop.pDeclared = pDeclaredType(pContext, descriptor.anWords[2]);
   loop.pIndexType = pDeclaredType(pContext, descriptor.anWords[3]);

@@ -46,6 +46,14 @@ class CDebuggerLink : public IDebugObjectLink {
   // The description of the global of that name (one reference for the
   // caller); null when the link describes none.
   virtual IDebuggerVariable* pDescribeGlobal(const char16_t* pszName) noexcept { return nullptr; }
+  // The development environment's editor steps aside before the
+  // application shows itself; true when it did (or there is none to ask).
+  virtual bool bMinimiseEditeur() noexcept { return true; }
+  // Exchanges a window of a kind with the development environment: its
+  // handle into *phWindow; true when the peer answered the same kind.
+  virtual bool bExchangeWindow(int32_t nKind, const char16_t* pszText, uint64_t* phWindow) noexcept {
+    return false;
+  }
 
   // Set by the link's listening thread and read by the threads that run
   // code, hence atomic.

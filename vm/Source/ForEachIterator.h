@@ -64,6 +64,13 @@ IIterator* pNewModeIterator(CExecContext* pContext, const SIterationDescriptor* 
 IIterator* pNewIteratorForValue(CExecContext* pContext, const CStackEntry& value,
                                 const SIterationDescriptor& descriptor, uint32_t nRequestedFeatures) noexcept;
 
+// The walk of a managed collection (a value of type 72), installed by the
+// managed objects at library start; until then such values are walked as
+// any other value.
+using ManagedIteratorMaker = IIterator* (*)(const SIterationDescriptor& descriptor, const CStackEntry& collection,
+                                            CExecContext* pContext) noexcept;
+void SetManagedIteratorMaker(ManagedIteratorMaker pfnMaker) noexcept;
+
 // Starts or advances a loop over an iterator: 0 next element ready, 1
 // ended (or empty), 2 failure.
 int32_t nIteratorStep(CExecContext* pContext, IIterator* pIterator, const SIterationDescriptor* pDescriptor) noexcept;

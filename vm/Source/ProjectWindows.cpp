@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ElementCallRecords.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -160,6 +161,8 @@ int32_t CExecContext::nOpenWindowModeDb(const char16_t* pszName, void* pOwner, u
 
 bool CExecContext::bOpenFirstWindow(const char16_t* pszName, uint32_t, CXError* pError) noexcept {
   CXError* pTarget = pError ? pError : &m_clError;
+  // The debugger's editor steps aside before the application shows itself.
+  if (CDebuggerLink* pDebugger = pRunDebuggerLink()) pDebugger->bMinimiseEditeur();
   const uint32_t nDepth = nStackDepth();
   m_nPendingAction = kPendingFirstWindow;
   bool bOpened = bPushEmpty(pTarget) && bPushString(pszName, pTarget) &&

@@ -86,5 +86,8 @@ bool bEnsureManagedBridge(CXError* pError) noexcept;
 // up to the last "." of its file name, then ".dll" (only ".dll" for a path
 // longer than 260 characters).
 std::u16string ManagedHostLibraryPath(const std::u16string& programPath);
+// Puts another bridge in the process-wide one's place (null: none) and
+// answers the one it replaced, which is not destroyed.
+IManagedBridge* pReplaceManagedBridge(IManagedBridge* pBridge) noexcept;
 // Destroys and forgets the process-wide bridge (at the machine's end).
 void EndManagedBridge() noexcept;

@@ -62,6 +62,12 @@ bool bEnsureManagedBridge(CXError* pError) noexcept {
   return false;
 }
 
+IManagedBridge* pReplaceManagedBridge(IManagedBridge* pBridge) noexcept {
+  IManagedBridge* pReplaced = gpBridge;
+  gpBridge = pBridge;
+  return pReplaced;
+}
+
 void EndManagedBridge() noexcept {
   if (gpBridge) gpBridge->Destroy(true);
   gpBridge = nullptr;

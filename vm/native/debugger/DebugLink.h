@@ -56,6 +56,12 @@ class CDebugLink final : public CDebuggerLink {
   uint32_t pReportErrorEx(int32_t kind, CXError* error, CExecContext* context) noexcept;
   void ResumeListening() noexcept;
   bool bPauseListening() noexcept;
+  // Message 37: the editor steps aside before the application shows
+  // itself (EditorExchanges.cpp).
+  bool bMinimiseEditeur() noexcept override;
+  // Message 46: a window of a kind exchanged with the peer; true when it
+  // answered the same kind.
+  bool bExchangeWindow(int32_t kind, const char16_t* text, uint64_t* window) noexcept override;
   // A called procedure returned while return values are collected: its
   // record joins the list shown at the place of its call.
   void RecordReturnValue(const std::u16string& procedure, const SDebugCodeLocation& place, bool hasValue,
