@@ -8,6 +8,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ReferenceServices.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -69,9 +70,11 @@ bool CExecContext::bGetDesignatedInstance(uint8_t nKind, CStackEntry* pOut) noex
 
 bool CExecContext::bResolveIndirection(CStackEntry* pOut) noexcept {
   if (IReferenceServices* pServices = pReferenceServices()) return pServices->bResolveIndirection(this, pOut);
-  PopN(2);
-  SetVmError(&m_clError, kErrNoVariableOfName, u"");
-  return false;
+  IVariable* pObject = pResolveIndirection();
+  if (!pObject) return false;
+  // The slot takes the resolver's reference.
+  pOut->SetRaw(kSlotVariableRef, &pObject, sizeof pObject, 1);
+  return true;
 }
 
 int CExecContext::nVariableRefByName(const CRefString& name, CStackEntry* pOut) noexcept {

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <new>
 
+#include "common/strings/CRefString.h"
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/ProcedureReferences.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/types/classes/Instance.h"
 
@@ -262,6 +264,49 @@ int32_t CExecContext::nStartTimerProcedure(SObjectHolder* pPending, CCodeEntry* 
     return 0;
   }
   return 1;
+}
+
+int32_t CExecContext::nStartTimerByName(const CStackEntry& procedure, int32_t nPeriod, int32_t nTimer, CXError* pError,
+                                        uint32_t nOptions) noexcept {
+  CRefString name;
+  if (procedure.nToRefString(&name, 0) != 0) {
+    SetVmError(pError, kErrNoProcedureReference);
+    return 0;
+  }
+  SProcedureReference* pReference = pNewProcedureRef(name.pszGet() ? name.pszGet() : u"", u"", pError);
+  CCodeEntry* pProcedure = pReference ? pReference->pProcedure : nullptr;
+  CExecContext* p = pReference && pReference->pContext ? pReference->pContext : this;
+  if (pProcedure && !p->m_pTimers) p->m_pTimers.reset(new (std::nothrow) CContextTimers);
+  auto* pCall = pProcedure && p->m_pTimers ? new (std::nothrow) STimerCall : nullptr;
+  if (!pCall) {
+    FreeProcedureReference(pReference);
+    return 0;
+  }
+  pCall->procedure.pCallData = pCall;
+  pCall->procedure.pfnReleaseCallData = ReleaseTimerCall;
+  pCall->pContext = p;
+  pCall->pProcedure = pProcedure;
+  pCall->instance = HeldInstance(&pReference->object);
+  STimerStart start;
+  start.pProcedure = &pCall->procedure;
+  start.pContext = p;
+  start.pContextObject = m_pCurrentElement;
+  start.nRequested = nTimer;
+  start.nFlags = nOptions;
+  // The context stays alive while it owns the timer: the reference goes.
+  const int32_t nStarted = pMachineTimerTable()->nStartTimer(&p->m_pTimers->owner, nPeriod, start);
+  FreeProcedureReference(pReference);
+  if (nStarted == 0) {
+    ReleaseTimerCall(pCall);
+    return 0;
+  }
+  try {
+    p->m_pTimers->procedures.emplace_back(pProcedure, nStarted);
+  } catch (...) {
+    pMachineTimerTable()->bStopTimerEx(nStarted, true);
+    return 0;
+  }
+  return nStarted;
 }
 
 void DeleteContextTimers(CContextTimers* pTimers) noexcept { delete pTimers; }

@@ -1366,6 +1366,30 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // The global variable of the name of this context's window, else of its
   // parents' in turn, with one reference; null when none has it.
   CVariable* pWindowGlobal(const char16_t* pszName, uint32_t nFlags) noexcept;
+ public:
+  // --- Names given at run time: resolution (IndirectionResolution.cpp,
+  // DataNameResolution.cpp) and timers started by name (DeferredCalls.cpp).
+  // Objects found are counted: *ppObject and the answers hold one reference
+  // for the caller; null with success means nothing of the name.
+  class IVariable* pResolveIndirection() noexcept;
+  bool bResolveByKind(const std::u16string& name, class IVariable** ppObject, int32_t nKind, bool bWarn) noexcept;
+  bool bResolveAny(const std::u16string& name, class IVariable** ppObject, uint32_t nOptions) noexcept;
+  bool bFindVariable(const std::u16string& name, class IVariable** ppObject, uint32_t nOptions) noexcept;
+  bool bFindItem(const std::u16string& file, const std::u16string& item, bool bMustExist,
+                 class IVariable** ppObject) noexcept;
+  bool bFindDataFile(const std::u16string& name, int32_t nKind, class IVariable** ppObject) noexcept;
+  class IVariable* pFindTab(const std::u16string& name) noexcept;
+  class IVariable* pContainerWindowObject() noexcept;
+  // A timer of the period (hundredths of a second) that calls the procedure
+  // named by the value's text in the context of the procedure's reference:
+  // the timer's number (nTimer, or the first free one with -1), 0 on
+  // failure (the error in pError).
+  int32_t nStartTimerByName(const CStackEntry& procedure, int32_t nPeriod, int32_t nTimer, CXError* pError,
+                            uint32_t nOptions) noexcept;
+
+ private:
+  int32_t nFindElementObject(const std::u16string& name, class IVariable** ppObject) noexcept;
+  class IVariable* pMemberPathObject() noexcept;
 };
 
 // The code store the context's names resolve in: its resolve scope while one

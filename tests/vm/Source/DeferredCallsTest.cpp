@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
@@ -153,6 +154,35 @@ TEST_F(DeferredCallsTest, ATimerCallsItsProcedureEachTimeAndStopsWithItsContext)
   EXPECT_EQ(timers.nKilled, 1);
   EXPECT_FALSE(bRunTimerCall(pRecord));
   EXPECT_EQ(h.nLocalInt32(0), 11);
+}
+
+TEST_F(DeferredCallsTest, ATimerStartedByNameCallsTheProcedureOfThatName) {
+  const auto start = [&](const char16_t* pszName, int32_t nTimer) {
+    CRefString text;
+    text.nAssignWide(pszName, -1);
+    CStackEntry name{};
+    name.SetString(text);
+    const int32_t nStarted = h.context.nStartTimerByName(name, 25, nTimer, &h.context.m_clError, 3);
+    name.Clear(&h.context);
+    return nStarted;
+  };
+  const int32_t nFirst = start(u"Nothing", -1);
+  ASSERT_NE(nFirst, 0) << h.context.m_clError.nCode;
+  ASSERT_EQ(timers.running.size(), 1u);
+  EXPECT_EQ(timers.periods[0], 250u);
+  EXPECT_TRUE(bRunTimerCall(timers.running[0]));
+  EXPECT_TRUE(bRunTimerCall(timers.running[0]));
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+
+  h.context.m_clError.Reset();
+  EXPECT_EQ(start(u"Absent", -1), 0);
+  EXPECT_TRUE(h.context.m_clError.bIsError());
+  EXPECT_EQ(timers.running.size(), 1u);
+
+  // Stopping the procedure by name stops the timer its name started.
+  EXPECT_TRUE(h.context.bStopProcedure(u"Nothing", &h.context.m_clError));
+  EXPECT_EQ(timers.nKilled, 1);
+  EXPECT_FALSE(bRunTimerCall(timers.running[0]));
 }
 
 }  // namespace

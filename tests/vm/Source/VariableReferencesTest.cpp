@@ -13,6 +13,7 @@
 #include "vm/Source/GlobalStore.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ReferenceServices.h"
+#include "vm/Source/RunTimeNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
@@ -328,7 +329,8 @@ TEST(VariableReferencesTest, LookupsNobodyServesAnswerTheirErrors) {
       {"OP_REF_SPECIAL 40", int32_t(kErrInvalidInstruction)},
       {"OP_PUSH_TEXT t:\"gTotal\" d:0\nOP_REF_BY_NAME", int32_t(kErrNoVariableOfName)},
       {"OP_REF_BY_TEXT b:2 t:\"FEN_Main\" d:0", int32_t(kErrNoVariableOfName)},
-      {"OP_PUSH_EMPTY\nOP_PUSH_INT32 3\nOP_REF_INDIRECT", int32_t(kErrNoVariableOfName)},
+      // The resolver serves indirections itself: an empty name slot is no text.
+      {"OP_PUSH_EMPTY\nOP_PUSH_INT32 3\nOP_REF_INDIRECT", int32_t(kErrNameNotText)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszCode);
