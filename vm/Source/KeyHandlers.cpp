@@ -19,10 +19,9 @@ void SKeyHandlerRecord::Release() noexcept {
 bool CExecContext::bInheritKeyHandler(const CExecContext& parent, const char16_t* pszName) noexcept {
   const char16_t* pszWanted = pszName ? pszName : u"";
   SKeyHandlerRecord* pFound = parent.m_pKeyHandlers;
-  while (pFound && nWideCompareNoCase(pFound->name.c_str(), pszWanted) != 0) pFound = pFound->pNext;
-  if (!pFound) return false;
-  // A handler serves one field: once taken its name no longer matches.
-  pFound->name.clear();
+  while (pFound && (pFound->bTaken.load() || nWideCompareNoCase(pFound->name.c_str(), pszWanted) != 0))
+    pFound = pFound->pNext;
+  if (!pFound || pFound->bTaken.exchange(true)) return false;
   pFound->AddRef();
   if (m_pKeyHandlers) m_pKeyHandlers->Release();
   m_pKeyHandlers = pFound;

@@ -15,6 +15,8 @@ struct SKeyHandlerRecord {
   // record of the list (one reference held).
   std::u16string name;
   SKeyHandlerRecord* pNext = nullptr;
+  // Taken by a context: a handler serves one field.
+  std::atomic<bool> bTaken{false};
 
   void AddRef() noexcept;
   // The last reference deletes the record (made with new) and gives back

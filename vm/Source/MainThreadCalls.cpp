@@ -77,7 +77,6 @@ CExecContext* pTargetOf(CExecContext* pCaller, const SProcedureReference& refere
 }  // namespace
 
 void SetMainThreadPost(MainThreadPost pfnPost) noexcept { gPost.store(pfnPost); }
-MainThreadPost pMainThreadPost() noexcept { return gPost.load(); }
 
 int32_t CExecContext::nCallInMainThread(const void* pName, uint32_t n, CXError* pError) noexcept {
   CXError& error = pError ? *pError : m_clError;
@@ -102,7 +101,10 @@ int32_t CExecContext::nCallInMainThread(const void* pName, uint32_t n, CXError* 
                                        pReference->pContext)
                    : nCallByName(static_cast<const char16_t*>(pName), kLookupProcedure, pFirst, n, pResult, 0);
     if (nStatus < kNameCallFailed) return 1;
-    if (&error != &m_clError) error.CopyFrom(m_clError);
+    if (&error != &m_clError) {
+      error.CopyFrom(m_clError);
+      m_clError.Reset();
+    }
     return 0;
   }
   SProcedureReference* pOwned = nullptr;

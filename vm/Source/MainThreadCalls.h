@@ -10,4 +10,3 @@
 // thread.
 using MainThreadPost = bool (*)(void (*pfnRun)(void* pRequest) noexcept, void* pRequest) noexcept;
 void SetMainThreadPost(MainThreadPost pfnPost) noexcept;
-MainThreadPost pMainThreadPost() noexcept;

@@ -58,6 +58,7 @@ uint32_t CExecContext::nRunCallback(CCodeEntry* pProcedure, const SCallbackArgum
     call.pOwnerElement = m_pOwnerElement;
     call.pElement = m_pCurrentElement;
     bDone = bRunCall(call);
+    HandlePendingKey();  // a key pressed while the callback ran
     const CStackEntry& result = m_pStackBase[nDepth];
     if (bDone && result.nKind() != 0) nAnswer = result.Get<uint32_t>();
   } else {

@@ -1,7 +1,6 @@
 // A code instance run as a call on the arguments on top of the stack: the
 // count slot is pushed, the call is entered, the nested loop runs it (or
-// the call-through runs in its place), a key pressed meanwhile is handled,
-// and the call is left again.
+// the call-through runs in its place), and the call is left again.
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProcedureCalls.h"
@@ -21,7 +20,6 @@ bool CExecContext::bRunCall(const SRunCall& call) noexcept {
     m_pForeignInstance = nullptr;
     bDone = call.pCallThrough->pfnCall(*call.pCallThrough, pFirst, call.n, call.pFrameBase, call.pElement,
                                        call.nFlags, this) < kCallFailed;
-    HandlePendingKey();
     call.pInstance->Delete();
   } else {
     SProcedureRun run;
@@ -29,7 +27,6 @@ bool CExecContext::bRunCall(const SRunCall& call) noexcept {
     if (bDone) {
       m_pArgBase = call.pFrameBase;
       Execute(call.pElement, call.pOwnerElement, nullptr);
-      HandlePendingKey();
     } else if (!run.pInstance) {
       call.pInstance->Delete();
     }

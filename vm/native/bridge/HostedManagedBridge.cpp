@@ -120,7 +120,9 @@ class CHostedManagedBridge final : public IManagedBridge {
     SManagedCallBlock block;
     if (!bBindIfContext(frame, pContext, method.nArguments) || !bMakeBlock(frame, method, &block)) return false;
     SManagedFrameTriple triple{&frame, method.nArguments, pContext ? 1 : 0};
-    return m_pCallbacks->pfnCall(h, &block, &triple, m_pCallbacks) != 0;
+    const bool bDone = m_pCallbacks->pfnCall(h, &block, &triple, m_pCallbacks) != 0;
+    method.nCache = block.nCache;  // the host may have kept a word for the call site
+    return bDone;
   }
 
   ManagedHandle nAddRef(ManagedHandle h) noexcept override { return h ? m_pCallbacks->pfnAddRef(h) : 0; }

@@ -12,6 +12,7 @@
 #include "platform/Modules.h"
 #include "vm/native/bridge/HostedManagedBridge.h"
 #include "vm/native/bridge/ManagedBridge.h"
+#include "vm/native/managed/ManagedDelegates.h"
 #include "vm/startup/LibraryEndHooks.h"
 #include "vm/startup/components/ComponentManager.h"
 
@@ -69,6 +70,8 @@ IManagedBridge* pReplaceManagedBridge(IManagedBridge* pBridge) noexcept {
 }
 
 void EndManagedBridge() noexcept {
+  // The delegates' helpers are released while the bridge still exists.
+  FreeDelegateTargets();
   if (gpBridge) gpBridge->Destroy(true);
   gpBridge = nullptr;
 }

@@ -43,11 +43,12 @@ KP_EXPORT int32_t AppelDelegueDotNet(const SManagedFrameHandle* pHandle, SDelega
   CManagedFrame* pFrame = pFrameOf(pHandle);
   CExecContext* pContext = pTargetContext(pTarget);
   if (!pFrame || !pContext || !pTarget->pProcedure->pProcedure) return 0;
-  const int32_t nStatus =
-      pContext->CallProcedure(nullptr, pTarget->pProcedure->pProcedure, uint32_t(pHandle->nArguments), true, 0);
-  if (nStatus < kCallFailed) return 1;
-  pTarget->error.CopyFrom(pContext->m_clError);
-  return 0;
+  // The frame of a call: the result slot, the arguments, their count.
+  const uint32_t n = uint32_t(pHandle->nArguments);
+  return pContext->bPushInt32(int32_t(n), &pContext->m_clError) &&
+                 pContext->CallProcedure(nullptr, pTarget->pProcedure->pProcedure, n, true, 0) < kCallFailed
+             ? 1
+             : 0;
 }
 
 KP_EXPORT const char16_t* GetErreurAppelDelegueDotNet(const SManagedFrameHandle* pHandle,
@@ -64,9 +65,11 @@ KP_EXPORT const char16_t* GetErreurAppelDelegueDotNet(const SManagedFrameHandle*
 KP_EXPORT int32_t ApresAppelDelegueDotNet(const SManagedFrameHandle* pHandle, SDelegateTarget* pTarget) noexcept {
   CExecContext* pContext = pTargetContext(pTarget);
   if (!pHandle || !pContext) return 0;
+  // Back to the depth under the result slot the frame was made with.
+  const CStackEntry* pResult = pHandle->pFrame ? pHandle->pFrame->pSlot(-1) : nullptr;
+  const uint32_t nBase = pResult ? uint32_t(pResult - pContext->m_pStackBase) : pContext->nStackDepth();
   delete pHandle->pFrame;
-  const uint32_t nSlots = uint32_t(pHandle->nArguments) + 1;
-  pContext->PopN(nSlots < pContext->nStackDepth() ? nSlots : pContext->nStackDepth());
+  if (pContext->nStackDepth() > nBase) pContext->PopN(pContext->nStackDepth() - nBase);
   pContext->PopMessageFrame();
   pContext->Release();
   return 1;

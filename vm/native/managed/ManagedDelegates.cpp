@@ -10,7 +10,6 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProcedureReferences.h"
 #include "vm/native/managed/ManagedMemberRef.h"
-#include "vm/startup/LibraryEndHooks.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -29,16 +28,6 @@ SDelegateTarget* pKeepTarget(std::unique_ptr<SDelegateTarget> pTarget) noexcept 
     return nullptr;
   }
   return gTargets.back().get();
-}
-
-// Pops the top slot; a managed object it still owns is released.
-void PopResult(CExecContext* pContext) noexcept {
-  CStackEntry& top = pContext->m_pStackTop[-1];
-  if (top.nKind() == kVtAutomation && top.m_nOwns) {
-    ReleaseManagedHandle(top.Get<ManagedHandle>());
-    top.SetEmpty();
-  }
-  pContext->Pop();
 }
 
 bool bPushInt64(CExecContext* pContext, int64_t n) noexcept {
@@ -72,14 +61,10 @@ ManagedHandle hGetDelegate(CExecContext* pContext, IManagedBridge* pBridge, Mana
   SManagedMethod getDelegate{u"GetDelegate", 1, u"System.String", 0};
   const bool bCalled = pBridge->bCall(hHelper, getDelegate, true, pContext);
   pContext->Pop();
-  CStackEntry& result = pContext->m_pStackTop[-1];
-  ManagedHandle hDelegate = 0;
-  if (bCalled && result.nKind() == kVtAutomation) {
-    hDelegate = result.Get<ManagedHandle>();
-    result.SetEmpty();  // the handle is the caller's now
-  }
-  PopResult(pContext);
-  return hDelegate;
+  const ManagedHandle hDelegate = hTakeManagedResult(pContext);
+  if (bCalled || !hDelegate) return hDelegate;
+  ReleaseManagedHandle(hDelegate);
+  return 0;
 }
 
 // A caller-owned copy of a procedure reference, bound to the context (the
@@ -136,10 +121,15 @@ ManagedHandle MakeDelegateForProcedure(CExecContext* pContext, SProcedureReferen
     if (pError && pError != &pContext->m_clError) pError->CopyFrom(pContext->m_clError);
     return 0;
   }
-  SDelegateTarget* pTarget = pKeepTarget(std::move(pNewTarget));
-  if (!pTarget || !bAttachTarget(pContext, pBridge, pTarget)) return 0;
-  pTarget->hDelegate = hGetDelegate(pContext, pBridge, pTarget->hHelper, methodName);
-  return pTarget->hDelegate;
+  // Kept only once the helper holds it and has answered its delegate: a
+  // failed attempt frees the target, its helper and its procedure at once.
+  if (!bAttachTarget(pContext, pBridge, pNewTarget.get())) return 0;
+  const ManagedHandle hDelegate = hGetDelegate(pContext, pBridge, pNewTarget->hHelper, methodName);
+  if (!hDelegate) return 0;
+  pNewTarget->hDelegate = hDelegate;
+  if (pKeepTarget(std::move(pNewTarget))) return hDelegate;
+  ReleaseManagedHandle(hDelegate);
+  return 0;
 }
 
 int32_t CreateManagedDelegate(CExecContext* pContext, const char16_t* pszOperand) noexcept {
@@ -184,9 +174,3 @@ size_t nDelegateTargetCount() noexcept {
   std::lock_guard<std::mutex> hold(gTargetsLock);
   return gTargets.size();
 }
-
-namespace {
-
-__attribute__((constructor)) void InstallDelegateTargetsEnd() { bAddLibraryEndHook(&FreeDelegateTargets); }
-
-}  // namespace

@@ -23,8 +23,7 @@ inline constexpr uint32_t kProcedureRefParameter = 1024;
 inline constexpr int32_t kUelDelegateConversion = 141;
 inline constexpr uint16_t kProcedureValueCode = 61;
 
-// What a delegate calls: the error object of its calls, the helper object
-// and the delegate the helper answered (the delegate's reference belongs to
+// What a delegate calls: the helper object and the delegate the helper answered (the delegate's reference belongs to
 // whoever was given it), and the procedure with the context it runs in.
 struct SDelegateTarget {
   SDelegateTarget() noexcept;
@@ -32,7 +31,6 @@ struct SDelegateTarget {
   SDelegateTarget(const SDelegateTarget&) = delete;
   SDelegateTarget& operator=(const SDelegateTarget&) = delete;
 
-  CXError error;
   ManagedHandle hHelper = 0;
   ManagedHandle hDelegate = 0;
   SProcedureReference* pProcedure = nullptr;  // owned

@@ -12,16 +12,6 @@ namespace {
 
 constexpr uint16_t kBooleanCode = 1;
 
-// Pops the top slot; a managed object it still owns is released.
-void PopManagedResult(CExecContext* pContext) noexcept {
-  CStackEntry& top = pContext->m_pStackTop[-1];
-  if (top.nKind() == kVtAutomation && top.m_nOwns) {
-    ReleaseManagedHandle(top.Get<ManagedHandle>());
-    top.SetEmpty();
-  }
-  pContext->Pop();
-}
-
 // Calls a method without arguments on an object.
 bool bCallWithoutArguments(ManagedHandle h, const char16_t* pszMethod, bool bResultWanted,
                            CExecContext* pContext) noexcept {
@@ -53,7 +43,7 @@ int32_t CManagedEnumerator::nNext(CExecContext* pContext) noexcept {
     const CStackEntry& result = pContext->m_pStackTop[-1];
     if (result.nKind() == kBooleanCode) nStep = result.Get<int32_t>() ? kStepElement : kStepOver;
   }
-  PopManagedResult(pContext);
+  DropManagedResult(pContext);
   return nStep;
 }
 
@@ -83,17 +73,16 @@ IIterator* pCreateManagedEnumerator(const SIterationDescriptor& descriptor, cons
                                     CExecContext* pContext) noexcept {
   if (collection.nKind() != kVtAutomation || !bEnsureManagedBridge(&pContext->m_clError)) return nullptr;
   if (!pContext->bPushEmpty(&pContext->m_clError)) return nullptr;
-  IIterator* pEnumerator = nullptr;
-  if (bCallWithoutArguments(collection.Get<ManagedHandle>(), u"GetEnumerator", true, pContext)) {
-    const CStackEntry& result = pContext->m_pStackTop[-1];
-    if (result.nKind() == kVtAutomation) {
-      CManagedMemberRef* pCurrent =
-          CManagedMemberRef::pNew(nAddManagedReference(result.Get<ManagedHandle>()), kManagedProperty, u"Current");
-      if (pCurrent) pEnumerator = new (std::nothrow) CManagedEnumerator(descriptor, pCurrent);
-      if (pCurrent && !pEnumerator) pCurrent->Release();
-    }
+  const bool bCalled = bCallWithoutArguments(collection.Get<ManagedHandle>(), u"GetEnumerator", true, pContext);
+  const ManagedHandle hEnumerator = hTakeManagedResult(pContext);
+  if (!hEnumerator) return nullptr;
+  if (!bCalled) {
+    ReleaseManagedHandle(hEnumerator);
+    return nullptr;
   }
-  PopManagedResult(pContext);
+  CManagedMemberRef* pCurrent = CManagedMemberRef::pNew(hEnumerator, kManagedProperty, u"Current");
+  IIterator* pEnumerator = pCurrent ? new (std::nothrow) CManagedEnumerator(descriptor, pCurrent) : nullptr;
+  if (pCurrent && !pEnumerator) pCurrent->Release();
   return pEnumerator;
 }
 

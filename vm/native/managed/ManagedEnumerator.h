@@ -25,7 +25,6 @@ class CManagedEnumerator final : public IIterator {
   // through the "Current" reference.
   CVariable* pElementVariable() noexcept override { return nullptr; }
   // The "Current" reference (no reference added).
-  CManagedMemberRef* pCurrent() const noexcept { return m_pCurrent; }
   bool bAssign(const CStackEntry& value, CExecContext* pContext) noexcept override;
   int32_t nPositionOfCount(int32_t nCount) noexcept override { return nCount; }
   bool bGetPosition(int32_t nCount, CStackEntry* pOut, CExecContext* pContext) noexcept override;

@@ -4,7 +4,9 @@
 
 #include <new>
 
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/valuetypes/ValueType.h"
 
 void ReleaseManagedHandle(ManagedHandle h) noexcept {
   if (IManagedBridge* pBridge = pManagedBridge()) pBridge->Release(h);
@@ -13,6 +15,26 @@ void ReleaseManagedHandle(ManagedHandle h) noexcept {
 ManagedHandle nAddManagedReference(ManagedHandle h) noexcept {
   IManagedBridge* pBridge = pManagedBridge();
   return pBridge ? pBridge->nAddRef(h) : h;
+}
+
+ManagedHandle hTakeManagedResult(CExecContext* pContext) noexcept {
+  CStackEntry& top = pContext->m_pStackTop[-1];
+  ManagedHandle h = 0;
+  if (top.nKind() == kVtAutomation) {
+    h = top.m_nOwns ? top.Get<ManagedHandle>() : nAddManagedReference(top.Get<ManagedHandle>());
+    top.SetEmpty();
+  }
+  pContext->Pop();
+  return h;
+}
+
+void DropManagedResult(CExecContext* pContext) noexcept {
+  CStackEntry& top = pContext->m_pStackTop[-1];
+  if (top.nKind() == kVtAutomation && top.m_nOwns) {
+    ReleaseManagedHandle(top.Get<ManagedHandle>());
+    top.SetEmpty();
+  }
+  pContext->Pop();
 }
 
 CManagedMemberRef* CManagedMemberRef::pNew(ManagedHandle hObject, int32_t nKind, const char16_t* pszName) noexcept {

@@ -54,3 +54,9 @@ class CManagedMemberRef final : public CVariableObject {
 void ReleaseManagedHandle(ManagedHandle h) noexcept;
 // A new reference of a handle (the handle itself without a bridge).
 ManagedHandle nAddManagedReference(ManagedHandle h) noexcept;
+// Pops the context's top slot and answers the managed object it held with
+// one reference for the caller (taken over when the slot owned it, else
+// added); 0, with an owned object of another kind released, when it held none.
+ManagedHandle hTakeManagedResult(CExecContext* pContext) noexcept;
+// Pops the context's top slot; a managed object it owns is released.
+void DropManagedResult(CExecContext* pContext) noexcept;

@@ -29,9 +29,11 @@ template <class Call>
 bool bCallThroughSite(CExecContext* p, SManagedMethod* pMethod, int32_t nFirstArgument, Call call) noexcept {
   uint8_t* pWord = pCacheWord(p);
   if (pWord) std::memcpy(&pMethod->nCache, pWord, sizeof pMethod->nCache);
+  const uint32_t nSeen = pMethod->nCache;
   IManagedBridge* pBridge = bEnsureManagedBridge(&p->m_clError) ? pManagedBridge() : nullptr;
   const bool bDone = pBridge && call(*pBridge);
-  if (pWord) std::memcpy(pWord, &pMethod->nCache, sizeof pMethod->nCache);
+  // The code is shared: written only when the host changed the word.
+  if (pWord && pMethod->nCache != nSeen) std::memcpy(pWord, &pMethod->nCache, sizeof pMethod->nCache);
   PopCallSlots(p, *pMethod, nFirstArgument);
   return bDone;
 }

@@ -7,6 +7,8 @@
 // word; the caller moves past it.
 #include <cstdint>
 
+#include "vm/variables/model/CallTarget.h"
+
 class CExecContext;
 struct SManagedClass;
 struct SManagedMethod;
@@ -21,4 +23,4 @@ bool CallManagedStaticMethodCached(CExecContext* pContext, const SManagedClass& 
                                    int32_t nFirstArgument) noexcept;
 
 // Error of an instance call whose current object is not a managed object.
-enum : uint32_t { kErrNoManagedObject = 2403 };
+constexpr uint32_t kErrNoManagedObject = kErrNoCallTarget;

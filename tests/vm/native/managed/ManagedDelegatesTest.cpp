@@ -2,6 +2,8 @@
 
 #include "common/Export.h"
 #include "common/strings/CRefString.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/native/managed/ManagedFixture.h"
 #include "vm/Source/ProcedureReferences.h"
 #include "vm/native/bridge/ManagedFrame.h"
@@ -224,6 +226,37 @@ TEST(ProcedureDelegateWithoutBridge, NoBridgeNoDelegate) {
   EXPECT_EQ(CreateProcedureDelegate(&context, &error, u"OnClick", u"App.Helper|M"), 0u);
   EXPECT_EQ(error.nCode, int32_t(kErrNoManagedBridge));
   EXPECT_EQ(nDelegateTargetCount(), 0u);
+}
+
+// A delegate that calls a procedure of the application: the result comes
+// back in the frame's result slot and the caller's slots below the frame
+// stay as they were.
+TEST(ManagedDelegateCalls, TheProcedureRunsOnTheFrameAndTheCallersSlotsStay) {
+  CInterpreterHarness h;
+  sourcetest::CProcedureProject project;
+  project.Add(sourcetest::Procedure(u"Sum", u"", 1,
+                                    "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE", 2));
+  ASSERT_TRUE(project.bBuild());
+  project.Attach(h.context);
+  SDelegateTarget target;
+  target.pProcedure = new SProcedureReference;
+  target.pProcedure->pContext = &h.context;
+  ASSERT_TRUE(h.context.bFindProcedure(u"Sum", u"", &target.pProcedure->pProcedure));
+  ASSERT_TRUE(h.context.bPushInt32(77, nullptr));  // the caller's own slot
+  const uint32_t nDepth = h.context.nStackDepth();
+
+  SManagedFrameHandle handle{AvantAppelDelegueDotNet(&target, 2), 2};
+  ASSERT_NE(handle.pFrame, nullptr);
+  EXPECT_EQ(PileDotNet_SetI4(&handle, 0, 11), 1);
+  EXPECT_EQ(PileDotNet_SetI4(&handle, 1, 22), 1);
+  ASSERT_EQ(AppelDelegueDotNet(&handle, &target), 1) << h.context.m_clError.nCode;
+  EXPECT_EQ(handle.pFrame->pSlot(-1)->Get<int32_t>(), 33);
+  EXPECT_EQ(ApresAppelDelegueDotNet(&handle, &target), 1);
+  ASSERT_EQ(h.context.nStackDepth(), nDepth);
+  EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), 77);
+  h.context.Pop();
+  h.context.m_pCodeStore = nullptr;
+  h.context.m_pCodeHost = nullptr;
 }
 
 }  // namespace
