@@ -47,7 +47,8 @@ uint32_t nChooseConstructor(CExecContext* p, CClassDescription* pClass, INativeC
 // hands its object to a new instance; null with the error in m_clError.
 CInstance* pConstructNative(CExecContext* p, CClassDescription* pClass, INativeClassCalls& calls, uint32_t nIndex,
                             uint32_t nArgCount) noexcept {
-  if (nIndex >= calls.nConstructorCount() || !calls.pConstructors()[nIndex].handler) {
+  if (nIndex >= calls.nConstructorCount() || !calls.pConstructors()[nIndex].handler ||
+      !bArgumentCountFits(calls.pConstructors()[nIndex], int32_t(nArgCount))) {
     ReportNoProcedureOverload(p, pszNameOf(pClass));
     return nullptr;
   }

@@ -25,16 +25,15 @@ enum : uint32_t {
   kErrNoCallOperator = 1056,  // the class cannot be called as a function
 };
 
-// Whether the syntax takes n arguments: its count, or more for an open list.
-bool bCountFits(const SOverloadEntry& syntax, int32_t n) noexcept {
-  const int32_t nDeclared = int32_t(nSyntaxParameterCount(syntax));
-  return n == nDeclared || (n > nDeclared && (syntax.flags & kSyntaxOpenList));
-}
-
 // The status record the status handling takes when no element was called.
 const SElementRecord kNoElement{};
 
 }  // namespace
+
+bool bArgumentCountFits(const SOverloadEntry& syntax, int32_t n) noexcept {
+  const int32_t nDeclared = int32_t(nSyntaxParameterCount(syntax));
+  return n == nDeclared || (n > nDeclared && (syntax.flags & kSyntaxOpenList));
+}
 
 INativeClassCalls* pNativeCallsOfClass(const CClassDescription* pClass) noexcept {
   return pClass ? dynamic_cast<INativeClassCalls*>(pClass->m_pComponentClass) : nullptr;
@@ -62,7 +61,7 @@ bool bCallAsFunction(CExecContext* p, CInstance* pInstance, uint32_t nClassId, i
   }
   // A native function reads every declared argument: a call that gives
   // fewer (or more than a closed list takes) is refused before it is made.
-  if (!bCountFits(*pOperator, nArgCount)) {
+  if (!bArgumentCountFits(*pOperator, nArgCount)) {
     SetVmError(&p->m_clError, kErrNoOverloadFits, pClass->pszName());
     return false;
   }
@@ -101,7 +100,8 @@ bool bCallStaticMethod(CExecContext* p, uint32_t nArgCount) noexcept {
   if (!pClass) return false;
   INativeClassCalls* pCalls = pNativeCallsOfClass(pClass);
   const SOverloadEntry* pOverload = pCalls ? pCalls->pStaticOverload(nMethod, nOverload) : nullptr;
-  if (!pOverload || !pOverload->handler || nArgCount >= p->nStackDepth()) {
+  if (!pOverload || !pOverload->handler || nArgCount >= p->nStackDepth() ||
+      !bArgumentCountFits(*pOverload, int32_t(nArgCount))) {
     SetVmError(&p->m_clError, kErrNoOverloadFits, pClass->pszName());
     return false;
   }

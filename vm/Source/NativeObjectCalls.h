@@ -63,6 +63,10 @@ class INativeClassCalls {
 INativeClassCalls* pNativeCallsOf(const CInstance* pInstance) noexcept;
 INativeClassCalls* pNativeCallsOfClass(const CClassDescription* pClass) noexcept;
 
+// Whether the syntax takes n arguments: its count, or more for an open
+// list. A native function reads every declared argument.
+bool bArgumentCountFits(const SOverloadEntry& syntax, int32_t nArgCount) noexcept;
+
 // The identity code names a class by: bits 0-23 its type index, bits 24-31
 // its owner component.
 uint32_t nClassIdentity(const CClassDescription* pClass) noexcept;

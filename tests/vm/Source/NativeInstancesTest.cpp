@@ -92,6 +92,8 @@ TEST_F(NativeInstances, FailuresAreRaised) {
       {"class cannot be instantiated", "", 0, kIdentity, -1, false, 3309},
       {"no constructor takes two arguments", "OP_PUSH_INT32 1\nOP_PUSH_INT32 2\n", 2, kIdentity, -1, true, 1037},
       {"selector past the constructors", "", 0, kIdentity, 2, true, 1037},
+      {"named constructor one argument short", "", 0, kIdentity, 1, true, 1037},
+      {"named constructor one argument too many", "OP_PUSH_INT32 1\n", 1, kIdentity, 0, true, 1037},
       {"the constructor fails", "OP_PUSH_INT32 -1\n", 1, kIdentity, -1, true, 1021},
   };
   for (const Case& c : cases) {
@@ -171,19 +173,22 @@ TEST_F(NativeInstances, StaticMethodsAreCalledWithoutAnObject) {
     int nMethod;
     bool bDone;
     int32_t nResult;  // the top after the call, or the raised error
+    bool bOneShort = false;
   } cases[] = {
       {"result kept", 3, kIdentity, 2, 3, true, 7},
       {"result popped", 3, kIdentity, 0, 3, true, 99},
       {"the method fails", -1, kIdentity, 0, 3, false, 1021},
       {"unknown class", 3, kIdentity + 1, 2, 3, false, 3309},
       {"no such method", 3, kIdentity, 2, 4, false, 1037},
+      {"one argument short", 3, kIdentity, 2, 3, false, 1037, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
     gRaised = SRaised{};
     CInterpreterHarness h;
-    h.Load("OP_PUSH_INT32 99\nOP_PUSH_EMPTY\nOP_PUSH_INT32 " + std::to_string(c.nFirst) +
-               "\nOP_PUSH_INT32 4\nOP_PUSH_INT32 2\nOP_NATIVE_CLASS b:6 d:" + std::to_string(c.nClassId) +
+    const std::string arguments = "OP_PUSH_INT32 " + std::to_string(c.nFirst) +
+                                  (c.bOneShort ? "\nOP_PUSH_INT32 1" : "\nOP_PUSH_INT32 4\nOP_PUSH_INT32 2");
+    h.Load("OP_PUSH_INT32 99\nOP_PUSH_EMPTY\n" + arguments + "\nOP_NATIVE_CLASS b:6 d:" + std::to_string(c.nClassId) +
                " d:0 d:" + std::to_string(c.nFlags) + " w:" + std::to_string(c.nMethod) + " b:1\nOP_RETURN_VALUE",
            600);
     ASSERT_EQ(h.bRun(), c.bDone);
