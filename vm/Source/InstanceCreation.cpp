@@ -1,10 +1,98 @@
 #include "vm/Source/InstanceCreation.h"
 
+#include <array>
+
+#include "vm/Source/ClassIdentities.h"
+#include "vm/Source/ElementCallRecords.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/NativeObjectCalls.h"
+#include "vm/Source/ObjectHolder.h"
+#include "vm/Source/OverloadResolution.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/dictionary/ElementRecords.h"
 #include "vm/types/instances/InstanceCopy.h"
 #include "vm/types/instances/InstanceLock.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// The constructor number that compiled classes choose at run time.
+constexpr int32_t kCompiledConstructorAtRunTime = -1;
+// The base index of the object's own class.
+constexpr int32_t kOwnClass = -1;
+
+const char16_t* pszNameOf(CClassDescription* pClass) noexcept {
+  const char16_t* pszName = pClass->pszName();
+  return pszName ? pszName : u"";
+}
+
+// The native constructor chosen for the n arguments below the top, or
+// kSyntaxChoose with 1037 in m_clError.
+uint32_t nChooseConstructor(CExecContext* p, CClassDescription* pClass, INativeClassCalls& calls,
+                            uint32_t nArgCount) noexcept {
+  SSyntaxChoice choice{nullptr, uint32_t(pClass->m_nOwnerComponent), calls.nConstructorCount(),
+                       calls.pConstructors(), nArgCount, kSyntaxChoose};
+  if (ChooseElementSyntax(p, choice) == kNoSyntaxFits || choice.nChosen == kSyntaxChoose) {
+    ReportNoProcedureOverload(p, pszNameOf(pClass));
+    return kSyntaxChoose;
+  }
+  return choice.nChosen;
+}
+
+// Calls native constructor nIndex with the n arguments below the top and
+// hands its object to a new instance; null with the error in m_clError.
+CInstance* pConstructNative(CExecContext* p, CClassDescription* pClass, INativeClassCalls& calls, uint32_t nIndex,
+                            uint32_t nArgCount) noexcept {
+  if (nIndex >= calls.nConstructorCount() || !calls.pConstructors()[nIndex].handler ||
+      !bArgumentCountFits(calls.pConstructors()[nIndex], int32_t(nArgCount))) {
+    ReportNoProcedureOverload(p, pszNameOf(pClass));
+    return nullptr;
+  }
+  const SOverloadEntry& constructor = calls.pConstructors()[nIndex];
+  std::array<void*, kArgumentBlockSize> apArguments{};
+  if (!p->PrepareElementArguments(p->m_pStackTop - nArgCount, constructor, uint32_t(pClass->m_nOwnerComponent),
+                                  apArguments.data(), 0))
+    return nullptr;
+  SNativeCallFrame frame{p, int32_t(nArgCount), p->m_pStackTop - nArgCount - 1, nullptr};
+  void* pObject =
+      reinterpret_cast<NativeConstructorFn>(constructor.handler)(apArguments.data(), &frame, &p->m_clError3);
+  p->ReleaseCallTemporaries();
+  if (!pObject) {
+    p->m_clError.CopyFrom(p->m_clError3);
+    p->m_clError3.Reset();
+    return nullptr;
+  }
+  p->m_clError3.Reset();
+  CInstance* pInstance = CInstance::pCreate(pClass, p, pszNameOf(pClass), &p->m_clError);
+  if (pInstance && !calls.bAdoptNativeObject(pInstance, pObject)) {
+    CInstance::Release(pInstance, 0, nullptr, p);
+    SetVmError(&p->m_clError, kErrClassNotInstantiable, pszNameOf(pClass));
+    return nullptr;
+  }
+  return pInstance;
+}
+
+// A new instance of a compiled class whose constructor (by number, -1 by
+// the arguments) runs with the n arguments below the top.
+CInstance* pConstructCompiled(CExecContext* p, CClassDescription* pClass, int32_t nConstructor,
+                              uint32_t nArgCount) noexcept {
+  CInstance* pInstance = CInstance::pCreate(pClass, p, pszNameOf(pClass), &p->m_clError);
+  if (!pInstance) return nullptr;
+  if (!pClass->m_pConstructor) return pInstance;
+  const uint32_t nDepth = p->nStackDepth();
+  SObjectHolder holder{kHolderClassInstance, pInstance, nullptr, &pClass->MemberTable()};
+  if (p->bPushInt32(int32_t(nArgCount), &p->m_clError) && p->CallMethodByNumber(&holder, kOwnClass, nConstructor))
+    return pInstance;
+  if (p->nStackDepth() > nDepth) p->PopN(p->nStackDepth() - nDepth);
+  CInstance::Release(pInstance, 0, nullptr, p);
+  return nullptr;
+}
+
+}  // namespace
 
 CInstance* pNewDefaultInstance(CExecContext* pContext, CClassDescription* pClass, CXError* pError) noexcept {
   if (!pClass) {
@@ -12,6 +100,62 @@ CInstance* pNewDefaultInstance(CExecContext* pContext, CClassDescription* pClass
     return nullptr;
   }
   return CInstance::pCreate(pClass, pContext, pClass->Name().c_str(), pError);
+}
+
+CInstance* pNewInstance(CExecContext* p, CClassDescription* pClass, uint32_t nIndex, uint32_t nArgCount) noexcept {
+  if (!pClass) {
+    SetVmError(&p->m_clError, kErrNoDescription, u"");
+    return nullptr;
+  }
+  INativeClassCalls* pCalls = pNativeCallsOfClass(pClass);
+  if (pCalls && !pCalls->bInstantiable()) {
+    SetVmError(&p->m_clError, kErrClassNotInstantiable, pszNameOf(pClass));
+    return nullptr;
+  }
+  if (nArgCount >= p->nStackDepth()) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    return nullptr;
+  }
+  // The slot just below the arguments goes with them.
+  const uint32_t nBase = p->nStackDepth() - nArgCount - 1;
+  CInstance* pInstance = nullptr;
+  if (pCalls) {
+    if (nIndex == kConstructorByArguments) nIndex = nChooseConstructor(p, pClass, *pCalls, nArgCount);
+    if (nIndex == kSyntaxChoose) return nullptr;
+    pInstance = pConstructNative(p, pClass, *pCalls, nIndex, nArgCount);
+  } else {
+    const int32_t nConstructor = nIndex == kConstructorByArguments ? kCompiledConstructorAtRunTime : int32_t(nIndex);
+    pInstance = pConstructCompiled(p, pClass, nConstructor, nArgCount);
+  }
+  if (p->nStackDepth() > nBase) p->PopN(p->nStackDepth() - nBase);
+  return pInstance;
+}
+
+int nPushNewInstance(CExecContext* p, uint32_t nClassId, uint32_t nIndex, uint32_t nArgCount) noexcept {
+  CClassDescription* pClass = pClassByIdentity(nClassId, &p->m_clError);
+  CInstance* pInstance = pClass ? pNewInstance(p, pClass, nIndex, nArgCount) : nullptr;
+  if (!pInstance) return p->RaiseError(&p->m_clError);
+  const bool bPushed = p->bPushEmpty(&p->m_clError);
+  if (bPushed) p->m_pStackTop[-1].SetObject(pInstance);
+  CInstance::Release(pInstance, 0, nullptr, p);
+  return bPushed ? 1 : p->RaiseError(&p->m_clError);
+}
+
+int nNewInstanceInto(CExecContext* p, CVariable* pVariable, uint32_t nIndex, uint32_t nArgCount) noexcept {
+  const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+  void* pStorage = pVariable ? pVariable->pGetData() : nullptr;
+  auto* pClass = pType && pStorage && bIsObjectSlotType(*pType)
+                     ? dynamic_cast<CClassDescription*>(pType->pDescription())
+                     : nullptr;
+  if (!pClass) {
+    SetVmError(&p->m_clError, kErrNoDescription, u"");
+    return p->RaiseError(&p->m_clError);
+  }
+  CInstance* pInstance = pNewInstance(p, pClass, nIndex, nArgCount);
+  if (!pInstance) return p->RaiseError(&p->m_clError);
+  CObjectSlot(pStorage).bAssignUnchecked(pInstance, &pClass->MemberTable(), p);
+  CInstance::Release(pInstance, 0, nullptr, p);
+  return 1;
 }
 
 CInstance* pCloneInstance(CExecContext* pContext, CInstance* pInstance, CXError* pError) noexcept {
@@ -32,4 +176,23 @@ bool bCopyInstance(CExecContext* pContext, CInstance* pDestination, CInstance* p
   const CInstanceLock lock(pDestination, pSource);
   if (!lock.bHeld(pError)) return false;
   return nCheckAndCopy(pDestination, nullptr, pSource, nullptr, pContext, pError, nullptr) == kCopyDone;
+}
+
+bool bResetInstance(CExecContext* p, CInstance* pInstance, CXError* pError) noexcept {
+  if (CInstance::nCheckValid(pInstance, 0, nullptr, pError) != kInstanceUsable) return false;
+  const CInstanceGuard guard(pInstance);
+  INativeClassCalls* pCalls = pNativeCallsOf(pInstance);
+  NativeObjectFn pfnReset = pCalls ? pCalls->pResetFunction() : nullptr;
+  if (!pfnReset) {
+    SetVmError(pError, kErrClassWithoutReset, pszNameOf(pInstance->pDescription()));
+    return false;
+  }
+  void* pObject = pCalls->pNativeObject(pInstance);
+  if (!pObject || pInstance->bFailed(0, nullptr, pError)) return false;
+  SNativeCallFrame frame{p, 0, nullptr, pInstance};
+  pfnReset(pObject, &frame, &p->m_clError3);
+  const bool bDone = p->m_clError3.nLevel == kLevelNone;
+  if (!bDone && pError && pError != &p->m_clError3) pError->CopyFrom(p->m_clError3);
+  p->m_clError3.Reset();
+  return bDone;
 }

@@ -12,6 +12,7 @@
 
 #include "common/strings/CRefString.h"
 #include "vm/Source/AutomationObjects.h"
+#include "vm/Source/AutomationVariables.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -168,6 +169,12 @@ void OpAutomation(CExecContext* p) noexcept {
     return nMember;
   };
   switch (nSub) {
+    case 0: {
+      const uint16_t nLocal = ReadU16(p);
+      CRunningCode* pCode = p->m_pCodeInstance;
+      CreateAutomationInto(p, nLocal < pCode->nLocalCount() ? pCode->pLocal(nLocal) : nullptr);
+      return;
+    }
     case 2:
       return CreateObject(p);
     case 3:

@@ -1,9 +1,12 @@
 // Opcode 106 of the version-7 and version-8 tables: the instruction of
-// native classes. A sub-operation byte follows the opcode; member access
-// through the current object and the indexed access through interface
-// members forward to their services, which raise their own failures.
+// native classes. A sub-operation byte follows the opcode; the creation of
+// instances, member access through the current object and the indexed
+// access through interface members forward to their services, which raise
+// their own failures; the calls (static methods, element methods, the
+// call operator) are raised here with promotion.
 #include "vm/Source/CurrentObjectMembers.h"
 #include "vm/Source/InstructionSupport.h"
+#include "vm/Source/InstanceCreation.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/NativeObjectCalls.h"
@@ -14,6 +17,15 @@ namespace {
 
 // Sub-operations of the native-class instruction.
 enum : uint8_t {
+  kSubNewInstanceIntoLocal = 1,
+  kSubNewInstanceIntoLocalWith = 19,
+  kSubNewInstanceIntoReference = 10,
+  kSubNewInstanceIntoReferenceWith = 21,
+  kSubPushNewInstance = 2,
+  kSubPushNewInstanceWith = 20,
+  kSubCallStaticMethod = 6,
+  kSubElementMethodOfCurrent = 5,
+  kSubElementMethodOfSlot = 7,
   kSubMemberValue = 3,
   kSubCallAsFunction = 13,
   kSubAssignMember = 4,
@@ -56,6 +68,88 @@ void CallCurrentObject(CExecContext* p) noexcept {
   if (!bDone) p->RaiseFatal();
 }
 
+// Sub-operations 2 and 20: a new instance of the class the identity names,
+// by the given constructor or (2) by the one the arguments choose.
+void PushNewInstance(CExecContext* p, bool bWithSelector) noexcept {
+  const uint32_t nClassId = ReadU32(p);
+  SkipOperand(p, 4);
+  const uint32_t nSelector = bWithSelector ? ReadU8(p) : kConstructorByArguments;
+  const int32_t n = nPopArgumentCount(p);
+  if (n < 0) {
+    p->RaiseFatal();
+    return;
+  }
+  nPushNewInstance(p, nClassId, nSelector, uint32_t(n));
+}
+
+// Sub-operations 1 and 19: a new instance into a local variable.
+void NewInstanceIntoLocal(CExecContext* p, bool bWithSelector) noexcept {
+  const uint32_t nSelector = bWithSelector ? ReadU8(p) : kConstructorByArguments;
+  const uint16_t nLocal = ReadU16(p);
+  CRunningCode* pCode = p->m_pCodeInstance;
+  CVariable* pVariable = nLocal < pCode->nLocalCount() ? pCode->pLocal(nLocal) : nullptr;
+  const int32_t n = nPopArgumentCount(p);
+  if (n < 0) {
+    p->RaiseFatal();
+    return;
+  }
+  nNewInstanceInto(p, pVariable, nSelector, uint32_t(n));
+}
+
+// Sub-operations 10 and 21: a new instance into the variable the top slot
+// refers to (the count below it); the reference is released.
+void NewInstanceIntoReference(CExecContext* p, bool bWithSelector) noexcept {
+  if (p->nStackDepth() < 2) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    p->RaiseFatal();
+    return;
+  }
+  CStackEntry reference = *--p->m_pStackTop;
+  p->m_pStackTop->SetEmpty();
+  const uint32_t nSelector = bWithSelector ? ReadU8(p) : kConstructorByArguments;
+  auto* pVariable = reference.nKind() == kSlotVariableRef ? static_cast<CVariable*>(reference.pPointer()) : nullptr;
+  const int32_t n = nPopArgumentCount(p);
+  if (n >= 0)
+    nNewInstanceInto(p, pVariable, nSelector, uint32_t(n));
+  else
+    p->RaiseFatal();
+  if (reference.m_nOwns) reference.Clear(p);
+}
+
+// Sub-operations 5 (on the current object) and 7 (on the object of the
+// slot below the arguments): a component element called as a method.
+void CallElementMethod(CExecContext* p, bool bOnCurrentObject) noexcept {
+  const uint32_t nClassId = ReadU32(p);
+  SkipOperand(p, 4);
+  const uint32_t nComponent = ReadU8(p);
+  const uint32_t nElement = ReadU16(p);
+  const uint32_t nSyntax = ReadU8(p);
+  const uint32_t nCallFlags = ReadU32(p);
+  SObjectHolder object{};
+  if (bOnCurrentObject) object = TakeObjectHolder(p->m_CurrentObject);
+  const int32_t n = nPopArgumentCount(p);
+  CInstance* pInstance = nullptr;
+  if (bOnCurrentObject && object.nKind == kHolderInstanceReference)
+    pInstance = static_cast<CInstance*>(object.pObject);
+  else if (!bOnCurrentObject && n >= 0)
+    pInstance = Top(p, uint32_t(n)).pGetInstance();
+  const bool bDone =
+      n >= 0 && bCallNativeMethodByElement(p, pInstance, nClassId, nComponent, nElement, nSyntax, n, nCallFlags);
+  if (bOnCurrentObject) ReleaseObjectHolder(object, p);
+  if (!bDone && !bOnCurrentObject) {
+    p->RaiseFatal();
+    return;
+  }
+  if (n >= 0) p->PopN(uint32_t(n) + ((nCallFlags & kCallKeepsResult) ? 0 : 1));
+  if (!bDone) p->RaiseFatal();
+}
+
+// Sub-operation 6: a static method; the service reads its own operands.
+void CallStaticMethod(CExecContext* p) noexcept {
+  const int32_t n = nPopArgumentCount(p);
+  if (n < 0 || !bCallStaticMethod(p, uint32_t(n))) p->RaiseFatal();
+}
+
 void IndexedRead(CExecContext* p, bool bFromCurrentObject) noexcept {
   const uint16_t nMember = ReadU16(p);
   const uint16_t nOption = ReadU16(p);
@@ -87,6 +181,15 @@ void OpNativeClass(CExecContext* p) noexcept {
     case kSubIndexedWriteCurrent: IndexedWrite(p, true); return;
     case kSubIndexedWrite: IndexedWrite(p, false); return;
     case kSubCallAsFunction: CallCurrentObject(p); return;
+    case kSubPushNewInstance: PushNewInstance(p, false); return;
+    case kSubCallStaticMethod: CallStaticMethod(p); return;
+    case kSubElementMethodOfCurrent: CallElementMethod(p, true); return;
+    case kSubElementMethodOfSlot: CallElementMethod(p, false); return;
+    case kSubNewInstanceIntoLocal: NewInstanceIntoLocal(p, false); return;
+    case kSubNewInstanceIntoLocalWith: NewInstanceIntoLocal(p, true); return;
+    case kSubNewInstanceIntoReference: NewInstanceIntoReference(p, false); return;
+    case kSubNewInstanceIntoReferenceWith: NewInstanceIntoReference(p, true); return;
+    case kSubPushNewInstanceWith: PushNewInstance(p, true); return;
     default:
       RaiseNewFeature(p, kReasonUnknownSubOperation);
       return;

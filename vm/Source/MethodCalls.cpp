@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/text/NameKey.h"
+#include "vm/Source/InstanceCreation.h"
+#include "vm/Source/NativeObjectCalls.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ThreadRecord.h"
 #include "vm/code/codeinstances/CodeInstance.h"
@@ -145,6 +147,9 @@ class CInterpreterInstanceProcedures final : public IInstanceProcedures {
     return pContext->bRunDestructors(&holder);
   }
   bool bReset(CInstance* pInstance, uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept override {
+    // A native class that reinitialises its objects does it itself.
+    INativeClassCalls* pCalls = pNativeCallsOf(pInstance);
+    if (pContext && pCalls && pCalls->pResetFunction()) return bResetInstance(pContext, pInstance, pError);
     return pInstance->CVariableObject::bReset(nMode, pContext, pError);
   }
 };

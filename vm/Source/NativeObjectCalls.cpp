@@ -5,10 +5,17 @@
 #include "common/errors/CXError.h"
 #include "vm/Source/ElementCallErrors.h"
 #include "vm/Source/ElementCallRecords.h"
+#include "vm/Source/ActionHandlers.h"
+#include "vm/Source/ActionRequest.h"
+#include "vm/Source/ClassIdentities.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
+#include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -18,21 +25,23 @@ enum : uint32_t {
   kErrNoCallOperator = 1056,  // the class cannot be called as a function
 };
 
-INativeClassCalls* pNativeCallsOf(const CInstance* pInstance) noexcept {
-  CClassDescription* pClass = pInstance->pDescription();
-  return pClass ? dynamic_cast<INativeClassCalls*>(pClass->m_pComponentClass) : nullptr;
-}
-
-// Whether the syntax takes n arguments: its count, or more for an open list.
-bool bCountFits(const SOverloadEntry& syntax, int32_t n) noexcept {
-  const int32_t nDeclared = int32_t(nSyntaxParameterCount(syntax));
-  return n == nDeclared || (n > nDeclared && (syntax.flags & kSyntaxOpenList));
-}
-
 // The status record the status handling takes when no element was called.
 const SElementRecord kNoElement{};
 
 }  // namespace
+
+bool bArgumentCountFits(const SOverloadEntry& syntax, int32_t n) noexcept {
+  const int32_t nDeclared = int32_t(nSyntaxParameterCount(syntax));
+  return n == nDeclared || (n > nDeclared && (syntax.flags & kSyntaxOpenList));
+}
+
+INativeClassCalls* pNativeCallsOfClass(const CClassDescription* pClass) noexcept {
+  return pClass ? dynamic_cast<INativeClassCalls*>(pClass->m_pComponentClass) : nullptr;
+}
+
+INativeClassCalls* pNativeCallsOf(const CInstance* pInstance) noexcept {
+  return pInstance ? pNativeCallsOfClass(pInstance->pDescription()) : nullptr;
+}
 
 uint32_t nClassIdentity(const CClassDescription* pClass) noexcept {
   return uint32_t(pClass->m_nOwnerComponent) << 24 | (uint32_t(pClass->m_nTypeIndex) & 0xffffff);
@@ -52,7 +61,7 @@ bool bCallAsFunction(CExecContext* p, CInstance* pInstance, uint32_t nClassId, i
   }
   // A native function reads every declared argument: a call that gives
   // fewer (or more than a closed list takes) is refused before it is made.
-  if (!bCountFits(*pOperator, nArgCount)) {
+  if (!bArgumentCountFits(*pOperator, nArgCount)) {
     SetVmError(&p->m_clError, kErrNoOverloadFits, pClass->pszName());
     return false;
   }
@@ -79,4 +88,72 @@ bool bCallAsFunction(CExecContext* p, CInstance* pInstance, uint32_t nClassId, i
         return false;
     }
   }
+}
+
+bool bCallStaticMethod(CExecContext* p, uint32_t nArgCount) noexcept {
+  const uint32_t nClassId = ReadU32(p);
+  SkipOperand(p, 4);
+  const uint32_t nFlags = ReadU32(p);
+  const uint16_t nMethod = ReadU16(p);
+  const uint8_t nOverload = ReadU8(p);
+  CClassDescription* pClass = pClassByIdentity(nClassId, &p->m_clError);
+  if (!pClass) return false;
+  INativeClassCalls* pCalls = pNativeCallsOfClass(pClass);
+  const SOverloadEntry* pOverload = pCalls ? pCalls->pStaticOverload(nMethod, nOverload) : nullptr;
+  if (!pOverload || !pOverload->handler || nArgCount >= p->nStackDepth() ||
+      !bArgumentCountFits(*pOverload, int32_t(nArgCount))) {
+    SetVmError(&p->m_clError, kErrNoOverloadFits, pClass->pszName());
+    return false;
+  }
+  std::array<void*, kArgumentBlockSize> apArguments{};
+  if (!p->PrepareElementArguments(p->m_pStackTop - nArgCount, *pOverload, uint32_t(pClass->m_nOwnerComponent),
+                                  apArguments.data(), 0))
+    return false;
+  SNativeCallFrame frame{p, int32_t(nArgCount), p->m_pStackTop - nArgCount - 1, nullptr};
+  reinterpret_cast<NativeStaticFn>(pOverload->handler)(apArguments.data(), &frame, &p->m_clError3);
+  p->ReleaseCallTemporaries();
+  p->PopN(nArgCount + ((nFlags & kStaticCallKeepsResult) ? 0 : 1));
+  if (p->m_clError3.nLevel == kLevelNone) return true;
+  p->m_clError.CopyFrom(p->m_clError3);
+  p->m_clError3.Reset();
+  return false;
+}
+
+bool bCallNativeMethodByElement(CExecContext* p, CInstance* pInstance, uint32_t nClassId, uint32_t nComponent,
+                                uint32_t nElement, uint32_t nSyntax, int32_t nSlots, uint32_t nCallFlags) noexcept {
+  if (CInstance::nCheckObjectValid(pInstance, 0, nullptr, &p->m_clError) != kInstanceUsable) return false;
+  if (nClassId && nClassId != nClassIdentity(pInstance->pDescription())) {
+    SetVmError(&p->m_clError, kErrNoCallOperator);
+    return false;
+  }
+  CComponentBase* pInterface = nullptr;
+  const SElementRecord* pElement = nullptr;
+  bool bFound = false;
+  if (p->m_pElementTable)
+    bFound = p->m_pElementTable->bFindComponentFunction(int32_t(nComponent), nElement, &pInterface, &pElement,
+                                                        p->m_pElementManager, &p->m_clError);
+  else
+    SetVmError(&p->m_clError, kErrUnknownComponent, u"");
+  if (!bFound || !pInterface || !pElement) {
+    p->MapMissingComponentError(nComponent);
+    return false;
+  }
+  if (!p->CheckElementSyntax(nComponent, *pElement, nSyntax)) return false;
+  SElementCallRequest request{};
+  InitActionRequest(&request.header, p->m_pProjectLink ? p->m_pProjectLink->pProject : nullptr,
+                    (p->m_nOptions & 1) != 0);
+  request.pThis = pInstance;
+  request.nComponent = nComponent;
+  request.pInterface = pInterface;
+  request.nElement = nElement;
+  request.pElement = pElement;
+  request.nSyntax = int32_t(nSyntax);
+  request.nArgCount = nSlots;
+  request.nFlags = nCallFlags;
+  const uint32_t nStatus = p->pFirstActionHandler()->CallMethod(p, &request.header);
+  UnlinkActionRequest(request.header);
+  // No handler of the chain makes method calls: the call is refused.
+  if (nStatus == kActionUnsupported && p->m_clError.nLevel == kLevelNone)
+    SetVmError(&p->m_clError, kErrCallRefusedHere, u"", u"");
+  return nStatus < kActionFailed;
 }

@@ -23,6 +23,13 @@ struct SNativeCallFrame {
 
 // A native method: (native object, converted arguments, frame, error).
 using NativeMethodFn = void (*)(void* pObject, void** ppArguments, SNativeCallFrame* pFrame, CXError* pError);
+// A native constructor: the new native object made from the converted
+// arguments, null when it fails (its status in the error).
+using NativeConstructorFn = void* (*)(void** ppArguments, SNativeCallFrame* pFrame, CXError* pError);
+// A native operation on one object (the reset): its status in the error.
+using NativeObjectFn = void (*)(void* pObject, SNativeCallFrame* pFrame, CXError* pError);
+// A static method: (converted arguments, frame, error); no native object.
+using NativeStaticFn = void (*)(void** ppArguments, SNativeCallFrame* pFrame, CXError* pError);
 
 // Implemented beside IComponentClass by component classes whose instances
 // wrap a native object and may be called.
@@ -34,13 +41,56 @@ class INativeClassCalls {
   // null when the class has none.
   virtual const SOverloadEntry* pCallOperator() noexcept = 0;
 
+  // Whether instances of the class may be created.
+  virtual bool bInstantiable() noexcept { return true; }
+  // The constructors (their handlers NativeConstructorFn), in their order.
+  virtual uint32_t nConstructorCount() noexcept { return 0; }
+  virtual const SOverloadEntry* pConstructors() noexcept { return nullptr; }
+  // The instance takes over a native object a constructor made; false
+  // when it cannot (the object is then the class's to free).
+  virtual bool bAdoptNativeObject(CInstance*, void*) noexcept { return false; }
+  // The function that reinitialises a native object, null when none.
+  virtual NativeObjectFn pResetFunction() noexcept { return nullptr; }
+  // Overload nOverload of static method nMethod (its handler a
+  // NativeStaticFn), null when the class has none.
+  virtual const SOverloadEntry* pStaticOverload(uint32_t, uint32_t) noexcept { return nullptr; }
+
  protected:
   ~INativeClassCalls() = default;
 };
 
+// The native side of the instance's class, null for compiled classes.
+INativeClassCalls* pNativeCallsOf(const CInstance* pInstance) noexcept;
+INativeClassCalls* pNativeCallsOfClass(const CClassDescription* pClass) noexcept;
+
+// Whether the syntax takes n arguments: its count, or more for an open
+// list. A native function reads every declared argument.
+bool bArgumentCountFits(const SOverloadEntry& syntax, int32_t nArgCount) noexcept;
+
 // The identity code names a class by: bits 0-23 its type index, bits 24-31
 // its owner component.
 uint32_t nClassIdentity(const CClassDescription* pClass) noexcept;
+
+// Bit of a static call's flags: the result slot stays on the stack.
+inline constexpr uint32_t kStaticCallKeepsResult = 0x2;
+
+// Calls a static method of a native class with the n arguments on top of
+// the stack (the result slot just below them). Its operands follow in the
+// code: u32 class identity, 4 bytes not read, u32 flags, u16 method, u8
+// overload. An unknown class fails before anything is popped; once the
+// arguments were converted, the arguments (and the result slot unless the
+// flags keep it) are popped whatever the method answers. False with the
+// error in m_clError (1037 when the class has no such overload).
+bool bCallStaticMethod(CExecContext* pContext, uint32_t nArgCount) noexcept;
+
+// Sends the method call of component element (nComponent, nElement),
+// syntax nSyntax, on the instance through the context's action handlers,
+// with the nSlots slots of the call on top of the stack; nClassId, when
+// not 0, must be the identity of the instance's class. False with the
+// error in m_clError (the instance's own when it is not usable; 3005 for a
+// missing component, or 5009 / 5002 for the controls and the database).
+bool bCallNativeMethodByElement(CExecContext* pContext, CInstance* pInstance, uint32_t nClassId, uint32_t nComponent,
+                                uint32_t nElement, uint32_t nSyntax, int32_t nSlots, uint32_t nCallFlags) noexcept;
 
 // Calls the call operator of the instance's class with the n arguments on
 // top of the stack (the result slot just below them); nClassId, when not 0,
