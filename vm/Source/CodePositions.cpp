@@ -11,7 +11,7 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/variables/model/VariableErrors.h"
 
-void CExecContext::AddErrorPosition(CXError* pError, uint32_t) noexcept {
+void CExecContext::AddCodePositionToError(CXError* pError) noexcept {
   if (!pError) return;
   AddPositionInfo(pError);
   // A position already written (by the code that failed first) is kept.

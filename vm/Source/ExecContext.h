@@ -1317,7 +1317,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   int32_t nOpenWindow(const char16_t* pszName, const char16_t* pszAlternate, void* pOwner,
                       const struct SWindowOpen& open) noexcept;
   bool bOpenFirstWindow(const char16_t* pszName, uint32_t nUnused, CXError* pError) noexcept;
-  void AddErrorPosition(CXError* pError, uint32_t nFlag) noexcept;
+  // Lets the current code complete the error with its element and position.
+  void AddCodePositionToError(CXError* pError) noexcept;
   int32_t bReadHandlingRecord(CHandlingRecord* pRecord, bool bLongForm) noexcept;
   // The source and the element of the event whose code runs, and why code
   // runs (2 an event, 3 a queued event, 6 a set-up procedure, 0 otherwise).

@@ -60,7 +60,7 @@ void CExecContext::HandleSpecialLevel(CXError* pError) noexcept {
   const bool bOnce = pError->nLevel == kLevelOncePerPosition;
   if (pProject && (pProject->nListenerBits() & nBit) == nBit &&
       (!bOnce || bFirstAtPosition(position, uint32_t(pError->nCode), true))) {
-    AddErrorPosition(pError, 0);
+    AddCodePositionToError(pError);
     pProject->ReportToListener(position, *pError);
   }
   pError->Reset();

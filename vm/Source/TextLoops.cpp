@@ -1,35 +1,112 @@
-// FOR EACH over the parts of a text. The parts are found once, on the text
-// read as UTF-16; an 8-bit text (code page 1252: one character per byte) has
-// the same positions, so its parts are cut from the original 8-bit text.
+// FOR EACH over the parts of a text. The iterator keeps the text in its own
+// width (8-bit or UTF-16) and finds the parts once, when the loop begins;
+// the separators are compared in that width.
 #include "vm/Source/TextLoops.h"
 
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/CollectionLoops.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/StringPrimitives.h"
 #include "vm/types/values/OperatorErrors.h"
+#include "vm/types/values/ValueExports.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
 constexpr uint32_t kOperandSlots = 3;
-constexpr uint16_t kCodeWide = 16;
-constexpr uint16_t kCodeAnsi = 19;
+constexpr uint32_t kAnsiCodePage = 1252;
+constexpr uint32_t kOptionFromTheEnd = 0x1;
+constexpr uint32_t kDescriptorForward = 0x1;
 
 struct SPart {
-  uint32_t nStart;  // 0-based, in characters
+  uint32_t nStart;  // 0-based, in characters of the iterator's width
   uint32_t nLength;
 };
 
-class CTextLoop final : public CLoopIterator {
+template <class Char>
+constexpr uint16_t nKindOf() noexcept {
+  return sizeof(Char) == 1 ? kTypeAnsiString : kTypeString;
+}
+
+template <class Char>
+std::basic_string_view<Char> ViewOf(const CRefString& text) noexcept {
+  if constexpr (sizeof(Char) == 1)
+    return {text.pszGetA() ? text.pszGetA() : "", text.nByteLength()};
+  else
+    return {text.pszGet() ? text.pszGet() : u"", text.nWideLength()};
+}
+
+// A plain value (references followed) as a text of the width: shared when
+// it has that width, converted otherwise; false with the conversion failure
+// reported under the call-site number.
+template <class Char>
+bool bTextOf(const CStackEntry& value, CRefString* pOut, CXError* pError, int32_t nUel) noexcept {
+  const uint16_t nKind = value.nKind();
+  if (nKind == nKindOf<Char>() || (sizeof(Char) == 1 && nKind == kTypeBuffer)) {
+    *pOut = *static_cast<const CRefString*>(value.pValue());
+    return true;
+  }
+  CRefString wide;
+  bool bDone = value.nToRefString(&wide, 0) == 0;
+  if (bDone && sizeof(Char) == 1)
+    bDone = pOut->nAssignConverted(wide.pszGet(), int32_t(wide.nWideLength()), 0, kAnsiCodePage, 0, '?') == 0;
+  else if (bDone)
+    *pOut = wide;
+  if (!bDone) ReportConversionFailure(pError, nKind, nKindOf<Char>(), nUel);
+  return bDone;
+}
+
+// The separator that starts at position i, the longest when several do
+// (0: none).
+template <class Char>
+size_t nSeparatorAt(std::basic_string_view<Char> text, size_t i,
+                    const std::vector<std::basic_string<Char>>& separators) noexcept {
+  size_t nBest = 0;
+  for (const std::basic_string<Char>& separator : separators)
+    if (separator.size() > nBest && text.substr(i, separator.size()) == separator) nBest = separator.size();
+  return nBest;
+}
+
+template <class Char>
+std::vector<SPart> SeparatedParts(std::basic_string_view<Char> text,
+                                  const std::vector<std::basic_string<Char>>& separators) {
+  std::vector<SPart> parts;
+  if (text.empty()) return parts;
+  size_t nStart = 0;
+  for (size_t i = 0; i < text.size();) {
+    const size_t nSeparator = nSeparatorAt(text, i, separators);
+    if (nSeparator == 0) {
+      ++i;
+      continue;
+    }
+    parts.push_back({uint32_t(nStart), uint32_t(i - nStart)});
+    i += nSeparator;
+    nStart = i;
+  }
+  parts.push_back({uint32_t(nStart), uint32_t(text.size() - nStart)});
+  return parts;
+}
+
+std::vector<SPart> CharacterParts(size_t nLength) {
+  std::vector<SPart> parts(nLength);
+  for (size_t i = 0; i < nLength; ++i) parts[i] = {uint32_t(i), 1};
+  return parts;
+}
+
+}  // namespace
+
+template <class Char>
+class CStringIterator final : public CLoopIterator {
  public:
-  CTextLoop(uint16_t nCode, const CRefString& text, std::vector<SPart> parts, bool bForward) noexcept
-      : m_nCode(nCode), m_text(text), m_parts(std::move(parts)), m_bForward(bForward) {}
+  CStringIterator(EStringParts nParts, bool bForward) noexcept : m_nParts(nParts), m_bForward(bForward) {}
 
   int32_t nFirst(CExecContext*) noexcept override {
     m_nIndex = m_bForward ? 0 : int32_t(m_parts.size()) - 1;
@@ -42,7 +119,13 @@ class CTextLoop final : public CLoopIterator {
   bool bGetValue(CStackEntry* pOut, CExecContext* pContext) noexcept override {
     if (!bOn()) return CLoopIterator::bGetValue(pOut, pContext);
     const SPart& part = m_parts[size_t(m_nIndex)];
-    ExtractPart(pOut, m_nCode, m_text, kPartCount, int32_t(part.nStart) + 1, int32_t(part.nLength));
+    ExtractPart(pOut, nKindOf<Char>(), m_text, kPartCount, int32_t(part.nStart) + 1, int32_t(part.nLength));
+    return true;
+  }
+  // The index value: the number of the current part in the walk, from 1.
+  bool bGetSecondValue(CStackEntry* pOut, CExecContext* pContext) noexcept override {
+    if (!bOn()) return CLoopIterator::bGetSecondValue(pOut, pContext);
+    pOut->SetInt32(int32_t(m_bForward ? m_nIndex + 1 : int32_t(m_parts.size()) - m_nIndex));
     return true;
   }
   // The 1-based position of the current part in the text.
@@ -51,129 +134,152 @@ class CTextLoop final : public CLoopIterator {
   }
   void Delete() noexcept override { delete this; }
 
+  // Reads the operand slots (string, separator, option) into the iterator;
+  // false with the error set. The slots stay on the stack.
+  bool bBegin(CExecContext* pContext) noexcept;
+
  private:
   bool bOn() const noexcept { return m_nIndex >= 0 && size_t(m_nIndex) < m_parts.size(); }
   // A text part is a value, not a variable: the loop reads it, never binds it.
   IVariable* pCurrentElement() noexcept override { return nullptr; }
   CVariable* pBoundVariable() noexcept override { return nullptr; }
+  bool bReadSeparators(const CStackEntry& slot, CExecContext* pContext) noexcept;
+  bool bReadOption(const CStackEntry& slot, CXError* pError) noexcept;
 
-  uint16_t m_nCode;
-  CRefString m_text;
-  std::vector<SPart> m_parts;
+  EStringParts m_nParts;
   bool m_bForward;
+  CRefString m_text;
+  std::vector<std::basic_string<Char>> m_separators;
+  std::vector<SPart> m_parts;
   int32_t m_nIndex = -1;
 };
 
-// A slot's plain value (references followed) in a slot of the caller's,
-// which clears it; false with the error set.
-bool bPlainValue(CExecContext* pContext, const CStackEntry& slot, CStackEntry* pOut) noexcept {
-  pOut->Duplicate(slot);
-  return pOut->nDereference(0, pContext, &pContext->m_clError) != 0;
-}
-
-// A plain value as UTF-16 text; false with the error set.
-bool bWideText(CExecContext* pContext, const CStackEntry& value, CRefString* pOut) noexcept {
-  if (value.nToRefString(pOut, 0) == 0) return true;
-  SetVmError(&pContext->m_clError, kErrNotIterable);
-  return false;
-}
-
-// The separators of a slot: the texts of a list (type 83) or the one text;
-// empty ones are left out.
-bool bSeparators(CExecContext* pContext, const CStackEntry& slot, std::vector<std::u16string>* pOut) noexcept {
-  auto add = [pOut](const CRefString& text) {
-    if (text.nWideLength() > 0) pOut->emplace_back(text.pszGet(), text.nWideLength());
+template <class Char>
+bool CStringIterator<Char>::bReadSeparators(const CStackEntry& slot, CExecContext* pContext) noexcept {
+  CXError* pError = &pContext->m_clError;
+  auto add = [this](const CRefString& text) {
+    const std::basic_string_view<Char> view = ViewOf<Char>(text);
+    if (!view.empty()) m_separators.emplace_back(view);
   };
-  if (slot.nKind() == kTypeValueArray) {
-    const auto list = slot.Get<CValueArray>();
-    for (uint32_t i = 0; i < list.nCount; ++i) {
-      CRefString text;
-      if (list.pElements[i].nGetRefString(&text) == 0) add(text);
-    }
+  if (slot.nKind() != kTypeValueArray) {
+    CRefString text;
+    if (!bTextOf<Char>(slot, &text, pError, kUelStringSeparator)) return false;
+    add(text);
     return true;
   }
-  CStackEntry value;
-  CRefString text;
-  const bool bDone = bPlainValue(pContext, slot, &value) && bWideText(pContext, value, &text);
-  value.Clear(pContext);
-  if (bDone) add(text);
+  const auto list = slot.Get<CValueArray>();
+  for (uint32_t i = 0; i < list.nCount; ++i) {
+    CStackEntry element;
+    if (!element.bFromTypedValue(list.pElements[i], pError)) return false;
+    CRefString text;
+    const bool bDone = bTextOf<Char>(element, &text, pError, kUelStringSeparator);
+    element.Clear(pContext);
+    if (!bDone) return false;
+    add(text);
+  }
+  return true;
+}
+
+template <class Char>
+bool CStringIterator<Char>::bReadOption(const CStackEntry& slot, CXError* pError) noexcept {
+  if (slot.nCode() == kTypeEmpty) return true;
+  int32_t nOption = 0;
+  if (nConversion(slot.pValue(), slot.nKind(), &nOption, kTypeInt32) >= kResultFirstFailure) {
+    ReportConversionFailure(pError, slot.nKind(), kTypeInt32, kUelStringOption);
+    return false;
+  }
+  if (uint32_t(nOption) & kOptionFromTheEnd) m_bForward = !m_bForward;
+  return true;
+}
+
+template <class Char>
+bool CStringIterator<Char>::bBegin(CExecContext* pContext) noexcept {
+  CXError* pError = &pContext->m_clError;
+  CStackEntry* pSlots = pContext->m_pStackTop - kOperandSlots;
+  for (uint32_t i = 0; i < kOperandSlots; ++i)
+    if (pSlots[i].nDereference(0, pContext, pError) == 0) return false;
+  if (!bReadOption(pSlots[2], pError) || !bTextOf<Char>(pSlots[0], &m_text, pError, kUelStringText)) return false;
+  if (m_nParts == EStringParts::kCharacters) {
+    m_parts = CharacterParts(ViewOf<Char>(m_text).size());
+    return true;
+  }
+  if (!bReadSeparators(pSlots[1], pContext)) return false;
+  m_parts = SeparatedParts(ViewOf<Char>(m_text), m_separators);
+  return true;
+}
+
+namespace {
+
+// Reads the operands into the iterator, then pops them: false with the
+// error set.
+template <class Char>
+bool bBeginAndPop(CExecContext* pContext, CStringIterator<Char>* pIterator) noexcept {
+  if (pContext->m_pStackTop - pContext->m_pStackBase < int32_t(kOperandSlots)) {
+    SetVmError(&pContext->m_clError, kErrNotIterable);
+    return false;
+  }
+  const bool bDone = pIterator->bBegin(pContext);
+  pContext->PopN(kOperandSlots);
   return bDone;
 }
 
-std::vector<SPart> CharacterParts(uint32_t nLength) {
-  std::vector<SPart> parts(nLength);
-  for (uint32_t i = 0; i < nLength; ++i) parts[i] = {i, 1};
-  return parts;
-}
-
-// The separator that starts at position i, the longest when several do
-// (0: none).
-size_t nSeparatorAt(const std::u16string_view text, size_t i, const std::vector<std::u16string>& separators) {
-  size_t nBest = 0;
-  for (const std::u16string& separator : separators)
-    if (separator.size() > nBest && text.substr(i, separator.size()) == separator) nBest = separator.size();
-  return nBest;
-}
-
-std::vector<SPart> SeparatedParts(const CRefString& text, const std::vector<std::u16string>& separators) {
-  const std::u16string_view view(text.pszGet() ? text.pszGet() : u"", text.nWideLength());
-  std::vector<SPart> parts;
-  if (view.empty()) return parts;
-  size_t nStart = 0;
-  for (size_t i = 0; i < view.size();) {
-    const size_t nSeparator = nSeparatorAt(view, i, separators);
-    if (nSeparator == 0) {
-      ++i;
-      continue;
-    }
-    parts.push_back({uint32_t(nStart), uint32_t(i - nStart)});
-    i += nSeparator;
-    nStart = i;
+template <class Char>
+IIterator* pNewStringLoop(CExecContext* pContext, const SIterationDescriptor* pDescriptor,
+                          EStringParts nParts) noexcept {
+  auto* pIterator =
+      new (std::nothrow) CStringIterator<Char>(nParts, (pDescriptor->anWords[0] & kDescriptorForward) != 0);
+  if (!pIterator) {
+    SetVmError(&pContext->m_clError, kErrNoMemory);
+    pContext->PopN(kOperandSlots);
+    return nullptr;
   }
-  parts.push_back({uint32_t(nStart), uint32_t(view.size() - nStart)});
-  return parts;
+  bool bBegun;
+  if constexpr (sizeof(Char) == 1)
+    bBegun = bBeginStringIteration(pContext, pIterator);
+  else
+    bBegun = bBeginStringIterationWide(pContext, pIterator);
+  if (!bBegun) {
+    pIterator->Delete();
+    return nullptr;
+  }
+  pIterator->Configure(*pDescriptor);
+  return pIterator;
 }
 
-// Builds the loop over the text of the operand slots and pops them.
-template <class MakeParts>
-IIterator* pNewTextLoop(CExecContext* pContext, const SIterationDescriptor* pDescriptor, MakeParts makeParts) noexcept {
+// The loop over the operand slots: an 8-bit string gives an 8-bit loop,
+// any other value a wide one.
+IIterator* pNewTextLoop(CExecContext* pContext, const SIterationDescriptor* pDescriptor,
+                        EStringParts nParts) noexcept {
   if (pContext->m_pStackTop - pContext->m_pStackBase < int32_t(kOperandSlots)) {
     SetVmError(&pContext->m_clError, kErrNotIterable);
     return nullptr;
   }
-  CStackEntry value;
-  CRefString text;
-  std::vector<SPart> parts;
-  const bool bDone = bPlainValue(pContext, pContext->m_pStackTop[-3], &value) &&
-                     bWideText(pContext, value, &text) && makeParts(text, &parts);
-  // An 8-bit text keeps its width: its parts are cut from the 8-bit text.
-  const uint16_t nCode = value.nKind() == kCodeAnsi ? kCodeAnsi : kCodeWide;
-  if (bDone && nCode == kCodeAnsi) text.Assign(*static_cast<const CRefString*>(value.pValue()));
-  value.Clear(pContext);
-  CLoopIterator* pLoop = nullptr;
-  if (bDone) {
-    pLoop = new (std::nothrow) CTextLoop(nCode, text, std::move(parts), (pDescriptor->anWords[0] & 1) != 0);
-    if (!pLoop) SetVmError(&pContext->m_clError, kErrNoMemory);
+  CStackEntry& text = pContext->m_pStackTop[-3];
+  if (text.nDereference(0, pContext, &pContext->m_clError) == 0) {
+    pContext->PopN(kOperandSlots);
+    return nullptr;
   }
-  pContext->PopN(kOperandSlots);
-  if (pLoop) pLoop->Configure(*pDescriptor);
-  return pLoop;
+  return text.nKind() == kTypeAnsiString ? pNewStringLoop<char>(pContext, pDescriptor, nParts)
+                                         : pNewStringLoop<char16_t>(pContext, pDescriptor, nParts);
 }
 
 }  // namespace
 
+template class CStringIterator<char>;
+template class CStringIterator<char16_t>;
+
+bool bBeginStringIteration(CExecContext* pContext, CAnsiStringIterator* pIterator) noexcept {
+  return bBeginAndPop(pContext, pIterator);
+}
+
+bool bBeginStringIterationWide(CExecContext* pContext, CWideStringIterator* pIterator) noexcept {
+  return bBeginAndPop(pContext, pIterator);
+}
+
 IIterator* pNewSeparatedTextIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept {
-  return pNewTextLoop(pContext, pDescriptor, [pContext](const CRefString& text, std::vector<SPart>* pOut) {
-    std::vector<std::u16string> separators;
-    if (!bSeparators(pContext, pContext->m_pStackTop[-2], &separators)) return false;
-    *pOut = SeparatedParts(text, separators);
-    return true;
-  });
+  return pNewTextLoop(pContext, pDescriptor, EStringParts::kSeparated);
 }
 
 IIterator* pNewCharacterIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept {
-  return pNewTextLoop(pContext, pDescriptor, [](const CRefString& text, std::vector<SPart>* pOut) {
-    *pOut = CharacterParts(text.nWideLength());
-    return true;
-  });
+  return pNewTextLoop(pContext, pDescriptor, EStringParts::kCharacters);
 }

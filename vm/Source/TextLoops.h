@@ -1,9 +1,13 @@
 #pragma once
 // FOR EACH over the parts of a text. The loop's operands lie on the stack:
 // the text three slots below the top, the separator (one text, or a list of
-// texts of type 83) two below, and a slot on top that the loop only takes
-// off. Both factories pop the three slots and keep their own copy of the
-// text; null with the error in m_clError when the slots are missing.
+// texts of type 83) two below, and on top the option value (when it holds a
+// value: an integer whose bit 0 walks from the end). Both factories pop the
+// three slots and keep their own copy of the text, 8-bit for an 8-bit text
+// and UTF-16 for any other value; null with the error in m_clError when the
+// slots are missing or an operand has no text.
+#include <cstdint>
+
 #include "vm/Source/ForEachIterator.h"
 
 // The parts of the text between separators; without a non-empty separator
@@ -11,3 +15,24 @@
 IIterator* pNewSeparatedTextIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept;
 // The characters of the text (the bytes of an 8-bit text), one by one.
 IIterator* pNewCharacterIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept;
+
+// Call-site numbers of the operands whose conversion failed.
+enum : int32_t { kUelStringOption = 104, kUelStringText = 105, kUelStringSeparator = 106 };
+
+// What a string iterator walks: the parts between separators, or the
+// characters one by one.
+enum class EStringParts : uint8_t { kSeparated, kCharacters };
+
+// The iterators over an 8-bit and over a UTF-16 text.
+template <class Char>
+class CStringIterator;
+using CAnsiStringIterator = CStringIterator<char>;
+using CWideStringIterator = CStringIterator<char16_t>;
+
+// Read the option value, the separator and the text from the three top
+// slots, each converted to the iterator's width (a failed conversion is
+// reported as one, with the call-site number of the operand), and pop
+// them. False with the error in m_clError; with fewer than three slots
+// error 1135 and nothing popped.
+bool bBeginStringIteration(CExecContext* pContext, CAnsiStringIterator* pIterator) noexcept;
+bool bBeginStringIterationWide(CExecContext* pContext, CWideStringIterator* pIterator) noexcept;

@@ -31,7 +31,7 @@ class CodePositionsTest : public ::testing::Test {
 TEST_F(CodePositionsTest, ThePositionNamesTheRunningCodeAndItsLine) {
   Running();
   CXError error;
-  h.context.AddErrorPosition(&error, 0);
+  h.context.AddCodePositionToError(&error);
   ASSERT_NE(error.pszPosition, nullptr);
   EXPECT_EQ(std::u16string(error.pszPosition), u"WIN_Main.Click");
   ASSERT_NE(error.pszPositionOwner, nullptr);
@@ -47,7 +47,7 @@ TEST_F(CodePositionsTest, APositionAlreadyWrittenIsKept) {
   CXError error;
   HStrAssign(&error.pszPosition, u"First");
   error.wLine = 3;
-  h.context.AddErrorPosition(&error, 0);
+  h.context.AddCodePositionToError(&error);
   EXPECT_EQ(std::u16string(error.pszPosition), u"First");
   EXPECT_EQ(error.wLine, 3);
   EXPECT_EQ(error.pszPositionOwner, nullptr);
@@ -56,7 +56,7 @@ TEST_F(CodePositionsTest, APositionAlreadyWrittenIsKept) {
 
 TEST_F(CodePositionsTest, WithoutRunningCodeOnlyTheCallContextIsAdded) {
   CXError error;
-  h.context.AddErrorPosition(&error, 0);
+  h.context.AddCodePositionToError(&error);
   EXPECT_EQ(error.pszPosition, nullptr);
   EXPECT_EQ(error.wLine, 0);
   EXPECT_GE(error.tabInfo.nCount(), 3u);
