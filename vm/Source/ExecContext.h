@@ -1329,6 +1329,15 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   static void DeleteNamedObjectCache(class CNamedObjectCache* pCache) noexcept;
   std::unique_ptr<CNamedObjectCache, void (*)(CNamedObjectCache*) noexcept> m_pNamedObjects{nullptr,
                                                                                            DeleteNamedObjectCache};
+
+  // --- Procedure call tracing (vm/native/trace): the trace state (the
+  // call kind and the current call id), the context flag of the next entry
+  // record, the event object whose code runs and the project's library.
+  uint32_t m_nTraceKind = 0;
+  uint32_t m_nTraceCall = 0;
+  uint8_t m_nTraceContextFlag = 0;
+  class ITraceEvent* m_pTraceEvent = nullptr;
+  class ITraceLibrary* m_pTraceProject = nullptr;
 };
 
 // The code store the context's names resolve in: its resolve scope while one
