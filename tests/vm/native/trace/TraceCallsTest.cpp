@@ -114,6 +114,7 @@ TEST_F(TraceCallsTest, WithoutValuesTheBlocksAreEmptyAndEachCallHasItsOwnId) {
     EXPECT_TRUE(exit.bAtEnd());
   }
   EXPECT_NE(ids[0], ids[1]);
+  EXPECT_EQ(RecordsOfClass(15).size(), 1u);  // the element is registered once
 }
 
 TEST_F(TraceCallsTest, TheBaseTableFormsAreTracedToo) {
