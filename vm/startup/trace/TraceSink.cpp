@@ -65,6 +65,12 @@ uint32_t OpenTraceSink(CRecorder& holder, uint32_t sink, const std::u16string& f
   return opened;
 }
 
+void CloseTraceSink(CRecorder& holder) noexcept {
+  holder.Close();
+  CTraceObject& trace = MachineTraceObject();
+  if (trace.pSink() == &holder) trace.SetSink(nullptr);
+}
+
 bool bTraceSinkTakesCalls(const CRecorder* sink) noexcept {
   return sink && sink->bAuditChannelOpen(kTraceCallFilter);
 }

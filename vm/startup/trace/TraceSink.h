@@ -76,6 +76,10 @@ void SetTraceHandlerInstaller(TraceHandlerInstaller installer) noexcept;
 uint32_t OpenTraceSink(CRecorder& holder, uint32_t sink, const std::u16string& fileName, uint32_t options,
                        CXError* error);
 
+// Closes the holder's sinks; the trace object lets go of it when it was
+// its sink.
+void CloseTraceSink(CRecorder& holder) noexcept;
+
 // Whether the sink is open and takes the records of traced calls.
 bool bTraceSinkTakesCalls(const CRecorder* sink) noexcept;
 // Puts a record (its head in clear) into the sink's rings.

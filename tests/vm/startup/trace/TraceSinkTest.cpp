@@ -76,7 +76,11 @@ TEST_F(TraceSinkTest, EachSinkOpensOnceAndInstallsTheHandlers) {
   EXPECT_EQ(OpenTraceSink(recorder, 0, u"\\c.klog", 0, &error), kTraceSinkFailed);
   EXPECT_EQ(OpenTraceSink(recorder, 3, u"\\c.klog", 0, &error), kTraceSinkFailed);
   EXPECT_EQ(gInstalls, 2);
-  recorder.Close();
+  CRecorder other;
+  CloseTraceSink(other);  // not the sink: the sink stays
+  EXPECT_EQ(MachineTraceObject().pSink(), &recorder);
+  CloseTraceSink(recorder);
+  EXPECT_EQ(MachineTraceObject().pSink(), nullptr);
   EXPECT_FALSE(bTraceSinkTakesCalls(&recorder));
   EXPECT_FALSE(bTraceSinkTakesCalls(nullptr));
 }
