@@ -1391,6 +1391,16 @@ class CExecContext final : public IExecContext, public IContextServices, public 
  private:
   int32_t nFindElementObject(const std::u16string& name, class IVariable** ppObject) noexcept;
   class IVariable* pMemberPathObject() noexcept;
+
+ public:
+  // --- Procedure call tracing (vm/native/trace): the trace state (the
+  // call kind and the current call id), the context flag of the next entry
+  // record, the event object whose code runs and the project's library.
+  uint32_t m_nTraceKind = 0;
+  uint32_t m_nTraceCall = 0;
+  uint8_t m_nTraceContextFlag = 0;
+  class ITraceEvent* m_pTraceEvent = nullptr;
+  class ITraceLibrary* m_pTraceProject = nullptr;
 };
 
 // The code store the context's names resolve in: its resolve scope while one

@@ -137,4 +137,10 @@ void InstallTracedCalls(OpcodeFn pfnTracedCall, OpcodeFn pfnTracedCallEx) noexce
   gbTraced.store(true, std::memory_order_release);
 }
 
+void InstallTracedBaseCalls(OpcodeFn pfnTracedResult, OpcodeFn pfnTracedNoResult) noexcept {
+  std::atomic_ref<OpcodeFn>(gBaseTable[15].pfnHandler).store(pfnTracedResult, std::memory_order_release);
+  std::atomic_ref<OpcodeFn>(gBaseTable[16].pfnHandler).store(pfnTracedNoResult, std::memory_order_release);
+  gbTraced.store(true, std::memory_order_release);
+}
+
 bool bTracedCallsInstalled() noexcept { return gbTraced.load(std::memory_order_acquire); }

@@ -23,4 +23,6 @@ const OpcodeHandler* pSubOperationTable() noexcept;
 // Replaces entries 32 and 109 of the version-7 and version-8 tables by the
 // traced call forms; never undone while the process runs.
 void InstallTracedCalls(OpcodeFn pfnTracedCall, OpcodeFn pfnTracedCallEx) noexcept;
+// Replaces entries 15 and 16 of the base table the same way.
+void InstallTracedBaseCalls(OpcodeFn pfnTracedResult, OpcodeFn pfnTracedNoResult) noexcept;
 bool bTracedCallsInstalled() noexcept;

@@ -6,6 +6,7 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/startup/messages/VmMessages.h"
 #include "vm/variables/model/Variable.h"
 
 namespace debuglink {
@@ -57,7 +58,9 @@ bool bReadVariable(CVariable& variable, CExecContext* context, CDebugEvaluation*
   return true;
 }
 
-bool bEvaluateInto(const SFrame& frame, SDebugExpression* expression) noexcept {
+}  // namespace
+
+bool bEvaluateExpression(const SFrame& frame, SDebugExpression* expression) noexcept {
   CDebugEvaluation evaluation(0, kDefaultMaximum);
   if (!bEvaluateText(frame, expression->text, &evaluation)) {
     expression->flags = 0;
@@ -68,8 +71,6 @@ bool bEvaluateInto(const SFrame& frame, SDebugExpression* expression) noexcept {
   expression->typeCode = evaluation.typeCode;
   return true;
 }
-
-}  // namespace
 
 int64_t nElementIdentifier(const SCodeBlock& block) noexcept {
   return int64_t(Hash(Hash(kFnvOffset, block.elementName) * kFnvPrime, block.codeName));
@@ -139,6 +140,25 @@ bool bEvaluateText(const SFrame& frame, const std::u16string& text, CDebugEvalua
   return false;
 }
 
+SDebugExpression CDebugExpressionFromCaption(uint32_t projectWord, uint32_t caption) {
+  // The message of each caption, and the text shown when the message
+  // table lacks it.
+  static constexpr struct {
+    uint32_t message;
+    const char16_t* fallback;
+  } kCaptions[] = {{25222, u"Error handling"},  {25215, u"Error"},           {25207, u"Error value"},
+                   {25210, u"Exception state"}, {25214, u"Exception handled"}, {25211, u"Exception number"},
+                   {25212, u"Exception message"}, {25213, u"Exception code"}};
+  SDebugExpression expression;
+  expression.projectWord = projectWord;
+  if (caption < kFirstCaption || caption > kLastCaption) return expression;
+  const auto& entry = kCaptions[caption - kFirstCaption];
+  std::u16string text;
+  if (!bVmMessageText(entry.message, text)) text = entry.fallback;
+  expression.text = expression.name = text;
+  return expression;
+}
+
 std::u16string ReturnRecordText(const SReturnRecord& record) {
   switch (record.state) {
     case 0:
@@ -182,7 +202,7 @@ int32_t CWatchList::nCheckChangeWatch(const SFrame& frame) noexcept {
     SDebugExpression* expression = pAt(i);
     if (!expression || !expression->changeWatch) continue;
     const std::u16string before = expression->value;
-    if (!bEvaluateInto(frame, expression)) continue;
+    if (!bEvaluateExpression(frame, expression)) continue;
     const bool same = before.size() == expression->value.size() &&
                       std::equal(before.begin(), before.end(), expression->value.begin(),
                                  [](char16_t a, char16_t b) { return Upper(a) == Upper(b); });
@@ -202,7 +222,7 @@ std::vector<SDebugExpression> VariablesOf(const SFrame& frame, uint32_t flags) n
       SDebugExpression expression;
       expression.text = expression.name = name;
       expression.kind = kKindLocal;
-      if (bEvaluateInto(frame, &expression)) list.push_back(std::move(expression));
+      if (bEvaluateExpression(frame, &expression)) list.push_back(std::move(expression));
     }
   } catch (...) {
   }

@@ -70,7 +70,18 @@ struct SDebugExpression {
   uint32_t flags = 0;
   std::u16string value;
   uint16_t typeCode = 0;
+  uint32_t projectWord = 0;
 };
+
+// The captions of the variable list's information entries (message numbers
+// of the machine's message table by caption index).
+inline constexpr uint32_t kFirstCaption = 10, kLastCaption = 17;
+// An expression record named by a caption (`CDebugExpression`): its text and
+// name are the caption's text; an unknown caption index gives an empty one.
+SDebugExpression CDebugExpressionFromCaption(uint32_t projectWord, uint32_t caption);
+// Evaluates a record in the frame: its flags, value text and type; false
+// (flags 0) when the frame does not know its text.
+bool bEvaluateExpression(const SFrame& frame, SDebugExpression* expression) noexcept;
 
 // A value a procedure returned, shown at the place of its call.
 struct SReturnRecord {

@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
@@ -16,6 +17,7 @@
 #include "vm/native/calldescriptions/CallDescription.h"
 #include "vm/native/debugger/CommandLoop.h"
 #include "vm/native/debugger/DebugMessages.h"
+#include "vm/native/debugger/DebugValueText.h"
 
 namespace debuglink {
 
@@ -283,22 +285,50 @@ void CDebugLink::RecordReturnValue(const std::u16string& procedure, const SDebug
   }
 }
 
+void CDebugLink::RecordTypedReturn(const std::u16string& name, const CTypedValue* returned) noexcept {
+  const bool hasValue = returned && !returned->bIsEmpty();
+  std::u16string shown;
+  uint32_t flags = 0;
+  const bool readable = hasValue && FormatValueForDebugger(*returned, &shown, kDefaultMaximum, &flags, m_displayMode);
+  // The place of the call: the statement the step began at.
+  RecordReturnValue(name, m_stepStart, hasValue, readable ? &shown : nullptr);
+}
+
 void CDebugLink::ProcedureReturned(const CRunningCode& callee, const CStackEntry* result) noexcept {
   if (!m_collectReturns) return;
-  const bool hasValue = result && result->nKind() != 0;
-  CRefString text;
-  std::u16string shown;
-  const bool readable = hasValue && result->nToRefString(&text, 0) == 0;
   std::u16string name;
   try {
-    if (readable) shown = text.pszGet() ? text.pszGet() : u"";
-    if (shown.size() > kDefaultMaximum) shown.resize(kDefaultMaximum);
     name = ProcedureName(callee);
   } catch (...) {
     return;
   }
-  // The place of the call: the statement the step began at.
-  RecordReturnValue(name, m_stepStart, hasValue, readable ? &shown : nullptr);
+  if (!result || result->nKind() == 0) return RecordTypedReturn(name, nullptr);
+  // The returned value as a typed value, read from a copy of its slot.
+  CStackEntry copy{};
+  copy.SetEmpty();
+  copy.Duplicate(*result);
+  CTypedValue value;
+  CXError error;
+  if (copy.bToTypedValue(&value, 0, callee.m_pContext, &error))
+    RecordTypedReturn(name, &value);
+  else
+    RecordReturnValue(name, m_stepStart, true, nullptr);
+  if (copy.m_nOwns) copy.Clear(callee.m_pContext);
+}
+
+void CDebugLink::RecordEventReturnValue(const std::u16string& eventName, const CTypedValue* returned) noexcept {
+  if (!m_collectReturns) return;
+  RecordTypedReturn(eventName, returned);
+}
+
+SDebugExpression* CDebugLink::pCheckChangeWatch(const SFrame& frame) noexcept {
+  return m_watches.pAt(m_watches.nCheckChangeWatch(frame));
+}
+
+bool CDebugLink::bEvaluateRecord(SDebugExpression* record) noexcept {
+  const int32_t index = m_selectedFrame;
+  if (index < 0 || size_t(index) >= m_frames.size()) return false;
+  return bEvaluateExpression(m_frames[size_t(index)], record);
 }
 
 bool CDebugLink::bFindBreakpoint(const CRunningCode& code, int32_t* line) noexcept {
@@ -331,7 +361,7 @@ bool CDebugLink::bStop(SThreadRecord* thread, int32_t reason, int32_t line, int3
   if (!context || !context->m_pCodeInstance) return true;
   if (reason != kStopStep) return bOnStop(context, reason, line);
   const SFrame frame{context->m_pCodeInstance, context};
-  const bool changed = m_watches.bChangeWatchActive() && m_watches.nCheckChangeWatch(frame) >= 0;
+  const bool changed = m_watches.bChangeWatchActive() && pCheckChangeWatch(frame);
   const bool paused = m_breakRequested.exchange(false);
   const SDebugCodeLocation here = LocationOf(*context->m_pCodeInstance->m_pBlock, line);
   if (!changed && !paused && !bStepWantsStop(context, here)) return true;

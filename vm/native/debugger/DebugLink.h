@@ -23,6 +23,7 @@
 #include "vm/native/debugger/DebugRecords.h"
 
 class CBinaryStream;
+class CTypedValue;
 
 namespace debuglink {
 
@@ -67,6 +68,15 @@ class CDebugLink final : public CDebuggerLink {
   void RecordReturnValue(const std::u16string& procedure, const SDebugCodeLocation& place, bool hasValue,
                          const std::u16string* valueText) noexcept;
   void ProcedureReturned(const CRunningCode& callee, const CStackEntry* result) noexcept override;
+  // A window event's code returned while return values are collected: its
+  // record, named by the event, joins the list at the place of the call.
+  void RecordEventReturnValue(const std::u16string& eventName, const CTypedValue* returned) noexcept;
+  // Evaluates the change watches in the frame: the first entry whose value
+  // text changed (it keeps the new text), or null.
+  SDebugExpression* pCheckChangeWatch(const SFrame& frame) noexcept;
+  // Evaluates a record in the selected frame of the stopped thread; false
+  // when no thread is stopped or the frame does not know the record.
+  bool bEvaluateRecord(SDebugExpression* record) noexcept;
 
   // The interpreter's side.
   bool bStop(SThreadRecord* thread, int32_t reason, int32_t line, int32_t flag) noexcept override;
@@ -89,6 +99,9 @@ class CDebugLink final : public CDebuggerLink {
   bool bStepWantsStop(CExecContext* context, const SDebugCodeLocation& here) const noexcept;
   void Drop() noexcept;
   void EndProgram() noexcept;
+  // Records a returned value (none: no type) shown as the debugger shows
+  // values.
+  void RecordTypedReturn(const std::u16string& name, const CTypedValue* returned) noexcept;
 
   uint32_t m_linkBit;
   std::unique_ptr<CSocketDebugChannel> m_channel;

@@ -13,6 +13,7 @@
 #include "vm/startup/run/LogRecords.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/threads/LanguageThread.h"
+#include "vm/startup/trace/TraceSink.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool CVM::bStartLog(const char16_t* pattern, uint32_t flags, CXError* error) noe
   char16_t name[kFileNameBuffer];
   BuildLogFileName(name, pattern, kLogExtension);
   try {
-    const uint32_t started = run.recorder.nStartLog(name, flags, error);
+    const uint32_t started = OpenTraceSink(run.recorder, kTraceSinkLog, name, flags, error);
     if (started == kOutputStartFailed) return false;
     if (started == kOutputStarted) {
       run.logFile = name;
@@ -93,7 +94,7 @@ bool CVM::bStartAudit(const char16_t* pattern, uint32_t flags, CXError* error) n
       BuildLogFileName(name, pattern, kAuditExtension);
       file = name;
     }
-    const uint32_t started = run.recorder.nStartAudit(file, flags, error);
+    const uint32_t started = OpenTraceSink(run.recorder, kTraceSinkAudit, file, flags, error);
     if (started == kOutputStartFailed) return false;
     run.auditFile = file;
     run.auditFlags = flags;

@@ -6,6 +6,7 @@
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/trace/TraceSink.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void CVM::Terminate() noexcept {
   if (const auto close = DebuggerStarter().Close) close();
   for (SHandedContainer& handed : run.containers) VmContainerList().ReleaseLibrary(handed.container);
   run.containers.clear();
-  run.recorder.Close();
+  CloseTraceSink(run.recorder);
   bProjectOpen = false;
 }
 
