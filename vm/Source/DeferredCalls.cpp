@@ -293,19 +293,22 @@ int32_t CExecContext::nStartTimerByName(const CStackEntry& procedure, int32_t nP
   start.pContextObject = m_pCurrentElement;
   start.nRequested = nTimer;
   start.nFlags = nOptions;
-  // The context stays alive while it owns the timer: the reference goes.
+  // The reference may hold the last count of the context: it goes once the
+  // context has been used.
   const int32_t nStarted = pMachineTimerTable()->nStartTimer(&p->m_pTimers->owner, nPeriod, start);
-  FreeProcedureReference(pReference);
   if (nStarted == 0) {
     ReleaseTimerCall(pCall);
+    FreeProcedureReference(pReference);
     return 0;
   }
   try {
     p->m_pTimers->procedures.emplace_back(pProcedure, nStarted);
   } catch (...) {
     pMachineTimerTable()->bStopTimerEx(nStarted, true);
+    FreeProcedureReference(pReference);
     return 0;
   }
+  FreeProcedureReference(pReference);
   return nStarted;
 }
 

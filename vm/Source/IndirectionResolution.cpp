@@ -212,7 +212,7 @@ bool CExecContext::bResolveByKind(const std::u16string& name, IVariable** ppObje
 IVariable* CExecContext::pMemberPathObject() noexcept {
   CRefString pathText;
   m_pStackTop[-1].nToRefString(&pathText, 0);
-  const std::u16string path = pathText.pszGet() ? pathText.pszGet() : u"";
+  const char16_t* path = pathText.pszGet() ? pathText.pszGet() : u"";
   IVariable* pObject = pSlotObject(m_pStackTop[-2]);
   PopN(2);
   if (!pObject) {
@@ -222,7 +222,7 @@ IVariable* CExecContext::pMemberPathObject() noexcept {
   std::vector<std::u16string> members;
   if (!bSplitMemberPath(path, &members)) {
     pObject->Release();
-    SetNameError(&m_clError, kErrNameNotResolved, path);
+    SetVmError(&m_clError, kErrNameNotResolved, path);
     return nullptr;
   }
   for (const std::u16string& member : members) {
@@ -230,7 +230,7 @@ IVariable* CExecContext::pMemberPathObject() noexcept {
     pObject->Release();
     if (!(pObject = pMember)) break;
   }
-  if (!pObject && !m_clError.bIsError()) SetNameError(&m_clError, kErrNameNotResolved, path);
+  if (!pObject && !m_clError.bIsError()) SetVmError(&m_clError, kErrNameNotResolved, path);
   return pObject;
 }
 

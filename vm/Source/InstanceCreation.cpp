@@ -53,27 +53,23 @@ CInstance* pConstructNative(CExecContext* p, CClassDescription* pClass, INativeC
     return nullptr;
   }
   const SOverloadEntry& constructor = calls.pConstructors()[nIndex];
-  std::array<void*, kArgumentBlockSize> apArguments{};
-  if (!p->PrepareElementArguments(p->m_pStackTop - nArgCount, constructor, uint32_t(pClass->m_nOwnerComponent),
-                                  apArguments.data(), 0))
-    return nullptr;
-  SNativeCallFrame frame{p, int32_t(nArgCount), p->m_pStackTop - nArgCount - 1, nullptr};
-  void* pObject =
-      reinterpret_cast<NativeConstructorFn>(constructor.handler)(apArguments.data(), &frame, &p->m_clError3);
-  p->ReleaseCallTemporaries();
-  if (!pObject) {
-    p->m_clError.CopyFrom(p->m_clError3);
-    p->m_clError3.Reset();
-    return nullptr;
-  }
-  p->m_clError3.Reset();
+  // The instance first: the native object is made only when it has a home.
   CInstance* pInstance = CInstance::pCreate(pClass, p, pszNameOf(pClass), &p->m_clError);
-  if (pInstance && !calls.bAdoptNativeObject(pInstance, pObject)) {
-    CInstance::Release(pInstance, 0, nullptr, p);
-    SetVmError(&p->m_clError, kErrClassNotInstantiable, pszNameOf(pClass));
-    return nullptr;
+  if (!pInstance) return nullptr;
+  std::array<void*, kArgumentBlockSize> apArguments{};
+  void* pObject = nullptr;
+  if (p->PrepareElementArguments(p->m_pStackTop - nArgCount, constructor, uint32_t(pClass->m_nOwnerComponent),
+                                 apArguments.data(), 0)) {
+    SNativeCallFrame frame{p, int32_t(nArgCount), p->m_pStackTop - nArgCount - 1, nullptr};
+    pObject = reinterpret_cast<NativeConstructorFn>(constructor.handler)(apArguments.data(), &frame, &p->m_clError3);
+    p->ReleaseCallTemporaries();
+    if (!pObject) p->m_clError.CopyFrom(p->m_clError3);
+    p->m_clError3.Reset();
   }
-  return pInstance;
+  if (pObject && calls.bAdoptNativeObject(pInstance, pObject)) return pInstance;
+  if (pObject) SetVmError(&p->m_clError, kErrClassNotInstantiable, pszNameOf(pClass));
+  CInstance::Release(pInstance, 0, nullptr, p);
+  return nullptr;
 }
 
 // A new instance of a compiled class whose constructor (by number, -1 by
@@ -188,7 +184,11 @@ bool bResetInstance(CExecContext* p, CInstance* pInstance, CXError* pError) noex
     return false;
   }
   void* pObject = pCalls->pNativeObject(pInstance);
-  if (!pObject || pInstance->bFailed(0, nullptr, pError)) return false;
+  if (!pObject) {
+    SetVmError(pError, kErrClassWithoutReset, pszNameOf(pInstance->pDescription()));
+    return false;
+  }
+  if (pInstance->bFailed(0, nullptr, pError)) return false;
   SNativeCallFrame frame{p, 0, nullptr, pInstance};
   pfnReset(pObject, &frame, &p->m_clError3);
   const bool bDone = p->m_clError3.nLevel == kLevelNone;

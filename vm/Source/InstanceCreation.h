@@ -27,8 +27,9 @@ CInstance* pNewDefaultInstance(CExecContext* pContext, CClassDescription* pClass
 // of the stack. The arguments and the
 // slot just below them are popped on success and when the constructor
 // failed; null with the error in m_clError (not raised): 3309 for a class
-// that cannot be instantiated and 1037 for no fitting constructor leave
-// the stack as it was.
+// that cannot be instantiated and 1037 when no constructor fits the
+// arguments leave the stack as it was (a constructor named by index that
+// does not fit pops them, with 1037).
 CInstance* pNewInstance(CExecContext* pContext, CClassDescription* pClass, uint32_t nIndex,
                         uint32_t nArgCount) noexcept;
 // pNewInstance of the class registered under the identity, pushed as an

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "common/text/CodePages.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/CollectionLoops.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr uint32_t kOperandSlots = 3;
-constexpr uint32_t kAnsiCodePage = 1252;
 constexpr uint32_t kOptionFromTheEnd = 0x1;
 constexpr uint32_t kDescriptorForward = 0x1;
 
@@ -56,9 +56,18 @@ bool bTextOf(const CStackEntry& value, CRefString* pOut, CXError* pError, int32_
   }
   CRefString wide;
   bool bDone = value.nToRefString(&wide, 0) == 0;
-  if (bDone && sizeof(Char) == 1)
-    bDone = pOut->nAssignConverted(wide.pszGet(), int32_t(wide.nWideLength()), 0, kAnsiCodePage, 0, '?') == 0;
-  else if (bDone)
+  if (bDone && sizeof(Char) == 1) {
+    // A text with a character the 8-bit text cannot hold matches nothing
+    // of it: it becomes empty, never a run of replacement marks.
+    const std::u16string_view view = ViewOf<char16_t>(wide);
+    uint8_t byte;
+    for (char16_t c : view)
+      if (!bWideCharTo1252(c, &byte)) {
+        *pOut = CRefString();
+        return true;
+      }
+    bDone = pOut->nAssignConverted(wide.pszGet(), int32_t(wide.nWideLength()), 0, kCodePage1252, 0, '?') == 0;
+  } else if (bDone)
     *pOut = wide;
   if (!bDone) ReportConversionFailure(pError, nKind, nKindOf<Char>(), nUel);
   return bDone;

@@ -120,9 +120,7 @@ class CHostedManagedBridge final : public IManagedBridge {
     SManagedCallBlock block;
     if (!bBindIfContext(frame, pContext, method.nArguments) || !bMakeBlock(frame, method, &block)) return false;
     SManagedFrameTriple triple{&frame, method.nArguments, pContext ? 1 : 0};
-    const bool bDone = m_pCallbacks->pfnCall(h, &block, &triple, m_pCallbacks) != 0;
-    method.nCache = block.nCache;  // the host may have kept a word for the call site
-    return bDone;
+    return m_pCallbacks->pfnCall(h, &block, &triple, m_pCallbacks) != 0;
   }
 
   ManagedHandle nAddRef(ManagedHandle h) noexcept override { return h ? m_pCallbacks->pfnAddRef(h) : 0; }

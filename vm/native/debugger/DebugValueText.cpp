@@ -1,9 +1,9 @@
 #include "vm/native/debugger/DebugValueText.h"
 
-#include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/native/debugger/DebugRecords.h"
+#include "vm/startup/messages/VmMessages.h"
 #include "vm/types/display/ValueDisplay.h"
 
 namespace debuglink {
@@ -31,7 +31,7 @@ bool bSameIgnoringCase(const std::u16string& a, const std::u16string& b) noexcep
 
 bool bIsFalseText(const std::u16string& text) {
   std::u16string falseWord;
-  if (!bGetModuleMessage(VmModuleInfo(), kMsgFalseWord, falseWord)) falseWord = kFalseFallback;
+  if (!bVmMessageText(kMsgFalseWord, falseWord)) falseWord = kFalseFallback;
   return text == u"0" || bSameIgnoringCase(text, falseWord);
 }
 

@@ -89,6 +89,7 @@ TEST_F(StringIteration, PartsInTheWidthOfTheText) {
       {"separator alone", {false, ",", u",", 0}, true, false, u"||"},
       {"separators at both ends", {true, ",a,", u",", 0}, true, false, u"|a||"},
       {"8-bit text, wide separator in 8-bit", {true, "x\xe9y", u"\u00e9", 0}, true, false, u"x|y|"},
+      {"8-bit text, a separator it cannot hold matches nothing", {true, "a?b", u"\u4e00", 0}, true, false, u"a?b|"},
       {"option bit 0: from the end", {false, "a,b,c", u",", 1}, true, false, u"c|b|a|"},
       {"option bit 0 on a backward loop", {true, "a,b,c", u",", 1}, false, false, u"a|b|c|"},
       {"other option bits: no change", {false, "a,b", u",", 6}, true, false, u"a|b|"},
