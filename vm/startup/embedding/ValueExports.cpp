@@ -24,6 +24,10 @@ constexpr uint32_t kErrCompile = 1054;
 constexpr uint32_t kErrEvaluateCompile = 1001;
 constexpr uint32_t kShowErrors = 0x7;
 constexpr uint32_t kReturnErrors = 0x3;
+// Bit 0 of the options of an element's process: the run handles a pending
+// key afterwards (the interpreter's call flag 8).
+constexpr uint32_t kProcessOptionPendingKey = 0x1;
+constexpr uint32_t kRunHandlesPendingKey = 0x8;
 
 // The context's error handling for the call, from the display mode of the
 // handle's error block: shown by the machine, or returned to the host.
@@ -145,6 +149,28 @@ KP_EXPORT uint32_t nKSEAppelle(void* handle, uint32_t, uint32_t, uint32_t, uint3
     // The call needs the name and its arguments on the stack.
     if (n == 0 || context.nStackDepth() < n) return uint32_t(kApiValueRefused);
     return nCallNamed(channel, context, n);
+  });
+}
+
+KP_EXPORT uint32_t nKSEExecuteTraitement(void* handle, const char16_t* element, int32_t event, uint32_t options) noexcept {
+  return nHostCall(handle, [&](SChannel& channel, CExecContext& context) {
+    if (!element) return uint32_t(kApiValueRefused);
+    context.AddRef();
+    const uint32_t base = context.nStackDepth();
+    bool done = false;
+    try {
+      CDisplayMode display(context, channel.handle);
+      if (context.bPushEmpty(&context.m_clError)) {
+        const uint32_t flags = (options & kProcessOptionPendingKey) ? kRunHandlesPendingKey : 0;
+        done = context.ExecuteProcess(element, event, nullptr, 0, context.m_pStackTop - 1, flags);
+      }
+    } catch (...) {
+    }
+    if (context.nStackDepth() > base) context.PopN(context.nStackDepth() - base);
+    const uint32_t result =
+        !done || context.m_clError.bIsError() ? nMoveContextError(channel.handle, context) : uint32_t(kApiOk);
+    context.Release();
+    return result;
   });
 }
 
