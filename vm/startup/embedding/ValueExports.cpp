@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include <unicode/uchar.h>
+
 #include "common/Export.h"
 #include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
@@ -54,6 +56,33 @@ uint32_t nMoveContextError(void* handle, CExecContext& context) noexcept {
   context.m_clError.Reset();
   context.ResetState();
   return kApiFailed;
+}
+
+// Answers of the look-up of a variable by its name.
+constexpr int kNameFound = 0;
+constexpr int kNameFailed = 2;
+
+// The variable of the name, looked up in the context: when found, its value
+// goes to the channel's results and *result is 0, or 8 when it cannot be
+// read or represented. Answers the look-up's answer (kNameFailed: failed
+// with the context's error set; any other than these two: no such name).
+int nReadVariableByName(SChannel& channel, CExecContext& context, const CRefString& name, uint32_t* result) noexcept {
+  CStackEntry value;
+  value.SetEmpty();
+  const int found = context.nVariableRefByName(name, &value);
+  if (found == kNameFound)
+    *result = value.nDereference(0, &context, &context.m_clError) ? nGiveResult(channel, value) : kApiValueRefused;
+  value.Clear(&context);
+  return found;
+}
+
+// Whether the text can only be a name: letters, digits, blanks, "_" and ".".
+bool bNameLikeText(const char16_t* text) noexcept {
+  for (; *text; ++text) {
+    const char16_t c = *text;
+    if (!u_isalpha(c) && !u_isdigit(c) && c != u' ' && c != u'_' && c != u'.') return false;
+  }
+  return true;
 }
 
 // Pushes a text, a buffer or a number held by the host.
@@ -178,17 +207,9 @@ KP_EXPORT uint32_t nKSEEvalue(void* handle, const char16_t* name) noexcept {
   return nHostCall(handle, [&](SChannel& channel, CExecContext& context) {
     CRefString text;
     if (!name || text.nAssignWideZ(name) != 0) return uint32_t(kApiFailed);
-    CStackEntry value;
-    value.SetEmpty();
-    const int found = context.nVariableRefByName(text, &value);
     uint32_t result = kApiFailed;
-    if (found == 0) {
-      result = value.nDereference(0, &context, &context.m_clError) ? nGiveResult(channel, value) : kApiValueRefused;
-    } else if (found == 2) {
-      result = nMoveContextError(handle, context);
-    }
+    if (nReadVariableByName(channel, context, text, &result) == kNameFailed) result = nMoveContextError(handle, context);
     // An unknown name answers 10 with no message.
-    value.Clear(&context);
     context.m_clError.Reset();
     return result;
   });
@@ -224,6 +245,16 @@ KP_EXPORT uint32_t nKSEExecute(void* handle, const char16_t* text) noexcept {
   if (!channel || !vm || !text) return kApiFailed;
   if (bErrorPending(handle)) return kApiErrorPending;
   CApiCall call(channel);
+  // Inside running code a text that can only be a name reads the value it
+  // names; a name that resolves to nothing is compiled as code.
+  CExecContext* context = pCallContext(channel);
+  if (context && context->m_pCodeInstance && bNameLikeText(text)) {
+    CRefString name;
+    uint32_t result = kApiFailed;
+    const bool read = name.nAssignWideZ(text) == 0 && nReadVariableByName(*channel, *context, name, &result) == kNameFound;
+    context->m_clError.Reset();
+    if (read) return result;
+  }
   CProject* project = vm->Run().project ? vm->Run().project->pProject() : nullptr;
   if (!project) return kApiFailed;
   IRuntimeCompiler& compiler = ProjectCompiler(*project);
