@@ -191,7 +191,7 @@ KP_EXPORT uint32_t nKSEExecuteTraitement(void* handle, const char16_t* element, 
       CDisplayMode display(context, channel.handle);
       if (context.bPushEmpty(&context.m_clError)) {
         const uint32_t flags = (options & kProcessOptionPendingKey) ? kRunHandlesPendingKey : 0;
-        done = context.ExecuteProcess(element, event, nullptr, 0, context.m_pStackTop - 1, flags);
+        done = context.ExecuteProcess(element, event, context.m_pStackTop, 0, context.m_pStackTop - 1, flags);
       }
     } catch (...) {
     }
