@@ -559,6 +559,7 @@ TEST_F(EmbeddingHost, AnElementsProcessNeedsAKindAndAKnownElement) {
   EXPECT_EQ(run(host.p(), u"WIN_Main", 14, 0), 11u);
   Export<HandleFn>("KSEReprise")(host.p());
   EXPECT_EQ(run(host.p(), u"NoSuchWindow", 14, 0), 10u);
+  EXPECT_EQ(host.nError(), 1017);
   Export<HandleFn>("KSEReprise")(host.p());
   // The context's stack is as before: a call still finds its arguments.
   const int32_t a = 2, b = 5;
