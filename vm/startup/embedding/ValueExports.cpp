@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include <unicode/uchar.h>
-
 #include "common/Export.h"
 #include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
@@ -15,6 +13,7 @@
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/project/RuntimeCode.h"
 #include "vm/startup/embedding/ApiState.h"
+#include "vm/startup/embedding/NameText.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 
@@ -74,15 +73,6 @@ int nReadVariableByName(SChannel& channel, CExecContext& context, const CRefStri
     *result = value.nDereference(0, &context, &context.m_clError) ? nGiveResult(channel, value) : kApiValueRefused;
   value.Clear(&context);
   return found;
-}
-
-// Whether the text can only be a name: letters, digits, blanks, "_" and ".".
-bool bNameLikeText(const char16_t* text) noexcept {
-  for (; *text; ++text) {
-    const char16_t c = *text;
-    if (!u_isalpha(c) && !u_isdigit(c) && c != u' ' && c != u'_' && c != u'.') return false;
-  }
-  return true;
 }
 
 // Pushes a text, a buffer or a number held by the host.
