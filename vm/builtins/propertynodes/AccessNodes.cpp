@@ -8,6 +8,7 @@
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/propertynodes/LanguageTarget.h"
+#include "vm/builtins/propertynodes/PropertyReferences.h"
 #include "vm/builtins/propertynodes/SeriesNodes.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/types/valuetypes/CodeVersionErrors.h"
@@ -134,6 +135,12 @@ bool CAccessNode::bIsWholeObjectAccess() const noexcept {
 }
 
 uint32_t CAccessNode::nGetTargetType() noexcept { return m_pTarget->nGetControlType(); }
+
+IElement* CAccessNode::pGetDescription() noexcept { return m_pTarget->pGetDescription(); }
+
+IPathNode* CAccessNode::pPropertyRefByName(const char16_t* pszName, CXError* pError) noexcept {
+  return ::pPropertyRefByName(m_nFamily, pszName, pError);
+}
 
 IVariable* CAccessNode::pGetProperty(int32_t nProperty, CXError*) noexcept {
   CAccessNode* pNode = pClone();

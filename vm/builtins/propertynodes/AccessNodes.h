@@ -11,7 +11,9 @@
 #include "vm/builtins/propertynodes/PropertyFamilies.h"
 #include "vm/variables/model/VariableObject.h"
 
+class IElement;
 class ILanguageTarget;
+class IPathNode;
 class IWindowRecord;
 
 // Kinds (slot 0) of access nodes.
@@ -73,6 +75,7 @@ class CAccessNode : public CVariableObject {
   // Answers the node when asked with the access nodes' tag (pFrom).
   void* pQuery89(void* pA, void* pB, CXError* pError) noexcept override;
   void DeleteThis(bool bFree) noexcept override;
+  IElement* pGetElement() noexcept override { return pGetDescription(); }
 
   // The low byte of the property's value type, 0 when it cannot be read;
   // never reports.
@@ -92,6 +95,11 @@ class CAccessNode : public CVariableObject {
   bool bHasPropertyId() const noexcept { return m_nPropertyId != kNoProperty; }
   bool bIsWholeObjectAccess() const noexcept;
   uint32_t nGetTargetType() noexcept;
+  // The target's description, as the target gives it.
+  IElement* pGetDescription() noexcept;
+  // The reference (one count) to the property of the name in the node's
+  // family; null with error 1180 when the family has none.
+  IPathNode* pPropertyRefByName(const char16_t* pszName, CXError* pError) noexcept;
   int32_t nPropertyId() const noexcept { return m_nPropertyId; }
   ILanguageTarget* pTarget() const noexcept { return m_pTarget; }
 

@@ -10,6 +10,7 @@
 class CExecContext;
 class CTypedValue;
 class CXError;
+class IElement;
 class IValueInterface;
 class ISeriesTarget;
 struct CStackEntry;
@@ -60,6 +61,8 @@ class ILanguageTarget {
   // The automation object of a control of type 17 with one reference for
   // the caller (null when it has none).
   virtual IValueInterface* pGetAutomationObject() noexcept { return nullptr; }
+  // The description of the object's value, null when it has none.
+  virtual IElement* pGetDescription() noexcept { return nullptr; }
 
  protected:
   ~ILanguageTarget() = default;

@@ -75,6 +75,11 @@ void CLateBoundMember::DeleteThis(bool bFree) noexcept {
   if (bFree) ::operator delete(this);
 }
 
+uint16_t CLateBoundMember::nGetValueTypeRecord(CValueType* pOut, CExecContext* pContext) noexcept {
+  GetValueType(pOut, pContext);
+  return pOut->nCode();
+}
+
 IVariable* CLateBoundMember::pDuplicate() noexcept {
   AddRef();
   return this;

@@ -89,6 +89,8 @@ class CLateBoundMember final : public CVariableObject {
 
   int32_t nGetKind() noexcept override { return kElementKindLateBound; }
   uint16_t nGetTypeCode(CExecContext*) noexcept override { return kAnyValue; }
+  // Fills *pOut with the member's type and no parameters; answers the code.
+  uint16_t nGetValueTypeRecord(CValueType* pOut, CExecContext* pContext) noexcept;
   bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override;
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override;
   // The element is its own clone.

@@ -13,6 +13,7 @@
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/project/RuntimeCode.h"
 #include "vm/startup/embedding/ApiState.h"
+#include "vm/startup/embedding/NameText.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 
@@ -24,6 +25,10 @@ constexpr uint32_t kErrCompile = 1054;
 constexpr uint32_t kErrEvaluateCompile = 1001;
 constexpr uint32_t kShowErrors = 0x7;
 constexpr uint32_t kReturnErrors = 0x3;
+// Bit 0 of the options of an element's process: the run handles a pending
+// key afterwards (the interpreter's call flag 8).
+constexpr uint32_t kProcessOptionPendingKey = 0x1;
+constexpr uint32_t kRunHandlesPendingKey = 0x8;
 
 // The context's error handling for the call, from the display mode of the
 // handle's error block: shown by the machine, or returned to the host.
@@ -50,6 +55,24 @@ uint32_t nMoveContextError(void* handle, CExecContext& context) noexcept {
   context.m_clError.Reset();
   context.ResetState();
   return kApiFailed;
+}
+
+// Answers of the look-up of a variable by its name.
+constexpr int kNameFound = 0;
+constexpr int kNameFailed = 2;
+
+// The variable of the name, looked up in the context: when found, its value
+// goes to the channel's results and *result is 0, or 8 when it cannot be
+// read or represented. Answers the look-up's answer (kNameFailed: failed
+// with the context's error set; any other than these two: no such name).
+int nReadVariableByName(SChannel& channel, CExecContext& context, const CRefString& name, uint32_t* result) noexcept {
+  CStackEntry value;
+  value.SetEmpty();
+  const int found = context.nVariableRefByName(name, &value);
+  if (found == kNameFound)
+    *result = value.nDereference(0, &context, &context.m_clError) ? nGiveResult(channel, value) : kApiValueRefused;
+  value.Clear(&context);
+  return found;
 }
 
 // Pushes a text, a buffer or a number held by the host.
@@ -148,21 +171,35 @@ KP_EXPORT uint32_t nKSEAppelle(void* handle, uint32_t, uint32_t, uint32_t, uint3
   });
 }
 
+KP_EXPORT uint32_t nKSEExecuteTraitement(void* handle, const char16_t* element, int32_t event, uint32_t options) noexcept {
+  return nHostCall(handle, [&](SChannel& channel, CExecContext& context) {
+    if (!element) return uint32_t(kApiValueRefused);
+    context.AddRef();
+    const uint32_t base = context.nStackDepth();
+    bool done = false;
+    try {
+      CDisplayMode display(context, channel.handle);
+      if (context.bPushEmpty(&context.m_clError)) {
+        const uint32_t flags = (options & kProcessOptionPendingKey) ? kRunHandlesPendingKey : 0;
+        done = context.ExecuteProcess(element, event, context.m_pStackTop, 0, context.m_pStackTop - 1, flags);
+      }
+    } catch (...) {
+    }
+    if (context.nStackDepth() > base) context.PopN(context.nStackDepth() - base);
+    const uint32_t result =
+        !done || context.m_clError.bIsError() ? nMoveContextError(channel.handle, context) : uint32_t(kApiOk);
+    context.Release();
+    return result;
+  });
+}
+
 KP_EXPORT uint32_t nKSEEvalue(void* handle, const char16_t* name) noexcept {
   return nHostCall(handle, [&](SChannel& channel, CExecContext& context) {
     CRefString text;
     if (!name || text.nAssignWideZ(name) != 0) return uint32_t(kApiFailed);
-    CStackEntry value;
-    value.SetEmpty();
-    const int found = context.nVariableRefByName(text, &value);
     uint32_t result = kApiFailed;
-    if (found == 0) {
-      result = value.nDereference(0, &context, &context.m_clError) ? nGiveResult(channel, value) : kApiValueRefused;
-    } else if (found == 2) {
-      result = nMoveContextError(handle, context);
-    }
+    if (nReadVariableByName(channel, context, text, &result) == kNameFailed) result = nMoveContextError(handle, context);
     // An unknown name answers 10 with no message.
-    value.Clear(&context);
     context.m_clError.Reset();
     return result;
   });
@@ -198,6 +235,16 @@ KP_EXPORT uint32_t nKSEExecute(void* handle, const char16_t* text) noexcept {
   if (!channel || !vm || !text) return kApiFailed;
   if (bErrorPending(handle)) return kApiErrorPending;
   CApiCall call(channel);
+  // Inside running code a text that can only be a name reads the value it
+  // names; a name that resolves to nothing is compiled as code.
+  CExecContext* context = pCallContext(channel);
+  if (context && context->m_pCodeInstance && bNameLikeText(text)) {
+    CRefString name;
+    uint32_t result = kApiFailed;
+    const bool read = name.nAssignWideZ(text) == 0 && nReadVariableByName(*channel, *context, name, &result) == kNameFound;
+    context->m_clError.Reset();
+    if (read) return result;
+  }
   CProject* project = vm->Run().project ? vm->Run().project->pProject() : nullptr;
   if (!project) return kApiFailed;
   IRuntimeCompiler& compiler = ProjectCompiler(*project);

@@ -84,6 +84,7 @@ class FakeTarget final : public ILanguageTarget {
     if (automation) automation->AddRef();
     return automation;
   }
+  IElement* pGetDescription() noexcept override { return description; }
 
   void SetInt(int32_t nId, int32_t n) { properties[nId].SetInt32(n); }
   void SetText(int32_t nId, const char16_t* psz) { properties[nId].SetString(psz); }
@@ -104,6 +105,7 @@ class FakeTarget final : public ILanguageTarget {
   bool readOnly = false;
   IValueInterface* automation = nullptr;
   ISeriesTarget* series = nullptr;
+  IElement* description = nullptr;  // handed out as it is, never used
   std::map<int32_t, CTypedValue> properties;
   std::vector<FakeTarget*> children;
   std::vector<uint32_t> namedFlags;

@@ -8,6 +8,7 @@
 #include "common/values/CTypedValue.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -111,6 +112,18 @@ TEST(LateBoundMember, TheElementIsItsOwnClone) {
   EXPECT_EQ(pClone, static_cast<IVariable*>(pMember));
   EXPECT_EQ(pMember->nRefCount(), 2);
   pClone->Release();
+  pMember->Release();
+}
+
+TEST(LateBoundMember, ValueTypeRecordIsTheAnyValueTypeWithoutParameters) {
+  FakeAccessor accessor;
+  CLateBoundMember* pMember = CLateBoundMember::pCreate(&accessor, u"X", nullptr);
+  CValueType type(16, 7);  // replaced, parameters included
+  EXPECT_EQ(pMember->nGetValueTypeRecord(&type, nullptr), 31);
+  EXPECT_EQ(type.nCode(), 31);
+  EXPECT_EQ(type.nParameters(), 0u);
+  EXPECT_EQ(uint32_t(pMember->nGetSize(nullptr)), CValueType(31, 0).nStorageSize());
+  type.Release();
   pMember->Release();
 }
 

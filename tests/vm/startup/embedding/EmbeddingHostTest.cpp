@@ -542,4 +542,34 @@ TEST_F(EmbeddingHost, NamesThatNameNothingAreAnsweredWithoutAnError) {
   Export<HandleFn>("KSETerm")(host.p());
 }
 
+using ProcessFn = uint32_t (*)(void*, const char16_t*, int32_t, uint32_t);
+
+TEST_F(EmbeddingHost, AnElementsProcessNeedsAKindAndAKnownElement) {
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\App.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  const auto run = Export<ProcessFn>("nKSEExecuteTraitement");
+  EXPECT_EQ(run(host.p(), nullptr, 14, 0), 8u);
+  // Event 0 names no process.
+  EXPECT_EQ(run(host.p(), u"WIN_Main", 0, 1), 10u);
+  EXPECT_EQ(host.nError(), 1061);
+  // The error blocks the next run until the host resets it.
+  EXPECT_EQ(run(host.p(), u"WIN_Main", 14, 0), 11u);
+  Export<HandleFn>("KSEReprise")(host.p());
+  EXPECT_EQ(run(host.p(), u"NoSuchWindow", 14, 0), 10u);
+  EXPECT_EQ(host.nError(), 1017);
+  Export<HandleFn>("KSEReprise")(host.p());
+  // The context's stack is as before: a call still finds its arguments.
+  const int32_t a = 2, b = 5;
+  const auto push = Export<PushFn>("nKSEEmpile");
+  push(host.p(), u"Add", kKindWideText);
+  push(host.p(), &a, kKindInt32);
+  push(host.p(), &b, kKindInt32);
+  EXPECT_EQ(Export<CallFn>("nKSEAppelle")(host.p(), 0, 0, 0, 3), 0u);
+  EXPECT_EQ(host.nValue64(0), 7);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
 }  // namespace
