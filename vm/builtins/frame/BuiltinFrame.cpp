@@ -17,6 +17,11 @@ int32_t nIntArgument(void* const* arguments, uint32_t position) noexcept {
   return value;
 }
 
+int32_t nOptionalIntArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position,
+                             int32_t fallback) noexcept {
+  return call.nArgCount > position ? nIntArgument(arguments, position) : fallback;
+}
+
 bool bTruthArgument(void* const* arguments, uint32_t position) noexcept {
   return nIntArgument(arguments, position) != 0;
 }

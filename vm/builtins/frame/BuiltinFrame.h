@@ -27,6 +27,9 @@ enum : int32_t {
 // Argument readers of the argument block (position from 0). A missing
 // argument reads as 0, false or the empty text.
 int32_t nIntArgument(void* const* arguments, uint32_t position) noexcept;
+// The integer at the position when the call gave it, else the fallback.
+int32_t nOptionalIntArgument(const SBuiltinCall& call, void* const* arguments, uint32_t position,
+                             int32_t fallback) noexcept;
 bool bTruthArgument(void* const* arguments, uint32_t position) noexcept;
 // The text of a wide-text argument; null when missing.
 const CRefString* pTextArgument(void* const* arguments, uint32_t position) noexcept;

@@ -44,8 +44,7 @@ constexpr uint16_t kLanguageByNation[] = {
 static_assert(std::size(kLanguageByNation) == 51);
 
 void NationOfLanguage(SBuiltinCall* call, CComponentBase*, void** arguments) {
-  const int32_t sublanguage = call->nArgCount > 1 ? nIntArgument(arguments, 1) : 0;
-  SetIntResult(*call, nNationOfLanguage(nIntArgument(arguments, 0), sublanguage));
+  SetIntResult(*call, nNationOfLanguage(nIntArgument(arguments, 0), nOptionalIntArgument(*call, arguments, 1, 0)));
 }
 
 void LanguageOfNation(SBuiltinCall* call, CComponentBase*, void** arguments) {

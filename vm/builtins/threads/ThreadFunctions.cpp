@@ -48,16 +48,11 @@ const char16_t* Name(void* const* arguments, uint32_t position) noexcept {
   return text && text->pszGet() ? text->pszGet() : u"";
 }
 
-// The argument at the position when the call gave it, else the default.
-int32_t nOptional(const SBuiltinCall& call, void* const* arguments, uint32_t position, int32_t fallback) noexcept {
-  return call.nArgCount > position ? nIntArgument(arguments, position) : fallback;
-}
-
 // The time-out at the position (default: without limit) in hundredths;
 // false with error 2920 for one below -1.
 bool bTimeout(const SBuiltinCall& call, CComponentBase* library, void* const* arguments, uint32_t position,
               int32_t* hundredths) noexcept {
-  const int32_t milliseconds = nOptional(call, arguments, position, -1);
+  const int32_t milliseconds = nOptionalIntArgument(call, arguments, position, -1);
   if (milliseconds < -1) {
     SetHeldError(library, kErrInvalidTimeout);
     return false;
@@ -109,7 +104,8 @@ void ResumeThread(SBuiltinCall&, CComponentBase* library, void** arguments, CVM&
 }
 
 void ThreadPriority(SBuiltinCall& call, CComponentBase*, void** arguments, CVM& vm) {
-  SetIntResult(call, vm.Threads().nPriority(Name(arguments, 0), nOptional(call, arguments, 1, kPriorityOnlyRead)));
+  const int32_t priority = nOptionalIntArgument(call, arguments, 1, kPriorityOnlyRead);
+  SetIntResult(call, vm.Threads().nPriority(Name(arguments, 0), priority));
 }
 
 void ThreadState(SBuiltinCall& call, CComponentBase*, void** arguments, CVM& vm) {
@@ -117,7 +113,7 @@ void ThreadState(SBuiltinCall& call, CComponentBase*, void** arguments, CVM& vm)
 }
 
 void ThreadModeFlags(SBuiltinCall& call, CComponentBase*, void** arguments, CVM& vm) {
-  SetIntResult(call, vm.Threads().nThreadMode(nOptional(call, arguments, 0, -1)));
+  SetIntResult(call, vm.Threads().nThreadMode(nOptionalIntArgument(call, arguments, 0, -1)));
 }
 
 void PauseThread(SBuiltinCall&, CComponentBase* library, void** arguments, CVM& vm) {
@@ -140,9 +136,9 @@ void LeaveSection(SBuiltinCall& call, CComponentBase* library, void** arguments,
 }
 
 void CreateSemaphore(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
-  vm.Signals().bCreateSemaphore(Name(arguments, 0), nOptional(call, arguments, 1, kDefaultSemaphoreMaximum),
-                                  nOptional(call, arguments, 2, kDefaultSemaphoreTaken),
-                                  uint32_t(nOptional(call, arguments, 3, 0)), Error(library));
+  vm.Signals().bCreateSemaphore(Name(arguments, 0), nOptionalIntArgument(call, arguments, 1, kDefaultSemaphoreMaximum),
+                                  nOptionalIntArgument(call, arguments, 2, kDefaultSemaphoreTaken),
+                                  uint32_t(nOptionalIntArgument(call, arguments, 3, 0)), Error(library));
 }
 
 void DestroySemaphore(SBuiltinCall&, CComponentBase*, void** arguments, CVM& vm) {
@@ -159,18 +155,20 @@ void TakeSemaphore(SBuiltinCall& call, CComponentBase* library, void** arguments
 
 void GiveBackSemaphore(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
   int32_t previous = 0;
-  vm.Signals().bGiveBackSemaphore(Name(arguments, 0), nOptional(call, arguments, 1, kDefaultGiveBackCount),
+  vm.Signals().bGiveBackSemaphore(Name(arguments, 0), nOptionalIntArgument(call, arguments, 1, kDefaultGiveBackCount),
                                     &previous, Error(library));
   SetIntResult(call, previous);
 }
 
 void CreateSignal(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
-  vm.Signals().bCreateEvent(Name(arguments, 0), uint32_t(nOptional(call, arguments, 1, kDefaultSignalMode)),
-                              uint32_t(nOptional(call, arguments, 2, kDefaultSignalInitial)),
-                              uint32_t(nOptional(call, arguments, 3, 0)), Error(library));
+  vm.Signals().bCreateEvent(Name(arguments, 0), uint32_t(nOptionalIntArgument(call, arguments, 1, kDefaultSignalMode)),
+                              uint32_t(nOptionalIntArgument(call, arguments, 2, kDefaultSignalInitial)),
+                              uint32_t(nOptionalIntArgument(call, arguments, 3, 0)), Error(library));
 }
 
-void DestroySignal(SBuiltinCall&, CComponentBase*, void** arguments, CVM& vm) { vm.Signals().DestroyEvent(Name(arguments, 0)); }
+void DestroySignal(SBuiltinCall&, CComponentBase*, void** arguments, CVM& vm) {
+  vm.Signals().DestroyEvent(Name(arguments, 0));
+}
 
 void WaitForSignal(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
   int32_t timeout;
@@ -181,7 +179,8 @@ void WaitForSignal(SBuiltinCall& call, CComponentBase* library, void** arguments
 }
 
 void ChangeSignal(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
-  vm.Signals().bChangeEvent(Name(arguments, 0), uint32_t(nOptional(call, arguments, 1, kEventSet)), Error(library));
+  const uint32_t change = uint32_t(nOptionalIntArgument(call, arguments, 1, kEventSet));
+  vm.Signals().bChangeEvent(Name(arguments, 0), change, Error(library));
 }
 
 void ResetSignal(SBuiltinCall&, CComponentBase* library, void** arguments, CVM& vm) {
