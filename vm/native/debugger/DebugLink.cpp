@@ -130,9 +130,13 @@ void CDebugLink::ListenerLoop() noexcept {
     const int32_t waited = m_channel->nWaitArrival(kSliceMs);
     hold.lock();
     if (!m_listening || m_listenerEnding || waited == kWaitTimedOut) continue;
+    // A sender that paused listening may have taken the message seen above
+    // and resumed since: only what is still there now is the listener's.
+    const int32_t now = waited == kArrived ? m_channel->nWaitArrival(0) : waited;
+    if (now == kWaitTimedOut) continue;
     CBinaryStream body;
     uint32_t number = 0;
-    if (waited == kChannelBroken || !m_channel->bRead(&number, body)) {
+    if (now == kChannelBroken || !m_channel->bRead(&number, body)) {
       Drop();
       break;
     }
