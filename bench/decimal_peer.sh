@@ -6,14 +6,17 @@
 # Usage: bench/decimal_peer.sh <build folder>
 set -eu
 build=${1:-build-rel}
-ours=$("$build/bench/decimal_bench" --benchmark_format=csv 2>/dev/null | awk -F, '/BM_Decimal/ {gsub(/"/, "", $1); print $1, $3}')
+# The best of five runs on each side, so that a busy machine slows neither.
+ours=$("$build/bench/decimal_bench" --benchmark_format=csv --benchmark_repetitions=5 2>/dev/null |
+  awk -F, '/BM_Decimal[A-Za-z]*"/ {gsub(/"/, "", $1); if (!($1 in best) || $3 < best[$1]) best[$1] = $3}
+           END {for (n in best) print n, best[n]}')
 python3 - "$ours" <<'PY'
 import sys, timeit, decimal
 assert decimal.__libmpdec_version__
 a, b, d = decimal.Decimal("12345.6789"), decimal.Decimal("98.7654321"), decimal.Decimal("3.3")
 peer = {
-    "BM_DecimalMultiply": min(timeit.repeat("a * b", globals=globals(), number=1000000, repeat=3)) * 1000,
-    "BM_DecimalDivide": min(timeit.repeat("a / d", globals=globals(), number=1000000, repeat=3)) * 1000,
+    "BM_DecimalMultiply": min(timeit.repeat("a * b", globals=globals(), number=1000000, repeat=5)) * 1000,
+    "BM_DecimalDivide": min(timeit.repeat("a / d", globals=globals(), number=1000000, repeat=5)) * 1000,
 }
 for line in sys.argv[1].splitlines():
     name, ms = line.split()

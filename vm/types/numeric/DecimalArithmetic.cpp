@@ -17,6 +17,14 @@ SWide AtScale(const CDecimal& n, int32_t nScale) {
   return v;
 }
 
+// 10^38: a dividend is scaled by it in one product instead of five passes.
+const SWide kDivisionScale = [] {
+  SWide v;
+  v.w[0] = 1;
+  v.bMultiplyPow10(kDecimalMaxDigits);
+  return v;
+}();
+
 void StoreResult(CDecimal* pResult, const SWide& value, int32_t nScale) {
   pResult->m_nPrecision = kDecimalMaxDigits;
   pResult->m_nScale = nScale;
@@ -124,8 +132,7 @@ int CDecimal::nDivide(const CDecimal& a, const CDecimal& b, CDecimal* pResult) n
   }
   SWide magnitudeA, magnitudeB, remainder;
   const bool bNegative = bMagnitude(a, &magnitudeA) != bMagnitude(b, &magnitudeB);
-  magnitudeA.bMultiplyPow10(kDecimalMaxDigits);
-  SWide quotient = DivideWide(magnitudeA, magnitudeB, &remainder);
+  SWide quotient = DivideWide(MultiplyWide(magnitudeA, kDivisionScale), magnitudeB, &remainder);
   int nFlags = remainder.bIsZero() ? 0 : kDecimalInexact;
   const int32_t nScale = nNormalise(&quotient, a.m_nScale - b.m_nScale + kDecimalMaxDigits, 1, &nFlags);
   if (bNegative) {
