@@ -46,3 +46,7 @@ void PushNamedValueRef(CExecContext* p) noexcept;
 // 11 and 12: the procedure of the three numbers is queued, on the running
 // code's own object for 12; error 1052 when there is none.
 void QueueCallByNumbers(CExecContext* p, bool bOnOwnObject) noexcept;
+
+// 13, 15, 18, 19: a handling record read from the operands (short or long
+// form) becomes the one in force for the code's errors or exceptions.
+void PushHandlingRecord(CExecContext* p, bool bExceptions, bool bLongForm) noexcept;
