@@ -273,6 +273,7 @@ void OpService(CExecContext* p) noexcept {
     case 18: return PushHandlingRecord(p, false, true);
     case 15: return PushHandlingRecord(p, true, false);
     case 19: return PushHandlingRecord(p, true, true);
+    case 66: return CallProcedureValue(p);
     case 5: return ElementOutsideConfiguration(p, false);
     case 17: return ElementOutsideConfiguration(p, true);
     case 6: return StartCountdown(p);
