@@ -1,13 +1,17 @@
 // Callbacks of procedures handed to native code, event handlers attached by
-// running code, and position objects.
+// running code, position objects and the special levels the listener hears.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/Source/TestProject.h"
 #include "vm/Source/EventHandlers.h"
 #include "vm/Source/PositionObjects.h"
 #include "vm/Source/ProcedureCallbacks.h"
@@ -222,6 +226,102 @@ TEST_F(PositionObjectTest, CurrentPositionOfTheRunningCodeOrOfTheProject) {
   pCode->Release();
   h.context.m_pCodeInstance = nullptr;
   h.context.m_pProjectExtra = nullptr;
+}
+
+// Special levels reported to the project's listener through the context's
+// operations, with a record of reported positions standing in for the
+// machine's.
+std::set<std::tuple<const void*, uint32_t, int32_t>> gSeen;
+bool bFirstSeen(const void* pBlock, uint32_t nCode, int32_t nLine, bool bRecord) noexcept {
+  const auto key = std::make_tuple(pBlock, nCode, nLine);
+  const bool bFirst = !gSeen.count(key);
+  if (bRecord) gSeen.insert(key);
+  return bFirst;
+}
+
+class SpecialLevelTest : public CRaisedErrorsTest {
+ protected:
+  void SetUp() override {
+    CRaisedErrorsTest::SetUp();
+    gSeen.clear();
+    InterpreterHooks().bFirstAtPosition = bFirstSeen;
+    SProjectLink* pLink = pNewProjectLink(&project);
+    ASSERT_NE(pLink, nullptr);
+    TakeProjectLink(pLink);
+    h.context.m_pProjectLink = pLink;
+    h.Load("OP_RETURN\n", 600);
+    h.context.m_pCodeInstance = h.code.get();
+  }
+  void TearDown() override {
+    h.context.m_pCodeInstance = nullptr;
+    CRaisedErrorsTest::TearDown();
+  }
+  bool bReport(int32_t nLevel, int32_t nCode, void* pPosition = nullptr) {
+    CXError error;
+    error.nCode = nCode;
+    error.nLevel = nLevel;
+    return h.context.bReportSpecialLevel(&error, pPosition);
+  }
+  sourcetest::CTestProject project;
+  CInterpreterHarness h;
+};
+
+TEST_F(SpecialLevelTest, LevelsReachTheListenerOnlyThroughTheirBit) {
+  struct SCase {
+    int32_t nLevel;
+    uint32_t nListening;
+    bool bReported;
+  } const cases[] = {
+      {0x10001, 0x80000, true},    {0x10001, 0x100000, false}, {0x10002, 0x100000, true},
+      {0x10003, 0x400000, true},   {0x10004, 0x200000, true},  {0x10006, 0x100000, true},
+      {0x20001, 0x1000010, true},  {0x20001, 0x1000000, false}, {2, 0xffffffff, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nLevel);
+    project.nListening = c.nListening;
+    project.reports.clear();
+    EXPECT_EQ(bReport(c.nLevel, 5), c.bReported);
+    EXPECT_EQ(project.reports.size(), c.bReported ? 1u : 0u);
+  }
+}
+
+TEST_F(SpecialLevelTest, LevelReportedOncePerPositionReachesTheListenerOnce) {
+  project.nListening = 0x80000;
+  EXPECT_TRUE(bReport(0x10005, 7));
+  EXPECT_FALSE(bReport(0x10005, 7));
+  EXPECT_TRUE(bReport(0x10005, 8));  // another code
+  EXPECT_TRUE(bReport(0x10001, 7));  // an ordinary warning every time
+  EXPECT_TRUE(bReport(0x10001, 7));
+  EXPECT_EQ(project.reports.size(), 4u);
+  // The error handed on by an operation is reported and emptied.
+  CXError error;
+  error.nCode = 9;
+  error.nLevel = 0x10001;
+  h.context.HandleSpecialLevel(&error);
+  EXPECT_EQ(project.reports.size(), 5u);
+  EXPECT_EQ(error.nCode, 0);
+}
+
+TEST_F(SpecialLevelTest, ListenerQueriesOfTheTable) {
+  struct SCase {
+    uint32_t nListening;
+    bool b217, b218, b219, b220;
+  } const cases[] = {
+      {0, false, false, false, false},
+      {0x80000, true, false, false, false},
+      {0x100000, false, true, false, false},
+      {0x400000, false, false, true, false},
+      {0x1000010, false, false, false, true},
+      {0x1000000, false, false, false, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nListening);
+    project.nListening = c.nListening;
+    EXPECT_EQ(h.context.bListens(0, 0), c.b217);
+    EXPECT_EQ(h.context.nContextServiceOperation218() != 0, c.b218);
+    EXPECT_EQ(h.context.nContextServiceOperation219() != 0, c.b219);
+    EXPECT_EQ(h.context.nContextServiceOperation220() != 0, c.b220);
+  }
 }
 
 }  // namespace
