@@ -17,6 +17,11 @@ constexpr uint8_t kKeepResult = 0x02;
 }  // namespace
 
 bool bCallProcedureValue(CExecContext* p, uint8_t nFlags) noexcept {
+  // The value and the count must be there before either is read.
+  if (p->nStackDepth() < 2) {
+    SetVmError(&p->m_clError, kErrSlotNotReadable);
+    return false;
+  }
   CStackEntry& value = p->m_pStackTop[-1];
   if (value.nKind() == kSlotValueObject && !bReadValueObject(&value, 0, p, &p->m_clError)) return false;
   int32_t nCount = 0;

@@ -96,4 +96,20 @@ TEST_F(ServiceProcedureValuesTest, AValueThatIsNoProcedureIsRaisedAndLeftForTheU
   while (c.nStackDepth()) c.Pop();
 }
 
+// A stack too shallow for the value and its count is refused before
+// anything below it is read.
+TEST_F(ServiceProcedureValuesTest, AStackWithoutValueOrCountIsRefused) {
+  CExecContext& c = h.context;
+  for (uint32_t nDepth : {0u, 1u}) {
+    SCOPED_TRACE(nDepth);
+    c.m_clError.Reset();
+    for (uint32_t i = 0; i < nDepth; ++i) ASSERT_TRUE(c.bPushInt32(0, nullptr));
+    EXPECT_FALSE(bCallProcedureValue(&c, 0x02));
+    EXPECT_EQ(c.m_clError.nCode, int32_t(kErrSlotNotReadable));
+    EXPECT_EQ(c.nStackDepth(), nDepth);
+    EXPECT_EQ(calls.nCalls, 0);
+    while (c.nStackDepth()) c.Pop();
+  }
+}
+
 }  // namespace
