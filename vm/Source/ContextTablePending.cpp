@@ -85,15 +85,8 @@ void CExecContext::SetCallSetupObject(void* pObject, uintptr_t a) noexcept {}
 uintptr_t CExecContext::nContextServiceOperation121() noexcept { return 0; }
 void* CExecContext::pDatabaseService(CXError* pError) noexcept { return nullptr; }
 uintptr_t CExecContext::nContextServiceOperation192() noexcept { return 0; }
-bool CExecContext::bListens(uint32_t nBit, uint32_t nCode) noexcept { return false; }
-uintptr_t CExecContext::nContextServiceOperation218() noexcept { return 0; }
-uintptr_t CExecContext::nContextServiceOperation219() noexcept { return 0; }
-uintptr_t CExecContext::nContextServiceOperation220() noexcept { return 0; }
-void* CExecContext::pNewCodePosition() noexcept { return nullptr; }
-bool CExecContext::bReportSpecialLevel(CXError* pError, void* pPosition) noexcept { return false; }
 uintptr_t CExecContext::nContextServiceOperation286() noexcept { return 0; }
 uintptr_t CExecContext::nContextServiceOperation287() noexcept { return 0; }
-void* CExecContext::pNewTextPosition(const char16_t* pszName, uintptr_t a, uintptr_t b) noexcept { return nullptr; }
 
 // The nearest self instance.
 uintptr_t CExecContext::nSelfInstanceOperation() noexcept { return 0; }

@@ -12,6 +12,7 @@
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ForEachIterator.h"
 #include "vm/Source/OpcodeTables.h"
+#include "vm/Source/ProcedureCallbacks.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/code/conversions/ContextTemporaries.h"
@@ -53,6 +54,7 @@ CExecContext::CExecContext(CExecContext* pParent, CExecContext* pCaller, CExecCo
 
 CExecContext::~CExecContext() {
   ReleaseOwnedObjects();
+  FreeProcedureCallbacks(this);
   FreeHandles();
   UnlinkFromTree();
   FreeProjectLink(m_pProjectLink);

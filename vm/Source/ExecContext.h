@@ -1327,6 +1327,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   int32_t m_nRunReason = 0;
   // The database context the context works with (borrowed from its maker).
   class IDatabaseContext* m_pDatabaseContext = nullptr;
+  // The callbacks of procedures handed to native libraries (ProcedureCallbacks.cpp).
+  struct SProcedureCallbackList* m_pProcedureCallbacks = nullptr;
   static void DeleteNamedObjectCache(class CNamedObjectCache* pCache) noexcept;
   std::unique_ptr<CNamedObjectCache, void (*)(CNamedObjectCache*) noexcept> m_pNamedObjects{nullptr,
                                                                                            DeleteNamedObjectCache};

@@ -10,9 +10,11 @@
 #include "common/values/CTypedValue.h"
 #include "common/strings/CRefString.h"
 #include "vm/Source/AttachedInstances.h"
+#include "vm/Source/EventHandlers.h"
 #include "vm/Source/ForLoops.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/PendingKeys.h"
+#include "vm/Source/ProcedureCallbacks.h"
 #include "vm/Source/PropertyCalls.h"
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
@@ -235,6 +237,23 @@ void DebugCodeGuard(CExecContext* p) noexcept {
   if (!(InterpreterHooks().nOptionWord & kOptionDebugCode)) JumpBy(p, nOffset);
 }
 
+// 2 and 16: the address native code calls to run the named procedure.
+void PushProcedureCallback(CExecContext* p, bool bWide) noexcept {
+  const uint32_t nName = ReadU32(p);
+  if (bWide) SkipOperand(p, 4);
+  const uintptr_t nAddress = pNewProcedureCallback(p, reinterpret_cast<const char16_t*>(uintptr_t(nName)));
+  if (!p->bPushInt32(int32_t(nAddress), &p->m_clError)) p->RaiseFatal();
+}
+
+// 3: a handler procedure attached to an event of a sub-element.
+void AttachEventHandler(CExecContext* p) noexcept {
+  const uint32_t nElement = ReadU32(p);
+  const uint32_t nHandler = ReadU32(p);
+  const uint32_t nEvent = ReadU32(p);
+  p->m_bLineCheck = false;
+  bAttachEventHandler(p, nElement, nHandler, nEvent);
+}
+
 void Stop(CExecContext* p) noexcept {
   p->m_nState = kStateStopped;
   p->m_bRun = false;
@@ -247,6 +266,14 @@ void OpService(CExecContext* p) noexcept {
   switch (nOperation) {
     case 0: return PendingKey(p, false);
     case 1: return PendingKey(p, true);
+    case 2: return PushProcedureCallback(p, false);
+    case 16: return PushProcedureCallback(p, true);
+    case 3: return AttachEventHandler(p);
+    case 13: return PushHandlingRecord(p, false, false);
+    case 18: return PushHandlingRecord(p, false, true);
+    case 15: return PushHandlingRecord(p, true, false);
+    case 19: return PushHandlingRecord(p, true, true);
+    case 66: return CallProcedureValue(p);
     case 5: return ElementOutsideConfiguration(p, false);
     case 17: return ElementOutsideConfiguration(p, true);
     case 6: return StartCountdown(p);

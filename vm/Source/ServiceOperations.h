@@ -46,3 +46,13 @@ void PushNamedValueRef(CExecContext* p) noexcept;
 // 11 and 12: the procedure of the three numbers is queued, on the running
 // code's own object for 12; error 1052 when there is none.
 void QueueCallByNumbers(CExecContext* p, bool bOnOwnObject) noexcept;
+
+// 13, 15, 18, 19: a handling record read from the operands (short or long
+// form) becomes the one in force for the code's errors or exceptions.
+void PushHandlingRecord(CExecContext* p, bool bExceptions, bool bLongForm) noexcept;
+
+// 66: calls the procedure value on top with the arguments below it and
+// pops the frame (the result slot stays with bit 1 of the flags and must
+// then hold a result: 1005). False with the error in m_clError.
+bool bCallProcedureValue(CExecContext* p, uint8_t nFlags) noexcept;
+void CallProcedureValue(CExecContext* p) noexcept;

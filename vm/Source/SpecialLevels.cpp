@@ -5,6 +5,7 @@
 #include "common/errors/CXError.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/PositionObjects.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/RunningCode.h"
 
@@ -31,6 +32,11 @@ IProjectObject* pProjectOf(const CExecContext* p) noexcept {
   return p->m_pProjectLink ? p->m_pProjectLink->pProject : nullptr;
 }
 
+bool bSubscribed(const CExecContext* p, uint32_t nBit) noexcept {
+  IProjectObject* pProject = pProjectOf(p);
+  return pProject && (pProject->nListenerBits() & nBit) == nBit;
+}
+
 SCodePosition CurrentPosition(const CExecContext* p) noexcept {
   SCodePosition position;
   if (const CRunningCode* pCode = p->m_pCodeInstance) {
@@ -52,22 +58,33 @@ bool bFirstAtPosition(const SCodePosition& position, uint32_t nCode, bool bRecor
 
 bool bIsSpecialLevel(int32_t nLevel) noexcept { return nListenerBit(nLevel) != 0; }
 
-void CExecContext::HandleSpecialLevel(CXError* pError) noexcept {
+// The report at the position (the running code's when none is given);
+// true when the listener received it.
+bool CExecContext::bReportSpecialLevel(CXError* pError, void* pPosition) noexcept {
   const uint32_t nBit = nListenerBit(pError->nLevel);
-  if (!nBit) return;
-  const SCodePosition position = CurrentPosition(this);
   IProjectObject* pProject = pProjectOf(this);
-  const bool bOnce = pError->nLevel == kLevelOncePerPosition;
-  if (pProject && (pProject->nListenerBits() & nBit) == nBit &&
-      (!bOnce || bFirstAtPosition(position, uint32_t(pError->nCode), true))) {
-    AddCodePositionToError(pError);
-    pProject->ReportToListener(position, *pError);
-  }
+  if (!nBit || !pProject || (pProject->nListenerBits() & nBit) != nBit) return false;
+  const auto* pGiven = static_cast<const CPositionObject*>(pPosition);
+  const SCodePosition position = pGiven && pGiven->bInCode() ? pGiven->code : CurrentPosition(this);
+  if (pError->nLevel == kLevelOncePerPosition && !bFirstAtPosition(position, uint32_t(pError->nCode), true))
+    return false;
+  AddCodePositionToError(pError);
+  pProject->ReportToListener(position, *pError);
+  return true;
+}
+
+void CExecContext::HandleSpecialLevel(CXError* pError) noexcept {
+  bReportSpecialLevel(pError, nullptr);
   pError->Reset();
 }
 
+// Operations 217 to 220: whether the listener subscribed to the bit (217
+// takes no account of its two words).
+bool CExecContext::bListens(uint32_t, uint32_t) noexcept { return bSubscribed(this, kListenWarnings); }
+uintptr_t CExecContext::nContextServiceOperation218() noexcept { return bSubscribed(this, kListenWarnings2); }
+uintptr_t CExecContext::nContextServiceOperation219() noexcept { return bSubscribed(this, kListenWarnings3); }
+uintptr_t CExecContext::nContextServiceOperation220() noexcept { return bSubscribed(this, kListenSpecial); }
+
 bool CExecContext::bListensAtPosition(uint32_t nListenerBit, uint32_t nCode) noexcept {
-  IProjectObject* pProject = pProjectOf(this);
-  return pProject && (pProject->nListenerBits() & nListenerBit) == nListenerBit &&
-         bFirstAtPosition(CurrentPosition(this), nCode, false);
+  return bSubscribed(this, nListenerBit) && bFirstAtPosition(CurrentPosition(this), nCode, false);
 }

@@ -3,7 +3,8 @@
 // kp200vm.so is loaded, before any of its code makes a string, a numeric or
 // compares text; installs the class layer's value-set names and member step
 // nodes, the interpreter's parse of sort criteria, its services to
-// collection members, the record of positions reported once and the
+// collection members, the record of positions reported once, the run of
+// procedures called back by native libraries and the
 // built-in functions' declared codes for the layers that reach them
 // through hooks, the object operations of the value layer (equality and
 // text of objects held by handle) and the storage of the composite codes.
@@ -12,6 +13,7 @@
 #include "vm/Source/CollectionHostServices.h"
 #include "vm/Source/DeferredCalls.h"
 #include "vm/Source/MemberCriteriaParse.h"
+#include "vm/Source/ProcedureCallbacks.h"
 #include "vm/startup/PositionRecord.h"
 #include "vm/variables/serialization/ValueSetNames.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
@@ -39,6 +41,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   InstallCollectionHost();
   InstallMachineTimers();
   InstallPositionRecord();
+  InstallProcedureCallbackRunner();
   SetLanguageTypeCodes(nDeclaredCode);
   // The machine's text service: character set 127, locale 1036; it lives
   // until the library is unloaded, after every component has been.
