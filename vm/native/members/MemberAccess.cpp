@@ -92,9 +92,12 @@ bool bUseManagedMember(CExecContext* p, ManagedHandle hObject, const char16_t* p
     CStackEntry* pSlot = p->m_pStackTop++;
     pSlot->SetEmpty();
     bDone = pBridge->bGetMember(hObject, pszMember, pSlot, p, &p->m_clError);
+    if (!bDone) p->Pop();
   } else if (p->nStackDepth() > 0) {
     bDone = pBridge->bSetMember(hObject, pszMember, &Top(p), p, &p->m_clError);
     p->Pop();
+  } else {
+    return bInternalError(p);
   }
   if (bAdvance) Advance(p, false);
   return bDone;

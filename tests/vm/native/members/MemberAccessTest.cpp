@@ -68,7 +68,7 @@ SHost gHost;
 int32_t GetMember(ManagedHandle h, const char16_t* pszName, SManagedFrameTriple*, const SManagedHostCallbacks*) {
   gHost.objects.push_back(h);
   gHost.gets.push_back(pszName);
-  return 1;
+  return std::u16string(pszName) == u"Broken" ? 0 : 1;
 }
 int32_t SetMember(ManagedHandle h, const char16_t* pszName, SManagedFrameTriple*, const SManagedHostCallbacks*) {
   gHost.objects.push_back(h);
@@ -211,10 +211,13 @@ TEST_F(MemberAccessTest, ManagedMembersGoThroughTheBridge) {
   Next('X');
   ASSERT_TRUE(ReadMember(&context, object, u"Size"));
   EXPECT_EQ(context.nStackDepth(), 1u);
+  Next('$');
+  EXPECT_FALSE(AccessMember(&context, object, u"Broken"));
+  EXPECT_EQ(context.nStackDepth(), 1u);  // a failed read leaves no slot
 
-  EXPECT_EQ(gHost.gets, (std::vector<std::u16string>{u"Count", u"Size"}));
+  EXPECT_EQ(gHost.gets, (std::vector<std::u16string>{u"Count", u"Size", u"Broken"}));
   EXPECT_EQ(gHost.sets, std::vector<std::u16string>{u"Count"});
-  EXPECT_EQ(gHost.objects, (std::vector<ManagedHandle>{kManaged, kManaged, kManaged}));
+  EXPECT_EQ(gHost.objects, (std::vector<ManagedHandle>{kManaged, kManaged, kManaged, kManaged}));
   EndManagedBridge();
   SetManagedHostCallbacks(nullptr);
 }
