@@ -7,13 +7,13 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/native/bridge/ManagedBridge.h"
 #include "vm/native/members/ObjectSlots.h"
+#include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
 constexpr uint16_t kTypeTakenAsObject = 32;
-constexpr uint16_t kTypeDynamicArray = 4130;
 
 // The byte after the access; 0 (take the member) without running code.
 uint8_t nNextByte(const CExecContext* p) noexcept {
@@ -53,7 +53,7 @@ bool bPushMember(CExecContext* p, IVariable* pMember) noexcept {
 bool bUseByType(CExecContext* p, IVariable* pMember) noexcept {
   const uint16_t nType = pMember->nGetTypeCode(p);
   if (nType == kTypeTakenAsObject) return bPushMember(p, pMember);
-  return nType == kTypeDynamicArray || bInternalError(p);
+  return nType == kVtDynamicArray || bInternalError(p);
 }
 
 // The member of the name of a variable object; 2405 with the element's
