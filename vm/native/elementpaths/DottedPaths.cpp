@@ -8,6 +8,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/native/elementpaths/IndexList.h"
+#include "vm/native/members/ObjectSlots.h"
 #include "vm/variables/model/IVariable.h"
 
 namespace {
@@ -56,9 +57,7 @@ bool bSplitParts(const char16_t* pszText, std::vector<SPathPart>* pParts) noexce
 // The object of the slot the element lookup pushed, with a reference of
 // its own; the slot is popped.
 IVariable* pTakePushedElement(CExecContext* p) noexcept {
-  const CStackEntry& slot = p->m_pStackTop[-1];
-  const bool bObject = slot.nCode() == kSlotVariableRef || slot.nCode() == kSlotValueObject;
-  IVariable* pElement = bObject ? static_cast<IVariable*>(slot.pPointer()) : nullptr;
+  IVariable* pElement = pObjectOfSlot(p->m_pStackTop[-1]);
   if (pElement) pElement->AddRef();
   p->Pop();
   return pElement;
