@@ -11,6 +11,7 @@
 #include "vm/builtins/propertynodes/AccessNodes.h"
 #include "vm/builtins/propertynodes/ElementExternal.h"
 #include "vm/code/memberpaths/AccessPaths.h"
+#include "vm/startup/components/TypeServices.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {
@@ -265,6 +266,32 @@ TEST_F(ElementLinksTest, RebasesElementPaths) {
     EXPECT_EQ(std::u16string(out.pszGet() ? out.pszGet() : u""), c.expected);
   }
   EXPECT_EQ(pLink->Release(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ElementLinksTest, TypeServicesMakeBothFormsAndRebase) {
+  partner.SetInt(kCaption, 70);
+  auto* pBound = static_cast<IElementLink*>(VmTypeServices().pNewBoundLink(static_cast<ILinkSource*>(&source)));
+  ASSERT_NE(pBound, nullptr);
+  EXPECT_EQ(source.made, pBound);
+  EXPECT_EQ(pBound->nQuery6(), 10);
+  CXError error;
+  ASSERT_TRUE(pBound->bBindWithPartner(partnerExternal, u"", u"Libellé\tLibellé", nullptr, &error));
+  ASSERT_TRUE(pBound->bPullAll(0, &error));
+  EXPECT_EQ(own.Int(kCaption), 70);
+  EXPECT_EQ(pBound->Release(), 0);
+
+  auto* pBare = static_cast<IElementLink*>(VmTypeServices().pNewBareLink(static_cast<ILinkSource*>(&source)));
+  ASSERT_NE(pBare, nullptr);
+  EXPECT_EQ(pBare->nQuery6(), 1);
+  EXPECT_EQ(pBare->Release(), 0);
+
+  CRefString out;
+  VmTypeServices().RebasePath(&out, u":Fen..Champ", u"FEN", u"Autre");
+  EXPECT_EQ(std::u16string(out.pszGet()), u"Autre.Champ");
 }
 
 }  // namespace
