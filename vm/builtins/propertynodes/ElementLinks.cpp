@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/propertynodes/AccessNodes.h"
@@ -459,21 +460,22 @@ class CElementLink final : public IElementLink {
   static bool bDereference(CStackEntry* pValue, uint32_t nOptions, CXError* pError) noexcept {
     return (nOptions & kLinkKeepReferences) || pValue->nDereference(0, nullptr, pError) != 0;
   }
-  // The property object (one reference) of the side on the element, narrowed
-  // to the index, else to the side's own subscript.
+  // The property object (one reference) of the side on the element, or on
+  // the element's child at the index (else at the side's own subscript).
   static IVariable* pPropertyOf(const SLinkEntry& side, IVariable* pElement, int32_t nIndex, CXError* pError) noexcept {
     if (!pElement) {
       SetVmError(pError, kErrElementNotUsable);
       return nullptr;
     }
-    IVariable* pProperty = pElement->pGetProperty(side.nProperty, pError);
     const int32_t nAt = nIndex >= 0 ? nIndex : side.nSubscript;
-    if (!pProperty || nAt < 0) return pProperty;
+    if (nAt < 0) return pElement->pGetProperty(side.nProperty, pError);
     CStackEntry at;
     at.SetInt32(nAt);
-    IVariable* pItem = pProperty->pGetSubElement(at, pElement->pGetExecContext(), pError);
-    pProperty->Release();
-    return pItem;
+    CHeld child(pElement->pGetSubElement(at, pElement->pGetExecContext(), pError));
+    if (child.get()) return child.get()->pGetProperty(side.nProperty, pError);
+    // An element with no child there may answer none without a reason.
+    if (pError && !pError->bIsError()) SetVmError(pError, kErrElementNotUsable);
+    return nullptr;
   }
   static bool bReadSide(const SLinkEntry& side, IVariable* pElement, int32_t nIndex, CStackEntry* pOut,
                         CXError* pError) noexcept {

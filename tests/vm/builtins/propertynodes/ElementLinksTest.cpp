@@ -148,6 +148,37 @@ TEST_F(ElementLinksTest, GivenElementsTakeThePlaceOfTheBoundOnes) {
   EXPECT_EQ(other.refs, 1);
 }
 
+TEST_F(ElementLinksTest, IndexSelectsThePartnersChild) {
+  FakeTarget first{u"L1", kTargetFamilyControl, 1}, second{u"L2", kTargetFamilyControl, 1};
+  first.SetInt(kCaption, 1);
+  second.SetInt(kCaption, 2);
+  partner.children = {&first, &second};
+  CXError error;
+  int32_t nSingle = -1;
+  IElementLink* pLink = Bound(u"Valeur	Libellé", &nSingle, &error);
+  ASSERT_TRUE(pLink->bPullAtToControl(2, &own, 0, &error));
+  EXPECT_EQ(own.Int(kValue), 2);
+  CTypedValue written;
+  written.SetInt32(9);
+  ASSERT_TRUE(pLink->bWriteMainAt(1, written, 0, &error));
+  EXPECT_EQ(first.Int(kCaption), 9);
+  // A subscript written in the description is the index when none is given.
+  ASSERT_TRUE(pLink->bBindWithPartner(partnerExternal, u"", u"Valeur	Libellé[2]", &nSingle, &error));
+  CTypedValue value;
+  ASSERT_TRUE(pLink->bReadMain(&value, 0, &error));
+  int32_t n = 0;
+  value.nGetInt32(&n);
+  EXPECT_EQ(n, 2);
+  // No child there: the failure is reported.
+  CXError missing;
+  EXPECT_FALSE(pLink->bReadMainAt(5, &value, 0, &missing));
+  EXPECT_TRUE(missing.bIsError());
+  EXPECT_EQ(pLink->Release(), 0);
+  partner.children.clear();
+  EXPECT_EQ(first.refs, 1);
+  EXPECT_EQ(second.refs, 1);
+}
+
 TEST_F(ElementLinksTest, MainLinkReadsAndWritesTheCallersTypedValue) {
   partner.SetInt(kCaption, 70);
   CXError error;
