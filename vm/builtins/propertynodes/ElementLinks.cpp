@@ -13,6 +13,7 @@
 #include "vm/code/memberpaths/AccessPaths.h"
 #include "vm/code/memberpaths/StepNodes.h"
 #include "vm/startup/components/TypeServices.h"
+#include "vm/types/componenttypes/ComponentPathNodes.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -71,7 +72,7 @@ IVariable* pNodeOf(ILanguageTarget* pTarget, bool bControl) noexcept {
 
 // The property a path's segments end with (from the first segment given):
 // its last name, and the subscript of a "[" segment after it.
-void PropertyOfPath(const SPathSegments& path, size_t nFirst, const char16_t** ppszName, int32_t* pnSubscript) {
+void PropertyOfPath(const SPathSegments& path, size_t nFirst, const char16_t** ppszName, int32_t* pnSubscript) noexcept {
   *ppszName = u"";
   *pnSubscript = -1;
   for (size_t i = nFirst; i < path.nCount(); ++i) {
@@ -81,13 +82,8 @@ void PropertyOfPath(const SPathSegments& path, size_t nFirst, const char16_t** p
       *ppszName = pszName;
       *pnSubscript = -1;
     } else {
-      int32_t n = 0;
-      for (const char16_t* p = pszName + 1; *p; ++p) {
-        const char16_t c = *p;
-        if (c < u'0' || c > u'9') break;
-        n = n * 10 + (c - u'0');
-      }
-      *pnSubscript = n;
+      std::vector<int32_t> indices;
+      *pnSubscript = nParseIndexList(pszName, &indices) > 0 ? indices[0] : -1;
     }
   }
 }
