@@ -205,6 +205,11 @@ IPathNode* pCreateComponentPropertyNode(CLanguageDictionary* pDictionary, const 
   return pNode;
 }
 
+int32_t nComponentPropertyIndex(IPathNode* pNode) noexcept {
+  auto* pProperty = dynamic_cast<CComponentPropertyNode*>(pNode);
+  return pProperty && pProperty->pProperty() ? int32_t(pProperty->pProperty()->nMemberIndex()) : -1;
+}
+
 bool bCallMemberByName(INamedMember& member, const char16_t* pszName, int32_t nIndex, CStackEntry* pValue,
                        CExecContext* pContext, CXError* pError) noexcept {
   try {

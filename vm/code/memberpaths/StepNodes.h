@@ -36,6 +36,9 @@ constexpr int32_t kVmDefaultPropertyEntry = 4;
 // or without a name the table's default entry. Null on failure.
 IPathNode* pCreateComponentPropertyNode(CLanguageDictionary* pDictionary, const char16_t* pszStep, int32_t nTable,
                                         CXError* pError) noexcept;
+// The property number (member index) of the property a component property
+// node designates; -1 for another node or one that reaches no property.
+int32_t nComponentPropertyIndex(IPathNode* pNode) noexcept;
 
 // A member that can be called by its name.
 class INamedMember {
