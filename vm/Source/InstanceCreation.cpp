@@ -80,7 +80,8 @@ CInstance* pConstructCompiled(CExecContext* p, CClassDescription* pClass, int32_
   if (!pInstance) return nullptr;
   if (!pClass->m_pConstructor) return pInstance;
   const uint32_t nDepth = p->nStackDepth();
-  SObjectHolder holder{kHolderClassInstance, pInstance, nullptr, &pClass->MemberTable()};
+  SObjectHolder holder;
+  MakeClassInstanceRecord(&holder, pInstance);
   if (p->bPushInt32(int32_t(nArgCount), &p->m_clError) && p->CallMethodByNumber(&holder, kOwnClass, nConstructor))
     return pInstance;
   if (p->nStackDepth() > nDepth) p->PopN(p->nStackDepth() - nDepth);
@@ -89,6 +90,12 @@ CInstance* pConstructCompiled(CExecContext* p, CClassDescription* pClass, int32_
 }
 
 }  // namespace
+
+void MakeClassInstanceRecord(SObjectHolder* pRecord, CInstance* pInstance) noexcept {
+  CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
+  *pRecord = pClass ? SObjectHolder{kHolderClassInstance, pInstance, nullptr, &pClass->MemberTable()}
+                    : SObjectHolder{0, nullptr, nullptr, nullptr};
+}
 
 CInstance* pNewDefaultInstance(CExecContext* pContext, CClassDescription* pClass, CXError* pError) noexcept {
   if (!pClass) {

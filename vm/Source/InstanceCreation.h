@@ -10,6 +10,7 @@ class CExecContext;
 class CInstance;
 class CVariable;
 class CXError;
+struct SObjectHolder;
 
 // Errors of instance creation.
 enum : uint32_t {
@@ -19,6 +20,10 @@ enum : uint32_t {
 // The constructor selector that lets the arguments choose the constructor.
 inline constexpr uint32_t kConstructorByArguments = 255;
 
+// Fills a class-instance holder (kind 21) for the instance seen through its
+// class's own member table; every word is 0 for an instance without a
+// class.
+void MakeClassInstanceRecord(SObjectHolder* pRecord, CInstance* pInstance) noexcept;
 // A new instance of the class (one reference), its members initialised and
 // named after the class; null with the error set (no class: 1081).
 CInstance* pNewDefaultInstance(CExecContext* pContext, CClassDescription* pClass, CXError* pError) noexcept;

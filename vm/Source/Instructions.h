@@ -62,6 +62,8 @@
   X(OpCallFunction) X(OpCallFunctionEx)                                                               \
   /* the native-class instruction */                                                                  \
   X(OpNativeClass) X(OpPushProcedureReference)                                                       \
+  /* creation of class instances and dynamic arrays */                                                \
+  X(OpNew) X(OpNewEx) X(OpNewEx2) X(OpNewArray) X(OpNewClassInstance)                                \
   /* debugger evaluation prefix (opcode 239) and its sub-operations */                                \
   X(OpSubtable) X(OpEvaluationScopeUnavailable)                                                       \
   /* exception handling */                                                                            \

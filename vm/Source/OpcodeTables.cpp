@@ -53,14 +53,14 @@ constexpr SEntry kCommon[] = {
     {35, OpRangeRef}, {96, OpRangeRead}, {97, OpRangeAssign}, {239, OpSubtable},
     {32, OpCallFunction}, {109, OpCallFunctionEx},
     {230, OpCallProc}, {231, OpCallProcUnresolved}, {67, OpCallConstructor},
-    {30, OpHandling},
+    {30, OpHandling}, {225, OpNewEx},
 };
 
 // The base and version-7 tables.
 constexpr SEntry kBaseAnd7[] = {
     {2, OpInvalid}, {9, OpPushRawConst}, {10, OpPushTextAddr}, {82, OpConvertBelowTop},
     {110, OpForStartReal}, {114, OpPushSlotImage}, {224, OpPushText}, {245, OpForStartInt},
-    {116, OpRefByText}, {248, OpRefByTextMode},
+    {116, OpRefByText}, {248, OpRefByTextMode}, {31, OpNew},
 };
 constexpr SEntry kBaseOnly[] = {
     {111, OpForStartInt}, {105, OpIterationStart0}, {106, OpIterationStart1}, {107, OpIterationStart7},
@@ -71,7 +71,7 @@ constexpr SEntry kBaseOnly[] = {
     {83, OpSetPendingKey}, {84, OpSetPendingKeyAndPoll},
     {86, OpAutomationCreate}, {126, OpAutomationCallId}, {87, OpAutomationGetId}, {88, OpAutomationPutId},
     {89, OpAutomationOfControl}, {90, OpAutomationCallName}, {91, OpAutomationPropertyName},
-    {233, OpPushProcedureReference}};
+    {233, OpPushProcedureReference}, {98, OpNewArray}, {62, OpNewClassInstance}};
 // The version-7 and version-8 tables.
 constexpr SEntry k7And8[] = {
     {88, OpLoopCounter}, {89, OpForStart}, {98, OpConvertTop}, {126, OpLoopAccepted},
@@ -82,7 +82,7 @@ constexpr SEntry k7And8[] = {
 constexpr SEntry k8Only[] = {
     {2, OpPushLocalString}, {9, OpPushText}, {10, OpPushLocalAnsi}, {31, OpPushText}, {64, OpRefLocalWide},
     {81, OpListItem}, {86, OpReserveSlots}, {87, OpStoreDown}, {101, OpMakeList139}, {114, OpMakeList146},
-    {224, OpPushAnsiText}, {128, OpForEachFilter},
+    {224, OpPushAnsiText}, {128, OpForEachFilter}, {222, OpNewEx2},
 };
 
 template <size_t N>

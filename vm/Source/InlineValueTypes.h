@@ -1,0 +1,11 @@
+#pragma once
+// Value types written into the instruction stream: a u32 length followed by
+// that many bytes of the stream form of a value type.
+class CExecContext;
+class CValueType;
+
+// Reads the inline value type at the instruction pointer into *pType (the
+// pointer moves past the length and the bytes), with the read options of
+// the running code and its project's type registry. False with the
+// reader's error in m_clError (not raised).
+bool bReadInlineValueType(CExecContext* pContext, CValueType* pType) noexcept;

@@ -1,0 +1,56 @@
+#include "vm/Source/InstancesByName.h"
+
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InstanceCreation.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/Source/SlotValues.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/valuetypes/DefaultTypeContext.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint32_t kErrClassUnknown = 2411;
+
+// The instance made by the selector's constructor with no arguments; the
+// stack is left as it was.
+CInstance* pConstruct(CExecContext* p, CClassDescription* pClass, int32_t nSelector) noexcept {
+  if (!p->bPushEmpty(&p->m_clError)) return nullptr;
+  const uint32_t nIndex = nSelector < 0 ? kConstructorByArguments : uint32_t(nSelector);
+  const uint32_t nDepth = p->nStackDepth();
+  CInstance* pInstance = pNewInstance(p, pClass, nIndex, 0);
+  // pNewInstance pops the empty slot unless it refused before the call.
+  if (p->nStackDepth() == nDepth) p->Pop();
+  return pInstance;
+}
+
+}  // namespace
+
+CClassDescription* pProjectClassByName(CExecContext* p, const char16_t* pszName, CXError* pError) noexcept {
+  CCodeInstance* pCode = p->m_pCodeInstance ? p->m_pCodeInstance->m_pInstance : nullptr;
+  IValueTypeContext* pTypes = pCode ? pCode->pTypeContext() : pDefaultTypeContext();
+  IValueTypeDescription* pFound = pTypes && pszName && *pszName ? pTypes->pFindClass(pszName) : nullptr;
+  auto* pClass = dynamic_cast<CClassDescription*>(pFound);
+  if (!pClass) SetVmError(pError, kErrClassUnknown, pszName ? pszName : u"");
+  return pClass;
+}
+
+CInstance* pNewClassInstance(CExecContext* p, CClassDescription* pClass) noexcept {
+  return pConstruct(p, pClass, -1);
+}
+
+int CreateInstanceByName(CExecContext* p, const char16_t* pszName, int32_t nSelector) noexcept {
+  CClassDescription* pClass = pProjectClassByName(p, pszName, &p->m_clError);
+  CInstance* pInstance = pClass ? pConstruct(p, pClass, nSelector) : nullptr;
+  if (!pInstance || !p->bPushEmpty(&p->m_clError)) {
+    if (pInstance) CInstance::Release(pInstance, 0, nullptr, p);
+    return p->RaiseFatal();
+  }
+  SetClassInstance(&p->m_pStackTop[-1], pInstance, nullptr);
+  CInstance::Release(pInstance, 0, nullptr, p);
+  return 1;
+}

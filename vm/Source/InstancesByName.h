@@ -1,0 +1,24 @@
+#pragma once
+// Class instances made by the name of a class of the running project: the
+// creation instructions name the class in the code or take its name from
+// the stack, and the instance is built with its constructor and pushed.
+#include <cstdint>
+
+class CClassDescription;
+class CExecContext;
+class CInstance;
+class CXError;
+
+// The class the running code's project knows by that name; null with
+// 2411 and the name in pError.
+CClassDescription* pProjectClassByName(CExecContext* pContext, const char16_t* pszName, CXError* pError) noexcept;
+// A new instance of the class (one reference) built by its default
+// constructor; null with the error in m_clError (not raised). The stack is
+// left as it was.
+CInstance* pNewClassInstance(CExecContext* pContext, CClassDescription* pClass) noexcept;
+// Finds the project class of that name, builds an instance with the
+// constructor of the selector (-1: the one the arguments choose; none are
+// given) and pushes it as a class-instance slot (code 37) that holds the
+// only reference. A failure is promoted and raised; answers 1 when done,
+// else the raise's answer.
+int CreateInstanceByName(CExecContext* pContext, const char16_t* pszName, int32_t nSelector) noexcept;

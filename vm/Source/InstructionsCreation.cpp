@@ -1,0 +1,155 @@
+// The creation instructions: class instances of the project made by the
+// name of their class (from the code or popped from the stack) and dynamic
+// arrays of a type written in the code, each pushed as one new slot.
+#include <string>
+#include <vector>
+
+#include "common/strings/CRefString.h"
+#include "vm/Source/InlineValueTypes.h"
+#include "vm/Source/InstancesByName.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/SlotValues.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// The forms of the 16-bit form word.
+enum : uint16_t {
+  kFormArray = 0x22,
+  kFormNamedClass = 0x25,
+  kFormClassOnStack = 0x4A,
+  kFormNamedClassWithSelector = 0x1025,
+};
+// Where an unknown form is reported.
+constexpr uint32_t kPlaceNewForm = 14;
+constexpr uint32_t kPlaceNewExForm = 15;
+constexpr int32_t kDefaultConstructor = -1;
+
+const char16_t* pszAt(uint32_t nAddress) noexcept { return reinterpret_cast<const char16_t*>(uintptr_t(nAddress)); }
+
+// A dynamic array of the n dimensions popped from the stack (the first
+// popped is the last dimension) and of the element type written in the
+// code, pushed. A failure is promoted and raised.
+void NewArray(CExecContext* p, uint32_t nDimensions) noexcept {
+  if (nDimensions == 0 || nDimensions > kArrayMaxDimensions || nDimensions > p->nStackDepth()) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    p->RaiseFatal();
+    return;
+  }
+  int32_t anSizes[kArrayMaxDimensions];
+  for (uint32_t i = nDimensions; i-- > 0;) {
+    const bool bRead = p->bGetInt32At(0, &anSizes[i]);
+    p->Pop();
+    if (!bRead && !p->RaiseFatal()) return;
+  }
+  CValueType elementType;
+  if (!bReadInlineValueType(p, &elementType)) {
+    p->RaiseFatal();
+    return;
+  }
+  CArray* pArray = pNewArray(kArrayInstantiated, elementType);
+  if (!pArray) SetVmError(&p->m_clError, kErrNoMemory);
+  const bool bMade =
+      pArray && pArray->bInitDimensions(nDimensions, anSizes, kArrayInstantiated, nullptr, p, &p->m_clError);
+  if (bMade && p->bPushEmpty(&p->m_clError)) p->m_pStackTop[-1].SetDynamicArray(pArray);
+  else p->RaiseFatal();
+  if (pArray) pArray->Release(p);
+}
+
+// The class name popped from the stack; false with the error raised.
+bool bPopClassName(CExecContext* p, std::u16string* pName) noexcept {
+  CRefString text;
+  const bool bText = p->nStackDepth() && Top(p).nToRefString(&text, 0) == 0;
+  if (bText && text.pszGet()) *pName = text.pszGet();
+  if (p->nStackDepth()) p->Pop();
+  if (bText) return true;
+  SetVmError(&p->m_clError, kErrSlotNotReadable);
+  p->RaiseFatal();
+  return false;
+}
+
+void NewOnStackClass(CExecContext* p) noexcept {
+  std::u16string name;
+  if (bPopClassName(p, &name)) CreateInstanceByName(p, name.c_str(), kDefaultConstructor);
+}
+
+// The class name operand of the version-8 forms: a second form of the
+// name, 4 bytes, the name and 4 bytes.
+const char16_t* pszSecondFormName(CExecContext* p) noexcept {
+  SkipOperand(p, 8);
+  const uint32_t nName = ReadU32(p);
+  SkipOperand(p, 4);
+  return pszAt(nName);
+}
+
+}  // namespace
+
+void OpNew(CExecContext* p) noexcept {
+  switch (ReadU16(p)) {
+    case kFormArray:
+      NewArray(p, ReadU8(p));
+      return;
+    case kFormNamedClass:
+      CreateInstanceByName(p, pszAt(ReadU32(p)), kDefaultConstructor);
+      return;
+    default:
+      RaiseNewFeature(p, kPlaceNewForm);
+  }
+}
+
+void OpNewEx(CExecContext* p) noexcept {
+  switch (ReadU16(p)) {
+    case kFormArray:
+      NewArray(p, ReadU8(p));
+      return;
+    case kFormNamedClass: {
+      const char16_t* pszName = pszAt(ReadU32(p));
+      SkipOperand(p, 4);
+      CreateInstanceByName(p, pszName, kDefaultConstructor);
+      return;
+    }
+    case kFormClassOnStack:
+      NewOnStackClass(p);
+      return;
+    case kFormNamedClassWithSelector: {
+      const char16_t* pszName = pszAt(ReadU32(p));
+      SkipOperand(p, 4);
+      CreateInstanceByName(p, pszName, ReadS32(p));
+      return;
+    }
+    default:
+      RaiseNewFeature(p, kPlaceNewExForm);
+  }
+}
+
+void OpNewEx2(CExecContext* p) noexcept {
+  switch (ReadU16(p)) {
+    case kFormArray:
+      NewArray(p, ReadU8(p));
+      return;
+    case kFormNamedClass:
+      CreateInstanceByName(p, pszSecondFormName(p), kDefaultConstructor);
+      return;
+    case kFormClassOnStack:
+      NewOnStackClass(p);
+      return;
+    case kFormNamedClassWithSelector: {
+      const char16_t* pszName = pszSecondFormName(p);
+      CreateInstanceByName(p, pszName, ReadS32(p));
+      return;
+    }
+    default:
+      RaiseNewFeature(p, kPlaceNewExForm);
+  }
+}
+
+void OpNewArray(CExecContext* p) noexcept { NewArray(p, ReadU8(p)); }
+
+void OpNewClassInstance(CExecContext* p) noexcept {
+  CreateInstanceByName(p, pszAt(ReadU32(p)), kDefaultConstructor);
+}
