@@ -302,6 +302,25 @@ TEST_F(SpecialLevelTest, LevelReportedOncePerPositionReachesTheListenerOnce) {
   EXPECT_EQ(error.nCode, 0);
 }
 
+TEST_F(SpecialLevelTest, AGivenCodePositionIsTheOneReported) {
+  project.nListening = 0x80000;
+  auto* pThere = static_cast<CPositionObject*>(h.context.pNewCodePosition());
+  ASSERT_NE(pThere, nullptr);
+  pThere->code.nLine = 42;  // a line the running code is not at
+  auto* pText = static_cast<CPositionObject*>(h.context.pNewTextPosition(u"Outside", 1, 2));
+  ASSERT_NE(pText, nullptr);
+  EXPECT_TRUE(bReport(0x10005, 7, pThere));
+  EXPECT_FALSE(bReport(0x10005, 7, pThere));
+  EXPECT_EQ(gSeen.count(std::make_tuple(static_cast<const void*>(&h.block), 7u, 42)), 1u);
+  // The running code's own position is another one; a position outside
+  // compiled code stands for the running code's.
+  EXPECT_TRUE(bReport(0x10005, 7, pText));
+  EXPECT_FALSE(bReport(0x10005, 7));
+  EXPECT_EQ(project.reports.size(), 2u);
+  pThere->Release();
+  pText->Release();
+}
+
 TEST_F(SpecialLevelTest, ListenerQueriesOfTheTable) {
   struct SCase {
     uint32_t nListening;
