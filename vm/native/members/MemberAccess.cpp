@@ -65,7 +65,7 @@ IVariable* pNamedMember(CExecContext* p, const SCodeObjectRef& object, const cha
     return nullptr;
   }
   IVariable* pMember = pObject->pFindMember(pszMember, p, &p->m_clError);
-  if (!pMember && object.nKind != kCodeObjectClassObject && !p->m_clError.bIsError()) {
+  if (!pMember && object.nKind != kCodeObjectClassObject) {
     const char16_t* pszElement = pObject->pszGetName();
     SetVmError(&p->m_clError, kErrMemberOfElement, pszMember, pszElement ? pszElement : u"");
   }

@@ -37,9 +37,9 @@ class CMember final : public CVariableObject {
     nValue = source.Get<int32_t>();
     return true;
   }
-  IVariable* pFindMember(const char16_t* pszName, CExecContext*, CXError*) noexcept override {
+  IVariable* pFindMember(const char16_t* pszName, CExecContext*, CXError* pError) noexcept override {
     auto found = members.find(pszName);
-    if (found == members.end()) return nullptr;
+    if (found == members.end()) return CVariableObject::pFindMember(pszName, nullptr, pError);
     found->second->AddRef();
     return found->second;
   }
