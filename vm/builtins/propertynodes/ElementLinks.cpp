@@ -64,10 +64,8 @@ IVariable* pFromExternal(IElementExternal* pExternal) noexcept {
 
 IVariable* pNodeOf(ILanguageTarget* pTarget, bool bControl) noexcept {
   if (!pTarget) return nullptr;
-  pTarget->AddRef();  // the node takes it over
-  CAccessNode* pNode = bControl ? pNewControlNode(pTarget, 0) : pNewObjectNode(pTarget, 0);
-  if (!pNode) pTarget->Release();
-  return pNode;
+  pTarget->AddRef();  // the node takes it over, and gives it back on failure
+  return bControl ? pNewControlNode(pTarget, 0) : pNewObjectNode(pTarget, 0);
 }
 
 // The property a path's segments end with (from the first segment given):
