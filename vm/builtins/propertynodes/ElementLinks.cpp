@@ -68,6 +68,15 @@ IVariable* pNodeOf(ILanguageTarget* pTarget, bool bControl) noexcept {
   return bControl ? pNewControlNode(pTarget, 0) : pNewObjectNode(pTarget, 0);
 }
 
+// Where the property begins in a found partner's path: at its last name
+// (subscripts after it belong to the property); the names before it name
+// the element. A path of one name is the element alone.
+size_t nPartnerPropertyStart(const SPathSegments& path) noexcept {
+  size_t nLast = path.nCount();
+  while (nLast > 0 && path.kinds[nLast - 1] == kSegmentBracket) --nLast;
+  return nLast > 1 ? nLast - 1 : nLast;
+}
+
 // The property a path's segments end with (from the first segment given):
 // its last name, and the subscript of a "[" segment after it.
 void PropertyOfPath(const SPathSegments& path, size_t nFirst, const char16_t** ppszName, int32_t* pnSubscript) noexcept {
@@ -297,9 +306,8 @@ class CElementLink final : public IElementLink {
     }
     pPartnerLink->KeepElement(pPartner);
     // With no partner given the partner's path names the element first.
-    const bool bPartnerNamed = !pGivenPartner && description.partner.nCount() > 1;
-    const bool bDone = bJoin(description, pPartnerLink, bPartnerNamed ? description.partner.nCount() - 1 : 0,
-                             pnSingle, pError);
+    const size_t nPartnerFirst = pGivenPartner ? 0 : nPartnerPropertyStart(description.partner);
+    const bool bDone = bJoin(description, pPartnerLink, nPartnerFirst, pnSingle, pError);
     pPartnerLink->Release();
     return bDone;
   }
@@ -510,9 +518,7 @@ PFN_LinkPartnerFinder SetLinkPartnerFinder(PFN_LinkPartnerFinder pfnFind) noexce
 
 bool bLinkPartnerPath(const CLinkDescription& description, std::u16string* pOut) noexcept {
   const SPathSegments& path = description.partner;
-  size_t nLast = path.nCount();
-  while (nLast > 0 && path.kinds[nLast - 1] == kSegmentBracket) --nLast;
-  const size_t nEnd = nLast > 1 ? nLast - 1 : nLast;
+  const size_t nEnd = nPartnerPropertyStart(path);
   try {
     pOut->clear();
     for (size_t i = 0; i < nEnd; ++i) {
