@@ -64,10 +64,17 @@ IVariable* pFromExternal(IElementExternal* pExternal) noexcept {
 
 IVariable* pNodeOf(ILanguageTarget* pTarget, bool bControl) noexcept {
   if (!pTarget) return nullptr;
-  pTarget->AddRef();  // the node takes it over
-  CAccessNode* pNode = bControl ? pNewControlNode(pTarget, 0) : pNewObjectNode(pTarget, 0);
-  if (!pNode) pTarget->Release();
-  return pNode;
+  pTarget->AddRef();  // the node takes it over, and gives it back on failure
+  return bControl ? pNewControlNode(pTarget, 0) : pNewObjectNode(pTarget, 0);
+}
+
+// Where the property begins in a found partner's path: at its last name
+// (subscripts after it belong to the property); the names before it name
+// the element. A path of one name is the element alone.
+size_t nPartnerPropertyStart(const SPathSegments& path) noexcept {
+  size_t nLast = path.nCount();
+  while (nLast > 0 && path.kinds[nLast - 1] == kSegmentBracket) --nLast;
+  return nLast > 1 ? nLast - 1 : nLast;
 }
 
 // The property a path's segments end with (from the first segment given):
@@ -299,9 +306,8 @@ class CElementLink final : public IElementLink {
     }
     pPartnerLink->KeepElement(pPartner);
     // With no partner given the partner's path names the element first.
-    const bool bPartnerNamed = !pGivenPartner && description.partner.nCount() > 1;
-    const bool bDone = bJoin(description, pPartnerLink, bPartnerNamed ? description.partner.nCount() - 1 : 0,
-                             pnSingle, pError);
+    const size_t nPartnerFirst = pGivenPartner ? 0 : nPartnerPropertyStart(description.partner);
+    const bool bDone = bJoin(description, pPartnerLink, nPartnerFirst, pnSingle, pError);
     pPartnerLink->Release();
     return bDone;
   }
@@ -512,9 +518,7 @@ PFN_LinkPartnerFinder SetLinkPartnerFinder(PFN_LinkPartnerFinder pfnFind) noexce
 
 bool bLinkPartnerPath(const CLinkDescription& description, std::u16string* pOut) noexcept {
   const SPathSegments& path = description.partner;
-  size_t nLast = path.nCount();
-  while (nLast > 0 && path.kinds[nLast - 1] == kSegmentBracket) --nLast;
-  const size_t nEnd = nLast > 1 ? nLast - 1 : nLast;
+  const size_t nEnd = nPartnerPropertyStart(path);
   try {
     pOut->clear();
     for (size_t i = 0; i < nEnd; ++i) {

@@ -236,6 +236,27 @@ TEST_F(ElementLinksTest, PartnersFoundByTheirPathFromTheOwnContext) {
   gpFoundPartner = nullptr;
 }
 
+// A found partner's path names the element, then its property; a subscript
+// after the property's name belongs to the property.
+TEST_F(ElementLinksTest, FoundPartnersPathEndsWithItsPropertyAndSubscript) {
+  FakeTarget first{u"L1", kTargetFamilyControl, 1}, second{u"L2", kTargetFamilyControl, 1};
+  second.SetInt(kCaption, 2);
+  second.SetInt(kValue, 99);
+  partner.children = {&first, &second};
+  SetLinkPartnerFinder(pFindFakePartner);
+  gpFoundPartner = partnerNode;
+  CXError error;
+  IElementLink* pLink = pNewBoundElementLink(&source);
+  ASSERT_TRUE(pLink->bBind(u"Libellé\tSRC.Libellé[2]", nullptr, &error));
+  ASSERT_TRUE(pLink->bPullAll(0, &error));
+  EXPECT_EQ(own.Int(kCaption), 2);
+  EXPECT_EQ(pLink->Release(), 0);
+  gpFoundPartner = nullptr;
+  partner.children.clear();
+  EXPECT_EQ(first.refs, 1);
+  EXPECT_EQ(second.refs, 1);
+}
+
 struct FailureCase {
   const char* name;
   const char16_t* prefix;
