@@ -45,7 +45,8 @@ CInstance* pNewClassInstance(CExecContext* p, CClassDescription* pClass) noexcep
 
 int CreateInstanceByName(CExecContext* p, const char16_t* pszName, int32_t nSelector) noexcept {
   CClassDescription* pClass = pProjectClassByName(p, pszName, &p->m_clError);
-  CInstance* pInstance = pClass ? pConstruct(p, pClass, nSelector) : nullptr;
+  CInstance* pInstance = nullptr;
+  if (pClass) pInstance = nSelector < 0 ? pNewClassInstance(p, pClass) : pConstruct(p, pClass, nSelector);
   if (!pInstance || !p->bPushEmpty(&p->m_clError)) {
     if (pInstance) CInstance::Release(pInstance, 0, nullptr, p);
     return p->RaiseFatal();

@@ -41,7 +41,7 @@ void NewArray(CExecContext* p, uint32_t nDimensions) noexcept {
     p->RaiseFatal();
     return;
   }
-  int32_t anSizes[kArrayMaxDimensions];
+  int32_t anSizes[kArrayMaxDimensions] = {};
   for (uint32_t i = nDimensions; i-- > 0;) {
     const bool bRead = p->bGetInt32At(0, &anSizes[i]);
     p->Pop();

@@ -132,7 +132,8 @@ class CInterpreterInstanceProcedures final : public IInstanceProcedures {
     CClassDescription* pClass = pInstance->pDescription();
     const CMethodEntry* pConstructor = pClass ? pClass->m_pConstructor : nullptr;
     if (!pContext || !pConstructor || !pClassCode(pStoreOf(pContext), pClass, pConstructor->nCodeId)) return true;
-    SObjectHolder holder{kHolderClassInstance, pInstance, nullptr, &pClass->MemberTable()};
+    SObjectHolder holder;
+    MakeClassInstanceRecord(&holder, pInstance);
     const uint32_t nDepth = pContext->nStackDepth();
     if (pContext->bPushEmpty(&pContext->m_clError) && pContext->bPushInt32(0, &pContext->m_clError) &&
         pContext->CallMethodByNumber(&holder, kOwnClass, kConstructorAtRunTime))

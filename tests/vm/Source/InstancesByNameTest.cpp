@@ -256,4 +256,27 @@ TEST_F(InstancesByNameTest, AnArrayWhoseTypeCannotBeReadIsRaisedAfterItsOperands
   h.result.Clear(&h.context);
 }
 
+TEST_F(InstancesByNameTest, DimensionCountsTheArrayCannotTakeAreRefusedBeforeAnySizeIsRead) {
+  std::string elevenSizes;
+  for (int i = 0; i < 11; ++i) elevenSizes += "OP_PUSH_INT32 1\n";
+  struct SCase {
+    const char* pszWhat;
+    std::string code;
+  } const cases[] = {
+      {"no dimension", "OP_PUSH_INT32 4\n98 b:0 " + InlineType(8) + "\n"},
+      {"more dimensions than an array has", elevenSizes + "98 b:11 " + InlineType(8) + "\n"},
+      {"more sizes than the whole stack holds", "OP_PUSH_INT32 4\n98 b:10 " + InlineType(8) + "\n"},
+      {"more sizes than the whole stack holds, form 0x22", "OP_PUSH_INT32 4\n31 w:0x22 b:10 " + InlineType(8) + "\n"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    gRaised = SRaised{};
+    h.Load(c.code + "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 100);
+    h.bRun();
+    EXPECT_EQ(gRaised.nCode, 1001);
+    EXPECT_EQ(h.result.nKind(), 0) << "the code stopped";
+    h.result.Clear(&h.context);
+  }
+}
+
 }  // namespace
