@@ -97,7 +97,7 @@ void PropertyOfPath(const SPathSegments& path, size_t nFirst, const char16_t** p
 
 class CElementLink final : public IElementLink {
  public:
-  CElementLink(ILinkSource* pSource, bool bBare) noexcept : m_pSource(pSource), m_bBare(bBare) {
+  CElementLink(IElementLinkSource* pSource, bool bBare) noexcept : m_pSource(pSource), m_bBare(bBare) {
     if (m_pSource) m_pSource->LinkObjectMade(this);
   }
 
@@ -493,7 +493,7 @@ class CElementLink final : public IElementLink {
   std::atomic<int32_t> m_nRefs{1};
   std::vector<SLinkEntry*> m_entries;
   IVariable* m_pElement = nullptr;
-  ILinkSource* m_pSource;
+  IElementLinkSource* m_pSource;
   bool m_bBare;
   std::vector<CLinkDescription> m_descriptions;
   SLinkEntry* m_pMain = nullptr;
@@ -505,8 +505,8 @@ SLinkEntry::~SLinkEntry() {
   if (bCounted) pOwner->Release();
 }
 
-void* pMakeBare(void* pSource) noexcept { return pNewBareElementLink(static_cast<ILinkSource*>(pSource)); }
-void* pMakeBound(void* pSource) noexcept { return pNewBoundElementLink(static_cast<ILinkSource*>(pSource)); }
+void* pMakeBare(void* pSource) noexcept { return pNewBareElementLink(static_cast<IElementLinkSource*>(pSource)); }
+void* pMakeBound(void* pSource) noexcept { return pNewBoundElementLink(static_cast<IElementLinkSource*>(pSource)); }
 
 __attribute__((constructor)) void InstallElementLinkMakers() { SetElementLinkMakers({pMakeBare, pMakeBound}); }
 
@@ -533,10 +533,10 @@ bool bLinkPartnerPath(const CLinkDescription& description, std::u16string* pOut)
   }
 }
 
-IElementLink* pNewBoundElementLink(ILinkSource* pSource) noexcept {
+IElementLink* pNewBoundElementLink(IElementLinkSource* pSource) noexcept {
   return new (std::nothrow) CElementLink(pSource, false);
 }
 
-IElementLink* pNewBareElementLink(ILinkSource* pSource) noexcept {
+IElementLink* pNewBareElementLink(IElementLinkSource* pSource) noexcept {
   return new (std::nothrow) CElementLink(pSource, true);
 }

@@ -37,7 +37,7 @@ constexpr uint32_t kLinkKeepReferences = 0x1;
 // The object a link object is made for: it yields the own element of a
 // bound link object and is told when the link object is made and when it
 // goes.
-class ILinkSource {
+class IElementLinkSource {
  public:
   // The own element, with a reference for the caller; null when none.
   virtual IVariable* pGetLinkElement() noexcept = 0;
@@ -45,7 +45,7 @@ class ILinkSource {
   virtual void LinkObjectGone(IElementLink* pLink) noexcept = 0;
 
  protected:
-  ~ILinkSource() = default;
+  ~IElementLinkSource() = default;
 };
 
 // The partner element a description names, found from the own element's
@@ -60,8 +60,8 @@ bool bLinkPartnerPath(const CLinkDescription& description, std::u16string* pOut)
 
 // A bound link object (count 1) whose own element the source yields, or a
 // bare one (slots 0-10) for an object that only takes part as a partner.
-IElementLink* pNewBoundElementLink(ILinkSource* pSource) noexcept;
-IElementLink* pNewBareElementLink(ILinkSource* pSource) noexcept;
+IElementLink* pNewBoundElementLink(IElementLinkSource* pSource) noexcept;
+IElementLink* pNewBareElementLink(IElementLinkSource* pSource) noexcept;
 
 // Elements are handed in as external element interfaces, as a control (its
 // gate node is taken) or as an object (its own-property node is taken).

@@ -24,7 +24,7 @@ constexpr int32_t kWidth = 9;
 
 // The object a bound link object is made from: it yields the own element
 // and records what it is told.
-struct FakeSource final : ILinkSource {
+struct FakeSource final : IElementLinkSource {
   IVariable* pGetLinkElement() noexcept override {
     if (element) element->AddRef();
     return element;
@@ -291,7 +291,7 @@ TEST_F(ElementLinksTest, BareFormOnlyTakesPartAsAPartner) {
   CXError error;
   EXPECT_FALSE(pLink->bBind(u"Libellé\tLibellé", nullptr, &error));
   EXPECT_FALSE(pLink->bBindWithPartner(partnerExternal, u"", u"Libellé\tLibellé", nullptr, &error));
-  EXPECT_EQ(pLink->Unbind(), static_cast<void*>(static_cast<ILinkSource*>(&source)));
+  EXPECT_EQ(pLink->Unbind(), static_cast<void*>(static_cast<IElementLinkSource*>(&source)));
   EXPECT_TRUE(pLink->bPullAll(0, &error));
   EXPECT_EQ(pLink->Release(), 0);
   EXPECT_EQ(source.gone, pLink);
@@ -326,7 +326,7 @@ namespace {
 
 TEST_F(ElementLinksTest, TypeServicesMakeBothFormsAndRebase) {
   partner.SetInt(kCaption, 70);
-  auto* pBound = static_cast<IElementLink*>(VmTypeServices().pNewBoundLink(static_cast<ILinkSource*>(&source)));
+  auto* pBound = static_cast<IElementLink*>(VmTypeServices().pNewBoundLink(static_cast<IElementLinkSource*>(&source)));
   ASSERT_NE(pBound, nullptr);
   EXPECT_EQ(source.made, pBound);
   EXPECT_EQ(pBound->nQuery6(), 10);
@@ -336,7 +336,7 @@ TEST_F(ElementLinksTest, TypeServicesMakeBothFormsAndRebase) {
   EXPECT_EQ(own.Int(kCaption), 70);
   EXPECT_EQ(pBound->Release(), 0);
 
-  auto* pBare = static_cast<IElementLink*>(VmTypeServices().pNewBareLink(static_cast<ILinkSource*>(&source)));
+  auto* pBare = static_cast<IElementLink*>(VmTypeServices().pNewBareLink(static_cast<IElementLinkSource*>(&source)));
   ASSERT_NE(pBare, nullptr);
   EXPECT_EQ(pBare->nQuery6(), 1);
   EXPECT_EQ(pBare->Release(), 0);
