@@ -31,6 +31,7 @@ struct SFunctionCall {
   uint8_t nOverload = 0;
   bool bResultWanted = false;
   uint32_t nFlags = 0;
+  bool bAsksTestRun = false;  // the version-7 and version-8 forms
 };
 
 uint32_t ReadCallFlags(CExecContext* p) noexcept {
@@ -61,6 +62,12 @@ void CallFunction(CExecContext* p, const SFunctionCall& call) noexcept {
     p->RaiseFatal();
     return;
   }
+  // An automated test run may answer in the function's place.
+  if (call.bAsksTestRun && p->m_pTestRun) {
+    const int nStub = p->nTestStubCall(call.nComponent, call.nElement, uint32_t(nArgCount), call.bResultWanted);
+    if (nStub == 2) p->RaiseFatal();
+    if (nStub != 0) return;
+  }
   if (!p->SendElementCall(call.nComponent, call.nElement, call.nOverload, &nArgCount, call.nFlags) &&
       !p->RaiseError(&p->m_clError))
     return;
@@ -70,16 +77,20 @@ void CallFunction(CExecContext* p, const SFunctionCall& call) noexcept {
     return;
   }
   if (Top(p).nKind() == 0 && !(p->m_nRunFlags & kRunKeepsEmptyResult)) {
-    char16_t* pszName = nullptr;
-    bFunctionName(p, call.nComponent, call.nElement, &pszName);
-    SetVmError(&p->m_clError, kErrFunctionGaveNoValue, pszName ? pszName : u"");
-    HStrFree(&pszName);
-    p->m_clError.AddFormattedText(kFunctionLine, int(call.nComponent), int(call.nElement));
+    ReportFunctionGaveNoValue(p, call.nComponent, call.nElement);
     p->RaiseError(&p->m_clError);
   }
 }
 
 }  // namespace
+
+void ReportFunctionGaveNoValue(CExecContext* p, uint32_t nComponent, uint32_t nElement) noexcept {
+  char16_t* pszName = nullptr;
+  bFunctionName(p, nComponent, nElement, &pszName);
+  SetVmError(&p->m_clError, kErrFunctionGaveNoValue, pszName ? pszName : u"");
+  HStrFree(&pszName);
+  p->m_clError.AddFormattedText(kFunctionLine, int(nComponent), int(nElement));
+}
 
 void ReportUnknownElementName(CExecContext* p, uint32_t nKind, uint32_t nNumber) noexcept {
   char16_t* pszName = nullptr;
@@ -97,6 +108,7 @@ void OpCallFunction(CExecContext* p) noexcept {
   call.nOverload = ReadU8(p);
   call.bResultWanted = ReadU8(p) != 0;
   call.nFlags = ReadCallFlags(p);
+  call.bAsksTestRun = true;
   CallFunction(p, call);
 }
 
@@ -118,6 +130,7 @@ void OpCallFunctionEx(CExecContext* p) noexcept {
   if (!bWithoutInterface) SkipOperand(p, 5);
   if (nSubOperation > 1 && !RaiseNewFeature(p, kPlaceCallSubOperation)) return;
   if (nKind == kKindNeedsInterface && !bRefuseWithoutInterface(p, call)) return;
+  call.bAsksTestRun = true;
   CallFunction(p, call);
 }
 
