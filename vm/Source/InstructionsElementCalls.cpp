@@ -9,6 +9,7 @@
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/OpcodeTables.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -33,6 +34,8 @@ struct SFunctionCall {
   uint32_t nFlags = 0;
   bool bAsksTestRun = false;  // the version-7 and version-8 forms
 };
+
+bool bRunsNewerTable(const CExecContext* p) noexcept { return p->m_pOpcodeTable != pBaseOpcodeTable(); }
 
 uint32_t ReadCallFlags(CExecContext* p) noexcept {
   return nRunningCodeVersion(p) >= kVersionWithCallFlags ? ReadU32(p) : 0;
@@ -108,7 +111,7 @@ void OpCallFunction(CExecContext* p) noexcept {
   call.nOverload = ReadU8(p);
   call.bResultWanted = ReadU8(p) != 0;
   call.nFlags = ReadCallFlags(p);
-  call.bAsksTestRun = true;
+  call.bAsksTestRun = bRunsNewerTable(p);
   CallFunction(p, call);
 }
 
@@ -130,7 +133,7 @@ void OpCallFunctionEx(CExecContext* p) noexcept {
   if (!bWithoutInterface) SkipOperand(p, 5);
   if (nSubOperation > 1 && !RaiseNewFeature(p, kPlaceCallSubOperation)) return;
   if (nKind == kKindNeedsInterface && !bRefuseWithoutInterface(p, call)) return;
-  call.bAsksTestRun = true;
+  call.bAsksTestRun = bRunsNewerTable(p);
   CallFunction(p, call);
 }
 

@@ -117,11 +117,16 @@ TEST_F(TestStubCallsTest, AnExtendedCallAsksTheRunToo) {
 
 TEST_F(TestStubCallsTest, BaseCodeIsNotAskedAbout) {
   AddStub(kStubValue, u"stubbed");
-  h.Load("OP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION_RESULT b:9 w:0 b:0 w:0\nOP_RETURN_VALUE",
-         100);
-  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
-  EXPECT_EQ(nCalls, 1);
-  EXPECT_EQ(h.result.Get<int32_t>(), -1);
+  // The base table's own call with result, and the call it shares with the
+  // newer tables (opcode 32, without call flags in base code).
+  for (const char* pszCall : {"OP_CALL_FUNCTION_RESULT b:9 w:0 b:0 w:0", "0x20 b:9 w:0 b:0 b:1"}) {
+    SCOPED_TRACE(pszCall);
+    nCalls = 0;
+    h.Load(std::string("OP_PUSH_EMPTY\nOP_PUSH_INT32 5\nOP_PUSH_INT32 1\n") + pszCall + "\nOP_RETURN_VALUE", 100);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(nCalls, 1);
+    EXPECT_EQ(h.result.Get<int32_t>(), -1);
+  }
 }
 
 TEST_F(TestStubCallsTest, StubsThatCannotAnswerAreRaised) {
