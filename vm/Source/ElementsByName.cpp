@@ -19,8 +19,8 @@ namespace {
 constexpr uint32_t kFindKeywords = 0x80;
 constexpr uint32_t kFindResolved = 0x2f;
 constexpr uint32_t kFindExternal = 0x33;
-// The resolution modes of a variable asked by name.
-constexpr uint32_t kFindVariable = 48;
+// A variable asked by name: the variable search, with its own options.
+constexpr uint32_t kFindVariable = kSearchVariables | kSearchVariableOnly;
 
 // The keyword of each designated kind, French and English.
 struct SKeyword {

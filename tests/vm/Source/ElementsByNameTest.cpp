@@ -10,6 +10,7 @@
 #include "vm/Source/IExecContext.h"
 #include "vm/Source/NameResolution.h"
 #include "vm/Source/ReferenceServices.h"
+#include "vm/code/codemodules/CodeModule.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
@@ -107,6 +108,29 @@ TEST(ElementsByNameTest, AVariableByNameThatNamesNothingIsAnError) {
   EXPECT_EQ(uint32_t(error.nCode), uint32_t(kErrNameNotResolved));
   ASSERT_NE(error.pszDebug, nullptr);
   EXPECT_NE(std::u16string(error.pszDebug).find(u"CVM::piGetVariable()"), std::u16string::npos);
+}
+
+TEST(ElementsByNameTest, AVariableByNameIsFoundWithOneReference) {
+  CInterpreterHarness h;
+  SCodeVariable declaration;
+  declaration.pszName = u"gTotal";
+  declaration.nTypeCode = 8;
+  declaration.nStorageSize = 4;
+  declaration.type = CValueType(8, 0);
+  CXError error;
+  CGlobalsOwner& globals = *h.context.m_pDefaultInstance;
+  ASSERT_TRUE(globals.frame.bReserve(1));
+  ASSERT_TRUE(globals.frame.bBind(declaration, nullptr, &h.context, &error));
+  globals.nState = 2;
+  CVariable* pGlobal = globals.frame.pFind(u"gTotal");
+  ASSERT_NE(pGlobal, nullptr);
+  const int32_t nRefs = pGlobal->nRefCount();
+  IExecContext* pTable = &h.context;
+  void* pFound = pTable->piGetVariable(u"GTOTAL", false, &error);
+  EXPECT_EQ(pFound, static_cast<IVariable*>(pGlobal)) << error.nCode;
+  EXPECT_EQ(error.nLevel, kLevelNone);
+  EXPECT_EQ(pGlobal->nRefCount(), nRefs + 1) << "one reference for the caller, the lookup's own given back";
+  if (pFound) static_cast<IVariable*>(pFound)->Release();
 }
 
 }  // namespace
