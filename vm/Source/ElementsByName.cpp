@@ -14,11 +14,8 @@
 
 namespace {
 
-// Mode bit: the keywords are tried first; the search kinds that the
-// resolution and the outside libraries add to the mode.
+// Mode bit: the keywords are tried first.
 constexpr uint32_t kFindKeywords = 0x80;
-constexpr uint32_t kFindResolved = 0x2f;
-constexpr uint32_t kFindExternal = 0x33;
 // A variable asked by name: the variable search, with its own options.
 constexpr uint32_t kFindVariable = kSearchVariables | kSearchVariableOnly;
 
@@ -71,10 +68,10 @@ bool CExecContext::bFindElement(const std::u16string& name, IVariable** ppElemen
       slot.Clear(this);
     return *ppElement != nullptr;
   }
-  if (!bResolveAny(name, ppElement, nMode | kFindResolved)) return false;
+  if (!bResolveAny(name, ppElement, nMode | kSearchEverything)) return false;
   if (!*ppElement)
     if (IRunTimeNameServices* pNames = pRunTimeNameServices())
-      *ppElement = pNames->pExternalObject(this, name.c_str(), int32_t(nMode | kFindExternal));
+      *ppElement = pNames->pExternalObject(this, name.c_str(), int32_t(nMode) | kExternalForAny);
   return true;
 }
 
