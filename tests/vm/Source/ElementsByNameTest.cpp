@@ -110,22 +110,41 @@ TEST(ElementsByNameTest, AVariableByNameThatNamesNothingIsAnError) {
   EXPECT_NE(std::u16string(error.pszDebug).find(u"CVM::piGetVariable()"), std::u16string::npos);
 }
 
-TEST(ElementsByNameTest, AVariableByNameIsFoundWithOneReference) {
-  CInterpreterHarness h;
+// An integer global gTotal of the context's default instance.
+CVariable* pAddGlobal(CExecContext& context) {
   SCodeVariable declaration;
   declaration.pszName = u"gTotal";
   declaration.nTypeCode = 8;
   declaration.nStorageSize = 4;
   declaration.type = CValueType(8, 0);
   CXError error;
-  CGlobalsOwner& globals = *h.context.m_pDefaultInstance;
-  ASSERT_TRUE(globals.frame.bReserve(1));
-  ASSERT_TRUE(globals.frame.bBind(declaration, nullptr, &h.context, &error));
+  CGlobalsOwner& globals = *context.m_pDefaultInstance;
+  if (!globals.frame.bReserve(1) || !globals.frame.bBind(declaration, nullptr, &context, &error)) return nullptr;
   globals.nState = 2;
-  CVariable* pGlobal = globals.frame.pFind(u"gTotal");
+  return globals.frame.pFind(u"gTotal");
+}
+
+TEST(ElementsByNameTest, AnOrdinaryNameFindsTheVariableWithOneReference) {
+  CInterpreterHarness h;
+  CVariable* pGlobal = pAddGlobal(h.context);
+  ASSERT_NE(pGlobal, nullptr);
+  const int32_t nRefs = pGlobal->nRefCount();
+  for (uint32_t nMode : {0u, kWithKeywords}) {
+    IVariable* pElement = nullptr;
+    ASSERT_TRUE(h.context.bFindElement(u"gTotal", &pElement, nMode));
+    EXPECT_EQ(pElement, static_cast<IVariable*>(pGlobal));
+    EXPECT_EQ(pGlobal->nRefCount(), nRefs + 1);
+    if (pElement) pElement->Release();
+  }
+}
+
+TEST(ElementsByNameTest, AVariableByNameIsFoundWithOneReference) {
+  CInterpreterHarness h;
+  CVariable* pGlobal = pAddGlobal(h.context);
   ASSERT_NE(pGlobal, nullptr);
   const int32_t nRefs = pGlobal->nRefCount();
   IExecContext* pTable = &h.context;
+  CXError error;
   void* pFound = pTable->piGetVariable(u"GTOTAL", false, &error);
   EXPECT_EQ(pFound, static_cast<IVariable*>(pGlobal)) << error.nCode;
   EXPECT_EQ(error.nLevel, kLevelNone);
