@@ -104,9 +104,12 @@ int32_t CExecContext::RunCopiedCall(SObjectHolder* pPending, CExecContext* pCall
   if (bEnterCall(pPending, pInstance, n, nCallFlags, run)) {
     m_pArgBase = pResultSlot;
     CExecContext* pSavedOwner = m_pOwnerContext;
+    ITestRun* pSavedTestRun = m_pTestRun;
     pCaller->AddRef();
     m_pOwnerContext = pCaller;
+    m_pTestRun = pCaller->m_pTestRun;
     Execute(pOwnerElement, pOwnerElement, nullptr);
+    m_pTestRun = pSavedTestRun;
     m_pOwnerContext = pSavedOwner;
     pCaller->Release();
   } else {

@@ -12,7 +12,6 @@ IExecContext* CExecContext::pGetElementContext(uint32_t nIndex, const char16_t* 
 uintptr_t CExecContext::nArgServiceOperation89() noexcept { return 0; }
 uintptr_t CExecContext::nArgServiceOperation90() noexcept { return 0; }
 uintptr_t CExecContext::nArgServiceOperation91() noexcept { return 0; }
-void* CExecContext::piGetVariable(const char16_t* pszName, bool bFlag, CXError* pError) noexcept { return nullptr; }
 uintptr_t CExecContext::nProjectLanguageQuery(uintptr_t a, uintptr_t b) noexcept { return 0; }
 void* CExecContext::pFindScopeItem(uintptr_t a, uintptr_t b) noexcept { return nullptr; }
 uintptr_t CExecContext::nElementItemObjectQuery(uintptr_t a, uintptr_t b) noexcept { return 0; }

@@ -23,6 +23,9 @@ class CExecContext;
 // its name; a function the machine cannot name gives 5002 for component 1
 // and 5009 for component 31 (5005 with no name for the others).
 void ReportUnknownElementName(CExecContext* pContext, uint32_t nKind, uint32_t nNumber) noexcept;
+// Sets error 1005 (a result was wanted and none came) with the function's
+// name and its component and index line.
+void ReportFunctionGaveNoValue(CExecContext* pContext, uint32_t nComponent, uint32_t nElement) noexcept;
 
 // The line naming the function of an element call: component and index.
 inline constexpr char16_t kFunctionLine[] = u"Fonction (%d,%d)";

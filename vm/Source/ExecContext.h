@@ -264,6 +264,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   CExecContext* m_pOwnerContext = nullptr;
   SThreadRecord* m_pThread = nullptr;
   IGlobalStore* m_pGlobalStore = nullptr;
+  class ITestRun* m_pTestRun = nullptr;  // the automated test run watching the context
   // Comparison settings {string order mode, comparison flags}.
   uint32_t m_CallCompare[2] = {0, 0};
   uint32_t m_ContextCompare[2] = {0, 0};
@@ -575,6 +576,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
                   CXError* pError) noexcept;
   int SendElementCall(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, int32_t* pnArgCount,
                       uint32_t nFlags) noexcept;
+  // Asks the automated test run (m_pTestRun) about the call of a function
+  // whose nArgCount arguments are on top, the result slot below them: 0
+  // call it, 1 the run answered in its place, 2 failed (error set).
+  int nTestStubCall(uint32_t nComponent, uint32_t nElement, uint32_t nArgCount, bool bResultWanted) noexcept;
   // Operation 4 of the context's handler: runs the handler of the request.
   uint32_t ExecuteElementCall(SElementCallRequest& request) noexcept;
   // Converts the arguments from the first slot for the syntax's parameters
@@ -1377,6 +1382,11 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   class IVariable* pResolveIndirection() noexcept;
   bool bResolveByKind(const std::u16string& name, class IVariable** ppObject, int32_t nKind, bool bWarn) noexcept;
   bool bResolveAny(const std::u16string& name, class IVariable** ppObject, uint32_t nOptions) noexcept;
+  // The element of a name for a built-in function: with mode bit 0x80 the
+  // self-reference keywords first (French and English, case ignored), then
+  // the run-time resolution, then the objects of outside libraries;
+  // *ppElement (released first) receives one reference or null.
+  bool bFindElement(const std::u16string& name, class IVariable** ppElement, uint32_t nMode) noexcept;
   bool bFindVariable(const std::u16string& name, class IVariable** ppObject, uint32_t nOptions) noexcept;
   bool bFindItem(const std::u16string& file, const std::u16string& item, bool bMustExist,
                  class IVariable** ppObject) noexcept;

@@ -9,6 +9,7 @@
 #include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/OpcodeTables.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -31,7 +32,10 @@ struct SFunctionCall {
   uint8_t nOverload = 0;
   bool bResultWanted = false;
   uint32_t nFlags = 0;
+  bool bAsksTestRun = false;  // the version-7 and version-8 forms
 };
+
+bool bRunsNewerTable(const CExecContext* p) noexcept { return p->m_pOpcodeTable != pBaseOpcodeTable(); }
 
 uint32_t ReadCallFlags(CExecContext* p) noexcept {
   return nRunningCodeVersion(p) >= kVersionWithCallFlags ? ReadU32(p) : 0;
@@ -61,6 +65,12 @@ void CallFunction(CExecContext* p, const SFunctionCall& call) noexcept {
     p->RaiseFatal();
     return;
   }
+  // An automated test run may answer in the function's place.
+  if (call.bAsksTestRun && p->m_pTestRun) {
+    const int nStub = p->nTestStubCall(call.nComponent, call.nElement, uint32_t(nArgCount), call.bResultWanted);
+    if (nStub == 2) p->RaiseFatal();
+    if (nStub != 0) return;
+  }
   if (!p->SendElementCall(call.nComponent, call.nElement, call.nOverload, &nArgCount, call.nFlags) &&
       !p->RaiseError(&p->m_clError))
     return;
@@ -70,16 +80,20 @@ void CallFunction(CExecContext* p, const SFunctionCall& call) noexcept {
     return;
   }
   if (Top(p).nKind() == 0 && !(p->m_nRunFlags & kRunKeepsEmptyResult)) {
-    char16_t* pszName = nullptr;
-    bFunctionName(p, call.nComponent, call.nElement, &pszName);
-    SetVmError(&p->m_clError, kErrFunctionGaveNoValue, pszName ? pszName : u"");
-    HStrFree(&pszName);
-    p->m_clError.AddFormattedText(kFunctionLine, int(call.nComponent), int(call.nElement));
+    ReportFunctionGaveNoValue(p, call.nComponent, call.nElement);
     p->RaiseError(&p->m_clError);
   }
 }
 
 }  // namespace
+
+void ReportFunctionGaveNoValue(CExecContext* p, uint32_t nComponent, uint32_t nElement) noexcept {
+  char16_t* pszName = nullptr;
+  bFunctionName(p, nComponent, nElement, &pszName);
+  SetVmError(&p->m_clError, kErrFunctionGaveNoValue, pszName ? pszName : u"");
+  HStrFree(&pszName);
+  p->m_clError.AddFormattedText(kFunctionLine, int(nComponent), int(nElement));
+}
 
 void ReportUnknownElementName(CExecContext* p, uint32_t nKind, uint32_t nNumber) noexcept {
   char16_t* pszName = nullptr;
@@ -97,6 +111,7 @@ void OpCallFunction(CExecContext* p) noexcept {
   call.nOverload = ReadU8(p);
   call.bResultWanted = ReadU8(p) != 0;
   call.nFlags = ReadCallFlags(p);
+  call.bAsksTestRun = bRunsNewerTable(p);
   CallFunction(p, call);
 }
 
@@ -118,6 +133,7 @@ void OpCallFunctionEx(CExecContext* p) noexcept {
   if (!bWithoutInterface) SkipOperand(p, 5);
   if (nSubOperation > 1 && !RaiseNewFeature(p, kPlaceCallSubOperation)) return;
   if (nKind == kKindNeedsInterface && !bRefuseWithoutInterface(p, call)) return;
+  call.bAsksTestRun = bRunsNewerTable(p);
   CallFunction(p, call);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ReferenceServices.h"
+#include "vm/Source/TestStubs.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -17,11 +18,12 @@ using sourcetest::SProcedureSpec;
 const fixture::CodeBytes kInt = {8, 0};
 constexpr uint32_t kTwice = 5;   // Twice(x): x * 2
 constexpr uint32_t kEmpty = 6;   // no code
+constexpr uint32_t kCallsFunction = 7;  // Ask(x): the result of language function (9, 0) of x
 constexpr int kWindow = 0;       // the window whose context is the target
 
 SProcedureSpec Procedure(uint32_t nObject, std::string text) {
   SProcedureSpec spec;
-  spec.name = nObject == kTwice ? u"Twice" : u"Nothing";
+  spec.name = nObject == kTwice ? u"Twice" : nObject == kCallsFunction ? u"Ask" : u"Nothing";
   spec.nObjectLow = nObject;
   if (!text.empty()) {
     spec.nMandatory = spec.nDeclared = 1;
@@ -60,6 +62,9 @@ class ContextCallsTest : public CRaisedErrorsTest {
     CRaisedErrorsTest::SetUp();
     project.Add(Procedure(kTwice, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\nOP_MUL_INT\nOP_RETURN_VALUE\n"));
     project.Add(Procedure(kEmpty, ""));
+    project.Add(Procedure(kCallsFunction,
+                          "OP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 9 0 0 1 0\n"
+                          "OP_RETURN_VALUE\n"));
     ASSERT_TRUE(project.bBuild());
     project.Attach(target.context);
   }
@@ -90,6 +95,25 @@ TEST_F(ContextCallsTest, TheTargetRunsTheProcedureAndWritesTheCallersResultSlot)
   EXPECT_EQ(caller.context.CallInContext(&target.context, nullptr, project.pEntry(kTwice), 1, nullptr, false, 0),
             kCallDone);
   EXPECT_EQ(caller.context.nStackDepth(), 0u) << "no result wanted: the whole frame goes";
+}
+
+// The caller's automated test run watches the calls the target makes for
+// it, and only for the time of the call.
+TEST_F(ContextCallsTest, TheTargetAsksTheCallersTestRun) {
+  CTestStubTable stubs;
+  CStackEntry value{};
+  value.SetInt32(42);
+  ASSERT_TRUE(stubs.bAdd(9, 0, kStubValue, value));
+  caller.context.m_pTestRun = &stubs;
+  PushFrame(1);
+  EXPECT_EQ(caller.context.CallInContext(&target.context, nullptr, project.pEntry(kCallsFunction), 1, nullptr, true, 0),
+            kCallDone)
+      << caller.context.m_clError.nCode;
+  ASSERT_EQ(caller.context.nStackDepth(), 1u);
+  EXPECT_EQ(caller.context.m_pStackTop[-1].Get<int32_t>(), 42) << "the stub answered in the function's place";
+  EXPECT_EQ(target.context.m_pTestRun, nullptr) << "the target's own run comes back";
+  caller.context.Pop();
+  caller.context.m_pTestRun = nullptr;
 }
 
 TEST_F(ContextCallsTest, AFailureInTheTargetIsCopiedIntoTheCaller) {

@@ -109,6 +109,8 @@ TEST_F(OpcodeTablesTest, TracedCallFormsReplaceTheirTwoEntriesInTables7And8) {
     h.bRun();
   }
   EXPECT_EQ(gnTracedCalls, 2) << "the first traced call stops each run; the base table is not traced";
+  // The plain calls go back for the tests that run after this one.
+  InstallTracedCalls(aBefore[1][32], aBefore[1][109]);
 }
 
 }  // namespace
