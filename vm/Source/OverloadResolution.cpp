@@ -8,7 +8,6 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/OverloadTables.h"
 #include "vm/Source/SlotValues.h"
-#include "vm/types/instances/ValueObjects.h"
 #include "vm/variables/model/ComponentElementTable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -34,16 +33,17 @@ bool bIsSpecialCode(uint16_t nCode) noexcept {
 }
 
 // The code an argument is compared with: a value object's value is read
-// into a scratch slot first (*pbFromObject then set).
+// into a scratch slot first (*pbFromObject then set); a value that cannot
+// be read refuses the argument and leaves no error behind.
 uint16_t nArgumentCode(const CStackEntry& argument, bool* pbFromObject) noexcept {
   *pbFromObject = false;
   if (argument.nCode() != kSlotValueObject) return argument.nKind();
-  auto* pObject = static_cast<IValueObject*>(argument.pPointer());
   CStackEntry value{};
-  if (!pObject || !pObject->bPutIntoEntry(&value)) return 0;
-  *pbFromObject = true;
-  const uint16_t nCode = value.nKind();
+  CXError ignored;
+  const bool bRead = bValueOfValueObject(argument, &value, nullptr, &ignored);
+  const uint16_t nCode = bRead ? value.nKind() : 0;
   value.Clear(nullptr);
+  *pbFromObject = bRead;
   return nCode;
 }
 

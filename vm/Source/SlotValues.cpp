@@ -109,6 +109,11 @@ bool bValueOfObject(void* pObject, CStackEntry* pOut, CExecContext* pContext, CX
 
 }  // namespace
 
+bool bValueOfValueObject(const CStackEntry& slot, CStackEntry* pOut, CExecContext* pContext,
+                         CXError* pError) noexcept {
+  return bValueOfObject(slot.pPointer(), pOut, pContext, pError);
+}
+
 bool bReadValueObject(CStackEntry* pSlot, uint32_t, CExecContext* pContext, CXError* pError) noexcept {
   CStackEntry value;
   if (!bValueOfObject(pSlot->pPointer(), &value, pContext, pError)) return false;

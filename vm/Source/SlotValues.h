@@ -39,6 +39,10 @@ constexpr uint16_t kKindAny = 31;
 // A value object (0xfe00) replaced by the value it writes (the object is
 // released); false with the slot unchanged when it refuses.
 bool bReadValueObject(CStackEntry* pSlot, uint32_t nOptions, CExecContext* pContext, CXError* pError) noexcept;
+// The value a value object (0xfe00) stands for, into *pOut; the slot is
+// left as it is.
+bool bValueOfValueObject(const CStackEntry& slot, CStackEntry* pOut, CExecContext* pContext,
+                         CXError* pError) noexcept;
 // A typed value that may lie on any boundary, copied to an aligned place
 // first.
 bool bFromTypedValueUnaligned(CStackEntry* pSlot, const CTypedValue* pValue, CXError* pError) noexcept;

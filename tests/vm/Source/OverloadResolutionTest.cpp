@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
@@ -7,6 +8,7 @@
 #include "vm/Source/ElementCallErrors.h"
 #include "vm/Source/ElementTypeTables.h"
 #include "vm/Source/OverloadResolution.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 
@@ -47,6 +49,22 @@ TEST(OverloadResolutionTest, SimpleParametersFollowTheStrictAndLooseTables) {
     SCOPED_TRACE(testing::Message() << c.nDeclared << " <- " << c.nArgument);
     EXPECT_EQ(nMatchSimpleParameter(c.nDeclared, SlotOfCode(c.nArgument)), c.nResult);
   }
+}
+
+// A value object is compared through the value it stands for; the slot and
+// the object's references stay as they were.
+TEST(OverloadResolutionTest, AValueObjectIsComparedThroughItsValue) {
+  alignas(8) uint8_t abStorage[8] = {};
+  const int32_t nValue = 9;
+  std::memcpy(abStorage, &nValue, sizeof nValue);
+  CVariable* pVariable = pAllocVariable(CValueType(kTypeInt32, 0), abStorage, nullptr, 0);
+  CStackEntry slot{};
+  slot.SetRaw(kSlotValueObject, &pVariable, sizeof pVariable, 0);
+  EXPECT_EQ(nMatchSimpleParameter(8, slot), 2) << "an integer for an integer";
+  EXPECT_EQ(nMatchSimpleParameter(8, SlotOfCode(kSlotValueObject)), 0) << "no object";
+  EXPECT_EQ(slot.nCode(), kSlotValueObject);
+  EXPECT_EQ(pVariable->nRefCount(), 1);
+  pVariable->Release();
 }
 
 TEST(OverloadResolutionTest, ProcedureParametersFollowTheCompatibilityRules) {

@@ -52,7 +52,9 @@ bool bMakeClosure(SNativeCallback* pCallback) noexcept {
 
 }  // namespace
 
-void SetNativeCallbackRunner(INativeCallbackRunner* pRunner) noexcept { gpRunner.store(pRunner); }
+INativeCallbackRunner* SetNativeCallbackRunner(INativeCallbackRunner* pRunner) noexcept {
+  return gpRunner.exchange(pRunner);
+}
 
 SNativeCallback* pMakeNativeCallback(CInstance* pInstance, CCodeModule* pModule, CExecContext* pContext,
                                      uint32_t nArguments) noexcept {

@@ -24,7 +24,8 @@ class INativeCallbackRunner {
  protected:
   ~INativeCallbackRunner() = default;
 };
-void SetNativeCallbackRunner(INativeCallbackRunner* pRunner) noexcept;
+// Answers the runner it replaces.
+INativeCallbackRunner* SetNativeCallbackRunner(INativeCallbackRunner* pRunner) noexcept;
 
 // Most arguments a callback takes (32-bit words; a 64-bit argument counts two).
 constexpr uint32_t kMaxCallbackArguments = 64;

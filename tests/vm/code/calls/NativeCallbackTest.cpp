@@ -13,8 +13,9 @@ namespace {
 // Records each run and answers what the test asks for.
 class CRunnerDouble : public INativeCallbackRunner {
  public:
-  CRunnerDouble() { SetNativeCallbackRunner(this); }
-  ~CRunnerDouble() { SetNativeCallbackRunner(nullptr); }
+  CRunnerDouble() : pSaved(SetNativeCallbackRunner(this)) {}
+  ~CRunnerDouble() { SetNativeCallbackRunner(pSaved); }
+  INativeCallbackRunner* pSaved;
   uint32_t nRun(CCodeModule* pModule, CExecContext* pContext, CInstance* pInstance, const uint32_t* pArguments,
                 uint32_t nArguments) noexcept override {
     modules.push_back(pModule);
@@ -83,11 +84,14 @@ TEST(NativeCallback, CallableFromAnotherThreadAndWithoutArguments) {
 }
 
 TEST(NativeCallback, LimitsAndNoRunner) {
+  // The library's own runner is installed when it loads.
+  INativeCallbackRunner* pSaved = SetNativeCallbackRunner(nullptr);
   EXPECT_EQ(pMakeNativeCallback(nullptr, kModule, kContext, kMaxCallbackArguments + 1), nullptr);
   CallbackPtr callback(pMakeNativeCallback(nullptr, kModule, kContext, 1));
   ASSERT_TRUE(callback);
   EXPECT_EQ(reinterpret_cast<uint32_t (*)(uint32_t)>(pCallbackAddress(callback.get()))(7), 0u);
   EXPECT_EQ(pCallbackAddress(nullptr), nullptr);
+  SetNativeCallbackRunner(pSaved);
 }
 
 // The mapping of an address in /proc/self/maps ("r-xp", ...).
