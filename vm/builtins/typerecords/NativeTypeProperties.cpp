@@ -123,10 +123,11 @@ uint32_t nOnGuid(void* pObject, Operation&& operation) noexcept {
 uint32_t GetData1(void* pObject, CStackEntry* pValue, CXError*) noexcept {
   return nOnGuid(pObject, [&](KGuid& g) { return pValue->SetInt64(int64_t(g.data1)), true; });
 }
+// The low 32 bits of a 64-bit value.
 uint32_t SetData1(void* pObject, CStackEntry* pValue, CXError* pError) noexcept {
   return nOnGuid(pObject, [&](KGuid& g) {
-    int32_t n = 0;
-    return bReadInt32(*pValue, &n, pError) && (g.data1 = uint32_t(n), true);
+    int64_t n = 0;
+    return bReadInt64(*pValue, &n, pError) && (g.data1 = uint32_t(uint64_t(n)), true);
   });
 }
 uint32_t GetData2(void* pObject, CStackEntry* pValue, CXError*) noexcept {

@@ -22,11 +22,25 @@ bool bReadTypedValue(const CStackEntry& value, CTypedValue* pOut, CXError* pErro
   return bConvertToTypedValue(&copy, pOut, 0, nullptr, pError);
 }
 
-bool bReadReal(const CStackEntry& value, double* pdOut, CXError* pError) noexcept {
+namespace {
+
+// The value converted to a code whose raw form is read into *pOut.
+template <class T>
+bool bReadAs(const CStackEntry& value, uint16_t nCode, T* pOut, CXError* pError) noexcept {
   CTypedValue typed;
-  if (!bReadTypedValue(value, &typed, pError) || IsFailure(typed.nConvert(kTypeReal64, 0, nullptr))) return false;
-  std::memcpy(pdOut, typed.pData(), sizeof *pdOut);
+  if (!bReadTypedValue(value, &typed, pError) || IsFailure(typed.nConvert(nCode, 0, nullptr))) return false;
+  std::memcpy(pOut, typed.pData(), sizeof *pOut);
   return true;
+}
+
+}  // namespace
+
+bool bReadInt64(const CStackEntry& value, int64_t* pnOut, CXError* pError) noexcept {
+  return bReadAs(value, kTypeInt64, pnOut, pError);
+}
+
+bool bReadReal(const CStackEntry& value, double* pdOut, CXError* pError) noexcept {
+  return bReadAs(value, kTypeReal64, pdOut, pError);
 }
 
 void StoreReal(CStackEntry* pValue, double d) noexcept { pValue->SetRaw(kTypeReal64, &d, sizeof d, 0); }

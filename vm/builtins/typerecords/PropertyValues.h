@@ -15,6 +15,7 @@ inline IObjectBase* pObjectOf(void* pObject) noexcept { return static_cast<IObje
 // False (with the error set) when the value has no form of that kind.
 bool bReadInt32(const CStackEntry& value, int32_t* pnOut, CXError* pError) noexcept;
 bool bReadText(const CStackEntry& value, CRefString* pOut, CXError* pError) noexcept;
+bool bReadInt64(const CStackEntry& value, int64_t* pnOut, CXError* pError) noexcept;
 bool bReadReal(const CStackEntry& value, double* pdOut, CXError* pError) noexcept;
 bool bReadTypedValue(const CStackEntry& value, CTypedValue* pOut, CXError* pError) noexcept;
 

@@ -42,6 +42,12 @@ inline CStackEntry Int(int32_t n) {
   return e;
 }
 
+inline CStackEntry Int64(int64_t n) {
+  CStackEntry e{};
+  e.SetInt64(n);
+  return e;
+}
+
 inline CStackEntry Real(double d) {
   CStackEntry e{};
   e.SetRaw(12, &d, sizeof d, 0);

@@ -191,6 +191,8 @@ TEST(VmTypeRecordProperties, GuidPartsAreZeroExtendedAndStoredByTheirWidth) {
   EXPECT_EQ(guid->Guid().data2, 0x2345u) << "the low 16 bits";
   ASSERT_TRUE(bGet(rows, u"Data1", guid, &out));
   EXPECT_EQ(out.Get<int64_t>(), int64_t(0xFFFFFFFF));
+  ASSERT_TRUE(bSet(rows, u"Data1", guid, Int64(0x1'2345'6789)));
+  EXPECT_EQ(guid->Guid().data1, 0x23456789u) << "the low 32 bits of a 64-bit value";
   ASSERT_TRUE(bGet(rows, u"Data3", guid, &out));
   EXPECT_EQ(out.Get<int32_t>(), 0xFFFF);
   ASSERT_TRUE(bSet(rows, u"Text", guid, Text(u"0123")));
