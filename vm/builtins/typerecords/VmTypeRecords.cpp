@@ -4,8 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "vm/types/componenttypes/ComponentObjects.h"
-
 namespace {
 
 struct SVmTypeRow {
@@ -90,22 +88,6 @@ const SRecords& Records() noexcept {
   static const SRecords empty;
   return built ? *built : empty;
 }
-
-// Runs the handlers the records of the machine's types carry.
-class CVmTypePropertyNode final : public IElementNode {
- public:
-  uint32_t nGet(SPropertyCall& call) noexcept override { return nRun(call.record ? call.record->getter : 0, call); }
-  uint32_t nSet(SPropertyCall& call) noexcept override { return nRun(call.record ? call.record->setter : 0, call); }
-
- private:
-  static uint32_t nRun(uintptr_t handler, SPropertyCall& call) noexcept {
-    if (!handler || !call.object || !call.value) return kVmPropertyFailed;
-    return reinterpret_cast<VmPropertyHandler>(handler)(call.object, call.value, call.error);
-  }
-};
-
-CVmTypePropertyNode gNode;
-[[maybe_unused]] const bool gbNodeInstalled = (SetMachineElementNode(&gNode), true);
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 // The type records of the machine's own object types ("Cadre", "COMObjet",
 // "GUID", "API", "APIParamètre", "MembreVariant", "SignalAutomatique",
 // "SignalManuel"), as its InfoComposante hands them to the type registry:
-// each with its descriptor, its names and its property records, whose
-// getters and setters the machine's element node runs.
+// each with its descriptor, its names and its property records with their
+// getters and setters.
 #include <cstdint>
 #include <span>
 

@@ -1,8 +1,6 @@
 // Property handlers of component objects and member lookups of their types.
 #include "vm/types/componenttypes/ComponentObjects.h"
 
-#include <atomic>
-
 #include "common/text/NameKey.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
@@ -11,26 +9,15 @@ namespace {
 
 constexpr uint32_t kHandlerFailure = 0x10000;
 
-std::atomic<IElementNode*> gpMachineNode{nullptr};
-
-IElementNode* pNodeFor(const SComponentContext& context, const CComponentPropertyEntry& property) noexcept {
-  if (context.node) return context.node;
-  const bool bMachineType = property.owner && property.owner->component == 0;
-  return bMachineType ? gpMachineNode.load(std::memory_order_acquire) : nullptr;
-}
-
 bool bRunHandler(const SComponentContext& context, IComponentObject* object, const CComponentPropertyEntry& property,
                  int32_t index, CStackEntry* value, CXError* error, bool set) noexcept {
   const SPropertyMemberRecord* record = pPropertyRecord(property);
-  IElementNode* node = pNodeFor(context, property);
-  if (!node || !record) return false;
+  if (!context.node || !record) return false;
   SPropertyCall call{object, record, index, value, error};
-  return (set ? node->nSet(call) : node->nGet(call)) < kHandlerFailure;
+  return (set ? context.node->nSet(call) : context.node->nGet(call)) < kHandlerFailure;
 }
 
 }  // namespace
-
-void SetMachineElementNode(IElementNode* pNode) noexcept { gpMachineNode.store(pNode, std::memory_order_release); }
 
 IComponentObject* pComponentObjectOf(const CStackEntry& entry) noexcept {
   // Component objects travel as interface objects; code-111 slots hold class instances.

@@ -80,10 +80,6 @@ struct SComponentContext {
   IElementNode* node = nullptr;
 };
 
-// The node that runs the handlers of the machine's own types (component 0)
-// when the context gives none; installed at library start.
-void SetMachineElementNode(IElementNode* pNode) noexcept;
-
 // The component object an interface-object entry (0xfe00) holds (no count
 // taken), or null.
 IComponentObject* pComponentObjectOf(const CStackEntry& entry) noexcept;

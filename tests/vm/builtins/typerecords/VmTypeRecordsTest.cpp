@@ -113,26 +113,43 @@ TEST_F(VmTypeRecordsTest, TheRegistryKnowsEachTypeAndItsPropertiesByName) {
   EXPECT_TRUE(pType(u"ManualSignal")->properties.empty());
 }
 
-// The getter of a machine type's property runs through the element node
-// installed at library start when the context gives none.
-TEST_F(VmTypeRecordsTest, TheMachineNodeRunsTheRecordsHandlers) {
+// A component object that claims a machine type: what the member paths
+// hand over when a value of such a type travels as an interface object.
+class CClaimingObject final : public IComponentObject {
+ public:
+  explicit CClaimingObject(CComponentType* type) : m_type(type) {}
+  void AddRef() noexcept override {}
+  void Release() noexcept override {}
+  CComponentType* pType() noexcept override { return m_type; }
+  IComponentObject* pSubObject(const CComponentOperationEntry&) noexcept override { return nullptr; }
+  bool bCallIndexer(const CComponentOperationEntry&, const int32_t*, int32_t, CStackEntry*, CXError*) noexcept override {
+    return false;
+  }
+  int32_t nFindNamedMember(const CComponentOperationEntry&, const CNameKey&, IDynamicMember**, CXError*) noexcept override {
+    return kMemberNotFound;
+  }
+
+ private:
+  CComponentType* m_type;
+};
+
+// The handlers of the machine's types work on the machine's own instances;
+// a component object is never handed to them as one.
+TEST_F(VmTypeRecordsTest, AComponentObjectIsNotHandedToTheMachinesHandlers) {
   CComponentType* type = pType(u"API");
   ASSERT_NE(type, nullptr);
-  CApiDescription* api = CApiDescription::pCreate();
-  api->SetDesignation(nullptr, 12, 0);
-  const CComponentPropertyEntry* name = type->propertyTable[kColumnEnglish][2];
-  CStackEntry out{};
-  out.SetEmpty();
-  CXError error;
-  auto* object = reinterpret_cast<IComponentObject*>(static_cast<IObjectBase*>(api));
-  ASSERT_TRUE(bCallPropertyGetter(SComponentContext{}, object, *name, -1, &out, &error));
-  EXPECT_EQ(TextOf(out), u"12");
-  out.Clear(nullptr);
+  CClaimingObject object(type);
   CStackEntry value = Text(u"Beep");
-  EXPECT_TRUE(bCallPropertySetter(SComponentContext{}, object, *name, -1, value, &error));
+  CXError error;
+  for (const CComponentPropertyEntry* property : type->propertyTable[kColumnEnglish]) {
+    ASSERT_NE(property, nullptr);
+    CStackEntry out{};
+    out.SetEmpty();
+    EXPECT_FALSE(bCallPropertyGetter(SComponentContext{}, &object, *property, -1, &out, &error));
+    EXPECT_FALSE(bCallPropertySetter(SComponentContext{}, &object, *property, -1, value, &error));
+    out.Clear(nullptr);
+  }
   value.Clear(nullptr);
-  EXPECT_EQ(api->nNumber(), -1);
-  api->Release();
 }
 
 TEST(VmTypeRecordProperties, TheDescriptionsDesignationFollowsTheLastPropertySet) {
