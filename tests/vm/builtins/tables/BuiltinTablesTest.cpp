@@ -3,30 +3,17 @@
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
+#include "tests/vm/builtins/tables/MachineComponent.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/builtins/tables/BuiltinTables.h"
 #include "vm/builtins/typerecords/VmTypeRecords.h"
 #include "vm/startup/components/VmExports.h"
-#include "vm/types/dictionary/ComponentRecord.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/types/dictionary/NamesBlock.h"
 
 namespace {
 
-// The machine as the component manager hands it to the dictionary.
-class CMachineRecord final : public IComponentRecord {
- public:
-  int32_t nComponentNumber() noexcept override { return 0; }
-  InfoComposanteFn pInfoComposante() noexcept override { return &InfoComposante; }
-  ExecutionFn pExecution() noexcept override { return nullptr; }
-};
-
-class CMachineLoader final : public IComponentLoader {
- public:
-  int32_t nSlotCount() noexcept override { return 1; }
-  IComponentRecord* pLoadComponent(int32_t number) noexcept override { return number == 0 ? &machine : nullptr; }
-  CMachineRecord machine;
-};
+using namespace machinecomponent;
 
 class BuiltinTablesTest : public ::testing::Test {
  protected:

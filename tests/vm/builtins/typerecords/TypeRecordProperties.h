@@ -1,6 +1,6 @@
 #pragma once
 // Runs the property handlers of the machine's type records by property
-// name, as the machine's element node runs them.
+// name, the value in a stack entry.
 #include <gtest/gtest.h>
 
 #include <span>

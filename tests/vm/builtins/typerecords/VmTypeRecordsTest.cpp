@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "tests/vm/builtins/tables/MachineComponent.h"
 #include "tests/vm/builtins/typerecords/TypeRecordProperties.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
-#include "vm/types/dictionary/ComponentRecord.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
@@ -18,21 +18,8 @@
 
 namespace {
 
+using namespace machinecomponent;
 using namespace typerecords;
-
-class CMachineRecord final : public IComponentRecord {
- public:
-  int32_t nComponentNumber() noexcept override { return 0; }
-  InfoComposanteFn pInfoComposante() noexcept override { return &InfoComposante; }
-  ExecutionFn pExecution() noexcept override { return nullptr; }
-};
-
-class CMachineLoader final : public IComponentLoader {
- public:
-  int32_t nSlotCount() noexcept override { return 1; }
-  IComponentRecord* pLoadComponent(int32_t number) noexcept override { return number == 0 ? &machine : nullptr; }
-  CMachineRecord machine;
-};
 
 TEST(VmTypeRecordsQueries, InfoComposanteHandsOutTheEightRecords) {
   ASSERT_EQ(InfoComposante(kInfoTypeRecordCount, 0), 8u);
