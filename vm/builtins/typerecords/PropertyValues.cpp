@@ -19,7 +19,9 @@ bool bReadText(const CStackEntry& value, CRefString* pOut, CXError* pError) noex
 bool bReadTypedValue(const CStackEntry& value, CTypedValue* pOut, CXError* pError) noexcept {
   CStackEntry copy{};
   copy.Assign(value);
-  return bConvertToTypedValue(&copy, pOut, 0, nullptr, pError);
+  const bool bDone = bConvertToTypedValue(&copy, pOut, 0, nullptr, pError);
+  copy.m_type.Release();  // the reference Assign took on the value's type
+  return bDone;
 }
 
 namespace {

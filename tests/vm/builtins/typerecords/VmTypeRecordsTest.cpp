@@ -8,6 +8,7 @@
 
 #include "tests/vm/builtins/tables/MachineComponent.h"
 #include "tests/vm/builtins/typerecords/TypeRecordProperties.h"
+#include "vm/builtins/typerecords/PropertyValues.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
@@ -258,6 +259,31 @@ TEST(VmTypeRecordProperties, AVariantMemberIsDefinedOnceWrittenAndCountsItsMembe
   EXPECT_FALSE(bSet(rows, u"Count", rootObject, Int(3))) << "read-only";
   child->Release();
   root->Release();
+}
+
+}  // namespace
+
+namespace {
+
+class CCountedType final : public CKVUnknown {};
+
+// Reading a value whose type holds a counted description gives that
+// reference back.
+TEST(VmTypeRecordValues, ReadingATypedValueKeepsTheTypesCount) {
+  CCountedType* description = new CCountedType;
+  CStackEntry value{};
+  value.SetEmpty();
+  value.m_type.SetCode(111);
+  value.m_type.SetDescription(description);
+  ASSERT_EQ(description->nRefCount(), 2);
+  {
+    CTypedValue typed;
+    CXError error;
+    bReadTypedValue(value, &typed, &error);
+  }
+  EXPECT_EQ(description->nRefCount(), 2);
+  value.m_type.Release();
+  description->Release();
 }
 
 }  // namespace
