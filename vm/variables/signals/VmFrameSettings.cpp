@@ -10,30 +10,9 @@ CFrameSettings* CFrameSettings::pFromObject(IObjectBase* pObject) noexcept {
   return static_cast<CFrameSettings*>(pOfType(pObject, kFrameSettingsType));
 }
 
-void CFrameSettings::SetInteger1(int32_t n) noexcept {
-  m_nInteger1 = n;
-  Changed();
-}
-
-void CFrameSettings::SetReal1(double d) noexcept {
-  m_dReal1 = d;
-  Changed();
-}
-
-void CFrameSettings::SetInteger2(int32_t n) noexcept {
-  m_nInteger2 = n;
-  Changed();
-}
-
-void CFrameSettings::SetInteger3(int32_t n) noexcept {
-  m_nInteger3 = n;
-  Changed();
-}
-
 void CFrameSettings::SetReal2(double d) noexcept {
   m_dReal2 = d;
   m_dReal2Copy = d;
-  Changed();
 }
 
 void CFrameSettings::Reset() noexcept {

@@ -1,9 +1,8 @@
 #pragma once
 // CFrameSettings: an instance of the machine's language type "Cadre", five
 // numeric settings (three integers and two reals). The second real is kept
-// twice; its setter writes both copies. Every setter ends with the change
-// operation; copying takes the five values and the second copy, resetting
-// brings back the defaults 0, 0, 1, 15, 0.
+// twice; its setter writes both copies. Copying takes the five values and
+// the second copy, resetting brings back the defaults 0, 0, 1, 15, 0.
 #include <cstdint>
 
 #include "vm/variables/signals/VmTypeInstance.h"
@@ -22,14 +21,12 @@ class CFrameSettings final : public CVmTypeInstance {
   double dReal2() const noexcept { return m_dReal2; }
   double dReal2Copy() const noexcept { return m_dReal2Copy; }
 
-  void SetInteger1(int32_t n) noexcept;
-  void SetReal1(double d) noexcept;
-  void SetInteger2(int32_t n) noexcept;
-  void SetInteger3(int32_t n) noexcept;
+  void SetInteger1(int32_t n) noexcept { m_nInteger1 = n; }
+  void SetReal1(double d) noexcept { m_dReal1 = d; }
+  void SetInteger2(int32_t n) noexcept { m_nInteger2 = n; }
+  void SetInteger3(int32_t n) noexcept { m_nInteger3 = n; }
   void SetReal2(double d) noexcept;
 
-  // Called after every change; nothing watches the settings yet.
-  virtual void Changed() noexcept {}
   void Reset() noexcept;
   bool bCopyContent(IObjectBase* pOther) noexcept override;
 
