@@ -42,7 +42,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   InstallMachineTimers();
   InstallPositionRecord();
   InstallProcedureCallbackRunner();
-  SetLanguageTypeCodes(nDeclaredCode);
+  SetLanguageTypeCodes(TypeFamily);
   // The machine's text service: character set 127, locale 1036; it lives
   // until the library is unloaded, after every component has been.
   static CTextService service;

@@ -139,10 +139,10 @@ TEST(DeclaredCodeTest, CodesMapByStringMode) {
       {kTypeInt32 | kTypeNullBit, kTypeInt32, kTypeInt32}, {kVtStructure, kVtStructure, kVtStructure},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(nDeclaredCode(c.nCode, 3), c.nUnicode) << c.nCode;
-    EXPECT_EQ(nDeclaredCode(c.nCode, 0), c.nUnicode) << c.nCode;
-    EXPECT_EQ(nDeclaredCode(c.nCode, 1), c.nNarrow) << c.nCode;
-    EXPECT_EQ(nDeclaredCode(c.nCode, 2), c.nNarrow) << c.nCode;
+    EXPECT_EQ(TypeFamily(c.nCode, 3), c.nUnicode) << c.nCode;
+    EXPECT_EQ(TypeFamily(c.nCode, 0), c.nUnicode) << c.nCode;
+    EXPECT_EQ(TypeFamily(c.nCode, 1), c.nNarrow) << c.nCode;
+    EXPECT_EQ(TypeFamily(c.nCode, 2), c.nNarrow) << c.nCode;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vm/builtins/typerecords/VmTypeRecords.h"
 #include "vm/startup/components/VmElementTables.h"
 #include "vm/types/dictionary/NamesBlock.h"
 
@@ -177,11 +178,13 @@ void AppendNames(std::vector<uint8_t>& data, const char16_t* french, const char1
 }
 
 void BuildNamesBlock(STables& tables) {
-  std::vector<uint8_t> opened(4 + 4 * size_t(kBuiltinNamedCount));
+  const auto typeNames = VmTypeRecordNames();
+  const uint32_t count = kBuiltinNamedCount + uint32_t(typeNames.size());
+  std::vector<uint8_t> opened(4 + 4 * size_t(count));
   std::vector<uint8_t> data;
-  PutU32(opened, 0, kBuiltinNamedCount);
+  PutU32(opened, 0, count);
   const auto constants = BuiltinConstantRows();
-  for (uint32_t index = 1; index <= kBuiltinNamedCount; ++index) {
+  for (uint32_t index = 1; index <= count; ++index) {
     PutU32(opened, 4 * index, uint32_t(data.size()));
     const uint32_t position = index - kFirstFunctionName;
     if (position < tables.nameAt.size() && tables.nameAt[position]) {
@@ -189,6 +192,8 @@ void BuildNamesBlock(STables& tables) {
     } else if (index >= kFirstConstantName && index - kFirstConstantName < constants.size()) {
       const SBuiltinConstantRow& row = constants[index - kFirstConstantName];
       AppendNames(data, row.french, row.english);
+    } else if (index >= kFirstTypeRecordName) {
+      AppendNames(data, typeNames[index - kFirstTypeRecordName].french, typeNames[index - kFirstTypeRecordName].english);
     }
     data.push_back(0);
   }
@@ -208,7 +213,8 @@ std::unique_ptr<STables> BuildTables() noexcept {
     made->published = {made->functions.data(),  uint32_t(made->functions.size()),
                        made->constants.data(),  uint32_t(made->constants.size()),
                        made->properties.data(), uint32_t(made->properties.size()),
-                       made->namesBlock.data(), uint32_t(made->namesBlock.size())};
+                       made->namesBlock.data(), uint32_t(made->namesBlock.size()),
+                       VmTypeRecords().data(),  uint32_t(VmTypeRecords().size())};
     return made;
   } catch (...) {
     return nullptr;

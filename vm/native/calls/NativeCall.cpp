@@ -79,14 +79,14 @@ void* CNativeCall::pResolveFunction(CLibraryHandle& library) noexcept {
                                     reinterpret_cast<const char*>(uintptr_t(description.nNumber() & 0xffff)));
   } else {
     try {
-      pfn = platform::GetModuleExport(library.hModule(), ExportName(description.Designation().pszGet()).c_str());
+      pfn = platform::GetModuleExport(library.hModule(), ExportName(description.FunctionName().pszGet()).c_str());
     } catch (...) {
       pfn = nullptr;
     }
   }
   if (!pfn) {
     const uint32_t nSystem = platform::GetLastError();
-    SetVmError(m_pError, kErrFunctionNotFound, description.Designation().pszGet(), description.Library().pszGet());
+    SetVmError(m_pError, kErrFunctionNotFound, description.FunctionName().pszGet(), description.ModuleName().pszGet());
     if (m_pError) m_pError->SetSystemError(nSystem);
   }
   return pfn;
@@ -108,7 +108,7 @@ bool CNativeCall::bResolve(CLibraryHandle& library) noexcept {
     m_pFunction = pTable[nMethod];
     return true;
   }
-  if (!library.bOpen(description.Library().pszGet(), m_pError)) return false;
+  if (!library.bOpen(description.ModuleName().pszGet(), m_pError)) return false;
   m_pFunction = pResolveFunction(library);
   return m_pFunction != nullptr;
 }
@@ -122,8 +122,8 @@ bool CNativeCall::bInvoke(const CArgumentLayout& layout) noexcept {
     if (m_pObject && m_nKind != kNativeCallLibraryOnly)
       SetVmError(m_pError, kErrMethodCallFault, Mutable(m_pDescription).nNumber());
     else
-      SetVmError(m_pError, kErrNativeFunctionFault, Mutable(m_pDescription).Designation().pszGet(),
-                 Mutable(m_pDescription).Library().pszGet());
+      SetVmError(m_pError, kErrNativeFunctionFault, Mutable(m_pDescription).FunctionName().pszGet(),
+                 Mutable(m_pDescription).ModuleName().pszGet());
     return false;
   }
   m_nLow = result.nLow;

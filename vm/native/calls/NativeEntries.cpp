@@ -43,7 +43,8 @@ CTemporaryDescription NewDescription(const CRefString& library) {
 
 bool bRun(const SNativeCallHost& host, const CApiDescription* pDescription, void* pObject, int32_t nFirst,
           bool bHandOver, CTypedValue* pOut) {
-  CNativeCall call(pDescription, pObject, host, nFirst);
+  const uint32_t nKind = const_cast<CApiDescription*>(pDescription)->CallKind();
+  CNativeCall call(pDescription, pObject, host, nFirst, nKind);
   const bool bDone = call.bExecute(bHandOver);
   pOut->Assign(call.Result());
   return bDone;

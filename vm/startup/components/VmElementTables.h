@@ -1,11 +1,13 @@
 #pragma once
 // The tables of the machine's own language functions, constants and
-// properties and the names block that names them: the built-in functions
+// properties, the type records of its object types and the names block
+// that names them: the built-in functions
 // install them at library start, and the machine's InfoComposante hands
 // them out.
 #include <cstdint>
 
 struct SElementRecord;
+struct STypeRecord;
 
 struct SVmElementTables {
   const SElementRecord* functions;
@@ -16,6 +18,8 @@ struct SVmElementTables {
   uint32_t propertyCount;
   const uint8_t* namesBlock;
   uint32_t namesBlockSize;
+  const STypeRecord* const* typeRecords;
+  uint32_t typeRecordCount;
 };
 
 // The tables' source: called on the first query that reads them.

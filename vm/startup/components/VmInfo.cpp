@@ -1,5 +1,6 @@
 // The machine's InfoComposante and DeclareProxy: its protocol version, its
-// element count, its own language types and the tables of its language
+// element count, its own language types with their type records and the
+// tables of its language
 // functions, constants and properties with the names block that names them.
 #include <iterator>
 
@@ -69,6 +70,10 @@ KP_EXPORT uintptr_t InfoComposante(uint32_t query, uint32_t index) noexcept {
       return nAddress(ElementTables().properties);
     case kInfoPropertyCount:
       return ElementTables().propertyCount;
+    case kInfoTypeRecords:
+      return nAddress(ElementTables().typeRecords);
+    case kInfoTypeRecordCount:
+      return ElementTables().typeRecordCount;
     case kInfoNamesBlock:
       return nAddress(ElementTables().namesBlock);
     case kInfoNamesBlockSize:

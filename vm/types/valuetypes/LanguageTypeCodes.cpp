@@ -18,7 +18,7 @@ int32_t nLanguageTypeCode(uint16_t nCode, const CExecContext* pContext) noexcept
   return pfnMap(nCode, pSettings ? pSettings[0] : 0);
 }
 
-int32_t nDeclaredCode(uint16_t nCode, uint32_t nStringMode) noexcept {
+int32_t TypeFamily(uint16_t nCode, uint32_t nStringMode) noexcept {
   const bool bNarrowMode = nStringMode == 1 || nStringMode == 2;
   switch (nCode & kTypeCompareMask) {
     case kTypeInt32Wide: return kTypeInt32;

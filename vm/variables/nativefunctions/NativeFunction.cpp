@@ -62,6 +62,10 @@ CApiParameter* CApiParameter::pFromElement(IElement* pElement) noexcept {
   return static_cast<CApiParameter*>(pOfType(pElement, kApiParameterType));
 }
 
+CApiParameter* CApiParameter::pFromObject(IObjectBase* pObject) noexcept {
+  return static_cast<CApiParameter*>(pOfType(pObject, kApiParameterType));
+}
+
 bool CApiParameter::bCopyContent(IObjectBase* pOther) noexcept {
   auto* pSource = static_cast<CApiParameter*>(pOfType(pOther, kApiParameterType));
   if (!pSource) return false;
@@ -174,7 +178,7 @@ CApiDescription* CApiDescription::pCreate(uint32_t nOptions, const CRefString& l
   CApiDescription* pDescription = pCreate();
   if (!pDescription) return nullptr;
   pDescription->m_nOptions = nOptions;
-  pDescription->m_library = library;
+  pDescription->m_moduleName = library;
   pDescription->SetDesignation(nullptr, -1, nAddress);
   return pDescription;
 }
@@ -183,35 +187,44 @@ CApiDescription* CApiDescription::pFromElement(IElement* pElement) noexcept {
   return static_cast<CApiDescription*>(pOfType(pElement, kApiDescriptionType));
 }
 
+CApiDescription* CApiDescription::pFromObject(IObjectBase* pObject) noexcept {
+  return static_cast<CApiDescription*>(pOfType(pObject, kApiDescriptionType));
+}
+
 CApiDescription::~CApiDescription() { m_resultType.Release(); }
 
+void CApiDescription::SetModuleName(const CRefString& name) noexcept {
+  m_moduleName = name;
+  m_nAddress = 0;
+}
+
 void CApiDescription::SetDesignation(const char16_t* pszName, int32_t nNumber, uintptr_t nAddress) noexcept {
-  m_designation.Release();
+  m_functionName.Release();
   m_nNumber = -1;
   m_nAddress = 0;
   try {
-    if (pszName) m_designation.nAssignWideZ(pszName);
+    if (pszName) m_functionName.nAssignWideZ(pszName);
     if (nNumber != -1) {
       m_nNumber = nNumber;
       const bool bNegative = nNumber < 0;
-      m_designation = NumberText(bNegative ? uint64_t(-int64_t(nNumber)) : uint64_t(nNumber), 10, 1, bNegative);
+      m_functionName = NumberText(bNegative ? uint64_t(-int64_t(nNumber)) : uint64_t(nNumber), 10, 1, bNegative);
     }
     if (nAddress != 0) {
       m_nAddress = nAddress;
-      m_designation = NumberText(nAddress, 16, int(2 * sizeof(void*)), false);  // as the device's "%p"
+      m_functionName = NumberText(nAddress, 16, int(2 * sizeof(void*)), false);  // as the device's "%p"
     }
   } catch (...) {
-    m_designation.Release();
+    m_functionName.Release();
   }
 }
 
 bool CApiDescription::bCopyFrom(const CApiDescription& other) noexcept {
   if (&other == this) return true;
-  m_designation = other.m_designation;
-  m_library = other.m_library;
+  m_functionName = other.m_functionName;
+  m_moduleName = other.m_moduleName;
   m_nAddress = other.m_nAddress;
   m_nNumber = other.m_nNumber;
-  m_nAccessorWord = other.m_nAccessorWord;
+  m_nCallKind = other.m_nCallKind;
   m_resultType.Assign(other.m_resultType);
   m_nOptions = other.m_nOptions;
   m_parameters.DeleteAll();

@@ -1,7 +1,8 @@
 #pragma once
 // Descriptions of functions of native libraries, as instances of the
-// virtual machine's language types "API" (CApiDescription: designation,
-// library, calling options, result type, parameters) and "APIParamètre"
+// virtual machine's language types "API" (CApiDescription: function name,
+// module name, address, ordinal, call kind, calling options, result type,
+// parameters) and "APIParamètre"
 // (CApiParameter: the type of one parameter), the parameter list with its
 // array and collection operations, and the conversions between the stored
 // value types and the type constants the language sees.
@@ -38,6 +39,7 @@ class CApiParameter final : public CVmTypeInstance {
   static CApiParameter* pCreate() noexcept;
   // The parameter an element designates, or null.
   static CApiParameter* pFromElement(IElement* pElement) noexcept;
+  static CApiParameter* pFromObject(IObjectBase* pObject) noexcept;
 
   CValueType& Type() noexcept { return m_type; }
   // Copies the type of another parameter (false for another kind of object).
@@ -100,6 +102,7 @@ class CApiDescription final : public CVmTypeInstance {
   // With the process-wide default options, a library and an address.
   static CApiDescription* pCreate(uint32_t nOptions, const CRefString& library, uintptr_t nAddress) noexcept;
   static CApiDescription* pFromElement(IElement* pElement) noexcept;
+  static CApiDescription* pFromObject(IObjectBase* pObject) noexcept;
 
   // The last designation given wins: an address over a number over a name.
   void SetDesignation(const char16_t* pszName, int32_t nNumber, uintptr_t nAddress) noexcept;
@@ -107,11 +110,14 @@ class CApiDescription final : public CVmTypeInstance {
   bool bCopyFrom(const CApiDescription& other) noexcept;
   bool bCopyContent(IObjectBase* pOther) noexcept override;
 
-  const CRefString& Designation() const noexcept { return m_designation; }
-  CRefString& Library() noexcept { return m_library; }
+  const CRefString& FunctionName() const noexcept { return m_functionName; }
+  CRefString& ModuleName() noexcept { return m_moduleName; }
+  // A new module name forgets the address.
+  void SetModuleName(const CRefString& name) noexcept;
   uintptr_t nAddress() const noexcept { return m_nAddress; }
   int32_t nNumber() const noexcept { return m_nNumber; }
-  uint32_t& AccessorWord() noexcept { return m_nAccessorWord; }
+  // With an object, any kind but 4 calls the object's method at the ordinal.
+  uint32_t& CallKind() noexcept { return m_nCallKind; }
   CValueType& ResultType() noexcept { return m_resultType; }
   uint32_t& Options() noexcept { return m_nOptions; }
   CApiParameterList& Parameters() noexcept { return m_parameters; }
@@ -120,11 +126,11 @@ class CApiDescription final : public CVmTypeInstance {
   CApiDescription() noexcept : CVmTypeInstance(kApiDescriptionType) {}
   ~CApiDescription() override;
 
-  CRefString m_designation;
-  CRefString m_library;
+  CRefString m_functionName;
+  CRefString m_moduleName;
   uintptr_t m_nAddress = 0;
   int32_t m_nNumber = -1;
-  uint32_t m_nAccessorWord = 0;
+  uint32_t m_nCallKind = 0;
   CValueType m_resultType;
   uint32_t m_nOptions = 2;
   CApiParameterList m_parameters;

@@ -4,12 +4,16 @@
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/Signal.h"
+#include "vm/variables/signals/VmFrameSettings.h"
+#include "vm/variables/signals/VmGuid.h"
 
 namespace {
 
 IObjectBase* pHandOut(CVmTypeInstance* pInstance) noexcept { return pInstance; }
 
 IObjectBase* pCreateApi(const int32_t*) noexcept { return pHandOut(CApiDescription::pCreate()); }
+IObjectBase* pCreateFrameSettings(const int32_t*) noexcept { return pHandOut(CFrameSettings::pCreate()); }
+IObjectBase* pCreateGuid(const int32_t*) noexcept { return pHandOut(CGuidInstance::pCreate()); }
 
 // A signal created without an argument starts closed.
 bool bClosed(const int32_t* pnArgument) noexcept { return !pnArgument || *pnArgument != 0; }
@@ -29,6 +33,8 @@ struct SVmObjectType {
 };
 
 constexpr SVmObjectType kTypes[] = {
+    {u"+:000:0:VM:Cadre", 0, pCreateFrameSettings},
+    {u"+:000:2:VM:GUID", 2, pCreateGuid},
     {u"+:000:3:VM:API", 3, pCreateApi},
     {u"+:000:11:VM:SignalAutomatique", 11, pCreateAutomaticSignal},
     {u"+:000:12:VM:SignalManuel", 12, pCreateManualSignal},

@@ -1,7 +1,8 @@
 #pragma once
 // The virtual machine's own language types whose variables hold an object
-// made by a built-in creator: "API" (a native function description),
-// "SignalAutomatique" and "SignalManuel" (signals). They are registered in
+// made by a built-in creator: "Cadre" (five numeric settings), "GUID" (an
+// identifier), "API" (a native function description), "SignalAutomatique"
+// and "SignalManuel" (signals). They are registered in
 // the language dictionary by descriptor like the components' types; a
 // variable declared with one of them gets its object from the type's
 // creator.
@@ -16,7 +17,7 @@ class IObjectBase;
 // pnArgument is the language's argument, null when it gives none.
 using PFN_CreateVmObject = IObjectBase* (*)(const int32_t* pnArgument) noexcept;
 
-// Registers the three types in the dictionary; false when memory fails.
+// Registers these types in the dictionary; false when memory fails.
 bool bRegisterVmObjectTypes(CLanguageDictionary& dictionary) noexcept;
 
 // The creator of the type a value type names (code 111), null when it

@@ -3,29 +3,17 @@
 #include <string>
 
 #include "common/binarystream/BinaryStream.h"
+#include "tests/vm/builtins/tables/MachineComponent.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/builtins/tables/BuiltinTables.h"
+#include "vm/builtins/typerecords/VmTypeRecords.h"
 #include "vm/startup/components/VmExports.h"
-#include "vm/types/dictionary/ComponentRecord.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/types/dictionary/NamesBlock.h"
 
 namespace {
 
-// The machine as the component manager hands it to the dictionary.
-class CMachineRecord final : public IComponentRecord {
- public:
-  int32_t nComponentNumber() noexcept override { return 0; }
-  InfoComposanteFn pInfoComposante() noexcept override { return &InfoComposante; }
-  ExecutionFn pExecution() noexcept override { return nullptr; }
-};
-
-class CMachineLoader final : public IComponentLoader {
- public:
-  int32_t nSlotCount() noexcept override { return 1; }
-  IComponentRecord* pLoadComponent(int32_t number) noexcept override { return number == 0 ? &machine : nullptr; }
-  CMachineRecord machine;
-};
+using namespace machinecomponent;
 
 class BuiltinTablesTest : public ::testing::Test {
  protected:
@@ -141,7 +129,8 @@ TEST(BuiltinTablesQueries, TheNamesBlockOpensAndNamesEveryPosition) {
   const auto sealed = BuiltinNamesBlock();
   CBinaryStream opened;
   ASSERT_TRUE(bOpenNamesBlock(sealed.data(), uint32_t(sealed.size()), opened));
-  EXPECT_EQ(nNamesBlockCount(opened.pData(), opened.nSize()), kBuiltinNamedCount);
+  const uint32_t count = kBuiltinNamedCount + uint32_t(VmTypeRecordNames().size());
+  EXPECT_EQ(nNamesBlockCount(opened.pData(), opened.nSize()), count);
   std::vector<SNamesBlockItem> items;
   ASSERT_TRUE(bReadNamesBlockItems(opened.pData(), opened.nSize(), 13, items));  // element 12
   ASSERT_EQ(items.size(), 3u);
@@ -149,8 +138,11 @@ TEST(BuiltinTablesQueries, TheNamesBlockOpensAndNamesEveryPosition) {
   EXPECT_EQ(items[2].exactColumn, 1);
   ASSERT_TRUE(bReadNamesBlockItems(opened.pData(), opened.nSize(), 158, items));  // unused number 157
   EXPECT_TRUE(items.empty());
-  ASSERT_TRUE(bReadNamesBlockItems(opened.pData(), opened.nSize(), kBuiltinNamedCount, items));
-  EXPECT_FALSE(bReadNamesBlockItems(opened.pData(), opened.nSize(), kBuiltinNamedCount + 1, items));
+  ASSERT_TRUE(bReadNamesBlockItems(opened.pData(), opened.nSize(), kFirstTypeRecordName, items));  // "Cadre"
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(ItemText(items[0]), u"Cadre");
+  ASSERT_TRUE(bReadNamesBlockItems(opened.pData(), opened.nSize(), count, items));
+  EXPECT_FALSE(bReadNamesBlockItems(opened.pData(), opened.nSize(), count + 1, items));
 }
 
 TEST_F(BuiltinTablesTest, FunctionsAreFoundByNameInEveryColumn) {

@@ -39,15 +39,15 @@ TEST(ApiDescription, DesignationLastOneWins) {
   };
   for (const Case& c : cases) {
     description->SetDesignation(c.pszName, c.nNumber, c.nAddress);
-    EXPECT_EQ(Text(description->Designation()), c.expected);
+    EXPECT_EQ(Text(description->FunctionName()), c.expected);
     EXPECT_EQ(description->nNumber(), c.nNumber);  // stored even when an address names the function
     EXPECT_EQ(description->nAddress(), c.nAddress);
   }
   CRefString library;
   library.nAssignWideZ(u"coredll.dll");
   DescriptionPtr byAddress(CApiDescription::pCreate(nDefaultOptions(), library, 0x1234));
-  EXPECT_EQ(Text(byAddress->Library()), u"coredll.dll");
-  EXPECT_EQ(Text(byAddress->Designation()), u"00001234");
+  EXPECT_EQ(Text(byAddress->ModuleName()), u"coredll.dll");
+  EXPECT_EQ(Text(byAddress->FunctionName()), u"00001234");
 }
 
 TEST(ApiParameterList, GrowsOnAccessAndRefusesOtherObjects) {
@@ -104,7 +104,7 @@ TEST(ApiDescription, CopyReplacesTheParametersOneByOne) {
   DescriptionPtr source(CApiDescription::pCreate());
   source->SetDesignation(u"Beep", -1, 0);
   source->ResultType() = CValueType(8, 0);
-  source->AccessorWord() = 77;
+  source->CallKind() = 77;
   for (uint16_t nCode : {8, 16, 28}) {
     ASSERT_EQ(source->Parameters().nAppendNew(nullptr), kApiDone);
     source->Parameters().pAt(source->Parameters().nCount() - 1)->Type().SetCode(nCode);
@@ -115,8 +115,8 @@ TEST(ApiDescription, CopyReplacesTheParametersOneByOne) {
   EXPECT_EQ(target->Parameters().nCount(), 3);
   EXPECT_EQ(target->Parameters().pAt(2)->Type().nCode(), 28);
   EXPECT_NE(target->Parameters().pAt(2), source->Parameters().pAt(2));
-  EXPECT_EQ(Text(target->Designation()), u"Beep");
-  EXPECT_EQ(target->AccessorWord(), 77u);
+  EXPECT_EQ(Text(target->FunctionName()), u"Beep");
+  EXPECT_EQ(target->CallKind(), 77u);
   EXPECT_EQ(target->ResultType().nCode(), 8);
 
   ParameterPtr parameter(CApiParameter::pCreate());

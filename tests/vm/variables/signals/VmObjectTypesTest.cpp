@@ -1,5 +1,5 @@
-// The virtual machine's object types "API", "SignalAutomatique" and
-// "SignalManuel": registered in the dictionary by descriptor, and a
+// The virtual machine's object types "Cadre", "GUID", "API",
+// "SignalAutomatique" and "SignalManuel": registered in the dictionary by descriptor, and a
 // variable declared with one of them gets a new object from its creator.
 #include "vm/variables/signals/VmObjectTypes.h"
 
@@ -9,6 +9,8 @@
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/Signal.h"
+#include "vm/variables/signals/VmFrameSettings.h"
+#include "vm/variables/signals/VmGuid.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ TEST(VmObjectTypes, EachRegisteredTypeMakesItsOwnObject) {
       {u"+:000:3", &kApiDescriptionType},
       {u"+:000:11:VM:SignalAutomatique", &kAutomaticSignalType},
       {u"+:000:12", &kManualSignalType},
+      {u"+:000:0:VM:Cadre", &kFrameSettingsType},
+      {u"+:000:2", &kGuidType},
   };
   for (const Case& c : cases) {
     const CValueType* type = dictionary.pFindOrCreateType(c.pszKey);
