@@ -7,8 +7,12 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/collections/ArrayTexts.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
+#include "common/errors/CXError.h"
+#include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
@@ -79,12 +83,18 @@ void ShuffleElements(SBuiltinCall* call, CComponentBase* library, void** argumen
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionShuffle(c); });
 }
 
+// The separator text at the position when the call gave it, else the
+// default.
+std::u16string SeparatorArgument(const SBuiltinCall& call, void** arguments, uint32_t position,
+                                 std::u16string_view fallback) {
+  const CRefString* text = call.nArgCount > position ? pTextArgument(arguments, position) : nullptr;
+  return std::u16string(text && text->pszGet() ? std::u16string_view(text->pszGet()) : fallback);
+}
+
+// Array, line separator, column separator.
 void ArrayAsText(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  const CRefString* pColumns = call->nSyntax >= 1 ? pTextArgument(arguments, 1) : nullptr;
-  const CRefString* pLines = call->nSyntax >= 2 ? pTextArgument(arguments, 2) : nullptr;
-  const std::u16string columns(pColumns && pColumns->pszGet() ? std::u16string_view(pColumns->pszGet())
-                                                               : kDefaultColumnSeparator);
-  const std::u16string lines(pLines && pLines->pszGet() ? std::u16string_view(pLines->pszGet()) : kDefaultLineSeparator);
+  const std::u16string lines = SeparatorArgument(*call, arguments, 1, kDefaultLineSeparator);
+  const std::u16string columns = SeparatorArgument(*call, arguments, 2, kDefaultColumnSeparator);
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
     std::u16string text;
     if (!ArrayToText(pArray, columns, lines, &text, c.pContext, c.pError))
@@ -238,18 +248,15 @@ void SumElements(SBuiltinCall* call, CComponentBase* library, void** arguments) 
   });
 }
 
+// Array, text, line separator, column separator.
 void TextIntoArray(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  const CRefString* pText = pTextArgument(arguments, 0);
-  const CRefString* pColumns = call->nSyntax >= 1 ? pTextArgument(arguments, 2) : nullptr;
-  const CRefString* pLines = call->nSyntax >= 2 ? pTextArgument(arguments, 3) : nullptr;
+  const CRefString* pText = pTextArgument(arguments, 1);
   const std::u16string text(pText && pText->pszGet() ? pText->pszGet() : u"");
-  const std::u16string columns(pColumns && pColumns->pszGet() ? std::u16string_view(pColumns->pszGet())
-                                                               : kDefaultColumnSeparator);
-  const std::u16string lines(pLines && pLines->pszGet() ? std::u16string_view(pLines->pszGet()) : kDefaultLineSeparator);
-  OnArray(
-      call, library, arguments,
-      [&](const SCollectionCall& c, CArray* pArray) { TextToArray(text, pArray, columns, lines, c.pContext, c.pError); },
-      1);
+  const std::u16string lines = SeparatorArgument(*call, arguments, 2, kDefaultLineSeparator);
+  const std::u16string columns = SeparatorArgument(*call, arguments, 3, kDefaultColumnSeparator);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
+    TextToArray(text, pArray, columns, lines, c.pContext, c.pError);
+  });
 }
 
 void WordsIntoArray(SBuiltinCall* call, CComponentBase* library, void** arguments) {
@@ -260,12 +267,29 @@ void WordsIntoArray(SBuiltinCall* call, CComponentBase* library, void** argument
       [&](const SCollectionCall& c, CArray* pArray) { WordsToArray(text, pArray, c.pContext, c.pError); }, 1);
 }
 
-void FindValue(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+// Inserts the value where the array's remembered order puts it and answers
+// its 1-based position; -1 when the array has no order to place it by.
+void InsertSorted(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const SFurther value = Further(*call, 1);
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
-    int32_t index = -1;
-    if (value.nCount && ArrayFind(pArray, value.pValues[0], &index, c.pContext, c.pError))
-      SetIntResult(*call, index);
+    if (!pArray) {
+      SetVmError(c.pError, kErrArrayNotDimensioned);
+      return;
+    }
+    if (pArray->nDimensions() != 1) {
+      SetVmError(c.pError, kErrArrayOneDimension);
+      return;
+    }
+    if (!value.nCount)
+      return;
+    CXError unplaced;
+    const int32_t before = nInsertPosition(*pArray, value.pValues[0], c.pContext, &unplaced);
+    if (before < 0) {
+      SetIntResult(*call, -1);
+      return;
+    }
+    if (bCollectionInsert(c, before + 1, value.pValues))
+      SetIntResult(*call, before + 1);
   });
 }
 
@@ -285,8 +309,10 @@ enum : uint16_t {
   kDeleteRow = 148,
   kArrayText = 180,
   kTextArray = 181,
+  kInsertSorted = 182,
+  kArrayTextToo = 184,
+  kTextArrayToo = 185,
   kWordsArray = 288,
-  kFindValue = 182,
   kAddElementToo = 191,
   kAddRowToo = 192,
   kAddColumn = 193,
@@ -326,7 +352,9 @@ const SBuiltinNameRow kNames[] = {
     {kArrayText, u"CollectionVersTexte", u"CollectionToText"},
     {kTextArray, u"TexteVersCollection", u"TextToCollection"},
     {kWordsArray, u"TexteMotsVersCollection", u"TextWordsToCollection"},
-    {kFindValue, u"CollectionTrouve", u"CollectionFind"},
+    {kInsertSorted, u"CollectionInsèreTriée", u"CollectionInsertSorted"},
+    {kArrayTextToo, u"CollectionVersTexte184", u"CollectionToText184"},
+    {kTextArrayToo, u"TexteVersCollection185", u"TextToCollection185"},
     {kAddElementToo, u"CollectionAjoute191", u"CollectionAdd191"},
     {kAddRowToo, u"CollectionAjouteLigne192", u"CollectionAddRow192"},
     {kAddColumn, u"CollectionAjouteColonne", u"CollectionAddColumn"},
@@ -372,11 +400,17 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kArrayText, "t:[16458]", &ArrayAsText},
     {kArrayText, "t:[16458]t", &ArrayAsText},
     {kArrayText, "t:[16458]tt", &ArrayAsText},
-    {kTextArray, "-:t[16458]", &TextIntoArray},
-    {kTextArray, "-:t[16458]t", &TextIntoArray},
-    {kTextArray, "-:t[16458]tt", &TextIntoArray},
+    {kTextArray, "-:[16458]t", &TextIntoArray},
+    {kTextArray, "-:[16458]tt", &TextIntoArray},
+    {kTextArray, "-:[16458]ttt", &TextIntoArray},
+    {kArrayTextToo, "t:[16458]", &ArrayAsText},
+    {kArrayTextToo, "t:[16458]t", &ArrayAsText},
+    {kArrayTextToo, "t:[16458]tt", &ArrayAsText},
+    {kTextArrayToo, "-:[16458]t", &TextIntoArray},
+    {kTextArrayToo, "-:[16458]tt", &TextIntoArray},
+    {kTextArrayToo, "-:[16458]ttt", &TextIntoArray},
     {kWordsArray, "-:t[16458]", &WordsIntoArray},
-    {kFindValue, "i:[16458]*", &FindValue},
+    {kInsertSorted, "i:[16458]*", &InsertSorted},
     {kAddElementToo, "v:[16458]*", &AddElement},
     {kAddRowToo, "v:[16458]*", &AddRow},
     {kAddColumn, "v:[16458]*", &AddColumn},

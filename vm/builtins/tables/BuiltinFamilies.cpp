@@ -15,6 +15,7 @@
 #include "vm/builtins/text/TextEditFamily.h"
 #include "vm/builtins/text/TextSearchFamily.h"
 #include "vm/builtins/threads/ThreadFunctions.h"
+#include "vm/builtins/values/ValueFunctions.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       ThreadFamily(),
       NationFamily(),
       CaptureFamily(),
+      ValueFamily(),
   };
 }
 

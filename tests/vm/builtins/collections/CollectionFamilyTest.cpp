@@ -48,8 +48,11 @@ TEST_F(CollectionFamilyTest, TheFunctionsReachTheArrayOfTheVariable) {
   }
   ASSERT_TRUE(bCall(180, "", 0, 0));
   EXPECT_EQ(ResultText(), u"6\r\n7\r\n9");
+  // The line separator, then the column separator.
   ASSERT_TRUE(bCall(180, "OP_PUSH_TEXT t:\";\" d:0\nOP_PUSH_TEXT t:\"|\" d:0", 2, 2));
-  EXPECT_EQ(ResultText(), u"6|7|9");
+  EXPECT_EQ(ResultText(), u"6;7;9");
+  ASSERT_TRUE(bCall(184, "OP_PUSH_TEXT t:\"/\" d:0", 1, 1));
+  EXPECT_EQ(ResultText(), u"6/7/9");
   ASSERT_TRUE(bCall(322, "", 0, 0));
   EXPECT_EQ(list->nCount(), 3u);
   ASSERT_TRUE(bCall(107, "", 0, 0));
@@ -78,14 +81,19 @@ TEST_F(CollectionFamilyTest, EditingOrderingAndSearchingThroughTheTable) {
     ASSERT_TRUE(bCall(c.nElement, c.further, c.nFurther, c.nSyntax)) << c.what << " " << gRaised.nCode;
     EXPECT_EQ(list.Ints(), c.after) << c.what;
   }
-  ASSERT_TRUE(bCall(182, "OP_PUSH_INT32 7", 1, 0));
-  EXPECT_EQ(h.result.Get<int32_t>(), 3);
+  // Placed by the ascending order 204 left: first, before the equal one, last.
+  const std::pair<int32_t, int32_t> sorted[] = {{1, 1}, {7, 4}, {9, 7}};
+  for (const auto& [value, position] : sorted) {
+    ASSERT_TRUE(bCall(182, "OP_PUSH_INT32 " + std::to_string(value), 1, 0)) << value;
+    EXPECT_EQ(h.result.Get<int32_t>(), position) << value;
+  }
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{1, 4, 5, 7, 7, 8, 9}));
   ASSERT_TRUE(bCall(280, "", 0, 0));
-  EXPECT_EQ(ResultText(), u"24");
-  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"1|2\" d:0\nOP_REF_LOCAL 0\nOP_PUSH_TEXT t:\";\" d:0\n"
-                                     "OP_PUSH_TEXT t:\"|\" d:0",
-                                     4, 181, 2)));
+  EXPECT_EQ(ResultText(), u"41");
+  ASSERT_TRUE(bCall(181, "OP_PUSH_TEXT t:\"1;2\" d:0\nOP_PUSH_TEXT t:\";\" d:0\nOP_PUSH_TEXT t:\"|\" d:0", 3, 2));
   EXPECT_EQ(list.Ints(), (std::vector<int32_t>{1, 2})) << "the texts stored in the integer array";
+  ASSERT_TRUE(bCall(185, "OP_PUSH_TEXT t:\"3|4\" d:0\nOP_PUSH_TEXT t:\"|\" d:0", 2, 1));
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{3, 4})) << "the line separator given alone";
   ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\" 3, 4 ;5\" d:0\nOP_REF_LOCAL 0", 2, 288, 0)));
   EXPECT_EQ(list.Ints(), (std::vector<int32_t>{3, 4, 5})) << "the words stored one per element";
   gRaised = SRaised{};
