@@ -101,6 +101,16 @@ TEST_F(CollectionFamilyTest, EditingOrderingAndSearchingThroughTheTable) {
   EXPECT_EQ(gRaised.nCode, 2330) << "a list refuses the table's request; that error is kept";
 }
 
+TEST_F(CollectionFamilyTest, ASortedInsertionNeedsAnOrderAndOneDimension) {
+  ASSERT_TRUE(bCall(182, "OP_PUSH_INT32 6", 1, 0));
+  EXPECT_EQ(h.result.Get<int32_t>(), -1) << "no order to place it by";
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{5, 6, 7}));
+  CHeldArray table(8, {2, 2});
+  h.AddObjectLocal(kArrayLocalCode, table.get());
+  EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 1\nOP_PUSH_INT32 1", 2, 182, 0)));
+  EXPECT_EQ(gRaised.nCode, 2309);
+}
+
 TEST_F(CollectionFamilyTest, AFixedArrayKeepsTheRefusalOfItsInterface) {
   CHeldArray fixed(8, {2}, kArrayFixedSize);
   h.AddObjectLocal(kArrayLocalCode, fixed.get());
