@@ -3,11 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/collections/ArrayTexts.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
-#include "common/errors/CXError.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/Array.h"
@@ -293,6 +294,51 @@ void InsertSorted(SBuiltinCall* call, CComponentBase* library, void** arguments)
   });
 }
 
+// The error of a procedure that cannot be called for each element, and the
+// call kind that finds it anywhere.
+constexpr uint32_t kErrProcedureNotCallable = 1066;
+constexpr int32_t kCallAnyProcedure = 10;
+
+// Calls the named procedure with each element of the array and the
+// integer, in order, while the calls succeed and the context runs.
+void CallForEachElement(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const CRefString* pName = pTextArgument(arguments, 1);
+  const std::u16string name(pName && pName->pszGet() ? pName->pszGet() : u"");
+  const int32_t value = nOptionalIntArgument(*call, arguments, 2, 0);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
+    CExecContext* pContext = c.pContext;
+    CCodeEntry* pProcedure = nullptr;
+    if (!pContext->bFindProcedure(name, u"", &pProcedure)) {
+      pContext->m_clError.Reset();
+      SetVmError(c.pError, kErrProcedureNotCallable, name.c_str());
+      return;
+    }
+    if (!pArray) {
+      SetVmError(c.pError, kErrArrayNotDimensioned);
+      return;
+    }
+    if (pArray->nKind() == kArrayFixedSize) {
+      SetVmError(c.pError, kErrArrayKindRefused);
+      return;
+    }
+    for (uint32_t i = 0; i < pArray->nElementCount(); ++i) {
+      CStackEntry pair[2]{};
+      CStackEntry result{};
+      bool bDone = pArray->bGetElementValue(i, &pair[0], pContext, c.pError);
+      if (bDone) {
+        pair[1].SetInt32(value);
+        bDone = pContext->ExecuteProcess(name, kCallAnyProcedure, pair, 2, &result, 0);
+        if (!bDone && c.pError && pContext->m_clError.bIsError()) c.pError->CopyFrom(pContext->m_clError);
+        pContext->m_clError.Reset();
+      }
+      for (CStackEntry& entry : pair) entry.Clear(pContext);
+      if (result.m_nOwns) result.Clear(pContext);
+      // A failing call, or one after which the context stopped, ends the walk.
+      if (!bDone || pContext->m_nState != kStateRunning) return;
+    }
+  });
+}
+
 // Element numbers of the rows.
 enum : uint16_t {
   kAddElement = 102,
@@ -334,6 +380,8 @@ enum : uint16_t {
   kSwapRows = 306,
   kSwapRowsToo = 307,
   kShuffle = 322,
+  kForEachElement = 131,
+  kForEachElementToo = 222,
 };
 
 const SBuiltinNameRow kNames[] = {
@@ -376,6 +424,8 @@ const SBuiltinNameRow kNames[] = {
     {kSwapRows, u"CollectionÉchange", u"CollectionSwap"},
     {kSwapRowsToo, u"CollectionÉchange307", u"CollectionSwap307"},
     {kShuffle, u"CollectionMélange", u"CollectionShuffle"},
+    {kForEachElement, u"CollectionPourChaque", u"CollectionForEach"},
+    {kForEachElementToo, u"CollectionPourChaque222", u"CollectionForEach222"},
 };
 
 // "[16458]": a variable passed by reference (its stack slot).
@@ -443,6 +493,10 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kSwapRows, "-:[16458]ii", &SwapRows},
     {kSwapRowsToo, "-:[16458]ii", &SwapRows},
     {kShuffle, "-:[16458]", &ShuffleElements},
+    {kForEachElement, "-:[16458]t", &CallForEachElement},
+    {kForEachElement, "-:[16458]ti", &CallForEachElement},
+    {kForEachElementToo, "-:[16458]t", &CallForEachElement},
+    {kForEachElementToo, "-:[16458]ti", &CallForEachElement},
 };
 
 }  // namespace

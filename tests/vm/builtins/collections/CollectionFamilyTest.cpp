@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
@@ -115,6 +116,47 @@ TEST_F(CollectionFamilyTest, AFixedArrayKeepsTheRefusalOfItsInterface) {
   CHeldArray fixed(8, {2}, kArrayFixedSize);
   h.AddObjectLocal(kArrayLocalCode, fixed.get());
   bRunReturning(CallCode("OP_REF_LOCAL 1", 1, 107, 0));
+  EXPECT_EQ(gRaised.nCode, 2344);
+}
+
+class ForEachElementTest : public CollectionFamilyTest {
+ protected:
+  void SetUp() override {
+    CollectionFamilyTest::SetUp();
+    // Raises the user error numbered by the element plus the integer.
+    project.Add(sourcetest::Procedure(u"Raise", u"", 1,
+                                      CallCode("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT", 1, 12, 0) +
+                                          "\nOP_PUSH_INT32 0\nOP_RETURN_VALUE",
+                                      2));
+    project.Add(sourcetest::Procedure(u"Quiet", u"", 2, "OP_PUSH_INT32 0\nOP_RETURN_VALUE", 2));
+    ASSERT_TRUE(project.bBuild());
+    project.Attach(h.context);
+  }
+  void TearDown() override {
+    h.context.m_pCodeStore = nullptr;
+    h.context.m_pCodeHost = nullptr;
+    CollectionFamilyTest::TearDown();
+  }
+  sourcetest::CProcedureProject project;
+};
+
+TEST_F(ForEachElementTest, TheProcedureGetsEachElementAndTheInteger) {
+  for (uint32_t element : {131u, 222u}) {
+    ASSERT_TRUE(bCall(element, "OP_PUSH_TEXT t:\"Quiet\" d:0", 1, 0)) << gRaised.nCode;
+    gRaised = SRaised{};
+    EXPECT_FALSE(bCall(element, "OP_PUSH_TEXT t:\"Raise\" d:0\nOP_PUSH_INT32 10", 2, 1));
+    EXPECT_EQ(gRaised.nCode, 15) << "the first element, 5, and 10; the walk stops there";
+    EXPECT_EQ(gRaised.nCount, 1);
+  }
+}
+
+TEST_F(ForEachElementTest, AnUnknownProcedureOrAFixedArrayIsRefused) {
+  EXPECT_FALSE(bCall(131, "OP_PUSH_TEXT t:\"Nowhere\" d:0", 1, 0));
+  EXPECT_EQ(gRaised.nCode, 1066);
+  CHeldArray fixed(8, {2}, kArrayFixedSize);
+  h.AddObjectLocal(kArrayLocalCode, fixed.get());
+  gRaised = SRaised{};
+  EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 1\nOP_PUSH_TEXT t:\"Quiet\" d:0", 2, 131, 0)));
   EXPECT_EQ(gRaised.nCode, 2344);
 }
 
