@@ -132,3 +132,25 @@ bool WordsToArray(std::u16string_view text, CArray* pArray, CExecContext* pConte
   TextForEachWord(words, text.data(), uint32_t(text.size()));
   return bStoreLines(words.lines, pArray, pContext, pError);
 }
+
+bool ArrayFind(CArray* pArray, CStackEntry& value, int32_t* pIndex, CExecContext* pContext, CXError* pError) noexcept {
+  uint32_t rows = 0, columns = 0;
+  if (!bShape(pArray, &rows, &columns, pError))
+    return false;
+  *pIndex = -1;
+  for (uint32_t i = 0; i < rows * columns; ++i) {
+    CStackEntry element{};
+    int32_t equal = 0;
+    bool bNull = false;
+    const bool compared = pArray->bGetElementValue(i, &element, pContext, pError) &&
+                          bStackEntriesEqual(pContext, element, value, &equal, u"=", &bNull, pError);
+    element.Clear(pContext);
+    if (!compared)
+      return false;
+    if (equal) {
+      *pIndex = int32_t(i / columns) + 1;
+      return true;
+    }
+  }
+  return true;
+}

@@ -1,7 +1,7 @@
 #pragma once
-// Arrays of one or two dimensions as text and filled from a text. A
-// one-dimension array is one column; a two-dimension array gives a line per
-// row.
+// Arrays of one or two dimensions as text, filled from a text, and searched
+// for a value. A one-dimension array is one column; a two-dimension array
+// gives a line per row.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +9,7 @@
 class CArray;
 class CExecContext;
 class CXError;
+struct CStackEntry;
 
 inline constexpr std::u16string_view kDefaultColumnSeparator = u"\t";
 inline constexpr std::u16string_view kDefaultLineSeparator = u"\r\n";
@@ -25,3 +26,6 @@ bool TextToArray(std::u16string_view text, CArray* pArray, std::u16string_view c
 // The words of the text (runs of letters and digits), one per element (one
 // per row of a two-dimension array, in its first column).
 bool WordsToArray(std::u16string_view text, CArray* pArray, CExecContext* pContext, CXError* pError) noexcept;
+// The 1-based element (one dimension) or row (two dimensions) holding the
+// value, -1 when none does.
+bool ArrayFind(CArray* pArray, CStackEntry& value, int32_t* pIndex, CExecContext* pContext, CXError* pError) noexcept;

@@ -249,15 +249,31 @@ void SumElements(SBuiltinCall* call, CComponentBase* library, void** arguments) 
   });
 }
 
+// Where the arguments of a fill from text stand.
+struct STextFillPositions {
+  uint32_t text, array, lines, columns;
+};
+
+void FillArrayFromText(SBuiltinCall* call, CComponentBase* library, void** arguments,
+                       const STextFillPositions& at) {
+  const CRefString* pText = pTextArgument(arguments, at.text);
+  const std::u16string text(pText && pText->pszGet() ? pText->pszGet() : u"");
+  const std::u16string lines = SeparatorArgument(*call, arguments, at.lines, kDefaultLineSeparator);
+  const std::u16string columns = SeparatorArgument(*call, arguments, at.columns, kDefaultColumnSeparator);
+  OnArray(
+      call, library, arguments,
+      [&](const SCollectionCall& c, CArray* pArray) { TextToArray(text, pArray, columns, lines, c.pContext, c.pError); },
+      at.array);
+}
+
 // Array, text, line separator, column separator.
 void TextIntoArray(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  const CRefString* pText = pTextArgument(arguments, 1);
-  const std::u16string text(pText && pText->pszGet() ? pText->pszGet() : u"");
-  const std::u16string lines = SeparatorArgument(*call, arguments, 2, kDefaultLineSeparator);
-  const std::u16string columns = SeparatorArgument(*call, arguments, 3, kDefaultColumnSeparator);
-  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
-    TextToArray(text, pArray, columns, lines, c.pContext, c.pError);
-  });
+  FillArrayFromText(call, library, arguments, {1, 0, 2, 3});
+}
+
+// Text, array, column separator, line separator: the form older code uses.
+void TextFirstIntoArray(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  FillArrayFromText(call, library, arguments, {0, 1, 3, 2});
 }
 
 void WordsIntoArray(SBuiltinCall* call, CComponentBase* library, void** arguments) {
@@ -450,6 +466,9 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kArrayText, "t:[16458]", &ArrayAsText},
     {kArrayText, "t:[16458]t", &ArrayAsText},
     {kArrayText, "t:[16458]tt", &ArrayAsText},
+    {kTextArray, "-:t[16458]", &TextFirstIntoArray},
+    {kTextArray, "-:t[16458]t", &TextFirstIntoArray},
+    {kTextArray, "-:t[16458]tt", &TextFirstIntoArray},
     {kTextArray, "-:[16458]t", &TextIntoArray},
     {kTextArray, "-:[16458]tt", &TextIntoArray},
     {kTextArray, "-:[16458]ttt", &TextIntoArray},

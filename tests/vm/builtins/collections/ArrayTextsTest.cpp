@@ -46,7 +46,7 @@ TEST(ArrayTextsTest, ArraysBecomeTextsLineByLine) {
   }
 }
 
-TEST(ArrayTextsTest, TextsFillArrays) {
+TEST(ArrayTextsTest, TextsFillArraysAndValuesAreFoundByRow) {
   CHeldArray table(16, {1, 1});
   ASSERT_TRUE(TextToArray(u"a;b|c", table.get(), u";", u"|", &table.context, &table.error)) << table.error.nCode;
   EXPECT_EQ(table->nSize(0), 2);
@@ -54,6 +54,22 @@ TEST(ArrayTextsTest, TextsFillArrays) {
   std::u16string text;
   ASSERT_TRUE(ArrayToText(table.get(), u";", u"|", &text, &table.context, &table.error));
   EXPECT_EQ(text, u"a;b|c;");
+
+  CRefString c;
+  c.nAssignWideZ(u"c");
+  CStackEntry wanted{};
+  wanted.SetString(c);
+  int32_t index = 0;
+  ASSERT_TRUE(ArrayFind(table.get(), wanted, &index, &table.context, &table.error));
+  EXPECT_EQ(index, 2) << "the row holding it";
+  CRefString d;
+  d.nAssignWideZ(u"d");
+  CStackEntry missing{};
+  missing.SetString(d);
+  ASSERT_TRUE(ArrayFind(table.get(), missing, &index, &table.context, &table.error));
+  EXPECT_EQ(index, -1);
+  wanted.Clear(&table.context);
+  missing.Clear(&table.context);
 
   CHeldArray list(16, {3});
   ASSERT_TRUE(TextToArray(u"", list.get(), u";", u"|", &list.context, &list.error));

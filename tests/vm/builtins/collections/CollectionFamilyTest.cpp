@@ -91,8 +91,13 @@ TEST_F(CollectionFamilyTest, EditingOrderingAndSearchingThroughTheTable) {
   EXPECT_EQ(list.Ints(), (std::vector<int32_t>{1, 4, 5, 7, 7, 8, 9}));
   ASSERT_TRUE(bCall(280, "", 0, 0));
   EXPECT_EQ(ResultText(), u"41");
-  ASSERT_TRUE(bCall(181, "OP_PUSH_TEXT t:\"1;2\" d:0\nOP_PUSH_TEXT t:\";\" d:0\nOP_PUSH_TEXT t:\"|\" d:0", 3, 2));
+  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"1|2\" d:0\nOP_REF_LOCAL 0\nOP_PUSH_TEXT t:\";\" d:0\n"
+                                     "OP_PUSH_TEXT t:\"|\" d:0",
+                                     4, 181, 2)));
   EXPECT_EQ(list.Ints(), (std::vector<int32_t>{1, 2})) << "the texts stored in the integer array";
+  // The array first: the line separator, then the column separator.
+  ASSERT_TRUE(bCall(181, "OP_PUSH_TEXT t:\"6;8\" d:0\nOP_PUSH_TEXT t:\";\" d:0\nOP_PUSH_TEXT t:\"|\" d:0", 3, 5));
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{6, 8})) << "the array given first";
   ASSERT_TRUE(bCall(185, "OP_PUSH_TEXT t:\"3|4\" d:0\nOP_PUSH_TEXT t:\"|\" d:0", 2, 1));
   EXPECT_EQ(list.Ints(), (std::vector<int32_t>{3, 4})) << "the line separator given alone";
   ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\" 3, 4 ;5\" d:0\nOP_REF_LOCAL 0", 2, 288, 0)));
