@@ -315,6 +315,27 @@ void InsertSorted(SBuiltinCall* call, CComponentBase* library, void** arguments)
 constexpr uint32_t kErrProcedureNotCallable = 1066;
 constexpr int32_t kCallAnyProcedure = 10;
 
+// Calls the procedure with each element and the integer, in order, while
+// the calls succeed and the context runs.
+void CallForElements(CArray& array, const std::u16string& name, int32_t value, CExecContext* pContext,
+                     CXError* pError) {
+  for (uint32_t i = 0; i < array.nElementCount(); ++i) {
+    CStackEntry pair[2]{};
+    CStackEntry result{};
+    bool bDone = array.bGetElementValue(i, &pair[0], pContext, pError);
+    if (bDone) {
+      pair[1].SetInt32(value);
+      bDone = pContext->ExecuteProcess(name, kCallAnyProcedure, pair, 2, &result, 0);
+      if (!bDone && pError && pContext->m_clError.bIsError()) pError->CopyFrom(pContext->m_clError);
+      pContext->m_clError.Reset();
+    }
+    for (CStackEntry& entry : pair) entry.Clear(pContext);
+    if (result.m_nOwns) result.Clear(pContext);
+    // A failing call, or one after which the context stopped, ends the walk.
+    if (!bDone || pContext->m_nState != kStateRunning) return;
+  }
+}
+
 // Calls the named procedure with each element of the array and the
 // integer, in order, while the calls succeed and the context runs.
 void CallForEachElement(SBuiltinCall* call, CComponentBase* library, void** arguments) {
@@ -337,21 +358,11 @@ void CallForEachElement(SBuiltinCall* call, CComponentBase* library, void** argu
       SetVmError(c.pError, kErrArrayKindRefused);
       return;
     }
-    for (uint32_t i = 0; i < pArray->nElementCount(); ++i) {
-      CStackEntry pair[2]{};
-      CStackEntry result{};
-      bool bDone = pArray->bGetElementValue(i, &pair[0], pContext, c.pError);
-      if (bDone) {
-        pair[1].SetInt32(value);
-        bDone = pContext->ExecuteProcess(name, kCallAnyProcedure, pair, 2, &result, 0);
-        if (!bDone && c.pError && pContext->m_clError.bIsError()) c.pError->CopyFrom(pContext->m_clError);
-        pContext->m_clError.Reset();
-      }
-      for (CStackEntry& entry : pair) entry.Clear(pContext);
-      if (result.m_nOwns) result.Clear(pContext);
-      // A failing call, or one after which the context stopped, ends the walk.
-      if (!bDone || pContext->m_nState != kStateRunning) return;
-    }
+    // The procedure may drop the variable's hold on the array: the walk keeps
+    // its own.
+    pArray->AddRef();
+    CallForElements(*pArray, name, value, pContext, c.pError);
+    pArray->Release(pContext);
   });
 }
 
