@@ -58,6 +58,9 @@ class IDatabaseContext {
   // Told of a database-engine error (70000-79999) that the application's
   // error handling took; nothing is answered.
   virtual void DatabaseErrorTaken(int32_t nCode) noexcept { (void)nCode; }
+  // Completes the details of one of its errors (70000-79999) before a
+  // program reads them.
+  virtual void CompleteError(CXError* pError) noexcept { (void)pError; }
 
  protected:
   ~IDatabaseContext() = default;

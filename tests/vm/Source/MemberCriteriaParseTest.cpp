@@ -137,6 +137,7 @@ TEST(DeclaredCodeTest, CodesMapByStringMode) {
       {kTypeInt32Wide, kTypeInt32, kTypeInt32},         {kTypeOwnAnsiText, kTypeAnsiString, kTypeAnsiString},
       {kTypeTextService, kTypeString, kTypeString},     {kTypeText1252Wide, kTypeString, kTypeString},
       {kTypeInt32 | kTypeNullBit, kTypeInt32, kTypeInt32}, {kVtStructure, kVtStructure, kVtStructure},
+      {kTypeAnsiTimeText, kTypeTimeText, kTypeTimeText},  {134, 20, 20},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TypeFamily(c.nCode, 3), c.nUnicode) << c.nCode;

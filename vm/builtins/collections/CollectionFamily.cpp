@@ -3,12 +3,17 @@
 #include <cstring>
 #include <string>
 
+#include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/collections/ArrayTexts.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
+#include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
@@ -79,12 +84,18 @@ void ShuffleElements(SBuiltinCall* call, CComponentBase* library, void** argumen
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray*) { bCollectionShuffle(c); });
 }
 
+// The separator text at the position when the call gave it, else the
+// default.
+std::u16string SeparatorArgument(const SBuiltinCall& call, void** arguments, uint32_t position,
+                                 std::u16string_view fallback) {
+  const CRefString* text = call.nArgCount > position ? pTextArgument(arguments, position) : nullptr;
+  return std::u16string(text && text->pszGet() ? std::u16string_view(text->pszGet()) : fallback);
+}
+
+// Array, line separator, column separator.
 void ArrayAsText(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  const CRefString* pColumns = call->nSyntax >= 1 ? pTextArgument(arguments, 1) : nullptr;
-  const CRefString* pLines = call->nSyntax >= 2 ? pTextArgument(arguments, 2) : nullptr;
-  const std::u16string columns(pColumns && pColumns->pszGet() ? std::u16string_view(pColumns->pszGet())
-                                                               : kDefaultColumnSeparator);
-  const std::u16string lines(pLines && pLines->pszGet() ? std::u16string_view(pLines->pszGet()) : kDefaultLineSeparator);
+  const std::u16string lines = SeparatorArgument(*call, arguments, 1, kDefaultLineSeparator);
+  const std::u16string columns = SeparatorArgument(*call, arguments, 2, kDefaultColumnSeparator);
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
     std::u16string text;
     if (!ArrayToText(pArray, columns, lines, &text, c.pContext, c.pError))
@@ -238,18 +249,31 @@ void SumElements(SBuiltinCall* call, CComponentBase* library, void** arguments) 
   });
 }
 
-void TextIntoArray(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  const CRefString* pText = pTextArgument(arguments, 0);
-  const CRefString* pColumns = call->nSyntax >= 1 ? pTextArgument(arguments, 2) : nullptr;
-  const CRefString* pLines = call->nSyntax >= 2 ? pTextArgument(arguments, 3) : nullptr;
+// Where the arguments of a fill from text stand.
+struct STextFillPositions {
+  uint32_t text, array, lines, columns;
+};
+
+void FillArrayFromText(SBuiltinCall* call, CComponentBase* library, void** arguments,
+                       const STextFillPositions& at) {
+  const CRefString* pText = pTextArgument(arguments, at.text);
   const std::u16string text(pText && pText->pszGet() ? pText->pszGet() : u"");
-  const std::u16string columns(pColumns && pColumns->pszGet() ? std::u16string_view(pColumns->pszGet())
-                                                               : kDefaultColumnSeparator);
-  const std::u16string lines(pLines && pLines->pszGet() ? std::u16string_view(pLines->pszGet()) : kDefaultLineSeparator);
+  const std::u16string lines = SeparatorArgument(*call, arguments, at.lines, kDefaultLineSeparator);
+  const std::u16string columns = SeparatorArgument(*call, arguments, at.columns, kDefaultColumnSeparator);
   OnArray(
       call, library, arguments,
       [&](const SCollectionCall& c, CArray* pArray) { TextToArray(text, pArray, columns, lines, c.pContext, c.pError); },
-      1);
+      at.array);
+}
+
+// Array, text, line separator, column separator.
+void TextIntoArray(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  FillArrayFromText(call, library, arguments, {1, 0, 2, 3});
+}
+
+// Text, array, column separator, line separator: the form older code uses.
+void TextFirstIntoArray(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  FillArrayFromText(call, library, arguments, {0, 1, 3, 2});
 }
 
 void WordsIntoArray(SBuiltinCall* call, CComponentBase* library, void** arguments) {
@@ -260,12 +284,85 @@ void WordsIntoArray(SBuiltinCall* call, CComponentBase* library, void** argument
       [&](const SCollectionCall& c, CArray* pArray) { WordsToArray(text, pArray, c.pContext, c.pError); }, 1);
 }
 
-void FindValue(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+// Inserts the value where the array's remembered order puts it and answers
+// its 1-based position; -1 when the array has no order to place it by.
+void InsertSorted(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const SFurther value = Further(*call, 1);
   OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
-    int32_t index = -1;
-    if (value.nCount && ArrayFind(pArray, value.pValues[0], &index, c.pContext, c.pError))
-      SetIntResult(*call, index);
+    if (!pArray) {
+      SetVmError(c.pError, kErrArrayNotDimensioned);
+      return;
+    }
+    if (pArray->nDimensions() != 1) {
+      SetVmError(c.pError, kErrArrayOneDimension);
+      return;
+    }
+    if (!value.nCount)
+      return;
+    CXError unplaced;
+    const int32_t before = nInsertPosition(*pArray, value.pValues[0], c.pContext, &unplaced);
+    if (before < 0) {
+      SetIntResult(*call, -1);
+      return;
+    }
+    if (bCollectionInsert(c, before + 1, value.pValues))
+      SetIntResult(*call, before + 1);
+  });
+}
+
+// The error of a procedure that cannot be called for each element, and the
+// call kind that finds it anywhere.
+constexpr uint32_t kErrProcedureNotCallable = 1066;
+constexpr int32_t kCallAnyProcedure = 10;
+
+// Calls the procedure with each element and the integer, in order, while
+// the calls succeed and the context runs.
+void CallForElements(CArray& array, const std::u16string& name, int32_t value, CExecContext* pContext,
+                     CXError* pError) {
+  for (uint32_t i = 0; i < array.nElementCount(); ++i) {
+    CStackEntry pair[2]{};
+    CStackEntry result{};
+    bool bDone = array.bGetElementValue(i, &pair[0], pContext, pError);
+    if (bDone) {
+      pair[1].SetInt32(value);
+      bDone = pContext->ExecuteProcess(name, kCallAnyProcedure, pair, 2, &result, 0);
+      if (!bDone && pError && pContext->m_clError.bIsError()) pError->CopyFrom(pContext->m_clError);
+      pContext->m_clError.Reset();
+    }
+    for (CStackEntry& entry : pair) entry.Clear(pContext);
+    if (result.m_nOwns) result.Clear(pContext);
+    // A failing call, or one after which the context stopped, ends the walk.
+    if (!bDone || pContext->m_nState != kStateRunning) return;
+  }
+}
+
+// Calls the named procedure with each element of the array and the
+// integer, in order, while the calls succeed and the context runs.
+void CallForEachElement(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const CRefString* pName = pTextArgument(arguments, 1);
+  const std::u16string name(pName && pName->pszGet() ? pName->pszGet() : u"");
+  const int32_t value = nOptionalIntArgument(*call, arguments, 2, 0);
+  OnArray(call, library, arguments, [&](const SCollectionCall& c, CArray* pArray) {
+    CExecContext* pContext = c.pContext;
+    CCodeEntry* pProcedure = nullptr;
+    if (!pContext->bFindProcedure(name, u"", &pProcedure)) {
+      pContext->m_clError.Reset();
+      SetVmError(c.pError, kErrProcedureNotCallable, name.c_str());
+      return;
+    }
+    if (!pArray) {
+      SetVmError(c.pError, kErrArrayNotDimensioned);
+      return;
+    }
+    if (pArray->nKind() == kArrayFixedSize) {
+      SetVmError(c.pError, kErrArrayKindRefused);
+      return;
+    }
+    // The procedure may drop the variable's hold on the array: the walk keeps
+    // its own.
+    pArray->AddRef();
+    CallForElements(*pArray, name, value, pContext, c.pError);
+    pArray->Release(pContext);
   });
 }
 
@@ -285,8 +382,10 @@ enum : uint16_t {
   kDeleteRow = 148,
   kArrayText = 180,
   kTextArray = 181,
+  kInsertSorted = 182,
+  kArrayTextToo = 184,
+  kTextArrayToo = 185,
   kWordsArray = 288,
-  kFindValue = 182,
   kAddElementToo = 191,
   kAddRowToo = 192,
   kAddColumn = 193,
@@ -308,6 +407,8 @@ enum : uint16_t {
   kSwapRows = 306,
   kSwapRowsToo = 307,
   kShuffle = 322,
+  kForEachElement = 131,
+  kForEachElementToo = 222,
 };
 
 const SBuiltinNameRow kNames[] = {
@@ -326,7 +427,9 @@ const SBuiltinNameRow kNames[] = {
     {kArrayText, u"CollectionVersTexte", u"CollectionToText"},
     {kTextArray, u"TexteVersCollection", u"TextToCollection"},
     {kWordsArray, u"TexteMotsVersCollection", u"TextWordsToCollection"},
-    {kFindValue, u"CollectionTrouve", u"CollectionFind"},
+    {kInsertSorted, u"CollectionInsèreTriée", u"CollectionInsertSorted"},
+    {kArrayTextToo, u"CollectionVersTexte184", u"CollectionToText184"},
+    {kTextArrayToo, u"TexteVersCollection185", u"TextToCollection185"},
     {kAddElementToo, u"CollectionAjoute191", u"CollectionAdd191"},
     {kAddRowToo, u"CollectionAjouteLigne192", u"CollectionAddRow192"},
     {kAddColumn, u"CollectionAjouteColonne", u"CollectionAddColumn"},
@@ -348,6 +451,8 @@ const SBuiltinNameRow kNames[] = {
     {kSwapRows, u"CollectionÉchange", u"CollectionSwap"},
     {kSwapRowsToo, u"CollectionÉchange307", u"CollectionSwap307"},
     {kShuffle, u"CollectionMélange", u"CollectionShuffle"},
+    {kForEachElement, u"CollectionPourChaque", u"CollectionForEach"},
+    {kForEachElementToo, u"CollectionPourChaque222", u"CollectionForEach222"},
 };
 
 // "[16458]": a variable passed by reference (its stack slot).
@@ -372,11 +477,20 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kArrayText, "t:[16458]", &ArrayAsText},
     {kArrayText, "t:[16458]t", &ArrayAsText},
     {kArrayText, "t:[16458]tt", &ArrayAsText},
-    {kTextArray, "-:t[16458]", &TextIntoArray},
-    {kTextArray, "-:t[16458]t", &TextIntoArray},
-    {kTextArray, "-:t[16458]tt", &TextIntoArray},
+    {kTextArray, "-:t[16458]", &TextFirstIntoArray},
+    {kTextArray, "-:t[16458]t", &TextFirstIntoArray},
+    {kTextArray, "-:t[16458]tt", &TextFirstIntoArray},
+    {kTextArray, "-:[16458]t", &TextIntoArray},
+    {kTextArray, "-:[16458]tt", &TextIntoArray},
+    {kTextArray, "-:[16458]ttt", &TextIntoArray},
+    {kArrayTextToo, "t:[16458]", &ArrayAsText},
+    {kArrayTextToo, "t:[16458]t", &ArrayAsText},
+    {kArrayTextToo, "t:[16458]tt", &ArrayAsText},
+    {kTextArrayToo, "-:[16458]t", &TextIntoArray},
+    {kTextArrayToo, "-:[16458]tt", &TextIntoArray},
+    {kTextArrayToo, "-:[16458]ttt", &TextIntoArray},
     {kWordsArray, "-:t[16458]", &WordsIntoArray},
-    {kFindValue, "i:[16458]*", &FindValue},
+    {kInsertSorted, "i:[16458]*", &InsertSorted},
     {kAddElementToo, "v:[16458]*", &AddElement},
     {kAddRowToo, "v:[16458]*", &AddRow},
     {kAddColumn, "v:[16458]*", &AddColumn},
@@ -409,6 +523,10 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kSwapRows, "-:[16458]ii", &SwapRows},
     {kSwapRowsToo, "-:[16458]ii", &SwapRows},
     {kShuffle, "-:[16458]", &ShuffleElements},
+    {kForEachElement, "-:[16458]t", &CallForEachElement},
+    {kForEachElement, "-:[16458]ti", &CallForEachElement},
+    {kForEachElementToo, "-:[16458]t", &CallForEachElement},
+    {kForEachElementToo, "-:[16458]ti", &CallForEachElement},
 };
 
 }  // namespace

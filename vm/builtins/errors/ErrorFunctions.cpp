@@ -1,51 +1,60 @@
 #include "vm/builtins/errors/ErrorFunctions.h"
 
 #include <atomic>
-#include <string_view>
+#include <cstdint>
+#include <new>
 
 #include "common/errors/CXError.h"
-#include "common/heapstrings/HeapString.h"
+#include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
+#include "vm/Source/DatabaseBrowse.h"
+#include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/Source/ThreadRecord.h"
+#include "vm/startup/errors/ErrorProperties.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
 std::atomic<bool> gAssertionsOn{false};
 
-constexpr std::u16string_view kLineBreak = u"\r\n";
-
-// The error an index names: 0, or 1 when there is no nested error, the
-// error itself; 1 to n its nested errors; null for any other index.
-const CXError* pIndexedError(const CXError& error, int32_t index) noexcept {
-  const uint32_t nested = error.nInnerCount();
-  if (index == 0 || (index == 1 && nested == 0)) return &error;
-  if (index >= 1 && uint32_t(index) <= nested) return error.pInner(uint32_t(index - 1));
-  return nullptr;
-}
-
-void SetErrorItemResult(const SBuiltinCall& call, const CXError& error, int32_t kind) noexcept {
-  if (kind == kErrorItemCode) {
-    SetIntResult(call, error.nCode);
+void SetPropertyResult(const SBuiltinCall& call, const SErrorPropertyValue& value) noexcept {
+  if (value.kind == SErrorPropertyValue::kInteger) {
+    if (value.integer >= INT32_MIN && value.integer <= INT32_MAX) {
+      SetIntResult(call, int32_t(value.integer));
+    } else {
+      const int64_t wide = value.integer;
+      call.pContext->SetStackValue(call.nArgCount, &wide, kTypeInt64);
+    }
     return;
   }
   CRefString text;
-  if (kind == kErrorItemDetail && error.pszMessage) {
-    std::u16string_view message(error.pszMessage);
-    const size_t at = message.find(kLineBreak);
-    if (at != std::u16string_view::npos) text.nAssignWideZ(error.pszMessage + at + kLineBreak.size());
-  } else if (kind == kErrorItemFullText) {
-    char16_t* full = nullptr;
-    error.BuildFullText(&full, kFullTextAll);
-    if (full) text.nAssignWideZ(full);
-    HStrFree(&full);
-  }
+  if (value.kind == SErrorPropertyValue::kText) text.nAssignWide(value.text.data(), int32_t(value.text.size()));
   SetTextResult(call, text);
+}
+
+void ReadItemOf(const SBuiltinCall& call, void** arguments, const CXError& error) noexcept {
+  const int32_t item = nOptionalIntArgument(call, arguments, 0, kDefaultErrorItem);
+  const int32_t index = nOptionalIntArgument(call, arguments, 1, 0);
+  try {
+    SetPropertyResult(call, ErrorProperty(error, uint32_t(item), index));
+  } catch (...) {
+    SetEmptyTextResult(call);
+  }
+}
+
+bool bIsDatabaseError(int32_t code) noexcept {
+  return code >= kFirstDatabaseErrorCode && code <= kLastDatabaseErrorCode;
 }
 
 // Fills the error object with a user error: its code, its message and level.
 void SetUserError(CXError& error, int32_t code, const CRefString* message, int32_t level) noexcept {
   error.Reset();
+  error.SetModule(VmModuleInfo(), true);
   error.nCode = code;
   error.nShownCode = code;
   const char16_t* text = message ? message->pszGet() : nullptr;
@@ -54,6 +63,10 @@ void SetUserError(CXError& error, int32_t code, const CRefString* message, int32
 }
 
 bool bIsUserErrorCode(int32_t code) noexcept { return code >= kFirstUserErrorCode && code <= kLastUserErrorCode; }
+
+const CRefString* pMessageArgument(const SBuiltinCall& call, void** arguments) noexcept {
+  return call.nArgCount >= 2 ? pTextArgument(arguments, 1) : nullptr;
+}
 
 void RaiseUserError(const SBuiltinCall& call, CComponentBase* library, void** arguments, int32_t level,
                     uint32_t outOfRange) noexcept {
@@ -64,20 +77,46 @@ void RaiseUserError(const SBuiltinCall& call, CComponentBase* library, void** ar
     SetHeldError(library, outOfRange, code);
     return;
   }
-  SetUserError(*error, code, call.nSyntax >= 1 ? pTextArgument(arguments, 1) : nullptr, level);
+  SetUserError(*error, code, pMessageArgument(call, arguments), level);
+}
+
+const CTypedValue* pValueArgument(const SBuiltinCall& call, void** arguments, uint32_t position) noexcept {
+  return call.nArgCount > position && arguments ? static_cast<const CTypedValue*>(arguments[position]) : nullptr;
+}
+
+// A record made from the arguments by the context; null when it refused
+// (its error then in the library object's error object).
+CHandlingRecord* pNewHandlingRecord(const SBuiltinCall& call, CComponentBase* library, void** arguments,
+                                    uint32_t action, const char16_t* message) noexcept {
+  auto* record = new (std::nothrow) CHandlingRecord;
+  if (!record) {
+    SetHeldError(library, kErrNoMemory);
+    return nullptr;
+  }
+  if (!call.pContext->bSetHandlingRecord(record, action, pValueArgument(call, arguments, 1), message,
+                                         pCallError(library))) {
+    delete record;
+    return nullptr;
+  }
+  return record;
 }
 
 }  // namespace
 
 void ReadErrorInfo(SBuiltinCall* call, CComponentBase*, void** arguments) {
-  const int32_t kind = call->nSyntax >= 1 ? nIntArgument(arguments, 0) : kErrorItemCode;
-  const int32_t index = call->nSyntax >= 2 ? nIntArgument(arguments, 1) : 0;
-  const CXError* error = pIndexedError(call->pContext->m_clError2, index);
-  if (!error) {
+  CExecContext* context = call->pContext;
+  if (bIsDatabaseError(context->m_clError2.nCode) && context->m_pDatabaseContext)
+    context->m_pDatabaseContext->CompleteError(&context->m_clError2);
+  ReadItemOf(*call, arguments, context->m_clError2);
+}
+
+void ReadExceptionInfo(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  const SThreadRecord* thread = call->pContext->m_pThread;
+  if (!thread) {
     SetEmptyTextResult(*call);
     return;
   }
-  SetErrorItemResult(*call, *error, kind);
+  ReadItemOf(*call, arguments, thread->m_clException);
 }
 
 void RaiseFatalUserError(SBuiltinCall* call, CComponentBase* library, void** arguments) {
@@ -86,6 +125,35 @@ void RaiseFatalUserError(SBuiltinCall* call, CComponentBase* library, void** arg
 
 void RaiseNonFatalUserError(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   RaiseUserError(*call, library, arguments, kBuiltinNonFatal, kErrNonFatalUserCodeOutOfRange);
+}
+
+void PropagateUserError(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const int32_t code = nIntArgument(arguments, 0);
+  if (!bIsUserErrorCode(code)) {
+    SetHeldError(library, kErrPropagatedUserCodeOutOfRange, code);
+    return;
+  }
+  CXError error(VmModuleInfo());
+  SetUserError(error, code, pMessageArgument(*call, arguments), kPropagatedUserErrorLevel);
+  call->pContext->HandleSpecialLevel(&error);
+}
+
+void AddErrorHandling(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  CRunningCode* code = call->pContext->m_pCodeInstance;
+  if (!code) return;
+  const uint32_t action = nErrorFunctionAction(uint32_t(nIntArgument(arguments, 0)));
+  const CRefString* message = call->nArgCount >= 3 ? pTextArgument(arguments, 2) : nullptr;
+  CHandlingRecord* record = pNewHandlingRecord(*call, library, arguments, action, message ? message->pszGet() : nullptr);
+  if (!record) return;
+  SCodeHandling::Push(&code->m_handling.pErrorRecords, record);
+  if (code->m_pBlock && (code->m_pBlock->nElementType & kContextWideHandling)) call->pContext->HoldErrorHandlerInstance();
+}
+
+void AddExceptionHandling(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  CRunningCode* code = call->pContext->m_pCodeInstance;
+  if (!code) return;
+  CHandlingRecord* record = pNewHandlingRecord(*call, library, arguments, uint32_t(nIntArgument(arguments, 0)), nullptr);
+  if (record) SCodeHandling::Push(&code->m_handling.pExceptionRecords, record);
 }
 
 void AssertionSwitch(SBuiltinCall* call, CComponentBase*, void** arguments) {

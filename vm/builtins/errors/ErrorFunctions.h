@@ -11,18 +11,33 @@ constexpr int32_t kLastUserErrorCode = 1000;
 enum : uint32_t {
   kErrFatalUserCodeOutOfRange = 1097,
   kErrNonFatalUserCodeOutOfRange = 1128,
+  kErrPropagatedUserCodeOutOfRange = 1175,
 };
 
-// Items of an error that a program reads.
-enum : int32_t {
-  kErrorItemCode = 0,
-  kErrorItemDetail = 3,  // the part of the message after its first CR LF
-  kErrorItemFullText = 19,
-};
+// The item a program reads when it names none (the message).
+constexpr int32_t kDefaultErrorItem = 1;
+// Codes of the database engine's errors, which its context completes
+// before they are read.
+constexpr int32_t kFirstDatabaseErrorCode = 70000;
+constexpr int32_t kLastDatabaseErrorCode = 79999;
+// The level of an error handed to the context's propagation: the project's
+// listener of that level receives it.
+constexpr int32_t kPropagatedUserErrorLevel = 0x10004;
+// Bit of a code's element-type word: its error handling holds for the whole
+// context.
+constexpr uint32_t kContextWideHandling = 0x8;
 
+// An item of the last error, or of the exception being handled: item,
+// then index (0 or 1 the error itself, n its n-th nested error).
 void ReadErrorInfo(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void ReadExceptionInfo(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void RaiseFatalUserError(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void RaiseNonFatalUserError(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void PropagateUserError(SBuiltinCall* call, CComponentBase* library, void** arguments);
+// A new handling record of the calling code's errors (action, value,
+// message) or of its exceptions (action, value).
+void AddErrorHandling(SBuiltinCall* call, CComponentBase* library, void** arguments);
+void AddExceptionHandling(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void AssertionSwitch(SBuiltinCall* call, CComponentBase* library, void** arguments);
 
 // The process-wide assertion switch (off until a program or a project

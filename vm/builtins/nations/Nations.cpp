@@ -3,10 +3,11 @@
 #include <iterator>
 
 #include "vm/builtins/frame/BuiltinFrame.h"
+#include "vm/startup/library/VirtualMachine.h"
 
 namespace {
 
-enum : uint32_t { kNationOfLanguage = 149, kLanguageOfNation = 152 };
+enum : uint32_t { kNationOfLanguage = 149, kLanguageOfNation = 152, kChangeNation = 94 };
 
 // The primary language bits of a language identifier.
 constexpr int32_t kPrimaryLanguageMask = 0x3FF;
@@ -51,12 +52,28 @@ void LanguageOfNation(SBuiltinCall* call, CComponentBase*, void** arguments) {
   SetIntResult(*call, nLanguageOfNation(nIntArgument(arguments, 0)) & kPrimaryLanguageMask);
 }
 
+// Makes the nation the one of the run's texts; answers the nation before.
+void ChangeNation(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  CVM* vm = CVM::pGet();
+  const uint32_t previous = vm ? vm->nNation : kDefaultNation;
+  if (vm) {
+    vm->nNation = uint32_t(nIntArgument(arguments, 0));
+    vm->bNationNotSet = false;
+  }
+  SetIntResult(*call, int32_t(previous));
+}
+
 const SBuiltinNameRow kNames[] = {
+    {kChangeNation, u"NationDesTextes", u"TextNation"},
     {kNationOfLanguage, u"LangueVersNation", u"LanguageToNation"},
     {kLanguageOfNation, u"NationVersLangue", u"NationToLanguage"},
 };
 
 const SBuiltinSyntaxRow kSyntaxes[] = {
+    {kChangeNation, "i:i", &ChangeNation},
+    {kChangeNation, "i:ii", &ChangeNation},
+    {kChangeNation, "i:iii", &ChangeNation},
+    {kChangeNation, "i:iiii", &ChangeNation},
     {kNationOfLanguage, "i:i", &NationOfLanguage},
     {kNationOfLanguage, "i:ii", &NationOfLanguage},
     {kLanguageOfNation, "i:i", &LanguageOfNation},

@@ -1,7 +1,7 @@
 #pragma once
 // The language's nations (1 to 50) and the platform's language
 // identifiers: the nation of a primary language and sub-language, and the
-// language identifier of a nation.
+// language identifier of a nation; the change of the run's nation.
 #include <cstdint>
 
 #include "vm/builtins/tables/BuiltinTables.h"

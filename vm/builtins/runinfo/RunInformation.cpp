@@ -6,6 +6,7 @@
 #include "common/strings/CRefString.h"
 #include "common/text/Utf8.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/code/project/RunSettings.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {
@@ -57,4 +58,42 @@ void WriteStandardOutput(SBuiltinCall* call, CComponentBase*, void** arguments) 
   } catch (...) {
   }
   SetIntResult(*call, written);
+}
+
+void TextService(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  const CRefString* text = call->nArgCount >= 2 ? pTextArgument(arguments, 1) : nullptr;
+  if (text)
+    SetTextResult(*call, *text);
+  else
+    SetEmptyTextResult(*call);
+}
+
+namespace {
+
+// The text of the argument, at most the length; false when omitted or
+// starting with "*".
+bool bSimulatedPart(const SBuiltinCall& call, void** arguments, uint32_t position, size_t length,
+                    std::u16string* out) {
+  const CRefString* text = call.nArgCount > position ? pTextArgument(arguments, position) : nullptr;
+  const char16_t* chars = text ? text->pszGet() : nullptr;
+  if (!chars || chars[0] == u'*') return false;
+  *out = std::u16string(chars).substr(0, length);
+  return true;
+}
+
+}  // namespace
+
+void SimulateDateTime(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  CRunSettings& settings = MachineRunSettings();
+  settings.fixedDate.clear();
+  settings.fixedTime.clear();
+  settings.clockMode = 0;
+  try {
+    if (bSimulatedPart(*call, arguments, 0, kSimulatedDateLength, &settings.fixedDate))
+      settings.clockMode |= kClockFixedDate;
+    if (bSimulatedPart(*call, arguments, 1, kSimulatedTimeLength, &settings.fixedTime))
+      settings.clockMode |= kClockFixedTime;
+  } catch (...) {
+    settings.clockMode = 0;
+  }
 }

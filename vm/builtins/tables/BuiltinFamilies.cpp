@@ -15,7 +15,7 @@
 #include "vm/builtins/text/TextEditFamily.h"
 #include "vm/builtins/text/TextSearchFamily.h"
 #include "vm/builtins/threads/ThreadFunctions.h"
-#include "vm/builtins/valuetypes/ValueTypeFamily.h"
+#include "vm/builtins/values/ValueFunctions.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       ThreadFamily(),
       NationFamily(),
       CaptureFamily(),
-      ValueTypeFamily(),
+      ValueFamily(),
   };
 }
 

@@ -9,6 +9,8 @@
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/project/TraceChannel.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunRoad.h"
 
 namespace {
 
@@ -132,4 +134,15 @@ void SetHeadlessTraceStream(std::FILE* stream) noexcept {
   STraceState& state = State();
   std::lock_guard guard(state.lock);
   state.headless.stream = stream ? stream : stdout;
+}
+
+void RecordTrace(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  CVM* vm = CVM::pGet();
+  const CRefString* text = pTextArgument(arguments, 0);
+  if (!vm) return;
+  try {
+    vm->WriteTraceToAudit(vm->Run().recorder, text && text->pszGet() ? text->pszGet() : u"", call->pContext);
+  } catch (...) {
+    // No memory for the text: the trace is dropped.
+  }
 }

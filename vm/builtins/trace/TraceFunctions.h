@@ -12,6 +12,8 @@ class ITraceWindow;
 void WriteTraceLine(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void ChooseTraceDestination(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void CloseTrace(SBuiltinCall* call, CComponentBase* library, void** arguments);
+// The text as a trace record of the log and audit recorder.
+void RecordTrace(SBuiltinCall* call, CComponentBase* library, void** arguments);
 
 // The trace window of a run with a user interface (null: none yet; lines
 // meant for it are then dropped).

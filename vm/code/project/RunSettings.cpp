@@ -49,3 +49,8 @@ SDateTime CRunSettings::CurrentDateTime() const noexcept {
   }
   return value;
 }
+
+CRunSettings& MachineRunSettings() noexcept {
+  static CRunSettings settings;
+  return settings;
+}

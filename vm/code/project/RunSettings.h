@@ -43,3 +43,6 @@ struct CRunSettings {
                               uint32_t& oldLanguage) noexcept;
   SDateTime CurrentDateTime() const noexcept;
 };
+
+// The run settings of the process.
+CRunSettings& MachineRunSettings() noexcept;

@@ -23,6 +23,9 @@ constexpr uint8_t kCaptureRecordMark = 4;
 constexpr size_t kCaptureClearBytes = 6;
 constexpr uint8_t kMemoryStateSubKind = 11;
 constexpr uint8_t kDumpSubKind = 10;
+constexpr uint8_t kTraceSubKind = 1;
+// The filter bit of the program's trace records.
+constexpr uint32_t kFilterProgramTrace = 0x40000;
 constexpr uint32_t kCaptureBlockVersion = 1;
 constexpr uint32_t kNoElement = 0xFFFFFFFFu;
 
@@ -127,5 +130,16 @@ void CVM::WriteDumpToAudit(CRecorder& recorder, CExecContext* context) noexcept 
     recorder.WriteRecord(std::move(record), kCaptureClearBytes, 0, Bytes(framed));
   } catch (...) {
     // No memory for the record: the dump is dropped.
+  }
+}
+
+void CVM::WriteTraceToAudit(CRecorder& recorder, const std::u16string& text, CExecContext* context) noexcept {
+  if (!recorder.bAuditChannelOpen(kFilterProgramTrace)) return;
+  try {
+    std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, kTraceSubKind);
+    AppendRecordText(record, text);
+    recorder.WriteRecord(std::move(record), kCaptureClearBytes, kFilterProgramTrace);
+  } catch (...) {
+    // No memory for the record: the trace is dropped.
   }
 }

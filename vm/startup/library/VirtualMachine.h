@@ -297,6 +297,9 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   bool bWriteMemoryStateToAudit(uint32_t mode, CRecorder& recorder, CExecContext* context, CXError* error) noexcept;
   // Writes a dump (mode 1) as the extra of a dump record.
   void WriteDumpToAudit(CRecorder& recorder, CExecContext* context) noexcept;
+  // Writes the program's trace text (at most 65535 bytes in code page 1252)
+  // in a trace record, when an output takes the program's traces.
+  void WriteTraceToAudit(CRecorder& recorder, const std::u16string& text, CExecContext* context) noexcept;
 
  private:
   CLanguageThreads m_languageThreads{

@@ -23,6 +23,8 @@ int32_t TypeFamily(uint16_t nCode, uint32_t nStringMode) noexcept {
   switch (nCode & kTypeCompareMask) {
     case kTypeInt32Wide: return kTypeInt32;
     case kTypeAnsiDateText: return kTypeDateText;
+    case kTypeAnsiTimeText: return kTypeTimeText;
+    case 134: return 20;  // the 8-bit form of text code 20
     case kTypeOwnAnsiText: return kTypeAnsiString;
     case kTypeText1252: case kTypeText1252Wide: case kTypeTextDefault:
     case kTypeTextDefaultWide: case kTypeTextService: case kTypeTextServiceWide:

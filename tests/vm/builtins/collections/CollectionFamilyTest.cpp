@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
@@ -48,8 +49,11 @@ TEST_F(CollectionFamilyTest, TheFunctionsReachTheArrayOfTheVariable) {
   }
   ASSERT_TRUE(bCall(180, "", 0, 0));
   EXPECT_EQ(ResultText(), u"6\r\n7\r\n9");
+  // The line separator, then the column separator.
   ASSERT_TRUE(bCall(180, "OP_PUSH_TEXT t:\";\" d:0\nOP_PUSH_TEXT t:\"|\" d:0", 2, 2));
-  EXPECT_EQ(ResultText(), u"6|7|9");
+  EXPECT_EQ(ResultText(), u"6;7;9");
+  ASSERT_TRUE(bCall(184, "OP_PUSH_TEXT t:\"/\" d:0", 1, 1));
+  EXPECT_EQ(ResultText(), u"6/7/9");
   ASSERT_TRUE(bCall(322, "", 0, 0));
   EXPECT_EQ(list->nCount(), 3u);
   ASSERT_TRUE(bCall(107, "", 0, 0));
@@ -78,14 +82,24 @@ TEST_F(CollectionFamilyTest, EditingOrderingAndSearchingThroughTheTable) {
     ASSERT_TRUE(bCall(c.nElement, c.further, c.nFurther, c.nSyntax)) << c.what << " " << gRaised.nCode;
     EXPECT_EQ(list.Ints(), c.after) << c.what;
   }
-  ASSERT_TRUE(bCall(182, "OP_PUSH_INT32 7", 1, 0));
-  EXPECT_EQ(h.result.Get<int32_t>(), 3);
+  // Placed by the ascending order 204 left: first, before the equal one, last.
+  const std::pair<int32_t, int32_t> sorted[] = {{1, 1}, {7, 4}, {9, 7}};
+  for (const auto& [value, position] : sorted) {
+    ASSERT_TRUE(bCall(182, "OP_PUSH_INT32 " + std::to_string(value), 1, 0)) << value;
+    EXPECT_EQ(h.result.Get<int32_t>(), position) << value;
+  }
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{1, 4, 5, 7, 7, 8, 9}));
   ASSERT_TRUE(bCall(280, "", 0, 0));
-  EXPECT_EQ(ResultText(), u"24");
+  EXPECT_EQ(ResultText(), u"41");
   ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"1|2\" d:0\nOP_REF_LOCAL 0\nOP_PUSH_TEXT t:\";\" d:0\n"
                                      "OP_PUSH_TEXT t:\"|\" d:0",
                                      4, 181, 2)));
   EXPECT_EQ(list.Ints(), (std::vector<int32_t>{1, 2})) << "the texts stored in the integer array";
+  // The array first: the line separator, then the column separator.
+  ASSERT_TRUE(bCall(181, "OP_PUSH_TEXT t:\"6;8\" d:0\nOP_PUSH_TEXT t:\";\" d:0\nOP_PUSH_TEXT t:\"|\" d:0", 3, 5));
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{6, 8})) << "the array given first";
+  ASSERT_TRUE(bCall(185, "OP_PUSH_TEXT t:\"3|4\" d:0\nOP_PUSH_TEXT t:\"|\" d:0", 2, 1));
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{3, 4})) << "the line separator given alone";
   ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\" 3, 4 ;5\" d:0\nOP_REF_LOCAL 0", 2, 288, 0)));
   EXPECT_EQ(list.Ints(), (std::vector<int32_t>{3, 4, 5})) << "the words stored one per element";
   gRaised = SRaised{};
@@ -93,10 +107,61 @@ TEST_F(CollectionFamilyTest, EditingOrderingAndSearchingThroughTheTable) {
   EXPECT_EQ(gRaised.nCode, 2330) << "a list refuses the table's request; that error is kept";
 }
 
+TEST_F(CollectionFamilyTest, ASortedInsertionNeedsAnOrderAndOneDimension) {
+  ASSERT_TRUE(bCall(182, "OP_PUSH_INT32 6", 1, 0));
+  EXPECT_EQ(h.result.Get<int32_t>(), -1) << "no order to place it by";
+  EXPECT_EQ(list.Ints(), (std::vector<int32_t>{5, 6, 7}));
+  CHeldArray table(8, {2, 2});
+  h.AddObjectLocal(kArrayLocalCode, table.get());
+  EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 1\nOP_PUSH_INT32 1", 2, 182, 0)));
+  EXPECT_EQ(gRaised.nCode, 2309);
+}
+
 TEST_F(CollectionFamilyTest, AFixedArrayKeepsTheRefusalOfItsInterface) {
   CHeldArray fixed(8, {2}, kArrayFixedSize);
   h.AddObjectLocal(kArrayLocalCode, fixed.get());
   bRunReturning(CallCode("OP_REF_LOCAL 1", 1, 107, 0));
+  EXPECT_EQ(gRaised.nCode, 2344);
+}
+
+class ForEachElementTest : public CollectionFamilyTest {
+ protected:
+  void SetUp() override {
+    CollectionFamilyTest::SetUp();
+    // Raises the user error numbered by the element plus the integer.
+    project.Add(sourcetest::Procedure(u"Raise", u"", 1,
+                                      CallCode("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT", 1, 12, 0) +
+                                          "\nOP_PUSH_INT32 0\nOP_RETURN_VALUE",
+                                      2));
+    project.Add(sourcetest::Procedure(u"Quiet", u"", 2, "OP_PUSH_INT32 0\nOP_RETURN_VALUE", 2));
+    ASSERT_TRUE(project.bBuild());
+    project.Attach(h.context);
+  }
+  void TearDown() override {
+    h.context.m_pCodeStore = nullptr;
+    h.context.m_pCodeHost = nullptr;
+    CollectionFamilyTest::TearDown();
+  }
+  sourcetest::CProcedureProject project;
+};
+
+TEST_F(ForEachElementTest, TheProcedureGetsEachElementAndTheInteger) {
+  for (uint32_t element : {131u, 222u}) {
+    ASSERT_TRUE(bCall(element, "OP_PUSH_TEXT t:\"Quiet\" d:0", 1, 0)) << gRaised.nCode;
+    gRaised = SRaised{};
+    EXPECT_FALSE(bCall(element, "OP_PUSH_TEXT t:\"Raise\" d:0\nOP_PUSH_INT32 10", 2, 1));
+    EXPECT_EQ(gRaised.nCode, 15) << "the first element, 5, and 10; the walk stops there";
+    EXPECT_EQ(gRaised.nCount, 1);
+  }
+}
+
+TEST_F(ForEachElementTest, AnUnknownProcedureOrAFixedArrayIsRefused) {
+  EXPECT_FALSE(bCall(131, "OP_PUSH_TEXT t:\"Nowhere\" d:0", 1, 0));
+  EXPECT_EQ(gRaised.nCode, 1066);
+  CHeldArray fixed(8, {2}, kArrayFixedSize);
+  h.AddObjectLocal(kArrayLocalCode, fixed.get());
+  gRaised = SRaised{};
+  EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 1\nOP_PUSH_TEXT t:\"Quiet\" d:0", 2, 131, 0)));
   EXPECT_EQ(gRaised.nCode, 2344);
 }
 

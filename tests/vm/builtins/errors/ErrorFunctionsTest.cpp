@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "vm/Source/DatabaseBrowse.h"
+#include "vm/Source/ErrorHandlingRecords.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ThreadRecord.h"
 #include "vm/builtins/errors/ErrorFunctions.h"
 
 namespace {
 
 using namespace builtincalls;
 
-constexpr uint32_t kRaiseFatal = 12, kRaiseNonFatal = 138, kErrorInfo = 10, kAssertions = 134;
+constexpr uint32_t kRaiseFatal = 12, kRaiseNonFatal = 138, kErrorInfo = 10, kAssertions = 134, kExceptionInfo = 11,
+                   kPropagate = 227, kErrorHandling = 126, kExceptionHandling = 127;
 
 std::string Code(int32_t code) { return "OP_PUSH_INT32 " + std::to_string(code); }
 std::string CodeAndMessage(int32_t code, const char* message) {
@@ -42,6 +46,8 @@ TEST_F(ErrorFunctionsTest, ANonFatalErrorLetsTheCodeGoOnAndCanBeRead) {
   // an index past its nested errors.
   const std::string raise = CallCode(CodeAndMessage(77, "first"), 2, kRaiseNonFatal, 1) + "\nOP_POP\n";
   ASSERT_TRUE(bRunReturning(raise + CallCode("", 0, kErrorInfo, 0))) << gRaised.nCode;
+  EXPECT_EQ(ResultText(), u"first");  // no item named: the message
+  ASSERT_TRUE(bRunReturning(raise + CallCode(Code(0), 1, kErrorInfo, 1)));
   EXPECT_EQ(h.result.nKind(), 8);
   EXPECT_EQ(h.result.Get<int32_t>(), 77);
   ASSERT_TRUE(bRunReturning(raise + CallCode(Code(3), 1, kErrorInfo, 1)));
@@ -61,6 +67,136 @@ TEST_F(ErrorFunctionsTest, ANonFatalCodeOutOfRangeIsRefused) {
     EXPECT_FALSE(bRunReturning(CallCode(Code(code), 1, kRaiseNonFatal, 0))) << code;
     EXPECT_EQ(gRaised.nCode, 1128);
   }
+}
+
+TEST_F(ErrorFunctionsTest, AFatalUserErrorWithoutMessageHasAnEmptyText) {
+  InterpreterHooks().NotifyFatalError = [](CXError* error, bool) noexcept {
+    gRaised.nCode = error->nCode;
+    gRaised.details = error->pszMessage ? error->pszMessage : u"";
+  };
+  EXPECT_FALSE(bRunReturning(CallCode(Code(5), 1, kRaiseFatal, 0)));
+  EXPECT_EQ(gRaised.nCode, 5);
+  EXPECT_EQ(gRaised.details, u"");
+}
+
+TEST_F(ErrorFunctionsTest, TheExceptionBeingHandledCanBeRead) {
+  SThreadRecord thread;
+  thread.m_clException.nCode = 55;
+  thread.m_clException.AssignText(&thread.m_clException.pszMessage, u"boom\r\nwhere");
+  h.context.m_pThread = &thread;
+  ASSERT_TRUE(bRunReturning(CallCode("", 0, kExceptionInfo, 0)));
+  EXPECT_EQ(ResultText(), u"boom\r\nwhere");
+  ASSERT_TRUE(bRunReturning(CallCode(Code(0), 1, kExceptionInfo, 1)));
+  EXPECT_EQ(h.result.Get<int32_t>(), 55);
+  ASSERT_TRUE(bRunReturning(CallCode(Code(3) + "\n" + Code(0), 2, kExceptionInfo, 2)));
+  EXPECT_EQ(ResultText(), u"where");
+  ASSERT_TRUE(bRunReturning(CallCode(Code(0) + "\n" + Code(2), 2, kExceptionInfo, 2)));
+  EXPECT_EQ(ResultText(), u"");  // no second nested error
+  h.context.m_pThread = nullptr;
+  ASSERT_TRUE(bRunReturning(CallCode(Code(0), 1, kExceptionInfo, 1)));
+  EXPECT_EQ(ResultText(), u"");
+}
+
+// A database context that completes the message of the errors it is given.
+class CCompletingDatabase final : public IDatabaseContext {
+ public:
+  bool bFindFileNumber(const char16_t*, int32_t*, CExecContext*, CXError*) noexcept override { return false; }
+  bool bPrepareBrowse(const char16_t*, const char16_t*, const CTypedValue*, const CTypedValue*,
+                      const SBrowseCondition*, char16_t**, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  void ReleaseText(char16_t*) noexcept override {}
+  int nBrowseFirst(uint32_t, uint32_t*, const char16_t*, const char16_t*, CExecContext*, CXError*) noexcept override {
+    return kBrowseFailed;
+  }
+  int nBrowseFirstWithValue(uint32_t, uint32_t, uint32_t*, const char16_t*, const char16_t*, const CTypedValue*,
+                            CExecContext*, CXError*) noexcept override {
+    return kBrowseFailed;
+  }
+  int nBrowseNext(uint32_t, uint32_t*, CExecContext*, CXError*) noexcept override { return kBrowseFailed; }
+  bool bEndExplicitBrowse(const char16_t*, const char16_t*, CExecContext*, CXError*) noexcept override {
+    return false;
+  }
+  void AbandonBrowse(int32_t) noexcept override {}
+  bool bEndBrowse(int32_t, CExecContext*, CXError*) noexcept override { return false; }
+  bool bBuildKeyValue(const char16_t*, const char16_t*, const CTypedValue&, CTypedValue*, CXError*) noexcept override {
+    return false;
+  }
+  void CompleteError(CXError* error) noexcept override { error->AssignText(&error->pszMessage, u"completed"); }
+};
+
+TEST_F(ErrorFunctionsTest, ADatabaseErrorIsCompletedBeforeItIsRead) {
+  struct SCase {
+    int32_t code;
+    const char16_t* message;
+  };
+  const SCase cases[] = {{69999, u"own"}, {70000, u"completed"}, {79999, u"completed"}, {80000, u"own"}};
+  CCompletingDatabase database;
+  h.context.m_pDatabaseContext = &database;
+  for (const SCase& c : cases) {
+    h.context.m_clError2.Reset();
+    h.context.m_clError2.nCode = c.code;
+    h.context.m_clError2.AssignText(&h.context.m_clError2.pszMessage, u"own");
+    ASSERT_TRUE(bRunReturning(CallCode("", 0, kErrorInfo, 0)));
+    EXPECT_EQ(ResultText(), c.message) << c.code;
+  }
+  h.context.m_pDatabaseContext = nullptr;
+}
+
+TEST_F(ErrorFunctionsTest, APropagatedCodeOutOfRangeIsRefused) {
+  struct SCase {
+    int32_t code;
+    bool accepted;
+  };
+  const SCase cases[] = {{0, false}, {1, true}, {1000, true}, {1001, false}};
+  for (const SCase& c : cases) {
+    gRaised = SRaised{};
+    EXPECT_EQ(bRunReturning(CallCode(CodeAndMessage(c.code, "passed on"), 2, kPropagate, 1)), c.accepted) << c.code;
+    EXPECT_EQ(gRaised.nCode, c.accepted ? 0 : 1175) << c.code;
+    EXPECT_EQ(h.context.m_clError2.nCode, 0) << c.code;  // never the last error
+  }
+}
+
+TEST_F(ErrorFunctionsTest, HandlingRecordsGoAtTheHeadOfTheCallingCodesLists) {
+  struct SCase {
+    uint32_t element;
+    int32_t action;
+    uint32_t stored;
+  };
+  const SCase cases[] = {
+      {kErrorHandling, 519, 0x80000002u}, {kErrorHandling, 600, 0x80000053u}, {kErrorHandling, 795, 0x80000116u},
+      {kErrorHandling, 33, 33},           {kExceptionHandling, 519, 519},     {kExceptionHandling, 790, 790},
+  };
+  for (const SCase& c : cases) {
+    // Two records: the second one made is the one in force.
+    ASSERT_TRUE(bRunReturning(CallCode(Code(7), 1, c.element, 0) + "\nOP_POP\n" +
+                              CallCode(Code(c.action), 1, c.element, 0)))
+        << c.action;
+    const SCodeHandling& handling = h.code->m_handling;
+    const CHandlingRecord* head =
+        c.element == kErrorHandling ? handling.pErrorRecords : handling.pExceptionRecords;
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->m_nAction, c.stored) << c.action;
+    ASSERT_NE(head->m_pNext, nullptr);
+    EXPECT_EQ(head->m_pNext->m_nAction, 7u);
+    EXPECT_EQ(c.element == kErrorHandling ? handling.pExceptionRecords : handling.pErrorRecords, nullptr);
+    EXPECT_EQ(h.context.m_pSavedInstance, nullptr);
+  }
+}
+
+TEST_F(ErrorFunctionsTest, ACodeWithContextWideHandlingBecomesTheErrorHolder) {
+  h.block.nElementType = kContextWideHandling;
+  ASSERT_TRUE(bRunReturning(CallCode(Code(519), 1, kErrorHandling, 0)));
+  EXPECT_EQ(h.context.m_pSavedInstance, h.code.get());
+  h.context.m_pSavedInstance->Release();
+  h.context.m_pSavedInstance = nullptr;
+}
+
+TEST_F(ErrorFunctionsTest, ARefusedHandlingRecordIsNotLinked) {
+  // A handler procedure that does not exist.
+  EXPECT_FALSE(bRunReturning(CallCode(Code(1030) + "\nOP_PUSH_TEXT t:\"Nowhere\" d:0", 2, kErrorHandling, 1)));
+  EXPECT_NE(gRaised.nCode, 0);
+  EXPECT_EQ(h.code->m_handling.pErrorRecords, nullptr);
 }
 
 TEST_F(ErrorFunctionsTest, TheAssertionSwitchAnswersItsValueBefore) {

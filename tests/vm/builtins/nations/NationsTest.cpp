@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "vm/startup/library/VirtualMachine.h"
 #include "vm/builtins/nations/Nations.h"
 
 namespace {
@@ -43,6 +44,16 @@ TEST_F(NationCallsTest, TheElementsAnswerFromByteCode) {
   EXPECT_EQ(nCall(149, 0, "OP_PUSH_INT32 9", 1), 3) << "sub-language 0 by default";
   EXPECT_EQ(nCall(152, 0, "OP_PUSH_INT32 2", 1), 9) << "the primary language bits of 1033";
   EXPECT_EQ(nCall(152, 0, "OP_PUSH_INT32 4", 1), 3081 & 0x3FF);
+}
+
+TEST_F(NationCallsTest, TheNationOfTheRunChangesAndTheOneBeforeIsAnswered) {
+  CVM vm(nullptr);
+  CVM::Publish(&vm);
+  EXPECT_EQ(nCall(94, 0, "OP_PUSH_INT32 1", 1), int32_t(kDefaultNation));
+  EXPECT_EQ(nCall(94, 3, "OP_PUSH_INT32 3\nOP_PUSH_INT32 1\nOP_PUSH_INT32 2\nOP_PUSH_INT32 3", 4), 1);
+  EXPECT_EQ(vm.nNation, 3u);
+  EXPECT_FALSE(vm.bNationNotSet);
+  CVM::Publish(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "vm/builtins/runinfo/RunInformation.h"
+#include "vm/code/project/RunSettings.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {
@@ -11,6 +12,39 @@ using namespace builtincalls;
 constexpr uint32_t kVersion = 44, kWithoutInterface = 93, kStandardOutput = 99, kAutomaticTest = 166;
 
 class RunInformationTest : public CBuiltinCallTest {};
+
+TEST_F(RunInformationTest, TheTextServiceGivesBackTheTextAfterTheNumber) {
+  const struct {
+    int count;
+    std::string arguments;
+    std::u16string text;
+  } cases[] = {{0, "", u""}, {1, "OP_PUSH_INT32 3", u""}, {2, "OP_PUSH_INT32 3\nOP_PUSH_TEXT t:\"abc\" d:0", u"abc"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(bRunReturning(CallCode(c.arguments, c.count, 6, c.count)));
+    EXPECT_EQ(ResultText(), c.text) << c.count;
+  }
+}
+
+TEST_F(RunInformationTest, TheSimulatedDateAndTimeOfTheRun) {
+  const struct {
+    int count;
+    std::string arguments;
+    uint32_t mode;
+    std::u16string date, time;
+  } cases[] = {
+      {2, "OP_PUSH_TEXT t:\"2024010199\" d:0\nOP_PUSH_TEXT t:\"1230450009\" d:0", 3, u"20240101", u"123045000"},
+      {2, "OP_PUSH_TEXT t:\"*\" d:0\nOP_PUSH_TEXT t:\"0800\" d:0", 2, u"", u"0800"},
+      {1, "OP_PUSH_TEXT t:\"20991231\" d:0", 1, u"20991231", u""},
+      {0, "", 0, u"", u""},  // cleared
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(bRunReturning(CallCode(c.arguments, c.count, 87, c.count)));
+    const CRunSettings& settings = MachineRunSettings();
+    EXPECT_EQ(settings.clockMode, c.mode) << c.arguments;
+    EXPECT_EQ(settings.fixedDate, c.date) << c.arguments;
+    EXPECT_EQ(settings.fixedTime, c.time) << c.arguments;
+  }
+}
 
 TEST_F(RunInformationTest, TheVersionByKind) {
   struct SCase {

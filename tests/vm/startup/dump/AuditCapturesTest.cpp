@@ -1,6 +1,7 @@
-// The memory state and the dump in the audit: one record each, with its
-// clear head, its sub-kind, the size of the capture that follows as the
-// record's extra, and nothing at all while no output runs.
+// The memory state, the dump and the program's traces in the audit: one
+// record each, with its clear head, its sub-kind, the size of the capture
+// that follows as the record's extra, and nothing at all while no output
+// runs.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -116,6 +117,21 @@ TEST_F(AuditCapturesTest, TheDumpRecordCarriesTheFramedDump) {
   EXPECT_EQ(dump[0], 5);
   EXPECT_EQ(dump[2], 14);
   EXPECT_EQ(U32(std::vector<uint8_t>(dump, dump + 7), 3), dumpSize - kStreamFrameSize) << "the dump's own frame";
+}
+
+TEST_F(AuditCapturesTest, TheProgramsTraceRecordCarriesItsText) {
+  vm_.WriteTraceToAudit(recorder(), u"nothing", nullptr);  // no output runs: nothing is made
+  EXPECT_FALSE(std::filesystem::exists(root_ / "run.kaudit"));
+  StartAudit();
+  vm_.WriteTraceToAudit(recorder(), u"hello", nullptr);
+  const std::vector<uint8_t> r = FirstRecord(0).record;
+  ASSERT_GE(r.size(), 7u + 4u);
+  EXPECT_EQ(std::vector<uint8_t>(r.begin(), r.begin() + 7), (std::vector<uint8_t>{13, 4, 0, 0, 1, 0, 1}))
+      << "kind, mark, project code 0, the main thread, sub-kind 1";
+  const uint32_t block = U32(r, 7);
+  EXPECT_EQ(U32(r, 11), 1u);
+  ASSERT_EQ(r.size(), 7u + block + 2u + 5u) << "the block, then the text's length and bytes";
+  EXPECT_EQ(std::vector<uint8_t>(r.begin() + 7 + block, r.end()), (std::vector<uint8_t>{5, 0, 'h', 'e', 'l', 'l', 'o'}));
 }
 
 TEST_F(AuditCapturesTest, AnAskedMemoryStateGoesIntoARunningAuditAndMakesNoFile) {

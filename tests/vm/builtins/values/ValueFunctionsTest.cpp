@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "tests/vm/variables/arrays/ArrayTestSupport.h"
+#include "vm/builtins/values/ValueFunctions.h"
+
+namespace {
+
+using namespace builtincalls;
+using arraytest::CHeldArray;
+
+constexpr uint32_t kValueType = 13, kValueSize = 8;
+constexpr uint16_t kDynamicArrayCode = 4130;
+
+class ValueFunctionsTest : public CBuiltinCallTest {
+ protected:
+  void SetUp() override {
+    CBuiltinCallTest::SetUp();
+    table.SetInts({1, 2, 3, 4, 5, 6});
+    h.AddObjectLocal(kDynamicArrayCode, table.get());
+  }
+  int32_t nCall(uint32_t element, const std::string& arguments, int count) {
+    EXPECT_TRUE(bRunReturning(CallCode(arguments, count, element, 0))) << arguments << " " << gRaised.nCode;
+    return h.result.Get<int32_t>();
+  }
+
+  CHeldArray table{8, {2, 3}};
+};
+
+TEST_F(ValueFunctionsTest, TheTypeIsTheOneTheProgramSees) {
+  struct SCase {
+    const char* value;
+    uint32_t textMode;
+    int32_t type;
+  } cases[] = {
+      {"OP_PUSH_INT32 3", 0, 8},
+      {"OP_PUSH_TEXT t:\"abc\" d:0", 0, 16},
+      {"OP_PUSH_TEXT t:\"abc\" d:0", 1, 19},
+      {"OP_PUSH_TEXT t:\"abc\" d:0", 2, 19},
+      {"OP_PUSH_TEXT t:\"abc\" d:0", 3, 16},
+      {"OP_PUSH_ANSI_TEXT n:\"abc\" d:0", 0, 19},
+      {"OP_REF_LOCAL 0", 0, 34},  // a dynamic array (0x1022)
+  };
+  for (const SCase& c : cases) {
+    h.context.m_anOperationOptions[0] = c.textMode;
+    EXPECT_EQ(nCall(kValueType, c.value, 1), c.type) << c.value << " mode " << c.textMode;
+  }
+  h.context.m_anOperationOptions[0] = 0;
+}
+
+TEST_F(ValueFunctionsTest, TheTypeOfNoValueIsZero) { EXPECT_EQ(nCall(kValueType, "", 0), 0); }
+
+TEST_F(ValueFunctionsTest, TheSizeOfAValue) {
+  EXPECT_EQ(nCall(kValueSize, "OP_PUSH_INT32 3", 1), 4);
+  EXPECT_EQ(nCall(kValueSize, "OP_REF_LOCAL 0", 1), 6) << "the elements of an array";
+  EXPECT_EQ(nCall(kValueSize, "OP_REF_LOCAL 0\nOP_PUSH_INT32 1", 2), 2) << "along the first dimension";
+  EXPECT_EQ(nCall(kValueSize, "OP_REF_LOCAL 0\nOP_PUSH_INT32 2", 2), 3);
+  EXPECT_EQ(nCall(kValueSize, "OP_REF_LOCAL 0\nOP_PUSH_INT32 3", 2), 0) << "past the dimensions";
+}
+
+TEST_F(ValueFunctionsTest, ADimensionOfAValueThatIsNoArrayIsRefused) {
+  EXPECT_FALSE(bRunReturning(CallCode("OP_PUSH_INT32 3\nOP_PUSH_INT32 1", 2, kValueSize, 0)));
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrSizeNotDynamic));
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "vm/builtins/values/ValueFunctions.h"
+
+#include "common/errors/CXError.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/RowComparison.h"
+#include "vm/types/valuetypes/LanguageTypeCodes.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+enum : uint16_t { kValueType = 13, kValueSize = 8 };
+
+// The first argument as its plain value (a variable gives its value, a
+// list of values its first one); null when it cannot be read.
+CStackEntry* pPlainFirst(const SBuiltinCall& call, CComponentBase* library) noexcept {
+  if (!nFurtherArgumentCount(call, 0)) return nullptr;
+  CStackEntry& first = FurtherArgument(call, 0, 0);
+  return first.nDereference(0, call.pContext, pCallError(library)) ? &first : nullptr;
+}
+
+// The array a dynamic-array value designates (no reference taken).
+CArray* pArrayOf(const CStackEntry& value) noexcept {
+  return (value.nCode() & ~0x0100) == kVtDynamicArray ? static_cast<CArray*>(value.pPointer()) : nullptr;
+}
+
+// The type as the program sees it; 0 without a value.
+void ValueType(SBuiltinCall* call, CComponentBase* library, void**) {
+  if (!nFurtherArgumentCount(*call, 0)) return SetIntResult(*call, 0);
+  const CStackEntry* value = pPlainFirst(*call, library);
+  if (!value) return;
+  const uint32_t* pSettings = pGetOperationOptions(call->pContext);
+  SetIntResult(*call, TypeFamily(value->nCode() & 0xff, pSettings ? pSettings[0] : 0));
+}
+
+int32_t nSizeOf(const CStackEntry& value) noexcept {
+  const uint16_t code = value.nCode() & ~0x0100;
+  if (code == kSlotInstanceReference || code == kVtClassInstance) return value.pPointer() ? 4 : 0;
+  if (code == kVtDynamicArray) {
+    const CArray* array = pArrayOf(value);
+    return array ? int32_t(array->nElementCount()) : 0;
+  }
+  return int32_t(value.m_type.nStorageSize());
+}
+
+// One argument: the size of the value; two: the size of a dynamic array
+// along the 1-based dimension.
+void ValueSize(SBuiltinCall* call, CComponentBase* library, void**) {
+  CStackEntry* value = pPlainFirst(*call, library);
+  if (!value) return;
+  if (nFurtherArgumentCount(*call, 0) < 2) {
+    SetIntResult(*call, nSizeOf(*value));
+    return;
+  }
+  const uint16_t code = value->nCode() & ~0x0100;
+  if (code != kVtDynamicArray) {
+    SetVmError(pCallError(library), code == kVtDynamicObject ? kErrSizeNotArray : kErrSizeNotDynamic);
+    return;
+  }
+  const CArray* array = pArrayOf(*value);
+  CStackEntry& dimension = FurtherArgument(*call, 0, 1);
+  const int32_t n = dimension.nKind() == 8 ? dimension.Get<int32_t>() : 0;
+  SetIntResult(*call, array && n >= 1 && uint32_t(n) <= array->nDimensions() ? array->nSize(uint32_t(n - 1)) : 0);
+}
+
+const SBuiltinNameRow kNames[] = {
+    {kValueSize, u"TailleValeur", u"ValueSize"},
+    {kValueType, u"TypeValeur", u"ValueType"},
+};
+
+const SBuiltinSyntaxRow kSyntaxes[] = {
+    {kValueSize, "i:*", &ValueSize},
+    {kValueType, "i:*", &ValueType},
+};
+
+}  // namespace
+
+SBuiltinFamily ValueFamily() noexcept { return {kNames, kSyntaxes}; }
