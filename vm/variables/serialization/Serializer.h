@@ -1,13 +1,11 @@
 #pragma once
-// CSerializer: what the binary and JSON serializers share: the root value,
-// the object records with their ids (each structure, structure reference and
-// class instance met is recorded once), the class entries, the places that
-// wait for a record while reading, and the two drivers of a run.
+// CSerializer: what the binary, XML and JSON serializers share: the root
+// value, the run's reference table (the objects met, with their ids, and the
+// places that wait for one while reading) and description table (the
+// classes met), the filling of places, and the two drivers of a run.
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <unordered_map>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "vm/variables/serialization/DescriptionTable.h"
