@@ -101,7 +101,15 @@ SClassEntry* CDescriptionTable::FindOrAddFileEntry(const SDataFileDescription& f
 }
 
 SClassEntry* CDescriptionTable::MatchFileEntry(const SDataFileDescription& file) {
-  SClassEntry* pEntry = pEntryByName(FileEntryName(file));
+  // By the whole name: a file without owner is not another owner's file of
+  // the same name.
+  const std::u16string name = FileEntryName(file);
+  SClassEntry* pEntry = nullptr;
+  for (auto& entry : m_entries)
+    if (entry->qualifiedName == name) {
+      pEntry = entry.get();
+      break;
+    }
   if (!pEntry || pEntry->pFile || pEntry->pScope) return pEntry;
   pEntry->pFile = &file;
   pEntry->members = ItemSlots(file.items);

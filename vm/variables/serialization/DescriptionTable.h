@@ -56,7 +56,7 @@ class CDescriptionTable {
   SClassEntry* FindOrAddClassEntry(CMemberScope* pScope, CClassDescription* pClass);
   // The entry of a data file, made on first use; it becomes the current entry.
   SClassEntry* FindOrAddFileEntry(const SDataFileDescription& file);
-  // The entry listed under the file's name; when it has no description yet
+  // The entry listed under the file's whole name; when it has no description yet
   // it takes this one, and each item and key that takes part is matched by
   // exact name against the entry's member names. Null when none is listed.
   SClassEntry* MatchFileEntry(const SDataFileDescription& file);

@@ -104,9 +104,14 @@ TEST(DescriptionTable, ListedFileEntryIsMatchedByExactNames) {
   SDataFileDescription other{u"Shop", u"Customer", {Item(u"Name")}, {}};
   EXPECT_EQ(table.MatchFileEntry(other), pEntry);
   EXPECT_EQ(pEntry->pFile, &file);
-  // A file the input does not list has no entry.
-  SDataFileDescription absent{u"Shop", u"Order", {}, {}};
-  EXPECT_EQ(table.MatchFileEntry(absent), nullptr);
+  // A file the input does not list has no entry, nor has a file of the
+  // listed file's short name under no owner or another owner.
+  const SDataFileDescription absent[] = {
+      {u"Shop", u"Order", {}, {}}, {u"", u"Customer", {}, {}}, {u"Bank", u"Customer", {}, {}}};
+  for (size_t i = 0; i < std::size(absent); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(table.MatchFileEntry(absent[i]), nullptr);
+  }
   EXPECT_EQ(table.pEntryById(7), pEntry);
   EXPECT_EQ(table.pEntryById(0), nullptr);
 }
