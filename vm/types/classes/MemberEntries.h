@@ -2,7 +2,9 @@
 // The entries of a member scope: one object per member variable, method,
 // constant and property, each with the name as written and its lookup form
 // (case and accents folded).
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,8 @@ class CVariableEntry : public CMemberEntry {
   // as written without one); made on first use.
   std::u16string mappedLookup;
   bool bMappedLookupMade = false;
+  // The member's serialisation extension block; made on first demand.
+  std::unique_ptr<std::array<uint8_t, 16>> pExtension;
 };
 
 struct SMethodOverload {

@@ -94,8 +94,7 @@ bool CBinarySerializer::bReadClassTable(CByteInput& table) noexcept {
   };
   const uint32_t nCount = table.Get32();
   if (nCount > table.nRemaining() / 4) return false;
-  m_stored.clear();
-  m_stored.reserve(nCount);
+  m_descriptions.Clear();
   for (uint32_t i = 0; i < nCount; ++i) {
     const uint32_t nBlock = table.Get32();
     if (nBlock < 4) return false;
@@ -152,21 +151,9 @@ bool CBinarySerializer::bReadClassTable(CByteInput& table) noexcept {
     if (nDot != std::u16string::npos) entry.shortName.erase(0, nDot + 1);
     if (entry.qualifiedName.empty()) entry.qualifiedName = entry.shortName;
     if (block.bFailed() || table.bFailed()) return false;
-    m_stored.push_back(std::move(entry));
+    m_descriptions.pAddListed(std::move(entry));
   }
   return !table.bFailed();
-}
-
-const SClassEntry* CBinarySerializer::pStoredEntry(uint32_t nId) noexcept {
-  for (const SClassEntry& entry : m_stored)
-    if (entry.nId == nId) return &entry;
-  return nullptr;
-}
-
-const SClassEntry* CBinarySerializer::pStoredEntryByName(const std::u16string& name) noexcept {
-  for (const SClassEntry& entry : m_stored)
-    if (entry.shortName == name || entry.qualifiedName == name) return &entry;
-  return nullptr;
 }
 
 bool CBinarySerializer::bDecodeSimple(uint16_t nStored, CTypedValue* pOut) noexcept {
@@ -380,10 +367,10 @@ bool CBinarySerializer::bDeferStructures(const SPendingArray& target, uint32_t n
   auto pending = std::make_unique<SPendingArray>(target);
   for (uint32_t i = 0; i < nCount; ++i) {
     const uint32_t nId = m_in.Get32();
-    SObjectRecord* pRecord = m_in.bFailed() || nId == kNullRecordId ? nullptr : pRecordById(nId, nRecordLimit());
     // Each element is the one place of its record.
-    if (!pRecord || pRecord->nKind != kRecordUnknown) return false;
-    pRecord->nKind = kRecordStructure;
+    if (m_in.bFailed() || nId == kNullRecordId ||
+        !m_references.FindOrAddReferenceEntry(nId, kRecordStructure, nullptr, nRecordLimit()))
+      return false;
     pending->ids.push_back(nId);
     m_pendingElements[nId] = pending.get();
   }
@@ -407,7 +394,7 @@ bool CBinarySerializer::bMakePendingArray(const SClassEntry& entry, uint32_t nId
     return false;
   }
   for (size_t i = 0; i < pending.ids.size(); ++i) {
-    SObjectRecord& record = *m_records[pending.ids[i]];
+    SObjectRecord& record = m_references[pending.ids[i]];
     record.pObject = pArray->pElementAtLinear(uint32_t(i));
     record.pDescription = pClass;
   }
@@ -506,10 +493,10 @@ bool CBinarySerializer::bReadReference(uint16_t nStored, uint8_t* pStorage, cons
   if (m_in.bFailed()) return false;
   const uint32_t nLimit = nRecordLimit();
   if (nStored == kVtStructure && nCode == kVtStructure) {
-    SObjectRecord* pRecord = nId == kNullRecordId ? nullptr : pRecordById(nId, nLimit);
     // One structure held by value has one place: its own data.
-    if (!pRecord || pRecord->nKind != kRecordUnknown) return false;
-    pRecord->nKind = kRecordStructure;
+    SObjectRecord* pRecord =
+        nId == kNullRecordId ? nullptr : m_references.FindOrAddReferenceEntry(nId, kRecordStructure, nullptr, nLimit);
+    if (!pRecord) return false;
     pRecord->pObject = pStorage;
     pRecord->pDescription = static_cast<CMemberScope*>(type.pDescription());
     return pRecord->pDescription != nullptr;
@@ -518,16 +505,11 @@ bool CBinarySerializer::bReadReference(uint16_t nStored, uint8_t* pStorage, cons
   SWaitingPlace place{pStorage, type};
   if (nId == kNullRecordId) return bFillPlace(place, nullptr);
   // The same instance may also be held as an object: one record serves both.
-  SObjectRecord* pRecord = pRecordById(nId, nLimit);
-  if (!pRecord || !bIsInstanceRecord(*pRecord)) return false;
-  if (pRecord->nKind == kRecordUnknown) pRecord->nKind = kRecordInstance;
-  if (pRecord->pObject) return bFillPlace(place, static_cast<CInstance*>(pRecord->pObject));
-  pRecord->places.push_back(place);
-  return true;
+  return m_references.FindOrAddReference(*this, place, nId, kRecordInstance, nullptr, nLimit) != nullptr;
 }
 
 uint32_t CBinarySerializer::nRecordLimit() const noexcept {
-  return uint32_t(m_records.size() + m_in.nRemaining() / kSmallestRecord + 1);
+  return uint32_t(m_references.nCount() + m_in.nRemaining() / kSmallestRecord + 1);
 }
 
 bool CBinarySerializer::bReadObjectReference(uint8_t* pStorage, const CValueType& type) noexcept {
@@ -536,9 +518,8 @@ bool CBinarySerializer::bReadObjectReference(uint8_t* pStorage, const CValueType
   const SWaitingPlace place{pStorage, type};
   if (nId == kOwnFormId) return bReadOwnForm(place);
   if (nId == kNullRecordId) return bFillPlace(place, nullptr);
-  SObjectRecord* pRecord = pRecordById(nId, nRecordLimit());
-  if (!pRecord || !bIsInstanceRecord(*pRecord)) return false;
-  if (pRecord->nKind == kRecordUnknown) pRecord->nKind = kRecordObject;
+  SObjectRecord* pRecord = m_references.FindOrAddReferenceEntry(nId, kRecordObject, nullptr, nRecordLimit());
+  if (!pRecord) return false;
   if (pRecord->pObject) return bFillPlace(place, static_cast<CInstance*>(pRecord->pObject));
   // A member that holds an object lends it to the record, which is read
   // into it later; else the place waits for the object the record makes.
@@ -667,7 +648,7 @@ bool CBinarySerializer::bReadPart(const SClassEntry& entry, CMemberScope* pScope
     const uint32_t nLength = m_in.Get32();
     if (nLength > m_in.nRemaining()) return false;
     const uint32_t nEnd = m_in.nPosition() + nLength;
-    const SClassEntry* pBaseEntry = pStoredEntryByName(baseName);
+    const SClassEntry* pBaseEntry = m_descriptions.pEntryByName(baseName);
     if (!pBaseEntry) return false;
     const SBaseLink* pLink = nullptr;
     if (pScope)
@@ -733,21 +714,14 @@ bool CBinarySerializer::bReadCollectionIds(CInstance* pInstance, const CCollecti
   for (uint32_t i = 0; i < nCount; ++i) {
     const uint32_t nId = m_in.Get32();
     if (nId == kNullRecordId) continue;
-    SObjectRecord* pRecord = pRecordById(nId, nRecordLimit());
+    SObjectRecord* pRecord = m_references.FindOrAddReferenceEntry(nId, kRecordObject, nullptr, nRecordLimit());
     // The new element's object becomes the record's; a record that already
     // has an object cannot take a second one.
-    if (!pRecord || pRecord->pObject || (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordObject))
-      return false;
+    if (!pRecord || pRecord->pObject || pRecord->nKind != kRecordObject) return false;
     CInstance* pItem = filler.pAddNew();
     if (!bUsable(pItem)) return false;
     pItem->AddRef();
-    pRecord->nKind = kRecordObject;
-    pRecord->pObject = pItem;
-    pRecord->pDescription = pItem->pDescription();
-    pRecord->bHeld = true;
-    for (const SWaitingPlace& place : pRecord->places)
-      if (!bFillPlace(place, pItem)) return false;
-    pRecord->places.clear();
+    if (!m_references.bResolveEntry(*this, *pRecord, pItem, pItem->pDescription())) return false;
   }
   return !m_in.bFailed();
 }
@@ -759,29 +733,25 @@ bool CBinarySerializer::bReadObjectRecord(const SClassEntry& entry, SObjectRecor
     const SWaitingPlace& first = record.places.front();
     CClassDescription* pClass = pObjectClass(entry.shortName, pDeclaredObjectType(first), nullptr);
     CInstance* pInstance = pClass ? pInstanceForPlace(pHeldObject(first), pClass) : nullptr;
-    if (!pInstance) return false;
-    record.pObject = pInstance;
-    record.pDescription = pClass;
-    record.bHeld = true;
+    if (!pInstance || !m_references.bResolveEntry(*this, record, pInstance, pClass)) return false;
   } else if (!bSameName(record.pDescription->Name().c_str(), entry.shortName.c_str())) {
     SetBadInput(pError(), u"Classe incompatible");  // a lent object of another class
     return false;
+  } else if (!m_references.bResolveEntry(*this, record, static_cast<CInstance*>(record.pObject),
+                                         record.pDescription)) {
+    return false;
   }
-  auto* pInstance = static_cast<CInstance*>(record.pObject);
-  for (const SWaitingPlace& place : record.places)
-    if (!bFillPlace(place, pInstance)) return false;
-  record.places.clear();
-  return bReadObjectMembers(entry, pInstance);
+  return bReadObjectMembers(entry, static_cast<CInstance*>(record.pObject));
 }
 
-bool CBinarySerializer::bReadRecord(SObjectRecord& record) noexcept {
+bool CBinarySerializer::bCheckEntry(SObjectRecord& record) noexcept {
   if (m_in.bPeekTag("D101")) {
     m_in.bTag("D101");
-    const SClassEntry* pEntry = pStoredEntry(m_in.Get32());
+    const SClassEntry* pEntry = m_descriptions.pEntryById(m_in.Get32());
     return pEntry && bReadObjectRecord(*pEntry, record) && m_in.bTag("CLA2");
   }
   if (!m_in.bTag("CLA1")) return false;
-  const SClassEntry* pEntry = pStoredEntry(m_in.Get32());
+  const SClassEntry* pEntry = m_descriptions.pEntryById(m_in.Get32());
   if (!pEntry) return false;
   bool bDone = false;
   if (record.nKind == kRecordStructure) {
@@ -792,17 +762,12 @@ bool CBinarySerializer::bReadRecord(SObjectRecord& record) noexcept {
     if (!pInstance) {
       CClassDescription* pClass = pClassForEntry(*pEntry, pDeclaredClass(record.places[0]));
       if (!pClass || !(pInstance = pInstanceForPlace(pHeldObject(record.places[0]), pClass))) return false;
-      record.pObject = pInstance;
-      record.pDescription = pClass;
-      record.bHeld = true;
     } else if (!bSameName(pInstance->pDescription()->Name().c_str(), pEntry->shortName.c_str())) {
       SetBadInput(pError(), u"Classe incompatible");  // a lent object of another class
       return false;
     }
-    for (const SWaitingPlace& place : record.places)
-      if (!bFillPlace(place, pInstance)) return false;
-    record.places.clear();
     CClassDescription* pClass = pInstance->pDescription();
+    if (!m_references.bResolveEntry(*this, record, pInstance, pClass)) return false;
     bDone = bReadPart(*pEntry, pClass, pInstance->pDataBase() + pClass->nDataDisplacement());
   } else {
     bDone = bReadPart(*pEntry, nullptr, nullptr);  // a record no place refers to
@@ -826,14 +791,9 @@ bool CBinarySerializer::bReadRoot(uint8_t* pStorage, const CValueType& type) noe
 }
 
 bool CBinarySerializer::bResolvePending() noexcept {
-  SObjectRecord unreferenced;
-  for (size_t i = 0; m_in.nRemaining() != 0; ++i) {
-    SObjectRecord& record = i < m_records.size() ? *m_records[i] : unreferenced;
-    if (!bReadRecord(record)) return bFail();
-  }
+  if (!m_references.ResolveReferences(*this)) return bFail();
   // Every id referred to must have had its record.
-  for (const auto& record : m_records)
-    if (record->nKind == kRecordUnknown || !record->pObject)
-      return bFail();
+  for (size_t i = 0; i < m_references.nCount(); ++i)
+    if (m_references[i].nKind == kRecordUnknown || !m_references[i].pObject) return bFail();
   return true;
 }

@@ -18,7 +18,7 @@ class CClassDescription;
 class CInstance;
 struct CCollectionMember;
 
-class CBinarySerializer final : public CSerializer {
+class CBinarySerializer final : public CSerializer, private IReferenceVisitor {
  public:
   using CSerializer::CSerializer;
 
@@ -35,6 +35,9 @@ class CBinarySerializer final : public CSerializer {
  private:
   bool bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept override;
   bool bWritePendingRecords() noexcept override;
+  // A record of the table: a class part, or an object.
+  bool bVisitData(const SObjectRecord& record, CClassDescription* pClass, const uint8_t* pData) noexcept override;
+  bool bVisitObject(const SObjectRecord& record, CInstance* pObject) noexcept override;
   bool bWriteOutput(IVariable* pDestination) noexcept override;
   bool bReadInput(IVariable* pSource) noexcept override;
   bool bReadRoot(uint8_t* pStorage, const CValueType& type) noexcept override;
@@ -124,7 +127,8 @@ class CBinarySerializer final : public CSerializer {
   bool bSkipValue(uint16_t nStored) noexcept;
   bool bReadPart(const SClassEntry& entry, CMemberScope* pScope, uint8_t* pData) noexcept;
   bool bSkipPart(const SClassEntry& entry) noexcept;
-  bool bReadRecord(SObjectRecord& record) noexcept;
+  bool bCheckEntry(SObjectRecord& record) noexcept override;
+  bool bHasEntry(size_t) noexcept override { return m_in.nRemaining() != 0; }
   // An object reference: -1 empties the place, -2 is an own form ("D102"),
   // else the place waits for the record of that id or lends it its object.
   bool bReadObjectReference(uint8_t* pStorage, const CValueType& type) noexcept;
@@ -137,13 +141,11 @@ class CBinarySerializer final : public CSerializer {
   // is the one the record of that id fills.
   bool bReadCollectionIds(class CInstance* pInstance, const struct CCollectionMember* pMember) noexcept;
   uint32_t nRecordLimit() const noexcept;
-  const SClassEntry* pStoredEntry(uint32_t nId) noexcept;
-  const SClassEntry* pStoredEntryByName(const std::u16string& name) noexcept;
   bool bFail() noexcept;
 
   CByteOutput m_out;
-  // While reading: the stored class table and the value area.
-  std::vector<SClassEntry> m_stored;
+  // While reading: the value area (the stored class table is read into
+  // the description table).
   std::vector<uint8_t> m_input;
   CByteInput m_in{nullptr, 0};
   uint32_t m_nVersion = 0;

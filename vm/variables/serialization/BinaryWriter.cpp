@@ -312,7 +312,7 @@ bool CBinarySerializer::bWriteValue(const uint8_t* pStorage, const CValueType& t
     case kVtStructure: {
       auto* pScope = static_cast<CMemberScope*>(type.pDescription());
       if (!pScope) return bRefuse(type);
-      SObjectRecord* pRecord = pFindOrAddRecord(kRecordStructure, const_cast<uint8_t*>(pStorage), pScope);
+      SObjectRecord* pRecord = m_references.FindOrAddWrittenObject(*this, kRecordStructure, const_cast<uint8_t*>(pStorage), pScope, 0);
       if (!pRecord) return bRefuse(type);
       m_out.Put32(pRecord->nId);
       return true;
@@ -323,7 +323,7 @@ bool CBinarySerializer::bWriteValue(const uint8_t* pStorage, const CValueType& t
         m_out.Put32(kNullRecordId);
         return true;
       }
-      SObjectRecord* pRecord = pFindOrAddRecord(kRecordInstance, pInstance, pInstance->pDescription());
+      SObjectRecord* pRecord = m_references.FindOrAddWrittenObject(*this, kRecordInstance, pInstance, pInstance->pDescription(), 0);
       if (!pRecord) return bRefuse(type);
       m_out.Put32(pRecord->nId);
       return true;
@@ -354,7 +354,7 @@ bool CBinarySerializer::bWriteValue(const uint8_t* pStorage, const CValueType& t
 }
 
 bool CBinarySerializer::bWritePart(CMemberScope* pScope, CClassDescription* pClass, const uint8_t* pData) noexcept {
-  pEntryFor(pScope, pClass);
+  m_descriptions.FindOrAddClassEntry(pScope, pClass);
   for (const SBaseLink& link : pScope->m_bases) {
     m_out.PutTag("CLB1");
     const size_t nLength = m_out.nBeginLength();
@@ -426,14 +426,14 @@ bool CBinarySerializer::bWriteObjectReference(CInstance* pInstance) noexcept {
     const uint32_t nAnswer = nWriteOwnForm(*pForm, pInstance);
     if (nAnswer != kOwnFormNotDone) return nAnswer == kOwnFormWritten;
   }
-  SObjectRecord* pRecord = pFindOrAddRecord(kRecordObject, pInstance, pInstance->pDescription());
+  SObjectRecord* pRecord = m_references.FindOrAddWrittenObject(*this, kRecordObject, pInstance, pInstance->pDescription(), 0);
   if (!pRecord) return bRefuse(CValueType(kVtNamedType, 0));
   m_out.Put32(pRecord->nId);
   return true;
 }
 
 SClassEntry* CBinarySerializer::pObjectEntry(CClassDescription* pClass) noexcept {
-  SClassEntry* pEntry = pEntryFor(pClass, pClass);
+  SClassEntry* pEntry = m_descriptions.FindOrAddClassEntry(pClass, pClass);
   if (pEntry->bObject) return pEntry;
   // Objects are read by position: the members of the bases come first, and
   // no base part is written.
@@ -504,33 +504,30 @@ bool CBinarySerializer::bWriteMemberRoot(CInstance* pInstance, const CCollection
   return bBeginValues() && bWriteCollectionIds(pInstance, member);
 }
 
+bool CBinarySerializer::bVisitData(const SObjectRecord& record, CClassDescription* pClass,
+                                   const uint8_t* pData) noexcept {
+  m_out.PutTag("CLA1");
+  m_out.Put32(m_descriptions.FindOrAddClassEntry(record.pDescription, pClass)->nId);
+  if (!bWritePart(record.pDescription, pClass, pData)) return false;
+  m_out.PutTag("CLA2");
+  return true;
+}
+
+bool CBinarySerializer::bVisitObject(const SObjectRecord&, CInstance* pObject) noexcept {
+  return bWriteObjectRecord(pObject);
+}
+
 bool CBinarySerializer::bWritePendingRecords() noexcept {
   // Records registered while one is written are appended and written in turn.
-  for (size_t i = 0; i < m_records.size(); ++i) {
-    SObjectRecord& record = *m_records[i];
-    if (record.nKind == kRecordObject) {
-      if (!bWriteObjectRecord(static_cast<CInstance*>(record.pObject))) return false;
-      continue;
-    }
-    CClassDescription* pClass = nullptr;
-    const uint8_t* pData = static_cast<const uint8_t*>(record.pObject);
-    if (record.nKind == kRecordInstance) {
-      auto* pInstance = static_cast<CInstance*>(record.pObject);
-      pClass = pInstance->pDescription();
-      pData = pInstance->pDataBase() + pClass->nDataDisplacement();
-    }
-    m_out.PutTag("CLA1");
-    m_out.Put32(pEntryFor(record.pDescription, pClass)->nId);
-    if (!bWritePart(record.pDescription, pClass, pData)) return false;
-    m_out.PutTag("CLA2");
-  }
+  for (size_t i = 0; i < m_references.nCount(); ++i)
+    if (!VisitReference(*this, m_references[i])) return false;
   return true;
 }
 
 std::vector<uint8_t> CBinarySerializer::ClassTable() noexcept {
   CByteOutput table;
-  table.Put32(uint32_t(m_entries.size()));
-  for (const auto& entry : m_entries) {
+  table.Put32(uint32_t(m_descriptions.Entries().size()));
+  for (const auto& entry : m_descriptions.Entries()) {
     const size_t nBlock = table.nBeginBlock();
     table.Put32(entry->nId);
     table.PutName(entry->shortName);

@@ -554,7 +554,7 @@ bool CJsonSerializer::CEventReader::bOpenObject(CMemberScope* pScope, uint8_t* p
 }
 
 void CJsonSerializer::AddMembers(CMemberScope* pScope, uint32_t nDataOffset, JsonMembers* pMembers) {
-  const SMemberPlan& plan = MemberPlan(pScope);
+  const SMemberPlan& plan = m_descriptions.MemberPlan(pScope);
   for (size_t k = 0; k < plan.members.size(); ++k) {
     const std::u16string& name = plan.names[k];
     bool bShadowed = false;

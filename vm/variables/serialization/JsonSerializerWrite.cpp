@@ -142,7 +142,7 @@ bool CJsonSerializer::bWriteMembers(CMemberScope* pScope, const uint8_t* pData) 
   // Base members go into the same object, before the class's own.
   for (const SBaseLink& link : pScope->m_bases)
     if (!bWriteMembers(link.pBase, pData + link.nOffset)) return false;
-  const SMemberPlan& plan = MemberPlan(pScope);
+  const SMemberPlan& plan = m_descriptions.MemberPlan(pScope);
   for (size_t k = 0; k < plan.members.size(); ++k) {
     const CVariableEntry& member = *pScope->m_variables[plan.members[k]];
     m_pWriter->WriteName(plan.names[k].c_str());
@@ -167,7 +167,7 @@ bool CJsonSerializer::bWriteInstance(CInstance* pInstance) noexcept {
   if (!pInstance || (pInstance->nFlags() & (kInstanceDestroyed | kInstancePlaceholder)))
     return m_pWriter->bWriteValue(nullptr) != 0;
   CClassDescription* pClass = pInstance->pDescription();
-  if (!pFindOrAddRecord(kRecordInstance, pInstance, pClass)) return bRepeatedRecord();
+  if (!m_references.FindOrAddWrittenObject(*this, kRecordInstance, pInstance, pClass, 0)) return bRepeatedRecord();
   return bWriteObject(pClass, pInstance->pDataBase() + pClass->nDataDisplacement());
 }
 
@@ -177,7 +177,7 @@ bool CJsonSerializer::bWriteStructRef(const uint8_t* pStorage, const CValueType&
   CMemberScope* pScope = pStructure->pDescription();
   if (!pScope) pScope = static_cast<CMemberScope*>(type.pDescription());
   if (!pScope) return bRefuseKind(type);
-  if (!pFindOrAddRecord(kRecordStructRef, pStructure->pData(), pScope)) return bRepeatedRecord();
+  if (!m_references.FindOrAddWrittenObject(*this, kRecordStructRef, pStructure->pData(), pScope, 0)) return bRepeatedRecord();
   return bWriteObject(pScope, pStructure->pData());
 }
 
@@ -186,7 +186,7 @@ bool CJsonSerializer::bWriteOwnForm(CInstance* pObject, const CValueType& type) 
     return m_pWriter->bWriteValue(nullptr) != 0;
   IOwnJsonForm* pForm = pOwnJsonForm(pObject->pDescription());
   if (!pForm) return bRefuseKind(type);
-  if (!pFindOrAddRecord(kRecordObject, pObject, pObject->pDescription())) return bRepeatedRecord();
+  if (!m_references.FindOrAddWrittenObject(*this, kRecordObject, pObject, pObject->pDescription(), 0)) return bRepeatedRecord();
   CFormSink sink(*this);
   const int32_t nSaved = m_pWriter->nBeginObject();
   const uint32_t nAnswer = pForm->nWriteOwnForm(pObject, &sink, sink.pTable(), pError());

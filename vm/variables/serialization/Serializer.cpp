@@ -51,15 +51,8 @@ CSerializer::CSerializer(CExecContext* pContext, CXError* pError, uint32_t nOpti
 CSerializer::~CSerializer() { ReleaseRecords(); }
 
 void CSerializer::ReleaseRecords() noexcept {
-  // While reading, each record holds the reference its creation took.
-  for (auto& record : m_records) {
-    if (record->pObject && (record->bHeld || (record->nKind == kRecordInstance && !record->places.empty())))
-      CInstance::Release(static_cast<CInstance*>(record->pObject), 0, nullptr, nullptr);
-    record->pObject = nullptr;
-  }
-  m_records.clear();
-  m_recordIndex.clear();
-  m_plans.clear();
+  m_references.Clear();
+  m_descriptions.ClearPlans();
   StoreObject(m_rootObject, nullptr);
 }
 
@@ -182,56 +175,6 @@ bool CSerializer::bDeserializeVariable(IVariable* pSource, IVariable* pRoot) noe
                      bResolvePending();
   ReleaseRecords();
   return bDone;
-}
-
-SObjectRecord* CSerializer::pFindOrAddRecord(ERecordKind nKind, void* pObject, CMemberScope* pDescription) noexcept {
-  const auto [it, bNew] = m_recordIndex.try_emplace({pObject, pDescription}, uint32_t(m_records.size()));
-  if (!bNew) return bRepeatAllowed() ? m_records[it->second].get() : nullptr;
-  auto record = std::make_unique<SObjectRecord>();
-  record->nKind = nKind;
-  record->pObject = pObject;
-  record->pDescription = pDescription;
-  record->nId = uint32_t(m_records.size());
-  m_records.push_back(std::move(record));
-  return m_records.back().get();
-}
-
-const SMemberPlan& CSerializer::MemberPlan(CMemberScope* pScope) noexcept {
-  const auto [it, bNew] = m_plans.try_emplace(pScope);
-  if (bNew) {
-    it->second.members = SerializedMembers(pScope);
-    for (uint32_t i : it->second.members) it->second.names.push_back(SerializedName(*pScope->m_variables[i]));
-  }
-  return it->second;
-}
-
-SObjectRecord* CSerializer::pRecordById(uint32_t nId, uint32_t nLimit) noexcept {
-  if (nId >= nLimit) return nullptr;
-  while (m_records.size() <= nId) {
-    auto record = std::make_unique<SObjectRecord>();
-    record->nId = uint32_t(m_records.size());
-    m_records.push_back(std::move(record));
-  }
-  return m_records[nId].get();
-}
-
-SClassEntry* CSerializer::pEntryFor(CMemberScope* pScope, CClassDescription* pClass) noexcept {
-  for (auto& entry : m_entries)
-    if (entry->pScope == pScope) return entry.get();
-  auto entry = std::make_unique<SClassEntry>();
-  entry->nId = uint32_t(m_entries.size());
-  entry->pScope = pScope;
-  const std::u16string& name = pScope->Name();
-  const size_t nDot = name.rfind(u'.');
-  entry->shortName = nDot == std::u16string::npos ? name : name.substr(nDot + 1);
-  entry->qualifiedName = pClass ? pClass->FullName() : name;
-  for (uint32_t i : SerializedMembers(pScope)) {
-    entry->memberNames.push_back(pScope->m_variables[i]->name);
-    entry->memberTypes.push_back(pScope->m_variables[i]->type.nCode());
-  }
-  for (const SBaseLink& base : pScope->m_bases) entry->baseNames.push_back(base.pBase->Name());
-  m_entries.push_back(std::move(entry));
-  return m_entries.back().get();
 }
 
 CClassDescription* CSerializer::pClassForEntry(const SClassEntry& entry, CClassDescription* pDeclared) noexcept {

@@ -1,15 +1,15 @@
 #pragma once
-// CSerializer: what the binary and JSON serializers share: the root value,
-// the object records with their ids (each structure, structure reference and
-// class instance met is recorded once), the class entries, the places that
-// wait for a record while reading, and the two drivers of a run.
+// CSerializer: what the binary, XML and JSON serializers share: the root
+// value, the run's reference table (the objects met, with their ids, and the
+// places that wait for one while reading) and description table (the
+// classes met), the filling of places, and the two drivers of a run.
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <unordered_map>
-#include <utility>
+#include <string_view>
 #include <vector>
 
+#include "vm/variables/serialization/DescriptionTable.h"
+#include "vm/variables/serialization/ReferenceTable.h"
 #include "vm/variables/serialization/SerializerInterfaces.h"
 #include "vm/types/valuetypes/ValueType.h"
 
@@ -28,15 +28,6 @@ enum : uint32_t {
   kSerializeJson = 0x400,
 };
 
-// Kinds of object records.
-enum ERecordKind : uint32_t {
-  kRecordUnknown = 0,
-  kRecordStructure = 11,   // structure held by value
-  kRecordStructRef = 12,   // structure reference
-  kRecordInstance = 21,    // class instance
-  kRecordObject = 31,      // object (code 111, 133, 4207)
-};
-
 // Finds the class a stored entry names; it never loads or initialises a
 // component. Null (error set or not) when no class of that name is known.
 class IClassResolver {
@@ -48,44 +39,7 @@ class IClassResolver {
   ~IClassResolver() = default;
 };
 
-// A place that receives a record's object once it is known.
-struct SWaitingPlace {
-  uint8_t* pStorage = nullptr;  // the structure data, or the 12-byte object slot
-  CValueType type;              // declared type of the place (plain copy)
-};
-
-struct SObjectRecord {
-  ERecordKind nKind = kRecordUnknown;
-  void* pObject = nullptr;              // the instance, or the structure data
-  CMemberScope* pDescription = nullptr; // class or structure description
-  uint32_t nId = 0;
-  bool bHeld = false;                   // reading: the record holds a count on the object
-  std::vector<SWaitingPlace> places;    // while reading
-};
-
-// The members of a scope that a walk in mode 0 keeps, in order, with the
-// names they are written and matched under; built once per scope and run.
-struct SMemberPlan {
-  std::vector<uint32_t> members;
-  std::vector<std::u16string> names;
-};
-
-// One class or structure met, its id being its index.
-struct SClassEntry {
-  uint32_t nId = 0;
-  std::u16string shortName;
-  std::u16string qualifiedName;
-  std::vector<std::u16string> memberNames;
-  std::vector<uint16_t> memberTypes;
-  std::vector<std::u16string> baseNames;
-  // An object class: its members are matched by position (bases first) and
-  // its collection members of one position or one key are named.
-  bool bObject = false;
-  std::vector<std::u16string> collectionNames;
-  CMemberScope* pScope = nullptr;  // writing: the scope described
-};
-
-class CSerializer : public ISerializer {
+class CSerializer : public ISerializer, public IReferenceContext {
  public:
   CSerializer(CExecContext* pContext, CXError* pError, uint32_t nOptions) noexcept;
   virtual ~CSerializer();
@@ -133,20 +87,6 @@ class CSerializer : public ISerializer {
   virtual bool bWriteMemberRoot(CInstance* pInstance, const struct CCollectionMember& member) noexcept;
   virtual bool bReadMemberRoot(CInstance* pInstance, const struct CCollectionMember& member) noexcept;
 
-  // The record of the object (and its description), created when new.
-  // Null when the object was already recorded and the format allows no
-  // repeat, or when no memory is left.
-  SObjectRecord* pFindOrAddRecord(ERecordKind nKind, void* pObject, CMemberScope* pDescription) noexcept;
-  // The record of an id read from the input, created (with its predecessors)
-  // when new; null when the id is beyond nLimit.
-  SObjectRecord* pRecordById(uint32_t nId, uint32_t nLimit) noexcept;
-  // The class entry of a scope, created on first use.
-  // pClass: the scope as a class description when it is one (its full name
-  // is the qualified name), else null.
-  SClassEntry* pEntryFor(CMemberScope* pScope, CClassDescription* pClass) noexcept;
-  // The kept members of a scope and their serialized names.
-  const SMemberPlan& MemberPlan(CMemberScope* pScope) noexcept;
-
   // Makes the class that a stored entry names for a place declared with
   // pDeclared: the declared class itself, or one found by the resolver that
   // derives from it. Null with the error set otherwise.
@@ -155,7 +95,10 @@ class CSerializer : public ISerializer {
   // must be its declared one or derive from it), a variant (code 111 held)
   // or an object slot (the object must be of its declared type). False with
   // the error set.
-  bool bFillPlace(const SWaitingPlace& place, CInstance* pInstance) noexcept;
+  bool bFillPlace(const SWaitingPlace& place, CInstance* pInstance) noexcept override;
+  // Formats without records after the root have none to read.
+  bool bHasEntry(size_t) noexcept override { return false; }
+  bool bCheckEntry(SObjectRecord&) noexcept override { return false; }
   // The class of an object named in the input: the held object's when its
   // class has that name (or no name is given), else the one the resolver
   // finds; it must be of the declared object type (or derive from a class
@@ -165,20 +108,11 @@ class CSerializer : public ISerializer {
   // one the place holds when it is usable and of that class, else a new one.
   CInstance* pInstanceForPlace(CInstance* pHeld, CClassDescription* pClass) noexcept;
 
-  std::vector<std::unique_ptr<SObjectRecord>> m_records;
-  std::vector<std::unique_ptr<SClassEntry>> m_entries;
+  CReferenceTable m_references;
+  CDescriptionTable m_descriptions;
 
  private:
   void ReleaseRecords() noexcept;
-
-  struct SRecordKeyHash {
-    size_t operator()(const std::pair<void*, CMemberScope*>& key) const noexcept {
-      return std::hash<void*>()(key.first) * 31 + std::hash<void*>()(key.second);
-    }
-  };
-  // Writing: the record of each (object, description), by its index.
-  std::unordered_map<std::pair<void*, CMemberScope*>, uint32_t, SRecordKeyHash> m_recordIndex;
-  std::unordered_map<CMemberScope*, SMemberPlan> m_plans;
 
   CExecContext* m_pContext;
   CXError* m_pError;

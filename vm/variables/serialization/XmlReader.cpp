@@ -509,9 +509,11 @@ bool CXmlSerializer::bReadStructRef(IXmlNode* pElement, uint8_t* pStorage, const
     return pStructure && bReadMembers(pElement, pStructure->pDescription(), pStructure->pData());
   }
   uint32_t nId = 0;
-  SObjectRecord* pRecord = bIdOf(pszHref, "#id", &nId) ? pRecordById(nId, m_nRecordElements) : nullptr;
-  if (!pRecord || (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordStructRef)) return bFail();
-  if (pRecord->nKind == kRecordStructRef) {
+  SObjectRecord* pRecord = bIdOf(pszHref, "#id", &nId)
+                               ? m_references.FindOrAddReferenceEntry(nId, kRecordStructRef, nullptr, m_nRecordElements)
+                               : nullptr;
+  if (!pRecord) return bFail();
+  if (pRecord->pObject) {
     // Another reference to the same structure shares it.
     auto* pShared = static_cast<CStructInstance*>(pRecord->pObject);
     pShared->AddRef();
@@ -526,7 +528,6 @@ bool CXmlSerializer::bReadStructRef(IXmlNode* pElement, uint8_t* pStorage, const
   if (!pStructure) return false;
   pStructure->AddRef();
   m_recordStructures.push_back(pStructure);
-  pRecord->nKind = kRecordStructRef;
   pRecord->pObject = pStructure;
   pRecord->pDescription = pStructure->pDescription();
   return true;
@@ -543,24 +544,17 @@ bool CXmlSerializer::bReadReference(IXmlNode* pElement, uint8_t* pStorage, const
     return bReadMembers(pElement, pScope, pStorage);
   }
   uint32_t nId = 0;
-  SObjectRecord* pRecord = bIdOf(pszHref, "#id", &nId) ? pRecordById(nId, m_nRecordElements) : nullptr;
-  if (!pRecord) return bFail();
+  if (!bIdOf(pszHref, "#id", &nId)) return bFail();
   if (nCode == kVtStructure) {
     // A structure held by value has one place: its own data.
-    if (pRecord->nKind != kRecordUnknown) return bFail();
-    pRecord->nKind = kRecordStructure;
+    SObjectRecord* pRecord = m_references.FindOrAddReferenceEntry(nId, kRecordStructure, pScope, m_nRecordElements);
+    if (!pRecord) return bFail();
     pRecord->pObject = pStorage;
-    pRecord->pDescription = pScope;
     return true;
   }
   // The same instance may also be held as an object: one record serves both.
-  if (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordInstance && pRecord->nKind != kRecordObject)
-    return bFail();
-  if (pRecord->nKind == kRecordUnknown) pRecord->nKind = kRecordInstance;
-  const SWaitingPlace place{pStorage, type};
-  if (pRecord->pObject) return bFillPlace(place, static_cast<CInstance*>(pRecord->pObject));
-  pRecord->places.push_back(place);
-  return true;
+  return m_references.FindOrAddReference(*this, SWaitingPlace{pStorage, type}, nId, kRecordInstance, nullptr,
+                                         m_nRecordElements) || bFail();
 }
 
 bool CXmlSerializer::bReadObject(IXmlNode* pElement, uint8_t* pStorage, const CValueType& type) noexcept {
@@ -589,14 +583,9 @@ bool CXmlSerializer::bReadObject(IXmlNode* pElement, uint8_t* pStorage, const CV
 
 bool CXmlSerializer::bReadObjectHref(const char* pszHref, const SWaitingPlace& place) noexcept {
   uint32_t nId = 0;
-  SObjectRecord* pRecord = bIdOf(pszHref, "#id", &nId) ? pRecordById(nId, m_nRecordElements) : nullptr;
-  if (!pRecord || (pRecord->nKind != kRecordUnknown && pRecord->nKind != kRecordObject &&
-                   pRecord->nKind != kRecordInstance))
-    return bFail();
-  if (pRecord->nKind == kRecordUnknown) pRecord->nKind = kRecordObject;
-  if (pRecord->pObject) return bFillPlace(place, static_cast<CInstance*>(pRecord->pObject));
-  pRecord->places.push_back(place);
-  return true;
+  return (bIdOf(pszHref, "#id", &nId) &&
+          m_references.FindOrAddReference(*this, place, nId, kRecordObject, nullptr, m_nRecordElements)) ||
+         bFail();
 }
 
 bool CXmlSerializer::bReadObjectRecord(IXmlNode* pElement, SObjectRecord& record) noexcept {
@@ -606,17 +595,8 @@ bool CXmlSerializer::bReadObjectRecord(IXmlNode* pElement, SObjectRecord& record
   CClassDescription* pClass =
       pObjectClass(Utf8ToUtf16(pElement->pszName() ? pElement->pszName() : ""), pDeclaredObjectType(first), pInstance);
   if (!pClass) return false;
-  if (!(pInstance = pInstanceForPlace(pInstance, pClass))) return false;
-  for (const SWaitingPlace& place : record.places)
-    if (!bFillPlace(place, pInstance)) {
-      CInstance::Release(pInstance, 0, nullptr, nullptr);
-      return false;
-    }
-  // The places hold the object now; places met later take their own count.
-  CInstance::Release(pInstance, 0, nullptr, nullptr);
-  record.pObject = pInstance;
-  record.pDescription = pClass;
-  record.places.clear();
+  if (!(pInstance = pInstanceForPlace(pInstance, pClass)) || !m_references.bResolveEntry(*this, record, pInstance, pClass))
+    return false;
   return bReadMembers(pElement, pClass, pInstance->pDataBase() + pClass->nDataDisplacement()) &&
          bReadCollectionMembers(pElement, pInstance);
 }
@@ -678,24 +658,29 @@ bool CXmlSerializer::bReadRecord(IXmlNode* pElement, SObjectRecord& record) noex
   CClassDescription* pClass = pClassForEntry(EntryOfElement(pElement), pDeclaredClass(record.places[0]));
   if (!pClass) return false;
   CInstance* pInstance = pInstanceForPlace(pHeldObject(record.places[0]), pClass);
-  if (!pInstance) return false;
-  record.pObject = pInstance;
-  record.pDescription = pClass;
-  for (const SWaitingPlace& place : record.places)
-    if (!bFillPlace(place, pInstance)) return false;
+  if (!pInstance || !m_references.bResolveEntry(*this, record, pInstance, pClass)) return false;
   return bReadMembers(pElement, pClass, pInstance->pDataBase() + pClass->nDataDisplacement());
 }
 
+bool CXmlSerializer::bCheckEntry(SObjectRecord& record) noexcept {
+  IXmlNode* pNext = m_pRecordElement->pNextSibling(kXmlElement, nullptr);
+  m_pRecordElement->Release();
+  m_pRecordElement = pNext;
+  return m_pRecordElement && bReadRecord(m_pRecordElement, record);
+}
+
 bool CXmlSerializer::bResolvePending() noexcept {
-  if (m_records.empty()) return true;
-  CNode element(m_pRoot);
-  m_pRoot->AddRef();
+  if (m_references.bEmpty()) return true;
   // Records met while one is read are appended and read in turn.
-  for (size_t i = 0; i < m_records.size(); ++i) {
-    element.Reset(element.get()->pNextSibling(kXmlElement, nullptr));
-    if (!element || !bReadRecord(element.get(), *m_records[i])) return bFail();
+  m_pRecordElement = m_pRoot;
+  m_pRoot->AddRef();
+  const bool bRead = m_references.ResolveReferences(*this);
+  if (m_pRecordElement) m_pRecordElement->Release();
+  m_pRecordElement = nullptr;
+  if (!bRead) return bFail();
+  for (size_t i = 0; i < m_references.nCount(); ++i) {
+    const SObjectRecord& record = m_references[i];
+    if ((record.nKind == kRecordInstance || record.nKind == kRecordObject) && !record.pObject) return bFail();
   }
-  for (const auto& record : m_records)
-    if ((record->nKind == kRecordInstance || record->nKind == kRecordObject) && !record->pObject) return bFail();
   return true;
 }

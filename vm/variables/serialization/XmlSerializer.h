@@ -81,7 +81,6 @@ class CXmlSerializer final : public CSerializer {
   bool bWriteContainer(std::string_view name, const uint8_t* pStorage) noexcept;
   void EmptyElement(std::string_view name);
   // A structure held by value is its own place: its record is always new.
-  SObjectRecord* pNewStructureRecord(uint8_t* pData, CMemberScope* pScope) noexcept;
   bool bWriteMembers(CMemberScope* pScope, const uint8_t* pData, uint32_t nMode) noexcept;
   bool bWriteAttributes(CMemberScope* pScope, const uint8_t* pData, std::string* pAttributes) noexcept;
   bool bRefuse(const CValueType& type) noexcept;
@@ -123,6 +122,9 @@ class CXmlSerializer final : public CSerializer {
   bool bHasContent(IXmlNode* pElement, CMemberScope* pScope) noexcept;
   bool bReadMembers(IXmlNode* pElement, CMemberScope* pScope, uint8_t* pData) noexcept;
   bool bReadRecord(IXmlNode* pElement, SObjectRecord& record) noexcept;
+  // The fix-up pass steps to the next element after the root for each record.
+  bool bHasEntry(size_t nIndex) noexcept override { return nIndex < m_references.nCount(); }
+  bool bCheckEntry(SObjectRecord& record) noexcept override;
   bool bReadCollectionMembers(IXmlNode* pElement, CInstance* pInstance) noexcept;
   bool bReadCollection(IXmlNode* pList, CInstance* pInstance, const CCollectionMember& member) noexcept;
   bool bStore(const CTypedValue& value, uint8_t* pStorage, const CValueType& type) noexcept;
@@ -138,5 +140,6 @@ class CXmlSerializer final : public CSerializer {
   IXmlNode* m_pRoot = nullptr;        // the element of the root value
   uint32_t m_nRecordElements = 0;     // elements after the root (SOAP form)
   uint32_t m_nNesting = 0;           // open arrays, variants and inline objects
+  IXmlNode* m_pRecordElement = nullptr;  // the fix-up pass's element, one count held
   std::vector<CStructInstance*> m_recordStructures;  // one count each, for the records of references
 };

@@ -309,8 +309,8 @@ bool CXmlSerializer::bWriteMembers(CMemberScope* pScope, const uint8_t* pData, u
 bool CXmlSerializer::bWriteObject(std::string_view name, ERecordKind nKind, void* pObject, CMemberScope* pScope,
                                   const uint8_t* pData, bool bTyped) noexcept {
   if (!bSimpleForm()) {
-    SObjectRecord* pRecord = nKind == kRecordStructure ? pNewStructureRecord(static_cast<uint8_t*>(pObject), pScope)
-                                                       : pFindOrAddRecord(nKind, pObject, pScope);
+    SObjectRecord* pRecord = nKind == kRecordStructure ? m_references.pAddWrittenObject(nKind, pObject, pScope, 0)
+                                                       : m_references.FindOrAddWrittenObject(*this, nKind, pObject, pScope, 0);
     if (!pRecord) return bRefuse(CValueType(kVtStructure, 0));
     std::string attributes = Attribute("href", IdText("#id", pRecord->nId));
     if (bTyped) attributes += Attribute("type", RecordTypeName(nKind));
@@ -328,16 +328,6 @@ bool CXmlSerializer::bWriteObject(std::string_view name, ERecordKind nKind, void
   if (nKind == kRecordObject && !bWriteCollectionMembers(static_cast<CInstance*>(pObject))) return false;
   EndTag(name);
   return true;
-}
-
-SObjectRecord* CXmlSerializer::pNewStructureRecord(uint8_t* pData, CMemberScope* pScope) noexcept {
-  auto record = std::make_unique<SObjectRecord>();
-  record->nKind = kRecordStructure;
-  record->pObject = pData;
-  record->pDescription = pScope;
-  record->nId = uint32_t(m_records.size());
-  m_records.push_back(std::move(record));
-  return m_records.back().get();
 }
 
 void CXmlSerializer::EmptyElement(std::string_view name) {
@@ -496,8 +486,8 @@ bool CXmlSerializer::bWriteRoot(const uint8_t* pStorage, const CValueType& type)
 bool CXmlSerializer::bWritePendingRecords() noexcept {
   if (bSimpleForm()) return true;  // everything was written inline
   // Records registered while one is written are appended and written in turn.
-  for (size_t i = 0; i < m_records.size(); ++i) {
-    SObjectRecord& record = *m_records[i];
+  for (size_t i = 0; i < m_references.nCount(); ++i) {
+    SObjectRecord& record = m_references[i];
     CClassDescription* pClass = nullptr;
     const uint8_t* pData = static_cast<const uint8_t*>(record.pObject);
     if (record.nKind == kRecordInstance || record.nKind == kRecordObject) {
@@ -505,7 +495,7 @@ bool CXmlSerializer::bWritePendingRecords() noexcept {
       pClass = pInstance->pDescription();
       pData = pInstanceData(pInstance);
     }
-    const SClassEntry* pEntry = pEntryFor(record.pDescription, pClass);
+    const SClassEntry* pEntry = m_descriptions.FindOrAddClassEntry(record.pDescription, pClass);
     if (!pEntry) return bRefuse(CValueType(kVtStructure, 0));
     const std::string name = NameText(pEntry->shortName);
     std::string attributes = Attribute("id", IdText("id", record.nId));

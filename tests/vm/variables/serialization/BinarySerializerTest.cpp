@@ -705,6 +705,32 @@ TEST_F(BinaryInstances, NullReferenceStaysNull) {
   EXPECT_EQ(Slot(to, u"Second"), nullptr);
 }
 
+// A place that registers its object (composition 4, association 8) has no
+// holder while reading: the instance read for it is refused with 2433.
+TEST_F(BinaryInstances, InstanceForAPlaceThatRegistersItsObjectIsRefused) {
+  CInstance* one = CInstance::pCreate(node, nullptr, u"x", &error);
+  Store(u"First", one);
+  CInstance::Release(one, 0, nullptr, nullptr);
+  CBinarySerializer writer(nullptr, &error, kSerializeBinary);
+  ASSERT_TRUE(writer.bSerialize(from.data(), type, &buffer));
+  const std::pair<uint32_t, const char16_t*> cases[] = {{kSlotComposition, u"UEL = 144"},
+                                                        {kSlotAssociation, u"UEL = 143"}};
+  for (const auto& [flags, line] : cases) {
+    SCOPED_TRACE(flags);
+    CXError refused;
+    std::vector<uint8_t> target(holder->m_nInstanceSize, 0);
+    CObjectSlot(MemberAt(holder, target.data(), u"First")).SetFlags(flags);
+    CBinarySerializer reader(nullptr, &refused, kSerializeBinary);
+    reader.SetClassResolver(&resolver);
+    EXPECT_FALSE(reader.bDeserialize(&buffer, target.data(), type));
+    EXPECT_EQ(refused.nCode, 2433);
+    ASSERT_NE(refused.pszDebug, nullptr);
+    EXPECT_NE(std::u16string(refused.pszDebug).find(line), std::u16string::npos);
+    EXPECT_EQ(CObjectSlot(MemberAt(holder, target.data(), u"First")).pInstance(), nullptr);
+  }
+  EXPECT_EQ(node->m_nLiveInstances.load(), 1);  // only the one written
+}
+
 // A class named in the input that is neither the declared class nor derived
 // from it is refused, and no instance is made of it.
 TEST_F(BinaryInstances, StoredClassUnrelatedToTheDeclaredOneIsRefused) {
