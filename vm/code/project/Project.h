@@ -271,6 +271,8 @@ enum : uint32_t {
   kErrCollectionTwice = 6005,
 };
 
+struct SExecutionState;
+
 class CProject {
  public:
   CProject(SProjectEnvironment& environment, CProject* enclosing) noexcept;
@@ -458,6 +460,24 @@ class CProject {
   // State image for the development environment (see StateImage.cpp).
   int32_t nSaveState(CBinaryStream& stream, CXError& error);
   int32_t nSaveLinks(CBinaryStream& stream, CXError& error);
+  // The dump's blocks of a prepared project (see ExecutionState.cpp); a
+  // state writer that fails leaves its block empty.
+  // This project's state image as one block.
+  void WriteMemberState(CBinaryStream& stream);
+  // One block: a block with the state's project, element table and
+  // context, then this project's state block.
+  void WriteExecutionState(const SExecutionState& state, CBinaryStream& stream);
+  // One block: the state's record, then the block above.
+  void WriteExecutionStateOuter(const SExecutionState& state, CBinaryStream& stream);
+  // The same two for a component with a project of its own, its link's
+  // state (texts and project image) standing for the project's.
+  static void WriteComponentState(CProjectComponentLink& link, const SExecutionState& state, CBinaryStream& stream);
+  static void WriteComponentStateOuter(CProjectComponentLink& link, const SExecutionState& state,
+                                       CBinaryStream& stream);
+  // The count of loaded components with a project of their own, then each
+  // one's outer block: its link is its record, its project the project
+  // word, the element table and context those of the given state.
+  void WriteComponentStates(const SExecutionState& state, CBinaryStream& stream);
   // One block: an empty block and the image of the code instances, then,
   // when that succeeded, an empty block and the image of the class table.
   int32_t nSaveProjectCode(CBinaryStream& stream, CXError& error);

@@ -14,6 +14,7 @@
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/LogRecords.h"
+#include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
 
 namespace {
@@ -153,7 +154,9 @@ int32_t CVM::nBuildDump(CDumpStream& dump, const SDumpErrorRecord* errorRecord) 
   data.nEndSizedBlock(mainThread);
   written = written && data.WriteInt32(0);
   for (int i = 0; i < kRunIdentities; ++i) written = written && data.WriteInt64(0);
-  data.nEndSizedBlock(data.nBeginSizedBlock());  // no environment or project dump
+  const uint32_t project = data.nBeginSizedBlock();
+  if (Run().project) Run().project->WriteDumpState(nIdentity(this), data);
+  data.nEndSizedBlock(project);
   data.nEndSizedBlock(threads);
   int32_t result = written ? dump.nWriteItems() : 1;
   data.nEndSizedBlock(outer);

@@ -12,6 +12,7 @@
 #include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/code/project/ElementKinds.h"
+#include "vm/code/project/ExecutionState.h"
 #include "vm/code/project/Project.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/run/ProjectRunner.h"
@@ -177,6 +178,15 @@ void CRunProject::EndProject() noexcept {
 bool CRunProject::bHasMainThread() const noexcept { return m && m->mainThread; }
 
 CProject* CRunProject::pProject() const noexcept { return m ? m->project.get() : nullptr; }
+void CRunProject::WriteDumpState(uint64_t record, CBinaryStream& stream) const {
+  if (!m || !m->project) return;
+  const auto identity = [](const void* object) { return uint64_t(reinterpret_cast<uintptr_t>(object)); };
+  const SExecutionState state{record, identity(m->project.get()), identity(m->elementTable.get()),
+                              identity(m->mainContext.get())};
+  m->project->WriteExecutionStateOuter(state, stream);
+  m->project->WriteComponentStates(state, stream);
+}
+
 CProjectDescription* CRunProject::pDescription() const noexcept {
   return m && m->project ? m->project->pDescription() : nullptr;
 }

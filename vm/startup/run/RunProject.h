@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CBinaryStream;
 class CLanguageDictionary;
 class CProject;
 class CProjectDescription;
@@ -74,6 +75,11 @@ class CRunProject {
   // Whether a project is loaded, and what its records name.
   bool bProjectLoaded() const noexcept;
   SRecordedProject RecordedProject() const;
+  // The dump's project part: the project's outer execution state under the
+  // record (its context the main context, its element table the one the
+  // context calls components through), then the states of the components
+  // with a project of their own. Nothing before the project objects exist.
+  void WriteDumpState(uint64_t record, CBinaryStream& stream) const;
 
  private:
   struct SParts;

@@ -2,6 +2,7 @@
 // the finished dump, in a buffer and in a file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "vm/startup/dump/DumpStream.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
 
 namespace {
@@ -169,6 +171,45 @@ TEST_F(VmCaptureTest, TheMemoryStateGoesToItsFileAndASaveInsideASaveDoesNothing)
   EXPECT_TRUE(vm_.bSaveDump(u"\\App\\Demo", nullptr, 1, nullptr));
   EXPECT_TRUE(std::filesystem::exists(root_ / "App/Demo.kdump"));
   EXPECT_NE(vm_.pCreateDump(nullptr, nullptr), nullptr);
+}
+
+// The project block of the dump's thread part: after the outer size, the
+// chunk header, the empty inner record, the thread part's size, four base
+// identities, the main thread's block, the thread count and four run
+// identities.
+constexpr uint32_t kProjectBlockAt = 4 + 12 + 4 + 4 + 32 + 12 + 4 + 32;
+
+uint32_t U32At(CBinaryStream& data, uint32_t at) {
+  uint32_t value = 0;
+  std::memcpy(&value, data.pData() + at, 4);
+  return value;
+}
+uint64_t U64At(CBinaryStream& data, uint32_t at) {
+  uint64_t value = 0;
+  std::memcpy(&value, data.pData() + at, 8);
+  return value;
+}
+
+TEST_F(VmCaptureTest, TheProjectBlockHoldsTheRunningProjectsExecutionState) {
+  {
+    CDumpStream dump(nullptr, 0);
+    ASSERT_EQ(vm_.nBuildDump(dump, nullptr), 0);
+    EXPECT_EQ(U32At(dump.Data(), kProjectBlockAt), 4u) << "no project: an empty block";
+  }
+  ASSERT_TRUE(vm_.bCreateMainThread());
+  ASSERT_TRUE(vm_.bCreateProjectObjects());
+  CDumpStream dump(nullptr, 0);
+  ASSERT_EQ(vm_.nBuildDump(dump, nullptr), 0);
+  CBinaryStream& data = dump.Data();
+  const uint32_t block = U32At(data, kProjectBlockAt);
+  const uint32_t outer = U32At(data, kProjectBlockAt + 4);
+  ASSERT_EQ(block, 4 + outer + 4) << "the project's outer block, then the count of component projects";
+  EXPECT_EQ(U64At(data, kProjectBlockAt + 8), uint64_t(reinterpret_cast<uintptr_t>(&vm_)));
+  EXPECT_EQ(U32At(data, kProjectBlockAt + 20), 28u);
+  EXPECT_EQ(U64At(data, kProjectBlockAt + 24), uint64_t(reinterpret_cast<uintptr_t>(vm_.Run().project->pProject())));
+  EXPECT_NE(U64At(data, kProjectBlockAt + 32), 0u) << "the element table";
+  EXPECT_NE(U64At(data, kProjectBlockAt + 40), 0u) << "the main context";
+  EXPECT_EQ(U32At(data, kProjectBlockAt + 4 + outer), 0u);
 }
 
 }  // namespace
