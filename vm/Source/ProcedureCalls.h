@@ -35,7 +35,10 @@ int32_t nCallStatusOfModule(int nModuleAnswer) noexcept;
 // The code of the procedure's element that fits best the n arguments
 // below the count slot on top; null with the error set when none fits.
 CCodeEntry* pChooseProcedureCode(CExecContext* p, CCodeStore& store, CCodeEntry& procedure, uint32_t n) noexcept;
-// The same among the given codes (the overloads of a method).
+// Whether some code of the procedure's element takes the n arguments below
+// the count slot on top (their count and declared types).
+bool bSomeCodeAccepts(CExecContext* p, CCodeStore& store, CCodeEntry& procedure, uint32_t n) noexcept;
+// The same choice among the given codes (the overloads of a method).
 CCodeEntry* pChooseAmongCodes(CExecContext* p, CCodeStore& store, std::vector<CCodeEntry*>& codes,
                               const char16_t* pszName, uint32_t n) noexcept;
 

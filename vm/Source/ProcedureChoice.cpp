@@ -66,16 +66,44 @@ CCodeEntry* pChooseAmongCodes(CExecContext* p, CCodeStore& store, std::vector<CC
   return pChosen;
 }
 
-CCodeEntry* pChooseProcedureCode(CExecContext* p, CCodeStore& store, CCodeEntry& procedure, uint32_t n) noexcept {
-  std::vector<CCodeEntry*> codes;
+namespace {
+
+// The codes of the procedure's element (the procedure alone when it has
+// none); false with the error set when out of memory.
+bool bCodesOfElement(CExecContext* p, CCodeStore& store, CCodeEntry& procedure, std::vector<CCodeEntry*>* pCodes) noexcept {
   try {
     for (CCodeEntry* pCode = store.pFindElementCode(procedure.nObjectLow, procedure.nObjectHigh, kFirstCodeOfElement);
          pCode; pCode = pCode->pNextOfElement)
-      codes.push_back(pCode);
-    if (codes.empty()) codes.push_back(&procedure);
+      pCodes->push_back(pCode);
+    if (pCodes->empty()) pCodes->push_back(&procedure);
   } catch (...) {
     SetVmError(&p->m_clError, kErrNoMemoryFor, uint32_t(sizeof(CCodeEntry*)));
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+CCodeEntry* pChooseProcedureCode(CExecContext* p, CCodeStore& store, CCodeEntry& procedure, uint32_t n) noexcept {
+  std::vector<CCodeEntry*> codes;
+  if (!bCodesOfElement(p, store, procedure, &codes)) return nullptr;
   return pChooseAmongCodes(p, store, codes, procedure.name.c_str(), n);
+}
+
+bool bSomeCodeAccepts(CExecContext* p, CCodeStore& store, CCodeEntry& procedure, uint32_t n) noexcept {
+  std::vector<CCodeEntry*> codes;
+  if (!bCodesOfElement(p, store, procedure, &codes)) return false;
+  CCodeCandidates candidates(store, codes, procedure.name.c_str(), &p->m_clError);
+  bool bAccepted = false;
+  --p->m_pStackTop;
+  for (uint32_t i = 0; i < candidates.nCount() && !bAccepted; ++i) {
+    SProcedureDescription description;
+    const int nLoad = candidates.nLoad(i, &description);
+    SProcedureScore score;
+    if (nLoad == kCandidateLoaded) p->ScoreProcedureCandidate(description, n, &score);
+    bAccepted = nLoad == kCandidateNoDescription || score.bValid != 0;
+  }
+  ++p->m_pStackTop;
+  return bAccepted;
 }

@@ -4,9 +4,9 @@
 // compares text; installs the class layer's value-set names and member step
 // nodes, the interpreter's parse of sort criteria, its services to
 // collection members, the record of positions reported once, the run of
-// procedures called back by native libraries and the
-// built-in functions' declared codes for the layers that reach them
-// through hooks, the object operations of the value layer (equality and
+// procedures called back by native libraries, the calls of procedure
+// values, the built-in functions' declared codes for the layers that reach
+// them through hooks, the object operations of the value layer (equality and
 // text of objects held by handle) and the storage of the composite codes.
 #include "common/strings/StringAllocator.h"
 #include "common/text/TextService.h"
@@ -14,6 +14,7 @@
 #include "vm/Source/DeferredCalls.h"
 #include "vm/Source/MemberCriteriaParse.h"
 #include "vm/Source/ProcedureCallbacks.h"
+#include "vm/Source/ProcedureValueCalls.h"
 #include "vm/startup/PositionRecord.h"
 #include "vm/variables/serialization/ValueSetNames.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
@@ -42,6 +43,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   InstallMachineTimers();
   InstallPositionRecord();
   InstallProcedureCallbackRunner();
+  InstallProcedureValueCalls();
   SetLanguageTypeCodes(TypeFamily);
   // The machine's text service: character set 127, locale 1036; it lives
   // until the library is unloaded, after every component has been.

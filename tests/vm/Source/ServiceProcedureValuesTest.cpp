@@ -34,10 +34,10 @@ class ServiceProcedureValuesTest : public CRaisedErrorsTest {
  protected:
   void SetUp() override {
     CRaisedErrorsTest::SetUp();
-    SetProcedureCalls(&calls);
+    pReplaced = SetProcedureCalls(&calls);
   }
   void TearDown() override {
-    SetProcedureCalls(nullptr);
+    SetProcedureCalls(pReplaced);
     CRaisedErrorsTest::TearDown();
   }
   // Pushes the frame (empty result, 3 and 4, the count) and a value of the
@@ -54,6 +54,7 @@ class ServiceProcedureValuesTest : public CRaisedErrorsTest {
     return bCallProcedureValue(&c, nFlags);
   }
   SSumCalls calls;
+  IProcedureCalls* pReplaced = nullptr;
   CInterpreterHarness h;
 };
 

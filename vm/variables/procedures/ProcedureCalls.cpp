@@ -6,5 +6,5 @@ namespace {
 std::atomic<IProcedureCalls*> gpCalls{nullptr};
 }  // namespace
 
-void SetProcedureCalls(IProcedureCalls* pCalls) noexcept { gpCalls.store(pCalls); }
+IProcedureCalls* SetProcedureCalls(IProcedureCalls* pCalls) noexcept { return gpCalls.exchange(pCalls); }
 IProcedureCalls* pProcedureCalls() noexcept { return gpCalls.load(); }

@@ -43,5 +43,6 @@ class IProcedureCalls {
 };
 
 // The installed implementation (null until the interpreter installs one).
-void SetProcedureCalls(IProcedureCalls* pCalls) noexcept;
+// Installing answers the one it replaces.
+IProcedureCalls* SetProcedureCalls(IProcedureCalls* pCalls) noexcept;
 IProcedureCalls* pProcedureCalls() noexcept;

@@ -19,8 +19,8 @@ struct SProcedureRef {
 
 class CProcedureCallsDouble : public IProcedureCalls {
  public:
-  CProcedureCallsDouble() { SetProcedureCalls(this); }
-  ~CProcedureCallsDouble() { SetProcedureCalls(nullptr); }
+  CProcedureCallsDouble() : m_pReplaced(SetProcedureCalls(this)) {}
+  ~CProcedureCallsDouble() { SetProcedureCalls(m_pReplaced); }
 
   SProcedureRef* pAdd(const std::u16string& name, int32_t nReturns = 0) {
     SProcedureRef& procedure = m_procedures[name];
@@ -55,4 +55,5 @@ class CProcedureCallsDouble : public IProcedureCalls {
 
  private:
   std::map<std::u16string, SProcedureRef> m_procedures;
+  IProcedureCalls* m_pReplaced;
 };

@@ -1,0 +1,133 @@
+#include "vm/Source/ProcedureValueCalls.h"
+
+#include <memory>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+
+#include "common/errors/CXError.h"
+#include "vm/Source/CallsByNameContext.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/ProcedureSearch.h"
+#include "vm/Source/SlotValues.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/procedures/ProcedureList.h"
+
+namespace {
+
+// The record a procedure value holds: the procedure's code entry.
+struct SValueProcedure {
+  CCodeEntry* pEntry = nullptr;
+};
+
+// One record per code entry, for the machine's life.
+class CValueProcedures {
+ public:
+  SProcedureRef* pRecordOf(CCodeEntry* pEntry) noexcept {
+    std::lock_guard lock(m_mutex);
+    try {
+      std::unique_ptr<SValueProcedure>& pRecord = m_records[pEntry];
+      if (!pRecord) pRecord.reset(new SValueProcedure{pEntry});
+      return reinterpret_cast<SProcedureRef*>(pRecord.get());
+    } catch (...) {
+      return nullptr;
+    }
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::unordered_map<CCodeEntry*, std::unique_ptr<SValueProcedure>> m_records;
+};
+
+CCodeEntry* pEntryOf(SProcedureRef* pProcedure) noexcept {
+  return pProcedure ? reinterpret_cast<SValueProcedure*>(pProcedure)->pEntry : nullptr;
+}
+
+// Narrows a multiple value to its first procedure value, else to its first
+// value.
+void TakeProcedureValue(CStackEntry* pValue, CExecContext* pContext) noexcept {
+  if (pValue->nKind() != kSlotMultipleValues) return;
+  const auto* pElements = pValue->Get<CStackEntry*>();
+  const uint32_t n = pValue->Get<uint32_t>(4);
+  for (uint32_t i = 0; i < n; ++i)
+    if (pElements[i].nKind() == kCodeProcedureValue) return TakeValueOfType(pValue, pElements[i].m_type, pContext);
+  TakeFirstValue(pValue, pContext);
+}
+
+class CInterpreterProcedureCalls final : public IProcedureCalls {
+ public:
+  SProcedureRef* pResolveByName(const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept override {
+    if (!pContext) return nullptr;
+    SProcedureLookup lookup;
+    try {
+      lookup.name = pszName ? pszName : u"";
+    } catch (...) {
+      SetVmError(pError, kErrNoMemory);
+      return nullptr;
+    }
+    if (!pContext->bFindProcedure(lookup, pError) || !lookup.pFound) return nullptr;
+    SProcedureRef* pRecord = m_records.pRecordOf(lookup.pFound);
+    if (!pRecord) SetVmError(pError, kErrNoMemory);
+    return pRecord;
+  }
+
+  // The arguments are copied into a frame of the calling context; the
+  // result goes where the call says, else into a slot dropped afterwards.
+  int nCall(SProcedureRef* pProcedure, const SProcedureCall& call) noexcept override {
+    CCodeEntry* pEntry = pEntryOf(pProcedure);
+    if (!pEntry || !call.pContext) return kNameCallFailed;
+    CStackEntry dropped{};
+    CStackEntry* pResult = call.pResult ? call.pResult : &dropped;
+    const SArgumentCopier copier{call.pArguments, call.nArguments};
+    const int32_t nStatus = call.pContext->nCallProcedureFor(pEntry, copier, pResult, nullptr, nullptr, 0, nullptr);
+    dropped.Clear(call.pContext);
+    return nStatus == kNameCallDone || nStatus == kNameCallStopped ? 0 : nStatus;
+  }
+
+  // The count and types the procedure's codes declare, checked on a copy of
+  // the arguments.
+  bool bCheck(SProcedureRef* pProcedure, const SProcedureCall& call) noexcept override {
+    CCodeEntry* pEntry = pEntryOf(pProcedure);
+    CExecContext* p = call.pContext;
+    CCodeStore* pStore = p ? pStoreOf(p) : nullptr;
+    if (!pEntry || !pStore) return false;
+    const uint32_t nDepth = p->nStackDepth();
+    const int32_t n = SArgumentCopier{call.pArguments, call.nArguments}.PushListArguments(p);
+    const bool bAccepted = n >= 0 && bSomeCodeAccepts(p, *pStore, *pEntry, uint32_t(n));
+    if (p->nStackDepth() > nDepth) p->PopN(p->nStackDepth() - nDepth);
+    return bAccepted;
+  }
+
+  // A multiple value stands for the procedure value among its values, else
+  // for the procedure its first value names.
+  bool bToProcedureValue(CStackEntry* pValue, CExecContext* pContext, CXError* pError) noexcept override {
+    TakeProcedureValue(pValue, pContext);
+    if (pValue->nKind() == kCodeProcedureValue) return true;
+    CProcedureList* pList = CProcedureList::pCreate();
+    if (!pList) {
+      SetVmError(pError, kErrNoMemory);
+      return false;
+    }
+    const bool bMade = pList->bAdd(*pValue, pContext, pError);
+    if (bMade) {
+      pValue->Clear(pContext);
+      SetProcedureValue(pValue, pList);
+    }
+    pList->Release();
+    return bMade;
+  }
+
+ private:
+  CValueProcedures m_records;
+};
+
+}  // namespace
+
+void InstallProcedureValueCalls() noexcept {
+  static CInterpreterProcedureCalls calls;
+  SetProcedureCalls(&calls);
+}
