@@ -9,6 +9,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/collections/ArrayTexts.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
+#include "vm/builtins/text/WordProcedureCaller.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/Array.h"
@@ -490,6 +491,7 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kTextArrayToo, "-:[16458]tt", &TextIntoArray},
     {kTextArrayToo, "-:[16458]ttt", &TextIntoArray},
     {kWordsArray, "-:t[16458]", &WordsIntoArray},
+    {kWordsArray, "-:tt", &CallProcedureForEachWord},
     {kInsertSorted, "i:[16458]*", &InsertSorted},
     {kAddElementToo, "v:[16458]*", &AddElement},
     {kAddRowToo, "v:[16458]*", &AddRow},
