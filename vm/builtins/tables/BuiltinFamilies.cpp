@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vm/builtins/captures/CaptureFunctions.h"
+#include "vm/builtins/checks/CheckFamily.h"
 #include "vm/builtins/codecalls/CodeCallFamily.h"
 #include "vm/builtins/collections/CollectionFamily.h"
 #include "vm/builtins/listing/ElementListing.h"
@@ -32,6 +33,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       NationFamily(),
       CaptureFamily(),
       ValueFamily(),
+      CheckFamily(),
   };
 }
 
