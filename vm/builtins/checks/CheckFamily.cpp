@@ -1,17 +1,24 @@
 #include "vm/builtins/checks/CheckFamily.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/checks/CheckFunctions.h"
+#include "vm/builtins/errors/ErrorFunctions.h"
 #include "vm/builtins/trace/TraceFunctions.h"
+#include "vm/builtins/trace/TraceWriters.h"
 
 namespace {
 
 enum : uint16_t {
+  kAssertion = 133,
   kCheckEqual = 268,
   kCheckDifferent = 269,
   kCheckEmpty = 270,
@@ -107,7 +114,30 @@ void CheckFailure(SBuiltinCall* call, CComponentBase* library, void**) {
   }
 }
 
+// One assertion is shown at a time: a failure while one is shown is
+// dropped.
+std::atomic<bool> gbShowingAssertion{false};
+
+bool bAssertionShown(const CExecContext* pContext) noexcept {
+  if (!bAssertionsOn() && !bTraceSwitchOn()) return false;
+  const bool bDebugger = pContext && pActiveDebuggerLink(pContext->m_pProjectLink);
+  return bDebugger || !(InterpreterHooks().nOptionWord & kOptionForcedAssertionsOnly);
+}
+
+void Assertion(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  if (bTruthArgument(arguments, 0) || !bAssertionShown(call->pContext)) return;
+  if (gbShowingAssertion.exchange(true)) return;
+  try {
+    const CRefString* message = call->nSyntax >= 1 ? pTextArgument(arguments, 1) : nullptr;
+    const std::u16string text = message && message->pszGet() ? message->pszGet() : u"";
+    CheckFailureRoad().ShowAssertion(call->pContext, text);
+  } catch (...) {
+  }
+  gbShowingAssertion.store(false);
+}
+
 const SBuiltinNameRow kNames[] = {
+    {kAssertion, u"Assertion", u"Assert"},
     {kCheckEqual, u"VérifieEgal", u"CheckEqual"},
     {kCheckDifferent, u"VérifieDifférent", u"CheckDifferent"},
     {kCheckEmpty, u"VérifieVide", u"CheckEmpty"},
@@ -118,6 +148,8 @@ const SBuiltinNameRow kNames[] = {
 };
 
 const SBuiltinSyntaxRow kSyntaxes[] = {
+    {kAssertion, "-:b", &Assertion},
+    {kAssertion, "-:bt", &Assertion},
     {kCheckEqual, "-:*", &CheckPair<true>},
     {kCheckDifferent, "-:*", &CheckPair<false>},
     {kCheckEmpty, "-:*", &CheckEmptiness<true>},

@@ -64,11 +64,14 @@ bool bZeroData(const CStackEntry& value) {
 
 void SetCheckFailureRoad(ICheckFailureRoad* pRoad) noexcept { gRoad.store(pRoad); }
 
+ICheckFailureRoad& CheckFailureRoad() noexcept {
+  ICheckFailureRoad* pRoad = gRoad.load();
+  return pRoad ? *pRoad : MachineCheckRoad();
+}
+
 void ReportCheckFailure(CExecContext* pContext, const std::u16string& failureText, int32_t nInteger,
                         const std::u16string* pMessage, int32_t nArguments) noexcept {
-  ICheckFailureRoad* pRoad = gRoad.load();
-  if (!pRoad)
-    pRoad = &MachineCheckRoad();
+  ICheckFailureRoad* pRoad = &CheckFailureRoad();
   std::u16string text;
   if (pMessage && !failureText.empty())
     text = pRoad->FormatReport(pContext, failureText + u"\r\n" + *pMessage, nInteger, nArguments);

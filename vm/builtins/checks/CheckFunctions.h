@@ -47,6 +47,8 @@ class ICheckFailureRoad {
 };
 // Installs the road (null: the machine's own road, MachineCheckRoad.h).
 void SetCheckFailureRoad(ICheckFailureRoad* pRoad) noexcept;
+// The road in force.
+ICheckFailureRoad& CheckFailureRoad() noexcept;
 
 // The failure text, "\r\n" and the program message when one is given
 // (completed by the road's formatting), through the road.

@@ -16,6 +16,7 @@
 #include "vm/builtins/text/TextEditFamily.h"
 #include "vm/builtins/text/TextSearchFamily.h"
 #include "vm/builtins/threads/ThreadFunctions.h"
+#include "vm/builtins/trace/TraceWriters.h"
 #include "vm/builtins/values/ValueFunctions.h"
 
 namespace {
@@ -34,6 +35,7 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       CaptureFamily(),
       ValueFamily(),
       CheckFamily(),
+      TraceWriterFamily(),
   };
 }
 

@@ -7,6 +7,8 @@
 #include "tests/common/errors/TestMessages.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "vm/Source/InterpreterHooks.h"
+#include "vm/builtins/errors/ErrorFunctions.h"
+#include "vm/builtins/trace/TraceWriters.h"
 #include "vm/builtins/checks/CheckFunctions.h"
 #include "vm/builtins/checks/MachineCheckRoad.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -45,8 +47,8 @@ class CheckCallsTest : public CBuiltinCallTest {
     testmessages::Set(kMsgEmpty, "vide");
   }
   void TearDown() override { SetCheckFailureRoad(nullptr); }
-  bool bCall(uint32_t element, const std::string& arguments, int count) {
-    return bRunReturning(CallCode(arguments, count, element, 0));
+  bool bCall(uint32_t element, const std::string& arguments, int count, int syntax = 0) {
+    return bRunReturning(CallCode(arguments, count, element, syntax));
   }
 
   testmessages::ScopedVmModule module;
@@ -102,6 +104,45 @@ TEST_F(CheckCallsTest, MissingValuesReportNothing) {
   EXPECT_TRUE(bCall(272, "", 0));
   EXPECT_TRUE(bCall(303, "", 0));
   EXPECT_TRUE(road.shown.empty());
+}
+
+// The assertion shows its message when the condition is false and
+// assertions are on (their switch or the trace switch), unless the machine
+// runs assertions only where a debugger is linked.
+TEST_F(CheckCallsTest, AnAssertionIsShownOnlyWhenItApplies) {
+  struct SCase {
+    int condition;
+    bool assertions;
+    bool traceSwitch;
+    uint32_t optionWord;
+    bool shown;
+  } cases[] = {
+      {0, true, false, 0, true},
+      {1, true, false, 0, false},
+      {0, false, false, 0, false},
+      {0, false, true, 0, true},
+      {0, true, false, kOptionForcedAssertionsOnly, false},
+  };
+  const uint32_t savedOptions = InterpreterHooks().nOptionWord;
+  for (const SCase& c : cases) {
+    CShownRoad road;
+    SetCheckFailureRoad(&road);
+    SetAssertionsOn(c.assertions);
+    ResetTraceWriters();
+    if (c.traceSwitch) {
+      ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_INT32 " + std::to_string(kTraceSwitchFlag), 1, 188, 1)));
+    }
+    InterpreterHooks().nOptionWord = c.optionWord;
+    const std::string arguments = "OP_PUSH_INT32 " + std::to_string(c.condition) + "\nOP_PUSH_TEXT t:\"m\" d:0";
+    EXPECT_TRUE(bCall(133, arguments, 2, 1));
+    InterpreterHooks().nOptionWord = savedOptions;
+    ASSERT_EQ(road.shown.size(), c.shown ? 1u : 0u) << c.condition << c.assertions << c.traceSwitch << c.optionWord;
+    if (c.shown) {
+      EXPECT_EQ(road.shown[0], u"m");
+    }
+  }
+  SetAssertionsOn(false);
+  ResetTraceWriters();
 }
 
 struct SElementSeen {
