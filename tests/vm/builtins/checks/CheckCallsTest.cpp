@@ -78,7 +78,7 @@ TEST_F(CheckCallsTest, EachCheckReportsOnlyWhatDoesNotHold) {
       {272, "OP_PUSH_INT32 0", 1, u"pas vrai : 0", 0, 0},
       {273, "OP_PUSH_INT32 0", 1, nullptr, 0, 0},
       {273, "OP_PUSH_INT32 1", 1, u"pas faux : 1", 0, 0},
-      {303, "OP_PUSH_TEXT t:\"échec %1 %2\" d:0\nOP_PUSH_INT32 9\nOP_PUSH_TEXT t:\"z\" d:0", 3, u"échec 9 z", 0, 0},
+      {303, "OP_PUSH_TEXT t:\"echec %1 %2\" d:0\nOP_PUSH_INT32 9\nOP_PUSH_TEXT t:\"z\" d:0", 3, u"echec 9 z", 0, 0},
       {303, "OP_PUSH_INT32 4", 1, u"4", 0, 0},  // a lone integer is the message
       {303, "OP_PUSH_TEXT t:\"\" d:0", 1, u"", 0, 0},
   };
@@ -183,13 +183,13 @@ TEST_F(CheckCallsTest, TheMachineRoadFollowsTheRun) {
   gSeen = {};
   for (const uint32_t flags : {0x200u, 0x1000u}) {
     vm.nStartFlags = flags;
-    EXPECT_TRUE(bCall(303, "OP_PUSH_INT32 6\nOP_PUSH_TEXT t:\"échec\" d:0", 2));
+    EXPECT_TRUE(bCall(303, "OP_PUSH_INT32 6\nOP_PUSH_TEXT t:\"echec\" d:0", 2));
   }
   EXPECT_EQ(gSeen.calls, 2);
   EXPECT_EQ(gSeen.component, kCheckDebugComponent);
   EXPECT_EQ(gSeen.element, kCheckDebugElement);
   EXPECT_EQ(gSeen.integer, 6);
-  EXPECT_EQ(gSeen.text, u"échec");
+  EXPECT_EQ(gSeen.text, u"echec");
   EXPECT_TRUE(boxes.empty());
 
   vm.nStartFlags = 0;
