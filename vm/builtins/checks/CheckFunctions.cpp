@@ -8,6 +8,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/builtins/checks/MachineCheckRoad.h"
 #include "vm/types/operators/StackOperators.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool bText(const CStackEntry& value, std::u16string* pText) {
 }
 
 void Report(const SCheckCall& call, const std::u16string& text) {
-  ReportCheckFailure(text, call.nInteger, call.pMessage, call.nArguments);
+  ReportCheckFailure(call.pContext, text, call.nInteger, call.pMessage, call.nArguments);
 }
 
 // The failure text of two values: the message with their texts in the given
@@ -63,22 +64,25 @@ bool bZeroData(const CStackEntry& value) {
 
 void SetCheckFailureRoad(ICheckFailureRoad* pRoad) noexcept { gRoad.store(pRoad); }
 
-void ReportCheckFailure(const std::u16string& failureText, int32_t nInteger, const std::u16string* pMessage,
-                        int32_t nArguments) noexcept {
+ICheckFailureRoad& CheckFailureRoad() noexcept {
   ICheckFailureRoad* pRoad = gRoad.load();
-  if (!pRoad)
-    return;
+  return pRoad ? *pRoad : MachineCheckRoad();
+}
+
+void ReportCheckFailure(CExecContext* pContext, const std::u16string& failureText, int32_t nInteger,
+                        const std::u16string* pMessage, int32_t nArguments) noexcept {
+  ICheckFailureRoad* pRoad = &CheckFailureRoad();
   std::u16string text;
   if (pMessage && !failureText.empty())
-    text = pRoad->FormatReport(failureText + u"\r\n" + *pMessage, nInteger, nArguments);
+    text = pRoad->FormatReport(pContext, failureText + u"\r\n" + *pMessage, nInteger, nArguments);
   else
     text = failureText.empty() && pMessage ? *pMessage : failureText;
   if (pRoad->bHasRecorder())
     pRoad->Record(text);
   else if (pRoad->bDebugging())
-    pRoad->CallDebugElement(nInteger, text);
+    pRoad->CallDebugElement(pContext, nInteger, text);
   else
-    pRoad->ShowAssertion(text);
+    pRoad->ShowAssertion(pContext, text);
 }
 
 bool bCheckEqual(const SCheckCall& call, CStackEntry& first, CStackEntry& second) noexcept {

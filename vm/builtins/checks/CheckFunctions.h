@@ -29,27 +29,31 @@ constexpr int32_t kDefaultCheckInteger = 1;
 
 // Where failures go: the assertion recorder of automated tests when one is
 // installed, the debugger's element in a debugging run, else the
-// execution context's assertion display.
+// execution context's assertion display. The context is the calling code's
+// (may be null).
 class ICheckFailureRoad {
  public:
   virtual bool bHasRecorder() noexcept = 0;
   virtual void Record(const std::u16string& text) noexcept = 0;
   virtual bool bDebugging() noexcept = 0;
-  virtual void CallDebugElement(int32_t nInteger, const std::u16string& text) noexcept = 0;
-  virtual void ShowAssertion(const std::u16string& text) noexcept = 0;
+  virtual void CallDebugElement(CExecContext* pContext, int32_t nInteger, const std::u16string& text) noexcept = 0;
+  virtual void ShowAssertion(CExecContext* pContext, const std::u16string& text) noexcept = 0;
   // The context's report formatting of a text with a program message.
-  virtual std::u16string FormatReport(const std::u16string& text, int32_t nInteger, int32_t nArguments) noexcept = 0;
+  virtual std::u16string FormatReport(CExecContext* pContext, const std::u16string& text, int32_t nInteger,
+                                      int32_t nArguments) noexcept = 0;
 
  protected:
   ~ICheckFailureRoad() = default;
 };
-// Installs the road (null: failures are dropped).
+// Installs the road (null: the machine's own road, MachineCheckRoad.h).
 void SetCheckFailureRoad(ICheckFailureRoad* pRoad) noexcept;
+// The road in force.
+ICheckFailureRoad& CheckFailureRoad() noexcept;
 
 // The failure text, "\r\n" and the program message when one is given
 // (completed by the road's formatting), through the road.
-void ReportCheckFailure(const std::u16string& failureText, int32_t nInteger, const std::u16string* pMessage,
-                        int32_t nArguments) noexcept;
+void ReportCheckFailure(CExecContext* pContext, const std::u16string& failureText, int32_t nInteger,
+                        const std::u16string* pMessage, int32_t nArguments) noexcept;
 
 // A report's optional parts and the argument count of its call.
 struct SCheckCall {

@@ -15,6 +15,7 @@
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/builtins/trace/TraceWriters.h"
 #include "vm/startup/errors/ErrorProperties.h"
 #include "vm/types/values/OperatorErrors.h"
 
@@ -163,6 +164,9 @@ void AssertionSwitch(SBuiltinCall* call, CComponentBase*, void** arguments) {
 }
 
 bool bAssertionsOn() noexcept { return gAssertionsOn.load(); }
-// The interpreter's assertion guards read the switch.
-[[maybe_unused]] const bool gbAssertionsHooked = (InterpreterHooks().bAssertionsOn = bAssertionsOn, true);
+// The interpreter's assertion guards read the switch and the trace switch.
+namespace {
+bool bAssertionsOrTraceOn() noexcept { return bAssertionsOn() || bTraceSwitchOn(); }
+}  // namespace
+[[maybe_unused]] const bool gbAssertionsHooked = (InterpreterHooks().bAssertionsOn = bAssertionsOrTraceOn, true);
 void SetAssertionsOn(bool on) noexcept { gAssertionsOn.store(on); }

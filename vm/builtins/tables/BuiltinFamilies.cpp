@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vm/builtins/captures/CaptureFunctions.h"
+#include "vm/builtins/checks/CheckFamily.h"
 #include "vm/builtins/codecalls/CodeCallFamily.h"
 #include "vm/builtins/collections/CollectionFamily.h"
 #include "vm/builtins/listing/ElementListing.h"
@@ -15,6 +16,7 @@
 #include "vm/builtins/text/TextEditFamily.h"
 #include "vm/builtins/text/TextSearchFamily.h"
 #include "vm/builtins/threads/ThreadFunctions.h"
+#include "vm/builtins/trace/TraceWriters.h"
 #include "vm/builtins/values/ValueFunctions.h"
 
 namespace {
@@ -32,6 +34,8 @@ std::vector<SBuiltinFamily> OtherFamilies() {
       NationFamily(),
       CaptureFamily(),
       ValueFamily(),
+      CheckFamily(),
+      TraceWriterFamily(),
   };
 }
 

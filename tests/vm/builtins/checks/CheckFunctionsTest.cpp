@@ -15,12 +15,12 @@ struct CRecordingRoad : ICheckFailureRoad {
   bool bHasRecorder() noexcept override { return bRecorder; }
   void Record(const std::u16string& text) noexcept override { recorded.push_back(text); }
   bool bDebugging() noexcept override { return bDebug; }
-  void CallDebugElement(int32_t nInteger, const std::u16string& text) noexcept override {
+  void CallDebugElement(CExecContext*, int32_t nInteger, const std::u16string& text) noexcept override {
     debugged.push_back(text);
     nLastInteger = nInteger;
   }
-  void ShowAssertion(const std::u16string& text) noexcept override { shown.push_back(text); }
-  std::u16string FormatReport(const std::u16string& text, int32_t, int32_t nArguments) noexcept override {
+  void ShowAssertion(CExecContext*, const std::u16string& text) noexcept override { shown.push_back(text); }
+  std::u16string FormatReport(CExecContext*, const std::u16string& text, int32_t, int32_t nArguments) noexcept override {
     nLastArguments = nArguments;
     return text;
   }

@@ -215,7 +215,7 @@ TEST_F(ErrorFunctionsTest, TheAssertionSwitchAnswersItsValueBefore) {
 namespace {
 
 TEST(AssertionSwitchHook, TheInterpretersGuardsReadTheLanguagesSwitch) {
-  ASSERT_EQ(InterpreterHooks().bAssertionsOn, &bAssertionsOn);
+  ASSERT_NE(InterpreterHooks().bAssertionsOn, nullptr);  // installed at library start
   SetAssertionsOn(true);
   EXPECT_TRUE(InterpreterHooks().bAssertionsOn());
   SetAssertionsOn(false);
