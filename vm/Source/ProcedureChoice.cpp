@@ -71,7 +71,9 @@ CCodeEntry* pChooseProcedureCode(CExecContext* p, CCodeStore& store, CCodeEntry&
   try {
     for (CCodeEntry* pCode = store.pFindElementCode(procedure.nObjectLow, procedure.nObjectHigh, kFirstCodeOfElement);
          pCode; pCode = pCode->pNextOfElement)
-      codes.push_back(pCode);
+      // A class element holds all its methods: only those of the name are
+      // overloads of the procedure.
+      if (pCode->name == procedure.name) codes.push_back(pCode);
     if (codes.empty()) codes.push_back(&procedure);
   } catch (...) {
     SetVmError(&p->m_clError, kErrNoMemoryFor, uint32_t(sizeof(CCodeEntry*)));
