@@ -30,6 +30,9 @@ namespace {
 constexpr int32_t kConstructorAtRunTime = -1;
 // The base index of the object's own class.
 constexpr int32_t kOwnClass = -1;
+// The first overload of a method, which a call by name runs through the
+// choice of the overload that fits its arguments.
+constexpr int32_t kFirstOverload = 0;
 // A method called on a value leaves its result three slots below its first
 // argument.
 constexpr uint32_t kMethodResultBelowArguments = 3;
@@ -164,11 +167,11 @@ class CInterpreterInstanceProcedures final : public IInstanceProcedures {
 
 CInterpreterInstanceProcedures gInstanceProcedures;
 
-// The code of the method of the name in the holder's class or its bases,
-// with *pPart the holder seen through the class part that declares it;
-// null with the error in the context (1027 when the class has no such
-// method).
-CCodeEntry* pNamedMethod(CExecContext* p, const SObjectHolder& pending, const char16_t* pszName,
+// The code of the method of the name in the holder's class or its bases
+// (the overload of the number, as pMethodCode), with *pPart the holder
+// seen through the class part that declares it; null with the error in
+// the context (1027 when the class has no such method).
+CCodeEntry* pNamedMethod(CExecContext* p, const SObjectHolder& pending, const char16_t* pszName, int32_t nNumber,
                          SObjectHolder* pPart) noexcept {
   CMemberTable* pView = pViewOf(pending);
   CClassDescription* pClass = pView ? pView->pDescription() : nullptr;
@@ -183,7 +186,7 @@ CCodeEntry* pNamedMethod(CExecContext* p, const SObjectHolder& pending, const ch
     SetVmError(&p->m_clError, kErrProcedureNotFound, pszName);
     return nullptr;
   }
-  CCodeEntry* pCode = pMethodCode(p, pDeclaringClass, pMethod, kConstructorAtRunTime);
+  CCodeEntry* pCode = pMethodCode(p, pDeclaringClass, pMethod, nNumber);
   if (!pCode) return nullptr;
   *pPart = pending;
   CMemberTable* pNode = pView->pFindNode(pDeclaringClass);
@@ -221,7 +224,7 @@ int32_t CExecContext::bRunDestructors(SObjectHolder* pPending) noexcept {
 int32_t CExecContext::CallMethodByName(SObjectHolder* pPending, const char16_t* pszName, bool bWithResult,
                                        uint32_t nCallFlags) noexcept {
   SObjectHolder part{};
-  CCodeEntry* pCode = pPending ? pNamedMethod(this, *pPending, pszName, &part) : nullptr;
+  CCodeEntry* pCode = pPending ? pNamedMethod(this, *pPending, pszName, kConstructorAtRunTime, &part) : nullptr;
   if (!pCode) {
     if (!pPending) SetVmError(&m_clError, kErrProcedureNotFound, pszName);
     return 0;
@@ -244,7 +247,8 @@ bool CExecContext::bCallMethodOfValue(IVariable* pValue, const char16_t* pszMeth
   bool bDone = false;
   if (bInstance) {
     SObjectHolder part{};
-    CCodeEntry* pCode = pNamedMethod(this, pending, pszMethod, &part);
+    // No count slot is on top: the run chooses among the overloads.
+    CCodeEntry* pCode = pNamedMethod(this, pending, pszMethod, kFirstOverload, &part);
     CStackEntry* pFirst = m_pStackTop - n;
     bDone = pCode && nCallProcedureFor(pCode, SArgumentCopier{pFirst, n}, pFirst - kMethodResultBelowArguments,
                                        &part, nullptr, 0, this) <= kNameCallStopped;
