@@ -12,6 +12,7 @@
 class CCodeEntry;
 class CCodeStore;
 class CExecContext;
+class IVariable;
 struct CStackEntry;
 
 // Errors of the calls by name.
@@ -19,6 +20,7 @@ enum : uint32_t {
   kErrProcessKindInvalid = 1061,
   kErrEventCodeUnknown = 1076,
   kErrElementOtherProject = 1141,
+  kErrNoElementContext = 1131,
 };
 
 // Lookup kinds of a procedure found by name.
@@ -90,6 +92,13 @@ class IEventElementServices {
   // when there is none.
   virtual CCodeEntry* pEventProcedure(CExecContext* pContext, void* pElement, int32_t nEvent) noexcept = 0;
   virtual const SEventHook* pEventHook(void* pElement, int32_t nEvent) noexcept = 0;
+  // The window or control an object stands for when its procedure of the
+  // name is called (one reference, given back through ReleaseElement);
+  // null when the object is neither.
+  virtual void* pElementOfObject(IVariable*, const char16_t*, bool) noexcept { return nullptr; }
+  // The element's full name in its long form (with its owner's
+  // qualifier); empty when it has no other form.
+  virtual std::u16string ElementLongFullName(void*) noexcept { return {}; }
 
  protected:
   ~IEventElementServices() = default;

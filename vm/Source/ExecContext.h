@@ -648,6 +648,16 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // the class has no such method).
   int32_t CallMethodByName(SObjectHolder* pPending, const char16_t* pszName, bool bWithResult,
                            uint32_t nCallFlags) noexcept;
+  // The method of the name on the class instance a value designates, with
+  // the n arguments on top and the result three slots below the first;
+  // false with the error in *pError (1027 when the value is no class
+  // instance or its class has no such method).
+  bool bCallMethodOfValue(class IVariable* pValue, const char16_t* pszMethod, uint32_t n, CXError* pError) noexcept;
+  // The procedure of the name of a window or control object, in the
+  // object's context; of another object, its method by name. 1 or 0 (1131
+  // when the element has no context).
+  int32_t CallObjectProcedure(class IVariable* pObject, const char16_t* pszName, bool bWithResult,
+                              uint32_t nCallFlags) noexcept;
   // Runs the destructor of each class part of the object, the derived part
   // first; 1 also when nothing runs (the context halted or ending), 0 at
   // the first failure with the error in m_clError.

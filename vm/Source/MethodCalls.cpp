@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "common/text/NameKey.h"
+#include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/InstanceCreation.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/NativeObjectCalls.h"
 #include "vm/Source/ObjectHolder.h"
+#include "vm/Source/ServiceClassOperations.h"
 #include "vm/Source/ThreadRecord.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codestore/CodeStore.h"
@@ -18,6 +21,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberTable.h"
 #include "vm/types/instances/InstanceProcedures.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -26,6 +30,12 @@ namespace {
 constexpr int32_t kConstructorAtRunTime = -1;
 // The base index of the object's own class.
 constexpr int32_t kOwnClass = -1;
+// The first overload of a method, which a call by name runs through the
+// choice of the overload that fits its arguments.
+constexpr int32_t kFirstOverload = 0;
+// A method called on a value leaves its result three slots below its first
+// argument.
+constexpr uint32_t kMethodResultBelowArguments = 3;
 
 // The class part a holder designates: its class view, else its instance's
 // whole class.
@@ -157,6 +167,33 @@ class CInterpreterInstanceProcedures final : public IInstanceProcedures {
 
 CInterpreterInstanceProcedures gInstanceProcedures;
 
+// The code of the method of the name in the holder's class or its bases
+// (the overload of the number, as pMethodCode), with *pPart the holder
+// seen through the class part that declares it; null with the error in
+// the context (1027 when the class has no such method).
+CCodeEntry* pNamedMethod(CExecContext* p, const SObjectHolder& pending, const char16_t* pszName, int32_t nNumber,
+                         SObjectHolder* pPart) noexcept {
+  CMemberTable* pView = pViewOf(pending);
+  CClassDescription* pClass = pView ? pView->pDescription() : nullptr;
+  CNameKey key;
+  key.source = pszName;
+  UpdateNameKey(key);
+  CMemberScope* pDeclaring = nullptr;
+  uint32_t nOffset = 0;
+  const CMethodEntry* pMethod = pClass ? pClass->pFindMethodDeep(key.key, &pDeclaring, &nOffset) : nullptr;
+  auto* pDeclaringClass = static_cast<CClassDescription*>(pDeclaring);
+  if (!pMethod) {
+    SetVmError(&p->m_clError, kErrProcedureNotFound, pszName);
+    return nullptr;
+  }
+  CCodeEntry* pCode = pMethodCode(p, pDeclaringClass, pMethod, nNumber);
+  if (!pCode) return nullptr;
+  *pPart = pending;
+  CMemberTable* pNode = pView->pFindNode(pDeclaringClass);
+  pPart->pClassView = pNode ? pNode : pView;
+  return pCode;
+}
+
 }  // namespace
 
 void InstallInstanceProcedures() noexcept { SetInstanceProcedures(&gInstanceProcedures); }
@@ -186,23 +223,37 @@ int32_t CExecContext::bRunDestructors(SObjectHolder* pPending) noexcept {
 
 int32_t CExecContext::CallMethodByName(SObjectHolder* pPending, const char16_t* pszName, bool bWithResult,
                                        uint32_t nCallFlags) noexcept {
-  CMemberTable* pView = pPending ? pViewOf(*pPending) : nullptr;
-  CClassDescription* pClass = pView ? pView->pDescription() : nullptr;
-  CNameKey key;
-  key.source = pszName;
-  UpdateNameKey(key);
-  CMemberScope* pDeclaring = nullptr;
-  uint32_t nOffset = 0;
-  const CMethodEntry* pMethod = pClass ? pClass->pFindMethodDeep(key.key, &pDeclaring, &nOffset) : nullptr;
-  auto* pDeclaringClass = static_cast<CClassDescription*>(pDeclaring);
-  if (!pMethod) {
-    SetVmError(&m_clError, kErrProcedureNotFound, pszName);
+  SObjectHolder part{};
+  CCodeEntry* pCode = pPending ? pNamedMethod(this, *pPending, pszName, kConstructorAtRunTime, &part) : nullptr;
+  if (!pCode) {
+    if (!pPending) SetVmError(&m_clError, kErrProcedureNotFound, pszName);
     return 0;
   }
-  CCodeEntry* pCode = pMethodCode(this, pDeclaringClass, pMethod, kConstructorAtRunTime);
-  if (!pCode) return 0;
-  SObjectHolder part = *pPending;
-  CMemberTable* pNode = pView->pFindNode(pDeclaringClass);
-  part.pClassView = pNode ? pNode : pView;
   return CallProcedureFromStack(&part, pCode, false, bWithResult, nCallFlags);
+}
+
+bool CExecContext::bCallMethodOfValue(IVariable* pValue, const char16_t* pszMethod, uint32_t n,
+                                      CXError* pError) noexcept {
+  CXError* pOut = pError ? pError : &m_clError;
+  if (nStackDepth() < n + kMethodResultBelowArguments) {
+    SetVmError(pOut, kErrInvalidInstruction);
+    return false;
+  }
+  SObjectHolder pending{};
+  const bool bConverted = pValue && pValue->bToCurrentObject(&pending, this, pOut);
+  // A class instance, held directly or through an object reference.
+  const bool bInstance = bConverted && pHeldInstance(pending);
+  if (!bInstance) SetVmError(pOut, kErrProcedureNotFound, pszMethod);
+  bool bDone = false;
+  if (bInstance) {
+    SObjectHolder part{};
+    // No count slot is on top: the run chooses among the overloads.
+    CCodeEntry* pCode = pNamedMethod(this, pending, pszMethod, kFirstOverload, &part);
+    CStackEntry* pFirst = m_pStackTop - n;
+    bDone = pCode && nCallProcedureFor(pCode, SArgumentCopier{pFirst, n}, pFirst - kMethodResultBelowArguments,
+                                       &part, nullptr, 0, this) <= kNameCallStopped;
+    if (!bDone && pOut != &m_clError) pOut->CopyFrom(m_clError);
+  }
+  ReleaseObjectHolder(pending, this);
+  return bDone;
 }

@@ -32,8 +32,8 @@ struct SProcedureRun {
 // Answers of the code store's instance request as call statuses.
 int32_t nCallStatusOfModule(int nModuleAnswer) noexcept;
 
-// The code of the procedure's element that fits best the n arguments
-// below the count slot on top; null with the error set when none fits.
+// The code of the procedure's element and name that fits best the n
+// arguments below the count slot on top; null with the error set when none fits.
 CCodeEntry* pChooseProcedureCode(CExecContext* p, CCodeStore& store, CCodeEntry& procedure, uint32_t n) noexcept;
 // Whether some code of the procedure's element takes the n arguments below
 // the count slot on top (their count and declared types).

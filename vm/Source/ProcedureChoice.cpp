@@ -74,7 +74,9 @@ bool bCodesOfElement(CExecContext* p, CCodeStore& store, CCodeEntry& procedure, 
   try {
     for (CCodeEntry* pCode = store.pFindElementCode(procedure.nObjectLow, procedure.nObjectHigh, kFirstCodeOfElement);
          pCode; pCode = pCode->pNextOfElement)
-      pCodes->push_back(pCode);
+      // A class element holds all its methods: only those of the name are
+      // overloads of the procedure.
+      if (pCode->name == procedure.name) pCodes->push_back(pCode);
     if (pCodes->empty()) pCodes->push_back(&procedure);
   } catch (...) {
     SetVmError(&p->m_clError, kErrNoMemoryFor, uint32_t(sizeof(CCodeEntry*)));

@@ -10,6 +10,7 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/ReferenceServices.h"
 
 namespace {
 
@@ -65,6 +66,33 @@ class CTestElements final : public IEventElementServices {
     auto it = hooks.find(nEvent);
     return it == hooks.end() ? nullptr : &it->second;
   }
+  // Objects that stand for elements, and the long full names.
+  std::map<IVariable*, SElement*> objects;
+  std::map<void*, std::u16string> longNames;
+  std::u16string ElementLongFullName(void* pElement) noexcept override {
+    auto it = longNames.find(pElement);
+    return it == longNames.end() ? std::u16string() : it->second;
+  }
+  void* pElementOfObject(IVariable* pObject, const char16_t*, bool) noexcept override {
+    auto it = objects.find(pObject);
+    if (it == objects.end()) return nullptr;
+    --nReleases;
+    return it->second;
+  }
+};
+
+// The windows' contexts as the calls in a window's context find them.
+class CWindowContexts final : public IReferenceServices {
+ public:
+  CExecContext* pWindowContext(CExecContext*, void* pWindow) noexcept override {
+    CExecContext* p = static_cast<CTestElements::SElement*>(pWindow)->pContext;
+    if (p) p->AddRef();
+    return p;
+  }
+  bool bDesignatedInstance(CExecContext*, uint8_t, CStackEntry*) noexcept override { return false; }
+  bool bResolveIndirection(CExecContext*, CStackEntry*) noexcept override { return false; }
+  int nVariableRefByName(CExecContext*, const char16_t*, CStackEntry*) noexcept override { return 1; }
+  bool bPushElementRef(CExecContext*, const char16_t*, uint8_t) noexcept override { return false; }
 };
 
 class CallsByNameContextTest : public CRaisedErrorsTest {
@@ -273,6 +301,52 @@ TEST_F(CallsByNameContextTest, AnEventHookRunsInPlaceOfMissingCode) {
     EXPECT_EQ(seen.n, 3u);
     EXPECT_EQ(nResult, 15) << nAnswer;
   }
+}
+
+TEST_F(CallsByNameContextTest, AProcedureOfAnElementObjectRunsInTheElementsContext) {
+  CWindowContexts windows;
+  InstallReferenceServices(&windows);
+  CVariable* pWindowObject = h.AddLocal(kTypeInt32);
+  CVariable* pLostObject = h.AddLocal(kTypeInt32);
+  elements.elements[u"Window"].pContext = &h.context;
+  elements.objects[pWindowObject] = &elements.elements[u"Window"];
+  elements.objects[pLostObject] = &elements.elements[u"Lost"];  // an element without a context
+  // An element whose procedures are known by its long full name.
+  CVariable* pShortObject = h.AddLocal(kTypeInt32);
+  elements.elements[u"Short"].pContext = &h.context;
+  elements.objects[pShortObject] = &elements.elements[u"Short"];
+  elements.longNames[&elements.elements[u"Short"]] = u"Window";
+  struct SCase {
+    const char* pszWhat;
+    IVariable* pObject;
+    const char16_t* pszName;
+    int32_t nDone;
+    int32_t nError;
+  } const cases[] = {
+      {"the element's procedure", pWindowObject, u"Member", 1, 0},
+      {"a procedure the element lacks", pWindowObject, u"Absent", 0, 1027},
+      {"an element without a context", pLostObject, u"Member", 0, 1131},
+      {"found by the long full name", pShortObject, u"Member", 1, 0},
+  };
+  CExecContext& c = h.context;
+  const int32_t nCount = c.m_nRefCount.load();
+  for (const SCase& test : cases) {
+    SCOPED_TRACE(test.pszWhat);
+    c.m_clError.Reset();
+    ASSERT_TRUE(c.bPushEmpty(nullptr) && c.bPushInt32(0, nullptr));
+    EXPECT_EQ(c.CallObjectProcedure(test.pObject, test.pszName, true, 0), test.nDone);
+    if (test.nDone) {
+      ASSERT_EQ(c.nStackDepth(), 1u) << "the result slot stays";
+      EXPECT_EQ(c.m_pStackTop[-1].Get<int32_t>(), 22);
+    } else {
+      EXPECT_EQ(c.m_clError.nCode, test.nError);
+      EXPECT_EQ(c.nStackDepth(), 2u) << "a failed call leaves the frame to the caller";
+    }
+    c.PopN(c.nStackDepth());
+    EXPECT_EQ(c.m_nRefCount.load(), nCount);
+    EXPECT_EQ(c.m_pResolveScope, nullptr);
+  }
+  InstallReferenceServices(nullptr);
 }
 
 }  // namespace

@@ -214,6 +214,75 @@ TEST_F(MethodCallsTest, AMethodByNameIsFoundInTheClassOrItsBases) {
   }
 }
 
+TEST_F(MethodCallsTest, AMethodCalledOnAValueRunsOnTheInstanceTheValueHolds) {
+  struct SCase {
+    const char* pszWhat;
+    bool bInstanceValue;  // else a local integer
+    const char16_t* pszName;
+    bool bDone;
+  } const cases[] = {
+      {"method of the base class", true, u"Triple", true},
+      {"no such method", true, u"Quadruple", false},
+      {"a value that is no class instance", false, u"Triple", false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CInstance* pInstance = CInstance::pNew(circle);
+    ASSERT_NE(pInstance, nullptr);
+    {
+      CInterpreterHarness h;
+      project.Attach(h.context);
+      CVariable* pValue = c.bInstanceValue ? h.AddObjectLocal(kObjectReference, pInstance) : h.AddLocal(kTypeInt32);
+      CExecContext& context = h.context;
+      // The result slot, two slots of the caller, then the argument.
+      ASSERT_TRUE(context.bPushEmpty(nullptr) && context.bPushInt32(7, nullptr) && context.bPushInt32(8, nullptr) &&
+                  context.bPushInt32(5, nullptr));
+      CXError error;
+      EXPECT_EQ(context.bCallMethodOfValue(pValue, c.pszName, 1, &error), c.bDone);
+      ASSERT_EQ(context.nStackDepth(), 4u) << "the caller's slots stay";
+      if (c.bDone) {
+        const CStackEntry& result = context.m_pStackTop[-4];
+        EXPECT_EQ(result.nKind() == kTypeInt64 ? result.Get<int64_t>() : result.Get<int32_t>(), 15) << result.nKind();
+        EXPECT_EQ(error.nCode, 0);
+      } else {
+        EXPECT_EQ(error.nCode, 1027);
+      }
+      context.PopN(4);
+      EXPECT_EQ(pInstance->nObjectCount(), 1) << "the call gave back what it took";
+      context.m_bHalted = true;
+      CInstance::Release(pInstance, 0, nullptr, &context);
+    }
+  }
+}
+
+TEST_F(MethodCallsTest, AnObjectThatIsNoWindowHasItsMethodCalledByName) {
+  CInstance* pInstance = CInstance::pNew(circle);
+  ASSERT_NE(pInstance, nullptr);
+  {
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    CExecContext& context = h.context;
+    CVariable* pObject = h.AddObjectLocal(kObjectReference, pInstance);
+    CVariable* pNumber = h.AddLocal(kTypeInt32);
+    for (bool bInstance : {true, false}) {
+      SCOPED_TRACE(bInstance ? "a class instance" : "a number");
+      context.m_clError.Reset();
+      ASSERT_TRUE(context.bPushEmpty(nullptr) && context.bPushInt32(5, nullptr) && context.bPushInt32(1, nullptr));
+      EXPECT_EQ(context.CallObjectProcedure(bInstance ? pObject : pNumber, u"Triple", true, 0), bInstance ? 1 : 0);
+      if (bInstance) {
+        ASSERT_EQ(context.nStackDepth(), 1u);
+        EXPECT_EQ(context.m_pStackTop[-1].Get<int32_t>(), 15);
+      } else {
+        EXPECT_NE(context.m_clError.nCode, 0);
+      }
+      context.PopN(context.nStackDepth());
+      EXPECT_EQ(pInstance->nObjectCount(), 1) << "the object's holder was given back";
+    }
+    context.m_bHalted = true;
+    CInstance::Release(pInstance, 0, nullptr, &context);
+  }
+}
+
 TEST_F(MethodCallsTest, TheConstructorIsChosenAmongItsOverloadsByItsArguments) {
   constexpr uint32_t kPairElement = 46;
   constexpr uint32_t kOverloadCode = 8;  // (integer by reference, text): adds 1000
