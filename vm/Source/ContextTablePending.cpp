@@ -111,9 +111,7 @@ uintptr_t CExecContext::nNativeOperation165() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation170() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation171() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation172() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation173() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation174() noexcept { return 0; }
-void CExecContext::ExchangeScopeRecords(void** ppRecords) noexcept {}
 uintptr_t CExecContext::nNativeOperation181() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation182() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation183() noexcept { return 0; }
@@ -122,7 +120,6 @@ uintptr_t CExecContext::nNativeOperation189() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation201() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation202() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation203() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation212() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation225() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation226() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation227() noexcept { return 0; }

@@ -309,6 +309,14 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   void* m_pCurrentElement = nullptr;
   void* m_pOwnerElement = nullptr;
   void* m_pWindowElement = nullptr;
+  // The scope words a component exchanges through ExchangeScopeRecords:
+  // two object records whose members are found by name, and the iteration
+  // object.
+  void* m_pObjectRecord = nullptr;
+  void* m_pObjectRecord2 = nullptr;
+  void* m_pIteration = nullptr;
+  // Told when a run with the pending run state ends (not owned).
+  IRunNotify* m_pRunNotify = nullptr;
 
   // The call set-up that a caller fills before an entry point runs: flags
   // (bit 1 window-open mode, bit 2 filled from outside), the element and the
@@ -1084,9 +1092,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uintptr_t nNativeOperation170() noexcept override;
   uintptr_t nNativeOperation171() noexcept override;
   uintptr_t nNativeOperation172() noexcept override;
-  uintptr_t nNativeOperation173() noexcept override;
+  uintptr_t SetGlobalHooks(uintptr_t nFirst, void* pFirstHook, void* pSecondHook) noexcept override;
   uintptr_t nNativeOperation174() noexcept override;
-  void ExchangeScopeRecords(void** ppRecords) noexcept override;
+  IExecContext* ExchangeScopeRecords(void** ppRecord) noexcept override;
   uint32_t Reserved177() noexcept override;
   uint32_t Reserved178() noexcept override;
   uintptr_t bGetArgObjectValue(uint32_t i, uint32_t n) noexcept override;
@@ -1121,7 +1129,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
                             uint32_t nCount, CXError* pError, void* pDatabaseContext) noexcept override;
   void* pFindProjectItem(uintptr_t a, uintptr_t b) noexcept override;
   void* pProjectPart(uint32_t a, uint32_t b) noexcept override;
-  uintptr_t nNativeOperation212() noexcept override;
+  IRunNotify* SetNotifyInterface(IRunNotify* pNotify) noexcept override;
   IContextPositionText* pPositionInterface(IExecContext* pContext) noexcept override;
   void Reserved215() noexcept override;
   bool bListens(uint32_t nBit, uint32_t nCode) noexcept override;

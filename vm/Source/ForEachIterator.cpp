@@ -119,7 +119,9 @@ int32_t nIteratorStep(CExecContext* pContext, IIterator* pIterator, const SItera
   if (nAnswer != kStepElement) return nAnswer == kStepOver ? 1 : 2;
   // Word 2 follows the elements walked: the position of the current one.
   state.anWork1[0] = uint32_t(++state.nCounter);
-  return static_cast<CLoopIterator*>(pIterator)->bBindLoopVariable(pContext) ? 0 : 2;
+  if (!(state.nFlags & kLoopPushValue) && !static_cast<CLoopIterator*>(pIterator)->bBindLoopVariable(pContext))
+    return 2;
+  return ForEachPushValues(pContext) ? 0 : 2;
 }
 
 void EndForEach(CExecContext* pContext) noexcept {
@@ -153,6 +155,24 @@ int32_t nForEachNext(CExecContext* pContext) noexcept {
   if (nAnswer == 0) return 2;
   pContext->bEndLoop(false);
   return nAnswer == 1 ? 3 : 4;
+}
+
+bool ForEachPushValues(CExecContext* pContext) noexcept {
+  const SLoopState& state = pContext->m_clLoopState;
+  IIterator* pIterator = pLoopIterator(state);
+  if (!pIterator) return true;
+  const auto push = [pContext](auto read) {
+    CStackEntry* pSlot = pContext->m_pStackTop;
+    pSlot->SetEmpty();
+    if (!read(pSlot)) return false;
+    ++pContext->m_pStackTop;
+    return pContext->bCheckStackEnd(&pContext->m_clError);
+  };
+  if ((state.nFlags & kLoopPushIndex) &&
+      !push([&](CStackEntry* pOut) { return pIterator->bGetPosition(int32_t(state.anWork1[0]), pOut, pContext); }))
+    return false;
+  return !(state.nFlags & kLoopPushValue) ||
+         push([&](CStackEntry* pOut) { return pIterator->bGetValue(pOut, pContext); });
 }
 
 bool ForEachStepCounter(CExecContext* pContext) noexcept {

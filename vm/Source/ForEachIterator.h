@@ -20,8 +20,12 @@ static_assert(sizeof(SIterationDescriptor) == 44);
 
 inline constexpr uint32_t kErrLoopFeaturesRefused = 1164;  // (1024)
 
-// Loop option: every accepted element's count is pushed.
+// Loop options: at each element its position is pushed (0x10), every
+// accepted element's count is pushed (0x20), the element's value is pushed
+// instead of being given to the loop variable (0x40).
+constexpr uint32_t kLoopPushIndex = 0x10;
 constexpr uint32_t kLoopPushAccepted = 0x20;
+constexpr uint32_t kLoopPushValue = 0x40;
 
 // Answers of the walk operations.
 enum : int32_t { kStepElement = 0, kStepOver = 1, kStepFailed = 2 };
@@ -81,6 +85,9 @@ int32_t nForEachBegin(CExecContext* pContext, IIterator* pIterator, const SItera
 // The next pass of the innermost loop: 2 next element ready, 3 ended (the
 // enclosing state back), 4 failure.
 int32_t nForEachNext(CExecContext* pContext) noexcept;
+// Pushes what the innermost loop's options ask for at each element: the
+// element's position, then its value. False on failure.
+bool ForEachPushValues(CExecContext* pContext) noexcept;
 // Accepts the current element (the filter held): counts it and pushes the
 // count when the loop asks for it. False on failure.
 bool ForEachStepCounter(CExecContext* pContext) noexcept;

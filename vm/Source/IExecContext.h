@@ -14,6 +14,15 @@ class CTypedValue;
 class CXError;
 class IDynamicObject;
 class IValueInterface;
+
+// Told by the context when a run with its pending run state has ended.
+class IRunNotify {
+ public:
+  virtual void OnRunEnded(void* pArgument) noexcept = 0;
+
+ protected:
+  ~IRunNotify() = default;
+};
 struct CStackEntry;
 struct SProcedureRefRequest;
 struct SProcedureReference;
@@ -285,9 +294,12 @@ class IExecContext {
   virtual uintptr_t nNativeOperation170() noexcept = 0;
   virtual uintptr_t nNativeOperation171() noexcept = 0;
   virtual uintptr_t nNativeOperation172() noexcept = 0;
-  virtual uintptr_t nNativeOperation173() noexcept = 0;
+  // Keeps the two pointers as the machine's global hooks; answers nFirst.
+  virtual uintptr_t SetGlobalHooks(uintptr_t nFirst, void* pFirstHook, void* pSecondHook) noexcept = 0;
   virtual uintptr_t nNativeOperation174() noexcept = 0;
-  virtual void ExchangeScopeRecords(void** ppRecords) noexcept = 0;
+  // Exchanges the context's three scope words with words 1 to 3 of the
+  // record; answers the context.
+  virtual IExecContext* ExchangeScopeRecords(void** ppRecord) noexcept = 0;
   virtual int32_t nCopyArgsTo(uint32_t i, uint32_t n, CExecContext* pTarget, CXError* pError) noexcept = 0;
   virtual uint32_t Reserved177() noexcept = 0;  // answers 0
   virtual uint32_t Reserved178() noexcept = 0;  // answers 0
@@ -333,7 +345,9 @@ class IExecContext {
   // 210
   virtual void* pFindProjectItem(uintptr_t a, uintptr_t b) noexcept = 0;
   virtual void* pProjectPart(uint32_t a, uint32_t b) noexcept = 0;
-  virtual uintptr_t nNativeOperation212() noexcept = 0;
+  // Keeps the interface told when a run with the pending state ends;
+  // answers the previous one.
+  virtual IRunNotify* SetNotifyInterface(IRunNotify* pNotify) noexcept = 0;
   virtual IContextPositionText* pPositionInterface(IExecContext* pContext) noexcept = 0;
   virtual void* pGetThreadData() noexcept = 0;
   virtual void Reserved215() noexcept = 0;

@@ -82,6 +82,9 @@ struct SInterpreterHooks {
   // suspension waits here, a stop raises the context's state) and answers
   // true when the loop is to go on (may be null).
   bool (*bThreadSafePoint)(CExecContext* pContext) noexcept;
+  // The two global hooks a component hands the machine through its
+  // context (null until one is given).
+  void* apGlobalHooks[2];
 };
 enum : int { kFatalShownDebugger = 2, kFatalShownRestart = 3 };
 enum : uint32_t {

@@ -225,6 +225,34 @@ TEST_F(ForEachLoopTest, FilterCountsAcceptedElementsAndCanPushTheCount) {
   EXPECT_EQ(gRaised.nCount, 0);
 }
 
+TEST_F(ForEachLoopTest, LoopOptionsPushThePositionAndTheValue) {
+  // result = result * 10 + what was pushed + the loop variable (0 when the
+  // value is pushed instead of being given to it).
+  const struct {
+    const char* pszOptions;
+    const char* pszAdds;
+    int32_t nResult;
+  } cases[] = {
+      {"d:16", "OP_ADD_INT", 435},                  // positions 1, 2, 3 and the elements
+      {"d:64", "OP_ADD_INT", 312},                  // the values; the variable keeps 0
+      {"d:80", "OP_ADD_INT\nOP_ADD_INT", 435},      // position and value
+  };
+  for (const auto& c : cases) {
+    const std::string start =
+        std::string("OP_FOREACH_START b:5 w:1 ") + c.pszOptions + " w:0 w:65535 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit";
+    const std::string body = std::string(R"(
+    OP_PUSH_LOCAL_INT32 1
+    OP_PUSH_INT32 10
+    OP_MUL_INT
+    )") + c.pszAdds + R"(
+    OP_PUSH_LOCAL_INT32 0
+    OP_ADD_INT
+    OP_STORE_LOCAL 1)";
+    EXPECT_EQ(nRun(CIntCollection::kArray, {3, 1, 2}, Loop(start, body)), c.nResult) << c.pszOptions;
+  }
+  EXPECT_EQ(gRaised.nCount, 0);
+}
+
 TEST_F(ForEachLoopTest, BreakAndEndLoopJumpFreeTheLoop) {
   // Leaves after the second element; the loop variable is given back.
   const std::string broken = Loop(kForward, kDigits + std::string(R"(
