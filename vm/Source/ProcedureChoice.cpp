@@ -68,7 +68,7 @@ CCodeEntry* pChooseAmongCodes(CExecContext* p, CCodeStore& store, std::vector<CC
 
 namespace {
 
-// The codes of the procedure's element (the procedure alone when it has
+// The codes of the procedure's name in its element (the procedure alone when it has
 // none); false with the error set when out of memory.
 bool bCodesOfElement(CExecContext* p, CCodeStore& store, CCodeEntry& procedure, std::vector<CCodeEntry*>* pCodes) noexcept {
   try {
