@@ -9,6 +9,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/collections/ArrayTexts.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
+#include "vm/builtins/support/ProcedureValueCalls.h"
 #include "vm/builtins/text/WordProcedureCaller.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySearch.h"
@@ -311,29 +312,18 @@ void InsertSorted(SBuiltinCall* call, CComponentBase* library, void** arguments)
   });
 }
 
-// The error of a procedure that cannot be called for each element, and the
-// call kind that finds it anywhere.
-constexpr uint32_t kErrProcedureNotCallable = 1066;
-constexpr int32_t kCallAnyProcedure = 10;
-
 // Calls the procedure with each element and the integer, in order, while
 // the calls succeed and the context runs.
 void CallForElements(CArray& array, const std::u16string& name, int32_t value, CExecContext* pContext,
                      CXError* pError) {
   for (uint32_t i = 0; i < array.nElementCount(); ++i) {
     CStackEntry pair[2]{};
-    CStackEntry result{};
-    bool bDone = array.bGetElementValue(i, &pair[0], pContext, pError);
-    if (bDone) {
-      pair[1].SetInt32(value);
-      bDone = pContext->ExecuteProcess(name, kCallAnyProcedure, pair, 2, &result, 0);
-      if (!bDone && pError && pContext->m_clError.bIsError()) pError->CopyFrom(pContext->m_clError);
-      pContext->m_clError.Reset();
+    if (!array.bGetElementValue(i, &pair[0], pContext, pError)) {
+      for (CStackEntry& entry : pair) entry.Clear(pContext);
+      return;
     }
-    for (CStackEntry& entry : pair) entry.Clear(pContext);
-    if (result.m_nOwns) result.Clear(pContext);
-    // A failing call, or one after which the context stopped, ends the walk.
-    if (!bDone || pContext->m_nState != kStateRunning) return;
+    pair[1].SetInt32(value);
+    if (!bCallProcedureWithValues(pContext, name, pair, 2, pError)) return;
   }
 }
 
