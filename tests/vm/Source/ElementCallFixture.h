@@ -112,10 +112,10 @@ inline int32_t Int32Argument(void** ppArguments, uint32_t i) {
   return n;
 }
 
-// A harness whose context reaches the test component through the element
-// table.
+// A harness whose context reaches the test component (by default number
+// kTestComponent) through the element table.
 struct SElementCallHarness {
-  SElementCallHarness() : table(component, nullptr, 0) {
+  explicit SElementCallHarness(int32_t nComponent = kTestComponent) : component(nComponent), table(component, nullptr, 0) {
     CTestComponent::gCurrent = &component;
     h.context.m_pElementTable = &table;
   }

@@ -1,8 +1,11 @@
 #include "vm/builtins/checks/MachineCheckRoad.h"
 
 #include "common/errors/CXError.h"
+#include "platform/DebugOutput.h"
 #include "platform/MessageBox.h"
+#include "vm/Source/ElementCallRecords.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {
@@ -15,17 +18,21 @@ class CMachineCheckRoad final : public ICheckFailureRoad {
     const CVM* vm = CVM::pGet();
     return vm && (vm->nStartFlags & kCheckDebugRunFlags) != 0;
   }
-  // The integer and the text are the element's two arguments; a failed
-  // call leaves its error in the context.
+  // The integer and the text are the element's two arguments, above its
+  // result slot, through the context's element call; the slots are popped
+  // whatever the answer, and a failed call leaves its error in the context.
   void CallDebugElement(CExecContext* pContext, int32_t nInteger, const std::u16string& text) noexcept override {
     if (!pContext) return;
-    CXError error;
-    if (!pContext->bPushInt32(nInteger, &error)) return;
-    if (!pContext->bPushString(text.c_str(), &error)) return pContext->Pop();
-    SElementArgs args{2, 0, nullptr, 0};
-    pContext->bCallElementWithArgs(kCheckDebugComponent, kCheckDebugElement, 0, &args);
+    const uint32_t nDepth = pContext->nStackDepth();
+    if (pContext->bPushEmpty(&pContext->m_clError) && pContext->bPushInt32(nInteger, &pContext->m_clError) &&
+        pContext->bPushString(text.c_str(), &pContext->m_clError))
+      pContext->nCallElement(kCheckDebugComponent, kCheckDebugElement, kSyntaxChoose, {2, 0, nullptr});
+    pContext->PopN(pContext->nStackDepth() - nDepth);
   }
+  // Nothing may wait for a person in a run without user interface or in an
+  // automated-test run: there the text goes to the debugger output.
   void ShowAssertion(CExecContext*, const std::u16string& text) noexcept override {
+    if (InterpreterHooks().bNoUserInterface || bDebugging()) return platform::OutputDebugStringW(text.c_str());
     const CVM* vm = CVM::pGet();
     platform::ShowMessageBox(0, text, vm ? std::u16string_view(vm->productName) : std::u16string_view(),
                              platform::kMessageBoxOk | platform::kMessageBoxIconError);

@@ -5,6 +5,7 @@
 
 #include "platform/MessageBox.h"
 #include "tests/common/errors/TestMessages.h"
+#include "tests/vm/Source/ElementCallFixture.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/builtins/errors/ErrorFunctions.h"
@@ -145,61 +146,75 @@ TEST_F(CheckCallsTest, AnAssertionIsShownOnlyWhenItApplies) {
   ResetTraceWriters();
 }
 
-struct SElementSeen {
-  uint32_t component = 0, element = 0;
-  int32_t integer = 0;
-  std::u16string text;
-  int calls = 0;
-} gSeen;
-
-bool bDebugElement(CExecContext* pContext, uint32_t nComponent, uint32_t nElement, uint32_t,
-                   SElementArgs* pArgs) noexcept {
-  gSeen.component = nComponent;
-  gSeen.element = nElement;
-  if (pArgs->nCount == 2) {
-    gSeen.integer = pContext->m_pStackTop[-2].Get<int32_t>();
-    CRefString text;
-    pContext->m_pStackTop[-1].nToRefString(&text, 0);
-    gSeen.text = text.pszGet() ? text.pszGet() : u"";
-  }
-  ++gSeen.calls;
-  return true;
-}
-
 int32_t nCountBox(void* context, uint32_t, std::u16string_view text, std::u16string_view, uint32_t) {
   static_cast<std::vector<std::u16string>*>(context)->emplace_back(text);
   return platform::kMessageBoxResultOk;
 }
 
-// The machine's road: automated-test runs hand the failure to element 54
-// of the control library, other runs show it in a message box.
-TEST_F(CheckCallsTest, TheMachineRoadFollowsTheRun) {
+// The machine's road outside automated-test runs: the failure is shown in
+// a message box, except in a run without user interface; nor does an
+// automated-test run show an assertion's box: nothing may wait for a person.
+TEST_F(CheckCallsTest, TheMachineRoadShowsABoxOnlyWithAUserInterface) {
   CVM vm(nullptr);
   CVM::Publish(&vm);
-  const auto savedCall = InterpreterHooks().bCallElement;
-  InterpreterHooks().bCallElement = bDebugElement;
   std::vector<std::u16string> boxes;
   const platform::MessageBoxHook savedBox = platform::InstallMessageBoxHook({&nCountBox, &boxes});
-  gSeen = {};
-  for (const uint32_t flags : {0x200u, 0x1000u}) {
-    vm.nStartFlags = flags;
-    EXPECT_TRUE(bCall(303, "OP_PUSH_INT32 6\nOP_PUSH_TEXT t:\"echec\" d:0", 2));
+  const bool savedNoInterface = InterpreterHooks().bNoUserInterface;
+  for (const bool noInterface : {false, true}) {
+    InterpreterHooks().bNoUserInterface = noInterface;
+    EXPECT_TRUE(bCall(268, "OP_PUSH_INT32 1\nOP_PUSH_INT32 2", 2));
   }
-  EXPECT_EQ(gSeen.calls, 2);
-  EXPECT_EQ(gSeen.component, kCheckDebugComponent);
-  EXPECT_EQ(gSeen.element, kCheckDebugElement);
-  EXPECT_EQ(gSeen.integer, 6);
-  EXPECT_EQ(gSeen.text, u"echec");
-  EXPECT_TRUE(boxes.empty());
-
-  vm.nStartFlags = 0;
-  EXPECT_TRUE(bCall(268, "OP_PUSH_INT32 1\nOP_PUSH_INT32 2", 2));
-  EXPECT_EQ(gSeen.calls, 2);
+  InterpreterHooks().bNoUserInterface = savedNoInterface;
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], u"attendu 2, obtenu 1");
-
+  // An assertion shows its box in a plain run, not in an automated-test run.
+  SetAssertionsOn(true);
+  for (const uint32_t flags : {0u, 0x200u, 0x1000u}) {
+    vm.nStartFlags = flags;
+    EXPECT_TRUE(bCall(133, "OP_PUSH_INT32 0\nOP_PUSH_TEXT t:\"m\" d:0", 2, 1));
+  }
+  SetAssertionsOn(false);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1], u"m");
   platform::InstallMessageBoxHook(savedBox);
-  InterpreterHooks().bCallElement = savedCall;
+  CVM::Publish(nullptr);
+}
+
+// Automated-test runs hand the failure to element 54 of the control library
+// through the context's element table, with the integer and the text; the
+// stack is left as it was.
+TEST(MachineCheckRoadTest, AutomatedTestRunsCallElement54OfTheControlLibrary) {
+  elementcalls::SElementCallHarness e{static_cast<int32_t>(kCheckDebugComponent)};
+  struct SSeen {
+    int calls = 0;
+    int32_t integer = 0;
+    std::u16string text;
+  } seen;
+  const std::vector<uint32_t> signature = {0, 8, 16};
+  for (uint32_t n = 0; n <= kCheckDebugElement; ++n) {
+    e.component.Add({{signature, 2}}, [&](CElementCallRecord* pCall, CComponentBase*, void** arguments) {
+      if (pCall->nElement != kCheckDebugElement) return;
+      ++seen.calls;
+      seen.integer = elementcalls::Int32Argument(arguments, 0);
+      CRefString text;
+      pCall->pContext->m_pStackTop[-1].nToRefString(&text, 0);
+      seen.text = text.pszGet() ? text.pszGet() : u"";
+    });
+  }
+  CVM vm(nullptr);
+  CVM::Publish(&vm);
+  std::vector<std::u16string> boxes;
+  const platform::MessageBoxHook savedBox = platform::InstallMessageBoxHook({&nCountBox, &boxes});
+  for (const uint32_t flags : {0x200u, 0x1000u}) {
+    vm.nStartFlags = flags;
+    ReportCheckFailure(&e.h.context, u"echec", 6, nullptr, 2);
+    EXPECT_EQ(e.h.context.nStackDepth(), 0u) << flags;
+  }
+  EXPECT_EQ(seen.calls, 2);
+  EXPECT_EQ(seen.integer, 6);
+  EXPECT_EQ(seen.text, u"echec");
+  EXPECT_TRUE(boxes.empty());
+  platform::InstallMessageBoxHook(savedBox);
   CVM::Publish(nullptr);
 }
 
