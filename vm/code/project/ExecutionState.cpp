@@ -63,7 +63,11 @@ void CProject::WriteComponentState(CProjectComponentLink& link, const SExecution
     if (!bWriteValues(state, stream)) return false;
     WriteBlock(stream, [&] {
       CXError error;
-      return link.nSaveState(stream, error) == 0 && !error.bIsError();
+      if (link.nSaveState(stream, error) != 0 || error.bIsError()) return false;
+      // The link of an internal component project writes the project's image
+      // itself; that of any other component only its texts.
+      if (link.kind == kLinkInternalProject || !link.ownedProject) return true;
+      return link.ownedProject->nSaveState(stream, error) == 0 && !error.bIsError();
     });
     return true;
   });

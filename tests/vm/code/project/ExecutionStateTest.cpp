@@ -53,10 +53,12 @@ class ExecutionStateTest : public ProjectTest {
     EXPECT_EQ(project_.nSaveState(image, error), 0);
     return Bytes(image);
   }
+  // The link's texts, then its own project's image.
   std::vector<uint8_t> LinkImage() {
     CBinaryStream image;
     CXError error;
     EXPECT_EQ(link_->nSaveState(image, error), 0);
+    EXPECT_EQ(link_->ownedProject->nSaveState(image, error), 0);
     return Bytes(image);
   }
   CProject project_{environment_, nullptr};
@@ -81,6 +83,7 @@ TEST_F(ExecutionStateTest, TheOuterBlockHoldsTheRecordTheValuesThenTheProjectIma
 }
 
 TEST_F(ExecutionStateTest, EachComponentWithAProjectIsCountedAndNamedByItsLinkAndProject) {
+  ASSERT_EQ(link_->kind, uint32_t(kLinkExternalProject));
   const std::vector<uint8_t> image = LinkImage();
   const uint32_t n = uint32_t(image.size());
   CBinaryStream stream;
