@@ -9,8 +9,6 @@
 
 namespace {
 
-uint64_t nIdentity(const void* object) noexcept { return uint64_t(reinterpret_cast<uintptr_t>(object)); }
-
 // One block holding what the writer writes; when it fails the block is cut
 // back to empty.
 template <typename Writer>
@@ -90,8 +88,8 @@ void CProject::WriteComponentStates(const SExecutionState& state, CBinaryStream&
   for (const auto& link : m_loadedLinks) {
     if (!link->ownedProject) continue;
     SExecutionState component = state;
-    component.record = nIdentity(link.get());
-    component.project = nIdentity(link->ownedProject.get());
+    component.record = nObjectIdentity(link.get());
+    component.project = nObjectIdentity(link->ownedProject.get());
     WriteComponentStateOuter(*link, component, stream);
   }
 }

@@ -10,21 +10,10 @@
 namespace projecttest {
 namespace {
 
-uint32_t U32(const CBinaryStream& stream, uint32_t at) {
-  uint32_t value = 0;
-  std::memcpy(&value, stream.pData() + at, 4);
-  return value;
-}
-uint64_t U64(const CBinaryStream& stream, uint32_t at) {
-  uint64_t value = 0;
-  std::memcpy(&value, stream.pData() + at, 8);
-  return value;
-}
 std::vector<uint8_t> Bytes(const CBinaryStream& stream, uint32_t at, uint32_t count) {
   return {stream.pData() + at, stream.pData() + at + count};
 }
 std::vector<uint8_t> Bytes(const CBinaryStream& stream) { return Bytes(stream, 0, stream.nSize()); }
-uint64_t Token(const void* object) { return reinterpret_cast<uintptr_t>(object); }
 
 constexpr SExecutionState kState{0x1111, 0x2222, 0x3333, 0x4444};
 
