@@ -9,8 +9,6 @@
 
 namespace {
 
-uint64_t nIdentity(const void* object) noexcept { return uint64_t(reinterpret_cast<uintptr_t>(object)); }
-
 // One block holding what the writer writes; when it fails the block is cut
 // back to empty.
 template <typename Writer>
@@ -63,7 +61,11 @@ void CProject::WriteComponentState(CProjectComponentLink& link, const SExecution
     if (!bWriteValues(state, stream)) return false;
     WriteBlock(stream, [&] {
       CXError error;
-      return link.nSaveState(stream, error) == 0 && !error.bIsError();
+      if (link.nSaveState(stream, error) != 0 || error.bIsError()) return false;
+      // The link of an internal component project writes the project's image
+      // itself; that of any other component only its texts.
+      if (link.kind == kLinkInternalProject || !link.ownedProject) return true;
+      return link.ownedProject->nSaveState(stream, error) == 0 && !error.bIsError();
     });
     return true;
   });
@@ -86,8 +88,8 @@ void CProject::WriteComponentStates(const SExecutionState& state, CBinaryStream&
   for (const auto& link : m_loadedLinks) {
     if (!link->ownedProject) continue;
     SExecutionState component = state;
-    component.record = nIdentity(link.get());
-    component.project = nIdentity(link->ownedProject.get());
+    component.record = nObjectIdentity(link.get());
+    component.project = nObjectIdentity(link->ownedProject.get());
     WriteComponentStateOuter(*link, component, stream);
   }
 }

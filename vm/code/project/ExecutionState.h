@@ -11,3 +11,8 @@ struct SExecutionState {
   uint64_t elementTable = 0;
   uint64_t context = 0;
 };
+
+// The 64-bit identity the dump names an object by.
+inline uint64_t nObjectIdentity(const void* object) noexcept {
+  return uint64_t(reinterpret_cast<uintptr_t>(object));
+}

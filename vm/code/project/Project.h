@@ -469,8 +469,8 @@ class CProject {
   void WriteExecutionState(const SExecutionState& state, CBinaryStream& stream);
   // One block: the state's record, then the block above.
   void WriteExecutionStateOuter(const SExecutionState& state, CBinaryStream& stream);
-  // The same two for a component with a project of its own, its link's
-  // state (texts and project image) standing for the project's.
+  // The same two for a component with a project of its own: its link's
+  // texts, then its project's state image.
   static void WriteComponentState(CProjectComponentLink& link, const SExecutionState& state, CBinaryStream& stream);
   static void WriteComponentStateOuter(CProjectComponentLink& link, const SExecutionState& state,
                                        CBinaryStream& stream);

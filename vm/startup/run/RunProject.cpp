@@ -180,9 +180,8 @@ bool CRunProject::bHasMainThread() const noexcept { return m && m->mainThread; }
 CProject* CRunProject::pProject() const noexcept { return m ? m->project.get() : nullptr; }
 void CRunProject::WriteDumpState(uint64_t record, CBinaryStream& stream) const {
   if (!m || !m->project) return;
-  const auto identity = [](const void* object) { return uint64_t(reinterpret_cast<uintptr_t>(object)); };
-  const SExecutionState state{record, identity(m->project.get()), identity(m->elementTable.get()),
-                              identity(m->mainContext.get())};
+  const SExecutionState state{record, nObjectIdentity(m->project.get()), nObjectIdentity(m->elementTable.get()),
+                              nObjectIdentity(m->mainContext.get())};
   m->project->WriteExecutionStateOuter(state, stream);
   m->project->WriteComponentStates(state, stream);
 }

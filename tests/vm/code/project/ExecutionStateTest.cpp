@@ -10,21 +10,10 @@
 namespace projecttest {
 namespace {
 
-uint32_t U32(const CBinaryStream& stream, uint32_t at) {
-  uint32_t value = 0;
-  std::memcpy(&value, stream.pData() + at, 4);
-  return value;
-}
-uint64_t U64(const CBinaryStream& stream, uint32_t at) {
-  uint64_t value = 0;
-  std::memcpy(&value, stream.pData() + at, 8);
-  return value;
-}
 std::vector<uint8_t> Bytes(const CBinaryStream& stream, uint32_t at, uint32_t count) {
   return {stream.pData() + at, stream.pData() + at + count};
 }
 std::vector<uint8_t> Bytes(const CBinaryStream& stream) { return Bytes(stream, 0, stream.nSize()); }
-uint64_t Token(const void* object) { return reinterpret_cast<uintptr_t>(object); }
 
 constexpr SExecutionState kState{0x1111, 0x2222, 0x3333, 0x4444};
 
@@ -53,10 +42,12 @@ class ExecutionStateTest : public ProjectTest {
     EXPECT_EQ(project_.nSaveState(image, error), 0);
     return Bytes(image);
   }
+  // The link's texts, then its own project's image.
   std::vector<uint8_t> LinkImage() {
     CBinaryStream image;
     CXError error;
     EXPECT_EQ(link_->nSaveState(image, error), 0);
+    EXPECT_EQ(link_->ownedProject->nSaveState(image, error), 0);
     return Bytes(image);
   }
   CProject project_{environment_, nullptr};
@@ -81,6 +72,7 @@ TEST_F(ExecutionStateTest, TheOuterBlockHoldsTheRecordTheValuesThenTheProjectIma
 }
 
 TEST_F(ExecutionStateTest, EachComponentWithAProjectIsCountedAndNamedByItsLinkAndProject) {
+  ASSERT_EQ(link_->kind, uint32_t(kLinkExternalProject));
   const std::vector<uint8_t> image = LinkImage();
   const uint32_t n = uint32_t(image.size());
   CBinaryStream stream;

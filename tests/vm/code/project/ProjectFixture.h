@@ -5,6 +5,7 @@
 // delivered in a library of its own; plus a test double of the code runner.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,6 +29,20 @@
 namespace projecttest {
 
 using fixture::Bytes;
+
+// Little-endian words of a written stream, and the identity an image names
+// an object by.
+inline uint32_t U32(const CBinaryStream& stream, uint32_t at) {
+  uint32_t value = 0;
+  std::memcpy(&value, stream.pData() + at, 4);
+  return value;
+}
+inline uint64_t U64(const CBinaryStream& stream, uint32_t at) {
+  uint64_t value = 0;
+  std::memcpy(&value, stream.pData() + at, 8);
+  return value;
+}
+inline uint64_t Token(const void* object) { return reinterpret_cast<uintptr_t>(object); }
 
 // Records what the project asks to run.
 class RecordingRuntime : public IProjectRuntime {

@@ -8,17 +8,6 @@
 namespace projecttest {
 namespace {
 
-uint32_t U32(const CBinaryStream& stream, uint32_t at) {
-  uint32_t value = 0;
-  std::memcpy(&value, stream.pData() + at, 4);
-  return value;
-}
-uint64_t U64(const CBinaryStream& stream, uint32_t at) {
-  uint64_t value = 0;
-  std::memcpy(&value, stream.pData() + at, 8);
-  return value;
-}
-uint64_t Token(const void* object) { return reinterpret_cast<uintptr_t>(object); }
 
 // The state a link of an external component writes: its name and its
 // (empty) qualifier as string records.
