@@ -1,9 +1,11 @@
 #include "vm/Source/ProcedureValueCalls.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
-#include <unordered_map>
+#include <string>
+#include <tuple>
 
 #include "common/errors/CXError.h"
 #include "vm/Source/CallsByNameContext.h"
@@ -12,6 +14,7 @@
 #include "vm/Source/ProcedureSearch.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/code/codestore/CodeStore.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -19,19 +22,27 @@
 
 namespace {
 
-// The record a procedure value holds: the procedure's code entry.
+// The record a procedure value holds: where its code is and which code it
+// is. The entry itself is found again at each use, since the store may have
+// taken it out (code compiled at run time is removed or replaced).
 struct SValueProcedure {
-  CCodeEntry* pEntry = nullptr;
+  CCodeStore* pScope = nullptr;
+  uint32_t nObjectLow = 0;
+  uint32_t nObjectHigh = 0;
+  uint32_t nCodeId = 0;
+  std::u16string name;
 };
 
-// One record per code entry, for the machine's life.
+// One record per code of a store, for the machine's life.
 class CValueProcedures {
  public:
-  SProcedureRef* pRecordOf(CCodeEntry* pEntry) noexcept {
+  SProcedureRef* pRecordOf(CCodeStore* pScope, const CCodeEntry& entry) noexcept {
     std::lock_guard lock(m_mutex);
     try {
-      std::unique_ptr<SValueProcedure>& pRecord = m_records[pEntry];
-      if (!pRecord) pRecord.reset(new SValueProcedure{pEntry});
+      std::unique_ptr<SValueProcedure>& pRecord =
+          m_records[{pScope, entry.nObjectLow, entry.nObjectHigh, entry.nCodeId}];
+      if (!pRecord)
+        pRecord.reset(new SValueProcedure{pScope, entry.nObjectLow, entry.nObjectHigh, entry.nCodeId, entry.name});
       return reinterpret_cast<SProcedureRef*>(pRecord.get());
     } catch (...) {
       return nullptr;
@@ -39,12 +50,19 @@ class CValueProcedures {
   }
 
  private:
+  using SKey = std::tuple<CCodeStore*, uint32_t, uint32_t, uint32_t>;
   std::mutex m_mutex;
-  std::unordered_map<CCodeEntry*, std::unique_ptr<SValueProcedure>> m_records;
+  std::map<SKey, std::unique_ptr<SValueProcedure>> m_records;
 };
 
-CCodeEntry* pEntryOf(SProcedureRef* pProcedure) noexcept {
-  return pProcedure ? reinterpret_cast<SValueProcedure*>(pProcedure)->pEntry : nullptr;
+// The code a record names as its store holds it now; null with error 1027
+// in the context when the store no longer has it.
+CCodeEntry* pEntryOf(SProcedureRef* pProcedure, CExecContext* pContext) noexcept {
+  if (!pProcedure || !pContext) return nullptr;
+  const auto& record = *reinterpret_cast<SValueProcedure*>(pProcedure);
+  CCodeEntry* pEntry = record.pScope->pFindEntry(record.nObjectLow, record.nObjectHigh, record.nCodeId);
+  if (!pEntry) SetVmError(&pContext->m_clError, kErrProcedureNotFound, record.name.c_str());
+  return pEntry;
 }
 
 // Narrows a multiple value to its first procedure value, else to its first
@@ -70,7 +88,8 @@ class CInterpreterProcedureCalls final : public IProcedureCalls {
       return nullptr;
     }
     if (!pContext->bFindProcedure(lookup, pError) || !lookup.pFound) return nullptr;
-    SProcedureRef* pRecord = m_records.pRecordOf(lookup.pFound);
+    CCodeStore* pScope = lookup.pScope ? lookup.pScope : pStoreOf(pContext);
+    SProcedureRef* pRecord = pScope ? m_records.pRecordOf(pScope, *lookup.pFound) : nullptr;
     if (!pRecord) SetVmError(pError, kErrNoMemory);
     return pRecord;
   }
@@ -78,8 +97,8 @@ class CInterpreterProcedureCalls final : public IProcedureCalls {
   // The arguments are copied into a frame of the calling context; the
   // result goes where the call says, else into a slot dropped afterwards.
   int nCall(SProcedureRef* pProcedure, const SProcedureCall& call) noexcept override {
-    CCodeEntry* pEntry = pEntryOf(pProcedure);
-    if (!pEntry || !call.pContext) return kNameCallFailed;
+    CCodeEntry* pEntry = pEntryOf(pProcedure, call.pContext);
+    if (!pEntry) return kNameCallFailed;
     CStackEntry dropped{};
     CStackEntry* pResult = call.pResult ? call.pResult : &dropped;
     const SArgumentCopier copier{call.pArguments, call.nArguments};
@@ -91,8 +110,8 @@ class CInterpreterProcedureCalls final : public IProcedureCalls {
   // The count and types the procedure's codes declare, checked on a copy of
   // the arguments.
   bool bCheck(SProcedureRef* pProcedure, const SProcedureCall& call) noexcept override {
-    CCodeEntry* pEntry = pEntryOf(pProcedure);
     CExecContext* p = call.pContext;
+    CCodeEntry* pEntry = pEntryOf(pProcedure, p);
     CCodeStore* pStore = p ? pStoreOf(p) : nullptr;
     if (!pEntry || !pStore) return false;
     const uint32_t nDepth = p->nStackDepth();

@@ -11,6 +11,7 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/code/codestore/CodeStore.h"
 #include "vm/variables/procedures/ProcedureList.h"
 
 namespace {
@@ -97,6 +98,20 @@ TEST_F(ProcedureValueCallsTest, AFailingProcedureEndsTheCallAndACallWithoutResul
   ASSERT_EQ(pList->nCallAll(Call(none, &result)), 0);
   EXPECT_EQ(nIntegerOf(result), 7);
   EXPECT_EQ(pList->nCallAll(Call(none, nullptr)), 0);
+  result.Clear(&h.context);
+}
+
+TEST_F(ProcedureValueCallsTest, AValueWhoseCodeWasTakenOutFailsWithTheSearchError) {
+  ASSERT_TRUE(bAddName(u"Seven"));
+  CCodeEntry* pSeven = project.pEntry(2);
+  ASSERT_NE(pSeven, nullptr);
+  project.store.RemoveEntry(pSeven);
+  std::vector<CStackEntry> none;
+  CStackEntry result{};
+  EXPECT_NE(pList->nCallAll(Call(none, &result)), 0);
+  EXPECT_EQ(h.context.m_clError.nCode, kErrProcedureNotFound);
+  h.context.m_clError.Reset();
+  EXPECT_FALSE(pList->bCheckAll(Call(none, nullptr)));
   result.Clear(&h.context);
 }
 

@@ -142,9 +142,9 @@ TEST_F(ProcedureObjectsTest, ValuesAreMadeBelowTheTopByKind) {
 }
 
 TEST(ProcedureObjectsWithoutServicesTest, NothingIsMadeWithoutProcedureServices) {
-  IProcedureCalls* pInstalled = SetProcedureCalls(nullptr);
   CExecContext context;
   ASSERT_TRUE(context.bReserveStack());
+  IProcedureCalls* pInstalled = SetProcedureCalls(nullptr);
   context.bPushEmpty(nullptr);
   EXPECT_FALSE(CreateProcedureReference(&context, u"Sum", 0, 0, false, nullptr));
   EXPECT_EQ(context.m_clError.nCode, int32_t(kErrNoProcedureReference));
