@@ -235,7 +235,7 @@ int32_t CExecContext::CallMethodByName(SObjectHolder* pPending, const char16_t* 
 bool CExecContext::bCallMethodOfValue(IVariable* pValue, const char16_t* pszMethod, uint32_t n,
                                       CXError* pError) noexcept {
   CXError* pOut = pError ? pError : &m_clError;
-  if (nStackDepth() < n + kMethodResultBelowArguments) {
+  if (n > nStackDepth() || nStackDepth() - n < kMethodResultBelowArguments) {
     SetVmError(pOut, kErrInvalidInstruction);
     return false;
   }

@@ -9,6 +9,7 @@
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeStore.h"
+#include "vm/code/containers/LibraryContainer.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -74,9 +75,10 @@ bool bCodesOfElement(CExecContext* p, CCodeStore& store, CCodeEntry& procedure, 
   try {
     for (CCodeEntry* pCode = store.pFindElementCode(procedure.nObjectLow, procedure.nObjectHigh, kFirstCodeOfElement);
          pCode; pCode = pCode->pNextOfElement)
-      // A class element holds all its methods: only those of the name are
-      // overloads of the procedure.
-      if (pCode->name == procedure.name) pCodes->push_back(pCode);
+      // A class element holds all its methods: only those of the name
+      // (compared as the lookup by name compares it) are overloads of the
+      // procedure.
+      if (bSameText(pCode->name.c_str(), procedure.name.c_str())) pCodes->push_back(pCode);
     if (pCodes->empty()) pCodes->push_back(&procedure);
   } catch (...) {
     SetVmError(&p->m_clError, kErrNoMemoryFor, uint32_t(sizeof(CCodeEntry*)));

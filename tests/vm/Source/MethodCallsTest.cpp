@@ -255,6 +255,31 @@ TEST_F(MethodCallsTest, AMethodCalledOnAValueRunsOnTheInstanceTheValueHolds) {
   }
 }
 
+TEST_F(MethodCallsTest, AMethodCalledOnAValueIsRefusedWhenTheStackLacksItsSlots) {
+  CInstance* pInstance = CInstance::pNew(circle);
+  ASSERT_NE(pInstance, nullptr);
+  {
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    CExecContext& context = h.context;
+    CVariable* pValue = h.AddObjectLocal(kObjectReference, pInstance);
+    ASSERT_TRUE(context.bPushEmpty(nullptr) && context.bPushInt32(7, nullptr) && context.bPushInt32(5, nullptr));
+    // Three slots: one argument leaves no room for the result below it;
+    // a count past the depth must not wrap around the check.
+    for (uint32_t n : {1u, 4u, 0xffffffffu, 0xfffffffeu}) {
+      SCOPED_TRACE(n);
+      CXError error;
+      EXPECT_FALSE(context.bCallMethodOfValue(pValue, u"Triple", n, &error));
+      EXPECT_EQ(error.nCode, 1001);
+      EXPECT_EQ(context.nStackDepth(), 3u);
+    }
+    context.PopN(3);
+    EXPECT_EQ(pInstance->nObjectCount(), 1);
+    context.m_bHalted = true;
+    CInstance::Release(pInstance, 0, nullptr, &context);
+  }
+}
+
 TEST_F(MethodCallsTest, AnObjectThatIsNoWindowHasItsMethodCalledByName) {
   CInstance* pInstance = CInstance::pNew(circle);
   ASSERT_NE(pInstance, nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <atomic>
 #include <string>
@@ -413,13 +414,13 @@ TEST(ResultWithoutSlot, GoesToTheResultValueOnce) {
 namespace {
 
 // Kind(x), three codes of one element: 1 for an integer, 2 for a text,
-// 3 for an integer and a text.
-void AddKinds(CProcedureProject& project) {
+// 3 for an integer and a text; the codes' names as given.
+void AddKinds(CProcedureProject& project, const std::array<const char16_t*, 3>& names) {
   const fixture::CodeBytes kText = {16, 0};
   const std::vector<fixture::CodeBytes> parameters[] = {{kInt}, {kText}, {kInt, kText}};
   for (uint32_t i = 0; i < 3; ++i) {
     SProcedureSpec spec;
-    spec.name = u"Kind";
+    spec.name = names[i];
     spec.nObjectLow = 9;
     spec.nCodeId = 0x00010001 + i;
     spec.locals = parameters[i];
@@ -443,25 +444,30 @@ TEST_F(ProcedureCallsTest, ACallWithoutCodeNumberChoosesTheOverloadByItsArgument
       {"an integer and a text", "OP_PUSH_INT32 5\nOP_PUSH_TEXT t:\"five\" d:0\n", 2, 3},
       {"three arguments", "OP_PUSH_INT32 5\nOP_PUSH_INT32 5\nOP_PUSH_INT32 5\n", 3, 0},
   };
-  for (const SCase& c : cases) {
-    SCOPED_TRACE(c.pszWhat);
-    CProcedureProject kinds;
-    AddKinds(kinds);
-    ASSERT_TRUE(kinds.bBuild());
-    CInterpreterHarness run;
-    kinds.Attach(run.context);
-    const std::string call = CallText(c.arguments, c.n, 9, kNoCode, kPrepareAndResult) + "OP_RETURN_VALUE\n";
-    run.Load(call, 600);
-    // Twice: unresolved, then through the rewritten form.
-    for (int nRun = 0; nRun < 2; ++nRun) {
-      const bool bRan = run.bRun();
-      EXPECT_EQ(bRan, c.nResult != 0);
-      if (bRan) {
-        EXPECT_EQ(run.result.Get<int32_t>(), c.nResult);
-      } else {
-        EXPECT_EQ(gRaised.nCode, 1037);
+  // The codes' names differ in case and accents: all are overloads still.
+  const std::array<const char16_t*, 3> namings[] = {{u"Kind", u"Kind", u"Kind"}, {u"Kind", u"KIND", u"k\u00efnd"}};
+  for (const auto& names : namings) {
+    for (const SCase& c : cases) {
+      SCOPED_TRACE(c.pszWhat);
+      SCOPED_TRACE(std::u16string(names[1]) == names[0] ? "one spelling" : "spellings differ");
+      CProcedureProject kinds;
+      AddKinds(kinds, names);
+      ASSERT_TRUE(kinds.bBuild());
+      CInterpreterHarness run;
+      kinds.Attach(run.context);
+      const std::string call = CallText(c.arguments, c.n, 9, kNoCode, kPrepareAndResult) + "OP_RETURN_VALUE\n";
+      run.Load(call, 600);
+      // Twice: unresolved, then through the rewritten form.
+      for (int nRun = 0; nRun < 2; ++nRun) {
+        const bool bRan = run.bRun();
+        EXPECT_EQ(bRan, c.nResult != 0);
+        if (bRan) {
+          EXPECT_EQ(run.result.Get<int32_t>(), c.nResult);
+        } else {
+          EXPECT_EQ(gRaised.nCode, 1037);
+        }
+        EXPECT_EQ(run.context.nStackDepth(), 0u);
       }
-      EXPECT_EQ(run.context.nStackDepth(), 0u);
     }
   }
 }
