@@ -13,10 +13,10 @@ class IVariable;
 class CLoopIterator : public IIterator {
  public:
   void Configure(const SIterationDescriptor& descriptor) noexcept;
-  // Puts the loop variable on the current element and gives the index
-  // variable (when the loop has one) the element's second value; false on
-  // failure.
-  bool bBindLoopVariable(CExecContext* pContext) noexcept;
+  // Gives the index variable (when the loop has one) the element's second
+  // value and, with bElement, puts the loop variable on the current element;
+  // false on failure.
+  bool bBindLoopVariable(CExecContext* pContext, bool bElement) noexcept;
 
   void Finish(CExecContext* pContext) noexcept override;
   bool bAccept(CExecContext*) noexcept override { return true; }

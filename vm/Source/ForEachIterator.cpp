@@ -50,14 +50,14 @@ bool bAssignLocal(CExecContext* pContext, CVariable* pLocal, Read read) noexcept
 
 }  // namespace
 
-bool CLoopIterator::bBindLoopVariable(CExecContext* pContext) noexcept {
+bool CLoopIterator::bBindLoopVariable(CExecContext* pContext, bool bElement) noexcept {
   CRunningCode* pCode = pContext->m_pCodeInstance;
   if (!pCode) return true;
   if (m_nIndexVariable < pCode->nLocalCount() &&
       !bAssignLocal(pContext, pCode->pLocal(m_nIndexVariable),
                     [&](CStackEntry* pOut) { return bGetSecondValue(pOut, pContext); }))
     return false;
-  if (m_nVariable >= pCode->nLocalCount()) return true;
+  if (!bElement || m_nVariable >= pCode->nLocalCount()) return true;
   if (CVariable* pBound = pBoundVariable()) {
     if (!m_pSaved) {
       m_pSaved = pCode->pLocal(m_nVariable);
@@ -119,8 +119,8 @@ int32_t nIteratorStep(CExecContext* pContext, IIterator* pIterator, const SItera
   if (nAnswer != kStepElement) return nAnswer == kStepOver ? 1 : 2;
   // Word 2 follows the elements walked: the position of the current one.
   state.anWork1[0] = uint32_t(++state.nCounter);
-  if (!(state.nFlags & kLoopPushValue) && !static_cast<CLoopIterator*>(pIterator)->bBindLoopVariable(pContext))
-    return 2;
+  const bool bElement = !(state.nFlags & kLoopPushValue);
+  if (!static_cast<CLoopIterator*>(pIterator)->bBindLoopVariable(pContext, bElement)) return 2;
   return ForEachPushValues(pContext) ? 0 : 2;
 }
 

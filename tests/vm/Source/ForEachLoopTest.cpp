@@ -253,6 +253,21 @@ TEST_F(ForEachLoopTest, LoopOptionsPushThePositionAndTheValue) {
   EXPECT_EQ(gRaised.nCount, 0);
 }
 
+TEST_F(ForEachLoopTest, PushingTheValueStillGivesTheIndexVariableItsValue) {
+  // No element variable, the index variable is local 0: result = result * 10
+  // + the pushed value + the 1-based index.
+  const std::string text = Loop("OP_FOREACH_START b:5 w:1 d:64 w:65535 w:0 d:0 d:0 d:0 d:0 d:0 d:0 j:@exit", R"(
+    OP_PUSH_LOCAL_INT32 1
+    OP_PUSH_INT32 10
+    OP_MUL_INT
+    OP_ADD_INT
+    OP_PUSH_LOCAL_INT32 0
+    OP_ADD_INT
+    OP_STORE_LOCAL 1)");
+  EXPECT_EQ(nRun(CIntCollection::kArray, {3, 1, 2}, text), 435);
+  EXPECT_EQ(gRaised.nCount, 0);
+}
+
 TEST_F(ForEachLoopTest, BreakAndEndLoopJumpFreeTheLoop) {
   // Leaves after the second element; the loop variable is given back.
   const std::string broken = Loop(kForward, kDigits + std::string(R"(
