@@ -30,8 +30,7 @@ void ValueType(SBuiltinCall* call, CComponentBase* library, void**) {
   if (!nFurtherArgumentCount(*call, 0)) return SetIntResult(*call, 0);
   const CStackEntry* value = pPlainFirst(*call, library);
   if (!value) return;
-  const uint32_t* pSettings = pGetOperationOptions(call->pContext);
-  SetIntResult(*call, TypeFamily(value->nCode() & 0xff, pSettings ? pSettings[0] : 0));
+  SetIntResult(*call, nLanguageTypeCode(value->nCode() & 0xff, call->pContext));
 }
 
 int32_t nSizeOf(const CStackEntry& value) noexcept {
