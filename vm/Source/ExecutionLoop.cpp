@@ -261,15 +261,14 @@ bool CExecContext::bCallElementWithArgs(uint32_t nComponent, uint32_t nElement, 
     std::memmove(static_cast<void*>(pFirst + 1), pFirst, n * sizeof(CStackEntry));
     pFirst->SetEmpty();
     ++m_pStackTop;
-    const auto pfnCall = InterpreterHooks().bCallElement;
-    if (pfnCall && pfnCall(this, nComponent, nElement, nSyntax, pArgs)) {
-      PopN(n);
+    int32_t nToPop = int32_t(n);
+    if (CallElement(nComponent, nElement, nSyntax, &nToPop, 0, nullptr)) {
+      PopN(uint32_t(nToPop));
       if (pArgs->pResult) pArgs->pResult->Duplicate(*pFirst);
       Pop();
       bDone = true;
     } else {
-      if (!pfnCall) SetVmError(&m_clError, kErrUnknownComponent, nComponent);
-      PopN(n + 1);
+      PopN(uint32_t(nToPop) + 1);
     }
   }
   m_nRunFlags = nSavedRunFlags;

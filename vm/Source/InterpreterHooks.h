@@ -8,7 +8,6 @@
 class CExecContext;
 class CXError;
 class IProjectObject;
-struct SElementArgs;
 struct SHostCallback;
 struct SKeyHandler;
 struct SKeyHandlerRecord;
@@ -68,10 +67,6 @@ struct SInterpreterHooks {
   // The virtual machine's run mode (30: functions that need the user
   // interface are refused).
   uint32_t nRunMode;
-  // The call of a language element with its arguments on the stack (the
-  // element call of the component layer; null: no element can be called).
-  bool (*bCallElement)(CExecContext* pContext, uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
-                       SElementArgs* pArgs) noexcept;
   // Whether the language's assertion switch is on (null: off).
   bool (*bAssertionsOn)() noexcept;
   // The virtual machine's option word: bit 6 runs assertions only in

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/values/CTypedValue.h"
+#include "tests/vm/Source/ElementCallFixture.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/TestProject.h"
 #include "vm/Source/ContextOwnedObjects.h"
@@ -243,46 +244,55 @@ TEST_F(ContextLifeTest, ARunAnswersItsResultOrTheTopAndHandsOnAPendingKey) {
   h.context.m_clError.Reset();
 }
 
-// The element call answers the sum of its integer arguments, or fails
-// (error set) for element 0.
-bool bSumElement(CExecContext* p, uint32_t, uint32_t nElement, uint32_t, SElementArgs* pArgs) noexcept {
-  EXPECT_EQ(p->m_nRunFlags & 3u, 3u) << "a nested run";
-  EXPECT_EQ((p->m_nRunFlags & 4u) != 0, pArgs->bFlag != 0);
-  if (nElement == 0) {
-    SetVmError(&p->m_clError, kErrInvalidInstruction);
-    p->m_nState = kStateIsolatedStop;
-    return false;
-  }
-  int32_t nSum = 0;
-  for (uint32_t i = 0; i < pArgs->nCount; ++i) nSum += p->m_pStackTop[-1 - int32_t(i)].Get<int32_t>();
-  p->m_pStackTop[-1 - int32_t(pArgs->nCount)].SetInt32(nSum);
-  return true;
-}
-
-TEST_F(ContextLifeTest, ElementCallsTakeTheirPushedArgumentsAndGiveTheResult) {
-  InterpreterHooks().bCallElement = bSumElement;
+// Element 0 of the test component answers the sum of its two integer
+// arguments; element 1 fails fatally and stops its nested run.
+TEST(ContextElementCalls, TakeTheirPushedArgumentsAndGiveTheResult) {
+  using namespace elementcalls;
+  SElementCallHarness e;
+  CExecContext& root = e.h.context;
+  const std::vector<uint32_t> twoInts = {0, 8, 8};
+  const uint32_t nSum = e.component.Add({{twoInts, 2}}, [](CElementCallRecord* pCall, CComponentBase*,
+                                                           void** ppArguments) {
+    EXPECT_EQ(pCall->pContext->m_nRunFlags & 3u, 3u) << "a nested run";
+    ResultSlot(pCall).SetInt32(Int32Argument(ppArguments, 0) + Int32Argument(ppArguments, 1));
+  });
+  const uint32_t nFails = e.component.Add({{{0, 8}, 1}}, [](CElementCallRecord* pCall, CComponentBase* pInterface,
+                                                           void**) {
+    EXPECT_EQ(pCall->pContext->m_nRunFlags & 4u, 0u) << "the block's flag is clear";
+    pInterface->pGetError()->nLevel = kLevelFatal;
+    pInterface->pGetError()->nCode = 1085;
+    pCall->pContext->m_nState = kStateIsolatedStop;
+  });
   root.m_nRunFlags = 0x10;
   root.bPushInt32(99, nullptr);
   root.bPushInt32(3, nullptr);
   root.bPushInt32(4, nullptr);
   CStackEntry result{};
   SElementArgs args{2, 0, &result, 1};
-  ASSERT_TRUE(root.bCallElementWithArgs(8, 12, 0, &args));
+  ASSERT_TRUE(root.bCallElementWithArgs(kTestComponent, nSum, 0, &args)) << root.m_clError.nCode;
   EXPECT_EQ(result.Get<int32_t>(), 7);
   EXPECT_EQ(root.nStackDepth(), 1u) << "the arguments and the result slot are gone";
   EXPECT_EQ(root.m_nRunFlags, 0x10u);
 
   root.bPushInt32(5, nullptr);
   args = {1, 0, &result, 0};
-  EXPECT_FALSE(root.bCallElementWithArgs(8, 0, 0, &args));
+  EXPECT_FALSE(root.bCallElementWithArgs(kTestComponent, nFails, 0, &args));
+  EXPECT_EQ(root.m_clError.nCode, 1085);
   EXPECT_EQ(root.nStackDepth(), 1u);
   EXPECT_EQ(root.m_nState, kStateRunning) << "a stop of the nested call does not stop the caller";
   root.m_clError.Reset();
 
   args = {3, 0, &result, 0};
-  EXPECT_FALSE(root.bCallElementWithArgs(8, 12, 0, &args)) << "fewer slots than arguments";
+  EXPECT_FALSE(root.bCallElementWithArgs(kTestComponent, nSum, 0, &args)) << "fewer slots than arguments";
   EXPECT_EQ(root.nStackDepth(), 1u);
   EXPECT_EQ(root.m_nRunFlags, 0x10u);
+
+  root.bPushInt32(5, nullptr);
+  args = {1, 0, &result, 0};
+  EXPECT_FALSE(root.bCallElementWithArgs(kTestComponent + 1, 0, 0, &args)) << "an unknown component";
+  EXPECT_NE(root.m_clError.nCode, 0);
+  EXPECT_EQ(root.nStackDepth(), 1u);
+  root.m_clError.Reset();
   root.PopN(1);
 }
 
