@@ -8,6 +8,7 @@
 #include "controls/objectmodel/application/ApplicationCompanion.h"
 #include "controls/objectmodel/application/DatabaseManager.h"
 #include "controls/objectmodel/application/ProjectServices.h"
+#include "controls/objectmodel/application/WindowPart.h"
 #include "common/errors/SystemMessages.h"
 #include "common/text/CodePages.h"
 #include "controls/objectmodel/component/MessageTexts.h"
@@ -17,6 +18,8 @@
 #include "platform/LastError.h"
 #include "platform/Threads.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -102,6 +105,37 @@ void CApplication::CollectWindowsOfOwner(ILanguageObject* owner, std::vector<ILa
     for (ILanguageObject* window : windows_)
       if (window->pGetParent() == owner) list.push_back(window);
   } catch (...) {
+  }
+}
+
+IWindowPart* pWindowPartOf(ILanguageObject* window) noexcept { return dynamic_cast<IWindowPart*>(window); }
+
+namespace {
+
+bool bWindowOfThread(ILanguageObject* window, uint32_t thread) {
+  IWindowPart* part = window ? pWindowPartOf(window) : nullptr;
+  platform::ui::Hwnd handle = part ? part->hGetWindowHandle() : 0;
+  return handle && platform::ui::WindowThread(handle) == thread;
+}
+
+}  // namespace
+
+ILanguageObject* CApplication::pWindowOfUIThread() noexcept {
+  if (bWindowOfThread(currentWindow_, uiThread_)) return currentWindow_;
+  for (ILanguageObject* window : windows_)
+    if (bWindowOfThread(window, uiThread_)) return window;
+  return nullptr;
+}
+
+void CApplication::UpdateVisibleWindows() noexcept {
+  uint32_t thread = platform::CurrentThreadId();
+  std::vector<ILanguageObject*> windows;
+  CollectWindows(windows);
+  for (ILanguageObject* window : windows) {
+    IWindowPart* part = pWindowPartOf(window);
+    if (!part || part->bIsHiddenByOwnFlag() || !bWindowOfThread(window, thread)) continue;
+    platform::ui::Hwnd handle = part->hGetWindowHandle();
+    if (platform::ui::IsWindowVisible(handle)) platform::ui::UpdateWindow(handle);
   }
 }
 

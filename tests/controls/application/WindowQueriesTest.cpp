@@ -1,0 +1,85 @@
+// The application's window questions that need the windows' handles: the
+// window of the user-interface thread and the update of visible windows.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/application/WindowPart.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/Testing.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+using namespace platform::ui;
+
+class CTestWindow final : public CLanguageObject, public IWindowPart {
+ public:
+  explicit CTestWindow(Hwnd handle) : handle(handle) {}
+  uint32_t nGetControlType() noexcept override { return 1; }
+  Hwnd hGetWindowHandle() noexcept override { return handle; }
+  bool bIsHiddenByOwnFlag() noexcept override { return hidden; }
+  Hwnd handle;
+  bool hidden = false;
+};
+
+class WindowQueriesTest : public ::testing::Test {
+ protected:
+  ~WindowQueriesTest() override {
+    for (CTestWindow* window : windows_) {
+      application->RemoveWindow(window);
+      if (IsWindow(window->handle)) DestroyWindow(window->handle);
+      window->nReleaseReference();
+    }
+    RunUntilIdle();
+    application->nReleaseReference();
+  }
+  CTestWindow* Listed(Hwnd handle) {
+    auto* window = new CTestWindow(handle);
+    windows_.push_back(window);
+    application->AddWindow(window);
+    return window;
+  }
+  Hwnd Make(uint32_t style) {
+    return CreateWindow(0, MessageSpy::ClassName(), u"", style, 0, 0, 20, 20, 0, 0, nullptr, nullptr);
+  }
+  platform::TestClock clock{0x01D0000000000000ull, 0};
+  platform::ScopedClock scoped{clock};
+  MessageSpy spy;
+  CApplication* application = new CApplication;
+  std::vector<CTestWindow*> windows_;
+};
+
+TEST_F(WindowQueriesTest, TheWindowOfTheUserInterfaceThreadPrefersTheCurrentOne) {
+  EXPECT_EQ(application->pWindowOfUIThread(), nullptr);
+  Hwnd other = 0;
+  std::thread([&] { other = Make(WS_POPUP); }).join();  // a handle of another thread
+  CTestWindow* foreign = Listed(other);
+  CTestWindow* first = Listed(Make(WS_POPUP));
+  CTestWindow* second = Listed(Make(WS_POPUP));
+  EXPECT_EQ(application->pWindowOfUIThread(), first);
+  application->SetCurrentWindow(second);
+  EXPECT_EQ(application->pWindowOfUIThread(), second);
+  application->SetCurrentWindow(foreign);
+  EXPECT_EQ(application->pWindowOfUIThread(), first);
+  application->SetCurrentWindow(nullptr);
+}
+
+TEST_F(WindowQueriesTest, OnlyVisibleWindowsThatDoNotHideThemselvesAreUpdated) {
+  CTestWindow* shown = Listed(Make(WS_POPUP | WS_VISIBLE));
+  CTestWindow* hiddenByFlag = Listed(Make(WS_POPUP | WS_VISIBLE));
+  hiddenByFlag->hidden = true;
+  CTestWindow* invisible = Listed(Make(WS_POPUP));
+  RunUntilIdle();
+  for (CTestWindow* window : windows_) InvalidateRect(window->handle, nullptr, false);
+  spy.Clear();
+  application->UpdateVisibleWindows();
+  EXPECT_EQ(spy.Count(shown->handle, WM_PAINT), 1u);
+  EXPECT_EQ(spy.Count(hiddenByFlag->handle, WM_PAINT), 0u);
+  EXPECT_EQ(spy.Count(invisible->handle, WM_PAINT), 0u);
+}
+
+}  // namespace
