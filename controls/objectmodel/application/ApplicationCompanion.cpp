@@ -2,6 +2,7 @@
 
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/application/WindowPart.h"
 #include "platform/DebugOutput.h"
 #include "platform/Threads.h"
 #include "platform/ui/Queue.h"
@@ -10,6 +11,8 @@ namespace {
 
 // Posted to the user-interface thread for the machine (operation 36).
 constexpr uint32_t kMessageFromMachine = 1866;
+// Posted to the window of the user-interface thread (operation 39).
+constexpr uint32_t kMessageToUiWindow = 1868;
 constexpr uint32_t kFindWindow = 2;
 
 }  // namespace
@@ -82,6 +85,12 @@ uintptr_t CApplicationCompanion::nGetHostInteger() noexcept { return application
 
 void CApplicationCompanion::PostToUiThread(uintptr_t value) noexcept {
   platform::ui::PostThreadMessage(application_->nUiThread(), kMessageFromMachine, 0, int32_t(value));
+}
+
+void CApplicationCompanion::PostToUiWindow(uintptr_t a, uintptr_t b) noexcept {
+  ILanguageObject* window = application_->pWindowOfUIThread();
+  if (!window) return;
+  platform::ui::PostMessage(pWindowPartOf(window)->hGetWindowHandle(), kMessageToUiWindow, uint32_t(a), int32_t(b));
 }
 
 uint32_t CApplicationCompanion::BeginBusy() noexcept { return application_->BeginBusy(); }

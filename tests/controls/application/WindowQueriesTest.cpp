@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/application/ApplicationCompanion.h"
 #include "controls/objectmodel/application/WindowPart.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
@@ -80,6 +81,25 @@ TEST_F(WindowQueriesTest, OnlyVisibleWindowsThatDoNotHideThemselvesAreUpdated) {
   EXPECT_EQ(spy.Count(shown->handle, WM_PAINT), 1u);
   EXPECT_EQ(spy.Count(hiddenByFlag->handle, WM_PAINT), 0u);
   EXPECT_EQ(spy.Count(invisible->handle, WM_PAINT), 0u);
+}
+
+TEST_F(WindowQueriesTest, TheCompanionPostsToTheWindowOfTheUserInterfaceThread) {
+  auto* companion = static_cast<CApplicationCompanion*>(application->pGetCompanion());
+  companion->PostToUiWindow(1, 2);  // no window: nothing is posted
+  CTestWindow* window = Listed(Make(WS_POPUP));
+  companion->PostToUiWindow(5, 6);
+  RunUntilIdle();
+  auto entries = spy.Entries();
+  size_t posted = 0;
+  for (const auto& entry : entries)
+    if (entry.message == 1868) {
+      ++posted;
+      EXPECT_EQ(entry.window, window->handle);
+      EXPECT_EQ(entry.wParam, 5u);
+      EXPECT_EQ(entry.lParam, 6);
+    }
+  EXPECT_EQ(posted, 1u);
+  companion->nReleaseReference();
 }
 
 }  // namespace
