@@ -18,7 +18,9 @@
 #include "platform/LastError.h"
 #include "platform/Threads.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -125,6 +127,27 @@ ILanguageObject* CApplication::pWindowOfUIThread() noexcept {
   for (ILanguageObject* window : windows_)
     if (bWindowOfThread(window, uiThread_)) return window;
   return nullptr;
+}
+
+void CApplication::CloseAllWindows() noexcept {
+  closingAll_ = true;
+  std::vector<ILanguageObject*> windows;
+  CollectWindows(windows);
+  std::vector<platform::ui::Hwnd> handles;
+  try {
+    for (ILanguageObject* window : windows)
+      if (IWindowPart* part = pWindowPartOf(window)) handles.push_back(part->hGetWindowHandle());
+  } catch (...) {
+  }
+  uint32_t thread = platform::CurrentThreadId();
+  for (platform::ui::Hwnd handle : handles) {
+    if (!platform::ui::IsWindow(handle)) continue;
+    if (platform::ui::WindowThread(handle) == thread)
+      platform::ui::SendMessage(handle, platform::ui::WM_CLOSE, 0, 0);
+    else
+      platform::ui::PostMessage(handle, platform::ui::WM_CLOSE, 0, 0);
+  }
+  closingAll_ = false;
 }
 
 void CApplication::UpdateVisibleWindows() noexcept {

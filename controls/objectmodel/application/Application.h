@@ -107,6 +107,10 @@ class CApplication final : public CLanguageObject {
   // The current window when its handle belongs to the user-interface
   // thread, else the first listed window whose handle does; null for none.
   ILanguageObject* pWindowOfUIThread() noexcept;
+  // Closes every listed window that is still a window: WM_CLOSE sent to
+  // the windows of the calling thread, posted to those of other threads.
+  void CloseAllWindows() noexcept;
+  bool bClosingAllWindows() const noexcept { return closingAll_; }
   // Updates every visible window of the calling thread that does not hide
   // itself by its own flag.
   void UpdateVisibleWindows() noexcept;
@@ -188,6 +192,7 @@ class CApplication final : public CLanguageObject {
   uint32_t uiThread_;
   CSavedState savedState_;
   bool imageSourceSwitch_ = false;
+  bool closingAll_ = false;
   CImageModuleBinding imageModule_;
   IImageModule* pImageModule() noexcept;
 };

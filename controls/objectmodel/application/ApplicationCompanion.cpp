@@ -54,7 +54,7 @@ uint32_t CApplicationCompanion::nAddTickTimer(uint32_t interval, ITimerTarget* t
 }
 
 void CApplicationCompanion::RemoveTimer(uint32_t id) noexcept { application_->RemoveTimer(id); }
-void CApplicationCompanion::CloseAllWindows() noexcept { application_->Close(); }
+void CApplicationCompanion::CloseAllWindows() noexcept { application_->CloseAllWindows(); }
 
 void CApplicationCompanion::SetHostWindow(uintptr_t window) noexcept {
   application_->Host().hostWindow = window;

@@ -2,6 +2,7 @@
 // window of the user-interface thread and the update of visible windows.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 #include "controls/objectmodel/application/Application.h"
@@ -9,6 +10,7 @@
 #include "controls/objectmodel/application/WindowPart.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/Testing.h"
 #include "platform/ui/Window.h"
@@ -81,6 +83,34 @@ TEST_F(WindowQueriesTest, OnlyVisibleWindowsThatDoNotHideThemselvesAreUpdated) {
   EXPECT_EQ(spy.Count(shown->handle, WM_PAINT), 1u);
   EXPECT_EQ(spy.Count(hiddenByFlag->handle, WM_PAINT), 0u);
   EXPECT_EQ(spy.Count(invisible->handle, WM_PAINT), 0u);
+}
+
+TEST_F(WindowQueriesTest, ClosingAllSendsToOwnWindowsAndPostsToOthers) {
+  std::promise<Hwnd> made;
+  std::promise<void> closed;
+  std::promise<bool> sawClose;
+  std::thread other([&] {
+    Hwnd handle = Make(WS_POPUP);
+    made.set_value(handle);
+    closed.get_future().wait();
+    Message message{};
+    bool posted = PeekMessage(&message, handle, WM_CLOSE, WM_CLOSE, PM_REMOVE);
+    sawClose.set_value(posted && message.message == WM_CLOSE);
+    DestroyWindow(handle);
+  });
+  CTestWindow* foreign = Listed(made.get_future().get());
+  CTestWindow* own = Listed(Make(WS_POPUP));
+  Listed(0);  // a handle that is no window any more
+  spy.Clear();
+  auto* companion = static_cast<CApplicationCompanion*>(application->pGetCompanion());
+  companion->CloseAllWindows();
+  EXPECT_FALSE(application->bClosingAllWindows());
+  closed.set_value();
+  EXPECT_TRUE(sawClose.get_future().get());
+  other.join();
+  EXPECT_EQ(spy.Count(own->handle, WM_CLOSE), 1u);
+  EXPECT_EQ(spy.Count(foreign->handle, WM_CLOSE), 0u);  // posted, not sent
+  companion->nReleaseReference();
 }
 
 TEST_F(WindowQueriesTest, TheCompanionPostsToTheWindowOfTheUserInterfaceThread) {
