@@ -15,7 +15,7 @@ constexpr int32_t kNewestItemVersion = 101;
 
 bool ReadDescString(ILanguageObject* object, DescriptionStream& stream, char16_t** text) noexcept {
   uint32_t codePage = stream.format == kWesternFormat || !object ? kWesternCodePage : object->nDescriptionCodePage();
-  return stream.data.bReadHStr(text, kStringRecord, codePage);
+  return stream.data.bReadHStr(text, kStringRecordOrAnsi, codePage);
 }
 
 bool ReadDescStringItem(DescriptionStream& stream, DescStringItem& item) noexcept {
@@ -28,7 +28,7 @@ bool ReadDescStringItem(DescriptionStream& stream, DescStringItem& item) noexcep
     return false;
   }
   bool read = item.owner ? ReadDescString(item.owner, stream, &item.text)
-                         : data.bReadHStr(&item.text, kStringRecord, kWesternCodePage);
+                         : data.bReadHStr(&item.text, kStringRecordOrAnsi, kWesternCodePage);
   if (!read || data.nRemaining() < 4) return false;
   uint32_t lengthAt = data.nPosition();
   uint32_t length = data.ReadInt32();

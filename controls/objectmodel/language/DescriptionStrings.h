@@ -13,9 +13,9 @@ struct DescriptionStream {
   uint32_t format;
 };
 
-// Reads a string record into the heap string: code page 1252 for format 1,
-// else the object's description code page. False when no string record
-// stands at the cursor.
+// Reads a string record, or the 8-bit text of older descriptions, into the
+// heap string; the 8-bit text is in code page 1252 for format 1, else in the
+// object's description code page. False when no text stands at the cursor.
 bool ReadDescString(ILanguageObject* object, DescriptionStream& stream, char16_t** text) noexcept;
 
 // A text item of a description, read through its owner when it has one.

@@ -24,8 +24,8 @@ class CCodePageObject final : public CLanguageObject {
   int asked = 0;
 };
 
-// A string record whose UTF-8 bytes are not valid 8-bit text: the record is
-// read as written, whatever the code page.
+// An item: version word, text record, length word, then further bytes of
+// the record.
 void WriteItem(CBinaryStream& stream, int32_t version, const char16_t* text, uint32_t length, uint32_t padding) {
   stream.WriteInt32(uint32_t(version));
   stream.WriteStringRecord(text);
@@ -53,6 +53,26 @@ TEST(DescriptionStrings, TheObjectNamesTheCodePageExceptForFormatOne) {
     HStrFree(&text);
   }
   EXPECT_EQ(object->asked, 1);  // format 2 only
+  object->nReleaseReference();
+}
+
+TEST(DescriptionStrings, OldEightBitTextsAreReadInTheDescriptionsCodePage) {
+  auto* object = new CCodePageObject;
+  struct Row {
+    uint32_t format;
+    char16_t expected;
+  } rows[] = {{1, u'\u00C0'}, {2, u'\u0410'}};  // byte 0xC0 in code pages 1252 and 1251
+  for (const Row& row : rows) {
+    CBinaryStream stream;
+    stream.WriteByte(0xC0);
+    stream.WriteByte(0);
+    stream.nRewind();
+    DescriptionStream description{stream, row.format};
+    char16_t* text = nullptr;
+    ASSERT_TRUE(ReadDescString(object, description, &text));
+    EXPECT_EQ(std::u16string(text), std::u16string(1, row.expected)) << row.format;
+    HStrFree(&text);
+  }
   object->nReleaseReference();
 }
 
