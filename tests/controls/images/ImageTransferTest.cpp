@@ -75,7 +75,11 @@ TEST(ImageTransfer, NothingWithoutAnImageASurfaceOrABufferThatFits) {
   EXPECT_EQ(TransferImage(&target, &drawer, &image, 0), 0u);
   image.width = -1;
   EXPECT_EQ(TransferImage(&target, &drawer, &image, 0), 0u);
+  image.width = 131072;  // 2^33 pixels of 2^31 bits: 2^64 bits wraps to 0 in 64 bits
+  image.bits = 0x80000000u;
+  EXPECT_EQ(TransferImage(&target, &drawer, &image, 0), 0u);
   EXPECT_EQ(gCalls, "");
+  image.bits = 8;
   image.width = 65535;  // the largest buffer that fits
   target.surface = nullptr;
   EXPECT_EQ(TransferImage(&target, &drawer, &image, 0), 0u);
