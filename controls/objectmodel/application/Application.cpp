@@ -123,6 +123,7 @@ bool bWindowOfThread(ILanguageObject* window, uint32_t thread) {
 }  // namespace
 
 ILanguageObject* CApplication::pWindowOfUIThread() noexcept {
+  std::lock_guard<std::recursive_mutex> guard(windowsLock_);
   if (bWindowOfThread(currentWindow_, uiThread_)) return currentWindow_;
   for (ILanguageObject* window : windows_)
     if (bWindowOfThread(window, uiThread_)) return window;
