@@ -1,11 +1,8 @@
 #include "controls/objectmodel/component/MessageStrings.h"
 
-#include <cstdarg>
-#include <string>
 #include <vector>
 
 #include "common/component/ComponentGlue.h"
-#include "common/errors/MessageFormat.h"
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/component/ControlsModule.h"
 
@@ -40,23 +37,6 @@ bool bLoadComponentString(uint32_t number, char16_t** text) noexcept {
   } catch (...) {
     return false;
   }
-}
-
-bool bFormatComponentString(char16_t** text, uint32_t number, ...) noexcept {
-  char16_t* format = nullptr;
-  if (!bLoadComponentString(number, &format)) return false;
-  va_list arguments;
-  va_start(arguments, number);
-  bool formatted = true;
-  try {
-    std::u16string result = FormatMessageInserts(format, arguments);
-    HStrAssign(text, result.c_str());
-  } catch (...) {
-    formatted = false;
-  }
-  va_end(arguments);
-  HStrFree(&format);
-  return formatted;
 }
 
 uint32_t nVmDescriptionCodePage() noexcept { return kWesternCodePage; }

@@ -7,10 +7,6 @@
 // The text of a message into a heap string; false (the string untouched)
 // when the number has no text.
 bool bLoadComponentString(uint32_t number, char16_t** text) noexcept;
-// The text of a message with its inserts (%1 ... one argument word each)
-// into a heap string; false (the string untouched) when the number has no
-// text.
-bool bFormatComponentString(char16_t** text, uint32_t number, ...) noexcept;
 
 // The code page 8-bit description texts are read in.
 uint32_t nVmDescriptionCodePage() noexcept;

@@ -4,6 +4,7 @@
 // load answers 0 and leaves no image.
 #include <new>
 
+#include "common/heapstrings/HeapString.h"
 #include "common/streams/IXStream.h"
 #include "common/streams/MemoryStream.h"
 #include "controls/objectmodel/application/Application.h"
@@ -11,6 +12,7 @@
 #include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/objectmodel/images/ImageDescription.h"
+#include "controls/objectmodel/text/HeapStringExtras.h"
 
 namespace {
 
@@ -128,6 +130,9 @@ int32_t CApplication::nDescribeImage(IPaintImage* image, char16_t** text) noexce
   ImageFacts facts;
   bool described = module->bGetFacts(result, &facts);
   result->Release();
-  if (!described) return 0;
-  return bFormatComponentString(text, kMessageImageDescription, facts.depth, facts.width, facts.height, facts.format);
+  char16_t* format = nullptr;
+  if (!described || !bLoadComponentString(kMessageImageDescription, &format)) return 0;
+  int32_t formatted = HStrFormatMessage(text, format, facts.depth, facts.width, facts.height, facts.format);
+  HStrFree(&format);
+  return formatted;
 }
