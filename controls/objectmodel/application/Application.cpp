@@ -120,6 +120,20 @@ bool bWindowOfThread(ILanguageObject* window, uint32_t thread) {
   return handle && platform::ui::WindowThread(handle) == thread;
 }
 
+// The handles of the windows that keep accepts. Messages may close windows and
+// free their objects, so callers that send any keep only the handles.
+template <typename Keep>
+std::vector<platform::ui::Hwnd> WindowHandles(const std::vector<ILanguageObject*>& windows, Keep keep) {
+  std::vector<platform::ui::Hwnd> handles;
+  try {
+    for (ILanguageObject* window : windows)
+      if (IWindowPart* part = pWindowPartOf(window); part && keep(window, part))
+        handles.push_back(part->hGetWindowHandle());
+  } catch (...) {
+  }
+  return handles;
+}
+
 }  // namespace
 
 ILanguageObject* CApplication::pWindowOfUIThread() noexcept {
@@ -134,12 +148,8 @@ void CApplication::CloseAllWindows() noexcept {
   closingAll_ = true;
   std::vector<ILanguageObject*> windows;
   CollectWindows(windows);
-  std::vector<platform::ui::Hwnd> handles;
-  try {
-    for (ILanguageObject* window : windows)
-      if (IWindowPart* part = pWindowPartOf(window)) handles.push_back(part->hGetWindowHandle());
-  } catch (...) {
-  }
+  std::vector<platform::ui::Hwnd> handles =
+      WindowHandles(windows, [](ILanguageObject*, IWindowPart*) { return true; });
   uint32_t thread = platform::CurrentThreadId();
   for (platform::ui::Hwnd handle : handles) {
     if (!platform::ui::IsWindow(handle)) continue;
@@ -155,12 +165,11 @@ void CApplication::UpdateVisibleWindows() noexcept {
   uint32_t thread = platform::CurrentThreadId();
   std::vector<ILanguageObject*> windows;
   CollectWindows(windows);
-  for (ILanguageObject* window : windows) {
-    IWindowPart* part = pWindowPartOf(window);
-    if (!part || part->bIsHiddenByOwnFlag() || !bWindowOfThread(window, thread)) continue;
-    platform::ui::Hwnd handle = part->hGetWindowHandle();
-    if (platform::ui::IsWindowVisible(handle)) platform::ui::UpdateWindow(handle);
-  }
+  auto handles = WindowHandles(windows, [thread](ILanguageObject* window, IWindowPart* part) {
+    return !part->bIsHiddenByOwnFlag() && bWindowOfThread(window, thread);
+  });
+  for (platform::ui::Hwnd handle : handles)
+    if (platform::ui::IsWindow(handle) && platform::ui::IsWindowVisible(handle)) platform::ui::UpdateWindow(handle);
 }
 
 const char16_t* CApplication::pszGetProjectName() noexcept {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "controls/objectmodel/application/Application.h"
@@ -83,6 +84,30 @@ TEST_F(WindowQueriesTest, OnlyVisibleWindowsThatDoNotHideThemselvesAreUpdated) {
   EXPECT_EQ(spy.Count(shown->handle, WM_PAINT), 1u);
   EXPECT_EQ(spy.Count(hiddenByFlag->handle, WM_PAINT), 0u);
   EXPECT_EQ(spy.Count(invisible->handle, WM_PAINT), 0u);
+}
+
+TEST_F(WindowQueriesTest, AWindowClosedWhilePaintingIsNotUpdatedAfter) {
+  CTestWindow* painter = Listed(Make(WS_POPUP | WS_VISIBLE));
+  CTestWindow* closed = Listed(Make(WS_POPUP | WS_VISIBLE));
+  RunUntilIdle();
+  for (CTestWindow* window : windows_) InvalidateRect(window->handle, nullptr, false);
+  Hwnd closedHandle = closed->handle;
+  spy.SetHandler([&](const MessageSpy::Entry& entry) -> std::optional<int32_t> {
+    if (entry.message == WM_PAINT && entry.window == painter->handle && closed) {
+      application->RemoveWindow(closed);
+      DestroyWindow(closed->handle);
+      windows_.pop_back();
+      closed->nReleaseReference();
+      closed = nullptr;
+    }
+    return std::nullopt;
+  });
+  spy.Clear();
+  application->UpdateVisibleWindows();
+  spy.SetHandler(nullptr);
+  EXPECT_EQ(closed, nullptr);
+  EXPECT_EQ(spy.Count(painter->handle, WM_PAINT), 1u);
+  EXPECT_EQ(spy.Count(closedHandle, WM_PAINT), 0u);
 }
 
 TEST_F(WindowQueriesTest, ClosingAllSendsToOwnWindowsAndPostsToOthers) {
