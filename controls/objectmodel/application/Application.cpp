@@ -145,6 +145,7 @@ ILanguageObject* CApplication::pWindowOfUIThread() noexcept {
 }
 
 void CApplication::CloseAllWindows() noexcept {
+  bool outer = !closingAll_;  // a window being closed may close all again
   closingAll_ = true;
   std::vector<ILanguageObject*> windows;
   CollectWindows(windows);
@@ -158,7 +159,7 @@ void CApplication::CloseAllWindows() noexcept {
     else
       platform::ui::PostMessage(handle, platform::ui::WM_CLOSE, 0, 0);
   }
-  closingAll_ = false;
+  if (outer) closingAll_ = false;
 }
 
 void CApplication::UpdateVisibleWindows() noexcept {

@@ -138,6 +138,27 @@ TEST_F(WindowQueriesTest, ClosingAllSendsToOwnWindowsAndPostsToOthers) {
   companion->nReleaseReference();
 }
 
+TEST_F(WindowQueriesTest, ClosingAllFromAWindowBeingClosedKeepsTheFlagUntilTheEnd) {
+  CTestWindow* first = Listed(Make(WS_POPUP));
+  CTestWindow* second = Listed(Make(WS_POPUP));
+  std::vector<bool> flags;
+  int depth = 0;
+  spy.SetHandler([&](const MessageSpy::Entry& entry) -> std::optional<int32_t> {
+    if (entry.message != WM_CLOSE) return std::nullopt;
+    flags.push_back(application->bClosingAllWindows());
+    if (entry.window == first->handle && depth++ == 0) {
+      application->CloseAllWindows();  // a window that closes the others as it closes
+      flags.push_back(application->bClosingAllWindows());
+    }
+    return 0;  // the windows stay open
+  });
+  application->CloseAllWindows();
+  spy.SetHandler(nullptr);
+  EXPECT_EQ(flags, (std::vector<bool>{true, true, true, true, true}));
+  EXPECT_EQ(spy.Count(second->handle, WM_CLOSE), 2u);
+  EXPECT_FALSE(application->bClosingAllWindows());
+}
+
 TEST_F(WindowQueriesTest, TheCompanionPostsToTheWindowOfTheUserInterfaceThread) {
   auto* companion = static_cast<CApplicationCompanion*>(application->pGetCompanion());
   companion->PostToUiWindow(1, 2);  // no window: nothing is posted
