@@ -144,6 +144,12 @@ ILanguageObject* CApplication::pWindowOfUIThread() noexcept {
   return nullptr;
 }
 
+platform::ui::Hwnd CApplication::hWindowOfUIThread() noexcept {
+  std::lock_guard<std::recursive_mutex> guard(windowsLock_);
+  ILanguageObject* window = pWindowOfUIThread();
+  return window ? pWindowPartOf(window)->hGetWindowHandle() : 0;
+}
+
 void CApplication::CloseAllWindows() noexcept {
   bool outer = !closingAll_;  // a window being closed may close all again
   closingAll_ = true;

@@ -14,6 +14,7 @@
 #include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/savedstate/SavedState.h"
+#include "platform/ui/Types.h"
 
 class CApplicationCompanion;
 struct ImageDescription;
@@ -107,6 +108,8 @@ class CApplication final : public CLanguageObject {
   // The current window when its handle belongs to the user-interface
   // thread, else the first listed window whose handle does; null for none.
   ILanguageObject* pWindowOfUIThread() noexcept;
+  // Its handle, read under the window list's lock (for other threads); 0 for none.
+  platform::ui::Hwnd hWindowOfUIThread() noexcept;
   // Closes every listed window that is still a window: WM_CLOSE sent to
   // the windows of the calling thread, posted to those of other threads.
   void CloseAllWindows() noexcept;

@@ -2,7 +2,6 @@
 
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/application/Application.h"
-#include "controls/objectmodel/application/WindowPart.h"
 #include "platform/DebugOutput.h"
 #include "platform/Threads.h"
 #include "platform/ui/Queue.h"
@@ -88,9 +87,8 @@ void CApplicationCompanion::PostToUiThread(uintptr_t value) noexcept {
 }
 
 void CApplicationCompanion::PostToUiWindow(uintptr_t a, uintptr_t b) noexcept {
-  ILanguageObject* window = application_->pWindowOfUIThread();
-  if (!window) return;
-  platform::ui::PostMessage(pWindowPartOf(window)->hGetWindowHandle(), kMessageToUiWindow, uint32_t(a), int32_t(b));
+  platform::ui::Hwnd window = application_->hWindowOfUIThread();
+  if (window) platform::ui::PostMessage(window, kMessageToUiWindow, uint32_t(a), int32_t(b));
 }
 
 uint32_t CApplicationCompanion::BeginBusy() noexcept { return application_->BeginBusy(); }
