@@ -8,6 +8,7 @@
 #include "controls/objectmodel/application/ApplicationCompanion.h"
 #include "controls/objectmodel/application/DatabaseManager.h"
 #include "controls/objectmodel/application/ProjectServices.h"
+#include "controls/objectmodel/application/WindowPart.h"
 #include "common/errors/SystemMessages.h"
 #include "common/text/CodePages.h"
 #include "controls/objectmodel/component/MessageTexts.h"
@@ -17,6 +18,10 @@
 #include "platform/LastError.h"
 #include "platform/Threads.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -103,6 +108,75 @@ void CApplication::CollectWindowsOfOwner(ILanguageObject* owner, std::vector<ILa
       if (window->pGetParent() == owner) list.push_back(window);
   } catch (...) {
   }
+}
+
+IWindowPart* pWindowPartOf(ILanguageObject* window) noexcept { return dynamic_cast<IWindowPart*>(window); }
+
+namespace {
+
+bool bWindowOfThread(ILanguageObject* window, uint32_t thread) {
+  IWindowPart* part = window ? pWindowPartOf(window) : nullptr;
+  platform::ui::Hwnd handle = part ? part->hGetWindowHandle() : 0;
+  return handle && platform::ui::WindowThread(handle) == thread;
+}
+
+// The handles of the windows that keep accepts. Messages may close windows and
+// free their objects, so callers that send any keep only the handles.
+template <typename Keep>
+std::vector<platform::ui::Hwnd> WindowHandles(const std::vector<ILanguageObject*>& windows, Keep keep) {
+  std::vector<platform::ui::Hwnd> handles;
+  try {
+    for (ILanguageObject* window : windows)
+      if (IWindowPart* part = pWindowPartOf(window); part && keep(window, part))
+        handles.push_back(part->hGetWindowHandle());
+  } catch (...) {
+  }
+  return handles;
+}
+
+}  // namespace
+
+ILanguageObject* CApplication::pWindowOfUIThread() noexcept {
+  std::lock_guard<std::recursive_mutex> guard(windowsLock_);
+  if (bWindowOfThread(currentWindow_, uiThread_)) return currentWindow_;
+  for (ILanguageObject* window : windows_)
+    if (bWindowOfThread(window, uiThread_)) return window;
+  return nullptr;
+}
+
+platform::ui::Hwnd CApplication::hWindowOfUIThread() noexcept {
+  std::lock_guard<std::recursive_mutex> guard(windowsLock_);
+  ILanguageObject* window = pWindowOfUIThread();
+  return window ? pWindowPartOf(window)->hGetWindowHandle() : 0;
+}
+
+void CApplication::CloseAllWindows() noexcept {
+  bool outer = !closingAll_;  // a window being closed may close all again
+  closingAll_ = true;
+  std::vector<ILanguageObject*> windows;
+  CollectWindows(windows);
+  std::vector<platform::ui::Hwnd> handles =
+      WindowHandles(windows, [](ILanguageObject*, IWindowPart*) { return true; });
+  uint32_t thread = platform::CurrentThreadId();
+  for (platform::ui::Hwnd handle : handles) {
+    if (!platform::ui::IsWindow(handle)) continue;
+    if (platform::ui::WindowThread(handle) == thread)
+      platform::ui::SendMessage(handle, platform::ui::WM_CLOSE, 0, 0);
+    else
+      platform::ui::PostMessage(handle, platform::ui::WM_CLOSE, 0, 0);
+  }
+  if (outer) closingAll_ = false;
+}
+
+void CApplication::UpdateVisibleWindows() noexcept {
+  uint32_t thread = platform::CurrentThreadId();
+  std::vector<ILanguageObject*> windows;
+  CollectWindows(windows);
+  auto handles = WindowHandles(windows, [thread](ILanguageObject* window, IWindowPart* part) {
+    return !part->bIsHiddenByOwnFlag() && bWindowOfThread(window, thread);
+  });
+  for (platform::ui::Hwnd handle : handles)
+    if (platform::ui::IsWindow(handle) && platform::ui::IsWindowVisible(handle)) platform::ui::UpdateWindow(handle);
 }
 
 const char16_t* CApplication::pszGetProjectName() noexcept {

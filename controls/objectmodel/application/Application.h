@@ -11,10 +11,13 @@
 
 #include "controls/objectmodel/application/ApplicationTimers.h"
 #include "controls/objectmodel/application/FeatureSet.h"
+#include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/savedstate/SavedState.h"
+#include "platform/ui/Types.h"
 
 class CApplicationCompanion;
+struct ImageDescription;
 class CXError;
 class IComponentManager;
 
@@ -102,6 +105,43 @@ class CApplication final : public CLanguageObject {
   void CollectWindows(std::vector<ILanguageObject*>& list) noexcept;
   // The windows whose parent object is the owner.
   void CollectWindowsOfOwner(ILanguageObject* owner, std::vector<ILanguageObject*>& list) noexcept;
+  // The current window when its handle belongs to the user-interface
+  // thread, else the first listed window whose handle does; null for none.
+  ILanguageObject* pWindowOfUIThread() noexcept;
+  // Its handle, read under the window list's lock (for other threads); 0 for none.
+  platform::ui::Hwnd hWindowOfUIThread() noexcept;
+  // Closes every listed window that is still a window: WM_CLOSE sent to
+  // the windows of the calling thread, posted to those of other threads.
+  void CloseAllWindows() noexcept;
+  bool bClosingAllWindows() const noexcept { return closingAll_; }
+  // Updates every visible window of the calling thread that does not hide
+  // itself by its own flag.
+  void UpdateVisibleWindows() noexcept;
+
+  // Images. Every load first releases the image held in the out variable
+  // and answers 0 with no image when it fails, or when the drawing or the
+  // image component is not available. A name loads as a file without a
+  // module, else as a resource of the module.
+  bool bLoadImage(platform::ModuleHandle module, const char16_t* name, void* imageList, IPaintImage** image,
+                  ImageSize* size, uint32_t flags) noexcept;
+  // Only an image of a library container loads: from the description's
+  // block first (fromBlock tells), else from the container.
+  bool bLoadImageDescribed(const ImageDescription& description, void* imageList, IPaintImage** image,
+                           ImageSize* size, uint32_t flags, bool* fromBlock) noexcept;
+  bool bLoadImageFromBlock(const uint8_t* block, uint32_t blockSize, void* imageList, IPaintImage** image,
+                           ImageSize* size, uint32_t flags) noexcept;
+  // Through the image component: by name, or from a block of bytes.
+  IPaintImage* pLoadImageThroughModule(const char16_t* name, void* imageList, IPaintImage** image,
+                                       ImageSize* size) noexcept;
+  bool bLoadImageBlockThroughModule(const uint8_t* block, uint32_t blockSize, IPaintImage** image, ImageSize* size,
+                                    CXError* error) noexcept;
+  // Message 1092 with the depth, size and format of the image as the image
+  // component converts or copies it, else message 1093 and 0.
+  int32_t nDescribeImage(IPaintImage* image, char16_t** text) noexcept;
+  // Set around the loading of an image given as a value: a module's
+  // resource is then read with mode 2 when the load flags ask for it.
+  void SetImageSourceSwitch(bool set) noexcept { imageSourceSwitch_ = set; }
+  bool bImageSourceSwitch() const noexcept { return imageSourceSwitch_; }
 
   // Project facts from the machine's project object: the name (the host's
   // override first), value 14 (read once) and flag 22 (read once per
@@ -154,6 +194,10 @@ class CApplication final : public CLanguageObject {
   bool inTimer_ = false;
   uint32_t uiThread_;
   CSavedState savedState_;
+  bool imageSourceSwitch_ = false;
+  bool closingAll_ = false;
+  CImageModuleBinding imageModule_;
+  IImageModule* pImageModule() noexcept;
 };
 
 // The application object made by the library start; null before and after.

@@ -10,6 +10,8 @@ namespace {
 
 // Posted to the user-interface thread for the machine (operation 36).
 constexpr uint32_t kMessageFromMachine = 1866;
+// Posted to the window of the user-interface thread (operation 39).
+constexpr uint32_t kMessageToUiWindow = 1868;
 constexpr uint32_t kFindWindow = 2;
 
 }  // namespace
@@ -51,7 +53,7 @@ uint32_t CApplicationCompanion::nAddTickTimer(uint32_t interval, ITimerTarget* t
 }
 
 void CApplicationCompanion::RemoveTimer(uint32_t id) noexcept { application_->RemoveTimer(id); }
-void CApplicationCompanion::CloseAllWindows() noexcept { application_->Close(); }
+void CApplicationCompanion::CloseAllWindows() noexcept { application_->CloseAllWindows(); }
 
 void CApplicationCompanion::SetHostWindow(uintptr_t window) noexcept {
   application_->Host().hostWindow = window;
@@ -82,6 +84,11 @@ uintptr_t CApplicationCompanion::nGetHostInteger() noexcept { return application
 
 void CApplicationCompanion::PostToUiThread(uintptr_t value) noexcept {
   platform::ui::PostThreadMessage(application_->nUiThread(), kMessageFromMachine, 0, int32_t(value));
+}
+
+void CApplicationCompanion::PostToUiWindow(uintptr_t a, uintptr_t b) noexcept {
+  platform::ui::Hwnd window = application_->hWindowOfUIThread();
+  if (window) platform::ui::PostMessage(window, kMessageToUiWindow, uint32_t(a), int32_t(b));
 }
 
 uint32_t CApplicationCompanion::BeginBusy() noexcept { return application_->BeginBusy(); }

@@ -54,7 +54,7 @@ class CApplicationCompanion {
   virtual void PostToUiThread(uintptr_t value) noexcept;                    // 36
   virtual void Reserved37() noexcept {}                                     // 37
   virtual void LoadProjectFeatureSet() noexcept {}                          // 38: with the project services
-  virtual void PostToUiWindow(uintptr_t a, uintptr_t b) noexcept {}         // 39: with the window objects
+  virtual void PostToUiWindow(uintptr_t a, uintptr_t b) noexcept;           // 39
   virtual uintptr_t Reserved40() noexcept { return 0; }                     // 40
   virtual uint32_t BeginBusy() noexcept;                                    // 41
   virtual void EndBusy() noexcept;                                          // 42

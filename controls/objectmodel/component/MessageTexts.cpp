@@ -17,6 +17,8 @@ struct MessageText {
 constexpr MessageText kTexts[] = {
     {kTypeNameObject, u"object"},
     {kTypeNameApplication, u"application"},
+    {kMessageImageDescription, u"%1!d! bits per pixel, %2!d! x %3!d! pixels, format %4!d!"},
+    {kMessageNoImageDescription, u"No description of the image is available."},
     {kErrDescriptionTooOld, u"The description of module %1 (%2!d!) is too old to be read by this version."},
     {kErrOperationNotSupported, u"The operation is not supported by the object %1."},
     {kErrPropertyNotImplemented, u"The property %1 is not available for the object %2 (%3)."},

@@ -12,6 +12,12 @@ enum ControlsTypeName : uint32_t {
   kTypeNameApplication = 747,
 };
 
+// Texts of the application's image description.
+enum ControlsImageMessage : uint32_t {
+  kMessageImageDescription = 1092,    // (depth, width, height, format)
+  kMessageNoImageDescription = 1093,
+};
+
 // The table, built on first use; it lives as long as the library.
 const CMessageTable& ControlsMessageTable() noexcept;
 // The message lookup of the library's module descriptor.

@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "controls/objectmodel/containers/LogFontRecord.h"
+#include "platform/gdi/Records.h"
 
 struct FontDescription {
   LogFontRecord logFont;
   uint32_t colour;
   uint32_t resolution;  // dots per inch of the height
+  platform::gdi::Hgdi font = 0;  // made from the logical font on first use
 };
 
 // The colour argument of SetFont that keeps the description's colour.
@@ -22,6 +24,13 @@ class ILanguageObject;
 // The object's current logical font with its height at screen resolution,
 // and the description's resolution; false (the font cleared) without one.
 bool bGetLogFont(ILanguageObject* object, LogFontRecord* font, uint32_t* resolution) noexcept;
+
+// The font handle of the object's current font description (made on first
+// use and kept by the description; ReleaseDescriptionFont deletes it), its
+// colour and its resolution; without a description no handle, colour 0 and
+// the screen's resolution. Either out may be null.
+platform::gdi::Hgdi hGetObjectFont(ILanguageObject* object, uint32_t* resolution, uint32_t* colour) noexcept;
+void ReleaseDescriptionFont(FontDescription& description) noexcept;
 
 // Fields of the logical font's first 28 bytes.
 int32_t nFontHeight(const LogFontRecord& font) noexcept;

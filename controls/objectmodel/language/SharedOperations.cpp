@@ -11,6 +11,12 @@ namespace {
 
 const char16_t kEmpty[] = u"";
 
+// Calculation kinds and the column kinds whose values count only when set.
+constexpr uint32_t kCalculationCount = 1;
+constexpr uint32_t kCalculationAverage = 2;
+constexpr uint32_t kColumnKindNonZero = 5;
+constexpr uint32_t kColumnKindPositive = 14;
+
 bool bSameName(std::u16string_view a, std::u16string_view b) {
   return nCompareWideFlags(a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), kCmpIgnoreCase) == 0;
 }
@@ -67,8 +73,23 @@ char16_t** pszGetTypeNameText(ILanguageObject* object, char16_t** text) noexcept
   return text;
 }
 
-bool bValueCounts(const CTypedValue& value) noexcept {
-  return !value.bIsEmpty() && !(value.nType() & kTypeMarkerBits);
+bool bColumnAllowsCalculation(const ColumnCalculation& calculation, uint32_t column) noexcept {
+  ICalculationColumn* target = calculation.table ? calculation.table->pColumn(column) : nullptr;
+  if (!target) return false;
+  if (bIsStringType(target->nValueType()) && !target->bAcceptsCalculation() && calculation.kind != kCalculationCount)
+    return false;
+  return calculation.kind <= kCalculationAverage && (target->nCalculationMask() & (1u << calculation.kind));
+}
+
+bool bValueCounts(const CTypedValue& value, ICalculationColumn* column) noexcept {
+  if (value.bIsEmpty() || (value.nType() & kTypeMarkerBits)) return false;
+  if (!column) return true;
+  int32_t number = 0;
+  switch (column->nKind()) {
+    case kColumnKindNonZero: return value.nGetInt32(&number) == 0 && number != 0;
+    case kColumnKindPositive: return value.nGetInt32(&number) == 0 && number > 0;
+    default: return true;
+  }
 }
 
 int32_t nAccumulate(const CTypedValue& value, CTypedValue& total, CTypedValue& count) noexcept {

@@ -38,8 +38,44 @@ bool bNameInList(const char16_t* name, const char16_t* list) noexcept;
 // The text of the object's type-name message into a heap string.
 char16_t** pszGetTypeNameText(ILanguageObject* object, char16_t** text) noexcept;
 
-// Column totals: whether a value counts, adding it into a total and a count,
-// and the average.
-bool bValueCounts(const CTypedValue& value) noexcept;
+// A table column as its totals see it.
+class ICalculationColumn {
+ public:
+  virtual uint8_t nValueType() noexcept = 0;
+  // The column's own acceptance of a calculation on its texts.
+  virtual bool bAcceptsCalculation() noexcept = 0;
+  // Bit 1: sum, bit 2: count, bit 4: average (calculation kinds 0, 1, 2).
+  virtual uint32_t nCalculationMask() noexcept = 0;
+  // The column's kind: values of kind 5 count when they read as a non-zero
+  // integer, of kind 14 when they read as an integer above 0.
+  virtual uint32_t nKind() noexcept = 0;
+
+ protected:
+  ~ICalculationColumn() = default;
+};
+
+class ICalculationTable {
+ public:
+  // Null when the table has no column at the index.
+  virtual ICalculationColumn* pColumn(uint32_t index) noexcept = 0;
+
+ protected:
+  ~ICalculationTable() = default;
+};
+
+// A calculation over the columns of a table: kind 0 sum, 1 count, 2 average.
+struct ColumnCalculation {
+  ICalculationTable* table;
+  uint32_t kind;
+};
+
+// Whether the calculation may run on the column: a text column only when
+// it accepts it or for a count, then when the column's mask has the kind's
+// bit.
+bool bColumnAllowsCalculation(const ColumnCalculation& calculation, uint32_t column) noexcept;
+
+// Column totals: whether a value counts (for the column, when given),
+// adding it into a total and a count, and the average.
+bool bValueCounts(const CTypedValue& value, ICalculationColumn* column = nullptr) noexcept;
 int32_t nAccumulate(const CTypedValue& value, CTypedValue& total, CTypedValue& count) noexcept;
 void Average(CTypedValue& total, const CTypedValue& count) noexcept;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "controls/objectmodel/containers/PathBuilder.h"
 #include "controls/objectmodel/containers/SipBinding.h"
 #include "controls/objectmodel/containers/SortByIndex.h"
+#include "controls/objectmodel/containers/StorageObject.h"
 
 namespace {
 
@@ -100,6 +102,41 @@ TEST(GatherRanges, PlacesTheRangesAfterTheFirstElements) {
   EXPECT_FALSE(GatherRanges(array, 0, past, 1));
   EXPECT_FALSE(GatherRanges(array, 7, nullptr, 0));
   EXPECT_EQ(Contents(array), (std::vector<int>{0, 3, 4, 1, 2, 5}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StorageObject, AnOwningStorageFreesItsThreeBuffersAndEmpties) {
+  StorageObject storage;
+  storage.data = static_cast<uint8_t*>(std::malloc(8));
+  storage.second = static_cast<uint8_t*>(std::malloc(4));
+  storage.third = static_cast<uint8_t*>(std::malloc(2));
+  storage.size = 8;
+  storage.length = 5;
+  storage.flags = StorageObject::kFilledFlag | 0x3;
+  storage.owns = true;
+  FreeStorageObject(storage);  // LeakSanitizer checks the three buffers
+  EXPECT_EQ(storage.data, nullptr);
+  EXPECT_EQ(storage.second, nullptr);
+  EXPECT_EQ(storage.third, nullptr);
+  EXPECT_EQ(storage.size, 0u);
+  EXPECT_EQ(storage.length, 0u);
+  EXPECT_EQ(storage.flags, 0x3u);
+  EXPECT_FALSE(storage.owns);
+}
+
+TEST(StorageObject, AStorageThatDoesNotOwnItsBuffersKeepsThem) {
+  uint8_t block[4] = {};
+  StorageObject storage;
+  storage.data = block;
+  storage.size = storage.length = 4;
+  storage.flags = StorageObject::kFilledFlag;
+  FreeStorageObject(storage);
+  EXPECT_EQ(storage.data, block);
+  EXPECT_EQ(storage.size, 4u);
+  EXPECT_EQ(storage.flags, StorageObject::kFilledFlag);
 }
 
 }  // namespace

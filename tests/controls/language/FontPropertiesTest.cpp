@@ -9,6 +9,9 @@
 #include "controls/objectmodel/language/FontDescription.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
+#include "platform/gdi/Objects.h"
+
+#include <string>
 
 namespace {
 
@@ -87,6 +90,34 @@ TEST(FontProperties, FaceNamesCharsetsAndNoFont) {
   int32_t italic = 1;
   out.nGetInt32(&italic);
   EXPECT_EQ(italic, 0);
+  object->nReleaseReference();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FontProperties, TheObjectFontIsMadeOnceFromItsDescription) {
+  CFontObject* object = NewObject(-13, 192);
+  object->font.colour = 0x00FF00;
+  std::memcpy(object->font.logFont.faceName, u"Tahoma", sizeof u"Tahoma");
+  uint32_t resolution = 0, colour = 1;
+  platform::gdi::Hgdi font = hGetObjectFont(object, &resolution, &colour);
+  ASSERT_NE(font, 0u);
+  EXPECT_EQ(resolution, 192u);
+  EXPECT_EQ(colour, 0x00FF00u);
+  platform::gdi::LogFont made{};
+  ASSERT_EQ(platform::gdi::ObjectInfo(font, sizeof made, &made), int32_t(sizeof made));
+  EXPECT_EQ(made.height, -13);
+  EXPECT_EQ(std::u16string(made.faceName), u"Tahoma");
+  EXPECT_EQ(hGetObjectFont(object, nullptr, nullptr), font);  // kept by the description
+  ReleaseDescriptionFont(object->font);
+  EXPECT_EQ(platform::gdi::ObjectType(font), 0u);
+
+  object->hasFont = false;
+  EXPECT_EQ(hGetObjectFont(object, &resolution, &colour), 0u);
+  EXPECT_EQ(resolution, 96u);
+  EXPECT_EQ(colour, 0u);
   object->nReleaseReference();
 }
 

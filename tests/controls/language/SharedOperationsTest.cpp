@@ -57,3 +57,62 @@ TEST(SharedOperations, ValueTextsAndStorageIntegers) {
 }
 
 }  // namespace
+
+namespace {
+
+class CColumn final : public ICalculationColumn {
+ public:
+  CColumn(uint8_t type, bool accepts, uint32_t mask, uint32_t kind = 0)
+      : type(type), accepts(accepts), mask(mask), kind(kind) {}
+  uint8_t nValueType() noexcept override { return type; }
+  bool bAcceptsCalculation() noexcept override { return accepts; }
+  uint32_t nCalculationMask() noexcept override { return mask; }
+  uint32_t nKind() noexcept override { return kind; }
+  uint8_t type;
+  bool accepts;
+  uint32_t mask, kind;
+};
+
+class CTable final : public ICalculationTable {
+ public:
+  ICalculationColumn* pColumn(uint32_t index) noexcept override { return index < 3 ? columns[index] : nullptr; }
+  CColumn number{kTypeInt32, false, 1 | 4}, text{kTypeString, false, 7}, acceptingText{kTypeOwnWideText, true, 1};
+  ICalculationColumn* columns[3] = {&number, &text, &acceptingText};
+};
+
+TEST(SharedOperations, CalculationsRunOnColumnsWhoseMaskHasTheirBit) {
+  CTable table;
+  struct Row {
+    uint32_t column, kind;
+    bool allowed;
+  } rows[] = {
+      {0, 0, true},  {0, 1, false}, {0, 2, true}, {0, 3, false},  // the mask's bits; no bit for kind 3
+      {1, 0, false}, {1, 1, true},  {1, 2, false},                 // a text column only counts
+      {2, 0, true},  {2, 1, false},                                // unless it accepts the calculation
+      {3, 0, false},                                               // no column there
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(bColumnAllowsCalculation({&table, row.kind}, row.column), row.allowed)
+        << "column " << row.column << " kind " << row.kind;
+}
+
+TEST(SharedOperations, ColumnKindsDecideWhichValuesCount) {
+  CColumn nonZero{kTypeInt32, false, 1, 5}, positive{kTypeInt32, false, 1, 14}, plain{kTypeInt32, false, 1, 2};
+  struct Row {
+    CColumn* column;
+    int32_t value;
+    bool counts;
+  } rows[] = {
+      {&nonZero, 0, false}, {&nonZero, -1, true},  {&positive, 0, false},
+      {&positive, 1, true}, {&positive, -3, false}, {&plain, 0, true},
+  };
+  for (const Row& row : rows) {
+    CTypedValue value;
+    value.SetInt32(row.value);
+    EXPECT_EQ(bValueCounts(value, row.column), row.counts) << row.value << " kind " << row.column->kind;
+  }
+  CTypedValue empty;
+  EXPECT_FALSE(bValueCounts(empty, &plain));
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#include <cstring>
+
+#include "controls/objectmodel/language/FontDescription.h"
+#include "controls/objectmodel/language/ILanguageObject.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Text.h"
+
+platform::gdi::Hgdi hGetObjectFont(ILanguageObject* object, uint32_t* resolution, uint32_t* colour) noexcept {
+  auto* description = object ? static_cast<FontDescription*>(object->pGetFont()) : nullptr;
+  if (resolution) *resolution = description ? description->resolution : kScreenResolution;
+  if (colour) *colour = description ? description->colour : 0;
+  if (!description) return 0;
+  if (!description->font) {
+    platform::gdi::LogFont font;
+    static_assert(sizeof font == sizeof description->logFont);
+    std::memcpy(&font, &description->logFont, sizeof font);
+    description->font = platform::gdi::CreateFont(font);
+  }
+  return description->font;
+}
+
+void ReleaseDescriptionFont(FontDescription& description) noexcept {
+  if (description.font) platform::gdi::DeleteObject(description.font);
+  description.font = 0;
+}
