@@ -27,19 +27,28 @@ IVariable* pTakePushed(CExecContext& context) noexcept {
   return pElement;
 }
 
-// The element replaced by what its indexing gives for the index; null (the
-// element given back) when refused.
-// Null after setting the refusal, unless the failure already set an error.
-IVariable* pRefused(CExecContext& context, const SElementPathRecord& record) noexcept {
-  if (!context.m_clError.bIsError()) SetVmError(&context.m_clError, kErrPathPartRefused, record.nProperty);
+// Null after putting the refusal into the context's error: the element's
+// own error when it gave one, else 1056 (the property asked).
+IVariable* pRefused(CExecContext& context, const SElementPathRecord& record, CXError& own) noexcept {
+  if (own.bIsError())
+    context.m_clError.CopyFrom(own);
+  else
+    SetVmError(&context.m_clError, kErrPathPartRefused, record.nProperty);
   return nullptr;
 }
+IVariable* pRefused(CExecContext& context, const SElementPathRecord& record) noexcept {
+  CXError none;
+  return pRefused(context, record, none);
+}
 
+// The element replaced by what its indexing gives for the index; null (the
+// element given back) when refused.
 IVariable* pIndexedBy(CExecContext& context, IVariable* pElement, const CStackEntry& index,
                       const SElementPathRecord& record) noexcept {
-  IVariable* pNext = pElement->pGetSubElement(index, &context, &context.m_clError);
+  CXError own;
+  IVariable* pNext = pElement->pGetSubElement(index, &context, &own);
   pElement->Release();
-  return pNext ? pNext : pRefused(context, record);
+  return pNext ? pNext : pRefused(context, record, own);
 }
 
 IVariable* pIndexed(CExecContext& context, IVariable* pElement, const SElementPathRecord& record) noexcept {
@@ -68,9 +77,10 @@ IVariable* pIndexed(CExecContext& context, IVariable* pElement, const SElementPa
 // The element replaced by the node of its property; null (the element given
 // back) when the element has none.
 IVariable* pOfProperty(CExecContext& context, IVariable* pElement, const SElementPathRecord& record) noexcept {
-  IVariable* pNode = pElement->pGetProperty(record.nProperty, &context.m_clError);
+  CXError own;
+  IVariable* pNode = pElement->pGetProperty(record.nProperty, &own);
   pElement->Release();
-  return pNode ? pNode : pRefused(context, record);
+  return pNode ? pNode : pRefused(context, record, own);
 }
 
 uint32_t nFind(CExecContext& context, SElementPathRecord& record) noexcept {

@@ -208,6 +208,21 @@ TEST_F(ElementPathRecordsTest, RefusedPartsAndUnknownNamesAnswerWithTheirErrors)
   }
 }
 
+TEST_F(ElementPathRecordsTest, ARefusalIsReportedAlsoOverAnEarlierError) {
+  SetVmError(&context.m_clError, kErrNoVariableOfName, u"earlier");
+  SElementPathRecord record = Named(u"Table");
+  record.nProperty = 6;
+  CXError error;
+  EXPECT_EQ(ResolveElementPath(&context, &record, nullptr, &error), 10u);
+  EXPECT_EQ(error.nCode, 1056);
+  record.nProperty = -1;
+  record.nIndexCount = 1;
+  record.anIndexes[0] = 9;
+  SetVmError(&context.m_clError, kErrNoVariableOfName, u"earlier");
+  EXPECT_EQ(ResolveElementPath(&context, &record, nullptr, &error), 10u);
+  EXPECT_EQ(error.nCode, int32_t(kErrReadRefused));
+}
+
 TEST_F(ElementPathRecordsTest, TheWindowIsCurrentForTheLookupAndPutBackAfter) {
   int window = 0, own = 0;
   context.m_pWindowElement = &own;
