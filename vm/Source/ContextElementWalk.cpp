@@ -26,7 +26,7 @@ PFProjectElementWalk InstallProjectElementWalk(PFProjectElementWalk pfWalk) noex
 int32_t CExecContext::nForEachElementByName(IElementNameVisitor* pVisitor, const char16_t* pszName,
                                             uint32_t nFlags) noexcept {
   const std::u16string parent = pszName ? pszName : u"";
-  if (!pVisitor || !gpfWalk) return parent.empty() ? kElementWalkDone : kElementWalkNotFound;
+  if (!gpfWalk) return parent.empty() ? kElementWalkDone : kElementWalkNotFound;
   // The names shown stay alive until the walk ends.
   std::deque<std::u16string> names;
   int32_t nAnswer = kElementWalkDone;
@@ -37,7 +37,7 @@ int32_t CExecContext::nForEachElementByName(IElementNameVisitor* pVisitor, const
       nAnswer = kElementWalkFailed;
       return false;
     }
-    if (pVisitor->nOnElement(names.back().c_str(), parent.c_str(), nFlags) != 0) return true;
+    if (!pVisitor || pVisitor->nOnElement(names.back().c_str(), parent.c_str(), nFlags) != 0) return true;
     nAnswer = kElementWalkStopped;
     return false;
   };

@@ -81,8 +81,12 @@ TEST_F(ContextElementWalkTest, TheVisitorStopsTheWalk) {
 TEST_F(ContextElementWalkTest, AnUnknownParentIsNotFound) {
   EXPECT_EQ(nWalk(u"WIN_Other", 0x2), kElementWalkNotFound);
   EXPECT_TRUE(visitor.names.empty());
-  EXPECT_EQ(static_cast<IExecContext&>(h.context).nForEachElementByName(nullptr, u"WIN_Main", 0),
+  EXPECT_EQ(static_cast<IExecContext&>(h.context).nForEachElementByName(nullptr, u"WIN_Other", 0),
             kElementWalkNotFound);
+}
+
+TEST_F(ContextElementWalkTest, WithoutAVisitorTheWalkShowsNothing) {
+  EXPECT_EQ(static_cast<IExecContext&>(h.context).nForEachElementByName(nullptr, u"WIN_Main", 0), kElementWalkDone);
 }
 
 TEST_F(ContextElementWalkTest, WithoutElementListsOnlyTheProjectItselfIsThere) {
