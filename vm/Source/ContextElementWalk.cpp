@@ -25,23 +25,19 @@ PFProjectElementWalk InstallProjectElementWalk(PFProjectElementWalk pfWalk) noex
 
 int32_t CExecContext::nForEachElementByName(IElementNameVisitor* pVisitor, const char16_t* pszName,
                                             uint32_t nFlags) noexcept {
-  const std::u16string parent = pszName ? pszName : u"";
-  if (!gpfWalk) return parent.empty() ? kElementWalkDone : kElementWalkNotFound;
-  // The names shown stay alive until the walk ends.
-  std::deque<std::u16string> names;
+  const bool bNamed = pszName && *pszName;
+  if (!gpfWalk) return bNamed ? kElementWalkNotFound : kElementWalkDone;
   int32_t nAnswer = kElementWalkDone;
-  const auto visit = [&](const std::u16string& name) {
-    try {
-      names.push_back(FullName(parent, name));
-    } catch (const std::bad_alloc&) {
-      nAnswer = kElementWalkFailed;
-      return false;
-    }
-    if (!pVisitor || pVisitor->nOnElement(names.back().c_str(), parent.c_str(), nFlags) != 0) return true;
-    nAnswer = kElementWalkStopped;
-    return false;
-  };
   try {
+    const std::u16string parent = bNamed ? pszName : u"";
+    // The names shown stay alive until the walk ends.
+    std::deque<std::u16string> names;
+    const auto visit = [&](const std::u16string& name) {
+      names.push_back(FullName(parent, name));
+      if (!pVisitor || pVisitor->nOnElement(names.back().c_str(), parent.c_str(), nFlags) != 0) return true;
+      nAnswer = kElementWalkStopped;
+      return false;
+    };
     if (!gpfWalk(parent, nFlags, visit)) return kElementWalkNotFound;
   } catch (const std::bad_alloc&) {
     return kElementWalkFailed;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "vm/Source/ElementNameWalk.h"
 #include "vm/code/project/ProjectDescription.h"
@@ -20,16 +21,18 @@ CProjectDescription* pRunningDescription() noexcept {
 }
 
 // The project's own elements of the kinds, in kind order, then in the
-// description's order (components after the project).
+// description's order (components after the project). The names are
+// gathered first: the description's index stays locked while it lists
+// them, and a visitor may look elements up.
 void WalkOwnElements(const CProjectDescription& project, uint32_t nKinds,
                      const std::function<bool(const std::u16string&)>& visit) {
-  bool bGoOn = true;
-  for (uint32_t kind = 0; bGoOn && kind < kKindBitCount; ++kind) {
+  std::vector<std::u16string> names;
+  for (uint32_t kind = 0; kind < kKindBitCount; ++kind) {
     if (!(nKinds & (1u << kind))) continue;
-    EnumerateProjectElements(project, kind, 0, [&](const std::u16string& name, uint32_t) {
-      if (bGoOn) bGoOn = visit(name);
-    });
+    EnumerateProjectElements(project, kind, 0, [&](const std::u16string& name, uint32_t) { names.push_back(name); });
   }
+  for (const std::u16string& name : names)
+    if (!visit(name)) return;
 }
 
 bool bWalkRunningProject(const std::u16string& parent, uint32_t nKinds,

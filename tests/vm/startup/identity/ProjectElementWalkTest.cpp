@@ -1,7 +1,7 @@
 // The running project's element lists as the context's element walk sees
 // them: the kinds chosen by flag bits, the components' elements after the
-// project's, the walk stopped by its visitor, and named elements found in
-// the description.
+// project's, the walk stopped by its visitor, a visitor that looks elements
+// up meanwhile, and named elements found in the description.
 #include "vm/startup/identity/ProjectElementWalk.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +73,18 @@ TEST(ProjectElementWalk, NamedElementsAreLookedUp) {
   EXPECT_FALSE(found) << "no project";
   EXPECT_TRUE(Walk(nullptr, u"", 1u << 4, 100, &found).empty());
   EXPECT_TRUE(found);
+}
+
+// A visitor that looks elements up while the walk goes on does not wait
+// on the description's index.
+TEST(ProjectElementWalk, TheVisitorMayLookElementsUp) {
+  auto project = Project();
+  std::vector<std::u16string> found;
+  bWalkProjectElements(project.get(), u"", 1u << 5, [&](const std::u16string& name) {
+    if (project->pFindElement(true, name, kDescriptionSearchComponents)) found.push_back(name);
+    return true;
+  });
+  EXPECT_EQ(found, (std::vector<std::u16string>{u"RPT_Sales"}));
 }
 
 }  // namespace
