@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kKindBitCount = 32;
-
 CProjectDescription* pRunningDescription() noexcept {
   CVM* vm = CVM::pGet();
   return vm && vm->Run().project ? vm->Run().project->pDescription() : nullptr;
@@ -27,10 +25,8 @@ CProjectDescription* pRunningDescription() noexcept {
 void WalkOwnElements(const CProjectDescription& project, uint32_t nKinds,
                      const std::function<bool(const std::u16string&)>& visit) {
   std::vector<std::u16string> names;
-  for (uint32_t kind = 0; kind < kKindBitCount; ++kind) {
-    if (!(nKinds & (1u << kind))) continue;
-    EnumerateProjectElements(project, kind, 0, [&](const std::u16string& name, uint32_t) { names.push_back(name); });
-  }
+  EnumerateProjectElementsOfKinds(project, nKinds,
+                                  [&](const std::u16string& name, uint32_t) { names.push_back(name); });
   for (const std::u16string& name : names)
     if (!visit(name)) return;
 }
