@@ -1,4 +1,5 @@
 #include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InstancesByName.h"
 #include "vm/Source/NamedTypeVariables.h"
@@ -36,7 +37,7 @@ CClassDescription* pDeclaredClass(CExecContext* p, const SNamedTypeDeclaration& 
 // The element type of the declared array (holding a reference on its class).
 bool bElementType(CExecContext* p, const SNamedTypeDeclaration& d, CValueType* pType, CXError* pError) noexcept {
   if (!d.pszTypeName || !*d.pszTypeName) {
-    *pType = CValueType(d.nTypeCode, d.nTypeCode == kNumericTypeCode ? kNumericDeclaredParameters : 0);
+    *pType = CValueType(d.nTypeCode, d.nTypeCode == kTypeNumeric ? uint32_t{kNumericDeclaredParameters} : 0u);
     return true;
   }
   CClassDescription* pClass = pDeclaredClass(p, d, pError);

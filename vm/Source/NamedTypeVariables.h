@@ -17,6 +17,5 @@ enum : uint32_t {
   kDeclareArrayOfType = 0x1,  // an empty dynamic array of the type
 };
 
-// The bare numeric type code and the parameters it is given.
-enum : uint16_t { kNumericTypeCode = 13 };
+// The parameters the bare numeric type code (kTypeNumeric) is given.
 enum : uint32_t { kNumericDeclaredParameters = 6 | (38u << 8) };

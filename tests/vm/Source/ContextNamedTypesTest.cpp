@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/values/TypeCodes.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/types/instances/KnownClassTypes.h"
@@ -57,7 +58,7 @@ TEST_F(ContextNamedTypesTest, ArraysOfTheNamedOrBareType) {
       {"class by name", u"point", 0, kVtClassInstance, 0},
       {"class by name and code", u"Point", kVtClassInstance, kVtClassInstance, 0},
       {"bare integer code", u"", 8, 8, 0},
-      {"bare numeric code", nullptr, kNumericTypeCode, kNumericTypeCode, kNumericDeclaredParameters},
+      {"bare numeric code", nullptr, kTypeNumeric, kTypeNumeric, kNumericDeclaredParameters},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhat);
