@@ -12,6 +12,7 @@
 
 #include "common/errors/CXError.h"
 #include "tools/fixturekit/DescriptionWriter.h"
+#include "vm/Source/ElementNameWalk.h"
 #include "vm/code/project/ProjectDescription.h"
 
 namespace {
@@ -85,6 +86,22 @@ TEST(ProjectElementWalk, TheVisitorMayLookElementsUp) {
     return true;
   });
   EXPECT_EQ(found, (std::vector<std::u16string>{u"RPT_Sales"}));
+}
+
+// The interpreter walks the running project: installed at library start,
+// and with no project running a named element is not found.
+TEST(ProjectElementWalk, TheRunningProjectsWalkIsInstalledAtLibraryStart) {
+  const PFProjectElementWalk installed = InstallProjectElementWalk(nullptr);
+  InstallProjectElementWalk(installed);
+  ASSERT_NE(installed, nullptr);
+  size_t shown = 0;
+  const auto visit = [&](const std::u16string&) {
+    ++shown;
+    return true;
+  };
+  EXPECT_FALSE(installed(u"WIN_Main", 1u << 4, visit));
+  EXPECT_TRUE(installed(u"", 1u << 4, visit));
+  EXPECT_EQ(shown, 0u);
 }
 
 }  // namespace
