@@ -18,12 +18,13 @@ class IElementNameVisitor {
   ~IElementNameVisitor() = default;
 };
 
-// Answers of the walk.
+// Answers of the walk. A full walk answers 1, as components expect; running
+// out of memory has an answer of its own so that it never reads as done.
 enum : int32_t {
   kElementWalkNotFound = 0,  // the named element does not exist
-  kElementWalkFailed = 1,    // no memory left for the names
+  kElementWalkDone = 1,      // every element was shown
   kElementWalkStopped = 2,   // the visitor stopped it
-  kElementWalkDone = 3,      // every element was shown
+  kElementWalkFailed = 3,    // no memory left for the names
 };
 
 // The project's element lists: visit(name) for each element of the kinds

@@ -60,6 +60,7 @@ class ContextElementWalkTest : public ::testing::Test {
 
 TEST_F(ContextElementWalkTest, TheProjectsOwnElementsByTheirNames) {
   EXPECT_EQ(nWalk(nullptr, 0x6), kElementWalkDone);
+  EXPECT_EQ(kElementWalkDone, 1) << "components read 1 as a full walk";
   EXPECT_EQ(visitor.names, (std::vector<std::u16string>{u"WIN_Main", u"Report1"}));
   EXPECT_EQ(visitor.parents, (std::vector<std::u16string>{u"", u""}));
   EXPECT_EQ(visitor.flags, 0x6u);
