@@ -121,11 +121,9 @@ uintptr_t CExecContext::nNativeOperation201() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation202() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation203() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation225() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation226() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation227() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation229() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation232() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation264() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation265() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation266() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation267() noexcept { return 0; }

@@ -1139,7 +1139,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   void* pNewCodePosition() noexcept override;
   bool bReportSpecialLevel(CXError* pError, void* pPosition) noexcept override;
   uintptr_t nNativeOperation225() noexcept override;
-  uintptr_t nNativeOperation226() noexcept override;
+  bool bCreateVariableOfNamedType(const SNamedTypeDeclaration* pDeclaration, CXError* pError) noexcept override;
   uintptr_t nNativeOperation227() noexcept override;
   void Reserved228() noexcept override;
   uintptr_t nNativeOperation229() noexcept override;
@@ -1165,7 +1165,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uintptr_t nStackOperation257() noexcept override;
   uintptr_t nStackOperation258() noexcept override;
   uintptr_t nCodeOperation261() noexcept override;
-  uintptr_t nNativeOperation264() noexcept override;
+  int32_t nForEachElementByName(IElementNameVisitor* pVisitor, const char16_t* pszName,
+                                uint32_t nFlags) noexcept override;
   uintptr_t nNativeOperation265() noexcept override;
   uintptr_t nNativeOperation266() noexcept override;
   uintptr_t nNativeOperation267() noexcept override;

@@ -14,6 +14,8 @@ class CTypedValue;
 class CXError;
 class IDynamicObject;
 class IValueInterface;
+class IElementNameVisitor;
+struct SNamedTypeDeclaration;
 
 // Told by the context when a run with its pending run state has ended.
 class IRunNotify {
@@ -362,7 +364,9 @@ class IExecContext {
   virtual bool bFormatArgsW(uint32_t i, uint32_t n, CRefString* pText, CXError* pError) noexcept = 0;
   virtual bool bPushRaw(const void* pStorage, uint16_t nTypeWord, CXError* pError) noexcept = 0;
   virtual uintptr_t nNativeOperation225() noexcept = 0;
-  virtual uintptr_t nNativeOperation226() noexcept = 0;
+  // Makes the declaration's destination a new variable of the named type
+  // (see NamedTypeVariables.h); false with the error in pError.
+  virtual bool bCreateVariableOfNamedType(const SNamedTypeDeclaration* pDeclaration, CXError* pError) noexcept = 0;
   virtual uintptr_t nNativeOperation227() noexcept = 0;
   virtual void Reserved228() noexcept = 0;
   virtual uintptr_t nNativeOperation229() noexcept = 0;
@@ -406,7 +410,9 @@ class IExecContext {
   virtual uintptr_t nCodeOperation261() noexcept = 0;
   virtual bool bPushSharedAnsiString(const CRefString& text, CXError* pError) noexcept = 0;
   virtual bool bPushSharedString(const CRefString& text, CXError* pError) noexcept = 0;
-  virtual uintptr_t nNativeOperation264() noexcept = 0;
+  // Shows the visitor the project's elements (see ElementNameWalk.h).
+  virtual int32_t nForEachElementByName(IElementNameVisitor* pVisitor, const char16_t* pszName,
+                                        uint32_t nFlags) noexcept = 0;
   virtual uintptr_t nNativeOperation265() noexcept = 0;
   virtual uintptr_t nNativeOperation266() noexcept = 0;
   virtual uintptr_t nNativeOperation267() noexcept = 0;

@@ -3,7 +3,8 @@
 // kp200vm.so is loaded, before any of its code makes a string, a numeric or
 // compares text; installs the class layer's value-set names and member step
 // nodes, the interpreter's parse of sort criteria, its services to
-// collection members, the record of positions reported once, the run of
+// collection members, the record of positions reported once, the running
+// project's element lists for the walks of components, the run of
 // procedures called back by native libraries, the calls of procedure
 // values, the built-in functions' declared codes for the layers that reach
 // them through hooks, the object operations of the value layer (equality and
@@ -16,6 +17,7 @@
 #include "vm/Source/ProcedureCallbacks.h"
 #include "vm/Source/ProcedureValueCalls.h"
 #include "vm/startup/PositionRecord.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/variables/serialization/ValueSetNames.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
 #include "vm/code/memberpaths/MemberStepNodes.h"
@@ -42,6 +44,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   InstallCollectionHost();
   InstallMachineTimers();
   InstallPositionRecord();
+  InstallRunningProjectElementWalk();
   InstallProcedureCallbackRunner();
   InstallProcedureValueCalls();
   SetLanguageTypeCodes(TypeFamily);

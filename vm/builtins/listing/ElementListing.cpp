@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint32_t kElementListing = 77;
-constexpr uint32_t kKindBitCount = 32;
 
 // The names of a listing are listed once: the same element reached through
 // a sub-project again is not repeated.
@@ -20,12 +19,9 @@ constexpr bool kUniqueNames = true;
 
 void ListKinds(CVMLibraryObject& object, const CProjectDescription& project, uint32_t kinds,
                const char16_t* prefix) {
-  for (uint32_t kind = 0; kind < kKindBitCount; ++kind) {
-    if (!(kinds & (1u << kind))) continue;
-    EnumerateProjectElements(project, kind, 0, [&](const std::u16string& name, uint32_t) {
-      object.bCollectName(prefix, name.c_str(), kUniqueNames);
-    });
-  }
+  EnumerateProjectElementsOfKinds(project, kinds, [&](const std::u16string& name, uint32_t) {
+    object.bCollectName(prefix, name.c_str(), kUniqueNames);
+  });
 }
 
 const CProjectDescription* pRunningDescription() noexcept {

@@ -88,3 +88,10 @@ void EnumerateProjectElements(const CProjectDescription& project, uint32_t kind,
   project.ListElementsOfKind(false, kind, value, visit);
   for (const auto& component : project.Components()) EnumerateProjectElements(*component, kind, value, visit);
 }
+
+void EnumerateProjectElementsOfKinds(const CProjectDescription& project, uint32_t kinds,
+                                     const std::function<void(const std::u16string&, uint32_t)>& visit) {
+  constexpr uint32_t kKindBitCount = 32;
+  for (uint32_t kind = 0; kind < kKindBitCount; ++kind)
+    if (kinds & (1u << kind)) EnumerateProjectElements(project, kind, 0, visit);
+}

@@ -57,3 +57,7 @@ SProjectInformationValue ProjectInformation(const SProjectInformationSource& sou
 // CProjectDescription::ListElementsOfKind), then those of every component.
 void EnumerateProjectElements(const CProjectDescription& project, uint32_t kind, uint32_t value,
                               const std::function<void(const std::u16string&, uint32_t)>& visit);
+// The same for each kind whose bit is set in kinds (bit k: kind k), kind
+// by kind.
+void EnumerateProjectElementsOfKinds(const CProjectDescription& project, uint32_t kinds,
+                                     const std::function<void(const std::u16string&, uint32_t)>& visit);
