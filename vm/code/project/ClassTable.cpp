@@ -17,6 +17,12 @@ const std::u16string* CClassTable::pFind(const std::u16string& name) const noexc
   return nullptr;
 }
 
+CProjectLibrary* CClassTable::pLibraryOf(const std::u16string& name) const noexcept {
+  for (size_t i = 0; i < m_names.size(); ++i)
+    if (bSameText(m_names[i].c_str(), name.c_str())) return m_libraries[i];
+  return nullptr;
+}
+
 std::vector<std::u16string> CClassTable::ClassesOf(const CProjectLibrary* library) const {
   std::vector<std::u16string> names;
   for (size_t i = 0; i < m_names.size(); ++i)

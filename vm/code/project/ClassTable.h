@@ -13,6 +13,9 @@ class CClassTable {
   bool bRegister(const std::u16string& name, CProjectLibrary* library);
   // The registered name, or null.
   const std::u16string* pFind(const std::u16string& name) const noexcept;
+  // The library that brought the class, or null (unknown, or a class of the
+  // project description).
+  CProjectLibrary* pLibraryOf(const std::u16string& name) const noexcept;
   std::vector<std::u16string> ClassesOf(const CProjectLibrary* library) const;
   void RemoveLibrary(const CProjectLibrary* library);
   void Clear() noexcept;

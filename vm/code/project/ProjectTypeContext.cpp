@@ -2,6 +2,7 @@
 
 #include "common/errors/ModuleMessages.h"
 #include "vm/code/project/ClassTable.h"
+#include "vm/types/classes/ClassDescription.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 
 namespace {
@@ -11,11 +12,23 @@ constexpr uint32_t kErrClassUnknown = 2411;
 }  // namespace
 
 IValueTypeDescription* CProjectTypeContext::pFindClass(const char16_t* pszName) noexcept {
+  if (!pszName || !m_classes.pFind(pszName)) {
+    m_pending.SetError(VmModuleInfo(), kErrClassUnknown, pszName ? pszName : u"");
+    return nullptr;
+  }
+  CXError reason;
+  if (m_classes.pLibraryOf(pszName)) {
+    if (CClassDescription* found = m_library.pFindClass(pszName, &reason)) return found;
+  }
+  // The main project's context may be the default one itself.
   IValueTypeContext* base = pDefaultTypeContext();
-  IValueTypeDescription* found = nullptr;
-  if (pszName && m_classes.pFind(pszName) && base) found = base->pFindClass(pszName);
-  if (!found) m_pending.SetError(VmModuleInfo(), kErrClassUnknown, pszName ? pszName : u"");
-  return found;
+  IValueTypeDescription* found = base && base != this ? base->pFindClass(pszName) : nullptr;
+  if (found) return found;
+  if (reason.bIsError())
+    m_pending.CopyFrom(reason);
+  else
+    m_pending.SetError(VmModuleInfo(), kErrClassUnknown, pszName);
+  return nullptr;
 }
 
 IValueTypeDescription* CProjectTypeContext::pCreateStructureDescription(bool bVariant) noexcept {
