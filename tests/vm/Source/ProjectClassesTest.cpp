@@ -114,4 +114,12 @@ TEST_F(ProjectClassCreationTest, CreationByNameBuildsAnInstanceOfTheLoadedClass)
   }
 }
 
+TEST_F(ProjectClassCreationTest, AsTheDefaultContextTheProjectsContextDoesNotAskItself) {
+  EXPECT_EQ(Types().pFindClass(u"CCircle"), nullptr);
+  EXPECT_EQ(Types().PendingError().nCode, 2411u);
+  EXPECT_EQ(Types().pCreateStructureDescription(false), nullptr);
+  EXPECT_EQ(Types().pFindValueType(u"entier"), nullptr);
+  EXPECT_EQ(Types().pszClassName(nullptr), nullptr);
+}
+
 }  // namespace

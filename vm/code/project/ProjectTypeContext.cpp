@@ -11,6 +11,11 @@ constexpr uint32_t kErrClassUnknown = 2411;
 
 }  // namespace
 
+IValueTypeContext* CProjectTypeContext::pBase() const noexcept {
+  IValueTypeContext* base = pDefaultTypeContext();
+  return base == this ? nullptr : base;
+}
+
 IValueTypeDescription* CProjectTypeContext::pFindClass(const char16_t* pszName) noexcept {
   if (!pszName || !m_classes.pFind(pszName)) {
     m_pending.SetError(VmModuleInfo(), kErrClassUnknown, pszName ? pszName : u"");
@@ -21,7 +26,7 @@ IValueTypeDescription* CProjectTypeContext::pFindClass(const char16_t* pszName) 
     if (CClassDescription* found = m_library.pFindClass(pszName, &reason)) return found;
   }
   // The main project's context may be the default one itself.
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   IValueTypeDescription* found = base && base != this ? base->pFindClass(pszName) : nullptr;
   if (found) return found;
   if (reason.bIsError())
@@ -32,78 +37,78 @@ IValueTypeDescription* CProjectTypeContext::pFindClass(const char16_t* pszName) 
 }
 
 IValueTypeDescription* CProjectTypeContext::pCreateStructureDescription(bool bVariant) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pCreateStructureDescription(bVariant) : nullptr;
 }
 
 IValueTypeDescription* CProjectTypeContext::pCreateObjectDescription(CBinaryStream& stream, uint32_t nOptions) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pCreateObjectDescription(stream, nOptions) : nullptr;
 }
 
 CKVUnknown* CProjectTypeContext::pFindNamedObject(const char16_t* pszName) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pFindNamedObject(pszName) : nullptr;
 }
 
 bool CProjectTypeContext::bAcceptUnknownCode(uint16_t nCode, const char16_t* pszName) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base && base->bAcceptUnknownCode(nCode, pszName);
 }
 
 IValueTypeDescription* CProjectTypeContext::pReadSizedObjectDescription(uint16_t nCode, CBinaryStream& stream,
                                                                         uint32_t nOptions, uint32_t nLength) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pReadSizedObjectDescription(nCode, stream, nOptions, nLength) : nullptr;
 }
 
 IValueTypeDescription* CProjectTypeContext::pCreateObjectDescriptionFromStream(uint16_t nCode, CBinaryStream& stream,
                                                                                uint32_t nOptions) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pCreateObjectDescriptionFromStream(nCode, stream, nOptions) : nullptr;
 }
 
 IValueTypeDescription* CProjectTypeContext::pCreateArrayDescription() noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pCreateArrayDescription() : nullptr;
 }
 
 const CValueType* CProjectTypeContext::pFindValueType(const char16_t* pszName) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pFindValueType(pszName) : nullptr;
 }
 
 const char16_t* CProjectTypeContext::pszClassName(IValueTypeDescription* pClass) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pszClassName(pClass) : nullptr;
 }
 
 uint32_t CProjectTypeContext::nObjectId(void* pObject) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->nObjectId(pObject) : 0xFFFFFFFFu;
 }
 
 void* CProjectTypeContext::pObjectFromId(uint32_t nId) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pObjectFromId(nId) : nullptr;
 }
 
 bool CProjectTypeContext::WriteObject(void* pObject, CBinaryStream& stream) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base && base->WriteObject(pObject, stream);
 }
 
 void* CProjectTypeContext::pReadObject(CBinaryStream& stream) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pReadObject(stream) : nullptr;
 }
 
 const char16_t* CProjectTypeContext::pszObjectName(void* pObject) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pszObjectName(pObject) : nullptr;
 }
 
 IValueTypeDescription* CProjectTypeContext::pReadCode113Description(CBinaryStream& stream, uint32_t nOptions) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pReadCode113Description(stream, nOptions) : nullptr;
 }

@@ -46,6 +46,10 @@ class CProjectTypeContext final : public IValueTypeContext {
   IValueTypeDescription* pReadCode113Description(CBinaryStream& stream, uint32_t nOptions) noexcept override;
 
  private:
+  // The machine's default context, none when it is this one (the main
+  // project's context is the default).
+  IValueTypeContext* pBase() const noexcept;
+
   const CClassTable& m_classes;
   CProjectClassLibrary m_library;
   CXError m_pending;
