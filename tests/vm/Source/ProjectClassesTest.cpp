@@ -23,6 +23,16 @@ fixture::Bytes ShapeBlock() {
   return fixture::ClassBlockBytes(block);
 }
 
+// A class whose base is another class of the library.
+fixture::Bytes SquareBlock() {
+  fixture::ClassBlock block;
+  block.name = u"CSquare";
+  block.instanceSizes = fixture::SameLayout(8);
+  block.baseSizes = fixture::SameLayout(4);
+  block.bases = {{u"CShape", 2}};
+  return fixture::ClassBlockBytes(block);
+}
+
 struct Key : CNameKey {
   explicit Key(const char16_t* pszName) {
     source = pszName;
@@ -40,6 +50,7 @@ class ProjectClassesTest : public projecttest::ProjectTest {
     fixture::KvlContainer app;
     app.elements.push_back(projecttest::Element(u"Demo", 4097, fixture::WriteProjectDescription(description)));
     app.elements.push_back(projecttest::Element(u"CShape", 4, ShapeBlock()));
+    app.elements.push_back(projecttest::Element(u"CSquare", 4, SquareBlock()));
     fixture::Bytes shortBlock = ShapeBlock();
     shortBlock.pop_back();
     app.elements.push_back(projecttest::Element(u"CTorn", 4, shortBlock));
@@ -64,6 +75,16 @@ TEST_F(ProjectClassesTest, AClassOfTheLibraryIsReadOnceAndFoundIgnoringCase) {
   uint8_t access = 0;
   EXPECT_NE(shape->pFindVariable(Key(u"Side"), &access, false), nullptr) << "its block was read";
   EXPECT_EQ(Types().pFindClass(u"cshape"), shape) << "loaded once";
+}
+
+TEST_F(ProjectClassesTest, ABaseClassNamedInABlockIsTheLibrarysClass) {
+  auto* square = dynamic_cast<CClassDescription*>(Types().pFindClass(u"CSquare"));
+  ASSERT_NE(square, nullptr);
+  auto* shape = dynamic_cast<CClassDescription*>(Types().pFindClass(u"CShape"));
+  ASSERT_NE(shape, nullptr);
+  EXPECT_NE(square->nInheritanceDepth(shape), 0u) << "the base was read through the same catalogue";
+  uint8_t access = 0;
+  EXPECT_NE(square->pFindVariable(Key(u"Side"), &access, false), nullptr) << "the base's member is reached";
 }
 
 TEST_F(ProjectClassesTest, UnknownAndUnreadableClassesAreRefusedWithTheirReason) {
