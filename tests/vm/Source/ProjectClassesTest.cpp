@@ -101,6 +101,19 @@ TEST_F(ProjectClassesTest, UnknownAndUnreadableClassesAreRefusedWithTheirReason)
   EXPECT_NE(Types().pFindClass(u"CShape"), nullptr) << "an earlier failure does not stick";
 }
 
+// A library whose attaching fails takes its classes with it when it goes.
+TEST_F(ProjectClassesTest, TheClassesOfALibraryThatFailsToAttachAreForgotten) {
+  fixture::KvlContainer broken;
+  broken.elements.push_back(projecttest::Element(u"CLost", 4, ShapeBlock()));
+  broken.elements.push_back(projecttest::Element(u"COL_Broken", 7));  // a collection without code
+  WriteHost("App/Broken.kvl", fixture::WriteContainer(broken));
+  CXError error;
+  ASSERT_EQ(project_->pOpenAndAttachLibrary(u"\\App\\Broken.kvl", error), nullptr);
+  Types().PendingError().Reset();
+  EXPECT_EQ(Types().pFindClass(u"CLost"), nullptr);
+  EXPECT_EQ(Types().PendingError().nCode, 2411u);
+}
+
 // Byte code run outside any code instance names the main project's classes.
 class ProjectClassCreationTest : public ProjectClassesTest {
  protected:
