@@ -1,17 +1,12 @@
 #include "vm/code/project/ProjectClassLibrary.h"
 
 #include "common/binarystream/BinaryStream.h"
+#include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/code/containers/LibraryElement.h"
 #include "vm/code/project/ClassTable.h"
 #include "vm/code/project/ElementKinds.h"
 #include "vm/code/project/Project.h"
-
-namespace {
-
-constexpr uint64_t kNoIdentifier = ~0ull;
-
-}  // namespace
 
 CClassDescription* CProjectClassLibrary::pFindClass(const char16_t* pszName, CXError* pError) noexcept {
   m_catalog.Error().Reset();
@@ -39,7 +34,7 @@ bool CProjectClassLibrary::bFindClassElement(const char16_t* pszName, SClassElem
   }
   pOut->pCatalog = &m_catalog;
   pOut->pContext = this;
-  pOut->nIdentity = element->identifier == kNoIdentifier ? 0 : uint32_t(element->identifier);
+  pOut->nIdentity = element->identifier == kvl::kNoIdentifier ? 0 : uint32_t(element->identifier);
   pOut->pBytes = m_block.data();
   pOut->nLength = uint32_t(m_block.size());
   return true;
