@@ -101,6 +101,28 @@ TEST_F(ProjectClassesTest, UnknownAndUnreadableClassesAreRefusedWithTheirReason)
   EXPECT_NE(Types().pFindClass(u"CShape"), nullptr) << "an earlier failure does not stick";
 }
 
+// A library's class whose block is refused is not taken from the default
+// context, even when that context knows a class of the same name.
+TEST_F(ProjectClassesTest, AnUnreadableClassIsNotTakenFromTheDefaultContext) {
+  fixture::ProjectDescriptionSpec description;
+  description.name = u"Other";
+  description.folder = u"\\Other";
+  fixture::KvlContainer other;
+  other.elements.push_back(projecttest::Element(u"Other", 4097, fixture::WriteProjectDescription(description)));
+  other.elements.push_back(projecttest::Element(u"CTorn", 4, ShapeBlock()));
+  WriteHost("Other/Other.kvl", fixture::WriteContainer(other));
+  CProject defaultProject(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(defaultProject.bLoadFromFile(u"\\Other\\Other.kvl", 0, error)) << error.nCode;
+  ASSERT_NE(defaultProject.TypeContext().pFindClass(u"CTorn"), nullptr);
+  IValueTypeContext* saved = pDefaultTypeContext();
+  SetDefaultTypeContext(&defaultProject.TypeContext());
+  Types().PendingError().Reset();
+  EXPECT_EQ(Types().pFindClass(u"CTorn"), nullptr);
+  EXPECT_EQ(Types().PendingError().nCode, 2408u);
+  SetDefaultTypeContext(saved);
+}
+
 // A library whose attaching fails takes its classes with it when it goes.
 TEST_F(ProjectClassesTest, TheClassesOfALibraryThatFailsToAttachAreForgotten) {
   fixture::KvlContainer broken;

@@ -21,18 +21,11 @@ IValueTypeDescription* CProjectTypeContext::pFindClass(const char16_t* pszName) 
     m_pending.SetError(VmModuleInfo(), kErrClassUnknown, pszName ? pszName : u"");
     return nullptr;
   }
-  CXError reason;
-  if (m_classes.pLibraryOf(pszName)) {
-    if (CClassDescription* found = m_library.pFindClass(pszName, &reason)) return found;
-  }
-  // The main project's context may be the default one itself.
+  // A library's class is read from its element and nowhere else.
+  if (m_classes.pLibraryOf(pszName)) return m_library.pFindClass(pszName, &m_pending);
   IValueTypeContext* base = pBase();
-  IValueTypeDescription* found = base && base != this ? base->pFindClass(pszName) : nullptr;
-  if (found) return found;
-  if (reason.bIsError())
-    m_pending.CopyFrom(reason);
-  else
-    m_pending.SetError(VmModuleInfo(), kErrClassUnknown, pszName);
+  if (IValueTypeDescription* found = base ? base->pFindClass(pszName) : nullptr) return found;
+  m_pending.SetError(VmModuleInfo(), kErrClassUnknown, pszName);
   return nullptr;
 }
 
