@@ -2,6 +2,7 @@
 // CClassTable: the classes registered in a project, each name once (case and
 // accents ignored) with the library that brought it (none for classes of
 // the project description).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ class CClassTable {
   const std::vector<std::u16string>& Names() const noexcept { return m_names; }
 
  private:
+  // The place of the name, or the count when it is not registered.
+  size_t nIndexOf(const std::u16string& name) const noexcept;
+
   std::vector<std::u16string> m_names;
   std::vector<CProjectLibrary*> m_libraries;
 };
