@@ -11,10 +11,20 @@ bool CClassTable::bRegister(const std::u16string& name, CProjectLibrary* library
   return true;
 }
 
+size_t CClassTable::nIndexOf(const std::u16string& name) const noexcept {
+  size_t i = 0;
+  while (i < m_names.size() && !bSameText(m_names[i].c_str(), name.c_str())) ++i;
+  return i;
+}
+
 const std::u16string* CClassTable::pFind(const std::u16string& name) const noexcept {
-  for (const std::u16string& known : m_names)
-    if (bSameText(known.c_str(), name.c_str())) return &known;
-  return nullptr;
+  const size_t i = nIndexOf(name);
+  return i < m_names.size() ? &m_names[i] : nullptr;
+}
+
+CProjectLibrary* CClassTable::pLibraryOf(const std::u16string& name) const noexcept {
+  const size_t i = nIndexOf(name);
+  return i < m_names.size() ? m_libraries[i] : nullptr;
 }
 
 std::vector<std::u16string> CClassTable::ClassesOf(const CProjectLibrary* library) const {

@@ -187,7 +187,10 @@ bool CProject::bAttachLibrary(CProjectLibrary& library, CXError& error) {
   m_attachStringWord = library.container->bHasFlag(kContainerSeparateStrings) ? 0 : 1;
   const bool attached = bRunAttachSteps(&library, error);
   m_attachStringWord = saved;
-  if (attached) library.attached = true;
+  if (attached)
+    library.attached = true;
+  else
+    m_classTable.RemoveLibrary(&library);  // the library may go now: none of its classes stays registered
   return attached;
 }
 

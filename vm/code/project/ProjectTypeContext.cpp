@@ -2,6 +2,7 @@
 
 #include "common/errors/ModuleMessages.h"
 #include "vm/code/project/ClassTable.h"
+#include "vm/types/classes/ClassDescription.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 
 namespace {
@@ -10,87 +11,97 @@ constexpr uint32_t kErrClassUnknown = 2411;
 
 }  // namespace
 
-IValueTypeDescription* CProjectTypeContext::pFindClass(const char16_t* pszName) noexcept {
+IValueTypeContext* CProjectTypeContext::pBase() const noexcept {
   IValueTypeContext* base = pDefaultTypeContext();
-  IValueTypeDescription* found = nullptr;
-  if (pszName && m_classes.pFind(pszName) && base) found = base->pFindClass(pszName);
-  if (!found) m_pending.SetError(VmModuleInfo(), kErrClassUnknown, pszName ? pszName : u"");
-  return found;
+  return base == this ? nullptr : base;
+}
+
+IValueTypeDescription* CProjectTypeContext::pFindClass(const char16_t* pszName) noexcept {
+  if (!pszName || !m_classes.pFind(pszName)) {
+    m_pending.SetError(VmModuleInfo(), kErrClassUnknown, pszName ? pszName : u"");
+    return nullptr;
+  }
+  // A library's class is read from its element and nowhere else.
+  if (m_classes.pLibraryOf(pszName)) return m_library.pFindClass(pszName, &m_pending);
+  IValueTypeContext* base = pBase();
+  if (IValueTypeDescription* found = base ? base->pFindClass(pszName) : nullptr) return found;
+  m_pending.SetError(VmModuleInfo(), kErrClassUnknown, pszName);
+  return nullptr;
 }
 
 IValueTypeDescription* CProjectTypeContext::pCreateStructureDescription(bool bVariant) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pCreateStructureDescription(bVariant) : nullptr;
 }
 
 IValueTypeDescription* CProjectTypeContext::pCreateObjectDescription(CBinaryStream& stream, uint32_t nOptions) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pCreateObjectDescription(stream, nOptions) : nullptr;
 }
 
 CKVUnknown* CProjectTypeContext::pFindNamedObject(const char16_t* pszName) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pFindNamedObject(pszName) : nullptr;
 }
 
 bool CProjectTypeContext::bAcceptUnknownCode(uint16_t nCode, const char16_t* pszName) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base && base->bAcceptUnknownCode(nCode, pszName);
 }
 
 IValueTypeDescription* CProjectTypeContext::pReadSizedObjectDescription(uint16_t nCode, CBinaryStream& stream,
                                                                         uint32_t nOptions, uint32_t nLength) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pReadSizedObjectDescription(nCode, stream, nOptions, nLength) : nullptr;
 }
 
 IValueTypeDescription* CProjectTypeContext::pCreateObjectDescriptionFromStream(uint16_t nCode, CBinaryStream& stream,
                                                                                uint32_t nOptions) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pCreateObjectDescriptionFromStream(nCode, stream, nOptions) : nullptr;
 }
 
 IValueTypeDescription* CProjectTypeContext::pCreateArrayDescription() noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pCreateArrayDescription() : nullptr;
 }
 
 const CValueType* CProjectTypeContext::pFindValueType(const char16_t* pszName) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pFindValueType(pszName) : nullptr;
 }
 
 const char16_t* CProjectTypeContext::pszClassName(IValueTypeDescription* pClass) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pszClassName(pClass) : nullptr;
 }
 
 uint32_t CProjectTypeContext::nObjectId(void* pObject) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->nObjectId(pObject) : 0xFFFFFFFFu;
 }
 
 void* CProjectTypeContext::pObjectFromId(uint32_t nId) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pObjectFromId(nId) : nullptr;
 }
 
 bool CProjectTypeContext::WriteObject(void* pObject, CBinaryStream& stream) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base && base->WriteObject(pObject, stream);
 }
 
 void* CProjectTypeContext::pReadObject(CBinaryStream& stream) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pReadObject(stream) : nullptr;
 }
 
 const char16_t* CProjectTypeContext::pszObjectName(void* pObject) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pszObjectName(pObject) : nullptr;
 }
 
 IValueTypeDescription* CProjectTypeContext::pReadCode113Description(CBinaryStream& stream, uint32_t nOptions) noexcept {
-  IValueTypeContext* base = pDefaultTypeContext();
+  IValueTypeContext* base = pBase();
   return base ? base->pReadCode113Description(stream, nOptions) : nullptr;
 }

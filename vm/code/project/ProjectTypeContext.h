@@ -1,26 +1,28 @@
 #pragma once
 // The type context a project's compiled code is read with: the value types
 // of its declarations and return types resolve their classes among the
-// project's classes and everything else through the virtual machine's
-// default context. A read that fails for a reason of its own leaves that
+// project's classes (read from their elements on first use) and everything
+// else through the virtual machine's default context. A read that fails for a reason of its own leaves that
 // reason in the context's pending error, which the code module takes over.
 #include <cstdint>
 
 #include "common/errors/CXError.h"
+#include "vm/code/project/ProjectClassLibrary.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 class CClassTable;
 
 class CProjectTypeContext final : public IValueTypeContext {
  public:
-  explicit CProjectTypeContext(const CClassTable& classes) noexcept : m_classes(classes) {}
+  explicit CProjectTypeContext(const CClassTable& classes) noexcept : m_classes(classes), m_library(classes, *this) {}
   CProjectTypeContext(const CProjectTypeContext&) = delete;
   CProjectTypeContext& operator=(const CProjectTypeContext&) = delete;
 
   CXError& PendingError() noexcept { return m_pending; }
 
-  // A class the project does not register is refused with error 2411 and
-  // its name; a registered one is described by the default context.
+  // A class the project registers is read from its library's element, else
+  // described by the default context; an unknown class is refused with
+  // error 2411 and its name, an unreadable one with 2408.
   IValueTypeDescription* pFindClass(const char16_t* pszName) noexcept override;
   // The project's texts are UTF-16 (string mode 3).
   int32_t nStringMode() noexcept override { return 3; }
@@ -44,6 +46,11 @@ class CProjectTypeContext final : public IValueTypeContext {
   IValueTypeDescription* pReadCode113Description(CBinaryStream& stream, uint32_t nOptions) noexcept override;
 
  private:
+  // The machine's default context, none when it is this one (the main
+  // project's context is the default).
+  IValueTypeContext* pBase() const noexcept;
+
   const CClassTable& m_classes;
+  CProjectClassLibrary m_library;
   CXError m_pending;
 };

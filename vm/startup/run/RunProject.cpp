@@ -16,6 +16,7 @@
 #include "vm/code/project/Project.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/run/ProjectRunner.h"
+#include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/variables/model/ComponentElementTable.h"
 
 namespace {
@@ -58,6 +59,7 @@ CRunProject::~CRunProject() {
     m->mainContext->m_pCodeHost = nullptr;
     m->mainContext->m_pElementTable = nullptr;
   }
+  if (m->project && pDefaultTypeContext() == &m->project->TypeContext()) SetDefaultTypeContext(nullptr);
   m->project.reset();
   m->environment.reset();
   m->runner.reset();
@@ -108,6 +110,9 @@ bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLang
   m->mainContext->m_pCodeStore = &m->project->CodeStore();
   m->mainContext->m_pCodeHost = m->codeHost.get();
   m->mainContext->m_pElementTable = m->elementTable.get();
+  // Classes named in code that runs outside any code instance are the
+  // main project's.
+  SetDefaultTypeContext(&m->project->TypeContext());
   SetMainExecContext(m->mainContext.get());
   SetThreadExecContext(m->mainContext.get());
   return true;

@@ -1,0 +1,51 @@
+#include "vm/code/project/ProjectClassLibrary.h"
+
+#include "common/binarystream/BinaryStream.h"
+#include "vm/code/containers/ContainerFormat.h"
+#include "vm/code/containers/SharedLibraryContainer.h"
+#include "vm/code/containers/LibraryElement.h"
+#include "vm/code/project/ClassTable.h"
+#include "vm/code/project/ElementKinds.h"
+#include "vm/code/project/Project.h"
+
+CClassDescription* CProjectClassLibrary::pFindClass(const char16_t* pszName, CXError* pError) noexcept {
+  m_catalog.Error().Reset();
+  CClassDescription* found = m_catalog.pGetClass(pszName);
+  if (!found && pError) pError->CopyFrom(m_catalog.Error());
+  return found;
+}
+
+CClassCatalog* CProjectClassLibrary::pLibraryCatalog(const char16_t*) noexcept { return nullptr; }
+
+bool CProjectClassLibrary::bFindClassElement(const char16_t* pszName, SClassElement* pOut) noexcept {
+  CProjectLibrary* library = m_classes.pLibraryOf(pszName);
+  CLibraryContainer* container = library ? library->container : nullptr;
+  // The class was registered under the qualifier of the library's link.
+  const char16_t* qualifier = library && library->link ? library->link->qualifier.c_str() : nullptr;
+  CLibraryElement* element = container ? container->pFindElement(pszName, nullptr, nullptr, qualifier, 0, false) : nullptr;
+  if (!element || element->kind != kKindClass) return false;
+  CBinaryStream bytes;
+  uint32_t language = 0;
+  if (!container->bReadMainPart(element, bytes, 0, &language)) return false;
+  try {
+    m_block.assign(bytes.pData(), bytes.pData() + bytes.nSize());
+  } catch (...) {
+    return false;
+  }
+  pOut->pCatalog = &m_catalog;
+  pOut->pContext = this;
+  pOut->nIdentity = element->identifier == kvl::kNoIdentifier ? 0 : uint32_t(element->identifier);
+  pOut->pBytes = m_block.data();
+  pOut->nLength = uint32_t(m_block.size());
+  return true;
+}
+
+int32_t CProjectClassLibrary::nRunClassCode(CClassDescription*, uint32_t) noexcept { return 1; }
+
+CClassDescription* CProjectClassLibrary::pResolveClass(const char16_t* pszName) noexcept {
+  return m_catalog.pGetClass(pszName);
+}
+
+bool CProjectClassLibrary::bCodeElementText(uint64_t, std::u16string&) noexcept { return false; }
+
+CProcedure* CProjectClassLibrary::pResolveProcedure(uint64_t, int32_t) noexcept { return nullptr; }

@@ -1,0 +1,48 @@
+#pragma once
+// The classes of a project's libraries as class descriptions: the class
+// catalogue that reads a registered class from its element on first lookup,
+// and what reading its class block asks of the project. A class element's
+// first main part holds its class block (its block A holds its code).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vm/types/catalog/ClassCatalog.h"
+#include "vm/types/classes/ClassReaderContext.h"
+
+class CClassTable;
+
+class CProjectClassLibrary final : public IClassLibrary, public IClassReaderContext {
+ public:
+  CProjectClassLibrary(const CClassTable& classes, IValueTypeContext& types) noexcept
+      : m_classes(classes), m_types(types), m_catalog(this) {}
+  CProjectClassLibrary(const CProjectClassLibrary&) = delete;
+  CProjectClassLibrary& operator=(const CProjectClassLibrary&) = delete;
+
+  // The description of a class the project registers, read on first use;
+  // null with the reason (2411 unknown, 2408 unreadable) in *pError.
+  CClassDescription* pFindClass(const char16_t* pszName, CXError* pError) noexcept;
+  CClassCatalog& Catalog() noexcept { return m_catalog; }
+
+  // IClassLibrary: one catalogue for the whole project.
+  CClassCatalog* pLibraryCatalog(const char16_t* pszName) noexcept override;
+  CClassCatalog* pMainCatalog() noexcept override { return &m_catalog; }
+  bool bFindClassElement(const char16_t* pszName, SClassElement* pOut) noexcept override;
+  bool bInitialisesStatics() noexcept override { return false; }
+  int32_t nRunClassCode(CClassDescription* pDescription, uint32_t nKind) noexcept override;
+
+  // IClassReaderContext.
+  CClassDescription* pResolveClass(const char16_t* pszName) noexcept override;
+  uint32_t nLayoutVariant() noexcept override { return 0; }
+  uint32_t nFormatNumber() noexcept override { return 0; }
+  uint32_t nComponentNumber() noexcept override { return 0; }
+  IValueTypeContext* pValueTypeContext() noexcept override { return &m_types; }
+  bool bCodeElementText(uint64_t nCodeId, std::u16string& text) noexcept override;
+  CProcedure* pResolveProcedure(uint64_t nCodeId, int32_t nKind) noexcept override;
+
+ private:
+  const CClassTable& m_classes;
+  IValueTypeContext& m_types;
+  std::vector<uint8_t> m_block;  // the class block being read
+  CClassCatalog m_catalog;       // last: cleared before the rest goes
+};
