@@ -9,6 +9,7 @@
 #include "vm/code/project/Project.h"
 
 CClassDescription* CProjectClassLibrary::pFindClass(const char16_t* pszName, CXError* pError) noexcept {
+  const std::lock_guard<std::recursive_mutex> lock(m_lock);
   m_catalog.Error().Reset();
   CClassDescription* found = m_catalog.pGetClass(pszName);
   if (!found && pError) pError->CopyFrom(m_catalog.Error());

@@ -4,6 +4,7 @@
 // and what reading its class block asks of the project. A class element's
 // first main part holds its class block (its block A holds its code).
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ class CProjectClassLibrary final : public IClassLibrary, public IClassReaderCont
  private:
   const CClassTable& m_classes;
   IValueTypeContext& m_types;
+  // Language threads look classes up too: one lookup (with the reading of
+  // the bases it starts) at a time.
+  std::recursive_mutex m_lock;
   std::vector<uint8_t> m_block;  // the class block being read
   CClassCatalog m_catalog;       // last: cleared before the rest goes
 };
