@@ -12,6 +12,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StorageValues.h"
 
 static_assert(sizeof(CEmbeddedFullVariable) <= kFrameVariableBlock &&
               sizeof(CEmbeddedSimpleVariable) <= kFrameVariableBlock);
@@ -199,14 +200,14 @@ CVariable* CProcFrame::pNewLocalVariable(const CValueType& type, void* pStorage,
 }
 
 CVariable* CProcFrame::pNewAtCursor(const CValueType& type, uint32_t nBytes, void* pOwner, bool bFull, bool bInit,
-                                    CXError* pError) noexcept {
+                                    CExecContext* pContext, CXError* pError) noexcept {
   void* pStorage = pTakeStorage(nBytes);
   if (!pStorage) {
     SetVmError(pError, kErrFrameNoMemory);
     return nullptr;
   }
   CVariable* pVariable = pNewLocalVariable(type, pStorage, pOwner, bFull);
-  if (pVariable && bInit && !pVariable->bInitStorage(0, pError)) return nullptr;
+  if (pVariable && bInit && !bInitDefaultValue(pContext, pVariable->m_type, pStorage, pError)) return nullptr;
   return pVariable;
 }
 
@@ -215,7 +216,7 @@ CVariable* CProcFrame::pNewParameterCopy(const SParameterDescriptor& descriptor,
                                          CXError* pError) noexcept {
   CVariable* pLocal = pNewAtCursor(descriptor.type, descriptor.nStorageSize, descriptor.pOwnerData,
                                    descriptor.nFlags & kParamFullVariable, descriptor.nFlags & kParamInitDefault,
-                                   pError);
+                                   pContext, pError);
   if (!pLocal || pLocal->bInitVariable(0, nullptr, pError) == 0) return nullptr;
   bool bOk;
   if (descriptor.nKind == kSlotVariableRef) {
@@ -234,7 +235,7 @@ CVariable* CProcFrame::pNewValueCopy(const SParameterDescriptor& descriptor, boo
   if (!bValueCopyType(argument, bByValue, &type, pError)) return nullptr;
   const uint16_t nCode = type.nCode() & 0xfeff;
   const uint32_t nBytes = nCode == kTypeVariant ? kVariantStorage : type.nStorageSize();
-  CVariable* pLocal = pNewAtCursor(type, nBytes, descriptor.pOwnerData, false, true, pError);
+  CVariable* pLocal = pNewAtCursor(type, nBytes, descriptor.pOwnerData, false, true, pContext, pError);
   type.Release();
   if (!pLocal || pLocal->bInitVariable(0, nullptr, pError) == 0) return nullptr;
   bool bOk;
@@ -271,11 +272,12 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
   if (!pArgument) {
     if (descriptor.nFlags & (kParamOptional | kParamByReference)) {
       if (bUntyped) return true;
-      pLocal = pNewAtCursor(descriptor.type, descriptor.nStorageSize, descriptor.pOwnerData, bFull, bInit, pError);
+      pLocal = pNewAtCursor(descriptor.type, descriptor.nStorageSize, descriptor.pOwnerData, bFull, bInit, pContext,
+                             pError);
     } else if (descriptor.nStorageOffset <= m_nStorageSize &&
                descriptor.nStorageSize <= m_nStorageSize - descriptor.nStorageOffset) {
       pLocal = pNewLocalVariable(descriptor.type, m_pBlock + descriptor.nStorageOffset, descriptor.pOwnerData, bFull);
-      if (pLocal && bInit && !pLocal->bInitStorage(0, pError)) return false;
+      if (pLocal && bInit && !bInitDefaultValue(pContext, pLocal->m_type, pLocal->m_pStorage, pError)) return false;
     }
   } else if (CVariable* pCaller = pCallerVariable(*pArgument)) {
     if (!(descriptor.nFlags & kParamByReference)) {
@@ -307,9 +309,9 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
     }
   } else if (pArgument->bIsNull()) {
     pLocal = bUntyped ? pNewAtCursor(CValueType(kTypeVariant, 0), kVariantStorage, descriptor.pOwnerData, true,
-                                     true, pError)
+                                     true, pContext, pError)
                       : pNewAtCursor(descriptor.type, descriptor.nStorageSize, descriptor.pOwnerData, bFull, bInit,
-                                     pError);
+                                     pContext, pError);
     if (pLocal && descriptor.nKind == kVtDynamicObject && pLocal->bInitVariable(0, nullptr, pError) != 1)
       return false;
     if (pLocal) pLocal->m_nFlags |= kVarDefined;
@@ -333,7 +335,7 @@ bool CProcFrame::bAssociate(uint32_t j, CVariable* pCaller, IInstanceHolder* pHo
   CInstance* pInstance = pHeldInstance(pCaller);
   if (!pInstance) return true;
   const uint32_t nBefore = pInstance->nAssociation();
-  if (!pInstance->bSetAssociation(pHolder, pError)) return false;
+  if (!pInstance->SetAssociation(pHolder, pError)) return false;
   // An association that was already there (an outer call of the same
   // owner made it) is left for its maker to undo.
   if (nBefore != 0) return true;
@@ -366,8 +368,9 @@ bool CProcFrame::bSetLocal(uint32_t j, const CStackEntry& value, CExecContext* p
   CVariable* pLocal = m_ppLocals[j];
   if (!pLocal) {
     // A local first given a Null value becomes a variant.
-    pLocal = value.bIsNull() ? pNewAtCursor(CValueType(kTypeVariant, 0), kVariantStorage, nullptr, true, true, pError)
-                             : pNewAtCursor(value.m_type, value.m_type.nStorageSize(), nullptr, false, true, pError);
+    pLocal = value.bIsNull()
+                 ? pNewAtCursor(CValueType(kTypeVariant, 0), kVariantStorage, nullptr, true, true, pContext, pError)
+                 : pNewAtCursor(value.m_type, value.m_type.nStorageSize(), nullptr, false, true, pContext, pError);
     if (!pLocal || pLocal->bInitVariable(0, nullptr, pError) == 0) return false;
     pLocal->m_name.nAssignWideZ(m_ppszDisplayNames[j] ? m_ppszDisplayNames[j] : u"");
     m_ppLocals[j] = pLocal;

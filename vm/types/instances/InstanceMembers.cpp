@@ -71,8 +71,9 @@ bool bInitMember(CVariableEntry& entry, uint8_t* address, const char16_t* name, 
 
 }  // namespace
 
-bool bInitInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* context, uint32_t construction,
-                          const char16_t* name, CXError* error) noexcept {
+bool CMemberScope::bInitMembers(uint8_t* data, CExecContext* context, uint32_t construction, const char16_t* name,
+                                CXError* error) noexcept {
+  CMemberScope* scope = this;
   size_t done = 0;
   try {
     std::u16string memberName;
@@ -91,8 +92,8 @@ bool bInitInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* cont
   return false;
 }
 
-void FreeInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* context,
-                         IInstanceHolder* holder) noexcept {
+void CMemberScope::FreeMembers(uint8_t* data, CExecContext* context, IInstanceHolder* holder) noexcept {
+  CMemberScope* scope = this;
   auto free = [&](CVariableEntry& entry, uint8_t* address) {
     FreeMember(entry, address, context, holder);
     return true;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "common/errors/CXError.h"
 #include "tests/vm/variables/model/ForeignVariable.h"
 #include "vm/types/frames/FrameAllocator.h"
 #include "vm/types/frames/ProcFrame.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StorageValues.h"
 
 namespace {
 
@@ -153,6 +157,29 @@ TEST_F(ProcFrameTest, OmittedAndNullArguments) {
   null.m_type.SetCode(8 | 0x100);
   ASSERT_TRUE(frame.bBindParameter(Parameter(u"v", kParamUntyped, CValueType(50, 0), 0), 2, &null, nullptr, 0, &error));
   EXPECT_EQ(31, frame.pLocal(2)->m_type.nCode());
+}
+
+// A date parameter that is not given starts at today's date when its
+// declaration asks for the default value: at the storage cursor (optional)
+// and in the frame's block (a local); without the request it stays empty.
+TEST_F(ProcFrameTest, OmittedDateTakesTodayWhenTheDefaultIsAsked) {
+  SetDefaultValueClock([]() noexcept { return SDateTime{{14, 7, 2025}, 0}; });
+  const CValueType date(24, 0);
+  auto Text = [](CVariable* pLocal) {
+    std::u16string text(8, u'\0');
+    std::memcpy(text.data(), pLocal->m_pStorage, 16);
+    return text;
+  };
+  ASSERT_TRUE(frame.bBindParameter(Parameter(u"d", 24, date, kParamOptional | kParamInitDefault), 0, nullptr,
+                                   nullptr, 0, &error));
+  EXPECT_EQ(Text(frame.pLocal(0)), u"20250714");
+  SParameterDescriptor local = Parameter(u"l", 24, date, kParamInitDefault);
+  local.nStorageOffset = 48;
+  ASSERT_TRUE(frame.bBindParameter(local, 1, nullptr, nullptr, 0, &error));
+  EXPECT_EQ(Text(frame.pLocal(1)), u"20250714");
+  ASSERT_TRUE(frame.bBindParameter(Parameter(u"e", 24, date, kParamOptional), 2, nullptr, nullptr, 0, &error));
+  EXPECT_EQ(Text(frame.pLocal(2)), std::u16string(8, u'\0'));
+  SetDefaultValueClock(nullptr);
 }
 
 TEST_F(ProcFrameTest, LocalsMadeOnFirstAssignmentAndFoundByName) {

@@ -142,13 +142,13 @@ TEST(VariableSlots, ByteSlotsReachBuffersOnly) {
   EXPECT_TRUE(buffer.p->bSetBytes("abc", 3, u"JSON", &error));
   const void* pBytes = nullptr;
   uint32_t nLength = 0;
-  EXPECT_TRUE(buffer.p->bGetBytesNoIndex(&pBytes, &nLength, &error));
+  EXPECT_TRUE(buffer.p->bGetBufferEx(&pBytes, &nLength, &error));
   EXPECT_EQ(std::string(static_cast<const char*>(pBytes), nLength), "abc");
 
   SVariable number(CValueType(8, 0));
   EXPECT_FALSE(number.p->bSetBytes("abc", 3, u"JSON", &error));
   EXPECT_EQ(error.nCode, 2607);
-  EXPECT_FALSE(number.p->bGetBytesNoIndex(&pBytes, &nLength, &error));
+  EXPECT_FALSE(number.p->bGetBufferEx(&pBytes, &nLength, &error));
   EXPECT_EQ(error.nCode, 2608);
 }
 
