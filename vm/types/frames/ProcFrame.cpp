@@ -92,6 +92,19 @@ bool bAutomationCode(uint16_t nVt, uint16_t* pnCode) {
   }
 }
 
+// A new local about to be assigned: the default value already built its
+// storage when it was asked for (it is then marked prepared, as
+// bInitVariable marks it, so a second set-up cannot drop what the first one
+// made); otherwise bInitVariable prepares it.
+CVariable* pPrepared(CVariable* pLocal, bool bDefaulted, CXError* pError) noexcept {
+  if (!pLocal) return nullptr;
+  if (bDefaulted) {
+    pLocal->m_nFlags = (pLocal->m_nFlags & ~kVarStorageFreed) | kVarStorageReady | kVarDefined;
+    return pLocal;
+  }
+  return pLocal->bInitVariable(0, nullptr, pError) == 0 ? nullptr : pLocal;
+}
+
 }  // namespace
 
 // The type an untyped parameter's local takes from the value given: the
@@ -214,10 +227,11 @@ CVariable* CProcFrame::pNewAtCursor(const CValueType& type, uint32_t nBytes, voi
 CVariable* CProcFrame::pNewParameterCopy(const SParameterDescriptor& descriptor, bool bByValue,
                                          const CStackEntry& argument, CExecContext* pContext,
                                          CXError* pError) noexcept {
-  CVariable* pLocal = pNewAtCursor(descriptor.type, descriptor.nStorageSize, descriptor.pOwnerData,
-                                   descriptor.nFlags & kParamFullVariable, descriptor.nFlags & kParamInitDefault,
-                                   pContext, pError);
-  if (!pLocal || pLocal->bInitVariable(0, nullptr, pError) == 0) return nullptr;
+  const bool bDefault = descriptor.nFlags & kParamInitDefault;
+  CVariable* pLocal = pPrepared(pNewAtCursor(descriptor.type, descriptor.nStorageSize, descriptor.pOwnerData,
+                                             descriptor.nFlags & kParamFullVariable, bDefault, pContext, pError),
+                                bDefault, pError);
+  if (!pLocal) return nullptr;
   bool bOk;
   if (descriptor.nKind == kSlotVariableRef) {
     bOk = pLocal->bAssignReference(argument, pContext, pError);
@@ -235,9 +249,10 @@ CVariable* CProcFrame::pNewValueCopy(const SParameterDescriptor& descriptor, boo
   if (!bValueCopyType(argument, bByValue, &type, pError)) return nullptr;
   const uint16_t nCode = type.nCode() & 0xfeff;
   const uint32_t nBytes = nCode == kTypeVariant ? kVariantStorage : type.nStorageSize();
-  CVariable* pLocal = pNewAtCursor(type, nBytes, descriptor.pOwnerData, false, true, pContext, pError);
+  CVariable* pLocal =
+      pPrepared(pNewAtCursor(type, nBytes, descriptor.pOwnerData, false, true, pContext, pError), true, pError);
   type.Release();
-  if (!pLocal || pLocal->bInitVariable(0, nullptr, pError) == 0) return nullptr;
+  if (!pLocal) return nullptr;
   bool bOk;
   if (bByValue && (nCode == kVtArray || nCode == kVtDynamicArray)) bOk = pLocal->bAssignCopy(argument, pContext, pError);
   else if (nCode == kVtArray || nCode == kSlotVariableRef) bOk = pLocal->bAssignReference(argument, pContext, pError);
@@ -371,7 +386,7 @@ bool CProcFrame::bSetLocal(uint32_t j, const CStackEntry& value, CExecContext* p
     pLocal = value.bIsNull()
                  ? pNewAtCursor(CValueType(kTypeVariant, 0), kVariantStorage, nullptr, true, true, pContext, pError)
                  : pNewAtCursor(value.m_type, value.m_type.nStorageSize(), nullptr, false, true, pContext, pError);
-    if (!pLocal || pLocal->bInitVariable(0, nullptr, pError) == 0) return false;
+    if (!pPrepared(pLocal, true, pError)) return false;
     pLocal->m_name.nAssignWideZ(m_ppszDisplayNames[j] ? m_ppszDisplayNames[j] : u"");
     m_ppLocals[j] = pLocal;
   }
