@@ -7,7 +7,7 @@
 namespace platform {
 
 // Null (error 127) when the module has no such export.
-inline void* GetProcAddressA(ModuleHandle module, const char* exportName) noexcept {
+inline void* GetProcAddress(ModuleHandle module, const char* exportName) noexcept {
   return GetModuleExport(module, exportName);
 }
 

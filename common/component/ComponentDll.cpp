@@ -6,6 +6,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/errors/VmErrorTable.h"
 #include "platform/LastError.h"
+#include "platform/ModuleFunctions.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ bool bLoadComponentDll(ComponentDllBinding* binding, const std::u16string& fileN
       if (error) ReportLoadFailure(*error, platform::GetLastError(), path, fileName, dllFolder, exeFolder);
       return false;
     }
-    auto bind = [binding](const char* name) { return platform::GetModuleExport(binding->module, name); };
+    auto bind = [binding](const char* name) { return platform::GetProcAddress(binding->module, name); };
     binding->queryProxy = reinterpret_cast<QueryProxyFn>(bind("pQueryProxy"));
     binding->queryProxyEx = reinterpret_cast<QueryProxyExFn>(bind("pQueryProxyEx"));
     binding->declareProxy = reinterpret_cast<DeclareProxyFn>(bind("DeclareProxy"));

@@ -6,6 +6,7 @@
 
 #include "common/strings/StringAllocator.h"
 #include "common/text/TextService.h"
+#include "platform/ModuleFunctions.h"
 
 namespace component {
 namespace {
@@ -77,7 +78,7 @@ bool BindVm(CComponentLink& link, const AttachBlock& block) noexcept {
   SettingsBlock& settings = next.settings;
   if (block.vmModule) {
     link.vmModule = block.vmModule;
-    link.vmExecution = reinterpret_cast<ExecutionFn>(platform::GetModuleExport(block.vmModule, "Execution"));
+    link.vmExecution = reinterpret_cast<ExecutionFn>(platform::GetProcAddress(block.vmModule, "Execution"));
     if (!link.vmExecution) return false;
     services.typeRegistry = reinterpret_cast<void*>(AskVm(link, kServiceTypeRegistry));
     services.service10 = reinterpret_cast<void*>(AskVm(link, kService10));
@@ -146,7 +147,9 @@ uintptr_t CheckElements(uintptr_t arg, uintptr_t extra) noexcept {
   return state.link && state.link->bCheckElements(arg) ? 1 : 2;
 }
 
-uint32_t MessageText(const ComponentDescription& component, MessageTextRequest& request) noexcept {
+// Command 3: the text of a message (the callback of command 2 first, when
+// the library keeps it), cut to the request's buffer.
+uint32_t nGetMessageText(const ComponentDescription& component, MessageTextRequest& request) noexcept {
   GlueState& state = State();
   if (component.keepsMessageCallback && state.messageCallback) {
     int32_t answer = state.messageCallback(request.number, request.buffer, request.bufferLength,
@@ -154,6 +157,11 @@ uint32_t MessageText(const ComponentDescription& component, MessageTextRequest& 
     if (answer > 0) return static_cast<uint32_t>(answer);
   }
   return component.messages ? component.messages->GetText(request.number, request.buffer, request.bufferLength) : 0;
+}
+
+// Command 4: the kind of a message, -1 when the library has no such message.
+int32_t nGetMessageKind(const ComponentDescription& component, uint32_t number) noexcept {
+  return component.messages ? component.messages->GetKind(number) : -1;
 }
 
 }  // namespace
@@ -237,11 +245,11 @@ int32_t Command(const ComponentDescription& component, uint32_t command, uintptr
     case kCommandGetMessageText: {
       auto* request = reinterpret_cast<MessageTextRequest*>(arg);
       if (!request) return 0;
-      request->result = MessageText(component, *request);
+      request->result = nGetMessageText(component, *request);
       return static_cast<int32_t>(request->result);
     }
     case kCommandGetMessageKind:
-      return component.messages ? component.messages->GetKind(static_cast<uint32_t>(arg)) : -1;
+      return nGetMessageKind(component, static_cast<uint32_t>(arg));
     default:
       return 0;  // command 1 included: the manager's text is not used here
   }

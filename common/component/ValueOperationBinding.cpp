@@ -1,5 +1,7 @@
 #include "common/component/ValueOperationBinding.h"
 
+#include "platform/ModuleFunctions.h"
+
 const char* const kCalcEntryNames[kCalcEntryCount] = {
     "bCanCompareEx",    "wAjouteEx",           "wSoustraitEx",          "wMultiplieEx",     "wDiviseEx",
     "wModuloEx",        "nComparaisonEx",      "nEgaliteEx",            "nSuperieurEx",     "nInferieurEx",
@@ -35,9 +37,9 @@ const CalcBinding& BoundCalc() noexcept { return gCalc; }
 bool BindConversionFromVm(platform::ModuleHandle vmModule, uint32_t level, uint32_t subLevel) noexcept {
   if (!LevelAccepted(level, subLevel)) return false;
   ConversionBinding binding;
-  binding.convert = reinterpret_cast<ConversionFn>(platform::GetModuleExport(vmModule, "nConversionDepassementExt"));
-  binding.end = reinterpret_cast<EndConversionFn>(platform::GetModuleExport(vmModule, "FinConversion"));
-  auto query = reinterpret_cast<void* (*)(uint32_t) noexcept>(platform::GetModuleExport(vmModule, "pQueryProxy"));
+  binding.convert = reinterpret_cast<ConversionFn>(platform::GetProcAddress(vmModule, "nConversionDepassementExt"));
+  binding.end = reinterpret_cast<EndConversionFn>(platform::GetProcAddress(vmModule, "FinConversion"));
+  auto query = reinterpret_cast<void* (*)(uint32_t) noexcept>(platform::GetProcAddress(vmModule, "pQueryProxy"));
   if (!binding.convert || !binding.end || !query) {
     gConversion = {};
     PublishToTypedValues();
@@ -56,7 +58,7 @@ bool BindCalcFromVm(platform::ModuleHandle vmModule, uint32_t level, uint32_t su
   if (!LevelAccepted(level, subLevel)) return false;
   CalcBinding binding;
   for (uint32_t i = 0; i < kCalcEntryCount; ++i) {
-    binding.entries[i] = platform::GetModuleExport(vmModule, kCalcEntryNames[i]);
+    binding.entries[i] = platform::GetProcAddress(vmModule, kCalcEntryNames[i]);
     if (!binding.entries[i]) {
       gCalc = {};
       PublishToTypedValues();

@@ -8,7 +8,8 @@
 // procedures called back by native libraries, the calls of procedure
 // values, the built-in functions' declared codes for the layers that reach
 // them through hooks, the object operations of the value layer (equality and
-// text of objects held by handle) and the storage of the composite codes.
+// text of objects held by handle), the storage of the composite codes and
+// the clock of default dates and times.
 #include "common/strings/StringAllocator.h"
 #include "common/text/TextService.h"
 #include "vm/Source/CollectionHostServices.h"
@@ -21,11 +22,13 @@
 #include "vm/variables/serialization/ValueSetNames.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
 #include "vm/code/memberpaths/MemberStepNodes.h"
+#include "vm/code/project/RunSettings.h"
 #include "vm/types/numeric/DecimalFactory.h"
 #include "vm/variables/strings/StringAllocator.h"
 #include "vm/types/values/BindOwnValueOperations.h"
 #include "vm/types/catalog/ValueSetObjects.h"
 #include "vm/variables/model/ModelServices.h"
+#include "vm/variables/storage/StorageValues.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/locale/LocaleCharTables.h"
 
@@ -58,6 +61,8 @@ __attribute__((constructor)) void BindLibraryServices() {
   InstallSharedServices(&service, &VmStringAllocator());
   InstallValueSetObjectOperations();
   InstallVariableModelServices();
+  // Default dates and times follow the run settings' clock.
+  SetDefaultValueClock([]() noexcept { return MachineRunSettings().CurrentDateTime(); });
 }
 
 }  // namespace

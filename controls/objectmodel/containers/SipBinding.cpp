@@ -6,11 +6,11 @@ void SipBinding::Load() noexcept {
   *this = SipBinding{};
   module = platform::LoadModule(u"coredll.dll");
   if (!module) return;
-  SipEnumIM = platform::GetProcAddressA(module, "SipEnumIM");
-  SipGetCurrentIM = platform::GetProcAddressA(module, "SipGetCurrentIM");
-  SipGetInfo = platform::GetProcAddressA(module, "SipGetInfo");
-  SipSetCurrentIM = platform::GetProcAddressA(module, "SipSetCurrentIM");
-  SipShowIM = platform::GetProcAddressA(module, "SipShowIM");
+  SipEnumIM = platform::GetProcAddress(module, "SipEnumIM");
+  SipGetCurrentIM = platform::GetProcAddress(module, "SipGetCurrentIM");
+  SipGetInfo = platform::GetProcAddress(module, "SipGetInfo");
+  SipSetCurrentIM = platform::GetProcAddress(module, "SipSetCurrentIM");
+  SipShowIM = platform::GetProcAddress(module, "SipShowIM");
 }
 
 void SipBinding::Free() noexcept {

@@ -72,7 +72,7 @@ void CAccessNode::DeleteThis(bool bFree) noexcept {
 
 const char16_t* CAccessNode::pszGetName() noexcept { return m_pTarget->pszGetName(); }
 
-CExecContext* CAccessNode::pGetExecContext() noexcept { return m_pTarget->pGetExecContext(); }
+CExecContext* CAccessNode::pGetExecutionContextOf() noexcept { return m_pTarget->pGetExecContext(); }
 
 int32_t CAccessNode::nResolvedId() const noexcept {
   return bHasPropertyId() ? m_nPropertyId : nDefaultProperty(m_nFamily);

@@ -313,7 +313,7 @@ class CElementLink final : public IElementLink {
   }
   IVariable* pFindPartner(const CLinkDescription& description, CXError* pError) noexcept {
     PFN_LinkPartnerFinder pfnFind = gpfnFindPartner.load(std::memory_order_acquire);
-    IVariable* pPartner = pfnFind ? pfnFind(m_pElement->pGetExecContext(), description) : nullptr;
+    IVariable* pPartner = pfnFind ? pfnFind(m_pElement->pGetExecutionContextOf(), description) : nullptr;
     if (!pPartner) {
       std::u16string path;
       bLinkPartnerPath(description, &path);
@@ -473,7 +473,7 @@ class CElementLink final : public IElementLink {
     if (nAt < 0) return pElement->pGetProperty(side.nProperty, pError);
     CStackEntry at;
     at.SetInt32(nAt);
-    CHeld child(pElement->pGetSubElement(at, pElement->pGetExecContext(), pError));
+    CHeld child(pElement->pGetSubElement(at, pElement->pGetExecutionContextOf(), pError));
     if (child.get()) return child.get()->pGetProperty(side.nProperty, pError);
     // An element with no child there may answer none without a reason.
     if (pError && !pError->bIsError()) SetVmError(pError, kErrElementNotUsable);
@@ -482,12 +482,12 @@ class CElementLink final : public IElementLink {
   static bool bReadSide(const SLinkEntry& side, IVariable* pElement, int32_t nIndex, CStackEntry* pOut,
                         CXError* pError) noexcept {
     CHeld property(pPropertyOf(side, pElement, nIndex, pError));
-    return property.get() && property.get()->bGetPropriete(pOut, pElement->pGetExecContext(), pError, 0);
+    return property.get() && property.get()->bGetPropriete(pOut, pElement->pGetExecutionContextOf(), pError, 0);
   }
   static bool bWriteSide(const SLinkEntry& side, IVariable* pElement, int32_t nIndex, const CStackEntry& value,
                          CXError* pError) noexcept {
     CHeld property(pPropertyOf(side, pElement, nIndex, pError));
-    return property.get() && property.get()->bSetPropriete(value, pElement->pGetExecContext(), pError, 0);
+    return property.get() && property.get()->bSetPropriete(value, pElement->pGetExecutionContextOf(), pError, 0);
   }
 
   std::atomic<int32_t> m_nRefs{1};

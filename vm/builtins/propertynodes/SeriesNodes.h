@@ -22,7 +22,7 @@ class CSeriesNode final : public CVariableObject {
   int32_t nGetKind() noexcept override { return kNodeKindSeries; }
   uint16_t nGetTypeCode(CExecContext*) noexcept override { return kAnyValue; }
   int32_t nGetSize(CExecContext*) noexcept override { return 4; }
-  int32_t nStorageKind() noexcept override { return kSeriesFamily; }
+  int32_t nGetAccessKind() noexcept override { return kSeriesFamily; }
   bool bIsProperty() noexcept override { return m_nPropertyId != -1; }
   bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override;
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override;

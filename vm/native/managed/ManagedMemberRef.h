@@ -34,7 +34,7 @@ class CManagedMemberRef final : public CVariableObject {
   bool bWriteMember(CStackEntry* pValue, CExecContext* pContext, CXError* pError) noexcept;
 
   int32_t nGetKind() noexcept override { return kManagedMemberRefKind; }
-  int32_t nStorageKind() noexcept override { return kManagedMemberRefStorage; }
+  int32_t nGetAccessKind() noexcept override { return kManagedMemberRefStorage; }
   bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override;
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                      uint32_t nFlags) noexcept override;

@@ -46,7 +46,7 @@ CExecContext* pFindElementContext(void* handle, CExecContext* given, const char1
   if (!context) return nullptr;
   CExecContext* found = nullptr;
   if (Resolve(*context, name, [&](IVariable* element) {
-        if (element) found = element->pGetExecContext();
+        if (element) found = element->pGetExecutionContextOf();
       }) == EFound::kFailed)
     context->m_clError.Reset();
   return found;

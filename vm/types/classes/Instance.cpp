@@ -11,7 +11,6 @@
 #include "vm/types/instances/InstanceExtensions.h"
 #include "vm/types/instances/InstanceLock.h"
 #include "vm/types/instances/InstanceList.h"
-#include "vm/types/instances/InstanceMembers.h"
 #include "vm/types/instances/InstancePools.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/pools/ThreadPools.h"
@@ -82,8 +81,8 @@ CInstance* CInstance::pCreate(CClassDescription* description, CExecContext* cont
     if (error) error->SetError(VmModuleInfo(), kErrNoMemory);
     return nullptr;
   }
-  if (description && !bInitInstanceMembers(description, instance->pDataBase() + description->nDataDisplacement(),
-                                            context, 0, name, error)) {
+  if (description && !description->bInitMembers(instance->pDataBase() + description->nDataDisplacement(), context, 0,
+                                                 name, error)) {
     instance->ReleaseStorage();
     return nullptr;
   }
@@ -113,7 +112,7 @@ int32_t CInstance::Destroy(CInstance* instance, CExecContext* context) noexcept 
   const int32_t result = runner ? runner->nDestruct(instance, context) : 1;
   if (CClassDescription* description = instance->m_pDescription) {
     COwnerHolder holder(instance);
-    FreeInstanceMembers(description, instance->pDataBase() + description->nDataDisplacement(), context, &holder);
+    description->FreeMembers(instance->pDataBase() + description->nDataDisplacement(), context, &holder);
   }
   instance->DetachImplementation(context);
   if (CInstanceExtensions* extensions = instance->pExtensions()) extensions->AfterDestruction();
@@ -262,7 +261,7 @@ void SetHolderError(CXError* error, int32_t place) noexcept {
 
 }  // namespace
 
-bool CInstance::bAddComposition(IInstanceHolder* holder, CXError* error) noexcept {
+bool CInstance::AddComposition(IInstanceHolder* holder, CXError* error) noexcept {
   CInstance* owner = holder ? holder->pOwnerInstance() : nullptr;
   if (!owner) {
     SetHolderError(error, kPlaceComposition);
@@ -271,20 +270,20 @@ bool CInstance::bAddComposition(IInstanceHolder* holder, CXError* error) noexcep
   return bAddOwner(owner, error);
 }
 
-bool CInstance::bSetAssociation(IInstanceHolder* holder, CXError* error) noexcept {
+bool CInstance::SetAssociation(IInstanceHolder* holder, CXError* error) noexcept {
   const uint32_t identifier = holder ? holder->nAssociationId() : 0;
   if (!identifier) {
     SetHolderError(error, kPlaceAssociation);
     return false;
   }
-  return bSetAssociation(identifier, error);
+  return SetAssociation(identifier, error);
 }
 
 void CInstance::RemoveOwner(CInstance* owner) noexcept {
   if (CInstanceExtensions* extensions = pExtensions()) extensions->RemoveOwner(owner);
 }
 
-bool CInstance::bSetAssociation(uint32_t identifier, CXError* error) noexcept {
+bool CInstance::SetAssociation(uint32_t identifier, CXError* error) noexcept {
   CInstanceExtensions* extensions = Extensions();
   if (!extensions) {
     if (error) error->SetError(VmModuleInfo(), kErrNoMemory);

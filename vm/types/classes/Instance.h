@@ -148,12 +148,12 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
   // in the instance's owner list; association: one identifier per instance.
   bool bAddOwner(CInstance* pOwner, CXError* pError) noexcept;
   // The holder's owner joins the owners; error 2433 when it gives none.
-  bool bAddComposition(IInstanceHolder* pHolder, CXError* pError) noexcept;
+  bool AddComposition(IInstanceHolder* pHolder, CXError* pError) noexcept;
   // The holder's identifier becomes the association; error 2433 when it
   // gives none, 2432 when another identifier is already set.
-  bool bSetAssociation(IInstanceHolder* pHolder, CXError* pError) noexcept;
+  bool SetAssociation(IInstanceHolder* pHolder, CXError* pError) noexcept;
   void RemoveOwner(CInstance* pOwner) noexcept;
-  bool bSetAssociation(uint32_t nIdentifier, CXError* pError) noexcept;
+  bool SetAssociation(uint32_t nIdentifier, CXError* pError) noexcept;
   void ClearAssociation() noexcept;
   uint32_t nAssociation() const noexcept;
 

@@ -11,7 +11,10 @@
 #include "vm/types/classes/MemberEntries.h"
 #include "vm/types/valuetypes/ValueType.h"
 
+class CExecContext;
 class CMemberScope;
+class CXError;
+class IInstanceHolder;
 
 struct SBaseLink {
   CMemberScope* pBase = nullptr;  // one reference held
@@ -97,6 +100,17 @@ class CMemberScope : public IValueTypeDescription {
   // 1 for the scope itself, 1 + the depth through the first base that leads
   // to it, 0 when it is no ancestor.
   uint32_t nInheritanceDepth(const CMemberScope* pBase) const noexcept;
+
+  // The storage of every non-static member in instance data, bases first
+  // (a base part at data + its link's offset, a member at data + the base
+  // part size + its offset; InstanceMembers.cpp). bInitMembers sets each up
+  // by its value type, naming it "name#member", object slots with the flags
+  // of their declaration; on failure the members set up are released again.
+  // FreeMembers releases them; the holder (the instance whose members these
+  // are) is handed to object slots, so a composed object gives its owner back.
+  bool bInitMembers(uint8_t* pData, CExecContext* pContext, uint32_t nConstruction, const char16_t* pszName,
+                    CXError* pError) noexcept;
+  void FreeMembers(uint8_t* pData, CExecContext* pContext, IInstanceHolder* pHolder = nullptr) noexcept;
 
   // Own entries by exact lookup name, null when absent.
   CMethodEntry* pOwnMethod(std::u16string_view lookupName) const noexcept;

@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "vm/types/frames/ProcFrame.h"
+#include "vm/startup/CurrentExecContext.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/variables/storage/StorageValues.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ bool CProcFrame::AddScopeVariable(SFrameScope* pScope, const SParameterDescripto
   ++pScope->nCount;
   pScope->nCursor += descriptor.nStorageSize;
   // Counted before preparing, so a failure still releases it with the scope.
-  return pVariable->bInitStorage(0, pError);
+  return bInitDefaultValue(pGetCurrentExecContext(nullptr), pVariable->m_type, pStorage, pError);
 }
 
 void CProcFrame::ReleaseScope(SFrameScope* pScope) noexcept {

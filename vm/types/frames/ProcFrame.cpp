@@ -12,6 +12,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StorageValues.h"
 
 static_assert(sizeof(CEmbeddedFullVariable) <= kFrameVariableBlock &&
               sizeof(CEmbeddedSimpleVariable) <= kFrameVariableBlock);
@@ -89,6 +90,19 @@ bool bAutomationCode(uint16_t nVt, uint16_t* pnCode) {
     case 19: *pnCode = kTypeUInt32; return true;
     default: return false;
   }
+}
+
+// A new local about to be assigned: the default value already built its
+// storage when it was asked for (it is then marked prepared, as
+// bInitVariable marks it, so a second set-up cannot drop what the first one
+// made); otherwise bInitVariable prepares it.
+CVariable* pPrepared(CVariable* pLocal, bool bDefaulted, CXError* pError) noexcept {
+  if (!pLocal) return nullptr;
+  if (bDefaulted) {
+    pLocal->m_nFlags = (pLocal->m_nFlags & ~kVarStorageFreed) | kVarStorageReady | kVarDefined;
+    return pLocal;
+  }
+  return pLocal->bInitVariable(0, nullptr, pError) == 0 ? nullptr : pLocal;
 }
 
 }  // namespace
@@ -199,24 +213,25 @@ CVariable* CProcFrame::pNewLocalVariable(const CValueType& type, void* pStorage,
 }
 
 CVariable* CProcFrame::pNewAtCursor(const CValueType& type, uint32_t nBytes, void* pOwner, bool bFull, bool bInit,
-                                    CXError* pError) noexcept {
+                                    CExecContext* pContext, CXError* pError) noexcept {
   void* pStorage = pTakeStorage(nBytes);
   if (!pStorage) {
     SetVmError(pError, kErrFrameNoMemory);
     return nullptr;
   }
   CVariable* pVariable = pNewLocalVariable(type, pStorage, pOwner, bFull);
-  if (pVariable && bInit && !pVariable->bInitStorage(0, pError)) return nullptr;
+  if (pVariable && bInit && !bInitDefaultValue(pContext, pVariable->m_type, pStorage, pError)) return nullptr;
   return pVariable;
 }
 
 CVariable* CProcFrame::pNewParameterCopy(const SParameterDescriptor& descriptor, bool bByValue,
                                          const CStackEntry& argument, CExecContext* pContext,
                                          CXError* pError) noexcept {
-  CVariable* pLocal = pNewAtCursor(descriptor.type, descriptor.nStorageSize, descriptor.pOwnerData,
-                                   descriptor.nFlags & kParamFullVariable, descriptor.nFlags & kParamInitDefault,
-                                   pError);
-  if (!pLocal || pLocal->bInitVariable(0, nullptr, pError) == 0) return nullptr;
+  const bool bDefault = descriptor.nFlags & kParamInitDefault;
+  CVariable* pLocal = pPrepared(pNewAtCursor(descriptor.type, descriptor.nStorageSize, descriptor.pOwnerData,
+                                             descriptor.nFlags & kParamFullVariable, bDefault, pContext, pError),
+                                bDefault, pError);
+  if (!pLocal) return nullptr;
   bool bOk;
   if (descriptor.nKind == kSlotVariableRef) {
     bOk = pLocal->bAssignReference(argument, pContext, pError);
@@ -234,9 +249,10 @@ CVariable* CProcFrame::pNewValueCopy(const SParameterDescriptor& descriptor, boo
   if (!bValueCopyType(argument, bByValue, &type, pError)) return nullptr;
   const uint16_t nCode = type.nCode() & 0xfeff;
   const uint32_t nBytes = nCode == kTypeVariant ? kVariantStorage : type.nStorageSize();
-  CVariable* pLocal = pNewAtCursor(type, nBytes, descriptor.pOwnerData, false, true, pError);
+  CVariable* pLocal =
+      pPrepared(pNewAtCursor(type, nBytes, descriptor.pOwnerData, false, true, pContext, pError), true, pError);
   type.Release();
-  if (!pLocal || pLocal->bInitVariable(0, nullptr, pError) == 0) return nullptr;
+  if (!pLocal) return nullptr;
   bool bOk;
   if (bByValue && (nCode == kVtArray || nCode == kVtDynamicArray)) bOk = pLocal->bAssignCopy(argument, pContext, pError);
   else if (nCode == kVtArray || nCode == kSlotVariableRef) bOk = pLocal->bAssignReference(argument, pContext, pError);
@@ -271,11 +287,12 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
   if (!pArgument) {
     if (descriptor.nFlags & (kParamOptional | kParamByReference)) {
       if (bUntyped) return true;
-      pLocal = pNewAtCursor(descriptor.type, descriptor.nStorageSize, descriptor.pOwnerData, bFull, bInit, pError);
+      pLocal = pNewAtCursor(descriptor.type, descriptor.nStorageSize, descriptor.pOwnerData, bFull, bInit, pContext,
+                             pError);
     } else if (descriptor.nStorageOffset <= m_nStorageSize &&
                descriptor.nStorageSize <= m_nStorageSize - descriptor.nStorageOffset) {
       pLocal = pNewLocalVariable(descriptor.type, m_pBlock + descriptor.nStorageOffset, descriptor.pOwnerData, bFull);
-      if (pLocal && bInit && !pLocal->bInitStorage(0, pError)) return false;
+      if (pLocal && bInit && !bInitDefaultValue(pContext, pLocal->m_type, pLocal->m_pStorage, pError)) return false;
     }
   } else if (CVariable* pCaller = pCallerVariable(*pArgument)) {
     if (!(descriptor.nFlags & kParamByReference)) {
@@ -307,9 +324,9 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
     }
   } else if (pArgument->bIsNull()) {
     pLocal = bUntyped ? pNewAtCursor(CValueType(kTypeVariant, 0), kVariantStorage, descriptor.pOwnerData, true,
-                                     true, pError)
+                                     true, pContext, pError)
                       : pNewAtCursor(descriptor.type, descriptor.nStorageSize, descriptor.pOwnerData, bFull, bInit,
-                                     pError);
+                                     pContext, pError);
     if (pLocal && descriptor.nKind == kVtDynamicObject && pLocal->bInitVariable(0, nullptr, pError) != 1)
       return false;
     if (pLocal) pLocal->m_nFlags |= kVarDefined;
@@ -333,7 +350,7 @@ bool CProcFrame::bAssociate(uint32_t j, CVariable* pCaller, IInstanceHolder* pHo
   CInstance* pInstance = pHeldInstance(pCaller);
   if (!pInstance) return true;
   const uint32_t nBefore = pInstance->nAssociation();
-  if (!pInstance->bSetAssociation(pHolder, pError)) return false;
+  if (!pInstance->SetAssociation(pHolder, pError)) return false;
   // An association that was already there (an outer call of the same
   // owner made it) is left for its maker to undo.
   if (nBefore != 0) return true;
@@ -366,9 +383,10 @@ bool CProcFrame::bSetLocal(uint32_t j, const CStackEntry& value, CExecContext* p
   CVariable* pLocal = m_ppLocals[j];
   if (!pLocal) {
     // A local first given a Null value becomes a variant.
-    pLocal = value.bIsNull() ? pNewAtCursor(CValueType(kTypeVariant, 0), kVariantStorage, nullptr, true, true, pError)
-                             : pNewAtCursor(value.m_type, value.m_type.nStorageSize(), nullptr, false, true, pError);
-    if (!pLocal || pLocal->bInitVariable(0, nullptr, pError) == 0) return false;
+    pLocal = value.bIsNull()
+                 ? pNewAtCursor(CValueType(kTypeVariant, 0), kVariantStorage, nullptr, true, true, pContext, pError)
+                 : pNewAtCursor(value.m_type, value.m_type.nStorageSize(), nullptr, false, true, pContext, pError);
+    if (!pPrepared(pLocal, true, pError)) return false;
     pLocal->m_name.nAssignWideZ(m_ppszDisplayNames[j] ? m_ppszDisplayNames[j] : u"");
     m_ppLocals[j] = pLocal;
   }

@@ -144,6 +144,7 @@ class CProcFrame {
   // nBytes of value storage at the cursor, null when they do not fit.
   void* pTakeStorage(uint32_t nBytes) noexcept;
   CVariable* pNewAtCursor(const CValueType& type, uint32_t nBytes, void* pOwner, bool bFull, bool bInit,
+                          CExecContext* pContext,
                           CXError* pError) noexcept;
   CVariable* pNewParameterCopy(const SParameterDescriptor& descriptor, bool bByValue, const CStackEntry& argument,
                                CExecContext* pContext, CXError* pError) noexcept;

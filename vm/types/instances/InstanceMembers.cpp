@@ -71,8 +71,8 @@ bool bInitMember(CVariableEntry& entry, uint8_t* address, const char16_t* name, 
 
 }  // namespace
 
-bool bInitInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* context, uint32_t construction,
-                          const char16_t* name, CXError* error) noexcept {
+bool CMemberScope::bInitMembers(uint8_t* data, CExecContext* context, uint32_t construction, const char16_t* name,
+                                CXError* error) noexcept {
   size_t done = 0;
   try {
     std::u16string memberName;
@@ -84,20 +84,19 @@ bool bInitInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* cont
       ++done;
       return true;
     };
-    if (bEachMember(scope, data, init)) return true;
+    if (bEachMember(this, data, init)) return true;
   } catch (...) {
   }
-  FreeFirstMembers(scope, data, context, done);
+  FreeFirstMembers(this, data, context, done);
   return false;
 }
 
-void FreeInstanceMembers(CMemberScope* scope, uint8_t* data, CExecContext* context,
-                         IInstanceHolder* holder) noexcept {
+void CMemberScope::FreeMembers(uint8_t* data, CExecContext* context, IInstanceHolder* holder) noexcept {
   auto free = [&](CVariableEntry& entry, uint8_t* address) {
     FreeMember(entry, address, context, holder);
     return true;
   };
-  bEachMember(scope, data, free);
+  bEachMember(this, data, free);
 }
 
 namespace {

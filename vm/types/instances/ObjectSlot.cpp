@@ -77,8 +77,8 @@ bool CObjectSlot::bAssignUnchecked(CInstance* instance, CMemberTable* node, CExe
 }
 
 bool CObjectSlot::bRegister(CInstance* instance, IInstanceHolder* holder, CXError* error) noexcept {
-  if ((nFlags() & kSlotComposition) && !instance->bAddComposition(holder, error)) return false;
-  if ((nFlags() & kSlotAssociation) && !instance->bSetAssociation(holder, error)) return false;
+  if ((nFlags() & kSlotComposition) && !instance->AddComposition(holder, error)) return false;
+  if ((nFlags() & kSlotAssociation) && !instance->SetAssociation(holder, error)) return false;
   return true;
 }
 

@@ -65,7 +65,7 @@ uint32_t CSequenceContainer::nCount() noexcept {
 
 void* CSequenceContainer::pNewNodeBlock(size_t nHeader) noexcept {
   void* pBlock = std::calloc(1, nHeader + m_nElementSize);
-  if (pBlock && !bInitStorageForType(m_elementType, static_cast<uint8_t*>(pBlock) + nHeader)) {
+  if (pBlock && !InitStorageForType(static_cast<uint8_t*>(pBlock) + nHeader, m_elementType)) {
     std::free(pBlock);
     return nullptr;
   }

@@ -5,14 +5,13 @@
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/types/classes/MemberScope.h"
-#include "vm/types/instances/InstanceMembers.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 bool bInitStructure(CMemberScope* pDescription, uint8_t* pData, const char16_t* pszName, CExecContext* pContext,
                     CXError* pError) noexcept {
   if (!pDescription) return true;
-  return bInitInstanceMembers(pDescription, pData, pContext, 0, pszName, pError);
+  return pDescription->bInitMembers(pData, pContext, 1, pszName, pError);
 }
 
 bool bCopyStructure(CMemberScope* pDescription, uint8_t* pDestination, const uint8_t* pSource,
@@ -28,7 +27,7 @@ void FreeStructure(CMemberScope* pDescription, uint8_t* pData, CExecContext* pCo
 }
 
 void DestroyStructureMembers(CMemberScope* pDescription, uint8_t* pData, CExecContext* pContext) noexcept {
-  if (pDescription) FreeInstanceMembers(pDescription, pData, pContext);
+  if (pDescription) pDescription->FreeMembers(pData, pContext);
 }
 
 bool bAssignStructureList(CMemberScope* pDescription, uint8_t* pData, const CStackEntry& list, CExecContext* pContext,

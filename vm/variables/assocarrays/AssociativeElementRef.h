@@ -33,7 +33,7 @@ class CAssociativeElementRef final : public CVariableObject {
   int32_t nGetKind() noexcept override { return kVariableKindAssociativeRef; }
   void GetValueType(CValueType* pOut, CExecContext* pContext) noexcept override;
   uint16_t nGetTypeCode(CExecContext* pContext) noexcept override;
-  int32_t nStorageKind() noexcept override { return 2; }
+  int32_t nGetAccessKind() noexcept override { return 2; }
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                      uint32_t nFlags) noexcept override;
   bool bSetByReference(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept override;

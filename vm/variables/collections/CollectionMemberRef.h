@@ -52,7 +52,7 @@ class CCollectionMemberRef final : public CVariableObject, public CElementDefaul
   int32_t nGetKind() noexcept override { return kVariableKindMemberRef; }
   uint16_t nGetTypeCode(CExecContext*) noexcept override { return kCollectionMemberRefCode; }
   bool GetText(CRefString* pOut, CExecContext* pContext, CXError* pError) noexcept override;
-  int32_t nStorageKind() noexcept override { return 2; }
+  int32_t nGetAccessKind() noexcept override { return 2; }
   bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override;
   bool bBindProperty(int32_t nProperty, CXError* pError) noexcept override;
   // The loop description is an SForEachRequest (vm/variables/collections/InstanceIterators.h).

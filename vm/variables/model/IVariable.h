@@ -112,7 +112,9 @@ class IVariable {
   virtual bool GetText(CRefString* pOut, CExecContext* pContext, CXError* pError) noexcept = 0;  // 14
   virtual int32_t nGetSize(CExecContext* pContext) noexcept = 0;                               // 15
   virtual void* pGetData() noexcept = 0;                                                       // 16
-  virtual int32_t nStorageKind() noexcept = 0;                                                 // 17
+  // Where the object's properties go: 1 to the data source or object it
+  // holds, 2 to its value; other families answer their own number.
+  virtual int32_t nGetAccessKind() noexcept = 0;                                               // 17
   virtual bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                              uint32_t nFlags) noexcept = 0;                                    // 18
   virtual bool bSetMember(const CStackEntry& value, const CStackEntry& member, CExecContext* pContext,
@@ -161,15 +163,17 @@ class IVariable {
   virtual void* pGetHeldObject() noexcept = 0;                                                 // 53
   virtual bool bIsNull(bool* pOut, CExecContext* pContext, CXError* pError) noexcept = 0;      // 54
   virtual bool bFlag4() noexcept = 0;                                                          // 55
-  virtual CExecContext* pGetExecContext() noexcept = 0;                                        // 56
+  // The context the object works in: its owner's, else the current one.
+  virtual CExecContext* pGetExecutionContextOf() noexcept = 0;                                 // 56
   virtual bool bHasFlags() noexcept = 0;                                                       // 57
   virtual bool bGetTyped28(CRefString* pOut) noexcept = 0;                                     // 58
   virtual bool bFreeValue(CExecContext* pContext, CXError* pError) noexcept = 0;               // 59
   virtual IVariable* SetFlag10() noexcept = 0;                                                 // 60
   virtual bool bHasFlag10() noexcept = 0;                                                      // 61
   virtual IVariable* AppendFullName(CRefString* pOut, void* pArgument) noexcept = 0;           // 62
-  virtual intptr_t nForward63(void* pA, void* pB) noexcept = 0;                                // 63
-  virtual intptr_t nForward64(void* pA, void* pB) noexcept = 0;                                // 64
+  // Two operations handed on to the owner; 0 without one.
+  virtual intptr_t nParentOperationA(void* pA, void* pB) noexcept = 0;                         // 63
+  virtual intptr_t nParentOperationB(void* pA, void* pB) noexcept = 0;                         // 64
   // The value in its saved byte form; *pnForm 1 for the binary
   // serialisation form, -1 for a typed value record.
   virtual bool bWriteValue(CRefString* pBuffer, uint32_t nFlags, CExecContext* pContext, CXError* pError,
@@ -180,8 +184,9 @@ class IVariable {
                          CXError* pError) noexcept = 0;                                        // 67
   virtual bool bGetBytes(const void** ppBytes, uint32_t* pnLength, const char16_t* pszFormat,
                          CXError* pError) noexcept = 0;                                        // 68
-  virtual bool bSetBytesNoIndex(const void* pBytes, uint32_t nLength, CXError* pError) noexcept = 0;  // 69
-  virtual bool bGetBytesNoIndex(const void** ppBytes, uint32_t* pnLength, CXError* pError) noexcept = 0;  // 70
+  // Byte access without a parameter name (errors 2608, marked 2604).
+  virtual bool bSetBufferEx(const void* pBytes, uint32_t nLength, CXError* pError) noexcept = 0;  // 69
+  virtual bool bGetBufferEx(const void** ppBytes, uint32_t* pnLength, CXError* pError) noexcept = 0;  // 70
   virtual int32_t nGetObjectState(void** ppObject, CExecContext* pContext) noexcept = 0;       // 71
   virtual CInstance* pGetObject() noexcept = 0;                                                // 72
   virtual int32_t nReserved73() noexcept = 0;                                                  // 73

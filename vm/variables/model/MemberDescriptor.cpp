@@ -53,7 +53,7 @@ IVariable* pResolveMemberDescriptor(IVariable* pObject, const void* pDescriptor,
     return nullptr;
   }
   const auto& descriptor = *static_cast<const SMemberDescriptor*>(pDescriptor);
-  int32_t nProperty = nPropertyFor(descriptor, pObject->nStorageKind());
+  int32_t nProperty = nPropertyFor(descriptor, pObject->nGetAccessKind());
   if (nProperty == -2) {
     ReportCodeTooRecent(pError, 4);
     return nullptr;

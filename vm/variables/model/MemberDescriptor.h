@@ -17,7 +17,7 @@ struct SMemberDescriptor {
 };
 
 // The property number of a name for a storage kind, -1 when none.
-using PFN_FindPropertyByName = int32_t (*)(int32_t nStorageKind, const char16_t* pszName) noexcept;
+using PFN_FindPropertyByName = int32_t (*)(int32_t nAccessKind, const char16_t* pszName) noexcept;
 // Installs the value layer's name index (null: names resolve to nothing).
 void SetPropertyNameIndex(PFN_FindPropertyByName pfnFind) noexcept;
 

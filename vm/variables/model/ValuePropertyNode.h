@@ -28,7 +28,7 @@ class CValuePropertyNode final : public CVariableObject {
   // The property's code from the variable property table; 0 for a number
   // without an entry.
   uint16_t nGetTypeCode(CExecContext* pContext) noexcept override;
-  int32_t nStorageKind() noexcept override { return 2; }
+  int32_t nGetAccessKind() noexcept override { return 2; }
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                      uint32_t nFlags) noexcept override;
   bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override;

@@ -92,7 +92,7 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   uint16_t nGetTypeCode(CExecContext* pContext) noexcept override;
   int32_t nGetSize(CExecContext* pContext) noexcept override;
   void* pGetData() noexcept override { return m_nProperty == -1 ? m_pStorage : nullptr; }
-  int32_t nStorageKind() noexcept override { return 2; }
+  int32_t nGetAccessKind() noexcept override { return 2; }
   bool DescribeForDebugger(void* pDescription, CExecContext* pContext, CXError* pError) noexcept override;
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                      uint32_t nOptions) noexcept override;
@@ -124,15 +124,15 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   // The null test of the stored value; a property variable reads it first.
   bool bIsNull(bool* pOut, CExecContext* pContext, CXError* pError) noexcept override;
   bool bFlag4() noexcept override { return (m_nFlags & 0x4) != 0; }
-  CExecContext* pGetExecContext() noexcept override;
+  CExecContext* pGetExecutionContextOf() noexcept override;
   bool bHasFlags() noexcept override { return m_nFlags != 0; }
   bool bFreeValue(CExecContext* pContext, CXError* pError) noexcept override;
   IVariable* SetFlag10() noexcept override;
   bool bHasFlag10() noexcept override { return (m_nFlags & kVarMarked) != 0; }
   IVariable* AppendFullName(CRefString* pOut, void* pArgument) noexcept override;
   // Handed to the owner; 0 without one.
-  intptr_t nForward63(void* pA, void* pB) noexcept override;
-  intptr_t nForward64(void* pA, void* pB) noexcept override;
+  intptr_t nParentOperationA(void* pA, void* pB) noexcept override;
+  intptr_t nParentOperationB(void* pA, void* pB) noexcept override;
   // Gives the stored value its type's default again.
   bool bReset(uint32_t nMode, CExecContext* pContext, CXError* pError) noexcept override;
   bool bWriteValue(CRefString* pBuffer, uint32_t nFlags, CExecContext* pContext, CXError* pError,
@@ -141,8 +141,8 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
                   int32_t* pnForm) noexcept override;
   bool bSetBytes(const void* pBytes, uint32_t nLength, const char16_t* pszFormat, CXError* pError) noexcept override;
   bool bGetBytes(const void** ppBytes, uint32_t* pnLength, const char16_t* pszFormat, CXError* pError) noexcept override;
-  bool bSetBytesNoIndex(const void* pBytes, uint32_t nLength, CXError* pError) noexcept override;
-  bool bGetBytesNoIndex(const void** ppBytes, uint32_t* pnLength, CXError* pError) noexcept override;
+  bool bSetBufferEx(const void* pBytes, uint32_t nLength, CXError* pError) noexcept override;
+  bool bGetBufferEx(const void** ppBytes, uint32_t* pnLength, CXError* pError) noexcept override;
   // A plain variable of code 111 exactly: its class instance, no reference added.
   CInstance* pGetObject() noexcept override;
   // A plain variable of code 37: the referenced instance and its state (2
@@ -211,7 +211,9 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   // Preparing and freeing the storage. bInitVariable: 1 done, 2 already
   // prepared, 0 failed (error set).
   int bInitVariable(uint32_t nOptions, const CStackEntry* pSource, CXError* pError) noexcept;
-  bool bInitStorage(uint32_t nOptions, CXError* pError) noexcept;
+  // Builds the storage's initial content for the value type
+  // (InitStorageForType); the context defaults to the storage context.
+  bool bInitStorage(uint32_t nOptions, CExecContext* pContext, CXError* pError) noexcept;
   // Releases what the value holds, in order: the attached object is told
   // and released, an automation value written back and freed, the result
   // slot filled with the value, a bound object stopped and released, then
@@ -353,7 +355,7 @@ class CFullVariable : public CVariable {
  public:
   using CVariable::CVariable;
   CFullVariable(const CFullVariable& other, int) noexcept : CVariable(other, 0) {}
-  int32_t nStorageKind() noexcept override;
+  int32_t nGetAccessKind() noexcept override;
   // The simple form wrapped in a second block of the same shape.
   CXError* pWriteValueToStream(CBinaryStream& stream, IValueTypeContext* pContext) noexcept override;
   CVariable* pClone() noexcept override;

@@ -130,7 +130,7 @@ CVariable* pAllocVariable(const CValueType& type, void* pStorage, void* pOwner, 
 int CVariable::bInitVariable(uint32_t nOptions, const CStackEntry* pSource, CXError* pError) noexcept {
   if (m_nFlags & kVarStorageReady) {
     if (!(nOptions & 0x2)) return 2;
-    return bInitStorage(0, pError) ? 1 : 0;
+    return bInitStorage(0, nullptr, pError) ? 1 : 0;
   }
   if (pSource && nBaseCode() == kTypeCountedObject) {
     // Several values (140) hand over the type of the first one.
@@ -146,18 +146,13 @@ int CVariable::bInitVariable(uint32_t nOptions, const CStackEntry* pSource, CXEr
     m_type.SetCode(nCode);
     m_nFlags |= kVarAdoptedType;
   }
-  if (!(nOptions & 0x4) && !bInitStorageForType(m_type, m_pStorage)) {
-    SetVmError(pError, kErrNoDescription, m_name.pszGet());
-    return 0;
-  }
+  if (!(nOptions & 0x4) && !bInitStorage(0, nullptr, pError)) return 0;
   m_nFlags = (m_nFlags & ~kVarStorageFreed) | kVarStorageReady | kVarDefined;
   return 1;
 }
 
-bool CVariable::bInitStorage(uint32_t, CXError* pError) noexcept {
-  if (bInitStorageForType(m_type, m_pStorage)) return true;
-  SetVmError(pError, kErrNoDescription, m_name.pszGet());
-  return false;
+bool CVariable::bInitStorage(uint32_t, CExecContext* pContext, CXError* pError) noexcept {
+  return InitStorageForType(m_pStorage, m_type, m_name.pszGet(), pContext ? pContext : m_pStorageContext, pError);
 }
 
 void CVariable::FreeVariableStorage(CExecContext* pContext) noexcept {

@@ -267,12 +267,12 @@ bool CVariableObject::bGetBytes(const void**, uint32_t*, const char16_t* pszForm
   return false;
 }
 
-bool CVariableObject::bSetBytesNoIndex(const void*, uint32_t, CXError* pError) noexcept {
+bool CVariableObject::bSetBufferEx(const void*, uint32_t, CXError* pError) noexcept {
   ReportByteAccessRefused(pError, nullptr);
   return false;
 }
 
-bool CVariableObject::bGetBytesNoIndex(const void**, uint32_t*, CXError* pError) noexcept {
+bool CVariableObject::bGetBufferEx(const void**, uint32_t*, CXError* pError) noexcept {
   ReportByteAccessRefused(pError, nullptr);
   return false;
 }

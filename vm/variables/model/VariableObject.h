@@ -33,7 +33,7 @@ class CVariableObject : public IVariable {
   bool GetText(CRefString* pOut, CExecContext* pContext, CXError* pError) noexcept override;
   int32_t nGetSize(CExecContext* pContext) noexcept override;
   void* pGetData() noexcept override { return nullptr; }
-  int32_t nStorageKind() noexcept override { return 0; }
+  int32_t nGetAccessKind() noexcept override { return 0; }
   bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
                      uint32_t nFlags) noexcept override;
   bool bSetMember(const CStackEntry& value, const CStackEntry& member, CExecContext* pContext,
@@ -75,21 +75,21 @@ class CVariableObject : public IVariable {
   void* pGetHeldObject() noexcept override { return nullptr; }
   bool bIsNull(bool* pOut, CExecContext* pContext, CXError* pError) noexcept override;
   bool bFlag4() noexcept override { return false; }
-  CExecContext* pGetExecContext() noexcept override { return nullptr; }
+  CExecContext* pGetExecutionContextOf() noexcept override { return nullptr; }
   bool bHasFlags() noexcept override { return true; }
   bool bGetTyped28(CRefString* pOut) noexcept override;
   bool bFreeValue(CExecContext*, CXError*) noexcept override { return true; }
   IVariable* SetFlag10() noexcept override { return this; }
   bool bHasFlag10() noexcept override { return false; }
   IVariable* AppendFullName(CRefString*, void*) noexcept override { return this; }
-  intptr_t nForward63(void*, void*) noexcept override { return 0; }
-  intptr_t nForward64(void*, void*) noexcept override { return 0; }
+  intptr_t nParentOperationA(void*, void*) noexcept override { return 0; }
+  intptr_t nParentOperationB(void*, void*) noexcept override { return 0; }
   bool bWriteValue(CRefString*, uint32_t, CExecContext*, CXError*, int32_t*) noexcept override { return false; }
   bool bReadValue(const CRefString&, uint32_t, CExecContext*, CXError*, int32_t*) noexcept override { return false; }
   bool bSetBytes(const void* pBytes, uint32_t nLength, const char16_t* pszFormat, CXError* pError) noexcept override;
   bool bGetBytes(const void** ppBytes, uint32_t* pnLength, const char16_t* pszFormat, CXError* pError) noexcept override;
-  bool bSetBytesNoIndex(const void* pBytes, uint32_t nLength, CXError* pError) noexcept override;
-  bool bGetBytesNoIndex(const void** ppBytes, uint32_t* pnLength, CXError* pError) noexcept override;
+  bool bSetBufferEx(const void* pBytes, uint32_t nLength, CXError* pError) noexcept override;
+  bool bGetBufferEx(const void** ppBytes, uint32_t* pnLength, CXError* pError) noexcept override;
   int32_t nGetObjectState(void** ppObject, CExecContext* pContext) noexcept override;
   CInstance* pGetObject() noexcept override { return nullptr; }
   int32_t nReserved73() noexcept override { return 0; }

@@ -30,14 +30,14 @@ void SetVariableProxyFactory(PFN_CreateVariableProxy pfnCreate) noexcept {
 
 PFN_CreateVariableProxy pVariableProxyFactory() noexcept { return gpfnCreateProxy.load(std::memory_order_acquire); }
 
-CExecContext* CVariable::pGetExecContext() noexcept {
+CExecContext* CVariable::pGetExecutionContextOf() noexcept {
   CExecContext* pOwned = m_pParent ? m_pParent->pOwnerExecContext() : nullptr;
   return pOwned ? pOwned : pGetCurrentExecContext(nullptr);
 }
 
-intptr_t CVariable::nForward63(void* pA, void* pB) noexcept { return m_pParent ? m_pParent->nForwardFirst(pA, pB) : 0; }
+intptr_t CVariable::nParentOperationA(void* pA, void* pB) noexcept { return m_pParent ? m_pParent->nForwardFirst(pA, pB) : 0; }
 
-intptr_t CVariable::nForward64(void* pA, void* pB) noexcept {
+intptr_t CVariable::nParentOperationB(void* pA, void* pB) noexcept {
   return m_pParent ? m_pParent->nForwardSecond(pA, pB) : 0;
 }
 

@@ -122,7 +122,7 @@ uint16_t CVariable::nGetTypeCode(CExecContext* pContext) noexcept {
   return nPropertyCode(m_nProperty);
 }
 
-int32_t CFullVariable::nStorageKind() noexcept {
+int32_t CFullVariable::nGetAccessKind() noexcept {
   if (m_nProperty != -1) return 2;
   switch (nBaseCode()) {
     case 20: case 53: case 54: case 55: case 70: case 134: return 1;

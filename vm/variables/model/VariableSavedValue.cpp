@@ -63,14 +63,14 @@ bool bWriteSerialized(CBinaryStream& stream, const void* pStorage, const CValueT
   uint32_t nBytes = 0;
   CBinarySerializer writer(pContext, pError, kSerializeBinary);
   return bytes.pVariable() && writer.bSerialize(pStorage, type, bytes.pVariable()) &&
-         bytes.pVariable()->bGetBytesNoIndex(&pBytes, &nBytes, pError) && stream.WriteBytes(pBytes, nBytes);
+         bytes.pVariable()->bGetBufferEx(&pBytes, &nBytes, pError) && stream.WriteBytes(pBytes, nBytes);
 }
 
 bool bReadSerialized(const uint8_t* pBytes, uint32_t nBytes, void* pStorage, const CValueType& type,
                      CExecContext* pContext, CXError* pError) {
   CSerializedBytes bytes;
   CBinarySerializer reader(pContext, pError, kSerializeBinary);
-  return bytes.pVariable() && bytes.pVariable()->bSetBytesNoIndex(pBytes, nBytes, pError) &&
+  return bytes.pVariable() && bytes.pVariable()->bSetBufferEx(pBytes, nBytes, pError) &&
          reader.bDeserialize(bytes.pVariable(), pStorage, type);
 }
 

@@ -69,11 +69,11 @@ bool CVariable::bGetBytes(const void** ppBytes, uint32_t* pnLength, const char16
   return bGetBuffer(ppBytes, pnLength, pszFormat, pError, false);
 }
 
-bool CVariable::bSetBytesNoIndex(const void* pBytes, uint32_t nLength, CXError* pError) noexcept {
+bool CVariable::bSetBufferEx(const void* pBytes, uint32_t nLength, CXError* pError) noexcept {
   return bSetBuffer(pBytes, nLength, nullptr, pError, true);
 }
 
-bool CVariable::bGetBytesNoIndex(const void** ppBytes, uint32_t* pnLength, CXError* pError) noexcept {
+bool CVariable::bGetBufferEx(const void** ppBytes, uint32_t* pnLength, CXError* pError) noexcept {
   return bGetBuffer(ppBytes, pnLength, nullptr, pError, true);
 }
 

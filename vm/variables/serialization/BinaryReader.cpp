@@ -62,7 +62,7 @@ bool bIsDateTimeText(uint16_t nCode) {
 bool CBinarySerializer::bReadInput(IVariable* pSource) noexcept {
   const void* pBytes = nullptr;
   uint32_t nLength = 0;
-  if (!pSource || !pSource->bGetBytesNoIndex(&pBytes, &nLength, pError())) return false;
+  if (!pSource || !pSource->bGetBufferEx(&pBytes, &nLength, pError())) return false;
   const auto* p = static_cast<const uint8_t*>(pBytes);
   m_input.assign(p, p + nLength);
   CByteInput header(m_input.data(), nLength);

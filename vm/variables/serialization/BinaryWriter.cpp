@@ -577,7 +577,7 @@ bool CBinarySerializer::bWriteOutput(IVariable* pDestination) noexcept {
   whole.PutBytes(table.data(), table.size());
   whole.PutBytes(values.data(), values.size());
   if (!pDestination) return bFail();
-  return pDestination->bSetBytesNoIndex(whole.Bytes().data(), uint32_t(whole.Bytes().size()), pError());
+  return pDestination->bSetBufferEx(whole.Bytes().data(), uint32_t(whole.Bytes().size()), pError());
 }
 
 bool CBinarySerializer::bFail() noexcept {

@@ -247,7 +247,7 @@ bool bInitStorageRun(void* pStorage, const CValueType& type, const char16_t* psz
   auto* p = static_cast<uint8_t*>(pStorage);
   if (nStorageFlags(type) & kStorageNeedsInit) {
     for (uint32_t i = 0; i < nCount; ++i)
-      if (!bInitStorageForType(type, p + size_t(i) * nSize)) return bRefuse(pszName, pError);
+      if (!InitStorageForType(p + size_t(i) * nSize, type)) return bRefuse(pszName, pError);
   } else if (bZeroFill) {
     std::memset(p, 0, size_t(nCount) * nSize);
   }
@@ -319,7 +319,7 @@ bool bCopyStorageRun(void* pDest, const void* pSource, const CValueType& type, c
   const auto* pFrom = static_cast<const uint8_t*>(pSource);
   if (nCode == kTypeVariant) {
     for (uint32_t i = 0; i < nCount; ++i) {
-      bInitStorageForType(type, pTo + size_t(i) * nSize);
+      InitStorageForType(pTo + size_t(i) * nSize, type);
       AssignVariant(pTo + size_t(i) * nSize, pFrom + size_t(i) * nSize);
     }
     return true;

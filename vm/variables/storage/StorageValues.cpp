@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <new>
 
+#include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/types/numeric/DecimalFactory.h"
 #include "vm/variables/storage/StorageKinds.h"
 #include "vm/types/values/Conversion.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
@@ -101,11 +103,16 @@ uint32_t nFixedLength(const CValueType& type) noexcept {
   }
 }
 
-bool bInitStorageForType(const CValueType& type, void* pStorage) noexcept {
+bool InitStorageForType(void* pStorage, const CValueType& type, const char16_t* pszName, CExecContext* pContext,
+                        CXError* pError) noexcept {
   uint32_t nSize = type.nStorageSize();
   if (nSize) std::memset(pStorage, 0, nSize);
-  if (const SStorageKind* pKind = pStorageKind(BaseCode(type)))
-    return !pKind->bInit || pKind->bInit(pStorage, type, nullptr, nullptr, nullptr);
+  if (const SStorageKind* pKind = pStorageKind(BaseCode(type))) {
+    if (!pKind->bInit || pKind->bInit(pStorage, type, pszName, pContext, pError)) return true;
+    // A set-up that failed without saying why: the value cannot be made.
+    if (pError && !pError->bIsError()) SetVmError(pError, kErrNoDescription, pszName ? pszName : u"");
+    return false;
+  }
   if (BaseCode(type) == kTypeVariant) {
     CTypedValue empty;
     // An empty typed value holds nothing, so its bytes may be copied.
@@ -130,7 +137,7 @@ void FreeStorageForType(const CValueType& type, void* pStorage) noexcept {
     alignas(CTypedValue) uint8_t bytes[sizeof(CTypedValue)];
     std::memcpy(bytes, pStorage, sizeof bytes);
     reinterpret_cast<CTypedValue*>(bytes)->~CTypedValue();
-    bInitStorageForType(type, pStorage);
+    InitStorageForType(pStorage, type);
   }
 }
 

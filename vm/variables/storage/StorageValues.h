@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/datetime/DateTime.h"
 #include "common/strings/CRefString.h"
 #include "vm/types/valuetypes/ValueType.h"
+
+class CExecContext;
+class CXError;
 
 // Holds the data of one value in the form typed values and stack entries
 // carry it (20 bytes: a number, a date, inline text, a string handle, an
@@ -35,9 +39,25 @@ bool bStorageHoldsHandle(const CValueType& type) noexcept;
 // value is of variable length.
 uint32_t nFixedLength(const CValueType& type) noexcept;
 
-// Writes the empty value of the type: zero bytes, an empty typed value for
-// the variant code 31. False when the type has no storage form here.
-bool bInitStorageForType(const CValueType& type, void* pStorage) noexcept;
+// Builds the initial content of storage of the type: zero bytes, an empty
+// typed value for the variant code 31, and for a code whose owner
+// registered a storage kind that kind's set-up (a new array, structure or
+// container), which is given the value's name for its messages, the
+// context and the error object. False when that set-up failed, with its
+// error, or error 1081 naming the value when it gave none.
+bool InitStorageForType(void* pStorage, const CValueType& type, const char16_t* pszName = nullptr,
+                        CExecContext* pContext = nullptr, CXError* pError = nullptr) noexcept;
+// Writes the default value of the type into the storage: its initial
+// content (InitStorageForType), then for a date (24, 128) today's date, a
+// time (25, 129) the current time and a date-time (26) both, read from the
+// clock the library start installs (which honours a simulated date). False
+// with the error set when the content cannot be made.
+bool bInitDefaultValue(CExecContext* pContext, const CValueType& type, void* pStorage,
+                       CXError* pError = nullptr) noexcept;
+// The clock of default dates and times.
+using PFN_DefaultValueClock = SDateTime (*)() noexcept;
+void SetDefaultValueClock(PFN_DefaultValueClock pfnClock) noexcept;
+
 // Releases what the storage holds (string handles, the variant's value) and
 // leaves it empty.
 void FreeStorageForType(const CValueType& type, void* pStorage) noexcept;

@@ -53,7 +53,7 @@ TEST_F(ManagedMemberRefTest, AReferenceForAMemberAfterADotHoldsItsOwnHandleRefer
   EXPECT_EQ(bridge.refs[h], 2);
   EXPECT_EQ(pRef->nMemberKind(), kManagedAnyMember);
   EXPECT_EQ(pRef->nGetKind(), kManagedMemberRefKind);
-  EXPECT_EQ(pRef->nStorageKind(), kManagedMemberRefStorage);
+  EXPECT_EQ(pRef->nGetAccessKind(), kManagedMemberRefStorage);
   CStackEntry out;
   out.SetEmpty();
   EXPECT_TRUE(pRef->bGetPropriete(&out, &context, &context.m_clError, 0));

@@ -84,7 +84,7 @@ TEST_F(FrameAssociation, AnAssociationMadeOutsideTheCallIsKept) {
   CCallOwner other(nullptr, kCallOwnerCall, u"Project", u"Other");
   // The same owner's outer call made it: the inner call leaves it in place.
   {
-    ASSERT_TRUE(instance->bSetAssociation(owner.nSerial(), nullptr));
+    ASSERT_TRUE(instance->SetAssociation(owner.nSerial(), nullptr));
     CProcFrame frame;
     ASSERT_TRUE(bBind(frame, association.get(), owner, nullptr));
     frame.Release(allocator);
@@ -93,7 +93,7 @@ TEST_F(FrameAssociation, AnAssociationMadeOutsideTheCallIsKept) {
   // Another owner holds it: the binding is refused and nothing changes.
   {
     instance->ClearAssociation();
-    ASSERT_TRUE(instance->bSetAssociation(other.nSerial(), nullptr));
+    ASSERT_TRUE(instance->SetAssociation(other.nSerial(), nullptr));
     CProcFrame frame;
     CXError error;
     EXPECT_FALSE(bBind(frame, association.get(), owner, &error));
@@ -111,7 +111,7 @@ TEST_F(FrameAssociation, UndoneOnTheInstanceBoundEvenWhenTheVariableHoldsAnother
   // The callee stores a second instance, associated elsewhere, into the
   // caller's variable and lets the first go.
   CInstance* second = CInstance::pNew(item);
-  ASSERT_TRUE(second->bSetAssociation(owner.nSerial() + 1000, nullptr));
+  ASSERT_TRUE(second->SetAssociation(owner.nSerial() + 1000, nullptr));
   ASSERT_TRUE(CObjectSlot(slot).bAssignUnchecked(second, &item->MemberTable(), nullptr));
   frame.Release(allocator);
   EXPECT_EQ(0u, instance->nAssociation());

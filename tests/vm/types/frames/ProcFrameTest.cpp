@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "common/errors/CXError.h"
 #include "tests/vm/variables/model/ForeignVariable.h"
 #include "vm/types/frames/FrameAllocator.h"
 #include "vm/types/frames/ProcFrame.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StorageKinds.h"
+#include "vm/variables/storage/StorageValues.h"
 
 namespace {
 
@@ -155,6 +160,29 @@ TEST_F(ProcFrameTest, OmittedAndNullArguments) {
   EXPECT_EQ(31, frame.pLocal(2)->m_type.nCode());
 }
 
+// A date parameter that is not given starts at today's date when its
+// declaration asks for the default value: at the storage cursor (optional)
+// and in the frame's block (a local); without the request it stays empty.
+TEST_F(ProcFrameTest, OmittedDateTakesTodayWhenTheDefaultIsAsked) {
+  SetDefaultValueClock([]() noexcept { return SDateTime{{14, 7, 2025}, 0}; });
+  const CValueType date(24, 0);
+  auto Text = [](CVariable* pLocal) {
+    std::u16string text(8, u'\0');
+    std::memcpy(text.data(), pLocal->m_pStorage, 16);
+    return text;
+  };
+  ASSERT_TRUE(frame.bBindParameter(Parameter(u"d", 24, date, kParamOptional | kParamInitDefault), 0, nullptr,
+                                   nullptr, 0, &error));
+  EXPECT_EQ(Text(frame.pLocal(0)), u"20250714");
+  SParameterDescriptor local = Parameter(u"l", 24, date, kParamInitDefault);
+  local.nStorageOffset = 48;
+  ASSERT_TRUE(frame.bBindParameter(local, 1, nullptr, nullptr, 0, &error));
+  EXPECT_EQ(Text(frame.pLocal(1)), u"20250714");
+  ASSERT_TRUE(frame.bBindParameter(Parameter(u"e", 24, date, kParamOptional), 2, nullptr, nullptr, 0, &error));
+  EXPECT_EQ(Text(frame.pLocal(2)), std::u16string(8, u'\0'));
+  SetDefaultValueClock(nullptr);
+}
+
 TEST_F(ProcFrameTest, LocalsMadeOnFirstAssignmentAndFoundByName) {
   CStackEntry null;
   null.SetInt32(0);
@@ -186,6 +214,51 @@ TEST(FrameAllocator, BlocksComeBackInReverseOrder) {
   EXPECT_EQ(static_cast<uint8_t*>(pFirst) + 16, pNext);
   allocator.Free(pNext);
   allocator.Free(pFirst);
+}
+
+// Storage of a registered code that counts its set-ups and releases.
+int gnSetUps = 0;
+int gnReleases = 0;
+constexpr uint16_t kCountedCode = 0x2e00;  // no owner registers it
+const SStorageKind kCountedKind = {
+    [](void*, const CValueType&, const char16_t*, CExecContext*, CXError*) noexcept {
+      ++gnSetUps;
+      return true;
+    },
+    [](void*, const CValueType&, CExecContext*) noexcept { ++gnReleases; },
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+// A local made for a value it is then given has its storage set up once,
+// whether its default value was asked for or not: what the set-up made is
+// released with the frame.
+TEST(ProcFrameStorage, LocalsTakingAValueAreSetUpOnce) {
+  RegisterStorageKind(kCountedCode, &kCountedKind);
+  CStackEntry value;
+  value.SetInt32(0);
+  value.m_type.SetCode(kCountedCode);
+  const CValueType counted(kCountedCode, 0);
+  enum EPath { kFirstAssignment, kUntypedCopy, kDefaultedCopy, kPlainCopy };
+  for (EPath path : {kFirstAssignment, kUntypedCopy, kDefaultedCopy, kPlainCopy}) {
+    SCOPED_TRACE(path);
+    gnSetUps = gnReleases = 0;
+    CFrameAllocator allocator;
+    CProcFrame frame;
+    CXError error;
+    ASSERT_TRUE(frame.bAllocate(1, 32, nullptr, 0, 0, allocator, &error));
+    CStackEntry argument = value;
+    if (path == kFirstAssignment) {
+      frame.bSetLocal(0, argument, nullptr, &error);
+    } else {
+      const uint32_t nFlags = path == kPlainCopy ? 0 : kParamInitDefault;
+      frame.bBindParameter(Parameter(u"p", path == kUntypedCopy ? kParamUntyped : kCountedCode, counted, nFlags), 0,
+                           &argument, nullptr, 0, &error);
+    }
+    EXPECT_EQ(gnSetUps, 1);
+    frame.Release(allocator);
+    EXPECT_EQ(gnReleases, gnSetUps);
+  }
+  RegisterStorageKind(kCountedCode, nullptr);
 }
 
 }  // namespace

@@ -197,8 +197,8 @@ TEST(InstanceDestructionNotices, AssociationLeftAndOwnersGivenBack) {
   holder.owner = owner;
   holder.association = 9;
   CXError error;
-  ASSERT_TRUE(pInstance->bAddComposition(&holder, &error));
-  ASSERT_TRUE(pInstance->bSetAssociation(&holder, &error));
+  ASSERT_TRUE(pInstance->AddComposition(&holder, &error));
+  ASSERT_TRUE(pInstance->SetAssociation(&holder, &error));
   EXPECT_EQ(owner->nStorageCount(), 2);
   pInstance->AddStorageRef();  // keeps the memory to look at
   CInstance::Release(pInstance, 0, nullptr, nullptr);

@@ -115,7 +115,7 @@ TEST_F(ComposedOwners, ArrayHoldsEveryOwnerInAWeakSlot) {
 
 TEST_F(ComposedOwners, CopyTakesTheExtensionsOnlyForAClassThatAsksForThem) {
   ASSERT_TRUE(inner->bAddOwner(owners[0], nullptr));
-  ASSERT_TRUE(inner->bSetAssociation(7u, nullptr));
+  ASSERT_TRUE(inner->SetAssociation(7u, nullptr));
   CInstance* target = CInstance::pNew(part);
   ASSERT_TRUE(bCopyFrom(part, target, nullptr, inner, nullptr, nullptr, nullptr));
   EXPECT_EQ(target->nAssociation(), 0u);

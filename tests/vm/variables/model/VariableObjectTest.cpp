@@ -104,7 +104,7 @@ TEST(VariableObject, DefaultsRefuseWithTheSharedErrors) {
       {"bytes", [](CBare& b, SEntry&, SEntry&, CXError* e) {
          const void* p = nullptr;
          uint32_t n = 0;
-         return b.bGetBytesNoIndex(&p, &n, e);
+         return b.bGetBufferEx(&p, &n, e);
        }, 2608},
       {"increment", [](CBare& b, SEntry&, SEntry&, CXError* e) { return b.bIncrement(nullptr, e); }, 1014},
       {"decrement", [](CBare& b, SEntry&, SEntry&, CXError* e) { return b.bDecrement(nullptr, e); }, 1013},

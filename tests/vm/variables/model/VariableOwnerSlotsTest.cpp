@@ -32,7 +32,7 @@ struct SVariable {
 TEST(VariableOwner, OwnerGivesContextFullNameAndForwardedOperations) {
   SVariable v(8);
   v.p->m_name.nAssignWideZ(u"Count");
-  EXPECT_EQ(v.p->nForward63(nullptr, nullptr), 0) << "nothing to forward to without an owner";
+  EXPECT_EQ(v.p->nParentOperationA(nullptr, nullptr), 0) << "nothing to forward to without an owner";
   CRefString alone;
   v.p->AppendFullName(&alone, nullptr);
   EXPECT_EQ(std::u16string(alone.pszGet()), u"Count");
@@ -41,17 +41,17 @@ TEST(VariableOwner, OwnerGivesContextFullNameAndForwardedOperations) {
   CExecContext context;
   owner.pContext = &context;
   v.p->m_pParent = &owner;
-  EXPECT_EQ(v.p->pGetExecContext(), &context);
+  EXPECT_EQ(v.p->pGetExecutionContextOf(), &context);
   int a = 0;
-  EXPECT_EQ(v.p->nForward63(&a, &a), 1);
-  EXPECT_EQ(v.p->nForward64(&a, nullptr), 20);
+  EXPECT_EQ(v.p->nParentOperationA(&a, &a), 1);
+  EXPECT_EQ(v.p->nParentOperationB(&a, nullptr), 20);
   CRefString full;
   v.p->AppendFullName(&full, nullptr);
   EXPECT_EQ(std::u16string(full.pszGet()), u"Window.Count");
 
   // A duplicate keeps the owner.
   CVariable* pCopy = v.p->pDuplicate();
-  EXPECT_EQ(pCopy->pGetExecContext(), &context);
+  EXPECT_EQ(pCopy->pGetExecutionContextOf(), &context);
   pCopy->Release();
 }
 

@@ -244,13 +244,13 @@ TEST_F(VariablePropertiesMoreTest, NamedDataSourcesRouteTheirPropertiesToTheServ
     EXPECT_EQ(out.Get<int32_t>(), 99);
     EXPECT_EQ(installed.service.lastValue, 42);
     EXPECT_EQ(installed.service.calls, (std::vector<std::u16string>{u"set " + c.name + u" 4", u"get " + c.name + u" 3"}));
-    EXPECT_EQ(v.p->nStorageKind(), 2) << "a property is reached as a value";
+    EXPECT_EQ(v.p->nGetAccessKind(), 2) << "a property is reached as a value";
     EXPECT_EQ(v.p->nGetTypeCode(nullptr), 12) << "the code of the data-source property table";
     v.p->m_nProperty = 9;
     EXPECT_EQ(v.p->nGetTypeCode(nullptr), 16) << "a property the table does not know";
     v.p->m_nProperty = 3;
     v.p->m_nProperty = -1;
-    EXPECT_EQ(v.p->nStorageKind(), 1) << "the variable itself designates the source";
+    EXPECT_EQ(v.p->nGetAccessKind(), 1) << "the variable itself designates the source";
 
     installed.service.accept = false;
     EXPECT_FALSE(v.bGet(3, &out));

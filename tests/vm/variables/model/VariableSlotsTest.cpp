@@ -142,14 +142,59 @@ TEST(VariableSlots, ByteSlotsReachBuffersOnly) {
   EXPECT_TRUE(buffer.p->bSetBytes("abc", 3, u"JSON", &error));
   const void* pBytes = nullptr;
   uint32_t nLength = 0;
-  EXPECT_TRUE(buffer.p->bGetBytesNoIndex(&pBytes, &nLength, &error));
+  EXPECT_TRUE(buffer.p->bGetBufferEx(&pBytes, &nLength, &error));
   EXPECT_EQ(std::string(static_cast<const char*>(pBytes), nLength), "abc");
 
   SVariable number(CValueType(8, 0));
   EXPECT_FALSE(number.p->bSetBytes("abc", 3, u"JSON", &error));
   EXPECT_EQ(error.nCode, 2607);
-  EXPECT_FALSE(number.p->bGetBytesNoIndex(&pBytes, &nLength, &error));
+  EXPECT_FALSE(number.p->bGetBufferEx(&pBytes, &nLength, &error));
   EXPECT_EQ(error.nCode, 2608);
+}
+
+// The extended byte slots: a fixed 8-bit string keeps what fits and a
+// terminator, a variable buffer is replaced; any other variable, or a
+// property, is refused with 2608 marked 2604 (the plain slots: 2607, 2603).
+TEST(VariableSlots, ExtendedByteSlotsKeepWhatFitsAndMarkRefusals) {
+  SVariable fixed(CValueType(19, 3));
+  CXError error;
+  ASSERT_TRUE(fixed.p->bSetBufferEx("abcde", 5, &error));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(fixed.storage), 4), std::string("abc\0", 4));
+  const void* pBytes = nullptr;
+  uint32_t nLength = 0;
+  ASSERT_TRUE(fixed.p->bGetBufferEx(&pBytes, &nLength, &error));
+  EXPECT_EQ(nLength, 3u);
+  EXPECT_EQ(pBytes, fixed.storage);
+
+  SVariable buffer(CValueType(28, 0));
+  ASSERT_TRUE(buffer.p->bSetBufferEx("xy", 2, &error));
+  ASSERT_TRUE(buffer.p->bSetBufferEx("12345", 5, &error));
+  ASSERT_TRUE(buffer.p->bGetBufferEx(&pBytes, &nLength, &error));
+  EXPECT_EQ(std::string(static_cast<const char*>(pBytes), nLength), "12345");
+
+  struct SCase {
+    bool bEx;
+    bool bSet;
+    int32_t nCode;
+    int32_t nMark;
+  } cases[] = {{false, true, 2607, 2603}, {false, false, 2607, 2603}, {true, true, 2608, 2604}, {true, false, 2608, 2604}};
+  SVariable number(CValueType(8, 0));
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nCode + (c.bSet ? 0 : 10000));
+    CXError refused;
+    const bool bDone = c.bEx ? (c.bSet ? number.p->bSetBufferEx("a", 1, &refused)
+                                       : number.p->bGetBufferEx(&pBytes, &nLength, &refused))
+                             : (c.bSet ? number.p->bSetBytes("a", 1, u"p", &refused)
+                                       : number.p->bGetBytes(&pBytes, &nLength, u"p", &refused));
+    EXPECT_FALSE(bDone);
+    EXPECT_EQ(refused.nCode, c.nCode);
+    EXPECT_EQ(refused.nShownCode, c.nMark);
+  }
+  ASSERT_TRUE(buffer.p->bBindProperty(23, &error));
+  CXError property;
+  EXPECT_FALSE(buffer.p->bSetBufferEx("a", 1, &property)) << "a property of a buffer is no buffer";
+  EXPECT_EQ(property.nCode, 2608);
+  buffer.p->UnbindProperty();
 }
 
 }  // namespace

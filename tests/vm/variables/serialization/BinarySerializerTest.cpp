@@ -285,8 +285,8 @@ TEST_F(BinarySerializer, VariantRecordsFollowTheLayoutAndReadBack) {
   const CValueType& variant = MemberType(shape, u"V");
   for (const SCase& c : cases) {
     std::vector<uint8_t> from(shape->m_nInstanceSize), to(shape->m_nInstanceSize);
-    bInitStorageForType(variant, MemberAt(shape, from.data(), u"V"));
-    bInitStorageForType(variant, MemberAt(shape, to.data(), u"V"));
+    InitStorageForType(MemberAt(shape, from.data(), u"V"), variant);
+    InitStorageForType(MemberAt(shape, to.data(), u"V"), variant);
     CTypedValue value;
     c.make(&value);
     PutVariant(MemberAt(shape, from.data(), u"V"), value);

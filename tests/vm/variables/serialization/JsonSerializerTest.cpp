@@ -229,7 +229,7 @@ TEST_F(JsonSerializer, VariantsWriteTheirValueAndNullReadsBackEmpty) {
   uint8_t* from = Storage(shape);
   uint8_t* to = Storage(shape);
   for (uint8_t* data : {from, to})
-    for (const char16_t* name : {u"A", u"B"}) bInitStorageForType(MemberType(shape, name), MemberAt(shape, data, name));
+    for (const char16_t* name : {u"A", u"B"}) InitStorageForType(MemberAt(shape, data, name), MemberType(shape, name));
   CTypedValue text;
   text.SetString(u"x\ty");
   PutVariant(MemberAt(shape, from, u"A"), text);
@@ -681,7 +681,7 @@ TEST_F(JsonSerializer, VariantsHoldingArraysTreesAndInstancesRoundTrip) {
   Root(shape);
   uint8_t* from = Storage(shape);
   for (const char16_t* name : {u"List", u"Tree", u"Object"})
-    bInitStorageForType(MemberType(shape, name), MemberAt(shape, from, name));
+    InitStorageForType(MemberAt(shape, from, name), MemberType(shape, name));
   PutVariant(MemberAt(shape, from, u"List"),
              ArrayInVariant(CValueType(8, 0), 3, [](uint8_t* p, int32_t i) { StoreStorage<int32_t>(p, i * 10); }, &error));
   // { "n": 1, "sub": { "t": "x" }, "arr": [ 2, "y" ] }
@@ -725,7 +725,7 @@ TEST_F(JsonSerializer, VariantsHoldingArraysTreesAndInstancesRoundTrip) {
   const std::string written = Text(buffer);
   uint8_t* to = Storage(shape);
   for (const char16_t* name : {u"List", u"Tree", u"Object"})
-    bInitStorageForType(MemberType(shape, name), MemberAt(shape, to, name));
+    InitStorageForType(MemberAt(shape, to, name), MemberType(shape, name));
   ASSERT_TRUE(Read(to)) << FullText(error);
   ASSERT_TRUE(Write(to)) << FullText(error);
   EXPECT_EQ(Text(buffer), written);

@@ -33,20 +33,20 @@ class CBytesVariable final : public CVariableObject {
   void AddRef() noexcept override {}
   int32_t Release() noexcept override { return 1; }
   void DeleteThis(bool) noexcept override {}
-  bool bSetBytesNoIndex(const void* p, uint32_t n, CXError*) noexcept override {
+  bool bSetBufferEx(const void* p, uint32_t n, CXError*) noexcept override {
     bytes.assign(static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
     return true;
   }
-  bool bGetBytesNoIndex(const void** pp, uint32_t* pn, CXError*) noexcept override {
+  bool bGetBufferEx(const void** pp, uint32_t* pn, CXError*) noexcept override {
     *pp = bytes.data();
     *pn = uint32_t(bytes.size());
     return true;
   }
   bool bSetBytes(const void* p, uint32_t n, const char16_t*, CXError* e) noexcept override {
-    return bSetBytesNoIndex(p, n, e);
+    return bSetBufferEx(p, n, e);
   }
   bool bGetBytes(const void** pp, uint32_t* pn, const char16_t*, CXError* e) noexcept override {
-    return bGetBytesNoIndex(pp, pn, e);
+    return bGetBufferEx(pp, pn, e);
   }
   std::vector<uint8_t> bytes;
 };
