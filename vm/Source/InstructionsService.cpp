@@ -21,6 +21,7 @@
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/SeparatorJoins.h"
 #include "vm/Source/ServiceClassOperations.h"
+#include "vm/Source/ServiceClassesByName.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/Source/ServiceOperations.h"
 #include "vm/Source/SlotValues.h"
@@ -273,6 +274,7 @@ void OpService(CExecContext* p) noexcept {
     case 18: return PushHandlingRecord(p, false, true);
     case 15: return PushHandlingRecord(p, true, false);
     case 19: return PushHandlingRecord(p, true, true);
+    case 65: return PushInlineTypeObject(p);
     case 66: return CallProcedureValue(p);
     case 5: return ElementOutsideConfiguration(p, false);
     case 17: return ElementOutsideConfiguration(p, true);
@@ -321,6 +323,7 @@ void OpService(CExecContext* p) noexcept {
     case 91: return ReadNamedValue(p);
     case 92: return PushNamedValueRef(p);
     case 24: return AssignInstanceToCurrentObject(p);
+    case 9: return StartTimerOfRunningProcedure(p);
     case 10: return InitLocalsAndJump(p);
     case 11: return QueueCallByNumbers(p, false);
     case 12: return QueueCallByNumbers(p, true);
@@ -330,6 +333,11 @@ void OpService(CExecContext* p) noexcept {
     case 71: return ReadCurrentProperty(p, true);
     case 55: return WriteCurrentProperty(p, false);
     case 72: return WriteCurrentProperty(p, true);
+    case 59: return PushStaticMemberRef(p, false);
+    case 74: return PushStaticMemberRef(p, true);
+    case 67: return PushNewObjectOfClass(p);
+    case 69: return PushClassName(p, false);
+    case 76: return PushClassName(p, true);
     case 82: return PushOnlyAttachedInstance(p);
     case 83: return PushAttachedInstanceArray(p);
     case 84: return PushAttachedInstanceCount(p);

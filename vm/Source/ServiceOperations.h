@@ -47,9 +47,18 @@ void PushNamedValueRef(CExecContext* p) noexcept;
 // code's own object for 12; error 1052 when there is none.
 void QueueCallByNumbers(CExecContext* p, bool bOnOwnObject) noexcept;
 
+// 9: while the code's directives run, a timer of the operand's period
+// (hundredths of a second) calls the running procedure again on its own
+// object with the countdown and the frame on the stack (result slot,
+// arguments, their count on top), which the timer's call takes over.
+void StartTimerOfRunningProcedure(CExecContext* p) noexcept;
+
 // 13, 15, 18, 19: a handling record read from the operands (short or long
 // form) becomes the one in force for the code's errors or exceptions.
 void PushHandlingRecord(CExecContext* p, bool bExceptions, bool bLongForm) noexcept;
+
+// 65: a type object of the value type that follows in the code.
+void PushInlineTypeObject(CExecContext* p) noexcept;
 
 // 66: calls the procedure value on top with the arguments below it and
 // pops the frame (the result slot stays with bit 1 of the flags and must

@@ -1,0 +1,103 @@
+#include "vm/Source/ServiceClassesByName.h"
+
+#include <string>
+
+#include "common/text/NameKey.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InstancesByName.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/ServiceOperations.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/MemberTable.h"
+#include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint32_t kErrClassUnknown = 2411;
+constexpr uint32_t kErrNoStaticMember = 2405;
+constexpr uint32_t kErrStaticsNotReady = 1063;
+
+bool bSameIgnoringCase(const std::u16string& a, const std::u16string& b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool bHasText(const char16_t* psz) noexcept { return psz && *psz; }
+
+}  // namespace
+
+CClassDescription* pClassByQualifiedName(CExecContext* p, const char16_t* pszQualifier, const char16_t* pszName,
+                                         CXError* pError) noexcept {
+  CClassDescription* pClass = pProjectClassByName(p, pszName, pError);
+  if (!pClass || !bHasText(pszQualifier)) return pClass;
+  try {
+    const std::u16string qualified = std::u16string(pszQualifier) + u"." + pszName;
+    if (bSameIgnoringCase(pClass->FullName(), qualified)) return pClass;
+    SetVmError(pError, kErrClassUnknown, qualified.c_str());
+  } catch (...) {
+    SetVmError(pError, kErrClassUnknown, pszName);
+  }
+  return nullptr;
+}
+
+CVariable* pNewStaticMemberRef(CExecContext* p, CClassDescription* pClass, const char16_t* pszMemberQualifier,
+                               const char16_t* pszMember, CXError* pError) noexcept {
+  if (!pClass->bInitStatics(p)) {
+    if (!pError->bIsError()) SetVmError(pError, kErrStaticsNotReady);
+    return nullptr;
+  }
+  CClassDescription* pScope = pClass;
+  if (bHasText(pszMemberQualifier))
+    if (CMemberTable* pPart = pClass->MemberTable().pFindNodeByName(pszMemberQualifier))
+      pScope = pPart->pDescription();
+  CNameKey key;
+  key.source = pszMember ? pszMember : u"";
+  UpdateNameKey(key);
+  CVariable* pMember = pGetScopeStaticVariable(pScope, key);
+  if (!pMember) SetVmError(pError, kErrNoStaticMember, key.source, pClass->Name().c_str());
+  return pMember;
+}
+
+void PushStaticMemberRef(CExecContext* p, bool bQualified) noexcept {
+  const char16_t* pszClassQualifier = nullptr;
+  const char16_t* pszMemberQualifier = nullptr;
+  const char16_t* pszMember = nullptr;
+  const char16_t* pszClass = nullptr;
+  if (bQualified) {
+    pszClassQualifier = ReadTextOperand(p);
+    pszClass = ReadTextOperand(p);
+    pszMemberQualifier = ReadTextOperand(p);
+    pszMember = ReadTextOperand(p);
+  } else {
+    pszMember = ReadTextOperand(p);
+    pszClass = ReadTextOperand(p);
+  }
+  CClassDescription* pClass = pClassByQualifiedName(p, pszClassQualifier, pszClass, &p->m_clError);
+  CVariable* pMember = pClass ? pNewStaticMemberRef(p, pClass, pszMemberQualifier, pszMember, &p->m_clError) : nullptr;
+  if (!pMember) {
+    p->RaiseFatal();
+    return;
+  }
+  IVariable* pObject = pMember;
+  (p->m_pStackTop++)->SetRaw(kSlotValueObject, &pObject, sizeof pObject, 1);
+  if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
+}
+
+void PushNewObjectOfClass(CExecContext* p) noexcept {
+  SkipOperand(p, 1);
+  CreateInstanceByName(p, ReadTextOperand(p), -1);
+}
+
+void PushClassName(CExecContext* p, bool bQualified) noexcept {
+  const char16_t* pszQualifier = bQualified ? ReadTextOperand(p) : nullptr;
+  const char16_t* pszClass = ReadTextOperand(p);
+  CClassDescription* pClass = pClassByQualifiedName(p, pszQualifier, pszClass, &p->m_clError);
+  if (!pClass || !p->bPushString(pClass->Name().c_str(), &p->m_clError)) p->RaiseFatal();
+}
