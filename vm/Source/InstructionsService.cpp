@@ -336,8 +336,10 @@ void OpService(CExecContext* p) noexcept {
     case 59: return PushStaticMemberRef(p, false);
     case 74: return PushStaticMemberRef(p, true);
     case 67: return PushNewObjectOfClass(p);
-    case 69: return PushClassName(p, false);
-    case 76: return PushClassName(p, true);
+    case 68: return PushNewClassVariable(p, false, false);
+    case 69: return PushNewClassVariable(p, false, true);
+    case 75: return PushNewClassVariable(p, true, false);
+    case 76: return PushNewClassVariable(p, true, true);
     case 82: return PushOnlyAttachedInstance(p);
     case 83: return PushAttachedInstanceArray(p);
     case 84: return PushAttachedInstanceCount(p);

@@ -1,5 +1,7 @@
 #include "vm/Source/ServiceClassesByName.h"
 
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "common/text/NameKey.h"
@@ -11,6 +13,8 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/MemberTable.h"
 #include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -30,6 +34,44 @@ bool bSameIgnoringCase(const std::u16string& a, const std::u16string& b) noexcep
 }
 
 bool bHasText(const char16_t* psz) noexcept { return psz && *psz; }
+
+// A variable that owns its storage block: made for the code, it lives as
+// long as the references to it and frees its value and block with the last.
+class CStandaloneVariable final : public CFullVariable {
+ public:
+  CStandaloneVariable(const CValueType& type, void* pStorage) noexcept
+      : CFullVariable(kVarDefined, type, pStorage, nullptr), m_pOwnStorage(pStorage) {}
+  void DeleteThis(bool bFree) noexcept override {
+    FreeVariableStorage();
+    void* pStorage = m_pOwnStorage;
+    this->~CStandaloneVariable();
+    std::free(pStorage);
+    if (bFree) ::operator delete(this);
+  }
+
+ private:
+  void* m_pOwnStorage;
+};
+
+// A new variable typed as an instance of the class, set up as a declared
+// one is; null with the error set.
+CVariable* pNewClassVariable(CClassDescription* pClass, CXError* pError) noexcept {
+  CValueType type(kVtClassInstance, 0);
+  type.SetDescription(pClass);
+  const uint32_t nBytes = type.nStorageSize();
+  void* pStorage = std::calloc(1, nBytes > 32 ? nBytes : 32);
+  CVariable* pVariable = pStorage ? new (std::nothrow) CStandaloneVariable(type, pStorage) : nullptr;
+  type.Release();
+  if (!pVariable) {
+    std::free(pStorage);
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  if (pVariable->bInitVariable(0, nullptr, pError) != 0) return pVariable;
+  if (!pError->bIsError()) SetVmError(pError, kErrNoMemory);
+  pVariable->Release();
+  return nullptr;
+}
 
 }  // namespace
 
@@ -95,9 +137,20 @@ void PushNewObjectOfClass(CExecContext* p) noexcept {
   CreateInstanceByName(p, ReadTextOperand(p), -1);
 }
 
-void PushClassName(CExecContext* p, bool bQualified) noexcept {
+bool bPushNewClassVariable(CExecContext* p, const char16_t* pszQualifier, const char16_t* pszClass,
+                           bool bNameOnly) noexcept {
+  CClassDescription* pClass = pClassByQualifiedName(p, pszQualifier, pszClass, &p->m_clError);
+  if (!pClass) return false;
+  if (bNameOnly) return p->bPushString(pClass->Name().c_str(), &p->m_clError);
+  CVariable* pVariable = pNewClassVariable(pClass, &p->m_clError);
+  if (!pVariable) return false;
+  IVariable* pObject = pVariable;
+  (p->m_pStackTop++)->SetRaw(kSlotValueObject, &pObject, sizeof pObject, 1);
+  return p->bCheckStackEnd(&p->m_clError);
+}
+
+void PushNewClassVariable(CExecContext* p, bool bQualified, bool bNameOnly) noexcept {
   const char16_t* pszQualifier = bQualified ? ReadTextOperand(p) : nullptr;
   const char16_t* pszClass = ReadTextOperand(p);
-  CClassDescription* pClass = pClassByQualifiedName(p, pszQualifier, pszClass, &p->m_clError);
-  if (!pClass || !p->bPushString(pClass->Name().c_str(), &p->m_clError)) p->RaiseFatal();
+  if (!bPushNewClassVariable(p, pszQualifier, pszClass, bNameOnly)) p->RaiseFatal();
 }

@@ -25,5 +25,11 @@ CVariable* pNewStaticMemberRef(CExecContext* pContext, CClassDescription* pClass
 void PushStaticMemberRef(CExecContext* p, bool bQualified) noexcept;
 // 67: a new object of the class named in the code.
 void PushNewObjectOfClass(CExecContext* p) noexcept;
-// 69 and 76: the name of the class named in the code, as a UTF-16 text.
-void PushClassName(CExecContext* p, bool bQualified) noexcept;
+// Pushes a new variable typed as an instance of the class found by name
+// (qualified as for pClassByQualifiedName) as a value object, or with
+// bNameOnly the class's name as a UTF-16 text. False with the error set.
+bool bPushNewClassVariable(CExecContext* pContext, const char16_t* pszQualifier, const char16_t* pszClass,
+                           bool bNameOnly) noexcept;
+// 68, 69, 75 and 76: the same with the names read from the code (75 and
+// 76 with a qualifier first); a failure raises.
+void PushNewClassVariable(CExecContext* p, bool bQualified, bool bNameOnly) noexcept;

@@ -14,6 +14,7 @@
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 
@@ -161,6 +162,26 @@ TEST_F(ServiceClassesByNameTest, ANewObjectOfTheNamedClassIsPushed) {
   ASSERT_NE(pInstance, nullptr);
   EXPECT_EQ(pInstance->pDescription(), counter);
   EXPECT_EQ(pInstance->nObjectCount(), 1) << "the slot holds the only reference";
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+TEST_F(ServiceClassesByNameTest, ANewVariableOfTheClassIsPushedAsAValueObject) {
+  for (const std::string& code : {"OP_SERVICE b:68" + Text("Counter"), "OP_SERVICE b:75" + Text("") + Text("counter")}) {
+    SCOPED_TRACE(code);
+    h.Load(code + "\nOP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    ASSERT_EQ(h.result.nCode(), kSlotValueObject);
+    auto* pVariable = static_cast<CVariable*>(h.result.Get<IVariable*>());
+    EXPECT_EQ(pVariable->m_type.nCode() & 0xfeff, kVtClassInstance);
+    EXPECT_EQ(pVariable->m_type.pDescription(), counter);
+    EXPECT_EQ(pVariable->nRefCount(), 1) << "the slot holds the only reference";
+    h.result.Clear(&h.context);
+    h.result.SetEmpty();
+  }
+  gRaised = SRaised{};
+  h.Load("OP_SERVICE b:68" + Text("Circle") + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 600);
+  h.bRun();
+  EXPECT_EQ(gRaised.nCode, 2411);
   EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
 
