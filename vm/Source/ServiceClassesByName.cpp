@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/text/NameKey.h"
+#include "common/text/WideText.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InstancesByName.h"
 #include "vm/Source/InstructionSupport.h"
@@ -22,16 +23,6 @@ namespace {
 
 constexpr uint32_t kErrClassUnknown = 2411;
 constexpr uint32_t kErrNoStaticMember = 2405;
-constexpr uint32_t kErrStaticsNotReady = 1063;
-
-bool bSameIgnoringCase(const std::u16string& a, const std::u16string& b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 bool bHasText(const char16_t* psz) noexcept { return psz && *psz; }
 
@@ -81,7 +72,7 @@ CClassDescription* pClassByQualifiedName(CExecContext* p, const char16_t* pszQua
   if (!pClass || !bHasText(pszQualifier)) return pClass;
   try {
     const std::u16string qualified = std::u16string(pszQualifier) + u"." + pszName;
-    if (bSameIgnoringCase(pClass->FullName(), qualified)) return pClass;
+    if (nWideCompareNoCase(pClass->FullName().c_str(), qualified.c_str()) == 0) return pClass;
     SetVmError(pError, kErrClassUnknown, qualified.c_str());
   } catch (...) {
     SetVmError(pError, kErrClassUnknown, pszName);
@@ -92,7 +83,7 @@ CClassDescription* pClassByQualifiedName(CExecContext* p, const char16_t* pszQua
 CVariable* pNewStaticMemberRef(CExecContext* p, CClassDescription* pClass, const char16_t* pszMemberQualifier,
                                const char16_t* pszMember, CXError* pError) noexcept {
   if (!pClass->bInitStatics(p)) {
-    if (!pError->bIsError()) SetVmError(pError, kErrStaticsNotReady);
+    if (!pError->bIsError()) SetVmError(pError, kErrNoMemory);
     return nullptr;
   }
   CClassDescription* pScope = pClass;

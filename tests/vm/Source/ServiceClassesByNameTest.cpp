@@ -10,6 +10,7 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/classes/ClassReaderContext.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/types/valuetypes/ValueType.h"
@@ -55,12 +56,27 @@ class CCounterTypes final : public IValueTypeContext {
   CClassDescription* m_pCounter;
 };
 
-// "Counter": a static integer "Total" and an instance integer "Step".
+// The library of the class: its text is "Shapes".
+class CShapesLibrary final : public IClassReaderContext {
+ public:
+  CClassDescription* pResolveClass(const char16_t*) noexcept override { return nullptr; }
+  uint32_t nLayoutVariant() noexcept override { return 0; }
+  uint32_t nFormatNumber() noexcept override { return 0; }
+  uint32_t nComponentNumber() noexcept override { return 0; }
+  IValueTypeContext* pValueTypeContext() noexcept override { return nullptr; }
+  bool bCodeElementText(uint64_t, std::u16string& text) noexcept override {
+    text = u"Shapes";
+    return true;
+  }
+  CProcedure* pResolveProcedure(uint64_t, int32_t) noexcept override { return nullptr; }
+};
+
+// "Shapes.Counter": a static integer "Total" and an instance integer "Step".
 class ServiceClassesByNameTest : public CRaisedErrorsTest {
  protected:
   void SetUp() override {
     CRaisedErrorsTest::SetUp();
-    counter = testclasses::NewClass(u"Counter");
+    counter = testclasses::NewClass(u"Counter", {}, nullptr, &library);
     testclasses::AddVariable(counter, u"Total", 0, 2 | kMemberStatic);
     testclasses::AddVariable(counter, u"Step", 0);
     testclasses::Finish(counter);
@@ -82,6 +98,7 @@ class ServiceClassesByNameTest : public CRaisedErrorsTest {
     return n;
   }
 
+  CShapesLibrary library;
   CClassDescription* counter = nullptr;
   std::unique_ptr<CCounterTypes> types;
   CInterpreterHarness h;
@@ -95,7 +112,8 @@ std::string Text(const char* psz) { return std::string(" t:\"") + psz + "\" d:0"
 TEST_F(ServiceClassesByNameTest, AStaticMemberIsReachedThroughTheClassName) {
   for (const std::string& reference :
        {"OP_SERVICE b:59" + Text("Total") + Text("Counter"),
-        "OP_SERVICE b:74" + Text("") + Text("Counter") + Text("") + Text("total")}) {
+        "OP_SERVICE b:74" + Text("") + Text("Counter") + Text("") + Text("total"),
+        "OP_SERVICE b:74" + Text("shapes") + Text("Counter") + Text("Counter") + Text("Total")}) {
     SCOPED_TRACE(reference);
     h.Load(reference + "\nOP_RETURN_VALUE\n", 600);
     ASSERT_TRUE(h.bRun()) << gRaised.nCode;
@@ -112,7 +130,7 @@ TEST_F(ServiceClassesByNameTest, AStaticMemberIsReachedThroughTheClassName) {
     EXPECT_EQ(h.context.nStackDepth(), 0u);
     EXPECT_EQ(gRaised.nCount, 0);
   }
-  EXPECT_EQ(nTotal(), 14);
+  EXPECT_EQ(nTotal(), 21);
 }
 
 TEST_F(ServiceClassesByNameTest, AClassOrStaticThatIsNotThereIsRaised) {
@@ -141,7 +159,8 @@ TEST_F(ServiceClassesByNameTest, AClassOrStaticThatIsNotThereIsRaised) {
 }
 
 TEST_F(ServiceClassesByNameTest, TheClassNameIsPushedAsText) {
-  for (const std::string& code : {"OP_SERVICE b:69" + Text("COUNTER"), "OP_SERVICE b:76" + Text("") + Text("counter")}) {
+  for (const std::string& code : {"OP_SERVICE b:69" + Text("COUNTER"), "OP_SERVICE b:76" + Text("") + Text("counter"),
+                                  "OP_SERVICE b:76" + Text("Shapes") + Text("counter")}) {
     SCOPED_TRACE(code);
     h.Load(code + "\nOP_RETURN_VALUE\n", 600);
     ASSERT_TRUE(h.bRun()) << gRaised.nCode;
