@@ -306,6 +306,10 @@ void OpService(CExecContext* p) noexcept {
     case 50: return ComputedJump(p);
     case 61: return EnsureRoom(p);
     case 64: return PushSwitchOrResult(p);
+    case 36: return NewContainerInVariable(p, true, false);
+    case 37: return NewContainerInVariable(p, false, false);
+    case 38: return NewContainerInVariable(p, true, true);
+    case 39: return NewContainerInVariable(p, false, true);
     case 40: return PushParameterValue(p);
     case 41: return PushParameterObject(p);
     case 49: return SetParameterValue(p);

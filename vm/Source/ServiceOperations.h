@@ -8,6 +8,7 @@
 #include "vm/Source/InstructionSupport.h"
 
 class CExecContext;
+class CVariable;
 
 // An operand of 8 bytes whose first 4 are the address of a text constant
 // of the code.
@@ -56,6 +57,15 @@ void StartTimerOfRunningProcedure(CExecContext* p) noexcept;
 // 13, 15, 18, 19: a handling record read from the operands (short or long
 // form) becomes the one in force for the code's errors or exceptions.
 void PushHandlingRecord(CExecContext* p, bool bExceptions, bool bLongForm) noexcept;
+
+// Makes the variable a new associative array of its declared type (with
+// the creation parameters on the stack: options on top, then default
+// value, capacity hint and key type, empty slots keeping the declared
+// ones); false with the error set (not raised).
+bool bNewContainerInto(CExecContext* p, CVariable* pVariable, bool bWithParameters) noexcept;
+// 36 to 39: that for the global (36, 38) or local (37, 39) variable of the
+// u16 index, without (36, 37) or with (38, 39) parameters.
+void NewContainerInVariable(CExecContext* p, bool bGlobal, bool bWithParameters) noexcept;
 
 // 65: a type object of the value type that follows in the code.
 void PushInlineTypeObject(CExecContext* p) noexcept;
