@@ -108,7 +108,9 @@ CVariable* CExecContext::pGetGlobalVariable(uint32_t nIndex) noexcept {
 void NewContainerInVariable(CExecContext* p, bool bGlobal, bool bWithParameters) noexcept {
   const uint16_t nIndex = ReadU16(p);
   CVariable* pVariable = nullptr;
-  if (bGlobal) {
+  if (bWithParameters && p->nStackDepth() < kParameterSlots) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);  // the code gives fewer slots than it takes
+  } else if (bGlobal) {
     pVariable = p->pGetGlobalVariable(nIndex);
   } else if (nIndex < p->m_pCodeInstance->nLocalCount()) {
     pVariable = p->m_pCodeInstance->pLocal(nIndex);

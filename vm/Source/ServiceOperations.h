@@ -1,8 +1,9 @@
 #pragma once
 // The operations of the service instruction (opcode 7) that live in files
-// of their own: named values of the running code, named arguments and
-// arguments by position; the class, property and attached-instance
-// operations have headers of their own.
+// of their own: named values of the running code, named arguments,
+// arguments by position, queued and timer calls, handling records, type
+// objects and associative arrays made in variables; the class, property
+// and attached-instance operations have headers of their own.
 #include <cstdint>
 
 #include "vm/Source/InstructionSupport.h"

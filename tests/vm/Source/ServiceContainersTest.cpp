@@ -90,6 +90,7 @@ TEST_F(ServiceContainersTest, RefusedVariablesAndParametersAreRaisedWithTheirSlo
   } const cases[] = {
       {"no such local", "OP_SERVICE b:37 w:2\n", 1001},
       {"no such global", "OP_SERVICE b:36 w:1\n", 1001},
+      {"fewer slots than parameters", "OP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_SERVICE b:39 w:0\n", 1001},
       {"an integer local", "OP_SERVICE b:37 w:1\n", 1081},
       {"an integer local with parameters",
        "OP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_SERVICE b:39 w:1\n", 1081},
