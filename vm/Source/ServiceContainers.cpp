@@ -54,7 +54,13 @@ bool bTakeCreationParameters(CExecContext* p, CAssociativeArray* pArray) noexcep
       bDone = k == 0 ? Top(p).bToTypedValue(&value, 0, p, &p->m_clError) : p->bGetInt32At(0, &n);
       if (bDone && k == 0) pArray->SetDefaultValue(value);
       if (bDone && k == 1) pArray->SetCapacityHint(uint32_t(n));
-      if (bDone && k == 2) pArray->SetKeyType(uint16_t(n));
+      if (bDone && k == 2) {
+        // A type code has 16 bits: a wider one is refused, as the
+        // declaration's reader refuses it, rather than cut down.
+        bDone = uint32_t(n) <= 0xffff;
+        if (bDone) pArray->SetKeyType(uint16_t(n));
+        else SetVmError(&p->m_clError, kErrInvalidInstruction);
+      }
     }
     p->Pop();
     if (!bDone) {

@@ -97,6 +97,8 @@ TEST_F(ServiceContainersTest, RefusedVariablesAndParametersAreRaisedWithTheirSlo
       {"options no integer", "OP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_PUSH_EMPTY\n" + kNoNumber + "OP_SERVICE b:39 w:0\n", 0},
       {"capacity no integer", "OP_PUSH_EMPTY\n" + kNoNumber + "OP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_SERVICE b:39 w:0\n", 0},
       {"no key type", "OP_PUSH_INT32 99\nOP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_SERVICE b:39 w:0\n", 0},
+      {"a key type wider than a type code",
+       "OP_PUSH_INT32 65544\nOP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_PUSH_EMPTY\nOP_SERVICE b:39 w:0\n", 1001},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhat);
