@@ -1264,6 +1264,11 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // at the first refusal with the error in the context's error object.
   bool bInitLocals() noexcept;
 
+  // --- Globals by index (ServiceContainers.cpp): variable nIndex of the
+  // running code's globals holder (the project's globals for code without
+  // globals of its own), set up for use; null with the error in m_clError.
+  CVariable* pGetGlobalVariable(uint32_t nIndex) noexcept;
+
   // --- Array services of the language functions (ArrayServices.cpp,
   // ArraySearchServices.cpp, ArrayCallbacks.cpp).
   // A property of the array (kArrayProp*) into *pOut: the integer 0 without

@@ -14,18 +14,15 @@ namespace {
 
 constexpr uint32_t kBufferGrowth = 4096;
 
-// The read options of the running code: its version and character mode.
-uint32_t nReadOptions(CExecContext* p, CCodeInstance* pCode) noexcept {
-  const uint32_t nVersion = nRunningCodeVersion(p);
+}  // namespace
+
+uint32_t nTypeReadFlags(uint32_t nCharacterMode, uint32_t nCodeVersion) noexcept {
   uint32_t nOptions = 0;
-  if (nVersion < 510) nOptions |= kVtWideToNarrow;
-  if (nVersion < 200) nOptions |= kVtNoAutomationName;
-  const uint32_t nMode = pCode && pCode->pModule() ? pCode->pModule()->StringMode().nCharacterMode : 3;
-  if (nMode == 1 || nMode == 2) nOptions |= kVtNarrowToWide;
+  if (nCodeVersion < 510) nOptions |= kVtWideToNarrow;
+  if (nCodeVersion < 200) nOptions |= kVtNoAutomationName;
+  if (nCharacterMode == 1 || nCharacterMode == 2) nOptions |= kVtNarrowToWide;
   return nOptions;
 }
-
-}  // namespace
 
 bool bReadInlineValueType(CExecContext* p, CValueType* pType) noexcept {
   const uint32_t nLength = ReadU32(p);
@@ -38,7 +35,8 @@ bool bReadInlineValueType(CExecContext* p, CValueType* pType) noexcept {
   }
   CCodeInstance* pCode = p->m_pCodeInstance->m_pInstance;
   IValueTypeContext* pTypes = pCode ? pCode->pTypeContext() : pDefaultTypeContext();
-  if (pType->bRead(stream, nReadOptions(p, pCode), pTypes, nullptr)) return true;
+  const uint32_t nMode = pCode && pCode->pModule() ? pCode->pModule()->StringMode().nCharacterMode : 3;
+  if (pType->bRead(stream, nTypeReadFlags(nMode, nRunningCodeVersion(p)), pTypes, nullptr)) return true;
   if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrInvalidInstruction);
   return false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Value types written into the instruction stream: a u32 length followed by
 // that many bytes of the stream form of a value type.
+#include <cstdint>
+
 class CExecContext;
 class CValueType;
 
@@ -9,3 +11,7 @@ class CValueType;
 // the running code and its project's type registry. False with the
 // reader's error in m_clError (not raised).
 bool bReadInlineValueType(CExecContext* pContext, CValueType* pType) noexcept;
+
+// The read options of value types in code of a character mode (1 and 2:
+// 8-bit texts) and a code version.
+uint32_t nTypeReadFlags(uint32_t nCharacterMode, uint32_t nCodeVersion) noexcept;

@@ -21,6 +21,7 @@
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/SeparatorJoins.h"
 #include "vm/Source/ServiceClassOperations.h"
+#include "vm/Source/ServiceClassesByName.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/Source/ServiceOperations.h"
 #include "vm/Source/SlotValues.h"
@@ -273,6 +274,7 @@ void OpService(CExecContext* p) noexcept {
     case 18: return PushHandlingRecord(p, false, true);
     case 15: return PushHandlingRecord(p, true, false);
     case 19: return PushHandlingRecord(p, true, true);
+    case 65: return PushInlineTypeObject(p);
     case 66: return CallProcedureValue(p);
     case 5: return ElementOutsideConfiguration(p, false);
     case 17: return ElementOutsideConfiguration(p, true);
@@ -304,6 +306,10 @@ void OpService(CExecContext* p) noexcept {
     case 50: return ComputedJump(p);
     case 61: return EnsureRoom(p);
     case 64: return PushSwitchOrResult(p);
+    case 36: return NewContainerInVariable(p, true, false);
+    case 37: return NewContainerInVariable(p, false, false);
+    case 38: return NewContainerInVariable(p, true, true);
+    case 39: return NewContainerInVariable(p, false, true);
     case 40: return PushParameterValue(p);
     case 41: return PushParameterObject(p);
     case 49: return SetParameterValue(p);
@@ -321,6 +327,7 @@ void OpService(CExecContext* p) noexcept {
     case 91: return ReadNamedValue(p);
     case 92: return PushNamedValueRef(p);
     case 24: return AssignInstanceToCurrentObject(p);
+    case 9: return StartTimerOfRunningProcedure(p);
     case 10: return InitLocalsAndJump(p);
     case 11: return QueueCallByNumbers(p, false);
     case 12: return QueueCallByNumbers(p, true);
@@ -330,6 +337,13 @@ void OpService(CExecContext* p) noexcept {
     case 71: return ReadCurrentProperty(p, true);
     case 55: return WriteCurrentProperty(p, false);
     case 72: return WriteCurrentProperty(p, true);
+    case 59: return PushStaticMemberRef(p, false);
+    case 74: return PushStaticMemberRef(p, true);
+    case 67: return PushNewObjectOfClass(p);
+    case 68: return PushNewClassVariable(p, false, false);
+    case 69: return PushNewClassVariable(p, false, true);
+    case 75: return PushNewClassVariable(p, true, false);
+    case 76: return PushNewClassVariable(p, true, true);
     case 82: return PushOnlyAttachedInstance(p);
     case 83: return PushAttachedInstanceArray(p);
     case 84: return PushAttachedInstanceCount(p);

@@ -1,8 +1,14 @@
 // The service operations that queue a call of a procedure named by its
-// three numbers, to run once the running code gives control back.
+// three numbers, to run once the running code gives control back, and the
+// one that has a timer call the running procedure again.
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InstructionSupport.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/RunningCode.h"
 #include "vm/Source/ServiceOperations.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -29,4 +35,27 @@ void QueueCallByNumbers(CExecContext* p, bool bOnOwnObject) noexcept {
   SObjectHolder own = pSelf ? *pSelf : SObjectHolder{};
   p->DeferCall(pSelf ? &own : nullptr, pProcedure, 0, bOnOwnObject ? kQueueOfObjectCalls : kQueueOfPlainCalls, false,
                nullptr);
+}
+
+void StartTimerOfRunningProcedure(CExecContext* p) noexcept {
+  const uint32_t nPeriod = ReadU32(p);
+  CRunningCode& code = *p->m_pCodeInstance;
+  if (!code.m_bCountdownDirective) return;
+  CCodeModule* pModule = code.m_pInstance ? code.m_pInstance->pModule() : nullptr;
+  CCodeEntry* pProcedure = pModule ? pModule->pOwnerEntry() : nullptr;
+  // The frame of the call: result slot, the arguments and their count on top.
+  const int32_t n = p->nStackDepth() ? Top(p).Get<int32_t>() : -1;
+  if (!pProcedure) {
+    SetVmError(&p->m_clError, kErrNoQueuedProcedure);
+  } else if (n < 0 || uint64_t(n) + 2 > p->nStackDepth()) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+  } else {
+    const SObjectHolder* pSelf = p->pRunningSelf();
+    SObjectHolder own = pSelf ? *pSelf : SObjectHolder{};
+    if (p->nStartTimerProcedure(pSelf ? &own : nullptr, pProcedure, code.m_nCountdown, uint32_t(n), int32_t(nPeriod),
+                                nullptr))
+      return;
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrNoMemory);
+  }
+  p->RaiseFatal();
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The operations of the service instruction (opcode 7) that live in files
-// of their own: named values of the running code, named arguments and
-// arguments by position; the class, property and attached-instance
-// operations have headers of their own.
+// of their own: named values of the running code, named arguments,
+// arguments by position, queued and timer calls, handling records, type
+// objects and associative arrays made in variables; the class, property
+// and attached-instance operations have headers of their own.
 #include <cstdint>
 
 #include "vm/Source/InstructionSupport.h"
 
 class CExecContext;
+class CVariable;
 
 // An operand of 8 bytes whose first 4 are the address of a text constant
 // of the code.
@@ -47,9 +49,27 @@ void PushNamedValueRef(CExecContext* p) noexcept;
 // code's own object for 12; error 1052 when there is none.
 void QueueCallByNumbers(CExecContext* p, bool bOnOwnObject) noexcept;
 
+// 9: while the code's directives run, a timer of the operand's period
+// (hundredths of a second) calls the running procedure again on its own
+// object with the countdown and the frame on the stack (result slot,
+// arguments, their count on top), which the timer's call takes over.
+void StartTimerOfRunningProcedure(CExecContext* p) noexcept;
+
 // 13, 15, 18, 19: a handling record read from the operands (short or long
 // form) becomes the one in force for the code's errors or exceptions.
 void PushHandlingRecord(CExecContext* p, bool bExceptions, bool bLongForm) noexcept;
+
+// Makes the variable a new associative array of its declared type (with
+// the creation parameters on the stack: options on top, then default
+// value, capacity hint and key type, empty slots keeping the declared
+// ones); false with the error set (not raised).
+bool bNewContainerInto(CExecContext* p, CVariable* pVariable, bool bWithParameters) noexcept;
+// 36 to 39: that for the global (36, 38) or local (37, 39) variable of the
+// u16 index, without (36, 37) or with (38, 39) parameters.
+void NewContainerInVariable(CExecContext* p, bool bGlobal, bool bWithParameters) noexcept;
+
+// 65: a type object of the value type that follows in the code.
+void PushInlineTypeObject(CExecContext* p) noexcept;
 
 // 66: calls the procedure value on top with the arguments below it and
 // pops the frame (the result slot stays with bit 1 of the flags and must

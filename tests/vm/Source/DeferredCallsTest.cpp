@@ -186,3 +186,44 @@ TEST_F(DeferredCallsTest, ATimerStartedByNameCallsTheProcedureOfThatName) {
 }
 
 }  // namespace
+
+// The service instruction's timer start: the running procedure is called
+// again by a timer of the operand's period with the frame on the stack.
+TEST_F(DeferredCallsTest, ServiceTimerCallsTheRunningProcedureAgain) {
+  constexpr uint32_t kTicker = 7, kBadFrame = 8;
+  CProcedureProject tickers;
+  // Ticker(k) starts a timer of 25 on Ticker(k).
+  tickers.Add(sourcetest::Procedure(u"Ticker", u"", kTicker,
+                                    "OP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\n"
+                                    "OP_SERVICE b:9 d:25\nOP_RETURN\n",
+                                    1));
+  tickers.Add(sourcetest::Procedure(u"BadFrame", u"", kBadFrame, "OP_PUSH_INT32 5\nOP_SERVICE b:9 d:25\nOP_RETURN\n"));
+  ASSERT_TRUE(tickers.bBuild());
+  CInterpreterHarness runner;
+  tickers.Attach(runner.context);
+  CExecContext& c = runner.context;
+  ASSERT_TRUE(c.bPushEmpty(nullptr));
+  ASSERT_TRUE(c.bPushInt32(4, nullptr));
+  ASSERT_TRUE(c.bPushInt32(1, nullptr));
+  EXPECT_LT(c.CallProcedure(nullptr, tickers.pEntry(kTicker), 1, false, 0), kCallFailed);
+  EXPECT_EQ(gRaised.nCount, 0) << gRaised.nCode;
+  EXPECT_EQ(c.nStackDepth(), 0u);
+  ASSERT_EQ(timers.running.size(), 1u);
+  EXPECT_EQ(timers.periods[0], 250u);
+  // The timer's call runs Ticker again, which starts the next timer.
+  EXPECT_TRUE(bRunTimerCall(timers.running[0]));
+  EXPECT_EQ(timers.running.size(), 2u);
+  EXPECT_EQ(c.nStackDepth(), 0u);
+
+  // A count beyond the frame, and code that is no procedure, are raised.
+  ASSERT_TRUE(c.bPushEmpty(nullptr));
+  ASSERT_TRUE(c.bPushInt32(0, nullptr));
+  c.CallProcedure(nullptr, tickers.pEntry(kBadFrame), 0, false, 0);
+  EXPECT_EQ(gRaised.nCode, 1001);
+  EXPECT_EQ(timers.running.size(), 2u);
+  gRaised = SRaised{};
+  h.Load("OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_SERVICE b:9 d:25\nOP_RETURN\n", 600);
+  h.bRun();
+  EXPECT_EQ(gRaised.nCode, 1052);
+  EXPECT_EQ(timers.running.size(), 2u);
+}

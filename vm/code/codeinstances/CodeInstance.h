@@ -118,6 +118,9 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   // The owner object of the code (a collection instance), or null (with an
   // error when bReport).
   CGlobalsOwner* pOwner(bool bReport) noexcept override;
+  // The holder of the code's globals, by the code's kind: its collection
+  // instance, the current window or page, else the project's globals.
+  CGlobalsOwner* pGlobalsOwner() noexcept;
 
   // Remembers an object with its text and number, newest first; the oldest
   // of ten goes. Objects of kinds 2 and 7 are not remembered.
@@ -191,7 +194,6 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   // Declares the globals the owner does not hold yet, the first n from
   // the call's arguments.
   bool bDeclareGlobals(CGlobalsOwner& target, uint32_t n) noexcept;
-  CGlobalsOwner* pGlobalsOwner() noexcept;
   // Argument p of n below the call's entry.
   CStackEntry* pArgument(uint32_t p) const noexcept;
   // The argument passed for parameter p (0xFFFF: none) of n given, null when

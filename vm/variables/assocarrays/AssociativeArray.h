@@ -113,6 +113,11 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
   CAssociativeArray* pClone(int64_t nOptions) const noexcept;
   // Slot size, storage, key type check (error 3209) and default value.
   bool bInitialise(CXError* pError) noexcept;
+  // The creation parameters the code may give a new array before
+  // bInitialise: its default value, its capacity hint and its key type.
+  void SetDefaultValue(const CTypedValue& value) noexcept { m_defaultValue = value; }
+  void SetCapacityHint(uint32_t nCapacity) noexcept { m_nCapacityHint = nCapacity; }
+  void SetKeyType(uint16_t nKeyType) noexcept { m_nKeyType = nKeyType; }
 
   // Reference counting of IVariable and IElement; at zero the elements are
   // released and the array destroyed (with the context when given).

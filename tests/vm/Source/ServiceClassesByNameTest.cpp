@@ -1,0 +1,207 @@
+// The service operations that name a project class in the code: references
+// to its static members, new objects of it and its name.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/types/classes/ClassReaderContext.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/valuetypes/DefaultTypeContext.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/Variable.h"
+
+namespace {
+
+constexpr uint16_t kClassInstanceSlot = 37;
+
+// The project's types: they know the class "Counter" only, by its name in
+// any case as the project's class table does.
+class CCounterTypes final : public IValueTypeContext {
+ public:
+  explicit CCounterTypes(CClassDescription* pCounter) : m_pCounter(pCounter) {}
+  IValueTypeDescription* pFindClass(const char16_t* n) noexcept override {
+    std::u16string name(n);
+    for (char16_t& c : name) c = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return name == u"counter" ? m_pCounter : nullptr;
+  }
+  IValueTypeDescription* pCreateStructureDescription(bool) noexcept override { return nullptr; }
+  IValueTypeDescription* pCreateObjectDescription(CBinaryStream&, uint32_t) noexcept override { return nullptr; }
+  CKVUnknown* pFindNamedObject(const char16_t*) noexcept override { return nullptr; }
+  bool bAcceptUnknownCode(uint16_t, const char16_t*) noexcept override { return false; }
+  IValueTypeDescription* pReadSizedObjectDescription(uint16_t, CBinaryStream&, uint32_t, uint32_t) noexcept override {
+    return nullptr;
+  }
+  IValueTypeDescription* pCreateObjectDescriptionFromStream(uint16_t, CBinaryStream&, uint32_t) noexcept override {
+    return nullptr;
+  }
+  IValueTypeDescription* pCreateArrayDescription() noexcept override { return nullptr; }
+  const CValueType* pFindValueType(const char16_t*) noexcept override { return nullptr; }
+  const char16_t* pszClassName(IValueTypeDescription*) noexcept override { return nullptr; }
+  int32_t nStringMode() noexcept override { return 3; }
+  uint32_t nObjectId(void*) noexcept override { return 0; }
+  void* pObjectFromId(uint32_t) noexcept override { return nullptr; }
+  bool WriteObject(void*, CBinaryStream&) noexcept override { return false; }
+  void* pReadObject(CBinaryStream&) noexcept override { return nullptr; }
+  const char16_t* pszObjectName(void*) noexcept override { return nullptr; }
+  IValueTypeDescription* pReadCode113Description(CBinaryStream&, uint32_t) noexcept override { return nullptr; }
+
+ private:
+  CClassDescription* m_pCounter;
+};
+
+// The library of the class: its text is "Shapes".
+class CShapesLibrary final : public IClassReaderContext {
+ public:
+  CClassDescription* pResolveClass(const char16_t*) noexcept override { return nullptr; }
+  uint32_t nLayoutVariant() noexcept override { return 0; }
+  uint32_t nFormatNumber() noexcept override { return 0; }
+  uint32_t nComponentNumber() noexcept override { return 0; }
+  IValueTypeContext* pValueTypeContext() noexcept override { return nullptr; }
+  bool bCodeElementText(uint64_t, std::u16string& text) noexcept override {
+    text = u"Shapes";
+    return true;
+  }
+  CProcedure* pResolveProcedure(uint64_t, int32_t) noexcept override { return nullptr; }
+};
+
+// "Shapes.Counter": a static integer "Total" and an instance integer "Step".
+class ServiceClassesByNameTest : public CRaisedErrorsTest {
+ protected:
+  void SetUp() override {
+    CRaisedErrorsTest::SetUp();
+    counter = testclasses::NewClass(u"Counter", {}, nullptr, &library);
+    testclasses::AddVariable(counter, u"Total", 0, 2 | kMemberStatic);
+    testclasses::AddVariable(counter, u"Step", 0);
+    testclasses::Finish(counter);
+    types = std::make_unique<CCounterTypes>(counter);
+    m_pSavedTypes = pDefaultTypeContext();
+    SetDefaultTypeContext(types.get());
+  }
+  void TearDown() override {
+    SetDefaultTypeContext(m_pSavedTypes);
+    h.result.Clear(&h.context);
+    h.result.SetEmpty();
+    counter->FreeStatics(&h.context);
+    testclasses::Free({counter});
+    CRaisedErrorsTest::TearDown();
+  }
+  int32_t nTotal() const {
+    int32_t n = 0;
+    if (counter->m_pStaticData) std::memcpy(&n, counter->m_pStaticData, sizeof n);
+    return n;
+  }
+
+  CShapesLibrary library;
+  CClassDescription* counter = nullptr;
+  std::unique_ptr<CCounterTypes> types;
+  CInterpreterHarness h;
+
+ private:
+  IValueTypeContext* m_pSavedTypes = nullptr;
+};
+
+std::string Text(const char* psz) { return std::string(" t:\"") + psz + "\" d:0"; }
+
+TEST_F(ServiceClassesByNameTest, AStaticMemberIsReachedThroughTheClassName) {
+  for (const std::string& reference :
+       {"OP_SERVICE b:59" + Text("Total") + Text("Counter"),
+        "OP_SERVICE b:74" + Text("") + Text("Counter") + Text("") + Text("total"),
+        "OP_SERVICE b:74" + Text("shapes") + Text("Counter") + Text("Counter") + Text("Total")}) {
+    SCOPED_TRACE(reference);
+    h.Load(reference + "\nOP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    ASSERT_EQ(h.result.nCode(), kSlotValueObject);
+    auto* pMember = h.result.Get<IVariable*>();
+    CStackEntry value{};
+    value.SetInt32(nTotal() + 7);
+    ASSERT_TRUE(pMember->bSetPropriete(value, &h.context, &h.context.m_clError, 0));
+    EXPECT_EQ(nTotal() % 7, 0) << "the reference is the class's static";
+    ASSERT_TRUE(pMember->bGetPropriete(&value, &h.context, &h.context.m_clError, 0));
+    EXPECT_EQ(value.Get<int32_t>(), nTotal());
+    h.result.Clear(&h.context);
+    h.result.SetEmpty();
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(gRaised.nCount, 0);
+  }
+  EXPECT_EQ(nTotal(), 21);
+}
+
+TEST_F(ServiceClassesByNameTest, AClassOrStaticThatIsNotThereIsRaised) {
+  struct SCase {
+    std::string code;
+    int32_t nError;
+  } const cases[] = {
+      {"OP_SERVICE b:59" + Text("Total") + Text("Circle"), 2411},
+      {"OP_SERVICE b:59" + Text("Total") + Text(""), 2411},
+      {"OP_SERVICE b:59" + Text("Missing") + Text("Counter"), 2405},
+      {"OP_SERVICE b:59" + Text("Step") + Text("Counter"), 2405},  // an instance member
+      {"OP_SERVICE b:74" + Text("Library") + Text("Counter") + Text("") + Text("Total"), 2411},
+      {"OP_SERVICE b:69" + Text("Circle"), 2411},
+      {"OP_SERVICE b:76" + Text("Library") + Text("Counter"), 2411},
+      {"OP_SERVICE b:67 b:0" + Text("Circle"), 2411},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    gRaised = SRaised{};
+    h.Load(c.code + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 600);
+    h.bRun();
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    EXPECT_EQ(h.result.nKind(), 0) << "the code stopped";
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+TEST_F(ServiceClassesByNameTest, TheClassNameIsPushedAsText) {
+  for (const std::string& code : {"OP_SERVICE b:69" + Text("COUNTER"), "OP_SERVICE b:76" + Text("") + Text("counter"),
+                                  "OP_SERVICE b:76" + Text("Shapes") + Text("counter")}) {
+    SCOPED_TRACE(code);
+    h.Load(code + "\nOP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    ASSERT_EQ(h.result.nKind(), 16);
+    CRefString text;
+    ASSERT_EQ(h.result.nToRefString(&text, 0), 0);
+    EXPECT_EQ(std::u16string(text.pszGet()), u"Counter");
+    h.result.Clear(&h.context);
+    h.result.SetEmpty();
+  }
+}
+
+TEST_F(ServiceClassesByNameTest, ANewObjectOfTheNamedClassIsPushed) {
+  h.Load("OP_SERVICE b:67 b:0" + Text("Counter") + "\nOP_RETURN_VALUE\n", 600);
+  ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+  ASSERT_EQ(h.result.nKind(), kClassInstanceSlot);
+  auto* pInstance = h.result.Get<CInstance*>();
+  ASSERT_NE(pInstance, nullptr);
+  EXPECT_EQ(pInstance->pDescription(), counter);
+  EXPECT_EQ(pInstance->nObjectCount(), 1) << "the slot holds the only reference";
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+TEST_F(ServiceClassesByNameTest, ANewVariableOfTheClassIsPushedAsAValueObject) {
+  for (const std::string& code : {"OP_SERVICE b:68" + Text("Counter"), "OP_SERVICE b:75" + Text("") + Text("counter")}) {
+    SCOPED_TRACE(code);
+    h.Load(code + "\nOP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    ASSERT_EQ(h.result.nCode(), kSlotValueObject);
+    auto* pVariable = static_cast<CVariable*>(h.result.Get<IVariable*>());
+    EXPECT_EQ(pVariable->m_type.nCode() & 0xfeff, kVtClassInstance);
+    EXPECT_EQ(pVariable->m_type.pDescription(), counter);
+    EXPECT_EQ(pVariable->nRefCount(), 1) << "the slot holds the only reference";
+    h.result.Clear(&h.context);
+    h.result.SetEmpty();
+  }
+  gRaised = SRaised{};
+  h.Load("OP_SERVICE b:68" + Text("Circle") + "\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 600);
+  h.bRun();
+  EXPECT_EQ(gRaised.nCode, 2411);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+}  // namespace
