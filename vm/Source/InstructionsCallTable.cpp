@@ -72,6 +72,17 @@ uint32_t nCountOnTop(CExecContext* p) noexcept {
   return p->nStackDepth() && Top(p).nKind() == kTypeInt32 ? uint32_t(Top(p).Get<int32_t>()) : 0;
 }
 
+// Whether the stack holds the call's frame (result slot, arguments, count)
+// and, when the entry takes one, the object above it.
+bool bFrameOnStack(CExecContext* p, uint32_t nFlags) noexcept {
+  const bool bObject = (nFlags & kEntryByName) ? (nFlags & kEntryOnObject) != 0 : (nFlags & kEntryInWindow) != 0;
+  const uint32_t nDepth = p->nStackDepth();
+  if (nDepth < (bObject ? 3u : 2u)) return false;
+  const CStackEntry& count = p->m_pStackTop[bObject ? -2 : -1];
+  if (count.nKind() != kTypeInt32 || count.Get<int32_t>() < 0) return false;
+  return uint64_t(uint32_t(count.Get<int32_t>())) + (bObject ? 3u : 2u) <= nDepth;
+}
+
 // A debugger that marked the running code makes the loop leave its level
 // after the call and resume.
 void ResumeIfMarked(CExecContext* p, CRunningCode* pCode) noexcept {
@@ -209,6 +220,11 @@ void CallThroughTable(CExecContext* p, const SEntryLayout& layout, bool bMarkChe
     return;
   }
   const uint32_t nFlags = nWord(pEntry, 0);
+  if (!bFrameOnStack(p, nFlags)) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    p->RaiseFatal();
+    return;
+  }
   bool bDone = false;
   if ((nFlags & kEntryByName) && !pCodeAddressAt(pEntry + 4 * layout.nCacheWord)) {
     const char16_t* pszName = pszWord(pEntry, layout.nNameWord);

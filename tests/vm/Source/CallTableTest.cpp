@@ -189,6 +189,26 @@ TEST_F(CallTableTest, AnEntryBeyondTheTableIsAnInvalidInstruction) {
   EXPECT_EQ(gRaised.nCode, 1001);
 }
 
+TEST_F(CallTableTest, ACountBeyondTheStackIsAnInvalidInstruction) {
+  struct SCase {
+    uint32_t nFlags;
+    const char* pszText;
+  };
+  const SCase cases[] = {
+      {kWithResult, "OP_PUSH_INT32 5\nOP_CALL_TABLE_10 d:0 d:0\nOP_RETURN_VALUE\n"},
+      {kWithResult, "OP_PUSH_INT32 -1\nOP_CALL_TABLE_10 d:0 d:0\nOP_RETURN_VALUE\n"},
+      // The object an entry takes is missing above the count.
+      {kWithResult | kInWindow, "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_TABLE_10 d:0 d:0\nOP_RETURN_VALUE\n"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszText);
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRun(kTable10, ByNumbers(kTable10, c.nFlags, kTwice), c.pszText));
+    EXPECT_EQ(gRaised.nCode, 1001);
+    EXPECT_EQ(table[8], 0u);
+  }
+}
+
 TEST_F(CallTableTest, CallsByNameAreSearchedAtEveryRun) {
   for (const SForm& form : {kTable5, kTable6, kTable10}) {
     SCOPED_TRACE(form.pszInstruction);
