@@ -19,6 +19,7 @@ class CCodeInstance;
 class CCodeModule;
 class CExecContext;
 class CNamedValueLists;
+class IVariable;
 class CVariable;
 struct CStackEntry;
 struct SProjectLink;
@@ -57,6 +58,10 @@ struct SCodeBlock {
   CCodeModule* pModule = nullptr;
   uint8_t* pCallTable = nullptr;
   uint32_t nCallTableSize = 0;  // bytes
+  // The table of object references (3-word entries below version 400,
+  // 5-word ones from 400) and its entry count.
+  const uint8_t* pObjectRefs = nullptr;
+  uint32_t nObjectRefCount = 0;
 };
 
 // The block's code, version, module and call table as the module holds them.
@@ -151,6 +156,9 @@ class CRunningCode {
   std::unique_ptr<CNamedValueLists> m_pNamedValues;
   // Handling records, resume kind and local exception blocks.
   SCodeHandling m_handling;
+  // The objects of the block's reference table resolved so far (one
+  // reference each, given back with the code), by entry.
+  std::vector<IVariable*> m_objectRefs;
 
  private:
   std::atomic<int32_t> m_nRefs{1};

@@ -1,0 +1,115 @@
+// The objects a code block's reference table names, resolved at first use
+// and kept by the running code.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "tests/vm/Source/TestProject.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/variables/model/Variable.h"
+
+using sourcetest::CTestProject;
+
+namespace {
+
+constexpr uint32_t kWindowGlobal = 3;
+
+uint32_t nAddress(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
+
+class CodeObjectReferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SCodeVariable declaration;
+    declaration.pszName = u"Total";
+    declaration.nTypeCode = 8;
+    declaration.nStorageSize = 4;
+    declaration.type = CValueType(8, 0);
+    CXError error;
+    ASSERT_TRUE(context.m_pDefaultInstance->frame.bReserve(1));
+    ASSERT_TRUE(context.m_pDefaultInstance->frame.bBind(declaration, nullptr, &context, &error));
+    context.m_pDefaultInstance->nState = 2;
+    pTotal = context.m_pDefaultInstance->frame.pFind(u"Total");
+    ASSERT_NE(pTotal, nullptr);
+  }
+  // Runs code of the version over the table (entries of 3 words below
+  // version 400, of 5 from 400).
+  void Use(uint32_t nVersion, std::vector<uint32_t> words, uint32_t nCount) {
+    table = std::move(words);
+    block.nCodeVersion = nVersion;
+    block.pObjectRefs = reinterpret_cast<const uint8_t*>(table.data());
+    block.nObjectRefCount = nCount;
+    code.emplace(&block);
+    context.m_pCodeInstance = &*code;
+  }
+  void TearDown() override {
+    context.m_pCodeInstance = nullptr;
+    code.reset();
+  }
+  CTestProject project;
+  CExecContext context{nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&project)};
+  CVariable* pTotal = nullptr;
+  std::vector<uint32_t> table;
+  SCodeBlock block;
+  std::optional<CRunningCode> code;
+};
+
+TEST_F(CodeObjectReferencesTest, AnEntryIsResolvedOnceAndKeptWithOneReference) {
+  struct SCase {
+    uint32_t nVersion;
+    bool bNewForm;
+    std::vector<uint32_t> words;  // entry 1 names the global
+  };
+  const SCase cases[] = {
+      {300, false, {99, 0, 0, kWindowGlobal, nAddress(u"Total"), 0}},
+      {600, true, {99, 0, 0, 0, 0, kWindowGlobal, nAddress(u"Total"), 0, 0, 0}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nVersion);
+    const int32_t nRefs = pTotal->nRefCount();
+    Use(c.nVersion, c.words, 2);
+    auto resolve = [&](uint32_t i) { return c.bNewForm ? context.pObjectRefNew(i) : context.pObjectRefOld(i); };
+    EXPECT_EQ(resolve(1), static_cast<IVariable*>(pTotal));
+    EXPECT_EQ(pTotal->nRefCount(), nRefs + 1);
+    // The second use takes the kept object, even once the name is gone.
+    table[c.bNewForm ? 6 : 4] = nAddress(u"Missing");
+    EXPECT_EQ(resolve(1), static_cast<IVariable*>(pTotal));
+    EXPECT_EQ(pTotal->nRefCount(), nRefs + 1);
+    // A kind this engine does not know is code of a newer one.
+    context.m_clError.Reset();
+    EXPECT_EQ(resolve(0), nullptr);
+    EXPECT_EQ(context.m_clError.nCode, 1050);
+    code.reset();
+    context.m_pCodeInstance = nullptr;
+    EXPECT_EQ(pTotal->nRefCount(), nRefs) << "the running code gave its reference back";
+  }
+}
+
+TEST_F(CodeObjectReferencesTest, AMissingGlobalOrEntryIsAnError) {
+  Use(600, {kWindowGlobal, nAddress(u"Missing"), 0, 0, 0}, 1);
+  EXPECT_EQ(context.pObjectRefNew(0), nullptr);
+  EXPECT_EQ(context.m_clError.nCode, 1016);
+  struct SCase {
+    uint32_t nVersion;
+    uint32_t nCount;
+    uint32_t nIndex;
+    bool bNewForm;
+  };
+  const SCase cases[] = {
+      {600, 1, 1, true},   // past the last entry
+      {300, 1, 0, true},   // a 5-word entry does not fit a table of one 3-word entry
+      {300, 0, 0, false},  // no entries
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nIndex);
+    Use(c.nVersion, {kWindowGlobal, nAddress(u"Total"), 0}, c.nCount);
+    context.m_clError.Reset();
+    EXPECT_EQ(c.bNewForm ? context.pObjectRefNew(c.nIndex) : context.pObjectRefOld(c.nIndex), nullptr);
+    EXPECT_EQ(context.m_clError.nCode, 1001);
+  }
+}
+
+}  // namespace
