@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/vm/Source/TestProject.h"
+#include "tools/fixturekit/Assembler.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/RunningCode.h"
@@ -34,7 +35,31 @@ class CodeObjectReferencesTest : public ::testing::Test {
     context.m_pDefaultInstance->nState = 2;
     pTotal = context.m_pDefaultInstance->frame.pFind(u"Total");
     ASSERT_NE(pTotal, nullptr);
+    ASSERT_TRUE(context.bReserveStack());
   }
+  // Runs the text of the version over a table whose entry 0 names the
+  // global; the code's answer in *pResult.
+  bool bRunText(const std::string& text, uint32_t nVersion, CStackEntry* pResult) {
+    std::string error;
+    EXPECT_TRUE(bAssemble(text, nVersion, &assembled, &error)) << error;
+    assembled.Relocate();
+    if (nVersion < 400)
+      Use(nVersion, {kWindowGlobal, nAddress(u"Total"), 0}, 1);
+    else
+      Use(nVersion, {kWindowGlobal, nAddress(u"Total"), 0, 0, 0}, 1);
+    block.pCode = assembled.bytes.data();
+    block.nSize = assembled.nCodeSize;
+    context.m_pCodeInstance = nullptr;
+    pResult->SetEmpty();
+    return context.bRunInstance(&*code, nullptr, pResult, false);
+  }
+  int32_t nTotal() {
+    CStackEntry value;
+    value.SetEmpty();
+    EXPECT_TRUE(pTotal->bGetPropriete(&value, &context, &context.m_clError, 0));
+    return value.Get<int32_t>();
+  }
+  SAssembledCode assembled;
   // Runs code of the version over the table (entries of 3 words below
   // version 400, of 5 from 400).
   void Use(uint32_t nVersion, std::vector<uint32_t> words, uint32_t nCount) {
@@ -110,6 +135,30 @@ TEST_F(CodeObjectReferencesTest, AMissingGlobalOrEntryIsAnError) {
     EXPECT_EQ(c.bNewForm ? context.pObjectRefNew(c.nIndex) : context.pObjectRefOld(c.nIndex), nullptr);
     EXPECT_EQ(context.m_clError.nCode, 1001);
   }
+}
+
+TEST_F(CodeObjectReferencesTest, AnExternalElementIsReadAssignedAndSteppedByTheNextByte) {
+  for (uint32_t nVersion : {100u, 600u}) {
+    SCOPED_TRACE(nVersion);
+    CStackEntry result;
+    ASSERT_TRUE(bRunText("OP_PUSH_INT32 40\nOP_EXTERNAL_ELEMENT w:0\nOP_ASSIGN_REF\nOP_EXTERNAL_ELEMENT w:0\n"
+                         "OP_INC_REF\nOP_EXTERNAL_ELEMENT w:0\nOP_INC_REF\nOP_EXTERNAL_ELEMENT w:0\nOP_DEREF\n"
+                         "OP_RETURN_VALUE\n",
+                         nVersion, &result));
+    EXPECT_EQ(result.Get<int32_t>(), 42);
+    EXPECT_EQ(nTotal(), 42);
+    EXPECT_EQ(context.nStackDepth(), 0u);
+  }
+}
+
+TEST_F(CodeObjectReferencesTest, AnExternalElementOtherwiseStaysOnTheStackAsAValueObject) {
+  CStackEntry result;
+  const int32_t nRefs = pTotal->nRefCount();
+  ASSERT_TRUE(bRunText("OP_EXTERNAL_ELEMENT w:0\nOP_POP\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 600, &result));
+  code.reset();
+  EXPECT_EQ(pTotal->nRefCount(), nRefs) << "the pushed object and the kept one were given back";
+  // An entry that does not resolve is raised.
+  EXPECT_FALSE(bRunText("OP_EXTERNAL_ELEMENT w:1\nOP_RETURN_VALUE\n", 600, &result));
 }
 
 }  // namespace
