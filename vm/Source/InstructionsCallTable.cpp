@@ -128,12 +128,13 @@ bool bCallOnObject(CExecContext* p, const char16_t* pszName, bool bWithResult, u
 // control, and for the newer forms also a variable or element. Null when
 // none (the error set when a search failed).
 IVariable* pNamedObject(CExecContext* p, const std::u16string& objectName, bool bAnyName) noexcept {
+  // Answers: 0 found with its code, 1 no object of the name, 2 an element
+  // without code.
   void* pInstance = nullptr;
   const int32_t nWindow = p->nCodeInstanceOfElement(&pInstance, objectName.c_str(), 1);
   IVariable* pObject = nullptr;
   if (nWindow != kNameLookupAbsent && !p->bResolveAny(objectName, &pObject, kSearchElements)) return nullptr;
-  if (!pObject && bAnyName && nWindow != kNameLookupFailed &&
-      !p->bResolveAny(objectName, &pObject, kSearchVariables | kSearchElements))
+  if (!pObject && bAnyName && !p->bResolveAny(objectName, &pObject, kSearchVariables | kSearchElements))
     return nullptr;
   return pObject;
 }
