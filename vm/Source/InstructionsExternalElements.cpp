@@ -20,9 +20,11 @@ enum : uint8_t {
   kAccessCurrentObject = 58,
 };
 
-void PushValueObject(CExecContext* p, IVariable* pObject) noexcept {
+// False (error 1058 set) when the push reached the stack's end.
+bool bPushValueObject(CExecContext* p, IVariable* pObject) noexcept {
   pObject->AddRef();
   (p->m_pStackTop++)->SetRaw(kSlotValueObject, &pObject, sizeof pObject, 1);
+  return p->bCheckStackEnd(&p->m_clError);
 }
 
 // Applies the access the next byte asks for (the byte is consumed), or
@@ -33,7 +35,10 @@ void ApplyAccess(CExecContext* p, IVariable* pObject) noexcept {
   switch (*pIp) {
     case kAccessRead:
       bDone = pObject->bGetPropriete(p->m_pStackTop, p, &p->m_clError, 0);
-      if (bDone) ++p->m_pStackTop;
+      if (bDone) {
+        ++p->m_pStackTop;
+        bDone = p->bCheckStackEnd(&p->m_clError);
+      }
       break;
     case kAccessAssign:
       if (!p->nStackDepth()) SetVmError(&p->m_clError, kErrInvalidInstruction);
@@ -43,7 +48,9 @@ void ApplyAccess(CExecContext* p, IVariable* pObject) noexcept {
     case kAccessIncrement: bDone = pObject->bIncrement(p, &p->m_clError); break;
     case kAccessDecrement: bDone = pObject->bDecrement(p, &p->m_clError); break;
     case kAccessCurrentObject: bDone = bVariableToCurrentObject(p, pObject); break;
-    default: PushValueObject(p, pObject); return;
+    default:
+      if (!bPushValueObject(p, pObject)) p->RaiseFatal();
+      return;
   }
   ++p->m_pCodeInstance->m_pIp;
   if (!bDone) p->RaiseFatal();

@@ -161,4 +161,20 @@ TEST_F(CodeObjectReferencesTest, AnExternalElementOtherwiseStaysOnTheStackAsAVal
   EXPECT_FALSE(bRunText("OP_EXTERNAL_ELEMENT w:1\nOP_RETURN_VALUE\n", 600, &result));
 }
 
+// Pushes and reads of an external element stop at the stack's end instead
+// of writing past it.
+TEST_F(CodeObjectReferencesTest, ExternalElementsPushedForeverStopAtTheStackEnd) {
+  for (const char* pszUse : {"OP_EXTERNAL_ELEMENT w:0\nOP_JUMP @top", "OP_EXTERNAL_ELEMENT w:0\nOP_DEREF\nOP_JUMP @top"}) {
+    SCOPED_TRACE(pszUse);
+    ASSERT_TRUE(context.bReserveStack());
+    const int32_t nRefs = pTotal->nRefCount();
+    CStackEntry result;
+    EXPECT_FALSE(bRunText(std::string("top:\n") + pszUse + "\n", 600, &result));
+    EXPECT_EQ(context.m_clError.nCode, 1058);
+    EXPECT_EQ(context.nStackDepth(), 0u);
+    code.reset();
+    EXPECT_EQ(pTotal->nRefCount(), nRefs);
+  }
+}
+
 }  // namespace
