@@ -73,9 +73,10 @@ uint32_t nCountOnTop(CExecContext* p) noexcept {
 }
 
 // Whether the stack holds the call's frame (result slot, arguments, count)
-// and, when the entry takes one, the object above it.
-bool bFrameOnStack(CExecContext* p, uint32_t nFlags) noexcept {
-  const bool bObject = (nFlags & kEntryByName) ? (nFlags & kEntryOnObject) != 0 : (nFlags & kEntryInWindow) != 0;
+// and, when the call takes one, the object above it: the object a method
+// by name applies to, or the window a resolved procedure runs in.
+bool bFrameOnStack(CExecContext* p, uint32_t nFlags, bool bByName) noexcept {
+  const bool bObject = bByName ? (nFlags & kEntryOnObject) != 0 : (nFlags & kEntryInWindow) != 0;
   const uint32_t nDepth = p->nStackDepth();
   if (nDepth < (bObject ? 3u : 2u)) return false;
   const CStackEntry& count = p->m_pStackTop[bObject ? -2 : -1];
@@ -221,13 +222,15 @@ void CallThroughTable(CExecContext* p, const SEntryLayout& layout, bool bMarkChe
     return;
   }
   const uint32_t nFlags = nWord(pEntry, 0);
-  if (!bFrameOnStack(p, nFlags)) {
+  // An entry by name that holds a procedure is called as a resolved one.
+  const bool bByName = (nFlags & kEntryByName) && !pCodeAddressAt(pEntry + 4 * layout.nCacheWord);
+  if (!bFrameOnStack(p, nFlags, bByName)) {
     SetVmError(&p->m_clError, kErrInvalidInstruction);
     p->RaiseFatal();
     return;
   }
   bool bDone = false;
-  if ((nFlags & kEntryByName) && !pCodeAddressAt(pEntry + 4 * layout.nCacheWord)) {
+  if (bByName) {
     const char16_t* pszName = pszWord(pEntry, layout.nNameWord);
     const bool bWithResult = (nFlags & kEntryWithResult) != 0;
     const bool bNewForm = layout.nWords != kEntry5.nWords;

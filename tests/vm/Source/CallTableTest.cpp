@@ -254,6 +254,21 @@ TEST_F(CallTableTest, AMethodByNameNeedsAnObjectOnTop) {
   }
 }
 
+// An entry by name that already holds a procedure calls it as a resolved
+// entry does, with the frame that call takes.
+TEST_F(CallTableTest, AnEntryByNameHoldingAProcedureCallsIt) {
+  ASSERT_TRUE(bRun(kTable10, ByNumbers(kTable10, kWithResult, kTwice), TableCall(kTable10)));
+  std::vector<uint32_t> entry = ByName(kTable10, kWithResult | kOnObject, u"Nowhere");
+  entry[kTable10.nCacheWord] = nAddress(project.pEntry(kTwice));
+  ASSERT_TRUE(bRun(kTable10, entry, TableCall(kTable10)));
+  EXPECT_EQ(h.result.Get<int32_t>(), 42);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  // With the window flag the window is taken from above the count.
+  entry[0] = kByName | kWithResult | kInWindow;
+  EXPECT_FALSE(bRun(kTable10, entry, "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_TABLE_10 d:0 d:0\nOP_RETURN_VALUE\n"));
+  EXPECT_EQ(gRaised.nCode, 1001);
+}
+
 TEST_F(CallTableTest, AWindowWithoutContextCannotRunTheProcedure) {
   const std::string above = "OP_PUSH_INT32 3\n";
   EXPECT_FALSE(bRun(kTable10, ByNumbers(kTable10, kWithResult | kInWindow, kTwice), TableCall(kTable10, above)));
