@@ -17,6 +17,7 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/codestore/CodeLocks.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -112,10 +113,13 @@ bool bCallOnObject(CExecContext* p, const char16_t* pszName, bool bWithResult, u
     bDone = p->CallObjectProcedure(pValueObject(object), pszName, bWithResult, nCallFlags) != 0;
   } else if (object.nKind() == kTypeClassInstance || object.nKind() == kSlotInstanceReference) {
     // The instance is the method's own object; the popped slot keeps it
-    // alive for the call.
+    // alive for the call. A destroyed instance has no members left to run on.
+    CInstance* pInstance = object.Get<CInstance*>();
     SObjectHolder pending{};
-    MakeClassInstanceRecord(&pending, object.Get<CInstance*>());
-    if (!pending.pObject) SetVmError(&p->m_clError, kErrEntryNotResolved);
+    if (CInstance::nCheckObjectValid(pInstance, 0, nullptr, &p->m_clError) == kInstanceUsable) {
+      MakeClassInstanceRecord(&pending, pInstance);
+      if (!pending.pObject) SetVmError(&p->m_clError, kErrEntryNotResolved);
+    }
     const uint32_t nFlags = bWithResult ? nCallFlags | kCallWithResultBit : nCallFlags & ~uint32_t(kCallWithResultBit);
     bDone = pending.pObject && p->CallMethodByName(&pending, pszName, bWithResult, nFlags) != 0;
   } else {

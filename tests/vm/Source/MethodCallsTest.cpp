@@ -409,4 +409,35 @@ TEST_F(MethodCallsTest, ATableEntryCallsAMethodByNameOnTheObjectOnTop) {
   }
 }
 
+// A destroyed instance on top runs no method: its members are gone.
+TEST_F(MethodCallsTest, ATableEntryRunsNoMethodOfADestroyedInstance) {
+  static const char16_t kTriple[] = u"Triple";
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  CExecContext& context = h.context;
+  CInstance* pInstance = CInstance::pNew(circle);
+  ASSERT_NE(pInstance, nullptr);
+  CInstance::Destroy(pInstance, &context);
+  std::vector<uint32_t> table(10, 0);
+  table[0] = 0xD0000000u;  // by name, on the object, with result
+  table[4] = uint32_t(reinterpret_cast<uintptr_t>(kTriple));
+  h.Load("OP_CALL_TABLE_10 d:0 d:0\n", 600);
+  h.block.pCallTable = reinterpret_cast<uint8_t*>(table.data());
+  h.block.nCallTableSize = uint32_t(table.size() * 4);
+  h.code->m_pContext = &context;
+  h.code->SetPosition(1);
+  context.m_pCodeInstance = h.code.get();
+  context.m_nCodeVersion = 600;
+  ASSERT_TRUE(context.bPushEmpty(nullptr) && context.bPushInt32(5, nullptr) && context.bPushInt32(1, nullptr));
+  (context.m_pStackTop++)->SetObject(pInstance);
+  gRaised = SRaised{};
+  OpCallTable10(&context);
+  context.m_pCodeInstance = nullptr;
+  EXPECT_EQ(gRaised.nCode, 3302);
+  context.PopN(context.nStackDepth());
+  EXPECT_EQ(pInstance->nObjectCount(), 1) << "the object on top was given back";
+  context.m_bHalted = true;
+  CInstance::Release(pInstance, 0, nullptr, &context);
+}
+
 }  // namespace
