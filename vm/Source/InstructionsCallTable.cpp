@@ -263,6 +263,11 @@ void OpCallInternalProc(CExecContext* p) noexcept {
   CRunningCode* pCode = p->m_pCodeInstance;
   const uint8_t nIndex = ReadU8(p);
   const uint32_t nCallFlags = ReadU32(p);
+  if (!bFrameOnStack(p, 0, false)) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    p->RaiseFatal();
+    return;
+  }
   const bool bDone = p->CallInternalProcedure(nIndex, nCountOnTop(p), nCallFlags) != 0;
   ResumeIfMarked(p, pCode);
   if (!bDone) p->RaiseFatal();

@@ -344,15 +344,16 @@ TEST_F(ModuleTablesTest, AProcedureCallsThroughItsModulesCallTable) {
 }
 
 // Outer(x) calls its internal procedure 0, Triple(x) = 3x, or the one of
-// the index given.
-SProcedureSpec Outer(uint32_t nIndex) {
+// the index given, with the frame given.
+SProcedureSpec Outer(uint32_t nIndex,
+                     const std::string& frame = "OP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\n") {
   SProcedureSpec triple =
       Procedure(u"Triple", u"", 5, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 3\nOP_MUL_INT\nOP_RETURN_VALUE\n", 1);
   fixture::CodeBytes block;
   EXPECT_TRUE(sourcetest::bModuleBytes(triple, &block));
   SProcedureSpec outer = Procedure(u"Outer", u"", 3,
-                                   "OP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_CALL_INTERNAL_PROC b:" +
-                                       std::to_string(nIndex) + " d:2\nOP_RETURN_VALUE\n",
+                                   frame + "OP_CALL_INTERNAL_PROC b:" + std::to_string(nIndex) +
+                                       " d:2\nOP_RETURN_VALUE\n",
                                    1);
   outer.internals = {block};
   return outer;
@@ -384,6 +385,21 @@ TEST_F(ModuleTablesTest, AnInternalProcedureThatDoesNotExistIsRaised) {
   EXPECT_FALSE(bRunMain(CallText("OP_PUSH_INT32 7\n", 1, 3) + "OP_RETURN_VALUE\n"));
   EXPECT_EQ(gRaised.nCode, 1004);
   EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+TEST_F(ModuleTablesTest, AnInternalProcedureCallRefusesAFrameTheStackDoesNotHold) {
+  for (const char* pszFrame : {"OP_PUSH_INT32 5\n", "OP_PUSH_INT32 -1\n", "OP_PUSH_EMPTY\n"}) {
+    SCOPED_TRACE(pszFrame);
+    CProcedureProject one;
+    one.Add(Outer(0, pszFrame));
+    ASSERT_TRUE(one.bBuild());
+    one.Attach(h.context);
+    gRaised = SRaised{};
+    h.Load(CallText("OP_PUSH_INT32 7\n", 1, 3) + "OP_RETURN_VALUE\n", 600);
+    EXPECT_FALSE(h.bRun());
+    EXPECT_EQ(gRaised.nCode, 1001);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
 }
 
 TEST_F(ModuleTablesTest, CodeWithoutModuleHasNoInternalProcedure) {
