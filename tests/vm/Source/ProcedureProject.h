@@ -36,7 +36,6 @@ struct SProcedureSpec {
   std::vector<fixture::CodeBytes> internals;
 };
 
-// A procedure whose parameters and locals are 32-bit integers.
 // The code module of a procedure; false when its text does not assemble.
 inline bool bModuleBytes(const SProcedureSpec& spec, fixture::CodeBytes* pOut) {
   SAssembledCode code;
@@ -67,6 +66,7 @@ inline bool bModuleBytes(const SProcedureSpec& spec, fixture::CodeBytes* pOut) {
   return true;
 }
 
+// A procedure whose parameters and locals are 32-bit integers.
 inline SProcedureSpec Procedure(const char16_t* name, const char16_t* owner, uint32_t number, std::string text,
                                 uint8_t parameters = 0) {
   SProcedureSpec spec;
