@@ -18,6 +18,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/code/codestore/CodeLocks.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -38,7 +39,6 @@ enum : uint32_t {
 };
 
 constexpr uint32_t kNoCodeNumber = ~0u;
-constexpr uint16_t kTypeClassInstance = 37;
 
 // Where the words of an entry lie for each form of the instruction.
 struct SEntryLayout {
@@ -111,7 +111,7 @@ bool bCallOnObject(CExecContext* p, const char16_t* pszName, bool bWithResult, u
   bool bDone = false;
   if (bAnySlot || object.nCode() == kSlotValueObject) {
     bDone = p->CallObjectProcedure(pValueObject(object), pszName, bWithResult, nCallFlags) != 0;
-  } else if (object.nKind() == kTypeClassInstance || object.nKind() == kSlotInstanceReference) {
+  } else if (object.nKind() == kVtClassInstance || object.nKind() == kSlotInstanceReference) {
     // The instance is the method's own object; the popped slot keeps it
     // alive for the call. A destroyed instance has no members left to run on.
     CInstance* pInstance = object.Get<CInstance*>();
