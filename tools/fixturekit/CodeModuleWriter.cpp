@@ -1,5 +1,6 @@
 #include "tools/fixturekit/CodeModuleWriter.h"
 
+#include <algorithm>
 #include <map>
 
 namespace fixture {
@@ -203,14 +204,18 @@ void WriteCodeSection(BlockBuilder& b, const CodeModuleSpec& spec)
 }
 
 // A zero-filled table of entries between its marker and end word.
-uint32_t WriteTable(BlockBuilder& b, int32_t count, uint16_t marker, uint16_t end, uint32_t entrySize)
+uint32_t WriteTable(BlockBuilder& b, int32_t count, uint16_t marker, uint16_t end, uint32_t entrySize,
+                    const CodeBytes& data = {})
 {
     if (count < 0)
         return 0;
     const uint32_t at = b.Pos();
     b.U16(marker);
     b.U16(count == 0 ? end : static_cast<uint16_t>(count));
-    b.Zeros(static_cast<uint32_t>(count) * entrySize);
+    const uint32_t size = static_cast<uint32_t>(count) * entrySize;
+    const uint32_t given = std::min(size, static_cast<uint32_t>(data.size()));
+    b.Append(CodeBytes(data.begin(), data.begin() + given));
+    b.Zeros(size - given);
     b.U16(end);
     return at;
 }
@@ -309,7 +314,8 @@ CodeBytes WriteCodeModule(const CodeModuleSpec& spec)
     b.PutU32(20, WriteTable(b, spec.elementRefs, 0xD1CA, 0xAC1D, 4 + 2 * layout.slot));
     if (version >= 102)
         b.PutU32(layout.callTargets,
-                 WriteTable(b, spec.callTargets, 0xD1FF, 0xFF1D, 16 + 2 * layout.slot + (version >= 400 ? 8 : 0)));
+                 WriteTable(b, spec.callTargets, 0xD1FF, 0xFF1D, 16 + 2 * layout.slot + (version >= 400 ? 8 : 0),
+                            spec.callTargetData));
     if (version >= 300 && !spec.returnType.empty())
         b.PutU32(layout.returnType, WriteReturnType(b, spec.returnType, spec.returnTypeFormat));
     if (spec.withNames)

@@ -61,6 +61,7 @@ struct CodeModuleSpec {
     uint32_t valueListSlots = 0;
     int32_t elementRefs = 0;   // entries written (zero-filled); -1 no section
     int32_t callTargets = 0;   // entries written (zero-filled); -1 no section
+    CodeBytes callTargetData;  // the entries' first bytes (the rest zero-filled)
     bool opaque = true;
     // Return type section (from version 300) holding this value type: a
     // plain value type below format 2, the list form from format 2 on.

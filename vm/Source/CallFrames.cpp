@@ -111,9 +111,7 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
   run.pInstance = pInstance;
   CCodeModule* pModule = pInstance->pModule();
   try {
-    run.block.pCode = pModule->pByteCode();
-    run.block.nSize = pModule->nCodeLength();
-    run.block.nCodeVersion = pModule->nVersion();
+    FillBlockFromModule(run.block, *pModule);
     run.block.elementName = pModule->ElementName();
     run.block.returnType = pModule->ReturnType();
   } catch (...) {

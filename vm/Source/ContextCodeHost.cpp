@@ -14,13 +14,11 @@ CXError* CContextCodeHost::pError() noexcept { return &m_context.m_clError; }
 CGlobalsOwner* CContextCodeHost::pProjectGlobals() noexcept { return m_context.m_pDefaultInstance; }
 
 bool CContextCodeHost::bRunInstance(CCodeInstance& instance, uint32_t nWord0, uint32_t nWord1) noexcept {
-  const CCodeModule* pModule = instance.pModule();
+  CCodeModule* pModule = instance.pModule();
   if (!pModule || !pModule->pByteCode()) return false;
   try {
     SCodeBlock block;
-    block.pCode = pModule->pByteCode();
-    block.nSize = pModule->nCodeLength();
-    block.nCodeVersion = pModule->nVersion();
+    FillBlockFromModule(block, *pModule);
     if (const char16_t* pszName = instance.pszElementName()) block.elementName = pszName;
     const CVariableFrame& frame = instance.Frame();
     CRunningCode code(&block, frame.nCount());

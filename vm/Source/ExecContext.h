@@ -646,6 +646,17 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   int32_t bCheckProcedureResult(const CRunningCode& code, const CCodeEntry* pProcedure, bool bRequired) noexcept;
   // Finds the procedure by name and calls it with the n arguments.
   int32_t CallProcedureByName(const std::u16string& name, uint32_t n, bool bWithResult) noexcept;
+  // The internal procedure of the index of the running code block (its
+  // code module's nested block, loaded and kept by the module at its first
+  // call) with the n arguments, on the running code's own object; the
+  // result is wanted with call flags bit 1. 1 success, 0 failure.
+  int32_t CallInternalProcedure(uint32_t nIndex, uint32_t n, uint32_t nCallFlags) noexcept;
+  // The object of entry i of the running code block's reference table
+  // (CodeObjectReferences.cpp), in its 3-word and 5-word forms: resolved
+  // at first use and kept by the running code (the answer is borrowed from
+  // it); null with the error in m_clError.
+  class IVariable* pObjectRefOld(uint32_t i) noexcept;
+  class IVariable* pObjectRefNew(uint32_t i) noexcept;
   // Methods of class instances (MethodCalls.cpp). The constructor of the
   // class part of base index nBaseIndex (-1 the object's own class) with
   // the arguments on the stack; constructor number -1 is chosen at run

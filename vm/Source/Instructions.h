@@ -30,6 +30,8 @@
   X(OpCallByNumbers) X(OpCallByNumbersNoResult) X(OpCallCode) X(OpCallByName) X(OpCallByNameNoResult)    \
   X(OpPushRawCopy) X(OpCallFunctionResult) X(OpCallFunctionNoResult)                                 \
   X(OpSetPendingKey) X(OpSetPendingKeyAndPoll)                                                       \
+  X(OpCallTable5) X(OpCallTable6) X(OpCallTable10) X(OpCallInternalProc)                             \
+  X(OpExternalElementOld) X(OpExternalElementNew)                                                     \
   /* automation objects */                                                                            \
   X(OpAutomation) X(OpAutomationCreate) X(OpAutomationCallId) X(OpAutomationGetId) X(OpAutomationPutId) \
   X(OpAutomationOfControl) X(OpAutomationCallName) X(OpAutomationPropertyName)                         \

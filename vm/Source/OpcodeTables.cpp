@@ -60,7 +60,8 @@ constexpr SEntry kCommon[] = {
 constexpr SEntry kBaseAnd7[] = {
     {2, OpInvalid}, {9, OpPushRawConst}, {10, OpPushTextAddr}, {82, OpConvertBelowTop},
     {110, OpForStartReal}, {114, OpPushSlotImage}, {224, OpPushText}, {245, OpForStartInt},
-    {116, OpRefByText}, {248, OpRefByTextMode}, {31, OpNew},
+    {116, OpRefByText}, {248, OpRefByTextMode}, {31, OpNew}, {71, OpCallTable5},
+    {113, OpExternalElementOld},
 };
 constexpr SEntry kBaseOnly[] = {
     {111, OpForStartInt}, {105, OpIterationStart0}, {106, OpIterationStart1}, {107, OpIterationStart7},
@@ -78,11 +79,13 @@ constexpr SEntry k7And8[] = {
     {131, OpJumpKind}, {155, OpPow}, {122, OpLoopElement}, {123, OpLoopStoreElement},
     {124, OpLoopElement2}, {125, OpLoopPosition}, {129, OpForEachStart}, {130, OpForEachNext},
     {77, OpRefByTextWide}, {83, OpBitwise}, {233, OpExtended}, {106, OpNativeClass},
+    {90, OpCallTable10}, {80, OpExternalElementNew},
 };
+constexpr SEntry k7Only[] = {{81, OpCallTable6}};
 constexpr SEntry k8Only[] = {
     {2, OpPushLocalString}, {9, OpPushText}, {10, OpPushLocalAnsi}, {31, OpPushText}, {64, OpRefLocalWide},
     {81, OpListItem}, {86, OpReserveSlots}, {87, OpStoreDown}, {101, OpMakeList139}, {114, OpMakeList146},
-    {224, OpPushAnsiText}, {128, OpForEachFilter}, {222, OpNewEx2},
+    {224, OpPushAnsiText}, {128, OpForEachFilter}, {222, OpNewEx2}, {113, OpCallInternalProc},
 };
 
 template <size_t N>
@@ -98,6 +101,7 @@ Table MakeTable(int nTable) {
   if (nTable != 8) Fill(table, kBaseAnd7);
   if (nTable == 0) Fill(table, kBaseOnly);
   if (nTable != 0) Fill(table, k7And8);
+  if (nTable == 7) Fill(table, k7Only);
   if (nTable == 8) Fill(table, k8Only);
   return table;
 }

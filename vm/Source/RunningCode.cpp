@@ -3,13 +3,32 @@
 #include <cstdlib>
 
 #include "vm/Source/NamedValues.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/codemodules/CodeModuleFormat.h"
 #include "vm/startup/SingleThreadMode.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/Variable.h"
+
+void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept {
+  block.pCode = module.pByteCode();
+  block.nSize = module.nCodeLength();
+  block.nCodeVersion = module.nVersion();
+  block.pModule = &module;
+  // The loader checked the table's entries against the block; the block is
+  // the module's own and writable.
+  block.pCallTable = const_cast<uint8_t*>(module.pCallTargets());
+  block.nCallTableSize =
+      block.pCallTable ? module.nCallTargetCount() * codeblock::nCallTargetEntrySize(module.nVersion()) : 0;
+  block.pObjectRefs = module.pElementRefs();
+  block.nObjectRefCount = block.pObjectRefs ? module.nElementRefCount() : 0;
+}
 
 CRunningCode::CRunningCode(const SCodeBlock* pBlock, uint32_t nLocals) noexcept
     : m_pIp(pBlock->pCode), m_pBlock(pBlock), m_locals(nLocals, nullptr), m_writable(nLocals, 0) {}
 
 CRunningCode::~CRunningCode() {
+  for (IVariable* pObject : m_objectRefs)
+    if (pObject) pObject->Release();
   for (size_t i = 0; i < m_locals.size(); ++i) {
     if (!m_locals[i]) continue;
     void* pStorage = i < m_ownedStorage.size() ? m_ownedStorage[i] : nullptr;

@@ -16,8 +16,10 @@
 #include "vm/types/valuetypes/ValueType.h"
 
 class CCodeInstance;
+class CCodeModule;
 class CExecContext;
 class CNamedValueLists;
+class IVariable;
 class CVariable;
 struct CStackEntry;
 struct SProjectLink;
@@ -50,7 +52,20 @@ struct SCodeBlock {
   uint32_t nErrorLabel = 0;
   uint32_t nExceptionLabel = 0;
   uint32_t nElementType = 0;
+  // The code module the block was read from (null for code made at run
+  // time): its internal procedures, and its call table (entries written
+  // in place once resolved).
+  CCodeModule* pModule = nullptr;
+  uint8_t* pCallTable = nullptr;
+  uint32_t nCallTableSize = 0;  // bytes
+  // The table of object references (3-word entries below version 400,
+  // 5-word ones from 400) and its entry count.
+  const uint8_t* pObjectRefs = nullptr;
+  uint32_t nObjectRefCount = 0;
 };
+
+// The block's code, version, module and call table as the module holds them.
+void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept;
 
 // Marks of an exception record's kind word: a handler took the exception
 // and caught it.
@@ -118,6 +133,9 @@ class CRunningCode {
   // Fatal errors are absorbed (the automated-test runner runs the code).
   bool m_bAbsorbErrors = false;
   bool m_bDebugging = false;
+  // Raised above 1 by the debugger link: the loop leaves its level after
+  // the code's next call and resumes.
+  uint8_t m_nDebugMark = 0;
   // The last line the debugger was told of, and the request to stop at the
   // next line once this code has run.
   uint16_t m_nLastLineReported = 0;
@@ -138,6 +156,9 @@ class CRunningCode {
   std::unique_ptr<CNamedValueLists> m_pNamedValues;
   // Handling records, resume kind and local exception blocks.
   SCodeHandling m_handling;
+  // The objects of the block's reference table resolved so far (one
+  // reference each, given back with the code), by entry.
+  std::vector<IVariable*> m_objectRefs;
 
  private:
   std::atomic<int32_t> m_nRefs{1};

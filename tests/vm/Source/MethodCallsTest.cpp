@@ -7,6 +7,7 @@
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/Instructions.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/types/classes/Instance.h"
@@ -347,6 +348,96 @@ TEST_F(MethodCallsTest, TheConstructorIsChosenAmongItsOverloadsByItsArguments) {
     CInstance::Release(pInstance, 0, nullptr, &h.context);
   }
   testclasses::Free({pair});
+}
+
+}  // namespace
+
+namespace {
+
+// The call-table instruction of the opcode run on its own, with an entry
+// that calls the method Triple by name on the object on top.
+TEST_F(MethodCallsTest, ATableEntryCallsAMethodByNameOnTheObjectOnTop) {
+  static const char16_t kTriple[] = u"Triple";
+  CInstance* pInstance = CInstance::pNew(circle);
+  ASSERT_NE(pInstance, nullptr);
+  struct SCase {
+    const char* pszText;
+    uint32_t nVersion;
+    uint32_t nWords;
+    uint32_t nNameWord;
+    OpcodeFn pfn;
+    bool bValueObject;  // the object on top: a value object, else the instance itself
+  };
+  const SCase cases[] = {
+      {"OP_CALL_TABLE_5 d:0 d:0\n", 400, 5, 1, OpCallTable5, true},
+      {"OP_CALL_TABLE_6 d:0 d:0\n", 400, 6, 1, OpCallTable6, false},
+      {"OP_CALL_TABLE_10 d:0 d:0\n", 600, 10, 4, OpCallTable10, false},
+  };
+  {
+    CInterpreterHarness h;
+    project.Attach(h.context);
+    CExecContext& context = h.context;
+    CVariable* pObject = h.AddObjectLocal(kObjectReference, pInstance);
+    for (const SCase& c : cases) {
+      SCOPED_TRACE(c.pszText);
+      std::vector<uint32_t> table(c.nWords, 0);
+      table[0] = 0xD0000000u;  // by name, on the object, with result
+      table[c.nNameWord] = uint32_t(reinterpret_cast<uintptr_t>(kTriple));
+      h.Load(c.pszText, c.nVersion);
+      h.block.pCallTable = reinterpret_cast<uint8_t*>(table.data());
+      h.block.nCallTableSize = uint32_t(table.size() * 4);
+      h.code->m_pContext = &context;
+      h.code->SetPosition(1);
+      context.m_pCodeInstance = h.code.get();
+      context.m_nCodeVersion = c.nVersion;
+      ASSERT_TRUE(context.bPushEmpty(nullptr) && context.bPushInt32(5, nullptr) && context.bPushInt32(1, nullptr));
+      if (c.bValueObject) {
+        pObject->AddRef();
+        (context.m_pStackTop++)->SetRaw(kSlotValueObject, &pObject, sizeof pObject, 1);
+      } else {
+        (context.m_pStackTop++)->SetObject(pInstance);
+      }
+      c.pfn(&context);
+      context.m_pCodeInstance = nullptr;
+      ASSERT_EQ(context.nStackDepth(), 1u);
+      EXPECT_EQ(context.m_pStackTop[-1].Get<int32_t>(), 15);
+      context.PopN(context.nStackDepth());
+      EXPECT_EQ(pInstance->nObjectCount(), 1) << "the object on top was given back";
+    }
+    context.m_bHalted = true;
+    CInstance::Release(pInstance, 0, nullptr, &context);
+  }
+}
+
+// A destroyed instance on top runs no method: its members are gone.
+TEST_F(MethodCallsTest, ATableEntryRunsNoMethodOfADestroyedInstance) {
+  static const char16_t kTriple[] = u"Triple";
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  CExecContext& context = h.context;
+  CInstance* pInstance = CInstance::pNew(circle);
+  ASSERT_NE(pInstance, nullptr);
+  CInstance::Destroy(pInstance, &context);
+  std::vector<uint32_t> table(10, 0);
+  table[0] = 0xD0000000u;  // by name, on the object, with result
+  table[4] = uint32_t(reinterpret_cast<uintptr_t>(kTriple));
+  h.Load("OP_CALL_TABLE_10 d:0 d:0\n", 600);
+  h.block.pCallTable = reinterpret_cast<uint8_t*>(table.data());
+  h.block.nCallTableSize = uint32_t(table.size() * 4);
+  h.code->m_pContext = &context;
+  h.code->SetPosition(1);
+  context.m_pCodeInstance = h.code.get();
+  context.m_nCodeVersion = 600;
+  ASSERT_TRUE(context.bPushEmpty(nullptr) && context.bPushInt32(5, nullptr) && context.bPushInt32(1, nullptr));
+  (context.m_pStackTop++)->SetObject(pInstance);
+  gRaised = SRaised{};
+  OpCallTable10(&context);
+  context.m_pCodeInstance = nullptr;
+  EXPECT_EQ(gRaised.nCode, 3302);
+  context.PopN(context.nStackDepth());
+  EXPECT_EQ(pInstance->nObjectCount(), 1) << "the object on top was given back";
+  context.m_bHalted = true;
+  CInstance::Release(pInstance, 0, nullptr, &context);
 }
 
 }  // namespace

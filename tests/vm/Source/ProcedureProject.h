@@ -29,7 +29,42 @@ struct SProcedureSpec {
   std::vector<fixture::CodeBytes> locals;
   fixture::CodeBytes returnType;  // empty: none declared
   std::vector<uint8_t> byReference;  // parameters passed by reference
+  // The call table (entries' bytes, zero-filled to the count) and the
+  // internal procedures (complete blocks, see ModuleBytes).
+  uint32_t nCallTargets = 0;
+  fixture::CodeBytes callTargets;
+  std::vector<fixture::CodeBytes> internals;
 };
+
+// The code module of a procedure; false when its text does not assemble.
+inline bool bModuleBytes(const SProcedureSpec& spec, fixture::CodeBytes* pOut) {
+  SAssembledCode code;
+  std::string error;
+  if (!bAssemble(spec.text, 600, &code, &error)) return false;
+  fixture::CodeModuleSpec module;
+  module.byteCode.assign(code.bytes.begin(), code.bytes.begin() + code.nCodeSize);
+  module.objectId = spec.nObjectLow;
+  module.codeId = spec.nCodeId;
+  module.mandatory = spec.nMandatory;
+  module.declared = spec.nDeclared;
+  module.elementName = spec.owner;
+  module.fullName = spec.owner + u".PROCEDURE." + spec.name;
+  for (size_t i = 0; i < spec.locals.size(); ++i) {
+    fixture::CodeVariable variable;
+    variable.name = u"v" + std::u16string(1, char16_t(u'0' + i));
+    if (i < spec.nDeclared) variable.parameter = uint16_t(i);
+    variable.valueType = spec.locals[i];
+    for (uint8_t nRef : spec.byReference)
+      if (nRef == i) variable.declarationFlags = 1;
+    module.locals.push_back(variable);
+  }
+  if (!spec.returnType.empty()) module.returnType = spec.returnType;
+  module.callTargets = int32_t(spec.nCallTargets);
+  module.callTargetData = spec.callTargets;
+  module.nested = spec.internals;
+  *pOut = fixture::WriteCodeModule(module);
+  return true;
+}
 
 // A procedure whose parameters and locals are 32-bit integers.
 inline SProcedureSpec Procedure(const char16_t* name, const char16_t* owner, uint32_t number, std::string text,
@@ -55,28 +90,8 @@ class CProcedureProject {
   bool bBuild(uint32_t nSourceKind = 0) {
     fixture::CodeDirectorySpec directory;
     for (const SProcedureSpec& spec : m_specs) {
-      SAssembledCode code;
-      std::string error;
-      if (!bAssemble(spec.text, 600, &code, &error)) return false;
-      fixture::CodeModuleSpec module;
-      module.byteCode.assign(code.bytes.begin(), code.bytes.begin() + code.nCodeSize);
-      module.objectId = spec.nObjectLow;
-      module.codeId = spec.nCodeId;
-      module.mandatory = spec.nMandatory;
-      module.declared = spec.nDeclared;
-      module.elementName = spec.owner;
-      module.fullName = spec.owner + u".PROCEDURE." + spec.name;
-      for (size_t i = 0; i < spec.locals.size(); ++i) {
-        fixture::CodeVariable variable;
-        variable.name = u"v" + std::u16string(1, char16_t(u'0' + i));
-        if (i < spec.nDeclared) variable.parameter = uint16_t(i);
-        variable.valueType = spec.locals[i];
-        for (uint8_t nRef : spec.byReference)
-          if (nRef == i) variable.declarationFlags = 1;
-        module.locals.push_back(variable);
-      }
-      if (!spec.returnType.empty()) module.returnType = spec.returnType;
-      const fixture::CodeBytes block = fixture::WriteCodeModule(module);
+      fixture::CodeBytes block;
+      if (!bModuleBytes(spec, &block)) return false;
       fixture::DirectoryEntry entry;
       entry.objectId = spec.nObjectLow;
       entry.codeId = spec.nCodeId;

@@ -12,6 +12,8 @@ struct SRaised {
   int32_t nCode = 0;
   int nCount = 0;
   std::u16string details;
+  std::u16string message;
+  uint32_t nMessageId = 0;  // the first message of the error
 };
 inline SRaised gRaised;
 
@@ -19,6 +21,8 @@ inline void RecordRaised(CXError* pError, bool) noexcept {
   gRaised.nCode = pError->nCode;
   ++gRaised.nCount;
   gRaised.details = pError->pszDebug ? pError->pszDebug : u"";
+  gRaised.message = pError->pszMessage ? pError->pszMessage : u"";
+  gRaised.nMessageId = pError->nMessageIdCount() ? pError->nMessageId(0) : 0;
 }
 
 // A fixture whose tests see the raised errors in gRaised; the interpreter's

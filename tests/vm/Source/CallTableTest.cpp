@@ -1,0 +1,411 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
+
+namespace {
+
+using sourcetest::CallText;
+using sourcetest::CProcedureProject;
+using sourcetest::Procedure;
+using sourcetest::SProcedureSpec;
+
+constexpr uint32_t kTwice = 1;
+constexpr uint32_t kCode = 0x00010001;
+constexpr uint32_t kByName = 0x40000000;
+constexpr uint32_t kOnObject = 0x80000000;
+constexpr uint32_t kInWindow = 0x20000000;
+constexpr uint32_t kWithResult = 0x10000000;
+constexpr uint32_t kOptional = 0x08000000;
+
+uint32_t nAddress(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
+
+// A call-table form: the instruction, its entry size and where its entry
+// keeps the numbers, the name and the resolved procedure.
+struct SForm {
+  const char* pszInstruction;
+  uint32_t nWords;
+  uint32_t nVersion;
+  uint32_t nCacheWord;
+  uint32_t nNameWord;
+};
+constexpr SForm kTable5 = {"OP_CALL_TABLE_5", 5, 400, 4, 1};
+constexpr SForm kTable6 = {"OP_CALL_TABLE_6", 6, 400, 4, 1};
+constexpr SForm kTable6Old = {"OP_CALL_TABLE_6", 6, 299, 4, 1};
+constexpr SForm kTable10 = {"OP_CALL_TABLE_10", 10, 600, 8, 4};
+
+// An entry naming procedure (low, 0, code) by numbers.
+std::vector<uint32_t> ByNumbers(const SForm& form, uint32_t nFlags, uint32_t nLow) {
+  std::vector<uint32_t> words(form.nWords, 0);
+  words[0] = nFlags;
+  if (form.nWords == 10) {
+    words[1] = kCode;
+    words[2] = nLow;
+  } else {
+    words[1] = nLow;
+    words[3] = kCode;
+  }
+  return words;
+}
+std::vector<uint32_t> ByName(const SForm& form, uint32_t nFlags, const char16_t* pszName) {
+  std::vector<uint32_t> words(form.nWords, 0);
+  words[0] = nFlags | kByName;
+  words[form.nNameWord] = nAddress(pszName);
+  return words;
+}
+
+// Twice(x): x + x.
+SProcedureSpec Twice() {
+  return Procedure(u"Twice", u"", kTwice, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 0\nOP_ADD_INT\nOP_RETURN_VALUE\n",
+                   1);
+}
+
+// The table call of entry 0 with the argument 21 and its count; the
+// result (when one is wanted) is answered.
+std::string TableCall(const SForm& form, const std::string& above = "") {
+  return std::string("OP_PUSH_EMPTY\nOP_PUSH_INT32 21\nOP_PUSH_INT32 1\n") + above + form.pszInstruction +
+         " d:0" + (form.nVersion >= 300 ? " d:0" : "") + "\nOP_RETURN_VALUE\n";
+}
+
+class CallTableTest : public CRaisedErrorsTest {
+ protected:
+  void SetUp() override {
+    CRaisedErrorsTest::SetUp();
+    project.Add(Twice());
+  }
+  // Runs the text with the call table of one entry.
+  bool bRun(const SForm& form, const std::vector<uint32_t>& entry, const std::string& text) {
+    if (!m_bBuilt) {
+      EXPECT_TRUE(project.bBuild());
+      project.Attach(h.context);
+      m_bBuilt = true;
+    }
+    table = entry;
+    h.Load(text, form.nVersion);
+    h.block.pCallTable = reinterpret_cast<uint8_t*>(table.data());
+    h.block.nCallTableSize = uint32_t(table.size() * 4);
+    return h.bRun();
+  }
+  CProcedureProject project;
+  CInterpreterHarness h;
+  std::vector<uint32_t> table;
+
+ private:
+  bool m_bBuilt = false;
+};
+
+TEST_F(CallTableTest, AnEntryByNumbersIsResolvedOnceAndKeepsItsProcedure) {
+  for (const SForm& form : {kTable5, kTable6, kTable6Old, kTable10}) {
+    SCOPED_TRACE(std::string(form.pszInstruction) + " version " + std::to_string(form.nVersion));
+    ASSERT_TRUE(bRun(form, ByNumbers(form, kWithResult, kTwice), TableCall(form)));
+    EXPECT_EQ(h.result.Get<int32_t>(), 42);
+    CCodeEntry* pTwice = project.pEntry(kTwice);
+    EXPECT_EQ(table[form.nCacheWord], nAddress(pTwice));
+    // The second run takes the kept procedure: no lookup could find it now.
+    pTwice->nObjectLow = 99;
+    h.result.SetEmpty();
+    const bool bSecond = h.bRun();
+    pTwice->nObjectLow = kTwice;
+    ASSERT_TRUE(bSecond);
+    EXPECT_EQ(h.result.Get<int32_t>(), 42);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(gRaised.nCount, 0);
+  }
+}
+
+TEST_F(CallTableTest, AnEntryWithoutResultPopsTheWholeFrame) {
+  const std::string text = "OP_PUSH_INT32 5\nOP_PUSH_EMPTY\nOP_PUSH_INT32 21\nOP_PUSH_INT32 1\n"
+                           "OP_CALL_TABLE_10 d:0 d:0\nOP_RETURN_VALUE\n";
+  ASSERT_TRUE(bRun(kTable10, ByNumbers(kTable10, 0, kTwice), text));
+  EXPECT_EQ(h.result.Get<int32_t>(), 5);
+}
+
+TEST_F(CallTableTest, AnEntryThatCannotBeResolvedReportsItsError) {
+  static const char16_t kName[] = u"Lost";
+  static const char16_t kQualifier[] = u"COL_Lost";
+  struct SCase {
+    SForm form;
+    uint32_t nFlags;
+    const char16_t* pszQualifier;
+    bool bRaised;
+    uint32_t nMessageId;  // 0: that of the number
+  };
+  const SCase cases[] = {
+      {kTable5, 0, nullptr, true, 0},
+      {kTable5, kOptional, nullptr, true, 0},  // the oldest form has no optional entries
+      {kTable6, 0, nullptr, true, 0},
+      {kTable6, kOptional, nullptr, false, 0},
+      {kTable10, kOptional, nullptr, false, 0},
+      {kTable10, 0, nullptr, true, 0},
+      {kTable10, 0, kQualifier, true, 31169},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.form.pszInstruction) + " flags " + std::to_string(c.nFlags));
+    std::vector<uint32_t> entry = ByNumbers(c.form, c.nFlags, 77);
+    if (c.form.nWords == 10) {
+      entry[4] = nAddress(kName);
+      entry[6] = nAddress(c.pszQualifier);
+    }
+    gRaised = SRaised{};
+    // An optional entry is skipped on every run: its cache stays empty.
+    for (int nRun = 0; nRun < 2; ++nRun) {
+      EXPECT_EQ(bRun(c.form, entry, TableCall(c.form)), !c.bRaised);
+      EXPECT_EQ(table[c.form.nCacheWord], 0u);
+    }
+    if (c.bRaised) {
+      EXPECT_EQ(gRaised.nCode, 1052);
+      if (c.nMessageId) {
+        EXPECT_EQ(gRaised.nMessageId, c.nMessageId);
+      } else {
+        EXPECT_NE(gRaised.nMessageId, 31169u);
+      }
+    } else {
+      EXPECT_EQ(gRaised.nCount, 0);
+    }
+  }
+}
+
+TEST_F(CallTableTest, AnEntryBeyondTheTableIsAnInvalidInstruction) {
+  const std::string text = "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_TABLE_10 d:1 d:0\nOP_RETURN_VALUE\n";
+  EXPECT_FALSE(bRun(kTable10, ByNumbers(kTable10, 0, kTwice), text));
+  EXPECT_EQ(gRaised.nCode, 1001);
+  // One byte short of a whole entry is no entry either.
+  std::vector<uint32_t> entry = ByNumbers(kTable10, kWithResult, kTwice);
+  table = entry;
+  h.Load(TableCall(kTable10), 600);
+  h.block.pCallTable = reinterpret_cast<uint8_t*>(table.data());
+  h.block.nCallTableSize = uint32_t(table.size() * 4 - 1);
+  gRaised = SRaised{};
+  EXPECT_FALSE(h.bRun());
+  EXPECT_EQ(gRaised.nCode, 1001);
+}
+
+TEST_F(CallTableTest, ACountBeyondTheStackIsAnInvalidInstruction) {
+  struct SCase {
+    uint32_t nFlags;
+    const char* pszText;
+  };
+  const SCase cases[] = {
+      {kWithResult, "OP_PUSH_INT32 5\nOP_CALL_TABLE_10 d:0 d:0\nOP_RETURN_VALUE\n"},
+      {kWithResult, "OP_PUSH_INT32 -1\nOP_CALL_TABLE_10 d:0 d:0\nOP_RETURN_VALUE\n"},
+      // The object an entry takes is missing above the count.
+      {kWithResult | kInWindow, "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_TABLE_10 d:0 d:0\nOP_RETURN_VALUE\n"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszText);
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRun(kTable10, ByNumbers(kTable10, c.nFlags, kTwice), c.pszText));
+    EXPECT_EQ(gRaised.nCode, 1001);
+    EXPECT_EQ(table[8], 0u);
+  }
+}
+
+TEST_F(CallTableTest, CallsByNameAreSearchedAtEveryRun) {
+  for (const SForm& form : {kTable5, kTable6, kTable10}) {
+    SCOPED_TRACE(form.pszInstruction);
+    for (int nRun = 0; nRun < 2; ++nRun) {
+      ASSERT_TRUE(bRun(form, ByName(form, kWithResult, u"Twice"), TableCall(form)));
+      EXPECT_EQ(h.result.Get<int32_t>(), 42);
+      EXPECT_EQ(table[form.nCacheWord], 0u);
+    }
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+TEST_F(CallTableTest, ANameThatFindsNothingReportsItsError) {
+  struct SCase {
+    SForm form;
+    const char16_t* pszName;
+    int32_t nCode;
+  };
+  const SCase cases[] = {
+      {kTable5, u"Nowhere", 1027},
+      {kTable10, u"Nowhere", 1027},
+      // The object named before the point does not exist.
+      {kTable5, u"WIN_Gone.Nothing", 1017},
+      {kTable10, u"WIN_Gone.Nothing", 1027},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.form.pszInstruction));
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRun(c.form, ByName(c.form, kWithResult, c.pszName), TableCall(c.form)));
+    EXPECT_EQ(gRaised.nCode, c.nCode);
+  }
+}
+
+TEST_F(CallTableTest, AMethodByNameNeedsAnObjectOnTop) {
+  // A plain value on top: the newer forms refuse its type, the oldest one
+  // finds no procedure of the object.
+  const std::string above = "OP_PUSH_INT32 3\n";
+  for (const auto& [form, nCode] : {std::pair{kTable5, 1027}, std::pair{kTable10, 1052}}) {
+    SCOPED_TRACE(form.pszInstruction);
+    gRaised = SRaised{};
+    EXPECT_FALSE(bRun(form, ByName(form, kWithResult | kOnObject, u"Twice"), TableCall(form, above)));
+    EXPECT_EQ(gRaised.nCode, nCode);
+  }
+}
+
+// An entry by name that already holds a procedure calls it as a resolved
+// entry does, with the frame that call takes.
+TEST_F(CallTableTest, AnEntryByNameHoldingAProcedureCallsIt) {
+  ASSERT_TRUE(bRun(kTable10, ByNumbers(kTable10, kWithResult, kTwice), TableCall(kTable10)));
+  std::vector<uint32_t> entry = ByName(kTable10, kWithResult | kOnObject, u"Nowhere");
+  entry[kTable10.nCacheWord] = nAddress(project.pEntry(kTwice));
+  ASSERT_TRUE(bRun(kTable10, entry, TableCall(kTable10)));
+  EXPECT_EQ(h.result.Get<int32_t>(), 42);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  // With the window flag the window is taken from above the count.
+  entry[0] = kByName | kWithResult | kInWindow;
+  EXPECT_FALSE(bRun(kTable10, entry, "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_TABLE_10 d:0 d:0\nOP_RETURN_VALUE\n"));
+  EXPECT_EQ(gRaised.nCode, 1001);
+}
+
+TEST_F(CallTableTest, AWindowWithoutContextCannotRunTheProcedure) {
+  const std::string above = "OP_PUSH_INT32 3\n";
+  EXPECT_FALSE(bRun(kTable10, ByNumbers(kTable10, kWithResult | kInWindow, kTwice), TableCall(kTable10, above)));
+  EXPECT_EQ(gRaised.nCode, 1060);
+}
+
+// The instruction run on its own: a debugger's mark on the running code
+// makes the loop leave its level after the call.
+TEST_F(CallTableTest, AMarkedCodeResumesAfterTheCall) {
+  for (uint8_t nMark : {0, 1, 2}) {
+    SCOPED_TRACE(int(nMark));
+    ASSERT_TRUE(project.bBuild());
+    project.Attach(h.context);
+    table = ByNumbers(kTable10, kWithResult, kTwice);
+    h.Load("OP_CALL_TABLE_10 d:0 d:0\n", 600);
+    h.block.pCallTable = reinterpret_cast<uint8_t*>(table.data());
+    h.block.nCallTableSize = uint32_t(table.size() * 4);
+    h.code->m_nDebugMark = nMark;
+    h.code->m_pContext = &h.context;
+    h.context.m_pCodeInstance = h.code.get();
+    h.context.m_nCodeVersion = 600;
+    h.code->SetPosition(1);
+    ASSERT_TRUE(h.context.bPushEmpty(&h.context.m_clError));
+    ASSERT_TRUE(h.context.bPushInt32(21, &h.context.m_clError));
+    ASSERT_TRUE(h.context.bPushInt32(1, &h.context.m_clError));
+    h.context.m_bRun = true;
+    h.context.m_bResume = false;
+    OpCallTable10(&h.context);
+    EXPECT_EQ(h.context.m_bResume, nMark > 1);
+    EXPECT_EQ(h.context.m_bRun.load(), nMark <= 1);
+    ASSERT_EQ(h.context.nStackDepth(), 1u);
+    EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), 42);
+    h.context.Pop();
+    h.context.m_pCodeInstance = nullptr;
+    h.context.m_bResume = false;
+    h.context.m_bRun = true;
+  }
+}
+
+// Procedures of the project that call through their own module's tables.
+class ModuleTablesTest : public CRaisedErrorsTest {
+ protected:
+  bool bRunMain(const std::string& text) {
+    project.Attach(h.context);
+    h.Load(text, 600);
+    return h.bRun();
+  }
+  CProcedureProject project;
+  CInterpreterHarness h;
+};
+
+TEST_F(ModuleTablesTest, AProcedureCallsThroughItsModulesCallTable) {
+  project.Add(Twice());
+  SProcedureSpec caller = Procedure(u"Caller", u"", 4,
+                                    "OP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\n"
+                                    "OP_CALL_TABLE_10 d:0 d:0\nOP_RETURN_VALUE\n",
+                                    1);
+  caller.nCallTargets = 1;
+  const std::vector<uint32_t> entry = ByNumbers(kTable10, kWithResult, kTwice);
+  caller.callTargets.resize(entry.size() * 4);
+  std::memcpy(caller.callTargets.data(), entry.data(), caller.callTargets.size());
+  project.Add(caller);
+  ASSERT_TRUE(project.bBuild());
+  for (int nRun = 0; nRun < 2; ++nRun) {
+    ASSERT_TRUE(bRunMain(CallText("OP_PUSH_INT32 8\n", 1, 4) + "OP_RETURN_VALUE\n"));
+    EXPECT_EQ(h.result.Get<int32_t>(), 16);
+  }
+  const CCodeModule* pModule = project.pEntry(4)->pModule;
+  ASSERT_NE(pModule, nullptr);
+  uint32_t nCached = 0;
+  std::memcpy(&nCached, pModule->pCallTargets() + 4 * 8, 4);
+  EXPECT_EQ(nCached, nAddress(project.pEntry(kTwice)));
+}
+
+// Outer(x) calls its internal procedure 0, Triple(x) = 3x, or the one of
+// the index given, with the frame given.
+SProcedureSpec Outer(uint32_t nIndex,
+                     const std::string& frame = "OP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\n") {
+  SProcedureSpec triple =
+      Procedure(u"Triple", u"", 5, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 3\nOP_MUL_INT\nOP_RETURN_VALUE\n", 1);
+  fixture::CodeBytes block;
+  EXPECT_TRUE(sourcetest::bModuleBytes(triple, &block));
+  SProcedureSpec outer = Procedure(u"Outer", u"", 3,
+                                   frame + "OP_CALL_INTERNAL_PROC b:" + std::to_string(nIndex) +
+                                       " d:2\nOP_RETURN_VALUE\n",
+                                   1);
+  outer.internals = {block};
+  return outer;
+}
+
+TEST_F(ModuleTablesTest, AnInternalProcedureIsLoadedOnceAndKeptByItsModule) {
+  project.Add(Outer(0));
+  ASSERT_TRUE(project.bBuild());
+  const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
+  ASSERT_TRUE(bRunMain(CallText("OP_PUSH_INT32 7\n", 1, 3) + "OP_RETURN_VALUE\n"));
+  EXPECT_EQ(h.result.Get<int32_t>(), 21);
+  CCodeModule* pModule = project.pEntry(3)->pModule;
+  ASSERT_NE(pModule, nullptr);
+  CCodeModule* pInternal = pModule->pNestedModule(0, nullptr);
+  ASSERT_NE(pInternal, nullptr);
+  EXPECT_EQ(pInternal->nRefCount(), 1);
+  ASSERT_TRUE(h.bRun());
+  EXPECT_EQ(h.result.Get<int32_t>(), 21);
+  // The same block again, with no reference left by the runs.
+  EXPECT_EQ(pModule->pNestedModule(0, nullptr), pInternal);
+  EXPECT_EQ(pInternal->nRefCount(), 1);
+  EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+TEST_F(ModuleTablesTest, AnInternalProcedureThatDoesNotExistIsRaised) {
+  project.Add(Outer(1));
+  ASSERT_TRUE(project.bBuild());
+  EXPECT_FALSE(bRunMain(CallText("OP_PUSH_INT32 7\n", 1, 3) + "OP_RETURN_VALUE\n"));
+  EXPECT_EQ(gRaised.nCode, 1004);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+TEST_F(ModuleTablesTest, AnInternalProcedureCallRefusesAFrameTheStackDoesNotHold) {
+  for (const char* pszFrame : {"OP_PUSH_INT32 5\n", "OP_PUSH_INT32 -1\n", "OP_PUSH_EMPTY\n"}) {
+    SCOPED_TRACE(pszFrame);
+    CProcedureProject one;
+    one.Add(Outer(0, pszFrame));
+    ASSERT_TRUE(one.bBuild());
+    one.Attach(h.context);
+    gRaised = SRaised{};
+    h.Load(CallText("OP_PUSH_INT32 7\n", 1, 3) + "OP_RETURN_VALUE\n", 600);
+    EXPECT_FALSE(h.bRun());
+    EXPECT_EQ(gRaised.nCode, 1001);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}
+
+TEST_F(ModuleTablesTest, CodeWithoutModuleHasNoInternalProcedure) {
+  ASSERT_TRUE(project.bBuild());
+  EXPECT_FALSE(bRunMain("OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_INTERNAL_PROC b:0 d:2\nOP_RETURN_VALUE\n"));
+  EXPECT_EQ(gRaised.nCode, 1027);
+}
+
+}  // namespace
