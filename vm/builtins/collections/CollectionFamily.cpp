@@ -64,8 +64,9 @@ template <class Function>
 void OnQueue(CComponentBase* library, void** arguments, Function&& function, CExecContext* pContext) {
   CXError* pError = pCallError(library);
   IVariable* pVariable = pVariableArgument(arguments, 0);
-  if (auto* pSequence = pHeldObject<CSequenceContainer>(pVariable, kSequenceValueCode)) {
-    CSequenceCollection collection(pSequence);
+  const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+  if (pType && (pType->nCode() & 0xff) == kSequenceValueCode) {
+    CSequenceCollection collection(pHeldObject<CSequenceContainer>(pVariable, kSequenceValueCode));
     function(SCollectionCall{collection, pContext, pError});
     return;
   }
