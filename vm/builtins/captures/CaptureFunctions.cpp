@@ -32,7 +32,7 @@ void MemoryReportToFile(SBuiltinCall* call, CComponentBase* library, void** argu
 void ReportNonFatal(CComponentBase* library, const CXError& failure) noexcept {
   CXError* error = pCallError(library);
   if (!error) return;
-  if (&failure != error) error->CopyFrom(failure);
+  error->CopyFrom(failure);
   error->nLevel = kErrorLevelWarning;
 }
 
