@@ -2,6 +2,7 @@
 // number from byte code.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
@@ -27,7 +28,9 @@ class QueueFunctionsTest : public CBuiltinCallTest {
   }
   void TearDown() override {
     ReleaseResult();
-    if (m_pContainer) EXPECT_EQ(m_pContainer->Release(), 0) << "every reference the calls took is given back";
+    if (m_pContainer) {
+      EXPECT_EQ(m_pContainer->Release(), 0) << "every reference the calls took is given back";
+    }
     CBuiltinCallTest::TearDown();
   }
   bool bPut(uint32_t nElement, int32_t nValue) {
@@ -71,6 +74,16 @@ TEST_F(QueueFunctionsTest, AStackGivesItsLastValueFirst) {
   ASSERT_TRUE(bRunReturning(CallCode("OP_REF_LOCAL 0", 1, kTake, 0)));
   EXPECT_TRUE(h.result.Get<int32_t>());
   EXPECT_EQ(m_pContainer->nCount(), 0u);
+}
+
+TEST_F(QueueFunctionsTest, TheOptionWordAsksForAWaitOfAtMostTheGivenTime) {
+  Use(kSequenceQueue);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(bTaken(kTake, "\nOP_PUSH_INT32 1\nOP_PUSH_INT32 60", 2)) << "nothing came in the time";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50)) << "the take waited";
+  ASSERT_TRUE(bPut(kPut, 3));
+  EXPECT_TRUE(bTaken(kTake, "\nOP_PUSH_INT32 1\nOP_PUSH_INT32 60", 2)) << "a waiting value is taken at once";
+  EXPECT_EQ(nTarget(), 3);
 }
 
 TEST_F(QueueFunctionsTest, ATargetThatIsNoVariableTakesNothing) {
