@@ -9,6 +9,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/startup/components/ComponentManager.h"
+#include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/serialization/BinarySerializer.h"
 #include "vm/variables/serialization/JsonSerializer.h"
@@ -120,6 +121,11 @@ bool bValueToJson(IJsonFactory& factory, const CStackEntry& value, CExecContext&
     const CValueType* type = variable->pGetValueTypeRecord();
     CJsonSerializer serializer(&context, error, 0, writer);
     written = type && serializer.bWriteInto(variable->pGetData(), *type);
+  } else if (value.nKind() == kVtDynamicArray) {
+    // An array passed by value: the slot holds the array object as a
+    // variable's storage does, and it has no typed-value form.
+    CJsonSerializer serializer(&context, error, 0, writer);
+    written = serializer.bWriteInto(value.pValue(), value.m_type);
   } else {
     CStackEntry copy;
     copy.Duplicate(value);

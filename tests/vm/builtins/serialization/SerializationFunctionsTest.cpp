@@ -150,6 +150,10 @@ TEST_F(ValueToJsonTest, PlainValuesAndVariablesBecomeTheirJsonText) {
   CStackEntry reference;
   reference.SetRaw(kSlotVariableRef, &variable, sizeof variable, 0);
   EXPECT_EQ(Json(reference), "[ 7, 8, 9 ]");
+  CStackEntry byValue;
+  ASSERT_TRUE(variable->bGetPropriete(&byValue, &h.context, &error, 0));
+  EXPECT_EQ(Json(byValue), "[ 7, 8, 9 ]") << "an array passed by value";
+  if (byValue.m_nOwns) byValue.Clear(&h.context);
   array->Release(&h.context);
 }
 
