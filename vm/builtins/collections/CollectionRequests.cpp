@@ -30,8 +30,8 @@ class CUnbuiltArrayRead final : public ICollectionRead {
 
 // Putting into and taking from a queue or a stack: the front of a queue,
 // the top of a stack. The second forms are the same operations. The take's
-// option word goes to the container (bit 0, the value 1: wait for a value) and its count
-// is the longest wait in milliseconds (-1: no limit).
+// option word goes to the container (bit 0, the value 1: wait for a value)
+// and its count is the longest wait in milliseconds (-1: no limit).
 class CSequenceQueueEdit final : public IQueueEdit {
  public:
   explicit CSequenceQueueEdit(CSequenceContainer* pContainer) noexcept : m_pContainer(pContainer) {
