@@ -7,7 +7,7 @@
 
 namespace {
 
-enum : uint32_t { kDumpToFile = 223, kMemoryReportToFile = 231 };
+enum : uint32_t { kDumpToFile = 223, kReportToFile = 229, kTakeSnapshot = 230, kMemoryReportToFile = 231 };
 
 // The dump the program asks for: the whole program state.
 constexpr uint32_t kProgramDumpMode = 1;
@@ -28,9 +28,31 @@ void MemoryReportToFile(SBuiltinCall* call, CComponentBase* library, void** argu
   if (CVM* vm = CVM::pGet()) vm->bSaveMemoryState(Template(*call, arguments), call->pContext, pCallError(library));
 }
 
+// The failures of the diagnostic captures do not stop the program.
+void ReportNonFatal(CComponentBase* library, const CXError& failure) noexcept {
+  CXError* error = pCallError(library);
+  if (!error) return;
+  error->CopyFrom(failure);
+  error->nLevel = kErrorLevelWarning;
+}
+
+void ReportToFile(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  CVM* vm = CVM::pGet();
+  CXError failure;
+  if (vm && !vm->bWriteDiagnosticReport(Template(*call, arguments), &failure)) ReportNonFatal(library, failure);
+}
+
+void TakeSnapshot(SBuiltinCall* call, CComponentBase* library, void**) {
+  CVM* vm = CVM::pGet();
+  CXError failure;
+  if (vm && !vm->bTakeSnapshot(call->pContext, &failure)) ReportNonFatal(library, failure);
+}
+
 const SBuiltinNameRow kNames[] = {
     {kDumpToFile, u"DumpProgramme", u"ProgramDump"},
     {kMemoryReportToFile, u"EtatMémoire", u"MemoryReport"},
+    {kReportToFile, u"RapportDiagnostic", u"DiagnosticReport"},
+    {kTakeSnapshot, u"InstantanéDiagnostic", u"DiagnosticSnapshot"},
 };
 
 const SBuiltinSyntaxRow kSyntaxes[] = {
@@ -38,6 +60,9 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kDumpToFile, "-:t", &DumpToFile},
     {kMemoryReportToFile, "-:", &MemoryReportToFile},
     {kMemoryReportToFile, "-:t", &MemoryReportToFile},
+    {kReportToFile, "-:", &ReportToFile},
+    {kReportToFile, "-:t", &ReportToFile},
+    {kTakeSnapshot, "-:", &TakeSnapshot},
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "vm/builtins/collections/CollectionFunctions.h"
 #include "vm/builtins/support/ProcedureValueCalls.h"
 #include "vm/builtins/text/WordProcedureCaller.h"
+#include "vm/types/sequences/SequenceContainer.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArraySearch.h"
 #include "vm/variables/arrays/Array.h"
@@ -19,20 +21,31 @@
 
 namespace {
 
-// The array of the variable passed by reference at the position (no
-// reference taken: the variable holds it), or null for any other argument.
-CArray* pArrayArgument(void** arguments, uint32_t nPosition) noexcept {
+// The variable passed by reference at the position, or null for any other
+// argument.
+IVariable* pVariableArgument(void** arguments, uint32_t nPosition) noexcept {
   const auto* pSlot = static_cast<const CStackEntry*>(arguments[nPosition]);
   if (!pSlot || (pSlot->nKind() != kSlotVariableRef && pSlot->nKind() != kSlotVariable))
     return nullptr;
-  IVariable* pVariable = pSlot->Get<IVariable*>();
+  return pSlot->Get<IVariable*>();
+}
+
+// The object a variable of the type code holds (no reference taken: the
+// variable holds it), or null.
+template <class Object>
+Object* pHeldObject(IVariable* pVariable, uint16_t nCode) noexcept {
   const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
   void* pData = pVariable ? pVariable->pGetData() : nullptr;
-  if (!pType || (pType->nCode() & 0xff) != kVtFixedArray || !pData)
+  if (!pType || (pType->nCode() & 0xff) != nCode || !pData)
     return nullptr;
-  CArray* pArray = nullptr;
-  std::memcpy(&pArray, pData, sizeof pArray);
-  return pArray;
+  Object* pObject = nullptr;
+  std::memcpy(&pObject, pData, sizeof pObject);
+  return pObject;
+}
+
+// The array of the variable passed by reference at the position, or null.
+CArray* pArrayArgument(void** arguments, uint32_t nPosition) noexcept {
+  return pHeldObject<CArray>(pVariableArgument(arguments, nPosition), kVtFixedArray);
 }
 
 // Runs a collection function on the array argument.
@@ -43,6 +56,22 @@ void OnArray(SBuiltinCall* call, CComponentBase* library, void** arguments, Func
   CArray* pArray = pArrayArgument(arguments, nPosition);
   CArrayCollection collection(pArray);
   function(SCollectionCall{collection, call->pContext, pError}, pArray);
+}
+
+// Runs a queue function on the collection argument: a queue or a stack, or
+// any other value, which serves none of the queue's requests.
+template <class Function>
+void OnQueue(CComponentBase* library, void** arguments, Function&& function, CExecContext* pContext) {
+  CXError* pError = pCallError(library);
+  IVariable* pVariable = pVariableArgument(arguments, 0);
+  const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
+  if (pType && (pType->nCode() & 0xff) == kSequenceValueCode) {
+    CSequenceCollection collection(pHeldObject<CSequenceContainer>(pVariable, kSequenceValueCode));
+    function(SCollectionCall{collection, pContext, pError});
+    return;
+  }
+  CArrayCollection collection(pArrayArgument(arguments, 0));
+  function(SCollectionCall{collection, pContext, pError});
 }
 
 void SetEntryResult(const SBuiltinCall& call, CStackEntry& value) noexcept {
@@ -198,6 +227,35 @@ void MoveColumns(SBuiltinCall* call, CComponentBase* library, void** arguments) 
   const uint32_t mode = nModeArgument(*call, arguments);
   OnArray(call, library, arguments,
           [&](const SCollectionCall& c, CArray*) { bCollectionMoveColumns(c, first, second, mode); });
+}
+
+template <bool bSecondForm>
+void PutValue(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const CStackEntry empty{};
+  const CStackEntry& value = nFurtherArgumentCount(*call, 1) ? FurtherArgument(*call, 1, 0) : empty;
+  OnQueue(library, arguments, [&](const SCollectionCall& c) { bCollectionPut(c, value, bSecondForm); },
+          call->pContext);
+}
+
+// Collection [, target variable [, option word (0) [, longest wait (-1)]]]:
+// false without asking the collection when the target is no variable.
+template <bool bSecondForm>
+void TakeValue(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  CVariable* pTarget = nullptr;
+  if (call->nArgCount >= 2) {
+    pTarget = dynamic_cast<CVariable*>(pVariableArgument(arguments, 1));
+    if (!pTarget) {
+      SetTruthResult(*call, false);
+      return;
+    }
+  }
+  const int32_t option = nOptionalIntArgument(*call, arguments, 2, 0);
+  const int32_t wait = nOptionalIntArgument(*call, arguments, 3, -1);
+  bool taken = false;
+  OnQueue(library, arguments,
+          [&](const SCollectionCall& c) { bCollectionTake(c, pTarget, option, wait, bSecondForm, &taken); },
+          call->pContext);
+  SetTruthResult(*call, taken);
 }
 
 // Options 1 and column 1 unless given.
@@ -400,6 +458,10 @@ enum : uint16_t {
   kShuffle = 322,
   kForEachElement = 131,
   kForEachElementToo = 222,
+  kPutSecond = 206,
+  kTakeSecond = 207,
+  kTake = 208,
+  kPut = 209,
 };
 
 const SBuiltinNameRow kNames[] = {
@@ -444,6 +506,10 @@ const SBuiltinNameRow kNames[] = {
     {kShuffle, u"CollectionMélange", u"CollectionShuffle"},
     {kForEachElement, u"CollectionPourChaque", u"CollectionForEach"},
     {kForEachElementToo, u"CollectionPourChaque222", u"CollectionForEach222"},
+    {kPutSecond, u"CollectionEmpile206", u"CollectionPut206"},
+    {kTakeSecond, u"CollectionDépile207", u"CollectionTake207"},
+    {kTake, u"CollectionDépile", u"CollectionTake"},
+    {kPut, u"CollectionEmpile", u"CollectionPut"},
 };
 
 // "[16458]": a variable passed by reference (its stack slot).
@@ -519,6 +585,16 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kForEachElement, "-:[16458]ti", &CallForEachElement},
     {kForEachElementToo, "-:[16458]t", &CallForEachElement},
     {kForEachElementToo, "-:[16458]ti", &CallForEachElement},
+    {kPutSecond, "-:[16458]*", &PutValue<true>},
+    {kPut, "-:[16458]*", &PutValue<false>},
+    {kTakeSecond, "b:[16458]", &TakeValue<true>},
+    {kTakeSecond, "b:[16458][16458]", &TakeValue<true>},
+    {kTakeSecond, "b:[16458][16458]i", &TakeValue<true>},
+    {kTakeSecond, "b:[16458][16458]ii", &TakeValue<true>},
+    {kTake, "b:[16458]", &TakeValue<false>},
+    {kTake, "b:[16458][16458]", &TakeValue<false>},
+    {kTake, "b:[16458][16458]i", &TakeValue<false>},
+    {kTake, "b:[16458][16458]ii", &TakeValue<false>},
 };
 
 }  // namespace

@@ -330,3 +330,20 @@ bool bCollectionSum(const SCollectionCall& call, int32_t nColumn, bool bAverage,
   pResult->Clear(call.pContext);
   return pResult->bFromTypedValue(average, call.pError);
 }
+
+bool bCollectionPut(const SCollectionCall& call, const CStackEntry& value, bool bSecondForm) noexcept {
+  SHeld<IQueueEdit> queue;
+  if (!bAsk(call, ECollectionInterface::kQueue, 0, queue)) return false;
+  return bDone(call, bSecondForm ? queue.p->nPutSecond(value, call.pContext, call.pError)
+                                 : queue.p->nPut(value, call.pContext, call.pError));
+}
+
+bool bCollectionTake(const SCollectionCall& call, CVariable* pTarget, int32_t nOption, int32_t nCount,
+                     bool bSecondForm, bool* pbTaken) noexcept {
+  *pbTaken = false;
+  SHeld<IQueueEdit> queue;
+  if (!bAsk(call, ECollectionInterface::kQueue, 0, queue)) return false;
+  return bDone(call, bSecondForm
+                         ? queue.p->nTakeSecond(pTarget, nOption, nCount, pbTaken, call.pContext, call.pError)
+                         : queue.p->nTake(pTarget, nOption, nCount, pbTaken, call.pContext, call.pError));
+}

@@ -9,6 +9,7 @@
 #include "vm/builtins/collections/CollectionRequests.h"
 
 class CExecContext;
+class CVariable;
 class CXError;
 struct CStackEntry;
 
@@ -76,3 +77,11 @@ bool bCollectionSeek(const SCollectionCall& call, const CStackEntry* pArguments,
                      CStackEntry* pResult) noexcept;
 // Elements 279 (average) and 280 (sum) over a column (-1: whole elements).
 bool bCollectionSum(const SCollectionCall& call, int32_t nColumn, bool bAverage, CStackEntry* pResult) noexcept;
+// Elements 209 (put) and 206 (its second form): a value into a queue or a
+// stack.
+bool bCollectionPut(const SCollectionCall& call, const CStackEntry& value, bool bSecondForm) noexcept;
+// Elements 208 (take) and 207 (its second form): the front of a queue or
+// the top of a stack into the target (dropped when none); *pbTaken tells
+// whether there was one.
+bool bCollectionTake(const SCollectionCall& call, CVariable* pTarget, int32_t nOption, int32_t nCount,
+                     bool bSecondForm, bool* pbTaken) noexcept;

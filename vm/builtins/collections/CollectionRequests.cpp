@@ -3,6 +3,7 @@
 #include <new>
 
 #include "vm/variables/arrays/Array.h"
+#include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/arrays/ArrayInterfaces.h"
 
 namespace {
@@ -27,7 +28,57 @@ class CUnbuiltArrayRead final : public ICollectionRead {
   int32_t nCount() noexcept override { return -1; }
 };
 
+// Putting into and taking from a queue or a stack: the front of a queue,
+// the top of a stack. The second forms are the same operations. The take's
+// option word goes to the container (bit 0, the value 1: wait for a value)
+// and its count is the longest wait in milliseconds (-1: no limit).
+class CSequenceQueueEdit final : public IQueueEdit {
+ public:
+  explicit CSequenceQueueEdit(CSequenceContainer* pContainer) noexcept : m_pContainer(pContainer) {
+    m_pContainer->AddRef();
+  }
+  void Release() noexcept override {
+    m_pContainer->Release(nullptr, nullptr);
+    delete this;
+  }
+  uint32_t nPut(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept override {
+    return m_pContainer->nPush(value, pContext, pError);
+  }
+  uint32_t nTake(CVariable* pTarget, int32_t nOption, int32_t nCount, bool* pbTaken, CExecContext* pContext,
+                 CXError* pError) noexcept override {
+    int32_t got = 0;
+    const uint32_t status =
+        m_pContainer->nPop(pTarget, &got, uint32_t(nOption), uint32_t(nCount), pContext, pError);
+    *pbTaken = got != 0;
+    return status;
+  }
+  uint32_t nPutSecond(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept override {
+    return nPut(value, pContext, pError);
+  }
+  uint32_t nTakeSecond(CVariable* pTarget, int32_t nOption, int32_t nCount, bool* pbTaken, CExecContext* pContext,
+                       CXError* pError) noexcept override {
+    return nTake(pTarget, nOption, nCount, pbTaken, pContext, pError);
+  }
+
+ private:
+  CSequenceContainer* m_pContainer;
+};
+
 }  // namespace
+
+int32_t CSequenceCollection::nRequest(ECollectionInterface which, uint16_t, void** ppInterface,
+                                      CXError*) noexcept {
+  *ppInterface = nullptr;
+  if (which != ECollectionInterface::kQueue || !m_pContainer || m_pContainer->nKind() == kSequenceList)
+    return kRequestNotServed;
+  auto* p = new (std::nothrow) CSequenceQueueEdit(m_pContainer);
+  return nServe(p ? kRequestServed : kRequestRefused, p, ppInterface);
+}
+
+std::u16string CSequenceCollection::Description() noexcept {
+  if (!m_pContainer) return u"File";
+  return m_pContainer->nKind() == kSequenceStack ? u"Pile" : m_pContainer->nKind() == kSequenceList ? u"Liste" : u"File";
+}
 
 int32_t CArrayCollection::nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
                                    CXError* pError) noexcept {

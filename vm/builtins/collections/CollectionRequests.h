@@ -10,6 +10,8 @@
 #include "vm/variables/arrays/CollectionInterfaces.h"
 
 class CArray;
+class CSequenceContainer;
+class CVariable;
 
 using ICollectionRead = ICollectionInfo;
 using ICollectionEdit = IArrayFunctions;
@@ -22,11 +24,11 @@ class IQueueEdit {
  public:
   virtual void Release() noexcept = 0;
   virtual uint32_t nPut(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept = 0;  // 1
-  // 2: true in *pbTaken when a value was taken into the target.
-  virtual uint32_t nTake(IElement* pTarget, int32_t nOption, int32_t nCount, bool* pbTaken, CExecContext* pContext,
+  // 2: true in *pbTaken when a value was taken (into the target when given).
+  virtual uint32_t nTake(CVariable* pTarget, int32_t nOption, int32_t nCount, bool* pbTaken, CExecContext* pContext,
                          CXError* pError) noexcept = 0;
   virtual uint32_t nPutSecond(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept = 0;  // 3
-  virtual uint32_t nTakeSecond(IElement* pTarget, int32_t nOption, int32_t nCount, bool* pbTaken,
+  virtual uint32_t nTakeSecond(CVariable* pTarget, int32_t nOption, int32_t nCount, bool* pbTaken,
                                CExecContext* pContext, CXError* pError) noexcept = 0;  // 4
 
  protected:
@@ -75,4 +77,17 @@ class CArrayCollection final : public ICollectionValue {
 
  private:
   CArray* m_pArray;
+};
+
+// A queue or a stack seen as a collection value: it serves only the queue's
+// request (a list serves none of these).
+class CSequenceCollection final : public ICollectionValue {
+ public:
+  explicit CSequenceCollection(CSequenceContainer* pContainer) noexcept : m_pContainer(pContainer) {}
+  int32_t nRequest(ECollectionInterface which, uint16_t nValueCode, void** ppInterface,
+                   CXError* pError) noexcept override;
+  std::u16string Description() noexcept override;
+
+ private:
+  CSequenceContainer* m_pContainer;
 };

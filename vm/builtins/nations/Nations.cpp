@@ -2,12 +2,16 @@
 
 #include <iterator>
 
+#include "common/charsets/Nations.h"
+#include "common/heapstrings/HeapString.h"
+#include "common/strings/CRefString.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/messages/VmMessages.h"
 
 namespace {
 
-enum : uint32_t { kNationOfLanguage = 149, kLanguageOfNation = 152, kChangeNation = 94 };
+enum : uint32_t { kNationOfLanguage = 149, kNameOfLanguage = 151, kLanguageOfNation = 152, kChangeNation = 94 };
 
 // The primary language bits of a language identifier.
 constexpr int32_t kPrimaryLanguageMask = 0x3FF;
@@ -52,6 +56,14 @@ void LanguageOfNation(SBuiltinCall* call, CComponentBase*, void** arguments) {
   SetIntResult(*call, nLanguageOfNation(nIntArgument(arguments, 0)) & kPrimaryLanguageMask);
 }
 
+void NameOfLanguage(SBuiltinCall* call, CComponentBase*, void** arguments) {
+  const std::u16string name =
+      LanguageName(nIntArgument(arguments, 0), nOptionalIntArgument(*call, arguments, 1, 0), &nVmMessageText);
+  CRefString text;
+  text.nAssignWide(name.data(), int32_t(name.size()));
+  SetTextResult(*call, text);
+}
+
 // Makes the nation the one of the run's texts; answers the nation before.
 void ChangeNation(SBuiltinCall* call, CComponentBase*, void** arguments) {
   CVM* vm = CVM::pGet();
@@ -67,6 +79,7 @@ const SBuiltinNameRow kNames[] = {
     {kChangeNation, u"NationDesTextes", u"TextNation"},
     {kNationOfLanguage, u"LangueVersNation", u"LanguageToNation"},
     {kLanguageOfNation, u"NationVersLangue", u"NationToLanguage"},
+    {kNameOfLanguage, u"NomDeLangue", u"LanguageName"},
 };
 
 const SBuiltinSyntaxRow kSyntaxes[] = {
@@ -77,6 +90,8 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kNationOfLanguage, "i:i", &NationOfLanguage},
     {kNationOfLanguage, "i:ii", &NationOfLanguage},
     {kLanguageOfNation, "i:i", &LanguageOfNation},
+    {kNameOfLanguage, "t:i", &NameOfLanguage},
+    {kNameOfLanguage, "t:ii", &NameOfLanguage},
 };
 
 }  // namespace
@@ -89,6 +104,18 @@ int32_t nNationOfLanguage(int32_t primary, int32_t sublanguage) noexcept {
 
 int32_t nLanguageOfNation(int32_t nation) noexcept {
   return nation >= 1 && nation < int32_t(std::size(kLanguageByNation)) ? kLanguageByNation[nation] : 0;
+}
+
+std::u16string LanguageName(int32_t primary, int32_t sublanguage, PFN_nLoadMessageText pLoad) {
+  const int32_t nation = nNationOfLanguage(primary, sublanguage);
+  // The language table names each language by the nation number it looks up.
+  const int32_t language = nation ? nLanguageCodeToNation(uint32_t(nation)) : -1;
+  if (language < 0) return {};
+  char16_t* pName = nullptr;
+  if (!nGetNationName(uint32_t(language), &pName, pLoad) || !pName) return {};
+  std::u16string name(pName);
+  HStrFree(&pName);
+  return name;
 }
 
 SBuiltinFamily NationFamily() noexcept { return {kNames, kSyntaxes}; }

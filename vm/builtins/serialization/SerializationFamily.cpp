@@ -7,6 +7,7 @@ namespace {
 const SBuiltinNameRow kNames[] = {
     {123, u"Sérialise", u"Serialize"},
     {124, u"Désérialise", u"Deserialize"},
+    {324, u"VersJSON", u"ToJSON"},
 };
 
 // The variables are passed by reference: the handler receives their slots.
@@ -14,6 +15,7 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {123, "-:[16458][16458]i", &SerializeVariable},
     {123, "-:[16458][16458]it", &SerializeVariable},
     {124, "i:[16458][16458]i", &DeserializeVariable},
+    {324, "[19]:*", &ValueToJson},
 };
 
 }  // namespace

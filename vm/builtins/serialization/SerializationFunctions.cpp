@@ -5,9 +5,12 @@
 #include "common/component/ComponentManager.h"
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/startup/components/ComponentManager.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/serialization/BinarySerializer.h"
 #include "vm/variables/serialization/JsonSerializer.h"
 #include "vm/variables/serialization/XmlSerializer.h"
@@ -49,6 +52,15 @@ void ReportFailure(CExecContext& context, CComponentBase* library) noexcept {
   ReportWithText(library, kInternalErrorText);
 }
 
+// The JSON factory of the XML component (freed by its own operation), or
+// null when the component or its factory cannot be had.
+IJsonFactory* pJsonFactory(CXError* error) noexcept {
+  IComponentManager* manager = CComponentManager::pCurrent();
+  return manager ? static_cast<IJsonFactory*>(manager->pclCreateObject(kJsonFactoryClass, kXmlComponent,
+                                                                      kJsonFactoryName, error))
+                 : nullptr;
+}
+
 std::unique_ptr<CSerializer> MakeSerializer(CExecContext& context, CComponentBase* library, uint32_t flags,
                                             EDirection direction) noexcept {
   CXError* error = pCallError(library);
@@ -58,10 +70,7 @@ std::unique_ptr<CSerializer> MakeSerializer(CExecContext& context, CComponentBas
     case kSerializeXml:
       return std::unique_ptr<CSerializer>(new (std::nothrow) CXmlSerializer(&context, error, flags));
     case kSerializeJson: {
-      IComponentManager* manager = CComponentManager::pCurrent();
-      auto* factory = manager ? static_cast<IJsonFactory*>(
-                                    manager->pclCreateObject(kJsonFactoryClass, kXmlComponent, kJsonFactoryName, error))
-                              : nullptr;
+      IJsonFactory* factory = pJsonFactory(error);
       // The serializer owns the factory; without one the factory goes at once.
       auto* serializer = new (std::nothrow) CJsonSerializer(&context, error, flags, factory);
       if (!serializer && factory) factory->Free();
@@ -101,4 +110,43 @@ void DeserializeVariable(SBuiltinCall* call, CComponentBase* library, void** arg
   const bool done = serializer && serializer->bDeserializeVariable(pVariableOf(arguments[1]), pVariableOf(arguments[0]));
   if (!done) ReportFailure(context, library);
   SetIntResult(*call, done ? 1 : 0);
+}
+
+bool bValueToJson(IJsonFactory& factory, const CStackEntry& value, CExecContext& context, CXError* error,
+                  CRefString* out) noexcept {
+  IJsonWriter* writer = factory.pNewWriter(error);
+  if (!writer) return false;
+  bool written = false;
+  if (IVariable* variable = pVariableOf(const_cast<CStackEntry*>(&value))) {
+    const CValueType* type = variable->pGetValueTypeRecord();
+    CJsonSerializer serializer(&context, error, 0, writer);
+    written = type && serializer.bWriteInto(variable->pGetData(), *type);
+  } else if (value.nKind() == kVtDynamicArray) {
+    // An array passed by value: the slot holds the array object as a
+    // variable's storage does, and it has no typed-value form.
+    CJsonSerializer serializer(&context, error, 0, writer);
+    written = serializer.bWriteInto(value.pValue(), value.m_type);
+  } else {
+    CStackEntry copy;
+    copy.Duplicate(value);
+    CTypedValue typed;
+    written = copy.bToTypedValue(&typed, 0, &context, error) && writer->bWriteValue(&typed) != 0;
+    if (copy.m_nOwns) copy.Clear(&context);
+  }
+  written = written && writer->pGetText(out);
+  writer->Release();
+  return written;
+}
+
+void ValueToJson(SBuiltinCall* call, CComponentBase* library, void**) {
+  CXError* error = pCallError(library);
+  CRefString text;
+  IJsonFactory* factory = nFurtherArgumentCount(*call, 0) ? pJsonFactory(error) : nullptr;
+  if (factory) {
+    if (!bValueToJson(*factory, FurtherArgument(*call, 0, 0), *call->pContext, error, &text)) text.Release();
+    factory->Free();
+  }
+  CStackEntry& result = ResultEntry(*call);
+  if (result.m_nOwns) result.Clear(call->pContext);
+  result.SetString(text, kJsonTextCode);
 }

@@ -15,5 +15,22 @@ enum : uint32_t {
 // The error of the serialization functions.
 constexpr uint32_t kErrSerializationFailed = 2601;
 
+// The type code of a value's JSON text (8-bit text).
+constexpr uint16_t kJsonTextCode = 19;
+
+class CExecContext;
+class CRefString;
+class IJsonFactory;
+struct CStackEntry;
+
+// The JSON text of a value (a variable by reference, or a plain value)
+// through a writer of the factory; false when it cannot be written (the
+// error says why).
+bool bValueToJson(IJsonFactory& factory, const CStackEntry& value, CExecContext& context, CXError* error,
+                  CRefString* out) noexcept;
+// Element 324: the value's JSON text; the empty text without the XML
+// component (its error stays).
+void ValueToJson(SBuiltinCall* call, CComponentBase* library, void** arguments);
+
 void SerializeVariable(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void DeserializeVariable(SBuiltinCall* call, CComponentBase* library, void** arguments);

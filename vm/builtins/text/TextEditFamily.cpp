@@ -5,6 +5,7 @@
 #include "common/text/CodePages.h"
 #include "common/text/TextService.h"
 #include "common/values/CTypedValue.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/strings/StringPrimitives.h"
@@ -458,6 +459,20 @@ void AnsiTextOfValue(SBuiltinCall* call, CComponentBase* library, void** argumen
   ReturnText(CallOf(library), text ? *text : CRefString(), kTextBuffer);
 }
 
+// The model with its markers (%1 the first further argument, %2 the next
+// ...) replaced by the further arguments, through the context's text
+// builder: a wide model gives a wide text, a buffer or an 8-bit model a text
+// of its own type.
+void TextFromModel(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const STextArg model = Text(call, arguments, 0);
+  if (!model.bIsString()) return ReturnEmpty(CallOf(library), kTextWide);
+  CRefString out;
+  CXError* error = pCallError(library);
+  const bool built = model.nType == kTextWide ? call->pContext->bFormatArgsW(1, call->nArgCount, &out, error)
+                                              : call->pContext->bFormatArgsA(1, call->nArgCount, &out, error);
+  if (built) ReturnText(CallOf(library), out, model.nType);
+}
+
 const SBuiltinNameRow kNames[] = {
     {20, u"TexteCodeCaractère", u"TextCharacterCode"},
     {21, u"TexteCaractère", u"TextCharacter"},
@@ -480,6 +495,7 @@ const SBuiltinNameRow kNames[] = {
     {299, u"TexteSansCaractèresFin", u"TextWithoutCharactersAtEnd"},
     {43, u"TexteVersNombre", u"TextToNumber"},
     {61, u"TexteHuitBits", u"TextEightBits"},
+    {81, u"TexteDepuisModèle", u"TextFromModel"},
     {83, u"TexteÀAdresse", u"TextAtAddress"},
     {109, u"TexteDepuisJeu", u"TextFromCharacterSet"},
     {110, u"TexteVersJeu", u"TextToCharacterSet"},
@@ -522,6 +538,7 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {43, "v:[77][77]", &ToNumber},
     {43, "v:[77]i", &ToNumber},
     {61, "[28]:[28]", &AnsiTextOfValue},
+    {81, "[75]:[77]*", &TextFromModel},
     {83, "[75]:ii", &TextAtAddress},
     {109, "[75]:[77]", &FromCharset},
     {109, "[75]:[77]i", &FromCharset},

@@ -13,6 +13,7 @@
 #include "platform/Modules.h"
 #include "vm/Source/ThreadRecordNodes.h"
 #include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/dump/DiagnosticStream.h"
 #include "vm/startup/queries/TripleKeySet.h"
 #include "vm/startup/threads/LangCriticalSection.h"
 #include "vm/startup/threads/LangSignals.h"
@@ -226,6 +227,13 @@ class CVM final : public IVirtualMachine, private IComponentElementRegistry {
   // A built dump (mode 1) for the caller to delete; null on failure.
   std::unique_ptr<CDumpStream> pCreateDump(CExecContext* context, const SDumpErrorRecord* errorRecord) noexcept;
   bool bSavingMemoryState = false;
+  // Records a snapshot of the machine's state (a dump) in its diagnostic
+  // stream; false with the error set.
+  bool bTakeSnapshot(CExecContext* context, CXError* error) noexcept;
+  // Writes the snapshots recorded so far to a file named from the template
+  // (extension "kdiag"); false with the system error noted.
+  bool bWriteDiagnosticReport(const char16_t* pattern, CXError* error) noexcept;
+  CDiagnosticStream diagnostics;
 
   // ---- threads and synchronisation objects (vm/startup/threads/) ----
   // The process locks, made on the first call.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
+#include "tests/vm/variables/serialization/SerializationSupport.h"
 #include "vm/builtins/serialization/SerializationFunctions.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/serialization/SerializerErrors.h"
@@ -101,6 +102,66 @@ TEST_F(SerializationRoundTripTest, AnArrayComesBackFromItsBuffer) {
   EXPECT_EQ(At(target, 2), 9);
   source->Release(nullptr);
   target->Release(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace builtincalls;
+
+constexpr uint32_t kValueToJson = 324;
+
+class ValueToJsonTest : public CBuiltinCallTest {
+ protected:
+  // The JSON text of the slot through the XML component's factory.
+  std::string Json(const CStackEntry& value) {
+    IJsonFactory* factory = sertest::NewFactory();
+    EXPECT_NE(factory, nullptr) << dlerror();
+    if (!factory) return "(no factory)";
+    CRefString text;
+    CXError error;
+    const bool written = bValueToJson(*factory, value, h.context, &error, &text);
+    factory->Free();
+    if (!written) return "(failed " + std::to_string(error.nCode) + ")";
+    return {text.pszGetA() ? text.pszGetA() : "", text.nByteLength()};
+  }
+};
+
+TEST_F(ValueToJsonTest, PlainValuesAndVariablesBecomeTheirJsonText) {
+  CStackEntry number;
+  number.SetInt32(42);
+  EXPECT_EQ(Json(number), "42");
+  CStackEntry text;
+  CRefString quoted;
+  quoted.nAssignWideZ(u"a\"b");
+  text.SetString(quoted);
+  EXPECT_EQ(Json(text), "\"a\\\"b\"");
+  text.Clear(&h.context);
+  CArray* array = pNewArray(kArrayInstantiated, CValueType(8, 0));
+  int32_t count = 3;
+  CXError error;
+  ASSERT_TRUE(array->bInitDimensions(1, &count, kArrayInstantiated, nullptr, nullptr, &error));
+  for (uint32_t i = 0; i < 3; ++i) {
+    const int32_t value = 7 + int32_t(i);
+    std::memcpy(array->pElementAtLinear(i), &value, sizeof value);
+  }
+  CVariable* variable = h.AddObjectLocal(4130, array);
+  CStackEntry reference;
+  reference.SetRaw(kSlotVariableRef, &variable, sizeof variable, 0);
+  EXPECT_EQ(Json(reference), "[ 7, 8, 9 ]");
+  CStackEntry byValue;
+  ASSERT_TRUE(variable->bGetPropriete(&byValue, &h.context, &error, 0));
+  EXPECT_EQ(Json(byValue), "[ 7, 8, 9 ]") << "an array passed by value";
+  if (byValue.m_nOwns) byValue.Clear(&h.context);
+  array->Release(&h.context);
+}
+
+TEST_F(ValueToJsonTest, WithoutTheXmlComponentTheTextIsEmpty) {
+  gRaised = SRaised{};
+  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_INT32 5", 1, kValueToJson, 0))) << gRaised.nCode;
+  EXPECT_EQ(h.result.nKind(), kJsonTextCode);
+  EXPECT_EQ(static_cast<const CRefString*>(h.result.pValue())->nByteLength(), 0u);
 }
 
 }  // namespace

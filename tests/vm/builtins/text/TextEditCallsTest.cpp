@@ -237,4 +237,27 @@ TEST_F(TextEditCallsTest, OnlyTextsOnTheEvaluationStackAreReadAtTheirAddress) {
   slots[1].Clear(&h.context);
 }
 
+TEST_F(TextEditCallsTest, AModelTakesTheFurtherArgumentsAtItsMarkers) {
+  const struct {
+    std::string arguments;
+    int count;
+    std::u16string result;
+  } cases[] = {
+      {Wide("%1-%2") + Wide("a") + Int(7), 3, u"a-7"},
+      {Wide("%2%1") + Wide("x") + Wide("y"), 3, u"yx"},
+      {Wide("%12 and %3") + Wide("a"), 2, u"a2 and %3"},
+      {Wide("100% of %") + Int(1), 2, u"100% of %"},
+      {Wide("%1"), 1, u"%1"},
+      {Wide("") + Int(4), 2, u""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(bCall(81, 0, c.arguments, c.count)) << nReportedError();
+    EXPECT_EQ(h.result.nKind(), kTypeString);
+    EXPECT_EQ(ResultText(), c.result);
+  }
+  ASSERT_TRUE(bCall(81, 0, Ansi("n=%1;") + Int(12), 2));
+  EXPECT_EQ(h.result.nKind(), 19) << "an 8-bit model gives an 8-bit text";
+  EXPECT_EQ(AnsiResult(), "n=12;");
+}
+
 }  // namespace
