@@ -1,7 +1,8 @@
 // The objects the language designates by keyword: the element being run,
-// the parent field, the context's own element and the others the context
-// keeps, each as a value-object slot with one reference. What the context
-// does not hold answers the error of its kind.
+// the current object, the parent field, the second run element and the
+// context's own element, each in a slot with one reference (elements as
+// value objects, a class instance as an instance reference). What the
+// context does not hold answers the error of its kind.
 #include <iterator>
 
 #include "vm/Source/CodePositions.h"
@@ -9,6 +10,7 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ReferenceErrors.h"
 #include "vm/Source/RunTimeNames.h"
+#include "vm/Source/ServiceClassOperations.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -16,10 +18,12 @@ namespace {
 
 enum : uint8_t {
   kDesignatedRunElement = 0,
+  kDesignatedCurrentObject = 2,
   kDesignatedDatabaseFirst = 3,
   kDesignatedParentField = 4,
   kDesignatedNone = 5,
   kDesignatedDatabaseSecond = 7,
+  kDesignatedSecondElement = 8,
   kDesignatedOwnElement = 11,
 };
 
@@ -63,8 +67,11 @@ void* pDesignatedElement(CExecContext* p, uint8_t nKind, IRunTimeNameServices* p
     case kDesignatedParentField:
       if (pNames) return pParentField(p, *pNames);
       break;
-    case kDesignatedOwnElement:
+    case kDesignatedSecondElement:
       pElement = p->m_pOwnerElement;
+      break;
+    case kDesignatedOwnElement:
+      pElement = p->m_pWindowElement;
       break;
     case kDesignatedDatabaseFirst:
     case kDesignatedDatabaseSecond:
@@ -91,6 +98,15 @@ bool CExecContext::bGetDesignatedInstance(uint8_t nKind, CStackEntry* pOut) noex
   if (nKind == kDesignatedNone) {
     SetVmError(&m_clError, kErrNoDesignatedObject);
     return false;
+  }
+  if (nKind == kDesignatedCurrentObject) {
+    CInstance* pInstance = pHeldInstance(m_CurrentObject);
+    if (!pInstance) {
+      SetVmError(&m_clError, kErrNoCurrentObject);
+      return false;
+    }
+    pOut->SetObject(pInstance);
+    return true;
   }
   IRunTimeNameServices* pNames = pRunTimeNameServices();
   void* pElement = pDesignatedElement(this, nKind, pNames);

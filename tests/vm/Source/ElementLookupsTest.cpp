@@ -9,10 +9,13 @@
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/WindowsDouble.h"
+#include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/ElementLookups.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/NameResolution.h"
+#include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ReferenceErrors.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
@@ -190,6 +193,41 @@ TEST_F(ElementLookupsTest, TheParentFieldOfTheElementBeingRun) {
     }
     EXPECT_EQ(slot.nCode(), kSlotValueObject);
     EXPECT_EQ(slot.pPointer(), static_cast<void*>(c.pExpected));
+    slot.Clear(&h.context);
+  }
+}
+
+// The current object's class instance, the second run element and the
+// element the context is attached to, each with one reference.
+TEST_F(ElementLookupsTest, TheCurrentObjectAndTheElementsOfTheContext) {
+  CClassDescription* pClass = testclasses::NewClass(u"Point");
+  testclasses::Finish(pClass);
+  CInstance* pInstance = CInstance::pNew(pClass);
+  ASSERT_NE(pInstance, nullptr);
+  const int32_t nCount = pInstance->nObjectCount();
+  h.context.m_CurrentObject = SObjectHolder{kHolderClassInstance, pInstance, nullptr, nullptr};
+  CStackEntry slot{};
+  slot.SetEmpty();
+  ASSERT_TRUE(h.context.bGetDesignatedInstance(2, &slot));
+  EXPECT_EQ(slot.nCode(), kSlotInstanceReference);
+  EXPECT_EQ(slot.pPointer(), static_cast<void*>(pInstance));
+  EXPECT_EQ(pInstance->nObjectCount(), nCount + 1);
+  slot.Clear(&h.context);
+  EXPECT_EQ(pInstance->nObjectCount(), nCount);
+  EXPECT_EQ(h.context.m_CurrentObject.pObject, pInstance) << "the current object stays";
+  h.context.m_CurrentObject = SObjectHolder{};
+  h.context.m_bHalted = true;
+  CInstance::Release(pInstance, 0, nullptr, &h.context);
+  testclasses::Free({pClass});
+
+  h.context.m_pOwnerElement = &window;
+  h.context.m_pWindowElement = &button;
+  for (auto [nKind, pExpected] : {std::pair{uint8_t(8), pWindowObject}, std::pair{uint8_t(11), pButtonObject}}) {
+    SCOPED_TRACE(int(nKind));
+    slot.SetEmpty();
+    ASSERT_TRUE(h.context.bGetDesignatedInstance(nKind, &slot));
+    EXPECT_EQ(slot.nCode(), kSlotValueObject);
+    EXPECT_EQ(slot.pPointer(), static_cast<void*>(pExpected));
     slot.Clear(&h.context);
   }
 }

@@ -20,9 +20,9 @@ using sourcetest::CWindowsDouble;
 
 constexpr uint32_t kWithKeywords = 0x80;
 
-// The element being run and the context's own element stand for the
-// keywords of kinds 0 and 11; the parent field of kind 4 is the parent of
-// the element being run.
+// The element being run, the second run element and the context's own
+// element stand for the keywords of kinds 0, 8 and 11; the parent field of
+// kind 4 is the parent of the element being run.
 TEST(ElementsByNameTest, KeywordsDesignateTheObjectsOfTheRun) {
   CInterpreterHarness h;
   CWindowsDouble windows;
@@ -37,14 +37,19 @@ TEST(ElementsByNameTest, KeywordsDesignateTheObjectsOfTheRun) {
   group.pObject = pGroup;
   run.nKind = 4;
   run.pParent = &group;
+  CWindowsDouble::SElement& second = windows[u"FEN_Second"];
+  CVariable* pSecond = h.AddLocal(8);
+  second.pObject = pSecond;
   h.context.m_pCurrentElement = &run;
-  h.context.m_pOwnerElement = &own;
+  h.context.m_pOwnerElement = &second;
+  h.context.m_pWindowElement = &own;
   const struct {
     const char16_t* pszName;
     CVariable* pObject;
   } cases[] = {
       {u"MySelf", pRun},   {u"myself", pRun},   {u"MYSELF", pRun},        {u"MoiMême", pRun},      {u"MOIMÊME", pRun},
       {u"MonParent", pGroup}, {u"MyParent", pGroup}, {u"MonElémentIHM", pOwn}, {u"myguielement", pOwn},
+      {u"MyChildWindow", pSecond}, {u"MaFenêtreFille", pSecond},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pszName, c.pszName + std::char_traits<char16_t>::length(c.pszName)));
@@ -57,7 +62,7 @@ TEST(ElementsByNameTest, KeywordsDesignateTheObjectsOfTheRun) {
     EXPECT_EQ(c.pObject->nRefCount(), nRefs + (c.pObject == pOwn ? 0 : 1));
     pElement->Release();
   }
-  for (CVariable* pObject : {pRun, pOwn, pGroup}) EXPECT_EQ(pObject->nRefCount(), 1);
+  for (CVariable* pObject : {pRun, pOwn, pGroup, pSecond}) EXPECT_EQ(pObject->nRefCount(), 1);
 }
 
 TEST(ElementsByNameTest, AnAbsentDesignatedObjectIsAnError) {
