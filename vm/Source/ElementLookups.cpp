@@ -103,8 +103,9 @@ int32_t CExecContext::nCodeInstanceOfElement(void** ppInstance, const char16_t* 
   pElements->ReleaseElement(pElement);
   if (!pContext) return kInstanceNone;
   CGlobalsOwner* pHolder = pContext->m_pDefaultInstance;
+  const bool bMade = pHolder && pHolder->nState == 2;
   pContext->Release();
-  if (!pHolder || pHolder->nState != 2) return kInstanceNone;
+  if (!bMade) return kInstanceNone;
   *ppInstance = pHolder;
   return kInstanceFound;
 }

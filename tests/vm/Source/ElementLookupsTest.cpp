@@ -128,6 +128,18 @@ TEST_F(ElementLookupsTest, TheCodeInstanceOfAnElementIsItsContextsGlobals) {
   EXPECT_EQ(pInstance, nullptr);
 }
 
+// A context that only the lookup's answer holds goes when it is given
+// back: its globals are asked before.
+TEST_F(ElementLookupsTest, TheCodeInstanceIsAskedBeforeTheContextIsGivenBack) {
+  CWindowsDouble::SElement& made = windows[u"FEN_Made"];
+  made.pObject = pWindowObject;
+  made.pContext = new CExecContext;
+  made.bHandsOverContext = true;
+  void* pInstance = &made;
+  EXPECT_EQ(h.context.nCodeInstanceOfElement(&pInstance, u"FEN_Made", 0), 2) << "its globals are not made";
+  EXPECT_EQ(pInstance, nullptr);
+}
+
 TEST_F(ElementLookupsTest, ElementsByNameForComponents) {
   IExecContext* pTable = &h.context;
   void* pFound = pTable->pElementByName(u"FEN_Main");

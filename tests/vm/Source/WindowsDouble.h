@@ -23,6 +23,9 @@ class CWindowsDouble final : public IEventElementServices, public IRunTimeNameSe
     CExecContext* pContext = nullptr;
     uint32_t nKind = 1;
     SElement* pParent = nullptr;
+    // The context is made for the one who asks: the answer holds its only
+    // reference and the element keeps none.
+    bool bHandsOverContext = false;
   };
 
   CWindowsDouble() {
@@ -63,8 +66,12 @@ class CWindowsDouble final : public IEventElementServices, public IRunTimeNameSe
   }
   void ReleaseElement(void*) noexcept override {}
   CExecContext* pElementContext(void* pElement, int32_t) noexcept override {
-    CExecContext* p = static_cast<SElement*>(pElement)->pContext;
-    if (p) p->AddRef();
+    SElement& element = *static_cast<SElement*>(pElement);
+    CExecContext* p = element.pContext;
+    if (element.bHandsOverContext)
+      element.pContext = nullptr;
+    else if (p)
+      p->AddRef();
     return p;
   }
   std::u16string ElementFullName(void* pElement) noexcept override { return static_cast<SElement*>(pElement)->name; }
