@@ -73,7 +73,10 @@ TEST(ElementsByNameTest, AnAbsentDesignatedObjectIsAnError) {
   } cases[] = {
       {u"MySelf", kErrNoRunningElement},
       {u"MaFenêtre", kErrNoSelfInstance},
+      {u"MyWindow", kErrNoSelfInstance},
+      {u"MonFichier", kErrNoDatabaseContext},
       {u"MyChildWindow", kErrNoSecondElement},
+      {u"MyRightSlidingWindow", kErrNoHostElement},
       {u"MyGUIElement", kErrNoOwnElement},
   };
   for (const auto& c : cases) {
