@@ -7,9 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/Source/ReferenceServices.h"
+#include "vm/Source/RunTimeNames.h"
 #include "vm/native/elementpaths/DottedPaths.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/VariableObject.h"
@@ -33,23 +34,42 @@ class CEverywhere final : public CVariableObject {
   }
 };
 
-class CNames final : public IReferenceServices {
+// The window library: every name that starts with "A" is an element, whose
+// object is the one above.
+class CNames final : public IEventElementServices, public IRunTimeNameServices {
  public:
   explicit CNames(CEverywhere* pElement) : m_pElement(pElement) {}
-  CExecContext* pWindowContext(CExecContext*, void*) noexcept override { return nullptr; }
-  bool bDesignatedInstance(CExecContext*, uint8_t, CStackEntry*) noexcept override { return false; }
-  bool bResolveIndirection(CExecContext*, CStackEntry*) noexcept override { return false; }
-  int nVariableRefByName(CExecContext*, const char16_t*, CStackEntry*) noexcept override { return 1; }
-  bool bPushElementRef(CExecContext* p, const char16_t* pszName, uint8_t) noexcept override {
-    if (pszName[0] != u'A') {
-      SetVmError(&p->m_clError, kErrNoVariableOfName, pszName);
-      return false;
-    }
-    IVariable* pElement = m_pElement;
-    pElement->AddRef();
-    p->m_pStackTop->SetRaw(kSlotValueObject, &pElement, sizeof pElement, 1);
-    ++p->m_pStackTop;
-    return true;
+  int nFindElement(CExecContext*, const char16_t* pszName, void** ppElement) noexcept override {
+    if (pszName[0] != u'A') return 1;
+    *ppElement = m_pElement;
+    return 0;
+  }
+  void ReleaseElement(void*) noexcept override {}
+  CExecContext* pElementContext(void*, int32_t) noexcept override { return nullptr; }
+  std::u16string ElementFullName(void*) noexcept override { return u"A"; }
+  int32_t nEventNumber(void*, int32_t) noexcept override { return -1; }
+  int32_t nEventNumberOfCode(void*, const std::u16string&) noexcept override { return -1; }
+  CCodeEntry* pEventProcedure(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
+  const SEventHook* pEventHook(void*, int32_t) noexcept override { return nullptr; }
+
+  IVariable* pElementObject(CExecContext*, void*, CXError*) noexcept override {
+    m_pElement->AddRef();
+    return m_pElement;
+  }
+  uint32_t nElementKind(void*) noexcept override { return 1; }
+  void* pParentElement(void*) noexcept override { return nullptr; }
+  IVariable* pTabOfElement(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
+  IVariable* pExternalObject(CExecContext*, const char16_t*, int32_t) noexcept override { return nullptr; }
+  int32_t nProjectNameKind(CExecContext*, const char16_t*) noexcept override { return 0; }
+  int32_t nDatabaseNameClass(IDatabaseContext*, const char16_t*) noexcept override { return -1; }
+  IVariable* pNewDatabaseElement(IDatabaseContext*, const char16_t*, int32_t) noexcept override { return nullptr; }
+  bool bKnowsItem(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override { return false; }
+  int32_t nItemData(IDatabaseContext*, const char16_t*, const char16_t*, IVariable**, CXError*) noexcept override {
+    return kNameLookupAbsent;
+  }
+  IVariable* pMakeItemData(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override { return nullptr; }
+  IVariable* pNewItemReference(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override {
+    return nullptr;
   }
 
  private:
@@ -61,7 +81,8 @@ class CNames final : public IReferenceServices {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CEverywhere* const pElement = new CEverywhere;
   static CNames names(pElement);
-  InstallReferenceServices(&names);
+  InstallElementServices(&names);
+  InstallRunTimeNameServices(&names);
   std::vector<char16_t> text(size / 2 + 1, 0);
   std::memcpy(text.data(), data, size / 2 * 2);
   CExecContext context;
@@ -72,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (pOut && nAnswer != kDottedPathResolved) std::abort();
   if (pOut) pOut->Release();
   if (pElement->nRefCount() != 1 || context.nStackDepth() != 0) std::abort();
-  InstallReferenceServices(nullptr);
+  InstallElementServices(nullptr);
+  InstallRunTimeNameServices(nullptr);
   return 0;
 }

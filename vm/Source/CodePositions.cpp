@@ -7,7 +7,7 @@
 #include "common/heapstrings/HeapString.h"
 #include "vm/Source/DatabaseBrowse.h"
 #include "vm/Source/ExecContext.h"
-#include "vm/Source/ReferenceServices.h"
+#include "vm/Source/ReferenceErrors.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/variables/model/VariableErrors.h"
 

@@ -1,27 +1,20 @@
-// The context's lookups behind the reference instructions: each goes to the
-// installed reference services, or answers "not found" with the error its
-// callers document when nobody installed them.
-#include <atomic>
-#include <iterator>
-
+// The context's lookups behind the reference instructions: the context of
+// a window and its globals, indirections and variables found by name.
 #include "common/strings/CRefString.h"
+#include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/Source/ReferenceServices.h"
+#include "vm/Source/NameResolution.h"
+#include "vm/Source/ReferenceErrors.h"
+#include "vm/Source/RunTimeNames.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
-std::atomic<IReferenceServices*> g_pServices{nullptr};
-
-// The error of a designated kind that names nothing, by kind.
-constexpr uint32_t kAbsentDesignated[] = {
-    kErrNoRunningElement, kErrNoSelfInstance,    kErrNoCurrentObject, kErrNoDatabaseContext,
-    kErrNoParentField,    kErrNoDesignatedObject, kErrNoHostOfInstance, kErrNoDatabaseContext,
-    kErrNoSecondElement,  kErrNoHostElement,      kErrNoHostElement,    kErrNoOwnElement,
-};
+// A variable asked by name: the variable search, with its own options.
+constexpr uint32_t kFindVariable = kSearchVariables | kSearchVariableOnly;
 
 CVariable* pGlobalOfHolder(CGlobalsOwner& holder, uint32_t nIndex, const char16_t* pszName) noexcept {
   if (holder.nState != 2) return nullptr;
@@ -36,14 +29,14 @@ CVariable* pGlobalOfHolder(CGlobalsOwner& holder, uint32_t nIndex, const char16_
 
 }  // namespace
 
-void InstallReferenceServices(IReferenceServices* pServices) noexcept { g_pServices.store(pServices); }
-IReferenceServices* pReferenceServices() noexcept { return g_pServices.load(); }
-
+// The window's context comes from the part that owns the windows; without
+// it no window has one.
 CExecContext* CExecContext::pContextOfWindow(void* pWindow) noexcept {
-  IReferenceServices* pServices = pReferenceServices();
-  CExecContext* pWindowContext = pServices ? pServices->pWindowContext(this, pWindow) : nullptr;
+  IEventElementServices* pElements = pElementServices();
+  CExecContext* pWindowContext = pElements && pWindow ? pElements->pElementContext(pWindow, 0) : nullptr;
   if (!pWindowContext) {
-    if (!pServices) SetVmError(&m_clError, kErrNoWindowContext, u"");
+    SetVmError(&m_clError, kErrNoWindowContext,
+               pElements && pWindow ? pElements->ElementFullName(pWindow).c_str() : u"");
     m_clError.AddText(u"Impossible de retrouver le contexte VM de la fenetre");
   }
   return pWindowContext;
@@ -62,14 +55,7 @@ CVariable* CExecContext::pWindowGlobalOf(void* pWindow, uint32_t nIndex, const c
   return pVariable;
 }
 
-bool CExecContext::bGetDesignatedInstance(uint8_t nKind, CStackEntry* pOut) noexcept {
-  if (IReferenceServices* pServices = pReferenceServices()) return pServices->bDesignatedInstance(this, nKind, pOut);
-  SetVmError(&m_clError, nKind < std::size(kAbsentDesignated) ? kAbsentDesignated[nKind] : kErrInvalidInstruction);
-  return false;
-}
-
 bool CExecContext::bResolveIndirection(CStackEntry* pOut) noexcept {
-  if (IReferenceServices* pServices = pReferenceServices()) return pServices->bResolveIndirection(this, pOut);
   IVariable* pObject = pResolveIndirection();
   if (!pObject) return false;
   // The slot takes the resolver's reference.
@@ -78,15 +64,18 @@ bool CExecContext::bResolveIndirection(CStackEntry* pOut) noexcept {
 }
 
 int CExecContext::nVariableRefByName(const CRefString& name, CStackEntry* pOut) noexcept {
-  IReferenceServices* pServices = pReferenceServices();
-  const char16_t* pszName = name.pszGet() ? name.pszGet() : u"";
-  return pServices ? pServices->nVariableRefByName(this, pszName, pOut) : 1;
-}
-
-bool CExecContext::bPushElementRef(const char16_t* pszName, uint8_t nMode) noexcept {
-  if (IReferenceServices* pServices = pReferenceServices()) return pServices->bPushElementRef(this, pszName, nMode);
-  SetVmError(&m_clError, kErrNoVariableOfName, pszName);
-  return false;
+  IVariable* pVariable = nullptr;
+  bool bResolved = false;
+  try {
+    bResolved = bResolveAny(name.pszGet() ? name.pszGet() : u"", &pVariable, kFindVariable);
+  } catch (...) {
+    SetVmError(&m_clError, kErrNameNotResolved, name.pszGet() ? name.pszGet() : u"");
+  }
+  if (!bResolved) return kNameLookupFailed;
+  if (!pVariable) return kNameLookupAbsent;
+  // The slot takes the resolver's reference.
+  pOut->SetRaw(kSlotVariableRef, &pVariable, sizeof pVariable, 1);
+  return kNameLookupFound;
 }
 
 CVariable* CExecContext::pWindowGlobal(const char16_t* pszName, uint32_t) noexcept {

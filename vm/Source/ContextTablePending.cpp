@@ -64,16 +64,10 @@ bool CExecContext::bCodeExists(uint32_t a, uint32_t b, uint32_t c, uint32_t nFla
 void CExecContext::RestartWithWindow(const char16_t* pszWindow) noexcept {}
 void CExecContext::EndApplication(uint32_t nCode, const char16_t* pszText) noexcept {}
 int32_t CExecContext::nAttachReport(void* pReport) noexcept { return 0; }
-void* CExecContext::pElementByName(const char16_t* pszName) noexcept { return nullptr; }
 int32_t CExecContext::nAttachContainerField(void* pField, uint32_t nFlag) noexcept { return 0; }
-int32_t CExecContext::nElementOperation(const char16_t* pszName, uint32_t nNumber, uintptr_t nArgument,
-                                        CXError* pError) noexcept { return 0; }
 void CExecContext::OnWindowMessage(void* pWindowHandle) noexcept {}
 void CExecContext::OnWindowEvent(uintptr_t nEvent) noexcept {}
 int32_t CExecContext::nAttachWindow(void* pWindow, uint32_t nFlag, CXError* pError) noexcept { return 0; }
-int32_t CExecContext::nCodeInstanceOfElement(void** ppInstance, const char16_t* pszName, uint32_t nFlag) noexcept {
-  return 0;
-}
 
 // Host notices and the named-object cache.
 void CExecContext::HostNotifyText(uint32_t nCode, const char16_t* pszText) noexcept {}

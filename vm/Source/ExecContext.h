@@ -726,20 +726,22 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   int32_t nCodeByNumber(uint32_t n1, uint32_t n2, uint32_t n3, CCodeEntry** ppFound) noexcept;
   bool bFindProcedure(const std::u16string& name, const std::u16string& owner, CCodeEntry** ppFound) noexcept;
 
-  // Lookups of the reference instructions (ContextReferences.cpp), through
-  // the installed reference services. Each answers failure with the error
-  // in m_clError.
+  // Lookups of the reference instructions (ContextReferences.cpp,
+  // DesignatedInstances.cpp, ElementLookups.cpp). Each answers failure with
+  // the error in m_clError.
   // Global i of a window, or with a name the global of that name, with one
   // reference (1060 no context for the window, 1004 no such global).
   CVariable* pWindowGlobalOf(void* pWindow, uint32_t nIndex, const char16_t* pszName) noexcept;
-  // The instance a designated kind names, as a reference slot.
+  // The object a designated kind names, as a value-object slot.
   bool bGetDesignatedInstance(uint8_t nKind, CStackEntry* pOut) noexcept;
   // Pops the two operands of an indirection and answers its object.
   bool bResolveIndirection(CStackEntry* pOut) noexcept;
   // 0 with a reference to the variable of the name in pOut, 2 failed with
   // the error set, any other answer when no variable has that name.
   int nVariableRefByName(const CRefString& name, CStackEntry* pOut) noexcept;
-  // Pushes a reference to the element of the name (1017 with the name).
+  // Pushes a reference to the element of the name (modes 1 and 2), or to
+  // the window that holds the context's window element (mode 3), as a
+  // value object; none: 1170 inside a component call, else 1017.
   bool bPushElementRef(const char16_t* pszName, uint8_t nMode) noexcept;
 
   // Result setters of the language functions (StackValueSetters.cpp). The

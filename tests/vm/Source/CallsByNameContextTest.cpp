@@ -10,7 +10,7 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ProcedureCalls.h"
-#include "vm/Source/ReferenceServices.h"
+#include "vm/Source/ReferenceErrors.h"
 
 namespace {
 
@@ -79,20 +79,6 @@ class CTestElements final : public IEventElementServices {
     --nReleases;
     return it->second;
   }
-};
-
-// The windows' contexts as the calls in a window's context find them.
-class CWindowContexts final : public IReferenceServices {
- public:
-  CExecContext* pWindowContext(CExecContext*, void* pWindow) noexcept override {
-    CExecContext* p = static_cast<CTestElements::SElement*>(pWindow)->pContext;
-    if (p) p->AddRef();
-    return p;
-  }
-  bool bDesignatedInstance(CExecContext*, uint8_t, CStackEntry*) noexcept override { return false; }
-  bool bResolveIndirection(CExecContext*, CStackEntry*) noexcept override { return false; }
-  int nVariableRefByName(CExecContext*, const char16_t*, CStackEntry*) noexcept override { return 1; }
-  bool bPushElementRef(CExecContext*, const char16_t*, uint8_t) noexcept override { return false; }
 };
 
 class CallsByNameContextTest : public CRaisedErrorsTest {
@@ -304,8 +290,6 @@ TEST_F(CallsByNameContextTest, AnEventHookRunsInPlaceOfMissingCode) {
 }
 
 TEST_F(CallsByNameContextTest, AProcedureOfAnElementObjectRunsInTheElementsContext) {
-  CWindowContexts windows;
-  InstallReferenceServices(&windows);
   CVariable* pWindowObject = h.AddLocal(kTypeInt32);
   CVariable* pLostObject = h.AddLocal(kTypeInt32);
   elements.elements[u"Window"].pContext = &h.context;
@@ -346,7 +330,6 @@ TEST_F(CallsByNameContextTest, AProcedureOfAnElementObjectRunsInTheElementsConte
     EXPECT_EQ(c.m_nRefCount.load(), nCount);
     EXPECT_EQ(c.m_pResolveScope, nullptr);
   }
-  InstallReferenceServices(nullptr);
 }
 
 }  // namespace

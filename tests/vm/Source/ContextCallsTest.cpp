@@ -5,8 +5,9 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/Source/WindowsDouble.h"
 #include "vm/Source/ProcedureCalls.h"
-#include "vm/Source/ReferenceServices.h"
+#include "vm/Source/ReferenceErrors.h"
 #include "vm/Source/TestStubs.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -14,12 +15,12 @@ namespace {
 
 using sourcetest::CProcedureProject;
 using sourcetest::SProcedureSpec;
+using sourcetest::CWindowsDouble;
 
 const fixture::CodeBytes kInt = {8, 0};
 constexpr uint32_t kTwice = 5;   // Twice(x): x * 2
 constexpr uint32_t kEmpty = 6;   // no code
 constexpr uint32_t kCallsFunction = 7;  // Ask(x): the result of language function (9, 0) of x
-constexpr int kWindow = 0;       // the window whose context is the target
 
 SProcedureSpec Procedure(uint32_t nObject, std::string text) {
   SProcedureSpec spec;
@@ -32,27 +33,6 @@ SProcedureSpec Procedure(uint32_t nObject, std::string text) {
   spec.text = std::move(text);
   return spec;
 }
-
-// The window's context is the target harness's; other windows have none.
-class CWindowServices final : public IReferenceServices {
- public:
-  explicit CWindowServices(CExecContext& target) : m_target(target) {}
-  CExecContext* pWindowContext(CExecContext* pContext, void* pWindow) noexcept override {
-    if (pWindow != &kWindow) {
-      SetVmError(&pContext->m_clError, kErrNoWindowContext, u"Other");
-      return nullptr;
-    }
-    m_target.AddRef();
-    return &m_target;
-  }
-  bool bDesignatedInstance(CExecContext*, uint8_t, CStackEntry*) noexcept override { return false; }
-  bool bResolveIndirection(CExecContext*, CStackEntry*) noexcept override { return false; }
-  int nVariableRefByName(CExecContext*, const char16_t*, CStackEntry*) noexcept override { return 1; }
-  bool bPushElementRef(CExecContext*, const char16_t*, uint8_t) noexcept override { return false; }
-
- private:
-  CExecContext& m_target;
-};
 
 // A caller whose stack holds the frame of a call with one argument, and a
 // target context with its own code store holding the procedures.
@@ -144,8 +124,10 @@ TEST_F(ContextCallsTest, AFailureInTheTargetIsCopiedIntoTheCaller) {
 }
 
 TEST_F(ContextCallsTest, AWindowsProcedureRunsInTheWindowsContext) {
-  CWindowServices services(target.context);
-  InstallReferenceServices(&services);
+  // The window's context is the target harness's; the other window has none.
+  CWindowsDouble windows;
+  windows[u"Window"].pContext = &target.context;
+  void* pOther = &windows[u"Other"];
   struct SCase {
     const char* pszWhat;
     const void* pWindow;
@@ -153,8 +135,8 @@ TEST_F(ContextCallsTest, AWindowsProcedureRunsInTheWindowsContext) {
     int32_t nError;
     uint32_t nCallerDepth;
   } const cases[] = {
-      {"the window's context", &kWindow, 1, 0, 1},
-      {"a window without context", &project, 0, 1060, 3},
+      {"the window's context", &windows[u"Window"], 1, 0, 1},
+      {"a window without context", pOther, 0, 1060, 3},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhat);
@@ -169,7 +151,7 @@ TEST_F(ContextCallsTest, AWindowsProcedureRunsInTheWindowsContext) {
     }
     caller.context.PopN(caller.context.nStackDepth());
   }
-  InstallReferenceServices(nullptr);
+  EXPECT_EQ(target.context.m_nRefCount.load(), 1) << "the window's context is given back";
 }
 
 }  // namespace

@@ -7,63 +7,62 @@
 
 #include "common/errors/CXError.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/WindowsDouble.h"
 #include "vm/Source/IExecContext.h"
 #include "vm/Source/NameResolution.h"
-#include "vm/Source/ReferenceServices.h"
+#include "vm/Source/ReferenceErrors.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
 
+using sourcetest::CWindowsDouble;
+
 constexpr uint32_t kWithKeywords = 0x80;
 
-// Designates one variable for every kind and notes the kinds asked.
-class CDesignatedDouble final : public IReferenceServices {
- public:
-  CExecContext* pWindowContext(CExecContext*, void*) noexcept override { return nullptr; }
-  bool bDesignatedInstance(CExecContext*, uint8_t nKind, CStackEntry* pOut) noexcept override {
-    nAsked = nKind;
-    SetVariableSlot(pOut, pVariable, kSlotVariableRef);
-    return true;
-  }
-  bool bResolveIndirection(CExecContext*, CStackEntry*) noexcept override { return false; }
-  int nVariableRefByName(CExecContext*, const char16_t*, CStackEntry*) noexcept override { return 1; }
-  bool bPushElementRef(CExecContext*, const char16_t*, uint8_t) noexcept override { return false; }
-
-  CVariable* pVariable = nullptr;
-  int nAsked = -1;
-};
-
-struct SInstalled {
-  explicit SInstalled(IReferenceServices* p) { InstallReferenceServices(p); }
-  ~SInstalled() { InstallReferenceServices(nullptr); }
-};
-
+// The element being run, the second run element and the context's own
+// element stand for the keywords of kinds 0, 8 and 11; the parent field of
+// kind 4 is the parent of the element being run.
 TEST(ElementsByNameTest, KeywordsDesignateTheObjectsOfTheRun) {
   CInterpreterHarness h;
-  CDesignatedDouble services;
-  services.pVariable = h.AddLocal(8);
-  const SInstalled installed(&services);
+  CWindowsDouble windows;
+  CWindowsDouble::SElement& run = windows[u"BTN_Run"];
+  CWindowsDouble::SElement& own = windows[u"FEN_Own"];
+  CWindowsDouble::SElement& group = windows[u"GRP_Group"];
+  CVariable* pRun = h.AddLocal(8);
+  CVariable* pOwn = h.AddLocal(8);
+  CVariable* pGroup = h.AddLocal(8);
+  run.pObject = pRun;
+  own.pObject = pOwn;
+  group.pObject = pGroup;
+  run.nKind = 4;
+  run.pParent = &group;
+  CWindowsDouble::SElement& second = windows[u"FEN_Second"];
+  CVariable* pSecond = h.AddLocal(8);
+  second.pObject = pSecond;
+  h.context.m_pCurrentElement = &run;
+  h.context.m_pOwnerElement = &second;
+  h.context.m_pWindowElement = &own;
   const struct {
     const char16_t* pszName;
-    int nKind;
+    CVariable* pObject;
   } cases[] = {
-      {u"MySelf", 0},        {u"myself", 0},          {u"MYSELF", 0},
-      {u"MoiMême", 0},       {u"MOIMÊME", 0},         {u"MyWindow", 1},
-      {u"MaFenêtre", 1},     {u"MonFichier", 7},      {u"MyRightSlidingWindow", 10},
-      {u"MonElémentIHM", 11}, {u"myguielement", 11},
+      {u"MySelf", pRun},   {u"myself", pRun},   {u"MYSELF", pRun},        {u"MoiMême", pRun},      {u"MOIMÊME", pRun},
+      {u"MonParent", pGroup}, {u"MyParent", pGroup}, {u"MonElémentIHM", pOwn}, {u"myguielement", pOwn},
+      {u"MyChildWindow", pSecond}, {u"MaFenêtreFille", pSecond},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pszName, c.pszName + std::char_traits<char16_t>::length(c.pszName)));
     // The element held before is given back.
-    services.pVariable->AddRef();
-    IVariable* pElement = services.pVariable;
-    services.nAsked = -1;
+    pOwn->AddRef();
+    IVariable* pElement = pOwn;
+    const int32_t nRefs = c.pObject->nRefCount();
     ASSERT_TRUE(h.context.bFindElement(c.pszName, &pElement, kWithKeywords));
-    EXPECT_EQ(services.nAsked, c.nKind);
-    EXPECT_EQ(pElement, static_cast<IVariable*>(services.pVariable));
+    EXPECT_EQ(pElement, static_cast<IVariable*>(c.pObject));
+    EXPECT_EQ(c.pObject->nRefCount(), nRefs + (c.pObject == pOwn ? 0 : 1));
     pElement->Release();
   }
+  for (CVariable* pObject : {pRun, pOwn, pGroup, pSecond}) EXPECT_EQ(pObject->nRefCount(), 1);
 }
 
 TEST(ElementsByNameTest, AnAbsentDesignatedObjectIsAnError) {
@@ -74,7 +73,10 @@ TEST(ElementsByNameTest, AnAbsentDesignatedObjectIsAnError) {
   } cases[] = {
       {u"MySelf", kErrNoRunningElement},
       {u"MaFenêtre", kErrNoSelfInstance},
+      {u"MyWindow", kErrNoSelfInstance},
+      {u"MonFichier", kErrNoDatabaseContext},
       {u"MyChildWindow", kErrNoSecondElement},
+      {u"MyRightSlidingWindow", kErrNoHostElement},
       {u"MyGUIElement", kErrNoOwnElement},
   };
   for (const auto& c : cases) {
@@ -88,12 +90,11 @@ TEST(ElementsByNameTest, AnAbsentDesignatedObjectIsAnError) {
 
 TEST(ElementsByNameTest, WithoutTheKeywordModeAKeywordIsAPlainName) {
   CInterpreterHarness h;
-  CDesignatedDouble services;
-  services.pVariable = h.AddLocal(8);
-  const SInstalled installed(&services);
+  CWindowsDouble windows;
+  windows[u"BTN_Run"].pObject = h.AddLocal(8);
+  h.context.m_pCurrentElement = &windows[u"BTN_Run"];
   IVariable* pElement = nullptr;
   EXPECT_TRUE(h.context.bFindElement(u"MySelf", &pElement, 0));
-  EXPECT_EQ(services.nAsked, -1) << "no designated object is asked for";
   EXPECT_EQ(pElement, nullptr) << "nothing of that name in the run";
 }
 

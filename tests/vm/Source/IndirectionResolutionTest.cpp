@@ -11,7 +11,7 @@
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/DatabaseBrowse.h"
 #include "vm/Source/NameResolution.h"
-#include "vm/Source/ReferenceServices.h"
+#include "vm/Source/ReferenceErrors.h"
 #include "vm/Source/RunTimeNames.h"
 #include "vm/code/codeinstances/CodeInstanceHost.h"
 #include "vm/code/codemodules/CodeModule.h"

@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/WindowsDouble.h"
 #include "tests/vm/code/codeinstances/CodeInstanceTestSupport.h"
 #include "tests/vm/types/instances/InstanceInts.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/GlobalStore.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/Source/ReferenceServices.h"
+#include "vm/Source/ReferenceErrors.h"
 #include "vm/Source/RunTimeNames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/code/codeinstances/CodeInstance.h"
@@ -20,6 +22,8 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
+
+using sourcetest::CWindowsDouble;
 
 // The error a run stopped on, with its detail lines.
 struct SRaised {
@@ -155,72 +159,25 @@ TEST(VariableReferencesTest, OwnerGlobalsThroughTheCodeInstance) {
   }
 }
 
-// Reference services that answer from one variable of the test.
-class CServicesDouble final : public IReferenceServices {
- public:
-  CExecContext* pWindowContext(CExecContext* p, void* pWindow) noexcept override {
-    if (pWindow == reinterpret_cast<void*>(uintptr_t(1)) && pWindowContextAnswer) {
-      pWindowContextAnswer->AddRef();
-      return pWindowContextAnswer;
-    }
-    SetVmError(&p->m_clError, kErrNoWindowContext, u"FEN_Other");
-    return nullptr;
-  }
-  bool bDesignatedInstance(CExecContext*, uint8_t nKind, CStackEntry* pOut) noexcept override {
-    answered.push_back(u"kind " + std::u16string(1, char16_t(u'0' + nKind)));
-    SetVariableSlot(pOut, pVariable, kSlotVariableRef);
-    return true;
-  }
-  bool bResolveIndirection(CExecContext* p, CStackEntry* pOut) noexcept override {
-    int32_t nKind = 0;
-    p->bGetInt32At(0, &nKind);
-    p->PopN(2);
-    answered.push_back(u"indirect " + std::u16string(1, char16_t(u'0' + nKind)));
-    SetVariableSlot(pOut, pVariable, kSlotVariableRef);
-    return true;
-  }
-  int nVariableRefByName(CExecContext* p, const char16_t* pszName, CStackEntry* pOut) noexcept override {
-    const std::u16string name = pszName;
-    answered.push_back(u"name " + name);
-    if (name == u"broken") {
-      SetVmError(&p->m_clError, kErrVariablesNotReady);
-      return 2;
-    }
-    if (name != u"gTotal") return 1;
-    SetVariableSlot(pOut, pVariable, kSlotVariableRef);
-    return 0;
-  }
-  bool bPushElementRef(CExecContext* p, const char16_t* pszName, uint8_t nMode) noexcept override {
-    answered.push_back(u"element " + std::u16string(pszName) + u" " + std::u16string(1, char16_t(u'0' + nMode)));
-    SetVariableSlot(p->m_pStackTop++, pVariable, kSlotVariableRef);
-    return true;
-  }
-
-  CVariable* pVariable = nullptr;
-  CExecContext* pWindowContextAnswer = nullptr;
-  std::vector<std::u16string> answered;
-};
-
-struct SInstalledServices {
-  explicit SInstalledServices(IReferenceServices* p) { InstallReferenceServices(p); }
-  ~SInstalledServices() { InstallReferenceServices(nullptr); }
-};
+// The handle of a window as the byte code pushes it.
+std::string WindowOperand(void* pWindow) { return std::to_string(int32_t(reinterpret_cast<uintptr_t>(pWindow))); }
 
 TEST(VariableReferencesTest, WindowGlobalsThroughTheWindowsContext) {
   const CKeptErrors kept;
   const struct {
     const char* pszCase;
     bool bServices;
-    int32_t nWindow;
+    const char16_t* pszWindow;
     uint16_t nIndex;
     int32_t nError;  // 0: the window's global is written and read
     const char16_t* pszDetail;
   } cases[] = {
-      {"known window", true, 1, 0, 0, u""},
-      {"window without context", true, 2, 0, int32_t(kErrNoWindowContext),
+      {"known window", true, u"FEN_Main", 0, 0, u""},
+      {"window without context", true, u"FEN_Other", 0, int32_t(kErrNoWindowContext),
        u"Impossible de retrouver le contexte VM de la fenetre"},
-      {"no such global", true, 1, 5, int32_t(kErrWindowVariableNotFound), u"Variable globale de fenetre introuvable"},
-      {"nobody serves windows", false, 1, 0, int32_t(kErrNoWindowContext),
+      {"no such global", true, u"FEN_Main", 5, int32_t(kErrWindowVariableNotFound),
+       u"Variable globale de fenetre introuvable"},
+      {"nobody serves windows", false, u"FEN_Main", 0, int32_t(kErrNoWindowContext),
        u"Impossible de retrouver le contexte VM de la fenetre"},
   };
   for (const auto& c : cases) {
@@ -229,12 +186,14 @@ TEST(VariableReferencesTest, WindowGlobalsThroughTheWindowsContext) {
     CVariable* pGlobal = AddGlobal(window.m_clDefaultInstance, window, 0);
     window.m_clDefaultInstance.nState = 2;
     const int32_t nReferences = pGlobal->nRefCount();
-    CServicesDouble services;
-    services.pWindowContextAnswer = &window;
-    SInstalledServices installed(c.bServices ? &services : nullptr);
+    std::optional<CWindowsDouble> windows;
+    if (c.bServices) {
+      windows.emplace();
+      (*windows)[u"FEN_Main"].pContext = &window;
+    }
+    void* pWindow = windows ? static_cast<void*>(&(*windows)[c.pszWindow]) : &window;
     CInterpreterHarness h;
-    const std::string reference =
-        "OP_PUSH_INT32 " + std::to_string(c.nWindow) + "\nOP_REF_WINDOW_VAR " + std::to_string(c.nIndex);
+    const std::string reference = "OP_PUSH_INT32 " + WindowOperand(pWindow) + "\nOP_REF_WINDOW_VAR " + std::to_string(c.nIndex);
     Prepare(h, AssignAndReadBack(reference));
     const bool bRan = h.bRun();
     EXPECT_EQ(bRan, c.nError == 0);
@@ -252,11 +211,10 @@ TEST(VariableReferencesTest, WindowGlobalsByName) {
   CExecContext window;
   CVariable* pGlobal = AddGlobal(window.m_clDefaultInstance, window, 0);
   window.m_clDefaultInstance.nState = 2;
-  CServicesDouble services;
-  services.pWindowContextAnswer = &window;
-  SInstalledServices installed(&services);
+  CWindowsDouble windows;
+  windows[u"FEN_Main"].pContext = &window;
   CExecContext context;
-  void* pWindow = reinterpret_cast<void*>(uintptr_t(1));
+  void* pWindow = &windows[u"FEN_Main"];
   CVariable* pFound = context.pWindowGlobalOf(pWindow, 9, u"GCOUNT");
   EXPECT_EQ(pFound, pGlobal) << "names are compared without regard to case; the index is not used";
   if (pFound) pFound->Release();
@@ -264,34 +222,48 @@ TEST(VariableReferencesTest, WindowGlobalsByName) {
   EXPECT_EQ(context.m_clError.nCode, int32_t(kErrWindowVariableNotFound));
 }
 
-TEST(VariableReferencesTest, ReferencesTheServicesFind) {
+// The global gCount of the context is also the object of the window
+// FEN_Main, the parent field of the element being run and the window that
+// holds the context's window element: variables come as references,
+// elements as value objects, each with one reference that the slot gives
+// back.
+TEST(VariableReferencesTest, ReferencesTheLookupsFind) {
   const CKeptErrors kept;
   const struct {
     uint32_t nVersion;
-    const char* pszReference;  // pushes the reference that 7 is assigned through
-    const char16_t* pszAnswered;
+    const char* pszReference;
+    uint16_t nSlot;
   } cases[] = {
-      {600, "OP_REF_SPECIAL 4", u"kind 4"},
-      {600, "OP_PUSH_EMPTY\nOP_PUSH_INT32 3\nOP_REF_INDIRECT", u"indirect 3"},
-      {600, "OP_PUSH_TEXT t:\"gTotal\" d:0\nOP_REF_BY_NAME", u"name gTotal"},
-      {600, "OP_REF_BY_TEXT b:1 t:\"FEN_Main\" d:0", u"element FEN_Main 1"},
-      {300, "0x74 t:\".Member\"", u"element .Member 3"},
-      {102, "0x74 t:\"FEN_Main\"", u"element FEN_Main 2"},
-      {300, "0xF8 b:1 t:\"FEN_Main\"", u"element FEN_Main 1"},
+      {600, "OP_REF_SPECIAL 4", kSlotValueObject},
+      {600, "OP_PUSH_TEXT t:\"gCount\" d:0\nOP_PUSH_INT32 5\nOP_REF_INDIRECT", kSlotVariableRef},
+      {600, "OP_PUSH_TEXT t:\"gCount\" d:0\nOP_REF_BY_NAME", kSlotVariableRef},
+      {600, "OP_REF_BY_TEXT b:1 t:\"FEN_Main\" d:0", kSlotValueObject},
+      {600, "OP_REF_BY_TEXT b:2 t:\"FEN_Main  \" d:0", kSlotValueObject},  // blanks at the end
+      {300, "0x74 t:\".Member\"", kSlotValueObject},
+      {102, "0x74 t:\"FEN_Main\"", kSlotValueObject},
+      {300, "0xF8 b:1 t:\"FEN_Main\"", kSlotValueObject},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszReference);
     CInterpreterHarness h;
-    CServicesDouble services;
-    services.pVariable = h.AddLocal(kTypeInt32);
-    SInstalledServices installed(&services);
-    Prepare(h, std::string("OP_PUSH_INT32 7\n") + c.pszReference + "\nOP_ASSIGN_REF\nOP_PUSH_LOCAL 0\nOP_RETURN_VALUE",
-            c.nVersion);
-    const int32_t nReferences = services.pVariable->nRefCount();
-    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
-    EXPECT_EQ(h.result.Get<int32_t>(), 7);
-    EXPECT_EQ(services.answered, std::vector<std::u16string>{c.pszAnswered});
-    EXPECT_EQ(services.pVariable->nRefCount(), nReferences);
+    CVariable* pGlobal = AddGlobal(h.context.m_clDefaultInstance, h.context, 0);
+    h.context.m_clDefaultInstance.nState = 2;
+    CWindowsDouble windows;
+    CWindowsDouble::SElement& window = windows[u"FEN_Main"];
+    CWindowsDouble::SElement& button = windows[u"BTN_OK"];
+    window.pObject = pGlobal;
+    button.nKind = 4;
+    button.pParent = &window;
+    h.context.m_pWindowElement = &button;
+    Prepare(h, std::string(c.pszReference) + "\nOP_RETURN_VALUE", c.nVersion);
+    const int32_t nReferences = pGlobal->nRefCount();
+    // The button's code runs.
+    ASSERT_TRUE(h.context.bRunInstance(h.code.get(), &button, &h.result, false)) << gRaised.nCode;
+    EXPECT_EQ(h.result.nCode(), c.nSlot);
+    EXPECT_EQ(h.result.pPointer(), static_cast<void*>(pGlobal));
+    EXPECT_EQ(pGlobal->nRefCount(), nReferences + 1);
+    h.result.Clear(&h.context);
+    EXPECT_EQ(pGlobal->nRefCount(), nReferences);
     EXPECT_EQ(h.context.nStackDepth(), 0u);
   }
 }
@@ -299,22 +271,15 @@ TEST(VariableReferencesTest, ReferencesTheServicesFind) {
 TEST(VariableReferencesTest, ByNameKeepsAReferenceAndReportsWhatIsNotFound) {
   const CKeptErrors kept;
   CInterpreterHarness h;
-  CServicesDouble services;
-  services.pVariable = h.AddLocal(kTypeInt32);
-  SInstalledServices installed(&services);
+  h.AddLocal(kTypeInt32);
   Prepare(h, "OP_PUSH_INT32 8\nOP_REF_LOCAL 0\nOP_REF_BY_NAME\nOP_ASSIGN_REF\nOP_PUSH_LOCAL 0\nOP_RETURN_VALUE");
   ASSERT_TRUE(h.bRun());
-  EXPECT_EQ(h.result.Get<int32_t>(), 8);
-  EXPECT_TRUE(services.answered.empty()) << "a reference on top is not looked up";
+  EXPECT_EQ(h.result.Get<int32_t>(), 8) << "a reference on top is not looked up";
 
-  for (const auto& [pszName, nError] : {std::pair{"broken", int32_t(kErrVariablesNotReady)},
-                                        std::pair{"missing", int32_t(kErrNoVariableOfName)}}) {
-    SCOPED_TRACE(pszName);
-    CInterpreterHarness failing;
-    Prepare(failing, std::string("OP_PUSH_TEXT t:\"") + pszName + "\" d:0\nOP_REF_BY_NAME\nOP_POP");
-    EXPECT_FALSE(failing.bRun());
-    EXPECT_EQ(gRaised.nCode, nError);
-  }
+  CInterpreterHarness failing;
+  Prepare(failing, "OP_PUSH_TEXT t:\"missing\" d:0\nOP_REF_BY_NAME\nOP_POP");
+  EXPECT_FALSE(failing.bRun());
+  EXPECT_EQ(gRaised.nCode, int32_t(kErrNoVariableOfName));
 }
 
 TEST(VariableReferencesTest, LookupsNobodyServesAnswerTheirErrors) {

@@ -11,8 +11,9 @@
 #include "common/strings/CRefString.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/ExecContext.h"
-#include "vm/Source/ReferenceServices.h"
+#include "vm/Source/ReferenceErrors.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/code/codemodules/CodeModule.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/code/conversions/ElementParameters.h"
@@ -28,6 +29,9 @@
 #include "vm/variables/model/IVariable.h"
 
 namespace {
+
+// The value that stands for a reference to an element in a variable.
+constexpr int32_t kReferenceValue = 0x5EF;
 
 // An element of the fake application: a named node with children, counted.
 struct SFakeElement {
@@ -73,8 +77,12 @@ class CFakeServices final : public IElementServices {
   void CacheElement(CExecContext*, std::u16string_view name, void* p) noexcept override {
     cache[std::u16string(name)] = El(p);
   }
+  // An element slot designates its element; the integer kReferenceValue
+  // stands for a reference to the element "referenced".
   void* pElementOfValue(const CStackEntry& value) noexcept override {
-    return value.nCode() == kSlotElement ? Give(El(value.pPointer())) : nullptr;
+    if (value.nCode() == kSlotElement) return Give(El(value.pPointer()));
+    return value.nCode() == kTypeInt32 && value.Get<int32_t>() == kReferenceValue && referenced ? Give(referenced)
+                                                                                                 : nullptr;
   }
   void* pValueObject(void* p) noexcept override { return El(p)->valueObject ? Give(El(p)->valueObject) : nullptr; }
   void* pFirstValueObject(void* p) noexcept override { return pValueObject(p); }
@@ -154,31 +162,24 @@ class CFakeServices final : public IElementServices {
   std::map<int32_t, SFakeElement*> numbered;
   std::map<uint32_t, SFakeElement*> instanceMembers;  // by named-item number
   SFakeElement target;
+  SFakeElement* referenced = nullptr;  // what kReferenceValue refers to
   SFakeElement* named = nullptr;  // the last element whose name was asked
   int fromWindowLookups = 0;
 };
 
-// The interpreter's variables by name: each holds an element, or a number
-// when it holds no element.
-class CFakeVariables final : public IReferenceServices {
- public:
-  CExecContext* pWindowContext(CExecContext*, void*) noexcept override { return nullptr; }
-  bool bDesignatedInstance(CExecContext*, uint8_t, CStackEntry*) noexcept override { return false; }
-  bool bResolveIndirection(CExecContext*, CStackEntry*) noexcept override { return false; }
-  int nVariableRefByName(CExecContext*, const char16_t* pszName, CStackEntry* pOut) noexcept override {
-    auto it = variables.find(pszName);
-    if (it == variables.end()) return 1;
-    if (it->second) {
-      SetElementSlot(pOut, kSlotElement, CFakeServices::Give(it->second));
-    } else {
-      pOut->SetInt32(4);
-    }
-    return 0;
-  }
-  bool bPushElementRef(CExecContext*, const char16_t*, uint8_t) noexcept override { return false; }
-
-  std::map<std::u16string, SFakeElement*> variables;  // null: a variable without object
-};
+// Binds an integer global of the name into the context's own globals.
+void AddGlobal(CExecContext& context, const char16_t* pszName, int32_t nValue) {
+  SCodeVariable declaration;
+  declaration.pszName = pszName;
+  declaration.type = CValueType(kTypeInt32, 0);
+  declaration.nStorageSize = 4;
+  CStackEntry value{};
+  value.SetInt32(nValue);
+  CXError error;
+  CGlobalsOwner& globals = context.m_clDefaultInstance;
+  EXPECT_TRUE(globals.frame.bBind(declaration, &value, &context, &error));
+  globals.nState = 2;
+}
 
 class ElementConversionsTest : public ::testing::Test {
  protected:
@@ -199,13 +200,11 @@ class ElementConversionsTest : public ::testing::Test {
     other.children = {&field};
     services.openWindows = {&window, &other};
     SetElementServices(&services);
-    InstallReferenceServices(&variables);
     m_context.m_pWindowElement = &window;
     m_context.m_pCurrentElement = &field;
   }
   void TearDown() override {
     SetElementServices(nullptr);
-    InstallReferenceServices(nullptr);
     ReleaseContextTemporaries(&m_context);
   }
   // Every element back to the counts it started with (0).
@@ -228,7 +227,6 @@ class ElementConversionsTest : public ::testing::Test {
 
   SFakeElement window, other, group, edit, field, editValue;
   CFakeServices services;
-  CFakeVariables variables;
   CExecContext m_context;
 };
 
@@ -292,8 +290,10 @@ TEST_F(ElementConversionsTest, ResolvingNamesFromTheWindowThroughTheCache) {
 }
 
 TEST_F(ElementConversionsTest, NamesFallBackToVariablesHoldingObjects) {
-  variables.variables[u"ref"] = &edit;
-  variables.variables[u"count"] = nullptr;
+  // Globals of the context: one refers to the edit control, one holds a number.
+  services.referenced = &edit;
+  AddGlobal(m_context, u"ref", kReferenceValue);
+  AddGlobal(m_context, u"count", 4);
   struct Case {
     const char16_t* text;
     int32_t answer;

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "common/values/TypeCodes.h"
+#include "tests/vm/Source/WindowsDouble.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/Source/ReferenceServices.h"
+#include "vm/Source/ReferenceErrors.h"
 #include "vm/native/elementpaths/DottedPaths.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/VariableObject.h"
@@ -39,33 +40,6 @@ class CNode final : public CVariableObject {
   std::vector<CNode*> items;
 };
 
-// Project elements by full name; every lookup's mode is kept.
-class CElementNames final : public IReferenceServices {
- public:
-  CExecContext* pWindowContext(CExecContext*, void*) noexcept override { return nullptr; }
-  bool bDesignatedInstance(CExecContext*, uint8_t, CStackEntry*) noexcept override { return false; }
-  bool bResolveIndirection(CExecContext*, CStackEntry*) noexcept override { return false; }
-  int nVariableRefByName(CExecContext*, const char16_t*, CStackEntry*) noexcept override { return 1; }
-  bool bPushElementRef(CExecContext* p, const char16_t* pszName, uint8_t nMode) noexcept override {
-    modes.push_back(nMode);
-    lookups.push_back(pszName);
-    auto found = elements.find(pszName);
-    if (found == elements.end()) {
-      SetVmError(&p->m_clError, kErrNoVariableOfName, pszName);
-      return false;
-    }
-    IVariable* pElement = found->second;
-    pElement->AddRef();
-    p->m_pStackTop->SetRaw(kSlotValueObject, &pElement, sizeof pElement, 1);
-    ++p->m_pStackTop;
-    return true;
-  }
-
-  std::map<std::u16string, CNode*> elements;
-  std::vector<std::u16string> lookups;
-  std::vector<uint8_t> modes;
-};
-
 class DottedPathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,12 +51,10 @@ class DottedPathsTest : public ::testing::Test {
     row2->items = {cell};
     row2->members[u"Cell"] = cell;
     menuItem->members[u"Sub"] = row1;
-    names.elements[u"Form"] = form;
-    names.elements[u"Menu.Item"] = menuItem;
-    InstallReferenceServices(&names);
+    names[u"Form"].pObject = form;
+    names[u"Menu.Item"].pObject = menuItem;
   }
   void TearDown() override {
-    InstallReferenceServices(nullptr);
     EXPECT_EQ(context.nStackDepth(), 0u);
     for (CNode* node : {form, table, grid, row1, row2, cell, menuItem}) {
       EXPECT_EQ(node->nRefCount(), 1) << "references not given back";
@@ -91,7 +63,7 @@ class DottedPathsTest : public ::testing::Test {
   }
 
   CExecContext context;
-  CElementNames names;
+  sourcetest::CWindowsDouble names;
   CNode* form = new CNode;
   CNode* table = new CNode;
   CNode* grid = new CNode;
@@ -174,33 +146,25 @@ TEST_F(DottedPathsTest, TheObjectAlreadyHeldIsReleasedFirst) {
   pOut->Release();
 }
 
+// With the excluded flag left in, mode 7 would be a lookup by name; without
+// it the lookup of mode 3 gives the window that holds the context's window.
 TEST_F(DottedPathsTest, TheLookupIsNotGivenTheExcludedFlag) {
+  context.m_pWindowElement = &names[u"Form"];
   IVariable* pOut = nullptr;
-  ASSERT_EQ(ResolveDottedPath(&context, u"Form", &pOut, 0x5), kDottedPathResolved);
-  pOut->Release();
-  EXPECT_EQ(names.modes, std::vector<uint8_t>{0x1});
+  ASSERT_EQ(ResolveDottedPath(&context, u"Form", &pOut, 0x7), kDottedPathResolved);
+  EXPECT_EQ(pOut, form);
+  EXPECT_TRUE(names.lookups.empty());
+  if (pOut) pOut->Release();
 }
 
 TEST_F(DottedPathsTest, AnotherLookupFailureStopsTheSearch) {
   // The lookup of "Menu" fails for another reason than an unknown name.
-  class CFailing final : public IReferenceServices {
-   public:
-    CExecContext* pWindowContext(CExecContext*, void*) noexcept override { return nullptr; }
-    bool bDesignatedInstance(CExecContext*, uint8_t, CStackEntry*) noexcept override { return false; }
-    bool bResolveIndirection(CExecContext*, CStackEntry*) noexcept override { return false; }
-    int nVariableRefByName(CExecContext*, const char16_t*, CStackEntry*) noexcept override { return 1; }
-    bool bPushElementRef(CExecContext* p, const char16_t*, uint8_t) noexcept override {
-      ++nLookups;
-      SetVmError(&p->m_clError, kErrNoDatabaseContext);
-      return false;
-    }
-    int nLookups = 0;
-  } failing;
-  InstallReferenceServices(&failing);
+  names.failingName = u"Menu";
+  names.nFailingError = kErrNoDatabaseContext;
   IVariable* pOut = nullptr;
   EXPECT_EQ(ResolveDottedPath(&context, u"Menu.Item.Sub", &pOut, 0), kDottedPathFailed);
   EXPECT_EQ(pOut, nullptr);
-  EXPECT_EQ(failing.nLookups, 1);
+  EXPECT_EQ(names.lookups, std::vector<std::u16string>{u"Menu"});
   EXPECT_EQ(context.m_clError.nCode, int32_t(kErrNoDatabaseContext));
 }
 

@@ -1,0 +1,109 @@
+#pragma once
+// The windows and controls of a test, standing in for the window library:
+// elements found by name, with the object that stands for each, its
+// execution context, kind and parent. Installed for its lifetime; the
+// objects and contexts stay the test's (each answer takes one reference).
+#include <map>
+#include <string>
+#include <vector>
+
+#include "vm/Source/CallsByNameContext.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/RunTimeNames.h"
+#include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace sourcetest {
+
+class CWindowsDouble final : public IEventElementServices, public IRunTimeNameServices {
+ public:
+  struct SElement {
+    std::u16string name;
+    IVariable* pObject = nullptr;
+    CExecContext* pContext = nullptr;
+    uint32_t nKind = 1;
+    SElement* pParent = nullptr;
+    // The context is made for the one who asks: the answer holds its only
+    // reference and the element keeps none.
+    bool bHandsOverContext = false;
+  };
+
+  CWindowsDouble() {
+    InstallElementServices(this);
+    InstallRunTimeNameServices(this);
+  }
+  ~CWindowsDouble() {
+    InstallElementServices(nullptr);
+    InstallRunTimeNameServices(nullptr);
+  }
+  CWindowsDouble(const CWindowsDouble&) = delete;
+  CWindowsDouble& operator=(const CWindowsDouble&) = delete;
+
+  // The element of the name (made on first use); its handle is its address.
+  SElement& operator[](const std::u16string& name) {
+    SElement& element = m_elements[name];
+    element.name = name;
+    return element;
+  }
+
+  // A lookup of this name fails with this error.
+  std::u16string failingName;
+  uint32_t nFailingError = 0;
+  // Every name looked up, in order.
+  std::vector<std::u16string> lookups;
+
+  // Element services.
+  int nFindElement(CExecContext* p, const char16_t* pszName, void** ppElement) noexcept override {
+    lookups.emplace_back(pszName);
+    if (!failingName.empty() && failingName == pszName) {
+      SetVmError(&p->m_clError, nFailingError, pszName);
+      return 2;
+    }
+    const auto it = m_elements.find(pszName);
+    if (it == m_elements.end() || !it->second.pObject) return 1;
+    *ppElement = &it->second;
+    return 0;
+  }
+  void ReleaseElement(void*) noexcept override {}
+  CExecContext* pElementContext(void* pElement, int32_t) noexcept override {
+    SElement& element = *static_cast<SElement*>(pElement);
+    CExecContext* p = element.pContext;
+    if (element.bHandsOverContext)
+      element.pContext = nullptr;
+    else if (p)
+      p->AddRef();
+    return p;
+  }
+  std::u16string ElementFullName(void* pElement) noexcept override { return static_cast<SElement*>(pElement)->name; }
+  int32_t nEventNumber(void*, int32_t) noexcept override { return -1; }
+  int32_t nEventNumberOfCode(void*, const std::u16string&) noexcept override { return -1; }
+  CCodeEntry* pEventProcedure(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
+  const SEventHook* pEventHook(void*, int32_t) noexcept override { return nullptr; }
+
+  // Run-time name services: only the elements are known.
+  IVariable* pElementObject(CExecContext*, void* pElement, CXError*) noexcept override {
+    IVariable* pObject = static_cast<SElement*>(pElement)->pObject;
+    if (pObject) pObject->AddRef();
+    return pObject;
+  }
+  uint32_t nElementKind(void* pElement) noexcept override { return static_cast<SElement*>(pElement)->nKind; }
+  void* pParentElement(void* pElement) noexcept override { return static_cast<SElement*>(pElement)->pParent; }
+  IVariable* pTabOfElement(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
+  IVariable* pExternalObject(CExecContext*, const char16_t*, int32_t) noexcept override { return nullptr; }
+  int32_t nProjectNameKind(CExecContext*, const char16_t*) noexcept override { return 0; }
+  int32_t nDatabaseNameClass(IDatabaseContext*, const char16_t*) noexcept override { return -1; }
+  IVariable* pNewDatabaseElement(IDatabaseContext*, const char16_t*, int32_t) noexcept override { return nullptr; }
+  bool bKnowsItem(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override { return false; }
+  int32_t nItemData(IDatabaseContext*, const char16_t*, const char16_t*, IVariable**, CXError*) noexcept override {
+    return kNameLookupAbsent;
+  }
+  IVariable* pMakeItemData(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override { return nullptr; }
+  IVariable* pNewItemReference(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override {
+    return nullptr;
+  }
+
+ private:
+  std::map<std::u16string, SElement> m_elements;
+};
+
+}  // namespace sourcetest
