@@ -594,6 +594,13 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // from nFirstParameter on and fills the argument block; 1 or 0.
   int PrepareElementArguments(CStackEntry* pFirstSlot, const SOverloadEntry& syntax, uint32_t nComponent,
                               void** ppArguments, uint32_t nFirstParameter) noexcept;
+  // The address a handler receives for a prepared argument slot asking for
+  // a parameter kind (the translated descriptor without its by-reference
+  // and conversion bits): the slot itself, its second word (76, 141,
+  // 0x20084, 0x30084; 89 after a wide text put its characters there; 110,
+  // 122, 127, 131 for a procedure value), or a shared empty value when an
+  // 8-bit (18) or wide (110, 122, 127, 131) text parameter gets no text.
+  void* pArgumentAs(uint32_t nKindCode, CStackEntry* pSlot) noexcept;
   void ReleaseCallTemporaries() noexcept;
   int CheckElementSyntax(uint32_t nComponent, const SElementRecord& element, uint32_t nSyntax) noexcept;
   // What to do after the handler left its error object at a level other
@@ -723,6 +730,13 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   CVariable* pWindowGlobalOf(void* pWindow, uint32_t nIndex, const char16_t* pszName) noexcept;
   // The instance a designated kind names, as a reference slot.
   bool bGetDesignatedInstance(uint8_t nKind, CStackEntry* pOut) noexcept;
+  // The code instance of the nearest object the code runs for (one
+  // reference, released through the reference services): the host's, else
+  // for a context with its own element and no current object its caller's,
+  // else its owner context's (a context being searched is not searched
+  // again); else null with error 1010 in pError.
+  void* pFindSelfInstance(CXError* pError) noexcept;
+  bool m_bFindingSelf = false;
   // Pops the two operands of an indirection and answers its object.
   bool bResolveIndirection(CStackEntry* pOut) noexcept;
   // 0 with a reference to the variable of the name in pOut, 2 failed with

@@ -45,6 +45,12 @@ class IReferenceServices {
   // Pushes a reference to the element of the name (mode 1 or 2 by its code
   // instance, 3 the window that holds it); false with the error set.
   virtual bool bPushElementRef(CExecContext* pContext, const char16_t* pszName, uint8_t nMode) noexcept = 0;
+  // The code instance of the object that hosts the context (a window, a
+  // report), with one reference for the caller; null when it has none.
+  virtual void* pHostInstance(CExecContext*) noexcept { return nullptr; }
+  // Asks the object of a code instance for its self-instance answer.
+  virtual uintptr_t nSelfOperation(void*) noexcept { return 0; }
+  virtual void ReleaseInstance(void*) noexcept {}
 
  protected:
   ~IReferenceServices() = default;
