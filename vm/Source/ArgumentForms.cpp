@@ -39,7 +39,10 @@ CStackEntry* pEmptyValue() noexcept {
 // The string a text slot holds (no reference taken).
 const CRefString& TextOf(const CStackEntry& slot) noexcept { return *static_cast<const CRefString*>(slot.pValue()); }
 
-bool bHoldsText(const CStackEntry& slot, uint16_t nCode) noexcept {
+// A text of the code, or its zero-terminated copy that the parameter's
+// preparation makes for the kind (code = kind).
+bool bHoldsText(const CStackEntry& slot, uint16_t nCode, uint16_t nKind) noexcept {
+  if (slot.nKind() == nKind) return slot.pPointer() != nullptr;
   return slot.nKind() == nCode && !TextOf(slot).bIsNull();
 }
 
@@ -50,12 +53,12 @@ void* pSecondWord(CStackEntry* pSlot) noexcept { return pSlot->m_abValue + kSeco
 void* CExecContext::pArgumentAs(uint32_t nKindCode, CStackEntry* pSlot) noexcept {
   switch (uint16_t(nKindCode)) {
     case kKindAnsiText:
-      return bHoldsText(*pSlot, kCodeAnsiText) ? pSlot : pEmptyValue();
+      return bHoldsText(*pSlot, kCodeAnsiText, kKindAnsiText) ? pSlot : pEmptyValue();
     case kKindText:
     case kKindTextToo:
     case kKindTextThird:
     case kKindTextFourth:
-      if (bHoldsText(*pSlot, kCodeWideText)) return pSlot;
+      if (bHoldsText(*pSlot, kCodeWideText, kKindText)) return pSlot;
       return pSlot->nKind() == kVtDynamicObject ? pSecondWord(pSlot) : pEmptyValue();
     case kKindTextWord:
       if (pSlot->nKind() == kCodeWideText) {

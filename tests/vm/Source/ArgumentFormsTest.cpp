@@ -39,6 +39,10 @@ TEST(ArgumentFormsTest, EachKindAnswersTheSlotItsSecondWordOrTheEmptyValue) {
       {"18 with a null 8-bit text", 18, 19, nullptr, EAnswer::kEmpty},
       {"18 with a wide text", 18, 16, u"abc", EAnswer::kEmpty},
       {"18 with an integer", 18, 0, nullptr, EAnswer::kEmpty},
+      {"18 with its prepared 8-bit copy", 18, 18, u"abc", EAnswer::kSlot},
+      {"18 with an empty prepared copy", 18, 18, nullptr, EAnswer::kEmpty},
+      {"110 with its prepared wide copy", 110, 110, u"abc", EAnswer::kSlot},
+      {"110 with an 8-bit prepared copy", 110, 18, u"abc", EAnswer::kEmpty},
       {"110 with a wide text", 110, 16, u"x", EAnswer::kSlot},
       {"110 with a null wide text", 110, 16, nullptr, EAnswer::kEmpty},
       {"122 with an 8-bit text", 122, 19, u"abc", EAnswer::kEmpty},
@@ -59,7 +63,11 @@ TEST(ArgumentFormsTest, EachKindAnswersTheSlotItsSecondWordOrTheEmptyValue) {
     CStackEntry slot{};
     if (c.nCode == 16 || c.nCode == 19)
       SetText(&slot, c.pszText, c.nCode);
-    else if (c.nCode)
+    else if (c.nCode == 18 || c.nCode == 110) {
+      // A zero-terminated copy the slot points to (not owned here).
+      const void* pCopy = c.pszText;
+      slot.SetRaw(c.nCode, &pCopy, sizeof pCopy, 0);
+    } else if (c.nCode)
       slot.SetRaw(c.nCode, "\0\0\0\0\0\0\0", 8, 0);
     else
       slot.SetInt32(5);
