@@ -48,6 +48,19 @@ bool bHoldsText(const CStackEntry& slot, uint16_t nCode, uint16_t nKind) noexcep
 
 void* pSecondWord(CStackEntry* pSlot) noexcept { return pSlot->m_abValue + kSecondWord; }
 
+// The second word of a text slot receives the address of the text's
+// characters (the empty text for the null text); the slot keeps the text.
+void PutCharacters(CStackEntry* pSlot) noexcept {
+  const CRefString& text = TextOf(*pSlot);
+  if (pSlot->nKind() == kCodeWideText) {
+    const char16_t* pszText = text.pszGet();
+    pSlot->Put(pszText ? pszText : u"", kSecondWord);
+  } else {
+    const char* pszText = text.pszGetA();
+    pSlot->Put(pszText ? pszText : "", kSecondWord);
+  }
+}
+
 }  // namespace
 
 void* CExecContext::pArgumentAs(uint32_t nKindCode, CStackEntry* pSlot) noexcept {
@@ -61,12 +74,12 @@ void* CExecContext::pArgumentAs(uint32_t nKindCode, CStackEntry* pSlot) noexcept
       if (bHoldsText(*pSlot, kCodeWideText, kKindText)) return pSlot;
       return pSlot->nKind() == kVtDynamicObject ? pSecondWord(pSlot) : pEmptyValue();
     case kKindTextWord:
-      if (pSlot->nKind() == kCodeWideText) {
-        const char16_t* pszText = TextOf(*pSlot).pszGet();
-        pSlot->Put(pszText ? pszText : u"", kSecondWord);
-      }
+      if (pSlot->nKind() == kCodeWideText) PutCharacters(pSlot);
       return pSecondWord(pSlot);
     case kKindWordAddress:
+      // The preparation left the text's private copy in the slot.
+      if (pSlot->nKind() == kCodeWideText || pSlot->nKind() == kCodeAnsiText) PutCharacters(pSlot);
+      return pSecondWord(pSlot);
     case kKindWordAddressToo:
       return pSecondWord(pSlot);
     case kKindIndirect:

@@ -596,8 +596,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
                               void** ppArguments, uint32_t nFirstParameter) noexcept;
   // The address a handler receives for a prepared argument slot asking for
   // a parameter kind (the translated descriptor without its by-reference
-  // and conversion bits): the slot itself, its second word (76, 141,
-  // 0x20084, 0x30084; 89 after a wide text put its characters there; 110,
+  // and conversion bits): the slot itself, its second word (76, 89, 141,
+  // 0x20084, 0x30084, where 76 and 89 first put a text's characters; 110,
   // 122, 127, 131 for a procedure value), or a shared empty value when an
   // 8-bit (18) or wide (110, 122, 127, 131) text parameter gets no text.
   void* pArgumentAs(uint32_t nKindCode, CStackEntry* pSlot) noexcept;

@@ -50,6 +50,7 @@ TEST(ArgumentFormsTest, EachKindAnswersTheSlotItsSecondWordOrTheEmptyValue) {
       {"131 with a wide text", 131, 16, u"x", EAnswer::kSlot},
       {"110 with a procedure value", 110, kVtDynamicObject, nullptr, EAnswer::kSecondWord},
       {"76 addresses the second word", 76, 16, u"x", EAnswer::kSecondWord},
+      {"76 with an integer addresses the second word", 76, 0, nullptr, EAnswer::kSecondWord},
       {"141 addresses the second word", 141, kVtDynamicObject, nullptr, EAnswer::kSecondWord},
       {"indirect 0x20084", 0x20084, 16, u"x", EAnswer::kSecondWord},
       {"indirect 0x30084", 0x30084, 16, u"x", EAnswer::kSecondWord},
@@ -88,19 +89,34 @@ TEST(ArgumentFormsTest, EachKindAnswersTheSlotItsSecondWordOrTheEmptyValue) {
   }
 }
 
-TEST(ArgumentFormsTest, AWideTextAskedAsKind89PutsItsCharactersInTheSecondWord) {
+TEST(ArgumentFormsTest, AWideTextAskedAsKind89Or76PutsItsCharactersInTheSecondWord) {
   CInterpreterHarness h;
-  for (const char16_t* pszText : {u"hello", static_cast<const char16_t*>(nullptr)}) {
-    CStackEntry slot{};
-    SetText(&slot, pszText, 16);
-    const int32_t nCountBefore = pszText ? static_cast<const CRefString*>(slot.pValue())->nRefCount() : 0;
-    auto* pWord = static_cast<const char16_t* const*>(h.context.pArgumentAs(89, &slot));
-    ASSERT_EQ(static_cast<const void*>(pWord), slot.m_abValue + 4);
-    EXPECT_EQ(std::u16string(*pWord), pszText ? pszText : u"");
-    // The text stays the slot's: no reference is taken or dropped.
-    if (pszText) EXPECT_EQ(static_cast<const CRefString*>(slot.pValue())->nRefCount(), nCountBefore);
-    slot.Clear(&h.context);
+  for (uint32_t nKind : {89u, 76u}) {
+    for (const char16_t* pszText : {u"hello", static_cast<const char16_t*>(nullptr)}) {
+      SCOPED_TRACE(nKind);
+      CStackEntry slot{};
+      SetText(&slot, pszText, 16);
+      const int32_t nCountBefore = pszText ? static_cast<const CRefString*>(slot.pValue())->nRefCount() : 0;
+      auto* pWord = static_cast<const char16_t* const*>(h.context.pArgumentAs(nKind, &slot));
+      ASSERT_EQ(static_cast<const void*>(pWord), slot.m_abValue + 4);
+      EXPECT_EQ(std::u16string(*pWord), pszText ? pszText : u"");
+      // The text stays the slot's: no reference is taken or dropped.
+      if (pszText) EXPECT_EQ(static_cast<const CRefString*>(slot.pValue())->nRefCount(), nCountBefore);
+      slot.Clear(&h.context);
+    }
   }
+}
+
+TEST(ArgumentFormsTest, An8BitTextAskedAsKind76PutsItsBytesInTheSecondWordButNotAsKind89) {
+  CInterpreterHarness h;
+  CStackEntry slot{};
+  SetText(&slot, u"abc", 19);
+  auto* pWord = static_cast<const char* const*>(h.context.pArgumentAs(76, &slot));
+  EXPECT_STREQ(*pWord, "abc");
+  slot.Put(static_cast<const char*>(nullptr), 4);
+  h.context.pArgumentAs(89, &slot);
+  EXPECT_EQ(slot.Get<const char*>(4), nullptr) << "89 writes wide texts only";
+  slot.Clear(&h.context);
 }
 
 TEST(ArgumentFormsTest, AValueObjectIsReadAsTheIntegerOfItsValue) {
