@@ -101,7 +101,9 @@ TEST(ArgumentFormsTest, AWideTextAskedAsKind89Or76PutsItsCharactersInTheSecondWo
       ASSERT_EQ(static_cast<const void*>(pWord), slot.m_abValue + 4);
       EXPECT_EQ(std::u16string(*pWord), pszText ? pszText : u"");
       // The text stays the slot's: no reference is taken or dropped.
-      if (pszText) EXPECT_EQ(static_cast<const CRefString*>(slot.pValue())->nRefCount(), nCountBefore);
+      if (pszText) {
+        EXPECT_EQ(static_cast<const CRefString*>(slot.pValue())->nRefCount(), nCountBefore);
+      }
       slot.Clear(&h.context);
     }
   }
@@ -149,7 +151,9 @@ TEST(ArgumentFormsTest, AValueObjectIsReadAsTheIntegerOfItsValue) {
     (h.context.m_pStackTop++)->SetRaw(kSlotValueObject, &pObject, sizeof pObject, 0);
     int32_t n = 0;
     EXPECT_EQ(h.context.bGetInt32At(0, &n), c.bDone);
-    if (c.bDone) EXPECT_EQ(n, c.nValue);
+    if (c.bDone) {
+      EXPECT_EQ(n, c.nValue);
+    }
     EXPECT_EQ(h.context.m_clError.bIsError(), !c.bDone);
     EXPECT_EQ(h.context.nStackDepth(), 1u) << "the slot stays as it was";
     EXPECT_EQ(h.context.m_pStackTop[-1].nCode(), kSlotValueObject);
