@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/strings/CRefString.h"
 #include "tests/vm/Source/ElementCallFixture.h"
@@ -177,6 +180,47 @@ class ArgumentFormsCallTest : public CRaisedErrorsTest {
  protected:
   SElementCallHarness e;
 };
+
+TEST_F(ArgumentFormsCallTest, An8BitTextParameterReadsTheCopyItsPreparationMadeAndTheCopyIsFreed) {
+  std::string seen;
+  const uint32_t nElement = e.component.Add(
+      {{{0, 18}, 1}}, [&](CElementCallRecord* pCall, CComponentBase*, void** ppArguments) {
+        seen = *static_cast<const char* const*>(ppArguments[0]);
+        ResultSlot(pCall).SetInt32(1);
+      });
+  e.h.Load("OP_PUSH_EMPTY\nOP_PUSH_TEXT t:\"wide\" d:0\nOP_PUSH_INT32 1\n"
+           "OP_CALL_FUNCTION 9 " + std::to_string(nElement) + " 0 1 0\nOP_RETURN_VALUE",
+           600);
+  ASSERT_TRUE(e.h.bRun()) << gRaised.nCode;
+  EXPECT_EQ(seen, "wide");
+  EXPECT_EQ(e.h.context.nStackDepth(), 0u);
+}
+
+TEST(ArgumentFormsTest, AnOwnTextSlotIsCopiedWhenDuplicatedAndFreedWhenCleared) {
+  CInterpreterHarness h;
+  struct SCase {
+    uint16_t nCode;
+    std::vector<uint8_t> bytes;  // with the terminating zero
+  } const cases[] = {
+      {18, {'a', 'b', 0}},
+      {110, {'a', 0, 'b', 0, 0, 0}},
+      {18, {0}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nCode);
+    void* pText = std::malloc(c.bytes.size());
+    std::memcpy(pText, c.bytes.data(), c.bytes.size());
+    CStackEntry slot{};
+    slot.SetRaw(c.nCode, &pText, sizeof pText, 1);
+    CStackEntry copy{};
+    copy.Duplicate(slot);
+    ASSERT_NE(copy.pPointer(), nullptr);
+    EXPECT_NE(copy.pPointer(), pText) << "the duplicate holds its own copy";
+    EXPECT_EQ(std::memcmp(copy.pPointer(), c.bytes.data(), c.bytes.size()), 0);
+    slot.Clear(&h.context);
+    copy.Clear(&h.context);
+  }
+}
 
 TEST_F(ArgumentFormsCallTest, AnElementHandlerReceivesTheFormOfEachParameter) {
   std::u16string seenText;
