@@ -601,6 +601,13 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // 122, 127, 131 for a procedure value), or a shared empty value when an
   // 8-bit (18) or wide (110, 122, 127, 131) text parameter gets no text.
   void* pArgumentAs(uint32_t nKindCode, CStackEntry* pSlot) noexcept;
+  // The code instance of the nearest object the code runs for (one
+  // reference, released through the reference services): the host's, else
+  // for a context with its own element and no current object its caller's,
+  // else its owner context's (a context being searched is not searched
+  // again); else null with error 1010 in pError.
+  void* pFindSelfInstance(CXError* pError) noexcept;
+  bool m_bFindingSelf = false;
   void ReleaseCallTemporaries() noexcept;
   int CheckElementSyntax(uint32_t nComponent, const SElementRecord& element, uint32_t nSyntax) noexcept;
   // What to do after the handler left its error object at a level other
@@ -730,13 +737,6 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   CVariable* pWindowGlobalOf(void* pWindow, uint32_t nIndex, const char16_t* pszName) noexcept;
   // The instance a designated kind names, as a reference slot.
   bool bGetDesignatedInstance(uint8_t nKind, CStackEntry* pOut) noexcept;
-  // The code instance of the nearest object the code runs for (one
-  // reference, released through the reference services): the host's, else
-  // for a context with its own element and no current object its caller's,
-  // else its owner context's (a context being searched is not searched
-  // again); else null with error 1010 in pError.
-  void* pFindSelfInstance(CXError* pError) noexcept;
-  bool m_bFindingSelf = false;
   // Pops the two operands of an indirection and answers its object.
   bool bResolveIndirection(CStackEntry* pOut) noexcept;
   // 0 with a reference to the variable of the name in pOut, 2 failed with
