@@ -604,10 +604,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // The code instance of the nearest object the code runs for (one
   // reference, released through the reference services): the host's, else
   // for a context with its own element and no current object its caller's,
-  // else its owner context's (a context being searched is not searched
-  // again); else null with error 1010 in pError.
+  // else its owner context's (a context the thread is already searching is
+  // not searched again); else null with error 1010 in pError.
   void* pFindSelfInstance(CXError* pError) noexcept;
-  bool m_bFindingSelf = false;
   void ReleaseCallTemporaries() noexcept;
   int CheckElementSyntax(uint32_t nComponent, const SElementRecord& element, uint32_t nSyntax) noexcept;
   // What to do after the handler left its error object at a level other

@@ -17,13 +17,28 @@ void* pSearchFrom(CExecContext* pContext, IReferenceServices* pServices) noexcep
   return pContext->m_pOwnerContext ? pSearchSelf(pContext->m_pOwnerContext, pServices) : nullptr;
 }
 
-// A context already being searched is not searched again, so that contexts
-// that name each other as caller or owner end the search.
+// The contexts this thread is searching, innermost first. The chain is the
+// thread's own: a search on another thread neither sees nor disturbs it.
+struct SSearching {
+  const CExecContext* pContext;
+  const SSearching* pOuter;
+};
+thread_local const SSearching* t_pSearching = nullptr;
+
+bool bBeingSearched(const CExecContext* pContext) noexcept {
+  for (const SSearching* pAt = t_pSearching; pAt; pAt = pAt->pOuter)
+    if (pAt->pContext == pContext) return true;
+  return false;
+}
+
+// A context this thread is already searching is not searched again, so that
+// contexts that name each other as caller or owner end the search.
 void* pSearchSelf(CExecContext* pContext, IReferenceServices* pServices) noexcept {
-  if (pContext->m_bFindingSelf) return nullptr;
-  pContext->m_bFindingSelf = true;
+  if (bBeingSearched(pContext)) return nullptr;
+  const SSearching link{pContext, t_pSearching};
+  t_pSearching = &link;
   void* pInstance = pSearchFrom(pContext, pServices);
-  pContext->m_bFindingSelf = false;
+  t_pSearching = link.pOuter;
   return pInstance;
 }
 

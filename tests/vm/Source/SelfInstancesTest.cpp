@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <thread>
 
 #include "common/errors/CXError.h"
 #include "tests/vm/Source/InterpreterHarness.h"
@@ -20,6 +22,10 @@ class CHostsDouble final : public IReferenceServices {
 
   void* pHostInstance(CExecContext* pContext) noexcept override {
     ++nAsked;
+    if (pContext == pRunWhenAsked) {
+      pRunWhenAsked = nullptr;
+      runWhenAsked();
+    }
     auto it = hosts.find(pContext);
     if (it == hosts.end()) return nullptr;
     ++nHeld;
@@ -31,6 +37,9 @@ class CHostsDouble final : public IReferenceServices {
   std::map<CExecContext*, uintptr_t> hosts;
   int nHeld = 0;
   int nAsked = 0;
+  // Runs once, when the host of that context is first asked for.
+  CExecContext* pRunWhenAsked = nullptr;
+  std::function<void()> runWhenAsked;
 };
 
 struct SInstalled {
@@ -94,13 +103,36 @@ TEST_F(SelfInstancesTest, NoInstanceIsError1010AndContextsNamingEachOtherEndTheS
   EXPECT_EQ(a.context.pFindSelfInstance(&error), nullptr);
   EXPECT_EQ(uint32_t(error.nCode), uint32_t(kErrNoSelfInstance));
   EXPECT_EQ(hosts.nAsked, 2) << "each context is asked once";
-  EXPECT_FALSE(a.context.m_bFindingSelf);
-  EXPECT_FALSE(b.context.m_bFindingSelf);
+  EXPECT_EQ(a.context.pFindSelfInstance(&error), nullptr);
+  EXPECT_EQ(hosts.nAsked, 4) << "nothing of the first search is left to stop the second";
 
   hosts.hosts[&b.context] = 7;
   void* pInstance = a.context.pFindSelfInstance(&error);
   ASSERT_NE(pInstance, nullptr);
   hosts.ReleaseInstance(pInstance);
+  EXPECT_EQ(hosts.nHeld, 0);
+}
+
+TEST_F(SelfInstancesTest, AnotherThreadSearchesAContextThisThreadIsSearching) {
+  // a and c share the owner b; while this thread asks for b's host, another
+  // thread searches from c and must still reach b.
+  a.context.m_pOwnerContext = &b.context;
+  c.context.m_pOwnerContext = &b.context;
+  hosts.hosts[&b.context] = 7;
+  void* pOther = nullptr;
+  CXError otherError;
+  hosts.pRunWhenAsked = &b.context;
+  hosts.runWhenAsked = [&] {
+    std::thread other([&] { pOther = c.context.pFindSelfInstance(&otherError); });
+    other.join();
+  };
+  CXError error;
+  void* pInstance = a.context.pFindSelfInstance(&error);
+  ASSERT_NE(pInstance, nullptr);
+  hosts.ReleaseInstance(pInstance);
+  ASSERT_NE(pOther, nullptr) << otherError.nCode;
+  EXPECT_EQ(*static_cast<uintptr_t*>(pOther), 7u);
+  hosts.ReleaseInstance(pOther);
   EXPECT_EQ(hosts.nHeld, 0);
 }
 
