@@ -219,6 +219,11 @@ bool bInt32Of(const CStackEntry& slot, int32_t* pnOut, CXError* pError) noexcept
 }  // namespace
 
 bool CExecContext::bGetInt32At(uint32_t n, int32_t* pnOut) noexcept {
+  // An argument the stack does not hold reads as no value.
+  if (n >= nStackDepth()) {
+    ReportConversionFailure(&m_clError, 0, 8);
+    return false;
+  }
   const CStackEntry& slot = m_pStackTop[-1 - int32_t(n)];
   if (slot.nKind() != kSlotValueObject) return bInt32Of(slot, pnOut, &m_clError);
   // A value object answers the integer of the value it stands for.

@@ -176,6 +176,18 @@ TEST(ArgumentFormsTest, AValueObjectWithoutItsObjectIsAConversionFailure) {
   h.context.Pop();
 }
 
+TEST(ArgumentFormsTest, AnArgumentBelowTheStackIsAFailureNotARead) {
+  CInterpreterHarness h;
+  (h.context.m_pStackTop++)->SetInt32(3);
+  int32_t n = 0;
+  EXPECT_TRUE(h.context.bGetInt32At(0, &n));
+  EXPECT_EQ(n, 3);
+  EXPECT_FALSE(h.context.bGetInt32At(1, &n)) << "one slot only";
+  EXPECT_TRUE(h.context.m_clError.bIsError());
+  h.context.m_clError.Reset();
+  h.context.Pop();
+}
+
 class ArgumentFormsCallTest : public CRaisedErrorsTest {
  protected:
   SElementCallHarness e;
