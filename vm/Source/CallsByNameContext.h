@@ -99,6 +99,12 @@ class IEventElementServices {
   // The element's full name in its long form (with its owner's
   // qualifier); empty when it has no other form.
   virtual std::u16string ElementLongFullName(void*) noexcept { return {}; }
+  // The code instance of the object that hosts the context (a window, a
+  // report), with one reference for the caller; null when it has none.
+  virtual void* pHostInstance(CExecContext*) noexcept { return nullptr; }
+  // Asks the object of a code instance for its self-instance answer.
+  virtual uintptr_t nSelfOperation(void*) noexcept { return 0; }
+  virtual void ReleaseInstance(void*) noexcept {}
 
  protected:
   ~IEventElementServices() = default;

@@ -81,9 +81,6 @@ uintptr_t CExecContext::nContextServiceOperation192() noexcept { return 0; }
 uintptr_t CExecContext::nContextServiceOperation286() noexcept { return 0; }
 uintptr_t CExecContext::nContextServiceOperation287() noexcept { return 0; }
 
-// The nearest self instance.
-uintptr_t CExecContext::nSelfInstanceOperation() noexcept { return 0; }
-
 // Evaluation stack operations.
 uintptr_t CExecContext::nStackOperation56() noexcept { return 0; }
 uintptr_t CExecContext::nStackOperation57() noexcept { return 0; }

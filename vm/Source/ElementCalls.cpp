@@ -213,7 +213,7 @@ int CExecContext::PrepareElementArguments(CStackEntry* pFirstSlot, const SOverlo
       RaiseError(&m_clError);
       m_clError.Reset();
     }
-    ppArguments[i] = pSlot->pValue();
+    ppArguments[i] = pArgumentAs(nTranslated & ~(kDescriptorByReference | kDescriptorAcceptsConversion), pSlot);
   }
   return 1;
 }

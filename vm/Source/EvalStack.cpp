@@ -204,13 +204,35 @@ int CExecContext::nPopCondition() noexcept {
   return nTruth ? 0 : 1;
 }
 
-bool CExecContext::bGetInt32At(uint32_t n, int32_t* pnOut) noexcept {
-  const CStackEntry& slot = m_pStackTop[-1 - int32_t(n)];
+namespace {
+
+bool bInt32Of(const CStackEntry& slot, int32_t* pnOut, CXError* pError) noexcept {
   if (slot.nKind() == 8) {
     *pnOut = slot.Get<int32_t>();
     return true;
   }
   if (nConversion(slot.pValue(), slot.nKind(), pnOut, 8) < 100) return true;
-  ReportConversionFailure(&m_clError, slot.nKind(), 8);
+  ReportConversionFailure(pError, slot.nKind(), 8);
   return false;
+}
+
+}  // namespace
+
+bool CExecContext::bGetInt32At(uint32_t n, int32_t* pnOut) noexcept {
+  // An argument the stack does not hold reads as no value.
+  if (n >= nStackDepth()) {
+    ReportConversionFailure(&m_clError, 0, 8);
+    return false;
+  }
+  const CStackEntry& slot = m_pStackTop[-1 - int32_t(n)];
+  if (slot.nKind() != kSlotValueObject) return bInt32Of(slot, pnOut, &m_clError);
+  // A value object answers the integer of the value it stands for.
+  CStackEntry value;
+  if (!bValueOfValueObject(slot, &value, this, &m_clError)) {
+    if (!m_clError.bIsError()) ReportConversionFailure(&m_clError, kSlotValueObject, 8);
+    return false;
+  }
+  const bool bDone = bInt32Of(value, pnOut, &m_clError);
+  value.Clear(this);
+  return bDone;
 }

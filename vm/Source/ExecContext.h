@@ -594,6 +594,19 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // from nFirstParameter on and fills the argument block; 1 or 0.
   int PrepareElementArguments(CStackEntry* pFirstSlot, const SOverloadEntry& syntax, uint32_t nComponent,
                               void** ppArguments, uint32_t nFirstParameter) noexcept;
+  // The address a handler receives for a prepared argument slot asking for
+  // a parameter kind (the translated descriptor without its by-reference
+  // and conversion bits): the slot itself, its second word (76, 89, 141,
+  // 0x20084, 0x30084, where 76 and 89 first put a text's characters; 110,
+  // 122, 127, 131 for a procedure value), or a shared empty value when an
+  // 8-bit (18) or wide (110, 122, 127, 131) text parameter gets no text.
+  void* pArgumentAs(uint32_t nKindCode, CStackEntry* pSlot) noexcept;
+  // The code instance of the nearest object the code runs for (one
+  // reference, released through the reference services): the host's, else
+  // for a context with its own element and no current object its caller's,
+  // else its owner context's (a context the thread is already searching is
+  // not searched again); else null with error 1010 in pError.
+  void* pFindSelfInstance(CXError* pError) noexcept;
   void ReleaseCallTemporaries() noexcept;
   int CheckElementSyntax(uint32_t nComponent, const SElementRecord& element, uint32_t nSyntax) noexcept;
   // What to do after the handler left its error object at a level other

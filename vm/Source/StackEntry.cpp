@@ -1,6 +1,7 @@
 #include "vm/Source/StackEntry.h"
 
 #include <cstdlib>
+#include <string>
 #include <new>
 
 #include "common/strings/CRefString.h"
@@ -37,6 +38,20 @@ const CRefString& StringAt(const uint8_t* p) { return *reinterpret_cast<const CR
 bool bIsStringCode(uint16_t nKind) {
   return nKind == 16 || nKind == 19 || nKind == 28 || nKind == 148 || nKind == 149;
 }
+// Zero-terminated texts of their own (malloc'd by the conversions).
+bool bIsOwnTextCode(uint16_t nKind) { return nKind == kTypeOwnAnsiText || nKind == kTypeOwnWideText; }
+
+// A copy of an own text for a duplicate slot; null when none can be made.
+void* pCopyOwnText(const void* pText, uint16_t nKind) {
+  if (!pText) return nullptr;
+  const size_t nBytes = nKind == kTypeOwnWideText
+                            ? (std::char_traits<char16_t>::length(static_cast<const char16_t*>(pText)) + 1) * 2
+                            : std::strlen(static_cast<const char*>(pText)) + 1;
+  void* pCopy = std::malloc(nBytes);
+  if (pCopy) std::memcpy(pCopy, pText, nBytes);
+  return pCopy;
+}
+
 bool bIsInterfaceCode(uint16_t nKind) {
   return nKind == kCodeCountedArray || nKind == kCodeItemSet;
 }
@@ -107,7 +122,9 @@ bool bIsOwnedObjectCode(uint16_t nKind) {
 // Releases what a slot of a code the stack knows holds; false for other codes.
 bool bReleaseOwnKind(CStackEntry& entry, uint16_t nKind, CExecContext* pContext) {
   if (bIsOwnedObjectCode(nKind) && !entry.m_nOwns) return true;
-  if (bIsStringCode(nKind)) {
+  if (bIsOwnTextCode(nKind)) {
+    if (entry.m_nOwns) ReleaseConverted(entry.m_abValue, nKind);
+  } else if (bIsStringCode(nKind)) {
     StringAt(entry.m_abValue).Release();
   } else if (nKind == kCodeNumeric) {
     pDecimalFactory()->Release(pObjectOf<CDecimal>(entry));
@@ -133,7 +150,12 @@ bool bReleaseOwnKind(CStackEntry& entry, uint16_t nKind, CExecContext* pContext)
 // holds (the slot already copied); false for other codes.
 bool bShareOwnKind(CStackEntry& entry, const CStackEntry& source, uint16_t nKind) {
   if (bIsOwnedObjectCode(nKind) && !source.m_nOwns) return true;
-  if (bIsStringCode(nKind)) {
+  if (bIsOwnTextCode(nKind)) {
+    if (!source.m_nOwns) return true;
+    void* pCopy = pCopyOwnText(source.pPointer(), nKind);
+    entry.Put(pCopy);
+    if (!pCopy) entry.m_nOwns = 0;
+  } else if (bIsStringCode(nKind)) {
     ::new (static_cast<void*>(entry.m_abValue)) CRefString(StringAt(source.m_abValue));
   } else if (nKind == kCodeNumeric) {
     if (source.pPointer()) entry.Put(pDecimalFactory()->pCreate(pObjectOf<const CDecimal>(source)));
@@ -161,9 +183,9 @@ bool bShareOwnKind(CStackEntry& entry, const CStackEntry& source, uint16_t nKind
 bool bCodeOwnsResource(uint16_t nCode) noexcept {
   if (nCode >= 150) return false;
   switch (nCode) {
-    case 13: case 16: case 17: case 34: case 35: case 36: case 37: case 50: case 53: case 54: case 55: case 58:
+    case 13: case 16: case 17: case 18: case 34: case 35: case 36: case 37: case 50: case 53: case 54: case 55: case 58:
     case 61: case 62: case 64: case 65: case 70: case 71: case 72: case 81: case 82: case 83: case 103:
-    case 111: case 112: case 113: case 128: case 129: case 146: case 148: case 149:
+    case 110: case 111: case 112: case 113: case 128: case 129: case 146: case 148: case 149:
       return true;
     default:
       return (nCode >= 19 && nCode <= 32) || (nCode >= 133 && nCode <= 141);

@@ -49,12 +49,14 @@ class CWindowsDouble final : public IEventElementServices, public IRunTimeNameSe
   // A lookup of this name fails with this error.
   std::u16string failingName;
   uint32_t nFailingError = 0;
-  // Every name looked up, in order.
+  // Every name looked up, in order, and the context's window at each.
   std::vector<std::u16string> lookups;
+  std::vector<void*> windowsAtLookup;
 
   // Element services.
   int nFindElement(CExecContext* p, const char16_t* pszName, void** ppElement) noexcept override {
     lookups.emplace_back(pszName);
+    windowsAtLookup.push_back(p->m_pWindowElement);
     if (!failingName.empty() && failingName == pszName) {
       SetVmError(&p->m_clError, nFailingError, pszName);
       return 2;

@@ -13,9 +13,9 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "tests/vm/Source/WindowsDouble.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/Source/ReferenceServices.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/VariableObject.h"
 
@@ -64,38 +64,6 @@ class CNode final : public CVariableObject {
   std::map<int32_t, CNode*> properties;
 };
 
-// Elements by name; the window current at each lookup is kept.
-class CElementNames final : public IReferenceServices {
- public:
-  CExecContext* pWindowContext(CExecContext*, void*) noexcept override { return nullptr; }
-  bool bDesignatedInstance(CExecContext*, uint8_t, CStackEntry*) noexcept override { return false; }
-  bool bResolveIndirection(CExecContext*, CStackEntry*) noexcept override { return false; }
-  int nVariableRefByName(CExecContext*, const char16_t*, CStackEntry*) noexcept override { return 1; }
-  bool bPushElementRef(CExecContext* p, const char16_t* pszName, uint8_t) noexcept override {
-    windows.push_back(p->m_pWindowElement);
-    if (std::u16string(pszName) == u"Plain") {
-      (p->m_pStackTop++)->SetInt32(3);
-      return true;
-    }
-    if (std::u16string(pszName) == u"Broken") {
-      SetVmError(&p->m_clError, kErrReadRefused);
-      return false;
-    }
-    auto found = elements.find(pszName);
-    if (found == elements.end()) {
-      SetVmError(&p->m_clError, kErrNoVariableOfName, pszName);
-      return false;
-    }
-    IVariable* pElement = found->second;
-    pElement->AddRef();
-    (p->m_pStackTop++)->SetRaw(kSlotValueObject, &pElement, sizeof pElement, 1);
-    return true;
-  }
-
-  std::map<std::u16string, CNode*> elements;
-  std::vector<void*> windows;
-};
-
 class ElementPathRecordsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -104,11 +72,13 @@ class ElementPathRecordsTest : public ::testing::Test {
     row2->items = {cell};
     table->keys[u"north"] = row1;
     table->properties[5] = cell;
-    names.elements[u"Table"] = table;
-    InstallReferenceServices(&names);
+    windows[u"Table"].pObject = table;
+    // A window whose element stands for no object, and a failing lookup.
+    windows[u"Plain"];
+    windows.failingName = u"Broken";
+    windows.nFailingError = kErrReadRefused;
   }
   void TearDown() override {
-    InstallReferenceServices(nullptr);
     EXPECT_EQ(context.nStackDepth(), 0u);
     for (CNode* pNode : {table, row1, row2, cell}) {
       EXPECT_EQ(pNode->nRefCount(), 1) << pNode->nValue;
@@ -117,7 +87,7 @@ class ElementPathRecordsTest : public ::testing::Test {
   }
 
   CExecContext context;
-  CElementNames names;
+  sourcetest::CWindowsDouble windows;
   CNode* table = new CNode(10);
   CNode* row1 = new CNode(11);
   CNode* row2 = new CNode(12);
@@ -230,7 +200,7 @@ TEST_F(ElementPathRecordsTest, TheWindowIsCurrentForTheLookupAndPutBackAfter) {
   SElementPathRecord missing = Named(u"Nothing");
   ASSERT_EQ(ResolveElementPath(&context, &found, &window, nullptr), 0u);
   ASSERT_EQ(ResolveElementPath(&context, &missing, &window, nullptr), 14u);
-  EXPECT_EQ(names.windows, (std::vector<void*>{&window, &window}));
+  EXPECT_EQ(windows.windowsAtLookup, (std::vector<void*>{&window, &window}));
   EXPECT_EQ(context.m_pWindowElement, &own);
   // Without an error object of its own the error stays in the context's.
   EXPECT_EQ(context.m_clError.nCode, int32_t(kErrNoVariableOfName));
