@@ -114,20 +114,22 @@ class ClassRunTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(root_); }
 
   // Packs the application and runs it; its standard output in *output,
-  // its exit status answered (-1 when it could not run).
+  // its exit status answered (-1 when it could not run). A program runs
+  // once at a time by its name: each test's program has its own.
   int nRun(const fixture::ApplicationSpec& spec, std::string* output) {
+    const std::string name(spec.name.begin(), spec.name.end());
     std::string error;
     const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
     EXPECT_FALSE(bytes.empty()) << error;
-    if (bytes.empty() || !fixture::WriteFileBytes((root_ / "App" / "Demo.kvl").string(), bytes)) return -1;
+    if (bytes.empty() || !fixture::WriteFileBytes((root_ / "App" / (name + ".kvl")).string(), bytes)) return -1;
     std::ofstream((root_ / "App" / "project.ini").string())
-        << "[APPLICATION]\nNAME=Demo\nCONTAINER=Demo.kvl\nFRAMEWORK=x\n";
+        << "[APPLICATION]\nNAME=" << name << "\nCONTAINER=" << name << ".kvl\nFRAMEWORK=x\n";
     std::ofstream((root_ / "App" / "settings.kx").string())
         << "[RUN]\nNO_USER_INTERFACE=1\n[FRAMEWORK]\nVMPATH=" KP_FRAMEWORK_DIR "/kp200vm.so\n";
     const std::string app = (root_ / "App").string();
-    const std::string pack = KP_FRAMEWORK_DIR "/kpack '" + app + "' '" + app + "/Demo' > /dev/null";
+    const std::string pack = KP_FRAMEWORK_DIR "/kpack '" + app + "' '" + app + "/" + name + "' > /dev/null";
     if (std::system(pack.c_str()) != 0) return -1;
-    const std::string run = "KP_DEVICE_ROOT='" + root_.string() + "' '" + app + "/Demo' 2>&1";
+    const std::string run = "KP_DEVICE_ROOT='" + root_.string() + "' '" + app + "/" + name + "' 2>&1";
     FILE* pipe = popen(run.c_str(), "r");
     if (!pipe) return -1;
     char line[512];
@@ -149,6 +151,7 @@ std::string LifeOfTwoInstances() {
 
 TEST_F(ClassRunTest, TheConstructorAndDestructorRunForTheInstancesTheProgramMakes) {
   fixture::ApplicationSpec spec;
+  spec.name = u"ClassLife";
   spec.classes.push_back(Account());
   fixture::ProjectCodeSpec main;
   main.locals = {Local(u"r", ClassType(4133, u"CAccount"))};
@@ -164,6 +167,7 @@ TEST_F(ClassRunTest, TheConstructorAndDestructorRunForTheInstancesTheProgramMake
 // passes.
 TEST_F(ClassRunTest, AClassWithCompositeMembersAndStaticsRunsItsWholeLife) {
   fixture::ApplicationSpec spec;
+  spec.name = u"ClassMembers";
   fixture::ApplicationClassSpec account = Account();
   account.block.variables.clear();
   AddCompositeMembers(account.block);
