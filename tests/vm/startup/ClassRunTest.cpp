@@ -159,7 +159,7 @@ TEST_F(ClassRunTest, TheConstructorAndDestructorRunForTheInstancesTheProgramMake
   spec.code.push_back(main);
   std::string output;
   EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
-  EXPECT_EQ(output, "start\nconstructed\ndestroyed\ndropped\nconstructed\nheld\n");
+  EXPECT_EQ(output, "start\nconstructed\ndestroyed\ndropped\nconstructed\nheld\ndestroyed\n");
 }
 
 // Members and statics of codes 16, 61 and 4130 are set up with the class
@@ -178,7 +178,7 @@ TEST_F(ClassRunTest, AClassWithCompositeMembersAndStaticsRunsItsWholeLife) {
   spec.code.push_back(main);
   std::string output;
   EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
-  EXPECT_EQ(output, "start\nconstructed\ndestroyed\ndropped\nconstructed\nheld\n");
+  EXPECT_EQ(output, "start\nconstructed\ndestroyed\ndropped\nconstructed\nheld\ndestroyed\n");
 }
 
 }  // namespace
