@@ -3,9 +3,9 @@
 // element whose block and method code the machine reads), kpack makes the
 // program and the program runs headless with the framework's kp200vm.so,
 // its trace lines on its standard output. Nothing of the machine is
-// replaced: the class is read, its instances are made, copied, assigned and
-// destroyed by the byte code, its constructor and destructor run, and its
-// statics go with the project. Under AddressSanitizer the program's own leak
+// replaced: the class is read, its instances are made by the byte code,
+// dropped or held by a reference variable and destroyed, its constructor and
+// destructor run, and its statics go with the project. Under AddressSanitizer the program's own leak
 // check runs at its exit and fails its end value.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
