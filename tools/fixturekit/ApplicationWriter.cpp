@@ -11,40 +11,65 @@ namespace fixture {
 namespace {
 
 constexpr uint32_t kProjectElementKind = 4097;
+constexpr uint32_t kClassElementKind = 4;
 constexpr uint32_t kCodeVersion = 600;
 constexpr uint64_t kProjectObject = 0x7001;
+
+// Assembles one code and adds its module to the directory, owned by the
+// object and named as given; false when the text does not assemble.
+bool bAddCode(const ProjectCodeSpec& code, uint64_t objectId, const std::u16string& name,
+              const std::u16string& secondName, CodeDirectorySpec& directory, std::string* error) {
+  SAssembledCode assembled;
+  if (!bAssemble(code.text, kCodeVersion, &assembled, error)) return false;
+  CodeModuleSpec module;
+  module.byteCode.assign(assembled.bytes.begin(), assembled.bytes.begin() + assembled.nCodeSize);
+  for (const SAssembledText& text : assembled.texts)
+    (text.bWide ? module.codeTexts : module.ansiCodeTexts).emplace_back(text.nField, text.text);
+  module.locals = code.locals;
+  for (uint8_t i = 0; i < code.parameters && i < module.locals.size(); ++i) module.locals[i].parameter = i;
+  module.mandatory = module.declared = code.parameters;
+  module.objectId = objectId;
+  module.codeId = code.codeId;
+  module.elementName = name;
+  module.fullName = name;
+  const Bytes block = WriteCodeModule(module);
+  DirectoryEntry entry;
+  entry.objectId = objectId;
+  entry.codeId = code.codeId;
+  entry.name = name;
+  entry.secondName = secondName;
+  entry.codeOffset = uint32_t(directory.codeData.size());
+  entry.codeSize = uint32_t(block.size());
+  directory.codeData.insert(directory.codeData.end(), block.begin(), block.end());
+  directory.entries.push_back(entry);
+  return true;
+}
+
+// The class element: its block as its first main part, its methods' code
+// in its block A.
+bool bAddClass(const ApplicationClassSpec& spec, KvlContainer& container, std::string* error) {
+  CodeDirectorySpec directory;
+  for (const ProjectCodeSpec& method : spec.methods)
+    if (!bAddCode(method, spec.block.codeId, method.procedure, spec.block.name, directory, error)) return false;
+  KvlElement element;
+  element.name = spec.block.name;
+  element.path = u"C:\\Src\\" + spec.block.name + u".kwc";
+  element.kind = kClassElementKind;
+  element.mainParts.push_back({0, ClassBlockBytes(spec.block)});
+  if (!spec.methods.empty()) element.blockA = EncodeElementCode(WriteCodeDirectory(directory));
+  container.elements.push_back(element);
+  return true;
+}
 
 }  // namespace
 
 Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error) {
   CodeDirectorySpec directory;
   for (const ProjectCodeSpec& code : spec.code) {
-    SAssembledCode assembled;
-    if (!bAssemble(code.text, kCodeVersion, &assembled, error)) return {};
-    CodeModuleSpec module;
-    module.byteCode.assign(assembled.bytes.begin(), assembled.bytes.begin() + assembled.nCodeSize);
-    for (const SAssembledText& text : assembled.texts)
-      (text.bWide ? module.codeTexts : module.ansiCodeTexts).emplace_back(text.nField, text.text);
-    module.locals = code.locals;
     const bool procedure = !code.procedure.empty();
-    const uint64_t objectId = procedure ? code.objectId : kProjectObject;
-    const std::u16string& name = procedure ? code.procedure : spec.name;
-    for (uint8_t i = 0; i < code.parameters && i < module.locals.size(); ++i) module.locals[i].parameter = i;
-    module.mandatory = module.declared = code.parameters;
-    module.objectId = objectId;
-    module.codeId = code.codeId;
-    module.elementName = name;
-    module.fullName = name;
-    const Bytes block = WriteCodeModule(module);
-    DirectoryEntry entry;
-    entry.objectId = objectId;
-    entry.codeId = code.codeId;
-    entry.name = name;
-    entry.secondName = procedure ? u"" : spec.name;
-    entry.codeOffset = uint32_t(directory.codeData.size());
-    entry.codeSize = uint32_t(block.size());
-    directory.codeData.insert(directory.codeData.end(), block.begin(), block.end());
-    directory.entries.push_back(entry);
+    if (!bAddCode(code, procedure ? code.objectId : kProjectObject, procedure ? code.procedure : spec.name,
+                  procedure ? u"" : spec.name, directory, error))
+      return {};
   }
   ProjectDescriptionSpec description;
   description.name = spec.name;
@@ -58,6 +83,8 @@ Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error)
   if (!spec.code.empty()) element.blockA = EncodeElementCode(WriteCodeDirectory(directory));
   KvlContainer container;
   container.elements.push_back(element);
+  for (const ApplicationClassSpec& each : spec.classes)
+    if (!bAddClass(each, container, error)) return {};
   return WriteContainer(container);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // An application's library container: one project element (kind 4097)
 // holding the project description and the project's own code, whose code
-// modules are assembled from text.
+// modules are assembled from text, and the project's classes (kind 4), each
+// with its class block and the code of its methods.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tools/fixturekit/ClassBlockWriter.h"
 #include "tools/fixturekit/CodeModuleWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 
@@ -24,10 +26,19 @@ struct ProjectCodeSpec {
   uint8_t parameters = 0;
 };
 
+// A class element: its block (whose codeId names the code of its methods)
+// and the methods' code, each by the codeId its method entry gives and the
+// method's name in procedure.
+struct ApplicationClassSpec {
+  ClassBlock block;
+  std::vector<ProjectCodeSpec> methods;
+};
+
 struct ApplicationSpec {
   std::u16string name = u"Demo";
   std::u16string firstWindow;  // empty: the project opens no window
   std::vector<ProjectCodeSpec> code;
+  std::vector<ApplicationClassSpec> classes = {};
 };
 
 // The container's bytes; empty when a text does not assemble (the reason

@@ -7,9 +7,11 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/code/project/ProjectFixture.h"
 #include "tools/fixturekit/ClassBlockWriter.h"
+#include "vm/code/codestore/CodeStore.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
+#include "vm/variables/arrays/ArrayDescription.h"
 
 namespace {
 
@@ -33,6 +35,35 @@ fixture::Bytes SquareBlock() {
   return fixture::ClassBlockBytes(block);
 }
 
+constexpr uint64_t kCountedCode = 0x7100;
+constexpr uint32_t kConstructorCode = 0x00020001;
+
+// A class with a constructor whose code is the element's block A.
+fixture::KvlElement CountedElement() {
+  fixture::ClassBlock block;
+  block.name = u"CCounted";
+  block.codeId = kCountedCode;
+  block.methods = {{u"Constructor", kConstructorCode, 0x90000, 0x02, {}, {}}};
+  fixture::KvlElement element = projecttest::Element(u"CCounted", 4, fixture::ClassBlockBytes(block));
+  fixture::CodeModuleSpec module;
+  module.byteCode = {0};
+  module.objectId = kCountedCode;
+  module.codeId = kConstructorCode;
+  module.elementName = module.fullName = u"Constructor";
+  const fixture::Bytes code = fixture::WriteCodeModule(module);
+  fixture::CodeDirectorySpec directory;
+  fixture::DirectoryEntry entry;
+  entry.objectId = kCountedCode;
+  entry.codeId = kConstructorCode;
+  entry.name = u"Constructor";
+  entry.secondName = u"CCounted";
+  entry.codeSize = uint32_t(code.size());
+  directory.entries.push_back(entry);
+  directory.codeData = code;
+  element.blockA = fixture::EncodeElementCode(fixture::WriteCodeDirectory(directory));
+  return element;
+}
+
 struct Key : CNameKey {
   explicit Key(const char16_t* pszName) {
     source = pszName;
@@ -51,6 +82,7 @@ class ProjectClassesTest : public projecttest::ProjectTest {
     app.elements.push_back(projecttest::Element(u"Demo", 4097, fixture::WriteProjectDescription(description)));
     app.elements.push_back(projecttest::Element(u"CShape", 4, ShapeBlock()));
     app.elements.push_back(projecttest::Element(u"CSquare", 4, SquareBlock()));
+    app.elements.push_back(CountedElement());
     fixture::Bytes shortBlock = ShapeBlock();
     shortBlock.pop_back();
     app.elements.push_back(projecttest::Element(u"CTorn", 4, shortBlock));
@@ -85,6 +117,17 @@ TEST_F(ProjectClassesTest, ABaseClassNamedInABlockIsTheLibrarysClass) {
   EXPECT_NE(square->nInheritanceDepth(shape), 0u) << "the base was read through the same catalogue";
   uint8_t access = 0;
   EXPECT_NE(square->pFindVariable(Key(u"Side"), &access, false), nullptr) << "the base's member is reached";
+}
+
+// Reading a class reads its methods' code into the project's code store,
+// where the constructor and destructor calls find it.
+TEST_F(ProjectClassesTest, TheCodeOfAClassIsReadWithItsClass) {
+  EXPECT_EQ(project_->CodeStore().pFindEntry(uint32_t(kCountedCode), 0, kConstructorCode), nullptr);
+  auto* counted = dynamic_cast<CClassDescription*>(Types().pFindClass(u"CCounted"));
+  ASSERT_NE(counted, nullptr);
+  ASSERT_NE(counted->m_pConstructor, nullptr);
+  EXPECT_EQ(counted->m_nCodeId, kCountedCode);
+  EXPECT_NE(project_->CodeStore().pFindEntry(uint32_t(kCountedCode), 0, kConstructorCode), nullptr);
 }
 
 TEST_F(ProjectClassesTest, UnknownAndUnreadableClassesAreRefusedWithTheirReason) {
@@ -173,7 +216,9 @@ TEST_F(ProjectClassCreationTest, CreationByNameBuildsAnInstanceOfTheLoadedClass)
 TEST_F(ProjectClassCreationTest, AsTheDefaultContextTheProjectsContextDoesNotAskItself) {
   EXPECT_EQ(Types().pFindClass(u"CCircle"), nullptr);
   EXPECT_EQ(Types().PendingError().nCode, 2411u);
-  EXPECT_EQ(Types().pCreateStructureDescription(false), nullptr);
+  // Arrays are described by the machine itself, not by asking again; the
+  // context keeps what it made (the leak check sees it otherwise).
+  EXPECT_NE(dynamic_cast<CArrayDescription*>(Types().pCreateStructureDescription(true)), nullptr);
   EXPECT_EQ(Types().pFindValueType(u"entier"), nullptr);
   EXPECT_EQ(Types().pszClassName(nullptr), nullptr);
 }

@@ -178,6 +178,18 @@ int32_t CProject::nReadExecutionPart(CProjectLibrary& library, CLibraryElement& 
   return kLookupFailed;
 }
 
+std::shared_ptr<CCodeSource> CProject::pElementCode(CProjectLibrary& library, CLibraryElement& element,
+                                                   CXError& error) {
+  auto known = m_elementCode.find(&element);
+  if (known != m_elementCode.end()) return known->second;
+  CBinaryStream code;
+  std::shared_ptr<CCodeSource> source;
+  if (library.container->bReadBlockA(&element, code))
+    source = pCreateCodeSource(code, element.name ? element.name : u"", u"", true, &library, element.reopened, error);
+  if (source) m_elementCode[&element] = source;
+  return source;
+}
+
 int32_t CProject::nLoadCodeOfFound(CProjectLibrary& library, CLibraryElement& element, CElementRequest& request,
                                    CProjectComponentLink* link, CXError& error) {
   const uint32_t where = (library.flags & kLibrarySearchedLast) ? kFoundInLastLibrary : kFoundInLibrary;
@@ -185,21 +197,11 @@ int32_t CProject::nLoadCodeOfFound(CProjectLibrary& library, CLibraryElement& el
     request.whereFound = where;
     return kLookupFound;
   }
-  auto known = m_elementCode.find(&element);
-  if (known != m_elementCode.end()) {
-    NameElementObject(request, link, known->second);
-    request.whereFound = where;
-    return kLookupFound;
-  }
-  CBinaryStream code;
-  std::shared_ptr<CCodeSource> source;
-  if (library.container->bReadBlockA(&element, code))
-    source = pCreateCodeSource(code, element.name ? element.name : u"", u"", true, &library, element.reopened, error);
+  std::shared_ptr<CCodeSource> source = pElementCode(library, element, error);
   if (!source) {
     SetLoadError(error, library, element, request, u"Chargement du code d'un objet dans une KVL", false);
     return kLookupFailed;
   }
-  m_elementCode[&element] = source;
   NameElementObject(request, link, source);
   request.whereFound = where;
   return kLookupFound;

@@ -40,6 +40,10 @@ CProject::CProject(SProjectEnvironment& environment, CProject* enclosing) noexce
   m_mainSource->pTypeError = &m_typeContext.PendingError();
   m_mainSource->pRecords = &m_recordTable;
   m_mainSource->pCollections = &m_collectionInstances;
+  m_typeContext.ClassLibrary().SetCodeLoader([this](CProjectLibrary& library, CLibraryElement& element) {
+    CXError error;
+    return pElementCode(library, element, error) != nullptr;
+  });
 }
 
 CProject::~CProject() {

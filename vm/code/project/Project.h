@@ -662,6 +662,9 @@ class CProject {
                                           CXError& error);
   CProjectComponentLink* pCreateComponentProject(LibraryRecord& declaration, CSharedLibraryContainer* container,
                                           CXError& error);
+  // The code source of the element's block A, read once; null with the
+  // error set when it cannot be read.
+  std::shared_ptr<CCodeSource> pElementCode(CProjectLibrary& library, CLibraryElement& element, CXError& error);
   int32_t nLoadCodeOfFound(CProjectLibrary& library, CLibraryElement& element, CElementRequest& request,
                            CProjectComponentLink* link, CXError& error);
   int32_t nReadExecutionPart(CProjectLibrary& library, CLibraryElement& element, CElementRequest& request,

@@ -25,6 +25,7 @@ bool CProjectClassLibrary::bFindClassElement(const char16_t* pszName, SClassElem
   const char16_t* qualifier = library && library->link ? library->link->qualifier.c_str() : nullptr;
   CLibraryElement* element = container ? container->pFindElement(pszName, nullptr, nullptr, qualifier, 0, false) : nullptr;
   if (!element || element->kind != kKindClass) return false;
+  if (element->blockASize != 0 && m_loadCode && !m_loadCode(*library, *element)) return false;
   CBinaryStream bytes;
   uint32_t language = 0;
   if (!container->bReadMainPart(element, bytes, 0, &language)) return false;

@@ -4,6 +4,7 @@
 // and what reading its class block asks of the project. A class element's
 // first main part holds its class block (its block A holds its code).
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "vm/types/classes/ClassReaderContext.h"
 
 class CClassTable;
+struct CLibraryElement;
+struct CProjectLibrary;
 
 class CProjectClassLibrary final : public IClassLibrary, public IClassReaderContext {
  public:
@@ -24,6 +27,10 @@ class CProjectClassLibrary final : public IClassLibrary, public IClassReaderCont
   // null with the reason (2411 unknown, 2408 unreadable) in *pError.
   CClassDescription* pFindClass(const char16_t* pszName, CXError* pError) noexcept;
   CClassCatalog& Catalog() noexcept { return m_catalog; }
+  // Reads the code of a class element (its methods) when its class is
+  // read; false when it cannot be read. The project installs it.
+  using CodeLoader = std::function<bool(CProjectLibrary&, CLibraryElement&)>;
+  void SetCodeLoader(CodeLoader loader) noexcept { m_loadCode = std::move(loader); }
 
   // IClassLibrary: one catalogue for the whole project.
   CClassCatalog* pLibraryCatalog(const char16_t* pszName) noexcept override;
@@ -47,6 +54,7 @@ class CProjectClassLibrary final : public IClassLibrary, public IClassReaderCont
   // Language threads look classes up too: one lookup (with the reading of
   // the bases it starts) at a time.
   std::recursive_mutex m_lock;
+  CodeLoader m_loadCode;
   std::vector<uint8_t> m_block;  // the class block being read
   CClassCatalog m_catalog;       // last: cleared before the rest goes
 };

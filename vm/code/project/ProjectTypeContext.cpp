@@ -1,15 +1,22 @@
 #include "vm/code/project/ProjectTypeContext.h"
 
+#include <new>
+
 #include "common/errors/ModuleMessages.h"
 #include "vm/code/project/ClassTable.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
+#include "vm/variables/arrays/ArrayDescription.h"
 
 namespace {
 
 constexpr uint32_t kErrClassUnknown = 2411;
 
 }  // namespace
+
+CProjectTypeContext::~CProjectTypeContext() {
+  for (IValueTypeDescription* made : m_made) made->Release();
+}
 
 IValueTypeContext* CProjectTypeContext::pBase() const noexcept {
   IValueTypeContext* base = pDefaultTypeContext();
@@ -29,9 +36,20 @@ IValueTypeDescription* CProjectTypeContext::pFindClass(const char16_t* pszName) 
   return nullptr;
 }
 
+// Arrays (34, 4130) describe themselves in the stream: without a context
+// behind this one, the description the stream is read into is the
+// machine's own.
 IValueTypeDescription* CProjectTypeContext::pCreateStructureDescription(bool bVariant) noexcept {
   IValueTypeContext* base = pBase();
-  return base ? base->pCreateStructureDescription(bVariant) : nullptr;
+  if (base) return base->pCreateStructureDescription(bVariant);
+  auto* made = new (std::nothrow) CArrayDescription;
+  try {
+    if (made) m_made.push_back(made);
+  } catch (...) {
+    made->Release();
+    return nullptr;
+  }
+  return made;
 }
 
 IValueTypeDescription* CProjectTypeContext::pCreateObjectDescription(CBinaryStream& stream, uint32_t nOptions) noexcept {

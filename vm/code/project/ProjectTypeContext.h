@@ -5,6 +5,7 @@
 // else through the virtual machine's default context. A read that fails for a reason of its own leaves that
 // reason in the context's pending error, which the code module takes over.
 #include <cstdint>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "vm/code/project/ProjectClassLibrary.h"
@@ -15,10 +16,12 @@ class CClassTable;
 class CProjectTypeContext final : public IValueTypeContext {
  public:
   explicit CProjectTypeContext(const CClassTable& classes) noexcept : m_classes(classes), m_library(classes, *this) {}
+  ~CProjectTypeContext();
   CProjectTypeContext(const CProjectTypeContext&) = delete;
   CProjectTypeContext& operator=(const CProjectTypeContext&) = delete;
 
   CXError& PendingError() noexcept { return m_pending; }
+  CProjectClassLibrary& ClassLibrary() noexcept { return m_library; }
 
   // A class the project registers is read from its library's element, else
   // described by the default context; an unknown class is refused with
@@ -53,4 +56,7 @@ class CProjectTypeContext final : public IValueTypeContext {
   const CClassTable& m_classes;
   CProjectClassLibrary m_library;
   CXError m_pending;
+  // The descriptions this context made (the value types that read them
+  // hold references of their own); released with it.
+  std::vector<IValueTypeDescription*> m_made;
 };

@@ -14,6 +14,7 @@
 #include "vm/types/instances/InstancePools.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/pools/ThreadPools.h"
+#include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
 
 namespace {
@@ -105,7 +106,10 @@ class COwnerHolder final : public IInstanceHolder {
 
 }  // namespace
 
-int32_t CInstance::Destroy(CInstance* instance, CExecContext* context) noexcept {
+int32_t CInstance::Destroy(CInstance* instance, CExecContext* given) noexcept {
+  // An instance that goes with its last reference outside any given
+  // context still runs its destructor in the current thread's context.
+  CExecContext* context = pGetCurrentExecContext(given);
   instance->m_nFlags |= kInstanceDestroying;
   if (CInstanceExtensions* extensions = instance->pExtensions()) extensions->BeforeDestruction();
   IInstanceProcedures* runner = pInstanceProcedures();

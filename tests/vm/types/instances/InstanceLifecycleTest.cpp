@@ -5,6 +5,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceList.h"
 #include "vm/types/instances/InstanceProcedures.h"
+#include "vm/startup/CurrentExecContext.h"
 #include "vm/variables/storage/StorageOperations.h"
 #include "common/values/CTypedValue.h"
 
@@ -17,8 +18,9 @@ namespace {
 class CCountingRunner : public IInstanceProcedures {
  public:
   bool bConstruct(CInstance*, CExecContext*, CXError*) noexcept override { return true; }
-  int32_t nDestruct(CInstance* instance, CExecContext*) noexcept override {
+  int32_t nDestruct(CInstance* instance, CExecContext* context) noexcept override {
     ++calls;
+    contextSeen = context;
     flagsSeen = instance->nFlags();
     return answer;
   }
@@ -28,6 +30,7 @@ class CCountingRunner : public IInstanceProcedures {
     return true;
   }
   int calls = 0;
+  CExecContext* contextSeen = nullptr;
   uint32_t flagsSeen = 0;
   int32_t answer = 7;
   CInstance* resetInstance = nullptr;
@@ -66,6 +69,25 @@ TEST_F(InstanceLifecycle, CreationLinksAndLastStorageCountUnlinks) {
   census.clear();
   InstanceCensus(&census);
   EXPECT_EQ(census, u"");
+}
+
+// An instance released without a context is destroyed in the current
+// thread's (the counting runner never looks into the context, and the
+// class's only member is an integer); a given context is kept.
+TEST_F(InstanceLifecycle, TheDestructorRunsInTheCurrentThreadsContextWhenNoneIsGiven) {
+  alignas(8) static char threadContext[8], givenContext[8];
+  auto* current = reinterpret_cast<CExecContext*>(threadContext);
+  auto* given = reinterpret_cast<CExecContext*>(givenContext);
+  SetThreadExecContext(current);
+  CXError error;
+  for (CExecContext* passed : {static_cast<CExecContext*>(nullptr), given}) {
+    CInstance* instance = CInstance::pCreate(car, nullptr, u"oCar", &error);
+    ASSERT_NE(instance, nullptr);
+    CInstance::Release(instance, 0, nullptr, passed);
+    EXPECT_EQ(runner.contextSeen, passed ? given : current);
+  }
+  SetThreadExecContext(nullptr);
+  EXPECT_EQ(runner.calls, 2);
 }
 
 // Which releases destroy the object (run the destructor once) and which only

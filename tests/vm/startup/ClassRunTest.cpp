@@ -1,0 +1,184 @@
+// A class of an application run end to end as the launcher runs it: the
+// fixture kit writes the library container (the project's code and a class
+// element whose block and method code the machine reads), kpack makes the
+// program and the program runs headless with the framework's kp200vm.so,
+// its trace lines on its standard output. Nothing of the machine is
+// replaced: the class is read, its instances are made by the byte code,
+// dropped or held by a reference variable and destroyed, its constructor and
+// destructor run, and its statics go with the project. Under AddressSanitizer the program's own leak
+// check runs at its exit and fails its end value.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/binarystream/BinaryStream.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
+#include "tools/fixturekit/ApplicationWriter.h"
+#include "vm/types/classes/MemberEntries.h"
+
+namespace {
+
+constexpr uint64_t kAccountCode = 0x7100;
+constexpr uint32_t kConstructorCode = 0x00020001;
+constexpr uint32_t kDestructorCode = 0x00020002;
+constexpr uint32_t kConstructorKind = 0x90000;
+constexpr uint32_t kDestructorKind = 0xA0000;
+constexpr int kEndValue = 42;
+
+// The stream form of a value type that names a class (37 by value, 4133 a
+// reference).
+fixture::Bytes ClassType(uint16_t nCode, const std::u16string& name) {
+  CBinaryStream stream(64);
+  EXPECT_TRUE(stream.WriteInt16(int16_t(nCode)) && stream.WriteStringRecord(name));
+  return fixture::Bytes(stream.pData(), stream.pData() + stream.nSize());
+}
+
+// Code that traces one line.
+std::string Trace(const std::string& text) {
+  return "OP_PUSH_EMPTY\nOP_PUSH_TEXT t:\"" + text + "\" d:0\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 169 0 0 0\n";
+}
+
+fixture::ProjectCodeSpec Method(const std::u16string& name, uint32_t nCode, const std::string& line) {
+  fixture::ProjectCodeSpec method;
+  method.codeId = nCode;
+  method.procedure = name;
+  method.text = Trace(line) + "OP_RETURN\n";
+  return method;
+}
+
+// "CAccount": a text member and an integer static; its constructor and
+// destructor trace a line each.
+fixture::ApplicationClassSpec Account() {
+  fixture::ApplicationClassSpec spec;
+  fixture::ClassBlock& block = spec.block;
+  block.name = u"CAccount";
+  block.codeId = kAccountCode;
+  block.instanceSizes = fixture::SameLayout(8);
+  block.variables = {{u"m_sName", 0x02, {16, 0}, fixture::SameLayout(0), {}},
+                     {u"m_nBalance", 0x02, {8, 0}, fixture::SameLayout(4), {}}};
+  block.methods = {{u"Constructor", kConstructorCode, kConstructorKind, 0x02, {}, {}},
+                   {u"Destructor", kDestructorCode, kDestructorKind, 0x02, {}, {}}};
+  spec.methods = {Method(u"Constructor", kConstructorCode, "constructed"),
+                  Method(u"Destructor", kDestructorCode, "destroyed")};
+  return spec;
+}
+
+// The stream form of a value type.
+fixture::Bytes TypeBytes(const CValueType& type) {
+  CBinaryStream stream(64);
+  EXPECT_TRUE(type.Write(stream, 0, nullptr));
+  return fixture::Bytes(stream.pData(), stream.pData() + stream.nSize());
+}
+
+// Members and statics of a text (16), a procedure value (61) and a dynamic
+// array of three integers (4130), laid out by their storage sizes.
+void AddCompositeMembers(fixture::ClassBlock& block) {
+  CValueType types[] = {CValueType(16, 0), CValueType(61, 0), composite::ArrayType(4130, {3})};
+  const char16_t* names[] = {u"Name", u"Handlers", u"History"};
+  uint32_t instanceSize = 0, staticSize = 0;
+  for (bool isStatic : {false, true}) {
+    for (size_t i = 0; i < std::size(types); ++i) {
+      uint32_t& size = isStatic ? staticSize : instanceSize;
+      block.variables.push_back({std::u16string(isStatic ? u"s_" : u"m_") + names[i],
+                                 uint8_t(0x02 | (isStatic ? kMemberStatic : 0)), TypeBytes(types[i]),
+                                 fixture::SameLayout(size), {}});
+      size += (types[i].nStorageSize() + 3) & ~3u;
+    }
+  }
+  for (CValueType& type : types) type.Release();
+  block.instanceSizes = fixture::SameLayout(instanceSize);
+}
+
+fixture::CodeVariable Local(const char16_t* name, fixture::Bytes type) {
+  fixture::CodeVariable local;
+  local.name = name;
+  local.valueType = std::move(type);
+  return local;
+}
+
+class ClassRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("kp-classrun-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "App");
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  // Packs the application and runs it; its standard output in *output,
+  // its exit status answered (-1 when it could not run). A program runs
+  // once at a time by its name: each test's program has its own.
+  int nRun(const fixture::ApplicationSpec& spec, std::string* output) {
+    const std::string name(spec.name.begin(), spec.name.end());
+    std::string error;
+    const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
+    EXPECT_FALSE(bytes.empty()) << error;
+    if (bytes.empty() || !fixture::WriteFileBytes((root_ / "App" / (name + ".kvl")).string(), bytes)) return -1;
+    std::ofstream((root_ / "App" / "project.ini").string())
+        << "[APPLICATION]\nNAME=" << name << "\nCONTAINER=" << name << ".kvl\nFRAMEWORK=x\n";
+    std::ofstream((root_ / "App" / "settings.kx").string())
+        << "[RUN]\nNO_USER_INTERFACE=1\n[FRAMEWORK]\nVMPATH=" KP_FRAMEWORK_DIR "/kp200vm.so\n";
+    const std::string app = (root_ / "App").string();
+    const std::string pack = KP_FRAMEWORK_DIR "/kpack '" + app + "' '" + app + "/" + name + "' > /dev/null";
+    if (std::system(pack.c_str()) != 0) return -1;
+    const std::string run = "KP_DEVICE_ROOT='" + root_.string() + "' '" + app + "/" + name + "' 2>&1";
+    FILE* pipe = popen(run.c_str(), "r");
+    if (!pipe) return -1;
+    char line[512];
+    while (fgets(line, sizeof line, pipe)) *output += line;
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::filesystem::path root_;
+};
+
+// The program makes an instance and drops it, then makes another that a
+// reference variable holds while the code runs.
+std::string LifeOfTwoInstances() {
+  const std::string make = "225 w:0x25 t:\"CAccount\" d:0\n";
+  return Trace("start") + make + "OP_POP\n" + Trace("dropped") + make + "OP_INIT_VAR 0\n" + Trace("held") +
+         "OP_PUSH_INT32 " + std::to_string(kEndValue) + "\nOP_RETURN_VALUE\n";
+}
+
+TEST_F(ClassRunTest, TheConstructorAndDestructorRunForTheInstancesTheProgramMakes) {
+  fixture::ApplicationSpec spec;
+  spec.name = u"ClassLife";
+  spec.classes.push_back(Account());
+  fixture::ProjectCodeSpec main;
+  main.locals = {Local(u"r", ClassType(4133, u"CAccount"))};
+  main.text = LifeOfTwoInstances();
+  spec.code.push_back(main);
+  std::string output;
+  EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
+  EXPECT_EQ(output, "start\nconstructed\ndestroyed\ndropped\nconstructed\nheld\ndestroyed\n");
+}
+
+// Members and statics of codes 16, 61 and 4130 are set up with the class
+// and its instances and released with them: the program's leak check
+// passes.
+TEST_F(ClassRunTest, AClassWithCompositeMembersAndStaticsRunsItsWholeLife) {
+  fixture::ApplicationSpec spec;
+  spec.name = u"ClassMembers";
+  fixture::ApplicationClassSpec account = Account();
+  account.block.variables.clear();
+  AddCompositeMembers(account.block);
+  spec.classes.push_back(account);
+  fixture::ProjectCodeSpec main;
+  main.locals = {Local(u"r", ClassType(4133, u"CAccount"))};
+  main.text = LifeOfTwoInstances();
+  spec.code.push_back(main);
+  std::string output;
+  EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
+  EXPECT_EQ(output, "start\nconstructed\ndestroyed\ndropped\nconstructed\nheld\ndestroyed\n");
+}
+
+}  // namespace
