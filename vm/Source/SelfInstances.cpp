@@ -2,8 +2,9 @@
 // of the nearest object the running code belongs to, searched from the
 // context through its caller and its owner context.
 #include "common/errors/CXError.h"
-#include "vm/Source/ExecContext.h"
 #include "vm/Source/CallsByNameContext.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/ReferenceErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {

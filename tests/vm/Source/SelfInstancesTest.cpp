@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "vm/Source/CallsByNameContext.h"
+#include "vm/Source/ReferenceErrors.h"
 
 namespace {
 
