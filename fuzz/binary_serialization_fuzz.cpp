@@ -37,7 +37,7 @@ class CInput final : public CVariableObject {
   void AddRef() noexcept override {}
   int32_t Release() noexcept override { return 1; }
   void DeleteThis(bool) noexcept override {}
-  bool bGetBytesNoIndex(const void** pp, uint32_t* pn, CXError*) noexcept override {
+  bool bGetBufferEx(const void** pp, uint32_t* pn, CXError*) noexcept override {
     *pp = m_p, *pn = m_n;
     return true;
   }

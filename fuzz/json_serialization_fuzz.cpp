@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> storage(holder->m_nInstanceSize, 0);
   StoreStorage(storage.data() + 8, pNewArray(kArrayInstantiated, CValueType(8, 0)));
   StoreStorage(storage.data() + 32, pNewArray(kArrayInstantiated, RowType()));
-  bInitStorageForType(CValueType(kTypeVariant, 0), storage.data() + kVariantOffset);
+  InitStorageForType(storage.data() + kVariantOffset, CValueType(kTypeVariant, 0));
   CInput input(data, size);
   CXError error;
   for (int pass = 0; pass < 2; ++pass) {
