@@ -43,8 +43,21 @@ int nShowInterpreterError(CExecContext* context, CXError* error, bool allowResta
   return window.m_nResult == kExceptionWindowRestart ? kFatalShownRestart : kFatalErrorShown;
 }
 
+// The machine's error observer. A run without a user interface shows no
+// exception window: an error no handler took goes to the run's log as the
+// box would have shown it, so that a program that stops on an error does
+// not end in silence.
+void ObserveFatalError(CXError* error, bool handled) noexcept {
+  CVM* vm = CVM::pGet();
+  if (handled || !error || !vm || !InterpreterHooks().bNoUserInterface) return;
+  ShowErrorBox(*vm, *error);
+}
+
 }  // namespace
 
 void CVM::ShowFatalError() noexcept { ShowErrorBox(*this, Error()); }
 
-void InstallErrorDisplay() noexcept { InterpreterHooks().nShowFatalError = nShowInterpreterError; }
+void InstallErrorDisplay() noexcept {
+  InterpreterHooks().nShowFatalError = nShowInterpreterError;
+  InterpreterHooks().NotifyFatalError = ObserveFatalError;
+}
