@@ -21,6 +21,9 @@
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "vm/types/classes/MemberEntries.h"
+#include "vm/types/classes/StructureDescription.h"
+#include "vm/types/sequences/SequenceContainer.h"
+#include "vm/types/sequences/SequenceDescription.h"
 
 namespace {
 
@@ -76,11 +79,35 @@ fixture::Bytes TypeBytes(const CValueType& type) {
   return fixture::Bytes(stream.pData(), stream.pData() + stream.nSize());
 }
 
-// Members and statics of a text (16), a procedure value (61) and a dynamic
-// array of three integers (4130), laid out by their storage sizes.
+// A value type of the code with its description (the type holds the one
+// reference).
+CValueType Described(uint16_t nCode, IValueTypeDescription* pDescription) {
+  CValueType type(nCode, 0);
+  type.SetDescription(pDescription);
+  pDescription->Release();
+  return type;
+}
+
+// A structure of a text and an integer, inline (36) or by reference (4132).
+CValueType Structure(uint16_t nCode) {
+  auto* pStructure = new CStructureDescription;
+  pStructure->SetName(u"SEntry");
+  EXPECT_TRUE(pStructure->bAddMember(u"Label", CValueType(16, 0)));
+  EXPECT_TRUE(pStructure->bAddMember(u"Amount", CValueType(8, 0)));
+  return Described(nCode, pStructure);
+}
+
+// Members and statics of a text (16), a procedure value (61), a dynamic
+// array of three integers (4130), a structure inline (36) and by reference
+// (4132) and a queue of texts (113), laid out by their storage sizes.
 void AddCompositeMembers(fixture::ClassBlock& block) {
-  CValueType types[] = {CValueType(16, 0), CValueType(61, 0), composite::ArrayType(4130, {3})};
-  const char16_t* names[] = {u"Name", u"Handlers", u"History"};
+  CValueType types[] = {CValueType(16, 0),
+                        CValueType(61, 0),
+                        composite::ArrayType(4130, {3}),
+                        Structure(36),
+                        Structure(4132),
+                        Described(kSequenceValueCode, new CSequenceDescription(kSequenceQueue, CValueType(16, 0)))};
+  const char16_t* names[] = {u"Name", u"Handlers", u"History", u"Entry", u"Shared", u"Pending"};
   uint32_t instanceSize = 0, staticSize = 0;
   for (bool isStatic : {false, true}) {
     for (size_t i = 0; i < std::size(types); ++i) {
@@ -162,7 +189,7 @@ TEST_F(ClassRunTest, TheConstructorAndDestructorRunForTheInstancesTheProgramMake
   EXPECT_EQ(output, "start\nconstructed\ndestroyed\ndropped\nconstructed\nheld\ndestroyed\n");
 }
 
-// Members and statics of codes 16, 61 and 4130 are set up with the class
+// Members and statics of codes 16, 36, 61, 113, 4130 and 4132 are set up with the class
 // and its instances and released with them: the program's leak check
 // passes.
 TEST_F(ClassRunTest, AClassWithCompositeMembersAndStaticsRunsItsWholeLife) {

@@ -5,6 +5,8 @@
 #include "common/errors/ModuleMessages.h"
 #include "vm/code/project/ClassTable.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/StructureDescription.h"
+#include "vm/types/sequences/SequenceDescription.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 
@@ -42,7 +44,10 @@ IValueTypeDescription* CProjectTypeContext::pFindClass(const char16_t* pszName) 
 IValueTypeDescription* CProjectTypeContext::pCreateStructureDescription(bool bVariant) noexcept {
   IValueTypeContext* base = pBase();
   if (base) return base->pCreateStructureDescription(bVariant);
-  auto* made = new (std::nothrow) CArrayDescription;
+  return pKeep(new (std::nothrow) CArrayDescription);
+}
+
+IValueTypeDescription* CProjectTypeContext::pKeep(IValueTypeDescription* made) noexcept {
   try {
     if (made) m_made.push_back(made);
   } catch (...) {
@@ -52,9 +57,18 @@ IValueTypeDescription* CProjectTypeContext::pCreateStructureDescription(bool bVa
   return made;
 }
 
+// Structures (36, 4132) describe themselves too; the description answered
+// before it is read is released with this context.
+IValueTypeDescription* CProjectTypeContext::pReadStructure(CBinaryStream* stream, uint32_t nOptions) noexcept {
+  IValueTypeDescription* made = pKeep(new (std::nothrow) CStructureDescription);
+  if (!made || !stream) return made;
+  return made->bRead(*stream, nOptions, this) ? made : nullptr;
+}
+
 IValueTypeDescription* CProjectTypeContext::pCreateObjectDescription(CBinaryStream& stream, uint32_t nOptions) noexcept {
   IValueTypeContext* base = pBase();
-  return base ? base->pCreateObjectDescription(stream, nOptions) : nullptr;
+  if (base) return base->pCreateObjectDescription(stream, nOptions);
+  return pReadStructure(nullptr, nOptions);
 }
 
 CKVUnknown* CProjectTypeContext::pFindNamedObject(const char16_t* pszName) noexcept {
@@ -70,13 +84,15 @@ bool CProjectTypeContext::bAcceptUnknownCode(uint16_t nCode, const char16_t* psz
 IValueTypeDescription* CProjectTypeContext::pReadSizedObjectDescription(uint16_t nCode, CBinaryStream& stream,
                                                                         uint32_t nOptions, uint32_t nLength) noexcept {
   IValueTypeContext* base = pBase();
-  return base ? base->pReadSizedObjectDescription(nCode, stream, nOptions, nLength) : nullptr;
+  if (base) return base->pReadSizedObjectDescription(nCode, stream, nOptions, nLength);
+  return pReadStructure(&stream, nOptions);
 }
 
 IValueTypeDescription* CProjectTypeContext::pCreateObjectDescriptionFromStream(uint16_t nCode, CBinaryStream& stream,
                                                                                uint32_t nOptions) noexcept {
   IValueTypeContext* base = pBase();
-  return base ? base->pCreateObjectDescriptionFromStream(nCode, stream, nOptions) : nullptr;
+  if (base) return base->pCreateObjectDescriptionFromStream(nCode, stream, nOptions);
+  return nCode == 35 ? nullptr : pReadStructure(&stream, nOptions);
 }
 
 IValueTypeDescription* CProjectTypeContext::pCreateArrayDescription() noexcept {
@@ -121,5 +137,6 @@ const char16_t* CProjectTypeContext::pszObjectName(void* pObject) noexcept {
 
 IValueTypeDescription* CProjectTypeContext::pReadCode113Description(CBinaryStream& stream, uint32_t nOptions) noexcept {
   IValueTypeContext* base = pBase();
-  return base ? base->pReadCode113Description(stream, nOptions) : nullptr;
+  if (base) return base->pReadCode113Description(stream, nOptions);
+  return pKeep(CSequenceDescription::pRead(stream, nOptions, this));
 }

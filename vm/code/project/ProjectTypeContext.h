@@ -52,6 +52,11 @@ class CProjectTypeContext final : public IValueTypeContext {
   // The machine's default context, none when it is this one (the main
   // project's context is the default).
   IValueTypeContext* pBase() const noexcept;
+  // Keeps a description this context made (null stays null).
+  IValueTypeDescription* pKeep(IValueTypeDescription* made) noexcept;
+  // A new structure description, read from the stream when one is given;
+  // null when it cannot be read.
+  IValueTypeDescription* pReadStructure(CBinaryStream* stream, uint32_t nOptions) noexcept;
 
   const CClassTable& m_classes;
   CProjectClassLibrary m_library;

@@ -351,6 +351,16 @@ uint16_t nStringCodeForOptions(uint16_t nCode, uint32_t nOptions, IValueTypeCont
 
 }  // namespace
 
+bool bReadStreamWord(CBinaryStream& stream, uint32_t* pOut) noexcept { return bReadU32(stream, pOut); }
+
+bool bReadStreamName(CBinaryStream& stream, std::u16string* pOut) noexcept {
+  try {
+    return bReadName(stream, pOut);
+  } catch (...) {
+    return false;
+  }
+}
+
 bool CValueType::bRead(CBinaryStream& stream, uint32_t nOptions, IValueTypeContext* pContext,
                        IValueTypeDescription* pClass) noexcept {
   if (!bReadU16(stream, &m_nCode)) return false;

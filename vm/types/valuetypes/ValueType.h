@@ -4,6 +4,7 @@
 // count or an object, by code). Six bytes, packed; its stream forms are part
 // of the compiled-code format.
 #include <cstdint>
+#include <string>
 
 #include "common/errors/KVUnknown.h"
 
@@ -195,6 +196,12 @@ class CValueType {
 };
 #pragma pack(pop)
 static_assert(sizeof(CValueType) == 6 && alignof(CValueType) == 1);
+
+// Readers the descriptions share with the value types: a little-endian
+// 32-bit word, and a name in a string record (8-bit text in code page
+// 1252); false when none stands at the cursor.
+bool bReadStreamWord(CBinaryStream& stream, uint32_t* pOut) noexcept;
+bool bReadStreamName(CBinaryStream& stream, std::u16string* pOut) noexcept;
 
 // Descriptions of 36/4132 are the same when they are one object, or both
 // exist with equal names (exact, absent = empty).

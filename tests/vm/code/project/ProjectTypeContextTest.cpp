@@ -5,6 +5,12 @@
 
 #include "tests/common/errors/TestMessages.h"
 #include "tests/vm/code/project/ProjectFixture.h"
+#include "vm/code/project/ClassTable.h"
+#include "vm/code/project/ProjectTypeContext.h"
+#include "vm/types/classes/StructureDescription.h"
+#include "vm/types/sequences/SequenceContainer.h"
+#include "vm/types/sequences/SequenceDescription.h"
+#include "vm/types/valuetypes/DefaultTypeContext.h"
 
 namespace projecttest {
 namespace {
@@ -69,6 +75,125 @@ TEST_F(ProjectTypeContextTest, PlainDeclarationsNeedNoClass) {
   CXError error;
   EXPECT_EQ(LoadModule({8, 0}, error), kModuleReady);
   EXPECT_FALSE(error.bIsError());
+}
+
+
+// The context of the main project is the machine's default: it has no
+// context behind it and makes the descriptions of structures and queues
+// itself.
+class MainTypeContextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = pDefaultTypeContext();
+    SetDefaultTypeContext(&context_);
+  }
+  void TearDown() override { SetDefaultTypeContext(previous_); }
+
+  // The stored form of the type, cut by the given number of bytes.
+  Bytes Stored(const CValueType& type, size_t cut = 0) {
+    CBinaryStream stream;
+    EXPECT_TRUE(type.Write(stream, kReadOptions, &context_));
+    const uint8_t* data = stream.pData();
+    Bytes bytes(data, data + stream.nSize());
+    bytes.resize(bytes.size() - cut);
+    return bytes;
+  }
+  // Reads the bytes back; the type read in *pOut (the caller releases it).
+  bool bReadBack(const Bytes& bytes, CValueType* pOut) {
+    CBinaryStream stream;
+    stream.WriteBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    stream.bSetPosition(0);
+    return pOut->bRead(stream, kReadOptions, &context_, nullptr);
+  }
+
+  static constexpr uint32_t kReadOptions = 0x8;
+  CClassTable classes_;
+  CProjectTypeContext context_{classes_};
+  IValueTypeContext* previous_ = nullptr;
+};
+
+// A structure of a text and an integer under a code of its own.
+CValueType StructureType(uint16_t code) {
+  auto* structure = new CStructureDescription;
+  structure->SetName(u"Point");
+  EXPECT_TRUE(structure->bAddMember(u"Label", CValueType(16, 0)));
+  EXPECT_TRUE(structure->bAddMember(u"X", CValueType(8, 0)));
+  CValueType type(code, 0);
+  type.SetDescription(structure);
+  structure->Release();
+  return type;
+}
+
+TEST_F(MainTypeContextTest, StructuresAreReadBackWithTheirMembers) {
+  for (uint16_t code : {uint16_t(36), uint16_t(4132)}) {
+    CValueType written = StructureType(code);
+    CValueType read;
+    ASSERT_TRUE(bReadBack(Stored(written), &read)) << code;
+    EXPECT_EQ(read.nCode(), code);
+    auto* structure = static_cast<CMemberScope*>(read.pDescription());
+    ASSERT_NE(structure, nullptr);
+    EXPECT_EQ(structure->Name(), u"Point");
+    ASSERT_EQ(structure->m_variables.size(), 2u);
+    EXPECT_EQ(structure->m_variables[1]->name, u"X");
+    EXPECT_EQ(structure->m_variables[1]->nOffset, (CValueType(16, 0).nStorageSize() + 3) & ~3u);
+    EXPECT_EQ(read.nStorageSize(), written.nStorageSize());
+    read.Release();
+    written.Release();
+  }
+}
+
+TEST_F(MainTypeContextTest, QueuesAreReadBackWithKindAndElement) {
+  for (uint32_t kind : {uint32_t(kSequenceList), uint32_t(kSequenceStack), uint32_t(kSequenceQueue)}) {
+    auto* description = new CSequenceDescription(kind, CValueType(8, 0));
+    CValueType written(kSequenceValueCode, 0);
+    written.SetDescription(description);
+    description->Release();
+    CValueType read;
+    ASSERT_TRUE(bReadBack(Stored(written), &read)) << kind;
+    EXPECT_EQ(read.nCode(), kSequenceValueCode);
+    ASSERT_NE(read.pDescription(), nullptr);
+    EXPECT_EQ(read.pDescription()->nKind(), kind);
+    EXPECT_TRUE(read.bEqual(written));
+    read.Release();
+    written.Release();
+  }
+}
+
+// Damaged stored forms: one byte short, a member missing, an unknown kind,
+// a later version.
+TEST_F(MainTypeContextTest, DamagedDescriptionsAreRefused) {
+  CValueType structure = StructureType(36);
+  auto* description = new CSequenceDescription(kSequenceQueue, CValueType(8, 0));
+  CValueType queue(kSequenceValueCode, 0);
+  queue.SetDescription(description);
+  description->Release();
+  const Bytes whole = Stored(queue);
+  // The sized form: marker (2), length (4), code (2), then the kind word.
+  constexpr size_t kKindAt = 8, kVersionAt = 12;
+  Bytes unknownKind = whole, laterVersion = whole;
+  unknownKind[kKindAt] = 4;
+  laterVersion[kVersionAt] = 2;
+  // The structure's member count (after the code and the name "Point")
+  // raised by one.
+  Bytes memberMissing = Stored(structure);
+  const size_t countAt = 2 + kStringRecordOverhead + 5;
+  ASSERT_EQ(memberMissing[countAt], 2u);
+  memberMissing[countAt] = 3;
+  const struct {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {{"structure one byte short", Stored(structure, 1)},
+               {"structure member missing", memberMissing},
+               {"queue one byte short", Stored(queue, 1)},
+               {"queue of an unknown kind", unknownKind},
+               {"queue of a later version", laterVersion}};
+  for (const auto& c : cases) {
+    CValueType read;
+    EXPECT_FALSE(bReadBack(c.bytes, &read)) << c.what;
+    read.Release();
+  }
+  queue.Release();
+  structure.Release();
 }
 
 }  // namespace
