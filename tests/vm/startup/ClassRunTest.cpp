@@ -182,9 +182,10 @@ TEST_F(ClassRunTest, AClassWithCompositeMembersAndStaticsRunsItsWholeLife) {
 }
 
 // The program holds an instance and reaches, by their names, a text member
-// of it through the current object and an integer static of its class:
-// both are written, the static stepped, and both printed.
-TEST_F(ClassRunTest, TheProgramReachesAMemberAndAStaticByName) {
+// of it through the current object and an integer static of its class, and
+// its own integer global by number: all are written, the static and the
+// global stepped, and all printed.
+TEST_F(ClassRunTest, TheProgramReachesAMemberAStaticAndAGlobal) {
   fixture::ApplicationSpec spec;
   spec.name = u"ClassByName";
   fixture::ApplicationClassSpec account = Account();
@@ -193,17 +194,20 @@ TEST_F(ClassRunTest, TheProgramReachesAMemberAndAStaticByName) {
   spec.classes.push_back(account);
   fixture::ProjectCodeSpec main;
   main.locals = {Local(u"r", ClassType(4133, u"CAccount"))};
+  main.globals = {Local(u"gTotal", {8, 0})};
   const std::string member = "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"m_sName\" d:0\n";
   const std::string count = "OP_PUSH_STATIC_MEMBER_64 t:\"CAccount\" d:0 t:\"s_nCount\" d:0\n";
+  const std::string global = "OP_GLOBAL_ACCESS 0 0 0\n";
   const std::string print = "OP_DEREF\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 169 0 0 0\n";
   main.text = "225 w:0x25 t:\"CAccount\" d:0\nOP_INIT_VAR 0\nOP_PUSH_TEXT t:\"Ada\" d:0\n" + member +
               "OP_ASSIGN_REF\nOP_PUSH_INT32 5\n" + count + "OP_ASSIGN_REF\n" + count + "OP_INC_REF\nOP_PUSH_EMPTY\n" +
-              member + print + "OP_PUSH_EMPTY\n" + count + print + "OP_PUSH_INT32 " + std::to_string(kEndValue) +
+              member + print + "OP_PUSH_EMPTY\n" + count + print + "OP_PUSH_INT32 40\n" + global + "OP_ASSIGN_REF\n" +
+              global + "OP_DEC_REF\nOP_PUSH_EMPTY\n" + global + print + "OP_PUSH_INT32 " + std::to_string(kEndValue) +
               "\nOP_RETURN_VALUE\n";
   spec.code.push_back(main);
   std::string output;
   EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
-  EXPECT_EQ(output, "constructed\nAda\n6\ndestroyed\n");
+  EXPECT_EQ(output, "constructed\nAda\n6\n39\ndestroyed\n");
 }
 
 }  // namespace
