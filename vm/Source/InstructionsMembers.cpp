@@ -111,12 +111,16 @@ const char16_t* ReadNameAfterSecondForm(CExecContext* p) noexcept {
 
 }  // namespace
 
+// The own object is held as any object a slot names: by a reference of the
+// current object's own, which its users give back with the holder.
 void OpSelfToCurrent(CExecContext* p) noexcept {
   ReleaseObjectHolder(p->m_CurrentObject, p);
   const SObjectHolder* pSelf = p->pRunningSelf();
-  if (!pSelf) return;
-  p->m_CurrentObject = *pSelf;
-  TakeObjectReference(p->m_CurrentObject);
+  CInstance* pInstance = pSelf ? pHeldInstance(*pSelf) : nullptr;
+  if (!pInstance) return;
+  CStackEntry value{};
+  SetClassInstance(&value, pInstance, static_cast<CMemberTable*>(pSelf->pClassView));
+  if (!bEntryToObjectHolder(value, &p->m_CurrentObject, p, &p->m_clError)) p->RaiseFatal();
 }
 
 void OpSlotToCurrent(CExecContext* p) noexcept {
