@@ -12,6 +12,10 @@
 #include "vm/Source/ServiceOperations.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/classes/MemberTable.h"
+#include "vm/types/instances/InstanceEntry.h"
 #include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -19,6 +23,7 @@
 namespace {
 
 constexpr uint32_t kErrNotAnObject = 2403;
+constexpr uint16_t kSlotClassInstance = 37;
 
 // The access-mode bytes.
 enum : uint8_t {
@@ -103,6 +108,29 @@ void AccessStaticMember(CExecContext* p, const char16_t* pszClass, const char16_
   if (!pVariable || !bApplyAccessMode(p, pVariable)) p->RaiseError(&p->m_clError);
 }
 
+// Whether the slot holds a live class instance of the class or of a class
+// derived from it.
+bool bIsInstanceOf(const CStackEntry& slot, CClassDescription* pClass) noexcept {
+  if (!pClass || slot.nKind() != kSlotClassInstance) return false;
+  CInstance* pInstance = pEntryInstance(slot);
+  if (!pInstance || (pInstance->nFlags() & (kInstanceDestroying | kInstanceDestroyed))) return false;
+  CClassDescription* pOwn = pInstance->pDescription();
+  return pOwn == pClass || (pOwn && pOwn->MemberTable().pFindNode(pClass));
+}
+
+// Replaces the top slot by whether it is an instance of the class named
+// (for type code 37 only); a class not found is raised first.
+void TestInstanceOf(CExecContext* p, uint16_t nTypeCode, const char16_t* pszClass) noexcept {
+  CClassDescription* pClass = nullptr;
+  if (nTypeCode == kSlotClassInstance) {
+    pClass = pClassByQualifiedName(p, nullptr, pszClass, &p->m_clError);
+    if (!pClass && !p->RaiseFatal()) return;
+  }
+  const bool bResult = bIsInstanceOf(Top(p), pClass);
+  p->Pop();
+  (p->m_pStackTop++)->SetBoolean(bResult);
+}
+
 // The primary name of the forms that give a second form first.
 const char16_t* ReadNameAfterSecondForm(CExecContext* p) noexcept {
   SkipOperand(p, 8);
@@ -146,6 +174,15 @@ void OpPushMemberByName2(CExecContext* p) noexcept { PushCurrentObjectMember(p, 
 void OpMemberByName(CExecContext* p) noexcept { AccessCurrentObjectMember(p, ReadShortTextOperand(p)); }
 void OpMemberByName64(CExecContext* p) noexcept { AccessCurrentObjectMember(p, ReadTextOperand(p)); }
 void OpMemberByName2(CExecContext* p) noexcept { AccessCurrentObjectMember(p, ReadNameAfterSecondForm(p)); }
+
+void OpInstanceOf(CExecContext* p) noexcept {
+  const uint16_t nTypeCode = ReadU16(p);
+  TestInstanceOf(p, nTypeCode, nTypeCode == kSlotClassInstance ? ReadTextOperand(p) : nullptr);
+}
+void OpInstanceOf2(CExecContext* p) noexcept {
+  const uint16_t nTypeCode = ReadU16(p);
+  TestInstanceOf(p, nTypeCode, nTypeCode == kSlotClassInstance ? ReadNameAfterSecondForm(p) : nullptr);
+}
 
 void OpPushStaticMember(CExecContext* p) noexcept {
   const char16_t* pszClass = ReadShortTextOperand(p);

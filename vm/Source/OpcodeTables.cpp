@@ -81,14 +81,14 @@ constexpr SEntry k7And8[] = {
     {124, OpLoopElement2}, {125, OpLoopPosition}, {129, OpForEachStart}, {130, OpForEachNext},
     {77, OpRefByTextWide}, {83, OpBitwise}, {233, OpExtended}, {106, OpNativeClass},
     {90, OpCallTable10}, {80, OpExternalElementNew}, {17, OpPushMemberByName64}, {14, OpMemberByName64},
-    {19, OpPushStaticMember64},
+    {19, OpPushStaticMember64}, {111, OpInstanceOf},
 };
 constexpr SEntry k7Only[] = {{81, OpCallTable6}};
 constexpr SEntry k8Only[] = {
     {2, OpPushLocalString}, {9, OpPushText}, {10, OpPushLocalAnsi}, {31, OpPushText}, {64, OpRefLocalWide},
     {81, OpListItem}, {86, OpReserveSlots}, {87, OpStoreDown}, {101, OpMakeList139}, {114, OpMakeList146},
     {224, OpPushAnsiText}, {128, OpForEachFilter}, {222, OpNewEx2}, {113, OpCallInternalProc},
-    {82, OpPushMemberByName2}, {99, OpMemberByName2},
+    {82, OpPushMemberByName2}, {99, OpMemberByName2}, {108, OpInstanceOf2},
 };
 
 template <size_t N>

@@ -5,16 +5,54 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/valuetypes/DefaultTypeContext.h"
+#include "vm/types/valuetypes/ValueType.h"
 
 namespace {
 
 constexpr uint16_t kObjectReference = 111;
+
+// The project's types: classes known by their names as given.
+class CKnownClasses final : public IValueTypeContext {
+ public:
+  explicit CKnownClasses(std::vector<CClassDescription*> classes) : m_classes(std::move(classes)) {}
+  IValueTypeDescription* pFindClass(const char16_t* n) noexcept override {
+    for (CClassDescription* pClass : m_classes)
+      if (pClass->Name() == n) return pClass;
+    return nullptr;
+  }
+  IValueTypeDescription* pCreateStructureDescription(bool) noexcept override { return nullptr; }
+  IValueTypeDescription* pCreateObjectDescription(CBinaryStream&, uint32_t) noexcept override { return nullptr; }
+  CKVUnknown* pFindNamedObject(const char16_t*) noexcept override { return nullptr; }
+  bool bAcceptUnknownCode(uint16_t, const char16_t*) noexcept override { return false; }
+  IValueTypeDescription* pReadSizedObjectDescription(uint16_t, CBinaryStream&, uint32_t, uint32_t) noexcept override {
+    return nullptr;
+  }
+  IValueTypeDescription* pCreateObjectDescriptionFromStream(uint16_t, CBinaryStream&, uint32_t) noexcept override {
+    return nullptr;
+  }
+  IValueTypeDescription* pCreateArrayDescription() noexcept override { return nullptr; }
+  const CValueType* pFindValueType(const char16_t*) noexcept override { return nullptr; }
+  const char16_t* pszClassName(IValueTypeDescription*) noexcept override { return nullptr; }
+  int32_t nStringMode() noexcept override { return 3; }
+  uint32_t nObjectId(void*) noexcept override { return 0; }
+  void* pObjectFromId(uint32_t) noexcept override { return nullptr; }
+  bool WriteObject(void*, CBinaryStream&) noexcept override { return false; }
+  void* pReadObject(CBinaryStream&) noexcept override { return nullptr; }
+  const char16_t* pszObjectName(void*) noexcept override { return nullptr; }
+  IValueTypeDescription* pReadCode113Description(CBinaryStream&, uint32_t) noexcept override { return nullptr; }
+
+ private:
+  std::vector<CClassDescription*> m_classes;
+};
 
 class MembersByNameTest : public CRaisedErrorsTest {
  protected:
@@ -123,6 +161,48 @@ TEST_F(MembersByNameTest, TheCurrentObjectIsPushedBackAsAValue) {
   EXPECT_EQ(gRaised.nCode, 2401);
 }
 
+TEST_F(MembersByNameTest, AnInstanceIsTestedAgainstItsClassAndItsBases) {
+  CClassDescription* derived = testclasses::NewClass(u"Derived", {point});
+  testclasses::Finish(derived);
+  CClassDescription* other = testclasses::NewClass(u"Other");
+  testclasses::Finish(other);
+  struct SCase {
+    const char* pszTop;
+    const char* pszTest;
+    int32_t nResult;
+  } const cases[] = {
+      {"OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_CURRENT", "0x6F w:37 t:\"Point\" d:0", 1},
+      {"OP_LOCAL_TO_CURRENT_OBJECT 1\nOP_PUSH_CURRENT", "0x6F w:37 t:\"Point\" d:0", 1},  // derived
+      {"OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_CURRENT", "0x6F w:37 t:\"Derived\" d:0", 0},
+      {"OP_LOCAL_TO_CURRENT_OBJECT 2\nOP_PUSH_CURRENT", "0x6F w:37 t:\"Point\" d:0", 0},
+      {"OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_CURRENT", "0x6F w:36", 0},  // not the class-instance code
+      {"OP_PUSH_INT32 3", "0x6F w:37 t:\"Point\" d:0", 0},
+      {"OP_LOCAL_TO_CURRENT_OBJECT 1\nOP_PUSH_CURRENT", "0x6C w:37 t:\"\" d:0 t:\"Point\" d:0", 1},
+  };
+  CInstance* pDerived = CInstance::pNew(derived);
+  CInstance* pOther = CInstance::pNew(other);
+  CKnownClasses types({point, derived, other});
+  IValueTypeContext* pSavedTypes = pDefaultTypeContext();
+  SetDefaultTypeContext(&types);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.pszTop) + " / " + c.pszTest);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.AddObjectLocal(kObjectReference, pDerived);
+    h.AddObjectLocal(kObjectReference, pOther);
+    h.Load(std::string(c.pszTop) + "\n" + c.pszTest + "\nOP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>() != 0, c.nResult != 0);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+  SetDefaultTypeContext(pSavedTypes);
+  EXPECT_EQ(pDerived->nObjectCount(), 1);
+  CInstance::Release(pDerived, 0, nullptr, nullptr);
+  CInstance::Release(pOther, 0, nullptr, nullptr);
+  testclasses::Free({derived, other});
+}
+
 TEST_F(MembersByNameTest, AMissingMemberOrObjectIsRaised) {
   struct SCase {
     const char* pszCode;
@@ -132,6 +212,7 @@ TEST_F(MembersByNameTest, AMissingMemberOrObjectIsRaised) {
       {"OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"y\" d:0\nOP_DEREF\n", 2405},
       {"OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\n", 2403},  // no current object
       {"OP_PUSH_INT32 3\nOP_SLOT_TO_CURRENT\n", 2403},
+      {"OP_PUSH_INT32 3\n0x6F w:37 t:\"Point\" d:0\nOP_POP\n", 2411},  // no project class of that name
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszCode);
