@@ -26,6 +26,7 @@ bool bAddCode(const ProjectCodeSpec& code, uint64_t objectId, const std::u16stri
   for (const SAssembledText& text : assembled.texts)
     (text.bWide ? module.codeTexts : module.ansiCodeTexts).emplace_back(text.nField, text.text);
   module.locals = code.locals;
+  module.globals = code.globals;
   for (uint8_t i = 0; i < code.parameters && i < module.locals.size(); ++i) module.locals[i].parameter = i;
   module.mandatory = module.declared = code.parameters;
   module.objectId = objectId;

@@ -19,6 +19,7 @@ struct ProjectCodeSpec {
   uint32_t codeId = 0x30000;
   std::string text;
   std::vector<CodeVariable> locals = {};  // the code's local variables
+  std::vector<CodeVariable> globals = {};  // the globals it declares
   // A procedure of the project, called by this name: an element of its
   // own (objectId) whose first parameters locals are.
   std::u16string procedure = {};

@@ -13,6 +13,7 @@
 #include "vm/Source/ForEachIterator.h"
 #include "vm/Source/OpcodeTables.h"
 #include "vm/Source/ProcedureCallbacks.h"
+#include "vm/Source/ProjectGlobalStore.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/code/conversions/ContextTemporaries.h"
@@ -41,6 +42,7 @@ CExecContext::CExecContext(CExecContext* pParent, CExecContext* pCaller, CExecCo
       m_clError3(VmModuleInfo()) {
   m_nKind = nKind;
   m_pThread = pThread;
+  m_pGlobalStore = pProjectGlobalStore();
   m_pProjectLink = pLink;
   m_pParent = pParent;
   LinkIntoTree();

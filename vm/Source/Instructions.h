@@ -18,6 +18,10 @@
   X(OpSubAssignRef) X(OpIncRef) X(OpDecRef) X(OpSwapRefs) X(OpGlobalAccess) X(OpInitVar) X(OpRangeRead) X(OpRangeRef) X(OpRangeAssign)                          \
   X(OpLocalToCurrentObject) X(OpRefDefaultVar) X(OpRefOwnerVar) X(OpRefWindowVar) X(OpRefSpecial)      \
   X(OpRefIndirect) X(OpRefByName) X(OpRefByText) X(OpRefByTextMode) X(OpRefByTextWide)               \
+  /* the current object and members by name */                                                        \
+  X(OpSelfToCurrent) X(OpSlotToCurrent) X(OpPushCurrent) X(OpPushMemberByName) X(OpPushMemberByName64) \
+  X(OpPushMemberByName2) X(OpMemberByName) X(OpMemberByName64) X(OpMemberByName2)                     \
+  X(OpPushStaticMember) X(OpPushStaticMember64) X(OpInstanceOf) X(OpInstanceOf2)                     \
   /* jumps, loops, returns */                                                                         \
   X(OpJump) X(OpJumpLeaveHandler) X(OpBreak) X(OpEndLoopJump) X(OpBranchIfFalse) X(OpJumpIfZero)     \
   X(OpJumpIfNonzero) X(OpJumpIfFlagClear) X(OpJumpKind) X(OpForStart) X(OpForStartReal)               \

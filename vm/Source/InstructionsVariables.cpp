@@ -324,7 +324,7 @@ void OpGlobalAccess(CExecContext* p) noexcept {
   const uint8_t a = ReadU8(p);
   const uint16_t d = ReadU16(p);
   SkipOperand(p, 2);
-  CVariable* pVariable = p->m_pGlobalStore ? p->m_pGlobalStore->pFindGlobal(a, d, &p->m_clError) : nullptr;
+  CVariable* pVariable = p->m_pGlobalStore ? p->m_pGlobalStore->pFindGlobal(p, a, d, &p->m_clError) : nullptr;
   const uint8_t nNext = *p->m_pCodeInstance->m_pIp;
   const bool bFused = nNext >= kFusedRead && nNext <= kFusedDecrement;
   if (!pVariable) {

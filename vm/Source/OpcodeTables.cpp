@@ -53,7 +53,8 @@ constexpr SEntry kCommon[] = {
     {35, OpRangeRef}, {96, OpRangeRead}, {97, OpRangeAssign}, {239, OpSubtable},
     {32, OpCallFunction}, {109, OpCallFunctionEx},
     {230, OpCallProc}, {231, OpCallProcUnresolved}, {67, OpCallConstructor},
-    {30, OpHandling}, {225, OpNewEx},
+    {30, OpHandling}, {225, OpNewEx}, {59, OpSelfToCurrent}, {58, OpSlotToCurrent},
+    {117, OpPushCurrent},
 };
 
 // The base and version-7 tables.
@@ -61,7 +62,7 @@ constexpr SEntry kBaseAnd7[] = {
     {2, OpInvalid}, {9, OpPushRawConst}, {10, OpPushTextAddr}, {82, OpConvertBelowTop},
     {110, OpForStartReal}, {114, OpPushSlotImage}, {224, OpPushText}, {245, OpForStartInt},
     {116, OpRefByText}, {248, OpRefByTextMode}, {31, OpNew}, {71, OpCallTable5},
-    {113, OpExternalElementOld},
+    {113, OpExternalElementOld}, {228, OpPushMemberByName}, {64, OpMemberByName}, {232, OpPushStaticMember},
 };
 constexpr SEntry kBaseOnly[] = {
     {111, OpForStartInt}, {105, OpIterationStart0}, {106, OpIterationStart1}, {107, OpIterationStart7},
@@ -79,13 +80,15 @@ constexpr SEntry k7And8[] = {
     {131, OpJumpKind}, {155, OpPow}, {122, OpLoopElement}, {123, OpLoopStoreElement},
     {124, OpLoopElement2}, {125, OpLoopPosition}, {129, OpForEachStart}, {130, OpForEachNext},
     {77, OpRefByTextWide}, {83, OpBitwise}, {233, OpExtended}, {106, OpNativeClass},
-    {90, OpCallTable10}, {80, OpExternalElementNew},
+    {90, OpCallTable10}, {80, OpExternalElementNew}, {17, OpPushMemberByName64}, {14, OpMemberByName64},
+    {19, OpPushStaticMember64}, {111, OpInstanceOf},
 };
 constexpr SEntry k7Only[] = {{81, OpCallTable6}};
 constexpr SEntry k8Only[] = {
     {2, OpPushLocalString}, {9, OpPushText}, {10, OpPushLocalAnsi}, {31, OpPushText}, {64, OpRefLocalWide},
     {81, OpListItem}, {86, OpReserveSlots}, {87, OpStoreDown}, {101, OpMakeList139}, {114, OpMakeList146},
     {224, OpPushAnsiText}, {128, OpForEachFilter}, {222, OpNewEx2}, {113, OpCallInternalProc},
+    {82, OpPushMemberByName2}, {99, OpMemberByName2}, {108, OpInstanceOf2},
 };
 
 template <size_t N>

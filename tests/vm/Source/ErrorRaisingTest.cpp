@@ -140,7 +140,7 @@ TEST_F(ErrorRaisingTest, SecondFatalErrorOfAThreadStopsTheOtherContext) {
 // instruction go on, so it must consume all its operands first.
 class CEndingStore : public IGlobalStore {
  public:
-  CVariable* pFindGlobal(uint8_t, uint16_t, CXError* pError) noexcept override {
+  CVariable* pFindGlobal(CExecContext*, uint8_t, uint16_t, CXError* pError) noexcept override {
     SetVmError(pError, kErrNoVariableOfName, u"g");
     pError->nLevel = kLevelEndProgram;
     return nullptr;

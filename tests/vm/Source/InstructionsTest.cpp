@@ -272,7 +272,7 @@ TEST(InstructionsTest, ReferencesReadAssignStepAndSwap) {
 // A project variable store of one global.
 class COneGlobal : public IGlobalStore {
  public:
-  CVariable* pFindGlobal(uint8_t a, uint16_t d, CXError* pError) noexcept override {
+  CVariable* pFindGlobal(CExecContext*, uint8_t a, uint16_t d, CXError* pError) noexcept override {
     if (a == 1 && d == 7) return pVariable;
     SetVmError(pError, kErrNoVariableOfName, u"?");
     return nullptr;

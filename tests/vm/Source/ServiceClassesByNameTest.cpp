@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
@@ -205,3 +206,39 @@ TEST_F(ServiceClassesByNameTest, ANewVariableOfTheClassIsPushedAsAValueObject) {
 }
 
 }  // namespace
+
+// The static member instructions of every table: the byte after them says
+// whether the member is read, assigned or stepped; errors are raised.
+TEST_F(ServiceClassesByNameTest, TheStaticMemberInstructionAppliesTheFollowingAccess) {
+  struct SCase {
+    uint32_t nVersion;
+    std::string member;
+  } const cases[] = {
+      {100, "OP_PUSH_STATIC_MEMBER t:\"Counter\" t:\"Total\""},
+      {300, "OP_PUSH_STATIC_MEMBER t:\"counter\" t:\"TOTAL\""},
+      {300, "OP_PUSH_STATIC_MEMBER_64" + Text("Counter") + Text("Total")},
+      {600, "OP_PUSH_STATIC_MEMBER_64" + Text("Counter") + Text("Total")},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.member);
+    gRaised = SRaised{};
+    h.Load("OP_PUSH_INT32 5\n" + c.member + "\nOP_ASSIGN_REF\n" + c.member + "\nOP_INC_REF\n" + c.member +
+               "\nOP_POP\n" + c.member + "\nOP_DEREF\nOP_RETURN_VALUE\n",
+           c.nVersion);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 6);
+    EXPECT_EQ(nTotal(), 6);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.result.Clear(&h.context);
+    h.result.SetEmpty();
+  }
+  for (const auto& [code, nError] : {std::pair{"OP_PUSH_STATIC_MEMBER_64" + Text("Circle") + Text("Total"), 2411},
+                                     std::pair{"OP_PUSH_STATIC_MEMBER_64" + Text("Counter") + Text("Step"), 2405}}) {
+    SCOPED_TRACE(code);
+    gRaised = SRaised{};
+    h.Load(code + "\nOP_DEREF\nOP_RETURN_VALUE\n", 600);
+    EXPECT_FALSE(h.bRun());
+    EXPECT_EQ(gRaised.nCode, nError);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+}

@@ -334,7 +334,7 @@ TEST(VariableReferencesTest, FixedTextLocalsAreReadAtAnyAddress) {
 // once the instruction has finished.
 class CEndingGlobals final : public IGlobalStore {
  public:
-  CVariable* pFindGlobal(uint8_t, uint16_t, CXError* pError) noexcept override {
+  CVariable* pFindGlobal(CExecContext*, uint8_t, uint16_t, CXError* pError) noexcept override {
     SetVmError(pError, kErrNoVariableOfName, u"g");
     pError->nLevel = kLevelEndProgram;
     return nullptr;

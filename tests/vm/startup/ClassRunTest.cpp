@@ -208,4 +208,36 @@ TEST_F(ClassRunTest, AClassWithCompositeMembersAndStaticsRunsItsWholeLife) {
   EXPECT_EQ(output, "start\nconstructed\ndestroyed\ndropped\nconstructed\nheld\ndestroyed\n");
 }
 
+// The program holds an instance and reaches, by their names, a text member
+// of it through the current object (written by the constructor through its
+// own object) and an integer static of its class, and its own integer
+// global by number: the static and the global are written and stepped, and
+// all three printed.
+TEST_F(ClassRunTest, TheProgramReachesAMemberAStaticAndAGlobal) {
+  fixture::ApplicationSpec spec;
+  spec.name = u"ClassByName";
+  fixture::ApplicationClassSpec account = Account();
+  account.block.variables.push_back(
+      {u"s_nCount", uint8_t(0x02 | kMemberStatic), {8, 0}, fixture::SameLayout(0), {}});
+  // The constructor names the text member of its own object.
+  account.methods[0].text = "OP_PUSH_TEXT t:\"Ada\" d:0\nOP_SELF_TO_CURRENT\nOP_MEMBER_BY_NAME_64 t:\"m_sName\" d:0\n"
+                            "OP_ASSIGN_REF\n" + account.methods[0].text;
+  spec.classes.push_back(account);
+  fixture::ProjectCodeSpec main;
+  main.locals = {Local(u"r", ClassType(4133, u"CAccount"))};
+  main.globals = {Local(u"gTotal", {8, 0})};
+  const std::string member = "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"m_sName\" d:0\n";
+  const std::string count = "OP_PUSH_STATIC_MEMBER_64 t:\"CAccount\" d:0 t:\"s_nCount\" d:0\n";
+  const std::string global = "OP_GLOBAL_ACCESS 0 0 0\n";
+  const std::string print = "OP_DEREF\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 169 0 0 0\n";
+  main.text = "225 w:0x25 t:\"CAccount\" d:0\nOP_INIT_VAR 0\nOP_PUSH_INT32 5\n" + count + "OP_ASSIGN_REF\n" + count + "OP_INC_REF\nOP_PUSH_EMPTY\n" +
+              member + print + "OP_PUSH_EMPTY\n" + count + print + "OP_PUSH_INT32 40\n" + global + "OP_ASSIGN_REF\n" +
+              global + "OP_DEC_REF\nOP_PUSH_EMPTY\n" + global + print + "OP_PUSH_INT32 " + std::to_string(kEndValue) +
+              "\nOP_RETURN_VALUE\n";
+  spec.code.push_back(main);
+  std::string output;
+  EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
+  EXPECT_EQ(output, "constructed\nAda\n6\n39\ndestroyed\n");
+}
+
 }  // namespace

@@ -12,7 +12,7 @@
 namespace {
 
 struct FakeStore final : IGlobalStore {
-  CVariable* pFindGlobal(uint8_t, uint16_t, CXError*) noexcept override { return nullptr; }
+  CVariable* pFindGlobal(CExecContext*, uint8_t, uint16_t, CXError*) noexcept override { return nullptr; }
 };
 
 struct FakeHost final : IThreadContextHost {

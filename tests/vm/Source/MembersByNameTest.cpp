@@ -1,0 +1,224 @@
+// Members of the current object reached by name in assembled code of every
+// table: the current object set from a slot, the member's value pushed, and
+// the byte after the access saying what is done with the member.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/valuetypes/DefaultTypeContext.h"
+#include "vm/types/valuetypes/ValueType.h"
+
+namespace {
+
+constexpr uint16_t kObjectReference = 111;
+
+// The project's types: classes known by their names as given.
+class CKnownClasses final : public IValueTypeContext {
+ public:
+  explicit CKnownClasses(std::vector<CClassDescription*> classes) : m_classes(std::move(classes)) {}
+  IValueTypeDescription* pFindClass(const char16_t* n) noexcept override {
+    for (CClassDescription* pClass : m_classes)
+      if (pClass->Name() == n) return pClass;
+    return nullptr;
+  }
+  IValueTypeDescription* pCreateStructureDescription(bool) noexcept override { return nullptr; }
+  IValueTypeDescription* pCreateObjectDescription(CBinaryStream&, uint32_t) noexcept override { return nullptr; }
+  CKVUnknown* pFindNamedObject(const char16_t*) noexcept override { return nullptr; }
+  bool bAcceptUnknownCode(uint16_t, const char16_t*) noexcept override { return false; }
+  IValueTypeDescription* pReadSizedObjectDescription(uint16_t, CBinaryStream&, uint32_t, uint32_t) noexcept override {
+    return nullptr;
+  }
+  IValueTypeDescription* pCreateObjectDescriptionFromStream(uint16_t, CBinaryStream&, uint32_t) noexcept override {
+    return nullptr;
+  }
+  IValueTypeDescription* pCreateArrayDescription() noexcept override { return nullptr; }
+  const CValueType* pFindValueType(const char16_t*) noexcept override { return nullptr; }
+  const char16_t* pszClassName(IValueTypeDescription*) noexcept override { return nullptr; }
+  int32_t nStringMode() noexcept override { return 3; }
+  uint32_t nObjectId(void*) noexcept override { return 0; }
+  void* pObjectFromId(uint32_t) noexcept override { return nullptr; }
+  bool WriteObject(void*, CBinaryStream&) noexcept override { return false; }
+  void* pReadObject(CBinaryStream&) noexcept override { return nullptr; }
+  const char16_t* pszObjectName(void*) noexcept override { return nullptr; }
+  IValueTypeDescription* pReadCode113Description(CBinaryStream&, uint32_t) noexcept override { return nullptr; }
+
+ private:
+  std::vector<CClassDescription*> m_classes;
+};
+
+class MembersByNameTest : public CRaisedErrorsTest {
+ protected:
+  void SetUp() override {
+    CRaisedErrorsTest::SetUp();
+    point = testclasses::NewClass(u"Point");
+    testclasses::AddVariable(point, u"x", 0);
+    testclasses::Finish(point);
+    pInstance = CInstance::pNew(point);
+    SetX(7);
+  }
+  void TearDown() override {
+    EXPECT_EQ(pInstance->nObjectCount(), 1) << "every reference was given back";
+    CInstance::Release(pInstance, 0, nullptr, nullptr);
+    testclasses::Free({point});
+    CRaisedErrorsTest::TearDown();
+  }
+  int32_t nX() const {
+    int32_t n;
+    std::memcpy(&n, pInstance->pDataBase() + point->nDataDisplacement(), sizeof n);
+    return n;
+  }
+  void SetX(int32_t n) { std::memcpy(pInstance->pDataBase() + point->nDataDisplacement(), &n, sizeof n); }
+
+  // Runs the code with the instance in local 0; the answer of the run.
+  bool bRun(const std::string& code, uint32_t nVersion, int32_t* pnResult = nullptr) {
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.Load(code, nVersion);
+    const bool bDone = h.bRun();
+    if (pnResult) *pnResult = h.result.Get<int32_t>();
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(h.context.m_CurrentObject.pObject, nullptr) << "the access takes the current object";
+    h.result.Clear(&h.context);
+    return bDone;
+  }
+
+  CClassDescription* point = nullptr;
+  CInstance* pInstance = nullptr;
+};
+
+TEST_F(MembersByNameTest, TheMemberValueIsPushedInEveryTable) {
+  struct SCase {
+    uint32_t nVersion;
+    const char* pszPush;
+  } const cases[] = {
+      {100, "OP_PUSH_MEMBER_BY_NAME t:\"x\""},
+      {300, "OP_PUSH_MEMBER_BY_NAME t:\"X\""},
+      {300, "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0"},
+      {600, "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0"},
+      {600, "OP_PUSH_MEMBER_BY_NAME_2 t:\"\" d:0 t:\"x\" d:0"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszPush);
+    int32_t n = 0;
+    EXPECT_TRUE(bRun(std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\n") + c.pszPush + "\nOP_RETURN_VALUE\n", c.nVersion, &n))
+        << gRaised.nCode;
+    EXPECT_EQ(n, 7);
+  }
+}
+
+TEST_F(MembersByNameTest, TheFollowingByteSaysWhatIsDoneWithTheMember) {
+  struct SCase {
+    uint32_t nVersion;
+    const char* pszAccess;
+  } const cases[] = {
+      {100, "OP_MEMBER_BY_NAME t:\"x\""},
+      {300, "0x40 t:\"x\""},  // the mnemonic names opcode 15 first in this table
+      {300, "OP_MEMBER_BY_NAME_64 t:\"x\" d:0"},
+      {600, "OP_MEMBER_BY_NAME_64 t:\"x\" d:0"},
+      {600, "OP_MEMBER_BY_NAME_2 t:\"\" d:0 t:\"x\" d:0"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszAccess);
+    SetX(7);
+    const std::string access = std::string("OP_LOCAL_TO_CURRENT_OBJECT 0\n") + c.pszAccess + "\n";
+    // Assigned, stepped up twice and down once, a reference made and dropped, then read.
+    const std::string code = "OP_PUSH_INT32 40\n" + access + "OP_ASSIGN_REF\n" + access + "OP_INC_REF\n" + access +
+                             "OP_INC_REF\n" + access + "OP_DEC_REF\n" + access + "OP_POP\n" + access +
+                             "OP_DEREF\nOP_RETURN_VALUE\n";
+    int32_t n = 0;
+    EXPECT_TRUE(bRun(code, c.nVersion, &n)) << gRaised.nCode;
+    EXPECT_EQ(n, 41);
+    EXPECT_EQ(nX(), 41);
+  }
+}
+
+TEST_F(MembersByNameTest, TheSlotOnTopBecomesTheCurrentObject) {
+  int32_t n = 0;
+  EXPECT_TRUE(bRun("OP_PUSH_LOCAL 0\nOP_SLOT_TO_CURRENT\nOP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n",
+                   600, &n))
+      << gRaised.nCode;
+  EXPECT_EQ(n, 7);
+}
+
+TEST_F(MembersByNameTest, TheCurrentObjectIsPushedBackAsAValue) {
+  int32_t n = 0;
+  EXPECT_TRUE(bRun("OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_CURRENT\nOP_SLOT_TO_CURRENT\n"
+                   "OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\nOP_RETURN_VALUE\n",
+                   600, &n))
+      << gRaised.nCode;
+  EXPECT_EQ(n, 7);
+  // With no current object the value holds no instance.
+  EXPECT_FALSE(bRun("OP_PUSH_CURRENT\nOP_SLOT_TO_CURRENT\nOP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 600));
+  EXPECT_EQ(gRaised.nCode, 2401);
+}
+
+TEST_F(MembersByNameTest, AnInstanceIsTestedAgainstItsClassAndItsBases) {
+  CClassDescription* derived = testclasses::NewClass(u"Derived", {point});
+  testclasses::Finish(derived);
+  CClassDescription* other = testclasses::NewClass(u"Other");
+  testclasses::Finish(other);
+  struct SCase {
+    const char* pszTop;
+    const char* pszTest;
+    int32_t nResult;
+  } const cases[] = {
+      {"OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_CURRENT", "0x6F w:37 t:\"Point\" d:0", 1},
+      {"OP_LOCAL_TO_CURRENT_OBJECT 1\nOP_PUSH_CURRENT", "0x6F w:37 t:\"Point\" d:0", 1},  // derived
+      {"OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_CURRENT", "0x6F w:37 t:\"Derived\" d:0", 0},
+      {"OP_LOCAL_TO_CURRENT_OBJECT 2\nOP_PUSH_CURRENT", "0x6F w:37 t:\"Point\" d:0", 0},
+      {"OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_CURRENT", "0x6F w:36", 0},  // not the class-instance code
+      {"OP_PUSH_INT32 3", "0x6F w:37 t:\"Point\" d:0", 0},
+      {"OP_LOCAL_TO_CURRENT_OBJECT 1\nOP_PUSH_CURRENT", "0x6C w:37 t:\"\" d:0 t:\"Point\" d:0", 1},
+  };
+  CInstance* pDerived = CInstance::pNew(derived);
+  CInstance* pOther = CInstance::pNew(other);
+  CKnownClasses types({point, derived, other});
+  IValueTypeContext* pSavedTypes = pDefaultTypeContext();
+  SetDefaultTypeContext(&types);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.pszTop) + " / " + c.pszTest);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.AddObjectLocal(kObjectReference, pDerived);
+    h.AddObjectLocal(kObjectReference, pOther);
+    h.Load(std::string(c.pszTop) + "\n" + c.pszTest + "\nOP_RETURN_VALUE\n", 600);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>() != 0, c.nResult != 0);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+  SetDefaultTypeContext(pSavedTypes);
+  EXPECT_EQ(pDerived->nObjectCount(), 1);
+  CInstance::Release(pDerived, 0, nullptr, nullptr);
+  CInstance::Release(pOther, 0, nullptr, nullptr);
+  testclasses::Free({derived, other});
+}
+
+TEST_F(MembersByNameTest, AMissingMemberOrObjectIsRaised) {
+  struct SCase {
+    const char* pszCode;
+    int32_t nError;
+  } const cases[] = {
+      {"OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_PUSH_MEMBER_BY_NAME_64 t:\"y\" d:0\n", 2405},
+      {"OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_MEMBER_BY_NAME_64 t:\"y\" d:0\nOP_DEREF\n", 2405},
+      {"OP_PUSH_MEMBER_BY_NAME_64 t:\"x\" d:0\n", 2403},  // no current object
+      {"OP_PUSH_INT32 3\nOP_SLOT_TO_CURRENT\n", 2403},
+      {"OP_PUSH_INT32 3\n0x6F w:37 t:\"Point\" d:0\nOP_POP\n", 2411},  // no project class of that name
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszCode);
+    EXPECT_FALSE(bRun(std::string(c.pszCode) + "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n", 600));
+    EXPECT_EQ(gRaised.nCode, c.nError);
+  }
+}
+
+}  // namespace

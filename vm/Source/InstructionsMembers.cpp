@@ -1,0 +1,194 @@
+// Members reached by name: the current object set from the running code's
+// own object or from the top slot and pushed back as a value, members of the current object found by name, and static
+// members of a class named in the code. After the member instructions that
+// end in an access-mode byte, that byte says what is done with the member.
+#include "common/text/NameKey.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/ObjectHolder.h"
+#include "vm/Source/ServiceClassOperations.h"
+#include "vm/Source/ServiceClassesByName.h"
+#include "vm/Source/ServiceOperations.h"
+#include "vm/Source/SlotValues.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/classes/MemberTable.h"
+#include "vm/types/instances/InstanceEntry.h"
+#include "vm/variables/model/CurrentObject.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint32_t kErrNotAnObject = 2403;
+constexpr uint16_t kSlotClassInstance = 37;
+
+// The access-mode bytes.
+enum : uint8_t {
+  kAccessRead = '$',
+  kAccessAssign = '%',
+  kAccessIncrement = '&',
+  kAccessDecrement = '\'',
+  kAccessToCurrent = ':',
+};
+
+// A text operand of 4 bytes (the base and version-7 short forms).
+const char16_t* ReadShortTextOperand(CExecContext* p) noexcept {
+  return reinterpret_cast<const char16_t*>(uintptr_t(ReadU32(p)));
+}
+
+// Carries out the access-mode byte on the member (one reference, given up
+// here). An unknown byte is left in the code and a reference to the member
+// is pushed. False with the error in the context.
+bool bApplyAccessMode(CExecContext* p, CVariable* pMember) noexcept {
+  const uint8_t nMode = *p->m_pCodeInstance->m_pIp;
+  bool bDone = true;
+  switch (nMode) {
+    case kAccessRead:
+      bDone = pMember->bGetPropriete(p->m_pStackTop, p, &p->m_clError, 0);
+      if (bDone) ++p->m_pStackTop;
+      break;
+    case kAccessAssign:
+      bDone = pMember->bSetPropriete(Top(p), p, &p->m_clError, 0);
+      p->Pop();
+      break;
+    case kAccessIncrement: bDone = pMember->bIncrement(p, &p->m_clError); break;
+    case kAccessDecrement: bDone = pMember->bDecrement(p, &p->m_clError); break;
+    case kAccessToCurrent: bDone = bVariableToCurrentObject(p, pMember); break;
+    default:
+      SetVariableSlot(p->m_pStackTop++, pMember, kSlotVariableRef);
+      pMember->Release();
+      return true;
+  }
+  ++p->m_pCodeInstance->m_pIp;
+  pMember->Release();
+  return bDone;
+}
+
+// Pushes the member's value (one reference, given up here).
+bool bPushValue(CExecContext* p, CVariable* pMember) noexcept {
+  const bool bDone = pMember->bGetPropriete(p->m_pStackTop, p, &p->m_clError, 0);
+  if (bDone) ++p->m_pStackTop;
+  pMember->Release();
+  return bDone;
+}
+
+// The member of that name of the current object, which is taken and
+// released; null with the error set.
+CVariable* pCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
+  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  CVariable* pMember = nullptr;
+  if (pHeldInstance(object)) {
+    CNameKey key;
+    key.source = pszName ? pszName : u"";
+    UpdateNameKey(key);
+    pMember = pNewMemberReference(object, key, &p->m_clError);
+  } else {
+    SetVmError(&p->m_clError, kErrNotAnObject, u"");
+  }
+  ReleaseObjectHolder(object, p);
+  return pMember;
+}
+
+void PushCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
+  CVariable* pMember = pCurrentObjectMember(p, pszName);
+  if (!pMember || !bPushValue(p, pMember)) p->RaiseFatal();
+}
+
+void AccessCurrentObjectMember(CExecContext* p, const char16_t* pszName) noexcept {
+  CVariable* pMember = pCurrentObjectMember(p, pszName);
+  if (!pMember || !bApplyAccessMode(p, pMember)) p->RaiseFatal();
+}
+
+void AccessStaticMember(CExecContext* p, const char16_t* pszClass, const char16_t* pszMember) noexcept {
+  CClassDescription* pClass = pClassByQualifiedName(p, nullptr, pszClass, &p->m_clError);
+  CVariable* pVariable = pClass ? pNewStaticMemberRef(p, pClass, nullptr, pszMember, &p->m_clError) : nullptr;
+  if (!pVariable || !bApplyAccessMode(p, pVariable)) p->RaiseError(&p->m_clError);
+}
+
+// Whether the slot holds a live class instance of the class or of a class
+// derived from it.
+bool bIsInstanceOf(const CStackEntry& slot, CClassDescription* pClass) noexcept {
+  if (!pClass || slot.nKind() != kSlotClassInstance) return false;
+  CInstance* pInstance = pEntryInstance(slot);
+  if (!pInstance || (pInstance->nFlags() & (kInstanceDestroying | kInstanceDestroyed))) return false;
+  CClassDescription* pOwn = pInstance->pDescription();
+  return pOwn == pClass || (pOwn && pOwn->MemberTable().pFindNode(pClass));
+}
+
+// Replaces the top slot by whether it is an instance of the class named
+// (for type code 37 only); a class not found is raised first.
+void TestInstanceOf(CExecContext* p, uint16_t nTypeCode, const char16_t* pszClass) noexcept {
+  CClassDescription* pClass = nullptr;
+  if (nTypeCode == kSlotClassInstance) {
+    pClass = pClassByQualifiedName(p, nullptr, pszClass, &p->m_clError);
+    if (!pClass && !p->RaiseFatal()) return;
+  }
+  const bool bResult = bIsInstanceOf(Top(p), pClass);
+  p->Pop();
+  (p->m_pStackTop++)->SetBoolean(bResult);
+}
+
+// The primary name of the forms that give a second form first.
+const char16_t* ReadNameAfterSecondForm(CExecContext* p) noexcept {
+  SkipOperand(p, 8);
+  return ReadTextOperand(p);
+}
+
+}  // namespace
+
+// The own object is held as any object a slot names: by a reference of the
+// current object's own, which its users give back with the holder.
+void OpSelfToCurrent(CExecContext* p) noexcept {
+  ReleaseObjectHolder(p->m_CurrentObject, p);
+  const SObjectHolder* pSelf = p->pRunningSelf();
+  CInstance* pInstance = pSelf ? pHeldInstance(*pSelf) : nullptr;
+  if (!pInstance) return;
+  CStackEntry value{};
+  SetClassInstance(&value, pInstance, static_cast<CMemberTable*>(pSelf->pClassView));
+  if (!bEntryToObjectHolder(value, &p->m_CurrentObject, p, &p->m_clError)) p->RaiseFatal();
+}
+
+void OpSlotToCurrent(CExecContext* p) noexcept {
+  ReleaseObjectHolder(p->m_CurrentObject, p);
+  CStackEntry& top = Top(p);
+  const bool bDone = bEntryToObjectHolder(top, &p->m_CurrentObject, p, &p->m_clError);
+  // The slot's reference went to the holder, or was dropped on failure.
+  top.SetEmpty();
+  --p->m_pStackTop;
+  if (!bDone) p->RaiseFatal();
+}
+
+void OpPushCurrent(CExecContext* p) noexcept {
+  SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
+  SetClassInstance(p->m_pStackTop++, pHeldInstance(object), static_cast<CMemberTable*>(object.pClassView));
+  ReleaseObjectHolder(object, p);
+}
+
+void OpPushMemberByName(CExecContext* p) noexcept { PushCurrentObjectMember(p, ReadShortTextOperand(p)); }
+void OpPushMemberByName64(CExecContext* p) noexcept { PushCurrentObjectMember(p, ReadTextOperand(p)); }
+void OpPushMemberByName2(CExecContext* p) noexcept { PushCurrentObjectMember(p, ReadNameAfterSecondForm(p)); }
+
+void OpMemberByName(CExecContext* p) noexcept { AccessCurrentObjectMember(p, ReadShortTextOperand(p)); }
+void OpMemberByName64(CExecContext* p) noexcept { AccessCurrentObjectMember(p, ReadTextOperand(p)); }
+void OpMemberByName2(CExecContext* p) noexcept { AccessCurrentObjectMember(p, ReadNameAfterSecondForm(p)); }
+
+void OpInstanceOf(CExecContext* p) noexcept {
+  const uint16_t nTypeCode = ReadU16(p);
+  TestInstanceOf(p, nTypeCode, nTypeCode == kSlotClassInstance ? ReadTextOperand(p) : nullptr);
+}
+void OpInstanceOf2(CExecContext* p) noexcept {
+  const uint16_t nTypeCode = ReadU16(p);
+  TestInstanceOf(p, nTypeCode, nTypeCode == kSlotClassInstance ? ReadNameAfterSecondForm(p) : nullptr);
+}
+
+void OpPushStaticMember(CExecContext* p) noexcept {
+  const char16_t* pszClass = ReadShortTextOperand(p);
+  AccessStaticMember(p, pszClass, ReadShortTextOperand(p));
+}
+void OpPushStaticMember64(CExecContext* p) noexcept {
+  const char16_t* pszClass = ReadTextOperand(p);
+  AccessStaticMember(p, pszClass, ReadTextOperand(p));
+}
