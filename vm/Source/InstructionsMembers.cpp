@@ -48,7 +48,10 @@ bool bApplyAccessMode(CExecContext* p, CVariable* pMember) noexcept {
   switch (nMode) {
     case kAccessRead:
       bDone = pMember->bGetPropriete(p->m_pStackTop, p, &p->m_clError, 0);
-      if (bDone) ++p->m_pStackTop;
+      if (bDone) {
+        ++p->m_pStackTop;
+        bDone = p->bCheckStackEnd(&p->m_clError);
+      }
       break;
     case kAccessAssign:
       bDone = pMember->bSetPropriete(Top(p), p, &p->m_clError, 0);
@@ -60,7 +63,7 @@ bool bApplyAccessMode(CExecContext* p, CVariable* pMember) noexcept {
     default:
       SetVariableSlot(p->m_pStackTop++, pMember, kSlotVariableRef);
       pMember->Release();
-      return true;
+      return p->bCheckStackEnd(&p->m_clError);
   }
   ++p->m_pCodeInstance->m_pIp;
   pMember->Release();
@@ -69,8 +72,11 @@ bool bApplyAccessMode(CExecContext* p, CVariable* pMember) noexcept {
 
 // Pushes the member's value (one reference, given up here).
 bool bPushValue(CExecContext* p, CVariable* pMember) noexcept {
-  const bool bDone = pMember->bGetPropriete(p->m_pStackTop, p, &p->m_clError, 0);
-  if (bDone) ++p->m_pStackTop;
+  bool bDone = pMember->bGetPropriete(p->m_pStackTop, p, &p->m_clError, 0);
+  if (bDone) {
+    ++p->m_pStackTop;
+    bDone = p->bCheckStackEnd(&p->m_clError);
+  }
   pMember->Release();
   return bDone;
 }
@@ -165,6 +171,7 @@ void OpPushCurrent(CExecContext* p) noexcept {
   SObjectHolder object = TakeObjectHolder(p->m_CurrentObject);
   SetClassInstance(p->m_pStackTop++, pHeldInstance(object), static_cast<CMemberTable*>(object.pClassView));
   ReleaseObjectHolder(object, p);
+  if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
 }
 
 void OpPushMemberByName(CExecContext* p) noexcept { PushCurrentObjectMember(p, ReadShortTextOperand(p)); }
