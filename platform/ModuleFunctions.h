@@ -6,9 +6,13 @@
 
 namespace platform {
 
-// Null (error 127) when the module has no such export.
-inline void* GetProcAddress(ModuleHandle module, const char* exportName) noexcept {
+// Null (error 127) when the module has no such export; the export is named
+// in 8-bit text in both forms.
+inline void* GetProcAddressA(ModuleHandle module, const char* exportName) noexcept {
   return GetModuleExport(module, exportName);
+}
+inline void* GetProcAddress(ModuleHandle module, const char* exportName) noexcept {
+  return GetProcAddressA(module, exportName);
 }
 
 // False (error 6) for no module.

@@ -26,7 +26,7 @@ int32_t nCompareThrough(BinaryTestFn test, const CTypedValue& first, const CType
 const VmServices& BoundVmServices() noexcept { return gServices; }
 
 uintptr_t bBindVmExecution(platform::ModuleHandle vmModule) noexcept {
-  auto execution = reinterpret_cast<ExecutionFn>(platform::GetProcAddress(vmModule, "Execution"));
+  auto execution = reinterpret_cast<ExecutionFn>(platform::GetProcAddressA(vmModule, "Execution"));
   if (!execution) return 0;
   auto ask = [execution](uint32_t service) { return reinterpret_cast<void*>(execution(kExecGetService, service, 0)); };
   gServices.typeRegistry = ask(kServiceTypeRegistry);
