@@ -6,37 +6,37 @@
 // every load answers "no image". Operations keep their positions.
 #include <cstdint>
 
+#include "controls/objectmodel/images/ReservedSlots.h"
 #include "platform/Modules.h"
 
 class CXError;
 class IComponentManager;
 class IXStream;
 
-#define KP_IMAGE_SLOT(n) virtual void Reserved##n() noexcept {}
 
 // An image object of the drawing component.
 class IPaintImage {
  public:
-  KP_IMAGE_SLOT(0)
+  KP_RESERVED_SLOT(0)
   virtual void Release() noexcept = 0;                                                        // 1
-  KP_IMAGE_SLOT(2) KP_IMAGE_SLOT(3) KP_IMAGE_SLOT(4) KP_IMAGE_SLOT(5)
+  KP_RESERVED_SLOT(2) KP_RESERVED_SLOT(3) KP_RESERVED_SLOT(4) KP_RESERVED_SLOT(5)
   virtual bool bLoadFile(const char16_t* path, uint32_t mode, uintptr_t) noexcept = 0;       // 6
-  KP_IMAGE_SLOT(7) KP_IMAGE_SLOT(8)
+  KP_RESERVED_SLOT(7) KP_RESERVED_SLOT(8)
   virtual bool bLoadStream(IXStream* stream, uint32_t kind, uintptr_t) noexcept = 0;         // 9
   virtual bool bLoadFromContainer(void* container, const char16_t* name, const char16_t* path,
                                   uintptr_t) noexcept = 0;                                    // 10
-  KP_IMAGE_SLOT(11) KP_IMAGE_SLOT(12) KP_IMAGE_SLOT(13) KP_IMAGE_SLOT(14)
+  KP_RESERVED_SLOT(11) KP_RESERVED_SLOT(12) KP_RESERVED_SLOT(13) KP_RESERVED_SLOT(14)
   virtual int32_t nWidth() noexcept = 0;                                                      // 15
   virtual int32_t nHeight() noexcept = 0;                                                     // 16
-  KP_IMAGE_SLOT(17)
+  KP_RESERVED_SLOT(17)
   virtual class IImageFrames* pFrames() noexcept = 0;                                        // 18
-  KP_IMAGE_SLOT(19) KP_IMAGE_SLOT(20) KP_IMAGE_SLOT(21) KP_IMAGE_SLOT(22) KP_IMAGE_SLOT(23)
-  KP_IMAGE_SLOT(24) KP_IMAGE_SLOT(25) KP_IMAGE_SLOT(26) KP_IMAGE_SLOT(27) KP_IMAGE_SLOT(28)
-  KP_IMAGE_SLOT(29) KP_IMAGE_SLOT(30) KP_IMAGE_SLOT(31) KP_IMAGE_SLOT(32) KP_IMAGE_SLOT(33)
-  KP_IMAGE_SLOT(34) KP_IMAGE_SLOT(35) KP_IMAGE_SLOT(36) KP_IMAGE_SLOT(37) KP_IMAGE_SLOT(38)
-  KP_IMAGE_SLOT(39) KP_IMAGE_SLOT(40) KP_IMAGE_SLOT(41) KP_IMAGE_SLOT(42) KP_IMAGE_SLOT(43)
-  KP_IMAGE_SLOT(44) KP_IMAGE_SLOT(45) KP_IMAGE_SLOT(46) KP_IMAGE_SLOT(47) KP_IMAGE_SLOT(48)
-  KP_IMAGE_SLOT(49) KP_IMAGE_SLOT(50) KP_IMAGE_SLOT(51) KP_IMAGE_SLOT(52) KP_IMAGE_SLOT(53)
+  KP_RESERVED_SLOT(19) KP_RESERVED_SLOT(20) KP_RESERVED_SLOT(21) KP_RESERVED_SLOT(22) KP_RESERVED_SLOT(23)
+  KP_RESERVED_SLOT(24) KP_RESERVED_SLOT(25) KP_RESERVED_SLOT(26) KP_RESERVED_SLOT(27) KP_RESERVED_SLOT(28)
+  KP_RESERVED_SLOT(29) KP_RESERVED_SLOT(30) KP_RESERVED_SLOT(31) KP_RESERVED_SLOT(32) KP_RESERVED_SLOT(33)
+  KP_RESERVED_SLOT(34) KP_RESERVED_SLOT(35) KP_RESERVED_SLOT(36) KP_RESERVED_SLOT(37) KP_RESERVED_SLOT(38)
+  KP_RESERVED_SLOT(39) KP_RESERVED_SLOT(40) KP_RESERVED_SLOT(41) KP_RESERVED_SLOT(42) KP_RESERVED_SLOT(43)
+  KP_RESERVED_SLOT(44) KP_RESERVED_SLOT(45) KP_RESERVED_SLOT(46) KP_RESERVED_SLOT(47) KP_RESERVED_SLOT(48)
+  KP_RESERVED_SLOT(49) KP_RESERVED_SLOT(50) KP_RESERVED_SLOT(51) KP_RESERVED_SLOT(52) KP_RESERVED_SLOT(53)
   virtual bool bLoadResource(platform::ModuleHandle module, const char16_t* name, uint32_t mode,
                              uintptr_t) noexcept = 0;                                         // 54
 
@@ -51,8 +51,8 @@ struct ImageSize {
 };
 class IImageFrames {
  public:
-  KP_IMAGE_SLOT(0) KP_IMAGE_SLOT(1) KP_IMAGE_SLOT(2) KP_IMAGE_SLOT(3) KP_IMAGE_SLOT(4)
-  KP_IMAGE_SLOT(5) KP_IMAGE_SLOT(6)
+  KP_RESERVED_SLOT(0) KP_RESERVED_SLOT(1) KP_RESERVED_SLOT(2) KP_RESERVED_SLOT(3) KP_RESERVED_SLOT(4)
+  KP_RESERVED_SLOT(5) KP_RESERVED_SLOT(6)
   virtual void GetSize(ImageSize* size) noexcept = 0;  // 7
 
  protected:
@@ -62,12 +62,12 @@ class IImageFrames {
 // The drawing component's gate: it makes image objects.
 class IDrawingGate {
  public:
-  KP_IMAGE_SLOT(0) KP_IMAGE_SLOT(1) KP_IMAGE_SLOT(2) KP_IMAGE_SLOT(3) KP_IMAGE_SLOT(4)
-  KP_IMAGE_SLOT(5)
+  KP_RESERVED_SLOT(0) KP_RESERVED_SLOT(1) KP_RESERVED_SLOT(2) KP_RESERVED_SLOT(3) KP_RESERVED_SLOT(4)
+  KP_RESERVED_SLOT(5)
   virtual void Release() noexcept = 0;  // 6
-  KP_IMAGE_SLOT(7) KP_IMAGE_SLOT(8) KP_IMAGE_SLOT(9) KP_IMAGE_SLOT(10) KP_IMAGE_SLOT(11)
-  KP_IMAGE_SLOT(12) KP_IMAGE_SLOT(13) KP_IMAGE_SLOT(14) KP_IMAGE_SLOT(15) KP_IMAGE_SLOT(16)
-  KP_IMAGE_SLOT(17) KP_IMAGE_SLOT(18) KP_IMAGE_SLOT(19)
+  KP_RESERVED_SLOT(7) KP_RESERVED_SLOT(8) KP_RESERVED_SLOT(9) KP_RESERVED_SLOT(10) KP_RESERVED_SLOT(11)
+  KP_RESERVED_SLOT(12) KP_RESERVED_SLOT(13) KP_RESERVED_SLOT(14) KP_RESERVED_SLOT(15) KP_RESERVED_SLOT(16)
+  KP_RESERVED_SLOT(17) KP_RESERVED_SLOT(18) KP_RESERVED_SLOT(19)
   virtual IPaintImage* pNewImage(void* imageList, uintptr_t, uint32_t flags, uintptr_t) noexcept = 0;  // 20
 
  protected:
@@ -85,35 +85,34 @@ struct ImageFacts {
 // The image component's interface.
 class IImageModule {
  public:
-  KP_IMAGE_SLOT(0) KP_IMAGE_SLOT(1) KP_IMAGE_SLOT(2) KP_IMAGE_SLOT(3)
+  KP_RESERVED_SLOT(0) KP_RESERVED_SLOT(1) KP_RESERVED_SLOT(2) KP_RESERVED_SLOT(3)
   virtual IPaintImage* pLoadStream(IXStream* stream, uint32_t kind, CXError* error) noexcept = 0;  // 4
-  KP_IMAGE_SLOT(5)
+  KP_RESERVED_SLOT(5)
   virtual void Release() noexcept = 0;                                                   // 6
   virtual IPaintImage* pLoadByName(const char16_t* name, void* imageList) noexcept = 0;   // 7
-  KP_IMAGE_SLOT(8) KP_IMAGE_SLOT(9) KP_IMAGE_SLOT(10) KP_IMAGE_SLOT(11) KP_IMAGE_SLOT(12)
-  KP_IMAGE_SLOT(13) KP_IMAGE_SLOT(14) KP_IMAGE_SLOT(15)
+  KP_RESERVED_SLOT(8) KP_RESERVED_SLOT(9) KP_RESERVED_SLOT(10) KP_RESERVED_SLOT(11) KP_RESERVED_SLOT(12)
+  KP_RESERVED_SLOT(13) KP_RESERVED_SLOT(14) KP_RESERVED_SLOT(15)
   virtual IPaintImage* pLoadByNameInList(const char16_t* name, void* imageList) noexcept = 0;  // 16
-  KP_IMAGE_SLOT(17) KP_IMAGE_SLOT(18) KP_IMAGE_SLOT(19) KP_IMAGE_SLOT(20) KP_IMAGE_SLOT(21)
-  KP_IMAGE_SLOT(22) KP_IMAGE_SLOT(23) KP_IMAGE_SLOT(24) KP_IMAGE_SLOT(25) KP_IMAGE_SLOT(26)
-  KP_IMAGE_SLOT(27) KP_IMAGE_SLOT(28) KP_IMAGE_SLOT(29) KP_IMAGE_SLOT(30) KP_IMAGE_SLOT(31)
-  KP_IMAGE_SLOT(32) KP_IMAGE_SLOT(33) KP_IMAGE_SLOT(34) KP_IMAGE_SLOT(35) KP_IMAGE_SLOT(36)
-  KP_IMAGE_SLOT(37) KP_IMAGE_SLOT(38) KP_IMAGE_SLOT(39) KP_IMAGE_SLOT(40) KP_IMAGE_SLOT(41)
-  KP_IMAGE_SLOT(42) KP_IMAGE_SLOT(43) KP_IMAGE_SLOT(44) KP_IMAGE_SLOT(45) KP_IMAGE_SLOT(46)
-  KP_IMAGE_SLOT(47) KP_IMAGE_SLOT(48) KP_IMAGE_SLOT(49) KP_IMAGE_SLOT(50) KP_IMAGE_SLOT(51)
-  KP_IMAGE_SLOT(52)
+  KP_RESERVED_SLOT(17) KP_RESERVED_SLOT(18) KP_RESERVED_SLOT(19) KP_RESERVED_SLOT(20) KP_RESERVED_SLOT(21)
+  KP_RESERVED_SLOT(22) KP_RESERVED_SLOT(23) KP_RESERVED_SLOT(24) KP_RESERVED_SLOT(25) KP_RESERVED_SLOT(26)
+  KP_RESERVED_SLOT(27) KP_RESERVED_SLOT(28) KP_RESERVED_SLOT(29) KP_RESERVED_SLOT(30) KP_RESERVED_SLOT(31)
+  KP_RESERVED_SLOT(32) KP_RESERVED_SLOT(33) KP_RESERVED_SLOT(34) KP_RESERVED_SLOT(35) KP_RESERVED_SLOT(36)
+  KP_RESERVED_SLOT(37) KP_RESERVED_SLOT(38) KP_RESERVED_SLOT(39) KP_RESERVED_SLOT(40) KP_RESERVED_SLOT(41)
+  KP_RESERVED_SLOT(42) KP_RESERVED_SLOT(43) KP_RESERVED_SLOT(44) KP_RESERVED_SLOT(45) KP_RESERVED_SLOT(46)
+  KP_RESERVED_SLOT(47) KP_RESERVED_SLOT(48) KP_RESERVED_SLOT(49) KP_RESERVED_SLOT(50) KP_RESERVED_SLOT(51)
+  KP_RESERVED_SLOT(52)
   // 53, 54: a converted or copied image, null when the image cannot be.
   virtual IPaintImage* pConvert(IPaintImage* image) noexcept = 0;  // 53
   virtual IPaintImage* pCopy(IPaintImage* image) noexcept = 0;     // 54
   // 55: the facts of an image the component made; false when it gives none.
   virtual bool bGetFacts(IPaintImage* image, ImageFacts* facts) noexcept = 0;  // 55
-  KP_IMAGE_SLOT(56) KP_IMAGE_SLOT(57) KP_IMAGE_SLOT(58) KP_IMAGE_SLOT(59) KP_IMAGE_SLOT(60)
+  KP_RESERVED_SLOT(56) KP_RESERVED_SLOT(57) KP_RESERVED_SLOT(58) KP_RESERVED_SLOT(59) KP_RESERVED_SLOT(60)
   virtual IPaintImage* pLoadByNameFromFile(const char16_t* name, void* imageList) noexcept = 0;  // 61
 
  protected:
   ~IImageModule() = default;
 };
 
-#undef KP_IMAGE_SLOT
 
 inline constexpr uint32_t kDrawingGateClass = 47;
 inline constexpr uint32_t kDrawingComponent = 61;
