@@ -12,6 +12,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/variables/instancevalues/InstanceTypedValue.h"
+#include "vm/variables/instancevalues/VariantMember.h"
 
 namespace {
 
@@ -165,3 +166,21 @@ TEST(SlotLoaderStructures, CodesWithoutLoaderAreRefused) {
 }
 
 }  // namespace
+
+// A variant's tree is held as an element like every language object of code
+// 143: without a host to give the node's value, loading refuses and leaves the
+// node's count as it was.
+TEST(SlotLoaderLanguageObjects, AVariantTreeIsAskedThroughItsElement) {
+  CVariantMember* pNode = CVariantMember::pNewRoot();
+  ASSERT_NE(pNode, nullptr);
+  CTypedValue value;
+  pNode->StoreInValue(&value);
+  const int32_t nHeld = pNode->nRefCount();
+  EXPECT_EQ(CVariantMember::pFromValue(value), pNode);
+  CStackEntry slot{};
+  EXPECT_FALSE(slot.bFromTypedValue(value, nullptr));
+  EXPECT_EQ(slot.nCode(), 0);
+  EXPECT_EQ(pNode->nRefCount(), nHeld);
+  value.Destroy();
+  pNode->Release();
+}

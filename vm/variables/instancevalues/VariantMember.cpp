@@ -21,13 +21,6 @@ uint16_t nCodeOf(const CTypedValue& value) noexcept { return value.nType() & 0xf
 
 }  // namespace
 
-int32_t CVariantMember::CValueRef::AddRef() noexcept {
-  m_pNode->AddRef();
-  return m_pNode->nRefCount();
-}
-
-int32_t CVariantMember::CValueRef::Release() noexcept { return m_pNode->Release(); }
-
 CVariantMember* CVariantMember::pNewRoot() noexcept { return new (std::nothrow) CVariantMember(); }
 
 CVariantMember* CVariantMember::pNewNamed(std::u16string_view name, CVariantMember* pParent,
@@ -73,7 +66,7 @@ CVariantMember* CVariantMember::pFromValue(const CTypedValue& value) noexcept {
   IValueInterface* pHeld = nullptr;
   std::memcpy(&pHeld, value.pData(), sizeof pHeld);
   if (!pHeld) return nullptr;
-  return static_cast<CValueRef*>(pHeld)->m_pNode;
+  return static_cast<CVariantMember*>(static_cast<CElementValueRef*>(pHeld)->pElement());
 }
 
 void CVariantMember::StoreInValue(CTypedValue* pOut) noexcept {

@@ -13,6 +13,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "vm/variables/instancevalues/ObjectBaseDefaults.h"
+#include "vm/variables/model/ElementValues.h"
 #include "vm/variables/model/VariableObject.h"
 
 class CExecContext;
@@ -253,14 +254,6 @@ class CVariantMember final : public CElementDefaults,
   IMemberLookup* pMemberLookup() noexcept { return this; }
 
  private:
-  // Holds the node in a typed value of code 143: its counts are the node's.
-  class CValueRef final : public IValueInterface {
-   public:
-    explicit CValueRef(CVariantMember* pNode) noexcept : m_pNode(pNode) {}
-    int32_t AddRef() noexcept override;
-    int32_t Release() noexcept override;
-    CVariantMember* const m_pNode;
-  };
 
   CVariantMember() noexcept = default;
   ~CVariantMember();
@@ -272,7 +265,8 @@ class CVariantMember final : public CElementDefaults,
   bool bAcceptsMembers() const noexcept;
   bool bAppendChild(CVariantMember* pChild) noexcept;
 
-  CValueRef m_valueRef{this};
+  // Holds the node in a typed value of code 143: its counts are the node's.
+  CElementValueRef m_valueRef{this};
   std::atomic<int32_t> m_nRefs{1};
   std::u16string m_name;
   std::u16string m_folded;
