@@ -12,6 +12,7 @@
 #include "launcher/program/UpdateReminder.h"
 #include "platform/DevicePaths.h"
 #include "platform/MessageBox.h"
+#include "platform/SystemVersion.h"
 #include "platform/ui/Input.h"
 
 namespace launcher {
@@ -50,6 +51,14 @@ bool bFail(LauncherObject& launcher, int32_t* exitCode, std::u16string_view mess
   if (!message.empty()) ShowLauncherError(launcher, message);
   *exitCode = kExitFailed;
   return false;
+}
+
+// Programs run on systems of major version 4 and later; a system whose
+// version cannot be read is let through.
+bool bUnsupportedPlatform() {
+  constexpr uint32_t kFirstSupportedMajor = 4;
+  platform::SystemVersionInfo version;
+  return platform::GetVersionExW(&version) && version.major < kFirstSupportedMajor;
 }
 
 // Copies the record and gives the machine search the right to use the registry.
@@ -141,6 +150,7 @@ bool bPrepare(LauncherObject& launcher, int32_t* exitCode) {
   launcher.bound = false;
   launcher.savedCursor = platform::ui::SetCursor(platform::ui::LoadCursor(nullptr, kWaitCursor));
   launcher.cursorSaved = true;
+  if (bUnsupportedPlatform()) return bFail(launcher, exitCode, kMessageUnsupportedPlatform);
   if (!bLoadRecord(launcher)) return bFail(launcher, exitCode, kMessageBadProgramFile);
   if (bUpdateReminder(launcher)) return bFail(launcher, exitCode, {});
   if (!bSingleInstance(launcher, exitCode)) return false;

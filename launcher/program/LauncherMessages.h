@@ -8,6 +8,9 @@ inline constexpr char16_t kMessageVmNotFound[] =
 inline constexpr char16_t kMessageVmTooOld[] =
     u"Le framework Kelvara install\u00e9 est plus ancien que celui dont cette application a besoin.\r\n"
     u"The installed Kelvara framework is older than the one this application needs.";
+inline constexpr char16_t kMessageUnsupportedPlatform[] =
+    u"L'application ne peut pas \u00eatre lanc\u00e9e car cette plateforme mobile n'est pas support\u00e9e.\r\n"
+    u"The application cannot be started because this mobile platform is not supported.";
 inline constexpr char16_t kMessageAttachFailed[] =
     u"Echec lors de l'initialisation de la DLL kp200vm.dll.\r\nFailure initializing kp200vm.dll.";
 inline constexpr char16_t kMessageBadExternalLibraries[] =

@@ -216,6 +216,33 @@ TEST_F(LauncherStart, AProgramWithoutItsRecordStops) {
   EXPECT_EQ(messages_[0], u"Le fichier ex\u00e9cutable n'est pas valide.\r\nInvalid program file.");
 }
 
+// Version 3 stops before anything is read; version 4, and a system whose
+// version cannot be read, run.
+TEST_F(LauncherStart, ASystemOlderThanVersionFourStopsWithThePlatformMessage) {
+  WriteProgram();
+  PlaceMachine("full", root_ / "app");
+  const struct {
+    const char* version;
+    int32_t exitCode;
+  } rows[] = {{"3.99.0", -1}, {"4.0.0", kDoubleEndValue}, {"unknown", kDoubleEndValue}};
+  for (const auto& row : rows) {
+    setenv("KP_SYSTEM_VERSION", row.version, 1);
+    messages_.clear();
+    EXPECT_EQ(Start(), row.exitCode) << row.version;
+    if (row.exitCode == -1) {
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_EQ(messages_[0],
+                u"L'application ne peut pas \u00eatre lanc\u00e9e car cette plateforme mobile n'est pas "
+                u"support\u00e9e.\r\nThe application cannot be started because this mobile platform is not "
+                u"supported.");
+      EXPECT_TRUE(Journal().empty()) << "the machine is not started";
+    } else {
+      EXPECT_TRUE(messages_.empty()) << row.version;
+    }
+  }
+  unsetenv("KP_SYSTEM_VERSION");
+}
+
 TEST_F(LauncherStart, AnUnreadableExternalLibraryBlockStopsBeforeTheHandOver) {
   record_.externalSize = 10;
   record_.externalOffset = 1u << 20;
