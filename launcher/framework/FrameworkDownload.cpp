@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "common/profile/ProfileFile.h"
 #include "common/text/Utf8.h"
 #include "launcher/resources/ProgramFile.h"
 
@@ -19,7 +18,6 @@ namespace launcher {
 
 namespace {
 
-constexpr char16_t kSection[] = u"FRAMEWORK";
 constexpr char kHttpsScheme[] = "https://";
 constexpr char kSignatureSuffix[] = ".sig";
 constexpr long kTimeoutSeconds = 5;
@@ -34,10 +32,8 @@ constexpr char16_t kQuestionMissing[] =
     u"Cette application a besoin de la version du framework Kelvara pour fonctionner.\r\nIl n'est pas install\u00e9 "
     u"sur votre machine.\r\nVoulez-vous le t\u00e9l\u00e9charger depuis le site ";
 
-std::string Setting(const std::u16string& settings, const char16_t* key) {
-  char16_t value[kMaxSettingChars + 1] = {};
-  nGetProfileString(kSection, key, u"", value, kMaxSettingChars + 1, settings.c_str());
-  return Utf16ToUtf8(value);
+std::string Setting(std::u16string_view programPath, const char16_t* key) {
+  return Utf16ToUtf8(ReadFrameworkSetting(programPath, key));
 }
 
 struct Transfer {
@@ -101,16 +97,15 @@ std::vector<unsigned char> FileBytes(const std::string& path) {
 }  // namespace
 
 DownloadSettings ReadDownloadSettings(std::u16string_view programPath) {
-  const std::u16string settings = SettingsFilePath(programPath);
   DownloadSettings s;
   s.enabled = bDownloadEnabledSetting(programPath);
-  s.server = Setting(settings, u"SERVER");
-  s.user = Setting(settings, u"USER");
-  s.password = Setting(settings, u"PASSWORD");
-  s.publicKeyFile = Setting(settings, u"PUBLICKEY");
-  s.caFile = Setting(settings, u"CAFILE");
-  s.installer = Setting(settings, u"INSTALLER");
-  s.site = Utf8ToUtf16(Setting(settings, u"SITE"));
+  s.server = Setting(programPath, u"SERVER");
+  s.user = Setting(programPath, u"USER");
+  s.password = Setting(programPath, u"PASSWORD");
+  s.publicKeyFile = Setting(programPath, u"PUBLICKEY");
+  s.caFile = Setting(programPath, u"CAFILE");
+  s.installer = Setting(programPath, u"INSTALLER");
+  s.site = Utf8ToUtf16(Setting(programPath, u"SITE"));
   if (s.site.empty()) s.site = Utf8ToUtf16(s.server);
   return s;
 }

@@ -86,12 +86,14 @@ std::u16string SettingsFilePath(std::u16string_view programPath) {
   return path + u".kx";
 }
 
-std::u16string ReadVmPathSetting(std::u16string_view programPath) {
+std::u16string ReadFrameworkSetting(std::u16string_view programPath, const char16_t* key) {
   char16_t value[kMaxSettingChars + 1] = {};
   const std::u16string settings = SettingsFilePath(programPath);
-  nGetProfileString(kSectionFramework, kKeyVmPath, u"", value, kMaxSettingChars + 1, settings.c_str());
+  nGetProfileString(kSectionFramework, key, u"", value, kMaxSettingChars + 1, settings.c_str());
   return value;
 }
+
+std::u16string ReadVmPathSetting(std::u16string_view programPath) { return ReadFrameworkSetting(programPath, kKeyVmPath); }
 
 bool bDownloadEnabledSetting(std::u16string_view programPath) {
   const std::u16string settings = SettingsFilePath(programPath);

@@ -38,6 +38,9 @@ inline constexpr uint32_t kMaxSettingChars = 260;
 // The program's path with its extension replaced by ".kx" (appended when its
 // file name has none).
 std::u16string SettingsFilePath(std::u16string_view programPath);
+// A key of section "FRAMEWORK" of the settings file (at most kMaxSettingChars
+// characters); empty when missing.
+std::u16string ReadFrameworkSetting(std::u16string_view programPath, const char16_t* key);
 // The "VMPATH" key of section "FRAMEWORK" of the settings file; empty when missing.
 std::u16string ReadVmPathSetting(std::u16string_view programPath);
 // Whether the settings file turns the framework download on ("DOWNLOAD" = 1
