@@ -72,6 +72,16 @@ TEST_F(ServiceThreadRecordsTest, ValueGoesToTheRecordWhileTheDirectivesRun) {
   }
 }
 
+TEST_F(ServiceThreadRecordsTest, ValueWithoutARecordIsPassedOver) {
+  CInterpreterHarness h;
+  h.context.m_pThread = nullptr;
+  h.Load("OP_SERVICE b:8 d:4660\nOP_PUSH_INT32 7\nOP_RETURN_VALUE\n", 600);
+  h.code->m_bCountdownDirective = true;
+  ASSERT_TRUE(h.bRun());
+  EXPECT_EQ(h.result.Get<int32_t>(), 7);
+  EXPECT_TRUE(host.words16.empty());
+}
+
 TEST_F(ServiceThreadRecordsTest, RecordFillsThePushedSlotOrReadsTheTop) {
   struct SCase {
     uint32_t nOperation;
@@ -111,7 +121,7 @@ TEST_F(ServiceThreadRecordsTest, NothingGivenPushesAnEmptySlot) {
     CInterpreterHarness h;
     h.context.m_pThread = bWithRecord ? &record : nullptr;
     h.Load("OP_PUSH_INT32 9\nOP_POP\nOP_SERVICE b:77\nOP_RETURN_VALUE\n", 600);
-    h.bRun();
+    ASSERT_TRUE(h.bRun());
     EXPECT_EQ(h.result.nKind(), 0u);
     EXPECT_EQ(host.calls22.size(), bWithRecord ? 1u : 0u);
   }
