@@ -24,6 +24,8 @@ uintptr_t IContextTableHost::nOpenLibraryByName(const char16_t*, uint32_t, void*
 }
 void* IContextTableHost::pComponentObject(uint32_t) noexcept { return nullptr; }
 uintptr_t IContextTableHost::nThreadRecordOperation2(SThreadRecord*, uintptr_t, uintptr_t) noexcept { return 0; }
+uintptr_t IContextTableHost::nThreadRecordOperation16(SThreadRecord*, const uintptr_t (&)[5]) noexcept { return 0; }
+uintptr_t IContextTableHost::nThreadRecordOperation22(SThreadRecord*, uint32_t, CStackEntry*) noexcept { return 0; }
 uintptr_t IContextTableHost::nCodeInstanceAnswer(CRunningCode*, uintptr_t) noexcept { return 0; }
 uint32_t IContextTableHost::nProjectObjectNumber(const SProjectLink*) noexcept { return 0; }
 void* IContextTableHost::pProjectElement(const SProjectLink*, const char16_t*, CXError*) noexcept { return nullptr; }

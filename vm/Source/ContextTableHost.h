@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CRunningCode;
+struct CStackEntry;
 class CXError;
 struct SProjectLink;
 struct SThreadRecord;
@@ -39,6 +40,10 @@ class IContextTableHost {
   virtual void* pComponentObject(uint32_t nComponent) noexcept;
   // Operation 2 of a thread record.
   virtual uintptr_t nThreadRecordOperation2(SThreadRecord* pThread, uintptr_t a, uintptr_t b) noexcept;
+  // Operation 16 of a thread record with its five words, and operation 22
+  // with the number of the asking operation and the slot it reads or fills.
+  virtual uintptr_t nThreadRecordOperation16(SThreadRecord* pThread, const uintptr_t (&words)[5]) noexcept;
+  virtual uintptr_t nThreadRecordOperation22(SThreadRecord* pThread, uint32_t nOperation, CStackEntry* pSlot) noexcept;
   // The answer of a code instance for a value.
   virtual uintptr_t nCodeInstanceAnswer(CRunningCode* pCode, uintptr_t nValue) noexcept;
 

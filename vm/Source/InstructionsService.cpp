@@ -24,6 +24,7 @@
 #include "vm/Source/ServiceClassesByName.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/Source/ServiceOperations.h"
+#include "vm/Source/ServiceThreadRecords.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -348,6 +349,8 @@ void OpService(CExecContext* p) noexcept {
     case 83: return PushAttachedInstanceArray(p);
     case 84: return PushAttachedInstanceCount(p);
     case 85: return SelectAttachedInstance(p);
+    case 8: return ThreadRecordValue(p);
+    case 77: case 78: case 79: case 80: case 81: return ThreadRecordSlot(p, nOperation);
     default: RaiseNewFeature(p, kPlaceUnknownService);
   }
 }

@@ -1,0 +1,38 @@
+#include "vm/Source/ServiceThreadRecords.h"
+
+#include "vm/Source/ContextTableHost.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint8_t kReadsTopSlot = 81;
+
+}  // namespace
+
+void ThreadRecordValue(CExecContext* p) noexcept {
+  const uint32_t nValue = ReadU32(p);
+  if (!p->m_pCodeInstance->m_bCountdownDirective || !p->m_pThread) return;
+  const uintptr_t words[5] = {0, nValue, 0, 0, 2};
+  ContextTableHost().nThreadRecordOperation16(p->m_pThread, words);
+}
+
+void ThreadRecordSlot(CExecContext* p, uint8_t nOperation) noexcept {
+  if (nOperation == kReadsTopSlot) {
+    if (p->nStackDepth() == 0) {
+      SetVmError(&p->m_clError, kErrInvalidInstruction);  // the code gives no slot to read
+      p->RaiseFatal();
+    } else if (p->m_pThread) {
+      ContextTableHost().nThreadRecordOperation22(p->m_pThread, nOperation, &Top(p));
+    }
+    return;
+  }
+  CStackEntry* pSlot = p->m_pStackTop++;
+  pSlot->SetEmpty();
+  if (p->m_pThread) ContextTableHost().nThreadRecordOperation22(p->m_pThread, nOperation, pSlot);
+  if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
+}
