@@ -14,6 +14,7 @@
 namespace {
 
 constexpr uint32_t kNoDescriptionBit = 0x80000000u;
+constexpr uint32_t kOutsideObjectHeld = 1;
 
 const char16_t* pszNameOf(CClassDescription* pClass) noexcept {
   const char16_t* pszName = pClass->pszName();
@@ -21,6 +22,10 @@ const char16_t* pszNameOf(CClassDescription* pClass) noexcept {
 }
 
 }  // namespace
+
+CInstance* pGetInstanceOfObject(IInstanceImplementation* pOutside, uint32_t nKind) noexcept {
+  return pOutside ? CInstance::pFromImplementation(pOutside, nKind != 0) : nullptr;
+}
 
 bool bPushNewFromFactory(CExecContext* p, uint32_t nClassId, const SFactoryParameter& parameter) noexcept {
   CClassDescription* pClass = pClassByIdentity(nClassId, &p->m_clError);
@@ -33,7 +38,7 @@ bool bPushNewFromFactory(CExecContext* p, uint32_t nClassId, const SFactoryParam
     if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrClassNotInstantiable, pszNameOf(pClass));
     return false;
   }
-  CInstance* pInstance = CInstance::pFromImplementation(pMade, true);
+  CInstance* pInstance = pGetInstanceOfObject(pMade, kOutsideObjectHeld);
   pMade->Release();
   if (!pInstance) {
     SetVmError(&p->m_clError, kErrNoMemory);

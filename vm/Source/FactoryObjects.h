@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CExecContext;
+class CInstance;
 class CXError;
 class IInstanceImplementation;
 struct SNativeCallFrame;
@@ -20,6 +21,13 @@ struct SFactoryParameter {
 // the error set when it cannot make one.
 using NativeFactoryFn = IInstanceImplementation* (*)(SNativeCallFrame* pFrame, const SFactoryParameter* pParameter,
                                                      CXError* pError);
+
+// The one instance that stands for an outside object (a component's
+// implementation), with one more count; made when the object has none yet.
+// A kind other than 0 (1 for every caller here) lets the instance hold a
+// reference on the object, so that it lives as long as the instance is
+// held. Null for a null object or when no instance can be made.
+CInstance* pGetInstanceOfObject(IInstanceImplementation* pOutside, uint32_t nKind) noexcept;
 
 // Calls the factory of the class registered under the identity and pushes
 // the instance of the implementation it made (the factory's reference on

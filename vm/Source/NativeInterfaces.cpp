@@ -6,6 +6,7 @@
 #include "vm/Source/ElementCallErrors.h"
 #include "vm/Source/ElementCallRecords.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/FactoryObjects.h"
 #include "vm/Source/NativeObjectCalls.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/SlotValues.h"
@@ -21,6 +22,8 @@ namespace {
 const SElementRecord kNoElement{};
 // Bit of the run flags: an empty result is accepted.
 constexpr uint32_t kRunKeepsEmptyResult = 0x2;
+// The instance of an outside object holds a reference on it.
+constexpr uint32_t kOutsideObjectHeld = 1;
 
 // Copies the native side's status into the caller's error object (when
 // given and another one) and resets it.
@@ -163,7 +166,7 @@ IVariable* pObjectFromReference(IObjectReference* pReference) noexcept {
     case kReferenceOutsideObject: {
       IInstanceImplementation* pOutside = pReference->pOutsideObject();
       if (!pOutside) return nullptr;
-      CInstance* pInstance = CInstance::pFromImplementation(pOutside, true);
+      CInstance* pInstance = pGetInstanceOfObject(pOutside, kOutsideObjectHeld);
       pOutside->Release();
       return pInstance;
     }

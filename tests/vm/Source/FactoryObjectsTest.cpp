@@ -11,6 +11,7 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/ClassIdentities.h"
 #include "vm/Source/FactoryObjects.h"
+#include "vm/Source/NativeInterfaces.h"
 #include "vm/Source/NativeObjectCalls.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
@@ -182,6 +183,40 @@ TEST_F(FactoryObjects, AClassThatCannotMakeTheObjectIsRaised) {
     EXPECT_EQ(gnLiveImplementations, 0);
     h.result.Clear(&h.context);
   }
+}
+
+// A reference of kind 5 to an outside object, handing out one reference
+// on the object per ask.
+class COutsideReference final : public IObjectReference {
+ public:
+  explicit COutsideReference(IInstanceImplementation* pObject) : m_pObject(pObject) {}
+  int32_t nKind() noexcept override { return kReferenceOutsideObject; }
+  IInstanceImplementation* pOutsideObject() noexcept override {
+    if (m_pObject) m_pObject->AddRef();
+    return m_pObject;
+  }
+
+ private:
+  IInstanceImplementation* m_pObject;
+};
+
+TEST_F(FactoryObjects, AnOutsideObjectHasOneInstanceWhateverAsksForIt) {
+  auto* pObject = new CMadeObject(m_with.pDescription);
+  COutsideReference reference(pObject);
+  IVariable* pFirst = pObjectFromReference(&reference);
+  CInstance* pSecond = pGetInstanceOfObject(pObject, 1);
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(pFirst, static_cast<IVariable*>(pSecond));
+  EXPECT_EQ(pSecond->pDescription(), m_with.pDescription);
+  EXPECT_EQ(pSecond->nObjectCount(), 2);
+  pObject->Release();  // the maker's reference: the instance keeps the object
+  EXPECT_EQ(gnLiveImplementations, 1);
+  CInstance::Release(pSecond, 0, nullptr, nullptr);
+  CInstance::Release(pSecond, 0, nullptr, nullptr);
+  EXPECT_EQ(gnLiveImplementations, 0);
+  COutsideReference none(nullptr);
+  EXPECT_EQ(pObjectFromReference(&none), nullptr);
+  EXPECT_EQ(pGetInstanceOfObject(nullptr, 1), nullptr);
 }
 
 }  // namespace
