@@ -13,6 +13,7 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/dictionary/ElementRecords.h"
+#include "vm/types/instances/ComponentClass.h"
 #include "vm/types/instances/InstanceImplementation.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -73,16 +74,18 @@ bool CArgumentSource::bGetResolvedArgument(int32_t i, CTypedValue* pOut, CXError
 CKVUnknown* pCallInterfaceMethod(CExecContext* p, CInstance* pInstance, uint32_t nMethod, CXError* pError) noexcept {
   if (CInstance::nCheckObjectValid(pInstance, 0, nullptr, pError) != kInstanceUsable) return nullptr;
   const CInstanceGuard guard(pInstance);
-  INativeClassCalls* pCalls = pNativeCallsOf(pInstance);
-  void* pObject = pCalls ? pCalls->pNativeObject(pInstance) : nullptr;
-  const SInterfaceMethod* pEntry = pObject ? pCalls->pInterfaceMethod(nMethod) : nullptr;
-  if (!pEntry || !pEntry->pfn) {
+  IComponentClass* pClass = pInstance->pDescription() ? pInstance->pDescription()->m_pComponentClass : nullptr;
+  const void* pAccessor = pClass && int64_t(nMethod) < pClass->nMemberTableCount()
+                              ? pClass->pMemberAccessor(int32_t(nMethod))
+                              : nullptr;
+  if (!pAccessor) {
     SetVmError(pError, kErrNoPropertyBinding);
     return nullptr;
   }
-  SNativeCallFrame frame{p, 0, nullptr, pInstance};
-  CKVUnknown* pInterface = pEntry->pfn(pObject, &frame, &p->m_clError3, pEntry);
-  if (!pInterface) HandOver(p->m_clError3, pError);
+  CKVUnknown* pInterface = pClass->pGetMemberCollection(pInstance, pAccessor, p, &p->m_clError3);
+  if (!pInterface && !p->m_clError3.bIsError()) SetVmError(pError, kErrNoPropertyBinding);
+  if (!pInterface && p->m_clError3.bIsError()) HandOver(p->m_clError3, pError);
+  p->m_clError3.Reset();
   return pInterface;
 }
 

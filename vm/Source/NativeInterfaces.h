@@ -19,17 +19,6 @@ struct CStackEntry;
 struct SNativeCallFrame;
 struct SObjectHolder;
 
-// One interface-returning method of a native class: its function gets the
-// native object, a frame, the error object and the entry itself, and
-// answers an interface (one reference) or null with its status set.
-struct SInterfaceMethod;
-using NativeInterfaceFn = CKVUnknown* (*)(void* pObject, SNativeCallFrame* pFrame, CXError* pError,
-                                          const SInterfaceMethod* pEntry);
-struct SInterfaceMethod {
-  NativeInterfaceFn pfn;
-  uintptr_t nData;  // the method's own word
-};
-
 // What a late-bound call gives the component to read its arguments and
 // write its result. The arguments are 0-based, argument 0 the deepest.
 class CArgumentSource final {
@@ -104,10 +93,12 @@ class IMemberQueries {
 };
 
 
-// Interface-returning method k of the instance's native class (the caller
-// keeps 0 <= k < count): the interface with one reference, or null with
-// the error in pError (when given) — the instance's own when it is not
-// usable, else the method's status.
+// Interface-returning method k of the instance's class: the member
+// accessor k of its component class, whose function gives the member's
+// interface (the caller keeps 0 <= k < count). The interface with one
+// reference, or null with the error in pError (when given): the
+// instance's own when it is not usable, 1056 for no such method, else the
+// method's status (reported through m_clError3, which is reset).
 CKVUnknown* pCallInterfaceMethod(CExecContext* pContext, CInstance* pInstance, uint32_t nMethod,
                                  CXError* pError) noexcept;
 

@@ -13,7 +13,6 @@ class CExecContext;
 class CInstance;
 class CXError;
 struct CStackEntry;
-struct SInterfaceMethod;
 struct SOverloadEntry;
 
 // What a native function is given besides its object and arguments.
@@ -59,10 +58,8 @@ class INativeClassCalls {
   virtual const SOverloadEntry* pStaticOverload(uint32_t, uint32_t) noexcept { return nullptr; }
   // The factory that makes implementations of the class, null when none.
   virtual NativeFactoryFn pFactory() noexcept { return nullptr; }
-  // Interface-returning method k, null when the class has none.
-  virtual const SInterfaceMethod* pInterfaceMethod(uint32_t) noexcept { return nullptr; }
-  // The interface-returning method that gives the dispatch interface of
-  // late-bound calls, -1 when the class has none.
+  // The interface-returning method (member accessor) that gives the
+  // dispatch interface of late-bound calls, -1 when the class has none.
   virtual int32_t nDispatchMember() noexcept { return -1; }
 
  protected:

@@ -57,12 +57,14 @@ class CDispatch final : public CKVUnknown, public IDispatchTarget {
   int nCalls = 0;
 };
 
-CKVUnknown* NewDispatch(void*, SNativeCallFrame*, CXError*, const SInterfaceMethod* pEntry) {
-  auto* pDispatch = reinterpret_cast<CDispatch*>(pEntry->nData);
+// The class's interface-returning methods: member accessor 0 gives the
+// dispatch interface, accessor 1 refuses with a fatal error.
+using InterfaceFn = CKVUnknown* (*)(CDispatch* pDispatch, CXError* pError);
+CKVUnknown* GiveDispatch(CDispatch* pDispatch, CXError*) {
   pDispatch->AddRef();
   return pDispatch;
 }
-CKVUnknown* Refuse(void*, SNativeCallFrame*, CXError* pError, const SInterfaceMethod*) {
+CKVUnknown* Refuse(CDispatch*, CXError* pError) {
   SetVmError(pError, kErrVariableConversion);
   pError->nLevel = kLevelFatal;
   return nullptr;
@@ -70,23 +72,25 @@ CKVUnknown* Refuse(void*, SNativeCallFrame*, CXError* pError, const SInterfaceMe
 
 class CDispatchClass final : public IComponentClass, public INativeClassCalls {
  public:
-  int32_t nTotalMemberCount() noexcept override { return 0; }
+  int32_t nTotalMemberCount() noexcept override { return 2; }
   bool bComplete(CXError*) noexcept override { return true; }
-  int32_t nMemberTableCount() noexcept override { return 0; }
-  const void* pMemberAccessor(int32_t) noexcept override { return nullptr; }
-  CKVUnknown* pGetMemberCollection(CInstance*, const void*, CExecContext*, CXError*) noexcept override {
-    return nullptr;
+  int32_t nMemberTableCount() noexcept override { return 2; }
+  const void* pMemberAccessor(int32_t k) noexcept override {
+    return k >= 0 && k < 2 ? reinterpret_cast<const void*>(methods[k]) : nullptr;
+  }
+  CKVUnknown* pGetMemberCollection(CInstance*, const void* pAccessor, CExecContext*, CXError* pError) noexcept
+      override {
+    return reinterpret_cast<InterfaceFn>(const_cast<void*>(pAccessor))(&dispatch, pError);
   }
   bool bHoldsValue() noexcept override { return false; }
   bool bReadValue(CInstance*, CStackEntry*, CExecContext*, CXError*) noexcept override { return false; }
   bool bWriteValue(CInstance*, const CStackEntry&, CExecContext*, CXError*) noexcept override { return false; }
   void* pNativeObject(CInstance*) noexcept override { return &nativeObject; }
   const SOverloadEntry* pCallOperator() noexcept override { return nullptr; }
-  const SInterfaceMethod* pInterfaceMethod(uint32_t k) noexcept override { return k < 2 ? &methods[k] : nullptr; }
   int32_t nDispatchMember() noexcept override { return nDispatch; }
 
   CDispatch dispatch;
-  SInterfaceMethod methods[2] = {{&NewDispatch, reinterpret_cast<uintptr_t>(&dispatch)}, {&Refuse, 0}};
+  InterfaceFn methods[2] = {&GiveDispatch, &Refuse};
   int32_t nDispatch = 0;
   int nativeObject = 0;
 };
@@ -134,6 +138,9 @@ TEST_F(NativeInterfaces, AnInterfaceMethodGivesItsInterfaceOrItsStatus) {
   EXPECT_EQ(pCallInterfaceMethod(&h.context, m_pInstance, 1, &error), nullptr);
   EXPECT_EQ(error.nCode, int32_t(kErrVariableConversion));
   EXPECT_FALSE(h.context.m_clError3.bIsError()) << "the status is handed over, not kept";
+  CXError beyond;
+  EXPECT_EQ(pCallInterfaceMethod(&h.context, m_pInstance, 2, &beyond), nullptr);
+  EXPECT_EQ(beyond.nCode, int32_t(kErrNoPropertyBinding)) << "no such method";
   CXError none;
   EXPECT_EQ(pCallInterfaceMethod(&h.context, nullptr, 0, &none), nullptr);
   EXPECT_TRUE(none.bIsError()) << "no instance";
