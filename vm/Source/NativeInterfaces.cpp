@@ -115,6 +115,8 @@ bool nCallElementOnObject(CExecContext* p, SObjectHolder* pRecord, const char16_
   int nStatus = kCallStatusRetry;
   while (nStatus == kCallStatusRetry) {
     pTarget->Invoke(pszName, &arguments, &frame, &p->m_clError3);
+    // A name to look up again is a failure here: nothing else resolves it.
+    if (p->m_clError3.nLevel == kLevelLookUpAgain) p->m_clError.CopyFrom(p->m_clError3);
     nStatus = p->m_clError3.nLevel == kLevelNone
                   ? kCallStatusGoOn
                   : p->HandleElementCallStatus(p->m_clError3, nComponent, kNoElement, 0, nArgCount, nCallFlags);

@@ -26,7 +26,8 @@ using namespace testclasses;
 
 // The dispatch interface: "Sum" adds its integer arguments into the result;
 // "Nothing" leaves the result empty; "Fail" answers a fatal error; "Twice"
-// answers the retry level on its first call.
+// answers the retry level on its first call; "Again" asks for the name to
+// be looked up again.
 class CDispatch final : public CKVUnknown, public IDispatchTarget {
  public:
   void Invoke(const char16_t* pszName, CArgumentSource* pArguments, SNativeCallFrame*, CXError* pError) noexcept
@@ -36,6 +37,11 @@ class CDispatch final : public CKVUnknown, public IDispatchTarget {
     if (name == u"Fail") {
       SetVmError(pError, kErrVariableConversion);
       pError->nLevel = kLevelFatal;
+      return;
+    }
+    if (name == u"Again") {
+      SetVmError(pError, kErrVariableConversion);
+      pError->nLevel = kLevelLookUpAgain;
       return;
     }
     if (name == u"Twice" && nCalls == 1) {
@@ -162,6 +168,7 @@ TEST_F(NativeInterfaces, ALateBoundCallLeavesTheStackAsTheCallerExpects) {
       {"an expected result that did not come", u"Nothing", true, false, 1, 0, int32_t(kErrFunctionGaveNoValue), 1},
       {"a failure", u"Fail", true, false, 3, 7, int32_t(kErrVariableConversion), 1},
       {"asked to call again", u"Twice", true, true, 1, 12, 0, 2},
+      {"asked to look the name up again", u"Again", true, false, 3, 7, int32_t(kErrVariableConversion), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszWhat);
