@@ -33,12 +33,6 @@ void HandOver(CXError& status, CXError* pError) noexcept {
   status.Reset();
 }
 
-// The result slot is emptied before the call is made again.
-void EmptyResult(CExecContext* p, CStackEntry& result) noexcept {
-  result.Clear(p);
-  result.SetEmpty();
-}
-
 }  // namespace
 
 CArgumentSource::CArgumentSource(CExecContext* pContext, int32_t nCount) noexcept
@@ -120,7 +114,6 @@ bool nCallElementOnObject(CExecContext* p, SObjectHolder* pRecord, const char16_
     nStatus = p->m_clError3.nLevel == kLevelNone
                   ? kCallStatusGoOn
                   : p->HandleElementCallStatus(p->m_clError3, nComponent, kNoElement, 0, nArgCount, nCallFlags);
-    if (nStatus == kCallStatusRetry) EmptyResult(p, result);
   }
   p->m_clError3.Reset();
   pInterface->Release();

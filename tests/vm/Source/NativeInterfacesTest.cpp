@@ -30,9 +30,10 @@ using namespace testclasses;
 // be looked up again.
 class CDispatch final : public CKVUnknown, public IDispatchTarget {
  public:
-  void Invoke(const char16_t* pszName, CArgumentSource* pArguments, SNativeCallFrame*, CXError* pError) noexcept
-      override {
+  void Invoke(const char16_t* pszName, CArgumentSource* pArguments, SNativeCallFrame* pFrame,
+              CXError* pError) noexcept override {
     ++nCalls;
+    bResultWasEmpty = pFrame->pResult->nKind() == 0;
     const std::u16string name(pszName);
     if (name == u"Fail") {
       SetVmError(pError, kErrVariableConversion);
@@ -45,6 +46,7 @@ class CDispatch final : public CKVUnknown, public IDispatchTarget {
       return;
     }
     if (name == u"Twice" && nCalls == 1) {
+      pFrame->pResult->SetInt32(1);  // a result the call again must not see
       pError->nLevel = kLevelRetryCall;
       return;
     }
@@ -61,6 +63,7 @@ class CDispatch final : public CKVUnknown, public IDispatchTarget {
     pArguments->bSetResult(result, pError);
   }
   int nCalls = 0;
+  bool bResultWasEmpty = false;  // at the last call
 };
 
 // The class's interface-returning methods: member accessor 0 gives the
@@ -177,6 +180,7 @@ TEST_F(NativeInterfaces, ALateBoundCallLeavesTheStackAsTheCallerExpects) {
     Push({5, 7});
     EXPECT_EQ(nCallElementOnObject(&h.context, &m_holder, c.pszName, 2, c.bExpected, 0), c.bDone);
     EXPECT_EQ(m_class.dispatch.nCalls, c.nCalls);
+    EXPECT_TRUE(m_class.dispatch.bResultWasEmpty) << "each call starts with an empty result slot";
     EXPECT_EQ(h.context.m_clError.nCode, c.nError);
     EXPECT_EQ(h.context.nStackDepth(), c.nDepth);
     int32_t nTop = 0;
