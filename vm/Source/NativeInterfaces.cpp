@@ -26,6 +26,24 @@ constexpr uint32_t kRunKeepsEmptyResult = 0x2;
 // The instance of an outside object holds a reference on it.
 constexpr uint32_t kOutsideObjectHeld = 1;
 
+// Whether the status handling of element calls knows what a call answered
+// with this level asks for.
+bool bKnownCallLevel(int32_t nLevel) noexcept {
+  switch (nLevel) {
+    case kLevelNone:
+    case kLevelNonFatal:
+    case kLevelFatal:
+    case kLevelRetryCall:
+    case kLevelLookUpAgain:
+    case kLevelStopRun:
+    case kLevelEndProgram:
+    case kLevelEndAndRestart:
+      return true;
+    default:
+      return bIsWarningLevel(nLevel);
+  }
+}
+
 // Copies the native side's status into the caller's error object (when
 // given and another one) and resets it.
 void HandOver(CXError& status, CXError* pError) noexcept {
@@ -109,11 +127,16 @@ bool nCallElementOnObject(CExecContext* p, SObjectHolder* pRecord, const char16_
   int nStatus = kCallStatusRetry;
   while (nStatus == kCallStatusRetry) {
     pTarget->Invoke(pszName, &arguments, &frame, &p->m_clError3);
-    // A name to look up again is a failure here: nothing else resolves it.
-    if (p->m_clError3.nLevel == kLevelLookUpAgain) p->m_clError.CopyFrom(p->m_clError3);
-    nStatus = p->m_clError3.nLevel == kLevelNone
-                  ? kCallStatusGoOn
-                  : p->HandleElementCallStatus(p->m_clError3, nComponent, kNoElement, 0, nArgCount, nCallFlags);
+    const int32_t nLevel = p->m_clError3.nLevel;
+    // A name to look up again is a failure here (nothing else resolves it),
+    // and so is a level that no call answers with.
+    if (nLevel == kLevelLookUpAgain || !bKnownCallLevel(nLevel)) p->m_clError.CopyFrom(p->m_clError3);
+    if (nLevel == kLevelNone)
+      nStatus = kCallStatusGoOn;
+    else if (!bKnownCallLevel(nLevel))
+      nStatus = kCallStatusFailed;
+    else
+      nStatus = p->HandleElementCallStatus(p->m_clError3, nComponent, kNoElement, 0, nArgCount, nCallFlags);
   }
   p->m_clError3.Reset();
   pInterface->Release();

@@ -27,7 +27,7 @@ using namespace testclasses;
 // The dispatch interface: "Sum" adds its integer arguments into the result;
 // "Nothing" leaves the result empty; "Fail" answers a fatal error; "Twice"
 // answers the retry level on its first call; "Again" asks for the name to
-// be looked up again.
+// be looked up again; "Odd" answers a level no call knows.
 class CDispatch final : public CKVUnknown, public IDispatchTarget {
  public:
   void Invoke(const char16_t* pszName, CArgumentSource* pArguments, SNativeCallFrame* pFrame,
@@ -43,6 +43,11 @@ class CDispatch final : public CKVUnknown, public IDispatchTarget {
     if (name == u"Again") {
       SetVmError(pError, kErrVariableConversion);
       pError->nLevel = kLevelLookUpAgain;
+      return;
+    }
+    if (name == u"Odd") {
+      SetVmError(pError, kErrVariableConversion);
+      pError->nLevel = 0x50000000;
       return;
     }
     if (name == u"Twice" && nCalls == 1) {
@@ -172,6 +177,8 @@ TEST_F(NativeInterfaces, ALateBoundCallLeavesTheStackAsTheCallerExpects) {
       {"a failure", u"Fail", true, false, 3, 7, int32_t(kErrVariableConversion), 1},
       {"asked to call again", u"Twice", true, true, 1, 12, 0, 2},
       {"asked to look the name up again", u"Again", true, false, 3, 7, int32_t(kErrVariableConversion), 1},
+      {"a level no call knows", u"Odd", true, false, 3, 7, int32_t(kErrVariableConversion), 1},
+      {"a level no call knows, no result wanted", u"Odd", false, false, 3, 7, int32_t(kErrVariableConversion), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszWhat);
