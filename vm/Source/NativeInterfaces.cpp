@@ -119,6 +119,9 @@ bool nCallElementOnObject(CExecContext* p, SObjectHolder* pRecord, const char16_
     if (pInterface) pInterface->Release();
     return false;
   }
+  // Held across the call, also when the component gives back the last
+  // count the caller had.
+  const CInstanceGuard guard(pInstance);
   p->Pop();  // the count
   CArgumentSource arguments(p, nArgCount);
   CStackEntry& result = p->m_pStackTop[-nArgCount - 1];

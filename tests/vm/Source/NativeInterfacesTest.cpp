@@ -27,7 +27,8 @@ using namespace testclasses;
 // The dispatch interface: "Sum" adds its integer arguments into the result;
 // "Nothing" leaves the result empty; "Fail" answers a fatal error; "Twice"
 // answers the retry level on its first call; "Again" asks for the name to
-// be looked up again; "Odd" answers a level no call knows.
+// be looked up again; "Odd" answers a level no call knows; "Drop" gives
+// back the caller's count on the instance and then still uses it.
 class CDispatch final : public CKVUnknown, public IDispatchTarget {
  public:
   void Invoke(const char16_t* pszName, CArgumentSource* pArguments, SNativeCallFrame* pFrame,
@@ -43,6 +44,11 @@ class CDispatch final : public CKVUnknown, public IDispatchTarget {
     if (name == u"Again") {
       SetVmError(pError, kErrVariableConversion);
       pError->nLevel = kLevelLookUpAgain;
+      return;
+    }
+    if (name == u"Drop") {
+      CInstance::Release(pFrame->pInstance, 0, nullptr, nullptr);
+      nCountAfterDrop = pFrame->pInstance->nObjectCount();
       return;
     }
     if (name == u"Odd") {
@@ -69,6 +75,7 @@ class CDispatch final : public CKVUnknown, public IDispatchTarget {
   }
   int nCalls = 0;
   bool bResultWasEmpty = false;  // at the last call
+  int32_t nCountAfterDrop = 0;
 };
 
 // The class's interface-returning methods: member accessor 0 gives the
@@ -197,6 +204,15 @@ TEST_F(NativeInterfaces, ALateBoundCallLeavesTheStackAsTheCallerExpects) {
     }
     h.context.PopN(h.context.nStackDepth());
   }
+}
+
+TEST_F(NativeInterfaces, TheInstanceOutlivesALateBoundCallThatGivesBackItsLastCount) {
+  CInstance* pHeld = CInstance::pNew(m_pClass);
+  SObjectHolder holder{kHolderInstanceReference, pHeld, nullptr, nullptr};
+  Push({});
+  EXPECT_TRUE(nCallElementOnObject(&h.context, &holder, u"Drop", 0, false, 0));
+  EXPECT_EQ(m_class.dispatch.nCountAfterDrop, 1) << "the call keeps its own count while the component runs";
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
 
 TEST_F(NativeInterfaces, AnObjectWithoutDispatchInterfaceIsRefusedBeforeTheStackIsTouched) {
