@@ -5,6 +5,7 @@
 #include "common/errors/CXError.h"
 #include "vm/Source/ActionHandlers.h"
 #include "vm/Source/InstructionSupport.h"
+#include "vm/Source/NativeInterfaces.h"
 #include "vm/Source/NativeMemberAccess.h"
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ProjectLink.h"
@@ -143,7 +144,9 @@ bool bPopIndex(CExecContext* p, int32_t* pnOut) noexcept {
 // The two-index object of interface member nIndex of the instance (one
 // reference); null with the error set (1056 for an object of another kind).
 CTwoIndexMember* pTwoIndexMemberOf(CExecContext* p, CInstance* pInstance, uint32_t nIndex) noexcept {
-  CKVUnknown* pObject = pInstanceMemberCollection(pInstance, int32_t(nIndex), p, &p->m_clError);
+  CKVUnknown* pObject = bKnownInstanceMember(pInstance, int32_t(nIndex), &p->m_clError)
+                            ? pCallInterfaceMethod(p, pInstance, nIndex, &p->m_clError)
+                            : nullptr;
   if (!pObject) {
     ExplainMissingObject(p);
     return nullptr;

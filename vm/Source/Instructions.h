@@ -69,7 +69,7 @@
   /* the native-class instruction */                                                                  \
   X(OpNativeClass) X(OpPushProcedureReference)                                                       \
   /* creation of class instances and dynamic arrays */                                                \
-  X(OpNew) X(OpNewEx) X(OpNewEx2) X(OpNewArray) X(OpNewClassInstance)                                \
+  X(OpNew) X(OpNewEx) X(OpNewEx2) X(OpNewArray) X(OpNewClassInstance) X(OpNewStructure)            \
   /* debugger evaluation prefix (opcode 239) and its sub-operations */                                \
   X(OpSubtable) X(OpEvaluationScopeUnavailable)                                                       \
   /* exception handling */                                                                            \

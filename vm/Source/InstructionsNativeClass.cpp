@@ -5,6 +5,7 @@
 // their own failures; the calls (static methods, element methods, the
 // call operator) are raised here with promotion.
 #include "vm/Source/CurrentObjectMembers.h"
+#include "vm/Source/FactoryObjects.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/InstanceCreation.h"
 #include "vm/Source/Instructions.h"
@@ -23,6 +24,7 @@ enum : uint8_t {
   kSubNewInstanceIntoReferenceWith = 21,
   kSubPushNewInstance = 2,
   kSubPushNewInstanceWith = 20,
+  kSubPushFromFactory = 12,
   kSubCallStaticMethod = 6,
   kSubElementMethodOfCurrent = 5,
   kSubElementMethodOfSlot = 7,
@@ -190,6 +192,7 @@ void OpNativeClass(CExecContext* p) noexcept {
     case kSubNewInstanceIntoReference: NewInstanceIntoReference(p, false); return;
     case kSubNewInstanceIntoReferenceWith: NewInstanceIntoReference(p, true); return;
     case kSubPushNewInstanceWith: PushNewInstance(p, true); return;
+    case kSubPushFromFactory: PushFromFactoryOperands(p); return;
     default:
       RaiseNewFeature(p, kReasonUnknownSubOperation);
       return;

@@ -6,6 +6,8 @@
 // none: success). These operations do not raise: callers raise m_clError.
 #include <cstdint>
 
+#include "vm/Source/FactoryObjects.h"
+
 class CClassDescription;
 class CExecContext;
 class CInstance;
@@ -54,6 +56,11 @@ class INativeClassCalls {
   // Overload nOverload of static method nMethod (its handler a
   // NativeStaticFn), null when the class has none.
   virtual const SOverloadEntry* pStaticOverload(uint32_t, uint32_t) noexcept { return nullptr; }
+  // The factory that makes implementations of the class, null when none.
+  virtual NativeFactoryFn pFactory() noexcept { return nullptr; }
+  // The interface-returning method (member accessor) that gives the
+  // dispatch interface of late-bound calls, -1 when the class has none.
+  virtual int32_t nDispatchMember() noexcept { return -1; }
 
  protected:
   ~INativeClassCalls() = default;

@@ -73,7 +73,7 @@ constexpr SEntry kBaseOnly[] = {
     {83, OpSetPendingKey}, {84, OpSetPendingKeyAndPoll},
     {86, OpAutomationCreate}, {126, OpAutomationCallId}, {87, OpAutomationGetId}, {88, OpAutomationPutId},
     {89, OpAutomationOfControl}, {90, OpAutomationCallName}, {91, OpAutomationPropertyName},
-    {233, OpPushProcedureReference}, {98, OpNewArray}, {62, OpNewClassInstance}};
+    {233, OpPushProcedureReference}, {98, OpNewArray}, {62, OpNewClassInstance}, {19, OpNewStructure}};
 // The version-7 and version-8 tables.
 constexpr SEntry k7And8[] = {
     {88, OpLoopCounter}, {89, OpForStart}, {98, OpConvertTop}, {126, OpLoopAccepted},

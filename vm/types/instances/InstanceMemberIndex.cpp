@@ -48,6 +48,10 @@ void CInstanceMemberRef::DeleteThis(bool) noexcept {
   PoolGive(kPooledInstanceMemberRef, this);
 }
 
+bool bKnownInstanceMember(CInstance* instance, int32_t index, CXError* error) noexcept {
+  return pAccessorAt(instance, index, kUelMemberCollection, error) != nullptr;
+}
+
 CKVUnknown* pInstanceMemberCollection(CInstance* instance, int32_t index, CExecContext* context,
                                       CXError* error) noexcept {
   const void* accessor = pAccessorAt(instance, index, kUelMemberCollection, error);

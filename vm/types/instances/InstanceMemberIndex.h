@@ -40,6 +40,9 @@ class CInstanceMemberRef final : public CVariableObject {
   CKVUnknown* m_pCollection = nullptr;
 };
 
+// Whether member nIndex is one this machine knows of the instance's class;
+// false with the code-too-recent report in pError (when given).
+bool bKnownInstanceMember(CInstance* pInstance, int32_t nIndex, CXError* pError) noexcept;
 // The collection object (one reference) of member nIndex; null when there
 // is none or the index is not known here (error 1050 then).
 CKVUnknown* pInstanceMemberCollection(CInstance* pInstance, int32_t nIndex, CExecContext* pContext,

@@ -1,0 +1,63 @@
+#include "vm/Source/FactoryObjects.h"
+
+#include "vm/Source/ClassIdentities.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InstanceCreation.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/NativeObjectCalls.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceImplementation.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint32_t kNoDescriptionBit = 0x80000000u;
+constexpr uint32_t kOutsideObjectHeld = 1;
+
+const char16_t* pszNameOf(CClassDescription* pClass) noexcept {
+  const char16_t* pszName = pClass->pszName();
+  return pszName ? pszName : u"";
+}
+
+}  // namespace
+
+CInstance* pGetInstanceOfObject(IInstanceImplementation* pOutside, uint32_t nKind) noexcept {
+  return pOutside ? CInstance::pFromImplementation(pOutside, nKind != 0) : nullptr;
+}
+
+bool bPushNewFromFactory(CExecContext* p, uint32_t nClassId, const SFactoryParameter& parameter) noexcept {
+  CClassDescription* pClass = pClassByIdentity(nClassId, &p->m_clError);
+  if (!pClass) return false;
+  INativeClassCalls* pCalls = pNativeCallsOfClass(pClass);
+  NativeFactoryFn pfnFactory = pCalls ? pCalls->pFactory() : nullptr;
+  SNativeCallFrame frame{p, 0, nullptr, nullptr};
+  IInstanceImplementation* pMade = pfnFactory ? pfnFactory(&frame, &parameter, &p->m_clError) : nullptr;
+  if (!pMade) {
+    if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrClassNotInstantiable, pszNameOf(pClass));
+    return false;
+  }
+  CInstance* pInstance = pGetInstanceOfObject(pMade, kOutsideObjectHeld);
+  pMade->Release();
+  if (!pInstance) {
+    SetVmError(&p->m_clError, kErrNoMemory);
+    return false;
+  }
+  const bool bPushed = p->bPushEmpty(&p->m_clError);
+  if (bPushed) p->m_pStackTop[-1].SetObject(pInstance);
+  CInstance::Release(pInstance, 0, nullptr, p);
+  return bPushed;
+}
+
+void PushFromFactoryOperands(CExecContext* p) noexcept {
+  const uint32_t nClassId = ReadU32(p);
+  SkipOperand(p, 4);
+  const uint32_t nLength = ReadU32(p);
+  SFactoryParameter parameter{nullptr, 0};
+  if (nLength != 0 && !(nLength & kNoDescriptionBit)) {
+    parameter = {p->m_pCodeInstance->m_pIp, nLength};
+    SkipOperand(p, nLength);
+  }
+  if (!bPushNewFromFactory(p, nClassId, parameter)) p->RaiseFatal();
+}

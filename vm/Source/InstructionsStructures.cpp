@@ -1,0 +1,56 @@
+// The creation of a structure from a description written in the code (base
+// table): a new structure held by pointer, pushed as one new slot.
+#include <memory>
+
+#include "vm/Source/CompiledDescriptions.h"
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/types/values/OperatorErrors.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// The description read from the code; null with the error raised (the
+// caller stops whatever the raise answers: nothing is pushed).
+std::unique_ptr<CCompiledDescriptionReader> pReadDescription(CExecContext* p, const uint8_t* pBytes,
+                                                             uint32_t nLength) noexcept {
+  CCodeInstance* pCode = p->m_pCodeInstance->m_pInstance;
+  std::unique_ptr<CCompiledDescriptionReader> pReader(
+      NewCompiledDescription(pCode ? pCode->pTypeContext() : nullptr));
+  const uint32_t nMode = pCode && pCode->pModule() ? pCode->pModule()->StringMode().nCharacterMode : 3;
+  if (!pReader) SetVmError(&p->m_clError, kErrNoMemory);
+  if (pReader && pReader->bRead(pBytes, nLength, nRunningCodeVersion(p), nMode, &p->m_clError)) return pReader;
+  p->RaiseFatal();
+  return nullptr;
+}
+
+}  // namespace
+
+void OpNewStructure(CExecContext* p) noexcept {
+  const uint32_t nLength = ReadU32(p);
+  const uint8_t* pBytes = p->m_pCodeInstance->m_pIp;
+  SkipOperand(p, nLength);
+  std::unique_ptr<CCompiledDescriptionReader> pReader = pReadDescription(p, pBytes, nLength);
+  if (!pReader) return;
+  CStructRef* pStructure = CStructRef::pNewOwned(pReader->pDescription(), p, &p->m_clError);
+  if (!pStructure && !p->RaiseFatal()) return;
+  if (!p->bPushEmpty(&p->m_clError)) {
+    if (pStructure) pStructure->Release(p);
+    p->RaiseFatal();
+    return;
+  }
+  CStackEntry& slot = Top(p);
+  if (!pStructure) {
+    // Error handling went on: the slot stands for the structure that could
+    // not be made.
+    const CStructRef* pNone = nullptr;
+    slot.SetRaw(kVtDynamicStructure, &pNone, sizeof pNone, 0);
+    return;
+  }
+  pStructure->StoreInStackEntry(&slot);
+  pStructure->Release(p);
+}
