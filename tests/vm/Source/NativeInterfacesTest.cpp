@@ -332,8 +332,11 @@ TEST_F(NativeInterfaces, TheArgumentSourceReadsOnlyItsOwnArguments) {
     int32_t n = 0;
     EXPECT_EQ(source.bGetArgument(c.i, &value, &error), c.bRead);
     EXPECT_EQ(source.bGetResolvedArgument(c.i, &value, &error), c.bRead);
-    if (c.bRead) EXPECT_TRUE(value.nGetInt32(&n) == 0 && n == c.nValue);
-    if (!c.bRead) EXPECT_FALSE(error.bIsError()) << "out of range resets the error";
+    if (c.bRead) {
+      EXPECT_TRUE(value.nGetInt32(&n) == 0 && n == c.nValue);
+    } else {
+      EXPECT_FALSE(error.bIsError()) << "out of range resets the error";
+    }
   }
   EXPECT_EQ(h.context.nStackDepth(), 3u);
   h.context.PopN(3);
