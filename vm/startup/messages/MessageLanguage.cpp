@@ -56,10 +56,14 @@ bool bSetMessageLanguage(CVM& vm, uint32_t nation, bool* changed, uintptr_t pass
   vm.bNationNotSet = false;
   vm.nNation = nation;
   const CProjectDescription* description = pLoadedDescription(vm);
-  if (!description) return true;
-  if (!bSwitchLanguage(vm, *description, nation, passOn)) return false;
+  return !description || bApplyProjectNation(vm, *description, nation, passOn);
+}
+
+bool bApplyProjectNation(CVM& vm, const CProjectDescription& description, uint32_t nation,
+                         uintptr_t passOn) noexcept {
+  if (!bSwitchLanguage(vm, description, nation, passOn)) return false;
   try {
-    ApplyMessageFile(vm, *description, nation);
+    ApplyMessageFile(vm, description, nation);
   } catch (...) {
   }
   return true;
