@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "vm/code/project/ProjectDescription.h"
+#include "vm/startup/components/VmServices.h"
+#include "vm/startup/identity/ApplicationIdentity.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 
@@ -32,15 +34,20 @@ class CProjectInterface final : public IVmProject {
   }
 
   const char16_t* pszProjectName() noexcept override {
+    const CProjectDescription* description = pDescription();
+    return description ? description->Name().c_str() : m_applicationName.c_str();
+  }
+
+  const char16_t* pszRegistryKey() noexcept override {
+    CVM* vm = CVM::pGet();
+    if (!vm) return nullptr;
     try {
-      CVM* vm = CVM::pGet();
-      const CRunProject* project = vm ? vm->Run().project.get() : nullptr;
-      m_projectName = project && project->bProjectLoaded() ? project->RecordedProject().name : std::u16string();
-      if (m_projectName.empty()) m_projectName = m_applicationName;
+      CApplicationIdentity identity;
+      m_registryKey = kCurrentUserHive + identity.RegistryKey(IdentityOf(*vm));
+      return m_registryKey.c_str();
     } catch (...) {
-      m_projectName.clear();
+      return nullptr;
     }
-    return m_projectName.c_str();
   }
 
   uint32_t nDescriptionFlags() noexcept override { return Word(&SProjectSettings::storedFlags); }
@@ -88,6 +95,22 @@ class CProjectInterface final : public IVmProject {
   }
 
  private:
+  // What the application's identity is made from.
+  static SIdentitySource IdentityOf(CVM& vm) {
+    SIdentitySource source;
+    source.testMode = (vm.nStartFlags & kStartTestMode) != 0;
+    const auto* product = reinterpret_cast<const char16_t*>(nGetVmService(kVmServiceProductName));
+    source.productText = product ? product : u"";
+    source.programPath = vm.Run().programPath;
+    source.launcherFolder = vm.dataFolder;
+    if (const CProjectDescription* description = pDescription()) {
+      source.hasProject = true;
+      source.projectName = description->Name();
+      source.projectFolder = description->Folder();
+    }
+    return source;
+  }
+
   void Rebuild() {
     m_files.clear();
     m_next = 0;
@@ -101,7 +124,7 @@ class CProjectInterface final : public IVmProject {
 
   std::vector<std::u16string> m_files;
   size_t m_next = 0;
-  std::u16string m_projectName;
+  std::u16string m_registryKey;
   std::u16string m_applicationName;
   std::u16string m_callText;
 };

@@ -19,10 +19,12 @@ class IVmProject {
   // else 0.
   virtual bool bEnumerateFiles(uintptr_t* cursor) noexcept = 0;  // 7
   virtual uintptr_t nReadFileText(const char16_t* path) noexcept { return 0; }  // 8
-  // The project's name, else the application name of position 27; "" when
-  // empty.
+  // The project description's name, else (no project) the application
+  // name of position 27; "" when empty.
   virtual const char16_t* pszProjectName() noexcept = 0;  // 9
-  virtual const char16_t* pszRegistryKey() noexcept { return nullptr; }  // 10
+  // The application's registry key under the current user's hive; null
+  // without a machine.
+  virtual const char16_t* pszRegistryKey() noexcept = 0;  // 10
   // Words and texts of the description (0 or null without a project).
   virtual uint32_t nDescriptionFlags() noexcept = 0;   // 11
   virtual uintptr_t nEnvironmentRecord() noexcept { return 0; }  // 12

@@ -4,6 +4,7 @@
 
 #include "common/charsets/CharacterSets.h"
 #include "common/errors/CXError.h"
+#include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
@@ -66,6 +67,8 @@ class CHostServices final : public IVmHostServices {
       return false;
     }
   }
+
+  CLibraryContainer* pFirstContainer() noexcept override { return VmContainerList().pFirst(); }
 
   IProjectSettings* pDescriptionInterface() noexcept override {
     CVM* vm = CVM::pGet();

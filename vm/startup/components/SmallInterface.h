@@ -9,6 +9,7 @@
 
 #include "platform/Modules.h"
 
+class CLibraryContainer;
 class CXError;
 class IProjectSettings;
 
@@ -59,7 +60,9 @@ class IVmHostServices {
   // The loaded project description's settings interface with one reference;
   // null without a project.
   virtual IProjectSettings* pDescriptionInterface() noexcept = 0;  // 46
-  KP_HOST_SLOT(47) KP_HOST_SLOT(48) KP_HOST_SLOT(49) KP_HOST_SLOT(50) KP_HOST_SLOT(51) KP_HOST_SLOT(52)
+  // The library container opened first of those still open; null when none.
+  virtual CLibraryContainer* pFirstContainer() noexcept = 0;  // 47
+  KP_HOST_SLOT(48) KP_HOST_SLOT(49) KP_HOST_SLOT(50) KP_HOST_SLOT(51) KP_HOST_SLOT(52)
   KP_HOST_SLOT(53)
 #undef KP_HOST_SLOT
 

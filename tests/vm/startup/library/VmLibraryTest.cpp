@@ -194,6 +194,8 @@ TEST_F(VmLibrary, HandsOutTheProjectInterfaceHostServicesAndConversionObject) {
   project->SetApplicationName(u"Inventaire");
   EXPECT_EQ(std::u16string(project->pszProjectName()), u"Inventaire");
   project->SetApplicationName(nullptr);
+  const std::u16string key = project->pszRegistryKey();
+  EXPECT_EQ(key.rfind(u"HKEY_CURRENT_USER\\SOFTWARE\\", 0), 0u) << "the application's key";
   uintptr_t cursor = 0;
   EXPECT_FALSE(project->bEnumerateFiles(&cursor)) << "no project, no files";
   EXPECT_EQ(project->nDescriptionFlags(), 0u);
@@ -204,6 +206,7 @@ TEST_F(VmLibrary, HandsOutTheProjectInterfaceHostServicesAndConversionObject) {
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->pQuery(2, 0), 0u) << "not the described run mode";
   EXPECT_EQ(host->pDescriptionInterface(), nullptr);
+  EXPECT_EQ(host->pFirstContainer(), nullptr) << "no container open";
   EXPECT_FALSE(host->bRegisterHostLibrary(12, u"kp200xyz.so", true, nullptr, nullptr)) << "no manager yet";
 
   auto* conversion = static_cast<IConversionObject*>(query(102, 0, 0));
