@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vm/code/project/ProjectDescription.h"
+#include "vm/startup/components/ProjectFileText.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/identity/ApplicationIdentity.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -31,6 +32,13 @@ class CProjectInterface final : public IVmProject {
     } catch (...) {
       return false;
     }
+  }
+
+  const char16_t* pszReadFileText(const char16_t* path) noexcept override {
+    std::optional<std::u16string> text = ReadHeaderedFileText(path);
+    if (!text) return nullptr;
+    m_fileText = std::move(*text);
+    return m_fileText.c_str();
   }
 
   const char16_t* pszProjectName() noexcept override {
@@ -125,6 +133,7 @@ class CProjectInterface final : public IVmProject {
   std::vector<std::u16string> m_files;
   size_t m_next = 0;
   std::u16string m_registryKey;
+  std::u16string m_fileText;
   std::u16string m_applicationName;
   std::u16string m_callText;
 };

@@ -18,7 +18,9 @@ class IVmProject {
   // again. 1 with the path's address in the cursor while there is one,
   // else 0.
   virtual bool bEnumerateFiles(uintptr_t* cursor) noexcept = 0;  // 7
-  virtual uintptr_t nReadFileText(const char16_t* path) noexcept { return 0; }  // 8
+  // The text of a file with the common header, kept until the next read;
+  // "" when it holds none, null when it cannot be read.
+  virtual const char16_t* pszReadFileText(const char16_t* path) noexcept = 0;  // 8
   // The project description's name, else (no project) the application
   // name of position 27; "" when empty.
   virtual const char16_t* pszProjectName() noexcept = 0;  // 9
