@@ -63,6 +63,9 @@ TEST_F(VmLibrary, StartsWithItsObjectAndServices) {
   EXPECT_NE(execution(3053, 9, 0), 0u) << "the type registry";
   EXPECT_NE(execution(3053, 12, 0), 0u) << "the text service";
   EXPECT_NE(execution(3053, 13, 0), 0u) << "the string allocator";
+  const auto* threadsActive = reinterpret_cast<const uint32_t*>(execution(3053, 14, 0));
+  ASSERT_NE(threadsActive, nullptr) << "the threads-active word";
+  EXPECT_EQ(*threadsActive, 0u) << "no language thread runs";
   EXPECT_EQ(execution(3053, 7, 0), 0u) << "no component manager before a launcher asks";
   EXPECT_EQ(execution(3053, 0, 0), 0u);
   EXPECT_EQ(execution(3053, 16, 0), 0u);
@@ -172,8 +175,12 @@ TEST_F(VmLibrary, TheMachineInterfaceAnswersComponents) {
   EXPECT_NE(vm->pSmallInterface(), nullptr);
   // A component's own thread: its record is taken once and given back once.
   uint32_t answers[4] = {};
+  const auto* threadsActive = reinterpret_cast<const uint32_t*>(execution(3053, 14, 0));
+  ASSERT_NE(threadsActive, nullptr);
+  uint32_t activeWhileRegistered = 0;
   std::thread worker([&] {
     answers[0] = vm->nThreadNotice(3);
+    activeWhileRegistered = *threadsActive;
     answers[1] = vm->nThreadNotice(4);
     answers[2] = vm->nThreadNotice(4);
     answers[3] = vm->nThreadNotice(5);
@@ -183,6 +190,8 @@ TEST_F(VmLibrary, TheMachineInterfaceAnswersComponents) {
   EXPECT_EQ(answers[1], 1u);
   EXPECT_EQ(answers[2], 0u) << "no record left to give back";
   EXPECT_EQ(answers[3], 0u) << "not a notice";
+  EXPECT_NE(activeWhileRegistered, 0u) << "a component's thread makes the machine multithreaded";
+  EXPECT_EQ(*threadsActive, 0u) << "and its end single-threaded again";
 }
 
 TEST_F(VmLibrary, HandsOutTheProjectInterfaceHostServicesAndConversionObject) {
