@@ -40,9 +40,10 @@ class CHostServices final : public IVmHostServices {
   bool bStoreCharacterSet(uint32_t characterSet, uint32_t languageId) noexcept override {
     CVM* vm = CVM::pGet();
     if (!vm) return false;
-    const bool changed = characterSet != vm->nCharacterSet || languageId != vm->nLanguageId;
+    const uint32_t language = (languageId & kPrimaryLanguageBits) ? languageId : nCharsetToLanguage(characterSet);
+    const bool changed = characterSet != vm->nCharacterSet || language != vm->nLanguageId;
     vm->nCharacterSet = characterSet;
-    vm->nLanguageId = (languageId & kPrimaryLanguageBits) ? languageId : nCharsetToLanguage(characterSet);
+    vm->nLanguageId = language;
     return changed;
   }
 

@@ -49,6 +49,8 @@ TEST_F(VmInterfaces, HostServicesStoreTheCharacterSetAndDeriveItsLanguage) {
   EXPECT_FALSE(host.bStoreCharacterSet(204, 0x419)) << "the same pair";
   EXPECT_TRUE(host.bStoreCharacterSet(161, 0x400)) << "no primary language: derived from the set";
   EXPECT_EQ(vm.nLanguageId, nCharsetToLanguage(161));
+  EXPECT_FALSE(host.bStoreCharacterSet(161, 0x400)) << "the same pair again, its language derived alike";
+  EXPECT_FALSE(host.bStoreCharacterSet(161, nCharsetToLanguage(161))) << "the derived pair given whole";
   EXPECT_EQ(host.pQuery(4, 0), 161u);
 }
 
