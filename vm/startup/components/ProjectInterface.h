@@ -33,8 +33,8 @@ class IVmProject {
   virtual uint32_t nDatabaseWord() noexcept = 0;       // 13
   virtual uint32_t nNationWord() noexcept = 0;         // 14
   virtual const char16_t* pszInfoText() noexcept = 0;  // 15: null when empty
-  // Keeps the text; the call of the standard functions that it asks for
-  // is made only when that component is loaded: 0 otherwise.
+  // Keeps the text and answers 0: the machine makes no call of the
+  // standard functions' language function with it.
   virtual uintptr_t nSetTextAndCall(const char16_t* text) noexcept = 0;  // 16
   virtual uintptr_t pQuery(uint32_t number, uintptr_t argument, uintptr_t) noexcept = 0;  // 17
   virtual uint32_t nSlot18() noexcept { return 1; }  // 18
@@ -56,5 +56,3 @@ class IVmProject {
 
 // The machine's one project interface.
 IVmProject& VmProjectInterface() noexcept;
-// The component and function that position 16 calls.
-constexpr uint32_t kStandardFunctionsComponent = 8;
