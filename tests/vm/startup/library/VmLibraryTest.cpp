@@ -221,6 +221,14 @@ TEST_F(VmLibrary, HandsOutTheProjectInterfaceHostServicesAndConversionObject) {
   auto* conversion = static_cast<IConversionObject*>(query(102, 0, 0));
   ASSERT_NE(conversion, nullptr);
   EXPECT_EQ(conversion, query(102, 0, 0));
+  const uint32_t codePage = 1252;
+  const int32_t small = -70000;
+  int64_t wide = 0;
+  EXPECT_EQ(conversion->nConvert(&small, 8, &wide, 9, 4, &codePage), 0) << "a 4-byte integer to an 8-byte one";
+  conversion->EndConversion(&wide, 9);
+  EXPECT_EQ(wide, -70000);
+  int32_t narrow = 0;
+  EXPECT_EQ(conversion->nConvert(&small, 8, &narrow, 250, 4, &codePage), 104) << "no such conversion";
 }
 
 }  // namespace
