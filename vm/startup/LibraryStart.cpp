@@ -73,6 +73,7 @@ __attribute__((constructor)) void BindLibraryServices() {
 
 #include "vm/code/containers/ContainerArena.h"
 #include "vm/startup/LibraryEndHooks.h"
+#include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/library/TimerSource.h"
@@ -89,6 +90,7 @@ KP_EXPORT bool bInitLibrary(void* module) noexcept {
   if (gbLibraryStarted) return true;
   SetVmService(kVmServiceStringAllocator, reinterpret_cast<uintptr_t>(&VmStringAllocator()));
   SetVmService(kVmServiceTextService, reinterpret_cast<uintptr_t>(pTextService()));
+  SetVmService(kVmServiceThreadsActive, reinterpret_cast<uintptr_t>(&ThreadsActiveWord()));
   gnPageSize = sysconf(_SC_PAGESIZE);
   gbLibraryStarted = true;
   pGetThreadPools();     // the starting thread's pools

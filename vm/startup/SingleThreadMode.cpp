@@ -8,15 +8,24 @@ namespace {
 
 std::mutex gRecordsLock;
 int32_t gnRecordsInUse = 0;
+std::atomic<uint32_t> gnThreadsActive{0};
 
 }  // namespace
 
 void AddThreadRecordInUse() noexcept {
   std::lock_guard<std::mutex> held(gRecordsLock);
-  if (gnRecordsInUse++ == 0) gbSingleThread.store(false);
+  if (gnRecordsInUse++ == 0) {
+    gbSingleThread.store(false);
+    gnThreadsActive.store(1);
+  }
 }
 
 void DropThreadRecordInUse() noexcept {
   std::lock_guard<std::mutex> held(gRecordsLock);
-  if (gnRecordsInUse > 0 && --gnRecordsInUse == 0) gbSingleThread.store(true);
+  if (gnRecordsInUse > 0 && --gnRecordsInUse == 0) {
+    gbSingleThread.store(true);
+    gnThreadsActive.store(0);
+  }
 }
+
+const std::atomic<uint32_t>& ThreadsActiveWord() noexcept { return gnThreadsActive; }

@@ -14,6 +14,9 @@ extern std::atomic<bool> gbSingleThread;
 // thread.
 void AddThreadRecordInUse() noexcept;
 void DropThreadRecordInUse() noexcept;
+// The word that components read to know whether the language's threads
+// run: non-zero in multithread mode.
+const std::atomic<uint32_t>& ThreadsActiveWord() noexcept;
 
 // Adds delta to the count by the mode's rule; answers the new count.
 inline int32_t nChangeCount(std::atomic<int32_t>& count, int32_t delta) noexcept {

@@ -6,6 +6,9 @@
 #include "common/text/TextService.h"
 #include "vm/code/containers/ContainerOperations.h"
 #include "vm/startup/CurrentExecContext.h"
+#include "vm/startup/components/ConversionObject.h"
+#include "vm/startup/components/ProjectInterface.h"
+#include "vm/startup/components/SmallInterface.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/startup/components/VmLibraryFactory.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -27,6 +30,8 @@ KP_EXPORT void* pQueryProxy(uint32_t classId, uintptr_t, uintptr_t) noexcept {
       return vm ? static_cast<IVirtualMachine*>(vm) : nullptr;
     case kProxyMainContext:
       return pGetCurrentExecContext(nullptr);
+    case kProxyProject:
+      return vm ? &VmProjectInterface() : nullptr;
     case kProxyComponentManager:
       return vm && vm->pManager() ? static_cast<IComponentManager*>(vm->pManager()) : nullptr;
     case kProxyLibraryContainer:
@@ -38,6 +43,10 @@ KP_EXPORT void* pQueryProxy(uint32_t classId, uintptr_t, uintptr_t) noexcept {
       return pQueryContextPool();  // the process-wide locked list of lent execution contexts
     case kProxyTextService:
       return pTextService();
+    case kProxyProjectService:
+      return &VmHostServices();
+    case kProxyConversion:
+      return &VmConversionObject();
     default:
       return nullptr;
   }

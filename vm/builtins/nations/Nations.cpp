@@ -7,6 +7,7 @@
 #include "common/strings/CRefString.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/messages/MessageLanguage.h"
 #include "vm/startup/messages/VmMessages.h"
 
 namespace {
@@ -68,10 +69,7 @@ void NameOfLanguage(SBuiltinCall* call, CComponentBase*, void** arguments) {
 void ChangeNation(SBuiltinCall* call, CComponentBase*, void** arguments) {
   CVM* vm = CVM::pGet();
   const uint32_t previous = vm ? vm->nNation : kDefaultNation;
-  if (vm) {
-    vm->nNation = uint32_t(nIntArgument(arguments, 0));
-    vm->bNationNotSet = false;
-  }
+  if (vm) bSetMessageLanguage(*vm, uint32_t(nIntArgument(arguments, 0)), nullptr, 0);
   SetIntResult(*call, int32_t(previous));
 }
 

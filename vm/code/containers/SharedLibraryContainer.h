@@ -56,6 +56,8 @@ class CContainerList {
   void ReleaseLibrary(CSharedLibraryContainer* container) noexcept;
 
   uint32_t nCount() const noexcept { return static_cast<uint32_t>(m_containers.size()); }
+  // The container opened first of those still open; null when none is.
+  CSharedLibraryContainer* pFirst() const noexcept { return m_containers.empty() ? nullptr : m_containers.front(); }
 
  private:
   CSharedLibraryContainer* pAdopt(CSharedLibraryContainer* container) noexcept;

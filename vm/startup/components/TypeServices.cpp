@@ -4,6 +4,10 @@
 #include <string>
 
 #include "vm/code/paths/ElementPaths.h"
+#include "vm/startup/components/TypeServices.h"
+#include "vm/types/dictionary/LanguageDictionary.h"
+#include "vm/types/values/ValueErrorReports.h"
+#include "vm/types/valuetypes/ValueType.h"
 #include "vm/startup/library/VirtualMachine.h"
 
 namespace {
@@ -13,6 +17,26 @@ std::atomic<void* (*)(void*) noexcept> gpfnBound{nullptr};
 
 class CTypeServices final : public ITypeServices {
  public:
+  const CValueType* pFindTypeByDescriptor(const char16_t* pszDescriptor, CXError* pError) noexcept override {
+    CVM* pVm = CVM::pGet();
+    return pVm ? pVm->pFindClassType(pszDescriptor, pError) : nullptr;
+  }
+  const CValueType* pFindTypeByName(const char16_t* pszName) noexcept override {
+    CVM* pVm = CVM::pGet();
+    CLanguageDictionary* pDictionary = pVm ? pVm->pDictionary() : nullptr;
+    if (!pDictionary || !pszName) return nullptr;
+    try {
+      return pDictionary->pFindTypeByName(pszName);
+    } catch (...) {
+      return nullptr;
+    }
+  }
+  int32_t nReportConversionResult(CXError* pError, int32_t nResult, int32_t nType1,
+                                  int32_t nType2) noexcept override {
+    const CValueType first(TypeCodeOf(nType1), 0);
+    const CValueType second(TypeCodeOf(nType2), 0);
+    return ReportConversionResult(nResult, nullptr, first, second, nullptr, pError);
+  }
   void* pNewBareLink(void* pSource) noexcept override { return pMake(gpfnBare, pSource); }
   void* pNewBoundLink(void* pSource) noexcept override { return pMake(gpfnBound, pSource); }
   const CValueType* pGetTypeByName(const char16_t* pszName, CXError* pError) noexcept override {
@@ -32,6 +56,7 @@ class CTypeServices final : public ITypeServices {
   }
 
  private:
+  static uint16_t TypeCodeOf(int32_t nType) noexcept { return nType < 0 ? 0 : uint16_t(nType); }
   static void* pMake(const std::atomic<void* (*)(void*) noexcept>& maker, void* pSource) noexcept {
     auto pfnMake = maker.load(std::memory_order_acquire);
     return pfnMake ? pfnMake(pSource) : nullptr;

@@ -20,8 +20,10 @@ void SetElementLinkMakers(const SElementLinkMakers& makers) noexcept;
 
 class ITypeServices {
  public:
-  virtual uintptr_t nReserved0() noexcept { return 0; }                                        // 0
-  virtual uintptr_t nReserved1() noexcept { return 0; }                                        // 1
+  // 0: the type of a descriptor, created (and its component loaded) when
+  // needed; 1: the type of a name; null when none.
+  virtual const CValueType* pFindTypeByDescriptor(const char16_t* pszDescriptor, CXError* pError) noexcept = 0;
+  virtual const CValueType* pFindTypeByName(const char16_t* pszName) noexcept = 0;
   // 2, 3: a new link object (count 1), null when none can be made.
   virtual void* pNewBareLink(void* pSource) noexcept = 0;
   virtual void* pNewBoundLink(void* pSource) noexcept = 0;
@@ -29,6 +31,10 @@ class ITypeServices {
   virtual void RebasePath(CRefString* pOut, const char16_t* pszPath, const char16_t* pszPrefix,
                           const char16_t* pszReplacement) noexcept = 0;                        // 5
   virtual int32_t nQuery6() noexcept { return 0; }                                              // 6
+  // 7: a conversion's result code as an error, with the type codes of the
+  // two operands (-1: not given); answers the code to go on with.
+  virtual int32_t nReportConversionResult(CXError* pError, int32_t nResult, int32_t nType1,
+                                          int32_t nType2) noexcept = 0;
 
  protected:
   ~ITypeServices() = default;

@@ -14,6 +14,7 @@
 #include "vm/Source/ThreadRecordNodes.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/dump/DiagnosticStream.h"
+#include "vm/startup/library/VmInterfaces.h"
 #include "vm/startup/queries/TripleKeySet.h"
 #include "vm/startup/threads/LangCriticalSection.h"
 #include "vm/startup/threads/LangSignals.h"
@@ -55,19 +56,7 @@ inline constexpr char16_t kBuildTag[] = u"06F200051m";
 // The message language of a build tag: 9 for edition 'A', 4 for 'C', else 12.
 uint32_t nLanguageOfBuildTag(const char16_t* tag) noexcept;
 
-// The machine's interface handed out for class id 1; operations keep their
-// order.
-class IVirtualMachine {
- public:
-  virtual uint32_t nInterfaceVersion() noexcept { return 22; }  // 0
-  virtual uint32_t nOldestVersion() noexcept { return 19; }     // 1
-  virtual uint32_t nSlot2() noexcept { return 0; }              // 2
-
- protected:
-  ~IVirtualMachine() = default;
-};
-
-class CVM final : public IVirtualMachine, private IComponentElementRegistry {
+class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment, private IComponentElementRegistry {
  public:
   explicit CVM(platform::ModuleHandle module) noexcept;
   ~CVM();

@@ -9,6 +9,7 @@
 #include "vm/Source/ErrorWindows.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/messages/ErrorSummary.h"
 #include "vm/startup/run/RunRoad.h"
 
 namespace {
@@ -34,6 +35,10 @@ int nShowInterpreterError(CExecContext* context, CXError* error, bool allowResta
   CExceptionWindow window;
   window.m_title = vm->productName;
   window.m_pError = error;
+  try {
+    window.m_message = ErrorSummaryText(*error);
+  } catch (...) {
+  }
   const bool debugger = context && pActiveDebuggerLink(context->m_pProjectLink);
   const bool wasShown = vm->bFatalBoxShown;
   vm->bFatalBoxShown = true;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "common/component/ComponentBase.h"
 #include "common/component/ComponentGlue.h"
@@ -12,6 +13,10 @@
 #include "common/component/ProtocolRecords.h"
 #include "common/text/Utf8.h"
 #include "tests/component/managed/ManagedProbe.h"
+#include "vm/startup/components/ConversionObject.h"
+#include "vm/startup/components/ProjectInterface.h"
+#include "vm/startup/components/SmallInterface.h"
+#include "vm/startup/library/VmInterfaces.h"
 #include "tests/vm/startup/support/StartupBytes.h"
 
 namespace {
@@ -58,6 +63,9 @@ TEST_F(VmLibrary, StartsWithItsObjectAndServices) {
   EXPECT_NE(execution(3053, 9, 0), 0u) << "the type registry";
   EXPECT_NE(execution(3053, 12, 0), 0u) << "the text service";
   EXPECT_NE(execution(3053, 13, 0), 0u) << "the string allocator";
+  const auto* threadsActive = reinterpret_cast<const uint32_t*>(execution(3053, 14, 0));
+  ASSERT_NE(threadsActive, nullptr) << "the threads-active word";
+  EXPECT_EQ(*threadsActive, 0u) << "no language thread runs";
   EXPECT_EQ(execution(3053, 7, 0), 0u) << "no component manager before a launcher asks";
   EXPECT_EQ(execution(3053, 0, 0), 0u);
   EXPECT_EQ(execution(3053, 16, 0), 0u);
@@ -154,6 +162,73 @@ TEST_F(VmLibrary, KeepsTheDataFolderCopyWithinItsBuffer) {
     EXPECT_EQ(std::u16string(copy), folder.substr(0, 259)) << length;
   }
   EXPECT_EQ(std::u16string(giveFolder(nullptr)), u"");
+}
+
+TEST_F(VmLibrary, TheMachineInterfaceAnswersComponents) {
+  auto* vm = static_cast<IVirtualMachine*>(query(1, 0, 0));
+  ASSERT_NE(vm, nullptr);
+  EXPECT_EQ(vm->nInterfaceVersion(), 22u);
+  EXPECT_EQ(vm->nOldestVersion(), 19u);
+  EXPECT_EQ(vm->nCurrentNation(), 2u);
+  EXPECT_EQ(vm->pNumberedQuery(3, 0), 6u) << "the run mode";
+  EXPECT_EQ(vm->pNumberedQuery(4, 0), 0u) << "no character set yet";
+  EXPECT_NE(vm->pSmallInterface(), nullptr);
+  // A component's own thread: its record is taken once and given back once.
+  uint32_t answers[4] = {};
+  const auto* threadsActive = reinterpret_cast<const uint32_t*>(execution(3053, 14, 0));
+  ASSERT_NE(threadsActive, nullptr);
+  uint32_t activeWhileRegistered = 0;
+  std::thread worker([&] {
+    answers[0] = vm->nThreadNotice(3);
+    activeWhileRegistered = *threadsActive;
+    answers[1] = vm->nThreadNotice(4);
+    answers[2] = vm->nThreadNotice(4);
+    answers[3] = vm->nThreadNotice(5);
+  });
+  worker.join();
+  EXPECT_EQ(answers[0], 1u);
+  EXPECT_EQ(answers[1], 1u);
+  EXPECT_EQ(answers[2], 0u) << "no record left to give back";
+  EXPECT_EQ(answers[3], 0u) << "not a notice";
+  EXPECT_NE(activeWhileRegistered, 0u) << "a component's thread makes the machine multithreaded";
+  EXPECT_EQ(*threadsActive, 0u) << "and its end single-threaded again";
+}
+
+TEST_F(VmLibrary, HandsOutTheProjectInterfaceHostServicesAndConversionObject) {
+  auto* project = static_cast<IVmProject*>(query(3, 0, 0));
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project, query(3, 0, 0)) << "owned by the machine";
+  EXPECT_EQ(project->nKind(), 14u);
+  EXPECT_EQ(std::u16string(project->pszProjectName()), u"") << "no project, no application name";
+  project->SetApplicationName(u"Inventaire");
+  EXPECT_EQ(std::u16string(project->pszProjectName()), u"Inventaire");
+  project->SetApplicationName(nullptr);
+  const std::u16string key = project->pszRegistryKey();
+  EXPECT_EQ(key.rfind(u"HKEY_CURRENT_USER\\SOFTWARE\\", 0), 0u) << "the application's key";
+  uintptr_t cursor = 0;
+  EXPECT_FALSE(project->bEnumerateFiles(&cursor)) << "no project, no files";
+  EXPECT_EQ(project->nDescriptionFlags(), 0u);
+  EXPECT_EQ(project->pszConfigurationName(), nullptr);
+  EXPECT_EQ(project->pQuery(3, 0, 0), 6u);
+
+  auto* host = static_cast<IVmHostServices*>(query(100, 0, 0));
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->pQuery(2, 0), 0u) << "not the described run mode";
+  EXPECT_EQ(host->pDescriptionInterface(), nullptr);
+  EXPECT_EQ(host->pFirstContainer(), nullptr) << "no container open";
+  EXPECT_FALSE(host->bRegisterHostLibrary(12, u"kp200xyz.so", true, nullptr, nullptr)) << "no manager yet";
+
+  auto* conversion = static_cast<IConversionObject*>(query(102, 0, 0));
+  ASSERT_NE(conversion, nullptr);
+  EXPECT_EQ(conversion, query(102, 0, 0));
+  const uint32_t codePage = 1252;
+  const int32_t small = -70000;
+  int64_t wide = 0;
+  EXPECT_EQ(conversion->nConvert(&small, 8, &wide, 9, 4, &codePage), 0) << "a 4-byte integer to an 8-byte one";
+  conversion->EndConversion(&wide, 9);
+  EXPECT_EQ(wide, -70000);
+  int32_t narrow = 0;
+  EXPECT_EQ(conversion->nConvert(&small, 8, &narrow, 250, 4, &codePage), 104) << "no such conversion";
 }
 
 }  // namespace

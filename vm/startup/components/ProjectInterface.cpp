@@ -1,0 +1,146 @@
+#include "vm/startup/components/ProjectInterface.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "vm/code/project/ProjectDescription.h"
+#include "vm/startup/components/ProjectFileText.h"
+#include "vm/startup/components/VmServices.h"
+#include "vm/startup/identity/ApplicationIdentity.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunRoad.h"
+
+namespace {
+
+const CProjectDescription* pDescription() noexcept {
+  CVM* vm = CVM::pGet();
+  const CRunProject* project = vm ? vm->Run().project.get() : nullptr;
+  return project ? project->pDescription() : nullptr;
+}
+
+class CProjectInterface final : public IVmProject {
+ public:
+  bool bEnumerateFiles(uintptr_t* cursor) noexcept override {
+    if (!cursor) return false;
+    try {
+      if (*cursor == 0) Rebuild();
+      else ++m_next;
+      if (m_next >= m_files.size()) return false;
+      *cursor = reinterpret_cast<uintptr_t>(m_files[m_next].c_str());
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
+  const char16_t* pszReadFileText(const char16_t* path) noexcept override {
+    std::optional<std::u16string> text = ReadHeaderedFileText(path);
+    if (!text) return nullptr;
+    m_fileText = std::move(*text);
+    return m_fileText.c_str();
+  }
+
+  const char16_t* pszProjectName() noexcept override {
+    const CProjectDescription* description = pDescription();
+    return description ? description->Name().c_str() : m_applicationName.c_str();
+  }
+
+  const char16_t* pszRegistryKey() noexcept override {
+    CVM* vm = CVM::pGet();
+    if (!vm) return nullptr;
+    try {
+      CApplicationIdentity identity;
+      m_registryKey = kCurrentUserHive + identity.RegistryKey(IdentityOf(*vm));
+      return m_registryKey.c_str();
+    } catch (...) {
+      return nullptr;
+    }
+  }
+
+  uint32_t nDescriptionFlags() noexcept override { return Word(&SProjectSettings::storedFlags); }
+  uint32_t nDatabaseWord() noexcept override { return Word(&SProjectSettings::databaseWord); }
+  uint32_t nNationWord() noexcept override { return Word(&SProjectSettings::nationWord); }
+  uint32_t nRunFlags() noexcept override { return Word(&SProjectSettings::runFlags); }
+
+  const char16_t* pszInfoText() noexcept override {
+    const CProjectDescription* description = pDescription();
+    return description && !description->Settings().infoString.empty() ? description->Settings().infoString.c_str()
+                                                                       : nullptr;
+  }
+
+  uintptr_t nSetTextAndCall(const char16_t* text) noexcept override {
+    try {
+      m_callText = text ? text : u"";
+    } catch (...) {
+      return 0;
+    }
+    return 0;
+  }
+
+  uintptr_t pQuery(uint32_t number, uintptr_t argument, uintptr_t) noexcept override {
+    CVM* vm = CVM::pGet();
+    return vm ? vm->pQuery(number, argument) : 0;
+  }
+
+  const char16_t* pszConfigurationName() noexcept override {
+    const CProjectDescription* description = pDescription();
+    return description && !description->ConfigurationName().empty() ? description->ConfigurationName().c_str()
+                                                                      : nullptr;
+  }
+
+  const char16_t* pszConfigurationText() noexcept override {
+    const CProjectDescription* description = pDescription();
+    return description ? description->FirstWindow().c_str() : u"";
+  }
+
+  void SetApplicationName(const char16_t* name) noexcept override {
+    try {
+      m_applicationName = name ? name : u"";
+    } catch (...) {
+      m_applicationName.clear();
+    }
+  }
+
+ private:
+  // What the application's identity is made from.
+  static SIdentitySource IdentityOf(CVM& vm) {
+    SIdentitySource source;
+    source.testMode = (vm.nStartFlags & kStartTestMode) != 0;
+    const auto* product = reinterpret_cast<const char16_t*>(nGetVmService(kVmServiceProductName));
+    source.productText = product ? product : u"";
+    source.programPath = vm.Run().programPath;
+    source.launcherFolder = vm.dataFolder;
+    if (const CProjectDescription* description = pDescription()) {
+      source.hasProject = true;
+      source.projectName = description->Name();
+      source.projectFolder = description->Folder();
+    }
+    return source;
+  }
+
+  void Rebuild() {
+    m_files.clear();
+    m_next = 0;
+    if (const CProjectDescription* description = pDescription())
+      for (const CProjectFileEntry& entry : description->FileEntries()) m_files.push_back(entry.path);
+  }
+  static uint32_t Word(uint32_t SProjectSettings::*field) noexcept {
+    const CProjectDescription* description = pDescription();
+    return description ? description->Settings().*field : 0;
+  }
+
+  std::vector<std::u16string> m_files;
+  size_t m_next = 0;
+  std::u16string m_registryKey;
+  std::u16string m_fileText;
+  std::u16string m_applicationName;
+  std::u16string m_callText;
+};
+
+}  // namespace
+
+IVmProject& VmProjectInterface() noexcept {
+  static CProjectInterface project;
+  return project;
+}

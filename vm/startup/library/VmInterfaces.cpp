@@ -1,0 +1,138 @@
+#include "vm/startup/library/VmInterfaces.h"
+
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/Threads.h"
+#include "vm/startup/components/SmallInterface.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/messages/MessageLanguage.h"
+#include "vm/startup/run/RunRoad.h"
+#include "vm/types/pools/ThreadPools.h"
+
+namespace {
+
+std::atomic<uint32_t> gOptionBits{0};
+std::atomic<uint32_t> gReportOption{0};
+
+CVM& Machine(IVirtualMachine* self) noexcept { return *static_cast<CVM*>(self); }
+CVM& Machine(IVmHost* self) noexcept { return *static_cast<CVM*>(self); }
+CVM& Machine(IVmEnvironment* self) noexcept { return *static_cast<CVM*>(self); }
+
+// The records of components' threads that registered themselves, by
+// thread.
+struct SForeignThreads {
+  std::mutex lock;
+  std::unordered_map<uint32_t, SThreadRecord*> records;
+};
+SForeignThreads& ForeignThreads() noexcept {
+  static SForeignThreads* threads = new SForeignThreads;  // outlives the statics' destruction
+  return *threads;
+}
+
+const void* ThreadKey(uint32_t thread) noexcept { return reinterpret_cast<const void*>(uintptr_t(thread)); }
+
+uint32_t nRegisterForeignThread(CVM& vm) noexcept {
+  pGetThreadPools();
+  CVM::InitLocks();
+  const uint32_t thread = platform::CurrentThreadId();
+  SForeignThreads& threads = ForeignThreads();
+  std::lock_guard<std::mutex> hold(threads.lock);
+  if (threads.records.count(thread)) return 1;
+  SThreadRecord* record = vm.pAcquireThreadRecord(kForeignComponentThreadSlot, ThreadKey(thread));
+  if (!record) return 0;
+  try {
+    threads.records.emplace(thread, record);
+  } catch (...) {
+    vm.bReleaseThreadRecord(record);
+    return 0;
+  }
+  return 1;
+}
+
+// Drops the registration of the calling thread; 0 when it had none.
+uint32_t nUnregisterForeignThread(CVM& vm) noexcept {
+  uint32_t answer = 0;
+  {
+    SForeignThreads& threads = ForeignThreads();
+    std::lock_guard<std::mutex> hold(threads.lock);
+    const auto found = threads.records.find(platform::CurrentThreadId());
+    if (found != threads.records.end()) {
+      answer = vm.bReleaseThreadRecord(found->second) ? 1 : 0;
+      threads.records.erase(found);
+    }
+  }
+  FreeThreadPools();
+  return answer;
+}
+
+}  // namespace
+
+void SetVmOptionBits(uint32_t bits) noexcept { gOptionBits.store(bits, std::memory_order_relaxed); }
+uint32_t nVmReportOption() noexcept { return gReportOption.load(std::memory_order_relaxed); }
+
+uint32_t IVirtualMachine::nOptionBits() noexcept { return gOptionBits.load(std::memory_order_relaxed); }
+
+uintptr_t IVirtualMachine::pNumberedQuery(uint32_t number, uintptr_t argument) noexcept {
+  return Machine(this).pQuery(number, argument);
+}
+
+uint32_t IVirtualMachine::nThreadNotice(uint32_t notice) noexcept {
+  switch (notice) {
+    case kThreadNoticePools:
+      pGetThreadPools();
+      return 1;
+    case kThreadNoticePoolsEnd:
+      FreeThreadPools();
+      return 1;
+    case kThreadNoticeForeign:
+      return nRegisterForeignThread(Machine(this));
+    case kThreadNoticeForeignEnd:
+      return nUnregisterForeignThread(Machine(this));
+    default:
+      return 0;
+  }
+}
+
+uint32_t IVirtualMachine::nCurrentNation() noexcept { return Machine(this).nNation; }
+
+void* IVirtualMachine::pSmallInterface() noexcept { return &VmSmallInterface(); }
+
+const char16_t* IVmHost::pszProgramPath() noexcept { return Machine(this).Run().programPath.c_str(); }
+
+const char16_t* IVmHost::pszProgramSettings() noexcept { return Machine(this).Run().settingsPath.c_str(); }
+
+uintptr_t IVmHost::nDebuggerWindow(const char16_t*, uintptr_t* window) noexcept {
+  if (window) *window = 0;
+  return 0;
+}
+
+uintptr_t IVmHost::nDebuggerCurrentWindow(uintptr_t* window) noexcept {
+  if (window) *window = 0;
+  return 0;
+}
+
+uint32_t IVmEnvironment::nCallSubProjects(uintptr_t) noexcept { return 1; }
+uint32_t IVmEnvironment::nVisitProjects(uintptr_t) noexcept { return 1; }
+
+bool IVmEnvironment::bEnvStartLog(const char16_t* pattern, uint32_t flags, CXError* error) noexcept {
+  return Machine(this).bStartLog(pattern, flags, error);
+}
+
+bool IVmEnvironment::bEnvStartAudit(const char16_t* pattern, uint32_t flags, CXError* error) noexcept {
+  return Machine(this).bStartAudit(pattern, flags, error);
+}
+
+bool IVmEnvironment::bEnvSetNation(uint32_t nation, bool* changed, uintptr_t extra) noexcept {
+  return bSetMessageLanguage(Machine(this), nation, changed, extra);
+}
+
+bool IVmEnvironment::bEnvSetCharacterSet(uint32_t characterSet, uint32_t languageId, uint32_t* previousSet,
+                                         uint32_t* previousId, uintptr_t passOn) noexcept {
+  return Machine(this).bSetCharacterSet(characterSet, languageId, previousSet, previousId, passOn);
+}
+
+void IVmEnvironment::SetReportOption(uint32_t option, uint32_t) noexcept {
+  gReportOption.store(option, std::memory_order_relaxed);
+}
