@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "common/text/NameKey.h"
 #include "vm/Source/AutomationMemberAccessor.h"
+#include "vm/Source/SlotMemberAccessor.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/memberaccess/MemberLookup.h"
 #include "vm/types/values/ConversionFailure.h"
@@ -31,7 +32,10 @@ IVariable* pRecordMember(const CStackEntry& slot, const char16_t* pszName, CXErr
   UpdateNameKey(key);
   CVariable* pMember = pGetMemberVariable(record, key, pError, true);
   record.Release(nullptr);
-  return pMember;
+  // Inline structures hold their data elsewhere; every other object stays
+  // alive through the accessor's copy of the slot.
+  if (!pMember || slot.nKind() == kVtStructure) return pMember;
+  return CSlotMemberAccessor::pNew(slot, pMember);
 }
 
 IVariable* pAutomationMember(const CStackEntry& slot, const char16_t* pszName, CXError* pError) noexcept {

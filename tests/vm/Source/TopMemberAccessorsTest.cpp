@@ -104,6 +104,23 @@ TEST_F(TopMemberAccessorsTest, FailuresAreRaisedWithTheTopLeftToTheLoop) {
   }
 }
 
+TEST_F(TopMemberAccessorsTest, TheAccessorKeepsAnObjectOnlyTheSlotHeld) {
+  CInstance* pAlone = CInstance::pNew(point);
+  std::memcpy(pAlone->pDataBase() + point->nDataDisplacement(), "\x09\0\0\0", 4);
+  CExecContext context;
+  CStackEntry slot{};
+  slot.SetObject(pAlone);
+  CInstance::Release(pAlone, 0, nullptr, nullptr);  // the slot holds the only count now
+  IVariable* pAccessor = nullptr;
+  CXError error;
+  ASSERT_EQ(slot.nGetMemberAccessor(u"x", 1, &pAccessor, &context, &error), 1);
+  slot.Clear(&context);
+  CStackEntry value{};
+  ASSERT_TRUE(pAccessor->bGetPropriete(&value, &context, &error, 0));
+  EXPECT_EQ(value.Get<int32_t>(), 9);
+  EXPECT_EQ(pAccessor->Release(), 0);  // the instance goes with it (no leak)
+}
+
 // An automation bridge that knows one object whose member "Name" holds a
 // number, and counts the handles it hands out.
 class CFakeAutomation final : public IAutomationHandles, public IAutomationMembers {
