@@ -1,7 +1,9 @@
 #pragma once
 // The accessor of a member of the object a slot holds: the member's
 // variable, with a copy of the slot that keeps the object alive while the
-// accessor lives (the slot it came from is usually released at once).
+// accessor lives (the slot it came from is usually released at once). The
+// operations that depend on the member's storage or value go to the
+// member's variable; the others are built on its reads and writes.
 #include <cstdint>
 
 #include "vm/Source/StackEntry.h"
@@ -33,6 +35,52 @@ class CSlotMemberAccessor final : public CVariableObject {
     return m_pMember->pFindMember(pszName, pContext, pError);
   }
   const char16_t* pszGetName() noexcept override { return m_pMember->pszGetName(); }
+  // What the member's own storage and objects are.
+  const CValueType* pGetValueTypeRecord() noexcept override { return m_pMember->pGetValueTypeRecord(); }
+  uint32_t nGetFlags() noexcept override { return m_pMember->nGetFlags(); }
+  int32_t nGetSize(CExecContext* pContext) noexcept override { return m_pMember->nGetSize(pContext); }
+  void* pGetData() noexcept override { return m_pMember->pGetData(); }
+  bool bGetDataAddress(void** ppOut) noexcept override { return m_pMember->bGetDataAddress(ppOut); }
+  int32_t nGetAccessKind() noexcept override { return m_pMember->nGetAccessKind(); }
+  void* pGetArrayObject() noexcept override { return m_pMember->pGetArrayObject(); }
+  void* pGetAssocArrayObject() noexcept override { return m_pMember->pGetAssocArrayObject(); }
+  void* pGetSequenceObject() noexcept override { return m_pMember->pGetSequenceObject(); }
+  void* pGetHeldObject() noexcept override { return m_pMember->pGetHeldObject(); }
+  CInstance* pGetObject() noexcept override { return m_pMember->pGetObject(); }
+  int32_t nGetObjectState(void** ppObject, CExecContext* pContext) noexcept override {
+    return m_pMember->nGetObjectState(ppObject, pContext);
+  }
+  bool bIsNull(bool* pOut, CExecContext* pContext, CXError* pError) noexcept override {
+    return m_pMember->bIsNull(pOut, pContext, pError);
+  }
+  bool bSetByReference(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept override {
+    return m_pMember->bSetByReference(source, pContext, pError);
+  }
+  // Members, properties, elements and walks of the member's value.
+  bool bGetMember(CStackEntry* pOut, const CStackEntry& member, CExecContext* pContext,
+                  CXError* pError) noexcept override {
+    return m_pMember->bGetMember(pOut, member, pContext, pError);
+  }
+  bool bSetMember(const CStackEntry& value, const CStackEntry& member, CExecContext* pContext,
+                  CXError* pError) noexcept override {
+    return m_pMember->bSetMember(value, member, pContext, pError);
+  }
+  IVariable* pGetProperty(int32_t nProperty, CXError* pError) noexcept override {
+    return m_pMember->pGetProperty(nProperty, pError);
+  }
+  IVariable* pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept override {
+    return m_pMember->pGetSubElement(member, pContext, pError);
+  }
+  void* pCreateForEachIterator(const void* pRequest, CExecContext* pContext, CXError* pError) noexcept override {
+    return m_pMember->pCreateForEachIterator(pRequest, pContext, pError);
+  }
+  bool bVisit(IVariableVisitor* pVisitor, void* pArgument) noexcept override {
+    return m_pMember->bVisit(pVisitor, pArgument);
+  }
+  bool bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept override {
+    return m_pMember->bToCurrentObject(pOut, pContext, pError);
+  }
+  IElement* pGetElement() noexcept override { return m_pMember->pGetElement(); }
   void DeleteThis(bool) noexcept override { delete this; }
 
  private:

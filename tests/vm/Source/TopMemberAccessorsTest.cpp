@@ -77,6 +77,7 @@ TEST_F(TopMemberAccessorsTest, TheTopBecomesAValueObjectOnTheMemberInEveryTable)
     written.SetInt32(40);
     EXPECT_TRUE(pMember->bSetPropriete(written, &h.context, &error, 0));
     EXPECT_EQ(nX(), 40) << "the accessor writes the instance's own member";
+    EXPECT_EQ(pMember->pGetData(), pInstance->pDataBase() + point->nDataDisplacement()) << "its storage is the member's";
     h.result.Clear(&h.context);
   }
 }
