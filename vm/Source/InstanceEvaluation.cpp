@@ -28,6 +28,10 @@ bool CExecContext::EvaluateInstance(CRunningCode* pCode, CRunningCode* pEvalInst
   if (ppValueObject) *ppValueObject = nullptr;
   if (!bPushMessageFrame(kFrameEvaluation, pCode)) return false;
   const int32_t nSavedState = m_nState;
+  // Code that runs while the text is evaluated gets its own back afterwards.
+  CRunningCode* const pSavedCode = m_pCodeInstance;
+  CRunningCode* const pSavedEval = m_pEvalInstance;
+  CStackEntry* const pSavedArgBase = m_pArgBase;
   m_bRun = true;
   m_pEvalInstance = pEvalInstance;
   pCode->AddRef();
@@ -59,8 +63,13 @@ bool CExecContext::EvaluateInstance(CRunningCode* pCode, CRunningCode* pEvalInst
   }
   while (m_pStackTop > pCountSlot) Pop();
   pCode->Release();
-  m_pCodeInstance = nullptr;
-  m_pEvalInstance = nullptr;
+  m_pCodeInstance = pSavedCode;
+  m_pEvalInstance = pSavedEval;
+  m_pArgBase = pSavedArgBase;
+  if (pSavedCode) {
+    m_nCodeVersion = pSavedCode->m_pBlock->nCodeVersion;
+    m_pOpcodeTable = pOpcodeTableForVersion(m_nCodeVersion);
+  }
   m_nState = nSavedState;
   m_bRun = nSavedState < kStateReturn;
   PopMessageFrame();

@@ -11,6 +11,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/OpcodeTables.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/model/IVariable.h"
@@ -114,6 +115,36 @@ TEST_F(InstanceEvaluationTest, AMemberLeftOnTopTakesTheGivenValue) {
   EXPECT_TRUE(h.context.EvaluateInstance(h.code.get(), nullptr, &value, true, nullptr));
   EXPECT_EQ(nX(), 40);
   ExpectContextBack(h);
+}
+
+// An evaluation made while other code runs leaves that code, its result
+// slot and its opcode table as they were.
+TEST_F(InstanceEvaluationTest, TheRunningCodeComesBackAfterTheEvaluation) {
+  CInterpreterHarness running;
+  running.Load("OP_RETURN\n", 100);
+  CInterpreterHarness h;
+  h.Load("OP_PUSH_INT32 5\n", 600);
+  CExecContext& context = h.context;
+  CStackEntry resultSlot{};
+  context.m_pCodeInstance = running.code.get();
+  context.m_pEvalInstance = running.code.get();
+  context.m_pArgBase = &resultSlot;
+  context.m_nCodeVersion = 100;
+  context.m_pOpcodeTable = pOpcodeTableForVersion(100);
+  CTypedValue result;
+  ASSERT_TRUE(context.EvaluateInstance(h.code.get(), running.code.get(), &result, false, nullptr));
+  int32_t n = 0;
+  EXPECT_EQ(result.nGetInt32(&n), 0);
+  EXPECT_EQ(n, 5);
+  EXPECT_EQ(context.m_pCodeInstance, running.code.get());
+  EXPECT_EQ(context.m_pEvalInstance, running.code.get());
+  EXPECT_EQ(context.m_pArgBase, &resultSlot);
+  EXPECT_EQ(context.m_nCodeVersion, 100u);
+  EXPECT_EQ(context.m_pOpcodeTable, pOpcodeTableForVersion(100));
+  EXPECT_EQ(h.code->nRefCount(), 1);
+  context.m_pCodeInstance = nullptr;
+  context.m_pEvalInstance = nullptr;
+  context.m_pArgBase = nullptr;
 }
 
 }  // namespace
