@@ -52,6 +52,11 @@ bool CExecContext::EvaluateInstance(CRunningCode* pCode, CRunningCode* pEvalInst
       if (!bResultTarget) {
         if (ppValueObject) *ppValueObject = top.pGetValueObject();
         if (pResult) bDone = top.bToTypedValue(pResult, 0, this, &m_clError);
+        // A caller told the evaluation failed has no object to give back.
+        if (!bDone && ppValueObject && *ppValueObject) {
+          (*ppValueObject)->Release();
+          *ppValueObject = nullptr;
+        }
       } else if (top.nCode() == kSlotValueObject && top.pPointer() && pResult) {
         CXError error;
         bDone = static_cast<IVariable*>(top.pPointer())->bSetTypedValue(*pResult, this, &error);
