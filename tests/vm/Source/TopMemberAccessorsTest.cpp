@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
@@ -195,6 +196,29 @@ TEST(StackMemberAccessors, KindsWithoutMembersAreRefusedByTheOption) {
     EXPECT_EQ(reported.nCode, 1068);
     EXPECT_EQ(pAccessor, nullptr);
   }
+}
+
+// An evaluation whose last member cannot be read fails without handing out
+// the value object it made, and gives every handle back.
+TEST(StackMemberAccessors, AnEvaluationWhoseValueCannotBeReadGivesNoValueObject) {
+  CFakeAutomation bridge;
+  IAutomationHandles* pSavedHandles = pAutomationHandles();
+  IAutomationMembers* pSavedMembers = pAutomationMembers();
+  SetAutomationHandles(&bridge);
+  SetAutomationMembers(&bridge);
+  {
+    CInterpreterHarness h;
+    h.AddObjectLocal(kVtAutomation, &bridge.nValue);
+    h.Load("OP_PUSH_LOCAL 0\n0x0F t:\"Other\" d:0\n", 600);
+    CTypedValue result;
+    IVariable* pObject = nullptr;
+    EXPECT_FALSE(h.context.EvaluateInstance(h.code.get(), nullptr, &result, false, &pObject));
+    EXPECT_EQ(pObject, nullptr);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(bridge.nLive, 0) << "every handle was given back";
+  }
+  SetAutomationMembers(pSavedMembers);
+  SetAutomationHandles(pSavedHandles);
 }
 
 }  // namespace
