@@ -31,6 +31,7 @@ class CComponentElementTable;
 class CExecContext;
 class CRefString;
 class CTypedValue;
+class IVariable;
 struct CHandlerSearch;
 struct CHandlingRecord;
 class CRunningCode;
@@ -257,6 +258,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // --- Running code.
   CRunningCode* m_pCodeInstance = nullptr;
   CRunningCode* m_pForeignInstance = nullptr;
+  // The code instance whose names an expression evaluation searches first
+  // (set while EvaluateInstance runs).
+  CRunningCode* m_pEvalInstance = nullptr;
   uint32_t m_nCodeVersion = 0;
   const OpcodeHandler* m_pOpcodeTable;
   CStackEntry* m_pArgBase = nullptr;  // the current call's result slot
@@ -533,6 +537,14 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // pushed first; true when it ran to its end, with the result duplicated
   // into *pResult when given.
   bool bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry* pResult, bool bFlag) noexcept;
+  // Runs code to its end as an expression evaluation in the scope of an
+  // evaluation instance (InstanceEvaluation.cpp). The value the code leaves
+  // on top goes into *pResult (and, when ppValueObject is given, is handed
+  // out as a value object with one reference); with bResultTarget the value
+  // object the code leaves on top takes *pResult instead. False when the
+  // run failed (the error in m_clError).
+  bool EvaluateInstance(CRunningCode* pCode, CRunningCode* pEvalInstance, CTypedValue* pResult, bool bResultTarget,
+                        IVariable** ppValueObject) noexcept;
   // Runs code in a nested loop at the current call level (the result slot,
   // when given, receives OP_RETURN_VALUE's value).
   void ExecuteNested(CRunningCode* pCode, CStackEntry* pArgBase) noexcept;

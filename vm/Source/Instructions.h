@@ -22,6 +22,7 @@
   X(OpSelfToCurrent) X(OpSlotToCurrent) X(OpPushCurrent) X(OpPushMemberByName) X(OpPushMemberByName64) \
   X(OpPushMemberByName2) X(OpMemberByName) X(OpMemberByName64) X(OpMemberByName2)                     \
   X(OpPushStaticMember) X(OpPushStaticMember64) X(OpInstanceOf) X(OpInstanceOf2)                     \
+  X(OpTopMemberByName) X(OpTopMemberByName64) X(OpTopMemberByName2)                                  \
   /* jumps, loops, returns */                                                                         \
   X(OpJump) X(OpJumpLeaveHandler) X(OpBreak) X(OpEndLoopJump) X(OpBranchIfFalse) X(OpJumpIfZero)     \
   X(OpJumpIfNonzero) X(OpJumpIfFlagClear) X(OpJumpKind) X(OpForStart) X(OpForStartReal)               \

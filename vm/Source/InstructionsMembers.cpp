@@ -17,6 +17,7 @@
 #include "vm/types/classes/MemberTable.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/variables/model/CurrentObject.h"
+#include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -137,6 +138,19 @@ void TestInstanceOf(CExecContext* p, uint16_t nTypeCode, const char16_t* pszClas
   (p->m_pStackTop++)->SetBoolean(bResult);
 }
 
+// The object on top replaced by a value object holding the accessor of its
+// member of that name.
+void ReplaceTopByMemberName(CExecContext* p, const char16_t* pszName) noexcept {
+  IVariable* pAccessor = nullptr;
+  if (Top(p).nGetMemberAccessor(pszName, 1, &pAccessor, p, &p->m_clError) != 1) {
+    p->RaiseFatal();
+    return;
+  }
+  CStackEntry& top = Top(p);
+  top.Clear(p);
+  top.SetRaw(kSlotValueObject, &pAccessor, sizeof pAccessor, 1);
+}
+
 // The primary name of the forms that give a second form first.
 const char16_t* ReadNameAfterSecondForm(CExecContext* p) noexcept {
   SkipOperand(p, 8);
@@ -199,3 +213,7 @@ void OpPushStaticMember64(CExecContext* p) noexcept {
   const char16_t* pszClass = ReadTextOperand(p);
   AccessStaticMember(p, pszClass, ReadTextOperand(p));
 }
+
+void OpTopMemberByName(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadShortTextOperand(p)); }
+void OpTopMemberByName64(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadTextOperand(p)); }
+void OpTopMemberByName2(CExecContext* p) noexcept { ReplaceTopByMemberName(p, ReadNameAfterSecondForm(p)); }

@@ -63,6 +63,7 @@ constexpr SEntry kBaseAnd7[] = {
     {110, OpForStartReal}, {114, OpPushSlotImage}, {224, OpPushText}, {245, OpForStartInt},
     {116, OpRefByText}, {248, OpRefByTextMode}, {31, OpNew}, {71, OpCallTable5},
     {113, OpExternalElementOld}, {228, OpPushMemberByName}, {64, OpMemberByName}, {232, OpPushStaticMember},
+    {115, OpTopMemberByName},
 };
 constexpr SEntry kBaseOnly[] = {
     {111, OpForStartInt}, {105, OpIterationStart0}, {106, OpIterationStart1}, {107, OpIterationStart7},
@@ -82,6 +83,7 @@ constexpr SEntry k7And8[] = {
     {77, OpRefByTextWide}, {83, OpBitwise}, {233, OpExtended}, {106, OpNativeClass},
     {90, OpCallTable10}, {80, OpExternalElementNew}, {17, OpPushMemberByName64}, {14, OpMemberByName64},
     {19, OpPushStaticMember64}, {111, OpInstanceOf},
+    {15, OpTopMemberByName64},
 };
 constexpr SEntry k7Only[] = {{81, OpCallTable6}};
 constexpr SEntry k8Only[] = {
@@ -89,6 +91,7 @@ constexpr SEntry k8Only[] = {
     {81, OpListItem}, {86, OpReserveSlots}, {87, OpStoreDown}, {101, OpMakeList139}, {114, OpMakeList146},
     {224, OpPushAnsiText}, {128, OpForEachFilter}, {222, OpNewEx2}, {113, OpCallInternalProc},
     {82, OpPushMemberByName2}, {99, OpMemberByName2}, {108, OpInstanceOf2},
+    {74, OpTopMemberByName2},
 };
 
 template <size_t N>

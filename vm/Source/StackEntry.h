@@ -159,6 +159,16 @@ struct CStackEntry {
   // with the error set and the slot unchanged.
   bool bReadArrayElement(uint32_t nIndexes, const int32_t* pIndexes, CExecContext* pContext,
                          CXError* pError) noexcept;
+  // The accessor (one reference, in *ppAccessor) of the member of that
+  // name of the slot's object (StackMemberAccessors.cpp): 1 found; 2 the
+  // kind has no members and nOption is 0 (no error); 0 failed (error set:
+  // 1068 for a kind without members).
+  int nGetMemberAccessor(const char16_t* pszName, uint32_t nOption, IVariable** ppAccessor, CExecContext* pContext,
+                         CXError* pError) const noexcept;
+  // The slot's value as a value object, one reference for the caller
+  // (StackValueObjects.cpp): a value object's own object, else a new
+  // object holding a copy of the value; null when no memory is left.
+  IVariable* pGetValueObject() const noexcept;
 };
 static_assert(sizeof(CStackEntry) == 32);
 static_assert(offsetof(CStackEntry, m_type) == 20 && offsetof(CStackEntry, m_nOwns) == 28);

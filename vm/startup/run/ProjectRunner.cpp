@@ -5,6 +5,8 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/project/Project.h"
 
@@ -66,10 +68,20 @@ bool CProjectRunner::bRunCode(CProject&, CCodeEntry& entry, CXError& error) noex
   return bCall(entry, nullptr, error);
 }
 
-int32_t CProjectRunner::nCallProcedure(CProject&, CCodeModule&, CXError& error) noexcept {
-  // Code compiled from a text needs the run-time compiler, which a project
-  // on the run road does not load.
-  error.SetError(VmModuleInfo(), kErrCodeLoad, u"");
+int32_t CProjectRunner::nCallProcedure(CProject&, CCodeModule& module, CXError& error) noexcept {
+  // An evaluated text runs without variables of its own: code that
+  // declares some is refused rather than run on locals it lacks.
+  if (!module.pByteCode() || module.nLocalCount() != 0) {
+    error.SetError(VmModuleInfo(), kErrCodeLoad, u"");
+    return kCallFailed;
+  }
+  // The text is evaluated in the scope of the code that runs now, if any.
+  SCodeBlock block;
+  FillBlockFromModule(block, module);
+  CRunningCode code(&block);
+  m_context.m_clError.Reset();
+  if (m_context.EvaluateInstance(&code, m_context.m_pCodeInstance, nullptr, false, nullptr)) return kCallDone;
+  error.CopyFrom(m_context.m_clError);
   return kCallFailed;
 }
 

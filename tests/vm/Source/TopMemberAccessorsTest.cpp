@@ -1,0 +1,224 @@
+// The member of the object on top reached by name: the top replaced by a
+// value object on the member in every table, the kinds a slot gives
+// accessors for and the kinds it refuses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/types/instances/TestClasses.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/types/classes/AutomationHandles.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/memberaccess/LateBoundMembers.h"
+#include "vm/variables/model/IVariable.h"
+
+namespace {
+
+constexpr uint16_t kObjectReference = 111;
+
+class TopMemberAccessorsTest : public CRaisedErrorsTest {
+ protected:
+  void SetUp() override {
+    CRaisedErrorsTest::SetUp();
+    point = testclasses::NewClass(u"Point");
+    testclasses::AddVariable(point, u"x", 0);
+    testclasses::Finish(point);
+    pInstance = CInstance::pNew(point);
+    SetX(7);
+  }
+  void TearDown() override {
+    EXPECT_EQ(pInstance->nObjectCount(), 1) << "every reference was given back";
+    CInstance::Release(pInstance, 0, nullptr, nullptr);
+    testclasses::Free({point});
+    CRaisedErrorsTest::TearDown();
+  }
+  int32_t nX() const {
+    int32_t n;
+    std::memcpy(&n, pInstance->pDataBase() + point->nDataDisplacement(), sizeof n);
+    return n;
+  }
+  void SetX(int32_t n) { std::memcpy(pInstance->pDataBase() + point->nDataDisplacement(), &n, sizeof n); }
+
+  CClassDescription* point = nullptr;
+  CInstance* pInstance = nullptr;
+};
+
+TEST_F(TopMemberAccessorsTest, TheTopBecomesAValueObjectOnTheMemberInEveryTable) {
+  struct SCase {
+    uint32_t nVersion;
+    const char* pszMember;
+  } const cases[] = {
+      {100, "0x73 t:\"x\""},                    // 115, base
+      {300, "0x73 t:\"X\""},                    // 115, version 7
+      {300, "0x0F t:\"x\" d:0"},                // 15, version 7
+      {600, "0x0F t:\"x\" d:0"},                // 15, version 8
+      {600, "0x4A t:\"\" d:0 t:\"x\" d:0"},     // 74, version 8
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszMember);
+    gRaised = SRaised{};
+    SetX(7);
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.Load(std::string("OP_PUSH_LOCAL 0\n") + c.pszMember + "\nOP_RETURN_VALUE\n", c.nVersion);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    ASSERT_EQ(h.result.nCode(), kSlotValueObject);
+    auto* pMember = static_cast<IVariable*>(h.result.pPointer());
+    CStackEntry value{};
+    CXError error;
+    ASSERT_TRUE(pMember->bGetPropriete(&value, &h.context, &error, 0));
+    EXPECT_EQ(value.Get<int32_t>(), 7);
+    CStackEntry written{};
+    written.SetInt32(40);
+    EXPECT_TRUE(pMember->bSetPropriete(written, &h.context, &error, 0));
+    EXPECT_EQ(nX(), 40) << "the accessor writes the instance's own member";
+    EXPECT_EQ(pMember->pGetData(), pInstance->pDataBase() + point->nDataDisplacement()) << "its storage is the member's";
+    h.result.Clear(&h.context);
+  }
+}
+
+TEST_F(TopMemberAccessorsTest, FailuresAreRaisedWithTheTopLeftToTheLoop) {
+  struct SCase {
+    const char* pszTop;
+    const char* pszMember;
+    int32_t nError;
+  } const cases[] = {
+      {"OP_PUSH_LOCAL 0", "0x0F t:\"y\" d:0", 2405},  // no member of that name
+      {"OP_PUSH_INT32 3", "0x0F t:\"x\" d:0", 1068},  // a kind without members
+      {"OP_PUSH_CURRENT", "0x0F t:\"x\" d:0", 2401},  // a class-instance slot without an instance
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.pszTop) + " / " + c.pszMember);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    h.AddObjectLocal(kObjectReference, pInstance);
+    h.Load(std::string(c.pszTop) + "\n" + c.pszMember + "\nOP_RETURN_VALUE\n", 600);
+    EXPECT_FALSE(h.bRun());
+    EXPECT_EQ(gRaised.nCode, c.nError);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    h.result.Clear(&h.context);
+  }
+}
+
+TEST_F(TopMemberAccessorsTest, TheAccessorKeepsAnObjectOnlyTheSlotHeld) {
+  CInstance* pAlone = CInstance::pNew(point);
+  std::memcpy(pAlone->pDataBase() + point->nDataDisplacement(), "\x09\0\0\0", 4);
+  CExecContext context;
+  CStackEntry slot{};
+  slot.SetObject(pAlone);
+  CInstance::Release(pAlone, 0, nullptr, nullptr);  // the slot holds the only count now
+  IVariable* pAccessor = nullptr;
+  CXError error;
+  ASSERT_EQ(slot.nGetMemberAccessor(u"x", 1, &pAccessor, &context, &error), 1);
+  slot.Clear(&context);
+  CStackEntry value{};
+  ASSERT_TRUE(pAccessor->bGetPropriete(&value, &context, &error, 0));
+  EXPECT_EQ(value.Get<int32_t>(), 9);
+  EXPECT_EQ(pAccessor->Release(), 0);  // the instance goes with it (no leak)
+}
+
+// An automation bridge that knows one object whose member "Name" holds a
+// number, and counts the handles it hands out.
+class CFakeAutomation final : public IAutomationHandles, public IAutomationMembers {
+ public:
+  void* pDuplicate(void* pHandle) noexcept override {
+    ++nLive;
+    return pHandle;
+  }
+  void ReleaseHandle(void*) noexcept override { --nLive; }
+  bool bGetMember(void* pHandle, const char16_t* pszName, CStackEntry* pOut, CExecContext*, CXError*) noexcept override {
+    if (pHandle != &nValue || std::u16string(pszName) != u"Name") return false;
+    pOut->SetInt32(nValue);
+    return true;
+  }
+  bool bSetMember(void* pHandle, const char16_t* pszName, const CStackEntry& value, CExecContext*,
+                  CXError*) noexcept override {
+    if (pHandle != &nValue || std::u16string(pszName) != u"Name") return false;
+    nValue = value.Get<int32_t>();
+    return true;
+  }
+  int32_t nValue = 12;
+  int nLive = 0;
+};
+
+TEST(StackMemberAccessors, AnAutomationObjectGivesAnAccessorWithAHandleOfItsOwn) {
+  CFakeAutomation bridge;
+  IAutomationHandles* pSavedHandles = pAutomationHandles();
+  IAutomationMembers* pSavedMembers = pAutomationMembers();
+  SetAutomationHandles(&bridge);
+  SetAutomationMembers(&bridge);
+  CExecContext context;
+  CStackEntry slot{};
+  void* pHandle = &bridge.nValue;
+  slot.SetRaw(kVtAutomation, &pHandle, sizeof pHandle, 0);
+  IVariable* pAccessor = nullptr;
+  CXError error;
+  ASSERT_EQ(slot.nGetMemberAccessor(u"Name", 1, &pAccessor, &context, &error), 1);
+  EXPECT_EQ(bridge.nLive, 1);
+  CStackEntry value{};
+  ASSERT_TRUE(pAccessor->bGetPropriete(&value, &context, &error, 0));
+  EXPECT_EQ(value.Get<int32_t>(), 12);
+  value.SetInt32(5);
+  EXPECT_TRUE(pAccessor->bSetPropriete(value, &context, &error, 0));
+  EXPECT_EQ(bridge.nValue, 5);
+  pAccessor->Release();
+  EXPECT_EQ(bridge.nLive, 0) << "the accessor gives its handle back";
+
+  // An empty automation slot has no object to reach.
+  void* pNone = nullptr;
+  slot.SetRaw(kVtAutomation, &pNone, sizeof pNone, 0);
+  EXPECT_EQ(slot.nGetMemberAccessor(u"Name", 1, &pAccessor, &context, &error), 0);
+  EXPECT_EQ(error.nCode, 2451);
+  EXPECT_EQ(pAccessor, nullptr);
+  SetAutomationMembers(pSavedMembers);
+  SetAutomationHandles(pSavedHandles);
+}
+
+TEST(StackMemberAccessors, KindsWithoutMembersAreRefusedByTheOption) {
+  CExecContext context;
+  for (uint16_t nCode : {uint16_t(8), uint16_t(kVtFixedArray), uint16_t(kVtDynamicArray), uint16_t(kSlotVariableRef)}) {
+    SCOPED_TRACE(nCode);
+    CStackEntry slot{};
+    const void* apWords[2] = {};
+    slot.SetRaw(nCode, apWords, sizeof apWords, 0);
+    IVariable* pAccessor = nullptr;
+    CXError quiet;
+    EXPECT_EQ(slot.nGetMemberAccessor(u"x", 0, &pAccessor, &context, &quiet), 2);
+    EXPECT_FALSE(quiet.bIsError());
+    CXError reported;
+    EXPECT_EQ(slot.nGetMemberAccessor(u"x", 1, &pAccessor, &context, &reported), 0);
+    EXPECT_EQ(reported.nCode, 1068);
+    EXPECT_EQ(pAccessor, nullptr);
+  }
+}
+
+// An evaluation whose last member cannot be read fails without handing out
+// the value object it made, and gives every handle back.
+TEST(StackMemberAccessors, AnEvaluationWhoseValueCannotBeReadGivesNoValueObject) {
+  CFakeAutomation bridge;
+  IAutomationHandles* pSavedHandles = pAutomationHandles();
+  IAutomationMembers* pSavedMembers = pAutomationMembers();
+  SetAutomationHandles(&bridge);
+  SetAutomationMembers(&bridge);
+  {
+    CInterpreterHarness h;
+    h.AddObjectLocal(kVtAutomation, &bridge.nValue);
+    h.Load("OP_PUSH_LOCAL 0\n0x0F t:\"Other\" d:0\n", 600);
+    CTypedValue result;
+    IVariable* pObject = nullptr;
+    EXPECT_FALSE(h.context.EvaluateInstance(h.code.get(), nullptr, &result, false, &pObject));
+    EXPECT_EQ(pObject, nullptr);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    EXPECT_EQ(bridge.nLive, 0) << "every handle was given back";
+  }
+  SetAutomationMembers(pSavedMembers);
+  SetAutomationHandles(pSavedHandles);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The accessor of a member of an automation object reached by name from a
+// slot: it keeps the member's name and a handle of its own on the object,
+// and reads and writes the member through the automation bridge.
+#include <cstdint>
+#include <string>
+
+#include "vm/variables/model/VariableObject.h"
+
+// The kind late-bound members report.
+constexpr int32_t kAutomationMemberKind = 26;
+
+class CAutomationMemberAccessor final : public CVariableObject {
+ public:
+  // A new accessor (count 1) on a new handle of the object; null when the
+  // bridge gives no handle or no memory is left.
+  static CAutomationMemberAccessor* pNew(void* pHandle, const char16_t* pszName) noexcept;
+
+  int32_t nGetKind() noexcept override { return kAutomationMemberKind; }
+  // Any value: the member's type is the object's to tell.
+  uint16_t nGetTypeCode(CExecContext*) noexcept override { return kAnyValue; }
+  bool bGetPropriete(CStackEntry* pOut, CExecContext* pContext, CXError* pError, uint32_t nFlags) noexcept override;
+  bool bSetPropriete(const CStackEntry& source, CExecContext* pContext, CXError* pError,
+                     uint32_t nFlags) noexcept override;
+  const char16_t* pszGetName() noexcept override { return m_name.c_str(); }
+  void DeleteThis(bool) noexcept override { delete this; }
+
+ private:
+  static constexpr uint16_t kAnyValue = 31;
+  CAutomationMemberAccessor(void* pHandle, std::u16string name) noexcept;
+  ~CAutomationMemberAccessor();
+
+  void* m_pHandle;
+  std::u16string m_name;
+};

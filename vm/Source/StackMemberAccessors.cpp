@@ -1,0 +1,81 @@
+// The accessor of a member a slot's object gives by name: a variable on a
+// member of a structure, a class instance or a dynamic structure, a new
+// late-bound accessor of an automation object, or what a value object
+// answers. Kinds without members are refused.
+#include "vm/Source/StackEntry.h"
+
+#include "common/errors/CXError.h"
+#include "common/text/NameKey.h"
+#include "vm/Source/AutomationMemberAccessor.h"
+#include "vm/Source/SlotMemberAccessor.h"
+#include "vm/types/classes/ObjectRef.h"
+#include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/types/values/ConversionFailure.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/CallTarget.h"
+#include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// How a refused kind is reported.
+constexpr int32_t kMemberAccessorPlace = 58;
+constexpr uint32_t kErrNoMembers = 1068;
+
+// The member variable of the object the slot's method-call record names.
+IVariable* pRecordMember(const CStackEntry& slot, const char16_t* pszName, CXError* pError) noexcept {
+  CObjectRef record;
+  if (!slot.bGetInstanceRecord(&record, pError)) return nullptr;
+  CNameKey key;
+  key.source = pszName;
+  UpdateNameKey(key);
+  CVariable* pMember = pGetMemberVariable(record, key, pError, true);
+  record.Release(nullptr);
+  // Inline structures hold their data elsewhere; every other object stays
+  // alive through the accessor's copy of the slot.
+  if (!pMember || slot.nKind() == kVtStructure) return pMember;
+  return CSlotMemberAccessor::pNew(slot, pMember);
+}
+
+IVariable* pAutomationMember(const CStackEntry& slot, const char16_t* pszName, CXError* pError) noexcept {
+  IVariable* pAccessor = CAutomationMemberAccessor::pNew(slot.pPointer(), pszName);
+  if (!pAccessor) SetVmError(pError, kErrNoAutomationObject, u"");
+  return pAccessor;
+}
+
+IVariable* pValueObjectMember(const CStackEntry& slot, const char16_t* pszName, CExecContext* pContext,
+                              CXError* pError) noexcept {
+  auto* pObject = static_cast<IVariable*>(slot.pPointer());
+  if (!pObject) {
+    SetVmError(pError, kErrNoCallTarget, u"");
+    return nullptr;
+  }
+  return pObject->pFindMember(pszName, pContext, pError);
+}
+
+}  // namespace
+
+int CStackEntry::nGetMemberAccessor(const char16_t* pszName, uint32_t nOption, IVariable** ppAccessor,
+                                    CExecContext* pContext, CXError* pError) const noexcept {
+  *ppAccessor = nullptr;
+  if (!pszName) pszName = u"";
+  switch (nKind()) {
+    case kVtStructure:
+    case kVtClassInstance:
+    case kSlotInstanceReference:
+    case kVtDynamicStructure: *ppAccessor = pRecordMember(*this, pszName, pError); break;
+    case kVtAutomation: *ppAccessor = pAutomationMember(*this, pszName, pError); break;
+    case kSlotValueObject: *ppAccessor = pValueObjectMember(*this, pszName, pContext, pError); break;
+    default: {
+      if (nOption == 0) return 2;
+      CConversionFailure failure;
+      failure.InitFromStackEntry(*this);
+      failure.ReportAs(pError, kMemberAccessorPlace, kErrNoMembers);
+      return 0;
+    }
+  }
+  if (*ppAccessor) return 1;
+  if (pError && !pError->bIsError()) SetVmError(pError, kErrNoMembers, pszName);
+  return 0;
+}
