@@ -44,7 +44,6 @@ const char* CRefString::pszGetA() const noexcept {
   return m_pText ? m_pText : kEmpty;
 }
 
-uint32_t CRefString::nByteLength() const noexcept { return m_pText ? HeaderOf(m_pText)->nLength : 0; }
 uint32_t CRefString::nCapacity() const noexcept { return m_pText ? HeaderOf(m_pText)->nCapacity : 0; }
 uint32_t CRefString::nFlags() const noexcept { return m_pText ? HeaderOf(m_pText)->nFlags : 0; }
 void CRefString::SetFlags(uint32_t nFlags) noexcept {
@@ -107,42 +106,26 @@ int CRefString::nWritable(uint32_t nBytes, uint32_t nKeep) noexcept {
   return 0;
 }
 
-int CRefString::nAssignRaw(const void* pBytes, uint32_t nBytes) noexcept {
+int CRefString::nAssignFresh(const void* pBytes, uint32_t nBytes) noexcept {
   if (nBytes > kRefStringMaxLength) return kResultTooLong;
   if (!pBytes || nBytes == 0) {
     Release();
     return 0;
   }
-  if (m_pText && nRefCount() < 2 && nCapacity() >= nBytes) {
-    std::memmove(m_pText, pBytes, nBytes);
-  } else {
-    CRefString fresh;
-    int r = nAllocateBoundBlock(&fresh.m_pText, nBytes);
-    if (r) return r;
-    std::memcpy(fresh.m_pText, pBytes, nBytes);
-    Adopt(&fresh);
-  }
+  CRefString fresh;
+  int r = nAllocateBoundBlock(&fresh.m_pText, nBytes);
+  if (r) return r;
+  std::memcpy(fresh.m_pText, pBytes, nBytes);
+  Adopt(&fresh);
   HeaderOf(m_pText)->nFlags = 0;
   SetLength(m_pText, nBytes);
   return 0;
-}
-
-int CRefString::nAssignWide(const char16_t* pText, int32_t n) noexcept {
-  if (pText && n < 0) n = static_cast<int32_t>(nWideLen(pText));
-  if (!pText || n <= 0) return nAssignRaw(nullptr, 0);
-  if (uint32_t(n) > kRefStringMaxLength / 2) return kResultTooLong;
-  return nAssignRaw(pText, uint32_t(n) * 2);
 }
 
 int CRefString::nAssignAnsi(const char* pText, int32_t n) noexcept {
   if (pText && n < 0) n = static_cast<int32_t>(std::strlen(pText));
   if (!pText || n <= 0) return nAssignRaw(nullptr, 0);
   return nAssignRaw(pText, uint32_t(n));
-}
-
-int CRefString::nAssignBytes(const void* pBytes, int32_t n) noexcept {
-  if (n < 0) return kResultTooLong;
-  return nAssignRaw(pBytes, uint32_t(n));
 }
 
 int CRefString::nAssignWideN(const char16_t* pText, int32_t n) noexcept {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "common/strings/RefStringBlock.h"
 #include "common/values/TypeCodes.h"
@@ -26,7 +27,7 @@ class CRefString {
   const char* pszGetA() const noexcept;
   const uint8_t* pBytes() const noexcept { return reinterpret_cast<const uint8_t*>(pszGetA()); }
   char* pText() const noexcept { return m_pText; }
-  uint32_t nByteLength() const noexcept;
+  uint32_t nByteLength() const noexcept { return m_pText ? RefStringHeaderOf(m_pText)->nLength : 0; }
   uint32_t nWideLength() const noexcept { return nByteLength() / 2; }
   uint32_t nCapacity() const noexcept;
   uint32_t nFlags() const noexcept;
@@ -34,11 +35,14 @@ class CRefString {
   int32_t nRefCount() const noexcept;
 
   // Assigning text; a null text or n <= 0 releases (-1 measures the text).
-  int nAssignWide(const char16_t* pText, int32_t n) noexcept;
+  inline int nAssignWide(const char16_t* pText, int32_t n) noexcept;
   int nAssignWideZ(const char16_t* pText) noexcept { return nAssignWide(pText, -1); }
   int nAssignAnsi(const char* pText, int32_t n) noexcept;
   // Only n = 0 releases; a negative n gives 108.
-  int nAssignBytes(const void* pBytes, int32_t n) noexcept;
+  int nAssignBytes(const void* pBytes, int32_t n) noexcept {
+    if (n < 0) return kResultTooLong;
+    return nAssignRaw(pBytes, uint32_t(n));
+  }
   int nAssignWideN(const char16_t* pText, int32_t n) noexcept;
   int nInitBytes(const void* pBytes, uint32_t n) noexcept;
   int nRepeat(const CRefString& source, int32_t nCount) noexcept;
@@ -98,7 +102,9 @@ class CRefString {
 
  private:
   friend class IStringAllocator;  // nRealloc moves the block of a handle
-  int nAssignRaw(const void* pBytes, uint32_t nBytes) noexcept;
+  inline int nAssignRaw(const void* pBytes, uint32_t nBytes) noexcept;
+  // Assignments that release, allocate or copy a shared block.
+  int nAssignFresh(const void* pBytes, uint32_t nBytes) noexcept;
   // Releases this handle and takes over the fresh one's block (no count
   // change; the fresh handle becomes null).
   void Adopt(CRefString* pFresh) noexcept;
@@ -131,6 +137,55 @@ inline int CRefString::nAppendRaw(const void* pBytes, uint32_t nBytes) noexcept 
     }
   }
   return nAppendGrowing(pBytes, nBytes);
+}
+
+// Moves n bytes that may overlap. Up to 32 bytes every load comes before
+// every store, with no library call: short texts are the common case.
+inline void MoveTextBytes(char* pTo, const void* pFrom, uint32_t n) noexcept {
+  struct SSixteen {
+    uint64_t a, b;
+  };
+  const char* p = static_cast<const char*>(pFrom);
+  auto pair = [pTo, p, n](auto word) {
+    decltype(word) first, last;
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&last, p + n - sizeof last, sizeof last);
+    std::memcpy(pTo, &first, sizeof first);
+    std::memcpy(pTo + n - sizeof last, &last, sizeof last);
+  };
+  if (n > 32) return void(std::memmove(pTo, pFrom, n));
+  if (n >= 16) return pair(SSixteen());
+  if (n >= 8) return pair(uint64_t());
+  if (n >= 4) return pair(uint32_t());
+  if (n >= 2) return pair(uint16_t());
+  if (n == 1) *pTo = *p;
+}
+
+// Assigns in place while the block is this holder's and has room (a walk
+// that gives part after part in one string allocates once). The text may
+// come from this very block.
+inline int CRefString::nAssignRaw(const void* pBytes, uint32_t nBytes) noexcept {
+  // A local copy: the text's byte stores could otherwise change the handle.
+  char* const pText = m_pText;
+  if (pText && pBytes && nBytes != 0) {
+    SRefStringHeader* h = RefStringHeaderOf(pText);
+    if (nBytes <= h->nCapacity && h->nRefs.load(std::memory_order_acquire) < 2) {
+      MoveTextBytes(pText, pBytes, nBytes);
+      h->nFlags = 0;
+      h->nLength = nBytes;
+      const uint16_t nTerminator = 0;
+      std::memcpy(pText + nBytes, &nTerminator, sizeof nTerminator);
+      return 0;
+    }
+  }
+  return nAssignFresh(pBytes, nBytes);
+}
+
+inline int CRefString::nAssignWide(const char16_t* pText, int32_t n) noexcept {
+  if (pText && n < 0) n = static_cast<int32_t>(std::char_traits<char16_t>::length(pText));
+  if (!pText || n <= 0) return nAssignRaw(nullptr, 0);
+  if (uint32_t(n) > kRefStringMaxLength / 2) return kResultTooLong;
+  return nAssignRaw(pText, uint32_t(n) * 2);
 }
 
 constexpr uint32_t kConcatTakeFirst = 1;

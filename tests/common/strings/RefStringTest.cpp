@@ -126,6 +126,43 @@ TEST_F(RefStringTest, AppendsWithinTheCapacityCallNoAllocator) {
   EXPECT_NE(s.pText(), shared.pText());
 }
 
+// Every length class of the short in-place copy, from the string's own
+// text (overlapping both ways) and from another text.
+TEST_F(RefStringTest, AssignmentsWithinTheCapacityReuseTheBlock) {
+  const std::string source = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (int32_t n : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32}) {
+    SCOPED_TRACE(n);
+    CRefString s;
+    ASSERT_EQ(s.nReserveBytes(40), 0);
+    ASSERT_EQ(s.nAssignBytes(source.data(), 36), 0);
+    s.SetFlags(kRefStringEndsWithMarker);
+    const char* block = s.pText();
+    ASSERT_EQ(s.nAssignBytes(s.pText() + 3, n), 0);  // forwards within the block
+    EXPECT_EQ(std::string(s.pszGetA(), s.nByteLength()), source.substr(3, size_t(n)));
+    EXPECT_EQ(s.pszGetA()[n], 0);
+    EXPECT_EQ(s.pszGetA()[n + 1], 0);
+    EXPECT_EQ(s.nFlags() & kRefStringEndsWithMarker, 0u);
+    ASSERT_EQ(s.nAssignBytes(source.data() + 1, n + 2), 0);
+    ASSERT_EQ(s.nAssignBytes(s.pText(), n), 0);  // its own prefix
+    EXPECT_EQ(std::string(s.pszGetA(), s.nByteLength()), source.substr(1, size_t(n)));
+    ASSERT_EQ(s.nAssignWide(u"wxyz", 2), 0);
+    EXPECT_EQ(std::u16string(s.pszGet(), s.nWideLength()), u"wx");
+    EXPECT_EQ(s.pText(), block);
+  }
+  EXPECT_EQ(counting.nAllocs, 13);
+  EXPECT_EQ(counting.nReallocs, 0);
+
+  CRefString s;
+  ASSERT_EQ(s.nAssignBytes("abcdef", 6), 0);
+  CRefString shared(s);  // room enough, but a shared block is never written
+  ASSERT_EQ(shared.nAssignBytes("xy", 2), 0);
+  EXPECT_STREQ(s.pszGetA(), "abcdef");
+  EXPECT_STREQ(shared.pszGetA(), "xy");
+  EXPECT_EQ(s.nRefCount(), 1);
+  ASSERT_EQ(s.nAssignBytes("longer than the block's room", 28), 0);  // a fresh block
+  EXPECT_STREQ(s.pszGetA(), "longer than the block's room");
+}
+
 TEST_F(RefStringTest, ARunOfAppendsMovesTheTextALogarithmicNumberOfTimes) {
   constexpr int kPieces = 1000;
   CRefString s;

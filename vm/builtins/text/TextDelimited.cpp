@@ -14,9 +14,9 @@ constexpr char16_t kTabulation = 9;
 
 // The units first ... last (inclusive) of s, cut to the text (a position
 // kept from an earlier walk may come from another text of the same key);
-// empty when last < first.
+// empty when last < first. Inlined: a walk step is little more than this.
 template <typename Unit>
-int nAssignRange(CRefString* out, SUnits<Unit> s, int32_t first, int32_t last) noexcept {
+[[gnu::always_inline]] inline int nAssignRange(CRefString* out, SUnits<Unit> s, int32_t first, int32_t last) noexcept {
   first = std::max(first, 0);
   last = std::min(last, s.n - 1);
   return nAssignUnits(out, s.p + first, last - first + 1);
@@ -29,12 +29,8 @@ int nStepNext(SIterationEntry& entry, const CRefString& text, const CRefString& 
   const int32_t p = entry.position;
   if (start) *start = p;
   const int32_t q = nExactForward(s, t, p);
-  if (q < 0) {
-    entry.position = kIterationEndForward;
-    return nAssignRange(out, s, p, s.n - 1);
-  }
-  entry.position = q + t.n;
-  return nAssignRange(out, s, p, q - 1);
+  entry.position = q < 0 ? kIterationEndForward : q + t.n;
+  return nAssignRange(out, s, p, (q < 0 ? s.n : q) - 1);
 }
 
 template <typename Unit>

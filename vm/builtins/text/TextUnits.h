@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/strings/CRefString.h"
+#include "vm/builtins/text/UnitFind.h"
 
 template <typename Unit>
 struct SUnits {
@@ -51,9 +52,14 @@ int nAssignUnits(CRefString* out, const Unit* units, int32_t count) noexcept {
 template <typename Unit>
 inline int32_t nExactForward(SUnits<Unit> s, SUnits<Unit> t, int32_t i) noexcept {
   if (t.n < 1 || i < 0 || i > s.n) return -1;
+  if (t.n == 1) {
+    const Unit* end = s.p + s.n;
+    const Unit* hit = pFindUnit(s.p + i, end, t.p[0]);
+    return hit == end ? -1 : int32_t(hit - s.p);
+  }
   const std::basic_string_view<Unit> text(s.p, size_t(s.n));
   const std::basic_string_view<Unit> pattern(t.p, size_t(t.n));
-  const size_t at = t.n == 1 ? text.find(t.p[0], size_t(i)) : text.find(pattern, size_t(i));
+  const size_t at = text.find(pattern, size_t(i));
   return at == std::basic_string_view<Unit>::npos ? -1 : int32_t(at);
 }
 template <typename Unit>

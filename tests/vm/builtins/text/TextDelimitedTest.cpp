@@ -65,6 +65,37 @@ TEST_F(TextDelimitedTest, AForwardWalkEndsWithTheEndOfTextThenAnError) {
   EXPECT_EQ(nError(), 1113);
 }
 
+// Parts of every length from 0 to 19, so that the separator falls at every
+// place of a block of eight units, among characters that share a byte with
+// it; the walk and the numbered parts both give each part in turn.
+TEST_F(TextDelimitedTest, AWalkFindsTheSeparatorAtEveryPlace) {
+  const char16_t decoys[] = {u'\u3b00', u'\u013b', u'\u3b3b', u'a'};
+  std::vector<std::u16string> parts;
+  std::u16string text;
+  for (int length = 0; length < 20; ++length) {
+    std::u16string part;
+    for (int i = 0; i < length; ++i) part += decoys[(length + i) % 4];
+    parts.push_back(part);
+    text += part + u";";
+  }
+  parts.push_back(u"end");
+  text += u"end";
+  const STextArg wide = Wide(text);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Part(wide, i == 0 ? kFirst : kNext, Wide(u";")), WideResult(parts[i]));
+    EXPECT_EQ(Part(wide, int32_t(i + 1), Wide(u";")), WideResult(parts[i]));
+  }
+  EXPECT_EQ(Part(wide, kNext, Wide(u";")), WideResult(kEot));
+  EXPECT_EQ(nError(), 0);
+
+  std::string ansi;
+  for (int length = 0; length < 20; ++length) ansi += std::string(size_t(length), 'x') + ";";
+  EXPECT_EQ(Part(Ansi(ansi), 20, Ansi(";")), AnsiResult(std::string(19, 'x')));
+  EXPECT_EQ(Part(Ansi(ansi), 21, Ansi(";")), AnsiResult(""));
+  EXPECT_EQ(Part(Wide(u"ab;"), 2, Wide(u"\u3b00")), WideResult(kEot)) << "no byte-wise match";
+}
+
 TEST_F(TextDelimitedTest, ABackwardWalkAndMisusedRequests) {
   const STextArg text = Ansi("a;b");
   EXPECT_EQ(Part(text, kLast, Ansi(";")), AnsiResult("b"));
