@@ -9,10 +9,12 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "platform/Synchronization.h"
 #include "platform/Threads.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/messages/VmMessages.h"
+#include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/ProcessLocks.h"
 
 // What a thread keeps for its entries and leaves, read through one
@@ -88,20 +90,32 @@ void CLangCriticalSection::Release() noexcept {
   if (nChangeCount(m_refCount, -1) == 0) delete this;
 }
 
-void CLangCriticalSection::WaitToEnter(uint32_t thread) noexcept {
-  // Counted before trying, so that a leave either sees the waiter and
-  // wakes it or happens before the try, which then succeeds.
-  m_waiters.fetch_add(1);
-  for (;;) {
-    uint32_t seen = 0;
-    if (holder.compare_exchange_strong(seen, thread, std::memory_order_acquire, std::memory_order_relaxed)) break;
-    holder.wait(seen, std::memory_order_relaxed);
-  }
-  m_waiters.fetch_sub(1);
-  depth.store(1, std::memory_order_relaxed);
+CLangCriticalSection::~CLangCriticalSection() {
+  if (m_wakeUp != platform::kNoObject) platform::CloseObject(m_wakeUp);
 }
 
-void CLangCriticalSection::WakeWaiter() noexcept { holder.notify_one(); }
+bool CLangCriticalSection::bMakeWakeUp() noexcept {
+  if (m_wakeUp == platform::kNoObject) m_wakeUp = platform::CreateEvent(false, false);
+  return m_wakeUp != platform::kNoObject;
+}
+
+bool CLangCriticalSection::bWaitToEnter(uint32_t thread) noexcept {
+  // Counted before trying, so that a leave either sees the waiter and
+  // sets the event, which stays set until a waiter takes it, or happens
+  // before the try, which then succeeds.
+  m_waiters.fetch_add(1);
+  bool entered = false;
+  for (;;) {
+    uint32_t seen = 0;
+    entered = holder.compare_exchange_strong(seen, thread, std::memory_order_acquire, std::memory_order_relaxed);
+    if (entered || !bWaitShownAsWaiting(m_wakeUp, kThreadWaitForever)) break;
+  }
+  m_waiters.fetch_sub(1);
+  if (entered) depth.store(1, std::memory_order_relaxed);
+  return entered;
+}
+
+void CLangCriticalSection::WakeWaiter() noexcept { platform::SetEvent(m_wakeUp); }
 
 CLangSectionList::CLangSectionList(SProcessLocks& locks) noexcept
     : m_locks(locks), m_identity(gNextListIdentity.fetch_add(1)) {}
@@ -176,6 +190,7 @@ bool CLangSectionList::bWaitToEnter(CLangCriticalSection& section, uint32_t thre
   {
     MainLock lock(m_locks.main);
     try {
+      if (!section.bMakeWakeUp()) throw std::bad_alloc();
       section.waiting.push_back(thread);
     } catch (const std::bad_alloc&) {
       SetNoMemory(error);
@@ -183,14 +198,14 @@ bool CLangSectionList::bWaitToEnter(CLangCriticalSection& section, uint32_t thre
     }
     section.AddRef();
   }
-  section.WaitToEnter(thread);
+  const bool entered = section.bWaitToEnter(thread);
   {
     MainLock lock(m_locks.main);
     auto waiter = std::find(section.waiting.begin(), section.waiting.end(), thread);
     if (waiter != section.waiting.end()) section.waiting.erase(waiter);
   }
   section.Release();
-  return true;
+  return entered;
 }
 
 [[gnu::no_sanitize_address]] bool CLangSectionList::bEnter(const char16_t* name, CXError* error) noexcept {

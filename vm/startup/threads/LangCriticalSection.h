@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Synchronization.h"
+
 class CXError;
 struct SProcessLocks;
 struct SRememberedSection;
@@ -29,6 +31,10 @@ class CLangCriticalSection {
   CLangCriticalSection(std::u16string displayName, std::u16string foldedName)
       : name(std::move(displayName)), folded(std::move(foldedName)) {}
 
+  ~CLangCriticalSection();
+  CLangCriticalSection(const CLangCriticalSection&) = delete;
+  CLangCriticalSection& operator=(const CLangCriticalSection&) = delete;
+
   void AddRef() noexcept;
   void Release() noexcept;  // the last reference deletes
 
@@ -44,8 +50,12 @@ class CLangCriticalSection {
     depth.store(1, std::memory_order_relaxed);
     return true;
   }
-  // Waits until the thread enters it.
-  void WaitToEnter(uint32_t thread) noexcept;
+  // Under the main lock: makes the event its waiters wait on; false when
+  // it cannot be made.
+  bool bMakeWakeUp() noexcept;
+  // Waits in the wait loop until the thread enters it (true) or is asked
+  // to stop (false).
+  bool bWaitToEnter(uint32_t thread) noexcept;
   // Leaves one entry of its holder; false when the thread does not hold it.
   bool bLeave(uint32_t thread) noexcept {
     if (holder.load(std::memory_order_relaxed) != thread) return false;
@@ -72,6 +82,9 @@ class CLangCriticalSection {
 
   std::atomic<int32_t> m_waiters{0};
   std::atomic<int32_t> m_refCount{1};
+  // Set by a leave that sees waiters (automatic reset); made by the first
+  // waiter before it counts itself.
+  platform::ObjectHandle m_wakeUp = platform::kNoObject;
 };
 
 // The machine's critical sections. A look-up runs under the process's main

@@ -162,3 +162,11 @@ bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingSt
   if (self) self->nWaitingState.store(kThreadStateRunning);
   return result != kWaitTimeOut;
 }
+
+bool bWaitShownAsWaiting(platform::ObjectHandle object, int32_t timeout) noexcept {
+  CLanguageThread* self = pCurrentLanguageThreadRecord();
+  if (self) self->nDebugState.store(kDebugThreadWaiting);
+  const bool signalled = bWaitLoop(object, timeout);
+  if (self) self->nDebugState.store(kDebugThreadRunning);
+  return signalled;
+}

@@ -130,3 +130,6 @@ constexpr int32_t kThreadWaitForever = -1;
 // thread shows the waiting state meanwhile. True when the object was
 // signalled or the wait failed, false on time-out (or a stop).
 bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingState = kThreadStateWaiting) noexcept;
+// The wait loop on a synchronisation object or a thread's end: the calling
+// language thread shows the debugger that it waits meanwhile.
+bool bWaitShownAsWaiting(platform::ObjectHandle object, int32_t timeout) noexcept;

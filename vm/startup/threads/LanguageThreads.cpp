@@ -455,10 +455,7 @@ bool CLanguageThreads::bWait(const char16_t* name, int32_t timeout, bool* ended,
     if (!thread) return true;
     end = thread->EndSignal();
   }
-  CLanguageThread* self = pCurrentLanguageThreadRecord();
-  if (self) self->nDebugState.store(kDebugThreadWaiting);
-  const bool inTime = bWaitLoop(end->hHandle(), timeout);
-  if (self) self->nDebugState.store(kDebugThreadRunning);
+  const bool inTime = bWaitShownAsWaiting(end->hHandle(), timeout);
   if (ended) *ended = inTime;
   return true;
 }
