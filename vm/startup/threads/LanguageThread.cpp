@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "common/binarystream/BinaryStream.h"
 #include "common/errors/ModuleMessages.h"
 #include "platform/Threads.h"
 #include "platform/ui/Messages.h"
@@ -161,6 +162,23 @@ bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingSt
   }
   if (self) self->nWaitingState.store(kThreadStateRunning);
   return result != kWaitTimeOut;
+}
+
+bool CLanguageThread::bWriteDumpState(CBinaryStream& data) const noexcept {
+  const auto identity = [](const void* object) { return uint64_t(reinterpret_cast<uintptr_t>(object)); };
+  try {
+    const uint32_t outer = data.nBeginSizedBlock();
+    const uint32_t inner = data.nBeginSizedBlock();
+    const bool written = data.WriteUtf8Z(m_name) && data.WriteInt32(uint32_t(nStatus.load())) &&
+                         data.WriteInt32(uint32_t(nWaitingState.load())) &&
+                         data.WriteInt32(uint32_t(nPriority.load())) && data.WriteInt64(identity(pParent)) &&
+                         data.WriteInt64(identity(pContext));
+    data.nEndSizedBlock(inner);
+    data.nEndSizedBlock(outer);
+    return written;
+  } catch (...) {
+    return false;
+  }
 }
 
 bool bWaitShownAsWaiting(platform::ObjectHandle object, int32_t timeout) noexcept {

@@ -15,6 +15,7 @@
 #include "vm/Source/ThreadRecord.h"
 #include "vm/startup/threads/ProgramLock.h"
 
+class CBinaryStream;
 class CCodeEntry;
 class CContextCodeHost;
 class CExecContext;
@@ -103,6 +104,11 @@ class CLanguageThread final : public SThreadRecord {
   void Resume() noexcept;
   // On the thread: carries out the requests; false once it is to stop.
   bool bPassSafePoint() noexcept;
+
+  // The record's part of the program dump: a sized block holding a sized
+  // block with the name (UTF-8), status, waiting state, priority and the
+  // identities of the parent record and of the context.
+  bool bWriteDumpState(CBinaryStream& data) const noexcept;
 
  private:
   void WakeContext() noexcept;
