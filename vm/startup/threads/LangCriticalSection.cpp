@@ -167,8 +167,8 @@ const CLangSectionList::SSpelling* CLangSectionList::pFind(const char16_t* name,
   }
 }
 
-[[gnu::always_inline, gnu::no_sanitize_address]] inline CLangCriticalSection* CLangSectionList::pRemembered(const SRememberedSection& last,
-                                                    const char16_t* name) const noexcept {
+[[gnu::always_inline, gnu::no_sanitize_address]] inline CLangCriticalSection* CLangSectionList::pRemembered(
+    const SRememberedSection& last, const char16_t* name) const noexcept {
   if (!name) return m_automatic.load(std::memory_order_acquire);
   return last.list == m_identity && bSameSpelling(last.spelling, last.length, name) ? last.section : nullptr;
 }
