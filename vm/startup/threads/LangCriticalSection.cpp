@@ -45,13 +45,20 @@ constexpr size_t kBlockChars = 8;
 // fault, even where the text they begin ends earlier.
 bool bInOnePage(const char16_t* at) noexcept { return (uintptr_t(at) & 4095) <= 4096 - 16; }
 
+// The address sanitizer would take the comparison's reads past the name's
+// zero for overflows: under it the comparison alone is left unchecked, and
+// so it is not inlined into its checked callers.
+#if defined(__SANITIZE_ADDRESS__)
+#define KP_SPELLING_COMPARISON [[gnu::noinline, gnu::no_sanitize_address]]
+#else
+#define KP_SPELLING_COMPARISON [[gnu::always_inline]] inline
+#endif
+
 // The kept spelling (length characters, then zeros) equals the name. The
 // name is read a block at a time only where the block lies in one page and
 // the characters before it were equal, that is, not zero: then the block
-// starts within the name. The last block compares the zero too. Its
-// callers are not checked by the address sanitizer, which would take those
-// reads for overflows.
-[[gnu::always_inline]] inline bool bSameSpelling(const char16_t* kept, size_t length, const char16_t* name) noexcept {
+// starts within the name. The last block compares the zero too.
+KP_SPELLING_COMPARISON bool bSameSpelling(const char16_t* kept, size_t length, const char16_t* name) noexcept {
   size_t i = 0;
 #if defined(__SSE2__)
   for (; bInOnePage(name + i); i += kBlockChars) {
@@ -70,6 +77,7 @@ bool bInOnePage(const char16_t* at) noexcept { return (uintptr_t(at) & 4095) <= 
     if (name[i] != kept[i]) return false;
   return name[length] == 0;
 }
+#undef KP_SPELLING_COMPARISON
 
 // The spelling as kept: the name, its zero and the padding.
 std::u16string PaddedSpelling(const char16_t* name) {
@@ -102,12 +110,14 @@ bool CLangCriticalSection::bMakeWakeUp() noexcept {
 bool CLangCriticalSection::bWaitToEnter(uint32_t thread) noexcept {
   // Counted before trying, so that a leave either sees the waiter and
   // sets the event, which stays set until a waiter takes it, or happens
-  // before the try, which then succeeds.
+  // before the try, which then succeeds. The try is sequentially
+  // consistent even when it fails: a weaker read of the holder could miss
+  // the leave that missed the count.
   m_waiters.fetch_add(1);
   bool entered = false;
   for (;;) {
     uint32_t seen = 0;
-    entered = holder.compare_exchange_strong(seen, thread, std::memory_order_acquire, std::memory_order_relaxed);
+    entered = holder.compare_exchange_strong(seen, thread);
     if (entered || !bWaitShownAsWaiting(m_wakeUp, kThreadWaitForever)) break;
   }
   m_waiters.fetch_sub(1);
@@ -167,7 +177,7 @@ const CLangSectionList::SSpelling* CLangSectionList::pFind(const char16_t* name,
   }
 }
 
-[[gnu::always_inline, gnu::no_sanitize_address]] inline CLangCriticalSection* CLangSectionList::pRemembered(
+[[gnu::always_inline]] inline CLangCriticalSection* CLangSectionList::pRemembered(
     const SRememberedSection& last, const char16_t* name) const noexcept {
   if (!name) return m_automatic.load(std::memory_order_acquire);
   return last.list == m_identity && bSameSpelling(last.spelling, last.length, name) ? last.section : nullptr;
@@ -208,7 +218,7 @@ bool CLangSectionList::bWaitToEnter(CLangCriticalSection& section, uint32_t thre
   return entered;
 }
 
-[[gnu::no_sanitize_address]] bool CLangSectionList::bEnter(const char16_t* name, CXError* error) noexcept {
+bool CLangSectionList::bEnter(const char16_t* name, CXError* error) noexcept {
   SRememberedSection& last = tRemembered;
   if (last.thread) {
     CLangCriticalSection* section = pRemembered(last, name);
@@ -217,7 +227,7 @@ bool CLangSectionList::bWaitToEnter(CLangCriticalSection& section, uint32_t thre
   return bEnterSlow(last, name, error);
 }
 
-[[gnu::no_sanitize_address]] bool CLangSectionList::bLeave(const char16_t* name, CXError* error) noexcept {
+bool CLangSectionList::bLeave(const char16_t* name, CXError* error) noexcept {
   SRememberedSection& last = tRemembered;
   if (last.thread) {
     CLangCriticalSection* section = pRemembered(last, name);
