@@ -115,6 +115,7 @@ void CLanguageThread::Resume() noexcept {
 bool CLanguageThread::bPassSafePoint() noexcept {
   if (bSuspendRequested.load() && !bStopRequested.load()) {
     const int32_t saved = nWaitingState.load();
+    const int32_t savedDebug = nDebugState.load();
     nDebugState.store(kDebugThreadSuspended);
     nWaitingState.store(kThreadStateSuspended);
     nStatus.store(1);
@@ -126,7 +127,8 @@ bool CLanguageThread::bPassSafePoint() noexcept {
     platform::SetEvent(m_lockWaiter.hRunSignal);
     nStatus.store(0);
     nWaitingState.store(saved);
-    nDebugState.store(kDebugThreadRunning);
+    // A thread suspended inside a wait goes on waiting.
+    nDebugState.store(savedDebug);
   }
   return !bStopRequested.load();
 }

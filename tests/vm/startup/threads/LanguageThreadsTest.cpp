@@ -20,6 +20,7 @@
 #include "common/errors/ModuleMessages.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/startup/threads/Soon.h"
 #include "platform/DevicePaths.h"
 #include "platform/Threads.h"
 #include "vm/startup/SingleThreadMode.h"
@@ -45,17 +46,6 @@ SProcedureSpec Procedure(const char16_t* name, uint32_t number, const char* text
   spec.locals = {kInt, kInt};
   spec.text = text;
   return spec;
-}
-
-// Polls a condition for at most two seconds.
-template <class Condition>
-bool bSoon(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
 }
 
 class LanguageThreadsTest : public ::testing::Test {

@@ -4,28 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <thread>
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "tests/vm/startup/threads/Soon.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/threads/LanguageThread.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-
-template <class Condition>
-bool bSoon(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 TEST(SyncWaitsTest, AWaitingThreadShowsItWaitsAndAStopEndsTheWait) {
   struct SCase {
@@ -83,6 +71,32 @@ TEST(SyncWaitsTest, AWaiterForASectionEntersOnceTheHolderLeaves) {
   });
   ASSERT_TRUE(bSoon([&] { return record.nDebugState.load() == kDebugThreadWaiting; }));
   EXPECT_TRUE(vm.bLeaveCriticalSection(u"Relais", &error));
+  waiter.join();
+  EXPECT_EQ(got.load(), 1);
+  EXPECT_EQ(record.nDebugState.load(), kDebugThreadRunning);
+}
+
+TEST(SyncWaitsTest, AWaiterSuspendedAndResumedShowsItWaitsAgain) {
+  CVM vm(nullptr);
+  CXError error(VmModuleInfo());
+  ASSERT_TRUE(vm.bEnterCriticalSection(u"Pause", &error));
+  CLanguageThread record(u"Suspendu", u"suspendu", nullptr);
+  std::atomic<int> got{-1};
+  std::thread waiter([&] {
+    SetCurrentLanguageThreadRecord(&record);
+    CXError own(VmModuleInfo());
+    got = vm.bEnterCriticalSection(u"Pause", &own) ? 1 : 0;
+    if (got == 1) vm.bLeaveCriticalSection(u"Pause", &own);
+    SetCurrentLanguageThreadRecord(nullptr);
+  });
+  ASSERT_TRUE(bSoon([&] { return record.nDebugState.load() == kDebugThreadWaiting; }));
+  record.RequestSuspension();
+  EXPECT_TRUE(bSoon([&] { return record.nDebugState.load() == kDebugThreadSuspended; }));
+  record.Resume();
+  EXPECT_TRUE(bSoon([&] { return record.nDebugState.load() != kDebugThreadSuspended; }));
+  EXPECT_EQ(record.nDebugState.load(), kDebugThreadWaiting) << "still waiting for the section";
+  EXPECT_EQ(record.nWaitingState.load(), kThreadStateWaiting);
+  EXPECT_TRUE(vm.bLeaveCriticalSection(u"Pause", &error));
   waiter.join();
   EXPECT_EQ(got.load(), 1);
   EXPECT_EQ(record.nDebugState.load(), kDebugThreadRunning);
