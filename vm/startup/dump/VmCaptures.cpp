@@ -147,12 +147,12 @@ int32_t CVM::nBuildDump(CDumpStream& dump, const SDumpErrorRecord* errorRecord) 
   const uint32_t threads = data.nBeginSizedBlock();
   written = written && data.WriteInt64(nIdentity(this));
   for (int i = 1; i < kBaseIdentities; ++i) written = written && data.WriteInt64(0);
-  // The main thread's block and the count of other thread records: the
-  // machine keeps no thread records of its own yet.
+  // The main thread's block (the machine keeps no record for the main
+  // thread), then the language's thread records.
   const uint32_t mainThread = data.nBeginSizedBlock();
   written = written && data.WriteInt64(0);
   data.nEndSizedBlock(mainThread);
-  written = written && data.WriteInt32(0);
+  written = written && Threads().bWriteDumpStates(data);
   for (int i = 0; i < kRunIdentities; ++i) written = written && data.WriteInt64(0);
   const uint32_t project = data.nBeginSizedBlock();
   if (Run().project) Run().project->WriteDumpState(nIdentity(this), data);

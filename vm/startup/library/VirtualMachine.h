@@ -228,8 +228,12 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // The process locks, made on the first call.
   static SProcessLocks& InitLocks() noexcept;
   // The language's critical sections (null name: the automatic one).
-  bool bEnterCriticalSection(const char16_t* name, CXError* error) noexcept;
-  bool bLeaveCriticalSection(const char16_t* name, CXError* error) noexcept;
+  bool bEnterCriticalSection(const char16_t* name, CXError* error) noexcept {
+    return m_criticalSections.bEnter(name, error);
+  }
+  bool bLeaveCriticalSection(const char16_t* name, CXError* error) noexcept {
+    return m_criticalSections.bLeave(name, error);
+  }
   // The language's events and semaphores.
   CLangSignalList& Signals() noexcept { return m_signals; }
 

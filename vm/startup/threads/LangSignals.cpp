@@ -10,6 +10,7 @@
 #include "platform/Threads.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/dump/MemoryReport.h"
+#include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/ProcessLocks.h"
 
 namespace {
@@ -17,13 +18,6 @@ namespace {
 using MainLock = std::lock_guard<std::recursive_mutex>;
 
 bool bSystemNamed(uint32_t flags) noexcept { return flags == 0 || (flags & (kSyncSystemNameA | kSyncSystemNameB)); }
-
-// Hundredths of a second to milliseconds; a long time-out stays finite.
-uint32_t nWaitMilliseconds(int32_t timeout) noexcept {
-  if (timeout < 0) return platform::kWaitForever;
-  const uint64_t ms = uint64_t(timeout) * 10;
-  return ms < platform::kWaitForever ? uint32_t(ms) : platform::kWaitForever - 1;
-}
 
 // A semaphore first met by a take or a give-back: one count of one.
 constexpr int32_t kImplicitSemaphoreCount = 1;
@@ -107,14 +101,15 @@ bool CLangSignalList::bWait(CLangSignal& signal, int32_t timeout) noexcept {
     } catch (const std::bad_alloc&) {
     }
   }
-  const uint32_t result = platform::WaitForObject(signal.handle, nWaitMilliseconds(timeout));
+  // A failed wait counts as signalled.
+  const bool signalled = bWaitShownAsWaiting(signal.handle, timeout);
   {
     MainLock lock(m_locks.main);
     auto at = std::find(signal.waiting.begin(), signal.waiting.end(), thread);
     if (at != signal.waiting.end()) signal.waiting.erase(at);
   }
   signal.Release();
-  return result != platform::kWaitTimedOut;  // a failed wait counts as signalled
+  return signalled;
 }
 
 bool CLangSignalList::bCreateEvent(const char16_t* name, uint32_t mode, uint32_t initial, uint32_t flags,

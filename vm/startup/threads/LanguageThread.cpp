@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "common/binarystream/BinaryStream.h"
 #include "common/errors/ModuleMessages.h"
 #include "platform/Threads.h"
 #include "platform/ui/Messages.h"
@@ -114,6 +115,7 @@ void CLanguageThread::Resume() noexcept {
 bool CLanguageThread::bPassSafePoint() noexcept {
   if (bSuspendRequested.load() && !bStopRequested.load()) {
     const int32_t saved = nWaitingState.load();
+    const int32_t savedDebug = nDebugState.load();
     nDebugState.store(kDebugThreadSuspended);
     nWaitingState.store(kThreadStateSuspended);
     nStatus.store(1);
@@ -125,7 +127,8 @@ bool CLanguageThread::bPassSafePoint() noexcept {
     platform::SetEvent(m_lockWaiter.hRunSignal);
     nStatus.store(0);
     nWaitingState.store(saved);
-    nDebugState.store(kDebugThreadRunning);
+    // A thread suspended inside a wait goes on waiting.
+    nDebugState.store(savedDebug);
   }
   return !bStopRequested.load();
 }
@@ -161,4 +164,29 @@ bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingSt
   }
   if (self) self->nWaitingState.store(kThreadStateRunning);
   return result != kWaitTimeOut;
+}
+
+bool CLanguageThread::bWriteDumpState(CBinaryStream& data) const noexcept {
+  const auto identity = [](const void* object) { return uint64_t(reinterpret_cast<uintptr_t>(object)); };
+  try {
+    const uint32_t outer = data.nBeginSizedBlock();
+    const uint32_t inner = data.nBeginSizedBlock();
+    const bool written = data.WriteUtf8Z(m_name) && data.WriteInt32(uint32_t(nStatus.load())) &&
+                         data.WriteInt32(uint32_t(nWaitingState.load())) &&
+                         data.WriteInt32(uint32_t(nPriority.load())) && data.WriteInt64(identity(pParent)) &&
+                         data.WriteInt64(identity(pContext));
+    data.nEndSizedBlock(inner);
+    data.nEndSizedBlock(outer);
+    return written;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool bWaitShownAsWaiting(platform::ObjectHandle object, int32_t timeout) noexcept {
+  CLanguageThread* self = pCurrentLanguageThreadRecord();
+  if (self) self->nDebugState.store(kDebugThreadWaiting);
+  const bool signalled = bWaitLoop(object, timeout);
+  if (self) self->nDebugState.store(kDebugThreadRunning);
+  return signalled;
 }

@@ -15,6 +15,7 @@
 #include "vm/Source/ThreadRecord.h"
 #include "vm/startup/threads/ProgramLock.h"
 
+class CBinaryStream;
 class CCodeEntry;
 class CContextCodeHost;
 class CExecContext;
@@ -104,6 +105,11 @@ class CLanguageThread final : public SThreadRecord {
   // On the thread: carries out the requests; false once it is to stop.
   bool bPassSafePoint() noexcept;
 
+  // The record's part of the program dump: a sized block holding a sized
+  // block with the name (UTF-8), status, waiting state, priority and the
+  // identities of the parent record and of the context.
+  bool bWriteDumpState(CBinaryStream& data) const noexcept;
+
  private:
   void WakeContext() noexcept;
 
@@ -130,3 +136,6 @@ constexpr int32_t kThreadWaitForever = -1;
 // thread shows the waiting state meanwhile. True when the object was
 // signalled or the wait failed, false on time-out (or a stop).
 bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingState = kThreadStateWaiting) noexcept;
+// The wait loop on a synchronisation object or a thread's end: the calling
+// language thread shows the debugger that it waits meanwhile.
+bool bWaitShownAsWaiting(platform::ObjectHandle object, int32_t timeout) noexcept;

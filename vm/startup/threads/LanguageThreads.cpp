@@ -4,6 +4,7 @@
 #include <chrono>
 #include <new>
 
+#include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "platform/LastError.h"
@@ -179,6 +180,18 @@ bool CLanguageThreads::bIsSelf(const std::u16string& folded) noexcept {
 int32_t CLanguageThreads::nCount() noexcept {
   ListLock held(m_locks.sections[kLockThreadList]);
   return int32_t(m_threads.size());
+}
+
+bool CLanguageThreads::bWriteDumpStates(CBinaryStream& data) noexcept {
+  ListLock held(m_locks.sections[kLockThreadList]);
+  bool written = data.WriteInt32(uint32_t(m_threads.size()));
+  for (const CLanguageThread* thread : m_threads) {
+    if (!written) break;
+    const uint32_t block = data.nBeginSizedBlock();
+    written = data.WriteInt64(uint64_t(reinterpret_cast<uintptr_t>(thread))) && thread->bWriteDumpState(data);
+    data.nEndSizedBlock(block);
+  }
+  return written;
 }
 
 bool CLanguageThreads::bCheckProcedureFree(const char16_t* name, CCodeEntry* procedure,
@@ -455,10 +468,7 @@ bool CLanguageThreads::bWait(const char16_t* name, int32_t timeout, bool* ended,
     if (!thread) return true;
     end = thread->EndSignal();
   }
-  CLanguageThread* self = pCurrentLanguageThreadRecord();
-  if (self) self->nDebugState.store(kDebugThreadWaiting);
-  const bool inTime = bWaitLoop(end->hHandle(), timeout);
-  if (self) self->nDebugState.store(kDebugThreadRunning);
+  const bool inTime = bWaitShownAsWaiting(end->hHandle(), timeout);
   if (ended) *ended = inTime;
   return true;
 }

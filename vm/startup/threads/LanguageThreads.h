@@ -78,6 +78,9 @@ class CLanguageThreads {
   // Answers the previous flags as 5 + bit 0 + 4 x bit 1.
   int32_t nThreadMode(int32_t option) noexcept;
   int32_t nCount() noexcept;
+  // The program dump's thread records, under the thread-list lock: their
+  // count, then for each a sized block with its identity and its state.
+  bool bWriteDumpStates(CBinaryStream& data) noexcept;
 
   // The program lock for the calling thread; false when a stop was asked
   // of it while it waited. Installed as the lock of the component variables

@@ -1,5 +1,4 @@
-// The machine's process locks and its operations on the language's
-// critical sections.
+// The machine's process locks and the names of its synchronisation objects.
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/threads/ProcessLocks.h"
 #include "vm/types/dictionary/FoldedName.h"
@@ -13,12 +12,4 @@ std::u16string FoldedSyncName(const char16_t* name) {
   if (!name || !*name) return {};
   const CFoldedName folded(name);
   return std::u16string(folded.psz(), size_t(folded.nLength()));
-}
-
-bool CVM::bEnterCriticalSection(const char16_t* name, CXError* error) noexcept {
-  return m_criticalSections.bEnter(name, error);
-}
-
-bool CVM::bLeaveCriticalSection(const char16_t* name, CXError* error) noexcept {
-  return m_criticalSections.bLeave(name, error);
 }

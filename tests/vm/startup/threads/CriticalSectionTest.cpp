@@ -2,8 +2,13 @@
 // their holder, left only by a holder, and exclusive between threads.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -102,6 +107,74 @@ TEST(CriticalSectionTest, ThreadsThatContendCountEveryPassOnce) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(counter, kThreads * kPasses);
+}
+
+TEST(CriticalSectionTest, OnlyTheSameNameFindsTheSectionEnteredLast) {
+  // Names around the lengths the comparison reads at once (8 characters),
+  // left under the name entered, one character short and one more.
+  for (size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 40u}) {
+    CVM vm(nullptr);
+    CXError error(VmModuleInfo());
+    std::u16string name(length, u'a');
+    name.back() = u'z';
+    ASSERT_TRUE(vm.bEnterCriticalSection(name.c_str(), &error)) << length;
+    const std::u16string shorter = name.substr(0, length - 1);
+    const std::u16string longer = name + u'z';
+    EXPECT_FALSE(vm.bLeaveCriticalSection(longer.c_str(), &error)) << length;
+    EXPECT_EQ(error.nCode, int32_t(kErrSectionUnknown)) << length;
+    if (length > 1) {
+      error.Reset();
+      EXPECT_FALSE(vm.bLeaveCriticalSection(shorter.c_str(), &error)) << length;
+      EXPECT_EQ(error.nCode, int32_t(kErrSectionUnknown)) << length;
+    }
+    error.Reset();
+    EXPECT_TRUE(vm.bLeaveCriticalSection(name.c_str(), &error)) << length;
+    EXPECT_FALSE(error.bIsError()) << length;
+  }
+}
+
+TEST(CriticalSectionTest, ANameRewrittenInPlaceIsLookedUpAgain) {
+  CVM vm(nullptr);
+  CXError error(VmModuleInfo());
+  char16_t name[] = u"Premier";
+  ASSERT_TRUE(vm.bEnterCriticalSection(name, &error));
+  std::memcpy(name, u"Second", sizeof(u"Second"));
+  EXPECT_FALSE(vm.bLeaveCriticalSection(name, &error)) << "never entered";
+  EXPECT_EQ(error.nCode, int32_t(kErrSectionUnknown));
+  error.Reset();
+  EXPECT_TRUE(vm.bLeaveCriticalSection(u"Premier", &error));
+}
+
+TEST(CriticalSectionTest, EachMachineKeepsItsOwnSections) {
+  CVM first(nullptr);
+  CVM second(nullptr);
+  CXError error(VmModuleInfo());
+  ASSERT_TRUE(first.bEnterCriticalSection(u"Commune", &error));
+  EXPECT_FALSE(second.bLeaveCriticalSection(u"Commune", &error));
+  EXPECT_EQ(error.nCode, int32_t(kErrSectionUnknown));
+  error.Reset();
+  EXPECT_TRUE(first.bLeaveCriticalSection(u"Commune", &error));
+}
+
+TEST(CriticalSectionTest, ANameEndingAtTheEndOfItsMemoryIsReadNoFurther) {
+  // The name's zero is the last character before a page that cannot be
+  // read: comparing it must not touch that page.
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+  for (const char16_t* text : {u"Bord", u"Limite12", u"Frontiere"}) {
+    const size_t bytes = (std::char_traits<char16_t>::length(text) + 1) * sizeof(char16_t);
+    auto* name = reinterpret_cast<char16_t*>(static_cast<char*>(pages) + page - bytes);
+    std::memcpy(name, text, bytes);
+    CVM vm(nullptr);
+    CXError error(VmModuleInfo());
+    ASSERT_TRUE(vm.bEnterCriticalSection(name, &error));
+    EXPECT_TRUE(vm.bLeaveCriticalSection(name, &error));
+    EXPECT_FALSE(vm.bLeaveCriticalSection(name, &error)) << "left already";
+    EXPECT_EQ(error.nCode, int32_t(kErrSectionNotEntered));
+  }
+  munmap(pages, 2 * page);
 }
 
 }  // namespace

@@ -8,15 +8,19 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 
+#include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
+#include "tests/vm/startup/threads/Soon.h"
 #include "platform/DevicePaths.h"
 #include "platform/Threads.h"
 #include "vm/startup/SingleThreadMode.h"
@@ -42,17 +46,6 @@ SProcedureSpec Procedure(const char16_t* name, uint32_t number, const char* text
   spec.locals = {kInt, kInt};
   spec.text = text;
   return spec;
-}
-
-// Polls a condition for at most two seconds.
-template <class Condition>
-bool bSoon(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
 }
 
 class LanguageThreadsTest : public ::testing::Test {
@@ -144,6 +137,44 @@ TEST_F(LanguageThreadsTest, AStopEndsALoopAtItsSafePointAndReleasesItsWaiters) {
   for (std::thread& waiter : waiters) waiter.join();
   EXPECT_EQ(released.load(), 3) << "every waiter is released by the end";
   EXPECT_EQ(vm->Threads().nCount(), 0);
+}
+
+uint32_t U32At(const uint8_t* at) {
+  uint32_t value = 0;
+  std::memcpy(&value, at, 4);
+  return value;
+}
+uint64_t U64At(const uint8_t* at) {
+  uint64_t value = 0;
+  std::memcpy(&value, at, 8);
+  return value;
+}
+
+TEST_F(LanguageThreadsTest, TheDumpHoldsTheStateOfEveryRunningThread) {
+  CBinaryStream none;
+  ASSERT_TRUE(vm->Threads().bWriteDumpStates(none));
+  ASSERT_EQ(none.nSize(), 4u);
+  EXPECT_EQ(U32At(none.pData()), 0u) << "no thread record";
+  ASSERT_TRUE(bStart(u"Spinner", u"Spin", kStartWaitsForThread));
+  CBinaryStream data;
+  ASSERT_TRUE(vm->Threads().bWriteDumpStates(data));
+  // Count; the thread's block: size, identity, then its state's outer and
+  // inner blocks (name, status, waiting state, priority, parent, context).
+  const uint32_t inner = 4 + 8 + 3 * 4 + 2 * 8;
+  ASSERT_EQ(data.nSize(), 4 + 4 + 8 + 4 + inner);
+  const uint8_t* p = data.pData();
+  EXPECT_EQ(U32At(p), 1u);
+  EXPECT_EQ(U32At(p + 4), 4 + 8 + 4 + inner);
+  EXPECT_NE(U64At(p + 8), 0u) << "the record's identity";
+  EXPECT_EQ(U32At(p + 16), 4 + inner);
+  EXPECT_EQ(U32At(p + 20), inner);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + 24)), "Spinner");
+  EXPECT_EQ(U32At(p + 32), 0u) << "not suspended";
+  EXPECT_EQ(U32At(p + 40), uint32_t(kPriorityNormal));
+  EXPECT_EQ(U64At(p + 44), 0u) << "started by the main thread";
+  EXPECT_NE(U64At(p + 52), 0u) << "its context";
+  bool ended = false;
+  ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
 }
 
 TEST_F(LanguageThreadsTest, ASuspendedThreadStopsAtASafePointUntilResumed) {
