@@ -74,7 +74,23 @@ CExecContext* pTargetOf(CExecContext* pCaller, const SProcedureReference& refere
   return pMain ? pMain : pCaller;
 }
 
+// The context a main-thread procedure runs in: the context of the owner
+// element, else of the window element, else the project's main context,
+// else the caller; one reference given.
+CExecContext* pMainThreadTarget(CExecContext* pCaller) noexcept {
+  if (IEventElementServices* pElements = pElementServices()) {
+    for (void* pElement : {pCaller->m_pOwnerElement, pCaller->m_pWindowElement})
+      if (CExecContext* pFound = pElement ? pElements->pElementContext(pElement, 0) : nullptr) return pFound;
+  }
+  SProcedureReference none;
+  CExecContext* pTarget = pTargetOf(pCaller, none);
+  pTarget->AddRef();
+  return pTarget;
+}
+
 }  // namespace
+
+bool bMainThreadTakesCalls() noexcept { return gPost.load() != nullptr; }
 
 void SetMainThreadPost(MainThreadPost pfnPost) noexcept { gPost.store(pfnPost); }
 
@@ -125,4 +141,26 @@ int32_t CExecContext::nCallInMainThread(const void* pName, uint32_t n, CXError* 
   call.pTarget->Release();
   FreeProcedureReference(pOwned);
   return call.nResult;
+}
+
+bool CExecContext::bCallOnMainThread(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n,
+                                     bool bWithResult) noexcept {
+  const MainThreadPost pfnPost = gPost.load();
+  CStackEntry* pFirst = m_pStackTop - 1 - n;
+  SProcedureReference reference;
+  reference.pProcedure = pProcedure;
+  reference.pOwnerElement = m_pOwnerElement;
+  if (pPending) reference.object = *pPending;
+  SMainThreadCall call(&reference, pMainThreadTarget(this), pFirst, n, pFirst - 1);
+  if (pfnPost && pfnPost(RunMainThreadCall, &call)) {
+    call.done.acquire();
+    if (call.nResult == 0) m_clError.CopyFrom(call.error);
+  } else {
+    SetVmError(&m_clError, kErrCodeCannotRun);
+    call.nResult = 0;
+  }
+  call.pTarget->Release();
+  PopN(n + 1);
+  if (!bWithResult) Pop();
+  return call.nResult != 0;
 }

@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
+#include "platform/Threads.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/ContextMachine.h"
 #include "vm/Source/DeferredCalls.h"
+#include "vm/Source/MainThreadCalls.h"
+#include "vm/Source/SpecialCalls.h"
+#include "vm/Source/ThreadRecord.h"
+#include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
@@ -226,4 +234,208 @@ TEST_F(DeferredCallsTest, ServiceTimerCallsTheRunningProcedureAgain) {
   h.bRun();
   EXPECT_EQ(gRaised.nCode, 1052);
   EXPECT_EQ(timers.running.size(), 2u);
+}
+
+namespace {
+
+// The language threads of the tests: a start is recorded with copies of
+// the values it was given; the thread's own procedure is named by the test.
+struct SThreadStarts {
+  std::vector<int32_t> values;
+  uint32_t nFlags = 0;
+  int nStarts = 0;
+  const CCodeEntry* pOwnProcedure = nullptr;
+  bool bRefuse = false;
+};
+SThreadStarts gStarts;
+const SProcedureThreads kTestThreads = {
+    [](const CExecContext&, const CCodeEntry& procedure) noexcept { return &procedure == gStarts.pOwnProcedure; },
+    [](CExecContext* p, CCodeEntry*, uint32_t n, uint32_t nFlags, CXError* pError) noexcept {
+      if (gStarts.bRefuse) {
+        SetVmError(pError, 2901);
+        return false;
+      }
+      ++gStarts.nStarts;
+      gStarts.nFlags = nFlags;
+      for (uint32_t i = 0; i < n; ++i) {
+        const CStackEntry& slot = p->m_pStackTop[int32_t(i) - int32_t(n)];
+        gStarts.values.push_back(slot.nKind() == kTypeInt32 ? slot.Get<int32_t>() : -1);
+      }
+      return true;
+    }};
+
+}  // namespace
+
+// A call of a procedure of each kind, through the ordinary call: what it
+// leaves on the stack, what runs at once and what runs later.
+TEST_F(DeferredCallsTest, CallsOfEachProcedureKindGoWhereTheKindSays) {
+  InstallProcedureThreads(&kTestThreads);
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nKind;
+    int32_t nAfterCall;      // the counter once the call returned
+    int32_t nAfterQueues;    // once queues 0 and 1 ran
+    size_t nTimers;          // timers started by the call
+    int nThreads;            // threads started by the call
+  } const cases[] = {
+      {"ordinary", 0, 3, 3, 0, 0},
+      {"deferred", kProcedureDeferred, 0, 3, 0, 0},
+      {"deferred to queue 1", kProcedureDeferredLater, 0, 3, 0, 0},
+      {"timer", kProcedureOnTimer, 0, 0, 1, 0},
+      {"thread", kProcedureInThread, 0, 0, 0, 1},
+      {"deferred thread", kProcedureDeferred | kProcedureInThread, 0, 0, 0, 1},
+      {"deferred timer", kProcedureDeferred | kProcedureOnTimer, 0, 0, 1, 0},
+  };
+  CExecContext& c = h.context;
+  CCodeEntry* pStep = project.pEntry(kStep);
+  for (const SCase& t : cases) {
+    SCOPED_TRACE(t.pszWhat);
+    gTimers = CManualTimers{};
+    gStarts = SThreadStarts{};
+    std::memset(const_cast<uint8_t*>(h.pLocalStorage(0)), 0, 4);
+    pStep->anSettings[kSettingProcedureKind] = t.nKind;
+    pStep->anSettings[kSettingTimerPeriod] = 40;
+    pStep->anSettings[kSettingThreadFlags] = 4;
+    PushStepFrame(c, 3);
+    EXPECT_LT(c.CallProcedure(nullptr, pStep, 2, false, 0), kCallFailed);
+    EXPECT_EQ(c.nStackDepth(), 0u);
+    EXPECT_EQ(h.nLocalInt32(0), t.nAfterCall);
+    EXPECT_TRUE(c.bRunDeferredCalls(1));
+    EXPECT_EQ(h.nLocalInt32(0), t.nAfterQueues);
+    EXPECT_EQ(c.nStackDepth(), 0u);
+    ASSERT_EQ(timers.running.size(), t.nTimers);
+    if (t.nTimers) {
+      EXPECT_EQ(timers.periods[0], 400u);
+      // The timer runs the procedure itself: no second timer.
+      EXPECT_TRUE(bRunTimerCall(timers.running[0]));
+      EXPECT_EQ(h.nLocalInt32(0), 3);
+      EXPECT_EQ(timers.running.size(), 1u);
+      EXPECT_TRUE(c.bStopProcedure(u"Step", &c.m_clError));
+    }
+    EXPECT_EQ(gStarts.nStarts, t.nThreads);
+    if (t.nThreads) {
+      EXPECT_EQ(gStarts.values.size(), 2u);
+      EXPECT_EQ(gStarts.values[1], 3);
+      EXPECT_EQ(gStarts.nFlags, 4u);
+    }
+  }
+  pStep->anSettings[kSettingProcedureKind] = 0;
+  InstallProcedureThreads(nullptr);
+}
+
+// What the kinds refuse or run directly: a result asked of a call that
+// does not run at once, a refused thread, a thread procedure in its own
+// thread, a second call of a procedure that keeps one timer.
+TEST_F(DeferredCallsTest, SpecialCallsRefuseResultsAndRunDirectlyWhereTheyMust) {
+  InstallProcedureThreads(&kTestThreads);
+  CExecContext& c = h.context;
+  CCodeEntry* pStep = project.pEntry(kStep);
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nKind;
+    bool bWithResult;
+    bool bRefuseThread;
+    bool bOwnThread;
+    int32_t nStatus;     // kCallDone or kCallFailed
+    uint32_t nError;
+    int32_t nCounter;
+  } const cases[] = {
+      {"deferred with result", kProcedureDeferred, true, false, false, kCallFailed, kErrNoResultOfSpecialCall, 0},
+      {"timer with result", kProcedureOnTimer, true, false, false, kCallFailed, kErrNoResultOfSpecialCall, 0},
+      {"thread with result", kProcedureInThread, true, false, false, kCallFailed, kErrNoResultOfSpecialCall, 0},
+      {"thread refused", kProcedureInThread, false, true, false, kCallFailed, 2901, 0},
+      {"in its own thread", kProcedureInThread, false, false, true, kCallDone, 0, 5},
+      {"main thread, none takes calls", kProcedureOnMainThread, false, false, false, kCallDone, 0, 5},
+  };
+  for (const SCase& t : cases) {
+    SCOPED_TRACE(t.pszWhat);
+    gStarts = SThreadStarts{};
+    gStarts.bRefuse = t.bRefuseThread;
+    gStarts.pOwnProcedure = t.bOwnThread ? pStep : nullptr;
+    c.m_clError.Reset();
+    std::memset(const_cast<uint8_t*>(h.pLocalStorage(0)), 0, 4);
+    pStep->anSettings[kSettingProcedureKind] = t.nKind;
+    PushStepFrame(c, 5);
+    EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, t.bWithResult, 0), t.nStatus);
+    EXPECT_EQ(c.m_clError.nCode, int32_t(t.nError));
+    EXPECT_EQ(h.nLocalInt32(0), t.nCounter);
+    EXPECT_EQ(gStarts.nStarts, 0);
+    c.PopN(c.nStackDepth());
+    c.m_clError.Reset();
+  }
+
+  // One timer at a time: while it runs, a call runs the procedure.
+  gTimers = CManualTimers{};
+  std::memset(const_cast<uint8_t*>(h.pLocalStorage(0)), 0, 4);
+  pStep->anSettings[kSettingProcedureKind] = kProcedureOnTimer | kProcedureSingleTimer;
+  PushStepFrame(c, 1);
+  EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, false, 0), kCallDone);
+  PushStepFrame(c, 2);
+  EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, false, 0), kCallDone);
+  EXPECT_EQ(timers.running.size(), 1u);
+  EXPECT_EQ(h.nLocalInt32(0), 2);
+  EXPECT_EQ(c.nStackDepth(), 0u);
+  // Stopped, the next call starts a new timer.
+  EXPECT_TRUE(c.bStopProcedure(u"Step", &c.m_clError));
+  PushStepFrame(c, 3);
+  EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, false, 0), kCallDone);
+  EXPECT_EQ(timers.running.size(), 2u);
+  EXPECT_EQ(h.nLocalInt32(0), 2);
+  EXPECT_TRUE(c.bStopProcedure(u"Step", &c.m_clError));
+  pStep->anSettings[kSettingProcedureKind] = 0;
+  InstallProcedureThreads(nullptr);
+}
+
+namespace {
+
+// The main thread of the test: a thread started for each request posted.
+std::thread gMain;
+uint32_t gMainId = 0;
+bool PostToMain(void (*pfnRun)(void*) noexcept, void* pRequest) noexcept {
+  gMain = std::thread([pfnRun, pRequest] {
+    gMainId = platform::CurrentThreadId();
+    pfnRun(pRequest);
+  });
+  return true;
+}
+
+}  // namespace
+
+// A main-thread procedure called from another thread runs on the main
+// thread while the caller waits; called on the main thread it runs at once.
+TEST_F(DeferredCallsTest, MainThreadProceduresRunOnTheMainThread) {
+  CExecContext& c = h.context;
+  CCodeEntry* pStep = project.pEntry(kStep);
+  pStep->anSettings[kSettingProcedureKind] = kProcedureOnMainThread;
+  SThreadRecord mainThread;
+  SThreadRecord otherThread;
+  MachineObjects().pMainThread = &mainThread;
+  SetMainThreadPost(PostToMain);
+  struct SCase {
+    const char* pszWhat;
+    SThreadRecord* pThread;
+    bool bPosted;
+  } const cases[] = {
+      {"from another thread", &otherThread, true},
+      {"on the main thread", &mainThread, false},
+  };
+  for (const SCase& t : cases) {
+    SCOPED_TRACE(t.pszWhat);
+    c.m_pThread = t.pThread;
+    gMainId = 0;
+    std::memset(const_cast<uint8_t*>(h.pLocalStorage(0)), 0, 4);
+    PushStepFrame(c, 7);
+    EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, false, 0), kCallDone);
+    if (gMain.joinable()) gMain.join();
+    EXPECT_EQ(h.nLocalInt32(0), 7);
+    EXPECT_EQ(c.nStackDepth(), 0u);
+    EXPECT_EQ(gMainId != 0, t.bPosted);
+    if (t.bPosted) {
+      EXPECT_NE(gMainId, platform::CurrentThreadId());
+    }
+  }
+  SetMainThreadPost(nullptr);
+  c.m_pThread = nullptr;
+  MachineObjects().pMainThread = nullptr;
+  pStep->anSettings[kSettingProcedureKind] = 0;
 }

@@ -13,6 +13,7 @@
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProgramLockHook.h"
 #include "vm/Source/ThreadRecordNodes.h"
+#include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/threads/ThreadContexts.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
@@ -252,6 +253,11 @@ CLanguageThread* CLanguageThreads::pMake(CExecContext* caller, const char16_t* n
 
 bool CLanguageThreads::bStart(CExecContext* caller, const char16_t* name, const char16_t* procedure, uint32_t flags,
                               uint32_t n, CXError* error) noexcept {
+  return bStartOn(caller, name, nullptr, procedure, flags, n, error);
+}
+
+bool CLanguageThreads::bStartOn(CExecContext* caller, const char16_t* name, CCodeEntry* pEntry,
+                                const char16_t* procedure, uint32_t flags, uint32_t n, CXError* error) noexcept {
   if (!caller) return false;
   // What the wait for the start needs, taken while the record surely lives
   // (a short thread may end and go as soon as the list lock is left).
@@ -270,9 +276,9 @@ bool CLanguageThreads::bStart(CExecContext* caller, const char16_t* name, const 
       if (error) error->SetError(VmModuleInfo(), kErrThreadNameUsed, Text(name).data());
       return false;
     }
-    CCodeEntry* entry = nullptr;
+    CCodeEntry* entry = pEntry;
     try {
-      if (!caller->bFindProcedure(std::u16string(Text(procedure)), u"", &entry)) {
+      if (!entry && !caller->bFindProcedure(std::u16string(Text(procedure)), u"", &entry)) {
         if (error && caller->m_clError.bIsError()) error->CopyFrom(caller->m_clError);
         return false;
       }
@@ -314,6 +320,16 @@ bool CLanguageThreads::bStart(CExecContext* caller, const char16_t* name, const 
 
 bool CLanguageThreads::bStartAutomatic(CExecContext* caller, const char16_t* procedure, uint32_t flags, uint32_t n,
                                        CXError* error) noexcept {
+  return bStartAutomaticOn(caller, nullptr, procedure, flags, n, error);
+}
+
+bool CLanguageThreads::bStartProcedure(CExecContext* caller, CCodeEntry* procedure, uint32_t flags, uint32_t n,
+                                       CXError* error) noexcept {
+  return procedure && bStartAutomaticOn(caller, procedure, procedure->name.c_str(), flags, n, error);
+}
+
+bool CLanguageThreads::bStartAutomaticOn(CExecContext* caller, CCodeEntry* entry, const char16_t* procedure,
+                                         uint32_t flags, uint32_t n, CXError* error) noexcept {
   std::u16string name;
   {
     ListLock held(m_locks.sections[kLockThreadList]);
@@ -326,7 +342,7 @@ bool CLanguageThreads::bStartAutomatic(CExecContext* caller, const char16_t* pro
     }
     // The list lock is recursive: the start takes the name before another
     // thread can.
-    return bStart(caller, name.c_str(), procedure, flags, n, error);
+    return bStartOn(caller, name.c_str(), entry, procedure, flags, n, error);
   }
 }
 
