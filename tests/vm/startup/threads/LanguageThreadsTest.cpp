@@ -19,6 +19,8 @@
 #include "tests/vm/Source/ProcedureProject.h"
 #include "platform/DevicePaths.h"
 #include "platform/Threads.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/SpecialCalls.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/RunRoad.h"
@@ -252,6 +254,44 @@ TEST_F(LanguageThreadsTest, AutomaticNamesSkipTheNamesInUse) {
   bool ended = false;
   for (const char16_t* name : {u"Automatique - 001", u"Automatique - 002"})
     ASSERT_TRUE(vm->Threads().bStop(name, kThreadWaitForever, &ended, &error));
+}
+
+// A call of a thread procedure starts a thread on it under an automatic
+// name; in that thread the procedure's own call runs it, so no second
+// thread is asked for. Counted calls run in the thread too.
+TEST_F(LanguageThreadsTest, ACallOfAThreadProcedureRunsItInANewThread) {
+  CVM::Publish(vm.get());
+  struct SCase {
+    const char16_t* procedure;
+    uint32_t number;
+    int32_t argument;  // -1: none
+  } const cases[] = {{u"Spin", 1, -1}, {u"Count", 2, 20000}};
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(std::string(row.procedure, row.procedure + 5));
+    CCodeEntry* entry = project.store.pFindEntry(row.number, 0, kCollectionCode);
+    ASSERT_NE(entry, nullptr);
+    entry->anSettings[kSettingProcedureKind] = kProcedureInThread;
+    entry->anSettings[kSettingThreadFlags] = kStartWaitsForThread;
+    const uint32_t n = row.argument < 0 ? 0 : 1;
+    ASSERT_TRUE(h.context.bPushEmpty(nullptr));
+    if (n) ASSERT_TRUE(h.context.bPushInt32(row.argument, nullptr));
+    ASSERT_TRUE(h.context.bPushInt32(int32_t(n), nullptr));
+    EXPECT_EQ(h.context.CallProcedure(nullptr, entry, n, false, 0), kCallDone) << h.context.m_clError.nCode;
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    bool ended = false;
+    if (n == 0) {
+      std::this_thread::sleep_for(20ms);
+      EXPECT_EQ(vm->Threads().nCount(), 1) << "the thread runs its procedure, no other";
+      ASSERT_TRUE(vm->Threads().bStop(u"Automatique - 001", kThreadWaitForever, &ended, &error));
+    } else {
+      ASSERT_TRUE(vm->Threads().bWait(u"Automatique - 002", kThreadWaitForever, &ended, &error));
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(bSoon([&] { return vm->Threads().nCount() == 0; }));
+    entry->anSettings[kSettingProcedureKind] = 0;
+  }
+  ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
+  CVM::Publish(nullptr);
 }
 
 TEST_F(LanguageThreadsTest, TheAuditRecordsTheStartAndTheEndOfAThread) {
