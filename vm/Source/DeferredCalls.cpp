@@ -13,6 +13,9 @@
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProcedureReferences.h"
 #include "vm/Source/SpecialCalls.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/types/classes/Instance.h"
 
@@ -40,6 +43,12 @@ SObjectHolder HeldInstance(const SObjectHolder* pPending) noexcept {
 
 bool bInstanceGone(const SObjectHolder& instance) noexcept {
   return instance.pObject && (static_cast<CInstance*>(instance.pObject)->nFlags() & kInstanceGone);
+}
+
+// The procedure whose code runs (null when none or not a procedure's).
+CCodeEntry* pRunningProcedure(CRunningCode* pCode) noexcept {
+  CCodeModule* pModule = pCode && pCode->m_pInstance ? pCode->m_pInstance->pModule() : nullptr;
+  return pModule ? pModule->pOwnerEntry() : nullptr;
 }
 
 void ClearSlots(std::vector<CStackEntry>& slots, CExecContext* pContext) noexcept {
@@ -218,6 +227,8 @@ bool CExecContext::bStopProcedure(const std::u16string& name, CXError* pError) n
     m_clError.Reset();
     return false;
   }
+  // The running code of the procedure leaves its directives.
+  if (pRunningProcedure(m_pCodeInstance) == pProcedure) m_pCodeInstance->m_bCountdownDirective = false;
   for (std::vector<IDeferredCall*>& queue : m_aDeferredCalls) {
     queue.erase(std::remove_if(queue.begin(), queue.end(),
                                [pProcedure](IDeferredCall* pCall) {
@@ -229,6 +240,7 @@ bool CExecContext::bStopProcedure(const std::u16string& name, CXError* pError) n
                 queue.end());
   }
   if (m_pTimers) m_pTimers->StopTimersOf(pProcedure);
+  StopProcedureThreads(*pProcedure);
   return true;
 }
 

@@ -38,6 +38,10 @@ int32_t nCallInThread(CExecContext* p, CCodeEntry* pProcedure, uint32_t n) noexc
 
 void InstallProcedureThreads(const SProcedureThreads* pThreads) noexcept { gThreads.store(pThreads); }
 
+void StopProcedureThreads(const CCodeEntry& procedure) noexcept {
+  if (const SProcedureThreads* pThreads = gThreads.load()) pThreads->pfnStopThreadsOf(procedure);
+}
+
 int32_t CExecContext::nCallSpecial(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
                                    CExecContext* pCaller) noexcept {
   const uint32_t nKind = nProcedureKind(*pProcedure);

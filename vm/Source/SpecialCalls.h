@@ -52,6 +52,11 @@ struct SProcedureThreads {
   // of the caller's stack (the caller keeps them); false with the error set.
   bool (*pfnStart)(CExecContext* pCaller, CCodeEntry* pProcedure, uint32_t n, uint32_t nFlags,
                    CXError* pError) noexcept;
+  // Asks the threads that run the procedure to stop.
+  void (*pfnStopThreadsOf)(const CCodeEntry& procedure) noexcept;
 };
+// Asks the language threads that run the procedure to stop (none
+// installed: nothing).
+void StopProcedureThreads(const CCodeEntry& procedure) noexcept;
 // Installs (or, with null, removes) the language threads.
 void InstallProcedureThreads(const SProcedureThreads* pThreads) noexcept;

@@ -246,6 +246,7 @@ struct SThreadStarts {
   int nStarts = 0;
   const CCodeEntry* pOwnProcedure = nullptr;
   bool bRefuse = false;
+  int nStops = 0;  // stop requests of the threads of a procedure
 };
 SThreadStarts gStarts;
 const SProcedureThreads kTestThreads = {
@@ -262,7 +263,8 @@ const SProcedureThreads kTestThreads = {
         gStarts.values.push_back(slot.nKind() == kTypeInt32 ? slot.Get<int32_t>() : -1);
       }
       return true;
-    }};
+    },
+    [](const CCodeEntry&) noexcept { ++gStarts.nStops; }};
 
 }  // namespace
 
@@ -375,8 +377,10 @@ TEST_F(DeferredCallsTest, SpecialCallsRefuseResultsAndRunDirectlyWhereTheyMust) 
   EXPECT_EQ(timers.running.size(), 1u);
   EXPECT_EQ(h.nLocalInt32(0), 2);
   EXPECT_EQ(c.nStackDepth(), 0u);
-  // Stopped, the next call starts a new timer.
+  // Stopped (its threads asked to stop too), the next call starts a new
+  // timer.
   EXPECT_TRUE(c.bStopProcedure(u"Step", &c.m_clError));
+  EXPECT_EQ(gStarts.nStops, 1);
   PushStepFrame(c, 3);
   EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, false, 0), kCallDone);
   EXPECT_EQ(timers.running.size(), 2u);

@@ -177,6 +177,12 @@ bool CLanguageThreads::bIsSelf(const std::u16string& folded) noexcept {
   return folded.empty() || (self && self->folded == folded);
 }
 
+void CLanguageThreads::StopThreadsOf(const CCodeEntry* procedure) noexcept {
+  ListLock held(m_locks.sections[kLockThreadList]);
+  for (CLanguageThread* thread : m_threads)
+    if (thread->pProcedure == procedure) thread->RequestStop();
+}
+
 int32_t CLanguageThreads::nCount() noexcept {
   ListLock held(m_locks.sections[kLockThreadList]);
   return int32_t(m_threads.size());

@@ -81,6 +81,8 @@ class CLanguageThreads {
   // Answers the previous flags as 5 + bit 0 + 4 x bit 1.
   int32_t nThreadMode(int32_t option) noexcept;
   int32_t nCount() noexcept;
+  // Asks the threads that run the procedure to stop.
+  void StopThreadsOf(const CCodeEntry* procedure) noexcept;
 
   // The program lock for the calling thread; false when a stop was asked
   // of it while it waited. Installed as the lock of the component variables

@@ -27,7 +27,11 @@ bool bStartThread(CExecContext* pCaller, CCodeEntry* pProcedure, uint32_t n, uin
   return pVM->Threads().bStartProcedure(pCaller, pProcedure, nFlags, n, pError);
 }
 
-constexpr SProcedureThreads kMachineThreads = {bRunsProcedure, bStartThread};
+void StopThreadsOf(const CCodeEntry& procedure) noexcept {
+  if (CVM* pVM = CVM::pGet()) pVM->Threads().StopThreadsOf(&procedure);
+}
+
+constexpr SProcedureThreads kMachineThreads = {bRunsProcedure, bStartThread, StopThreadsOf};
 
 }  // namespace
 

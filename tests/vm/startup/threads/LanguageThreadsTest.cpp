@@ -258,7 +258,7 @@ TEST_F(LanguageThreadsTest, AutomaticNamesSkipTheNamesInUse) {
 
 // A call of a thread procedure starts a thread on it under an automatic
 // name; in that thread the procedure's own call runs it, so no second
-// thread is asked for. Counted calls run in the thread too.
+// thread is asked for. Stopping the procedure stops its thread.
 TEST_F(LanguageThreadsTest, ACallOfAThreadProcedureRunsItInANewThread) {
   CVM::Publish(vm.get());
   struct SCase {
@@ -278,15 +278,16 @@ TEST_F(LanguageThreadsTest, ACallOfAThreadProcedureRunsItInANewThread) {
     ASSERT_TRUE(h.context.bPushInt32(int32_t(n), nullptr));
     EXPECT_EQ(h.context.CallProcedure(nullptr, entry, n, false, 0), kCallDone) << h.context.m_clError.nCode;
     EXPECT_EQ(h.context.nStackDepth(), 0u);
-    bool ended = false;
     if (n == 0) {
       std::this_thread::sleep_for(20ms);
       EXPECT_EQ(vm->Threads().nCount(), 1) << "the thread runs its procedure, no other";
-      ASSERT_TRUE(vm->Threads().bStop(u"Automatique - 001", kThreadWaitForever, &ended, &error));
+      // Stopping the procedure stops the thread that runs it.
+      EXPECT_TRUE(h.context.bStopProcedure(u"Spin", &error));
     } else {
+      bool ended = false;
       ASSERT_TRUE(vm->Threads().bWait(u"Automatique - 002", kThreadWaitForever, &ended, &error));
+      EXPECT_TRUE(ended);
     }
-    EXPECT_TRUE(ended);
     EXPECT_TRUE(bSoon([&] { return vm->Threads().nCount() == 0; }));
     entry->anSettings[kSettingProcedureKind] = 0;
   }
