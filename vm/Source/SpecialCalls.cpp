@@ -46,7 +46,9 @@ int32_t CExecContext::nCallSpecial(SObjectHolder* pPending, CCodeEntry* pProcedu
                                    CExecContext* pCaller) noexcept {
   const uint32_t nKind = nProcedureKind(*pProcedure);
   if (!(nKind & kProcedureSpecialKinds)) return kSpecialCallNormally;
-  if (bWithResult && !(nKind & kProcedureOnMainThread)) {
+  // Only a call made on the main thread gives a result: a main-thread
+  // procedure that is also of another kind goes that kind's way.
+  if (bWithResult && (nKind & (kProcedureSpecialKinds & ~kProcedureOnMainThread))) {
     SetVmError(&m_clError, kErrNoResultOfSpecialCall, pProcedure->name.c_str());
     return kSpecialFailed;
   }

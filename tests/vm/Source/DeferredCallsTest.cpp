@@ -345,6 +345,8 @@ TEST_F(DeferredCallsTest, SpecialCallsRefuseResultsAndRunDirectlyWhereTheyMust) 
       {"deferred with result", kProcedureDeferred, true, false, false, kCallFailed, kErrNoResultOfSpecialCall, 0},
       {"timer with result", kProcedureOnTimer, true, false, false, kCallFailed, kErrNoResultOfSpecialCall, 0},
       {"thread with result", kProcedureInThread, true, false, false, kCallFailed, kErrNoResultOfSpecialCall, 0},
+      {"deferred main thread with result", kProcedureDeferred | kProcedureOnMainThread, true, false, false,
+       kCallFailed, kErrNoResultOfSpecialCall, 0},
       {"thread refused", kProcedureInThread, false, true, false, kCallFailed, 2901, 0},
       {"in its own thread", kProcedureInThread, false, false, true, kCallDone, 0, 5},
       {"main thread, none takes calls", kProcedureOnMainThread, false, false, false, kCallDone, 0, 5},
