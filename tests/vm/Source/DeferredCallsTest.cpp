@@ -445,3 +445,44 @@ TEST_F(DeferredCallsTest, MainThreadProceduresRunOnTheMainThread) {
   MachineObjects().pMainThread = nullptr;
   pStep->anSettings[kSettingProcedureKind] = 0;
 }
+
+// Deferred calls made by running code run when the procedure that made
+// them returns, after its own work, in the order of the calls: Outer(x)
+// queues Step(x, 1) and Step(x, 2), then sets x to x * 10 + 9.
+TEST_F(DeferredCallsTest, CallsDeferredByCodeRunWhenTheirCallerReturns) {
+  constexpr uint32_t kOuter = 3;
+  CProcedureProject local;
+  local.Add(Step());
+  SProcedureSpec outer = sourcetest::Procedure(
+      u"Outer", u"", kOuter,
+      sourcetest::CallText("OP_REF_LOCAL 0\nOP_PUSH_INT32 1\n", 2, kStep, 0x00010001, 0) +
+          sourcetest::CallText("OP_REF_LOCAL 0\nOP_PUSH_INT32 2\n", 2, kStep, 0x00010001, 0) +
+          "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 10\nOP_MUL_INT\nOP_PUSH_INT32 9\nOP_ADD_INT\n"
+          "OP_STORE_LOCAL 0\nOP_RETURN\n",
+      1);
+  outer.byReference = {0};
+  local.Add(outer);
+  ASSERT_TRUE(local.bBuild());
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nKind;
+    int32_t nAfter;
+  } const cases[] = {
+      {"ordinary", 0, 129},
+      {"deferred", kProcedureDeferred, 912},
+  };
+  for (const SCase& t : cases) {
+    SCOPED_TRACE(t.pszWhat);
+    CInterpreterHarness run;
+    run.AddLocal(kTypeInt32);
+    local.Attach(run.context);
+    local.pEntry(kStep)->anSettings[kSettingProcedureKind] = t.nKind;
+    run.Load(sourcetest::CallText("OP_REF_LOCAL 0\n", 1, kOuter, 0x00010001, 0) +
+                 "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n",
+             600);
+    ASSERT_TRUE(run.bRun()) << gRaised.nCode;
+    EXPECT_EQ(run.result.Get<int32_t>(), t.nAfter);
+    EXPECT_EQ(run.context.nStackDepth(), 0u);
+    EXPECT_TRUE(run.context.m_aDeferredCalls[0].empty());
+  }
+}
