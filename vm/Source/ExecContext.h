@@ -954,8 +954,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   int32_t CallProcedureNow(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
                            uint32_t nCallFlags) noexcept;
   // A queued call when it runs: a timer procedure starts its timer, a
-  // thread procedure its thread, any other is called. Statuses as
-  // CallProcedure.
+  // thread procedure its thread, any other is started (the calls it queues
+  // wait for the next completed call). Statuses as CallProcedure.
   int32_t nCallQueued(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n) noexcept;
   // Runs the procedure on the main thread (MainThreadCalls.cpp) while this
   // thread waits, then pops the frame (but for the result slot when one is

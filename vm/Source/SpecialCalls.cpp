@@ -73,5 +73,7 @@ int32_t CExecContext::nCallQueued(SObjectHolder* pPending, CCodeEntry* pProcedur
   else if (nKind & kProcedureInThread)
     nSpecial = nCallInThread(this, pProcedure, n);
   if (nSpecial != kSpecialCallNormally) return nSpecial == kSpecialDone ? kCallDone : kCallFailed;
-  return CallProcedureNow(pPending, pProcedure, n, false, 0);
+  // Calls it queues in turn wait for the next completed call.
+  const int32_t nStatus = StartProcedure(pPending, pProcedure, n, false, 0);
+  return nStatus >= kCallFailed ? kCallFailed : nStatus;
 }

@@ -448,11 +448,14 @@ TEST_F(DeferredCallsTest, MainThreadProceduresRunOnTheMainThread) {
 
 // Deferred calls made by running code run when the procedure that made
 // them returns, after its own work, in the order of the calls: Outer(x)
-// queues Step(x, 1) and Step(x, 2), then sets x to x * 10 + 9.
+// queues Step(x, 1) and Step(x, 2), then sets x to x * 10 + 9. When Outer
+// is itself deferred (run by a completed call of Nothing), its calls wait
+// for the next completed call.
 TEST_F(DeferredCallsTest, CallsDeferredByCodeRunWhenTheirCallerReturns) {
   constexpr uint32_t kOuter = 3;
   CProcedureProject local;
   local.Add(Step());
+  local.Add(Nothing());
   SProcedureSpec outer = sourcetest::Procedure(
       u"Outer", u"", kOuter,
       sourcetest::CallText("OP_REF_LOCAL 0\nOP_PUSH_INT32 1\n", 2, kStep, 0x00010001, 0) +
@@ -465,24 +468,31 @@ TEST_F(DeferredCallsTest, CallsDeferredByCodeRunWhenTheirCallerReturns) {
   ASSERT_TRUE(local.bBuild());
   struct SCase {
     const char* pszWhat;
-    uint32_t nKind;
-    int32_t nAfter;
+    uint32_t nStepKind;
+    uint32_t nOuterKind;
+    int32_t nAfter;     // x when the code returns
+    size_t nLeft;       // calls still queued then
+    int32_t nAtLast;    // x once they ran
   } const cases[] = {
-      {"ordinary", 0, 129},
-      {"deferred", kProcedureDeferred, 912},
+      {"ordinary", 0, 0, 129, 0, 129},
+      {"deferred", kProcedureDeferred, 0, 912, 0, 912},
+      {"deferred by a deferred call", kProcedureDeferred, kProcedureDeferred, 9, 2, 912},
   };
   for (const SCase& t : cases) {
     SCOPED_TRACE(t.pszWhat);
     CInterpreterHarness run;
     run.AddLocal(kTypeInt32);
     local.Attach(run.context);
-    local.pEntry(kStep)->anSettings[kSettingProcedureKind] = t.nKind;
+    local.pEntry(kStep)->anSettings[kSettingProcedureKind] = t.nStepKind;
+    local.pEntry(kOuter)->anSettings[kSettingProcedureKind] = t.nOuterKind;
     run.Load(sourcetest::CallText("OP_REF_LOCAL 0\n", 1, kOuter, 0x00010001, 0) +
-                 "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n",
+                 sourcetest::CallText("", 0, kNothing, 0x00010001, 0) + "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n",
              600);
     ASSERT_TRUE(run.bRun()) << gRaised.nCode;
     EXPECT_EQ(run.result.Get<int32_t>(), t.nAfter);
     EXPECT_EQ(run.context.nStackDepth(), 0u);
-    EXPECT_TRUE(run.context.m_aDeferredCalls[0].empty());
+    EXPECT_EQ(run.context.m_aDeferredCalls[0].size(), t.nLeft);
+    EXPECT_TRUE(run.context.bRunDeferredCalls(0));
+    EXPECT_EQ(run.nLocalInt32(0), t.nAtLast);
   }
 }
