@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/DeferredCalls.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/MainThreadCalls.h"
@@ -76,4 +77,20 @@ int32_t CExecContext::nCallQueued(SObjectHolder* pPending, CCodeEntry* pProcedur
   // Calls it queues in turn wait for the next completed call.
   const int32_t nStatus = StartProcedure(pPending, pProcedure, n, false, 0);
   return nStatus >= kCallFailed ? kCallFailed : nStatus;
+}
+
+int32_t nCallSpecialByName(CExecContext* pRunning, SObjectHolder* pPending, CCodeEntry* pProcedure,
+                           const SArgumentCopier& copier, CExecContext* pCaller) noexcept {
+  const uint32_t nDepth = pRunning->nStackDepth();
+  const int32_t n = copier.PushListArguments(pRunning);
+  const int32_t nSpecial =
+      n < 0 ? kSpecialFailed : pRunning->nCallSpecial(pPending, pProcedure, uint32_t(n), false, pCaller);
+  if (pRunning->nStackDepth() > nDepth) pRunning->PopN(pRunning->nStackDepth() - nDepth);
+  if (nSpecial == kSpecialCallNormally) return kSpecialByNameNormally;
+  if (nSpecial == kSpecialDone) return kNameCallDone;
+  if (pCaller != pRunning) {
+    pCaller->m_clError.CopyFrom(pRunning->m_clError);
+    pRunning->m_clError.Reset();
+  }
+  return kNameCallFailed;
 }

@@ -10,6 +10,8 @@
 
 class CExecContext;
 class CXError;
+struct SArgumentCopier;
+struct SObjectHolder;
 
 // Kind bits of a procedure, tested in the order deferred, timer, thread,
 // main thread.
@@ -21,6 +23,7 @@ enum : uint32_t {
   kProcedureSingleTimer = 0x10,    // with kProcedureOnTimer: one timer at a time
   kProcedureOnMainThread = 0x20,
   kProcedureSpecialKinds = 0x2f,
+  kProcedureNotRunAtOnce = 0x0f,  // the kinds that never run in the caller
 };
 
 // Asking a result of a call that does not run at once.
@@ -41,6 +44,15 @@ inline int32_t nProcedurePeriod(const CCodeEntry& procedure) noexcept {
 inline uint32_t nProcedureThreadFlags(const CCodeEntry& procedure) noexcept {
   return procedure.anSettings[kSettingThreadFlags];
 }
+
+// A call by name of a procedure of a kind that does not run at once: the
+// copied arguments go as a call's frame onto the running context's stack
+// and the call goes as its kind says. kNameCallDone, kNameCallFailed (the
+// error in the caller's m_clError), or kSpecialByNameNormally when the call
+// is to run as an ordinary one.
+constexpr int32_t kSpecialByNameNormally = -1;
+int32_t nCallSpecialByName(CExecContext* pRunning, SObjectHolder* pPending, CCodeEntry* pProcedure,
+                           const SArgumentCopier& copier, CExecContext* pCaller) noexcept;
 
 // The language threads as the calls of thread procedures use them,
 // installed by the machine at library start.

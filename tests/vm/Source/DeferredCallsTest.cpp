@@ -12,6 +12,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ContextMachine.h"
 #include "vm/Source/DeferredCalls.h"
 #include "vm/Source/MainThreadCalls.h"
@@ -495,4 +496,40 @@ TEST_F(DeferredCallsTest, CallsDeferredByCodeRunWhenTheirCallerReturns) {
     EXPECT_TRUE(run.context.bRunDeferredCalls(0));
     EXPECT_EQ(run.nLocalInt32(0), t.nAtLast);
   }
+}
+
+// A call by name goes the way of the procedure's kind too: the copied
+// arguments are queued or handed to the timer, the caller's slots stay.
+TEST_F(DeferredCallsTest, CallsByNameGoTheWayOfTheProcedureKind) {
+  CExecContext& c = h.context;
+  CCodeEntry* pStep = project.pEntry(kStep);
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nKind;
+    int32_t nAfterCall;
+    size_t nQueued;
+    size_t nTimers;
+  } const cases[] = {
+      {"ordinary", 0, 4, 0, 0},
+      {"deferred", kProcedureDeferred, 0, 1, 0},
+      {"timer", kProcedureOnTimer, 0, 0, 1},
+  };
+  for (const SCase& t : cases) {
+    SCOPED_TRACE(t.pszWhat);
+    gTimers = CManualTimers{};
+    std::memset(const_cast<uint8_t*>(h.pLocalStorage(0)), 0, 4);
+    pStep->anSettings[kSettingProcedureKind] = t.nKind;
+    PushStepFrame(c, 4);
+    CStackEntry* pResult = c.m_pStackTop - 4;
+    EXPECT_LT(c.nCallByName(u"Step", kLookupProcedure, pResult + 1, 2, pResult, 0), kNameCallFailed);
+    EXPECT_EQ(c.nStackDepth(), 4u) << "the caller's frame stays";
+    EXPECT_EQ(h.nLocalInt32(0), t.nAfterCall);
+    EXPECT_EQ(c.m_aDeferredCalls[0].size(), t.nQueued);
+    EXPECT_EQ(timers.running.size(), t.nTimers);
+    c.PopN(4);
+    EXPECT_TRUE(c.bRunDeferredCalls(0));
+    EXPECT_EQ(h.nLocalInt32(0), 4 * int32_t(t.nQueued) + t.nAfterCall);
+    if (t.nTimers) EXPECT_TRUE(c.bStopProcedure(u"Step", &c.m_clError));
+  }
+  pStep->anSettings[kSettingProcedureKind] = 0;
 }
