@@ -12,6 +12,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProgramLockHook.h"
+#include "vm/Source/SpecialCalls.h"
 #include "vm/Source/ThreadRecordNodes.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/threads/ThreadContexts.h"
@@ -363,8 +364,14 @@ uint32_t CLanguageThreads::RunThread(void* record) noexcept {
   SetThreadExecContext(&context);
   if (thread->hStarted != platform::kNoObject) platform::SetEvent(thread->hStarted);
   if (!thread->bStopRequested.load()) {
-    if (context.CallProcedure(nullptr, thread->pProcedure, thread->nArguments, false, 0) >= kCallFailed)
-      thread->error.CopyFrom(context.m_clError);
+    // A thread procedure's thread is its call: it runs the procedure at
+    // once, whatever other kind (queued, timer) the procedure also has.
+    CCodeEntry* procedure = thread->pProcedure;
+    const uint32_t n = thread->nArguments;
+    const int32_t status = (nProcedureKind(*procedure) & kProcedureInThread)
+                               ? context.CallProcedureNow(nullptr, procedure, n, false, 0)
+                               : context.CallProcedure(nullptr, procedure, n, false, 0);
+    if (status >= kCallFailed) thread->error.CopyFrom(context.m_clError);
   }
   context.PopN(context.nStackDepth());
   CLanguageThreads& threads = *thread->pManager;

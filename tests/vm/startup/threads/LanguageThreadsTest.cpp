@@ -295,6 +295,28 @@ TEST_F(LanguageThreadsTest, ACallOfAThreadProcedureRunsItInANewThread) {
   CVM::Publish(nullptr);
 }
 
+// A thread procedure that is also queued: the queued call starts its thread,
+// and the thread runs the procedure rather than queueing it once more.
+TEST_F(LanguageThreadsTest, AQueuedThreadProcedureRunsInItsThread) {
+  CVM::Publish(vm.get());
+  CCodeEntry* entry = project.store.pFindEntry(1, 0, kCollectionCode);
+  ASSERT_NE(entry, nullptr);
+  entry->anSettings[kSettingProcedureKind] = kProcedureInThread | kProcedureDeferred;
+  entry->anSettings[kSettingThreadFlags] = kStartWaitsForThread;
+  ASSERT_TRUE(h.context.bPushEmpty(nullptr));
+  ASSERT_TRUE(h.context.bPushInt32(0, nullptr));
+  EXPECT_EQ(h.context.CallProcedure(nullptr, entry, 0, false, 0), kCallDone) << h.context.m_clError.nCode;
+  EXPECT_EQ(vm->Threads().nCount(), 0) << "queued, not started yet";
+  EXPECT_TRUE(h.context.bRunDeferredCalls(0)) << h.context.m_clError.nCode;
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(vm->Threads().nCount(), 1) << "the thread runs Spin";
+  EXPECT_TRUE(h.context.bStopProcedure(u"Spin", &error));
+  EXPECT_TRUE(bSoon([&] { return vm->Threads().nCount() == 0; }));
+  entry->anSettings[kSettingProcedureKind] = 0;
+  ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
+  CVM::Publish(nullptr);
+}
+
 TEST_F(LanguageThreadsTest, TheAuditRecordsTheStartAndTheEndOfAThread) {
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("kp-thread-audit-" + std::to_string(::getpid()));
