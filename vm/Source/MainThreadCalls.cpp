@@ -65,6 +65,20 @@ void RunMainThreadCall(void* pRequest) noexcept {
   pCall->done.release();
 }
 
+// Posts the request to the main thread and waits until it ran; a post
+// that is refused (or none) fails. The target's reference is given back.
+int32_t nPostAndWait(MainThreadPost pfnPost, SMainThreadCall& call, CXError& error) noexcept {
+  if (pfnPost && pfnPost(RunMainThreadCall, &call)) {
+    call.done.acquire();
+    if (call.nResult == 0) error.CopyFrom(call.error);
+  } else {
+    SetVmError(&error, kErrCodeCannotRun);
+    call.nResult = 0;
+  }
+  call.pTarget->Release();
+  return call.nResult;
+}
+
 // The context a request runs in: the reference's, else the project's main
 // context, else the caller's.
 CExecContext* pTargetOf(CExecContext* pCaller, const SProcedureReference& reference) noexcept {
@@ -131,16 +145,9 @@ int32_t CExecContext::nCallInMainThread(const void* pName, uint32_t n, CXError* 
   }
   SMainThreadCall call(pReference, pTargetOf(this, *pReference), pFirst, n, pResult);
   call.pTarget->AddRef();
-  if (pfnPost(RunMainThreadCall, &call)) {
-    call.done.acquire();
-    if (call.nResult == 0) error.CopyFrom(call.error);
-  } else {
-    SetVmError(&error, kErrCodeCannotRun);
-    call.nResult = 0;
-  }
-  call.pTarget->Release();
+  const int32_t nResult = nPostAndWait(pfnPost, call, error);
   FreeProcedureReference(pOwned);
-  return call.nResult;
+  return nResult;
 }
 
 bool CExecContext::bCallOnMainThread(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n,
@@ -152,15 +159,8 @@ bool CExecContext::bCallOnMainThread(SObjectHolder* pPending, CCodeEntry* pProce
   reference.pOwnerElement = m_pOwnerElement;
   if (pPending) reference.object = *pPending;
   SMainThreadCall call(&reference, pMainThreadTarget(this), pFirst, n, pFirst - 1);
-  if (pfnPost && pfnPost(RunMainThreadCall, &call)) {
-    call.done.acquire();
-    if (call.nResult == 0) m_clError.CopyFrom(call.error);
-  } else {
-    SetVmError(&m_clError, kErrCodeCannotRun);
-    call.nResult = 0;
-  }
-  call.pTarget->Release();
+  const bool bDone = nPostAndWait(pfnPost, call, m_clError) != 0;
   PopN(n + 1);
   if (!bWithResult) Pop();
-  return call.nResult != 0;
+  return bDone;
 }

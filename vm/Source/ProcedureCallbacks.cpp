@@ -40,8 +40,8 @@ int32_t PushArgumentWords(CExecContext* pContext, void* pData) noexcept {
 }
 
 // A callback called on another thread than its context's: the words go
-// into integer slots, the call is carried over to the calling thread, and
-// a failure is raised in the context that ran it.
+// into integer slots and the call runs on the calling thread; a failure
+// answers 0 and is not raised (the callback's context is another thread's).
 uint32_t nRunFromOtherThread(CCodeEntry* pProcedure, CExecContext* pContext, const uint32_t* pArguments,
                              uint32_t nArguments) noexcept {
   std::vector<CStackEntry> slots;
