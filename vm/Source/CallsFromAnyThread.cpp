@@ -10,6 +10,7 @@
 #include "vm/code/threads/ThreadContexts.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
 
 namespace {
@@ -30,11 +31,13 @@ bool bRunIn(CExecContext* pContext, const SProcedureReference& record, const SAr
 }
 
 // The context of the calling thread for a call into pTarget: the given
-// record's current one, the thread's own, or one made for this call
-// (*pbMade), sharing the target's project and code.
+// record's current one, the thread's own (a language thread's, a host
+// thread's), or one made for this call (*pbMade), sharing the target's
+// project and code.
 CExecContext* pCallingThreadContext(CExecContext* pTarget, SThreadRecord* pThread, bool* pbMade) noexcept {
   *pbMade = false;
   if (pThread && pThread->m_pCurrentContext) return pThread->m_pCurrentContext;
+  if (CExecContext* pOwn = pThreadExecContext()) return pOwn;
   if (SLanguageThread* pOwn = pCurrentLanguageThread()) return &pOwn->context;
   CExecContext* pContext = pCreateThreadContext(pTarget);
   if (!pContext) return nullptr;

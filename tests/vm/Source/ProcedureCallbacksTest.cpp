@@ -21,6 +21,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/startup/CurrentExecContext.h"
 #include "platform/Threads.h"
 
 namespace {
@@ -102,6 +103,31 @@ TEST_F(ProcedureCallbackTest, ACallFromAnotherThreadRunsInAContextOfThatThread) 
   EXPECT_NE(nCallerThread, own.m_nThreadId);
   EXPECT_EQ(h.context.nStackDepth(), 0u);
   EXPECT_EQ(gRaised.nCount, 0);
+}
+
+// A thread that already has a context of its own (a language thread, a
+// host's thread) runs the call there and keeps it as its context.
+TEST_F(ProcedureCallbackTest, ACallFromAThreadWithAContextRunsThereAndKeepsIt) {
+  const auto pfnSum = reinterpret_cast<TwoWords>(uintptr_t(nCallbackOf("Sum")));
+  SThreadRecord own;
+  own.m_nThreadId = platform::CurrentThreadId();
+  h.context.m_pThread = &own;
+  CInterpreterHarness other;
+  project.Attach(other.context);
+  uint32_t nAnswer = 0;
+  CExecContext* pAfter = nullptr;
+  std::thread caller([&] {
+    SetThreadExecContext(&other.context);
+    nAnswer = pfnSum(1, 2);
+    pAfter = pGetCurrentExecContext(nullptr);
+    SetThreadExecContext(nullptr);
+  });
+  caller.join();
+  h.context.m_pThread = nullptr;
+  EXPECT_EQ(nAnswer, 3u);
+  EXPECT_EQ(pAfter, &other.context);
+  EXPECT_EQ(other.context.nStackDepth(), 0u);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
 
 // The call of a procedure into its context from any thread: the result
