@@ -18,6 +18,7 @@
 #include "vm/Source/MainThreadCalls.h"
 #include "vm/Source/SpecialCalls.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/startup/threads/ProcedureThreads.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/Variable.h"
 
@@ -323,7 +324,7 @@ TEST_F(DeferredCallsTest, CallsOfEachProcedureKindGoWhereTheKindSays) {
     }
   }
   pStep->anSettings[kSettingProcedureKind] = 0;
-  InstallProcedureThreads(nullptr);
+  InstallMachineProcedureThreads();  // the threads installed at library start
 }
 
 // What the kinds refuse or run directly: a result asked of a call that
@@ -390,7 +391,7 @@ TEST_F(DeferredCallsTest, SpecialCallsRefuseResultsAndRunDirectlyWhereTheyMust) 
   EXPECT_EQ(h.nLocalInt32(0), 2);
   EXPECT_TRUE(c.bStopProcedure(u"Step", &c.m_clError));
   pStep->anSettings[kSettingProcedureKind] = 0;
-  InstallProcedureThreads(nullptr);
+  InstallMachineProcedureThreads();  // the threads installed at library start
 }
 
 namespace {
