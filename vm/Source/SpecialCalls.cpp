@@ -74,8 +74,12 @@ int32_t CExecContext::nCallQueued(SObjectHolder* pPending, CCodeEntry* pProcedur
   else if (nKind & kProcedureInThread)
     nSpecial = nCallInThread(this, pProcedure, n);
   if (nSpecial != kSpecialCallNormally) return nSpecial == kSpecialDone ? kCallDone : kCallFailed;
-  // Calls it queues in turn wait for the next completed call.
+  // Calls it queues in turn wait for the next completed call. Like any
+  // call, it leaves the caller's mark of a reported error as it was.
+  const bool bSavedReported = m_bErrorReported;
+  m_bErrorReported = false;
   const int32_t nStatus = StartProcedure(pPending, pProcedure, n, false, 0);
+  m_bErrorReported = bSavedReported;
   return nStatus >= kCallFailed ? kCallFailed : nStatus;
 }
 
