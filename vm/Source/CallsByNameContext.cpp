@@ -11,6 +11,7 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/MessageFrames.h"
 #include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/SpecialCalls.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -283,6 +284,10 @@ int32_t CExecContext::nCallProcedureFor(CCodeEntry* pProcedure, const SArgumentC
   if (!pElement && !(nCallFlags & kCallNoWindowElement)) pElement = pTarget->m_pWindowElement;
   SEventTarget target;
   if (!bChooseRunningContext(this, pTarget, &target)) return kNameCallFailed;
+  if (pProcedure && (nProcedureKind(*pProcedure) & kProcedureNotRunAtOnce)) {
+    const int32_t nSpecial = nCallSpecialByName(target.pRunning, pPending, pProcedure, copier, this);
+    if (nSpecial != kSpecialByNameNormally) return nSpecial;
+  }
   CGlobalsOwner* pSavedDefault = m_pDefaultInstance;
   if (target.pRunning == this && pTarget != this) m_pDefaultInstance = pTarget->m_pDefaultInstance;
   const int32_t nStatus = target.pRunning->nRunEventProcedure(pProcedure, nullptr, copier, pResult, pPending, pElement,

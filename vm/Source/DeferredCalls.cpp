@@ -12,6 +12,10 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProcedureReferences.h"
+#include "vm/Source/SpecialCalls.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/types/classes/Instance.h"
 
@@ -39,6 +43,12 @@ SObjectHolder HeldInstance(const SObjectHolder* pPending) noexcept {
 
 bool bInstanceGone(const SObjectHolder& instance) noexcept {
   return instance.pObject && (static_cast<CInstance*>(instance.pObject)->nFlags() & kInstanceGone);
+}
+
+// The procedure whose code runs (null when none or not a procedure's).
+CCodeEntry* pRunningProcedure(CRunningCode* pCode) noexcept {
+  CCodeModule* pModule = pCode && pCode->m_pInstance ? pCode->m_pInstance->pModule() : nullptr;
+  return pModule ? pModule->pOwnerEntry() : nullptr;
 }
 
 void ClearSlots(std::vector<CStackEntry>& slots, CExecContext* pContext) noexcept {
@@ -73,9 +83,11 @@ void ReleaseTimerCall(void* pCallData) noexcept {
 
 // Pushes the frame of a later call (empty result, the argument values,
 // their count), calls the procedure without result and pops whatever the
-// call left.
+// call left. A queued call's values are moved; it runs as its kind says,
+// a timer's call runs the procedure itself.
 bool bCallWithValues(CExecContext* p, SObjectHolder* pPending, CCodeEntry* pProcedure,
-                     std::vector<CStackEntry>& arguments, bool bMove) noexcept {
+                     std::vector<CStackEntry>& arguments, bool bQueued) noexcept {
+  const bool bMove = bQueued;
   const uint32_t nDepth = p->nStackDepth();
   const uint32_t n = uint32_t(arguments.size());
   bool bDone = p->nEnsureStackRoom(n + 2) == 0 && p->bPushEmpty(&p->m_clError);
@@ -85,7 +97,8 @@ bool bCallWithValues(CExecContext* p, SObjectHolder* pPending, CCodeEntry* pProc
   }
   if (bMove && bDone) arguments.clear();
   bDone = bDone && p->bPushInt32(int32_t(n), &p->m_clError) &&
-          p->CallProcedure(pPending, pProcedure, n, false, 0) < kCallFailed;
+          (bQueued ? p->nCallQueued(pPending, pProcedure, n) : p->CallProcedureNow(pPending, pProcedure, n, false, 0)) <
+              kCallFailed;
   if (p->nStackDepth() > nDepth) p->PopN(p->nStackDepth() - nDepth);
   return bDone;
 }
@@ -214,6 +227,8 @@ bool CExecContext::bStopProcedure(const std::u16string& name, CXError* pError) n
     m_clError.Reset();
     return false;
   }
+  // The running code of the procedure leaves its directives.
+  if (pRunningProcedure(m_pCodeInstance) == pProcedure) m_pCodeInstance->m_bCountdownDirective = false;
   for (std::vector<IDeferredCall*>& queue : m_aDeferredCalls) {
     queue.erase(std::remove_if(queue.begin(), queue.end(),
                                [pProcedure](IDeferredCall* pCall) {
@@ -225,12 +240,16 @@ bool CExecContext::bStopProcedure(const std::u16string& name, CXError* pError) n
                 queue.end());
   }
   if (m_pTimers) m_pTimers->StopTimersOf(pProcedure);
+  StopProcedureThreads(*pProcedure);
   return true;
 }
 
 int32_t CExecContext::nStartTimerProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, int32_t nCountdown,
                                            uint32_t n, int32_t nPeriod, CExecContext* pCaller) noexcept {
   CExecContext* p = pCaller ? pCaller : this;
+  if ((nProcedureKind(*pProcedure) & kProcedureSingleTimer) && p->m_pTimers &&
+      p->m_pTimers->nTimerOf(pProcedure) != -1)
+    return 2;
   if (!p->m_pTimers) p->m_pTimers.reset(new (std::nothrow) CContextTimers);
   auto* pCall = new (std::nothrow) STimerCall;
   if (!p->m_pTimers || !pCall || !bTakeArguments(this, n, true, &pCall->arguments)) {

@@ -956,6 +956,33 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // with its full name when asked; null when there is none.
   CExecContext* pElementContext(const std::u16string& name, std::u16string* pFullName) noexcept;
 
+  // Calls of procedures of the special kinds (SpecialCalls.cpp), with the
+  // call's frame on the stack: 0 failure (the error in m_clError), 1 done
+  // (the frame is gone but for the result slot when one is asked), 2 the
+  // call is to be made normally.
+  int32_t nCallSpecial(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
+                       CExecContext* pCaller) noexcept;
+  // The call of CallProcedure once the procedure's kind is served.
+  int32_t CallProcedureNow(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
+                           uint32_t nCallFlags) noexcept;
+  // A queued call when it runs: a timer procedure starts its timer, a
+  // thread procedure its thread, any other is started (the calls it queues
+  // wait for the next completed call). Statuses as CallProcedure.
+  int32_t nCallQueued(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n) noexcept;
+  // Runs the procedure on the main thread (MainThreadCalls.cpp) while this
+  // thread waits, then pops the frame (but for the result slot when one is
+  // asked); false with the error in m_clError.
+  bool bCallOnMainThread(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult) noexcept;
+  // Calls the procedure of the reference in the reference's context from
+  // any thread (CallsFromAnyThread.cpp) with the n given argument slots and
+  // the result slot: on the context's own thread under a frame of its own,
+  // from another thread in a context of the calling thread (the thread's
+  // current one, or one made for the call) that shares the target's
+  // project. True also when the context is gone or unusable (nothing is
+  // called); false with the error in *pError.
+  static bool bCallFromAnyThread(const struct SProcedureReference& record, const CStackEntry* pArguments, uint32_t n,
+                                 CStackEntry* pResult, uint32_t nCallFlags, SThreadRecord* pThread,
+                                 CXError* pError) noexcept;
   // Deferred and timer calls (DeferredCalls.cpp). The call's frame (result
   // slot, n arguments, count) is on the stack; its values go to the record.
   void DeferCall(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, uint32_t nQueue, bool bPop,
@@ -968,7 +995,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // name; false when there is no such procedure.
   bool bStopProcedure(const std::u16string& name, CXError* pError) noexcept;
   // 1 when a timer of the period (hundredths of a second) now calls the
-  // procedure with the arguments, 0 on failure.
+  // procedure with the arguments, 0 on failure, 2 (nothing done) when the
+  // procedure runs one timer at a time and has one.
   int32_t nStartTimerProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, int32_t nCountdown, uint32_t n,
                                int32_t nPeriod, CExecContext* pCaller) noexcept;
   // Callbacks answering an integer (CallbackProcedures.cpp): the frame

@@ -65,6 +65,20 @@ void RunMainThreadCall(void* pRequest) noexcept {
   pCall->done.release();
 }
 
+// Posts the request to the main thread and waits until it ran; a post
+// that is refused (or none) fails. The target's reference is given back.
+int32_t nPostAndWait(MainThreadPost pfnPost, SMainThreadCall& call, CXError& error) noexcept {
+  if (pfnPost && pfnPost(RunMainThreadCall, &call)) {
+    call.done.acquire();
+    if (call.nResult == 0) error.CopyFrom(call.error);
+  } else {
+    SetVmError(&error, kErrCodeCannotRun);
+    call.nResult = 0;
+  }
+  call.pTarget->Release();
+  return call.nResult;
+}
+
 // The context a request runs in: the reference's, else the project's main
 // context, else the caller's.
 CExecContext* pTargetOf(CExecContext* pCaller, const SProcedureReference& reference) noexcept {
@@ -74,7 +88,23 @@ CExecContext* pTargetOf(CExecContext* pCaller, const SProcedureReference& refere
   return pMain ? pMain : pCaller;
 }
 
+// The context a main-thread procedure runs in: the context of the owner
+// element, else of the window element, else the project's main context,
+// else the caller; one reference given.
+CExecContext* pMainThreadTarget(CExecContext* pCaller) noexcept {
+  if (IEventElementServices* pElements = pElementServices()) {
+    for (void* pElement : {pCaller->m_pOwnerElement, pCaller->m_pWindowElement})
+      if (CExecContext* pFound = pElement ? pElements->pElementContext(pElement, 0) : nullptr) return pFound;
+  }
+  SProcedureReference none;
+  CExecContext* pTarget = pTargetOf(pCaller, none);
+  pTarget->AddRef();
+  return pTarget;
+}
+
 }  // namespace
+
+bool bMainThreadTakesCalls() noexcept { return gPost.load() != nullptr; }
 
 void SetMainThreadPost(MainThreadPost pfnPost) noexcept { gPost.store(pfnPost); }
 
@@ -115,14 +145,22 @@ int32_t CExecContext::nCallInMainThread(const void* pName, uint32_t n, CXError* 
   }
   SMainThreadCall call(pReference, pTargetOf(this, *pReference), pFirst, n, pResult);
   call.pTarget->AddRef();
-  if (pfnPost(RunMainThreadCall, &call)) {
-    call.done.acquire();
-    if (call.nResult == 0) error.CopyFrom(call.error);
-  } else {
-    SetVmError(&error, kErrCodeCannotRun);
-    call.nResult = 0;
-  }
-  call.pTarget->Release();
+  const int32_t nResult = nPostAndWait(pfnPost, call, error);
   FreeProcedureReference(pOwned);
-  return call.nResult;
+  return nResult;
+}
+
+bool CExecContext::bCallOnMainThread(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n,
+                                     bool bWithResult) noexcept {
+  const MainThreadPost pfnPost = gPost.load();
+  CStackEntry* pFirst = m_pStackTop - 1 - n;
+  SProcedureReference reference;
+  reference.pProcedure = pProcedure;
+  reference.pOwnerElement = m_pOwnerElement;
+  if (pPending) reference.object = *pPending;
+  SMainThreadCall call(&reference, pMainThreadTarget(this), pFirst, n, pFirst - 1);
+  const bool bDone = nPostAndWait(pfnPost, call, m_clError) != 0;
+  PopN(n + 1);
+  if (!bWithResult) Pop();
+  return bDone;
 }

@@ -10,3 +10,5 @@
 // thread.
 using MainThreadPost = bool (*)(void (*pfnRun)(void* pRequest) noexcept, void* pRequest) noexcept;
 void SetMainThreadPost(MainThreadPost pfnPost) noexcept;
+// Whether a main thread takes requests (a post is installed).
+bool bMainThreadTakesCalls() noexcept;

@@ -3,7 +3,6 @@
 // over an empty result slot, it runs as a call under a message frame of its
 // own, and the first word of its result is the callback's answer.
 #include "common/values/TypeCodes.h"
-#include "platform/Threads.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/MessageFrames.h"
 #include "vm/Source/ProcedureCalls.h"
@@ -13,21 +12,10 @@
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/variables/model/VariableErrors.h"
 
-namespace {
-
-// Whether the calling thread is the one the context runs on (a context of
-// no known thread is taken to run on the calling one).
-bool bOnContextThread(const CExecContext& context) noexcept {
-  const SThreadRecord* pThread = context.m_pThread;
-  return !pThread || pThread->m_nThreadId == 0 || pThread->m_nThreadId == platform::CurrentThreadId();
-}
-
-}  // namespace
-
 uint32_t CExecContext::nRunCallback(CCodeEntry* pProcedure, const SCallbackArguments& arguments) noexcept {
   // A context serves one thread: a call from another thread is refused
   // without touching it.
-  if (!pProcedure || !arguments.pfnPush || !bOnContextThread(*this)) return 0;
+  if (!pProcedure || !arguments.pfnPush || !bIsCallingThread(m_pThread)) return 0;
   AddRef();
   if (!bPushMessageFrame(kFrameNativeCallback, pProcedure)) {
     RaiseError(&m_clError);

@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ProcedureReferences.h"
+#include "vm/Source/ThreadRecord.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/calls/NativeCallback.h"
 #include "vm/code/codemodules/CodeModule.h"
@@ -36,12 +39,41 @@ int32_t PushArgumentWords(CExecContext* pContext, void* pData) noexcept {
   return int32_t(words.n);
 }
 
-// Runs the procedure that owns the module, on the context's own thread.
+// A callback called on another thread than its context's: the words go
+// into integer slots and the call runs on the calling thread; a failure
+// answers 0 and is not raised (the callback's context is another thread's).
+uint32_t nRunFromOtherThread(CCodeEntry* pProcedure, CExecContext* pContext, const uint32_t* pArguments,
+                             uint32_t nArguments) noexcept {
+  std::vector<CStackEntry> slots;
+  try {
+    slots.resize(nArguments);
+  } catch (...) {
+    return 0;
+  }
+  for (uint32_t i = 0; i < nArguments; ++i) slots[i].SetRaw(kTypeInt32, &pArguments[i], sizeof(uint32_t), 0);
+  SProcedureReference record;
+  record.pContext = pContext;
+  record.pProcedure = pProcedure;
+  CStackEntry result{};
+  result.SetEmpty();
+  CXError error;
+  uint32_t nAnswer = 0;
+  if (CExecContext::bCallFromAnyThread(record, slots.data(), nArguments, &result, 0, nullptr, &error)) {
+    if (result.nKind() != 0) nAnswer = result.Get<uint32_t>();
+  }
+  result.Clear(nullptr);
+  return nAnswer;
+}
+
+// Runs the procedure that owns the module: on the context's own thread in
+// the context, from another thread carried over to that thread.
 class CProcedureCallbackRunner final : public INativeCallbackRunner {
  public:
   uint32_t nRun(CCodeModule* pModule, CExecContext* pContext, CInstance*, const uint32_t* pArguments,
                 uint32_t nArguments) noexcept override {
     if (!pModule || !pContext) return 0;
+    if (!bIsCallingThread(pContext->m_pThread))
+      return nRunFromOtherThread(pModule->pOwnerEntry(), pContext, pArguments, nArguments);
     SArgumentWords words{pArguments, nArguments};
     return pContext->nRunCallback(pModule->pOwnerEntry(), {PushArgumentWords, &words});
   }

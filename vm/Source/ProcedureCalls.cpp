@@ -8,6 +8,7 @@
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/NamedValues.h"
 #include "vm/Source/ProjectLink.h"
+#include "vm/Source/SpecialCalls.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeStore.h"
@@ -41,6 +42,15 @@ int32_t nCallStatusOfModule(int nModuleAnswer) noexcept {
 
 int32_t CExecContext::CallProcedure(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
                                     uint32_t nCallFlags) noexcept {
+  if (pProcedure && (nProcedureKind(*pProcedure) & kProcedureSpecialKinds)) {
+    const int32_t nSpecial = nCallSpecial(pPending, pProcedure, n, bWithResult, this);
+    if (nSpecial != 2) return nSpecial == 1 ? kCallDone : kCallFailed;
+  }
+  return CallProcedureNow(pPending, pProcedure, n, bWithResult, nCallFlags);
+}
+
+int32_t CExecContext::CallProcedureNow(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, bool bWithResult,
+                                       uint32_t nCallFlags) noexcept {
   const bool bSavedReported = m_bErrorReported;
   m_bErrorReported = false;
   const int32_t nStatus = StartProcedure(pPending, pProcedure, n, bWithResult, nCallFlags);

@@ -52,9 +52,11 @@ void StartTimerOfRunningProcedure(CExecContext* p) noexcept {
   } else {
     const SObjectHolder* pSelf = p->pRunningSelf();
     SObjectHolder own = pSelf ? *pSelf : SObjectHolder{};
-    if (p->nStartTimerProcedure(pSelf ? &own : nullptr, pProcedure, code.m_nCountdown, uint32_t(n), int32_t(nPeriod),
-                                nullptr))
-      return;
+    const int32_t nStarted = p->nStartTimerProcedure(pSelf ? &own : nullptr, pProcedure, code.m_nCountdown,
+                                                     uint32_t(n), int32_t(nPeriod), nullptr);
+    // A procedure that keeps one timer and has it: nothing more to start.
+    if (nStarted == 2) p->PopN(uint32_t(n) + 2);
+    if (nStarted) return;
     if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrNoMemory);
   }
   p->RaiseFatal();

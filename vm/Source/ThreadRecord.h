@@ -46,3 +46,7 @@ struct SThreadRecord {
 
 // Error statuses of a thread.
 enum : int32_t { kThreadErrorHandled = 2 };
+
+// Whether the record's thread is the calling one (a record of no known
+// thread, or none, is taken to be).
+bool bIsCallingThread(const SThreadRecord* pThread) noexcept;

@@ -13,6 +13,8 @@ CExecContext* pGetCurrentExecContext(CExecContext* pGiven) noexcept {
   return gpMainContext.load(std::memory_order_acquire);
 }
 
+CExecContext* pThreadExecContext() noexcept { return tpThreadContext; }
+
 void SetThreadExecContext(CExecContext* pContext) noexcept { tpThreadContext = pContext; }
 
 void SetMainExecContext(CExecContext* pContext) noexcept { gpMainContext.store(pContext, std::memory_order_release); }

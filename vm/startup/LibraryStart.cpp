@@ -19,6 +19,7 @@
 #include "vm/Source/ProcedureValueCalls.h"
 #include "vm/startup/PositionRecord.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
+#include "vm/startup/threads/ProcedureThreads.h"
 #include "vm/variables/serialization/ValueSetNames.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
 #include "vm/code/memberpaths/MemberStepNodes.h"
@@ -49,6 +50,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   InstallPositionRecord();
   InstallRunningProjectElementWalk();
   InstallProcedureCallbackRunner();
+  InstallMachineProcedureThreads();
   InstallProcedureValueCalls();
   SetLanguageTypeCodes(TypeFamily);
   // The machine's text service: character set 127, locale 1036; it lives

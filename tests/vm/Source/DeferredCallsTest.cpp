@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
+#include "platform/Threads.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/CallsByNameContext.h"
+#include "vm/Source/ContextMachine.h"
 #include "vm/Source/DeferredCalls.h"
+#include "vm/Source/MainThreadCalls.h"
+#include "vm/Source/SpecialCalls.h"
+#include "vm/Source/ThreadRecord.h"
+#include "vm/startup/threads/ProcedureThreads.h"
+#include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
@@ -226,4 +236,301 @@ TEST_F(DeferredCallsTest, ServiceTimerCallsTheRunningProcedureAgain) {
   h.bRun();
   EXPECT_EQ(gRaised.nCode, 1052);
   EXPECT_EQ(timers.running.size(), 2u);
+}
+
+namespace {
+
+// The language threads of the tests: a start is recorded with copies of
+// the values it was given; the thread's own procedure is named by the test.
+struct SThreadStarts {
+  std::vector<int32_t> values;
+  uint32_t nFlags = 0;
+  int nStarts = 0;
+  const CCodeEntry* pOwnProcedure = nullptr;
+  bool bRefuse = false;
+  int nStops = 0;  // stop requests of the threads of a procedure
+};
+SThreadStarts gStarts;
+const SProcedureThreads kTestThreads = {
+    [](const CExecContext&, const CCodeEntry& procedure) noexcept { return &procedure == gStarts.pOwnProcedure; },
+    [](CExecContext* p, CCodeEntry*, uint32_t n, uint32_t nFlags, CXError* pError) noexcept {
+      if (gStarts.bRefuse) {
+        SetVmError(pError, 2901);
+        return false;
+      }
+      ++gStarts.nStarts;
+      gStarts.nFlags = nFlags;
+      for (uint32_t i = 0; i < n; ++i) {
+        const CStackEntry& slot = p->m_pStackTop[int32_t(i) - int32_t(n)];
+        gStarts.values.push_back(slot.nKind() == kTypeInt32 ? slot.Get<int32_t>() : -1);
+      }
+      return true;
+    },
+    [](const CCodeEntry&) noexcept { ++gStarts.nStops; }};
+
+}  // namespace
+
+// A call of a procedure of each kind, through the ordinary call: what it
+// leaves on the stack, what runs at once and what runs later.
+TEST_F(DeferredCallsTest, CallsOfEachProcedureKindGoWhereTheKindSays) {
+  InstallProcedureThreads(&kTestThreads);
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nKind;
+    int32_t nAfterCall;      // the counter once the call returned
+    int32_t nAfterQueues;    // once queues 0 and 1 ran
+    size_t nTimers;          // timers started by the call
+    int nThreads;            // threads started by the call
+  } const cases[] = {
+      {"ordinary", 0, 3, 3, 0, 0},
+      {"deferred", kProcedureDeferred, 0, 3, 0, 0},
+      {"deferred to queue 1", kProcedureDeferredLater, 0, 3, 0, 0},
+      {"timer", kProcedureOnTimer, 0, 0, 1, 0},
+      {"thread", kProcedureInThread, 0, 0, 0, 1},
+      {"deferred thread", kProcedureDeferred | kProcedureInThread, 0, 0, 0, 1},
+      {"deferred timer", kProcedureDeferred | kProcedureOnTimer, 0, 0, 1, 0},
+  };
+  CExecContext& c = h.context;
+  CCodeEntry* pStep = project.pEntry(kStep);
+  for (const SCase& t : cases) {
+    SCOPED_TRACE(t.pszWhat);
+    gTimers = CManualTimers{};
+    gStarts = SThreadStarts{};
+    std::memset(const_cast<uint8_t*>(h.pLocalStorage(0)), 0, 4);
+    pStep->anSettings[kSettingProcedureKind] = t.nKind;
+    pStep->anSettings[kSettingTimerPeriod] = 40;
+    pStep->anSettings[kSettingThreadFlags] = 4;
+    PushStepFrame(c, 3);
+    EXPECT_LT(c.CallProcedure(nullptr, pStep, 2, false, 0), kCallFailed);
+    EXPECT_EQ(c.nStackDepth(), 0u);
+    EXPECT_EQ(h.nLocalInt32(0), t.nAfterCall);
+    EXPECT_TRUE(c.bRunDeferredCalls(1));
+    EXPECT_EQ(h.nLocalInt32(0), t.nAfterQueues);
+    EXPECT_EQ(c.nStackDepth(), 0u);
+    ASSERT_EQ(timers.running.size(), t.nTimers);
+    if (t.nTimers) {
+      EXPECT_EQ(timers.periods[0], 400u);
+      // The timer runs the procedure itself: no second timer.
+      EXPECT_TRUE(bRunTimerCall(timers.running[0]));
+      EXPECT_EQ(h.nLocalInt32(0), 3);
+      EXPECT_EQ(timers.running.size(), 1u);
+      EXPECT_TRUE(c.bStopProcedure(u"Step", &c.m_clError));
+    }
+    EXPECT_EQ(gStarts.nStarts, t.nThreads);
+    if (t.nThreads) {
+      EXPECT_EQ(gStarts.values.size(), 2u);
+      EXPECT_EQ(gStarts.values[1], 3);
+      EXPECT_EQ(gStarts.nFlags, 4u);
+    }
+  }
+  pStep->anSettings[kSettingProcedureKind] = 0;
+  InstallMachineProcedureThreads();  // the threads installed at library start
+}
+
+// What the kinds refuse or run directly: a result asked of a call that
+// does not run at once, a refused thread, a thread procedure in its own
+// thread, a second call of a procedure that keeps one timer.
+TEST_F(DeferredCallsTest, SpecialCallsRefuseResultsAndRunDirectlyWhereTheyMust) {
+  InstallProcedureThreads(&kTestThreads);
+  CExecContext& c = h.context;
+  CCodeEntry* pStep = project.pEntry(kStep);
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nKind;
+    bool bWithResult;
+    bool bRefuseThread;
+    bool bOwnThread;
+    int32_t nStatus;     // kCallDone or kCallFailed
+    uint32_t nError;
+    int32_t nCounter;
+  } const cases[] = {
+      {"deferred with result", kProcedureDeferred, true, false, false, kCallFailed, kErrNoResultOfSpecialCall, 0},
+      {"timer with result", kProcedureOnTimer, true, false, false, kCallFailed, kErrNoResultOfSpecialCall, 0},
+      {"thread with result", kProcedureInThread, true, false, false, kCallFailed, kErrNoResultOfSpecialCall, 0},
+      {"deferred main thread with result", kProcedureDeferred | kProcedureOnMainThread, true, false, false,
+       kCallFailed, kErrNoResultOfSpecialCall, 0},
+      {"thread refused", kProcedureInThread, false, true, false, kCallFailed, 2901, 0},
+      {"in its own thread", kProcedureInThread, false, false, true, kCallDone, 0, 5},
+      {"main thread, none takes calls", kProcedureOnMainThread, false, false, false, kCallDone, 0, 5},
+  };
+  for (const SCase& t : cases) {
+    SCOPED_TRACE(t.pszWhat);
+    gStarts = SThreadStarts{};
+    gStarts.bRefuse = t.bRefuseThread;
+    gStarts.pOwnProcedure = t.bOwnThread ? pStep : nullptr;
+    c.m_clError.Reset();
+    std::memset(const_cast<uint8_t*>(h.pLocalStorage(0)), 0, 4);
+    pStep->anSettings[kSettingProcedureKind] = t.nKind;
+    PushStepFrame(c, 5);
+    EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, t.bWithResult, 0), t.nStatus);
+    EXPECT_EQ(c.m_clError.nCode, int32_t(t.nError));
+    EXPECT_EQ(h.nLocalInt32(0), t.nCounter);
+    EXPECT_EQ(gStarts.nStarts, 0);
+    c.PopN(c.nStackDepth());
+    c.m_clError.Reset();
+  }
+
+  // One timer at a time: while it runs, a call runs the procedure.
+  gTimers = CManualTimers{};
+  std::memset(const_cast<uint8_t*>(h.pLocalStorage(0)), 0, 4);
+  pStep->anSettings[kSettingProcedureKind] = kProcedureOnTimer | kProcedureSingleTimer;
+  PushStepFrame(c, 1);
+  EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, false, 0), kCallDone);
+  PushStepFrame(c, 2);
+  EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, false, 0), kCallDone);
+  EXPECT_EQ(timers.running.size(), 1u);
+  EXPECT_EQ(h.nLocalInt32(0), 2);
+  EXPECT_EQ(c.nStackDepth(), 0u);
+  // Stopped (its threads asked to stop too), the next call starts a new
+  // timer.
+  EXPECT_TRUE(c.bStopProcedure(u"Step", &c.m_clError));
+  EXPECT_EQ(gStarts.nStops, 1);
+  PushStepFrame(c, 3);
+  EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, false, 0), kCallDone);
+  EXPECT_EQ(timers.running.size(), 2u);
+  EXPECT_EQ(h.nLocalInt32(0), 2);
+  EXPECT_TRUE(c.bStopProcedure(u"Step", &c.m_clError));
+  pStep->anSettings[kSettingProcedureKind] = 0;
+  InstallMachineProcedureThreads();  // the threads installed at library start
+}
+
+namespace {
+
+// The main thread of the test: a thread started for each request posted.
+std::thread gMain;
+uint32_t gMainId = 0;
+bool PostToMain(void (*pfnRun)(void*) noexcept, void* pRequest) noexcept {
+  gMain = std::thread([pfnRun, pRequest] {
+    gMainId = platform::CurrentThreadId();
+    pfnRun(pRequest);
+  });
+  return true;
+}
+
+}  // namespace
+
+// A main-thread procedure called from another thread runs on the main
+// thread while the caller waits; called on the main thread it runs at once.
+TEST_F(DeferredCallsTest, MainThreadProceduresRunOnTheMainThread) {
+  CExecContext& c = h.context;
+  CCodeEntry* pStep = project.pEntry(kStep);
+  pStep->anSettings[kSettingProcedureKind] = kProcedureOnMainThread;
+  SThreadRecord mainThread;
+  SThreadRecord otherThread;
+  MachineObjects().pMainThread = &mainThread;
+  SetMainThreadPost(PostToMain);
+  struct SCase {
+    const char* pszWhat;
+    SThreadRecord* pThread;
+    bool bPosted;
+  } const cases[] = {
+      {"from another thread", &otherThread, true},
+      {"on the main thread", &mainThread, false},
+  };
+  for (const SCase& t : cases) {
+    SCOPED_TRACE(t.pszWhat);
+    c.m_pThread = t.pThread;
+    gMainId = 0;
+    std::memset(const_cast<uint8_t*>(h.pLocalStorage(0)), 0, 4);
+    PushStepFrame(c, 7);
+    EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, false, 0), kCallDone);
+    if (gMain.joinable()) gMain.join();
+    EXPECT_EQ(h.nLocalInt32(0), 7);
+    EXPECT_EQ(c.nStackDepth(), 0u);
+    EXPECT_EQ(gMainId != 0, t.bPosted);
+    if (t.bPosted) {
+      EXPECT_NE(gMainId, platform::CurrentThreadId());
+    }
+  }
+  SetMainThreadPost(nullptr);
+  c.m_pThread = nullptr;
+  MachineObjects().pMainThread = nullptr;
+  pStep->anSettings[kSettingProcedureKind] = 0;
+}
+
+// Deferred calls made by running code run when the procedure that made
+// them returns, after its own work, in the order of the calls: Outer(x)
+// queues Step(x, 1) and Step(x, 2), then sets x to x * 10 + 9. When Outer
+// is itself deferred (run by a completed call of Nothing), its calls wait
+// for the next completed call.
+TEST_F(DeferredCallsTest, CallsDeferredByCodeRunWhenTheirCallerReturns) {
+  constexpr uint32_t kOuter = 3;
+  CProcedureProject local;
+  local.Add(Step());
+  local.Add(Nothing());
+  SProcedureSpec outer = sourcetest::Procedure(
+      u"Outer", u"", kOuter,
+      sourcetest::CallText("OP_REF_LOCAL 0\nOP_PUSH_INT32 1\n", 2, kStep, 0x00010001, 0) +
+          sourcetest::CallText("OP_REF_LOCAL 0\nOP_PUSH_INT32 2\n", 2, kStep, 0x00010001, 0) +
+          "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 10\nOP_MUL_INT\nOP_PUSH_INT32 9\nOP_ADD_INT\n"
+          "OP_STORE_LOCAL 0\nOP_RETURN\n",
+      1);
+  outer.byReference = {0};
+  local.Add(outer);
+  ASSERT_TRUE(local.bBuild());
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nStepKind;
+    uint32_t nOuterKind;
+    int32_t nAfter;     // x when the code returns
+    size_t nLeft;       // calls still queued then
+    int32_t nAtLast;    // x once they ran
+  } const cases[] = {
+      {"ordinary", 0, 0, 129, 0, 129},
+      {"deferred", kProcedureDeferred, 0, 912, 0, 912},
+      {"deferred by a deferred call", kProcedureDeferred, kProcedureDeferred, 9, 2, 912},
+  };
+  for (const SCase& t : cases) {
+    SCOPED_TRACE(t.pszWhat);
+    CInterpreterHarness run;
+    run.AddLocal(kTypeInt32);
+    local.Attach(run.context);
+    local.pEntry(kStep)->anSettings[kSettingProcedureKind] = t.nStepKind;
+    local.pEntry(kOuter)->anSettings[kSettingProcedureKind] = t.nOuterKind;
+    run.Load(sourcetest::CallText("OP_REF_LOCAL 0\n", 1, kOuter, 0x00010001, 0) +
+                 sourcetest::CallText("", 0, kNothing, 0x00010001, 0) + "OP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n",
+             600);
+    ASSERT_TRUE(run.bRun()) << gRaised.nCode;
+    EXPECT_EQ(run.result.Get<int32_t>(), t.nAfter);
+    EXPECT_EQ(run.context.nStackDepth(), 0u);
+    EXPECT_EQ(run.context.m_aDeferredCalls[0].size(), t.nLeft);
+    EXPECT_TRUE(run.context.bRunDeferredCalls(0));
+    EXPECT_EQ(run.nLocalInt32(0), t.nAtLast);
+  }
+}
+
+// A call by name goes the way of the procedure's kind too: the copied
+// arguments are queued or handed to the timer, the caller's slots stay.
+TEST_F(DeferredCallsTest, CallsByNameGoTheWayOfTheProcedureKind) {
+  CExecContext& c = h.context;
+  CCodeEntry* pStep = project.pEntry(kStep);
+  struct SCase {
+    const char* pszWhat;
+    uint32_t nKind;
+    int32_t nAfterCall;
+    size_t nQueued;
+    size_t nTimers;
+  } const cases[] = {
+      {"ordinary", 0, 4, 0, 0},
+      {"deferred", kProcedureDeferred, 0, 1, 0},
+      {"timer", kProcedureOnTimer, 0, 0, 1},
+  };
+  for (const SCase& t : cases) {
+    SCOPED_TRACE(t.pszWhat);
+    gTimers = CManualTimers{};
+    std::memset(const_cast<uint8_t*>(h.pLocalStorage(0)), 0, 4);
+    pStep->anSettings[kSettingProcedureKind] = t.nKind;
+    PushStepFrame(c, 4);
+    CStackEntry* pResult = c.m_pStackTop - 4;
+    EXPECT_LT(c.nCallByName(u"Step", kLookupProcedure, pResult + 1, 2, pResult, 0), kNameCallFailed);
+    EXPECT_EQ(c.nStackDepth(), 4u) << "the caller's frame stays";
+    EXPECT_EQ(h.nLocalInt32(0), t.nAfterCall);
+    EXPECT_EQ(c.m_aDeferredCalls[0].size(), t.nQueued);
+    EXPECT_EQ(timers.running.size(), t.nTimers);
+    c.PopN(4);
+    EXPECT_TRUE(c.bRunDeferredCalls(0));
+    EXPECT_EQ(h.nLocalInt32(0), 4 * int32_t(t.nQueued) + t.nAfterCall);
+    if (t.nTimers) EXPECT_TRUE(c.bStopProcedure(u"Step", &c.m_clError));
+  }
+  pStep->anSettings[kSettingProcedureKind] = 0;
 }

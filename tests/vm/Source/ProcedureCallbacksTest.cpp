@@ -16,8 +16,12 @@
 #include "vm/Source/PositionObjects.h"
 #include "vm/Source/ProcedureCallbacks.h"
 #include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/ProcedureReferences.h"
+#include "vm/code/codestore/CodeEntry.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/startup/CurrentExecContext.h"
 #include "platform/Threads.h"
 
 namespace {
@@ -80,17 +84,111 @@ TEST_F(ProcedureCallbackTest, UnknownProcedureRaisesAndGivesZero) {
   EXPECT_EQ(gRaised.nCode, int32_t(kErrProcedureNotFound));
 }
 
-TEST_F(ProcedureCallbackTest, ACallFromAnotherThreadIsRefused) {
+// A call from another thread runs on that thread, in a context of its own
+// that shares the project: the context of the callback is left alone.
+TEST_F(ProcedureCallbackTest, ACallFromAnotherThreadRunsInAContextOfThatThread) {
   const auto pfnSum = reinterpret_cast<TwoWords>(uintptr_t(nCallbackOf("Sum")));
   SThreadRecord own;
   own.m_nThreadId = platform::CurrentThreadId();
   h.context.m_pThread = &own;
   uint32_t nAnswer = 1;
-  std::thread caller([&] { nAnswer = pfnSum(1, 2); });
+  uint32_t nCallerThread = 0;
+  std::thread caller([&] {
+    nCallerThread = platform::CurrentThreadId();
+    nAnswer = pfnSum(1, 2);
+  });
   caller.join();
   h.context.m_pThread = nullptr;
-  EXPECT_EQ(nAnswer, 0u);
+  EXPECT_EQ(nAnswer, 3u);
+  EXPECT_NE(nCallerThread, own.m_nThreadId);
   EXPECT_EQ(h.context.nStackDepth(), 0u);
+  EXPECT_EQ(gRaised.nCount, 0);
+}
+
+// A thread that already has a context of its own (a language thread, a
+// host's thread) runs the call there and keeps it as its context.
+TEST_F(ProcedureCallbackTest, ACallFromAThreadWithAContextRunsThereAndKeepsIt) {
+  const auto pfnSum = reinterpret_cast<TwoWords>(uintptr_t(nCallbackOf("Sum")));
+  SThreadRecord own;
+  own.m_nThreadId = platform::CurrentThreadId();
+  h.context.m_pThread = &own;
+  CInterpreterHarness other;
+  project.Attach(other.context);
+  uint32_t nAnswer = 0;
+  CExecContext* pAfter = nullptr;
+  std::thread caller([&] {
+    SetThreadExecContext(&other.context);
+    nAnswer = pfnSum(1, 2);
+    pAfter = pGetCurrentExecContext(nullptr);
+    SetThreadExecContext(nullptr);
+  });
+  caller.join();
+  h.context.m_pThread = nullptr;
+  EXPECT_EQ(nAnswer, 3u);
+  EXPECT_EQ(pAfter, &other.context);
+  EXPECT_EQ(other.context.nStackDepth(), 0u);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+}
+
+// The call of a procedure into its context from any thread: the result
+// comes back to the caller's slot; a context that is no longer usable
+// calls nothing and answers success; code that cannot run fails with the
+// error in the caller's error object.
+TEST_F(ProcedureCallbackTest, CallsFromAnyThreadReachTheirContext) {
+  SThreadRecord own;
+  own.m_nThreadId = platform::CurrentThreadId();
+  h.context.m_pThread = &own;
+  const int32_t nSavedState = h.context.m_nState;
+  struct SCase {
+    const char* pszWhat;
+    bool bOtherThread;
+    bool bUsable;
+    bool bSwitchedOff;
+    bool bAnswer;
+    int32_t nResult;  // -1: the slot stays empty
+  } const cases[] = {
+      {"own thread", false, true, false, true, 9},
+      {"other thread", true, true, false, true, 9},
+      {"unusable context", false, false, false, true, -1},
+      {"unusable, other thread", true, false, false, true, -1},
+      {"switched off", false, true, true, false, -1},
+      {"switched off, other thread", true, true, true, false, -1},
+  };
+  CCodeEntry* pSum = project.pEntry(1);
+  for (const SCase& t : cases) {
+    SCOPED_TRACE(t.pszWhat);
+    h.context.m_nState = t.bUsable ? kStateRunning : kStateStopped;
+    SProcedureReference record;
+    record.pContext = &h.context;
+    record.pProcedure = pSum;
+    pSum->nFlags = t.bSwitchedOff ? kEntrySwitchedOff : 0;
+    CStackEntry arguments[2]{};
+    const int32_t values[2] = {4, 5};
+    for (int i = 0; i < 2; ++i) arguments[i].SetRaw(kTypeInt32, &values[i], 4, 0);
+    CStackEntry result{};
+    result.SetEmpty();
+    CXError error;
+    bool bAnswer = !t.bAnswer;
+    const auto call = [&] {
+      bAnswer = CExecContext::bCallFromAnyThread(record, arguments, 2, &result, 0, nullptr, &error);
+    };
+    if (t.bOtherThread)
+      std::thread(call).join();
+    else
+      call();
+    EXPECT_EQ(bAnswer, t.bAnswer);
+    EXPECT_EQ(error.nCode, t.bAnswer ? 0 : int32_t(kErrCodeCannotRun));
+    if (t.nResult < 0) {
+      EXPECT_EQ(result.nKind(), 0);
+    } else {
+      EXPECT_EQ(result.Get<int32_t>(), t.nResult);
+    }
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    result.Clear(nullptr);
+  }
+  pSum->nFlags = 0;
+  h.context.m_nState = nSavedState;
+  h.context.m_pThread = nullptr;
 }
 
 // Elements with sub-elements 1 (an event source) and 2 (none); counts the

@@ -13,7 +13,9 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProgramLockHook.h"
+#include "vm/Source/SpecialCalls.h"
 #include "vm/Source/ThreadRecordNodes.h"
+#include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/threads/ThreadContexts.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
@@ -177,6 +179,12 @@ bool CLanguageThreads::bIsSelf(const std::u16string& folded) noexcept {
   return folded.empty() || (self && self->folded == folded);
 }
 
+void CLanguageThreads::StopThreadsOf(const CCodeEntry* procedure) noexcept {
+  ListLock held(m_locks.sections[kLockThreadList]);
+  for (CLanguageThread* thread : m_threads)
+    if (thread->pProcedure == procedure) thread->RequestStop();
+}
+
 int32_t CLanguageThreads::nCount() noexcept {
   ListLock held(m_locks.sections[kLockThreadList]);
   return int32_t(m_threads.size());
@@ -265,6 +273,11 @@ CLanguageThread* CLanguageThreads::pMake(CExecContext* caller, const char16_t* n
 
 bool CLanguageThreads::bStart(CExecContext* caller, const char16_t* name, const char16_t* procedure, uint32_t flags,
                               uint32_t n, CXError* error) noexcept {
+  return bStartOn(caller, name, nullptr, procedure, flags, n, error);
+}
+
+bool CLanguageThreads::bStartOn(CExecContext* caller, const char16_t* name, CCodeEntry* pEntry,
+                                const char16_t* procedure, uint32_t flags, uint32_t n, CXError* error) noexcept {
   if (!caller) return false;
   // What the wait for the start needs, taken while the record surely lives
   // (a short thread may end and go as soon as the list lock is left).
@@ -283,9 +296,9 @@ bool CLanguageThreads::bStart(CExecContext* caller, const char16_t* name, const 
       if (error) error->SetError(VmModuleInfo(), kErrThreadNameUsed, Text(name).data());
       return false;
     }
-    CCodeEntry* entry = nullptr;
+    CCodeEntry* entry = pEntry;
     try {
-      if (!caller->bFindProcedure(std::u16string(Text(procedure)), u"", &entry)) {
+      if (!entry && !caller->bFindProcedure(std::u16string(Text(procedure)), u"", &entry)) {
         if (error && caller->m_clError.bIsError()) error->CopyFrom(caller->m_clError);
         return false;
       }
@@ -327,6 +340,16 @@ bool CLanguageThreads::bStart(CExecContext* caller, const char16_t* name, const 
 
 bool CLanguageThreads::bStartAutomatic(CExecContext* caller, const char16_t* procedure, uint32_t flags, uint32_t n,
                                        CXError* error) noexcept {
+  return bStartAutomaticOn(caller, nullptr, procedure, flags, n, error);
+}
+
+bool CLanguageThreads::bStartProcedure(CExecContext* caller, CCodeEntry* procedure, uint32_t flags, uint32_t n,
+                                       CXError* error) noexcept {
+  return procedure && bStartAutomaticOn(caller, procedure, procedure->name.c_str(), flags, n, error);
+}
+
+bool CLanguageThreads::bStartAutomaticOn(CExecContext* caller, CCodeEntry* entry, const char16_t* procedure,
+                                         uint32_t flags, uint32_t n, CXError* error) noexcept {
   std::u16string name;
   {
     ListLock held(m_locks.sections[kLockThreadList]);
@@ -339,7 +362,7 @@ bool CLanguageThreads::bStartAutomatic(CExecContext* caller, const char16_t* pro
     }
     // The list lock is recursive: the start takes the name before another
     // thread can.
-    return bStart(caller, name.c_str(), procedure, flags, n, error);
+    return bStartOn(caller, name.c_str(), entry, procedure, flags, n, error);
   }
 }
 
@@ -354,8 +377,14 @@ uint32_t CLanguageThreads::RunThread(void* record) noexcept {
   SetThreadExecContext(&context);
   if (thread->hStarted != platform::kNoObject) platform::SetEvent(thread->hStarted);
   if (!thread->bStopRequested.load()) {
-    if (context.CallProcedure(nullptr, thread->pProcedure, thread->nArguments, false, 0) >= kCallFailed)
-      thread->error.CopyFrom(context.m_clError);
+    // A thread procedure's thread is its call: it runs the procedure at
+    // once, whatever other kind (queued, timer) the procedure also has.
+    CCodeEntry* procedure = thread->pProcedure;
+    const uint32_t n = thread->nArguments;
+    const int32_t status = (nProcedureKind(*procedure) & kProcedureInThread)
+                               ? context.CallProcedureNow(nullptr, procedure, n, false, 0)
+                               : context.CallProcedure(nullptr, procedure, n, false, 0);
+    if (status >= kCallFailed) thread->error.CopyFrom(context.m_clError);
   }
   context.PopN(context.nStackDepth());
   CLanguageThreads& threads = *thread->pManager;

@@ -57,6 +57,9 @@ class CLanguageThreads {
   // The same under the first free name "Automatique - %03d".
   bool bStartAutomatic(CExecContext* caller, const char16_t* procedure, uint32_t flags, uint32_t n,
                        CXError* error) noexcept;
+  // The same on a procedure's own code.
+  bool bStartProcedure(CExecContext* caller, CCodeEntry* procedure, uint32_t flags, uint32_t n,
+                       CXError* error) noexcept;
   // Stops a thread and waits at most the time-out (hundredths of a second,
   // -1 infinite) for its end; ended tells whether it ended in time. An
   // unknown name stops nothing (ended). The main thread's stop ends the
@@ -81,6 +84,8 @@ class CLanguageThreads {
   // The program dump's thread records, under the thread-list lock: their
   // count, then for each a sized block with its identity and its state.
   bool bWriteDumpStates(CBinaryStream& data) noexcept;
+  // Asks the threads that run the procedure to stop.
+  void StopThreadsOf(const CCodeEntry* procedure) noexcept;
 
   // The program lock for the calling thread; false when a stop was asked
   // of it while it waited. Installed as the lock of the component variables
@@ -93,6 +98,12 @@ class CLanguageThreads {
   static uint32_t RunThread(void* record) noexcept;
 
  private:
+  // A start on the procedure's code when given, else on the procedure of
+  // the name.
+  bool bStartOn(CExecContext* caller, const char16_t* name, CCodeEntry* entry, const char16_t* procedure,
+                uint32_t flags, uint32_t n, CXError* error) noexcept;
+  bool bStartAutomaticOn(CExecContext* caller, CCodeEntry* entry, const char16_t* procedure, uint32_t flags,
+                         uint32_t n, CXError* error) noexcept;
   // Under the thread-list lock.
   CLanguageThread* pFind(const std::u16string& folded) noexcept;
   bool bIsSelf(const std::u16string& folded) noexcept;

@@ -23,6 +23,8 @@
 #include "tests/vm/startup/threads/Soon.h"
 #include "platform/DevicePaths.h"
 #include "platform/Threads.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/SpecialCalls.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/RunRoad.h"
@@ -283,6 +285,67 @@ TEST_F(LanguageThreadsTest, AutomaticNamesSkipTheNamesInUse) {
   bool ended = false;
   for (const char16_t* name : {u"Automatique - 001", u"Automatique - 002"})
     ASSERT_TRUE(vm->Threads().bStop(name, kThreadWaitForever, &ended, &error));
+}
+
+// A call of a thread procedure starts a thread on it under an automatic
+// name; in that thread the procedure's own call runs it, so no second
+// thread is asked for. Stopping the procedure stops its thread.
+TEST_F(LanguageThreadsTest, ACallOfAThreadProcedureRunsItInANewThread) {
+  CVM::Publish(vm.get());
+  struct SCase {
+    const char16_t* procedure;
+    uint32_t number;
+    int32_t argument;  // -1: none
+  } const cases[] = {{u"Spin", 1, -1}, {u"Count", 2, 20000}};
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(std::string(row.procedure, row.procedure + 5));
+    CCodeEntry* entry = project.store.pFindEntry(row.number, 0, kCollectionCode);
+    ASSERT_NE(entry, nullptr);
+    entry->anSettings[kSettingProcedureKind] = kProcedureInThread;
+    entry->anSettings[kSettingThreadFlags] = kStartWaitsForThread;
+    const uint32_t n = row.argument < 0 ? 0 : 1;
+    ASSERT_TRUE(h.context.bPushEmpty(nullptr));
+    if (n) ASSERT_TRUE(h.context.bPushInt32(row.argument, nullptr));
+    ASSERT_TRUE(h.context.bPushInt32(int32_t(n), nullptr));
+    EXPECT_EQ(h.context.CallProcedure(nullptr, entry, n, false, 0), kCallDone) << h.context.m_clError.nCode;
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    if (n == 0) {
+      std::this_thread::sleep_for(20ms);
+      EXPECT_EQ(vm->Threads().nCount(), 1) << "the thread runs its procedure, no other";
+      // Stopping the procedure stops the thread that runs it.
+      EXPECT_TRUE(h.context.bStopProcedure(u"Spin", &error));
+    } else {
+      bool ended = false;
+      ASSERT_TRUE(vm->Threads().bWait(u"Automatique - 002", kThreadWaitForever, &ended, &error));
+      EXPECT_TRUE(ended);
+    }
+    EXPECT_TRUE(bSoon([&] { return vm->Threads().nCount() == 0; }));
+    entry->anSettings[kSettingProcedureKind] = 0;
+  }
+  ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
+  CVM::Publish(nullptr);
+}
+
+// A thread procedure that is also queued: the queued call starts its thread,
+// and the thread runs the procedure rather than queueing it once more.
+TEST_F(LanguageThreadsTest, AQueuedThreadProcedureRunsInItsThread) {
+  CVM::Publish(vm.get());
+  CCodeEntry* entry = project.store.pFindEntry(1, 0, kCollectionCode);
+  ASSERT_NE(entry, nullptr);
+  entry->anSettings[kSettingProcedureKind] = kProcedureInThread | kProcedureDeferred;
+  entry->anSettings[kSettingThreadFlags] = kStartWaitsForThread;
+  ASSERT_TRUE(h.context.bPushEmpty(nullptr));
+  ASSERT_TRUE(h.context.bPushInt32(0, nullptr));
+  EXPECT_EQ(h.context.CallProcedure(nullptr, entry, 0, false, 0), kCallDone) << h.context.m_clError.nCode;
+  EXPECT_EQ(vm->Threads().nCount(), 0) << "queued, not started yet";
+  EXPECT_TRUE(h.context.bRunDeferredCalls(0)) << h.context.m_clError.nCode;
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(vm->Threads().nCount(), 1) << "the thread runs Spin";
+  EXPECT_TRUE(h.context.bStopProcedure(u"Spin", &error));
+  EXPECT_TRUE(bSoon([&] { return vm->Threads().nCount() == 0; }));
+  entry->anSettings[kSettingProcedureKind] = 0;
+  ASSERT_TRUE(bSoon([&] { return gbSingleThread.load(); }));
+  CVM::Publish(nullptr);
 }
 
 TEST_F(LanguageThreadsTest, TheAuditRecordsTheStartAndTheEndOfAThread) {
