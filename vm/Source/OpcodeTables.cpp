@@ -63,6 +63,8 @@ constexpr SEntry kBaseAnd7[] = {
     {110, OpForStartReal}, {114, OpPushSlotImage}, {224, OpPushText}, {245, OpForStartInt},
     {116, OpRefByText}, {248, OpRefByTextMode}, {31, OpNew}, {71, OpCallTable5},
     {113, OpExternalElementOld}, {228, OpPushMemberByName}, {64, OpMemberByName}, {232, OpPushStaticMember},
+    {99, OpPrepareGlobal}, {100, OpPrepareLocal}, {101, OpConstructGlobal}, {102, OpConstructLocal},
+    {103, OpInitGlobal}, {104, OpInitLocal},
 };
 constexpr SEntry kBaseOnly[] = {
     {111, OpForStartInt}, {105, OpIterationStart0}, {106, OpIterationStart1}, {107, OpIterationStart7},
@@ -73,7 +75,8 @@ constexpr SEntry kBaseOnly[] = {
     {83, OpSetPendingKey}, {84, OpSetPendingKeyAndPoll},
     {86, OpAutomationCreate}, {126, OpAutomationCallId}, {87, OpAutomationGetId}, {88, OpAutomationPutId},
     {89, OpAutomationOfControl}, {90, OpAutomationCallName}, {91, OpAutomationPropertyName},
-    {233, OpPushProcedureReference}, {98, OpNewArray}, {62, OpNewClassInstance}};
+    {233, OpPushProcedureReference}, {98, OpNewArray}, {62, OpNewClassInstance},
+    {129, OpAutomationCreateLocal}, {130, OpAutomationCreateGlobal}};
 // The version-7 and version-8 tables.
 constexpr SEntry k7And8[] = {
     {88, OpLoopCounter}, {89, OpForStart}, {98, OpConvertTop}, {126, OpLoopAccepted},
@@ -81,7 +84,7 @@ constexpr SEntry k7And8[] = {
     {124, OpLoopElement2}, {125, OpLoopPosition}, {129, OpForEachStart}, {130, OpForEachNext},
     {77, OpRefByTextWide}, {83, OpBitwise}, {233, OpExtended}, {106, OpNativeClass},
     {90, OpCallTable10}, {80, OpExternalElementNew}, {17, OpPushMemberByName64}, {14, OpMemberByName64},
-    {19, OpPushStaticMember64}, {111, OpInstanceOf},
+    {19, OpPushStaticMember64}, {111, OpInstanceOf}, {84, OpVariable},
 };
 constexpr SEntry k7Only[] = {{81, OpCallTable6}};
 constexpr SEntry k8Only[] = {

@@ -8,6 +8,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/dictionary/FoldedName.h"
+#include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
@@ -40,7 +41,8 @@ bool CVariableFrame::bAdd(const char16_t* pszName, const CValueType& type, uint3
   }
   CVariable* pVariable = m_slots.back().pVariable;
   pVariable->m_name.nAssignWideZ(pszName);
-  if (!pVariable->bInitVariable(0, pArgument, pError)) return false;
+  if (!pVariable->bInitVariable(0, pArgument, pError) || !bGiveDeclaredInstance(*pVariable, pContext, pError))
+    return false;
   return !pArgument || pVariable->bSetPropriete(*pArgument, pContext, pError, 0);
 }
 
