@@ -1,7 +1,8 @@
 // The declaration instructions that act on one variable as a whole: opcode
-// 84 of the version-7 and version-8 tables with its sub-operations, and the
+// 84 of the version-7 and version-8 tables with its sub-operations, the
 // base-table forms that prepare, construct, initialise from values or
-// create an automation object in a local or global variable.
+// create an automation object in a local or global variable, and the
+// release of a local at the end of its scope.
 #include "vm/Source/AutomationVariables.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
@@ -111,3 +112,10 @@ void OpInitGlobal(CExecContext* p) noexcept { InitFromValues(p, true, kPrepareAc
 void OpInitLocal(CExecContext* p) noexcept { InitFromValues(p, false, kPrepareAccess); }
 void OpAutomationCreateLocal(CExecContext* p) noexcept { AutomationInto(p, false); }
 void OpAutomationCreateGlobal(CExecContext* p) noexcept { AutomationInto(p, true); }
+
+// The local gives up what it holds and is prepared again on its next use.
+void OpReleaseLocal(CExecContext* p) noexcept {
+  const uint16_t i = ReadU16(p);
+  CRunningCode& code = *p->m_pCodeInstance;
+  if (i < code.nLocalCount() && code.pLocal(i)) code.pLocal(i)->FreeVariableStorage(p);
+}

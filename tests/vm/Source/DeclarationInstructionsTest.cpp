@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 
@@ -115,6 +116,23 @@ TEST_F(DeclarationInstructionsTest, BaseTablePreparationsIgnoreAMissingVariable)
   EXPECT_FALSE(h.context.m_clError.bIsError());
   EXPECT_EQ(h.result.Get<int32_t>(), 7);
   EXPECT_NE(pLocal->nGetFlags() & kVarStorageReady, 0u);
+}
+
+// A released local frees its value at once and is prepared again, empty, by
+// the next declaration instruction.
+TEST_F(DeclarationInstructionsTest, AReleasedLocalGivesUpItsValueUntilPreparedAgain) {
+  CInterpreterHarness h;
+  CVariable* pLocal = h.AddLocal(16);
+  h.Load("OP_PUSH_TEXT t:\"abc\" d:0\nOP_VARIABLE b:4 w:0\nOP_RELEASE_LOCAL 0\nOP_RELEASE_LOCAL 7\n"
+         "OP_VARIABLE b:1 w:0\nOP_PUSH_LOCAL 0\nOP_RETURN_VALUE",
+         600);
+  ASSERT_TRUE(h.bRun());
+  EXPECT_TRUE(gFatalCodes.empty());
+  CRefString text;
+  ASSERT_EQ(h.result.nToRefString(&text, 0), 0);
+  EXPECT_EQ(std::u16string(text.pszGet() ? text.pszGet() : u""), u"");
+  EXPECT_NE(pLocal->nGetFlags() & kVarStorageReady, 0u);
+  h.result.Clear(&h.context);
 }
 
 }  // namespace

@@ -255,14 +255,16 @@ std::string Construct(int i) { return "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_VARIAB
 
 // The program declares three class variables held by value: it constructs
 // two and names them, makes the third as a copy of the first, renames the
-// first and assigns it to the second. Each variable holds an instance of
-// its own from its declaration: the copy runs no constructor and keeps the
-// name it was given, the assignment copies the members, and each instance
-// is destroyed once, at the end.
+// first, assigns it to the second and releases the copy. Each variable
+// holds an instance of its own from its declaration: the copy runs no
+// constructor and keeps the name it was given, the assignment copies the
+// members, the release destroys the copy at once and the two others are
+// destroyed at the end.
 std::string CopiesOfDeclaredInstances() {
   return Trace("start") + Construct(0) + Construct(1) + SetName(0, "Ada") + SetName(1, "Bob") +
          "OP_PUSH_LOCAL 0\nOP_INIT_VAR 2\n" + Trace("copied") + SetName(0, "Eve") + PrintName(2) + PrintName(1) +
-         "OP_PUSH_LOCAL 0\nOP_STORE_LOCAL 1\n" + Trace("assigned") + PrintName(1) + PrintName(2) + "OP_PUSH_INT32 " +
+         "OP_PUSH_LOCAL 0\nOP_STORE_LOCAL 1\n" + Trace("assigned") + PrintName(1) + PrintName(2) +
+         "OP_RELEASE_LOCAL 2\n" + Trace("released") + "OP_PUSH_INT32 " +
          std::to_string(kEndValue) + "\nOP_RETURN_VALUE\n";
 }
 
@@ -278,7 +280,7 @@ TEST_F(ClassRunTest, DeclaredInstancesHeldByValueAreConstructedCopiedAndAssigned
   std::string output;
   EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
   EXPECT_EQ(output, "start\nconstructed\nconstructed\ncopied\nAda\nBob\nassigned\nEve\nAda\n"
-                    "destroyed\ndestroyed\ndestroyed\n");
+                    "destroyed\nreleased\ndestroyed\ndestroyed\n");
 }
 
 }  // namespace
