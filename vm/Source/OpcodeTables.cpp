@@ -92,6 +92,7 @@ constexpr SEntry k8Only[] = {
     {81, OpListItem}, {86, OpReserveSlots}, {87, OpStoreDown}, {101, OpMakeList139}, {114, OpMakeList146},
     {224, OpPushAnsiText}, {128, OpForEachFilter}, {222, OpNewEx2}, {113, OpCallInternalProc},
     {82, OpPushMemberByName2}, {99, OpMemberByName2}, {108, OpInstanceOf2}, {78, OpReleaseLocal},
+    {103, OpSwitchBegin}, {104, OpPushSwitchValue}, {110, OpSwitchEnd},
 };
 
 template <size_t N>
