@@ -54,7 +54,7 @@ constexpr SEntry kCommon[] = {
     {32, OpCallFunction}, {109, OpCallFunctionEx},
     {230, OpCallProc}, {231, OpCallProcUnresolved}, {67, OpCallConstructor},
     {30, OpHandling}, {225, OpNewEx}, {59, OpSelfToCurrent}, {58, OpSlotToCurrent},
-    {117, OpPushCurrent},
+    {117, OpPushCurrent}, {40, OpAddIntToVariable}, {41, OpAddRealToVariable},
 };
 
 // The base and version-7 tables.
