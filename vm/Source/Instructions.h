@@ -17,7 +17,8 @@
   X(OpDecLocalCurrency) X(OpRefLocal) X(OpRefLocalWide) X(OpDeref) X(OpAssignRef) X(OpAddAssignRef)   \
   X(OpSubAssignRef) X(OpIncRef) X(OpDecRef) X(OpSwapRefs) X(OpGlobalAccess) X(OpInitVar) X(OpVariable) X(OpPrepareGlobal) X(OpPrepareLocal) \
   X(OpConstructGlobal) X(OpConstructLocal) X(OpInitGlobal) X(OpInitLocal) X(OpReleaseLocal) \
-  X(OpSwitchBegin) X(OpPushSwitchValue) X(OpSwitchEnd) X(OpAddIntToVariable) X(OpAddRealToVariable) X(OpRangeRead) X(OpRangeRef) X(OpRangeAssign)                          \
+  X(OpSwitchBegin) X(OpPushSwitchValue) X(OpSwitchEnd) X(OpAddIntToVariable) X(OpAddRealToVariable) \
+  X(OpDeleteObject) X(OpRangeRead) X(OpRangeRef) X(OpRangeAssign)                          \
   X(OpLocalToCurrentObject) X(OpRefDefaultVar) X(OpRefOwnerVar) X(OpRefWindowVar) X(OpRefSpecial)      \
   X(OpRefIndirect) X(OpRefByName) X(OpRefByText) X(OpRefByTextMode) X(OpRefByTextWide)               \
   /* the current object and members by name */                                                        \
