@@ -18,7 +18,7 @@
   X(OpSubAssignRef) X(OpIncRef) X(OpDecRef) X(OpSwapRefs) X(OpGlobalAccess) X(OpInitVar) X(OpVariable) X(OpPrepareGlobal) X(OpPrepareLocal) \
   X(OpConstructGlobal) X(OpConstructLocal) X(OpInitGlobal) X(OpInitLocal) X(OpReleaseLocal) \
   X(OpSwitchBegin) X(OpPushSwitchValue) X(OpSwitchEnd) X(OpAddIntToVariable) X(OpAddRealToVariable) \
-  X(OpDeleteObject) X(OpRangeRead) X(OpRangeRef) X(OpRangeAssign)                          \
+  X(OpDeleteObject) X(OpAddressOfVariable) X(OpRangeRead) X(OpRangeRef) X(OpRangeAssign)                          \
   X(OpLocalToCurrentObject) X(OpRefDefaultVar) X(OpRefOwnerVar) X(OpRefWindowVar) X(OpRefSpecial)      \
   X(OpRefIndirect) X(OpRefByName) X(OpRefByText) X(OpRefByTextMode) X(OpRefByTextWide)               \
   /* the current object and members by name */                                                        \

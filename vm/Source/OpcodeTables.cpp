@@ -55,7 +55,7 @@ constexpr SEntry kCommon[] = {
     {230, OpCallProc}, {231, OpCallProcUnresolved}, {67, OpCallConstructor},
     {30, OpHandling}, {225, OpNewEx}, {59, OpSelfToCurrent}, {58, OpSlotToCurrent},
     {117, OpPushCurrent}, {40, OpAddIntToVariable}, {41, OpAddRealToVariable},
-    {63, OpDeleteObject},
+    {63, OpDeleteObject}, {72, OpAddressOfVariable},
 };
 
 // The base and version-7 tables.
