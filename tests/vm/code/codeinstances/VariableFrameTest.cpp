@@ -13,6 +13,7 @@
 #include "vm/code/codeinstances/VariableFrame.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -80,6 +81,22 @@ TEST_F(VariableFrameDefaults, AClassVariableHeldByValueStartsWithAnInstanceOfIts
   EXPECT_EQ(CObjectSlot(pReference->m_pStorage).pInstance(), nullptr) << "a reference starts empty";
   frame.Release(nullptr);
   EXPECT_EQ(order.p->m_nLiveInstances.load(), 0) << "the instance goes with the frame";
+}
+
+TEST_F(VariableFrameDefaults, AClassParameterHeldByValueGetsOneCopyOfItsArgument) {
+  composite::SClass order(u"Order", 1);
+  CInstance* pSource = CInstance::pCreate(order.p, nullptr, u"s", nullptr);
+  *reinterpret_cast<int32_t*>(pSource->pDataBase() + order.p->nDataDisplacement()) = 42;
+  composite::SEntry argument;
+  SetInstanceEntry(&argument.e, pSource, nullptr);
+  CInstance::Release(pSource, 0, nullptr, nullptr);  // the argument keeps it
+  CInstance* pCopy = CObjectSlot(pBind(order.Type(37), &argument.e)->m_pStorage).pInstance();
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_NE(pCopy, pSource) << "the parameter holds a copy";
+  EXPECT_EQ(*reinterpret_cast<int32_t*>(pCopy->pDataBase() + order.p->nDataDisplacement()), 42);
+  EXPECT_EQ(order.p->m_nLiveInstances.load(), 2) << "one instance for the parameter, none more";
+  frame.Release(nullptr);
+  EXPECT_EQ(order.p->m_nLiveInstances.load(), 1) << "the argument's instance is left to its owner";
 }
 
 }  // namespace
