@@ -3,29 +3,15 @@
 // initialise a local or global variable.
 #include <gtest/gtest.h>
 
-#include <vector>
 
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 
 namespace {
 
-std::vector<uint32_t> gFatalCodes;
-void RecordFatal(CXError* pError, bool) noexcept { gFatalCodes.push_back(pError->nCode); }
-
-class DeclarationInstructionsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m_saved = InterpreterHooks();
-    gFatalCodes.clear();
-    InterpreterHooks().NotifyFatalError = RecordFatal;
-  }
-  void TearDown() override { InterpreterHooks() = m_saved; }
-
- private:
-  SInterpreterHooks m_saved{};
-};
+class DeclarationInstructionsTest : public CRaisedErrorsTest {};
 
 // Versions of the version-7 and version-8 tables, at their edges.
 const uint32_t kVariableTableVersions[] = {103, 509, 510, 600};
@@ -50,7 +36,7 @@ TEST_F(DeclarationInstructionsTest, AnUnpreparedLocalIsPreparedAndStoredInOneSte
       ASSERT_EQ(pLocal->nGetFlags() & kVarStorageReady, 0u);
       h.Load(c.pszCode, nVersion);
       ASSERT_TRUE(h.bRun());
-      EXPECT_TRUE(gFatalCodes.empty());
+      EXPECT_EQ(gRaised.nCount, 0);
       EXPECT_EQ(h.result.Get<int32_t>(), c.nExpected);
       EXPECT_NE(pLocal->nGetFlags() & kVarStorageReady, 0u);
       EXPECT_EQ(h.context.nStackDepth(), 0u);
@@ -74,12 +60,13 @@ TEST_F(DeclarationInstructionsTest, FailuresAreRaised) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhat);
-    gFatalCodes.clear();
+    gRaised = SRaised{};
     CInterpreterHarness h;
     h.AddLocal(kTypeInt32);
     h.Load(std::string(c.pszCode) + "\nOP_PUSH_INT32 9\nOP_RETURN_VALUE", c.nVersion);
     h.bRun();
-    EXPECT_EQ(gFatalCodes, std::vector<uint32_t>{c.nError});
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, int32_t(c.nError));
     EXPECT_NE(h.result.Get<int32_t>(), 9) << "the code stops";
   }
 }
@@ -94,13 +81,14 @@ TEST_F(DeclarationInstructionsTest, ConstructingAVariableWithoutAnObjectIsRaised
                      {"OP_VARIABLE b:0x22 w:0 d:1", 103}};
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszCode);
-    gFatalCodes.clear();
+    gRaised = SRaised{};
     CInterpreterHarness h;
     h.AddLocal(kTypeInt32);
     h.Load(std::string("OP_PUSH_EMPTY\nOP_PUSH_INT32 0\n") + c.pszCode + "\nOP_PUSH_INT32 9\nOP_RETURN_VALUE",
            c.nVersion);
     h.bRun();
-    EXPECT_EQ(gFatalCodes, std::vector<uint32_t>{2403}) << "the variable gives no object";
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, int32_t(2403)) << "the variable gives no object";
     EXPECT_NE(h.result.Get<int32_t>(), 9);
   }
 }
@@ -112,7 +100,7 @@ TEST_F(DeclarationInstructionsTest, BaseTablePreparationsIgnoreAMissingVariable)
   pLocal->FreeVariableStorage();
   h.Load("OP_PREPARE_LOCAL 9\nOP_PREPARE_GLOBAL 0\nOP_PREPARE_LOCAL 0\nOP_PUSH_INT32 7\nOP_RETURN_VALUE", 102);
   ASSERT_TRUE(h.bRun());
-  EXPECT_TRUE(gFatalCodes.empty());
+  EXPECT_EQ(gRaised.nCount, 0);
   EXPECT_FALSE(h.context.m_clError.bIsError());
   EXPECT_EQ(h.result.Get<int32_t>(), 7);
   EXPECT_NE(pLocal->nGetFlags() & kVarStorageReady, 0u);
@@ -127,7 +115,7 @@ TEST_F(DeclarationInstructionsTest, AReleasedLocalGivesUpItsValueUntilPreparedAg
          "OP_VARIABLE b:1 w:0\nOP_PUSH_LOCAL 0\nOP_RETURN_VALUE",
          600);
   ASSERT_TRUE(h.bRun());
-  EXPECT_TRUE(gFatalCodes.empty());
+  EXPECT_EQ(gRaised.nCount, 0);
   CRefString text;
   ASSERT_EQ(h.result.nToRefString(&text, 0), 0);
   EXPECT_EQ(std::u16string(text.pszGet() ? text.pszGet() : u""), u"");

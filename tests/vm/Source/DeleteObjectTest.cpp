@@ -3,30 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
 
 namespace {
 
-std::vector<uint32_t> gFatalCodes;
-void RecordFatal(CXError* pError, bool) noexcept { gFatalCodes.push_back(pError->nCode); }
-
-class DeleteObjectTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m_saved = InterpreterHooks();
-    gFatalCodes.clear();
-    InterpreterHooks().NotifyFatalError = RecordFatal;
-  }
-  void TearDown() override { InterpreterHooks() = m_saved; }
-
- private:
-  SInterpreterHooks m_saved{};
-};
+class DeleteObjectTest : public CRaisedErrorsTest {};
 
 TEST_F(DeleteObjectTest, TheInstanceAVariableHoldsIsDestroyedAtOnce) {
   composite::SClass order(u"Order", 1);
@@ -42,7 +28,7 @@ TEST_F(DeleteObjectTest, TheInstanceAVariableHoldsIsDestroyedAtOnce) {
     CVariable* pLocal = h.AddObjectLocal(4133, pInstance);  // the local holds the creation counts
     h.Load(std::string(pszCode) + "OP_PUSH_INT32 7\nOP_RETURN_VALUE", 600);
     ASSERT_TRUE(h.bRun());
-    EXPECT_TRUE(gFatalCodes.empty());
+    EXPECT_EQ(gRaised.nCount, 0);
     EXPECT_EQ(h.result.Get<int32_t>(), 7);
     EXPECT_EQ(order.p->m_nLiveInstances.load(), 0) << "destroyed by the instruction";
     EXPECT_EQ(CObjectSlot(pLocal->m_pStorage).pInstance(), nullptr) << "the variable is emptied";
@@ -53,12 +39,13 @@ TEST_F(DeleteObjectTest, TheInstanceAVariableHoldsIsDestroyedAtOnce) {
 TEST_F(DeleteObjectTest, AValueWithoutAnObjectIsRefused) {
   for (const char* pszCode : {"OP_PUSH_INT32 1\nOP_DELETE_OBJECT", "OP_REF_LOCAL 0\nOP_DELETE_OBJECT"}) {
     SCOPED_TRACE(pszCode);
-    gFatalCodes.clear();
+    gRaised = SRaised{};
     CInterpreterHarness h;
     h.AddLocal(8);
     h.Load(std::string(pszCode) + "\nOP_PUSH_INT32 9\nOP_RETURN_VALUE", 600);
     h.bRun();
-    EXPECT_EQ(gFatalCodes, std::vector<uint32_t>{1041});
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, int32_t(1041));
   }
 }
 

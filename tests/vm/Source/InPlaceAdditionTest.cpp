@@ -4,27 +4,13 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 
 namespace {
 
-std::vector<uint32_t> gFatalCodes;
-void RecordFatal(CXError* pError, bool) noexcept { gFatalCodes.push_back(pError->nCode); }
-
-class InPlaceAdditionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m_saved = InterpreterHooks();
-    gFatalCodes.clear();
-    InterpreterHooks().NotifyFatalError = RecordFatal;
-  }
-  void TearDown() override { InterpreterHooks() = m_saved; }
-
- private:
-  SInterpreterHooks m_saved{};
-};
+class InPlaceAdditionTest : public CRaisedErrorsTest {};
 
 std::string AddCode(const char* pszOpcode, int32_t nAddend) {
   return "OP_PUSH_INT32 " + std::to_string(nAddend) + "\nOP_REF_LOCAL 0\n" + pszOpcode + "\nOP_PUSH_INT32 7\nOP_RETURN_VALUE";
@@ -52,7 +38,7 @@ TEST_F(InPlaceAdditionTest, NumbersAreAddedInTheVariablesStorage) {
   for (uint32_t nVersion : AllTableVersions()) {
     for (const SCase& c : cases) {
       SCOPED_TRACE(testing::Message() << c.pszWhat << ", version " << nVersion);
-      gFatalCodes.clear();
+      gRaised = SRaised{};
       CInterpreterHarness h;
       CVariable* pLocal = h.AddLocal(c.nCode);
       const float fStart = float(c.dStart);
@@ -61,7 +47,7 @@ TEST_F(InPlaceAdditionTest, NumbersAreAddedInTheVariablesStorage) {
       else std::memcpy(pLocal->m_pStorage, &c.nStart, 8);
       h.Load(AddCode(c.pszOpcode, c.nAddend), nVersion);
       ASSERT_TRUE(h.bRun());
-      EXPECT_TRUE(gFatalCodes.empty());
+      EXPECT_EQ(gRaised.nCount, 0);
       EXPECT_EQ(h.context.nStackDepth(), 0u);
       if (c.nCode == 12) {
         EXPECT_EQ(h.dLocalReal(0), c.dExpected);
@@ -90,12 +76,13 @@ TEST_F(InPlaceAdditionTest, OtherVariablesAreRefused) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhat);
-    gFatalCodes.clear();
+    gRaised = SRaised{};
     CInterpreterHarness h;
     h.AddLocal(c.nCode);
     h.Load(AddCode(c.pszOpcode, 1), 600);
     h.bRun();
-    EXPECT_EQ(gFatalCodes, std::vector<uint32_t>{1163});
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, int32_t(1163));
   }
 }
 

@@ -3,29 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 
 namespace {
 
-std::vector<uint32_t> gFatalCodes;
-void RecordFatal(CXError* pError, bool) noexcept { gFatalCodes.push_back(pError->nCode); }
-
-class SwitchFramesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m_saved = InterpreterHooks();
-    gFatalCodes.clear();
-    InterpreterHooks().NotifyFatalError = RecordFatal;
-  }
-  void TearDown() override { InterpreterHooks() = m_saved; }
-
- private:
-  SInterpreterHooks m_saved{};
-};
+class SwitchFramesTest : public CRaisedErrorsTest {};
 
 TEST_F(SwitchFramesTest, NestedFramesCloseInnerFirst) {
   CInterpreterHarness h;
@@ -39,7 +25,7 @@ TEST_F(SwitchFramesTest, NestedFramesCloseInnerFirst) {
          "OP_SWITCH_END\nOP_PUSH_INT32 7\nOP_RETURN_VALUE",
          600);
   ASSERT_TRUE(h.bRun());
-  EXPECT_TRUE(gFatalCodes.empty());
+  EXPECT_EQ(gRaised.nCount, 0);
   EXPECT_EQ(h.result.Get<int32_t>(), 7);
   EXPECT_EQ(h.nLocalInt32(0), 2) << "the inner value";
   CStackEntry outer{};
@@ -56,11 +42,12 @@ TEST_F(SwitchFramesTest, NestedFramesCloseInnerFirst) {
 TEST_F(SwitchFramesTest, ASwitchValueOutsideAnyFrameIsRefused) {
   for (const char* pszCode : {"OP_PUSH_SWITCH_VALUE", "OP_PUSH_INT32 1\nOP_PUSH_INT32 1\nOP_SWITCH_END"}) {
     SCOPED_TRACE(pszCode);
-    gFatalCodes.clear();
+    gRaised = SRaised{};
     CInterpreterHarness h;
     h.Load(std::string(pszCode) + "\nOP_PUSH_INT32 9\nOP_RETURN_VALUE", 600);
     h.bRun();
-    EXPECT_EQ(gFatalCodes, std::vector<uint32_t>{1001});
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(gRaised.nCode, int32_t(1001));
   }
 }
 

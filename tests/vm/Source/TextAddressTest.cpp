@@ -4,27 +4,13 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 
 namespace {
 
-std::vector<uint32_t> gFatalCodes;
-void RecordFatal(CXError* pError, bool) noexcept { gFatalCodes.push_back(pError->nCode); }
-
-class TextAddressTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m_saved = InterpreterHooks();
-    gFatalCodes.clear();
-    InterpreterHooks().NotifyFatalError = RecordFatal;
-  }
-  void TearDown() override { InterpreterHooks() = m_saved; }
-
- private:
-  SInterpreterHooks m_saved{};
-};
+class TextAddressTest : public CRaisedErrorsTest {};
 
 TEST_F(TextAddressTest, AStringVariableGivesTheAddressOfItsText) {
   struct SCase {
@@ -39,7 +25,7 @@ TEST_F(TextAddressTest, AStringVariableGivesTheAddressOfItsText) {
                "\" d:0\nOP_STORE_LOCAL 0\nOP_REF_LOCAL 0\nOP_ADDRESS_OF_VARIABLE\nOP_RETURN_VALUE",
            600);
     ASSERT_TRUE(h.bRun());
-    EXPECT_TRUE(gFatalCodes.empty());
+    EXPECT_EQ(gRaised.nCount, 0);
     ASSERT_EQ(h.result.nKind(), 14);
     const auto* pText = static_cast<const char16_t*>(h.result.pPointer());
     ASSERT_NE(pText, nullptr);
@@ -51,12 +37,12 @@ TEST_F(TextAddressTest, AStringVariableGivesTheAddressOfItsText) {
 TEST_F(TextAddressTest, OtherValuesAreRefused) {
   for (const char* pszCode : {"OP_REF_LOCAL 0\nOP_ADDRESS_OF_VARIABLE", "OP_PUSH_TEXT t:\"x\" d:0\nOP_ADDRESS_OF_VARIABLE"}) {
     SCOPED_TRACE(pszCode);
-    gFatalCodes.clear();
+    gRaised = SRaised{};
     CInterpreterHarness h;
     h.AddLocal(8);
     h.Load(std::string(pszCode) + "\nOP_PUSH_INT32 9\nOP_RETURN_VALUE", 600);
     h.bRun();
-    EXPECT_EQ(gFatalCodes.size(), 1u);
+    EXPECT_EQ(gRaised.nCount, 1);
     EXPECT_NE(h.result.Get<int32_t>(), 9);
   }
 }
