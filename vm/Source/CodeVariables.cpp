@@ -6,6 +6,7 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -32,7 +33,7 @@ CVariable* pCreateLocal(CRunningCode& code, uint32_t i, const CStackEntry& value
   CVariable* pVariable = pStorage ? pAllocVariable(type, pStorage, nullptr, 0) : nullptr;
   type.Release();
   if (!pVariable || pVariable->bInitVariable(0, nullptr, &p->m_clError) == 0 ||
-      !code.bAdoptLocal(i, pVariable, pStorage)) {
+      !bGiveDeclaredInstance(*pVariable, p, &p->m_clError) || !code.bAdoptLocal(i, pVariable, pStorage)) {
     if (pVariable) {
       pVariable->FreeVariableStorage();
       pVariable->Release();

@@ -15,7 +15,10 @@
   X(OpPushLocalString) X(OpStoreLocal) X(OpCopyLocal) X(OpIncLocal) X(OpDecLocal) X(OpIncLocalInt32)  \
   X(OpIncLocalReal8) X(OpIncLocalCurrency) X(OpDecLocalInt32) X(OpDecLocalReal8)                      \
   X(OpDecLocalCurrency) X(OpRefLocal) X(OpRefLocalWide) X(OpDeref) X(OpAssignRef) X(OpAddAssignRef)   \
-  X(OpSubAssignRef) X(OpIncRef) X(OpDecRef) X(OpSwapRefs) X(OpGlobalAccess) X(OpInitVar) X(OpRangeRead) X(OpRangeRef) X(OpRangeAssign)                          \
+  X(OpSubAssignRef) X(OpIncRef) X(OpDecRef) X(OpSwapRefs) X(OpGlobalAccess) X(OpInitVar) X(OpVariable) X(OpPrepareGlobal) X(OpPrepareLocal) \
+  X(OpConstructGlobal) X(OpConstructLocal) X(OpInitGlobal) X(OpInitLocal) X(OpReleaseLocal) \
+  X(OpSwitchBegin) X(OpPushSwitchValue) X(OpSwitchEnd) X(OpAddIntToVariable) X(OpAddRealToVariable) \
+  X(OpDeleteObject) X(OpAddressOfVariable) X(OpRangeRead) X(OpRangeRef) X(OpRangeAssign)                          \
   X(OpLocalToCurrentObject) X(OpRefDefaultVar) X(OpRefOwnerVar) X(OpRefWindowVar) X(OpRefSpecial)      \
   X(OpRefIndirect) X(OpRefByName) X(OpRefByText) X(OpRefByTextMode) X(OpRefByTextWide)               \
   /* the current object and members by name */                                                        \
@@ -38,7 +41,7 @@
   X(OpCallTable5) X(OpCallTable6) X(OpCallTable10) X(OpCallInternalProc)                             \
   X(OpExternalElementOld) X(OpExternalElementNew)                                                     \
   /* automation objects */                                                                            \
-  X(OpAutomation) X(OpAutomationCreate) X(OpAutomationCallId) X(OpAutomationGetId) X(OpAutomationPutId) \
+  X(OpAutomation) X(OpAutomationCreate) X(OpAutomationCreateLocal) X(OpAutomationCreateGlobal) X(OpAutomationCallId) X(OpAutomationGetId) X(OpAutomationPutId) \
   X(OpAutomationOfControl) X(OpAutomationCallName) X(OpAutomationPropertyName)                         \
   /* truth tests and logic */                                                                         \
   X(OpTestTrue) X(OpTestFalse) X(OpJumpIfFalse) X(OpJumpIfTrue) X(OpAnd) X(OpOr) X(OpAndJumpIfFalse)  \

@@ -54,7 +54,8 @@ constexpr SEntry kCommon[] = {
     {32, OpCallFunction}, {109, OpCallFunctionEx},
     {230, OpCallProc}, {231, OpCallProcUnresolved}, {67, OpCallConstructor},
     {30, OpHandling}, {225, OpNewEx}, {59, OpSelfToCurrent}, {58, OpSlotToCurrent},
-    {117, OpPushCurrent},
+    {117, OpPushCurrent}, {40, OpAddIntToVariable}, {41, OpAddRealToVariable},
+    {63, OpDeleteObject}, {72, OpAddressOfVariable},
 };
 
 // The base and version-7 tables.
@@ -64,6 +65,8 @@ constexpr SEntry kBaseAnd7[] = {
     {116, OpRefByText}, {248, OpRefByTextMode}, {31, OpNew}, {71, OpCallTable5},
     {113, OpExternalElementOld}, {228, OpPushMemberByName}, {64, OpMemberByName}, {232, OpPushStaticMember},
     {115, OpTopMemberByName},
+    {99, OpPrepareGlobal}, {100, OpPrepareLocal}, {101, OpConstructGlobal}, {102, OpConstructLocal},
+    {103, OpInitGlobal}, {104, OpInitLocal},
 };
 constexpr SEntry kBaseOnly[] = {
     {111, OpForStartInt}, {105, OpIterationStart0}, {106, OpIterationStart1}, {107, OpIterationStart7},
@@ -74,7 +77,8 @@ constexpr SEntry kBaseOnly[] = {
     {83, OpSetPendingKey}, {84, OpSetPendingKeyAndPoll},
     {86, OpAutomationCreate}, {126, OpAutomationCallId}, {87, OpAutomationGetId}, {88, OpAutomationPutId},
     {89, OpAutomationOfControl}, {90, OpAutomationCallName}, {91, OpAutomationPropertyName},
-    {233, OpPushProcedureReference}, {98, OpNewArray}, {62, OpNewClassInstance}, {19, OpNewStructure}};
+    {233, OpPushProcedureReference}, {98, OpNewArray}, {62, OpNewClassInstance}, {19, OpNewStructure},
+    {129, OpAutomationCreateLocal}, {130, OpAutomationCreateGlobal}};
 // The version-7 and version-8 tables.
 constexpr SEntry k7And8[] = {
     {88, OpLoopCounter}, {89, OpForStart}, {98, OpConvertTop}, {126, OpLoopAccepted},
@@ -82,7 +86,7 @@ constexpr SEntry k7And8[] = {
     {124, OpLoopElement2}, {125, OpLoopPosition}, {129, OpForEachStart}, {130, OpForEachNext},
     {77, OpRefByTextWide}, {83, OpBitwise}, {233, OpExtended}, {106, OpNativeClass},
     {90, OpCallTable10}, {80, OpExternalElementNew}, {17, OpPushMemberByName64}, {14, OpMemberByName64},
-    {19, OpPushStaticMember64}, {111, OpInstanceOf},
+    {19, OpPushStaticMember64}, {111, OpInstanceOf}, {84, OpVariable},
     {15, OpTopMemberByName64},
 };
 constexpr SEntry k7Only[] = {{81, OpCallTable6}};
@@ -90,8 +94,9 @@ constexpr SEntry k8Only[] = {
     {2, OpPushLocalString}, {9, OpPushText}, {10, OpPushLocalAnsi}, {31, OpPushText}, {64, OpRefLocalWide},
     {81, OpListItem}, {86, OpReserveSlots}, {87, OpStoreDown}, {101, OpMakeList139}, {114, OpMakeList146},
     {224, OpPushAnsiText}, {128, OpForEachFilter}, {222, OpNewEx2}, {113, OpCallInternalProc},
-    {82, OpPushMemberByName2}, {99, OpMemberByName2}, {108, OpInstanceOf2},
+    {82, OpPushMemberByName2}, {99, OpMemberByName2}, {108, OpInstanceOf2}, {78, OpReleaseLocal},
     {74, OpTopMemberByName2},
+    {103, OpSwitchBegin}, {104, OpPushSwitchValue}, {110, OpSwitchEnd},
 };
 
 template <size_t N>

@@ -240,4 +240,47 @@ TEST_F(ClassRunTest, TheProgramReachesAMemberAStaticAndAGlobal) {
   EXPECT_EQ(output, "constructed\nAda\n6\n39\ndestroyed\n");
 }
 
+// Code that sets the text member of local i, and code that prints it.
+std::string SetName(int i, const std::string& name) {
+  return "OP_PUSH_TEXT t:\"" + name + "\" d:0\nOP_LOCAL_TO_CURRENT_OBJECT " + std::to_string(i) +
+         "\nOP_MEMBER_BY_NAME_64 t:\"m_sName\" d:0\nOP_ASSIGN_REF\n";
+}
+std::string PrintName(int i) {
+  return "OP_PUSH_EMPTY\nOP_LOCAL_TO_CURRENT_OBJECT " + std::to_string(i) +
+         "\nOP_MEMBER_BY_NAME_64 t:\"m_sName\" d:0\nOP_DEREF\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 169 0 0 0\n";
+}
+// The declaration instruction that runs the constructor of local i, with
+// no arguments.
+std::string Construct(int i) { return "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_VARIABLE b:2 w:" + std::to_string(i) + "\n"; }
+
+// The program declares three class variables held by value: it constructs
+// two and names them, makes the third as a copy of the first, renames the
+// first, assigns it to the second and releases the copy. Each variable
+// holds an instance of its own from its declaration: the copy runs no
+// constructor and keeps the name it was given, the assignment copies the
+// members, the release destroys the copy at once and the two others are
+// destroyed at the end.
+std::string CopiesOfDeclaredInstances() {
+  return Trace("start") + Construct(0) + Construct(1) + SetName(0, "Ada") + SetName(1, "Bob") +
+         "OP_PUSH_LOCAL 0\nOP_INIT_VAR 2\n" + Trace("copied") + SetName(0, "Eve") + PrintName(2) + PrintName(1) +
+         "OP_PUSH_LOCAL 0\nOP_STORE_LOCAL 1\n" + Trace("assigned") + PrintName(1) + PrintName(2) +
+         "OP_RELEASE_LOCAL 2\n" + Trace("released") + "OP_PUSH_INT32 " +
+         std::to_string(kEndValue) + "\nOP_RETURN_VALUE\n";
+}
+
+TEST_F(ClassRunTest, DeclaredInstancesHeldByValueAreConstructedCopiedAndAssigned) {
+  fixture::ApplicationSpec spec;
+  spec.name = u"ClassValues";
+  spec.classes.push_back(Account());
+  fixture::ProjectCodeSpec main;
+  main.locals = {Local(u"a", ClassType(37, u"CAccount")), Local(u"b", ClassType(37, u"CAccount")),
+                 Local(u"c", ClassType(37, u"CAccount"))};
+  main.text = CopiesOfDeclaredInstances();
+  spec.code.push_back(main);
+  std::string output;
+  EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
+  EXPECT_EQ(output, "start\nconstructed\nconstructed\ncopied\nAda\nBob\nassigned\nEve\nAda\n"
+                    "destroyed\nreleased\ndestroyed\ndestroyed\n");
+}
+
 }  // namespace

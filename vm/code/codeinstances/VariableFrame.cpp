@@ -8,7 +8,9 @@
 #include "common/values/TypeCodes.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/dictionary/FoldedName.h"
+#include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/variables/storage/StorageValues.h"
 
 namespace {
 // Every storage block is at least one stack value wide, so the value
@@ -40,8 +42,11 @@ bool CVariableFrame::bAdd(const char16_t* pszName, const CValueType& type, uint3
   }
   CVariable* pVariable = m_slots.back().pVariable;
   pVariable->m_name.nAssignWideZ(pszName);
-  if (!pVariable->bInitVariable(0, pArgument, pError)) return false;
-  return !pArgument || pVariable->bSetPropriete(*pArgument, pContext, pError, 0);
+  if (!pVariable->bInitVariable(0, pArgument, pError) || !bGiveDeclaredInstance(*pVariable, pContext, pError))
+    return false;
+  if (pArgument) return pVariable->bSetPropriete(*pArgument, pContext, pError, 0);
+  // Dates and times start at the current date and time.
+  return !bTakesClockDefault(type) || bInitDefaultValue(pContext, type, pVariable->m_pStorage, pError);
 }
 
 bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* pArgument, CExecContext* pContext,

@@ -10,16 +10,16 @@ namespace {
 
 std::atomic<PFN_DefaultValueClock> gpfnClock{nullptr};
 
-bool bTakesClock(uint16_t nCode) {
-  switch (nCode) {
+}  // namespace
+
+bool bTakesClockDefault(const CValueType& type) noexcept {
+  switch (type.nCode() & kTypeCompareMask) {
     case kTypeDateText: case kTypeTimeText: case kTypeDateTime: case kTypeAnsiDateText: case kTypeAnsiTimeText:
       return true;
     default:
       return false;
   }
 }
-
-}  // namespace
 
 void SetDefaultValueClock(PFN_DefaultValueClock pfnClock) noexcept {
   gpfnClock.store(pfnClock, std::memory_order_release);
@@ -28,7 +28,7 @@ void SetDefaultValueClock(PFN_DefaultValueClock pfnClock) noexcept {
 bool bInitDefaultValue(CExecContext* pContext, const CValueType& type, void* pStorage, CXError* pError) noexcept {
   if (!InitStorageForType(pStorage, type, nullptr, pContext, pError)) return false;
   const PFN_DefaultValueClock pfnClock = gpfnClock.load(std::memory_order_acquire);
-  if (!pfnClock || !bTakesClock(type.nCode() & kTypeCompareMask)) return true;
+  if (!pfnClock || !bTakesClockDefault(type)) return true;
   const SDateTime now = pfnClock();
   return !IsFailure(nConvertIntoStorage(&now, kTypeDateTime, pStorage, type, 0));
 }

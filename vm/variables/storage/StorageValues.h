@@ -54,6 +54,8 @@ bool InitStorageForType(void* pStorage, const CValueType& type, const char16_t* 
 // with the error set when the content cannot be made.
 bool bInitDefaultValue(CExecContext* pContext, const CValueType& type, void* pStorage,
                        CXError* pError = nullptr) noexcept;
+// Whether the type's default value comes from the clock (dates and times).
+bool bTakesClockDefault(const CValueType& type) noexcept;
 // The clock of default dates and times.
 using PFN_DefaultValueClock = SDateTime (*)() noexcept;
 void SetDefaultValueClock(PFN_DefaultValueClock pfnClock) noexcept;

@@ -1,0 +1,115 @@
+// Class variables held by value that running code declares get an instance
+// of their own class; arrays and structures are initialised from values.
+#include <gtest/gtest.h>
+
+#include "tests/vm/variables/model/CompositeFixtures.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/model/DeclaredInstance.h"
+
+namespace {
+
+using composite::SClass;
+using composite::SEntry;
+using composite::SVariable;
+
+CInstance* pHeldInstance(const SVariable& v) { return CObjectSlot(const_cast<uint8_t*>(v.storage.data())).pInstance(); }
+
+int32_t& Member(CInstance* p, uint32_t i) {
+  return *reinterpret_cast<int32_t*>(p->pDataBase() + p->pDescription()->nDataDisplacement() + 4 * i);
+}
+
+TEST(DeclaredInstance, AClassVariableByValueOwnsAnInstanceThatAssignmentsCopyInto) {
+  SClass order(u"Order", 2);
+  {
+    SVariable v(order.Type(37));
+    ASSERT_EQ(pHeldInstance(v), nullptr);
+    ASSERT_TRUE(bGiveDeclaredInstance(*v.p, nullptr, &v.error));
+    CInstance* pOwn = pHeldInstance(v);
+    ASSERT_NE(pOwn, nullptr);
+    EXPECT_EQ(pOwn->pDescription(), order.p);
+    EXPECT_EQ(order.p->m_nLiveInstances.load(), 1);
+    ASSERT_TRUE(bGiveDeclaredInstance(*v.p, nullptr, &v.error));
+    EXPECT_EQ(pHeldInstance(v), pOwn) << "an instance held is kept";
+
+    CInstance* pSource = CInstance::pCreate(order.p, nullptr, u"s", nullptr);
+    Member(pSource, 1) = 42;
+    SEntry source;
+    SetInstanceEntry(&source.e, pSource, nullptr);
+    CInstance::Release(pSource, 0, nullptr, nullptr);  // the entry keeps it
+    ASSERT_TRUE(v.bSet(source)) << v.error.nCode;
+    EXPECT_EQ(pHeldInstance(v), pOwn) << "the value is copied, not shared";
+    EXPECT_EQ(Member(pOwn, 1), 42);
+  }
+  EXPECT_EQ(order.p->m_nLiveInstances.load(), 0) << "the variable's instance goes with its storage";
+}
+
+TEST(DeclaredInstance, OtherVariablesAreLeftAloneAndAClassMustBeNamed) {
+  SClass order(u"Order", 1);
+  struct SCase {
+    const char* pszWhat;
+    CValueType type;
+    bool bDone;
+    uint32_t nError;
+  } cases[] = {
+      {"an integer", CValueType(8, 0), true, 0},
+      {"a class reference", order.Type(4133), true, 0},
+      {"a class by value naming no class", CValueType(37, 0), false, 1081},
+  };
+  for (SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    SVariable v(c.type);
+    EXPECT_EQ(bGiveDeclaredInstance(*v.p, nullptr, &v.error), c.bDone);
+    EXPECT_EQ(v.error.nCode, c.nError);
+    EXPECT_EQ(LoadStorage<void*>(v.storage.data()), nullptr) << "nothing is stored";
+  }
+  EXPECT_EQ(order.p->m_nLiveInstances.load(), 0);
+}
+
+// Three stack values.
+struct SValues {
+  SValues() {
+    for (int i = 0; i < 3; ++i) slots[i].SetInt32(10 * (i + 1));
+  }
+  CStackEntry slots[3];
+};
+
+TEST(InitFromValues, ArraysAndStructuresTakeTheValuesInOrder) {
+  SClass entry(u"SEntry", 3);
+  SValues values;
+  {
+    SVariable fixed(composite::ArrayType(34, {3}));
+    ASSERT_TRUE(bInitVariableFromValues(*fixed.p, values.slots, 3, nullptr, &fixed.error)) << fixed.error.nCode;
+    EXPECT_EQ(fixed.Int(0), 10);
+    EXPECT_EQ(fixed.Int(8), 30);
+  }
+  {
+    SVariable structure(entry.Type(36));
+    ASSERT_TRUE(bInitVariableFromValues(*structure.p, values.slots, 2, nullptr, &structure.error));
+    EXPECT_EQ(structure.Int(0), 10);
+    EXPECT_EQ(structure.Int(4), 20);
+    EXPECT_EQ(structure.Int(8), 0) << "a member with no value keeps its own";
+  }
+  {
+    SVariable dynamic(composite::ArrayType(4130, {0}));
+    ASSERT_TRUE(bInitVariableFromValues(*dynamic.p, values.slots, 3, nullptr, &dynamic.error));
+    CArray* pArray = dynamic.pHeld<CArray>();
+    ASSERT_NE(pArray, nullptr);
+    ASSERT_EQ(pArray->nCount(), 3u);
+    EXPECT_EQ(LoadStorage<int32_t>(pArray->pElementAtLinear(2)), 30);
+  }
+}
+
+TEST(InitFromValues, OtherKindsAreRefusedAsNewerCode) {
+  SClass order(u"Order", 1);
+  SValues values;
+  for (CValueType type : {CValueType(8, 0), CValueType(16, 0), order.Type(37)}) {
+    SVariable v(type);
+    EXPECT_FALSE(bInitVariableFromValues(*v.p, values.slots, 2, nullptr, &v.error));
+    EXPECT_EQ(v.error.nCode, 1050u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// The switch frames of the version-8 code: a switch block keeps the value
+// its cases compare in a stack slot, and a link slot above it keeps the
+// running code's previous switch value, so switch blocks nest. The break
+// instruction closes the frames it leaves in the same way.
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/InterpreterErrors.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// Code that uses a switch value outside any switch block (or opens one
+// with no value).
+void RaiseNoSwitch(CExecContext* p) noexcept {
+  SetVmError(&p->m_clError, kErrInvalidInstruction);
+  p->RaiseFatal();
+}
+
+}  // namespace
+
+void OpSwitchBegin(CExecContext* p) noexcept {
+  CRunningCode& code = *p->m_pCodeInstance;
+  if (p->nStackDepth() == 0) return RaiseNoSwitch(p);
+  CStackEntry* pValue = p->m_pStackTop - 1;
+  CStackEntry& link = *p->m_pStackTop++;
+  link.SetEmpty();
+  link.Put(code.m_pSwitchValue);
+  code.m_pSwitchValue = pValue;
+}
+
+void OpPushSwitchValue(CExecContext* p) noexcept {
+  const CStackEntry* pValue = p->m_pCodeInstance->m_pSwitchValue;
+  if (!pValue) return RaiseNoSwitch(p);
+  (p->m_pStackTop++)->Duplicate(*pValue);
+}
+
+void OpSwitchEnd(CExecContext* p) noexcept {
+  CRunningCode& code = *p->m_pCodeInstance;
+  if (!code.m_pSwitchValue || p->nStackDepth() < 2) return RaiseNoSwitch(p);
+  code.m_pSwitchValue = (--p->m_pStackTop)->Get<CStackEntry*>();
+  p->Pop();
+}

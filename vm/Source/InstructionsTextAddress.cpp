@@ -1,0 +1,37 @@
+// The address of a string variable's text, for code that hands the text to
+// the outside world: the variable reference on top becomes the address.
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint16_t kAddressCode = 14;
+
+bool bHoldsText(const CVariable& variable) noexcept {
+  switch (variable.m_type.nCode() & 0xfeff) {
+    case 16: case 19: case 20: case 134: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void OpAddressOfVariable(CExecContext* p) noexcept {
+  CStackEntry& top = Top(p);
+  auto* pVariable = top.nKind() == kSlotVariableRef ? static_cast<CVariable*>(top.pPointer()) : nullptr;
+  const void* pText = pVariable && bHoldsText(*pVariable) ? pVariable->pGetRawPointer() : nullptr;
+  if (!pText) ReportConversionFailure(&p->m_clError, pVariable ? pVariable->m_type.nCode() : top.nKind(), kAddressCode);
+  if (pVariable) pVariable->Release();
+  if (!pText) {
+    // The reference was given back above; any other value is released.
+    if (pVariable) --p->m_pStackTop;
+    else p->Pop();
+    p->RaiseFatal();
+    return;
+  }
+  top.SetEmpty();
+  top.Put(pText);
+  SetPlainType(top, kAddressCode);
+}

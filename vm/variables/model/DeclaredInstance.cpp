@@ -1,0 +1,51 @@
+#include "vm/variables/model/DeclaredInstance.h"
+
+#include "vm/Source/StackEntry.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+constexpr uint32_t kReasonInitFromValues = 145;
+
+// A list of the n values that owns none of them.
+CStackEntry ListView(const CStackEntry* pFirst, uint32_t n) noexcept {
+  CStackEntry view{};
+  view.SetEmpty();
+  view.Put(pFirst, 0);
+  view.Put(n, 4);
+  view.m_type.SetCode(kSlotList);
+  return view;
+}
+
+}  // namespace
+
+bool bGiveDeclaredInstance(CVariable& variable, CExecContext* pContext, CXError* pError) noexcept {
+  if ((variable.m_type.nCode() & 0xfeff) != kVtClassInstance) return true;
+  CObjectSlot slot(variable.m_pStorage);
+  if (slot.pInstance()) return true;
+  // Value types of class variables hold the class description they name.
+  auto* pClass = static_cast<CClassDescription*>(static_cast<CMemberScope*>(variable.m_type.pDescription()));
+  if (!pClass) {
+    SetVmError(pError, kErrNoDescription, variable.m_name.pszGet());
+    return false;
+  }
+  return slot.bNew(pClass, false, variable.m_name.pszGet(), nullptr, nullptr, pContext, pError);
+}
+
+bool bInitVariableFromValues(CVariable& variable, const CStackEntry* pFirst, uint32_t n, CExecContext* pContext,
+                             CXError* pError) noexcept {
+  switch ((variable.m_type.nCode() & 0xfeff)) {
+    case kVtFixedArray:
+    case kVtDynamicArray:
+    case kVtStructure:
+    case kVtDynamicStructure:
+      return variable.bSetPropriete(ListView(pFirst, n), pContext, pError, 0);
+    default:
+      ReportCodeTooRecent(pError, kReasonInitFromValues);
+      return false;
+  }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A class variable held by value (code 37) that running code declares owns
+// an instance of its declared class from the moment the machine prepares it
+// (its frame is bound, or an instruction makes it): assignments then copy
+// into that instance, and the construction instructions run its
+// constructor.
+#include <cstdint>
+
+class CExecContext;
+class CVariable;
+class CXError;
+struct CStackEntry;
+
+// Gives a prepared variable of code 37 whose slot is empty a new instance of
+// its declared class (no constructor run); other variables, and a slot that
+// already holds an instance, are left alone. False with the error set when
+// the instance cannot be made.
+bool bGiveDeclaredInstance(CVariable& variable, CExecContext* pContext, CXError* pError) noexcept;
+
+// Initialises an array (34, 4130) or structure (36, 4132) variable from the
+// n values at pFirst, in order: arrays take them as elements, structures as
+// members. Other kinds are refused as code this runtime does not know
+// (reason 145). False with the error set.
+bool bInitVariableFromValues(CVariable& variable, const CStackEntry* pFirst, uint32_t n, CExecContext* pContext,
+                             CXError* pError) noexcept;
