@@ -62,8 +62,12 @@ bool bAddClass(const ApplicationClassSpec& spec, KvlContainer& container, std::s
   return true;
 }
 
+// Each table names the element that carries it by its identifier.
 void AddTexts(const TextTables& texts, KvlElement& element) {
-  for (const auto& [language, table] : texts) element.secondParts.push_back({language, WriteTextTable(table)});
+  for (auto [language, table] : texts) {
+    table.resourceId = element.identifier;
+    element.secondParts.push_back({language, WriteTextTable(table)});
+  }
 }
 
 }  // namespace
