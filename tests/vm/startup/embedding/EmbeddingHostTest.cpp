@@ -27,9 +27,12 @@ namespace {
 using namespace embedding;
 
 // Add(a, b) answers a + b, Greet() a text; the project's initialisation
-// code answers 7.
+// code answers 7; its first text in French is "Bonjour".
 fixture::ApplicationSpec Application() {
   fixture::ApplicationSpec spec{u"Demo", u"", {{0x30000, "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n"}}};
+  fixture::TextTableSpec french;
+  french.texts = {{1, u"Bonjour"}};
+  spec.texts = {{1, french}};
   fixture::ProjectCodeSpec add;
   add.codeId = 0x00010001;
   add.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n";
@@ -146,6 +149,7 @@ TEST_F(EmbeddingHost, AProgramInCDrivesTheProjectThroughTheLibrary) {
       "readprop=14 error=1017\n",
       "writeprop=14 error=1017\n",
       "usable=0 kind=3 value=42 count=1 error=0\n",
+      "text=0 text=Bonjour\n",
       "end=0 kind=2 value=7 count=1 error=0\n",
       "term=0 channel=0\n",
   };
