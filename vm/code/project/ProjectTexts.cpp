@@ -90,8 +90,7 @@ CProjectTexts::SHolder* CProjectTexts::pHolder(CLibraryContainer* library, const
     // The project element is asked for by its identifier in its library;
     // other elements by name.
     CLibraryElement* project = library ? library->pProjectElement() : nullptr;
-    const uint64_t identifier =
-        project && project->identifier != CElementTexts::kNoResource ? project->identifier : CElementTexts::kNoResource;
+    const uint64_t identifier = project ? project->identifier : CElementTexts::kNoResource;
     holder.reset(new (std::nothrow) SHolder(m_project, library, element, identifier));
   }
   return holder.get();
