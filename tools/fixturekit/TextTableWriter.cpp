@@ -19,7 +19,7 @@ Bytes WriteTextTable(const TextTableSpec& spec) {
   uint32_t block = sized ? stream.nBeginSizedBlock() : 0;
   stream.WriteInt64(spec.resourceId);
   if (spec.version >= 3) stream.WriteStringRecord(u"dropped");
-  stream.WriteInt32(uint32_t(spec.texts.size()));
+  stream.WriteInt32(spec.count.value_or(uint32_t(spec.texts.size())));
   if (spec.version >= 2) stream.WriteInt32(spec.base);
   stream.WriteInt32(spec.highest);
   if (spec.version >= 7) stream.WriteInt32(spec.codePage);

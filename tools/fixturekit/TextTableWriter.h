@@ -3,6 +3,7 @@
 // 7): from version 4 on packed and enciphered with the text-table password,
 // from version 5 on in sized blocks, from version 6 on with wide texts.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@ struct TextTableSpec {
   uint32_t highest = 3;
   uint32_t codePage = 0;
   std::vector<std::pair<uint32_t, std::u16string>> texts;
+  // The number of texts the table states (default: as many as it holds).
+  std::optional<uint32_t> count = std::nullopt;
 };
 
 Bytes WriteTextTable(const TextTableSpec& spec);
