@@ -5,6 +5,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/text/WideText.h"
 #include "vm/code/containers/LibraryContainer.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/code/project/Project.h"
@@ -13,13 +14,8 @@ namespace {
 
 constexpr uint32_t kErrNoMemory = 1063;
 
-char16_t Folded(char16_t c) noexcept { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
-
 bool bSameName(const std::u16string& a, const std::u16string& b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Folded(a[i]) != Folded(b[i])) return false;
-  return true;
+  return nWideCompareNoCase(a.c_str(), b.c_str()) == 0;
 }
 
 // The file name of a path, and the same without its extension.
@@ -83,9 +79,10 @@ CProjectTexts::CProjectTexts(CProject& project) noexcept : m_project(project) {}
 
 CProjectTexts::~CProjectTexts() = default;
 
-CProjectTexts::SHolder* CProjectTexts::pHolder(CLibraryContainer* library, const std::u16string& element) {
+std::shared_ptr<CProjectTexts::SHolder> CProjectTexts::pHolder(CLibraryContainer* library,
+                                                               const std::u16string& element) {
   std::lock_guard<std::mutex> lock(m_lock);
-  std::unique_ptr<SHolder>& holder = m_holders[{library, element}];
+  std::shared_ptr<SHolder>& holder = m_holders[{library, element}];
   if (!holder) {
     // The project element is asked for by its identifier in its library;
     // other elements by name.
@@ -93,12 +90,17 @@ CProjectTexts::SHolder* CProjectTexts::pHolder(CLibraryContainer* library, const
     const uint64_t identifier = project ? project->identifier : CElementTexts::kNoResource;
     holder.reset(new (std::nothrow) SHolder(m_project, library, element, identifier));
   }
-  return holder.get();
+  return holder;
+}
+
+void CProjectTexts::ForgetLibrary(const CLibraryContainer* library) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  std::erase_if(m_holders, [library](const auto& each) { return each.first.first == library; });
 }
 
 bool CProjectTexts::bText(CLibraryContainer* library, const std::u16string& element, uint32_t number,
                           std::u16string& text, CXError* error) {
-  SHolder* holder = pHolder(library, element);
+  const std::shared_ptr<SHolder> holder = pHolder(library, element);
   if (!holder) {
     if (error) error->SetError(VmModuleInfo(), kErrNoMemory);
     return false;

@@ -4,6 +4,7 @@
 // element's table of a language is its second part of that language in the
 // project's library containers. Numbers 1 to 500 are the project's own
 // texts (those of the project element of its main library).
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -42,17 +43,19 @@ class CProjectTexts {
   // The library whose file is named so (with or without its folder and
   // extension; "." names the main library); null when none.
   CLibraryContainer* pLibraryNamed(const std::u16string& name) const;
+  // Drops the texts of a library the project closes.
+  void ForgetLibrary(const CLibraryContainer* library);
 
  private:
   struct SHolder;
-  SHolder* pHolder(CLibraryContainer* library, const std::u16string& element);
+  std::shared_ptr<SHolder> pHolder(CLibraryContainer* library, const std::u16string& element);
   bool bText(CLibraryContainer* library, const std::u16string& element, uint32_t number, std::u16string& text,
              CXError* error);
 
   CProject& m_project;
-  int32_t m_language = 0;
+  std::atomic<int32_t> m_language{0};
   std::mutex m_lock;  // guards the holder map; each holder locks itself
-  std::map<std::pair<CLibraryContainer*, std::u16string>, std::unique_ptr<SHolder>> m_holders;
+  std::map<std::pair<const CLibraryContainer*, std::u16string>, std::shared_ptr<SHolder>> m_holders;
 };
 
 // The texts of a project (for callers that do not see the project itself).
