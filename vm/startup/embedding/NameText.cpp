@@ -5,15 +5,9 @@
 #include <string>
 
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/RunTimeNames.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/variables/model/IVariable.h"
-
-namespace {
-
-// Mode bit of the context's element search: the keywords are tried first.
-constexpr uint32_t kFindWithKeywords = 0x80;
-
-}  // namespace
 
 bool bNameLikeText(const char16_t* text) noexcept {
   for (; *text; ++text) {
@@ -28,7 +22,7 @@ bool bReadNamedElement(embedding::SChannel& channel, CExecContext& context, cons
   IVariable* element = nullptr;
   bool found = false;
   try {
-    found = context.bFindElement(name, &element, kFindWithKeywords) && element;
+    found = context.bFindElement(name, &element, kSearchKeywordsFirst) && element;
   } catch (...) {
   }
   context.m_clError.Reset();
