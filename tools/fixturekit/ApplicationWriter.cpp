@@ -62,6 +62,14 @@ bool bAddClass(const ApplicationClassSpec& spec, KvlContainer& container, std::s
   return true;
 }
 
+// Each table names the element that carries it by its identifier.
+void AddTexts(const TextTables& texts, KvlElement& element) {
+  for (auto [language, table] : texts) {
+    table.resourceId = element.identifier;
+    element.secondParts.push_back({language, WriteTextTable(table)});
+  }
+}
+
 }  // namespace
 
 Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error) {
@@ -82,8 +90,17 @@ Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error)
   element.kind = kProjectElementKind;
   element.mainParts.push_back({0, WriteProjectDescription(description)});
   if (!spec.code.empty()) element.blockA = EncodeElementCode(WriteCodeDirectory(directory));
+  AddTexts(spec.texts, element);
   KvlContainer container;
   container.elements.push_back(element);
+  for (const ApplicationTextElement& each : spec.textElements) {
+    KvlElement texts;
+    texts.name = each.name;
+    texts.path = u"C:\\Src\\" + each.name;
+    texts.kind = each.kind;
+    AddTexts(each.texts, texts);
+    container.elements.push_back(texts);
+  }
   for (const ApplicationClassSpec& each : spec.classes)
     if (!bAddClass(each, container, error)) return {};
   return WriteContainer(container);

@@ -2,7 +2,8 @@
 // An application's library container: one project element (kind 4097)
 // holding the project description and the project's own code, whose code
 // modules are assembled from text, and the project's classes (kind 4), each
-// with its class block and the code of its methods.
+// with its class block and the code of its methods. Elements carry their
+// translated texts as second parts, one text table per language.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "tools/fixturekit/ClassBlockWriter.h"
 #include "tools/fixturekit/CodeModuleWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
+#include "tools/fixturekit/TextTableWriter.h"
 
 namespace fixture {
 
@@ -35,11 +37,23 @@ struct ApplicationClassSpec {
   std::vector<ProjectCodeSpec> methods;
 };
 
+// Text tables by language.
+using TextTables = std::vector<std::pair<uint32_t, TextTableSpec>>;
+
+// An element that carries only its translated texts (a window, a report...).
+struct ApplicationTextElement {
+  std::u16string name;
+  uint32_t kind = 0;
+  TextTables texts;
+};
+
 struct ApplicationSpec {
   std::u16string name = u"Demo";
   std::u16string firstWindow;  // empty: the project opens no window
   std::vector<ProjectCodeSpec> code;
   std::vector<ApplicationClassSpec> classes = {};
+  TextTables texts = {};  // the project element's
+  std::vector<ApplicationTextElement> textElements = {};
 };
 
 // The container's bytes; empty when a text does not assemble (the reason

@@ -14,8 +14,6 @@
 
 namespace {
 
-// Mode bit: the keywords are tried first.
-constexpr uint32_t kFindKeywords = 0x80;
 // A variable asked by name: the variable search, with its own options.
 constexpr uint32_t kFindVariable = kSearchVariables | kSearchVariableOnly;
 
@@ -57,7 +55,7 @@ int nKeywordKind(const std::u16string& name) noexcept {
 bool CExecContext::bFindElement(const std::u16string& name, IVariable** ppElement, uint32_t nMode) noexcept {
   if (*ppElement) (*ppElement)->Release();
   *ppElement = nullptr;
-  const int nKind = (nMode & kFindKeywords) ? nKeywordKind(name) : -1;
+  const int nKind = (nMode & kSearchKeywordsFirst) ? nKeywordKind(name) : -1;
   if (nKind >= 0) {
     CStackEntry slot{};
     if (!bGetDesignatedInstance(uint8_t(nKind), &slot)) return false;

@@ -374,6 +374,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool m_bKeyPending = false;
   char16_t* m_pszKeyName = nullptr;
   SHostCallback m_HostCallback{};
+  // The translated text an embedding host asked to be kept in the context.
+  std::u16string m_sHostText;
   std::vector<SRegisteredHandle> m_aHandles;
   // Language threads started from this context, waited for when its use
   // ends (when the virtual machine asks for it).

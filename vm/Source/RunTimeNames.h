@@ -45,6 +45,7 @@ enum : uint32_t {
   kSearchInstanceOption = 0x10,  // passed to the code instance's variable search
   kSearchVariableOption = 0x20,  // passed to the variable search
   kSearchNoItemReference = 0x40,
+  kSearchKeywordsFirst = 0x80,  // the self-reference keywords before any name
   kSearchIteration = 0x100,
   kSearchEverything = 0x2f,
   kSearchVariableOnly = 0x30,

@@ -129,6 +129,7 @@ CProjectLibrary* CProject::pOpenAndAttachLibrary(const std::u16string& path, CXE
     if (m_libraries[i].get() != library) continue;
     CXError ignored;
     if (i == 0) {  // the first library is never closed by index
+      m_texts.ForgetLibrary(library->container);
       Containers().ReleaseLibrary(library->container);
       m_libraries[0].reset();
     } else {
@@ -230,6 +231,7 @@ bool CProject::bCloseLibrary(uint32_t index, CXError& error) {
   if (index < 1 || index >= m_libraries.size() || !m_libraries[index]) return true;
   CProjectLibrary& library = *m_libraries[index];
   if (library.attached && !bDetachLibrary(library, error)) return false;
+  m_texts.ForgetLibrary(library.container);
   Containers().ReleaseLibrary(library.container);
   m_libraries[index].reset();
   return true;

@@ -26,6 +26,7 @@
 #include "vm/code/project/RecordTable.h"
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/code/project/ProjectTypeContext.h"
+#include "vm/code/project/ProjectTexts.h"
 
 class CContainerList;
 class CLibraryContainer;
@@ -456,6 +457,8 @@ class CProject {
   SLanguagePartRecord* pLanguagePartsByName(const std::u16string& name, uint32_t value);
   SLanguagePartRecord* pLanguagePartsByKey(uint32_t key1, uint32_t key2, CProjectLibrary* library);
   const std::vector<std::unique_ptr<SLanguagePartRecord>>& LanguageParts() const noexcept { return m_languageParts; }
+  // The translated texts of the project's elements, in its current language.
+  CProjectTexts& Texts() noexcept { return m_texts; }
 
   // State image for the development environment (see StateImage.cpp).
   int32_t nSaveState(CBinaryStream& stream, CXError& error);
@@ -709,6 +712,7 @@ class CProject {
   CCollectionInstances m_collectionInstances;
   std::vector<SCompiledFileRecord> m_fileCache;
   std::vector<std::unique_ptr<SLanguagePartRecord>> m_languageParts;
+  CProjectTexts m_texts{*this};
   IProjectObserver* m_observer = nullptr;
   std::array<ICachedObject*, kCachedObjectCount> m_cachedObjects{};
   std::vector<IProjectChecker*> m_checkers;

@@ -69,6 +69,8 @@ void SResultRecord::Clear() noexcept {
   buffer.Release();
 }
 
+void SResultRecord::SetWideText(const CRefString& text) noexcept { SetWide(this, text); }
+
 void SResultRecord::SetInt32(uint16_t kind, int32_t value) noexcept {
   Write(bytes, kRecordKind, kind);
   Write(bytes, kRecordValue32, value);

@@ -27,6 +27,7 @@ struct SResultRecord {
 
   void Clear() noexcept;
   void SetInt32(uint16_t kind, int32_t value) noexcept;
+  void SetWideText(const CRefString& text) noexcept;
 };
 
 struct SChannel {

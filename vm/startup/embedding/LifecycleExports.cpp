@@ -10,6 +10,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/HostCallbacks.h"
+#include "vm/startup/embedding/TranslatedTexts.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 
@@ -19,6 +20,8 @@ namespace {
 
 constexpr uint32_t kManagerForHost = 3;
 constexpr uint32_t kCodePageSystem = 1252;
+// The language the host's run starts in.
+constexpr int32_t kFirstLanguage = 1;
 enum : uint32_t { kInitLayoutOld = 15, kInitLayoutNew = 16 };
 
 // The component folder of the start block: the 8-bit path first, else the
@@ -57,7 +60,10 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
               vm->bCreateMainThread() && vm->bCreateProjectObjects();
   } catch (...) {
   }
-  if (started) return kApiOk;
+  if (started) {
+    SetProjectLanguage(kFirstLanguage);
+    return kApiOk;
+  }
   SetErrorBlock(channel->handle, vm->Error());
   return kApiStartFailed;
 }

@@ -1,17 +1,31 @@
-// Text-form conversions of a handle's results and error messages: the
-// 8-bit form of a wide text or the wide form of an 8-bit one, made only
-// when the target form is still empty. It works on the handle's own
-// channel, outside the call protocol.
+// Translated texts for the host, into result record 0 or the context's text
+// field, and text-form conversions of a handle's results and error
+// messages: the 8-bit form of a wide text or the wide form of an 8-bit one,
+// made only when the target form is still empty. It works on the handle's
+// own channel, outside the call protocol.
 #include <cstdint>
+#include <string>
 
 #include "common/Export.h"
+#include "common/errors/CXError.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/Channel.h"
+#include "vm/startup/embedding/TranslatedTexts.h"
 
 using namespace embedding;
 
 namespace {
 
-enum : uint32_t { kOperationRecordZero = 5, kOperationErrorBlock = 6, kOperationRecordN = 7 };
+enum : uint32_t {
+  kOperationText = 1,
+  kOperationLibraryText = 2,
+  kOperationTextToContext = 3,
+  kOperationLibraryTextToContext = 4,
+  kOperationRecordZero = 5,
+  kOperationErrorBlock = 6,
+  kOperationRecordN = 7,
+};
 constexpr uint32_t kOperationUnknown = 1;
 constexpr uint32_t kCodePage1252 = 1252;
 
@@ -42,12 +56,56 @@ uint32_t nConvertRecord(SChannel& channel, uint32_t kind, uint32_t number) noexc
   return kApiOk;
 }
 
+// Operations 1 to 4: the text of a number, of the project (library null)
+// or of a named library, into record 0 or into the context's text field.
+uint32_t nTranslatedText(SChannel& channel, const char16_t* library, uint32_t number, bool toContext) noexcept {
+  CExecContext* context = pCallContext(&channel);
+  std::u16string text;
+  CXError error;
+  bool found = false;
+  try {
+    found = library ? bGetLibraryText(context, text, library, number, &error)
+                    : bGetProjectText(context, text, number, &error);
+    if (found && toContext) {
+      if (!context) return kApiFailed;
+      context->m_sHostText = text;
+      return kApiOk;
+    }
+  } catch (...) {
+    found = false;
+  }
+  if (!found) {
+    SetErrorBlock(channel.handle, error);
+    return kApiFailed;
+  }
+  CRefString wide;
+  if (wide.nAssignWide(text.c_str(), int32_t(text.size())) != 0) return kApiFailed;
+  channel.ClearResults();
+  channel.first.SetWideText(wide);
+  channel.bCopyToHost();
+  return kApiOk;
+}
+
+// A library name comes as the address of a wide text.
+const char16_t* pszLibraryName(uint32_t kind) noexcept {
+  const char16_t* name = reinterpret_cast<const char16_t*>(uintptr_t(kind));
+  return name ? name : u"";
+}
+
 }  // namespace
 
 KP_EXPORT uint32_t nKSEOperation(void* handle, uint32_t operation, uint32_t kind, uint32_t argument) noexcept {
   SChannel* channel = pChannelOf(handle);
   if (!channel) return kApiFailed;
   switch (operation) {
+    case kOperationText:
+      return nTranslatedText(*channel, nullptr, kind, false);
+    case kOperationLibraryText:
+      return nTranslatedText(*channel, pszLibraryName(kind), argument, false);
+    case kOperationTextToContext:
+      return nTranslatedText(*channel, nullptr, kind, true);
+    case kOperationLibraryTextToContext:
+      return nTranslatedText(*channel, pszLibraryName(kind), argument, true);
     case kOperationRecordZero:
       return nConvertRecord(*channel, kind, 0);
     case kOperationRecordN:
@@ -57,8 +115,6 @@ KP_EXPORT uint32_t nKSEOperation(void* handle, uint32_t operation, uint32_t kind
       if (kind == kKindWideText) return bMakeWideMessage(handle) ? kApiOk : kApiFailed;
       return kApiFailed;
     default:
-      // The translated texts (operations 1 to 4) need the project's text
-      // tables, which the machine does not offer yet.
       return kOperationUnknown;
   }
 }

@@ -236,14 +236,12 @@ KP_EXPORT uint32_t nKSEExecute(void* handle, const char16_t* text) noexcept {
   if (bErrorPending(handle)) return kApiErrorPending;
   CApiCall call(channel);
   // Inside running code a text that can only be a name reads the value it
-  // names; a name that resolves to nothing is compiled as code.
+  // names (the self-reference keywords included); a name that resolves to
+  // nothing is compiled as code.
   CExecContext* context = pCallContext(channel);
   if (context && context->m_pCodeInstance && bNameLikeText(text)) {
-    CRefString name;
     uint32_t result = kApiFailed;
-    const bool read = name.nAssignWideZ(text) == 0 && nReadVariableByName(*channel, *context, name, &result) == kNameFound;
-    context->m_clError.Reset();
-    if (read) return result;
+    if (bReadNamedElement(*channel, *context, text, &result)) return result;
   }
   CProject* project = vm->Run().project ? vm->Run().project->pProject() : nullptr;
   if (!project) return kApiFailed;

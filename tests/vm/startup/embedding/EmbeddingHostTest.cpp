@@ -19,6 +19,7 @@
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/startup/embedding/Channel.h"
 
 namespace {
@@ -26,9 +27,12 @@ namespace {
 using namespace embedding;
 
 // Add(a, b) answers a + b, Greet() a text; the project's initialisation
-// code answers 7.
+// code answers 7; its first text in French is "Bonjour".
 fixture::ApplicationSpec Application() {
   fixture::ApplicationSpec spec{u"Demo", u"", {{0x30000, "OP_PUSH_INT32 7\nOP_RETURN_VALUE\n"}}};
+  fixture::TextTableSpec french;
+  french.texts = {{1, u"Bonjour"}};
+  spec.texts = {{1, french}};
   fixture::ProjectCodeSpec add;
   add.codeId = 0x00010001;
   add.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n";
@@ -145,6 +149,7 @@ TEST_F(EmbeddingHost, AProgramInCDrivesTheProjectThroughTheLibrary) {
       "readprop=14 error=1017\n",
       "writeprop=14 error=1017\n",
       "usable=0 kind=3 value=42 count=1 error=0\n",
+      "text=0 text=Bonjour\n",
       "end=0 kind=2 value=7 count=1 error=0\n",
       "term=0 channel=0\n",
   };
@@ -569,6 +574,82 @@ TEST_F(EmbeddingHost, AnElementsProcessNeedsAKindAndAKnownElement) {
   push(host.p(), &b, kKindInt32);
   EXPECT_EQ(Export<CallFn>("nKSEAppelle")(host.p(), 0, 0, 0, 3), 0u);
   EXPECT_EQ(host.nValue64(0), 7);
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
+}  // namespace
+
+namespace {
+
+// The project's texts in French (language 1) and English (language 2).
+fixture::ApplicationSpec TranslatedApplication() {
+  fixture::ApplicationSpec spec = Application();
+  fixture::TextTableSpec french, english;
+  french.texts = {{1, u"Bonjour"}, {2, u"Fin"}, {500, u"Dernier"}};
+  french.highest = 500;
+  english.texts = {{1, u"Hello"}};
+  english.highest = 1;
+  spec.texts = {{1, french}, {2, english}};
+  return spec;
+}
+
+const char16_t* pszWide(const uint8_t* record) {
+  return static_cast<const char16_t*>(pReadPointer(record, kRecordWideText));
+}
+
+TEST_F(EmbeddingHost, TranslatedTextsComeFromTheProjectInItsLanguage) {
+  std::string error;
+  const fixture::Bytes bytes = fixture::WriteApplicationContainer(TranslatedApplication(), &error);
+  ASSERT_FALSE(bytes.empty()) << error;
+  ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "Lang.kvl").string(), bytes));
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\Lang.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  const auto operation = Export<OperationFn>("nKSEOperation");
+  const auto library = [](const char16_t* name) { return uint32_t(reinterpret_cast<uintptr_t>(name)); };
+  const struct {
+    const char* what;
+    uint32_t operation, kind, argument, result;
+    const char16_t* text;  // record 0 on success
+    int32_t error;
+  } cases[] = {
+      {"the first text", 1, 1, 0, 0, u"Bonjour", 0},
+      {"the last number of the project", 1, 500, 0, 0, u"Dernier", 0},
+      {"a number without a text", 1, 3, 0, 10, nullptr, 2504},
+      {"past the project's numbers with no code running", 1, 501, 0, 10, nullptr, 2504},
+      {"the main library", 2, library(u"."), 2, 0, u"Fin", 0},
+      {"an empty name: as without library", 2, library(u""), 1, 0, u"Bonjour", 0},
+      {"the library by its name", 2, library(u"lang"), 1, 0, u"Bonjour", 0},
+      {"the library by its file name", 2, library(u"Lang.kvl"), 2, 0, u"Fin", 0},
+      {"a library the project does not have", 2, library(u"Other"), 1, 10, nullptr, 2504},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Export<HandleFn>("KSEReprise")(host.p());
+    EXPECT_EQ(operation(host.p(), c.operation, c.kind, c.argument), c.result);
+    EXPECT_EQ(host.nError(), c.error);
+    if (c.text) {
+      ASSERT_EQ(host.nCount(), 1u);
+      ASSERT_EQ(host.nKind(0), kKindWideText);
+      EXPECT_EQ(std::u16string(pszWide(host.results.data())), c.text);
+    }
+  }
+  // Operations 3 and 4 leave the text in the context and the records alone.
+  Export<HandleFn>("KSEReprise")(host.p());
+  void* main = nullptr;
+  ASSERT_EQ(Export<GetFn>("nKSEGetVM")(host.p(), &main), 0u);
+  ASSERT_NE(main, nullptr);
+  const auto* context = static_cast<const CExecContext*>(main);
+  EXPECT_EQ(operation(host.p(), 3, 2, 0), 0u);
+  EXPECT_EQ(context->m_sHostText, u"Fin");
+  EXPECT_EQ(operation(host.p(), 4, library(u"."), 1), 0u);
+  EXPECT_EQ(context->m_sHostText, u"Bonjour");
+  EXPECT_EQ(std::u16string(pszWide(host.results.data())), u"Fin");  // the last record written by 2
+  EXPECT_EQ(operation(host.p(), 3, 7, 0), 10u);
+  EXPECT_EQ(host.nError(), 2504);
+  EXPECT_EQ(context->m_sHostText, u"Bonjour");
   Export<HandleFn>("KSETerm")(host.p());
 }
 

@@ -77,6 +77,21 @@ TEST(TextTableTest, EncipheredFromVersion4AndRefusedForms) {
   }
 }
 
+// Every version refuses a table one byte short and one that states one
+// text more than it holds.
+TEST(TextTableTest, EveryVersionRefusesATableShortOfItsCounts) {
+  for (uint32_t version = 1; version <= 7; ++version) {
+    std::vector<uint8_t> byteShort = WriteTable(Spec(version));
+    byteShort.pop_back();
+    TableSpec textShort = Spec(version);
+    textShort.count = uint32_t(textShort.texts.size()) + 1;
+    for (const auto& bytes : {byteShort, WriteTable(textShort)}) {
+      CTextTable table;
+      EXPECT_FALSE(bParseTextTable(bytes.data(), uint32_t(bytes.size()), 1252, table)) << version;
+    }
+  }
+}
+
 TEST(ElementTextsTest, LanguageIsReadOnceAndTextsComeByNumber) {
   Provider provider;
   provider.tables[1] = WriteTable(Spec(7));

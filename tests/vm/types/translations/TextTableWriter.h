@@ -1,61 +1,14 @@
 #pragma once
-// Writes stored text tables as the project tools do, for the tests.
+// Stored text tables for the tests, written by the fixture kit.
 #include <cstdint>
-#include <string>
-#include <utility>
 #include <vector>
 
-#include "common/binarystream/BinaryStream.h"
-#include "common/security/Secrets.h"
+#include "tools/fixturekit/TextTableWriter.h"
 
 namespace texts_test {
 
-struct TableSpec {
-  uint32_t version = 7;
-  uint32_t subVersion = 7;
-  uint64_t resourceId = 0x1122334455667788ull;
-  uint32_t base = 100;
-  uint32_t highest = 3;
-  uint32_t codePage = 0;
-  std::vector<std::pair<uint32_t, std::u16string>> texts;
-};
+using TableSpec = fixture::TextTableSpec;
 
-inline std::vector<uint8_t> WriteTable(const TableSpec& spec) {
-  CBinaryStream stream;
-  bool enciphered = spec.version >= 4;
-  stream.Init(enciphered ? 1 : 0, enciphered ? 1 : 0, 0, 0, nullptr);
-  if (enciphered) {
-    stream.SetKeyFromPassword(secrets::TextTablePassword().c_str(), nullptr);
-    stream.SetPlainPrefix(4);
-  }
-  bool sized = spec.version >= 5;
-  stream.WriteInt32(spec.version);
-  if (sized) stream.WriteInt32(spec.subVersion);
-  uint32_t block = sized ? stream.nBeginSizedBlock() : 0;
-  stream.WriteInt64(spec.resourceId);
-  if (spec.version >= 3) stream.WriteStringRecord(u"dropped");
-  stream.WriteInt32(uint32_t(spec.texts.size()));
-  if (spec.version >= 2) stream.WriteInt32(spec.base);
-  stream.WriteInt32(spec.highest);
-  if (spec.version >= 7) stream.WriteInt32(spec.codePage);
-  if (sized) stream.nEndSizedBlock(block);
-  uint32_t total = 0;
-  for (const auto& text : spec.texts) total += uint32_t(text.second.size()) + 1;
-  stream.WriteInt32(total);
-  for (const auto& [number, text] : spec.texts) {
-    block = sized ? stream.nBeginSizedBlock() : 0;
-    stream.WriteInt32(number);
-    stream.WriteInt32(uint32_t(text.size()));
-    if (spec.version >= 6) {
-      stream.WriteStringRecord(text);
-    } else {
-      for (char16_t unit : text) stream.WriteByte(uint8_t(unit));
-      stream.WriteByte(0);
-    }
-    if (sized) stream.nEndSizedBlock(block);
-  }
-  if (enciphered) stream.Encode();
-  return std::vector<uint8_t>(stream.pData(), stream.pData() + stream.nSize());
-}
+inline std::vector<uint8_t> WriteTable(const TableSpec& spec) { return fixture::WriteTextTable(spec); }
 
 }  // namespace texts_test

@@ -4,7 +4,8 @@
  * project, calls a procedure with arguments, runs code, reads and writes
  * a property of an element and asks whether a control exists (the failures
  * come back in the error block and leave the machine usable: the procedure
- * is called again), ends the project and the machine. Each step prints "step=result" and, for results, the
+ * is called again), reads the project's first translated text, ends the
+ * project and the machine. Each step prints "step=result" and, for results, the
  * kind and value of the first result record; the test that starts it
  * compares the lines. */
 #include <dlfcn.h>
@@ -23,6 +24,7 @@ typedef uint32_t (*CallFn)(void*, uint32_t, uint32_t, uint32_t, uint32_t);
 typedef uint32_t (*TextFn)(void*, const char16_t*);
 typedef uint32_t (*PropertyFn)(void*, const char16_t*, int32_t);
 typedef uint32_t (*ExistsFn)(void*, const char16_t*, uint32_t*);
+typedef uint32_t (*OperationFn)(void*, uint32_t, uint32_t, uint32_t);
 
 enum { kRecordSize = 58, kCapacity = 4 };
 
@@ -42,6 +44,15 @@ static void* Export(const char* name) {
   void* f = dlsym(vm, name);
   if (!f) printf("missing=%s\n", name);
   return f;
+}
+
+/* The wide text of the first record, its characters below 128 printed. */
+static void PrintText(const char* step, uint32_t result) {
+  const char16_t* text;
+  memcpy(&text, results + 22, sizeof text);
+  printf("%s=%u text=", step, result);
+  for (; text && *text; ++text) putchar(*text < 128 ? (char)*text : '?');
+  printf("\n");
 }
 
 /* The first record: its kind and its 64-bit integer field. */
@@ -108,6 +119,7 @@ int main(int argc, char** argv) {
   push(handle, &a, 2);
   push(handle, &b, 2);
   PrintResult("usable", ((CallFn)Export("nKSEAppelle"))(handle, 0, 0, 0, 3));
+  PrintText("text", ((OperationFn)Export("nKSEOperation"))(handle, 1, 1, 0));
   PrintResult("end", ((HandleFn)Export("nKSETermProjet"))(handle));
   ((CloseNumFn)Export("KSEFermeKVLNum"))(handle, number);
   const uint32_t ended = ((TermFn)Export("KSETerm"))(handle);

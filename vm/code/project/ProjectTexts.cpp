@@ -1,0 +1,146 @@
+#include "vm/code/project/ProjectTexts.h"
+
+#include <new>
+
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/text/WideText.h"
+#include "vm/code/containers/LibraryContainer.h"
+#include "vm/code/containers/SharedLibraryContainer.h"
+#include "vm/code/project/Project.h"
+
+namespace {
+
+constexpr uint32_t kErrNoMemory = 1063;
+
+bool bSameName(const std::u16string& a, const std::u16string& b) noexcept {
+  return nWideCompareNoCase(a.c_str(), b.c_str()) == 0;
+}
+
+// The file name of a path, and the same without its extension.
+std::u16string FileName(const std::u16string& path) {
+  const size_t slash = path.find_last_of(u"\\/");
+  return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+std::u16string Stem(const std::u16string& path) {
+  std::u16string name = FileName(path);
+  const size_t dot = name.rfind(u'.');
+  return dot == std::u16string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// Reads the element's table of the language from one container.
+int32_t nLoadFrom(CLibraryContainer& container, SElementLoadRequest& request, CXError* error) {
+  CBinaryStream buffer;
+  SElementRequest read;
+  if (request.byName) read.name = request.name.c_str();
+  else read.identifier = request.resourceId;
+  read.buffer = &buffer;
+  read.language = uint32_t(request.language);
+  read.foundIdentifier = &request.resourceId;
+  CXError failure;
+  switch (container.nReadElement(read, failure)) {
+    case kElementFound:
+      request.bytes.assign(buffer.pData(), buffer.pData() + buffer.nSize());
+      return IElementLoader::kLoaded;
+    case kElementNotHere:
+      return IElementLoader::kNotThere;
+    default:
+      if (error) error->CopyFrom(failure);
+      return IElementLoader::kReported;
+  }
+}
+
+}  // namespace
+
+// One element's texts and what loads them: one library, or every library
+// of the project in order.
+struct CProjectTexts::SHolder final : IElementLoader {
+  SHolder(CProject& project, CLibraryContainer* library, const std::u16string& element, uint64_t identifier)
+      : project(project), library(library), texts(this, element, identifier) {}
+
+  int32_t nLoadElement(SElementLoadRequest& request, CXError* error) override {
+    if (library) return nLoadFrom(*library, request, error);
+    for (const auto& each : project.Libraries()) {
+      if (!each || !each->container) continue;
+      const int32_t answer = nLoadFrom(*each->container, request, error);
+      if (answer != kNotThere) return answer;
+    }
+    return kNotThere;
+  }
+
+  CProject& project;
+  CLibraryContainer* library;
+  CElementTexts texts;
+};
+
+CProjectTexts::CProjectTexts(CProject& project) noexcept : m_project(project) {}
+
+CProjectTexts::~CProjectTexts() = default;
+
+std::shared_ptr<CProjectTexts::SHolder> CProjectTexts::pHolder(CLibraryContainer* library,
+                                                               const std::u16string& element) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  std::shared_ptr<SHolder>& holder = m_holders[{library, element}];
+  if (!holder) {
+    // The project element is asked for by its identifier in its library;
+    // other elements by name.
+    CLibraryElement* project = library ? library->pProjectElement() : nullptr;
+    const uint64_t identifier = project ? project->identifier : CElementTexts::kNoResource;
+    holder.reset(new (std::nothrow) SHolder(m_project, library, element, identifier));
+  }
+  return holder;
+}
+
+void CProjectTexts::ForgetLibrary(const CLibraryContainer* library) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  std::erase_if(m_holders, [library](const auto& each) { return each.first.first == library; });
+}
+
+bool CProjectTexts::bText(CLibraryContainer* library, const std::u16string& element, uint32_t number,
+                          std::u16string& text, CXError* error) {
+  const std::shared_ptr<SHolder> holder = pHolder(library, element);
+  if (!holder) {
+    if (error) error->SetError(VmModuleInfo(), kErrNoMemory);
+    return false;
+  }
+  return holder->texts.bGetText(text, nullptr, number, false, m_language, error);
+}
+
+CLibraryContainer* CProjectTexts::pLibraryNamed(const std::u16string& name) const {
+  CLibraryContainer* main = nullptr;
+  for (const auto& each : m_project.Libraries()) {
+    if (!each || !each->container || !each->container->pProjectElement()) continue;
+    if (!main) main = each->container;
+    if (name == u".") return main;
+    const std::u16string& path = each->container->Path();
+    if (bSameName(path, name) || bSameName(FileName(path), name) || bSameName(Stem(path), name))
+      return each->container;
+  }
+  return nullptr;
+}
+
+bool CProjectTexts::bLibraryText(CLibraryContainer* library, uint32_t number, std::u16string& text, CXError* error) {
+  if (!library) library = pLibraryNamed(u".");
+  CLibraryElement* project = library ? library->pProjectElement() : nullptr;
+  return bText(library, project && project->name ? project->name : u"", number, text, error);
+}
+
+bool CProjectTexts::bElementText(const std::u16string& element, uint32_t number, std::u16string& text,
+                                 CXError* error) {
+  return bText(nullptr, element, number, text, error);
+}
+
+bool CProjectTexts::bElementOrParentText(const std::u16string& element, uint32_t number, std::u16string& text,
+                                         CXError* error) {
+  std::u16string name = element;
+  for (;;) {
+    if (bElementText(name, number, text, error)) return true;
+    const size_t dot = name.rfind(u'.');
+    if (dot == std::u16string::npos || dot == 0) return false;
+    name.resize(dot);
+  }
+}
+
+CProjectTexts& ProjectTextsOf(CProject& project) noexcept { return project.Texts(); }

@@ -1,0 +1,55 @@
+#include "vm/startup/embedding/TranslatedTexts.h"
+
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/code/project/ProjectTexts.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunRoad.h"
+
+namespace {
+
+constexpr uint32_t kErrNoSuchText = 2504;
+
+CProjectTexts* pRunningProjectTexts() noexcept {
+  CVM* vm = CVM::pGet();
+  CProject* project = vm && vm->Run().project ? vm->Run().project->pProject() : nullptr;
+  return project ? &ProjectTextsOf(*project) : nullptr;
+}
+
+bool bNoText(CXError* error, uint32_t number, const char16_t* where) {
+  if (error) error->SetError(VmModuleInfo(), kErrNoSuchText, number, where);
+  return false;
+}
+
+// The element of the running code, then its parents.
+bool bRunningCodeText(CProjectTexts& texts, CExecContext* context, uint32_t number, std::u16string& text,
+                      CXError* error) {
+  const CRunningCode* code = context ? context->m_pCodeInstance : nullptr;
+  if (!code || !code->m_pBlock || code->m_pBlock->elementName.empty()) return bNoText(error, number, u"");
+  return texts.bElementOrParentText(code->m_pBlock->elementName, number, text, error);
+}
+
+}  // namespace
+
+bool bGetProjectText(CExecContext* context, std::u16string& text, uint32_t number, CXError* error) {
+  CProjectTexts* found = pRunningProjectTexts();
+  if (!found) return bNoText(error, number, u"");
+  CProjectTexts& texts = *found;
+  if (number >= 1 && number <= kLastProjectTextNumber) return texts.bLibraryText(nullptr, number, text, error);
+  return bRunningCodeText(texts, context, number, text, error);
+}
+
+bool bGetLibraryText(CExecContext* context, std::u16string& text, const char16_t* library, uint32_t number,
+                     CXError* error) {
+  if (!library || !*library) return bGetProjectText(context, text, number, error);
+  CProjectTexts* texts = pRunningProjectTexts();
+  CLibraryContainer* container = texts ? texts->pLibraryNamed(library) : nullptr;
+  if (!container) return bNoText(error, number, library);
+  return texts->bLibraryText(container, number, text, error);
+}
+
+void SetProjectLanguage(int32_t language) noexcept {
+  if (CProjectTexts* texts = pRunningProjectTexts()) texts->SetLanguage(language);
+}
