@@ -82,8 +82,7 @@ uint32_t nTranslatedText(SChannel& channel, const char16_t* library, uint32_t nu
   if (wide.nAssignWide(text.c_str(), int32_t(text.size())) != 0) return kApiFailed;
   channel.ClearResults();
   channel.first.SetWideText(wide);
-  channel.bCopyToHost();
-  return kApiOk;
+  return channel.bCopyToHost() ? kApiOk : kApiValueRefused;
 }
 
 // A library name comes as the address of a wide text.

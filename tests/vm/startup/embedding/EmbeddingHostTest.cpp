@@ -636,6 +636,11 @@ TEST_F(EmbeddingHost, TranslatedTextsComeFromTheProjectInItsLanguage) {
       EXPECT_EQ(std::u16string(pszWide(host.results.data())), c.text);
     }
   }
+  // A text the host has no record for is refused, not reported as given.
+  Write(host.handle.data(), kHandleCapacity, 0u);
+  EXPECT_EQ(operation(host.p(), 1, 2, 0), 8u);
+  Write(host.handle.data(), kHandleCapacity, 4u);
+  EXPECT_EQ(operation(host.p(), 1, 2, 0), 0u);
   // Operations 3 and 4 leave the text in the context and the records alone.
   Export<HandleFn>("KSEReprise")(host.p());
   void* main = nullptr;
