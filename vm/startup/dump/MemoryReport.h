@@ -11,7 +11,9 @@
 #include "vm/startup/dump/HashTables.h"
 
 class CExecContext;
+class CMemberScope;
 class CRefString;
+class CValueType;
 
 // One member of an element as a report walks it: where its value is, the
 // value's type code and the member's name.
@@ -84,6 +86,14 @@ class CMemoryReport final : public IMemoryReport {
   void RecordElement(uintptr_t owner, uintptr_t element, uint32_t category, uint64_t size,
                      const SReportedMember* members, uint32_t count) noexcept;
 
+  // A value stored in a variable, a member or an element, described by its
+  // value type: texts and buffers as RecordValue, structures with their
+  // members, fixed arrays with their elements, structure references with
+  // the structure they refer to, object slots with their instance. Each
+  // block met is linked from `from`.
+  void RecordStoredValue(uintptr_t from, const void* storage, const CValueType& type,
+                         const char16_t* name) noexcept;
+
   // Starts the stream again with its opening chunk header (kind 1,
   // version 1); a count-only report has nothing to start.
   void Open() noexcept;
@@ -105,6 +115,11 @@ class CMemoryReport final : public IMemoryReport {
   void NoteWriteFailure() noexcept;
   // The block RecordValue records for a value (0: none).
   static uintptr_t nValueBlock(const void* value, uint32_t typeCode) noexcept;
+  // The variables of a structure or class laid out from `data`, linked from
+  // `owner` (static members live elsewhere).
+  void RecordMembers(uintptr_t owner, const uint8_t* data, const CMemberScope& scope) noexcept;
+  void RecordFixedArray(uintptr_t from, const uint8_t* data, const CValueType& type, const char16_t* name) noexcept;
+  void RecordObjectSlot(uintptr_t from, const void* storage, const char16_t* name) noexcept;
 
   CBinaryStream m_stream;
   CAddressHashTable& m_visited;

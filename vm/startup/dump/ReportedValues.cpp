@@ -1,0 +1,101 @@
+// The values a memory report walks through their value type: structures,
+// fixed arrays, structure references and object slots, down to the texts
+// and buffers they hold.
+#include <cstring>
+
+#include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
+#include "vm/startup/dump/MemoryReport.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/MemberEntries.h"
+#include "vm/types/classes/MemberScope.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/storage/StorageOperations.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/storage/StructInstance.h"
+
+namespace {
+
+constexpr uint32_t kValueCategory = 0;
+
+const CMemberScope* pScopeOf(const CValueType& type) noexcept {
+  return dynamic_cast<const CMemberScope*>(type.pDescription());
+}
+
+}  // namespace
+
+void CMemoryReport::RecordMembers(uintptr_t owner, const uint8_t* data, const CMemberScope& scope) noexcept {
+  for (const CVariableEntry* member : scope.m_variables) {
+    if (member->bStatic()) continue;
+    RecordStoredValue(owner, data + member->nOffset, member->type, member->name.c_str());
+  }
+}
+
+void CMemoryReport::RecordFixedArray(uintptr_t from, const uint8_t* data, const CValueType& type,
+                                     const char16_t* name) noexcept {
+  IValueTypeDescription* description = type.pDescription();
+  const CValueType* element = description ? description->pElementType() : nullptr;
+  if (!element) return;
+  const uint32_t size = element->nStorageSize();
+  const uint32_t count = description->nElementCount();
+  for (uint32_t i = 0; size != 0 && i < count; ++i) RecordStoredValue(from, data + size_t(i) * size, *element, name);
+}
+
+void CMemoryReport::RecordObjectSlot(uintptr_t from, const void* storage, const char16_t* name) noexcept {
+  const CObjectSlot slot(const_cast<void*>(storage));
+  const uintptr_t instance = reinterpret_cast<uintptr_t>(slot.pInstance());
+  // A shared or fixed slot does not own its instance: its owner reports it.
+  if (instance == 0 || (slot.nFlags() & (kSlotWeak | kSlotFixed))) return;
+  RecordBlockTyped(instance, kValueCategory, 0, name, kVtClassInstance);
+  RecordLink(from, instance);
+}
+
+void CMemoryReport::RecordStoredValue(uintptr_t from, const void* storage, const CValueType& type,
+                                      const char16_t* name) noexcept {
+  if (!storage) return;
+  const auto* data = static_cast<const uint8_t*>(storage);
+  const uintptr_t address = reinterpret_cast<uintptr_t>(storage);
+  switch (type.nCode() & ~kTypeNullBit) {
+    case kTypeString:
+    case kTypeAnsiString:
+    case kTypeBuffer: {
+      if (nStorageClass(type) != 1) return;  // fixed texts live inside their owner
+      alignas(CRefString) uint8_t handle[sizeof(CRefString)];
+      std::memcpy(handle, storage, sizeof handle);
+      const auto* text = reinterpret_cast<const CRefString*>(handle);
+      if (!text->pText()) return;
+      RecordValue(text, type.nCode(), name);
+      RecordLink(from, nValueBlock(text, type.nCode()));
+      return;
+    }
+    case kVtStructure:
+      if (const CMemberScope* scope = pScopeOf(type)) RecordMembers(address, data, *scope);
+      RecordBlockTyped(address, kValueCategory, 0, name, kVtStructure);
+      RecordLink(from, address);
+      return;
+    case kVtDynamicStructure: {
+      const auto* structure = LoadStorage<const CStructInstance*>(storage);
+      const CClassDescription* description = structure ? structure->pDescription() : nullptr;
+      if (!description || !structure->pData()) return;
+      const auto block = reinterpret_cast<uintptr_t>(structure->pData());
+      // A structure met again (also through its own members) is walked once.
+      const uint32_t* flags = m_visited.pFind(block);
+      const bool first = !flags || !(*flags & (m_mode == kReportCountOnly ? kBlockCounted : kBlockWritten));
+      RecordBlockTyped(block, kValueCategory, description->m_nInstanceSize, name, kVtStructure);
+      RecordLink(from, block);
+      if (first) RecordMembers(block, structure->pData(), *description);
+      return;
+    }
+    case kVtFixedArray:
+      RecordFixedArray(from, data, type, name);
+      return;
+    case kVtClassInstance:
+    case kVtClassReference:
+    case kVtAnyClass:
+      RecordObjectSlot(from, storage, name);
+      return;
+    default:  // values that hold no block of their own
+      return;
+  }
+}
