@@ -10,6 +10,7 @@
 #include "common/errors/CXError.h"
 #include "vm/startup/dump/HashTables.h"
 
+class CArray;
 class CExecContext;
 class CMemberScope;
 class CRefString;
@@ -88,9 +89,10 @@ class CMemoryReport final : public IMemoryReport {
 
   // A value stored in a variable, a member or an element, described by its
   // value type: texts and buffers as RecordValue, structures with their
-  // members, fixed arrays with their elements, structure references with
-  // the structure they refer to, object slots with their instance. Each
-  // block met is linked from `from`.
+  // members, fixed and dynamic arrays with their elements, structure
+  // references with the structure they refer to, object slots with their
+  // instance. Each block met is linked from `from`; a structure or array
+  // met again is counted again but not walked again.
   void RecordStoredValue(uintptr_t from, const void* storage, const CValueType& type,
                          const char16_t* name) noexcept;
 
@@ -120,6 +122,10 @@ class CMemoryReport final : public IMemoryReport {
   void RecordMembers(uintptr_t owner, const uint8_t* data, const CMemberScope& scope) noexcept;
   void RecordFixedArray(uintptr_t from, const uint8_t* data, const CValueType& type, const char16_t* name) noexcept;
   void RecordObjectSlot(uintptr_t from, const void* storage, const char16_t* name) noexcept;
+  void RecordDynamicArray(uintptr_t from, const CArray* array, const char16_t* name) noexcept;
+  // Whether the block has not been met yet in this report's kind of pass
+  // (written, or counted when counting only): its contents are walked then.
+  bool bFirstMeeting(uintptr_t address) noexcept;
 
   CBinaryStream m_stream;
   CAddressHashTable& m_visited;

@@ -1,6 +1,6 @@
 // The values a memory report walks through their value type: structures,
-// fixed arrays, structure references and object slots, down to the texts
-// and buffers they hold.
+// fixed and dynamic arrays, structure references and object slots, down to
+// the texts and buffers they hold.
 #include <cstring>
 
 #include "common/strings/CRefString.h"
@@ -11,6 +11,7 @@
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/arrays/Array.h"
 #include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
@@ -24,6 +25,11 @@ const CMemberScope* pScopeOf(const CValueType& type) noexcept {
 }
 
 }  // namespace
+
+bool CMemoryReport::bFirstMeeting(uintptr_t address) noexcept {
+  const uint32_t* flags = m_visited.pFind(address);
+  return !flags || !(*flags & (m_mode == kReportCountOnly ? kBlockCounted : kBlockWritten));
+}
 
 void CMemoryReport::RecordMembers(uintptr_t owner, const uint8_t* data, const CMemberScope& scope) noexcept {
   for (const CVariableEntry* member : scope.m_variables) {
@@ -49,6 +55,17 @@ void CMemoryReport::RecordObjectSlot(uintptr_t from, const void* storage, const 
   if (instance == 0 || (slot.nFlags() & (kSlotWeak | kSlotFixed))) return;
   RecordBlockTyped(instance, kValueCategory, 0, name, kVtClassInstance);
   RecordLink(from, instance);
+}
+
+void CMemoryReport::RecordDynamicArray(uintptr_t from, const CArray* array, const char16_t* name) noexcept {
+  if (CArray::nCheckValid(array, nullptr) != 3) return;
+  const uintptr_t block = reinterpret_cast<uintptr_t>(array);
+  const bool first = bFirstMeeting(block);
+  RecordBlockTyped(block, kValueCategory, array->nByteSize(), name, kVtDynamicArray);
+  RecordLink(from, block);
+  if (!first) return;
+  for (uint32_t i = 0; i < array->nCount(); ++i)
+    RecordStoredValue(block, array->pElementAtLinear(i), array->ElementType(), name);
 }
 
 void CMemoryReport::RecordStoredValue(uintptr_t from, const void* storage, const CValueType& type,
@@ -80,8 +97,7 @@ void CMemoryReport::RecordStoredValue(uintptr_t from, const void* storage, const
       if (!description || !structure->pData()) return;
       const auto block = reinterpret_cast<uintptr_t>(structure->pData());
       // A structure met again (also through its own members) is walked once.
-      const uint32_t* flags = m_visited.pFind(block);
-      const bool first = !flags || !(*flags & (m_mode == kReportCountOnly ? kBlockCounted : kBlockWritten));
+      const bool first = bFirstMeeting(block);
       RecordBlockTyped(block, kValueCategory, description->m_nInstanceSize, name, kVtStructure);
       RecordLink(from, block);
       if (first) RecordMembers(block, structure->pData(), *description);
@@ -89,6 +105,9 @@ void CMemoryReport::RecordStoredValue(uintptr_t from, const void* storage, const
     }
     case kVtFixedArray:
       RecordFixedArray(from, data, type, name);
+      return;
+    case kVtDynamicArray:
+      RecordDynamicArray(from, LoadStorage<const CArray*>(storage), name);
       return;
     case kVtClassInstance:
     case kVtClassReference:

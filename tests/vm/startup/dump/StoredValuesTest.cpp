@@ -1,6 +1,6 @@
 // Values a memory report walks through their value type: a structure's
 // members before its own block, the elements of a fixed array of object
-// slots, a structure reached through two references written and walked
+// slots, a dynamic array and a structure reached through two references written and walked
 // once.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/types/classes/StructureDescription.h"
 #include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/arrays/Array.h"
 #include "vm/variables/storage/StructInstance.h"
 
 namespace {
@@ -165,6 +166,50 @@ TEST(StoredValuesTest, AStructureReferencedTwiceIsWrittenAndWalkedOnce) {
     type.Release();
     ReleaseStructureInstance(structure, nullptr);
   }
+}
+
+TEST(StoredValuesTest, ADynamicArrayReferencedTwiceWalksItsTextsOnce) {
+  auto* description = new CArrayDescription;
+  description->SetElementType(CValueType(kTypeString, 0));
+  const int32_t count = 2;
+  ASSERT_TRUE(description->bSetDimensions(1, &count, nullptr));
+  CXError error;
+  CArray* array = description->pInstantiate(nullptr, &error);
+  description->Release();
+  ASSERT_NE(array, nullptr);
+  auto* first = reinterpret_cast<CRefString*>(array->pElementAtLinear(0));
+  ASSERT_EQ(first->nAssignWideZ(u"ab"), 0);  // the second element stays empty: no block
+  uint8_t reference[sizeof(void*)];
+  std::memcpy(reference, &array, sizeof array);
+  const CValueType type(kVtDynamicArray, 0);
+
+  CAddressHashTable visited;
+  CMemoryReport report(visited, kReportWriteOnce, nullptr);
+  report.Open();
+  report.RecordStoredValue(0x100, reference, type, u"List");
+  report.RecordStoredValue(0x200, reference, type, u"Alias");
+  const uintptr_t block = Address(array), text = Address(first->pText());
+  const uint64_t bytes = array->nByteSize();
+  const std::vector<SSeen> expected = {
+      {kRecordBlock, block, bytes, kVtDynamicArray}, {kRecordLink, 0x100, block, 0},
+      {kRecordBlock, text, 2 * 2 + 2, kTypeString},  {kRecordLink, block, text, 0},
+      {kRecordLink, 0x200, block, 0},
+  };
+  EXPECT_EQ(Records(report), expected);
+  EXPECT_EQ(report.nTotal(), 2 * bytes + 6);
+  array->Release(nullptr);
+}
+
+TEST(StoredValuesTest, AMissingArrayRecordsNothing) {
+  const CArray* none = nullptr;
+  uint8_t reference[sizeof(void*)];
+  std::memcpy(reference, &none, sizeof none);
+  CAddressHashTable visited;
+  CMemoryReport report(visited, kReportWriteOnce, nullptr);
+  report.Open();
+  report.RecordStoredValue(0x100, reference, CValueType(kVtDynamicArray, 0), u"Empty");
+  EXPECT_TRUE(Records(report).empty());
+  EXPECT_EQ(report.nTotal(), 0u);
 }
 
 }  // namespace
