@@ -1,7 +1,7 @@
 // Values a memory report walks through their value type: a structure's
 // members before its own block, the elements of a fixed array of object
-// slots, a dynamic array and a structure reached through two references written and walked
-// once.
+// slots, a dynamic array and a structure reached through two references
+// written and walked once.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,54 +11,17 @@
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
+#include "tests/vm/startup/dump/ReportRecords.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/types/classes/StructureDescription.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/storage/StructInstance.h"
 
+using reportrecords::Records;
+using reportrecords::SSeen;
+
 namespace {
-
-struct SSeen {
-  uint32_t kind;
-  uint64_t first;   // a block's address, a link's source
-  uint64_t second;  // a block's size, a link's target
-  uint32_t type;    // a block's type
-  bool operator==(const SSeen& o) const {
-    return kind == o.kind && first == o.first && second == o.second && type == o.type;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const SSeen& s) {
-  return out << "{" << s.kind << ", " << std::hex << s.first << ", " << s.second << ", " << std::dec << s.type << "}";
-}
-
-uint64_t U64(const uint8_t* p) {
-  uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = value << 8 | p[i];
-  return value;
-}
-uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-
-// The records after the opening chunk header: blocks {size, kind, {size,
-// address, category, size, name, type}}, links {size, 3, from, to}.
-std::vector<SSeen> Records(CMemoryReport& report) {
-  CBinaryStream& stream = report.Stream();
-  std::vector<SSeen> seen;
-  uint32_t offset = kChunkHeaderSize;
-  while (offset + 8 <= stream.nSize()) {
-    const uint8_t* p = stream.pData() + offset;
-    const uint32_t size = U32(p);
-    const uint32_t kind = U32(p + 4);
-    if (size < 8 || offset + size > stream.nSize()) break;
-    if (kind == kRecordLink)
-      seen.push_back({kind, U64(p + 8), U64(p + 16), 0});
-    else
-      seen.push_back({kind, U64(p + 12), U64(p + 24), U32(p + size - 4)});
-    offset += size;
-  }
-  return seen;
-}
 
 uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
