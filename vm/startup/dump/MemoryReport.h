@@ -5,6 +5,7 @@
 // reads back. A visited table makes each block written once; the total
 // counts every block met, also those met again.
 #include <cstdint>
+#include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
@@ -14,6 +15,7 @@ class CArray;
 class CExecContext;
 class CMemberScope;
 class CRefString;
+class CStructInstance;
 class CValueType;
 
 // One member of an element as a report walks it: where its value is, the
@@ -119,6 +121,8 @@ class CMemoryReport final : public IMemoryReport {
   static uintptr_t nValueBlock(const void* value, uint32_t typeCode) noexcept;
   // The variables of a structure or class laid out from `data`, linked from
   // `owner` (static members live elsewhere).
+  void RecordStoredValueOnce(uintptr_t from, const void* storage, const CValueType& type,
+                             const char16_t* name) noexcept;
   void RecordMembers(uintptr_t owner, const uint8_t* data, const CMemberScope& scope) noexcept;
   void RecordFixedArray(uintptr_t from, const uint8_t* data, const CValueType& type, const char16_t* name) noexcept;
   void RecordObjectSlot(uintptr_t from, const void* storage, const char16_t* name) noexcept;
@@ -126,6 +130,16 @@ class CMemoryReport final : public IMemoryReport {
   // Whether the block has not been met yet in this report's kind of pass
   // (written, or counted when counting only): its contents are walked then.
   bool bFirstMeeting(uintptr_t address) noexcept;
+  // The contents of a structure or dynamic array met for the first time are
+  // walked after the value that reached them, from a list of pending blocks,
+  // so that a long chain of references cannot exhaust the stack.
+  struct SPendingWalk {
+    const CStructInstance* structure;
+    const CArray* array;
+    const char16_t* name;
+  };
+  void Defer(const SPendingWalk& pending) noexcept;
+  void WalkContents(const SPendingWalk& pending) noexcept;
 
   CBinaryStream m_stream;
   CAddressHashTable& m_visited;
@@ -133,4 +147,6 @@ class CMemoryReport final : public IMemoryReport {
   CExecContext* m_context;
   CXError m_error;
   uint64_t m_total = 0;
+  std::vector<SPendingWalk> m_pending;
+  bool m_walking = false;
 };

@@ -63,13 +63,47 @@ void CMemoryReport::RecordDynamicArray(uintptr_t from, const CArray* array, cons
   const bool first = bFirstMeeting(block);
   RecordBlockTyped(block, kValueCategory, array->nByteSize(), name, kVtDynamicArray);
   RecordLink(from, block);
-  if (!first) return;
+  if (first) Defer({nullptr, array, name});
+}
+
+void CMemoryReport::Defer(const SPendingWalk& pending) noexcept {
+  try {
+    m_pending.push_back(pending);
+  } catch (...) {
+    NoteWriteFailure();
+  }
+}
+
+void CMemoryReport::WalkContents(const SPendingWalk& pending) noexcept {
+  if (const CStructInstance* structure = pending.structure) {
+    const auto* data = structure->pData();
+    RecordMembers(reinterpret_cast<uintptr_t>(data), data, *structure->pDescription());
+    return;
+  }
+  const CArray* array = pending.array;
+  const uintptr_t block = reinterpret_cast<uintptr_t>(array);
   for (uint32_t i = 0; i < array->nCount(); ++i)
-    RecordStoredValue(block, array->pElementAtLinear(i), array->ElementType(), name);
+    RecordStoredValue(block, array->pElementAtLinear(i), array->ElementType(), pending.name);
 }
 
 void CMemoryReport::RecordStoredValue(uintptr_t from, const void* storage, const CValueType& type,
                                       const char16_t* name) noexcept {
+  if (m_walking) {
+    RecordStoredValueOnce(from, storage, type, name);
+    return;
+  }
+  m_walking = true;
+  RecordStoredValueOnce(from, storage, type, name);
+  while (!m_pending.empty()) {
+    const SPendingWalk pending = m_pending.back();
+    m_pending.pop_back();
+    WalkContents(pending);
+  }
+  m_walking = false;
+}
+
+void CMemoryReport::RecordStoredValueOnce(uintptr_t from, const void* storage, const CValueType& type,
+                                          const char16_t* name) noexcept {
   if (!storage) return;
   const auto* data = static_cast<const uint8_t*>(storage);
   const uintptr_t address = reinterpret_cast<uintptr_t>(storage);
@@ -100,7 +134,7 @@ void CMemoryReport::RecordStoredValue(uintptr_t from, const void* storage, const
       const bool first = bFirstMeeting(block);
       RecordBlockTyped(block, kValueCategory, description->m_nInstanceSize, name, kVtStructure);
       RecordLink(from, block);
-      if (first) RecordMembers(block, structure->pData(), *description);
+      if (first) Defer({structure, nullptr, name});
       return;
     }
     case kVtFixedArray:

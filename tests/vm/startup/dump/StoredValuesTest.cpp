@@ -163,6 +163,36 @@ TEST(StoredValuesTest, ADynamicArrayReferencedTwiceWalksItsTextsOnce) {
   array->Release(nullptr);
 }
 
+TEST(StoredValuesTest, ALongChainOfStructureReferencesIsWalkedWhole) {
+  // Each structure refers to the next through its one member: the walk
+  // must reach the end of a chain far longer than the stack could follow.
+  constexpr uint32_t kLength = 200000;
+  composite::SClass shape(u"SNode", 1);
+  shape.p->m_variables[0]->type = CValueType(kVtDynamicStructure, 0);
+  shape.p->m_nInstanceSize = sizeof(void*);
+  std::vector<CStructInstance*> nodes(kLength);
+  for (uint32_t i = kLength; i-- > 0;) {
+    nodes[i] = CStructInstance::pNew(shape.p);
+    ASSERT_NE(nodes[i], nullptr);
+    const CStructInstance* next = i + 1 < kLength ? nodes[i + 1] : nullptr;
+    std::memcpy(nodes[i]->pData(), &next, sizeof next);
+  }
+  uint8_t reference[sizeof(void*)];
+  std::memcpy(reference, &nodes[0], sizeof nodes[0]);
+  CValueType type = shape.Type(kVtDynamicStructure);
+
+  CAddressHashTable visited;
+  CMemoryReport report(visited, kReportCountOnly, nullptr);
+  report.RecordStoredValue(0x100, reference, type, u"Head");
+  EXPECT_EQ(report.nTotal(), uint64_t(kLength) * sizeof(void*));
+  EXPECT_FALSE(report.Error().bIsError());
+  type.Release();
+  for (CStructInstance* node : nodes) {
+    std::memset(node->pData(), 0, sizeof(void*));
+    ReleaseStructureInstance(node, nullptr);
+  }
+}
+
 TEST(StoredValuesTest, AMissingArrayRecordsNothing) {
   const CArray* none = nullptr;
   uint8_t reference[sizeof(void*)];
