@@ -5,13 +5,18 @@
 // reads back. A visited table makes each block written once; the total
 // counts every block met, also those met again.
 #include <cstdint>
+#include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "vm/startup/dump/HashTables.h"
 
+class CArray;
 class CExecContext;
+class CMemberScope;
 class CRefString;
+class CStructInstance;
+class CValueType;
 
 // One member of an element as a report walks it: where its value is, the
 // value's type code and the member's name.
@@ -84,6 +89,15 @@ class CMemoryReport final : public IMemoryReport {
   void RecordElement(uintptr_t owner, uintptr_t element, uint32_t category, uint64_t size,
                      const SReportedMember* members, uint32_t count) noexcept;
 
+  // A value stored in a variable, a member or an element, described by its
+  // value type: texts and buffers as RecordValue, structures with their
+  // members, fixed and dynamic arrays with their elements, structure
+  // references with the structure they refer to, object slots with their
+  // instance. Each block met is linked from `from`; a structure or array
+  // met again is counted again but not walked again.
+  void RecordStoredValue(uintptr_t from, const void* storage, const CValueType& type,
+                         const char16_t* name) noexcept;
+
   // Starts the stream again with its opening chunk header (kind 1,
   // version 1); a count-only report has nothing to start.
   void Open() noexcept;
@@ -105,6 +119,27 @@ class CMemoryReport final : public IMemoryReport {
   void NoteWriteFailure() noexcept;
   // The block RecordValue records for a value (0: none).
   static uintptr_t nValueBlock(const void* value, uint32_t typeCode) noexcept;
+  // The variables of a structure or class laid out from `data`, linked from
+  // `owner` (static members live elsewhere).
+  void RecordStoredValueOnce(uintptr_t from, const void* storage, const CValueType& type,
+                             const char16_t* name) noexcept;
+  void RecordMembers(uintptr_t owner, const uint8_t* data, const CMemberScope& scope) noexcept;
+  void RecordFixedArray(uintptr_t from, const uint8_t* data, const CValueType& type, const char16_t* name) noexcept;
+  void RecordObjectSlot(uintptr_t from, const void* storage, const char16_t* name) noexcept;
+  void RecordDynamicArray(uintptr_t from, const CArray* array, const char16_t* name) noexcept;
+  // Whether the block has not been met yet in this report's kind of pass
+  // (written, or counted when counting only): its contents are walked then.
+  bool bFirstMeeting(uintptr_t address) noexcept;
+  // The contents of a structure or dynamic array met for the first time are
+  // walked after the value that reached them, from a list of pending blocks,
+  // so that a long chain of references cannot exhaust the stack.
+  struct SPendingWalk {
+    const CStructInstance* structure;
+    const CArray* array;
+    const char16_t* name;
+  };
+  void Defer(const SPendingWalk& pending) noexcept;
+  void WalkContents(const SPendingWalk& pending) noexcept;
 
   CBinaryStream m_stream;
   CAddressHashTable& m_visited;
@@ -112,4 +147,6 @@ class CMemoryReport final : public IMemoryReport {
   CExecContext* m_context;
   CXError m_error;
   uint64_t m_total = 0;
+  std::vector<SPendingWalk> m_pending;
+  bool m_walking = false;
 };

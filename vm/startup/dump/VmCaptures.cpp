@@ -11,6 +11,7 @@
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/dump/DumpStream.h"
 #include "vm/startup/dump/MemoryReport.h"
+#include "vm/startup/dump/MemoryStateGlobals.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/LogRecords.h"
@@ -65,10 +66,10 @@ std::unique_lock<std::recursive_mutex> CVM::CaptureLock() noexcept {
 }
 
 void CVM::CollectMemoryState(CMemoryReport& report) noexcept {
-  // The project, the components, the global objects and the thread records
-  // do not walk their memory into a report yet: the report holds its
-  // opening header.
+  // The components, the global objects and the thread records do not walk
+  // their memory into a report yet.
   report.Open();
+  RecordProjectGlobals(report);
 }
 
 bool CVM::bWriteMemoryStateToFile(CAddressHashTable* visited, uint32_t mode, const char16_t* path, CExecContext* context,

@@ -7,42 +7,13 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
+#include "tests/vm/startup/dump/ReportRecords.h"
 #include "vm/startup/dump/MemoryReport.h"
 
+using reportrecords::Records;
+using reportrecords::SSeen;
+
 namespace {
-
-struct SRecordSeen {
-  uint32_t kind;
-  uint64_t first;   // a block's address, a link's source
-  uint64_t second;  // a block's size, a link's target
-};
-
-uint64_t U64(const uint8_t* p) {
-  uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = value << 8 | p[i];
-  return value;
-}
-uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-
-// The records after the opening chunk header: blocks are {size, kind,
-// {size, address, category, size...}}, links {size, 3, from, to}.
-std::vector<SRecordSeen> Records(CMemoryReport& report) {
-  CBinaryStream& stream = report.Stream();
-  std::vector<SRecordSeen> seen;
-  uint32_t offset = kChunkHeaderSize;
-  while (offset + 8 <= stream.nSize()) {
-    const uint8_t* p = stream.pData() + offset;
-    const uint32_t size = U32(p);
-    const uint32_t kind = U32(p + 4);
-    if (size < 8 || offset + size > stream.nSize()) break;
-    if (kind == kRecordLink)
-      seen.push_back({kind, U64(p + 8), U64(p + 16)});
-    else
-      seen.push_back({kind, U64(p + 12), U64(p + 24)});
-    offset += size;
-  }
-  return seen;
-}
 
 TEST(RecordElementTest, TheElementItsOwnerLinkAndItsMembersInOrder) {
   CAddressHashTable visited;
@@ -61,18 +32,13 @@ TEST(RecordElementTest, TheElementItsOwnerLinkAndItsMembersInOrder) {
   report.RecordElement(owner, element, 12, 76, members, 4);
   const uint64_t a = reinterpret_cast<uintptr_t>(first.pText());
   const uint64_t b = reinterpret_cast<uintptr_t>(second.pText());
-  const std::vector<SRecordSeen> seen = Records(report);
-  const std::vector<SRecordSeen> expected = {
-      {kRecordBlock, element, 76},  {kRecordLink, owner, element}, {kRecordBlock, a, 6 + 2},
-      {kRecordLink, element, a},    {kRecordBlock, b, 2 + 2},      {kRecordLink, element, b},
-      {kRecordLink, element, a},
+  const std::vector<SSeen> expected = {
+      {kRecordBlock, element, 76, 0},         {kRecordLink, owner, element, 0},
+      {kRecordBlock, a, 6 + 2, kTypeString},  {kRecordLink, element, a, 0},
+      {kRecordBlock, b, 2 + 2, kTypeString},  {kRecordLink, element, b, 0},
+      {kRecordLink, element, a, 0},
   };
-  ASSERT_EQ(seen.size(), expected.size());
-  for (size_t i = 0; i < seen.size(); ++i) {
-    EXPECT_EQ(seen[i].kind, expected[i].kind) << i;
-    EXPECT_EQ(seen[i].first, expected[i].first) << i;
-    EXPECT_EQ(seen[i].second, expected[i].second) << i;
-  }
+  EXPECT_EQ(Records(report), expected);
   EXPECT_EQ(report.nTotal(), 76u + 8u + 4u + 8u) << "the shared text counts twice";
   EXPECT_FALSE(report.Error().bIsError());
 }

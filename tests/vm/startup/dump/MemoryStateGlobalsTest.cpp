@@ -1,0 +1,62 @@
+// The memory state holds the project's global variables of the context it
+// is taken from: a text global's block linked from the globals' owner, a
+// number global nothing; without a context only the opening header.
+#include <gtest/gtest.h>
+
+#include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
+#include "tests/vm/Source/TestProject.h"
+#include "tests/vm/startup/dump/ReportRecords.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/startup/dump/MemoryReport.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/variables/model/Variable.h"
+
+using reportrecords::Records;
+using reportrecords::SSeen;
+using sourcetest::CTestProject;
+
+namespace {
+
+CVariable* AddGlobal(CExecContext& context, const char16_t* name, uint16_t code, uint32_t size) {
+  SCodeVariable declaration;
+  declaration.pszName = name;
+  declaration.nTypeCode = code;
+  declaration.nStorageSize = size;
+  declaration.type = CValueType(code, 0);
+  CXError error;
+  CVariableFrame& frame = context.m_pDefaultInstance->frame;
+  EXPECT_TRUE(frame.bReserve(1));
+  EXPECT_TRUE(frame.bBind(declaration, nullptr, &context, &error));
+  context.m_pDefaultInstance->nState = 2;
+  return frame.pAt(frame.nCount() - 1);
+}
+
+TEST(MemoryStateGlobalsTest, TheContextsGlobalsAreWalkedFromTheirOwner) {
+  CTestProject project;
+  CExecContext context(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&project));
+  CVariable* title = AddGlobal(context, u"Title", kTypeString, 4);
+  AddGlobal(context, u"Count", kTypeInt32, 4);
+  auto* text = static_cast<CRefString*>(title->pGetData());
+  ASSERT_EQ(text->nAssignWideZ(u"report"), 0);
+
+  CVM vm(nullptr);
+  CAddressHashTable visited;
+  CMemoryReport report(visited, kReportWriteOnce, &context);
+  vm.CollectMemoryState(report);
+  const uintptr_t owner = reinterpret_cast<uintptr_t>(context.m_pDefaultInstance);
+  const uintptr_t chars = reinterpret_cast<uintptr_t>(text->pText());
+  const std::vector<SSeen> expected = {
+      {kRecordBlock, chars, 6 * 2 + 2, kTypeString},
+      {kRecordLink, owner, chars, 0},
+  };
+  EXPECT_EQ(Records(report), expected);
+  EXPECT_EQ(report.nTotal(), 14u);
+
+  CMemoryReport alone(visited, kReportWriteOnce, nullptr);
+  vm.CollectMemoryState(alone);
+  EXPECT_EQ(alone.Stream().nSize(), kChunkHeaderSize);
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// Values a memory report walks through their value type: a structure's
+// members before its own block, the elements of a fixed array of object
+// slots, a dynamic array and a structure reached through two references
+// written and walked once.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
+#include "tests/vm/startup/dump/ReportRecords.h"
+#include "vm/startup/dump/MemoryReport.h"
+#include "vm/types/classes/StructureDescription.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/storage/StructInstance.h"
+
+using reportrecords::Records;
+using reportrecords::SSeen;
+
+namespace {
+
+uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+// A text whose handle is copied into storage bytes (the text keeps its count).
+void PutHandle(uint8_t* storage, const CRefString& text) { std::memcpy(storage, &text, sizeof text); }
+
+void PutSlot(uint8_t* storage, const void* instance, uint32_t flags) {
+  InitObjectSlot(storage, flags);
+  std::memcpy(storage, &instance, sizeof instance);
+}
+
+TEST(StoredValuesTest, AStructureRecordsItsTextMemberThenItself) {
+  auto* description = new CStructureDescription;
+  description->SetName(u"SEntry");
+  ASSERT_TRUE(description->bAddMember(u"Label", CValueType(kTypeString, 0)));
+  ASSERT_TRUE(description->bAddMember(u"Amount", CValueType(kTypeInt32, 0)));
+  CValueType type = composite::TypeWith(kVtStructure, description);
+  std::vector<uint8_t> storage(type.nStorageSize(), 0);
+  CRefString label;
+  ASSERT_EQ(label.nAssignWideZ(u"total"), 0);
+  PutHandle(storage.data(), label);
+
+  CAddressHashTable visited;
+  CMemoryReport report(visited, kReportWriteOnce, nullptr);
+  report.Open();
+  const uintptr_t owner = 0x4000, value = Address(storage.data()), text = Address(label.pText());
+  report.RecordStoredValue(owner, storage.data(), type, u"Entry");
+  const std::vector<SSeen> expected = {
+      {kRecordBlock, text, 5 * 2 + 2, kTypeString}, {kRecordLink, value, text, 0},
+      {kRecordBlock, value, 0, kVtStructure},       {kRecordLink, owner, value, 0},
+  };
+  EXPECT_EQ(Records(report), expected);
+  EXPECT_EQ(report.nTotal(), 12u);
+  EXPECT_FALSE(report.Error().bIsError());
+  type.Release();
+}
+
+TEST(StoredValuesTest, AnArrayOfInstancesRecordsEachOwnedInstanceOnce) {
+  auto* description = new CArrayDescription;
+  description->SetElementType(CValueType(kVtClassInstance, 0));
+  const int32_t count = 4;
+  ASSERT_TRUE(description->bSetDimensions(1, &count, nullptr));
+  CValueType type = composite::TypeWith(kVtFixedArray, description);
+  ASSERT_EQ(type.nStorageSize(), 4 * CObjectSlot::kSize);
+  std::vector<uint8_t> storage(type.nStorageSize(), 0);
+  const int first = 0, second = 0, fixed = 0;  // stand-ins: only their addresses are recorded
+  PutSlot(storage.data(), &first, 0);
+  PutSlot(storage.data() + 12, &second, kSlotComposition);
+  PutSlot(storage.data() + 24, &first, 0);      // the same instance again
+  PutSlot(storage.data() + 36, &fixed, kSlotFixed);  // not owned here
+
+  CAddressHashTable visited;
+  CMemoryReport report(visited, kReportWriteOnce, nullptr);
+  report.Open();
+  const uintptr_t owner = 0x4000, a = Address(&first), b = Address(&second);
+  report.RecordStoredValue(owner, storage.data(), type, u"Items");
+  const std::vector<SSeen> expected = {
+      {kRecordBlock, a, 0, kVtClassInstance}, {kRecordLink, owner, a, 0},
+      {kRecordBlock, b, 0, kVtClassInstance}, {kRecordLink, owner, b, 0},
+      {kRecordLink, owner, a, 0},
+  };
+  EXPECT_EQ(Records(report), expected);
+  EXPECT_FALSE(report.Error().bIsError());
+  type.Release();
+}
+
+TEST(StoredValuesTest, AStructureReferencedTwiceIsWrittenAndWalkedOnce) {
+  const struct {
+    uint32_t mode;
+    size_t records;  // the structure, its text and their links, then the second link
+    uint64_t total;
+  } cases[] = {
+      {kReportWriteOnce, 5, 8 + 4 + 8},
+      {kReportCountOnly, 0, 8 + 4 + 8},
+  };
+  for (const auto& c : cases) {
+    composite::SClass shape(u"SShared", 2);
+    shape.p->m_variables[0]->type = CValueType(kTypeString, 0);
+    CStructInstance* structure = CStructInstance::pNew(shape.p);
+    ASSERT_NE(structure, nullptr);
+    auto* text = new (structure->pData()) CRefString;
+    ASSERT_EQ(text->nAssignWideZ(u"x"), 0);
+    CValueType type = shape.Type(kVtDynamicStructure);
+    uint8_t references[2][sizeof(void*)];
+    std::memcpy(references[0], &structure, sizeof structure);
+    std::memcpy(references[1], &structure, sizeof structure);
+
+    CAddressHashTable visited;
+    CMemoryReport report(visited, c.mode, nullptr);
+    report.Open();
+    report.RecordStoredValue(0x100, references[0], type, u"First");
+    report.RecordStoredValue(0x200, references[1], type, u"Second");
+    const uintptr_t data = Address(structure->pData()), chars = Address(text->pText());
+    const std::vector<SSeen> seen = Records(report);
+    ASSERT_EQ(seen.size(), c.records) << c.mode;
+    if (c.records) {
+      const std::vector<SSeen> expected = {
+          {kRecordBlock, data, 8, kVtStructure}, {kRecordLink, 0x100, data, 0},
+          {kRecordBlock, chars, 4, kTypeString}, {kRecordLink, data, chars, 0},
+          {kRecordLink, 0x200, data, 0},
+      };
+      EXPECT_EQ(seen, expected);
+    }
+    EXPECT_EQ(report.nTotal(), c.total) << "the second reference counts the structure again, not its members";
+    type.Release();
+    ReleaseStructureInstance(structure, nullptr);
+  }
+}
+
+TEST(StoredValuesTest, ADynamicArrayReferencedTwiceWalksItsTextsOnce) {
+  auto* description = new CArrayDescription;
+  description->SetElementType(CValueType(kTypeString, 0));
+  const int32_t count = 2;
+  ASSERT_TRUE(description->bSetDimensions(1, &count, nullptr));
+  CXError error;
+  CArray* array = description->pInstantiate(nullptr, &error);
+  description->Release();
+  ASSERT_NE(array, nullptr);
+  auto* first = reinterpret_cast<CRefString*>(array->pElementAtLinear(0));
+  ASSERT_EQ(first->nAssignWideZ(u"ab"), 0);  // the second element stays empty: no block
+  uint8_t reference[sizeof(void*)];
+  std::memcpy(reference, &array, sizeof array);
+  const CValueType type(kVtDynamicArray, 0);
+
+  CAddressHashTable visited;
+  CMemoryReport report(visited, kReportWriteOnce, nullptr);
+  report.Open();
+  report.RecordStoredValue(0x100, reference, type, u"List");
+  report.RecordStoredValue(0x200, reference, type, u"Alias");
+  const uintptr_t block = Address(array), text = Address(first->pText());
+  const uint64_t bytes = array->nByteSize();
+  const std::vector<SSeen> expected = {
+      {kRecordBlock, block, bytes, kVtDynamicArray}, {kRecordLink, 0x100, block, 0},
+      {kRecordBlock, text, 2 * 2 + 2, kTypeString},  {kRecordLink, block, text, 0},
+      {kRecordLink, 0x200, block, 0},
+  };
+  EXPECT_EQ(Records(report), expected);
+  EXPECT_EQ(report.nTotal(), 2 * bytes + 6);
+  array->Release(nullptr);
+}
+
+TEST(StoredValuesTest, ALongChainOfStructureReferencesIsWalkedWhole) {
+  // Each structure refers to the next through its one member: the walk
+  // must reach the end of a chain far longer than the stack could follow.
+  constexpr uint32_t kLength = 200000;
+  composite::SClass shape(u"SNode", 1);
+  shape.p->m_variables[0]->type = CValueType(kVtDynamicStructure, 0);
+  shape.p->m_nInstanceSize = sizeof(void*);
+  std::vector<CStructInstance*> nodes(kLength);
+  for (uint32_t i = kLength; i-- > 0;) {
+    nodes[i] = CStructInstance::pNew(shape.p);
+    ASSERT_NE(nodes[i], nullptr);
+    const CStructInstance* next = i + 1 < kLength ? nodes[i + 1] : nullptr;
+    std::memcpy(nodes[i]->pData(), &next, sizeof next);
+  }
+  uint8_t reference[sizeof(void*)];
+  std::memcpy(reference, &nodes[0], sizeof nodes[0]);
+  CValueType type = shape.Type(kVtDynamicStructure);
+
+  CAddressHashTable visited;
+  CMemoryReport report(visited, kReportCountOnly, nullptr);
+  report.RecordStoredValue(0x100, reference, type, u"Head");
+  EXPECT_EQ(report.nTotal(), uint64_t(kLength) * sizeof(void*));
+  EXPECT_FALSE(report.Error().bIsError());
+  type.Release();
+  for (CStructInstance* node : nodes) {
+    std::memset(node->pData(), 0, sizeof(void*));
+    ReleaseStructureInstance(node, nullptr);
+  }
+}
+
+TEST(StoredValuesTest, AMissingArrayRecordsNothing) {
+  const CArray* none = nullptr;
+  uint8_t reference[sizeof(void*)];
+  std::memcpy(reference, &none, sizeof none);
+  CAddressHashTable visited;
+  CMemoryReport report(visited, kReportWriteOnce, nullptr);
+  report.Open();
+  report.RecordStoredValue(0x100, reference, CValueType(kVtDynamicArray, 0), u"Empty");
+  EXPECT_TRUE(Records(report).empty());
+  EXPECT_EQ(report.nTotal(), 0u);
+}
+
+}  // namespace

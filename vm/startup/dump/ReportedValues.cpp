@@ -1,0 +1,154 @@
+// The values a memory report walks through their value type: structures,
+// fixed and dynamic arrays, structure references and object slots, down to
+// the texts and buffers they hold.
+#include <cstring>
+
+#include "common/strings/CRefString.h"
+#include "common/values/TypeCodes.h"
+#include "vm/startup/dump/MemoryReport.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/MemberEntries.h"
+#include "vm/types/classes/MemberScope.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/storage/StorageOperations.h"
+#include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/storage/StructInstance.h"
+
+namespace {
+
+constexpr uint32_t kValueCategory = 0;
+
+const CMemberScope* pScopeOf(const CValueType& type) noexcept {
+  return dynamic_cast<const CMemberScope*>(type.pDescription());
+}
+
+}  // namespace
+
+bool CMemoryReport::bFirstMeeting(uintptr_t address) noexcept {
+  const uint32_t* flags = m_visited.pFind(address);
+  return !flags || !(*flags & (m_mode == kReportCountOnly ? kBlockCounted : kBlockWritten));
+}
+
+void CMemoryReport::RecordMembers(uintptr_t owner, const uint8_t* data, const CMemberScope& scope) noexcept {
+  for (const CVariableEntry* member : scope.m_variables) {
+    if (member->bStatic()) continue;
+    RecordStoredValue(owner, data + member->nOffset, member->type, member->name.c_str());
+  }
+}
+
+void CMemoryReport::RecordFixedArray(uintptr_t from, const uint8_t* data, const CValueType& type,
+                                     const char16_t* name) noexcept {
+  IValueTypeDescription* description = type.pDescription();
+  const CValueType* element = description ? description->pElementType() : nullptr;
+  if (!element) return;
+  const uint32_t size = element->nStorageSize();
+  const uint32_t count = description->nElementCount();
+  for (uint32_t i = 0; size != 0 && i < count; ++i) RecordStoredValue(from, data + size_t(i) * size, *element, name);
+}
+
+void CMemoryReport::RecordObjectSlot(uintptr_t from, const void* storage, const char16_t* name) noexcept {
+  const CObjectSlot slot(const_cast<void*>(storage));
+  const uintptr_t instance = reinterpret_cast<uintptr_t>(slot.pInstance());
+  // A shared or fixed slot does not own its instance: its owner reports it.
+  if (instance == 0 || (slot.nFlags() & (kSlotWeak | kSlotFixed))) return;
+  RecordBlockTyped(instance, kValueCategory, 0, name, kVtClassInstance);
+  RecordLink(from, instance);
+}
+
+void CMemoryReport::RecordDynamicArray(uintptr_t from, const CArray* array, const char16_t* name) noexcept {
+  if (CArray::nCheckValid(array, nullptr) != 3) return;
+  const uintptr_t block = reinterpret_cast<uintptr_t>(array);
+  const bool first = bFirstMeeting(block);
+  RecordBlockTyped(block, kValueCategory, array->nByteSize(), name, kVtDynamicArray);
+  RecordLink(from, block);
+  if (first) Defer({nullptr, array, name});
+}
+
+void CMemoryReport::Defer(const SPendingWalk& pending) noexcept {
+  try {
+    m_pending.push_back(pending);
+  } catch (...) {
+    NoteWriteFailure();
+  }
+}
+
+void CMemoryReport::WalkContents(const SPendingWalk& pending) noexcept {
+  if (const CStructInstance* structure = pending.structure) {
+    const auto* data = structure->pData();
+    RecordMembers(reinterpret_cast<uintptr_t>(data), data, *structure->pDescription());
+    return;
+  }
+  const CArray* array = pending.array;
+  const uintptr_t block = reinterpret_cast<uintptr_t>(array);
+  for (uint32_t i = 0; i < array->nCount(); ++i)
+    RecordStoredValue(block, array->pElementAtLinear(i), array->ElementType(), pending.name);
+}
+
+void CMemoryReport::RecordStoredValue(uintptr_t from, const void* storage, const CValueType& type,
+                                      const char16_t* name) noexcept {
+  if (m_walking) {
+    RecordStoredValueOnce(from, storage, type, name);
+    return;
+  }
+  m_walking = true;
+  RecordStoredValueOnce(from, storage, type, name);
+  while (!m_pending.empty()) {
+    const SPendingWalk pending = m_pending.back();
+    m_pending.pop_back();
+    WalkContents(pending);
+  }
+  m_walking = false;
+}
+
+void CMemoryReport::RecordStoredValueOnce(uintptr_t from, const void* storage, const CValueType& type,
+                                          const char16_t* name) noexcept {
+  if (!storage) return;
+  const auto* data = static_cast<const uint8_t*>(storage);
+  const uintptr_t address = reinterpret_cast<uintptr_t>(storage);
+  switch (type.nCode() & ~kTypeNullBit) {
+    case kTypeString:
+    case kTypeAnsiString:
+    case kTypeBuffer: {
+      if (nStorageClass(type) != 1) return;  // fixed texts live inside their owner
+      alignas(CRefString) uint8_t handle[sizeof(CRefString)];
+      std::memcpy(handle, storage, sizeof handle);
+      const auto* text = reinterpret_cast<const CRefString*>(handle);
+      if (!text->pText()) return;
+      RecordValue(text, type.nCode(), name);
+      RecordLink(from, nValueBlock(text, type.nCode()));
+      return;
+    }
+    case kVtStructure:
+      if (const CMemberScope* scope = pScopeOf(type)) RecordMembers(address, data, *scope);
+      RecordBlockTyped(address, kValueCategory, 0, name, kVtStructure);
+      RecordLink(from, address);
+      return;
+    case kVtDynamicStructure: {
+      const auto* structure = LoadStorage<const CStructInstance*>(storage);
+      const CClassDescription* description = structure ? structure->pDescription() : nullptr;
+      if (!description || !structure->pData()) return;
+      const auto block = reinterpret_cast<uintptr_t>(structure->pData());
+      // A structure met again (also through its own members) is walked once.
+      const bool first = bFirstMeeting(block);
+      RecordBlockTyped(block, kValueCategory, description->m_nInstanceSize, name, kVtStructure);
+      RecordLink(from, block);
+      if (first) Defer({structure, nullptr, name});
+      return;
+    }
+    case kVtFixedArray:
+      RecordFixedArray(from, data, type, name);
+      return;
+    case kVtDynamicArray:
+      RecordDynamicArray(from, LoadStorage<const CArray*>(storage), name);
+      return;
+    case kVtClassInstance:
+    case kVtClassReference:
+    case kVtAnyClass:
+      RecordObjectSlot(from, storage, name);
+      return;
+    default:  // values that hold no block of their own
+      return;
+  }
+}
