@@ -6,6 +6,7 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/project/ProjectTypeContext.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
@@ -33,10 +34,20 @@ CInstance* pConstruct(CExecContext* p, CClassDescription* pClass, int32_t nSelec
 CClassDescription* pProjectClassByName(CExecContext* p, const char16_t* pszName, CXError* pError) noexcept {
   CCodeInstance* pCode = p->m_pCodeInstance ? p->m_pCodeInstance->m_pInstance : nullptr;
   IValueTypeContext* pTypes = pCode ? pCode->pTypeContext() : pDefaultTypeContext();
+  // A project's types leave the reason of a failed lookup (an unknown class,
+  // or one whose element cannot be read) in their pending error.
+  auto* pProjectTypes = dynamic_cast<CProjectTypeContext*>(pTypes);
+  if (pProjectTypes) pProjectTypes->PendingError().Reset();
   IValueTypeDescription* pFound = pTypes && pszName && *pszName ? pTypes->pFindClass(pszName) : nullptr;
   auto* pClass = dynamic_cast<CClassDescription*>(pFound);
-  if (!pClass) SetVmError(pError, kErrClassUnknown, pszName ? pszName : u"");
-  return pClass;
+  if (pClass) return pClass;
+  if (pProjectTypes && pProjectTypes->PendingError().bIsError()) {
+    if (pError) pError->CopyFrom(pProjectTypes->PendingError());
+    pProjectTypes->PendingError().Reset();
+  } else {
+    SetVmError(pError, kErrClassUnknown, pszName ? pszName : u"");
+  }
+  return nullptr;
 }
 
 CInstance* pNewClassInstance(CExecContext* p, CClassDescription* pClass) noexcept {

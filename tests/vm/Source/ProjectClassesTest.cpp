@@ -5,6 +5,7 @@
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/InstancesByName.h"
 #include "tests/vm/code/project/ProjectFixture.h"
 #include "tools/fixturekit/ClassBlockWriter.h"
 #include "vm/code/codestore/CodeStore.h"
@@ -211,6 +212,25 @@ TEST_F(ProjectClassCreationTest, CreationByNameBuildsAnInstanceOfTheLoadedClass)
     EXPECT_EQ(h.context.nStackDepth(), 0u);
     h.result.Clear(&h.context);
   }
+}
+
+// A lookup by name gives the reason of its failure: an unknown class with its
+// name, an unreadable one with the error of its read; nothing stays pending.
+TEST_F(ProjectClassCreationTest, ALookupByNameGivesTheReasonOfItsFailure) {
+  struct SCase {
+    const char16_t* pszName;
+    uint32_t nError;
+  } const cases[] = {{u"CCircle", 2411}, {u"", 2411}, {u"CTorn", 2408}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.pszName, c.pszName + std::char_traits<char16_t>::length(c.pszName)));
+    CXError error;
+    EXPECT_EQ(pProjectClassByName(&h.context, c.pszName, &error), nullptr);
+    EXPECT_EQ(error.nCode, c.nError);
+    EXPECT_FALSE(Types().PendingError().bIsError());
+  }
+  CXError error;
+  EXPECT_NE(pProjectClassByName(&h.context, u"CShape", &error), nullptr);
+  EXPECT_FALSE(error.bIsError());
 }
 
 TEST_F(ProjectClassCreationTest, AsTheDefaultContextTheProjectsContextDoesNotAskItself) {
