@@ -301,6 +301,55 @@ TEST(TextLoopFactoryTest, PartsMatchThePlainRuleOnEveryShortText) {
   EXPECT_EQ(nChecked, 511 * 7 * 2);
 }
 
+// Starts a walk of the text's parts split at ";" in the innermost loop
+// state; the first part is ready.
+void BeginSemicolonWalk(CInterpreterHarness* h, const char16_t* pszText) {
+  CRefString text;
+  text.nAssignWideZ(pszText);
+  h->context.m_pStackTop->SetString(text, kTypeString);
+  ++h->context.m_pStackTop;
+  CRefString separator;
+  separator.nAssignWideZ(u";");
+  h->context.m_pStackTop->SetString(separator, kTypeString);
+  ++h->context.m_pStackTop;
+  h->context.bPushInt32(0, nullptr);
+  SIterationDescriptor descriptor;
+  descriptor.anWords[0] = 1;
+  ASSERT_EQ(nForEachBegin(&h->context, pNewSeparatedTextIterator(&h->context, &descriptor), &descriptor), 1);
+}
+
+CStackEntry CurrentPart(CInterpreterHarness* h) {
+  CStackEntry part;
+  part.SetEmpty();
+  EXPECT_TRUE(pLoopIterator(h->context.m_clLoopState)->bGetValue(&part, &h->context));
+  return part;
+}
+
+// An inner walk inside an outer one, and a walk left before its end: the
+// parts still held keep their text, the outer walk goes on where it was.
+TEST(TextLoopFactoryTest, HeldPartsSurviveNestedAndEarlyEndedWalks) {
+  CInterpreterHarness h;
+  h.Load("OP_RETURN", 600);
+  h.context.m_pCodeInstance = h.code.get();
+  BeginSemicolonWalk(&h, u"outer one;outer two");
+  CStackEntry outer = CurrentPart(&h);
+  BeginSemicolonWalk(&h, u"x;y;z");
+  CStackEntry inner = CurrentPart(&h);
+  ASSERT_EQ(nForEachNext(&h.context), 2);
+  CStackEntry innerSecond = CurrentPart(&h);
+  h.context.bEndLoop(false);
+  EXPECT_EQ(WideOf(inner), u"x");
+  EXPECT_EQ(WideOf(innerSecond), u"y");
+  EXPECT_EQ(WideOf(outer), u"outer one");
+  ASSERT_EQ(nForEachNext(&h.context), 2);
+  CStackEntry outerSecond = CurrentPart(&h);
+  EXPECT_EQ(WideOf(outerSecond), u"outer two");
+  EXPECT_EQ(WideOf(outer), u"outer one");
+  EXPECT_EQ(nForEachNext(&h.context), 3);
+  for (CStackEntry* p : {&outer, &inner, &innerSecond, &outerSecond}) p->Clear(&h.context);
+  h.context.m_pCodeInstance = nullptr;
+}
+
 TEST(TextLoopFactoryTest, MissingOperandsAndAssignmentsFail) {
   CInterpreterHarness h;
   SIterationDescriptor descriptor;
