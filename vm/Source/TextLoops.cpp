@@ -1,6 +1,7 @@
 // FOR EACH over the parts of a text. The iterator keeps the text in its own
 // width (8-bit or UTF-16) and finds the parts once, when the loop begins;
-// the separators are compared in that width.
+// the separators are compared in that width. Each part is handed out in
+// one string of the iterator's, assigned in place.
 #include "vm/Source/TextLoops.h"
 
 #include <new>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "common/strings/UnitFind.h"
 #include "common/text/CodePages.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
@@ -15,7 +17,6 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/types/values/ConversionFailure.h"
-#include "vm/types/values/StringPrimitives.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/values/ValueExports.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -73,32 +74,43 @@ bool bTextOf(const CStackEntry& value, CRefString* pOut, CXError* pError, int32_
   return bDone;
 }
 
-// The separator that starts at position i, the longest when several do
-// (0: none).
+// The first place at or after i where the separator (not empty) starts;
+// text.size() when none: its first unit is looked for, then the rest
+// compared.
 template <class Char>
-size_t nSeparatorAt(std::basic_string_view<Char> text, size_t i,
-                    const std::vector<std::basic_string<Char>>& separators) noexcept {
-  size_t nBest = 0;
-  for (const std::basic_string<Char>& separator : separators)
-    if (separator.size() > nBest && text.substr(i, separator.size()) == separator) nBest = separator.size();
-  return nBest;
+size_t nFindSeparator(std::basic_string_view<Char> text, size_t i, std::basic_string_view<Char> separator) noexcept {
+  if (i > text.size() || text.size() - i < separator.size()) return text.size();
+  const Char* const pLastStart = text.data() + (text.size() - separator.size()) + 1;
+  for (const Char* p = text.data() + i;; ++p) {
+    p = pFindUnit(p, pLastStart, separator[0]);
+    if (p == pLastStart) return text.size();
+    if (std::basic_string_view<Char>(p, separator.size()) == separator) return size_t(p - text.data());
+  }
 }
 
+// The parts between the separators: at each place the nearest separator
+// splits, the longest when several start there.
 template <class Char>
 std::vector<SPart> SeparatedParts(std::basic_string_view<Char> text,
                                   const std::vector<std::basic_string<Char>>& separators) {
   std::vector<SPart> parts;
   if (text.empty()) return parts;
+  // Where each separator is next found at or after the current part.
+  std::vector<size_t> next(separators.size());
+  for (size_t k = 0; k < separators.size(); ++k) next[k] = nFindSeparator<Char>(text, 0, separators[k]);
   size_t nStart = 0;
-  for (size_t i = 0; i < text.size();) {
-    const size_t nSeparator = nSeparatorAt(text, i, separators);
-    if (nSeparator == 0) {
-      ++i;
-      continue;
-    }
-    parts.push_back({uint32_t(nStart), uint32_t(i - nStart)});
-    i += nSeparator;
-    nStart = i;
+  for (;;) {
+    size_t nAt = text.size(), nLength = 0;
+    for (size_t k = 0; k < separators.size(); ++k)
+      if (next[k] < nAt || (next[k] == nAt && separators[k].size() > nLength)) {
+        nAt = next[k];
+        nLength = separators[k].size();
+      }
+    if (nAt == text.size()) break;
+    parts.push_back({uint32_t(nStart), uint32_t(nAt - nStart)});
+    nStart = nAt + nLength;
+    for (size_t k = 0; k < separators.size(); ++k)
+      if (next[k] < nStart) next[k] = nFindSeparator<Char>(text, nStart, separators[k]);
   }
   parts.push_back({uint32_t(nStart), uint32_t(text.size() - nStart)});
   return parts;
@@ -128,7 +140,16 @@ class CStringIterator final : public CLoopIterator {
   bool bGetValue(CStackEntry* pOut, CExecContext* pContext) noexcept override {
     if (!bOn()) return CLoopIterator::bGetValue(pOut, pContext);
     const SPart& part = m_parts[size_t(m_nIndex)];
-    ExtractPart(pOut, nKindOf<Char>(), m_text, kPartCount, int32_t(part.nStart) + 1, int32_t(part.nLength));
+    // The iterator's string takes each part in place while no one else
+    // holds the one before (a failed allocation gives the empty text).
+    const Char* pUnits = ViewOf<Char>(m_text).data() + part.nStart;
+    int r;
+    if constexpr (sizeof(Char) == 1)
+      r = m_part.nAssignBytes(pUnits, int32_t(part.nLength));
+    else
+      r = m_part.nAssignWide(pUnits, int32_t(part.nLength));
+    if (r) m_part.Release();
+    pOut->SetString(m_part, nKindOf<Char>());
     return true;
   }
   // The index value: the number of the current part in the walk, from 1.
@@ -158,6 +179,7 @@ class CStringIterator final : public CLoopIterator {
   EStringParts m_nParts;
   bool m_bForward;
   CRefString m_text;
+  CRefString m_part;  // the current part, reused from part to part
   std::vector<std::basic_string<Char>> m_separators;
   std::vector<SPart> m_parts;
   int32_t m_nIndex = -1;

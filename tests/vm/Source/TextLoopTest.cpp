@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
@@ -166,6 +167,186 @@ TEST(TextLoopFactoryTest, SeparatorListSplitsAtEveryListedSeparator) {
     part.Clear(&h.context);
   } while (nForEachNext(&h.context) == 2);
   EXPECT_EQ(parts, u"a|b|c|d|");
+  h.context.m_pCodeInstance = nullptr;
+}
+
+// The parts of a text split by a list of separators, each followed by "|",
+// through the iterator; every part is checked to stay as handed out while
+// the walk goes on (the iterator reuses its string from part to part).
+std::u16string SplitThrough(const std::u16string& text, bool bAnsi, const std::vector<std::u16string>& separators) {
+  CInterpreterHarness h;
+  h.Load("OP_RETURN", 600);
+  h.context.m_pCodeInstance = h.code.get();
+  CRefString value;
+  if (bAnsi) {
+    const std::string bytes(text.begin(), text.end());
+    value.nAssignAnsi(bytes.data(), int32_t(bytes.size()));
+  } else {
+    value.nAssignWide(text.data(), int32_t(text.size()));
+  }
+  h.context.m_pStackTop->SetString(value, bAnsi ? kTypeAnsiString : kTypeString);
+  ++h.context.m_pStackTop;
+  std::vector<CTypedValue> list(separators.size());
+  for (size_t i = 0; i < separators.size(); ++i) list[i].SetString(separators[i].c_str());
+  const CValueArray block{list.data(), uint32_t(list.size())};
+  h.context.m_pStackTop->SetRaw(kTypeValueArray, &block, sizeof block, 0);
+  ++h.context.m_pStackTop;
+  h.context.bPushInt32(0, nullptr);
+  SIterationDescriptor descriptor;
+  descriptor.anWords[0] = 1;
+  IIterator* pIterator = pNewSeparatedTextIterator(&h.context, &descriptor);
+  EXPECT_NE(pIterator, nullptr);
+  std::u16string joined;
+  if (pIterator && nForEachBegin(&h.context, pIterator, &descriptor) == 1) {
+    // Every other part is kept while the next one is handed out; the rest
+    // are let go first, so that the next one is assigned in place.
+    CStackEntry kept;
+    kept.SetEmpty();
+    std::u16string keptText;
+    for (int nPart = 0;; ++nPart) {
+      CStackEntry part;
+      part.SetEmpty();
+      EXPECT_TRUE(pLoopIterator(h.context.m_clLoopState)->bGetValue(&part, &h.context));
+      EXPECT_EQ(part.nCode(), bAnsi ? kTypeAnsiString : kTypeString);
+      if (nPart % 2 == 1) {
+        EXPECT_EQ(WideOf(kept), keptText);
+        kept.Clear(&h.context);
+        kept.SetEmpty();
+      }
+      const std::u16string partText = WideOf(part);
+      joined += partText + u"|";
+      if (nPart % 2 == 0) {
+        keptText = partText;
+        kept.Move(part);
+      } else {
+        part.Clear(&h.context);
+      }
+      if (nForEachNext(&h.context) != 2) break;
+    }
+    if (kept.nCode() != kTypeEmpty) {
+      EXPECT_EQ(WideOf(kept), keptText);
+    }
+    kept.Clear(&h.context);
+  }
+  h.context.m_pCodeInstance = nullptr;
+  return joined;
+}
+
+// The rule the loop follows, written the plain way: at each place the
+// longest separator that starts there splits.
+std::u16string SplitByRule(const std::u16string& text, const std::vector<std::u16string>& separators) {
+  if (text.empty()) return u"";
+  std::u16string joined;
+  size_t nStart = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t nBest = 0;
+    for (const std::u16string& s : separators)
+      if (!s.empty() && s.size() > nBest && text.compare(i, s.size(), s) == 0) nBest = s.size();
+    if (nBest == 0) {
+      ++i;
+      continue;
+    }
+    joined += text.substr(nStart, i - nStart) + u"|";
+    i += nBest;
+    nStart = i;
+  }
+  return joined + text.substr(nStart) + u"|";
+}
+
+TEST(TextLoopFactoryTest, PartsFollowTheNearestLongestSeparator) {
+  struct SCase {
+    const char* pszName;
+    std::u16string text;
+    std::vector<std::u16string> separators;
+    std::u16string expected;
+  };
+  const SCase cases[] = {
+      {"overlapping matches", u"aaa", {u"aa"}, u"|a|"},
+      {"the longest where two start", u"abab", {u"a", u"ab"}, u"|||"},
+      {"a longer one found first", u"x;;y;", {u";", u";;"}, u"x|y||"},
+      {"separator longer than the text", u"ab", {u"abc"}, u"ab|"},
+      {"the rest of a separator differs", u"a-ba-c", {u"-c"}, u"a-ba||"},
+      {"several kinds", u"a-b_c--d", {u"--", u"-", u"_"}, u"a|b|c|d|"},
+      {"long parts", std::u16string(20, u'x') + u";" + std::u16string(17, u'y'), {u";"},
+       std::u16string(20, u'x') + u"|" + std::u16string(17, u'y') + u"|"},
+      {"units sharing a byte with the separator", u"\u3b00\u013b;\u3b3b;", {u";"}, u"\u3b00\u013b|\u3b3b||"},
+      {"an empty separator is left out", u"a,b", {u"", u","}, u"a|b|"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    EXPECT_EQ(SplitThrough(c.text, false, c.separators), c.expected);
+    EXPECT_EQ(SplitByRule(c.text, c.separators), c.expected);
+  }
+}
+
+// Every text of up to 8 units of 'a' and 'b', with separator lists that
+// overlap, share first units or contain one another: the loop gives the
+// parts of the plain rule, in both widths.
+TEST(TextLoopFactoryTest, PartsMatchThePlainRuleOnEveryShortText) {
+  const std::vector<std::vector<std::u16string>> lists = {
+      {u"a"}, {u"ab"}, {u"aa"}, {u"a", u"ab"}, {u"ab", u"b"}, {u"aba"}, {u"ba", u"ab", u"bb"}};
+  int nChecked = 0;
+  for (size_t nLength = 0; nLength <= 8; ++nLength)
+    for (uint32_t bits = 0; bits < (1u << nLength); ++bits) {
+      std::u16string text;
+      for (size_t i = 0; i < nLength; ++i) text += (bits >> i) & 1 ? u'b' : u'a';
+      for (const auto& separators : lists) {
+        const std::u16string expected = SplitByRule(text, separators);
+        for (bool bAnsi : {false, true}) {
+          ASSERT_EQ(SplitThrough(text, bAnsi, separators), expected) << std::string(text.begin(), text.end());
+          ++nChecked;
+        }
+      }
+    }
+  EXPECT_EQ(nChecked, 511 * 7 * 2);
+}
+
+// Starts a walk of the text's parts split at ";" in the innermost loop
+// state; the first part is ready.
+void BeginSemicolonWalk(CInterpreterHarness* h, const char16_t* pszText) {
+  CRefString text;
+  text.nAssignWideZ(pszText);
+  h->context.m_pStackTop->SetString(text, kTypeString);
+  ++h->context.m_pStackTop;
+  CRefString separator;
+  separator.nAssignWideZ(u";");
+  h->context.m_pStackTop->SetString(separator, kTypeString);
+  ++h->context.m_pStackTop;
+  h->context.bPushInt32(0, nullptr);
+  SIterationDescriptor descriptor;
+  descriptor.anWords[0] = 1;
+  ASSERT_EQ(nForEachBegin(&h->context, pNewSeparatedTextIterator(&h->context, &descriptor), &descriptor), 1);
+}
+
+CStackEntry CurrentPart(CInterpreterHarness* h) {
+  CStackEntry part;
+  part.SetEmpty();
+  EXPECT_TRUE(pLoopIterator(h->context.m_clLoopState)->bGetValue(&part, &h->context));
+  return part;
+}
+
+// An inner walk inside an outer one, and a walk left before its end: the
+// parts still held keep their text, the outer walk goes on where it was.
+TEST(TextLoopFactoryTest, HeldPartsSurviveNestedAndEarlyEndedWalks) {
+  CInterpreterHarness h;
+  h.Load("OP_RETURN", 600);
+  h.context.m_pCodeInstance = h.code.get();
+  BeginSemicolonWalk(&h, u"outer one;outer two");
+  CStackEntry outer = CurrentPart(&h);
+  BeginSemicolonWalk(&h, u"x;y;z");
+  CStackEntry inner = CurrentPart(&h);
+  ASSERT_EQ(nForEachNext(&h.context), 2);
+  CStackEntry innerSecond = CurrentPart(&h);
+  h.context.bEndLoop(false);
+  EXPECT_EQ(WideOf(inner), u"x");
+  EXPECT_EQ(WideOf(innerSecond), u"y");
+  EXPECT_EQ(WideOf(outer), u"outer one");
+  ASSERT_EQ(nForEachNext(&h.context), 2);
+  CStackEntry outerSecond = CurrentPart(&h);
+  EXPECT_EQ(WideOf(outerSecond), u"outer two");
+  EXPECT_EQ(WideOf(outer), u"outer one");
+  EXPECT_EQ(nForEachNext(&h.context), 3);
+  for (CStackEntry* p : {&outer, &inner, &innerSecond, &outerSecond}) p->Clear(&h.context);
   h.context.m_pCodeInstance = nullptr;
 }
 

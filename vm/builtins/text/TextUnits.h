@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/strings/CRefString.h"
-#include "vm/builtins/text/UnitFind.h"
+#include "common/strings/UnitFind.h"
 
 template <typename Unit>
 struct SUnits {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "vm/builtins/text/UnitFind.h"
+#include "common/strings/UnitFind.h"
 
 namespace {
 
