@@ -50,9 +50,12 @@ void Prepare(CExecContext* p, bool bGlobal, uint32_t nOptions) noexcept {
 
 // The machine prepares a local when its frame is bound, so the first
 // construction finds it prepared: the instance it holds (made then, or
-// again when its slot was emptied) is the one the constructor runs on.
+// again when its slot was emptied) is the one the constructor runs on. A
+// construction run again on the same variable destroys the instance it
+// constructed before and constructs a new one.
 void Construct(CExecContext* p, bool bGlobal, bool bWithSelector) noexcept {
   CVariable* pVariable = pPrepared(p, bGlobal, kPrepareAccess);
+  if (pVariable && !bReadyForConstruction(*pVariable, p, &p->m_clError)) pVariable = nullptr;
   const int32_t nSelector = bWithSelector ? ReadS32(p) : kConstructorByArguments;
   CallMethodOnVariable(p, pVariable, nSelector);
 }
