@@ -1334,8 +1334,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
 
   // --- Globals by index (ServiceContainers.cpp): variable nIndex of the
   // running code's globals holder (the project's globals for code without
-  // globals of its own), set up for use; null with the error in m_clError.
-  CVariable* pGetGlobalVariable(uint32_t nIndex) noexcept;
+  // globals of its own), prepared with the mode for the value given (the
+  // type of an untyped global is taken from it); null with the error in
+  // m_clError.
+  CVariable* pGetGlobalVariable(uint32_t nIndex, uint32_t nMode = 0, const CStackEntry* pValue = nullptr) noexcept;
 
   // --- Array services of the language functions (ArrayServices.cpp,
   // ArraySearchServices.cpp, ArrayCallbacks.cpp).

@@ -26,9 +26,8 @@ constexpr int32_t kConstructorByArguments = -1;
 constexpr uint32_t kPlaceVariableSubOperation = 44;
 constexpr uint8_t kGlobalBit = 0x80;
 
-// Local or global variable i (null with the error set when there is none).
-CVariable* pVariableAt(CExecContext* p, bool bGlobal, uint16_t i) noexcept {
-  if (bGlobal) return p->pGetGlobalVariable(i);
+// Local variable i (null with the error set when there is none).
+CVariable* pLocalAt(CExecContext* p, uint16_t i) noexcept {
   CRunningCode& code = *p->m_pCodeInstance;
   if (i < code.nLocalCount() && code.pLocal(i)) return code.pLocal(i);
   SetVmError(&p->m_clError, kErrInvalidInstruction);
@@ -36,10 +35,11 @@ CVariable* pVariableAt(CExecContext* p, bool bGlobal, uint16_t i) noexcept {
 }
 
 // Variable i made ready for the access (the value given for an assignment);
-// null with the error set.
+// the global lookup prepares a global itself. Null with the error set.
 CVariable* pPrepared(CExecContext* p, bool bGlobal, uint32_t nOptions, const CStackEntry* pValue = nullptr) noexcept {
-  CVariable* pVariable = pVariableAt(p, bGlobal, ReadU16(p));
-  if (!pVariable || pVariable->bInitVariable(nOptions, pValue, &p->m_clError) == 0) return nullptr;
+  const uint16_t i = ReadU16(p);
+  CVariable* pVariable = bGlobal ? p->pGetGlobalVariable(i, nOptions, pValue) : pLocalAt(p, i);
+  if (!pVariable || (!bGlobal && pVariable->bInitVariable(nOptions, pValue, &p->m_clError) == 0)) return nullptr;
   if (!(nOptions & kPrepareWithoutStorage) && !bGiveDeclaredInstance(*pVariable, p, &p->m_clError)) return nullptr;
   return pVariable;
 }
@@ -50,9 +50,12 @@ void Prepare(CExecContext* p, bool bGlobal, uint32_t nOptions) noexcept {
 
 // The machine prepares a local when its frame is bound, so the first
 // construction finds it prepared: the instance it holds (made then, or
-// again when its slot was emptied) is the one the constructor runs on.
+// again when its slot was emptied) is the one the constructor runs on. A
+// construction run again on the same variable destroys the instance it
+// constructed before and constructs a new one.
 void Construct(CExecContext* p, bool bGlobal, bool bWithSelector) noexcept {
   CVariable* pVariable = pPrepared(p, bGlobal, kPrepareAccess);
+  if (pVariable && !bReadyForConstruction(*pVariable, p, &p->m_clError)) pVariable = nullptr;
   const int32_t nSelector = bWithSelector ? ReadS32(p) : kConstructorByArguments;
   CallMethodOnVariable(p, pVariable, nSelector);
 }
@@ -84,7 +87,8 @@ void PrepareQuietly(CExecContext* p, bool bGlobal) noexcept {
 }
 
 void AutomationInto(CExecContext* p, bool bGlobal) noexcept {
-  CreateAutomationInto(p, pVariableAt(p, bGlobal, ReadU16(p)));
+  const uint16_t i = ReadU16(p);
+  CreateAutomationInto(p, bGlobal ? p->pGetGlobalVariable(i) : pLocalAt(p, i));
 }
 
 }  // namespace

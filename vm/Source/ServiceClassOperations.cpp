@@ -14,6 +14,7 @@
 #include "vm/types/instances/InstanceCopy.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -80,7 +81,9 @@ bool CExecContext::bInitLocals() noexcept {
   CRunningCode* pCode = m_pCodeInstance;
   for (uint32_t i = 0; pCode && i < pCode->nLocalCount(); ++i) {
     CVariable* pLocal = pCode->pLocal(i);
-    if (pLocal && !(pLocal->nGetFlags() & kVarStorageReady) && !pLocal->bInitVariable(0, nullptr, &m_clError))
+    if (!pLocal || (pLocal->nGetFlags() & kVarStorageReady)) continue;
+    // A released class local held by value gets its declared instance back.
+    if (!pLocal->bInitVariable(0, nullptr, &m_clError) || !bGiveDeclaredInstance(*pLocal, this, &m_clError))
       return false;
   }
   return true;

@@ -99,7 +99,7 @@ bool bNewContainerInto(CExecContext* p, CVariable* pVariable, bool bWithParamete
   return true;
 }
 
-CVariable* CExecContext::pGetGlobalVariable(uint32_t nIndex) noexcept {
+CVariable* CExecContext::pGetGlobalVariable(uint32_t nIndex, uint32_t nMode, const CStackEntry* pValue) noexcept {
   CCodeInstance* pCode = m_pCodeInstance ? m_pCodeInstance->m_pInstance : nullptr;
   const bool bOwnGlobals = pCode && pCode->pModule() && pCode->pModule()->bHasGlobals();
   CGlobalsOwner* pHolder = bOwnGlobals ? pCode->pGlobalsOwner() : m_pDefaultInstance;
@@ -108,7 +108,7 @@ CVariable* CExecContext::pGetGlobalVariable(uint32_t nIndex) noexcept {
     if (!m_clError.bIsError()) SetVmError(&m_clError, kErrInvalidInstruction);
     return nullptr;
   }
-  return pVariable->bInitVariable(0, nullptr, &m_clError) ? pVariable : nullptr;
+  return pVariable->bInitVariable(nMode, pValue, &m_clError) ? pVariable : nullptr;
 }
 
 void NewContainerInVariable(CExecContext* p, bool bGlobal, bool bWithParameters) noexcept {

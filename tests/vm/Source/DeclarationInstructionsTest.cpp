@@ -8,6 +8,7 @@
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "vm/code/codemodules/CodeModule.h"
 
 namespace {
 
@@ -121,6 +122,47 @@ TEST_F(DeclarationInstructionsTest, AReleasedLocalGivesUpItsValueUntilPreparedAg
   EXPECT_EQ(std::u16string(text.pszGet() ? text.pszGet() : u""), u"");
   EXPECT_NE(pLocal->nGetFlags() & kVarStorageReady, 0u);
   h.result.Clear(&h.context);
+}
+
+// A global declared without a fixed type, not prepared yet, takes the type
+// of the first value stored into it; a reference store takes only objects.
+TEST_F(DeclarationInstructionsTest, AnUntypedGlobalIsPreparedForTheValueItStores) {
+  struct SCase {
+    const char* pszWhat;
+    const char* pszStore;
+    uint32_t nError;
+  } const cases[] = {
+      {"value store", "OP_VARIABLE b:0x84 w:0", 0},
+      {"reference store", "OP_VARIABLE b:0x85 w:0", 1192},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    gRaised = SRaised{};
+    CInterpreterHarness h;
+    SCodeVariable declaration;
+    declaration.pszName = u"gAny";
+    declaration.nTypeCode = kTypeCountedObject;
+    declaration.nStorageSize = CValueType(kTypeCountedObject, 0).nStorageSize();
+    declaration.type = CValueType(kTypeCountedObject, 0);
+    CXError error;
+    ASSERT_TRUE(h.context.m_pDefaultInstance->frame.bReserve(1));
+    ASSERT_TRUE(h.context.m_pDefaultInstance->frame.bBind(declaration, nullptr, &h.context, &error));
+    CVariable* pGlobal = h.context.m_pDefaultInstance->frame.pAt(0);
+    pGlobal->FreeVariableStorage();
+    h.Load(std::string("OP_PUSH_TEXT t:\"abc\" d:0\n") + c.pszStore + "\nOP_PUSH_INT32 9\nOP_RETURN_VALUE", 600);
+    h.bRun();
+    EXPECT_EQ(gRaised.nCount, c.nError ? 1 : 0);
+    EXPECT_EQ(gRaised.nCode, int32_t(c.nError));
+    if (c.nError) continue;
+    EXPECT_EQ(h.result.Get<int32_t>(), 9);
+    EXPECT_EQ(pGlobal->m_type.nCode(), 16) << "the text's type was taken";
+    CStackEntry value{};
+    ASSERT_TRUE(pGlobal->bGetPropriete(&value, &h.context, &error, 0));
+    CRefString text;
+    ASSERT_EQ(value.nToRefString(&text, 0), 0);
+    EXPECT_EQ(std::u16string(text.pszGet()), u"abc");
+    value.Clear(&h.context);
+  }
 }
 
 }  // namespace

@@ -31,9 +31,11 @@ class CInterpreterHarness {
   }
 
   // Adds a local variable of the code (index = order of the calls).
-  CVariable* AddLocal(uint16_t nCode) {
+  CVariable* AddLocal(uint16_t nCode) { return AddTypedLocal(CValueType(nCode, 0)); }
+  // The same with a type of its own (the variable takes its own reference).
+  CVariable* AddTypedLocal(const CValueType& type) {
     auto local = std::make_unique<SLocal>();
-    local->p = pAllocVariable(CValueType(nCode, 0), local->storage.data(), nullptr, 0);
+    local->p = pAllocVariable(type, local->storage.data(), nullptr, 0);
     CXError error;
     EXPECT_EQ(local->p->bInitVariable(0, nullptr, &error), 1);
     m_locals.push_back(std::move(local));

@@ -9,7 +9,10 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/model/DeclaredInstance.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/Variable.h"
@@ -141,6 +144,39 @@ TEST_F(ServiceClassOperationsTest, LocalsAreSetUpWhileTheDirectivesRun) {
     EXPECT_EQ((pLocal->nGetFlags() & kVarStorageReady) != 0, bDirective);
     EXPECT_NE(pSetUp->nGetFlags() & kVarStorageReady, 0u);
   }
+}
+
+// A class local held by value that the code released gets an instance of
+// its class again when the locals are set up, so the next assignment copies
+// into it.
+TEST_F(ServiceClassOperationsTest, AReleasedClassLocalHeldByValueIsSetUpWithAnInstance) {
+  composite::SClass order(u"Order", 1);
+  {
+    CInterpreterHarness h;
+    CValueType type = order.Type(37);
+    CVariable* pReleased = h.AddTypedLocal(type);
+    CVariable* pSource = h.AddTypedLocal(type);
+    type.Release();
+    CXError error;
+    ASSERT_TRUE(bGiveDeclaredInstance(*pReleased, nullptr, &error));
+    ASSERT_TRUE(bGiveDeclaredInstance(*pSource, nullptr, &error));
+    CInstance* pFrom = CObjectSlot(pSource->m_pStorage).pInstance();
+    const int32_t nValue = 31;
+    std::memcpy(pFrom->pDataBase() + order.p->nDataDisplacement(), &nValue, sizeof nValue);
+    h.Load("OP_RELEASE_LOCAL 0\nOP_SERVICE b:10 j:@next\nnext:\nOP_PUSH_LOCAL 1\nOP_STORE_LOCAL 0\n"
+           "OP_PUSH_INT32 2\nOP_RETURN_VALUE\n",
+           600);
+    ASSERT_TRUE(h.bRun());
+    EXPECT_EQ(gRaised.nCount, 0) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 2);
+    CInstance* pInstance = CObjectSlot(pReleased->m_pStorage).pInstance();
+    ASSERT_NE(pInstance, nullptr);
+    EXPECT_NE(pInstance, pFrom) << "the local holds an instance of its own";
+    EXPECT_EQ(pInstance->pDescription(), order.p);
+    EXPECT_EQ(nMember(pInstance), nValue);
+    EXPECT_EQ(order.p->m_nLiveInstances.load(), 2) << "the released instance went";
+  }
+  EXPECT_EQ(order.p->m_nLiveInstances.load(), 0);
 }
 
 }  // namespace

@@ -283,4 +283,22 @@ TEST_F(ClassRunTest, DeclaredInstancesHeldByValueAreConstructedCopiedAndAssigned
                     "destroyed\nreleased\ndestroyed\ndestroyed\n");
 }
 
+// The program declares a class variable held by value inside a loop that
+// runs twice: each pass constructs it again, so the instance of the pass
+// before is destroyed first, and constructors and destructors balance.
+TEST_F(ClassRunTest, AClassVariableDeclaredInALoopIsDestroyedBeforeEachNewConstruction) {
+  fixture::ApplicationSpec spec;
+  spec.name = u"ClassLoop";
+  spec.classes.push_back(Account());
+  fixture::ProjectCodeSpec main;
+  main.locals = {Local(u"a", ClassType(37, u"CAccount")), Local(u"i", {8, 0})};
+  main.text = Trace("start") + "top:\nOP_INC_LOCAL_INT32 1\nOP_PUSH_LOCAL_INT32 1\nOP_PUSH_INT32 3\n"
+              "OP_LT_INT_JUMP_IF_FALSE j:@done\n" + Construct(0) + Trace("pass") + "OP_JUMP j:@top\ndone:\n" +
+              Trace("end") + "OP_PUSH_INT32 " + std::to_string(kEndValue) + "\nOP_RETURN_VALUE\n";
+  spec.code.push_back(main);
+  std::string output;
+  EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
+  EXPECT_EQ(output, "start\nconstructed\npass\ndestroyed\nconstructed\npass\nend\ndestroyed\n");
+}
+
 }  // namespace

@@ -21,10 +21,14 @@ CStackEntry ListView(const CStackEntry* pFirst, uint32_t n) noexcept {
   return view;
 }
 
+bool bHeldByValue(const CVariable& variable) noexcept {
+  return (variable.m_type.nCode() & 0xfeff) == kVtClassInstance;
+}
+
 }  // namespace
 
 bool bGiveDeclaredInstance(CVariable& variable, CExecContext* pContext, CXError* pError) noexcept {
-  if ((variable.m_type.nCode() & 0xfeff) != kVtClassInstance) return true;
+  if (!bHeldByValue(variable)) return true;
   CObjectSlot slot(variable.m_pStorage);
   if (slot.pInstance()) return true;
   // Value types of class variables hold the class description they name.
@@ -33,7 +37,19 @@ bool bGiveDeclaredInstance(CVariable& variable, CExecContext* pContext, CXError*
     SetVmError(pError, kErrNoDescription, variable.m_name.pszGet());
     return false;
   }
+  variable.m_nFlags &= ~kVarConstructed;
   return slot.bNew(pClass, false, variable.m_name.pszGet(), nullptr, nullptr, pContext, pError);
+}
+
+bool bReadyForConstruction(CVariable& variable, CExecContext* pContext, CXError* pError) noexcept {
+  if (!bHeldByValue(variable)) return true;
+  if (variable.m_nFlags & kVarConstructed) {
+    variable.FreeVariableStorage(pContext);
+    if (variable.bInitVariable(0, nullptr, pError) == 0 || !bGiveDeclaredInstance(variable, pContext, pError))
+      return false;
+  }
+  variable.m_nFlags |= kVarConstructed;
+  return true;
 }
 
 bool bInitVariableFromValues(CVariable& variable, const CStackEntry* pFirst, uint32_t n, CExecContext* pContext,

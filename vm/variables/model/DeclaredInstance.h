@@ -17,6 +17,14 @@ struct CStackEntry;
 // the instance cannot be made.
 bool bGiveDeclaredInstance(CVariable& variable, CExecContext* pContext, CXError* pError) noexcept;
 
+// Makes a prepared variable ready for its constructor to run. A class
+// variable held by value whose instance was constructed already (its
+// declaration runs again, as in a loop) first gives that instance up, its
+// destructor running, and gets a new one; the instance it holds is then
+// marked as constructed. Other variables are left alone. False with the
+// error set when the new instance cannot be made.
+bool bReadyForConstruction(CVariable& variable, CExecContext* pContext, CXError* pError) noexcept;
+
 // Initialises an array (34, 4130) or structure (36, 4132) variable from the
 // n values at pFirst, in order: arrays take them as elements, structures as
 // members. Other kinds are refused as code this runtime does not know

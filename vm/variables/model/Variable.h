@@ -33,6 +33,7 @@ enum : uint32_t {
   kVarAdoptedType = 0x40,  // value type taken from the first value; reset when freed
   kVarDefined = 0x80,
   kVarStorageFreed = 0x100,
+  kVarConstructed = 0x200,  // the class instance held by value has been constructed
 };
 
 // Variant numbers of the variable classes (slot 98).

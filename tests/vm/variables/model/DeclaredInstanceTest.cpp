@@ -46,6 +46,46 @@ TEST(DeclaredInstance, AClassVariableByValueOwnsAnInstanceThatAssignmentsCopyInt
   EXPECT_EQ(order.p->m_nLiveInstances.load(), 0) << "the variable's instance goes with its storage";
 }
 
+// A construction run again on the same variable gives up the instance it
+// constructed and starts from a new one; an instance made afresh (the slot
+// was emptied) counts as not constructed yet.
+TEST(DeclaredInstance, ASecondConstructionStartsFromANewInstance) {
+  SClass order(u"Order", 1);
+  {
+    SVariable v(order.Type(37));
+    ASSERT_TRUE(bGiveDeclaredInstance(*v.p, nullptr, &v.error));
+    Member(pHeldInstance(v), 0) = 7;
+    ASSERT_TRUE(bReadyForConstruction(*v.p, nullptr, &v.error));
+    EXPECT_EQ(Member(pHeldInstance(v), 0), 7) << "the first construction keeps the declared instance";
+    ASSERT_TRUE(bReadyForConstruction(*v.p, nullptr, &v.error));
+    ASSERT_NE(pHeldInstance(v), nullptr);
+    EXPECT_EQ(Member(pHeldInstance(v), 0), 0) << "a new instance";
+    EXPECT_EQ(order.p->m_nLiveInstances.load(), 1) << "the constructed one was destroyed";
+    EXPECT_NE(v.p->nGetFlags() & kVarStorageReady, 0u);
+
+    v.p->FreeVariableStorage();
+    ASSERT_EQ(v.p->bInitVariable(0, nullptr, &v.error), 1);
+    ASSERT_TRUE(bGiveDeclaredInstance(*v.p, nullptr, &v.error));
+    Member(pHeldInstance(v), 0) = 5;
+    ASSERT_TRUE(bReadyForConstruction(*v.p, nullptr, &v.error));
+    EXPECT_EQ(Member(pHeldInstance(v), 0), 5) << "an instance made after a release is constructed in place";
+    EXPECT_EQ(order.p->m_nLiveInstances.load(), 1);
+  }
+  EXPECT_EQ(order.p->m_nLiveInstances.load(), 0);
+}
+
+TEST(DeclaredInstance, AConstructionLeavesOtherVariablesAlone) {
+  SClass order(u"Order", 1);
+  for (uint16_t nCode : {uint16_t(8), uint16_t(4133)}) {
+    SCOPED_TRACE(nCode);
+    SVariable v(nCode == 8 ? CValueType(8, 0) : order.Type(nCode));
+    ASSERT_TRUE(bReadyForConstruction(*v.p, nullptr, &v.error));
+    ASSERT_TRUE(bReadyForConstruction(*v.p, nullptr, &v.error));
+    EXPECT_EQ(v.p->nGetFlags() & kVarConstructed, 0u);
+    EXPECT_EQ(pHeldInstance(v), nullptr);
+  }
+}
+
 TEST(DeclaredInstance, OtherVariablesAreLeftAloneAndAClassMustBeNamed) {
   SClass order(u"Order", 1);
   struct SCase {
