@@ -44,7 +44,7 @@ int32_t CExecContext::CallProcedure(SObjectHolder* pPending, CCodeEntry* pProced
                                     uint32_t nCallFlags) noexcept {
   if (pProcedure && (nProcedureKind(*pProcedure) & kProcedureSpecialKinds)) {
     const int32_t nSpecial = nCallSpecial(pPending, pProcedure, n, bWithResult, this);
-    if (nSpecial != 2) return nSpecial == 1 ? kCallDone : kCallFailed;
+    if (nSpecial != kSpecialCallNormally) return nSpecial == kSpecialDone ? kCallDone : kCallFailed;
   }
   return CallProcedureNow(pPending, pProcedure, n, bWithResult, nCallFlags);
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-enum : int32_t { kSpecialFailed = 0, kSpecialDone = 1, kSpecialCallNormally = 2 };
-
 std::atomic<const SProcedureThreads*> gThreads{nullptr};
 
 // Starts the thread on the n arguments below the count slot on top; the

@@ -26,6 +26,9 @@ enum : uint32_t {
   kProcedureNotRunAtOnce = 0x0f,  // the kinds that never run in the caller
 };
 
+// Answers of CExecContext::nCallSpecial.
+enum : int32_t { kSpecialFailed = 0, kSpecialDone = 1, kSpecialCallNormally = 2 };
+
 // Asking a result of a call that does not run at once.
 constexpr uint32_t kErrNoResultOfSpecialCall = 2929;
 
