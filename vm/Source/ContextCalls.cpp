@@ -17,12 +17,6 @@ namespace {
 constexpr int32_t kFrameCallInContext = 10;
 constexpr uint32_t kErrOtherProject = 1141;
 
-uint32_t nCountOnTop(const CExecContext* p) noexcept {
-  if (p->nStackDepth() == 0) return 0;
-  const CStackEntry& top = p->m_pStackTop[-1];
-  return top.nKind() == kTypeInt32 ? uint32_t(top.Get<int32_t>()) : 0;
-}
-
 // Pushes copies of the n arguments that end at pLast and their count.
 bool bPushArgumentCopies(CExecContext* p, const CStackEntry* pLast, uint32_t n) noexcept {
   if (p->nEnsureStackRoom(n + 1) != 0) return false;

@@ -69,10 +69,6 @@ uint8_t* pTableEntry(CExecContext* p, uint32_t nIndex, const SEntryLayout& layou
   return block.pCallTable && nEnd <= block.nCallTableSize ? block.pCallTable + (nEnd - layout.nWords * 4) : nullptr;
 }
 
-uint32_t nCountOnTop(CExecContext* p) noexcept {
-  return p->nStackDepth() && Top(p).nKind() == kTypeInt32 ? uint32_t(Top(p).Get<int32_t>()) : 0;
-}
-
 // Whether the stack holds the call's frame (result slot, arguments, count)
 // and, when the call takes one, the object above it: the object a method
 // by name applies to, or the window a resolved procedure runs in.

@@ -22,13 +22,6 @@ const char16_t* pszNameOf(const CCodeEntry* pProcedure) noexcept {
   return pProcedure ? pProcedure->name.c_str() : u"";
 }
 
-// The argument count of the count slot on top (0 when it holds none).
-uint32_t nCountOnTop(CExecContext* p) noexcept {
-  if (p->nStackDepth() == 0) return 0;
-  const CStackEntry& top = p->m_pStackTop[-1];
-  return top.nKind() == kTypeInt32 ? uint32_t(top.Get<int32_t>()) : 0;
-}
-
 }  // namespace
 
 int32_t nCallStatusOfModule(int nModuleAnswer) noexcept {
@@ -140,4 +133,10 @@ int32_t CExecContext::CallProcedureByName(const std::u16string& name, uint32_t n
   CCodeEntry* pProcedure = nullptr;
   if (!bFindProcedure(name, u"", &pProcedure)) return 0;
   return CallProcedure(nullptr, pProcedure, n, bWithResult, 0) < kCallFailed ? 1 : 0;
+}
+
+uint32_t nCountOnTop(const CExecContext* p) noexcept {
+  if (p->nStackDepth() == 0) return 0;
+  const CStackEntry& top = p->m_pStackTop[-1];
+  return top.nKind() == kTypeInt32 ? uint32_t(top.Get<int32_t>()) : 0;
 }

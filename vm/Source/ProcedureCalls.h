@@ -84,3 +84,7 @@ inline void RewriteAsCall(const uint8_t* pInstruction, uint8_t nOpcode, CCodeEnt
   if (pExtraWord) std::memcpy(pBytes + 1 + sizeof nAddress, pExtraWord, sizeof *pExtraWord);
   std::atomic_ref<uint8_t>(pBytes[0]).store(nOpcode, std::memory_order_release);
 }
+
+// The argument count a call's frame ends with (a 32-bit integer on top of
+// the stack); 0 when the top holds none.
+uint32_t nCountOnTop(const CExecContext* p) noexcept;

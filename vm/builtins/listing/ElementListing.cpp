@@ -4,10 +4,8 @@
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/code/project/ProjectDescription.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/identity/ProjectInformation.h"
-#include "vm/startup/library/VirtualMachine.h"
-#include "vm/startup/run/RunProject.h"
-#include "vm/startup/run/RunRoad.h"
 
 namespace {
 
@@ -22,11 +20,6 @@ void ListKinds(CVMLibraryObject& object, const CProjectDescription& project, uin
   EnumerateProjectElementsOfKinds(project, kinds, [&](const std::u16string& name, uint32_t) {
     object.bCollectName(prefix, name.c_str(), kUniqueNames);
   });
-}
-
-const CProjectDescription* pRunningDescription() noexcept {
-  CVM* vm = CVM::pGet();
-  return vm && vm->Run().project ? vm->Run().project->pDescription() : nullptr;
 }
 
 void AnswerNextName(SBuiltinCall* call, CComponentBase* library, const SElementListingRequest* request) {

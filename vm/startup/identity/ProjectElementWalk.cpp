@@ -11,12 +11,12 @@
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
 
-namespace {
-
 CProjectDescription* pRunningDescription() noexcept {
   CVM* vm = CVM::pGet();
   return vm && vm->Run().project ? vm->Run().project->pDescription() : nullptr;
 }
+
+namespace {
 
 // The project's own elements of the kinds, in kind order, then in the
 // description's order (components after the project). The names are

@@ -15,5 +15,8 @@ class CProjectDescription;
 bool bWalkProjectElements(CProjectDescription* pProject, const std::u16string& parent, uint32_t nKinds,
                           const std::function<bool(const std::u16string&)>& visit);
 
+// The description of the project the machine runs; null when none runs.
+CProjectDescription* pRunningDescription() noexcept;
+
 // Installs the running project's element lists into the interpreter.
 void InstallRunningProjectElementWalk() noexcept;
