@@ -2,6 +2,7 @@
 // its procedure by numbers or by name; an entry named by numbers keeps the
 // procedure it resolved to in its cache word, so that later runs skip the
 // lookup. Calls by name are searched again at every run.
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -163,22 +164,43 @@ bool bCallByName(CExecContext* p, const char16_t* pszName, bool bWithResult, uin
   return bDone;
 }
 
+// The procedure kept in an entry's cache word, null before the first
+// resolution. Another thread may be writing the word: an aligned word is
+// read atomically, an unaligned one under the code lock.
+CCodeEntry* pCachedProcedure(const uint8_t* pWord) noexcept {
+  if (reinterpret_cast<uintptr_t>(pWord) % alignof(uint32_t) != 0) {
+    const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+    return pCodeAddressAt(pWord);
+  }
+  auto& word = *reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(pWord));
+  return reinterpret_cast<CCodeEntry*>(uintptr_t(std::atomic_ref<uint32_t>(word).load(std::memory_order_acquire)));
+}
+
+// Keeps the procedure in the cache word; called under the code lock.
+void KeepProcedure(uint8_t* pWord, CCodeEntry* pProcedure) noexcept {
+  const uint32_t nAddress = uint32_t(reinterpret_cast<uintptr_t>(pProcedure));
+  if (reinterpret_cast<uintptr_t>(pWord) % alignof(uint32_t) != 0) {
+    std::memcpy(pWord, &nAddress, sizeof nAddress);
+    return;
+  }
+  std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(pWord)).store(nAddress, std::memory_order_release);
+}
+
 // The procedure of an entry named by numbers, looked up and kept in the
-// entry at its first use.
+// entry at its first use. Several threads may run this code: once kept, the
+// procedure is read without a lock; the lookup is made under the lock, by
+// one thread, the others finding what it kept.
 CCodeEntry* pResolveEntry(CExecContext* p, uint8_t* pEntry, const SEntryLayout& layout) noexcept {
-  // Several threads may run this code: one resolves and writes, the others
-  // find the cached procedure under the lock.
+  uint8_t* pWord = pEntry + 4 * layout.nCacheWord;
+  if (CCodeEntry* pCached = pCachedProcedure(pWord)) return pCached;
   const std::lock_guard<std::recursive_mutex> lock(CodeLock());
-  if (CCodeEntry* pCached = pCodeAddressAt(pEntry + 4 * layout.nCacheWord)) return pCached;
+  if (CCodeEntry* pCached = pCodeAddressAt(pWord)) return pCached;
   CCodeEntry* pFound = nullptr;
   if (layout.bWide)
     p->nCodeByNumber(nWord(pEntry, 2), nWord(pEntry, 3), nWord(pEntry, 1), &pFound);
   else
     pFound = p->pCodeInfoByNumber(nWord(pEntry, 1), nWord(pEntry, 2), nWord(pEntry, 3), nullptr, &p->m_clError);
-  if (pFound) {
-    const uint32_t nAddress = uint32_t(reinterpret_cast<uintptr_t>(pFound));
-    std::memcpy(pEntry + 4 * layout.nCacheWord, &nAddress, sizeof nAddress);
-  }
+  if (pFound) KeepProcedure(pWord, pFound);
   return pFound;
 }
 
@@ -223,7 +245,7 @@ void CallThroughTable(CExecContext* p, const SEntryLayout& layout, bool bMarkChe
   }
   const uint32_t nFlags = nWord(pEntry, 0);
   // An entry by name that holds a procedure is called as a resolved one.
-  const bool bByName = (nFlags & kEntryByName) && !pCodeAddressAt(pEntry + 4 * layout.nCacheWord);
+  const bool bByName = (nFlags & kEntryByName) && !pCachedProcedure(pEntry + 4 * layout.nCacheWord);
   if (!bFrameOnStack(p, nFlags, bByName)) {
     SetVmError(&p->m_clError, kErrInvalidInstruction);
     p->RaiseFatal();
