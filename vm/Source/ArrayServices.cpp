@@ -226,7 +226,7 @@ bool CExecContext::bDimensionFromStack(uint32_t nCount, int32_t* pnElements, CXE
     return false;
   }
   const CStackEntry& target = m_pStackTop[-int32_t(nCount) - 1];
-  auto* pObject = target.nCode() == kSlotValueObject ? static_cast<IVariable*>(target.pPointer()) : nullptr;
+  IVariable* pObject = target.pValueObjectOrNull();
   const uint16_t nType = pObject ? pObject->nGetTypeCode(this) : 0;
   if (nType == kVtDynamicArray)
     return bDimensionArray(static_cast<CArray*>(pObject->pGetArrayObject()), nCount, pnElements, pError);

@@ -45,12 +45,6 @@ bool bInstanceGone(const SObjectHolder& instance) noexcept {
   return instance.pObject && (static_cast<CInstance*>(instance.pObject)->nFlags() & kInstanceGone);
 }
 
-// The procedure whose code runs (null when none or not a procedure's).
-CCodeEntry* pRunningProcedure(CRunningCode* pCode) noexcept {
-  CCodeModule* pModule = pCode && pCode->m_pInstance ? pCode->m_pInstance->pModule() : nullptr;
-  return pModule ? pModule->pOwnerEntry() : nullptr;
-}
-
 void ClearSlots(std::vector<CStackEntry>& slots, CExecContext* pContext) noexcept {
   for (CStackEntry& slot : slots)
     if (slot.m_nOwns) slot.Clear(pContext);

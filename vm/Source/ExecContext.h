@@ -535,6 +535,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
 
   // The execution loop (ExecutionLoop.cpp).
   void Execute(void* pElement, void* pOwnerElement, void* pAnalysis) noexcept;
+  // Takes the code version of the code and the opcode table for it.
+  void UseOpcodesOf(const CRunningCode& code) noexcept;
   // Runs code as a call of its own: a nested loop whose result slot is
   // pushed first; true when it ran to its end, with the result duplicated
   // into *pResult when given.

@@ -92,6 +92,11 @@ IProjectObject* pProjectOf(const CExecContext* p) noexcept {
 
 }  // namespace
 
+void CExecContext::UseOpcodesOf(const CRunningCode& code) noexcept {
+  m_nCodeVersion = code.m_pBlock->nCodeVersion;
+  m_pOpcodeTable = pOpcodeTableForVersion(m_nCodeVersion);
+}
+
 void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis) noexcept {
   CRunningCode* pCode = m_pCodeInstance;
   if (!pCode) return;
@@ -129,8 +134,7 @@ void CExecContext::Execute(void* pElement, void* pOwnerElement, void* pAnalysis)
     RaiseError(&m_clError);
   } else {
     bRan = true;
-    m_nCodeVersion = pCode->m_pBlock->nCodeVersion;
-    m_pOpcodeTable = pOpcodeTableForVersion(m_nCodeVersion);
+    UseOpcodesOf(*pCode);
     for (;;) {
       if (CDebuggerLink* pDebugger = pActiveDebuggerLink(m_pProjectLink)) {
         RunWithDebugger(this, pCode, pDebugger);
@@ -193,8 +197,7 @@ void CExecContext::ExecuteNested(CRunningCode* pCode, CStackEntry* pArgBase) noe
   m_pCallSave = save.pPrevious;
   // The caller's table comes back with the caller's code.
   if (m_pCodeInstance) {
-    m_nCodeVersion = m_pCodeInstance->m_pBlock->nCodeVersion;
-    m_pOpcodeTable = pOpcodeTableForVersion(m_nCodeVersion);
+    UseOpcodesOf(*m_pCodeInstance);
   }
 }
 
@@ -222,8 +225,7 @@ bool CExecContext::bRunInstance(CRunningCode* pCode, void* pElement, CStackEntry
   if (bPushInt32(0, &m_clError)) {
     m_pArgBase = pResultSlot;
     pCode->Prepare(m_pProjectLink);
-    m_nCodeVersion = pCode->m_pBlock->nCodeVersion;
-    m_pOpcodeTable = pOpcodeTableForVersion(m_nCodeVersion);
+    UseOpcodesOf(*pCode);
     RunDispatchLoop(this, pCode, ELoopEnd::kStateReturn);
     if (m_nState != kStateEvaluationFailed && m_nState != kStateStopped) {
       bAnswer = true;

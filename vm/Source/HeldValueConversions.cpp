@@ -16,16 +16,12 @@ enum : int32_t {
 };
 constexpr uint16_t kBufferCode = 28;
 
-IVariable* pHeldObject(const CStackEntry& slot) noexcept {
-  return slot.nCode() == kSlotValueObject ? static_cast<IVariable*>(slot.pPointer()) : nullptr;
-}
-
 }  // namespace
 
 bool CExecContext::bTopAsBuffer(CRefString* pOut, CXError* pError) noexcept {
   if (nStackDepth() < 2) return false;
   CStackEntry& slot = m_pStackTop[-2];
-  if (IVariable* pObject = pHeldObject(slot)) return pObject->bGetTyped28(pOut);
+  if (IVariable* pObject = slot.pValueObjectOrNull()) return pObject->bGetTyped28(pOut);
   CTypedValue value;
   if (!slot.bToTypedValue(&value, 0, this, pError)) return false;
   const void* pBytes = nullptr;
@@ -43,7 +39,7 @@ bool CExecContext::bTopAsBuffer(CRefString* pOut, CXError* pError) noexcept {
 bool CExecContext::bConvertHeldValue(uint16_t nCode, CXError* pError) noexcept {
   if (nStackDepth() < 3) return true;
   // Only a variant (one whole typed value) changes its type in place.
-  IVariable* pObject = pHeldObject(m_pStackTop[-3]);
+  IVariable* pObject = m_pStackTop[-3].pValueObjectOrNull();
   const CValueType* pDeclared = pObject ? pObject->pGetValueTypeRecord() : nullptr;
   if (!pDeclared || (pDeclared->nCode() & kTypeCompareMask) != kTypeVariant) return true;
   CTypedValue value;

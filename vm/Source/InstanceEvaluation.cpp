@@ -7,7 +7,6 @@
 #include "vm/Source/DispatchLoop.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/MessageFrames.h"
-#include "vm/Source/OpcodeTables.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/model/IVariable.h"
@@ -43,8 +42,7 @@ bool CExecContext::EvaluateInstance(CRunningCode* pCode, CRunningCode* pEvalInst
   bool bDone = false;
   if (bPushInt32(0, &m_clError)) {
     pCode->Prepare(m_pProjectLink);
-    m_nCodeVersion = pCode->m_pBlock->nCodeVersion;
-    m_pOpcodeTable = pOpcodeTableForVersion(m_nCodeVersion);
+    UseOpcodesOf(*pCode);
     while (m_nState < kStateEvaluationFailed && bInsideCode(*pCode)) DispatchOne(this, pCode);
     bDone = bEndedWell(m_nState);
     if (bDone && m_pStackTop > pCountSlot + 1) {
@@ -72,8 +70,7 @@ bool CExecContext::EvaluateInstance(CRunningCode* pCode, CRunningCode* pEvalInst
   m_pEvalInstance = pSavedEval;
   m_pArgBase = pSavedArgBase;
   if (pSavedCode) {
-    m_nCodeVersion = pSavedCode->m_pBlock->nCodeVersion;
-    m_pOpcodeTable = pOpcodeTableForVersion(m_nCodeVersion);
+    UseOpcodesOf(*pSavedCode);
   }
   m_nState = nSavedState;
   m_bRun = nSavedState < kStateReturn;

@@ -97,17 +97,13 @@ CStackEntry PopSlot(CExecContext* p) noexcept {
   return slot;
 }
 
-IVariable* pValueObject(const CStackEntry& slot) noexcept {
-  return slot.nCode() == kSlotValueObject ? static_cast<IVariable*>(slot.pPointer()) : nullptr;
-}
-
 // A method by name on the object on top: true when called.
 bool bCallOnObject(CExecContext* p, const char16_t* pszName, bool bWithResult, uint32_t nCallFlags,
                    bool bAnySlot) noexcept {
   CStackEntry object = PopSlot(p);
   bool bDone = false;
   if (bAnySlot || object.nCode() == kSlotValueObject) {
-    bDone = p->CallObjectProcedure(pValueObject(object), pszName, bWithResult, nCallFlags) != 0;
+    bDone = p->CallObjectProcedure(object.pValueObjectOrNull(), pszName, bWithResult, nCallFlags) != 0;
   } else if (object.nKind() == kVtClassInstance || object.nKind() == kSlotInstanceReference) {
     // The instance is the method's own object; the popped slot keeps it
     // alive for the call. A destroyed instance has no members left to run on.

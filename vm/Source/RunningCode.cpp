@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "vm/Source/NamedValues.h"
+#include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codemodules/CodeModuleFormat.h"
 #include "vm/startup/SingleThreadMode.h"
@@ -21,6 +22,11 @@ void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept {
       block.pCallTable ? module.nCallTargetCount() * codeblock::nCallTargetEntrySize(module.nVersion()) : 0;
   block.pObjectRefs = module.pElementRefs();
   block.nObjectRefCount = block.pObjectRefs ? module.nElementRefCount() : 0;
+}
+
+CCodeEntry* pRunningProcedure(const CRunningCode* pCode) noexcept {
+  CCodeModule* pModule = pCode && pCode->m_pInstance ? pCode->m_pInstance->pModule() : nullptr;
+  return pModule ? pModule->pOwnerEntry() : nullptr;
 }
 
 CRunningCode::CRunningCode(const SCodeBlock* pBlock, uint32_t nLocals) noexcept

@@ -15,6 +15,8 @@
 #include "vm/Source/LoopState.h"
 #include "vm/types/valuetypes/ValueType.h"
 
+class CCodeEntry;
+class CRunningCode;
 class CCodeInstance;
 class CCodeModule;
 class CExecContext;
@@ -66,6 +68,9 @@ struct SCodeBlock {
 
 // The block's code, version, module and call table as the module holds them.
 void FillBlockFromModule(SCodeBlock& block, CCodeModule& module) noexcept;
+
+// The procedure whose code runs (null when none or not a procedure's).
+CCodeEntry* pRunningProcedure(const CRunningCode* pCode) noexcept;
 
 // Marks of an exception record's kind word: a handler took the exception
 // and caught it.

@@ -6,8 +6,6 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ServiceOperations.h"
-#include "vm/code/codeinstances/CodeInstance.h"
-#include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -41,8 +39,7 @@ void StartTimerOfRunningProcedure(CExecContext* p) noexcept {
   const uint32_t nPeriod = ReadU32(p);
   CRunningCode& code = *p->m_pCodeInstance;
   if (!code.m_bCountdownDirective) return;
-  CCodeModule* pModule = code.m_pInstance ? code.m_pInstance->pModule() : nullptr;
-  CCodeEntry* pProcedure = pModule ? pModule->pOwnerEntry() : nullptr;
+  CCodeEntry* pProcedure = pRunningProcedure(&code);
   // The frame of the call: result slot, the arguments and their count on top.
   const int32_t n = p->nStackDepth() ? Top(p).Get<int32_t>() : -1;
   if (!pProcedure) {

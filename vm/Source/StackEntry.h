@@ -73,6 +73,10 @@ struct CStackEntry {
   }
   // The pointer in the first word.
   void* pPointer() const noexcept { return Get<void*>(); }
+  // The variable of a value-object slot (code 0xfe00), else null.
+  IVariable* pValueObjectOrNull() const noexcept {
+    return nCode() == kSlotValueObject ? static_cast<IVariable*>(pPointer()) : nullptr;
+  }
 
   // Builders: each sets the value, the value type and the ownership word
   // over whatever the slot held (without clearing it).
