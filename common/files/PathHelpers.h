@@ -4,6 +4,7 @@
 // terminator included) unless said otherwise. Backslash and slash are both
 // separators where said.
 #include <cstdint>
+#include <string>
 
 inline constexpr uint32_t kPathChars = 260;
 inline constexpr uint32_t kPathBuffer = kPathChars + 1;
@@ -28,6 +29,8 @@ void AddTrailingBackslash(char16_t* path);
 uint32_t nRemoveTrailingSeparators(char16_t* path);
 // The part after a drive prefix and after the last separator.
 const char16_t* pszFindFileName(const char16_t* path);
+// The part after the last separator (the whole path when it has none).
+std::u16string FileNameOf(const std::u16string& path);
 // Replaces (or adds) the extension of the file part.
 void SetFileExtension(char16_t* name, const char16_t* extension);
 // Upper case without trailing white space; text null works in place on out.

@@ -93,7 +93,7 @@ CGlobalsOwner* pVariableHolder(const CRunningCode& code, CExecContext* p) noexce
 bool bInitCodeVariable(CRunningCode& code, uint32_t i, const CStackEntry& value, CExecContext* p,
                        CGlobalsOwner* pHolder) noexcept {
   if (!pHolder) {
-    CVariable* pVariable = i < code.nLocalCount() ? code.pLocal(i) : nullptr;
+    CVariable* pVariable = code.pLocalOrNull(i);
     if (!pVariable && !(pVariable = pCreateLocal(code, i, value, p))) return false;
     return bAssignInitial(pVariable, value, p);
   }

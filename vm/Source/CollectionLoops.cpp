@@ -297,7 +297,7 @@ CLoopIterator* pLoopOverEntry(const CStackEntry& source, SLoopRequest& loop, CEx
 // there is one.
 const CValueType* pDeclaredType(CExecContext* pContext, uint32_t nVariable) noexcept {
   CRunningCode* pCode = pContext->m_pCodeInstance;
-  CVariable* pVariable = pCode && nVariable < pCode->nLocalCount() ? pCode->pLocal(nVariable) : nullptr;
+  CVariable* pVariable = pCode ? pCode->pLocalOrNull(nVariable) : nullptr;
   return pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
 }
 

@@ -103,7 +103,7 @@ bool bSetRealOperand(CExecContext* p, uint8_t nKind, double** ppTarget, double* 
 // The counter is local variable v; the start value (then on top) is stored in it.
 template <class T>
 bool bSetCounterVariable(CExecContext* p, uint16_t v, T** ppCounter) noexcept {
-  CVariable* pVariable = v < p->m_pCodeInstance->nLocalCount() ? p->m_pCodeInstance->pLocal(v) : nullptr;
+  CVariable* pVariable = p->m_pCodeInstance->pLocalOrNull(v);
   if (!pVariable) return bFail(p, kPlaceCounterForm);
   *ppCounter = static_cast<T*>(pVariable->m_pStorage);
   T start{};

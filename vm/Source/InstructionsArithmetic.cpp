@@ -233,8 +233,7 @@ void* pTextStoredBack(CExecContext* p, const CStackEntry& left) noexcept {
   const uint8_t* pIp = code.m_pIp;
   if (*pIp != kStoreLocalOpcode || left.nKind() != kTypeString) return nullptr;
   const uint16_t i = hot::Peek<uint16_t>(pIp + 1);
-  if (i >= code.nLocalCount()) return nullptr;
-  CVariable* pLocal = code.pLocal(i);
+  CVariable* pLocal = code.pLocalOrNull(i);
   if (!pLocal || pLocal->m_type.nCode() != kTypeString || pLocal->m_nProperty != -1 || !code.bWritableClass(i))
     return nullptr;
   const auto& leftText = *static_cast<const CRefString*>(left.pValue());

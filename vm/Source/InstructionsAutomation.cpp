@@ -172,7 +172,7 @@ void OpAutomation(CExecContext* p) noexcept {
     case 0: {
       const uint16_t nLocal = ReadU16(p);
       CRunningCode* pCode = p->m_pCodeInstance;
-      CreateAutomationInto(p, nLocal < pCode->nLocalCount() ? pCode->pLocal(nLocal) : nullptr);
+      CreateAutomationInto(p, pCode->pLocalOrNull(nLocal));
       return;
     }
     case 2:

@@ -2,6 +2,7 @@
 // storage: the variable reference on top, the number below it.
 #include <cstring>
 
+#include "common/values/TypeCodes.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/types/values/ValueExports.h"
@@ -10,9 +11,6 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
-
-constexpr uint16_t kInt32Code = 8;
-constexpr uint16_t kRealCode = 12;
 
 // The number below the top converted to the code (its conversion failure
 // reported).
@@ -24,7 +22,7 @@ bool bNumberBelowTop(CExecContext* p, uint16_t nCode, void* pOut) noexcept {
     ReportConversionFailure(&p->m_clError, value.nKind(), nCode);
     return false;
   }
-  std::memcpy(pOut, abBuffer, nCode == kRealCode ? sizeof(double) : sizeof(int32_t));
+  std::memcpy(pOut, abBuffer, nCode == kTypeReal64 ? sizeof(double) : sizeof(int32_t));
   return true;
 }
 
@@ -36,10 +34,10 @@ bool bAddToVariable(CExecContext* p, CVariable* pVariable, bool bReal) noexcept 
   }
   if (bReal) {
     double d = 0;
-    return bNumberBelowTop(p, kRealCode, &d) && pVariable->bAddReal(d, &p->m_clError);
+    return bNumberBelowTop(p, kTypeReal64, &d) && pVariable->bAddReal(d, &p->m_clError);
   }
   int32_t n = 0;
-  return bNumberBelowTop(p, kInt32Code, &n) && pVariable->bAddInteger(n, &p->m_clError);
+  return bNumberBelowTop(p, kTypeInt32, &n) && pVariable->bAddInteger(n, &p->m_clError);
 }
 
 void AddInPlace(CExecContext* p, bool bReal) noexcept {

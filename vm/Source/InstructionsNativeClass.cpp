@@ -89,7 +89,7 @@ void NewInstanceIntoLocal(CExecContext* p, bool bWithSelector) noexcept {
   const uint32_t nSelector = bWithSelector ? ReadU8(p) : kConstructorByArguments;
   const uint16_t nLocal = ReadU16(p);
   CRunningCode* pCode = p->m_pCodeInstance;
-  CVariable* pVariable = nLocal < pCode->nLocalCount() ? pCode->pLocal(nLocal) : nullptr;
+  CVariable* pVariable = pCode->pLocalOrNull(nLocal);
   const int32_t n = nPopArgumentCount(p);
   if (n < 0) {
     p->RaiseFatal();

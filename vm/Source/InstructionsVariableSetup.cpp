@@ -29,7 +29,7 @@ constexpr uint8_t kGlobalBit = 0x80;
 // Local variable i (null with the error set when there is none).
 CVariable* pLocalAt(CExecContext* p, uint16_t i) noexcept {
   CRunningCode& code = *p->m_pCodeInstance;
-  if (i < code.nLocalCount() && code.pLocal(i)) return code.pLocal(i);
+  if (CVariable* pLocal = code.pLocalOrNull(i)) return pLocal;
   SetVmError(&p->m_clError, kErrInvalidInstruction);
   return nullptr;
 }
@@ -121,5 +121,5 @@ void OpAutomationCreateGlobal(CExecContext* p) noexcept { AutomationInto(p, true
 void OpReleaseLocal(CExecContext* p) noexcept {
   const uint16_t i = ReadU16(p);
   CRunningCode& code = *p->m_pCodeInstance;
-  if (i < code.nLocalCount() && code.pLocal(i)) code.pLocal(i)->FreeVariableStorage(p);
+  if (CVariable* pLocal = code.pLocalOrNull(i)) pLocal->FreeVariableStorage(p);
 }

@@ -108,6 +108,8 @@ class CRunningCode {
   // (malloc'ed) with it. False when out of memory (nothing kept).
   bool bAdoptLocal(uint32_t i, CVariable* pVariable, void* pStorage) noexcept;
   CVariable* pLocal(uint32_t i) const noexcept { return m_locals[i]; }
+  // Local i, null when the code has no such local.
+  CVariable* pLocalOrNull(uint32_t i) const noexcept { return i < m_locals.size() ? m_locals[i] : nullptr; }
   // Whether local i is one the code created (its storage is the code's).
   bool bOwnsLocal(uint32_t i) const noexcept { return i < m_ownedStorage.size() && m_ownedStorage[i]; }
   // Whether the local's class lets its storage be read and written

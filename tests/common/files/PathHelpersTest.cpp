@@ -49,6 +49,11 @@ TEST(PathHelpers, FoldersNamesAndExtensions) {
   EXPECT_EQ(std::u16string(out), u"\\");
   EXPECT_EQ(std::u16string(pszFindFileName(u"c:name")), u"name");
   EXPECT_EQ(std::u16string(pszFindFileName(u"\\a/b\\c.d")), u"c.d");
+  // The string form keeps a drive prefix: only separators end the folder.
+  EXPECT_EQ(FileNameOf(u"c:name"), u"c:name");
+  EXPECT_EQ(FileNameOf(u"\\a/b\\c.d"), u"c.d");
+  EXPECT_EQ(FileNameOf(u"a/"), u"");
+  EXPECT_EQ(FileNameOf(u""), u"");
 
   struct Case {
     const char16_t* name;

@@ -5,6 +5,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/files/PathHelpers.h"
 #include "common/text/WideText.h"
 #include "vm/code/containers/LibraryContainer.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
@@ -18,14 +19,9 @@ bool bSameName(const std::u16string& a, const std::u16string& b) noexcept {
   return nWideCompareNoCase(a.c_str(), b.c_str()) == 0;
 }
 
-// The file name of a path, and the same without its extension.
-std::u16string FileName(const std::u16string& path) {
-  const size_t slash = path.find_last_of(u"\\/");
-  return slash == std::u16string::npos ? path : path.substr(slash + 1);
-}
-
+// The file name of a path without its extension.
 std::u16string Stem(const std::u16string& path) {
-  std::u16string name = FileName(path);
+  std::u16string name = FileNameOf(path);
   const size_t dot = name.rfind(u'.');
   return dot == std::u16string::npos || dot == 0 ? name : name.substr(0, dot);
 }
@@ -115,7 +111,7 @@ CLibraryContainer* CProjectTexts::pLibraryNamed(const std::u16string& name) cons
     if (!main) main = each->container;
     if (name == u".") return main;
     const std::u16string& path = each->container->Path();
-    if (bSameName(path, name) || bSameName(FileName(path), name) || bSameName(Stem(path), name))
+    if (bSameName(path, name) || bSameName(FileNameOf(path), name) || bSameName(Stem(path), name))
       return each->container;
   }
   return nullptr;

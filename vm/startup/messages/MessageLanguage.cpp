@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/files/PathHelpers.h"
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/messages/VmMessages.h"
@@ -27,9 +28,7 @@ bool bSwitchLanguage(CVM& vm, const CProjectDescription& description, uint32_t n
 
 // The file part of a stored path, found in the program's folder.
 std::u16string TranslationFileOf(CVM& vm, const std::u16string& stored) {
-  const size_t slash = stored.find_last_of(u"\\/");
-  const std::u16string file = slash == std::u16string::npos ? stored : stored.substr(slash + 1);
-  return vm.Run().programFolder + file;
+  return vm.Run().programFolder + FileNameOf(stored);
 }
 
 // The project's message file of the nation goes to every loaded component;

@@ -2,6 +2,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
+#include "common/files/PathHelpers.h"
 
 namespace {
 
@@ -11,11 +12,6 @@ constexpr uint32_t kErrTextsNotLoaded = 2501;
 constexpr uint32_t kErrNoSuchText = 2504;
 enum : uint32_t { kReasonNoName = 463, kReasonUnreadable = 506, kReasonNotThere = 514, kReasonReported = 520,
                   kReasonOther = 530 };
-
-std::u16string FileNamePart(const std::u16string& name) {
-  size_t slash = name.find_last_of(u"\\/");
-  return slash == std::u16string::npos ? name : name.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -66,7 +62,7 @@ bool CElementTexts::bLoadLanguage(int32_t language, CXError* error) {
     }
     request.byName = true;
     request.name = m_name;
-    request.fileName = FileNamePart(m_name);
+    request.fileName = FileNameOf(m_name);
   } else {
     request.resourceId = m_resourceId;
   }
