@@ -29,6 +29,7 @@ int32_t CValueSet::Release() noexcept {
 bool CValueSet::bAddValue(IValueSetValue* value) noexcept {
   try {
     m_values.push_back(value);
+    value->m_pOwner = this;
     m_bFlattened = false;
     m_flattened.clear();
     return true;
@@ -55,6 +56,13 @@ bool CValueSet::bFlatten() noexcept {
   }
   m_bFlattened = true;
   return true;
+}
+
+bool CValueSet::bPositionOf(const IValueSetValue* value, uint32_t* position) noexcept {
+  if (!bFlatten()) return false;
+  for (uint32_t i = 0; i < m_flattened.size(); ++i)
+    if (m_flattened[i] == value) return *position = i, true;
+  return false;
 }
 
 const CValueSetCombination* CValueSet::pCombination(const SCombinationRecord& options) noexcept {
