@@ -6,8 +6,8 @@
 #include <map>
 
 #include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/types/instances/ValueClassFixture.h"
 #include "vm/types/classes/Instance.h"
-#include "vm/types/instances/ComponentClass.h"
 #include "vm/types/values/ValueExports.h"
 
 using namespace testclasses;
@@ -15,18 +15,8 @@ using namespace testclasses;
 namespace {
 
 // Its instances are equal when they carry the same key.
-class CKeyedClass final : public IComponentClass {
+class CKeyedClass final : public CValueClass {
  public:
-  int32_t nTotalMemberCount() noexcept override { return 0; }
-  bool bComplete(CXError*) noexcept override { return true; }
-  int32_t nMemberTableCount() noexcept override { return 0; }
-  const void* pMemberAccessor(int32_t) noexcept override { return nullptr; }
-  CKVUnknown* pGetMemberCollection(CInstance*, const void*, CExecContext*, CXError*) noexcept override {
-    return nullptr;
-  }
-  bool bHoldsValue() noexcept override { return false; }
-  bool bReadValue(CInstance*, CStackEntry*, CExecContext*, CXError*) noexcept override { return false; }
-  bool bWriteValue(CInstance*, const CStackEntry&, CExecContext*, CXError*) noexcept override { return false; }
   int32_t nCapabilityLevel(CInstance*) noexcept override { return level; }
   int32_t nInstancesEqual(CInstance* first, CInstance* second) noexcept override {
     ++calls;
