@@ -40,7 +40,9 @@ bool CValueSet::bAddValue(IValueSetValue* value) noexcept {
 }
 
 bool CValueSet::bFlatten() noexcept {
-  if (m_bFlattened) return true;
+  if (m_bFlattened.load(std::memory_order_acquire)) return true;
+  std::lock_guard<std::mutex> lock(m_flattenLock);
+  if (m_bFlattened.load(std::memory_order_relaxed)) return true;
   CTwoLists lists;
   for (IValueSetValue* value : m_values) {
     const int32_t answer = value->nSort(lists);
@@ -54,7 +56,7 @@ bool CValueSet::bFlatten() noexcept {
     m_flattened.clear();
     return false;
   }
-  m_bFlattened = true;
+  m_bFlattened.store(true, std::memory_order_release);
   return true;
 }
 

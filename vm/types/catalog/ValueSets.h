@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,7 +83,7 @@ class CValueSet {
 
   // Builds the flattened list once; false when a value refuses to sort.
   bool bFlatten() noexcept;
-  bool bFlattened() const noexcept { return m_bFlattened; }
+  bool bFlattened() const noexcept { return m_bFlattened.load(std::memory_order_acquire); }
   uint32_t nOwnCount() const noexcept { return m_nOwnCount; }
   const std::vector<IValueSetValue*>& Flattened() const noexcept { return m_flattened; }
   // The place of a value in the flattened list (which it builds); false
@@ -113,5 +114,6 @@ class CValueSet {
   std::vector<IValueSetValue*> m_flattened;
   std::vector<std::unique_ptr<CValueSetCombination>> m_combinations;
   uint32_t m_nOwnCount = 0;
-  bool m_bFlattened = false;
+  std::atomic<bool> m_bFlattened{false};
+  std::mutex m_flattenLock;  // the first lookups may come from several threads
 };
