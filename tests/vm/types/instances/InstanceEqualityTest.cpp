@@ -88,6 +88,19 @@ TEST_F(InstanceEquality, TheClassDecidesFromItsCapabilityLevel) {
   }
 }
 
+TEST_F(InstanceEquality, ADestroyedInstanceEqualsNoOther) {
+  CInstance* gone = CInstance::pNew(keyed);
+  gone->AddStorageRef();
+  CInstance::Release(gone, 0, nullptr, nullptr);  // destroyed, its memory kept
+  ASSERT_NE(gone->nFlags() & kInstanceDestroyed, 0u);
+  machinery.keys[gone] = 1;
+  const int calls = machinery.calls;
+  EXPECT_EQ(Equal(gone, a[0]), 0) << "same key, but destroyed";
+  EXPECT_EQ(machinery.calls, calls);
+  EXPECT_EQ(Equal(a[0], a[1]), 1) << "the live ones still compare";
+  gone->ReleaseStorage();
+}
+
 TEST_F(InstanceEquality, InstancesOfOtherClassesEqualOnlyThemselves) {
   EXPECT_EQ(Equal(b[0], b[1]), 0);
   EXPECT_EQ(Equal(b[0], b[0]), 1);
