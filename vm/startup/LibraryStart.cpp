@@ -28,6 +28,7 @@
 #include "vm/variables/strings/StringAllocator.h"
 #include "vm/types/values/BindOwnValueOperations.h"
 #include "vm/types/catalog/ValueSetObjects.h"
+#include "vm/types/instances/InstanceEquality.h"
 #include "vm/variables/model/ModelServices.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/startup/components/VmServices.h"
@@ -62,6 +63,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   // strings cross libraries.
   InstallSharedServices(&service, &VmStringAllocator());
   InstallValueSetObjectOperations();
+  InstallInstanceEquality();
   InstallVariableModelServices();
   // Default dates and times follow the run settings' clock.
   SetDefaultValueClock([]() noexcept { return MachineRunSettings().CurrentDateTime(); });

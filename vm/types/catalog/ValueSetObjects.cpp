@@ -35,7 +35,27 @@ int32_t nCombinationsEqual(const void* pLeft, const void* pRight) noexcept {
   return bSame ? kObjectsEqual : kObjectsDifferent;
 }
 
+namespace {
+
+// Whether the set that declared the value also lists the other one.
+bool bOwnerLists(const IValueSetValue* pValue, const IValueSetValue* pOther) noexcept {
+  uint32_t nPosition = 0;
+  return pValue->pOwner() && pValue->pOwner()->bPositionOf(pOther, &nPosition);
+}
+
+}  // namespace
+
+int32_t nEnumerationsEqual(const void* pLeft, const void* pRight) noexcept {
+  const auto* pFirst = static_cast<const IValueSetValue*>(pLeft);
+  const auto* pSecond = static_cast<const IValueSetValue*>(pRight);
+  if (!pSecond) return kObjectsDifferent;
+  // Two values of one list have their own places in it; values that no
+  // list holds together have no order.
+  return bOwnerLists(pFirst, pSecond) || bOwnerLists(pSecond, pFirst) ? kObjectsDifferent : kObjectComparisonFailed;
+}
+
 void InstallValueSetObjectOperations() noexcept {
+  SetObjectEquality(kTypeEnumeration, nEnumerationsEqual);
   SetObjectTextReader(kTypeEnumeration, nEnumerationText);
   SetObjectTextReader(kTypeCombination, nCombinationText);
   SetObjectEquality(kTypeCombination, nCombinationsEqual);

@@ -10,6 +10,10 @@
 // none) or of a combination (the set's object for the options chosen).
 int nEnumerationText(const void* pValue, std::u16string* pOut) noexcept;
 int nCombinationText(const void* pCombination, std::u16string* pOut) noexcept;
+// A value equals only itself (nObjectsEqual answers that); two others of
+// one set differ, and values that no set lists together cannot be compared
+// (kObjectComparisonFailed).
+int32_t nEnumerationsEqual(const void* pLeft, const void* pRight) noexcept;
 // Two combinations are equal when they hold the same options of the same
 // set; one without options equals none (null).
 int32_t nCombinationsEqual(const void* pLeft, const void* pRight) noexcept;

@@ -29,6 +29,7 @@ int32_t CValueSet::Release() noexcept {
 bool CValueSet::bAddValue(IValueSetValue* value) noexcept {
   try {
     m_values.push_back(value);
+    value->m_pOwner = this;
     m_bFlattened = false;
     m_flattened.clear();
     return true;
@@ -39,7 +40,9 @@ bool CValueSet::bAddValue(IValueSetValue* value) noexcept {
 }
 
 bool CValueSet::bFlatten() noexcept {
-  if (m_bFlattened) return true;
+  if (m_bFlattened.load(std::memory_order_acquire)) return true;
+  std::lock_guard<std::mutex> lock(m_flattenLock);
+  if (m_bFlattened.load(std::memory_order_relaxed)) return true;
   CTwoLists lists;
   for (IValueSetValue* value : m_values) {
     const int32_t answer = value->nSort(lists);
@@ -53,8 +56,15 @@ bool CValueSet::bFlatten() noexcept {
     m_flattened.clear();
     return false;
   }
-  m_bFlattened = true;
+  m_bFlattened.store(true, std::memory_order_release);
   return true;
+}
+
+bool CValueSet::bPositionOf(const IValueSetValue* value, uint32_t* position) noexcept {
+  if (!bFlatten()) return false;
+  for (uint32_t i = 0; i < m_flattened.size(); ++i)
+    if (m_flattened[i] == value) return *position = i, true;
+  return false;
 }
 
 const CValueSetCombination* CValueSet::pCombination(const SCombinationRecord& options) noexcept {

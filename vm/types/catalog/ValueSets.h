@@ -6,11 +6,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class IValueSetValue;
+class CValueSet;
 
 // Collects the values of a set into its own values and the others.
 class IValueSetSorter {
@@ -30,6 +32,12 @@ class IValueSetValue {
   virtual int32_t nSort(IValueSetSorter& sorter) noexcept = 0;
   // The name the value is written and read by (empty: it has none).
   virtual std::u16string_view Name() const noexcept { return {}; }
+  // The set that declared the value (set when the set takes it over).
+  CValueSet* pOwner() const noexcept { return m_pOwner; }
+
+ private:
+  friend class CValueSet;
+  CValueSet* m_pOwner = nullptr;
 };
 
 // A 16-byte record of a combination.
@@ -37,8 +45,6 @@ struct SCombinationRecord {
   uint32_t words[4] = {0, 0, 0, 0};
 };
 static_assert(sizeof(SCombinationRecord) == 16);
-
-class CValueSet;
 
 // The options of a combination chosen together: bit i stands for the i-th
 // value of the set's flattened list. Owned by the set, which hands out one
@@ -77,9 +83,12 @@ class CValueSet {
 
   // Builds the flattened list once; false when a value refuses to sort.
   bool bFlatten() noexcept;
-  bool bFlattened() const noexcept { return m_bFlattened; }
+  bool bFlattened() const noexcept { return m_bFlattened.load(std::memory_order_acquire); }
   uint32_t nOwnCount() const noexcept { return m_nOwnCount; }
   const std::vector<IValueSetValue*>& Flattened() const noexcept { return m_flattened; }
+  // The place of a value in the flattened list (which it builds); false
+  // when the value is not there.
+  bool bPositionOf(const IValueSetValue* pValue, uint32_t* pPosition) noexcept;
 
   // The set's object for the chosen options (null without memory).
   const CValueSetCombination* pCombination(const SCombinationRecord& options) noexcept;
@@ -105,5 +114,6 @@ class CValueSet {
   std::vector<IValueSetValue*> m_flattened;
   std::vector<std::unique_ptr<CValueSetCombination>> m_combinations;
   uint32_t m_nOwnCount = 0;
-  bool m_bFlattened = false;
+  std::atomic<bool> m_bFlattened{false};
+  std::mutex m_flattenLock;  // the first lookups may come from several threads
 };

@@ -21,6 +21,9 @@ inline constexpr SComponentTypeId kRecordClass{7, 7};         // Enregistrement
 inline constexpr SComponentTypeId kRecordItemClass{7, 8};     // RubriqueEnregistrement
 inline constexpr SComponentTypeId kVariantMemberClass{0, 9};  // MembreVariant
 
+// The capability level from which a class compares its own instances.
+inline constexpr int32_t kCompareByClass = 4;
+
 class IComponentClass {
  public:
   // Members counted by the compiled class information.
@@ -41,6 +44,12 @@ class IComponentClass {
                           CXError* pError) noexcept = 0;
   virtual bool bWriteValue(CInstance* pInstance, const CStackEntry& value, CExecContext* pContext,
                            CXError* pError) noexcept = 0;
+
+  // What the class lets comparisons do with an instance: from
+  // kCompareByClass on, two instances are equal when nInstancesEqual says so.
+  virtual int32_t nCapabilityLevel(CInstance*) noexcept { return 0; }
+  // Whether the instance equals the other object of code 111: 0 or 1.
+  virtual int32_t nInstancesEqual(CInstance*, CInstance*) noexcept { return 0; }
 
  protected:
   ~IComponentClass() = default;

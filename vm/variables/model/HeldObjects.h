@@ -6,6 +6,7 @@
 // holds the variable it refers to). Each kind is an interface its owner
 // implements; the variables only count and forward through it.
 #include <cstdint>
+#include <string>
 
 #include "vm/types/valuetypes/ValueType.h"
 
@@ -20,6 +21,17 @@ class IHeldObject {
 
  protected:
   ~IHeldObject() = default;
+};
+
+// Codes 69 and 70: an object that gives its own text when a value of it is
+// converted to a text.
+class ITextObject : public IHeldObject {
+ public:
+  // 0 with the text, or a conversion result of 100 or more.
+  virtual int nOwnText(std::u16string* pOut) noexcept = 0;
+
+ protected:
+  ~ITextObject() = default;
 };
 
 // Codes 58, 64 and 82: a collection whose current element the variable's

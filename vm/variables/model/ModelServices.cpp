@@ -6,6 +6,7 @@
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/frames/ArgumentInspection.h"
 #include "vm/types/values/ObjectEquality.h"
+#include "vm/variables/model/ObjectTextReaders.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
@@ -74,5 +75,6 @@ constexpr SArgumentInspection kArgumentInspection{pReferencedStructure, bArrayFi
 void InstallVariableModelServices() noexcept {
   InstallCompositeStorageKinds();
   SetObjectEquality(kTypeElementRef, nElementsEqual);
+  InstallObjectTextReaders();
   SetArgumentInspection(&kArgumentInspection);
 }

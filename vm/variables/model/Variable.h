@@ -230,6 +230,7 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   void SetAutomationValue(void* pValue) noexcept { m_pAutomationValue = pValue; }
   void SetResultSlot(CStackEntry* pSlot) noexcept { m_pResultSlot = pSlot; }
   void SetStorageContext(CExecContext* pContext) noexcept { m_pStorageContext = pContext; }
+  CExecContext* pStorageContext() const noexcept { return m_pStorageContext; }
   ITypeCompanion* pAttachedObject() const noexcept { return m_pAttached; }
   // Gives a dynamic array variable a new array of the dimensions; other
   // codes are refused (ReportCodeTooRecent, reason 145).

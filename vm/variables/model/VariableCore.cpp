@@ -74,7 +74,8 @@ CVariable::CVariable(const CVariable& other, int) noexcept
       // The clone shares the storage but never frees it: only the variable
       // it was made from releases what the storage holds, exactly once.
       m_nFlags(other.m_nFlags | kVarStorageReady | kVarNotOwned),
-      m_pParent(other.m_pParent) {
+      m_pParent(other.m_pParent),
+      m_pStorageContext(other.m_pStorageContext) {
   m_type.Assign(other.m_type);
 }
 

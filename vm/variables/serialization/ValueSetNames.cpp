@@ -31,14 +31,6 @@ CValueSet* pSetOf(const CValueType& type) noexcept {
   return set && set->bFlatten() ? set : nullptr;
 }
 
-// Position of the value in the set's list; false when it is not there.
-bool bIndexOf(const CValueSet& set, const void* pValue, uint32_t* pIndex) noexcept {
-  const std::vector<IValueSetValue*>& values = set.Flattened();
-  for (uint32_t i = 0; i < values.size(); ++i)
-    if (values[i] == pValue) return *pIndex = i, true;
-  return false;
-}
-
 bool bIndexByName(const CValueSet& set, std::u16string_view name, uint32_t* pIndex) noexcept {
   if (name.empty()) return false;
   const std::vector<IValueSetValue*>& values = set.Flattened();
@@ -56,7 +48,7 @@ bool bNames(const uint8_t* pStorage, const CValueType& type, std::vector<std::u1
   try {
     if (bIsEnumeration(type)) {
       uint32_t index = 0;
-      if (!bIndexOf(*set, held, &index)) return false;
+      if (!set->bPositionOf(static_cast<const IValueSetValue*>(held), &index)) return false;
       pNames->emplace_back(values[index]->Name());
       return true;
     }

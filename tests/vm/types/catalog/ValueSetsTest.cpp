@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "common/binarystream/BinaryStream.h"
 #include "vm/types/catalog/ClassCatalog.h"
@@ -89,6 +92,36 @@ TEST(ValueSets, FlattenPutsOwnValuesFirstAndOnlyOnce) {
   EXPECT_FALSE(set->bFlattened());
   set->Release();
   EXPECT_EQ(deleted, 4);
+}
+
+TEST(ValueSets, ValuesAreFoundFromManyThreadsBeforeTheListIsBuilt) {
+  // Comparisons and conversions look values up from any thread; the first
+  // lookups of a set build its list while the others wait for it.
+  constexpr uint32_t kValues = 512, kThreads = 8;
+  for (int round = 0; round < 20; ++round) {
+    int deleted = 0;
+    auto* set = new CValueSet(CValueSet::EKind::kEnumeration, u"Colour");
+    std::vector<IValueSetValue*> values;
+    for (uint32_t i = 0; i < kValues; ++i) {
+      values.push_back(new Value(&deleted, true));
+      ASSERT_TRUE(set->bAddValue(values.back()));
+    }
+    std::atomic<int> misplaced{0};
+    std::atomic<uint32_t> ready{0};
+    std::vector<std::thread> threads;
+    for (uint32_t t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        ready.fetch_add(1);
+        while (ready.load() < kThreads) std::this_thread::yield();
+        const uint32_t i = (t * 61) % kValues;
+        uint32_t position = kValues;
+        if (!set->bPositionOf(values[i], &position) || position != i) ++misplaced;
+      });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(misplaced.load(), 0);
+    set->Release();
+    EXPECT_EQ(deleted, int(kValues));
+  }
 }
 
 TEST(ValueSets, CatalogueClearFreesTheValuesOfItsSets) {

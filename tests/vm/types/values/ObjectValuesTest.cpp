@@ -12,8 +12,8 @@
 #include "common/values/TypeCodes.h"
 #include "vm/types/catalog/ValueSets.h"
 #include "vm/types/values/Conversion.h"
-#include "vm/types/values/ObjectText.h"
 #include "vm/types/values/ValueExports.h"
+#include "vm/variables/model/StringObject.h"
 
 namespace {
 
@@ -73,10 +73,9 @@ TEST_F(ValueSetObjects, EqualityAnswersZeroOrOneAndNeverOrders) {
     const void* right;
     int32_t equal;
   };
-  int first = 0, second = 0;
+  int first = 0;
   const Row rows[] = {
       {"an instance equals itself", 111, &first, &first, 1},
-      {"two instances differ", 111, &first, &second, 0},
       {"a null instance is never equal", 111, nullptr, nullptr, 0},
       {"two enumeration values differ", 135, Value(0), Value(1), 0},
       {"an enumeration value equals itself", 135, Value(2), Value(2), 1},
@@ -95,6 +94,21 @@ TEST_F(ValueSetObjects, EqualityAnswersZeroOrOneAndNeverOrders) {
   EXPECT_EQ(nComparaison(&a, 135, &b, 135, &r, nullptr), 106);
 }
 
+TEST_F(ValueSetObjects, EnumerationValuesOfUnrelatedSetsCannotBeCompared) {
+  CValueSet* shapes = new CValueSet(CValueSet::EKind::kEnumeration, u"Shapes");
+  ASSERT_TRUE(shapes->bAddValue(new CNamedValue(u"Square")));
+  ASSERT_TRUE(shapes->bFlatten());
+  const void* square = shapes->Flattened()[0];
+  const void* red = Value(0);
+  int32_t r = -1;
+  EXPECT_EQ(nEgalite(&red, 135, &square, 135, &r, nullptr), 106);
+  EXPECT_EQ(nEgalite(&square, 135, &red, 135, &r, nullptr), 106);
+  EXPECT_EQ(r, -1) << "nothing written";
+  EXPECT_EQ(Equal(square, square, 135), 1);
+  EXPECT_EQ(Equal(square, nullptr, 135), 0) << "a value against none";
+  shapes->Release();
+}
+
 TEST_F(ValueSetObjects, NamesBecomeTexts) {
   EXPECT_EQ(Text(Value(1), kTypeEnumeration, kTypeString), u"Green");
   EXPECT_EQ(Text(Value(2), kTypeEnumeration, kTypeEnumName), u"Blue");
@@ -111,22 +125,8 @@ TEST_F(ValueSetObjects, NamesBecomeTexts) {
   EXPECT_EQ(r, 104) << "149 is made only from combinations";
 }
 
-// A shared data reference whose content is a text or bytes, or unreadable.
-struct SSharedData {
-  const char16_t* text;
-  const char* bytes;
-  int result;
-};
-
-int nReadShared(const void* object, CRefString* content, bool* pbText) noexcept {
-  const auto* data = static_cast<const SSharedData*>(object);
-  if (data->result) return data->result;
-  *pbText = data->text != nullptr;
-  return data->text ? content->nAssignWideZ(data->text)
-                    : content->nAssignBytes(data->bytes, int32_t(std::strlen(data->bytes)));
-}
-
-// The result of converting the reference, and the text or bytes it gave.
+// The result of converting a shared data reference, and the text or bytes
+// it gave.
 std::pair<int, std::string> Convert(const void* reference, uint16_t target) {
   CRefString out;
   const int r = nConvertBetweenTypes(&reference, kTypeSharedData, &out, target, 0, nullptr);
@@ -139,16 +139,30 @@ std::pair<int, std::string> Convert(const void* reference, uint16_t target) {
   return {r, content};
 }
 
-TEST(SharedData, ContentIsReadThroughItsReader) {
-  SSharedData text{u"memo", nullptr, 0}, bytes{nullptr, "AB", 0}, broken{nullptr, nullptr, 114};
-  EXPECT_EQ(Convert(&text, kTypeString).first, 114) << "no reader yet";
-  SetSharedDataReader(nReadShared);
-  EXPECT_EQ(Convert(&text, kTypeString), (std::pair<int, std::string>{0, "memo"}));
-  EXPECT_EQ(Convert(&bytes, kTypeBuffer), (std::pair<int, std::string>{0, "AB"}));
-  EXPECT_EQ(Convert(&bytes, kTypeAnsiString), (std::pair<int, std::string>{0, "AB"}));
-  EXPECT_EQ(Convert(&broken, kTypeString).first, 114);
+// A shared data reference holds a string object: a text, or bytes.
+CStringObject* TextObject(const char16_t* text) {
+  CRefString source;
+  EXPECT_EQ(source.nAssignWideZ(text), 0);
+  return CStringObject::pCopyOf(source, kTypeString);
+}
+CStringObject* BytesObject(const char* bytes) {
+  CRefString source;
+  EXPECT_EQ(source.nAssignBytes(bytes, int32_t(std::strlen(bytes))), 0);
+  return CStringObject::pCopyOf(source, kTypeBuffer);
+}
+
+TEST(SharedData, ContentIsReadFromTheStringObject) {
+  CStringObject* text = TextObject(u"memo");
+  CStringObject* bytes = BytesObject("AB");
+  CFontDesc font;  // another counted object: it has no content
+  EXPECT_EQ(Convert(text, kTypeString), (std::pair<int, std::string>{0, "memo"}));
+  EXPECT_EQ(Convert(text, kTypeAnsiString), (std::pair<int, std::string>{0, "memo"}));
+  EXPECT_EQ(Convert(bytes, kTypeBuffer), (std::pair<int, std::string>{0, "AB"}));
+  EXPECT_EQ(Convert(bytes, kTypeAnsiString), (std::pair<int, std::string>{0, "AB"}));
+  EXPECT_EQ(Convert(static_cast<ICountedObject*>(&font), kTypeString).first, 114);
   EXPECT_EQ(Convert(nullptr, kTypeBuffer).first, 104) << "an empty reference holds nothing";
-  SetSharedDataReader(nullptr);
+  text->Release();
+  bytes->Release();
 }
 
 }  // namespace

@@ -156,10 +156,16 @@ TEST_F(VariableTest, CloneSharesStorageAndTheValueIsReleasedOnce) {
   ASSERT_TRUE(text.p->bSetPropriete(Text(u"shared"), nullptr, &text.error, 0));
   const CRefString& held = *reinterpret_cast<const CRefString*>(text.storage);
   EXPECT_EQ(held.nRefCount(), 1);
+  alignas(8) uint8_t contextStandIn[8] = {};  // only compared, never used
+  auto* pContext = reinterpret_cast<CExecContext*>(contextStandIn);
+  text.p->SetStorageContext(pContext);
   CVariable* pClone = text.p->pClone();
+  text.p->SetStorageContext(nullptr);
   EXPECT_EQ(pClone->m_pStorage, text.p->m_pStorage);
   EXPECT_TRUE(pClone->m_nFlags & kVarStorageReady);
   EXPECT_EQ(pClone->nKind(), kVarKindFull);
+  EXPECT_EQ(pClone->pStorageContext(), pContext) << "a clone keeps the storage context";
+  pClone->SetStorageContext(nullptr);
   // Freeing the clone's storage leaves the shared string to the original.
   pClone->FreeVariableStorage();
   pClone->Release();
