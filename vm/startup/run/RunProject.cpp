@@ -153,7 +153,9 @@ bool CRunProject::bLoad(const std::vector<SHandedContainer>& containers, const s
 bool CRunProject::bStart(CXError& error) noexcept {
   if (!m || !m->project) return false;
   try {
-    return m->project->bStartProject(error) && m->project->bStartExecutionContext(error);
+    // The title and the analysis come before any code of the project runs.
+    return m->project->bInitTitle(true, 0, kTitleDefault, error) && m->project->bStartProject(error) &&
+           m->project->bStartExecutionContext(error);
   } catch (...) {
     return false;
   }

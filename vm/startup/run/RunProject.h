@@ -56,8 +56,9 @@ class CRunProject {
   // holds the project description is loaded (2002 with the run name when
   // none does).
   bool bLoad(const std::vector<SHandedContainer>& containers, const std::u16string& runName, CXError& error) noexcept;
-  // The project's start steps, then its initialisation code in the main
-  // context.
+  // The project's title and the analysis its description names opened in
+  // the main context, the project's start steps, then its initialisation
+  // code in the main context.
   bool bStart(CXError& error) noexcept;
   // The value the initialisation code returned, when an integer.
   std::optional<int32_t> InitResult() const noexcept;

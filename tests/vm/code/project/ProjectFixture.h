@@ -59,6 +59,13 @@ class RecordingRuntime : public IProjectRuntime {
     runs.push_back("event/" + std::to_string(event));
     return true;
   }
+  bool bOpenAnalysisInContext(CProject&, const std::u16string& path, const std::u16string* second,
+                              CXError& error) noexcept override {
+    runs.push_back("analysis/" + std::string(path.begin(), path.end()) +
+                   (second ? "/" + std::string(second->begin(), second->end()) : ""));
+    if (analysisError) error.SetError(VmModuleInfo(), analysisError);
+    return analysisError == 0 && !analysisRefused;
+  }
   bool bRunLibraryInitCode(CProject&, CXError&) noexcept override {
     runs.push_back("init");
     return true;
@@ -113,6 +120,8 @@ class RecordingRuntime : public IProjectRuntime {
   std::u16string failStaticPart;
   int32_t runOnceAnswer = 0;
   int32_t codeImageError = 0;
+  int32_t analysisError = 0;     // the opening fails with this error
+  bool analysisRefused = false;  // the opening fails without an error
 };
 
 // A code directory of a collection with its initialisation and ending code.
