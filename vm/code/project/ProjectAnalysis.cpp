@@ -7,7 +7,9 @@
 namespace {
 
 // The run modes whose title stays the default text under kTitleByRunMode.
-bool bRunModeKeepsDefaultTitle(uint32_t runMode) noexcept { return runMode == 0 || runMode == 6 || runMode == 20; }
+bool bRunModeKeepsDefaultTitle(uint32_t runMode) noexcept {
+  return runMode == 0 || runMode == kRunModeDevice || runMode == 20;
+}
 
 }  // namespace
 
