@@ -8,14 +8,6 @@
 namespace projecttest {
 namespace {
 
-fixture::TextTableSpec Table(std::vector<std::pair<uint32_t, std::u16string>> texts) {
-  fixture::TextTableSpec table;
-  table.texts = std::move(texts);
-  table.highest = 0;
-  for (const auto& text : table.texts) table.highest = std::max(table.highest, text.first);
-  return table;
-}
-
 class ProjectAnalysisTest : public ProjectTest {
  protected:
   // The application "Demo" with its texts in language 1 (number 5: "Titre").

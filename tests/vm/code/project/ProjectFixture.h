@@ -5,6 +5,7 @@
 // delivered in a library of its own; plus a test double of the code runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "tools/fixturekit/ContainerWriter.h"
 #include "tools/fixturekit/LibraryListWriter.h"
 #include "tools/fixturekit/ProjectWriter.h"
+#include "tools/fixturekit/TextTableWriter.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/containers/LibraryContainer.h"
 #include "vm/code/project/ElementKinds.h"
@@ -148,6 +150,15 @@ inline Bytes CollectionDirectory(const std::u16string& name, uint64_t objectId) 
 // The same as a library element stores it.
 inline Bytes CollectionCode(const std::u16string& name, uint64_t objectId) {
   return fixture::EncodeElementCode(CollectionDirectory(name, objectId));
+}
+
+// A text table of the numbered texts, its highest number their highest.
+inline fixture::TextTableSpec Table(std::vector<std::pair<uint32_t, std::u16string>> texts) {
+  fixture::TextTableSpec table;
+  table.texts = std::move(texts);
+  table.highest = 0;
+  for (const auto& text : table.texts) table.highest = std::max(table.highest, text.first);
+  return table;
 }
 
 inline fixture::KvlElement Element(const std::u16string& name, uint32_t kind, const Bytes& main = {},
