@@ -150,12 +150,19 @@ bool CRunProject::bLoad(const std::vector<SHandedContainer>& containers, const s
   }
 }
 
+bool CRunProject::bOpenAnalysis(CXError& error) noexcept {
+  if (!m || !m->project) return false;
+  try {
+    return m->project->bInitTitle(true, 0, kTitleDefault, error);
+  } catch (...) {
+    return false;
+  }
+}
+
 bool CRunProject::bStart(CXError& error) noexcept {
   if (!m || !m->project) return false;
   try {
-    // The title and the analysis come before any code of the project runs.
-    return m->project->bInitTitle(true, 0, kTitleDefault, error) && m->project->bStartProject(error) &&
-           m->project->bStartExecutionContext(error);
+    return m->project->bStartProject(error) && m->project->bStartExecutionContext(error);
   } catch (...) {
     return false;
   }
