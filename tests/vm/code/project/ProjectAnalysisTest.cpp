@@ -71,7 +71,8 @@ TEST_F(ProjectAnalysisTest, TheTitleComesFromTheLanguageOrTheDefaultText) {
     uint32_t number;
     const char16_t* title;
   } const cases[] = {
-      {1, 6, true, kTitleByRunMode, 5, u"Demo"},      // run modes 0, 6 and 20 keep the default text
+      {1, 0, true, kTitleByRunMode, 5, u"Demo"},      // run modes 0, 6 and 20 keep the default text
+      {1, 6, true, kTitleByRunMode, 5, u"Demo"},
       {1, 20, true, kTitleByRunMode, 5, u"Demo"},
       {1, 30, true, kTitleByRunMode, 5, u"Titre"},
       {0, 30, true, kTitleByRunMode, 5, u"Demo"},     // no language: the default text
