@@ -84,6 +84,8 @@ Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error)
   description.name = spec.name;
   description.folder = u"\\App";
   description.firstWindow = spec.firstWindow;
+  description.analysisPath = spec.analysisPath;
+  description.analysisPassword = spec.analysisPassword;
   KvlElement element;
   element.name = spec.name;
   element.path = u"C:\\Src\\" + spec.name + u".kwp";

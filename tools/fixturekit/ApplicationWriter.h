@@ -54,6 +54,7 @@ struct ApplicationSpec {
   std::vector<ApplicationClassSpec> classes = {};
   TextTables texts = {};  // the project element's
   std::vector<ApplicationTextElement> textElements = {};
+  std::u16string analysisPath = {}, analysisPassword = {};  // empty path: no analysis
 };
 
 // The container's bytes; empty when a text does not assemble (the reason

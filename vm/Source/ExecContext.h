@@ -743,9 +743,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
     CXError* pError;  // also receives a failure's error (may be null)
   };
   int nCallElement(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, const SElementCallSlots& slots) noexcept;
-  // Puts the text (and the second one, when given) to the database engine;
-  // true when it answers a non-zero value. The stack is as before.
-  bool bAskDatabase(const char16_t* pszText, const char16_t* pszSecond) noexcept;
+  // Runs the database engine's analysis opening with the text (and the
+  // second one, when given); true when it answers a non-zero value, else
+  // the error stays in the context. The stack is as before.
+  bool RunElementInContext(const char16_t* pszText, const char16_t* pszSecond) noexcept;
 
   // Procedure lookup (ProcedureLookup.cpp), in m_pResolveScope or the
   // context's code store: by the three numbers of the call instructions

@@ -1,15 +1,15 @@
 // Calls of language elements whose slots the caller hands over: the
 // element runs with the arguments on the stack, then the arguments and the
-// further slots named are popped; and the question put to the database
-// engine with one or two texts.
+// further slots named are popped; and the database engine's analysis
+// opening with one or two texts.
 #include "vm/Source/ElementCallRecords.h"
 #include "vm/Source/ExecContext.h"
 
 namespace {
 
-// The database engine's element that answers a question put as texts.
+// The database engine's element that opens an analysis named by texts.
 constexpr uint32_t kComponentDatabaseEngine = 7;
-constexpr uint32_t kElementDatabaseQuestion = 66;
+constexpr uint32_t kElementOpenAnalysis = 66;
 
 }  // namespace
 
@@ -21,13 +21,13 @@ int CExecContext::nCallElement(uint32_t nComponent, uint32_t nElement, uint32_t 
   return nDone;
 }
 
-bool CExecContext::bAskDatabase(const char16_t* pszText, const char16_t* pszSecond) noexcept {
+bool CExecContext::RunElementInContext(const char16_t* pszText, const char16_t* pszSecond) noexcept {
   const uint32_t nDepth = nStackDepth();
   const uint32_t nArgs = pszSecond ? 2 : 1;
   bool bYes = false;
   if (bPushEmpty(&m_clError) && bPushString(pszText, &m_clError) &&
       (!pszSecond || bPushString(pszSecond, &m_clError)) &&
-      nCallElement(kComponentDatabaseEngine, kElementDatabaseQuestion, kSyntaxChoose, {nArgs, 0, nullptr})) {
+      nCallElement(kComponentDatabaseEngine, kElementOpenAnalysis, kSyntaxChoose, {nArgs, 0, nullptr})) {
     const CStackEntry& answer = m_pStackTop[-1];
     bYes = answer.nKind() != 0 && answer.Get<int32_t>() != 0;
   }

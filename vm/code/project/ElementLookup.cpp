@@ -292,22 +292,25 @@ int32_t CProject::nRetryWithSourceExtension(CElementRequest& request, bool last,
   return answer;
 }
 
-int32_t CProject::nLoadProjectElement(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
+int32_t CProject::nFindElementOrDefault(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
+  int32_t answer = kLookupNotHere;
+  const uint32_t run = m_environment.runFlags;
+  if (!request.logicalName.empty() && (run & kRunTest) && !(run & kRunWithoutLibraries) && !request.restriction)
+    answer = nOpenElementCode(request, link, error);
+  else if (request.logicalName.empty() && (run & kRunWithoutLibraries) && !(request.flags & kRequestNoElementFiles))
+    answer = nLoadFromRelativePaths(request, link, error);
+  if (answer != kLookupNotHere) return answer;
+  if ((answer = nFindElementInLibraries(request, link, error)) != kLookupNotHere) return answer;
+  if (!request.physicalName.empty()) answer = nRetryWithSourceExtension(request, false, link, error);
+  return answer;
+}
+
+int32_t CProject::nLoadOwnElement(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
   int32_t answer = kLookupNotHere;
   if (!(request.flags & kRequestOnlyLastLibraries)) {
-    const bool libraries = !(request.flags & kRequestNoLibraries) && !m_libraries.empty();
-    if (libraries) {
-      const uint32_t run = m_environment.runFlags;
-      if (!request.logicalName.empty() && (run & kRunTest) && !(run & kRunWithoutLibraries) && !request.restriction)
-        answer = nOpenElementCode(request, link, error);
-      else if (request.logicalName.empty() && (run & kRunWithoutLibraries) && !(request.flags & kRequestNoElementFiles))
-        answer = nLoadFromRelativePaths(request, link, error);
-      if (answer != kLookupNotHere) return answer;
-      if ((answer = nFindElementInLibraries(request, link, error)) != kLookupNotHere) return answer;
-      if (!request.physicalName.empty() &&
-          (answer = nRetryWithSourceExtension(request, false, link, error)) != kLookupNotHere)
-        return answer;
-    }
+    if (!(request.flags & kRequestNoLibraries) && !m_libraries.empty() &&
+        (answer = nFindElementOrDefault(request, link, error)) != kLookupNotHere)
+      return answer;
     if (!(request.flags & kRequestNoElementFiles) && !request.restriction &&
         (answer = nLoadFromPhysicalFiles(request, link, error)) != kLookupNotHere)
       return answer;
@@ -321,11 +324,25 @@ int32_t CProject::nLoadProjectElement(CElementRequest& request, CProjectComponen
   if (answer == kLookupNotHere && !m_libraries.empty() && !(request.flags & kRequestNoLibraries) &&
       !request.physicalName.empty())
     answer = nRetryWithSourceExtension(request, true, link, error);
-  // An internal component asks its enclosing project for what it lacks:
-  // the enclosing project's own elements.
-  if (answer == kLookupNotHere && m_internal && m_enclosing)
-    answer = m_enclosing->nLoadProjectElement(request, &m_enclosing->OwnLink(), error);
   return answer;
+}
+
+int32_t CProject::nFindInComponent(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
+  const int32_t answer = nLoadOwnElement(request, link, error);
+  if (answer != kLookupNotHere || (request.flags & kRequestNoLastLibraries) || !m_internal || !m_enclosing)
+    return answer;
+  return m_enclosing->nLoadProjectElement(request, &m_enclosing->OwnLink(), error);
+}
+
+int32_t CProject::nLoadProjectElement(CElementRequest& request, CProjectComponentLink* link, CXError& error) {
+  return m_internal ? nFindInComponent(request, link, error) : nLoadOwnElement(request, link, error);
+}
+
+uint32_t CProject::nFindComponentResource(const std::u16string& name) {
+  if (m_description)
+    if (SDescriptionElement* element = m_description->pElementByName(name, 0); element && element->kind != 0)
+      return element->kind;
+  return nKindOfElement(name);
 }
 
 uint32_t CProject::nKindOfElement(const std::u16string& name) {

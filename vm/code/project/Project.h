@@ -256,6 +256,12 @@ struct SProjectEnvironment {
   const CProjectDescription* vmDescription = nullptr;
 };
 
+// How bInitTitle chooses the title when it opens the analysis: 0 the
+// language's text unless the run mode is 0, 6 or 20, 1 the default text, 2
+// the language's text; other kinds take the language's text when the
+// project has a language.
+enum : uint32_t { kTitleByRunMode = 0, kTitleDefault = 1, kTitleFromLanguage = 2 };
+
 // Error numbers of the project layer.
 enum : uint32_t {
   kErrElementLoad = 1024,
@@ -315,6 +321,21 @@ class CProject {
   // project and the declared components.
   bool bLoadFromFile(const std::u16string& path, uint32_t language, CXError& error);
   bool bStartProject(CXError& error);
+  // (see ProjectAnalysis.cpp) The title goes into the name buffer: with
+  // openAnalysis set and an analysis named, the text that kind chooses
+  // (kTitle*), then the analysis opened; else the language's text number,
+  // or the default text. False when the analysis does not open.
+  bool bInitTitle(bool openAnalysis, uint32_t number, uint32_t kind, CXError& error);
+  // The project's database initialisation: its analysis opened under the
+  // name buffer; 1 done, 0 failed.
+  int32_t nRunInitialisation(CXError& error);
+  // The analysis the description names, opened in the project's execution
+  // context with the description's analysis password as second text when
+  // it has one; true when no analysis is named, false with the error of the
+  // opening.
+  bool bOpenAnalysis(const std::u16string& elementName, CXError& error);
+  // The name buffer: the title bInitTitle chose.
+  const std::u16string& Title() const noexcept { return m_title; }
   // The initialisation code of the project's code instances (a start step).
   bool bRunLibraryInitCode(CXError& error);
   // The execution context started with the project's start value
@@ -372,7 +393,23 @@ class CProject {
   bool bLowRunLevel() const noexcept { return m_lowRunLevel; }
 
   // Element lookup (see ElementLookup.cpp, ElementFiles.cpp).
+  // The whole lookup: nFindInComponent in an internal component project,
+  // else the project's own.
   int32_t nLoadProjectElement(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  // The project's own lookup: nFindElementOrDefault, the element files,
+  // the components (when asked), then the libraries searched last.
+  int32_t nLoadOwnElement(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  // The lookup the run asks for first (the description's element files in
+  // a test run, the relative paths in a run without libraries) and, when it
+  // does not find the element, the default one in the libraries, retried
+  // with the kind's source extension for a physical name.
+  int32_t nFindElementOrDefault(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  // An internal component's lookup: its own first, else (unless the
+  // request keeps to the first libraries) the enclosing project's.
+  int32_t nFindInComponent(CElementRequest& request, CProjectComponentLink* link, CXError& error);
+  // The kind of an element of this component project: its description's
+  // record first, else its libraries' (nKindOfElement); 0 when none.
+  uint32_t nFindComponentResource(const std::u16string& name);
   int32_t nFindElementInLibraries(CElementRequest& request, CProjectComponentLink* link, CXError& error);
   int32_t nFindElementInLastLibraries(CElementRequest& request, CXError& error);
   // The lookup in each library not searched last, passing over those that
@@ -692,6 +729,7 @@ class CProject {
   uint32_t m_serial;
   CProjectComponentLink m_ownLink;
   std::u16string m_name;
+  std::u16string m_title;
   std::u16string m_folder;
   std::u16string m_alternateFolder;
   std::u16string m_cipherKey;

@@ -34,6 +34,11 @@ class IProjectRuntime {
   // Runs the project's code event (0x30002 prepares the start); true when
   // the project has no such code.
   virtual bool bRunProjectEvent(CProject& project, uint32_t event, CXError& error) noexcept = 0;
+  // Opens an analysis in the project's execution context (the database
+  // engine's analysis opening with the path and, when given, a second
+  // text); false with the error filled.
+  virtual bool bOpenAnalysisInContext(CProject& project, const std::u16string& path, const std::u16string* second,
+                                      CXError& error) noexcept = 0;
   // Runs the initialisation code of the project's code instances.
   virtual bool bRunLibraryInitCode(CProject& project, CXError& error) noexcept = 0;
   // Starts the project's execution context with the start value.

@@ -187,12 +187,7 @@ bool CProject::nElementKindByQualifiedName(const std::u16string& name, uint32_t&
     error.SetError(VmModuleInfo(), kErrComponentUnknown, componentName.c_str());
     return false;
   }
-  if (CProjectDescription* description = component->pDescription())
-    if (SDescriptionElement* element = description->pElementByName(rest, 0); element && element->kind != 0) {
-      kind = element->kind;
-      return true;
-    }
-  kind = component->nKindOfElement(rest);
+  kind = component->nFindComponentResource(rest);
   return true;
 }
 

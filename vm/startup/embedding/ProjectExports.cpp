@@ -35,6 +35,7 @@ uint32_t nInitProject(CVM* vm, SChannel* channel) noexcept {
   if (state.projectInitialised) return kApiProjectState;
   if (channel->containers.empty()) return kApiNoContainer;
   if (!bHandContainers(vm, *channel) || !vm->bLoadProject()) return kApiNoDescription;
+  if (!vm->Run().project->bOpenAnalysis(vm->Error())) return kApiNoAnalysis;
   if (!vm->Run().project->bStart(vm->Error())) return kApiProjectStartFailed;
   vm->bProjectOpen = true;
   state.projectInitialised = true;

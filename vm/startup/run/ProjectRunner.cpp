@@ -89,6 +89,14 @@ bool CProjectRunner::bRunProjectEvent(CProject& project, uint32_t event, CXError
   return bRunMainCode(project, event, nullptr, error);
 }
 
+bool CProjectRunner::bOpenAnalysisInContext(CProject&, const std::u16string& path, const std::u16string* second,
+                                            CXError& error) noexcept {
+  m_context.m_clError.Reset();
+  if (m_context.RunElementInContext(path.c_str(), second ? second->c_str() : nullptr)) return true;
+  if (m_context.m_clError.bIsError()) error.CopyFrom(m_context.m_clError);
+  return false;
+}
+
 bool CProjectRunner::bStartExecutionContext(CProject& project, uint32_t startValue, CXError& error) noexcept {
   return bRunMainCode(project, startValue, &m_initResult, error);
 }

@@ -25,6 +25,8 @@ class CProjectRunner final : public IProjectRuntime {
   bool bRunCode(CProject& project, CCodeEntry& entry, CXError& error) noexcept override;
   int32_t nCallProcedure(CProject& project, CCodeModule& module, CXError& error) noexcept override;
   bool bRunProjectEvent(CProject& project, uint32_t event, CXError& error) noexcept override;
+  bool bOpenAnalysisInContext(CProject& project, const std::u16string& path, const std::u16string* second,
+                              CXError& error) noexcept override;
   bool bRunLibraryInitCode(CProject&, CXError&) noexcept override { return true; }
   bool bStartExecutionContext(CProject& project, uint32_t startValue, CXError& error) noexcept override;
   bool bRunPending(CProject&, uint32_t, CXError&) noexcept override { return true; }

@@ -128,7 +128,7 @@ int32_t CVM::nInitProject() noexcept {
   if (options && (options->nNumber(ETestNumber::kKvFile) == kTestRunnerFile || options->bFlag(ETestFlag::kEt)) &&
       !options->Text(ETestText::kDllTest).empty() && m_manager)
     m_manager->SetFolders(run.dllFolder, run.programFolder, options->Text(ETestText::kDllTest));
-  if (!run.project->bStart(Error())) return kInitFailed;
+  if (!run.project->bOpenAnalysis(Error()) || !run.project->bStart(Error())) return kInitFailed;
   bProjectOpen = true;
   return bEnding ? kInitEnded : kInitReady;
 }

@@ -150,6 +150,15 @@ bool CRunProject::bLoad(const std::vector<SHandedContainer>& containers, const s
   }
 }
 
+bool CRunProject::bOpenAnalysis(CXError& error) noexcept {
+  if (!m || !m->project) return false;
+  try {
+    return m->project->bInitTitle(true, 0, kTitleDefault, error);
+  } catch (...) {
+    return false;
+  }
+}
+
 bool CRunProject::bStart(CXError& error) noexcept {
   if (!m || !m->project) return false;
   try {

@@ -56,6 +56,10 @@ class CRunProject {
   // holds the project description is loaded (2002 with the run name when
   // none does).
   bool bLoad(const std::vector<SHandedContainer>& containers, const std::u16string& runName, CXError& error) noexcept;
+  // The project's title, and the analysis its description names opened in
+  // the main context (true when it names none). Comes before bStart: no
+  // code of the project runs before the analysis is open.
+  bool bOpenAnalysis(CXError& error) noexcept;
   // The project's start steps, then its initialisation code in the main
   // context.
   bool bStart(CXError& error) noexcept;

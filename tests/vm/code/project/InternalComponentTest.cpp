@@ -93,5 +93,42 @@ TEST_F(InternalComponentTest, EachComponentGetsAProjectThatSharesTheLibrary) {
   EXPECT_EQ(runtime_.runs, (Runs{"end-static/CMain", "COL_A/720898", "end-static/CInA"}));
 }
 
+// An internal component looks in its own libraries first, then asks its
+// enclosing project, unless the request keeps to the first libraries.
+TEST_F(InternalComponentTest, AComponentLooksInItsOwnLibrariesThenInItsEnclosingProject) {
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+  CProject& inner = *project.pFindComponentLink(u"A")->project;
+  struct Case {
+    const char16_t* name;
+    uint32_t kind;
+    uint32_t flags;
+    int32_t answer;
+    CProject* owner;  // whose library the element was found in
+  } const cases[] = {
+      {u"CInA", 4, 0, kLookupFound, &inner},
+      {u"FEN_Main", 2, 0, kLookupFound, &project},
+      {u"FEN_Main", 2, kRequestNoLastLibraries, kLookupNotHere, nullptr},
+      {u"Nope", 2, 0, kLookupNotHere, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+    CElementRequest request;
+    InitElementRequest(request, nullptr, 0);
+    request.logicalName = c.name;
+    request.kind = c.kind;
+    request.flags = c.flags;
+    EXPECT_EQ(inner.nFindInComponent(request, &inner.OwnLink(), error), c.answer);
+    EXPECT_EQ(request.libraryFound, c.owner ? c.owner->pLibraryAt(0) : nullptr);
+  }
+  // The enclosing project itself does not look into the component.
+  CElementRequest request;
+  InitElementRequest(request, nullptr, 0);
+  request.logicalName = u"CInA";
+  request.kind = 4;
+  EXPECT_EQ(project.nLoadProjectElement(request, &project.OwnLink(), error), kLookupNotHere);
+}
+
 }  // namespace
 }  // namespace projecttest

@@ -5,6 +5,7 @@
 // delivered in a library of its own; plus a test double of the code runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "tools/fixturekit/ContainerWriter.h"
 #include "tools/fixturekit/LibraryListWriter.h"
 #include "tools/fixturekit/ProjectWriter.h"
+#include "tools/fixturekit/TextTableWriter.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/containers/LibraryContainer.h"
 #include "vm/code/project/ElementKinds.h"
@@ -58,6 +60,13 @@ class RecordingRuntime : public IProjectRuntime {
   bool bRunProjectEvent(CProject&, uint32_t event, CXError&) noexcept override {
     runs.push_back("event/" + std::to_string(event));
     return true;
+  }
+  bool bOpenAnalysisInContext(CProject&, const std::u16string& path, const std::u16string* second,
+                              CXError& error) noexcept override {
+    runs.push_back("analysis/" + std::string(path.begin(), path.end()) +
+                   (second ? "/" + std::string(second->begin(), second->end()) : ""));
+    if (analysisError) error.SetError(VmModuleInfo(), analysisError);
+    return analysisError == 0 && !analysisRefused;
   }
   bool bRunLibraryInitCode(CProject&, CXError&) noexcept override {
     runs.push_back("init");
@@ -113,6 +122,8 @@ class RecordingRuntime : public IProjectRuntime {
   std::u16string failStaticPart;
   int32_t runOnceAnswer = 0;
   int32_t codeImageError = 0;
+  int32_t analysisError = 0;     // the opening fails with this error
+  bool analysisRefused = false;  // the opening fails without an error
 };
 
 // A code directory of a collection with its initialisation and ending code.
@@ -139,6 +150,15 @@ inline Bytes CollectionDirectory(const std::u16string& name, uint64_t objectId) 
 // The same as a library element stores it.
 inline Bytes CollectionCode(const std::u16string& name, uint64_t objectId) {
   return fixture::EncodeElementCode(CollectionDirectory(name, objectId));
+}
+
+// A text table of the numbered texts, its highest number their highest.
+inline fixture::TextTableSpec Table(std::vector<std::pair<uint32_t, std::u16string>> texts) {
+  fixture::TextTableSpec table;
+  table.texts = std::move(texts);
+  table.highest = 0;
+  for (const auto& text : table.texts) table.highest = std::max(table.highest, text.first);
+  return table;
 }
 
 inline fixture::KvlElement Element(const std::u16string& name, uint32_t kind, const Bytes& main = {},

@@ -81,6 +81,25 @@ TEST_F(ProjectServicesTest, TheCipherKeyCarriesTheIdentityTheSerialAndTheDescrip
   EXPECT_EQ(key.substr(37), tail);
 }
 
+// A component project's element kind: its description's record first,
+// else its libraries', 0 for a name neither holds.
+TEST_F(ProjectServicesTest, AComponentAnswersKindsFromItsDescriptionThenItsLibraries) {
+  WriteApplication(u"\\App\\CompP.kvl");
+  WriteComponentProject("App/CompP.kvl");
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+  CProject* component = project.pComponentProject(u"Comp", error);
+  ASSERT_NE(component, nullptr);
+  struct Case {
+    const char16_t* name;
+    uint32_t kind;
+  } const cases[] = {{u"PAGE_Inner", 8}, {u"page_inner", 8}, {u"CInner", 4}, {u"FEN_Main", 0}, {u"", 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(component->nFindComponentResource(c.name), c.kind)
+        << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+}
+
 TEST_F(ProjectServicesTest, NamesQualifiedByAComponentReachItsProject) {
   WriteApplication(u"\\App\\CompP.kvl");
   WriteComponentProject("App/CompP.kvl");

@@ -7,14 +7,6 @@
 namespace projecttest {
 namespace {
 
-fixture::TextTableSpec Table(std::vector<std::pair<uint32_t, std::u16string>> texts) {
-  fixture::TextTableSpec table;
-  table.texts = std::move(texts);
-  table.highest = 0;
-  for (const auto& text : table.texts) table.highest = std::max(table.highest, text.first);
-  return table;
-}
-
 // The project's texts in French (1) and English (2); a window with texts of
 // its own; a control of the window has none.
 class ProjectTextsTest : public ProjectTest {

@@ -259,6 +259,26 @@ TEST_F(EmbeddingHost, APendingErrorBlocksTheCallsUntilItIsReset) {
   Export<HandleFn>("KSETerm")(host.p());
 }
 
+// A project whose description names an analysis does not start without
+// the database engine: the host is told the analysis did not open, with
+// the engine's load error, and the project is not started.
+TEST_F(EmbeddingHost, AnAnalysisThatCannotOpenAnswers17) {
+  fixture::ApplicationSpec spec = Application();
+  spec.analysisPath = u"Data\\Base.wdd";
+  std::string error;
+  const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
+  ASSERT_FALSE(bytes.empty()) << error;
+  ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "Base.kvl").string(), bytes));
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\Base.kvl"), 0u);
+  EXPECT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 17u);
+  EXPECT_EQ(host.nError(), 1065) << "the engine's library is not there";
+  EXPECT_EQ(Export<HandleFn>("nKSETermProjet")(host.p()), 13u) << "the project did not start";
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
 TEST_F(EmbeddingHost, PushKindsWithoutAFormAreRefused) {
   Load();
   SHostHandle host(16);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "common/errors/CXError.h"
+#include "common/errors/VmErrorTable.h"
 #include "platform/DevicePaths.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "vm/Source/InterpreterHooks.h"
@@ -131,6 +132,26 @@ TEST_F(RunRoadTest, AFirstWindowInARunWithoutUserInterfaceIsRefused) {
   line->Release();
   EXPECT_EQ(result, 0u);
   EXPECT_EQ(vm.Error().nCode, uint32_t(kErrComponentNotAvailable));
+}
+
+// The analysis the description names opens before any code of the project
+// runs; without the database engine the run stops there with the engine's
+// error, and the initialisation code never runs.
+TEST_F(RunRoadTest, AnAnalysisThatCannotOpenStopsTheRunBeforeItsCode) {
+  fixture::ApplicationSpec spec{u"Demo", u"", {{0x30000, "OP_PUSH_INT32 30\nOP_RETURN_VALUE\n"}}};
+  spec.analysisPath = u"Data\\Base.wdd";
+  std::string error;
+  const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
+  ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "App.kvl").string(), bytes)) << error;
+  CVM vm(nullptr);
+  vm.nRunModes[0] = kRunNoUserInterface;
+  ASSERT_TRUE(vm.bAddContainer(u"\\App\\App.kvl", 0));
+  ICommandLine* line = new CCommandLineText(u"");
+  uint32_t result = 0;
+  EXPECT_TRUE(vm.bRunApplication(u"\\App\\Demo", line, &result));
+  line->Release();
+  EXPECT_EQ(result, 0u) << "the initialisation code did not run";
+  EXPECT_EQ(vm.Error().nCode, uint32_t(kErrComponentLoad)) << "the engine's library is not there";
 }
 
 }  // namespace
