@@ -159,3 +159,10 @@ void InstallTracedBaseCalls(OpcodeFn pfnTracedResult, OpcodeFn pfnTracedNoResult
 }
 
 bool bTracedCallsInstalled() noexcept { return gbTraced.load(std::memory_order_acquire); }
+
+void InstallClassViewSelection(OpcodeFn pfnSelect, OpcodeFn pfnSelect64) noexcept {
+  for (Table* pTable : {&gBaseTable, &gVersion7Table})
+    std::atomic_ref<OpcodeFn>((*pTable)[243].pfnHandler).store(pfnSelect, std::memory_order_release);
+  for (Table* pTable : {&gVersion7Table, &gVersion8Table})
+    std::atomic_ref<OpcodeFn>((*pTable)[69].pfnHandler).store(pfnSelect64, std::memory_order_release);
+}

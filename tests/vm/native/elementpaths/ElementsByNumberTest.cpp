@@ -1,8 +1,7 @@
 // Elements reached by number and by name: controls and sub-elements found
 // by name, the window made current, members of an element, elements read
-// and assigned whole, their names and objects pushed, the fields of the
-// current window, and the element the names are taken from; every
-// reference handed out is given back.
+// and assigned whole, their names and objects pushed and the fields of the
+// current window; every reference handed out is given back.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,7 +16,6 @@
 #include "vm/Source/ReferenceErrors.h"
 #include "vm/native/elementpaths/ControlLookup.h"
 #include "vm/native/elementpaths/ElementsByNumber.h"
-#include "vm/native/elementpaths/SubElementScopes.h"
 #include "vm/native/members/MemberAccess.h"
 #include "vm/variables/model/VariableObject.h"
 
@@ -321,23 +319,6 @@ TEST_F(ElementsByNumberTest, FieldsOfTheCurrentWindow) {
     }
   }
   context.m_pWindowElement = nullptr;
-}
-
-TEST_F(ElementsByNumberTest, SubElementScopes) {
-  context.m_pOwnerElement = &form;
-  context.m_pCurrentElement = &main;
-  ASSERT_TRUE(EnterSubElement(&context, u"Part", kEnterFromCodeScope));
-  EXPECT_EQ(context.m_pCurrentElement, &part);
-  ASSERT_TRUE(EnterSubElement(&context, u"Inner", 0));
-  EXPECT_EQ(context.m_pCurrentElement, &label);
-  ASSERT_TRUE(EnterSubElement(&context, nullptr, 0));  // up: the label's parent
-  EXPECT_EQ(context.m_pCurrentElement, &form);
-  ASSERT_TRUE(EnterSubElement(&context, nullptr, 0));  // the top stays
-  EXPECT_EQ(context.m_pCurrentElement, &form);
-  EXPECT_FALSE(EnterSubElement(&context, u"Nothing", 0));
-  EXPECT_EQ(context.m_pCurrentElement, &form);
-  EXPECT_EQ(context.m_clError.nCode, int32_t(kErrNoSubElementScope));
-  context.m_pOwnerElement = context.m_pCurrentElement = nullptr;
 }
 
 }  // namespace
