@@ -3,6 +3,8 @@
 // instructions that ask for it installed in the opcode tables.
 #include <gtest/gtest.h>
 
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/classes/ClassTestSupport.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/OpcodeTables.h"
@@ -65,6 +67,45 @@ TEST_F(ClassViewsTest, OwnObjectFirstWithoutOneLeavesNoView) {
   EXPECT_EQ(context.m_clError.nCode, int32_t(kErrClassNotInTree));
   EXPECT_TRUE(EnterSubElement(&context, nullptr, kViewFromOwnObject));
   EXPECT_EQ(pView(), nullptr);
+}
+
+TEST_F(ClassViewsTest, InstructionsMoveTheViewOrRaise) {
+  CMemberTable& root = derived->MemberTable();
+  struct SCase {
+    const char* pszCode;
+    uint32_t nVersion;
+    bool bDone;
+    CMemberTable* pAfter;
+  };
+  const SCase cases[] = {
+      {"OP_SELECT_CLASS_VIEW b:0 t:\"Right\"", 102, true, root.pChild(1)},
+      {"OP_SELECT_CLASS_VIEW b:0 t:\"Right\"", 300, true, root.pChild(1)},
+      {"OP_SELECT_CLASS_VIEW_64 b:0 t:\"Left\" d:0", 600, true, root.pChild(0)},
+      {"OP_SELECT_CLASS_VIEW_64 b:0 t:\"Other\" d:0", 600, false, &root},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszCode);
+    // The instruction run alone (a run of its own starts without a current
+    // object): its operands are read and the view is moved.
+    CInterpreterHarness h;
+    h.Load(std::string(c.pszCode) + "\nOP_RETURN", c.nVersion);
+    const OpcodeHandler* pTable = pOpcodeTableForVersion(c.nVersion);
+    h.code->SetPosition(1);
+    h.code->m_pContext = &h.context;
+    h.context.m_pCodeInstance = h.code.get();
+    h.context.m_pOpcodeTable = pTable;
+    h.context.m_CurrentObject.pClassView = &root;
+    const SInterpreterHooks saved = InterpreterHooks();
+    InterpreterHooks().NotifyFatalError = RecordRaised;
+    gRaised = SRaised{};
+    pTable[h.block.pCode[0]].pfnHandler(&h.context);
+    InterpreterHooks() = saved;
+    EXPECT_EQ(h.code->nPosition(), h.block.nSize - 1) << "the pointer stands on the return";
+    EXPECT_EQ(h.context.m_CurrentObject.pClassView, c.pAfter);
+    EXPECT_EQ(gRaised.nCode, c.bDone ? 0 : int32_t(kErrClassNotInTree));
+    h.context.m_CurrentObject = {};
+    h.context.m_pCodeInstance = nullptr;
+  }
 }
 
 TEST(ClassViewInstructionsTest, InstalledInTheirTables) {
