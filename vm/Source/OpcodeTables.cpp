@@ -100,12 +100,12 @@ constexpr SEntry k8Only[] = {
 };
 
 template <size_t N>
-void Fill(Table& table, const SEntry (&entries)[N]) {
+constexpr void Fill(Table& table, const SEntry (&entries)[N]) {
   for (const SEntry& entry : entries) table[entry.nOpcode] = {entry.pfn, 0};
 }
 
-Table MakeTable(int nTable) {
-  Table table;
+constexpr Table MakeTable(int nTable) {
+  Table table{};
   for (size_t i = 0; i < 256; ++i) table[i] = {OpUnknown, 0};
   table[256] = {nullptr, 0};
   Fill(table, kCommon);
@@ -125,9 +125,11 @@ constexpr SubTable kSubOperations = {{{OpEvaluationScopeUnavailable, 0},
                                       {OpEvaluationScopeUnavailable, 0},
                                       {nullptr, 0}}};
 
-Table gBaseTable = MakeTable(0);
-Table gVersion7Table = MakeTable(7);
-Table gVersion8Table = MakeTable(8);
+// Built at compile time, so that installers that run at library load find
+// them filled whatever the order of the load-time initialisers.
+constinit Table gBaseTable = MakeTable(0);
+constinit Table gVersion7Table = MakeTable(7);
+constinit Table gVersion8Table = MakeTable(8);
 std::atomic<bool> gbTraced{false};
 
 }  // namespace
