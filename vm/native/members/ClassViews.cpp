@@ -4,6 +4,7 @@
 #include "vm/Source/Instructions.h"
 #include "vm/Source/OpcodeTables.h"
 #include "vm/Source/ServiceClassOperations.h"
+#include "vm/Source/ServiceOperations.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/MemberTable.h"
 #include "vm/types/classes/Instance.h"
@@ -20,8 +21,12 @@ CMemberTable* pViewOf(const SObjectHolder& holder) noexcept {
   return pClass ? &pClass->MemberTable() : nullptr;
 }
 
-const char16_t* pszClassName(CMemberTable* pView) noexcept {
-  CClassDescription* pClass = pView ? pView->pDescription() : nullptr;
+// The name of the current object's class (its instance's, else the
+// view's), whatever part of it the view shows.
+const char16_t* pszObjectClassName(const SObjectHolder& holder, CMemberTable* pView) noexcept {
+  CInstance* pInstance = pHeldInstance(holder);
+  CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
+  if (!pClass && pView) pClass = pView->pDescription();
   return pClass ? pClass->Name().c_str() : u"";
 }
 
@@ -40,7 +45,8 @@ bool EnterSubElement(CExecContext* pContext, const char16_t* pszName, uint32_t n
   }
   CMemberTable* pFound = pView ? pView->pFindNodeByName(pszName) : nullptr;
   if (!pFound) {
-    SetVmError(&pContext->m_clError, kErrClassNotInTree, pszClassName(pView), pszName);
+    SetVmError(&pContext->m_clError, kErrClassNotInTree, pszObjectClassName(pContext->m_CurrentObject, pView),
+               pszName);
     return false;
   }
   pContext->m_CurrentObject.pClassView = pFound;
@@ -54,9 +60,7 @@ KP_OPCODE_CALL void OpSelectClassView(CExecContext* pContext) noexcept {
 
 KP_OPCODE_CALL void OpSelectClassView64(CExecContext* pContext) noexcept {
   const uint8_t nFlags = ReadU8(pContext);
-  const uint32_t nName = ReadU32(pContext);
-  SkipOperand(pContext, 4);
-  Select(pContext, reinterpret_cast<const char16_t*>(uintptr_t(nName)), nFlags);
+  Select(pContext, ReadTextOperand(pContext), nFlags);
 }
 
 namespace {

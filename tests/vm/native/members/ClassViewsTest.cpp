@@ -3,12 +3,16 @@
 // instructions that ask for it installed in the opcode tables.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tests/common/errors/TestMessages.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/classes/ClassTestSupport.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/OpcodeTables.h"
 #include "vm/native/members/ClassViews.h"
+#include "vm/types/classes/Instance.h"
 
 namespace {
 
@@ -57,6 +61,20 @@ TEST_F(ClassViewsTest, ViewMovesThroughTheClassTree) {
     EXPECT_EQ(context.m_clError.nCode, c.bDone ? 0 : int32_t(kErrClassNotInTree));
   }
   context.m_CurrentObject = {};
+}
+
+TEST_F(ClassViewsTest, MissingClassNamesTheObjectsClassNotTheView) {
+  testmessages::ScopedVmModule module;
+  testmessages::Set(32419, "%1 / %2");
+  CInstance* pInstance = CInstance::pNew(derived.p);
+  ASSERT_NE(pInstance, nullptr);
+  context.m_CurrentObject = {kHolderClassInstance, pInstance, nullptr, derived->MemberTable().pChild(1)};
+  EXPECT_FALSE(EnterSubElement(&context, u"Left", 0));
+  ASSERT_NE(context.m_clError.pszMessage, nullptr);
+  EXPECT_EQ(std::u16string(context.m_clError.pszMessage), u"Derived / Left");
+  context.m_clError.Reset();
+  context.m_CurrentObject = {};
+  CInstance::Release(pInstance, 0, nullptr, &context);
 }
 
 TEST_F(ClassViewsTest, OwnObjectFirstWithoutOneLeavesNoView) {
