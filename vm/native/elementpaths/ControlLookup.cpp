@@ -5,15 +5,12 @@
 #include "common/errors/CXError.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/RunTimeNames.h"
+#include "vm/code/conversions/ElementNames.h"
 #include "vm/code/conversions/ElementServices.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
-
-bool bKeptKind(int32_t nKind) noexcept {
-  return bIsWindowLikeKind(uint32_t(nKind)) || nKind == 40 || nKind == 43;
-}
 
 std::u16string_view NameOf(const char16_t* pszName) noexcept { return pszName ? pszName : u""; }
 
@@ -30,7 +27,7 @@ void* pFindSubElement(CExecContext* pContext, void* pElement, const char16_t* ps
   IElementServices& services = ElementServices();
   void* pFound = pElement && pszName ? services.pFindChild(pElement, NameOf(pszName)) : nullptr;
   if (!bRestrict) return pFound;
-  if (pFound && bKeptKind(services.nElementKind(pFound)) && !services.bIsSubElement(pFound)) return pFound;
+  if (pFound && bIsTopLevelElement(pFound)) return pFound;
   services.Release(pFound);
   return pFindControlByName(pContext, pszName, pElement);
 }
