@@ -245,6 +245,9 @@ TEST_F(ElementsByNumberTest, ElementsReadByNameAndNumber) {
     int32_t nExpected;  // -1: refused with 1017
   };
   context.m_pWindowElement = &form;
+  tree.numbers[500] = &form;
+  tree.numbers[501] = &main;
+  tree.openWindows[u"501"] = &form;
   const SCase cases[] = {
       {u"", 0, 30},       // the context's own element: its window
       {u".", 0, 1},       // the project's main element
@@ -253,7 +256,10 @@ TEST_F(ElementsByNumberTest, ElementsReadByNameAndNumber) {
       {u"Nothing", 0, -1},
       {nullptr, 3, 30},   // project element 3
       {nullptr, 1, -1},   // no project element 1
-      {nullptr, 501, -1}, // beyond the project's elements: the context's lookup finds nothing
+      {nullptr, 500, 30}, // the last project element
+      {nullptr, 501, 30}, // beyond the project's elements: the context's lookup of "501", not element 501
+      {nullptr, 0, -1},   // below them: the lookup of "0", not the main element
+      {nullptr, 502, -1}, // the context's lookup finds nothing
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.nNumberOrSelector);
