@@ -117,6 +117,29 @@ constexpr Table MakeTable(int nTable) {
   return table;
 }
 
+// How many times the lists that make a table bind each opcode.
+template <size_t... N>
+constexpr std::array<uint8_t, 256> BindingCounts(const SEntry (&... lists)[N]) {
+  std::array<uint8_t, 256> counts{};
+  auto add = [&](const auto& list) {
+    for (const SEntry& entry : list) ++counts[entry.nOpcode];
+  };
+  (add(lists), ...);
+  return counts;
+}
+constexpr bool bEachAtMostOnce(const std::array<uint8_t, 256>& counts) {
+  for (uint8_t n : counts)
+    if (n > 1) return false;
+  return true;
+}
+constexpr auto kBaseCounts = BindingCounts(kCommon, kBaseAnd7, kBaseOnly);
+constexpr auto k7Counts = BindingCounts(kCommon, kBaseAnd7, k7And8, k7Only);
+constexpr auto k8Counts = BindingCounts(kCommon, k7And8, k8Only);
+static_assert(bEachAtMostOnce(kBaseCounts) && bEachAtMostOnce(k7Counts) && bEachAtMostOnce(k8Counts),
+              "an opcode is bound twice in one table");
+static_assert(kBaseCounts[243] == 0 && k7Counts[243] == 0 && k7Counts[69] == 0 && k8Counts[69] == 0,
+              "the class-view entries are left to their installer");
+
 // Sub-operations 0 to 3 of opcode 239, then the closing entry.
 using SubTable = std::array<OpcodeHandler, kSubOperationCount + 1>;
 constexpr SubTable kSubOperations = {{{OpEvaluationScopeUnavailable, 0},
