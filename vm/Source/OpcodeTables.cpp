@@ -100,12 +100,12 @@ constexpr SEntry k8Only[] = {
 };
 
 template <size_t N>
-void Fill(Table& table, const SEntry (&entries)[N]) {
+constexpr void Fill(Table& table, const SEntry (&entries)[N]) {
   for (const SEntry& entry : entries) table[entry.nOpcode] = {entry.pfn, 0};
 }
 
-Table MakeTable(int nTable) {
-  Table table;
+constexpr Table MakeTable(int nTable) {
+  Table table{};
   for (size_t i = 0; i < 256; ++i) table[i] = {OpUnknown, 0};
   table[256] = {nullptr, 0};
   Fill(table, kCommon);
@@ -117,6 +117,29 @@ Table MakeTable(int nTable) {
   return table;
 }
 
+// How many times the lists that make a table bind each opcode.
+template <size_t... N>
+constexpr std::array<uint8_t, 256> BindingCounts(const SEntry (&... lists)[N]) {
+  std::array<uint8_t, 256> counts{};
+  auto add = [&](const auto& list) {
+    for (const SEntry& entry : list) ++counts[entry.nOpcode];
+  };
+  (add(lists), ...);
+  return counts;
+}
+constexpr bool bEachAtMostOnce(const std::array<uint8_t, 256>& counts) {
+  for (uint8_t n : counts)
+    if (n > 1) return false;
+  return true;
+}
+constexpr auto kBaseCounts = BindingCounts(kCommon, kBaseAnd7, kBaseOnly);
+constexpr auto k7Counts = BindingCounts(kCommon, kBaseAnd7, k7And8, k7Only);
+constexpr auto k8Counts = BindingCounts(kCommon, k7And8, k8Only);
+static_assert(bEachAtMostOnce(kBaseCounts) && bEachAtMostOnce(k7Counts) && bEachAtMostOnce(k8Counts),
+              "an opcode is bound twice in one table");
+static_assert(kBaseCounts[243] == 0 && k7Counts[243] == 0 && k7Counts[69] == 0 && k8Counts[69] == 0,
+              "the class-view entries are left to their installer");
+
 // Sub-operations 0 to 3 of opcode 239, then the closing entry.
 using SubTable = std::array<OpcodeHandler, kSubOperationCount + 1>;
 constexpr SubTable kSubOperations = {{{OpEvaluationScopeUnavailable, 0},
@@ -125,9 +148,11 @@ constexpr SubTable kSubOperations = {{{OpEvaluationScopeUnavailable, 0},
                                       {OpEvaluationScopeUnavailable, 0},
                                       {nullptr, 0}}};
 
-Table gBaseTable = MakeTable(0);
-Table gVersion7Table = MakeTable(7);
-Table gVersion8Table = MakeTable(8);
+// Built at compile time, so that installers that run at library load find
+// them filled whatever the order of the load-time initialisers.
+constinit Table gBaseTable = MakeTable(0);
+constinit Table gVersion7Table = MakeTable(7);
+constinit Table gVersion8Table = MakeTable(8);
 std::atomic<bool> gbTraced{false};
 
 }  // namespace
@@ -159,3 +184,10 @@ void InstallTracedBaseCalls(OpcodeFn pfnTracedResult, OpcodeFn pfnTracedNoResult
 }
 
 bool bTracedCallsInstalled() noexcept { return gbTraced.load(std::memory_order_acquire); }
+
+void InstallClassViewSelection(OpcodeFn pfnSelect, OpcodeFn pfnSelect64) noexcept {
+  for (Table* pTable : {&gBaseTable, &gVersion7Table})
+    std::atomic_ref<OpcodeFn>((*pTable)[243].pfnHandler).store(pfnSelect, std::memory_order_release);
+  for (Table* pTable : {&gVersion7Table, &gVersion8Table})
+    std::atomic_ref<OpcodeFn>((*pTable)[69].pfnHandler).store(pfnSelect64, std::memory_order_release);
+}

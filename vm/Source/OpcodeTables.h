@@ -26,3 +26,6 @@ void InstallTracedCalls(OpcodeFn pfnTracedCall, OpcodeFn pfnTracedCallEx) noexce
 // Replaces entries 15 and 16 of the base table the same way.
 void InstallTracedBaseCalls(OpcodeFn pfnTracedResult, OpcodeFn pfnTracedNoResult) noexcept;
 bool bTracedCallsInstalled() noexcept;
+// Installs the class-view selection: entry 243 of the base and version-7
+// tables, 69 of the version-7 and version-8 tables (the long form).
+void InstallClassViewSelection(OpcodeFn pfnSelect, OpcodeFn pfnSelect64) noexcept;

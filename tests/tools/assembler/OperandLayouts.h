@@ -74,6 +74,8 @@ inline const std::vector<SOperandLayout>& OperandLayouts() {
       {232, kTabBase | kTab7, 8}, {19, kTab7 | kTab8, 16}, {231, kTabAll, 16}, {230, kTabAll, 16},
       {67, kTabAll, 4}, {226, kTabBase | kTab7, 24}, {251, kTabBase | kTab7, 28}, {78, kTab7, 40},
       {32, kTabAll, 5, true}, {90, kTab7 | kTab8, 4, true},
+      // class views of the current object
+      {243, kTabBase | kTab7, 5}, {69, kTab7 | kTab8, 9},
   };
   return rows;
 }

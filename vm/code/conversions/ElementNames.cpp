@@ -6,10 +6,6 @@
 
 namespace {
 
-bool bTopLevelKind(int32_t nKind) {
-  return nKind == 1 || nKind == 31 || nKind == 32 || nKind == 40 || nKind == 43 || nKind == 95;
-}
-
 std::u16string_view TrimTrailingBlanks(std::u16string_view text) {
   while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
   return text;
@@ -31,6 +27,13 @@ void* pLookUp(CExecContext* pContext, std::u16string_view name, int32_t nMode) {
 
 }  // namespace
 
+bool bIsTopLevelElement(void* pElement) noexcept {
+  IElementServices& services = ElementServices();
+  if (services.bIsSubElement(pElement)) return false;
+  const int32_t nKind = services.nElementKind(pElement);
+  return nKind == 1 || nKind == 31 || nKind == 32 || nKind == 40 || nKind == 43 || nKind == 95;
+}
+
 void* pFindByDottedName(std::u16string_view text, void* pRoot, int32_t nMode) noexcept {
   IElementServices& services = ElementServices();
   const size_t nDot = text.find(u'.');
@@ -41,8 +44,7 @@ void* pFindByDottedName(std::u16string_view text, void* pRoot, int32_t nMode) no
     services.Release(pChild);
     return pFound;
   }
-  if (nMode == kDottedTopLevelOnly &&
-      (services.bIsSubElement(pChild) || !bTopLevelKind(services.nElementKind(pChild)))) {
+  if (nMode == kDottedTopLevelOnly && !bIsTopLevelElement(pChild)) {
     services.Release(pChild);
     return nullptr;
   }

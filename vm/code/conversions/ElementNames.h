@@ -22,6 +22,10 @@ enum : int32_t {
   kNameNoVariable = 3,
 };
 
+// A window or a control that is no sub-element of another: kinds 1, 31,
+// 32, 40, 43 and 95.
+bool bIsTopLevelElement(void* pElement) noexcept;
+
 // The element a.b.c below the root (the root keeps its count), or null.
 void* pFindByDottedName(std::u16string_view text, void* pRoot, int32_t nMode) noexcept;
 

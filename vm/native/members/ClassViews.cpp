@@ -1,0 +1,68 @@
+#include "vm/native/members/ClassViews.h"
+
+#include "vm/Source/InstructionSupport.h"
+#include "vm/Source/Instructions.h"
+#include "vm/Source/OpcodeTables.h"
+#include "vm/Source/ServiceClassOperations.h"
+#include "vm/Source/ServiceOperations.h"
+#include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/MemberTable.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// The class part the holder designates: its view, else its instance's
+// whole class; null without an instance.
+CMemberTable* pViewOf(const SObjectHolder& holder) noexcept {
+  if (holder.pClassView) return static_cast<CMemberTable*>(holder.pClassView);
+  CInstance* pInstance = pHeldInstance(holder);
+  CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
+  return pClass ? &pClass->MemberTable() : nullptr;
+}
+
+// The name of the current object's class (its instance's, else the
+// view's), whatever part of it the view shows.
+const char16_t* pszObjectClassName(const SObjectHolder& holder, CMemberTable* pView) noexcept {
+  CInstance* pInstance = pHeldInstance(holder);
+  CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
+  if (!pClass && pView) pClass = pView->pDescription();
+  return pClass ? pClass->Name().c_str() : u"";
+}
+
+void Select(CExecContext* p, const char16_t* pszName, uint32_t nFlags) noexcept {
+  if (!EnterSubElement(p, pszName, nFlags)) p->RaiseError(&p->m_clError);
+}
+
+}  // namespace
+
+bool EnterSubElement(CExecContext* pContext, const char16_t* pszName, uint32_t nFlags) noexcept {
+  if (nFlags & kViewFromOwnObject) OpSelfToCurrent(pContext);
+  CMemberTable* pView = pViewOf(pContext->m_CurrentObject);
+  if (!pszName) {
+    if (pView && pView->nChildCount() > 0) pContext->m_CurrentObject.pClassView = pView->pChild(0);
+    return true;
+  }
+  CMemberTable* pFound = pView ? pView->pFindNodeByName(pszName) : nullptr;
+  if (!pFound) {
+    SetVmError(&pContext->m_clError, kErrClassNotInTree, pszObjectClassName(pContext->m_CurrentObject, pView),
+               pszName);
+    return false;
+  }
+  pContext->m_CurrentObject.pClassView = pFound;
+  return true;
+}
+
+KP_OPCODE_CALL void OpSelectClassView(CExecContext* pContext) noexcept {
+  const uint8_t nFlags = ReadU8(pContext);
+  Select(pContext, reinterpret_cast<const char16_t*>(uintptr_t(ReadU32(pContext))), nFlags);
+}
+
+KP_OPCODE_CALL void OpSelectClassView64(CExecContext* pContext) noexcept {
+  const uint8_t nFlags = ReadU8(pContext);
+  Select(pContext, ReadTextOperand(pContext), nFlags);
+}
+
+namespace {
+__attribute__((constructor)) void InstallClassViews() { InstallClassViewSelection(OpSelectClassView, OpSelectClassView64); }
+}  // namespace
