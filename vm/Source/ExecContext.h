@@ -1155,7 +1155,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uint32_t Reserved162() noexcept override;
   uint32_t Reserved163() noexcept override;
   uint32_t nForward272(uintptr_t a, uintptr_t b) noexcept override;
-  uintptr_t nNativeOperation165() noexcept override;
+  int32_t RunWithPendingState(uint32_t nElement, uint32_t nCodeNumber, uint32_t nEvent, CXError* pError, uint32_t nCount, uint32_t nFlags) noexcept override;
   void* pCodeAddress(uint32_t a, uint32_t b, uint32_t c) noexcept override;
   uintptr_t nNativeOperation170() noexcept override;
   uintptr_t nNativeOperation171() noexcept override;
@@ -1168,13 +1168,13 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uintptr_t bGetArgObjectValue(uint32_t i, uint32_t n) noexcept override;
   uintptr_t nNativeOperation181() noexcept override;
   uintptr_t nNativeOperation182() noexcept override;
-  uintptr_t nNativeOperation183() noexcept override;
+  uint32_t ClearPendingRunState() noexcept override;
   void Reserved184() noexcept override;
   CXError* pErrorObject() noexcept override;
   void Reserved186() noexcept override;
   bool bGetArgObjectNew(uint32_t i, uint32_t n, void** ppObject) noexcept override;
   uintptr_t nNativeOperation188() noexcept override;
-  uintptr_t nNativeOperation189() noexcept override;
+  bool bCallElementVariadic(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, SElementArgs* pArgs) noexcept override;
   void* pDatabaseService(CXError* pError) noexcept override;
   uintptr_t nContextServiceOperation192() noexcept override;
   bool bKeyHandlerFromVM() noexcept override;
@@ -1208,11 +1208,11 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool bReportSpecialLevel(CXError* pError, void* pPosition) noexcept override;
   uintptr_t nNativeOperation225() noexcept override;
   bool bCreateVariableOfNamedType(const SNamedTypeDeclaration* pDeclaration, CXError* pError) noexcept override;
-  uintptr_t nNativeOperation227() noexcept override;
+  IVariable* pWindowOfObjectInterface(IVariable* pObject, CXError* pError) noexcept override;
   void Reserved228() noexcept override;
   uintptr_t nNativeOperation229() noexcept override;
   uint32_t Reserved230() noexcept override;
-  uintptr_t nNativeOperation232() noexcept override;
+  IVariable* pWindowOfObjectByName(const char16_t* pszName, CXError* pError) noexcept override;
   uint32_t nStringOrderMode() noexcept override;
   bool bBinaryStringOrder() noexcept override;
   uint32_t nComparisonFlags() noexcept override;
@@ -1262,7 +1262,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   void* pNewTextPosition(const char16_t* pszName, uintptr_t a, uintptr_t b) noexcept override;
   uintptr_t nNativeOperation294() noexcept override;
   uintptr_t nNativeOperation295() noexcept override;
-  uintptr_t nNativeOperation296() noexcept override;
+  bool pCallElementService(const char16_t* pszText, const char16_t* pszSecond) noexcept override;
   void Reserved299() noexcept override;
   bool bEnsureDatabaseContext(bool bFlag) noexcept override;
   uintptr_t nNativeOperation301() noexcept override;

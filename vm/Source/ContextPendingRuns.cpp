@@ -1,0 +1,97 @@
+// The operations of the context's table that run with, or drop, the call
+// set-up a component left pending (see PendingRuns.h).
+#include "vm/Source/PendingRuns.h"
+
+#include <cstring>
+#include <utility>
+
+#include "vm/Source/ElementCode.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/MessageFrames.h"
+#include "vm/Source/ProcedureCalls.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/variables/model/VariableErrors.h"
+
+namespace {
+
+// The pending call set-up with its result value and result target.
+struct SPendingRunState {
+  CExecContext::SCallSetup setup;
+  CTypedValue* pResultValue;
+  SVariant* pResultTarget;
+};
+
+// Moves the pending set-up out of the context, leaving it empty.
+SPendingRunState TakePendingRunState(CExecContext& context) noexcept {
+  return {std::exchange(context.m_clCallSetup, CExecContext::SCallSetup{}),
+          std::exchange(context.m_pSetupResultValue, nullptr), std::exchange(context.m_pSetupResultTarget, nullptr)};
+}
+
+// The window element of the project's main context; the context's own
+// window when the project has no main context.
+void* pMainWindow(const CExecContext& context) noexcept {
+  IProjectObject* pProject = context.m_pProjectLink ? context.m_pProjectLink->pProject : nullptr;
+  const CExecContext* pMain = pProject ? pProject->pMainContext() : nullptr;
+  return pMain ? pMain->m_pWindowElement : context.m_pWindowElement;
+}
+
+// The error of a failed run, as the caller's error object receives it.
+void GiveRunError(CExecContext& context, int32_t nOutcome, CXError* pError) noexcept {
+  if (nOutcome == kElementCodeCannotRun) {
+    SetVmError(pError ? pError : &context.m_clError, kErrCodeCannotRun);
+  } else if ((nOutcome == kElementCodeFailed || nOutcome == kElementCodeStoreFailed) && pError &&
+             pError != &context.m_clError) {
+    pError->CopyFrom(context.m_clError);
+  }
+}
+
+}  // namespace
+
+int32_t CExecContext::RunWithPendingState(uint32_t nElement, uint32_t nCodeNumber, uint32_t nEvent, CXError* pError,
+                                          uint32_t nCount, uint32_t nFlags) noexcept {
+  const SPendingRunState state = TakePendingRunState(*this);
+  if (nFlags & kPendingRunInMainWindow) m_pWindowElement = pMainWindow(*this);
+  SElementCodeRun run;
+  run.setup = state.setup;
+  run.nElement = nElement;
+  run.nCodeNumber = nCodeNumber;
+  run.nEvent = nEvent;
+  run.nCount = nCount;
+  // The run takes the set-up's result value from the context as it starts.
+  m_pSetupResultValue = state.pResultValue;
+  const int32_t nOutcome = nRunElementCode(run);
+  GiveRunError(*this, nOutcome, pError);
+  if (m_pRunNotify) m_pRunNotify->OnRunEnded(nullptr);
+  return nOutcome;
+}
+
+uint32_t CExecContext::ClearPendingRunState() noexcept {
+  TakePendingRunState(*this);
+  return 0;
+}
+
+bool CExecContext::bCallElementVariadic(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
+                                        SElementArgs* pArgs) noexcept {
+  const SPendingRunState state = TakePendingRunState(*this);
+  const uint32_t n = pArgs ? pArgs->nCount : 0;
+  if (!pArgs || nStackDepth() < n || nEnsureStackRoom(1) != 0) return false;
+  // The result slot goes below the arguments.
+  CStackEntry* const pResultSlot = m_pStackTop - n;
+  std::memmove(static_cast<void*>(pResultSlot + 1), pResultSlot, n * sizeof(CStackEntry));
+  pResultSlot->SetEmpty();
+  ++m_pStackTop;
+  bool bDone = false;
+  if (bPushMessageFrame(kFrameBridgeCall, nullptr)) {
+    // The set-up's result value is the nested call's; the frame puts the
+    // caller's back.
+    m_pResultValue = state.pResultValue;
+    CStackEntry* const pFrameTop = m_pStackTop;
+    int32_t nToPop = int32_t(n);
+    bDone = CallElement(nComponent, nElement, nSyntax, &nToPop, 0, nullptr) != 0;
+    if (m_pStackTop > pFrameTop) PopN(uint32_t(m_pStackTop - pFrameTop));
+    if (bDone && pArgs->pResult) pArgs->pResult->Duplicate(*pResultSlot);
+    PopMessageFrame();
+  }
+  PopN(uint32_t(m_pStackTop - pResultSlot));
+  return bDone;
+}
