@@ -102,7 +102,6 @@ uintptr_t CExecContext::nNativeOperation170() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation171() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation172() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation174() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation181() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation182() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation188() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation201() noexcept { return 0; }

@@ -1166,7 +1166,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uint32_t Reserved177() noexcept override;
   uint32_t Reserved178() noexcept override;
   uintptr_t bGetArgObjectValue(uint32_t i, uint32_t n) noexcept override;
-  uintptr_t nNativeOperation181() noexcept override;
+  bool PushEmpty() noexcept override;
   uintptr_t nNativeOperation182() noexcept override;
   uint32_t ClearPendingRunState() noexcept override;
   void Reserved184() noexcept override;

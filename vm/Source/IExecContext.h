@@ -311,7 +311,7 @@ class IExecContext {
   virtual uintptr_t bGetArgObjectValue(uint32_t i, uint32_t n) noexcept = 0;
   // 180
   virtual bool bResolveArg(uint32_t i, uint32_t n, CXError* pError) noexcept = 0;
-  virtual uintptr_t nNativeOperation181() noexcept = 0;
+  virtual bool PushEmpty() noexcept = 0;  // bPushEmpty with the context's error
   virtual uintptr_t nNativeOperation182() noexcept = 0;
   virtual uint32_t ClearPendingRunState() noexcept = 0;  // answers 0
   virtual void Reserved184() noexcept = 0;
