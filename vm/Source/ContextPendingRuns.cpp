@@ -50,6 +50,9 @@ void GiveRunError(CExecContext& context, int32_t nOutcome, CXError* pError) noex
 int32_t CExecContext::RunWithPendingState(uint32_t nElement, uint32_t nCodeNumber, uint32_t nEvent, CXError* pError,
                                           uint32_t nCount, uint32_t nFlags) noexcept {
   const SPendingRunState state = TakePendingRunState(*this);
+  // The code may drop the caller's last reference: the context stays until
+  // the notify interface has been told.
+  AddRef();
   if (nFlags & kPendingRunInMainWindow) m_pWindowElement = pMainWindow(*this);
   SElementCodeRun run;
   run.setup = state.setup;
@@ -62,6 +65,7 @@ int32_t CExecContext::RunWithPendingState(uint32_t nElement, uint32_t nCodeNumbe
   const int32_t nOutcome = nRunElementCode(run);
   GiveRunError(*this, nOutcome, pError);
   if (m_pRunNotify) m_pRunNotify->OnRunEnded(nullptr);
+  Release();
   return nOutcome;
 }
 

@@ -31,9 +31,13 @@ class CNotify final : public IRunNotify {
   void OnRunEnded(void* pArgument) noexcept override {
     ++nCalls;
     pLast = pArgument;
+    if (pContext) nContextRefs = pContext->m_nRefCount.load();
   }
   int nCalls = 0;
   void* pLast = &nCalls;
+  // The context's references while it tells the interface.
+  const CExecContext* pContext = nullptr;
+  int32_t nContextRefs = 0;
 };
 
 int32_t nIntOf(CTypedValue value) {
@@ -67,6 +71,7 @@ class PendingRunsTest : public CRaisedErrorsTest {
     ASSERT_TRUE(project.bBuild());
     project.Attach(h.context);
     h.context.SetNotifyInterface(&notify);
+    notify.pContext = &h.context;
   }
 
   CProcedureProject project;
@@ -95,8 +100,11 @@ TEST_F(PendingRunsTest, ElementCodeRunsWithThePendingSetupAndTheNotifyInterfaceI
     LeavePendingSetup(c, &value);
     CXError error;
     const int nCallsBefore = notify.nCalls;
+    const int32_t nRefsBefore = c.m_nRefCount.load();
     EXPECT_EQ(static_cast<IExecContext&>(c).RunWithPendingState(test.nElement, 0, kEventCode, &error, test.nCount, 0),
               test.nOutcome);
+    EXPECT_EQ(notify.nContextRefs, nRefsBefore + 1) << "the context holds itself until the interface is told";
+    EXPECT_EQ(c.m_nRefCount.load(), nRefsBefore);
     ExpectNothingPending(c);
     EXPECT_EQ(value.nType() != 0 ? nIntOf(value) : -1, test.nResult);
     EXPECT_EQ(error.bIsError(), test.bError);
