@@ -2,7 +2,6 @@
 // set-up a component left pending (see PendingRuns.h).
 #include "vm/Source/PendingRuns.h"
 
-#include <cstring>
 #include <utility>
 
 #include "vm/Source/ElementCode.h"
@@ -77,25 +76,21 @@ uint32_t CExecContext::ClearPendingRunState() noexcept {
 bool CExecContext::bCallElementVariadic(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax,
                                         SElementArgs* pArgs) noexcept {
   const SPendingRunState state = TakePendingRunState(*this);
-  const uint32_t n = pArgs ? pArgs->nCount : 0;
-  if (!pArgs || nStackDepth() < n || nEnsureStackRoom(1) != 0) return false;
-  // The result slot goes below the arguments.
-  CStackEntry* const pResultSlot = m_pStackTop - n;
-  std::memmove(static_cast<void*>(pResultSlot + 1), pResultSlot, n * sizeof(CStackEntry));
-  pResultSlot->SetEmpty();
-  ++m_pStackTop;
+  if (!pArgs || nStackDepth() < pArgs->nCount) return false;
+  // The nested execution ends with the stack below the arguments: the
+  // call's result slot and its arguments are its own.
+  CStackEntry* const pArguments = m_pStackTop - pArgs->nCount;
+  CStackEntry* const pTop = std::exchange(m_pStackTop, pArguments);
+  const bool bNested = bPushMessageFrame(kFrameBridgeCall, nullptr);
+  m_pStackTop = pTop;
   bool bDone = false;
-  if (bPushMessageFrame(kFrameBridgeCall, nullptr)) {
+  if (bNested) {
     // The set-up's result value is the nested call's; the frame puts the
     // caller's back.
     m_pResultValue = state.pResultValue;
-    CStackEntry* const pFrameTop = m_pStackTop;
-    int32_t nToPop = int32_t(n);
-    bDone = CallElement(nComponent, nElement, nSyntax, &nToPop, 0, nullptr) != 0;
-    if (m_pStackTop > pFrameTop) PopN(uint32_t(m_pStackTop - pFrameTop));
-    if (bDone && pArgs->pResult) pArgs->pResult->Duplicate(*pResultSlot);
-    PopMessageFrame();
+    bDone = bCallElementWithArgs(nComponent, nElement, nSyntax, pArgs);
   }
-  PopN(uint32_t(m_pStackTop - pResultSlot));
+  if (m_pStackTop > pArguments) PopN(uint32_t(m_pStackTop - pArguments));
+  if (bNested) PopMessageFrame();
   return bDone;
 }

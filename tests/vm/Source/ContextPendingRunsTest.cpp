@@ -159,6 +159,7 @@ class PendingElementCallTest : public CRaisedErrorsTest {
     const SSyntax twoIntegers = {{0, kTypeInt32, kTypeInt32}, 2};
     e.component.Add({twoIntegers}, [this](CElementCallRecord* pCall, CComponentBase*, void** ppArguments) {
       nMessageDepthInCall = pCall->pContext->m_nMessageDepth;
+      nRunFlagsInCall = pCall->pContext->m_nRunFlags;
       ResultSlot(pCall).SetInt32(Int32Argument(ppArguments, 0) - Int32Argument(ppArguments, 1));
     });
     e.component.Add({twoIntegers}, [](CElementCallRecord*, CComponentBase* pInterface, void**) {
@@ -168,17 +169,18 @@ class PendingElementCallTest : public CRaisedErrorsTest {
   }
 
   // Calls the element with 9 and 4 pushed above a slot of the caller's.
-  bool bCall(uint32_t nElement, CStackEntry* pResult) {
+  bool bCall(uint32_t nElement, CStackEntry* pResult, uint32_t bShowErrors = 0) {
     EXPECT_TRUE(context.bPushInt32(77, nullptr));
     EXPECT_TRUE(context.bPushInt32(9, nullptr));
     EXPECT_TRUE(context.bPushInt32(4, nullptr));
-    SElementArgs args{2, 0, pResult, 0};
+    SElementArgs args{2, 0, pResult, bShowErrors};
     return static_cast<IExecContext&>(context).bCallElementVariadic(kTestComponent, nElement, kSyntaxChoose, &args);
   }
 
   SElementCallHarness e;
   CExecContext& context = e.h.context;
   int32_t nMessageDepthInCall = -1;
+  uint32_t nRunFlagsInCall = 0;
 };
 
 TEST_F(PendingElementCallTest, TheResultIsDeliveredAndTheArgumentsAndResultSlotPopped) {
@@ -197,6 +199,23 @@ TEST_F(PendingElementCallTest, TheResultIsDeliveredAndTheArgumentsAndResultSlotP
   EXPECT_EQ(context.m_pStackTop[-1].Get<int32_t>(), 77);
   context.PopN(1);
   result.Clear(&context);
+}
+
+TEST_F(PendingElementCallTest, TheCallRunsEmbeddedWithTheFlagOfItsArgumentBlock) {
+  struct SCase {
+    uint32_t bShowErrors;
+    uint32_t nFlagsInCall;  // nested run (1), kept (2), show errors (4)
+  } const cases[] = {{0, 3}, {1, 7}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.bShowErrors);
+    context.m_nRunFlags = 4;
+    ASSERT_TRUE(bCall(0, nullptr, c.bShowErrors));
+    EXPECT_EQ(nRunFlagsInCall, c.nFlagsInCall);
+    EXPECT_EQ(context.m_nRunFlags, 4u) << "the caller's flags come back";
+    ASSERT_EQ(context.nStackDepth(), 1u);
+    context.PopN(1);
+  }
+  context.m_nRunFlags = 0;
 }
 
 TEST_F(PendingElementCallTest, AFailedCallPopsItsSlotsAndAnswersFalse) {
