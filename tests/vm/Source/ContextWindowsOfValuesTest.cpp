@@ -85,12 +85,13 @@ TEST_F(WindowsOfValues, AnInstanceGivesTheWindowThatHoldsItsElement) {
     const char* pszWhy;
     int nInstance;  // -1: an integer value
     bool bWindow;
+    int nElementReleases;  // the element the instance stands for, given back
   } const cases[] = {
-      {"a control two levels down", 0, true},
-      {"the window itself", 1, true},
-      {"a control no window holds", 2, false},
-      {"an instance that stands for nothing", 3, false},
-      {"a value that is no instance", -1, false},
+      {"a control two levels down", 0, true, 1},
+      {"the window itself", 1, true, 1},
+      {"a control no window holds", 2, false, 1},
+      {"an instance that stands for nothing", 3, false, 0},
+      {"a value that is no instance", -1, false, 0},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhy);
@@ -99,7 +100,9 @@ TEST_F(WindowsOfValues, AnInstanceGivesTheWindowThatHoldsItsElement) {
       value.SetInt32(7);
     else
       value = ValueOf(apInstances[c.nInstance]);
+    windows.nElementReleases = 0;
     IVariable* pWindow = pWindowOfValue(&h.context, value);
+    EXPECT_EQ(windows.nElementReleases, c.nElementReleases);
     EXPECT_EQ(pWindow, c.bWindow ? &formObject : nullptr);
     EXPECT_EQ(formObject.nRefs, c.bWindow ? 2 : 1) << "one reference for the caller";
     if (pWindow) pWindow->Release();

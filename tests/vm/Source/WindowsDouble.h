@@ -66,7 +66,9 @@ class CWindowsDouble final : public IEventElementServices, public IRunTimeNameSe
     *ppElement = &it->second;
     return 0;
   }
-  void ReleaseElement(void*) noexcept override {}
+  // The element references given back.
+  int nElementReleases = 0;
+  void ReleaseElement(void*) noexcept override { ++nElementReleases; }
   CExecContext* pElementContext(void* pElement, int32_t) noexcept override {
     SElement& element = *static_cast<SElement*>(pElement);
     CExecContext* p = element.pContext;
