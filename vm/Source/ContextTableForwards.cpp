@@ -30,6 +30,8 @@ void CExecContext::SetSetupResultVariant(SVariant* pVariant) noexcept {
   m_pSetupResultTarget = pVariant;
 }
 
+bool CExecContext::PushEmpty() noexcept { return bPushEmpty(&m_clError); }
+
 bool CExecContext::bRunEventSimple(void* pElement, uint32_t nCode, uint32_t nEvent, CXError* pError, uint32_t nCount,
                                    bool* pbHandled) noexcept {
   return bRunEventFromList(pElement, nCode, nEvent, nullptr, pError, nCount, pbHandled);

@@ -10,6 +10,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/NameResolution.h"
 #include "vm/Source/RunTimeNames.h"
+#include "vm/Source/WindowsOfValues.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -78,14 +79,6 @@ IVariable* CExecContext::pFindTab(const std::u16string& name) noexcept {
 IVariable* CExecContext::pContainerWindowObject() noexcept {
   IRunTimeNameServices* pNames = pRunTimeNameServices();
   if (!m_pWindowElement || !pNames) return nullptr;
-  void* pContainer = m_pWindowElement;
-  for (void* pElement = m_pWindowElement; pElement;) {
-    if (bIsWindowLikeKind(pNames->nElementKind(pElement))) {
-      pContainer = pElement;
-      break;
-    }
-    void* pParent = pNames->pParentElement(pElement);
-    pElement = pParent == pElement ? nullptr : pParent;
-  }
-  return pNames->pElementObject(this, pContainer, &m_clError);
+  void* pContainer = pWindowElementOf(*pNames, m_pWindowElement);
+  return pNames->pElementObject(this, pContainer ? pContainer : m_pWindowElement, &m_clError);
 }

@@ -14,8 +14,10 @@ class CTypedValue;
 class CXError;
 class IDynamicObject;
 class IValueInterface;
+class IVariable;
 class IElementNameVisitor;
 struct SNamedTypeDeclaration;
+struct SElementArgs;
 
 // Told by the context when a run with its pending run state has ended.
 class IRunNotify {
@@ -287,7 +289,8 @@ class IExecContext {
   virtual uint32_t Reserved162() noexcept = 0;  // answers 0
   virtual uint32_t Reserved163() noexcept = 0;  // answers 0
   virtual uint32_t nForward272(uintptr_t a, uintptr_t b) noexcept = 0;
-  virtual uintptr_t nNativeOperation165() noexcept = 0;
+  // Runs element code with the pending call set-up (see PendingRuns.h).
+  virtual int32_t RunWithPendingState(uint32_t nElement, uint32_t nCodeNumber, uint32_t nEvent, CXError* pError, uint32_t nCount, uint32_t nFlags) noexcept = 0;
   virtual void* pCodeAddress(uint32_t a, uint32_t b, uint32_t c) noexcept = 0;
   virtual bool bPushString(const char16_t* pszText, CXError* pError) noexcept = 0;
   virtual bool bPushInt32(int32_t n, CXError* pError) noexcept = 0;
@@ -308,15 +311,15 @@ class IExecContext {
   virtual uintptr_t bGetArgObjectValue(uint32_t i, uint32_t n) noexcept = 0;
   // 180
   virtual bool bResolveArg(uint32_t i, uint32_t n, CXError* pError) noexcept = 0;
-  virtual uintptr_t nNativeOperation181() noexcept = 0;
+  virtual bool PushEmpty() noexcept = 0;  // bPushEmpty with the context's error
   virtual uintptr_t nNativeOperation182() noexcept = 0;
-  virtual uintptr_t nNativeOperation183() noexcept = 0;
+  virtual uint32_t ClearPendingRunState() noexcept = 0;  // answers 0
   virtual void Reserved184() noexcept = 0;
   virtual CXError* pErrorObject() noexcept = 0;
   virtual void Reserved186() noexcept = 0;
   virtual bool bGetArgObjectNew(uint32_t i, uint32_t n, void** ppObject) noexcept = 0;
   virtual uintptr_t nNativeOperation188() noexcept = 0;
-  virtual uintptr_t nNativeOperation189() noexcept = 0;
+  virtual bool bCallElementVariadic(uint32_t nComponent, uint32_t nElement, uint32_t nSyntax, SElementArgs* pArgs) noexcept = 0;
   // 190
   virtual int SuppressActionFlags(int32_t nFlag) noexcept = 0;
   virtual void* pDatabaseService(CXError* pError) noexcept = 0;
@@ -367,13 +370,14 @@ class IExecContext {
   // Makes the declaration's destination a new variable of the named type
   // (see NamedTypeVariables.h); false with the error in pError.
   virtual bool bCreateVariableOfNamedType(const SNamedTypeDeclaration* pDeclaration, CXError* pError) noexcept = 0;
-  virtual uintptr_t nNativeOperation227() noexcept = 0;
+  // The window of the object's value, of an element named (see WindowsOfValues.h).
+  virtual IVariable* pWindowOfObjectInterface(IVariable* pObject, CXError* pError) noexcept = 0;
   virtual void Reserved228() noexcept = 0;
   virtual uintptr_t nNativeOperation229() noexcept = 0;
   // 230
   virtual uint32_t Reserved230() noexcept = 0;  // answers 0
   virtual bool bGetArgValue(uint32_t i, uint32_t n, CTypedValue* pOut, CXError* pError) noexcept = 0;
-  virtual uintptr_t nNativeOperation232() noexcept = 0;
+  virtual IVariable* pWindowOfObjectByName(const char16_t* pszName, CXError* pError) noexcept = 0;
   virtual void ResetState() noexcept = 0;
   virtual bool bGetArgNativeA(uint32_t i, uint32_t n, uint16_t nTypeCode, void* pOut, CXError* pError) noexcept = 0;
   virtual bool bGetArgNativeW(uint32_t i, uint32_t n, uint16_t nTypeCode, void* pOut, CXError* pError) noexcept = 0;
@@ -448,7 +452,8 @@ class IExecContext {
   virtual CStackEntry* pMakeListSlot139(uint32_t k, uint32_t nCount) noexcept = 0;
   virtual uintptr_t nNativeOperation294() noexcept = 0;
   virtual uintptr_t nNativeOperation295() noexcept = 0;
-  virtual uintptr_t nNativeOperation296() noexcept = 0;
+  // Puts one or two texts to the database engine's element; true when it answers non-zero.
+  virtual bool pCallElementService(const char16_t* pszText, const char16_t* pszSecond) noexcept = 0;
   virtual void* pGetArgRecord(uint32_t i, uint32_t n) noexcept = 0;
   virtual bool bGetArgPair(uint32_t i, uint32_t n, uint32_t* pnFirst, uint32_t* pnSecond) noexcept = 0;
   virtual void Reserved299() noexcept = 0;

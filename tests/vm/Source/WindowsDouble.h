@@ -66,7 +66,9 @@ class CWindowsDouble final : public IEventElementServices, public IRunTimeNameSe
     *ppElement = &it->second;
     return 0;
   }
-  void ReleaseElement(void*) noexcept override {}
+  // The element references given back.
+  int nElementReleases = 0;
+  void ReleaseElement(void*) noexcept override { ++nElementReleases; }
   CExecContext* pElementContext(void* pElement, int32_t) noexcept override {
     SElement& element = *static_cast<SElement*>(pElement);
     CExecContext* p = element.pContext;
@@ -81,6 +83,12 @@ class CWindowsDouble final : public IEventElementServices, public IRunTimeNameSe
   int32_t nEventNumberOfCode(void*, const std::u16string&) noexcept override { return -1; }
   CCodeEntry* pEventProcedure(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
   const SEventHook* pEventHook(void*, int32_t) noexcept override { return nullptr; }
+  // The element each object stands for.
+  std::map<IVariable*, std::u16string> standsFor;
+  void* pElementOfObject(IVariable* pObject, const char16_t*, bool) noexcept override {
+    const auto it = standsFor.find(pObject);
+    return it == standsFor.end() ? nullptr : &(*this)[it->second];
+  }
 
   // Run-time name services: only the elements are known.
   IVariable* pElementObject(CExecContext*, void* pElement, CXError*) noexcept override {
