@@ -1,0 +1,55 @@
+// The end of a code frame's locals: the frame's own release at its end,
+// and the context's operation that a component calls for a frame it ends,
+// which first runs the destructors of the class instances the frame's
+// locals hold.
+#include <cstdlib>
+
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/variables/model/Variable.h"
+
+namespace {
+
+// The state nGetObjectState answers for an instance that can still run code.
+constexpr int32_t kObjectUsable = 3;
+
+void DestroyLocalInstances(CRunningCode& frame, CExecContext* pContext) noexcept {
+  for (uint32_t i = 0; i < frame.nLocalCount(); ++i) {
+    CVariable* pLocal = frame.pLocal(i);
+    void* pObject = nullptr;
+    if (pLocal && pLocal->nGetObjectState(&pObject, pContext) == kObjectUsable)
+      CInstance::Destroy(static_cast<CInstance*>(pObject), pContext);
+  }
+}
+
+uint32_t nReleaseFrame(CRunningCode* pFrame, CExecContext* pContext) noexcept {
+  if (!pFrame) return 1;
+  DestroyLocalInstances(*pFrame, pContext);
+  pFrame->ReleaseLocals();
+  return 1;
+}
+
+}  // namespace
+
+void CRunningCode::ReleaseLocals() noexcept {
+  for (size_t i = 0; i < m_locals.size(); ++i) {
+    CVariable* pLocal = m_locals[i];
+    if (!pLocal) continue;
+    void* pStorage = i < m_ownedStorage.size() ? m_ownedStorage[i] : nullptr;
+    m_locals[i] = nullptr;
+    m_writable[i] = 0;
+    if (pStorage) {
+      m_ownedStorage[i] = nullptr;
+      pLocal->FreeVariableStorage();
+    }
+    pLocal->Release();
+    std::free(pStorage);
+  }
+}
+
+uint32_t CExecContext::ReleaseFrameVariables(CRunningCode* pFrame) noexcept { return nReleaseFrame(pFrame, this); }
+
+uint32_t CExecContext::ReleaseFrameVariables203(CRunningCode* pFrame) noexcept {
+  return nReleaseFrame(pFrame, this);
+}
