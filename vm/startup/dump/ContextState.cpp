@@ -108,7 +108,10 @@ int32_t WriteContextState(CExecContext& context, CDumpStream& dump) noexcept {
 uint64_t CContextDumpItems::CItem::nIdentity() const noexcept { return nObjectIdentity(&m_context); }
 
 bool CContextDumpItems::bMeet(CExecContext* context, CDumpStream& dump, bool main) {
-  if (!context || dump.Objects().nMarkFlags(uintptr_t(context), kContextMet) & kContextMet) return true;
+  // A context of another thread runs while the dump is written: its call
+  // chain is not read.
+  if (!context || context->m_pThread != dump.pContext()->m_pThread) return true;
+  if (dump.Objects().nMarkFlags(uintptr_t(context), kContextMet) & kContextMet) return true;
   m_items.emplace_back(*context, main);
   return dump.bAddItem(m_items.back());
 }

@@ -19,7 +19,8 @@ int32_t WriteContextState(CExecContext& context, CDumpStream& dump) noexcept;
 
 // The context items of one dump: the dump's own context (the main
 // context), the contexts below it and the contexts that own them, each
-// once (the dump's table of objects met keeps them apart).
+// once (the dump's table of objects met keeps them apart), those of the
+// main context's thread only.
 class CContextDumpItems {
  public:
   // Gathers the contexts and adds their items to the dump, which writes

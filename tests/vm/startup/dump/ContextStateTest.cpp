@@ -1,7 +1,7 @@
 // The execution contexts in a program dump: the blocks of one context in
 // their order, the code objects of its call chain (the dump's own current
 // code only when the dump asks for it), and the items of the contexts a
-// dump covers, each once.
+// dump covers, each once and on the dump's thread only.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/Source/ThreadRecord.h"
 #include "vm/startup/dump/ContextState.h"
 
 namespace {
@@ -148,6 +149,28 @@ TEST_F(ContextStateTest, ADumpCoversItsContextTheContextsBelowAndTheirOwnersOnce
     EXPECT_EQ(written.size(), 3u);
   }
   grandchild->Release();
+  child->Release();
+}
+
+TEST_F(ContextStateTest, ContextsOfAnotherThreadAreNotCovered) {
+  CExecContext* child = context.pNewChildContext(nullptr, 1);
+  ASSERT_NE(child, nullptr);
+  SThreadRecord other;
+  SThreadRecord* const saved = child->m_pThread;
+  child->m_pThread = &other;
+  {
+    CDumpStream dump(&context, 0);
+    CContextDumpItems items;
+    ASSERT_TRUE(items.bAddTo(dump));
+    EXPECT_EQ(dump.nItemCount(), 1u) << "the child runs on another thread";
+  }
+  {
+    CDumpStream dump(child, 0);
+    CContextDumpItems items;
+    ASSERT_TRUE(items.bAddTo(dump));
+    EXPECT_EQ(dump.nItemCount(), 1u) << "its owner runs on another thread";
+  }
+  child->m_pThread = saved;
   child->Release();
 }
 
