@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ThreadRecord.h"
 #include "vm/startup/dump/ContextState.h"
+#include "vm/startup/library/VirtualMachine.h"
 
 namespace {
 
@@ -172,6 +174,25 @@ TEST_F(ContextStateTest, ContextsOfAnotherThreadAreNotCovered) {
   }
   child->m_pThread = saved;
   child->Release();
+}
+
+// The machine's dump writes its context's item after the body: kind 4,
+// the item's size, then the context's identity.
+TEST_F(ContextStateTest, TheMachinesDumpWritesItsContext) {
+  CVM vm(nullptr);
+  CDumpStream dump(&context, 0);
+  ASSERT_EQ(vm.nBuildDump(dump, nullptr), 0);
+  const CBinaryStream& data = dump.Data();
+  const uint64_t identity = nId(&context);
+  int found = 0;
+  for (uint32_t at = 8; at + 8 <= data.nSize(); ++at) {
+    uint32_t kind = 0;
+    uint64_t word = 0;
+    std::memcpy(&kind, data.pData() + at - 8, 4);
+    std::memcpy(&word, data.pData() + at, 8);
+    if (kind == kDumpItemMainContext && word == identity) ++found;
+  }
+  EXPECT_EQ(found, 1);
 }
 
 TEST_F(ContextStateTest, ADumpWithoutAContextCoversNone) {
