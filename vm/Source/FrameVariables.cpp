@@ -1,7 +1,7 @@
 // The end of a code frame's locals: the frame's own release at its end,
 // and the context's operation that a component calls for a frame it ends,
 // which first runs the destructors of the class instances the frame's
-// locals hold.
+// locals hold. A frame that still runs in the context is refused (0).
 #include <cstdlib>
 
 #include "vm/Source/ExecContext.h"
@@ -23,8 +23,17 @@ void DestroyLocalInstances(CRunningCode& frame, CExecContext* pContext) noexcept
   }
 }
 
+// Whether the frame still runs in the context: its locals stay.
+bool bRunsIn(const CRunningCode* pFrame, const CExecContext& context) noexcept {
+  if (pFrame == context.m_pCodeInstance) return true;
+  for (const SCallSave* pSave = context.m_pCallSave; pSave; pSave = pSave->pPrevious)
+    if (pSave->pCode == pFrame) return true;
+  return false;
+}
+
 uint32_t nReleaseFrame(CRunningCode* pFrame, CExecContext* pContext) noexcept {
   if (!pFrame) return 1;
+  if (bRunsIn(pFrame, *pContext)) return 0;
   DestroyLocalInstances(*pFrame, pContext);
   pFrame->ReleaseLocals();
   return 1;

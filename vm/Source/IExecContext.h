@@ -338,7 +338,8 @@ class IExecContext {
   virtual bool SetSlotValue(CStackEntry* pSlot, const void* pValue, uint32_t nTypeCode) noexcept = 0;
   virtual uintptr_t nNativeOperation201() noexcept = 0;
   // Runs the destructors of the frame's class instances, then releases all
-  // its locals (see FrameVariables.cpp); answers 1. Two places.
+  // its locals (see FrameVariables.cpp); answers 1, 0 for a frame that
+  // still runs in the context. Two places.
   virtual uint32_t ReleaseFrameVariables(CRunningCode* pFrame) noexcept = 0;
   virtual uint32_t ReleaseFrameVariables203(CRunningCode* pFrame) noexcept = 0;
   virtual bool bQueryValueInterface(void** ppOut, const CTypedValue* pValue, uintptr_t a, uintptr_t b,

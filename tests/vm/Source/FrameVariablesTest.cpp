@@ -1,7 +1,7 @@
 // The end of a frame's locals through the context's table: the class
 // instances they hold are destroyed (their destructor run once), every
 // local is released and the storage the code made is freed; both places
-// answer 1, also for no frame.
+// answer 1, also for no frame, and refuse (0) a frame that still runs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,7 +50,8 @@ class FrameVariablesTest : public ::testing::TestWithParam<PReleaseFrame> {
   }
   // A local the code made (its own storage) of the type; code 37 ones
   // hold a new instance.
-  CVariable* pAdopt(uint32_t i, const CValueType& type) {
+  CVariable* pAdopt(uint32_t i, const CValueType& type) { return pAdoptTo(m_code, i, type); }
+  CVariable* pAdoptTo(CRunningCode& code, uint32_t i, const CValueType& type) {
     void* pStorage = std::calloc(1, 16);
     CVariable* pVariable = pAllocVariable(type, pStorage, nullptr, 0);
     CXError error;
@@ -60,7 +61,7 @@ class FrameVariablesTest : public ::testing::TestWithParam<PReleaseFrame> {
       EXPECT_TRUE(CObjectSlot(pStorage).bAssignUnchecked(pInstance, &m_pClass->MemberTable(), nullptr));
       CInstance::Release(pInstance, 0, nullptr, nullptr);
     }
-    EXPECT_TRUE(m_code.bAdoptLocal(i, pVariable, pStorage));
+    EXPECT_TRUE(code.bAdoptLocal(i, pVariable, pStorage));
     return pVariable;
   }
   uint32_t nRelease(CRunningCode* pFrame) { return (static_cast<IExecContext&>(h.context).*GetParam())(pFrame); }
@@ -106,6 +107,24 @@ TEST_P(FrameVariablesTest, AnInstanceDestroyedBeforeRunsNoSecondDestructor) {
 }
 
 TEST_P(FrameVariablesTest, NoFrameAnswersOne) { EXPECT_EQ(nRelease(nullptr), 1u); }
+
+TEST_P(FrameVariablesTest, AFrameThatStillRunsKeepsItsLocals) {
+  CRunningCode caller(&m_block, 1);
+  SCallSave save{nullptr, &caller, nullptr};
+  pAdopt(0, m_type);
+  pAdoptTo(caller, 0, m_type);
+  h.context.m_pCodeInstance = &m_code;
+  h.context.m_pCallSave = &save;
+  for (CRunningCode* pFrame : {&m_code, &caller}) {
+    EXPECT_EQ(nRelease(pFrame), 0u);
+    EXPECT_NE(pFrame->pLocal(0), nullptr);
+  }
+  EXPECT_EQ(m_runner.nCalls, 0);
+  h.context.m_pCodeInstance = nullptr;
+  h.context.m_pCallSave = nullptr;
+  EXPECT_EQ(nRelease(&caller), 1u) << "once it has returned";
+  EXPECT_EQ(m_runner.nCalls, 1);
+}
 
 INSTANTIATE_TEST_SUITE_P(BothPlaces, FrameVariablesTest,
                          ::testing::Values(&IExecContext::ReleaseFrameVariables,
