@@ -374,7 +374,8 @@ class IExecContext {
   virtual bool bPushRaw(const void* pStorage, uint16_t nTypeWord, CXError* pError) noexcept = 0;
   // Assigns a composite value to another by the machine's assignment rules
   // (see ContextCompositeAssign.cpp); false when none applies or it fails.
-  virtual bool bAssignComposite(const CTypedValue* pDestination, const CTypedValue* pSource, CXError* pError) noexcept = 0;
+  virtual bool bAssignComposite(const CTypedValue* pDestination, const CTypedValue* pSource,
+                                CXError* pError) noexcept = 0;
   // Makes the declaration's destination a new variable of the named type
   // (see NamedTypeVariables.h); false with the error in pError.
   virtual bool bCreateVariableOfNamedType(const SNamedTypeDeclaration* pDeclaration, CXError* pError) noexcept = 0;
