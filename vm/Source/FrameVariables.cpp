@@ -1,40 +1,32 @@
 // The end of a code frame's locals: the frame's own release at its end,
 // and the context's operation that a component calls for a frame it ends,
-// which first runs the destructors of the class instances the frame's
-// locals hold. A frame that still runs in the context is refused (0).
+// which first runs the destructors of the class instances held by the
+// locals the code made (a parameter or a bound element is the caller's).
+// A frame that still runs in the context is refused (0).
 #include <cstdlib>
 
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/MessageFrames.h"
 #include "vm/Source/RunningCode.h"
-#include "vm/types/classes/Instance.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
 
-// The state nGetObjectState answers for an instance that can still run code.
-constexpr int32_t kObjectUsable = 3;
-
-void DestroyLocalInstances(CRunningCode& frame, CExecContext* pContext) noexcept {
-  for (uint32_t i = 0; i < frame.nLocalCount(); ++i) {
-    CVariable* pLocal = frame.pLocal(i);
-    void* pObject = nullptr;
-    if (pLocal && pLocal->nGetObjectState(&pObject, pContext) == kObjectUsable)
-      CInstance::Destroy(static_cast<CInstance*>(pObject), pContext);
-  }
-}
-
-// Whether the frame still runs in the context: its locals stay.
+// Whether the frame still runs in the context (its current code, a caller
+// of it, or code put aside by a message frame): its locals stay.
 bool bRunsIn(const CRunningCode* pFrame, const CExecContext& context) noexcept {
   if (pFrame == context.m_pCodeInstance) return true;
   for (const SCallSave* pSave = context.m_pCallSave; pSave; pSave = pSave->pPrevious)
     if (pSave->pCode == pFrame) return true;
+  for (const SMessageFrame* pMessage = context.m_pMessageFrames; pMessage; pMessage = pMessage->pPrevious)
+    if (pMessage->pCodeInstance == pFrame) return true;
   return false;
 }
 
 uint32_t nReleaseFrame(CRunningCode* pFrame, CExecContext* pContext) noexcept {
   if (!pFrame) return 1;
   if (bRunsIn(pFrame, *pContext)) return 0;
-  DestroyLocalInstances(*pFrame, pContext);
+  pContext->ReleaseLocalObjects(pFrame);
   pFrame->ReleaseLocals();
   return 1;
 }

@@ -11,6 +11,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/IExecContext.h"
+#include "vm/Source/MessageFrames.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/instances/ObjectSlot.h"
@@ -106,6 +107,19 @@ TEST_P(FrameVariablesTest, AnInstanceDestroyedBeforeRunsNoSecondDestructor) {
   EXPECT_EQ(m_pClass->m_nLiveInstances.load(), 0);
 }
 
+TEST_P(FrameVariablesTest, AnInstanceTheCallerHoldsIsNotDestroyed) {
+  CRunningCode caller(&m_block, 1);
+  CVariable* pArgument = pAdoptTo(caller, 0, m_type);
+  m_code.SetLocal(0, pArgument);
+
+  EXPECT_EQ(nRelease(&m_code), 1u);
+  EXPECT_EQ(m_runner.nCalls, 0) << "the caller's instance stays usable";
+  EXPECT_EQ(m_code.pLocal(0), nullptr);
+  void* pObject = nullptr;
+  EXPECT_EQ(caller.pLocal(0)->nGetObjectState(&pObject, nullptr), 3);
+  EXPECT_EQ(m_pClass->m_nLiveInstances.load(), 1);
+}
+
 TEST_P(FrameVariablesTest, NoFrameAnswersOne) { EXPECT_EQ(nRelease(nullptr), 1u); }
 
 TEST_P(FrameVariablesTest, AFrameThatStillRunsKeepsItsLocals) {
@@ -124,6 +138,17 @@ TEST_P(FrameVariablesTest, AFrameThatStillRunsKeepsItsLocals) {
   h.context.m_pCallSave = nullptr;
   EXPECT_EQ(nRelease(&caller), 1u) << "once it has returned";
   EXPECT_EQ(m_runner.nCalls, 1);
+}
+
+TEST_P(FrameVariablesTest, AFramePutAsideByAMessageFrameKeepsItsLocals) {
+  pAdopt(0, m_type);
+  SMessageFrame message{};
+  message.pCodeInstance = &m_code;
+  h.context.m_pMessageFrames = &message;
+  EXPECT_EQ(nRelease(&m_code), 0u);
+  EXPECT_NE(m_code.pLocal(0), nullptr);
+  h.context.m_pMessageFrames = nullptr;
+  EXPECT_EQ(m_runner.nCalls, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPlaces, FrameVariablesTest,
