@@ -107,10 +107,14 @@ int32_t WriteContextState(CExecContext& context, CDumpStream& dump) noexcept {
 
 uint64_t CContextDumpItems::CItem::nIdentity() const noexcept { return nObjectIdentity(&m_context); }
 
+// A context of another thread runs while the dump is written: neither its
+// call chain nor the contexts below it are read.
+bool CContextDumpItems::bOnDumpThread(const CExecContext* context, CDumpStream& dump) noexcept {
+  return context && context->m_pThread == dump.pContext()->m_pThread;
+}
+
 bool CContextDumpItems::bMeet(CExecContext* context, CDumpStream& dump, bool main) {
-  // A context of another thread runs while the dump is written: its call
-  // chain is not read.
-  if (!context || context->m_pThread != dump.pContext()->m_pThread) return true;
+  if (!bOnDumpThread(context, dump)) return true;
   if (dump.Objects().nMarkFlags(uintptr_t(context), kContextMet) & kContextMet) return true;
   m_items.emplace_back(*context, main);
   return dump.bAddItem(m_items.back());
@@ -118,7 +122,7 @@ bool CContextDumpItems::bMeet(CExecContext* context, CDumpStream& dump, bool mai
 
 bool CContextDumpItems::bMeetTree(CExecContext& context, CDumpStream& dump) {
   for (CExecContext* child = context.pFirstChild(); child; child = child->pNextSibling())
-    if (!bMeet(child, dump, false) || !bMeetTree(*child, dump)) return false;
+    if (bOnDumpThread(child, dump) && (!bMeet(child, dump, false) || !bMeetTree(*child, dump))) return false;
   return true;
 }
 

@@ -40,6 +40,7 @@ class CContextDumpItems {
     CExecContext& m_context;
     bool m_main;
   };
+  static bool bOnDumpThread(const CExecContext* context, CDumpStream& dump) noexcept;
   bool bMeet(CExecContext* context, CDumpStream& dump, bool main);
   bool bMeetTree(CExecContext& context, CDumpStream& dump);
 

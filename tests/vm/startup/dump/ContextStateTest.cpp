@@ -176,6 +176,25 @@ TEST_F(ContextStateTest, ContextsOfAnotherThreadAreNotCovered) {
   child->Release();
 }
 
+TEST_F(ContextStateTest, TheContextsBelowAContextOfAnotherThreadAreNotRead) {
+  CExecContext* child = context.pNewChildContext(nullptr, 1);
+  ASSERT_NE(child, nullptr);
+  CExecContext* grandchild = child->pNewChildContext(nullptr, 1);
+  ASSERT_NE(grandchild, nullptr);
+  SThreadRecord other;
+  SThreadRecord* const saved = child->m_pThread;
+  child->m_pThread = &other;
+  {
+    CDumpStream dump(&context, 0);
+    CContextDumpItems items;
+    ASSERT_TRUE(items.bAddTo(dump));
+    EXPECT_EQ(dump.nItemCount(), 1u) << "the tree of another thread is not walked";
+  }
+  child->m_pThread = saved;
+  grandchild->Release();
+  child->Release();
+}
+
 // The machine's dump writes its context's item after the body: kind 4,
 // the item's size, then the context's identity.
 TEST_F(ContextStateTest, TheMachinesDumpWritesItsContext) {
