@@ -13,9 +13,12 @@
 namespace {
 
 // Whether the frame still runs in the context (its current code, a caller
-// of it, or code put aside by a message frame): its locals stay.
+// of it, code put aside by a message frame, or code the context holds to
+// run its error or exception handling later): its locals stay.
 bool bRunsIn(const CRunningCode* pFrame, const CExecContext& context) noexcept {
-  if (pFrame == context.m_pCodeInstance) return true;
+  for (const CRunningCode* pHeld : {context.m_pCodeInstance, context.m_pSavedInstance, context.m_pHeldInstance,
+                                    context.m_pPendingException, context.m_pPendingErrorHandler})
+    if (pFrame == pHeld) return true;
   for (const SCallSave* pSave = context.m_pCallSave; pSave; pSave = pSave->pPrevious)
     if (pSave->pCode == pFrame) return true;
   for (const SMessageFrame* pMessage = context.m_pMessageFrames; pMessage; pMessage = pMessage->pPrevious)

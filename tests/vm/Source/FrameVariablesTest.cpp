@@ -140,6 +140,19 @@ TEST_P(FrameVariablesTest, AFrameThatStillRunsKeepsItsLocals) {
   EXPECT_EQ(m_runner.nCalls, 1);
 }
 
+TEST_P(FrameVariablesTest, AFrameTheContextHoldsForItsHandlingKeepsItsLocals) {
+  pAdopt(0, m_type);
+  for (CRunningCode* CExecContext::*pHolder : {&CExecContext::m_pSavedInstance, &CExecContext::m_pHeldInstance,
+                                               &CExecContext::m_pPendingException,
+                                               &CExecContext::m_pPendingErrorHandler}) {
+    h.context.*pHolder = &m_code;
+    EXPECT_EQ(nRelease(&m_code), 0u);
+    EXPECT_NE(m_code.pLocal(0), nullptr);
+    h.context.*pHolder = nullptr;
+  }
+  EXPECT_EQ(m_runner.nCalls, 0);
+}
+
 TEST_P(FrameVariablesTest, AFramePutAsideByAMessageFrameKeepsItsLocals) {
   pAdopt(0, m_type);
   SMessageFrame message{};
