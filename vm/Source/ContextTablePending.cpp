@@ -98,16 +98,10 @@ uintptr_t CExecContext::nMachineOperation23() noexcept { return 0; }
 uintptr_t CExecContext::nMachineOperation83() noexcept { return 0; }
 
 // Native calls, automation bridges and the debugger link.
-uintptr_t CExecContext::nNativeOperation170() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation171() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation172() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation174() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation182() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation188() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation201() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation202() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation203() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation225() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation229() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation265() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation266() noexcept { return 0; }

@@ -1160,9 +1160,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uint32_t nForward272(uintptr_t a, uintptr_t b) noexcept override;
   int32_t RunWithPendingState(uint32_t nElement, uint32_t nCodeNumber, uint32_t nEvent, CXError* pError, uint32_t nCount, uint32_t nFlags) noexcept override;
   void* pCodeAddress(uint32_t a, uint32_t b, uint32_t c) noexcept override;
-  uintptr_t nNativeOperation170() noexcept override;
-  uintptr_t nNativeOperation171() noexcept override;
-  uintptr_t nNativeOperation172() noexcept override;
+  CHandlerObject* pNewHandlerObject(const SHandlerOperations* pOperations) noexcept override;
+  CHandlerObject* pNewHandlerObject171(const SHandlerOperations* pOperations) noexcept override;
+  CValueBox* pNewValueBox(uint32_t nValue) noexcept override;
   uintptr_t SetGlobalHooks(uintptr_t nFirst, void* pFirstHook, void* pSecondHook) noexcept override;
   uintptr_t nNativeOperation174() noexcept override;
   IExecContext* ExchangeScopeRecords(void** ppRecord) noexcept override;
@@ -1185,8 +1185,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   void* pNewArrayDataPlain() noexcept override;
   void* pCodeInfo(uint32_t a, uint32_t b, uint32_t c, CXError* pError) noexcept override;
   uintptr_t nNativeOperation201() noexcept override;
-  uintptr_t nNativeOperation202() noexcept override;
-  uintptr_t nNativeOperation203() noexcept override;
+  uint32_t ReleaseFrameVariables(CRunningCode* pFrame) noexcept override;
+  uint32_t ReleaseFrameVariables203(CRunningCode* pFrame) noexcept override;
   bool bQueryValueInterface(void** ppOut, const CTypedValue* pValue, uintptr_t a, uintptr_t b,
                             uint32_t nOption) noexcept override;
   bool bQueryInstanceInterface(void** ppOut, void* pInstance, uintptr_t a, uintptr_t b,
@@ -1209,7 +1209,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uintptr_t nContextServiceOperation220() noexcept override;
   void* pNewCodePosition() noexcept override;
   bool bReportSpecialLevel(CXError* pError, void* pPosition) noexcept override;
-  uintptr_t nNativeOperation225() noexcept override;
+  bool bAssignComposite(const CTypedValue* pDestination, const CTypedValue* pSource, CXError* pError) noexcept override;
   bool bCreateVariableOfNamedType(const SNamedTypeDeclaration* pDeclaration, CXError* pError) noexcept override;
   IVariable* pWindowOfObjectInterface(IVariable* pObject, CXError* pError) noexcept override;
   void Reserved228() noexcept override;

@@ -10,6 +10,10 @@
 
 class CExecContext;
 class CRefString;
+class CRunningCode;
+class CHandlerObject;
+class CValueBox;
+struct SHandlerOperations;
 class CTypedValue;
 class CXError;
 class IDynamicObject;
@@ -296,9 +300,11 @@ class IExecContext {
   virtual bool bPushInt32(int32_t n, CXError* pError) noexcept = 0;
   virtual bool bPushBoolean(int32_t b, CXError* pError) noexcept = 0;
   // 170
-  virtual uintptr_t nNativeOperation170() noexcept = 0;
-  virtual uintptr_t nNativeOperation171() noexcept = 0;
-  virtual uintptr_t nNativeOperation172() noexcept = 0;
+  // New objects with one reference, null without memory (see ContextObjects.h):
+  // handler objects of the first and second class, and a value box.
+  virtual CHandlerObject* pNewHandlerObject(const SHandlerOperations* pOperations) noexcept = 0;
+  virtual CHandlerObject* pNewHandlerObject171(const SHandlerOperations* pOperations) noexcept = 0;
+  virtual CValueBox* pNewValueBox(uint32_t nValue) noexcept = 0;
   // Keeps the two pointers as the machine's global hooks; answers nFirst.
   virtual uintptr_t SetGlobalHooks(uintptr_t nFirst, void* pFirstHook, void* pSecondHook) noexcept = 0;
   virtual uintptr_t nNativeOperation174() noexcept = 0;
@@ -334,8 +340,11 @@ class IExecContext {
   // 200
   virtual bool SetSlotValue(CStackEntry* pSlot, const void* pValue, uint32_t nTypeCode) noexcept = 0;
   virtual uintptr_t nNativeOperation201() noexcept = 0;
-  virtual uintptr_t nNativeOperation202() noexcept = 0;
-  virtual uintptr_t nNativeOperation203() noexcept = 0;
+  // Runs the destructors of the frame's class instances, then releases all
+  // its locals (see FrameVariables.cpp); answers 1, 0 for a frame that
+  // still runs in the context. Two places.
+  virtual uint32_t ReleaseFrameVariables(CRunningCode* pFrame) noexcept = 0;
+  virtual uint32_t ReleaseFrameVariables203(CRunningCode* pFrame) noexcept = 0;
   virtual bool bQueryValueInterface(void** ppOut, const CTypedValue* pValue, uintptr_t a, uintptr_t b,
                                     uint32_t nOption) noexcept = 0;
   virtual bool bQueryInstanceInterface(void** ppOut, void* pInstance, uintptr_t a, uintptr_t b,
@@ -366,7 +375,10 @@ class IExecContext {
   virtual bool bReportSpecialLevel(CXError* pError, void* pPosition) noexcept = 0;
   virtual bool bFormatArgsW(uint32_t i, uint32_t n, CRefString* pText, CXError* pError) noexcept = 0;
   virtual bool bPushRaw(const void* pStorage, uint16_t nTypeWord, CXError* pError) noexcept = 0;
-  virtual uintptr_t nNativeOperation225() noexcept = 0;
+  // Assigns a composite value to another by the machine's assignment rules
+  // (see ContextCompositeAssign.cpp); false when none applies or it fails.
+  virtual bool bAssignComposite(const CTypedValue* pDestination, const CTypedValue* pSource,
+                                CXError* pError) noexcept = 0;
   // Makes the declaration's destination a new variable of the named type
   // (see NamedTypeVariables.h); false with the error in pError.
   virtual bool bCreateVariableOfNamedType(const SNamedTypeDeclaration* pDeclaration, CXError* pError) noexcept = 0;

@@ -1,7 +1,5 @@
 #include "vm/Source/RunningCode.h"
 
-#include <cstdlib>
-
 #include "vm/Source/NamedValues.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
@@ -35,13 +33,7 @@ CRunningCode::CRunningCode(const SCodeBlock* pBlock, uint32_t nLocals) noexcept
 CRunningCode::~CRunningCode() {
   for (IVariable* pObject : m_objectRefs)
     if (pObject) pObject->Release();
-  for (size_t i = 0; i < m_locals.size(); ++i) {
-    if (!m_locals[i]) continue;
-    void* pStorage = i < m_ownedStorage.size() ? m_ownedStorage[i] : nullptr;
-    if (pStorage) m_locals[i]->FreeVariableStorage();
-    m_locals[i]->Release();
-    std::free(pStorage);
-  }
+  ReleaseLocals();
 }
 
 void CRunningCode::AddRef() noexcept { nChangeCount(m_nRefs, 1); }

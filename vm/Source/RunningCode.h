@@ -116,6 +116,9 @@ class CRunningCode {
   // directly (any class but the read-only one).
   bool bWritableClass(uint32_t i) const noexcept { return m_writable[i] != 0; }
   uint32_t nLocalCount() const noexcept { return uint32_t(m_locals.size()); }
+  // Releases every local and frees the storage the code made for it; the
+  // places stay, empty (FrameVariables.cpp).
+  void ReleaseLocals() noexcept;
 
   uint32_t nPosition() const noexcept { return uint32_t(m_pIp - m_pBlock->pCode); }
   void SetPosition(uint32_t n) noexcept { m_pIp = m_pBlock->pCode + n; }

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "vm/startup/SingleThreadMode.h"
+#include "vm/startup/dump/ContextState.h"
 #include "vm/startup/dump/DumpStream.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/dump/MemoryStateGlobals.h"
@@ -159,6 +160,8 @@ int32_t CVM::nBuildDump(CDumpStream& dump, const SDumpErrorRecord* errorRecord) 
   if (Run().project) Run().project->WriteDumpState(nIdentity(this), data);
   data.nEndSizedBlock(project);
   data.nEndSizedBlock(threads);
+  CContextDumpItems contexts;
+  written = written && contexts.bAddTo(dump);
   int32_t result = written ? dump.nWriteItems() : 1;
   data.nEndSizedBlock(outer);
   if (result != 0 && !dump.Error().bIsError())
