@@ -20,7 +20,7 @@ std::u16string_view Name(const char16_t* name) noexcept {
 
 }  // namespace
 
-CMemoryReport::CMemoryReport(CAddressHashTable& visited, uint32_t mode, CExecContext* context) noexcept
+CMemoryReport::CMemoryReport(CVisitedBlocks& visited, uint32_t mode, CExecContext* context) noexcept
     : m_visited(visited), m_mode(mode), m_context(context), m_error(VmModuleInfo()) {
   m_stream.Init(1, 1, 0, 0, nullptr);
   m_stream.SetPassword(secrets::MemoryReportPassword().c_str());
@@ -47,15 +47,16 @@ void CMemoryReport::Open() noexcept {
   if (!m_stream.WriteChunkHeader(kReportChunkVersion, kReportChunkVersion)) NoteWriteFailure();
 }
 
-void CMemoryReport::RecordBlockTyped(uintptr_t address, uint32_t category, uint64_t size, const char16_t* name,
+void CMemoryReport::RecordBlockKeyed(const SBlockKey& key, uint32_t category, uint64_t size, const char16_t* name,
                                      uint32_t type) noexcept {
+  const uintptr_t address = key.address;
   if (address == 0) return;
   m_total += size;
   if (m_mode == kReportCountOnly) {
-    m_visited.nMarkFlags(address, kBlockCounted);
+    m_visited.nMarkFlags(key, kBlockCounted);
     return;
   }
-  const uint32_t had = m_visited.nMarkFlags(address, kBlockWritten);
+  const uint32_t had = m_visited.nMarkFlags(key, kBlockWritten);
   if (had & kBlockWritten) return;
   const uint32_t kind = m_mode == kReportWriteNew && (had & kBlockCounted) ? kRecordCountedBlock : kRecordBlock;
   WriteRecord(kind, [&] {

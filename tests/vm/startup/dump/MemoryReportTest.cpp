@@ -28,7 +28,7 @@ std::vector<uint32_t> RecordKinds(CMemoryReport& report) {
 }
 
 TEST(MemoryReportTest, AStringMetTwiceIsWrittenOnceAndCountedTwice) {
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportWriteOnce, nullptr);
   report.Open();
   CRefString text;
@@ -41,7 +41,7 @@ TEST(MemoryReportTest, AStringMetTwiceIsWrittenOnceAndCountedTwice) {
 }
 
 TEST(MemoryReportTest, ABlockCountedInAnEarlierPassIsWrittenAsCounted) {
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport counting(visited, kReportCountOnly, nullptr);
   counting.Open();
   counting.RecordBlock(0x1000, 4, 100, u"counted");
@@ -71,13 +71,13 @@ TEST(MemoryReportTest, LinksAndBlocksThatAreNotWritten) {
       {"count only", kReportCountOnly, 0x10, 0x20, 0},
   };
   for (const SCase& row : cases) {
-    CAddressHashTable visited;
+    CVisitedBlocks visited;
     CMemoryReport report(visited, row.mode, nullptr);
     report.Open();
     report.RecordLink(row.from, row.to);
     EXPECT_EQ(RecordKinds(report).size(), row.records) << row.why;
   }
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportWriteOnce, nullptr);
   report.Open();
   CRefString none;
@@ -89,7 +89,7 @@ TEST(MemoryReportTest, LinksAndBlocksThatAreNotWritten) {
 }
 
 TEST(MemoryReportTest, TheFramedReportReadsBackWithItsPassword) {
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportWriteOnce, nullptr);
   report.Open();
   report.RecordObject(0x4000, 12, 2, 4, u"Projet");

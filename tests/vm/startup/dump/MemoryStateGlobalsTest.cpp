@@ -1,6 +1,7 @@
 // The memory state holds the project's global variables of the context it
 // is taken from: a text global's block linked from the globals' owner, a
-// number global nothing; without a context only the opening header.
+// number global nothing; without a context only the opening header. The
+// locals of the code running in the context are linked from that code.
 #include <gtest/gtest.h>
 
 #include "common/strings/CRefString.h"
@@ -8,6 +9,7 @@
 #include "tests/vm/Source/TestProject.h"
 #include "tests/vm/startup/dump/ReportRecords.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -42,7 +44,7 @@ TEST(MemoryStateGlobalsTest, TheContextsGlobalsAreWalkedFromTheirOwner) {
   ASSERT_EQ(text->nAssignWideZ(u"report"), 0);
 
   CVM vm(nullptr);
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportWriteOnce, &context);
   vm.CollectMemoryState(report);
   const uintptr_t owner = reinterpret_cast<uintptr_t>(context.m_pDefaultInstance);
@@ -57,6 +59,34 @@ TEST(MemoryStateGlobalsTest, TheContextsGlobalsAreWalkedFromTheirOwner) {
   CMemoryReport alone(visited, kReportWriteOnce, nullptr);
   vm.CollectMemoryState(alone);
   EXPECT_EQ(alone.Stream().nSize(), kChunkHeaderSize);
+}
+
+TEST(MemoryStateGlobalsTest, TheRunningCodesLocalsAreWalkedFromTheCode) {
+  CTestProject project;
+  CExecContext context(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&project));
+  alignas(CRefString) uint8_t storage[sizeof(CRefString)];
+  auto* text = new (storage) CRefString;
+  ASSERT_EQ(text->nAssignWideZ(u"abc"), 0);
+  CVariable* local = pAllocVariable(CValueType(kTypeString, 0), storage, nullptr, 0);
+  ASSERT_NE(local, nullptr);
+  SCodeBlock block;
+  CRunningCode code(&block, 2);  // the second local is not there: skipped
+  code.SetLocal(0, local);
+  local->Release();
+  context.m_pCodeInstance = &code;
+
+  CVM vm(nullptr);
+  CVisitedBlocks visited;
+  CMemoryReport report(visited, kReportWriteOnce, &context);
+  vm.CollectMemoryState(report);
+  const uintptr_t chars = reinterpret_cast<uintptr_t>(text->pText());
+  const std::vector<SSeen> expected = {
+      {kRecordBlock, chars, 3 * 2 + 2, kTypeString},
+      {kRecordLink, reinterpret_cast<uintptr_t>(&code), chars, 0},
+  };
+  EXPECT_EQ(Records(report), expected);
+  context.m_pCodeInstance = nullptr;
+  text->~CRefString();
 }
 
 }  // namespace
