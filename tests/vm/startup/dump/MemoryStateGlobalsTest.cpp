@@ -11,6 +11,7 @@
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/variables/model/Variable.h"
@@ -87,6 +88,45 @@ TEST(MemoryStateGlobalsTest, TheRunningCodesLocalsAreWalkedFromTheCode) {
   EXPECT_EQ(Records(report), expected);
   context.m_pCodeInstance = nullptr;
   text->~CRefString();
+}
+
+// The program lock as a context takes it: counted, and refused on demand.
+struct SLockCounts {
+  int takes = 0, releases = 0;
+  bool refuse = false;
+} gLock;
+bool bCountedTake(CExecContext*) noexcept {
+  ++gLock.takes;
+  return !gLock.refuse;
+}
+void CountedRelease(CExecContext*) noexcept { ++gLock.releases; }
+
+TEST(MemoryStateGlobalsTest, WhileThreadsRunTheWalkHoldsTheProgramLock) {
+  const struct {
+    bool refuse;
+    int releases;
+    size_t records;  // a refused lock: the opening header alone
+  } rows[] = {{false, 1, 2}, {true, 0, 0}};
+  for (const auto& row : rows) {
+    CTestProject project;
+    CExecContext context(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&project));
+    CVariable* title = AddGlobal(context, u"Title", kTypeString, 4);
+    ASSERT_EQ(static_cast<CRefString*>(title->pGetData())->nAssignWideZ(u"x"), 0);
+    context.m_pfnLockComponentVariables = bCountedTake;
+    context.m_pfnUnlockComponentVariables = CountedRelease;
+    gLock = {0, 0, row.refuse};
+
+    CVM vm(nullptr);
+    CVisitedBlocks visited;
+    CMemoryReport report(visited, kReportWriteOnce, &context);
+    gbSingleThread.store(false);
+    vm.CollectMemoryState(report);
+    gbSingleThread.store(true);
+    EXPECT_EQ(gLock.takes, 1) << row.refuse;
+    EXPECT_EQ(gLock.releases, row.releases) << row.refuse;
+    EXPECT_EQ(Records(report).size(), row.records) << row.refuse;
+    EXPECT_GE(report.Stream().nSize(), kChunkHeaderSize);
+  }
 }
 
 }  // namespace
