@@ -6,6 +6,7 @@
 #include "common/security/Secrets.h"
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
+#include "vm/types/valuetypes/ValueType.h"
 
 namespace {
 
@@ -124,6 +125,15 @@ void CMemoryReport::RecordValue(const void* value, uint32_t typeCode, const char
       break;
     case kTypeBuffer:
       RecordBlockTyped(address, kValueCategory, text.nByteLength(), name, kTypeBuffer);
+      break;
+    case kVtArray:
+    case kVtMemberObject:
+    case kVtNamedType:
+    case kVtNamedTypeVariant:
+      // Containers and instances: walked as stored values, linked from the
+      // value itself.
+      RecordStoredValue(reinterpret_cast<uintptr_t>(value), value, CValueType(uint16_t(typeCode & ~kNullMarker), 0),
+                        name);
       break;
     default:  // values whose contents the report does not walk
       break;

@@ -134,7 +134,11 @@ class CMemoryReport final : public IMemoryReport {
   void RecordMembers(uintptr_t owner, const uint8_t* data, const CMemberScope& scope) noexcept;
   void RecordFixedArray(uintptr_t from, const uint8_t* data, const CValueType& type, const char16_t* name) noexcept;
   void RecordObjectSlot(uintptr_t from, const void* storage, const char16_t* name) noexcept;
+  void RecordInstance(uintptr_t from, const CInstance* instance, const char16_t* name) noexcept;
   void RecordDynamicArray(uintptr_t from, const CArray* array, const char16_t* name) noexcept;
+  // An associative array (62) or a list, stack or queue (113): its own
+  // report gives its block, then, met for the first time, its elements.
+  void RecordContainer(uintptr_t from, void* container, uint16_t code, const char16_t* name) noexcept;
   // Whether the block has not been met yet in this report's kind of pass
   // (written, or counted when counting only): its contents are walked then.
   bool bFirstMeeting(const SBlockKey& key) noexcept;
@@ -146,6 +150,8 @@ class CMemoryReport final : public IMemoryReport {
     const CArray* array;
     const CInstance* instance;
     const char16_t* name;
+    void* container = nullptr;
+    uint16_t containerCode = 0;
   };
   void Defer(const SPendingWalk& pending) noexcept;
   void WalkContents(const SPendingWalk& pending) noexcept;

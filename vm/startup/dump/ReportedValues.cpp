@@ -12,8 +12,11 @@
 #include "vm/types/classes/MemberScope.h"
 #include "vm/types/instances/InstanceMembers.h"
 #include "vm/types/instances/ObjectSlot.h"
+#include "vm/types/sequences/DebugDumper.h"
+#include "vm/types/sequences/SequenceContainer.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
@@ -30,6 +33,43 @@ const CMemberScope* pScopeOf(const CValueType& type) noexcept {
 // first inside another starts at the same address.
 SBlockKey StructureKey(uintptr_t address, const void* description) noexcept {
   return {address, reinterpret_cast<uintptr_t>(description)};
+}
+
+// A container's own report through the dumper it reports to: the block pass
+// records the container's block and its link, and opens no group; the
+// element pass records each element, linked from the container. Elements
+// take the container's name (the names the container makes do not last).
+class CContainerReport final : public IDebugDumper {
+ public:
+  CContainerReport(CMemoryReport& report, uintptr_t from, uint16_t code, const char16_t* name, bool elements) noexcept
+      : m_report(report), m_from(from), m_code(code), m_name(name), m_elements(elements) {}
+
+  void* pBeginGroup(const void* object, int32_t, uint32_t size, const char16_t*) noexcept override {
+    if (m_elements) return const_cast<void*>(object);
+    const auto block = reinterpret_cast<uintptr_t>(object);
+    m_report.RecordBlockTyped(block, kValueCategory, size, m_name, m_code);
+    m_report.RecordLink(m_from, block);
+    return nullptr;
+  }
+  void* pDumpValue(const void* storage, const CValueType& type, const char16_t*) noexcept override {
+    m_report.RecordStoredValue(m_from, storage, type, m_name);
+    return nullptr;
+  }
+  void AddChild(void*, void*) noexcept override {}
+
+ private:
+  CMemoryReport& m_report;
+  uintptr_t m_from;
+  uint16_t m_code;
+  const char16_t* m_name;
+  bool m_elements;
+};
+
+void ReportContainer(void* container, uint16_t code, CContainerReport& dumper, const char16_t* name) noexcept {
+  if (code == kVtArray)
+    static_cast<CAssociativeArray*>(container)->pReportMemory(dumper, name);
+  else
+    static_cast<CSequenceContainer*>(container)->pDebugDump(dumper, name);
 }
 
 }  // namespace
@@ -59,14 +99,26 @@ void CMemoryReport::RecordFixedArray(uintptr_t from, const uint8_t* data, const 
 
 void CMemoryReport::RecordObjectSlot(uintptr_t from, const void* storage, const char16_t* name) noexcept {
   const CObjectSlot slot(const_cast<void*>(storage));
-  const CInstance* object = slot.pInstance();
-  const uintptr_t instance = reinterpret_cast<uintptr_t>(object);
   // A shared or fixed slot does not own its instance: its owner reports it.
-  if (instance == 0 || (slot.nFlags() & (kSlotWeak | kSlotFixed))) return;
+  if (slot.nFlags() & (kSlotWeak | kSlotFixed)) return;
+  RecordInstance(from, slot.pInstance(), name);
+}
+
+void CMemoryReport::RecordInstance(uintptr_t from, const CInstance* object, const char16_t* name) noexcept {
+  const uintptr_t instance = reinterpret_cast<uintptr_t>(object);
+  if (instance == 0) return;
   const bool first = bFirstMeeting({instance, kVtClassInstance});
   RecordBlockTyped(instance, kValueCategory, 0, name, kVtClassInstance);
   RecordLink(from, instance);
   if (first && object->pDescription()) Defer({nullptr, nullptr, object, name});
+}
+
+void CMemoryReport::RecordContainer(uintptr_t from, void* container, uint16_t code, const char16_t* name) noexcept {
+  if (!container) return;
+  const bool first = bFirstMeeting({reinterpret_cast<uintptr_t>(container), code});
+  CContainerReport block(*this, from, code, name, false);
+  ReportContainer(container, code, block, name);
+  if (first) Defer({nullptr, nullptr, nullptr, name, container, code});
 }
 
 void CMemoryReport::RecordDynamicArray(uintptr_t from, const CArray* array, const char16_t* name) noexcept {
@@ -97,6 +149,12 @@ void CMemoryReport::WalkContents(const SPendingWalk& pending) noexcept {
     const CClassDescription* description = object->pDescription();
     auto* base = const_cast<CInstance*>(object)->pDataBase() + description->nDataDisplacement();
     RecordMembers(reinterpret_cast<uintptr_t>(object), base, *description);
+    return;
+  }
+  if (pending.container) {
+    CContainerReport elements(*this, reinterpret_cast<uintptr_t>(pending.container), pending.containerCode,
+                              pending.name, true);
+    ReportContainer(pending.container, pending.containerCode, elements, pending.name);
     return;
   }
   const CArray* array = pending.array;
@@ -169,6 +227,16 @@ void CMemoryReport::RecordStoredValueOnce(uintptr_t from, const void* storage, c
     case kVtClassReference:
     case kVtAnyClass:
       RecordObjectSlot(from, storage, name);
+      return;
+    case kVtNamedType:
+    case kVtNamedTypeVariant:
+      RecordInstance(from, LoadStorage<const CInstance*>(storage), name);
+      return;
+    case kVtArray:
+      RecordContainer(from, LoadStorage<CAssociativeArray*>(storage), kVtArray, name);
+      return;
+    case kVtMemberObject:
+      RecordContainer(from, LoadStorage<CSequenceContainer*>(storage), kVtMemberObject, name);
       return;
     default:  // values that hold no block of their own
       return;

@@ -119,9 +119,9 @@ TEST(MemoryStateGlobalsTest, WhileThreadsRunTheWalkHoldsTheProgramLock) {
     CVM vm(nullptr);
     CVisitedBlocks visited;
     CMemoryReport report(visited, kReportWriteOnce, &context);
-    gbSingleThread.store(false);
+    const bool single = gbSingleThread.exchange(false);
     vm.CollectMemoryState(report);
-    gbSingleThread.store(true);
+    gbSingleThread.store(single);
     EXPECT_EQ(gLock.takes, 1) << row.refuse;
     EXPECT_EQ(gLock.releases, row.releases) << row.refuse;
     EXPECT_EQ(Records(report).size(), row.records) << row.refuse;

@@ -13,6 +13,9 @@
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "tests/vm/startup/dump/ReportRecords.h"
 #include "vm/startup/dump/MemoryReport.h"
+#include "tests/vm/types/sequences/SequenceFixtures.h"
+#include "tests/vm/variables/assocarrays/AssocTestSupport.h"
+#include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/StructureDescription.h"
 #include "vm/types/instances/ObjectSlot.h"
@@ -149,15 +152,76 @@ TEST(StoredValuesTest, AnInstancesMembersAreWalkedOnceFromTheInstance) {
   report.Open();
   report.RecordStoredValue(0x100, slots[0], type, u"Buyer");
   report.RecordStoredValue(0x200, slots[1], type, u"Payer");
+  uint8_t typed[sizeof(void*)];  // a value of the class's own type holds the instance itself
+  std::memcpy(typed, &instance, sizeof instance);
+  report.RecordStoredValue(0x300, typed, CValueType(kVtNamedType, 0), u"Typed");
   const uintptr_t object = Address(instance), chars = Address(text->pText());
   const std::vector<SSeen> expected = {
       {kRecordBlock, object, 0, kVtClassInstance}, {kRecordLink, 0x100, object, 0},
       {kRecordBlock, chars, 3 * 2 + 2, kTypeString}, {kRecordLink, object, chars, 0},
       {kRecordLink, 0x200, object, 0},  // met again: not walked again
+      {kRecordLink, 0x300, object, 0},
   };
   EXPECT_EQ(Records(report), expected);
   EXPECT_EQ(report.nTotal(), 8u);
   CInstance::Release(instance, 0, nullptr, nullptr);
+}
+
+// A container of one text: a list (113) or an associative array (62); the
+// pointer its variables store, released at the end.
+struct SContainer {
+  uint16_t code;
+  void* object = nullptr;
+  void (*release)(void*) = nullptr;
+};
+constexpr char16_t kLongText[] = u"a text long enough to be allocated on its own";
+
+SContainer ListOfOneText() {
+  sequencefixtures::Sequence list(kSequenceList, CValueType(kTypeString, 0));
+  CStackEntry entry = TextEntry(kLongText);
+  EXPECT_TRUE(list.p && list->bAddOne(entry, nullptr, nullptr));
+  entry.Clear(nullptr);
+  SContainer made{kVtMemberObject, list.p,
+                  [](void* p) { static_cast<IVariable*>(static_cast<CSequenceContainer*>(p))->Release(); }};
+  list.p = nullptr;
+  return made;
+}
+
+SContainer TableOfOneText(CExecContext& context) {
+  CAssociativeArray* table = pMakeArray(kTypeString, kTypeInt32);
+  EXPECT_TRUE(table && bPut(*table, IntKey(1), TextEntry(kLongText), &context));
+  return {kVtArray, table, [](void* p) { static_cast<CAssociativeArray*>(p)->Release(); }};
+}
+
+TEST(StoredValuesTest, AContainerReferencedTwiceGivesItsOwnBlockAndItsTextOnce) {
+  CExecContext context;
+  ASSERT_TRUE(context.bReserveStack());
+  for (const SContainer& container : {ListOfOneText(), TableOfOneText(context)}) {
+    SCOPED_TRACE(container.code);
+    ASSERT_NE(container.object, nullptr);
+    uint8_t reference[sizeof(void*)];
+    std::memcpy(reference, &container.object, sizeof container.object);
+    const CValueType type(container.code, 0);
+
+    CVisitedBlocks visited;
+    CMemoryReport report(visited, kReportWriteOnce, nullptr);
+    report.Open();
+    report.RecordStoredValue(0x100, reference, type, u"Names");
+    report.RecordValue(reference, container.code, u"Alias");  // the interface's form: linked from the value
+    const uintptr_t block = Address(container.object), from = Address(reference);
+    const std::vector<SSeen> seen = Records(report);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0], (SSeen{kRecordBlock, block, seen[0].second, container.code}));
+    EXPECT_GT(seen[0].second, 0u) << "the container's own size";
+    EXPECT_EQ(seen[1], (SSeen{kRecordLink, 0x100, block, 0}));
+    EXPECT_EQ(seen[2].kind, kRecordBlock);
+    EXPECT_EQ(seen[2].type, kTypeString);
+    EXPECT_EQ(seen[2].second, 45u * 2 + 2);
+    EXPECT_EQ(seen[3], (SSeen{kRecordLink, block, seen[2].first, 0})) << "the text hangs from the container";
+    EXPECT_EQ(seen[4], (SSeen{kRecordLink, from, block, 0})) << "met again: its link alone";
+    EXPECT_FALSE(report.Error().bIsError());
+    container.release(container.object);
+  }
 }
 
 TEST(StoredValuesTest, AStructureReferencedTwiceIsWrittenAndWalkedOnce) {
