@@ -100,6 +100,7 @@ void CVM::CollectMemoryState(CMemoryReport& report) noexcept {
   // A thread being stopped walks nothing: the report keeps its opening.
   if (!shared.bHeld()) return;
   RecordProjectGlobals(report);
+  RecordOtherContextsGlobals(report);
   RecordRunningLocals(report);
   if (m_manager) m_manager->ReportMemoryStates(reinterpret_cast<uintptr_t>(static_cast<IMemoryReport*>(&report)));
 }

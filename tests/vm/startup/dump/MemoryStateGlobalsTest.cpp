@@ -62,6 +62,30 @@ TEST(MemoryStateGlobalsTest, TheContextsGlobalsAreWalkedFromTheirOwner) {
   EXPECT_EQ(alone.Stream().nSize(), kChunkHeaderSize);
 }
 
+TEST(MemoryStateGlobalsTest, TheGlobalsOfTheThreadsOtherContextsAreWalkedOnceFromTheirOwners) {
+  CTestProject project, component;
+  CExecContext context(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&project));
+  CExecContext other(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&component));
+  CExecContext sharing(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&component));
+  sharing.m_pDefaultInstance = other.m_pDefaultInstance;  // a context that runs with another's globals
+  CVariable* name = AddGlobal(other, u"Name", kTypeString, 4);
+  auto* text = static_cast<CRefString*>(name->pGetData());
+  ASSERT_EQ(text->nAssignWideZ(u"comp"), 0);
+
+  CVM vm(nullptr);
+  CVisitedBlocks visited;
+  CMemoryReport report(visited, kReportWriteOnce, &context);
+  vm.CollectMemoryState(report);
+  const uintptr_t owner = reinterpret_cast<uintptr_t>(other.m_pDefaultInstance);
+  const uintptr_t chars = reinterpret_cast<uintptr_t>(text->pText());
+  const std::vector<SSeen> expected = {
+      {kRecordBlock, chars, 4 * 2 + 2, kTypeString},
+      {kRecordLink, owner, chars, 0},
+  };
+  EXPECT_EQ(Records(report), expected) << "the shared owner is walked once";
+  sharing.m_pDefaultInstance = &sharing.m_clDefaultInstance;
+}
+
 TEST(MemoryStateGlobalsTest, TheRunningCodesLocalsAreWalkedFromTheCode) {
   CTestProject project;
   CExecContext context(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&project));
