@@ -92,7 +92,7 @@ bool CVM::bWriteMemoryStateToAudit(CVisitedBlocks* visited, uint32_t mode, CReco
   }
   CMemoryReport report(*visited, mode, context);
   CRefString framed;
-  CollectMemoryState(report);
+  if (!CollectMemoryState(report)) return false;
   if (report.Error().bIsError() || !report.bGetBytes(framed)) {
     if (error) error->CopyFrom(report.Error());
     return false;

@@ -93,16 +93,17 @@ std::unique_lock<std::recursive_mutex> CVM::CaptureLock() noexcept {
   return std::unique_lock<std::recursive_mutex>(m_captureLock);
 }
 
-void CVM::CollectMemoryState(CMemoryReport& report) noexcept {
+bool CVM::CollectMemoryState(CMemoryReport& report) noexcept {
   CSharedValuesHold shared(report.pContext());
   auto lock = CaptureLock();
   report.Open();
-  // A thread being stopped walks nothing: the report keeps its opening.
-  if (!shared.bHeld()) return;
+  // A thread being stopped walks nothing, and its report is not kept.
+  if (!shared.bHeld()) return false;
   RecordProjectGlobals(report);
   RecordOtherContextsGlobals(report);
   RecordRunningLocals(report);
   if (m_manager) m_manager->ReportMemoryStates(reinterpret_cast<uintptr_t>(static_cast<IMemoryReport*>(&report)));
+  return true;
 }
 
 bool CVM::bWriteMemoryStateToFile(CVisitedBlocks* visited, uint32_t mode, const char16_t* path, CExecContext* context,
@@ -115,7 +116,7 @@ bool CVM::bWriteMemoryStateToFile(CVisitedBlocks* visited, uint32_t mode, const 
   }
   CMemoryReport report(*visited, mode, context);
   CRefString framed;
-  CollectMemoryState(report);
+  if (!CollectMemoryState(report)) return false;
   if (report.Error().bIsError() || !report.bGetBytes(framed)) {
     if (error) error->CopyFrom(report.Error());
     return false;

@@ -197,8 +197,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // Fills a memory report with what the machine knows of its memory: the
   // context's globals and running locals, then each loaded component's
   // own state; under the program lock and the capture lock while language
-  // threads run.
-  void CollectMemoryState(CMemoryReport& report) noexcept;
+  // threads run. False when the program lock is refused (the thread is
+  // being stopped): nothing is walked and the report is not to be kept.
+  bool CollectMemoryState(CMemoryReport& report) noexcept;
   // Collects a report (a fresh visited table when none is given) and
   // writes it, framed, to a new file at the device path.
   bool bWriteMemoryStateToFile(CVisitedBlocks* visited, uint32_t mode, const char16_t* path, CExecContext* context,

@@ -144,8 +144,9 @@ TEST(MemoryStateGlobalsTest, WhileThreadsRunTheWalkHoldsTheProgramLock) {
     CVisitedBlocks visited;
     CMemoryReport report(visited, kReportWriteOnce, &context);
     const bool single = gbSingleThread.exchange(false);
-    vm.CollectMemoryState(report);
+    const bool collected = vm.CollectMemoryState(report);
     gbSingleThread.store(single);
+    EXPECT_EQ(collected, !row.refuse) << "a refused walk is not to be kept";
     EXPECT_EQ(gLock.takes, 1) << row.refuse;
     EXPECT_EQ(gLock.releases, row.releases) << row.refuse;
     EXPECT_EQ(Records(report).size(), row.records) << row.refuse;
