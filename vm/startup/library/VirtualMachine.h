@@ -274,7 +274,10 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   CLangSectionList m_criticalSections{InitLocks()};
   CLangSignalList m_signals{InitLocks()};
   CReportedWarnings m_reportedWarnings;
-  std::u16string m_analysisFileAnswer;  // query 1's last answer
+  // Query 1's last answer, changed only under its lock and only when the
+  // file changes, so that an answer handed out stays readable.
+  std::mutex m_analysisFileLock;
+  std::u16string m_analysisFileAnswer;
 
  public:
   // ---- shared thread records (vm/Source/ThreadRecordNodes.h) ----

@@ -4,6 +4,7 @@
 #include "vm/startup/queries/VmQueries.h"
 
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "common/errors/CXError.h"
@@ -41,7 +42,8 @@ const char16_t* pszAnalysisFileAnswer(const CProjectDescription* description, bo
                                       std::u16string& cache) noexcept {
   if (!description) return nullptr;
   try {
-    cache = description->AnalysisFile(runMode20);
+    std::u16string file = description->AnalysisFile(runMode20);
+    if (file != cache) cache = std::move(file);
   } catch (...) {
     cache.clear();
   }
@@ -57,9 +59,11 @@ uintptr_t nDescriptionOperationAnswer(const CProjectDescription* description, ui
 uintptr_t CVM::pQuery(uint32_t number, uintptr_t argument) noexcept {
   const CProjectDescription* description = m_run && m_run->project ? m_run->project->pDescription() : nullptr;
   switch (number) {
-    case kQueryAnalysisFile:
+    case kQueryAnalysisFile: {
+      std::lock_guard<std::mutex> guard(m_analysisFileLock);
       return reinterpret_cast<uintptr_t>(
           pszAnalysisFileAnswer(description, nRunModes[0] == kRunDescribed, m_analysisFileAnswer));
+    }
     case kQueryDescribedMode:
       return nRunModes[0] == kRunDescribed ? 1 : 0;
     case kQueryRunMode:

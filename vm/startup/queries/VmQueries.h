@@ -27,7 +27,8 @@ enum : uint32_t {
 
 // Query 1: the description's analysis file (the run-mode-20 variant when
 // asked), kept in cache so that the answer outlives the call; null without
-// a description or without an analysis.
+// a description or without an analysis. The cache is written only when the
+// file differs, so that an earlier answer of the same file stays valid.
 const char16_t* pszAnalysisFileAnswer(const CProjectDescription* description, bool runMode20,
                                       std::u16string& cache) noexcept;
 // Query 15: with the argument 1, what the description's operation at that

@@ -71,6 +71,9 @@ TEST(VmQueriesTest, TheAnalysisFileQueryAnswersTheDescriptionsFileAndKeepsIt) {
     EXPECT_EQ(std::u16string(answer), described->AnalysisFile(runMode20));
     EXPECT_EQ(answer, cache.c_str()) << "the answer lives in the cache";
   }
+  // Another caller asking again must not free the text handed out before.
+  const char16_t* first = pszAnalysisFileAnswer(described.get(), false, cache);
+  EXPECT_EQ(pszAnalysisFileAnswer(described.get(), false, cache), first) << "the same file keeps its text";
 }
 
 TEST(VmQueriesTest, TheDescriptionOperationQueryByArgumentAndDescription) {
