@@ -13,12 +13,13 @@
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/variables/model/Variable.h"
 
+namespace {
+
+// One variable's value walked through its value type, linked from owner.
 void RecordVariable(CMemoryReport& report, uintptr_t owner, CVariable* variable) noexcept {
   if (!variable) return;
   report.RecordStoredValue(owner, variable->pGetData(), *variable->pGetValueTypeRecord(), variable->pszGetName());
 }
-
-namespace {
 
 void RecordGlobals(CMemoryReport& report, const CGlobalsOwner* globals) noexcept {
   if (!globals) return;
