@@ -21,9 +21,8 @@ class CAddressHashTable : public TPrimeHashTable<uintptr_t, uint32_t, SAddressHa
 };
 
 // A block as the memory report tells blocks apart: its address and its
-// kind (the block's type, or for a structure its description), so that a
-// structure and the structure it holds first, which share an address, are
-// two blocks.
+// kind (0, or for a structure its description), so that a structure and
+// the structure it holds first, which share an address, are two blocks.
 struct SBlockKey {
   uintptr_t address;
   uintptr_t kind;

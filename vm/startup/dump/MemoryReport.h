@@ -81,7 +81,7 @@ class CMemoryReport final : public IMemoryReport {
   uintptr_t nPassOn(uintptr_t argument) noexcept override { return argument; }
   void RecordBlockTyped(uintptr_t address, uint32_t category, uint64_t size, const char16_t* name,
                         uint32_t type) noexcept override {
-    RecordBlockKeyed({address, type}, category, size, name, type);
+    RecordBlockKeyed(AddressKey(address), category, size, name, type);
   }
   // An object of the application: its tag, address, category, name and
   // kind, then its 32-byte description.
@@ -121,6 +121,10 @@ class CMemoryReport final : public IMemoryReport {
   template <class Fields>
   void WriteRecord(uint32_t kind, Fields fields) noexcept;
   void NoteWriteFailure() noexcept;
+  // Blocks are told apart by their address alone, whatever type they are
+  // recorded with; only structures add their description (a structure and
+  // the structure it holds first share an address).
+  static SBlockKey AddressKey(uintptr_t address) noexcept { return {address, 0}; }
   // RecordBlockTyped for a block told apart from others at its address by
   // the key's kind.
   void RecordBlockKeyed(const SBlockKey& key, uint32_t category, uint64_t size, const char16_t* name,

@@ -107,7 +107,7 @@ void CMemoryReport::RecordObjectSlot(uintptr_t from, const void* storage, const 
 void CMemoryReport::RecordInstance(uintptr_t from, const CInstance* object, const char16_t* name) noexcept {
   const uintptr_t instance = reinterpret_cast<uintptr_t>(object);
   if (instance == 0) return;
-  const bool first = bFirstMeeting({instance, kVtClassInstance});
+  const bool first = bFirstMeeting(AddressKey(instance));
   RecordBlockTyped(instance, kValueCategory, 0, name, kVtClassInstance);
   RecordLink(from, instance);
   if (first && object->pDescription()) Defer({nullptr, nullptr, object, name});
@@ -115,7 +115,7 @@ void CMemoryReport::RecordInstance(uintptr_t from, const CInstance* object, cons
 
 void CMemoryReport::RecordContainer(uintptr_t from, void* container, uint16_t code, const char16_t* name) noexcept {
   if (!container) return;
-  const bool first = bFirstMeeting({reinterpret_cast<uintptr_t>(container), code});
+  const bool first = bFirstMeeting(AddressKey(reinterpret_cast<uintptr_t>(container)));
   CContainerReport block(*this, from, code, name, false);
   ReportContainer(container, code, block, name);
   if (first) Defer({nullptr, nullptr, nullptr, name, container, code});
@@ -124,7 +124,7 @@ void CMemoryReport::RecordContainer(uintptr_t from, void* container, uint16_t co
 void CMemoryReport::RecordDynamicArray(uintptr_t from, const CArray* array, const char16_t* name) noexcept {
   if (CArray::nCheckValid(array, nullptr) != 3) return;
   const uintptr_t block = reinterpret_cast<uintptr_t>(array);
-  const bool first = bFirstMeeting({block, kVtDynamicArray});
+  const bool first = bFirstMeeting(AddressKey(block));
   RecordBlockTyped(block, kValueCategory, array->nByteSize(), name, kVtDynamicArray);
   RecordLink(from, block);
   if (first) Defer({nullptr, array, nullptr, name});

@@ -40,6 +40,20 @@ TEST(MemoryReportTest, AStringMetTwiceIsWrittenOnceAndCountedTwice) {
   EXPECT_FALSE(report.Error().bIsError());
 }
 
+TEST(MemoryReportTest, ABlockIsKnownByItsAddressWhateverTypeItIsRecordedWith) {
+  CVisitedBlocks visited;
+  CMemoryReport report(visited, kReportWriteOnce, nullptr);
+  report.Open();
+  CRefString text;
+  ASSERT_EQ(text.nAssignWideZ(u"abc"), 0);
+  const auto chars = reinterpret_cast<uintptr_t>(text.pText());
+  report.RecordBlock(chars, 4, 8, u"a component's own record");
+  report.RecordValue(&text, kTypeString, u"the same text");
+  report.RecordBlockTyped(chars, 4, 8, u"and typed otherwise", kTypeBuffer);
+  EXPECT_EQ(RecordKinds(report), (std::vector<uint32_t>{kRecordBlock})) << "one block at one address";
+  EXPECT_EQ(report.nTotal(), 3u * 8);
+}
+
 TEST(MemoryReportTest, ABlockCountedInAnEarlierPassIsWrittenAsCounted) {
   CVisitedBlocks visited;
   CMemoryReport counting(visited, kReportCountOnly, nullptr);
