@@ -287,6 +287,13 @@ CExecContext* CExecContext::pFirstLiveContext() noexcept {
   return live.pHead;
 }
 
+void CExecContext::ForEachLiveContext(void (*visit)(CExecContext& context, void* argument) noexcept,
+                                      void* argument) noexcept {
+  SLiveContexts& live = LiveContexts();
+  std::lock_guard<std::recursive_mutex> guard(live.lock);
+  for (CExecContext* context = live.pHead; context; context = context->m_pNextContext) visit(*context, argument);
+}
+
 void CExecContext::AddRef() noexcept { m_nRefCount.fetch_add(1, std::memory_order_relaxed); }
 
 void CExecContext::Release() noexcept {

@@ -444,6 +444,10 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // The live contexts of the process, newest first.
   static CExecContext* pFirstLiveContext() noexcept;
   CExecContext* pNextLiveContext() const noexcept { return m_pNextContext; }
+  // Calls visit(context, argument) for each live context, newest first,
+  // with the list locked so that no context joins or leaves meanwhile.
+  static void ForEachLiveContext(void (*visit)(CExecContext& context, void* argument) noexcept,
+                                 void* argument) noexcept;
 
   // Reserves the evaluation stack; true on success. Called once by the
   // creator after construction.

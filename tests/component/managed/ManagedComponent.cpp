@@ -20,6 +20,12 @@ class ManagedLink final : public CComponentLink {
   void Attach(uint32_t, uint32_t) noexcept override { ++gProbe.attaches; }
   void Detach(uint32_t) noexcept override { ++gProbe.detaches; }
   void OnChange(uintptr_t, uintptr_t) noexcept override { ++gProbe.changes; }
+  bool bSaveState(uintptr_t report, uintptr_t record) noexcept override {
+    ++gProbe.memoryStates;
+    gProbe.memoryReport = report;
+    gProbe.memoryRecord = record;
+    return true;
+  }
 };
 
 class ManagedLibraryObject final : public CComponentBase {

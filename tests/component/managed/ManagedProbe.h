@@ -7,6 +7,9 @@ struct ManagedProbe {
   // Counts.
   uint32_t attaches, legacyAttaches, detaches, changes, elementChecks, libraryInits, libraryTerms;
   uint32_t conversionBindings, calcBindings;
+  // Memory-state requests and what the last one handed over.
+  uint32_t memoryStates;
+  uintptr_t memoryReport, memoryRecord;
   // The last translation path of command 1 (empty when cleared), and the
   // message callback of command 2.
   char16_t translationPath[261];

@@ -447,6 +447,15 @@ void CComponentManager::NotifyAll() noexcept {
   }
 }
 
+void CComponentManager::ReportMemoryStates(uintptr_t report) noexcept {
+  CallGuard call(*this);
+  for (size_t number = 0; number < m_records.size(); ++number) {
+    CComponentRecord* record = m_records[number].get();
+    if (record && record->bLoaded() && record->execution)
+      record->execution(kExecSaveState, report, reinterpret_cast<uintptr_t>(record));
+  }
+}
+
 std::u16string CComponentManager::ComponentFiles(bool bAll) const {
   std::filesystem::path vmFile(platform::ModuleFilePath(m_vmModule));
   std::u16string folder = Utf8ToUtf16(vmFile.parent_path().string());

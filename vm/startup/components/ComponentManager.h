@@ -88,6 +88,9 @@ class CComponentManager final : public IComponentManager {
   int32_t nSetTranslationPath(const char16_t* path) noexcept;
   const std::u16string& TranslationPath() const noexcept { return m_translationPath; }
   void NotifyAll() noexcept;
+  // Every loaded component adds its own memory state to the report
+  // (Execution 5238 with the report and its record).
+  void ReportMemoryStates(uintptr_t report) noexcept;
   std::u16string ComponentFiles(bool bAll) const;
   std::u16string NameOf(int32_t number) const;
   // Terminates the library objects, then detaches and frees each component

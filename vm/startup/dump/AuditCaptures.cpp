@@ -81,21 +81,18 @@ uint16_t nProjectCode(SRunRoad& run) {
 
 }  // namespace
 
-bool CVM::bWriteMemoryStateToAudit(CAddressHashTable* visited, uint32_t mode, CRecorder& recorder, uint8_t subKind,
+bool CVM::bWriteMemoryStateToAudit(CVisitedBlocks* visited, uint32_t mode, CRecorder& recorder, uint8_t subKind,
                                    CExecContext* context, CXError* error) noexcept {
   if (!recorder.bAuditChannelOpen(kFilterAll)) return true;
-  std::unique_ptr<CAddressHashTable> own;
+  std::unique_ptr<CVisitedBlocks> own;
   if (!visited) {
-    own.reset(new (std::nothrow) CAddressHashTable);
+    own.reset(new (std::nothrow) CVisitedBlocks);
     if (!own) return false;
     visited = own.get();
   }
   CMemoryReport report(*visited, mode, context);
   CRefString framed;
-  {
-    auto lock = CaptureLock();
-    CollectMemoryState(report);
-  }
+  if (!CollectMemoryState(report)) return false;
   if (report.Error().bIsError() || !report.bGetBytes(framed)) {
     if (error) error->CopyFrom(report.Error());
     return false;

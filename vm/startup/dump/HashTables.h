@@ -1,8 +1,9 @@
 #pragma once
-// The two tables of the dump and memory report writers: CAddressHashTable maps an
-// object's address to a 32-bit value (its index in the dump's item list, or
-// the memory report's flags of a block); CHashTable64 keeps 64-bit
-// identities of the objects a dump has written.
+// The tables of the dump and memory report writers: CAddressHashTable maps
+// an object's address to a 32-bit value (its index in the dump's item
+// list); CVisitedBlocks keeps the memory report's flags of each block by
+// its address and kind; CHashTable64 keeps 64-bit identities of the
+// objects a dump has written.
 #include <cstdint>
 
 #include "vm/startup/dump/PrimeHashTable.h"
@@ -17,9 +18,26 @@ struct SIdentityHash {
 class CAddressHashTable : public TPrimeHashTable<uintptr_t, uint32_t, SAddressHash> {
  public:
   using TPrimeHashTable::TPrimeHashTable;
+};
+
+// A block as the memory report tells blocks apart: its address and its
+// kind (0, or for a structure its description), so that a structure and
+// the structure it holds first, which share an address, are two blocks.
+struct SBlockKey {
+  uintptr_t address;
+  uintptr_t kind;
+  bool operator==(const SBlockKey&) const noexcept = default;
+};
+struct SBlockKeyHash {
+  static uint32_t nHash(const SBlockKey& key) noexcept { return uint32_t(key.address) ^ uint32_t(key.kind) * 31u; }
+};
+
+class CVisitedBlocks : public TPrimeHashTable<SBlockKey, uint32_t, SBlockKeyHash> {
+ public:
+  using TPrimeHashTable::TPrimeHashTable;
   // The flags the key had (0 when new, then added with the flag); the
   // new flag is ORed in.
-  uint32_t nMarkFlags(uintptr_t key, uint32_t flag) noexcept {
+  uint32_t nMarkFlags(const SBlockKey& key, uint32_t flag) noexcept {
     if (uint32_t* flags = pFind(key)) {
       const uint32_t had = *flags;
       *flags |= flag;

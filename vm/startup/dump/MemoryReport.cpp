@@ -6,6 +6,7 @@
 #include "common/security/Secrets.h"
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
+#include "vm/types/valuetypes/ValueType.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::u16string_view Name(const char16_t* name) noexcept {
 
 }  // namespace
 
-CMemoryReport::CMemoryReport(CAddressHashTable& visited, uint32_t mode, CExecContext* context) noexcept
+CMemoryReport::CMemoryReport(CVisitedBlocks& visited, uint32_t mode, CExecContext* context) noexcept
     : m_visited(visited), m_mode(mode), m_context(context), m_error(VmModuleInfo()) {
   m_stream.Init(1, 1, 0, 0, nullptr);
   m_stream.SetPassword(secrets::MemoryReportPassword().c_str());
@@ -47,15 +48,16 @@ void CMemoryReport::Open() noexcept {
   if (!m_stream.WriteChunkHeader(kReportChunkVersion, kReportChunkVersion)) NoteWriteFailure();
 }
 
-void CMemoryReport::RecordBlockTyped(uintptr_t address, uint32_t category, uint64_t size, const char16_t* name,
+void CMemoryReport::RecordBlockKeyed(const SBlockKey& key, uint32_t category, uint64_t size, const char16_t* name,
                                      uint32_t type) noexcept {
+  const uintptr_t address = key.address;
   if (address == 0) return;
   m_total += size;
   if (m_mode == kReportCountOnly) {
-    m_visited.nMarkFlags(address, kBlockCounted);
+    m_visited.nMarkFlags(key, kBlockCounted);
     return;
   }
-  const uint32_t had = m_visited.nMarkFlags(address, kBlockWritten);
+  const uint32_t had = m_visited.nMarkFlags(key, kBlockWritten);
   if (had & kBlockWritten) return;
   const uint32_t kind = m_mode == kReportWriteNew && (had & kBlockCounted) ? kRecordCountedBlock : kRecordBlock;
   WriteRecord(kind, [&] {
@@ -123,6 +125,15 @@ void CMemoryReport::RecordValue(const void* value, uint32_t typeCode, const char
       break;
     case kTypeBuffer:
       RecordBlockTyped(address, kValueCategory, text.nByteLength(), name, kTypeBuffer);
+      break;
+    case kVtArray:
+    case kVtMemberObject:
+    case kVtNamedType:
+    case kVtNamedTypeVariant:
+      // Containers and instances: walked as stored values, linked from the
+      // value itself.
+      RecordStoredValue(reinterpret_cast<uintptr_t>(value), value, CValueType(uint16_t(typeCode & ~kNullMarker), 0),
+                        name);
       break;
     default:  // values whose contents the report does not walk
       break;

@@ -13,6 +13,7 @@
 
 class CArray;
 class CExecContext;
+class CInstance;
 class CMemberScope;
 class CRefString;
 class CStructInstance;
@@ -66,7 +67,7 @@ class CMemoryReport final : public IMemoryReport {
  public:
   // InitMemoryReport: the visited table is the caller's (several reports
   // may share one).
-  CMemoryReport(CAddressHashTable& visited, uint32_t mode, CExecContext* context) noexcept;
+  CMemoryReport(CVisitedBlocks& visited, uint32_t mode, CExecContext* context) noexcept;
 
   uint32_t nReady() noexcept override { return 1; }
   void RecordBlock(uintptr_t address, uint32_t category, uint64_t size, const char16_t* name) noexcept override {
@@ -79,7 +80,9 @@ class CMemoryReport final : public IMemoryReport {
   void RecordValue(const void* value, uint32_t typeCode, const char16_t* name) noexcept override;
   uintptr_t nPassOn(uintptr_t argument) noexcept override { return argument; }
   void RecordBlockTyped(uintptr_t address, uint32_t category, uint64_t size, const char16_t* name,
-                        uint32_t type) noexcept override;
+                        uint32_t type) noexcept override {
+    RecordBlockKeyed(AddressKey(address), category, size, name, type);
+  }
   // An object of the application: its tag, address, category, name and
   // kind, then its 32-byte description.
   void RecordObject(uintptr_t object, uint32_t kind, uint32_t category, uint32_t tag, const char16_t* name) noexcept;
@@ -93,8 +96,9 @@ class CMemoryReport final : public IMemoryReport {
   // value type: texts and buffers as RecordValue, structures with their
   // members, fixed and dynamic arrays with their elements, structure
   // references with the structure they refer to, object slots with their
-  // instance. Each block met is linked from `from`; a structure or array
-  // met again is counted again but not walked again.
+  // instance and the instance's members. Each block met is linked from
+  // `from`; a structure, array or instance met again is counted again but
+  // not walked again.
   void RecordStoredValue(uintptr_t from, const void* storage, const CValueType& type,
                          const char16_t* name) noexcept;
 
@@ -117,6 +121,14 @@ class CMemoryReport final : public IMemoryReport {
   template <class Fields>
   void WriteRecord(uint32_t kind, Fields fields) noexcept;
   void NoteWriteFailure() noexcept;
+  // Blocks are told apart by their address alone, whatever type they are
+  // recorded with; only structures add their description (a structure and
+  // the structure it holds first share an address).
+  static SBlockKey AddressKey(uintptr_t address) noexcept { return {address, 0}; }
+  // RecordBlockTyped for a block told apart from others at its address by
+  // the key's kind.
+  void RecordBlockKeyed(const SBlockKey& key, uint32_t category, uint64_t size, const char16_t* name,
+                        uint32_t type) noexcept;
   // The block RecordValue records for a value (0: none).
   static uintptr_t nValueBlock(const void* value, uint32_t typeCode) noexcept;
   // The variables of a structure or class laid out from `data`, linked from
@@ -126,23 +138,30 @@ class CMemoryReport final : public IMemoryReport {
   void RecordMembers(uintptr_t owner, const uint8_t* data, const CMemberScope& scope) noexcept;
   void RecordFixedArray(uintptr_t from, const uint8_t* data, const CValueType& type, const char16_t* name) noexcept;
   void RecordObjectSlot(uintptr_t from, const void* storage, const char16_t* name) noexcept;
+  void RecordInstance(uintptr_t from, const CInstance* instance, const char16_t* name) noexcept;
   void RecordDynamicArray(uintptr_t from, const CArray* array, const char16_t* name) noexcept;
+  // An associative array (62) or a list, stack or queue (113): its own
+  // report gives its block, then, met for the first time, its elements.
+  void RecordContainer(uintptr_t from, void* container, uint16_t code, const char16_t* name) noexcept;
   // Whether the block has not been met yet in this report's kind of pass
   // (written, or counted when counting only): its contents are walked then.
-  bool bFirstMeeting(uintptr_t address) noexcept;
-  // The contents of a structure or dynamic array met for the first time are
+  bool bFirstMeeting(const SBlockKey& key) noexcept;
+  // The contents of a structure, dynamic array or instance met for the first time are
   // walked after the value that reached them, from a list of pending blocks,
   // so that a long chain of references cannot exhaust the stack.
   struct SPendingWalk {
     const CStructInstance* structure;
     const CArray* array;
+    const CInstance* instance;
     const char16_t* name;
+    void* container = nullptr;
+    uint16_t containerCode = 0;
   };
   void Defer(const SPendingWalk& pending) noexcept;
   void WalkContents(const SPendingWalk& pending) noexcept;
 
   CBinaryStream m_stream;
-  CAddressHashTable& m_visited;
+  CVisitedBlocks& m_visited;
   uint32_t m_mode;
   CExecContext* m_context;
   CXError m_error;

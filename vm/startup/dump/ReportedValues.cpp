@@ -1,17 +1,22 @@
 // The values a memory report walks through their value type: structures,
-// fixed and dynamic arrays, structure references and object slots, down to
-// the texts and buffers they hold.
+// fixed and dynamic arrays, structure references and object slots with the
+// members of their instances, down to the texts and buffers they hold.
 #include <cstring>
 
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberEntries.h"
 #include "vm/types/classes/MemberScope.h"
+#include "vm/types/instances/InstanceMembers.h"
 #include "vm/types/instances/ObjectSlot.h"
+#include "vm/types/sequences/DebugDumper.h"
+#include "vm/types/sequences/SequenceContainer.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/assocarrays/AssociativeArray.h"
 #include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
@@ -24,18 +29,62 @@ const CMemberScope* pScopeOf(const CValueType& type) noexcept {
   return dynamic_cast<const CMemberScope*>(type.pDescription());
 }
 
+// A structure's block is told apart by its description: a structure held
+// first inside another starts at the same address.
+SBlockKey StructureKey(uintptr_t address, const void* description) noexcept {
+  return {address, reinterpret_cast<uintptr_t>(description)};
+}
+
+// A container's own report through the dumper it reports to: the block pass
+// records the container's block and its link, and opens no group; the
+// element pass records each element, linked from the container. Elements
+// take the container's name (the names the container makes do not last).
+class CContainerReport final : public IDebugDumper {
+ public:
+  CContainerReport(CMemoryReport& report, uintptr_t from, uint16_t code, const char16_t* name, bool elements) noexcept
+      : m_report(report), m_from(from), m_code(code), m_name(name), m_elements(elements) {}
+
+  void* pBeginGroup(const void* object, int32_t, uint32_t size, const char16_t*) noexcept override {
+    if (m_elements) return const_cast<void*>(object);
+    const auto block = reinterpret_cast<uintptr_t>(object);
+    m_report.RecordBlockTyped(block, kValueCategory, size, m_name, m_code);
+    m_report.RecordLink(m_from, block);
+    return nullptr;
+  }
+  void* pDumpValue(const void* storage, const CValueType& type, const char16_t*) noexcept override {
+    m_report.RecordStoredValue(m_from, storage, type, m_name);
+    return nullptr;
+  }
+  void AddChild(void*, void*) noexcept override {}
+
+ private:
+  CMemoryReport& m_report;
+  uintptr_t m_from;
+  uint16_t m_code;
+  const char16_t* m_name;
+  bool m_elements;
+};
+
+void ReportContainer(void* container, uint16_t code, CContainerReport& dumper, const char16_t* name) noexcept {
+  if (code == kVtArray)
+    static_cast<CAssociativeArray*>(container)->pReportMemory(dumper, name);
+  else
+    static_cast<CSequenceContainer*>(container)->pDebugDump(dumper, name);
+}
+
 }  // namespace
 
-bool CMemoryReport::bFirstMeeting(uintptr_t address) noexcept {
-  const uint32_t* flags = m_visited.pFind(address);
+bool CMemoryReport::bFirstMeeting(const SBlockKey& key) noexcept {
+  const uint32_t* flags = m_visited.pFind(key);
   return !flags || !(*flags & (m_mode == kReportCountOnly ? kBlockCounted : kBlockWritten));
 }
 
 void CMemoryReport::RecordMembers(uintptr_t owner, const uint8_t* data, const CMemberScope& scope) noexcept {
-  for (const CVariableEntry* member : scope.m_variables) {
-    if (member->bStatic()) continue;
-    RecordStoredValue(owner, data + member->nOffset, member->type, member->name.c_str());
-  }
+  auto record = [&](const CVariableEntry& member, const uint8_t* address) {
+    RecordStoredValue(owner, address, member.type, member.name.c_str());
+    return true;
+  };
+  bEachInstanceMember(const_cast<CMemberScope*>(&scope), const_cast<uint8_t*>(data), record);
 }
 
 void CMemoryReport::RecordFixedArray(uintptr_t from, const uint8_t* data, const CValueType& type,
@@ -50,20 +99,35 @@ void CMemoryReport::RecordFixedArray(uintptr_t from, const uint8_t* data, const 
 
 void CMemoryReport::RecordObjectSlot(uintptr_t from, const void* storage, const char16_t* name) noexcept {
   const CObjectSlot slot(const_cast<void*>(storage));
-  const uintptr_t instance = reinterpret_cast<uintptr_t>(slot.pInstance());
   // A shared or fixed slot does not own its instance: its owner reports it.
-  if (instance == 0 || (slot.nFlags() & (kSlotWeak | kSlotFixed))) return;
+  if (slot.nFlags() & (kSlotWeak | kSlotFixed)) return;
+  RecordInstance(from, slot.pInstance(), name);
+}
+
+void CMemoryReport::RecordInstance(uintptr_t from, const CInstance* object, const char16_t* name) noexcept {
+  const uintptr_t instance = reinterpret_cast<uintptr_t>(object);
+  if (instance == 0) return;
+  const bool first = bFirstMeeting(AddressKey(instance));
   RecordBlockTyped(instance, kValueCategory, 0, name, kVtClassInstance);
   RecordLink(from, instance);
+  if (first && object->pDescription()) Defer({nullptr, nullptr, object, name});
+}
+
+void CMemoryReport::RecordContainer(uintptr_t from, void* container, uint16_t code, const char16_t* name) noexcept {
+  if (!container) return;
+  const bool first = bFirstMeeting(AddressKey(reinterpret_cast<uintptr_t>(container)));
+  CContainerReport block(*this, from, code, name, false);
+  ReportContainer(container, code, block, name);
+  if (first) Defer({nullptr, nullptr, nullptr, name, container, code});
 }
 
 void CMemoryReport::RecordDynamicArray(uintptr_t from, const CArray* array, const char16_t* name) noexcept {
   if (CArray::nCheckValid(array, nullptr) != 3) return;
   const uintptr_t block = reinterpret_cast<uintptr_t>(array);
-  const bool first = bFirstMeeting(block);
+  const bool first = bFirstMeeting(AddressKey(block));
   RecordBlockTyped(block, kValueCategory, array->nByteSize(), name, kVtDynamicArray);
   RecordLink(from, block);
-  if (first) Defer({nullptr, array, name});
+  if (first) Defer({nullptr, array, nullptr, name});
 }
 
 void CMemoryReport::Defer(const SPendingWalk& pending) noexcept {
@@ -78,6 +142,19 @@ void CMemoryReport::WalkContents(const SPendingWalk& pending) noexcept {
   if (const CStructInstance* structure = pending.structure) {
     const auto* data = structure->pData();
     RecordMembers(reinterpret_cast<uintptr_t>(data), data, *structure->pDescription());
+    return;
+  }
+  if (const CInstance* object = pending.instance) {
+    // The instance's members, laid out by its class after the object's head.
+    const CClassDescription* description = object->pDescription();
+    auto* base = const_cast<CInstance*>(object)->pDataBase() + description->nDataDisplacement();
+    RecordMembers(reinterpret_cast<uintptr_t>(object), base, *description);
+    return;
+  }
+  if (pending.container) {
+    CContainerReport elements(*this, reinterpret_cast<uintptr_t>(pending.container), pending.containerCode,
+                              pending.name, true);
+    ReportContainer(pending.container, pending.containerCode, elements, pending.name);
     return;
   }
   const CArray* array = pending.array;
@@ -120,21 +197,24 @@ void CMemoryReport::RecordStoredValueOnce(uintptr_t from, const void* storage, c
       RecordLink(from, nValueBlock(text, type.nCode()));
       return;
     }
-    case kVtStructure:
-      if (const CMemberScope* scope = pScopeOf(type)) RecordMembers(address, data, *scope);
-      RecordBlockTyped(address, kValueCategory, 0, name, kVtStructure);
+    case kVtStructure: {
+      const CMemberScope* scope = pScopeOf(type);
+      if (scope) RecordMembers(address, data, *scope);
+      RecordBlockKeyed(StructureKey(address, scope), kValueCategory, 0, name, kVtStructure);
       RecordLink(from, address);
       return;
+    }
     case kVtDynamicStructure: {
       const auto* structure = LoadStorage<const CStructInstance*>(storage);
       const CClassDescription* description = structure ? structure->pDescription() : nullptr;
       if (!description || !structure->pData()) return;
       const auto block = reinterpret_cast<uintptr_t>(structure->pData());
       // A structure met again (also through its own members) is walked once.
-      const bool first = bFirstMeeting(block);
-      RecordBlockTyped(block, kValueCategory, description->m_nInstanceSize, name, kVtStructure);
+      const SBlockKey key = StructureKey(block, static_cast<const CMemberScope*>(description));
+      const bool first = bFirstMeeting(key);
+      RecordBlockKeyed(key, kValueCategory, description->m_nInstanceSize, name, kVtStructure);
       RecordLink(from, block);
-      if (first) Defer({structure, nullptr, name});
+      if (first) Defer({structure, nullptr, nullptr, name});
       return;
     }
     case kVtFixedArray:
@@ -147,6 +227,16 @@ void CMemoryReport::RecordStoredValueOnce(uintptr_t from, const void* storage, c
     case kVtClassReference:
     case kVtAnyClass:
       RecordObjectSlot(from, storage, name);
+      return;
+    case kVtNamedType:
+    case kVtNamedTypeVariant:
+      RecordInstance(from, LoadStorage<const CInstance*>(storage), name);
+      return;
+    case kVtArray:
+      RecordContainer(from, LoadStorage<CAssociativeArray*>(storage), kVtArray, name);
+      return;
+    case kVtMemberObject:
+      RecordContainer(from, LoadStorage<CSequenceContainer*>(storage), kVtMemberObject, name);
       return;
     default:  // values that hold no block of their own
       return;

@@ -8,7 +8,9 @@
 #include "common/strings/CRefString.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
+#include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/dump/ContextState.h"
 #include "vm/startup/dump/DumpStream.h"
 #include "vm/startup/dump/MemoryReport.h"
@@ -59,6 +61,32 @@ bool bWriteNewFile(const char16_t* path, CXError& error, bool (*write)(platform:
   return written;
 }
 
+// Values shared with other threads change under the program lock: a walk
+// of values holds it while language threads run. It is taken before the
+// capture lock, as the language's threads take it before they capture.
+class CSharedValuesHold {
+ public:
+  explicit CSharedValuesHold(CExecContext* context) noexcept : m_context(context) {
+    if (gbSingleThread.load(std::memory_order_relaxed)) return;
+    m_taken = context ? context->m_pfnLockComponentVariables(context) : bLockComponentVariables(nullptr);
+    m_refused = !m_taken;
+  }
+  ~CSharedValuesHold() {
+    if (!m_taken) return;
+    if (m_context) m_context->m_pfnUnlockComponentVariables(m_context);
+    else UnlockComponentVariables(nullptr);
+  }
+  CSharedValuesHold(const CSharedValuesHold&) = delete;
+  CSharedValuesHold& operator=(const CSharedValuesHold&) = delete;
+  // False when the lock was needed and refused (the thread is being stopped).
+  bool bHeld() const noexcept { return !m_refused; }
+
+ private:
+  CExecContext* m_context;
+  bool m_taken = false;
+  bool m_refused = false;
+};
+
 }  // namespace
 
 std::unique_lock<std::recursive_mutex> CVM::CaptureLock() noexcept {
@@ -66,27 +94,30 @@ std::unique_lock<std::recursive_mutex> CVM::CaptureLock() noexcept {
   return std::unique_lock<std::recursive_mutex>(m_captureLock);
 }
 
-void CVM::CollectMemoryState(CMemoryReport& report) noexcept {
-  // The components, the global objects and the thread records do not walk
-  // their memory into a report yet.
+bool CVM::CollectMemoryState(CMemoryReport& report) noexcept {
+  CSharedValuesHold shared(report.pContext());
+  auto lock = CaptureLock();
   report.Open();
+  // A thread being stopped walks nothing, and its report is not kept.
+  if (!shared.bHeld()) return false;
   RecordProjectGlobals(report);
+  RecordOtherContextsGlobals(report);
+  RecordRunningLocals(report);
+  if (m_manager) m_manager->ReportMemoryStates(reinterpret_cast<uintptr_t>(static_cast<IMemoryReport*>(&report)));
+  return true;
 }
 
-bool CVM::bWriteMemoryStateToFile(CAddressHashTable* visited, uint32_t mode, const char16_t* path, CExecContext* context,
+bool CVM::bWriteMemoryStateToFile(CVisitedBlocks* visited, uint32_t mode, const char16_t* path, CExecContext* context,
                                   CXError* error) noexcept {
-  std::unique_ptr<CAddressHashTable> own;
+  std::unique_ptr<CVisitedBlocks> own;
   if (!visited) {
-    own.reset(new (std::nothrow) CAddressHashTable);
+    own.reset(new (std::nothrow) CVisitedBlocks);
     if (!own) return false;
     visited = own.get();
   }
   CMemoryReport report(*visited, mode, context);
   CRefString framed;
-  {
-    auto lock = CaptureLock();
-    CollectMemoryState(report);
-  }
+  if (!CollectMemoryState(report)) return false;
   if (report.Error().bIsError() || !report.bGetBytes(framed)) {
     if (error) error->CopyFrom(report.Error());
     return false;

@@ -26,7 +26,7 @@ class CValueType;
 struct SProcessLocks;
 class CDumpStream;
 class CExecContext;
-class CAddressHashTable;
+class CVisitedBlocks;
 class CMemoryReport;
 class CRefString;
 class CRecorder;
@@ -194,11 +194,15 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   bool bFatalBoxShown = false;   // query 8
 
   // ---- memory state and program dump (vm/startup/dump/) ----
-  // Fills a memory report with what the machine knows of its memory.
-  void CollectMemoryState(CMemoryReport& report) noexcept;
+  // Fills a memory report with what the machine knows of its memory: the
+  // context's globals and running locals, then each loaded component's
+  // own state; under the program lock and the capture lock while language
+  // threads run. False when the program lock is refused (the thread is
+  // being stopped): nothing is walked and the report is not to be kept.
+  bool CollectMemoryState(CMemoryReport& report) noexcept;
   // Collects a report (a fresh visited table when none is given) and
   // writes it, framed, to a new file at the device path.
-  bool bWriteMemoryStateToFile(CAddressHashTable* visited, uint32_t mode, const char16_t* path, CExecContext* context,
+  bool bWriteMemoryStateToFile(CVisitedBlocks* visited, uint32_t mode, const char16_t* path, CExecContext* context,
                                CXError* error) noexcept;
   // The language's memory-state save: the file name from the template
   // (extension "kmem"); a call from inside a save answers 1 at once.
@@ -270,6 +274,10 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   CLangSectionList m_criticalSections{InitLocks()};
   CLangSignalList m_signals{InitLocks()};
   CReportedWarnings m_reportedWarnings;
+  // Query 1's last answer, changed only under its lock and only when the
+  // file changes, so that an answer handed out stays readable.
+  std::mutex m_analysisFileLock;
+  std::u16string m_analysisFileAnswer;
 
  public:
   // ---- shared thread records (vm/Source/ThreadRecordNodes.h) ----
@@ -293,7 +301,7 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // Writes a memory report (a fresh visited table when none is given) as
   // the extra of a memory-state record of that sub-kind to every active
   // output; true at once when none is active.
-  bool bWriteMemoryStateToAudit(CAddressHashTable* visited, uint32_t mode, CRecorder& recorder, uint8_t subKind,
+  bool bWriteMemoryStateToAudit(CVisitedBlocks* visited, uint32_t mode, CRecorder& recorder, uint8_t subKind,
                                 CExecContext* context, CXError* error) noexcept;
   bool bWriteMemoryStateToAudit(uint32_t mode, CRecorder& recorder, CExecContext* context, CXError* error) noexcept;
   // Writes a dump (mode 1) as the extra of a dump record.

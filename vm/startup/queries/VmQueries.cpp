@@ -4,6 +4,7 @@
 #include "vm/startup/queries/VmQueries.h"
 
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "common/errors/CXError.h"
@@ -13,9 +14,12 @@
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProjectLink.h"
+#include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/queries/PreciseClock.h"
+#include "vm/startup/run/RunProject.h"
+#include "vm/startup/run/RunRoad.h"
 #include "vm/types/dictionary/ComponentType.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/types/values/ValueErrorReports.h"
@@ -34,8 +38,32 @@ const char16_t* pszTypeName(const CValueType& type, const char16_t* descriptor) 
 
 }  // namespace
 
+const char16_t* pszAnalysisFileAnswer(const CProjectDescription* description, bool runMode20,
+                                      std::u16string& cache) noexcept {
+  if (!description) return nullptr;
+  try {
+    std::u16string file = description->AnalysisFile(runMode20);
+    if (file != cache) cache = std::move(file);
+  } catch (...) {
+    cache.clear();
+  }
+  return cache.empty() ? nullptr : cache.c_str();
+}
+
+uintptr_t nDescriptionOperationAnswer(const CProjectDescription* description, uintptr_t argument) noexcept {
+  if (argument != 1) return 0;
+  // The description's operation at that slot answers 0 in every layer.
+  return description ? 0 : 1;
+}
+
 uintptr_t CVM::pQuery(uint32_t number, uintptr_t argument) noexcept {
+  const CProjectDescription* description = m_run && m_run->project ? m_run->project->pDescription() : nullptr;
   switch (number) {
+    case kQueryAnalysisFile: {
+      std::lock_guard<std::mutex> guard(m_analysisFileLock);
+      return reinterpret_cast<uintptr_t>(
+          pszAnalysisFileAnswer(description, nRunModes[0] == kRunDescribed, m_analysisFileAnswer));
+    }
     case kQueryDescribedMode:
       return nRunModes[0] == kRunDescribed ? 1 : 0;
     case kQueryRunMode:
@@ -57,10 +85,8 @@ uintptr_t CVM::pQuery(uint32_t number, uintptr_t argument) noexcept {
     case kQueryDebuggerActive:
       return bDebuggerActive() ? 1 : 0;
     case kQueryDescriptionOperation:
-      // The run keeps no project description that answers operations here:
-      // the answer without a description.
-      return argument == 1 ? 1 : 0;
-    default:  // kQueryAnalysisFile among them: no description, no file
+      return nDescriptionOperationAnswer(description, argument);
+    default:
       return 0;
   }
 }

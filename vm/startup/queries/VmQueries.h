@@ -2,6 +2,9 @@
 // Numbers of the machine's numbered query (CVM::pQuery) and the errors of
 // its type lookups.
 #include <cstdint>
+#include <string>
+
+class CProjectDescription;
 
 enum : uint32_t {
   kQueryAnalysisFile = 1,
@@ -21,3 +24,13 @@ enum : uint32_t {
   kTypeByNameMessage = 7471,
   kTypeByNameUel = 124,
 };
+
+// Query 1: the description's analysis file (the run-mode-20 variant when
+// asked), kept in cache so that the answer outlives the call; null without
+// a description or without an analysis. The cache is written only when the
+// file differs, so that an earlier answer of the same file stays valid.
+const char16_t* pszAnalysisFileAnswer(const CProjectDescription* description, bool runMode20,
+                                      std::u16string& cache) noexcept;
+// Query 15: with the argument 1, what the description's operation at that
+// slot answers (0), or 1 without a description; 0 for any other argument.
+uintptr_t nDescriptionOperationAnswer(const CProjectDescription* description, uintptr_t argument) noexcept;

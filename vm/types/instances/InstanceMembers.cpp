@@ -12,19 +12,6 @@
 
 namespace {
 
-// Calls visit(entry, address) for each non-static member, bases first, and
-// stops at the first visit that answers false.
-template <class Visit>
-bool bEachMember(CMemberScope* scope, uint8_t* data, Visit& visit) {
-  for (const SBaseLink& link : scope->m_bases)
-    if (!bEachMember(link.pBase, data + link.nOffset, visit)) return false;
-  for (CVariableEntry* entry : scope->m_variables) {
-    if (entry->bStatic()) continue;
-    if (!visit(*entry, data + scope->m_nBasePartSize + entry->nOffset)) return false;
-  }
-  return true;
-}
-
 // Whether a member's storage holds nothing to release and starts as zero
 // bytes (numbers, booleans, characters): such members skip the storage
 // services, which would only clear or leave them.
@@ -49,7 +36,7 @@ void FreeFirstMembers(CMemberScope* scope, uint8_t* data, CExecContext* context,
     FreeMember(entry, address, context, nullptr);
     return true;
   };
-  bEachMember(scope, data, free);
+  bEachInstanceMember(scope, data, free);
 }
 
 // Initialises one plain member's storage. Its "name#member" text is read
@@ -84,7 +71,7 @@ bool CMemberScope::bInitMembers(uint8_t* data, CExecContext* context, uint32_t c
       ++done;
       return true;
     };
-    if (bEachMember(this, data, init)) return true;
+    if (bEachInstanceMember(this, data, init)) return true;
   } catch (...) {
   }
   FreeFirstMembers(this, data, context, done);
@@ -96,7 +83,7 @@ void CMemberScope::FreeMembers(uint8_t* data, CExecContext* context, IInstanceHo
     FreeMember(entry, address, context, holder);
     return true;
   };
-  bEachMember(this, data, free);
+  bEachInstanceMember(this, data, free);
 }
 
 namespace {

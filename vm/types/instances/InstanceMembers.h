@@ -4,9 +4,24 @@
 // FreeMembers, defined beside these).
 #include <cstdint>
 
+#include "vm/types/classes/MemberScope.h"
+
 class CExecContext;
-class CMemberScope;
 class CXError;
+
+// Calls visit(entry, address) for each non-static member of the data laid
+// out by the scope, bases first, and stops at the first visit that answers
+// false.
+template <class Visit>
+bool bEachInstanceMember(CMemberScope* scope, uint8_t* data, Visit& visit) {
+  for (const SBaseLink& link : scope->m_bases)
+    if (!bEachInstanceMember(link.pBase, data + link.nOffset, visit)) return false;
+  for (CVariableEntry* entry : scope->m_variables) {
+    if (entry->bStatic()) continue;
+    if (!visit(*entry, data + scope->m_nBasePartSize + entry->nOffset)) return false;
+  }
+  return true;
+}
 
 // The static members of one class (not those of its bases) in its static
 // block, at block + offset: set up by their value types, each named

@@ -93,6 +93,11 @@ TEST_F(ComponentManagerLoads, LoadsAComponentOnceThroughTheWholeProtocol) {
 
   m_manager->NotifyAll();
   EXPECT_EQ(m_probe->changes, 1u);
+  int report = 0;
+  m_manager->ReportMemoryStates(reinterpret_cast<uintptr_t>(&report));
+  EXPECT_EQ(m_probe->memoryStates, 1u) << "the one loaded component";
+  EXPECT_EQ(m_probe->memoryReport, reinterpret_cast<uintptr_t>(&report));
+  EXPECT_EQ(m_probe->memoryRecord, reinterpret_cast<uintptr_t>(record)) << "with its own record";
   ASSERT_TRUE(m_manager->bUnloadAll());
   EXPECT_EQ(m_probe->libraryTerms, 1u);
   EXPECT_EQ(m_probe->detaches, 1u);

@@ -82,7 +82,7 @@ TEST_F(AuditCapturesTest, TheMemoryStateRecordCarriesTheFramedReport) {
   CXError error(VmModuleInfo());
   ASSERT_TRUE(vm_.bWriteMemoryStateToAudit(kReportWriteOnce, recorder(), nullptr, &error));
   // The report of this machine holds its opening chunk header alone.
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport expected(visited, kReportWriteOnce, nullptr);
   vm_.CollectMemoryState(expected);
   CRefString framed;

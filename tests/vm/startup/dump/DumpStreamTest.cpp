@@ -13,6 +13,8 @@
 #include "common/strings/CRefString.h"
 #include "platform/Clock.h"
 #include "platform/DevicePaths.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/dump/DumpStream.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -210,6 +212,18 @@ TEST_F(VmCaptureTest, TheProjectBlockHoldsTheRunningProjectsExecutionState) {
   EXPECT_NE(U64At(data, kProjectBlockAt + 32), 0u) << "the element table";
   EXPECT_NE(U64At(data, kProjectBlockAt + 40), 0u) << "the main context";
   EXPECT_EQ(U32At(data, kProjectBlockAt + 4 + outer), 0u);
+}
+
+TEST_F(VmCaptureTest, AThreadRefusedTheProgramLockWritesNoMemoryState) {
+  CExecContext context;
+  context.m_pfnLockComponentVariables = [](CExecContext*) noexcept { return false; };
+  context.m_pfnUnlockComponentVariables = [](CExecContext*) noexcept { ADD_FAILURE() << "nothing was taken"; };
+  const bool single = gbSingleThread.exchange(false);
+  CXError error;
+  const bool written = vm_.bWriteMemoryStateToFile(nullptr, kReportWriteOnce, u"\\App\\Demo.kmem", &context, &error);
+  gbSingleThread.store(single);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "App/Demo.kmem")) << "no empty state passed off as taken";
 }
 
 }  // namespace

@@ -38,12 +38,15 @@ TEST(HashTablesTest, ResetEmptiesButKeepsTheSize) {
   EXPECT_EQ(table.nBucketCount(), buckets) << "the freed entries are used again";
 }
 
-TEST(HashTablesTest, MarkFlagsAnswersThePreviousFlags) {
-  CAddressHashTable table;
-  EXPECT_EQ(table.nMarkFlags(0x1000, 2), 0u) << "new key";
-  EXPECT_EQ(table.nMarkFlags(0x1000, 1), 2u);
-  EXPECT_EQ(table.nMarkFlags(0x1000, 1), 3u);
+TEST(HashTablesTest, MarkFlagsAnswersThePreviousFlagsOfABlockByAddressAndKind) {
+  CVisitedBlocks table;
+  EXPECT_EQ(table.nMarkFlags({0x1000, 36}, 2), 0u) << "new key";
+  EXPECT_EQ(table.nMarkFlags({0x1000, 36}, 1), 2u);
+  EXPECT_EQ(table.nMarkFlags({0x1000, 36}, 1), 3u);
   EXPECT_EQ(table.nCount(), 1u);
+  EXPECT_EQ(table.nMarkFlags({0x1000, 16}, 1), 0u) << "same address, another kind";
+  EXPECT_EQ(table.nMarkFlags({0x1001, 36}, 1), 0u) << "same kind, another address";
+  EXPECT_EQ(table.nCount(), 3u);
 }
 
 TEST(HashTablesTest, SixtyFourBitKeysDifferingInTheHighWordAreDistinct) {

@@ -28,7 +28,7 @@ std::vector<uint32_t> RecordKinds(CMemoryReport& report) {
 }
 
 TEST(MemoryReportTest, AStringMetTwiceIsWrittenOnceAndCountedTwice) {
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportWriteOnce, nullptr);
   report.Open();
   CRefString text;
@@ -40,8 +40,22 @@ TEST(MemoryReportTest, AStringMetTwiceIsWrittenOnceAndCountedTwice) {
   EXPECT_FALSE(report.Error().bIsError());
 }
 
+TEST(MemoryReportTest, ABlockIsKnownByItsAddressWhateverTypeItIsRecordedWith) {
+  CVisitedBlocks visited;
+  CMemoryReport report(visited, kReportWriteOnce, nullptr);
+  report.Open();
+  CRefString text;
+  ASSERT_EQ(text.nAssignWideZ(u"abc"), 0);
+  const auto chars = reinterpret_cast<uintptr_t>(text.pText());
+  report.RecordBlock(chars, 4, 8, u"a component's own record");
+  report.RecordValue(&text, kTypeString, u"the same text");
+  report.RecordBlockTyped(chars, 4, 8, u"and typed otherwise", kTypeBuffer);
+  EXPECT_EQ(RecordKinds(report), (std::vector<uint32_t>{kRecordBlock})) << "one block at one address";
+  EXPECT_EQ(report.nTotal(), 3u * 8);
+}
+
 TEST(MemoryReportTest, ABlockCountedInAnEarlierPassIsWrittenAsCounted) {
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport counting(visited, kReportCountOnly, nullptr);
   counting.Open();
   counting.RecordBlock(0x1000, 4, 100, u"counted");
@@ -71,13 +85,13 @@ TEST(MemoryReportTest, LinksAndBlocksThatAreNotWritten) {
       {"count only", kReportCountOnly, 0x10, 0x20, 0},
   };
   for (const SCase& row : cases) {
-    CAddressHashTable visited;
+    CVisitedBlocks visited;
     CMemoryReport report(visited, row.mode, nullptr);
     report.Open();
     report.RecordLink(row.from, row.to);
     EXPECT_EQ(RecordKinds(report).size(), row.records) << row.why;
   }
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportWriteOnce, nullptr);
   report.Open();
   CRefString none;
@@ -89,7 +103,7 @@ TEST(MemoryReportTest, LinksAndBlocksThatAreNotWritten) {
 }
 
 TEST(MemoryReportTest, TheFramedReportReadsBackWithItsPassword) {
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportWriteOnce, nullptr);
   report.Open();
   report.RecordObject(0x4000, 12, 2, 4, u"Projet");

@@ -1,6 +1,7 @@
 // The memory state holds the project's global variables of the context it
 // is taken from: a text global's block linked from the globals' owner, a
-// number global nothing; without a context only the opening header.
+// number global nothing; without a context only the opening header. The
+// locals of the code running in the context are linked from that code.
 #include <gtest/gtest.h>
 
 #include "common/strings/CRefString.h"
@@ -8,7 +9,9 @@
 #include "tests/vm/Source/TestProject.h"
 #include "tests/vm/startup/dump/ReportRecords.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/RunningCode.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/variables/model/Variable.h"
@@ -42,7 +45,7 @@ TEST(MemoryStateGlobalsTest, TheContextsGlobalsAreWalkedFromTheirOwner) {
   ASSERT_EQ(text->nAssignWideZ(u"report"), 0);
 
   CVM vm(nullptr);
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportWriteOnce, &context);
   vm.CollectMemoryState(report);
   const uintptr_t owner = reinterpret_cast<uintptr_t>(context.m_pDefaultInstance);
@@ -57,6 +60,98 @@ TEST(MemoryStateGlobalsTest, TheContextsGlobalsAreWalkedFromTheirOwner) {
   CMemoryReport alone(visited, kReportWriteOnce, nullptr);
   vm.CollectMemoryState(alone);
   EXPECT_EQ(alone.Stream().nSize(), kChunkHeaderSize);
+}
+
+TEST(MemoryStateGlobalsTest, TheGlobalsOfTheThreadsOtherContextsAreWalkedOnceFromTheirOwners) {
+  CTestProject project, component;
+  CExecContext context(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&project));
+  CExecContext other(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&component));
+  CExecContext sharing(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&component));
+  sharing.m_pDefaultInstance = other.m_pDefaultInstance;  // a context that runs with another's globals
+  CVariable* name = AddGlobal(other, u"Name", kTypeString, 4);
+  auto* text = static_cast<CRefString*>(name->pGetData());
+  ASSERT_EQ(text->nAssignWideZ(u"comp"), 0);
+
+  CVM vm(nullptr);
+  CVisitedBlocks visited;
+  CMemoryReport report(visited, kReportWriteOnce, &context);
+  vm.CollectMemoryState(report);
+  const uintptr_t owner = reinterpret_cast<uintptr_t>(other.m_pDefaultInstance);
+  const uintptr_t chars = reinterpret_cast<uintptr_t>(text->pText());
+  const std::vector<SSeen> expected = {
+      {kRecordBlock, chars, 4 * 2 + 2, kTypeString},
+      {kRecordLink, owner, chars, 0},
+  };
+  EXPECT_EQ(Records(report), expected) << "the shared owner is walked once";
+  sharing.m_pDefaultInstance = &sharing.m_clDefaultInstance;
+}
+
+TEST(MemoryStateGlobalsTest, TheRunningCodesLocalsAreWalkedFromTheCode) {
+  CTestProject project;
+  CExecContext context(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&project));
+  alignas(CRefString) uint8_t storage[sizeof(CRefString)];
+  auto* text = new (storage) CRefString;
+  ASSERT_EQ(text->nAssignWideZ(u"abc"), 0);
+  CVariable* local = pAllocVariable(CValueType(kTypeString, 0), storage, nullptr, 0);
+  ASSERT_NE(local, nullptr);
+  SCodeBlock block;
+  CRunningCode code(&block, 2);  // the second local is not there: skipped
+  code.SetLocal(0, local);
+  local->Release();
+  context.m_pCodeInstance = &code;
+
+  CVM vm(nullptr);
+  CVisitedBlocks visited;
+  CMemoryReport report(visited, kReportWriteOnce, &context);
+  vm.CollectMemoryState(report);
+  const uintptr_t chars = reinterpret_cast<uintptr_t>(text->pText());
+  const std::vector<SSeen> expected = {
+      {kRecordBlock, chars, 3 * 2 + 2, kTypeString},
+      {kRecordLink, reinterpret_cast<uintptr_t>(&code), chars, 0},
+  };
+  EXPECT_EQ(Records(report), expected);
+  context.m_pCodeInstance = nullptr;
+  text->~CRefString();
+}
+
+// The program lock as a context takes it: counted, and refused on demand.
+struct SLockCounts {
+  int takes = 0, releases = 0;
+  bool refuse = false;
+} gLock;
+bool bCountedTake(CExecContext*) noexcept {
+  ++gLock.takes;
+  return !gLock.refuse;
+}
+void CountedRelease(CExecContext*) noexcept { ++gLock.releases; }
+
+TEST(MemoryStateGlobalsTest, WhileThreadsRunTheWalkHoldsTheProgramLock) {
+  const struct {
+    bool refuse;
+    int releases;
+    size_t records;  // a refused lock: the opening header alone
+  } rows[] = {{false, 1, 2}, {true, 0, 0}};
+  for (const auto& row : rows) {
+    CTestProject project;
+    CExecContext context(nullptr, nullptr, nullptr, nullptr, 5, pNewProjectLink(&project));
+    CVariable* title = AddGlobal(context, u"Title", kTypeString, 4);
+    ASSERT_EQ(static_cast<CRefString*>(title->pGetData())->nAssignWideZ(u"x"), 0);
+    context.m_pfnLockComponentVariables = bCountedTake;
+    context.m_pfnUnlockComponentVariables = CountedRelease;
+    gLock = {0, 0, row.refuse};
+
+    CVM vm(nullptr);
+    CVisitedBlocks visited;
+    CMemoryReport report(visited, kReportWriteOnce, &context);
+    const bool single = gbSingleThread.exchange(false);
+    const bool collected = vm.CollectMemoryState(report);
+    gbSingleThread.store(single);
+    EXPECT_EQ(collected, !row.refuse) << "a refused walk is not to be kept";
+    EXPECT_EQ(gLock.takes, 1) << row.refuse;
+    EXPECT_EQ(gLock.releases, row.releases) << row.refuse;
+    EXPECT_EQ(Records(report).size(), row.records) << row.refuse;
+    EXPECT_GE(report.Stream().nSize(), kChunkHeaderSize);
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using reportrecords::SSeen;
 namespace {
 
 TEST(RecordElementTest, TheElementItsOwnerLinkAndItsMembersInOrder) {
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportWriteOnce, nullptr);
   report.Open();
   CRefString first, second;
@@ -44,7 +44,7 @@ TEST(RecordElementTest, TheElementItsOwnerLinkAndItsMembersInOrder) {
 }
 
 TEST(RecordElementTest, ACountOnlyReportWritesNothingButCountsAll) {
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportCountOnly, nullptr);
   report.Open();
   CRefString text;

@@ -13,6 +13,10 @@
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "tests/vm/startup/dump/ReportRecords.h"
 #include "vm/startup/dump/MemoryReport.h"
+#include "tests/vm/types/sequences/SequenceFixtures.h"
+#include "tests/vm/variables/assocarrays/AssocTestSupport.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/types/classes/StructureDescription.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/arrays/Array.h"
@@ -44,7 +48,7 @@ TEST(StoredValuesTest, AStructureRecordsItsTextMemberThenItself) {
   ASSERT_EQ(label.nAssignWideZ(u"total"), 0);
   PutHandle(storage.data(), label);
 
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportWriteOnce, nullptr);
   report.Open();
   const uintptr_t owner = 0x4000, value = Address(storage.data()), text = Address(label.pText());
@@ -59,6 +63,43 @@ TEST(StoredValuesTest, AStructureRecordsItsTextMemberThenItself) {
   type.Release();
 }
 
+TEST(StoredValuesTest, AStructureHeldFirstInsideAnotherKeepsBothBlocks) {
+  // The inner structure starts where the outer one does: both blocks are
+  // written, each once, though they share an address.
+  auto* inner = new CStructureDescription;
+  inner->SetName(u"SInner");
+  ASSERT_TRUE(inner->bAddMember(u"Label", CValueType(kTypeString, 0)));
+  CValueType innerType = composite::TypeWith(kVtStructure, inner);
+  auto* outer = new CStructureDescription;
+  outer->SetName(u"SOuter");
+  ASSERT_TRUE(outer->bAddMember(u"Inner", innerType));
+  ASSERT_TRUE(outer->bAddMember(u"Amount", CValueType(kTypeInt32, 0)));
+  CValueType type = composite::TypeWith(kVtStructure, outer);
+  std::vector<uint8_t> storage(type.nStorageSize(), 0);
+  CRefString label;
+  ASSERT_EQ(label.nAssignWideZ(u"ab"), 0);
+  PutHandle(storage.data(), label);
+
+  CVisitedBlocks visited;
+  CMemoryReport report(visited, kReportWriteOnce, nullptr);
+  report.Open();
+  const uintptr_t value = Address(storage.data()), text = Address(label.pText());
+  report.RecordStoredValue(0x4000, storage.data(), type, u"Entry");
+  report.RecordStoredValue(0x5000, storage.data(), type, u"Again");
+  const std::vector<SSeen> expected = {
+      {kRecordBlock, text, 2 * 2 + 2, kTypeString}, {kRecordLink, value, text, 0},
+      {kRecordBlock, value, 0, kVtStructure},       // the inner structure
+      {kRecordBlock, value, 0, kVtStructure},       // the outer one
+      {kRecordLink, 0x4000, value, 0},
+      {kRecordLink, value, text, 0},                // met again: links only
+      {kRecordLink, 0x5000, value, 0},
+  };
+  EXPECT_EQ(Records(report), expected);
+  EXPECT_FALSE(report.Error().bIsError());
+  type.Release();
+  innerType.Release();
+}
+
 TEST(StoredValuesTest, AnArrayOfInstancesRecordsEachOwnedInstanceOnce) {
   auto* description = new CArrayDescription;
   description->SetElementType(CValueType(kVtClassInstance, 0));
@@ -67,16 +108,20 @@ TEST(StoredValuesTest, AnArrayOfInstancesRecordsEachOwnedInstanceOnce) {
   CValueType type = composite::TypeWith(kVtFixedArray, description);
   ASSERT_EQ(type.nStorageSize(), 4 * CObjectSlot::kSize);
   std::vector<uint8_t> storage(type.nStorageSize(), 0);
-  const int first = 0, second = 0, fixed = 0;  // stand-ins: only their addresses are recorded
-  PutSlot(storage.data(), &first, 0);
-  PutSlot(storage.data() + 12, &second, kSlotComposition);
-  PutSlot(storage.data() + 24, &first, 0);      // the same instance again
-  PutSlot(storage.data() + 36, &fixed, kSlotFixed);  // not owned here
+  // Instances without a class: only their blocks and links are recorded.
+  CInstance* first = CInstance::pNew(nullptr);
+  CInstance* second = CInstance::pNew(nullptr);
+  CInstance* fixed = CInstance::pNew(nullptr);
+  ASSERT_TRUE(first && second && fixed);
+  PutSlot(storage.data(), first, 0);
+  PutSlot(storage.data() + 12, second, kSlotComposition);
+  PutSlot(storage.data() + 24, first, 0);      // the same instance again
+  PutSlot(storage.data() + 36, fixed, kSlotFixed);  // not owned here
 
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportWriteOnce, nullptr);
   report.Open();
-  const uintptr_t owner = 0x4000, a = Address(&first), b = Address(&second);
+  const uintptr_t owner = 0x4000, a = Address(first), b = Address(second);
   report.RecordStoredValue(owner, storage.data(), type, u"Items");
   const std::vector<SSeen> expected = {
       {kRecordBlock, a, 0, kVtClassInstance}, {kRecordLink, owner, a, 0},
@@ -86,6 +131,97 @@ TEST(StoredValuesTest, AnArrayOfInstancesRecordsEachOwnedInstanceOnce) {
   EXPECT_EQ(Records(report), expected);
   EXPECT_FALSE(report.Error().bIsError());
   type.Release();
+  for (CInstance* instance : {first, second, fixed}) CInstance::Release(instance, 0, nullptr, nullptr);
+}
+
+TEST(StoredValuesTest, AnInstancesMembersAreWalkedOnceFromTheInstance) {
+  composite::SClass shape(u"CCustomer", 2);
+  shape.p->m_variables[0]->type = CValueType(kTypeString, 0);
+  shape.p->m_nInstanceSize = 8;
+  CInstance* instance = CInstance::pNew(shape.p);
+  ASSERT_NE(instance, nullptr);
+  auto* text = new (instance->pDataBase() + shape.p->nDataDisplacement()) CRefString;
+  ASSERT_EQ(text->nAssignWideZ(u"Ann"), 0);
+  CValueType type(kVtClassInstance, 0);
+  uint8_t slots[2][CObjectSlot::kSize];
+  PutSlot(slots[0], instance, 0);
+  PutSlot(slots[1], instance, 0);
+
+  CVisitedBlocks visited;
+  CMemoryReport report(visited, kReportWriteOnce, nullptr);
+  report.Open();
+  report.RecordStoredValue(0x100, slots[0], type, u"Buyer");
+  report.RecordStoredValue(0x200, slots[1], type, u"Payer");
+  uint8_t typed[sizeof(void*)];  // a value of the class's own type holds the instance itself
+  std::memcpy(typed, &instance, sizeof instance);
+  report.RecordStoredValue(0x300, typed, CValueType(kVtNamedType, 0), u"Typed");
+  const uintptr_t object = Address(instance), chars = Address(text->pText());
+  const std::vector<SSeen> expected = {
+      {kRecordBlock, object, 0, kVtClassInstance}, {kRecordLink, 0x100, object, 0},
+      {kRecordBlock, chars, 3 * 2 + 2, kTypeString}, {kRecordLink, object, chars, 0},
+      {kRecordLink, 0x200, object, 0},  // met again: not walked again
+      {kRecordLink, 0x300, object, 0},
+  };
+  EXPECT_EQ(Records(report), expected);
+  EXPECT_EQ(report.nTotal(), 8u);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+}
+
+// A container of one text: a list (113) or an associative array (62); the
+// pointer its variables store, released at the end.
+struct SContainer {
+  uint16_t code;
+  void* object = nullptr;
+  void (*release)(void*) = nullptr;
+};
+constexpr char16_t kLongText[] = u"a text long enough to be allocated on its own";
+
+SContainer ListOfOneText() {
+  sequencefixtures::Sequence list(kSequenceList, CValueType(kTypeString, 0));
+  CStackEntry entry = TextEntry(kLongText);
+  EXPECT_TRUE(list.p && list->bAddOne(entry, nullptr, nullptr));
+  entry.Clear(nullptr);
+  SContainer made{kVtMemberObject, list.p,
+                  [](void* p) { static_cast<IVariable*>(static_cast<CSequenceContainer*>(p))->Release(); }};
+  list.p = nullptr;
+  return made;
+}
+
+SContainer TableOfOneText(CExecContext& context) {
+  CAssociativeArray* table = pMakeArray(kTypeString, kTypeInt32);
+  EXPECT_TRUE(table && bPut(*table, IntKey(1), TextEntry(kLongText), &context));
+  return {kVtArray, table, [](void* p) { static_cast<CAssociativeArray*>(p)->Release(); }};
+}
+
+TEST(StoredValuesTest, AContainerReferencedTwiceGivesItsOwnBlockAndItsTextOnce) {
+  CExecContext context;
+  ASSERT_TRUE(context.bReserveStack());
+  for (const SContainer& container : {ListOfOneText(), TableOfOneText(context)}) {
+    SCOPED_TRACE(container.code);
+    ASSERT_NE(container.object, nullptr);
+    uint8_t reference[sizeof(void*)];
+    std::memcpy(reference, &container.object, sizeof container.object);
+    const CValueType type(container.code, 0);
+
+    CVisitedBlocks visited;
+    CMemoryReport report(visited, kReportWriteOnce, nullptr);
+    report.Open();
+    report.RecordStoredValue(0x100, reference, type, u"Names");
+    report.RecordValue(reference, container.code, u"Alias");  // the interface's form: linked from the value
+    const uintptr_t block = Address(container.object), from = Address(reference);
+    const std::vector<SSeen> seen = Records(report);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0], (SSeen{kRecordBlock, block, seen[0].second, container.code}));
+    EXPECT_GT(seen[0].second, 0u) << "the container's own size";
+    EXPECT_EQ(seen[1], (SSeen{kRecordLink, 0x100, block, 0}));
+    EXPECT_EQ(seen[2].kind, kRecordBlock);
+    EXPECT_EQ(seen[2].type, kTypeString);
+    EXPECT_EQ(seen[2].second, 45u * 2 + 2);
+    EXPECT_EQ(seen[3], (SSeen{kRecordLink, block, seen[2].first, 0})) << "the text hangs from the container";
+    EXPECT_EQ(seen[4], (SSeen{kRecordLink, from, block, 0})) << "met again: its link alone";
+    EXPECT_FALSE(report.Error().bIsError());
+    container.release(container.object);
+  }
 }
 
 TEST(StoredValuesTest, AStructureReferencedTwiceIsWrittenAndWalkedOnce) {
@@ -109,7 +245,7 @@ TEST(StoredValuesTest, AStructureReferencedTwiceIsWrittenAndWalkedOnce) {
     std::memcpy(references[0], &structure, sizeof structure);
     std::memcpy(references[1], &structure, sizeof structure);
 
-    CAddressHashTable visited;
+    CVisitedBlocks visited;
     CMemoryReport report(visited, c.mode, nullptr);
     report.Open();
     report.RecordStoredValue(0x100, references[0], type, u"First");
@@ -146,7 +282,7 @@ TEST(StoredValuesTest, ADynamicArrayReferencedTwiceWalksItsTextsOnce) {
   std::memcpy(reference, &array, sizeof array);
   const CValueType type(kVtDynamicArray, 0);
 
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportWriteOnce, nullptr);
   report.Open();
   report.RecordStoredValue(0x100, reference, type, u"List");
@@ -181,7 +317,7 @@ TEST(StoredValuesTest, ALongChainOfStructureReferencesIsWalkedWhole) {
   std::memcpy(reference, &nodes[0], sizeof nodes[0]);
   CValueType type = shape.Type(kVtDynamicStructure);
 
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportCountOnly, nullptr);
   report.RecordStoredValue(0x100, reference, type, u"Head");
   EXPECT_EQ(report.nTotal(), uint64_t(kLength) * sizeof(void*));
@@ -197,7 +333,7 @@ TEST(StoredValuesTest, AMissingArrayRecordsNothing) {
   const CArray* none = nullptr;
   uint8_t reference[sizeof(void*)];
   std::memcpy(reference, &none, sizeof none);
-  CAddressHashTable visited;
+  CVisitedBlocks visited;
   CMemoryReport report(visited, kReportWriteOnce, nullptr);
   report.Open();
   report.RecordStoredValue(0x100, reference, CValueType(kVtDynamicArray, 0), u"Empty");

@@ -2,11 +2,14 @@
 // the once-only record of reported warnings.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "platform/ui/Clipboard.h"
+#include "tools/fixturekit/DescriptionWriter.h"
+#include "vm/code/project/ProjectDescription.h"
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/PositionRecord.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -42,6 +45,52 @@ TEST(VmQueriesTest, NumberedQueriesAnswerTheMachinesState) {
     vm.nCharacterSet = row.characterSet;
     EXPECT_EQ(vm.pQuery(row.number, row.argument), row.answer) << row.why;
   }
+}
+
+std::unique_ptr<CProjectDescription> Described(const std::u16string& analysisPath) {
+  fixture::ProjectDescriptionSpec layout;
+  layout.name = u"Sales";
+  layout.folder = u"\\Projects\\Sales";
+  layout.analysisPath = analysisPath;
+  const fixture::Bytes stored = fixture::WriteProjectDescription(layout);
+  auto description = std::make_unique<CProjectDescription>();
+  CXError error;
+  EXPECT_TRUE(description->bReadFromPart(stored.data(), uint32_t(stored.size()), error));
+  return description;
+}
+
+TEST(VmQueriesTest, TheAnalysisFileQueryAnswersTheDescriptionsFileAndKeepsIt) {
+  const auto described = Described(u"Base\\Stock.wdd");
+  const auto bare = Described(u"");
+  std::u16string cache = u"stale";
+  EXPECT_EQ(pszAnalysisFileAnswer(nullptr, false, cache), nullptr) << "no description";
+  EXPECT_EQ(pszAnalysisFileAnswer(bare.get(), false, cache), nullptr) << "no analysis";
+  for (bool runMode20 : {false, true}) {
+    const char16_t* answer = pszAnalysisFileAnswer(described.get(), runMode20, cache);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(std::u16string(answer), described->AnalysisFile(runMode20));
+    EXPECT_EQ(answer, cache.c_str()) << "the answer lives in the cache";
+  }
+  // Another caller asking again must not free the text handed out before.
+  const char16_t* first = pszAnalysisFileAnswer(described.get(), false, cache);
+  EXPECT_EQ(pszAnalysisFileAnswer(described.get(), false, cache), first) << "the same file keeps its text";
+}
+
+TEST(VmQueriesTest, TheDescriptionOperationQueryByArgumentAndDescription) {
+  const auto described = Described(u"");
+  struct SRow {
+    const char* why;
+    bool withDescription;
+    uintptr_t argument, answer;
+  } rows[] = {
+      {"1 without a description", false, 1, 1},
+      {"1 with a description: its operation's answer", true, 1, 0},
+      {"another argument without a description", false, 0, 0},
+      {"another argument with a description", true, 2, 0},
+  };
+  for (const SRow& row : rows)
+    EXPECT_EQ(nDescriptionOperationAnswer(row.withDescription ? described.get() : nullptr, row.argument), row.answer)
+        << row.why;
 }
 
 TEST(VmQueriesTest, TheAnalysisOptionAndFatalBoxQueries) {
