@@ -20,6 +20,7 @@
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StructInstance.h"
 
 namespace {
 
@@ -485,6 +486,55 @@ TEST_F(InstanceReferencesTest, LocalBecomesTheCurrentObject) {
     EXPECT_EQ(gRaised.nCode, nError);
     EXPECT_EQ(failing.context.m_CurrentObject.pObject, nullptr);
   }
+}
+
+TEST_F(InstanceReferencesTest, StructuresAndClassSlotsBecomeTheCurrentObjectThroughTheirStorage) {
+  const CKeptErrors kept;
+  CValueType pointType(36, 0);  // a code that holds its description
+  pointType.SetDescription(point);
+  auto typed = [&](uint16_t nCode) {
+    CValueType type = pointType;
+    type.SetCode(nCode);
+    return type;
+  };
+  CStructInstance* pStructure = CStructInstance::pNew(point);
+  ASSERT_NE(pStructure, nullptr);
+  struct SCase {
+    uint16_t nCode;
+    bool bHeld;  // the storage holds the structure (else the storage is the structure's data)
+    uint32_t nKind;
+  } const cases[] = {{36, false, 11}, {35, false, 1}, {4132, true, 12}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nCode);
+    CInterpreterHarness h;
+    CVariable* pLocal = c.bHeld ? h.AddObjectLocal(c.nCode, pStructure) : h.AddTypedLocal(typed(c.nCode));
+    if (c.bHeld) pLocal->m_type.Assign(typed(c.nCode));
+    Prepare(h, "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_RETURN");
+    h.Execute();
+    ASSERT_EQ(h.context.m_nState, kStateRunning) << gRaised.nCode;
+    const SObjectHolder& current = h.context.m_CurrentObject;
+    EXPECT_EQ(current.nKind, c.nKind);
+    EXPECT_EQ(current.pObject, c.bHeld ? static_cast<void*>(pStructure) : pLocal->m_pStorage);
+    if (!c.bHeld) EXPECT_EQ(current.pClassView, &point->MemberTable());
+    EXPECT_EQ(pStructure->nRefCount(), c.bHeld ? 2 : 1) << "a held structure is counted once by the holder";
+    ReleaseObjectHolder(h.context.m_CurrentObject, &h.context);
+    EXPECT_EQ(pStructure->nRefCount(), 1);
+  }
+  ReleaseStructureInstance(pStructure, nullptr);
+
+  // A class slot that holds no instance, and a structure reference that
+  // holds no structure, are refused with their own errors.
+  for (const auto& [nCode, nError] : {std::pair{uint16_t(37), 2414}, std::pair{uint16_t(4133), 2414},
+                                      std::pair{uint16_t(4132), 2401}}) {
+    SCOPED_TRACE(nCode);
+    CInterpreterHarness failing;
+    failing.AddObjectLocal(nCode, nullptr)->m_type.Assign(typed(nCode));
+    Prepare(failing, "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_RETURN");
+    EXPECT_FALSE(failing.bRun());
+    EXPECT_EQ(gRaised.nCode, nError);
+    EXPECT_EQ(failing.context.m_CurrentObject.pObject, nullptr);
+  }
+  pointType.Release();
 }
 
 }  // namespace
