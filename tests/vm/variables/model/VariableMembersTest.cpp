@@ -48,7 +48,7 @@ TEST(VariableMembers, MembersByNameOfStructuresAndClassSlots) {
     const char16_t* pszName;
     int32_t nError;
   } refusals[] = {{point.Type(36), u"zz", 2405}, {point.Type(37), u"a", 2414}, {point.Type(4132), u"a", 2401},
-                  {CValueType(16, 0), u"a", 1150}};
+                  {CValueType(111, 0), u"a", 2401}, {CValueType(16, 0), u"a", 1150}};
   for (auto& r : refusals) {
     SCOPED_TRACE(r.type.nCode());
     SVariable v(r.type);
