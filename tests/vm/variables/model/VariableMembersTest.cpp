@@ -57,6 +57,27 @@ TEST(VariableMembers, MembersByNameOfStructuresAndClassSlots) {
   }
 }
 
+TEST(VariableElements, ElementsOfAHeldDynamicArrayAreSetAndReadThroughTheVariable) {
+  SVariable array(ArrayType(4130, {3}));
+  struct {
+    int32_t nIndex;
+    bool bFound;
+  } const cases[] = {{1, true}, {3, true}, {0, false}, {4, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nIndex);
+    SEntry index, value, read;
+    index.e.SetInt32(c.nIndex);
+    value.e.SetInt32(40 + c.nIndex);
+    CXError error;
+    EXPECT_EQ(array.p->bSetMember(value, index, nullptr, &error), c.bFound);
+    EXPECT_EQ(array.p->bGetMember(&read.e, index, nullptr, &error), c.bFound);
+    if (c.bFound)
+      EXPECT_EQ(read.e.Get<int32_t>(), 40 + c.nIndex);
+    else
+      EXPECT_NE(error.nCode, 0) << "an index outside the array is reported";
+  }
+}
+
 TEST(ValueInterface, TheHeldObjectsInterfaceElseTheVariablesOwn) {
   SClass point(u"Point", 2);
   SVariable text(CValueType(16, 0));
