@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kErrNoObjectHeld = 1081;
-
 bool bIsNamedType(uint16_t nCode) noexcept { return nCode == kVtNamedType || nCode == kVtNamedTypeVariant; }
 
 }  // namespace
@@ -55,7 +53,7 @@ IVariable* CVariable::pGetSubElement(const CStackEntry& member, CExecContext* pC
   else
     return CVariableObject::pGetSubElement(member, pContext, pError);
   if (!pHolder) {
-    SetVmError(pError, kErrNoObjectHeld, m_name.pszGet());
+    SetVmError(pError, kErrNoDescription, m_name.pszGet());
     return nullptr;
   }
   if (bIsNamedType(nCode) &&

@@ -76,6 +76,15 @@ TEST(VariableElements, ElementsOfAHeldDynamicArrayAreSetAndReadThroughTheVariabl
     else
       EXPECT_NE(error.nCode, 0) << "an index outside the array is reported";
   }
+
+  // A variable that holds no array refuses with the missing-object error.
+  CArray* pArray = array.pHeld<CArray>();
+  StoreStorage<CArray*>(array.storage.data(), nullptr);
+  SEntry index, read;
+  index.e.SetInt32(1);
+  EXPECT_FALSE(array.p->bGetMember(&read.e, index, nullptr, &array.error));
+  EXPECT_EQ(array.error.nCode, 1081);
+  StoreStorage<CArray*>(array.storage.data(), pArray);
 }
 
 TEST(ValueInterface, TheHeldObjectsInterfaceElseTheVariablesOwn) {
