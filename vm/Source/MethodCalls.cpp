@@ -41,7 +41,9 @@ constexpr uint32_t kMethodResultBelowArguments = 3;
 // whole class.
 CMemberTable* pViewOf(const SObjectHolder& holder) noexcept {
   if (holder.pClassView) return static_cast<CMemberTable*>(holder.pClassView);
-  auto* pInstance = static_cast<CInstance*>(holder.pObject);
+  // Only an instance holder is seen through its object's class: a structure
+  // holder's object is the structure's data.
+  CInstance* pInstance = pHeldInstance(holder);
   CClassDescription* pClass = pInstance ? pInstance->pDescription() : nullptr;
   return pClass ? &pClass->MemberTable() : nullptr;
 }

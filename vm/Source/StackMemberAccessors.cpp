@@ -51,7 +51,11 @@ IVariable* pValueObjectMember(const CStackEntry& slot, const char16_t* pszName, 
     SetVmError(pError, kErrNoCallTarget, u"");
     return nullptr;
   }
-  return pObject->pFindMember(pszName, pContext, pError);
+  IVariable* pMember = pObject->pFindMember(pszName, pContext, pError);
+  // A variable bound into the data the object holds lives only as long as
+  // that object: the accessor keeps it through its copy of the slot.
+  if (!pMember || pMember->nGetKind() != kVariableKindPlain) return pMember;
+  return CSlotMemberAccessor::pNew(slot, pMember);
 }
 
 }  // namespace

@@ -309,6 +309,24 @@ TEST_F(MethodCallsTest, AnObjectThatIsNoWindowHasItsMethodCalledByName) {
   }
 }
 
+TEST_F(MethodCallsTest, AStructureWithoutDescriptionHasNoMethodToCall) {
+  // A structure local becomes the current object as its own data; without
+  // a description there is no class to look the method up in, and the data
+  // must not be read as an instance.
+  CInterpreterHarness h;
+  project.Attach(h.context);
+  CExecContext& context = h.context;
+  for (uint16_t nCode : {uint16_t(35), uint16_t(36)}) {
+    SCOPED_TRACE(nCode);
+    CVariable* pStructure = h.AddLocal(nCode);
+    context.m_clError.Reset();
+    ASSERT_TRUE(context.bPushEmpty(nullptr) && context.bPushInt32(5, nullptr) && context.bPushInt32(1, nullptr));
+    EXPECT_EQ(context.CallObjectProcedure(pStructure, u"Triple", true, 0), 0);
+    EXPECT_EQ(context.m_clError.nCode, 1027);
+    context.PopN(context.nStackDepth());
+  }
+}
+
 TEST_F(MethodCallsTest, TheConstructorIsChosenAmongItsOverloadsByItsArguments) {
   constexpr uint32_t kPairElement = 46;
   constexpr uint32_t kOverloadCode = 8;  // (integer by reference, text): adds 1000

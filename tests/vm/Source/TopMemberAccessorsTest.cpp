@@ -3,6 +3,7 @@
 // accessors for and the kinds it refuses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,8 +15,10 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/memberaccess/LateBoundMembers.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 
@@ -121,6 +124,45 @@ TEST_F(TopMemberAccessorsTest, TheAccessorKeepsAnObjectOnlyTheSlotHeld) {
   ASSERT_TRUE(pAccessor->bGetPropriete(&value, &context, &error, 0));
   EXPECT_EQ(value.Get<int32_t>(), 9);
   EXPECT_EQ(pAccessor->Release(), 0);  // the instance goes with it (no leak)
+}
+
+// A class variable that owns its storage and frees its value with its last
+// reference, as the variables made for a class named at run time do.
+class COwningClassVariable final : public CFullVariable {
+ public:
+  COwningClassVariable(const CValueType& type, void* pStorage) noexcept
+      : CFullVariable(kVarDefined, type, pStorage, nullptr) {}
+  void DeleteThis(bool bFree) noexcept override {
+    FreeVariableStorage();
+    void* pStorage = m_pStorage;
+    this->~COwningClassVariable();
+    std::free(pStorage);
+    if (bFree) ::operator delete(this);
+  }
+};
+
+TEST_F(TopMemberAccessorsTest, TheAccessorKeepsAVariableOnlyTheSlotHeld) {
+  CValueType type(kVtClassInstance, 0);
+  type.SetDescription(point);
+  void* pStorage = std::calloc(1, 32);
+  ASSERT_NE(pStorage, nullptr);
+  IVariable* pVariable = new COwningClassVariable(type, pStorage);
+  type.Release();
+  CInstance* pAlone = CInstance::pNew(point);
+  std::memcpy(pAlone->pDataBase() + point->nDataDisplacement(), "\x0b\0\0\0", 4);
+  ASSERT_TRUE(CObjectSlot(pStorage).bAssignUnchecked(pAlone, nullptr, nullptr));
+  CInstance::Release(pAlone, 0, nullptr, nullptr);  // the variable's slot holds the only count
+  CExecContext context;
+  CStackEntry slot{};
+  slot.SetRaw(kSlotValueObject, &pVariable, sizeof pVariable, 1);
+  IVariable* pAccessor = nullptr;
+  CXError error;
+  ASSERT_EQ(slot.nGetMemberAccessor(u"x", 1, &pAccessor, &context, &error), 1) << error.nCode;
+  slot.Clear(&context);
+  CStackEntry value{};
+  ASSERT_TRUE(pAccessor->bGetPropriete(&value, &context, &error, 0));
+  EXPECT_EQ(value.Get<int32_t>(), 11);
+  EXPECT_EQ(pAccessor->Release(), 0);  // the variable and its instance go with it
 }
 
 // An automation bridge that knows one object whose member "Name" holds a

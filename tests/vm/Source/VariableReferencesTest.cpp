@@ -20,6 +20,7 @@
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StructInstance.h"
 
 namespace {
 
@@ -380,6 +381,25 @@ class InstanceReferencesTest : public ::testing::Test {
     Free({point});
   }
   CInstance* Make(int32_t x, int32_t y) { return instances.emplace_back(NewWithInts(point, x, y)); }
+  // The type of the code naming Point (one reference, the caller's).
+  CValueType PointType(uint16_t nCode) {
+    CValueType type(nCode, 0);
+    type.SetDescription(point);
+    return type;
+  }
+  // A prepared local of that type.
+  CVariable* AddPointLocal(CInterpreterHarness& h, uint16_t nCode) {
+    CValueType type = PointType(nCode);
+    CVariable* pLocal = h.AddTypedLocal(type);
+    type.Release();
+    return pLocal;
+  }
+  // Gives a local holding the test's object the type naming Point.
+  void TypeAsPoint(CVariable* pLocal, uint16_t nCode) {
+    CValueType type = PointType(nCode);
+    pLocal->m_type.Assign(type);
+    type.Release();
+  }
   // Runs the swap of the references to two object locals of the type code.
   static bool bSwapLocals(CInterpreterHarness& h, uint16_t nCode, CInstance* pFirst, CInstance* pSecond) {
     h.AddObjectLocal(nCode, pFirst);
@@ -485,6 +505,76 @@ TEST_F(InstanceReferencesTest, LocalBecomesTheCurrentObject) {
     EXPECT_EQ(gRaised.nCode, nError);
     EXPECT_EQ(failing.context.m_CurrentObject.pObject, nullptr);
   }
+}
+
+TEST_F(InstanceReferencesTest, StructuresAndClassSlotsBecomeTheCurrentObjectThroughTheirStorage) {
+  const CKeptErrors kept;
+  CStructInstance* pStructure = CStructInstance::pNew(point);
+  ASSERT_NE(pStructure, nullptr);
+  struct SCase {
+    uint16_t nCode;
+    bool bHeld;  // the storage holds the structure (else the storage is the structure's data)
+    uint32_t nKind;
+  } const cases[] = {{36, false, 11}, {35, false, 1}, {4132, true, 12}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.nCode);
+    CInterpreterHarness h;
+    CVariable* pLocal = c.bHeld ? h.AddObjectLocal(c.nCode, pStructure) : AddPointLocal(h, c.nCode);
+    if (c.bHeld) TypeAsPoint(pLocal, c.nCode);
+    Prepare(h, "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_RETURN");
+    h.Execute();
+    ASSERT_EQ(h.context.m_nState, kStateRunning) << gRaised.nCode;
+    const SObjectHolder& current = h.context.m_CurrentObject;
+    EXPECT_EQ(current.nKind, c.nKind);
+    EXPECT_EQ(current.pObject, c.bHeld ? static_cast<void*>(pStructure) : pLocal->m_pStorage);
+    if (!c.bHeld) EXPECT_EQ(current.pClassView, &point->MemberTable());
+    EXPECT_EQ(pStructure->nRefCount(), c.bHeld ? 2 : 1) << "a held structure is counted once by the holder";
+    ReleaseObjectHolder(h.context.m_CurrentObject, &h.context);
+    EXPECT_EQ(pStructure->nRefCount(), 1);
+  }
+  ReleaseStructureInstance(pStructure, nullptr);
+
+  // A class slot that holds no instance, and a structure reference that
+  // holds no structure, are refused with their own errors.
+  for (const auto& [nCode, nError] : {std::pair{uint16_t(37), 2414}, std::pair{uint16_t(4133), 2414},
+                                      std::pair{uint16_t(4132), 2401}}) {
+    SCOPED_TRACE(nCode);
+    CInterpreterHarness failing;
+    TypeAsPoint(failing.AddObjectLocal(nCode, nullptr), nCode);
+    Prepare(failing, "OP_LOCAL_TO_CURRENT_OBJECT 0\nOP_RETURN");
+    EXPECT_FALSE(failing.bRun());
+    EXPECT_EQ(gRaised.nCode, nError);
+    EXPECT_EQ(failing.context.m_CurrentObject.pObject, nullptr);
+  }
+}
+
+TEST_F(InstanceReferencesTest, AMemberPathOfAStructureOrClassLocalIsFoundByName) {
+  const CKeptErrors kept;
+  CInstance* pInstance = Make(5, 6);
+  const std::string path = "OP_REF_LOCAL 0\nOP_PUSH_TEXT t:\"y\" d:0\nOP_REF_INDIRECT\nOP_DEREF\nOP_RETURN_VALUE";
+  for (uint16_t nCode : {uint16_t(37), uint16_t(36)}) {
+    SCOPED_TRACE(nCode);
+    CInterpreterHarness h;
+    CVariable* pLocal = nCode == 37 ? h.AddObjectLocal(nCode, pInstance) : AddPointLocal(h, nCode);
+    if (nCode == 37) TypeAsPoint(pLocal, nCode);
+    if (nCode == 36) {
+      IVariable* pMember = pLocal->pFindMember(u"Y", &h.context, nullptr);
+      ASSERT_NE(pMember, nullptr);
+      CStackEntry eight{};
+      eight.SetInt32(8);
+      EXPECT_TRUE(pMember->bSetPropriete(eight, &h.context, nullptr, 0));
+      pMember->Release();
+    }
+    Prepare(h, path);
+    ASSERT_TRUE(h.bRun()) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), nCode == 37 ? 6 : 8);
+    EXPECT_EQ(pInstance->nObjectCount(), 1);
+  }
+  CInterpreterHarness missing;
+  TypeAsPoint(missing.AddObjectLocal(37, pInstance), 37);
+  Prepare(missing, "OP_REF_LOCAL 0\nOP_PUSH_TEXT t:\"Z\" d:0\nOP_REF_INDIRECT\nOP_DEREF\nOP_RETURN_VALUE");
+  EXPECT_FALSE(missing.bRun());
+  EXPECT_EQ(gRaised.nCode, 2405) << "the class has no member of that name";
 }
 
 }  // namespace

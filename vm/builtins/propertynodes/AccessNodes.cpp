@@ -16,9 +16,6 @@
 
 namespace {
 
-// What pQuery89 is asked with to tell an access node.
-constexpr char kAccessNodeTag = 0;
-
 // Declared types whose value type is known without a read.
 constexpr uint16_t kWideTextType = 16;
 constexpr uint16_t kBufferTextType = 110;
@@ -55,14 +52,9 @@ CAccessNode::CAccessNode(ILanguageTarget* pTarget, int32_t nAccessMode, int32_t 
 
 CAccessNode::~CAccessNode() { m_pTarget->Release(); }
 
-CAccessNode* CAccessNode::pFrom(IVariable* pVariable) noexcept {
-  if (!pVariable) return nullptr;
-  return static_cast<CAccessNode*>(pVariable->pQuery89(const_cast<char*>(&kAccessNodeTag), nullptr, nullptr));
-}
-
-void* CAccessNode::pQuery89(void* pA, void*, CXError*) noexcept {
-  return pA == &kAccessNodeTag ? this : nullptr;
-}
+// Asked of any object: slot 89 of the others takes a name key, so the node
+// is told by its class.
+CAccessNode* CAccessNode::pFrom(IVariable* pVariable) noexcept { return dynamic_cast<CAccessNode*>(pVariable); }
 
 void CAccessNode::DeleteThis(bool bFree) noexcept {
   const uint32_t nBlockPool = nPool();

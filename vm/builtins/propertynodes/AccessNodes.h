@@ -72,8 +72,6 @@ class CAccessNode : public CVariableObject {
   const char16_t* pszGetName() noexcept override;
   bool bIsNull(bool* pOut, CExecContext* pContext, CXError* pError) noexcept override;
   CExecContext* pGetExecutionContextOf() noexcept override;
-  // Answers the node when asked with the access nodes' tag (pFrom).
-  void* pQuery89(void* pA, void* pB, CXError* pError) noexcept override;
   void DeleteThis(bool bFree) noexcept override;
   IElement* pGetElement() noexcept override { return pGetDescription(); }
 

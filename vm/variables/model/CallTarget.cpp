@@ -7,6 +7,7 @@
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/model/CurrentObject.h"
 #include "vm/variables/model/IndexedName.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -52,6 +53,16 @@ bool bFillSlotInstance(CObjectRef* pRef, void* pStorage, const CValueType& type,
   return true;
 }
 
+// Codes whose call target is made from the storage itself; the others are
+// made current through their value.
+bool bTargetFromStorage(uint16_t nCode) noexcept {
+  switch (nCode) {
+    case kVtObjectDescription: case kVtStructure: case kVtClassInstance: case kVtClassReference: case kVtAnyClass:
+    case kVtDynamicStructure: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 bool bFillCallTarget(CObjectRef* pRef, void* pStorage, const CValueType& type, const SNameDesignator& name,
@@ -91,4 +102,13 @@ bool bFillCallTarget(CObjectRef* pRef, void* pStorage, const CValueType& type, c
 bool CVariable::bGetCallTarget(CObjectRef* pRef, CExecContext*, CXError* pError) noexcept {
   const SNameDesignator name{m_name.pszGet(), 0, nullptr};
   return bFillCallTarget(pRef, m_pStorage, m_type, name, pError);
+}
+
+bool CVariable::bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept {
+  if (m_nProperty != -1 || !bTargetFromStorage(nBaseCode()))
+    return CVariableObject::bToCurrentObject(pOut, pContext, pError);
+  CObjectRef target;
+  if (!bGetCallTarget(&target, pContext, pError)) return false;
+  CallTargetToObjectHolder(target, pOut);
+  return true;
 }

@@ -2,6 +2,7 @@
 
 #include "vm/Source/ExecContext.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/classes/ObjectRef.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -16,10 +17,19 @@ int ReleaseInstanceHolder(SObjectHolder& holder, CExecContext* pContext) noexcep
   return CInstance::Release(static_cast<CInstance*>(holder.pObject), 0, nullptr, pContext);
 }
 
-// A holder of kind 31 gives its reference back through the instance; the
-// release is installed once, before the first such holder exists.
+int ReleaseStructureHolder(SObjectHolder& holder, CExecContext* pContext) noexcept {
+  CObjectRef target;
+  target.nKind = kRefStructure;
+  target.pObject = holder.pObject;
+  return target.Release(pContext);
+}
+
+// A holder of kind 31 gives its reference back through the instance, one of
+// kind 12 through the structure; the releases are installed once, before
+// the first such holder exists.
 void InstallInstanceHolderRelease() noexcept {
-  static const bool bInstalled = (RegisterObjectHolderRelease(kHolderInstanceReference, ReleaseInstanceHolder), true);
+  static const bool bInstalled = (RegisterObjectHolderRelease(kHolderInstanceReference, ReleaseInstanceHolder),
+                                  RegisterObjectHolderRelease(kHolderStructureInstance, ReleaseStructureHolder), true);
   (void)bInstalled;
 }
 
@@ -42,6 +52,14 @@ bool bEntryToObjectHolder(CStackEntry& value, SObjectHolder* pOut, CExecContext*
   if (!value.m_nOwns) pInstance->AddRef();
   *pOut = {kHolderInstanceReference, pInstance, nullptr, pView};
   return true;
+}
+
+void CallTargetToObjectHolder(CObjectRef& target, SObjectHolder* pOut) noexcept {
+  InstallInstanceHolderRelease();
+  const uint32_t nKind = target.nKind == kRefInstance ? kHolderInstanceReference : target.nKind;
+  *pOut = {nKind, target.pObject, nKind == kHolderInstanceReference ? nullptr : target.pDescription,
+           target.pMemberTable};
+  target = CObjectRef();
 }
 
 bool bVariableToCurrentObject(CExecContext* p, IVariable* pVariable) noexcept {

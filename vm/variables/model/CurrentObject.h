@@ -4,6 +4,7 @@
 class CExecContext;
 class CXError;
 class IVariable;
+struct CObjectRef;
 struct CStackEntry;
 struct SObjectHolder;
 
@@ -12,6 +13,11 @@ struct SObjectHolder;
 // view. False with the error set (the value is then released): 2401 for a
 // null instance, 2403 for a value that has no instance.
 bool bEntryToObjectHolder(CStackEntry& value, SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept;
+
+// Moves a call target into the holder: a class instance is held by
+// reference (kind 31, the target's count passes) with the target's class
+// view; structures keep their kind, a counted structure its count.
+void CallTargetToObjectHolder(CObjectRef& target, SObjectHolder* pOut) noexcept;
 
 // Replaces the context's current object by the object of the variable's
 // value (what was held before is released first). False with the error in

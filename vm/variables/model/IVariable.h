@@ -206,12 +206,16 @@ class IVariable {
   virtual bool bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept = 0;  // 84
   virtual bool bMemberOp84(CStackEntry* pOut, const CStackEntry& member, CExecContext* pContext,
                            CXError* pError) noexcept = 0;                                      // 85
-  // The element of the value, with a reference for the caller; null when none.
+  // The interface through which the value is handed to code outside the
+  // object (also reached through the second table), with a reference for
+  // the caller; null when none.
   virtual IElement* pGetElement() noexcept = 0;                                                // 86
-  virtual void* pGetAutomationProxy() noexcept = 0;                                            // 87
   // The value the type registry's companion of the variable answers (the
   // companion asked once and kept as the attached object); 0 without one.
-  virtual int32_t nQueryTypeRegistry() noexcept = 0;                                           // 88
+  virtual int32_t nQueryTypeRegistry() noexcept = 0;                                           // 87
+  virtual void* pGetAutomationProxy() noexcept = 0;                                            // 88
+  // The converter (member-path node) of a name key on values of the
+  // object's type; null when there is none.
   virtual void* pQuery89(void* pA, void* pB, CXError* pError) noexcept = 0;                    // 89
   virtual int32_t nReserved90() noexcept = 0;                                                  // 90
   virtual void* pCreateEnumerator() noexcept = 0;                                              // 91

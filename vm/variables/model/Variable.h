@@ -105,6 +105,11 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   bool bDecrement(CExecContext* pContext, CXError* pError) noexcept override;
   bool bAddAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept override;
   bool bSubtractAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept override;
+  // An element of a dynamic array or named-type object the variable holds
+  // (1081 when it holds none); a member by name of a structure, a class
+  // instance or a named-type object (VariableMembers.cpp).
+  IVariable* pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept override;
+  IVariable* pFindMember(const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept override;
   // The property a compiled member descriptor names (pResolveMemberDescriptor).
   IVariable* pGetMemberByDescriptor(const void* pDescriptor, CExecContext* pContext, CXError* pError) noexcept override;
   // Binds the variable to a property of its value; error 1096 when bound.
@@ -151,6 +156,9 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   int32_t nGetObjectState(void** ppObject, CExecContext* pContext) noexcept override;
   // A plain variable of code 111 exactly: its instance with one more reference.
   void* pGetObjectRef(CExecContext* pContext, void* pArgument) noexcept override;
+  // Structures and class instances become the current object through their
+  // call target (bGetCallTarget); other values through what they hold.
+  bool bToCurrentObject(SObjectHolder* pOut, CExecContext* pContext, CXError* pError) noexcept override;
   IElement* pGetElement() noexcept override;
   int32_t nQueryTypeRegistry() noexcept override;
   // Held objects go to the visitor's own slots (VariableVisit.cpp).

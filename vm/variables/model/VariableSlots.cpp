@@ -9,6 +9,7 @@
 #include "vm/variables/storage/StorageTypedValue.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/model/MemberDescriptor.h"
+#include "vm/variables/model/ValueInterface.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -148,7 +149,5 @@ bool CVariable::bReset(uint32_t nMode, CExecContext* pContext, CXError* pError) 
 }
 
 IElement* CVariable::pGetElement() noexcept {
-  if (m_nProperty != -1) return nullptr;
-  const SStorageKind* pKind = pStorageKind(nBaseCode());
-  return pKind && pKind->pGetElement ? pKind->pGetElement(m_pStorage, m_type) : nullptr;
+  return m_nProperty == -1 ? pGetValueInterfaceOfType(m_pStorage, m_type, static_cast<IElement*>(this)) : nullptr;
 }

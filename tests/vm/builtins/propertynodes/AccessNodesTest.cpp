@@ -5,6 +5,8 @@
 #include <string>
 
 #include "tests/vm/builtins/propertynodes/FakeTargets.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/types/pools/ThreadPools.h"
 
@@ -367,6 +369,19 @@ TEST_F(AccessNodesTest, WindowNodeCloneKeepsItsRecord) {
   pClone->Release();
   pNode->Release();
   EXPECT_EQ(form.refs, 1);
+}
+
+TEST(AccessNodes, ObjectsOfOtherClassesAreNoAccessNodes) {
+  // Class instances and variables of a class type answer slot 89 from a
+  // name key: telling a node must not ask them.
+  composite::SClass point(u"Point", 1);
+  composite::SVariable variable(point.Type(37));
+  EXPECT_EQ(CAccessNode::pFrom(variable.p), nullptr);
+  CInstance* pInstance = CInstance::pCreate(point.p, nullptr, u"p", nullptr);
+  ASSERT_NE(pInstance, nullptr);
+  EXPECT_EQ(CAccessNode::pFrom(pInstance), nullptr);
+  CInstance::Release(pInstance, 0, nullptr, nullptr);
+  EXPECT_EQ(CAccessNode::pFrom(nullptr), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// Members by name and the value interface of the values variables hold.
+#include <gtest/gtest.h>
+
+#include "tests/vm/variables/model/CompositeFixtures.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/model/IVariable.h"
+
+namespace {
+
+using namespace composite;
+
+int32_t nReadMember(IVariable* pMember) {
+  SEntry value;
+  EXPECT_TRUE(pMember->bGetPropriete(&value.e, nullptr, nullptr, 0));
+  return value.e.Get<int32_t>();
+}
+
+TEST(VariableMembers, MembersByNameOfStructuresAndClassSlots) {
+  SClass point(u"Point", 2);
+  point.p->MemberTable().Build(point.p, 0, point.p->nDataDisplacement(), nullptr);
+  SVariable structure(point.Type(36));
+  StoreStorage<int32_t>(structure.storage.data() + 4, 7);
+  IVariable* pMember = structure.p->pFindMember(u"b", nullptr, &structure.error);
+  ASSERT_NE(pMember, nullptr) << structure.error.nCode;
+  EXPECT_EQ(nReadMember(pMember), 7);
+  pMember->Release();
+
+  SVariable slot(point.Type(37));
+  CInstance* pInstance = CInstance::pCreate(point.p, nullptr, u"p", nullptr);
+  ASSERT_TRUE(CObjectSlot(slot.storage.data()).bAssignUnchecked(pInstance, nullptr, nullptr));
+  CInstance::Release(pInstance, 0, nullptr, nullptr);
+  pMember = slot.p->pFindMember(u"A", nullptr, &slot.error);
+  ASSERT_NE(pMember, nullptr) << "names are compared ignoring case; error " << slot.error.nCode;
+  SEntry nine;
+  nine.e.SetInt32(9);
+  EXPECT_TRUE(pMember->bSetPropriete(nine, nullptr, nullptr, 0));
+  pMember->Release();
+  pMember = slot.p->pFindMember(u"a", nullptr, &slot.error);
+  ASSERT_NE(pMember, nullptr);
+  EXPECT_EQ(nReadMember(pMember), 9) << "the member is the instance's own storage";
+  pMember->Release();
+  EXPECT_EQ(pInstance->nObjectCount(), 1) << "the lookups keep no count on the instance";
+
+  struct {
+    CValueType type;
+    const char16_t* pszName;
+    int32_t nError;
+  } refusals[] = {{point.Type(36), u"zz", 2405}, {point.Type(37), u"a", 2414}, {point.Type(4132), u"a", 2401},
+                  {CValueType(111, 0), u"a", 2401}, {CValueType(16, 0), u"a", 1150}};
+  for (auto& r : refusals) {
+    SCOPED_TRACE(r.type.nCode());
+    SVariable v(r.type);
+    EXPECT_EQ(v.p->pFindMember(r.pszName, nullptr, &v.error), nullptr);
+    EXPECT_EQ(v.error.nCode, r.nError);
+  }
+}
+
+TEST(VariableElements, ElementsOfAHeldDynamicArrayAreSetAndReadThroughTheVariable) {
+  SVariable array(ArrayType(4130, {3}));
+  struct {
+    int32_t nIndex;
+    bool bFound;
+  } const cases[] = {{1, true}, {3, true}, {0, false}, {4, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nIndex);
+    SEntry index, value, read;
+    index.e.SetInt32(c.nIndex);
+    value.e.SetInt32(40 + c.nIndex);
+    CXError error;
+    EXPECT_EQ(array.p->bSetMember(value, index, nullptr, &error), c.bFound);
+    EXPECT_EQ(array.p->bGetMember(&read.e, index, nullptr, &error), c.bFound);
+    if (c.bFound)
+      EXPECT_EQ(read.e.Get<int32_t>(), 40 + c.nIndex);
+    else
+      EXPECT_NE(error.nCode, 0) << "an index outside the array is reported";
+  }
+
+  // A variable that holds no array refuses with the missing-object error.
+  CArray* pArray = array.pHeld<CArray>();
+  StoreStorage<CArray*>(array.storage.data(), nullptr);
+  SEntry index, read;
+  index.e.SetInt32(1);
+  EXPECT_FALSE(array.p->bGetMember(&read.e, index, nullptr, &array.error));
+  EXPECT_EQ(array.error.nCode, 1081);
+  StoreStorage<CArray*>(array.storage.data(), pArray);
+}
+
+TEST(ValueInterface, TheHeldObjectsInterfaceElseTheVariablesOwn) {
+  SClass point(u"Point", 2);
+  SVariable text(CValueType(16, 0));
+  IElement* pOwn = text.p->pGetElement();
+  EXPECT_EQ(pOwn, static_cast<IElement*>(text.p));
+  EXPECT_EQ(text.p->pGetValueElement(), pOwn) << "the second table reaches the same interface";
+  pOwn->Release();
+  pOwn->Release();
+
+  SVariable structure(point.Type(36));
+  const size_t nBefore = CStructRef::nLiveReferences();
+  IElement* pReference = structure.p->pGetElement();
+  ASSERT_NE(pReference, nullptr);
+  EXPECT_EQ(pReference->nGetElementKind(), kElementKindStructRef);
+  EXPECT_EQ(CStructRef::nLiveReferences(), nBefore + 1);
+  pReference->Release();
+  EXPECT_EQ(CStructRef::nLiveReferences(), nBefore) << "the reference on the structure was the caller's";
+
+  SVariable slot(point.Type(37));
+  IElement* pSlotInterface = slot.p->pGetElement();
+  EXPECT_EQ(pSlotInterface, static_cast<IElement*>(slot.p)) << "an instance of a language class has no element";
+  if (pSlotInterface) pSlotInterface->Release();
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The members and elements of the value a variable holds: structures and
+// class instances through their call target, named-type objects and
+// dynamic arrays through the object they hold.
+#include "common/text/NameKey.h"
+#include "vm/types/classes/Instance.h"
+#include "vm/types/classes/ObjectRef.h"
+#include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/types/valuetypes/ValueType.h"
+#include "vm/variables/arrays/Array.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StorageValues.h"
+
+namespace {
+
+bool bIsNamedType(uint16_t nCode) noexcept { return nCode == kVtNamedType || nCode == kVtNamedTypeVariant; }
+
+}  // namespace
+
+IVariable* CVariable::pFindMember(const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept {
+  if (m_nProperty != -1) return CVariableObject::pFindMember(pszName, pContext, pError);
+  const uint16_t nCode = nBaseCode();
+  if (bIsNamedType(nCode)) {
+    CInstance* pInstance = LoadStorage<CInstance*>(m_pStorage);
+    if (CInstance::nCheckValid(pInstance, 0, m_name.pszGet(), pError) != kInstanceUsable) return nullptr;
+    return pInstance->pFindMember(pszName, pContext, pError);
+  }
+  switch (nCode) {
+    case kVtObjectDescription: case kVtStructure: case kVtDynamicStructure:
+    case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
+      CObjectRef target;
+      if (!bGetCallTarget(&target, pContext, pError)) return nullptr;
+      CNameKey key;
+      key.source = pszName ? pszName : u"";
+      UpdateNameKey(key);
+      CVariable* pMember = pGetMemberVariable(target, key, pError, true);
+      target.Release(pContext);
+      return pMember;
+    }
+    default:
+      return CVariableObject::pFindMember(pszName, pContext, pError);
+  }
+}
+
+IVariable* CVariable::pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept {
+  if (m_nProperty != -1) return CVariableObject::pGetSubElement(member, pContext, pError);
+  const uint16_t nCode = nBaseCode();
+  IVariable* pHolder = nullptr;
+  if (nCode == kVtDynamicArray)
+    pHolder = LoadStorage<CArray*>(m_pStorage);
+  else if (bIsNamedType(nCode))
+    pHolder = LoadStorage<CInstance*>(m_pStorage);
+  else
+    return CVariableObject::pGetSubElement(member, pContext, pError);
+  if (!pHolder) {
+    SetVmError(pError, kErrNoDescription, m_name.pszGet());
+    return nullptr;
+  }
+  if (bIsNamedType(nCode) &&
+      CInstance::nCheckValid(static_cast<CInstance*>(pHolder), 0, m_name.pszGet(), pError) != kInstanceUsable)
+    return nullptr;
+  return pHolder->pGetSubElement(member, pContext, pError);
+}
