@@ -35,17 +35,6 @@ struct SBlockKeyHash {
 class CVisitedBlocks : public TPrimeHashTable<SBlockKey, uint32_t, SBlockKeyHash> {
  public:
   using TPrimeHashTable::TPrimeHashTable;
-  // The flags the key had (0 when new, then added with the flag); the
-  // new flag is ORed in.
-  uint32_t nMarkFlags(const SBlockKey& key, uint32_t flag) noexcept {
-    if (uint32_t* flags = pFind(key)) {
-      const uint32_t had = *flags;
-      *flags |= flag;
-      return had;
-    }
-    bAdd(key, flag);
-    return 0;
-  }
 };
 
 class CHashTable64 : public TPrimeHashTable<uint64_t, uint64_t, SIdentityHash> {

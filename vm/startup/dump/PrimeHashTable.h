@@ -54,6 +54,18 @@ class TPrimeHashTable {
     return nullptr;
   }
 
+  // For a table of flag words: the flags the key had (0 when new, then
+  // added with the flag); the new flag is ORed in.
+  Value nMarkFlags(const Key& key, Value flag) noexcept {
+    if (Value* flags = pFind(key)) {
+      const Value had = *flags;
+      *flags |= flag;
+      return had;
+    }
+    bAdd(key, flag);
+    return 0;
+  }
+
   // The next prime of the table; every entry in use is put back into its
   // new bucket. False (the table unchanged) when memory or primes run out.
   bool bGrow() noexcept { return m_sizeIndex + 1 < kHashPrimeCount && bResize(m_sizeIndex + 1); }
