@@ -8,6 +8,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/dictionary/FoldedName.h"
+#include "vm/types/frames/ProcFrame.h"
 #include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -16,6 +17,29 @@ namespace {
 // Every storage block is at least one stack value wide, so the value
 // operations of any type find room for their data.
 constexpr uint32_t kMinStorage = 32;
+// Option of the argument check: an array of other element types is taken
+// by value.
+constexpr uint32_t kCheckCopyOtherElements = 0x100;
+
+// A caller's variable or several values: the variable's own assignment
+// rules and the type of the first value decide.
+bool bCheckedAsValue(const CStackEntry& argument) noexcept {
+  const uint16_t nCode = argument.nCode();
+  return nCode != kSlotVariable && nCode != kSlotVariableRef && nCode != kSlotMultipleValues;
+}
+
+// Checks a value given to a declared variable: a typed one must accept its
+// kind; an untyped one takes the type the value gives (*pType, to be
+// released by the caller). False with the error set.
+bool bArgumentFits(const SCodeVariable& declaration, const CStackEntry& argument, CValueType* pType,
+                   CXError* pError) noexcept {
+  if (!bCheckedAsValue(argument)) return true;
+  bool bByValue = !(declaration.nDeclarationFlags & 3);
+  if (declaration.nTypeCode == kTypeCountedObject) return bValueCopyType(argument, bByValue, pType, pError);
+  // Without the text-lookup option the check leaves the argument as it is.
+  return bCheckArgumentType(declaration.type, const_cast<CStackEntry*>(&argument), kCheckCopyOtherElements,
+                            &bByValue, pError);
+}
 }  // namespace
 
 bool CVariableFrame::bReserve(uint32_t nCount) noexcept {
@@ -51,8 +75,14 @@ bool CVariableFrame::bAdd(const char16_t* pszName, const CValueType& type, uint3
 
 bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* pArgument, CExecContext* pContext,
                            CXError* pError) noexcept {
-  if (!bAdd(declaration.pszName, declaration.type, declaration.nStorageSize, pArgument, pContext, pError))
-    return false;
+  CValueType given;
+  if (pArgument && !bArgumentFits(declaration, *pArgument, &given, pError)) return false;
+  const bool bTyped = given.nCode() != 0;
+  const CValueType& type = bTyped ? given : declaration.type;
+  const bool bAdded = bAdd(declaration.pszName, type, std::max(declaration.nStorageSize, type.nStorageSize()),
+                           pArgument, pContext, pError);
+  given.Release();
+  if (!bAdded) return false;
   SSlot& slot = m_slots.back();
   if (declaration.nDeclarationFlags & 3) slot.pReferenced = pArgument ? pArgument->pValue() : slot.storage.get();
   return true;
