@@ -21,21 +21,30 @@ constexpr uint32_t kMinStorage = 32;
 // by value.
 constexpr uint32_t kCheckCopyOtherElements = 0x100;
 
-// A caller's variable or several values: the variable's own assignment
-// rules and the type of the first value decide.
+// Null, a caller's variable or several values: the variable's own
+// assignment rules and the type of the first value decide.
 bool bCheckedAsValue(const CStackEntry& argument) noexcept {
   const uint16_t nCode = argument.nCode();
-  return nCode != kSlotVariable && nCode != kSlotVariableRef && nCode != kSlotMultipleValues;
+  return !argument.bIsNull() && nCode != kSlotVariable && nCode != kSlotVariableRef && nCode != kSlotMultipleValues;
 }
 
 // Checks a value given to a declared variable: a typed one must accept its
-// kind; an untyped one takes the type the value gives (*pType, to be
-// released by the caller). False with the error set.
+// kind. An untyped one (50) takes the type the value calls for when that
+// is not the value's own (*pType, to be released by the caller); a value
+// of its own type is left to the variable's adoption of types. False with
+// the error set.
 bool bArgumentFits(const SCodeVariable& declaration, const CStackEntry& argument, CValueType* pType,
                    CXError* pError) noexcept {
   if (!bCheckedAsValue(argument)) return true;
   bool bByValue = !(declaration.nDeclarationFlags & 3);
-  if (declaration.nTypeCode == kTypeCountedObject) return bValueCopyType(argument, bByValue, pType, pError);
+  if (declaration.nTypeCode == kTypeCountedObject) {
+    if (!bValueCopyType(argument, bByValue, pType, pError)) return false;
+    if (pType->nCode() == argument.nKind()) {
+      pType->Release();
+      pType->SetCode(0);
+    }
+    return true;
+  }
   // Without the text-lookup option the check leaves the argument as it is.
   return bCheckArgumentType(declaration.type, const_cast<CStackEntry*>(&argument), kCheckCopyOtherElements,
                             &bByValue, pError);
