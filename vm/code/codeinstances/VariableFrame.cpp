@@ -86,8 +86,8 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
                            CXError* pError) noexcept {
   CValueType given;
   if (pArgument && !bArgumentFits(declaration, *pArgument, &given, pError)) return false;
-  const bool bTyped = given.nCode() != 0;
-  const CValueType& type = bTyped ? given : declaration.type;
+  // An untyped parameter may take the type its argument calls for.
+  const CValueType& type = given.nCode() != 0 ? given : declaration.type;
   const bool bAdded = bAdd(declaration.pszName, type, std::max(declaration.nStorageSize, type.nStorageSize()),
                            pArgument, pContext, pError);
   given.Release();

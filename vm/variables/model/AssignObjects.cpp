@@ -66,10 +66,6 @@ T* pHeldAt(const CVariable& v) noexcept {
   return LoadStorage<T*>(v.m_pStorage);
 }
 
-}  // namespace
-
-namespace {
-
 // The storage of 37 is an object slot whose instance takes the value: an
 // instance of a compatible class is copied in, a list fills the members;
 // with the copy option (set for any other value) the class's conversion
