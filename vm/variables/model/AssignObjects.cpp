@@ -124,8 +124,12 @@ bool bAssignObjectSlot(const SAssignment& a, bool bChecked) noexcept {
     if (LowType(a.source.nKind()) != kVtClassInstance) return bRefuse(a.pError, kErrInstanceNotAssignable, ClassNameOf(v));
     pSource = pEntryInstance(a.source, &pNode);
   }
-  if (!bChecked) return slot.bAssignUnchecked(pSource, pNode, a.pContext);
-  return slot.bAssign(pDeclaredClass(v), pNode, pSource, a.pContext, a.pError);
+  const bool bDone = bChecked ? slot.bAssign(pDeclaredClass(v), pNode, pSource, a.pContext, a.pError)
+                              : slot.bAssignUnchecked(pSource, pNode, a.pContext);
+  // A class variable held by value that shares another's instance lets it
+  // go with its destructor.
+  if (bDone && pSource) MarkConstructed(v);
+  return bDone;
 }
 
 // 4132 holds a counted structure: a structure of the same class gives the

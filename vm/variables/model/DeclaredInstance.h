@@ -25,7 +25,8 @@ bool bGiveDeclaredInstance(CVariable& variable, CExecContext* pContext, CXError*
 bool bReadyForConstruction(CVariable& variable, CExecContext* pContext, CXError* pError) noexcept;
 
 // The instance a class variable held by value holds was constructed, by
-// its constructor or by taking the value of a constructed one.
+// its constructor, by taking the value of a constructed one, or it is an
+// instance made or held elsewhere that the variable now shares.
 void MarkConstructed(CVariable& variable) noexcept;
 
 // Called before a class variable held by value lets its instance go: an

@@ -166,6 +166,28 @@ TEST(DeclaredInstance, OnlyAConstructedInstanceGoesWithItsDestructor) {
   }
 }
 
+// A class variable held by value that takes another instance by reference
+// does not make it one that was never constructed: its destructor runs
+// when its last holder lets it go.
+TEST(DeclaredInstance, AnInstanceTakenByReferenceKeepsItsDestructor) {
+  SClass order(u"Order", 1);
+  CDestructorLog log;
+  CInstance* pShared = CInstance::pCreate(order.p, nullptr, u"s", nullptr);
+  {
+    SVariable v(order.Type(37));
+    ASSERT_TRUE(bGiveDeclaredInstance(*v.p, nullptr, &v.error));
+    SEntry source;
+    SetInstanceEntry(&source.e, pShared, nullptr);
+    ASSERT_TRUE(v.bRefer(source)) << v.error.nCode;
+    EXPECT_EQ(pHeldInstance(v), pShared);
+    v.p->FreeVariableStorage();
+  }
+  EXPECT_FALSE(log.bDestructed(pShared)) << "still held here";
+  CInstance::Release(pShared, 0, nullptr, nullptr);
+  EXPECT_TRUE(log.bDestructed(pShared));
+  EXPECT_EQ(order.p->m_nLiveInstances.load(), 0);
+}
+
 TEST(DeclaredInstance, AConstructionLeavesOtherVariablesAlone) {
   SClass order(u"Order", 1);
   for (uint16_t nCode : {uint16_t(8), uint16_t(4133)}) {
