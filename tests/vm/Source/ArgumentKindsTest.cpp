@@ -43,7 +43,27 @@ SProcedureSpec Take(const fixture::CodeBytes& parameter) {
   return spec;
 }
 
-class ArgumentKindsTest : public CRaisedErrorsTest {};
+class ArgumentKindsTest : public CRaisedErrorsTest {
+ protected:
+  // Calls Take(p) with the argument the text pushes (the caller's local 0
+  // of the given type, when one is given): the call runs and answers 1, or
+  // raises nRaised.
+  void ExpectCall(const fixture::CodeBytes& parameter, const std::string& argument, int32_t nRaised,
+                  const CValueType* pLocal = nullptr) {
+    gRaised = SRaised{};
+    CProcedureProject project;
+    project.Add(Take(parameter));
+    ASSERT_TRUE(project.bBuild());
+    CInterpreterHarness run;
+    if (pLocal) run.AddTypedLocal(*pLocal);
+    project.Attach(run.context);
+    run.Load(CallText(argument, 1, kTake) + "OP_RETURN_VALUE\n", 600);
+    const bool bRan = run.bRun();
+    EXPECT_EQ(bRan, nRaised == 0) << gRaised.nCode;
+    if (bRan) EXPECT_EQ(run.result.Get<int32_t>(), 1);
+    else EXPECT_EQ(gRaised.nCode, nRaised);
+  }
+};
 
 TEST_F(ArgumentKindsTest, AnArgumentOfAKindTheParameterCannotTakeStopsTheCall) {
   struct SCase {
@@ -61,17 +81,7 @@ TEST_F(ArgumentKindsTest, AnArgumentOfAKindTheParameterCannotTakeStopsTheCall) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhat);
-    gRaised = SRaised{};
-    CProcedureProject project;
-    project.Add(Take(c.parameter));
-    ASSERT_TRUE(project.bBuild());
-    CInterpreterHarness run;
-    project.Attach(run.context);
-    run.Load(CallText(c.argument, 1, kTake) + "OP_RETURN_VALUE\n", 600);
-    const bool bRan = run.bRun();
-    EXPECT_EQ(bRan, c.nRaised == 0) << gRaised.nCode;
-    if (bRan) EXPECT_EQ(run.result.Get<int32_t>(), 1);
-    else EXPECT_EQ(gRaised.nCode, c.nRaised);
+    ExpectCall(c.parameter, c.argument, c.nRaised);
   }
 }
 
@@ -96,23 +106,12 @@ TEST_F(ArgumentKindsTest, AnArrayArgumentMustHaveTheDeclaredDimensions) {
     CClassTable classes;
     CProjectTypeContext types{classes};
   } const projectTypes;
+  CValueType given = composite::ArrayType(4130, {3});
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhat);
-    gRaised = SRaised{};
-    CProcedureProject project;
-    project.Add(Take(c.parameter));
-    ASSERT_TRUE(project.bBuild());
-    CInterpreterHarness run;
-    CValueType given = composite::ArrayType(4130, {3});
-    run.AddTypedLocal(given);
-    given.Release();
-    project.Attach(run.context);
-    run.Load(CallText("OP_PUSH_LOCAL 0\n", 1, kTake) + "OP_RETURN_VALUE\n", 600);
-    const bool bRan = run.bRun();
-    EXPECT_EQ(bRan, c.nRaised == 0) << gRaised.nCode;
-    if (bRan) EXPECT_EQ(run.result.Get<int32_t>(), 1);
-    else EXPECT_EQ(gRaised.nCode, c.nRaised);
+    ExpectCall(c.parameter, "OP_PUSH_LOCAL 0\n", c.nRaised, &given);
   }
+  given.Release();
 }
 
 }  // namespace
