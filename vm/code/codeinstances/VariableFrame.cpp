@@ -45,6 +45,9 @@ bool bArgumentFits(const SCodeVariable& declaration, const CStackEntry& argument
     }
     return true;
   }
+  // An enumeration or combination also takes a text that names its value:
+  // its assignment looks the name up and refuses what the set lacks.
+  if (declaration.nTypeCode == kTypeEnumeration || declaration.nTypeCode == kTypeCombination) return true;
   // Without the text-lookup option the check leaves the argument as it is.
   return bCheckArgumentType(declaration.type, const_cast<CStackEntry*>(&argument), kCheckCopyOtherElements,
                             &bByValue, pError);
