@@ -345,4 +345,37 @@ TEST_F(ClassRunTest, AClassVariableWhoseDeclarationNeverRunsIsNotDestructed) {
   EXPECT_EQ(output, "start\nend\n");
 }
 
+// A class parameter passed by reference is the caller's variable while
+// the call runs: the callee reads the caller's member, and no copy of the
+// instance is destroyed when the call ends; passed by value, the
+// parameter's own copy is destroyed then.
+TEST_F(ClassRunTest, AClassParameterPassedByReferenceIsNotDestroyedWithTheCall) {
+  for (const uint8_t nFlags : {uint8_t(0), uint8_t(1)}) {
+    SCOPED_TRACE(nFlags ? "by reference" : "by value");
+    fixture::ApplicationSpec spec;
+    spec.name = nFlags ? u"ClassByReference" : u"ClassByValue";
+    spec.classes.push_back(Account());
+    fixture::ProjectCodeSpec take;
+    take.codeId = 0x00010001;
+    take.text = Trace("in") + PrintName(0) + "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n";
+    fixture::CodeVariable parameter = Local(u"p", ClassType(37, u"CAccount"));
+    parameter.declarationFlags = nFlags;
+    take.locals = {parameter};
+    take.procedure = u"Take";
+    take.objectId = 0x7002;
+    take.parameters = 1;
+    spec.code.push_back(take);
+    fixture::ProjectCodeSpec main;
+    main.locals = {Local(u"a", ClassType(37, u"CAccount"))};
+    main.text = Construct(0) + SetName(0, "Ada") + "OP_PUSH_EMPTY\n" + (nFlags ? "OP_REF_LOCAL 0\n" : "OP_PUSH_LOCAL 0\n") +
+                "OP_PUSH_INT32 1\nOP_CALL_PROC_UNRESOLVED d:" + std::to_string(0x7002) + " d:0 d:65537 d:2\nOP_POP\n" +
+                Trace("after") + "OP_PUSH_INT32 " + std::to_string(kEndValue) + "\nOP_RETURN_VALUE\n";
+    spec.code.push_back(main);
+    std::string output;
+    EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
+    EXPECT_EQ(output, nFlags ? "constructed\nin\nAda\nafter\ndestroyed\n"
+                             : "constructed\nin\nAda\ndestroyed\nafter\ndestroyed\n");
+  }
+}
+
 }  // namespace

@@ -56,6 +56,10 @@ void MarkConstructed(CVariable& variable) noexcept {
   if (bHeldByValue(variable)) variable.m_nFlags |= kVarConstructed;
 }
 
+void MarkStandIn(CVariable& variable) noexcept {
+  if (bHeldByValue(variable)) variable.m_nFlags &= ~kVarConstructed;
+}
+
 void LetDeclaredInstanceGo(CVariable& variable) noexcept {
   if (!bHeldByValue(variable)) return;
   if (!(variable.m_nFlags & kVarConstructed))

@@ -29,6 +29,11 @@ bool bReadyForConstruction(CVariable& variable, CExecContext* pContext, CXError*
 // instance made or held elsewhere that the variable now shares.
 void MarkConstructed(CVariable& variable) noexcept;
 
+// The instance a class variable held by value holds stands in for another
+// variable (the copy bound for a parameter passed by reference, whose
+// caller's variable the call uses): it goes without its destructor.
+void MarkStandIn(CVariable& variable) noexcept;
+
 // Called before a class variable held by value lets its instance go: an
 // instance that was never constructed goes without its destructor (its
 // members are freed all the same). The variable is no longer constructed.
