@@ -11,6 +11,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "tests/vm/types/catalog/NamedSetValue.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/codeinstances/VariableFrame.h"
@@ -109,26 +110,13 @@ TEST_F(VariableFrameDefaults, AClassParameterHeldByValueGetsOneCopyOfItsArgument
 
 namespace {
 
-class CNamedValue final : public IValueSetValue {
- public:
-  explicit CNamedValue(const char16_t* name) : m_name(name) {}
-  int32_t nSort(IValueSetSorter& sorter) noexcept override {
-    sorter.Add(this, true);
-    return 1;
-  }
-  std::u16string_view Name() const noexcept override { return m_name; }
-
- private:
-  std::u16string m_name;
-};
-
 // A text given to an enumeration or combination parameter names its value,
 // as it does when assigned; a name the set does not have is refused.
 TEST_F(VariableFrameDefaults, ATextNamesTheValueOfAnEnumerationParameter) {
   InstallValueSetServices();
   for (const auto kind : {CValueSet::EKind::kEnumeration, CValueSet::EKind::kCombination}) {
     auto* set = new CValueSet(kind, u"Set");
-    for (const char16_t* name : {u"Red", u"Green"}) ASSERT_TRUE(set->bAddValue(new CNamedValue(name)));
+    for (const char16_t* name : {u"Red", u"Green"}) ASSERT_TRUE(set->bAddValue(new CNamedSetValue(name)));
     const uint16_t nCode = kind == CValueSet::EKind::kEnumeration ? kVtEnumeration : kVtCombination;
     const CValueType type(nCode, uint32_t(reinterpret_cast<uintptr_t>(set)));
     SCodeVariable declaration;
