@@ -10,6 +10,7 @@
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -57,13 +58,16 @@ bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, 
 }
 
 // Makes the caller's variables the locals of the parameters they are
-// passed by reference to.
+// passed by reference to; the copies bound for them only stand in.
 void BindReferenceParameters(CRunningCode& code, const CCodeModule& module, uint32_t n,
                              CStackEntry* pCountSlot) noexcept {
   const std::vector<SCodeVariable>& locals = module.Locals();
-  for (uint32_t i = 0; i < locals.size() && i < code.nLocalCount(); ++i)
-    if (CStackEntry* pArgument = pReferenceArgument(locals[i], n, pCountSlot))
-      code.SetLocal(i, static_cast<CVariable*>(pArgument->pPointer()));
+  for (uint32_t i = 0; i < locals.size() && i < code.nLocalCount(); ++i) {
+    CStackEntry* pArgument = pReferenceArgument(locals[i], n, pCountSlot);
+    if (!pArgument) continue;
+    if (CVariable* pCopy = code.pLocal(i)) MarkStandIn(*pCopy);
+    code.SetLocal(i, static_cast<CVariable*>(pArgument->pPointer()));
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "vm/types/instances/InstanceCopy.h"
 #include "vm/types/instances/InstanceLock.h"
 #include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -157,6 +158,8 @@ int nNewInstanceInto(CExecContext* p, CVariable* pVariable, uint32_t nIndex, uin
   CInstance* pInstance = pNewInstance(p, pClass, nIndex, nArgCount);
   if (!pInstance) return p->RaiseError(&p->m_clError);
   CObjectSlot(pStorage).bAssignUnchecked(pInstance, &pClass->MemberTable(), p);
+  // A class variable held by value now holds a constructed instance.
+  MarkConstructed(*pVariable);
   CInstance::Release(pInstance, 0, nullptr, p);
   return 1;
 }

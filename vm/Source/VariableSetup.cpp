@@ -28,5 +28,6 @@ int CallMethodOnVariable(CExecContext* p, CVariable* pVariable, int32_t nMethod)
   const bool bDone = pVariable && pVariable->bToCurrentObject(&holder, p, &p->m_clError) &&
                      p->CallMethodByNumber(&holder, kOwnClass, nMethod);
   if (!bDone) p->RaiseError(&p->m_clError);
+  else if (pVariable) MarkConstructed(*pVariable);
   return ReleaseObjectHolder(holder, p);
 }

@@ -14,6 +14,8 @@ int InitVariableFromStack(CExecContext* pContext, CVariable* pVariable) noexcept
 
 // Runs method nMethod (-1: the constructor chosen by the arguments) of the
 // class instance the variable holds, with the arguments the code pushed.
-// No variable, no object or a failed call is raised. Answers the answer of
+// No variable, no object or a failed call is raised; a call that succeeds
+// marks a class variable held by value as constructed (the construction
+// instructions run its constructor this way). Answers the answer of
 // the release of the object taken for the call.
 int CallMethodOnVariable(CExecContext* pContext, CVariable* pVariable, int32_t nMethod) noexcept;

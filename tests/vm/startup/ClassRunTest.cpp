@@ -241,13 +241,13 @@ TEST_F(ClassRunTest, TheProgramReachesAMemberAStaticAndAGlobal) {
 }
 
 // Code that sets the text member of local i, and code that prints it.
-std::string SetName(int i, const std::string& name) {
+std::string SetName(int i, const std::string& name, const std::string& member = "m_sName") {
   return "OP_PUSH_TEXT t:\"" + name + "\" d:0\nOP_LOCAL_TO_CURRENT_OBJECT " + std::to_string(i) +
-         "\nOP_MEMBER_BY_NAME_64 t:\"m_sName\" d:0\nOP_ASSIGN_REF\n";
+         "\nOP_MEMBER_BY_NAME_64 t:\"" + member + "\" d:0\nOP_ASSIGN_REF\n";
 }
-std::string PrintName(int i) {
-  return "OP_PUSH_EMPTY\nOP_LOCAL_TO_CURRENT_OBJECT " + std::to_string(i) +
-         "\nOP_MEMBER_BY_NAME_64 t:\"m_sName\" d:0\nOP_DEREF\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 169 0 0 0\n";
+std::string PrintName(int i, const std::string& member = "m_sName") {
+  return "OP_PUSH_EMPTY\nOP_LOCAL_TO_CURRENT_OBJECT " + std::to_string(i) + "\nOP_MEMBER_BY_NAME_64 t:\"" + member +
+         "\" d:0\nOP_DEREF\nOP_PUSH_INT32 1\nOP_CALL_FUNCTION 0 169 0 0 0\n";
 }
 // The declaration instruction that runs the constructor of local i, with
 // no arguments.
@@ -260,10 +260,11 @@ std::string Construct(int i) { return "OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_VARIAB
 // constructor and keeps the name it was given, the assignment copies the
 // members, the release destroys the copy at once and the two others are
 // destroyed at the end.
-std::string CopiesOfDeclaredInstances() {
-  return Trace("start") + Construct(0) + Construct(1) + SetName(0, "Ada") + SetName(1, "Bob") +
-         "OP_PUSH_LOCAL 0\nOP_INIT_VAR 2\n" + Trace("copied") + SetName(0, "Eve") + PrintName(2) + PrintName(1) +
-         "OP_PUSH_LOCAL 0\nOP_STORE_LOCAL 1\n" + Trace("assigned") + PrintName(1) + PrintName(2) +
+std::string CopiesOfDeclaredInstances(const std::string& member = "m_sName") {
+  return Trace("start") + Construct(0) + Construct(1) + SetName(0, "Ada", member) + SetName(1, "Bob", member) +
+         "OP_PUSH_LOCAL 0\nOP_INIT_VAR 2\n" + Trace("copied") + SetName(0, "Eve", member) + PrintName(2, member) +
+         PrintName(1, member) + "OP_PUSH_LOCAL 0\nOP_STORE_LOCAL 1\n" + Trace("assigned") + PrintName(1, member) +
+         PrintName(2, member) +
          "OP_RELEASE_LOCAL 2\n" + Trace("released") + "OP_PUSH_INT32 " +
          std::to_string(kEndValue) + "\nOP_RETURN_VALUE\n";
 }
@@ -299,6 +300,82 @@ TEST_F(ClassRunTest, AClassVariableDeclaredInALoopIsDestroyedBeforeEachNewConstr
   std::string output;
   EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
   EXPECT_EQ(output, "start\nconstructed\npass\ndestroyed\nconstructed\npass\nend\ndestroyed\n");
+}
+
+// The same copies and assignment of a class whose members and statics are
+// of codes 16, 36, 61, 113, 4130 and 4132: the text member keeps the values
+// given, every member of the copies is released with them and the statics
+// with the project (the program's leak check passes).
+TEST_F(ClassRunTest, DeclaredInstancesWithCompositeMembersAreCopiedAndAssigned) {
+  fixture::ApplicationSpec spec;
+  spec.name = u"ClassCompositeValues";
+  fixture::ApplicationClassSpec account = Account();
+  account.block.variables.clear();
+  AddCompositeMembers(account.block);
+  spec.classes.push_back(account);
+  fixture::ProjectCodeSpec main;
+  main.locals = {Local(u"a", ClassType(37, u"CAccount")), Local(u"b", ClassType(37, u"CAccount")),
+                 Local(u"c", ClassType(37, u"CAccount"))};
+  main.text = CopiesOfDeclaredInstances("m_Name");
+  spec.code.push_back(main);
+  std::string output;
+  EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
+  EXPECT_EQ(output, "start\nconstructed\nconstructed\ncopied\nAda\nBob\nassigned\nEve\nAda\n"
+                    "destroyed\nreleased\ndestroyed\ndestroyed\n");
+}
+
+// A class variable held by value whose declaration never runs (its loop
+// makes no pass) is never constructed: its instance goes at the end
+// without the destructor, and nothing leaks.
+TEST_F(ClassRunTest, AClassVariableWhoseDeclarationNeverRunsIsNotDestructed) {
+  fixture::ApplicationSpec spec;
+  spec.name = u"ClassNoPass";
+  fixture::ApplicationClassSpec account = Account();
+  account.block.variables.clear();
+  AddCompositeMembers(account.block);
+  spec.classes.push_back(account);
+  fixture::ProjectCodeSpec main;
+  main.locals = {Local(u"a", ClassType(37, u"CAccount")), Local(u"i", {8, 0})};
+  main.text = Trace("start") + "OP_PUSH_LOCAL_INT32 1\nOP_PUSH_INT32 0\nOP_LT_INT_JUMP_IF_FALSE j:@done\n" +
+              Construct(0) + Trace("pass") + "done:\n" + Trace("end") + "OP_PUSH_INT32 " +
+              std::to_string(kEndValue) + "\nOP_RETURN_VALUE\n";
+  spec.code.push_back(main);
+  std::string output;
+  EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
+  EXPECT_EQ(output, "start\nend\n");
+}
+
+// A class parameter passed by reference is the caller's variable while
+// the call runs: the callee reads the caller's member, and no copy of the
+// instance is destroyed when the call ends; passed by value, the
+// parameter's own copy is destroyed then.
+TEST_F(ClassRunTest, AClassParameterPassedByReferenceIsNotDestroyedWithTheCall) {
+  for (const uint8_t nFlags : {uint8_t(0), uint8_t(1)}) {
+    SCOPED_TRACE(nFlags ? "by reference" : "by value");
+    fixture::ApplicationSpec spec;
+    spec.name = nFlags ? u"ClassByReference" : u"ClassByValue";
+    spec.classes.push_back(Account());
+    fixture::ProjectCodeSpec take;
+    take.codeId = 0x00010001;
+    take.text = Trace("in") + PrintName(0) + "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n";
+    fixture::CodeVariable parameter = Local(u"p", ClassType(37, u"CAccount"));
+    parameter.declarationFlags = nFlags;
+    take.locals = {parameter};
+    take.procedure = u"Take";
+    take.objectId = 0x7002;
+    take.parameters = 1;
+    spec.code.push_back(take);
+    fixture::ProjectCodeSpec main;
+    main.locals = {Local(u"a", ClassType(37, u"CAccount"))};
+    main.text = Construct(0) + SetName(0, "Ada") + "OP_PUSH_EMPTY\n" + (nFlags ? "OP_REF_LOCAL 0\n" : "OP_PUSH_LOCAL 0\n") +
+                "OP_PUSH_INT32 1\nOP_CALL_PROC_UNRESOLVED d:" + std::to_string(0x7002) + " d:0 d:65537 d:2\nOP_POP\n" +
+                Trace("after") + "OP_PUSH_INT32 " + std::to_string(kEndValue) + "\nOP_RETURN_VALUE\n";
+    spec.code.push_back(main);
+    std::string output;
+    EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
+    EXPECT_EQ(output, nFlags ? "constructed\nin\nAda\nafter\ndestroyed\n"
+                             : "constructed\nin\nAda\ndestroyed\nafter\ndestroyed\n");
+  }
 }
 
 }  // namespace

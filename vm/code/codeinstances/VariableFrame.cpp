@@ -8,6 +8,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/dictionary/FoldedName.h"
+#include "vm/types/frames/ProcFrame.h"
 #include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -16,6 +17,41 @@ namespace {
 // Every storage block is at least one stack value wide, so the value
 // operations of any type find room for their data.
 constexpr uint32_t kMinStorage = 32;
+// Option of the argument check: an array of other element types is taken
+// by value.
+constexpr uint32_t kCheckCopyOtherElements = 0x100;
+
+// Null, a caller's variable or several values: the variable's own
+// assignment rules and the type of the first value decide.
+bool bCheckedAsValue(const CStackEntry& argument) noexcept {
+  const uint16_t nCode = argument.nCode();
+  return !argument.bIsNull() && nCode != kSlotVariable && nCode != kSlotVariableRef && nCode != kSlotMultipleValues;
+}
+
+// Checks a value given to a declared variable: a typed one must accept its
+// kind. An untyped one (50) takes the type the value calls for when that
+// is not the value's own (*pType, to be released by the caller); a value
+// of its own type is left to the variable's adoption of types. False with
+// the error set.
+bool bArgumentFits(const SCodeVariable& declaration, const CStackEntry& argument, CValueType* pType,
+                   CXError* pError) noexcept {
+  if (!bCheckedAsValue(argument)) return true;
+  bool bByValue = !(declaration.nDeclarationFlags & 3);
+  if (declaration.nTypeCode == kTypeCountedObject) {
+    if (!bValueCopyType(argument, bByValue, pType, pError)) return false;
+    if (pType->nCode() == argument.nKind()) {
+      pType->Release();
+      pType->SetCode(0);
+    }
+    return true;
+  }
+  // An enumeration or combination also takes a text that names its value:
+  // its assignment looks the name up and refuses what the set lacks.
+  if (declaration.nTypeCode == kTypeEnumeration || declaration.nTypeCode == kTypeCombination) return true;
+  // Without the text-lookup option the check leaves the argument as it is.
+  return bCheckArgumentType(declaration.type, const_cast<CStackEntry*>(&argument), kCheckCopyOtherElements,
+                            &bByValue, pError);
+}
 }  // namespace
 
 bool CVariableFrame::bReserve(uint32_t nCount) noexcept {
@@ -51,8 +87,14 @@ bool CVariableFrame::bAdd(const char16_t* pszName, const CValueType& type, uint3
 
 bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* pArgument, CExecContext* pContext,
                            CXError* pError) noexcept {
-  if (!bAdd(declaration.pszName, declaration.type, declaration.nStorageSize, pArgument, pContext, pError))
-    return false;
+  CValueType given;
+  if (pArgument && !bArgumentFits(declaration, *pArgument, &given, pError)) return false;
+  // An untyped parameter may take the type its argument calls for.
+  const CValueType& type = given.nCode() != 0 ? given : declaration.type;
+  const bool bAdded = bAdd(declaration.pszName, type, std::max(declaration.nStorageSize, type.nStorageSize()),
+                           pArgument, pContext, pError);
+  given.Release();
+  if (!bAdded) return false;
   SSlot& slot = m_slots.back();
   if (declaration.nDeclarationFlags & 3) slot.pReferenced = pArgument ? pArgument->pValue() : slot.storage.get();
   return true;

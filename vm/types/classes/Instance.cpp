@@ -113,7 +113,8 @@ int32_t CInstance::Destroy(CInstance* instance, CExecContext* given) noexcept {
   instance->m_nFlags |= kInstanceDestroying;
   if (CInstanceExtensions* extensions = instance->pExtensions()) extensions->BeforeDestruction();
   IInstanceProcedures* runner = pInstanceProcedures();
-  const int32_t result = runner ? runner->nDestruct(instance, context) : 1;
+  const bool bDestructor = runner && !(instance->m_nFlags & kInstanceNeverConstructed);
+  const int32_t result = bDestructor ? runner->nDestruct(instance, context) : 1;
   if (CClassDescription* description = instance->m_pDescription) {
     COwnerHolder holder(instance);
     description->FreeMembers(instance->pDataBase() + description->nDataDisplacement(), context, &holder);

@@ -24,6 +24,7 @@ enum : uint32_t {
   kInstancePlaceholder = 0x4,
   kInstanceFromPool = 0x8,      // the block came from the instance free list
   kInstanceFromItemPool = 0x10,  // ... from the record-item instance free list
+  kInstanceNeverConstructed = 0x20,  // destroying it frees the members without the destructor
 };
 
 // Flags of CInstance::Release (the object-slot flags are handed down).
@@ -95,6 +96,8 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
   static int32_t Destroy(CInstance* pInstance, CExecContext* pContext) noexcept;
 
   void ReleaseStorage() noexcept;  // drops one storage count; frees at 0
+  // Its constructor never ran: its destruction skips the destructor.
+  void MarkNeverConstructed() noexcept { m_nFlags |= kInstanceNeverConstructed; }
 
   void* pSelf() noexcept override { return this; }
   void AddRef() noexcept override;  // one storage and one object count

@@ -113,6 +113,8 @@ ECheck CheckArgument(const CValueType& type, CStackEntry* pArgument, uint32_t nO
       return ECheck::kReported;
     case kTypeFont: case kSlotVariableRef:
       return Check(nA == nT);
+    case kCodeNativeObjectRef:
+      return Check(nA == kCodeNativeObject || nA == kCodeNativeObjectRef);
     case kVtAutomationVariant:
       return Check(nA == kVtAutomation);
     case kVtNamedObjectVariant:

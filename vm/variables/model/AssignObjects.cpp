@@ -28,6 +28,7 @@
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/variables/storage/StructInstance.h"
 #include "vm/variables/model/AssignmentRules.h"
+#include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -65,16 +66,13 @@ T* pHeldAt(const CVariable& v) noexcept {
   return LoadStorage<T*>(v.m_pStorage);
 }
 
-}  // namespace
-
 // The storage of 37 is an object slot whose instance takes the value: an
 // instance of a compatible class is copied in, a list fills the members;
 // with the copy option (set for any other value) the class's conversion
 // has the last word.
-bool bAssignClassInstance(const SAssignment& a) noexcept {
+bool bCopyIntoHeldInstance(const SAssignment& a) noexcept {
   CVariable& v = a.variable;
   CObjectSlot slot(v.m_pStorage);
-  if (bIsNullSource(a.source)) return slot.bAssign(pDeclaredClass(v), nullptr, nullptr, a.pContext, a.pError);
   CInstance* pHeld = slot.pInstance();
   if (CInstance::nCheckValid(pHeld, 0, ClassNameOf(v), a.pError) != kInstanceUsable) return false;
   uint32_t nOptions = a.nOptions;
@@ -101,6 +99,20 @@ bool bAssignClassInstance(const SAssignment& a) noexcept {
   return false;
 }
 
+}  // namespace
+
+// Null empties the slot; a value taken makes the instance a constructed one.
+bool bAssignClassInstance(const SAssignment& a) noexcept {
+  CVariable& v = a.variable;
+  if (bIsNullSource(a.source)) {
+    LetDeclaredInstanceGo(v);
+    return CObjectSlot(v.m_pStorage).bAssign(pDeclaredClass(v), nullptr, nullptr, a.pContext, a.pError);
+  }
+  if (!bCopyIntoHeldInstance(a)) return false;
+  MarkConstructed(v);
+  return true;
+}
+
 // 4133 (checked against the declared class) and 16421 (any class) store the
 // source's instance in the slot.
 bool bAssignObjectSlot(const SAssignment& a, bool bChecked) noexcept {
@@ -112,17 +124,23 @@ bool bAssignObjectSlot(const SAssignment& a, bool bChecked) noexcept {
     if (LowType(a.source.nKind()) != kVtClassInstance) return bRefuse(a.pError, kErrInstanceNotAssignable, ClassNameOf(v));
     pSource = pEntryInstance(a.source, &pNode);
   }
-  if (!bChecked) return slot.bAssignUnchecked(pSource, pNode, a.pContext);
-  return slot.bAssign(pDeclaredClass(v), pNode, pSource, a.pContext, a.pError);
+  const bool bDone = bChecked ? slot.bAssign(pDeclaredClass(v), pNode, pSource, a.pContext, a.pError)
+                              : slot.bAssignUnchecked(pSource, pNode, a.pContext);
+  // A class variable held by value that shares another's instance lets it
+  // go with its destructor.
+  if (bDone && pSource) MarkConstructed(v);
+  return bDone;
 }
 
 // 4132 holds a counted structure: a structure of the same class gives the
-// variable a structure of its own with the same members; null clears.
+// variable a structure of its own with the same members; null, or a 4132
+// value that holds no structure (read from an empty one), clears.
 bool bAssignStructureReference(const SAssignment& a) noexcept {
   CVariable& v = a.variable;
   const uint16_t nCode = a.source.nKind();
   CStructInstance* pNew = nullptr;
-  if (!bIsNullSource(a.source)) {
+  const bool bNoStructure = nCode == kVtDynamicStructure && !a.source.pPointer();
+  if (!bIsNullSource(a.source) && !bNoStructure) {
     auto* pClass = static_cast<CMemberScope*>(v.m_type.pDescription());
     if (!bSameDescriptionName(a.source.m_type.pDescription(), pClass))
       return bRefuse(a.pError, kErrStructureNotAssignable, ClassNameOf(v));

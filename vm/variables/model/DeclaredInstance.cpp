@@ -2,6 +2,7 @@
 
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/Variable.h"
@@ -48,8 +49,22 @@ bool bReadyForConstruction(CVariable& variable, CExecContext* pContext, CXError*
     if (variable.bInitVariable(0, nullptr, pError) == 0 || !bGiveDeclaredInstance(variable, pContext, pError))
       return false;
   }
-  variable.m_nFlags |= kVarConstructed;
   return true;
+}
+
+void MarkConstructed(CVariable& variable) noexcept {
+  if (bHeldByValue(variable)) variable.m_nFlags |= kVarConstructed;
+}
+
+void MarkStandIn(CVariable& variable) noexcept {
+  if (bHeldByValue(variable)) variable.m_nFlags &= ~kVarConstructed;
+}
+
+void LetDeclaredInstanceGo(CVariable& variable) noexcept {
+  if (!bHeldByValue(variable)) return;
+  if (!(variable.m_nFlags & kVarConstructed))
+    if (CInstance* pInstance = CObjectSlot(variable.m_pStorage).pInstance()) pInstance->MarkNeverConstructed();
+  variable.m_nFlags &= ~kVarConstructed;
 }
 
 bool bInitVariableFromValues(CVariable& variable, const CStackEntry* pFirst, uint32_t n, CExecContext* pContext,

@@ -20,10 +20,24 @@ bool bGiveDeclaredInstance(CVariable& variable, CExecContext* pContext, CXError*
 // Makes a prepared variable ready for its constructor to run. A class
 // variable held by value whose instance was constructed already (its
 // declaration runs again, as in a loop) first gives that instance up, its
-// destructor running, and gets a new one; the instance it holds is then
-// marked as constructed. Other variables are left alone. False with the
-// error set when the new instance cannot be made.
+// destructor running, and gets a new one. Other variables are left alone.
+// False with the error set when the new instance cannot be made.
 bool bReadyForConstruction(CVariable& variable, CExecContext* pContext, CXError* pError) noexcept;
+
+// The instance a class variable held by value holds was constructed, by
+// its constructor, by taking the value of a constructed one, or it is an
+// instance made or held elsewhere that the variable now shares.
+void MarkConstructed(CVariable& variable) noexcept;
+
+// The instance a class variable held by value holds stands in for another
+// variable (the copy bound for a parameter passed by reference, whose
+// caller's variable the call uses): it goes without its destructor.
+void MarkStandIn(CVariable& variable) noexcept;
+
+// Called before a class variable held by value lets its instance go: an
+// instance that was never constructed goes without its destructor (its
+// members are freed all the same). The variable is no longer constructed.
+void LetDeclaredInstanceGo(CVariable& variable) noexcept;
 
 // Initialises an array (34, 4130) or structure (36, 4132) variable from the
 // n values at pFirst, in order: arrays take them as elements, structures as

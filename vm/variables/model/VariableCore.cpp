@@ -11,6 +11,7 @@
 #include "vm/types/classes/AutomationHandles.h"
 #include "vm/variables/storage/StorageOperations.h"
 #include "vm/variables/storage/StorageValues.h"
+#include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -176,6 +177,7 @@ void CVariable::FreeVariableStorage(CExecContext* pContext) noexcept {
   }
   if (!(m_nFlags & (kVarStorageFreed | kVarNotOwned))) {
     m_nFlags |= kVarStorageFreed;
+    LetDeclaredInstanceGo(*this);
     FreeStorageRun(m_pStorage, m_type, 1, pContext);
   }
   if (m_nFlags & kVarAdoptedType) {
@@ -183,7 +185,7 @@ void CVariable::FreeVariableStorage(CExecContext* pContext) noexcept {
     m_type.SetCode(kTypeCountedObject);
     m_nFlags &= ~kVarAdoptedType;
   }
-  m_nFlags &= ~(kVarStorageReady | kVarDefined);
+  m_nFlags &= ~(kVarStorageReady | kVarDefined | kVarConstructed);
 }
 
 void CVariable::GetFullName(std::u16string* pOut) noexcept {

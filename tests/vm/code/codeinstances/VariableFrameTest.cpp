@@ -1,21 +1,28 @@
 // The declared variables a frame binds without an argument start at their
 // type's default: dates and times at the clock's date and time, class
-// variables held by value with an instance of their own.
+// variables held by value with an instance of their own. Bound from an
+// argument, a class parameter held by value gets a copy and an enumeration
+// or combination takes the text that names its value.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "tests/vm/types/catalog/NamedSetValue.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/codeinstances/VariableFrame.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/types/catalog/ValueSets.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/variables/serialization/ValueSetNames.h"
+#include "vm/variables/serialization/ValueSetServices.h"
 #include "vm/variables/storage/StorageValues.h"
 
 namespace {
@@ -97,6 +104,46 @@ TEST_F(VariableFrameDefaults, AClassParameterHeldByValueGetsOneCopyOfItsArgument
   EXPECT_EQ(order.p->m_nLiveInstances.load(), 2) << "one instance for the parameter, none more";
   frame.Release(nullptr);
   EXPECT_EQ(order.p->m_nLiveInstances.load(), 1) << "the argument's instance is left to its owner";
+}
+
+}  // namespace
+
+namespace {
+
+// A text given to an enumeration or combination parameter names its value,
+// as it does when assigned; a name the set does not have is refused.
+TEST_F(VariableFrameDefaults, ATextNamesTheValueOfAnEnumerationParameter) {
+  InstallValueSetServices();
+  for (const auto kind : {CValueSet::EKind::kEnumeration, CValueSet::EKind::kCombination}) {
+    auto* set = new CValueSet(kind, u"Set");
+    for (const char16_t* name : {u"Red", u"Green"}) ASSERT_TRUE(set->bAddValue(new CNamedSetValue(name)));
+    const uint16_t nCode = kind == CValueSet::EKind::kEnumeration ? kVtEnumeration : kVtCombination;
+    const CValueType type(nCode, uint32_t(reinterpret_cast<uintptr_t>(set)));
+    SCodeVariable declaration;
+    declaration.pszName = u"v";
+    declaration.type = type;
+    declaration.nTypeCode = nCode;
+    declaration.nStorageSize = type.nStorageSize();
+    for (const char16_t* name : {u"Green", u"Blue"}) {
+      const bool bKnown = name[0] == u'G';
+      SCOPED_TRACE(bKnown ? "a name of the set" : "a name it does not have");
+      composite::SEntry argument;
+      CRefString text;
+      text.nAssignWideZ(name);
+      argument.e.SetString(text);
+      error.Reset();
+      EXPECT_EQ(frame.bBind(declaration, &argument.e, nullptr, &error), bKnown) << error.nCode;
+      if (bKnown) {
+        std::vector<std::u16string> names;
+        ASSERT_TRUE(pValueSetServices()->bValueNames(static_cast<uint8_t*>(frame.pAt(frame.nCount() - 1)->m_pStorage),
+                                                     type, &names));
+        EXPECT_EQ(names, std::vector<std::u16string>{u"Green"});
+      }
+    }
+    frame.Release(nullptr);
+    set->Release();
+  }
+  SetValueSetServices(nullptr);
 }
 
 }  // namespace

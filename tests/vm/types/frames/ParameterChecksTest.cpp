@@ -129,6 +129,28 @@ TEST(ArgumentCheck, ClassesByIdentityReferencesByDerivation) {
   Free({derived, base, other});
 }
 
+// A reference type takes the object it refers to as well as another
+// reference: a native object (32) for 4128, an automation object (72) for
+// 4168, a named object (137) for 4233; other kinds are refused.
+TEST(ArgumentCheck, ReferenceTypesTakeTheObjectsTheyReferTo) {
+  struct {
+    uint16_t nDeclared;
+    uint16_t nGiven;
+    bool bPasses;
+  } const rows[] = {{4128, 32, true},  {4128, 4128, true},  {4128, 16, false}, {4128, 72, false},
+                    {4168, 72, true},  {4168, 32, false},   {4233, 137, true}, {4233, 32, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.nDeclared) + " <- " + std::to_string(row.nGiven));
+    CStackEntry argument;
+    void* pNone = nullptr;
+    argument.SetRaw(row.nGiven, &pNone, sizeof pNone, 0);
+    bool bByValue = true;
+    CXError error;
+    EXPECT_EQ(bCheckArgumentType(CValueType(row.nDeclared, 0), &argument, 0x100, &bByValue, &error), row.bPasses);
+    EXPECT_EQ(error.bIsError(), !row.bPasses);
+  }
+}
+
 TEST(ValueCopyType, UntypedParametersTakeTheReferenceFormsOfObjects) {
   struct {
     uint16_t nGiven;

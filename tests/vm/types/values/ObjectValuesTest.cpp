@@ -10,6 +10,7 @@
 
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
+#include "tests/vm/types/catalog/NamedSetValue.h"
 #include "vm/types/catalog/ValueSets.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/types/values/ValueExports.h"
@@ -17,24 +18,11 @@
 
 namespace {
 
-class CNamedValue final : public IValueSetValue {
- public:
-  explicit CNamedValue(std::u16string name) : m_name(std::move(name)) {}
-  int32_t nSort(IValueSetSorter& sorter) noexcept override {
-    sorter.Add(this, true);
-    return 1;
-  }
-  std::u16string_view Name() const noexcept override { return m_name; }
-
- private:
-  std::u16string m_name;
-};
-
 // A set of the colours Red, Green and Blue.
 class ValueSetObjects : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char16_t* name : {u"Red", u"Green", u"Blue"}) ASSERT_TRUE(set->bAddValue(new CNamedValue(name)));
+    for (const char16_t* name : {u"Red", u"Green", u"Blue"}) ASSERT_TRUE(set->bAddValue(new CNamedSetValue(name)));
     ASSERT_TRUE(set->bFlatten());
   }
   void TearDown() override {

@@ -2,9 +2,13 @@
 // of their own class; arrays and structures are initialised from values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
+#include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/model/DeclaredInstance.h"
@@ -57,6 +61,7 @@ TEST(DeclaredInstance, ASecondConstructionStartsFromANewInstance) {
     Member(pHeldInstance(v), 0) = 7;
     ASSERT_TRUE(bReadyForConstruction(*v.p, nullptr, &v.error));
     EXPECT_EQ(Member(pHeldInstance(v), 0), 7) << "the first construction keeps the declared instance";
+    MarkConstructed(*v.p);  // its constructor ran
     ASSERT_TRUE(bReadyForConstruction(*v.p, nullptr, &v.error));
     ASSERT_NE(pHeldInstance(v), nullptr);
     EXPECT_EQ(Member(pHeldInstance(v), 0), 0) << "a new instance";
@@ -71,6 +76,115 @@ TEST(DeclaredInstance, ASecondConstructionStartsFromANewInstance) {
     EXPECT_EQ(Member(pHeldInstance(v), 0), 5) << "an instance made after a release is constructed in place";
     EXPECT_EQ(order.p->m_nLiveInstances.load(), 1);
   }
+  EXPECT_EQ(order.p->m_nLiveInstances.load(), 0);
+}
+
+// Records the instances whose destructor runs.
+class CDestructorLog final : public IInstanceProcedures {
+ public:
+  CDestructorLog() : m_pSaved(pInstanceProcedures()) { SetInstanceProcedures(this); }
+  ~CDestructorLog() { SetInstanceProcedures(m_pSaved); }
+  bool bConstruct(CInstance*, CExecContext*, CXError*) noexcept override { return true; }
+  bool bReset(CInstance*, uint32_t, CExecContext*, CXError*) noexcept override { return false; }
+  int32_t nDestruct(CInstance* pInstance, CExecContext*) noexcept override {
+    destructed.push_back(pInstance);
+    return 1;
+  }
+  bool bDestructed(CInstance* p) const { return std::find(destructed.begin(), destructed.end(), p) != destructed.end(); }
+  std::vector<CInstance*> destructed;
+
+ private:
+  IInstanceProcedures* m_pSaved;
+};
+
+// The destructor of the instance a class variable held by value lets go
+// runs only when that instance was constructed: by its constructor (the
+// construction succeeded) or by taking a constructed one's value.
+TEST(DeclaredInstance, OnlyAConstructedInstanceGoesWithItsDestructor) {
+  SClass order(u"Order", 1);
+  enum EStep { kConstructionStarted, kConstructed, kValueTaken, kEmptied };
+  struct SCase {
+    const char* pszWhat;
+    std::vector<EStep> steps;
+    bool bDestructor;  // for the instance held at the end
+  } const cases[] = {
+      {"declared only", {}, false},
+      {"a construction that failed", {kConstructionStarted}, false},
+      {"constructed", {kConstructionStarted, kConstructed}, true},
+      {"given a constructed one's value", {kValueTaken}, true},
+      {"constructed, emptied and declared again", {kConstructionStarted, kConstructed, kEmptied}, false},
+      {"emptied, then given a value", {kEmptied, kValueTaken}, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CDestructorLog log;
+    CInstance* pHeld = nullptr;
+    CInstance* pEmptied = nullptr;
+    bool bEmptiedConstructed = false;
+    {
+      SVariable v(order.Type(37));
+      ASSERT_TRUE(bGiveDeclaredInstance(*v.p, nullptr, &v.error));
+      for (EStep step : c.steps) {
+        switch (step) {
+          case kConstructionStarted:
+            ASSERT_TRUE(bReadyForConstruction(*v.p, nullptr, &v.error));
+            break;
+          case kConstructed:
+            MarkConstructed(*v.p);
+            break;
+          case kValueTaken: {
+            SEntry source;
+            CInstance* pSource = CInstance::pCreate(order.p, nullptr, u"s", nullptr);
+            SetInstanceEntry(&source.e, pSource, nullptr);
+            CInstance::Release(pSource, 0, nullptr, nullptr);
+            ASSERT_TRUE(v.bSet(source)) << v.error.nCode;
+            break;
+          }
+          case kEmptied: {
+            bEmptiedConstructed = (v.p->nGetFlags() & kVarConstructed) != 0;
+            pEmptied = pHeldInstance(v);
+            SEntry null;
+            null.e.SetNullInt32();
+            ASSERT_TRUE(v.bSet(null)) << v.error.nCode;
+            EXPECT_EQ(pHeldInstance(v), nullptr);
+            EXPECT_EQ(log.bDestructed(pEmptied), bEmptiedConstructed) << "Null lets the instance go";
+            EXPECT_EQ(v.p->nGetFlags() & kVarConstructed, 0u);
+            log.destructed.clear();  // its block may serve the next instance
+            ASSERT_TRUE(bGiveDeclaredInstance(*v.p, nullptr, &v.error));
+            break;
+          }
+        }
+      }
+      pHeld = pHeldInstance(v);
+      ASSERT_NE(pHeld, nullptr);
+      EXPECT_EQ(log.bDestructed(pHeld), false);
+      v.p->FreeVariableStorage();
+      EXPECT_EQ(v.p->nGetFlags() & kVarConstructed, 0u) << "a freed variable is no longer constructed";
+      EXPECT_EQ(log.bDestructed(pHeld), c.bDestructor);
+    }
+    EXPECT_EQ(order.p->m_nLiveInstances.load(), 0) << "every instance is freed, destructed or not";
+  }
+}
+
+// A class variable held by value that takes another instance by reference
+// does not make it one that was never constructed: its destructor runs
+// when its last holder lets it go.
+TEST(DeclaredInstance, AnInstanceTakenByReferenceKeepsItsDestructor) {
+  SClass order(u"Order", 1);
+  CDestructorLog log;
+  CInstance* pShared = CInstance::pCreate(order.p, nullptr, u"s", nullptr);
+  {
+    SVariable v(order.Type(37));
+    ASSERT_TRUE(bGiveDeclaredInstance(*v.p, nullptr, &v.error));
+    SEntry source;
+    SetInstanceEntry(&source.e, pShared, nullptr);
+    ASSERT_TRUE(v.bRefer(source)) << v.error.nCode;
+    EXPECT_EQ(pHeldInstance(v), pShared);
+    v.p->FreeVariableStorage();
+  }
+  EXPECT_FALSE(log.bDestructed(pShared)) << "still held here";
+  CInstance::Release(pShared, 0, nullptr, nullptr);
+  EXPECT_TRUE(log.bDestructed(pShared));
   EXPECT_EQ(order.p->m_nLiveInstances.load(), 0);
 }
 

@@ -143,6 +143,11 @@ TEST(StructureVariables, InlineStructuresCopyAndReferencesShare) {
   EXPECT_EQ(ref.pHeld<CStructInstance>(), nullptr);
   // The entry's reference took the released structure's members over.
   EXPECT_EQ(LoadStorage<int32_t>(static_cast<CStructRef*>(readRef.e.pPointer())->pData()), 9);
+  // The value of an empty reference empties the one it is given to.
+  SEntry readEmpty;
+  ASSERT_TRUE(ref.p->bGetPropriete(&readEmpty.e, nullptr, nullptr, 0));
+  ASSERT_TRUE(ref2.bSet(readEmpty)) << ref2.error.nCode;
+  EXPECT_EQ(ref2.pHeld<CStructInstance>(), nullptr);
 }
 
 TEST(ProcedureValueVariable, HoldsAListOfItsOwnThatReferenceAssignmentShares) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "tests/vm/types/catalog/NamedSetValue.h"
 #include "tests/vm/variables/serialization/SerializationSupport.h"
 #include "vm/types/catalog/ValueSets.h"
 #include "vm/variables/serialization/BinarySerializer.h"
@@ -20,19 +21,6 @@ using namespace sertest;
 using namespace testclasses;
 
 namespace {
-
-class NamedValue final : public IValueSetValue {
- public:
-  explicit NamedValue(const char16_t* name) : m_name(name) {}
-  int32_t nSort(IValueSetSorter& sorter) noexcept override {
-    sorter.Add(this, true);
-    return 1;
-  }
-  std::u16string_view Name() const noexcept override { return m_name; }
-
- private:
-  std::u16string m_name;
-};
 
 class Description final : public IValueDescription {
  public:
@@ -62,7 +50,7 @@ class ValueSetNames : public ::testing::Test {
   }
   static CValueSet* NewSet(CValueSet::EKind kind, std::vector<const char16_t*> names) {
     auto* set = new CValueSet(kind, u"Set");
-    for (const char16_t* name : names) EXPECT_TRUE(set->bAddValue(new NamedValue(name)));
+    for (const char16_t* name : names) EXPECT_TRUE(set->bAddValue(new CNamedSetValue(name)));
     return set;
   }
   static CValueType TypeOf(uint16_t code, CValueSet* set) {
@@ -97,7 +85,7 @@ TEST_F(ValueSetNames, EnumerationValuesAreNamedAndRebuiltFromTheirNames) {
     EXPECT_EQ(Held(storage), Colour(2)) << "a refused name leaves the value";
   }
   // A pointer that is not one of the set's values is never read as one.
-  NamedValue stranger(u"Purple");
+  CNamedSetValue stranger(u"Purple");
   Hold(storage, &stranger);
   bool ok = true;
   Names(storage, type, &ok);
