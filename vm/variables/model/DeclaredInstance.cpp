@@ -38,8 +38,14 @@ bool bGiveDeclaredInstance(CVariable& variable, CExecContext* pContext, CXError*
     SetVmError(pError, kErrNoDescription, variable.m_name.pszGet());
     return false;
   }
-  variable.m_nFlags &= ~kVarConstructed;
-  return slot.bNew(pClass, false, variable.m_name.pszGet(), nullptr, nullptr, pContext, pError);
+  if (!slot.bNew(pClass, false, variable.m_name.pszGet(), nullptr, nullptr, pContext, pError)) return false;
+  // An instance of a class without a constructor has nothing left to run
+  // before it is used: it is constructed as it is made.
+  if (pClass->m_pConstructor)
+    variable.m_nFlags &= ~kVarConstructed;
+  else
+    variable.m_nFlags |= kVarConstructed;
+  return true;
 }
 
 bool bReadyForConstruction(CVariable& variable, CExecContext* pContext, CXError* pError) noexcept {

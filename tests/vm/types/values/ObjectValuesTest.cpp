@@ -84,7 +84,7 @@ TEST_F(ValueSetObjects, EqualityAnswersZeroOrOneAndNeverOrders) {
 
 TEST_F(ValueSetObjects, EnumerationValuesOfUnrelatedSetsCannotBeCompared) {
   CValueSet* shapes = new CValueSet(CValueSet::EKind::kEnumeration, u"Shapes");
-  ASSERT_TRUE(shapes->bAddValue(new CNamedValue(u"Square")));
+  ASSERT_TRUE(shapes->bAddValue(new CNamedSetValue(u"Square")));
   ASSERT_TRUE(shapes->bFlatten());
   const void* square = shapes->Flattened()[0];
   const void* red = Value(0);

@@ -7,6 +7,7 @@
 
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/classes/MemberEntries.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/instances/ObjectSlot.h"
@@ -20,6 +21,13 @@ using composite::SEntry;
 using composite::SVariable;
 
 CInstance* pHeldInstance(const SVariable& v) { return CObjectSlot(const_cast<uint8_t*>(v.storage.data())).pInstance(); }
+
+// Gives the class a constructor entry (freed with the class's entries).
+void AddConstructor(SClass& c) {
+  auto* pConstructor = new CMethodEntry(c.p, u"Constructeur", 0);
+  c.p->m_methods.push_back(pConstructor);
+  c.p->m_pConstructor = pConstructor;
+}
 
 int32_t& Member(CInstance* p, uint32_t i) {
   return *reinterpret_cast<int32_t*>(p->pDataBase() + p->pDescription()->nDataDisplacement() + 4 * i);
@@ -55,6 +63,7 @@ TEST(DeclaredInstance, AClassVariableByValueOwnsAnInstanceThatAssignmentsCopyInt
 // was emptied) counts as not constructed yet.
 TEST(DeclaredInstance, ASecondConstructionStartsFromANewInstance) {
   SClass order(u"Order", 1);
+  AddConstructor(order);
   {
     SVariable v(order.Type(37));
     ASSERT_TRUE(bGiveDeclaredInstance(*v.p, nullptr, &v.error));
@@ -102,6 +111,7 @@ class CDestructorLog final : public IInstanceProcedures {
 // construction succeeded) or by taking a constructed one's value.
 TEST(DeclaredInstance, OnlyAConstructedInstanceGoesWithItsDestructor) {
   SClass order(u"Order", 1);
+  AddConstructor(order);
   enum EStep { kConstructionStarted, kConstructed, kValueTaken, kEmptied };
   struct SCase {
     const char* pszWhat;
@@ -164,6 +174,22 @@ TEST(DeclaredInstance, OnlyAConstructedInstanceGoesWithItsDestructor) {
     }
     EXPECT_EQ(order.p->m_nLiveInstances.load(), 0) << "every instance is freed, destructed or not";
   }
+}
+
+// A class without a constructor has nothing to run first: its instance
+// goes with its destructor though no construction ever ran.
+TEST(DeclaredInstance, AnInstanceOfAClassWithoutConstructorGoesWithItsDestructor) {
+  SClass plain(u"Plain", 1);
+  CDestructorLog log;
+  {
+    SVariable v(plain.Type(37));
+    ASSERT_TRUE(bGiveDeclaredInstance(*v.p, nullptr, &v.error));
+    CInstance* pHeld = pHeldInstance(v);
+    ASSERT_NE(pHeld, nullptr);
+    v.p->FreeVariableStorage();
+    EXPECT_TRUE(log.bDestructed(pHeld));
+  }
+  EXPECT_EQ(plain.p->m_nLiveInstances.load(), 0);
 }
 
 // A class variable held by value that takes another instance by reference
