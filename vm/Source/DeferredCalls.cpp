@@ -243,7 +243,7 @@ int32_t CExecContext::nStartTimerProcedure(SObjectHolder* pPending, CCodeEntry* 
   CExecContext* p = pCaller ? pCaller : this;
   if ((nProcedureKind(*pProcedure) & kProcedureSingleTimer) && p->m_pTimers &&
       p->m_pTimers->nTimerOf(pProcedure) != -1)
-    return 2;
+    return kTimerAlreadyRunning;
   if (!p->m_pTimers) p->m_pTimers.reset(new (std::nothrow) CContextTimers);
   auto* pCall = new (std::nothrow) STimerCall;
   if (!p->m_pTimers || !pCall || !bTakeArguments(this, n, true, &pCall->arguments)) {

@@ -241,7 +241,8 @@ void CallThroughTable(CExecContext* p, const SEntryLayout& layout, bool bMarkChe
   }
   const uint32_t nFlags = nWord(pEntry, 0);
   // An entry by name that holds a procedure is called as a resolved one.
-  const bool bByName = (nFlags & kEntryByName) && !pCachedProcedure(pEntry + 4 * layout.nCacheWord);
+  CCodeEntry* pKept = (nFlags & kEntryByName) ? pCachedProcedure(pEntry + 4 * layout.nCacheWord) : nullptr;
+  const bool bByName = (nFlags & kEntryByName) && !pKept;
   if (!bFrameOnStack(p, nFlags, bByName)) {
     SetVmError(&p->m_clError, kErrInvalidInstruction);
     p->RaiseFatal();
@@ -257,7 +258,7 @@ void CallThroughTable(CExecContext* p, const SEntryLayout& layout, bool bMarkChe
     else
       bDone = bCallOnObject(p, pszName ? pszName : u"", bWithResult, nCallFlags, !bNewForm);
   } else {
-    CCodeEntry* pProcedure = pResolveEntry(p, pEntry, layout);
+    CCodeEntry* pProcedure = pKept ? pKept : pResolveEntry(p, pEntry, layout);
     if (!pProcedure && (nFlags & kEntryOptional) && layout.nWords != kEntry5.nWords) return;
     if (!pProcedure) SetNotResolved(p, pEntry, layout);
     bDone = pProcedure && bCallResolved(p, pProcedure, pEntry, layout, nCallFlags);

@@ -6,6 +6,7 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/ServiceOperations.h"
+#include "vm/Source/SpecialCalls.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -52,7 +53,7 @@ void StartTimerOfRunningProcedure(CExecContext* p) noexcept {
     const int32_t nStarted = p->nStartTimerProcedure(pSelf ? &own : nullptr, pProcedure, code.m_nCountdown,
                                                      uint32_t(n), int32_t(nPeriod), nullptr);
     // A procedure that keeps one timer and has it: nothing more to start.
-    if (nStarted == 2) p->PopN(uint32_t(n) + 2);
+    if (nStarted == kTimerAlreadyRunning) p->PopN(uint32_t(n) + 2);
     if (nStarted) return;
     if (!p->m_clError.bIsError()) SetVmError(&p->m_clError, kErrNoMemory);
   }

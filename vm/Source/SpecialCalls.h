@@ -28,6 +28,10 @@ enum : uint32_t {
 
 // Answers of CExecContext::nCallSpecial.
 enum : int32_t { kSpecialFailed = 0, kSpecialDone = 1, kSpecialCallNormally = 2 };
+// The answer of nStartTimerProcedure for a procedure that runs one timer at
+// a time and has one: nothing is started, and a call of it runs as an
+// ordinary one.
+constexpr int32_t kTimerAlreadyRunning = kSpecialCallNormally;
 
 // Asking a result of a call that does not run at once.
 constexpr uint32_t kErrNoResultOfSpecialCall = 2929;
