@@ -8,16 +8,13 @@
 #include "vm/startup/components/ProjectFileText.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/identity/ApplicationIdentity.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 
 namespace {
 
-const CProjectDescription* pDescription() noexcept {
-  CVM* vm = CVM::pGet();
-  const CRunProject* project = vm ? vm->Run().project.get() : nullptr;
-  return project ? project->pDescription() : nullptr;
-}
+const CProjectDescription* pDescription() noexcept { return pRunningDescription(); }
 
 class CProjectInterface final : public IVmProject {
  public:
@@ -69,14 +66,8 @@ class CProjectInterface final : public IVmProject {
                                                                        : nullptr;
   }
 
-  uintptr_t nSetTextAndCall(const char16_t* text) noexcept override {
-    try {
-      m_callText = text ? text : u"";
-    } catch (...) {
-      return 0;
-    }
-    return 0;
-  }
+  // No target of the call is known: nothing is called, nothing kept.
+  uintptr_t nSetTextAndCall(const char16_t*) noexcept override { return 0; }
 
   uintptr_t pQuery(uint32_t number, uintptr_t argument, uintptr_t) noexcept override {
     CVM* vm = CVM::pGet();
@@ -135,7 +126,6 @@ class CProjectInterface final : public IVmProject {
   std::u16string m_registryKey;
   std::u16string m_fileText;
   std::u16string m_applicationName;
-  std::u16string m_callText;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/code/project/ProjectDescription.h"
+#include "vm/startup/identity/ProjectElementWalk.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 
@@ -72,9 +73,7 @@ class CHostServices final : public IVmHostServices {
   CLibraryContainer* pFirstContainer() noexcept override { return VmContainerList().pFirst(); }
 
   IProjectSettings* pDescriptionInterface() noexcept override {
-    CVM* vm = CVM::pGet();
-    const CRunProject* project = vm ? vm->Run().project.get() : nullptr;
-    CProjectDescription* description = project ? project->pDescription() : nullptr;
+    CProjectDescription* description = pRunningDescription();
     try {
       return description ? description->pSettingsInterface() : nullptr;
     } catch (...) {

@@ -64,8 +64,7 @@ uint32_t nTranslatedText(SChannel& channel, const char16_t* library, uint32_t nu
   CXError error;
   bool found = false;
   try {
-    found = library ? bGetLibraryText(context, text, library, number, &error)
-                    : bGetProjectText(context, text, number, &error);
+    found = bGetLibraryText(context, text, library, number, &error);
     if (found && toContext) {
       if (!context) return kApiFailed;
       context->m_sHostText = text;

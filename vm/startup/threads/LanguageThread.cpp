@@ -9,6 +9,7 @@
 #include "platform/ui/Queue.h"
 #include "vm/Source/ContextCodeHost.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/code/project/ExecutionState.h"
 
 namespace {
 
@@ -167,14 +168,13 @@ bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingSt
 }
 
 bool CLanguageThread::bWriteDumpState(CBinaryStream& data) const noexcept {
-  const auto identity = [](const void* object) { return uint64_t(reinterpret_cast<uintptr_t>(object)); };
   try {
     const uint32_t outer = data.nBeginSizedBlock();
     const uint32_t inner = data.nBeginSizedBlock();
     const bool written = data.WriteUtf8Z(m_name) && data.WriteInt32(uint32_t(nStatus.load())) &&
                          data.WriteInt32(uint32_t(nWaitingState.load())) &&
-                         data.WriteInt32(uint32_t(nPriority.load())) && data.WriteInt64(identity(pParent)) &&
-                         data.WriteInt64(identity(pContext));
+                         data.WriteInt32(uint32_t(nPriority.load())) && data.WriteInt64(nObjectIdentity(pParent)) &&
+                         data.WriteInt64(nObjectIdentity(pContext));
     data.nEndSizedBlock(inner);
     data.nEndSizedBlock(outer);
     return written;

@@ -16,6 +16,7 @@
 #include "vm/Source/SpecialCalls.h"
 #include "vm/Source/ThreadRecordNodes.h"
 #include "vm/code/codestore/CodeEntry.h"
+#include "vm/code/project/ExecutionState.h"
 #include "vm/code/threads/ThreadContexts.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
@@ -196,7 +197,7 @@ bool CLanguageThreads::bWriteDumpStates(CBinaryStream& data) noexcept {
   for (const CLanguageThread* thread : m_threads) {
     if (!written) break;
     const uint32_t block = data.nBeginSizedBlock();
-    written = data.WriteInt64(uint64_t(reinterpret_cast<uintptr_t>(thread))) && thread->bWriteDumpState(data);
+    written = data.WriteInt64(nObjectIdentity(thread)) && thread->bWriteDumpState(data);
     data.nEndSizedBlock(block);
   }
   return written;
