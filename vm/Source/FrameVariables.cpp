@@ -1,9 +1,8 @@
-// The end of a code frame's locals: the frame's own release at its end,
-// and the context's operation that a component calls for a frame it ends,
-// which first runs the destructors of the class instances held by the
-// locals the code made (a parameter or a bound element is the caller's).
+// The end of a code frame's locals: the context's operation that a
+// component calls for a frame it ends, which first runs the destructors
+// of the class instances held by the locals the code made (a parameter or
+// a bound element is the caller's).
 // A frame that still runs in the context is refused (0).
-#include <cstdlib>
 
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/MessageFrames.h"
@@ -35,22 +34,6 @@ uint32_t nReleaseFrame(CRunningCode* pFrame, CExecContext* pContext) noexcept {
 }
 
 }  // namespace
-
-void CRunningCode::ReleaseLocals() noexcept {
-  for (size_t i = 0; i < m_locals.size(); ++i) {
-    CVariable* pLocal = m_locals[i];
-    if (!pLocal) continue;
-    void* pStorage = i < m_ownedStorage.size() ? m_ownedStorage[i] : nullptr;
-    m_locals[i] = nullptr;
-    m_writable[i] = 0;
-    if (pStorage) {
-      m_ownedStorage[i] = nullptr;
-      pLocal->FreeVariableStorage();
-    }
-    pLocal->Release();
-    std::free(pStorage);
-  }
-}
 
 uint32_t CExecContext::ReleaseFrameVariables(CRunningCode* pFrame) noexcept { return nReleaseFrame(pFrame, this); }
 

@@ -55,9 +55,9 @@ bool CExecContext::EvaluateInstance(CRunningCode* pCode, CRunningCode* pEvalInst
           (*ppValueObject)->Release();
           *ppValueObject = nullptr;
         }
-      } else if (top.nCode() == kSlotValueObject && top.pPointer() && pResult) {
+      } else if (IVariable* pTarget = pResult ? top.pValueObjectOrNull() : nullptr) {
         CXError error;
-        bDone = static_cast<IVariable*>(top.pPointer())->bSetTypedValue(*pResult, this, &error);
+        bDone = pTarget->bSetTypedValue(*pResult, this, &error);
         if (!bDone) m_clError.CopyFrom(error);
       }
     }

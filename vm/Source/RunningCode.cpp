@@ -36,6 +36,22 @@ CRunningCode::~CRunningCode() {
   ReleaseLocals();
 }
 
+void CRunningCode::ReleaseLocals() noexcept {
+  for (size_t i = 0; i < m_locals.size(); ++i) {
+    CVariable* pLocal = m_locals[i];
+    if (!pLocal) continue;
+    void* pStorage = i < m_ownedStorage.size() ? m_ownedStorage[i] : nullptr;
+    m_locals[i] = nullptr;
+    m_writable[i] = 0;
+    if (pStorage) {
+      m_ownedStorage[i] = nullptr;
+      pLocal->FreeVariableStorage();
+    }
+    pLocal->Release();
+    std::free(pStorage);
+  }
+}
+
 void CRunningCode::AddRef() noexcept { nChangeCount(m_nRefs, 1); }
 
 void CRunningCode::Release() noexcept {
