@@ -225,6 +225,10 @@ TEST_F(LauncherStart, ASystemOlderThanVersionFourStopsWithThePlatformMessage) {
     const char* version;
     int32_t exitCode;
   } rows[] = {{"3.99.0", -1}, {"4.0.0", kDoubleEndValue}, {"unknown", kDoubleEndValue}};
+  // The setting goes at the end, also when an assertion stops the test.
+  struct SVersionSetting {
+    ~SVersionSetting() { unsetenv("KP_SYSTEM_VERSION"); }
+  } const setting;
   for (const auto& row : rows) {
     setenv("KP_SYSTEM_VERSION", row.version, 1);
     messages_.clear();
@@ -240,7 +244,6 @@ TEST_F(LauncherStart, ASystemOlderThanVersionFourStopsWithThePlatformMessage) {
       EXPECT_TRUE(messages_.empty()) << row.version;
     }
   }
-  unsetenv("KP_SYSTEM_VERSION");
 }
 
 TEST_F(LauncherStart, AnUnreadableExternalLibraryBlockStopsBeforeTheHandOver) {

@@ -64,7 +64,7 @@ class CFactoryClass final : public IComponentClass, public INativeClassCalls {
     pDescription->m_nOwnerComponent = 14;
     pDescription->m_nTypeIndex = nTypeIndex;
     testclasses::Finish(pDescription);
-    gpMadeClass = pDescription;
+    if (bHasFactory) gpMadeClass = pDescription;
   }
   ~CFactoryClass() { testclasses::Free({pDescription}); }
 

@@ -4,6 +4,7 @@
 // dump covers, each once and on the dump's thread only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -148,7 +149,10 @@ TEST_F(ContextStateTest, ADumpCoversItsContextTheContextsBelowAndTheirOwnersOnce
       r.stream.bSetPosition(end);
     }
     EXPECT_EQ(r.stream.ReadInt32(), 0u) << "the end of the list";
-    EXPECT_EQ(written.size(), 3u);
+    std::vector<uint64_t> expected = {nId(&context), nId(child), nId(grandchild)};
+    std::sort(written.begin(), written.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(written, expected) << "each context once";
   }
   grandchild->Release();
   child->Release();
