@@ -124,10 +124,7 @@ uint32_t nRemoveTrailingSeparators(char16_t* path) {
   return static_cast<uint32_t>(n);
 }
 
-std::u16string FileNameOf(const std::u16string& path) {
-  const size_t slash = path.find_last_of(u"\\/");
-  return slash == std::u16string::npos ? path : path.substr(slash + 1);
-}
+std::u16string FileNameOf(const std::u16string& path) { return path.substr(nFolderLength(path)); }
 
 const char16_t* pszFindFileName(const char16_t* path) {
   if (!path) return nullptr;

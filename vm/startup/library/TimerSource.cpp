@@ -1,10 +1,7 @@
 #include "vm/startup/library/TimerSource.h"
 
-#include <sys/utsname.h>
-
-#include <cstdlib>
-
 #include "platform/Clock.h"
+#include "platform/SystemVersion.h"
 
 namespace {
 
@@ -13,8 +10,8 @@ STimerSource gSource;
 constexpr uint32_t kOldestCounterSystem = 4;
 
 uint32_t nSystemMajorVersion() noexcept {
-  utsname name{};
-  return uname(&name) == 0 ? uint32_t(std::strtoul(name.release, nullptr, 10)) : 0;
+  platform::SystemVersionInfo version;
+  return platform::GetVersionExW(&version) ? version.major : 0;
 }
 
 }  // namespace
