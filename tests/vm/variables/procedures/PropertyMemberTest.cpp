@@ -76,7 +76,9 @@ class PropertyMemberTest : public ::testing::Test {
     return variable->pGetMemberByDescriptor(&descriptor.descriptor, &context, &error);
   }
   void TearDown() override {
-    if (variable) EXPECT_EQ(variable->Release(), 0);
+    if (variable) {
+      EXPECT_EQ(variable->Release(), 0);
+    }
   }
   CProcedureCallsDouble procedures;
   SValueCalls calls;
