@@ -11,6 +11,7 @@
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "vm/Source/InstancesByName.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/StackEntry.h"
@@ -32,33 +33,14 @@ constexpr uint16_t kClassInstanceSlot = 37;
 constexpr uint16_t kDynamicArraySlot = 4130;
 
 // The project's types: they know the classes "Shape" and "Broken".
-class CShapeTypes final : public IValueTypeContext {
+class CShapeTypes final : public testtypes::CEmptyTypeContext {
  public:
   CShapeTypes(CClassDescription* pShape, CClassDescription* pBroken) : m_pShape(pShape), m_pBroken(pBroken) {}
   IValueTypeDescription* pFindClass(const char16_t* n) noexcept override {
     const std::u16string name(n);
     return name == u"Shape" ? m_pShape : name == u"Broken" ? m_pBroken : nullptr;
   }
-  IValueTypeDescription* pCreateStructureDescription(bool) noexcept override { return nullptr; }
-  IValueTypeDescription* pCreateObjectDescription(CBinaryStream&, uint32_t) noexcept override { return nullptr; }
-  CKVUnknown* pFindNamedObject(const char16_t*) noexcept override { return nullptr; }
-  bool bAcceptUnknownCode(uint16_t, const char16_t*) noexcept override { return false; }
-  IValueTypeDescription* pReadSizedObjectDescription(uint16_t, CBinaryStream&, uint32_t, uint32_t) noexcept override {
-    return nullptr;
-  }
-  IValueTypeDescription* pCreateObjectDescriptionFromStream(uint16_t, CBinaryStream&, uint32_t) noexcept override {
-    return nullptr;
-  }
-  IValueTypeDescription* pCreateArrayDescription() noexcept override { return nullptr; }
-  const CValueType* pFindValueType(const char16_t*) noexcept override { return nullptr; }
-  const char16_t* pszClassName(IValueTypeDescription*) noexcept override { return nullptr; }
   int32_t nStringMode() noexcept override { return 3; }
-  uint32_t nObjectId(void*) noexcept override { return 0; }
-  void* pObjectFromId(uint32_t) noexcept override { return nullptr; }
-  bool WriteObject(void*, CBinaryStream&) noexcept override { return false; }
-  void* pReadObject(CBinaryStream&) noexcept override { return nullptr; }
-  const char16_t* pszObjectName(void*) noexcept override { return nullptr; }
-  IValueTypeDescription* pReadCode113Description(CBinaryStream&, uint32_t) noexcept override { return nullptr; }
 
 
  private:

@@ -11,6 +11,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr uint16_t kObjectReference = 111;
 
 // The project's types: classes known by their names as given.
-class CKnownClasses final : public IValueTypeContext {
+class CKnownClasses final : public testtypes::CEmptyTypeContext {
  public:
   explicit CKnownClasses(std::vector<CClassDescription*> classes) : m_classes(std::move(classes)) {}
   IValueTypeDescription* pFindClass(const char16_t* n) noexcept override {
@@ -29,26 +30,7 @@ class CKnownClasses final : public IValueTypeContext {
       if (pClass->Name() == n) return pClass;
     return nullptr;
   }
-  IValueTypeDescription* pCreateStructureDescription(bool) noexcept override { return nullptr; }
-  IValueTypeDescription* pCreateObjectDescription(CBinaryStream&, uint32_t) noexcept override { return nullptr; }
-  CKVUnknown* pFindNamedObject(const char16_t*) noexcept override { return nullptr; }
-  bool bAcceptUnknownCode(uint16_t, const char16_t*) noexcept override { return false; }
-  IValueTypeDescription* pReadSizedObjectDescription(uint16_t, CBinaryStream&, uint32_t, uint32_t) noexcept override {
-    return nullptr;
-  }
-  IValueTypeDescription* pCreateObjectDescriptionFromStream(uint16_t, CBinaryStream&, uint32_t) noexcept override {
-    return nullptr;
-  }
-  IValueTypeDescription* pCreateArrayDescription() noexcept override { return nullptr; }
-  const CValueType* pFindValueType(const char16_t*) noexcept override { return nullptr; }
-  const char16_t* pszClassName(IValueTypeDescription*) noexcept override { return nullptr; }
   int32_t nStringMode() noexcept override { return 3; }
-  uint32_t nObjectId(void*) noexcept override { return 0; }
-  void* pObjectFromId(uint32_t) noexcept override { return nullptr; }
-  bool WriteObject(void*, CBinaryStream&) noexcept override { return false; }
-  void* pReadObject(CBinaryStream&) noexcept override { return nullptr; }
-  const char16_t* pszObjectName(void*) noexcept override { return nullptr; }
-  IValueTypeDescription* pReadCode113Description(CBinaryStream&, uint32_t) noexcept override { return nullptr; }
 
  private:
   std::vector<CClassDescription*> m_classes;

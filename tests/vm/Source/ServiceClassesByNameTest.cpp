@@ -10,6 +10,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/ClassReaderContext.h"
 #include "vm/types/classes/Instance.h"
@@ -24,7 +25,7 @@ constexpr uint16_t kClassInstanceSlot = 37;
 
 // The project's types: they know the class "Counter" only, by its name in
 // any case as the project's class table does.
-class CCounterTypes final : public IValueTypeContext {
+class CCounterTypes final : public testtypes::CEmptyTypeContext {
  public:
   explicit CCounterTypes(CClassDescription* pCounter) : m_pCounter(pCounter) {}
   IValueTypeDescription* pFindClass(const char16_t* n) noexcept override {
@@ -32,26 +33,7 @@ class CCounterTypes final : public IValueTypeContext {
     for (char16_t& c : name) c = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
     return name == u"counter" ? m_pCounter : nullptr;
   }
-  IValueTypeDescription* pCreateStructureDescription(bool) noexcept override { return nullptr; }
-  IValueTypeDescription* pCreateObjectDescription(CBinaryStream&, uint32_t) noexcept override { return nullptr; }
-  CKVUnknown* pFindNamedObject(const char16_t*) noexcept override { return nullptr; }
-  bool bAcceptUnknownCode(uint16_t, const char16_t*) noexcept override { return false; }
-  IValueTypeDescription* pReadSizedObjectDescription(uint16_t, CBinaryStream&, uint32_t, uint32_t) noexcept override {
-    return nullptr;
-  }
-  IValueTypeDescription* pCreateObjectDescriptionFromStream(uint16_t, CBinaryStream&, uint32_t) noexcept override {
-    return nullptr;
-  }
-  IValueTypeDescription* pCreateArrayDescription() noexcept override { return nullptr; }
-  const CValueType* pFindValueType(const char16_t*) noexcept override { return nullptr; }
-  const char16_t* pszClassName(IValueTypeDescription*) noexcept override { return nullptr; }
   int32_t nStringMode() noexcept override { return 3; }
-  uint32_t nObjectId(void*) noexcept override { return 0; }
-  void* pObjectFromId(uint32_t) noexcept override { return nullptr; }
-  bool WriteObject(void*, CBinaryStream&) noexcept override { return false; }
-  void* pReadObject(CBinaryStream&) noexcept override { return nullptr; }
-  const char16_t* pszObjectName(void*) noexcept override { return nullptr; }
-  IValueTypeDescription* pReadCode113Description(CBinaryStream&, uint32_t) noexcept override { return nullptr; }
 
  private:
   CClassDescription* m_pCounter;

@@ -7,6 +7,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/CXError.h"
+#include "tests/vm/types/valuetypes/EmptyTypeContext.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "vm/variables/assocarrays/AssociativeStorage.h"
 
@@ -97,7 +98,7 @@ TEST(AssociativeDescription, ElementTooLargeForAnEntryIsRefused) {
 
 // The value type of code 62 writes its description and reads it back into
 // the holder its type context hands over.
-class CHolderContext final : public IValueTypeContext {
+class CHolderContext final : public testtypes::CEmptyTypeContext {
  public:
   ~CHolderContext() {
     for (IValueTypeDescription* p : made) p->Release();
@@ -106,26 +107,6 @@ class CHolderContext final : public IValueTypeContext {
     made.push_back(NewTypeDescriptionHolder());
     return made.back();
   }
-  IValueTypeDescription* pCreateStructureDescription(bool) noexcept override { return nullptr; }
-  IValueTypeDescription* pFindClass(const char16_t*) noexcept override { return nullptr; }
-  IValueTypeDescription* pCreateObjectDescription(CBinaryStream&, uint32_t) noexcept override { return nullptr; }
-  CKVUnknown* pFindNamedObject(const char16_t*) noexcept override { return nullptr; }
-  bool bAcceptUnknownCode(uint16_t, const char16_t*) noexcept override { return false; }
-  IValueTypeDescription* pReadSizedObjectDescription(uint16_t, CBinaryStream&, uint32_t, uint32_t) noexcept override {
-    return nullptr;
-  }
-  IValueTypeDescription* pCreateObjectDescriptionFromStream(uint16_t, CBinaryStream&, uint32_t) noexcept override {
-    return nullptr;
-  }
-  const CValueType* pFindValueType(const char16_t*) noexcept override { return nullptr; }
-  const char16_t* pszClassName(IValueTypeDescription*) noexcept override { return nullptr; }
-  int32_t nStringMode() noexcept override { return 0; }
-  uint32_t nObjectId(void*) noexcept override { return 0; }
-  void* pObjectFromId(uint32_t) noexcept override { return nullptr; }
-  bool WriteObject(void*, CBinaryStream&) noexcept override { return false; }
-  void* pReadObject(CBinaryStream&) noexcept override { return nullptr; }
-  const char16_t* pszObjectName(void*) noexcept override { return nullptr; }
-  IValueTypeDescription* pReadCode113Description(CBinaryStream&, uint32_t) noexcept override { return nullptr; }
 
   std::vector<IValueTypeDescription*> made;
 };
