@@ -11,6 +11,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/Source/ThreeParameterRun.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/KeyHandlers.h"
 #include "vm/Source/NamedValues.h"
@@ -20,10 +21,12 @@ namespace {
 using sourcetest::CallText;
 using sourcetest::CProcedureProject;
 using sourcetest::SProcedureSpec;
+using sourcetest::CountAfter;
+using sourcetest::Int;
+using sourcetest::SThreeParameterRun;
 
 using ServiceInstructionTest = CRaisedErrorsTest;
 
-std::string Int(int32_t n) { return "OP_PUSH_INT32 " + std::to_string(n) + "\n"; }
 // A name and a key, each an 8-byte operand.
 std::string NameKey(const std::string& name, uint32_t nKey) {
   return " t:\"" + name + "\" d:0 d:" + std::to_string(nKey) + " d:0";
@@ -236,35 +239,6 @@ TEST_F(NamedArgumentCallTest, UnknownOrTwiceGivenNamesAreRefused) {
 
 namespace {
 
-// Arg(v0, v1, v2) with a fourth local, called with two arguments (3 and
-// 5); its body is the case's.
-struct SArgumentRun {
-  bool bRun(const std::string& body) {
-    SProcedureSpec spec;
-    spec.name = u"Arg";
-    spec.nObjectLow = 6;
-    spec.nMandatory = 2;
-    spec.nDeclared = 3;
-    spec.locals = {{8, 0}, {8, 0}, {8, 0}, {8, 0}};
-    spec.text = body;
-    project.Add(spec);
-    EXPECT_TRUE(project.bBuild());
-    project.Attach(h.context);
-    h.Load(CallText(Int(3) + Int(5), 2, 6) + "OP_RETURN_VALUE\n", 600);
-    return h.bRun();
-  }
-  CProcedureProject project;
-  CInterpreterHarness h;
-};
-
-// Keeps the count on top in local 3, drops n references below it and
-// answers the count.
-std::string CountAfter(uint32_t nReferences) {
-  std::string text = "OP_STORE_LOCAL 3\n";
-  for (uint32_t i = 0; i < nReferences; ++i) text += "OP_POP\n";
-  return text + "OP_PUSH_LOCAL_INT32 3\nOP_RETURN_VALUE\n";
-}
-
 using ArgumentsByPositionTest = CRaisedErrorsTest;
 
 TEST_F(ArgumentsByPositionTest, ArgumentsAreReadCountedAndReferenced) {
@@ -288,7 +262,7 @@ TEST_F(ArgumentsByPositionTest, ArgumentsAreReadCountedAndReferenced) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhat);
     gRaised = SRaised{};
-    auto run = std::make_unique<SArgumentRun>();
+    auto run = std::make_unique<SThreeParameterRun>();
     ASSERT_TRUE(run->bRun(c.body)) << gRaised.nCode;
     EXPECT_EQ(run->h.result.Get<int32_t>(), c.nResult);
     EXPECT_EQ(run->h.context.nStackDepth(), 0u);
@@ -311,7 +285,7 @@ TEST_F(ArgumentsByPositionTest, IndexesAndRangesOutsideTheArgumentsAreRaised) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.body);
     gRaised = SRaised{};
-    auto run = std::make_unique<SArgumentRun>();
+    auto run = std::make_unique<SThreeParameterRun>();
     run->bRun(c.body);
     EXPECT_EQ(gRaised.nCode, c.nError);
   }

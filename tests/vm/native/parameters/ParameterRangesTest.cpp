@@ -6,46 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "tests/vm/Source/InterpreterHarness.h"
-#include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/Source/ThreeParameterRun.h"
 
 namespace {
 
-using sourcetest::CallText;
-using sourcetest::CProcedureProject;
-using sourcetest::SProcedureSpec;
-
-std::string Int(int32_t n) { return "OP_PUSH_INT32 " + std::to_string(n) + "\n"; }
-
-// P(v0, v1, v2) with a fourth local, called with two arguments (3 and 5):
-// three parameters in range, the larger of passed and declared.
-struct SParameterRun {
-  bool bRun(const std::string& body) {
-    SProcedureSpec spec;
-    spec.name = u"P";
-    spec.nObjectLow = 6;
-    spec.nMandatory = 2;
-    spec.nDeclared = 3;
-    spec.locals = {{8, 0}, {8, 0}, {8, 0}, {8, 0}};
-    spec.text = body;
-    project.Add(spec);
-    EXPECT_TRUE(project.bBuild());
-    project.Attach(h.context);
-    h.Load(CallText(Int(3) + Int(5), 2, 6) + "OP_RETURN_VALUE\n", 600);
-    return h.bRun();
-  }
-  CProcedureProject project;
-  CInterpreterHarness h;
-};
-
-// Stores the count on top into local 3, drops the n references under it
-// and answers the count.
-std::string CountAfter(uint32_t nReferences) {
-  std::string text = "OP_STORE_LOCAL 3\n";
-  for (uint32_t i = 0; i < nReferences; ++i) text += "OP_POP\n";
-  return text + "OP_PUSH_LOCAL_INT32 3\nOP_RETURN_VALUE\n";
-}
+using sourcetest::CountAfter;
+using sourcetest::Int;
+using sourcetest::SThreeParameterRun;
 
 using ParameterRangesTest = CRaisedErrorsTest;
 
@@ -69,7 +37,7 @@ TEST_F(ParameterRangesTest, RangesStopAtTheLastParameter) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhat);
     gRaised = SRaised{};
-    auto run = std::make_unique<SParameterRun>();
+    auto run = std::make_unique<SThreeParameterRun>();
     ASSERT_TRUE(run->bRun(c.body)) << gRaised.nCode;
     EXPECT_EQ(gRaised.nCount, 0);
     EXPECT_EQ(run->h.result.Get<int32_t>(), c.nResult);
@@ -97,7 +65,7 @@ TEST_F(ParameterRangesTest, NumbersOutsideTheRangeAreRefused) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszWhat);
     gRaised = SRaised{};
-    auto run = std::make_unique<SParameterRun>();
+    auto run = std::make_unique<SThreeParameterRun>();
     run->bRun(c.body);
     EXPECT_EQ(gRaised.nCode, c.nError);
     EXPECT_EQ(gRaised.nCount, 1);
@@ -105,7 +73,7 @@ TEST_F(ParameterRangesTest, NumbersOutsideTheRangeAreRefused) {
 }
 
 TEST_F(ParameterRangesTest, AnAssignmentToTheLastParameterIsReadBack) {
-  auto run = std::make_unique<SParameterRun>();
+  auto run = std::make_unique<SThreeParameterRun>();
   ASSERT_TRUE(run->bRun(Int(11) + Int(3) + "OP_SERVICE b:49\n" + Int(3) + "OP_SERVICE b:40\nOP_RETURN_VALUE\n"));
   EXPECT_EQ(run->h.result.Get<int32_t>(), 11);
   EXPECT_EQ(run->h.context.nStackDepth(), 0u);
