@@ -9,6 +9,7 @@
 
 #include "common/values/CTypedValue.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/PointInstanceTest.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/OpcodeTables.h"
@@ -20,26 +21,8 @@ namespace {
 
 constexpr uint16_t kObjectReference = 111;
 
-class InstanceEvaluationTest : public CRaisedErrorsTest {
+class InstanceEvaluationTest : public CPointInstanceTest {
  protected:
-  void SetUp() override {
-    CRaisedErrorsTest::SetUp();
-    point = testclasses::NewClass(u"Point");
-    testclasses::AddVariable(point, u"x", 0);
-    testclasses::Finish(point);
-    pInstance = CInstance::pNew(point);
-  }
-  void TearDown() override {
-    EXPECT_EQ(pInstance->nObjectCount(), 1) << "every reference was given back";
-    CInstance::Release(pInstance, 0, nullptr, nullptr);
-    testclasses::Free({point});
-    CRaisedErrorsTest::TearDown();
-  }
-  int32_t nX() const {
-    int32_t n;
-    std::memcpy(&n, pInstance->pDataBase() + point->nDataDisplacement(), sizeof n);
-    return n;
-  }
   // The context is as it was before the evaluation.
   static void ExpectContextBack(CInterpreterHarness& h) {
     EXPECT_EQ(h.context.nStackDepth(), 0u);
@@ -49,9 +32,6 @@ class InstanceEvaluationTest : public CRaisedErrorsTest {
     EXPECT_TRUE(h.context.m_bRun);
     EXPECT_EQ(h.code->nRefCount(), 1) << "the run gives back its reference on the code";
   }
-
-  CClassDescription* point = nullptr;
-  CInstance* pInstance = nullptr;
 };
 
 TEST_F(InstanceEvaluationTest, TheValueLeftOnTopIsTheResult) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/PointInstanceTest.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/types/valuetypes/EmptyTypeContext.h"
@@ -36,28 +37,12 @@ class CKnownClasses final : public testtypes::CEmptyTypeContext {
   std::vector<CClassDescription*> m_classes;
 };
 
-class MembersByNameTest : public CRaisedErrorsTest {
+class MembersByNameTest : public CPointInstanceTest {
  protected:
   void SetUp() override {
-    CRaisedErrorsTest::SetUp();
-    point = testclasses::NewClass(u"Point");
-    testclasses::AddVariable(point, u"x", 0);
-    testclasses::Finish(point);
-    pInstance = CInstance::pNew(point);
+    CPointInstanceTest::SetUp();
     SetX(7);
   }
-  void TearDown() override {
-    EXPECT_EQ(pInstance->nObjectCount(), 1) << "every reference was given back";
-    CInstance::Release(pInstance, 0, nullptr, nullptr);
-    testclasses::Free({point});
-    CRaisedErrorsTest::TearDown();
-  }
-  int32_t nX() const {
-    int32_t n;
-    std::memcpy(&n, pInstance->pDataBase() + point->nDataDisplacement(), sizeof n);
-    return n;
-  }
-  void SetX(int32_t n) { std::memcpy(pInstance->pDataBase() + point->nDataDisplacement(), &n, sizeof n); }
 
   // Runs the code with the instance in local 0; the answer of the run.
   bool bRun(const std::string& code, uint32_t nVersion, int32_t* pnResult = nullptr) {
@@ -72,9 +57,6 @@ class MembersByNameTest : public CRaisedErrorsTest {
     h.result.Clear(&h.context);
     return bDone;
   }
-
-  CClassDescription* point = nullptr;
-  CInstance* pInstance = nullptr;
 };
 
 TEST_F(MembersByNameTest, TheMemberValueIsPushedInEveryTable) {

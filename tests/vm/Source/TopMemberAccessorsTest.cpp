@@ -10,6 +10,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/PointInstanceTest.h"
 #include "tests/vm/Source/RaisedErrors.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/StackEntry.h"
@@ -24,31 +25,12 @@ namespace {
 
 constexpr uint16_t kObjectReference = 111;
 
-class TopMemberAccessorsTest : public CRaisedErrorsTest {
+class TopMemberAccessorsTest : public CPointInstanceTest {
  protected:
   void SetUp() override {
-    CRaisedErrorsTest::SetUp();
-    point = testclasses::NewClass(u"Point");
-    testclasses::AddVariable(point, u"x", 0);
-    testclasses::Finish(point);
-    pInstance = CInstance::pNew(point);
+    CPointInstanceTest::SetUp();
     SetX(7);
   }
-  void TearDown() override {
-    EXPECT_EQ(pInstance->nObjectCount(), 1) << "every reference was given back";
-    CInstance::Release(pInstance, 0, nullptr, nullptr);
-    testclasses::Free({point});
-    CRaisedErrorsTest::TearDown();
-  }
-  int32_t nX() const {
-    int32_t n;
-    std::memcpy(&n, pInstance->pDataBase() + point->nDataDisplacement(), sizeof n);
-    return n;
-  }
-  void SetX(int32_t n) { std::memcpy(pInstance->pDataBase() + point->nDataDisplacement(), &n, sizeof n); }
-
-  CClassDescription* point = nullptr;
-  CInstance* pInstance = nullptr;
 };
 
 TEST_F(TopMemberAccessorsTest, TheTopBecomesAValueObjectOnTheMemberInEveryTable) {
