@@ -8,6 +8,7 @@
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/types/instances/MemberlessClass.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/ClassIdentities.h"
 #include "vm/Source/FactoryObjects.h"
@@ -56,7 +57,7 @@ class CMadeObject final : public IInstanceImplementation, public IImplementation
 
 // A native class whose factory makes a CMadeObject, or fails when the
 // description says "fail"; with bHasFactory false it has none.
-class CFactoryClass final : public IComponentClass, public INativeClassCalls {
+class CFactoryClass final : public testclasses::CMemberlessClass, public INativeClassCalls {
  public:
   CFactoryClass(const std::u16string& name, int32_t nTypeIndex, bool bHasFactory) : m_bHasFactory(bHasFactory) {
     pDescription = testclasses::NewClass(name);
@@ -68,16 +69,6 @@ class CFactoryClass final : public IComponentClass, public INativeClassCalls {
   }
   ~CFactoryClass() { testclasses::Free({pDescription}); }
 
-  int32_t nTotalMemberCount() noexcept override { return 0; }
-  bool bComplete(CXError*) noexcept override { return true; }
-  int32_t nMemberTableCount() noexcept override { return 0; }
-  const void* pMemberAccessor(int32_t) noexcept override { return nullptr; }
-  CKVUnknown* pGetMemberCollection(CInstance*, const void*, CExecContext*, CXError*) noexcept override {
-    return nullptr;
-  }
-  bool bHoldsValue() noexcept override { return false; }
-  bool bReadValue(CInstance*, CStackEntry*, CExecContext*, CXError*) noexcept override { return false; }
-  bool bWriteValue(CInstance*, const CStackEntry&, CExecContext*, CXError*) noexcept override { return false; }
   void* pNativeObject(CInstance*) noexcept override { return nullptr; }
   const SOverloadEntry* pCallOperator() noexcept override { return nullptr; }
   NativeFactoryFn pFactory() noexcept override { return m_bHasFactory ? &Make : nullptr; }

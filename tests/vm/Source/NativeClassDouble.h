@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "tests/vm/types/instances/MemberlessClass.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/ElementCallRecords.h"
 #include "vm/Source/NativeObjectCalls.h"
@@ -62,7 +63,7 @@ inline SOverloadEntry Entry(const void* pfn, const uint32_t* pSignature, uint32_
   return entry;
 }
 
-class CCountedClass final : public IComponentClass, public INativeClassCalls {
+class CCountedClass final : public testclasses::CMemberlessClass, public INativeClassCalls {
  public:
   CCountedClass(const std::u16string& name, int32_t nComponent, int32_t nTypeIndex) {
     pDescription = testclasses::NewClass(name);
@@ -94,16 +95,6 @@ class CCountedClass final : public IComponentClass, public INativeClassCalls {
     return gnLiveObjects;
   }
 
-  int32_t nTotalMemberCount() noexcept override { return 0; }
-  bool bComplete(CXError*) noexcept override { return true; }
-  int32_t nMemberTableCount() noexcept override { return 0; }
-  const void* pMemberAccessor(int32_t) noexcept override { return nullptr; }
-  CKVUnknown* pGetMemberCollection(CInstance*, const void*, CExecContext*, CXError*) noexcept override {
-    return nullptr;
-  }
-  bool bHoldsValue() noexcept override { return false; }
-  bool bReadValue(CInstance*, CStackEntry*, CExecContext*, CXError*) noexcept override { return false; }
-  bool bWriteValue(CInstance*, const CStackEntry&, CExecContext*, CXError*) noexcept override { return false; }
 
   void* pNativeObject(CInstance* pInstance) noexcept override { return pObjectOf(pInstance); }
   const SOverloadEntry* pCallOperator() noexcept override { return nullptr; }

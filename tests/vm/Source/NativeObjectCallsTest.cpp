@@ -8,6 +8,7 @@
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/types/instances/MemberlessClass.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/ElementCallRecords.h"
 #include "vm/Source/NativeObjectCalls.h"
@@ -43,23 +44,13 @@ void Sum(void* pObject, void** ppArguments, SNativeCallFrame* pFrame, CXError* p
 
 const uint32_t kSignature[] = {0, 8, 8};
 
-class CCallableClass final : public IComponentClass, public INativeClassCalls {
+class CCallableClass final : public testclasses::CMemberlessClass, public INativeClassCalls {
  public:
   CCallableClass() noexcept {
     callOperator.handler = reinterpret_cast<uintptr_t>(&Sum);
     callOperator.signature = reinterpret_cast<uintptr_t>(kSignature);
     callOperator.flags = 2;
   }
-  int32_t nTotalMemberCount() noexcept override { return 0; }
-  bool bComplete(CXError*) noexcept override { return true; }
-  int32_t nMemberTableCount() noexcept override { return 0; }
-  const void* pMemberAccessor(int32_t) noexcept override { return nullptr; }
-  CKVUnknown* pGetMemberCollection(CInstance*, const void*, CExecContext*, CXError*) noexcept override {
-    return nullptr;
-  }
-  bool bHoldsValue() noexcept override { return false; }
-  bool bReadValue(CInstance*, CStackEntry*, CExecContext*, CXError*) noexcept override { return false; }
-  bool bWriteValue(CInstance*, const CStackEntry&, CExecContext*, CXError*) noexcept override { return false; }
 
   void* pNativeObject(CInstance*) noexcept override { return &nativeObject; }
   const SOverloadEntry* pCallOperator() noexcept override { return bCallable ? &callOperator : nullptr; }
