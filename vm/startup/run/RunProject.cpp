@@ -121,6 +121,7 @@ bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLang
   // The main context runs for the project: contexts made from it share
   // its project object.
   if (!bLinkContext(*m->mainContext, *m->projectObject)) return false;
+  m->projectObject->MakeCurrent();
   // The main context runs the project's code: its code store and the
   // host that runs code instances in it.
   m->mainContext->m_pCodeStore = &m->project->CodeStore();

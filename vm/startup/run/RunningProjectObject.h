@@ -1,7 +1,8 @@
 #pragma once
 // The running project as the interpreter sees it through a context's
 // project link: its main context, its current language and the run's
-// debugger link. The run records no performance analysis and has no event
+// debugger link. The project in force is the one new child contexts run
+// for. The run records no performance analysis and has no event
 // listener, so neither is ever asked for.
 #include <memory>
 
@@ -16,6 +17,8 @@ class CRunningProjectObject final : public IProjectObject {
   CRunningProjectObject(const std::unique_ptr<CProject>& project,
                         const std::unique_ptr<CExecContext>& mainContext) noexcept
       : m_project(project), m_mainContext(mainContext) {}
+  // A project in force stops being so.
+  ~CRunningProjectObject();
 
   CDebuggerLink* pDebuggerLink() noexcept override;
   // The main project names no component beside its errors.
@@ -27,6 +30,9 @@ class CRunningProjectObject final : public IProjectObject {
   void AnalysisEndRun(CExecContext*, SActionRequest*) noexcept override {}
   uint32_t nListenerBits() noexcept override { return 0; }
   void ReportToListener(const SCodePosition&, const CXError&) noexcept override {}
+
+  // Makes this project the one in force.
+  void MakeCurrent() noexcept;
 
  private:
   const std::unique_ptr<CProject>& m_project;

@@ -1,9 +1,11 @@
 // The running project as the contexts see it: the main context's link names
 // the project object, which gives back the main context and the project's
-// current language, and the contexts made from the main one run for it too.
+// current language, and the contexts made from the main one, or from a
+// context of no project, run for it too while it is in force.
 #include <gtest/gtest.h>
 
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/code/project/Project.h"
 #include "vm/startup/CurrentExecContext.h"
@@ -60,6 +62,33 @@ TEST_F(RunningProjectObject, AChildOfTheMainContextRunsForTheSameProject) {
   ASSERT_NE(child->m_pProjectLink, nullptr);
   EXPECT_NE(child->m_pProjectLink, main->m_pProjectLink) << "a link of its own";
   EXPECT_EQ(child->m_pProjectLink->pProject, main->m_pProjectLink->pProject);
+  child->Release();
+}
+
+TEST_F(RunningProjectObject, AChildOfAContextOfNoProjectRunsForTheProjectInForce) {
+  CExecContext apart;
+  CExecContext* child = apart.pNewChildContext(nullptr, 1);
+  ASSERT_NE(child, nullptr);
+  ASSERT_NE(child->m_pProjectLink, nullptr);
+  EXPECT_EQ(child->m_pProjectLink->pProject, main->m_pProjectLink->pProject);
+  child->Release();
+}
+
+TEST(RunningProjectInForce, GoesWithItsRun) {
+  CNoComponents components;
+  {
+    CRunProject run;
+    int stackMark = 0;
+    ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+    ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+    ASSERT_NE(InterpreterHooks().pCurrentProject, nullptr);
+    EXPECT_EQ(InterpreterHooks().pCurrentProject(), pGetCurrentExecContext(nullptr)->m_pProjectLink->pProject);
+  }
+  EXPECT_EQ(InterpreterHooks().pCurrentProject, nullptr) << "no project is in force once the run is gone";
+  CExecContext apart;
+  CExecContext* child = apart.pNewChildContext(nullptr, 1);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->m_pProjectLink->pProject, nullptr);
   child->Release();
 }
 
