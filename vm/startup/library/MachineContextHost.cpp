@@ -10,6 +10,7 @@ namespace {
 enum : uint32_t {
   kPlaceRequest = 9,
   kPlaceOptionBits = 12,
+  kPlaceNumberedQuery = 13,
   kPlace14 = 14,
   kPlace15 = 15,
   kPlace20 = 20,
@@ -19,8 +20,9 @@ enum : uint32_t {
 
 class CMachineContextHost final : public IContextTableHost {
  public:
-  // The places' operations take no words yet: the words are not passed.
-  uintptr_t nMachineOperation(uint32_t nPlace, const uintptr_t*, uint32_t) noexcept override {
+  // Only the numbered query takes words (number, argument); the other
+  // places' operations take none yet.
+  uintptr_t nMachineOperation(uint32_t nPlace, const uintptr_t* pWords, uint32_t nCount) noexcept override {
     CVM* vm = CVM::pGet();
     if (!vm) return 0;
     IVirtualMachine& machine = *vm;
@@ -29,6 +31,8 @@ class CMachineContextHost final : public IContextTableHost {
         return machine.nElementRequest9();
       case kPlaceOptionBits:
         return machine.nOptionBits();
+      case kPlaceNumberedQuery:
+        return pWords && nCount >= 2 ? machine.pNumberedQuery(uint32_t(pWords[0]), pWords[1]) : 0;
       case kPlace14:
         return machine.nSlot14();
       case kPlace15:

@@ -33,6 +33,15 @@ TEST_F(MachineContextHost, TheOptionQueryAnswersTheMachinesOptionBits) {
   }
 }
 
+TEST_F(MachineContextHost, UserFlagCodesTheContextDoesNotKeepAreTheMachinesNumberedQuery) {
+  vm.nRunModes[0] = 20;
+  EXPECT_EQ(context.nUserFlags(3, 0), 20u) << "query 3: the run mode";
+  EXPECT_EQ(context.nUserFlags(2, 0), 1u) << "query 2: the described run mode";
+  EXPECT_EQ(context.nUserFlags(6, 0), 1u);
+  EXPECT_TRUE(vm.bAnalysisOption) << "query 6 sets the analysis option";
+  EXPECT_EQ(context.nUserFlags(99, 0), 0u);
+}
+
 TEST_F(MachineContextHost, PlacesTheMachineDoesNotOfferAnswerZero) {
   SetVmOptionBits(7);
   EXPECT_EQ(context.nVMOperation14(1, 2), 0u);
