@@ -80,6 +80,7 @@ __attribute__((constructor)) void BindLibraryServices() {
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/startup/components/VmServices.h"
+#include "vm/startup/library/MachineContextHost.h"
 #include "vm/startup/library/TimerSource.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/messages/VmMessages.h"
@@ -110,12 +111,14 @@ KP_EXPORT bool bInitLibrary(void* module) noexcept {
     return false;
   }
   CVM::Publish(vm);
+  InstallMachineContextHost();
   return true;
 }
 
 KP_EXPORT void TermLibrary() noexcept {
   if (!gbLibraryStarted) return;
   RunLibraryEndHooks();
+  RemoveMachineContextHost();
   delete CVM::pGet();
   CVM::Publish(nullptr);
   ReleaseVmMessages();

@@ -8,6 +8,7 @@
 #include "vm/Source/ContextCodeHost.h"
 #include "vm/Source/ContextMachine.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/Source/ThreadRecord.h"
 #include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
@@ -16,6 +17,7 @@
 #include "vm/code/project/Project.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/run/ProjectRunner.h"
+#include "vm/startup/run/RunningProjectObject.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/variables/model/ComponentElementTable.h"
 
@@ -35,11 +37,21 @@ CProjectLibrary* pLibraryWithDescription(CProject& project) noexcept {
   return nullptr;
 }
 
+// Gives the context a link of its own to the project object.
+bool bLinkContext(CExecContext& context, IProjectObject& project) noexcept {
+  SProjectLink* link = pNewProjectLink(&project);
+  if (!link) return false;
+  TakeProjectLink(link);  // the context owns it
+  context.m_pProjectLink = link;
+  return true;
+}
+
 }  // namespace
 
 // Destroyed in reverse order: the project (with its code store) first, the
-// main context last.
+// main context, then the project object its link names.
 struct CRunProject::SParts {
+  std::unique_ptr<CRunningProjectObject> projectObject;
   std::unique_ptr<SThreadRecord> mainThread;
   std::unique_ptr<CExecContext> mainContext;
   std::unique_ptr<CContextCodeHost> codeHost;
@@ -102,9 +114,14 @@ bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLang
     m->environment->applicationFolder = programFolder;
     m->project = std::make_unique<CProject>(*m->environment, nullptr);
     m->project->SetLibraryList(externalFolder, externalLibraries.data(), uint32_t(externalLibraries.size()));
+    m->projectObject = std::make_unique<CRunningProjectObject>(m->project, m->mainContext);
   } catch (...) {
     return false;
   }
+  // The main context runs for the project: contexts made from it share
+  // its project object.
+  if (!bLinkContext(*m->mainContext, *m->projectObject)) return false;
+  m->projectObject->MakeCurrent();
   // The main context runs the project's code: its code store and the
   // host that runs code instances in it.
   m->mainContext->m_pCodeStore = &m->project->CodeStore();

@@ -1,0 +1,95 @@
+// The running project as the contexts see it: the main context's link names
+// the project object, which gives back the main context and the project's
+// current language, and the contexts made from the main one, or from a
+// context of no project, run for it too while it is in force.
+#include <gtest/gtest.h>
+
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/Source/ProjectLink.h"
+#include "vm/code/project/Project.h"
+#include "vm/startup/CurrentExecContext.h"
+#include "vm/startup/run/RunProject.h"
+#include "vm/variables/model/ComponentElementTable.h"
+
+namespace {
+
+class CNoComponents final : public IComponentElementSource {
+ public:
+  bool bLoadComponentElementTables(int32_t, uint32_t, void*, SComponentEntry*, CXError*) noexcept override {
+    return false;
+  }
+  const char16_t* pszComponentName(int32_t) noexcept override { return nullptr; }
+  CComponentBase* pManagerLibraryObject(int32_t) noexcept override { return nullptr; }
+  int32_t nPlatformCode() noexcept override { return 0; }
+  const char16_t* pszPlatformName() noexcept override { return nullptr; }
+};
+
+class RunningProjectObject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int stackMark = 0;
+    ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+    ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+    main = pGetCurrentExecContext(nullptr);
+    ASSERT_NE(main, nullptr);
+  }
+  CNoComponents components;
+  CRunProject run;
+  CExecContext* main = nullptr;
+};
+
+TEST_F(RunningProjectObject, TheMainContextsLinkNamesTheProjectThatGivesItBack) {
+  ASSERT_NE(main->m_pProjectLink, nullptr);
+  EXPECT_FALSE(bProjectLinkUnowned(main->m_pProjectLink)) << "the main context owns its link";
+  IProjectObject* project = main->m_pProjectLink->pProject;
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->pMainContext(), main);
+  EXPECT_EQ(project->nAnalysisFlags(), 0u) << "the run records no analysis";
+  EXPECT_EQ(project->nListenerBits(), 0u) << "nor has it a listener";
+}
+
+TEST_F(RunningProjectObject, TheContextsLanguageIsTheProjectsCurrentOne) {
+  for (int32_t language : {0, 1, 9}) {
+    run.pProject()->Texts().SetLanguage(language);
+    EXPECT_EQ(main->nGetLanguage(), uint32_t(language));
+  }
+}
+
+TEST_F(RunningProjectObject, AChildOfTheMainContextRunsForTheSameProject) {
+  CExecContext* child = main->pNewChildContext(nullptr, 1);
+  ASSERT_NE(child, nullptr);
+  ASSERT_NE(child->m_pProjectLink, nullptr);
+  EXPECT_NE(child->m_pProjectLink, main->m_pProjectLink) << "a link of its own";
+  EXPECT_EQ(child->m_pProjectLink->pProject, main->m_pProjectLink->pProject);
+  child->Release();
+}
+
+TEST_F(RunningProjectObject, AChildOfAContextOfNoProjectRunsForTheProjectInForce) {
+  CExecContext apart;
+  CExecContext* child = apart.pNewChildContext(nullptr, 1);
+  ASSERT_NE(child, nullptr);
+  ASSERT_NE(child->m_pProjectLink, nullptr);
+  EXPECT_EQ(child->m_pProjectLink->pProject, main->m_pProjectLink->pProject);
+  child->Release();
+}
+
+TEST(RunningProjectInForce, GoesWithItsRun) {
+  CNoComponents components;
+  {
+    CRunProject run;
+    int stackMark = 0;
+    ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
+    ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+    ASSERT_NE(InterpreterHooks().pCurrentProject, nullptr);
+    EXPECT_EQ(InterpreterHooks().pCurrentProject(), pGetCurrentExecContext(nullptr)->m_pProjectLink->pProject);
+  }
+  EXPECT_EQ(InterpreterHooks().pCurrentProject, nullptr) << "no project is in force once the run is gone";
+  CExecContext apart;
+  CExecContext* child = apart.pNewChildContext(nullptr, 1);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->m_pProjectLink->pProject, nullptr);
+  child->Release();
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// The running project as the interpreter sees it through a context's
+// project link: its main context, its current language and the run's
+// debugger link. The project in force is the one new child contexts run
+// for. The run records no performance analysis and has no event
+// listener, so neither is ever asked for.
+#include <memory>
+
+#include "vm/Source/ProjectLink.h"
+
+class CProject;
+
+class CRunningProjectObject final : public IProjectObject {
+ public:
+  // Both are read when asked: the project and the main context may go
+  // before this object does.
+  CRunningProjectObject(const std::unique_ptr<CProject>& project,
+                        const std::unique_ptr<CExecContext>& mainContext) noexcept
+      : m_project(project), m_mainContext(mainContext) {}
+  // A project in force stops being so.
+  ~CRunningProjectObject();
+
+  CDebuggerLink* pDebuggerLink() noexcept override;
+  // The main project names no component beside its errors.
+  const char16_t* pszDescription() noexcept override { return nullptr; }
+  uint32_t nLanguageNumber() noexcept override;
+  CExecContext* pMainContext() noexcept override { return m_mainContext.get(); }
+  uint32_t nAnalysisFlags() noexcept override { return 0; }
+  void AnalysisStartRun(CExecContext*, SActionRequest*, void*) noexcept override {}
+  void AnalysisEndRun(CExecContext*, SActionRequest*) noexcept override {}
+  uint32_t nListenerBits() noexcept override { return 0; }
+  void ReportToListener(const SCodePosition&, const CXError&) noexcept override {}
+
+  // Makes this project the one in force.
+  void MakeCurrent() noexcept;
+
+ private:
+  const std::unique_ptr<CProject>& m_project;
+  const std::unique_ptr<CExecContext>& m_mainContext;
+};
