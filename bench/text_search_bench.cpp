@@ -15,6 +15,7 @@
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/text/TextDelimited.h"
 #include "vm/builtins/text/TextSearch.h"
+#include "vm/builtins/text/TextWalkStep.h"
 
 namespace {
 
