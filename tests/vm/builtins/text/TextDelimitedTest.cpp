@@ -139,6 +139,29 @@ TEST(TextWalkStepTest, AReusedPartTakesEveryPartAndLeavesHeldOnesAlone) {
   }
 }
 
+// The same in 8-bit text, where a short move spans twice as many units.
+TEST(TextWalkStepTest, AReusedPartTakesEveryPartOfAnAnsiText) {
+  std::string units;
+  for (int length = 0; length <= 40; ++length) units += std::string(size_t(length), char('a' + length % 26)) + ";";
+  CRefString text, part;
+  ASSERT_EQ(text.nAssignBytes(units.data(), int32_t(units.size())), 0);
+  const CRefString separator = [] {
+    CRefString out;
+    out.nAssignBytes(";", 1);
+    return out;
+  }();
+  SIterationEntry entry{1, 0, 0};
+  for (int length = 0; length <= 40; ++length) {
+    SCOPED_TRACE(length);
+    ASSERT_EQ(ExtractStepNextAnsi(entry, text, separator, &part, nullptr), 0);
+    EXPECT_EQ(std::string(part.pszGetA() ? part.pszGetA() : "", part.nByteLength()),
+              std::string(size_t(length), char('a' + length % 26)));
+  }
+  ASSERT_EQ(ExtractStepNextAnsi(entry, text, separator, &part, nullptr), 0);
+  EXPECT_TRUE(part.bIsNull());
+  EXPECT_EQ(entry.position, kIterationEndForward);
+}
+
 // A text changed in its own block between steps: the walk goes on in the new
 // text from the kept position, cut to it.
 TEST(TextWalkStepTest, ATextChangedDuringTheWalkIsReadAsItNowIs) {
