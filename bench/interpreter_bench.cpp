@@ -227,6 +227,24 @@ void BM_Std_TextParts(benchmark::State& state) {
   }
 }
 
+// The same walk with views only: the goal's peer for the FOR EACH.
+void BM_View_TextParts(benchmark::State& state) {
+  const std::string narrow = SeparatedText();
+  const std::u16string text(narrow.begin(), narrow.end());
+  for (auto _ : state) {
+    int32_t nParts = 0;
+    std::u16string_view rest(text);
+    for (;;) {
+      const size_t nComma = rest.find(u',');
+      benchmark::DoNotOptimize(rest.substr(0, nComma).data());
+      ++nParts;
+      if (nComma == std::u16string_view::npos) break;
+      rest.remove_prefix(nComma + 1);
+    }
+    benchmark::DoNotOptimize(nParts);
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Interpreter_EmptyLoop)->Unit(benchmark::kMillisecond);
@@ -239,3 +257,4 @@ BENCHMARK(BM_Interpreter_StringBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lua_StringBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Interpreter_TextParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Std_TextParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_View_TextParts)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/text/TextDelimited.h"
 #include "vm/builtins/text/TextSearch.h"
+#include "vm/builtins/text/TextWalkStep.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ const std::u16string& Text() {
   return text;
 }
 
+// One string takes part after part, its block reused.
 void BM_PartsWalk_Machine(benchmark::State& state) {
   const CRefString text = RefStringOf(Text()), separator = RefStringOf(u";");
   for (auto _ : state) {
@@ -50,6 +52,23 @@ void BM_PartsWalk_Machine(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PartsWalk_Machine);
+
+// The same steps as the text functions' walk takes them: a new string for
+// every part, so each part takes a block of its own.
+void BM_PartsWalk_MachineNewPart(benchmark::State& state) {
+  const CRefString text = RefStringOf(Text()), separator = RefStringOf(u";");
+  for (auto _ : state) {
+    SIterationEntry entry{1, 0, 0};
+    size_t units = 0;
+    while (entry.position != -1) {
+      CRefString part;
+      ExtractStepNextWide(entry, text, separator, &part, nullptr);
+      units += part.nWideLength();
+    }
+    benchmark::DoNotOptimize(units);
+  }
+}
+BENCHMARK(BM_PartsWalk_MachineNewPart);
 
 void BM_PartsWalk_StringView(benchmark::State& state) {
   const std::u16string_view text = Text();

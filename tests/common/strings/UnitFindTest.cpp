@@ -6,11 +6,11 @@
 
 namespace {
 
-// Runs of 0 to 24 units in heap arrays of exactly that size (a read past the
+// Runs of 0 to 40 units in heap arrays of exactly that size (a read past the
 // end fails under the address sanitizer), the unit sought at every place,
 // at none, and as the high or low byte of every other unit.
 TEST(UnitFindTest, FindsTheFirstUnitAtEveryPlaceAndReadsOnlyTheRun) {
-  for (int n = 0; n <= 24; ++n) {
+  for (int n = 0; n <= 40; ++n) {
     SCOPED_TRACE(n);
     auto wide = std::make_unique<char16_t[]>(size_t(n));
     auto ansi = std::make_unique<char[]>(size_t(n));

@@ -7,31 +7,11 @@
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/text/TextIterationState.h"
 #include "vm/builtins/text/TextUnits.h"
+#include "vm/builtins/text/TextWalkStep.h"
 
 namespace {
 
 constexpr char16_t kTabulation = 9;
-
-// The units first ... last (inclusive) of s, cut to the text (a position
-// kept from an earlier walk may come from another text of the same key);
-// empty when last < first. Inlined: a walk step is little more than this.
-template <typename Unit>
-[[gnu::always_inline]] inline int nAssignRange(CRefString* out, SUnits<Unit> s, int32_t first, int32_t last) noexcept {
-  first = std::max(first, 0);
-  last = std::min(last, s.n - 1);
-  return nAssignUnits(out, s.p + first, last - first + 1);
-}
-
-template <typename Unit>
-int nStepNext(SIterationEntry& entry, const CRefString& text, const CRefString& separator, CRefString* out,
-              int32_t* start) noexcept {
-  const SUnits<Unit> s = UnitsOf<Unit>(text), t = UnitsOf<Unit>(separator);
-  const int32_t p = entry.position;
-  if (start) *start = p;
-  const int32_t q = nExactForward(s, t, p);
-  entry.position = q < 0 ? kIterationEndForward : q + t.n;
-  return nAssignRange(out, s, p, (q < 0 ? s.n : q) - 1);
-}
 
 template <typename Unit>
 int nStepPrevious(SIterationEntry& entry, const CRefString& text, const CRefString& separator, CRefString* out,
@@ -257,14 +237,6 @@ STextArg SeparatorLike(const STextArg& text, const char16_t* wide, const char* a
 
 }  // namespace
 
-int ExtractStepNextAnsi(SIterationEntry& entry, const CRefString& text, const CRefString& separator, CRefString* out,
-                        int32_t* start) noexcept {
-  return nStepNext<char>(entry, text, separator, out, start);
-}
-int ExtractStepNextWide(SIterationEntry& entry, const CRefString& text, const CRefString& separator, CRefString* out,
-                        int32_t* start) noexcept {
-  return nStepNext<char16_t>(entry, text, separator, out, start);
-}
 int ExtractStepPreviousAnsi(SIterationEntry& entry, const CRefString& text, const CRefString& separator,
                             CRefString* out, int32_t* start) noexcept {
   return nStepPrevious<char>(entry, text, separator, out, start);

@@ -45,11 +45,8 @@ void ExtractNumberedFromEndWide(STextCall& call, const CRefString& text, const C
 
 // One step of a walk over the parts: the entry's position moves on, the
 // part goes to out and its 0-based start to start (when given); the answer
-// is the assignment's error code.
-int ExtractStepNextAnsi(SIterationEntry& entry, const CRefString& text, const CRefString& separator, CRefString* out,
-                        int32_t* start) noexcept;
-int ExtractStepNextWide(SIterationEntry& entry, const CRefString& text, const CRefString& separator, CRefString* out,
-                        int32_t* start) noexcept;
+// is the assignment's error code. The forward step of one separator is
+// inline, in TextWalkStep.h.
 int ExtractStepPreviousAnsi(SIterationEntry& entry, const CRefString& text, const CRefString& separator,
                             CRefString* out, int32_t* start) noexcept;
 int ExtractStepPreviousWide(SIterationEntry& entry, const CRefString& text, const CRefString& separator,

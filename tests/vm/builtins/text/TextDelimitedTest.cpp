@@ -5,6 +5,7 @@
 #include "tests/vm/builtins/text/TextCallFixture.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/text/TextDelimited.h"
+#include "vm/builtins/text/TextWalkStep.h"
 
 namespace {
 
@@ -94,6 +95,92 @@ TEST_F(TextDelimitedTest, AWalkFindsTheSeparatorAtEveryPlace) {
   EXPECT_EQ(Part(Ansi(ansi), 20, Ansi(";")), AnsiResult(std::string(19, 'x')));
   EXPECT_EQ(Part(Ansi(ansi), 21, Ansi(";")), AnsiResult(""));
   EXPECT_EQ(Part(Wide(u"ab;"), 2, Wide(u"\u3b00")), WideResult(kEot)) << "no byte-wise match";
+}
+
+CRefString WideText(std::u16string_view text) {
+  CRefString out;
+  out.nAssignWide(text.data(), int32_t(text.size()));
+  return out;
+}
+
+// Steps with one string taken again for every part, as a loop does: parts of
+// 0 to 40 units, so that the text's end falls at every place of a short
+// move; a part still held elsewhere keeps its text.
+TEST(TextWalkStepTest, AReusedPartTakesEveryPartAndLeavesHeldOnesAlone) {
+  std::vector<std::u16string> expected;
+  std::u16string units;
+  for (int length = 0; length <= 40; ++length) {
+    expected.emplace_back(size_t(length), char16_t(u'a' + length % 26));
+    units += expected.back() + u";";
+  }
+  for (size_t from = 0; from < expected.size(); ++from) {
+    SCOPED_TRACE(from);
+    std::u16string tail;
+    for (size_t i = from; i < expected.size(); ++i) tail += expected[i] + u";";
+    const CRefString text = WideText(tail), separator = WideText(u";");
+    SIterationEntry entry{1, 0, 0};
+    CRefString part;
+    std::vector<CRefString> held;
+    int32_t nStart = 0;
+    for (size_t i = from; i < expected.size(); ++i) {
+      int32_t start = -1;
+      ASSERT_EQ(ExtractStepNextWide(entry, text, separator, &part, &start), 0);
+      EXPECT_EQ(std::u16string(part.pszGet() ? part.pszGet() : u"", part.nWideLength()), expected[i]);
+      EXPECT_EQ(start, nStart);
+      nStart += int32_t(expected[i].size()) + 1;
+      if (i % 3 == 0) held.push_back(part);
+    }
+    ASSERT_EQ(ExtractStepNextWide(entry, text, separator, &part, nullptr), 0);
+    EXPECT_TRUE(part.bIsNull()) << "the empty part after the last separator";
+    EXPECT_EQ(entry.position, kIterationEndForward);
+    for (size_t k = 0; k < held.size(); ++k)
+      EXPECT_EQ(std::u16string(held[k].pszGet() ? held[k].pszGet() : u"", held[k].nWideLength()),
+                expected[from + 3 * k + (from % 3 ? 3 - from % 3 : 0)]);
+  }
+}
+
+// The same in 8-bit text, where a short move spans twice as many units.
+TEST(TextWalkStepTest, AReusedPartTakesEveryPartOfAnAnsiText) {
+  std::string units;
+  for (int length = 0; length <= 40; ++length) units += std::string(size_t(length), char('a' + length % 26)) + ";";
+  CRefString text, part;
+  ASSERT_EQ(text.nAssignBytes(units.data(), int32_t(units.size())), 0);
+  const CRefString separator = [] {
+    CRefString out;
+    out.nAssignBytes(";", 1);
+    return out;
+  }();
+  SIterationEntry entry{1, 0, 0};
+  for (int length = 0; length <= 40; ++length) {
+    SCOPED_TRACE(length);
+    ASSERT_EQ(ExtractStepNextAnsi(entry, text, separator, &part, nullptr), 0);
+    EXPECT_EQ(std::string(part.pszGetA() ? part.pszGetA() : "", part.nByteLength()),
+              std::string(size_t(length), char('a' + length % 26)));
+  }
+  ASSERT_EQ(ExtractStepNextAnsi(entry, text, separator, &part, nullptr), 0);
+  EXPECT_TRUE(part.bIsNull());
+  EXPECT_EQ(entry.position, kIterationEndForward);
+}
+
+// A text changed in its own block between steps: the walk goes on in the new
+// text from the kept position, cut to it.
+TEST(TextWalkStepTest, ATextChangedDuringTheWalkIsReadAsItNowIs) {
+  CRefString text = WideText(u"first part;second part;third part of the text;end");
+  const CRefString separator = WideText(u";");
+  SIterationEntry entry{1, 0, 0};
+  CRefString part;
+  ASSERT_EQ(ExtractStepNextWide(entry, text, separator, &part, nullptr), 0);
+  ASSERT_EQ(ExtractStepNextWide(entry, text, separator, &part, nullptr), 0);
+  EXPECT_EQ(std::u16string(part.pszGet(), part.nWideLength()), u"second part");
+  const char16_t* block = text.pszGet();
+  ASSERT_EQ(text.nAssignWide(u"0123456789012345678901234;x;y", 29), 0);
+  ASSERT_EQ(text.pszGet(), block) << "changed in place";
+  ASSERT_EQ(ExtractStepNextWide(entry, text, separator, &part, nullptr), 0);
+  EXPECT_EQ(std::u16string(part.pszGet(), part.nWideLength()), u"34");
+  ASSERT_EQ(text.nAssignWide(u"ab", 2), 0);
+  ASSERT_EQ(ExtractStepNextWide(entry, text, separator, &part, nullptr), 0);
+  EXPECT_TRUE(part.bIsNull()) << "a position past the shorter text gives the empty part";
+  EXPECT_EQ(entry.position, kIterationEndForward);
 }
 
 TEST_F(TextDelimitedTest, ABackwardWalkAndMisusedRequests) {
