@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
-#include "common/strings/RefStringReadAhead.h"
 #include "common/strings/StringAllocator.h"
 
 namespace {
@@ -162,44 +161,6 @@ TEST_F(RefStringTest, AssignmentsWithinTheCapacityReuseTheBlock) {
   EXPECT_EQ(s.nRefCount(), 1);
   ASSERT_EQ(s.nAssignBytes("longer than the block's room", 28), 0);  // a fresh block
   EXPECT_STREQ(s.pszGetA(), "longer than the block's room");
-}
-
-// A source read a whole short move on: short texts go into the holder's own
-// block (grown once to the move's room), never into a block another holder
-// keeps; longer ones and the empty text take the ordinary assignment.
-TEST_F(RefStringTest, ReadAheadAssignmentsFillTheHoldersOwnBlock) {
-  std::string letters(80, ' ');
-  for (size_t i = 0; i < letters.size(); ++i) letters[i] = char('a' + i % 26);
-  for (uint32_t n : {1u, 2u, 31u, 32u, 33u, 40u}) {
-    SCOPED_TRACE(n);
-    CRefString s;
-    ASSERT_EQ(s.nAssignBytes("xy", 2), 0);
-    s.SetFlags(kRefStringEndsWithMarker);
-    CRefString kept(s);
-    ASSERT_EQ(nAssignReadAhead(&s, letters.data() + 5, n), 0);
-    EXPECT_STREQ(kept.pszGetA(), "xy") << "the shared block is left alone";
-    EXPECT_EQ(kept.nRefCount(), 1);
-    kept.Release();
-    ASSERT_EQ(nAssignReadAhead(&s, letters.data() + 1, n), 0);  // grows the holder's own block
-    EXPECT_EQ(std::string(s.pszGetA(), s.nByteLength()), letters.substr(1, n));
-    EXPECT_EQ(s.pszGetA()[n], 0);
-    EXPECT_EQ(s.pszGetA()[n + 1], 0);
-    EXPECT_EQ(s.nFlags() & kRefStringEndsWithMarker, 0u);
-    EXPECT_GE(s.nCapacity(), kShortMove);
-  }
-  CRefString s;
-  ASSERT_EQ(s.nAssignBytes(letters.data(), 64), 0);
-  const char* block = s.pText();
-  for (uint32_t n : {1u, 16u, 32u}) {
-    SCOPED_TRACE(n);
-    ASSERT_EQ(s.nAssignBytes(letters.data(), 64), 0);
-    ASSERT_EQ(nAssignReadAhead(&s, s.pText() + 3, n), 0);  // forwards within the block
-    EXPECT_EQ(std::string(s.pszGetA(), s.nByteLength()), letters.substr(3, n));
-    EXPECT_EQ(s.pText(), block);
-  }
-  ASSERT_EQ(nAssignReadAhead(&s, letters.data(), 0), 0);
-  EXPECT_TRUE(s.bIsNull());
-  EXPECT_EQ(counting.nAllocs - counting.nFrees, 0) << "every block taken is given back";
 }
 
 TEST_F(RefStringTest, ARunOfAppendsMovesTheTextALogarithmicNumberOfTimes) {

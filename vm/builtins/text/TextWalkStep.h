@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "common/strings/CRefString.h"
-#include "common/strings/RefStringReadAhead.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/text/TextIterationState.h"
 #include "vm/builtins/text/TextUnits.h"
@@ -34,8 +33,7 @@ template <typename Unit>
 // The entry's position moves past the next separator (to the end mark when
 // there is none), the part before it goes to out and its 0-based start to
 // start (when given); the answer is the assignment's error code. Inline: a
-// one-unit separator from a place within the text, the part moved at once
-// while the text goes on a short move past its start.
+// one-unit separator from a place within the text.
 template <typename Unit>
 [[gnu::always_inline]] inline int nStepNext(SIterationEntry& entry, const CRefString& text,
                                             const CRefString& separator, CRefString* out, int32_t* start) noexcept {
@@ -48,8 +46,6 @@ template <typename Unit>
   const Unit* const pEnd = s.p + s.n;
   const Unit* const pHit = pFindUnit(pFirst, pEnd, t.p[0]);
   entry.position = pHit == pEnd ? kIterationEndForward : int32_t(pHit - s.p) + 1;
-  const uint32_t nBytes = uint32_t(pHit - pFirst) * sizeof(Unit);
-  if (uint32_t(pEnd - pFirst) * sizeof(Unit) >= kShortMove) return nAssignReadAhead(out, pFirst, nBytes);
   return nAssignUnits(out, pFirst, int32_t(pHit - pFirst));
 }
 
