@@ -5,8 +5,10 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/model/ElementIndex.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -14,6 +16,18 @@
 namespace {
 
 bool bIsNamedType(uint16_t nCode) noexcept { return nCode == kVtNamedType || nCode == kVtNamedTypeVariant; }
+
+// Property objects (53-55) and collections (58, 64, 82): the element an
+// index names is the variable's current element.
+bool bTakesElementIndex(uint16_t nCode) noexcept {
+  switch (nCode) {
+    case kCodePropertyObjectFirst: case 54: case kCodePropertyObjectLast:
+    case kCodeCollection: case kCodeCollectionPosition: case kCodeCollectionElement:
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -26,6 +40,8 @@ IVariable* CVariable::pFindMember(const char16_t* pszName, CExecContext* pContex
     return pInstance->pFindMember(pszName, pContext, pError);
   }
   switch (nCode) {
+    case 20: case 134:
+      return pGetSourceMember(pszName, pContext, pError);
     case kVtObjectDescription: case kVtStructure: case kVtDynamicStructure:
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
       CObjectRef target;
@@ -45,6 +61,7 @@ IVariable* CVariable::pFindMember(const char16_t* pszName, CExecContext* pContex
 IVariable* CVariable::pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept {
   if (m_nProperty != -1) return CVariableObject::pGetSubElement(member, pContext, pError);
   const uint16_t nCode = nBaseCode();
+  if (bTakesElementIndex(nCode)) return pElementOfIndex(member, pContext, pError);
   IVariable* pHolder = nullptr;
   if (nCode == kVtDynamicArray)
     pHolder = LoadStorage<CArray*>(m_pStorage);
@@ -60,4 +77,17 @@ IVariable* CVariable::pGetSubElement(const CStackEntry& member, CExecContext* pC
       CInstance::nCheckValid(static_cast<CInstance*>(pHolder), 0, m_name.pszGet(), pError) != kInstanceUsable)
     return nullptr;
   return pHolder->pGetSubElement(member, pContext, pError);
+}
+
+IVariable* CVariable::pElementOfIndex(const CStackEntry& index, CExecContext* pContext, CXError* pError) noexcept {
+  int32_t nIndex = 0;
+  if (!bReadElementIndex(index, &nIndex, pContext, nullptr))
+    return CVariableObject::pGetSubElement(index, pContext, pError);
+  CVariable* pElement = pClone();
+  if (!pElement) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  pElement->m_nElement = nIndex;
+  return pElement;
 }
