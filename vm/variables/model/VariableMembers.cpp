@@ -8,6 +8,8 @@
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayDescription.h"
+#include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/model/ElementIndex.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -62,6 +64,7 @@ IVariable* CVariable::pGetSubElement(const CStackEntry& member, CExecContext* pC
   if (m_nProperty != -1) return CVariableObject::pGetSubElement(member, pContext, pError);
   const uint16_t nCode = nBaseCode();
   if (bTakesElementIndex(nCode)) return pElementOfIndex(member, pContext, pError);
+  if (nCode == kVtFixedArray) return pFixedArrayElement(member, pContext, pError);
   IVariable* pHolder = nullptr;
   if (nCode == kVtDynamicArray)
     pHolder = LoadStorage<CArray*>(m_pStorage);
@@ -89,5 +92,32 @@ IVariable* CVariable::pElementOfIndex(const CStackEntry& index, CExecContext* pC
     return nullptr;
   }
   pElement->m_nElement = nIndex;
+  return pElement;
+}
+
+IVariable* CVariable::pFixedArrayElement(const CStackEntry& index, CExecContext* pContext, CXError* pError) noexcept {
+  const auto* pDescription = static_cast<const CArrayDescription*>(m_type.pDescription());
+  if (!pDescription) {
+    SetVmError(pError, kErrNoDescription, m_name.pszGet());
+    return nullptr;
+  }
+  int32_t nIndex = 0;
+  if (pDescription->nDimensions() != 1 || !bReadElementIndex(index, &nIndex, pContext, pError)) {
+    SetVmError(pError, kErrArrayIndexCount, pDescription->nDimensions(), 1u);
+    return nullptr;
+  }
+  const int32_t nSize = pDescription->nSize(0);
+  if (nIndex < 1 || nIndex > nSize) {
+    SetVmError(pError, kErrArrayIndexRange, 1, nSize, nIndex);
+    return nullptr;
+  }
+  uint8_t* pBytes = static_cast<uint8_t*>(m_pStorage) + size_t(nIndex - 1) * pDescription->nElementSize();
+  CVariable* pElement = pAllocVariable(pDescription->ElementType(), pBytes, m_pOwner, 0);
+  if (!pElement) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  // The bytes are the array's: the element never frees them.
+  pElement->m_nFlags |= kVarStorageReady | kVarNotOwned;
   return pElement;
 }
