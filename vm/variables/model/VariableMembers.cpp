@@ -10,6 +10,7 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/assocarrays/AssociativeElementRef.h"
 #include "vm/variables/model/ElementIndex.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -65,6 +66,7 @@ IVariable* CVariable::pGetSubElement(const CStackEntry& member, CExecContext* pC
   const uint16_t nCode = nBaseCode();
   if (bTakesElementIndex(nCode)) return pElementOfIndex(member, pContext, pError);
   if (nCode == kVtFixedArray) return pFixedArrayElement(member, pContext, pError);
+  if (nCode == kVtArray) return pAssociativeElement(member, pContext, pError);
   IVariable* pHolder = nullptr;
   if (nCode == kVtDynamicArray)
     pHolder = LoadStorage<CArray*>(m_pStorage);
@@ -120,4 +122,13 @@ IVariable* CVariable::pFixedArrayElement(const CStackEntry& index, CExecContext*
   // The bytes are the array's: the element never frees them.
   pElement->m_nFlags |= kVarStorageReady | kVarNotOwned;
   return pElement;
+}
+
+IVariable* CVariable::pAssociativeElement(const CStackEntry& key, CExecContext* pContext, CXError* pError) noexcept {
+  auto* pArray = static_cast<CAssociativeArray*>(pGetAssocArrayObject());
+  if (!pArray) {
+    SetVmError(pError, kErrNoDescription, m_name.pszGet());
+    return nullptr;
+  }
+  return CAssociativeElementRef::pGetElementRef(pArray, SIndexList{1, &key, 0, nullptr}, pContext, pError);
 }
