@@ -35,7 +35,8 @@ bool bRefuseMissing(CXError* pError, bool bHasLink, const CValueType& type, cons
   return false;
 }
 
-CClassDescription* pClassOf(CMemberScope* pScope) noexcept { return static_cast<CClassDescription*>(pScope); }
+// A structure described by its own stream (no class) has no member table.
+CClassDescription* pClassOf(CMemberScope* pScope) noexcept { return dynamic_cast<CClassDescription*>(pScope); }
 
 // Structure data seen through its description's own member table.
 bool bFillStructureData(CObjectRef* pRecord, void* pData, CMemberScope* pScope) noexcept {

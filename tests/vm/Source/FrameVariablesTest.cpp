@@ -15,6 +15,7 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/instances/ObjectSlot.h"
+#include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
@@ -50,9 +51,9 @@ class FrameVariablesTest : public ::testing::TestWithParam<PReleaseFrame> {
     Free({m_pClass});
   }
   // A local the code made (its own storage) of the type; code 37 ones
-  // hold a new instance.
+  // hold a new instance, constructed unless asked otherwise.
   CVariable* pAdopt(uint32_t i, const CValueType& type) { return pAdoptTo(m_code, i, type); }
-  CVariable* pAdoptTo(CRunningCode& code, uint32_t i, const CValueType& type) {
+  CVariable* pAdoptTo(CRunningCode& code, uint32_t i, const CValueType& type, bool bConstructed = true) {
     void* pStorage = std::calloc(1, 16);
     CVariable* pVariable = pAllocVariable(type, pStorage, nullptr, 0);
     CXError error;
@@ -61,6 +62,7 @@ class FrameVariablesTest : public ::testing::TestWithParam<PReleaseFrame> {
       CInstance* pInstance = CInstance::pNew(m_pClass);
       EXPECT_TRUE(CObjectSlot(pStorage).bAssignUnchecked(pInstance, &m_pClass->MemberTable(), nullptr));
       CInstance::Release(pInstance, 0, nullptr, nullptr);
+      if (bConstructed) MarkConstructed(*pVariable);
     }
     EXPECT_TRUE(code.bAdoptLocal(i, pVariable, pStorage));
     return pVariable;
@@ -93,6 +95,14 @@ TEST_P(FrameVariablesTest, InstancesAreDestroyedAndEveryLocalReleased) {
 
   EXPECT_EQ(nRelease(&m_code), 1u) << "a second release finds nothing";
   EXPECT_EQ(m_runner.nCalls, 2);
+}
+
+TEST_P(FrameVariablesTest, AnInstanceNeverConstructedGoesWithoutItsDestructor) {
+  pAdoptTo(m_code, 0, m_type, false);
+  pAdopt(1, m_type);
+  EXPECT_EQ(nRelease(&m_code), 1u);
+  EXPECT_EQ(m_runner.nCalls, 1) << "only the constructed one";
+  EXPECT_EQ(m_pClass->m_nLiveInstances.load(), 0);
 }
 
 TEST_P(FrameVariablesTest, AnInstanceDestroyedBeforeRunsNoSecondDestructor) {

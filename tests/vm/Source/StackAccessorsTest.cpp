@@ -15,6 +15,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
+#include "vm/types/classes/StructureDescription.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/variables/arrays/Array.h"
@@ -171,6 +172,26 @@ TEST_F(StackAccessors, AStructureGivesItsDataSeenThroughItsDescription) {
   EXPECT_EQ(record.pMemberTable, &car->MemberTable());
   record.Release(&context);
   slot.m_type.Release();
+}
+
+TEST_F(StackAccessors, AStructureDescribedByItselfIsNeverSeenAsAClass) {
+  auto* pStructure = new CStructureDescription;
+  pStructure->SetName(u"Point");
+  ASSERT_TRUE(pStructure->bAddMember(u"X", CValueType(kTypeInt32, 0)));
+  uint8_t abData[8] = {};
+  void* pData = abData;
+  CStackEntry slot{};
+  slot.SetRaw(kVtStructure, &pData, sizeof pData, 0);
+  slot.m_type.SetDescription(pStructure);
+  CObjectRef record;
+  ASSERT_TRUE(slot.bGetInstanceRecord(&record, &error));
+  EXPECT_EQ(record.nKind, uint32_t(kRefRecordData));
+  EXPECT_EQ(record.pObject, pData);
+  EXPECT_EQ(record.pDescription, nullptr);
+  EXPECT_EQ(record.pMemberTable, nullptr);
+  record.Release(&context);
+  slot.m_type.Release();
+  pStructure->Release();
 }
 
 // The records of slots whose object is missing.

@@ -378,4 +378,22 @@ TEST_F(ClassRunTest, AClassParameterPassedByReferenceIsNotDestroyedWithTheCall) 
   }
 }
 
+// The explicit delete of a class variable held by value destroys its
+// instance at once: the destructor runs for the constructed one only, and
+// neither runs again when the variables go at the end.
+TEST_F(ClassRunTest, AnExplicitDeleteDestroysOnlyAConstructedInstanceWithItsDestructor) {
+  fixture::ApplicationSpec spec;
+  spec.name = u"ClassDelete";
+  spec.classes.push_back(Account());
+  fixture::ProjectCodeSpec main;
+  main.locals = {Local(u"a", ClassType(37, u"CAccount")), Local(u"b", ClassType(37, u"CAccount"))};
+  main.text = Construct(0) + "OP_REF_LOCAL 1\nOP_DELETE_OBJECT\n" + Trace("b deleted") +
+              "OP_REF_LOCAL 0\nOP_DELETE_OBJECT\n" + Trace("a deleted") + "OP_PUSH_INT32 " +
+              std::to_string(kEndValue) + "\nOP_RETURN_VALUE\n";
+  spec.code.push_back(main);
+  std::string output;
+  EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
+  EXPECT_EQ(output, "constructed\nb deleted\ndestroyed\na deleted\n");
+}
+
 }  // namespace

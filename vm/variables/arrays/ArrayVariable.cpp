@@ -4,6 +4,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/model/ElementIndex.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -45,14 +46,8 @@ IVariable* CArray::pElementVariable(uint32_t nIndices, const int32_t* pIndices, 
 }
 
 IVariable* CArray::pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept {
-  CStackEntry index;
-  index.Duplicate(member);
-  CTypedValue value;
   int32_t nIndex = 0;
-  const bool bNumber = index.bToTypedValue(&value, 0, pContext, pError) && value.nLowType() >= 1 &&
-                       value.nLowType() <= 15 && value.nGetInt32(&nIndex) == 0;
-  index.Clear(pContext);
-  if (!bNumber) {
+  if (!bReadElementIndex(member, &nIndex, pContext, pError)) {
     SetVmError(pError, kErrArrayIndexCount, m_nDimensions, 0u);
     return nullptr;
   }

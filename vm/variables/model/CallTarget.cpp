@@ -33,7 +33,8 @@ const char16_t* ClassName(const CValueType& type) noexcept {
 
 // Structure data in place, seen through the description's member table.
 bool bFillStructureData(CObjectRef* pRef, uint32_t nKind, void* pStorage, const CValueType& type) noexcept {
-  auto* pDescription = static_cast<CClassDescription*>(static_cast<CMemberScope*>(type.pDescription()));
+  // A structure described by its own stream (no class) has no member table.
+  auto* pDescription = dynamic_cast<CClassDescription*>(type.pDescription());
   pRef->nKind = nKind;
   pRef->pObject = pStorage;
   pRef->pDescription = pDescription;

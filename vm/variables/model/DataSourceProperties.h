@@ -9,6 +9,7 @@
 #include "vm/variables/model/HeldObjects.h"
 
 class CExecContext;
+class IVariable;
 class CTypedValue;
 class CXError;
 struct CStackEntry;
@@ -35,6 +36,11 @@ class IDataSourceService {
   // error set.
   virtual bool bSourceObject(const char16_t* pszName, CStackEntry* pOut, CExecContext* pContext,
                              CXError* pError) noexcept = 0;
+  // The member (an item) of that name of the data source of that name, as a
+  // variable with one reference for the caller; null when there is none.
+  virtual IVariable* pSourceMember(const char16_t*, const char16_t*, CExecContext*, CXError*) noexcept {
+    return nullptr;
+  }
   // The value code of a data-source property (its property table); 0 when
   // the table does not know the property.
   virtual uint16_t nPropertyCode(int32_t nProperty, CExecContext* pContext) noexcept { return 0; }

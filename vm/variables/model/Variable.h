@@ -106,7 +106,11 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   bool bAddAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept override;
   bool bSubtractAssign(const CStackEntry& value, CExecContext* pContext, CXError* pError) noexcept override;
   // An element of a dynamic array or named-type object the variable holds
-  // (1081 when it holds none); a member by name of a structure, a class
+  // (1081 when it holds none), of a fixed array of one dimension, of an
+  // associative array by its key, or, for
+  // property objects and collections
+  // (53-55, 58, 64, 82), the element one index names; a member by name
+  // of a data source a text names (20, 134), of a structure, a class
   // instance or a named-type object (VariableMembers.cpp).
   IVariable* pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept override;
   IVariable* pFindMember(const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept override;
@@ -319,10 +323,22 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   // check answers 3 usable, else 4 with error 1198 (the variable's name).
   IVariable* pElementTarget() noexcept;
   int32_t nCheckElementTarget(CXError* pError) noexcept;
+  // A clone whose element index is the index given; other entries (several
+  // indices) go to the base operation.
+  IVariable* pElementOfIndex(const CStackEntry& index, CExecContext* pContext, CXError* pError) noexcept;
+  // The element (from 1) of a fixed array of one dimension, over the
+  // array's own bytes; errors 2303 (another index count) and 2304.
+  IVariable* pFixedArrayElement(const CStackEntry& index, CExecContext* pContext, CXError* pError) noexcept;
+  // The reference of the element of the key in the associative array held;
+  // error 1081 without one.
+  IVariable* pAssociativeElement(const CStackEntry& key, CExecContext* pContext, CXError* pError) noexcept;
   // Properties routed to a data source or to the object the variable holds.
   bool bSetSourceProperty(const CStackEntry& source, CExecContext* pContext, CXError* pError) noexcept;
   bool bGetSourceProperty(CStackEntry* pOut, CExecContext* pContext, CXError* pError) noexcept;
   bool bFindSourceObject(void** ppObject, CXError* pError) noexcept;
+  // A member of the data source a variable of code 20 or 134 names, from
+  // the data-source service; error 1066 when it gives none.
+  IVariable* pGetSourceMember(const char16_t* pszMember, CExecContext* pContext, CXError* pError) noexcept;
   bool bGetVariantProperty(CStackEntry* pOut) noexcept;
   IVariableProxy* pProxy() noexcept;
 

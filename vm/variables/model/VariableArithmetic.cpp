@@ -6,6 +6,7 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/procedures/ProcedureList.h"
 #include "vm/variables/storage/StorageOperations.h"
+#include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/HeldObjects.h"
 #include "vm/types/numeric/Decimal.h"
 #include "vm/variables/storage/PartArithmetic.h"
@@ -291,6 +292,9 @@ bool CVariable::bFreeValue(CExecContext* pContext, CXError* pError) noexcept {
   }
   switch (nCode) {
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
+      // An instance held by value that was never constructed goes without
+      // its destructor, as when its storage is freed.
+      LetDeclaredInstanceGo(*this);
       CObjectSlot slot(m_pStorage);
       CInstance::ReleaseExplicit(slot.pInstance(), slot.nFlags() | kReleaseDestroyNow, pContext);
       const uint32_t anEmpty[2] = {0, 0};

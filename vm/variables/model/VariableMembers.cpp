@@ -5,8 +5,13 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayDescription.h"
+#include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/assocarrays/AssociativeElementRef.h"
+#include "vm/variables/model/ElementIndex.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -14,6 +19,18 @@
 namespace {
 
 bool bIsNamedType(uint16_t nCode) noexcept { return nCode == kVtNamedType || nCode == kVtNamedTypeVariant; }
+
+// Property objects (53-55) and collections (58, 64, 82): the element an
+// index names is the variable's current element.
+bool bTakesElementIndex(uint16_t nCode) noexcept {
+  switch (nCode) {
+    case kCodePropertyObjectFirst: case 54: case kCodePropertyObjectLast:
+    case kCodeCollection: case kCodeCollectionPosition: case kCodeCollectionElement:
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -26,6 +43,8 @@ IVariable* CVariable::pFindMember(const char16_t* pszName, CExecContext* pContex
     return pInstance->pFindMember(pszName, pContext, pError);
   }
   switch (nCode) {
+    case 20: case 134:
+      return pGetSourceMember(pszName, pContext, pError);
     case kVtObjectDescription: case kVtStructure: case kVtDynamicStructure:
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
       CObjectRef target;
@@ -45,6 +64,9 @@ IVariable* CVariable::pFindMember(const char16_t* pszName, CExecContext* pContex
 IVariable* CVariable::pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept {
   if (m_nProperty != -1) return CVariableObject::pGetSubElement(member, pContext, pError);
   const uint16_t nCode = nBaseCode();
+  if (bTakesElementIndex(nCode)) return pElementOfIndex(member, pContext, pError);
+  if (nCode == kVtFixedArray) return pFixedArrayElement(member, pContext, pError);
+  if (nCode == kVtArray) return pAssociativeElement(member, pContext, pError);
   IVariable* pHolder = nullptr;
   if (nCode == kVtDynamicArray)
     pHolder = LoadStorage<CArray*>(m_pStorage);
@@ -60,4 +82,53 @@ IVariable* CVariable::pGetSubElement(const CStackEntry& member, CExecContext* pC
       CInstance::nCheckValid(static_cast<CInstance*>(pHolder), 0, m_name.pszGet(), pError) != kInstanceUsable)
     return nullptr;
   return pHolder->pGetSubElement(member, pContext, pError);
+}
+
+IVariable* CVariable::pElementOfIndex(const CStackEntry& index, CExecContext* pContext, CXError* pError) noexcept {
+  int32_t nIndex = 0;
+  if (!bReadElementIndex(index, &nIndex, pContext, nullptr))
+    return CVariableObject::pGetSubElement(index, pContext, pError);
+  CVariable* pElement = pClone();
+  if (!pElement) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  pElement->m_nElement = nIndex;
+  return pElement;
+}
+
+IVariable* CVariable::pFixedArrayElement(const CStackEntry& index, CExecContext* pContext, CXError* pError) noexcept {
+  const auto* pDescription = static_cast<const CArrayDescription*>(m_type.pDescription());
+  if (!pDescription) {
+    SetVmError(pError, kErrNoDescription, m_name.pszGet());
+    return nullptr;
+  }
+  int32_t nIndex = 0;
+  if (pDescription->nDimensions() != 1 || !bReadElementIndex(index, &nIndex, pContext, pError)) {
+    SetVmError(pError, kErrArrayIndexCount, pDescription->nDimensions(), 1u);
+    return nullptr;
+  }
+  const int32_t nSize = pDescription->nSize(0);
+  if (nIndex < 1 || nIndex > nSize) {
+    SetVmError(pError, kErrArrayIndexRange, 1, nSize, nIndex);
+    return nullptr;
+  }
+  uint8_t* pBytes = static_cast<uint8_t*>(m_pStorage) + size_t(nIndex - 1) * pDescription->nElementSize();
+  CVariable* pElement = pAllocVariable(pDescription->ElementType(), pBytes, m_pOwner, 0);
+  if (!pElement) {
+    SetVmError(pError, kErrNoMemory);
+    return nullptr;
+  }
+  // The bytes are the array's: the element never frees them.
+  pElement->m_nFlags |= kVarStorageReady | kVarNotOwned;
+  return pElement;
+}
+
+IVariable* CVariable::pAssociativeElement(const CStackEntry& key, CExecContext* pContext, CXError* pError) noexcept {
+  auto* pArray = static_cast<CAssociativeArray*>(pGetAssocArrayObject());
+  if (!pArray) {
+    SetVmError(pError, kErrNoDescription, m_name.pszGet());
+    return nullptr;
+  }
+  return CAssociativeElementRef::pGetElementRef(pArray, SIndexList{1, &key, 0, nullptr}, pContext, pError);
 }

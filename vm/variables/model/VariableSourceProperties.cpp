@@ -22,7 +22,7 @@ constexpr uint32_t kErrDataSourceRefused = 1066;
 void ReportSourceRefused(CXError* pError, const CRefString& name, const char16_t* pszLine) {
   if (!pError || pError->bIsError()) return;
   SetVmError(pError, kErrDataSourceRefused, name.pszGet());
-  pError->AddText(pszLine);
+  if (pszLine) pError->AddText(pszLine);
 }
 
 }  // namespace
@@ -89,6 +89,15 @@ bool CVariable::bGetSourceProperty(CStackEntry* pOut, CExecContext* pContext, CX
     if (!bDone) ReportSourceRefused(pError, name, u"CVariable::__bGetPropriete sur source de donnees");
   }
   return bDone && pOut->bFromTypedValue(value);
+}
+
+IVariable* CVariable::pGetSourceMember(const char16_t* pszMember, CExecContext* pContext, CXError* pError) noexcept {
+  CRefString name;
+  bGetHeldSourceName(&name);
+  IDataSourceService* pService = pDataSourceService();
+  IVariable* pMember = pService ? pService->pSourceMember(name.pszGet(), pszMember, pContext, pError) : nullptr;
+  if (!pMember) ReportSourceRefused(pError, name, nullptr);
+  return pMember;
 }
 
 // The object the variable holds (none for the named data sources; the

@@ -5,6 +5,8 @@
 #include "vm/variables/assocarrays/AssociativeErrors.h"
 #include "vm/variables/assocarrays/AssociativeElementRef.h"
 #include "vm/variables/assocarrays/AssociativeIndexes.h"
+#include "vm/variables/model/Variable.h"
+#include "vm/variables/storage/StorageValues.h"
 
 namespace {
 
@@ -84,6 +86,32 @@ TEST_F(AssociativeIndexesTest, OccurrenceIndexes) {
   EXPECT_EQ(nGetByIndexes(*pUnique, &out, SIndexList{2, indexes, 0, nullptr}, &m_context, &unique), kIndexesFailed);
   EXPECT_EQ(unique.nCode, int32_t(kErrAssocNoOccurrences));
   pUnique->Release();
+}
+
+// A variable holding the array names its elements by key: a write adds
+// the key, a read finds it; a variable holding none refuses with 1081.
+TEST_F(AssociativeIndexesTest, AVariableOfTheArrayReachesItsElementsByKey) {
+  CAssociativeArray* pArray = pMakeArray(kTypeInt32, kTypeString);
+  alignas(8) uint8_t storage[16] = {};
+  StoreStorage<CAssociativeArray*>(storage, pArray);
+  CVariable* pVariable = pAllocVariable(CValueType(kVtArray, 0), storage, nullptr, 0);
+  ASSERT_NE(pVariable, nullptr);
+  pVariable->m_nFlags |= kVarStorageReady | kVarNotOwned;
+  CStackEntry key = TextEntry(u"n");
+  ASSERT_TRUE(pVariable->bSetMember(IntEntry(5), key, &m_context, nullptr));
+  EXPECT_EQ(nGetInt(*pArray, TextKey(u"n"), &m_context), 5);
+  CStackEntry out{};
+  ASSERT_TRUE(pVariable->bGetMember(&out, key, &m_context, nullptr));
+  EXPECT_EQ(out.Get<int32_t>(), 5);
+  EXPECT_EQ(pArray->nCount(), 1u);
+
+  StoreStorage<CAssociativeArray*>(storage, nullptr);
+  CXError error;
+  EXPECT_EQ(pVariable->pGetSubElement(key, &m_context, &error), nullptr);
+  EXPECT_EQ(error.nCode, 1081);
+  pVariable->Release();
+  key.Clear(&m_context);
+  pArray->Release();
 }
 
 TEST_F(AssociativeIndexesTest, ElementReferenceReadsWritesAndSteps) {

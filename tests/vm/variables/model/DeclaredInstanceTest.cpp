@@ -176,6 +176,33 @@ TEST(DeclaredInstance, OnlyAConstructedInstanceGoesWithItsDestructor) {
   }
 }
 
+// An explicit delete destroys the instance at once, its destructor
+// running only when the instance was constructed; the variable is then
+// empty and lets nothing go a second time.
+TEST(DeclaredInstance, AnExplicitDeleteRunsTheDestructorOfAConstructedInstanceOnly) {
+  SClass order(u"Order", 1);
+  AddConstructor(order);
+  for (const bool bConstructed : {false, true}) {
+    SCOPED_TRACE(bConstructed ? "constructed" : "declared only");
+    CDestructorLog log;
+    {
+      SVariable v(order.Type(37));
+      ASSERT_TRUE(bGiveDeclaredInstance(*v.p, nullptr, &v.error));
+      if (bConstructed) MarkConstructed(*v.p);
+      CInstance* pHeld = pHeldInstance(v);
+      ASSERT_TRUE(v.p->bFreeValue(nullptr, &v.error)) << v.error.nCode;
+      EXPECT_EQ(log.bDestructed(pHeld), bConstructed);
+      EXPECT_EQ(log.destructed.size(), bConstructed ? 1u : 0u);
+      EXPECT_EQ(pHeldInstance(v), nullptr);
+      EXPECT_EQ(order.p->m_nLiveInstances.load(), 0) << "deleted at once";
+      EXPECT_EQ(v.p->nGetFlags() & kVarConstructed, 0u);
+      v.p->FreeVariableStorage();
+      EXPECT_EQ(log.destructed.size(), bConstructed ? 1u : 0u) << "nothing is let go twice";
+    }
+    EXPECT_EQ(order.p->m_nLiveInstances.load(), 0);
+  }
+}
+
 // A class without a constructor has nothing to run first: its instance
 // goes with its destructor though no construction ever ran.
 TEST(DeclaredInstance, AnInstanceOfAClassWithoutConstructorGoesWithItsDestructor) {

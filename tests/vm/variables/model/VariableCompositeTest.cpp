@@ -271,3 +271,45 @@ TEST(ClassVariables, ReleasingTheValueDestroysTheInstanceAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// One index (from 1) names an element of a fixed array of one dimension:
+// it is set and read in the array's own bytes; the boundary rows and an
+// array of two dimensions are refused.
+TEST(FixedArrayVariable, OneIndexNamesAnElementInTheArraysBytes) {
+  SVariable v(ArrayType(34, {3}));
+  SEntry value;
+  value.e.SetInt32(7);
+  const struct {
+    int32_t nIndex;
+    uint32_t nError;  // 0: the element is reached
+  } cases[] = {{1, 0}, {3, 0}, {0, 2304}, {4, 2304}, {-1, 2304}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nIndex);
+    SEntry index;
+    index.e.SetInt32(c.nIndex);
+    v.error.Reset();
+    const bool bSet = v.p->bSetMember(value, index, nullptr, &v.error);
+    EXPECT_EQ(bSet, c.nError == 0);
+    EXPECT_EQ(v.error.nCode, c.nError);
+    if (!bSet) continue;
+    EXPECT_EQ(v.Int(4 * (c.nIndex - 1)), 7);
+    SEntry read;
+    ASSERT_TRUE(v.p->bGetMember(&read.e, index, nullptr, &v.error));
+    EXPECT_EQ(read.e.Get<int32_t>(), 7);
+  }
+  EXPECT_EQ(v.Int(4), 0) << "the element between is left alone";
+  SEntry index;
+  index.e.SetInt32(2);
+  IVariable* pElement = v.p->pGetSubElement(index, nullptr, &v.error);
+  ASSERT_NE(pElement, nullptr);
+  EXPECT_EQ(pElement->pGetData(), v.storage.data() + 4);
+  pElement->Release();
+
+  SVariable square(ArrayType(34, {2, 2}));
+  EXPECT_EQ(square.p->pGetSubElement(index, nullptr, &square.error), nullptr);
+  EXPECT_EQ(square.error.nCode, 2303);
+}
+
+}  // namespace

@@ -5,7 +5,9 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/IVariable.h"
+#include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
@@ -112,3 +114,66 @@ TEST(ValueInterface, TheHeldObjectsInterfaceElseTheVariablesOwn) {
 }
 
 }  // namespace
+
+// A collection of three integers whose element indices are their
+// positions; it counts its references.
+class CThreeIntegers final : public ICollectionObject {
+ public:
+  void AddRef() noexcept override { ++nRefs; }
+  void Release() noexcept override { --nRefs; }
+  int32_t nPosition(int32_t nElement, CXError* pError) noexcept override {
+    if (nElement >= 0 && nElement < 3) return nElement;
+    SetVmError(pError, kErrNoDescription, u"element");
+    return -1;
+  }
+  bool bSetElement(int32_t nPosition, const CStackEntry& value, CExecContext*, CXError*) noexcept override {
+    values[nPosition] = value.Get<int32_t>();
+    return true;
+  }
+  bool bGetElement(int32_t nPosition, CStackEntry* pOut, CExecContext*, CXError*) noexcept override {
+    pOut->SetInt32(values[nPosition]);
+    return true;
+  }
+  int32_t values[3] = {10, 20, 30};
+  int32_t nRefs = 0;
+};
+
+// One index names the collection's element that the variable sets and
+// reads; the element is a variable of its own that shares the collection.
+TEST(VariableMembers, OneIndexNamesACollectionsElement) {
+  for (const uint16_t nCode : {uint16_t(kCodeCollection), uint16_t(kCodeCollectionPosition),
+                               uint16_t(kCodeCollectionElement)}) {
+    SCOPED_TRACE(nCode);
+    CThreeIntegers collection;
+    {
+      SVariable v{CValueType(nCode, 0)};
+      collection.AddRef();
+      StoreStorage<ICollectionObject*>(v.storage.data(), &collection);
+      SEntry index, value;
+      index.e.SetInt32(2);
+      value.e.SetInt32(7);
+      ASSERT_TRUE(v.p->bSetMember(value, index, nullptr, &v.error)) << v.error.nCode;
+      EXPECT_EQ(collection.values[2], 7);
+      SEntry read;
+      index.e.SetInt32(0);
+      ASSERT_TRUE(v.p->bGetMember(&read.e, index, nullptr, &v.error)) << v.error.nCode;
+      EXPECT_EQ(read.e.Get<int32_t>(), 10);
+
+      index.e.SetInt32(1);
+      IVariable* pElement = v.p->pGetSubElement(index, nullptr, &v.error);
+      ASSERT_NE(pElement, nullptr) << v.error.nCode;
+      EXPECT_EQ(nReadMember(pElement), 20);
+      pElement->Release();
+      EXPECT_EQ(collection.nRefs, 1) << "the element leaves the collection to its variable";
+
+      index.e.SetInt32(3);
+      EXPECT_FALSE(v.p->bGetMember(&read.e, index, nullptr, &v.error)) << "one past the last";
+      EXPECT_EQ(v.error.nCode, 1081u);
+      SEntry text;
+      text.e.SetEmpty();
+      EXPECT_EQ(v.p->pGetSubElement(text, nullptr, &v.error), nullptr) << "an entry that is no index";
+      EXPECT_EQ(v.error.nCode, 1150u);
+    }
+    EXPECT_EQ(collection.nRefs, 0) << "the variable's reference goes with its storage";
+  }
+}

@@ -10,6 +10,7 @@
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
+#include "vm/types/classes/StructureDescription.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/model/CallTarget.h"
@@ -61,6 +62,23 @@ TEST(CallTarget, FilledByCodeOrRefusedWithTheIndexedName) {
   FormatIndexedName(name, &pszText);
   EXPECT_EQ(std::u16string(pszText), u"T[2,5]");
   HStrFree(&pszText);
+}
+
+TEST(CallTarget, AStructureDescribedByItselfIsNeverSeenAsAClass) {
+  auto* pStructure = new CStructureDescription;
+  ASSERT_TRUE(pStructure->bAddMember(u"X", CValueType(8, 0)));
+  CValueType type(36, 0);
+  type.SetDescription(pStructure);
+  uint8_t abData[8] = {};
+  CObjectRef ref;
+  ASSERT_TRUE(bFillCallTarget(&ref, abData, type, SNameDesignator{u"P", 0, nullptr}, nullptr));
+  EXPECT_EQ(ref.nKind, uint32_t(kRefRecordData));
+  EXPECT_EQ(ref.pObject, abData);
+  EXPECT_EQ(ref.pDescription, nullptr);
+  EXPECT_EQ(ref.pMemberTable, nullptr);
+  ref.Release(nullptr);
+  type.Release();
+  pStructure->Release();
 }
 
 TEST(Redimension, ADynamicArrayGetsANewArrayOtherCodesAreRefused) {

@@ -213,7 +213,15 @@ class CRecordingService : public IDataSourceService {
     return false;
   }
   uint16_t nPropertyCode(int32_t nProperty, CExecContext*) noexcept override { return nProperty == 3 ? 12 : 0; }
+  IVariable* pSourceMember(const char16_t* pszSource, const char16_t* pszMember, CExecContext*,
+                           CXError*) noexcept override {
+    calls.push_back(u"member " + std::u16string(pszSource) + u"." + pszMember);
+    if (!accept) return nullptr;
+    member->AddRef();
+    return member;
+  }
   std::vector<std::u16string> calls;
+  IVariable* member = nullptr;
   int32_t lastValue = 0;
   bool accept = true;
 };
@@ -262,6 +270,34 @@ TEST_F(VariablePropertiesMoreTest, NamedDataSourcesRouteTheirPropertiesToTheServ
   SVariable v(CValueType(20, 0));
   new (v.storage) CRefString(wide);
   EXPECT_FALSE(v.bSet(1, Int(1)));
+  EXPECT_EQ(v.error.nCode, 1066);
+}
+
+// A member of a named data source (its item) is the service's variable;
+// a member the service does not give is refused with error 1066.
+TEST_F(VariablePropertiesMoreTest, NamedDataSourcesGiveTheirMembersThroughTheService) {
+  CRefString wide, ansi;
+  wide.nAssignWideZ(u"Clients");
+  ansi.nAssignAnsi("Caf\xe9", 4);
+  SVariable item(CValueType(8, 0));
+  for (const uint16_t nCode : {uint16_t(20), uint16_t(134)}) {
+    SCOPED_TRACE(nCode);
+    SInstalledService installed;
+    installed.service.member = item.p;
+    SVariable v(CValueType(nCode, 0));
+    new (v.storage) CRefString(nCode == 20 ? wide : ansi);
+    const std::u16string name = nCode == 20 ? u"Clients" : u"Caf\u00e9";
+    IVariable* pMember = v.p->pFindMember(u"Town", nullptr, &v.error);
+    EXPECT_EQ(pMember, item.p);
+    if (pMember) pMember->Release();
+    installed.service.accept = false;
+    EXPECT_EQ(v.p->pFindMember(u"Town", nullptr, &v.error), nullptr);
+    EXPECT_EQ(v.error.nCode, 1066);
+    EXPECT_EQ(installed.service.calls, (std::vector<std::u16string>{u"member " + name + u".Town", u"member " + name + u".Town"}));
+  }
+  SVariable v(CValueType(20, 0));
+  new (v.storage) CRefString(wide);
+  EXPECT_EQ(v.p->pFindMember(u"Town", nullptr, &v.error), nullptr) << "no service";
   EXPECT_EQ(v.error.nCode, 1066);
 }
 

@@ -14,6 +14,7 @@
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/storage/StorageOperations.h"
+#include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 
 using namespace testclasses;
@@ -187,6 +188,7 @@ TEST_F(ObjectSlotStorage, InstanceVariableReleasesItsInstanceOnce) {
   CInstance* instance = CInstance::pNew(engine);
   ASSERT_TRUE(CObjectSlot(storage).bAssignUnchecked(instance, &engine->MemberTable(), nullptr));
   CInstance::Release(instance, 0, nullptr, nullptr);
+  MarkConstructed(*variable);  // an instance made elsewhere that the variable now holds
   EXPECT_EQ(instance->nObjectCount(), 1);
 
   EXPECT_TRUE(variable->bFreeValue(nullptr, &error));
