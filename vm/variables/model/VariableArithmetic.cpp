@@ -293,8 +293,9 @@ bool CVariable::bFreeValue(CExecContext* pContext, CXError* pError) noexcept {
   switch (nCode) {
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
       // An instance held by value that was never constructed goes without
-      // its destructor, as when its storage is freed.
-      LetDeclaredInstanceGo(*this);
+      // its destructor, as when its storage is freed. A view of another's
+      // storage does not know the construction: the owner's rule holds.
+      if (!(m_nFlags & kVarNotOwned)) LetDeclaredInstanceGo(*this);
       CObjectSlot slot(m_pStorage);
       CInstance::ReleaseExplicit(slot.pInstance(), slot.nFlags() | kReleaseDestroyNow, pContext);
       const uint32_t anEmpty[2] = {0, 0};

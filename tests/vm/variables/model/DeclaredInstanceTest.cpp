@@ -203,6 +203,31 @@ TEST(DeclaredInstance, AnExplicitDeleteRunsTheDestructorOfAConstructedInstanceOn
   }
 }
 
+// A variable that only views another's storage (a member or an element)
+// knows nothing of its construction: a delete through it destroys the
+// instance with its destructor, as the owner would.
+TEST(DeclaredInstance, AnExplicitDeleteThroughAViewRunsTheDestructor) {
+  SClass order(u"Order", 1);
+  AddConstructor(order);
+  CDestructorLog log;
+  {
+    SVariable owner(order.Type(37));
+    ASSERT_TRUE(bGiveDeclaredInstance(*owner.p, nullptr, &owner.error));
+    MarkConstructed(*owner.p);
+    CInstance* pHeld = pHeldInstance(owner);
+    CValueType type = order.Type(37);
+    CVariable* pView = pAllocVariable(type, owner.storage.data(), nullptr, 0);
+    type.Release();
+    pView->m_nFlags |= kVarStorageReady | kVarNotOwned;
+    ASSERT_TRUE(pView->bFreeValue(nullptr, &owner.error)) << owner.error.nCode;
+    EXPECT_TRUE(log.bDestructed(pHeld));
+    EXPECT_EQ(pHeldInstance(owner), nullptr);
+    pView->Release();
+  }
+  EXPECT_EQ(log.destructed.size(), 1u);
+  EXPECT_EQ(order.p->m_nLiveInstances.load(), 0);
+}
+
 // A class without a constructor has nothing to run first: its instance
 // goes with its destructor though no construction ever ran.
 TEST(DeclaredInstance, AnInstanceOfAClassWithoutConstructorGoesWithItsDestructor) {
