@@ -6,6 +6,8 @@
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/variables/serialization/SerializationSupport.h"
 #include "vm/builtins/serialization/SerializationFunctions.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/components/ComponentRecord.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/serialization/SerializerErrors.h"
@@ -258,6 +260,67 @@ TEST_F(JsonToValueTest, WithoutTheXmlComponentTheValueIsEmpty) {
   gRaised = SRaised{};
   ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"[1]\" d:0", 1, kJsonToValue, 0))) << gRaised.nCode;
   EXPECT_EQ(h.result.nCode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace builtincalls;
+
+// Calls of elements 324 and 325 as the language makes them, with the XML
+// component registered as component 4 of a component manager.
+class JsonCallTest : public CBuiltinCallTest {
+ protected:
+  void SetUp() override {
+    CBuiltinCallTest::SetUp();
+    IJsonFactory* factory = sertest::NewFactory();  // loads and binds the component
+    ASSERT_NE(factory, nullptr) << dlerror();
+    factory->Free();
+    void* module = dlopen(KP_FRAMEWORK_DIR "/kp200xml.so", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr);
+    dlclose(module);  // the fixtures keep it loaded
+    CXError error;
+    ASSERT_TRUE(manager.bRegisterForeignModule(4, u"kp200xml.so", false, module, &error)) << error.nCode;
+  }
+  void TearDown() override {
+    // The component stays attached for the other tests.
+    if (CComponentRecord* record = manager.pRecordAt(4)) record->execution = nullptr;
+    CBuiltinCallTest::TearDown();
+  }
+  CComponentManager manager{kManagerForEmbedding, 0, nullptr, nullptr};
+};
+
+// The assembler's texts cannot hold a quote: the texts read are written by
+// element 324 or hold none.
+TEST_F(JsonCallTest, TheJsonTextOfAValueReadsBackAsTheSameValue) {
+  struct SCase {
+    const char* push;      // the value, as code
+    const char16_t* text;  // the value read back, as text
+  };
+  const SCase cases[] = {
+      {"OP_PUSH_INT32 42", u"42"},
+      {"OP_PUSH_TEXT t:\"ab\" d:0", u"ab"},
+      {"OP_PUSH_TEXT t:\"\xe9t\xe9\" d:0", u"\u00e9t\u00e9"},  // the kit's texts are Latin-1
+  };
+  for (const SCase& c : cases) {
+    gRaised = SRaised{};
+    const std::string toJson = CallCode(c.push, 1, kValueToJson, 0);
+    ASSERT_TRUE(bRunReturning(CallCode(toJson, 1, kJsonToValue, 0))) << c.push << " " << gRaised.nCode;
+    EXPECT_EQ(ResultText(), c.text) << c.push;
+  }
+}
+
+TEST_F(JsonCallTest, AJsonArrayBecomesADynamicArrayAndARefusedTextRaisesTheParserError) {
+  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"[1,2]\" d:0", 1, kJsonToValue, 0))) << gRaised.nCode;
+  ASSERT_EQ(h.result.nKind(), kVtDynamicArray);
+  EXPECT_EQ(static_cast<CArray*>(h.result.pPointer())->nCount(), 2u);
+  for (const char* text : {"[1,2", "{"}) {
+    gRaised = SRaised{};
+    // The parser's error stays in the frame's error object, which raises it.
+    EXPECT_FALSE(bRunReturning(CallCode(std::string("OP_PUSH_TEXT t:\"") + text + "\" d:0", 1, kJsonToValue, 0)));
+    EXPECT_NE(gRaised.nCode, 0) << text;
+  }
 }
 
 }  // namespace
