@@ -16,6 +16,8 @@ bool bHoldsLanguageObject(uint8_t nCode) noexcept {
   return nCode == kTypeElementRef || (nCode >= kTypeInterface141 && nCode <= kTypeInterface143);
 }
 
+void SetNullObject(CStackEntry* pSlot) noexcept { pSlot->SetRaw(kNullInteger, "\0\0\0", 4, 0); }
+
 // A new block of duplicates of the element's slots (code 139).
 bool bLoadSlotList(CStackEntry* pSlot, ISlotListElement* pElement) noexcept {
   uint32_t n = 0;
@@ -50,9 +52,21 @@ bool bLoadElementValue(CStackEntry* pSlot, IElement* pElement, CXError* pError) 
 bool bLoadLanguageObject(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, CXError* pError) noexcept {
   if (!bHoldsLanguageObject(nCode)) return false;
   auto* pHeld = LoadValue<IValueInterface*>(p);
-  IElement* pElement = pHeld ? static_cast<CElementValueRef*>(pHeld)->pElement() : nullptr;
+  if (!pHeld) {
+    SetNullObject(pSlot);
+    return true;
+  }
+  if (nCode == kTypeInterface143) {
+    // A variant's tree stays the variant's value: the slot holds it counted.
+    pHeld->AddRef();
+    pSlot->SetRaw(kTypeInterface143, &pHeld, sizeof pHeld, 1);
+    return true;
+  }
+  auto* pRef = dynamic_cast<CElementValueRef*>(pHeld);
+  if (!pRef) return false;
+  IElement* pElement = pRef->pElement();
   if (!pElement) {
-    pSlot->SetRaw(kNullInteger, "\0\0\0", 4, 0);
+    SetNullObject(pSlot);
     return true;
   }
   switch (pElement->nGetElementKind()) {

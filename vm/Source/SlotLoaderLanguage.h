@@ -1,7 +1,9 @@
 #pragma once
 // Loaders of the codes whose values hold a language object (108 and
-// 141-143): the value's interface is the element's CElementValueRef, and the
-// element says what it is by its kind (IElement slot 6). An element that
+// 141-143). A variant's tree (143) loads as itself: a slot of code 143
+// holding the value's interface with a reference. For the others the
+// interface must be an element's CElementValueRef (any other holder is
+// refused), and the element says what it is by its kind (IElement slot 6). An element that
 // holds a list of slots loads as that list, an array as the array; every
 // other element is a value, which its variable writes into the slot. An
 // element of kind 16 or 17 is the object itself. A null object loads as

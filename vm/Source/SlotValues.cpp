@@ -45,7 +45,7 @@ bool bIsTextPointerKind(uint16_t nKind) noexcept { return nKind == 122 || nKind 
 // Codes that mean the same in a slot and in a typed value.
 bool bIsTypedValueCode(uint16_t nKind) noexcept {
   return nKind <= 14 || nKind == 16 || nKind == 17 || nKind == 19 || (nKind >= 24 && nKind <= 28) ||
-         nKind == 30 || nKind == 65 || nKind == 81 || nKind == 128 || nKind == 129;
+         nKind == 30 || nKind == 65 || nKind == 81 || nKind == 128 || nKind == 129 || nKind == kTypeInterface143;
 }
 
 // Whether an element of a multiple value has the wanted type: equal value

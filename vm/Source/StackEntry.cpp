@@ -27,6 +27,7 @@ enum : uint16_t {
   kCodeFont = 65,
   kCodeCountedArray = 62,
   kCodeItemSet = 136,
+  kCodeVariantTree = 143,  // a variant's tree: the value's interface, counted
   kCodeValueArray = 83,
   kCodeNamedArgumentBlock = 144,
   kCodeAnyValue = 73,  // a typed value stored whole
@@ -53,7 +54,7 @@ void* pCopyOwnText(const void* pText, uint16_t nKind) {
 }
 
 bool bIsInterfaceCode(uint16_t nKind) {
-  return nKind == kCodeCountedArray || nKind == kCodeItemSet;
+  return nKind == kCodeCountedArray || nKind == kCodeItemSet || nKind == kCodeVariantTree;
 }
 // Lists of slots that a duplicate copies element by element (a multiple
 // value duplicates into its first element instead).

@@ -167,20 +167,49 @@ TEST(SlotLoaderStructures, CodesWithoutLoaderAreRefused) {
 
 }  // namespace
 
-// A variant's tree is held as an element like every language object of code
-// 143: without a host to give the node's value, loading refuses and leaves the
-// node's count as it was.
-TEST(SlotLoaderLanguageObjects, AVariantTreeIsAskedThroughItsElement) {
+// A variant's tree (143) loads as itself: the slot holds the value's
+// interface with a reference, shares and releases it, and gives the same
+// tree back as a typed value.
+TEST(SlotLoaderLanguageObjects, AVariantTreeLoadsAsItselfAndKeepsItsCounts) {
   CVariantMember* pNode = CVariantMember::pNewRoot();
   ASSERT_NE(pNode, nullptr);
   CTypedValue value;
   pNode->StoreInValue(&value);
   const int32_t nHeld = pNode->nRefCount();
-  EXPECT_EQ(CVariantMember::pFromValue(value), pNode);
   CStackEntry slot{};
-  EXPECT_FALSE(slot.bFromTypedValue(value, nullptr));
-  EXPECT_EQ(slot.nCode(), 0);
+  ASSERT_TRUE(slot.bFromTypedValue(value, nullptr));
+  EXPECT_EQ(slot.nCode(), kVariantTreeCode);
+  EXPECT_EQ(pNode->nRefCount(), nHeld + 1);
+  CStackEntry copy{};
+  copy.Duplicate(slot);
+  EXPECT_EQ(pNode->nRefCount(), nHeld + 2);
+  CTypedValue back;
+  ASSERT_TRUE(copy.bToTypedValue(&back, 0, nullptr, nullptr));
+  EXPECT_EQ(CVariantMember::pFromValue(back), pNode);
+  back.Destroy();
+  copy.Clear(nullptr);
+  slot.Clear(nullptr);
   EXPECT_EQ(pNode->nRefCount(), nHeld);
   value.Destroy();
   pNode->Release();
+}
+
+// Only an element's holder is asked for its element: any other interface
+// under the other language-object codes is refused, its count untouched.
+TEST(SlotLoaderLanguageObjects, AHolderThatIsNoElementIsRefused) {
+  struct CCounted final : IValueInterface {
+    int32_t AddRef() noexcept override { return ++nRefs; }
+    int32_t Release() noexcept override { return --nRefs; }
+    int32_t nRefs = 1;
+  } held;
+  IValueInterface* pHeld = &held;
+  alignas(8) uint8_t abStorage[8] = {};
+  std::memcpy(abStorage, &pHeld, sizeof pHeld);
+  for (uint16_t nCode : {108, 141, 142}) {
+    CStackEntry slot{};
+    slot.SetInt32(9);
+    EXPECT_FALSE(bLoadRaw(&slot, abStorage, nCode)) << nCode;
+    EXPECT_EQ(slot.Get<int32_t>(), 9) << nCode;
+    EXPECT_EQ(held.nRefs, 1) << nCode;
+  }
 }

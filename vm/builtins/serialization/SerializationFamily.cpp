@@ -16,6 +16,7 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {123, "-:[16458][16458]it", &SerializeVariable},
     {124, "i:[16458][16458]i", &DeserializeVariable},
     {324, "[19]:*", &ValueToJson},
+    {325, "v:t", &JsonToValue},
 };
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "vm/builtins/serialization/SerializationFunctions.h"
 
 #include <memory>
+#include <string>
 
 #include "common/component/ComponentManager.h"
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "common/text/Utf8.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
@@ -117,21 +119,24 @@ bool bValueToJson(IJsonFactory& factory, const CStackEntry& value, CExecContext&
   IJsonWriter* writer = factory.pNewWriter(error);
   if (!writer) return false;
   bool written = false;
-  if (IVariable* variable = pVariableOf(const_cast<CStackEntry*>(&value))) {
-    const CValueType* type = variable->pGetValueTypeRecord();
+  {
     CJsonSerializer serializer(&context, error, 0, writer);
-    written = type && serializer.bWriteInto(variable->pGetData(), *type);
-  } else if (value.nKind() == kVtDynamicArray) {
-    // An array passed by value: the slot holds the array object as a
-    // variable's storage does, and it has no typed-value form.
-    CJsonSerializer serializer(&context, error, 0, writer);
-    written = serializer.bWriteInto(value.pValue(), value.m_type);
-  } else {
-    CStackEntry copy;
-    copy.Duplicate(value);
-    CTypedValue typed;
-    written = copy.bToTypedValue(&typed, 0, &context, error) && writer->bWriteValue(&typed) != 0;
-    if (copy.m_nOwns) copy.Clear(&context);
+    if (IVariable* variable = pVariableOf(const_cast<CStackEntry*>(&value))) {
+      const CValueType* type = variable->pGetValueTypeRecord();
+      written = type && serializer.bWriteInto(variable->pGetData(), *type);
+    } else if (value.nKind() == kVtDynamicArray) {
+      // An array passed by value: the slot holds the array object as a
+      // variable's storage does, and it has no typed-value form.
+      written = serializer.bWriteInto(value.pValue(), value.m_type);
+    } else {
+      // Any other value is written as a variant holding it would be.
+      CStackEntry copy;
+      copy.Duplicate(value);
+      CTypedValue typed;
+      written = copy.bToTypedValue(&typed, 0, &context, error) &&
+                serializer.bWriteInto(&typed, CValueType(kTypeVariant, 0));
+      if (copy.m_nOwns) copy.Clear(&context);
+    }
   }
   written = written && writer->pGetText(out);
   writer->Release();
@@ -149,4 +154,31 @@ void ValueToJson(SBuiltinCall* call, CComponentBase* library, void**) {
   CStackEntry& result = ResultEntry(*call);
   if (result.m_nOwns) result.Clear(call->pContext);
   result.SetString(text, kJsonTextCode);
+}
+
+bool bJsonToValue(IJsonFactory* factory, const CRefString* text, CExecContext& context, CXError* error,
+                  CStackEntry* out) noexcept {
+  CJsonSerializer serializer(&context, error, 0, factory);
+  std::string utf8;
+  try {
+    if (text && text->pszGet()) utf8 = Utf16ToUtf8(text->pszGet());
+  } catch (...) {
+    return false;
+  }
+  // The value is read as a variable of the variant type would be.
+  CTypedValue value;
+  const bool read = serializer.bReadFrom(utf8.data(), uint32_t(utf8.size()), reinterpret_cast<uint8_t*>(&value),
+                                         CValueType(kTypeVariant, 0)) &&
+                    out->bFromTypedValue(value, error);
+  if (!read) out->SetEmpty();
+  return read;
+}
+
+void JsonToValue(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  CXError* error = pCallError(library);
+  CStackEntry& result = ResultEntry(*call);
+  if (result.m_nOwns) result.Clear(call->pContext);
+  result.SetEmpty();
+  if (IJsonFactory* factory = pJsonFactory(error))
+    bJsonToValue(factory, pTextArgument(arguments, 0), *call->pContext, error, &result);
 }

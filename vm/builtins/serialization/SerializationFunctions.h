@@ -32,5 +32,13 @@ bool bValueToJson(IJsonFactory& factory, const CStackEntry& value, CExecContext&
 // component (its error stays).
 void ValueToJson(SBuiltinCall* call, CComponentBase* library, void** arguments);
 
+// The dynamic value a JSON text stands for, into out (left empty when the
+// text cannot be read: the error says why). The factory is freed here.
+bool bJsonToValue(IJsonFactory* factory, const CRefString* text, CExecContext& context, CXError* error,
+                  CStackEntry* out) noexcept;
+// Element 325: the dynamic value of a JSON text; the empty value without
+// the XML component or when the text is refused (the error stays).
+void JsonToValue(SBuiltinCall* call, CComponentBase* library, void** arguments);
+
 void SerializeVariable(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void DeserializeVariable(SBuiltinCall* call, CComponentBase* library, void** arguments);

@@ -37,12 +37,19 @@ class CJsonSerializer final : public CSerializer {
   // Writes one value into the writer (no output handed anywhere): the entry
   // of callers that give their own writer.
   bool bWriteInto(const void* pStorage, const CValueType& type) noexcept;
+  // Reads a UTF-8 JSON text of that length (borrowed) into one stored value
+  // of the type: the entry of callers that hold the text themselves.
+  bool bReadFrom(const char* pText, uint32_t nLength, uint8_t* pStorage, const CValueType& type) noexcept;
 
  private:
   bool bWriteRoot(const uint8_t* pStorage, const CValueType& type) noexcept override;
   bool bWritePendingRecords() noexcept override { return true; }
   bool bWriteOutput(IVariable* pDestination) noexcept override;
   bool bReadInput(IVariable* pSource) noexcept override;
+  // Whether the factory can stream a read (the error set when it cannot).
+  bool bCanStream() noexcept;
+  // Keeps the text to read; false with the error set when it holds a zero byte.
+  bool bTakeInput(const char* pText, uint32_t nLength) noexcept;
   bool bReadRoot(uint8_t* pStorage, const CValueType& type) noexcept override;
   bool bResolvePending() noexcept override { return true; }
   bool bRepeatAllowed() const noexcept override { return false; }

@@ -578,14 +578,24 @@ const CJsonSerializer::JsonMembers* CJsonSerializer::pMembersOf(CMemberScope* pS
 }
 
 bool CJsonSerializer::bReadInput(IVariable* pSource) noexcept {
-  const void* pBytes = nullptr;
-  uint32_t nLength = 0;
-  if (!m_pFactory || !pSource || m_pFactory->nVersion() < 2) {
-    SetBadInput(pError(), u"Erreur interne");
+  if (!pSource || !bCanStream()) {
+    if (!pSource) SetBadInput(pError(), u"Erreur interne");
     return false;
   }
-  if (!pSource->bGetBytes(&pBytes, &nLength, u"JSON", pError())) return false;
-  m_pInput = static_cast<const char*>(pBytes);
+  const void* pBytes = nullptr;
+  uint32_t nLength = 0;
+  return pSource->bGetBytes(&pBytes, &nLength, u"JSON", pError()) &&
+         bTakeInput(static_cast<const char*>(pBytes), nLength);
+}
+
+bool CJsonSerializer::bCanStream() noexcept {
+  if (m_pFactory && m_pFactory->nVersion() >= 2) return true;
+  SetBadInput(pError(), u"Erreur interne");
+  return false;
+}
+
+bool CJsonSerializer::bTakeInput(const char* pText, uint32_t nLength) noexcept {
+  m_pInput = pText;
   m_nInput = m_pInput ? nLength : 0;
   // A zero byte would end the text for other readers: refused as before.
   if (m_nInput && std::memchr(m_pInput, 0, m_nInput)) {
@@ -593,6 +603,11 @@ bool CJsonSerializer::bReadInput(IVariable* pSource) noexcept {
     return false;
   }
   return true;
+}
+
+bool CJsonSerializer::bReadFrom(const char* pText, uint32_t nLength, uint8_t* pStorage,
+                                const CValueType& type) noexcept {
+  return bCanStream() && bTakeInput(pText, nLength) && bReadRoot(pStorage, type);
 }
 
 bool CJsonSerializer::bReadRoot(uint8_t* pStorage, const CValueType& type) noexcept {

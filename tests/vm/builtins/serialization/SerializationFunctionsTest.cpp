@@ -6,7 +6,10 @@
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/variables/serialization/SerializationSupport.h"
 #include "vm/builtins/serialization/SerializationFunctions.h"
+#include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/components/ComponentRecord.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/serialization/SerializerErrors.h"
 
 namespace {
@@ -162,6 +165,162 @@ TEST_F(ValueToJsonTest, WithoutTheXmlComponentTheTextIsEmpty) {
   ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_INT32 5", 1, kValueToJson, 0))) << gRaised.nCode;
   EXPECT_EQ(h.result.nKind(), kJsonTextCode);
   EXPECT_EQ(static_cast<const CRefString*>(h.result.pValue())->nByteLength(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace builtincalls;
+
+constexpr uint32_t kJsonToValue = 325;
+
+class JsonToValueTest : public CBuiltinCallTest {
+ protected:
+  // The dynamic value of the text through the XML component's factory.
+  bool bRead(const char16_t* json, CStackEntry* out, CXError* error) {
+    IJsonFactory* factory = sertest::NewFactory();
+    EXPECT_NE(factory, nullptr) << dlerror();
+    CRefString text;
+    text.nAssignWideZ(json);
+    return factory && bJsonToValue(factory, &text, h.context, error, out);
+  }
+  // The JSON text of a value read back out.
+  std::string Json(const CStackEntry& value) {
+    IJsonFactory* factory = sertest::NewFactory();
+    CRefString text;
+    CXError error;
+    const bool written = factory && bValueToJson(*factory, value, h.context, &error, &text);
+    if (factory) factory->Free();
+    if (!written) return "(failed " + std::to_string(error.nCode) + ")";
+    return {text.pszGetA() ? text.pszGetA() : "", text.nByteLength()};
+  }
+};
+
+TEST_F(JsonToValueTest, ObjectsArraysAndScalarsBecomeDynamicValuesThatWriteBackTheSame) {
+  struct SCase {
+    const char16_t* json;
+    uint16_t kind;  // of the value on the stack
+    const char* written;
+  };
+  const SCase cases[] = {
+      {u"{\"b\":1,\"a\":\"x\"}", kVariantTreeCode, "{ \"b\":1, \"a\":\"x\" }"},
+      {u"{\"o\":{\"p\":[1,2]},\"n\":null}", kVariantTreeCode, "{ \"o\":{ \"p\":[ 1, 2 ] }, \"n\":null }"},
+      {u"[{\"a\":1},{\"a\":2}]", kVtDynamicArray, "[ { \"a\":1 }, { \"a\":2 } ]"},
+      {u"[]", kVtDynamicArray, "[  ]"},
+      // An empty dynamic object is written as null.
+      {u"{}", kVariantTreeCode, "null"},
+      {u"7", kTypeInt32, "7"},
+      {u"\"t\"", kTypeString, "\"t\""},
+  };
+  for (const SCase& c : cases) {
+    CStackEntry value;
+    CXError error;
+    ASSERT_TRUE(bRead(c.json, &value, &error)) << c.written << " " << error.nCode;
+    EXPECT_EQ(value.nKind(), c.kind) << c.written;
+    EXPECT_EQ(Json(value), c.written);
+    if (value.m_nOwns) value.Clear(&h.context);
+  }
+}
+
+TEST_F(JsonToValueTest, AnArrayOfObjectsHoldsOneTreePerElement) {
+  CStackEntry value;
+  CXError error;
+  ASSERT_TRUE(bRead(u"[{\"a\":1},{\"b\":2}]", &value, &error)) << error.nCode;
+  ASSERT_EQ(value.nKind(), kVtDynamicArray);
+  auto* array = static_cast<CArray*>(value.pPointer());
+  ASSERT_EQ(array->nCount(), 2u);
+  for (uint32_t i = 0; i < 2; ++i) {
+    CStackEntry element;
+    ASSERT_TRUE(array->bGetElementValue(i, &element, &h.context, &error)) << i;
+    CTypedValue typed;
+    ASSERT_TRUE(element.bToTypedValue(&typed, 0, &h.context, &error)) << i;
+    const CVariantMember* node = CVariantMember::pFromValue(typed);
+    ASSERT_NE(node, nullptr) << i;
+    ASSERT_EQ(node->nChildCount(), 1) << i;
+    EXPECT_EQ(node->pChild(0)->Name(), i == 0 ? u"a" : u"b");
+    typed.Destroy();
+    if (element.m_nOwns) element.Clear(&h.context);
+  }
+  value.Clear(&h.context);
+}
+
+TEST_F(JsonToValueTest, ATextThatIsNoJsonGivesTheEmptyValueAndTheParserError) {
+  for (const char16_t* json : {u"", u"{\"a\":1", u"{\"a\" 1}", u"[1,]"}) {
+    CStackEntry value;
+    value.SetInt32(5);
+    CXError error;
+    EXPECT_FALSE(bRead(json, &value, &error));
+    EXPECT_EQ(value.nCode(), 0);
+    EXPECT_TRUE(error.bIsError());
+  }
+}
+
+TEST_F(JsonToValueTest, WithoutTheXmlComponentTheValueIsEmpty) {
+  gRaised = SRaised{};
+  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"[1]\" d:0", 1, kJsonToValue, 0))) << gRaised.nCode;
+  EXPECT_EQ(h.result.nCode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace builtincalls;
+
+// Calls of elements 324 and 325 as the language makes them, with the XML
+// component registered as component 4 of a component manager.
+class JsonCallTest : public CBuiltinCallTest {
+ protected:
+  void SetUp() override {
+    CBuiltinCallTest::SetUp();
+    IJsonFactory* factory = sertest::NewFactory();  // loads and binds the component
+    ASSERT_NE(factory, nullptr) << dlerror();
+    factory->Free();
+    void* module = dlopen(KP_FRAMEWORK_DIR "/kp200xml.so", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr);
+    dlclose(module);  // the fixtures keep it loaded
+    CXError error;
+    ASSERT_TRUE(manager.bRegisterForeignModule(4, u"kp200xml.so", false, module, &error)) << error.nCode;
+  }
+  void TearDown() override {
+    // The component stays attached for the other tests.
+    if (CComponentRecord* record = manager.pRecordAt(4)) record->execution = nullptr;
+    CBuiltinCallTest::TearDown();
+  }
+  CComponentManager manager{kManagerForEmbedding, 0, nullptr, nullptr};
+};
+
+// The assembler's texts cannot hold a quote: the texts read are written by
+// element 324 or hold none.
+TEST_F(JsonCallTest, TheJsonTextOfAValueReadsBackAsTheSameValue) {
+  struct SCase {
+    const char* push;      // the value, as code
+    const char16_t* text;  // the value read back, as text
+  };
+  const SCase cases[] = {
+      {"OP_PUSH_INT32 42", u"42"},
+      {"OP_PUSH_TEXT t:\"ab\" d:0", u"ab"},
+      {"OP_PUSH_TEXT t:\"\xe9t\xe9\" d:0", u"\u00e9t\u00e9"},  // the kit's texts are Latin-1
+  };
+  for (const SCase& c : cases) {
+    gRaised = SRaised{};
+    const std::string toJson = CallCode(c.push, 1, kValueToJson, 0);
+    ASSERT_TRUE(bRunReturning(CallCode(toJson, 1, kJsonToValue, 0))) << c.push << " " << gRaised.nCode;
+    EXPECT_EQ(ResultText(), c.text) << c.push;
+  }
+}
+
+TEST_F(JsonCallTest, AJsonArrayBecomesADynamicArrayAndARefusedTextRaisesTheParserError) {
+  ASSERT_TRUE(bRunReturning(CallCode("OP_PUSH_TEXT t:\"[1,2]\" d:0", 1, kJsonToValue, 0))) << gRaised.nCode;
+  ASSERT_EQ(h.result.nKind(), kVtDynamicArray);
+  EXPECT_EQ(static_cast<CArray*>(h.result.pPointer())->nCount(), 2u);
+  for (const char* text : {"[1,2", "{"}) {
+    gRaised = SRaised{};
+    // The parser's error stays in the frame's error object, which raises it.
+    EXPECT_FALSE(bRunReturning(CallCode(std::string("OP_PUSH_TEXT t:\"") + text + "\" d:0", 1, kJsonToValue, 0)));
+    EXPECT_NE(gRaised.nCode, 0) << text;
+  }
 }
 
 }  // namespace
