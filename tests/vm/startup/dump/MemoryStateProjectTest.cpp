@@ -16,45 +16,9 @@
 namespace projecttest {
 namespace {
 
-using reportrecords::U32;
-using reportrecords::U64;
-
-struct SObject {
-  uint32_t tag;
-  uint64_t address;
-  uint32_t category;
-  uint32_t kind;
-  std::vector<uint8_t> name;  // its string record
-  bool operator==(const SObject&) const = default;
-};
-
-std::vector<uint8_t> NameRecord(const std::u16string& name) {
-  CBinaryStream stream;
-  EXPECT_TRUE(stream.WriteStringRecord(name));
-  return {stream.pData(), stream.pData() + stream.nSize()};
-}
-
-// Object records {size, tag, {size, address, category, 0, name, kind}},
-// each followed by its description block {size, 32 bytes}.
-std::vector<SObject> Objects(CMemoryReport& report) {
-  CBinaryStream& stream = report.Stream();
-  std::vector<SObject> seen;
-  uint32_t offset = kChunkHeaderSize;
-  while (offset + 8 <= stream.nSize()) {
-    const uint8_t* p = stream.pData() + offset;
-    const uint32_t size = U32(p);
-    if (size < 8 || offset + size > stream.nSize()) break;
-    const uint32_t tag = U32(p + 4);
-    EXPECT_TRUE(tag == kProjectObjectTag || tag == kElementObjectTag) << tag;
-    EXPECT_EQ(U64(p + 24), 0u);
-    seen.push_back({tag, U64(p + 12), U32(p + 20), U32(p + size - 4), {p + 32, p + size - 4}});
-    offset += size;
-    EXPECT_EQ(U32(stream.pData() + offset), 4u + 32u) << "the object's description block";
-    offset += 4 + 32;
-  }
-  EXPECT_EQ(offset, stream.nSize());
-  return seen;
-}
+using reportrecords::NameRecord;
+using reportrecords::Objects;
+using reportrecords::SObject;
 
 class MemoryStateProjectTest : public ProjectTest {};
 
