@@ -1,6 +1,7 @@
 // The memory state names the project and every element of its libraries
 // as objects: the project under its description's name, each element under
-// its library's name for it and of its kind; a count-only report writes
+// its library's name for it and of its kind, then each component's own
+// project the same way; a count-only report writes
 // none of them; no project, no objects.
 #include <gtest/gtest.h>
 
@@ -57,6 +58,45 @@ TEST_F(MemoryStateProjectTest, TheProjectAndItsLibrariesElementsAreObjectsOfTheR
   none.Open();
   RecordProjectObjects(none, nullptr);
   EXPECT_EQ(none.Stream().nSize(), kChunkHeaderSize);
+}
+
+// A project's objects: itself, then the elements of its libraries.
+std::vector<SObject> ProjectObjects(CProject& project, const std::u16string& name) {
+  std::vector<SObject> objects = {{kProjectObjectTag, Token(&project), kProjectObjectCategory, 0, NameRecord(name)}};
+  for (const auto& library : project.Libraries()) {
+    CLibraryContainer& container = *library->container;
+    for (uint32_t i = 0; i < container.nElementCount(); ++i) {
+      const CLibraryElement* element = container.pElementAt(i);
+      objects.push_back({kElementObjectTag, Token(element), kElementObjectCategory, container.nElementKind(element),
+                         NameRecord(container.pszElementName(element))});
+    }
+  }
+  return objects;
+}
+
+TEST_F(MemoryStateProjectTest, AComponentsOwnProjectFollowsTheProjectWithItsElements) {
+  fixture::ProjectDescriptionSpec description;
+  description.name = u"CompProject";
+  fixture::KvlContainer component;
+  component.texts[4] = u"10.0";
+  component.elements.push_back(Element(u"CompProject", 4097, fixture::WriteProjectDescription(description)));
+  WriteHost("App/Comp.kvl", fixture::WriteContainer(component));
+  WriteApplication();
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+  CProjectComponentLink* link = project.pFindComponentLink(u"Comp");
+  ASSERT_TRUE(link && link->ownedProject);
+
+  CVisitedBlocks visited;
+  CMemoryReport report(visited, kReportWriteOnce, nullptr);
+  report.Open();
+  RecordProjectObjects(report, &project);
+  std::vector<SObject> expected = ProjectObjects(project, u"Demo");
+  const std::vector<SObject> inner = ProjectObjects(*link->ownedProject, u"CompProject");
+  expected.insert(expected.end(), inner.begin(), inner.end());
+  EXPECT_EQ(Objects(report), expected);
+  EXPECT_FALSE(report.Error().bIsError());
 }
 
 }  // namespace
