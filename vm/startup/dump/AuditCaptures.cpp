@@ -8,6 +8,7 @@
 
 #include "common/strings/CRefString.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/startup/dump/CaptureHold.h"
 #include "vm/startup/dump/DumpStream.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -117,9 +118,9 @@ void CVM::WriteDumpToAudit(CRecorder& recorder, CExecContext* context) noexcept 
   if (!recorder.bAuditChannelOpen(kFilterAll)) return;
   CRefString framed;
   {
-    auto lock = CaptureLock();
+    const CCaptureHold held = CaptureLock(context);
     CDumpStream dump(context, 1);
-    if (nBuildDump(dump, nullptr) != 0 || !dump.bGetBytes(framed)) return;
+    if (!held.bHeld() || nBuildDump(dump, nullptr) != 0 || !dump.bGetBytes(framed)) return;
   }
   try {
     std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, kDumpSubKind);

@@ -9,17 +9,19 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "vm/Source/ExecContext.h"
-#include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/components/ComponentManager.h"
+#include "vm/startup/dump/CaptureHold.h"
 #include "vm/startup/dump/ContextState.h"
 #include "vm/startup/dump/DumpStream.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/dump/MemoryStateGlobals.h"
+#include "vm/startup/dump/MemoryStateProject.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/LogRecords.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/LanguageThread.h"
 
 namespace {
 
@@ -61,45 +63,15 @@ bool bWriteNewFile(const char16_t* path, CXError& error, bool (*write)(platform:
   return written;
 }
 
-// Values shared with other threads change under the program lock: a walk
-// of values holds it while language threads run. It is taken before the
-// capture lock, as the language's threads take it before they capture.
-class CSharedValuesHold {
- public:
-  explicit CSharedValuesHold(CExecContext* context) noexcept : m_context(context) {
-    if (gbSingleThread.load(std::memory_order_relaxed)) return;
-    m_taken = context ? context->m_pfnLockComponentVariables(context) : bLockComponentVariables(nullptr);
-    m_refused = !m_taken;
-  }
-  ~CSharedValuesHold() {
-    if (!m_taken) return;
-    if (m_context) m_context->m_pfnUnlockComponentVariables(m_context);
-    else UnlockComponentVariables(nullptr);
-  }
-  CSharedValuesHold(const CSharedValuesHold&) = delete;
-  CSharedValuesHold& operator=(const CSharedValuesHold&) = delete;
-  // False when the lock was needed and refused (the thread is being stopped).
-  bool bHeld() const noexcept { return !m_refused; }
-
- private:
-  CExecContext* m_context;
-  bool m_taken = false;
-  bool m_refused = false;
-};
-
 }  // namespace
 
-std::unique_lock<std::recursive_mutex> CVM::CaptureLock() noexcept {
-  if (gbSingleThread.load(std::memory_order_relaxed)) return {};
-  return std::unique_lock<std::recursive_mutex>(m_captureLock);
-}
+CCaptureHold CVM::CaptureLock(CExecContext* context) noexcept { return CCaptureHold(m_captureLock, context); }
 
 bool CVM::CollectMemoryState(CMemoryReport& report) noexcept {
-  CSharedValuesHold shared(report.pContext());
-  auto lock = CaptureLock();
+  const CCaptureHold held = CaptureLock(report.pContext());
   report.Open();
-  // A thread being stopped walks nothing, and its report is not kept.
-  if (!shared.bHeld()) return false;
+  if (!held.bHeld()) return false;
+  RecordProjectObjects(report, Run().project ? Run().project->pProject() : nullptr);
   RecordProjectGlobals(report);
   RecordOtherContextsGlobals(report);
   RecordRunningLocals(report);
@@ -163,6 +135,20 @@ bool CVM::bSaveMemoryState(const char16_t* pattern, CExecContext* context, CXErr
   return saved;
 }
 
+CExecContext* CVM::pMainContext() noexcept { return Run().project ? Run().project->pMainContext() : nullptr; }
+
+bool CVM::bWriteMainThreadState(CBinaryStream& data) noexcept {
+  const SThreadRecord* thread = Run().project ? Run().project->pMainThread() : nullptr;
+  const uint32_t block = data.nBeginSizedBlock();
+  bool written = data.WriteInt64(nIdentity(thread));
+  // The main thread runs unsuspended at the normal priority, with no parent.
+  if (thread)
+    written = written && bWriteThreadDumpState(data, {thread->m_name, 0, kThreadStateRunning, kPriorityNormal,
+                                                      nullptr, pMainContext()});
+  data.nEndSizedBlock(block);
+  return written;
+}
+
 int32_t CVM::nBuildDump(CDumpStream& dump, const SDumpErrorRecord* errorRecord) noexcept {
   SDumpHeader& header = dump.Header();
   header.error = errorRecord;
@@ -180,13 +166,10 @@ int32_t CVM::nBuildDump(CDumpStream& dump, const SDumpErrorRecord* errorRecord) 
   const uint32_t threads = data.nBeginSizedBlock();
   written = written && data.WriteInt64(nIdentity(this));
   for (int i = 1; i < kBaseIdentities; ++i) written = written && data.WriteInt64(0);
-  // The main thread's block (the machine keeps no record for the main
-  // thread), then the language's thread records.
-  const uint32_t mainThread = data.nBeginSizedBlock();
-  written = written && data.WriteInt64(0);
-  data.nEndSizedBlock(mainThread);
-  written = written && Threads().bWriteDumpStates(data);
-  for (int i = 0; i < kRunIdentities; ++i) written = written && data.WriteInt64(0);
+  written = written && bWriteMainThreadState(data) && Threads().bWriteDumpStates(data);
+  // The main context closes the run's identities.
+  for (int i = 1; i < kRunIdentities; ++i) written = written && data.WriteInt64(0);
+  written = written && data.WriteInt64(nIdentity(pMainContext()));
   const uint32_t project = data.nBeginSizedBlock();
   if (Run().project) Run().project->WriteDumpState(nIdentity(this), data);
   data.nEndSizedBlock(project);
@@ -212,8 +195,8 @@ bool CVM::bDumpToBuffer(CRefString& out, CExecContext* context, const SDumpError
   CDumpStream dump(context, 0);
   bool built;
   {
-    auto lock = CaptureLock();
-    built = nBuildDump(dump, errorRecord) == 0;
+    const CCaptureHold held = CaptureLock(context);
+    built = held.bHeld() && nBuildDump(dump, errorRecord) == 0;
   }
   out.Release();
   if (built && dump.bGetBytes(out)) return true;
@@ -225,9 +208,9 @@ bool CVM::bSaveDump(const char16_t* pattern, CExecContext* context, uint32_t mod
                     const SDumpErrorRecord* errorRecord) noexcept {
   char16_t path[kFileNameBuffer];
   BuildLogFileName(path, pattern, kDumpExtension);
-  auto lock = CaptureLock();
+  const CCaptureHold held = CaptureLock(context);
   CDumpStream dump(context, mode);
-  if (nBuildDump(dump, errorRecord) != 0) {
+  if (!held.bHeld() || nBuildDump(dump, errorRecord) != 0) {
     Error().CopyFrom(dump.Error());
     return false;
   }
@@ -236,8 +219,8 @@ bool CVM::bSaveDump(const char16_t* pattern, CExecContext* context, uint32_t mod
 
 std::unique_ptr<CDumpStream> CVM::pCreateDump(CExecContext* context,
                                               const SDumpErrorRecord* errorRecord) noexcept {
-  auto lock = CaptureLock();
+  const CCaptureHold held = CaptureLock(context);
   std::unique_ptr<CDumpStream> dump(new (std::nothrow) CDumpStream(context, 1));
-  if (!dump || nBuildDump(*dump, errorRecord) != 0) return nullptr;
+  if (!held.bHeld() || !dump || nBuildDump(*dump, errorRecord) != 0) return nullptr;
   return dump;
 }

@@ -24,6 +24,8 @@ class ICommandLine;
 class CLanguageDictionary;
 class CValueType;
 struct SProcessLocks;
+class CBinaryStream;
+class CCaptureHold;
 class CDumpStream;
 class CExecContext;
 class CVisitedBlocks;
@@ -195,7 +197,8 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
 
   // ---- memory state and program dump (vm/startup/dump/) ----
   // Fills a memory report with what the machine knows of its memory: the
-  // context's globals and running locals, then each loaded component's
+  // project's objects and its libraries' elements, the context's globals
+  // and running locals, then each loaded component's
   // own state; under the program lock and the capture lock while language
   // threads run. False when the program lock is refused (the thread is
   // being stopped): nothing is walked and the report is not to be kept.
@@ -268,8 +271,12 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
                        const char16_t* extension) noexcept;
 
  private:
-  // Taken around every capture while language threads run.
-  std::unique_lock<std::recursive_mutex> CaptureLock() noexcept;
+  // Held around every capture while language threads run.
+  CCaptureHold CaptureLock(CExecContext* context) noexcept;
+  // The main context (null before the project objects exist) and the
+  // dump's block of the main thread: its identity and its state.
+  CExecContext* pMainContext() noexcept;
+  bool bWriteMainThreadState(CBinaryStream& data) noexcept;
   std::recursive_mutex m_captureLock;
   CLangSectionList m_criticalSections{InitLocks()};
   CLangSignalList m_signals{InitLocks()};

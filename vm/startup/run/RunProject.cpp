@@ -207,6 +207,8 @@ void CRunProject::EndProject() noexcept {
 }
 
 bool CRunProject::bHasMainThread() const noexcept { return m && m->mainThread; }
+const SThreadRecord* CRunProject::pMainThread() const noexcept { return m ? m->mainThread.get() : nullptr; }
+CExecContext* CRunProject::pMainContext() const noexcept { return m ? m->mainContext.get() : nullptr; }
 
 CProject* CRunProject::pProject() const noexcept { return m ? m->project.get() : nullptr; }
 void CRunProject::WriteDumpState(uint64_t record, CBinaryStream& stream) const {

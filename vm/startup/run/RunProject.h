@@ -11,12 +11,14 @@
 #include <vector>
 
 class CBinaryStream;
+class CExecContext;
 class CLanguageDictionary;
 class CProject;
 class CProjectDescription;
 class CSharedLibraryContainer;
 class CXError;
 class IComponentElementSource;
+struct SThreadRecord;
 
 // A library container handed over by the launcher, with one use held.
 struct SHandedContainer {
@@ -72,6 +74,9 @@ class CRunProject {
   // The program's objects go: the project ends its code instances.
   void EndProject() noexcept;
   bool bHasMainThread() const noexcept;
+  // The main thread record and the main context (null before they exist).
+  const SThreadRecord* pMainThread() const noexcept;
+  CExecContext* pMainContext() const noexcept;
   // The project (null before the project objects are made).
   CProject* pProject() const noexcept;
   // The loaded project's description; null before the load.

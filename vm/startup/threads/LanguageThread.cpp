@@ -167,20 +167,23 @@ bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingSt
   return result != kWaitTimeOut;
 }
 
-bool CLanguageThread::bWriteDumpState(CBinaryStream& data) const noexcept {
+bool bWriteThreadDumpState(CBinaryStream& data, const SThreadDumpState& state) noexcept {
   try {
     const uint32_t outer = data.nBeginSizedBlock();
     const uint32_t inner = data.nBeginSizedBlock();
-    const bool written = data.WriteUtf8Z(m_name) && data.WriteInt32(uint32_t(nStatus.load())) &&
-                         data.WriteInt32(uint32_t(nWaitingState.load())) &&
-                         data.WriteInt32(uint32_t(nPriority.load())) && data.WriteInt64(nObjectIdentity(pParent)) &&
-                         data.WriteInt64(nObjectIdentity(pContext));
+    const bool written = data.WriteUtf8Z(state.name) && data.WriteInt32(uint32_t(state.status)) &&
+                         data.WriteInt32(uint32_t(state.waitingState)) && data.WriteInt32(uint32_t(state.priority)) &&
+                         data.WriteInt64(nObjectIdentity(state.parent)) && data.WriteInt64(nObjectIdentity(state.context));
     data.nEndSizedBlock(inner);
     data.nEndSizedBlock(outer);
     return written;
   } catch (...) {
     return false;
   }
+}
+
+bool CLanguageThread::bWriteDumpState(CBinaryStream& data) const noexcept {
+  return bWriteThreadDumpState(data, {m_name, nStatus.load(), nWaitingState.load(), nPriority.load(), pParent, pContext});
 }
 
 bool bWaitShownAsWaiting(platform::ObjectHandle object, int32_t timeout) noexcept {

@@ -105,9 +105,7 @@ class CLanguageThread final : public SThreadRecord {
   // On the thread: carries out the requests; false once it is to stop.
   bool bPassSafePoint() noexcept;
 
-  // The record's part of the program dump: a sized block holding a sized
-  // block with the name (UTF-8), status, waiting state, priority and the
-  // identities of the parent record and of the context.
+  // The record's part of the program dump (bWriteThreadDumpState).
   bool bWriteDumpState(CBinaryStream& data) const noexcept;
 
  private:
@@ -118,6 +116,20 @@ class CLanguageThread final : public SThreadRecord {
   ThreadEndSignal m_endSignal;
   SProgramLockWaiter m_lockWaiter;
 };
+
+// What the program dump tells of a thread.
+struct SThreadDumpState {
+  const std::u16string& name;
+  int32_t status;
+  int32_t waitingState;
+  int32_t priority;
+  const void* parent;   // the parent's record (null: none)
+  const void* context;  // the thread's execution context
+};
+// A sized block holding a sized block with the name (UTF-8 with its
+// terminating zero), status, waiting state, priority and the identities of
+// the parent record and of the context; false when a write failed.
+bool bWriteThreadDumpState(CBinaryStream& data, const SThreadDumpState& state) noexcept;
 
 // The language thread of the calling thread; null on the main thread and
 // on threads the language did not start.

@@ -14,6 +14,8 @@
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
 #include "platform/DevicePaths.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/log/Recorder.h"
@@ -117,6 +119,22 @@ TEST_F(AuditCapturesTest, TheDumpRecordCarriesTheFramedDump) {
   EXPECT_EQ(dump[0], 5);
   EXPECT_EQ(dump[2], 14);
   EXPECT_EQ(U32(std::vector<uint8_t>(dump, dump + 7), 3), dumpSize - kStreamFrameSize) << "the dump's own frame";
+}
+
+TEST_F(AuditCapturesTest, WhileThreadsRunADumpRefusedTheProgramLockWritesNoRecord) {
+  StartAudit();
+  recorder().Close();
+  const auto empty = std::filesystem::file_size(root_ / "run.kaudit");
+  std::filesystem::remove(root_ / "run.kaudit");
+  StartAudit();
+  CExecContext context;
+  context.m_pfnLockComponentVariables = [](CExecContext*) noexcept { return false; };
+  context.m_pfnUnlockComponentVariables = [](CExecContext*) noexcept { ADD_FAILURE() << "nothing was taken"; };
+  const bool single = gbSingleThread.exchange(false);
+  vm_.WriteDumpToAudit(recorder(), &context);
+  gbSingleThread.store(single);
+  recorder().Close();
+  EXPECT_EQ(std::filesystem::file_size(root_ / "run.kaudit"), empty) << "no record of a dump not taken";
 }
 
 TEST_F(AuditCapturesTest, TheProgramsTraceRecordCarriesItsText) {

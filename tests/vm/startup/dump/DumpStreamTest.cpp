@@ -175,11 +175,14 @@ TEST_F(VmCaptureTest, TheMemoryStateGoesToItsFileAndASaveInsideASaveDoesNothing)
   EXPECT_NE(vm_.pCreateDump(nullptr, nullptr), nullptr);
 }
 
-// The project block of the dump's thread part: after the outer size, the
-// chunk header, the empty inner record, the thread part's size, four base
-// identities, the main thread's block, the thread count and four run
-// identities.
-constexpr uint32_t kProjectBlockAt = 4 + 12 + 4 + 4 + 32 + 12 + 4 + 32;
+// The dump's thread part: after the outer size, the chunk header, the
+// empty inner record, the thread part's size and four base identities, the
+// main thread's block (its size, its record's identity and, when there is
+// a record, its state), the thread count, four run identities and the
+// project block.
+constexpr uint32_t kMainThreadAt = 4 + 12 + 4 + 4 + 32;
+constexpr uint32_t kMainThreadStateSize = 4 + 4 + 1 + 12 + 16;
+constexpr uint32_t kProjectBlockAt = kMainThreadAt + 12 + 4 + 32;
 
 uint32_t U32At(CBinaryStream& data, uint32_t at) {
   uint32_t value = 0;
@@ -203,15 +206,74 @@ TEST_F(VmCaptureTest, TheProjectBlockHoldsTheRunningProjectsExecutionState) {
   CDumpStream dump(nullptr, 0);
   ASSERT_EQ(vm_.nBuildDump(dump, nullptr), 0);
   CBinaryStream& data = dump.Data();
-  const uint32_t block = U32At(data, kProjectBlockAt);
-  const uint32_t outer = U32At(data, kProjectBlockAt + 4);
+  const uint32_t at = kProjectBlockAt + kMainThreadStateSize;
+  const uint32_t block = U32At(data, at);
+  const uint32_t outer = U32At(data, at + 4);
   ASSERT_EQ(block, 4 + outer + 4) << "the project's outer block, then the count of component projects";
-  EXPECT_EQ(U64At(data, kProjectBlockAt + 8), uint64_t(reinterpret_cast<uintptr_t>(&vm_)));
-  EXPECT_EQ(U32At(data, kProjectBlockAt + 20), 28u);
-  EXPECT_EQ(U64At(data, kProjectBlockAt + 24), uint64_t(reinterpret_cast<uintptr_t>(vm_.Run().project->pProject())));
-  EXPECT_NE(U64At(data, kProjectBlockAt + 32), 0u) << "the element table";
-  EXPECT_NE(U64At(data, kProjectBlockAt + 40), 0u) << "the main context";
-  EXPECT_EQ(U32At(data, kProjectBlockAt + 4 + outer), 0u);
+  EXPECT_EQ(U64At(data, at + 8), uint64_t(reinterpret_cast<uintptr_t>(&vm_)));
+  EXPECT_EQ(U32At(data, at + 20), 28u);
+  EXPECT_EQ(U64At(data, at + 24), uint64_t(reinterpret_cast<uintptr_t>(vm_.Run().project->pProject())));
+  EXPECT_NE(U64At(data, at + 32), 0u) << "the element table";
+  EXPECT_NE(U64At(data, at + 40), 0u) << "the main context";
+  EXPECT_EQ(U32At(data, at + 4 + outer), 0u);
+}
+
+TEST_F(VmCaptureTest, TheMainThreadsBlockHoldsItsRecordAndItsState) {
+  ASSERT_TRUE(vm_.bCreateMainThread());
+  ASSERT_TRUE(vm_.bCreateProjectObjects());
+  CDumpStream dump(nullptr, 0);
+  ASSERT_EQ(vm_.nBuildDump(dump, nullptr), 0);
+  CBinaryStream& data = dump.Data();
+  const uint64_t record = uint64_t(reinterpret_cast<uintptr_t>(vm_.Run().project->pMainThread()));
+  const uint64_t mainContext = uint64_t(reinterpret_cast<uintptr_t>(vm_.Run().project->pMainContext()));
+  ASSERT_NE(record, 0u);
+  ASSERT_NE(mainContext, 0u);
+  EXPECT_EQ(U32At(data, kMainThreadAt), 12 + kMainThreadStateSize);
+  EXPECT_EQ(U64At(data, kMainThreadAt + 4), record);
+  const uint32_t state = kMainThreadAt + 12;
+  EXPECT_EQ(U32At(data, state), kMainThreadStateSize);
+  EXPECT_EQ(U32At(data, state + 4), kMainThreadStateSize - 4);
+  EXPECT_EQ(data.pData()[state + 8], 0) << "no name: its terminating zero alone";
+  EXPECT_EQ(U32At(data, state + 9), 0u) << "not suspended";
+  EXPECT_EQ(U32At(data, state + 13), 0u) << "running";
+  EXPECT_EQ(U32At(data, state + 17), 1u) << "normal priority";
+  EXPECT_EQ(U64At(data, state + 21), 0u) << "no parent";
+  EXPECT_EQ(U64At(data, state + 29), mainContext);
+  const uint32_t runIdentities = state + kMainThreadStateSize + 4;
+  EXPECT_EQ(U32At(data, state + kMainThreadStateSize), 0u) << "no language thread";
+  EXPECT_EQ(U64At(data, runIdentities + 24), mainContext) << "the main context closes the run's identities";
+}
+
+// The program lock as a context takes it for a dump: counted, refused on
+// demand.
+struct SDumpLock {
+  int takes = 0, releases = 0;
+  bool refuse = false;
+} gDumpLock;
+
+TEST_F(VmCaptureTest, WhileThreadsRunEveryDumpHoldsTheProgramLockAndARefusalWritesNone) {
+  for (const bool refuse : {false, true}) {
+    CExecContext context;
+    context.m_pfnLockComponentVariables = [](CExecContext*) noexcept {
+      ++gDumpLock.takes;
+      return !gDumpLock.refuse;
+    };
+    context.m_pfnUnlockComponentVariables = [](CExecContext*) noexcept { ++gDumpLock.releases; };
+    gDumpLock = {0, 0, refuse};
+    std::filesystem::remove(root_ / "App/Locked.kdump");
+    const bool single = gbSingleThread.exchange(false);
+    CRefString buffer;
+    const bool buffered = vm_.bDumpToBuffer(buffer, &context, nullptr);
+    const bool saved = vm_.bSaveDump(u"\\App\\Locked", &context, 1, nullptr);
+    const bool created = vm_.pCreateDump(&context, nullptr) != nullptr;
+    gbSingleThread.store(single);
+    EXPECT_EQ(buffered, !refuse);
+    EXPECT_EQ(saved, !refuse);
+    EXPECT_EQ(created, !refuse);
+    EXPECT_EQ(std::filesystem::exists(root_ / "App/Locked.kdump"), !refuse);
+    EXPECT_EQ(gDumpLock.takes, 3) << refuse;
+    EXPECT_EQ(gDumpLock.releases, refuse ? 0 : 3) << "each take given back, nothing given back untaken";
+  }
 }
 
 TEST_F(VmCaptureTest, AThreadRefusedTheProgramLockWritesNoMemoryState) {

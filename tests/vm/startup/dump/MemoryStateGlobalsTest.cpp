@@ -2,6 +2,7 @@
 // is taken from: a text global's block linked from the globals' owner, a
 // number global nothing; without a context only the opening header. The
 // locals of the code running in the context are linked from that code.
+// The machine's memory state begins with its running project.
 #include <gtest/gtest.h>
 
 #include "common/strings/CRefString.h"
@@ -14,6 +15,8 @@
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunProject.h"
+#include "vm/startup/run/RunRoad.h"
 #include "vm/variables/model/Variable.h"
 
 using reportrecords::Records;
@@ -152,6 +155,23 @@ TEST(MemoryStateGlobalsTest, WhileThreadsRunTheWalkHoldsTheProgramLock) {
     EXPECT_EQ(Records(report).size(), row.records) << row.refuse;
     EXPECT_GE(report.Stream().nSize(), kChunkHeaderSize);
   }
+}
+
+TEST(MemoryStateGlobalsTest, TheMachinesMemoryStateBeginsWithItsRunningProject) {
+  CVM vm(nullptr);
+  ASSERT_TRUE(vm.bCreateMainThread());
+  ASSERT_TRUE(vm.bCreateProjectObjects());
+  CProject* project = vm.Run().project->pProject();
+  ASSERT_NE(project, nullptr);
+  CVisitedBlocks visited;
+  CMemoryReport report(visited, kReportWriteOnce, nullptr);
+  ASSERT_TRUE(vm.CollectMemoryState(report));
+  const std::vector<reportrecords::SObject> objects = reportrecords::Objects(report);
+  const std::u16string name = vm.Run().project->RecordedProject().name;
+  const std::vector<reportrecords::SObject> expected = {
+      {kProjectObjectTag, reinterpret_cast<uintptr_t>(project), kProjectObjectCategory, 0,
+       reportrecords::NameRecord(name)}};
+  EXPECT_EQ(objects, expected) << "a project without libraries: itself alone";
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #pragma once
-// The records of a memory report as a test reads them back.
+// The records of a memory report as a test reads them back: its blocks
+// and links, or its objects.
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "vm/startup/dump/MemoryReport.h"
+#include "vm/startup/dump/MemoryStateProject.h"
 
 namespace reportrecords {
 
@@ -46,6 +51,43 @@ inline std::vector<SSeen> Records(CMemoryReport& report) {
       seen.push_back({kind, U64(p + 12), U64(p + 24), U32(p + size - 4)});
     offset += size;
   }
+  return seen;
+}
+
+struct SObject {
+  uint32_t tag;
+  uint64_t address;
+  uint32_t category;
+  uint32_t kind;
+  std::vector<uint8_t> name;  // its string record
+  bool operator==(const SObject&) const = default;
+};
+
+inline std::vector<uint8_t> NameRecord(const std::u16string& name) {
+  CBinaryStream stream;
+  EXPECT_TRUE(stream.WriteStringRecord(name));
+  return {stream.pData(), stream.pData() + stream.nSize()};
+}
+
+// Object records {size, tag, {size, address, category, 0, name, kind}},
+// each followed by its description block {size, 32 bytes}.
+inline std::vector<SObject> Objects(CMemoryReport& report) {
+  CBinaryStream& stream = report.Stream();
+  std::vector<SObject> seen;
+  uint32_t offset = kChunkHeaderSize;
+  while (offset + 8 <= stream.nSize()) {
+    const uint8_t* p = stream.pData() + offset;
+    const uint32_t size = U32(p);
+    if (size < 8 || offset + size > stream.nSize()) break;
+    const uint32_t tag = U32(p + 4);
+    EXPECT_TRUE(tag == kProjectObjectTag || tag == kElementObjectTag) << tag;
+    EXPECT_EQ(U64(p + 24), 0u);
+    seen.push_back({tag, U64(p + 12), U32(p + 20), U32(p + size - 4), {p + 32, p + size - 4}});
+    offset += size;
+    EXPECT_EQ(U32(stream.pData() + offset), 4u + 32u) << "the object's description block";
+    offset += 4 + 32;
+  }
+  EXPECT_EQ(offset, stream.nSize());
   return seen;
 }
 

@@ -1,0 +1,20 @@
+#include "vm/startup/dump/CaptureHold.h"
+
+#include "vm/Source/ExecContext.h"
+#include "vm/startup/SingleThreadMode.h"
+
+CCaptureHold::CCaptureHold(std::recursive_mutex& captureLock, CExecContext* context) noexcept : m_context(context) {
+  if (gbSingleThread.load(std::memory_order_relaxed)) return;
+  m_programLockTaken =
+      context ? context->m_pfnLockComponentVariables(context) : bLockComponentVariables(nullptr);
+  m_refused = !m_programLockTaken;
+  if (m_refused) return;
+  m_capture = std::unique_lock<std::recursive_mutex>(captureLock);
+}
+
+CCaptureHold::~CCaptureHold() {
+  if (m_capture.owns_lock()) m_capture.unlock();
+  if (!m_programLockTaken) return;
+  if (m_context) m_context->m_pfnUnlockComponentVariables(m_context);
+  else UnlockComponentVariables(nullptr);
+}
