@@ -374,7 +374,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool m_bKeyPending = false;
   char16_t* m_pszKeyName = nullptr;
   SHostCallback m_HostCallback{};
-  // The translated text an embedding host asked to be kept in the context.
+  // The context's text buffer: the last translated text an embedding host
+  // or a component asked to be kept in the context.
   std::u16string m_sHostText;
   std::vector<SRegisteredHandle> m_aHandles;
   // Language threads started from this context, waited for when its use
@@ -1168,7 +1169,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   CHandlerObject* pNewHandlerObject171(const SHandlerOperations* pOperations) noexcept override;
   CValueBox* pNewValueBox(uint32_t nValue) noexcept override;
   uintptr_t SetGlobalHooks(uintptr_t nFirst, void* pFirstHook, void* pSecondHook) noexcept override;
-  uintptr_t nNativeOperation174() noexcept override;
+  const char16_t* pszProjectText(uint32_t nNumber) noexcept override;
   IExecContext* ExchangeScopeRecords(void** ppRecord) noexcept override;
   uint32_t Reserved177() noexcept override;
   uint32_t Reserved178() noexcept override;

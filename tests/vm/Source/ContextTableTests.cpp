@@ -88,6 +88,7 @@ TEST(ContextTablePlaces, TheTableHoldsItsOperationsInOrder) {
       {171, nPlaceOf(&IExecContext::pNewHandlerObject171)},
       {172, nPlaceOf(&IExecContext::pNewValueBox)},
       {173, nPlaceOf(&IExecContext::SetGlobalHooks)},
+      {174, nPlaceOf(&IExecContext::pszProjectText)},
       {175, nPlaceOf(&IExecContext::ExchangeScopeRecords)},
       {180, nPlaceOf(&IExecContext::bResolveArg)},
       {181, nPlaceOf(&IExecContext::PushEmpty)},
