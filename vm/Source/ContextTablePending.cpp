@@ -98,16 +98,11 @@ uintptr_t CExecContext::nMachineOperation23() noexcept { return 0; }
 uintptr_t CExecContext::nMachineOperation83() noexcept { return 0; }
 
 // Native calls, automation bridges and the debugger link.
-uintptr_t CExecContext::nNativeOperation174() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation182() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation188() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation201() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation229() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation265() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation266() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation267() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation268() noexcept { return 0; }
-uintptr_t CExecContext::nNativeOperation282() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation283() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation294() noexcept { return 0; }
 uintptr_t CExecContext::nNativeOperation295() noexcept { return 0; }

@@ -374,7 +374,8 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   bool m_bKeyPending = false;
   char16_t* m_pszKeyName = nullptr;
   SHostCallback m_HostCallback{};
-  // The translated text an embedding host asked to be kept in the context.
+  // The context's text buffer: the last translated text an embedding host
+  // or a component asked to be kept in the context.
   std::u16string m_sHostText;
   std::vector<SRegisteredHandle> m_aHandles;
   // Language threads started from this context, waited for when its use
@@ -1168,7 +1169,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   CHandlerObject* pNewHandlerObject171(const SHandlerOperations* pOperations) noexcept override;
   CValueBox* pNewValueBox(uint32_t nValue) noexcept override;
   uintptr_t SetGlobalHooks(uintptr_t nFirst, void* pFirstHook, void* pSecondHook) noexcept override;
-  uintptr_t nNativeOperation174() noexcept override;
+  const char16_t* pszProjectText(uint32_t nNumber) noexcept override;
   IExecContext* ExchangeScopeRecords(void** ppRecord) noexcept override;
   uint32_t Reserved177() noexcept override;
   uint32_t Reserved178() noexcept override;
@@ -1242,9 +1243,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   uintptr_t nCodeOperation261() noexcept override;
   int32_t nForEachElementByName(IElementNameVisitor* pVisitor, const char16_t* pszName,
                                 uint32_t nFlags) noexcept override;
-  uintptr_t nNativeOperation265() noexcept override;
-  uintptr_t nNativeOperation266() noexcept override;
-  uintptr_t nNativeOperation267() noexcept override;
+  void* SetIndexError(CXError* pError, int32_t nIndex, int32_t nMaximum) noexcept override;
+  void* SetError1059(CXError* pError, const char16_t* pszValue) noexcept override;
+  void* SetError1151(CXError* pError) noexcept override;
   uintptr_t nNativeOperation268() noexcept override;
   bool bRunEventFromList(void* pElement, uint32_t nCode, uint32_t nEvent, void* pHandlers, CXError* pError,
                          uint32_t nCount, bool* pbHandled) noexcept override;
@@ -1257,7 +1258,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   void* pMakeScopeObject279() noexcept override;
   void* pOpenLibraryRequest280(const SLibraryRequest* pRequest) noexcept override;
   void Reserved281() noexcept override;
-  uintptr_t nNativeOperation282() noexcept override;
+  void AddCodePositionToError(CXError* pError) noexcept override;
   uintptr_t nNativeOperation283() noexcept override;
   uint32_t Reserved284() noexcept override;
   void Reserved285() noexcept override;
@@ -1423,8 +1424,6 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   int32_t nOpenWindow(const char16_t* pszName, const char16_t* pszAlternate, void* pOwner,
                       const struct SWindowOpen& open) noexcept;
   bool bOpenFirstWindow(const char16_t* pszName, uint32_t nUnused, CXError* pError) noexcept;
-  // Lets the current code complete the error with its element and position.
-  void AddCodePositionToError(CXError* pError) noexcept;
   int32_t bReadHandlingRecord(CHandlingRecord* pRecord, bool bLongForm) noexcept;
   // The source and the element of the event whose code runs, and why code
   // runs (2 an event, 3 a queued event, 6 a set-up procedure, 0 otherwise).

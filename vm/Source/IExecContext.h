@@ -307,7 +307,10 @@ class IExecContext {
   virtual CValueBox* pNewValueBox(uint32_t nValue) noexcept = 0;
   // Keeps the two pointers as the machine's global hooks; answers nFirst.
   virtual uintptr_t SetGlobalHooks(uintptr_t nFirst, void* pFirstHook, void* pSecondHook) noexcept = 0;
-  virtual uintptr_t nNativeOperation174() noexcept = 0;
+  // The project's text of a number, kept in the context until its next
+  // text (see ProjectTextLookup.h); empty when the project has none, null
+  // when it refuses.
+  virtual const char16_t* pszProjectText(uint32_t nNumber) noexcept = 0;
   // Exchanges the context's three scope words with words 1 to 3 of the
   // record; answers the context.
   virtual IExecContext* ExchangeScopeRecords(void** ppRecord) noexcept = 0;
@@ -429,9 +432,12 @@ class IExecContext {
   // Shows the visitor the project's elements (see ElementNameWalk.h).
   virtual int32_t nForEachElementByName(IElementNameVisitor* pVisitor, const char16_t* pszName,
                                         uint32_t nFlags) noexcept = 0;
-  virtual uintptr_t nNativeOperation265() noexcept = 0;
-  virtual uintptr_t nNativeOperation266() noexcept = 0;
-  virtual uintptr_t nNativeOperation267() noexcept = 0;
+  // Errors of an index out of range (1153 or 1129), of a name that names
+  // nothing (1059) and of an index no member fits (1151); each answers null
+  // and does nothing without an error object (see ContextErrorSetters.h).
+  virtual void* SetIndexError(CXError* pError, int32_t nIndex, int32_t nMaximum) noexcept = 0;
+  virtual void* SetError1059(CXError* pError, const char16_t* pszValue) noexcept = 0;
+  virtual void* SetError1151(CXError* pError) noexcept = 0;
   virtual uintptr_t nNativeOperation268() noexcept = 0;
   virtual bool bRunEventFromList(void* pElement, uint32_t nCode, uint32_t nEvent, void* pHandlers, CXError* pError,
                                  uint32_t nCount, bool* pbHandled) noexcept = 0;
@@ -449,7 +455,8 @@ class IExecContext {
   // 280
   virtual void* pOpenLibraryRequest280(const SLibraryRequest* pRequest) noexcept = 0;
   virtual void Reserved281() noexcept = 0;
-  virtual uintptr_t nNativeOperation282() noexcept = 0;
+  // Lets the current code complete the error with its element and position.
+  virtual void AddCodePositionToError(CXError* pError) noexcept = 0;
   virtual uintptr_t nNativeOperation283() noexcept = 0;
   virtual uint32_t Reserved284() noexcept = 0;  // answers 0
   virtual void Reserved285() noexcept = 0;

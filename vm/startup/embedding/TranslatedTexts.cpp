@@ -3,6 +3,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ProjectTextLookup.h"
 #include "vm/Source/RunningCode.h"
 #include "vm/code/project/ProjectTexts.h"
 #include "vm/startup/library/VirtualMachine.h"
@@ -32,6 +33,9 @@ bool bRunningCodeText(CProjectTexts& texts, CExecContext* context, uint32_t numb
 }
 
 }  // namespace
+
+// Contexts ask the running project for its texts through the same lookup.
+__attribute__((constructor)) void InstallProjectTextLookup() { SetProjectTextLookup(bGetProjectText); }
 
 bool bGetProjectText(CExecContext* context, std::u16string& text, uint32_t number, CXError* error) {
   CProjectTexts* found = pRunningProjectTexts();

@@ -678,4 +678,30 @@ TEST_F(EmbeddingHost, TranslatedTextsComeFromTheProjectInItsLanguage) {
   Export<HandleFn>("KSETerm")(host.p());
 }
 
+TEST_F(EmbeddingHost, ComponentsReadTheProjectsTextsThroughTheContext) {
+  std::string error;
+  const fixture::Bytes bytes = fixture::WriteApplicationContainer(TranslatedApplication(), &error);
+  ASSERT_FALSE(bytes.empty()) << error;
+  ASSERT_TRUE(fixture::WriteFileBytes((root_ / "App" / "Lang.kvl").string(), bytes));
+  Load();
+  SHostHandle host(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(host.p(), 16, 0), 0u);
+  ASSERT_EQ(Export<OpenFn>("nKSEOuvreKVL")(host.p(), u"\\App\\Lang.kvl"), 0u);
+  ASSERT_EQ(Export<HandleFn>("nKSEInitProjet")(host.p()), 0u);
+  void* main = nullptr;
+  ASSERT_EQ(Export<GetFn>("nKSEGetVM")(host.p(), &main), 0u);
+  ASSERT_NE(main, nullptr);
+  // A component calls the library's context through its table.
+  IExecContext* table = static_cast<CExecContext*>(main);
+  const char16_t* pszFirst = table->pszProjectText(1);
+  ASSERT_NE(pszFirst, nullptr);
+  EXPECT_EQ(std::u16string(pszFirst), u"Bonjour");
+  const char16_t* pszLast = table->pszProjectText(500);
+  ASSERT_NE(pszLast, nullptr);
+  EXPECT_EQ(std::u16string(pszLast), u"Dernier");
+  EXPECT_EQ(table->pszProjectText(3), nullptr);
+  EXPECT_EQ(static_cast<CExecContext*>(main)->m_sHostText, u"Dernier");
+  Export<HandleFn>("KSETerm")(host.p());
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "vm/native/context/ContextErrorSetters.h"
+#include "vm/Source/ContextErrorSetters.h"
 
 #include "common/errors/CXError.h"
 #include "common/text/WideText.h"

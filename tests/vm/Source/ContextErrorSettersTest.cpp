@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "common/errors/CXError.h"
-#include "vm/native/context/ContextErrorSetters.h"
+#include "tests/vm/Source/InterpreterHarness.h"
+#include "vm/Source/ContextErrorSetters.h"
+#include "vm/Source/IExecContext.h"
 
 namespace {
 
@@ -36,6 +38,22 @@ TEST(ContextErrorSetters, FixedNumbersAndNoErrorObject) {
   EXPECT_EQ(member.nCode, 1151);
   EXPECT_EQ(SetError1059(nullptr, u"x"), nullptr);
   EXPECT_EQ(SetError1151(nullptr), nullptr);
+}
+
+// Components reach the setters through the context's table: the error they
+// give is set, the context's own error is left alone.
+TEST(ContextErrorSetters, ComponentsSetThemThroughTheContextsTable) {
+  CInterpreterHarness h;
+  IExecContext& table = h.context;
+  CXError index, name, member;
+  EXPECT_EQ(table.SetIndexError(&index, 3, 2), nullptr);
+  EXPECT_EQ(table.SetError1059(&name, u"Name"), nullptr);
+  EXPECT_EQ(table.SetError1151(&member), nullptr);
+  EXPECT_EQ(index.nCode, 1153);
+  EXPECT_EQ(name.nCode, 1059);
+  EXPECT_EQ(member.nCode, 1151);
+  EXPECT_EQ(table.SetIndexError(nullptr, 0, 2), nullptr);
+  EXPECT_FALSE(h.context.m_clError.bIsError());
 }
 
 TEST(ContextSmallAnswers, SumsEqualityAndConstant) {

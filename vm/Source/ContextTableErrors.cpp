@@ -1,0 +1,15 @@
+#include "vm/Source/ContextErrorSetters.h"
+#include "vm/Source/ExecContext.h"
+
+// The error setters of the context's table, for the components that report
+// an index, a name or a member they cannot use.
+
+void* CExecContext::SetIndexError(CXError* pError, int32_t nIndex, int32_t nMaximum) noexcept {
+  return ::SetIndexError(pError, nIndex, nMaximum);
+}
+
+void* CExecContext::SetError1059(CXError* pError, const char16_t* pszValue) noexcept {
+  return ::SetError1059(pError, pszValue);
+}
+
+void* CExecContext::SetError1151(CXError* pError) noexcept { return ::SetError1151(pError); }
