@@ -39,14 +39,14 @@ constexpr std::array<ControlKindEntry, kTableSize> BuildKinds() {
   return kinds;
 }
 
-constexpr std::array<ControlKindEntry, kTableSize> kControlKinds = BuildKinds();
+constexpr std::array<ControlKindEntry, kTableSize> gstControlKinds = BuildKinds();
 
 bool bIsUnavailable(const ControlKindEntry* entry) { return !entry || entry->marker == kUnavailableKind; }
 
 }  // namespace
 
 const ControlKindEntry* pControlKindEntry(uint32_t kind) noexcept {
-  return kind <= kLastControlKind ? &kControlKinds[kind] : nullptr;
+  return kind <= kLastControlKind ? &gstControlKinds[kind] : nullptr;
 }
 
 int32_t nCreateObjectOfType(uint32_t kind, IFieldWindowPart** out) noexcept {
