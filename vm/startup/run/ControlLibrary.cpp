@@ -48,6 +48,10 @@ bool CVM::bInitControlLibrary() noexcept {
     Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, kControlsComponent);
     return false;
   }
+  if (!m_manager) {
+    Error().SetError(VmModuleInfo(), kErrNoApplicationObject, u"");
+    return false;
+  }
   if (!bInitObjGate(m_manager.get(), &Error())) {
     ReleaseObjGateUse();
     return false;

@@ -86,6 +86,14 @@ TEST_F(ControlLibrary, ARunWithoutUserInterfaceTakesNoGate) {
   EXPECT_EQ(BoundObjGate(), nullptr);
 }
 
+TEST_F(ControlLibrary, AMachineWithoutComponentManagerFailsWithAnError) {
+  ASSERT_TRUE(m_vm->bEndComponentManager());
+  EXPECT_FALSE(m_vm->bInitControlLibrary());
+  EXPECT_EQ(m_vm->Error().nCode, uint32_t(kErrNoApplicationObject));
+  EXPECT_EQ(m_vm->pApplication(), nullptr);
+  EXPECT_EQ(BoundObjGate(), nullptr);
+}
+
 TEST_F(ControlLibrary, AGateThatCannotBeMadeIsTriedAgainLater) {
   const std::filesystem::path empty = std::filesystem::temp_directory_path() / ("kp-noobj-" + std::to_string(getpid()));
   std::filesystem::create_directories(empty);
