@@ -118,3 +118,8 @@ void ReleaseObjGate() noexcept {
   if (binding.gate) binding.gate->Destroy();
   binding = {};
 }
+
+void ReleaseObjGateUse() noexcept {
+  GateBinding& binding = Binding();
+  if (binding.calls > 0 && --binding.calls == 0) ReleaseObjGate();
+}

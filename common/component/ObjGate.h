@@ -76,3 +76,5 @@ bool bCheckControlsGate(IComponentManager* manager, CXError* error, platform::Mo
 IObjGate* BoundObjGate() noexcept;
 // Deletes the bound gate and forgets the binding (library end).
 void ReleaseObjGate() noexcept;
+// Gives back one use bInitObjGate counted; the last one deletes the gate.
+void ReleaseObjGateUse() noexcept;

@@ -32,6 +32,21 @@ TEST_F(ObjGateTest, BindsOnceAndHandsTheManagerToTheGate) {
   EXPECT_EQ(manager.creates, 1);
 }
 
+TEST_F(ObjGateTest, TheLastUseGivenBackDeletesTheGate) {
+  ASSERT_TRUE(bInitObjGate(&manager, &error));
+  ASSERT_TRUE(bInitObjGate(&manager, &error));
+  ReleaseObjGateUse();
+  EXPECT_EQ(BoundObjGate(), &gate);
+  EXPECT_EQ(gate.deletes, 0);
+  ReleaseObjGateUse();
+  EXPECT_EQ(BoundObjGate(), nullptr);
+  EXPECT_EQ(gate.deletes, 1);
+  ReleaseObjGateUse();  // no use left: nothing happens
+  EXPECT_EQ(gate.deletes, 1);
+  ASSERT_TRUE(bInitObjGate(&manager, &error)) << "the next use binds again";
+  EXPECT_EQ(manager.creates, 2);
+}
+
 TEST_F(ObjGateTest, RefusalsReportTheirMessageAndLeaveNoGate) {
   struct Case {
     bool accepts;

@@ -10,8 +10,10 @@ std::atomic<CExecContext*> gpMainContext{nullptr};
 CExecContext* pGetCurrentExecContext(CExecContext* pGiven) noexcept {
   if (pGiven) return pGiven;
   if (tpThreadContext) return tpThreadContext;
-  return gpMainContext.load(std::memory_order_acquire);
+  return pMainExecContext();
 }
+
+CExecContext* pMainExecContext() noexcept { return gpMainContext.load(std::memory_order_acquire); }
 
 CExecContext* pThreadExecContext() noexcept { return tpThreadContext; }
 

@@ -10,3 +10,5 @@ CExecContext* pThreadExecContext() noexcept;
 // Records the current thread's context (null forgets it).
 void SetThreadExecContext(CExecContext* pContext) noexcept;
 void SetMainExecContext(CExecContext* pContext) noexcept;
+// The main context alone (null when none).
+CExecContext* pMainExecContext() noexcept;

@@ -11,6 +11,7 @@
 
 #include "controls/objectmodel/application/ApplicationTimers.h"
 #include "controls/objectmodel/application/FeatureSet.h"
+#include "controls/objectmodel/factory/ControlFactory.h"
 #include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/savedstate/SavedState.h"
@@ -42,9 +43,15 @@ struct ApplicationHostState {
   uintptr_t hostValueD = 0;
 };
 
-class CApplication final : public CLanguageObject {
+class CApplication final : public CLanguageObject, public IFieldWindowPart {
  public:
   static constexpr uint32_t kControlType = 0;
+
+  // What the control factory hands out for kind 0: the application itself,
+  // one reference more each time.
+  ILanguageObject* pGetLanguageObject() noexcept override { return nAddReference(); }
+  void AddReference() noexcept override { nAddReference(); }
+  void Release() noexcept override { nReleaseReference(); }
 
   CApplication() noexcept;
 

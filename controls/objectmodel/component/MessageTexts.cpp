@@ -19,6 +19,7 @@ constexpr MessageText kTexts[] = {
     {kTypeNameApplication, u"application"},
     {kMessageImageDescription, u"%1!d! bits per pixel, %2!d! x %3!d! pixels, format %4!d!"},
     {kMessageNoImageDescription, u"No description of the image is available."},
+    {kErrUnknownControlKind, u"The control type %1!d! is unknown or cannot be created."},
     {kErrDescriptionTooOld, u"The description of module %1 (%2!d!) is too old to be read by this version."},
     {kErrOperationNotSupported, u"The operation is not supported by the object %1."},
     {kErrPropertyNotImplemented, u"The property %1 is not available for the object %2 (%3)."},

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 enum ControlsError : uint32_t {
+  kErrUnknownControlKind = 10012,        // (control kind)
   kErrDescriptionTooOld = 10014,         // (module name "KVOBJ", 9984)
   kErrOperationNotSupported = 10016,     // (object name)
   kErrPropertyNotImplemented = 10017,    // (property name, object name, type name)

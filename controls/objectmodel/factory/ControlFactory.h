@@ -1,8 +1,9 @@
 #pragma once
-// The control factory: one entry per control kind 0-115, each with the
-// creator that builds a field of that kind. A kind whose entry is marked
-// unavailable, or above the last kind, builds nothing. The field kinds fill
-// their entries as they come; until then a kind has no creator.
+// The control factory: one entry per control kind 0-116, each with the
+// kind's marker and the creator that builds an object of that kind. Only
+// kinds 0-115 are looked up; a kind whose entry is marked unavailable, or
+// above 115, builds nothing. The field kinds fill their creators as their
+// classes come; until then such a kind has no creator.
 #include <cstdint>
 
 class ILanguageObject;
@@ -22,22 +23,34 @@ class IFieldWindowPart {
   ~IFieldWindowPart() = default;
 };
 
-// Builds a field of its kind into *out; a negative result is a failure.
+// Builds an object of its kind into *out with one reference for the
+// caller; a negative result is a failure.
 using FieldCreator = int32_t (*)(IFieldWindowPart** out);
 
 struct ControlKindEntry {
-  int32_t marker;  // kUnavailableKind: the kind is not offered
+  int32_t marker;  // the kind itself, or kUnavailableKind when not offered
   FieldCreator creator;
 };
 
 inline constexpr uint32_t kLastControlKind = 115;
 inline constexpr int32_t kUnavailableKind = -1;
+inline constexpr int32_t kCreateFailed = int32_t(0x80004005);
+inline constexpr int32_t kCreateOutOfMemory = int32_t(0x8007000E);
 
 // The entry of a kind; null above the last kind.
 const ControlKindEntry* pControlKindEntry(uint32_t kind) noexcept;
+
+// Builds an object of the kind into *out (null first): 0, the creator's
+// negative result, kCreateFailed for a kind without creator, or
+// kCreateOutOfMemory when the creator stored nothing. An unavailable kind
+// gives kCreateFailed and, when no error is pending, pending error 10012.
+int32_t nCreateObjectOfType(uint32_t kind, IFieldWindowPart** out) noexcept;
 
 // Stores in *out the language object of a field of the kind: the given field
 // or, without one, a new field from the kind's creator. 0, changing nothing,
 // when *out is already filled or the kind has no creator; 0 with *out null
 // for an unavailable kind.
 int32_t bCreateLanguageObjectOfType(uint32_t kind, ILanguageObject** out, IFieldWindowPart* field) noexcept;
+
+// 1 when a window description may hold a field of the kind as a child.
+int32_t bIsWindowFieldKind(uint32_t kind) noexcept;

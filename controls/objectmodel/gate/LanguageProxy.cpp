@@ -52,15 +52,8 @@ CLanguageProxy* CLanguageProxy::pCreate() noexcept { return new (std::nothrow) C
 
 void CLanguageProxy::Destroy() noexcept { delete this; }
 
-// The application (type 0) is the one object every request for its type
-// gets; the other kinds come from the control factory.
 bool CLanguageProxy::bCreateObject(uint32_t controlType, ILanguageObject** out) noexcept {
-  if (!out || *out) return false;
-  if (controlType != CApplication::kControlType) return bCreateLanguageObjectOfType(controlType, out, nullptr) != 0;
-  CApplication* application = pTheApplication();
-  if (!application) return false;
-  *out = application->nAddReference();
-  return true;
+  return bCreateLanguageObjectOfType(controlType, out, nullptr) != 0;
 }
 
 void* CLanguageProxy::pGetObjectCompanion(ILanguageObject* object) noexcept {

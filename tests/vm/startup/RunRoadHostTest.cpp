@@ -153,6 +153,22 @@ TEST_F(RunRoadHost, AFailedStepIsShownOnceAndTheExportStillAnswersTheRun) {
   }
 }
 
+// With the real control library in the component folder the first window's
+// road gets past the application object; the library opens no window yet,
+// so the opening call is the one that fails.
+TEST_F(RunRoadHost, AFirstWindowGetsPastTheApplicationObject) {
+  WriteApplication({u"Demo", u"FEN_Main", {{0x30000, "OP_PUSH_INT32 5\nOP_RETURN_VALUE\n"}}});
+  const std::string framework = KP_FRAMEWORK_DIR;
+  const std::u16string folder(framework.begin(), framework.end());
+  EXPECT_EQ(Export<ListeDllFn>("KS_ListeDLL_W")(nullptr, folder.c_str()), 1u);
+  ASSERT_EQ(Export<DonneKvlFn>("KS_DonneKVL_W")(u"\\App\\App.kvl", 0, 0), 1u);
+  uint32_t result = 0xAAAA;
+  EXPECT_EQ(Export<RunResFn>("KS_Run_Res_W")(0, u"\\App\\Demo", u"-x", &result), 1u);
+  ASSERT_EQ(gShown.size(), 1u);
+  EXPECT_NE(gShown.front().find(u"Error code: 1319"), std::u16string::npos) << "the window opening is not there yet";
+  EXPECT_NE(gShown.front().find(u"CVM::bFirstWindow"), std::u16string::npos);
+}
+
 TEST_F(RunRoadHost, TheEndOfInitialisationCallbackIsCalledOnceWhenTheManagerEnds) {
   WriteApplication({u"Demo", u"", {{0x30000, "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n"}}});
   EXPECT_EQ(Export<FinInitFn>("KS_DonneFinInit")(EndOfInit, 4), reinterpret_cast<void*>(EndOfInit));

@@ -36,6 +36,7 @@ struct SDumpErrorRecord;
 class CXError;
 struct SExceptionRecord;
 struct SRunRoad;
+class IApplicationCompanion;
 
 // Run modes of the machine.
 enum : uint32_t { kRunStandard = 6, kRunNoUserInterface = 30, kRunDescribed = 20 };
@@ -139,7 +140,14 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   bool bStartProject() noexcept;
   int32_t nInitProject() noexcept;
   bool bLoadProject() noexcept;
+  // The control library's application object, made once through the gate
+  // and given the main context, the end-of-initialisation callback and the
+  // character set: 1, or 0 with the machine's error set.
   bool bInitControlLibrary() noexcept;
+  // Gives back the application object and the gate's use (run end).
+  void ReleaseControlLibrary() noexcept;
+  // The application object's companion; null before bInitControlLibrary.
+  IApplicationCompanion* pApplication() const noexcept { return m_application; }
   // The component's library object (loaded when needed); null with the
   // machine's error set.
   void* pLoadComponent(uint32_t number, uint32_t lookupMode, void* databaseContext) noexcept;
@@ -176,6 +184,10 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   std::unique_ptr<CLanguageDictionary> m_dictionary;
   std::unique_ptr<CComponentManager> m_manager;
   std::unique_ptr<SRunRoad> m_run;
+  // The control library's application object (one reference held) and the
+  // window part it last handed over.
+  IApplicationCompanion* m_application = nullptr;
+  uintptr_t m_applicationWindowPart = 0;
 
  public:
   // ---- numbered queries and small services (vm/startup/queries/) ----

@@ -146,17 +146,6 @@ bool CVM::bLoadProject() noexcept {
   return true;
 }
 
-bool CVM::bInitControlLibrary() noexcept {
-  if (bNoUserInterface()) {
-    Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, 1);
-    return false;
-  }
-  // The control library's application object is not made by this machine
-  // yet: a window cannot be opened.
-  Error().SetError(VmModuleInfo(), kErrNoApplicationObject, m_manager ? m_manager->NameOf(1).c_str() : u"");
-  return false;
-}
-
 void* CVM::pLoadComponent(uint32_t number, uint32_t lookupMode, void*) noexcept {
   if (number == kControlLibraryComponent && !bInitControlLibrary()) return nullptr;
   if (!m_manager) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/component/ApplicationCompanion.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/ManagerElementSource.h"
 #include "vm/startup/run/RunProject.h"
@@ -36,8 +37,9 @@ constexpr uint32_t kTestRunnerComponent = 54;
 // ASCII upper case: names, macros and folders of the run compare so.
 inline char16_t AsciiUpper(char16_t c) noexcept { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
 
-// The end-of-initialisation callback of the launcher and its user value.
-using EndOfInitCallback = void (*)(uintptr_t user, uint32_t flag, uint32_t reserved);
+// The end-of-initialisation callback of the launcher and its user value;
+// the control library's application object calls it too.
+using EndOfInitCallback = IApplicationCompanion::InitialisationNotice;
 
 struct SRunRoad {
   uint32_t* exitValue = nullptr;

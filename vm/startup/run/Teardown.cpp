@@ -35,6 +35,7 @@ void CVM::Terminate() noexcept {
   SRunRoad& run = Run();
   ReleaseGlobalObjects();
   run.project.reset();
+  ReleaseControlLibrary();
   if (const auto close = DebuggerStarter().Close) close();
   for (SHandedContainer& handed : run.containers) VmContainerList().ReleaseLibrary(handed.container);
   run.containers.clear();
@@ -44,8 +45,9 @@ void CVM::Terminate() noexcept {
 
 void CVM::EndComponentManager(bool keepLoaded) noexcept {
   if (!m_manager) return;
+  ReleaseControlLibrary();
   SRunRoad& run = Run();
-  if (run.endOfInit) run.endOfInit(run.endOfInitUser, kEndOfInitFlag, 0);
+  if (run.endOfInit) run.endOfInit(run.endOfInitUser, kEndOfInitFlag, nullptr);
   if (!keepLoaded) m_manager->bUnloadAll();
   bEndComponentManager();
 }

@@ -1,0 +1,82 @@
+// The control library's application object as the machine holds it: made
+// once through the library's gate, told of the machine's main context, the
+// launcher's end-of-initialisation callback and the character set, and
+// given back with the gate's use at the end of the run.
+#include <mutex>
+
+#include "common/component/ApplicationCompanion.h"
+#include "common/component/ComponentManager.h"
+#include "common/component/ObjGate.h"
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
+#include "common/errors/VmErrorTable.h"
+#include "vm/Source/InterpreterHooks.h"
+#include "vm/startup/CurrentExecContext.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunProject.h"
+#include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/ProcessLocks.h"
+
+namespace {
+
+constexpr uint32_t kApplicationControlType = 0;
+
+// The machine's main lock, taken only while language threads run.
+std::unique_lock<std::recursive_mutex> MainLockWhileThreaded() noexcept {
+  std::unique_lock<std::recursive_mutex> lock(CVM::InitLocks().main, std::defer_lock);
+  if (InterpreterHooks().bMultiThreaded) lock.lock();
+  return lock;
+}
+
+// The companion of a new application object, holding the one reference
+// the creation gave; null when the gate makes none.
+IApplicationCompanion* pCreateApplication(IObjGate& gate) noexcept {
+  ILanguageObject* object = nullptr;
+  if (!gate.bCreateObject(kApplicationControlType, &object) || !object) return nullptr;
+  // The companion adds a reference of its own: the creation's goes back.
+  auto* application = static_cast<IApplicationCompanion*>(gate.pGetObjectCompanion(object));
+  if (application) application->nReleaseReference();
+  return application;
+}
+
+}  // namespace
+
+bool CVM::bInitControlLibrary() noexcept {
+  const std::unique_lock<std::recursive_mutex> lock = MainLockWhileThreaded();
+  if (m_application) return true;
+  if (bNoUserInterface()) {
+    Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, kControlsComponent);
+    return false;
+  }
+  if (!m_manager) {
+    Error().SetError(VmModuleInfo(), kErrNoApplicationObject, u"");
+    return false;
+  }
+  if (!bInitObjGate(m_manager.get(), &Error())) {
+    ReleaseObjGateUse();
+    return false;
+  }
+  m_application = pCreateApplication(*BoundObjGate());
+  if (!m_application) {
+    Error().SetError(VmModuleInfo(), kErrNoApplicationObject, m_manager->NameOf(kControlsComponent).c_str());
+    ReleaseObjGateUse();
+    return false;
+  }
+  SRunRoad& run = Run();
+  m_application->SetVmInterface(pMainExecContext());
+  if (run.endOfInit) m_application->SetInitialisationNotice(run.endOfInit, run.endOfInitUser);
+  m_applicationWindowPart = m_application->CallHook(0, 0);
+  if (run.project && run.project->pDescription()) m_application->LoadProjectFeatureSet();
+  return m_application->nSetCharset(nCharacterSet, &Error()) != -1;
+}
+
+void CVM::ReleaseControlLibrary() noexcept {
+  const std::unique_lock<std::recursive_mutex> lock = MainLockWhileThreaded();
+  if (!m_application) return;
+  m_applicationWindowPart = 0;
+  m_application->SetDefaultDataSource(nullptr);
+  m_application->SetVmInterface(nullptr);
+  m_application->nReleaseReference();
+  m_application = nullptr;
+  ReleaseObjGateUse();
+}
