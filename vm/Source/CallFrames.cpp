@@ -140,6 +140,7 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
 }
 
 void CExecContext::LeaveCall(SProcedureRun& run) noexcept {
+  ForgetHeldCode(&run.code);
   run.code.Clear();
   if (run.pInstance) run.pInstance->Delete();
   run.pInstance = nullptr;

@@ -879,6 +879,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   void TakeHostServices(CExecContext* pParent) noexcept;
   void WaitForChildThreads() noexcept;
   void ReleaseHeldCode() noexcept;
+  // Lets go of whatever the context keeps of the code (a call's running
+  // code, whose record the next call at its depth takes over).
+  void ForgetHeldCode(const CRunningCode* pCode) noexcept;
   void ReleaseOwnedObjects() noexcept;
   void ClearHandledThreadError(const CRunningCode* pCode) noexcept;
   void LinkIntoTree() noexcept;

@@ -124,6 +124,31 @@ TEST_F(ProcedureCallsTest, RunRecordsAreGivenBackOnEveryPathAndReused) {
   }
 }
 
+// Wide(n): sets a context-wide handling label, then answers n.
+constexpr uint32_t kWide = 5;
+SProcedureSpec Wide() {
+  SProcedureSpec spec = Fibonacci();
+  spec.name = u"Wide";
+  spec.nObjectLow = kWide;
+  spec.text = "0x1e b:2 j:@body\nOP_PUSH_INT32 0\nOP_RETURN_VALUE\nbody:\nOP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n";
+  return spec;
+}
+
+// A call's running code lives in a record the next call at its depth
+// takes over: nothing the context keeps may still name it once the call
+// has returned.
+TEST_F(ProcedureCallsTest, NothingKeptNamesTheRunningCodeOfAReturnedCall) {
+  project.Add(Wide());
+  ASSERT_TRUE(project.bBuild());
+  ASSERT_TRUE(bRunMain(CallText("OP_PUSH_INT32 9\n", 1, kWide) + "OP_RETURN_VALUE\n")) << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 9);
+  EXPECT_EQ(h.context.m_pHeldInstance, nullptr);
+  EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
+  ASSERT_TRUE(h.bRun()) << "a second call reuses the record";
+  EXPECT_EQ(h.result.Get<int32_t>(), 9);
+  EXPECT_EQ(h.context.m_pHeldInstance, nullptr);
+}
+
 }  // namespace
 
 namespace {
