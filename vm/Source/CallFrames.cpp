@@ -125,7 +125,8 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
   // The arguments lie below the count slot on top.
   if (!bBindWithReferences(this, pInstance, n, nFlags, pSelf != nullptr)) return false;
   const CVariableFrame& frame = pInstance->Frame();
-  CRunningCode& code = run.code.emplace(&run.block, frame.nCount());
+  CRunningCode& code = run.code;
+  code.Reuse(&run.block, frame.nCount());
   for (uint32_t i = 0; i < frame.nCount(); ++i) code.SetLocal(i, frame.pAt(i));
   BindReferenceParameters(code, *pModule, n, m_pStackTop - 1);
   code.m_pInstance = pInstance;
@@ -139,7 +140,8 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
 }
 
 void CExecContext::LeaveCall(SProcedureRun& run) noexcept {
-  run.code.reset();
+  ForgetHeldCode(&run.code);
+  run.code.Clear();
   if (run.pInstance) run.pInstance->Delete();
   run.pInstance = nullptr;
   m_pCodeInstance = nullptr;
@@ -147,6 +149,24 @@ void CExecContext::LeaveCall(SProcedureRun& run) noexcept {
   m_SelfValue = run.callerSelf;
   m_pSelfCode = run.pCallerSelfCode;
   RestoreCallState();
+}
+
+CRunRecords::~CRunRecords() {
+  for (SProcedureRun* pRun : m_records) delete pRun;
+}
+
+SProcedureRun* CRunRecords::pTake() noexcept {
+  if (m_nInUse == m_records.size()) {
+    try {
+      m_records.reserve(m_records.size() + 1);
+    } catch (...) {
+      return nullptr;
+    }
+    SProcedureRun* pRun = new (std::nothrow) SProcedureRun;
+    if (!pRun) return nullptr;
+    m_records.push_back(pRun);
+  }
+  return m_records[m_nInUse++];
 }
 
 bool CExecContext::InsertSlots(uint32_t nCount, uint32_t k) noexcept {

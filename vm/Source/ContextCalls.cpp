@@ -94,7 +94,8 @@ int32_t CExecContext::RunCopiedCall(SObjectHolder* pPending, CExecContext* pCall
     PopN(n + 1);
     return nStatus;
   }
-  SProcedureRun run;
+  const CTakenRun taken(m_runRecords);
+  SProcedureRun& run = *taken;
   if (bEnterCall(pPending, pInstance, n, nCallFlags, run)) {
     m_pArgBase = pResultSlot;
     CExecContext* pSavedOwner = m_pOwnerContext;
@@ -112,7 +113,7 @@ int32_t CExecContext::RunCopiedCall(SObjectHolder* pPending, CExecContext* pCall
   }
   PopN(n + 1);
   if (nStatus < kCallFailed && bWithResult && m_nState == kStateRunning &&
-      !bCheckProcedureResult(*run.code, pProcedure, true))
+      !bCheckProcedureResult(run.code, pProcedure, true))
     nStatus = kCallFailed;
   LeaveCall(run);
   return nStatus;

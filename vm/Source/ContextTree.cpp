@@ -253,12 +253,33 @@ void CExecContext::WaitForChildThreads() noexcept {
   m_aChildThreads.clear();
 }
 
+namespace {
+
+// The code a context keeps past the run that made it.
+template <class F>
+void ForEachHeldCode(CExecContext& context, F&& f) noexcept {
+  for (CRunningCode** ppCode : {&context.m_pPendingException, &context.m_pHeldInstance,
+                                &context.m_pPendingErrorHandler, &context.m_pSavedInstance})
+    f(*ppCode);
+}
+
+}  // namespace
+
 void CExecContext::ReleaseHeldCode() noexcept {
-  for (CRunningCode** ppCode : {&m_pPendingException, &m_pHeldInstance, &m_pPendingErrorHandler, &m_pSavedInstance}) {
-    CRunningCode* pCode = *ppCode;
-    *ppCode = nullptr;
+  ForEachHeldCode(*this, [](CRunningCode*& pHeld) {
+    CRunningCode* pCode = pHeld;
+    pHeld = nullptr;
     if (pCode) pCode->Release();
-  }
+  });
+}
+
+void CExecContext::ForgetHeldCode(const CRunningCode* pCode) noexcept {
+  ForEachHeldCode(*this, [pCode](CRunningCode*& pHeld) {
+    if (!pHeld || pHeld != pCode) return;
+    CRunningCode* pKept = pHeld;
+    pHeld = nullptr;
+    pKept->Release();
+  });
 }
 
 void CExecContext::SetHeldCodeInstance(CRunningCode* pCode) noexcept {

@@ -19,6 +19,7 @@
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ProcedureReferences.h"
 #include "vm/Source/ProcedureSearch.h"
+#include "vm/Source/RunRecords.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/codeinstances/CodeInstanceHost.h"
 #include "vm/types/frames/CallSupport.h"
@@ -265,6 +266,7 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   const OpcodeHandler* m_pOpcodeTable;
   CStackEntry* m_pArgBase = nullptr;  // the current call's result slot
   SCallSave* m_pCallSave = nullptr;
+  CRunRecords m_runRecords;  // the records of the calls running in the context
   CExecContext* m_pOwnerContext = nullptr;
   SThreadRecord* m_pThread = nullptr;
   IGlobalStore* m_pGlobalStore = nullptr;
@@ -878,6 +880,9 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   void TakeHostServices(CExecContext* pParent) noexcept;
   void WaitForChildThreads() noexcept;
   void ReleaseHeldCode() noexcept;
+  // Lets go of whatever the context keeps of the code (a call's running
+  // code, whose record the next call at its depth takes over).
+  void ForgetHeldCode(const CRunningCode* pCode) noexcept;
   void ReleaseOwnedObjects() noexcept;
   void ClearHandledThreadError(const CRunningCode* pCode) noexcept;
   void LinkIntoTree() noexcept;

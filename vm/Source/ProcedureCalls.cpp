@@ -101,19 +101,20 @@ int32_t CExecContext::RunProcedureInstance(int32_t nStatus, SObjectHolder* pPend
     default: return nStatus;
   }
   CStackEntry* pResultSlot = m_pStackTop - (n + 2);
-  SProcedureRun run;
+  const CTakenRun taken(m_runRecords);
+  SProcedureRun& run = *taken;
   if (bEnterCall(pPending, pInstance, n, nCallFlags, run)) {
     m_pArgBase = pResultSlot;
     Execute(m_pCurrentElement, m_pOwnerElement, nullptr);
     if (CDebuggerLink* pDebugger = pActiveDebuggerLink(m_pProjectLink))
-      pDebugger->ProcedureReturned(*run.code, bWithResult ? pResultSlot : nullptr);
+      pDebugger->ProcedureReturned(run.code, bWithResult ? pResultSlot : nullptr);
   } else {
     if (!run.pInstance) pInstance->Delete();
     nStatus = kCallFailed;
   }
   PopN(n + 1);
   if (nStatus < kCallFailed && bWithResult && m_nState == kStateRunning) {
-    if (!bCheckProcedureResult(*run.code, pProcedure, !(nCallFlags & kCallStoreInResultValue))) nStatus = kCallFailed;
+    if (!bCheckProcedureResult(run.code, pProcedure, !(nCallFlags & kCallStoreInResultValue))) nStatus = kCallFailed;
   } else {
     if ((nCallFlags & kCallStoreInResultValue) && pResultSlot->nKind() != 0) ApplyResultTarget(*pResultSlot);
     Pop();

@@ -1,7 +1,8 @@
 #pragma once
-// The running state of one procedure call, kept on the caller's native
-// stack while the callee runs: the view of the callee's compiled block, the
-// running code over its code instance's frame, and the caller's call state.
+// The running state of one procedure call, kept in the context's run
+// records while the callee runs: the view of the callee's compiled block,
+// the running code over its code instance's frame, and the caller's call
+// state.
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/RunRecords.h"
 #include "vm/Source/RunningCode.h"
 
 // Error numbers of procedure calls.
@@ -21,12 +23,32 @@ enum : uint32_t {
 
 struct SProcedureRun {
   SCodeBlock block;
-  std::optional<CRunningCode> code;
+  CRunningCode code{&block};  // over the block while the call runs, cleared after
   CCodeInstance* pInstance = nullptr;  // deleted when the call is left
   SCallSave save{nullptr, nullptr, nullptr};
   // The caller's own object and its code, given back at the end.
   SObjectHolder callerSelf{};
   CRunningCode* pCallerSelfCode = nullptr;
+};
+
+// The run record of one call, taken from the context's records for the
+// call's length (a record of its own when they cannot grow).
+class CTakenRun {
+ public:
+  explicit CTakenRun(CRunRecords& records) noexcept : m_records(records), m_pRun(records.pTake()) {
+    if (!m_pRun) m_pRun = &m_own.emplace();
+  }
+  ~CTakenRun() {
+    if (!m_own) m_records.GiveBack();
+  }
+  CTakenRun(const CTakenRun&) = delete;
+  CTakenRun& operator=(const CTakenRun&) = delete;
+  SProcedureRun& operator*() const noexcept { return *m_pRun; }
+
+ private:
+  CRunRecords& m_records;
+  SProcedureRun* m_pRun;
+  std::optional<SProcedureRun> m_own;
 };
 
 // Answers of the code store's instance request as call statuses.

@@ -22,7 +22,8 @@ bool CExecContext::bRunCall(const SRunCall& call) noexcept {
                                        call.nFlags, this) < kCallFailed;
     call.pInstance->Delete();
   } else {
-    SProcedureRun run;
+    const CTakenRun taken(m_runRecords);
+    SProcedureRun& run = *taken;
     bDone = bEnterCall(call.pSelf, call.pInstance, call.n, call.nFlags, run);
     if (bDone) {
       m_pArgBase = call.pFrameBase;

@@ -1,5 +1,7 @@
 #include "vm/Source/RunningCode.h"
 
+#include <memory>
+
 #include "vm/Source/NamedValues.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
@@ -27,13 +29,49 @@ CCodeEntry* pRunningProcedure(const CRunningCode* pCode) noexcept {
   return pModule ? pModule->pOwnerEntry() : nullptr;
 }
 
-CRunningCode::CRunningCode(const SCodeBlock* pBlock, uint32_t nLocals) noexcept
-    : m_pIp(pBlock->pCode), m_pBlock(pBlock), m_locals(nLocals, nullptr), m_writable(nLocals, 0) {}
+CRunningCode::CRunningCode(const SCodeBlock* pBlock, uint32_t nLocals) noexcept { ResetRunState(pBlock, nLocals); }
 
-CRunningCode::~CRunningCode() {
+CRunningCode::~CRunningCode() { Clear(); }
+
+void CRunningCode::Reuse(const SCodeBlock* pBlock, uint32_t nLocals) noexcept {
+  Clear();
+  ResetRunState(pBlock, nLocals);
+}
+
+void CRunningCode::Clear() noexcept {
   for (IVariable* pObject : m_objectRefs)
     if (pObject) pObject->Release();
+  m_objectRefs.clear();
   ReleaseLocals();
+  std::destroy_at(&m_handling);
+  std::construct_at(&m_handling);
+  m_pNamedValues.reset();
+  m_savedLoops.clear();
+  m_flags.clear();
+}
+
+void CRunningCode::ResetRunState(const SCodeBlock* pBlock, uint32_t nLocals) noexcept {
+  m_nRefs.store(1, std::memory_order_relaxed);
+  m_pIp = pBlock->pCode;
+  m_pBlock = pBlock;
+  m_pInstance = nullptr;
+  m_pContext = nullptr;
+  m_pElement = nullptr;
+  m_pProjectLink = nullptr;
+  m_bInHandler = m_bAbsorbErrors = m_bDebugging = false;
+  m_nDebugMark = 0;
+  m_nLastLineReported = 0;
+  m_bStopAtNextLine = m_bResultStored = false;
+  m_nExceptionKind = 0;
+  m_pSwitchValue = nullptr;
+  m_nFlagCursor = 0;
+  m_nCountdown = 0;
+  m_bCountdownDirective = true;
+  // The locals' places: the vectors keep their room once grown, so a
+  // reused record allocates nothing here.
+  m_locals.assign(nLocals, nullptr);
+  m_writable.assign(nLocals, 0);
+  m_ownedStorage.clear();
 }
 
 void CRunningCode::ReleaseLocals() noexcept {

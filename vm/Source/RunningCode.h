@@ -91,6 +91,13 @@ class CRunningCode {
   CRunningCode(const CRunningCode&) = delete;
   CRunningCode& operator=(const CRunningCode&) = delete;
 
+  // Gives back what the last run held and makes the record ready to run the
+  // block as a new one would; its containers keep their room.
+  void Reuse(const SCodeBlock* pBlock, uint32_t nLocals) noexcept;
+  // Gives back what the run holds: the objects it resolved, its locals,
+  // handling records, named values, saved loops and flags.
+  void Clear() noexcept;
+
   // References: plain while the machine runs one thread. The last release
   // deletes code made with new; every other holder releases only what it
   // took.
@@ -133,35 +140,35 @@ class CRunningCode {
 
   const uint8_t* m_pIp;
   const SCodeBlock* m_pBlock;
-  CCodeInstance* m_pInstance = nullptr;  // the module's instance when there is one
-  CExecContext* m_pContext = nullptr;
+  CCodeInstance* m_pInstance;  // the module's instance when there is one
+  CExecContext* m_pContext;
   // The element whose code runs, and the project link of the run.
-  void* m_pElement = nullptr;
-  SProjectLink* m_pProjectLink = nullptr;
+  void* m_pElement;
+  SProjectLink* m_pProjectLink;
   // Set while the code's error-handling code runs.
-  bool m_bInHandler = false;
+  bool m_bInHandler;
   // Fatal errors are absorbed (the automated-test runner runs the code).
-  bool m_bAbsorbErrors = false;
-  bool m_bDebugging = false;
+  bool m_bAbsorbErrors;
+  bool m_bDebugging;
   // Raised above 1 by the debugger link: the loop leaves its level after
   // the code's next call and resumes.
-  uint8_t m_nDebugMark = 0;
+  uint8_t m_nDebugMark;
   // The last line the debugger was told of, and the request to stop at the
   // next line once this code has run.
-  uint16_t m_nLastLineReported = 0;
-  bool m_bStopAtNextLine = false;
+  uint16_t m_nLastLineReported;
+  bool m_bStopAtNextLine;
   // Set once the code stored a return value into its call's result slot.
-  bool m_bResultStored = false;
+  bool m_bResultStored;
   // The kind word of the code's current exception record (0: none).
-  uint32_t m_nExceptionKind = 0;
+  uint32_t m_nExceptionKind;
   // Value slot of the innermost switch block.
-  CStackEntry* m_pSwitchValue = nullptr;
+  CStackEntry* m_pSwitchValue;
   // Flag array tested by OP_JUMP_IF_FLAG_CLEAR, and its cursor.
   std::vector<uint32_t> m_flags;
-  uint16_t m_nFlagCursor = 0;
+  uint16_t m_nFlagCursor;
   // The countdown of the code's directives and the flag that lets it run.
-  int32_t m_nCountdown = 0;
-  bool m_bCountdownDirective = true;
+  int32_t m_nCountdown;
+  bool m_bCountdownDirective;
   // The code's named-value lists (made on first use).
   std::unique_ptr<CNamedValueLists> m_pNamedValues;
   // Handling records, resume kind and local exception blocks.
@@ -171,7 +178,11 @@ class CRunningCode {
   std::vector<IVariable*> m_objectRefs;
 
  private:
-  std::atomic<int32_t> m_nRefs{1};
+  // The state of a new run of the block: one reference, nLocals empty
+  // locals, every flag and cursor at its start.
+  void ResetRunState(const SCodeBlock* pBlock, uint32_t nLocals) noexcept;
+
+  std::atomic<int32_t> m_nRefs;
   std::vector<CVariable*> m_locals;
   std::vector<uint8_t> m_writable;
   std::vector<void*> m_ownedStorage;  // by local, for the variables the code created

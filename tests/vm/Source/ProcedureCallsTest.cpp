@@ -11,6 +11,7 @@
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProcedureCalls.h"
 
 namespace {
@@ -59,6 +60,93 @@ TEST_F(ProcedureCallsTest, RecursiveFibonacciRuns) {
   EXPECT_EQ(h.result.Get<int32_t>(), 6765);
   EXPECT_EQ(h.context.nStackDepth(), 0u);
   EXPECT_EQ(h.context.m_pCallSave, nullptr);
+}
+
+// Down(n): calls Down(n - 1) until n is 0, which calls a procedure that
+// does not exist.
+constexpr uint32_t kDown = 3;
+SProcedureSpec Down() {
+  SProcedureSpec spec = Fibonacci();
+  spec.name = u"Down";
+  spec.nObjectLow = kDown;
+  spec.text = "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_LT_INT_JUMP_IF_FALSE @deeper\n" +
+              CallText("OP_PUSH_INT32 0\n", 1, 77) + "OP_RETURN_VALUE\ndeeper:\n" +
+              CallText("OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\nOP_SUB_INT\n", 1, kDown) + "OP_RETURN_VALUE\n";
+  return spec;
+}
+
+// Endless(n): calls itself with n until the depth limit stops it.
+constexpr uint32_t kEndless = 4;
+SProcedureSpec Endless() {
+  SProcedureSpec spec = Fibonacci();
+  spec.name = u"Endless";
+  spec.nObjectLow = kEndless;
+  spec.text = CallText("OP_PUSH_LOCAL_INT32 0\n", 1, kEndless) + "OP_RETURN_VALUE\n";
+  return spec;
+}
+
+// Every call gives its run record back, whether it returns, raises an
+// error deep down or goes beyond the depth limit; later calls reuse them.
+TEST_F(ProcedureCallsTest, RunRecordsAreGivenBackOnEveryPathAndReused) {
+  struct SCase {
+    const char* pszName;
+    uint32_t nProcedure;
+    int32_t nArgument;
+    int32_t nError;  // 0: the call returns Fib(12)
+  };
+  const SCase cases[] = {
+      {"returns", kFib, 12, 0},
+      {"raises five calls deep", kDown, 5, 1134},
+      {"beyond the depth limit", kEndless, 0, int32_t(kErrStackExhausted)},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CProcedureProject calls;
+    calls.Add(Fibonacci());
+    calls.Add(Down());
+    calls.Add(Endless());
+    ASSERT_TRUE(calls.bBuild());
+    CInterpreterHarness run;
+    calls.Attach(run.context);
+    run.Load(CallText("OP_PUSH_INT32 " + std::to_string(c.nArgument) + "\n", 1, c.nProcedure) + "OP_RETURN_VALUE\n",
+             600);
+    const CRunRecords& records = run.context.m_runRecords;
+    EXPECT_EQ(run.bRun(), c.nError == 0);
+    if (c.nError) EXPECT_EQ(gRaised.nCode, c.nError);
+    EXPECT_EQ(records.nInUse(), 0u);
+    const uint32_t nKept = records.nKept();
+    EXPECT_GT(nKept, 0u);
+    if (c.nError) continue;
+    EXPECT_EQ(run.result.Get<int32_t>(), 144);
+    ASSERT_TRUE(run.bRun());
+    EXPECT_EQ(run.result.Get<int32_t>(), 144);
+    EXPECT_EQ(records.nKept(), nKept);
+  }
+}
+
+// Wide(n): sets a context-wide handling label, then answers n.
+constexpr uint32_t kWide = 5;
+SProcedureSpec Wide() {
+  SProcedureSpec spec = Fibonacci();
+  spec.name = u"Wide";
+  spec.nObjectLow = kWide;
+  spec.text = "0x1e b:2 j:@body\nOP_PUSH_INT32 0\nOP_RETURN_VALUE\nbody:\nOP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE\n";
+  return spec;
+}
+
+// A call's running code lives in a record the next call at its depth
+// takes over: nothing the context keeps may still name it once the call
+// has returned.
+TEST_F(ProcedureCallsTest, NothingKeptNamesTheRunningCodeOfAReturnedCall) {
+  project.Add(Wide());
+  ASSERT_TRUE(project.bBuild());
+  ASSERT_TRUE(bRunMain(CallText("OP_PUSH_INT32 9\n", 1, kWide) + "OP_RETURN_VALUE\n")) << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 9);
+  EXPECT_EQ(h.context.m_pHeldInstance, nullptr);
+  EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
+  ASSERT_TRUE(h.bRun()) << "a second call reuses the record";
+  EXPECT_EQ(h.result.Get<int32_t>(), 9);
+  EXPECT_EQ(h.context.m_pHeldInstance, nullptr);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ uint32_t CCodeInstance::nCodeId() noexcept { return m_pModule->nCodeId(); }
 
 void CCodeInstance::ReleaseRecent() noexcept {
   for (SRecentObject& recent : m_recent) {
-    if (recent.pObject) recent.pObject->Release();
+    if (!recent.pObject) continue;
+    recent.pObject->Release();
     recent = SRecentObject();
   }
 }

@@ -67,7 +67,6 @@ bool CVariableFrame::bAdd(const char16_t* pszName, const CValueType& type, uint3
                           const CStackEntry* pArgument, CExecContext* pContext, CXError* pError) noexcept {
   try {
     SSlot slot;
-    slot.folded = CFoldedName(pszName).psz();
     slot.storage.reset(new (std::nothrow) uint8_t[std::max(nStorageSize, kMinStorage)]());
     if (!slot.storage) return false;
     slot.pVariable = pAllocVariable(type, slot.storage.get(), this, 0);
@@ -118,8 +117,23 @@ void CVariableFrame::Release(CExecContext*) noexcept {
 CVariable* CVariableFrame::pFind(const std::u16string& name) const noexcept {
   CFoldedName folded(name.c_str(), int32_t(name.size()));
   for (const SSlot& slot : m_slots)
-    if (slot.pVariable && !slot.folded.empty() && slot.folded == folded.psz()) return slot.pVariable;
+    if (slot.pVariable && bFoldedName(slot) && slot.folded == folded.psz()) return slot.pVariable;
   return nullptr;
+}
+
+// Calls bind variables far more often than names are searched: a name is
+// folded when it is first compared. False for an unnamed variable or when
+// out of memory.
+bool CVariableFrame::bFoldedName(const SSlot& slot) noexcept {
+  if (!slot.folded.empty()) return true;
+  const char16_t* pszName = slot.pVariable->m_name.pszGet();
+  if (!pszName || !*pszName) return false;
+  try {
+    slot.folded = CFoldedName(pszName).psz();
+  } catch (...) {
+    return false;
+  }
+  return !slot.folded.empty();
 }
 
 uint32_t CVariableFrame::nWriteImage(CBinaryStream& stream, IValueTypeContext* pTypes, CXError* pError) const noexcept {

@@ -50,10 +50,11 @@ class CVariableFrame {
  private:
   struct SSlot {
     CVariable* pVariable = nullptr;
-    std::u16string folded;
+    mutable std::u16string folded;  // the variable's name folded, made at the first search
     std::unique_ptr<uint8_t[]> storage;
     const void* pReferenced = nullptr;
   };
+  static bool bFoldedName(const SSlot& slot) noexcept;
   bool bAdd(const char16_t* pszName, const CValueType& type, uint32_t nStorageSize, const CStackEntry* pArgument,
             CExecContext* pContext, CXError* pError) noexcept;
 

@@ -102,6 +102,7 @@ TEST(CodeInstance, BindsArgumentsIntoLocals) {
     EXPECT_EQ(instance->OptionalMarkers()[0], c.nMarker);
     if (c.nVariables == 4) {
       EXPECT_EQ(IntValue(frame.pAt(3)), 3);
+      EXPECT_EQ(frame.pFind(u""), nullptr);  // the extra argument has no name to be found by
     }
   }
 }
