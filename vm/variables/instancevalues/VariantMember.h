@@ -180,6 +180,9 @@ class CVariantMember final : public CElementDefaults,
   void GetValue(CTypedValue* pOut) const noexcept;
   // Attaches and clears the node, then stores the value unless it carries the null mark.
   void SetValue(const CTypedValue& value) noexcept;
+  // Marks the node as an object, also while it has no members yet, so that
+  // an empty object stays an object and is not taken for an empty value.
+  void MarkAsObject() noexcept { m_nFlags |= kVariantHasMembers; }
   // Refuses an empty name (2253) and a sibling's name (2252).
   bool bRename(std::u16string_view name, CXError* pError) noexcept;
   const CTypedValue& Value() const noexcept { return m_value; }

@@ -336,6 +336,7 @@ bool CJsonSerializer::CEventReader::bIntoVariant(uint8_t* pStorage, EJson kind, 
   CVariantMember* pRoot = nullptr;
   if (kind == EJson::kObject) {
     if (!(pRoot = CVariantMember::pNewRoot())) return bUnexpected();
+    pRoot->MarkAsObject();
     pRoot->StoreInValue(&value);
   } else if (kind == EJson::kArray) {
     const int32_t nNone = 0;
@@ -362,6 +363,7 @@ bool CJsonSerializer::CEventReader::bIntoNode(CVariantMember& node, EJson kind, 
     return true;
   }
   if (kind == EJson::kObject) {
+    node.MarkAsObject();
     node.AddRef();
     return bOpenNode(&node);
   }

@@ -208,8 +208,10 @@ TEST_F(JsonToValueTest, ObjectsArraysAndScalarsBecomeDynamicValuesThatWriteBackT
       {u"{\"o\":{\"p\":[1,2]},\"n\":null}", kVariantTreeCode, "{ \"o\":{ \"p\":[ 1, 2 ] }, \"n\":null }"},
       {u"[{\"a\":1},{\"a\":2}]", kVtDynamicArray, "[ { \"a\":1 }, { \"a\":2 } ]"},
       {u"[]", kVtDynamicArray, "[  ]"},
-      // An empty dynamic object is written as null.
-      {u"{}", kVariantTreeCode, "null"},
+      // Empty objects stay objects, alone, as a member and as an element.
+      {u"{}", kVariantTreeCode, "{  }"},
+      {u"{\"a\":{}}", kVariantTreeCode, "{ \"a\":{  } }"},
+      {u"[{}]", kVtDynamicArray, "[ {  } ]"},
       {u"7", kTypeInt32, "7"},
       {u"\"t\"", kTypeString, "\"t\""},
   };

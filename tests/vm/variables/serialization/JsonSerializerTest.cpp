@@ -732,7 +732,7 @@ TEST_F(JsonSerializer, VariantsHoldingArraysTreesAndInstancesRoundTrip) {
   ASSERT_TRUE(ReadText("{ \"Tree\": null, \"List\": [ [], {}, { \"a\": [ { \"b\": true } ] } ] }", to)) << FullText(error);
   ASSERT_TRUE(Write(to)) << FullText(error);
   EXPECT_EQ(PythonReading(Text(buffer)),
-            "{\"List\": [[], null, {\"a\": [{\"b\": true}]}], \"Object\": {\"N\": 5}, \"Tree\": null}")
+            "{\"List\": [[], {}, {\"a\": [{\"b\": true}]}], \"Object\": {\"N\": 5}, \"Tree\": null}")
       << Text(buffer);
   for (uint8_t* data : {from, to})
     for (const char16_t* name : {u"List", u"Tree", u"Object"})
