@@ -182,7 +182,8 @@ CExecContext* CExecContext::pNewChildContextFor(CExecContext* pThreadGiver, int3
   const bool bOwnLink = !pLink;
   if (bOwnLink) {
     const auto pfnProject = InterpreterHooks().pCurrentProject;
-    pLink = pNewProjectLink(pfnProject ? pfnProject() : pProjectOf(this));
+    IProjectObject* pInForce = pfnProject ? pfnProject() : nullptr;
+    pLink = pNewProjectLink(pInForce ? pInForce : pProjectOf(this));
     if (!pLink) return nullptr;
   }
   CExecContext* pParent = this;

@@ -34,7 +34,8 @@ struct SInterpreterHooks {
   bool bMultiThreaded;
   // The virtual machine is ending.
   bool bEnding;
-  // The project that new child contexts run for (may be null).
+  // The project that new child contexts run for, null when none is in
+  // force (may be null). Installed once and read by any thread.
   IProjectObject* (*pCurrentProject)() noexcept;
   // Frees a resource a context registered by id (may be null).
   void (*FreeRegisteredHandle)(int32_t nId, int32_t nValue) noexcept;

@@ -43,6 +43,13 @@ void TakeProjectLink(SProjectLink* pLink) noexcept {
   list.links.erase(std::remove(list.links.begin(), list.links.end(), pLink), list.links.end());
 }
 
+void ForgetUnownedLinksTo(const IProjectObject* pProject) noexcept {
+  SUnownedLinks& list = UnownedLinks();
+  std::lock_guard<std::mutex> guard(list.lock);
+  for (SProjectLink* pLink : list.links)
+    if (pLink->pProject == pProject) pLink->pProject = nullptr;
+}
+
 bool bProjectLinkUnowned(const SProjectLink* pLink) noexcept {
   SUnownedLinks& list = UnownedLinks();
   std::lock_guard<std::mutex> guard(list.lock);

@@ -11,6 +11,7 @@
 #include "vm/startup/messages/VmMessages.h"
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/run/RunningProjectObject.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/variables/signals/VmObjectTypes.h"
 
@@ -49,6 +50,7 @@ CVM::CVM(platform::ModuleHandle module) noexcept
       m_dictionary(new (std::nothrow) CLanguageDictionary), m_run(new (std::nothrow) SRunRoad) {
   InstallEndRequest();
   InstallErrorDisplay();
+  InstallCurrentProject();
   InstallInstanceProcedures();
   try {
     productAndPlatform = productName + u" " + kPlatformName;

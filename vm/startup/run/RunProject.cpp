@@ -46,14 +46,21 @@ bool bLinkContext(CExecContext& context, IProjectObject& project) noexcept {
   return true;
 }
 
+// The main context is counted like any other: a child kept beyond the run
+// (by a component until it is unloaded) holds it.
+struct SReleaseContext {
+  void operator()(CExecContext* context) const noexcept { context->Release(); }
+};
+
 }  // namespace
 
-// Destroyed in reverse order: the project (with its code store) first, the
-// main context, then the project object its link names.
+// The destructor takes them down in this order: the project (with its
+// code store) first, the project object the links name, then the main
+// context and its thread.
 struct CRunProject::SParts {
   std::unique_ptr<CRunningProjectObject> projectObject;
   std::unique_ptr<SThreadRecord> mainThread;
-  std::unique_ptr<CExecContext> mainContext;
+  std::unique_ptr<CExecContext, SReleaseContext> mainContext;
   std::unique_ptr<CContextCodeHost> codeHost;
   std::unique_ptr<CComponentElementTable> elementTable;
   std::unique_ptr<CProjectRunner> runner;
@@ -77,9 +84,11 @@ CRunProject::~CRunProject() {
   m->runner.reset();
   m->codeHost.reset();
   m->elementTable.reset();
+  m->projectObject.reset();
   SetThreadExecContext(nullptr);
   SetMainExecContext(nullptr);
   if (m->mainThread) m->mainThread->m_pCurrentContext = nullptr;
+  if (m->mainContext) m->mainContext->m_pThread = nullptr;  // the thread record goes below
   m->mainContext.reset();
   MachineObjects().pMainThread = nullptr;
   m->mainThread.reset();
@@ -101,7 +110,7 @@ bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLang
                                         const std::u16string& externalFolder) noexcept {
   if (!m || !m->mainThread) return false;
   try {
-    m->mainContext = std::make_unique<CExecContext>();
+    m->mainContext.reset(new CExecContext);
     m->mainContext->m_pThread = m->mainThread.get();
     m->mainThread->m_pCurrentContext = m->mainContext.get();
     if (!m->mainContext->bReserveStack()) return false;
@@ -114,7 +123,7 @@ bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLang
     m->environment->applicationFolder = programFolder;
     m->project = std::make_unique<CProject>(*m->environment, nullptr);
     m->project->SetLibraryList(externalFolder, externalLibraries.data(), uint32_t(externalLibraries.size()));
-    m->projectObject = std::make_unique<CRunningProjectObject>(m->project, m->mainContext);
+    m->projectObject = std::make_unique<CRunningProjectObject>(m->project, *m->mainContext);
   } catch (...) {
     return false;
   }

@@ -13,6 +13,11 @@ std::atomic<CRunningProjectObject*> g_pCurrent{nullptr};
 
 IProjectObject* pCurrentProject() noexcept { return g_pCurrent.load(std::memory_order_acquire); }
 
+void ForgetLinksOfContext(CExecContext& context, void* project) noexcept {
+  SProjectLink* link = context.m_pProjectLink;
+  if (link && link->pProject == static_cast<IProjectObject*>(project)) link->pProject = nullptr;
+}
+
 }  // namespace
 
 CDebuggerLink* CRunningProjectObject::pDebuggerLink() noexcept { return pRunDebuggerLink(); }
@@ -21,12 +26,13 @@ uint32_t CRunningProjectObject::nLanguageNumber() noexcept {
   return m_project ? uint32_t(m_project->Texts().nLanguage()) : 0;
 }
 
-void CRunningProjectObject::MakeCurrent() noexcept {
-  g_pCurrent.store(this, std::memory_order_release);
-  InterpreterHooks().pCurrentProject = pCurrentProject;
-}
+void CRunningProjectObject::MakeCurrent() noexcept { g_pCurrent.store(this, std::memory_order_release); }
 
 CRunningProjectObject::~CRunningProjectObject() {
   CRunningProjectObject* self = this;
-  if (g_pCurrent.compare_exchange_strong(self, nullptr)) InterpreterHooks().pCurrentProject = nullptr;
+  g_pCurrent.compare_exchange_strong(self, nullptr);
+  ForgetUnownedLinksTo(this);
+  CExecContext::ForEachLiveContext(ForgetLinksOfContext, static_cast<IProjectObject*>(this));
 }
+
+void InstallCurrentProject() noexcept { InterpreterHooks().pCurrentProject = pCurrentProject; }

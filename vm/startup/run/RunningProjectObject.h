@@ -12,19 +12,20 @@ class CProject;
 
 class CRunningProjectObject final : public IProjectObject {
  public:
-  // Both are read when asked: the project and the main context may go
-  // before this object does.
-  CRunningProjectObject(const std::unique_ptr<CProject>& project,
-                        const std::unique_ptr<CExecContext>& mainContext) noexcept
+  // The project is read when asked: it goes before this object does. The
+  // main context outlives this object.
+  CRunningProjectObject(const std::unique_ptr<CProject>& project, CExecContext& mainContext) noexcept
       : m_project(project), m_mainContext(mainContext) {}
-  // A project in force stops being so.
+  // A project in force stops being so, and every link that names this
+  // object names none from then on: contexts kept beyond the run (by a
+  // component, or a language thread) must not reach it.
   ~CRunningProjectObject();
 
   CDebuggerLink* pDebuggerLink() noexcept override;
   // The main project names no component beside its errors.
   const char16_t* pszDescription() noexcept override { return nullptr; }
   uint32_t nLanguageNumber() noexcept override;
-  CExecContext* pMainContext() noexcept override { return m_mainContext.get(); }
+  CExecContext* pMainContext() noexcept override { return &m_mainContext; }
   uint32_t nAnalysisFlags() noexcept override { return 0; }
   void AnalysisStartRun(CExecContext*, SActionRequest*, void*) noexcept override {}
   void AnalysisEndRun(CExecContext*, SActionRequest*) noexcept override {}
@@ -36,5 +37,9 @@ class CRunningProjectObject final : public IProjectObject {
 
  private:
   const std::unique_ptr<CProject>& m_project;
-  const std::unique_ptr<CExecContext>& m_mainContext;
+  CExecContext& m_mainContext;
 };
+
+// Installs the interpreter's view of the project in force (library start):
+// it is read by any thread, and never changes afterwards.
+void InstallCurrentProject() noexcept;

@@ -10,6 +10,7 @@
 #include "vm/code/project/Project.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/run/RunProject.h"
+#include "vm/startup/run/RunningProjectObject.h"
 #include "vm/variables/model/ComponentElementTable.h"
 
 namespace {
@@ -28,6 +29,7 @@ class CNoComponents final : public IComponentElementSource {
 class RunningProjectObject : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallCurrentProject();
     int stackMark = 0;
     ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
     ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
@@ -74,22 +76,57 @@ TEST_F(RunningProjectObject, AChildOfAContextOfNoProjectRunsForTheProjectInForce
   child->Release();
 }
 
+bool bStartRun(CRunProject& run, IComponentElementSource& components) {
+  int stackMark = 0;
+  return run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0) &&
+         run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u"");
+}
+
 TEST(RunningProjectInForce, GoesWithItsRun) {
+  InstallCurrentProject();
   CNoComponents components;
   {
     CRunProject run;
-    int stackMark = 0;
-    ASSERT_TRUE(run.bCreateMainThread(reinterpret_cast<uintptr_t>(&stackMark), 0));
-    ASSERT_TRUE(run.bCreateProjectObjects(components, nullptr, 0, u"", {}, u""));
+    ASSERT_TRUE(bStartRun(run, components));
     ASSERT_NE(InterpreterHooks().pCurrentProject, nullptr);
     EXPECT_EQ(InterpreterHooks().pCurrentProject(), pGetCurrentExecContext(nullptr)->m_pProjectLink->pProject);
   }
-  EXPECT_EQ(InterpreterHooks().pCurrentProject, nullptr) << "no project is in force once the run is gone";
+  EXPECT_EQ(InterpreterHooks().pCurrentProject(), nullptr) << "no project is in force once the run is gone";
   CExecContext apart;
   CExecContext* child = apart.pNewChildContext(nullptr, 1);
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(child->m_pProjectLink->pProject, nullptr);
   child->Release();
+}
+
+// A component keeps the contexts it was given until the component manager
+// unloads it, which comes after the run has gone: such a context, made from
+// the main context or placed under it, outlives the run and lets go of it
+// cleanly, its link naming no project any more.
+TEST(RunningProjectEnd, AContextKeptBeyondTheRunOutlivesItSafely) {
+  InstallCurrentProject();
+  CNoComponents components;
+  for (const bool fromMain : {true, false}) {
+    SCOPED_TRACE(fromMain ? "made from the main context" : "made from a context of no project");
+    CExecContext apart;
+    CExecContext* kept = nullptr;
+    SProjectLink* waiting = nullptr;
+    {
+      CRunProject run;
+      ASSERT_TRUE(bStartRun(run, components));
+      CExecContext* main = pGetCurrentExecContext(nullptr);
+      kept = (fromMain ? main : &apart)->pNewChildContext(nullptr, 1);
+      ASSERT_NE(kept, nullptr);
+      EXPECT_EQ(kept->m_pParent, main);
+      waiting = kept->pNewProjectLinkCopy();
+      ASSERT_NE(waiting, nullptr);
+    }
+    EXPECT_EQ(kept->m_pProjectLink->pProject, nullptr) << "the link let go of the project object";
+    EXPECT_EQ(waiting->pProject, nullptr) << "so did a link no context owns yet";
+    EXPECT_EQ(kept->nGetLanguage(), 0u);
+    FreeProjectLink(waiting);
+    kept->Release();  // the last reference on the main context
+  }
 }
 
 }  // namespace
