@@ -66,8 +66,9 @@ constexpr uint32_t kDescribeTextLength = 18;
 constexpr uint32_t kMsgCallerRefusedByControls = 28117;
 constexpr uint32_t kMsgControlsTooOld = 28567;
 
-// Binds the gate once per library: the first call creates it through the
-// manager and runs the handshake; later calls answer whether a gate is bound.
+// Takes one use of the gate: the first use creates it through the manager
+// and runs the handshake; later ones answer whether a gate is bound. Each
+// use is given back with ReleaseObjGateUse.
 bool bInitObjGate(IComponentManager* manager, CXError* error) noexcept;
 // The version handshake; on refusal the error (when given) receives message
 // 28117 or 28567 of the virtual machine at level 3.

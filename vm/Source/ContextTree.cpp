@@ -256,7 +256,7 @@ void CExecContext::WaitForChildThreads() noexcept {
 
 namespace {
 
-// The code a context keeps past the run that made it.
+// The code a context keeps for its handlers and pending runs.
 template <class F>
 void ForEachHeldCode(CExecContext& context, F&& f) noexcept {
   for (CRunningCode** ppCode : {&context.m_pPendingException, &context.m_pHeldInstance,

@@ -308,8 +308,8 @@ class IExecContext {
   // Keeps the two pointers as the machine's global hooks; answers nFirst.
   virtual uintptr_t SetGlobalHooks(uintptr_t nFirst, void* pFirstHook, void* pSecondHook) noexcept = 0;
   // The project's text of a number, kept in the context until its next
-  // text (see ProjectTextLookup.h); empty when the project has none, null
-  // when it refuses.
+  // text (see ProjectTextLookup.h); null when the project has no text of
+  // that number or no project runs.
   virtual const char16_t* pszProjectText(uint32_t nNumber) noexcept = 0;
   // Exchanges the context's three scope words with words 1 to 3 of the
   // record; answers the context.

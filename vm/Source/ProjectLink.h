@@ -75,7 +75,8 @@ void FreeProjectLink(SProjectLink* pLink) noexcept;
 bool bProjectLinkUnowned(const SProjectLink* pLink) noexcept;
 // Takes the link out of that list (a context owns it now).
 void TakeProjectLink(SProjectLink* pLink) noexcept;
-// The links of that list that name a project object that goes name none.
+// Clears the project of the links of that list that name the project
+// object, which is going.
 void ForgetUnownedLinksTo(const IProjectObject* pProject) noexcept;
 // The debugger link of a context's project when it is active, else null.
 CDebuggerLink* pActiveDebuggerLink(const SProjectLink* pLink) noexcept;

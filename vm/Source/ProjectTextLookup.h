@@ -1,8 +1,8 @@
 #pragma once
 // The lookup through which a context asks the running project for a text
 // by number (operation 174 of the context's table). The start-up code
-// installs the project's lookup at library start; until then no project
-// answers and every text is refused.
+// installs the project's lookup when the library is loaded; until then no
+// project answers and every text is refused.
 #include <cstdint>
 #include <string>
 

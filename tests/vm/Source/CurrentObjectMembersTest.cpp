@@ -8,6 +8,7 @@
 
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/types/instances/MemberlessClass.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/CurrentObjectMembers.h"
 #include "vm/Source/NativeMemberAccess.h"
@@ -71,18 +72,14 @@ class CGrid final : public CTwoIndexMember {
 // A component class of three integer members: member 0 has a member
 // object, member 1 is the interface member of the grid, member 2 refuses
 // reads and writes (error 1021).
-class CNativeMembers final : public IComponentClass, public INativeMemberAccess {
+class CNativeMembers final : public testclasses::CMemberlessClass, public INativeMemberAccess {
  public:
   int32_t nTotalMemberCount() noexcept override { return 3; }
-  bool bComplete(CXError*) noexcept override { return true; }
   int32_t nMemberTableCount() noexcept override { return 3; }
   const void* pMemberAccessor(int32_t nIndex) noexcept override { return &ids[size_t(nIndex)]; }
   CKVUnknown* pGetMemberCollection(CInstance*, const void* pAccessor, CExecContext*, CXError*) noexcept override {
     return pAccessor == &ids[1] ? new CGrid : nullptr;
   }
-  bool bHoldsValue() noexcept override { return false; }
-  bool bReadValue(CInstance*, CStackEntry*, CExecContext*, CXError*) noexcept override { return false; }
-  bool bWriteValue(CInstance*, const CStackEntry&, CExecContext*, CXError*) noexcept override { return false; }
 
   bool bGetMember(CInstance*, const void* pDescriptor, CStackEntry* pOut, CExecContext*,
                   CXError* pError) noexcept override {

@@ -10,6 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/types/instances/MemberlessClass.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/ElementCallErrors.h"
 #include "vm/Source/ElementCallRecords.h"
@@ -91,10 +92,9 @@ CKVUnknown* Refuse(CDispatch*, CXError* pError) {
   return nullptr;
 }
 
-class CDispatchClass final : public IComponentClass, public INativeClassCalls {
+class CDispatchClass final : public testclasses::CMemberlessClass, public INativeClassCalls {
  public:
   int32_t nTotalMemberCount() noexcept override { return 2; }
-  bool bComplete(CXError*) noexcept override { return true; }
   int32_t nMemberTableCount() noexcept override { return 2; }
   const void* pMemberAccessor(int32_t k) noexcept override {
     return k >= 0 && k < 2 ? reinterpret_cast<const void*>(methods[k]) : nullptr;
@@ -103,9 +103,6 @@ class CDispatchClass final : public IComponentClass, public INativeClassCalls {
       override {
     return reinterpret_cast<InterfaceFn>(const_cast<void*>(pAccessor))(&dispatch, pError);
   }
-  bool bHoldsValue() noexcept override { return false; }
-  bool bReadValue(CInstance*, CStackEntry*, CExecContext*, CXError*) noexcept override { return false; }
-  bool bWriteValue(CInstance*, const CStackEntry&, CExecContext*, CXError*) noexcept override { return false; }
   void* pNativeObject(CInstance*) noexcept override { return &nativeObject; }
   const SOverloadEntry* pCallOperator() noexcept override { return nullptr; }
   int32_t nDispatchMember() noexcept override { return nDispatch; }

@@ -161,7 +161,7 @@ bool bJsonToValue(IJsonFactory* factory, const CRefString* text, CExecContext& c
   CJsonSerializer serializer(&context, error, 0, factory);
   std::string utf8;
   try {
-    if (text && text->pszGet()) utf8 = Utf16ToUtf8(text->pszGet());
+    if (text && text->pszGet()) utf8 = Utf16ToUtf8({text->pszGet(), text->nWideLength()});
   } catch (...) {
     return false;
   }

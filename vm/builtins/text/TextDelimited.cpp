@@ -191,8 +191,10 @@ void Walk(STextCall& call, uint32_t request, uint32_t key, const CRefString& tex
   SIterationEntry* entry = pEntryForRequest(call, request, key, length, bWide, false);
   if (!entry) return;
   CRefString part;
-  if (bForwardRequest(request))
-    (bWide ? ExtractStepNextWide : ExtractStepNextAnsi)(*entry, text, separator, &part, nullptr);
+  if (bForwardRequest(request) && bWide)
+    ExtractStepNextWide(*entry, text, separator, &part, nullptr);
+  else if (bForwardRequest(request))
+    ExtractStepNextAnsi(*entry, text, separator, &part, nullptr);
   else
     (bWide ? ExtractStepPreviousWide : ExtractStepPreviousAnsi)(*entry, text, separator, &part, nullptr);
   ReturnPart(call, part, bWide);

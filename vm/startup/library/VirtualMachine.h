@@ -141,8 +141,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   int32_t nInitProject() noexcept;
   bool bLoadProject() noexcept;
   // The control library's application object, made once through the gate
-  // and given the main context, the end-of-initialisation callback and the
-  // character set: 1, or 0 with the machine's error set.
+  // and given the main context, the end-of-initialisation callback, the
+  // project's feature set and the character set: true, or false with the
+  // machine's error set (and nothing kept).
   bool bInitControlLibrary() noexcept;
   // Gives back the application object and the gate's use (run end).
   void ReleaseControlLibrary() noexcept;

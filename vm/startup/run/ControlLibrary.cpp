@@ -67,7 +67,10 @@ bool CVM::bInitControlLibrary() noexcept {
   if (run.endOfInit) m_application->SetInitialisationNotice(run.endOfInit, run.endOfInitUser);
   m_applicationWindowPart = m_application->CallHook(0, 0);
   if (run.project && run.project->pDescription()) m_application->LoadProjectFeatureSet();
-  return m_application->nSetCharset(nCharacterSet, &Error()) != -1;
+  if (m_application->nSetCharset(nCharacterSet, &Error()) != -1) return true;
+  // A half-prepared application object would answer the next call as ready.
+  ReleaseControlLibrary();
+  return false;
 }
 
 void CVM::ReleaseControlLibrary() noexcept {

@@ -34,8 +34,9 @@ void CVM::ReleaseGlobalObjects() noexcept {
 void CVM::Terminate() noexcept {
   SRunRoad& run = Run();
   ReleaseGlobalObjects();
-  run.project.reset();
+  // The application object lets go of the main context before it goes.
   ReleaseControlLibrary();
+  run.project.reset();
   if (const auto close = DebuggerStarter().Close) close();
   for (SHandedContainer& handed : run.containers) VmContainerList().ReleaseLibrary(handed.container);
   run.containers.clear();

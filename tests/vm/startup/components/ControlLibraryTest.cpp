@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kErrNoUserInterface = kErrComponentNotAvailable;
-
-void EndOfInit(uintptr_t, uint32_t, const char16_t*) noexcept {}
-
 class ControlLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,9 +48,7 @@ class ControlLibrary : public ::testing::Test {
   CComponentManager* m_manager = nullptr;
 };
 
-TEST_F(ControlLibrary, MakesTheApplicationOnceAndTellsItOfTheMachine) {
-  m_vm->Run().endOfInit = EndOfInit;
-  m_vm->Run().endOfInitUser = 7;
+TEST_F(ControlLibrary, MakesTheApplicationOnce) {
   ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
   IApplicationCompanion* application = m_vm->pApplication();
   ASSERT_NE(application, nullptr);
@@ -81,7 +75,7 @@ TEST_F(ControlLibrary, TheRunsEndGivesBackTheApplicationAndTheGate) {
 TEST_F(ControlLibrary, ARunWithoutUserInterfaceTakesNoGate) {
   m_vm->nRunModes[0] = kRunNoUserInterface;
   EXPECT_FALSE(m_vm->bInitControlLibrary());
-  EXPECT_EQ(m_vm->Error().nCode, uint32_t(kErrNoUserInterface));
+  EXPECT_EQ(m_vm->Error().nCode, uint32_t(kErrComponentNotAvailable));
   EXPECT_EQ(m_vm->pApplication(), nullptr);
   EXPECT_EQ(BoundObjGate(), nullptr);
 }

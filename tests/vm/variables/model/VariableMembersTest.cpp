@@ -113,8 +113,6 @@ TEST(ValueInterface, TheHeldObjectsInterfaceElseTheVariablesOwn) {
   if (pSlotInterface) pSlotInterface->Release();
 }
 
-}  // namespace
-
 // A collection of three integers whose element indices are their
 // positions; it counts its references.
 class CThreeIntegers final : public ICollectionObject {
@@ -137,6 +135,8 @@ class CThreeIntegers final : public ICollectionObject {
   int32_t values[3] = {10, 20, 30};
   int32_t nRefs = 0;
 };
+
+}  // namespace
 
 // One index names the collection's element that the variable sets and
 // reads; the element is a variable of its own that shares the collection.
