@@ -21,6 +21,18 @@ struct SScopeElementInfo {
   uint32_t nInfoB;
 };
 
+// Places of the virtual machine's own table the contexts hand requests to.
+enum EMachinePlace : uint32_t {
+  kMachineRequest = 9,
+  kMachineOptionBits = 12,
+  kMachineNumberedQuery = 13,
+  kMachineOperation14 = 14,
+  kMachineOperation15 = 15,
+  kMachineOperation20 = 20,
+  kMachineOperation21 = 21,
+  kMachineOperation22 = 22,
+};
+
 class IContextTableHost {
  public:
   // The virtual machine's operation of a place with its words.

@@ -9,17 +9,6 @@
 
 namespace {
 
-// Places of the virtual machine's own table the context hands requests to.
-enum : uint32_t {
-  kMachineRequest = 9,
-  kMachineOptionQuery = 12,
-  kMachineOperation14 = 14,
-  kMachineOperation15 = 15,
-  kMachineOperation20 = 20,
-  kMachineOperation21 = 21,
-  kMachineOperation22 = 22,
-};
-
 // Open modes of a library element.
 enum : uint32_t {
   kLibraryOpenDefault = 0,
@@ -51,7 +40,7 @@ uintptr_t CExecContext::nVMRequestEx(uintptr_t a, uintptr_t b, uintptr_t c, uint
   return ContextTableHost().nMachineOperation(kMachineRequest, anWords, 6);
 }
 
-uintptr_t CExecContext::nVMOperation12() noexcept { return nMachinePair(kMachineOptionQuery, 0, 0); }
+uintptr_t CExecContext::nVMOperation12() noexcept { return nMachinePair(kMachineOptionBits, 0, 0); }
 uintptr_t CExecContext::nVMOperation14(uintptr_t a, uintptr_t b) noexcept {
   return nMachinePair(kMachineOperation14, a, b);
 }

@@ -23,16 +23,15 @@ enum : uint32_t {
 
 constexpr uint32_t kEventRunsBit = 0x1;
 constexpr uint32_t kSuspendQueuedEvents = 0x4;
-// The machine's operation that receives the user-flag codes, and the
-// control library gate's operation told when queued events resume.
-constexpr uint32_t kMachineUserFlags = 13;
+// The control library gate's operation told when queued events resume (the
+// user-flag codes go to the machine's numbered query).
 constexpr uint32_t kGateEventsResumed = 27;
 
 std::atomic<bool> g_bQueuedEventsSuspended{false};
 
 uintptr_t nTellMachine(uint32_t nCode, uintptr_t nValue) noexcept {
   const uintptr_t anWords[] = {nCode, nValue};
-  return ContextTableHost().nMachineOperation(kMachineUserFlags, anWords, 2);
+  return ContextTableHost().nMachineOperation(kMachineNumberedQuery, anWords, 2);
 }
 
 uintptr_t nCodeAnswer(CRunningCode* pCode, uintptr_t nValue) noexcept {

@@ -8,6 +8,7 @@
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/AutomationVariant.h"
+#include "vm/Source/CountedSlot.h"
 #include "vm/Source/SlotLoaderInterfaces.h"
 #include "vm/Source/SlotLoaderLanguage.h"
 #include "vm/Source/SlotLoaderObjects.h"
@@ -90,16 +91,12 @@ void LoadAnsiDateTime(CStackEntry* pSlot, const uint8_t* p, uint16_t nCode, size
 // The counted object of a code-30 or code-65 value, one more reference when
 // not null.
 void LoadCountedValue(CStackEntry* pSlot, const uint8_t* p, uint16_t nCode) noexcept {
-  auto* pObject = LoadValue<ICountedObject*>(p);
-  if (pObject) pObject->AddRef();
-  pSlot->SetRaw(nCode, &pObject, sizeof pObject, 1);
+  HoldCounted(pSlot, nCode, LoadValue<ICountedObject*>(p));
 }
 
 // An item set (136): the counted object, one more reference when not null.
 void LoadItemSet(CStackEntry* pSlot, const uint8_t* p) noexcept {
-  auto* pObject = LoadValue<IValueInterface*>(p);
-  if (pObject) pObject->AddRef();
-  pSlot->SetRaw(kItemSetCode, &pObject, sizeof pObject, 1);
+  HoldCounted(pSlot, kItemSetCode, LoadValue<IValueInterface*>(p));
 }
 
 

@@ -4,6 +4,7 @@
 
 #include "common/bytebuffer/LittleEndian.h"
 #include "common/values/TypeCodes.h"
+#include "vm/Source/CountedSlot.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/model/ElementValues.h"
@@ -58,8 +59,7 @@ bool bLoadLanguageObject(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, CX
   }
   if (nCode == kTypeInterface143) {
     // A variant's tree stays the variant's value: the slot holds it counted.
-    pHeld->AddRef();
-    pSlot->SetRaw(kTypeInterface143, &pHeld, sizeof pHeld, 1);
+    HoldCounted(pSlot, kTypeInterface143, pHeld);
     return true;
   }
   auto* pRef = dynamic_cast<CElementValueRef*>(pHeld);
@@ -73,15 +73,12 @@ bool bLoadLanguageObject(CStackEntry* pSlot, const uint8_t* p, uint8_t nCode, CX
     // The object stands for itself: held as it is, or counted.
     case kElementKindPlainObject: pSlot->SetRaw(kTypeEnumeration, &pHeld, sizeof pHeld, 0); return true;
     case kElementKindCountedObject:
-      pHeld->AddRef();
-      pSlot->SetRaw(kTypeCombination, &pHeld, sizeof pHeld, 1);
+      HoldCounted(pSlot, kTypeCombination, pHeld);
       return true;
     case kElementKindSlotList: return bLoadSlotList(pSlot, static_cast<ISlotListElement*>(pElement));
     case kElementKindArray: {
       // An array handed over as a value is the array itself.
-      auto* pArray = static_cast<CArray*>(pElement);
-      pArray->AddRef();
-      pSlot->SetRaw(kVtDynamicArray, &pArray, sizeof pArray, 1);
+      HoldCounted(pSlot, kVtDynamicArray, static_cast<CArray*>(pElement));
       return true;
     }
     default: return bLoadElementValue(pSlot, pElement, pError);

@@ -6,18 +6,6 @@
 
 namespace {
 
-// Places of the machine's interface the contexts hand requests to.
-enum : uint32_t {
-  kPlaceRequest = 9,
-  kPlaceOptionBits = 12,
-  kPlaceNumberedQuery = 13,
-  kPlace14 = 14,
-  kPlace15 = 15,
-  kPlace20 = 20,
-  kPlace21 = 21,
-  kPlace22 = 22,
-};
-
 class CMachineContextHost final : public IContextTableHost {
  public:
   // Only the numbered query takes words (number, argument); the other
@@ -27,21 +15,21 @@ class CMachineContextHost final : public IContextTableHost {
     if (!vm) return 0;
     IVirtualMachine& machine = *vm;
     switch (nPlace) {
-      case kPlaceRequest:
+      case kMachineRequest:
         return machine.nElementRequest9();
-      case kPlaceOptionBits:
+      case kMachineOptionBits:
         return machine.nOptionBits();
-      case kPlaceNumberedQuery:
+      case kMachineNumberedQuery:
         return pWords && nCount >= 2 ? machine.pNumberedQuery(uint32_t(pWords[0]), pWords[1]) : 0;
-      case kPlace14:
+      case kMachineOperation14:
         return machine.nSlot14();
-      case kPlace15:
+      case kMachineOperation15:
         return machine.nElementRequest15();
-      case kPlace20:
+      case kMachineOperation20:
         return machine.nForwarder20();
-      case kPlace21:
+      case kMachineOperation21:
         return machine.nForwarder21();
-      case kPlace22:
+      case kMachineOperation22:
         return machine.nForwarder22();
       default:
         return 0;
