@@ -49,6 +49,18 @@ int32_t nWaitOnce(platform::ObjectHandle object, uint32_t milliseconds) noexcept
   return result == platform::kWaitFailed ? kWaitFailure : kWaitSignalled;
 }
 
+bool bWriteExecutionState(CBinaryStream& data, const SThreadRecord& record) noexcept {
+  const uint32_t block = data.nBeginSizedBlock();
+  const bool written = data.WriteInt32(uint32_t(record.m_nExceptionState)) &&
+                       data.WriteInt64(nObjectIdentity(record.m_pExceptionContext)) &&
+                       data.WriteInt32(uint32_t(record.m_nErrorStatus)) &&
+                       data.WriteInt64(nObjectIdentity(record.m_pErrorContext)) &&
+                       data.WriteInt64(nObjectIdentity(record.m_pCurrentContext)) &&
+                       record.m_clException.WriteToStream(data);
+  data.nEndSizedBlock(block);
+  return written;
+}
+
 }  // namespace
 
 int32_t nSystemPriority(int32_t priority) noexcept {
@@ -175,15 +187,17 @@ bool bWriteThreadDumpState(CBinaryStream& data, const SThreadDumpState& state) n
                          data.WriteInt32(uint32_t(state.waitingState)) && data.WriteInt32(uint32_t(state.priority)) &&
                          data.WriteInt64(nObjectIdentity(state.parent)) && data.WriteInt64(nObjectIdentity(state.context));
     data.nEndSizedBlock(inner);
+    const bool stateWritten = written && (!state.record || bWriteExecutionState(data, *state.record));
     data.nEndSizedBlock(outer);
-    return written;
+    return stateWritten;
   } catch (...) {
     return false;
   }
 }
 
 bool CLanguageThread::bWriteDumpState(CBinaryStream& data) const noexcept {
-  return bWriteThreadDumpState(data, {m_name, nStatus.load(), nWaitingState.load(), nPriority.load(), pParent, pContext});
+  return bWriteThreadDumpState(
+      data, {m_name, nStatus.load(), nWaitingState.load(), nPriority.load(), pParent, pContext, this});
 }
 
 bool bWaitShownAsWaiting(platform::ObjectHandle object, int32_t timeout) noexcept {
