@@ -49,14 +49,18 @@ int32_t nWaitOnce(platform::ObjectHandle object, uint32_t milliseconds) noexcept
   return result == platform::kWaitFailed ? kWaitFailure : kWaitSignalled;
 }
 
+// The interpreter's state of a thread, read only by the thread itself:
+// another thread's state changes as it runs (its error object's text may be
+// freed under the reader), so that thread's block stays empty.
 bool bWriteExecutionState(CBinaryStream& data, const SThreadRecord& record) noexcept {
   const uint32_t block = data.nBeginSizedBlock();
-  const bool written = data.WriteInt32(uint32_t(record.m_nExceptionState)) &&
-                       data.WriteInt64(nObjectIdentity(record.m_pExceptionContext)) &&
-                       data.WriteInt32(uint32_t(record.m_nErrorStatus)) &&
-                       data.WriteInt64(nObjectIdentity(record.m_pErrorContext)) &&
-                       data.WriteInt64(nObjectIdentity(record.m_pCurrentContext)) &&
-                       record.m_clException.WriteToStream(data);
+  const bool written = record.m_nThreadId != platform::CurrentThreadId() ||
+                       (data.WriteInt32(uint32_t(record.m_nExceptionState)) &&
+                        data.WriteInt64(nObjectIdentity(record.m_pExceptionContext)) &&
+                        data.WriteInt32(uint32_t(record.m_nErrorStatus)) &&
+                        data.WriteInt64(nObjectIdentity(record.m_pErrorContext)) &&
+                        data.WriteInt64(nObjectIdentity(record.m_pCurrentContext)) &&
+                        record.m_clException.WriteToStream(data));
   data.nEndSizedBlock(block);
   return written;
 }

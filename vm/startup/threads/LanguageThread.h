@@ -132,8 +132,8 @@ struct SThreadDumpState {
 // the parent record and of the context, then the interpreter's state of
 // the thread: a sized block with its exception state, the identity of the
 // exception's context, its error status, the identities of the error's and
-// of the current context, and the exception's error object. False when a
-// write failed.
+// of the current context, and the exception's error object (empty unless
+// the thread writes its own block). False when a write failed.
 bool bWriteThreadDumpState(CBinaryStream& data, const SThreadDumpState& state) noexcept;
 
 // The language thread of the calling thread; null on the main thread and

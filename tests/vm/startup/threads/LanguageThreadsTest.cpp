@@ -154,9 +154,9 @@ uint64_t U64At(const uint8_t* at) {
 
 // One thread's block of the dump, read back.
 struct SDumpedThread {
-  uint64_t identity = 0, parent = 0, context = 0, currentContext = 0;
+  uint64_t identity = 0, parent = 0, context = 0;
   std::string name;
-  uint32_t status = 0, priority = 0, exceptionState = 0;
+  uint32_t status = 0, priority = 0, stateSize = 0;
 };
 
 // Reads the block at p (its size first) and moves p past it; false when a
@@ -176,11 +176,10 @@ bool bReadDumpedThread(const uint8_t*& p, SDumpedThread& thread) {
   thread.parent = U64At(words + 12);
   thread.context = U64At(words + 20);
   if (words + 28 != inner + innerSize) return false;
-  // The interpreter's state: its words, then the exception's error object.
+  // The interpreter's state closes the block.
   const uint8_t* state = inner + innerSize;
-  thread.exceptionState = U32At(state + 4);
-  thread.currentContext = U64At(state + 4 + 4 + 8 + 4 + 8);
-  if (U32At(state) <= 4 + 4 + 8 + 4 + 8 + 8 || state + U32At(state) != block + size) return false;
+  thread.stateSize = U32At(state);
+  if (state + thread.stateSize != block + size) return false;
   p = block + size;
   return true;
 }
@@ -210,8 +209,7 @@ TEST_F(LanguageThreadsTest, TheDumpHoldsTheStateOfEveryRunningThread) {
     EXPECT_EQ(thread.priority, uint32_t(kPriorityNormal));
     EXPECT_EQ(thread.parent, 0u) << "started by the main thread";
     EXPECT_NE(thread.context, 0u);
-    EXPECT_EQ(thread.currentContext, thread.context) << "its own context runs";
-    EXPECT_EQ(thread.exceptionState, 0u) << "no exception";
+    EXPECT_EQ(thread.stateSize, 4u) << "a running thread's interpreter state is read by that thread alone";
   }
   EXPECT_NE(threads[0].identity, threads[1].identity);
   EXPECT_NE(threads[0].context, threads[1].context) << "each thread's own state";
