@@ -93,8 +93,7 @@ bool CVM::bWriteMemoryStateToAudit(CVisitedBlocks* visited, uint32_t mode, CReco
   }
   CMemoryReport report(*visited, mode, context);
   CRefString framed;
-  if (!CollectMemoryState(report)) return false;
-  if (report.Error().bIsError() || !report.bGetBytes(framed)) {
+  if (!CollectMemoryState(report) || report.Error().bIsError() || !report.bGetBytes(framed)) {
     if (error) error->CopyFrom(report.Error());
     return false;
   }
@@ -120,7 +119,7 @@ void CVM::WriteDumpToAudit(CRecorder& recorder, CExecContext* context) noexcept 
   {
     const CCaptureHold held = CaptureLock(context);
     CDumpStream dump(context, 1);
-    if (!held.bHeld() || nBuildDump(dump, nullptr) != 0 || !dump.bGetBytes(framed)) return;
+    if (!held.bHeld(dump.Error()) || nBuildDump(dump, nullptr) != 0 || !dump.bGetBytes(framed)) return;
   }
   try {
     std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, kDumpSubKind);

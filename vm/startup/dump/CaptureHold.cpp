@@ -1,7 +1,10 @@
 #include "vm/startup/dump/CaptureHold.h"
 
+#include "common/errors/CXError.h"
+#include "common/errors/ModuleMessages.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
+#include "vm/startup/threads/LanguageThreads.h"
 
 CCaptureHold::CCaptureHold(std::recursive_mutex& captureLock, CExecContext* context) noexcept : m_context(context) {
   if (gbSingleThread.load(std::memory_order_relaxed)) return;
@@ -17,4 +20,9 @@ CCaptureHold::~CCaptureHold() {
   if (!m_programLockTaken) return;
   if (m_context) m_context->m_pfnUnlockComponentVariables(m_context);
   else UnlockComponentVariables(nullptr);
+}
+
+bool CCaptureHold::bHeld(CXError& error) const noexcept {
+  if (m_refused) error.SetError(VmModuleInfo(), kErrOperationRefused);
+  return !m_refused;
 }

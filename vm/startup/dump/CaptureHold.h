@@ -6,6 +6,7 @@
 #include <mutex>
 
 class CExecContext;
+class CXError;
 
 class CCaptureHold {
  public:
@@ -16,8 +17,9 @@ class CCaptureHold {
   CCaptureHold(const CCaptureHold&) = delete;
   CCaptureHold& operator=(const CCaptureHold&) = delete;
   // False when the program lock was needed and refused (the thread is
-  // being stopped): the capture walks nothing and is not to be kept.
-  bool bHeld() const noexcept { return !m_refused; }
+  // being stopped): the capture walks nothing and is not to be kept, and
+  // the error says the operation was refused.
+  bool bHeld(CXError& error) const noexcept;
 
  private:
   CExecContext* m_context;

@@ -70,7 +70,7 @@ CCaptureHold CVM::CaptureLock(CExecContext* context) noexcept { return CCaptureH
 bool CVM::CollectMemoryState(CMemoryReport& report) noexcept {
   const CCaptureHold held = CaptureLock(report.pContext());
   report.Open();
-  if (!held.bHeld()) return false;
+  if (!held.bHeld(report.Error())) return false;
   RecordProjectObjects(report, Run().project ? Run().project->pProject() : nullptr);
   RecordProjectGlobals(report);
   RecordOtherContextsGlobals(report);
@@ -89,8 +89,7 @@ bool CVM::bWriteMemoryStateToFile(CVisitedBlocks* visited, uint32_t mode, const 
   }
   CMemoryReport report(*visited, mode, context);
   CRefString framed;
-  if (!CollectMemoryState(report)) return false;
-  if (report.Error().bIsError() || !report.bGetBytes(framed)) {
+  if (!CollectMemoryState(report) || report.Error().bIsError() || !report.bGetBytes(framed)) {
     if (error) error->CopyFrom(report.Error());
     return false;
   }
@@ -144,7 +143,7 @@ bool CVM::bWriteMainThreadState(CBinaryStream& data) noexcept {
   // The main thread runs unsuspended at the normal priority, with no parent.
   if (thread)
     written = written && bWriteThreadDumpState(data, {thread->m_name, 0, kThreadStateRunning, kPriorityNormal,
-                                                      nullptr, pMainContext()});
+                                                      nullptr, pMainContext(), thread});
   data.nEndSizedBlock(block);
   return written;
 }
@@ -196,7 +195,7 @@ bool CVM::bDumpToBuffer(CRefString& out, CExecContext* context, const SDumpError
   bool built;
   {
     const CCaptureHold held = CaptureLock(context);
-    built = held.bHeld() && nBuildDump(dump, errorRecord) == 0;
+    built = held.bHeld(dump.Error()) && nBuildDump(dump, errorRecord) == 0;
   }
   out.Release();
   if (built && dump.bGetBytes(out)) return true;
@@ -210,7 +209,7 @@ bool CVM::bSaveDump(const char16_t* pattern, CExecContext* context, uint32_t mod
   BuildLogFileName(path, pattern, kDumpExtension);
   const CCaptureHold held = CaptureLock(context);
   CDumpStream dump(context, mode);
-  if (!held.bHeld() || nBuildDump(dump, errorRecord) != 0) {
+  if (!held.bHeld(dump.Error()) || nBuildDump(dump, errorRecord) != 0) {
     Error().CopyFrom(dump.Error());
     return false;
   }
@@ -221,6 +220,6 @@ std::unique_ptr<CDumpStream> CVM::pCreateDump(CExecContext* context,
                                               const SDumpErrorRecord* errorRecord) noexcept {
   const CCaptureHold held = CaptureLock(context);
   std::unique_ptr<CDumpStream> dump(new (std::nothrow) CDumpStream(context, 1));
-  if (!held.bHeld() || !dump || nBuildDump(*dump, errorRecord) != 0) return nullptr;
+  if (!dump || !held.bHeld(dump->Error()) || nBuildDump(*dump, errorRecord) != 0) return nullptr;
   return dump;
 }

@@ -50,10 +50,9 @@ const char16_t* pszAnalysisFileAnswer(const CProjectDescription* description, bo
   return cache.empty() ? nullptr : cache.c_str();
 }
 
-uintptr_t nDescriptionOperationAnswer(const CProjectDescription* description, uintptr_t argument) noexcept {
+uintptr_t nDatabaseModeAnswer(const CProjectDescription* description, uintptr_t argument) noexcept {
   if (argument != 1) return 0;
-  // The description's operation at that slot answers 0 in every layer.
-  return description ? 0 : 1;
+  return description ? description->Settings().databaseMode : 1;
 }
 
 uintptr_t CVM::pQuery(uint32_t number, uintptr_t argument) noexcept {
@@ -84,8 +83,8 @@ uintptr_t CVM::pQuery(uint32_t number, uintptr_t argument) noexcept {
       return 0;
     case kQueryDebuggerActive:
       return bDebuggerActive() ? 1 : 0;
-    case kQueryDescriptionOperation:
-      return nDescriptionOperationAnswer(description, argument);
+    case kQueryDatabaseMode:
+      return nDatabaseModeAnswer(description, argument);
     default:
       return 0;
   }

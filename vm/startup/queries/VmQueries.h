@@ -16,7 +16,7 @@ enum : uint32_t {
   kQueryPreciseLocalTime = 9,
   kQueryApplicationObject = 10,
   kQueryDebuggerActive = 11,
-  kQueryDescriptionOperation = 15,
+  kQueryDatabaseMode = 15,
 };
 
 enum : uint32_t {
@@ -31,6 +31,7 @@ enum : uint32_t {
 // file differs, so that an earlier answer of the same file stays valid.
 const char16_t* pszAnalysisFileAnswer(const CProjectDescription* description, bool runMode20,
                                       std::u16string& cache) noexcept;
-// Query 15: with the argument 1, what the description's operation at that
-// slot answers (0), or 1 without a description; 0 for any other argument.
-uintptr_t nDescriptionOperationAnswer(const CProjectDescription* description, uintptr_t argument) noexcept;
+// Query 15: with the argument 1, the database mode of the description (the
+// word its settings interface answers at position 31, and hands to the
+// database engine), or 1 without a description; 0 for any other argument.
+uintptr_t nDatabaseModeAnswer(const CProjectDescription* description, uintptr_t argument) noexcept;

@@ -1,3 +1,4 @@
+#include "platform/Threads.h"
 #include "vm/startup/run/RunProject.h"
 
 #include <cstring>
@@ -100,6 +101,7 @@ bool CRunProject::bCreateMainThread(uintptr_t stackPosition, uintptr_t reserve) 
   m->mainThread.reset(new (std::nothrow) SThreadRecord);
   if (!m->mainThread) return false;
   m->mainThread->m_nNativeStackLimit = stackPosition > reserve ? stackPosition - reserve : 0;
+  m->mainThread->m_nThreadId = platform::CurrentThreadId();
   MachineObjects().pMainThread = m->mainThread.get();
   return true;
 }

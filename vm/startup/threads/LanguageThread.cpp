@@ -49,6 +49,22 @@ int32_t nWaitOnce(platform::ObjectHandle object, uint32_t milliseconds) noexcept
   return result == platform::kWaitFailed ? kWaitFailure : kWaitSignalled;
 }
 
+// The interpreter's state of a thread, read only by the thread itself:
+// another thread's state changes as it runs (its error object's text may be
+// freed under the reader), so that thread's block stays empty.
+bool bWriteExecutionState(CBinaryStream& data, const SThreadRecord& record) noexcept {
+  const uint32_t block = data.nBeginSizedBlock();
+  const bool written = record.m_nThreadId != platform::CurrentThreadId() ||
+                       (data.WriteInt32(uint32_t(record.m_nExceptionState)) &&
+                        data.WriteInt64(nObjectIdentity(record.m_pExceptionContext)) &&
+                        data.WriteInt32(uint32_t(record.m_nErrorStatus)) &&
+                        data.WriteInt64(nObjectIdentity(record.m_pErrorContext)) &&
+                        data.WriteInt64(nObjectIdentity(record.m_pCurrentContext)) &&
+                        record.m_clException.WriteToStream(data));
+  data.nEndSizedBlock(block);
+  return written;
+}
+
 }  // namespace
 
 int32_t nSystemPriority(int32_t priority) noexcept {
@@ -175,15 +191,17 @@ bool bWriteThreadDumpState(CBinaryStream& data, const SThreadDumpState& state) n
                          data.WriteInt32(uint32_t(state.waitingState)) && data.WriteInt32(uint32_t(state.priority)) &&
                          data.WriteInt64(nObjectIdentity(state.parent)) && data.WriteInt64(nObjectIdentity(state.context));
     data.nEndSizedBlock(inner);
+    const bool stateWritten = written && (!state.record || bWriteExecutionState(data, *state.record));
     data.nEndSizedBlock(outer);
-    return written;
+    return stateWritten;
   } catch (...) {
     return false;
   }
 }
 
 bool CLanguageThread::bWriteDumpState(CBinaryStream& data) const noexcept {
-  return bWriteThreadDumpState(data, {m_name, nStatus.load(), nWaitingState.load(), nPriority.load(), pParent, pContext});
+  return bWriteThreadDumpState(
+      data, {m_name, nStatus.load(), nWaitingState.load(), nPriority.load(), pParent, pContext, this});
 }
 
 bool bWaitShownAsWaiting(platform::ObjectHandle object, int32_t timeout) noexcept {

@@ -125,10 +125,15 @@ struct SThreadDumpState {
   int32_t priority;
   const void* parent;   // the parent's record (null: none)
   const void* context;  // the thread's execution context
+  const SThreadRecord* record;  // the interpreter's state of the thread (null: none)
 };
 // A sized block holding a sized block with the name (UTF-8 with its
 // terminating zero), status, waiting state, priority and the identities of
-// the parent record and of the context; false when a write failed.
+// the parent record and of the context, then the interpreter's state of
+// the thread: a sized block with its exception state, the identity of the
+// exception's context, its error status, the identities of the error's and
+// of the current context, and the exception's error object (empty unless
+// the thread writes its own block). False when a write failed.
 bool bWriteThreadDumpState(CBinaryStream& data, const SThreadDumpState& state) noexcept;
 
 // The language thread of the calling thread; null on the main thread and

@@ -31,6 +31,7 @@ enum : uint32_t {
   kErrMainThreadWaitedFor = 2909,
   kErrProcedureInThread = 2918,
   kErrProcedureInUnnamedThread = 2922,
+  kErrOperationRefused = 2930,
 };
 // Start flags: the caller waits until the thread runs.
 enum : uint32_t { kStartWaitsForThread = 0x4 };

@@ -20,6 +20,7 @@
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/LanguageThreads.h"
 
 namespace {
 
@@ -135,6 +136,19 @@ TEST_F(AuditCapturesTest, WhileThreadsRunADumpRefusedTheProgramLockWritesNoRecor
   gbSingleThread.store(single);
   recorder().Close();
   EXPECT_EQ(std::filesystem::file_size(root_ / "run.kaudit"), empty) << "no record of a dump not taken";
+}
+
+TEST_F(AuditCapturesTest, WhileThreadsRunAMemoryStateRefusedTheProgramLockFailsWithTheRefusal) {
+  StartAudit();
+  CExecContext context;
+  context.m_pfnLockComponentVariables = [](CExecContext*) noexcept { return false; };
+  context.m_pfnUnlockComponentVariables = [](CExecContext*) noexcept { ADD_FAILURE() << "nothing was taken"; };
+  const bool single = gbSingleThread.exchange(false);
+  CXError error;
+  const bool written = vm_.bWriteMemoryStateToAudit(kReportWriteOnce, recorder(), &context, &error);
+  gbSingleThread.store(single);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error.nCode, uint32_t(kErrOperationRefused));
 }
 
 TEST_F(AuditCapturesTest, TheProgramsTraceRecordCarriesItsText) {

@@ -9,17 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
 #include "common/security/Secrets.h"
 #include "common/strings/CRefString.h"
 #include "platform/Clock.h"
 #include "platform/DevicePaths.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/ThreadRecord.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/startup/dump/DumpStream.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/LanguageThreads.h"
 
 namespace {
 
@@ -181,7 +185,11 @@ TEST_F(VmCaptureTest, TheMemoryStateGoesToItsFileAndASaveInsideASaveDoesNothing)
 // a record, its state), the thread count, four run identities and the
 // project block.
 constexpr uint32_t kMainThreadAt = 4 + 12 + 4 + 4 + 32;
-constexpr uint32_t kMainThreadStateSize = 4 + 4 + 1 + 12 + 16;
+constexpr uint32_t kMainThreadStateWords = 4 + 1 + 12 + 16;
+// The interpreter's state of a thread: size, exception state and context,
+// error status and context, current context, then the exception's error
+// object.
+constexpr uint32_t kExecutionStateWords = 4 + 4 + 8 + 4 + 8 + 8;
 constexpr uint32_t kProjectBlockAt = kMainThreadAt + 12 + 4 + 32;
 
 uint32_t U32At(CBinaryStream& data, uint32_t at) {
@@ -195,6 +203,17 @@ uint64_t U64At(CBinaryStream& data, uint32_t at) {
   return value;
 }
 
+uint32_t nErrorObjectSize(const CXError& error) {
+  CBinaryStream written;
+  EXPECT_TRUE(error.WriteToStream(written));
+  return written.nSize();
+}
+
+// The main thread's state block, with its record's exception error object.
+uint32_t nMainThreadStateSize(CVM& vm) {
+  return 4 + kMainThreadStateWords + kExecutionStateWords + nErrorObjectSize(vm.Run().project->pMainThread()->m_clException);
+}
+
 TEST_F(VmCaptureTest, TheProjectBlockHoldsTheRunningProjectsExecutionState) {
   {
     CDumpStream dump(nullptr, 0);
@@ -206,7 +225,7 @@ TEST_F(VmCaptureTest, TheProjectBlockHoldsTheRunningProjectsExecutionState) {
   CDumpStream dump(nullptr, 0);
   ASSERT_EQ(vm_.nBuildDump(dump, nullptr), 0);
   CBinaryStream& data = dump.Data();
-  const uint32_t at = kProjectBlockAt + kMainThreadStateSize;
+  const uint32_t at = kProjectBlockAt + nMainThreadStateSize(vm_);
   const uint32_t block = U32At(data, at);
   const uint32_t outer = U32At(data, at + 4);
   ASSERT_EQ(block, 4 + outer + 4) << "the project's outer block, then the count of component projects";
@@ -228,19 +247,23 @@ TEST_F(VmCaptureTest, TheMainThreadsBlockHoldsItsRecordAndItsState) {
   const uint64_t mainContext = uint64_t(reinterpret_cast<uintptr_t>(vm_.Run().project->pMainContext()));
   ASSERT_NE(record, 0u);
   ASSERT_NE(mainContext, 0u);
-  EXPECT_EQ(U32At(data, kMainThreadAt), 12 + kMainThreadStateSize);
+  const uint32_t stateSize = nMainThreadStateSize(vm_);
+  EXPECT_EQ(U32At(data, kMainThreadAt), 12 + stateSize);
   EXPECT_EQ(U64At(data, kMainThreadAt + 4), record);
   const uint32_t state = kMainThreadAt + 12;
-  EXPECT_EQ(U32At(data, state), kMainThreadStateSize);
-  EXPECT_EQ(U32At(data, state + 4), kMainThreadStateSize - 4);
+  EXPECT_EQ(U32At(data, state), stateSize);
+  EXPECT_EQ(U32At(data, state + 4), kMainThreadStateWords);
   EXPECT_EQ(data.pData()[state + 8], 0) << "no name: its terminating zero alone";
   EXPECT_EQ(U32At(data, state + 9), 0u) << "not suspended";
   EXPECT_EQ(U32At(data, state + 13), 0u) << "running";
   EXPECT_EQ(U32At(data, state + 17), 1u) << "normal priority";
   EXPECT_EQ(U64At(data, state + 21), 0u) << "no parent";
   EXPECT_EQ(U64At(data, state + 29), mainContext);
-  const uint32_t runIdentities = state + kMainThreadStateSize + 4;
-  EXPECT_EQ(U32At(data, state + kMainThreadStateSize), 0u) << "no language thread";
+  const uint32_t execution = state + 4 + kMainThreadStateWords;
+  EXPECT_EQ(U32At(data, execution), stateSize - 4 - kMainThreadStateWords) << "the interpreter's state closes it";
+  EXPECT_EQ(U32At(data, execution + 4), 0u) << "no exception";
+  const uint32_t runIdentities = state + stateSize + 4;
+  EXPECT_EQ(U32At(data, state + stateSize), 0u) << "no language thread";
   EXPECT_EQ(U64At(data, runIdentities + 24), mainContext) << "the main context closes the run's identities";
 }
 
@@ -263,12 +286,19 @@ TEST_F(VmCaptureTest, WhileThreadsRunEveryDumpHoldsTheProgramLockAndARefusalWrit
     std::filesystem::remove(root_ / "App/Locked.kdump");
     const bool single = gbSingleThread.exchange(false);
     CRefString buffer;
+    vm_.Error().Reset();
     const bool buffered = vm_.bDumpToBuffer(buffer, &context, nullptr);
+    const uint32_t bufferError = vm_.Error().nCode;
+    vm_.Error().Reset();
     const bool saved = vm_.bSaveDump(u"\\App\\Locked", &context, 1, nullptr);
+    const uint32_t saveError = vm_.Error().nCode;
     const bool created = vm_.pCreateDump(&context, nullptr) != nullptr;
     gbSingleThread.store(single);
     EXPECT_EQ(buffered, !refuse);
     EXPECT_EQ(saved, !refuse);
+    // A refusal is told, not passed off as a failure without a cause.
+    EXPECT_EQ(bufferError, refuse ? uint32_t(kErrOperationRefused) : 0u);
+    EXPECT_EQ(saveError, refuse ? uint32_t(kErrOperationRefused) : 0u);
     EXPECT_EQ(created, !refuse);
     EXPECT_EQ(std::filesystem::exists(root_ / "App/Locked.kdump"), !refuse);
     EXPECT_EQ(gDumpLock.takes, 3) << refuse;
@@ -285,6 +315,7 @@ TEST_F(VmCaptureTest, AThreadRefusedTheProgramLockWritesNoMemoryState) {
   const bool written = vm_.bWriteMemoryStateToFile(nullptr, kReportWriteOnce, u"\\App\\Demo.kmem", &context, &error);
   gbSingleThread.store(single);
   EXPECT_FALSE(written);
+  EXPECT_EQ(error.nCode, uint32_t(kErrOperationRefused));
   EXPECT_FALSE(std::filesystem::exists(root_ / "App/Demo.kmem")) << "no empty state passed off as taken";
 }
 

@@ -31,10 +31,8 @@ TEST(VmQueriesTest, NumberedQueriesAnswerTheMachinesState) {
       {"run mode", kRunNoUserInterface, kCharacterSetNone, kQueryRunMode, 0, kRunNoUserInterface},
       {"no character set set yet", kRunStandard, kCharacterSetNone, kQueryCharacterSet, 0, 0},
       {"character set", kRunStandard, 1252, kQueryCharacterSet, 0, 1252},
-      {"description operation with 1, no description", kRunStandard, kCharacterSetNone,
-       kQueryDescriptionOperation, 1, 1},
-      {"description operation with another argument", kRunStandard, kCharacterSetNone,
-       kQueryDescriptionOperation, 2, 0},
+      {"database mode with 1, no description", kRunStandard, kCharacterSetNone, kQueryDatabaseMode, 1, 1},
+      {"database mode with another argument", kRunStandard, kCharacterSetNone, kQueryDatabaseMode, 2, 0},
       {"no analysis file without a description", kRunDescribed, kCharacterSetNone, kQueryAnalysisFile, 0, 0},
       {"no debugger link", kRunStandard, kCharacterSetNone, kQueryDebuggerActive, 0, 0},
       {"unknown number", kRunStandard, kCharacterSetNone, 99, 0, 0},
@@ -47,8 +45,9 @@ TEST(VmQueriesTest, NumberedQueriesAnswerTheMachinesState) {
   }
 }
 
-std::unique_ptr<CProjectDescription> Described(const std::u16string& analysisPath) {
+std::unique_ptr<CProjectDescription> Described(const std::u16string& analysisPath, uint32_t databaseMode = 1) {
   fixture::ProjectDescriptionSpec layout;
+  layout.databaseMode = databaseMode;
   layout.name = u"Sales";
   layout.folder = u"\\Projects\\Sales";
   layout.analysisPath = analysisPath;
@@ -76,21 +75,22 @@ TEST(VmQueriesTest, TheAnalysisFileQueryAnswersTheDescriptionsFileAndKeepsIt) {
   EXPECT_EQ(pszAnalysisFileAnswer(described.get(), false, cache), first) << "the same file keeps its text";
 }
 
-TEST(VmQueriesTest, TheDescriptionOperationQueryByArgumentAndDescription) {
-  const auto described = Described(u"");
+TEST(VmQueriesTest, TheDatabaseModeQueryByArgumentAndDescription) {
+  const auto described = Described(u"", 7);
+  const auto plain = Described(u"", 0);
+  const CProjectDescription* none = nullptr;
   struct SRow {
     const char* why;
-    bool withDescription;
+    const CProjectDescription* description;
     uintptr_t argument, answer;
   } rows[] = {
-      {"1 without a description", false, 1, 1},
-      {"1 with a description: its operation's answer", true, 1, 0},
-      {"another argument without a description", false, 0, 0},
-      {"another argument with a description", true, 2, 0},
+      {"1 without a description", none, 1, 1},
+      {"1 with a description: its stored mode", described.get(), 1, 7},
+      {"1 with a stored mode of 0", plain.get(), 1, 0},
+      {"another argument without a description", none, 0, 0},
+      {"another argument with a description", described.get(), 2, 0},
   };
-  for (const SRow& row : rows)
-    EXPECT_EQ(nDescriptionOperationAnswer(row.withDescription ? described.get() : nullptr, row.argument), row.answer)
-        << row.why;
+  for (const SRow& row : rows) EXPECT_EQ(nDatabaseModeAnswer(row.description, row.argument), row.answer) << row.why;
 }
 
 TEST(VmQueriesTest, TheAnalysisOptionAndFatalBoxQueries) {

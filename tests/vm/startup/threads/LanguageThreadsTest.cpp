@@ -152,31 +152,70 @@ uint64_t U64At(const uint8_t* at) {
   return value;
 }
 
+// One thread's block of the dump, read back.
+struct SDumpedThread {
+  uint64_t identity = 0, parent = 0, context = 0;
+  std::string name;
+  uint32_t status = 0, priority = 0, stateSize = 0;
+};
+
+// Reads the block at p (its size first) and moves p past it; false when a
+// size does not add up.
+bool bReadDumpedThread(const uint8_t*& p, SDumpedThread& thread) {
+  const uint8_t* const block = p;
+  const uint32_t size = U32At(block);
+  thread.identity = U64At(block + 4);
+  const uint8_t* outer = block + 12;
+  if (U32At(outer) != size - 12) return false;
+  const uint8_t* inner = outer + 4;
+  const uint32_t innerSize = U32At(inner);
+  thread.name = reinterpret_cast<const char*>(inner + 4);
+  const uint8_t* words = inner + 4 + thread.name.size() + 1;
+  thread.status = U32At(words);
+  thread.priority = U32At(words + 8);
+  thread.parent = U64At(words + 12);
+  thread.context = U64At(words + 20);
+  if (words + 28 != inner + innerSize) return false;
+  // The interpreter's state closes the block.
+  const uint8_t* state = inner + innerSize;
+  thread.stateSize = U32At(state);
+  if (state + thread.stateSize != block + size) return false;
+  p = block + size;
+  return true;
+}
+
 TEST_F(LanguageThreadsTest, TheDumpHoldsTheStateOfEveryRunningThread) {
   CBinaryStream none;
   ASSERT_TRUE(vm->Threads().bWriteDumpStates(none));
   ASSERT_EQ(none.nSize(), 4u);
   EXPECT_EQ(U32At(none.pData()), 0u) << "no thread record";
+  vm->Threads().nThreadMode(2);
   ASSERT_TRUE(bStart(u"Spinner", u"Spin", kStartWaitsForThread));
+  ASSERT_TRUE(bStart(u"Second", u"Spin", kStartWaitsForThread));
   CBinaryStream data;
   ASSERT_TRUE(vm->Threads().bWriteDumpStates(data));
-  // Count; the thread's block: size, identity, then its state's outer and
-  // inner blocks (name, status, waiting state, priority, parent, context).
-  const uint32_t inner = 4 + 8 + 3 * 4 + 2 * 8;
-  ASSERT_EQ(data.nSize(), 4 + 4 + 8 + 4 + inner);
   const uint8_t* p = data.pData();
-  EXPECT_EQ(U32At(p), 1u);
-  EXPECT_EQ(U32At(p + 4), 4 + 8 + 4 + inner);
-  EXPECT_NE(U64At(p + 8), 0u) << "the record's identity";
-  EXPECT_EQ(U32At(p + 16), 4 + inner);
-  EXPECT_EQ(U32At(p + 20), inner);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + 24)), "Spinner");
-  EXPECT_EQ(U32At(p + 32), 0u) << "not suspended";
-  EXPECT_EQ(U32At(p + 40), uint32_t(kPriorityNormal));
-  EXPECT_EQ(U64At(p + 44), 0u) << "started by the main thread";
-  EXPECT_NE(U64At(p + 52), 0u) << "its context";
+  ASSERT_EQ(U32At(p), 2u) << "both threads";
+  p += 4;
+  SDumpedThread threads[2];
+  for (SDumpedThread& thread : threads) ASSERT_TRUE(bReadDumpedThread(p, thread));
+  EXPECT_EQ(p, data.pData() + data.nSize()) << "nothing after the last thread";
+  const char* names[] = {"Spinner", "Second"};
+  for (int i = 0; i < 2; ++i) {
+    const SDumpedThread& thread = threads[i];
+    EXPECT_EQ(thread.name, names[i]) << "in the order they started";
+    EXPECT_NE(thread.identity, 0u);
+    EXPECT_EQ(thread.status, 0u) << "not suspended";
+    EXPECT_EQ(thread.priority, uint32_t(kPriorityNormal));
+    EXPECT_EQ(thread.parent, 0u) << "started by the main thread";
+    EXPECT_NE(thread.context, 0u);
+    EXPECT_EQ(thread.stateSize, 4u) << "a running thread's interpreter state is read by that thread alone";
+  }
+  EXPECT_NE(threads[0].identity, threads[1].identity);
+  EXPECT_NE(threads[0].context, threads[1].context) << "each thread's own state";
   bool ended = false;
-  ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
+  for (const char16_t* name : {u"Spinner", u"Second"})
+    ASSERT_TRUE(vm->Threads().bStop(name, kThreadWaitForever, &ended, &error));
 }
 
 TEST_F(LanguageThreadsTest, ASuspendedThreadStopsAtASafePointUntilResumed) {
