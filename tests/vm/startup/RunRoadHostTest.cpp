@@ -200,7 +200,7 @@ TEST_F(RunRoadHost, TheStartLoadsTheControlLibraryWhenTheListAsksForIt) {
     ASSERT_EQ(Export<DonneKvlFn>("KS_DonneKVL_W")(u"\\App\\App.kvl", 0, 0), 1u);
     uint32_t result = 0xAAAA;
     EXPECT_EQ(Export<RunResFn>("KS_Run_Res_W")(0, u"\\App\\Demo", u"-x", &result), 1u);
-    EXPECT_EQ(gShown.size(), c.shown);
+    EXPECT_EQ(gShown.size(), c.shown) << (gShown.empty() ? "" : std::string(gShown[0].begin(), gShown[0].end()));
     EXPECT_EQ(result, c.result) << "the initialisation code runs only after the start";
     dlclose(vm_);
     vm_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
