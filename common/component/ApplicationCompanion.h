@@ -7,6 +7,7 @@
 
 class CApplication;
 class CXError;
+class ILanguageCompanion;
 class ITimerTarget;
 
 class IApplicationCompanion {
@@ -19,7 +20,8 @@ class IApplicationCompanion {
   virtual void SetHostText(const char16_t* text) noexcept = 0;        // 5
   virtual void SetVmInterface(void* vm) noexcept = 0;                 // 6
   virtual void SetDefaultDataSource(void* source) noexcept = 0;       // 7
-  virtual uintptr_t CallHook(uintptr_t a, uintptr_t b) noexcept = 0;  // 8
+  // 8: the window part, with a reference for the caller (null: none).
+  virtual ILanguageCompanion* pCallHook(uintptr_t a, uintptr_t b) noexcept = 0;
   virtual void SetHostObjectB(uintptr_t value) noexcept = 0;          // 9
   virtual void SetFieldText(const char16_t* text) noexcept = 0;       // 10
   virtual void* pFindWindow(const char16_t* name) noexcept = 0;       // 11

@@ -6,6 +6,7 @@
 #include "common/charsets/CharacterSets.h"
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/application/ApplicationCompanion.h"
+#include "controls/objectmodel/application/ApplicationHook.h"
 #include "controls/objectmodel/application/DatabaseManager.h"
 #include "controls/objectmodel/application/ProjectServices.h"
 #include "controls/objectmodel/application/WindowPart.h"
@@ -48,11 +49,13 @@ bool bIsValidCodePage(uint32_t codePage) {
 CApplication* pTheApplication() noexcept { return gApplication; }
 void SetTheApplication(CApplication* application) noexcept { gApplication = application; }
 
-CApplication::CApplication() noexcept : uiThread_(platform::CurrentThreadId()) {}
+CApplication::CApplication() noexcept
+    : hook_(new (std::nothrow) CApplicationHook), uiThread_(platform::CurrentThreadId()) {}
 
 CApplication::~CApplication() {
   if (currentWindow_) currentWindow_->nReleaseReference();
   if (companion_) companion_->DeleteThis();
+  if (hook_) hook_->nReleaseReference();
   for (char16_t** text : {&host_.hostText, &host_.fieldText, &host_.projectName, &host_.secondHostText}) HStrFree(text);
   for (TimerRecord& timer : timers_) {
     if (!timer.tickBased) platform::ui::KillTimer(0, timer.systemId);
@@ -72,6 +75,10 @@ void* CApplication::pGetCompanion() noexcept {
 }
 
 uint32_t CApplication::nTypeNameMessage() noexcept { return kTypeNameApplication; }
+
+ILanguageCompanion* CApplication::pHookCompanion() noexcept {
+  return hook_ ? static_cast<ILanguageCompanion*>(hook_->pGetCompanionInterface()) : nullptr;
+}
 
 ILanguageObject* CApplication::pFindByName(const char16_t* name, uint32_t kind) noexcept {
   if (kind != kFindWindow) return ILanguageObject::pFindByName(name, kind);

@@ -18,6 +18,8 @@
 #include "platform/ui/Types.h"
 
 class CApplicationCompanion;
+class CApplicationHook;
+class ILanguageCompanion;
 struct ImageDescription;
 class CXError;
 class IComponentManager;
@@ -60,6 +62,9 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   void* pGetCompanion() noexcept override;
   void* CreateCompanion() noexcept override;
   ApplicationHostState& Host() noexcept { return host_; }
+  // The hook object's companion with one reference of the hook for the
+  // caller (its operation 48); null without a hook or a companion.
+  ILanguageCompanion* pHookCompanion() noexcept;
   uint32_t nTypeNameMessage() noexcept override;
   ILanguageObject* pFindByName(const char16_t* name, uint32_t kind) noexcept override;
 
@@ -185,6 +190,7 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   void RunTimer(TimerRecord& timer) noexcept;
 
   CApplicationCompanion* companion_ = nullptr;
+  CApplicationHook* hook_;
   ILanguageObject* currentWindow_ = nullptr;
   std::u16string projectName_;
   bool projectValue14Read_ = false;

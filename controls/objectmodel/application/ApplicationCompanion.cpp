@@ -33,7 +33,9 @@ void CApplicationCompanion::SetHostText(const char16_t* text) noexcept {
 
 void CApplicationCompanion::SetVmInterface(void* vm) noexcept { application_->Host().vmInterface = vm; }
 void CApplicationCompanion::SetDefaultDataSource(void* source) noexcept { application_->SetDefaultDataSource(source); }
-uintptr_t CApplicationCompanion::CallHook(uintptr_t, uintptr_t) noexcept { return 0; }
+ILanguageCompanion* CApplicationCompanion::pCallHook(uintptr_t, uintptr_t) noexcept {
+  return application_->pHookCompanion();
+}
 void CApplicationCompanion::SetHostObjectB(uintptr_t value) noexcept { application_->Host().hostObjectB = value; }
 void CApplicationCompanion::SetFieldText(const char16_t* text) noexcept { HStrAssign(&application_->Host().fieldText, text); }
 

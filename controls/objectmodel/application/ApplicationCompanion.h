@@ -22,7 +22,7 @@ class CApplicationCompanion final : public IApplicationCompanion {
   void SetHostText(const char16_t* text) noexcept override;                 // 5
   void SetVmInterface(void* vm) noexcept override;                          // 6
   void SetDefaultDataSource(void* source) noexcept override;                // 7
-  uintptr_t CallHook(uintptr_t a, uintptr_t b) noexcept override;           // 8
+  ILanguageCompanion* pCallHook(uintptr_t a, uintptr_t b) noexcept override;  // 8
   void SetHostObjectB(uintptr_t value) noexcept override;                   // 9
   void SetFieldText(const char16_t* text) noexcept override;                // 10
   void* pFindWindow(const char16_t* name) noexcept override;                // 11

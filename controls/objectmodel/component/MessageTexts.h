@@ -9,6 +9,7 @@
 // Type-name messages of the control library's objects.
 enum ControlsTypeName : uint32_t {
   kTypeNameObject = 740,
+  kTypeNameApplicationHook = 741,
   kTypeNameApplication = 747,
 };
 

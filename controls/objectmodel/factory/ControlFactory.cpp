@@ -23,10 +23,15 @@ constexpr uint32_t kWindowFieldKinds[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11
                                           42, 43, 47, 70, 72, 74, 76, 80, 81, 85, 86, 87, 88, 92, 93, 95, 97,
                                           99, 102, 111, 113, 114};
 
-// Kind 0 builds nothing: it hands out the one application object.
+// Kind 0 builds nothing: it hands out the one application object. Its
+// callers talk to it through its companion, so without one it hands out
+// nothing and keeps no reference for anyone.
 int32_t nTakeApplication(IFieldWindowPart** out) {
   CApplication* application = pTheApplication();
-  if (application) application->AddReference();
+  *out = nullptr;
+  if (!application) return 0;
+  if (!application->CreateCompanion()) return kCreateOutOfMemory;
+  application->AddReference();
   *out = application;
   return 0;
 }

@@ -138,10 +138,18 @@ uint32_t ILanguageObject::nTypeNameMessage() noexcept { return kTypeNameObject; 
 
 // ---- Plain language objects -------------------------------------------------
 
+uint32_t CLanguageCompanion::nAddReference() noexcept {
+  owner_->nAddReference();
+  return owner_->nReferenceCount();
+}
+
+uint32_t CLanguageCompanion::nReleaseReference() noexcept { return owner_->nReleaseReference(); }
+ILanguageObject* CLanguageCompanion::pObject() noexcept { return owner_; }
+
 CLanguageObject::CLanguageObject() noexcept : uniqueId_(nNextObjectId()) {}
 
 CLanguageObject::~CLanguageObject() {
-  if (companion_) companion_->Release();
+  if (companion_) companion_->Destroy();
   HStrFree(&name_);
 }
 
@@ -150,8 +158,10 @@ void CLanguageObject::Destroy(uint32_t flags) noexcept {
   else this->~CLanguageObject();
 }
 
+// A companion that cannot be made takes no reference: the caller has
+// nothing to give it back through.
 void* CLanguageObject::pGetCompanion() noexcept {
-  if (!companion_) CreateCompanion();
+  if (!companion_ && !CreateCompanion()) return nullptr;
   nAddReference();
   return companion_;
 }

@@ -4,21 +4,23 @@
 // name.
 #include <atomic>
 
+#include "common/component/LanguageCompanion.h"
 #include "controls/objectmodel/language/ILanguageObject.h"
 
 // The two-word companion a language object hands to the virtual machine:
-// its operation table and its owner. Operation 0 releases it.
-class CLanguageCompanion {
+// its operation table and its owner. The owner destroys it (operation 0).
+class CLanguageObject;
+class CLanguageCompanion final : public ILanguageCompanion {
  public:
-  explicit CLanguageCompanion(ILanguageObject* owner) noexcept : owner_(owner) {}
-  virtual void Release() noexcept { delete this; }  // 0
-  ILanguageObject* pOwner() const noexcept { return owner_; }
-
- protected:
-  virtual ~CLanguageCompanion() = default;
+  explicit CLanguageCompanion(CLanguageObject* owner) noexcept : owner_(owner) {}
+  void Destroy() noexcept override { delete this; }
+  uint32_t nAddReference() noexcept override;
+  uint32_t nReleaseReference() noexcept override;
+  ILanguageObject* pObject() noexcept override;
 
  private:
-  ILanguageObject* owner_;
+  ~CLanguageCompanion() = default;
+  CLanguageObject* owner_;
 };
 
 class CLanguageObject : public ILanguageObject {

@@ -11,6 +11,7 @@
 
 #include "platform/DevicePaths.h"
 #include "platform/MessageBox.h"
+#include "tests/vm/startup/support/StartupBytes.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 
@@ -167,6 +168,44 @@ TEST_F(RunRoadHost, AFirstWindowGetsPastTheApplicationObject) {
   ASSERT_EQ(gShown.size(), 1u);
   EXPECT_NE(gShown.front().find(u"Error code: 1319"), std::u16string::npos) << "the window opening is not there yet";
   EXPECT_NE(gShown.front().find(u"CVM::bFirstWindow"), std::u16string::npos);
+}
+
+// A library list that marks the control library for the project's start:
+// the start makes its application object before the initialisation code
+// runs, and a control library that cannot be loaded stops the start there.
+TEST_F(RunRoadHost, TheStartLoadsTheControlLibraryWhenTheListAsksForIt) {
+  struct SByteBuffer {
+    const void* operations;
+    const uint8_t* data;
+    uint32_t size;
+  };
+  const std::vector<uint8_t> block = DllListBlock({{6, "kp200obj.dll", 1, 1}});
+  const SByteBuffer list{nullptr, block.data(), uint32_t(block.size())};
+  const std::string framework = KP_FRAMEWORK_DIR;
+  const std::u16string found(framework.begin(), framework.end());
+  const struct {
+    const char* what;
+    std::u16string folder;
+    size_t shown;
+    uint32_t result;
+  } cases[] = {
+      {"the library is there", found, 0, 5},
+      {"the library is missing", u"\\Framework", 1, 0xAAAA},
+  };
+  WriteApplication({u"Demo", u"", {{0x30000, "OP_PUSH_INT32 5\nOP_RETURN_VALUE\n"}}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gShown.clear();
+    EXPECT_EQ(Export<ListeDllFn>("KS_ListeDLL_W")(&list, c.folder.c_str()), 1u);
+    ASSERT_EQ(Export<DonneKvlFn>("KS_DonneKVL_W")(u"\\App\\App.kvl", 0, 0), 1u);
+    uint32_t result = 0xAAAA;
+    EXPECT_EQ(Export<RunResFn>("KS_Run_Res_W")(0, u"\\App\\Demo", u"-x", &result), 1u);
+    EXPECT_EQ(gShown.size(), c.shown) << (gShown.empty() ? "" : std::string(gShown[0].begin(), gShown[0].end()));
+    EXPECT_EQ(result, c.result) << "the initialisation code runs only after the start";
+    dlclose(vm_);
+    vm_ = dlopen(KP_FRAMEWORK_DIR "/kp200vm.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(vm_, nullptr);
+  }
 }
 
 TEST_F(RunRoadHost, TheEndOfInitialisationCallbackIsCalledOnceWhenTheManagerEnds) {

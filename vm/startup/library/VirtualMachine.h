@@ -37,6 +37,7 @@ class CXError;
 struct SExceptionRecord;
 struct SRunRoad;
 class IApplicationCompanion;
+class ILanguageCompanion;
 
 // Run modes of the machine.
 enum : uint32_t { kRunStandard = 6, kRunNoUserInterface = 30, kRunDescribed = 20 };
@@ -137,6 +138,10 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   bool bLoadAndRunProject() noexcept;
   bool bCreateMainThread() noexcept;
   bool bCreateProjectObjects() noexcept;
+  // The components the project loads at its start: the control library's
+  // application object when its record asks for it (never in a run
+  // without user interface); false with the machine's error set.
+  bool bLoadStartComponents() noexcept;
   bool bStartProject() noexcept;
   int32_t nInitProject() noexcept;
   bool bLoadProject() noexcept;
@@ -149,6 +154,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   void ReleaseControlLibrary() noexcept;
   // The application object's companion; null before bInitControlLibrary.
   IApplicationCompanion* pApplication() const noexcept { return m_application; }
+  // The window part the application object handed over (one reference
+  // held); null before bInitControlLibrary.
+  ILanguageCompanion* pApplicationWindowPart() const noexcept { return m_applicationWindowPart; }
   // The component's library object (loaded when needed); null with the
   // machine's error set.
   void* pLoadComponent(uint32_t number, uint32_t lookupMode, void* databaseContext) noexcept;
@@ -186,9 +194,11 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   std::unique_ptr<CComponentManager> m_manager;
   std::unique_ptr<SRunRoad> m_run;
   // The control library's application object (one reference held) and the
-  // window part it last handed over.
+  // window part it last handed over (one reference held).
   IApplicationCompanion* m_application = nullptr;
-  uintptr_t m_applicationWindowPart = 0;
+  ILanguageCompanion* m_applicationWindowPart = nullptr;
+  // Takes the application object's window part in place of the one held.
+  void TakeApplicationWindowPart() noexcept;
 
  public:
   // ---- numbered queries and small services (vm/startup/queries/) ----

@@ -1,11 +1,13 @@
 // The control library's application object as the machine holds it: made
 // once through the library's gate, told of the machine's main context, the
-// launcher's end-of-initialisation callback and the character set, and
-// given back with the gate's use at the end of the run.
+// launcher's end-of-initialisation callback and the character set, its
+// window part taken, and given back with the window part and the gate's use
+// at the end of the run.
 #include <mutex>
 
 #include "common/component/ApplicationCompanion.h"
 #include "common/component/ComponentManager.h"
+#include "common/component/LanguageCompanion.h"
 #include "common/component/ObjGate.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
@@ -65,7 +67,7 @@ bool CVM::bInitControlLibrary() noexcept {
   SRunRoad& run = Run();
   m_application->SetVmInterface(pMainExecContext());
   if (run.endOfInit) m_application->SetInitialisationNotice(run.endOfInit, run.endOfInitUser);
-  m_applicationWindowPart = m_application->CallHook(0, 0);
+  TakeApplicationWindowPart();
   if (run.project && run.project->pDescription()) m_application->LoadProjectFeatureSet();
   if (m_application->nSetCharset(nCharacterSet, &Error()) != -1) return true;
   // A half-prepared application object would answer the next call as ready.
@@ -73,10 +75,17 @@ bool CVM::bInitControlLibrary() noexcept {
   return false;
 }
 
+void CVM::TakeApplicationWindowPart() noexcept {
+  ILanguageCompanion* part = m_application->pCallHook(0, 0);
+  if (m_applicationWindowPart) m_applicationWindowPart->nReleaseReference();
+  m_applicationWindowPart = part;
+}
+
 void CVM::ReleaseControlLibrary() noexcept {
   const std::unique_lock<std::recursive_mutex> lock = MainLockWhileThreaded();
   if (!m_application) return;
-  m_applicationWindowPart = 0;
+  if (m_applicationWindowPart) m_applicationWindowPart->nReleaseReference();
+  m_applicationWindowPart = nullptr;
   m_application->SetDefaultDataSource(nullptr);
   m_application->SetVmInterface(nullptr);
   m_application->nReleaseReference();

@@ -15,6 +15,7 @@
 #include "vm/code/containers/ContainerFormat.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/startup/CurrentExecContext.h"
+#include "vm/startup/components/ComponentTable.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/ProcessorExceptionGuard.h"
@@ -26,6 +27,31 @@ constexpr uint32_t kManagerForRun = 3;
 constexpr uint32_t kControlLibraryComponent = 1;
 
 void LoadAndRunGuarded(void* vm) { static_cast<CVM*>(vm)->bLoadAndRunProject(); }
+
+// How a first window opens by its open mode: the control library opens it
+// (2, 258), after its application object was told the mode (8, 18, 20,
+// 259-261), or the test runner runs the named procedure (17); any other
+// mode opens nothing and fails.
+enum class EOpening { kRefused, kPlain, kModeTold, kTestRunner };
+
+EOpening OpeningOf(uint32_t mode) noexcept {
+  switch (mode) {
+    case kOpenNormal:
+    case kOpenNormalPlatform:
+      return EOpening::kPlain;
+    case 8:
+    case 18:
+    case 20:
+    case 259:
+    case 260:
+    case 261:
+      return EOpening::kModeTold;
+    case kOpenAutomaticTest:
+      return EOpening::kTestRunner;
+    default:
+      return EOpening::kRefused;
+  }
+}
 
 }  // namespace
 
@@ -63,7 +89,7 @@ bool CVM::bCreateComponentManager(const char16_t* folder, const uint8_t* block, 
 }
 
 bool CVM::bLoadAndRunProject() noexcept {
-  const bool ready = bCreateMainThread() && bCreateProjectObjects();
+  const bool ready = bCreateMainThread() && bCreateProjectObjects() && bLoadStartComponents();
   if (!ready) {
     ShowFatalError();
     return false;
@@ -92,6 +118,13 @@ bool CVM::bCreateProjectObjects() noexcept {
                                             run.externalLibraries, run.externalFolder);
 }
 
+bool CVM::bLoadStartComponents() noexcept {
+  if (bNoUserInterface() || !m_manager) return true;
+  const CComponentRecord* controls = m_manager->pRecordAt(kControlLibraryComponent);
+  if (!controls || !(controls->flags & kComponentLoadAtStart)) return true;
+  return bInitControlLibrary();
+}
+
 bool CVM::bStartProject() noexcept {
   const int32_t started = nInitProject();
   bool result = false;
@@ -118,6 +151,8 @@ bool CVM::bStartProject() noexcept {
 int32_t CVM::nInitProject() noexcept {
   SRunRoad& run = Run();
   if (!bLoadProject()) return kInitFailed;
+  // An application object made at the start hears of the loaded project.
+  if (m_application) m_application->LoadProjectFeatureSet();
   // The outputs the settings started get their start records now that the
   // project's description is read.
   WriteLogStart(0);
@@ -159,12 +194,15 @@ bool CVM::bOpenFirstWindow(uint32_t mode) noexcept {
   SRunRoad& run = Run();
   if (run.firstWindow.empty()) return true;  // nothing to open
   if (!run.firstWindowMode) run.firstWindowMode = mode;
-  if (run.firstWindowMode == kOpenAutomaticTest) {
+  const EOpening opening = OpeningOf(run.firstWindowMode);
+  if (opening == EOpening::kRefused) return false;
+  if (opening == EOpening::kTestRunner) {
     // The test runner that would run the procedure is not made here.
     Error().SetError(VmModuleInfo(), kErrComponentNotAvailable, kTestRunnerComponent);
     return false;
   }
   if (!bInitControlLibrary()) return false;
+  if (opening == EOpening::kModeTold) m_application->SetHostInteger(run.firstWindowMode);
   // The main context asks the control library for the window; a handler
   // that its code left pending runs right after.
   CExecContext* context = pGetCurrentExecContext(nullptr);

@@ -18,8 +18,8 @@ class ICommandLine;
 
 // Stack reserved below the road's stack position for the main thread.
 constexpr uintptr_t kMainStackReserve = 0x80000;
-// First-window open modes.
-enum : uint32_t { kOpenNormal = 2, kOpenAutomaticTest = 17 };
+// First-window open modes (the platform's windows open with 258).
+enum : uint32_t { kOpenNormal = 2, kOpenAutomaticTest = 17, kOpenNormalPlatform = 258 };
 // Answers of the project's initialisation.
 enum : int32_t { kInitFailed = 0, kInitReady = 1, kInitEnded = 2 };
 // Exit code of a process whose run road met a processor exception.

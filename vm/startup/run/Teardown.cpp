@@ -40,6 +40,9 @@ void CVM::Terminate() noexcept {
   if (const auto close = DebuggerStarter().Close) close();
   for (SHandedContainer& handed : run.containers) VmContainerList().ReleaseLibrary(handed.container);
   run.containers.clear();
+  // The next run's first window is its own project's.
+  run.firstWindow.clear();
+  run.firstWindowMode = 0;
   CloseTraceSink(run.recorder);
   bProjectOpen = false;
 }

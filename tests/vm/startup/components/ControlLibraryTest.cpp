@@ -1,12 +1,15 @@
 // The machine's application object of the real control library: made once
-// through the library's gate, told of the machine, and given back with the
-// gate's use at the end of the run.
+// through the library's gate (at the project's start when the library list
+// asks for it), told of the machine and of the first window's open mode,
+// and given back with its window part and the gate's use at the end of the
+// run.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "common/component/ApplicationCompanion.h"
+#include "common/component/LanguageCompanion.h"
 #include "common/component/ObjGate.h"
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
@@ -37,10 +40,23 @@ class ControlLibrary : public ::testing::Test {
     if (m_vmModule) dlclose(m_vmModule);
   }
 
-  // The application's reference count, read through its companion.
-  static uint32_t nReferences(IApplicationCompanion* application) {
-    application->nAddReference();
-    return application->nReleaseReference();
+  // The reference count of the object behind a companion.
+  template <class Companion>
+  static uint32_t nReferences(Companion* companion) {
+    companion->nAddReference();
+    return companion->nReleaseReference();
+  }
+
+  // A new component manager whose library list gives the control library
+  // these flags.
+  void ListControlLibrary(uint8_t flags) {
+    ASSERT_TRUE(m_vm->bEndComponentManager());
+    auto block = DllListBlock({{flags, "kp200obj.dll", 1, 1}, {1, "kp200xml.dll", 4, 4}});
+    CXError error;
+    m_manager = m_vm->pCreateComponentManager(kManagerForLauncher, block.data(), block.size(),
+                                              Utf8ToUtf16(KP_FRAMEWORK_DIR).c_str(), &error);
+    ASSERT_NE(m_manager, nullptr);
+    m_manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
   }
 
   void* m_vmModule = nullptr;
@@ -70,6 +86,85 @@ TEST_F(ControlLibrary, TheRunsEndGivesBackTheApplicationAndTheGate) {
   ASSERT_TRUE(m_vm->bInitControlLibrary()) << "made again after the end";
   EXPECT_TRUE(m_vm->bEndComponentManager());
   EXPECT_EQ(m_vm->pApplication(), nullptr) << "given back before the library unloads";
+}
+
+TEST_F(ControlLibrary, TheWindowPartIsHeldUntilTheRunsEnd) {
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  ILanguageCompanion* part = m_vm->pApplicationWindowPart();
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(nReferences(part), 2u) << "the application's and the machine's";
+  m_vm->Terminate();
+  EXPECT_EQ(m_vm->pApplicationWindowPart(), nullptr);
+  EXPECT_EQ(nReferences(part), 1u) << "the machine gave its reference back";
+  ASSERT_TRUE(m_vm->bInitControlLibrary());
+  EXPECT_EQ(m_vm->pApplicationWindowPart(), part);
+  EXPECT_EQ(nReferences(part), 2u) << "taken again: one reference, not two";
+}
+
+TEST_F(ControlLibrary, TheProjectStartMakesTheApplicationOnlyWhenTheListAsks) {
+  const struct {
+    const char* what;
+    uint8_t flags;
+    uint32_t runMode;
+    bool made;
+  } cases[] = {
+      {"asked at the start", 6, kRunStandard, true},
+      {"only used by the project", 4, kRunStandard, false},
+      {"asked, without user interface", 6, kRunNoUserInterface, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListControlLibrary(c.flags);
+    m_vm->nRunModes[0] = c.runMode;
+    EXPECT_TRUE(m_vm->bLoadStartComponents()) << m_vm->Error().nCode;
+    EXPECT_EQ(m_vm->pApplication() != nullptr, c.made);
+    EXPECT_EQ(m_vm->pApplicationWindowPart() != nullptr, c.made);
+    m_vm->ReleaseControlLibrary();
+    EXPECT_EQ(BoundObjGate(), nullptr);
+  }
+}
+
+TEST_F(ControlLibrary, AStartThatCannotMakeTheApplicationFailsAndKeepsNothing) {
+  ListControlLibrary(6);
+  const std::filesystem::path empty = std::filesystem::temp_directory_path() / ("kp-nostart-" + std::to_string(getpid()));
+  std::filesystem::create_directories(empty);
+  m_manager->SetFolders(Utf8ToUtf16(empty.string()), u"", u"");
+  EXPECT_FALSE(m_vm->bLoadStartComponents());
+  EXPECT_NE(m_vm->Error().nCode, 0u);
+  EXPECT_EQ(m_vm->pApplication(), nullptr);
+  EXPECT_EQ(m_vm->pApplicationWindowPart(), nullptr);
+  EXPECT_EQ(BoundObjGate(), nullptr);
+  std::filesystem::remove_all(empty);
+}
+
+// The modes around each accepted one refuse the opening before the
+// application object is made; the test runner's mode is refused for want
+// of the runner.
+TEST_F(ControlLibrary, TheOpenModeDecidesTheOpeningAndWhatTheApplicationHears) {
+  const struct {
+    uint32_t mode;
+    bool opens;
+    bool told;
+  } cases[] = {
+      {0, false, false},    {1, false, false},    {2, true, false},     {3, false, false},
+      {7, false, false},    {8, true, true},      {9, false, false},    {17, false, false},
+      {18, true, true},     {19, false, false},   {20, true, true},     {21, false, false},
+      {257, false, false},  {258, true, false},   {259, true, true},    {260, true, true},
+      {261, true, true},    {262, false, false},
+  };
+  m_vm->Run().firstWindow = u"FEN_Main";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    m_vm->Run().firstWindowMode = 0;
+    EXPECT_EQ(m_vm->bOpenFirstWindow(c.mode), c.opens);
+    EXPECT_EQ(m_vm->Run().firstWindowMode, c.mode) << "the given mode is kept";
+    IApplicationCompanion* application = m_vm->pApplication();
+    ASSERT_EQ(application != nullptr, c.opens);
+    if (!application) continue;
+    EXPECT_EQ(application->nGetHostInteger(), c.told ? c.mode : 0u);
+    application->SetHostInteger(0);
+    m_vm->ReleaseControlLibrary();
+  }
 }
 
 TEST_F(ControlLibrary, ARunWithoutUserInterfaceTakesNoGate) {

@@ -1,0 +1,19 @@
+#pragma once
+// The companion of a plain language object of the control library as other
+// libraries hold it: a reference to the object, given back through
+// operation 2. The first operations keep their fixed order on both sides of
+// the library boundary.
+#include <cstdint>
+
+class ILanguageObject;
+
+class ILanguageCompanion {
+ public:
+  virtual void Destroy() noexcept = 0;                // 0: by the object, when it goes
+  virtual uint32_t nAddReference() noexcept = 0;      // 1: the object's count after it
+  virtual uint32_t nReleaseReference() noexcept = 0;  // 2: the object's count after it
+  virtual ILanguageObject* pObject() noexcept = 0;    // 3
+
+ protected:
+  ~ILanguageCompanion() = default;
+};
