@@ -3,7 +3,8 @@
 // an empty counted loop, an integer while-loop, double arithmetic, and
 // string building with comparison. Report: the ratio of each pair. The
 // FOR EACH over the parts of a text runs beside the same split done with
-// the standard library.
+// the standard library, reading each part or storing it into the loop
+// variable as compiled code does.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/HundredKilobytes.h"
 #include "common/errors/CXError.h"
 #include "common/values/TypeCodes.h"
 #include "tools/fixturekit/Assembler.h"
@@ -227,23 +229,47 @@ void BM_Std_TextParts(benchmark::State& state) {
   }
 }
 
-// The same walk with views only: the goal's peer for the FOR EACH.
-void BM_View_TextParts(benchmark::State& state) {
-  const std::string narrow = SeparatedText();
-  const std::u16string text(narrow.begin(), narrow.end());
+// The parts of the text walked with views only: the FOR EACH's peer.
+void WalkViews(benchmark::State& state, std::u16string_view text, char16_t separator) {
   for (auto _ : state) {
     int32_t nParts = 0;
     std::u16string_view rest(text);
     for (;;) {
-      const size_t nComma = rest.find(u',');
-      benchmark::DoNotOptimize(rest.substr(0, nComma).data());
+      const size_t nAt = rest.find(separator);
+      benchmark::DoNotOptimize(rest.substr(0, nAt).data());
       ++nParts;
-      if (nComma == std::u16string_view::npos) break;
-      rest.remove_prefix(nComma + 1);
+      if (nAt == std::u16string_view::npos) break;
+      rest.remove_prefix(nAt + 1);
     }
     benchmark::DoNotOptimize(nParts);
   }
 }
+
+void BM_View_TextParts(benchmark::State& state) {
+  const std::string narrow = SeparatedText();
+  WalkViews(state, std::u16string(narrow.begin(), narrow.end()), u',');
+}
+
+// The 100 KB text's parts, each stored into the loop variable (local 1).
+void BM_Interpreter_StoredParts(benchmark::State& state) {
+  const std::u16string wide = HundredKilobytes();
+  const std::string text = "OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\nOP_PUSH_TEXT t:\"" +
+                           std::string(wide.begin(), wide.end()) + R"(" d:0
+    OP_PUSH_TEXT t:";" d:0
+    OP_PUSH_INT32 0
+    OP_FOREACH_START b:2 w:1 d:0 d:0 d:0 d:0 d:0 d:0 j:@done
+  pass:
+    OP_LOOP_ELEMENT 0
+    OP_STORE_LOCAL 1
+    OP_INC_LOCAL_INT32 0
+    OP_FOREACH_NEXT 1 @pass
+  done:
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE)";
+  CProgram program(text.c_str(), {kTypeInt32, kTypeString});
+  RunProgram(state, program);
+}
+void BM_View_StoredParts(benchmark::State& state) { WalkViews(state, HundredKilobytes(), u';'); }
 
 }  // namespace
 
@@ -258,3 +284,5 @@ BENCHMARK(BM_Lua_StringBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Interpreter_TextParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Std_TextParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_View_TextParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Interpreter_StoredParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_View_StoredParts)->Unit(benchmark::kMillisecond);

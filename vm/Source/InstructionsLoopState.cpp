@@ -4,6 +4,7 @@
 #include "vm/Source/ForEachIterator.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
+#include "vm/Source/TextLoops.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -58,6 +59,7 @@ void OpLoopCounter(CExecContext* p) noexcept { PushLoopWord(p, 0); }
 void OpLoopAccepted(CExecContext* p) noexcept { PushLoopWord(p, 3); }
 
 void OpLoopElement(CExecContext* p) noexcept {
+  if (bStorePartInLocal(p)) return;
   PushFromIterator(p, true, [p](IIterator* pIterator, const SLoopState&, CStackEntry* pOut) {
     return pIterator->bGetValue(pOut, p);
   });

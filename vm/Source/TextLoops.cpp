@@ -1,11 +1,14 @@
 // FOR EACH over the parts of a text. The iterator keeps the text in its own
-// width (8-bit or UTF-16) and finds the parts once, when the loop begins;
-// the separators are compared in that width. Each part is handed out in
-// one string of the iterator's, assigned in place.
+// width (8-bit or UTF-16) and compares the separators in that width; a
+// forward walk finds each part as it goes, a backward one finds them all
+// when the loop begins. Each part is handed out in one string of the
+// iterator's, or written straight into the loop variable, in place.
 #include "vm/Source/TextLoops.h"
 
+#include <cstring>
 #include <new>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "common/strings/CRefString.h"
@@ -15,10 +18,13 @@
 #include "common/values/TypeCodes.h"
 #include "vm/Source/CollectionLoops.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/Source/Instructions.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/RunningCode.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/values/ValueExports.h"
+#include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -88,37 +94,49 @@ size_t nFindSeparator(std::basic_string_view<Char> text, size_t i, std::basic_st
   }
 }
 
-// The parts between the separators: at each place the nearest separator
-// splits, the longest when several start there.
+// Finds the parts of a text one after another: at each place the nearest
+// separator splits, the longest when several start there. The text must
+// outlive the finder.
+template <class Char>
+class CPartFinder {
+ public:
+  void Start(std::basic_string_view<Char> text, const std::vector<std::basic_string<Char>>& separators) {
+    m_text = text;
+    m_pSeparators = &separators;
+    m_next.resize(separators.size());
+    for (size_t k = 0; k < separators.size(); ++k) m_next[k] = nFindSeparator<Char>(text, 0, separators[k]);
+  }
+  // The part that starts at nStart (at or after the end of the previous
+  // part); *pnNext gets where the part after it starts, npos when this one
+  // is the last.
+  SPart Part(size_t nStart, size_t* pnNext) noexcept {
+    const auto& separators = *m_pSeparators;
+    size_t nAt = m_text.size(), nLength = 0;
+    for (size_t k = 0; k < separators.size(); ++k) {
+      if (m_next[k] < nStart) m_next[k] = nFindSeparator<Char>(m_text, nStart, separators[k]);
+      if (m_next[k] < nAt || (m_next[k] == nAt && separators[k].size() > nLength)) {
+        nAt = m_next[k];
+        nLength = separators[k].size();
+      }
+    }
+    *pnNext = nAt == m_text.size() ? std::string_view::npos : nAt + nLength;
+    return {uint32_t(nStart), uint32_t(nAt - nStart)};
+  }
+
+ private:
+  std::basic_string_view<Char> m_text;
+  const std::vector<std::basic_string<Char>>* m_pSeparators = nullptr;
+  std::vector<size_t> m_next;  // where each separator is next found
+};
+
+// Every part of a non-empty text, in order.
 template <class Char>
 std::vector<SPart> SeparatedParts(std::basic_string_view<Char> text,
                                   const std::vector<std::basic_string<Char>>& separators) {
   std::vector<SPart> parts;
-  if (text.empty()) return parts;
-  // Where each separator is next found at or after the current part.
-  std::vector<size_t> next(separators.size());
-  for (size_t k = 0; k < separators.size(); ++k) next[k] = nFindSeparator<Char>(text, 0, separators[k]);
-  size_t nStart = 0;
-  for (;;) {
-    size_t nAt = text.size(), nLength = 0;
-    for (size_t k = 0; k < separators.size(); ++k)
-      if (next[k] < nAt || (next[k] == nAt && separators[k].size() > nLength)) {
-        nAt = next[k];
-        nLength = separators[k].size();
-      }
-    if (nAt == text.size()) break;
-    parts.push_back({uint32_t(nStart), uint32_t(nAt - nStart)});
-    nStart = nAt + nLength;
-    for (size_t k = 0; k < separators.size(); ++k)
-      if (next[k] < nStart) next[k] = nFindSeparator<Char>(text, nStart, separators[k]);
-  }
-  parts.push_back({uint32_t(nStart), uint32_t(text.size() - nStart)});
-  return parts;
-}
-
-std::vector<SPart> CharacterParts(size_t nLength) {
-  std::vector<SPart> parts(nLength);
-  for (size_t i = 0; i < nLength; ++i) parts[i] = {uint32_t(i), 1};
+  CPartFinder<Char> finder;
+  finder.Start(text, separators);
+  for (size_t nStart = 0; nStart != std::string_view::npos;) parts.push_back(finder.Part(nStart, &nStart));
   return parts;
 }
 
@@ -130,46 +148,72 @@ class CStringIterator final : public CLoopIterator {
   CStringIterator(EStringParts nParts, bool bForward) noexcept : m_nParts(nParts), m_bForward(bForward) {}
 
   int32_t nFirst(CExecContext*) noexcept override {
-    m_nIndex = m_bForward ? 0 : int32_t(m_parts.size()) - 1;
-    return bOn() ? kStepElement : kStepOver;
+    m_nOrdinal = 0;
+    m_nNextStart = 0;
+    if (m_nParts == EStringParts::kSeparated && m_bForward) m_finder.Start(m_units, m_separators);
+    return nStep();
   }
-  int32_t nNext(CExecContext*) noexcept override {
-    if (bOn()) m_nIndex += m_bForward ? 1 : -1;
-    return bOn() ? kStepElement : kStepOver;
-  }
+  int32_t nNext(CExecContext*) noexcept override { return m_bOn ? nStep() : kStepOver; }
   bool bGetValue(CStackEntry* pOut, CExecContext* pContext) noexcept override {
-    if (!bOn()) return CLoopIterator::bGetValue(pOut, pContext);
-    const SPart& part = m_parts[size_t(m_nIndex)];
+    if (!m_bOn) return CLoopIterator::bGetValue(pOut, pContext);
     // The iterator's string takes each part in place while no one else
     // holds the one before (a failed allocation gives the empty text).
-    const Char* pUnits = ViewOf<Char>(m_text).data() + part.nStart;
-    int r;
-    if constexpr (sizeof(Char) == 1)
-      r = m_part.nAssignBytes(pUnits, int32_t(part.nLength));
-    else
-      r = m_part.nAssignWide(pUnits, int32_t(part.nLength));
-    if (r) m_part.Release();
-    pOut->SetString(m_part, nKindOf<Char>());
+    if (!bWritePart(&m_partText)) m_partText.Release();
+    pOut->SetString(m_partText, nKindOf<Char>());
     return true;
   }
   // The index value: the number of the current part in the walk, from 1.
   bool bGetSecondValue(CStackEntry* pOut, CExecContext* pContext) noexcept override {
-    if (!bOn()) return CLoopIterator::bGetSecondValue(pOut, pContext);
-    pOut->SetInt32(int32_t(m_bForward ? m_nIndex + 1 : int32_t(m_parts.size()) - m_nIndex));
+    if (!m_bOn) return CLoopIterator::bGetSecondValue(pOut, pContext);
+    pOut->SetInt32(int32_t(m_nOrdinal));
     return true;
   }
   // The 1-based position of the current part in the text.
-  int32_t nPositionOfCount(int32_t) noexcept override {
-    return bOn() ? int32_t(m_parts[size_t(m_nIndex)].nStart) + 1 : 0;
-  }
+  int32_t nPositionOfCount(int32_t) noexcept override { return m_bOn ? int32_t(m_current.nStart) + 1 : 0; }
   void Delete() noexcept override { delete this; }
 
   // Reads the operand slots (string, separator, option) into the iterator;
   // false with the error set. The slots stay on the stack.
   bool bBegin(CExecContext* pContext) noexcept;
+  // Writes the current part into a string of the iterator's width (in
+  // place unless another holder shares it); false when there is no current
+  // part or the string cannot take it.
+  bool bWritePart(CRefString* pOut) const noexcept {
+    if (!m_bOn) return false;
+    const Char* pUnits = m_units.data() + m_current.nStart;
+    if constexpr (sizeof(Char) == 1)
+      return pOut->nAssignBytes(pUnits, int32_t(m_current.nLength)) == 0;
+    else
+      return pOut->nAssignWide(pUnits, int32_t(m_current.nLength)) == 0;
+  }
 
  private:
-  bool bOn() const noexcept { return m_nIndex >= 0 && size_t(m_nIndex) < m_parts.size(); }
+  // Moves to the next part of the walk.
+  int32_t nStep() noexcept {
+    m_bOn = bFindNext();
+    if (m_bOn) ++m_nOrdinal;
+    return m_bOn ? kStepElement : kStepOver;
+  }
+  // The part after the current one (the first before any) into m_current;
+  // false past the last. A forward walk over separators finds each part as
+  // it goes; a backward one reads the parts found at the start.
+  bool bFindNext() noexcept {
+    const size_t nSize = m_units.size();
+    if (m_nParts == EStringParts::kCharacters) {
+      if (m_nOrdinal >= nSize) return false;
+      m_current = {uint32_t(m_bForward ? m_nOrdinal : nSize - 1 - m_nOrdinal), 1};
+      return true;
+    }
+    if (!m_bForward) {
+      if (m_nOrdinal >= m_parts.size()) return false;
+      m_current = m_parts[m_parts.size() - 1 - m_nOrdinal];
+      return true;
+    }
+    // An empty text has no parts.
+    if (nSize == 0 || m_nNextStart == std::string_view::npos) return false;
+    m_current = m_finder.Part(m_nNextStart, &m_nNextStart);
+    return true;
+  }
   // A text part is a value, not a variable: the loop reads it, never binds it.
   IVariable* pCurrentElement() noexcept override { return nullptr; }
   CVariable* pBoundVariable() noexcept override { return nullptr; }
@@ -178,11 +222,16 @@ class CStringIterator final : public CLoopIterator {
 
   EStringParts m_nParts;
   bool m_bForward;
+  bool m_bOn = false;  // a current part is ready
   CRefString m_text;
-  CRefString m_part;  // the current part, reused from part to part
+  std::basic_string_view<Char> m_units;  // the text's units
+  CRefString m_partText;  // the current part handed out, reused from part to part
   std::vector<std::basic_string<Char>> m_separators;
-  std::vector<SPart> m_parts;
-  int32_t m_nIndex = -1;
+  CPartFinder<Char> m_finder;  // the forward walk over separators
+  std::vector<SPart> m_parts;  // the backward walk over separators
+  SPart m_current = {0, 0};
+  size_t m_nOrdinal = 0;  // the current part's number in the walk, from 1
+  size_t m_nNextStart = 0;  // where the forward walk's next part starts
 };
 
 template <class Char>
@@ -230,12 +279,10 @@ bool CStringIterator<Char>::bBegin(CExecContext* pContext) noexcept {
   for (uint32_t i = 0; i < kOperandSlots; ++i)
     if (pSlots[i].nDereference(0, pContext, pError) == 0) return false;
   if (!bReadOption(pSlots[2], pError) || !bTextOf<Char>(pSlots[0], &m_text, pError, kUelStringText)) return false;
-  if (m_nParts == EStringParts::kCharacters) {
-    m_parts = CharacterParts(ViewOf<Char>(m_text).size());
-    return true;
-  }
+  m_units = ViewOf<Char>(m_text);
+  if (m_nParts == EStringParts::kCharacters) return true;
   if (!bReadSeparators(pSlots[1], pContext)) return false;
-  m_parts = SeparatedParts(ViewOf<Char>(m_text), m_separators);
+  if (!m_bForward && !m_units.empty()) m_parts = SeparatedParts(m_units, m_separators);
   return true;
 }
 
@@ -313,4 +360,48 @@ IIterator* pNewSeparatedTextIterator(CExecContext* pContext, const SIterationDes
 
 IIterator* pNewCharacterIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept {
   return pNewTextLoop(pContext, pDescriptor, EStringParts::kCharacters);
+}
+
+namespace {
+
+// The string of a plain text local that a store may overwrite at once (a
+// variable of the plain family, whose store of a text of its own width
+// takes the text as it stands; not a property, not read-only, not of a
+// fixed length), null for any other local.
+CRefString* pPlainTextStorage(const CRunningCode& code, uint32_t i, uint16_t nKind) noexcept {
+  if (i >= code.nLocalCount() || !code.bWritableClass(i)) return nullptr;
+  CVariable* pLocal = code.pLocal(i);
+  if (!pLocal || pLocal->m_nProperty != -1 || pLocal->m_type.nCode() != nKind || pLocal->m_type.nParameters() != 0)
+    return nullptr;
+  const int32_t nFamily = pLocal->nKind();
+  if (nFamily < kVarKindSimple || nFamily > kVarKindEmbeddedFull) return nullptr;
+  return static_cast<CRefString*>(pLocal->m_pStorage);
+}
+
+template <class Char>
+bool bStorePart(const CRunningCode& code, uint32_t nLocal, IIterator* pIterator) noexcept {
+  CRefString* pText = pPlainTextStorage(code, nLocal, nKindOf<Char>());
+  return pText && static_cast<CStringIterator<Char>*>(pIterator)->bWritePart(pText);
+}
+
+}  // namespace
+
+bool bStorePartInLocal(CExecContext* pContext) noexcept {
+  CRunningCode& code = *pContext->m_pCodeInstance;
+  // The loop number (4 bytes), then the store's opcode and local (3).
+  constexpr uint32_t kFusedBytes = 7;
+  const uint8_t* pIp = code.m_pIp;
+  IIterator* pIterator = pLoopIterator(pContext->m_clLoopState);
+  if (!pIterator || code.nPosition() + kFusedBytes > code.m_pBlock->nSize) return false;
+  uint32_t nLoop;
+  uint16_t nLocal;
+  std::memcpy(&nLoop, pIp, sizeof nLoop);
+  std::memcpy(&nLocal, pIp + 5, sizeof nLocal);
+  if (nLoop != 0 || pContext->m_pOpcodeTable[pIp[4]].pfnHandler != OpStoreLocal) return false;
+  const std::type_info& type = typeid(*pIterator);
+  const bool bDone = type == typeid(CWideStringIterator)   ? bStorePart<char16_t>(code, nLocal, pIterator)
+                     : type == typeid(CAnsiStringIterator) ? bStorePart<char>(code, nLocal, pIterator)
+                                                           : false;
+  if (bDone) code.m_pIp = pIp + kFusedBytes;
+  return bDone;
 }

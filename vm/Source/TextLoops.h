@@ -16,6 +16,14 @@ IIterator* pNewSeparatedTextIterator(CExecContext* pContext, const SIterationDes
 // The characters of the text (the bytes of an 8-bit text), one by one.
 IIterator* pNewCharacterIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept;
 
+// The element read of the innermost loop followed by a store into a local
+// (OP_LOOP_ELEMENT 0, OP_STORE_LOCAL i), done at once when that loop walks
+// a text and the local is a plain text variable of the walk's width: the
+// current part is written into the local's own string, in place unless
+// the string is shared, and both instructions are passed. False, with
+// nothing changed, when the general path must run.
+bool bStorePartInLocal(CExecContext* pContext) noexcept;
+
 // Call-site numbers of the operands whose conversion failed.
 enum : int32_t { kUelStringOption = 104, kUelStringText = 105, kUelStringSeparator = 106 };
 

@@ -131,6 +131,168 @@ TEST_F(TextLoopTest, PositionIsWhereThePartStarts) {
 
 }
 
+// The loop variable (local 1) takes each part through a store; local 2
+// keeps the part of the pass before, and local 0 collects what local 2
+// held at each pass followed by "|". The result ends with the loop
+// variable's value after the loop: the last part.
+std::string KeepingLoop(const std::string& operands, const std::string& start) {
+  return "OP_PUSH_TEXT t:\"\" d:0\nOP_STORE_LOCAL 0\n" + operands + "\n" + start + R"(
+  body:
+    OP_LOOP_ELEMENT 0
+    OP_STORE_LOCAL 1
+    OP_PUSH_LOCAL_STRING 0
+    OP_PUSH_LOCAL 2
+    OP_ADD_STR
+    OP_PUSH_TEXT t:"|" d:0
+    OP_ADD_STR
+    OP_STORE_LOCAL 0
+    OP_PUSH_LOCAL 1
+    OP_STORE_LOCAL 2
+    OP_FOREACH_NEXT 1 @body
+  exit:
+    OP_PUSH_LOCAL_STRING 0
+    OP_PUSH_LOCAL 1
+    OP_ADD_STR
+    OP_RETURN_VALUE)";
+}
+
+// Runs a program over a text local 0, a loop variable and a keeper of the
+// variable's type, and a local 3 of text; the loop variable's value after
+// the run goes to *pLast.
+std::u16string RunWithLocals(const std::string& text, uint16_t nVariable, std::u16string* pLast = nullptr) {
+  CInterpreterHarness h;
+  h.AddLocal(kTypeString);
+  CVariable* pVariable = h.AddLocal(nVariable);
+  h.AddLocal(nVariable);
+  h.AddLocal(kTypeString);
+  h.Load(text, 600);
+  if (::testing::Test::HasFatalFailure()) return u"?";
+  EXPECT_TRUE(h.bRun());
+  EXPECT_TRUE(h.code->m_savedLoops.empty());
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  const std::u16string result = WideOf(h.result);
+  h.result.Clear(&h.context);
+  if (pLast) {
+    CStackEntry value;
+    value.SetEmpty();
+    EXPECT_TRUE(pVariable->bGetPropriete(&value, &h.context, &h.context.m_clError, 0));
+    *pLast = WideOf(value);
+    value.Clear(&h.context);
+  }
+  return result;
+}
+
+TEST_F(TextLoopTest, LoopVariableTakesEachPartAndKeepsTheLast) {
+  struct SCase {
+    const char* pszName;
+    std::string operands;
+    const std::string& start;
+    uint16_t nVariable;
+    std::u16string expected;
+  };
+  const SCase cases[] = {
+      {"text variable", Operands("a,b,,c", ","), kPartsForward, kTypeString, u"|a|b||c"},
+      {"backward", Operands("a,b,,c", ","), kPartsBackward, kTypeString, u"|c||b|a"},
+      {"long separator, empty parts", Operands("--x----yy--", "--"), kPartsForward, kTypeString, u"||x||yy|"},
+      {"long parts", Operands("abcdefghijklmnopqrstuvwxyz0123456789;x", ";"), kPartsForward, kTypeString,
+       u"|abcdefghijklmnopqrstuvwxyz0123456789|x"},
+      {"one part", Operands("abc", ";"), kPartsForward, kTypeString, u"|abc"},
+      {"empty text: no pass", Operands("", ","), kPartsForward, kTypeString, u""},
+      {"8-bit text, 8-bit variable", Operands("d\xe9j\xe0,vu", ",", true), kPartsForward, kTypeAnsiString,
+       u"|d\u00e9j\u00e0|vu"},
+      {"8-bit text, text variable", Operands("d\xe9,vu", ",", true), kPartsForward, kTypeString, u"|d\u00e9|vu"},
+      {"text, 8-bit variable", Operands("ab,cd", ","), kPartsForward, kTypeAnsiString, u"|ab|cd"},
+      // The keeper, a variant too, reads 0 before its first value.
+      {"variant variable", Operands("a,b", ","), kPartsForward, kTypeVariant, u"0|a|b"},
+      {"characters", Operands("xyz", ""), kCharsForward, kTypeString, u"|x|y|z"},
+      {"characters backward", Operands("xyz", ""), kCharsBackward, kTypeString, u"|z|y|x"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    std::u16string last;
+    EXPECT_EQ(RunWithLocals(KeepingLoop(c.operands, c.start), c.nVariable, &last), c.expected);
+    const size_t nBar = c.expected.rfind(u'|');
+    EXPECT_EQ(last, nBar == std::u16string::npos ? u"" : c.expected.substr(nBar + 1));
+  }
+  EXPECT_EQ(gRaised.nCount, 0);
+}
+
+TEST_F(TextLoopTest, ControlFlowAndChangesInsideTheLoop) {
+  // Local 0 collects "<local 1>|" at the end of each pass.
+  const auto loop = [](const std::string& operands, const std::string& start, const std::string& body) {
+    return "OP_PUSH_TEXT t:\"\" d:0\nOP_STORE_LOCAL 0\n" + operands + "\n" + start + R"(
+  body:
+    OP_LOOP_ELEMENT 0
+    OP_STORE_LOCAL 1
+    )" + body + R"(
+    OP_PUSH_LOCAL_STRING 0
+    OP_PUSH_LOCAL_STRING 1
+    OP_ADD_STR
+    OP_PUSH_TEXT t:"|" d:0
+    OP_ADD_STR
+    OP_STORE_LOCAL 0
+  next:
+    OP_FOREACH_NEXT 1 @body
+  exit:
+    OP_PUSH_LOCAL_STRING 0
+    OP_PUSH_LOCAL_STRING 3
+    OP_ADD_STR
+    OP_RETURN_VALUE)";
+  };
+  // The walked text comes from local 3, which the body may change.
+  const std::string fromLocal3 = "OP_PUSH_TEXT t:\"a;b;c\" d:0\nOP_STORE_LOCAL 3\nOP_PUSH_LOCAL_STRING 3\n"
+                                 "OP_PUSH_TEXT t:\";\" d:0\nOP_PUSH_INT32 0";
+  const std::string kStopAtB = R"(
+    OP_PUSH_LOCAL_STRING 1
+    OP_PUSH_TEXT t:"b" d:0
+    OP_EQ_STR_JUMP_IF_FALSE @go_on
+    OP_BREAK w:1 w:0 j:@exit
+  go_on:)";
+  const std::string kSkipEmpty = R"(
+    OP_PUSH_LOCAL_STRING 1
+    OP_PUSH_TEXT t:"" d:0
+    OP_EQ_STR_JUMP_IF_FALSE @go_on
+    OP_JUMP @next
+  go_on:)";
+  // The loop variable changed in the body: the next part replaces it whole.
+  const std::string kChangeVariable = R"(
+    OP_PUSH_LOCAL_STRING 1
+    OP_PUSH_TEXT t:"!" d:0
+    OP_ADD_STR
+    OP_STORE_LOCAL 1)";
+  const std::string kChangeText = R"(
+    OP_PUSH_LOCAL_STRING 3
+    OP_PUSH_TEXT t:";z" d:0
+    OP_ADD_STR
+    OP_STORE_LOCAL 3)";
+  // An inner walk stores its parts into local 2 and the enclosing loop's
+  // element into local 1 (the general path), then collects both.
+  const std::string kInner = "OP_PUSH_TEXT t:\"1,2\" d:0\nOP_PUSH_TEXT t:\",\" d:0\nOP_PUSH_INT32 0\n"
+                             "OP_FOREACH_START b:2 w:1 d:0 d:0 d:0 d:0 d:0 d:0 j:@inner_done\n"
+                             "inner:\nOP_LOOP_ELEMENT 0\nOP_STORE_LOCAL 2\nOP_LOOP_ELEMENT 1\nOP_STORE_LOCAL 1\n"
+                             "OP_PUSH_LOCAL_STRING 0\nOP_PUSH_LOCAL_STRING 1\nOP_ADD_STR\nOP_PUSH_LOCAL_STRING 2\n"
+                             "OP_ADD_STR\nOP_PUSH_TEXT t:\" \" d:0\nOP_ADD_STR\nOP_STORE_LOCAL 0\n"
+                             "OP_FOREACH_NEXT 1 @inner\ninner_done:";
+  struct SCase {
+    const char* pszName;
+    std::string text;
+    std::u16string expected;
+  };
+  const SCase cases[] = {
+      {"break", loop(Operands("a;b;c", ";"), kPartsForward, kStopAtB), u"a|"},
+      {"continue", loop(Operands(";a;;b;", ";"), kPartsForward, kSkipEmpty), u"a|b|"},
+      {"loop variable changed", loop(Operands("a;b", ";"), kPartsForward, kChangeVariable), u"a!|b!|"},
+      {"walked text changed", loop(fromLocal3, kPartsForward, kChangeText), u"a|b|c|a;b;c;z;z;z"},
+      {"walked text changed, backward", loop(fromLocal3, kPartsBackward, kChangeText), u"c|b|a|a;b;c;z;z;z"},
+      {"nested", loop(Operands("a;b", ";"), kPartsForward, kInner), u"a1 a2 a|b1 b2 b|"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    EXPECT_EQ(RunWithLocals(c.text, kTypeString), c.expected);
+  }
+  EXPECT_EQ(gRaised.nCount, 0);
+}
+
 // A list of separators: the text splits at each, the longest first where
 // two start at one place; the parts keep the text's width.
 TEST(TextLoopFactoryTest, SeparatorListSplitsAtEveryListedSeparator) {
