@@ -165,6 +165,17 @@ class CInterpreterInstanceProcedures final : public IInstanceProcedures {
     if (pContext && pCalls && pCalls->pResetFunction()) return bResetInstance(pContext, pInstance, pError);
     return pInstance->CVariableObject::bReset(nMode, pContext, pError);
   }
+  // The class's code of the kind runs without an object, as the class's own.
+  int32_t nRunClassCode(CClassDescription* pClass, uint32_t nKind, CExecContext* pContext) noexcept override {
+    CCodeEntry* pCode = pContext ? pClassCode(pStoreOf(pContext), pClass, nKind) : nullptr;
+    if (!pCode) return 1;
+    const uint32_t nDepth = pContext->nStackDepth();
+    const CCurrentContextSwitch current(pContext);
+    const bool bRan = pContext->bPushEmpty(&pContext->m_clError) && pContext->bPushInt32(0, &pContext->m_clError) &&
+                      pContext->CallProcedure(nullptr, pCode, 0, false, 0) < kCallFailed;
+    PopTo(pContext, nDepth);
+    return bRan ? 1 : 0;
+  }
 };
 
 CInterpreterInstanceProcedures gInstanceProcedures;

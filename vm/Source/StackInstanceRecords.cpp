@@ -35,19 +35,6 @@ bool bRefuseMissing(CXError* pError, bool bHasLink, const CValueType& type, cons
   return false;
 }
 
-// A structure described by its own stream (no class) has no member table.
-CClassDescription* pClassOf(CMemberScope* pScope) noexcept { return dynamic_cast<CClassDescription*>(pScope); }
-
-// Structure data seen through its description's own member table.
-bool bFillStructureData(CObjectRef* pRecord, void* pData, CMemberScope* pScope) noexcept {
-  CClassDescription* pDescription = pClassOf(pScope);
-  pRecord->nKind = kRefRecordData;
-  pRecord->pObject = pData;
-  pRecord->pDescription = pDescription;
-  pRecord->pMemberTable = pDescription ? &pDescription->MemberTable() : nullptr;
-  return true;
-}
-
 bool bFillInstance(CObjectRef* pRecord, const CStackEntry& slot, CXError* pError) noexcept {
   auto* pInstance = slot.Get<CInstance*>();
   auto* pNode = slot.Get<CMemberTable*>(sizeof(CInstance*));
@@ -80,7 +67,7 @@ bool bFillDynamicStructure(CObjectRef* pRecord, const CStackEntry& slot, CXError
   if (!pReference || !pReference->pData())
     return bRefuseMissing(pError, pReference || slot.Get<uint32_t>(sizeof(void*)) != 0, slot.m_type,
                           kStructureCallPlace);
-  return bFillStructureData(pRecord, pReference->pData(), pReference->pDescription());
+  return bFillStructureData(pRecord, kRefRecordData, pReference->pData(), pReference->pDescription());
 }
 
 }  // namespace
@@ -88,7 +75,7 @@ bool bFillDynamicStructure(CObjectRef* pRecord, const CStackEntry& slot, CXError
 bool CStackEntry::bGetInstanceRecord(CObjectRef* pRecord, CXError* pError) const noexcept {
   switch (nKind()) {
     case kVtStructure:
-      return bFillStructureData(pRecord, pPointer(), static_cast<CMemberScope*>(m_type.pDescription()));
+      return bFillStructureData(pRecord, kRefRecordData, pPointer(), m_type.pDescription());
     case kVtClassInstance:
     case kSlotInstanceReference:
       return bFillInstance(pRecord, *this, pError);

@@ -28,8 +28,12 @@
 namespace {
 
 constexpr uint64_t kAccountCode = 0x7100;
-constexpr uint32_t kConstructorCode = 0x00020001;
-constexpr uint32_t kDestructorCode = 0x00020002;
+// Method codes apart from the class's own codes of its statics (0x20000
+// their set-up, 0x20002 their end).
+constexpr uint32_t kConstructorCode = 0x00050001;
+constexpr uint32_t kDestructorCode = 0x00050002;
+constexpr uint32_t kStaticsStartCode = 0x20000;
+constexpr uint32_t kStaticsEndCode = 0x20002;
 constexpr uint32_t kConstructorKind = 0x90000;
 constexpr uint32_t kDestructorKind = 0xA0000;
 constexpr int kEndValue = 42;
@@ -394,6 +398,59 @@ TEST_F(ClassRunTest, AnExplicitDeleteDestroysOnlyAConstructedInstanceWithItsDest
   std::string output;
   EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
   EXPECT_EQ(output, "constructed\nb deleted\ndestroyed\na deleted\n");
+}
+
+// "CLedger": a static reference to a CAccount and an integer static; the
+// code of its statics' set-up traces a line, that of their end too, or
+// fails (a division by zero).
+fixture::ApplicationClassSpec Ledger(bool failingEnd) {
+  fixture::ApplicationClassSpec spec;
+  fixture::ClassBlock& block = spec.block;
+  block.name = u"CLedger";
+  block.codeId = kAccountCode + 1;
+  block.instanceSizes = fixture::SameLayout(0);
+  block.variables = {{u"s_Held", uint8_t(0x02 | kMemberStatic), ClassType(4133, u"CAccount"), fixture::SameLayout(0), {}},
+                     {u"s_nCount", uint8_t(0x02 | kMemberStatic), {8, 0}, fixture::SameLayout(8), {}}};
+  fixture::ProjectCodeSpec end = Method(u"StaticsEnd", kStaticsEndCode, "ledger ends");
+  if (failingEnd) end.text = "OP_PUSH_INT32 1\nOP_PUSH_INT32 0\nOP_DIV_INT\nOP_POP\n" + end.text;
+  spec.methods = {Method(u"StaticsStart", kStaticsStartCode, "ledger begins"), end};
+  return spec;
+}
+
+// The program sets the statics of CLedger up by naming one (their set-up
+// code runs once) and puts a new CAccount into its static reference. When the project ends the class's
+// statics end once: their end code runs, then the held instance goes with
+// its destructor, and nothing leaks (the program's leak check). A failing
+// end code is reported and the statics go all the same, the program
+// still giving its end value.
+TEST_F(ClassRunTest, TheStaticsOfAClassEndOnceWhenTheProjectEnds) {
+  for (const bool failingEnd : {false, true}) {
+    SCOPED_TRACE(failingEnd ? "failing end code" : "end code");
+    fixture::ApplicationSpec spec;
+    spec.name = failingEnd ? u"StaticsFailingEnd" : u"StaticsEnd";
+    spec.classes = {Account(), Ledger(failingEnd)};
+    fixture::ProjectCodeSpec main;
+    const std::string held = "OP_PUSH_STATIC_MEMBER_64 t:\"CLedger\" d:0 t:\"s_Held\" d:0\n";
+    main.text = Trace("start") + "225 w:0x25 t:\"CAccount\" d:0\n" + held + "OP_ASSIGN_REF\n" + Trace("held") +
+                "OP_PUSH_INT32 3\nOP_PUSH_STATIC_MEMBER_64 t:\"CLedger\" d:0 t:\"s_nCount\" d:0\nOP_ASSIGN_REF\n" +
+                "OP_PUSH_INT32 " + std::to_string(kEndValue) + "\nOP_RETURN_VALUE\n";
+    spec.code.push_back(main);
+    std::string output;
+    EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
+    if (!failingEnd) {
+      EXPECT_EQ(output, "start\nconstructed\nledger begins\nheld\nledger ends\ndestroyed\n");
+      continue;
+    }
+    // The division's error is shown once, naming the end code; the
+    // program is stopped by it, so the held instance goes without its
+    // destructor.
+    EXPECT_EQ(output.rfind("start\nconstructed\nledger begins\nheld\n", 0), 0u) << output;
+    EXPECT_EQ(output.find("ledger ends"), std::string::npos) << output;
+    const size_t shown = output.find("Error code: 1085");
+    ASSERT_NE(shown, std::string::npos) << output;
+    EXPECT_EQ(output.find("Error code:", shown + 1), std::string::npos) << "reported once: " << output;
+    EXPECT_NE(output.find("StaticsEnd"), std::string::npos) << output;
+  }
 }
 
 }  // namespace

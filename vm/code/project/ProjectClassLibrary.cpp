@@ -7,6 +7,7 @@
 #include "vm/code/project/ClassTable.h"
 #include "vm/code/project/ElementKinds.h"
 #include "vm/code/project/Project.h"
+#include "vm/types/instances/InstanceProcedures.h"
 
 CClassDescription* CProjectClassLibrary::pFindClass(const char16_t* pszName, CXError* pError) noexcept {
   const std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -42,7 +43,11 @@ bool CProjectClassLibrary::bFindClassElement(const char16_t* pszName, SClassElem
   return true;
 }
 
-int32_t CProjectClassLibrary::nRunClassCode(CClassDescription*, uint32_t) noexcept { return 1; }
+int32_t CProjectClassLibrary::nRunClassCode(CClassDescription* pDescription, uint32_t nKind,
+                                            CExecContext* pContext) noexcept {
+  IInstanceProcedures* runner = pInstanceProcedures();
+  return runner ? runner->nRunClassCode(pDescription, nKind, pContext) : 1;
+}
 
 CClassDescription* CProjectClassLibrary::pResolveClass(const char16_t* pszName) noexcept {
   return m_catalog.pGetClass(pszName);

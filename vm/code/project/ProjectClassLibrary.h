@@ -37,7 +37,7 @@ class CProjectClassLibrary final : public IClassLibrary, public IClassReaderCont
   CClassCatalog* pMainCatalog() noexcept override { return &m_catalog; }
   bool bFindClassElement(const char16_t* pszName, SClassElement* pOut) noexcept override;
   bool bInitialisesStatics() noexcept override { return false; }
-  int32_t nRunClassCode(CClassDescription* pDescription, uint32_t nKind) noexcept override;
+  int32_t nRunClassCode(CClassDescription* pDescription, uint32_t nKind, CExecContext* pContext) noexcept override;
 
   // IClassReaderContext.
   CClassDescription* pResolveClass(const char16_t* pszName) noexcept override;

@@ -9,6 +9,8 @@
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/project/Project.h"
+#include "vm/code/project/ProjectClassLibrary.h"
+#include "vm/types/classes/ClassDescription.h"
 
 namespace {
 
@@ -99,4 +101,14 @@ bool CProjectRunner::bOpenAnalysisInContext(CProject&, const std::u16string& pat
 
 bool CProjectRunner::bStartExecutionContext(CProject& project, uint32_t startValue, CXError& error) noexcept {
   return bRunMainCode(project, startValue, &m_initResult, error);
+}
+
+void CProjectRunner::EndStatic(CProject& project, const std::u16string& className) noexcept {
+  CClassCatalog& catalog = project.TypeContext().ClassLibrary().Catalog();
+  CClassDescription* description = catalog.pFindLoaded(className.c_str(), nullptr);
+  if (!description || !description->bStaticsSetUp()) return;
+  m_context.m_clError.Reset();
+  if (description->bTermStatics(&m_context)) return;
+  if (m_context.m_clError.bIsError()) m_context.ReportErrorOutsideExecution(&m_context.m_clError);
+  description->FreeStatics(&m_context);
 }

@@ -31,7 +31,10 @@ class CProjectRunner final : public IProjectRuntime {
   bool bStartExecutionContext(CProject& project, uint32_t startValue, CXError& error) noexcept override;
   bool bRunPending(CProject&, uint32_t, CXError&) noexcept override { return true; }
   int32_t nResetContext(CProject&, uint32_t) noexcept override { return 0; }
-  void EndStatic(CProject&, const std::u16string&) noexcept override {}
+  // The class's statics end once, when they were set up: its static
+  // termination code runs in the context, then what they hold goes (their
+  // destructors run). A failure is reported and the statics go all the same.
+  void EndStatic(CProject& project, const std::u16string& className) noexcept override;
   int32_t nWriteCodeInstancesImage(CProject&, CBinaryStream&, CXError&) noexcept override { return 0; }
   int32_t nWriteClassTableImage(CProject&, CBinaryStream&, CXError&) noexcept override { return 0; }
   void VisitStaticMembers(CProject&, const std::u16string&, IStaticDataVisitor&) noexcept override {}

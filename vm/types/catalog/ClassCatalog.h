@@ -14,6 +14,7 @@ class CBinaryStream;
 class CClassCatalog;
 class CClassDescription;
 class CDeferredClassDescription;
+class CExecContext;
 class CValueSet;
 
 // The code module's reader of an enumeration's content.
@@ -51,8 +52,9 @@ class IClassLibrary {
   virtual bool bFindClassElement(const char16_t* pszName, SClassElement* pOut) noexcept = 0;
   // Whether classes initialise their statics before their first instance.
   virtual bool bInitialisesStatics() noexcept = 0;
-  // Runs the class's code element with the code kind: nonzero on success.
-  virtual int32_t nRunClassCode(CClassDescription* pDescription, uint32_t nKind) noexcept = 0;
+  // Runs the class's code of the code kind in the context: nonzero on
+  // success (a class without such code succeeds).
+  virtual int32_t nRunClassCode(CClassDescription* pDescription, uint32_t nKind, CExecContext* pContext) noexcept = 0;
   // Where warnings of the library's classes go; null: none are reported.
   virtual class IClassListReporter* pWarnings() noexcept { return nullptr; }
 

@@ -80,6 +80,8 @@ class CClassDescription : public CMemberScope {
   bool bInitStatics(CExecContext* pContext) noexcept;
   // Once: the static termination code (0x20002), then the statics released.
   bool bTermStatics(CExecContext* pContext) noexcept;
+  // Whether the set-up of the statics began (done or failed).
+  bool bStaticsSetUp() const noexcept { return m_nStaticsInitialised != 0; }
   // Releases what the static members hold and frees the block.
   void FreeStatics(CExecContext* pContext) noexcept;
 

@@ -62,7 +62,7 @@ bool CClassDescription::bInitStatics(CExecContext* pContext) noexcept {
   bool bDone = bInitBaseStatics(*this, pContext) && bMakeStaticBlock(*this, pContext, pError) &&
                (!m_pCatalog || m_pCatalog->bAddInitialised(this));
   IClassLibrary* pLibrary = pLibraryOf(*this);
-  if (bDone && pLibrary) bDone = pLibrary->nRunClassCode(this, kStaticInitialisationKind) != 0;
+  if (bDone && pLibrary) bDone = pLibrary->nRunClassCode(this, kStaticInitialisationKind, pContext) != 0;
   m_nStaticsInitialised = bDone ? kStaticsDone : kStaticsFailed;
   m_bInitialising = false;
   return bDone;
@@ -72,7 +72,7 @@ bool CClassDescription::bTermStatics(CExecContext* pContext) noexcept {
   if (m_bStaticsTerminated) return true;
   m_bStaticsTerminated = true;
   IClassLibrary* pLibrary = pLibraryOf(*this);
-  if (pLibrary && !pLibrary->nRunClassCode(this, kStaticTerminationKind)) return false;
+  if (pLibrary && !pLibrary->nRunClassCode(this, kStaticTerminationKind, pContext)) return false;
   FreeStatics(pContext);
   return true;
 }

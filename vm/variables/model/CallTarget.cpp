@@ -31,17 +31,6 @@ const char16_t* ClassName(const CValueType& type) noexcept {
   return pszName ? pszName : u"";
 }
 
-// Structure data in place, seen through the description's member table.
-bool bFillStructureData(CObjectRef* pRef, uint32_t nKind, void* pStorage, const CValueType& type) noexcept {
-  // A structure described by its own stream (no class) has no member table.
-  auto* pDescription = dynamic_cast<CClassDescription*>(type.pDescription());
-  pRef->nKind = nKind;
-  pRef->pObject = pStorage;
-  pRef->pDescription = pDescription;
-  pRef->pMemberTable = pDescription ? &pDescription->MemberTable() : nullptr;
-  return true;
-}
-
 bool bFillSlotInstance(CObjectRef* pRef, void* pStorage, const CValueType& type, const SNameDesignator& name,
                        CXError* pError) noexcept {
   CInstance* pInstance = pStorage ? CObjectSlot(pStorage).pInstance() : nullptr;
@@ -66,11 +55,20 @@ bool bTargetFromStorage(uint16_t nCode) noexcept {
 
 }  // namespace
 
+bool bFillStructureData(CObjectRef* pRef, uint32_t nKind, void* pData, IValueTypeDescription* pDescription) noexcept {
+  auto* pClass = dynamic_cast<CClassDescription*>(pDescription);
+  pRef->nKind = nKind;
+  pRef->pObject = pData;
+  pRef->pDescription = pClass;
+  pRef->pMemberTable = pClass ? &pClass->MemberTable() : nullptr;
+  return true;
+}
+
 bool bFillCallTarget(CObjectRef* pRef, void* pStorage, const CValueType& type, const SNameDesignator& name,
                      CXError* pError) noexcept {
   switch (type.nCode() & 0xfeff) {
-    case kVtObjectDescription: return bFillStructureData(pRef, kRefStructData, pStorage, type);
-    case kVtStructure: return bFillStructureData(pRef, kRefRecordData, pStorage, type);
+    case kVtObjectDescription: return bFillStructureData(pRef, kRefStructData, pStorage, type.pDescription());
+    case kVtStructure: return bFillStructureData(pRef, kRefRecordData, pStorage, type.pDescription());
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass:
       return bFillSlotInstance(pRef, pStorage, type, name, pError);
     case kVtAutomation: case kVtAutomationVariant: {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CValueType;
+class IValueTypeDescription;
 class CXError;
 struct CObjectRef;
 struct SNameDesignator;
@@ -26,3 +27,7 @@ enum : uint32_t {
 // codes: 2403. Names in errors are the designator's indexed name.
 bool bFillCallTarget(CObjectRef* pRef, void* pStorage, const CValueType& type, const SNameDesignator& name,
                      CXError* pError) noexcept;
+// Fills *pRef with structure data in place, of the kind, seen through its
+// description's member table (a structure described by its own stream, no
+// class, has none).
+bool bFillStructureData(CObjectRef* pRef, uint32_t nKind, void* pData, IValueTypeDescription* pDescription) noexcept;

@@ -44,7 +44,7 @@ class FakeLibrary : public IClassLibrary, public IClassReaderContext {
     return true;
   }
   bool bInitialisesStatics() noexcept override { return true; }
-  int32_t nRunClassCode(CClassDescription* d, uint32_t kind) noexcept override {
+  int32_t nRunClassCode(CClassDescription* d, uint32_t kind, CExecContext*) noexcept override {
     runs.push_back(std::u16string(kind == kStaticInitialisationKind ? u"init " : u"term ") + d->Name());
     // The class's initialisation uses the class itself.
     if (reenter && kind == kStaticInitialisationKind) reentered = d->bInitStatics(nullptr);

@@ -40,7 +40,7 @@ class Libraries : public IClassLibrary {
   CClassCatalog* pMainCatalog() noexcept override { return main; }
   bool bFindClassElement(const char16_t*, SClassElement*) noexcept override { return false; }
   bool bInitialisesStatics() noexcept override { return false; }
-  int32_t nRunClassCode(CClassDescription*, uint32_t) noexcept override { return 1; }
+  int32_t nRunClassCode(CClassDescription*, uint32_t, CExecContext*) noexcept override { return 1; }
   std::map<std::u16string, CClassCatalog*> others;
   CClassCatalog* main = nullptr;
 };

@@ -138,7 +138,7 @@ class CStaticsLibrary : public IClassLibrary {
   CClassCatalog* pMainCatalog() noexcept override { return nullptr; }
   bool bFindClassElement(const char16_t*, SClassElement*) noexcept override { return false; }
   bool bInitialisesStatics() noexcept override { return initialises; }
-  int32_t nRunClassCode(CClassDescription*, uint32_t kind) noexcept override {
+  int32_t nRunClassCode(CClassDescription*, uint32_t kind, CExecContext*) noexcept override {
     if (kind == kStaticInitialisationKind) ++runs;
     return succeed;
   }
