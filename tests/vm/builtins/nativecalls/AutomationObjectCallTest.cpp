@@ -80,7 +80,9 @@ TEST_F(AutomationObjectCallTest, RefusedOrMalformedIdentifiersGiveNoObject) {
     RunThenFive(Create(c.classId));
     EXPECT_EQ(LastError(), c.error);
     EXPECT_EQ(gate.nClassCreations, c.creations);
-    if (c.creations) EXPECT_EQ(h.context.m_clError2.nSystemError, kClassNotRegistered);
+    if (c.creations) {
+      EXPECT_EQ(h.context.m_clError2.nSystemError, kClassNotRegistered);
+    }
   }
   EXPECT_EQ(gate.object.nRefs, 1) << "no object was handed out";
 }
