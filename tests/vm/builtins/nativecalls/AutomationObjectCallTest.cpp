@@ -87,6 +87,14 @@ TEST_F(AutomationObjectCallTest, RefusedOrMalformedIdentifiersGiveNoObject) {
   EXPECT_EQ(gate.object.nRefs, 1) << "no object was handed out";
 }
 
+TEST_F(AutomationObjectCallTest, ARefusedCreationGivesBackTheObjectMadeForIt) {
+  gate.bObjectWithRefusal = true;
+  RunThenFive(Create("00000000-0000-0000-0000-000000000001"));
+  EXPECT_EQ(LastError(), int32_t(kErrCreateInstanceFailed));
+  EXPECT_EQ(h.context.m_clError2.nSystemError, kClassNotRegistered);
+  EXPECT_EQ(gate.object.nRefs, 0) << "released once, not kept";
+}
+
 TEST_F(AutomationObjectCallTest, WithoutAutomationSupportEveryCreationIs1166) {
   SetMachineAutomationGate(nullptr);
   for (const char* classId : {kKnownClass, "not an identifier"}) {

@@ -69,7 +69,8 @@ class CFakeObject final : public IAutomationObject {
 };
 
 // The gate: the class "Missing" cannot be made by name; by identifier only
-// kKnownClass is registered, any other class answers nRefusal.
+// kKnownClass is registered, any other class answers nRefusal (handing out
+// the object it made for the creation when bObjectWithRefusal is set).
 class CFakeGate final : public IAutomationGate {
  public:
   static constexpr KGuid kKnownClass{0x12345678, 0x9abc, 0xdef0, {0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef}};
@@ -92,14 +93,16 @@ class CFakeGate final : public IAutomationGate {
   int32_t nCreateObjectOfClass(const KGuid& classId, IAutomationObject** ppObject,
                                SAutomationCallError*) noexcept override {
     ++nClassCreations;
-    if (std::memcmp(&classId, &kKnownClass, sizeof classId) != 0) return nRefusal;
+    const bool bKnown = std::memcmp(&classId, &kKnownClass, sizeof classId) == 0;
+    if (!bKnown && !bObjectWithRefusal) return nRefusal;
     object.nRefs = 1;
     *ppObject = &object;
-    return 0;
+    return bKnown ? 0 : nRefusal;
   }
   CFakeObject object;
   std::vector<std::u16string> created;
   int nClassCreations = 0;
+  bool bObjectWithRefusal = false;
   int32_t nRefusal = int32_t(0x80040154);
 };
 
