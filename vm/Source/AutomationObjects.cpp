@@ -2,9 +2,17 @@
 
 #include <atomic>
 
+#include "vm/Source/StackEntry.h"
+
 namespace {
 std::atomic<IAutomationRoutines*> gpRoutines{nullptr};
 }  // namespace
 
 void InstallAutomationRoutines(IAutomationRoutines* pRoutines) noexcept { gpRoutines.store(pRoutines); }
 IAutomationRoutines* pAutomationRoutines() noexcept { return gpRoutines.load(); }
+
+void PutAutomationObject(CExecContext* pContext, CStackEntry& slot, IAutomationObject* pObject) noexcept {
+  if (slot.m_nOwns) slot.Clear(pContext);
+  void* pInterface = pObject;
+  slot.SetRaw(kAutomationObjectSlot, &pInterface, sizeof pInterface, 1);
+}

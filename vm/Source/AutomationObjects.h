@@ -11,6 +11,7 @@
 // and installs itself at library start.
 #include <cstdint>
 
+#include "common/encoding/Guid.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/AutomationVariant.h"
 
@@ -59,10 +60,13 @@ class IAutomationObject : public IValueInterface {
 
 // The automation component's gate (one per process): the VARIANT support
 // and the objects it makes by class name (one reference; null with the
-// record's error set).
+// record's error set) or by class identifier (the object system's answer,
+// negative when refused; on success *ppObject holds one reference).
 class IAutomationGate : public IAutomationSupport {
  public:
   virtual IAutomationObject* pCreateObject(const char16_t* pszClass, SAutomationCallError* pRecord) noexcept = 0;
+  virtual int32_t nCreateObjectOfClass(const KGuid& classId, IAutomationObject** ppObject,
+                                       SAutomationCallError* pRecord) noexcept = 0;
 
  protected:
   ~IAutomationGate() = default;
@@ -96,6 +100,10 @@ class IAutomationRoutines {
  protected:
   ~IAutomationRoutines() = default;
 };
+
+// Puts an object into a slot (cleared first when it owns something), which
+// then owns the object's reference.
+void PutAutomationObject(CExecContext* pContext, CStackEntry& slot, IAutomationObject* pObject) noexcept;
 
 // Installs (or, with null, removes) the routines.
 void InstallAutomationRoutines(IAutomationRoutines* pRoutines) noexcept;

@@ -59,14 +59,6 @@ bool bTopText(CExecContext* p, std::u16string* pOut) noexcept {
   return true;
 }
 
-// Replaces the top slot by an automation object the slot then owns.
-void ReplaceTopByObject(CExecContext* p, IAutomationObject* pObject) noexcept {
-  CStackEntry& top = Top(p);
-  ClearIfOwned(p, top);
-  void* pInterface = pObject;
-  top.SetRaw(kAutomationObjectSlot, &pInterface, sizeof pInterface, 1);
-}
-
 void CreateObject(CExecContext* p) noexcept {
   IAutomationRoutines* pRoutines = pRoutinesOrRaise(p);
   if (!pRoutines) return;
@@ -84,7 +76,7 @@ void CreateObject(CExecContext* p) noexcept {
     p->RaiseFatal();
     return;
   }
-  ReplaceTopByObject(p, pObject);
+  PutAutomationObject(p, Top(p), pObject);
   if (!p->bCheckStackEnd(&p->m_clError)) p->RaiseFatal();
 }
 
@@ -102,7 +94,7 @@ void ControlObject(CExecContext* p) noexcept {
     p->RaiseFatal();
     return;
   }
-  ReplaceTopByObject(p, pObject);
+  PutAutomationObject(p, Top(p), pObject);
 }
 
 // The object of the top slot for a call by identifier, or the error raised.

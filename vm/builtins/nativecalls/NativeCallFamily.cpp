@@ -12,6 +12,7 @@ const SBuiltinNameRow kNames[] = {
     {84, u"AppelleMéthodeInterface", u"CallInterfaceMethod"},
     {90, u"AppelleFonctionDécrite", u"CallDescribedFunction"},
     {161, u"OptionAppelNatif", u"NativeCallOption"},
+    {238, u"AutomationObjetCrée", u"AutomationObjectCreate"},
 };
 
 const SBuiltinSyntaxRow kSyntaxes[] = {
@@ -25,9 +26,10 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {90, "v:tt*", &CallNativeByName},
     {90, "v:ti*", &CallNativeByOrdinal},
     {90, "v:i*", &CallNativeAtAddress},
-    {90, "v:[111]*", nullptr},
+    {90, "v:[111]", &AutomationObjectValue},
     {161, "v:i", &NativeCallOption},
     {161, "v:iv", &NativeCallOption},
+    {238, "[32]:t", &CreateAutomationObjectOfClass},
 };
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "platform/Modules.h"
+#include "vm/Source/AutomationObjects.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/native/automation/AutomationCalls.h"
 #include "vm/native/calls/MemoryCopy.h"
 #include "vm/native/calls/NativeCall.h"
 #include "vm/native/calls/NativeCallErrors.h"
@@ -119,5 +121,27 @@ void NativeCallOption(SBuiltinCall* call, CComponentBase* library, void** argume
   CTypedValue result;
   bNativeCallOption(selector, value, &result, pCallError(library));
   call->pContext->SetStackValue(call->nArgCount, &result, kTypeVariant);
+  LeaveNonFatal(library);
+}
+
+void CreateAutomationObjectOfClass(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const CRefString* classId = pTextArgument(arguments, 0);
+  const char16_t* text = classId && classId->pszGet() ? classId->pszGet() : u"";
+  CXError* error = pCallError(library);
+  if (error) error->Reset();
+  IAutomationObject* object = pCreateAutomationObjectOfClass(call->pContext, text, error);
+  if (object) PutAutomationObject(call->pContext, ResultEntry(*call), object);
+  LeaveNonFatal(library);
+}
+
+void AutomationObjectValue(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  auto* slot = arguments ? static_cast<CStackEntry*>(arguments[0]) : nullptr;
+  IAutomationObject* object = pGetAutomationObject(call->pContext, slot);
+  CXError* error = pCallError(library);
+  if (error) error->Reset();
+  if (!object)
+    SetHeldError(library, kErrNoInterfacePointer);
+  else
+    bAutomationObjectValue(call->pContext, object, &ResultEntry(*call), error);
   LeaveNonFatal(library);
 }

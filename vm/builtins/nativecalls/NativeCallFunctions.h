@@ -1,7 +1,8 @@
 #pragma once
 // The handlers of the native-call functions: each hands the call's
 // arguments on the evaluation stack to the native-call engine and stores
-// the converted result. Their errors never stop the program: they are left
+// the converted result; two of them make automation objects and read
+// their value. Their errors never stop the program: they are left
 // on the library object's error object as non-fatal ones. Only libraries
 // the language loaded are freed by it.
 #include "vm/builtins/frame/BuiltinFrame.h"
@@ -14,3 +15,8 @@ void LoadNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** argum
 void FreeNativeLibrary(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void CopyNativeMemory(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void NativeCallOption(SBuiltinCall* call, CComponentBase* library, void** arguments);
+// A new automation object of the class whose identifier text is given,
+// owned by the result.
+void CreateAutomationObjectOfClass(SBuiltinCall* call, CComponentBase* library, void** arguments);
+// The value of the automation object given (1166 for anything else).
+void AutomationObjectValue(SBuiltinCall* call, CComponentBase* library, void** arguments);

@@ -7,18 +7,25 @@
 #include "common/errors/ModuleMessages.h"
 #include "vm/Source/AutomationObjects.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/native/calls/ComObjects.h"
+#include "vm/native/calls/NativeCallErrors.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
 constexpr uint32_t kErrNoAutomationById = 2206;
+// The parameter of 1166 when the automation support is missing.
+constexpr int32_t kNoAutomationSupport = 1024;
+// The member that gives an object's own value.
+constexpr int32_t kValueMember = 0;
 
 std::atomic<IAutomationGate*> gpGate{nullptr};
 
-SAutomationCallError CallRecord(CExecContext* p) noexcept {
-  return {uint32_t(sizeof(SAutomationCallError)), p->pCallbackInterface(p), &p->m_clError, p->m_pAutomationGate};
+SAutomationCallError CallRecord(CExecContext* p, CXError* pError) noexcept {
+  return {uint32_t(sizeof(SAutomationCallError)), p->pCallbackInterface(p), pError, p->m_pAutomationGate};
 }
+SAutomationCallError CallRecord(CExecContext* p) noexcept { return CallRecord(p, &p->m_clError); }
 
 // Takes n slots off the top without clearing them (their values belong to
 // someone else), never below the stack's base.
@@ -129,6 +136,34 @@ bool bAutomationAssignByName(CExecContext* p, IAutomationObject* pObject, const 
   if (!bDone) Lower(p, 1);
   ReleaseAutomationObject(pObject);
   return bDone;
+}
+
+IAutomationObject* pCreateAutomationObjectOfClass(CExecContext* p, const char16_t* pszClassId,
+                                                  CXError* pError) noexcept {
+  if (!bEnsureAutomationGate(p, pError)) {
+    if (pError) pError->Reset();
+    SetVmError(pError, kErrNoInterfacePointer, kNoAutomationSupport);
+    return nullptr;
+  }
+  KGuid classId{};
+  if (!bReadComIdentifier(pszClassId, &classId, pError)) return nullptr;
+  SAutomationCallError record = CallRecord(p, pError);
+  IAutomationObject* pObject = nullptr;
+  const int32_t nResult = p->m_pAutomationGate->nCreateObjectOfClass(classId, &pObject, &record);
+  if (nResult >= 0) return pObject;
+  ReleaseAutomationObject(pObject);
+  SetVmError(pError, kErrCreateInstanceFailed);
+  if (pError) pError->SetSystemError(uint32_t(nResult));
+  return nullptr;
+}
+
+bool bAutomationObjectValue(CExecContext* p, IAutomationObject* pObject, CStackEntry* pResult,
+                            CXError* pError) noexcept {
+  if (!bEnsureAutomationGate(p, pError)) return false;
+  SAutomationCallError record = CallRecord(p, pError);
+  if (pObject->nPropertyByNumber(kValueMember, pResult + 1, 0, 1, &record)) return true;
+  MapAutomationError(pError);
+  return false;
 }
 
 void MapAutomationError(CXError* pError) noexcept {

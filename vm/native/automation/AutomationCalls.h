@@ -52,6 +52,16 @@ bool bAutomationAccessByName(CExecContext* pContext, IAutomationObject* pObject,
 // too when the access failed; the object is released.
 bool bAutomationAssignByName(CExecContext* pContext, IAutomationObject* pObject, const char16_t* pszName,
                              int32_t nArgs, const int32_t* pnArguments) noexcept;
+// A new object of the class whose identifier text is given (one
+// reference), or null with the error set: 1166 (1024) without the
+// automation support, 1167 with the text when it is no identifier, 1168
+// with the system's code when the creation is refused.
+IAutomationObject* pCreateAutomationObjectOfClass(CExecContext* pContext, const char16_t* pszClassId,
+                                                  CXError* pError) noexcept;
+// The object's own value (its member 0 read, no arguments) into the result
+// slot, the object staying with its owner; false with the error set.
+bool bAutomationObjectValue(CExecContext* pContext, IAutomationObject* pObject, CStackEntry* pResult,
+                            CXError* pError) noexcept;
 // The component's numbers 130001-130004 become 2205, 2204, 2209, 2208.
 void MapAutomationError(CXError* pError) noexcept;
 // Releases an object (null is ignored).

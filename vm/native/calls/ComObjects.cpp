@@ -34,8 +34,9 @@ bool bInitialise(CXError* pError) noexcept {
   return false;
 }
 
-// An identifier: 32 hexadecimal digits once the dashes are removed.
-bool bReadIdentifier(const char16_t* pszText, KGuid* pGuid, CXError* pError) noexcept {
+}  // namespace
+
+bool bReadComIdentifier(const char16_t* pszText, KGuid* pGuid, CXError* pError) noexcept {
   std::u16string digits;
   try {
     for (const char16_t* p = pszText; p && *p; ++p)
@@ -47,8 +48,6 @@ bool bReadIdentifier(const char16_t* pszText, KGuid* pGuid, CXError* pError) noe
   SetVmError(pError, kErrNotAGuid, pszText ? pszText : u"");
   return false;
 }
-
-}  // namespace
 
 void SetComCalls(const SComCalls* pCalls) noexcept { gpCalls.store(pCalls ? pCalls : &kNoObjectSystem); }
 void ResetComInitialisation() noexcept { gbInitialised.store(false); }
@@ -62,7 +61,7 @@ CComObjectHolder* pCreateComObject(const char16_t* pszClassId, const char16_t* p
   if (!bInitialise(pError)) return nullptr;
   KGuid classId{};
   KGuid interfaceId{};
-  if (!bReadIdentifier(pszClassId, &classId, pError) || !bReadIdentifier(pszInterfaceId, &interfaceId, pError))
+  if (!bReadComIdentifier(pszClassId, &classId, pError) || !bReadComIdentifier(pszInterfaceId, &interfaceId, pError))
     return nullptr;
   auto* pHolder = new (std::nothrow) CComObjectHolder();
   if (!pHolder) return nullptr;

@@ -46,6 +46,10 @@ class CComObjectHolder {
   bool m_bCreated = false;
 };
 
+// Reads a class or interface identifier: 32 hexadecimal digits once every
+// "-" is removed (braces are not accepted); false with 1167 and the text.
+bool bReadComIdentifier(const char16_t* pszText, KGuid* pGuid, CXError* pError) noexcept;
+
 // The holder of a new object, or null with the error set: 1171 when the
 // object system cannot start, 1167 for an identifier that is not 32
 // hexadecimal digits (dashes allowed, braces not), 1168 when the creation

@@ -10,86 +10,17 @@
 #include "common/errors/CXError.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/native/automation/AutomationDoubles.h"
 #include "vm/Source/AutomationObjects.h"
 #include "vm/native/automation/AutomationCalls.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
+using namespace automationdoubles;
+
 constexpr uint32_t kBaseVersion = 100;
 constexpr uint32_t kVersion8 = 600;
-constexpr int32_t kResult = 55;
-
-struct SCall {
-  char form;  // 'A' to 'D'
-  int32_t nMember;
-  std::u16string name;
-  int32_t nArgs;
-  int32_t nResultFlag;
-  std::vector<int32_t> arguments;
-};
-
-// An automation object that records its calls; it fails with the
-// component's number when asked to.
-class CFakeObject final : public IAutomationObject {
- public:
-  int32_t AddRef() noexcept override { return ++nRefs; }
-  int32_t Release() noexcept override { return --nRefs; }
-  int32_t nCallByNumber(int32_t nMember, CStackEntry*, int32_t nArgs, SAutomationCallError* pRecord) noexcept override {
-    calls.push_back({'A', nMember, u"", nArgs, 0, {}});
-    return nAnswer(pRecord);
-  }
-  int32_t nPropertyByNumber(int32_t nMember, CStackEntry*, int32_t nArgs, int32_t nResultFlag,
-                            SAutomationCallError* pRecord) noexcept override {
-    calls.push_back({'B', nMember, u"", nArgs, nResultFlag, {}});
-    return nAnswer(pRecord);
-  }
-  int32_t nCallByName(const char16_t* pszName, CStackEntry*, int32_t nArgs, const int32_t* pnArguments,
-                      SAutomationCallError* pRecord) noexcept override {
-    calls.push_back({'C', 0, pszName, nArgs, 0, {pnArguments, pnArguments + nArgs}});
-    return nAnswer(pRecord);
-  }
-  int32_t nPropertyByName(const char16_t* pszName, CStackEntry* pObjectSlot, int32_t nArgs,
-                          const int32_t* pnArguments, SAutomationCallError* pRecord) noexcept override {
-    calls.push_back({'D', 0, pszName, nArgs, 0, {pnArguments, pnArguments + nArgs}});
-    if (!nFailWith) pObjectSlot->SetInt32(kResult);
-    return nAnswer(pRecord);
-  }
-
-  int32_t nRefs = 1;
-  uint32_t nFailWith = 0;
-  std::vector<SCall> calls;
-
- private:
-  int32_t nAnswer(SAutomationCallError* pRecord) noexcept {
-    EXPECT_EQ(pRecord->nSize, sizeof(SAutomationCallError));
-    EXPECT_NE(pRecord->pGate, nullptr);
-    if (!nFailWith) return 1;
-    pRecord->pError->nCode = int32_t(nFailWith);
-    return 0;
-  }
-};
-
-class CFakeGate final : public IAutomationGate {
- public:
-  void VariantInit(SVariant* pVariant) noexcept override { *pVariant = SVariant{}; }
-  int32_t nVariantCopy(SVariant* pTarget, const SVariant* pSource) noexcept override {
-    *pTarget = *pSource;
-    return 0;
-  }
-  void VariantClear(SVariant*) noexcept override {}
-  IAutomationObject* pCreateObject(const char16_t* pszClass, SAutomationCallError* pRecord) noexcept override {
-    created.push_back(pszClass);
-    if (std::u16string(pszClass) == u"Missing") {
-      pRecord->pError->nCode = 130001;
-      return nullptr;
-    }
-    object.nRefs = 1;
-    return &object;
-  }
-  CFakeObject object;
-  std::vector<std::u16string> created;
-};
 
 class AutomationInstructionsTest : public CRaisedErrorsTest {
  protected:
