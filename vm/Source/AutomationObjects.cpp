@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "vm/Source/InstructionSupport.h"
 #include "vm/Source/StackEntry.h"
 
 namespace {
@@ -12,7 +13,7 @@ void InstallAutomationRoutines(IAutomationRoutines* pRoutines) noexcept { gpRout
 IAutomationRoutines* pAutomationRoutines() noexcept { return gpRoutines.load(); }
 
 void PutAutomationObject(CExecContext* pContext, CStackEntry& slot, IAutomationObject* pObject) noexcept {
-  if (slot.m_nOwns) slot.Clear(pContext);
+  ClearIfOwned(pContext, slot);
   void* pInterface = pObject;
   slot.SetRaw(kAutomationObjectSlot, &pInterface, sizeof pInterface, 1);
 }

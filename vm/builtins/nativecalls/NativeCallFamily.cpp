@@ -12,7 +12,6 @@ const SBuiltinNameRow kNames[] = {
     {84, u"AppelleMéthodeInterface", u"CallInterfaceMethod"},
     {90, u"AppelleFonctionDécrite", u"CallDescribedFunction"},
     {161, u"OptionAppelNatif", u"NativeCallOption"},
-    {238, u"AutomationObjetCrée", u"AutomationObjectCreate"},
 };
 
 const SBuiltinSyntaxRow kSyntaxes[] = {
