@@ -132,13 +132,6 @@ uint32_t nOperationFlags(const CExecContext* pContext) noexcept {
   return pOptions ? pOptions[1] : 0;
 }
 
-const uint32_t* pGetComparisonSettings(const CExecContext* pContext) noexcept {
-  if (!pContext) return nullptr;
-  if (pContext->m_CallCompare[0]) return pContext->m_CallCompare;
-  if (pContext->m_ContextCompare[0]) return pContext->m_ContextCompare;
-  return nullptr;
-}
-
 const CVariable* CExecContext::pLoopElementVariable() const noexcept {
   IIterator* pLoop = pLoopIterator(m_clLoopState);
   return pLoop ? pLoop->pElementVariable() : nullptr;

@@ -1,4 +1,4 @@
-#include "vm/builtins/runoptions/RunOptions.h"
+#include "vm/Source/RunOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +81,33 @@ TEST_F(RunOptionsTest, WithoutAProjectTheRecordIsEightBitText) {
   ASSERT_NE(pOptions, nullptr);
   EXPECT_FALSE(bUnicodeStrings(pOptions));
   EXPECT_EQ(pOptions[kRunOptionsComparisonFlags], 0u);
+}
+
+// The context's comparison answers, which the comparison instructions and
+// the value operations read, follow the record that applies.
+TEST_F(RunOptionsTest, ContextComparisonsFollowTheRecordThatApplies) {
+  const struct {
+    const char* what;
+    uint32_t ownMode;
+    uint32_t projectMode;
+    bool binaryOrder;
+    uint32_t flags;
+  } cases[] = {
+      {"project record only", 0, 1, true, 40},
+      {"project record in 8-bit text", 0, 3, false, 40},
+      {"own record over the project's", 3, 2, false, 10},
+  };
+  uint32_t pair[2];
+  for (const auto& c : cases) {
+    context.m_CallCompare[0] = c.ownMode;
+    context.m_CallCompare[1] = 10;
+    source.project[0] = c.projectMode;
+    EXPECT_EQ(context.bBinaryStringOrder(), c.binaryOrder) << c.what;
+    EXPECT_EQ(context.nComparisonFlags(), c.flags) << c.what;
+    context.GetComparisonPair(pair);
+    EXPECT_EQ(pair[0], c.ownMode ? c.ownMode : c.projectMode) << c.what;
+    EXPECT_EQ(pair[1], c.flags) << c.what;
+  }
 }
 
 TEST(RunOptions, OnlyModesOneAndTwoAreUnicode) {
