@@ -16,6 +16,7 @@
 #include "vm/Source/ProjectGlobalStore.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/Source/RunOptions.h"
 #include "vm/code/conversions/ContextTemporaries.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -124,7 +125,7 @@ void UnlockComponentVariables(CExecContext* pContext) noexcept {
 }
 
 const uint32_t* pGetOperationOptions(const CExecContext* pContext) noexcept {
-  return pContext ? pContext->m_anOperationOptions : nullptr;
+  return pContext ? pGetRunOptions(*pContext) : nullptr;
 }
 
 uint32_t nOperationFlags(const CExecContext* pContext) noexcept {

@@ -110,6 +110,31 @@ TEST_F(RunOptionsTest, ContextComparisonsFollowTheRecordThatApplies) {
   }
 }
 
+// The value operations take their string mode and option flags from the
+// same record as the comparisons, never from a record of their own.
+TEST_F(RunOptionsTest, ValueOperationsFollowTheRecordThatApplies) {
+  const struct {
+    const char* what;
+    uint32_t ownMode;
+    uint32_t expectedMode;
+    uint32_t expectedFlags;
+  } cases[] = {
+      {"own record", 2, 2, 10},
+      {"the project's record", 0, 3, 40},
+  };
+  source.project[0] = 3;
+  for (const auto& c : cases) {
+    context.m_CallCompare[0] = c.ownMode;
+    context.m_CallCompare[1] = 10;
+    const uint32_t* pOptions = pGetOperationOptions(&context);
+    ASSERT_NE(pOptions, nullptr) << c.what;
+    EXPECT_EQ(pOptions[kRunOptionsStringMode], c.expectedMode) << c.what;
+    EXPECT_EQ(nOperationFlags(&context), c.expectedFlags) << c.what;
+  }
+  EXPECT_EQ(pGetOperationOptions(nullptr), nullptr);
+  EXPECT_EQ(nOperationFlags(nullptr), 0u);
+}
+
 TEST(RunOptions, OnlyModesOneAndTwoAreUnicode) {
   const struct {
     uint32_t mode;
