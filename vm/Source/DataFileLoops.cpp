@@ -46,10 +46,9 @@ std::u16string TextOf(const CRefString& text) {
 // The file name as a string, in code page 1252 unless the code's
 // comparison settings say otherwise.
 bool bFileName(CExecContext* p, const CStackEntry& slot, std::u16string* pOut) noexcept {
-  const uint32_t* pSettings = pGetComparisonSettings(p);
   constexpr uint32_t kDefaultCodePage = 1252;
   CRefString text;
-  if (!bGetString(slot, &text, pSettings ? pSettings[1] : 0, &kDefaultCodePage, &p->m_clError)) return false;
+  if (!bGetString(slot, &text, p->nComparisonFlags(), &kDefaultCodePage, &p->m_clError)) return false;
   *pOut = TextOf(text);
   return true;
 }

@@ -16,6 +16,7 @@
 #include "vm/Source/ProjectGlobalStore.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/RunningCode.h"
+#include "vm/Source/RunOptions.h"
 #include "vm/code/conversions/ContextTemporaries.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -124,19 +125,12 @@ void UnlockComponentVariables(CExecContext* pContext) noexcept {
 }
 
 const uint32_t* pGetOperationOptions(const CExecContext* pContext) noexcept {
-  return pContext ? pContext->m_anOperationOptions : nullptr;
+  return pContext ? pGetRunOptions(*pContext) : nullptr;
 }
 
 uint32_t nOperationFlags(const CExecContext* pContext) noexcept {
   const uint32_t* pOptions = pGetOperationOptions(pContext);
   return pOptions ? pOptions[1] : 0;
-}
-
-const uint32_t* pGetComparisonSettings(const CExecContext* pContext) noexcept {
-  if (!pContext) return nullptr;
-  if (pContext->m_CallCompare[0]) return pContext->m_CallCompare;
-  if (pContext->m_ContextCompare[0]) return pContext->m_ContextCompare;
-  return nullptr;
 }
 
 const CVariable* CExecContext::pLoopElementVariable() const noexcept {

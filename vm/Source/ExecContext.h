@@ -1530,5 +1530,3 @@ inline CCodeStore* pStoreOf(const CExecContext* p) noexcept {
 const uint32_t* pGetOperationOptions(const CExecContext* pContext) noexcept;
 // The option flags passed to the value operations (0 without a context).
 uint32_t nOperationFlags(const CExecContext* pContext) noexcept;
-// The comparison settings of the running call, the context, or none.
-const uint32_t* pGetComparisonSettings(const CExecContext* pContext) noexcept;

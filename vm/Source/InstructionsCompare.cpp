@@ -114,9 +114,7 @@ bool bStringsHold(CExecContext* p, CStackEntry& left, CStackEntry& right) noexce
     if (k == kEq || k == kNe) {
       nOrder = nCompareWideExact(TextOf(left), TextOf(right), -1);
     } else {
-      const uint32_t* pSettings = pGetComparisonSettings(p);
-      const bool bRaw = pSettings && (pSettings[0] == 1 || pSettings[0] == 2);
-      nOrder = nCompareWideOrdered(bRaw, TextOf(left), TextOf(right));
+      nOrder = nCompareWideOrdered(p->bBinaryStringOrder(), TextOf(left), TextOf(right));
     }
   }
   TextOf(left).Release();

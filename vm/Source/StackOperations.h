@@ -40,10 +40,6 @@ inline int bStackGreater(CExecContext* p, CStackEntry& a, CStackEntry& b, int32_
   return bStackEntryGreater(p, a, b, pnGreater, pszOperator, pbNull, e);
 }
 
-// The comparison settings of the running code: {string order mode,
-// comparison flags}, {0, 0} when none are set.
-void GetComparisonSettings(const CExecContext* pContext, uint32_t (&anOut)[2]) noexcept;
-
 // Converts a slot's value to a type code into pOut (storage of that code);
 // 100 or more is a failure, with the conversion error recorded.
 int nConvertSlotToType(const CStackEntry& slot, uint16_t nCode, void* pOut, CXError* pError) noexcept;

@@ -186,7 +186,7 @@ TEST_F(MemberCriteriaParseTest, InstalledServicesSortAssociativeArraysByMembers)
   pFunctions->Release();
 
   CTypedValue answer;
-  context.m_anOperationOptions[0] = 2;
+  context.m_CallCompare[0] = 2;
   pArray->GetInfo(11, &answer, &context);
   int32_t nKeyCode = 0;
   answer.nGetInt32(&nKeyCode);

@@ -29,14 +29,14 @@ IVariable* pTakePushed(CExecContext& context) noexcept {
 
 // Null after putting the refusal into the context's error: the element's
 // own error when it gave one, else 1056 (the property asked).
-IVariable* pRefused(CExecContext& context, const SElementPathRecord& record, CXError& own) noexcept {
+IVariable* pRefused(CExecContext& context, const KSEPropertyRequest& record, CXError& own) noexcept {
   if (own.bIsError())
     context.m_clError.CopyFrom(own);
   else
     SetVmError(&context.m_clError, kErrPathPartRefused, record.nProperty);
   return nullptr;
 }
-IVariable* pRefused(CExecContext& context, const SElementPathRecord& record) noexcept {
+IVariable* pRefused(CExecContext& context, const KSEPropertyRequest& record) noexcept {
   CXError none;
   return pRefused(context, record, none);
 }
@@ -44,14 +44,14 @@ IVariable* pRefused(CExecContext& context, const SElementPathRecord& record) noe
 // The element replaced by what its indexing gives for the index; null (the
 // element given back) when refused.
 IVariable* pIndexedBy(CExecContext& context, IVariable* pElement, const CStackEntry& index,
-                      const SElementPathRecord& record) noexcept {
+                      const KSEPropertyRequest& record) noexcept {
   CXError own;
   IVariable* pNext = pElement->pGetSubElement(index, &context, &own);
   pElement->Release();
   return pNext ? pNext : pRefused(context, record, own);
 }
 
-IVariable* pIndexed(CExecContext& context, IVariable* pElement, const SElementPathRecord& record) noexcept {
+IVariable* pIndexed(CExecContext& context, IVariable* pElement, const KSEPropertyRequest& record) noexcept {
   if (record.nIndexCount > kMaxIndexes) {
     pElement->Release();
     return pRefused(context, record);
@@ -76,14 +76,14 @@ IVariable* pIndexed(CExecContext& context, IVariable* pElement, const SElementPa
 
 // The element replaced by the node of its property; null (the element given
 // back) when the element has none.
-IVariable* pOfProperty(CExecContext& context, IVariable* pElement, const SElementPathRecord& record) noexcept {
+IVariable* pOfProperty(CExecContext& context, IVariable* pElement, const KSEPropertyRequest& record) noexcept {
   CXError own;
   IVariable* pNode = pElement->pGetProperty(record.nProperty, &own);
   pElement->Release();
   return pNode ? pNode : pRefused(context, record, own);
 }
 
-uint32_t nFind(CExecContext& context, SElementPathRecord& record) noexcept {
+uint32_t nFind(CExecContext& context, KSEPropertyRequest& record) noexcept {
   if (record.pszName && !context.bPushElementRef(record.pszName, kReferenceMode))
     return context.m_clError.nCode == int32_t(kErrNoVariableOfName) ? kApiElementNotFound : kApiFailed;
   IVariable* pElement = record.pszName ? pTakePushed(context) : nullptr;
@@ -107,7 +107,7 @@ uint32_t nFind(CExecContext& context, SElementPathRecord& record) noexcept {
 
 }  // namespace
 
-uint32_t ResolveElementPath(CExecContext* pContext, SElementPathRecord* pRecord, void* pWindow,
+uint32_t ResolveElementPath(CExecContext* pContext, KSEPropertyRequest* pRecord, void* pWindow,
                             CXError* pError) noexcept {
   if (pRecord->pElement) pRecord->pElement->Release();
   pRecord->pElement = nullptr;
@@ -122,7 +122,7 @@ uint32_t ResolveElementPath(CExecContext* pContext, SElementPathRecord* pRecord,
   return nAnswer;
 }
 
-uint32_t ReadElementPath(CExecContext* pContext, SElementPathRecord* pRecord, CTypedValue* pTyped,
+uint32_t ReadElementPath(CExecContext* pContext, KSEPropertyRequest* pRecord, CTypedValue* pTyped,
                          CStackEntry* pDestination, void* pWindow, CXError* pError) noexcept {
   const uint32_t nAnswer = ResolveElementPath(pContext, pRecord, pWindow, pError);
   if (nAnswer != kApiOk) return nAnswer;

@@ -1,5 +1,5 @@
 #pragma once
-// Elements a host names by an element path record: a name, the indexes or
+// Elements a host names by a property request: a name, the indexes or
 // the text subscript that narrow it, a sub-element, a position and, for the
 // property exports, the property of the element that is read or written.
 #include <cstdint>
@@ -10,7 +10,7 @@ class IVariable;
 class CTypedValue;
 struct CStackEntry;
 
-struct SElementPathRecord {
+struct KSEPropertyRequest {
   IVariable* pElement = nullptr;  // the element found (output, one reference)
   const char16_t* pszName = nullptr;
   int32_t nPosition = -1;  // -1: none
@@ -31,12 +31,12 @@ struct SElementPathRecord {
 // fails, and for a sub-element or a position, which no element of this
 // machine answers. The error goes into pError (the context's own is then
 // reset), or stays in the context's when pError is the context's or null.
-uint32_t ResolveElementPath(CExecContext* pContext, SElementPathRecord* pRecord, void* pWindow,
+uint32_t ResolveElementPath(CExecContext* pContext, KSEPropertyRequest* pRecord, void* pWindow,
                             CXError* pError) noexcept;
 
 // Resolves the record as ResolveElementPath does, reads the element's value
 // into the dead slot pDestination and, when pTyped is given, converts it
 // into that typed value; 8 when the read or the conversion fails (the slot
 // dead again). The record's element is given back before answering.
-uint32_t ReadElementPath(CExecContext* pContext, SElementPathRecord* pRecord, CTypedValue* pTyped,
+uint32_t ReadElementPath(CExecContext* pContext, KSEPropertyRequest* pRecord, CTypedValue* pTyped,
                          CStackEntry* pDestination, void* pWindow, CXError* pError) noexcept;

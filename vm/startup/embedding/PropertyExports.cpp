@@ -1,5 +1,5 @@
 // Properties of an application's elements read and written by a host: each
-// export fills an element path record from its arguments (indices, a key, a
+// export fills a property request from its arguments (indices, a key, a
 // sub-element, the property), resolves it in the call's context (the
 // element found by name, narrowed by its indices or key, then to the
 // property through the element's own property operation: the access node
@@ -28,7 +28,7 @@ uint32_t nFinish(void* handle, CExecContext& context, uint32_t result) noexcept 
   return result;
 }
 
-uint32_t nRead(void* handle, SElementPathRecord request, CTypedValue* out) noexcept {
+uint32_t nRead(void* handle, KSEPropertyRequest request, CTypedValue* out) noexcept {
   return nHostCall(handle, [&](SChannel& channel, CExecContext& context) {
     CStackEntry value;
     uint32_t result =
@@ -41,7 +41,7 @@ uint32_t nRead(void* handle, SElementPathRecord request, CTypedValue* out) noexc
   });
 }
 
-uint32_t nWrite(void* handle, SElementPathRecord request) noexcept {
+uint32_t nWrite(void* handle, KSEPropertyRequest request) noexcept {
   return nHostCall(handle, [&](SChannel&, CExecContext& context) {
     // The value the host pushed last is taken off in every case.
     if (context.nStackDepth() == 0) return uint32_t(kApiValueRefused);
@@ -56,37 +56,37 @@ uint32_t nWrite(void* handle, SElementPathRecord request) noexcept {
   });
 }
 
-SElementPathRecord Request(const char16_t* name, int32_t property) noexcept {
-  SElementPathRecord request;
+KSEPropertyRequest Request(const char16_t* name, int32_t property) noexcept {
+  KSEPropertyRequest request;
   request.pszName = name;
   request.nProperty = property;
   return request;
 }
-SElementPathRecord Indexed(const char16_t* name, int32_t index, int32_t property) noexcept {
-  SElementPathRecord request = Request(name, property);
+KSEPropertyRequest Indexed(const char16_t* name, int32_t index, int32_t property) noexcept {
+  KSEPropertyRequest request = Request(name, property);
   request.nIndexCount = 1;
   request.anIndexes[0] = index;
   return request;
 }
-SElementPathRecord Indexed2(const char16_t* name, int32_t index1, int32_t index2, int32_t property) noexcept {
-  SElementPathRecord request = Indexed(name, index1, property);
+KSEPropertyRequest Indexed2(const char16_t* name, int32_t index1, int32_t index2, int32_t property) noexcept {
+  KSEPropertyRequest request = Indexed(name, index1, property);
   request.nIndexCount = 2;
   request.anIndexes[1] = index2;
   return request;
 }
-SElementPathRecord Keyed(const char16_t* name, const char16_t* key, int32_t property) noexcept {
-  SElementPathRecord request = Request(name, property);
+KSEPropertyRequest Keyed(const char16_t* name, const char16_t* key, int32_t property) noexcept {
+  KSEPropertyRequest request = Request(name, property);
   request.pszSubscript = key;
   return request;
 }
-SElementPathRecord SubElement(const char16_t* name, int32_t index, uint32_t sub, int32_t property) noexcept {
-  SElementPathRecord request = Indexed(name, index, property);
+KSEPropertyRequest SubElement(const char16_t* name, int32_t index, uint32_t sub, int32_t property) noexcept {
+  KSEPropertyRequest request = Indexed(name, index, property);
   request.nSubElement = sub;
   return request;
 }
-SElementPathRecord SubElementIndexed(const char16_t* name, int32_t index, uint32_t sub, int32_t subIndex,
+KSEPropertyRequest SubElementIndexed(const char16_t* name, int32_t index, uint32_t sub, int32_t subIndex,
                                      int32_t property) noexcept {
-  SElementPathRecord request = SubElement(name, index, sub, property);
+  KSEPropertyRequest request = SubElement(name, index, sub, property);
   request.nSubIndexCount = 1;
   request.anSubIndexes[0] = subIndex;
   return request;

@@ -42,10 +42,10 @@ TEST_F(ValueFunctionsTest, TheTypeIsTheOneTheProgramSees) {
       {"OP_REF_LOCAL 0", 0, 34},  // a dynamic array (0x1022)
   };
   for (const SCase& c : cases) {
-    h.context.m_anOperationOptions[0] = c.textMode;
+    h.context.m_CallCompare[0] = c.textMode;
     EXPECT_EQ(nCall(kValueType, c.value, 1), c.type) << c.value << " mode " << c.textMode;
   }
-  h.context.m_anOperationOptions[0] = 0;
+  h.context.m_CallCompare[0] = 0;
 }
 
 TEST_F(ValueFunctionsTest, TheTypeOfNoValueIsZero) { EXPECT_EQ(nCall(kValueType, "", 0), 0); }

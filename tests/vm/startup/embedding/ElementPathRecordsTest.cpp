@@ -94,8 +94,8 @@ class ElementPathRecordsTest : public ::testing::Test {
   CNode* cell = new CNode(13);
 };
 
-SElementPathRecord Named(const char16_t* pszName) {
-  SElementPathRecord record;
+KSEPropertyRequest Named(const char16_t* pszName) {
+  KSEPropertyRequest record;
   record.pszName = pszName;
   return record;
 }
@@ -118,7 +118,7 @@ TEST_F(ElementPathRecordsTest, TheNameIsNarrowedByItsIndexesSubscriptAndProperty
       {"a property", 0, {0, 0}, nullptr, 5, 13},
   };
   for (const SCase& c : cases) {
-    SElementPathRecord record = Named(u"Table");
+    KSEPropertyRequest record = Named(u"Table");
     record.nIndexCount = c.nIndexes;
     record.anIndexes[0] = c.anIndexes[0];
     record.anIndexes[1] = c.anIndexes[1];
@@ -161,7 +161,7 @@ TEST_F(ElementPathRecordsTest, RefusedPartsAndUnknownNamesAnswerWithTheirErrors)
       {"no such property", u"Table", 0, 0, nullptr, 0, -1, 6, 10, 1056},
   };
   for (const SCase& c : cases) {
-    SElementPathRecord record = Named(c.pszName);
+    KSEPropertyRequest record = Named(c.pszName);
     record.nIndexCount = c.nIndexes;
     record.anIndexes[0] = record.anIndexes[1] = c.nIndex;
     record.pszSubscript = c.pszSubscript;
@@ -180,7 +180,7 @@ TEST_F(ElementPathRecordsTest, RefusedPartsAndUnknownNamesAnswerWithTheirErrors)
 
 TEST_F(ElementPathRecordsTest, ARefusalIsReportedAlsoOverAnEarlierError) {
   SetVmError(&context.m_clError, kErrNoVariableOfName, u"earlier");
-  SElementPathRecord record = Named(u"Table");
+  KSEPropertyRequest record = Named(u"Table");
   record.nProperty = 6;
   CXError error;
   EXPECT_EQ(ResolveElementPath(&context, &record, nullptr, &error), 10u);
@@ -196,8 +196,8 @@ TEST_F(ElementPathRecordsTest, ARefusalIsReportedAlsoOverAnEarlierError) {
 TEST_F(ElementPathRecordsTest, TheWindowIsCurrentForTheLookupAndPutBackAfter) {
   int window = 0, own = 0;
   context.m_pWindowElement = &own;
-  SElementPathRecord found = Named(u"Table");
-  SElementPathRecord missing = Named(u"Nothing");
+  KSEPropertyRequest found = Named(u"Table");
+  KSEPropertyRequest missing = Named(u"Nothing");
   ASSERT_EQ(ResolveElementPath(&context, &found, &window, nullptr), 0u);
   ASSERT_EQ(ResolveElementPath(&context, &missing, &window, nullptr), 14u);
   EXPECT_EQ(windows.windowsAtLookup, (std::vector<void*>{&window, &window}));
@@ -215,7 +215,7 @@ TEST_F(ElementPathRecordsTest, TheWindowIsCurrentForTheLookupAndPutBackAfter) {
 }
 
 TEST_F(ElementPathRecordsTest, ReadingGivesTheValueConvertedOrAnswers8) {
-  SElementPathRecord record = Named(u"Table");
+  KSEPropertyRequest record = Named(u"Table");
   record.nIndexCount = 1;
   record.anIndexes[0] = 2;
   CStackEntry value;

@@ -121,7 +121,7 @@ TEST(SequenceInfo, ElementTypeIsTheDeclaredCodeOfTheStringMode) {
   for (const auto& c : cases) {
     Sequence stack(kSequenceStack, c.element);
     CExecContext context;
-    context.m_anOperationOptions[0] = c.nStringMode;
+    context.m_CallCompare[0] = c.nStringMode;
     CTypedValue out;
     stack->GetInfo(3, &out, &context);
     int32_t n = 0;

@@ -199,7 +199,7 @@ TEST(ArraySort, ColumnsAndCriteriaOfTwoDimensionArrays) {
 TEST(ArraySort, TextsInBinaryOrderOrFolded) {
   CHeldArray array(16, {4});
   array.SetTexts({u"b", u"B", u"a", u"A"});
-  array.context.m_anOperationOptions[0] = 1;
+  array.context.m_CallCompare[0] = 1;
   ASSERT_TRUE(bSortByColumn(*array, true, 1, 0, true, &array.context, &array.error));
   EXPECT_EQ(array.Texts(), (Texts{u"A", u"B", u"a", u"b"}));
 }

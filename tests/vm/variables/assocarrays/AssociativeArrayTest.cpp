@@ -273,10 +273,10 @@ TEST_F(AssociativeArrayTest, TypeQueriesAnswerTheLanguagesCodes) {
     return n;
   };
   SetLanguageTypeCodes(nLanguageCodeDouble);
-  m_context.m_anOperationOptions[0] = 2;
+  m_context.m_CallCompare[0] = 2;
   EXPECT_EQ(nQuery(3), 2000 + kTypeInt32);
   EXPECT_EQ(nQuery(11), 2000 + kTypeString);
-  m_context.m_anOperationOptions[0] = 0;
+  m_context.m_CallCompare[0] = 0;
   EXPECT_EQ(nQuery(11), kTypeString);
   SetLanguageTypeCodes(nullptr);
   pArray->Release();

@@ -1,4 +1,4 @@
-#include "vm/builtins/runoptions/RunOptions.h"
+#include "vm/Source/RunOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +81,58 @@ TEST_F(RunOptionsTest, WithoutAProjectTheRecordIsEightBitText) {
   ASSERT_NE(pOptions, nullptr);
   EXPECT_FALSE(bUnicodeStrings(pOptions));
   EXPECT_EQ(pOptions[kRunOptionsComparisonFlags], 0u);
+}
+
+// The context's comparison answers, which the comparison instructions and
+// the value operations read, follow the record that applies.
+TEST_F(RunOptionsTest, ContextComparisonsFollowTheRecordThatApplies) {
+  const struct {
+    const char* what;
+    uint32_t ownMode;
+    uint32_t projectMode;
+    bool binaryOrder;
+    uint32_t flags;
+  } cases[] = {
+      {"project record only", 0, 1, true, 40},
+      {"project record in 8-bit text", 0, 3, false, 40},
+      {"own record over the project's", 3, 2, false, 10},
+  };
+  uint32_t pair[2];
+  for (const auto& c : cases) {
+    context.m_CallCompare[0] = c.ownMode;
+    context.m_CallCompare[1] = 10;
+    source.project[0] = c.projectMode;
+    EXPECT_EQ(context.bBinaryStringOrder(), c.binaryOrder) << c.what;
+    EXPECT_EQ(context.nComparisonFlags(), c.flags) << c.what;
+    context.GetComparisonPair(pair);
+    EXPECT_EQ(pair[0], c.ownMode ? c.ownMode : c.projectMode) << c.what;
+    EXPECT_EQ(pair[1], c.flags) << c.what;
+  }
+}
+
+// The value operations take their string mode and option flags from the
+// same record as the comparisons, never from a record of their own.
+TEST_F(RunOptionsTest, ValueOperationsFollowTheRecordThatApplies) {
+  const struct {
+    const char* what;
+    uint32_t ownMode;
+    uint32_t expectedMode;
+    uint32_t expectedFlags;
+  } cases[] = {
+      {"own record", 2, 2, 10},
+      {"the project's record", 0, 3, 40},
+  };
+  source.project[0] = 3;
+  for (const auto& c : cases) {
+    context.m_CallCompare[0] = c.ownMode;
+    context.m_CallCompare[1] = 10;
+    const uint32_t* pOptions = pGetOperationOptions(&context);
+    ASSERT_NE(pOptions, nullptr) << c.what;
+    EXPECT_EQ(pOptions[kRunOptionsStringMode], c.expectedMode) << c.what;
+    EXPECT_EQ(nOperationFlags(&context), c.expectedFlags) << c.what;
+  }
+  EXPECT_EQ(pGetOperationOptions(nullptr), nullptr);
+  EXPECT_EQ(nOperationFlags(nullptr), 0u);
 }
 
 TEST(RunOptions, OnlyModesOneAndTwoAreUnicode) {

@@ -1,4 +1,4 @@
-#include "vm/builtins/runoptions/RunOptions.h"
+#include "vm/Source/RunOptions.h"
 
 #include <atomic>
 
