@@ -207,14 +207,14 @@ TEST_F(RunCallTest, MainThreadCallsByNameOrReference) {
 // The main thread of the test: a thread started for each request posted.
 std::thread gMainThread;
 uint32_t gMainThreadId = 0;
-bool PostToThread(void (*pfnRun)(void*) noexcept, void* pRequest) noexcept {
+bool PostToThread(MainThreadRun pfnRun, void* pRequest) noexcept {
   gMainThread = std::thread([pfnRun, pRequest] {
     gMainThreadId = platform::CurrentThreadId();
-    pfnRun(pRequest);
+    pfnRun(pRequest, true);
   });
   return true;
 }
-bool RefusePost(void (*)(void*) noexcept, void*) noexcept { return false; }
+bool RefusePost(MainThreadRun, void*) noexcept { return false; }
 
 // The reference and the name forms are carried to the main thread, which
 // runs them while the caller waits; a refused post fails the call.

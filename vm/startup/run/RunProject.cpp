@@ -18,6 +18,7 @@
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/run/ProjectRunner.h"
 #include "vm/startup/run/RunningProjectObject.h"
+#include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/variables/model/ComponentElementTable.h"
 
@@ -101,6 +102,7 @@ bool CRunProject::bCreateMainThread(uintptr_t stackPosition, uintptr_t reserve) 
   if (!m->mainThread) return false;
   m->mainThread->m_nNativeStackLimit = stackPosition > reserve ? stackPosition - reserve : 0;
   MachineObjects().pMainThread = m->mainThread.get();
+  OpenMainThreadRequests();
   return true;
 }
 
@@ -208,6 +210,8 @@ void CRunProject::StopMainContext() noexcept {
 }
 
 void CRunProject::EndProject() noexcept {
+  // Calls posted to the main thread from now on are refused.
+  CloseMainThreadRequests();
   if (!m || !m->project) return;
   try {
     m->project->EndProject();
