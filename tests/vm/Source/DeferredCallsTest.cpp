@@ -408,8 +408,12 @@ TEST_F(DeferredCallsTest, SpecialCallsRefuseResultsAndRunDirectlyWhereTheyMust) 
     c.m_clError.Reset();
     std::memset(const_cast<uint8_t*>(h.pLocalStorage(0)), 0, 4);
     pStep->anSettings[kSettingProcedureKind] = t.nKind;
+    // The library's start installs the main thread's queue: this test's
+    // main thread takes no calls.
+    SetMainThreadPost(nullptr);
     PushStepFrame(c, 5);
     EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, t.bWithResult, 0), t.nStatus);
+    InstallMainThreadRequests();
     EXPECT_EQ(c.m_clError.nCode, int32_t(t.nError));
     EXPECT_EQ(h.nLocalInt32(0), t.nCounter);
     EXPECT_EQ(gStarts.nStarts, 0);
@@ -509,7 +513,7 @@ TEST_F(DeferredCallsTest, MainThreadCallsWaitForTheMainThreadQueue) {
   EXPECT_EQ(c.nStackDepth(), 0u);
   EXPECT_EQ(nQueuedMainThreadRequests(), 0u);
   c.m_clError.Reset();
-  SetMainThreadPost(nullptr);
+  InstallMainThreadRequests();
   c.m_pThread = nullptr;
   MachineObjects().pMainThread = nullptr;
   pStep->anSettings[kSettingProcedureKind] = 0;
@@ -548,7 +552,7 @@ TEST_F(DeferredCallsTest, MainThreadProceduresRunOnTheMainThread) {
       EXPECT_NE(gMainId, platform::CurrentThreadId());
     }
   }
-  SetMainThreadPost(nullptr);
+  InstallMainThreadRequests();
   c.m_pThread = nullptr;
   MachineObjects().pMainThread = nullptr;
   pStep->anSettings[kSettingProcedureKind] = 0;

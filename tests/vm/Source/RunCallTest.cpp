@@ -12,6 +12,7 @@
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ContextMachine.h"
 #include "vm/Source/MainThreadCalls.h"
+#include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProcedureReferences.h"
 #include "vm/Source/ThreadRecord.h"
@@ -173,6 +174,9 @@ TEST_F(RunCallTest, RunCallRunsTheCodeOrTheCallThrough) {
 
 TEST_F(RunCallTest, MainThreadCallsByNameOrReference) {
   CExecContext& c = h.context;
+  // The library's start installs the main thread's queue: this test's
+  // main thread takes no calls, so they run here.
+  SetMainThreadPost(nullptr);
   SProcedureRefRequest request;
   request.pszName = u"Sum";
   SProcedureReference* pReference = c.pProcedureRef(request, 0, &c.m_clError);
@@ -202,6 +206,7 @@ TEST_F(RunCallTest, MainThreadCallsByNameOrReference) {
     EXPECT_EQ(c.m_pStackTop, pResult + 4);
     c.PopN(4);
   }
+  InstallMainThreadRequests();
 }
 
 // The main thread of the test: a thread started for each request posted.
@@ -257,7 +262,7 @@ TEST_F(RunCallTest, CallsFromAnotherThreadRunOnTheMainThread) {
     EXPECT_EQ(c.m_pStackTop, pResult + 4);
     c.PopN(4);
   }
-  SetMainThreadPost(nullptr);
+  InstallMainThreadRequests();
   c.m_pThread = nullptr;
   MachineObjects().pMainThread = nullptr;
 }
