@@ -40,11 +40,21 @@ SObjectHolder* pObjectOf(const SProcedureReference& reference, SObjectHolder* pC
   return pCopy->pObject ? pCopy : nullptr;
 }
 
+void Refuse(SMainThreadCall& call) noexcept {
+  SetVmError(&call.error, kErrCodeCannotRun);
+  call.nResult = 0;
+}
+
 // On the main thread: the request runs in its target context; a reported
-// or failed run gives its error to the caller. The caller is woken in
-// every case.
-void RunMainThreadCall(void* pRequest) noexcept {
+// or failed run gives its error to the caller, and so does a refused one.
+// The caller is woken in every case.
+void RunMainThreadCall(void* pRequest, bool bRun) noexcept {
   auto* pCall = static_cast<SMainThreadCall*>(pRequest);
+  if (!bRun) {
+    Refuse(*pCall);
+    pCall->done.release();
+    return;
+  }
   CExecContext* pTarget = pCall->pTarget;
   const bool bSavedReported = pTarget->m_bErrorReported;
   pTarget->m_bErrorReported = false;
@@ -68,13 +78,11 @@ void RunMainThreadCall(void* pRequest) noexcept {
 // Posts the request to the main thread and waits until it ran; a post
 // that is refused (or none) fails. The target's reference is given back.
 int32_t nPostAndWait(MainThreadPost pfnPost, SMainThreadCall& call, CXError& error) noexcept {
-  if (pfnPost && pfnPost(RunMainThreadCall, &call)) {
+  if (pfnPost && pfnPost(RunMainThreadCall, &call))
     call.done.acquire();
-    if (call.nResult == 0) error.CopyFrom(call.error);
-  } else {
-    SetVmError(&error, kErrCodeCannotRun);
-    call.nResult = 0;
-  }
+  else
+    Refuse(call);
+  if (call.nResult == 0) error.CopyFrom(call.error);
   call.pTarget->Release();
   return call.nResult;
 }

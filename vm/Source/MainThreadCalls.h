@@ -4,11 +4,14 @@
 // in the target context, and the caller waits until it has run.
 #include <cstdint>
 
-// Hands a request to the main thread, which runs pfnRun(pRequest) later;
-// false when it cannot take it. Installed by the owner of the main thread's
-// message loop (null removes it); without one calls run in the caller's
-// thread.
-using MainThreadPost = bool (*)(void (*pfnRun)(void* pRequest) noexcept, void* pRequest) noexcept;
+// What the main thread does with a request it took: pfnRun(pRequest, true)
+// runs it; pfnRun(pRequest, false) refuses it (the main thread ended before
+// it ran), which still wakes its caller.
+using MainThreadRun = void (*)(void* pRequest, bool bRun) noexcept;
+// Hands a request to the main thread, which answers it through pfnRun
+// later; false when it cannot take it. Installed at library start (null
+// removes it); without one calls run in the caller's thread.
+using MainThreadPost = bool (*)(MainThreadRun pfnRun, void* pRequest) noexcept;
 void SetMainThreadPost(MainThreadPost pfnPost) noexcept;
 // Whether a main thread takes requests (a post is installed).
 bool bMainThreadTakesCalls() noexcept;

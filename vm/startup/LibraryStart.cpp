@@ -5,11 +5,12 @@
 // nodes, the interpreter's parse of sort criteria, its services to
 // collection members, the record of positions reported once, the running
 // project's element lists for the walks of components, the run of
-// procedures called back by native libraries, the calls of procedure
-// values, the built-in functions' declared codes for the layers that reach
-// them through hooks, the object operations of the value layer (equality and
-// text of objects held by handle), the storage of the composite codes and
-// the clock of default dates and times.
+// procedures called back by native libraries, the main thread's queue of
+// calls posted from other threads, the calls of procedure values, the
+// built-in functions' declared codes for the layers that reach them through
+// hooks, the object operations of the value layer (equality and text of
+// objects held by handle), the storage of the composite codes and the clock
+// of default dates and times.
 #include "common/strings/StringAllocator.h"
 #include "common/text/TextService.h"
 #include "vm/Source/CollectionHostServices.h"
@@ -19,6 +20,7 @@
 #include "vm/Source/ProcedureValueCalls.h"
 #include "vm/startup/PositionRecord.h"
 #include "vm/startup/identity/ProjectElementWalk.h"
+#include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/startup/threads/ProcedureThreads.h"
 #include "vm/variables/serialization/ValueSetNames.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
@@ -52,6 +54,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   InstallRunningProjectElementWalk();
   InstallProcedureCallbackRunner();
   InstallMachineProcedureThreads();
+  InstallMainThreadRequests();
   InstallProcedureValueCalls();
   SetLanguageTypeCodes(TypeFamily);
   // The machine's text service: character set 127, locale 1036; it lives

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -16,8 +17,10 @@
 #include "vm/Source/ContextMachine.h"
 #include "vm/Source/DeferredCalls.h"
 #include "vm/Source/MainThreadCalls.h"
+#include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/SpecialCalls.h"
 #include "vm/Source/ThreadRecord.h"
+#include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/startup/threads/ProcedureThreads.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/Variable.h"
@@ -128,6 +131,50 @@ TEST_F(DeferredCallsTest, ACompletedCallRunsTheCallsQueuedBeforeIt) {
   EXPECT_EQ(h.nLocalInt32(0), 4);
   EXPECT_TRUE(c.m_aDeferredCalls[0].empty());
   EXPECT_EQ(c.nStackDepth(), 0u);
+}
+
+// A call queued by a context of another thread record runs here with that
+// context's globals when the project is the same, and is refused with
+// 1141 (the calls after it stay unrun) when it is another one; the
+// records go in both cases and give back their reference on that context.
+TEST_F(DeferredCallsTest, CallsQueuedFromAnotherThreadRunOnlyForTheSameProject) {
+  CExecContext& c = h.context;
+  CExecContext other;
+  ASSERT_TRUE(other.bReserveStack());
+  SThreadRecord otherThread;
+  other.m_pThread = &otherThread;
+  CProcedureProject another;
+  ASSERT_TRUE(another.bBuild());
+  struct SCase {
+    const char* pszWhat;
+    CCodeStore* pStore;
+    bool bDone;
+    int32_t nError;
+    int32_t nCounter;
+  } const cases[] = {
+      {"same project", c.m_pCodeStore, true, 0, 12},
+      {"another project", &another.store, false, 1141, 0},
+  };
+  for (const SCase& t : cases) {
+    SCOPED_TRACE(t.pszWhat);
+    other.m_pCodeStore = t.pStore;
+    std::memset(const_cast<uint8_t*>(h.pLocalStorage(0)), 0, 4);
+    c.m_clError.Reset();
+    PushStepFrame(c, 1);
+    c.DeferCall(nullptr, project.pEntry(kStep), 2, 0, true, &other);
+    Defer(2);
+    EXPECT_EQ(other.m_nRefCount.load(), 2);
+    EXPECT_EQ(c.bRunDeferredCalls(0), t.bDone);
+    EXPECT_EQ(c.m_clError.nCode, t.nError);
+    EXPECT_EQ(h.nLocalInt32(0), t.nCounter);
+    EXPECT_EQ(c.m_pDefaultInstance, &c.m_clDefaultInstance);
+    EXPECT_TRUE(c.m_aDeferredCalls[0].empty());
+    EXPECT_EQ(other.m_nRefCount.load(), 1);
+    EXPECT_EQ(c.nStackDepth(), 0u);
+  }
+  c.m_clError.Reset();
+  other.m_pThread = nullptr;
+  other.m_pCodeStore = nullptr;
 }
 
 TEST_F(DeferredCallsTest, StoppingAProcedureDropsItsCallsAndTimers) {
@@ -361,8 +408,12 @@ TEST_F(DeferredCallsTest, SpecialCallsRefuseResultsAndRunDirectlyWhereTheyMust) 
     c.m_clError.Reset();
     std::memset(const_cast<uint8_t*>(h.pLocalStorage(0)), 0, 4);
     pStep->anSettings[kSettingProcedureKind] = t.nKind;
+    // The library's start installs the main thread's queue: this test's
+    // main thread takes no calls.
+    SetMainThreadPost(nullptr);
     PushStepFrame(c, 5);
     EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, t.bWithResult, 0), t.nStatus);
+    InstallMainThreadRequests();
     EXPECT_EQ(c.m_clError.nCode, int32_t(t.nError));
     EXPECT_EQ(h.nLocalInt32(0), t.nCounter);
     EXPECT_EQ(gStarts.nStarts, 0);
@@ -399,15 +450,74 @@ namespace {
 // The main thread of the test: a thread started for each request posted.
 std::thread gMain;
 uint32_t gMainId = 0;
-bool PostToMain(void (*pfnRun)(void*) noexcept, void* pRequest) noexcept {
+bool PostToMain(MainThreadRun pfnRun, void* pRequest) noexcept {
   gMain = std::thread([pfnRun, pRequest] {
     gMainId = platform::CurrentThreadId();
-    pfnRun(pRequest);
+    pfnRun(pRequest, true);
   });
   return true;
 }
 
 }  // namespace
+
+// Through the machine's queue: a main-thread procedure called from another
+// thread waits until the main thread serves its queue and runs there; the
+// end of the main thread refuses it, and a later call, with error 1185;
+// nothing stays queued and the caller's frame is popped in every case.
+TEST_F(DeferredCallsTest, MainThreadCallsWaitForTheMainThreadQueue) {
+  CExecContext& c = h.context;
+  CCodeEntry* pStep = project.pEntry(kStep);
+  pStep->anSettings[kSettingProcedureKind] = kProcedureOnMainThread;
+  SThreadRecord mainThread;
+  SThreadRecord otherThread;
+  MachineObjects().pMainThread = &mainThread;
+  SetMainThreadPost(bPostMainThreadRequest);
+  c.m_pThread = &otherThread;
+  struct SCase {
+    const char* pszWhat;
+    bool bServed;  // else the main thread ends
+    int32_t nStatus;
+    int32_t nCounter;
+  } const cases[] = {
+      {"served", true, kCallDone, 7},
+      {"main thread ends", false, kCallFailed, 0},
+  };
+  for (const SCase& t : cases) {
+    SCOPED_TRACE(t.pszWhat);
+    OpenMainThreadRequests();
+    c.m_clError.Reset();
+    std::memset(const_cast<uint8_t*>(h.pLocalStorage(0)), 0, 4);
+    PushStepFrame(c, 7);
+    int32_t nStatus = -1;
+    std::thread caller([&] { nStatus = c.CallProcedure(nullptr, pStep, 2, false, 0); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (nQueuedMainThreadRequests() == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(nQueuedMainThreadRequests(), 1u);
+    EXPECT_EQ(h.nLocalInt32(0), 0);  // not run in the caller's thread
+    if (t.bServed)
+      RunMainThreadRequests();
+    else
+      CloseMainThreadRequests();
+    caller.join();
+    EXPECT_EQ(nStatus, t.nStatus);
+    EXPECT_EQ(h.nLocalInt32(0), t.nCounter);
+    EXPECT_EQ(c.nStackDepth(), 0u);
+    EXPECT_EQ(nQueuedMainThreadRequests(), 0u);
+    if (!t.bServed) EXPECT_EQ(c.m_clError.nCode, int32_t(kErrCodeCannotRun));
+  }
+  c.m_clError.Reset();
+  PushStepFrame(c, 7);
+  std::thread([&] { EXPECT_EQ(c.CallProcedure(nullptr, pStep, 2, false, 0), kCallFailed); }).join();
+  EXPECT_EQ(c.m_clError.nCode, int32_t(kErrCodeCannotRun));
+  EXPECT_EQ(c.nStackDepth(), 0u);
+  EXPECT_EQ(nQueuedMainThreadRequests(), 0u);
+  c.m_clError.Reset();
+  InstallMainThreadRequests();
+  c.m_pThread = nullptr;
+  MachineObjects().pMainThread = nullptr;
+  pStep->anSettings[kSettingProcedureKind] = 0;
+}
 
 // A main-thread procedure called from another thread runs on the main
 // thread while the caller waits; called on the main thread it runs at once.
@@ -442,7 +552,7 @@ TEST_F(DeferredCallsTest, MainThreadProceduresRunOnTheMainThread) {
       EXPECT_NE(gMainId, platform::CurrentThreadId());
     }
   }
-  SetMainThreadPost(nullptr);
+  InstallMainThreadRequests();
   c.m_pThread = nullptr;
   MachineObjects().pMainThread = nullptr;
   pStep->anSettings[kSettingProcedureKind] = 0;

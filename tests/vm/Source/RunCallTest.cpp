@@ -12,6 +12,7 @@
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ContextMachine.h"
 #include "vm/Source/MainThreadCalls.h"
+#include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/Source/ProcedureReferences.h"
 #include "vm/Source/ThreadRecord.h"
@@ -173,6 +174,9 @@ TEST_F(RunCallTest, RunCallRunsTheCodeOrTheCallThrough) {
 
 TEST_F(RunCallTest, MainThreadCallsByNameOrReference) {
   CExecContext& c = h.context;
+  // The library's start installs the main thread's queue: this test's
+  // main thread takes no calls, so they run here.
+  SetMainThreadPost(nullptr);
   SProcedureRefRequest request;
   request.pszName = u"Sum";
   SProcedureReference* pReference = c.pProcedureRef(request, 0, &c.m_clError);
@@ -202,19 +206,20 @@ TEST_F(RunCallTest, MainThreadCallsByNameOrReference) {
     EXPECT_EQ(c.m_pStackTop, pResult + 4);
     c.PopN(4);
   }
+  InstallMainThreadRequests();
 }
 
 // The main thread of the test: a thread started for each request posted.
 std::thread gMainThread;
 uint32_t gMainThreadId = 0;
-bool PostToThread(void (*pfnRun)(void*) noexcept, void* pRequest) noexcept {
+bool PostToThread(MainThreadRun pfnRun, void* pRequest) noexcept {
   gMainThread = std::thread([pfnRun, pRequest] {
     gMainThreadId = platform::CurrentThreadId();
-    pfnRun(pRequest);
+    pfnRun(pRequest, true);
   });
   return true;
 }
-bool RefusePost(void (*)(void*) noexcept, void*) noexcept { return false; }
+bool RefusePost(MainThreadRun, void*) noexcept { return false; }
 
 // The reference and the name forms are carried to the main thread, which
 // runs them while the caller waits; a refused post fails the call.
@@ -257,7 +262,7 @@ TEST_F(RunCallTest, CallsFromAnotherThreadRunOnTheMainThread) {
     EXPECT_EQ(c.m_pStackTop, pResult + 4);
     c.PopN(4);
   }
-  SetMainThreadPost(nullptr);
+  InstallMainThreadRequests();
   c.m_pThread = nullptr;
   MachineObjects().pMainThread = nullptr;
 }

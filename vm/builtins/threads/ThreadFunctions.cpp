@@ -2,9 +2,9 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
-#include "platform/Threads.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/threads/MainThreadRequests.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ void ThreadModeFlags(SBuiltinCall& call, CComponentBase*, void** arguments, CVM&
 void PauseThread(SBuiltinCall&, CComponentBase* library, void** arguments, CVM& vm) {
   const int32_t milliseconds = nIntArgument(arguments, 0);
   if (milliseconds < 0) return SetHeldError(library, kErrNegativePause);
-  platform::Sleep(uint32_t(milliseconds));
+  SleepServingMainThread(uint32_t(milliseconds));
 }
 
 // The automatic critical section without a name, else the named one.

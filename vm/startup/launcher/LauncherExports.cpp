@@ -12,6 +12,7 @@
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/threads/MainThreadRequests.h"
 
 
 namespace {
@@ -97,7 +98,10 @@ KP_EXPORT uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept {
       if (vm) vm->nConfigurationMask = uint32_t(value);
       return 1;
     case kParamMainThreadOwner:
-      if (vm && vm->Run().project && vm->Run().project->bHasMainThread()) vm->Run().mainThreadOwner = platform::CurrentThreadId();
+      if (vm && vm->Run().project && vm->Run().project->bHasMainThread()) {
+        vm->Run().mainThreadOwner = platform::CurrentThreadId();
+        OpenMainThreadRequests();
+      }
       return 1;
     case kParamVmFlag:
       if (value == 1) SetVmService(kVmServiceFlags, nGetVmService(kVmServiceFlags) | kVmFlagSetByLauncher);

@@ -19,6 +19,7 @@
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/run/ProjectRunner.h"
 #include "vm/startup/run/RunningProjectObject.h"
+#include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
 #include "vm/variables/model/ComponentElementTable.h"
 
@@ -103,6 +104,7 @@ bool CRunProject::bCreateMainThread(uintptr_t stackPosition, uintptr_t reserve) 
   m->mainThread->m_nNativeStackLimit = stackPosition > reserve ? stackPosition - reserve : 0;
   m->mainThread->m_nThreadId = platform::CurrentThreadId();
   MachineObjects().pMainThread = m->mainThread.get();
+  OpenMainThreadRequests();
   return true;
 }
 
@@ -210,6 +212,8 @@ void CRunProject::StopMainContext() noexcept {
 }
 
 void CRunProject::EndProject() noexcept {
+  // Calls posted to the main thread from now on are refused.
+  CloseMainThreadRequests();
   if (!m || !m->project) return;
   try {
     m->project->EndProject();

@@ -10,6 +10,7 @@
 #include "vm/Source/ContextCodeHost.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/code/project/ExecutionState.h"
+#include "vm/startup/threads/MainThreadRequests.h"
 
 namespace {
 
@@ -169,6 +170,7 @@ bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingSt
     // A pass of the loop is a safe point: a suspension waits here.
     if (self && self->bSuspendRequested.load()) self->bPassSafePoint();
     ServeMessages();
+    RunMainThreadRequests();
     if (!bForever) {
       const Clock::time_point now = Clock::now();
       if (now >= deadline) break;

@@ -24,6 +24,7 @@
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/LogRecords.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/startup/threads/ProcessLocks.h"
 #include "vm/types/pools/ThreadPools.h"
 
@@ -554,6 +555,8 @@ bool CLanguageThreads::bSuspend(const char16_t* name, CXError* error) noexcept {
   // ended, or stopped); the request is renewed meanwhile.
   while (target->nStatus.load() == 0 && !target->bStopRequested.load() && target->bSuspendRequested.load()) {
     m_locks.sections[kLockThreadList].unlock();
+    // The thread may be waiting for a call it posted to this (main) thread.
+    RunMainThreadRequests();
     platform::Sleep(1);
     m_locks.sections[kLockThreadList].lock();
     if (std::find(m_threads.begin(), m_threads.end(), target) == m_threads.end()) break;

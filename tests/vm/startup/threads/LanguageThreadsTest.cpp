@@ -29,6 +29,7 @@
 #include "vm/startup/log/Recorder.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/threads/MainThreadRequests.h"
 
 namespace {
 
@@ -232,6 +233,36 @@ TEST_F(LanguageThreadsTest, ASuspendedThreadStopsAtASafePointUntilResumed) {
   bool ended = false;
   ASSERT_TRUE(vm->Threads().bStop(u"Spinner", kThreadWaitForever, &ended, &error));
   EXPECT_TRUE(ended);
+}
+
+// A thread that waits for a call it posted to the main thread reaches no
+// safe point: the main thread serves the call while it waits for the
+// suspension, instead of waiting for ever.
+TEST_F(LanguageThreadsTest, ASuspensionServesTheCallTheThreadWaitsFor) {
+  CCodeEntry* quick = project.pEntry(3, kCollectionCode);
+  quick->anSettings[kSettingProcedureKind] = kProcedureOnMainThread;
+  InstallMainThreadRequests();
+  OpenMainThreadRequests();
+  ASSERT_TRUE(bStart(u"Poster", u"Quick"));
+  ASSERT_TRUE(bSoon([] { return nQueuedMainThreadRequests() == 1; }));
+  // Should the suspension not serve it, the end of the queue lets it go.
+  std::atomic<bool> bSuspended{false};
+  std::atomic<bool> bRescued{false};
+  std::thread watchdog([&] {
+    if (bSoon([&] { return bSuspended.load(); })) return;
+    bRescued.store(true);
+    CloseMainThreadRequests();
+  });
+  ASSERT_TRUE(vm->Threads().bSuspend(u"Poster", &error));
+  bSuspended.store(true);
+  watchdog.join();
+  EXPECT_FALSE(bRescued.load()) << "the call was served, not refused at the end";
+  bool ended = false;
+  ASSERT_TRUE(vm->Threads().bWait(u"Poster", kThreadWaitForever, &ended, &error));
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(nQueuedMainThreadRequests(), 0u);
+  CloseMainThreadRequests();
+  quick->anSettings[kSettingProcedureKind] = 0;
 }
 
 TEST_F(LanguageThreadsTest, TheMainThreadAndTheCallerItselfAreRefusedByName) {
