@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/strings/CRefString.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 class CAttributeList;
@@ -28,6 +29,9 @@ struct SStringMode {
 // One entry of the local or global variable table.
 struct SCodeVariable {
   const char16_t* pszName = u"";
+  // The name as a shared text, given to every variable bound from the
+  // declaration (null when not made: the variable copies pszName).
+  CRefString name;
   const char16_t* pszFoldedSlot = nullptr;  // the second name slot's text
   std::u16string ownFolded;  // below version 521 the folded name is made here
   const char16_t* pszFoldedName() const noexcept { return pszFoldedSlot ? pszFoldedSlot : ownFolded.c_str(); }
@@ -109,6 +113,12 @@ class CCodeModule {
   // The nested module of an index, loaded on first use with this module's
   // string mode; null (error filled) when it cannot be loaded.
   CCodeModule* pNestedModule(uint32_t nIndex, CXError* pError) noexcept;
+  // The nested module of an index once loaded, read without the code lock;
+  // null before its load or for an index the module does not have.
+  CCodeModule* pLoadedNestedModule(uint32_t nIndex) const noexcept {
+    if (nIndex >= m_nested.size()) return nullptr;
+    return std::atomic_ref<CCodeModule*>(const_cast<CCodeModule*&>(m_nested[nIndex])).load(std::memory_order_acquire);
+  }
 
   uint16_t nVersion() const noexcept { return m_nVersion; }
   SStringMode StringMode() const noexcept { return m_mode; }

@@ -1,6 +1,7 @@
 // Loading a code block: header, section markers, string references and the
 // tables the interpreter reads by index. Every offset and count read from the
 // block is checked against the bytes before the end marker.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -273,7 +274,7 @@ CCodeModule* CCodeModule::pNestedModule(uint32_t nIndex, CXError* pError) noexce
     pModule->Release();
     return nullptr;
   }
-  m_nested[nIndex] = pModule;
+  std::atomic_ref<CCodeModule*>(m_nested[nIndex]).store(pModule, std::memory_order_release);
   return pModule;
 }
 
