@@ -11,10 +11,8 @@
 namespace {
 
 // The nested module of the index, loaded once and kept by its module.
-// Several threads may run the same code: a loaded module is read without
-// the lock, the load is made under it.
+// Several threads may run the same code: the load is made under the lock.
 CCodeModule* pInternalModule(CExecContext* p, CCodeModule& module, uint32_t nIndex) noexcept {
-  if (CCodeModule* pLoaded = module.pLoadedNestedModule(nIndex)) return pLoaded;
   const std::lock_guard<std::recursive_mutex> lock(CodeLock());
   return module.pNestedModule(nIndex, &p->m_clError);
 }

@@ -113,12 +113,6 @@ class CCodeModule {
   // The nested module of an index, loaded on first use with this module's
   // string mode; null (error filled) when it cannot be loaded.
   CCodeModule* pNestedModule(uint32_t nIndex, CXError* pError) noexcept;
-  // The nested module of an index once loaded, read without the code lock;
-  // null before its load or for an index the module does not have.
-  CCodeModule* pLoadedNestedModule(uint32_t nIndex) const noexcept {
-    if (nIndex >= m_nested.size()) return nullptr;
-    return std::atomic_ref<CCodeModule*>(const_cast<CCodeModule*&>(m_nested[nIndex])).load(std::memory_order_acquire);
-  }
 
   uint16_t nVersion() const noexcept { return m_nVersion; }
   SStringMode StringMode() const noexcept { return m_mode; }

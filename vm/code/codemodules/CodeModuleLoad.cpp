@@ -162,7 +162,7 @@ bool CCodeModule::bLoadReplacement(uint8_t* pBlock, uint32_t nSize, uint32_t nKi
   // texts, and an instance still running the old code reads its bytes.
   m_retired.push_back(SRetiredTexts{staged.m_bOwnsBlock ? staged.m_pBlock : nullptr, std::move(staged.m_converted)});
   staged.m_bOwnsBlock = false;
-  m_bNamesLoaded = false;
+  std::atomic_ref<bool>(m_bNamesLoaded).store(false, std::memory_order_release);
   m_lines.clear();
   return true;
 }
@@ -274,7 +274,7 @@ CCodeModule* CCodeModule::pNestedModule(uint32_t nIndex, CXError* pError) noexce
     pModule->Release();
     return nullptr;
   }
-  std::atomic_ref<CCodeModule*>(m_nested[nIndex]).store(pModule, std::memory_order_release);
+  m_nested[nIndex] = pModule;
   return pModule;
 }
 

@@ -25,8 +25,10 @@ CCodeEntry::~CCodeEntry() {
 }
 
 void CCodeEntry::SetModule(CCodeModule* pNew) noexcept {
-  // The new module is published before the old one goes, so that a reader
-  // without the lock never finds a released module.
+  // The new module is published before the old one goes: a reader without
+  // the lock finds one or the other. Readers take their reference after the
+  // lookup, so replacing the module of code another thread is about to run
+  // stays unsafe, with the lock or without it.
   CCodeModule* pOld = pModule;
   if (pNew) pNew->SetOwnerEntry(this);
   std::atomic_ref<CCodeModule*>(pModule).store(pNew, std::memory_order_release);
