@@ -13,6 +13,8 @@
 #include "tests/vm/Source/RaisedErrors.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProcedureCalls.h"
+#include "vm/code/codeinstances/CodeInstance.h"
+#include "vm/code/codemodules/CodeModule.h"
 
 namespace {
 
@@ -247,6 +249,45 @@ TEST_F(ProcedureCallsTest, ArgumentsByValueByReferenceAndOptional) {
     EXPECT_EQ(run.nLocalInt32(0), c.nLocalAfter);
     EXPECT_EQ(run.context.nStackDepth(), 0u);
   }
+}
+
+// A call whose binding fails leaves nothing behind: the calls after it at
+// the same depth bind their arguments afresh, by value and by reference,
+// and every instance and shared name is given back.
+TEST_F(ProcedureCallsTest, ACallAfterAFailedBindingRunsAndNothingIsLeft) {
+  project.Add(AddWithOptional({0}));
+  ASSERT_TRUE(project.bBuild());
+  h.AddLocal(kTypeInt32);
+  struct SStep {
+    const char* pszWhat;
+    std::string arguments;
+    int32_t nError;  // 0: the call answers nResult
+    int32_t nResult;
+    int32_t nLocalAfter;  // the caller's local 0 (10 before the call)
+  } const steps[] = {
+      {"mandatory argument left out", "OP_PUSH_EMPTY\nOP_PUSH_INT32 1\n", int32_t(kErrMissingArgument), 0, 10},
+      {"by reference after the failure", "OP_REF_LOCAL 0\nOP_PUSH_INT32 1\n", 0, 12, 11},
+      {"by value after it", "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 2\n", 0, 13, 10},
+  };
+  const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
+  for (const SStep& step : steps) {
+    SCOPED_TRACE(step.pszWhat);
+    gRaised = {};
+    EXPECT_EQ(bRunMain("OP_PUSH_INT32 10\nOP_STORE_LOCAL 0\n" + CallText(step.arguments, 2, 2) + "OP_RETURN_VALUE\n"),
+              step.nError == 0);
+    if (step.nError) {
+      EXPECT_EQ(gRaised.nCode, step.nError);
+    } else {
+      EXPECT_EQ(h.result.Get<int32_t>(), step.nResult);
+    }
+    EXPECT_EQ(h.nLocalInt32(0), step.nLocalAfter);
+    EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
+    EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+  const CCodeModule* pModule = project.pEntry(2)->pModule;
+  ASSERT_NE(pModule, nullptr);
+  for (const SCodeVariable& local : pModule->Locals()) EXPECT_EQ(local.name.nRefCount(), 1) << "name given back";
 }
 
 TEST_F(ProcedureCallsTest, ResultsAreConvertedOrRequired) {

@@ -1,5 +1,6 @@
 #include "vm/code/codeinstances/CodeInstance.h"
 
+#include <atomic>
 #include <mutex>
 #include <new>
 
@@ -16,10 +17,8 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
-// The process-wide list of live instances.
-std::mutex g_listLock;
-CCodeInstance* g_pFirst = nullptr;
-uint32_t g_nLive = 0;
+// How many instances live in the process (only counted: nothing walks them).
+std::atomic<uint32_t> g_nLive{0};
 }  // namespace
 
 CCodeInstance* CCodeInstance::pNew(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept {
@@ -32,21 +31,11 @@ CCodeInstance::CCodeInstance(CCodeModule* pModule, ICodeInstanceHost* pHost) noe
   m_pIp = m_pCodeStart;
   pModule->AddRef();
   pModule->SetRunningInstance(this);
-  std::lock_guard<std::mutex> lock(g_listLock);
-  m_pNext = g_pFirst;
-  if (g_pFirst) g_pFirst->m_pPrevious = this;
-  g_pFirst = this;
-  ++g_nLive;
+  g_nLive.fetch_add(1, std::memory_order_relaxed);
 }
 
 CCodeInstance::~CCodeInstance() {
-  {
-    std::lock_guard<std::mutex> lock(g_listLock);
-    if (m_pPrevious) m_pPrevious->m_pNext = m_pNext;
-    else g_pFirst = m_pNext;
-    if (m_pNext) m_pNext->m_pPrevious = m_pPrevious;
-    --g_nLive;
-  }
+  g_nLive.fetch_sub(1, std::memory_order_relaxed);
   ReleaseHandlers();
   ReleaseRecent();
   for (auto& list : m_valueLists)
@@ -62,10 +51,7 @@ void CCodeInstance::Delete() noexcept {
   PoolGive(kPooledCodeInstance, this);
 }
 
-uint32_t CCodeInstance::nLiveInstances() noexcept {
-  std::lock_guard<std::mutex> lock(g_listLock);
-  return g_nLive;
-}
+uint32_t CCodeInstance::nLiveInstances() noexcept { return g_nLive.load(std::memory_order_relaxed); }
 
 CStackEntry* CCodeInstance::pArgument(uint32_t p) const noexcept { return m_pCallEntry - (m_nArgCount - p); }
 

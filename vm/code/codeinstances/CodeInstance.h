@@ -6,7 +6,6 @@
 // identity and information queries of the running code.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,9 +163,9 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   // --- The interpreter's state of this run.
   // The instruction pointer: the next byte of the byte code to read.
   const uint8_t* m_pIp = nullptr;
-  // The loop states of the enclosing loops, most recent last (records
-  // never move while the list changes).
-  std::deque<SLoopState> m_savedLoops;
+  // The loop states of the enclosing loops, most recent last (a vector: an
+  // instance is made for every call, and an empty vector allocates nothing).
+  std::vector<SLoopState> m_savedLoops;
   // Set while the code's error-handling code runs.
   bool m_bInHandler = false;
   // Saves the context's loop state when a nested loop starts.
@@ -209,8 +208,6 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   CCodeModule* m_pModule;
   ICodeInstanceHost* m_pHost;
   const uint8_t* m_pCodeStart;
-  CCodeInstance* m_pPrevious = nullptr;
-  CCodeInstance* m_pNext = nullptr;
   CGlobalsOwner* m_pOwnerCache = nullptr;
   std::u16string m_ownerName;
   bool m_bOwnerNameSet = false;

@@ -1,6 +1,9 @@
 #include "vm/code/codeinstances/VariableFrame.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <new>
 
 #include "common/binarystream/BinaryStream.h"
@@ -9,6 +12,7 @@
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/dictionary/FoldedName.h"
 #include "vm/types/frames/ProcFrame.h"
+#include "vm/types/pools/ThreadPools.h"
 #include "vm/variables/model/DeclaredInstance.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -52,7 +56,42 @@ bool bArgumentFits(const SCodeVariable& declaration, const CStackEntry& argument
   return bCheckArgumentType(declaration.type, const_cast<CStackEntry*>(&argument), kCheckCopyOtherElements,
                             &bByValue, pError);
 }
+
+// The size of a value of a plain number type, which a stack slot and a
+// variable's storage hold alike; 0 for every other type.
+uint32_t nPlainNumberSize(uint16_t nCode) noexcept {
+  switch (nCode) {
+    case kTypeUInt8: case kTypeInt8: return 1;
+    case kTypeUInt16: case kTypeInt16: return 2;
+    case kTypeUInt32: case kTypeInt32: case kTypeReal32: return 4;
+    case kTypeUInt64: case kTypeInt64: case kTypeReal64: return 8;
+    default: return 0;
+  }
+}
+
+// Whether the argument is a value of the declared plain number type: it
+// needs neither a check nor a conversion.
+bool bOfOwnNumberType(const CValueType& type, const CStackEntry* pArgument) noexcept {
+  return pArgument && pArgument->nCode() == type.nCode() && nPlainNumberSize(type.nCode()) != 0;
+}
+
+// Gives the variable the value of its own plain number type directly; false
+// when the value or the variable needs the generic assignment.
+bool bStoredDirectly(CVariable& variable, const CStackEntry& argument) noexcept {
+  if (!bOfOwnNumberType(variable.m_type, &argument) || variable.m_nProperty != -1 ||
+      variable.nKind() != kVarKindSimple)
+    return false;
+  std::memcpy(variable.m_pStorage, argument.pValue(), nPlainNumberSize(argument.nCode()));
+  return true;
+}
 }  // namespace
+
+void CVariableFrame::SStorageRelease::operator()(uint8_t* pBlock) const noexcept {
+  if (nSize == kMinStorage)
+    PoolGive(kPooledFrameStorage, pBlock);
+  else
+    std::free(pBlock);
+}
 
 bool CVariableFrame::bReserve(uint32_t nCount) noexcept {
   try {
@@ -63,12 +102,16 @@ bool CVariableFrame::bReserve(uint32_t nCount) noexcept {
   }
 }
 
-bool CVariableFrame::bAdd(const char16_t* pszName, const CValueType& type, uint32_t nStorageSize,
+bool CVariableFrame::bAdd(const SName& name, const CValueType& type, uint32_t nStorageSize,
                           const CStackEntry* pArgument, CExecContext* pContext, CXError* pError) noexcept {
   try {
     SSlot slot;
-    slot.storage.reset(new (std::nothrow) uint8_t[std::max(nStorageSize, kMinStorage)]());
-    if (!slot.storage) return false;
+    const uint32_t nSize = std::max(nStorageSize, kMinStorage);
+    // Most locals are numbers: their blocks come from the thread's pool.
+    void* pBlock = nSize == kMinStorage ? pPoolTake(kPooledFrameStorage, nSize) : std::malloc(nSize);
+    if (!pBlock) return false;
+    std::memset(pBlock, 0, nSize);
+    slot.storage = std::unique_ptr<uint8_t, SStorageRelease>(static_cast<uint8_t*>(pBlock), SStorageRelease{nSize});
     slot.pVariable = pAllocVariable(type, slot.storage.get(), this, 0);
     if (!slot.pVariable) return false;
     m_slots.push_back(std::move(slot));
@@ -76,10 +119,14 @@ bool CVariableFrame::bAdd(const char16_t* pszName, const CValueType& type, uint3
     return false;
   }
   CVariable* pVariable = m_slots.back().pVariable;
-  pVariable->m_name.nAssignWideZ(pszName);
+  if (name.pShared && !name.pShared->bIsNull())
+    pVariable->m_name = *name.pShared;
+  else
+    pVariable->m_name.nAssignWideZ(name.psz);
   if (!pVariable->bInitVariable(0, pArgument, pError) || !bGiveDeclaredInstance(*pVariable, pContext, pError))
     return false;
-  if (pArgument) return pVariable->bSetPropriete(*pArgument, pContext, pError, 0);
+  if (pArgument)
+    return bStoredDirectly(*pVariable, *pArgument) || pVariable->bSetPropriete(*pArgument, pContext, pError, 0);
   // Dates and times start at the current date and time.
   return !bTakesClockDefault(type) || bInitDefaultValue(pContext, type, pVariable->m_pStorage, pError);
 }
@@ -87,11 +134,12 @@ bool CVariableFrame::bAdd(const char16_t* pszName, const CValueType& type, uint3
 bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* pArgument, CExecContext* pContext,
                            CXError* pError) noexcept {
   CValueType given;
-  if (pArgument && !bArgumentFits(declaration, *pArgument, &given, pError)) return false;
+  const bool bChecked = !pArgument || bOfOwnNumberType(declaration.type, pArgument);
+  if (!bChecked && !bArgumentFits(declaration, *pArgument, &given, pError)) return false;
   // An untyped parameter may take the type its argument calls for.
   const CValueType& type = given.nCode() != 0 ? given : declaration.type;
-  const bool bAdded = bAdd(declaration.pszName, type, std::max(declaration.nStorageSize, type.nStorageSize()),
-                           pArgument, pContext, pError);
+  const bool bAdded = bAdd({&declaration.name, declaration.pszName}, type,
+                           std::max(declaration.nStorageSize, type.nStorageSize()), pArgument, pContext, pError);
   given.Release();
   if (!bAdded) return false;
   SSlot& slot = m_slots.back();
@@ -100,7 +148,7 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
 }
 
 bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept {
-  if (!bAdd(u"", CValueType(kTypeVariant, 0), 0, &argument, pContext, pError)) return false;
+  if (!bAdd({nullptr, u""}, CValueType(kTypeVariant, 0), 0, &argument, pContext, pError)) return false;
   m_slots.back().pReferenced = argument.pValue();
   return true;
 }
@@ -116,6 +164,9 @@ void CVariableFrame::Release(CExecContext*) noexcept {
 
 CVariable* CVariableFrame::pFind(const std::u16string& name) const noexcept {
   CFoldedName folded(name.c_str(), int32_t(name.size()));
+  // A debugger or another thread may search the frame too: the folded names
+  // are made under the lock.
+  const std::lock_guard<std::mutex> lock(m_foldLock);
   for (const SSlot& slot : m_slots)
     if (slot.pVariable && bFoldedName(slot) && slot.folded == folded.psz()) return slot.pVariable;
   return nullptr;

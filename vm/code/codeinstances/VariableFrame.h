@@ -4,10 +4,12 @@
 // passed by reference records the storage of the argument it refers to.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 class CBinaryStream;
+class CRefString;
 class CExecContext;
 class CValueType;
 class CVariable;
@@ -48,15 +50,28 @@ class CVariableFrame {
   const void* pReferenced(uint32_t i) const noexcept { return i < m_slots.size() ? m_slots[i].pReferenced : nullptr; }
 
  private:
+  // Gives a storage block back: one of the smallest size to the thread's
+  // pool, any other to the heap.
+  struct SStorageRelease {
+    uint32_t nSize;
+    void operator()(uint8_t* pBlock) const noexcept;
+  };
   struct SSlot {
     CVariable* pVariable = nullptr;
-    mutable std::u16string folded;  // the variable's name folded, made at the first search
-    std::unique_ptr<uint8_t[]> storage;
+    mutable std::u16string folded;  // the variable's name folded, made at the first search (m_foldLock)
+    std::unique_ptr<uint8_t, SStorageRelease> storage;
     const void* pReferenced = nullptr;
   };
+  // A variable's name: the declaration's shared text when made, else a copy
+  // of psz.
+  struct SName {
+    const CRefString* pShared;
+    const char16_t* psz;
+  };
   static bool bFoldedName(const SSlot& slot) noexcept;
-  bool bAdd(const char16_t* pszName, const CValueType& type, uint32_t nStorageSize, const CStackEntry* pArgument,
+  bool bAdd(const SName& name, const CValueType& type, uint32_t nStorageSize, const CStackEntry* pArgument,
             CExecContext* pContext, CXError* pError) noexcept;
 
   std::vector<SSlot> m_slots;
+  mutable std::mutex m_foldLock;  // guards the folded names pFind makes
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/strings/CRefString.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 class CAttributeList;
@@ -28,6 +29,9 @@ struct SStringMode {
 // One entry of the local or global variable table.
 struct SCodeVariable {
   const char16_t* pszName = u"";
+  // The name as a shared text, given to every variable bound from the
+  // declaration (null when not made: the variable copies pszName).
+  CRefString name;
   const char16_t* pszFoldedSlot = nullptr;  // the second name slot's text
   std::u16string ownFolded;  // below version 521 the folded name is made here
   const char16_t* pszFoldedName() const noexcept { return pszFoldedSlot ? pszFoldedSlot : ownFolded.c_str(); }

@@ -1,6 +1,7 @@
 // Loading a code block: header, section markers, string references and the
 // tables the interpreter reads by index. Every offset and count read from the
 // block is checked against the bytes before the end marker.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -161,7 +162,7 @@ bool CCodeModule::bLoadReplacement(uint8_t* pBlock, uint32_t nSize, uint32_t nKi
   // texts, and an instance still running the old code reads its bytes.
   m_retired.push_back(SRetiredTexts{staged.m_bOwnsBlock ? staged.m_pBlock : nullptr, std::move(staged.m_converted)});
   staged.m_bOwnsBlock = false;
-  m_bNamesLoaded = false;
+  std::atomic_ref<bool>(m_bNamesLoaded).store(false, std::memory_order_release);
   m_lines.clear();
   return true;
 }

@@ -1,5 +1,6 @@
 // Names and lines of a code module, read on first use, and what is built on
 // the line table: breakpoints, stop points and argument count checks.
+#include <atomic>
 #include <mutex>
 
 #include "common/errors/CXError.h"
@@ -25,6 +26,8 @@ std::u16string CollapseProcedure(const std::u16string& name) {
 }  // namespace
 
 void CCodeModule::LoadNames() noexcept {
+  // Every call reads the names: once loaded, they are read without the lock.
+  if (std::atomic_ref<bool>(m_bNamesLoaded).load(std::memory_order_acquire)) return;
   std::lock_guard<std::recursive_mutex> lock(CodeLock());
   if (m_bNamesLoaded) return;
   m_lines.assign(1, SLinePair{0, 0});
@@ -54,7 +57,7 @@ void CCodeModule::LoadNames() noexcept {
     }
   }
   m_shortFullName = CollapseProcedure(m_fullName);
-  m_bNamesLoaded = true;
+  std::atomic_ref<bool>(m_bNamesLoaded).store(true, std::memory_order_release);
 }
 
 const std::vector<SLinePair>& CCodeModule::Lines() noexcept {

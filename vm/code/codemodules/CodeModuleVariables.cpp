@@ -137,6 +137,7 @@ int CCodeModule::nReadTable(bool bGlobals, CBlockCursor& cursor, uint32_t nCount
     if (!cursor.bSkip(nDeclarationSize)) return 1;
     const char16_t* pszName = pszSlotText(nNameAt);
     entry.pszName = pszName ? pszName : u"";
+    entry.name.nAssignWideZ(entry.pszName);  // out of memory: left null
     if (m_nVersion >= 521)
       entry.pszFoldedSlot = pszSlotText(nFoldedAt);
     else

@@ -25,12 +25,17 @@ CCodeEntry::~CCodeEntry() {
 }
 
 void CCodeEntry::SetModule(CCodeModule* pNew) noexcept {
-  if (pModule) {
-    pModule->SetOwnerEntry(nullptr);
-    pModule->Release();
+  // The new module is published before the old one goes: a reader without
+  // the lock finds one or the other. Readers take their reference after the
+  // lookup, so replacing the module of code another thread is about to run
+  // stays unsafe, with the lock or without it.
+  CCodeModule* pOld = pModule;
+  if (pNew) pNew->SetOwnerEntry(this);
+  std::atomic_ref<CCodeModule*>(pModule).store(pNew, std::memory_order_release);
+  if (pOld) {
+    if (pOld != pNew) pOld->SetOwnerEntry(nullptr);
+    pOld->Release();
   }
-  pModule = pNew;
-  if (pModule) pModule->SetOwnerEntry(this);
 }
 
 bool CCodeEntry::bModuleInUse() const noexcept { return pModule && pModule->nRefCount() != 1; }

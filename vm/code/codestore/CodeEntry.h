@@ -3,6 +3,7 @@
 // initialisation or ending block) of an element, as a code directory lists
 // it. The entry keeps where its block lies in the directory's code buffer
 // and, once made, the module loaded from it.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,8 +46,13 @@ class CCodeEntry {
   CCodeEntry* pInsertInNameChain(CCodeEntry* pHead) noexcept;
   // Takes the new code of a later directory (a merge); the old module goes.
   void TakeCodeOf(CCodeEntry& newer) noexcept;
-  // Takes over the module's reference and becomes its owning entry.
+  // Takes over the module's reference and becomes its owning entry; the
+  // module is published for pLoadedModule's readers.
   void SetModule(CCodeModule* pModule) noexcept;
+  // The module, read without the code lock (null before the first load).
+  CCodeModule* pLoadedModule() const noexcept {
+    return std::atomic_ref<CCodeModule*>(const_cast<CCodeModule*&>(pModule)).load(std::memory_order_acquire);
+  }
   // Whether anyone besides this entry holds a reference to its module.
   bool bModuleInUse() const noexcept;
 

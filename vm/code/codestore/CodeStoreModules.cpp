@@ -28,6 +28,12 @@ int CCodeStore::nGetModule(CCodeEntry* pEntry, CCodeModule** ppModule, bool bAcc
   *ppModule = nullptr;
   if (!pEntry) return kModuleNoCode;
   if (pEntry->nFlags & kEntrySwitchedOff) return kModuleSwitchedOff;
+  // A module made before is taken without the locks, as every call finds it.
+  CCodeModule* pLoaded = pEntry->pLoadedModule();
+  if (pLoaded && (bAcceptEmpty || bHasCode(*pLoaded))) {
+    *ppModule = pLoaded;
+    return kModuleReady;
+  }
   std::lock_guard<std::recursive_mutex> loading(ModuleLoadingLock());
   std::lock_guard<std::recursive_mutex> code(CodeLock());
   int nResult = kModuleReady;
@@ -55,11 +61,12 @@ int CCodeStore::nLoadModule(CCodeEntry& entry, bool bAcceptEmpty, CXError* pErro
   CCodeModule* pModule = pLoadCodeModule(entry.nObjectLow, entry.nObjectHigh, entry.nCodeId, pBlock, entry.nCodeSize,
                                          entry.source->stringMode, pError, &entry);
   if (!pModule) return kModuleLoadFailed;
+  // The pending requests are applied before the module is published: a
+  // call that finds it without the lock runs it as requested.
+  const bool bReady = bAcceptEmpty || bHasCode(*pModule);
+  if (bReady) ApplyPendingRequests(entry, *pModule);
   entry.SetModule(pModule);
-  if (bAcceptEmpty || bHasCode(*pModule)) {
-    ApplyPendingRequests(entry, *pModule);
-    return kModuleReady;
-  }
+  if (bReady) return kModuleReady;
   entry.nCodeSize = 0;
   return kModuleNoCode;
 }

@@ -46,6 +46,7 @@ enum EPoolKind : uint32_t {
   kPooledFileItemNode = 18,           // access nodes of database files
   kPooledSeriesNode = 19,             // access nodes of chart series
   kPooledCodeInstance = 20,           // code instances, one per call
+  kPooledFrameStorage = 21,           // the smallest storage blocks of frame variables
   kPooledScopeRootNode = 24,          // root nodes of managed member paths
   kPooledAssociativeCursor = 27,      // cursors over associative arrays
   kPooledAssociativeElementRef = 28,  // element references of associative arrays
@@ -58,6 +59,7 @@ constexpr uint32_t kKinds[] = {
     kPoolSimpleVariable,        kPoolFullVariable,       kPoolReadOnlyVariable,      kPoolComponentVariable,
     kPoolPropertyNode,          kPooledOwnCodeVariable,  kPooledListEnumerator,      kPooledChainEnumerator,
     kPooledSubstringNode,       kPooledBitRangeNode,     kPooledMemberAccessNode,    kPooledCodeInstance,
+    kPooledFrameStorage,
     kPooledScopeRootNode,       kPooledAssociativeCursor, kPooledAssociativeElementRef, kPooledPendingMemberNode,
     kPooledValuePropertyNode,   kPooledInstance,         kPooledRecordItemInstance,  kPooledInstanceMemberRef,
     kPooledObjectNode,          kPooledControlNode,      kPooledWindowNode,          kPooledItemNode,
