@@ -237,9 +237,6 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   CExecContext(const CExecContext&) = delete;
   CExecContext& operator=(const CExecContext&) = delete;
 
-  // The pair of evaluation option words; the second holds the option flags
-  // passed to the value operations.
-  uint32_t m_anOperationOptions[2] = {0, 0};
   // Whether warnings of the value operations (odd byte count) are reported.
   bool m_bReportWarnings = false;
   // Assertions run in this context even where the machine's option word

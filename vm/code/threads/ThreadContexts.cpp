@@ -53,8 +53,6 @@ void ShareProjectData(const CExecContext& from, CExecContext& to) noexcept {
   to.m_pGlobalStore = from.m_pGlobalStore;
   to.m_pElementTable = from.m_pElementTable;
   to.m_pElementManager = from.m_pElementManager;
-  to.m_anOperationOptions[0] = from.m_anOperationOptions[0];
-  to.m_anOperationOptions[1] = from.m_anOperationOptions[1];
   to.m_bReportWarnings = from.m_bReportWarnings;
   to.m_ContextCompare[0] = from.m_ContextCompare[0];
   to.m_ContextCompare[1] = from.m_ContextCompare[1];

@@ -48,7 +48,7 @@ TEST(ThreadContexts, ThreadContextLivesFromStartToEnd) {
   FakeStore parentStore;
   CExecContext parent;
   parent.m_pGlobalStore = &parentStore;
-  parent.m_anOperationOptions[1] = 0x40;
+  parent.m_ContextCompare[1] = 0x40;
   const uint32_t nSetsBefore = nThreadPoolSets();
 
   std::thread worker([&] {
@@ -61,7 +61,7 @@ TEST(ThreadContexts, ThreadContextLivesFromStartToEnd) {
     EXPECT_EQ(pThread->name, u"Worker");
     EXPECT_EQ(pContext->m_pThread, &pThread->record);
     EXPECT_EQ(pContext->m_pGlobalStore, &parentStore);
-    EXPECT_EQ(pContext->m_anOperationOptions[1], 0x40u);
+    EXPECT_EQ(pContext->m_ContextCompare[1], 0x40u);
     EXPECT_NE(pContext->m_pStackBase, nullptr);
     EXPECT_EQ(pGetCurrentExecContext(nullptr), pContext);
     EXPECT_EQ(nThreadPoolSets(), nSetsBefore + 1);
