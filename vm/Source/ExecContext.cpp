@@ -130,7 +130,7 @@ const uint32_t* pGetOperationOptions(const CExecContext* pContext) noexcept {
 
 uint32_t nOperationFlags(const CExecContext* pContext) noexcept {
   const uint32_t* pOptions = pGetOperationOptions(pContext);
-  return pOptions ? pOptions[1] : 0;
+  return pOptions ? pOptions[kRunOptionsComparisonFlags] : 0;
 }
 
 const CVariable* CExecContext::pLoopElementVariable() const noexcept {

@@ -16,6 +16,7 @@ struct MessageText {
 // In ascending number order, as the table's search needs.
 constexpr MessageText kTexts[] = {
     {kTypeNameObject, u"object"},
+    {kTypeNameApplicationHook, u"application hook"},
     {kTypeNameApplication, u"application"},
     {kMessageImageDescription, u"%1!d! bits per pixel, %2!d! x %3!d! pixels, format %4!d!"},
     {kMessageNoImageDescription, u"No description of the image is available."},

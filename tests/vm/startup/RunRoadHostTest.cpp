@@ -14,6 +14,7 @@
 #include "tests/vm/startup/support/StartupBytes.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
+#include "vm/startup/launcher/ByteBuffer.h"
 
 namespace {
 
@@ -174,11 +175,6 @@ TEST_F(RunRoadHost, AFirstWindowGetsPastTheApplicationObject) {
 // the start makes its application object before the initialisation code
 // runs, and a control library that cannot be loaded stops the start there.
 TEST_F(RunRoadHost, TheStartLoadsTheControlLibraryWhenTheListAsksForIt) {
-  struct SByteBuffer {
-    const void* operations;
-    const uint8_t* data;
-    uint32_t size;
-  };
   const std::vector<uint8_t> block = DllListBlock({{6, "kp200obj.dll", 1, 1}});
   const SByteBuffer list{nullptr, block.data(), uint32_t(block.size())};
   const std::string framework = KP_FRAMEWORK_DIR;

@@ -164,8 +164,9 @@ void CVariableFrame::Release(CExecContext*) noexcept {
 
 CVariable* CVariableFrame::pFind(const std::u16string& name) const noexcept {
   CFoldedName folded(name.c_str(), int32_t(name.size()));
-  // A debugger or another thread may search the frame too: the folded names
-  // are made under the lock.
+  // A debugger or another thread may search a bound frame too: the folded
+  // names are made under the lock (the lock does not cover binding or
+  // releasing the frame's variables).
   const std::lock_guard<std::mutex> lock(m_foldLock);
   for (const SSlot& slot : m_slots)
     if (slot.pVariable && bFoldedName(slot) && slot.folded == folded.psz()) return slot.pVariable;

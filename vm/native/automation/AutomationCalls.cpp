@@ -22,8 +22,11 @@ constexpr int32_t kValueMember = 0;
 
 std::atomic<IAutomationGate*> gpGate{nullptr};
 
+// The call record of an automation call: the component writes its error
+// through it, so it always names one (the context's when none is given).
 SAutomationCallError CallRecord(CExecContext* p, CXError* pError) noexcept {
-  return {uint32_t(sizeof(SAutomationCallError)), p->pCallbackInterface(p), pError, p->m_pAutomationGate};
+  return {uint32_t(sizeof(SAutomationCallError)), p->pCallbackInterface(p), pError ? pError : &p->m_clError,
+          p->m_pAutomationGate};
 }
 SAutomationCallError CallRecord(CExecContext* p) noexcept { return CallRecord(p, &p->m_clError); }
 
@@ -150,7 +153,8 @@ IAutomationObject* pCreateAutomationObjectOfClass(CExecContext* p, const char16_
   SAutomationCallError record = CallRecord(p, pError);
   IAutomationObject* pObject = nullptr;
   const int32_t nResult = p->m_pAutomationGate->nCreateObjectOfClass(classId, &pObject, &record);
-  if (nResult >= 0) return pObject;
+  // A success that hands back no object is a refusal.
+  if (nResult >= 0 && pObject) return pObject;
   ReleaseAutomationObject(pObject);
   SetVmError(pError, kErrCreateInstanceFailed);
   if (pError) pError->SetSystemError(uint32_t(nResult));

@@ -12,7 +12,6 @@
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/components/VmServices.h"
 #include "vm/startup/library/VirtualMachine.h"
-#include "vm/startup/threads/MainThreadRequests.h"
 
 
 namespace {
@@ -100,7 +99,7 @@ KP_EXPORT uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept {
     case kParamMainThreadOwner:
       if (vm && vm->Run().project && vm->Run().project->bHasMainThread()) {
         vm->Run().mainThreadOwner = platform::CurrentThreadId();
-        OpenMainThreadRequests();
+        vm->Run().project->TakeMainThread();
       }
       return 1;
     case kParamVmFlag:

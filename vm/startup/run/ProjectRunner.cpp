@@ -107,6 +107,10 @@ void CProjectRunner::EndStatic(CProject& project, const std::u16string& classNam
   CClassCatalog& catalog = project.TypeContext().ClassLibrary().Catalog();
   CClassDescription* description = catalog.pFindLoaded(className.c_str(), nullptr);
   if (!description || !description->bStaticsSetUp()) return;
+  if (!description->bStaticsReady()) {
+    description->FreeStatics(&m_context);
+    return;
+  }
   m_context.m_clError.Reset();
   if (description->bTermStatics(&m_context)) return;
   if (m_context.m_clError.bIsError()) m_context.ReportErrorOutsideExecution(&m_context.m_clError);

@@ -33,7 +33,8 @@ class CProjectRunner final : public IProjectRuntime {
   int32_t nResetContext(CProject&, uint32_t) noexcept override { return 0; }
   // The class's statics end once, when they were set up: its static
   // termination code runs in the context, then what they hold goes (their
-  // destructors run). A failure is reported and the statics go all the same.
+  // destructors run). A failure is reported and the statics go all the same;
+  // statics whose set-up failed go without the termination code.
   void EndStatic(CProject& project, const std::u16string& className) noexcept override;
   int32_t nWriteCodeInstancesImage(CProject&, CBinaryStream&, CXError&) noexcept override { return 0; }
   int32_t nWriteClassTableImage(CProject&, CBinaryStream&, CXError&) noexcept override { return 0; }

@@ -102,10 +102,15 @@ bool CRunProject::bCreateMainThread(uintptr_t stackPosition, uintptr_t reserve) 
   m->mainThread.reset(new (std::nothrow) SThreadRecord);
   if (!m->mainThread) return false;
   m->mainThread->m_nNativeStackLimit = stackPosition > reserve ? stackPosition - reserve : 0;
-  m->mainThread->m_nThreadId = platform::CurrentThreadId();
   MachineObjects().pMainThread = m->mainThread.get();
-  OpenMainThreadRequests();
+  TakeMainThread();
   return true;
+}
+
+void CRunProject::TakeMainThread() noexcept {
+  if (!m || !m->mainThread) return;
+  m->mainThread->m_nThreadId = platform::CurrentThreadId();
+  OpenMainThreadRequests();
 }
 
 bool CRunProject::bCreateProjectObjects(IComponentElementSource& elements, CLanguageDictionary* dictionary,

@@ -46,6 +46,9 @@ class CRunProject {
   // The main thread record, with a stack limit reserve bytes below the
   // given stack position (0 when the position is not above it).
   bool bCreateMainThread(uintptr_t stackPosition, uintptr_t reserve) noexcept;
+  // The calling thread becomes the main thread: the record names it and the
+  // main thread's requests are served there.
+  void TakeMainThread() noexcept;
   // The main execution context on the main thread, its code host, the
   // project and its environment, and the element table through which the
   // context calls components; the project takes the launcher's

@@ -80,8 +80,10 @@ class CClassDescription : public CMemberScope {
   bool bInitStatics(CExecContext* pContext) noexcept;
   // Once: the static termination code (0x20002), then the statics released.
   bool bTermStatics(CExecContext* pContext) noexcept;
-  // Whether the set-up of the statics began (done or failed).
+  // Whether the set-up of the statics ended (done or failed), and whether
+  // it ended done.
   bool bStaticsSetUp() const noexcept { return m_nStaticsInitialised != 0; }
+  bool bStaticsReady() const noexcept;
   // Releases what the static members hold and frees the block.
   void FreeStatics(CExecContext* pContext) noexcept;
 

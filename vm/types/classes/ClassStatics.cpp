@@ -68,6 +68,8 @@ bool CClassDescription::bInitStatics(CExecContext* pContext) noexcept {
   return bDone;
 }
 
+bool CClassDescription::bStaticsReady() const noexcept { return m_nStaticsInitialised == kStaticsDone; }
+
 bool CClassDescription::bTermStatics(CExecContext* pContext) noexcept {
   if (m_bStaticsTerminated) return true;
   m_bStaticsTerminated = true;

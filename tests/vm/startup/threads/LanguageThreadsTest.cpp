@@ -253,9 +253,10 @@ TEST_F(LanguageThreadsTest, ASuspensionServesTheCallTheThreadWaitsFor) {
     bRescued.store(true);
     CloseMainThreadRequests();
   });
-  ASSERT_TRUE(vm->Threads().bSuspend(u"Poster", &error));
+  const bool bSuspendedPoster = vm->Threads().bSuspend(u"Poster", &error);
   bSuspended.store(true);
   watchdog.join();
+  ASSERT_TRUE(bSuspendedPoster);
   EXPECT_FALSE(bRescued.load()) << "the call was served, not refused at the end";
   bool ended = false;
   ASSERT_TRUE(vm->Threads().bWait(u"Poster", kThreadWaitForever, &ended, &error));
