@@ -14,6 +14,7 @@
 #include "vm/code/memberpaths/StepNodes.h"
 #include "vm/startup/components/TypeServices.h"
 #include "vm/types/componenttypes/ComponentPathNodes.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 std::atomic<PFN_LinkPartnerFinder> gpfnFindPartner{nullptr};
 
-constexpr uint32_t kErrNoMemory = 1063;
 
 class CElementLink;
 

@@ -7,6 +7,7 @@
 #include "vm/code/project/Project.h"
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/dump/MemoryReport.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
@@ -48,6 +49,6 @@ void RecordProjectObjects(CMemoryReport& report, CProject* project) noexcept {
         if (link && link->ownedProject) pending.push_back(link->ownedProject.get());
     }
   } catch (...) {
-    report.Error().SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
+    report.Error().SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
   }
 }

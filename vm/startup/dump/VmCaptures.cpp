@@ -22,6 +22,7 @@
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/threads/LanguageThread.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ int32_t CVM::nBuildDump(CDumpStream& dump, const SDumpErrorRecord* errorRecord) 
   int32_t result = written ? dump.nWriteItems() : 1;
   data.nEndSizedBlock(outer);
   if (result != 0 && !dump.Error().bIsError())
-    dump.Error().SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
+    dump.Error().SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
   return result;
 }
 
