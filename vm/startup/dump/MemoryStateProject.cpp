@@ -26,10 +26,8 @@ void RecordLibraryElements(CMemoryReport& report, CLibraryContainer& container) 
 }
 
 void RecordProject(CMemoryReport& report, CProject& project) noexcept {
-  const CProjectDescription* description = project.pDescription();
-  const std::u16string& name = description ? description->Name() : project.Name();
   report.RecordObject(nAddress(&project), kProjectObjectKind, kProjectObjectCategory, kProjectObjectTag,
-                      name.c_str());
+                      project.DescribedName().c_str());
   for (const auto& library : project.Libraries())
     if (library && library->container) RecordLibraryElements(report, *library->container);
 }

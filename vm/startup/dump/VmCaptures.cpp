@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/code/project/ExecutionState.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/dump/CaptureHold.h"
 #include "vm/startup/dump/ContextState.h"
@@ -39,8 +40,6 @@ constexpr int kBaseIdentities = 4;
 // Identities after the threads: the main library, the project's service
 // object, the environment's owner and the main context.
 constexpr int kRunIdentities = 4;
-
-uint64_t nIdentity(const void* object) noexcept { return uint64_t(reinterpret_cast<uintptr_t>(object)); }
 
 uint64_t nCaptureTime() noexcept {
   const platform::SystemTime now = platform::CurrentLocalTime();
@@ -140,7 +139,7 @@ CExecContext* CVM::pMainContext() noexcept { return Run().project ? Run().projec
 bool CVM::bWriteMainThreadState(CBinaryStream& data) noexcept {
   const SThreadRecord* thread = Run().project ? Run().project->pMainThread() : nullptr;
   const uint32_t block = data.nBeginSizedBlock();
-  bool written = data.WriteInt64(nIdentity(thread));
+  bool written = data.WriteInt64(nObjectIdentity(thread));
   // The main thread runs unsuspended at the normal priority, with no parent.
   if (thread)
     written = written && bWriteThreadDumpState(data, {thread->m_name, 0, kThreadStateRunning, kPriorityNormal,
@@ -164,14 +163,14 @@ int32_t CVM::nBuildDump(CDumpStream& dump, const SDumpErrorRecord* errorRecord) 
   bool written = data.WriteChunkHeader(kDumpChunkKind, kDumpChunkVersion);
   data.nEndSizedBlock(data.nBeginSizedBlock());  // the inner record: empty
   const uint32_t threads = data.nBeginSizedBlock();
-  written = written && data.WriteInt64(nIdentity(this));
+  written = written && data.WriteInt64(nObjectIdentity(this));
   for (int i = 1; i < kBaseIdentities; ++i) written = written && data.WriteInt64(0);
   written = written && bWriteMainThreadState(data) && Threads().bWriteDumpStates(data);
   // The main context closes the run's identities.
   for (int i = 1; i < kRunIdentities; ++i) written = written && data.WriteInt64(0);
-  written = written && data.WriteInt64(nIdentity(pMainContext()));
+  written = written && data.WriteInt64(nObjectIdentity(pMainContext()));
   const uint32_t project = data.nBeginSizedBlock();
-  if (Run().project) Run().project->WriteDumpState(nIdentity(this), data);
+  if (Run().project) Run().project->WriteDumpState(nObjectIdentity(this), data);
   data.nEndSizedBlock(project);
   data.nEndSizedBlock(threads);
   CContextDumpItems contexts;
