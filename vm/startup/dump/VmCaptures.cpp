@@ -79,8 +79,8 @@ bool CVM::CollectMemoryState(CMemoryReport& report) noexcept {
   return true;
 }
 
-bool CVM::bWriteMemoryStateToFile(CVisitedBlocks* visited, uint32_t mode, const char16_t* path, CExecContext* context,
-                                  CXError* error) noexcept {
+bool CVM::bCollectFramedMemoryState(CVisitedBlocks* visited, uint32_t mode, CExecContext* context, CRefString& framed,
+                                    uint64_t& total, CXError* error) noexcept {
   std::unique_ptr<CVisitedBlocks> own;
   if (!visited) {
     own.reset(new (std::nothrow) CVisitedBlocks);
@@ -88,11 +88,19 @@ bool CVM::bWriteMemoryStateToFile(CVisitedBlocks* visited, uint32_t mode, const 
     visited = own.get();
   }
   CMemoryReport report(*visited, mode, context);
-  CRefString framed;
   if (!CollectMemoryState(report) || report.Error().bIsError() || !report.bGetBytes(framed)) {
     if (error) error->CopyFrom(report.Error());
     return false;
   }
+  total = report.nTotal();
+  return true;
+}
+
+bool CVM::bWriteMemoryStateToFile(CVisitedBlocks* visited, uint32_t mode, const char16_t* path, CExecContext* context,
+                                  CXError* error) noexcept {
+  CRefString framed;
+  uint64_t total = 0;
+  if (!bCollectFramedMemoryState(visited, mode, context, framed, total, error)) return false;
   CXError fileError(VmModuleInfo());
   const bool written = bWriteNewFile(path, fileError, [](platform::FileHandle file, void* bytes) {
     const auto& text = *static_cast<CRefString*>(bytes);
