@@ -22,7 +22,6 @@ namespace {
 
 std::atomic<PFN_LinkPartnerFinder> gpfnFindPartner{nullptr};
 
-
 class CElementLink;
 
 // One side of a link; entries are made in pairs, one in each link object.

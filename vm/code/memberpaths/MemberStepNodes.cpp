@@ -13,7 +13,6 @@
 
 namespace {
 
-
 bool bIsAutomationCode(uint16_t nCode) { return nCode == kVtAutomation || nCode == kVtAutomationVariant; }
 
 // The value object of an entry (one count): an automation object (72,

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // The entry of the collection's code of that identifier, or none.
 CCodeEntry* pCollectionCode(CCodeStore& store, const std::u16string& name, uint32_t codeId) {
   for (size_t i = 0; i < store.nEntryCount(); ++i) {

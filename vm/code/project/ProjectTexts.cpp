@@ -14,7 +14,6 @@
 
 namespace {
 
-
 bool bSameName(const std::u16string& a, const std::u16string& b) noexcept {
   return nWideCompareNoCase(a.c_str(), b.c_str()) == 0;
 }
