@@ -13,7 +13,7 @@ SMachineObjects& MachineObjects() noexcept {
 }
 
 uint32_t CExecContext::nGetLanguage() noexcept {
-  IProjectObject* pProject = m_pProjectLink ? m_pProjectLink->pProject : nullptr;
+  IProjectObject* pProject = pProjectOf(this);
   return pProject ? pProject->nLanguageNumber() : 0;
 }
 

@@ -39,10 +39,6 @@ bool bTakesHostServices(int32_t nKind) noexcept {
   return nKind == 1 || nKind == 2 || nKind == 4 || nKind == 8 || nKind == 11;
 }
 
-IProjectObject* pProjectOf(const CExecContext* pContext) noexcept {
-  return pContext && pContext->m_pProjectLink ? pContext->m_pProjectLink->pProject : nullptr;
-}
-
 }  // namespace
 
 void CExecContext::LinkIntoTree() noexcept {

@@ -85,10 +85,6 @@ const void* pMemberDescriptorAt(CExecContext* p, CInstance* pInstance, uint32_t 
   return pDescriptor;
 }
 
-IProjectObject* pProjectOf(const CExecContext* p) noexcept {
-  return p->m_pProjectLink ? p->m_pProjectLink->pProject : nullptr;
-}
-
 // Sends a member read or write along the action chain: {instance,
 // descriptor, whole member, slot, 0, error}. A refusal nobody explained is
 // error 1056.

@@ -9,10 +9,6 @@ namespace {
 // Set in a context's options while its globals are being listed.
 constexpr uint32_t kListingGlobals = 0x2;
 
-IProjectObject* pProjectOf(const CExecContext* pContext) noexcept {
-  return pContext->m_pProjectLink ? pContext->m_pProjectLink->pProject : nullptr;
-}
-
 void ListOwnGlobals(CExecContext* pContext, CDebuggerLink* pDebugger, IDebuggerVariableFilter* pFilter,
                     std::vector<IDebuggerVariable*>* pList) noexcept {
   const CVariableFrame& globals = pContext->m_pDefaultInstance->frame;

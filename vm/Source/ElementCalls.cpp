@@ -35,10 +35,6 @@ bool bIsOwnErrorFunction(uint32_t nComponent, uint32_t nElement) noexcept {
   return nComponent == 0 && nElement == kElementOwnError;
 }
 
-IProjectObject* pProjectOf(const CExecContext* p) noexcept {
-  return p->m_pProjectLink ? p->m_pProjectLink->pProject : nullptr;
-}
-
 // The element's name in the language of the run; empty when unknown.
 struct SElementName {
   SElementName(CExecContext* pContext, uint32_t nComponent, uint32_t nElement) noexcept {

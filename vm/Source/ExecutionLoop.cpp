@@ -86,10 +86,6 @@ class CBlockLock {
   std::recursive_mutex* m_pLock;
 };
 
-IProjectObject* pProjectOf(const CExecContext* p) noexcept {
-  return p->m_pProjectLink ? p->m_pProjectLink->pProject : nullptr;
-}
-
 }  // namespace
 
 void CExecContext::UseOpcodesOf(const CRunningCode& code) noexcept {

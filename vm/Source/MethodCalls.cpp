@@ -115,21 +115,27 @@ class CCurrentContextSwitch {
   CExecContext* m_pPrevious = nullptr;
 };
 
+// Runs the code without arguments and without a result, on the holder's
+// object (null: as the class's own), the context its thread's current one
+// meanwhile; whether it ran, with nothing it left on the stack.
+bool bRunWithoutArguments(CExecContext* p, SObjectHolder* pHolder, CCodeEntry* pCode) noexcept {
+  const uint32_t nDepth = p->nStackDepth();
+  const CCurrentContextSwitch current(p);
+  const bool bRan = p->bPushEmpty(&p->m_clError) && p->bPushInt32(0, &p->m_clError) &&
+                    p->CallProcedure(pHolder, pCode, 0, false, 0) < kCallFailed;
+  PopTo(p, nDepth);
+  return bRan;
+}
+
 // Runs the destructor of the part the view designates, then those of its
 // base parts in order; false at the first failure.
 bool bRunDestructorsOf(CExecContext* p, SObjectHolder& holder, CMemberTable* pView) noexcept {
   CClassDescription* pClass = pView->pDescription();
   const CMethodEntry* pMethod = pClass ? pClass->m_pDestructor : nullptr;
   if (CCodeEntry* pDestructor = pMethod ? pClassCode(pStoreOf(p), pClass, pMethod->nCodeId) : nullptr) {
-    const uint32_t nDepth = p->nStackDepth();
     SObjectHolder part = holder;
     part.pClassView = pView;
-    const CCurrentContextSwitch current(p);
-    if (!p->bPushEmpty(&p->m_clError) || !p->bPushInt32(0, &p->m_clError) ||
-        p->CallProcedure(&part, pDestructor, 0, false, 0) >= kCallFailed) {
-      PopTo(p, nDepth);
-      return false;
-    }
+    if (!bRunWithoutArguments(p, &part, pDestructor)) return false;
   }
   for (uint32_t i = 0; i < pView->nChildCount(); ++i)
     if (!bRunDestructorsOf(p, holder, pView->pChild(i))) return false;
@@ -169,12 +175,7 @@ class CInterpreterInstanceProcedures final : public IInstanceProcedures {
   int32_t nRunClassCode(CClassDescription* pClass, uint32_t nKind, CExecContext* pContext) noexcept override {
     CCodeEntry* pCode = pContext ? pClassCode(pStoreOf(pContext), pClass, nKind) : nullptr;
     if (!pCode) return 1;
-    const uint32_t nDepth = pContext->nStackDepth();
-    const CCurrentContextSwitch current(pContext);
-    const bool bRan = pContext->bPushEmpty(&pContext->m_clError) && pContext->bPushInt32(0, &pContext->m_clError) &&
-                      pContext->CallProcedure(nullptr, pCode, 0, false, 0) < kCallFailed;
-    PopTo(pContext, nDepth);
-    return bRan ? 1 : 0;
+    return bRunWithoutArguments(pContext, nullptr, pCode) ? 1 : 0;
   }
 };
 

@@ -140,7 +140,7 @@ bool bCallNativeMethodByElement(CExecContext* p, CInstance* pInstance, uint32_t 
   }
   if (!p->CheckElementSyntax(nComponent, *pElement, nSyntax)) return false;
   SElementCallRequest request{};
-  InitActionRequest(&request.header, p->m_pProjectLink ? p->m_pProjectLink->pProject : nullptr,
+  InitActionRequest(&request.header, pProjectOf(p),
                     (p->m_nOptions & 1) != 0);
   request.pThis = pInstance;
   request.nComponent = nComponent;

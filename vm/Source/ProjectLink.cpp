@@ -7,6 +7,7 @@
 
 #include "common/heapstrings/HeapString.h"
 #include "vm/Source/DebuggerLink.h"
+#include "vm/Source/ExecContext.h"
 
 namespace {
 
@@ -66,4 +67,8 @@ void FreeProjectLink(SProjectLink* pLink) noexcept {
 CDebuggerLink* pActiveDebuggerLink(const SProjectLink* pLink) noexcept {
   CDebuggerLink* pDebugger = pLink && pLink->pProject ? pLink->pProject->pDebuggerLink() : pRunDebuggerLink();
   return pDebugger && pDebugger->m_bActive ? pDebugger : nullptr;
+}
+
+IProjectObject* pProjectOf(const CExecContext* pContext) noexcept {
+  return pContext && pContext->m_pProjectLink ? pContext->m_pProjectLink->pProject : nullptr;
 }

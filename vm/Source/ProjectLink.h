@@ -66,6 +66,9 @@ struct SProjectLink {
   SLinkCreationData creation;
 };
 
+// The project the context runs for (null without a context or a link).
+IProjectObject* pProjectOf(const CExecContext* pContext) noexcept;
+
 // A new link for a project (null when out of memory); it waits in the list
 // of links no context owns until a context takes it.
 SProjectLink* pNewProjectLink(IProjectObject* pProject) noexcept;

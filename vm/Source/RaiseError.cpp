@@ -99,7 +99,7 @@ void CExecContext::AddPositionInfo(CXError* pError) noexcept {
   BuildCallStackText(this, &pszStack);
   pError->SetInfoItem(EIT_PILEKS, pszStack ? pszStack : u"");
   HStrFree(&pszStack);
-  IProjectObject* pProject = m_pProjectLink ? m_pProjectLink->pProject : nullptr;
+  IProjectObject* pProject = pProjectOf(this);
   const char16_t* pszDescription = pProject ? pProject->pszDescription() : nullptr;
   pError->SetInfoItem(EIT_COMPOSANT, pszDescription ? pszDescription : u"");
   const platform::SystemTime now = platform::CurrentLocalTime();

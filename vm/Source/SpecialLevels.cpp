@@ -28,10 +28,6 @@ uint32_t nListenerBit(int32_t nLevel) noexcept {
   return 0;
 }
 
-IProjectObject* pProjectOf(const CExecContext* p) noexcept {
-  return p->m_pProjectLink ? p->m_pProjectLink->pProject : nullptr;
-}
-
 bool bSubscribed(const CExecContext* p, uint32_t nBit) noexcept {
   IProjectObject* pProject = pProjectOf(p);
   return pProject && (pProject->nListenerBits() & nBit) == nBit;

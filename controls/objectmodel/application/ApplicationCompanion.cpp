@@ -19,10 +19,7 @@ constexpr uint32_t kFindWindow = 2;
 void CApplicationCompanion::Destroy() noexcept { DeleteThis(); }
 void CApplicationCompanion::DeleteThis() noexcept { delete this; }
 
-uint32_t CApplicationCompanion::nAddReference() noexcept {
-  application_->nAddReference();
-  return application_->nReferenceCount();
-}
+uint32_t CApplicationCompanion::nAddReference() noexcept { return application_->nAddCountedReference(); }
 
 uint32_t CApplicationCompanion::nReleaseReference() noexcept { return application_->nReleaseReference(); }
 

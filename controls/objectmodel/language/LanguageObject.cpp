@@ -138,10 +138,7 @@ uint32_t ILanguageObject::nTypeNameMessage() noexcept { return kTypeNameObject; 
 
 // ---- Plain language objects -------------------------------------------------
 
-uint32_t CLanguageCompanion::nAddReference() noexcept {
-  owner_->nAddReference();
-  return owner_->nReferenceCount();
-}
+uint32_t CLanguageCompanion::nAddReference() noexcept { return owner_->nAddCountedReference(); }
 
 uint32_t CLanguageCompanion::nReleaseReference() noexcept { return owner_->nReleaseReference(); }
 ILanguageObject* CLanguageCompanion::pObject() noexcept { return owner_; }
@@ -167,7 +164,7 @@ void* CLanguageObject::pGetCompanion() noexcept {
 }
 
 ILanguageObject* CLanguageObject::nAddReference() noexcept {
-  references_.fetch_add(1, std::memory_order_relaxed);
+  nAddCountedReference();
   return this;
 }
 

@@ -4,41 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <new>
 
 #include "common/component/LanguageCompanion.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/application/ApplicationCompanion.h"
 #include "controls/objectmodel/factory/ControlFactory.h"
+#include "tests/support/FailingNothrowAllocator.h"
 
 namespace {
 
-// Allocations without exceptions of this size fail on this thread (0: none).
-thread_local std::size_t gnFailingSize = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (size == gnFailingSize) return nullptr;
-  try {
-    return ::operator new(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-namespace {
-
-// Whether failing allocations reach this file's allocator: a checker that
-// brings its own allocator bypasses it.
-bool bFailingAllocationsHonoured() {
-  gnFailingSize = 1;
-  void* probe = ::operator new(1, std::nothrow);
-  gnFailingSize = 0;
-  if (probe == nullptr) return true;
-  ::operator delete(probe);
-  return false;
-}
+using failingallocator::bFailingAllocationsHonoured;
+using failingallocator::gnFailingSize;
 
 template <class Pointer>
 size_t SlotOf(Pointer operation) {

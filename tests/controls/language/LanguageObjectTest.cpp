@@ -2,9 +2,12 @@
 // plain object and the not-available protocol through the property road.
 #include <gtest/gtest.h>
 
+#include "common/component/LanguageCompanion.h"
 #include "common/errors/CXError.h"
 #include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/application/ApplicationCompanion.h"
 #include "controls/objectmodel/errors/ControlsError.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 #include "controls/objectmodel/language/LanguageObject.h"
@@ -12,7 +15,10 @@
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/language/ValueReceiver.h"
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -75,6 +81,40 @@ TEST(LanguageObject, ReleaseOfTheLastReferenceDestroysIt) {
   object->pGetCompanion();  // creates the companion, adds a reference
   EXPECT_EQ(object->nReleaseReference(), 1u);
   EXPECT_EQ(object->nReleaseReference(), 0u);  // LeakSanitizer checks the companion and the name
+}
+
+// Adds references through the companion from several threads at once: each
+// add answers the count it made, so the answers are each count once.
+template <class Companion>
+void ExpectEachAddAnswersItsOwnCount(Companion* companion, uint32_t before) {
+  constexpr uint32_t kThreads = 4, kAdds = 2000;
+  std::vector<std::vector<uint32_t>> answers(kThreads);
+  std::vector<std::thread> threads;
+  for (auto& mine : answers) {
+    threads.emplace_back([companion, &mine] {
+      for (uint32_t n = 0; n < kAdds; ++n) mine.push_back(companion->nAddReference());
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::vector<uint32_t> all;
+  for (const auto& mine : answers) all.insert(all.end(), mine.begin(), mine.end());
+  std::sort(all.begin(), all.end());
+  for (uint32_t n = 0; n < all.size(); ++n) ASSERT_EQ(all[n], before + 1 + n);
+  for (uint32_t n = 0; n < all.size(); ++n) companion->nReleaseReference();
+}
+
+TEST(LanguageObject, CompanionAddsAnswerTheirOwnCountWhileOthersAdd) {
+  auto* object = new CTestObject(u"A");
+  auto* companion = static_cast<ILanguageCompanion*>(object->pGetCompanion());
+  ExpectEachAddAnswersItsOwnCount(companion, 2);
+  EXPECT_EQ(object->nReleaseReference(), 1u);
+  EXPECT_EQ(object->nReleaseReference(), 0u);
+
+  auto* application = new CApplication;
+  auto* applicationCompanion = static_cast<CApplicationCompanion*>(application->pGetCompanion());
+  ExpectEachAddAnswersItsOwnCount(applicationCompanion, application->nReferenceCount());
+  applicationCompanion->nReleaseReference();
+  EXPECT_EQ(application->nReleaseReference(), 0u);
 }
 
 TEST(LanguageObject, NamesAndFullNames) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
+#include "tests/vm/Source/RefusingDatabase.h"
 #include "common/heapstrings/HeapString.h"
 #include "vm/Source/CodePositions.h"
 #include "vm/Source/DatabaseBrowse.h"
@@ -90,31 +91,8 @@ TEST_F(CodePositionsTest, TheDatabaseContextIsMadeOnceOrReportedAbsent) {
 }
 
 // A database context that only records the errors it is told of.
-class CNoticeDatabase final : public IDatabaseContext {
+class CNoticeDatabase final : public sourcetest::CRefusingDatabase {
  public:
-  bool bFindFileNumber(const char16_t*, int32_t*, CExecContext*, CXError*) noexcept override { return false; }
-  bool bPrepareBrowse(const char16_t*, const char16_t*, const CTypedValue*, const CTypedValue*,
-                      const SBrowseCondition*, char16_t**, CExecContext*, CXError*) noexcept override {
-    return false;
-  }
-  void ReleaseText(char16_t*) noexcept override {}
-  int nBrowseFirst(uint32_t, uint32_t*, const char16_t*, const char16_t*, CExecContext*, CXError*) noexcept override {
-    return kBrowseFailed;
-  }
-  int nBrowseFirstWithValue(uint32_t, uint32_t, uint32_t*, const char16_t*, const char16_t*, const CTypedValue*,
-                            CExecContext*, CXError*) noexcept override {
-    return kBrowseFailed;
-  }
-  int nBrowseNext(uint32_t, uint32_t*, CExecContext*, CXError*) noexcept override { return kBrowseFailed; }
-  bool bEndExplicitBrowse(const char16_t*, const char16_t*, CExecContext*, CXError*) noexcept override {
-    return false;
-  }
-  void AbandonBrowse(int32_t) noexcept override {}
-  bool bEndBrowse(int32_t, CExecContext*, CXError*) noexcept override { return false; }
-  bool bBuildKeyValue(const char16_t*, const char16_t*, const CTypedValue&, CTypedValue*,
-                      CXError*) noexcept override {
-    return false;
-  }
   void DatabaseErrorTaken(int32_t nCode) noexcept override { told.push_back(nCode); }
   std::vector<int32_t> told;
 };

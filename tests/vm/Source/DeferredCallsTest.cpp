@@ -458,6 +458,29 @@ bool PostToMain(MainThreadRun pfnRun, void* pRequest) noexcept {
   return true;
 }
 
+// Step as a main-thread procedure, with the machine's main thread and the
+// post given; the end gives the machine back its own post and no threads.
+class CMainThreadStep {
+ public:
+  CMainThreadStep(CExecContext& c, CCodeEntry* pStep, MainThreadPost pfnPost) : c_(c), pStep_(pStep) {
+    pStep_->anSettings[kSettingProcedureKind] = kProcedureOnMainThread;
+    MachineObjects().pMainThread = &mainThread;
+    SetMainThreadPost(pfnPost);
+  }
+  ~CMainThreadStep() {
+    InstallMainThreadRequests();
+    c_.m_pThread = nullptr;
+    MachineObjects().pMainThread = nullptr;
+    pStep_->anSettings[kSettingProcedureKind] = 0;
+  }
+  SThreadRecord mainThread;
+  SThreadRecord otherThread;
+
+ private:
+  CExecContext& c_;
+  CCodeEntry* pStep_;
+};
+
 }  // namespace
 
 // Through the machine's queue: a main-thread procedure called from another
@@ -467,12 +490,8 @@ bool PostToMain(MainThreadRun pfnRun, void* pRequest) noexcept {
 TEST_F(DeferredCallsTest, MainThreadCallsWaitForTheMainThreadQueue) {
   CExecContext& c = h.context;
   CCodeEntry* pStep = project.pEntry(kStep);
-  pStep->anSettings[kSettingProcedureKind] = kProcedureOnMainThread;
-  SThreadRecord mainThread;
-  SThreadRecord otherThread;
-  MachineObjects().pMainThread = &mainThread;
-  SetMainThreadPost(bPostMainThreadRequest);
-  c.m_pThread = &otherThread;
+  CMainThreadStep threads(c, pStep, bPostMainThreadRequest);
+  c.m_pThread = &threads.otherThread;
   struct SCase {
     const char* pszWhat;
     bool bServed;  // else the main thread ends
@@ -513,10 +532,6 @@ TEST_F(DeferredCallsTest, MainThreadCallsWaitForTheMainThreadQueue) {
   EXPECT_EQ(c.nStackDepth(), 0u);
   EXPECT_EQ(nQueuedMainThreadRequests(), 0u);
   c.m_clError.Reset();
-  InstallMainThreadRequests();
-  c.m_pThread = nullptr;
-  MachineObjects().pMainThread = nullptr;
-  pStep->anSettings[kSettingProcedureKind] = 0;
 }
 
 // A main-thread procedure called from another thread runs on the main
@@ -524,18 +539,14 @@ TEST_F(DeferredCallsTest, MainThreadCallsWaitForTheMainThreadQueue) {
 TEST_F(DeferredCallsTest, MainThreadProceduresRunOnTheMainThread) {
   CExecContext& c = h.context;
   CCodeEntry* pStep = project.pEntry(kStep);
-  pStep->anSettings[kSettingProcedureKind] = kProcedureOnMainThread;
-  SThreadRecord mainThread;
-  SThreadRecord otherThread;
-  MachineObjects().pMainThread = &mainThread;
-  SetMainThreadPost(PostToMain);
+  CMainThreadStep threads(c, pStep, PostToMain);
   struct SCase {
     const char* pszWhat;
     SThreadRecord* pThread;
     bool bPosted;
   } const cases[] = {
-      {"from another thread", &otherThread, true},
-      {"on the main thread", &mainThread, false},
+      {"from another thread", &threads.otherThread, true},
+      {"on the main thread", &threads.mainThread, false},
   };
   for (const SCase& t : cases) {
     SCOPED_TRACE(t.pszWhat);
@@ -552,10 +563,6 @@ TEST_F(DeferredCallsTest, MainThreadProceduresRunOnTheMainThread) {
       EXPECT_NE(gMainId, platform::CurrentThreadId());
     }
   }
-  InstallMainThreadRequests();
-  c.m_pThread = nullptr;
-  MachineObjects().pMainThread = nullptr;
-  pStep->anSettings[kSettingProcedureKind] = 0;
 }
 
 // Deferred calls made by running code run when the procedure that made

@@ -8,6 +8,7 @@
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/Source/RefusingDatabase.h"
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/DatabaseBrowse.h"
 #include "vm/Source/NameResolution.h"
@@ -40,32 +41,8 @@ void* const kPanel = reinterpret_cast<void*>(uintptr_t(0x200));
 void* const kButton = reinterpret_cast<void*>(uintptr_t(0x300));
 void* const kForm = reinterpret_cast<void*>(uintptr_t(0x400));
 
-class CDatabase final : public IDatabaseContext {
- public:
-  bool bFindFileNumber(const char16_t*, int32_t*, CExecContext*, CXError*) noexcept override { return false; }
-  bool bPrepareBrowse(const char16_t*, const char16_t*, const CTypedValue*, const CTypedValue*,
-                      const SBrowseCondition*, char16_t**, CExecContext*, CXError*) noexcept override {
-    return false;
-  }
-  void ReleaseText(char16_t*) noexcept override {}
-  int nBrowseFirst(uint32_t, uint32_t*, const char16_t*, const char16_t*, CExecContext*, CXError*) noexcept override {
-    return 1;
-  }
-  int nBrowseFirstWithValue(uint32_t, uint32_t, uint32_t*, const char16_t*, const char16_t*, const CTypedValue*,
-                            CExecContext*, CXError*) noexcept override {
-    return 1;
-  }
-  int nBrowseNext(uint32_t, uint32_t*, CExecContext*, CXError*) noexcept override { return 1; }
-  bool bEndExplicitBrowse(const char16_t*, const char16_t*, CExecContext*, CXError*) noexcept override {
-    return false;
-  }
-  void AbandonBrowse(int32_t) noexcept override {}
-  bool bEndBrowse(int32_t, CExecContext*, CXError*) noexcept override { return false; }
-  bool bBuildKeyValue(const char16_t*, const char16_t*, const CTypedValue&, CTypedValue*, CXError*) noexcept override {
-    return false;
-  }
-};
-CDatabase gDatabase;
+// Its browses answer 1: no record.
+sourcetest::CRefusingDatabase gDatabase(1);
 IDatabaseContext* pProvideDatabase(CExecContext*, CXError*) noexcept { return &gDatabase; }
 
 // The project's windows, data files and outside objects, every object

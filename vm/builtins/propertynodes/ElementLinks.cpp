@@ -14,14 +14,13 @@
 #include "vm/code/memberpaths/StepNodes.h"
 #include "vm/startup/components/TypeServices.h"
 #include "vm/types/componenttypes/ComponentPathNodes.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
 std::atomic<PFN_LinkPartnerFinder> gpfnFindPartner{nullptr};
-
-constexpr uint32_t kErrNoMemory = 1063;
 
 class CElementLink;
 

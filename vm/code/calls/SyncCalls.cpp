@@ -8,6 +8,7 @@
 #include "common/errors/CXError.h"
 #include "common/text/WideFold.h"
 #include "platform/LastError.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/signals/Signal.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -84,7 +85,7 @@ bool bRegister(EObjectKind kind, std::u16string_view name, uint32_t nFlags, int3
     registry.objects.emplace(std::move(key), std::make_shared<SNamedObject>(kind, handle));
     return true;
   } catch (...) {
-    SetVmError(pError, kErrOutOfMemory, uint32_t(1024));
+    SetVmError(pError, kErrNoMemory, uint32_t(1024));
     return false;
   }
 }
@@ -111,7 +112,7 @@ NamedObjectPtr pFindOrMake(EObjectKind kind, std::u16string_view name, CXError* 
     registry.objects.emplace(std::move(key), object);
     return object;
   } catch (...) {
-    SetVmError(pError, kErrOutOfMemory, uint32_t(1024));
+    SetVmError(pError, kErrNoMemory, uint32_t(1024));
     return nullptr;
   }
 }

@@ -16,7 +16,6 @@ class CSignalInstance;
 class CXError;
 
 enum : uint32_t {
-  kErrOutOfMemory = 1063,
   kErrSignalExists = 2912,
   kErrSignalRefused = 2913,
   kErrSemaphoreExists = 2915,

@@ -12,6 +12,7 @@
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codemodules/CodeModuleFormat.h"
 #include "vm/code/codestore/CodeEntry.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/CodeVersionErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -284,7 +285,7 @@ CCodeModule* pLoadCodeModule(uint32_t nObjectIdLow, uint32_t nObjectIdHigh, uint
   auto* pModule = pCopy ? new (std::nothrow) CCodeModule(nObjectIdLow, nObjectIdHigh, nCodeId) : nullptr;
   if (!pModule) {
     std::free(pCopy);
-    SetVmError(pError, 1063, 1024u);
+    SetVmErrorNumber(pError, kErrNoMemory);
     return nullptr;
   }
   if (nSize) std::memcpy(pCopy, pData, nSize);

@@ -19,6 +19,7 @@
 #include "vm/code/conversions/SlotAdaptations.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/Conversion.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -64,7 +65,7 @@ int nToPrivateCopy(CExecContext* pContext, CStackEntry* pSlot, CXError* pError) 
   const int nResult = pSlot->nKind() == kTypeString ? copy.nAssignWide(text.pszGet(), int32_t(text.nWideLength()))
                                                     : copy.nAssignAnsi(text.pszGetA(), int32_t(text.nByteLength()));
   if (nResult != 0 || !bKeepTemporary(pContext, copy)) {
-    SetVmError(pError, kErrOutOfMemory);
+    SetVmError(pError, kErrNoMemory);
     return kPrepareFailed;
   }
   const uint16_t nCode = pSlot->nCode();

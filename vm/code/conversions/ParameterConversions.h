@@ -27,7 +27,6 @@ enum : uint32_t {
 
 // Errors of the virtual machine's table.
 enum : uint32_t {
-  kErrOutOfMemory = 1063,
   kErrObjectIdentityNotFound = 1177,  // with the parameter 1024
   kObjectIdentityDetail = 1024,
 };

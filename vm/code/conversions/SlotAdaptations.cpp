@@ -7,6 +7,7 @@
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/arrays/StructRef.h"
@@ -61,7 +62,7 @@ bool bFillPresenceArray(CPresenceArray* pArray, std::vector<CStackEntry>& values
   for (uint32_t i = 0; i < values.size(); ++i) {
     void* pElement = pArray->pElementAt(i);
     if (!pElement) {
-      SetVmError(pError, kErrOutOfMemory);
+      SetVmError(pError, kErrNoMemory);
       return false;
     }
     if (pArray->nCode() == kSlotTypedValues) {
@@ -108,7 +109,7 @@ bool bCollectionValues(CExecContext* pContext, const CStackEntry& slot, std::vec
       bRead = bArrayValues(pContext, slot, pValues, pError);
     }
   } catch (...) {
-    SetVmError(pError, kErrOutOfMemory);
+    SetVmError(pError, kErrNoMemory);
   }
   if (!bRead) ClearValues(pContext, *pValues);
   return bRead;
@@ -124,7 +125,7 @@ int nToPresenceArray(CExecContext* pContext, CStackEntry* pSlot, uint16_t nDecla
   std::vector<CStackEntry> values;
   if (!bCollectionValues(pContext, *pSlot, &values, pError)) return kPrepareFailed;
   CPresenceArray* pArray = CPresenceArray::pNew(nDeclared);
-  if (!pArray) SetVmError(pError, kErrOutOfMemory);
+  if (!pArray) SetVmError(pError, kErrNoMemory);
   const bool bFilled = pArray && bFillPresenceArray(pArray, values, pContext, pError);
   ClearValues(pContext, values);
   if (!bFilled) {
@@ -150,7 +151,7 @@ int nToStringObject(CExecContext* pContext, CStackEntry* pSlot, CXError* pError)
   if (!bIsStringSlotCode(pSlot->nKind())) return kPrepareGoOn;
   CStringObject* pObject = CStringObject::pCopyOf(*static_cast<const CRefString*>(pSlot->pValue()), pSlot->nKind());
   if (!pObject) {
-    SetVmError(pError, kErrOutOfMemory);
+    SetVmError(pError, kErrNoMemory);
     return kPrepareFailed;
   }
   pSlot->Clear(pContext);
@@ -184,7 +185,7 @@ int nToTextObject(CExecContext* pContext, CStackEntry* pSlot, CXError* pError) n
     pObject = nullptr;
   }
   if (!pObject) {
-    SetVmError(pError, kErrOutOfMemory);
+    SetVmError(pError, kErrNoMemory);
     return kPrepareFailed;
   }
   pSlot->Clear(pContext);
@@ -207,7 +208,7 @@ int nListToArray(CExecContext* pContext, CStackEntry* pSlot, CXError* pError) no
   if (!bIsList(*pSlot)) return kPrepareGoOn;
   CArray* pArray = pNewArray(kArrayInstantiated, CValueType(kTypeVariant, 0));
   if (!pArray) {
-    SetVmError(pError, kErrOutOfMemory);
+    SetVmError(pError, kErrNoMemory);
     return kPrepareFailed;
   }
   const bool bFilled = pArray->bAssignList(*pSlot, false, false, u"", pContext, pError);
@@ -224,7 +225,7 @@ int nToNamedArguments(CStackEntry* pSlot, CXError* pError) noexcept {
   if (pSlot->nKind() == kSlotList) return kPrepareGoOn;
   auto* pItems = static_cast<CStackEntry*>(std::malloc(sizeof(CStackEntry)));
   if (!pItems) {
-    SetVmError(pError, kErrOutOfMemory);
+    SetVmError(pError, kErrNoMemory);
     return kPrepareFailed;
   }
   new (pItems) CStackEntry;

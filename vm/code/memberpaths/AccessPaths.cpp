@@ -1,6 +1,7 @@
 #include "vm/code/memberpaths/AccessPaths.h"
 
 #include "vm/Source/StackEntry.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
 EStepNode StepNodeFor(uint16_t nOwnerCode, const char16_t* pszStep) noexcept {
@@ -31,7 +32,7 @@ bool bBuildPath(IPathNode* pRoot, const std::vector<std::u16string>& names, cons
       pNode = pChild;
     }
   } catch (...) {
-    SetVmError(pError, 1063);
+    SetVmError(pError, kErrNoMemory);
     return false;
   }
   pRoot->m_nFlags = (pRoot->m_nFlags & ~7u) | (pNode->nCapabilities() & 7u);

@@ -7,12 +7,11 @@
 #include "vm/types/instances/ValueObjects.h"
 #include "vm/types/memberaccess/MemberPathNodes.h"
 #include "vm/code/memberpaths/StepNodes.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/model/CallTarget.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
-
-constexpr uint32_t kErrOutOfMemory = 1063;
 
 bool bIsAutomationCode(uint16_t nCode) { return nCode == kVtAutomation || nCode == kVtAutomationVariant; }
 
@@ -25,7 +24,7 @@ IValueObject* pHolderOf(const CStackEntry& value, CXError* pError) noexcept {
     ref.nKind = kRefAutomation;
     ref.pObject = value.pPointer();
     auto* pHolder = new (std::nothrow) CAutomationValue(ref);
-    if (!pHolder) SetVmError(pError, kErrOutOfMemory);
+    if (!pHolder) SetVmError(pError, kErrNoMemory);
     return pHolder;
   }
   CObjectRef record;
@@ -33,7 +32,7 @@ IValueObject* pHolderOf(const CStackEntry& value, CXError* pError) noexcept {
   const bool bInstance = record.nKind == kRefInstance;
   IValueObject* pHolder = bInstance ? new (std::nothrow) CInstanceValue(record) : nullptr;
   record.Release(nullptr);
-  if (!pHolder) SetVmError(pError, bInstance ? kErrOutOfMemory : kErrNoCallTarget);
+  if (!pHolder) SetVmError(pError, bInstance ? kErrNoMemory : kErrNoCallTarget);
   return pHolder;
 }
 
@@ -118,7 +117,7 @@ IPathNode* pMakeStep(CMemberPathNode* pChain, bool bLateBound, CXError* pError) 
   auto* pNode = new (std::nothrow) CMemberStepNode(pChain, bLateBound);
   if (!pNode) {
     pChain->Release();
-    SetVmError(pError, kErrOutOfMemory);
+    SetVmError(pError, kErrNoMemory);
   }
   return pNode;
 }
@@ -132,7 +131,7 @@ IPathNode* pMakeMemberStep(const CValueType& owner, const char16_t* pszStep, CEx
 // A member of an automation object by the step's name (none: its default member).
 IPathNode* pMakeDynamicStep(const CValueType&, const char16_t* pszStep, CExecContext*, CXError* pError) noexcept {
   CMemberPathNode* pChain = pNewLateBoundNode(pszStep);
-  if (!pChain) SetVmError(pError, kErrOutOfMemory);
+  if (!pChain) SetVmError(pError, kErrNoMemory);
   return pChain ? pMakeStep(pChain, true, pError) : nullptr;
 }
 

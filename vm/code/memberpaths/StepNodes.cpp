@@ -5,6 +5,7 @@
 
 #include "common/text/NameKey.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/componenttypes/ComponentPathNodes.h"
 #include "vm/code/conversions/OperandConversions.h"
@@ -160,7 +161,7 @@ IPathNode* pCreateStepNode(const CValueType& owner, const char16_t* pszStep, CEx
         std::vector<int32_t> indices;
         nParseIndexList(pszStep, &indices);
         IPathNode* pNode = new (std::nothrow) CIndexedMemberNode(owner, std::move(indices));
-        if (!pNode) SetVmError(pError, 1063);
+        if (!pNode) SetVmError(pError, kErrNoMemory);
         return pNode;
       }
       case EStepNode::kComponentProperty:
@@ -172,7 +173,7 @@ IPathNode* pCreateStepNode(const CValueType& owner, const char16_t* pszStep, CEx
         break;
     }
   } catch (...) {
-    SetVmError(pError, 1063);
+    SetVmError(pError, kErrNoMemory);
     return nullptr;
   }
   PFN_StepNodeFactory pfnMake = gFactories[int32_t(kind)].load(std::memory_order_acquire);
@@ -201,7 +202,7 @@ IPathNode* pCreateComponentPropertyNode(CLanguageDictionary* pDictionary, const 
     return nullptr;
   }
   IPathNode* pNode = new (std::nothrow) CComponentPropertyNode(pProperty);
-  if (!pNode) SetVmError(pError, 1063);
+  if (!pNode) SetVmError(pError, kErrNoMemory);
   return pNode;
 }
 
@@ -220,7 +221,7 @@ bool bCallMemberByName(INamedMember& member, const char16_t* pszName, int32_t nI
     UpdateNameKey(own);
     if (std::u16string_view(wanted.key) != std::u16string_view(own.key)) return false;
   } catch (...) {
-    SetVmError(pError, 1063);
+    SetVmError(pError, kErrNoMemory);
     return false;
   }
   CStackEntry produced;

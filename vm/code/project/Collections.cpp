@@ -10,10 +10,9 @@
 #include "vm/code/project/ElementKinds.h"
 #include "vm/code/project/Project.h"
 #include "vm/code/project/ProjectRuntime.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
-
-constexpr uint32_t kErrCollectionNoMemory = 1063;
 
 // The entry of the collection's code of that identifier, or none.
 CCodeEntry* pCollectionCode(CCodeStore& store, const std::u16string& name, uint32_t codeId) {
@@ -117,7 +116,7 @@ bool CProject::bLoadLibraryCollections(CProjectLibrary& library, const std::u16s
 bool CProject::bInstantiateCollection(SCollectionEntry& entry, CXError& error) {
   if (bHasCollectionInstance(entry.source->name)) return true;
   if (!m_collectionInstances.pAdd(entry.Record(), 0)) {
-    error.SetError(VmModuleInfo(), kErrCollectionNoMemory, 1024u);
+    error.SetError(VmModuleInfo(), kErrNoMemory, 1024u);
     return false;
   }
   CCodeEntry* code = pCollectionCode(m_codeStore, entry.source->name, kCodeCollectionInit);

@@ -102,7 +102,7 @@ bool CProject::bLoadProjectFromLibrary(CProjectLibrary& library, uint32_t langua
 }
 
 void CProject::SetDescriptionKeys(const CLibraryContainer& container) {
-  SetProjectCipherKey(m_description ? m_description->Name() : m_name);
+  SetProjectCipherKey(DescribedName());
   CBinaryStream* stream = m_environment.descriptionStream;
   if (!stream || stream->nCipherMode() == 0) return;
   uint8_t key[CBinaryStream::kKeySize];

@@ -637,6 +637,8 @@ class CProject {
   void SetFolder(const std::u16string& folder) { m_folder = folder; }
   const std::u16string& AlternateFolder() const noexcept { return m_alternateFolder.empty() ? m_folder : m_alternateFolder; }
   CProjectDescription* pDescription() const noexcept { return m_description; }
+  // The description's name, else the project's own.
+  const std::u16string& DescribedName() const noexcept { return m_description ? m_description->Name() : m_name; }
   LibraryList& Declarations() noexcept { return m_declarations; }
   std::vector<std::unique_ptr<CProjectLibrary>>& Libraries() noexcept { return m_libraries; }
   CProjectLibrary* pLibraryAt(uint32_t index) const noexcept {

@@ -10,10 +10,9 @@
 #include "vm/code/containers/LibraryContainer.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/code/project/Project.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
-
-constexpr uint32_t kErrNoMemory = 1063;
 
 bool bSameName(const std::u16string& a, const std::u16string& b) noexcept {
   return nWideCompareNoCase(a.c_str(), b.c_str()) == 0;

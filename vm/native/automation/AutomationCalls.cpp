@@ -40,11 +40,14 @@ void PopCleared(CExecContext* p, int32_t n) noexcept {
   if (n > 0) p->PopN(std::min<uint32_t>(uint32_t(n), p->nStackDepth()));
 }
 
-bool bCalled(CExecContext* p, int32_t nAnswer) noexcept {
+// Whether the component's call answered success; a failure's component
+// number becomes the machine's.
+bool bCalled(CXError* pError, int32_t nAnswer) noexcept {
   if (nAnswer) return true;
-  MapAutomationError(&p->m_clError);
+  MapAutomationError(pError);
   return false;
 }
+bool bCalled(CExecContext* p, int32_t nAnswer) noexcept { return bCalled(&p->m_clError, nAnswer); }
 
 }  // namespace
 
@@ -156,8 +159,7 @@ IAutomationObject* pCreateAutomationObjectOfClass(CExecContext* p, const char16_
   // A success that hands back no object is a refusal.
   if (nResult >= 0 && pObject) return pObject;
   ReleaseAutomationObject(pObject);
-  SetVmError(pError, kErrCreateInstanceFailed);
-  if (pError) pError->SetSystemError(uint32_t(nResult));
+  SetCreationFailed(pError, nResult);
   return nullptr;
 }
 
@@ -165,9 +167,7 @@ bool bAutomationObjectValue(CExecContext* p, IAutomationObject* pObject, CStackE
                             CXError* pError) noexcept {
   if (!bEnsureAutomationGate(p, pError)) return false;
   SAutomationCallError record = CallRecord(p, pError);
-  if (pObject->nPropertyByNumber(kValueMember, pResult + 1, 0, 1, &record)) return true;
-  MapAutomationError(pError);
-  return false;
+  return bCalled(pError, pObject->nPropertyByNumber(kValueMember, pResult + 1, 0, 1, &record));
 }
 
 void MapAutomationError(CXError* pError) noexcept {

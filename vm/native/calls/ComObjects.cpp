@@ -49,6 +49,11 @@ bool bReadComIdentifier(const char16_t* pszText, KGuid* pGuid, CXError* pError) 
   return false;
 }
 
+void SetCreationFailed(CXError* pError, int32_t nResult) noexcept {
+  SetVmError(pError, kErrCreateInstanceFailed);
+  if (pError) pError->SetSystemError(uint32_t(nResult));
+}
+
 void SetComCalls(const SComCalls* pCalls) noexcept { gpCalls.store(pCalls ? pCalls : &kNoObjectSystem); }
 void ResetComInitialisation() noexcept { gbInitialised.store(false); }
 
@@ -68,8 +73,7 @@ CComObjectHolder* pCreateComObject(const char16_t* pszClassId, const char16_t* p
   const int32_t nResult = gpCalls.load()->pfnCreateInstance(classId, nContext, interfaceId, &pHolder->m_pInterface);
   if (nResult < 0) {
     delete pHolder;
-    SetVmError(pError, kErrCreateInstanceFailed);
-    if (pError) pError->SetSystemError(uint32_t(nResult));
+    SetCreationFailed(pError, nResult);
     return nullptr;
   }
   pHolder->m_bCreated = true;

@@ -50,6 +50,9 @@ class CComObjectHolder {
 // "-" is removed (braces are not accepted); false with 1167 and the text.
 bool bReadComIdentifier(const char16_t* pszText, KGuid* pGuid, CXError* pError) noexcept;
 
+// 1168, the creation of an object failed, with the system's answer.
+void SetCreationFailed(CXError* pError, int32_t nResult) noexcept;
+
 // The holder of a new object, or null with the error set: 1171 when the
 // object system cannot start, 1167 for an identifier that is not 32
 // hexadecimal digits (dashes allowed, braces not), 1168 when the creation

@@ -2,8 +2,6 @@
 // capture becomes the extra of one record of the recorder, whose head
 // (record kind, project code, thread number) stays in clear and whose rest
 // the recorder enciphers.
-#include <memory>
-#include <new>
 #include <vector>
 
 #include "common/strings/CRefString.h"
@@ -85,22 +83,13 @@ uint16_t nProjectCode(SRunRoad& run) {
 bool CVM::bWriteMemoryStateToAudit(CVisitedBlocks* visited, uint32_t mode, CRecorder& recorder, uint8_t subKind,
                                    CExecContext* context, CXError* error) noexcept {
   if (!recorder.bAuditChannelOpen(kFilterAll)) return true;
-  std::unique_ptr<CVisitedBlocks> own;
-  if (!visited) {
-    own.reset(new (std::nothrow) CVisitedBlocks);
-    if (!own) return false;
-    visited = own.get();
-  }
-  CMemoryReport report(*visited, mode, context);
   CRefString framed;
-  if (!CollectMemoryState(report) || report.Error().bIsError() || !report.bGetBytes(framed)) {
-    if (error) error->CopyFrom(report.Error());
-    return false;
-  }
+  uint64_t total = 0;
+  if (!bCollectFramedMemoryState(visited, mode, context, framed, total, error)) return false;
   try {
     std::vector<uint8_t> record = CaptureRecord(recorder, nProjectCode(Run()), context, subKind);
     AppendRecordU32(record, uint32_t(framed.nByteLength() - kStreamFrameSize));
-    AppendRecordU64(record, report.nTotal());
+    AppendRecordU64(record, total);
     recorder.WriteRecord(std::move(record), kCaptureClearBytes, 0, Bytes(framed));
   } catch (...) {
     return false;  // no memory for the record

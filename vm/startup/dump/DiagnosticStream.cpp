@@ -6,6 +6,7 @@
 #include "vm/startup/dump/DumpStream.h"
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ bool CVM::bTakeSnapshot(CExecContext* context, CXError* error) noexcept {
     return false;
   }
   if (diagnostics.bAppend(snapshot.pBytes(), snapshot.nByteLength())) return true;
-  if (error) error->SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
+  if (error) error->SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
   return false;
 }
 

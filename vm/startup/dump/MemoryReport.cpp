@@ -6,6 +6,7 @@
 #include "common/security/Secrets.h"
 #include "common/strings/CRefString.h"
 #include "common/values/TypeCodes.h"
+#include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 namespace {
@@ -28,7 +29,7 @@ CMemoryReport::CMemoryReport(CVisitedBlocks& visited, uint32_t mode, CExecContex
 }
 
 void CMemoryReport::NoteWriteFailure() noexcept {
-  if (m_error.nCode == 0) m_error.SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
+  if (m_error.nCode == 0) m_error.SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
 }
 
 template <class Fields>

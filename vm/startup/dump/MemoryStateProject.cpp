@@ -7,6 +7,7 @@
 #include "vm/code/project/Project.h"
 #include "vm/code/project/ProjectDescription.h"
 #include "vm/startup/dump/MemoryReport.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
@@ -25,10 +26,8 @@ void RecordLibraryElements(CMemoryReport& report, CLibraryContainer& container) 
 }
 
 void RecordProject(CMemoryReport& report, CProject& project) noexcept {
-  const CProjectDescription* description = project.pDescription();
-  const std::u16string& name = description ? description->Name() : project.Name();
   report.RecordObject(nAddress(&project), kProjectObjectKind, kProjectObjectCategory, kProjectObjectTag,
-                      name.c_str());
+                      project.DescribedName().c_str());
   for (const auto& library : project.Libraries())
     if (library && library->container) RecordLibraryElements(report, *library->container);
 }
@@ -48,6 +47,6 @@ void RecordProjectObjects(CMemoryReport& report, CProject* project) noexcept {
         if (link && link->ownedProject) pending.push_back(link->ownedProject.get());
     }
   } catch (...) {
-    report.Error().SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
+    report.Error().SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
   }
 }

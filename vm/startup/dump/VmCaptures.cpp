@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "vm/Source/ExecContext.h"
+#include "vm/code/project/ExecutionState.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/dump/CaptureHold.h"
 #include "vm/startup/dump/ContextState.h"
@@ -22,6 +23,7 @@
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/threads/LanguageThread.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
@@ -38,8 +40,6 @@ constexpr int kBaseIdentities = 4;
 // Identities after the threads: the main library, the project's service
 // object, the environment's owner and the main context.
 constexpr int kRunIdentities = 4;
-
-uint64_t nIdentity(const void* object) noexcept { return uint64_t(reinterpret_cast<uintptr_t>(object)); }
 
 uint64_t nCaptureTime() noexcept {
   const platform::SystemTime now = platform::CurrentLocalTime();
@@ -79,8 +79,8 @@ bool CVM::CollectMemoryState(CMemoryReport& report) noexcept {
   return true;
 }
 
-bool CVM::bWriteMemoryStateToFile(CVisitedBlocks* visited, uint32_t mode, const char16_t* path, CExecContext* context,
-                                  CXError* error) noexcept {
+bool CVM::bCollectFramedMemoryState(CVisitedBlocks* visited, uint32_t mode, CExecContext* context, CRefString& framed,
+                                    uint64_t& total, CXError* error) noexcept {
   std::unique_ptr<CVisitedBlocks> own;
   if (!visited) {
     own.reset(new (std::nothrow) CVisitedBlocks);
@@ -88,11 +88,19 @@ bool CVM::bWriteMemoryStateToFile(CVisitedBlocks* visited, uint32_t mode, const 
     visited = own.get();
   }
   CMemoryReport report(*visited, mode, context);
-  CRefString framed;
   if (!CollectMemoryState(report) || report.Error().bIsError() || !report.bGetBytes(framed)) {
     if (error) error->CopyFrom(report.Error());
     return false;
   }
+  total = report.nTotal();
+  return true;
+}
+
+bool CVM::bWriteMemoryStateToFile(CVisitedBlocks* visited, uint32_t mode, const char16_t* path, CExecContext* context,
+                                  CXError* error) noexcept {
+  CRefString framed;
+  uint64_t total = 0;
+  if (!bCollectFramedMemoryState(visited, mode, context, framed, total, error)) return false;
   CXError fileError(VmModuleInfo());
   const bool written = bWriteNewFile(path, fileError, [](platform::FileHandle file, void* bytes) {
     const auto& text = *static_cast<CRefString*>(bytes);
@@ -139,7 +147,7 @@ CExecContext* CVM::pMainContext() noexcept { return Run().project ? Run().projec
 bool CVM::bWriteMainThreadState(CBinaryStream& data) noexcept {
   const SThreadRecord* thread = Run().project ? Run().project->pMainThread() : nullptr;
   const uint32_t block = data.nBeginSizedBlock();
-  bool written = data.WriteInt64(nIdentity(thread));
+  bool written = data.WriteInt64(nObjectIdentity(thread));
   // The main thread runs unsuspended at the normal priority, with no parent.
   if (thread)
     written = written && bWriteThreadDumpState(data, {thread->m_name, 0, kThreadStateRunning, kPriorityNormal,
@@ -163,14 +171,14 @@ int32_t CVM::nBuildDump(CDumpStream& dump, const SDumpErrorRecord* errorRecord) 
   bool written = data.WriteChunkHeader(kDumpChunkKind, kDumpChunkVersion);
   data.nEndSizedBlock(data.nBeginSizedBlock());  // the inner record: empty
   const uint32_t threads = data.nBeginSizedBlock();
-  written = written && data.WriteInt64(nIdentity(this));
+  written = written && data.WriteInt64(nObjectIdentity(this));
   for (int i = 1; i < kBaseIdentities; ++i) written = written && data.WriteInt64(0);
   written = written && bWriteMainThreadState(data) && Threads().bWriteDumpStates(data);
   // The main context closes the run's identities.
   for (int i = 1; i < kRunIdentities; ++i) written = written && data.WriteInt64(0);
-  written = written && data.WriteInt64(nIdentity(pMainContext()));
+  written = written && data.WriteInt64(nObjectIdentity(pMainContext()));
   const uint32_t project = data.nBeginSizedBlock();
-  if (Run().project) Run().project->WriteDumpState(nIdentity(this), data);
+  if (Run().project) Run().project->WriteDumpState(nObjectIdentity(this), data);
   data.nEndSizedBlock(project);
   data.nEndSizedBlock(threads);
   CContextDumpItems contexts;
@@ -178,7 +186,7 @@ int32_t CVM::nBuildDump(CDumpStream& dump, const SDumpErrorRecord* errorRecord) 
   int32_t result = written ? dump.nWriteItems() : 1;
   data.nEndSizedBlock(outer);
   if (result != 0 && !dump.Error().bIsError())
-    dump.Error().SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
+    dump.Error().SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
   return result;
 }
 

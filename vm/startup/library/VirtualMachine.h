@@ -226,6 +226,10 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // threads run. False when the program lock is refused (the thread is
   // being stopped): nothing is walked and the report is not to be kept.
   bool CollectMemoryState(CMemoryReport& report) noexcept;
+  // Collects a report (a fresh visited table when none is given) into
+  // framed bytes and its total; false with the report's error in *error.
+  bool bCollectFramedMemoryState(CVisitedBlocks* visited, uint32_t mode, CExecContext* context, CRefString& framed,
+                                 uint64_t& total, CXError* error) noexcept;
   // Collects a report (a fresh visited table when none is given) and
   // writes it, framed, to a new file at the device path.
   bool bWriteMemoryStateToFile(CVisitedBlocks* visited, uint32_t mode, const char16_t* path, CExecContext* context,

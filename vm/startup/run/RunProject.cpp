@@ -256,7 +256,6 @@ SRecordedProject CRunProject::RecordedProject() const {
     recorded.identifierText = text;
     break;
   }
-  const CProjectDescription* description = m->project->pDescription();
-  recorded.name = description ? description->Name() : m->project->Name();
+  recorded.name = m->project->DescribedName();
   return recorded;
 }

@@ -16,6 +16,7 @@
 #include "vm/startup/messages/VmMessages.h"
 #include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/ProcessLocks.h"
+#include "vm/types/values/OperatorErrors.h"
 
 // What a thread keeps for its entries and leaves, read through one
 // thread-local access: its system identifier (0 until its first entry or
@@ -87,7 +88,7 @@ std::u16string PaddedSpelling(const char16_t* name) {
 }
 
 void SetNoMemory(CXError* error) noexcept {
-  if (error) error->SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
+  if (error) error->SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
 }
 
 }  // namespace

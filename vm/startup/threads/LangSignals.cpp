@@ -12,6 +12,7 @@
 #include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/ProcessLocks.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ bool bSystemNamed(uint32_t flags) noexcept { return flags == 0 || (flags & (kSyn
 constexpr int32_t kImplicitSemaphoreCount = 1;
 
 void NoteNoMemory(CXError* error) noexcept {
-  if (error) error->SetError(VmModuleInfo(), kErrCaptureNoMemory, kCaptureNoMemoryParameter);
+  if (error) error->SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "vm/startup/threads/MainThreadRequests.h"
 #include "vm/startup/threads/ProcessLocks.h"
 #include "vm/types/pools/ThreadPools.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ CLanguageThread* CLanguageThreads::pMake(CExecContext* caller, const char16_t* n
   } catch (...) {
   }
   auto noMemory = [&] {
-    if (error) error->SetError(VmModuleInfo(), kErrThreadNoMemory, 1024);
+    if (error) error->SetError(VmModuleInfo(), kErrNoMemory, 1024);
     return nullptr;
   };
   if (!thread) return noMemory();
@@ -305,7 +306,7 @@ bool CLanguageThreads::bStartOn(CExecContext* caller, const char16_t* name, CCod
         return false;
       }
     } catch (...) {
-      if (error) error->SetError(VmModuleInfo(), kErrThreadNoMemory, 1024);
+      if (error) error->SetError(VmModuleInfo(), kErrNoMemory, 1024);
       return false;
     }
     if (!bCheckProcedureFree(name, entry, Text(procedure).data(), error)) return false;
@@ -317,7 +318,7 @@ bool CLanguageThreads::bStartOn(CExecContext* caller, const char16_t* name, CCod
       RecordThreadStart(*thread);
     } catch (...) {
       Destroy(thread);
-      if (error) error->SetError(VmModuleInfo(), kErrThreadNoMemory, 1024);
+      if (error) error->SetError(VmModuleInfo(), kErrNoMemory, 1024);
       return false;
     }
     thread->hThread = platform::StartThread(&CLanguageThreads::RunThread, thread);
@@ -359,7 +360,7 @@ bool CLanguageThreads::bStartAutomaticOn(CExecContext* caller, CCodeEntry* entry
       do name = AutomaticName(++m_automaticNames);
       while (pFind(FoldedSyncName(name.c_str())));
     } catch (...) {
-      if (error) error->SetError(VmModuleInfo(), kErrThreadNoMemory, 1024);
+      if (error) error->SetError(VmModuleInfo(), kErrNoMemory, 1024);
       return false;
     }
     // The list lock is recursive: the start takes the name before another

@@ -19,7 +19,6 @@ struct SProcessLocks;
 
 enum : uint32_t {
   kErrThreadProcedureMissing = 1027,
-  kErrThreadNoMemory = 1063,
   kErrThreadSystemCall = 2901,
   kErrThreadNameUsed = 2902,
   kErrThreadSignalsItself = 2903,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/vm/Source/RefusingDatabase.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "vm/Source/DatabaseBrowse.h"
 #include "vm/Source/ErrorHandlingRecords.h"
@@ -98,30 +99,8 @@ TEST_F(ErrorFunctionsTest, TheExceptionBeingHandledCanBeRead) {
 }
 
 // A database context that completes the message of the errors it is given.
-class CCompletingDatabase final : public IDatabaseContext {
+class CCompletingDatabase final : public sourcetest::CRefusingDatabase {
  public:
-  bool bFindFileNumber(const char16_t*, int32_t*, CExecContext*, CXError*) noexcept override { return false; }
-  bool bPrepareBrowse(const char16_t*, const char16_t*, const CTypedValue*, const CTypedValue*,
-                      const SBrowseCondition*, char16_t**, CExecContext*, CXError*) noexcept override {
-    return false;
-  }
-  void ReleaseText(char16_t*) noexcept override {}
-  int nBrowseFirst(uint32_t, uint32_t*, const char16_t*, const char16_t*, CExecContext*, CXError*) noexcept override {
-    return kBrowseFailed;
-  }
-  int nBrowseFirstWithValue(uint32_t, uint32_t, uint32_t*, const char16_t*, const char16_t*, const CTypedValue*,
-                            CExecContext*, CXError*) noexcept override {
-    return kBrowseFailed;
-  }
-  int nBrowseNext(uint32_t, uint32_t*, CExecContext*, CXError*) noexcept override { return kBrowseFailed; }
-  bool bEndExplicitBrowse(const char16_t*, const char16_t*, CExecContext*, CXError*) noexcept override {
-    return false;
-  }
-  void AbandonBrowse(int32_t) noexcept override {}
-  bool bEndBrowse(int32_t, CExecContext*, CXError*) noexcept override { return false; }
-  bool bBuildKeyValue(const char16_t*, const char16_t*, const CTypedValue&, CTypedValue*, CXError*) noexcept override {
-    return false;
-  }
   void CompleteError(CXError* error) noexcept override { error->AssignText(&error->pszMessage, u"completed"); }
 };
 

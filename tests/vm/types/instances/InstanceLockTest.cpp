@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <new>
 #include <thread>
 
 #include "common/errors/CXError.h"
+#include "tests/support/FailingNothrowAllocator.h"
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceCopy.h"
@@ -16,32 +16,8 @@ using namespace testclasses;
 
 namespace {
 
-// Allocations without exceptions of this size fail on this thread (0: none).
-thread_local std::size_t gnFailingSize = 0;
-
-}  // namespace
-
-void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept {
-  if (nSize == gnFailingSize) return nullptr;
-  try {
-    return ::operator new(nSize);
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-namespace {
-
-// Whether failing allocations reach this file's allocator: a checker that
-// brings its own allocator (Valgrind) bypasses it.
-bool bFailingAllocationsHonoured() {
-  gnFailingSize = 1;
-  void* probe = ::operator new(1, std::nothrow);
-  gnFailingSize = 0;
-  if (probe == nullptr) return true;
-  ::operator delete(probe);
-  return false;
-}
+using failingallocator::bFailingAllocationsHonoured;
+using failingallocator::gnFailingSize;
 
 class InstanceLockTest : public ::testing::Test {
  protected:
