@@ -1,0 +1,143 @@
+#include "images/image/Image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "images/image/DibData.h"
+#include "images/readers/BmpReader.h"
+#include "images/readers/PngReader.h"
+
+using platform::gdi::Rect;
+
+namespace {
+
+constexpr uint32_t kModePackedDib = 3;
+
+}  // namespace
+
+CImage* CImage::pCreate(int32_t kind) noexcept {
+  if (kind != kKindBmp && kind != kKindPng) return nullptr;
+  return new (std::nothrow) CImage(kind);
+}
+
+CImage::~CImage() {
+  if (m_pixels) m_pixels->Release();
+  if (m_settings) m_settings->Release();
+}
+
+CImageInterface* CImage::pInterface() noexcept {
+  AddRef();
+  return this;
+}
+
+bool CImage::bRead(const uint8_t* data, size_t size, uint32_t mode) noexcept {
+  CDibData* pixels = CDibData::pCreate();
+  if (!pixels) return false;
+  bool alpha = false;
+  bool read = false;
+  if (m_kind == kKindPng)
+    read = images::bReadPng(data, size, *pixels, &alpha);
+  else
+    read = mode == kModePackedDib ? images::bReadPackedDib(data, size, *pixels)
+                                  : images::bReadBmpFile(data, size, *pixels);
+  if (!read) {
+    pixels->Release();
+    return false;
+  }
+  if (m_pixels) m_pixels->Release();
+  m_pixels = pixels;
+  m_alpha = alpha;
+  m_source = {0, 0, pixels->nWidth(), pixels->nHeight()};
+  return true;
+}
+
+void CImage::Destroy() noexcept { DeletingDestructor(1); }
+
+int32_t CImage::AddRef() noexcept { return ++m_references; }
+
+int32_t CImage::Release() noexcept {
+  const int32_t count = --m_references;
+  if (count == 0) delete this;
+  return count;
+}
+
+void* CImage::pImage() noexcept { return this; }
+
+void CImage::ShareSettings(CImageSettings* settings) noexcept {
+  if (settings) settings->AddRef();
+  if (m_settings) m_settings->Release();
+  m_settings = settings;
+}
+
+void CImage::SetSourceRect(const Rect* rect) noexcept {
+  if (rect) m_source = *rect;
+}
+
+void CImage::SetDestRect(const Rect* rect) noexcept {
+  if (!rect || std::memcmp(rect, &m_dest, sizeof m_dest) == 0) return;
+  m_dest = *rect;
+  m_clip = *rect;
+  m_ownerWords[0] = m_ownerWords[1] = -1;
+}
+
+void CImage::GetSize(int32_t* size) noexcept {
+  if (!size) return;
+  size[0] = m_pixels ? m_pixels->nWidth() : 0;
+  size[1] = m_pixels ? m_pixels->nHeight() : 0;
+}
+
+int32_t CImage::nCellWidth() noexcept { return m_pixels ? m_pixels->nWidth() : 0; }
+
+int32_t CImage::nCellHeight() noexcept { return m_pixels ? m_pixels->nHeight() : 0; }
+
+CImageSettings* CImage::pSettings() noexcept {
+  if (m_settings) m_settings->AddRef();
+  return m_settings;
+}
+
+int32_t CImage::SetOffscreenComposition(int32_t flag) noexcept { return std::exchange(m_offscreen, flag); }
+
+void CImage::GetDestRect(Rect* rect) noexcept {
+  if (rect) *rect = m_dest;
+}
+
+void CImage::GetClipRect(Rect* rect) noexcept {
+  if (rect) *rect = m_clip;
+}
+
+int32_t CImage::nKind() noexcept { return m_kind; }
+
+void CImage::SetAlphaOptions(int32_t thresholdMode, uint32_t options) noexcept {
+  m_alphaThresholdMode = thresholdMode;
+  m_alphaOptions = options;
+}
+
+void CImage::SetAlphaOptions2(int32_t thresholdMode, uint32_t options) noexcept {
+  SetAlphaOptions(thresholdMode, options);
+}
+
+int32_t CImage::nBitsPerPixel() noexcept { return m_pixels ? m_pixels->nBitsPerPixel() : 0; }
+
+int32_t CImage::nImageCount() noexcept { return 1; }
+
+bool CImage::bHasAlpha() noexcept { return m_alpha != 0; }
+
+int32_t CImage::Release2() noexcept { return Release(); }
+
+void CImage::DeletingDestructor(uint32_t flags) noexcept {
+  if (flags & 1) delete this;
+}
+
+Rect CImage::CellRect() const noexcept {
+  if (!m_pixels) return {};
+  Rect cell = m_source;
+  cell.right = std::min(cell.right, cell.left + m_pixels->nWidth());
+  cell.bottom = std::min(cell.bottom, cell.top + m_pixels->nHeight());
+  cell.left = std::max(cell.left, 0);
+  cell.top = std::max(cell.top, 0);
+  cell.right = std::min(cell.right, m_pixels->nWidth());
+  cell.bottom = std::min(cell.bottom, m_pixels->nHeight());
+  return cell;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The PNG reader (through libpng): every colour type and depth is read as
+// 8-bit blue, green, red, alpha rows, bottom-up, with the alpha
+// premultiplied into the colours.
+#include <cstddef>
+#include <cstdint>
+
+class CDibData;
+
+namespace images {
+
+// The content test: the 8-byte PNG signature.
+bool bLooksLikePng(const uint8_t* data, size_t size) noexcept;
+
+// Reads the picture into `dib` as 32 bits per pixel; *hasAlpha tells
+// whether the file carries transparency (an alpha channel or a
+// transparent colour).
+bool bReadPng(const uint8_t* data, size_t size, CDibData& dib, bool* hasAlpha) noexcept;
+
+}  // namespace images
