@@ -53,7 +53,9 @@ bool CImage::bRead(const uint8_t* data, size_t size, uint32_t mode) noexcept {
   return true;
 }
 
-void CImage::Destroy() noexcept { DeletingDestructor(1); }
+// The interface is the image itself: it goes with the image's last
+// reference, never on its own.
+void CImage::Destroy() noexcept {}
 
 int32_t CImage::AddRef() noexcept { return ++m_references; }
 
@@ -126,9 +128,7 @@ bool CImage::bHasAlpha() noexcept { return m_alpha != 0; }
 
 int32_t CImage::Release2() noexcept { return Release(); }
 
-void CImage::DeletingDestructor(uint32_t flags) noexcept {
-  if (flags & 1) delete this;
-}
+void CImage::DeletingDestructor(uint32_t) noexcept {}
 
 Rect CImage::CellRect() const noexcept {
   if (!m_pixels) return {};
