@@ -17,10 +17,7 @@ constexpr uint32_t kModePackedDib = 3;
 
 }  // namespace
 
-CImage* CImage::pCreate(int32_t kind) noexcept {
-  if (kind != kKindBmp && kind != kKindPng) return nullptr;
-  return new (std::nothrow) CImage(kind);
-}
+CImage* CImage::pCreate(int32_t kind) noexcept { return new (std::nothrow) CImage(kind); }
 
 CImage::~CImage() {
   if (m_pixels) m_pixels->Release();

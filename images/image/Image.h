@@ -15,6 +15,7 @@ inline constexpr int32_t kKindPng = 8;
 
 class CImage final : public CImageInterface {
  public:
+  // An empty image of a kind the library knows (kKindBmp or kKindPng).
   static CImage* pCreate(int32_t kind) noexcept;
 
   // The interface with one more reference.

@@ -53,7 +53,7 @@ CImageFactory* CImageLibrary::pGetFactory() noexcept {
 CImage* CImageLibrary::pLoadFromMemory(const char16_t*, const void* data, uint32_t size, CXError* error) noexcept {
   if (!data) return nullptr;
   const auto* bytes = static_cast<const uint8_t*>(data);
-  CImage* image = CImage::pCreate(nSniffKind(bytes, size, kLoadModeMemory));
+  CImage* image = pCreateImage(nDetectKind(bytes, size, kLoadModeMemory));
   if (image && image->bRead(bytes, size, kLoadModeMemory)) return image;
   if (image) image->Release();
   RecordImageError(m_error, kErrorNoImage);
@@ -76,6 +76,14 @@ int32_t CImageLibrary::SetOutputWords(int32_t first, int32_t second) noexcept {
   m_outputWords[0] = first;
   m_outputWords[1] = second;
   return 1;
+}
+
+CImage* CImageLibrary::pCreateImage(int32_t kind) noexcept {
+  return kind == kKindBmp || kind == kKindPng ? CImage::pCreate(kind) : nullptr;
+}
+
+int32_t CImageLibrary::nDetectKind(const uint8_t* data, size_t size, uint32_t mode) const noexcept {
+  return mode >= kLoadModeFile && mode <= kLoadModeMemory ? nSniffKind(data, size, mode) : 0;
 }
 
 int32_t CImageLibrary::nSniffKind(const uint8_t* data, size_t size, uint32_t mode) const noexcept {

@@ -14,6 +14,7 @@ class CImageSettings;
 class CXError;
 
 // Load modes: 1 a file, 2 a named source, 3 a resource, 4 a memory buffer.
+inline constexpr uint32_t kLoadModeFile = 1;
 inline constexpr uint32_t kLoadModeResource = 3;
 inline constexpr uint32_t kLoadModeMemory = 4;
 
@@ -32,9 +33,14 @@ class CImageLibrary {
   CImage* pLoadFromMemory(const char16_t* name, const void* data, uint32_t size, CXError* error) noexcept;
   CImageInterface* LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size, CXError* error) noexcept;
   CImageSettings* CreateSettings() noexcept;
+  // A new image of the kind (BMP or PNG); null for any other kind.
+  CImage* pCreateImage(int32_t kind) noexcept;
   int32_t SetOutputWords(int32_t first, int32_t second) noexcept;
   uint32_t nPaletteFlag() const noexcept { return m_paletteFlag; }
 
+  // The kind of the bytes for a load mode: recognition by content for
+  // modes 1 to 4 (the name's extension is not consulted), else 0.
+  int32_t nDetectKind(const uint8_t* data, size_t size, uint32_t mode) const noexcept;
   // Recognition by content: the first of BMP, PNG that confirms; 0 none.
   int32_t nSniffKind(const uint8_t* data, size_t size, uint32_t mode) const noexcept;
   bool bIsKind(const uint8_t* data, size_t size, uint32_t mode, int32_t kind) const noexcept;

@@ -248,9 +248,21 @@ class ImageDrawing : public ImageComponentTest {
 };
 
 TEST_F(ImageDrawing, NaturalSizeAndStretchedDrawingPutThePixelsInPlace) {
-  for (int bits : {8, 24}) {
+  // The PNG holds the 24-bit fixture's colours.
+  uint8_t rgb[3 * 2 * 3];
+  for (int i = 0; i < 6; ++i) {
+    const uint32_t colour = FixtureColour(i % 3, i / 3, 24);
+    rgb[3 * i] = uint8_t(colour >> 16);
+    rgb[3 * i + 1] = uint8_t(colour >> 8);
+    rgb[3 * i + 2] = uint8_t(colour);
+  }
+  const struct {
+    int bits;
+    Bytes file;
+  } pictures[] = {{8, MakeBmp(8, 3, 2)}, {24, MakeBmp(24, 3, 2)}, {24, MakePng(PNG_FORMAT_RGB, 3, 2, rgb)}};
+  for (const auto& [bits, file] : pictures) {
     ASSERT_TRUE(platform::gdi::Blit(dc, 0, 0, 12, 8, 0, 0, 0, platform::gdi::BLACKNESS));
-    CImageInterface* image = Load(MakeBmp(bits, 3, 2));
+    CImageInterface* image = Load(file);
     ASSERT_NE(image, nullptr);
     const Rect dest{2, 1, 10, 7};
     image->SetDestRect(&dest);
