@@ -70,7 +70,9 @@ class ImageComponentTest : public ::testing::Test {
     factory->Release();
     return count;
   }
-  CImageInterface* Load(const Bytes& b) { return factory->LoadFromMemoryI(u"picture", b.data(), uint32_t(b.size()), nullptr); }
+  CImageInterface* Load(const Bytes& b) {
+    return factory->LoadFromMemoryI(u"picture", b.data(), uint32_t(b.size()), nullptr);
+  }
 
   platform::ModuleHandle host = nullptr, images = nullptr;
   ExecutionFn execution = nullptr;
