@@ -129,12 +129,10 @@ void CImage::DeletingDestructor(uint32_t) noexcept {}
 
 Rect CImage::CellRect() const noexcept {
   if (!m_pixels) return {};
-  Rect cell = m_source;
-  cell.right = std::min(cell.right, cell.left + m_pixels->nWidth());
-  cell.bottom = std::min(cell.bottom, cell.top + m_pixels->nHeight());
-  cell.left = std::max(cell.left, 0);
-  cell.top = std::max(cell.top, 0);
-  cell.right = std::min(cell.right, m_pixels->nWidth());
-  cell.bottom = std::min(cell.bottom, m_pixels->nHeight());
-  return cell;
+  // Clamped in 64 bits: the caller's rectangle may hold any values.
+  const int64_t width = m_pixels->nWidth(), height = m_pixels->nHeight();
+  const int64_t right = std::min<int64_t>(m_source.right, int64_t(m_source.left) + width);
+  const int64_t bottom = std::min<int64_t>(m_source.bottom, int64_t(m_source.top) + height);
+  return {int32_t(std::clamp<int64_t>(m_source.left, 0, width)), int32_t(std::clamp<int64_t>(m_source.top, 0, height)),
+          int32_t(std::clamp<int64_t>(right, 0, width)), int32_t(std::clamp<int64_t>(bottom, 0, height))};
 }

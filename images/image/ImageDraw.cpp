@@ -2,6 +2,7 @@
 // at its natural size from the destination's top-left corner (clipped to
 // the destination), or stretched over the destination (display mode 3).
 #include <algorithm>
+#include <cstdint>
 
 #include "images/image/DibData.h"
 #include "images/image/Image.h"
@@ -32,8 +33,10 @@ uint32_t nDrawingMode(CImageSettings& settings) noexcept {
 bool CImage::bDraw(platform::gdi::Hdc dc) noexcept {
   if (!m_settings || !m_pixels) return false;
   const Rect cell = CellRect();
-  if (cell.IsEmpty() || m_dest.IsEmpty()) return false;
-  int32_t width = m_dest.Width(), height = m_dest.Height();
+  const int64_t destWidth = int64_t(m_dest.right) - m_dest.left, destHeight = int64_t(m_dest.bottom) - m_dest.top;
+  if (cell.IsEmpty() || destWidth <= 0 || destHeight <= 0 || destWidth > INT32_MAX || destHeight > INT32_MAX)
+    return false;
+  int32_t width = int32_t(destWidth), height = int32_t(destHeight);
   int32_t sourceWidth = cell.Width(), sourceHeight = cell.Height();
   if (nDrawingMode(*m_settings) != kModeStretched) {
     width = sourceWidth = std::min(width, sourceWidth);

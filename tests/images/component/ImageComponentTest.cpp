@@ -5,6 +5,7 @@
 // every reference given back at the end.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "common/component/ImageInterfaces.h"
@@ -319,6 +320,34 @@ TEST_F(ImageDrawing, DestinationAndClipFollowTheSetter) {
   EXPECT_EQ(clip.right, 3);
   EXPECT_EQ(image->SetOffscreenComposition(0), 1);
   EXPECT_EQ(image->SetOffscreenComposition(1), 0);
+  EXPECT_EQ(image->Release(), 0);
+}
+
+TEST_F(ImageDrawing, ExtremeRectanglesDrawNothing) {
+  CImageInterface* image = Load(MakeBmp(24, 2, 2));
+  ASSERT_NE(image, nullptr);
+  CImageSettings* settings = factory->CreateSettings();
+  image->ShareSettings(settings);
+  settings->Release();
+  const struct {
+    const char* what;
+    Rect source, dest;
+    bool drawn;
+  } rows[] = {
+      {"whole picture", {0, 0, 2, 2}, {0, 0, 2, 2}, true},
+      {"destination wider than 32 bits", {0, 0, 2, 2}, {INT32_MIN, 0, INT32_MAX, 2}, false},
+      {"empty destination", {0, 0, 2, 2}, {3, 3, 3, 5}, false},
+      {"source right of the picture", {INT32_MAX - 1, 0, INT32_MAX, 2}, {0, 0, 2, 2}, false},
+      {"source above the picture", {0, INT32_MIN, 2, -1}, {0, 0, 2, 2}, false},
+      // The source keeps at most the picture's size from its own left and top.
+      {"source from far left and above", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {0, 0, 2, 2}, false},
+      {"source past the right and bottom", {0, 0, INT32_MAX, INT32_MAX}, {0, 0, 2, 2}, true},
+  };
+  for (const auto& row : rows) {
+    image->SetSourceRect(&row.source);
+    image->SetDestRect(&row.dest);
+    EXPECT_EQ(image->bDraw(dc), row.drawn) << row.what;
+  }
   EXPECT_EQ(image->Release(), 0);
 }
 
