@@ -306,6 +306,36 @@ TEST_F(ImageDrawing, NaturalSizeAndStretchedDrawingPutThePixelsInPlace) {
   }
 }
 
+TEST_F(ImageDrawing, AlphaIsBlendedOverWhatTheContextHolds) {
+  // Opaque red, half-transparent green, transparent blue, opaque white.
+  const uint8_t rgba[] = {0xFF, 0, 0, 0xFF, 0, 0xFF, 0, 0x80, 0, 0, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+  CImageInterface* image = Load(MakePng(PNG_FORMAT_RGBA, 2, 2, rgba));
+  ASSERT_NE(image, nullptr);
+  CImageSettings* settings = factory->CreateSettings();
+  image->ShareSettings(settings);
+  settings->Release();
+  ASSERT_TRUE(platform::gdi::Blit(dc, 0, 0, 12, 8, 0, 0, 0, platform::gdi::WHITENESS));
+  const Rect dest{1, 1, 3, 3};
+  image->SetDestRect(&dest);
+  ASSERT_TRUE(image->bDraw(dc));
+  EXPECT_EQ(Pixel(1, 1), 0xFF0000u);
+  EXPECT_EQ(Pixel(2, 1), 0x7FFF7Fu) << "half green over white";
+  EXPECT_EQ(Pixel(1, 2), 0xFFFFFFu) << "transparent: the white stays";
+  EXPECT_EQ(Pixel(2, 2), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(0, 0), 0xFFFFFFu) << "nothing outside the destination";
+  // Stretched: each pixel a 2 x 2 block.
+  settings->SetDisplayMode(3);
+  ASSERT_TRUE(platform::gdi::Blit(dc, 0, 0, 12, 8, 0, 0, 0, platform::gdi::BLACKNESS));
+  const Rect stretched{4, 0, 8, 4};
+  image->SetDestRect(&stretched);
+  ASSERT_TRUE(image->bDraw(dc));
+  EXPECT_EQ(Pixel(5, 1), 0xFF0000u);
+  EXPECT_EQ(Pixel(7, 1), 0x008000u) << "half green over black";
+  EXPECT_EQ(Pixel(5, 3), 0u);
+  EXPECT_EQ(Pixel(7, 3), 0xFFFFFFu);
+  EXPECT_EQ(image->Release(), 0);
+}
+
 TEST_F(ImageDrawing, DestinationAndClipFollowTheSetter) {
   CImageInterface* image = Load(MakeBmp(24, 2, 2));
   ASSERT_NE(image, nullptr);
