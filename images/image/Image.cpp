@@ -2,22 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "images/image/DibData.h"
-#include "images/readers/BmpReader.h"
-#include "images/readers/PngReader.h"
 
 using platform::gdi::Rect;
-
-namespace {
-
-constexpr uint32_t kModePackedDib = 3;
-
-}  // namespace
-
-CImage* CImage::pCreate(int32_t kind) noexcept { return new (std::nothrow) CImage(kind); }
 
 CImage::~CImage() {
   if (m_pixels) m_pixels->Release();
@@ -33,13 +22,7 @@ bool CImage::bRead(const uint8_t* data, size_t size, uint32_t mode) noexcept {
   CDibData* pixels = CDibData::pCreate();
   if (!pixels) return false;
   bool alpha = false;
-  bool read = false;
-  if (m_kind == kKindPng)
-    read = images::bReadPng(data, size, *pixels, &alpha);
-  else
-    read = mode == kModePackedDib ? images::bReadPackedDib(data, size, *pixels)
-                                  : images::bReadBmpFile(data, size, *pixels);
-  if (!read) {
+  if (!bReadPixels(data, size, mode, *pixels, &alpha)) {
     pixels->Release();
     return false;
   }

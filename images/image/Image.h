@@ -13,14 +13,12 @@ class CDibData;
 inline constexpr int32_t kKindBmp = 1;
 inline constexpr int32_t kKindPng = 8;
 
-class CImage final : public CImageInterface {
+// The base of the image kinds: a kind gives its number and its reader.
+class CImage : public CImageInterface {
  public:
-  // An empty image of a kind the library knows (kKindBmp or kKindPng).
-  static CImage* pCreate(int32_t kind) noexcept;
-
   // The interface with one more reference.
   CImageInterface* pInterface() noexcept;
-  // Reads the picture of the image's kind; mode 3: a packed DIB.
+  // Reads the picture with the kind's reader; mode 3: a packed DIB.
   bool bRead(const uint8_t* data, size_t size, uint32_t mode) noexcept;
 
   void Destroy() noexcept override;
@@ -47,9 +45,14 @@ class CImage final : public CImageInterface {
   int32_t Release2() noexcept override;
   void DeletingDestructor(uint32_t flags) noexcept override;
 
- private:
+ protected:
   explicit CImage(int32_t kind) noexcept : m_kind(kind) {}
-  ~CImage();
+  virtual ~CImage();
+  // The kind's reader: fills `pixels`, tells whether they carry alpha.
+  virtual bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels,
+                           bool* alpha) noexcept = 0;
+
+ private:
   // The source rectangle within the picture (empty when there is none).
   platform::gdi::Rect CellRect() const noexcept;
 

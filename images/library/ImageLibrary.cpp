@@ -5,7 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "images/component/ImageModule.h"
-#include "images/image/Image.h"
+#include "images/image/ImageKinds.h"
 #include "images/image/ImageSettings.h"
 #include "images/library/ImageFactory.h"
 #include "images/readers/BmpReader.h"
@@ -44,11 +44,13 @@ int32_t CImageLibrary::Release() noexcept {
 }
 
 CImageFactory* CImageLibrary::pGetFactory() noexcept {
-  if (!m_factory) m_factory = new (std::nothrow) CImageFactoryObject(this);
+  if (!m_factory) CreateFactory();
   if (!m_factory) return nullptr;
   AddRef();
   return m_factory;
 }
+
+void CImageLibrary::CreateFactory() noexcept { m_factory = new (std::nothrow) CImageFactoryObject(this); }
 
 CImage* CImageLibrary::pLoadFromMemory(const char16_t*, const void* data, uint32_t size, CXError* error) noexcept {
   if (!data) return nullptr;
@@ -79,7 +81,14 @@ int32_t CImageLibrary::SetOutputWords(int32_t first, int32_t second) noexcept {
 }
 
 CImage* CImageLibrary::pCreateImage(int32_t kind) noexcept {
-  return kind == kKindBmp || kind == kKindPng ? CImage::pCreate(kind) : nullptr;
+  switch (kind) {
+    case kKindBmp:
+      return CBmpImage::pCreate();
+    case kKindPng:
+      return CPngImage::pCreate();
+    default:
+      return nullptr;
+  }
 }
 
 int32_t CImageLibrary::nDetectKind(const uint8_t* data, size_t size, uint32_t mode) const noexcept {

@@ -53,6 +53,8 @@ class CImageLibrary {
  private:
   CImageLibrary() noexcept = default;
   ~CImageLibrary();
+  // The factory {table, this library}; none when memory runs out.
+  void CreateFactory() noexcept;
 
   std::atomic<int32_t> m_references{1};
   CImageFactoryObject* m_factory = nullptr;
