@@ -85,6 +85,28 @@ TEST(BmpReaderTest, CoreHeaderWithEightBitsGetsFourByteTable) {
   EXPECT_EQ(PixelAt(*read.dib, 1, 0), 0x0000FFu);
 }
 
+TEST(BmpReaderTest, LongHeadersCarryTheirColourMasks) {
+  // A 124-byte header with bit fields: the masks are its bytes 40 to 51.
+  auto make = [](uint32_t redMask) {
+    Bytes b = MakeBmp(32, 2, 2);
+    b.insert(b.begin() + 54, 84, 0);
+    PutU32(b, 10, 14 + 124);
+    PutU32(b, 14, 124);
+    PutU32(b, 30, 3);
+    PutU32(b, 54, redMask);
+    PutU32(b, 58, 0xFF00);
+    PutU32(b, 62, 0xFF);
+    return b;
+  };
+  Read standard;
+  ASSERT_TRUE(standard.File(make(0xFF0000)));
+  EXPECT_EQ(standard.dib->pInfo()->header.size, 40u);
+  EXPECT_EQ(PixelAt(*standard.dib, 1, 0), FixtureColour(1, 0, 32));
+  EXPECT_EQ(PixelAt(*standard.dib, 0, 1), FixtureColour(0, 1, 32));
+  Read other;
+  EXPECT_FALSE(other.File(make(0xFF000000))) << "masks other than the standard ones";
+}
+
 TEST(BmpReaderTest, FileAfterLeadingBytesIsFoundAndPackedDibReads) {
   Bytes b(100, 'x');
   const Bytes bmp = MakeBmp(24, 2, 2);
