@@ -168,6 +168,18 @@ TEST_F(ImageComponentTest, FactoryReservedSlotsAnswerTheirFixedValues) {
   EXPECT_EQ(factory->SaveToBuffer(), 0u) << "not offered";
 }
 
+TEST_F(ImageComponentTest, DestroyedFactoryIsMadeAgainOnTheNextRequest) {
+  const int32_t before = nLibraryReferences();
+  factory->Destroy();
+  auto* gate = static_cast<CImageLibraryProxy*>(queryEx(1, 2));
+  factory = gate->pGetFactory();
+  gate->Release();
+  ASSERT_NE(factory, nullptr);
+  EXPECT_EQ(nLibraryReferences(), before + 1) << "destroying the factory gives no reference back";
+  EXPECT_EQ(factory->SetOutputWords(1, 2), 1) << "the new factory forwards to the library";
+  factory->Release();
+}
+
 TEST_F(ImageComponentTest, PicturesLoadFromMemoryWithTheirKindAndSize) {
   const uint8_t grey[6] = {0, 1, 2, 3, 4, 5};
   const uint8_t indexes[6] = {0, 1, 0, 1, 0, 1};
