@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/bytebuffer/LittleEndian.h"
 #include "images/image/DibData.h"
 #include "images/readers/PixelBuffer.h"
 #include "platform/gdi/Bitmaps.h"
@@ -31,15 +32,15 @@ bool bSignatureAt(const uint8_t* data, size_t offset) noexcept {
 // size this reader does not know or a header that does not fit in `room`.
 bool bReadHeader(const uint8_t* p, size_t room, BitmapInfoHeader& header, size_t& stored, size_t& entryBytes) noexcept {
   if (room < 4) return false;
-  stored = ReadU32(p);
+  stored = LoadU32(p);
   if (!bIsHeaderSize(uint32_t(stored)) || room < stored) return false;
   header = {};
   entryBytes = 4;
   if (stored == kCoreHeaderBytes) {
-    header.width = ReadU16(p + 4);
-    header.height = ReadU16(p + 6);
-    header.planes = ReadU16(p + 8);
-    header.bitCount = ReadU16(p + 10);
+    header.width = LoadU16(p + 4);
+    header.height = LoadU16(p + 6);
+    header.planes = LoadU16(p + 8);
+    header.bitCount = LoadU16(p + 10);
     entryBytes = 3;
   } else {
     std::memcpy(&header, p, std::min(stored, kInfoHeaderBytes));
@@ -107,7 +108,7 @@ bool bBuildDib(const uint8_t* header, size_t headerRoom, const uint8_t* pixels, 
 bool bLooksLikeBmp(const uint8_t* data, size_t size) noexcept {
   const size_t window = std::min(size, kRecognitionWindow);
   for (size_t i = 0; i + kFileHeaderBytes + 4 <= window; ++i)
-    if (bSignatureAt(data, i)) return bIsHeaderSize(ReadU32(data + i + kFileHeaderBytes));
+    if (bSignatureAt(data, i)) return bIsHeaderSize(LoadU32(data + i + kFileHeaderBytes));
   return false;
 }
 
@@ -118,7 +119,7 @@ bool bReadBmpFile(const uint8_t* data, size_t size, CDibData& dib) noexcept {
   if (start + kFileHeaderBytes > window) return false;
   const uint8_t* body = data + start + kFileHeaderBytes;
   const size_t bodyBytes = size - start - kFileHeaderBytes;
-  const uint32_t dataOffset = ReadU32(data + start + 10);
+  const uint32_t dataOffset = LoadU32(data + start + 10);
   if (dataOffset < kFileHeaderBytes || dataOffset - kFileHeaderBytes > bodyBytes) return false;
   const size_t pixelOffset = dataOffset - kFileHeaderBytes;
   return bBuildDib(body, pixelOffset, body + pixelOffset, bodyBytes - pixelOffset, dib);
