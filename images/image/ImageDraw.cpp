@@ -47,7 +47,8 @@ bool bDrawOpaque(platform::gdi::Hdc dc, const Placement& p, const CDibData& pixe
                                        platform::gdi::SRCCOPY) != 0;
 }
 
-// Premultiplied source over the canvas, nearest sample per target pixel.
+// Premultiplied source over the canvas, nearest sample per target pixel;
+// the covered part of the canvas is truncated, as the colours were.
 void Blend(uint8_t* canvas, const Placement& p, const CDibData& pixels) noexcept {
   const size_t pictureRow = size_t(pixels.nWidth()) * 4;
   for (int32_t y = 0; y < p.height; ++y) {
@@ -57,7 +58,7 @@ void Blend(uint8_t* canvas, const Placement& p, const CDibData& pixels) noexcept
     for (int32_t x = 0; x < p.width; ++x, out += 4) {
       const uint8_t* in = row + size_t(p.sourceX + int64_t(x) * p.sourceWidth / p.width) * 4;
       const uint32_t keep = 255u - in[3];
-      for (int c = 0; c < 3; ++c) out[c] = uint8_t(in[c] + (out[c] * keep + 127) / 255);
+      for (int c = 0; c < 3; ++c) out[c] = uint8_t(in[c] + out[c] * keep / 255);
     }
   }
 }

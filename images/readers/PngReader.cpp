@@ -17,7 +17,7 @@ constexpr uint32_t kPixelBytes = 4;
 void Premultiply(std::vector<uint8_t>& rows) noexcept {
   for (size_t i = 0; i + 3 < rows.size(); i += kPixelBytes) {
     const uint32_t alpha = rows[i + 3];
-    for (size_t c = 0; c < 3; ++c) rows[i + c] = uint8_t((rows[i + c] * alpha + 127) / 255);
+    for (size_t c = 0; c < 3; ++c) rows[i + c] = uint8_t(rows[i + c] * alpha / 255);
   }
 }
 

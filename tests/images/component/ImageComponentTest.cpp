@@ -345,6 +345,12 @@ TEST_F(ImageDrawing, AlphaIsBlendedOverWhatTheContextHolds) {
   EXPECT_EQ(Pixel(7, 1), 0x008000u) << "half green over black";
   EXPECT_EQ(Pixel(5, 3), 0u);
   EXPECT_EQ(Pixel(7, 3), 0xFFFFFFu);
+  // Over grey the kept part of the background is truncated: 0x80 * 127 / 255.
+  settings->SetDisplayMode(1);
+  image->SetDestRect(&dest);
+  platform::gdi::SetPixel(dc, 2, 1, 0x808080);
+  ASSERT_TRUE(image->bDraw(dc));
+  EXPECT_EQ(Pixel(2, 1), 0x3FBF3Fu) << "half green over grey";
   EXPECT_EQ(image->Release(), 0);
 }
 

@@ -30,6 +30,8 @@ TEST(PngReaderTest, GreyPaletteAndRgbaReadAsPremultipliedRows) {
   const uint8_t indexes[] = {0, 1, 1, 0};
   const uint8_t map[] = {0xFF, 0, 0, 0, 0, 0xFF};  // red, blue
   const uint8_t rgba[] = {0xFF, 0, 0, 0xFF, 0, 0xFF, 0, 0x80, 0, 0, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+  // Premultiplying truncates: 1 * 128 / 255 is 0, 30 * 200 / 255 is 23.
+  const uint8_t truncated[] = {200, 100, 50, 128, 1, 1, 1, 128, 10, 20, 30, 200, 0, 0, 0, 0};
   struct Row {
     const char* what;
     Bytes file;
@@ -42,6 +44,7 @@ TEST(PngReaderTest, GreyPaletteAndRgbaReadAsPremultipliedRows) {
        0xFF0000FF},
       // Half-transparent green becomes 0x80 green; fully transparent blue becomes 0.
       {"rgba", MakePng(PNG_FORMAT_RGBA, 2, 2, rgba), true, 0xFFFF0000, 0x80008000, 0x00000000},
+      {"rgba truncated", MakePng(PNG_FORMAT_RGBA, 2, 2, truncated), true, 0x80643219, 0x80000000, 0xC8070F17},
   };
   for (const Row& row : rows) {
     ASSERT_FALSE(row.file.empty()) << row.what;
