@@ -12,22 +12,22 @@ namespace images {
 namespace {
 
 constexpr size_t kSignatureBytes = 8;
-constexpr uint32_t kPixelBytes = 4;
 
+// Rows of 32-bit pixels have no padding.
 void Premultiply(std::vector<uint8_t>& rows) noexcept {
-  for (size_t i = 0; i + 3 < rows.size(); i += kPixelBytes) {
+  for (size_t i = 0; i + 3 < rows.size(); i += 4) {
     const uint32_t alpha = rows[i + 3];
     for (size_t c = 0; c < 3; ++c) rows[i + c] = uint8_t(rows[i + c] * alpha / 255);
   }
 }
 
-std::vector<uint8_t> HeaderOf(uint32_t width, uint32_t height, size_t imageBytes) {
+std::vector<uint8_t> HeaderOf(uint32_t width, uint32_t height, uint16_t bits, size_t imageBytes) {
   platform::gdi::BitmapInfoHeader header{};
   header.size = sizeof header;
   header.width = int32_t(width);
   header.height = int32_t(height);
   header.planes = 1;
-  header.bitCount = 32;
+  header.bitCount = bits;
   header.compression = platform::gdi::BI_RGB;
   header.sizeImage = uint32_t(imageBytes);
   std::vector<uint8_t> info;
@@ -48,23 +48,26 @@ bool bReadPng(const uint8_t* data, size_t size, CDibData& dib, bool* hasAlpha) n
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data, size)) return false;
   *hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-  image.format = PNG_FORMAT_BGRA;
-  const uint64_t imageBytes = uint64_t(image.width) * image.height * kPixelBytes;
+  // Pictures with transparency are read as 32 bits, the others as 24.
+  image.format = *hasAlpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
+  const uint32_t pixelBytes = *hasAlpha ? 4 : 3;
+  const uint64_t rowBytes = (uint64_t(image.width) * pixelBytes + 3) / 4 * 4;
+  const uint64_t imageBytes = rowBytes * image.height;
   std::vector<uint8_t> rows;
-  if (image.width == 0 || image.height == 0 || image.width > INT32_MAX / kPixelBytes ||
-      imageBytes > kMaximumPixelBytes || !bResize(rows, size_t(imageBytes))) {
+  if (image.width == 0 || image.height == 0 || rowBytes > INT32_MAX || imageBytes > kMaximumPixelBytes ||
+      !bResize(rows, size_t(imageBytes))) {
     png_image_free(&image);
     return false;
   }
   // A negative stride stores the bottom row first.
-  const png_int_32 stride = -png_int_32(image.width * kPixelBytes);
+  const png_int_32 stride = -png_int_32(rowBytes);
   if (!png_image_finish_read(&image, nullptr, rows.data(), stride, nullptr)) {
     png_image_free(&image);
     return false;
   }
-  std::vector<uint8_t> info = HeaderOf(image.width, image.height, rows.size());
+  std::vector<uint8_t> info = HeaderOf(image.width, image.height, uint16_t(pixelBytes * 8), rows.size());
   if (info.empty()) return false;
-  Premultiply(rows);
+  if (*hasAlpha) Premultiply(rows);
   dib.Set(std::move(info), std::move(rows));
   return true;
 }

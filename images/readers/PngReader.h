@@ -1,7 +1,8 @@
 #pragma once
 // The PNG reader (through libpng): every colour type and depth is read as
-// 8-bit blue, green, red, alpha rows, bottom-up, with the alpha
-// premultiplied into the colours.
+// 8-bit blue, green, red rows, bottom-up, padded to 4 bytes; pictures with
+// transparency carry an alpha byte per pixel, premultiplied into the
+// colours.
 #include <cstddef>
 #include <cstdint>
 
@@ -12,9 +13,9 @@ namespace images {
 // The content test: the 8-byte PNG signature.
 bool bLooksLikePng(const uint8_t* data, size_t size) noexcept;
 
-// Reads the picture into `dib` as 32 bits per pixel; *hasAlpha tells
-// whether the file carries transparency (an alpha channel or a
-// transparent colour).
+// Reads the picture into `dib`: 32 bits per pixel when the file carries
+// transparency (an alpha channel or a transparent colour, told by
+// *hasAlpha), else 24.
 bool bReadPng(const uint8_t* data, size_t size, CDibData& dib, bool* hasAlpha) noexcept;
 
 }  // namespace images

@@ -195,8 +195,8 @@ TEST_F(ImageComponentTest, PicturesLoadFromMemoryWithTheirKindAndSize) {
       {"bmp 8", MakeBmp(8, 3, 2), 1, 8, false},
       {"bmp 24", MakeBmp(24, 3, 2, true), 1, 24, false},
       {"bmp 32", MakeBmp(32, 3, 2), 1, 32, false},
-      {"png grey", MakePng(PNG_FORMAT_GRAY, 3, 2, grey), 8, 32, false},
-      {"png palette", MakePng(PNG_FORMAT_RGB_COLORMAP, 3, 2, indexes, map, 2), 8, 32, false},
+      {"png grey", MakePng(PNG_FORMAT_GRAY, 3, 2, grey), 8, 24, false},
+      {"png palette", MakePng(PNG_FORMAT_RGB_COLORMAP, 3, 2, indexes, map, 2), 8, 24, false},
       {"png rgba", MakePng(PNG_FORMAT_RGBA, 3, 2, rgba), 8, 32, true},
   };
   const int32_t before = nLibraryReferences();

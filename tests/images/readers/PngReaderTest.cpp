@@ -1,5 +1,6 @@
-// The PNG reader: grey, palette and RGBA files read as 32-bit bottom-up
-// rows with premultiplied alpha, and damaged files that read nothing.
+// The PNG reader: grey and palette files read as 24-bit bottom-up rows,
+// files with transparency as 32-bit rows with premultiplied alpha, and
+// damaged files that read nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,10 +13,14 @@ namespace {
 
 using namespace image_fixtures;
 
-// Blue, green, red, alpha of pixel (x, y), y from the top.
+// Alpha, red, green, blue of pixel (x, y), y from the top; 24-bit pixels
+// are opaque.
 uint32_t PixelAt(const CDibData& dib, int x, int y) {
-  const uint8_t* p = dib.pBits() + (size_t(dib.nHeight() - 1 - y) * dib.nWidth() + x) * 4;
-  return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | p[1] << 8 | p[0];
+  const size_t pixelBytes = size_t(dib.nBitsPerPixel()) / 8;
+  const size_t rowBytes = (pixelBytes * dib.nWidth() + 3) / 4 * 4;
+  const uint8_t* p = dib.pBits() + size_t(dib.nHeight() - 1 - y) * rowBytes + size_t(x) * pixelBytes;
+  const uint32_t alpha = pixelBytes == 4 ? p[3] : 0xFF;
+  return alpha << 24 | uint32_t(p[2]) << 16 | p[1] << 8 | p[0];
 }
 
 struct Read {
@@ -29,6 +34,7 @@ TEST(PngReaderTest, GreyPaletteAndRgbaReadAsPremultipliedRows) {
   const uint8_t grey[] = {0x00, 0x80, 0xFF, 0x40};  // 2 x 2
   const uint8_t indexes[] = {0, 1, 1, 0};
   const uint8_t map[] = {0xFF, 0, 0, 0, 0, 0xFF};  // red, blue
+  const uint8_t mapWithAlpha[] = {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0x80};  // red, half-transparent blue
   const uint8_t rgba[] = {0xFF, 0, 0, 0xFF, 0, 0xFF, 0, 0x80, 0, 0, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0xFF};
   // Premultiplying truncates: 1 * 128 / 255 is 0, 30 * 200 / 255 is 23.
   const uint8_t truncated[] = {200, 100, 50, 128, 1, 1, 1, 128, 10, 20, 30, 200, 0, 0, 0, 0};
@@ -44,6 +50,8 @@ TEST(PngReaderTest, GreyPaletteAndRgbaReadAsPremultipliedRows) {
        0xFF0000FF},
       // Half-transparent green becomes 0x80 green; fully transparent blue becomes 0.
       {"rgba", MakePng(PNG_FORMAT_RGBA, 2, 2, rgba), true, 0xFFFF0000, 0x80008000, 0x00000000},
+      {"palette with transparency", MakePng(PNG_FORMAT_RGBA_COLORMAP, 2, 2, indexes, mapWithAlpha, 2), true,
+       0xFFFF0000, 0x80000080, 0x80000080},
       {"rgba truncated", MakePng(PNG_FORMAT_RGBA, 2, 2, truncated), true, 0x80643219, 0x80000000, 0xC8070F17},
   };
   for (const Row& row : rows) {
@@ -53,7 +61,7 @@ TEST(PngReaderTest, GreyPaletteAndRgbaReadAsPremultipliedRows) {
     EXPECT_EQ(read.alpha, row.alpha) << row.what;
     EXPECT_EQ(read.dib->nWidth(), 2);
     EXPECT_EQ(read.dib->nHeight(), 2);
-    EXPECT_EQ(read.dib->nBitsPerPixel(), 32);
+    EXPECT_EQ(read.dib->nBitsPerPixel(), row.alpha ? 32 : 24) << row.what;
     EXPECT_EQ(PixelAt(*read.dib, 0, 0), row.topLeft) << row.what;
     EXPECT_EQ(PixelAt(*read.dib, 1, 0), row.topRight) << row.what;
     EXPECT_EQ(PixelAt(*read.dib, 0, 1), row.bottomLeft) << row.what;
