@@ -86,6 +86,7 @@ Bytes WriteApplicationContainer(const ApplicationSpec& spec, std::string* error)
   description.firstWindow = spec.firstWindow;
   description.analysisPath = spec.analysisPath;
   description.analysisPassword = spec.analysisPassword;
+  description.byteBuffers = spec.descriptionBuffers;
   KvlElement element;
   element.name = spec.name;
   element.path = u"C:\\Src\\" + spec.name + u".kwp";

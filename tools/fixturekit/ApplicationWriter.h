@@ -4,6 +4,7 @@
 // modules are assembled from text, and the project's classes (kind 4), each
 // with its class block and the code of its methods. Elements carry their
 // translated texts as second parts, one text table per language.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ struct ApplicationSpec {
   TextTables texts = {};  // the project element's
   std::vector<ApplicationTextElement> textElements = {};
   std::u16string analysisPath = {}, analysisPassword = {};  // empty path: no analysis
+  std::array<Bytes, 5> descriptionBuffers = {};  // the description's byte buffers 1 to 5
 };
 
 // The container's bytes; empty when a text does not assemble (the reason

@@ -34,6 +34,7 @@ bool IContextTableHost::bElementRecord(const SProjectLink*, uint32_t, uint32_t, 
   return false;
 }
 void* IContextTableHost::pScopeObjectPart(const SProjectLink*, uint32_t, uint32_t) noexcept { return nullptr; }
+void* IContextTableHost::pProjectItem(const SProjectLink*, uintptr_t) noexcept { return nullptr; }
 uint32_t IContextTableHost::nLibraryCount(const SProjectLink*) noexcept { return 0; }
 const char16_t* IContextTableHost::pszLibraryName(const SProjectLink*, uint32_t) noexcept { return nullptr; }
 uintptr_t IContextTableHost::nLibraryOperation16(const SProjectLink*, uint32_t) noexcept { return 0; }

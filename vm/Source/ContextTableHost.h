@@ -68,6 +68,10 @@ class IContextTableHost {
   virtual uintptr_t nElementRequest(const SProjectLink* pLink, void* pRecord, CXError* pError) noexcept;
   virtual bool bElementRecord(const SProjectLink* pLink, uint32_t a, uint32_t b, SScopeElementInfo* pOut) noexcept;
   virtual void* pScopeObjectPart(const SProjectLink* pLink, uint32_t a, uint32_t b) noexcept;
+  // The first interface of the project scope's item for (0, b): the
+  // project description object (IProjectDescriptionBlocks); a null link
+  // means the running project.
+  virtual void* pProjectItem(const SProjectLink* pLink, uintptr_t b) noexcept;
   virtual uint32_t nLibraryCount(const SProjectLink* pLink) noexcept;
   virtual const char16_t* pszLibraryName(const SProjectLink* pLink, uint32_t i) noexcept;
   virtual uintptr_t nLibraryOperation16(const SProjectLink* pLink, uint32_t i) noexcept;

@@ -29,7 +29,6 @@ bool CExecContext::bQueryInterfaceOf(void** ppOut, void* pInterface, uintptr_t a
                                      uint32_t nOption) noexcept { return false; }
 bool CExecContext::bQueryArgInterface(void** ppOut, uint32_t i, uint32_t n, uintptr_t a, uint32_t nOption,
                                       CXError* pError) noexcept { return false; }
-void* CExecContext::pFindProjectItem(uintptr_t a, uintptr_t b) noexcept { return nullptr; }
 uintptr_t CExecContext::nArgServiceOperation278() noexcept { return 0; }
 bool CExecContext::bCheckProjectItem(CXError* pError, uintptr_t a) noexcept { return false; }
 

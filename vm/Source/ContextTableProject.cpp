@@ -81,6 +81,11 @@ void* CExecContext::pProjectPart(uint32_t a, uint32_t b) noexcept {
   return m_pProjectLink ? ContextTableHost().pScopeObjectPart(m_pProjectLink, a, b) : nullptr;
 }
 
+// Only the item of word a = 0 is looked for: the project description object.
+void* CExecContext::pFindProjectItem(uintptr_t a, uintptr_t b) noexcept {
+  return a == 0 ? ContextTableHost().pProjectItem(m_pProjectLink, b) : nullptr;
+}
+
 uintptr_t CExecContext::nLibraryOperation(const char16_t* pszName) noexcept {
   if (!pszName || !m_pProjectLink) return 0;
   IContextTableHost& host = ContextTableHost();

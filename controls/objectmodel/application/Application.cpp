@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/charsets/CharacterSets.h"
+#include "common/component/MachineInterface.h"
 #include "common/heapstrings/HeapString.h"
 #include "controls/objectmodel/application/ApplicationCompanion.h"
 #include "controls/objectmodel/application/ApplicationHook.h"
@@ -33,6 +34,8 @@ uint32_t gNextTickTimer = kFirstTickTimerId;
 // Character sets and code pages with a meaning of their own.
 constexpr uint32_t kUtf8CodePage = 65001;
 constexpr uint8_t kUtf8CharsetByte = 127;
+// Stored as the UTF-8 byte under the extended string order mode.
+constexpr uint8_t kSimplifiedChineseCharset = 134;
 constexpr uint32_t kDefaultCharsets = 1;  // 0 and 1 mean the default code page
 
 void ApplicationTimerProc(platform::ui::Hwnd, uint32_t, uint32_t id, uint32_t) {
@@ -264,7 +267,10 @@ void CApplication::EndBusy() noexcept {
 
 int32_t CApplication::nSetCharset(uint32_t charset, CXError* error) noexcept {
   uint8_t previous = charsetByte_;
-  charsetByte_ = charset == kUtf8CodePage ? kUtf8CharsetByte : uint8_t(charset);
+  // Without a machine interface the mode is taken as the plain one.
+  bool extended = host_.vmInterface && nMachineStringOrderMode(host_.vmInterface) == kStringOrderExtended;
+  if (!extended) charsetByte_ = charset == kUtf8CodePage ? kUtf8CharsetByte : uint8_t(charset);
+  else if (charsetByte_ == kSimplifiedChineseCharset) charsetByte_ = kUtf8CharsetByte;
   uint32_t codePage = charset <= kDefaultCharsets ? 0 : charset == kUtf8CodePage ? kUtf8CodePage : nCharsetToCodePage(charset);
   if (codePage == 0 || codePage == kUtf8CodePage || bIsValidCodePage(codePage)) {
     codePage_ = codePage;

@@ -88,13 +88,20 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
 
   // The character set and code page of the application's texts: the
   // previous character set byte, or -1 (error 10458) when the set's code
-  // page is not valid; the byte then keeps the new value.
+  // page is not valid; the byte then keeps the new value. Under the
+  // machine's extended string order mode the byte stays, 134 becoming 127.
   int32_t nSetCharset(uint32_t charset, CXError* error) noexcept;
   uint8_t nCharsetByte() const noexcept { return charsetByte_; }
   uint32_t nCodePage() const noexcept { return codePage_; }
 
   // The automatic features switched off for every field of the project.
   CFeatureSet& DisabledFeatures() noexcept { return disabledFeatures_; }
+  // Once per library life, with a machine interface: the project's feature
+  // set read from its description's feature block.
+  void LoadProjectFeatureSet() noexcept;
+  // Stores the window host; a host that takes over the windows switches off
+  // the features only the library's own windows offer.
+  void SetWindowHost(void* host) noexcept;
 
   // Timers: the id, or 0 with error 10205 (a target that may not run on
   // another thread) or 10040 (no system timer).

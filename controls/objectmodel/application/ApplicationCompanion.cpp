@@ -92,7 +92,8 @@ void CApplicationCompanion::PostToUiWindow(uintptr_t a, uintptr_t b) noexcept {
 
 uint32_t CApplicationCompanion::BeginBusy() noexcept { return application_->BeginBusy(); }
 void CApplicationCompanion::EndBusy() noexcept { application_->EndBusy(); }
-void CApplicationCompanion::SetWindowHost(void* host) noexcept { application_->Host().windowHost = host; }
+void CApplicationCompanion::SetWindowHost(void* host) noexcept { application_->SetWindowHost(host); }
+void CApplicationCompanion::LoadProjectFeatureSet() noexcept { application_->LoadProjectFeatureSet(); }
 
 uint32_t CApplicationCompanion::bWriteDebugText(const char16_t* text) noexcept {
   if (!application_->Host().vmInterface) return 0;

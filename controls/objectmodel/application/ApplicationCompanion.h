@@ -56,7 +56,7 @@ class CApplicationCompanion final : public IApplicationCompanion {
   uintptr_t nGetHostInteger() noexcept override;                             // 35
   void PostToUiThread(uintptr_t value) noexcept override;                    // 36
   void Reserved37() noexcept override {}                                     // 37
-  void LoadProjectFeatureSet() noexcept override {}                          // 38: with the project services
+  void LoadProjectFeatureSet() noexcept override;                            // 38
   void PostToUiWindow(uintptr_t a, uintptr_t b) noexcept override;           // 39
   uintptr_t Reserved40() noexcept override { return 0; }                     // 40
   uint32_t BeginBusy() noexcept override;                                    // 41

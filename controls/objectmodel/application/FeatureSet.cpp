@@ -27,6 +27,10 @@ void CFeatureSet::SwitchOff(uint32_t bit, bool off) noexcept {
   else set_.words[bit / 32] &= ~mask;
 }
 
+void CFeatureSet::SwitchOffAll(const CFlagSet& bits) noexcept {
+  for (size_t i = 0; i < 4; ++i) set_.words[i] |= bits.words[i];
+}
+
 size_t CFeatureSet::nRead(std::span<const uint8_t> block) noexcept {
   if (block.size() < 4) return 0;
   uint32_t version = LoadU32(block.data());

@@ -29,6 +29,8 @@ class CFeatureSet {
   // A feature bit is set when the feature is switched off.
   bool bIsOn(uint32_t bit) const noexcept;
   void SwitchOff(uint32_t bit, bool off) noexcept;
+  // Switches off every feature whose bit is set in bits.
+  void SwitchOffAll(const CFlagSet& bits) noexcept;
 
   // Reads a block; the number of bytes used, or 0 when the block is
   // damaged or of a version outside the accepted ones (the set is then

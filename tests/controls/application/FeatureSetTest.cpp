@@ -84,4 +84,74 @@ TEST(FeatureSet, VersionsOutsideTheRangeLeaveAPendingError) {
   EXPECT_NE(set.nRead(Block(141301, 14, 0, 0, {1})), 0u);  // the newest accepted
 }
 
+TEST(FeatureSet, AVersionErrorKeepsTheSetAndTheFirstPendingError) {
+  CFeatureSet set;
+  set.SwitchOff(7, true);
+  EXPECT_EQ(set.nRead(Block(141302, 14, 0, 0, {1})), 0u);
+  EXPECT_EQ(set.nRead(Block(141200, 14, 0, 0, {1})), 0u);
+  EXPECT_FALSE(set.bIsOn(7));
+  EXPECT_TRUE(set.bIsOn(1));
+  CXError* pending = pTakePendingError();
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(uint32_t(pending->nCode), kErrDescriptionTooNew) << "the first error stays pending";
+  pending->Release();
+  EXPECT_EQ(pTakePendingError(), nullptr);
+}
+
+// Each accepted version, the bit numbers at the word boundaries, and the
+// record length taking the cursor past fields a later version may add.
+TEST(FeatureSet, AcceptedBlocksGiveTheirWordsAndTheirRecordsEnd) {
+  struct Row {
+    const char* why;
+    std::vector<uint8_t> block;
+    size_t used;
+    CFlagSet words;
+  };
+  std::vector<uint8_t> withTail = Block(141301, 18, 0, 0, {0});
+  withTail.insert(withTail.end(), {0xEE, 0xEE, 0xEE, 0xEE, 0xAA});  // 4 bytes of the record, 1 beyond
+  const Row rows[] = {
+      {"141201: the two words", Block(141201, 12, 3, 4, {}, false), 16, {{3, 4, 0, 0}}},
+      {"141201 without a record length", Block(141201, 0, 3, 4, {}, false), 16, {{3, 4, 0, 0}}},
+      {"141202: the bits, the words set aside", Block(141202, 17, 0xFF, 0xFF, {0, 31, 32, 127}), 21,
+       {{0x80000001u, 1, 0, 0x80000000u}}},
+      {"141301 with a tail", withTail, 22, {{1, 0, 0, 0}}},
+      {"no bits", Block(141202, 13, 0, 0, {}), 17, {{0, 0, 0, 0}}},
+  };
+  for (const Row& row : rows) {
+    CFeatureSet set;
+    set.SwitchOff(100, true);
+    EXPECT_EQ(set.nRead(row.block), row.used) << row.why;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(set.Words().words[i], row.words.words[i]) << row.why << " word " << i;
+  }
+  EXPECT_EQ(pTakePendingError(), nullptr);
+}
+
+TEST(FeatureSet, ShortBlocksAreRefusedWithoutReadingPastThem) {
+  const std::vector<uint8_t> bits = Block(141202, 16, 0, 0, {2, 64, 65});
+  const std::vector<uint8_t> old = Block(141201, 12, 1, 1, {}, false);
+  struct Row {
+    const char* why;
+    std::vector<uint8_t> block;
+  };
+  const Row rows[] = {
+      {"bit count beyond the bytes", std::vector<uint8_t>(bits.begin(), bits.end() - 1)},
+      {"bit count alone", std::vector<uint8_t>(bits.begin(), bits.begin() + 17)},
+      {"141201 one byte short", std::vector<uint8_t>(old.begin(), old.end() - 1)},
+      {"141201 one field short", std::vector<uint8_t>(old.begin(), old.end() - 4)},
+      {"version only", std::vector<uint8_t>(old.begin(), old.begin() + 4)},
+      {"141201 record beyond the block", Block(141201, 13, 1, 1, {}, false)},
+  };
+  for (const Row& row : rows) {
+    // A copy of exactly the block's size lets the address checker see any read past it.
+    std::vector<uint8_t> exact(row.block);
+    exact.shrink_to_fit();
+    CFeatureSet set;
+    set.SwitchOff(9, true);
+    EXPECT_EQ(set.nRead(exact), 0u) << row.why;
+    EXPECT_FALSE(set.bIsOn(9)) << row.why;
+    EXPECT_TRUE(set.bIsOn(2)) << row.why;
+  }
+  EXPECT_EQ(CFeatureSet().nRead(bits), bits.size());
+}
+
 }  // namespace

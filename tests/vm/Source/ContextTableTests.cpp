@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/component/MachineInterface.h"
 #include "common/heapstrings/HeapString.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/Source/TestProject.h"
@@ -170,8 +171,13 @@ class CRecordingHost final : public IContextTableHost {
     return i == 0 ? u"Tools" : u"Reports";
   }
   uintptr_t nLibraryOperation16(const SProjectLink*, uint32_t i) noexcept override { return 500 + i; }
+  void* pProjectItem(const SProjectLink*, uintptr_t b) noexcept override {
+    projectItemWords.push_back(b);
+    return &projectItemWords;
+  }
 
   uintptr_t nAnswer = 77;
+  std::vector<uintptr_t> projectItemWords;
   std::vector<SCall> machine;
   std::vector<SCall> gate;
   CRunningCode* pAsked = nullptr;
@@ -434,6 +440,20 @@ TEST_F(ContextTable, ElementRecordsAndLibrariesOfTheProject) {
   EXPECT_EQ(p->nLibraryOperation(u"rePORTS"), 501u);
   EXPECT_EQ(p->nLibraryOperation(u"Tool"), 0u);
   EXPECT_EQ(p->nLibraryOperation(nullptr), 0u);
+}
+
+// A component reaches these by their numbers alone.
+TEST_F(ContextTable, ProjectItemAndStringOrderModeByTheirNumbers) {
+  void* machine = Table();
+  EXPECT_EQ(CallNumberedOperation<void*>(machine, kMachineProjectItem, uintptr_t(1), uintptr_t(5)), nullptr);
+  EXPECT_TRUE(host.projectItemWords.empty()) << "only the item of word 0 is looked for";
+  EXPECT_EQ(pProjectDescriptionBlocks(machine, 5), static_cast<void*>(&host.projectItemWords));
+  EXPECT_EQ(host.projectItemWords, std::vector<uintptr_t>{5});
+  InstallContextTableHost(nullptr);
+  EXPECT_EQ(pProjectDescriptionBlocks(machine, 0), nullptr);
+  const uint32_t anPair[2] = {3, 0};
+  Table()->SetContextComparison(anPair);
+  EXPECT_EQ(nMachineStringOrderMode(machine), 3u);
 }
 
 // --- Comparison settings.

@@ -34,6 +34,17 @@ std::u16string MovedPath(const std::u16string& path, const std::u16string& oldFo
 
 }  // namespace
 
+const std::vector<uint8_t>* CProjectDescription::pBufferByKind(uint32_t kind) const noexcept {
+  if (kind == kBufferKindDefault) return &m_settings.byteBuffers[0];
+  if (kind == kBufferKindDevice) return &m_settings.byteBuffers[1];
+  return nullptr;
+}
+
+IProjectDescriptionBlocks* CProjectDescription::pDescriptionBlocks() {
+  if (!m_blocksView) m_blocksView = std::make_unique<CProjectBlocksView>(*this);
+  return m_blocksView.get();
+}
+
 IProjectSettings* CProjectDescription::pSettingsInterface() {
   if (!m_settingsView) m_settingsView = std::make_unique<CProjectSettingsView>(*this);
   m_settingsView->AddRef();

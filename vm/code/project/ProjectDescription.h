@@ -17,6 +17,7 @@
 #include "vm/code/project/DescriptionSettings.h"
 #include "vm/code/project/DescriptionLayers.h"
 #include "vm/code/project/ElementIndex.h"
+#include "vm/code/project/ProjectBlocksView.h"
 #include "vm/code/project/ProjectSettingsView.h"
 #include "vm/code/project/RegionalSettings.h"
 #include "vm/code/project/TargetConfigurations.h"
@@ -67,6 +68,11 @@ uint32_t nNationOfCode(const std::u16string& code) noexcept;
 
 // Read failure of the outer version.
 inline constexpr uint32_t kErrDescriptionVersion = 25573;
+
+// Kinds of the byte buffers handed out by kind: the default buffer and the
+// device's.
+inline constexpr uint32_t kBufferKindDefault = 0;
+inline constexpr uint32_t kBufferKindDevice = 6;
 
 // Flag of the module part writer: the components are written too.
 inline constexpr uint32_t kWriteComponents = 0x1;
@@ -156,6 +162,11 @@ class CProjectDescription : public CModuleDescription {
   // The settings interface over this description, with one reference
   // added; the description outlives its references.
   IProjectSettings* pSettingsInterface();
+  // Byte buffer 1 for kind 0, byte buffer 2 for kind 6, null otherwise.
+  const std::vector<uint8_t>* pBufferByKind(uint32_t kind) const noexcept;
+  // The description's blocks as components read them; kept by the
+  // description.
+  IProjectDescriptionBlocks* pDescriptionBlocks();
   std::vector<SExternalComponentEntry>& ExternalComponents() noexcept { return m_externalComponents; }
   const std::vector<SExternalComponentEntry>& ExternalComponents() const noexcept { return m_externalComponents; }
   const std::vector<std::unique_ptr<CComponentDescription>>& Components() const noexcept { return m_components; }
@@ -205,6 +216,7 @@ class CProjectDescription : public CModuleDescription {
   std::vector<SExternalComponentEntry> m_externalComponents;
   std::vector<std::unique_ptr<CComponentDescription>> m_components;
   std::unique_ptr<CProjectSettingsView> m_settingsView;
+  std::unique_ptr<CProjectBlocksView> m_blocksView;
 };
 
 // A component used by the project: its own description with the path, the

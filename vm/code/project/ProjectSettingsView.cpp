@@ -7,9 +7,6 @@ namespace {
 
 // Bit of the run flags that the run-flag test reports.
 constexpr uint32_t kRunFlagTested = 0x80;
-// Kinds of the buffer-by-kind getter.
-constexpr uint32_t kBufferKindDefault = 0;
-constexpr uint32_t kBufferKindDevice = 6;
 
 const char16_t* Text(const std::u16string& text) noexcept { return text.c_str(); }
 
@@ -46,10 +43,7 @@ const std::vector<uint8_t>* CProjectSettingsView::pBufferForRunMode(uint32_t run
 }
 
 const std::vector<uint8_t>* CProjectSettingsView::pBufferByKind(uint32_t kind) const noexcept {
-  const auto& buffers = m_description.Settings().byteBuffers;
-  if (kind == kBufferKindDefault) return &buffers[0];
-  if (kind == kBufferKindDevice) return &buffers[1];
-  return nullptr;
+  return m_description.pBufferByKind(kind);
 }
 
 const STargetConfiguration* CProjectSettingsView::pSelectedConfiguration() const noexcept {

@@ -1,6 +1,9 @@
 #include "vm/startup/library/MachineContextHost.h"
 
 #include "vm/Source/ContextTableHost.h"
+#include "vm/code/project/ProjectDescription.h"
+#include "vm/startup/run/RunProject.h"
+#include "vm/startup/run/RunRoad.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/library/VmInterfaces.h"
 
@@ -41,6 +44,15 @@ class CMachineContextHost final : public IContextTableHost {
   void* pComponentObject(uint32_t nComponent) noexcept override {
     CVM* vm = CVM::pGet();
     return vm ? vm->pLoadComponent(nComponent, 0, nullptr) : nullptr;
+  }
+
+  // The running project's description blocks, whatever the flag; null
+  // before the project's description is read.
+  void* pProjectItem(const SProjectLink*, uintptr_t) noexcept override {
+    CVM* vm = CVM::pGet();
+    if (!vm || !vm->Run().project) return nullptr;
+    CProjectDescription* description = vm->Run().project->pDescription();
+    return description ? description->pDescriptionBlocks() : nullptr;
   }
 };
 

@@ -216,6 +216,29 @@ TEST(DescriptionLayers, AResetLeavesAnEmptyProjectOfTheName) {
   EXPECT_EQ(CProjectDescription().Settings().runFlags, 0x80u);
 }
 
+// Components read the byte buffers by kind as numbered blocks.
+TEST(ProjectDescriptionBlocks, ElementsAreTheBuffersByKind) {
+  fixture::ProjectDescriptionSpec layout = Project();
+  layout.byteBuffers = {Bytes{1, 1}, Bytes{2, 2, 2}, Bytes{3}, Bytes{}, Bytes{5}};
+  CProjectDescription d;
+  ASSERT_TRUE(Read(d, layout));
+  IProjectDescriptionBlocks* blocks = d.pDescriptionBlocks();
+  ASSERT_NE(blocks, nullptr);
+  EXPECT_EQ(d.pDescriptionBlocks(), blocks) << "kept by the description";
+  EXPECT_EQ(blocks->nElementCount(), 7u);
+  const struct {
+    uint32_t n;
+    std::vector<uint8_t> bytes;
+  } rows[] = {{0, {1, 1}}, {1, {}}, {5, {}}, {kFeatureSetElement, {2, 2, 2}}, {7, {}}, {0xFFFFFFFFu, {}}};
+  for (const auto& row : rows) {
+    SProjectBlock block = blocks->Element(row.n);
+    EXPECT_EQ(std::vector<uint8_t>(block.pData, block.pData + block.nSize), row.bytes) << row.n;
+    EXPECT_EQ(block.pData == nullptr, row.bytes.empty()) << row.n;
+  }
+  CProjectDescription empty;
+  EXPECT_EQ(empty.pDescriptionBlocks()->Element(kFeatureSetElement).pData, nullptr) << "an empty buffer is no block";
+}
+
 TEST(ProjectSettingsInterface, GettersReadTheDescription) {
   fixture::ProjectDescriptionSpec layout = Project();
   layout.byteBuffers = {Bytes{1}, Bytes{2}, Bytes{3}, Bytes{4}, Bytes{5}};

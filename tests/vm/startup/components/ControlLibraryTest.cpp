@@ -13,7 +13,12 @@
 #include "common/component/ObjGate.h"
 #include "common/errors/CXError.h"
 #include "common/text/Utf8.h"
+#include "controls/objectmodel/application/Application.h"
+#include "platform/DevicePaths.h"
 #include "tests/vm/startup/support/StartupBytes.h"
+#include "tools/fixturekit/ApplicationWriter.h"
+#include "vm/startup/library/MachineContextHost.h"
+#include "vm/startup/run/RunProject.h"
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
@@ -165,6 +170,58 @@ TEST_F(ControlLibrary, TheOpenModeDecidesTheOpeningAndWhatTheApplicationHears) {
     application->SetHostInteger(0);
     m_vm->ReleaseControlLibrary();
   }
+}
+
+// The application's disabled features, read from the library's object;
+// this binary does not carry the library's type information.
+__attribute__((no_sanitize("vptr"))) CFlagSet DisabledFeaturesOf(IApplicationCompanion* companion) {
+  return companion->pApplication()->DisabledFeatures().Words();
+}
+
+// The machine published with its host and a device folder, for a test that
+// runs a project; all taken back at the end.
+struct SPublishedMachine {
+  SPublishedMachine(CVM* vm, const std::filesystem::path& root) : root(root) {
+    std::filesystem::create_directories(root / "App");
+    platform::SetDeviceRoot(root.string());
+    CVM::Publish(vm);
+    InstallMachineContextHost();
+  }
+  ~SPublishedMachine() {
+    RemoveMachineContextHost();
+    CVM::Publish(nullptr);
+    platform::SetDeviceRoot("");
+    std::filesystem::remove_all(root);
+  }
+  std::filesystem::path root;
+};
+
+// The project's description holds the feature block as its device buffer;
+// once the project is read the machine tells the real library, which reads
+// the block through the machine's interface.
+TEST_F(ControlLibrary, TheProjectsFeatureBlockSwitchesFeaturesOff) {
+  SPublishedMachine published(m_vm.get(), std::filesystem::temp_directory_path() /
+                                              ("kp-features-" + std::to_string(getpid())));
+  // version 141202, record length 15, words 0 and 1 (set aside), bits 40 and 127
+  fixture::ApplicationSpec spec{u"Demo", u"", {{0x30000, "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n"}}};
+  spec.descriptionBuffers[1] = {0x92, 0x27, 0x02, 0, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 40, 127};
+  std::string error;
+  const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
+  ASSERT_TRUE(fixture::WriteFileBytes((published.root / "App" / "App.kvl").string(), bytes)) << error;
+  ASSERT_TRUE(m_vm->bAddContainer(u"\\App\\App.kvl", 0));
+  m_vm->Run().runName = u"Demo";
+  ASSERT_TRUE(m_vm->bCreateMainThread());
+  ASSERT_TRUE(m_vm->bCreateProjectObjects()) << m_vm->Error().nCode;
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  EXPECT_EQ(DisabledFeaturesOf(m_vm->pApplication()).words[1], 0u) << "nothing read before the project";
+  m_vm->nInitProject();
+  ASSERT_NE(m_vm->Run().project->pDescription(), nullptr) << m_vm->Error().nCode;
+  const CFlagSet words = DisabledFeaturesOf(m_vm->pApplication());
+  EXPECT_EQ(words.words[0], 0u);
+  EXPECT_EQ(words.words[1], 1u << 8) << "bit 40 switched off";
+  EXPECT_EQ(words.words[2], 0u);
+  EXPECT_EQ(words.words[3], 0x80000000u) << "bit 127 switched off";
+  m_vm->Terminate();
 }
 
 TEST_F(ControlLibrary, ARunWithoutUserInterfaceTakesNoGate) {

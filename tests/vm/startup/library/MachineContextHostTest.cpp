@@ -7,6 +7,7 @@
 #include "vm/startup/library/MachineContextHost.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/library/VmInterfaces.h"
+#include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
 
 namespace {
@@ -52,6 +53,12 @@ TEST_F(MachineContextHost, PlacesTheMachineDoesNotOfferAnswerZero) {
 TEST_F(MachineContextHost, AComponentObjectComesFromTheMachineWithItsError) {
   EXPECT_EQ(context.pComponentObject(7), nullptr) << "no component manager in this machine";
   EXPECT_EQ(vm.Error().nCode, uint32_t(kErrComponentNotAvailable));
+}
+
+TEST_F(MachineContextHost, NoProjectDescriptionObjectBeforeTheProjectIsRead) {
+  EXPECT_EQ(context.pFindProjectItem(0, 0), nullptr) << "no project";
+  vm.Run().project = std::make_unique<CRunProject>();
+  EXPECT_EQ(context.pFindProjectItem(0, 0), nullptr) << "a project whose description is not read";
 }
 
 TEST_F(MachineContextHost, WithoutTheMachineOrTheHostNothingIsAnswered) {
