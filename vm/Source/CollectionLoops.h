@@ -16,7 +16,10 @@ class CLoopIterator : public IIterator {
   // Gives the index variable (when the loop has one) the element's second
   // value and, with bElement, puts the loop variable on the current element;
   // false on failure.
-  bool bBindLoopVariable(CExecContext* pContext, bool bElement) noexcept;
+  bool bBindLoopVariable(CExecContext* pContext, bool bElement) noexcept override {
+    return (m_nIndexVariable == kNoVariable && (!bElement || m_nVariable == kNoVariable)) ||
+           bBindVariables(pContext, bElement);
+  }
 
   void Finish(CExecContext* pContext) noexcept override;
   bool bAccept(CExecContext*) noexcept override { return true; }
@@ -36,8 +39,11 @@ class CLoopIterator : public IIterator {
   virtual CVariable* pBoundVariable() noexcept = 0;
 
  private:
-  uint32_t m_nVariable = 0xffff;
-  uint32_t m_nIndexVariable = 0xffff;
+  static constexpr uint32_t kNoVariable = 0xffff;
+  bool bBindVariables(CExecContext* pContext, bool bElement) noexcept;
+
+  uint32_t m_nVariable = kNoVariable;
+  uint32_t m_nIndexVariable = kNoVariable;
   CVariable* m_pSaved = nullptr;  // the loop variable's own, while replaced
   CRunningCode* m_pCode = nullptr;
 };

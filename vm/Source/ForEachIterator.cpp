@@ -15,20 +15,11 @@
 
 namespace {
 
-// Word 5 of the loop state holds the loop's iterator.
-constexpr size_t kIteratorWord = 3;  // in anWork1 (words 2-8)
-
 void StoreIterator(SLoopState& state, IIterator* pIterator) noexcept {
-  std::memcpy(&state.anWork1[kIteratorWord], &pIterator, sizeof pIterator);
+  std::memcpy(&state.anWork1[kLoopIteratorWord], &pIterator, sizeof pIterator);
 }
 
 }  // namespace
-
-IIterator* pLoopIterator(const SLoopState& state) noexcept {
-  IIterator* pIterator;
-  std::memcpy(&pIterator, &state.anWork1[kIteratorWord], sizeof pIterator);
-  return pIterator;
-}
 
 void CLoopIterator::Configure(const SIterationDescriptor& descriptor) noexcept {
   m_nVariable = descriptor.anWords[2];
@@ -50,7 +41,7 @@ bool bAssignLocal(CExecContext* pContext, CVariable* pLocal, Read read) noexcept
 
 }  // namespace
 
-bool CLoopIterator::bBindLoopVariable(CExecContext* pContext, bool bElement) noexcept {
+bool CLoopIterator::bBindVariables(CExecContext* pContext, bool bElement) noexcept {
   CRunningCode* pCode = pContext->m_pCodeInstance;
   if (!pCode) return true;
   if (m_nIndexVariable < pCode->nLocalCount() &&
@@ -117,11 +108,7 @@ int32_t nIteratorStep(CExecContext* pContext, IIterator* pIterator, const SItera
   }
   const int32_t nAnswer = bFirst ? pIterator->nFirst(pContext) : pIterator->nNext(pContext);
   if (nAnswer != kStepElement) return nAnswer == kStepOver ? 1 : 2;
-  // Word 2 follows the elements walked: the position of the current one.
-  state.anWork1[0] = uint32_t(++state.nCounter);
-  const bool bElement = !(state.nFlags & kLoopPushValue);
-  if (!static_cast<CLoopIterator*>(pIterator)->bBindLoopVariable(pContext, bElement)) return 2;
-  return ForEachPushValues(pContext) ? 0 : 2;
+  return bEnterElement(pContext, state, pIterator) ? 0 : 2;
 }
 
 void EndForEach(CExecContext* pContext) noexcept {

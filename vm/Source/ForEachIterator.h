@@ -3,11 +3,13 @@
 // start instruction fills, and the steps the instructions take on the
 // innermost loop (start, next, accept, end).
 #include <cstdint>
+#include <cstring>
+
+#include "vm/Source/LoopState.h"
 
 class CExecContext;
 class CVariable;
 struct CStackEntry;
-struct SLoopState;
 
 // The 11-word description of a FOR EACH loop: word 0 the kind of step
 // (bit 0: forward), word 1 the loop options, word 2 the loop variable
@@ -48,6 +50,9 @@ class IIterator {
   virtual bool bAssign(const CStackEntry& value, CExecContext* pContext) noexcept = 0;  // 8
   virtual int32_t nPositionOfCount(int32_t nCount) noexcept = 0;                       // 9
   virtual bool bGetPosition(int32_t nCount, CStackEntry* pOut, CExecContext* pContext) noexcept = 0;  // 10
+  // At each element: gives the loop's variables what the walk puts in them
+  // (with bElement, the loop variable too); false on failure.
+  virtual bool bBindLoopVariable(CExecContext* pContext, bool bElement) noexcept = 0;  // 11
 
  protected:
   ~IIterator() = default;
@@ -88,10 +93,27 @@ int32_t nForEachNext(CExecContext* pContext) noexcept;
 // Pushes what the innermost loop's options ask for at each element: the
 // element's position, then its value. False on failure.
 bool ForEachPushValues(CExecContext* pContext) noexcept;
+// The step's part once the iterator is on an element: counts it, gives
+// the loop's variables their values and pushes what the loop's options ask
+// for. False on failure.
+template <class Iterator>
+bool bEnterElement(CExecContext* pContext, SLoopState& state, Iterator* pIterator) noexcept {
+  // Word 2 follows the elements walked: the position of the current one.
+  state.anWork1[0] = uint32_t(++state.nCounter);
+  if (!pIterator->bBindLoopVariable(pContext, !(state.nFlags & kLoopPushValue))) return false;
+  return !(state.nFlags & (kLoopPushIndex | kLoopPushValue)) || ForEachPushValues(pContext);
+}
 // Accepts the current element (the filter held): counts it and pushes the
 // count when the loop asks for it. False on failure.
 bool ForEachStepCounter(CExecContext* pContext) noexcept;
+// Word 5 of the loop state holds the loop's iterator.
+inline constexpr size_t kLoopIteratorWord = 3;  // in anWork1 (words 2-8)
+
 // The iterator held in a loop state word, null for counted loops.
-IIterator* pLoopIterator(const SLoopState& state) noexcept;
+inline IIterator* pLoopIterator(const SLoopState& state) noexcept {
+  IIterator* pIterator;
+  std::memcpy(&pIterator, &state.anWork1[kLoopIteratorWord], sizeof pIterator);
+  return pIterator;
+}
 // Ends the iterator of the innermost loop, when it has one.
 void EndForEach(CExecContext* pContext) noexcept;

@@ -125,6 +125,12 @@ bool bStepsIterator(uint8_t nKind) noexcept {
   }
 }
 
+// The next pass of the innermost loop: a text walk takes its own step.
+int32_t nNextPass(CExecContext* p) noexcept {
+  const int32_t nAnswer = nTextLoopNext(p);
+  return nAnswer != 0 ? nAnswer : nForEachNext(p);
+}
+
 }  // namespace
 
 void OpForEachStart(CExecContext* p) noexcept {
@@ -142,7 +148,7 @@ void OpForEachNext(CExecContext* p) noexcept {
   const uint8_t nForm = ReadU8(p);
   if (nForm != 1 && nForm != 2) ReportNewFeature(&p->m_clError, nRunningCodeVersion(p), 41);
   const int32_t nOffset = ReadS32(p);
-  switch (nForEachNext(p)) {
+  switch (nNextPass(p)) {
     case 2: JumpBy(p, nOffset); break;
     case 3: break;
     default: p->RaiseFatal(); break;
@@ -173,7 +179,7 @@ void OpLoopNext(CExecContext* p) noexcept {
     p->RaiseFatal();
     return;
   }
-  switch (nForEachNext(p)) {
+  switch (nNextPass(p)) {
     case 2: p->m_pCodeInstance->m_pIp = pAfterOffset + nOffset; break;
     case 3: break;
     default: p->RaiseFatal(); break;

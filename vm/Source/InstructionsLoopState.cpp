@@ -59,7 +59,7 @@ void OpLoopCounter(CExecContext* p) noexcept { PushLoopWord(p, 0); }
 void OpLoopAccepted(CExecContext* p) noexcept { PushLoopWord(p, 3); }
 
 void OpLoopElement(CExecContext* p) noexcept {
-  if (bStorePartInLocal(p)) return;
+  if (bTakePartAtOnce(p)) return;
   PushFromIterator(p, true, [p](IIterator* pIterator, const SLoopState&, CStackEntry* pOut) {
     return pIterator->bGetValue(pOut, p);
   });

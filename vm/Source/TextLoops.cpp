@@ -1,10 +1,11 @@
 // FOR EACH over the parts of a text. The iterator keeps the text in its own
 // width (8-bit or UTF-16) and compares the separators in that width; a
-// forward walk finds each part as it goes, a backward one finds them all
-// when the loop begins. Each part is handed out in one string of the
+// walk finds each part as it goes, but a backward one over separators of
+// several units finds them all when the loop begins. Each part is handed out in one string of the
 // iterator's, or written straight into the loop variable, in place.
 #include "vm/Source/TextLoops.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -94,15 +95,28 @@ size_t nFindSeparator(std::basic_string_view<Char> text, size_t i, std::basic_st
   }
 }
 
+// True when every separator is one unit long: no two matches can overlap,
+// so a part can be found from either end.
+template <class Char>
+bool bOneUnitEach(const std::vector<std::basic_string<Char>>& separators) noexcept {
+  for (const auto& separator : separators)
+    if (separator.size() != 1) return false;
+  return true;
+}
+
 // Finds the parts of a text one after another: at each place the nearest
-// separator splits, the longest when several start there. The text must
-// outlive the finder.
+// separator splits, the longest when several start there. A lone
+// one-unit separator is looked for directly. When every separator is one
+// unit long the parts can also be found backward. The text must outlive
+// the finder.
 template <class Char>
 class CPartFinder {
  public:
   void Start(std::basic_string_view<Char> text, const std::vector<std::basic_string<Char>>& separators) {
     m_text = text;
     m_pSeparators = &separators;
+    m_bOneUnit = separators.size() == 1 && separators[0].size() == 1;
+    if (m_bOneUnit) return;
     m_next.resize(separators.size());
     for (size_t k = 0; k < separators.size(); ++k) m_next[k] = nFindSeparator<Char>(text, 0, separators[k]);
   }
@@ -110,6 +124,12 @@ class CPartFinder {
   // part); *pnNext gets where the part after it starts, npos when this one
   // is the last.
   SPart Part(size_t nStart, size_t* pnNext) noexcept {
+    if (m_bOneUnit) {
+      const Char* const pEnd = m_text.data() + m_text.size();
+      const size_t nAt = size_t(pFindUnit(m_text.data() + nStart, pEnd, (*m_pSeparators)[0][0]) - m_text.data());
+      *pnNext = nAt == m_text.size() ? std::string_view::npos : nAt + 1;
+      return {uint32_t(nStart), uint32_t(nAt - nStart)};
+    }
     const auto& separators = *m_pSeparators;
     size_t nAt = m_text.size(), nLength = 0;
     for (size_t k = 0; k < separators.size(); ++k) {
@@ -122,10 +142,26 @@ class CPartFinder {
     *pnNext = nAt == m_text.size() ? std::string_view::npos : nAt + nLength;
     return {uint32_t(nStart), uint32_t(nAt - nStart)};
   }
+  // With one-unit separators only: the part that ends at nEnd (where the
+  // part after it began, less its separator); *pnPrevious gets where the
+  // part before it ends, npos when this one is the first.
+  SPart PartBefore(size_t nEnd, size_t* pnPrevious) const noexcept {
+    size_t nAt = nEnd;
+    while (nAt > 0 && !bSeparatorUnit(m_text[nAt - 1])) --nAt;
+    *pnPrevious = nAt == 0 ? std::string_view::npos : nAt - 1;
+    return {uint32_t(nAt), uint32_t(nEnd - nAt)};
+  }
 
  private:
+  bool bSeparatorUnit(Char c) const noexcept {
+    for (const auto& separator : *m_pSeparators)
+      if (separator[0] == c) return true;
+    return false;
+  }
+
   std::basic_string_view<Char> m_text;
   const std::vector<std::basic_string<Char>>* m_pSeparators = nullptr;
+  bool m_bOneUnit = false;  // a lone separator of one unit
   std::vector<size_t> m_next;  // where each separator is next found
 };
 
@@ -149,8 +185,8 @@ class CStringIterator final : public CLoopIterator {
 
   int32_t nFirst(CExecContext*) noexcept override {
     m_nOrdinal = 0;
-    m_nNextStart = 0;
-    if (m_nParts == EStringParts::kSeparated && m_bForward) m_finder.Start(m_units, m_separators);
+    m_nNext = m_bForward ? 0 : m_units.size();
+    if (m_nParts == EStringParts::kSeparated) m_finder.Start(m_units, m_separators);
     return nStep();
   }
   int32_t nNext(CExecContext*) noexcept override { return m_bOn ? nStep() : kStepOver; }
@@ -178,6 +214,7 @@ class CStringIterator final : public CLoopIterator {
   // Writes the current part into a string of the iterator's width (in
   // place unless another holder shares it); false when there is no current
   // part or the string cannot take it.
+  bool bHasPart() const noexcept { return m_bOn; }
   bool bWritePart(CRefString* pOut) const noexcept {
     if (!m_bOn) return false;
     const Char* pUnits = m_units.data() + m_current.nStart;
@@ -195,8 +232,9 @@ class CStringIterator final : public CLoopIterator {
     return m_bOn ? kStepElement : kStepOver;
   }
   // The part after the current one (the first before any) into m_current;
-  // false past the last. A forward walk over separators finds each part as
-  // it goes; a backward one reads the parts found at the start.
+  // false past the last. A walk over separators finds each part as it
+  // goes, but a backward one over longer separators reads the parts found
+  // at the start: which matches split depends on those before them.
   bool bFindNext() noexcept {
     const size_t nSize = m_units.size();
     if (m_nParts == EStringParts::kCharacters) {
@@ -204,14 +242,14 @@ class CStringIterator final : public CLoopIterator {
       m_current = {uint32_t(m_bForward ? m_nOrdinal : nSize - 1 - m_nOrdinal), 1};
       return true;
     }
-    if (!m_bForward) {
+    if (!m_bForward && !m_bOneUnitEach) {
       if (m_nOrdinal >= m_parts.size()) return false;
       m_current = m_parts[m_parts.size() - 1 - m_nOrdinal];
       return true;
     }
     // An empty text has no parts.
-    if (nSize == 0 || m_nNextStart == std::string_view::npos) return false;
-    m_current = m_finder.Part(m_nNextStart, &m_nNextStart);
+    if (nSize == 0 || m_nNext == std::string_view::npos) return false;
+    m_current = m_bForward ? m_finder.Part(m_nNext, &m_nNext) : m_finder.PartBefore(m_nNext, &m_nNext);
     return true;
   }
   // A text part is a value, not a variable: the loop reads it, never binds it.
@@ -227,11 +265,12 @@ class CStringIterator final : public CLoopIterator {
   std::basic_string_view<Char> m_units;  // the text's units
   CRefString m_partText;  // the current part handed out, reused from part to part
   std::vector<std::basic_string<Char>> m_separators;
-  CPartFinder<Char> m_finder;  // the forward walk over separators
-  std::vector<SPart> m_parts;  // the backward walk over separators
+  bool m_bOneUnitEach = false;  // every separator is one unit long
+  CPartFinder<Char> m_finder;
+  std::vector<SPart> m_parts;  // the backward walk over longer separators
   SPart m_current = {0, 0};
   size_t m_nOrdinal = 0;  // the current part's number in the walk, from 1
-  size_t m_nNextStart = 0;  // where the forward walk's next part starts
+  size_t m_nNext = 0;  // where the next part starts (forward) or ends (backward)
 };
 
 template <class Char>
@@ -282,7 +321,8 @@ bool CStringIterator<Char>::bBegin(CExecContext* pContext) noexcept {
   m_units = ViewOf<Char>(m_text);
   if (m_nParts == EStringParts::kCharacters) return true;
   if (!bReadSeparators(pSlots[1], pContext)) return false;
-  if (!m_bForward && !m_units.empty()) m_parts = SeparatedParts(m_units, m_separators);
+  m_bOneUnitEach = bOneUnitEach(m_separators);
+  if (!m_bForward && !m_bOneUnitEach && !m_units.empty()) m_parts = SeparatedParts(m_units, m_separators);
   return true;
 }
 
@@ -364,6 +404,38 @@ IIterator* pNewCharacterIterator(CExecContext* pContext, const SIterationDescrip
 
 namespace {
 
+// The loop's iterator as a walk over a text of the width; null for any
+// other iterator. (Type identities are compared by address: should a
+// build give one type two, the general path runs.)
+template <class Char>
+CStringIterator<Char>* pTextWalk(IIterator* pIterator) noexcept {
+  return pIterator && &typeid(*pIterator) == &typeid(CStringIterator<Char>)
+             ? static_cast<CStringIterator<Char>*>(pIterator)
+             : nullptr;
+}
+
+#ifndef NDEBUG
+std::atomic<uint32_t> gaTextLoopPaths[3];
+#endif
+
+void CountPath([[maybe_unused]] ETextLoopPath nPath) noexcept {
+#ifndef NDEBUG
+  gaTextLoopPaths[int(nPath)].fetch_add(1, std::memory_order_relaxed);
+#endif
+}
+
+template <class Char>
+int32_t nNextPart(CExecContext* pContext, CStringIterator<Char>* pIterator) noexcept {
+  CountPath(ETextLoopPath::kNextPass);
+  int32_t nAnswer = pIterator->nNext(pContext);
+  if (nAnswer == kStepElement) {
+    if (bEnterElement(pContext, pContext->m_clLoopState, pIterator)) return 2;
+    nAnswer = kStepFailed;
+  }
+  pContext->bEndLoop(false);
+  return nAnswer == kStepOver ? 3 : 4;
+}
+
 // The string of a plain text local that a store may overwrite at once (a
 // variable of the plain family, whose store of a text of its own width
 // takes the text as it stands; not a property, not read-only, not of a
@@ -379,29 +451,64 @@ CRefString* pPlainTextStorage(const CRunningCode& code, uint32_t i, uint16_t nKi
 }
 
 template <class Char>
-bool bStorePart(const CRunningCode& code, uint32_t nLocal, IIterator* pIterator) noexcept {
+bool bStorePart(const CRunningCode& code, uint32_t nLocal, CStringIterator<Char>* pIterator) noexcept {
   CRefString* pText = pPlainTextStorage(code, nLocal, nKindOf<Char>());
-  return pText && static_cast<CStringIterator<Char>*>(pIterator)->bWritePart(pText);
+  return pText && pIterator->bWritePart(pText);
+}
+
+// The read of the current part followed by a store into local nLocal or,
+// without a store, a drop; false when the general path must run.
+template <class Char>
+bool bTakePart(const CRunningCode& code, OpcodeFn pfnFollowing, uint16_t nLocal,
+               CStringIterator<Char>* pIterator) noexcept {
+  if (pfnFollowing == OpPop) {
+    // A part read and dropped is never made: only a current one is there.
+    if (!pIterator->bHasPart()) return false;
+    CountPath(ETextLoopPath::kDroppedRead);
+    return true;
+  }
+  if (pfnFollowing != OpStoreLocal || !bStorePart(code, nLocal, pIterator)) return false;
+  CountPath(ETextLoopPath::kStoredRead);
+  return true;
 }
 
 }  // namespace
 
-bool bStorePartInLocal(CExecContext* pContext) noexcept {
+int32_t nTextLoopNext(CExecContext* pContext) noexcept {
+  IIterator* pIterator = pLoopIterator(pContext->m_clLoopState);
+  if (auto* pWide = pTextWalk<char16_t>(pIterator)) return nNextPart(pContext, pWide);
+  if (auto* pAnsi = pTextWalk<char>(pIterator)) return nNextPart(pContext, pAnsi);
+  return 0;
+}
+
+bool bTakePartAtOnce(CExecContext* pContext) noexcept {
   CRunningCode& code = *pContext->m_pCodeInstance;
-  // The loop number (4 bytes), then the store's opcode and local (3).
-  constexpr uint32_t kFusedBytes = 7;
+  // The loop number (4 bytes), then the following opcode and, for a store,
+  // its local (3).
+  constexpr uint32_t kDropBytes = 5, kStoreBytes = 7;
   const uint8_t* pIp = code.m_pIp;
   IIterator* pIterator = pLoopIterator(pContext->m_clLoopState);
-  if (!pIterator || code.nPosition() + kFusedBytes > code.m_pBlock->nSize) return false;
+  if (!pIterator || code.nPosition() + kDropBytes > code.m_pBlock->nSize) return false;
   uint32_t nLoop;
-  uint16_t nLocal;
   std::memcpy(&nLoop, pIp, sizeof nLoop);
-  std::memcpy(&nLocal, pIp + 5, sizeof nLocal);
-  if (nLoop != 0 || pContext->m_pOpcodeTable[pIp[4]].pfnHandler != OpStoreLocal) return false;
-  const std::type_info& type = typeid(*pIterator);
-  const bool bDone = type == typeid(CWideStringIterator)   ? bStorePart<char16_t>(code, nLocal, pIterator)
-                     : type == typeid(CAnsiStringIterator) ? bStorePart<char>(code, nLocal, pIterator)
-                                                           : false;
-  if (bDone) code.m_pIp = pIp + kFusedBytes;
+  const OpcodeFn pfnFollowing = pContext->m_pOpcodeTable[pIp[4]].pfnHandler;
+  if (nLoop != 0) return false;
+  uint16_t nLocal = 0;
+  if (pfnFollowing == OpStoreLocal) {
+    if (code.nPosition() + kStoreBytes > code.m_pBlock->nSize) return false;
+    std::memcpy(&nLocal, pIp + 5, sizeof nLocal);
+  }
+  bool bDone = false;
+  if (auto* pWide = pTextWalk<char16_t>(pIterator))
+    bDone = bTakePart(code, pfnFollowing, nLocal, pWide);
+  else if (auto* pAnsi = pTextWalk<char>(pIterator))
+    bDone = bTakePart(code, pfnFollowing, nLocal, pAnsi);
+  if (bDone) code.m_pIp = pIp + (pfnFollowing == OpStoreLocal ? kStoreBytes : kDropBytes);
   return bDone;
 }
+
+#ifndef NDEBUG
+uint32_t nTextLoopPathCount(ETextLoopPath nPath) noexcept {
+  return gaTextLoopPaths[int(nPath)].load(std::memory_order_relaxed);
+}
+#endif

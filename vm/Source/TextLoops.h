@@ -16,13 +16,25 @@ IIterator* pNewSeparatedTextIterator(CExecContext* pContext, const SIterationDes
 // The characters of the text (the bytes of an 8-bit text), one by one.
 IIterator* pNewCharacterIterator(CExecContext* pContext, const SIterationDescriptor* pDescriptor) noexcept;
 
-// The element read of the innermost loop followed by a store into a local
-// (OP_LOOP_ELEMENT 0, OP_STORE_LOCAL i), done at once when that loop walks
-// a text and the local is a plain text variable of the walk's width: the
-// current part is written into the local's own string, in place unless
-// the string is shared, and both instructions are passed. False, with
-// nothing changed, when the general path must run.
-bool bStorePartInLocal(CExecContext* pContext) noexcept;
+// The next pass of the innermost loop when it walks a text, straight to
+// the walk: 2 next element ready, 3 ended (the enclosing state back), 4
+// failure; 0, with nothing done, when that loop walks something else.
+int32_t nTextLoopNext(CExecContext* pContext) noexcept;
+
+// The element read of the innermost loop (OP_LOOP_ELEMENT 0) done at once
+// with the instruction after it when that loop walks a text: before
+// OP_POP the part is not made at all; before OP_STORE_LOCAL i into a plain
+// text variable of the walk's width, the part is written into the local's
+// own string, in place unless the string is shared. Both instructions are
+// passed. False, with nothing changed, when the general path must run.
+bool bTakePartAtOnce(CExecContext* pContext) noexcept;
+
+// The text loops' own paths. Debug builds count the times each is taken
+// (for tests); release builds count nothing.
+enum class ETextLoopPath : uint8_t { kNextPass, kStoredRead, kDroppedRead };
+#ifndef NDEBUG
+uint32_t nTextLoopPathCount(ETextLoopPath nPath) noexcept;
+#endif
 
 // Call-site numbers of the operands whose conversion failed.
 enum : int32_t { kUelStringOption = 104, kUelStringText = 105, kUelStringSeparator = 106 };

@@ -293,6 +293,80 @@ TEST_F(TextLoopTest, ControlFlowAndChangesInsideTheLoop) {
   EXPECT_EQ(gRaised.nCount, 0);
 }
 
+// Which path each pass takes, counted by debug builds: the text walk's own
+// next pass, the part written straight into a plain text local of the
+// walk's width, a part read and dropped that is never made. Any other loop
+// variable takes the general store, and a loop variable standing for
+// another variable (local 1's place holding local 2) writes that one.
+TEST_F(TextLoopTest, TextWalksTakeTheirOwnPathsAndKeepTheirResults) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "release builds count no path";
+#else
+  const std::string kStore = "OP_LOOP_ELEMENT 0\nOP_STORE_LOCAL 1";
+  const std::string kDrop = "OP_LOOP_ELEMENT 0\nOP_POP";
+  const std::string kStartKind21 = "OP_LOOP_NEXT b:21 j:@body\nOP_JUMP @exit";
+  const std::string kNextKind23 = "OP_LOOP_NEXT b:23 j:@body";
+  struct SCase {
+    const char* pszName;
+    std::string operands;
+    const std::string& start;
+    const std::string& body;
+    const std::string& next;
+    uint16_t nVariable;
+    bool bReference;
+    uint32_t nParts, nStored, nDropped;
+    std::u16string last;
+  };
+  const SCase cases[] = {
+      {"stored", Operands("a;b;;c", ";"), kPartsForward, kStore, kNext, kTypeString, false, 4, 4, 0, u"c"},
+      {"stored backward", Operands("a;b;;c", ";"), kPartsBackward, kStore, kNext, kTypeString, false, 4, 4, 0,
+       u"a"},
+      {"long separator", Operands("ab--c--", "--"), kPartsForward, kStore, kNext, kTypeString, false, 3, 3, 0, u""},
+      {"8-bit", Operands("d\xe9;j", ";", true), kPartsForward, kStore, kNext, kTypeAnsiString, false, 2, 2, 0, u"j"},
+      {"8-bit text, text variable", Operands("d\xe9;j", ";", true), kPartsForward, kStore, kNext, kTypeString, false, 2,
+       0, 0, u"j"},
+      {"variant variable", Operands("a;b", ";"), kPartsForward, kStore, kNext, kTypeVariant, false, 2, 0, 0, u"b"},
+      {"a reference", Operands("a;b;c", ";"), kPartsForward, kStore, kNext, kTypeString, true, 3, 3, 0, u"c"},
+      {"dropped", Operands("a;b;;c", ";"), kPartsForward, kDrop, kNext, kTypeString, false, 4, 0, 4, u""},
+      {"dropped backward", Operands(";a;b", ";"), kPartsBackward, kDrop, kNext, kTypeString, false, 3, 0, 3, u""},
+      {"characters", Operands("xyz", ""), kCharsForward, kStore, kNext, kTypeString, false, 3, 3, 0, u"z"},
+      {"loop-next kinds", Operands("a;b", ";"), kStartKind21, kStore, kNextKind23, kTypeString, false, 2, 2, 0, u"b"},
+      {"empty text", Operands("", ";"), kPartsForward, kStore, kNext, kTypeString, false, 0, 0, 0, u""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CInterpreterHarness h;
+    h.AddLocal(kTypeInt32);
+    CVariable* pVariable = h.AddLocal(c.nVariable);
+    CVariable* pOther = h.AddLocal(kTypeString);
+    h.Load("OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + c.operands + "\n" + c.start + "\nbody:\n" + c.body +
+               "\nOP_INC_LOCAL_INT32 0\n" + c.next + "\nexit:\nOP_PUSH_LOCAL_INT32 0\nOP_RETURN_VALUE",
+           600);
+    ASSERT_FALSE(HasFatalFailure());
+    if (c.bReference) h.code->SetLocal(1, pOther);
+    uint32_t anBefore[3];
+    for (int i = 0; i < 3; ++i) anBefore[i] = nTextLoopPathCount(ETextLoopPath(i));
+    ASSERT_TRUE(h.bRun());
+    EXPECT_EQ(h.result.Get<int32_t>(), int32_t(c.nParts));
+    // Every next pass, the one that ends the walk too.
+    EXPECT_EQ(nTextLoopPathCount(ETextLoopPath::kNextPass) - anBefore[0], c.nParts);
+    EXPECT_EQ(nTextLoopPathCount(ETextLoopPath::kStoredRead) - anBefore[1], c.nStored);
+    EXPECT_EQ(nTextLoopPathCount(ETextLoopPath::kDroppedRead) - anBefore[2], c.nDropped);
+    EXPECT_TRUE(h.code->m_savedLoops.empty());
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+    for (CVariable* pLocal : {pVariable, pOther}) {
+      CStackEntry value;
+      value.SetEmpty();
+      ASSERT_TRUE(pLocal->bGetPropriete(&value, &h.context, &h.context.m_clError, 0));
+      const bool bHoldsLast = (pLocal == pOther) == c.bReference;
+      EXPECT_EQ(WideOf(value), bHoldsLast ? c.last : u"");
+      value.Clear(&h.context);
+    }
+  }
+  EXPECT_EQ(gRaised.nCount, 0);
+#endif
+}
+
 // A list of separators: the text splits at each, the longest first where
 // two start at one place; the parts keep the text's width.
 TEST(TextLoopFactoryTest, SeparatorListSplitsAtEveryListedSeparator) {
@@ -335,7 +409,8 @@ TEST(TextLoopFactoryTest, SeparatorListSplitsAtEveryListedSeparator) {
 // The parts of a text split by a list of separators, each followed by "|",
 // through the iterator; every part is checked to stay as handed out while
 // the walk goes on (the iterator reuses its string from part to part).
-std::u16string SplitThrough(const std::u16string& text, bool bAnsi, const std::vector<std::u16string>& separators) {
+std::u16string SplitThrough(const std::u16string& text, bool bAnsi, const std::vector<std::u16string>& separators,
+                            bool bForward = true) {
   CInterpreterHarness h;
   h.Load("OP_RETURN", 600);
   h.context.m_pCodeInstance = h.code.get();
@@ -355,7 +430,7 @@ std::u16string SplitThrough(const std::u16string& text, bool bAnsi, const std::v
   ++h.context.m_pStackTop;
   h.context.bPushInt32(0, nullptr);
   SIterationDescriptor descriptor;
-  descriptor.anWords[0] = 1;
+  descriptor.anWords[0] = bForward ? 1 : 0;
   IIterator* pIterator = pNewSeparatedTextIterator(&h.context, &descriptor);
   EXPECT_NE(pIterator, nullptr);
   std::u16string joined;
@@ -441,12 +516,24 @@ TEST(TextLoopFactoryTest, PartsFollowTheNearestLongestSeparator) {
   }
 }
 
+// The parts of a joined split ("x|y|") in the other order.
+std::u16string Reversed(const std::u16string& joined) {
+  std::vector<std::u16string> parts;
+  for (size_t nStart = 0, nBar; (nBar = joined.find(u'|', nStart)) != std::u16string::npos; nStart = nBar + 1)
+    parts.push_back(joined.substr(nStart, nBar - nStart));
+  std::u16string reversed;
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) reversed += *it + u"|";
+  return reversed;
+}
+
 // Every text of up to 8 units of 'a' and 'b', with separator lists that
-// overlap, share first units or contain one another: the loop gives the
-// parts of the plain rule, in both widths.
+// overlap, share first units or contain one another, or are all one unit
+// long: the loop gives the parts of the plain rule, in both widths, and the
+// backward walk gives them in the other order.
 TEST(TextLoopFactoryTest, PartsMatchThePlainRuleOnEveryShortText) {
   const std::vector<std::vector<std::u16string>> lists = {
-      {u"a"}, {u"ab"}, {u"aa"}, {u"a", u"ab"}, {u"ab", u"b"}, {u"aba"}, {u"ba", u"ab", u"bb"}};
+      {u"a"}, {u"ab"}, {u"aa"}, {u"a", u"ab"}, {u"ab", u"b"}, {u"aba"}, {u"ba", u"ab", u"bb"}, {u"b", u"a"}};
+  ASSERT_EQ(Reversed(u"a||bc|"), u"bc||a|");
   int nChecked = 0;
   for (size_t nLength = 0; nLength <= 8; ++nLength)
     for (uint32_t bits = 0; bits < (1u << nLength); ++bits) {
@@ -456,11 +543,13 @@ TEST(TextLoopFactoryTest, PartsMatchThePlainRuleOnEveryShortText) {
         const std::u16string expected = SplitByRule(text, separators);
         for (bool bAnsi : {false, true}) {
           ASSERT_EQ(SplitThrough(text, bAnsi, separators), expected) << std::string(text.begin(), text.end());
+          ASSERT_EQ(SplitThrough(text, bAnsi, separators, false), Reversed(expected))
+              << std::string(text.begin(), text.end());
           ++nChecked;
         }
       }
     }
-  EXPECT_EQ(nChecked, 511 * 7 * 2);
+  EXPECT_EQ(nChecked, 511 * 8 * 2);
 }
 
 // Starts a walk of the text's parts split at ";" in the innermost loop

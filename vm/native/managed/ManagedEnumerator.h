@@ -28,6 +28,8 @@ class CManagedEnumerator final : public IIterator {
   bool bAssign(const CStackEntry& value, CExecContext* pContext) noexcept override;
   int32_t nPositionOfCount(int32_t nCount) noexcept override { return nCount; }
   bool bGetPosition(int32_t nCount, CStackEntry* pOut, CExecContext* pContext) noexcept override;
+  // No variable of the machine stands on the element: the loop reads it.
+  bool bBindLoopVariable(CExecContext*, bool) noexcept override { return true; }
 
   ManagedHandle hEnumerator() const noexcept;
   uint32_t nStepWord() const noexcept { return m_nStepWord; }

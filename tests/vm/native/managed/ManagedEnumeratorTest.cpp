@@ -1,6 +1,7 @@
 #include "vm/native/managed/ManagedEnumerator.h"
 
 #include "tests/vm/native/managed/ManagedFixture.h"
+#include "vm/Source/RunningCode.h"
 #include "vm/native/managed/ManagedMemberRef.h"
 
 namespace {
@@ -140,6 +141,37 @@ TEST_F(ManagedEnumeratorTest, ForEachOverAManagedValueWalksItsEnumerator) {
   ASSERT_NE(pLoop, nullptr);
   EXPECT_EQ(pLoop->nFirst(&context), kStepOver);
   pLoop->Delete();
+}
+
+// The loop's steps over the enumerator, in code with locals: the step
+// binds no loop variable (the enumerator is no collection iterator) and
+// the loop ends with the enclosing state back.
+TEST_F(ManagedEnumeratorTest, ForEachStepsWalkTheEnumeratorInCodeWithLocals) {
+  int32_t nMoves = 0;
+  bridge.answers[u"MoveNext"] = [&nMoves](ManagedHandle, SManagedMethod&, CStackEntry* pResult, CStackEntry*) {
+    pResult->SetBoolean(++nMoves <= 2 ? 1 : 0);
+    return true;
+  };
+  const uint8_t abCode[] = {0};
+  SCodeBlock block;
+  block.pCode = abCode;
+  block.nSize = sizeof abCode;
+  CRunningCode code(&block, 4);
+  context.m_pCodeInstance = &code;
+  SIterationDescriptor descriptor;
+  descriptor.anWords[0] = 1;
+  descriptor.anWords[2] = 1;
+  IIterator* pEnumerator = pCreateManagedEnumerator(descriptor, collection, &context);
+  ASSERT_NE(pEnumerator, nullptr);
+  const uint32_t nDepth = context.nStackDepth();
+  EXPECT_EQ(nForEachBegin(&context, pEnumerator, &descriptor), 1);
+  EXPECT_EQ(nForEachNext(&context), 2);
+  EXPECT_EQ(context.m_clLoopState.nCounter, 2);
+  EXPECT_EQ(nForEachNext(&context), 3);
+  EXPECT_EQ(nMoves, 3);
+  EXPECT_TRUE(code.m_savedLoops.empty());
+  EXPECT_EQ(context.nStackDepth(), nDepth);
+  context.m_pCodeInstance = nullptr;
 }
 
 }  // namespace
