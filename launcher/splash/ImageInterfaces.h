@@ -1,8 +1,10 @@
 #pragma once
 // The image component's objects as the splash uses them: the "MainIMG" gate,
 // its image factory, the image object it hands out and the display settings
-// that serve as the image's drawing surface. Each interface keeps the
-// component's operation order up to the last operation the splash calls.
+// that serve as the image's drawing surface. The gate, factory and image keep
+// the component's operation order up to the last operation the splash calls;
+// the settings' two setters follow its reference operations in an order of
+// this header's own.
 #include <cstdint>
 
 #include "platform/gdi/Geometry.h"

@@ -65,11 +65,9 @@ bool CWindowObject::bHandleMessage(uint32_t, uint32_t, int32_t, int32_t*) noexce
 ui::Hwnd CWindowObject::CreateObjectWindow(uint32_t exStyle, const char16_t* title, uint32_t style,
                                            const ui::Rect& rect, ui::Hinstance module) noexcept {
   tCreating = this;
-  creating_ = true;
   const ui::Hwnd window =
       ui::CreateWindow(exStyle, bUsesHiddenClass() ? kHiddenClassName : pszClassName(), title, style, rect.left,
                        rect.top, rect.Width(), rect.Height(), 0, 0, module, nullptr);
-  creating_ = false;
   tCreating = nullptr;
   return window;
 }

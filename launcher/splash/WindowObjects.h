@@ -52,7 +52,6 @@ class CWindowObject {
   int32_t references_ = 1;
   platform::ui::Hwnd window_ = 0;
   platform::ui::WindowProc originalProcedure_ = nullptr;  // while attached
-  bool creating_ = false;
 };
 
 // Window handle to window object.
