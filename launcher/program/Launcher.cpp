@@ -112,7 +112,8 @@ bool bLoadMachine(LauncherObject& launcher, int32_t* exitCode) {
   }
   if (!vm.listeDll(location.explicitPath ? nullptr : &launcher.libraryList, OrNull(folder)))
     return bFail(launcher, exitCode, {});
-  if (vm.setParam) launcher.componentManager = reinterpret_cast<IComponentManager*>(vm.setParam(kParamComponentManager, 0));
+  if (vm.setParam)
+    launcher.componentManager = reinterpret_cast<IComponentManager*>(vm.setParam(kParamComponentManager, 0));
   return true;
 }
 

@@ -101,7 +101,8 @@ KP_EXPORT Callback KS_DonneFinInit(Callback callback, uintptr_t userValue) noexc
 
 KP_EXPORT uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept {
   Note("KS_SetParam " + std::to_string(code) + " " + std::to_string(value));
-  if (code == kParamComponentManager) return reinterpret_cast<uintptr_t>(static_cast<IComponentManager*>(&Images().manager));
+  if (code == kParamComponentManager)
+    return reinterpret_cast<uintptr_t>(static_cast<IComponentManager*>(&Images().manager));
   return 0;
 }
 
