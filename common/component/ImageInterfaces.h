@@ -1,0 +1,209 @@
+#pragma once
+// The image component's objects as other deliverables call them (component
+// 25): the gate "MainIMG" (class id 1), the image factory it hands out, the
+// image interface of a loaded picture and its display settings. Every table
+// is in slot order; an entry whose operation the component does not offer
+// yet answers failure (null or 0).
+#include <cstdint>
+
+#include "platform/gdi/Geometry.h"
+#include "platform/gdi/Records.h"
+
+class CXError;
+class CImageInterface;
+
+// An operation the component does not offer yet: no effect, answers 0.
+#define KP_IMAGE_UNOFFERED(name) \
+  virtual uintptr_t name() noexcept { return 0; }
+
+// Display settings attached to an image: the drawing surface a caller
+// makes through the factory and attaches before drawing. A setter answers
+// the previous value.
+class CImageSettings {
+ public:
+  virtual void Destroy() noexcept = 0;                                     // 0
+  virtual int32_t AddRef() noexcept = 0;                                   // 1
+  virtual int32_t Release() noexcept = 0;                                  // 2
+  virtual uint32_t SetDisplayMode(uint32_t mode) noexcept = 0;             // 3
+  virtual uint32_t nDisplayMode() noexcept = 0;                            // 4
+  virtual void SetTiling(int32_t across, int32_t down) noexcept = 0;       // 5
+
+ protected:
+  ~CImageSettings() = default;
+};
+
+// The interface of one loaded picture (74 operations).
+class CImageInterface {
+ public:
+  virtual void Destroy() noexcept = 0;                                         // 0
+  virtual int32_t AddRef() noexcept = 0;                                       // 1
+  virtual int32_t Release() noexcept = 0;                                      // 2
+  virtual void* pImage() noexcept = 0;                                         // 3
+  virtual void ShareSettings(CImageSettings* settings) noexcept = 0;           // 4
+  virtual void SetSourceRect(const platform::gdi::Rect* rect) noexcept = 0;    // 5
+  virtual void SetDestRect(const platform::gdi::Rect* rect) noexcept = 0;      // 6
+  virtual void GetSize(int32_t* size) noexcept = 0;                            // 7: width, height
+  virtual int32_t nCellWidth() noexcept = 0;                                   // 8
+  virtual int32_t nCellHeight() noexcept = 0;                                  // 9
+  KP_IMAGE_UNOFFERED(SetCurrentCell)                                           // 10
+  virtual bool bDraw(platform::gdi::Hdc dc) noexcept = 0;                      // 11
+  KP_IMAGE_UNOFFERED(DrawToDevice)                                             // 12
+  KP_IMAGE_UNOFFERED(hDeviceBitmap)                                            // 13
+  virtual CImageSettings* pSettings() noexcept = 0;                            // 14
+  KP_IMAGE_UNOFFERED(DescriptionText)                                          // 15
+  KP_IMAGE_UNOFFERED(AnimationStep)                                            // 16
+  KP_IMAGE_UNOFFERED(AnimationStart)                                           // 17
+  KP_IMAGE_UNOFFERED(AnimationTick)                                            // 18
+  KP_IMAGE_UNOFFERED(AnimationStop)                                            // 19
+  KP_IMAGE_UNOFFERED(hIcon)                                                    // 20
+  KP_IMAGE_UNOFFERED(Reserved21)                                               // 21
+  KP_IMAGE_UNOFFERED(SetClipRectOwnerless)                                     // 22
+  KP_IMAGE_UNOFFERED(AnimationQuery)                                           // 23
+  virtual int32_t SetOffscreenComposition(int32_t flag) noexcept = 0;          // 24
+  KP_IMAGE_UNOFFERED(DrawDisabled)                                             // 25
+  KP_IMAGE_UNOFFERED(bAnimates)                                                // 26
+  virtual void GetDestRect(platform::gdi::Rect* rect) noexcept = 0;            // 27
+  virtual void GetClipRect(platform::gdi::Rect* rect) noexcept = 0;            // 28
+  KP_IMAGE_UNOFFERED(Resolution)                                               // 29
+  KP_IMAGE_UNOFFERED(Thumbnail)                                                // 30
+  KP_IMAGE_UNOFFERED(PixelDataQuery)                                           // 31
+  KP_IMAGE_UNOFFERED(SetClipRect)                                              // 32
+  KP_IMAGE_UNOFFERED(GetClipRectAndOwner)                                      // 33
+  KP_IMAGE_UNOFFERED(SetOwnTransparency)                                       // 34
+  virtual int32_t nKind() noexcept = 0;                                        // 35
+  KP_IMAGE_UNOFFERED(FitRect)                                                  // 36
+  virtual void SetAlphaOptions(int32_t thresholdMode, uint32_t options) noexcept = 0;  // 37
+  KP_IMAGE_UNOFFERED(Reserved38)                                               // 38
+  virtual int32_t nBitsPerPixel() noexcept = 0;                                // 39
+  KP_IMAGE_UNOFFERED(ConfigureStrip)                                           // 40
+  KP_IMAGE_UNOFFERED(Reserved41)                                               // 41
+  KP_IMAGE_UNOFFERED(EmptyText)                                                // 42
+  KP_IMAGE_UNOFFERED(NotOffered43)                                             // 43
+  KP_IMAGE_UNOFFERED(NotOffered44)                                             // 44
+  KP_IMAGE_UNOFFERED(NotOffered45)                                             // 45
+  virtual void SetAlphaOptions2(int32_t thresholdMode, uint32_t options) noexcept = 0;  // 46
+  KP_IMAGE_UNOFFERED(WriteDisplayState)                                        // 47
+  KP_IMAGE_UNOFFERED(ReadDisplayState)                                         // 48
+  KP_IMAGE_UNOFFERED(Reserved49)                                               // 49
+  virtual int32_t nImageCount() noexcept = 0;                                  // 50
+  KP_IMAGE_UNOFFERED(nSelectedImage)                                           // 51
+  KP_IMAGE_UNOFFERED(SelectImage)                                              // 52
+  KP_IMAGE_UNOFFERED(CopyAsInterface)                                          // 53
+  virtual bool bHasAlpha() noexcept = 0;                                       // 54
+  KP_IMAGE_UNOFFERED(BitmapDescription)                                        // 55
+  KP_IMAGE_UNOFFERED(Animation)                                                // 56
+  KP_IMAGE_UNOFFERED(bIsTransparent)                                           // 57
+  KP_IMAGE_UNOFFERED(bFits)                                                    // 58
+  KP_IMAGE_UNOFFERED(nCellColumns)                                             // 59
+  KP_IMAGE_UNOFFERED(nCellRows)                                                // 60
+  KP_IMAGE_UNOFFERED(bSettingsFillArea)                                        // 61
+  KP_IMAGE_UNOFFERED(DrawDisabled2)                                            // 62
+  KP_IMAGE_UNOFFERED(nTransparencyMode)                                        // 63
+  KP_IMAGE_UNOFFERED(GetCellRect)                                              // 64
+  KP_IMAGE_UNOFFERED(bHasTransparency)                                         // 65
+  KP_IMAGE_UNOFFERED(DisableRenderCache)                                       // 66
+  KP_IMAGE_UNOFFERED(Nothing67)                                                // 67
+  virtual int32_t Release2() noexcept = 0;                                     // 68
+  KP_IMAGE_UNOFFERED(DrawToDeviceWithPainter)                                  // 69
+  KP_IMAGE_UNOFFERED(GetAlphaOptions)                                          // 70
+  KP_IMAGE_UNOFFERED(PartCopyAsInterface)                                      // 71
+  KP_IMAGE_UNOFFERED(pColourTable)                                             // 72
+  virtual void DeletingDestructor(uint32_t flags) noexcept = 0;                // 73
+
+ protected:
+  ~CImageInterface() = default;
+};
+// The name the launcher uses for the image interface.
+using CImageObject = CImageInterface;
+
+// The image factory (64 operations); it forwards to its library.
+class CImageFactory {
+ public:
+  virtual void Destroy() noexcept = 0;                                         // 0
+  virtual int32_t AddRef() noexcept = 0;                                       // 1
+  virtual int32_t Release() noexcept = 0;                                      // 2
+  virtual void* pLibrary() noexcept = 0;                                       // 3
+  KP_IMAGE_UNOFFERED(LoadFromStreamI)                                          // 4
+  KP_IMAGE_UNOFFERED(LoadFromProviderI)                                        // 5
+  virtual CImageInterface* LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size,
+                                           CXError* error) noexcept = 0;      // 6
+  KP_IMAGE_UNOFFERED(LoadFromFileI)                                            // 7
+  KP_IMAGE_UNOFFERED(LoadFromResourceI)                                        // 8
+  virtual CImageSettings* CreateSettings() noexcept = 0;                       // 9
+  KP_IMAGE_UNOFFERED(GetOpenFilterText)                                        // 10
+  KP_IMAGE_UNOFFERED(GetFilterTitle)                                           // 11
+  KP_IMAGE_UNOFFERED(GetExtensionList)                                         // 12
+  KP_IMAGE_UNOFFERED(LoadFromNamedSourceI)                                     // 13
+  KP_IMAGE_UNOFFERED(LoadFromResourceCachedI)                                  // 14
+  KP_IMAGE_UNOFFERED(LoadFromProviderCachedI)                                  // 15
+  KP_IMAGE_UNOFFERED(LoadFromFileCachedI)                                      // 16
+  KP_IMAGE_UNOFFERED(SaveDibToFile)                                            // 17
+  KP_IMAGE_UNOFFERED(SaveBitmapToFile)                                         // 18
+  KP_IMAGE_UNOFFERED(LoadElementImageI)                                        // 19
+  KP_IMAGE_UNOFFERED(LoadFromResourceByKeyI)                                   // 20
+  KP_IMAGE_UNOFFERED(LoadFromProviderByKeyI)                                   // 21
+  KP_IMAGE_UNOFFERED(LoadFromFileByKeyI)                                       // 22
+  KP_IMAGE_UNOFFERED(SaveImageToFileOnWhite)                                   // 23
+  KP_IMAGE_UNOFFERED(LoadFromRecordI)                                          // 24
+  KP_IMAGE_UNOFFERED(LoadFromItemProviderI)                                    // 25
+  KP_IMAGE_UNOFFERED(LoadFromItemProviderCachedI)                              // 26
+  KP_IMAGE_UNOFFERED(LoadFromItemProviderByKeyI)                               // 27
+  KP_IMAGE_UNOFFERED(SetPaletteSource)                                         // 28
+  KP_IMAGE_UNOFFERED(SaveDibToStream)                                          // 29
+  KP_IMAGE_UNOFFERED(SaveImageToStreamDefault)                                 // 30
+  KP_IMAGE_UNOFFERED(LoadFromItemProviderMatchI)                               // 31
+  KP_IMAGE_UNOFFERED(LoadFromResourceMatchI)                                   // 32
+  KP_IMAGE_UNOFFERED(LoadFromFileMatchI)                                       // 33
+  KP_IMAGE_UNOFFERED(LoadFromRecordI2)                                         // 34
+  KP_IMAGE_UNOFFERED(SaveImageToFile)                                          // 35
+  KP_IMAGE_UNOFFERED(CreateImageFromBitmapI)                                   // 36
+  virtual int32_t SetOutputWords(int32_t first, int32_t second) noexcept = 0;  // 37
+  virtual uintptr_t Reserved38() noexcept = 0;                                 // 38: 0
+  virtual uintptr_t Reserved39() noexcept = 0;                                 // 39: 0
+  KP_IMAGE_UNOFFERED(SaveImageToStream)                                        // 40
+  KP_IMAGE_UNOFFERED(MakeThumbnail)                                            // 41
+  KP_IMAGE_UNOFFERED(ComposeImages)                                            // 42
+  virtual uintptr_t Reserved43() noexcept = 0;                                 // 43: 0
+  virtual void* Reserved44() noexcept = 0;                                     // 44: the library
+  virtual void* Reserved45() noexcept = 0;                                     // 45: the library
+  virtual void* Reserved46() noexcept = 0;                                     // 46: the library
+  virtual uintptr_t Reserved47() noexcept = 0;                                 // 47: 1
+  virtual uintptr_t Reserved48() noexcept = 0;                                 // 48: 0
+  KP_IMAGE_UNOFFERED(CreateImageFromBitmap)                                    // 49
+  KP_IMAGE_UNOFFERED(SaveBitmapToStream)                                       // 50
+  KP_IMAGE_UNOFFERED(SaveBitmapAsBmp)                                          // 51
+  virtual uint32_t GetPaletteFlag() noexcept = 0;                              // 52
+  KP_IMAGE_UNOFFERED(GetInfoTextOfMemoryH)                                     // 53
+  KP_IMAGE_UNOFFERED(GetInfoTextOfNamedSourceH)                                // 54
+  KP_IMAGE_UNOFFERED(GetInfoTextOfFileH)                                       // 55
+  KP_IMAGE_UNOFFERED(GetInfoTextOfItemProviderH)                               // 56
+  KP_IMAGE_UNOFFERED(SaveToBuffer)                                             // 57
+  virtual uintptr_t Reserved58() noexcept = 0;                                 // 58: 0
+  virtual uintptr_t Reserved59() noexcept = 0;                                 // 59: 0
+  KP_IMAGE_UNOFFERED(RotateObjectImage)                                        // 60
+  KP_IMAGE_UNOFFERED(LoadFromListProviderI)                                    // 61
+  KP_IMAGE_UNOFFERED(LoadFromListProviderI2)                                   // 62
+  virtual void DeletingDestructor(uint32_t flags) noexcept = 0;                // 63
+
+ protected:
+  ~CImageFactory() = default;
+};
+
+// The gate "MainIMG" (9 operations).
+class CImageLibraryProxy {
+ public:
+  virtual int32_t nMajorVersion() noexcept = 0;                   // 0: 2
+  virtual int32_t nMinorVersion() noexcept = 0;                   // 1: 1
+  virtual int32_t nComponent() noexcept = 0;                      // 2: 25
+  virtual CImageLibraryProxy* Notice3() noexcept = 0;             // 3-5: the gate
+  virtual CImageLibraryProxy* Notice4() noexcept = 0;
+  virtual CImageLibraryProxy* Notice5() noexcept = 0;
+  virtual int32_t Release() noexcept = 0;                         // 6: the new count
+  virtual CImageFactory* pGetFactory() noexcept = 0;              // 7: one more library reference
+  virtual uintptr_t Reserved8() noexcept = 0;                     // 8: 0
+
+ protected:
+  ~CImageLibraryProxy() = default;
+};
+
+#undef KP_IMAGE_UNOFFERED

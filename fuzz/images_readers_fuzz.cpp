@@ -1,0 +1,46 @@
+// BMP files, packed DIBs and PNG files from outside: each is read by its
+// image kind as the library reads it; whatever is accepted is drawn, at its
+// natural size and stretched, into a small bitmap.
+#include <cstddef>
+#include <cstdint>
+
+#include "images/image/ImageKinds.h"
+#include "images/image/ImageSettings.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+void Draw(CImage& image) {
+  using namespace platform::gdi;
+  CImageSettingsObject* settings = CImageSettingsObject::pCreate();
+  if (!settings) return;
+  image.ShareSettings(settings);
+  Hgdi bitmap = CreateBitmap(8, 8, 1, 32, nullptr);
+  Hdc dc = CreateMemoryDc(0);
+  Hgdi old = SelectObject(dc, bitmap);
+  const Rect dest{1, 1, 7, 7};
+  image.SetDestRect(&dest);
+  for (uint32_t mode : {1u, 3u}) {
+    settings->SetDisplayMode(mode);
+    image.bDraw(dc);
+  }
+  SelectObject(dc, old);
+  DeleteDc(dc);
+  DeleteObject(bitmap);
+  settings->Release();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const struct {
+    CImage* image;
+    uint32_t mode;
+  } readers[] = {{CBmpImage::pCreate(), 4}, {CBmpImage::pCreate(), 3}, {CPngImage::pCreate(), 4}};
+  for (const auto& reader : readers) {
+    if (!reader.image) continue;
+    if (reader.image->bRead(data, size, reader.mode)) Draw(*reader.image);
+    reader.image->Release();
+  }
+  return 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// This component's identity for its error objects and the errors it
+// records.
+#include <cstdint>
+
+struct ModuleInfo;
+class CXError;
+
+// No image came out of the bytes given.
+inline constexpr uint32_t kErrorNoImage = 250004;
+
+const ModuleInfo* ImageModuleInfo() noexcept;
+
+// Records error `id` of this component on `error` (none: nothing).
+void RecordImageError(CXError* error, uint32_t id) noexcept;

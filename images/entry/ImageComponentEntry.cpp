@@ -1,0 +1,26 @@
+// The entry points of the image component library (component 25): the
+// component glue's, with the component's own objects made at the start and
+// freed at the end, the gate by attach mode and the main factory.
+#include "common/component/ComponentExports.h"
+#include "images/component/ImageComponent.h"
+#include "images/component/ImageModule.h"
+
+namespace {
+
+// Library object operation 10 and InfoComposante(2).
+constexpr uint32_t kImageElementCount = 84;
+
+const ComponentDescription kImageComponent = {
+    ImageModuleInfo(), nullptr, kImageElementCount, pCreateImageLink, nullptr, pQueryImageObject, nullptr,
+    nullptr, 0, nullptr, 0, false};
+
+bool bStartLibrary(void*) noexcept { return bStartImageComponent(); }
+
+}  // namespace
+
+KP_COMPONENT_ENTRY_POINTS_WITH(kImageComponent, bStartLibrary, EndImageComponent,
+                               [](uint32_t, uintptr_t) noexcept {})
+
+KP_EXPORT void* pQueryProxyEx(uint32_t classId, uintptr_t mode) noexcept { return pQueryImageGateEx(classId, mode); }
+
+KP_EXPORT CImageFactory* pclQueryIMGFactory() noexcept { return pMainImageFactory(); }

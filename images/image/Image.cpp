@@ -1,0 +1,121 @@
+#include "images/image/Image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "images/image/DibData.h"
+
+using platform::gdi::Rect;
+
+CImage::~CImage() {
+  if (m_pixels) m_pixels->Release();
+  if (m_settings) m_settings->Release();
+}
+
+CImageInterface* CImage::pInterface() noexcept {
+  AddRef();
+  return this;
+}
+
+bool CImage::bRead(const uint8_t* data, size_t size, uint32_t mode) noexcept {
+  CDibData* pixels = CDibData::pCreate();
+  if (!pixels) return false;
+  bool alpha = false;
+  if (!bReadPixels(data, size, mode, *pixels, &alpha)) {
+    pixels->Release();
+    return false;
+  }
+  if (m_pixels) m_pixels->Release();
+  m_pixels = pixels;
+  m_alpha = alpha;
+  m_source = {0, 0, pixels->nWidth(), pixels->nHeight()};
+  return true;
+}
+
+// The interface is the image itself: it goes with the image's last
+// reference, never on its own.
+void CImage::Destroy() noexcept {}
+
+int32_t CImage::AddRef() noexcept { return ++m_references; }
+
+int32_t CImage::Release() noexcept {
+  const int32_t count = --m_references;
+  if (count == 0) delete this;
+  return count;
+}
+
+void* CImage::pImage() noexcept { return this; }
+
+void CImage::ShareSettings(CImageSettings* settings) noexcept {
+  if (settings) settings->AddRef();
+  if (m_settings) m_settings->Release();
+  m_settings = settings;
+}
+
+void CImage::SetSourceRect(const Rect* rect) noexcept {
+  if (rect) m_source = *rect;
+}
+
+void CImage::SetDestRect(const Rect* rect) noexcept {
+  if (!rect || std::memcmp(rect, &m_dest, sizeof m_dest) == 0) return;
+  m_dest = *rect;
+  m_clip = *rect;
+  m_ownerWords[0] = m_ownerWords[1] = -1;
+}
+
+void CImage::GetSize(int32_t* size) noexcept {
+  if (!size) return;
+  size[0] = m_pixels ? m_pixels->nWidth() : 0;
+  size[1] = m_pixels ? m_pixels->nHeight() : 0;
+}
+
+int32_t CImage::nCellWidth() noexcept { return m_pixels ? m_pixels->nWidth() : 0; }
+
+int32_t CImage::nCellHeight() noexcept { return m_pixels ? m_pixels->nHeight() : 0; }
+
+CImageSettings* CImage::pSettings() noexcept {
+  if (m_settings) m_settings->AddRef();
+  return m_settings;
+}
+
+int32_t CImage::SetOffscreenComposition(int32_t flag) noexcept { return std::exchange(m_offscreen, flag); }
+
+void CImage::GetDestRect(Rect* rect) noexcept {
+  if (rect) *rect = m_dest;
+}
+
+void CImage::GetClipRect(Rect* rect) noexcept {
+  if (rect) *rect = m_clip;
+}
+
+int32_t CImage::nKind() noexcept { return m_kind; }
+
+void CImage::SetAlphaOptions(int32_t thresholdMode, uint32_t options) noexcept {
+  m_alphaThresholdMode = thresholdMode;
+  m_alphaOptions = options;
+}
+
+void CImage::SetAlphaOptions2(int32_t thresholdMode, uint32_t options) noexcept {
+  SetAlphaOptions(thresholdMode, options);
+}
+
+int32_t CImage::nBitsPerPixel() noexcept { return m_pixels ? m_pixels->nBitsPerPixel() : 0; }
+
+int32_t CImage::nImageCount() noexcept { return 1; }
+
+bool CImage::bHasAlpha() noexcept { return m_alpha != 0; }
+
+int32_t CImage::Release2() noexcept { return Release(); }
+
+void CImage::DeletingDestructor(uint32_t) noexcept {}
+
+Rect CImage::CellRect() const noexcept {
+  if (!m_pixels) return {};
+  // Clamped in 64 bits: the caller's rectangle may hold any values.
+  const int64_t width = m_pixels->nWidth(), height = m_pixels->nHeight();
+  const int64_t right = std::min<int64_t>(m_source.right, int64_t(m_source.left) + width);
+  const int64_t bottom = std::min<int64_t>(m_source.bottom, int64_t(m_source.top) + height);
+  return {int32_t(std::clamp<int64_t>(m_source.left, 0, width)), int32_t(std::clamp<int64_t>(m_source.top, 0, height)),
+          int32_t(std::clamp<int64_t>(right, 0, width)), int32_t(std::clamp<int64_t>(bottom, 0, height))};
+}

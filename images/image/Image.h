@@ -1,0 +1,71 @@
+#pragma once
+// One loaded picture: counted, sharing its pixels (CDibData), bound to its
+// display settings and drawn on device contexts. The image is its own
+// interface object: the interface's references are the image's.
+#include <atomic>
+#include <cstdint>
+
+#include "common/component/ImageInterfaces.h"
+
+class CDibData;
+
+// Image kinds this component reads.
+inline constexpr int32_t kKindBmp = 1;
+inline constexpr int32_t kKindPng = 8;
+
+// The base of the image kinds: a kind gives its number and its reader.
+class CImage : public CImageInterface {
+ public:
+  // The interface with one more reference.
+  CImageInterface* pInterface() noexcept;
+  // Reads the picture with the kind's reader; mode 3: a packed DIB.
+  bool bRead(const uint8_t* data, size_t size, uint32_t mode) noexcept;
+
+  void Destroy() noexcept override;
+  int32_t AddRef() noexcept override;
+  int32_t Release() noexcept override;
+  void* pImage() noexcept override;
+  void ShareSettings(CImageSettings* settings) noexcept override;
+  void SetSourceRect(const platform::gdi::Rect* rect) noexcept override;
+  void SetDestRect(const platform::gdi::Rect* rect) noexcept override;
+  void GetSize(int32_t* size) noexcept override;
+  int32_t nCellWidth() noexcept override;
+  int32_t nCellHeight() noexcept override;
+  bool bDraw(platform::gdi::Hdc dc) noexcept override;
+  CImageSettings* pSettings() noexcept override;
+  int32_t SetOffscreenComposition(int32_t flag) noexcept override;
+  void GetDestRect(platform::gdi::Rect* rect) noexcept override;
+  void GetClipRect(platform::gdi::Rect* rect) noexcept override;
+  int32_t nKind() noexcept override;
+  void SetAlphaOptions(int32_t thresholdMode, uint32_t options) noexcept override;
+  int32_t nBitsPerPixel() noexcept override;
+  void SetAlphaOptions2(int32_t thresholdMode, uint32_t options) noexcept override;
+  int32_t nImageCount() noexcept override;
+  bool bHasAlpha() noexcept override;
+  int32_t Release2() noexcept override;
+  void DeletingDestructor(uint32_t flags) noexcept override;
+
+ protected:
+  explicit CImage(int32_t kind) noexcept : m_kind(kind) {}
+  virtual ~CImage();
+  // The kind's reader: fills `pixels`, tells whether they carry alpha.
+  virtual bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels,
+                           bool* alpha) noexcept = 0;
+
+ private:
+  // The source rectangle within the picture (empty when there is none).
+  platform::gdi::Rect CellRect() const noexcept;
+
+  std::atomic<int32_t> m_references{1};
+  CImageSettings* m_settings = nullptr;
+  platform::gdi::Rect m_dest{};
+  platform::gdi::Rect m_source{};
+  platform::gdi::Rect m_clip{};
+  int32_t m_ownerWords[2] = {-1, -1};
+  CDibData* m_pixels = nullptr;
+  int32_t m_offscreen = 1;
+  int32_t m_alpha = 0;
+  int32_t m_alphaThresholdMode = 0;
+  uint32_t m_alphaOptions = 0;
+  int32_t m_kind;
+};

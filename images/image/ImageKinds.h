@@ -1,0 +1,22 @@
+#pragma once
+// The image kinds this component reads: BMP files and packed DIBs (kind 1)
+// and PNG files (kind 8).
+#include "images/image/Image.h"
+
+class CBmpImage final : public CImage {
+ public:
+  static CBmpImage* pCreate() noexcept;
+
+ private:
+  CBmpImage() noexcept : CImage(kKindBmp) {}
+  bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha) noexcept override;
+};
+
+class CPngImage final : public CImage {
+ public:
+  static CPngImage* pCreate() noexcept;
+
+ private:
+  CPngImage() noexcept : CImage(kKindPng) {}
+  bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha) noexcept override;
+};

@@ -1,0 +1,31 @@
+#include "images/library/ImageFactory.h"
+
+#include "images/library/ImageLibrary.h"
+
+void CImageFactoryObject::Destroy() noexcept { DeletingDestructor(1); }
+
+int32_t CImageFactoryObject::AddRef() noexcept { return m_library->AddRef(); }
+
+int32_t CImageFactoryObject::Release() noexcept { return m_library->Release(); }
+
+void* CImageFactoryObject::pLibrary() noexcept { return m_library; }
+
+CImageInterface* CImageFactoryObject::LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size,
+                                                      CXError* error) noexcept {
+  return m_library->LoadFromMemoryI(name, data, size, error);
+}
+
+CImageSettings* CImageFactoryObject::CreateSettings() noexcept { return m_library->CreateSettings(); }
+
+int32_t CImageFactoryObject::SetOutputWords(int32_t first, int32_t second) noexcept {
+  return m_library->SetOutputWords(first, second);
+}
+
+uint32_t CImageFactoryObject::GetPaletteFlag() noexcept { return m_library->nPaletteFlag(); }
+
+void CImageFactoryObject::DeletingDestructor(uint32_t flags) noexcept {
+  if (!(flags & 1)) return;
+  // The library keeps no pointer to a factory that is gone.
+  m_library->ForgetFactory();
+  delete this;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The image factory: the restricted interface of an image library that
+// other components call; each operation forwards to the library.
+#include "common/component/ImageInterfaces.h"
+
+class CImageLibrary;
+
+class CImageFactoryObject final : public CImageFactory {
+ public:
+  explicit CImageFactoryObject(CImageLibrary* library) noexcept : m_library(library) {}
+
+  void Destroy() noexcept override;
+  int32_t AddRef() noexcept override;
+  int32_t Release() noexcept override;
+  void* pLibrary() noexcept override;
+  CImageInterface* LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size,
+                                   CXError* error) noexcept override;
+  CImageSettings* CreateSettings() noexcept override;
+  int32_t SetOutputWords(int32_t first, int32_t second) noexcept override;
+  uintptr_t Reserved38() noexcept override { return 0; }
+  uintptr_t Reserved39() noexcept override { return 0; }
+  uintptr_t Reserved43() noexcept override { return 0; }
+  void* Reserved44() noexcept override { return m_library; }
+  void* Reserved45() noexcept override { return m_library; }
+  void* Reserved46() noexcept override { return m_library; }
+  uintptr_t Reserved47() noexcept override { return 1; }
+  uintptr_t Reserved48() noexcept override { return 0; }
+  uint32_t GetPaletteFlag() noexcept override;
+  uintptr_t Reserved58() noexcept override { return 0; }
+  uintptr_t Reserved59() noexcept override { return 0; }
+  void DeletingDestructor(uint32_t flags) noexcept override;
+
+  ~CImageFactoryObject() = default;
+
+ private:
+  CImageLibrary* m_library;
+};
