@@ -24,12 +24,14 @@ namespace ui = platform::ui;
 
 namespace {
 
-// The reduced splash shows one cell of a grid of 10 by 8 cells.
+// The reduced splash: a window of one cell of a grid of 10 by 8 cells;
+// the settings get the cell counts and the plain display mode, the image
+// the strip setting (25, 0, 0, 0) and its off-screen composition off.
 constexpr int32_t kCellColumns = 10;
 constexpr int32_t kCellRows = 8;
-constexpr gdi::Rect kReducedSource{25, 0, 0, 0};
-constexpr int32_t kReducedDisplayMode = 1;
-constexpr int32_t kReducedCell = 0;
+constexpr int32_t kReducedStrip[4] = {25, 0, 0, 0};
+constexpr uint32_t kReducedDisplayMode = 1;
+constexpr int32_t kReducedOffscreen = 0;
 
 constexpr int32_t kTextRightMargin = 10;
 constexpr int32_t kTextBottomMargin = 8;
@@ -159,10 +161,10 @@ void CSplashWindow::PrepareSurface() noexcept {
   if (!surface_) return;
   image_->ShareSettings(surface_);
   if (withTexts_) return;
-  surface_->SetCellGrid(kCellColumns, kCellRows);
-  image_->SetSourceRect(&kReducedSource);
+  surface_->SetCellCounts(kCellColumns, kCellRows);
+  image_->ConfigureStrip(kReducedStrip[0], kReducedStrip[1], kReducedStrip[2], kReducedStrip[3]);
   surface_->SetDisplayMode(kReducedDisplayMode);
-  image_->SetCurrentCell(kReducedCell);
+  image_->SetOffscreenComposition(kReducedOffscreen);
 }
 
 void CSplashWindow::Draw() noexcept {
@@ -170,7 +172,7 @@ void CSplashWindow::Draw() noexcept {
   const ui::Hdc dc = ui::BeginPaint(hWindow(), &paint);
   if (image_) {
     if (!surface_) PrepareSurface();
-    image_->SetDestinationRect(&paint.paint);
+    image_->SetDestRect(&paint.paint);
     image_->bDraw(dc);
   }
   if (withTexts_) {

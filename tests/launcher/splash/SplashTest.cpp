@@ -212,7 +212,8 @@ TEST_F(Splash, ShowsAPopupOfTheHiddenClassThatAnswersItsObject) {
   EXPECT_EQ(factory_.settingsMade, 1);
   EXPECT_EQ(image_.settings, &settings_);
   EXPECT_EQ(settings_.columns, 0) << "a splash with texts sets no cells";
-  EXPECT_EQ(image_.cell, -1);
+  EXPECT_TRUE(image_.strip.empty());
+  EXPECT_EQ(image_.offscreen, 1);
 }
 
 TEST_F(Splash, ReducedSplashHandsItsCellSettingsOnceBeforeTheFirstDraw) {
@@ -228,12 +229,10 @@ TEST_F(Splash, ReducedSplashHandsItsCellSettingsOnceBeforeTheFirstDraw) {
   EXPECT_EQ(rect.Height(), 80);
   EXPECT_EQ(settings_.columns, 10);
   EXPECT_EQ(settings_.rows, 8);
-  EXPECT_EQ(settings_.mode, 1);
-  EXPECT_EQ(image_.cell, 0);
-  EXPECT_EQ(image_.source.left, 25);
-  EXPECT_EQ(image_.source.top, 0);
-  EXPECT_EQ(image_.source.right, 0);
-  EXPECT_EQ(image_.source.bottom, 0);
+  EXPECT_EQ(settings_.mode, 1u);
+  EXPECT_EQ(image_.strip, (std::vector<int32_t>{25, 0, 0, 0}));
+  EXPECT_EQ(image_.offscreen, 0);
+  EXPECT_EQ(image_.source.left, -1) << "the source rectangle stays the whole picture";
   ui::InvalidateRect(window, nullptr, false);
   ui::RunUntilIdle();
   EXPECT_EQ(image_.draws, 2);
