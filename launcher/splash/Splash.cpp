@@ -172,7 +172,11 @@ void CSplashWindow::Draw() noexcept {
   const ui::Hdc dc = ui::BeginPaint(hWindow(), &paint);
   if (image_) {
     if (!surface_) PrepareSurface();
-    image_->SetDestRect(&paint.paint);
+    // The whole client area, clipped to the paint rectangle by the paint
+    // context: a partial repaint puts each pixel back where it was.
+    ui::Rect client{};
+    ui::ClientRect(hWindow(), &client);
+    image_->SetDestRect(&client);
     image_->bDraw(dc);
   }
   if (withTexts_) {

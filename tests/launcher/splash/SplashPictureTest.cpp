@@ -151,6 +151,16 @@ TEST_F(SplashPicture, ShowsThePictureAtItsSizeAndMatchesTheGolden) {
   EXPECT_EQ(differing, 0);
 }
 
+TEST_F(SplashPicture, APartialRepaintKeepsThePictureInPlace) {
+  launcher_.record.splashWithTexts = 1;
+  ShowSplash(launcher_);
+  ASSERT_NE(SplashWindow(), 0u);
+  const ui::Rect part{10, 6, 30, 20};
+  ui::InvalidateRect(SplashWindow(), &part, false);
+  ui::RunUntilIdle();
+  EXPECT_EQ(PixelsOtherThanThePicture(kPictureWidth, kPictureHeight), 0);
+}
+
 TEST_F(SplashPicture, ReducedSplashShowsTheFirstCell) {
   launcher_.record.splashWithTexts = 0;
   ShowSplash(launcher_);
