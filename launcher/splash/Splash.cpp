@@ -122,6 +122,10 @@ bool CSplashWindow::bShow() noexcept {
                                     ui::SystemMetric(ui::SM_CYSCREEN), withTexts_, fullScreen_);
   const ui::Hwnd window = CreateObjectWindow(kSplashExStyle, u"", ui::WS_POPUP, rect, module_);
   if (!window) return false;
+  if (hWindow() != window) {  // made, but its object could not be bound to it: nothing would close it
+    ui::DestroyWindow(window);
+    return false;
+  }
   ui::SetWindowText(window, kSplashTitle);
   ui::ShowWindow(window, ui::SW_SHOW);
   DrainQueue();

@@ -266,6 +266,17 @@ TEST_F(Splash, AMissingPieceGivesNoWindowAndTheStartGoesOn) {
   }
 }
 
+TEST_F(Splash, AWindowItsObjectCannotBeBoundToIsNotLeftOnScreen) {
+  DestroyWindowObjectMap();  // a start that made no map, its hidden class left by an earlier one
+  ShowSplash(launcher_);
+  EXPECT_EQ(SplashWindow(), 0u);
+  CloseSplash(launcher_);
+  EXPECT_EQ(ui::FindTopLevelWindow(kHiddenClassName, nullptr), 0u);
+  EXPECT_EQ(image_.references, 0);
+  EXPECT_EQ(factory_.references, 0);
+  CreateWindowObjectMap();
+}
+
 TEST_F(Splash, ClicksKeysAndTimersDoNotCloseIt) {
   ShowSplash(launcher_);
   const ui::Hwnd window = SplashWindow();
