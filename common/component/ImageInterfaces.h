@@ -18,15 +18,22 @@ class CImageInterface;
 
 // Display settings attached to an image: the drawing surface a caller
 // makes through the factory and attaches before drawing. A setter answers
-// the previous value.
+// the previous value. The operations keep the appearance classes' order
+// up to the cell counts.
 class CImageSettings {
  public:
-  virtual void Destroy() noexcept = 0;                                     // 0
+  virtual CImageSettings* pIdentity() noexcept = 0;                        // 0
   virtual int32_t AddRef() noexcept = 0;                                   // 1
   virtual int32_t Release() noexcept = 0;                                  // 2
-  virtual uint32_t SetDisplayMode(uint32_t mode) noexcept = 0;             // 3
-  virtual uint32_t nDisplayMode() noexcept = 0;                            // 4
-  virtual void SetTiling(int32_t across, int32_t down) noexcept = 0;       // 5
+  virtual CImageSettings* pIdentity3() noexcept = 0;                       // 3
+  virtual uint32_t SetDisplayMode(uint32_t mode) noexcept = 0;             // 4
+  virtual uint32_t nDisplayMode() noexcept = 0;                            // 5
+  virtual uint32_t SetSecondMode(uint32_t mode) noexcept = 0;              // 6: ignored unless below 6
+  virtual uint32_t nSecondMode() noexcept = 0;                             // 7
+  // 8: each count clamped to 1..65535.
+  virtual void SetCellCounts(int32_t columns, int32_t rows) noexcept = 0;
+  virtual int32_t nFirstCellCount() noexcept = 0;                          // 9
+  virtual int32_t nSecondCellCount() noexcept = 0;                         // 10
 
  protected:
   ~CImageSettings() = default;
@@ -75,7 +82,8 @@ class CImageInterface {
   virtual void SetAlphaOptions(int32_t thresholdMode, uint32_t options) noexcept = 0;  // 37
   KP_IMAGE_UNOFFERED(Reserved38)                                               // 38
   virtual int32_t nBitsPerPixel() noexcept = 0;                                // 39
-  KP_IMAGE_UNOFFERED(ConfigureStrip)                                           // 40
+  // 40: the picture's cells played as a strip; not offered yet.
+  virtual int32_t ConfigureStrip(int32_t, int32_t, int32_t, int32_t) noexcept { return 0; }
   KP_IMAGE_UNOFFERED(Reserved41)                                               // 41
   KP_IMAGE_UNOFFERED(EmptyText)                                                // 42
   KP_IMAGE_UNOFFERED(NotOffered43)                                             // 43

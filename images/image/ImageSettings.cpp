@@ -1,10 +1,19 @@
 #include "images/image/ImageSettings.h"
 
+#include <algorithm>
 #include <new>
+#include <utility>
+
+namespace {
+
+constexpr uint32_t kSecondModeLimit = 6;
+constexpr int32_t kMaximumCellCount = 65535;
+
+}  // namespace
 
 CImageSettingsObject* CImageSettingsObject::pCreate() noexcept { return new (std::nothrow) CImageSettingsObject; }
 
-void CImageSettingsObject::Destroy() noexcept { delete this; }
+CImageSettings* CImageSettingsObject::pIdentity() noexcept { return this; }
 
 int32_t CImageSettingsObject::AddRef() noexcept { return ++m_references; }
 
@@ -14,15 +23,23 @@ int32_t CImageSettingsObject::Release() noexcept {
   return count;
 }
 
-uint32_t CImageSettingsObject::SetDisplayMode(uint32_t mode) noexcept {
-  const uint32_t previous = m_displayMode;
-  m_displayMode = mode;
-  return previous;
-}
+CImageSettings* CImageSettingsObject::pIdentity3() noexcept { return this; }
+
+uint32_t CImageSettingsObject::SetDisplayMode(uint32_t mode) noexcept { return std::exchange(m_displayMode, mode); }
 
 uint32_t CImageSettingsObject::nDisplayMode() noexcept { return m_displayMode; }
 
-void CImageSettingsObject::SetTiling(int32_t across, int32_t down) noexcept {
-  m_tilesAcross = across;
-  m_tilesDown = down;
+uint32_t CImageSettingsObject::SetSecondMode(uint32_t mode) noexcept {
+  return mode < kSecondModeLimit ? std::exchange(m_secondMode, mode) : m_secondMode;
 }
+
+uint32_t CImageSettingsObject::nSecondMode() noexcept { return m_secondMode; }
+
+void CImageSettingsObject::SetCellCounts(int32_t columns, int32_t rows) noexcept {
+  m_cellColumns = std::clamp(columns, 1, kMaximumCellCount);
+  m_cellRows = std::clamp(rows, 1, kMaximumCellCount);
+}
+
+int32_t CImageSettingsObject::nFirstCellCount() noexcept { return m_cellColumns; }
+
+int32_t CImageSettingsObject::nSecondCellCount() noexcept { return m_cellRows; }

@@ -1,7 +1,7 @@
 #pragma once
 // The display settings of an image: how drawing places the picture in its
 // destination (display mode 1 natural size at the top-left, 3 stretched;
-// 0 and 100 are read as 1) and the tiling pair.
+// 0 and 100 are read as 1), the second mode word and the cell counts.
 #include <atomic>
 
 #include "common/component/ImageInterfaces.h"
@@ -9,12 +9,17 @@
 class CImageSettingsObject final : public CImageSettings {
  public:
   static CImageSettingsObject* pCreate() noexcept;
-  void Destroy() noexcept override;
+  CImageSettings* pIdentity() noexcept override;
   int32_t AddRef() noexcept override;
   int32_t Release() noexcept override;
+  CImageSettings* pIdentity3() noexcept override;
   uint32_t SetDisplayMode(uint32_t mode) noexcept override;
   uint32_t nDisplayMode() noexcept override;
-  void SetTiling(int32_t across, int32_t down) noexcept override;
+  uint32_t SetSecondMode(uint32_t mode) noexcept override;
+  uint32_t nSecondMode() noexcept override;
+  void SetCellCounts(int32_t columns, int32_t rows) noexcept override;
+  int32_t nFirstCellCount() noexcept override;
+  int32_t nSecondCellCount() noexcept override;
 
  private:
   CImageSettingsObject() noexcept = default;
@@ -22,6 +27,7 @@ class CImageSettingsObject final : public CImageSettings {
 
   std::atomic<int32_t> m_references{1};
   uint32_t m_displayMode = 0;
-  int32_t m_tilesAcross = 0;
-  int32_t m_tilesDown = 0;
+  uint32_t m_secondMode = 2;
+  int32_t m_cellColumns = 1;
+  int32_t m_cellRows = 1;
 };

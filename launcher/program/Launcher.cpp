@@ -10,6 +10,8 @@
 #include "launcher/program/LauncherMessages.h"
 #include "launcher/program/SingleInstance.h"
 #include "launcher/program/UpdateReminder.h"
+#include "launcher/splash/Splash.h"
+#include "launcher/splash/WindowObjects.h"
 #include "platform/DevicePaths.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemVersion.h"
@@ -40,6 +42,7 @@ void EndOfInitialisation(uintptr_t userValue, uint32_t flag, uint32_t reserved) 
   auto* launcher = reinterpret_cast<LauncherObject*>(userValue);
   if (!launcher) return;
   RestoreCursor(*launcher);
+  if (flag == 0) CloseSplash(*launcher);
   launcher->initialisationEnded = true;
 }
 
@@ -109,7 +112,8 @@ bool bLoadMachine(LauncherObject& launcher, int32_t* exitCode) {
   }
   if (!vm.listeDll(location.explicitPath ? nullptr : &launcher.libraryList, OrNull(folder)))
     return bFail(launcher, exitCode, {});
-  if (vm.setParam) launcher.componentManager = reinterpret_cast<void*>(vm.setParam(kParamComponentManager, 0));
+  if (vm.setParam)
+    launcher.componentManager = reinterpret_cast<IComponentManager*>(vm.setParam(kParamComponentManager, 0));
   return true;
 }
 
@@ -158,7 +162,12 @@ bool bPrepare(LauncherObject& launcher, int32_t* exitCode) {
     CloseLauncher(launcher);
     return bFail(launcher, exitCode, kMessageBadProgramFile);
   }
-  if (!bLoadMachine(launcher, exitCode) || !bHandOverApplication(launcher, exitCode)) {
+  if (!bLoadMachine(launcher, exitCode)) {
+    CloseLauncher(launcher);
+    return false;
+  }
+  ShowSplash(launcher);
+  if (!bHandOverApplication(launcher, exitCode)) {
     CloseLauncher(launcher);
     return false;
   }
@@ -188,6 +197,7 @@ int32_t RunApplication(LauncherObject& launcher) {
 }
 
 int32_t CloseLauncher(LauncherObject& launcher) {
+  CloseSplash(launcher);
   RestoreCursor(launcher);
   ReleaseInstanceObjects(launcher);
   const VmExports& vm = BoundVmExports();
@@ -213,7 +223,11 @@ int32_t StartLauncher(const StartRequest& request) {
   location.record = &launcher.record;
   location.resources = &launcher.resources;
   location.loadRetryMs = request.loadRetryMs;
-  if (request.current) CurrentSlot() = &launcher;
+  if (request.current) {
+    CurrentSlot() = &launcher;
+    RegisterHiddenClass(request.module);
+    CreateWindowObjectMap();
+  }
   int32_t exitCode = 0;
   if (bPrepare(launcher, &exitCode)) {
     exitCode = RunApplication(launcher);
@@ -222,6 +236,7 @@ int32_t StartLauncher(const StartRequest& request) {
   if (request.current) CurrentSlot() = nullptr;
   RestoreCursor(launcher);  // a start that stopped early still gives the cursor back
   DestroyLauncherLink();
+  DestroyWindowObjectMap();
   location.record = nullptr;
   location.resources = nullptr;
   return exitCode;

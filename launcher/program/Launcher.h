@@ -13,7 +13,11 @@
 #include "platform/Synchronization.h"
 #include "platform/ui/Types.h"
 
+class IComponentManager;
+
 namespace launcher {
+
+class CSplashWindow;
 
 // Exit code of a start that stopped or failed.
 inline constexpr int32_t kExitFailed = -1;
@@ -29,8 +33,10 @@ struct LauncherObject {
   bool bound = false;
   platform::ui::Hcursor savedCursor = 0;  // the cursor before the wait cursor
   bool cursorSaved = false;           // until restored
+  CSplashWindow* splash = nullptr;
+  CByteBuffer splashImage;
   platform::ModuleHandle vm = nullptr;
-  void* componentManager = nullptr;  // the machine's, as its launcher parameter gives it
+  IComponentManager* componentManager = nullptr;  // the machine's, as its launcher parameter gives it
   CByteBuffer libraryList;
   bool initialisationEnded = false;  // the machine called the end-of-initialisation callback
 };

@@ -12,6 +12,8 @@ namespace {
 constexpr char16_t kSectionFramework[] = u"FRAMEWORK";
 constexpr char16_t kKeyVmPath[] = u"VMPATH";
 constexpr char16_t kKeyDownload[] = u"DOWNLOAD";
+constexpr char16_t kSectionRun[] = u"RUN";
+constexpr char16_t kKeyNoUserInterface[] = u"NO_USER_INTERFACE";
 
 bool bOpenForReading(CFileStream& stream, const std::u16string& path) {
   return stream.bOpen(path.c_str(), platform::kFileAccessRead, platform::kFileShareRead | platform::kFileShareWrite,
@@ -98,6 +100,11 @@ std::u16string ReadVmPathSetting(std::u16string_view programPath) { return ReadF
 bool bDownloadEnabledSetting(std::u16string_view programPath) {
   const std::u16string settings = SettingsFilePath(programPath);
   return nGetProfileInt(kSectionFramework, kKeyDownload, 0, settings.c_str()) == 1;
+}
+
+bool bNoUserInterfaceSetting(std::u16string_view programPath) {
+  const std::u16string settings = SettingsFilePath(programPath);
+  return nGetProfileInt(kSectionRun, kKeyNoUserInterface, 0, settings.c_str()) == 1;
 }
 
 }  // namespace launcher

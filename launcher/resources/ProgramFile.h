@@ -46,5 +46,8 @@ std::u16string ReadVmPathSetting(std::u16string_view programPath);
 // Whether the settings file turns the framework download on ("DOWNLOAD" = 1
 // in section "FRAMEWORK"); off by default.
 bool bDownloadEnabledSetting(std::u16string_view programPath);
+// Whether the settings file makes the program run without user interface
+// ("NO_USER_INTERFACE" = 1 in section "RUN", as the machine reads it).
+bool bNoUserInterfaceSetting(std::u16string_view programPath);
 
 }  // namespace launcher

@@ -1,13 +1,15 @@
 // A machine library that stands in for the run road while it is not built:
 // it answers the launcher exports, writes every call into a journal that the
 // tests read, and runs an "application" whose end value is 42. The plain
-// variant exports KS_Run_Res_W instead of KS_Run_Res_Cmd_W.
+// variant exports KS_Run_Res_W instead of KS_Run_Res_Cmd_W. Its component
+// manager hands out an image gate double, whose counts the run writes down.
 #include <cstdint>
 #include <string>
 
 #include "common/Export.h"
 #include "common/containers/ByteBuffer.h"
 #include "common/text/Utf8.h"
+#include "tests/launcher/splash/ImageDoubles.h"
 
 namespace {
 
@@ -28,6 +30,38 @@ using Callback = void (*)(uintptr_t, uint32_t, uint32_t);
 Callback g_callback = nullptr;
 uintptr_t g_userValue = 0;
 constexpr int32_t kApplicationEndValue = 42;
+constexpr uint32_t kParamComponentManager = 1007;
+
+struct ImageComponent {
+  launcher::FakeImage image;
+  launcher::FakeSettings settings;
+  launcher::FakeFactory factory;
+  launcher::FakeImageGate gate;
+  launcher::FakeImageManager manager;
+  ImageComponent() {
+    image.width = 60;
+    image.height = 40;
+    factory.image = &image;
+    factory.settings = &settings;
+    gate.factory = &factory;
+    manager.gate = &gate;
+  }
+};
+
+ImageComponent& Images() {
+  static ImageComponent images;
+  return images;
+}
+
+// The splash's holdings of the image component.
+void NoteSplash(const char* when) {
+  const ImageComponent& images = Images();
+  if (images.manager.askedClass == 0) return;
+  Note(std::string("splash ") + when + ": gate " + std::to_string(images.gate.references) + " factory " +
+       std::to_string(images.factory.references) + " image " + std::to_string(images.image.references) +
+       " surface " + std::to_string(images.settings.references) + " drawn " +
+       std::to_string(images.image.draws > 0));
+}
 
 }  // namespace
 
@@ -67,6 +101,8 @@ KP_EXPORT Callback KS_DonneFinInit(Callback callback, uintptr_t userValue) noexc
 
 KP_EXPORT uintptr_t KS_SetParam(uint32_t code, uintptr_t value) noexcept {
   Note("KS_SetParam " + std::to_string(code) + " " + std::to_string(value));
+  if (code == kParamComponentManager)
+    return reinterpret_cast<uintptr_t>(static_cast<IComponentManager*>(&Images().manager));
   return 0;
 }
 
@@ -74,7 +110,9 @@ namespace {
 
 uint32_t RunApplication(const char16_t* name, const std::string& commandLine, int32_t* result) {
   Note("run " + Text(name) + " [" + commandLine + "]");
+  NoteSplash("while loading");
   if (g_callback) g_callback(g_userValue, 0, 0);
+  NoteSplash("after initialisation");
   *result = kApplicationEndValue;
   return 1;
 }

@@ -180,6 +180,32 @@ TEST_F(ImageComponentTest, DestroyedFactoryIsMadeAgainOnTheNextRequest) {
   factory->Release();
 }
 
+TEST_F(ImageComponentTest, SettingsKeepTheAppearanceOrderAndClampTheirWords) {
+  CImageSettings* settings = factory->CreateSettings();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->pIdentity(), settings);
+  EXPECT_EQ(settings->pIdentity3(), settings);
+  EXPECT_EQ(settings->SetDisplayMode(3), 0u);
+  EXPECT_EQ(settings->nDisplayMode(), 3u);
+  EXPECT_EQ(settings->nSecondMode(), 2u);
+  EXPECT_EQ(settings->SetSecondMode(5), 2u);
+  EXPECT_EQ(settings->SetSecondMode(6), 5u) << "6 and above are ignored";
+  EXPECT_EQ(settings->nSecondMode(), 5u);
+  EXPECT_EQ(settings->nFirstCellCount(), 1);
+  EXPECT_EQ(settings->nSecondCellCount(), 1);
+  const struct {
+    int32_t columns, rows, first, second;
+  } counts[] = {{10, 8, 10, 8}, {0, -3, 1, 1}, {65535, 65536, 65535, 65535}, {1, INT32_MIN, 1, 1}};
+  for (const auto& c : counts) {
+    settings->SetCellCounts(c.columns, c.rows);
+    EXPECT_EQ(settings->nFirstCellCount(), c.first) << c.columns;
+    EXPECT_EQ(settings->nSecondCellCount(), c.second) << c.rows;
+  }
+  EXPECT_EQ(settings->AddRef(), 2);
+  EXPECT_EQ(settings->Release(), 1);
+  EXPECT_EQ(settings->Release(), 0);
+}
+
 TEST_F(ImageComponentTest, PicturesLoadFromMemoryWithTheirKindAndSize) {
   const uint8_t grey[6] = {0, 1, 2, 3, 4, 5};
   const uint8_t indexes[6] = {0, 1, 0, 1, 0, 1};

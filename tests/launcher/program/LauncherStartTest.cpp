@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -14,6 +15,8 @@
 #include "platform/Modules.h"
 #include "platform/SharedMemory.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
+#include "launcher/splash/WindowObjects.h"
 #include "tools/fixturekit/LauncherBlockWriter.h"
 
 namespace {
@@ -141,6 +144,57 @@ TEST_F(LauncherStart, ALibraryListGoesWithTheFrameworkFolderAndTheExternalLibrar
   EXPECT_EQ(journal[0], "KS_ListeDLL_W 16 bytes " + folder);
   EXPECT_EQ(journal[1], "KS_SetParam 1007 0");
   EXPECT_EQ(journal[2], "KS_ListeKVL_W 0 bytes " + folder);
+}
+
+// The splash shows between the machine's load and the hand-over, and the
+// end of the initialisation takes it down, giving the image component back
+// all it handed out.
+TEST_F(LauncherStart, TheSplashShowsWhileTheMachineLoadsAndGoesAtTheEndOfItsInitialisation) {
+  libraryList_ = fixture::Bytes(8, 0x5A);
+  record_.libraryListSize = 8;
+  record_.splashOffset = 0;
+  record_.splashSize = kImageSize;
+  record_.splashWithTexts = 1;
+  WriteProgram();
+  PlaceMachine("full", root_ / "app" / "Framework" / "Win32x86");
+  EXPECT_EQ(Start(), kDoubleEndValue);
+  const std::vector<std::string> journal = Journal();
+  ASSERT_GE(journal.size(), 3u);
+  EXPECT_EQ(journal[1], "KS_SetParam 1007 0");
+  EXPECT_NE(std::find(journal.begin(), journal.end(),
+                      "splash while loading: gate 0 factory 1 image 1 surface 1 drawn 1"),
+            journal.end());
+  EXPECT_NE(std::find(journal.begin(), journal.end(),
+                      "splash after initialisation: gate 0 factory 0 image 0 surface 0 drawn 1"),
+            journal.end());
+  platform::ui::WindowClassSpec hidden{};
+  EXPECT_TRUE(platform::ui::FindWindowClass(nullptr, launcher::kHiddenClassName, &hidden));
+  EXPECT_EQ(launcher::WindowObjectMap(), nullptr) << "the map goes with the start";
+}
+
+// A run without user interface, or a splash block that cannot be read,
+// shows no splash and the application still runs.
+TEST_F(LauncherStart, NoSplashWithoutUserInterfaceOrWithAnUnreadableImage) {
+  libraryList_ = fixture::Bytes(8, 0x5A);
+  record_.libraryListSize = 8;
+  record_.splashSize = kImageSize;
+  PlaceMachine("full", root_ / "app" / "Framework" / "Win32x86");
+  struct Case {
+    const char* reason;
+    uint64_t offset;
+    const char16_t* noUserInterface;
+  } cases[] = {
+      {"run mode without user interface", 0, u"1"},
+      {"the block lies past the end", 1 << 20, u"0"},
+  };
+  for (const Case& c : cases) {
+    record_.splashOffset = c.offset;
+    WriteProgram();
+    ASSERT_TRUE(bWriteProfileString(u"RUN", u"NO_USER_INTERFACE", c.noUserInterface,
+                                    Utf8ToUtf16(DeviceProgram() + ".kx").c_str()));
+    EXPECT_EQ(Start(), kDoubleEndValue) << c.reason;
+  }
+  for (const std::string& line : Journal()) EXPECT_EQ(line.rfind("splash", 0), std::string::npos) << line;
 }
 
 TEST_F(LauncherStart, AMachineWithoutTheCommandBlockRunRunsWithThePlainCommandLine) {
