@@ -1,10 +1,12 @@
 // The members and elements of the value a variable holds: structures and
 // class instances through their call target, named-type objects and
 // dynamic arrays through the object they hold.
+#include "common/errors/CXError.h"
 #include "common/text/NameKey.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/types/values/ConversionFailure.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
@@ -103,9 +105,14 @@ IVariable* CVariable::pFixedArrayElement(const CStackEntry& index, CExecContext*
     SetVmError(pError, kErrNoDescription, m_name.pszGet());
     return nullptr;
   }
-  int32_t nIndex = 0;
-  if (pDescription->nDimensions() != 1 || !bReadElementIndex(index, &nIndex, pContext, pError)) {
+  if (pDescription->nDimensions() != 1) {
     SetVmError(pError, kErrArrayIndexCount, pDescription->nDimensions(), 1u);
+    return nullptr;
+  }
+  // One index is given: an entry that is no number fails its conversion.
+  int32_t nIndex = 0;
+  if (!bReadElementIndex(index, &nIndex, pContext, pError)) {
+    if (pError && !pError->bIsError()) ReportConversionFailure(pError, index.nKind(), kTypeInt32);
     return nullptr;
   }
   const int32_t nSize = pDescription->nSize(0);

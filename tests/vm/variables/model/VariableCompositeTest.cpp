@@ -312,4 +312,21 @@ TEST(FixedArrayVariable, OneIndexNamesAnElementInTheArraysBytes) {
   EXPECT_EQ(square.error.nCode, 2303);
 }
 
+// The one index given that is no number fails as a conversion to an
+// integer, not as a wrong count of indices; nothing of the array changes.
+TEST(FixedArrayVariable, AnIndexThatIsNoNumberFailsItsConversion) {
+  SVariable v(ArrayType(34, {3}));
+  SEntry text, empty;
+  CRefString two;
+  two.nAssignWideZ(u"2");
+  text.e.SetString(two);
+  for (const CStackEntry* pIndex : {&text.e, &empty.e}) {
+    SCOPED_TRACE(pIndex->nKind());
+    v.error.Reset();
+    EXPECT_EQ(v.p->pGetSubElement(*pIndex, nullptr, &v.error), nullptr);
+    EXPECT_EQ(v.error.nCode, 1021u);
+  }
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(v.Int(4 * i), 0);
+}
+
 }  // namespace
