@@ -238,7 +238,8 @@ TEST(DeclaredInstance, ADeleteWithoutTheVariableRunsTheDestructorOfAConstructedI
   AddConstructor(order);
   for (const bool bConstructed : {false, true}) {
     for (const bool bThroughView : {false, true}) {
-      SCOPED_TRACE(std::string(bConstructed ? "constructed" : "declared only") + (bThroughView ? ", view" : ", reference"));
+      SCOPED_TRACE(std::string(bConstructed ? "constructed" : "declared only") +
+                   (bThroughView ? ", view" : ", reference"));
       CDestructorLog log;
       {
         SVariable owner(order.Type(37));
