@@ -12,6 +12,7 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/assocarrays/AssociativeElementRef.h"
 #include "vm/variables/model/ElementIndex.h"
 #include "vm/variables/model/Variable.h"
@@ -105,11 +106,13 @@ IVariable* CVariable::pFixedArrayElement(const CStackEntry& index, CExecContext*
     SetVmError(pError, kErrNoDescription, m_name.pszGet());
     return nullptr;
   }
-  if (pDescription->nDimensions() != 1) {
-    SetVmError(pError, kErrArrayIndexCount, pDescription->nDimensions(), 1u);
+  // A list gives several indices; any other entry gives one.
+  const uint32_t nGiven = bIsList(index) ? nListItemCount(index) : 1u;
+  if (pDescription->nDimensions() != 1 || nGiven != 1) {
+    SetVmError(pError, kErrArrayIndexCount, pDescription->nDimensions(), nGiven);
     return nullptr;
   }
-  // One index is given: an entry that is no number fails its conversion.
+  // The one index that is no number fails its conversion.
   int32_t nIndex = 0;
   if (!bReadElementIndex(index, &nIndex, pContext, pError)) {
     if (pError && !pError->bIsError()) ReportConversionFailure(pError, index.nKind(), kTypeInt32);

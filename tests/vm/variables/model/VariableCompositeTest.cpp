@@ -326,6 +326,11 @@ TEST(FixedArrayVariable, AnIndexThatIsNoNumberFailsItsConversion) {
     EXPECT_EQ(v.p->pGetSubElement(*pIndex, nullptr, &v.error), nullptr);
     EXPECT_EQ(v.error.nCode, 1021u);
   }
+  // A list names as many indices as it has items: two are one too many.
+  SList pair({1, 2});
+  v.error.Reset();
+  EXPECT_EQ(v.p->pGetSubElement(pair.entry, nullptr, &v.error), nullptr);
+  EXPECT_EQ(v.error.nCode, 2303u);
   for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(v.Int(4 * i), 0);
 }
 
