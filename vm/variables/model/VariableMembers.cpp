@@ -1,12 +1,11 @@
 // The members and elements of the value a variable holds: structures and
 // class instances through their call target, named-type objects and
 // dynamic arrays through the object they hold.
-#include "common/errors/CXError.h"
 #include "common/text/NameKey.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/memberaccess/MemberLookup.h"
-#include "vm/types/values/ConversionFailure.h"
+#include "vm/types/sequences/EntryIntegers.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
@@ -112,12 +111,9 @@ IVariable* CVariable::pFixedArrayElement(const CStackEntry& index, CExecContext*
     SetVmError(pError, kErrArrayIndexCount, pDescription->nDimensions(), nGiven);
     return nullptr;
   }
-  // The one index that is no number fails its conversion.
+  // The one index converts to an integer as any value does.
   int32_t nIndex = 0;
-  if (!bReadElementIndex(index, &nIndex, pContext, pError)) {
-    if (pError && !pError->bIsError()) ReportConversionFailure(pError, index.nKind(), kTypeInt32);
-    return nullptr;
-  }
+  if (!bEntryToInt32(index, &nIndex, pContext, pError)) return nullptr;
   const int32_t nSize = pDescription->nSize(0);
   if (nIndex < 1 || nIndex > nSize) {
     SetVmError(pError, kErrArrayIndexRange, 1, nSize, nIndex);

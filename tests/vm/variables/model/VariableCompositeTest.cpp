@@ -312,20 +312,37 @@ TEST(FixedArrayVariable, OneIndexNamesAnElementInTheArraysBytes) {
   EXPECT_EQ(square.error.nCode, 2303);
 }
 
-// The one index given that is no number fails as a conversion to an
-// integer, not as a wrong count of indices; nothing of the array changes.
-TEST(FixedArrayVariable, AnIndexThatIsNoNumberFailsItsConversion) {
+// The one index converts to an integer as any value does: a text of
+// digits names its element, a text of no number reads as 0 (out of range),
+// an empty entry fails its conversion (not as a wrong count of indices); a
+// list gives as many indices as it has items. Nothing of the array changes.
+TEST(FixedArrayVariable, TheOneIndexConvertsAsAnyValue) {
   SVariable v(ArrayType(34, {3}));
-  SEntry text, empty;
-  CRefString two;
-  two.nAssignWideZ(u"2");
-  text.e.SetString(two);
-  for (const CStackEntry* pIndex : {&text.e, &empty.e}) {
-    SCOPED_TRACE(pIndex->nKind());
+  const struct {
+    const char16_t* text;
+    uint32_t nError;
+  } cases[] = {{u"2", 0}, {u"3", 0}, {u"4", 2304}, {u"two", 2304}, {u"", 2304}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::u16string(c.text).size());
+    CRefString text;
+    text.nAssignWideZ(c.text);
+    SEntry index;
+    index.e.SetString(text);
     v.error.Reset();
-    EXPECT_EQ(v.p->pGetSubElement(*pIndex, nullptr, &v.error), nullptr);
-    EXPECT_EQ(v.error.nCode, 1021u);
+    IVariable* pElement = v.p->pGetSubElement(index.e, nullptr, &v.error);
+    EXPECT_EQ(v.error.nCode, c.nError);
+    if (c.nError) {
+      EXPECT_EQ(pElement, nullptr);
+      continue;
+    }
+    ASSERT_NE(pElement, nullptr);
+    EXPECT_EQ(pElement->pGetData(), v.storage.data() + 4 * (c.text[0] - u'1'));
+    pElement->Release();
   }
+  SEntry empty;
+  v.error.Reset();
+  EXPECT_EQ(v.p->pGetSubElement(empty.e, nullptr, &v.error), nullptr);
+  EXPECT_EQ(v.error.nCode, 1021u);
   // A list names as many indices as it has items: two are one too many.
   SList pair({1, 2});
   v.error.Reset();
