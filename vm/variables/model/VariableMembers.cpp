@@ -105,15 +105,17 @@ IVariable* CVariable::pFixedArrayElement(const CStackEntry& index, CExecContext*
     SetVmError(pError, kErrNoDescription, m_name.pszGet());
     return nullptr;
   }
-  // A list gives several indices; any other entry gives one.
-  const uint32_t nGiven = bIsList(index) ? nListItemCount(index) : 1u;
-  if (pDescription->nDimensions() != 1 || nGiven != 1) {
+  // A list gives one index per item; any other entry gives one.
+  const CStackEntry* pIndex = &index;
+  const bool bList = bIsList(index);
+  const uint32_t nGiven = bList ? nListItemCount(index) : 1u;
+  if (pDescription->nDimensions() != 1 || nGiven != 1 || (bList && !bListItems(index, &pIndex, 1))) {
     SetVmError(pError, kErrArrayIndexCount, pDescription->nDimensions(), nGiven);
     return nullptr;
   }
   // The one index converts to an integer as any value does.
   int32_t nIndex = 0;
-  if (!bEntryToInt32(index, &nIndex, pContext, pError)) return nullptr;
+  if (!bEntryToInt32(*pIndex, &nIndex, pContext, pError)) return nullptr;
   const int32_t nSize = pDescription->nSize(0);
   if (nIndex < 1 || nIndex > nSize) {
     SetVmError(pError, kErrArrayIndexRange, 1, nSize, nIndex);

@@ -343,11 +343,17 @@ TEST(FixedArrayVariable, TheOneIndexConvertsAsAnyValue) {
   v.error.Reset();
   EXPECT_EQ(v.p->pGetSubElement(empty.e, nullptr, &v.error), nullptr);
   EXPECT_EQ(v.error.nCode, 1021u);
-  // A list names as many indices as it has items: two are one too many.
-  SList pair({1, 2});
+  // A list names as many indices as it has items: two are one too many,
+  // one names its element.
+  SList pair({1, 2}), one({3});
   v.error.Reset();
   EXPECT_EQ(v.p->pGetSubElement(pair.entry, nullptr, &v.error), nullptr);
   EXPECT_EQ(v.error.nCode, 2303u);
+  v.error.Reset();
+  IVariable* pThird = v.p->pGetSubElement(one.entry, nullptr, &v.error);
+  ASSERT_NE(pThird, nullptr) << v.error.nCode;
+  EXPECT_EQ(pThird->pGetData(), v.storage.data() + 8);
+  pThird->Release();
   for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(v.Int(4 * i), 0);
 }
 
