@@ -205,8 +205,9 @@ TEST(DeclaredInstance, AnExplicitDeleteRunsTheDestructorOfAConstructedInstanceOn
 }
 
 // A variable that only views another's storage (a member or an element)
-// knows nothing of its construction: a delete through it destroys the
-// instance with its destructor, as the owner would.
+// knows nothing of its construction, the instance does: a delete through
+// it destroys a constructed instance with its destructor, as the owner
+// would.
 TEST(DeclaredInstance, AnExplicitDeleteThroughAViewRunsTheDestructor) {
   SClass order(u"Order", 1);
   AddConstructor(order);
