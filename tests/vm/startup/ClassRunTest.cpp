@@ -431,10 +431,10 @@ TEST_F(ClassRunTest, AnExplicitDeleteOfAnInstanceOnTheStackRunsOnlyAConstructedO
   }
 }
 
-// A constructor that fails leaves an instance that was never constructed:
-// made on the stack or declared, it goes without its destructor, its
-// members freed all the same (the program's leak check); the failure is
-// reported with the constructor in its call chain and the run stops.
+// A constructor that fails: the failure is reported with the constructor in
+// its call chain and the run stops, so no destructor runs after it, made on
+// the stack or declared; the members are freed all the same (the program's
+// leak check).
 TEST_F(ClassRunTest, AnInstanceWhoseConstructorFailsGoesWithoutItsDestructor) {
   const struct {
     const char* name;
