@@ -86,6 +86,8 @@ CInstance* pConstructCompiled(CExecContext* p, CClassDescription* pClass, int32_
   if (p->bPushInt32(int32_t(nArgCount), &p->m_clError) && p->CallMethodByNumber(&holder, kOwnClass, nConstructor))
     return pInstance;
   if (p->nStackDepth() > nDepth) p->PopN(p->nStackDepth() - nDepth);
+  // Its constructor failed: the instance is destroyed as any other (its
+  // destructor runs unless it is already going).
   CInstance::Release(pInstance, 0, nullptr, p);
   return nullptr;
 }

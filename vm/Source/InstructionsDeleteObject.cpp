@@ -1,5 +1,6 @@
 // The explicit deletion of an object: a class instance on top of the stack,
-// or what a variable holds, is destroyed at once (its destructor runs).
+// or what a variable holds, is destroyed at once (its destructor runs when
+// it was constructed).
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
 #include "vm/types/classes/Instance.h"

@@ -400,6 +400,70 @@ TEST_F(ClassRunTest, AnExplicitDeleteDestroysOnlyAConstructedInstanceWithItsDest
   EXPECT_EQ(output, "constructed\nb deleted\ndestroyed\na deleted\n");
 }
 
+// A delete of the instance itself, as a stack slot holds it (the value of
+// a class variable, or a new instance), destroys it at once: the destructor
+// runs only for an instance that was constructed, never twice, and the
+// members go with it all the same (the program's leak check).
+TEST_F(ClassRunTest, AnExplicitDeleteOfAnInstanceOnTheStackRunsOnlyAConstructedOnesDestructor) {
+  const std::string make = "225 w:0x25 t:\"CAccount\" d:0\n";
+  const struct {
+    const char* name;
+    std::string code;
+    const char* output;
+  } cases[] = {
+      {"declared only", "OP_PUSH_LOCAL 0\nOP_DELETE_OBJECT\n", "deleted\n"},
+      {"constructed", Construct(0) + "OP_PUSH_LOCAL 0\nOP_DELETE_OBJECT\n", "constructed\ndestroyed\ndeleted\n"},
+      {"made on the stack", make + "OP_DELETE_OBJECT\n", "constructed\ndestroyed\ndeleted\n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::ApplicationSpec spec;
+    spec.name = u"ClassSlotDelete" + std::u16string(1, char16_t(u'A' + n++));
+    spec.classes.push_back(Account());
+    fixture::ProjectCodeSpec main;
+    main.locals = {Local(u"a", ClassType(37, u"CAccount"))};
+    main.text = c.code + Trace("deleted") + "OP_PUSH_INT32 " + std::to_string(kEndValue) + "\nOP_RETURN_VALUE\n";
+    spec.code.push_back(main);
+    std::string output;
+    EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
+    EXPECT_EQ(output, c.output);
+  }
+}
+
+// A constructor that fails: the failure is reported with the constructor in
+// its call chain and the run stops, so no destructor runs after it, made on
+// the stack or declared; the members are freed all the same (the program's
+// leak check).
+TEST_F(ClassRunTest, AnInstanceWhoseConstructorFailsGoesWithoutItsDestructor) {
+  const struct {
+    const char* name;
+    std::string code;
+  } cases[] = {{"made on the stack", "225 w:0x25 t:\"CAccount\" d:0\nOP_POP\n"}, {"declared", Construct(0)}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::ApplicationSpec spec;
+    spec.name = u"ClassFailedConstructor" + std::u16string(1, char16_t(u'A' + n++));
+    fixture::ApplicationClassSpec account = Account();
+    account.methods[0].text = Trace("constructing") + "OP_PUSH_INT32 1\nOP_PUSH_INT32 0\nOP_DIV_INT\nOP_POP\n" +
+                              account.methods[0].text;
+    spec.classes.push_back(account);
+    fixture::ProjectCodeSpec main;
+    main.locals = {Local(u"a", ClassType(37, u"CAccount"))};
+    main.text = c.code + Trace("after") + "OP_PUSH_INT32 " + std::to_string(kEndValue) + "\nOP_RETURN_VALUE\n";
+    spec.code.push_back(main);
+    std::string output;
+    const int nEnd = nRun(spec, &output);
+    EXPECT_EQ(output.rfind("constructing\n", 0), 0u) << output;
+    EXPECT_EQ(output.find("after"), std::string::npos) << output;
+    EXPECT_EQ(output.find("constructed"), std::string::npos) << output;
+    EXPECT_EQ(output.find("destroyed"), std::string::npos) << output;
+    EXPECT_NE(output.find("Constructor"), std::string::npos) << "the failure names the constructor:\n" << output;
+    EXPECT_EQ(nEnd, 0) << "the run stops after the report, and nothing leaks:\n" << output;
+  }
+}
+
 // "CLedger": a static reference to a CAccount and an integer static; the
 // code of its statics' set-up traces a line, that of their end too, or
 // fails (a division by zero).

@@ -98,6 +98,7 @@ class CInstance final : public CVariableObject, public CInstanceSelf {
   void ReleaseStorage() noexcept;  // drops one storage count; frees at 0
   // Its constructor never ran: its destruction skips the destructor.
   void MarkNeverConstructed() noexcept { m_nFlags |= kInstanceNeverConstructed; }
+  void MarkConstructed() noexcept { m_nFlags &= ~kInstanceNeverConstructed; }
 
   void* pSelf() noexcept override { return this; }
   void AddRef() noexcept override;  // one storage and one object count

@@ -2,9 +2,10 @@
 // and IElement that the array fills with its own bodies.
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/types/sequences/EntryIntegers.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayErrors.h"
-#include "vm/variables/model/ElementIndex.h"
+#include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -45,13 +46,20 @@ IVariable* CArray::pElementVariable(uint32_t nIndices, const int32_t* pIndices, 
   return pVariable;
 }
 
+// A list gives one index per item, any other entry one index; each
+// converts to an integer as any value does.
 IVariable* CArray::pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept {
-  int32_t nIndex = 0;
-  if (!bReadElementIndex(member, &nIndex, pContext, pError)) {
-    SetVmError(pError, kErrArrayIndexCount, m_nDimensions, 0u);
+  const CStackEntry* pIndices = &member;
+  const bool bList = bIsList(member);
+  const uint32_t nGiven = bList ? nListItemCount(member) : 1u;
+  if (nGiven > kArrayMaxDimensions || (bList && !bListItems(member, &pIndices, nGiven))) {
+    SetVmError(pError, kErrArrayIndexCount, m_nDimensions, nGiven);
     return nullptr;
   }
-  return pElementVariable(1, &nIndex, pContext, pError);
+  int32_t anIndices[kArrayMaxDimensions] = {};
+  for (uint32_t i = 0; i < nGiven; ++i)
+    if (!bEntryToInt32(pIndices[i], &anIndices[i], pContext, pError)) return nullptr;
+  return pElementVariable(nGiven, anIndices, pContext, pError);
 }
 
 IElement* CArray::pGetElement() noexcept {

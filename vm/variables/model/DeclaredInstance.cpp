@@ -40,11 +40,14 @@ bool bGiveDeclaredInstance(CVariable& variable, CExecContext* pContext, CXError*
   }
   if (!slot.bNew(pClass, false, variable.m_name.pszGet(), nullptr, nullptr, pContext, pError)) return false;
   // An instance of a class without a constructor has nothing left to run
-  // before it is used: it is constructed as it is made.
-  if (pClass->m_pConstructor)
+  // before it is used: it is constructed as it is made. The instance knows
+  // it too, for a delete of it that reaches it without the variable.
+  if (pClass->m_pConstructor) {
     variable.m_nFlags &= ~kVarConstructed;
-  else
+    slot.pInstance()->MarkNeverConstructed();
+  } else {
     variable.m_nFlags |= kVarConstructed;
+  }
   return true;
 }
 
@@ -59,7 +62,9 @@ bool bReadyForConstruction(CVariable& variable, CExecContext* pContext, CXError*
 }
 
 void MarkConstructed(CVariable& variable) noexcept {
-  if (bHeldByValue(variable)) variable.m_nFlags |= kVarConstructed;
+  if (!bHeldByValue(variable)) return;
+  variable.m_nFlags |= kVarConstructed;
+  if (CInstance* pInstance = CObjectSlot(variable.m_pStorage).pInstance()) pInstance->MarkConstructed();
 }
 
 void MarkStandIn(CVariable& variable) noexcept {

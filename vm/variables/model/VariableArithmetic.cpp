@@ -294,7 +294,7 @@ bool CVariable::bFreeValue(CExecContext* pContext, CXError* pError) noexcept {
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
       // An instance held by value that was never constructed goes without
       // its destructor, as when its storage is freed. A view of another's
-      // storage does not know the construction: it runs the destructor.
+      // storage does not know the construction: the instance does.
       if (!(m_nFlags & kVarNotOwned)) LetDeclaredInstanceGo(*this);
       CObjectSlot slot(m_pStorage);
       CInstance::ReleaseExplicit(slot.pInstance(), slot.nFlags() | kReleaseDestroyNow, pContext);

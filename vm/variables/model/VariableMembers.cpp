@@ -5,11 +5,13 @@
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/memberaccess/MemberLookup.h"
+#include "vm/types/sequences/EntryIntegers.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
+#include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/assocarrays/AssociativeElementRef.h"
 #include "vm/variables/model/ElementIndex.h"
 #include "vm/variables/model/Variable.h"
@@ -103,11 +105,17 @@ IVariable* CVariable::pFixedArrayElement(const CStackEntry& index, CExecContext*
     SetVmError(pError, kErrNoDescription, m_name.pszGet());
     return nullptr;
   }
-  int32_t nIndex = 0;
-  if (pDescription->nDimensions() != 1 || !bReadElementIndex(index, &nIndex, pContext, pError)) {
-    SetVmError(pError, kErrArrayIndexCount, pDescription->nDimensions(), 1u);
+  // A list gives one index per item; any other entry gives one.
+  const CStackEntry* pIndex = &index;
+  const bool bList = bIsList(index);
+  const uint32_t nGiven = bList ? nListItemCount(index) : 1u;
+  if (pDescription->nDimensions() != 1 || nGiven != 1 || (bList && !bListItems(index, &pIndex, 1))) {
+    SetVmError(pError, kErrArrayIndexCount, pDescription->nDimensions(), nGiven);
     return nullptr;
   }
+  // The one index converts to an integer as any value does.
+  int32_t nIndex = 0;
+  if (!bEntryToInt32(*pIndex, &nIndex, pContext, pError)) return nullptr;
   const int32_t nSize = pDescription->nSize(0);
   if (nIndex < 1 || nIndex > nSize) {
     SetVmError(pError, kErrArrayIndexRange, 1, nSize, nIndex);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArrayTestSupport.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ArrayInterfaces.h"
 #include "vm/variables/arrays/ArrayIterator.h"
@@ -169,6 +170,59 @@ TEST(ArrayIterator, EmptyArraysAndIncompatibleDeclarations) {
   EXPECT_EQ(empty->nRefCount(), 1);
   CHeldArray texts(16, {1});
   EXPECT_EQ(CArrayIterator::pNew(texts.get(), true, CValueType(kVtStructure, 0)), nullptr);
+}
+
+// The index of an element: a list gives one index per item, any other
+// entry one; each converts to an integer as any value does (a text of
+// digits names its element), and the count given must be the dimension
+// count. Nothing of the arrays changes.
+TEST(ArrayVariable, TheIndicesOfASubElementConvertAsAnyValue) {
+  CHeldArray square(8, {2, 3});
+  square.SetInts({1, 2, 3, 4, 5, 6});
+  CHeldArray line(8, {3});
+  line.SetInts({5, 6, 7});
+  composite::SList row2col3({2, 3}), row1({1}), tooMany({1, 2, 3}), outside({3, 1});
+  CRefString digits;
+  digits.nAssignWideZ(u"2");
+  composite::SEntry text, empty;
+  text.e.SetString(digits);
+  const struct {
+    const char* name;
+    CHeldArray* pArray;
+    const CStackEntry* pIndex;
+    uint32_t nError;
+    int32_t nRead;
+  } cases[] = {
+      {"two indices", &square, &row2col3.entry, 0, 6},
+      {"one of two", &square, &row1.entry, kErrArrayIndexCount, 0},
+      {"three of two", &square, &tooMany.entry, kErrArrayIndexCount, 0},
+      {"one of two, no list", &square, &text.e, kErrArrayIndexCount, 0},
+      {"outside", &square, &outside.entry, kErrArrayIndexRange, 0},
+      {"a text of digits", &line, &text.e, 0, 6},
+      {"a list of one", &line, &row1.entry, 0, 5},
+      {"an empty entry", &line, &empty.e, 1021, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CHeldArray& array = *c.pArray;
+    array.error.Reset();
+    IVariable* pElement = array->pGetSubElement(*c.pIndex, &array.context, &array.error);
+    EXPECT_EQ(array.error.nCode, c.nError);
+    if (c.nError) {
+      EXPECT_EQ(pElement, nullptr);
+      continue;
+    }
+    ASSERT_NE(pElement, nullptr);
+    CStackEntry read;
+    read.SetEmpty();
+    ASSERT_TRUE(pElement->bGetPropriete(&read, &array.context, &array.error, 0));
+    EXPECT_EQ(read.Get<int32_t>(), c.nRead);
+    pElement->Release();
+  }
+  EXPECT_EQ(square.Ints(), (Ints{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(line.Ints(), (Ints{5, 6, 7}));
+  EXPECT_EQ(square->nRefCount(), 1);
+  EXPECT_EQ(line->nRefCount(), 1);
 }
 
 TEST(ArrayVariable, SlotsOfTheArrayObject) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "tests/vm/variables/model/CompositeFixtures.h"
@@ -204,8 +205,9 @@ TEST(DeclaredInstance, AnExplicitDeleteRunsTheDestructorOfAConstructedInstanceOn
 }
 
 // A variable that only views another's storage (a member or an element)
-// knows nothing of its construction: a delete through it destroys the
-// instance with its destructor, as the owner would.
+// knows nothing of its construction, the instance does: a delete through
+// it destroys a constructed instance with its destructor, as the owner
+// would.
 TEST(DeclaredInstance, AnExplicitDeleteThroughAViewRunsTheDestructor) {
   SClass order(u"Order", 1);
   AddConstructor(order);
@@ -226,6 +228,43 @@ TEST(DeclaredInstance, AnExplicitDeleteThroughAViewRunsTheDestructor) {
   }
   EXPECT_EQ(log.destructed.size(), 1u);
   EXPECT_EQ(order.p->m_nLiveInstances.load(), 0);
+}
+
+// A delete that reaches the instance without its variable (a view of the
+// storage, or a reference of its own as a stack slot holds) runs the
+// destructor only when the instance was constructed; the members go all
+// the same and nothing is let go twice.
+TEST(DeclaredInstance, ADeleteWithoutTheVariableRunsTheDestructorOfAConstructedInstanceOnly) {
+  SClass order(u"Order", 1);
+  AddConstructor(order);
+  for (const bool bConstructed : {false, true}) {
+    for (const bool bThroughView : {false, true}) {
+      SCOPED_TRACE(std::string(bConstructed ? "constructed" : "declared only") +
+                   (bThroughView ? ", view" : ", reference"));
+      CDestructorLog log;
+      {
+        SVariable owner(order.Type(37));
+        ASSERT_TRUE(bGiveDeclaredInstance(*owner.p, nullptr, &owner.error));
+        if (bConstructed) MarkConstructed(*owner.p);
+        CInstance* pHeld = pHeldInstance(owner);
+        if (bThroughView) {
+          CValueType type = order.Type(37);
+          CVariable* pView = pAllocVariable(type, owner.storage.data(), nullptr, 0);
+          type.Release();
+          pView->m_nFlags |= kVarStorageReady | kVarNotOwned;
+          ASSERT_TRUE(pView->bFreeValue(nullptr, &owner.error)) << owner.error.nCode;
+          pView->Release();
+        } else {
+          pHeld->AddRef();
+          CInstance::ReleaseExplicit(pHeld, kReleaseDestroyNow, nullptr);
+        }
+        EXPECT_EQ(log.bDestructed(pHeld), bConstructed);
+        owner.p->FreeVariableStorage();
+      }
+      EXPECT_EQ(log.destructed.size(), bConstructed ? 1u : 0u);
+      EXPECT_EQ(order.p->m_nLiveInstances.load(), 0);
+    }
+  }
 }
 
 // A class without a constructor has nothing to run first: its instance

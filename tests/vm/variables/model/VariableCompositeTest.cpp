@@ -312,4 +312,49 @@ TEST(FixedArrayVariable, OneIndexNamesAnElementInTheArraysBytes) {
   EXPECT_EQ(square.error.nCode, 2303);
 }
 
+// The one index converts to an integer as any value does: a text of
+// digits names its element, a text of no number reads as 0 (out of range),
+// an empty entry fails its conversion (not as a wrong count of indices); a
+// list gives as many indices as it has items. Nothing of the array changes.
+TEST(FixedArrayVariable, TheOneIndexConvertsAsAnyValue) {
+  SVariable v(ArrayType(34, {3}));
+  const struct {
+    const char16_t* text;
+    uint32_t nError;
+  } cases[] = {{u"2", 0}, {u"3", 0}, {u"4", 2304}, {u"two", 2304}, {u"", 2304}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::u16string(c.text).size());
+    CRefString text;
+    text.nAssignWideZ(c.text);
+    SEntry index;
+    index.e.SetString(text);
+    v.error.Reset();
+    IVariable* pElement = v.p->pGetSubElement(index.e, nullptr, &v.error);
+    EXPECT_EQ(v.error.nCode, c.nError);
+    if (c.nError) {
+      EXPECT_EQ(pElement, nullptr);
+      continue;
+    }
+    ASSERT_NE(pElement, nullptr);
+    EXPECT_EQ(pElement->pGetData(), v.storage.data() + 4 * (c.text[0] - u'1'));
+    pElement->Release();
+  }
+  SEntry empty;
+  v.error.Reset();
+  EXPECT_EQ(v.p->pGetSubElement(empty.e, nullptr, &v.error), nullptr);
+  EXPECT_EQ(v.error.nCode, 1021u);
+  // A list names as many indices as it has items: two are one too many,
+  // one names its element.
+  SList pair({1, 2}), one({3});
+  v.error.Reset();
+  EXPECT_EQ(v.p->pGetSubElement(pair.entry, nullptr, &v.error), nullptr);
+  EXPECT_EQ(v.error.nCode, 2303u);
+  v.error.Reset();
+  IVariable* pThird = v.p->pGetSubElement(one.entry, nullptr, &v.error);
+  ASSERT_NE(pThird, nullptr) << v.error.nCode;
+  EXPECT_EQ(pThird->pGetData(), v.storage.data() + 8);
+  pThird->Release();
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(v.Int(4 * i), 0);
+}
+
 }  // namespace
