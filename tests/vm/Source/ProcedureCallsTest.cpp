@@ -126,6 +126,47 @@ TEST_F(ProcedureCallsTest, RunRecordsAreGivenBackOnEveryPathAndReused) {
   }
 }
 
+// Procedures taking turns at one depth each start with their own locals,
+// after a recursion that failed deep down too: Keep(n) answers n through a
+// local of its own, Fresh() the sum of its two locals, which no call sets.
+TEST_F(ProcedureCallsTest, ProceduresTakingTurnsAtOneDepthSeeNoLocalOfTheOther) {
+  SProcedureSpec keep = sourcetest::Procedure(u"Keep", u"", 11,
+                                              "OP_PUSH_LOCAL_INT32 0\nOP_STORE_LOCAL 1\nOP_PUSH_LOCAL_INT32 1\n"
+                                              "OP_RETURN_VALUE\n",
+                                              1);
+  keep.locals.push_back(kInt);
+  SProcedureSpec fresh = sourcetest::Procedure(
+      u"Fresh", u"", 12, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n");
+  fresh.locals = {kInt, kInt};
+  project.Add(keep);
+  project.Add(fresh);
+  project.Add(Fibonacci());
+  project.Add(Down());
+  ASSERT_TRUE(project.bBuild());
+  const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
+  EXPECT_FALSE(bRunMain(CallText("OP_PUSH_INT32 5\n", 1, kDown) + "OP_RETURN_VALUE\n"));
+  EXPECT_EQ(gRaised.nCode, 1134);
+  EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore) << "every depth gave its instance back";
+  // Keep(40) + Fresh() + Fib(3) + Fresh() + Keep(0) = 42.
+  const std::string text = CallText("OP_PUSH_INT32 40\n", 1, 11) + CallText("", 0, 12) + "OP_ADD_INT\n" +
+                           CallText("OP_PUSH_INT32 3\n", 1, kFib) + "OP_ADD_INT\n" + CallText("", 0, 12) +
+                           "OP_ADD_INT\n" + CallText("OP_PUSH_INT32 0\n", 1, 11) + "OP_ADD_INT\nOP_RETURN_VALUE\n";
+  for (int nRun = 0; nRun < 2; ++nRun) {
+    SCOPED_TRACE(nRun);
+    ASSERT_TRUE(bRunMain(text)) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 42);
+    EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
+    EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+  for (uint32_t nProcedure : {11u, 12u, kFib, kDown}) {
+    const CCodeModule* pModule = project.pEntry(nProcedure)->pModule;
+    ASSERT_NE(pModule, nullptr);
+    EXPECT_EQ(pModule->pRunningInstance(), nullptr) << nProcedure;
+    for (const SCodeVariable& local : pModule->Locals()) EXPECT_EQ(local.name.nRefCount(), 1) << "name given back";
+  }
+}
+
 // Wide(n): sets a context-wide handling label, then answers n.
 constexpr uint32_t kWide = 5;
 SProcedureSpec Wide() {

@@ -1,6 +1,7 @@
 #include "vm/code/codeinstances/CodeInstance.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 
@@ -17,36 +18,99 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
-// How many instances live in the process (only counted: nothing walks them).
+// How many instances are in use in the process (only counted: nothing walks
+// them).
 std::atomic<uint32_t> g_nLive{0};
 }  // namespace
 
+// Instances ended on this thread, kept with the room of their lists for the
+// next call: a call mostly ends before the next one at its depth starts, so
+// a few cover deep recursions too.
+class CSpareInstances {
+ public:
+  ~CSpareInstances() {
+    m_bEnded = true;
+    for (uint32_t i = 0; i < m_nCount; ++i) {
+      m_apSpare[i]->~CCodeInstance();
+      std::free(m_apSpare[i]);
+    }
+  }
+  CCodeInstance* pTake() noexcept { return m_nCount ? m_apSpare[--m_nCount] : nullptr; }
+  bool bKeep(CCodeInstance* pInstance) noexcept {
+    if (m_bEnded || m_nCount == kKept) return false;
+    m_apSpare[m_nCount++] = pInstance;
+    return true;
+  }
+
+ private:
+  static constexpr uint32_t kKept = 64;
+  CCodeInstance* m_apSpare[kKept] = {};
+  uint32_t m_nCount = 0;
+  bool m_bEnded = false;  // the thread is ending: nothing more is kept
+};
+namespace {
+thread_local CSpareInstances t_spares;
+}  // namespace
+
 CCodeInstance* CCodeInstance::pNew(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept {
-  void* pBlock = pPoolTake(kPooledCodeInstance, sizeof(CCodeInstance));
-  return pBlock ? new (pBlock) CCodeInstance(pModule, pHost) : nullptr;
+  CCodeInstance* pInstance = t_spares.pTake();
+  if (!pInstance) {
+    void* pBlock = pPoolTake(kPooledCodeInstance, sizeof(CCodeInstance));
+    if (!pBlock) return nullptr;
+    pInstance = new (pBlock) CCodeInstance();
+  }
+  pInstance->Open(pModule, pHost);
+  return pInstance;
 }
 
-CCodeInstance::CCodeInstance(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept
-    : m_pModule(pModule), m_pHost(pHost), m_pCodeStart(pModule->pByteCode()), m_nObjectId(pModule->nObjectId()) {
-  m_pIp = m_pCodeStart;
+void CCodeInstance::Open(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept {
+  m_pModule = pModule;
+  m_pHost = pHost;
+  m_pCodeStart = m_pIp = pModule->pByteCode();
+  m_nObjectId = pModule->nObjectId();
+  m_pOwnerCache = nullptr;
+  m_bOwnerNameSet = false;
+  m_nArgCount = 0;
+  m_pCallEntry = nullptr;
+  m_nState = 0;
+  m_pParameterHolder = nullptr;
+  m_pTypeContext = nullptr;
+  aResume[0] = aResume[1] = exceptionResume = SResume{};
+  m_bInHandler = false;
   pModule->AddRef();
   pModule->SetRunningInstance(this);
   g_nLive.fetch_add(1, std::memory_order_relaxed);
 }
 
-CCodeInstance::~CCodeInstance() {
+// Releases what the use held, in the order a destruction would, and keeps
+// the lists' room.
+void CCodeInstance::Close() noexcept {
   g_nLive.fetch_sub(1, std::memory_order_relaxed);
+  CExecContext* pContext = m_pHost ? m_pHost->pContext() : nullptr;
   ReleaseHandlers();
   ReleaseRecent();
   for (auto& list : m_valueLists)
     if (list)
-      for (CStackEntry& entry : *list) entry.Clear(m_pHost ? m_pHost->pContext() : nullptr);
-  m_frame.Release(m_pHost ? m_pHost->pContext() : nullptr);
+      for (CStackEntry& entry : *list) entry.Clear(pContext);
+  m_frame.Release(pContext);
   if (m_pModule->pRunningInstance() == this) m_pModule->SetRunningInstance(nullptr);
   m_pModule->Release();
+  m_pModule = nullptr;
+  m_valueLists.clear();
+  m_referenceCache.clear();
+  m_optionalMarkers.clear();
+  m_ownerName.clear();
+  savedScopes.clear();
+  m_savedLoops.clear();
+}
+
+CCodeInstance::~CCodeInstance() {
+  if (m_pModule) Close();
 }
 
 void CCodeInstance::Delete() noexcept {
+  Close();
+  if (t_spares.bKeep(this)) return;
   this->~CCodeInstance();
   PoolGive(kPooledCodeInstance, this);
 }
