@@ -28,12 +28,14 @@ std::atomic<uint32_t> g_nLive{0};
 // a few cover deep recursions too.
 class CSpareInstances {
  public:
+  // Code still run while the thread ends finds no spare and keeps none.
   ~CSpareInstances() {
     m_bEnded = true;
     for (uint32_t i = 0; i < m_nCount; ++i) {
       m_apSpare[i]->~CCodeInstance();
       std::free(m_apSpare[i]);
     }
+    m_nCount = 0;
   }
   CCodeInstance* pTake() noexcept { return m_nCount ? m_apSpare[--m_nCount] : nullptr; }
   bool bKeep(CCodeInstance* pInstance) noexcept {

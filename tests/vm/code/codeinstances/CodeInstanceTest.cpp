@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "tests/common/errors/TestMessages.h"
 #include "tests/vm/code/codeinstances/CodeInstanceTestSupport.h"
@@ -111,6 +113,42 @@ TEST(CodeInstance, AnInstanceTakenAgainKeepsNothingOfItsLastUse) {
   EXPECT_EQ(pAgain->Frame().pFind(u"nFirst"), nullptr);
   pAgain->Delete();
   EXPECT_EQ(CCodeInstance::nLiveInstances(), nBefore);
+}
+
+// Starts and ends one use of the module when its thread ends: made on the
+// thread before its first instance, it ends after the thread's spare
+// instances are gone.
+struct SUseAtThreadEnd {
+  CCodeModule* pModule = nullptr;
+  ICodeInstanceHost* pHost = nullptr;
+  std::atomic<bool>* pbDone = nullptr;
+  ~SUseAtThreadEnd() {
+    if (!pModule) return;
+    CCodeInstance* pInstance = CCodeInstance::pNew(pModule, pHost);
+    if (pInstance) pInstance->Delete();
+    *pbDone = pInstance != nullptr;
+  }
+};
+thread_local SUseAtThreadEnd t_useAtThreadEnd;
+
+// Code run while a thread ends, after its spare instances were freed,
+// still gets a sound instance of its own, and gives it back.
+TEST(CodeInstance, AUseWhileItsThreadEndsGetsAnInstanceOfItsOwn) {
+  FakeHost host;
+  ModulePtr module = LoadModule(TwoParameters(), &host.error);
+  ASSERT_TRUE(module);
+  const int32_t nRefs = module->nRefCount();
+  const uint32_t nBefore = CCodeInstance::nLiveInstances();
+  std::atomic<bool> bDone{false};
+  std::thread([&] {
+    t_useAtThreadEnd = {module.get(), &host, &bDone};
+    CCodeInstance* pInstance = CCodeInstance::pNew(module.get(), &host);
+    if (pInstance) pInstance->Delete();  // kept as the thread's spare
+  }).join();
+  EXPECT_TRUE(bDone);
+  EXPECT_EQ(CCodeInstance::nLiveInstances(), nBefore);
+  EXPECT_EQ(module->nRefCount(), nRefs);
+  EXPECT_EQ(module->pRunningInstance(), nullptr);
 }
 
 TEST(CodeInstance, BindsArgumentsIntoLocals) {
