@@ -203,11 +203,12 @@ TEST_F(ProcedureCallsTest, AnObjectLocalIsDestroyedWhenItsCallReturns) {
       SetInstanceProcedures(&runner);
     }
     ~SClassWorld() {
-      SetInstanceProcedures(nullptr);
+      SetInstanceProcedures(pSavedRunner);
       SetDefaultTypeContext(pSaved);
       testclasses::Free({pClass});
     }
     IValueTypeContext* pSaved = pDefaultTypeContext();
+    IInstanceProcedures* pSavedRunner = pInstanceProcedures();
     testclasses::CKnownClass types;
     CCountedDestructors runner;
     CClassDescription* pClass;
