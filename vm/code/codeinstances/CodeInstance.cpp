@@ -25,37 +25,45 @@ std::atomic<uint32_t> g_nLive{0};
 
 // Instances ended on this thread, kept with the room of their lists for the
 // next call: a call mostly ends before the next one at its depth starts, so
-// a few cover deep recursions too.
-class CSpareInstances {
- public:
-  // Code still run while the thread ends finds no spare and keeps none.
-  ~CSpareInstances() {
-    m_bEnded = true;
-    for (uint32_t i = 0; i < m_nCount; ++i) {
-      m_apSpare[i]->~CCodeInstance();
-      std::free(m_apSpare[i]);
-    }
-    m_nCount = 0;
-  }
-  CCodeInstance* pTake() noexcept { return m_nCount ? m_apSpare[--m_nCount] : nullptr; }
-  bool bKeep(CCodeInstance* pInstance) noexcept {
-    if (m_bEnded || m_nCount == kKept) return false;
-    m_apSpare[m_nCount++] = pInstance;
-    return true;
-  }
-
- private:
+// a few cover deep recursions too. The list itself has no destructor, so
+// code still run while the thread ends (after the list's end below) reads
+// it safely: it finds no spare and keeps none.
+namespace {
+struct SSpareInstances {
   static constexpr uint32_t kKept = 64;
-  CCodeInstance* m_apSpare[kKept] = {};
-  uint32_t m_nCount = 0;
-  bool m_bEnded = false;  // the thread is ending: nothing more is kept
+  CCodeInstance* apSpare[kKept];
+  uint32_t nCount;
+  bool bEnded;  // the thread is ending: nothing more is kept
+};
+constinit thread_local SSpareInstances t_spares{};
+}  // namespace
+
+// Frees the spares when the thread ends; made on the thread's first keep.
+struct SSpareInstancesEnd {
+  ~SSpareInstancesEnd() {
+    t_spares.bEnded = true;
+    while (t_spares.nCount) {
+      CCodeInstance* pInstance = t_spares.apSpare[--t_spares.nCount];
+      pInstance->~CCodeInstance();
+      std::free(pInstance);
+    }
+  }
 };
 namespace {
-thread_local CSpareInstances t_spares;
+thread_local SSpareInstancesEnd t_sparesEnd;
+
+CCodeInstance* pTakeSpare() noexcept { return t_spares.nCount ? t_spares.apSpare[--t_spares.nCount] : nullptr; }
+
+bool bKeepSpare(CCodeInstance* pInstance) noexcept {
+  if (t_spares.bEnded || t_spares.nCount == SSpareInstances::kKept) return false;
+  if (!t_spares.nCount) (void)&t_sparesEnd;  // its end is registered on first use
+  t_spares.apSpare[t_spares.nCount++] = pInstance;
+  return true;
+}
 }  // namespace
 
 CCodeInstance* CCodeInstance::pNew(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept {
-  CCodeInstance* pInstance = t_spares.pTake();
+  CCodeInstance* pInstance = pTakeSpare();
   if (!pInstance) {
     void* pBlock = pPoolTake(kPooledCodeInstance, sizeof(CCodeInstance));
     if (!pBlock) return nullptr;
@@ -112,7 +120,7 @@ CCodeInstance::~CCodeInstance() {
 
 void CCodeInstance::Delete() noexcept {
   Close();
-  if (t_spares.bKeep(this)) return;
+  if (bKeepSpare(this)) return;
   this->~CCodeInstance();
   PoolGive(kPooledCodeInstance, this);
 }

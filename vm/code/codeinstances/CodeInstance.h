@@ -183,7 +183,7 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   bool bPopSavedState(SNameScope& target) noexcept;
 
  private:
-  friend class CSpareInstances;
+  friend struct SSpareInstancesEnd;
   CCodeInstance() noexcept = default;
   ~CCodeInstance();
   // Starts a use of the module (one module reference), run by the host.
