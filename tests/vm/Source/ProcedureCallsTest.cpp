@@ -7,14 +7,19 @@
 #include <thread>
 #include <vector>
 
+#include "common/binarystream/BinaryStream.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/types/instances/KnownClassTypes.h"
+#include "tests/vm/types/instances/TestClasses.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/types/instances/InstanceProcedures.h"
+#include "vm/types/valuetypes/DefaultTypeContext.h"
 
 namespace {
 
@@ -123,6 +128,107 @@ TEST_F(ProcedureCallsTest, RunRecordsAreGivenBackOnEveryPathAndReused) {
     ASSERT_TRUE(run.bRun());
     EXPECT_EQ(run.result.Get<int32_t>(), 144);
     EXPECT_EQ(records.nKept(), nKept);
+  }
+}
+
+// Procedures taking turns at one depth each start with their own locals,
+// after a recursion that failed deep down too: Keep(n) answers n through a
+// local of its own, Fresh() the sum of its two locals, which no call sets.
+TEST_F(ProcedureCallsTest, ProceduresTakingTurnsAtOneDepthSeeNoLocalOfTheOther) {
+  SProcedureSpec keep = sourcetest::Procedure(u"Keep", u"", 11,
+                                              "OP_PUSH_LOCAL_INT32 0\nOP_STORE_LOCAL 1\nOP_PUSH_LOCAL_INT32 1\n"
+                                              "OP_RETURN_VALUE\n",
+                                              1);
+  keep.locals.push_back(kInt);
+  SProcedureSpec fresh = sourcetest::Procedure(
+      u"Fresh", u"", 12, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE\n");
+  fresh.locals = {kInt, kInt};
+  project.Add(keep);
+  project.Add(fresh);
+  project.Add(Fibonacci());
+  project.Add(Down());
+  ASSERT_TRUE(project.bBuild());
+  const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
+  EXPECT_FALSE(bRunMain(CallText("OP_PUSH_INT32 5\n", 1, kDown) + "OP_RETURN_VALUE\n"));
+  EXPECT_EQ(gRaised.nCode, 1134);
+  EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore) << "every depth gave its instance back";
+  // Keep(40) + Fresh() + Fib(3) + Fresh() + Keep(0) = 42.
+  const std::string text = CallText("OP_PUSH_INT32 40\n", 1, 11) + CallText("", 0, 12) + "OP_ADD_INT\n" +
+                           CallText("OP_PUSH_INT32 3\n", 1, kFib) + "OP_ADD_INT\n" + CallText("", 0, 12) +
+                           "OP_ADD_INT\n" + CallText("OP_PUSH_INT32 0\n", 1, 11) + "OP_ADD_INT\nOP_RETURN_VALUE\n";
+  for (int nRun = 0; nRun < 2; ++nRun) {
+    SCOPED_TRACE(nRun);
+    ASSERT_TRUE(bRunMain(text)) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 42);
+    EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
+    EXPECT_EQ(h.context.m_runRecords.nInUse(), 0u);
+    EXPECT_EQ(h.context.nStackDepth(), 0u);
+  }
+  for (uint32_t nProcedure : {11u, 12u, kFib, kDown}) {
+    const CCodeModule* pModule = project.pEntry(nProcedure)->pModule;
+    ASSERT_NE(pModule, nullptr);
+    EXPECT_EQ(pModule->pRunningInstance(), nullptr) << nProcedure;
+    for (const SCodeVariable& local : pModule->Locals()) EXPECT_EQ(local.name.nRefCount(), 1) << "name given back";
+  }
+}
+
+// Counts the destructors run, with the number of instances of the class
+// alive at the first one.
+class CCountedDestructors final : public IInstanceProcedures {
+ public:
+  explicit CCountedDestructors(const CClassDescription& c) : m_class(c) {}
+  bool bConstruct(CInstance*, CExecContext*, CXError*) noexcept override { return true; }
+  int32_t nDestruct(CInstance*, CExecContext*) noexcept override {
+    if (nCalls++ == 0) nLiveAtFirst = m_class.m_nLiveInstances.load();
+    return 1;
+  }
+  bool bReset(CInstance*, uint32_t, CExecContext*, CXError*) noexcept override { return true; }
+  int nCalls = 0;
+  int32_t nLiveAtFirst = -1;
+
+ private:
+  const CClassDescription& m_class;
+};
+
+// Make() answers 1 and holds a local of class Order by value: the call
+// makes its instance and, when it returns, destroys it before the caller
+// goes on, though the frame's room is kept for the next call.
+TEST_F(ProcedureCallsTest, AnObjectLocalIsDestroyedWhenItsCallReturns) {
+  CClassDescription* pClass = testclasses::NewClass(u"Order");
+  testclasses::AddVariable(pClass, u"X", 0);
+  testclasses::Finish(pClass);
+  struct SClassWorld {
+    explicit SClassWorld(CClassDescription* pClass) : types(pClass), runner(*pClass), pClass(pClass) {
+      SetDefaultTypeContext(&types);
+      SetInstanceProcedures(&runner);
+    }
+    ~SClassWorld() {
+      SetInstanceProcedures(pSavedRunner);
+      SetDefaultTypeContext(pSaved);
+      testclasses::Free({pClass});
+    }
+    IValueTypeContext* pSaved = pDefaultTypeContext();
+    IInstanceProcedures* pSavedRunner = pInstanceProcedures();
+    testclasses::CKnownClass types;
+    CCountedDestructors runner;
+    CClassDescription* pClass;
+  } world(pClass);
+  CBinaryStream order(64);
+  ASSERT_TRUE(order.WriteInt16(int16_t(37)) && order.WriteStringRecord(u"Order"));
+  SProcedureSpec make = sourcetest::Procedure(u"Make", u"", 13, "OP_PUSH_INT32 1\nOP_RETURN_VALUE\n");
+  make.locals = {fixture::CodeBytes(order.pData(), order.pData() + order.nSize())};
+  project.Add(make);
+  ASSERT_TRUE(project.bBuild());
+  const uint32_t nLiveBefore = CCodeInstance::nLiveInstances();
+  const std::string text = CallText("", 0, 13) + CallText("", 0, 13) + "OP_ADD_INT\nOP_RETURN_VALUE\n";
+  for (int nRun = 1; nRun <= 2; ++nRun) {
+    SCOPED_TRACE(nRun);
+    ASSERT_TRUE(bRunMain(text)) << gRaised.nCode;
+    EXPECT_EQ(h.result.Get<int32_t>(), 2);
+    EXPECT_EQ(world.runner.nCalls, 2 * nRun) << "one destructor per call";
+    EXPECT_EQ(world.runner.nLiveAtFirst, 1) << "the first call's instance goes before the second call makes its own";
+    EXPECT_EQ(pClass->m_nLiveInstances.load(), 0);
+    EXPECT_EQ(CCodeInstance::nLiveInstances(), nLiveBefore);
   }
 }
 

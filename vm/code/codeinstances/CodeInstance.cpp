@@ -1,6 +1,7 @@
 #include "vm/code/codeinstances/CodeInstance.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 
@@ -17,36 +18,109 @@
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
-// How many instances live in the process (only counted: nothing walks them).
+// How many instances are in use in the process (only counted: nothing walks
+// them).
 std::atomic<uint32_t> g_nLive{0};
 }  // namespace
 
+// Instances ended on this thread, kept with the room of their lists for the
+// next call: a call mostly ends before the next one at its depth starts, so
+// a few cover deep recursions too. The list itself has no destructor, so
+// code still run while the thread ends (after the list's end below) reads
+// it safely: it finds no spare and keeps none.
+namespace {
+struct SSpareInstances {
+  static constexpr uint32_t kKept = 64;
+  CCodeInstance* apSpare[kKept];
+  uint32_t nCount;
+  bool bEnded;  // the thread is ending: nothing more is kept
+};
+constinit thread_local SSpareInstances t_spares{};
+}  // namespace
+
+// Frees the spares when the thread ends; made on the thread's first keep.
+struct SSpareInstancesEnd {
+  ~SSpareInstancesEnd() {
+    t_spares.bEnded = true;
+    while (t_spares.nCount) {
+      CCodeInstance* pInstance = t_spares.apSpare[--t_spares.nCount];
+      pInstance->~CCodeInstance();
+      std::free(pInstance);
+    }
+  }
+};
+namespace {
+thread_local SSpareInstancesEnd t_sparesEnd;
+
+CCodeInstance* pTakeSpare() noexcept { return t_spares.nCount ? t_spares.apSpare[--t_spares.nCount] : nullptr; }
+
+bool bKeepSpare(CCodeInstance* pInstance) noexcept {
+  if (t_spares.bEnded || t_spares.nCount == SSpareInstances::kKept) return false;
+  if (!t_spares.nCount) (void)&t_sparesEnd;  // its end is registered on first use
+  t_spares.apSpare[t_spares.nCount++] = pInstance;
+  return true;
+}
+}  // namespace
+
 CCodeInstance* CCodeInstance::pNew(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept {
-  void* pBlock = pPoolTake(kPooledCodeInstance, sizeof(CCodeInstance));
-  return pBlock ? new (pBlock) CCodeInstance(pModule, pHost) : nullptr;
+  CCodeInstance* pInstance = pTakeSpare();
+  if (!pInstance) {
+    void* pBlock = pPoolTake(kPooledCodeInstance, sizeof(CCodeInstance));
+    if (!pBlock) return nullptr;
+    pInstance = new (pBlock) CCodeInstance();
+  }
+  pInstance->Open(pModule, pHost);
+  return pInstance;
 }
 
-CCodeInstance::CCodeInstance(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept
-    : m_pModule(pModule), m_pHost(pHost), m_pCodeStart(pModule->pByteCode()), m_nObjectId(pModule->nObjectId()) {
-  m_pIp = m_pCodeStart;
+void CCodeInstance::Open(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept {
+  m_pModule = pModule;
+  m_pHost = pHost;
+  m_pCodeStart = m_pIp = pModule->pByteCode();
+  m_nObjectId = pModule->nObjectId();
+  m_pOwnerCache = nullptr;
+  m_bOwnerNameSet = false;
+  m_nArgCount = 0;
+  m_pCallEntry = nullptr;
+  m_nState = 0;
+  m_pParameterHolder = nullptr;
+  m_pTypeContext = nullptr;
+  aResume[0] = aResume[1] = exceptionResume = SResume{};
+  m_bInHandler = false;
   pModule->AddRef();
   pModule->SetRunningInstance(this);
   g_nLive.fetch_add(1, std::memory_order_relaxed);
 }
 
-CCodeInstance::~CCodeInstance() {
+// Releases what the use held, in the order a destruction would, and keeps
+// the lists' room.
+void CCodeInstance::Close() noexcept {
   g_nLive.fetch_sub(1, std::memory_order_relaxed);
+  CExecContext* pContext = m_pHost ? m_pHost->pContext() : nullptr;
   ReleaseHandlers();
   ReleaseRecent();
   for (auto& list : m_valueLists)
     if (list)
-      for (CStackEntry& entry : *list) entry.Clear(m_pHost ? m_pHost->pContext() : nullptr);
-  m_frame.Release(m_pHost ? m_pHost->pContext() : nullptr);
+      for (CStackEntry& entry : *list) entry.Clear(pContext);
+  m_frame.Release(pContext);
   if (m_pModule->pRunningInstance() == this) m_pModule->SetRunningInstance(nullptr);
   m_pModule->Release();
+  m_pModule = nullptr;
+  m_valueLists.clear();
+  m_referenceCache.clear();
+  m_optionalMarkers.clear();
+  m_ownerName.clear();
+  savedScopes.clear();
+  m_savedLoops.clear();
+}
+
+CCodeInstance::~CCodeInstance() {
+  if (m_pModule) Close();
 }
 
 void CCodeInstance::Delete() noexcept {
+  Close();
+  if (bKeepSpare(this)) return;
   this->~CCodeInstance();
   PoolGive(kPooledCodeInstance, this);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // CCodeInstance: one use of a code module, taken from the calling thread's
-// pool for each call of a procedure or run of an event. It binds the call's
-// arguments into its frame and the globals into their owner, reads the
-// handler declarations at the head of the byte code and answers the
-// identity and information queries of the running code.
+// spare instances for each call of a procedure or run of an event. It binds
+// the call's arguments into its frame and the globals into their owner,
+// reads the handler declarations at the head of the byte code and answers
+// the identity and information queries of the running code.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -53,9 +53,10 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   // A new instance of the module (one module reference), run by the host;
   // null when out of memory.
   static CCodeInstance* pNew(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept;
-  // Destroys the instance; its block goes back to the calling thread's pool.
+  // Ends the use of the instance: what it holds is released now, and the
+  // instance is kept for a later call on the calling thread (else destroyed).
   void Delete() noexcept override;
-  // How many instances live in the process.
+  // How many instances are in use in the process.
   static uint32_t nLiveInstances() noexcept;
 
   // Binds n arguments lying just below pCallEntry (argument 0 deepest).
@@ -163,8 +164,8 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   // --- The interpreter's state of this run.
   // The instruction pointer: the next byte of the byte code to read.
   const uint8_t* m_pIp = nullptr;
-  // The loop states of the enclosing loops, most recent last (a vector: an
-  // instance is made for every call, and an empty vector allocates nothing).
+  // The loop states of the enclosing loops, most recent last (its room is
+  // kept from one use of the instance to the next).
   std::vector<SLoopState> m_savedLoops;
   // Set while the code's error-handling code runs.
   bool m_bInHandler = false;
@@ -182,8 +183,12 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   bool bPopSavedState(SNameScope& target) noexcept;
 
  private:
-  CCodeInstance(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept;
+  friend struct SSpareInstancesEnd;
+  CCodeInstance() noexcept = default;
   ~CCodeInstance();
+  // Starts a use of the module (one module reference), run by the host.
+  void Open(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcept;
+  void Close() noexcept;
 
   bool bBindLocals(uint32_t n, CStackEntry* pCallEntry) noexcept;
   // Globals of code from the code store go into the owner of its kind;
@@ -205,9 +210,9 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   bool bLookupInScopes(CCodeInstance* pOther, const std::u16string& name, CStackEntry* pResult) noexcept;
   bool bClassMemberOfOwner(const std::u16string& name, CVariable** ppOut) noexcept;
 
-  CCodeModule* m_pModule;
-  ICodeInstanceHost* m_pHost;
-  const uint8_t* m_pCodeStart;
+  CCodeModule* m_pModule = nullptr;  // null between uses
+  ICodeInstanceHost* m_pHost = nullptr;
+  const uint8_t* m_pCodeStart = nullptr;
   CGlobalsOwner* m_pOwnerCache = nullptr;
   std::u16string m_ownerName;
   bool m_bOwnerNameSet = false;

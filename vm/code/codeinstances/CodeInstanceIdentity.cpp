@@ -18,9 +18,10 @@ uint32_t CCodeInstance::nElementKind() noexcept { return m_pModule->nElementKind
 
 uint32_t CCodeInstance::nCodeId() noexcept { return m_pModule->nCodeId(); }
 
+// The remembered objects fill the list from its front.
 void CCodeInstance::ReleaseRecent() noexcept {
   for (SRecentObject& recent : m_recent) {
-    if (!recent.pObject) continue;
+    if (!recent.pObject) break;
     recent.pObject->Release();
     recent = SRecentObject();
   }

@@ -104,21 +104,27 @@ bool CVariableFrame::bReserve(uint32_t nCount) noexcept {
 
 bool CVariableFrame::bAdd(const SName& name, const CValueType& type, uint32_t nStorageSize,
                           const CStackEntry* pArgument, CExecContext* pContext, CXError* pError) noexcept {
+  // The slot is made in place (the frame's room is mostly reserved) and
+  // dropped again when its variable cannot be made.
   try {
-    SSlot slot;
-    const uint32_t nSize = std::max(nStorageSize, kMinStorage);
-    // Most locals are numbers: their blocks come from the thread's pool.
-    void* pBlock = nSize == kMinStorage ? pPoolTake(kPooledFrameStorage, nSize) : std::malloc(nSize);
-    if (!pBlock) return false;
-    std::memset(pBlock, 0, nSize);
-    slot.storage = std::unique_ptr<uint8_t, SStorageRelease>(static_cast<uint8_t*>(pBlock), SStorageRelease{nSize});
-    slot.pVariable = pAllocVariable(type, slot.storage.get(), this, 0);
-    if (!slot.pVariable) return false;
-    m_slots.push_back(std::move(slot));
+    m_slots.emplace_back();
   } catch (...) {
     return false;
   }
-  CVariable* pVariable = m_slots.back().pVariable;
+  SSlot& slot = m_slots.back();
+  const uint32_t nSize = std::max(nStorageSize, kMinStorage);
+  // Most locals are numbers: their blocks come from the thread's pool.
+  void* pBlock = nSize == kMinStorage ? pPoolTake(kPooledFrameStorage, nSize) : std::malloc(nSize);
+  if (pBlock) {
+    std::memset(pBlock, 0, nSize);
+    slot.storage = std::unique_ptr<uint8_t, SStorageRelease>(static_cast<uint8_t*>(pBlock), SStorageRelease{nSize});
+    slot.pVariable = pAllocVariable(type, slot.storage.get(), this, 0);
+  }
+  if (!slot.pVariable) {
+    m_slots.pop_back();
+    return false;
+  }
+  CVariable* pVariable = slot.pVariable;
   if (name.pShared && !name.pShared->bIsNull())
     pVariable->m_name = *name.pShared;
   else
@@ -138,8 +144,10 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
   if (!bChecked && !bArgumentFits(declaration, *pArgument, &given, pError)) return false;
   // An untyped parameter may take the type its argument calls for.
   const CValueType& type = given.nCode() != 0 ? given : declaration.type;
+  // A plain number fits the smallest block: its type needs no size lookup.
+  const uint32_t nTypeSize = nPlainNumberSize(type.nCode()) ? 0 : type.nStorageSize();
   const bool bAdded = bAdd({&declaration.name, declaration.pszName}, type,
-                           std::max(declaration.nStorageSize, type.nStorageSize()), pArgument, pContext, pError);
+                           std::max(declaration.nStorageSize, nTypeSize), pArgument, pContext, pError);
   given.Release();
   if (!bAdded) return false;
   SSlot& slot = m_slots.back();

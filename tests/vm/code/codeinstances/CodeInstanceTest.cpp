@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "tests/common/errors/TestMessages.h"
 #include "tests/vm/code/codeinstances/CodeInstanceTestSupport.h"
@@ -57,6 +59,96 @@ TEST(CodeInstance, PoolsBlocksAndHoldsTheModule) {
   pModule->AddRef();
   pModule->Release();
   pModule->Release();
+}
+
+// An ended instance is the next one the thread hands out, for any module:
+// nothing of its last use is left, and the last module is let go.
+TEST(CodeInstance, AnInstanceTakenAgainKeepsNothingOfItsLastUse) {
+  FakeHost host;
+  ModulePtr first = LoadModule(TwoParameters(), &host.error);
+  fixture::CodeModuleSpec otherSpec;
+  otherSpec.locals = {Var(u"nOnly")};
+  otherSpec.byteCode = {1, 2, 3};
+  otherSpec.objectId = 77;
+  ModulePtr other = LoadModule(otherSpec, &host.error);
+  ASSERT_TRUE(first && other);
+  const int32_t nFirstRefs = first->nRefCount();
+  const uint32_t nBefore = CCodeInstance::nLiveInstances();
+
+  CCodeInstance* pUsed = CCodeInstance::pNew(first.get(), &host);
+  ASSERT_NE(pUsed, nullptr);
+  CallStack stack({7, 8});
+  ASSERT_TRUE(pUsed->bBindArguments(stack.n(), 0, false, stack.pCall()));
+  pUsed->aResume[1].nPosition = 4;
+  pUsed->exceptionResume.nPosition = 2;
+  pUsed->SaveLoopState(SLoopState{});
+  pUsed->savedScopes.emplace_back();
+  pUsed->m_bInHandler = true;
+  pUsed->Delete();
+  EXPECT_EQ(CCodeInstance::nLiveInstances(), nBefore);
+  EXPECT_EQ(first->nRefCount(), nFirstRefs) << "the module reference is given back at the end";
+  EXPECT_EQ(first->pRunningInstance(), nullptr);
+
+  CCodeInstance* pAgain = CCodeInstance::pNew(other.get(), &host);
+  ASSERT_EQ(pAgain, pUsed) << "the ended instance is taken again";
+  EXPECT_EQ(CCodeInstance::nLiveInstances(), nBefore + 1);
+  EXPECT_EQ(pAgain->pModule(), other.get());
+  EXPECT_EQ(other->pRunningInstance(), pAgain);
+  EXPECT_EQ(pAgain->pCodeStart(), other->pByteCode());
+  EXPECT_EQ(pAgain->nPosition(), 0u);
+  EXPECT_EQ(pAgain->nObjectId(), 77u);
+  EXPECT_EQ(pAgain->nState(), 0u);
+  EXPECT_EQ(pAgain->nArgCount(), 0u);
+  EXPECT_EQ(pAgain->Frame().nCount(), 0u);
+  EXPECT_TRUE(pAgain->OptionalMarkers().empty());
+  EXPECT_EQ(pAgain->aResume[1].nPosition, ~0u);
+  EXPECT_EQ(pAgain->exceptionResume.nPosition, ~0u);
+  EXPECT_TRUE(pAgain->m_savedLoops.empty());
+  EXPECT_TRUE(pAgain->savedScopes.empty());
+  EXPECT_FALSE(pAgain->m_bInHandler);
+  CallStack none({});
+  ASSERT_TRUE(pAgain->bBindArguments(none.n(), 0, false, none.pCall()));
+  ASSERT_EQ(pAgain->Frame().nCount(), 1u);
+  EXPECT_EQ(IntValue(pAgain->Frame().pFind(u"nOnly")), 0);
+  EXPECT_EQ(pAgain->Frame().pFind(u"nFirst"), nullptr);
+  pAgain->Delete();
+  EXPECT_EQ(CCodeInstance::nLiveInstances(), nBefore);
+}
+
+// Starts and ends one use of the module when its thread ends: made on the
+// thread before its first instance, it ends after the thread's spare
+// instances are gone.
+struct SUseAtThreadEnd {
+  CCodeModule* pModule = nullptr;
+  ICodeInstanceHost* pHost = nullptr;
+  std::atomic<bool>* pbDone = nullptr;
+  ~SUseAtThreadEnd() {
+    if (!pModule) return;
+    CCodeInstance* pInstance = CCodeInstance::pNew(pModule, pHost);
+    if (pInstance) pInstance->Delete();
+    *pbDone = pInstance != nullptr;
+  }
+};
+thread_local SUseAtThreadEnd t_useAtThreadEnd;
+
+// Code run while a thread ends, after its spare instances were freed,
+// still gets a sound instance of its own, and gives it back.
+TEST(CodeInstance, AUseWhileItsThreadEndsGetsAnInstanceOfItsOwn) {
+  FakeHost host;
+  ModulePtr module = LoadModule(TwoParameters(), &host.error);
+  ASSERT_TRUE(module);
+  const int32_t nRefs = module->nRefCount();
+  const uint32_t nBefore = CCodeInstance::nLiveInstances();
+  std::atomic<bool> bDone{false};
+  std::thread([&] {
+    t_useAtThreadEnd = {module.get(), &host, &bDone};
+    CCodeInstance* pInstance = CCodeInstance::pNew(module.get(), &host);
+    if (pInstance) pInstance->Delete();  // kept as the thread's spare
+  }).join();
+  EXPECT_TRUE(bDone);
+  EXPECT_EQ(CCodeInstance::nLiveInstances(), nBefore);
+  EXPECT_EQ(module->nRefCount(), nRefs);
+  EXPECT_EQ(module->pRunningInstance(), nullptr);
 }
 
 TEST(CodeInstance, BindsArgumentsIntoLocals) {
