@@ -29,7 +29,7 @@ SPendingRunState TakePendingRunState(CExecContext& context) noexcept {
 // The window element of the project's main context; the context's own
 // window when the project has no main context.
 void* pMainWindow(const CExecContext& context) noexcept {
-  IProjectObject* pProject = context.m_pProjectLink ? context.m_pProjectLink->pProject : nullptr;
+  IProjectObject* pProject = pProjectOf(&context);
   const CExecContext* pMain = pProject ? pProject->pMainContext() : nullptr;
   return pMain ? pMain->m_pWindowElement : context.m_pWindowElement;
 }

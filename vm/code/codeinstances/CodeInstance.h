@@ -15,6 +15,7 @@
 #include "vm/code/codeinstances/CodeInstanceInterfaces.h"
 #include "vm/code/codeinstances/VariableFrame.h"
 #include "vm/Source/LoopState.h"
+#include "vm/types/values/OperatorErrors.h"
 
 class CBinaryStream;
 class CCodeModule;
@@ -34,7 +35,7 @@ constexpr uint32_t kCallExtraArguments = 0x2;
 
 // Error numbers of argument and globals binding.
 enum : uint32_t {
-  kErrNoMemoryFor = 1063,
+  kErrNoMemoryFor = kErrNoMemory,
   kErrMissingArgument = 1083,
   kErrOwnerNotFound = 1193,
   kMsgArgumentBinding = 1190,

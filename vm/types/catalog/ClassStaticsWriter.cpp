@@ -5,10 +5,10 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/ClassReaderContext.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
-constexpr uint32_t kErrNoMemory = 1063;
 
 CXError* pNoMemory() noexcept {
   auto* error = new (std::nothrow) CXError();

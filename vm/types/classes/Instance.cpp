@@ -16,10 +16,10 @@
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
-constexpr uint32_t kErrNoMemory = 1063;
 constexpr uint32_t kErrNullInstance = 2401;
 constexpr uint32_t kErrDestroyedInstance = 2402;
 constexpr uint32_t kErrAssociationSet = 2432;

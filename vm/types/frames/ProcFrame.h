@@ -8,6 +8,7 @@
 
 #include "vm/Source/StackEntry.h"
 #include "vm/types/valuetypes/ValueType.h"
+#include "vm/types/values/OperatorErrors.h"
 
 class CAttributeList;
 class CBinaryStream;
@@ -31,7 +32,7 @@ enum : uint32_t {
 constexpr uint32_t kBindForceCopy = 0x2;
 
 enum : uint32_t {
-  kErrFrameNoMemory = 1063,
+  kErrFrameNoMemory = kErrNoMemory,
   kErrArrayElementTypes = 2337,
   kErrArrayParameter = 3211,
   kErrAutomationArgumentType = 2209,

@@ -11,11 +11,11 @@
 #include "vm/types/instances/InstanceLock.h"
 #include "vm/types/dictionary/FoldedName.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
 constexpr uint32_t kErrIncompatibleClasses = 2406;
-constexpr uint32_t kErrNoMemory = 1063;
 
 // The member data of the part a node designates (the root part without one).
 uint8_t* pPartData(CInstance* instance, const CMemberTable* node) noexcept {

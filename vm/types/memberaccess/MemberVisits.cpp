@@ -7,10 +7,10 @@
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/ClassReaderContext.h"
 #include "vm/variables/model/Variable.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
-constexpr uint32_t kErrNoMemory = 1063;
 
 uint8_t* pMember(const CMemberScope& scope, const CVariableEntry& entry, uint8_t* data) noexcept {
   return data + scope.m_nBasePartSize + entry.nOffset;

@@ -5,6 +5,7 @@
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/values/ConversionFailure.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/arrays/ArrayErrors.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ bool bArrayToTexts(CArray& array, std::vector<CRefString>* pOut, CExecContext* p
     if (bDone) pOut->swap(texts);
     return bDone;
   } catch (...) {
-    SetVmError(pError, 1063);
+    SetVmError(pError, kErrArrayNoMemory);
     return false;
   }
 }
@@ -65,7 +66,7 @@ bool bArrayToTypedValues(CArray& array, std::vector<CTypedValue>* pOut, CExecCon
     if (bDone) pOut->swap(values);
     return bDone;
   } catch (...) {
-    SetVmError(pError, 1063);
+    SetVmError(pError, kErrArrayNoMemory);
     return false;
   }
 }
@@ -108,7 +109,7 @@ bool bArrayToValueRecords(CArray& array, uint16_t nType, std::vector<CTypedValue
     pOut->swap(records);
     return true;
   } catch (...) {
-    SetVmError(pError, 1063);
+    SetVmError(pError, kErrArrayNoMemory);
     return false;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Errors of the arrays, in the virtual machine's error table.
 #include <cstdint>
+#include "vm/types/values/OperatorErrors.h"
 
 // A 0-based position plus one as the 1-based number an error message shows,
 // kept within the 32-bit range the messages take.
@@ -10,7 +11,7 @@ inline int32_t nShownPosition(int64_t nZeroBased) noexcept {
 }
 
 enum : uint32_t {
-  kErrArrayNoMemory = 1063,
+  kErrArrayNoMemory = kErrNoMemory,
   kErrArrayWholeSet = 1149,
   kErrArrayWholeGet = 1150,
   kErrArrayNotDimensioned = 2301,

@@ -16,6 +16,7 @@
 #include "vm/startup/CurrentExecContext.h"
 #include "vm/startup/SingleThreadMode.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/arrays/ArrayErrors.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ CStructRef* CStructRef::pFind(uint8_t* pData, CMemberScope* pDescription) noexce
 CStructRef* CStructRef::pNewOwned(CMemberScope* pDescription, CExecContext* pContext, CXError* pError) noexcept {
   uint8_t* pBlock = pNewBlock(pDescription);
   if (!pBlock) {
-    SetVmError(pError, 1063);
+    SetVmError(pError, kErrArrayNoMemory);
     return nullptr;
   }
   if (!bInitStructure(pDescription, pBlock, u"", pContext, pError)) {
@@ -102,7 +103,7 @@ CStructRef* CStructRef::pNewOwned(CMemberScope* pDescription, CExecContext* pCon
   if (!pReference) {
     DestroyStructureMembers(pDescription, pBlock, pContext);
     std::free(pBlock);
-    SetVmError(pError, 1063);
+    SetVmError(pError, kErrArrayNoMemory);
   }
   return pReference;
 }

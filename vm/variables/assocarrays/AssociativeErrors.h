@@ -1,11 +1,12 @@
 #pragma once
 // Errors of the associative arrays, in the virtual machine's error table.
 #include <cstdint>
+#include "vm/types/values/OperatorErrors.h"
 
 class CXError;
 
 enum : uint32_t {
-  kErrAssocNoMemory = 1063,
+  kErrAssocNoMemory = kErrNoMemory,
   kErrAssocNotAssignable = 1053,
   kErrAssocPropertyBound = 1096,
   kErrAssocNotComparable = 2317,

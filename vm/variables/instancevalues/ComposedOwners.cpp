@@ -9,10 +9,10 @@
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/InstanceExtensions.h"
 #include "vm/types/instances/ObjectSlot.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
-constexpr uint32_t kErrNoMemory = 1063;
 constexpr uint32_t kErrOwnerIndex = 2304;
 constexpr uint32_t kErrNoOwner = 2430;
 constexpr uint32_t kErrSeveralOwners = 2431;
