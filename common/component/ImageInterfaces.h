@@ -11,10 +11,16 @@
 
 class CXError;
 class CImageInterface;
+class CImageSettings;
+class IXStream;
 
 // An operation the component does not offer yet: no effect, answers 0.
 #define KP_IMAGE_UNOFFERED(name) \
   virtual uintptr_t name() noexcept { return 0; }
+// A load the component does not offer yet, with the arguments its callers
+// pass: no image.
+#define KP_IMAGE_UNOFFERED_LOAD(name, ...) \
+  virtual CImageInterface* name(__VA_ARGS__) noexcept { return nullptr; }
 
 // Display settings attached to an image: the drawing surface a caller
 // makes through the factory and attaches before drawing. A setter answers
@@ -131,11 +137,11 @@ class CImageFactory {
   virtual int32_t AddRef() noexcept = 0;                                       // 1
   virtual int32_t Release() noexcept = 0;                                      // 2
   virtual void* pLibrary() noexcept = 0;                                       // 3
-  KP_IMAGE_UNOFFERED(LoadFromStreamI)                                          // 4
+  KP_IMAGE_UNOFFERED_LOAD(LoadFromStreamI, IXStream* /*stream*/, uint32_t /*mode*/, CXError* /*error*/)  // 4
   KP_IMAGE_UNOFFERED(LoadFromProviderI)                                        // 5
   virtual CImageInterface* LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size,
                                            CXError* error) noexcept = 0;      // 6
-  KP_IMAGE_UNOFFERED(LoadFromFileI)                                            // 7
+  KP_IMAGE_UNOFFERED_LOAD(LoadFromFileI, const char16_t* /*path*/, CXError* /*error*/)  // 7
   KP_IMAGE_UNOFFERED(LoadFromResourceI)                                        // 8
   virtual CImageSettings* CreateSettings() noexcept = 0;                       // 9
   KP_IMAGE_UNOFFERED(GetOpenFilterText)                                        // 10
@@ -144,7 +150,8 @@ class CImageFactory {
   KP_IMAGE_UNOFFERED(LoadFromNamedSourceI)                                     // 13
   KP_IMAGE_UNOFFERED(LoadFromResourceCachedI)                                  // 14
   KP_IMAGE_UNOFFERED(LoadFromProviderCachedI)                                  // 15
-  KP_IMAGE_UNOFFERED(LoadFromFileCachedI)                                      // 16
+  KP_IMAGE_UNOFFERED_LOAD(LoadFromFileCachedI, const char16_t* /*path*/, CImageSettings* /*settings*/,
+                          CXError* /*error*/)  // 16
   KP_IMAGE_UNOFFERED(SaveDibToFile)                                            // 17
   KP_IMAGE_UNOFFERED(SaveBitmapToFile)                                         // 18
   KP_IMAGE_UNOFFERED(LoadElementImageI)                                        // 19
@@ -189,7 +196,8 @@ class CImageFactory {
   virtual uintptr_t Reserved58() noexcept = 0;                                 // 58: 0
   virtual uintptr_t Reserved59() noexcept = 0;                                 // 59: 0
   KP_IMAGE_UNOFFERED(RotateObjectImage)                                        // 60
-  KP_IMAGE_UNOFFERED(LoadFromListProviderI)                                    // 61
+  KP_IMAGE_UNOFFERED_LOAD(LoadFromListProviderI, void* /*listProvider*/, const char16_t* /*name*/,
+                          CImageSettings* /*settings*/, CXError* /*error*/)  // 61
   KP_IMAGE_UNOFFERED(LoadFromListProviderI2)                                   // 62
   virtual void DeletingDestructor(uint32_t flags) noexcept = 0;                // 63
 
@@ -215,3 +223,4 @@ class CImageLibraryProxy {
 };
 
 #undef KP_IMAGE_UNOFFERED
+#undef KP_IMAGE_UNOFFERED_LOAD

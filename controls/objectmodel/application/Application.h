@@ -149,13 +149,15 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
                            ImageSize* size, uint32_t flags, bool* fromBlock) noexcept;
   bool bLoadImageFromBlock(const uint8_t* block, uint32_t blockSize, void* imageList, IPaintImage** image,
                            ImageSize* size, uint32_t flags) noexcept;
-  // Through the image component: by name, or from a block of bytes.
-  IPaintImage* pLoadImageThroughModule(const char16_t* name, void* imageList, IPaintImage** image,
-                                       ImageSize* size) noexcept;
-  bool bLoadImageBlockThroughModule(const uint8_t* block, uint32_t blockSize, IPaintImage** image, ImageSize* size,
-                                    CXError* error) noexcept;
-  // Message 1092 with the depth, size and format of the image as the image
-  // component converts or copies it, else message 1093 and 0.
+  // Through the image component's factory: by name (as a file, as a cached
+  // file, then from the image list as a list provider when one is given),
+  // or from a block of bytes read as a stream.
+  CImageInterface* pLoadImageThroughModule(const char16_t* name, void* imageList, CImageInterface** image,
+                                           ImageSize* size) noexcept;
+  bool bLoadImageBlockThroughModule(const uint8_t* block, uint32_t blockSize, CImageInterface** image,
+                                    ImageSize* size, CXError* error) noexcept;
+  // Message 1093 and 0: the image component describes image data, not an
+  // image object of the drawing component.
   int32_t nDescribeImage(IPaintImage* image, char16_t** text) noexcept;
   // Set around the loading of an image given as a value: a module's
   // resource is then read with mode 2 when the load flags ask for it.
@@ -217,7 +219,7 @@ class CApplication final : public CLanguageObject, public IFieldWindowPart {
   bool imageSourceSwitch_ = false;
   bool closingAll_ = false;
   CImageModuleBinding imageModule_;
-  IImageModule* pImageModule() noexcept;
+  CImageFactory* pImageFactory() noexcept;
 };
 
 // The application object made by the library start; null before and after.

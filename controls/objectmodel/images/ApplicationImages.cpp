@@ -1,10 +1,10 @@
 // The application's image services: images made by the drawing component and
 // loaded from a file, a module's resources, a block of bytes or a library
-// container, or through the image component. Without those components every
-// load answers 0 and leaves no image.
+// container, or loaded by the image component's factory. Without those
+// components every load answers 0 and leaves no image.
 #include <new>
 
-#include "common/heapstrings/HeapString.h"
+#include "common/component/ImageInterfaces.h"
 #include "common/streams/IXStream.h"
 #include "common/streams/MemoryStream.h"
 #include "controls/objectmodel/application/Application.h"
@@ -12,7 +12,6 @@
 #include "controls/objectmodel/component/MessageTexts.h"
 #include "controls/objectmodel/images/ImageComponents.h"
 #include "controls/objectmodel/images/ImageDescription.h"
-#include "controls/objectmodel/text/HeapStringExtras.h"
 
 namespace {
 
@@ -22,7 +21,8 @@ constexpr uint32_t kResourceModeFlag = 0x10000;  // the resource is read with mo
 constexpr uint32_t kBlockKind = 3;
 constexpr uint32_t kModuleBlockKind = 4;
 
-void ReleaseImage(IPaintImage** image) {
+template <class Image>
+void ReleaseImage(Image** image) {
   if (*image) (*image)->Release();
   *image = nullptr;
 }
@@ -36,6 +36,17 @@ bool bKeepLoaded(IPaintImage* loaded, bool ok, IPaintImage** image, ImageSize* s
   *image = loaded;
   if (size) *size = ReadImageSize(loaded);
   return true;
+}
+
+// Keeps an image the image component loaded, and its size.
+CImageInterface* pKeepInterface(CImageInterface* loaded, CImageInterface** image, ImageSize* size) {
+  *image = loaded;
+  if (loaded && size) {
+    int32_t extent[2] = {};
+    loaded->GetSize(extent);
+    *size = {extent[0], extent[1]};
+  }
+  return loaded;
 }
 
 // A read-only memory stream over the block; null when it cannot be made.
@@ -95,44 +106,31 @@ bool CApplication::bLoadImageDescribed(const ImageDescription& description, void
   return bKeepLoaded(loaded, ok, image, size);
 }
 
-IImageModule* CApplication::pImageModule() noexcept { return imageModule_.pBind(manager_); }
+CImageFactory* CApplication::pImageFactory() noexcept { return imageModule_.pBind(manager_); }
 
-IPaintImage* CApplication::pLoadImageThroughModule(const char16_t* name, void* imageList, IPaintImage** image,
-                                                   ImageSize* size) noexcept {
+CImageInterface* CApplication::pLoadImageThroughModule(const char16_t* name, void* imageList, CImageInterface** image,
+                                                       ImageSize* size) noexcept {
   ReleaseImage(image);
-  IImageModule* module = name && *name ? pImageModule() : nullptr;
-  if (!module) return nullptr;
-  IPaintImage* loaded = module->pLoadByName(name, imageList);
-  if (!loaded) loaded = module->pLoadByNameInList(name, imageList);
-  if (!loaded) loaded = module->pLoadByNameFromFile(name, imageList);
-  bKeepLoaded(loaded, loaded != nullptr, image, size);
-  return loaded;
+  CImageFactory* factory = name && *name ? pImageFactory() : nullptr;
+  if (!factory) return nullptr;
+  CImageInterface* loaded = factory->LoadFromFileI(name, nullptr);
+  if (!loaded) loaded = factory->LoadFromFileCachedI(name, nullptr, nullptr);
+  if (!loaded && imageList) loaded = factory->LoadFromListProviderI(imageList, name, nullptr, nullptr);
+  return pKeepInterface(loaded, image, size);
 }
 
-bool CApplication::bLoadImageBlockThroughModule(const uint8_t* block, uint32_t blockSize, IPaintImage** image,
+bool CApplication::bLoadImageBlockThroughModule(const uint8_t* block, uint32_t blockSize, CImageInterface** image,
                                                 ImageSize* size, CXError* error) noexcept {
   ReleaseImage(image);
-  IImageModule* module = block && blockSize ? pImageModule() : nullptr;
-  if (!module) return false;
+  CImageFactory* factory = block && blockSize ? pImageFactory() : nullptr;
+  if (!factory) return false;
   CMemoryStream* stream = pBlockStream(block, blockSize);
-  IPaintImage* loaded = stream ? module->pLoadStream(stream, kModuleBlockKind, error) : nullptr;
+  CImageInterface* loaded = stream ? factory->LoadFromStreamI(stream, kModuleBlockKind, error) : nullptr;
   if (stream) stream->Release();
-  return bKeepLoaded(loaded, loaded != nullptr, image, size);
+  return pKeepInterface(loaded, image, size) != nullptr;
 }
 
-int32_t CApplication::nDescribeImage(IPaintImage* image, char16_t** text) noexcept {
+int32_t CApplication::nDescribeImage(IPaintImage*, char16_t** text) noexcept {
   bLoadComponentString(kMessageNoImageDescription, text);
-  IImageModule* module = image ? pImageModule() : nullptr;
-  if (!module) return 0;
-  IPaintImage* result = module->pConvert(image);
-  if (!result) result = module->pCopy(image);
-  if (!result) return 0;
-  ImageFacts facts;
-  bool described = module->bGetFacts(result, &facts);
-  result->Release();
-  char16_t* format = nullptr;
-  if (!described || !bLoadComponentString(kMessageImageDescription, &format)) return 0;
-  int32_t formatted = HStrFormatMessage(text, format, facts.depth, facts.width, facts.height, facts.format);
-  HStrFree(&format);
-  return formatted;
+  return 0;
 }

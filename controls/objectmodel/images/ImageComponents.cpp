@@ -1,6 +1,7 @@
 #include "controls/objectmodel/images/ImageComponents.h"
 
 #include "common/component/ComponentManager.h"
+#include "common/component/ImageInterfaces.h"
 
 IPaintImage* pNewPaintImage(IComponentManager* manager, void* imageList, uint32_t flags) noexcept {
   if (!manager) return nullptr;
@@ -24,12 +25,15 @@ ImageSize ReadImageSize(IPaintImage* image) noexcept {
 }
 
 CImageModuleBinding::~CImageModuleBinding() {
-  if (module_) module_->Release();
+  if (factory_) factory_->Release();
 }
 
-IImageModule* CImageModuleBinding::pBind(IComponentManager* manager) noexcept {
-  if (!module_ && manager)
-    module_ = static_cast<IImageModule*>(
-        manager->pclCreateObject(kImageModuleClass, kImageComponent, kImageModuleName, nullptr));
-  return module_;
+CImageFactory* CImageModuleBinding::pBind(IComponentManager* manager) noexcept {
+  if (factory_ || !manager) return factory_;
+  auto* gate = static_cast<CImageLibraryProxy*>(
+      manager->pclCreateObject(kImageGateClass, kImageComponent, kImageGateName, nullptr));
+  if (!gate) return nullptr;
+  factory_ = gate->pGetFactory();
+  gate->Release();
+  return factory_;
 }

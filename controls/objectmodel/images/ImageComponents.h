@@ -1,14 +1,17 @@
 #pragma once
 // The image objects of the drawing component (gate "MainPnt", class 47 of
-// component 61) and the image component's interface (gate "MainIMG", class 1
-// of component 25), as the control library calls them. Both components load
-// through the component manager; when one is missing its gate is null and
-// every load answers "no image". Operations keep their positions.
+// component 61), as the control library calls them, and the binding to the
+// image component's factory (through its gate "MainIMG", class 1 of
+// component 25). Both components load through the component manager; when
+// one is missing its gate is null and every load answers "no image".
+// Operations keep their positions.
 #include <cstdint>
 
 #include "controls/objectmodel/images/ReservedSlots.h"
 #include "platform/Modules.h"
 
+class CImageFactory;
+class CImageInterface;
 class CXError;
 class IComponentManager;
 class IXStream;
@@ -74,52 +77,12 @@ class IDrawingGate {
   ~IDrawingGate() = default;
 };
 
-// What the image component tells of an image it converted or copied.
-struct ImageFacts {
-  uint32_t depth = 0;
-  int32_t width = 0;
-  int32_t height = 0;
-  uint32_t format = 0;
-};
-
-// The image component's interface.
-class IImageModule {
- public:
-  KP_RESERVED_SLOT(0) KP_RESERVED_SLOT(1) KP_RESERVED_SLOT(2) KP_RESERVED_SLOT(3)
-  virtual IPaintImage* pLoadStream(IXStream* stream, uint32_t kind, CXError* error) noexcept = 0;  // 4
-  KP_RESERVED_SLOT(5)
-  virtual void Release() noexcept = 0;                                                   // 6
-  virtual IPaintImage* pLoadByName(const char16_t* name, void* imageList) noexcept = 0;   // 7
-  KP_RESERVED_SLOT(8) KP_RESERVED_SLOT(9) KP_RESERVED_SLOT(10) KP_RESERVED_SLOT(11) KP_RESERVED_SLOT(12)
-  KP_RESERVED_SLOT(13) KP_RESERVED_SLOT(14) KP_RESERVED_SLOT(15)
-  virtual IPaintImage* pLoadByNameInList(const char16_t* name, void* imageList) noexcept = 0;  // 16
-  KP_RESERVED_SLOT(17) KP_RESERVED_SLOT(18) KP_RESERVED_SLOT(19) KP_RESERVED_SLOT(20) KP_RESERVED_SLOT(21)
-  KP_RESERVED_SLOT(22) KP_RESERVED_SLOT(23) KP_RESERVED_SLOT(24) KP_RESERVED_SLOT(25) KP_RESERVED_SLOT(26)
-  KP_RESERVED_SLOT(27) KP_RESERVED_SLOT(28) KP_RESERVED_SLOT(29) KP_RESERVED_SLOT(30) KP_RESERVED_SLOT(31)
-  KP_RESERVED_SLOT(32) KP_RESERVED_SLOT(33) KP_RESERVED_SLOT(34) KP_RESERVED_SLOT(35) KP_RESERVED_SLOT(36)
-  KP_RESERVED_SLOT(37) KP_RESERVED_SLOT(38) KP_RESERVED_SLOT(39) KP_RESERVED_SLOT(40) KP_RESERVED_SLOT(41)
-  KP_RESERVED_SLOT(42) KP_RESERVED_SLOT(43) KP_RESERVED_SLOT(44) KP_RESERVED_SLOT(45) KP_RESERVED_SLOT(46)
-  KP_RESERVED_SLOT(47) KP_RESERVED_SLOT(48) KP_RESERVED_SLOT(49) KP_RESERVED_SLOT(50) KP_RESERVED_SLOT(51)
-  KP_RESERVED_SLOT(52)
-  // 53, 54: a converted or copied image, null when the image cannot be.
-  virtual IPaintImage* pConvert(IPaintImage* image) noexcept = 0;  // 53
-  virtual IPaintImage* pCopy(IPaintImage* image) noexcept = 0;     // 54
-  // 55: the facts of an image the component made; false when it gives none.
-  virtual bool bGetFacts(IPaintImage* image, ImageFacts* facts) noexcept = 0;  // 55
-  KP_RESERVED_SLOT(56) KP_RESERVED_SLOT(57) KP_RESERVED_SLOT(58) KP_RESERVED_SLOT(59) KP_RESERVED_SLOT(60)
-  virtual IPaintImage* pLoadByNameFromFile(const char16_t* name, void* imageList) noexcept = 0;  // 61
-
- protected:
-  ~IImageModule() = default;
-};
-
-
 inline constexpr uint32_t kDrawingGateClass = 47;
 inline constexpr uint32_t kDrawingComponent = 61;
 inline constexpr char16_t kDrawingGateName[] = u"MainPnt";
-inline constexpr uint32_t kImageModuleClass = 1;
+inline constexpr uint32_t kImageGateClass = 1;
 inline constexpr uint32_t kImageComponent = 25;
-inline constexpr char16_t kImageModuleName[] = u"MainIMG";
+inline constexpr char16_t kImageGateName[] = u"MainIMG";
 
 // A new image object of the drawing component; null when the component is
 // not available. The gate is released after use.
@@ -129,17 +92,17 @@ IPaintImage* pNewPaintImage(IComponentManager* manager, void* imageList, uint32_
 // one, else its width and height.
 ImageSize ReadImageSize(IPaintImage* image) noexcept;
 
-// The image component's interface, bound on first use and kept until the
-// binding ends; null when the component is not available (asked again next
-// time).
+// The image component's factory, bound on first use: taken from the gate,
+// which is given back at once, and kept (one reference) until the binding
+// ends; null when the component is not available (asked again next time).
 class CImageModuleBinding {
  public:
   CImageModuleBinding() noexcept = default;
   CImageModuleBinding(const CImageModuleBinding&) = delete;
   CImageModuleBinding& operator=(const CImageModuleBinding&) = delete;
   ~CImageModuleBinding();
-  IImageModule* pBind(IComponentManager* manager) noexcept;
+  CImageFactory* pBind(IComponentManager* manager) noexcept;
 
  private:
-  IImageModule* module_ = nullptr;
+  CImageFactory* factory_ = nullptr;
 };

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/component/ComponentManager.h"
+#include "common/component/ImageInterfaces.h"
+#include "common/errors/CXError.h"
 #include "common/heapstrings/HeapString.h"
 #include "common/streams/IXStream.h"
 #include "controls/objectmodel/application/Application.h"
@@ -74,35 +76,117 @@ class CFakeDrawingGate final : public IDrawingGate {
   bool succeeds = true, framed = false;
 };
 
-class CFakeImageModule final : public IImageModule {
+// A picture the fake factory loaded: its size, and whether it was given back.
+class CFakeImageInterface final : public CImageInterface {
  public:
-  explicit CFakeImageModule(CFakeDrawingGate& gate) : gate(gate) {}
-  IPaintImage* pLoadStream(IXStream* stream, uint32_t kind, CXError*) noexcept override {
-    IPaintImage* image = gate.pNewImage(nullptr, 0, 0, 0);
-    if (image->bLoadStream(stream, kind, 0)) return image;
-    image->Release();
+  explicit CFakeImageInterface(int& alive) : alive(alive) { ++alive; }
+  void Destroy() noexcept override {}
+  int32_t AddRef() noexcept override { return 1; }
+  int32_t Release() noexcept override {
+    --alive;
+    delete this;
+    return 0;
+  }
+  void* pImage() noexcept override { return nullptr; }
+  void ShareSettings(CImageSettings*) noexcept override {}
+  void SetSourceRect(const platform::gdi::Rect*) noexcept override {}
+  void SetDestRect(const platform::gdi::Rect*) noexcept override {}
+  void GetSize(int32_t* extent) noexcept override {
+    extent[0] = 21;
+    extent[1] = 22;
+  }
+  int32_t nCellWidth() noexcept override { return 0; }
+  int32_t nCellHeight() noexcept override { return 0; }
+  bool bDraw(platform::gdi::Hdc) noexcept override { return false; }
+  CImageSettings* pSettings() noexcept override { return nullptr; }
+  int32_t SetOffscreenComposition(int32_t) noexcept override { return 0; }
+  void GetDestRect(platform::gdi::Rect*) noexcept override {}
+  void GetClipRect(platform::gdi::Rect*) noexcept override {}
+  int32_t nKind() noexcept override { return 0; }
+  void SetAlphaOptions(int32_t, uint32_t) noexcept override {}
+  int32_t nBitsPerPixel() noexcept override { return 0; }
+  void SetAlphaOptions2(int32_t, uint32_t) noexcept override {}
+  int32_t nImageCount() noexcept override { return 1; }
+  bool bHasAlpha() noexcept override { return false; }
+  int32_t Release2() noexcept override { return Release(); }
+  void DeletingDestructor(uint32_t) noexcept override {}
+
+ private:
+  int& alive;
+};
+
+// The factory's loads the control library calls, recording their arguments.
+class CFakeImageFactory final : public CImageFactory {
+ public:
+  void Destroy() noexcept override {}
+  int32_t AddRef() noexcept override { return 1; }
+  int32_t Release() noexcept override { return ++releases; }
+  void* pLibrary() noexcept override { return nullptr; }
+  CImageInterface* LoadFromStreamI(IXStream* stream, uint32_t mode, CXError* error) noexcept override {
+    char buffer[16] = {};
+    uint32_t read = 0;
+    stream->bRead(buffer, sizeof buffer, &read);
+    streamBytes.assign(buffer, read);
+    streamMode = mode;
+    streamError = error;
+    return new CFakeImageInterface(alive);
+  }
+  CImageInterface* LoadFromFileI(const char16_t* path, CXError*) noexcept override { return Named("7", path); }
+  CImageInterface* LoadFromFileCachedI(const char16_t* path, CImageSettings* settings, CXError*) noexcept override {
+    EXPECT_EQ(settings, nullptr);
+    return Named("16", path);
+  }
+  CImageInterface* LoadFromListProviderI(void* listProvider, const char16_t* name, CImageSettings*,
+                                         CXError*) noexcept override {
+    provider = listProvider;
+    return Named("61", name);
+  }
+  CImageInterface* LoadFromMemoryI(const char16_t*, const void*, uint32_t, CXError*) noexcept override {
     return nullptr;
   }
-  void Release() noexcept override { ++releases; }
-  IPaintImage* pLoadByName(const char16_t* name, void*) noexcept override { return Named("7", name); }
-  IPaintImage* pLoadByNameInList(const char16_t* name, void*) noexcept override { return Named("16", name); }
-  IPaintImage* pConvert(IPaintImage* image) noexcept override {
-    return converts ? gate.pNewImage(nullptr, 0, 0, 0) : nullptr;
+  CImageSettings* CreateSettings() noexcept override { return nullptr; }
+  int32_t SetOutputWords(int32_t, int32_t) noexcept override { return 1; }
+  uintptr_t Reserved38() noexcept override { return 0; }
+  uintptr_t Reserved39() noexcept override { return 0; }
+  uintptr_t Reserved43() noexcept override { return 0; }
+  void* Reserved44() noexcept override { return this; }
+  void* Reserved45() noexcept override { return this; }
+  void* Reserved46() noexcept override { return this; }
+  uintptr_t Reserved47() noexcept override { return 1; }
+  uintptr_t Reserved48() noexcept override { return 0; }
+  uint32_t GetPaletteFlag() noexcept override { return 0; }
+  uintptr_t Reserved58() noexcept override { return 0; }
+  uintptr_t Reserved59() noexcept override { return 0; }
+  void DeletingDestructor(uint32_t) noexcept override {}
+
+  CImageInterface* Named(const std::string& how, const char16_t* name) {
+    tried += how + ":" + std::string(name, name + std::char_traits<char16_t>::length(name)) + " ";
+    return how == answering ? new CFakeImageInterface(alive) : nullptr;
   }
-  IPaintImage* pCopy(IPaintImage*) noexcept override { return gate.pNewImage(nullptr, 0, 0, 0); }
-  bool bGetFacts(IPaintImage*, ImageFacts* facts) noexcept override {
-    *facts = {24, 5, 6, 3};
-    return true;
+  std::string tried, answering = "7", streamBytes;
+  uint32_t streamMode = 0;
+  CXError* streamError = nullptr;
+  void* provider = nullptr;
+  int alive = 0, releases = 0;
+};
+
+// The gate "MainIMG": it hands out the factory and counts its own holders.
+class CFakeImageGate final : public CImageLibraryProxy {
+ public:
+  int32_t nMajorVersion() noexcept override { return 2; }
+  int32_t nMinorVersion() noexcept override { return 1; }
+  int32_t nComponent() noexcept override { return 25; }
+  CImageLibraryProxy* Notice3() noexcept override { return this; }
+  CImageLibraryProxy* Notice4() noexcept override { return this; }
+  CImageLibraryProxy* Notice5() noexcept override { return this; }
+  int32_t Release() noexcept override { return --count; }
+  CImageFactory* pGetFactory() noexcept override {
+    ++factoriesHandedOut;
+    return &factory;
   }
-  IPaintImage* pLoadByNameFromFile(const char16_t* name, void*) noexcept override { return Named("61", name); }
-  IPaintImage* Named(const std::string& how, const char16_t* name) {
-    tried += how + " ";
-    return how == answering ? gate.pNewImage(nullptr, 0, 0, 0) : nullptr;
-  }
-  CFakeDrawingGate& gate;
-  std::string tried, answering = "7";
-  int releases = 0;
-  bool converts = true;
+  uintptr_t Reserved8() noexcept override { return 0; }
+  CFakeImageFactory factory;
+  int count = 0, factoriesHandedOut = 0;
 };
 
 class CFakeManager final : public IComponentManager {
@@ -110,17 +194,16 @@ class CFakeManager final : public IComponentManager {
   void* pclCreateObject(uint32_t classId, uint32_t component, const char16_t* name, CXError*) noexcept override {
     if (drawing && classId == kDrawingGateClass && component == kDrawingComponent && name == std::u16string(u"MainPnt"))
       return static_cast<IDrawingGate*>(&gate);
-    if (imaging && classId == kImageModuleClass && component == kImageComponent && name == std::u16string(u"MainIMG")) {
-      ++moduleBinds;
-      return static_cast<IImageModule*>(&module);
+    if (imaging && classId == kImageGateClass && component == kImageComponent && name == std::u16string(u"MainIMG")) {
+      ++imageGate.count;
+      return static_cast<CImageLibraryProxy*>(&imageGate);
     }
     return nullptr;
   }
   platform::ModuleHandle hGetModule(uint32_t, CXError*) noexcept override { return nullptr; }
   CFakeDrawingGate gate;
-  CFakeImageModule module{gate};
+  CFakeImageGate imageGate;
   bool drawing = true, imaging = true;
-  int moduleBinds = 0;
 };
 
 class ApplicationImagesTest : public ::testing::Test {
@@ -128,13 +211,17 @@ class ApplicationImagesTest : public ::testing::Test {
   void SetUp() override { application->SetComponentManager(&manager); }
   void TearDown() override {
     if (image) image->Release();
+    if (picture) picture->Release();
     application->nReleaseReference();
     EXPECT_EQ(manager.gate.alive, 0);
-    EXPECT_EQ(manager.module.releases, manager.moduleBinds ? 1 : 0);
+    EXPECT_EQ(manager.imageGate.count, 0) << "the gate is given back";
+    EXPECT_EQ(manager.imageGate.factory.alive, 0);
+    EXPECT_EQ(manager.imageGate.factory.releases, manager.imageGate.factoriesHandedOut) << "the factory is given back";
   }
   CFakeManager manager;
   CApplication* application = new CApplication;
   IPaintImage* image = nullptr;
+  CImageInterface* picture = nullptr;
   ImageSize size;
   platform::ModuleHandle module = reinterpret_cast<platform::ModuleHandle>(uintptr_t(0x1000));
 };
@@ -210,28 +297,58 @@ TEST_F(ApplicationImagesTest, ADescribedImageLoadsFromItsBlockElseFromItsContain
   EXPECT_EQ(manager.gate.log.size(), loads);
 }
 
-TEST_F(ApplicationImagesTest, TheImageComponentLoadsByNameAndFromBlocksAndIsBoundOnce) {
-  manager.module.answering = "61";
-  EXPECT_NE(application->pLoadImageThroughModule(u"pic", nullptr, &image, &size), nullptr);
-  EXPECT_EQ(manager.module.tried, "7 16 61 ");
-  manager.module.answering = "none";
-  EXPECT_EQ(application->pLoadImageThroughModule(u"pic", nullptr, &image, &size), nullptr);
-  EXPECT_EQ(image, nullptr);
-  static const uint8_t bytes[] = {'G', 'I', 'F'};
-  EXPECT_TRUE(application->bLoadImageBlockThroughModule(bytes, sizeof bytes, &image, &size, nullptr));
-  EXPECT_EQ(manager.gate.log.back().mode, 4u);
-  EXPECT_EQ(manager.gate.log.back().bytes, "GIF");
-  EXPECT_EQ(manager.moduleBinds, 1);
+TEST_F(ApplicationImagesTest, TheImageComponentLoadsByNameAsAFileACachedFileThenFromTheList) {
+  int list = 0;
+  struct Case {
+    const char* answering;
+    void* list;
+    const char* tried;
+    bool loads;
+  } cases[] = {
+      {"7", &list, "7:pic ", true},
+      {"16", nullptr, "7:pic 16:pic ", true},
+      {"61", &list, "7:pic 16:pic 61:pic ", true},
+      {"61", nullptr, "7:pic 16:pic ", false},  // no list to ask
+      {"none", &list, "7:pic 16:pic 61:pic ", false},
+  };
+  CFakeImageFactory& factory = manager.imageGate.factory;
+  for (const Case& c : cases) {
+    factory.tried.clear();
+    factory.answering = c.answering;
+    CImageInterface* loaded = application->pLoadImageThroughModule(u"pic", c.list, &picture, &size);
+    EXPECT_EQ(factory.tried, c.tried);
+    EXPECT_EQ(loaded != nullptr, c.loads);
+    EXPECT_EQ(picture, loaded);
+    EXPECT_EQ(factory.alive, c.loads ? 1 : 0);  // the previous image was released
+    if (c.loads) {
+      EXPECT_EQ(size.width, 21);
+      EXPECT_EQ(size.height, 22);
+    }
+  }
+  EXPECT_EQ(factory.provider, &list);
+  EXPECT_EQ(manager.imageGate.factoriesHandedOut, 1) << "bound once";
 }
 
-TEST_F(ApplicationImagesTest, TheDescriptionTellsDepthSizeAndFormat) {
+TEST_F(ApplicationImagesTest, TheImageComponentLoadsABlockAsAStreamOfKindFour) {
+  static const uint8_t bytes[] = {'G', 'I', 'F'};
+  CXError error;
+  CFakeImageFactory& factory = manager.imageGate.factory;
+  EXPECT_TRUE(application->bLoadImageBlockThroughModule(bytes, sizeof bytes, &picture, &size, &error));
+  EXPECT_EQ(factory.streamMode, 4u);
+  EXPECT_EQ(factory.streamBytes, "GIF");
+  EXPECT_EQ(factory.streamError, &error);
+  EXPECT_EQ(size.width, 21);
+  EXPECT_FALSE(application->bLoadImageBlockThroughModule(bytes, 0, &picture, &size, &error));
+  EXPECT_EQ(picture, nullptr);
+  EXPECT_EQ(factory.alive, 0);
+}
+
+TEST_F(ApplicationImagesTest, AnImageObjectIsNotDescribedByTheImageComponent) {
   ASSERT_TRUE(application->bLoadImage(nullptr, u"a.png", nullptr, &image, &size, 0));
   char16_t* text = nullptr;
-  EXPECT_EQ(application->nDescribeImage(image, &text), 1);
-  EXPECT_EQ(std::u16string(text), u"24 bits per pixel, 5 x 6 pixels, format 3");
-  manager.module.converts = false;  // copied instead
-  EXPECT_EQ(application->nDescribeImage(image, &text), 1);
-  EXPECT_EQ(manager.gate.alive, 1);
+  EXPECT_EQ(application->nDescribeImage(image, &text), 0);
+  EXPECT_EQ(std::u16string(text), u"No description of the image is available.");
+  EXPECT_EQ(manager.imageGate.factoriesHandedOut, 0);
   HStrFree(&text);
 }
 
@@ -243,15 +360,16 @@ TEST_F(ApplicationImagesTest, WithoutTheComponentsNothingLoads) {
   EXPECT_FALSE(application->bLoadImage(nullptr, u"a.png", nullptr, &image, &size, 0));
   EXPECT_FALSE(application->bLoadImageFromBlock(bytes, sizeof bytes, nullptr, &image, &size, 0));
   EXPECT_FALSE(application->bLoadImageDescribed(description, nullptr, &image, &size, 0, nullptr));
-  EXPECT_EQ(application->pLoadImageThroughModule(u"a", nullptr, &image, &size), nullptr);
-  EXPECT_FALSE(application->bLoadImageBlockThroughModule(bytes, sizeof bytes, &image, &size, nullptr));
+  EXPECT_EQ(application->pLoadImageThroughModule(u"a", &container, &picture, &size), nullptr);
+  EXPECT_FALSE(application->bLoadImageBlockThroughModule(bytes, sizeof bytes, &picture, &size, nullptr));
   EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(picture, nullptr);
   char16_t* text = nullptr;
   EXPECT_EQ(application->nDescribeImage(image, &text), 0);
   EXPECT_EQ(std::u16string(text), u"No description of the image is available.");
   HStrFree(&text);
   manager.imaging = true;  // asked again once the component is there
-  EXPECT_TRUE(application->bLoadImageBlockThroughModule(bytes, sizeof bytes, &image, &size, nullptr));
+  EXPECT_TRUE(application->bLoadImageBlockThroughModule(bytes, sizeof bytes, &picture, &size, nullptr));
 }
 
 }  // namespace
