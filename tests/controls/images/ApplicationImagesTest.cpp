@@ -14,6 +14,7 @@
 #include "common/streams/IXStream.h"
 #include "controls/objectmodel/application/Application.h"
 #include "controls/objectmodel/images/ImageDescription.h"
+#include "tests/component/support/ImageFactoryDouble.h"
 
 namespace {
 
@@ -116,12 +117,9 @@ class CFakeImageInterface final : public CImageInterface {
 };
 
 // The factory's loads the control library calls, recording their arguments.
-class CFakeImageFactory final : public CImageFactory {
+class CFakeImageFactory final : public CImageFactoryDouble {
  public:
-  void Destroy() noexcept override {}
-  int32_t AddRef() noexcept override { return 1; }
   int32_t Release() noexcept override { return ++releases; }
-  void* pLibrary() noexcept override { return nullptr; }
   CImageInterface* LoadFromStreamI(IXStream* stream, uint32_t mode, CXError* error) noexcept override {
     char buffer[16] = {};
     uint32_t read = 0;
@@ -141,23 +139,6 @@ class CFakeImageFactory final : public CImageFactory {
     provider = listProvider;
     return Named("61", name);
   }
-  CImageInterface* LoadFromMemoryI(const char16_t*, const void*, uint32_t, CXError*) noexcept override {
-    return nullptr;
-  }
-  CImageSettings* CreateSettings() noexcept override { return nullptr; }
-  int32_t SetOutputWords(int32_t, int32_t) noexcept override { return 1; }
-  uintptr_t Reserved38() noexcept override { return 0; }
-  uintptr_t Reserved39() noexcept override { return 0; }
-  uintptr_t Reserved43() noexcept override { return 0; }
-  void* Reserved44() noexcept override { return this; }
-  void* Reserved45() noexcept override { return this; }
-  void* Reserved46() noexcept override { return this; }
-  uintptr_t Reserved47() noexcept override { return 1; }
-  uintptr_t Reserved48() noexcept override { return 0; }
-  uint32_t GetPaletteFlag() noexcept override { return 0; }
-  uintptr_t Reserved58() noexcept override { return 0; }
-  uintptr_t Reserved59() noexcept override { return 0; }
-  void DeletingDestructor(uint32_t) noexcept override {}
 
   CImageInterface* Named(const std::string& how, const char16_t* name) {
     tried += how + ":" + std::string(name, name + std::char_traits<char16_t>::length(name)) + " ";

@@ -9,6 +9,7 @@
 #include "common/component/ComponentManager.h"
 #include "common/errors/CXError.h"
 #include "common/component/ImageInterfaces.h"
+#include "tests/component/support/ImageFactoryDouble.h"
 #include "launcher/splash/Splash.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Objects.h"
@@ -87,12 +88,10 @@ class FakeImage final : public CImageObject {
   platform::gdi::ColourRef colour = 0x00804020;
 };
 
-class FakeFactory final : public CImageFactory {
+class FakeFactory final : public CImageFactoryDouble {
  public:
-  void Destroy() noexcept override {}
   int32_t AddRef() noexcept override { return ++references; }
   int32_t Release() noexcept override { return --references; }
-  void* pLibrary() noexcept override { return nullptr; }
   CImageObject* LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size,
                                 CXError*) noexcept override {
     loadedName = name;
@@ -106,19 +105,6 @@ class FakeFactory final : public CImageFactory {
     if (settings) settings->AddRef();
     return settings;
   }
-  int32_t SetOutputWords(int32_t, int32_t) noexcept override { return 0; }
-  uintptr_t Reserved38() noexcept override { return 0; }
-  uintptr_t Reserved39() noexcept override { return 0; }
-  uintptr_t Reserved43() noexcept override { return 0; }
-  void* Reserved44() noexcept override { return nullptr; }
-  void* Reserved45() noexcept override { return nullptr; }
-  void* Reserved46() noexcept override { return nullptr; }
-  uintptr_t Reserved47() noexcept override { return 1; }
-  uintptr_t Reserved48() noexcept override { return 0; }
-  uint32_t GetPaletteFlag() noexcept override { return 0; }
-  uintptr_t Reserved58() noexcept override { return 0; }
-  uintptr_t Reserved59() noexcept override { return 0; }
-  void DeletingDestructor(uint32_t) noexcept override {}
 
   FakeImage* image = nullptr;
   FakeSettings* settings = nullptr;

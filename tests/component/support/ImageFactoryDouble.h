@@ -1,0 +1,32 @@
+#pragma once
+// A stand-in for the image component's factory: every slot a test does not
+// replace answers nothing (null, 0), the reserved ones as the component's own
+// table does where no library is at hand.
+#include <cstdint>
+
+#include "common/component/ImageInterfaces.h"
+
+class CImageFactoryDouble : public CImageFactory {
+ public:
+  void Destroy() noexcept override {}
+  int32_t AddRef() noexcept override { return 1; }
+  int32_t Release() noexcept override { return 0; }
+  void* pLibrary() noexcept override { return nullptr; }
+  CImageInterface* LoadFromMemoryI(const char16_t*, const void*, uint32_t, CXError*) noexcept override {
+    return nullptr;
+  }
+  CImageSettings* CreateSettings() noexcept override { return nullptr; }
+  int32_t SetOutputWords(int32_t, int32_t) noexcept override { return 0; }
+  uintptr_t Reserved38() noexcept override { return 0; }
+  uintptr_t Reserved39() noexcept override { return 0; }
+  uintptr_t Reserved43() noexcept override { return 0; }
+  void* Reserved44() noexcept override { return nullptr; }
+  void* Reserved45() noexcept override { return nullptr; }
+  void* Reserved46() noexcept override { return nullptr; }
+  uintptr_t Reserved47() noexcept override { return 1; }
+  uintptr_t Reserved48() noexcept override { return 0; }
+  uint32_t GetPaletteFlag() noexcept override { return 0; }
+  uintptr_t Reserved58() noexcept override { return 0; }
+  uintptr_t Reserved59() noexcept override { return 0; }
+  void DeletingDestructor(uint32_t) noexcept override {}
+};
