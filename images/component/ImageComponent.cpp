@@ -54,7 +54,9 @@ bool bStartImageComponent() noexcept {
   state.mainGate = new (std::nothrow) CImageGate(state.mainLibrary);
   state.secondLibrary = CImageLibrary::pCreate();
   state.secondGate = new (std::nothrow) CImageGate(state.secondLibrary);
-  return true;
+  if (state.mainLibrary && state.mainGate && state.secondLibrary && state.secondGate) return true;
+  EndImageComponent();  // out of memory: the library does not start
+  return false;
 }
 
 void EndImageComponent() noexcept {

@@ -2,6 +2,8 @@
 // The gate "MainIMG": version 2.1 of component 25, wrapping one image
 // library. Its count follows the hand-outs and releases; only the end of
 // the component frees it.
+#include <atomic>
+
 #include "common/component/ImageInterfaces.h"
 
 class CImageLibrary;
@@ -27,6 +29,6 @@ class CImageGate final : public CImageLibraryProxy {
   ~CImageGate() = default;
 
  private:
-  int32_t m_references = 0;
+  std::atomic<int32_t> m_references{0};
   CImageLibrary* m_library;
 };

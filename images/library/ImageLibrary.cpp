@@ -44,10 +44,16 @@ int32_t CImageLibrary::Release() noexcept {
 }
 
 CImageFactory* CImageLibrary::pGetFactory() noexcept {
+  const std::lock_guard<std::mutex> hold(m_factoryLock);
   if (!m_factory) CreateFactory();
   if (!m_factory) return nullptr;
   AddRef();
   return m_factory;
+}
+
+void CImageLibrary::ForgetFactory() noexcept {
+  const std::lock_guard<std::mutex> hold(m_factoryLock);
+  m_factory = nullptr;
 }
 
 void CImageLibrary::CreateFactory() noexcept { m_factory = new (std::nothrow) CImageFactoryObject(this); }

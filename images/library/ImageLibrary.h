@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 class CImage;
 class CImageFactory;
@@ -28,7 +29,7 @@ class CImageLibrary {
   // The factory (made on first use), with one more reference on the library.
   CImageFactory* pGetFactory() noexcept;
   // The factory is going: forget it.
-  void ForgetFactory() noexcept { m_factory = nullptr; }
+  void ForgetFactory() noexcept;
 
   CImage* pLoadFromMemory(const char16_t* name, const void* data, uint32_t size, CXError* error) noexcept;
   CImageInterface* LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size, CXError* error) noexcept;
@@ -57,6 +58,7 @@ class CImageLibrary {
   void CreateFactory() noexcept;
 
   std::atomic<int32_t> m_references{1};
+  std::mutex m_factoryLock;  // the factory is made and forgotten under it
   CImageFactoryObject* m_factory = nullptr;
   CXError* m_error = nullptr;
   uint32_t m_paletteFlag = 0;

@@ -6,7 +6,9 @@
 
 namespace images {
 
-// The most pixel bytes a reader accepts for one picture.
+// The most pixel bytes made for one picture when its rows are expanded (the
+// PNG reader, drawing); the BMP reader keeps the file's rows, bounded by the
+// bytes it is given.
 inline constexpr uint64_t kMaximumPixelBytes = 256u << 20;
 
 // Sizes `buffer` to `bytes` zero bytes; false when memory runs out.

@@ -69,8 +69,8 @@ class IContextTableHost {
   virtual bool bElementRecord(const SProjectLink* pLink, uint32_t a, uint32_t b, SScopeElementInfo* pOut) noexcept;
   virtual void* pScopeObjectPart(const SProjectLink* pLink, uint32_t a, uint32_t b) noexcept;
   // The first interface of the project scope's item for (0, b): the
-  // project description object (IProjectDescriptionBlocks); a null link
-  // means the running project.
+  // project description object (IProjectDescriptionBlocks) of the running
+  // project.
   virtual void* pProjectItem(const SProjectLink* pLink, uintptr_t b) noexcept;
   virtual uint32_t nLibraryCount(const SProjectLink* pLink) noexcept;
   virtual const char16_t* pszLibraryName(const SProjectLink* pLink, uint32_t i) noexcept;

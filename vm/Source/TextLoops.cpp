@@ -211,10 +211,11 @@ class CStringIterator final : public CLoopIterator {
   // Reads the operand slots (string, separator, option) into the iterator;
   // false with the error set. The slots stay on the stack.
   bool bBegin(CExecContext* pContext) noexcept;
+  // Whether the walk stands on a part.
+  bool bHasPart() const noexcept { return m_bOn; }
   // Writes the current part into a string of the iterator's width (in
   // place unless another holder shares it); false when there is no current
   // part or the string cannot take it.
-  bool bHasPart() const noexcept { return m_bOn; }
   bool bWritePart(CRefString* pOut) const noexcept {
     if (!m_bOn) return false;
     const Char* pUnits = m_units.data() + m_current.nStart;

@@ -3,6 +3,7 @@
 // window and start element and the nation texts of a record.
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "common/files/FileHelpers.h"
 #include "common/files/PathHelpers.h"
@@ -40,8 +41,8 @@ const std::vector<uint8_t>* CProjectDescription::pBufferByKind(uint32_t kind) co
   return nullptr;
 }
 
-IProjectDescriptionBlocks* CProjectDescription::pDescriptionBlocks() {
-  if (!m_blocksView) m_blocksView = std::make_unique<CProjectBlocksView>(*this);
+IProjectDescriptionBlocks* CProjectDescription::pDescriptionBlocks() noexcept {
+  if (!m_blocksView) m_blocksView.reset(new (std::nothrow) CProjectBlocksView(*this));
   return m_blocksView.get();
 }
 

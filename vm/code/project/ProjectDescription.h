@@ -166,7 +166,7 @@ class CProjectDescription : public CModuleDescription {
   const std::vector<uint8_t>* pBufferByKind(uint32_t kind) const noexcept;
   // The description's blocks as components read them; kept by the
   // description.
-  IProjectDescriptionBlocks* pDescriptionBlocks();
+  IProjectDescriptionBlocks* pDescriptionBlocks() noexcept;
   std::vector<SExternalComponentEntry>& ExternalComponents() noexcept { return m_externalComponents; }
   const std::vector<SExternalComponentEntry>& ExternalComponents() const noexcept { return m_externalComponents; }
   const std::vector<std::unique_ptr<CComponentDescription>>& Components() const noexcept { return m_components; }

@@ -84,12 +84,19 @@ bool CVM::bCollectFramedMemoryState(CVisitedBlocks* visited, uint32_t mode, CExe
   std::unique_ptr<CVisitedBlocks> own;
   if (!visited) {
     own.reset(new (std::nothrow) CVisitedBlocks);
-    if (!own) return false;
+    if (!own) {
+      SetVmErrorNumber(error, kErrNoMemory);
+      return false;
+    }
     visited = own.get();
   }
   CMemoryReport report(*visited, mode, context);
-  if (!CollectMemoryState(report) || report.Error().bIsError() || !report.bGetBytes(framed)) {
+  if (!CollectMemoryState(report) || report.Error().bIsError()) {
     if (error) error->CopyFrom(report.Error());
+    return false;
+  }
+  if (!report.bGetBytes(framed)) {  // the framed copy could not be made
+    SetVmErrorNumber(error, kErrNoMemory);
     return false;
   }
   total = report.nTotal();

@@ -46,8 +46,9 @@ class CMachineContextHost final : public IContextTableHost {
     return vm ? vm->pLoadComponent(nComponent, 0, nullptr) : nullptr;
   }
 
-  // The running project's description blocks, whatever the flag; null
-  // before the project's description is read.
+  // The running project's description blocks, whatever the link and the
+  // flag (only the running project has a description object); null before
+  // the project's description is read or when it cannot be made.
   void* pProjectItem(const SProjectLink*, uintptr_t) noexcept override {
     CVM* vm = CVM::pGet();
     if (!vm || !vm->Run().project) return nullptr;

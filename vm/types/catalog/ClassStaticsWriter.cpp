@@ -9,7 +9,6 @@
 
 namespace {
 
-
 CXError* pNoMemory() noexcept {
   auto* error = new (std::nothrow) CXError();
   if (error) error->SetError(nullptr, kErrNoMemory);

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 uint8_t* pMember(const CMemberScope& scope, const CVariableEntry& entry, uint8_t* data) noexcept {
   return data + scope.m_nBasePartSize + entry.nOffset;
 }

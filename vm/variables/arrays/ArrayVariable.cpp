@@ -49,10 +49,9 @@ IVariable* CArray::pElementVariable(uint32_t nIndices, const int32_t* pIndices, 
 // A list gives one index per item, any other entry one index; each
 // converts to an integer as any value does.
 IVariable* CArray::pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept {
-  const CStackEntry* pIndices = &member;
-  const bool bList = bIsList(member);
-  const uint32_t nGiven = bList ? nListItemCount(member) : 1u;
-  if (nGiven > kArrayMaxDimensions || (bList && !bListItems(member, &pIndices, nGiven))) {
+  const CStackEntry* pIndices = nullptr;
+  uint32_t nGiven = 0;
+  if (!bIndexEntries(member, &pIndices, &nGiven) || nGiven > kArrayMaxDimensions) {
     SetVmError(pError, kErrArrayIndexCount, m_nDimensions, nGiven);
     return nullptr;
   }

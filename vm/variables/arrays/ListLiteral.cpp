@@ -16,3 +16,13 @@ bool bListItems(const CStackEntry& entry, const CStackEntry** ppItems, uint32_t 
   *ppItems = entry.Get<const CStackEntry*>();
   return *ppItems != nullptr || entry.Get<uint32_t>(4) == 0;
 }
+
+bool bIndexEntries(const CStackEntry& entry, const CStackEntry** ppIndices, uint32_t* pnCount) noexcept {
+  if (entry.nKind() != kSlotList) {
+    *ppIndices = &entry;
+    *pnCount = 1;
+    return true;
+  }
+  *pnCount = nListItemCount(entry);
+  return bListItems(entry, ppIndices, *pnCount);
+}

@@ -15,3 +15,8 @@ constexpr uint32_t kAnyCount = 0xffffffff;
 bool bListItems(const CStackEntry& entry, const CStackEntry** ppItems, uint32_t nExpected) noexcept;
 uint32_t nListItemCount(const CStackEntry& entry) noexcept;
 bool bIsList(const CStackEntry& entry) noexcept;
+
+// The indices an entry gives: a stack list one per item, any other entry
+// (a value array included: its items are typed values, not stack entries)
+// itself; false when a list's items cannot be read.
+bool bIndexEntries(const CStackEntry& entry, const CStackEntry** ppIndices, uint32_t* pnCount) noexcept;

@@ -134,10 +134,9 @@ IVariable* pInstanceSubElement(CInstance* pInstance, const CStackEntry& indexLis
                                CExecContext* pContext, CXError* pError) noexcept {
   if (!pMember && bWrapsVariantNode(pInstance))
     return pIndexWrappedNode(pInstance, indexList, pContext, pError);
-  if (!bIsList(indexList)) return pIndexInstance(pInstance, &indexList, 1, pMember, pContext, pError);
   const CStackEntry* pItems = nullptr;
-  const uint32_t nItems = nListItemCount(indexList);
-  if (!bListItems(indexList, &pItems, nItems)) pItems = nullptr;
+  uint32_t nItems = 0;
+  if (!bIndexEntries(indexList, &pItems, &nItems)) pItems = nullptr;
   return pIndexInstance(pInstance, pItems, pItems ? nItems : 0, pMember, pContext, pError);
 }
 

@@ -106,10 +106,9 @@ IVariable* CVariable::pFixedArrayElement(const CStackEntry& index, CExecContext*
     return nullptr;
   }
   // A list gives one index per item; any other entry gives one.
-  const CStackEntry* pIndex = &index;
-  const bool bList = bIsList(index);
-  const uint32_t nGiven = bList ? nListItemCount(index) : 1u;
-  if (pDescription->nDimensions() != 1 || nGiven != 1 || (bList && !bListItems(index, &pIndex, 1))) {
+  const CStackEntry* pIndex = nullptr;
+  uint32_t nGiven = 0;
+  if (!bIndexEntries(index, &pIndex, &nGiven) || pDescription->nDimensions() != 1 || nGiven != 1) {
     SetVmError(pError, kErrArrayIndexCount, pDescription->nDimensions(), nGiven);
     return nullptr;
   }

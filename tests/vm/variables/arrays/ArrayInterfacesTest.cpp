@@ -6,6 +6,7 @@
 #include "vm/variables/arrays/ArrayInterfaces.h"
 #include "vm/variables/arrays/ArrayIterator.h"
 #include "vm/variables/arrays/ArraySort.h"
+#include "vm/variables/arrays/ListLiteral.h"
 
 using arraytest::CHeldArray;
 
@@ -176,6 +177,30 @@ TEST(ArrayIterator, EmptyArraysAndIncompatibleDeclarations) {
 // entry one; each converts to an integer as any value does (a text of
 // digits names its element), and the count given must be the dimension
 // count. Nothing of the arrays changes.
+// A stack list gives one index per item; a value array (typed values, not
+// stack entries) and any other entry give themselves.
+TEST(ArrayVariable, OnlyAStackListGivesOneIndexPerItem) {
+  composite::SList pair({4, 5});
+  CTypedValue values[2];
+  values[0].SetInt32(4);
+  values[1].SetInt32(5);
+  const CValueArray block{values, 2};
+  CStackEntry valueArray;
+  valueArray.SetRaw(kTypeValueArray, &block, sizeof block, 0);
+  composite::SEntry number;
+  number.e.SetInt32(7);
+  const CStackEntry* pIndices = nullptr;
+  uint32_t nCount = 0;
+  ASSERT_TRUE(bIndexEntries(pair.entry, &pIndices, &nCount));
+  EXPECT_EQ(nCount, 2u);
+  EXPECT_EQ(pIndices[1].Get<int32_t>(), 5);
+  for (const CStackEntry* pEntry : {&valueArray, &number.e}) {
+    ASSERT_TRUE(bIndexEntries(*pEntry, &pIndices, &nCount));
+    EXPECT_EQ(nCount, 1u);
+    EXPECT_EQ(pIndices, pEntry);
+  }
+}
+
 TEST(ArrayVariable, TheIndicesOfASubElementConvertAsAnyValue) {
   CHeldArray square(8, {2, 3});
   square.SetInts({1, 2, 3, 4, 5, 6});
@@ -186,6 +211,13 @@ TEST(ArrayVariable, TheIndicesOfASubElementConvertAsAnyValue) {
   digits.nAssignWideZ(u"2");
   composite::SEntry text, empty;
   text.e.SetString(digits);
+  // A value array holds typed values, not stack entries: it is one index.
+  CTypedValue values[2];
+  values[0].SetInt32(2);
+  values[1].SetInt32(3);
+  const CValueArray block{values, 2};
+  CStackEntry valueArray;
+  valueArray.SetRaw(kTypeValueArray, &block, sizeof block, 0);
   const struct {
     const char* name;
     CHeldArray* pArray;
@@ -201,6 +233,7 @@ TEST(ArrayVariable, TheIndicesOfASubElementConvertAsAnyValue) {
       {"a text of digits", &line, &text.e, 0, 6},
       {"a list of one", &line, &row1.entry, 0, 5},
       {"an empty entry", &line, &empty.e, 1021, 0},
+      {"a value array of two", &square, &valueArray, 1021, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
