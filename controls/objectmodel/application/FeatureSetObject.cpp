@@ -30,7 +30,7 @@ bool CFeatureSetObject::bWrite(CBinaryStream* stream) noexcept {
 }
 
 bool CFeatureSetObject::bRead(CBinaryStream* stream) noexcept {
-  if (!stream || stream->bIsEncoded()) return false;
+  if (!stream || (stream->bIsEncoded() && !stream->bDecode())) return false;
   const size_t used = set_.nRead({stream->pData() + stream->nPosition(), stream->nRemaining()});
   return used != 0 && stream->bSetPosition(stream->nPosition() + uint32_t(used));
 }

@@ -76,8 +76,8 @@ class CFeatureSetObject final : public IFeatureSetBase, public IFeatureSetStream
   uint32_t nStreamRelease() noexcept override { return nReleaseReference(); }
   uintptr_t nStreamReserved3() noexcept override { return 0; }
   // Write appends the block at the cursor; read takes one block from the
-  // cursor and moves past its record (false, cursor and set unchanged, for
-  // a damaged block or a refused version).
+  // cursor and moves past its record, decoding a stored form first (false,
+  // cursor and set unchanged, for a damaged block or a refused version).
   bool bWrite(CBinaryStream* stream) noexcept override;
   bool bRead(CBinaryStream* stream) noexcept override;
   uintptr_t nStreamReserved6() noexcept override { return 0; }

@@ -82,6 +82,25 @@ TEST_F(FeatureSetObject, TheStreamTableWritesAndReadsTheBlockAtTheCursor) {
   EXPECT_EQ(CallNumberedOperation<uint32_t>(readStream, 2), 0u);
 }
 
+// A stream that holds its packed, enciphered stored form (as one loaded
+// from a file does) is read like its plain form.
+TEST_F(FeatureSetObject, TheStreamTableReadsAStreamInItsStoredForm) {
+  CallNumberedOperation<void>(Flags(), 1, uint32_t(70), uint32_t(0));
+  CBinaryStream stream;
+  ASSERT_TRUE(stream.Init(1, 1, 0, CBinaryStream::kSmallGrowthStep, nullptr));
+  ASSERT_TRUE(CallNumberedOperation<bool>(Stream(), 4, &stream));
+  const uint32_t blockEnd = stream.nPosition();
+  ASSERT_NE(stream.nGetEncoded(), 0u);
+  ASSERT_TRUE(stream.bIsEncoded());
+
+  CFeatureSetObject* read = new CFeatureSetObject;
+  void* readStream = static_cast<IFeatureSetStream*>(read);
+  EXPECT_TRUE(CallNumberedOperation<bool>(readStream, 5, &stream));
+  EXPECT_EQ(stream.nPosition(), blockEnd);
+  EXPECT_EQ(read->Set().Words().words[2], 1u << 6);
+  EXPECT_EQ(CallNumberedOperation<uint32_t>(readStream, 2), 0u);
+}
+
 TEST_F(FeatureSetObject, AShortOrRefusedBlockLeavesTheCursorAndTheSet) {
   CallNumberedOperation<void>(Flags(), 1, uint32_t(3), uint32_t(0));
   CBinaryStream written(CBinaryStream::kSmallGrowthStep);
