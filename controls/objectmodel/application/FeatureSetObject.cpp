@@ -9,7 +9,12 @@ void CFeatureSetObject::Destroy(uint32_t flags) noexcept {
   else this->~CFeatureSetObject();
 }
 
-uint32_t CFeatureSetObject::nAddReference() noexcept {
+IFeatureSetBase* CFeatureSetObject::nAddReference() noexcept {
+  nAddCountedReference();
+  return this;
+}
+
+uint32_t CFeatureSetObject::nAddCountedReference() noexcept {
   return references_.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The feature-set object: a counted feature set that other code reaches
 // through three operation tables, each slot at a fixed number:
-//   base (6):   destroy, returns its argument, companion, add a reference,
-//               release, create companion (a feature set has no companion:
-//               both answer null)
+//   base (6):   destroy, returns its argument, companion, add a reference
+//               (answers the object, as on every language object), release,
+//               create companion (a feature set has no companion: both
+//               answer null)
 //   stream (7): constant 1, add a reference, release, 0, write, read, 0
 //               (write and read move the feature block through a byte
 //               stream at its cursor)
@@ -24,7 +25,7 @@ class IFeatureSetBase {
   virtual void Destroy(uint32_t flags) noexcept = 0;              // 0
   virtual uintptr_t nSame(uintptr_t argument) noexcept = 0;       // 1
   virtual void* pGetCompanion() noexcept = 0;                     // 2
-  virtual uint32_t nAddReference() noexcept = 0;                  // 3
+  virtual IFeatureSetBase* nAddReference() noexcept = 0;          // 3: the object
   virtual uint32_t nReleaseReference() noexcept = 0;              // 4
   virtual void* CreateCompanion() noexcept = 0;                   // 5
 
@@ -67,12 +68,12 @@ class CFeatureSetObject final : public IFeatureSetBase, public IFeatureSetStream
   void Destroy(uint32_t flags) noexcept override;
   uintptr_t nSame(uintptr_t argument) noexcept override { return argument; }
   void* pGetCompanion() noexcept override { return nullptr; }
-  uint32_t nAddReference() noexcept override;
+  IFeatureSetBase* nAddReference() noexcept override;
   uint32_t nReleaseReference() noexcept override;
   void* CreateCompanion() noexcept override { return nullptr; }
 
   uint32_t nConstant() noexcept override { return 1; }
-  uint32_t nStreamAddReference() noexcept override { return nAddReference(); }
+  uint32_t nStreamAddReference() noexcept override { return nAddCountedReference(); }
   uint32_t nStreamRelease() noexcept override { return nReleaseReference(); }
   uintptr_t nStreamReserved3() noexcept override { return 0; }
   // Write appends the block at the cursor; read takes one block from the
@@ -87,6 +88,8 @@ class CFeatureSetObject final : public IFeatureSetBase, public IFeatureSetStream
 
  private:
   ~CFeatureSetObject() = default;
+  // Adds a reference and answers the count it made.
+  uint32_t nAddCountedReference() noexcept;
 
   std::atomic<uint32_t> references_{1};
   CFeatureSet set_;

@@ -31,7 +31,7 @@ TEST_F(FeatureSetObject, EachSlotAnswersAtItsNumberAndTheCountsAreShared) {
   EXPECT_EQ(CallNumberedOperation<uintptr_t>(Base(), 1, uintptr_t(77)), 77u);
   EXPECT_EQ(CallNumberedOperation<void*>(Base(), 2), nullptr);
   EXPECT_EQ(CallNumberedOperation<void*>(Base(), 5), nullptr);
-  EXPECT_EQ(CallNumberedOperation<uint32_t>(Base(), 3), 2u);
+  EXPECT_EQ(CallNumberedOperation<void*>(Base(), 3), Base()) << "adding a reference answers the object, as on every language object";
   EXPECT_EQ(CallNumberedOperation<uint32_t>(Stream(), 1), 3u) << "the stream table counts the same object";
   EXPECT_EQ(CallNumberedOperation<uint32_t>(Stream(), 2), 2u);
   EXPECT_EQ(CallNumberedOperation<uint32_t>(Base(), 4), 1u);
