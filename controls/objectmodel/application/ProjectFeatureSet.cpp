@@ -3,9 +3,13 @@
 // host that takes over the windows switches off.
 #include <atomic>
 
+#include <new>
+
+#include "common/binarystream/BinaryStream.h"
 #include "common/component/MachineInterface.h"
 #include "common/component/NumberedOperation.h"
 #include "controls/objectmodel/application/Application.h"
+#include "controls/objectmodel/application/FeatureSetObject.h"
 
 namespace {
 
@@ -32,9 +36,13 @@ void CApplication::LoadProjectFeatureSet() noexcept {
   if (!description || description->nElementCount() < kFeatureDescriptionElements) return;
   SProjectBlock block = description->Element(kFeatureSetElement);
   if (!block.pData || block.nSize == 0) return;
-  CFeatureSet read;
-  read.nRead({block.pData, block.nSize});
-  disabledFeatures_ = read;
+  CBinaryStream stream(CBinaryStream::kSmallGrowthStep);
+  CFeatureSetObject* read = new (std::nothrow) CFeatureSetObject;
+  if (!read) return;
+  IFeatureSetStream* reader = read;
+  if (stream.WriteBytes(block.pData, block.nSize) && stream.bSetPosition(0)) reader->bRead(&stream);
+  disabledFeatures_ = read->Set();
+  static_cast<IFeatureSetBase*>(read)->nReleaseReference();
 }
 
 void CApplication::SetWindowHost(void* host) noexcept {

@@ -3,6 +3,7 @@
 // window and start element and the nation texts of a record.
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <new>
 
 #include "common/files/FileHelpers.h"
@@ -42,11 +43,13 @@ const std::vector<uint8_t>* CProjectDescription::pBufferByKind(uint32_t kind) co
 }
 
 IProjectDescriptionBlocks* CProjectDescription::pDescriptionBlocks() noexcept {
+  std::lock_guard<std::mutex> lock(m_viewsLock);
   if (!m_blocksView) m_blocksView.reset(new (std::nothrow) CProjectBlocksView(*this));
   return m_blocksView.get();
 }
 
 IProjectSettings* CProjectDescription::pSettingsInterface() {
+  std::lock_guard<std::mutex> lock(m_viewsLock);
   if (!m_settingsView) m_settingsView = std::make_unique<CProjectSettingsView>(*this);
   m_settingsView->AddRef();
   return m_settingsView.get();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -160,12 +161,13 @@ class CProjectDescription : public CModuleDescription {
   const std::vector<SConfigurationHolder>& Configurations() const noexcept { return m_configurations; }
   int32_t nSelectedConfiguration() const noexcept { return m_selectedConfiguration; }
   // The settings interface over this description, with one reference
-  // added; the description outlives its references.
+  // added; the description outlives its references. Made on the first ask,
+  // once, whichever threads ask.
   IProjectSettings* pSettingsInterface();
   // Byte buffer 1 for kind 0, byte buffer 2 for kind 6, null otherwise.
   const std::vector<uint8_t>* pBufferByKind(uint32_t kind) const noexcept;
   // The description's blocks as components read them; kept by the
-  // description.
+  // description and made on the first ask, once, like the settings view.
   IProjectDescriptionBlocks* pDescriptionBlocks() noexcept;
   std::vector<SExternalComponentEntry>& ExternalComponents() noexcept { return m_externalComponents; }
   const std::vector<SExternalComponentEntry>& ExternalComponents() const noexcept { return m_externalComponents; }
@@ -215,6 +217,7 @@ class CProjectDescription : public CModuleDescription {
   std::unordered_set<std::u16string> m_fileNames;
   std::vector<SExternalComponentEntry> m_externalComponents;
   std::vector<std::unique_ptr<CComponentDescription>> m_components;
+  std::mutex m_viewsLock;  // guards the making of the two views
   std::unique_ptr<CProjectSettingsView> m_settingsView;
   std::unique_ptr<CProjectBlocksView> m_blocksView;
 };

@@ -3,6 +3,10 @@
 // and the settings interface components read it through.
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+#include <vector>
+
 #include "common/errors/CXError.h"
 #include "tools/fixturekit/DescriptionWriter.h"
 #include "vm/code/project/ProjectDescription.h"
@@ -237,6 +241,33 @@ TEST(ProjectDescriptionBlocks, ElementsAreTheBuffersByKind) {
   }
   CProjectDescription empty;
   EXPECT_EQ(empty.pDescriptionBlocks()->Element(kFeatureSetElement).pData, nullptr) << "an empty buffer is no block";
+}
+
+// Threads that ask a new description at the same moment share the one view
+// of each kind (a view made twice would hand one thread a freed object).
+TEST(ProjectDescriptionBlocks, ThreadsAskingAtOnceGetTheSameViews) {
+  constexpr int kThreads = 4;
+  for (int round = 0; round < 20; ++round) {
+    CProjectDescription d;
+    std::latch start(kThreads);
+    std::vector<IProjectDescriptionBlocks*> blocks(kThreads);
+    std::vector<IProjectSettings*> settings(kThreads);
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < kThreads; ++i)
+      threads.emplace_back([&, i] {
+        start.arrive_and_wait();
+        blocks[i] = d.pDescriptionBlocks();
+        settings[i] = d.pSettingsInterface();
+        blocks[i]->nElementCount();
+        settings[i]->nInterfaceVersion();
+      });
+    threads.clear();
+    for (int i = 0; i < kThreads; ++i) {
+      EXPECT_EQ(blocks[i], blocks[0]);
+      EXPECT_EQ(settings[i], settings[0]);
+      settings[i]->Release();
+    }
+  }
 }
 
 TEST(ProjectSettingsInterface, GettersReadTheDescription) {
