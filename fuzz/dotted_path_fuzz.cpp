@@ -7,10 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "vm/Source/CallsByNameContext.h"
+#include "tests/support/NameServicesDefaults.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
-#include "vm/Source/RunTimeNames.h"
 #include "vm/native/elementpaths/DottedPaths.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/model/VariableObject.h"
@@ -36,7 +35,7 @@ class CEverywhere final : public CVariableObject {
 
 // The window library: every name that starts with "A" is an element, whose
 // object is the one above.
-class CNames final : public IEventElementServices, public IRunTimeNameServices {
+class CNames final : public CNameServicesDefaults {
  public:
   explicit CNames(CEverywhere* pElement) : m_pElement(pElement) {}
   int nFindElement(CExecContext*, const char16_t* pszName, void** ppElement) noexcept override {
@@ -47,10 +46,6 @@ class CNames final : public IEventElementServices, public IRunTimeNameServices {
   void ReleaseElement(void*) noexcept override {}
   CExecContext* pElementContext(void*, int32_t) noexcept override { return nullptr; }
   std::u16string ElementFullName(void*) noexcept override { return u"A"; }
-  int32_t nEventNumber(void*, int32_t) noexcept override { return -1; }
-  int32_t nEventNumberOfCode(void*, const std::u16string&) noexcept override { return -1; }
-  CCodeEntry* pEventProcedure(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
-  const SEventHook* pEventHook(void*, int32_t) noexcept override { return nullptr; }
 
   IVariable* pElementObject(CExecContext*, void*, CXError*) noexcept override {
     m_pElement->AddRef();
@@ -58,19 +53,6 @@ class CNames final : public IEventElementServices, public IRunTimeNameServices {
   }
   uint32_t nElementKind(void*) noexcept override { return 1; }
   void* pParentElement(void*) noexcept override { return nullptr; }
-  IVariable* pTabOfElement(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
-  IVariable* pExternalObject(CExecContext*, const char16_t*, int32_t) noexcept override { return nullptr; }
-  int32_t nProjectNameKind(CExecContext*, const char16_t*) noexcept override { return 0; }
-  int32_t nDatabaseNameClass(IDatabaseContext*, const char16_t*) noexcept override { return -1; }
-  IVariable* pNewDatabaseElement(IDatabaseContext*, const char16_t*, int32_t) noexcept override { return nullptr; }
-  bool bKnowsItem(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override { return false; }
-  int32_t nItemData(IDatabaseContext*, const char16_t*, const char16_t*, IVariable**, CXError*) noexcept override {
-    return kNameLookupAbsent;
-  }
-  IVariable* pMakeItemData(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override { return nullptr; }
-  IVariable* pNewItemReference(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override {
-    return nullptr;
-  }
 
  private:
   CEverywhere* m_pElement;

@@ -11,6 +11,7 @@
 
 class CXError;
 class CImageInterface;
+class IComponentManager;
 class CImageSettings;
 class IXStream;
 
@@ -221,6 +222,16 @@ class CImageLibraryProxy {
  protected:
   ~CImageLibraryProxy() = default;
 };
+
+// The gate asked of the component manager: class 1 of component 25.
+inline constexpr uint32_t kImageGateClass = 1;
+inline constexpr uint32_t kImageComponent = 25;
+inline constexpr char16_t kImageGateName[] = u"MainIMG";
+
+// The image component's factory (one library reference), taken from a new
+// gate that is given back at once; null without a manager, a gate or a
+// factory.
+CImageFactory* pTakeImageFactory(IComponentManager* manager) noexcept;
 
 #undef KP_IMAGE_UNOFFERED
 #undef KP_IMAGE_UNOFFERED_LOAD

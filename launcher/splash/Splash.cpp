@@ -3,8 +3,6 @@
 #include <new>
 
 #include "common/charsets/NumberText.h"
-#include "common/component/ComponentManager.h"
-#include "common/errors/CXError.h"
 #include "launcher/program/Launcher.h"
 #include "launcher/resources/ProgramFile.h"
 #include "platform/gdi/Dc.h"
@@ -99,13 +97,7 @@ CSplashWindow::~CSplashWindow() {
 }
 
 bool CSplashWindow::bLoadImage() noexcept {
-  if (!manager_) return false;
-  CXError error;
-  auto* gate = static_cast<CImageLibraryProxy*>(
-      manager_->pclCreateObject(kImageGateClass, kImageComponent, kImageGateName, &error));
-  if (!gate) return false;
-  factory_ = gate->pGetFactory();
-  gate->Release();
+  factory_ = pTakeImageFactory(manager_);
   if (!factory_) return false;
   image_ = factory_->LoadFromMemoryI(imageName_.c_str(), imageBytes_.pData(), imageBytes_.nSize(), nullptr);
   if (!image_) return false;

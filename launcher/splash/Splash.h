@@ -16,12 +16,6 @@ class IComponentManager;
 
 namespace launcher {
 
-// The image component's gate asked of the component manager: class 1 of
-// component 25.
-inline constexpr uint32_t kImageGateClass = 1;
-inline constexpr uint32_t kImageComponent = 25;
-inline constexpr char16_t kImageGateName[] = u"MainIMG";
-
 inline constexpr char16_t kSplashTitle[] = u"Application running...";
 inline constexpr uint32_t kSplashExStyle = 0x80;
 

@@ -29,11 +29,6 @@ CImageModuleBinding::~CImageModuleBinding() {
 }
 
 CImageFactory* CImageModuleBinding::pBind(IComponentManager* manager) noexcept {
-  if (factory_ || !manager) return factory_;
-  auto* gate = static_cast<CImageLibraryProxy*>(
-      manager->pclCreateObject(kImageGateClass, kImageComponent, kImageGateName, nullptr));
-  if (!gate) return nullptr;
-  factory_ = gate->pGetFactory();
-  gate->Release();
+  if (!factory_) factory_ = pTakeImageFactory(manager);
   return factory_;
 }

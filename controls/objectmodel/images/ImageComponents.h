@@ -80,9 +80,6 @@ class IDrawingGate {
 inline constexpr uint32_t kDrawingGateClass = 47;
 inline constexpr uint32_t kDrawingComponent = 61;
 inline constexpr char16_t kDrawingGateName[] = u"MainPnt";
-inline constexpr uint32_t kImageGateClass = 1;
-inline constexpr uint32_t kImageComponent = 25;
-inline constexpr char16_t kImageGateName[] = u"MainIMG";
 
 // A new image object of the drawing component; null when the component is
 // not available. The gate is released after use.

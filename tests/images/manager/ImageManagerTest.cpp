@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kImageComponent = 25;
-
 class ImageThroughTheManager : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "vm/Source/CallsByNameContext.h"
+#include "tests/support/NameServicesDefaults.h"
 #include "vm/Source/ExecContext.h"
-#include "vm/Source/RunTimeNames.h"
 #include "vm/variables/model/IVariable.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace sourcetest {
 
-class CWindowsDouble final : public IEventElementServices, public IRunTimeNameServices {
+class CWindowsDouble final : public CNameServicesDefaults {
  public:
   struct SElement {
     std::u16string name;
@@ -79,10 +78,6 @@ class CWindowsDouble final : public IEventElementServices, public IRunTimeNameSe
     return p;
   }
   std::u16string ElementFullName(void* pElement) noexcept override { return static_cast<SElement*>(pElement)->name; }
-  int32_t nEventNumber(void*, int32_t) noexcept override { return -1; }
-  int32_t nEventNumberOfCode(void*, const std::u16string&) noexcept override { return -1; }
-  CCodeEntry* pEventProcedure(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
-  const SEventHook* pEventHook(void*, int32_t) noexcept override { return nullptr; }
   // The element each object stands for.
   std::map<IVariable*, std::u16string> standsFor;
   void* pElementOfObject(IVariable* pObject, const char16_t*, bool) noexcept override {
@@ -90,7 +85,7 @@ class CWindowsDouble final : public IEventElementServices, public IRunTimeNameSe
     return it == standsFor.end() ? nullptr : &(*this)[it->second];
   }
 
-  // Run-time name services: only the elements are known.
+  // Run-time name services: the elements.
   IVariable* pElementObject(CExecContext*, void* pElement, CXError*) noexcept override {
     IVariable* pObject = static_cast<SElement*>(pElement)->pObject;
     if (pObject) pObject->AddRef();
@@ -98,19 +93,6 @@ class CWindowsDouble final : public IEventElementServices, public IRunTimeNameSe
   }
   uint32_t nElementKind(void* pElement) noexcept override { return static_cast<SElement*>(pElement)->nKind; }
   void* pParentElement(void* pElement) noexcept override { return static_cast<SElement*>(pElement)->pParent; }
-  IVariable* pTabOfElement(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
-  IVariable* pExternalObject(CExecContext*, const char16_t*, int32_t) noexcept override { return nullptr; }
-  int32_t nProjectNameKind(CExecContext*, const char16_t*) noexcept override { return 0; }
-  int32_t nDatabaseNameClass(IDatabaseContext*, const char16_t*) noexcept override { return -1; }
-  IVariable* pNewDatabaseElement(IDatabaseContext*, const char16_t*, int32_t) noexcept override { return nullptr; }
-  bool bKnowsItem(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override { return false; }
-  int32_t nItemData(IDatabaseContext*, const char16_t*, const char16_t*, IVariable**, CXError*) noexcept override {
-    return kNameLookupAbsent;
-  }
-  IVariable* pMakeItemData(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override { return nullptr; }
-  IVariable* pNewItemReference(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override {
-    return nullptr;
-  }
 
  private:
   std::map<std::u16string, SElement> m_elements;

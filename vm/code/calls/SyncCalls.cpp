@@ -85,7 +85,7 @@ bool bRegister(EObjectKind kind, std::u16string_view name, uint32_t nFlags, int3
     registry.objects.emplace(std::move(key), std::make_shared<SNamedObject>(kind, handle));
     return true;
   } catch (...) {
-    SetVmError(pError, kErrNoMemory, uint32_t(1024));
+    SetVmErrorNumber(pError, kErrNoMemory);
     return false;
   }
 }
@@ -112,7 +112,7 @@ NamedObjectPtr pFindOrMake(EObjectKind kind, std::u16string_view name, CXError* 
     registry.objects.emplace(std::move(key), object);
     return object;
   } catch (...) {
-    SetVmError(pError, kErrNoMemory, uint32_t(1024));
+    SetVmErrorNumber(pError, kErrNoMemory);
     return nullptr;
   }
 }

@@ -116,7 +116,7 @@ bool CProject::bLoadLibraryCollections(CProjectLibrary& library, const std::u16s
 bool CProject::bInstantiateCollection(SCollectionEntry& entry, CXError& error) {
   if (bHasCollectionInstance(entry.source->name)) return true;
   if (!m_collectionInstances.pAdd(entry.Record(), 0)) {
-    error.SetError(VmModuleInfo(), kErrNoMemory, 1024u);
+    SetVmErrorNumber(&error, kErrNoMemory);
     return false;
   }
   CCodeEntry* code = pCollectionCode(m_codeStore, entry.source->name, kCodeCollectionInit);

@@ -5,14 +5,11 @@
 // identity the dump names objects by (0: none).
 #include <cstdint>
 
+#include "vm/variables/serialization/ObjectIdentity.h"
+
 struct SExecutionState {
   uint64_t record = 0;
   uint64_t project = 0;
   uint64_t elementTable = 0;
   uint64_t context = 0;
 };
-
-// The 64-bit identity the dump names an object by.
-inline uint64_t nObjectIdentity(const void* object) noexcept {
-  return uint64_t(reinterpret_cast<uintptr_t>(object));
-}

@@ -7,10 +7,9 @@
 #include "vm/code/codestore/CodeSource.h"
 #include "vm/code/project/Project.h"
 #include "vm/code/project/ProjectRuntime.h"
+#include "vm/variables/serialization/ObjectIdentity.h"
 
 namespace {
-
-uint64_t nToken(const void* object) noexcept { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object)); }
 
 void WriteEmptyBlock(CBinaryStream& stream) { stream.nEndSizedBlock(stream.nBeginSizedBlock()); }
 
@@ -43,20 +42,20 @@ int32_t CProject::nSaveState(CBinaryStream& stream, CXError& error) {
       stream.nEndSizedBlock(image);
       return answer;
     }
-    stream.WriteInt64(nToken(link.get()));
+    stream.WriteInt64(nObjectIdentity(link.get()));
     stream.nEndSizedBlock(block);
   }
   stream.WriteInt32(0);
   stream.WriteInt32(static_cast<uint32_t>(m_libraries.size()));
   for (const auto& library : m_libraries) {
     const uint32_t slot = stream.nBeginSizedBlock();
-    if (library && !(library->flags & kLibrarySearchedLast)) WriteTokenPair(stream, nToken(library->link), nToken(library.get()));
+    if (library && !(library->flags & kLibrarySearchedLast)) WriteTokenPair(stream, nObjectIdentity(library->link), nObjectIdentity(library.get()));
     stream.nEndSizedBlock(slot);
   }
   stream.WriteInt32(static_cast<uint32_t>(m_codeSources.size()));
   for (const auto& source : m_codeSources) {
     const uint32_t block = stream.nBeginSizedBlock();
-    WriteTokenPair(stream, source->nBufferSlot, nToken(source.get()));
+    WriteTokenPair(stream, source->nBufferSlot, nObjectIdentity(source.get()));
     stream.nEndSizedBlock(block);
   }
   stream.nEndSizedBlock(image);
@@ -69,7 +68,7 @@ int32_t CProject::nSaveLinks(CBinaryStream& stream, CXError& error) {
   for (const auto& link : m_loadedLinks) {
     stream.WriteInt32(link->kind);
     const uint32_t block = stream.nBeginSizedBlock();
-    stream.WriteInt64(nToken(link.get()));
+    stream.WriteInt64(nObjectIdentity(link.get()));
     const int32_t answer = link->nSaveState(stream, error);
     stream.nEndSizedBlock(block);
     if (answer != 0) {

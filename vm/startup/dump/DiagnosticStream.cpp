@@ -1,10 +1,8 @@
 #include "vm/startup/dump/DiagnosticStream.h"
 
 #include "common/errors/CXError.h"
-#include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
 #include "vm/startup/dump/DumpStream.h"
-#include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/types/values/OperatorErrors.h"
 
@@ -54,7 +52,7 @@ bool CVM::bTakeSnapshot(CExecContext* context, CXError* error) noexcept {
     return false;
   }
   if (diagnostics.bAppend(snapshot.pBytes(), snapshot.nByteLength())) return true;
-  if (error) error->SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
+  SetVmErrorNumber(error, kErrNoMemory);
   return false;
 }
 

@@ -86,12 +86,12 @@ int32_t CDumpStream::nWriteItems() noexcept {
 bool CDumpStream::bLoadFrom(CBinaryStream& source, uint32_t size) noexcept {
   source.nGetEncoded();
   if (size > source.nSize()) {
-    m_error.SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
+    SetVmErrorNumber(&m_error, kErrNoMemory);
     return false;
   }
   InitEnciphered(m_data);
   if (!m_data.WriteEncodedBytes(source.pData(), size)) {
-    m_error.SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
+    SetVmErrorNumber(&m_error, kErrNoMemory);
     return false;
   }
   m_data.bSetPosition(0);
@@ -112,7 +112,7 @@ bool CDumpStream::bBuildParts(SParts& parts) noexcept {
   built = built && parts.headerBytes != 0 && WriteDumpPrefix(m_data, parts.headerBytes, parts.prefix);
   parts.prefixBytes = built ? parts.prefix.nGetEncoded() : 0;
   built = built && parts.prefixBytes != 0;
-  if (!built && !m_error.bIsError()) m_error.SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
+  if (!built && !m_error.bIsError()) SetVmErrorNumber(&m_error, kErrNoMemory);
   return built;
 }
 

@@ -29,7 +29,7 @@ CMemoryReport::CMemoryReport(CVisitedBlocks& visited, uint32_t mode, CExecContex
 }
 
 void CMemoryReport::NoteWriteFailure() noexcept {
-  if (m_error.nCode == 0) m_error.SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
+  if (m_error.nCode == 0) SetVmErrorNumber(&m_error, kErrNoMemory);
 }
 
 template <class Fields>

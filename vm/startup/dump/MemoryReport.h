@@ -37,8 +37,6 @@ enum : uint32_t {
 enum : uint32_t { kBlockWritten = 1, kBlockCounted = 2 };
 // Record kinds of the report.
 enum : uint32_t { kRecordBlock = 1, kRecordCountedBlock = 2, kRecordLink = 3 };
-// The parameter of the no-memory error (kErrNoMemory) of a capture.
-enum : uint32_t { kCaptureNoMemoryParameter = 1024 };
 // The frame of a finished report (and of a dump): 16-bit 5, 8-bit 14.
 constexpr uint16_t kStreamFrameMark = 5;
 constexpr uint8_t kStreamFrameKind = 14;

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "common/errors/ModuleMessages.h"
 #include "vm/code/containers/SharedLibraryContainer.h"
 #include "vm/code/project/Project.h"
 #include "vm/code/project/ProjectDescription.h"
@@ -47,6 +46,6 @@ void RecordProjectObjects(CMemoryReport& report, CProject* project) noexcept {
         if (link && link->ownedProject) pending.push_back(link->ownedProject.get());
     }
   } catch (...) {
-    report.Error().SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
+    SetVmErrorNumber(&report.Error(), kErrNoMemory);
   }
 }

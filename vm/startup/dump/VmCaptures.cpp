@@ -193,7 +193,7 @@ int32_t CVM::nBuildDump(CDumpStream& dump, const SDumpErrorRecord* errorRecord) 
   int32_t result = written ? dump.nWriteItems() : 1;
   data.nEndSizedBlock(outer);
   if (result != 0 && !dump.Error().bIsError())
-    dump.Error().SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
+    SetVmErrorNumber(&dump.Error(), kErrNoMemory);
   return result;
 }
 

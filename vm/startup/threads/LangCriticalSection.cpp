@@ -12,7 +12,6 @@
 #include "platform/Synchronization.h"
 #include "platform/Threads.h"
 #include "vm/startup/SingleThreadMode.h"
-#include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/messages/VmMessages.h"
 #include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/ProcessLocks.h"
@@ -87,10 +86,6 @@ std::u16string PaddedSpelling(const char16_t* name) {
   return padded;
 }
 
-void SetNoMemory(CXError* error) noexcept {
-  if (error) error->SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
-}
-
 }  // namespace
 
 void CLangCriticalSection::AddRef() noexcept { nChangeCount(m_refCount, 1); }
@@ -144,7 +139,7 @@ CLangCriticalSection* CLangSectionList::pAutomatic(CXError* error) noexcept {
     m_automatic.store(new CLangCriticalSection(display, u""));
     return m_automatic.load();
   } catch (const std::bad_alloc&) {
-    SetNoMemory(error);
+    SetVmErrorNumber(error, kErrNoMemory);
     return nullptr;
   }
 }
@@ -173,7 +168,7 @@ const CLangSectionList::SSpelling* CLangSectionList::pFind(const char16_t* name,
     m_sections.push_back(made.release());
     return &m_spellings.back();
   } catch (const std::bad_alloc&) {
-    SetNoMemory(error);
+    SetVmErrorNumber(error, kErrNoMemory);
     return nullptr;
   }
 }
@@ -204,7 +199,7 @@ bool CLangSectionList::bWaitToEnter(CLangCriticalSection& section, uint32_t thre
       if (!section.bMakeWakeUp()) throw std::bad_alloc();
       section.waiting.push_back(thread);
     } catch (const std::bad_alloc&) {
-      SetNoMemory(error);
+      SetVmErrorNumber(error, kErrNoMemory);
       return false;
     }
     section.AddRef();

@@ -9,7 +9,6 @@
 #include "platform/LastError.h"
 #include "platform/Threads.h"
 #include "vm/startup/SingleThreadMode.h"
-#include "vm/startup/dump/MemoryReport.h"
 #include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/threads/ProcessLocks.h"
 #include "vm/types/values/OperatorErrors.h"
@@ -22,10 +21,6 @@ bool bSystemNamed(uint32_t flags) noexcept { return flags == 0 || (flags & (kSyn
 
 // A semaphore first met by a take or a give-back: one count of one.
 constexpr int32_t kImplicitSemaphoreCount = 1;
-
-void NoteNoMemory(CXError* error) noexcept {
-  if (error) error->SetError(VmModuleInfo(), kErrNoMemory, kCaptureNoMemoryParameter);
-}
 
 }  // namespace
 
@@ -60,7 +55,7 @@ CLangSignal* CLangSignalList::pMake(CLangSignal::Kind kind, const char16_t* name
     list.reserve(list.size() + 1);
     signal = new CLangSignal(kind, name ? name : u"", folded, !(flags & kEventNotSetAtDestruction));
   } catch (const std::bad_alloc&) {
-    NoteNoMemory(error);
+    SetVmErrorNumber(error, kErrNoMemory);
     return nullptr;
   }
   const std::u16string_view systemName = bSystemNamed(flags) ? std::u16string_view(folded) : std::u16string_view();

@@ -229,7 +229,7 @@ CLanguageThread* CLanguageThreads::pMake(CExecContext* caller, const char16_t* n
   } catch (...) {
   }
   auto noMemory = [&] {
-    if (error) error->SetError(VmModuleInfo(), kErrNoMemory, 1024);
+    SetVmErrorNumber(error, kErrNoMemory);
     return nullptr;
   };
   if (!thread) return noMemory();
@@ -306,7 +306,7 @@ bool CLanguageThreads::bStartOn(CExecContext* caller, const char16_t* name, CCod
         return false;
       }
     } catch (...) {
-      if (error) error->SetError(VmModuleInfo(), kErrNoMemory, 1024);
+      SetVmErrorNumber(error, kErrNoMemory);
       return false;
     }
     if (!bCheckProcedureFree(name, entry, Text(procedure).data(), error)) return false;
@@ -318,7 +318,7 @@ bool CLanguageThreads::bStartOn(CExecContext* caller, const char16_t* name, CCod
       RecordThreadStart(*thread);
     } catch (...) {
       Destroy(thread);
-      if (error) error->SetError(VmModuleInfo(), kErrNoMemory, 1024);
+      SetVmErrorNumber(error, kErrNoMemory);
       return false;
     }
     thread->hThread = platform::StartThread(&CLanguageThreads::RunThread, thread);
@@ -360,7 +360,7 @@ bool CLanguageThreads::bStartAutomaticOn(CExecContext* caller, CCodeEntry* entry
       do name = AutomaticName(++m_automaticNames);
       while (pFind(FoldedSyncName(name.c_str())));
     } catch (...) {
-      if (error) error->SetError(VmModuleInfo(), kErrNoMemory, 1024);
+      SetVmErrorNumber(error, kErrNoMemory);
       return false;
     }
     // The list lock is recursive: the start takes the name before another

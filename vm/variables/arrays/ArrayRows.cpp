@@ -18,6 +18,14 @@ namespace {
 // array is small, for at most this much unused room.
 constexpr size_t kSmallBlockBytes = 32 * 1024;
 
+// A buffer of one row of that size, freed by the caller; null with the
+// error set when none can be had.
+uint8_t* pNewRowBuffer(size_t nBytes, CXError* pError) noexcept {
+  auto* pBuffer = static_cast<uint8_t*>(std::malloc(nBytes ? nBytes : 1));
+  if (!pBuffer) SetVmError(pError, kErrArrayNoMemory);
+  return pBuffer;
+}
+
 }  // namespace
 
 void CArray::MoveElements(EMove how, uint8_t* pDestination, const uint8_t* pSource, size_t nBytes) noexcept {
@@ -221,11 +229,8 @@ bool CArray::bSwapRows(int32_t nA, int32_t nB, CXError* pError) noexcept {
   if (nCheckValid(this, pError) != 3 || !bCheckRow(nA, pError) || !bCheckRow(nB, pError)) return false;
   if (nA == nB) return true;
   const size_t nBytes = nRowBytes();
-  auto* pTemporary = static_cast<uint8_t*>(std::malloc(nBytes ? nBytes : 1));
-  if (!pTemporary) {
-    SetVmError(pError, kErrArrayNoMemory);
-    return false;
-  }
+  uint8_t* pTemporary = pNewRowBuffer(nBytes, pError);
+  if (!pTemporary) return false;
   uint8_t* pA = m_pData + size_t(nA) * nBytes;
   uint8_t* pB = m_pData + size_t(nB) * nBytes;
   MoveElements(kMoveCopy, pTemporary, pA, nBytes);
@@ -239,11 +244,8 @@ bool CArray::bMoveRow(int32_t nFrom, int32_t nTo, CXError* pError) noexcept {
   if (nCheckValid(this, pError) != 3 || !bCheckRow(nFrom, pError) || !bCheckRow(nTo, pError)) return false;
   if (nFrom == nTo) return true;
   const size_t nBytes = nRowBytes();
-  auto* pTemporary = static_cast<uint8_t*>(std::malloc(nBytes ? nBytes : 1));
-  if (!pTemporary) {
-    SetVmError(pError, kErrArrayNoMemory);
-    return false;
-  }
+  uint8_t* pTemporary = pNewRowBuffer(nBytes, pError);
+  if (!pTemporary) return false;
   uint8_t* pFrom = m_pData + size_t(nFrom) * nBytes;
   uint8_t* pTo = m_pData + size_t(nTo) * nBytes;
   MoveElements(kMoveCopy, pTemporary, pFrom, nBytes);

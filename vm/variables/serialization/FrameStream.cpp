@@ -5,6 +5,7 @@
 
 #include "common/binarystream/BinaryStream.h"
 #include "vm/types/frames/ProcFrame.h"
+#include "vm/variables/serialization/ObjectIdentity.h"
 #include "vm/variables/storage/StorageValueWriter.h"
 #include "vm/variables/model/Variable.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 // Value type with its description.
 constexpr uint32_t kTypeWithDescription = 16;
-
-uint64_t nIdentity(const void* p) { return uint64_t(reinterpret_cast<uintptr_t>(p)); }
 
 // Runs the content writer inside a sized block.
 template <class Content>
@@ -42,7 +41,7 @@ CXError* CProcFrame::pWriteVariableBlock(CBinaryStream& stream, CVariable* pVari
                       pVariable->m_type.Write(stream, kTypeWithDescription, pTypes));
     });
     if (!pError) pError = pVariable->pWriteValueToStream(stream, pTypes);
-    return pError ? pError : pWritten(stream.WriteInt64(nIdentity(pVariable)));
+    return pError ? pError : pWritten(stream.WriteInt64(nObjectIdentity(pVariable)));
   });
 }
 
@@ -60,7 +59,7 @@ CXError* CProcFrame::nWriteToStream(CBinaryStream& stream, IValueTypeContext* pT
     for (uint32_t j = 0; j < m_nLocals; ++j) {
       CXError* pError = pWriteBlock(stream, [&] {
         const char16_t* pszName = m_ppszDisplayNames[j] ? m_ppszDisplayNames[j] : u"";
-        return pWritten(stream.WriteInt64(nIdentity(m_ppLocals[j])) && stream.WriteStringRecord(pszName));
+        return pWritten(stream.WriteInt64(nObjectIdentity(m_ppLocals[j])) && stream.WriteStringRecord(pszName));
       });
       if (pError) return pError;
     }

@@ -8,8 +8,7 @@
 #include <set>
 #include <string>
 
-#include "vm/Source/CallsByNameContext.h"
-#include "vm/Source/RunTimeNames.h"
+#include "tests/support/NameServicesDefaults.h"
 #include "vm/code/conversions/ElementServices.h"
 #include "vm/variables/model/IVariable.h"
 
@@ -78,7 +77,7 @@ class CTreeElements : public IElementServices {
 };
 
 // The run-time names and the calls by name over the same tree.
-class CTreeNames : public IRunTimeNameServices, public IEventElementServices {
+class CTreeNames : public CNameServicesDefaults {
  public:
   explicit CTreeNames(CTreeElements& tree) : m_tree(tree) {}
 
@@ -89,10 +88,6 @@ class CTreeNames : public IRunTimeNameServices, public IEventElementServices {
   void ReleaseElement(void* p) noexcept override { m_tree.Release(p); }
   CExecContext* pElementContext(void*, int32_t) noexcept override { return nullptr; }
   std::u16string ElementFullName(void* p) noexcept override { return CTreeElements::E(p)->name; }
-  int32_t nEventNumber(void*, int32_t) noexcept override { return -1; }
-  int32_t nEventNumberOfCode(void*, const std::u16string&) noexcept override { return -1; }
-  CCodeEntry* pEventProcedure(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
-  const SEventHook* pEventHook(void*, int32_t) noexcept override { return nullptr; }
 
   IVariable* pElementObject(CExecContext*, void* p, CXError*) noexcept override {
     IVariable* pObject = CTreeElements::E(p)->pObject;
@@ -101,19 +96,6 @@ class CTreeNames : public IRunTimeNameServices, public IEventElementServices {
   }
   uint32_t nElementKind(void* p) noexcept override { return uint32_t(CTreeElements::E(p)->nKind); }
   void* pParentElement(void* p) noexcept override { return CTreeElements::E(p)->pParent; }
-  IVariable* pTabOfElement(CExecContext*, void*, int32_t) noexcept override { return nullptr; }
-  IVariable* pExternalObject(CExecContext*, const char16_t*, int32_t) noexcept override { return nullptr; }
-  int32_t nProjectNameKind(CExecContext*, const char16_t*) noexcept override { return 0; }
-  int32_t nDatabaseNameClass(IDatabaseContext*, const char16_t*) noexcept override { return -1; }
-  IVariable* pNewDatabaseElement(IDatabaseContext*, const char16_t*, int32_t) noexcept override { return nullptr; }
-  bool bKnowsItem(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override { return false; }
-  int32_t nItemData(IDatabaseContext*, const char16_t*, const char16_t*, IVariable**, CXError*) noexcept override {
-    return kNameLookupAbsent;
-  }
-  IVariable* pMakeItemData(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override { return nullptr; }
-  IVariable* pNewItemReference(IDatabaseContext*, const char16_t*, const char16_t*) noexcept override {
-    return nullptr;
-  }
 
  private:
   CTreeElements& m_tree;
