@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "common/errors/CXError.h"
@@ -24,18 +25,20 @@ constexpr size_t kReadBytes = 4096;
 constexpr size_t kGreyTableBytes = 256 * 4;
 const JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
 
-// The error manager of one job: errors set the job's error object to the
-// error level and leave the job through `exit`.
+// The error manager of one job (the decoder's manager first): errors set
+// the job's error object to the error level and leave the job through
+// `exit`.
 struct ErrorManager {
   jpeg_error_mgr manager;
-  CXError job{ImageModuleInfo()};
+  CXError* job;
   std::jmp_buf exit;
 };
+static_assert(std::is_standard_layout_v<ErrorManager>);
 
 void ExitJob(j_common_ptr info) {
   auto* errors = reinterpret_cast<ErrorManager*>(info->err);
   (*info->err->output_message)(info);
-  errors->job.nLevel = kErrorLevelError;
+  errors->job->nLevel = kErrorLevelError;
   std::longjmp(errors->exit, 1);
 }
 
@@ -83,6 +86,7 @@ void EndSource(j_decompress_ptr) {}
 struct Job {
   jpeg_decompress_struct decoder;
   ErrorManager errors;
+  CXError error{ImageModuleInfo()};
   Source source;
   std::vector<uint8_t> info;
   std::vector<uint8_t> rows;
@@ -136,7 +140,7 @@ bool bDecode(Job& job, const uint8_t* data, size_t size) {
   const uint32_t components = uint32_t(decoder.output_components);
   if (components != 1 && components != 3 && components != 4) return false;
   const uint64_t rowBytes = (uint64_t(width) * components + 3) / 4 * 4;
-  if (uint64_t(rowBytes) * height > kMaximumPixelBytes || !bResize(job.rows, size_t(rowBytes * height))) return false;
+  if (rowBytes * height > kMaximumPixelBytes || !bResize(job.rows, size_t(rowBytes * height))) return false;
   if (!bMakeHeader(job, width, height, components)) return false;
   jpeg_start_decompress(&decoder);
   ReadRows(job, size_t(rowBytes));
@@ -158,10 +162,11 @@ bool bReadJpeg(const uint8_t* data, size_t size, CDibData& dib, CXError* error) 
   job.decoder.err = jpeg_std_error(&job.errors.manager);
   job.errors.manager.error_exit = ExitJob;
   job.errors.manager.output_message = ShowNothing;
+  job.errors.job = &job.error;
   const bool read = bDecode(job, data, size);
   jpeg_destroy_decompress(&job.decoder);
   if (!read) {
-    if (error && job.errors.job.bIsError()) error->Assign(&job.errors.job);
+    if (error && job.error.bIsError()) error->Assign(&job.error);
     return false;
   }
   dib.Set(std::move(job.info), std::move(job.rows));
