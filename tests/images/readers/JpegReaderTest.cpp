@@ -32,6 +32,13 @@ struct Read {
   }
 };
 
+// The offset of the first marker 0xFF `code` after the start marker; 0 none.
+size_t MarkerAt(const Bytes& file, uint8_t code) {
+  for (size_t i = 2; i + 1 < file.size(); ++i)
+    if (file[i] == 0xFF && file[i + 1] == code) return i;
+  return 0;
+}
+
 void ExpectNear(const uint8_t* pixel, std::initializer_list<int> expected, const std::string& what) {
   size_t i = 0;
   for (int value : expected) EXPECT_NEAR(pixel[i++], value, kTolerance) << what << " byte " << i - 1;
@@ -96,11 +103,7 @@ TEST(JpegReaderTest, DamagedFilesReadNothingAndSayNothing) {
   const Bytes good = MakeFlatJpeg(3, 16, 16, 0x336699);
   ASSERT_GT(good.size(), 200u);
   // The frame header (0xFF 0xC0) and the scan header (0xFF 0xDA).
-  size_t frame = 0, scan = 0;
-  for (size_t i = 2; i + 1 < good.size(); ++i) {
-    if (good[i] == 0xFF && good[i + 1] == 0xC0 && !frame) frame = i;
-    if (good[i] == 0xFF && good[i + 1] == 0xDA && !scan) scan = i;
-  }
+  const size_t frame = MarkerAt(good, 0xC0), scan = MarkerAt(good, 0xDA);
   ASSERT_TRUE(frame && scan);
   Bytes garbage(good.begin(), good.begin() + 2);
   garbage.insert(garbage.end(), 40, 0x5A);
@@ -129,6 +132,49 @@ TEST(JpegReaderTest, DamagedFilesReadNothingAndSayNothing) {
   Read failed;
   EXPECT_FALSE(failed.Jpeg({}));
   EXPECT_EQ(failed.error.nLevel, kErrorLevelError) << "the decoder's error reaches the caller";
+}
+
+TEST(JpegReaderTest, PicturesOverThePixelLimitAreRefused) {
+  // The frame's height and width patched; the decoder accepts both sides.
+  const auto sized = [](int components, uint16_t width, uint16_t height) {
+    Bytes file = MakeFlatJpeg(components, 16, 16, 0x80);
+    const size_t frame = MarkerAt(file, 0xC0);
+    file[frame + 5] = uint8_t(height >> 8);
+    file[frame + 6] = uint8_t(height);
+    file[frame + 7] = uint8_t(width >> 8);
+    file[frame + 8] = uint8_t(width);
+    return file;
+  };
+  const struct {
+    const char* what;
+    Bytes file;
+  } rows[] = {
+      {"grey, one row over 256 MiB", sized(1, 16384, 16385)},
+      // 65576-byte rows: 4 GiB and 260,704 bytes, a small size in 32 bits.
+      {"colour, just past 4 GiB", sized(3, 21858, 65500)},
+  };
+  for (const auto& row : rows) {
+    Read read;
+    EXPECT_FALSE(read.Jpeg(row.file)) << row.what;
+    EXPECT_EQ(read.dib->pInfo(), nullptr) << row.what;
+  }
+}
+
+TEST(JpegReaderTest, LongFilesReadAcrossManyReads) {
+  // A segment of 9000 bytes after the start marker: the decoder skips it
+  // across two reads, and the picture itself comes in the third.
+  const Bytes flat = MakeFlatJpeg(3, 16, 16, 0x2080C0);
+  constexpr size_t kSegment = 9000;
+  Bytes file(flat.begin(), flat.begin() + 2);
+  file.insert(file.end(), {0xFF, 0xE5, uint8_t(kSegment >> 8), uint8_t(kSegment & 0xFF)});
+  file.resize(file.size() + kSegment - 2, 0xA5);
+  file.insert(file.end(), flat.begin() + 2, flat.end());
+  Read read;
+  ASSERT_TRUE(read.Jpeg(file));
+  EXPECT_EQ(read.dib->nWidth(), 16);
+  EXPECT_EQ(read.dib->nHeight(), 16);
+  for (int y : {0, 15})
+    for (int x : {0, 15}) ExpectNear(read.PixelAt(x, y), {0xC0, 0x80, 0x20}, "corner");
 }
 
 TEST(JpegReaderTest, AnEndedStreamFinishesThePicture) {
