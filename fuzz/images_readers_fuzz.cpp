@@ -1,4 +1,4 @@
-// BMP files, packed DIBs and PNG files from outside: each is read by its
+// BMP files, packed DIBs, JPEG and PNG files from outside: each is read by its
 // image kind as the library reads it; whatever is accepted is drawn, at its
 // natural size and stretched, into a small bitmap.
 #include <cstddef>
@@ -36,10 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const struct {
     CImage* image;
     uint32_t mode;
-  } readers[] = {{CBmpImage::pCreate(), 4}, {CBmpImage::pCreate(), 3}, {CPngImage::pCreate(), 4}};
+  } readers[] = {{CBmpImage::pCreate(), 4}, {CBmpImage::pCreate(), 3}, {CJpegImage::pCreate(), 4},
+                 {CPngImage::pCreate(), 4}};
   for (const auto& reader : readers) {
     if (!reader.image) continue;
-    if (reader.image->bRead(data, size, reader.mode)) Draw(*reader.image);
+    if (reader.image->bRead(data, size, reader.mode, nullptr)) Draw(*reader.image);
     reader.image->Release();
   }
   return 0;

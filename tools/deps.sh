@@ -5,7 +5,7 @@ packages=(
   g++-multilib ninja-build cmake clang libclang-rt-14-dev python3 libxml2-utils valgrind lua5.4 rapidjson-dev bison
   zlib1g-dev:i386 libxml2-dev:i386 libicu-dev:i386 libffi-dev:i386
   libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386 liblua5.4-dev:i386
-  libpixman-1-dev:i386 libfreetype-dev:i386 libfontconfig-dev:i386 libpng-dev:i386 libsdl2-dev:i386
+  libpixman-1-dev:i386 libfreetype-dev:i386 libfontconfig-dev:i386 libpng-dev:i386 libjpeg62-turbo-dev:i386 libsdl2-dev:i386
   libcurl4-openssl-dev:i386 libssl-dev:i386
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb
 )

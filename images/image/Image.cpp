@@ -18,11 +18,11 @@ CImageInterface* CImage::pInterface() noexcept {
   return this;
 }
 
-bool CImage::bRead(const uint8_t* data, size_t size, uint32_t mode) noexcept {
+bool CImage::bRead(const uint8_t* data, size_t size, uint32_t mode, CXError* error) noexcept {
   CDibData* pixels = CDibData::pCreate();
   if (!pixels) return false;
   bool alpha = false;
-  if (!bReadPixels(data, size, mode, *pixels, &alpha)) {
+  if (!bReadPixels(data, size, mode, *pixels, &alpha, error)) {
     pixels->Release();
     return false;
   }

@@ -8,9 +8,11 @@
 #include "common/component/ImageInterfaces.h"
 
 class CDibData;
+class CXError;
 
 // Image kinds this component reads.
 inline constexpr int32_t kKindBmp = 1;
+inline constexpr int32_t kKindJpeg = 2;
 inline constexpr int32_t kKindPng = 8;
 
 // The base of the image kinds: a kind gives its number and its reader.
@@ -18,8 +20,9 @@ class CImage : public CImageInterface {
  public:
   // The interface with one more reference.
   CImageInterface* pInterface() noexcept;
-  // Reads the picture with the kind's reader; mode 3: a packed DIB.
-  bool bRead(const uint8_t* data, size_t size, uint32_t mode) noexcept;
+  // Reads the picture with the kind's reader; mode 3: a packed DIB. A
+  // reader that keeps its own error details hands them to `error`.
+  bool bRead(const uint8_t* data, size_t size, uint32_t mode, CXError* error) noexcept;
 
   void Destroy() noexcept override;
   int32_t AddRef() noexcept override;
@@ -49,8 +52,8 @@ class CImage : public CImageInterface {
   explicit CImage(int32_t kind) noexcept : m_kind(kind) {}
   virtual ~CImage();
   // The kind's reader: fills `pixels`, tells whether they carry alpha.
-  virtual bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels,
-                           bool* alpha) noexcept = 0;
+  virtual bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
+                           CXError* error) noexcept = 0;
 
  private:
   // The source rectangle within the picture (empty when there is none).

@@ -1,6 +1,6 @@
 #pragma once
-// The image kinds this component reads: BMP files and packed DIBs (kind 1)
-// and PNG files (kind 8).
+// The image kinds this component reads: BMP files and packed DIBs (kind 1),
+// JPEG files (kind 2) and PNG files (kind 8).
 #include "images/image/Image.h"
 
 class CBmpImage final : public CImage {
@@ -9,7 +9,18 @@ class CBmpImage final : public CImage {
 
  private:
   CBmpImage() noexcept : CImage(kKindBmp) {}
-  bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha) noexcept override;
+  bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
+                   CXError* error) noexcept override;
+};
+
+class CJpegImage final : public CImage {
+ public:
+  static CJpegImage* pCreate() noexcept;
+
+ private:
+  CJpegImage() noexcept : CImage(kKindJpeg) {}
+  bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
+                   CXError* error) noexcept override;
 };
 
 class CPngImage final : public CImage {
@@ -18,5 +29,6 @@ class CPngImage final : public CImage {
 
  private:
   CPngImage() noexcept : CImage(kKindPng) {}
-  bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha) noexcept override;
+  bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
+                   CXError* error) noexcept override;
 };

@@ -9,6 +9,7 @@
 #include "images/image/ImageSettings.h"
 #include "images/library/ImageFactory.h"
 #include "images/readers/BmpReader.h"
+#include "images/readers/JpegReader.h"
 #include "images/readers/PngReader.h"
 
 namespace {
@@ -62,7 +63,7 @@ CImage* CImageLibrary::pLoadFromMemory(const char16_t*, const void* data, uint32
   if (!data) return nullptr;
   const auto* bytes = static_cast<const uint8_t*>(data);
   CImage* image = pCreateImage(nDetectKind(bytes, size, kLoadModeMemory));
-  if (image && image->bRead(bytes, size, kLoadModeMemory)) return image;
+  if (image && image->bRead(bytes, size, kLoadModeMemory, m_error)) return image;
   if (image) image->Release();
   RecordImageError(m_error, kErrorNoImage);
   RecordImageError(error, kErrorNoImage);
@@ -90,6 +91,8 @@ CImage* CImageLibrary::pCreateImage(int32_t kind) noexcept {
   switch (kind) {
     case kKindBmp:
       return CBmpImage::pCreate();
+    case kKindJpeg:
+      return CJpegImage::pCreate();
     case kKindPng:
       return CPngImage::pCreate();
     default:
@@ -111,6 +114,8 @@ bool CImageLibrary::bIsKind(const uint8_t* data, size_t size, uint32_t mode, int
   switch (kind) {
     case kKindBmp:
       return mode != kLoadModeResource && images::bLooksLikeBmp(data, size);
+    case kKindJpeg:
+      return images::bLooksLikeJpeg(data, size);
     case kKindPng:
       return bCapability(kCapabilityPng) && images::bLooksLikePng(data, size);
     default:

@@ -1,5 +1,5 @@
 #pragma once
-// Buffer sizing shared by the picture readers.
+// Buffer sizing and the pixel header shared by the picture readers.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,5 +13,10 @@ inline constexpr uint64_t kMaximumPixelBytes = 256u << 20;
 
 // Sizes `buffer` to `bytes` zero bytes; false when memory runs out.
 bool bResize(std::vector<uint8_t>& buffer, size_t bytes) noexcept;
+
+// The 40-byte header of uncompressed bottom-up rows, followed by
+// `tableBytes` zero bytes for its colour table; empty when memory runs out.
+std::vector<uint8_t> DibHeader(uint32_t width, uint32_t height, uint16_t bits, size_t imageBytes,
+                               size_t tableBytes = 0) noexcept;
 
 }  // namespace images

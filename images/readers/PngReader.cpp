@@ -6,7 +6,6 @@
 
 #include "images/image/DibData.h"
 #include "images/readers/PixelBuffer.h"
-#include "platform/gdi/Records.h"
 
 namespace images {
 namespace {
@@ -19,20 +18,6 @@ void Premultiply(std::vector<uint8_t>& rows) noexcept {
     const uint32_t alpha = rows[i + 3];
     for (size_t c = 0; c < 3; ++c) rows[i + c] = uint8_t(rows[i + c] * alpha / 255);
   }
-}
-
-std::vector<uint8_t> HeaderOf(uint32_t width, uint32_t height, uint16_t bits, size_t imageBytes) {
-  platform::gdi::BitmapInfoHeader header{};
-  header.size = sizeof header;
-  header.width = int32_t(width);
-  header.height = int32_t(height);
-  header.planes = 1;
-  header.bitCount = bits;
-  header.compression = platform::gdi::BI_RGB;
-  header.sizeImage = uint32_t(imageBytes);
-  std::vector<uint8_t> info;
-  if (bResize(info, sizeof header)) std::memcpy(info.data(), &header, sizeof header);
-  return info;
 }
 
 }  // namespace
@@ -65,7 +50,7 @@ bool bReadPng(const uint8_t* data, size_t size, CDibData& dib, bool* hasAlpha) n
     png_image_free(&image);
     return false;
   }
-  std::vector<uint8_t> info = HeaderOf(image.width, image.height, uint16_t(pixelBytes * 8), rows.size());
+  std::vector<uint8_t> info = DibHeader(image.width, image.height, uint16_t(pixelBytes * 8), rows.size());
   if (info.empty()) return false;
   if (*hasAlpha) Premultiply(rows);
   dib.Set(std::move(info), std::move(rows));

@@ -1,11 +1,16 @@
 #pragma once
 // Small pictures written by the tests: BMP files of every depth in either
-// row order, and PNG files through libpng's writer.
+// row order, PNG files through libpng's writer and JPEG files through
+// libjpeg's compressor.
 #include <png.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace image_fixtures {
 
@@ -83,6 +88,48 @@ inline Bytes MakePng(uint32_t format, int width, int height, const void* pixels,
   if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, colourMap)) return {};
   out.resize(size);
   return out;
+}
+
+// A JPEG file of width x height from its top-down rows of `components`
+// bytes a pixel (1 grey, 3 red-green-blue, 4 CMYK, others of no colour
+// space), at the best quality.
+inline Bytes MakeJpeg(int components, int width, int height, const uint8_t* pixels) {
+  jpeg_compress_struct job{};
+  jpeg_error_mgr errors{};
+  job.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&job);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&job, &out, &size);
+  job.image_width = JDIMENSION(width);
+  job.image_height = JDIMENSION(height);
+  job.input_components = components;
+  const J_COLOR_SPACE spaces[] = {JCS_UNKNOWN, JCS_GRAYSCALE, JCS_UNKNOWN, JCS_RGB, JCS_CMYK};
+  job.in_color_space = components <= 4 ? spaces[components] : JCS_UNKNOWN;
+  jpeg_set_defaults(&job);
+  jpeg_set_quality(&job, 100, TRUE);
+  jpeg_start_compress(&job, TRUE);
+  const size_t rowBytes = size_t(width) * size_t(components);
+  while (job.next_scanline < job.image_height) {
+    JSAMPROW row = const_cast<uint8_t*>(pixels) + job.next_scanline * rowBytes;
+    jpeg_write_scanlines(&job, &row, 1);
+  }
+  jpeg_finish_compress(&job);
+  jpeg_destroy_compress(&job);
+  Bytes file(out, out + size);
+  std::free(out);
+  return file;
+}
+
+// A JPEG file of one flat colour (0xRRGGBB, or a grey level for 1
+// component).
+inline Bytes MakeFlatJpeg(int components, int width, int height, uint32_t colour) {
+  Bytes pixels(size_t(width) * height * components);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const int channel = int(i % size_t(components));
+    pixels[i] = components == 3 ? uint8_t(colour >> (16 - 8 * channel)) : uint8_t(colour >> (8 * channel));
+  }
+  return MakeJpeg(components, width, height, pixels.data());
 }
 
 }  // namespace image_fixtures

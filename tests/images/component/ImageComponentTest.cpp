@@ -224,6 +224,8 @@ TEST_F(ImageComponentTest, PicturesLoadFromMemoryWithTheirKindAndSize) {
       {"png grey", MakePng(PNG_FORMAT_GRAY, 3, 2, grey), 8, 24, false},
       {"png palette", MakePng(PNG_FORMAT_RGB_COLORMAP, 3, 2, indexes, map, 2), 8, 24, false},
       {"png rgba", MakePng(PNG_FORMAT_RGBA, 3, 2, rgba), 8, 32, true},
+      {"jpeg grey", MakeFlatJpeg(1, 3, 2, 0x40), 2, 8, false},
+      {"jpeg colour", MakeFlatJpeg(3, 3, 2, 0x123456), 2, 24, false},
   };
   const int32_t before = nLibraryReferences();
   for (const auto& row : rows) {
@@ -248,6 +250,10 @@ TEST_F(ImageComponentTest, DamagedOrUnknownBytesGiveNoImage) {
   Bytes bmp = MakeBmp(24, 4, 4);
   const uint8_t grey[16] = {};
   Bytes png = MakePng(PNG_FORMAT_GRAY, 4, 4, grey);
+  Bytes jpeg = MakeFlatJpeg(3, 8, 8, 0x808080);
+  Bytes jpegGarbage(32, 0x5A);
+  jpegGarbage[0] = 0xFF;
+  jpegGarbage[1] = 0xD8;
   const struct {
     const char* what;
     Bytes file;
@@ -258,6 +264,8 @@ TEST_F(ImageComponentTest, DamagedOrUnknownBytesGiveNoImage) {
       {"bmp info header one byte short", Bytes(bmp.begin(), bmp.begin() + 14 + 39)},
       {"png one byte short", Bytes(png.begin(), png.end() - 13)},
       {"png signature only", Bytes(png.begin(), png.begin() + 8)},
+      {"jpeg start marker and garbage", jpegGarbage},
+      {"jpeg cut in its tables", Bytes(jpeg.begin(), jpeg.begin() + long(jpeg.size() / 3))},
       {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}},
       {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!'}},
   };

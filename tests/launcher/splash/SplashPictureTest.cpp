@@ -172,6 +172,33 @@ TEST_F(SplashPicture, ReducedSplashShowsTheFirstCell) {
   EXPECT_EQ(PixelsOtherThanThePicture(4, 4), 0);
 }
 
+TEST_F(SplashPicture, ShowsAJpegPicture) {
+  constexpr uint32_t kColour = 0x3366CC;
+  const image_fixtures::Bytes jpeg = image_fixtures::MakeFlatJpeg(3, kPictureWidth, kPictureHeight, kColour);
+  std::ofstream file(root_ / "app" / "program.exe", std::ios::binary | std::ios::trunc);
+  file << std::string(kProgramHeader, 'M');
+  file.write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+  file.close();
+  launcher_.record.splashImageName = u"JPG";
+  launcher_.record.splashSize = uint32_t(jpeg.size());
+  launcher_.record.splashWithTexts = 1;
+  ShowSplash(launcher_);
+  ASSERT_NE(SplashWindow(), 0u);
+  ui::Rect window{};
+  ui::WindowRect(SplashWindow(), &window);
+  EXPECT_EQ(window.Width(), kPictureWidth);
+  EXPECT_EQ(window.Height(), kPictureHeight);
+  // The decoder is lossy: the flat colour comes back within a few steps.
+  std::shared_ptr<gdi::Surface> screen = platform::display::ScreenCopy();
+  int32_t far = 0;
+  for (int32_t y = 0; y < kPictureHeight; ++y)
+    for (int32_t x = 0; x < kPictureWidth; ++x) {
+      const uint32_t pixel = screen->Read(window.left + x, window.top + y);
+      for (int shift : {0, 8, 16}) far += std::abs(int(pixel >> shift & 0xFF) - int(kColour >> shift & 0xFF)) > 3;
+    }
+  EXPECT_EQ(far, 0);
+}
+
 // The gate's count and the library's references, asked through the gate.
 std::pair<int32_t, int32_t> Holdings(ImageComponentManager& manager) {
   auto* gate = static_cast<CImageLibraryProxy*>(manager.pclCreateObject(1, kImageComponent, u"MainIMG", nullptr));

@@ -1,0 +1,23 @@
+#pragma once
+// The JPEG reader (through libjpeg): grey pictures are read as 8-bit rows
+// with a grey ramp table, colour pictures as blue, green, red rows, and
+// four-component pictures as 32-bit rows as the decoder gives them; rows
+// bottom-up, padded to 4 bytes. The decoder's errors never print: they end
+// the job and land in an error object of this component.
+#include <cstddef>
+#include <cstdint>
+
+class CDibData;
+class CXError;
+
+namespace images {
+
+// The content test: at least 32 bytes, and the first 0xFF 0xD8 within
+// offsets 0 to 29 stands at offset 0 or 12.
+bool bLooksLikeJpeg(const uint8_t* data, size_t size) noexcept;
+
+// Decodes the whole picture into `dib`; on failure the job's error is
+// copied into `error` (when given).
+bool bReadJpeg(const uint8_t* data, size_t size, CDibData& dib, CXError* error) noexcept;
+
+}  // namespace images
