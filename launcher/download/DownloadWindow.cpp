@@ -75,7 +75,7 @@ void Start(DownloadWindowObject& object) {
 
 void Cancel(DownloadWindowObject& object) {
   if (object.started) {
-    ui::KillTimer(object.window, kDownloadTimerId);
+    ui::KillTimer(object.window, object.timer);
     EndDownloadWorker(object);
   }
   ui::SendMessage(object.window, ui::WM_CLOSE, 0, 0);
@@ -132,15 +132,15 @@ bool bRegisterClass(const DownloadWindowObject& object) {
 ui::Hwnd MakeWindow(const DownloadWindowObject& object) {
   return ui::CreateWindow(0, kDownloadWindowClass, object.title.c_str(), ui::WS_VISIBLE | ui::WS_CAPTION,
                           ui::CW_USEDEFAULT, ui::CW_USEDEFAULT, ui::SystemMetric(ui::SM_CXSCREEN),
-                          ui::SystemMetric(ui::SM_CYSCREEN) / 4, 0, 0, object.module, nullptr);
+                          ui::SystemMetric(ui::SM_CYSCREEN) / 4, object.owner, 0, object.module, nullptr);
 }
 
-void Show(const DownloadWindowObject& object) {
+void Show(DownloadWindowObject& object) {
   ui::ShowWindow(object.window, ui::SW_SHOWNORMAL);
   ui::UpdateWindow(object.window);
   ui::BringWindowToTop(object.window);
   ui::SetForegroundWindow(object.window);
-  ui::SetTimer(object.window, kDownloadTimerId, kDownloadTimerMs, nullptr);
+  object.timer = ui::SetTimer(object.window, kDownloadTimerId, kDownloadTimerMs, nullptr);
 }
 
 void AskAndPost(const DownloadWindowObject& object) {
