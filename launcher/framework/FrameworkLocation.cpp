@@ -145,8 +145,8 @@ bool bDownloadAndInstall(const FrameworkLocation& location, const std::u16string
   download.module = location.module;
   download.title = location.launcherName;
   download.status = DownloadStatusText(FrameworkText(location, kResourceDownloadStatus));
-  download.question = DownloadQuestion(FrameworkText(location, exists ? kResourceQuestionTooOld : kResourceQuestionMissing),
-                                       exists, download.settings.site);
+  const uint32_t questionId = exists ? kResourceQuestionTooOld : kResourceQuestionMissing;
+  download.question = DownloadQuestion(FrameworkText(location, questionId), exists, download.settings.site);
   download.requiredVersion = VersionFromFourthCharacter(location.record->requiredVersion);
   const bool withVersion = location.howFound == kFoundBesideProgram && !download.requiredVersion.empty() &&
                            !bVersionCheckDisabled(download.requiredVersion);
