@@ -163,9 +163,9 @@ void RunMessages() {
 // Undoes what a failed run made and answers its error.
 uint32_t Abandon(DownloadWindowObject& object) {
   const uint32_t error = Failure();
+  gDownload = nullptr;  // so that its destruction posts no quit: no message loop runs for it
   if (object.window) ui::DestroyWindow(object.window);
   ui::UnregisterWindowClass(kDownloadWindowClass, object.module);
-  gDownload = nullptr;
   return error;
 }
 

@@ -3,6 +3,8 @@
 // what a run takes and gives back (windows, the class, threads).
 #include "launcher/download/DownloadWindow.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <thread>
 
@@ -11,6 +13,7 @@
 #include "launcher/framework/FrameworkLocation.h"
 #include "launcher/resources/InfoExeRecord.h"
 #include "platform/DevicePaths.h"
+#include "platform/LastError.h"
 #include "platform/MessageBox.h"
 #include "platform/controls/CommonControls.h"
 #include "platform/ui/Messages.h"
@@ -255,6 +258,44 @@ TEST_F(DownloadWindow, AClassThatCannotBeRegisteredAnswersBit31WithTheError) {
   EXPECT_EQ(asked_, 0) << "nothing is asked";
   EXPECT_EQ(object_.worker, platform::kNoObject);
   EXPECT_TRUE(ui::UnregisterWindowClass(launcher::kDownloadWindowClass, nullptr)) << "the other class is left alone";
+}
+
+// Threads made while it lives cannot get their stack, so they cannot start.
+class NoNewThreads {
+ public:
+  NoNewThreads() {
+    pthread_getattr_default_np(&previous_);
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, size_t(0xF0000000u));
+    pthread_setattr_default_np(&huge);
+    pthread_attr_destroy(&huge);
+  }
+  ~NoNewThreads() {
+    pthread_setattr_default_np(&previous_);
+    pthread_attr_destroy(&previous_);
+  }
+
+ private:
+  pthread_attr_t previous_;
+};
+
+TEST_F(DownloadWindow, AWorkerThatCannotBeMadeAnswersBit31AndLeavesTheQueueAsItWas) {
+  object_.remoteFile = "/DLL/20.0/none.cab";
+  uint32_t result = 0;
+  {
+    NoNewThreads refused;
+    result = launcher::RunDownloadWindow(object_);
+  }
+  EXPECT_EQ(result, launcher::kDownloadWindowError | platform::kErrorNotEnoughMemory);
+  EXPECT_EQ(asked_, 0) << "nothing is asked";
+  EXPECT_EQ(object_.worker, platform::kNoObject);
+  EXPECT_FALSE(ui::IsWindow(object_.window)) << "the window is destroyed";
+  ui::WindowClassSpec spec{};
+  EXPECT_FALSE(ui::FindWindowClass(nullptr, launcher::kDownloadWindowClass, &spec)) << "the class is unregistered";
+  ui::Message quit{};
+  EXPECT_FALSE(ui::PeekMessage(&quit, 0, ui::WM_QUIT, ui::WM_QUIT, ui::PM_REMOVE))
+      << "the next message loop of the launcher is not ended by the abandoned window";
 }
 
 // ---- the launcher's download step ----
