@@ -169,9 +169,7 @@ uint32_t Abandon(DownloadWindowObject& object) {
   return error;
 }
 
-}  // namespace
-
-uint32_t RunDownloadWindow(DownloadWindowObject& object) noexcept {
+uint32_t RunWindow(DownloadWindowObject& object) {
   ui::RegisterSystemClasses();
   if (!bRegisterClass(object)) return Failure();
   gDownload = &object;
@@ -180,10 +178,17 @@ uint32_t RunDownloadWindow(DownloadWindowObject& object) noexcept {
   if (!bMakeDownloadWorker(object)) return Abandon(object);
   AskAndPost(object);
   RunMessages();
-  EndDownloadWorker(object);
   ui::UnregisterWindowClass(kDownloadWindowClass, object.module);
   gDownload = nullptr;
   return 0;
+}
+
+}  // namespace
+
+uint32_t RunDownloadWindow(DownloadWindowObject& object) noexcept {
+  const uint32_t result = RunWindow(object);
+  EndDownloadWorker(object);  // on every path: no worker left, the password wiped
+  return result;
 }
 
 }  // namespace launcher

@@ -44,13 +44,14 @@ bool bMakeDownloadWorker(DownloadWindowObject& object) noexcept {
 void StartDownloadWorker(DownloadWindowObject& object) noexcept { OpenGate(object.gate, true); }
 
 void EndDownloadWorker(DownloadWindowObject& object) noexcept {
-  if (object.worker == platform::kNoObject) return;
-  object.cancelled = true;
-  OpenGate(object.gate, false);
-  platform::WaitForObject(object.worker, platform::kWaitForever);
-  platform::GetThreadExitCode(object.worker, &object.workerExitCode);
-  platform::CloseObject(object.worker);
-  object.worker = platform::kNoObject;
+  if (object.worker != platform::kNoObject) {
+    object.cancelled = true;
+    OpenGate(object.gate, false);
+    platform::WaitForObject(object.worker, platform::kWaitForever);
+    platform::GetThreadExitCode(object.worker, &object.workerExitCode);
+    platform::CloseObject(object.worker);
+    object.worker = platform::kNoObject;
+  }
   std::string& password = object.settings.password;
   OPENSSL_cleanse(password.data(), password.size());
   password.clear();

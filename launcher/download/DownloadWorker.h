@@ -15,7 +15,8 @@ bool bMakeDownloadWorker(DownloadWindowObject& object) noexcept;
 // Lets the waiting worker run the transfer.
 void StartDownloadWorker(DownloadWindowObject& object) noexcept;
 // Stops the transfer (a worker never started ends without running), waits
-// for the worker to end, keeps its exit code and wipes the password.
+// for the worker to end and keeps its exit code; wipes the password, also
+// when no worker was made.
 void EndDownloadWorker(DownloadWindowObject& object) noexcept;
 
 // The transfer's progress report: stores both counts; 0 stops a cancelled transfer.

@@ -257,6 +257,7 @@ TEST_F(DownloadWindow, AClassThatCannotBeRegisteredAnswersBit31WithTheError) {
   EXPECT_EQ(launcher::RunDownloadWindow(object_), launcher::kDownloadWindowError | ui::kErrorClassAlreadyExists);
   EXPECT_EQ(asked_, 0) << "nothing is asked";
   EXPECT_EQ(object_.worker, platform::kNoObject);
+  EXPECT_TRUE(object_.settings.password.empty()) << "a failed run wipes the password too";
   EXPECT_TRUE(ui::UnregisterWindowClass(launcher::kDownloadWindowClass, nullptr)) << "the other class is left alone";
 }
 
@@ -291,6 +292,7 @@ TEST_F(DownloadWindow, AWorkerThatCannotBeMadeAnswersBit31AndLeavesTheQueueAsItW
   EXPECT_EQ(asked_, 0) << "nothing is asked";
   EXPECT_EQ(object_.worker, platform::kNoObject);
   EXPECT_FALSE(ui::IsWindow(object_.window)) << "the window is destroyed";
+  EXPECT_TRUE(object_.settings.password.empty()) << "a failed run wipes the password too";
   ui::WindowClassSpec spec{};
   EXPECT_FALSE(ui::FindWindowClass(nullptr, launcher::kDownloadWindowClass, &spec)) << "the class is unregistered";
   ui::Message quit{};
