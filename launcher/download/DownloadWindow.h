@@ -58,6 +58,11 @@ struct DownloadWindowObject {
   std::atomic<bool> cancelled{false};
   WorkerGate gate;
   uint32_t workerExitCode = platform::kStillActive;
+
+  DownloadWindowObject() = default;
+  DownloadWindowObject(const DownloadWindowObject&) = delete;
+  DownloadWindowObject& operator=(const DownloadWindowObject&) = delete;
+  ~DownloadWindowObject();  // wipes the password whatever road the download took
 };
 
 // Makes the window and its worker, asks the question, and runs the window's

@@ -1,5 +1,7 @@
 #include "launcher/download/DownloadWorker.h"
 
+#include <filesystem>
+
 #include <openssl/crypto.h>
 
 #include "platform/ui/Messages.h"
@@ -31,7 +33,15 @@ uint32_t RunWorker(void* argument) {
   const DownloadOutcome outcome =
       DownloadPackage(object.settings, object.remoteFile, object.localFile, StoreDownloadProgress, &object);
   platform::ui::PostMessage(object.window, platform::ui::WM_CLOSE, 0, 0);
-  return outcome == kDownloadVerified ? 0 : kDownloadWorkerFailed;
+  if (outcome == kDownloadVerified && !object.cancelled) return 0;
+  std::error_code error;
+  std::filesystem::remove(object.localFile, error);  // a cancelled package is not installed
+  return kDownloadWorkerFailed;
+}
+
+void WipePassword(std::string& password) {
+  OPENSSL_cleanse(password.data(), password.size());
+  password.clear();
 }
 
 }  // namespace
@@ -52,10 +62,10 @@ void EndDownloadWorker(DownloadWindowObject& object) noexcept {
     platform::CloseObject(object.worker);
     object.worker = platform::kNoObject;
   }
-  std::string& password = object.settings.password;
-  OPENSSL_cleanse(password.data(), password.size());
-  password.clear();
+  WipePassword(object.settings.password);
 }
+
+DownloadWindowObject::~DownloadWindowObject() { WipePassword(settings.password); }
 
 int32_t StoreDownloadProgress(uint32_t done, uint32_t total, void* argument) noexcept {
   auto& object = *static_cast<DownloadWindowObject*>(argument);

@@ -145,6 +145,21 @@ bool bVerifyPackageSignature(const std::string& packageFile, const std::string& 
          EVP_DigestVerify(context.get(), signature.data(), signature.size(), package.data(), package.size()) == 1;
 }
 
+namespace {
+
+struct HeldProgress {
+  DownloadProgress progress;
+  void* user;
+  uint32_t size;
+};
+
+int32_t ReportHeldProgress(uint32_t, uint32_t, void* argument) {
+  const auto& held = *static_cast<const HeldProgress*>(argument);
+  return held.progress(held.size, held.size, held.user);
+}
+
+}  // namespace
+
 DownloadOutcome DownloadPackage(const DownloadSettings& settings, const std::string& remotePath,
                                 const std::string& localFile, DownloadProgress progress, void* user) {
   if (!settings.enabled) return kDownloadOff;
@@ -152,7 +167,13 @@ DownloadOutcome DownloadPackage(const DownloadSettings& settings, const std::str
   const std::string signatureFile = localFile + kSignatureSuffix;
   if (!bFetch(settings, remotePath, localFile, progress, user)) return kDownloadFailed;
   std::error_code error;
-  if (!bFetch(settings, remotePath + kSignatureSuffix, signatureFile, nullptr, nullptr)) {
+  // The signature's transfer still answers the caller's stop, with the
+  // package's own counts so the progress it shows stays where it was.
+  std::error_code sizeError;
+  const auto packageSize = uint32_t(std::filesystem::file_size(localFile, sizeError));
+  HeldProgress held{progress, user, sizeError ? 0u : packageSize};
+  if (!bFetch(settings, remotePath + kSignatureSuffix, signatureFile, progress ? ReportHeldProgress : nullptr,
+              &held)) {
     std::filesystem::remove(localFile, error);
     return kDownloadFailed;
   }

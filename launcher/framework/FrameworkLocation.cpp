@@ -125,7 +125,8 @@ std::u16string FrameworkText(const FrameworkLocation& location, uint32_t id) {
 // the progress; a run without a user interface asks with a plain box and
 // fetches on this thread. False when nothing was fetched.
 bool bFetchPackage(const FrameworkLocation& location, DownloadWindowObject& download) {
-  if (!bNoUserInterfaceSetting(location.programPath)) return RunDownloadWindow(download) == 0;
+  if (!bNoUserInterfaceSetting(location.programPath))
+    return RunDownloadWindow(download) == 0 && download.workerExitCode == 0;
   if (platform::ShowMessageBox(0, download.question, download.title,
                                platform::kMessageBoxYesNo | platform::kMessageBoxIconQuestion) !=
       platform::kMessageBoxResultYes)
