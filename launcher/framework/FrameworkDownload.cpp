@@ -31,6 +31,10 @@ constexpr char16_t kQuestionTooOld[] =
 constexpr char16_t kQuestionMissing[] =
     u"Cette application a besoin de la version du framework Kelvara pour fonctionner.\r\nIl n'est pas install\u00e9 "
     u"sur votre machine.\r\nVoulez-vous le t\u00e9l\u00e9charger depuis le site ";
+constexpr char16_t kStatusText[] =
+    u"Recherche et installation du framework Kelvara.\r\nRemarque : Vous devez avoir un acc\u00e8s Internet pour le "
+    u"t\u00e9l\u00e9chargement.\r\nAucune information ne sera transmise pendant l'op\u00e9ration de "
+    u"t\u00e9l\u00e9chargement.\r\n";
 
 std::string Setting(std::u16string_view programPath, const char16_t* key) {
   return Utf16ToUtf8(ReadFrameworkSetting(programPath, key));
@@ -49,8 +53,8 @@ size_t WriteBlock(char* data, size_t size, size_t count, void* context) {
 
 int Progress(void* context, curl_off_t total, curl_off_t done, curl_off_t, curl_off_t) {
   auto* transfer = static_cast<Transfer*>(context);
-  if (transfer->progress) transfer->progress(uint32_t(done), uint32_t(total), transfer->user);
-  return 0;
+  const bool goOn = !transfer->progress || transfer->progress(uint32_t(done), uint32_t(total), transfer->user) != 0;
+  return goOn ? 0 : 1;
 }
 
 // One HTTPS get into a new local file; a failed transfer leaves no file.
@@ -115,6 +119,10 @@ std::u16string DownloadQuestion(std::u16string_view resourceText, bool framework
   return std::u16string(frameworkExists ? kQuestionTooOld : kQuestionMissing) + std::u16string(site) + u" ?";
 }
 
+std::u16string DownloadStatusText(std::u16string_view resourceText) {
+  return resourceText.empty() ? std::u16string(kStatusText) : std::u16string(resourceText);
+}
+
 std::string RemotePackagePath(bool english, bool withVersion, std::u16string_view version) {
   std::string path = std::string(kRemoteFolder) + (english ? kEnglishFolder : "") + "/InstallFramework";
   if (withVersion) path += "_" + Utf16ToUtf8(version);
@@ -137,6 +145,21 @@ bool bVerifyPackageSignature(const std::string& packageFile, const std::string& 
          EVP_DigestVerify(context.get(), signature.data(), signature.size(), package.data(), package.size()) == 1;
 }
 
+namespace {
+
+struct HeldProgress {
+  DownloadProgress progress;
+  void* user;
+  uint32_t size;
+};
+
+int32_t ReportHeldProgress(uint32_t, uint32_t, void* argument) {
+  const auto& held = *static_cast<const HeldProgress*>(argument);
+  return held.progress(held.size, held.size, held.user);
+}
+
+}  // namespace
+
 DownloadOutcome DownloadPackage(const DownloadSettings& settings, const std::string& remotePath,
                                 const std::string& localFile, DownloadProgress progress, void* user) {
   if (!settings.enabled) return kDownloadOff;
@@ -144,7 +167,13 @@ DownloadOutcome DownloadPackage(const DownloadSettings& settings, const std::str
   const std::string signatureFile = localFile + kSignatureSuffix;
   if (!bFetch(settings, remotePath, localFile, progress, user)) return kDownloadFailed;
   std::error_code error;
-  if (!bFetch(settings, remotePath + kSignatureSuffix, signatureFile, nullptr, nullptr)) {
+  // The signature's transfer still answers the caller's stop, with the
+  // package's own counts so the progress it shows stays where it was.
+  std::error_code sizeError;
+  const auto packageSize = uint32_t(std::filesystem::file_size(localFile, sizeError));
+  HeldProgress held{progress, user, sizeError ? 0u : packageSize};
+  if (!bFetch(settings, remotePath + kSignatureSuffix, signatureFile, progress ? ReportHeldProgress : nullptr,
+              &held)) {
     std::filesystem::remove(localFile, error);
     return kDownloadFailed;
   }

@@ -34,13 +34,18 @@ enum DownloadOutcome : uint32_t {
 // by the site and " ?".
 std::u16string DownloadQuestion(std::u16string_view resourceText, bool frameworkExists, std::u16string_view site);
 
+// The text the download window keeps: the resource text when the program has
+// one, else the built-in one.
+std::u16string DownloadStatusText(std::u16string_view resourceText);
+
 // The remote package: "<folder>/InstallFramework[_<version>]_ARM.cab".
 std::string RemotePackagePath(bool english, bool withVersion, std::u16string_view version);
 
 // Fetches `remotePath` and "<remotePath>.sig" into `localFile` and beside it,
 // and checks the signature; anything that does not pass is deleted.
-// `progress` (may be null) receives (bytes done, bytes in total, user value).
-using DownloadProgress = void (*)(uint32_t done, uint32_t total, void* user);
+// `progress` (may be null) receives (bytes done, bytes in total, user value)
+// and answers 0 to stop the transfer, anything else to go on.
+using DownloadProgress = int32_t (*)(uint32_t done, uint32_t total, void* user);
 DownloadOutcome DownloadPackage(const DownloadSettings& settings, const std::string& remotePath,
                                 const std::string& localFile, DownloadProgress progress, void* user);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "common/text/Utf8.h"
+#include "launcher/download/DownloadWindow.h"
 #include "launcher/framework/FrameworkDownload.h"
 #include "launcher/framework/InstalledLibraries.h"
 #include "launcher/framework/VersionIdentifier.h"
@@ -104,9 +105,9 @@ std::string NewPackageFile() {
 
 // Hands a verified package to the installer of the settings and waits for
 // the archive library to appear in the framework folder.
-bool bInstallPackage(const FrameworkLocation& location, const DownloadSettings& settings, const std::string& package) {
-  if (settings.installer.empty()) return false;
-  const platform::ObjectHandle process = platform::StartProcess(settings.installer, {package});
+bool bInstallPackage(const FrameworkLocation& location, const std::string& installer, const std::string& package) {
+  if (installer.empty()) return false;
+  const platform::ObjectHandle process = platform::StartProcess(installer, {package});
   if (process == platform::kNoObject) return false;
   platform::CloseObject(process);
   for (uint32_t second = 0; second < kInstallWaitSeconds; ++second) {
@@ -116,30 +117,48 @@ bool bInstallPackage(const FrameworkLocation& location, const DownloadSettings& 
   return false;
 }
 
+std::u16string FrameworkText(const FrameworkLocation& location, uint32_t id) {
+  return location.resources ? location.resources->Text(kResourceFramework, id) : std::u16string();
+}
+
+// The transfer: in the download window, which asks the question and shows
+// the progress; a run without a user interface asks with a plain box and
+// fetches on this thread. False when nothing was fetched.
+bool bFetchPackage(const FrameworkLocation& location, DownloadWindowObject& download) {
+  if (!bNoUserInterfaceSetting(location.programPath))
+    return RunDownloadWindow(download) == 0 && download.workerExitCode == 0;
+  if (platform::ShowMessageBox(0, download.question, download.title,
+                               platform::kMessageBoxYesNo | platform::kMessageBoxIconQuestion) !=
+      platform::kMessageBoxResultYes)
+    return false;
+  return DownloadPackage(download.settings, download.remoteFile, download.localFile, nullptr, nullptr) ==
+         kDownloadVerified;
+}
+
 // The framework download, off unless the program's settings turn it on: the
 // package is fetched over HTTPS, installed only when its signature verifies.
 bool bDownloadAndInstall(const FrameworkLocation& location, const std::u16string& vmFileName) {
-  const DownloadSettings settings = ReadDownloadSettings(location.programPath);
-  if (!settings.enabled || !location.record) return false;
+  DownloadWindowObject download;
+  download.settings = ReadDownloadSettings(location.programPath);
+  if (!download.settings.enabled || !location.record) return false;
+  const std::string installer = download.settings.installer;
   const bool exists = !LibraryFileInFolder(location.frameworkFolder, vmFileName).empty();
-  const std::u16string resourceText =
-      location.resources ? location.resources->Text(kResourceFramework,
-                                                    exists ? kResourceQuestionTooOld : kResourceQuestionMissing)
-                         : std::u16string();
+  download.module = location.module;
+  download.title = location.launcherName;
+  download.status = DownloadStatusText(FrameworkText(location, kResourceDownloadStatus));
+  const uint32_t questionId = exists ? kResourceQuestionTooOld : kResourceQuestionMissing;
+  download.question = DownloadQuestion(FrameworkText(location, questionId), exists, download.settings.site);
+  download.requiredVersion = VersionFromFourthCharacter(location.record->requiredVersion);
+  const bool withVersion = location.howFound == kFoundBesideProgram && !download.requiredVersion.empty() &&
+                           !bVersionCheckDisabled(download.requiredVersion);
+  download.localFile = NewPackageFile();
+  if (download.localFile.empty()) return false;
+  download.remoteFile =
+      RemotePackagePath(location.record->language == kEnglishLanguage, withVersion, download.requiredVersion);
   WriteLastFramework(location);
-  const std::u16string question = DownloadQuestion(resourceText, exists, settings.site);
-  if (platform::ShowMessageBox(0, question, location.launcherName, platform::kMessageBoxYesNo | platform::kMessageBoxIconQuestion) !=
-      platform::kMessageBoxResultYes)
-    return false;
-  const std::u16string version = VersionFromFourthCharacter(location.record->requiredVersion);
-  const bool withVersion =
-      location.howFound == kFoundBesideProgram && !version.empty() && !bVersionCheckDisabled(version);
-  const std::string package = NewPackageFile();
-  if (package.empty()) return false;
-  const std::string remote = RemotePackagePath(location.record->language == kEnglishLanguage, withVersion, version);
+  const std::string package = download.localFile;
   std::error_code error;
-  if (DownloadPackage(settings, remote, package, nullptr, nullptr) != kDownloadVerified ||
-      std::filesystem::file_size(package, error) == 0) {
+  if (!bFetchPackage(location, download) || std::filesystem::file_size(package, error) == 0) {
     std::filesystem::remove(package, error);
     return false;
   }
@@ -149,7 +168,7 @@ bool bDownloadAndInstall(const FrameworkLocation& location, const std::u16string
     std::filesystem::remove(package, error);
     return false;
   }
-  if (bInstallPackage(location, settings, cab) && !bEqualIgnoringAsciiCase(vmFileName, kMachineFileName) &&
+  if (bInstallPackage(location, installer, cab) && !bEqualIgnoringAsciiCase(vmFileName, kMachineFileName) &&
       location.resources) {
     std::vector<uint8_t> list;
     if (location.resources->bFind(kResourceInfoExe, kResourceInfoExeLibraryList, &list) &&

@@ -42,6 +42,7 @@ struct FrameworkLocation {
   std::u16string programPath;    // device path of the program (settings file)
   const InfoExeRecord* record = nullptr;
   const ProgramResources* resources = nullptr;  // the download texts, when the program has them
+  platform::ModuleHandle module = nullptr;      // the launcher's, for the download window
   HowFound howFound = kFoundBesideProgram;
   bool explicitPath = false;
   uint32_t loadRetryMs = kDefaultLoadRetryMs;

@@ -222,6 +222,7 @@ int32_t StartLauncher(const StartRequest& request) {
   location.programPath = launcher.modulePath;
   location.record = &launcher.record;
   location.resources = &launcher.resources;
+  location.module = request.module;
   location.loadRetryMs = request.loadRetryMs;
   if (request.current) {
     CurrentSlot() = &launcher;

@@ -2,100 +2,37 @@
 
 #include "common/profile/ProfileFile.h"
 #include "common/text/Utf8.h"
+#include "launcher/download/DownloadWindow.h"
 #include "launcher/framework/FrameworkLocation.h"
 #include "launcher/resources/InfoExeRecord.h"
 #include "platform/DevicePaths.h"
 #include "platform/MessageBox.h"
 #include "platform/Modules.h"
 #include "platform/Registry.h"
-
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include "platform/ui/Window.h"
+#include "tests/launcher/framework/HttpsServerFixture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-
-// A local HTTPS server with its own certificate, and a signing key whose
-// public half the settings trust.
-class FrameworkDownload : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kp-launcher-download-" + std::to_string(getpid()));
-    fs::create_directories(dir_ / "site" / "DLL" / "20.0");
-    const std::string d = dir_.string();
-    ASSERT_EQ(Shell("openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
-                    " -days 1 -keyout " + d + "/tls.key -out " + d + "/tls.crt"), 0);
-    ASSERT_EQ(Shell("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out " + d + "/sign.key"), 0);
-    ASSERT_EQ(Shell("openssl pkey -in " + d + "/sign.key -pubout -out " + d + "/sign.pub"), 0);
-    StartServer();
-    settings_.enabled = true;
-    settings_.server = "https://127.0.0.1:" + std::to_string(port_);
-    settings_.user = "account";
-    settings_.password = "secret";
-    settings_.publicKeyFile = d + "/sign.pub";
-    settings_.caFile = d + "/tls.crt";
-  }
-  void TearDown() override {
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
-    }
-    fs::remove_all(dir_);
-  }
-  void StartServer() {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    server_ = fork();
-    if (server_ == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      const std::string script = std::string(KP_SOURCE_DIR) + "/tests/launcher/framework/https_server.py";
-      execlp("python3", "python3", script.c_str(), (dir_ / "site").c_str(), (dir_ / "tls.crt").c_str(),
-             (dir_ / "tls.key").c_str(), nullptr);
-      _exit(127);
-    }
-    close(out[1]);
-    FILE* from = fdopen(out[0], "r");
-    ASSERT_EQ(std::fscanf(from, "%d", &port_), 1);
-    std::fclose(from);
-  }
-  // Publishes a package; `sign` adds its signature, `corrupt` changes a byte after signing.
-  void Publish(const std::string& name, bool sign, bool corrupt) {
-    const fs::path package = dir_ / "site" / "DLL" / "20.0" / name;
-    std::ofstream(package, std::ios::binary) << "framework package bytes";
-    if (sign) {
-      ASSERT_EQ(Shell("openssl dgst -sha256 -sign " + (dir_ / "sign.key").string() + " -out " + package.string() +
-                      ".sig " + package.string()), 0);
-    }
-    if (corrupt) std::ofstream(package, std::ios::binary | std::ios::in) << "F";
-  }
-  fs::path dir_;
-  pid_t server_ = -1;
-  int port_ = 0;
-  launcher::DownloadSettings settings_;
-};
 
 struct Answers {
   int32_t answer = platform::kMessageBoxResultYes;
   std::vector<std::u16string> asked;
+  std::vector<std::u16string> ownerClasses;
 };
 
-int32_t Answer(void* context, uint32_t, std::u16string_view text, std::u16string_view, uint32_t) {
+int32_t Answer(void* context, uint32_t owner, std::u16string_view text, std::u16string_view, uint32_t) {
   auto* answers = static_cast<Answers*>(context);
   answers->asked.emplace_back(text);
+  char16_t name[64] = {};
+  platform::ui::WindowClassName(owner, name, 64);
+  answers->ownerClasses.emplace_back(name);
   return answers->answer;
 }
 
-void CountProgress(uint32_t done, uint32_t total, void* user) { *static_cast<uint32_t*>(user) = done; }
+int32_t CountProgress(uint32_t done, uint32_t, void* user) {
+  *static_cast<uint32_t*>(user) = done;
+  return 1;
+}
 
 TEST_F(FrameworkDownload, KeepsOnlyAPackageWhoseSignatureVerifies) {
   Publish("good.cab", true, false);
@@ -180,6 +117,7 @@ TEST_F(FrameworkDownload, AMissingFrameworkIsDownloadedInstalledAndLoaded) {
   const launcher::VmLoad load = launcher::LoadVirtualMachine(location, u"kp200vm.dll", u"");
   platform::InstallMessageBoxHook(previous);
   ASSERT_EQ(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.ownerClasses[1], launcher::kDownloadWindowClass) << "the download window asks";
   EXPECT_EQ(answers.asked[0], u"Cette application a besoin de la version du framework Kelvara pour fonctionner.\r\n"
                               u"Il n'est pas install\u00e9 sur votre machine.\r\nVoulez-vous le t\u00e9l\u00e9charger "
                               u"depuis le site " + launcher::ReadDownloadSettings(u"\\app\\table").site + u" ?");
