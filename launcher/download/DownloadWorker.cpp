@@ -32,11 +32,15 @@ uint32_t RunWorker(void* argument) {
   if (!bWaitForStart(object.gate)) return kDownloadWorkerFailed;
   const DownloadOutcome outcome =
       DownloadPackage(object.settings, object.remoteFile, object.localFile, StoreDownloadProgress, &object);
+  // Read before the close is posted: the window's end marks the worker
+  // cancelled, so a later look would drop a package that was whole.
+  const bool kept = outcome == kDownloadVerified && !object.cancelled;
+  if (!kept) {
+    std::error_code error;
+    std::filesystem::remove(object.localFile, error);  // a cancelled package is not installed
+  }
   platform::ui::PostMessage(object.window, platform::ui::WM_CLOSE, 0, 0);
-  if (outcome == kDownloadVerified && !object.cancelled) return 0;
-  std::error_code error;
-  std::filesystem::remove(object.localFile, error);  // a cancelled package is not installed
-  return kDownloadWorkerFailed;
+  return kept ? 0 : kDownloadWorkerFailed;
 }
 
 void WipePassword(std::string& password) {
