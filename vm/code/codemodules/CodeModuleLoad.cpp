@@ -118,6 +118,7 @@ void CCodeModule::SwapBlockState(CCodeModule& other, bool bTables) noexcept {
   swap(m_nElementRefCount, other.m_nElementRefCount);
   swap(m_pCallTargets, other.m_pCallTargets);
   swap(m_nCallTargetCount, other.m_nCallTargetCount);
+  swap(m_keptCallTargets, other.m_keptCallTargets);
   swap(m_nNestedTableAt, other.m_nNestedTableAt);
   swap(m_nestedOffsets, other.m_nestedOffsets);
   swap(m_nested, other.m_nested);
@@ -213,6 +214,7 @@ bool CCodeModule::bLoadBlock(uint8_t* pBlock, uint32_t nSize, uint32_t nKind, SS
 bool CCodeModule::bReadTables() noexcept {
   m_pElementRefs = m_pCallTargets = nullptr;
   m_nElementRefCount = m_nCallTargetCount = 0;
+  m_keptCallTargets.clear();
   uint32_t nAt = 0;
   if (!bLocateSection(kAtElementRefs, kElementRefMarker, &nAt)) return false;
   if (nAt) {
