@@ -153,6 +153,7 @@ TEST_F(CallEntriesTest, AnEntryThatFindsNothingRaisesTheErrorOfItsRoad) {
       EXPECT_FALSE(bRun(600, c.entry, EntryCall(nOperation)));
       EXPECT_EQ(gRaised.nCode, c.nCode);
       EXPECT_EQ(gRaised.nCount, 1);
+      EXPECT_EQ(h.context.nStackDepth(), 0u);
     }
   }
 }
@@ -187,6 +188,7 @@ TEST_F(CallEntriesTest, AnEntryOutsideTheTableIsAnInvalidInstruction) {
         EXPECT_EQ(gRaised.nCode, 1001);
       }
       EXPECT_EQ(gRaised.nCount, c.bCalled ? 0 : 1);
+      EXPECT_EQ(h.context.nStackDepth(), 0u);
     }
   }
 }
@@ -198,6 +200,7 @@ TEST_F(CallEntriesTest, ACountBeyondTheStackIsAnInvalidInstruction) {
       EXPECT_FALSE(bRun(600, ByNumbers(600, kTwice),
                         pszFrame + Operation(nOperation, 0, kWithResult) + "OP_RETURN_VALUE\n"));
       EXPECT_EQ(gRaised.nCode, 1001);
+      EXPECT_EQ(h.context.nStackDepth(), 0u);
     }
   }
 }
