@@ -265,4 +265,20 @@ TEST_F(ModuleEntriesTest, TheResolvingFormsKeepTheProcedureBesideTheModule) {
   }
 }
 
+// A kept procedure whose entry leaves the store (removed code, a library
+// let go) is not called: the next run resolves again.
+TEST_F(ModuleEntriesTest, AKeptProcedureRemovedFromTheStoreIsNotCalled) {
+  for (uint8_t nOperation : {58, 63}) {
+    SCOPED_TRACE(int(nOperation));
+    SModuleCaller caller(nOperation);
+    ASSERT_TRUE(caller.bBuilt);
+    ASSERT_TRUE(caller.bRun());
+    caller.project.store.RemoveEntry(caller.project.pEntry(kTwice));
+    EXPECT_FALSE(caller.bRun());
+    EXPECT_EQ(gRaised.nCode, 1052);
+    EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(caller.h.context.nStackDepth(), 0u);
+  }
+}
+
 }  // namespace
