@@ -104,11 +104,14 @@ int32_t nCallThroughEntry(CExecContext* p, uint32_t nEntry, uint32_t nCallFlags)
 
 // The kept procedure lives in the module's side table, not in the entry:
 // the module's bytes are shared. It is read and written under the code
-// lock, as the call instructions rewrite their own code.
+// lock, as the call instructions rewrite their own code. Code still running
+// a table the module has replaced since (a reload) resolves at every run.
 int32_t nCallThroughEntryResolving(CExecContext* p, uint32_t nEntry, uint32_t nCallFlags) noexcept {
-  CCodeModule* pModule = p->m_pCodeInstance->m_pBlock->pModule;
-  return nCallEntry(p, nEntry, nCallFlags, [p, pModule, nEntry](const SCallEntry& entry) {
+  const SCodeBlock& block = *p->m_pCodeInstance->m_pBlock;
+  return nCallEntry(p, nEntry, nCallFlags, [p, &block, nEntry](const SCallEntry& entry) {
     const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+    CCodeModule* pModule =
+        block.pModule && block.pCallTable == block.pModule->pCallTargets() ? block.pModule : nullptr;
     if (CCodeEntry* pKept = pModule ? pModule->pKeptCallTarget(nEntry) : nullptr) return pKept;
     CCodeEntry* pFound = pResolve(p, entry);
     if (pFound && pModule) pModule->bKeepCallTarget(nEntry, pFound);

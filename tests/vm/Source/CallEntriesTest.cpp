@@ -210,6 +210,7 @@ TEST_F(CallEntriesTest, ACountBeyondTheStackIsAnInvalidInstruction) {
 struct SModuleCaller {
   explicit SModuleCaller(uint8_t nOperation) {
     project.Add(Twice());
+    project.Add(TwiceOfClass());
     SProcedureSpec caller = Procedure(u"Caller", u"", 4,
                                       "OP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\n" +
                                           Operation(nOperation, 0, kWithResult) + "OP_RETURN_VALUE\n",
@@ -277,6 +278,34 @@ TEST_F(ModuleEntriesTest, AKeptProcedureRemovedFromTheStoreIsNotCalled) {
     EXPECT_FALSE(caller.bRun());
     EXPECT_EQ(gRaised.nCode, 1052);
     EXPECT_EQ(gRaised.nCount, 1);
+    EXPECT_EQ(caller.h.context.nStackDepth(), 0u);
+  }
+}
+
+// Code still running the table of a block its module has since replaced
+// (a reload) neither takes nor leaves a kept procedure: those belong to
+// the entries of the module's current table.
+TEST_F(ModuleEntriesTest, AKeptProcedureBelongsToTheModulesCurrentTable) {
+  for (uint8_t nOperation : {58, 63}) {
+    SCOPED_TRACE(int(nOperation));
+    SModuleCaller caller(nOperation);
+    ASSERT_TRUE(caller.bBuilt);
+    ASSERT_TRUE(caller.bRun());
+    EXPECT_EQ(caller.h.result.Get<int32_t>(), 16);
+    std::vector<uint32_t> before = ByNumbers(600, kTwiceOf);
+    caller.h.Load(EntryCall(nOperation), 600);
+    caller.h.block.pModule = caller.project.pEntry(4)->pModule;
+    caller.h.block.pCallTable = reinterpret_cast<uint8_t*>(before.data());
+    caller.h.block.nCallTableSize = uint32_t(before.size() * 4);
+    const bool bStale = caller.h.bRun();
+    const int32_t nStale = caller.h.result.Get<int32_t>();
+    caller.h.block.pModule = nullptr;
+    caller.h.block.pCallTable = nullptr;
+    caller.h.block.nCallTableSize = 0;
+    ASSERT_TRUE(bStale);
+    EXPECT_EQ(nStale, 63);
+    ASSERT_TRUE(caller.bRun());
+    EXPECT_EQ(caller.h.result.Get<int32_t>(), 16);
     EXPECT_EQ(caller.h.context.nStackDepth(), 0u);
   }
 }
