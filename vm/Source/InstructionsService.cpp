@@ -10,6 +10,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/strings/CRefString.h"
 #include "vm/Source/AttachedInstances.h"
+#include "vm/Source/CallEntries.h"
 #include "vm/Source/EventHandlers.h"
 #include "vm/Source/ForLoops.h"
 #include "vm/Source/InstructionSupport.h"
@@ -349,6 +350,10 @@ void OpService(CExecContext* p) noexcept {
     case 83: return PushAttachedInstanceArray(p);
     case 84: return PushAttachedInstanceCount(p);
     case 85: return SelectAttachedInstance(p);
+    case 57: return CallThroughEntryOperation(p, true, false);
+    case 58: return CallThroughEntryOperation(p, true, true);
+    case 62: return CallThroughEntryOperation(p, false, false);
+    case 63: return CallThroughEntryOperation(p, false, true);
     case 8: return ThreadRecordValue(p);
     case 77: case 78: case 79: case 80: case 81: return ThreadRecordSlot(p, nOperation);
     default: RaiseNewFeature(p, kPlaceUnknownService);

@@ -123,6 +123,13 @@ class CCodeModule {
   uint32_t nElementRefCount() const noexcept { return m_nElementRefCount; }
   const uint8_t* pCallTargets() const noexcept { return m_pCallTargets; }
   uint32_t nCallTargetCount() const noexcept { return m_nCallTargetCount; }
+  // The procedure that a resolving call through call entry n kept (null
+  // when none, or when a code entry has been destroyed since: the kept one
+  // may be gone). The module's bytes stay as loaded: other threads read
+  // them. Both are used under the code lock.
+  CCodeEntry* pKeptCallTarget(uint32_t nEntry) const noexcept;
+  // False when there is no room to keep it (the next run resolves again).
+  bool bKeepCallTarget(uint32_t nEntry, CCodeEntry* pProcedure) noexcept;
   uint32_t nNestedCount() const noexcept { return uint32_t(m_nested.size()); }
   uint32_t nExitOffset() const noexcept { return m_nExitOffset; }
   uint32_t nInterpreterWord(uint32_t i) const noexcept { return m_anInterpreterWords[i & 1]; }
@@ -242,6 +249,8 @@ class CCodeModule {
   uint32_t m_nElementRefCount = 0;
   const uint8_t* m_pCallTargets = nullptr;
   uint32_t m_nCallTargetCount = 0;
+  std::vector<CCodeEntry*> m_keptCallTargets;
+  uint32_t m_nKeptWhenEntriesGone = 0;  // nCodeEntriesGone() when they were kept
   uint32_t m_nNestedTableAt = 0;
   // What each slot start offset received: no text, a UTF-16 text, or an
   // 8-bit text used in place (string modes other than 1 and 2).

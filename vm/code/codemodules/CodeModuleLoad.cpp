@@ -118,6 +118,8 @@ void CCodeModule::SwapBlockState(CCodeModule& other, bool bTables) noexcept {
   swap(m_nElementRefCount, other.m_nElementRefCount);
   swap(m_pCallTargets, other.m_pCallTargets);
   swap(m_nCallTargetCount, other.m_nCallTargetCount);
+  swap(m_keptCallTargets, other.m_keptCallTargets);
+  swap(m_nKeptWhenEntriesGone, other.m_nKeptWhenEntriesGone);
   swap(m_nNestedTableAt, other.m_nNestedTableAt);
   swap(m_nestedOffsets, other.m_nestedOffsets);
   swap(m_nested, other.m_nested);
@@ -210,9 +212,31 @@ bool CCodeModule::bLoadBlock(uint8_t* pBlock, uint32_t nSize, uint32_t nKind, SS
   return true;
 }
 
+CCodeEntry* CCodeModule::pKeptCallTarget(uint32_t nEntry) const noexcept {
+  if (m_nKeptWhenEntriesGone != nCodeEntriesGone()) return nullptr;
+  return nEntry < m_keptCallTargets.size() ? m_keptCallTargets[nEntry] : nullptr;
+}
+
+bool CCodeModule::bKeepCallTarget(uint32_t nEntry, CCodeEntry* pProcedure) noexcept {
+  if (nEntry >= m_nCallTargetCount) return false;
+  const uint32_t nGone = nCodeEntriesGone();
+  if (m_nKeptWhenEntriesGone != nGone) {
+    m_keptCallTargets.clear();
+    m_nKeptWhenEntriesGone = nGone;
+  }
+  try {
+    m_keptCallTargets.resize(m_nCallTargetCount, nullptr);
+  } catch (...) {
+    return false;
+  }
+  m_keptCallTargets[nEntry] = pProcedure;
+  return true;
+}
+
 bool CCodeModule::bReadTables() noexcept {
   m_pElementRefs = m_pCallTargets = nullptr;
   m_nElementRefCount = m_nCallTargetCount = 0;
+  m_keptCallTargets.clear();
   uint32_t nAt = 0;
   if (!bLocateSection(kAtElementRefs, kElementRefMarker, &nAt)) return false;
   if (nAt) {

@@ -77,6 +77,10 @@ class CCodeEntry {
   uint16_t nEntryWord = 0;
 };
 
+// How many entries have been destroyed so far, in any store. An entry's
+// address kept from before the count last changed may name freed memory.
+uint32_t nCodeEntriesGone() noexcept;
+
 // Reads a text of a directory or declarations block (a string record or
 // 8-bit text in code page 1252).
 bool bReadStoredText(CBinaryStream& stream, std::u16string& text) noexcept;

@@ -1,0 +1,33 @@
+#pragma once
+// Calls through the call entries of the running code block. An entry names
+// a procedure by the element's numbers and the code number, or by a name
+// and the name of its class; the numbers of a named entry are all ones.
+#include <cstdint>
+
+class CExecContext;
+class CXError;
+struct SCodeBlock;
+
+struct SCallEntry {
+  uint32_t nKind = 0;       // 0 for an entry by numbers
+  uint32_t nCode = 0;       // the code number of the element's procedure
+  uint32_t nComponent = 0;  // the element's two identifier words
+  uint32_t nElement = 0;
+  const char16_t* pszName = nullptr;       // the element's name
+  const char16_t* pszClassName = nullptr;  // the name of its class
+};
+
+// Entry n of the block's call table; false (error 1001 set) when the table
+// has no whole entry of that number.
+bool bReadCallEntry(const SCodeBlock& block, uint32_t nEntry, SCallEntry* pEntry, CXError* pError) noexcept;
+
+// Calls the procedure of entry n with the frame on the stack (result slot,
+// arguments, count) and the instruction's call flags; the resolving form
+// keeps the procedure it found for the next run of the entry. 1 done, 0
+// failure with the error pending in the context.
+int32_t nCallThroughEntry(CExecContext* p, uint32_t nEntry, uint32_t nCallFlags) noexcept;
+int32_t nCallThroughEntryResolving(CExecContext* p, uint32_t nEntry, uint32_t nCallFlags) noexcept;
+
+// The service operations: 57 and 58 (two leading operands, then the entry
+// and the flags), 62 and 63 (the entry and the flags).
+void CallThroughEntryOperation(CExecContext* p, bool bLeadingOperands, bool bResolving) noexcept;
