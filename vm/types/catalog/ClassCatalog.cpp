@@ -208,6 +208,8 @@ bool CClassCatalog::bAddInitialised(CClassDescription* d) noexcept {
   }
 }
 
+void CClassCatalog::RemoveInitialised(const CClassDescription* d) noexcept { Erase(m_initialised, d); }
+
 void CClassCatalog::ReleaseStatics(IClassReaderContext* context) noexcept {
   size_t kept = 0;
   for (CClassDescription* d : m_initialised) {

@@ -140,6 +140,8 @@ class CClassCatalog {
   // Puts a class whose statics were just set up at the head of the list of
   // initialised classes; false when no memory is left.
   bool bAddInitialised(CClassDescription* pDescription) noexcept;
+  // Takes a class off that list (its statics are to be set up again).
+  void RemoveInitialised(const CClassDescription* pDescription) noexcept;
   // Releases the statics of the initialised classes read through the reader
   // context (every one when null); those of that context are also dropped
   // from the catalogue.
