@@ -192,11 +192,16 @@ bool CProject::bAttachLibrary(CProjectLibrary& library, CXError& error) {
   m_attachStringWord = library.container->bHasFlag(kContainerSeparateStrings) ? 0 : 1;
   const bool attached = bRunAttachSteps(&library, error);
   m_attachStringWord = saved;
-  if (attached)
+  if (attached) {
     library.attached = true;
-  else
-    m_classTable.RemoveLibrary(&library);  // the library may go now: none of its classes stays registered
-  return attached;
+    return true;
+  }
+  // The statics its classes set up before the failure end with it; the
+  // library may go then: none of its classes stays registered.
+  if (IProjectRuntime* runtime = m_environment.runtime)
+    for (const std::u16string& name : m_classTable.ClassesOf(&library)) runtime->ResetStaticPart(*this, name);
+  m_classTable.RemoveLibrary(&library);
+  return false;
 }
 
 bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {

@@ -110,10 +110,15 @@ fixture::ApplicationSpec Ledger() {
   tally.block.variables = {Static(u"s_nStarts", {8, 0}, 0), Static(u"s_nEnds", {8, 0}, 4)};
   return Spec(u"Ledger", {Holder(u"CLedger", 0x7200, Count("s_nStarts") + Hold(u"CLedger"), Count("s_nEnds")), tally});
 }
-fixture::ApplicationSpec Broken() {
+fixture::ApplicationClassSpec BrokenClass() {
   fixture::ApplicationClassSpec broken = Holder(u"CBroken", 0x7300, Hold(u"CBroken"));
   broken.block.variables.push_back(Static(u"s_Missing", ClassType(37, u"CMissing"), 4));
-  return Spec(u"Broken", {broken});
+  return broken;
+}
+fixture::ApplicationSpec Broken() { return Spec(u"Broken", {BrokenClass()}); }
+// CGood, whose statics are set up (holding a CItem) before CBroken fails.
+fixture::ApplicationSpec HalfBroken() {
+  return Spec(u"HalfBroken", {Holder(u"CGood", 0x7400, Hold(u"CGood")), BrokenClass()});
 }
 
 class StaticPartsTest : public projecttest::ProjectTest {
@@ -126,7 +131,8 @@ class StaticPartsTest : public projecttest::ProjectTest {
     ASSERT_TRUE(context_.bReserveStack());
     environment_.runtime = &runner_;
     for (const auto& [file, spec] : {std::pair{"App/App.kvl", Application()}, std::pair{"App/Ledger.kvl", Ledger()},
-                                     std::pair{"App/Broken.kvl", Broken()}}) {
+                                     std::pair{"App/Broken.kvl", Broken()},
+                                     std::pair{"App/HalfBroken.kvl", HalfBroken()}}) {
       std::string error;
       const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
       ASSERT_FALSE(bytes.empty()) << error;
@@ -204,13 +210,21 @@ TEST_F(StaticPartsTest, AResetEndsLiveStaticsBeforeTheyAreSetUpAnew) {
   EXPECT_EQ(Items(), 0) << "every class's statics end with the project";
 }
 
+// The library's class that cannot be set up alone, or after one whose
+// statics were set up already: those end with the failed attach.
 TEST_F(StaticPartsTest, AClassThatCannotBeSetUpStopsTheAttachWithItsErrorAndLeavesNoStatics) {
+  for (const char16_t* library : {u"\\App\\Broken.kvl", u"\\App\\HalfBroken.kvl"}) {
+    SCOPED_TRACE(std::string(library, library + std::char_traits<char16_t>::length(library)));
+    CXError error;
+    EXPECT_EQ(project_->pOpenAndAttachLibrary(library, error), nullptr);
+    EXPECT_EQ(error.nCode, kClassNotRead);
+    for (const char16_t* name : {u"CBroken", u"CGood"}) {
+      CClassDescription* description = Class(name);
+      EXPECT_TRUE(!description || !description->m_pStaticData) << "no static block is left";
+    }
+    EXPECT_EQ(Items(), 1) << "no item is held by the library's classes";
+  }
   CXError error;
-  EXPECT_EQ(project_->pOpenAndAttachLibrary(u"\\App\\Broken.kvl", error), nullptr);
-  EXPECT_EQ(error.nCode, kClassNotRead);
-  CClassDescription* broken = Class(u"CBroken");
-  EXPECT_TRUE(!broken || !broken->m_pStaticData) << "no static block is left";
-  EXPECT_EQ(Items(), 1) << "the set-up code did not run";
   EXPECT_TRUE(project_->bStartProject(error)) << "the library's classes went with it: " << error.nCode;
 }
 
