@@ -212,8 +212,11 @@ bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
     error.SetError(VmModuleInfo(), kErrLibraryInUse, library.container->Path().c_str());
     return false;
   }
-  // The library's code instances run their ending code, then go.
+  // The library's code instances run their ending code and its classes'
+  // statics end (while their code is there), then they go.
   if (!bEndCollections(&library, error)) return false;
+  if (runtime)
+    for (const std::u16string& name : m_classTable.ClassesOf(&library)) runtime->EndStatic(*this, name);
   m_collectionInstances.Destroy(&library);
   m_classTable.RemoveLibrary(&library);
   std::erase_if(m_collections, [&](const auto& entry) { return entry->library == &library; });

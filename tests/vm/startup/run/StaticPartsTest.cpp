@@ -210,6 +210,21 @@ TEST_F(StaticPartsTest, AResetEndsLiveStaticsBeforeTheyAreSetUpAnew) {
   EXPECT_EQ(Items(), 0) << "every class's statics end with the project";
 }
 
+// A library closed while the project runs takes its classes' statics with
+// it: their end code runs and what they hold is released.
+TEST_F(StaticPartsTest, AClosedLibraryEndsTheStaticsOfItsClasses) {
+  CXError error;
+  CProjectLibrary* ledger = project_->pOpenAndAttachLibrary(u"\\App\\Ledger.kvl", error);
+  ASSERT_NE(ledger, nullptr) << error.nCode;
+  uint32_t index = 0;
+  while (index < project_->Libraries().size() && project_->Libraries()[index].get() != ledger) ++index;
+  ASSERT_TRUE(project_->bCloseLibrary(index, error)) << error.nCode;
+  EXPECT_EQ(Items(), 1) << "the ledger's item went with its statics";
+  EXPECT_EQ(Class(u"CLedger")->m_pStaticData, nullptr);
+  project_->EndProject();
+  EXPECT_EQ(Items(), 0);
+}
+
 // The library's class that cannot be set up alone, or after one whose
 // statics were set up already: those end with the failed attach.
 TEST_F(StaticPartsTest, AClassThatCannotBeSetUpStopsTheAttachWithItsErrorAndLeavesNoStatics) {
