@@ -213,10 +213,13 @@ bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
     return false;
   }
   // The library's code instances run their ending code and its classes'
-  // statics end (while their code is there), then they go.
+  // statics end (while their code is there), then they go with their
+  // descriptions: a library opened again reads its classes afresh.
   if (!bEndCollections(&library, error)) return false;
+  const std::vector<std::u16string> classes = m_classTable.ClassesOf(&library);
   if (runtime)
-    for (const std::u16string& name : m_classTable.ClassesOf(&library)) runtime->EndStatic(*this, name);
+    for (const std::u16string& name : classes) runtime->EndStatic(*this, name);
+  for (const std::u16string& name : classes) m_typeContext.ClassLibrary().Catalog().ForgetClass(name.c_str());
   m_collectionInstances.Destroy(&library);
   m_classTable.RemoveLibrary(&library);
   std::erase_if(m_collections, [&](const auto& entry) { return entry->library == &library; });

@@ -131,6 +131,11 @@ void CProjectRunner::ResetStaticPart(CProject& project, const std::u16string& na
   description->ForgetStatics(&m_context);
 }
 
+bool CProjectRunner::bClassInUse(CProject& project, const std::u16string& name) noexcept {
+  const CClassDescription* description = pLoadedClass(project, name);
+  return description && description->m_nLiveInstances.load() != 0;
+}
+
 bool CProjectRunner::bCreateStaticPart(CProject& project, const std::u16string& name, CXError& error) noexcept {
   CProjectClassLibrary& classes = project.TypeContext().ClassLibrary();
   CClassDescription* description = classes.pFindClass(name.c_str(), &error);

@@ -53,7 +53,8 @@ class CProjectRunner final : public IProjectRuntime {
   // The statics set up in the context (their set-up code run once). A
   // failure copies the error and frees what was set up.
   bool bCreateStaticPart(CProject& project, const std::u16string& name, CXError& error) noexcept override;
-  bool bClassInUse(CProject&, const std::u16string&) noexcept override { return false; }
+  // A class is in use while instances of it live: its library stays.
+  bool bClassInUse(CProject& project, const std::u16string& name) noexcept override;
   bool bReportsLoadConflicts() noexcept override { return false; }
   void Notice(const CXError&) noexcept override {}
 

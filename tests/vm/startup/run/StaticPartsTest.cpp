@@ -3,7 +3,9 @@
 // when the project starts later; a reset (a library attached again) ends
 // live statics (their end code) before they are set up anew; a class that
 // cannot be set up stops the attach with its error and leaves no static
-// block behind.
+// block behind. A closed library's classes end and go with it, so a library
+// opened again sets them up anew; a library whose class has live instances
+// is not closed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "vm/code/project/ProjectClassLibrary.h"
 #include "vm/startup/run/ProjectRunner.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/classes/Instance.h"
 #include "vm/types/classes/MemberEntries.h"
 #include "vm/types/instances/InstanceProcedures.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
@@ -32,6 +35,7 @@ constexpr uint32_t kStaticsEndCode = 0x20002;
 constexpr uint32_t kConstructorCode = 0x00050001;
 constexpr uint32_t kConstructorKind = 0x90000;
 constexpr int32_t kClassNotRead = 2408;
+constexpr int32_t kLibraryInUse = 1139;
 
 fixture::Bytes ClassType(uint16_t code, const std::u16string& name) {
   CBinaryStream stream(64);
@@ -59,10 +63,11 @@ fixture::ProjectCodeSpec Code(uint32_t codeId, const std::string& text) {
   return code;
 }
 
-// Code that adds one to a counter of CTally.
-std::string Count(const std::string& counter) {
-  return "OP_PUSH_STATIC_MEMBER_64 t:\"CTally\" d:0 t:\"" + counter + "\" d:0\nOP_INC_REF\n";
+// Code that adds one to a static counter of a class (CTally by default).
+std::string Count(const std::string& owner, const std::string& counter) {
+  return "OP_PUSH_STATIC_MEMBER_64 t:\"" + owner + "\" d:0 t:\"" + counter + "\" d:0\nOP_INC_REF\n";
 }
+std::string Count(const std::string& counter) { return Count("CTally", counter); }
 // Code that makes a CItem and keeps it in the class's static s_Held.
 std::string Hold(const std::u16string& owner) {
   return "225 w:0x25 t:\"CItem\" d:0\nOP_PUSH_STATIC_MEMBER_64 t:\"" + std::string(owner.begin(), owner.end()) +
@@ -88,11 +93,18 @@ fixture::ApplicationSpec Spec(const std::u16string& name, std::vector<fixture::A
   return spec;
 }
 
-// The application: CItem, and CBoot whose statics hold one. The ledger
+// The application: CItem, CBoot whose statics hold one, and CTotal. The ledger
 // library: CLedger, whose statics hold a CItem and count their set-ups and
 // ends in the two integer statics of CTally (ended after CLedger's, as it
 // comes after it). The broken library: CBroken, whose second static holds
 // an instance of a class that does not exist: it cannot be read.
+// CTotal: two integer statics that outlive the libraries counting in them.
+fixture::ApplicationClassSpec Total() {
+  fixture::ApplicationClassSpec total;
+  total.block = Block(u"CTotal", 0x7102);
+  total.block.variables = {Static(u"s_nStarts", {8, 0}, 0), Static(u"s_nEnds", {8, 0}, 4)};
+  return total;
+}
 fixture::ApplicationSpec Application() {
   fixture::ApplicationClassSpec item;
   item.block = Block(u"CItem", 0x7101);
@@ -102,13 +114,19 @@ fixture::ApplicationSpec Application() {
   constructor.procedure = u"Constructor";
   constructor.text = "OP_RETURN\n";
   item.methods = {constructor};
-  return Spec(u"App", {item, Holder(u"CBoot", 0x7100, Hold(u"CBoot"))});
+  return Spec(u"App", {item, Holder(u"CBoot", 0x7100, Hold(u"CBoot")), Total()});
 }
 fixture::ApplicationSpec Ledger() {
   fixture::ApplicationClassSpec tally;
   tally.block = Block(u"CTally", 0x7201);
   tally.block.variables = {Static(u"s_nStarts", {8, 0}, 0), Static(u"s_nEnds", {8, 0}, 4)};
   return Spec(u"Ledger", {Holder(u"CLedger", 0x7200, Count("s_nStarts") + Hold(u"CLedger"), Count("s_nEnds")), tally});
+}
+// The journal library: CJournal, whose statics hold a CItem and count their
+// set-ups and ends in the application's CTotal.
+fixture::ApplicationSpec Journal() {
+  return Spec(u"Journal", {Holder(u"CJournal", 0x7500, Count("CTotal", "s_nStarts") + Hold(u"CJournal"),
+                                  Count("CTotal", "s_nEnds"))});
 }
 fixture::ApplicationClassSpec BrokenClass() {
   fixture::ApplicationClassSpec broken = Holder(u"CBroken", 0x7300, Hold(u"CBroken"));
@@ -131,7 +149,7 @@ class StaticPartsTest : public projecttest::ProjectTest {
     ASSERT_TRUE(context_.bReserveStack());
     environment_.runtime = &runner_;
     for (const auto& [file, spec] : {std::pair{"App/App.kvl", Application()}, std::pair{"App/Ledger.kvl", Ledger()},
-                                     std::pair{"App/Broken.kvl", Broken()},
+                                     std::pair{"App/Journal.kvl", Journal()}, std::pair{"App/Broken.kvl", Broken()},
                                      std::pair{"App/HalfBroken.kvl", HalfBroken()}}) {
       std::string error;
       const fixture::Bytes bytes = fixture::WriteApplicationContainer(spec, &error);
@@ -160,8 +178,8 @@ class StaticPartsTest : public projecttest::ProjectTest {
   CClassDescription* Class(const char16_t* name) {
     return project_->TypeContext().ClassLibrary().Catalog().pFindLoaded(name, nullptr);
   }
-  int32_t Counter(uint32_t offset) {
-    CClassDescription* counter = Class(u"CTally");
+  int32_t Counter(uint32_t offset, const char16_t* owner = u"CTally") {
+    CClassDescription* counter = Class(owner);
     if (!counter || !counter->m_pStaticData) return -1;
     int32_t n = 0;
     std::memcpy(&n, counter->m_pStaticData + offset, 4);
@@ -169,6 +187,12 @@ class StaticPartsTest : public projecttest::ProjectTest {
   }
   int32_t Starts() { return Counter(0); }
   int32_t Ends() { return Counter(4); }
+  int32_t Totals(uint32_t offset) { return Counter(offset, u"CTotal"); }
+  bool bClose(CProjectLibrary* library, CXError& error) {
+    uint32_t index = 0;
+    while (index < project_->Libraries().size() && project_->Libraries()[index].get() != library) ++index;
+    return project_->bCloseLibrary(index, error);
+  }
   int32_t Items() { return Class(u"CItem") ? Class(u"CItem")->m_nLiveInstances.load() : -1; }
 
   CExecContext context_;
@@ -216,13 +240,51 @@ TEST_F(StaticPartsTest, AClosedLibraryEndsTheStaticsOfItsClasses) {
   CXError error;
   CProjectLibrary* ledger = project_->pOpenAndAttachLibrary(u"\\App\\Ledger.kvl", error);
   ASSERT_NE(ledger, nullptr) << error.nCode;
-  uint32_t index = 0;
-  while (index < project_->Libraries().size() && project_->Libraries()[index].get() != ledger) ++index;
-  ASSERT_TRUE(project_->bCloseLibrary(index, error)) << error.nCode;
+  ASSERT_TRUE(bClose(ledger, error)) << error.nCode;
   EXPECT_EQ(Items(), 1) << "the ledger's item went with its statics";
-  EXPECT_EQ(Class(u"CLedger")->m_pStaticData, nullptr);
+  EXPECT_EQ(Class(u"CLedger"), nullptr) << "its description and static block went with the library";
   project_->EndProject();
   EXPECT_EQ(Items(), 0);
+}
+
+// A library closed and opened again reads its classes afresh: their set-up
+// code runs again, once, after their end code ran once at the close.
+TEST_F(StaticPartsTest, ALibraryClosedAndOpenedAgainSetsItsClassesStaticsUpAgain) {
+  CXError error;
+  CProjectLibrary* journal = project_->pOpenAndAttachLibrary(u"\\App\\Journal.kvl", error);
+  ASSERT_NE(journal, nullptr) << error.nCode;
+  ASSERT_TRUE(bClose(journal, error)) << error.nCode;
+  EXPECT_EQ(Totals(0), 1);
+  EXPECT_EQ(Totals(4), 1) << "the end code ran at the close";
+  EXPECT_EQ(Class(u"CJournal"), nullptr) << "the class went with its library";
+  journal = project_->pOpenAndAttachLibrary(u"\\App\\Journal.kvl", error);
+  ASSERT_NE(journal, nullptr) << error.nCode;
+  EXPECT_EQ(Totals(0), 2) << "the set-up code ran again, once";
+  EXPECT_EQ(Totals(4), 1) << "the end code did not run again";
+  EXPECT_EQ(Items(), 2);
+  ASSERT_TRUE(bClose(journal, error)) << error.nCode;
+  EXPECT_EQ(Totals(4), 2);
+  project_->EndProject();
+  EXPECT_EQ(Items(), 0);
+}
+
+// A library whose class has a live instance stays as it is: the close fails
+// with 1139 and ends nothing; once the instance goes, the close works.
+TEST_F(StaticPartsTest, ALibraryWhoseClassIsInUseIsNotClosed) {
+  CXError error;
+  CProjectLibrary* journal = project_->pOpenAndAttachLibrary(u"\\App\\Journal.kvl", error);
+  ASSERT_NE(journal, nullptr) << error.nCode;
+  CInstance* instance = CInstance::pNew(Class(u"CJournal"));
+  ASSERT_NE(instance, nullptr);
+  EXPECT_FALSE(bClose(journal, error));
+  EXPECT_EQ(error.nCode, kLibraryInUse);
+  EXPECT_TRUE(journal->attached);
+  EXPECT_EQ(Totals(4), 0) << "nothing ended";
+  EXPECT_NE(Class(u"CJournal"), nullptr);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  error.Reset();
+  ASSERT_TRUE(bClose(journal, error)) << error.nCode;
+  EXPECT_EQ(Totals(4), 1);
 }
 
 // The library's class that cannot be set up alone, or after one whose
