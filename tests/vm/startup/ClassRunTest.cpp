@@ -481,8 +481,10 @@ fixture::ApplicationClassSpec Ledger(bool failingEnd) {
   return spec;
 }
 
-// The program sets the statics of CLedger up by naming one (their set-up
-// code runs once) and puts a new CAccount into its static reference. When the project ends the class's
+// The statics of CLedger are set up when its library is attached, before
+// the program runs (their set-up code runs once, naming them later sets
+// nothing up again), and the program puts a new CAccount into its static
+// reference. When the project ends the class's
 // statics end once: their end code runs, then the held instance goes with
 // its destructor, and nothing leaks (the program's leak check). A failing
 // end code is reported and the statics go all the same, the program
@@ -502,13 +504,13 @@ TEST_F(ClassRunTest, TheStaticsOfAClassEndOnceWhenTheProjectEnds) {
     std::string output;
     EXPECT_EQ(nRun(spec, &output), kEndValue) << output;
     if (!failingEnd) {
-      EXPECT_EQ(output, "start\nconstructed\nledger begins\nheld\nledger ends\ndestroyed\n");
+      EXPECT_EQ(output, "ledger begins\nstart\nconstructed\nheld\nledger ends\ndestroyed\n");
       continue;
     }
     // The division's error is shown once, naming the end code; the
     // program is stopped by it, so the held instance goes without its
     // destructor.
-    EXPECT_EQ(output.rfind("start\nconstructed\nledger begins\nheld\n", 0), 0u) << output;
+    EXPECT_EQ(output.rfind("ledger begins\nstart\nconstructed\nheld\n", 0), 0u) << output;
     EXPECT_EQ(output.find("ledger ends"), std::string::npos) << output;
     const size_t shown = output.find("Error code: 1085");
     ASSERT_NE(shown, std::string::npos) << output;

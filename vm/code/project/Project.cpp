@@ -192,11 +192,16 @@ bool CProject::bAttachLibrary(CProjectLibrary& library, CXError& error) {
   m_attachStringWord = library.container->bHasFlag(kContainerSeparateStrings) ? 0 : 1;
   const bool attached = bRunAttachSteps(&library, error);
   m_attachStringWord = saved;
-  if (attached)
+  if (attached) {
     library.attached = true;
-  else
-    m_classTable.RemoveLibrary(&library);  // the library may go now: none of its classes stays registered
-  return attached;
+    return true;
+  }
+  // The statics its classes set up before the failure end with it; the
+  // library may go then: none of its classes stays registered.
+  if (IProjectRuntime* runtime = m_environment.runtime)
+    for (const std::u16string& name : m_classTable.ClassesOf(&library)) runtime->ResetStaticPart(*this, name);
+  m_classTable.RemoveLibrary(&library);
+  return false;
 }
 
 bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
@@ -207,8 +212,14 @@ bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
     error.SetError(VmModuleInfo(), kErrLibraryInUse, library.container->Path().c_str());
     return false;
   }
-  // The library's code instances run their ending code, then go.
+  // The library's code instances run their ending code and its classes'
+  // statics end (while their code is there), then they go with their
+  // descriptions: a library opened again reads its classes afresh.
   if (!bEndCollections(&library, error)) return false;
+  const std::vector<std::u16string> classes = m_classTable.ClassesOf(&library);
+  if (runtime)
+    for (const std::u16string& name : classes) runtime->EndStatic(*this, name);
+  for (const std::u16string& name : classes) m_typeContext.ClassLibrary().Catalog().ForgetClass(name.c_str());
   m_collectionInstances.Destroy(&library);
   m_classTable.RemoveLibrary(&library);
   std::erase_if(m_collections, [&](const auto& entry) { return entry->library == &library; });

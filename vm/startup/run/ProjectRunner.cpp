@@ -11,6 +11,7 @@
 #include "vm/code/project/Project.h"
 #include "vm/code/project/ProjectClassLibrary.h"
 #include "vm/types/classes/ClassDescription.h"
+#include "vm/types/values/OperatorErrors.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ std::optional<int32_t> Int32Of(CTypedValue& value) noexcept {
   int32_t n = 0;
   if (value.nGetInt32(&n) != kConverted) return std::nullopt;
   return n;
+}
+
+CClassDescription* pLoadedClass(CProject& project, const std::u16string& name) noexcept {
+  return project.TypeContext().ClassLibrary().Catalog().pFindLoaded(name.c_str(), nullptr);
 }
 
 }  // namespace
@@ -103,16 +108,49 @@ bool CProjectRunner::bStartExecutionContext(CProject& project, uint32_t startVal
   return bRunMainCode(project, startValue, &m_initResult, error);
 }
 
-void CProjectRunner::EndStatic(CProject& project, const std::u16string& className) noexcept {
-  CClassCatalog& catalog = project.TypeContext().ClassLibrary().Catalog();
-  CClassDescription* description = catalog.pFindLoaded(className.c_str(), nullptr);
-  if (!description || !description->bStaticsSetUp()) return;
-  if (!description->bStaticsReady()) {
-    description->FreeStatics(&m_context);
+void CProjectRunner::EndStatics(CClassDescription& description) noexcept {
+  if (!description.bStaticsSetUp()) return;
+  if (!description.bStaticsReady()) {
+    description.FreeStatics(&m_context);
     return;
   }
   m_context.m_clError.Reset();
-  if (description->bTermStatics(&m_context)) return;
+  if (description.bTermStatics(&m_context)) return;
   if (m_context.m_clError.bIsError()) m_context.ReportErrorOutsideExecution(&m_context.m_clError);
+  description.FreeStatics(&m_context);
+}
+
+void CProjectRunner::EndStatic(CProject& project, const std::u16string& className) noexcept {
+  if (CClassDescription* description = pLoadedClass(project, className)) EndStatics(*description);
+}
+
+void CProjectRunner::ResetStaticPart(CProject& project, const std::u16string& name) noexcept {
+  CClassDescription* description = pLoadedClass(project, name);
+  if (!description) return;
+  EndStatics(*description);
+  description->ForgetStatics(&m_context);
+}
+
+bool CProjectRunner::bClassInUse(CProject& project, const std::u16string& name) noexcept {
+  const CClassDescription* description = pLoadedClass(project, name);
+  return description && description->m_nLiveInstances.load() != 0;
+}
+
+bool CProjectRunner::bCreateStaticPart(CProject& project, const std::u16string& name, CXError& error) noexcept {
+  CProjectClassLibrary& classes = project.TypeContext().ClassLibrary();
+  CClassDescription* description = classes.pFindClass(name.c_str(), &error);
+  if (!description) return false;
+  m_context.m_clError.Reset();
+  classes.Catalog().Error().Reset();
+  if (description->bInitStatics(&m_context)) return true;
+  // The set-up code's error, else that of a static member's set-up; a
+  // set-up that names none ran out of memory.
+  if (m_context.m_clError.bIsError())
+    error.CopyFrom(m_context.m_clError);
+  else if (classes.Catalog().Error().bIsError())
+    error.CopyFrom(classes.Catalog().Error());
+  else
+    error.SetError(VmModuleInfo(), kErrNoMemory);
   description->FreeStatics(&m_context);
+  return false;
 }

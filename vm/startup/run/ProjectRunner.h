@@ -1,13 +1,15 @@
 #pragma once
 // What the project layer runs through while a project runs on the run road:
-// its code events and initialisation code run in the main execution context
-// of the machine, and the value the initialisation code gives back is kept
-// as the program's end value.
+// its code events, its initialisation code and the set-up and end of its
+// classes' statics run in the main execution context of the machine, and
+// the value the initialisation code gives back is kept as the program's end
+// value.
 #include <cstdint>
 #include <optional>
 
 #include "vm/code/project/ProjectRuntime.h"
 
+class CClassDescription;
 class CExecContext;
 
 // The project's code events: 0x30000 its initialisation code, 0x30002 the
@@ -39,10 +41,20 @@ class CProjectRunner final : public IProjectRuntime {
   int32_t nWriteCodeInstancesImage(CProject&, CBinaryStream&, CXError&) noexcept override { return 0; }
   int32_t nWriteClassTableImage(CProject&, CBinaryStream&, CXError&) noexcept override { return 0; }
   void VisitStaticMembers(CProject&, const std::u16string&, IStaticDataVisitor&) noexcept override {}
-  bool bInitialiseClass(CProject&, const std::u16string&, CXError&) noexcept override { return true; }
-  void ResetStaticPart(CProject&, const std::u16string&) noexcept override {}
-  bool bCreateStaticPart(CProject&, const std::u16string&, CXError&) noexcept override { return true; }
-  bool bClassInUse(CProject&, const std::u16string&) noexcept override { return false; }
+  // A class is initialised at the project's start by having its statics
+  // set up, once: a class whose library was attached has them already and
+  // nothing runs again. Its end code runs only when its statics end.
+  bool bInitialiseClass(CProject& project, const std::u16string& name, CXError& error) noexcept override {
+    return bCreateStaticPart(project, name, error);
+  }
+  // Live statics end first (their end code, then their values go), so a
+  // class attached again sets them up anew with nothing left behind.
+  void ResetStaticPart(CProject& project, const std::u16string& name) noexcept override;
+  // The statics set up in the context (their set-up code run once). A
+  // failure copies the error and frees what was set up.
+  bool bCreateStaticPart(CProject& project, const std::u16string& name, CXError& error) noexcept override;
+  // A class is in use while instances of it live: its library stays.
+  bool bClassInUse(CProject& project, const std::u16string& name) noexcept override;
   bool bReportsLoadConflicts() noexcept override { return false; }
   void Notice(const CXError&) noexcept override {}
 
@@ -51,6 +63,7 @@ class CProjectRunner final : public IProjectRuntime {
   // the result, when wanted, is read as a 32-bit integer.
   bool bRunMainCode(CProject& project, uint32_t code, std::optional<int32_t>* result, CXError& error) noexcept;
   bool bCall(CCodeEntry& entry, std::optional<int32_t>* result, CXError& error) noexcept;
+  void EndStatics(CClassDescription& description) noexcept;
 
   CExecContext& m_context;
   std::optional<int32_t> m_initResult;

@@ -208,6 +208,17 @@ bool CClassCatalog::bAddInitialised(CClassDescription* d) noexcept {
   }
 }
 
+void CClassCatalog::RemoveInitialised(const CClassDescription* d) noexcept { Erase(m_initialised, d); }
+
+void CClassCatalog::ForgetClass(const char16_t* name) noexcept {
+  CClassDescription* d = pFindLoaded(name, nullptr);
+  if (!d) return;
+  Erase(m_loaded, d);
+  Erase(m_initialised, d);
+  if (d->m_nLiveInstances.load() == 0) d->Clear();
+  d->Release();
+}
+
 void CClassCatalog::ReleaseStatics(IClassReaderContext* context) noexcept {
   size_t kept = 0;
   for (CClassDescription* d : m_initialised) {

@@ -140,6 +140,12 @@ class CClassCatalog {
   // Puts a class whose statics were just set up at the head of the list of
   // initialised classes; false when no memory is left.
   bool bAddInitialised(CClassDescription* pDescription) noexcept;
+  // Takes a class off that list (its statics are to be set up again).
+  void RemoveInitialised(const CClassDescription* pDescription) noexcept;
+  // Drops the loaded description of that name, whose library went: the
+  // class is read afresh on its next use. A description that instances
+  // still hold stays whole for them until the last one goes.
+  void ForgetClass(const char16_t* pszName) noexcept;
   // Releases the statics of the initialised classes read through the reader
   // context (every one when null); those of that context are also dropped
   // from the catalogue.

@@ -86,6 +86,10 @@ class CClassDescription : public CMemberScope {
   bool bStaticsReady() const noexcept;
   // Releases what the static members hold and frees the block.
   void FreeStatics(CExecContext* pContext) noexcept;
+  // The statics as never set up, to be set up again: their block freed,
+  // their state cleared and the class off the catalogue's initialised list.
+  // Live statics are ended (bTermStatics) by the caller first.
+  void ForgetStatics(CExecContext* pContext) noexcept;
 
   CRefString m_texts[3];
   uint8_t* m_pStaticData = nullptr;  // malloc block of the static size

@@ -85,3 +85,10 @@ void CClassDescription::FreeStatics(CExecContext* pContext) noexcept {
   std::free(m_pStaticData);
   m_pStaticData = nullptr;
 }
+
+void CClassDescription::ForgetStatics(CExecContext* pContext) noexcept {
+  FreeStatics(pContext);
+  if (m_pCatalog) m_pCatalog->RemoveInitialised(this);
+  m_nStaticsInitialised = kStaticsNotDone;
+  m_bStaticsTerminated = false;
+}

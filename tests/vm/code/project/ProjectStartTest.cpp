@@ -143,7 +143,8 @@ TEST_F(ProjectTest, AStaticPartThatFailsStopsTheAttachBeforeAnyCollection) {
   CProject project(environment_, nullptr);
   CXError error;
   EXPECT_FALSE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));
-  EXPECT_EQ(runtime_.runs, (Runs{"reset/CClient", "static/CClient"}));
+  // No collection runs; the library's classes are reset as the attach fails.
+  EXPECT_EQ(runtime_.runs, (Runs{"reset/CClient", "static/CClient", "reset/CClient"}));
   EXPECT_FALSE(project.pLibraryAt(0)->attached);
 }
 

@@ -11,6 +11,7 @@
 #include "tools/fixturekit/ClassBlockWriter.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/ClassReaderContext.h"
+#include "vm/types/classes/Instance.h"
 
 namespace {
 
@@ -179,6 +180,37 @@ TEST(ClassCatalog, StaticsRunBasesFirstAndOnce) {
   EXPECT_EQ(car->m_pStaticData, nullptr);
   app.catalog.ReleaseStatics(&app);
   EXPECT_EQ(app.catalog.nLoadedCount(), 0u);
+}
+
+// A forgotten class (its statics ended) leaves the catalogue and is read
+// afresh on its next use; one that an instance holds stays whole for it
+// until the instance goes.
+TEST(ClassCatalog, AForgottenClassIsReadAfreshAndStaysWholeForItsInstances) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held by an instance" : "not held");
+    FakeLibrary app(u"App");
+    app.Add(Block(u"Vehicle", {}, 0));
+    app.Add(Block(u"Car", {u"Vehicle"}, 0));
+    CClassDescription* car = app.catalog.pGetClass(u"Car");
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(car->bInitStatics(nullptr) && car->bTermStatics(nullptr));
+    CInstance* instance = held ? CInstance::pNew(car) : nullptr;
+    app.catalog.ForgetClass(u"Car");
+    EXPECT_EQ(app.catalog.pFindLoaded(u"Car", nullptr), nullptr);
+    EXPECT_EQ(app.catalog.nLoadedCount(), 1u) << "its base stays";
+    app.catalog.ForgetClass(u"Car");  // forgotten already: nothing happens
+    if (instance) {
+      EXPECT_EQ(car->Name(), u"Car");
+      EXPECT_EQ(car->m_variables.size(), 2u) << "the instance's class keeps its members";
+      CInstance::Release(instance, 0, nullptr, nullptr);
+    }
+    app.runs.clear();
+    CClassDescription* again = app.catalog.pGetClass(u"Car");
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(again->bInitStatics(nullptr));
+    EXPECT_EQ(app.runs, std::vector<std::u16string>{u"init Car"}) << "read afresh, its statics set up again";
+    app.catalog.ReleaseStatics(&app);
+  }
 }
 
 }  // namespace
