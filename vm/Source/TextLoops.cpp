@@ -491,7 +491,8 @@ bool bFusedBody(const CExecContext& context, const CRunningCode& code, const uin
     return false;
   int32_t nOffset;
   std::memcpy(&nOffset, pNextPass + 2, sizeof nOffset);
-  if ((pNextPass - pRead) + int32_t(kNextPassBytes) + nOffset != 0) return false;
+  // Back to the read: the offset, from the end of the next pass, is minus the body's length.
+  if (nOffset != -int32_t(pNextPass + kNextPassBytes - pRead)) return false;
   uint16_t nCounter;
   std::memcpy(&nCounter, pIncrement + 1, sizeof nCounter);
   CVariable* pCounter = nCounter < code.nLocalCount() ? code.pLocal(nCounter) : nullptr;

@@ -316,6 +316,8 @@ TEST_F(TextLoopTest, TextWalksTakeTheirOwnPathsAndKeepTheirResults) {
   // One more step on local 0 that the extra decrement takes back.
   const std::string kStoreThenCount = kStore + "\nOP_DEC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 0";
   const std::string kJumpThenStore = "OP_JUMP @read\nread:\n" + kStore;
+  // A jump far past the code, never taken when the walk ends there.
+  const std::string kNextFarAway = "OP_FOREACH_NEXT 1 2147483647";
   struct SCase {
     const char* pszName;
     std::string operands;
@@ -352,6 +354,8 @@ TEST_F(TextLoopTest, TextWalksTakeTheirOwnPathsAndKeepTheirResults) {
        kTypeString, false, 4, 4, 0, 0, u"c"},
       {"the next pass in its second form", Operands("a;b;;c", ";"), kPartsForward, kStore, kNextForm2, kTypeString,
        false, 4, 4, 0, 4, u"c"},
+      {"the next pass jumping far away", Operands("abc", ";"), kPartsForward, kStore, kNextFarAway, kTypeString,
+       false, 1, 1, 0, 0, u"abc"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszName);
