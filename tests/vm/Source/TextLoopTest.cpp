@@ -392,6 +392,48 @@ TEST_F(TextLoopTest, TextWalksTakeTheirOwnPathsAndKeepTheirResults) {
 #endif
 }
 
+// An inner walk that runs its body on its own, inside a walk that does not:
+// each inner end gives the enclosing loop back, which goes on from its
+// next part. Local 0 counts the inner passes, local 1 takes the outer parts.
+TEST_F(TextLoopTest, InnerWalkRunOnItsOwnGivesTheEnclosingLoopBack) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "release builds count no path";
+#else
+  CInterpreterHarness h;
+  h.AddLocal(kTypeInt32);
+  CVariable* pOuterPart = h.AddLocal(kTypeString);
+  h.Load("OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Operands("a;b;c", ";") + "\n" + kPartsForward + "\nbody:\n" +
+             Operands("1,2", ",") + R"(
+    OP_FOREACH_START b:2 w:1 d:0 d:0 d:0 d:0 d:0 d:0 j:@inner_done
+  inner:
+    OP_LOOP_ELEMENT 0
+    OP_POP
+    OP_INC_LOCAL_INT32 0
+    OP_FOREACH_NEXT 1 @inner
+  inner_done:
+    OP_LOOP_ELEMENT 0
+    OP_STORE_LOCAL 1
+    OP_FOREACH_NEXT 1 @body
+  exit:
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE)",
+         600);
+  ASSERT_FALSE(HasFatalFailure());
+  const uint32_t nFusedBefore = nTextLoopPathCount(ETextLoopPath::kFusedPass);
+  ASSERT_TRUE(h.bRun());
+  EXPECT_EQ(h.result.Get<int32_t>(), 6);
+  EXPECT_EQ(nTextLoopPathCount(ETextLoopPath::kFusedPass) - nFusedBefore, 6u);
+  CStackEntry value;
+  value.SetEmpty();
+  ASSERT_TRUE(pOuterPart->bGetPropriete(&value, &h.context, &h.context.m_clError, 0));
+  EXPECT_EQ(WideOf(value), u"c");
+  value.Clear(&h.context);
+  EXPECT_TRUE(h.code->m_savedLoops.empty());
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  EXPECT_EQ(gRaised.nCount, 0);
+#endif
+}
+
 // A debugger that looks for a breakpoint before every instruction: it
 // counts the looks at each position and finds none.
 class CWatchingDebugger final : public CDebuggerLink {
