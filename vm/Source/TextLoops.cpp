@@ -495,7 +495,7 @@ bool bFusedBody(const CExecContext& context, const CRunningCode& code, const uin
   if (nOffset != -int32_t(pNextPass + kNextPassBytes - pRead)) return false;
   uint16_t nCounter;
   std::memcpy(&nCounter, pIncrement + 1, sizeof nCounter);
-  CVariable* pCounter = nCounter < code.nLocalCount() ? code.pLocal(nCounter) : nullptr;
+  CVariable* pCounter = code.pLocalOrNull(nCounter);
   if (!pCounter || pCounter->m_type.nCode() != kTypeInt32) return false;
   *pOut = {pRead, pNextPass, pCounter->m_pStorage};
   return true;
