@@ -134,14 +134,13 @@ int32_t nForEachBegin(CExecContext* pContext, IIterator* pIterator, const SItera
 
 int32_t nForEachNext(CExecContext* pContext) noexcept {
   IIterator* pIterator = pLoopIterator(pContext->m_clLoopState);
-  if (!pIterator) {
-    pContext->bEndLoop(false);
-    return 3;
-  }
-  const int32_t nAnswer = nIteratorStep(pContext, pIterator, nullptr);
-  if (nAnswer == 0) return 2;
+  if (!pIterator) return nEndPass(pContext, kStepOver);
+  return nNextElement(pContext, pContext->m_clLoopState, pIterator);
+}
+
+int32_t nEndPass(CExecContext* pContext, int32_t nAnswer) noexcept {
   pContext->bEndLoop(false);
-  return nAnswer == 1 ? 3 : 4;
+  return nAnswer == kStepOver ? 3 : 4;
 }
 
 bool ForEachPushValues(CExecContext* pContext) noexcept {

@@ -103,6 +103,17 @@ bool bEnterElement(CExecContext* pContext, SLoopState& state, Iterator* pIterato
   if (!pIterator->bBindLoopVariable(pContext, !(state.nFlags & kLoopPushValue))) return false;
   return !(state.nFlags & (kLoopPushIndex | kLoopPushValue)) || ForEachPushValues(pContext);
 }
+// Ends the innermost loop after a next pass that found no element (the
+// iterator's answer): 3 ended (the enclosing state back), 4 failure.
+int32_t nEndPass(CExecContext* pContext, int32_t nAnswer) noexcept;
+// The next pass over the innermost loop's own iterator (state: that
+// loop's state): 2 next element ready, otherwise as nEndPass.
+template <class Iterator>
+int32_t nNextElement(CExecContext* pContext, SLoopState& state, Iterator* pIterator) noexcept {
+  const int32_t nAnswer = pIterator->nNext(pContext);
+  if (nAnswer != kStepElement) return nEndPass(pContext, nAnswer);
+  return bEnterElement(pContext, state, pIterator) ? 2 : nEndPass(pContext, kStepFailed);
+}
 // Accepts the current element (the filter held): counts it and pushes the
 // count when the loop asks for it. False on failure.
 bool ForEachStepCounter(CExecContext* pContext) noexcept;

@@ -416,7 +416,7 @@ CStringIterator<Char>* pTextWalk(IIterator* pIterator) noexcept {
 }
 
 #ifndef NDEBUG
-std::atomic<uint32_t> gaTextLoopPaths[3];
+std::atomic<uint32_t> gaTextLoopPaths[4];
 #endif
 
 void CountPath([[maybe_unused]] ETextLoopPath nPath) noexcept {
@@ -428,13 +428,7 @@ void CountPath([[maybe_unused]] ETextLoopPath nPath) noexcept {
 template <class Char>
 int32_t nNextPart(CExecContext* pContext, CStringIterator<Char>* pIterator) noexcept {
   CountPath(ETextLoopPath::kNextPass);
-  int32_t nAnswer = pIterator->nNext(pContext);
-  if (nAnswer == kStepElement) {
-    if (bEnterElement(pContext, pContext->m_clLoopState, pIterator)) return 2;
-    nAnswer = kStepFailed;
-  }
-  pContext->bEndLoop(false);
-  return nAnswer == kStepOver ? 3 : 4;
+  return nNextElement(pContext, pContext->m_clLoopState, pIterator);
 }
 
 // The string of a plain text local that a store may overwrite at once (a
@@ -451,25 +445,109 @@ CRefString* pPlainTextStorage(const CRunningCode& code, uint32_t i, uint16_t nKi
   return static_cast<CRefString*>(pLocal->m_pStorage);
 }
 
+// The part dropped (pText null: it is never made) or written into the
+// string of a local; false when the general path must run.
 template <class Char>
-bool bStorePart(const CRunningCode& code, uint32_t nLocal, CStringIterator<Char>* pIterator) noexcept {
-  CRefString* pText = pPlainTextStorage(code, nLocal, nKindOf<Char>());
-  return pText && pIterator->bWritePart(pText);
-}
-
-// The read of the current part followed by a store into local nLocal or,
-// without a store, a drop; false when the general path must run.
-template <class Char>
-bool bTakePart(const CRunningCode& code, OpcodeFn pfnFollowing, uint16_t nLocal,
-               CStringIterator<Char>* pIterator) noexcept {
-  if (pfnFollowing == OpPop) {
-    // A part read and dropped is never made: only a current one is there.
-    if (!pIterator->bHasPart()) return false;
+bool bPutPart(CRefString* pText, const CStringIterator<Char>& iterator) noexcept {
+  if (!pText) {
+    if (!iterator.bHasPart()) return false;
     CountPath(ETextLoopPath::kDroppedRead);
     return true;
   }
-  if (pfnFollowing != OpStoreLocal || !bStorePart(code, nLocal, pIterator)) return false;
+  if (!iterator.bWritePart(pText)) return false;
   CountPath(ETextLoopPath::kStoredRead);
+  return true;
+}
+
+// Sizes of the instructions a fused body is made of: the read (opcode and
+// loop number), the drop (opcode) or the store (opcode and local), the
+// increment (opcode and local), the next pass (opcode, form and offset).
+constexpr uint32_t kReadBytes = 5, kDropBytes = 1, kStoreBytes = 3, kIncrementBytes = 3, kNextPassBytes = 6;
+
+// Whether the n bytes at pAt lie within the code.
+bool bFits(const CRunningCode& code, const uint8_t* pAt, uint32_t n) noexcept {
+  return uint32_t(pAt - code.m_pBlock->pCode) + n <= code.m_pBlock->nSize;
+}
+
+// A loop body the walk runs on its own, pass after pass: the read with its
+// drop or store, OP_INC_LOCAL_INT32 of a 32-bit integer local, then
+// OP_FOREACH_NEXT back to the read.
+struct SFusedBody {
+  const uint8_t* pRead;      // the read's opcode
+  const uint8_t* pNextPass;  // the next pass's opcode
+  void* pCounter;            // the storage of the increment's local
+};
+
+// Whether the code after the read and its drop or store (pIncrement on)
+// completes a fused body; the loop must push nothing at each element.
+bool bFusedBody(const CExecContext& context, const CRunningCode& code, const uint8_t* pRead,
+                const uint8_t* pIncrement, SFusedBody* pOut) noexcept {
+  if (context.m_clLoopState.nFlags & (kLoopPushIndex | kLoopPushValue)) return false;
+  const uint8_t* const pNextPass = pIncrement + kIncrementBytes;
+  if (!bFits(code, pIncrement, kIncrementBytes + kNextPassBytes)) return false;
+  const OpcodeHandler* pTable = context.m_pOpcodeTable;
+  if (pTable[pIncrement[0]].pfnHandler != OpIncLocalInt32 || pTable[pNextPass[0]].pfnHandler != OpForEachNext ||
+      (pNextPass[1] != 1 && pNextPass[1] != 2))
+    return false;
+  int32_t nOffset;
+  std::memcpy(&nOffset, pNextPass + 2, sizeof nOffset);
+  // Back to the read: the offset, from the end of the next pass, is minus the body's length.
+  if (nOffset != -int32_t(pNextPass + kNextPassBytes - pRead)) return false;
+  uint16_t nCounter;
+  std::memcpy(&nCounter, pIncrement + 1, sizeof nCounter);
+  CVariable* pCounter = code.pLocalOrNull(nCounter);
+  if (!pCounter || pCounter->m_type.nCode() != kTypeInt32) return false;
+  *pOut = {pRead, pNextPass, pCounter->m_pStorage};
+  return true;
+}
+
+// The passes after the first of a fused body, each the increment, the next
+// pass and the read with its drop or store, until the walk ends, the run
+// is stopped or the part cannot be put (the dispatch goes on from the read).
+template <class Char>
+void RunFusedPasses(CExecContext* pContext, CRunningCode& code, const SFusedBody& body, CRefString* pText,
+                    CStringIterator<Char>* pIterator) noexcept {
+  for (;;) {
+    CountPath(ETextLoopPath::kFusedPass);
+    uint32_t nCount;
+    std::memcpy(&nCount, body.pCounter, sizeof nCount);
+    ++nCount;
+    std::memcpy(body.pCounter, &nCount, sizeof nCount);
+    const int32_t nAnswer = nNextPart(pContext, pIterator);
+    if (nAnswer != 2) {
+      code.m_pIp = body.pNextPass + kNextPassBytes;
+      if (nAnswer == 4) pContext->RaiseFatal();
+      return;
+    }
+    if (!pContext->m_bRun.load(std::memory_order_relaxed) || !bPutPart(pText, *pIterator)) {
+      code.m_pIp = body.pRead;
+      return;
+    }
+  }
+}
+
+// The read at pRead and the instruction after it, done at once: then, when
+// they start a fused body, the passes after it too.
+template <class Char>
+bool bTakePart(CExecContext* pContext, CRunningCode& code, const uint8_t* pRead,
+               CStringIterator<Char>* pIterator) noexcept {
+  const uint8_t* const pFollowing = pRead + kReadBytes;
+  const OpcodeFn pfnFollowing = pContext->m_pOpcodeTable[*pFollowing].pfnHandler;
+  CRefString* pText = nullptr;
+  if (pfnFollowing == OpStoreLocal) {
+    if (!bFits(code, pFollowing, kStoreBytes)) return false;
+    uint16_t nLocal;
+    std::memcpy(&nLocal, pFollowing + 1, sizeof nLocal);
+    pText = pPlainTextStorage(code, nLocal, nKindOf<Char>());
+    if (!pText) return false;
+  } else if (pfnFollowing != OpPop) {
+    return false;
+  }
+  if (!bPutPart(pText, *pIterator)) return false;
+  const uint8_t* const pAfter = pFollowing + (pText ? kStoreBytes : kDropBytes);
+  code.m_pIp = pAfter;
+  SFusedBody body;
+  if (bFusedBody(*pContext, code, pRead, pAfter, &body)) RunFusedPasses(pContext, code, body, pText, pIterator);
   return true;
 }
 
@@ -484,28 +562,16 @@ int32_t nTextLoopNext(CExecContext* pContext) noexcept {
 
 bool bTakePartAtOnce(CExecContext* pContext) noexcept {
   CRunningCode& code = *pContext->m_pCodeInstance;
-  // The loop number (4 bytes), then the following opcode and, for a store,
-  // its local (3).
-  constexpr uint32_t kDropBytes = 5, kStoreBytes = 7;
-  const uint8_t* pIp = code.m_pIp;
+  const uint8_t* const pRead = code.m_pIp - 1;
   IIterator* pIterator = pLoopIterator(pContext->m_clLoopState);
-  if (!pIterator || code.nPosition() + kDropBytes > code.m_pBlock->nSize) return false;
+  // Under the debugger every instruction runs on its own.
+  if (code.m_bDebugging || !pIterator || !bFits(code, pRead, kReadBytes + kDropBytes)) return false;
   uint32_t nLoop;
-  std::memcpy(&nLoop, pIp, sizeof nLoop);
-  const OpcodeFn pfnFollowing = pContext->m_pOpcodeTable[pIp[4]].pfnHandler;
+  std::memcpy(&nLoop, pRead + 1, sizeof nLoop);
   if (nLoop != 0) return false;
-  uint16_t nLocal = 0;
-  if (pfnFollowing == OpStoreLocal) {
-    if (code.nPosition() + kStoreBytes > code.m_pBlock->nSize) return false;
-    std::memcpy(&nLocal, pIp + 5, sizeof nLocal);
-  }
-  bool bDone = false;
-  if (auto* pWide = pTextWalk<char16_t>(pIterator))
-    bDone = bTakePart(code, pfnFollowing, nLocal, pWide);
-  else if (auto* pAnsi = pTextWalk<char>(pIterator))
-    bDone = bTakePart(code, pfnFollowing, nLocal, pAnsi);
-  if (bDone) code.m_pIp = pIp + (pfnFollowing == OpStoreLocal ? kStoreBytes : kDropBytes);
-  return bDone;
+  if (auto* pWide = pTextWalk<char16_t>(pIterator)) return bTakePart(pContext, code, pRead, pWide);
+  if (auto* pAnsi = pTextWalk<char>(pIterator)) return bTakePart(pContext, code, pRead, pAnsi);
+  return false;
 }
 
 #ifndef NDEBUG

@@ -26,12 +26,17 @@ int32_t nTextLoopNext(CExecContext* pContext) noexcept;
 // OP_POP the part is not made at all; before OP_STORE_LOCAL i into a plain
 // text variable of the walk's width, the part is written into the local's
 // own string, in place unless the string is shared. Both instructions are
-// passed. False, with nothing changed, when the general path must run.
+// passed. When they are followed by OP_INC_LOCAL_INT32 of a 32-bit
+// integer local and OP_FOREACH_NEXT back to the read, the passes after it
+// run here as well, until the walk ends or the run is stopped. False, with
+// nothing changed, when the general path must run (always under the
+// debugger, which sees every instruction).
 bool bTakePartAtOnce(CExecContext* pContext) noexcept;
 
 // The text loops' own paths. Debug builds count the times each is taken
 // (for tests); release builds count nothing.
-enum class ETextLoopPath : uint8_t { kNextPass, kStoredRead, kDroppedRead };
+// kFusedPass counts the increments and next passes run in a fused body.
+enum class ETextLoopPath : uint8_t { kNextPass, kStoredRead, kDroppedRead, kFusedPass };
 #ifndef NDEBUG
 uint32_t nTextLoopPathCount(ETextLoopPath nPath) noexcept;
 #endif

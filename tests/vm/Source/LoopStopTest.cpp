@@ -1,7 +1,8 @@
-// A loop made only of the dispatch loop's inline forms runs on a thread of
-// its own; a stop asked from another thread (the context's state raised,
-// or the state set on the tree by the end of the application) ends it at
-// its next jump backwards.
+// A loop made only of the dispatch loop's inline forms, or a text walk
+// that runs its loop body on its own, runs on a thread of its own; a stop
+// asked from another thread (the context's state raised, or the state set
+// on the tree by the end of the application) ends it at its next jump
+// backwards.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
@@ -35,29 +37,48 @@ Clock::duration CpuTime(clockid_t clock) {
 
 struct SLoop {
   const char* pszName;
-  const char* pszCode;  // counts its passes in local 0
+  std::string code;  // counts its passes in local 0
 };
 
-const SLoop kLoops[] = {
-    {"jump", R"(
+// A walk over 65,536 parts, far longer than a stop may take: read and
+// drop the part, count, next pass.
+std::string TextWalk() {
+  std::string text;
+  for (int i = 0; i < 1 << 16; ++i) text += "a;";
+  return "OP_PUSH_TEXT t:\"" + text + R"(" d:0
+        OP_PUSH_TEXT t:";" d:0
+        OP_PUSH_INT32 0
+        OP_FOREACH_START b:2 w:1 d:0 d:0 d:0 d:0 d:0 d:0 j:@done
+      pass:
+        OP_LOOP_ELEMENT 0
+        OP_POP
+        OP_INC_LOCAL_INT32 0
+        OP_FOREACH_NEXT 1 @pass
+      done:
+        OP_RETURN)";
+}
+
+const std::vector<SLoop>& Loops() {
+  static const std::vector<SLoop> loops = {
+      {"jump", R"(
       top:
         OP_INC_LOCAL_INT32 0
         OP_JUMP @top)"},
-    {"integer compare-jump", R"(
+      {"integer compare-jump", R"(
       top:
         OP_INC_LOCAL_INT32 0
         OP_PUSH_INT32 0
         OP_PUSH_INT32 1
         OP_GT_INT_JUMP_IF_FALSE @top
         OP_RETURN)"},
-    {"real compare-jump", R"(
+      {"real compare-jump", R"(
       top:
         OP_DEC_LOCAL_INT32 0
         OP_PUSH_TYPED_CONST w:12 w:2 f64:0
         OP_PUSH_TYPED_CONST w:12 w:2 f64:1
         OP_GT_REAL_JUMP_IF_FALSE @top
         OP_RETURN)"},
-    {"counted loop", R"(
+      {"counted loop", R"(
         OP_PUSH_INT32 2147483647
         OP_FOR_START b:1 b:1 b:1 j:@done
       pass:
@@ -65,7 +86,10 @@ const SLoop kLoops[] = {
         OP_FOR_STEP_INT @pass
       done:
         OP_RETURN)"},
-};
+      {"text walk", TextWalk()},
+  };
+  return loops;
+}
 
 enum class EStop { kRaiseState, kTreeState };
 enum class EEntry { kRunInstance, kExecute };
@@ -75,7 +99,7 @@ enum class EEntry { kRunInstance, kExecute };
 Clock::duration StopTime(const SLoop& loop, EEntry entry, EStop stop) {
   CInterpreterHarness h;
   h.AddLocal(kTypeInt32);
-  h.Load(loop.pszCode, 600);
+  h.Load(loop.code, 600);
   // The tree stop reaches the running context as a child of the one stopped.
   CExecContext* pRunner = &h.context;
   if (stop == EStop::kTreeState) pRunner = h.context.pNewChildContextFor(nullptr, 1, pNewProjectLink(nullptr));
@@ -114,7 +138,7 @@ Clock::duration StopTime(const SLoop& loop, EEntry entry, EStop stop) {
 }
 
 TEST(LoopStopTest, InlineLoopsStopAtTheirNextJumpBack) {
-  for (const SLoop& loop : kLoops) {
+  for (const SLoop& loop : Loops()) {
     for (EEntry entry : {EEntry::kRunInstance, EEntry::kExecute}) {
       for (EStop stop : {EStop::kRaiseState, EStop::kTreeState}) {
         SCOPED_TRACE(testing::Message() << loop.pszName << (entry == EEntry::kExecute ? ", execute" : ", run")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,13 @@
 #include "common/values/TypeCodes.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/Source/RaisedErrors.h"
+#include "tests/vm/Source/TestProject.h"
+#include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ForEachIterator.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/ProjectLink.h"
 #include "vm/Source/TextLoops.h"
+#include "vm/Source/ThreadRecord.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -295,7 +300,8 @@ TEST_F(TextLoopTest, ControlFlowAndChangesInsideTheLoop) {
 
 // Which path each pass takes, counted by debug builds: the text walk's own
 // next pass, the part written straight into a plain text local of the
-// walk's width, a part read and dropped that is never made. Any other loop
+// walk's width, a part read and dropped that is never made, and the
+// increment and next pass of a body run by the walk itself. Any other loop
 // variable takes the general store, and a loop variable standing for
 // another variable (local 1's place holding local 2) writes that one.
 TEST_F(TextLoopTest, TextWalksTakeTheirOwnPathsAndKeepTheirResults) {
@@ -306,6 +312,12 @@ TEST_F(TextLoopTest, TextWalksTakeTheirOwnPathsAndKeepTheirResults) {
   const std::string kDrop = "OP_LOOP_ELEMENT 0\nOP_POP";
   const std::string kStartKind21 = "OP_LOOP_NEXT b:21 j:@body\nOP_JUMP @exit";
   const std::string kNextKind23 = "OP_LOOP_NEXT b:23 j:@body";
+  const std::string kNextForm2 = "OP_FOREACH_NEXT 2 @body";
+  // One more step on local 0 that the extra decrement takes back.
+  const std::string kStoreThenCount = kStore + "\nOP_DEC_LOCAL_INT32 0\nOP_INC_LOCAL_INT32 0";
+  const std::string kJumpThenStore = "OP_JUMP @read\nread:\n" + kStore;
+  // A jump far past the code, never taken when the walk ends there.
+  const std::string kNextFarAway = "OP_FOREACH_NEXT 1 2147483647";
   struct SCase {
     const char* pszName;
     std::string operands;
@@ -314,24 +326,36 @@ TEST_F(TextLoopTest, TextWalksTakeTheirOwnPathsAndKeepTheirResults) {
     const std::string& next;
     uint16_t nVariable;
     bool bReference;
-    uint32_t nParts, nStored, nDropped;
+    uint32_t nParts, nStored, nDropped, nFused;
     std::u16string last;
   };
   const SCase cases[] = {
-      {"stored", Operands("a;b;;c", ";"), kPartsForward, kStore, kNext, kTypeString, false, 4, 4, 0, u"c"},
-      {"stored backward", Operands("a;b;;c", ";"), kPartsBackward, kStore, kNext, kTypeString, false, 4, 4, 0,
+      {"stored", Operands("a;b;;c", ";"), kPartsForward, kStore, kNext, kTypeString, false, 4, 4, 0, 4, u"c"},
+      {"stored backward", Operands("a;b;;c", ";"), kPartsBackward, kStore, kNext, kTypeString, false, 4, 4, 0, 4,
        u"a"},
-      {"long separator", Operands("ab--c--", "--"), kPartsForward, kStore, kNext, kTypeString, false, 3, 3, 0, u""},
-      {"8-bit", Operands("d\xe9;j", ";", true), kPartsForward, kStore, kNext, kTypeAnsiString, false, 2, 2, 0, u"j"},
+      {"long separator", Operands("ab--c--", "--"), kPartsForward, kStore, kNext, kTypeString, false, 3, 3, 0, 3,
+       u""},
+      {"8-bit", Operands("d\xe9;j", ";", true), kPartsForward, kStore, kNext, kTypeAnsiString, false, 2, 2, 0, 2,
+       u"j"},
       {"8-bit text, text variable", Operands("d\xe9;j", ";", true), kPartsForward, kStore, kNext, kTypeString, false, 2,
-       0, 0, u"j"},
-      {"variant variable", Operands("a;b", ";"), kPartsForward, kStore, kNext, kTypeVariant, false, 2, 0, 0, u"b"},
-      {"a reference", Operands("a;b;c", ";"), kPartsForward, kStore, kNext, kTypeString, true, 3, 3, 0, u"c"},
-      {"dropped", Operands("a;b;;c", ";"), kPartsForward, kDrop, kNext, kTypeString, false, 4, 0, 4, u""},
-      {"dropped backward", Operands(";a;b", ";"), kPartsBackward, kDrop, kNext, kTypeString, false, 3, 0, 3, u""},
-      {"characters", Operands("xyz", ""), kCharsForward, kStore, kNext, kTypeString, false, 3, 3, 0, u"z"},
-      {"loop-next kinds", Operands("a;b", ";"), kStartKind21, kStore, kNextKind23, kTypeString, false, 2, 2, 0, u"b"},
-      {"empty text", Operands("", ";"), kPartsForward, kStore, kNext, kTypeString, false, 0, 0, 0, u""},
+       0, 0, 0, u"j"},
+      {"variant variable", Operands("a;b", ";"), kPartsForward, kStore, kNext, kTypeVariant, false, 2, 0, 0, 0, u"b"},
+      {"a reference", Operands("a;b;c", ";"), kPartsForward, kStore, kNext, kTypeString, true, 3, 3, 0, 3, u"c"},
+      {"dropped", Operands("a;b;;c", ";"), kPartsForward, kDrop, kNext, kTypeString, false, 4, 0, 4, 4, u""},
+      {"dropped backward", Operands(";a;b", ";"), kPartsBackward, kDrop, kNext, kTypeString, false, 3, 0, 3, 3, u""},
+      {"characters", Operands("xyz", ""), kCharsForward, kStore, kNext, kTypeString, false, 3, 3, 0, 3, u"z"},
+      {"loop-next kinds", Operands("a;b", ";"), kStartKind21, kStore, kNextKind23, kTypeString, false, 2, 2, 0, 0,
+       u"b"},
+      {"empty text", Operands("", ";"), kPartsForward, kStore, kNext, kTypeString, false, 0, 0, 0, 0, u""},
+      // Bodies almost of the fused shape take each instruction on its own.
+      {"an instruction before the increment", Operands("a;b;;c", ";"), kPartsForward, kStoreThenCount, kNext,
+       kTypeString, false, 4, 4, 0, 0, u"c"},
+      {"the next pass back to another place", Operands("a;b;;c", ";"), kPartsForward, kJumpThenStore, kNext,
+       kTypeString, false, 4, 4, 0, 0, u"c"},
+      {"the next pass in its second form", Operands("a;b;;c", ";"), kPartsForward, kStore, kNextForm2, kTypeString,
+       false, 4, 4, 0, 4, u"c"},
+      {"the next pass jumping far away", Operands("abc", ";"), kPartsForward, kStore, kNextFarAway, kTypeString,
+       false, 1, 1, 0, 0, u"abc"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -344,14 +368,15 @@ TEST_F(TextLoopTest, TextWalksTakeTheirOwnPathsAndKeepTheirResults) {
            600);
     ASSERT_FALSE(HasFatalFailure());
     if (c.bReference) h.code->SetLocal(1, pOther);
-    uint32_t anBefore[3];
-    for (int i = 0; i < 3; ++i) anBefore[i] = nTextLoopPathCount(ETextLoopPath(i));
+    uint32_t anBefore[4];
+    for (int i = 0; i < 4; ++i) anBefore[i] = nTextLoopPathCount(ETextLoopPath(i));
     ASSERT_TRUE(h.bRun());
     EXPECT_EQ(h.result.Get<int32_t>(), int32_t(c.nParts));
     // Every next pass, the one that ends the walk too.
     EXPECT_EQ(nTextLoopPathCount(ETextLoopPath::kNextPass) - anBefore[0], c.nParts);
     EXPECT_EQ(nTextLoopPathCount(ETextLoopPath::kStoredRead) - anBefore[1], c.nStored);
     EXPECT_EQ(nTextLoopPathCount(ETextLoopPath::kDroppedRead) - anBefore[2], c.nDropped);
+    EXPECT_EQ(nTextLoopPathCount(ETextLoopPath::kFusedPass) - anBefore[3], c.nFused);
     EXPECT_TRUE(h.code->m_savedLoops.empty());
     EXPECT_EQ(h.context.nStackDepth(), 0u);
     for (CVariable* pLocal : {pVariable, pOther}) {
@@ -363,6 +388,97 @@ TEST_F(TextLoopTest, TextWalksTakeTheirOwnPathsAndKeepTheirResults) {
       value.Clear(&h.context);
     }
   }
+  EXPECT_EQ(gRaised.nCount, 0);
+#endif
+}
+
+// An inner walk that runs its body on its own, inside a walk that does not:
+// each inner end gives the enclosing loop back, which goes on from its
+// next part. Local 0 counts the inner passes, local 1 takes the outer parts.
+TEST_F(TextLoopTest, InnerWalkRunOnItsOwnGivesTheEnclosingLoopBack) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "release builds count no path";
+#else
+  CInterpreterHarness h;
+  h.AddLocal(kTypeInt32);
+  CVariable* pOuterPart = h.AddLocal(kTypeString);
+  h.Load("OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Operands("a;b;c", ";") + "\n" + kPartsForward + "\nbody:\n" +
+             Operands("1,2", ",") + R"(
+    OP_FOREACH_START b:2 w:1 d:0 d:0 d:0 d:0 d:0 d:0 j:@inner_done
+  inner:
+    OP_LOOP_ELEMENT 0
+    OP_POP
+    OP_INC_LOCAL_INT32 0
+    OP_FOREACH_NEXT 1 @inner
+  inner_done:
+    OP_LOOP_ELEMENT 0
+    OP_STORE_LOCAL 1
+    OP_FOREACH_NEXT 1 @body
+  exit:
+    OP_PUSH_LOCAL_INT32 0
+    OP_RETURN_VALUE)",
+         600);
+  ASSERT_FALSE(HasFatalFailure());
+  const uint32_t nFusedBefore = nTextLoopPathCount(ETextLoopPath::kFusedPass);
+  ASSERT_TRUE(h.bRun());
+  EXPECT_EQ(h.result.Get<int32_t>(), 6);
+  EXPECT_EQ(nTextLoopPathCount(ETextLoopPath::kFusedPass) - nFusedBefore, 6u);
+  CStackEntry value;
+  value.SetEmpty();
+  ASSERT_TRUE(pOuterPart->bGetPropriete(&value, &h.context, &h.context.m_clError, 0));
+  EXPECT_EQ(WideOf(value), u"c");
+  value.Clear(&h.context);
+  EXPECT_TRUE(h.code->m_savedLoops.empty());
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  EXPECT_EQ(gRaised.nCount, 0);
+#endif
+}
+
+// A debugger that looks for a breakpoint before every instruction: it
+// counts the looks at each position and finds none.
+class CWatchingDebugger final : public CDebuggerLink {
+ public:
+  bool bStop(SThreadRecord*, int32_t, int32_t, int32_t) noexcept override { return true; }
+  bool bFindBreakpoint(const CRunningCode& code, int32_t*) noexcept override {
+    ++looks[code.nPosition()];
+    return false;
+  }
+  void NotifyError(bool, CXError*, CExecContext*) noexcept override {}
+  std::map<uint32_t, int> looks;
+};
+
+// Under the debugger a body of the fused shape runs instruction by
+// instruction: each of its four is looked at once a pass.
+TEST_F(TextLoopTest, DebuggerSeesEveryInstructionOfTheBody) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "release builds count no path";
+#else
+  CWatchingDebugger debugger;
+  debugger.m_bActive = true;
+  debugger.m_bBreakpointsInForce = true;
+  sourcetest::CTestProject project(&debugger);
+  SThreadRecord thread;
+  CInterpreterHarness h;
+  SProjectLink* pLink = pNewProjectLink(&project);
+  TakeProjectLink(pLink);
+  h.context.m_pProjectLink = pLink;
+  h.context.m_pThread = &thread;
+  h.AddLocal(kTypeInt32);
+  h.AddLocal(kTypeString);
+  h.Load("OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Operands("a;b;;c", ";") + "\n" + kPartsForward +
+             "\nbody:\nOP_LOOP_ELEMENT 0\nOP_STORE_LOCAL 1\nOP_INC_LOCAL_INT32 0\n" + kNext + "\nexit:\nOP_RETURN",
+         600);
+  ASSERT_FALSE(HasFatalFailure());
+  const uint32_t nStoredBefore = nTextLoopPathCount(ETextLoopPath::kStoredRead);
+  const uint32_t nFusedBefore = nTextLoopPathCount(ETextLoopPath::kFusedPass);
+  h.Execute();
+  EXPECT_EQ(h.nLocalInt32(0), 4);
+  EXPECT_EQ(nTextLoopPathCount(ETextLoopPath::kStoredRead), nStoredBefore);
+  EXPECT_EQ(nTextLoopPathCount(ETextLoopPath::kFusedPass), nFusedBefore);
+  int nLookedAtEachPass = 0;
+  for (const auto& [nPosition, nLooks] : debugger.looks) nLookedAtEachPass += nLooks == 4;
+  EXPECT_EQ(nLookedAtEachPass, 4);
+  EXPECT_TRUE(h.code->m_savedLoops.empty());
   EXPECT_EQ(gRaised.nCount, 0);
 #endif
 }
