@@ -102,6 +102,13 @@ bool CVariableFrame::bReserve(uint32_t nCount) noexcept {
   }
 }
 
+void CVariableFrame::Name(CVariable& variable, const SName& name) noexcept {
+  if (name.pShared && !name.pShared->bIsNull())
+    variable.m_name = *name.pShared;
+  else
+    variable.m_name.nAssignWideZ(name.psz);
+}
+
 bool CVariableFrame::bAdd(const SName& name, const CValueType& type, uint32_t nStorageSize,
                           const CStackEntry* pArgument, CExecContext* pContext, CXError* pError) noexcept {
   // The slot is made in place (the frame's room is mostly reserved) and
@@ -125,10 +132,7 @@ bool CVariableFrame::bAdd(const SName& name, const CValueType& type, uint32_t nS
     return false;
   }
   CVariable* pVariable = slot.pVariable;
-  if (name.pShared && !name.pShared->bIsNull())
-    pVariable->m_name = *name.pShared;
-  else
-    pVariable->m_name.nAssignWideZ(name.psz);
+  Name(*pVariable, name);
   if (!pVariable->bInitVariable(0, pArgument, pError) || !bGiveDeclaredInstance(*pVariable, pContext, pError))
     return false;
   if (pArgument)
@@ -137,8 +141,33 @@ bool CVariableFrame::bAdd(const SName& name, const CValueType& type, uint32_t nS
   return !bTakesClockDefault(type) || bInitDefaultValue(pContext, type, pVariable->m_pStorage, pError);
 }
 
+int CVariableFrame::nRebindKept(const SCodeVariable& declaration, const CStackEntry* pArgument,
+                                CXError* pError) noexcept {
+  const size_t i = m_slots.size();
+  if (i >= m_kept.size() || (declaration.nDeclarationFlags & 3)) return -1;
+  // A kept variable holds nothing of the declaration it was bound from: one
+  // of the same type and room serves any declaration, once named after it.
+  SSlot& kept = m_kept[i];
+  CVariable* pVariable = kept.pVariable;
+  if (!pVariable || !pVariable->m_type.bEqual(declaration.type) ||
+      kept.storage.get_deleter().nSize < declaration.nStorageSize ||
+      (pArgument && !bOfOwnNumberType(declaration.type, pArgument)))
+    return -1;
+  try {
+    m_slots.push_back(std::move(kept));
+  } catch (...) {
+    return -1;
+  }
+  kept.pVariable = nullptr;
+  Name(*pVariable, {&declaration.name, declaration.pszName});
+  if (!pVariable->bInitVariable(0, pArgument, pError)) return 0;
+  if (pArgument) bStoredDirectly(*pVariable, *pArgument);
+  return 1;
+}
+
 bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* pArgument, CExecContext* pContext,
                            CXError* pError) noexcept {
+  if (const int nKept = nRebindKept(declaration, pArgument, pError); nKept >= 0) return nKept == 1;
   CValueType given;
   const bool bChecked = !pArgument || bOfOwnNumberType(declaration.type, pArgument);
   if (!bChecked && !bArgumentFits(declaration, *pArgument, &given, pError)) return false;
@@ -161,13 +190,42 @@ bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pCont
   return true;
 }
 
-void CVariableFrame::Release(CExecContext*) noexcept {
+void CVariableFrame::Release(CExecContext*, bool bKeep) noexcept {
+  if (!bKeep || !std::all_of(m_slots.begin(), m_slots.end(), bKeepable)) {
+    ReleaseSlots(m_slots);
+    if (!bKeep) ReleaseSlots(m_kept);
+    return;
+  }
+  // What is kept holds no value, no name and no mark, as a new variable:
+  // nothing of the declarations or of the values bound waits for the next
+  // binding.
   for (SSlot& slot : m_slots) {
+    slot.pVariable->FreeVariableStorage();
+    slot.pVariable->m_name.Release();
+    slot.pVariable->m_nFlags &= ~kVarMarked;
+    slot.folded.clear();
+  }
+  ReleaseSlots(m_kept);
+  m_kept.swap(m_slots);
+}
+
+// A plain number by value holds nothing to release at the frame's end, so
+// its variable may wait for the next binding; one another holder still
+// references (a reference taken by the code) goes as usual.
+bool CVariableFrame::bKeepable(const SSlot& slot) noexcept {
+  const CVariable* pVariable = slot.pVariable;
+  return pVariable && !slot.pReferenced && pVariable->nRefCount() == 1 && pVariable->nKind() == kVarKindSimple &&
+         pVariable->m_nProperty == -1 && !pVariable->pAttachedObject() &&
+         nPlainNumberSize(pVariable->m_type.nCode()) != 0;
+}
+
+void CVariableFrame::ReleaseSlots(std::vector<SSlot>& slots) noexcept {
+  for (SSlot& slot : slots) {
     if (!slot.pVariable) continue;
     slot.pVariable->FreeVariableStorage();
     slot.pVariable->Release();
   }
-  m_slots.clear();
+  slots.clear();
 }
 
 CVariable* CVariableFrame::pFind(const std::u16string& name) const noexcept {
