@@ -84,6 +84,12 @@ bool bStoredDirectly(CVariable& variable, const CStackEntry& argument) noexcept 
   std::memcpy(variable.m_pStorage, argument.pValue(), nPlainNumberSize(argument.nCode()));
   return true;
 }
+// A caller's variable given to a number parameter by value: the parameter
+// takes the variable's value.
+bool bReadsThrough(const SCodeVariable& declaration, const CStackEntry* pArgument) noexcept {
+  return pArgument && pArgument->nKind() == kSlotVariableRef && pArgument->pPointer() &&
+         !(declaration.nDeclarationFlags & 3) && nPlainNumberSize(declaration.type.nCode()) != 0;
+}
 }  // namespace
 
 void CVariableFrame::SStorageRelease::operator()(uint8_t* pBlock) const noexcept {
@@ -167,6 +173,15 @@ int CVariableFrame::nRebindKept(const SCodeVariable& declaration, const CStackEn
 
 bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* pArgument, CExecContext* pContext,
                            CXError* pError) noexcept {
+  if (bReadsThrough(declaration, pArgument)) {
+    CStackEntry value{};
+    value.SetEmpty();
+    const bool bBound =
+        static_cast<CVariable*>(pArgument->pPointer())->bGetPropriete(&value, pContext, pError, 0) &&
+        bBind(declaration, &value, pContext, pError);
+    if (value.m_nOwns) value.Clear(pContext);
+    return bBound;
+  }
   if (const int nKept = nRebindKept(declaration, pArgument, pError); nKept >= 0) return nKept == 1;
   CValueType given;
   const bool bChecked = !pArgument || bOfOwnNumberType(declaration.type, pArgument);
