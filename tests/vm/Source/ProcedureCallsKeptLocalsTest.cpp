@@ -138,4 +138,26 @@ TEST_F(KeptLocalsTest, ATextLocalGivesItsTextBackWhenTheCallReturns) {
   ExpectNamesGivenBack(kNext);
 }
 
+// Own(n) answers a reference to its local 1, n * 10: the caller reads it
+// after the call, then after a call of Next that binds a local at the same
+// depth, and finds the value Own left.
+TEST_F(KeptLocalsTest, ALocalHeldByTheCallerAfterItsCallKeepsItsValue) {
+  SProcedureSpec own = sourcetest::Procedure(u"Own", u"", kLater,
+                                             "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 10\nOP_MUL_INT\n"
+                                             "OP_STORE_LOCAL 1\nOP_REF_LOCAL 1\nOP_RETURN_VALUE\n",
+                                             1);
+  own.locals.push_back(kInt);
+  SProcedureSpec next = Next();
+  next.locals.push_back(kInt);
+  project.Add(own);
+  project.Add(next);
+  ASSERT_TRUE(project.bBuild());
+  h.AddLocal(kTypeVariant);
+  const std::string text = CallText("OP_PUSH_INT32 4\n", 1, kLater) + "OP_DEREF\nOP_STORE_LOCAL 0\n" +
+                           CallText("OP_PUSH_INT32 4\n", 1, kLater) + CallText("OP_PUSH_INT32 77\n", 1, kNext) +
+                           "OP_POP\nOP_DEREF\nOP_PUSH_LOCAL 0\nOP_ADD\nOP_RETURN_VALUE\n";
+  ASSERT_TRUE(bRunMain(text)) << gRaised.nCode;
+  EXPECT_EQ(h.result.Get<int32_t>(), 80);
+}
+
 }  // namespace

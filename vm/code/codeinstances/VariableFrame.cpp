@@ -205,7 +205,13 @@ bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pCont
   return true;
 }
 
+CVariableFrame::~CVariableFrame() {
+  Release(nullptr);
+  LetGoOfHeld(true);
+}
+
 void CVariableFrame::Release(CExecContext*, bool bKeep) noexcept {
+  LetGoOfHeld(false);
   if (!bKeep || !std::all_of(m_slots.begin(), m_slots.end(), bKeepable)) {
     ReleaseSlots(m_slots);
     if (!bKeep) ReleaseSlots(m_kept);
@@ -238,9 +244,26 @@ void CVariableFrame::ReleaseSlots(std::vector<SSlot>& slots) noexcept {
   for (SSlot& slot : slots) {
     if (!slot.pVariable) continue;
     slot.pVariable->FreeVariableStorage();
+    // A reference the code handed out (a result, a queued call) may still
+    // read or write the variable: its storage stays until it is let go.
+    if (slot.pVariable->nRefCount() > 1) {
+      try {
+        m_held.push_back(std::move(slot));
+        continue;
+      } catch (...) {
+      }
+    }
     slot.pVariable->Release();
   }
   slots.clear();
+}
+
+void CVariableFrame::LetGoOfHeld(bool bAll) noexcept {
+  std::erase_if(m_held, [bAll](const SSlot& slot) {
+    if (!bAll && slot.pVariable->nRefCount() > 1) return false;
+    slot.pVariable->Release();
+    return true;
+  });
 }
 
 CVariable* CVariableFrame::pFind(const std::u16string& name) const noexcept {

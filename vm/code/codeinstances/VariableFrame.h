@@ -25,7 +25,7 @@ class CVariableFrame {
   CVariableFrame() = default;
   CVariableFrame(const CVariableFrame&) = delete;
   CVariableFrame& operator=(const CVariableFrame&) = delete;
-  ~CVariableFrame() { Release(nullptr); }
+  ~CVariableFrame();
 
   // Room for nCount more variables; false when out of memory.
   bool bReserve(uint32_t nCount) noexcept;
@@ -75,7 +75,12 @@ class CVariableFrame {
   static void Name(CVariable& variable, const SName& name) noexcept;
   static bool bFoldedName(const SSlot& slot) noexcept;
   static bool bKeepable(const SSlot& slot) noexcept;
-  static void ReleaseSlots(std::vector<SSlot>& slots) noexcept;
+  // Frees each variable's value and drops the frame's reference; a variable
+  // another holder still references waits in m_held with its storage.
+  void ReleaseSlots(std::vector<SSlot>& slots) noexcept;
+  // Drops the held variables nothing else references any more (all with
+  // bAll, whose storage then goes under any other holder).
+  void LetGoOfHeld(bool bAll) noexcept;
   // Takes the kept variable at the next place again when it is of the
   // declaration's type and the argument (if any) of its own type: 1
   // rebound, 0 failed (error set), -1 none fits.
@@ -85,5 +90,6 @@ class CVariableFrame {
 
   std::vector<SSlot> m_slots;
   std::vector<SSlot> m_kept;  // the variables of the last binding, their values freed
+  std::vector<SSlot> m_held;  // variables still referenced elsewhere after their binding ended, values freed
   mutable std::mutex m_foldLock;  // guards the folded names pFind makes
 };

@@ -151,6 +151,7 @@ TEST(VariableFrameBinding, WhatIsHeldElsewhereOrOfAnotherTypeIsNotTakenAgain) {
   argument.SetInt32(4);
   ASSERT_TRUE(frame.bBind(number, &argument, nullptr, &error));
   EXPECT_NE(frame.pAt(0), pHeld) << "a variable someone holds is not bound again";
+  EXPECT_EQ(std::memcmp(pHeld->m_pStorage, Bytes<int32_t>(9).data(), 4), 0) << "its storage stays while held";
   pHeld->Release();
 
   // Kept now, then bound as a real from an integer: converted.
