@@ -237,7 +237,8 @@ bool CVariableFrame::bKeepable(const SSlot& slot) noexcept {
   const CVariable* pVariable = slot.pVariable;
   return pVariable && !slot.pReferenced && pVariable->nRefCount() == 1 && pVariable->nKind() == kVarKindSimple &&
          pVariable->m_nProperty == -1 && !pVariable->pAttachedObject() &&
-         nPlainNumberSize(pVariable->m_type.nCode()) != 0;
+         // a proxy handed out would show the next call's local
+         !pVariable->bHasProxy() && nPlainNumberSize(pVariable->m_type.nCode()) != 0;
 }
 
 void CVariableFrame::ReleaseSlots(std::vector<SSlot>& slots) noexcept {
