@@ -33,6 +33,7 @@ CStackEntry* pReferenceArgument(const SCodeVariable& local, uint32_t n, CStackEn
 bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, uint32_t nFlags,
                          bool bMethod) noexcept {
   CStackEntry* pCountSlot = p->m_pStackTop - 1;
+  if (!pInstance->pModule()->bHasByReference()) return pInstance->bBindArguments(n & 0xff, nFlags, bMethod, pCountSlot);
   const std::vector<SCodeVariable>& locals = pInstance->pModule()->Locals();
   std::vector<std::pair<CStackEntry*, CStackEntry>> references;
   try {
@@ -128,7 +129,7 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
   CRunningCode& code = run.code;
   code.Reuse(&run.block, frame.nCount());
   for (uint32_t i = 0; i < frame.nCount(); ++i) code.SetLocal(i, frame.pAt(i));
-  BindReferenceParameters(code, *pModule, n, m_pStackTop - 1);
+  if (pModule->bHasByReference()) BindReferenceParameters(code, *pModule, n, m_pStackTop - 1);
   code.m_pInstance = pInstance;
   code.m_pContext = this;
   code.Prepare(m_pProjectLink);

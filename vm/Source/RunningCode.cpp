@@ -33,10 +33,7 @@ CRunningCode::CRunningCode(const SCodeBlock* pBlock, uint32_t nLocals) noexcept 
 
 CRunningCode::~CRunningCode() { Clear(); }
 
-void CRunningCode::Reuse(const SCodeBlock* pBlock, uint32_t nLocals) noexcept {
-  Clear();
-  ResetRunState(pBlock, nLocals);
-}
+void CRunningCode::Reuse(const SCodeBlock* pBlock, uint32_t nLocals) noexcept { ResetRunState(pBlock, nLocals); }
 
 void CRunningCode::Clear() noexcept {
   for (IVariable* pObject : m_objectRefs)

@@ -91,8 +91,9 @@ class CRunningCode {
   CRunningCode(const CRunningCode&) = delete;
   CRunningCode& operator=(const CRunningCode&) = delete;
 
-  // Gives back what the last run held and makes the record ready to run the
-  // block as a new one would; its containers keep their room.
+  // Makes a record given back by Clear (as every call's end leaves it)
+  // ready to run the block as a new one would; its containers keep their
+  // room.
   void Reuse(const SCodeBlock* pBlock, uint32_t nLocals) noexcept;
   // Gives back what the run holds: the objects it resolved, its locals,
   // handling records, named values, saved loops and flags.

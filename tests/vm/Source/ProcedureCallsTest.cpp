@@ -338,6 +338,7 @@ TEST_F(ProcedureCallsTest, ArgumentsByValueByReferenceAndOptional) {
   } const cases[] = {
       {"by value", false, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\n", 2, 12, 10},
       {"by reference", true, "OP_REF_LOCAL 0\nOP_PUSH_INT32 1\n", 2, 12, 11},
+      {"a variable given by value", false, "OP_REF_LOCAL 0\nOP_PUSH_INT32 1\n", 2, 12, 10},
       {"optional left out by count", false, "OP_PUSH_LOCAL_INT32 0\n", 1, 11, 10},
       {"optional left out in place", false, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_EMPTY\n", 2, 11, 10},
   };

@@ -88,6 +88,17 @@ class CProcedureProject {
   // 7 makes it a collection of procedures).
   // False when a text does not assemble or the store refuses the directory.
   bool bBuild(uint32_t nSourceKind = 0) {
+    CBinaryStream stream;
+    if (!bWriteDirectory(&stream)) return false;
+    auto source = std::make_shared<CCodeSource>();
+    source->nKind = nSourceKind;
+    CXError error;
+    return store.bReadDirectory(stream, source, false, &error);
+  }
+
+  // The code directory of the procedures added, rewound; false when a text
+  // does not assemble.
+  bool bWriteDirectory(CBinaryStream* pStream) const {
     fixture::CodeDirectorySpec directory;
     for (const SProcedureSpec& spec : m_specs) {
       fixture::CodeBytes block;
@@ -102,14 +113,10 @@ class CProcedureProject {
       directory.codeData.insert(directory.codeData.end(), block.begin(), block.end());
       directory.entries.push_back(entry);
     }
-    CBinaryStream stream;
     const fixture::Bytes bytes = fixture::WriteCodeDirectory(directory);
-    stream.WriteBytes(bytes.data(), uint32_t(bytes.size()));
-    stream.nRewind();
-    auto source = std::make_shared<CCodeSource>();
-    source->nKind = nSourceKind;
-    CXError error;
-    return store.bReadDirectory(stream, source, false, &error);
+    pStream->WriteBytes(bytes.data(), uint32_t(bytes.size()));
+    pStream->nRewind();
+    return true;
   }
 
   CCodeEntry* pEntry(uint32_t nObjectLow, uint32_t nCodeId = 0x00010001) {

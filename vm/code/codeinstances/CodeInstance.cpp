@@ -102,7 +102,7 @@ void CCodeInstance::Close() noexcept {
   for (auto& list : m_valueLists)
     if (list)
       for (CStackEntry& entry : *list) entry.Clear(pContext);
-  m_frame.Release(pContext);
+  m_frame.Release(pContext, true);
   if (m_pModule->pRunningInstance() == this) m_pModule->SetRunningInstance(nullptr);
   m_pModule->Release();
   m_pModule = nullptr;

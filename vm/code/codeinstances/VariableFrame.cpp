@@ -84,6 +84,12 @@ bool bStoredDirectly(CVariable& variable, const CStackEntry& argument) noexcept 
   std::memcpy(variable.m_pStorage, argument.pValue(), nPlainNumberSize(argument.nCode()));
   return true;
 }
+// A caller's variable given to a number parameter by value: the parameter
+// takes the variable's value.
+bool bReadsThrough(const SCodeVariable& declaration, const CStackEntry* pArgument) noexcept {
+  return pArgument && pArgument->nKind() == kSlotVariableRef && pArgument->pPointer() &&
+         !(declaration.nDeclarationFlags & 3) && nPlainNumberSize(declaration.type.nCode()) != 0;
+}
 }  // namespace
 
 void CVariableFrame::SStorageRelease::operator()(uint8_t* pBlock) const noexcept {
@@ -100,6 +106,13 @@ bool CVariableFrame::bReserve(uint32_t nCount) noexcept {
   } catch (...) {
     return false;
   }
+}
+
+void CVariableFrame::Name(CVariable& variable, const SName& name) noexcept {
+  if (name.pShared && !name.pShared->bIsNull())
+    variable.m_name = *name.pShared;
+  else
+    variable.m_name.nAssignWideZ(name.psz);
 }
 
 bool CVariableFrame::bAdd(const SName& name, const CValueType& type, uint32_t nStorageSize,
@@ -125,10 +138,7 @@ bool CVariableFrame::bAdd(const SName& name, const CValueType& type, uint32_t nS
     return false;
   }
   CVariable* pVariable = slot.pVariable;
-  if (name.pShared && !name.pShared->bIsNull())
-    pVariable->m_name = *name.pShared;
-  else
-    pVariable->m_name.nAssignWideZ(name.psz);
+  Name(*pVariable, name);
   if (!pVariable->bInitVariable(0, pArgument, pError) || !bGiveDeclaredInstance(*pVariable, pContext, pError))
     return false;
   if (pArgument)
@@ -137,8 +147,42 @@ bool CVariableFrame::bAdd(const SName& name, const CValueType& type, uint32_t nS
   return !bTakesClockDefault(type) || bInitDefaultValue(pContext, type, pVariable->m_pStorage, pError);
 }
 
+int CVariableFrame::nRebindKept(const SCodeVariable& declaration, const CStackEntry* pArgument,
+                                CXError* pError) noexcept {
+  const size_t i = m_slots.size();
+  if (i >= m_kept.size() || (declaration.nDeclarationFlags & 3)) return -1;
+  // A kept variable holds nothing of the declaration it was bound from: one
+  // of the same type and room serves any declaration, once named after it.
+  SSlot& kept = m_kept[i];
+  CVariable* pVariable = kept.pVariable;
+  if (!pVariable || !pVariable->m_type.bEqual(declaration.type) ||
+      kept.storage.get_deleter().nSize < declaration.nStorageSize ||
+      (pArgument && !bOfOwnNumberType(declaration.type, pArgument)))
+    return -1;
+  try {
+    m_slots.push_back(std::move(kept));
+  } catch (...) {
+    return -1;
+  }
+  kept.pVariable = nullptr;
+  Name(*pVariable, {&declaration.name, declaration.pszName});
+  if (!pVariable->bInitVariable(0, pArgument, pError)) return 0;
+  if (pArgument) bStoredDirectly(*pVariable, *pArgument);
+  return 1;
+}
+
 bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* pArgument, CExecContext* pContext,
                            CXError* pError) noexcept {
+  if (bReadsThrough(declaration, pArgument)) {
+    CStackEntry value{};
+    value.SetEmpty();
+    const bool bBound =
+        static_cast<CVariable*>(pArgument->pPointer())->bGetPropriete(&value, pContext, pError, 0) &&
+        bBind(declaration, &value, pContext, pError);
+    if (value.m_nOwns) value.Clear(pContext);
+    return bBound;
+  }
+  if (const int nKept = nRebindKept(declaration, pArgument, pError); nKept >= 0) return nKept == 1;
   CValueType given;
   const bool bChecked = !pArgument || bOfOwnNumberType(declaration.type, pArgument);
   if (!bChecked && !bArgumentFits(declaration, *pArgument, &given, pError)) return false;
@@ -161,13 +205,66 @@ bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pCont
   return true;
 }
 
-void CVariableFrame::Release(CExecContext*) noexcept {
+CVariableFrame::~CVariableFrame() {
+  Release(nullptr);
+  LetGoOfHeld(true);
+}
+
+void CVariableFrame::Release(CExecContext*, bool bKeep) noexcept {
+  LetGoOfHeld(false);
+  if (!bKeep || !std::all_of(m_slots.begin(), m_slots.end(), bKeepable)) {
+    ReleaseSlots(m_slots);
+    if (!bKeep) ReleaseSlots(m_kept);
+    return;
+  }
+  // What is kept holds no value, no name and no mark, as a new variable:
+  // nothing of the declarations or of the values bound waits for the next
+  // binding.
   for (SSlot& slot : m_slots) {
+    slot.pVariable->FreeVariableStorage();
+    slot.pVariable->m_name.Release();
+    slot.pVariable->m_nFlags &= ~kVarMarked;
+    slot.folded.clear();
+  }
+  ReleaseSlots(m_kept);
+  m_kept.swap(m_slots);
+}
+
+// A plain number by value holds nothing to release at the frame's end, so
+// its variable may wait for the next binding; one another holder still
+// references (a reference taken by the code) goes as usual.
+bool CVariableFrame::bKeepable(const SSlot& slot) noexcept {
+  const CVariable* pVariable = slot.pVariable;
+  return pVariable && !slot.pReferenced && pVariable->nRefCount() == 1 && pVariable->nKind() == kVarKindSimple &&
+         pVariable->m_nProperty == -1 && !pVariable->pAttachedObject() &&
+         // a proxy handed out would show the next call's local
+         !pVariable->bHasProxy() && nPlainNumberSize(pVariable->m_type.nCode()) != 0;
+}
+
+void CVariableFrame::ReleaseSlots(std::vector<SSlot>& slots) noexcept {
+  for (SSlot& slot : slots) {
     if (!slot.pVariable) continue;
     slot.pVariable->FreeVariableStorage();
+    // A reference the code handed out (a result, a queued call) may still
+    // read or write the variable: its storage stays until it is let go.
+    if (slot.pVariable->nRefCount() > 1) {
+      try {
+        m_held.push_back(std::move(slot));
+        continue;
+      } catch (...) {
+      }
+    }
     slot.pVariable->Release();
   }
-  m_slots.clear();
+  slots.clear();
+}
+
+void CVariableFrame::LetGoOfHeld(bool bAll) noexcept {
+  std::erase_if(m_held, [bAll](const SSlot& slot) {
+    if (!bAll && slot.pVariable->nRefCount() > 1) return false;
+    slot.pVariable->Release();
+    return true;
+  });
 }
 
 CVariable* CVariableFrame::pFind(const std::u16string& name) const noexcept {

@@ -2,6 +2,8 @@
 // CVariableFrame: the variables of one code instance (its locals) or of one
 // owner of globals. Each variable gets its own storage block; a variable
 // passed by reference records the storage of the argument it refers to.
+// A frame released for reuse keeps its plain number variables, which the
+// next binding of declarations of the same types takes again.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -23,7 +25,7 @@ class CVariableFrame {
   CVariableFrame() = default;
   CVariableFrame(const CVariableFrame&) = delete;
   CVariableFrame& operator=(const CVariableFrame&) = delete;
-  ~CVariableFrame() { Release(nullptr); }
+  ~CVariableFrame();
 
   // Room for nCount more variables; false when out of memory.
   bool bReserve(uint32_t nCount) noexcept;
@@ -33,8 +35,10 @@ class CVariableFrame {
              CXError* pError) noexcept;
   // An unnamed variable of the generic type holding an extra argument.
   bool bBindExtra(const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept;
-  // Releases every variable and its storage.
-  void Release(CExecContext* pContext) noexcept;
+  // Releases every variable's value. Each variable goes too, unless bKeep
+  // and every one is a plain number by value that nothing else holds: the
+  // frame then keeps them for its next binding (its count is 0 meanwhile).
+  void Release(CExecContext* pContext, bool bKeep = false) noexcept;
 
   // The count, then per variable a sized block with its name and value.
   // 0, or the error number of the first variable that could not be
@@ -68,10 +72,24 @@ class CVariableFrame {
     const CRefString* pShared;
     const char16_t* psz;
   };
+  static void Name(CVariable& variable, const SName& name) noexcept;
   static bool bFoldedName(const SSlot& slot) noexcept;
+  static bool bKeepable(const SSlot& slot) noexcept;
+  // Frees each variable's value and drops the frame's reference; a variable
+  // another holder still references waits in m_held with its storage.
+  void ReleaseSlots(std::vector<SSlot>& slots) noexcept;
+  // Drops the held variables nothing else references any more (all with
+  // bAll, whose storage then goes under any other holder).
+  void LetGoOfHeld(bool bAll) noexcept;
+  // Takes the kept variable at the next place again when it is of the
+  // declaration's type and the argument (if any) of its own type: 1
+  // rebound, 0 failed (error set), -1 none fits.
+  int nRebindKept(const SCodeVariable& declaration, const CStackEntry* pArgument, CXError* pError) noexcept;
   bool bAdd(const SName& name, const CValueType& type, uint32_t nStorageSize, const CStackEntry* pArgument,
             CExecContext* pContext, CXError* pError) noexcept;
 
   std::vector<SSlot> m_slots;
+  std::vector<SSlot> m_kept;  // the variables of the last binding, their values freed
+  std::vector<SSlot> m_held;  // variables still referenced elsewhere after their binding ended, values freed
   mutable std::mutex m_foldLock;  // guards the folded names pFind makes
 };

@@ -152,6 +152,8 @@ class CCodeModule {
   uint8_t nProcedureFlags() const noexcept { return m_nProcedureFlags; }
   bool bHasOptional() const noexcept { return m_bHasOptional; }
   bool bNeedsFrame() const noexcept { return m_bNeedsFrame; }
+  // Whether a local is a parameter passed by reference.
+  bool bHasByReference() const noexcept { return m_bHasByReference; }
   bool bHasGlobals() const noexcept { return !m_globals.empty(); }
   const std::vector<SCodeVariable>& Locals() const noexcept { return m_locals; }
   const std::vector<SCodeVariable>& Globals() const noexcept { return m_globals; }
@@ -274,6 +276,7 @@ class CCodeModule {
   uint8_t m_nProcedureFlags = 0;
   bool m_bHasOptional = false;
   bool m_bNeedsFrame = false;
+  bool m_bHasByReference = false;
   uint32_t m_nCodeLength = 0;
   std::vector<SCodeVariable> m_locals;
   std::vector<SCodeVariable> m_globals;

@@ -145,6 +145,7 @@ void CCodeModule::SwapBlockState(CCodeModule& other, bool bTables) noexcept {
   swap(m_nProcedureFlags, other.m_nProcedureFlags);
   swap(m_bHasOptional, other.m_bHasOptional);
   swap(m_bNeedsFrame, other.m_bNeedsFrame);
+  swap(m_bHasByReference, other.m_bHasByReference);
   swap(m_locals, other.m_locals);
   swap(m_globals, other.m_globals);
   swap(m_parameters, other.m_parameters);

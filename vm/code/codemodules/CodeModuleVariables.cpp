@@ -1,5 +1,6 @@
 // The code section of a block: the procedure descriptor, the local and
 // global variable tables with their declaration records, and the return type.
+#include <algorithm>
 #include <new>
 
 #include "common/binarystream/BinaryStream.h"
@@ -110,6 +111,8 @@ int CCodeModule::nReadBody(CXError* pError) noexcept {
   m_parameters.assign(m_nDeclared, -1);
   int nResult = nReadTable(false, cursor, m_nLocalCount, pError);
   if (nResult != 0) return nResult;
+  m_bHasByReference = std::any_of(m_locals.begin(), m_locals.end(),
+                                  [](const SCodeVariable& local) { return (local.nDeclarationFlags & 3) != 0; });
   if (!cursor.bMarker(kTableEnd)) return 1;
   if (m_nProcedureFlags & 1) {
     nResult = nReadTable(true, cursor, m_nGlobalCountStored, pError);
@@ -215,6 +218,7 @@ void CCodeModule::FreeVariables() noexcept {
     pTable->clear();
   }
   m_parameters.clear();
+  m_bHasByReference = false;
 }
 
 const CValueType& CCodeModule::ReturnType() const noexcept {

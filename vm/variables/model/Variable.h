@@ -244,6 +244,8 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   void SetStorageContext(CExecContext* pContext) noexcept { m_pStorageContext = pContext; }
   CExecContext* pStorageContext() const noexcept { return m_pStorageContext; }
   ITypeCompanion* pAttachedObject() const noexcept { return m_pAttached; }
+  // Whether a value proxy was handed out for the variable.
+  bool bHasProxy() const noexcept { return m_pProxy.load(std::memory_order_acquire) != nullptr; }
   // Gives a dynamic array variable a new array of the dimensions; other
   // codes are refused (ReportCodeTooRecent, reason 145).
   bool bRedimension(const int32_t* pSizes, uint32_t nCount, CExecContext* pContext, CXError* pError) noexcept;

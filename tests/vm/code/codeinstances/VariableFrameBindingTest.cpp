@@ -1,7 +1,8 @@
 // Binding arguments into a frame: a value of the parameter's own number
 // type is taken as it lies, any other is converted to the parameter's
 // type; the variables share their declaration's name, and give it back
-// with the frame.
+// with the frame. A frame released for reuse keeps its number variables
+// for the next binding, holding neither their values nor their names.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -86,6 +87,94 @@ TEST(VariableFrameBinding, VariablesShareTheDeclaredNameAndGiveItBack) {
   EXPECT_EQ(shared.name.nRefCount(), 1);
   shared.type.Release();
   copied.type.Release();
+}
+
+// Declarations of the type with shared names.
+SCodeVariable Named(uint16_t nCode, const char16_t* pszName) {
+  SCodeVariable declaration = Declared(nCode, pszName);
+  EXPECT_EQ(declaration.name.nAssignWideZ(pszName), 0);
+  return declaration;
+}
+
+TEST(VariableFrameBinding, AFrameReleasedForReuseBindsItsKeptNumbersAfresh) {
+  SCodeVariable first[] = {Named(kTypeInt32, u"a"), Named(kTypeReal64, u"b")};
+  SCodeVariable second[] = {Named(kTypeInt32, u"c"), Named(kTypeReal64, u"d")};
+  CStackEntry argument{};
+  argument.SetInt32(9);
+  CVariableFrame frame;
+  CXError error;
+  ASSERT_TRUE(frame.bBind(first[0], &argument, nullptr, &error));
+  ASSERT_TRUE(frame.bBind(first[1], nullptr, nullptr, &error));
+  const double dLeft = 2.5;
+  std::memcpy(frame.pAt(1)->m_pStorage, &dLeft, sizeof dLeft);
+  CVariable* const apKept[] = {frame.pAt(0), frame.pAt(1)};
+  EXPECT_EQ(frame.pFind(u"A"), apKept[0]);
+  frame.Release(nullptr, true);
+  EXPECT_EQ(frame.nCount(), 0u);
+  EXPECT_EQ(frame.pFind(u"a"), nullptr);
+  for (const SCodeVariable& declaration : first) EXPECT_EQ(declaration.name.nRefCount(), 1) << "name given back";
+
+  argument.SetInt32(4);
+  ASSERT_TRUE(frame.bBind(second[0], &argument, nullptr, &error));
+  ASSERT_TRUE(frame.bBind(second[1], nullptr, nullptr, &error));
+  ASSERT_EQ(frame.nCount(), 2u);
+  EXPECT_EQ(frame.pAt(0), apKept[0]) << "the kept variable serves again";
+  EXPECT_EQ(frame.pAt(1), apKept[1]);
+  EXPECT_EQ(std::memcmp(frame.pAt(0)->m_pStorage, Bytes<int32_t>(4).data(), 4), 0);
+  EXPECT_EQ(std::memcmp(frame.pAt(1)->m_pStorage, Bytes<double>(0.0).data(), 8), 0) << "back at its start";
+  EXPECT_EQ(frame.pFind(u"c"), apKept[0]);
+  EXPECT_EQ(frame.pFind(u"D"), apKept[1]);
+  EXPECT_EQ(frame.pFind(u"a"), nullptr) << "no name of the earlier binding is left";
+  EXPECT_EQ(second[0].name.nRefCount(), 2);
+  frame.Release(nullptr);
+  for (SCodeVariable* pTable : {first, second})
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(pTable[i].name.nRefCount(), 1);
+      pTable[i].type.Release();
+    }
+}
+
+// A number another holder still references, a number of another type and
+// a text are not taken again: the next binding has variables of its own.
+TEST(VariableFrameBinding, WhatIsHeldElsewhereOrOfAnotherTypeIsNotTakenAgain) {
+  SCodeVariable number = Named(kTypeInt32, u"n");
+  SCodeVariable real = Named(kTypeReal64, u"r");
+  SCodeVariable text = Named(kTypeString, u"t");
+  CVariableFrame frame;
+  CXError error;
+  CStackEntry argument{};
+  argument.SetInt32(9);
+  ASSERT_TRUE(frame.bBind(number, &argument, nullptr, &error));
+  CVariable* pHeld = frame.pAt(0);
+  pHeld->AddRef();
+  frame.Release(nullptr, true);
+  argument.SetInt32(4);
+  ASSERT_TRUE(frame.bBind(number, &argument, nullptr, &error));
+  EXPECT_NE(frame.pAt(0), pHeld) << "a variable someone holds is not bound again";
+  EXPECT_EQ(std::memcmp(pHeld->m_pStorage, Bytes<int32_t>(9).data(), 4), 0) << "its storage stays while held";
+  pHeld->Release();
+
+  // Kept now, then bound as a real from an integer: converted.
+  frame.Release(nullptr, true);
+  ASSERT_TRUE(frame.bBind(real, &argument, nullptr, &error));
+  EXPECT_EQ(frame.pAt(0)->m_type.nCode(), kTypeReal64);
+  EXPECT_EQ(std::memcmp(frame.pAt(0)->m_pStorage, Bytes<double>(4.0).data(), 8), 0);
+
+  CRefString value;
+  ASSERT_EQ(value.nAssignWideZ(u"given"), 0);
+  CStackEntry given{};
+  given.SetString(value);
+  frame.Release(nullptr, true);
+  ASSERT_TRUE(frame.bBind(text, &given, nullptr, &error));
+  given.Clear(nullptr);
+  EXPECT_GT(value.nRefCount(), 1) << "the text local holds the text";
+  frame.Release(nullptr, true);
+  EXPECT_EQ(value.nRefCount(), 1) << "a text is released with its frame";
+  frame.Release(nullptr);
+  for (SCodeVariable* pDeclaration : {&number, &real, &text}) {
+    EXPECT_EQ(pDeclaration->name.nRefCount(), 1);
+    pDeclaration->type.Release();
+  }
 }
 
 }  // namespace
