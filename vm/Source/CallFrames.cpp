@@ -47,7 +47,7 @@ bool bBindWithReferences(CExecContext* p, CCodeInstance* pInstance, uint32_t n, 
       *pArgument = value;
     }
   } catch (...) {
-    SetVmError(&p->m_clError, kErrNoMemoryFor, uint32_t(sizeof(CStackEntry)));
+    SetVmError(&p->m_clError, kErrNoMemory, uint32_t(sizeof(CStackEntry)));
     return false;
   }
   const bool bBound = pInstance->bBindArguments(n & 0xff, nFlags, bMethod, pCountSlot);
@@ -120,7 +120,7 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
     run.block.elementName = pModule->ElementName();
     run.block.returnType = pModule->ReturnType();
   } catch (...) {
-    SetVmError(&m_clError, kErrNoMemoryFor, uint32_t(sizeof(SCodeBlock)));
+    SetVmError(&m_clError, kErrNoMemory, uint32_t(sizeof(SCodeBlock)));
     return false;
   }
   // The arguments lie below the count slot on top.

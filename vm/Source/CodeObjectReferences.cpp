@@ -101,7 +101,7 @@ IVariable* pObjectRef(CExecContext* p, uint32_t i, bool bNewForm) noexcept {
     pCode->m_objectRefs[i] = pObject;
     return pObject;
   } catch (...) {
-    SetVmError(&p->m_clError, kErrNoMemoryFor, uint32_t(sizeof(void*)));
+    SetVmError(&p->m_clError, kErrNoMemory, uint32_t(sizeof(void*)));
     return nullptr;
   }
 }

@@ -246,7 +246,7 @@ int nPushMemberReference(CExecContext* p, uint32_t nIndex) noexcept {
   CInstanceMemberRef* pReference =
       pMemberObject ? pNewMemberReference(pInstance, pDescriptor, pMemberObject) : nullptr;
   if (pMemberObject && !pReference)
-    SetVmError(&p->m_clError, kErrNoMemoryFor, uint32_t(sizeof(CInstanceMemberRef)));
+    SetVmError(&p->m_clError, kErrNoMemory, uint32_t(sizeof(CInstanceMemberRef)));
   const bool bPushed = pReference && bPushValueObject(p, pReference);
   const int nReleased = object.nRelease();
   return bPushed ? nReleased : p->RaiseError(&p->m_clError);

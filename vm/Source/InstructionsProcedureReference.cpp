@@ -15,7 +15,7 @@ void OpPushProcedureReference(CExecContext* p) noexcept {
   const uint32_t nAddress = ReadU32(p);
   char16_t* pszName = nAddress ? pszDupWideUnaligned(reinterpret_cast<const void*>(uintptr_t(nAddress))) : nullptr;
   const bool bRead = !nAddress || pszName;
-  if (!bRead) SetVmError(&p->m_clError, kErrNoMemoryFor, 0u);
+  if (!bRead) SetVmError(&p->m_clError, kErrNoMemory, 0u);
   SProcedureRefRequest request;
   request.pszName = pszName ? pszName : u"";
   SProcedureReference* pReference = bRead ? p->pProcedureRef(request, 0, &p->m_clError) : nullptr;

@@ -33,7 +33,7 @@ int32_t CExecContext::CallInternalProcedure(uint32_t nIndex, uint32_t n, uint32_
     if (pInstance)
       nStatus = kCallDone;
     else
-      SetVmError(&m_clError, kErrNoMemoryFor, uint32_t(sizeof(CCodeInstance)));
+      SetVmError(&m_clError, kErrNoMemory, uint32_t(sizeof(CCodeInstance)));
   }
   // The calling code's own object and procedure (for names and errors).
   SObjectHolder self = pRunningSelf() ? *pRunningSelf() : SObjectHolder{};

@@ -77,7 +77,7 @@ CCodeEntry* pMethodCode(CExecContext* p, const CClassDescription* pClass, const 
   try {
     codes = MethodCodes(pStore, pClass, pMethod);
   } catch (...) {
-    SetVmError(&p->m_clError, kErrNoMemoryFor, uint32_t(sizeof(CCodeEntry*)));
+    SetVmError(&p->m_clError, kErrNoMemory, uint32_t(sizeof(CCodeEntry*)));
     return nullptr;
   }
   if (nNumber == kConstructorAtRunTime && codes.size() > 1) {

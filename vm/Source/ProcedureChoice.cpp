@@ -81,7 +81,7 @@ bool bCodesOfElement(CExecContext* p, CCodeStore& store, CCodeEntry& procedure, 
       if (bSameText(pCode->name.c_str(), procedure.name.c_str())) pCodes->push_back(pCode);
     if (pCodes->empty()) pCodes->push_back(&procedure);
   } catch (...) {
-    SetVmError(&p->m_clError, kErrNoMemoryFor, uint32_t(sizeof(CCodeEntry*)));
+    SetVmError(&p->m_clError, kErrNoMemory, uint32_t(sizeof(CCodeEntry*)));
     return false;
   }
   return true;

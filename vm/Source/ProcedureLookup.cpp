@@ -20,7 +20,7 @@ bool CExecContext::bFindProcedure(const std::u16string& name, const std::u16stri
     lookup.owner = owner;
   } catch (...) {
     *ppFound = nullptr;
-    SetVmError(&m_clError, kErrNoMemoryFor, uint32_t(sizeof(SProcedureLookup)));
+    SetVmError(&m_clError, kErrNoMemory, uint32_t(sizeof(SProcedureLookup)));
     return false;
   }
   const bool bFound = bFindProcedure(lookup, &m_clError);

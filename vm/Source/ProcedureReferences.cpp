@@ -57,7 +57,7 @@ SProcedureReference* CExecContext::pProcedureRef(const SProcedureRefRequest& req
     lookup.name = request.pszName ? request.pszName : u"";
     lookup.owner = request.pszOwner ? request.pszOwner : u"";
   } catch (...) {
-    SetVmError(pError, kErrNoMemoryFor, uint32_t(sizeof(SProcedureLookup)));
+    SetVmError(pError, kErrNoMemory, uint32_t(sizeof(SProcedureLookup)));
     return nullptr;
   }
   lookup.nMethodMode = request.nMethodMode;
@@ -76,7 +76,7 @@ SProcedureReference* CExecContext::pProcedureRef(const SProcedureRefRequest& req
   auto* pOwned = new (std::nothrow) SProcedureReference(reference);
   if (!pOwned) {
     GiveObjectReference(reference.object, this);
-    SetVmError(pError, kErrNoMemoryFor, uint32_t(sizeof(SProcedureReference)));
+    SetVmError(pError, kErrNoMemory, uint32_t(sizeof(SProcedureReference)));
     return nullptr;
   }
   pOwned->bOwnedByCaller = true;
@@ -109,7 +109,7 @@ bool CExecContext::bProcedureNumbers(const char16_t* pszName, const char16_t* ps
     lookup.name = pszName ? pszName : u"";
     lookup.owner = pszOwner ? pszOwner : u"";
   } catch (...) {
-    SetVmError(pError, kErrNoMemoryFor, uint32_t(sizeof(SProcedureLookup)));
+    SetVmError(pError, kErrNoMemory, uint32_t(sizeof(SProcedureLookup)));
     return false;
   }
   if (!bFindProcedure(lookup, pError)) return false;

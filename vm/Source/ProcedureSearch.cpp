@@ -271,7 +271,7 @@ bool CExecContext::bFindProcedure(SProcedureLookup& lookup, CXError* pError) noe
       bFound = bFindWithCache(lookup, pError);
     }
   } catch (...) {
-    SetVmError(pError, kErrNoMemoryFor, uint32_t(sizeof(SProcedureLookup)));
+    SetVmError(pError, kErrNoMemory, uint32_t(sizeof(SProcedureLookup)));
   }
   const CCodeEntry* pFound = lookup.pFound;
   const CCodeStore* pScope = lookup.pScope;

@@ -37,7 +37,7 @@ std::shared_ptr<NamedValueList> pListOf(CExecContext* p, uint32_t nList) noexcep
 }
 
 bool bOutOfMemory(CExecContext* p) noexcept {
-  SetVmError(&p->m_clError, kErrNoMemoryFor, uint32_t(sizeof(SNamedValue)));
+  SetVmError(&p->m_clError, kErrNoMemory, uint32_t(sizeof(SNamedValue)));
   return p->RaiseFatal() != 0;
 }
 

@@ -156,7 +156,7 @@ bool CCodeInstance::bBindArguments(uint32_t n, uint32_t nCallFlags, bool bMethod
     try {
       m_optionalMarkers.assign(m_pModule->nOptional(), ~0u);
     } catch (...) {
-      SetVmError(m_pHost->pError(), kErrNoMemoryFor, 1024u);
+      SetVmError(m_pHost->pError(), kErrNoMemory, 1024u);
       return false;
     }
     m_pParameterHolder = (m_pModule->nProcedureFlags() & 2) ? m_pHost->pProjectGlobals() : nullptr;
@@ -175,7 +175,7 @@ bool CCodeInstance::bBindLocals(uint32_t n, CStackEntry*) noexcept {
   const uint32_t nDeclared = m_pModule->nDeclared();
   const uint32_t nExtra = n > nDeclared ? n - nDeclared : 0;
   if (!m_frame.bReserve(uint32_t(m_pModule->Locals().size()) + nExtra)) {
-    SetVmError(pError, kErrNoMemoryFor, 1024u);
+    SetVmError(pError, kErrNoMemory, 1024u);
     return false;
   }
   for (const SCodeVariable& local : m_pModule->Locals()) {
@@ -238,7 +238,7 @@ bool CCodeInstance::bDeclareGlobals(CGlobalsOwner& target, uint32_t n) noexcept 
   CXError* pError = m_pHost->pError();
   const std::vector<SCodeVariable>& globals = m_pModule->Globals();
   if (!target.frame.bReserve(uint32_t(globals.size()))) {
-    SetVmError(pError, kErrNoMemoryFor, 1024u);
+    SetVmError(pError, kErrNoMemory, 1024u);
     return false;
   }
   for (const SCodeVariable& global : globals) {

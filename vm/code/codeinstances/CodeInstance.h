@@ -35,7 +35,6 @@ constexpr uint32_t kCallExtraArguments = 0x2;
 
 // Error numbers of argument and globals binding.
 enum : uint32_t {
-  kErrNoMemoryFor = kErrNoMemory,
   kErrMissingArgument = 1083,
   kErrOwnerNotFound = 1193,
   kMsgArgumentBinding = 1190,

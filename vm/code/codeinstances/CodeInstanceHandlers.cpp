@@ -88,7 +88,7 @@ bool CCodeInstance::bRunHandler(const CCodeHandler& handler) noexcept {
   CCodeInstance* pRun = pNew(m_pModule, m_pHost);
   if (!pRun || !pRun->m_frame.bReserve(m_frame.nCount())) {
     if (pRun) pRun->Delete();
-    SetVmError(m_pHost->pError(), kErrNoMemoryFor, 1024u);
+    SetVmError(m_pHost->pError(), kErrNoMemory, 1024u);
     return false;
   }
   pRun->SetPosition(handler.nCodePosition);

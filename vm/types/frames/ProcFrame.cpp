@@ -157,7 +157,7 @@ bool CProcFrame::bTakeBlock(uint32_t nLocals, uint32_t nStorageSize, uint32_t nE
   const uint32_t nSize = s + 96 * nLocals + 4 * nExtraWords;
   auto* pBlock = static_cast<uint8_t*>(allocator.pAlloc(nSize));
   if (!pBlock) {
-    SetVmError(pError, kErrFrameNoMemory);
+    SetVmError(pError, kErrNoMemory);
     return false;
   }
   const uint32_t nVariableBlocks = nSize - kFrameVariableBlock * nLocals;
@@ -216,7 +216,7 @@ CVariable* CProcFrame::pNewAtCursor(const CValueType& type, uint32_t nBytes, voi
                                     CExecContext* pContext, CXError* pError) noexcept {
   void* pStorage = pTakeStorage(nBytes);
   if (!pStorage) {
-    SetVmError(pError, kErrFrameNoMemory);
+    SetVmError(pError, kErrNoMemory);
     return nullptr;
   }
   CVariable* pVariable = pNewLocalVariable(type, pStorage, pOwner, bFull);
@@ -358,7 +358,7 @@ bool CProcFrame::bAssociate(uint32_t j, CVariable* pCaller, IInstanceHolder* pHo
     m_associated.push_back(pInstance);
   } catch (...) {
     pInstance->ClearAssociation();
-    SetVmError(pError, kErrFrameNoMemory);
+    SetVmError(pError, kErrNoMemory);
     return false;
   }
   // The instance is kept, not the variable: the callee may store another

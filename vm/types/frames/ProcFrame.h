@@ -32,7 +32,6 @@ enum : uint32_t {
 constexpr uint32_t kBindForceCopy = 0x2;
 
 enum : uint32_t {
-  kErrFrameNoMemory = kErrNoMemory,
   kErrArrayElementTypes = 2337,
   kErrArrayParameter = 3211,
   kErrAutomationArgumentType = 2209,
