@@ -17,6 +17,7 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/types/values/ObjectText.h"
+#include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/arrays/StructStorage.h"
@@ -308,7 +309,12 @@ class CListItems final : public ISequenceSource {
   bool bHasItem() noexcept override { return m_nNext < nListItemCount(m_list); }
   bool bWriteItem(void* pStorage, const CValueType& type) noexcept override {
     const CListItem item(m_list, m_nNext, m_pContext, m_pError);
-    return item.bFound() && bAssignToStorage(*item, pStorage, type, nullptr, m_pContext, m_pError);
+    if (!item.bFound()) {
+      // A list without its block; a value that cannot be loaded has said why.
+      if (m_pError && !m_pError->nCode) SetVmError(m_pError, kErrArrayListShape);
+      return false;
+    }
+    return bAssignToStorage(*item, pStorage, type, nullptr, m_pContext, m_pError);
   }
   void Next() noexcept override { ++m_nNext; }
 

@@ -394,4 +394,28 @@ TEST(CompositeVariables, AListOfTypedValuesFillsEachCode) {
   EXPECT_EQ(queue.pHeld<CSequenceContainer>()->nCount(), 3u);
 }
 
+// A list with a count but without its block of typed values: every code
+// refuses it with an error of its own, none reads through the missing block.
+TEST(CompositeVariables, AListWithoutItsBlockIsRefusedWithAnError) {
+  CStackEntry noBlock;
+  noBlock.SetEmpty();
+  noBlock.m_type.SetCode(kTypeValueArray);
+  noBlock.Put(uint32_t(2), 4);
+  SClass point(u"Point", 2);
+  const struct {
+    const char* name;
+    CValueType type;
+  } cases[] = {
+      {"dynamic array", ArrayType(4130, {2})},
+      {"fixed array", ArrayType(34, {2})},
+      {"structure", point.Type(36)},
+      {"queue", sequencefixtures::DeclaredType(kSequenceQueue, CValueType(8, 0))},
+  };
+  for (const auto& c : cases) {
+    SVariable v(c.type);
+    EXPECT_FALSE(v.bSet(noBlock)) << c.name;
+    EXPECT_NE(v.error.nCode, 0u) << c.name;
+  }
+}
+
 }  // namespace
