@@ -95,14 +95,14 @@ bool bCollectionValues(CExecContext* pContext, const CStackEntry& slot, std::vec
   bool bRead = false;
   try {
     if (bIsList(slot)) {
-      const CStackEntry* pItems = nullptr;
-      bRead = bListItems(slot, &pItems, kAnyCount);
-      if (!bRead) {
-        ReportConversionFailure(pError, slot.nCode(), kTypeVariant);  // a count without items
-      } else {
-        pValues->resize(nListItemCount(slot));
-        for (size_t i = 0; i < pValues->size(); ++i) (*pValues)[i].Duplicate(pItems[i]);
+      pValues->resize(nListItemCount(slot));
+      bRead = true;
+      for (uint32_t i = 0; bRead && i < pValues->size(); ++i) {
+        const CListItem item(slot, i, pContext, pError);
+        bRead = item.bFound();
+        if (bRead) (*pValues)[i].Duplicate(*item);
       }
+      if (!bRead) ReportConversionFailure(pError, slot.nCode(), kTypeVariant);  // a count without items
     } else if (slot.nKind() == kVtFixedArray) {
       bRead = bFixedArrayValues(pContext, slot, pValues, pError);
     } else if (slot.nKind() == kVtDynamicArray) {

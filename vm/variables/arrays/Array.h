@@ -241,7 +241,8 @@ class CArray final : public CVariableObject, public CElementDefaults {
   // deep), or -1. bAssignList dimensions or enlarges the array to the shape,
   // re-initialises the elements unless bKeep, and stores each leaf at its
   // indices, converted to the element type.
-  int32_t nListShape(const CStackEntry& list, bool bStrict, int32_t* pSizes, CXError* pError) const noexcept;
+  int32_t nListShape(const CStackEntry& list, bool bStrict, int32_t* pSizes, CExecContext* pContext,
+                     CXError* pError) const noexcept;
   bool bAssignList(const CStackEntry& list, bool bKeep, bool bStrict, const char16_t* pszName,
                    CExecContext* pContext, CXError* pError) noexcept;
   // 1 equal, 2 different (the difference described in *pDifference when

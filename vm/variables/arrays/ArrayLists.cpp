@@ -19,16 +19,17 @@ constexpr int32_t kTooDeep = -2;
 
 // Depth of a list below nLevel (0 for a leaf), each level's largest count
 // kept in pSizes. Levels from nStop on belong to the elements (structures).
-int32_t nMeasure(const CStackEntry& entry, uint32_t nLevel, uint32_t nStop, int32_t* pSizes) {
+int32_t nMeasure(const CStackEntry& entry, uint32_t nLevel, uint32_t nStop, int32_t* pSizes, CExecContext* pContext) {
   if (nLevel == nStop || !bIsList(entry)) return 0;
-  const CStackEntry* pItems = nullptr;
   const uint32_t n = nListItemCount(entry);
-  if (n == 0 || !bListItems(entry, &pItems, n)) return kRagged;
+  if (n == 0) return kRagged;
   if (nLevel >= kArrayMaxDimensions) return kTooDeep;
   pSizes[nLevel] = std::max(pSizes[nLevel], int32_t(std::min<uint32_t>(n, INT32_MAX)));
   int32_t nInner = 0;
   for (uint32_t i = 0; i < n; ++i) {
-    const int32_t d = nMeasure(pItems[i], nLevel + 1, nStop, pSizes);
+    const CListItem item(entry, i, pContext);
+    if (!item.bFound()) return kRagged;
+    const int32_t d = nMeasure(*item, nLevel + 1, nStop, pSizes, pContext);
     if (d < 0) return d;
     if (i > 0 && d != nInner) return kRagged;
     nInner = d;
@@ -45,21 +46,23 @@ bool bHoldsStructures(const CValueType& type) {
 bool bStoreLeaves(CArray& array, const CStackEntry& entry, uint32_t nLevel, uint32_t nDepth, uint32_t nLinear,
                   CExecContext* pContext, CXError* pError) {
   if (nLevel == nDepth) return array.bSetElementValue(nLinear, entry, pContext, pError);
-  const CStackEntry* pItems = nullptr;
   const uint32_t n = nListItemCount(entry);
-  if (!bListItems(entry, &pItems, n)) return false;
-  for (uint32_t i = 0; i < n; ++i)
-    if (!bStoreLeaves(array, pItems[i], nLevel + 1, nDepth, nLinear + i * array.nStride(nLevel), pContext, pError))
+  for (uint32_t i = 0; i < n; ++i) {
+    const CListItem item(entry, i, pContext, pError);
+    if (!item.bFound() ||
+        !bStoreLeaves(array, *item, nLevel + 1, nDepth, nLinear + i * array.nStride(nLevel), pContext, pError))
       return false;
+  }
   return true;
 }
 
 }  // namespace
 
-int32_t CArray::nListShape(const CStackEntry& list, bool bStrict, int32_t* pSizes, CXError* pError) const noexcept {
+int32_t CArray::nListShape(const CStackEntry& list, bool bStrict, int32_t* pSizes, CExecContext* pContext,
+                           CXError* pError) const noexcept {
   std::fill(pSizes, pSizes + kArrayMaxDimensions, 0);
   const uint32_t nStop = bHoldsStructures(m_elementType) && m_nDimensions ? m_nDimensions : kArrayMaxDimensions + 1;
-  const int32_t nDepth = bIsList(list) ? nMeasure(list, 0, nStop, pSizes) : kRagged;
+  const int32_t nDepth = bIsList(list) ? nMeasure(list, 0, nStop, pSizes, pContext) : kRagged;
   if (nDepth == kTooDeep) {
     SetVmError(pError, kErrArrayListDepth, int32_t(kArrayMaxDimensions + 1), int32_t(kArrayMaxDimensions));
     return -1;
@@ -79,7 +82,7 @@ int32_t CArray::nListShape(const CStackEntry& list, bool bStrict, int32_t* pSize
 bool CArray::bAssignList(const CStackEntry& list, bool bKeep, bool bStrict, const char16_t* pszName,
                          CExecContext* pContext, CXError* pError) noexcept {
   int32_t anSizes[kArrayMaxDimensions];
-  const int32_t nDepth = nListShape(list, bStrict, anSizes, pError);
+  const int32_t nDepth = nListShape(list, bStrict, anSizes, pContext, pError);
   if (nDepth < 0) return false;
   const auto nLevels = uint32_t(nDepth);
   if (m_nStamp != kArrayStampValid || nLevels != m_nDimensions || !m_pData) {

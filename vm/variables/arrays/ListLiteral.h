@@ -1,20 +1,38 @@
 #pragma once
-// List values of the evaluation stack (code 83, or a stack list): a counted
-// run of 32-byte stack entries, each of which may itself be a list. Arrays
-// take their shape and elements from them; associative arrays read them as
-// [key, value] pairs.
+// List values of the evaluation stack: a list of typed values (code 83, as
+// list literals make them) or a stack list (139, a counted run of 32-byte
+// stack entries). Either may hold further lists. Arrays take their shape
+// and elements from them; associative arrays read them as [key, value]
+// pairs.
 #include <cstdint>
 
-struct CStackEntry;
+#include "vm/Source/StackEntry.h"
 
-// Any number of items for bListItems.
-constexpr uint32_t kAnyCount = 0xffffffff;
+class CExecContext;
+class CXError;
 
-// The items of a list entry; false for other entries or another count than
-// nExpected.
-bool bListItems(const CStackEntry& entry, const CStackEntry** ppItems, uint32_t nExpected) noexcept;
 uint32_t nListItemCount(const CStackEntry& entry) noexcept;
 bool bIsList(const CStackEntry& entry) noexcept;
+
+// One item of a list as a stack entry: a stack list's own slot, or a typed
+// value of a value list loaded into a slot held (and cleared) here. Not
+// found past the end, in a list without its block, or when the value
+// cannot be loaded.
+class CListItem {
+ public:
+  CListItem(const CStackEntry& list, uint32_t nIndex, CExecContext* pContext, CXError* pError = nullptr) noexcept;
+  ~CListItem();
+  CListItem(const CListItem&) = delete;
+  CListItem& operator=(const CListItem&) = delete;
+
+  bool bFound() const noexcept { return m_pItem != nullptr; }
+  const CStackEntry& operator*() const noexcept { return *m_pItem; }
+
+ private:
+  CStackEntry m_loaded{};
+  const CStackEntry* m_pItem = nullptr;
+  CExecContext* m_pContext;
+};
 
 // The indices an entry gives: a stack list one per item, any other entry
 // (a value array included: its items are typed values, not stack entries)

@@ -32,9 +32,8 @@ void DestroyStructureMembers(CMemberScope* pDescription, uint8_t* pData, CExecCo
 
 bool bAssignStructureList(CMemberScope* pDescription, uint8_t* pData, const CStackEntry& list, CExecContext* pContext,
                           CXError* pError) noexcept {
-  const CStackEntry* pItems = nullptr;
   const uint32_t nItems = nListItemCount(list);
-  if (!pDescription || !bListItems(list, &pItems, nItems)) {
+  if (!pDescription || !bIsList(list)) {
     SetVmError(pError, kErrStructNotAssignable);
     return false;
   }
@@ -42,13 +41,18 @@ bool bAssignStructureList(CMemberScope* pDescription, uint8_t* pData, const CSta
   bool bFailed = false;
   bForEachStructureMember(pDescription, [&](CVariableEntry& member, uint32_t nOffset) {
     if (nNext == nItems) return false;
-    const CStackEntry& item = pItems[nNext++];
+    const CListItem item(list, nNext++, pContext, pError);
+    if (!item.bFound()) {
+      SetVmError(pError, kErrStructNotAssignable);
+      bFailed = true;
+      return false;
+    }
     uint8_t* pMember = pData + nOffset;
     const bool bStored =
-        bIsList(item) && (member.type.nCode() & 0xfeff) == kVtStructure
-            ? bAssignStructureList(static_cast<CMemberScope*>(member.type.pDescription()), pMember, item, pContext,
+        bIsList(*item) && (member.type.nCode() & 0xfeff) == kVtStructure
+            ? bAssignStructureList(static_cast<CMemberScope*>(member.type.pDescription()), pMember, *item, pContext,
                                    pError)
-            : bAssignToStorage(item, pMember, member.type, nullptr, pContext, pError);
+            : bAssignToStorage(*item, pMember, member.type, nullptr, pContext, pError);
     bFailed = !bStored;
     return bStored;
   });

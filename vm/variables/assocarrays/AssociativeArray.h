@@ -271,9 +271,9 @@ class CAssociativeArray final : public CVariableObject, public CElementDefaults 
                 CExecContext* pContext, CXError* pError) noexcept;
   // Adds a key read from the program, with a value assigned when given.
   bool bAddPair(const CStackEntry* pValue, const CStackEntry& key, CExecContext* pContext, CXError* pError) noexcept;
-  // Items that are each a list of exactly [key, value]: error 2332 for any other item.
-  bool bFillFromPairs(const CStackEntry* pItems, uint32_t nItems, bool bAppend, CExecContext* pContext,
-                      CXError* pError) noexcept;
+  // A list whose items are each a list of exactly [key, value]: error 2332
+  // for any other item.
+  bool bFillFromPairs(const CStackEntry& list, bool bAppend, CExecContext* pContext, CXError* pError) noexcept;
 
   // Walks (see kStep...): *pnPosition is the saved position; a key filter
   // walks only the entries of that normalised key. False on a failure of

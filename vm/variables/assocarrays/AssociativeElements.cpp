@@ -242,20 +242,26 @@ bool CAssociativeArray::bAddPair(const CStackEntry* pValue, const CStackEntry& k
   return bDone;
 }
 
-bool CAssociativeArray::bFillFromPairs(const CStackEntry* pItems, uint32_t nItems, bool bAppend,
-                                       CExecContext* pContext, CXError* pError) noexcept {
+bool CAssociativeArray::bFillFromPairs(const CStackEntry& list, bool bAppend, CExecContext* pContext,
+                                       CXError* pError) noexcept {
   if (!bAppend) Clear(pContext);
+  const uint32_t nItems = nListItemCount(list);
   for (uint32_t i = 0; i < nItems; ++i) {
-    const CStackEntry* pPair = nullptr;
-    if (!bListItems(pItems[i], &pPair, 2)) {
+    const CListItem pair(list, i, pContext, pError);
+    if (!pair.bFound() || nListItemCount(*pair) != 2) {
       SetAssocError(pError, kErrAssocBadPair);
       return false;
     }
-    CTypedValue key, given;
-    if (!bPrepareKeys(pPair[0], &key, &given, pContext, pError)) return false;
-    CVariable* pVariable = pSetElement(key, given, pContext, pError);
+    const CListItem key(*pair, 0, pContext, pError), value(*pair, 1, pContext, pError);
+    if (!key.bFound() || !value.bFound()) {
+      SetAssocError(pError, kErrAssocBadPair);
+      return false;
+    }
+    CTypedValue normalised, given;
+    if (!bPrepareKeys(*key, &normalised, &given, pContext, pError)) return false;
+    CVariable* pVariable = pSetElement(normalised, given, pContext, pError);
     if (!pVariable) return false;
-    const bool bDone = pVariable->bSetPropriete(pPair[1], pContext, pError, 0);
+    const bool bDone = pVariable->bSetPropriete(*value, pContext, pError, 0);
     pVariable->Release();
     if (!bDone) return false;
   }

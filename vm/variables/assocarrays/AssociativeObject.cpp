@@ -61,8 +61,7 @@ bool CAssociativeArray::bAssignFrom(const CStackEntry& source, const char16_t* p
     }
     return bCopyFrom(*pSource, pszName, pContext, pError);
   }
-  const CStackEntry* pItems = nullptr;
-  if (bListItems(source, &pItems, kAnyCount)) return bFillFromPairs(pItems, source.Get<uint32_t>(4), false, pContext, pError);
+  if (bIsList(source)) return bFillFromPairs(source, false, pContext, pError);
   SetAssocError(pError, kErrAssocNotAssignable);
   return false;
 }
@@ -166,13 +165,11 @@ void CAssocInfo::Release() noexcept { m_pArray->Release(); }
 int32_t CAssocInfo::nCount() noexcept { return int32_t(m_pArray->nCount()); }
 
 uint32_t CAssocInfo::nAssignList(const CStackEntry& list, CExecContext* pContext, CXError* pError) noexcept {
-  const CStackEntry* pItems = nullptr;
-  if (!bListItems(list, &pItems, kAnyCount)) {
+  if (!bIsList(list)) {
     SetAssocError(pError, kErrAssocBadPair);
     return kCollectionFailed;
   }
-  return m_pArray->bFillFromPairs(pItems, list.Get<uint32_t>(4), true, pContext, pError) ? kCollectionDone
-                                                                                          : kCollectionFailed;
+  return m_pArray->bFillFromPairs(list, true, pContext, pError) ? kCollectionDone : kCollectionFailed;
 }
 
 void CAssocFunctions::Release() noexcept { m_pArray->Release(); }

@@ -30,9 +30,7 @@ bool bRefuseType(const SAssignment& a) noexcept {
 // array, row-major; an item that is a list fills the next dimension.
 bool bFillDimension(const CArrayDescription& array, uint8_t* pData, uint64_t nFirst, uint32_t nDimension,
                     const CStackEntry& list, CExecContext* pContext, CXError* pError) noexcept {
-  const CStackEntry* pItems = nullptr;
   const uint32_t nItems = nListItemCount(list);
-  bListItems(list, &pItems, nItems);
   const int32_t nSize = array.nSize(nDimension);
   if (int64_t(nItems) > nSize) {
     SetVmError(pError, kErrArrayIndexRange, nDimension + 1, nSize, int32_t(nItems));
@@ -42,14 +40,19 @@ bool bFillDimension(const CArrayDescription& array, uint8_t* pData, uint64_t nFi
   for (uint32_t d = nDimension + 1; d < array.nDimensions(); ++d) nStride *= uint64_t(array.nSize(d));
   for (uint32_t i = 0; i < nItems; ++i) {
     const uint64_t nAt = nFirst + i * nStride;
-    const bool bDeeper = bIsList(pItems[i]);
+    const CListItem item(list, i, pContext, pError);
+    if (!item.bFound()) {
+      SetVmError(pError, kErrArrayListShape);
+      return false;
+    }
+    const bool bDeeper = bIsList(*item);
     if (bDeeper && nDimension + 1 == array.nDimensions()) {
       SetVmError(pError, kErrArrayListDepth, nDimension + 2, array.nDimensions());
       return false;
     }
     const bool bStored =
-        bDeeper ? bFillDimension(array, pData, nAt, nDimension + 1, pItems[i], pContext, pError)
-                : bAssignToStorage(pItems[i], pData + nAt * array.nElementSize(), array.ElementType(), nullptr,
+        bDeeper ? bFillDimension(array, pData, nAt, nDimension + 1, *item, pContext, pError)
+                : bAssignToStorage(*item, pData + nAt * array.nElementSize(), array.ElementType(), nullptr,
                                    pContext, pError);
     if (!bStored) return false;
   }

@@ -17,6 +17,7 @@
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/types/sequences/SequenceContainer.h"
 #include "vm/types/values/ObjectText.h"
+#include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/arrays/StructRef.h"
 #include "vm/variables/arrays/StructStorage.h"
@@ -304,18 +305,21 @@ namespace {
 class CListItems final : public ISequenceSource {
  public:
   CListItems(const CStackEntry& list, CExecContext* pContext, CXError* pError) noexcept
-      : m_nCount(nListItemCount(list)), m_pContext(pContext), m_pError(pError) {
-    bListItems(list, &m_pItems, m_nCount);
-  }
-  bool bHasItem() noexcept override { return m_pItems && m_nNext < m_nCount; }
+      : m_list(list), m_pContext(pContext), m_pError(pError) {}
+  bool bHasItem() noexcept override { return m_nNext < nListItemCount(m_list); }
   bool bWriteItem(void* pStorage, const CValueType& type) noexcept override {
-    return bAssignToStorage(m_pItems[m_nNext], pStorage, type, nullptr, m_pContext, m_pError);
+    const CListItem item(m_list, m_nNext, m_pContext, m_pError);
+    if (!item.bFound()) {
+      // A list without its block; a value that cannot be loaded has said why.
+      if (m_pError && !m_pError->nCode) SetVmError(m_pError, kErrArrayListShape);
+      return false;
+    }
+    return bAssignToStorage(*item, pStorage, type, nullptr, m_pContext, m_pError);
   }
   void Next() noexcept override { ++m_nNext; }
 
  private:
-  const CStackEntry* m_pItems = nullptr;
-  uint32_t m_nCount;
+  const CStackEntry& m_list;
   uint32_t m_nNext = 0;
   CExecContext* m_pContext;
   CXError* m_pError;

@@ -12,6 +12,7 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "tests/vm/types/instances/ValueClassFixture.h"
 #include "tests/vm/types/sequences/SequenceFixtures.h"
+#include "tests/vm/variables/arrays/ValueLists.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/StructRef.h"
@@ -181,6 +182,9 @@ TEST_F(ConversionsTest, ListsAndArraysBecomeContainersOfIndexedValues) {
     return e;
   };
   auto list = [] { return ListOf({Int(7), Text(u"8")}); };
+  // The same items as a list literal gives them: typed values, not stack entries.
+  valuelists::CLists literals;
+  const CStackEntry valueList = literals.List({literals.Int(7), literals.Text(u"8")});
   // Each element as a text.
   auto elementText = [](CPresenceArray& array, uint32_t i) -> std::u16string {
     void* p = array.pElementAt(i);
@@ -194,18 +198,21 @@ TEST_F(ConversionsTest, ListsAndArraysBecomeContainersOfIndexedValues) {
     if (value.nConvert(kTypeString, 0, nullptr) >= 100 || value.nGetRefString(&text) >= 100) return u"?";
     return text.pszGet();
   };
+  enum Source { kFixed, kStackList, kValueList };
   struct Case {
     uint16_t declared;
-    bool fromList;
+    Source source;
     std::vector<std::u16string> elements;
   } cases[] = {
-      {kSlotTexts, true, {u"7", u"8"}},      {kSlotIntegers, true, {u"7", u"8"}},
-      {kSlotTypedValues, true, {u"7", u"8"}}, {kSlotTexts, false, {u"7", u"8", u"9"}},
-      {kSlotIntegers, false, {u"7", u"8", u"9"}}, {kSlotTypedValues, false, {u"7", u"8", u"9"}},
+      {kSlotTexts, kStackList, {u"7", u"8"}},       {kSlotIntegers, kStackList, {u"7", u"8"}},
+      {kSlotTypedValues, kStackList, {u"7", u"8"}}, {kSlotTexts, kValueList, {u"7", u"8"}},
+      {kSlotIntegers, kValueList, {u"7", u"8"}},    {kSlotTypedValues, kValueList, {u"7", u"8"}},
+      {kSlotTexts, kFixed, {u"7", u"8", u"9"}},     {kSlotIntegers, kFixed, {u"7", u"8", u"9"}},
+      {kSlotTypedValues, kFixed, {u"7", u"8", u"9"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.declared * 10 + c.fromList);
-    CStackEntry slot = c.fromList ? list() : fixed();
+    SCOPED_TRACE(c.declared * 10 + c.source);
+    CStackEntry slot = c.source == kStackList ? list() : c.source == kValueList ? valueList : fixed();
     ASSERT_EQ(nPrepareParameter(&m_context, &slot, c.declared, c.declared, 0, 0, nullptr, nullptr), kPrepareReady);
     ASSERT_EQ(slot.nCode(), c.declared);
     EXPECT_EQ(slot.m_nOwns, 1);
@@ -218,7 +225,7 @@ TEST_F(ConversionsTest, ListsAndArraysBecomeContainersOfIndexedValues) {
       EXPECT_TRUE(pArray->bPresent(i));
       EXPECT_EQ(elementText(*pArray, i), c.elements[i]) << i;
     }
-    if (c.declared == kSlotTypedValues && c.fromList) {
+    if (c.declared == kSlotTypedValues && c.source != kFixed) {
       EXPECT_EQ(static_cast<CTypedValue*>(pArray->pElementAt(1))->nType(), kTypeString);
     }
     copy.Clear(&m_context);

@@ -17,8 +17,39 @@ TEST(ArrayList, ShapeAndAssignmentOfNestedLists) {
   EXPECT_EQ(array.Ints(), (std::vector<int32_t>{1, 2, 3, 4, 5, 0}));
 }
 
+// A list literal's items are typed values, a stack list's are stack
+// entries: both fill an array alike.
+TEST(ArrayList, BothListFormsFillAnArrayAlike) {
+  CLists l;
+  const std::vector<std::u16string> texts{u"alpha", u"beta", u"gamma"};
+  const CStackEntry values = l.List({l.Text(u"alpha"), l.Text(u"beta"), l.Text(u"gamma")});
+  CStackEntry items[3];
+  for (size_t i = 0; i < texts.size(); ++i) {
+    CRefString text;
+    text.nAssignWideZ(texts[i].c_str());
+    items[i].SetString(text);
+  }
+  CStackEntry slots;
+  slots.SetEmpty();
+  slots.m_type.SetCode(kSlotList);
+  slots.Put(&items[0]);
+  slots.Put(uint32_t(3), 4);
+  const CStackEntry* lists[] = {&values, &slots};
+  for (const CStackEntry* pList : lists) {
+    CHeldArray array(16);
+    ASSERT_TRUE(array->bAssignList(*pList, false, true, u"", &array.context, &array.error)) << pList->nKind();
+    EXPECT_EQ(array.Texts(), texts) << pList->nKind();
+  }
+  for (CStackEntry& item : items) item.Clear(nullptr);
+}
+
 TEST(ArrayList, RaggedEmptyAndDeepListsAreRefused) {
   CLists l;
+  // A count without its block of typed values.
+  CStackEntry noBlock;
+  noBlock.SetEmpty();
+  noBlock.m_type.SetCode(kTypeValueArray);
+  noBlock.Put(uint32_t(2), 4);
   const struct {
     const char* name;
     CStackEntry list;
@@ -27,6 +58,7 @@ TEST(ArrayList, RaggedEmptyAndDeepListsAreRefused) {
       {"ragged", l.List({l.Ints({1}), l.Int(2)}), kErrArrayListShape},
       {"empty", l.List({}), kErrArrayListShape},
       {"empty inner", l.List({l.List({}), l.List({})}), kErrArrayListShape},
+      {"no block", noBlock, kErrArrayListShape},
       {"not a list", l.Int(3), kErrArrayListShape},
       {"eleven levels", l.Nested(11), kErrArrayListDepth},
   };

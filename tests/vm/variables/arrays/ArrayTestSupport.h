@@ -3,8 +3,6 @@
 // through stack entries, and a small structure description.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "tests/vm/variables/arrays/ValueLists.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/types/classes/MemberEntries.h"
 #include "vm/types/classes/MemberScope.h"
@@ -122,44 +121,6 @@ inline CValueType StructureType(CMemberScope* pScope) {
   return type;
 }
 
-// Nested list values built on the test's own storage (the lists own nothing).
-class CLists {
- public:
-  CStackEntry Int(int32_t n) {
-    CStackEntry e;
-    e.SetInt32(n);
-    return e;
-  }
-  CStackEntry List(std::initializer_list<CStackEntry> items) {
-    auto& block = m_blocks.emplace_back(items);
-    CStackEntry e;
-    e.SetEmpty();
-    e.m_type.SetCode(kTypeValueArray);
-    e.Put(block.empty() ? nullptr : block.data());
-    e.Put(uint32_t(block.size()), 4);
-    e.m_nOwns = 0;
-    return e;
-  }
-  CStackEntry Ints(std::initializer_list<int32_t> values) {
-    auto& block = m_blocks.emplace_back();
-    for (int32_t v : values) block.push_back(Int(v));
-    CStackEntry e;
-    e.SetEmpty();
-    e.m_type.SetCode(kTypeValueArray);
-    e.Put(block.data());
-    e.Put(uint32_t(block.size()), 4);
-    e.m_nOwns = 0;
-    return e;
-  }
-  // A list nested nLevels deep around the single item 1.
-  CStackEntry Nested(int nLevels) {
-    CStackEntry e = Ints({1});
-    for (int i = 1; i < nLevels; ++i) e = List({e});
-    return e;
-  }
-
- private:
-  std::deque<std::vector<CStackEntry>> m_blocks;
-};
+using valuelists::CLists;
 
 }  // namespace arraytest

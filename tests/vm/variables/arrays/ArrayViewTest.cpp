@@ -12,20 +12,6 @@
 
 namespace {
 
-// A list literal of 32-bit integers on the test's own storage.
-struct SIntList {
-  explicit SIntList(std::vector<int32_t> values) {
-    for (int32_t v : values) items.emplace_back().SetInt32(v);
-    entry.SetEmpty();
-    entry.m_type.SetCode(kTypeValueArray);
-    entry.Put(items.data());
-    entry.Put(uint32_t(items.size()), 4);
-    entry.m_nOwns = 0;
-  }
-  std::vector<CStackEntry> items;
-  CStackEntry entry;
-};
-
 struct SViewOfThree {
   SViewOfThree() {
     pDescription->SetElementType(CValueType(8, 0));
@@ -63,12 +49,11 @@ TEST(ArrayView, ElementObjectsReadTheStoredBytes) {
 
 TEST(ArrayView, ListsAreStoredInPlaceAndNeverResize) {
   SViewOfThree v;
-  SIntList two({7, 8});
-  ASSERT_TRUE(v.pView->bAssignList(two.entry, true, &v.context, &v.error));
+  arraytest::CLists lists;
+  ASSERT_TRUE(v.pView->bAssignList(lists.Ints({7, 8}), true, &v.context, &v.error));
   EXPECT_EQ(std::vector<int32_t>(v.anStored, v.anStored + 3), (std::vector<int32_t>{7, 8, 0}));
 
-  SIntList four({1, 2, 3, 4});
-  EXPECT_FALSE(v.pView->bAssignList(four.entry, true, &v.context, &v.error));
+  EXPECT_FALSE(v.pView->bAssignList(lists.Ints({1, 2, 3, 4}), true, &v.context, &v.error));
   EXPECT_EQ(v.error.nCode, kErrArrayFixedSize);
   EXPECT_EQ(std::vector<int32_t>(v.anStored, v.anStored + 3), (std::vector<int32_t>{7, 8, 0}))
       << "a refused list leaves the stored elements";
@@ -87,8 +72,8 @@ TEST(ArrayView, BoundInterfacesKeepTheirOwnView) {
 
   EXPECT_EQ(pInfo->nCheck(&v.error), 1);
   EXPECT_EQ(pInfo->nCount(), 3);
-  SIntList list({4, 5, 6});
-  EXPECT_EQ(pInfo->nAssignList(list.entry, &v.context, &v.error), kCollectionDone);
+  arraytest::CLists lists;
+  EXPECT_EQ(pInfo->nAssignList(lists.Ints({4, 5, 6}), &v.context, &v.error), kCollectionDone);
   EXPECT_EQ(std::vector<int32_t>(v.anStored, v.anStored + 3), (std::vector<int32_t>{4, 5, 6}));
   EXPECT_EQ(pReader->nCount(), 3);
   EXPECT_EQ(pReader->pElementType()->nCode(), 8);

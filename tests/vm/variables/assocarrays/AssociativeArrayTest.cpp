@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "tests/vm/variables/arrays/ValueLists.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "vm/variables/assocarrays/AssociativeErrors.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
@@ -248,13 +249,40 @@ TEST_F(AssociativeArrayTest, FillFromPairsAndAssignment) {
   // A pair that is not a two-item list stops the fill; earlier pairs stay.
   items[1].Put(uint32_t(1), 4);
   CXError error;
-  EXPECT_FALSE(pArray->bFillFromPairs(items, 2, false, &m_context, &error));
+  EXPECT_FALSE(pArray->bFillFromPairs(list, false, &m_context, &error));
   EXPECT_EQ(error.nCode, int32_t(kErrAssocBadPair));
   EXPECT_EQ(KeysInOrder(*pArray), u"a");
   CXError wrongSource;
   EXPECT_FALSE(pArray->bAssignFrom(IntEntry(3), u"t", &m_context, &wrongSource));
   EXPECT_EQ(wrongSource.nCode, int32_t(kErrAssocNotAssignable));
   for (CStackEntry* p : {&pairA[0], &pairA[1], &pairB[0], &pairB[1]}) p->Clear(&m_context);
+  pArray->Release();
+}
+
+// A list literal of pairs holds typed values (each pair a nested list of
+// them): the fill reads them as such, and refuses a pair of another size.
+TEST_F(AssociativeArrayTest, FillFromAListOfTypedValuePairs) {
+  valuelists::CLists l;
+  CAssociativeArray* pArray = pMakeArray(kTypeInt32, kTypeString);
+  const CStackEntry pairs = l.List({l.List({l.Text(u"a"), l.Int(1)}), l.List({l.Text(u"b"), l.Int(2)})});
+  ASSERT_TRUE(pArray->bAssignFrom(pairs, u"t", &m_context, nullptr));
+  EXPECT_EQ(KeysInOrder(*pArray), u"a,b");
+  EXPECT_EQ(nGetInt(*pArray, TextKey(u"a"), &m_context), 1);
+  EXPECT_EQ(nGetInt(*pArray, TextKey(u"b"), &m_context), 2);
+  const struct {
+    const char* name;
+    CStackEntry list;
+  } refused[] = {
+      {"one item short", l.List({l.List({l.Text(u"c")})})},
+      {"one item more", l.List({l.List({l.Text(u"c"), l.Int(3), l.Int(4)})})},
+      {"not a list", l.List({l.Int(5)})},
+  };
+  for (const auto& c : refused) {
+    CXError error;
+    EXPECT_FALSE(pArray->bAssignFrom(c.list, u"t", &m_context, &error)) << c.name;
+    EXPECT_EQ(error.nCode, int32_t(kErrAssocBadPair)) << c.name;
+    EXPECT_EQ(pArray->nCount(), 0u) << c.name << ": cleared first";
+  }
   pArray->Release();
 }
 

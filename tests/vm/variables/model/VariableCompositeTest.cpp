@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vm/types/sequences/SequenceFixtures.h"
+#include "tests/vm/variables/arrays/ValueLists.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
@@ -355,6 +356,66 @@ TEST(FixedArrayVariable, TheOneIndexConvertsAsAnyValue) {
   EXPECT_EQ(pThird->pGetData(), v.storage.data() + 8);
   pThird->Release();
   for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(v.Int(4 * i), 0);
+}
+
+// A list literal is a list of typed values (28 bytes each, not 32-byte
+// stack entries): each composite code takes its items one by one, nested
+// lists included.
+TEST(CompositeVariables, AListOfTypedValuesFillsEachCode) {
+  valuelists::CLists l;
+  const CStackEntry three = l.Ints({4, 5, 6});
+
+  SVariable dynamic(ArrayType(4130, {3}));
+  ASSERT_TRUE(dynamic.bSet(three)) << dynamic.error.nCode;
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Element(dynamic.pHeld<CArray>(), i), int32_t(4 + i));
+
+  SVariable fixed(ArrayType(34, {2, 3}));
+  ASSERT_TRUE(fixed.bSet(l.List({l.Ints({1, 2, 3}), three}))) << fixed.error.nCode;
+  for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(fixed.Int(4 * i), int32_t(i + 1)) << i;
+
+  SClass point(u"Point", 2);
+  SVariable structure(point.Type(36));
+  ASSERT_TRUE(structure.bSet(l.Ints({7, 8}))) << structure.error.nCode;
+  EXPECT_EQ(structure.Int(0), 7);
+  EXPECT_EQ(structure.Int(4), 8);
+  EXPECT_FALSE(structure.bSet(three)) << "one item more than members";
+  EXPECT_EQ(structure.error.nCode, 1047);
+
+  SClass order(u"Order", 2);
+  SOwnInstance held(order);
+  SInstanceVariable byValue(order, 37);
+  byValue.Put(held.p);
+  ASSERT_TRUE(byValue.v.bSet(l.Ints({9, 10}))) << byValue.v.error.nCode;
+  EXPECT_EQ(held.Member(0), 9);
+  EXPECT_EQ(held.Member(1), 10);
+
+  SVariable queue(sequencefixtures::DeclaredType(kSequenceQueue, CValueType(8, 0)));
+  ASSERT_TRUE(queue.bSet(three)) << queue.error.nCode;
+  EXPECT_EQ(queue.pHeld<CSequenceContainer>()->nCount(), 3u);
+}
+
+// A list with a count but without its block of typed values: every code
+// refuses it with an error of its own, none reads through the missing block.
+TEST(CompositeVariables, AListWithoutItsBlockIsRefusedWithAnError) {
+  CStackEntry noBlock;
+  noBlock.SetEmpty();
+  noBlock.m_type.SetCode(kTypeValueArray);
+  noBlock.Put(uint32_t(2), 4);
+  SClass point(u"Point", 2);
+  const struct {
+    const char* name;
+    CValueType type;
+  } cases[] = {
+      {"dynamic array", ArrayType(4130, {2})},
+      {"fixed array", ArrayType(34, {2})},
+      {"structure", point.Type(36)},
+      {"queue", sequencefixtures::DeclaredType(kSequenceQueue, CValueType(8, 0))},
+  };
+  for (const auto& c : cases) {
+    SVariable v(c.type);
+    EXPECT_FALSE(v.bSet(noBlock)) << c.name;
+    EXPECT_NE(v.error.nCode, 0u) << c.name;
+  }
 }
 
 }  // namespace
