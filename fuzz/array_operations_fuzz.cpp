@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
-#include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
@@ -51,7 +50,7 @@ CStackEntry ListFrom(SReader& in, std::deque<std::vector<CStackEntry>>& arena, u
   }
   CStackEntry list;
   list.SetEmpty();
-  list.m_type.SetCode(kTypeValueArray);
+  list.m_type.SetCode(kSlotList);  // a run of stack entries, held by the arena
   list.Put(items.empty() ? nullptr : items.data());
   list.Put(uint32_t(items.size()), 4);
   return list;

@@ -16,8 +16,9 @@ namespace images {
 // offsets 0 to 29 stands at offset 0 or 12.
 bool bLooksLikeJpeg(const uint8_t* data, size_t size) noexcept;
 
-// Decodes the whole picture into `dib`; on failure the job's error is
-// copied into `error` (when given).
+// Decodes the whole picture into `dib`. When the decoder itself fails, its
+// error is copied into `error` (when given); an unsupported component count,
+// the pixel limit or a failed allocation answer false alone.
 bool bReadJpeg(const uint8_t* data, size_t size, CDibData& dib, CXError* error) noexcept;
 
 }  // namespace images

@@ -141,7 +141,6 @@ bool bDownloadAndInstall(const FrameworkLocation& location, const std::u16string
   DownloadWindowObject download;
   download.settings = ReadDownloadSettings(location.programPath);
   if (!download.settings.enabled || !location.record) return false;
-  const std::string installer = download.settings.installer;
   const bool exists = !LibraryFileInFolder(location.frameworkFolder, vmFileName).empty();
   download.module = location.module;
   download.title = location.launcherName;
@@ -151,11 +150,11 @@ bool bDownloadAndInstall(const FrameworkLocation& location, const std::u16string
   download.requiredVersion = VersionFromFourthCharacter(location.record->requiredVersion);
   const bool withVersion = location.howFound == kFoundBesideProgram && !download.requiredVersion.empty() &&
                            !bVersionCheckDisabled(download.requiredVersion);
+  WriteLastFramework(location);
   download.localFile = NewPackageFile();
   if (download.localFile.empty()) return false;
   download.remoteFile =
       RemotePackagePath(location.record->language == kEnglishLanguage, withVersion, download.requiredVersion);
-  WriteLastFramework(location);
   const std::string package = download.localFile;
   std::error_code error;
   if (!bFetchPackage(location, download) || std::filesystem::file_size(package, error) == 0) {
@@ -168,7 +167,7 @@ bool bDownloadAndInstall(const FrameworkLocation& location, const std::u16string
     std::filesystem::remove(package, error);
     return false;
   }
-  if (bInstallPackage(location, installer, cab) && !bEqualIgnoringAsciiCase(vmFileName, kMachineFileName) &&
+  if (bInstallPackage(location, download.settings.installer, cab) && !bEqualIgnoringAsciiCase(vmFileName, kMachineFileName) &&
       location.resources) {
     std::vector<uint8_t> list;
     if (location.resources->bFind(kResourceInfoExe, kResourceInfoExeLibraryList, &list) &&

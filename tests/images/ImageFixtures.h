@@ -122,7 +122,7 @@ inline Bytes MakeJpeg(int components, int width, int height, const uint8_t* pixe
 }
 
 // A JPEG file of one flat colour (0xRRGGBB, or a grey level for 1
-// component).
+// component; other counts: one byte a component, from the lowest).
 inline Bytes MakeFlatJpeg(int components, int width, int height, uint32_t colour) {
   Bytes pixels(size_t(width) * height * components);
   for (size_t i = 0; i < pixels.size(); ++i) {

@@ -63,7 +63,7 @@ class CFeatureSetObject final : public IFeatureSetBase, public IFeatureSetStream
   CFeatureSetObject(const CFeatureSetObject&) = delete;
   CFeatureSetObject& operator=(const CFeatureSetObject&) = delete;
 
-  const CFeatureSet& Set() const noexcept { return set_; }
+  const CFeatureSet& Features() const noexcept { return set_; }
 
   void Destroy(uint32_t flags) noexcept override;
   uintptr_t nSame(uintptr_t argument) noexcept override { return argument; }

@@ -41,7 +41,7 @@ void CApplication::LoadProjectFeatureSet() noexcept {
   if (!read) return;
   IFeatureSetStream* reader = read;
   if (stream.WriteBytes(block.pData, block.nSize) && stream.bSetPosition(0)) reader->bRead(&stream);
-  disabledFeatures_ = read->Set();
+  disabledFeatures_ = read->Features();
   static_cast<IFeatureSetBase*>(read)->nReleaseReference();
 }
 

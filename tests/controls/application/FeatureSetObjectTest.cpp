@@ -58,7 +58,7 @@ TEST_F(FeatureSetObject, TheFlagTableTestsAndSetsFeaturesUpToTheLastBit) {
     CallNumberedOperation<void>(Flags(), 1, row.feature, row.on);
     EXPECT_EQ(CallNumberedOperation<uint32_t>(Flags(), 0, row.feature), row.tested) << row.feature << "/" << row.on;
   }
-  const CFlagSet words = object_->Set().Words();
+  const CFlagSet words = object_->Features().Words();
   EXPECT_EQ(words.words[0], 1u);
   EXPECT_EQ(words.words[3], 0x80000000u);
 }
@@ -77,8 +77,8 @@ TEST_F(FeatureSetObject, TheStreamTableWritesAndReadsTheBlockAtTheCursor) {
   ASSERT_TRUE(stream.bSetPosition(1));
   EXPECT_TRUE(CallNumberedOperation<bool>(readStream, 5, &stream));
   EXPECT_EQ(stream.nPosition(), blockEnd) << "the cursor stops at the record's end";
-  EXPECT_EQ(read->Set().Words().words[1], 1u << 8);
-  EXPECT_EQ(read->Set().Words().words[3], 1u << 4);
+  EXPECT_EQ(read->Features().Words().words[1], 1u << 8);
+  EXPECT_EQ(read->Features().Words().words[3], 1u << 4);
   EXPECT_EQ(CallNumberedOperation<uint32_t>(readStream, 2), 0u);
 }
 
@@ -97,7 +97,7 @@ TEST_F(FeatureSetObject, TheStreamTableReadsAStreamInItsStoredForm) {
   void* readStream = static_cast<IFeatureSetStream*>(read);
   EXPECT_TRUE(CallNumberedOperation<bool>(readStream, 5, &stream));
   EXPECT_EQ(stream.nPosition(), blockEnd);
-  EXPECT_EQ(read->Set().Words().words[2], 1u << 6);
+  EXPECT_EQ(read->Features().Words().words[2], 1u << 6);
   EXPECT_EQ(CallNumberedOperation<uint32_t>(readStream, 2), 0u);
 }
 
@@ -123,7 +123,7 @@ TEST_F(FeatureSetObject, AShortOrRefusedBlockLeavesTheCursorAndTheSet) {
     ASSERT_TRUE(stream.bSetPosition(0));
     EXPECT_FALSE(CallNumberedOperation<bool>(static_cast<IFeatureSetStream*>(read), 5, &stream)) << bytes.size();
     EXPECT_EQ(stream.nPosition(), 0u);
-    EXPECT_EQ(read->Set().Words().words[0], 1u << 9) << "the set is left as it was";
+    EXPECT_EQ(read->Features().Words().words[0], 1u << 9) << "the set is left as it was";
     EXPECT_EQ(static_cast<IFeatureSetBase*>(read)->nReleaseReference(), 0u);
     if (CXError* pending = pTakePendingError()) pending->Release();
   }

@@ -1,7 +1,8 @@
 // The JPEG reader: grey pictures as 8-bit rows with a grey ramp, colour
 // pictures as blue, green, red rows, four components as 32-bit rows, all
-// bottom-up and padded; damaged files read nothing, print nothing and leave
-// an error; the content test's window.
+// bottom-up and padded; damaged files read nothing and print nothing, the
+// decoder's own errors reaching the caller's error object; the content
+// test's window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -217,9 +218,7 @@ TEST(JpegReaderTest, ContentTestLooksForTheStartMarkerAtZeroOrTwelve) {
   Bytes late(40, 0);
   late[30] = 0xFF;
   late[31] = 0xD8;
-  late[12] = 0xFF;
-  late[13] = 0xD8;
-  EXPECT_TRUE(images::bLooksLikeJpeg(late.data(), late.size()));
+  EXPECT_FALSE(images::bLooksLikeJpeg(late.data(), late.size()));
 }
 
 }  // namespace

@@ -196,10 +196,14 @@ bool CProject::bAttachLibrary(CProjectLibrary& library, CXError& error) {
     library.attached = true;
     return true;
   }
-  // The statics its classes set up before the failure end with it; the
-  // library may go then: none of its classes stays registered.
-  if (IProjectRuntime* runtime = m_environment.runtime)
-    for (const std::u16string& name : m_classTable.ClassesOf(&library)) runtime->ResetStaticPart(*this, name);
+  // The statics its classes set up before the failure end with it, and
+  // their descriptions go: none of its classes stays registered, and a
+  // later attach reads them afresh.
+  IProjectRuntime* runtime = m_environment.runtime;
+  for (const std::u16string& name : m_classTable.ClassesOf(&library)) {
+    if (runtime) runtime->ResetStaticPart(*this, name);
+    m_typeContext.ClassLibrary().Catalog().ForgetClass(name.c_str());
+  }
   m_classTable.RemoveLibrary(&library);
   return false;
 }

@@ -150,7 +150,7 @@ bool CProjectRunner::bCreateStaticPart(CProject& project, const std::u16string& 
   else if (classes.Catalog().Error().bIsError())
     error.CopyFrom(classes.Catalog().Error());
   else
-    error.SetError(VmModuleInfo(), kErrNoMemory);
+    SetVmErrorNumber(&error, kErrNoMemory);
   description->FreeStatics(&m_context);
   return false;
 }

@@ -215,7 +215,9 @@ void CClassCatalog::ForgetClass(const char16_t* name) noexcept {
   if (!d) return;
   Erase(m_loaded, d);
   Erase(m_initialised, d);
-  if (d->m_nLiveInstances.load() == 0) d->Clear();
+  // Only a description no one else holds is emptied here: a derived class,
+  // a value type or an accessor elsewhere keeps it whole until it lets go.
+  if (d->nRefCount() == 1 && d->m_nLiveInstances.load() == 0) d->Clear();
   d->Release();
 }
 

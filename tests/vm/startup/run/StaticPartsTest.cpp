@@ -295,10 +295,8 @@ TEST_F(StaticPartsTest, AClassThatCannotBeSetUpStopsTheAttachWithItsErrorAndLeav
     CXError error;
     EXPECT_EQ(project_->pOpenAndAttachLibrary(library, error), nullptr);
     EXPECT_EQ(error.nCode, kClassNotRead);
-    for (const char16_t* name : {u"CBroken", u"CGood"}) {
-      CClassDescription* description = Class(name);
-      EXPECT_TRUE(!description || !description->m_pStaticData) << "no static block is left";
-    }
+    for (const char16_t* name : {u"CBroken", u"CGood"})
+      EXPECT_EQ(Class(name), nullptr) << "no description of the library stays loaded";
     EXPECT_EQ(Items(), 1) << "no item is held by the library's classes";
   }
   CXError error;
