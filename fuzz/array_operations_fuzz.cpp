@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/errors/CXError.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/variables/arrays/Array.h"
@@ -54,6 +56,35 @@ CStackEntry ListFrom(SReader& in, std::deque<std::vector<CStackEntry>>& arena, u
   list.Put(items.empty() ? nullptr : items.data());
   list.Put(uint32_t(items.size()), 4);
   return list;
+}
+
+// The same shape as a list of typed values (83), the form the machine
+// makes of a list held in a value.
+void ValueListFrom(SReader& in, CTypedValue* pOut, uint32_t nLevel) {
+  std::vector<CTypedValue> items(size_t(in.Byte() % 4));
+  for (CTypedValue& item : items) {
+    if (nLevel < 12 && (in.Byte() & 1))
+      ValueListFrom(in, &item, nLevel + 1);
+    else
+      item.SetInt32(in.Int());
+  }
+  pOut->SetType(kTypeValueArray);
+  if (pOut->nSetContent(items.data(), uint32_t(items.size())) != 0) pOut->SetType(kTypeEmpty);
+}
+
+void AssignListFrom(SReader& in, CArray& array, CExecContext& context, CXError& error) {
+  const bool bKeep = in.Byte() & 1, bStrict = in.Byte() & 1;
+  if (in.Byte() & 1) {
+    CTypedValue value;
+    ValueListFrom(in, &value, 1);
+    CStackEntry held;
+    if (held.bFromTypedValue(value)) array.bAssignList(held, bKeep, bStrict, u"", &context, &error);
+    held.Clear(nullptr);
+    return;
+  }
+  std::deque<std::vector<CStackEntry>> arena;
+  const CStackEntry list = ListFrom(in, arena, 1);
+  array.bAssignList(list, bKeep, bStrict, u"", &context, &error);
 }
 
 void CheckShape(const CArray& array) {
@@ -103,12 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (pArray->nCount() < (1u << 16)) pArray->bAppendArray(*pArray, in.Int(), &context, &error);
         break;
       case 7: pArray->bCopyRange(*pArray, in.Int(), in.Int(), u"", &context, &error); break;
-      case 9: {
-        std::deque<std::vector<CStackEntry>> arena;
-        const CStackEntry list = ListFrom(in, arena, 1);
-        pArray->bAssignList(list, in.Byte() & 1, in.Byte() & 1, u"", &context, &error);
-        break;
-      }
+      case 9: AssignListFrom(in, *pArray, context, error); break;
       case 8: bSortByCriteriaText(*pArray, in.Text().c_str(), 0, in.Byte() & 1, &context, &error); break;
       default: bSplit(*pArray, in.Text(), u",", u";", &context, &error); break;
     }
