@@ -15,7 +15,7 @@
   X(OpPushLocalString) X(OpStoreLocal) X(OpCopyLocal) X(OpIncLocal) X(OpDecLocal) X(OpIncLocalInt32)  \
   X(OpIncLocalReal8) X(OpIncLocalCurrency) X(OpDecLocalInt32) X(OpDecLocalReal8)                      \
   X(OpDecLocalCurrency) X(OpRefLocal) X(OpRefLocalWide) X(OpDeref) X(OpAssignRef) X(OpAddAssignRef)   \
-  X(OpSubAssignRef) X(OpIncRef) X(OpDecRef) X(OpSwapRefs) X(OpGlobalAccess) X(OpInitVar) X(OpVariable) X(OpPrepareGlobal) X(OpPrepareLocal) \
+  X(OpPushScopeVariable) X(OpSubAssignRef) X(OpIncRef) X(OpDecRef) X(OpSwapRefs) X(OpGlobalAccess) X(OpInitVar) X(OpVariable) X(OpPrepareGlobal) X(OpPrepareLocal) \
   X(OpConstructGlobal) X(OpConstructLocal) X(OpInitGlobal) X(OpInitLocal) X(OpReleaseLocal) \
   X(OpSwitchBegin) X(OpPushSwitchValue) X(OpSwitchEnd) X(OpAddIntToVariable) X(OpAddRealToVariable) \
   X(OpDeleteObject) X(OpAddressOfVariable) X(OpRangeRead) X(OpRangeRef) X(OpRangeAssign)                          \

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr uint16_t kReferenceSlot = kSlotVariableRef;
+constexpr uint32_t kPlaceScopeSubOperation = 19;
 
 CVariable* pLocalAt(CExecContext* p) noexcept { return p->m_pCodeInstance->pLocal(ReadU16(p)); }
 
@@ -261,6 +262,28 @@ void OpRefLocal(CExecContext* p) noexcept { PushReference(p, pLocalAt(p)); }
 void OpRefLocalWide(CExecContext* p) noexcept {
   SkipOperand(p, 4);
   PushReference(p, pLocalAt(p));
+}
+
+// A variable of the code that an object record (installed by a component
+// through the context's scope records) designates: word 0 is the record's
+// header, word 1 its code. No record, or no such variable, fails with the
+// invalid-instruction error rather than with whatever error is pending.
+void OpPushScopeVariable(CExecContext* p) noexcept {
+  const uint8_t nSub = ReadU8(p);
+  const uint16_t i = ReadU16(p);
+  if (nSub > 1) {
+    RaiseNewFeature(p, kPlaceScopeSubOperation);
+    return;
+  }
+  void* const* ppRecord = static_cast<void* const*>(nSub == 0 ? p->m_pObjectRecord : p->m_pObjectRecord2);
+  const CRunningCode* pCode = ppRecord ? static_cast<const CRunningCode*>(ppRecord[1]) : nullptr;
+  CVariable* pVariable = pCode ? pCode->pLocalOrNull(i) : nullptr;
+  if (!pVariable) {
+    SetVmError(&p->m_clError, kErrInvalidInstruction);
+    p->RaiseFatal();
+    return;
+  }
+  PushReference(p, pVariable);
 }
 
 void OpDeref(CExecContext* p) noexcept {

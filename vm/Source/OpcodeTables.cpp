@@ -87,7 +87,7 @@ constexpr SEntry k7And8[] = {
     {77, OpRefByTextWide}, {83, OpBitwise}, {233, OpExtended}, {106, OpNativeClass},
     {90, OpCallTable10}, {80, OpExternalElementNew}, {17, OpPushMemberByName64}, {14, OpMemberByName64},
     {19, OpPushStaticMember64}, {111, OpInstanceOf}, {84, OpVariable},
-    {15, OpTopMemberByName64},
+    {15, OpTopMemberByName64}, {61, OpPushScopeVariable},
 };
 constexpr SEntry k7Only[] = {{81, OpCallTable6}};
 constexpr SEntry k8Only[] = {

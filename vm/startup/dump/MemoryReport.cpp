@@ -115,28 +115,24 @@ void CMemoryReport::RecordElement(uintptr_t owner, uintptr_t element, uint32_t c
 
 void CMemoryReport::RecordValue(const void* value, uint32_t typeCode, const char16_t* name) noexcept {
   if (!value) return;
+  const uint16_t code = uint16_t(typeCode & ~kNullMarker);
+  // Read as a text only when it is one.
   const auto& text = *static_cast<const CRefString*>(value);
-  const uintptr_t address = reinterpret_cast<uintptr_t>(text.pText());
-  switch (typeCode & ~kNullMarker) {
+  switch (code) {
     case kTypeString:
-      RecordBlockTyped(address, kValueCategory, uint64_t(text.nByteLength()) + 2, name, kTypeString);
+      RecordBlockTyped(nValueBlock(value, code), kValueCategory, uint64_t(text.nByteLength()) + 2, name, kTypeString);
       break;
     case kTypeAnsiString:
-      RecordBlockTyped(address, kValueCategory, uint64_t(text.nByteLength()) + 1, name, kTypeAnsiString);
+      RecordBlockTyped(nValueBlock(value, code), kValueCategory, uint64_t(text.nByteLength()) + 1, name,
+                       kTypeAnsiString);
       break;
     case kTypeBuffer:
-      RecordBlockTyped(address, kValueCategory, text.nByteLength(), name, kTypeBuffer);
+      RecordBlockTyped(nValueBlock(value, code), kValueCategory, text.nByteLength(), name, kTypeBuffer);
       break;
-    case kVtArray:
-    case kVtMemberObject:
-    case kVtNamedType:
-    case kVtNamedTypeVariant:
-      // Containers and instances: walked as stored values, linked from the
-      // value itself.
-      RecordStoredValue(reinterpret_cast<uintptr_t>(value), value, CValueType(uint16_t(typeCode & ~kNullMarker), 0),
-                        name);
-      break;
-    default:  // values whose contents the report does not walk
+    default:
+      // Every other value is walked as a stored value of its code, linked
+      // from the value itself: structures, arrays, references and instances.
+      RecordStoredValue(reinterpret_cast<uintptr_t>(value), value, CValueType(code, 0), name);
       break;
   }
 }

@@ -342,3 +342,65 @@ TEST(StoredValuesTest, AMissingArrayRecordsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a component's RecordValue gives for a value of each kind is what the
+// stored-value walk gives for it: a dynamic array with its text, a
+// structure reached through a reference with its member, an owned instance,
+// and nothing for a shared one or a plain number.
+TEST(StoredValuesTest, ARecordedValueIsWalkedByItsCode) {
+  auto* description = new CArrayDescription;
+  description->SetElementType(CValueType(kTypeString, 0));
+  const int32_t count = 1;
+  ASSERT_TRUE(description->bSetDimensions(1, &count, nullptr));
+  CXError error;
+  CArray* array = description->pInstantiate(nullptr, &error);
+  description->Release();
+  ASSERT_NE(array, nullptr);
+  ASSERT_EQ(reinterpret_cast<CRefString*>(array->pElementAtLinear(0))->nAssignWideZ(u"ab"), 0);
+  composite::SClass shape(u"SPair", 1);
+  shape.p->m_variables[0]->type = CValueType(kTypeString, 0);
+  CStructInstance* structure = CStructInstance::pNew(shape.p);
+  ASSERT_NE(structure, nullptr);
+  ASSERT_EQ((new (structure->pData()) CRefString)->nAssignWideZ(u"x"), 0);
+  CInstance* instance = CInstance::pNew(nullptr);
+  ASSERT_NE(instance, nullptr);
+
+  uint8_t arrayRef[sizeof(void*)], structureRef[sizeof(void*)], owned[CObjectSlot::kSize], shared[CObjectSlot::kSize];
+  std::memcpy(arrayRef, &array, sizeof array);
+  std::memcpy(structureRef, &structure, sizeof structure);
+  PutSlot(owned, instance, 0);
+  PutSlot(shared, instance, kSlotWeak);
+  int32_t number = 5;
+  const struct {
+    const char* name;
+    const void* value;
+    uint16_t code;
+    size_t records;
+  } cases[] = {
+      {"dynamic array", arrayRef, kVtDynamicArray, 4},
+      {"structure reference", structureRef, kVtDynamicStructure, 4},
+      {"owned instance", owned, kVtClassInstance, 2},
+      {"shared instance", shared, kVtClassInstance, 0},
+      {"number", &number, kTypeInt32, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CVisitedBlocks visitedByValue, visitedByWalk;
+    CMemoryReport byValue(visitedByValue, kReportWriteOnce, nullptr), byWalk(visitedByWalk, kReportWriteOnce, nullptr);
+    byValue.Open();
+    byWalk.Open();
+    byValue.RecordValue(c.value, c.code | 0x0100, u"Value");
+    byWalk.RecordStoredValue(Address(c.value), c.value, CValueType(c.code, 0), u"Value");
+    EXPECT_EQ(Records(byValue).size(), c.records);
+    EXPECT_EQ(Records(byValue), Records(byWalk));
+    EXPECT_EQ(byValue.nTotal(), byWalk.nTotal());
+    EXPECT_FALSE(byValue.Error().bIsError());
+  }
+  array->Release(nullptr);
+  ReleaseStructureInstance(structure, nullptr);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+}
+
+}  // namespace
