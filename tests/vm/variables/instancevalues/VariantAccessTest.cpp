@@ -7,12 +7,14 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/instancevalues/VariantHost.h"
 #include "vm/variables/instancevalues/VariantMember.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 
@@ -117,6 +119,67 @@ TEST_F(VariantAccess, MemberOfVariantIsFoundOnTreesAndRefusedOnPlainValues) {
   number.SetInt32(3);
   EXPECT_EQ(pGetMemberOfVariant(&number, u"a", nullptr, &error), nullptr);
   EXPECT_EQ(error.nCode, 2250);
+}
+
+
+// A variant variable reached as the member instruction reaches an object a
+// name designates: a value-object slot asked for the accessor of a member.
+struct SVariantSlot {
+  SVariantSlot() : v(CValueType(31, 0)) {
+    IVariable* pObject = v.p;
+    slot.SetRaw(kSlotValueObject, &pObject, sizeof pObject, 0);
+  }
+  CTypedValue& Value() { return *reinterpret_cast<CTypedValue*>(v.storage.data()); }
+  int Access(const char16_t* name, IVariable** out) {
+    error.Reset();
+    return slot.nGetMemberAccessor(name, 1, out, nullptr, &error);
+  }
+  composite::SVariable v;
+  CStackEntry slot{};
+  CXError error;
+};
+
+TEST_F(VariantAccess, MemberInstructionReachesTheTreeOfAVariantVariable) {
+  CHost host(cls);
+  SVariantSlot variant;
+  IVariable* accessor = nullptr;
+  EXPECT_EQ(variant.Access(u"a", &accessor), 0) << "a new tree has no member a";
+  EXPECT_EQ(accessor, nullptr);
+  EXPECT_EQ(variant.error.nCode, 1068) << "reported by the instruction with the name";
+  CVariantMember* root = CVariantMember::pFromValue(variant.Value());
+  ASSERT_NE(root, nullptr) << "the empty variant became a tree";
+
+  CVariantMember* a = root->pLookup(u"a", false, kLookupCreateAttached);
+  ASSERT_EQ(variant.Access(u"A", &accessor), 1) << variant.error.nCode;
+  ASSERT_NE(accessor, nullptr);
+  EXPECT_EQ(host.lastNode, a) << "the accessor is the variable standing for the member node";
+  EXPECT_EQ(accessor->nGetKind(), kVariableKindInstance);
+  accessor->Release();
+  EXPECT_EQ(a->Release(), 1) << "only the tree holds the member again";
+
+  variant.Value().SetInt32(3);
+  EXPECT_EQ(variant.Access(u"a", &accessor), 0);
+  EXPECT_EQ(variant.error.nCode, 2250) << "an integer has no members";
+}
+
+TEST_F(VariantAccess, PropertyOfAVariantVariableGivesTheMemberCollection) {
+  CHost host(cls);
+  composite::SVariable variant(CValueType(31, 0));
+  IVariable* members = variant.p->pGetProperty(38, &variant.error);
+  ASSERT_NE(members, nullptr) << variant.error.nCode;
+  EXPECT_EQ(static_cast<CCollectionMemberRef*>(members)->pMember(), &member);
+  EXPECT_EQ(host.lastNode, CVariantMember::pFromValue(*reinterpret_cast<CTypedValue*>(variant.storage.data())))
+      << "the collection walks the tree the empty variant became";
+  members->Release();
+
+  reinterpret_cast<CTypedValue*>(variant.storage.data())->SetInt32(3);
+  EXPECT_EQ(variant.p->pGetProperty(38, &variant.error), nullptr);
+  EXPECT_EQ(variant.error.nCode, 2250);
+
+  IVariable* other = variant.p->pGetProperty(23, &variant.error);
+  ASSERT_NE(other, nullptr) << "other properties stay those of any variable";
+  EXPECT_TRUE(other->bIsProperty());
+  other->Release();
 }
 
 }  // namespace
