@@ -81,6 +81,12 @@ TEST(SequenceVariable, AListReplacesTheContentAndTheContainerAddsOrKeeps) {
     CTypedValue items[2];
     items[0].SetInt32(7);
     items[1].SetInt32(8);
+    CTypedValue list;
+    list.SetType(kTypeValueArray);
+    ASSERT_EQ(list.nSetContent(items, 2), 0);
+    ASSERT_TRUE(v.p->bSetTypedValue(list, nullptr, &v.error)) << v.error.nCode;
+    EXPECT_EQ(Items(*pContainer).size(), 2u) << "a list held in a typed value fills it as well";
+
     CXError error;
     ASSERT_TRUE(pContainer->bAddItems(items, 2, false, nullptr, &error));
     ASSERT_TRUE(pContainer->bAddItems(items, 2, true, nullptr, &error));
