@@ -1,6 +1,8 @@
 // The members and elements of the value a variable holds: structures and
 // class instances through their call target, named-type objects and
 // dynamic arrays through the object they hold, variants through their tree.
+#include <cstring>
+
 #include "common/text/NameKey.h"
 #include "common/values/CTypedValue.h"
 #include "vm/types/classes/Instance.h"
@@ -41,11 +43,23 @@ bool bTakesElementIndex(uint16_t nCode) noexcept {
 // The property of a variant that gives the collection of its tree's members.
 constexpr int32_t kPropVariantMembers = 38;
 
+// A variant's storage may lie at any address (a member of a packed
+// record): its typed value is worked on in an aligned copy written back.
+template <class Operation>
+auto OnVariantValue(void* pStorage, Operation&& operation) noexcept {
+  alignas(CTypedValue) uint8_t bytes[sizeof(CTypedValue)];
+  std::memcpy(bytes, pStorage, sizeof bytes);
+  auto result = operation(reinterpret_cast<CTypedValue*>(bytes));
+  std::memcpy(pStorage, bytes, sizeof bytes);
+  return result;
+}
+
 // The variable of the member of that name in the variant's tree (an empty
 // variant becomes a tree first); null when there is none.
-IVariable* pVariantMember(void* pVariant, const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept {
-  IElement* pElement =
-      pGetMemberOfVariant(static_cast<CTypedValue*>(pVariant), pszName ? pszName : u"", pContext, pError);
+IVariable* pVariantMember(void* pStorage, const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept {
+  IElement* pElement = OnVariantValue(pStorage, [&](CTypedValue* pVariant) {
+    return pGetMemberOfVariant(pVariant, pszName ? pszName : u"", pContext, pError);
+  });
   if (!pElement) return nullptr;
   IVariable* pMember = pElement->piGetVariable();
   pElement->Release();
@@ -57,7 +71,10 @@ IVariable* pVariantMember(void* pVariant, const char16_t* pszName, CExecContext*
 IVariable* CVariable::pGetProperty(int32_t nProperty, CXError* pError) noexcept {
   if (m_nProperty != -1 || nBaseCode() != kTypeVariant || nProperty != kPropVariantMembers)
     return CVariableObject::pGetProperty(nProperty, pError);
-  return pMemberCollection(static_cast<CTypedValue*>(m_pStorage), pGetExecutionContextOf(), pError);
+  CExecContext* pContext = pGetExecutionContextOf();
+  return OnVariantValue(m_pStorage, [&](CTypedValue* pVariant) -> IVariable* {
+    return pMemberCollection(pVariant, pContext, pError);
+  });
 }
 
 IVariable* CVariable::pFindMember(const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/types/instances/TestClasses.h"
@@ -180,6 +183,35 @@ TEST_F(VariantAccess, PropertyOfAVariantVariableGivesTheMemberCollection) {
   ASSERT_NE(other, nullptr) << "other properties stay those of any variable";
   EXPECT_TRUE(other->bIsProperty());
   other->Release();
+}
+
+// A variant inside a packed record lies at any address: its members and its
+// member collection are reached all the same.
+TEST_F(VariantAccess, VariantVariableAtAnUnalignedAddressGivesItsTree) {
+  CHost host(cls);
+  std::vector<uint8_t> record(sizeof(CTypedValue) + 8, 0);
+  CXError error;
+  CVariable* v = pAllocVariable(CValueType(31, 0), record.data() + 1, nullptr, 0);
+  ASSERT_EQ(v->bInitVariable(0, nullptr, &error), 1);
+
+  IVariable* members = v->pGetProperty(38, &error);
+  ASSERT_NE(members, nullptr) << error.nCode;
+  members->Release();
+  alignas(CTypedValue) uint8_t held[sizeof(CTypedValue)];
+  std::memcpy(held, record.data() + 1, sizeof held);
+  CVariantMember* root = CVariantMember::pFromValue(*reinterpret_cast<CTypedValue*>(held));
+  ASSERT_NE(root, nullptr) << "the tree the empty variant became is kept in the record";
+  EXPECT_EQ(host.lastNode, root);
+
+  CVariantMember* a = root->pLookup(u"a", false, kLookupCreateAttached);
+  IVariable* member = v->pFindMember(u"a", nullptr, &error);
+  ASSERT_NE(member, nullptr) << error.nCode;
+  EXPECT_EQ(host.lastNode, a);
+  member->Release();
+  a->Release();
+
+  v->FreeVariableStorage();
+  v->Release();
 }
 
 }  // namespace
