@@ -96,6 +96,29 @@ TEST(SequenceVariable, AListReplacesTheContentAndTheContainerAddsOrKeeps) {
   }
 }
 
+// A list held as typed values (code 83) replaces the content as well, and
+// an empty one empties the container.
+TEST(SequenceVariable, AListOfTypedValuesReplacesTheContent) {
+  for (int32_t nKind : kKinds) {
+    SCOPED_TRACE(nKind);
+    SVariable v(IntSequence(nKind));
+    CSequenceContainer* pContainer = v.pHeld<CSequenceContainer>();
+    SList one({9});
+    ASSERT_TRUE(v.bSet(one));
+    CTypedValue items[3];
+    for (int32_t i = 0; i < 3; ++i) items[i].SetInt32(i + 1);
+    for (uint32_t nCount : {3u, 0u}) {
+      CTypedValue list;
+      list.SetType(kTypeValueArray);
+      ASSERT_EQ(list.nSetContent(items, nCount), 0);
+      SEntry entry;
+      ASSERT_TRUE(entry.e.bFromTypedValue(list));
+      ASSERT_TRUE(v.bSet(entry)) << nCount << ": " << v.error.nCode;
+      EXPECT_EQ(pContainer->nCount(), nCount) << "the list's items and nothing else";
+    }
+  }
+}
+
 TEST(SequenceVariable, CopiedFromAContainerOfTheSameTypeRefusedFromAnother) {
   for (int32_t nKind : kKinds) {
     SCOPED_TRACE(nKind);
