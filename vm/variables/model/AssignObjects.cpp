@@ -325,15 +325,29 @@ class CListItems final : public ISequenceSource {
   CXError* m_pError;
 };
 
+// A list of typed values replaces the container's content under one lock;
+// an empty list empties it.
+bool bAddValueList(CSequenceContainer& container, const SAssignment& a) noexcept {
+  const auto values = a.source.Get<CValueArray>();
+  if (values.nCount == 0) return container.bClearLocked(a.pError);
+  if (values.pElements && container.bAddItems(values.pElements, values.nCount, false, a.pContext, a.pError))
+    return true;
+  // A list without its block, or a value that cannot be loaded, leaves no
+  // error of its own.
+  if (a.pError && !a.pError->nCode) SetVmError(a.pError, kErrArrayListShape);
+  return false;
+}
+
 }  // namespace
 
-// 113: a list fills the container, a container of the same kind gives its
-// elements, null empties it.
+// 113: a list fills the container, a container of the same type gives
+// copies of its elements (error 3217 for another type), null empties it.
 bool bAssignSequence(const SAssignment& a) noexcept {
   CVariable& v = a.variable;
   CSequenceContainer* pContainer = pHeldAt<CSequenceContainer>(v);
   if (!pContainer) return bRefuse(a.pError, kErrNoDescription, v.m_name.pszGet());
   if (bIsNullSource(a.source)) return pContainer->bClearLocked(a.pError);
+  if (a.source.nKind() == kTypeValueArray) return bAddValueList(*pContainer, a);
   if (bIsList(a.source)) {
     CListItems items(a.source, a.pContext, a.pError);
     return pContainer->bClearLocked(a.pError) && pContainer->bFillFromSource(items);

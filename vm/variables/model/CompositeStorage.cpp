@@ -200,7 +200,7 @@ int nSetProcedureValueProperty(void* p, const CValueType&, int32_t nProperty, co
 
 // Queues, stacks and lists (113): a container of the declared kind (none
 // for a type without description); a copy holds copies of the source's
-// elements.
+// elements, refused (3217, nothing changed) for a container of another type.
 bool bInitSequence(void* p, const CValueType& type, const char16_t*, CExecContext*, CXError* pError) noexcept {
   CSequenceContainer* pContainer = type.pDescription() ? CSequenceContainer::pCreateForType(type, pError) : nullptr;
   StoreStorage(p, pContainer);
@@ -214,8 +214,9 @@ bool bCopySequence(void* pDest, const void* pSource, const CValueType&, const ch
                    CXError* pError) noexcept {
   CSequenceContainer* pTarget = pHeld<CSequenceContainer>(pDest);
   CSequenceContainer* pFrom = pHeld<CSequenceContainer>(pSource);
-  if (!pTarget || pTarget == pFrom) return pTarget != nullptr;
-  return pTarget->bClearLocked(pError) && (!pFrom || pTarget->bCopyFrom(*pFrom, pContext, pError));
+  if (!pTarget) return false;
+  if (!pFrom) return pTarget->bClearLocked(pError);
+  return pTarget->bAssignFrom(*pFrom, pContext, pError);
 }
 int nSequenceProperty(const void* p, const CValueType&, int32_t nProperty, CStackEntry* pOut, CExecContext* pContext,
                       CXError* pError) noexcept {

@@ -112,10 +112,16 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   // (53-55, 58, 64, 82), the element one index names; a member by name
   // of a data source a text names (20, 134), of a structure, a class
   // instance or a named-type object (VariableMembers.cpp).
+  // A stack, queue or list (113) has no element by index: error 1151, or
+  // 1081 when it holds none; setting, reading and calling an element go the
+  // same way. A variant (31) gives the member of its tree (VariantAccess.h).
   IVariable* pGetSubElement(const CStackEntry& member, CExecContext* pContext, CXError* pError) noexcept override;
   IVariable* pFindMember(const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept override;
   // The property a compiled member descriptor names (pResolveMemberDescriptor).
   IVariable* pGetMemberByDescriptor(const void* pDescriptor, CExecContext* pContext, CXError* pError) noexcept override;
+  // A variant's property 38: the collection of its tree's members (an empty
+  // variant becomes a tree; another value error 2250); others as any object.
+  IVariable* pGetProperty(int32_t nProperty, CXError* pError) noexcept override;
   // Binds the variable to a property of its value; error 1096 when bound.
   bool bBindProperty(int32_t nProperty, CXError* pError) noexcept override;
   IVariable* UnbindProperty() noexcept override;

@@ -1,11 +1,15 @@
 // The members and elements of the value a variable holds: structures and
 // class instances through their call target, named-type objects and
-// dynamic arrays through the object they hold.
+// dynamic arrays through the object they hold, variants through their tree.
+#include <cstring>
+
 #include "common/text/NameKey.h"
+#include "common/values/CTypedValue.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/classes/ObjectRef.h"
 #include "vm/types/memberaccess/MemberLookup.h"
 #include "vm/types/sequences/EntryIntegers.h"
+#include "vm/types/sequences/SequenceContainer.h"
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/arrays/Array.h"
@@ -13,6 +17,8 @@
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/arrays/ListLiteral.h"
 #include "vm/variables/assocarrays/AssociativeElementRef.h"
+#include "vm/variables/collections/CollectionMemberRef.h"
+#include "vm/variables/instancevalues/VariantAccess.h"
 #include "vm/variables/model/ElementIndex.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
@@ -34,7 +40,42 @@ bool bTakesElementIndex(uint16_t nCode) noexcept {
   }
 }
 
+// The property of a variant that gives the collection of its tree's members.
+constexpr int32_t kPropVariantMembers = 38;
+
+// A variant's storage may lie at any address (a member of a packed
+// record): its typed value is worked on in an aligned copy written back.
+template <class Operation>
+auto OnVariantValue(void* pStorage, Operation&& operation) noexcept {
+  alignas(CTypedValue) uint8_t bytes[sizeof(CTypedValue)];
+  std::memcpy(bytes, pStorage, sizeof bytes);
+  auto result = operation(reinterpret_cast<CTypedValue*>(bytes));
+  std::memcpy(pStorage, bytes, sizeof bytes);
+  return result;
+}
+
+// The variable of the member of that name in the variant's tree (an empty
+// variant becomes a tree first); null when there is none.
+IVariable* pVariantMember(void* pStorage, const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept {
+  IElement* pElement = OnVariantValue(pStorage, [&](CTypedValue* pVariant) {
+    return pGetMemberOfVariant(pVariant, pszName ? pszName : u"", pContext, pError);
+  });
+  if (!pElement) return nullptr;
+  IVariable* pMember = pElement->piGetVariable();
+  pElement->Release();
+  return pMember;
+}
+
 }  // namespace
+
+IVariable* CVariable::pGetProperty(int32_t nProperty, CXError* pError) noexcept {
+  if (m_nProperty != -1 || nBaseCode() != kTypeVariant || nProperty != kPropVariantMembers)
+    return CVariableObject::pGetProperty(nProperty, pError);
+  CExecContext* pContext = pGetExecutionContextOf();
+  return OnVariantValue(m_pStorage, [&](CTypedValue* pVariant) -> IVariable* {
+    return pMemberCollection(pVariant, pContext, pError);
+  });
+}
 
 IVariable* CVariable::pFindMember(const char16_t* pszName, CExecContext* pContext, CXError* pError) noexcept {
   if (m_nProperty != -1) return CVariableObject::pFindMember(pszName, pContext, pError);
@@ -47,6 +88,8 @@ IVariable* CVariable::pFindMember(const char16_t* pszName, CExecContext* pContex
   switch (nCode) {
     case 20: case 134:
       return pGetSourceMember(pszName, pContext, pError);
+    case kTypeVariant:
+      return pVariantMember(m_pStorage, pszName, pContext, pError);
     case kVtObjectDescription: case kVtStructure: case kVtDynamicStructure:
     case kVtClassInstance: case kVtClassReference: case kVtAnyClass: {
       CObjectRef target;
@@ -69,6 +112,12 @@ IVariable* CVariable::pGetSubElement(const CStackEntry& member, CExecContext* pC
   if (bTakesElementIndex(nCode)) return pElementOfIndex(member, pContext, pError);
   if (nCode == kVtFixedArray) return pFixedArrayElement(member, pContext, pError);
   if (nCode == kVtArray) return pAssociativeElement(member, pContext, pError);
+  if (nCode == kVtMemberObject) {
+    // A stack, queue or list is reached by its own operations, never by index.
+    if (!LoadStorage<void*>(m_pStorage)) SetVmError(pError, kErrNoDescription, m_name.pszGet());
+    else SetVmError(pError, kErrNotAvailableOnType);
+    return nullptr;
+  }
   IVariable* pHolder = nullptr;
   if (nCode == kVtDynamicArray)
     pHolder = LoadStorage<CArray*>(m_pStorage);

@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/instancevalues/VariantHost.h"
 #include "vm/variables/instancevalues/VariantMember.h"
+#include "vm/variables/model/Variable.h"
 
 namespace {
 
@@ -117,6 +122,96 @@ TEST_F(VariantAccess, MemberOfVariantIsFoundOnTreesAndRefusedOnPlainValues) {
   number.SetInt32(3);
   EXPECT_EQ(pGetMemberOfVariant(&number, u"a", nullptr, &error), nullptr);
   EXPECT_EQ(error.nCode, 2250);
+}
+
+
+// A variant variable reached as the member instruction reaches an object a
+// name designates: a value-object slot asked for the accessor of a member.
+struct SVariantSlot {
+  SVariantSlot() : v(CValueType(31, 0)) {
+    IVariable* pObject = v.p;
+    slot.SetRaw(kSlotValueObject, &pObject, sizeof pObject, 0);
+  }
+  CTypedValue& Value() { return *reinterpret_cast<CTypedValue*>(v.storage.data()); }
+  int Access(const char16_t* name, IVariable** out) {
+    error.Reset();
+    return slot.nGetMemberAccessor(name, 1, out, nullptr, &error);
+  }
+  composite::SVariable v;
+  CStackEntry slot{};
+  CXError error;
+};
+
+TEST_F(VariantAccess, MemberInstructionReachesTheTreeOfAVariantVariable) {
+  CHost host(cls);
+  SVariantSlot variant;
+  IVariable* accessor = nullptr;
+  EXPECT_EQ(variant.Access(u"a", &accessor), 0) << "a new tree has no member a";
+  EXPECT_EQ(accessor, nullptr);
+  EXPECT_EQ(variant.error.nCode, 1068) << "reported by the instruction with the name";
+  CVariantMember* root = CVariantMember::pFromValue(variant.Value());
+  ASSERT_NE(root, nullptr) << "the empty variant became a tree";
+
+  CVariantMember* a = root->pLookup(u"a", false, kLookupCreateAttached);
+  ASSERT_EQ(variant.Access(u"A", &accessor), 1) << variant.error.nCode;
+  ASSERT_NE(accessor, nullptr);
+  EXPECT_EQ(host.lastNode, a) << "the accessor is the variable standing for the member node";
+  EXPECT_EQ(accessor->nGetKind(), kVariableKindInstance);
+  accessor->Release();
+  EXPECT_EQ(a->Release(), 1) << "only the tree holds the member again";
+
+  variant.Value().SetInt32(3);
+  EXPECT_EQ(variant.Access(u"a", &accessor), 0);
+  EXPECT_EQ(variant.error.nCode, 2250) << "an integer has no members";
+}
+
+TEST_F(VariantAccess, PropertyOfAVariantVariableGivesTheMemberCollection) {
+  CHost host(cls);
+  composite::SVariable variant(CValueType(31, 0));
+  IVariable* members = variant.p->pGetProperty(38, &variant.error);
+  ASSERT_NE(members, nullptr) << variant.error.nCode;
+  EXPECT_EQ(static_cast<CCollectionMemberRef*>(members)->pMember(), &member);
+  EXPECT_EQ(host.lastNode, CVariantMember::pFromValue(*reinterpret_cast<CTypedValue*>(variant.storage.data())))
+      << "the collection walks the tree the empty variant became";
+  members->Release();
+
+  reinterpret_cast<CTypedValue*>(variant.storage.data())->SetInt32(3);
+  EXPECT_EQ(variant.p->pGetProperty(38, &variant.error), nullptr);
+  EXPECT_EQ(variant.error.nCode, 2250);
+
+  IVariable* other = variant.p->pGetProperty(23, &variant.error);
+  ASSERT_NE(other, nullptr) << "other properties stay those of any variable";
+  EXPECT_TRUE(other->bIsProperty());
+  other->Release();
+}
+
+// A variant inside a packed record lies at any address: its members and its
+// member collection are reached all the same.
+TEST_F(VariantAccess, VariantVariableAtAnUnalignedAddressGivesItsTree) {
+  CHost host(cls);
+  std::vector<uint8_t> record(sizeof(CTypedValue) + 8, 0);
+  CXError error;
+  CVariable* v = pAllocVariable(CValueType(31, 0), record.data() + 1, nullptr, 0);
+  ASSERT_EQ(v->bInitVariable(0, nullptr, &error), 1);
+
+  IVariable* members = v->pGetProperty(38, &error);
+  ASSERT_NE(members, nullptr) << error.nCode;
+  members->Release();
+  alignas(CTypedValue) uint8_t held[sizeof(CTypedValue)];
+  std::memcpy(held, record.data() + 1, sizeof held);
+  CVariantMember* root = CVariantMember::pFromValue(*reinterpret_cast<CTypedValue*>(held));
+  ASSERT_NE(root, nullptr) << "the tree the empty variant became is kept in the record";
+  EXPECT_EQ(host.lastNode, root);
+
+  CVariantMember* a = root->pLookup(u"a", false, kLookupCreateAttached);
+  IVariable* member = v->pFindMember(u"a", nullptr, &error);
+  ASSERT_NE(member, nullptr) << error.nCode;
+  EXPECT_EQ(host.lastNode, a);
+  member->Release();
+  a->Release();
+
+  v->FreeVariableStorage();
+  v->Release();
 }
 
 }  // namespace
