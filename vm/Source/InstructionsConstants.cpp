@@ -1,5 +1,7 @@
 // Constants, stack shaping and conversions.
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <new>
 
 #include "common/errors/ModuleMessages.h"
@@ -22,15 +24,23 @@ namespace {
 // 0xFF byte and the zero character.
 bool bLoadsWithoutValue(uint8_t nCode) noexcept { return nCode == 0 || nCode == 51 || nCode == 52; }
 
-// A string slot made from a zero-terminated text at an address operand; a
-// UTF-16 text may lie on any byte boundary and is read byte-wise.
+// The byte length of a zero-terminated text; a UTF-16 text may lie on any
+// byte boundary and is then read byte-wise.
+uint32_t nTextBytes(const uint8_t* pText, bool bWide) noexcept {
+  if (!bWide) return uint32_t(std::strlen(reinterpret_cast<const char*>(pText)));
+  if (reinterpret_cast<uintptr_t>(pText) % alignof(char16_t) == 0)
+    return uint32_t(std::char_traits<char16_t>::length(reinterpret_cast<const char16_t*>(pText)) * 2);
+  uint32_t nBytes = 0;
+  while (pText[nBytes] || pText[nBytes + 1]) nBytes += 2;
+  return nBytes;
+}
+
+// A string slot made from a zero-terminated text at an address operand.
 void PushTextAt(CExecContext* p, uint32_t nAddress, bool bWide) noexcept {
   CStackEntry& slot = *p->m_pStackTop;
   CRefString text;
   const auto* pText = reinterpret_cast<const uint8_t*>(uintptr_t(nAddress));
-  const uint32_t nUnit = bWide ? 2 : 1;
-  uint32_t nBytes = 0;
-  while (pText[nBytes] || (bWide && pText[nBytes + 1])) nBytes += nUnit;
+  const uint32_t nBytes = nTextBytes(pText, bWide);
   if (nBytes) text.nAssignBytes(pText, int32_t(nBytes));
   slot.SetString(text, bWide ? 16 : 19);
   ++p->m_pStackTop;
