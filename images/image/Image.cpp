@@ -126,9 +126,9 @@ Rect CImage::CellRect() const noexcept {
   const int64_t width = m_pixels->nWidth(), height = m_pixels->nHeight();
   const int64_t right = std::min<int64_t>(m_source.right, int64_t(m_source.left) + width);
   const int64_t bottom = std::min<int64_t>(m_source.bottom, int64_t(m_source.top) + height);
-  const Rect source{int32_t(std::clamp<int64_t>(m_source.left, 0, width)),
-                    int32_t(std::clamp<int64_t>(m_source.top, 0, height)), int32_t(std::clamp<int64_t>(right, 0, width)),
-                    int32_t(std::clamp<int64_t>(bottom, 0, height))};
+  const Rect source{
+      int32_t(std::clamp<int64_t>(m_source.left, 0, width)), int32_t(std::clamp<int64_t>(m_source.top, 0, height)),
+      int32_t(std::clamp<int64_t>(right, 0, width)), int32_t(std::clamp<int64_t>(bottom, 0, height))};
   // A crop is drawn as it is; the whole picture shows its first cell.
   if (source.left > 0 || source.top > 0 || source.Width() < width || source.Height() < height) return source;
   return {source.left, source.top, source.left + int32_t(width / m_cellColumns),

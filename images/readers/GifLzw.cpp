@@ -113,7 +113,9 @@ class LzwDecoder {
  public:
   LzwDecoder(GifCursor& in, uint32_t minimumCodeSize, Raster& raster) noexcept
       : m_codes(in), m_raster(raster), m_minimumSize(minimumCodeSize), m_clear(1u << minimumCodeSize),
-        m_end(m_clear + 1) {}
+        m_end(m_clear + 1) {
+    Clear();
+  }
 
   LzwResult Decode() noexcept {
     bool cleared = false;
