@@ -79,7 +79,7 @@ void CImage::SetGrid(int32_t columns, int32_t rows) noexcept {
   m_cellRows = std::max(rows, 1);
 }
 
-void CImage::SetOwnTransparency(int32_t mode, uint32_t colour) noexcept {
+void CImage::SetDeclaredTransparency(int32_t mode, uint32_t colour) noexcept {
   m_ownTransparencyMode = mode;
   m_ownTransparentColour = colour;
 }

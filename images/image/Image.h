@@ -53,7 +53,7 @@ class CImage : public CImageInterface {
   // The grid of equal cells the picture holds (a GIF's frames are its rows).
   int32_t nGridColumns() const noexcept { return m_cellColumns; }
   int32_t nGridRows() const noexcept { return m_cellRows; }
-  const CImageAnimation& Animation() const noexcept { return m_animation; }
+  const CImageAnimation& AnimationState() const noexcept { return m_animation; }
   // The transparency the picture itself declares: mode 4 with its colour, or
   // 1 (none).
   int32_t nOwnTransparencyMode() const noexcept { return m_ownTransparencyMode; }
@@ -67,7 +67,7 @@ class CImage : public CImageInterface {
   virtual bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
                            CXError* error) noexcept = 0;
   void SetGrid(int32_t columns, int32_t rows) noexcept;
-  void SetOwnTransparency(int32_t mode, uint32_t colour) noexcept;
+  void SetDeclaredTransparency(int32_t mode, uint32_t colour) noexcept;
   void SetTransparentColourFlag(bool flag) noexcept { m_transparentColourFlag = flag; }
   CImageAnimation& EditAnimation() noexcept { return m_animation; }
 

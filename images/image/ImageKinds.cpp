@@ -38,7 +38,7 @@ bool CGifImage::bReadPixels(const uint8_t* data, size_t size, uint32_t, CDibData
   if (!images::bReadGif(data, size, pixels, picture)) return false;
   if (picture.transparencyBit) SetTransparentColourFlag(*picture.transparencyBit);
   if (picture.declaresTransparency)
-    SetOwnTransparency(kModeTransparent, picture.transparentColour.value_or(nOwnTransparentColour()));
+    SetDeclaredTransparency(kModeTransparent, picture.transparentColour.value_or(nOwnTransparentColour()));
   if (picture.frameCount <= 1) return true;
   SetGrid(1, int32_t(picture.frameCount));
   CImageAnimation& animation = EditAnimation();

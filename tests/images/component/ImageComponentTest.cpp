@@ -226,6 +226,7 @@ TEST_F(ImageComponentTest, PicturesLoadFromMemoryWithTheirKindAndSize) {
       {"png rgba", MakePng(PNG_FORMAT_RGBA, 3, 2, rgba), 8, 32, true},
       {"jpeg grey", MakeFlatJpeg(1, 3, 2, 0x40), 2, 8, false},
       {"jpeg colour", MakeFlatJpeg(3, 3, 2, 0x123456), 2, 24, false},
+      {"gif", GifFile(3, 2, {0, 0xFF0000}).Image(0, 0, 3, 2, Bytes(6, 1)).End(), 3, 8, false},
   };
   const int32_t before = nLibraryReferences();
   for (const auto& row : rows) {

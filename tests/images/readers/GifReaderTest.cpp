@@ -55,10 +55,10 @@ TEST(GifReaderTest, ASingleFrameKeepsAOneCellGridAndTheAnimationDefaults) {
   EXPECT_EQ(gif.image->nGridColumns(), 1);
   EXPECT_EQ(gif.image->nGridRows(), 1);
   EXPECT_EQ(gif.image->nCellHeight(), 2);
-  EXPECT_EQ(gif.image->Animation().nFrameCount(), 1);
-  EXPECT_EQ(gif.image->Animation().nDelay(), 300);
-  EXPECT_TRUE(gif.image->Animation().bLooping());
-  EXPECT_TRUE(gif.image->Animation().Frames().empty());
+  EXPECT_EQ(gif.image->AnimationState().nFrameCount(), 1);
+  EXPECT_EQ(gif.image->AnimationState().nDelay(), 300);
+  EXPECT_TRUE(gif.image->AnimationState().bLooping());
+  EXPECT_TRUE(gif.image->AnimationState().Frames().empty());
   EXPECT_TRUE(gif.image->bTransparentColourFlag()) << "a GIF image starts with it set";
   EXPECT_EQ(gif.image->nOwnTransparencyMode(), 1);
 }
@@ -90,7 +90,7 @@ TEST(GifReaderTest, FramesStandOneUnderTheOtherWithTheirDelays) {
     EXPECT_EQ(gif.image->nGridRows(), 3);
     EXPECT_EQ(gif.image->nCellWidth(), 10);
     EXPECT_EQ(gif.image->nCellHeight(), 10);
-    const CImageAnimation& animation = gif.image->Animation();
+    const CImageAnimation& animation = gif.image->AnimationState();
     EXPECT_EQ(animation.nFrameCount(), 3);
     EXPECT_EQ(animation.nCurrentFrame(), 1);
     EXPECT_EQ(animation.nDelay(), 100);
