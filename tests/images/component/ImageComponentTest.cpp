@@ -389,6 +389,31 @@ TEST_F(ImageDrawing, AlphaIsBlendedOverWhatTheContextHolds) {
   EXPECT_EQ(image->Release(), 0);
 }
 
+// An animated GIF shows its first frame, at its natural size or stretched.
+TEST_F(ImageDrawing, AnAnimatedGifDrawsItsFirstFrame) {
+  GifFile file(2, 2, {0, 0xFF0000, 0x00FF00, 0x0000FF});
+  for (uint8_t frame = 1; frame <= 3; ++frame) file.Image(0, 0, 2, 2, Bytes(4, frame));
+  CImageInterface* image = Load(file.End());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->nCellHeight(), 2);
+  CImageSettings* settings = factory->CreateSettings();
+  image->ShareSettings(settings);
+  settings->Release();
+  ASSERT_TRUE(platform::gdi::Blit(dc, 0, 0, 12, 8, 0, 0, 0, platform::gdi::BLACKNESS));
+  const Rect dest{0, 0, 12, 8};
+  image->SetDestRect(&dest);
+  ASSERT_TRUE(image->bDraw(dc));
+  EXPECT_EQ(Pixel(1, 1), 0xFF0000u);
+  EXPECT_EQ(Pixel(0, 2), 0u) << "the second frame is not drawn under the first";
+  settings->SetDisplayMode(3);
+  const Rect stretched{4, 0, 8, 4};
+  image->SetDestRect(&stretched);
+  ASSERT_TRUE(image->bDraw(dc));
+  EXPECT_EQ(Pixel(4, 0), 0xFF0000u);
+  EXPECT_EQ(Pixel(7, 3), 0xFF0000u) << "one frame over the whole destination";
+  EXPECT_EQ(image->Release(), 0);
+}
+
 TEST_F(ImageDrawing, DestinationAndClipFollowTheSetter) {
   CImageInterface* image = Load(MakeBmp(24, 2, 2));
   ASSERT_NE(image, nullptr);
