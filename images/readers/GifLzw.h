@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of a GIF file's reading that know nothing of frames: a cursor
+// What reading a GIF file needs that knows nothing of frames: a cursor
 // over the file's bytes whose every read is checked, and the decoder of one
 // image's LZW-compressed sub-blocks.
 #include <cstddef>
