@@ -53,16 +53,20 @@ class CodeReader {
   }
 
  private:
-  // A zero length byte or a cut sub-block ends the data.
+  // A zero length byte or a cut sub-block ends the data; the zero byte is
+  // the terminator and stays unread, as it does after an end code.
   bool bNextBlock() noexcept {
     uint8_t length = 0;
-    if (m_ended || !m_in.bByte(length) || length == 0 || !m_in.bRead(m_block, length)) {
-      m_ended = true;
-      return false;
+    if (!m_ended && m_in.bByte(length)) {
+      if (length > 0 && m_in.bRead(m_block, length)) {
+        m_length = length;
+        m_used = 0;
+        return true;
+      }
+      if (length == 0) m_in.Seek(m_in.nPosition() - 1);
     }
-    m_length = length;
-    m_used = 0;
-    return true;
+    m_ended = true;
+    return false;
   }
 
   GifCursor& m_in;

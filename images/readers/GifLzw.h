@@ -42,7 +42,8 @@ enum class LzwResult { kDone, kFailed };
 
 // Decodes the sub-blocks that follow the minimum code size byte (at most 8)
 // into `sink`, interlaced rows in their place; pixels past the last row are
-// dropped. A data end without an end code finishes the image.
+// dropped. A data end without an end code finishes the image. The zero
+// length byte that ends the sub-blocks is left for the caller to read.
 LzwResult DecodeLzw(GifCursor& in, uint32_t minimumCodeSize, uint32_t width, uint32_t height, bool interlaced,
                     GifPixelSink& sink) noexcept;
 

@@ -287,6 +287,21 @@ TEST(GifReaderTest, ImageDataThatEndsEarlyKeepsWhatCame) {
   }
 }
 
+// Data whose end code is missing still ends at its terminator, so the image
+// right after it is read.
+TEST(GifReaderTest, DataWithoutAnEndCodeLeavesTheNextImageToRead) {
+  const Bytes file = GifFile(2, 2, kColours)
+                         .Data({0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0})
+                         .Data(GifCodes(8, {1, 1, 1, 1}, false))
+                         .Image(0, 0, 2, 2, Flat(4, 3))
+                         .End();
+  Read read;
+  ASSERT_TRUE(read.Gif(file));
+  EXPECT_EQ(read.ColourAt(1, 1), kRed);
+  EXPECT_EQ(read.ColourAt(0, 2), kBlue);
+  EXPECT_EQ(read.ColourAt(1, 3), kBlue);
+}
+
 // Data followed by a stray sub-block: the reader goes on at the extension
 // that follows.
 TEST(GifReaderTest, AMissingTerminatorIsSteppedOverToTheNextExtension) {
