@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/bytebuffer/LittleEndian.h"
 #include "images/image/DibData.h"
 #include "images/readers/GifLzw.h"
 #include "images/readers/PixelBuffer.h"
@@ -47,8 +48,6 @@ struct ColourTable {
   uint32_t count = 0;
   bool operator==(const ColourTable&) const = default;
 };
-
-uint16_t U16(const uint8_t* p) noexcept { return uint16_t(p[0] | p[1] << 8); }
 
 // The table that follows a screen or image descriptor with these flags.
 bool bReadTable(GifCursor& in, uint8_t flags, ColourTable& table) noexcept {
@@ -155,8 +154,8 @@ class GifReader final : private GifPixelSink {
   bool bReadScreen() noexcept {
     uint8_t screen[kScreenBytes];
     if (!m_in.bRead(screen, kScreenBytes)) return false;
-    m_width = U16(screen);
-    m_height = U16(screen + 2);
+    m_width = LoadU16(screen);
+    m_height = LoadU16(screen + 2);
     m_background = m_fill = screen[5];
     if ((screen[4] & kTableFlag) && !bReadTable(m_in, screen[4], m_global)) return false;
     m_table = m_global;
@@ -201,14 +200,15 @@ class GifReader final : private GifPixelSink {
   bool bReadControl() noexcept {
     uint8_t bytes[kControlBytes];
     if (!m_in.bRead(bytes, kControlBytes) || bytes[0] != kControlDataBytes) return false;
-    m_pending = Control{bytes[1], U16(bytes + 2), bytes[4]};
+    m_pending = Control{bytes[1], LoadU16(bytes + 2), bytes[4]};
     return true;
   }
 
   Step ReadImage() noexcept {
     uint8_t descriptor[kDescriptorBytes];
     if (!m_in.bRead(descriptor, kDescriptorBytes)) return Step::kFail;
-    const FrameRect rect{U16(descriptor), U16(descriptor + 2), U16(descriptor + 4), U16(descriptor + 6)};
+    const FrameRect rect{LoadU16(descriptor), LoadU16(descriptor + 2), LoadU16(descriptor + 4),
+                         LoadU16(descriptor + 6)};
     const uint8_t flags = descriptor[8];
     if (rect.left + rect.width > m_width || rect.top + rect.height > m_height) return Step::kFail;
     ColourTable local;
