@@ -1,4 +1,4 @@
-// BMP files, packed DIBs, JPEG and PNG files from outside: each is read by its
+// BMP files, packed DIBs, JPEG, GIF and PNG files from outside: each is read by its
 // image kind as the library reads it; whatever is accepted is drawn, at its
 // natural size and stretched, into a small bitmap.
 #include <cstddef>
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CImage* image;
     uint32_t mode;
   } readers[] = {{CBmpImage::pCreate(), 4}, {CBmpImage::pCreate(), 3}, {CJpegImage::pCreate(), 4},
-                 {CPngImage::pCreate(), 4}};
+                 {CGifImage::pCreate(), 4}, {CPngImage::pCreate(), 4}};
   for (const auto& reader : readers) {
     if (!reader.image) continue;
     if (reader.image->bRead(data, size, reader.mode, nullptr)) Draw(*reader.image);

@@ -29,7 +29,7 @@ bool CImage::bRead(const uint8_t* data, size_t size, uint32_t mode, CXError* err
   if (m_pixels) m_pixels->Release();
   m_pixels = pixels;
   m_alpha = alpha;
-  m_source = {0, 0, pixels->nWidth(), pixels->nHeight()};
+  m_source = {0, 0, nCellWidth(), nCellHeight()};
   return true;
 }
 
@@ -70,9 +70,19 @@ void CImage::GetSize(int32_t* size) noexcept {
   size[1] = m_pixels ? m_pixels->nHeight() : 0;
 }
 
-int32_t CImage::nCellWidth() noexcept { return m_pixels ? m_pixels->nWidth() : 0; }
+int32_t CImage::nCellWidth() noexcept { return m_pixels ? m_pixels->nWidth() / m_cellColumns : 0; }
 
-int32_t CImage::nCellHeight() noexcept { return m_pixels ? m_pixels->nHeight() : 0; }
+int32_t CImage::nCellHeight() noexcept { return m_pixels ? m_pixels->nHeight() / m_cellRows : 0; }
+
+void CImage::SetGrid(int32_t columns, int32_t rows) noexcept {
+  m_cellColumns = std::max(columns, 1);
+  m_cellRows = std::max(rows, 1);
+}
+
+void CImage::SetDeclaredTransparency(int32_t mode, uint32_t colour) noexcept {
+  m_ownTransparencyMode = mode;
+  m_ownTransparentColour = colour;
+}
 
 CImageSettings* CImage::pSettings() noexcept {
   if (m_settings) m_settings->AddRef();
@@ -116,6 +126,11 @@ Rect CImage::CellRect() const noexcept {
   const int64_t width = m_pixels->nWidth(), height = m_pixels->nHeight();
   const int64_t right = std::min<int64_t>(m_source.right, int64_t(m_source.left) + width);
   const int64_t bottom = std::min<int64_t>(m_source.bottom, int64_t(m_source.top) + height);
-  return {int32_t(std::clamp<int64_t>(m_source.left, 0, width)), int32_t(std::clamp<int64_t>(m_source.top, 0, height)),
-          int32_t(std::clamp<int64_t>(right, 0, width)), int32_t(std::clamp<int64_t>(bottom, 0, height))};
+  const Rect source{
+      int32_t(std::clamp<int64_t>(m_source.left, 0, width)), int32_t(std::clamp<int64_t>(m_source.top, 0, height)),
+      int32_t(std::clamp<int64_t>(right, 0, width)), int32_t(std::clamp<int64_t>(bottom, 0, height))};
+  // A crop is drawn as it is; the whole picture shows its first cell.
+  if (source.left > 0 || source.top > 0 || source.Width() < width || source.Height() < height) return source;
+  return {source.left, source.top, source.left + int32_t(width / m_cellColumns),
+          source.top + int32_t(height / m_cellRows)};
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/component/ImageInterfaces.h"
+#include "images/image/ImageAnimation.h"
 
 class CDibData;
 class CXError;
@@ -13,6 +14,7 @@ class CXError;
 // Image kinds this component reads.
 inline constexpr int32_t kKindBmp = 1;
 inline constexpr int32_t kKindJpeg = 2;
+inline constexpr int32_t kKindGif = 3;
 inline constexpr int32_t kKindPng = 8;
 
 // The base of the image kinds: a kind gives its number and its reader.
@@ -48,15 +50,30 @@ class CImage : public CImageInterface {
   int32_t Release2() noexcept override;
   void DeletingDestructor(uint32_t flags) noexcept override;
 
+  // The grid of equal cells the picture holds (a GIF's frames are its rows).
+  int32_t nGridColumns() const noexcept { return m_cellColumns; }
+  int32_t nGridRows() const noexcept { return m_cellRows; }
+  const CImageAnimation& AnimationState() const noexcept { return m_animation; }
+  // The transparency the picture itself declares: mode 4 with its colour, or
+  // 1 (none).
+  int32_t nOwnTransparencyMode() const noexcept { return m_ownTransparencyMode; }
+  uint32_t nOwnTransparentColour() const noexcept { return m_ownTransparentColour; }
+  bool bTransparentColourFlag() const noexcept { return m_transparentColourFlag; }
+
  protected:
   explicit CImage(int32_t kind) noexcept : m_kind(kind) {}
   virtual ~CImage();
   // The kind's reader: fills `pixels`, tells whether they carry alpha.
   virtual bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
                            CXError* error) noexcept = 0;
+  void SetGrid(int32_t columns, int32_t rows) noexcept;
+  void SetDeclaredTransparency(int32_t mode, uint32_t colour) noexcept;
+  void SetTransparentColourFlag(bool flag) noexcept { m_transparentColourFlag = flag; }
+  CImageAnimation& EditAnimation() noexcept { return m_animation; }
 
  private:
-  // The source rectangle within the picture (empty when there is none).
+  // The part of the picture drawn: the first cell of the grid within the
+  // source rectangle (empty when there are no pixels).
   platform::gdi::Rect CellRect() const noexcept;
 
   std::atomic<int32_t> m_references{1};
@@ -64,11 +81,17 @@ class CImage : public CImageInterface {
   platform::gdi::Rect m_dest{};
   platform::gdi::Rect m_source{};
   platform::gdi::Rect m_clip{};
+  CImageAnimation m_animation;
+  int32_t m_cellColumns = 1;
+  int32_t m_cellRows = 1;
+  int32_t m_ownTransparencyMode = 1;
+  uint32_t m_ownTransparentColour = 0xFF00FF;
   int32_t m_ownerWords[2] = {-1, -1};
   CDibData* m_pixels = nullptr;
   int32_t m_offscreen = 1;
   int32_t m_alpha = 0;
   int32_t m_alphaThresholdMode = 0;
   uint32_t m_alphaOptions = 0;
+  bool m_transparentColourFlag = false;
   int32_t m_kind;
 };

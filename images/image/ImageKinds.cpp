@@ -3,12 +3,15 @@
 #include <new>
 
 #include "images/readers/BmpReader.h"
+#include "images/readers/GifReader.h"
 #include "images/readers/JpegReader.h"
 #include "images/readers/PngReader.h"
 
 namespace {
 
 constexpr uint32_t kModePackedDib = 3;
+constexpr int32_t kModeTransparent = 4;
+constexpr int32_t kDefaultFrameDelay = 100;  // in ms
 
 }  // namespace
 
@@ -25,6 +28,25 @@ CJpegImage* CJpegImage::pCreate() noexcept { return new (std::nothrow) CJpegImag
 bool CJpegImage::bReadPixels(const uint8_t* data, size_t size, uint32_t, CDibData& pixels, bool*,
                              CXError* error) noexcept {
   return images::bReadJpeg(data, size, pixels, error);
+}
+
+CGifImage* CGifImage::pCreate() noexcept { return new (std::nothrow) CGifImage; }
+
+bool CGifImage::bReadPixels(const uint8_t* data, size_t size, uint32_t, CDibData& pixels, bool*,
+                            CXError*) noexcept {
+  images::GifPicture picture;
+  if (!images::bReadGif(data, size, pixels, picture)) return false;
+  if (picture.transparencyBit) SetTransparentColourFlag(*picture.transparencyBit);
+  if (picture.declaresTransparency)
+    SetDeclaredTransparency(kModeTransparent, picture.transparentColour.value_or(nOwnTransparentColour()));
+  if (picture.frameCount <= 1) return true;
+  SetGrid(1, int32_t(picture.frameCount));
+  CImageAnimation& animation = EditAnimation();
+  animation.SetDelay(kDefaultFrameDelay);
+  animation.SetLooping(picture.looping);
+  animation.SetFrameCount(int32_t(picture.frameCount));
+  animation.SetFrames(std::move(picture.frames));
+  return true;
 }
 
 CPngImage* CPngImage::pCreate() noexcept { return new (std::nothrow) CPngImage; }

@@ -1,6 +1,6 @@
 #pragma once
 // The image kinds this component reads: BMP files and packed DIBs (kind 1),
-// JPEG files (kind 2) and PNG files (kind 8).
+// JPEG files (kind 2), GIF files (kind 3) and PNG files (kind 8).
 #include "images/image/Image.h"
 
 class CBmpImage final : public CImage {
@@ -19,6 +19,17 @@ class CJpegImage final : public CImage {
 
  private:
   CJpegImage() noexcept : CImage(kKindJpeg) {}
+  bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
+                   CXError* error) noexcept override;
+};
+
+// Animated GIFs keep their frames as the rows of a one-column grid.
+class CGifImage final : public CImage {
+ public:
+  static CGifImage* pCreate() noexcept;
+
+ private:
+  CGifImage() noexcept : CImage(kKindGif) { SetTransparentColourFlag(true); }
   bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
                    CXError* error) noexcept override;
 };

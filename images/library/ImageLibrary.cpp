@@ -9,6 +9,7 @@
 #include "images/image/ImageSettings.h"
 #include "images/library/ImageFactory.h"
 #include "images/readers/BmpReader.h"
+#include "images/readers/GifReader.h"
 #include "images/readers/JpegReader.h"
 #include "images/readers/PngReader.h"
 
@@ -93,6 +94,8 @@ CImage* CImageLibrary::pCreateImage(int32_t kind) noexcept {
       return CBmpImage::pCreate();
     case kKindJpeg:
       return CJpegImage::pCreate();
+    case kKindGif:
+      return CGifImage::pCreate();
     case kKindPng:
       return CPngImage::pCreate();
     default:
@@ -116,6 +119,8 @@ bool CImageLibrary::bIsKind(const uint8_t* data, size_t size, uint32_t mode, int
       return mode != kLoadModeResource && images::bLooksLikeBmp(data, size);
     case kKindJpeg:
       return images::bLooksLikeJpeg(data, size);
+    case kKindGif:
+      return images::bLooksLikeGif(data, size);
     case kKindPng:
       return bCapability(kCapabilityPng) && images::bLooksLikePng(data, size);
     default:

@@ -34,7 +34,7 @@ class CImageLibrary {
   CImage* pLoadFromMemory(const char16_t* name, const void* data, uint32_t size, CXError* error) noexcept;
   CImageInterface* LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size, CXError* error) noexcept;
   CImageSettings* CreateSettings() noexcept;
-  // A new image of the kind (BMP, JPEG or PNG); null for any other kind.
+  // A new image of the kind (BMP, JPEG, GIF or PNG); null for any other kind.
   CImage* pCreateImage(int32_t kind) noexcept;
   int32_t SetOutputWords(int32_t first, int32_t second) noexcept;
   uint32_t nPaletteFlag() const noexcept { return m_paletteFlag; }
@@ -42,7 +42,7 @@ class CImageLibrary {
   // The kind of the bytes for a load mode: recognition by content for
   // modes 1 to 4 (the name's extension is not consulted), else 0.
   int32_t nDetectKind(const uint8_t* data, size_t size, uint32_t mode) const noexcept;
-  // Recognition by content: the first of BMP, JPEG, PNG that confirms; 0 none.
+  // Recognition by content: the first of BMP, JPEG, GIF, PNG that confirms; 0 none.
   int32_t nSniffKind(const uint8_t* data, size_t size, uint32_t mode) const noexcept;
   bool bIsKind(const uint8_t* data, size_t size, uint32_t mode, int32_t kind) const noexcept;
 

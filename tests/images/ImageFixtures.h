@@ -1,13 +1,15 @@
 #pragma once
 // Small pictures written by the tests: BMP files of every depth in either
-// row order, PNG files through libpng's writer and JPEG files through
-// libjpeg's compressor.
+// row order, PNG files through libpng's writer, JPEG files through
+// libjpeg's compressor and GIF files through a small encoder of their own.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -131,5 +133,140 @@ inline Bytes MakeFlatJpeg(int components, int width, int height, uint32_t colour
   }
   return MakeJpeg(components, width, height, pixels.data());
 }
+
+// The codes of one GIF image, packed least significant bit first into
+// sub-blocks, the code size growing as a decoder's does. Each entry of
+// `codes` follows the clear code; the data ends with the end code unless
+// `withEnd` is false.
+inline Bytes GifCodes(uint8_t minimumSize, const std::vector<uint32_t>& codes, bool withEnd = true) {
+  const uint32_t clear = 1u << minimumSize;
+  uint32_t size = minimumSize + 1, nextFree = clear + 2;
+  bool first = true;
+  Bytes packed;
+  uint32_t bits = 0, count = 0;
+  auto put = [&](uint32_t code) {
+    bits |= code << count;
+    for (count += size; count >= 8; count -= 8, bits >>= 8) packed.push_back(uint8_t(bits));
+  };
+  auto step = [&](uint32_t code) {
+    put(code);
+    if (code == clear) {
+      size = minimumSize + 1;
+      nextFree = clear + 2;
+      first = true;
+    } else if (!first) {
+      if (++nextFree == 1u << size && size < 12) ++size;
+    } else {
+      first = false;
+    }
+  };
+  step(clear);
+  for (uint32_t code : codes) step(code);
+  if (withEnd) put(clear + 1);
+  if (count > 0) packed.push_back(uint8_t(bits));
+  Bytes blocks{minimumSize};
+  for (size_t at = 0; at < packed.size(); at += 255) {
+    const size_t length = std::min<size_t>(255, packed.size() - at);
+    blocks.push_back(uint8_t(length));
+    blocks.insert(blocks.end(), packed.begin() + long(at), packed.begin() + long(at + length));
+  }
+  blocks.push_back(0);
+  return blocks;
+}
+
+// Pixels as literal codes, cleared before the table fills.
+inline std::vector<uint32_t> GifLiterals(uint8_t minimumSize, const Bytes& pixels) {
+  std::vector<uint32_t> codes;
+  const uint32_t clear = 1u << minimumSize;
+  uint32_t entries = 0;
+  for (uint8_t pixel : pixels) {
+    if (entries == 4096 - clear - 2) {
+      codes.push_back(clear);
+      entries = 0;
+    }
+    if (!codes.empty() && codes.back() != clear) ++entries;
+    codes.push_back(pixel);
+  }
+  return codes;
+}
+
+// A GIF file built block by block; colours are 0xRRGGBB, tables of 2 to 256
+// entries (a power of 2).
+class GifFile {
+ public:
+  GifFile(uint16_t width, uint16_t height, const std::vector<uint32_t>& global, uint8_t background = 0) {
+    Append("GIF89a");
+    Word(width);
+    Word(height);
+    m_bytes.push_back(global.empty() ? 0 : uint8_t(0x80 | nSizeField(global)));
+    m_bytes.push_back(background);
+    m_bytes.push_back(0);
+    Table(global);
+  }
+  // A graphic control extension: disposal 0-3, delay in hundredths.
+  GifFile& Control(uint8_t disposal, bool transparent, uint8_t index = 0, uint16_t delay = 0) {
+    m_bytes.insert(m_bytes.end(), {0x21, 0xF9, 4, uint8_t(disposal << 2 | (transparent ? 1 : 0))});
+    Word(delay);
+    m_bytes.insert(m_bytes.end(), {index, 0});
+    return *this;
+  }
+  GifFile& Looping() {
+    m_bytes.insert(m_bytes.end(), {0x21, 0xFF, 11});
+    Append("NETSCAPE2.0");
+    m_bytes.insert(m_bytes.end(), {3, 1, 0, 0, 0});
+    return *this;
+  }
+  // An image of `pixels` (rows top first) at (left, top); interlaced
+  // images are stored pass after pass.
+  GifFile& Image(uint16_t left, uint16_t top, uint16_t width, uint16_t height, const Bytes& pixels,
+                 const std::vector<uint32_t>& local = {}, bool interlaced = false) {
+    m_bytes.push_back(0x2C);
+    for (uint16_t v : {left, top, width, height}) Word(v);
+    m_bytes.push_back(uint8_t((local.empty() ? 0 : 0x80 | nSizeField(local)) | (interlaced ? 0x40 : 0)));
+    Table(local);
+    Bytes stored;
+    if (interlaced) {
+      for (auto [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+        for (int y = first; y < height; y += step)
+          stored.insert(stored.end(), pixels.begin() + y * width, pixels.begin() + (y + 1) * width);
+    } else {
+      stored = pixels;
+    }
+    return Data(GifCodes(8, GifLiterals(8, stored)));
+  }
+  // Raw bytes: image data or damage.
+  GifFile& Data(const Bytes& bytes) {
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    return *this;
+  }
+  Bytes End() const {
+    Bytes file = m_bytes;
+    file.push_back(0x3B);
+    return file;
+  }
+
+ private:
+  static uint8_t nSizeField(const std::vector<uint32_t>& table) {
+    uint8_t field = 0;
+    while ((2u << field) < table.size()) ++field;
+    return field;
+  }
+  void Word(uint16_t v) {
+    m_bytes.push_back(uint8_t(v));
+    m_bytes.push_back(uint8_t(v >> 8));
+  }
+  void Append(const char* text) {
+    while (*text) m_bytes.push_back(uint8_t(*text++));
+  }
+  void Table(const std::vector<uint32_t>& table) {
+    if (table.empty()) return;
+    for (uint32_t i = 0; i < (2u << nSizeField(table)); ++i) {
+      const uint32_t colour = i < table.size() ? table[i] : 0;
+      m_bytes.insert(m_bytes.end(), {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)});
+    }
+  }
+
+  Bytes m_bytes;
+};
 
 }  // namespace image_fixtures

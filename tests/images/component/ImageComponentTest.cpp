@@ -226,6 +226,7 @@ TEST_F(ImageComponentTest, PicturesLoadFromMemoryWithTheirKindAndSize) {
       {"png rgba", MakePng(PNG_FORMAT_RGBA, 3, 2, rgba), 8, 32, true},
       {"jpeg grey", MakeFlatJpeg(1, 3, 2, 0x40), 2, 8, false},
       {"jpeg colour", MakeFlatJpeg(3, 3, 2, 0x123456), 2, 24, false},
+      {"gif", GifFile(3, 2, {0, 0xFF0000}).Image(0, 0, 3, 2, Bytes(6, 1)).End(), 3, 8, false},
   };
   const int32_t before = nLibraryReferences();
   for (const auto& row : rows) {
@@ -385,6 +386,31 @@ TEST_F(ImageDrawing, AlphaIsBlendedOverWhatTheContextHolds) {
   platform::gdi::SetPixel(dc, 2, 1, 0x808080);
   ASSERT_TRUE(image->bDraw(dc));
   EXPECT_EQ(Pixel(2, 1), 0x3FBF3Fu) << "half green over grey";
+  EXPECT_EQ(image->Release(), 0);
+}
+
+// An animated GIF shows its first frame, at its natural size or stretched.
+TEST_F(ImageDrawing, AnAnimatedGifDrawsItsFirstFrame) {
+  GifFile file(2, 2, {0, 0xFF0000, 0x00FF00, 0x0000FF});
+  for (uint8_t frame = 1; frame <= 3; ++frame) file.Image(0, 0, 2, 2, Bytes(4, frame));
+  CImageInterface* image = Load(file.End());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->nCellHeight(), 2);
+  CImageSettings* settings = factory->CreateSettings();
+  image->ShareSettings(settings);
+  settings->Release();
+  ASSERT_TRUE(platform::gdi::Blit(dc, 0, 0, 12, 8, 0, 0, 0, platform::gdi::BLACKNESS));
+  const Rect dest{0, 0, 12, 8};
+  image->SetDestRect(&dest);
+  ASSERT_TRUE(image->bDraw(dc));
+  EXPECT_EQ(Pixel(1, 1), 0xFF0000u);
+  EXPECT_EQ(Pixel(0, 2), 0u) << "the second frame is not drawn under the first";
+  settings->SetDisplayMode(3);
+  const Rect stretched{4, 0, 8, 4};
+  image->SetDestRect(&stretched);
+  ASSERT_TRUE(image->bDraw(dc));
+  EXPECT_EQ(Pixel(4, 0), 0xFF0000u);
+  EXPECT_EQ(Pixel(7, 3), 0xFF0000u) << "one frame over the whole destination";
   EXPECT_EQ(image->Release(), 0);
 }
 

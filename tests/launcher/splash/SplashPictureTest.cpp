@@ -199,6 +199,26 @@ TEST_F(SplashPicture, ShowsAJpegPicture) {
   EXPECT_EQ(far, 0);
 }
 
+TEST_F(SplashPicture, ShowsAGifPicture) {
+  image_fixtures::Bytes pixels;
+  for (int32_t y = 0; y < kPictureHeight; ++y)
+    for (int32_t x = 0; x < kPictureWidth; ++x) pixels.push_back(uint8_t((x + 2 * y) % 4));
+  const std::vector<uint32_t> palette(std::begin(image_fixtures::kPalette), std::end(image_fixtures::kPalette));
+  const image_fixtures::Bytes gif = image_fixtures::GifFile(kPictureWidth, kPictureHeight, palette)
+                                        .Image(0, 0, kPictureWidth, kPictureHeight, pixels)
+                                        .End();
+  std::ofstream file(root_ / "app" / "program.exe", std::ios::binary | std::ios::trunc);
+  file << std::string(kProgramHeader, 'M');
+  file.write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
+  file.close();
+  launcher_.record.splashImageName = u"GIF";
+  launcher_.record.splashSize = uint32_t(gif.size());
+  launcher_.record.splashWithTexts = 1;
+  ShowSplash(launcher_);
+  ASSERT_NE(SplashWindow(), 0u);
+  EXPECT_EQ(PixelsOtherThanThePicture(kPictureWidth, kPictureHeight), 0);
+}
+
 // The gate's count and the library's references, asked through the gate.
 std::pair<int32_t, int32_t> Holdings(ImageComponentManager& manager) {
   auto* gate = static_cast<CImageLibraryProxy*>(manager.pclCreateObject(1, kImageComponent, u"MainIMG", nullptr));
