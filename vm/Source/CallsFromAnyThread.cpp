@@ -4,6 +4,7 @@
 // project, so that a context is only ever used by its own thread.
 #include <vector>
 
+#include "common/values/TypeCodes.h"
 #include "platform/Threads.h"
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ContextCodeHost.h"
@@ -53,7 +54,8 @@ CExecContext* pCallingThreadContext(CExecContext* pTarget, SThreadRecord* pThrea
 // An indirection (74) to each argument slot, so that the call writes what
 // its parameters passed by reference end with back into the slots: the
 // caller waits for the call, whichever thread runs it. A list of slots
-// stays as it is, to be given as its elements. False without memory.
+// stays as it is, to be given as its elements, and an empty slot stays an
+// argument not given. False without memory.
 bool bDesignateEach(CStackEntry* pArguments, uint32_t n, std::vector<CStackEntry>* pOut) noexcept {
   try {
     pOut->resize(n);
@@ -61,7 +63,7 @@ bool bDesignateEach(CStackEntry* pArguments, uint32_t n, std::vector<CStackEntry
     return false;
   }
   for (uint32_t i = 0; i < n; ++i) {
-    if (pArguments[i].nKind() == kSlotList)
+    if (pArguments[i].nKind() == kSlotList || pArguments[i].nKind() == kTypeEmpty)
       (*pOut)[i].Assign(pArguments[i]);
     else
       (*pOut)[i].SetIndirection(&pArguments[i]);

@@ -113,6 +113,20 @@ TEST_F(CallsFromAnyThreadTest, ByReferenceArgumentsChangeTheCallersSlots) {
   EXPECT_EQ(gRaised.nCount, 0);
 }
 
+// An empty slot is an argument not given, as in any call: a mandatory
+// parameter without one is refused.
+TEST_F(CallsFromAnyThreadTest, AnEmptySlotIsAnArgumentNotGiven) {
+  SCallerSlots caller;
+  caller.slots[0].SetEmpty();
+  CXError error;
+  EXPECT_FALSE(bCall(caller, false, &error));
+  EXPECT_EQ(error.nCode, 1083);
+  EXPECT_EQ(caller.slots[0].nKind(), 0);
+  EXPECT_EQ(TextOf(caller.slots[1]), u"before");
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  gRaised = {};
+}
+
 // A context that is no longer usable (its project ended) calls nothing:
 // the caller's slots stay as they were.
 TEST_F(CallsFromAnyThreadTest, ARefusedCallLeavesTheCallersSlotsAsTheyWere) {
