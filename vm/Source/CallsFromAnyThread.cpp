@@ -2,6 +2,9 @@
 // runs on: on the context's own thread it runs there; from another thread
 // it runs in a context of the calling thread that shares the target's
 // project, so that a context is only ever used by its own thread.
+#include <vector>
+
+#include "common/values/TypeCodes.h"
 #include "platform/Threads.h"
 #include "vm/Source/CallsByNameContext.h"
 #include "vm/Source/ContextCodeHost.h"
@@ -48,18 +51,43 @@ CExecContext* pCallingThreadContext(CExecContext* pTarget, SThreadRecord* pThrea
   return pContext;
 }
 
+// An indirection (74) to each argument slot, so that the call writes what
+// its parameters passed by reference end with back into the slots: the
+// caller waits for the call, whichever thread runs it. A list of slots
+// stays as it is, to be given as its elements, and an empty slot stays an
+// argument not given. False without memory.
+bool bDesignateEach(CStackEntry* pArguments, uint32_t n, std::vector<CStackEntry>* pOut) noexcept {
+  try {
+    pOut->resize(n);
+  } catch (...) {
+    return false;
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    if (pArguments[i].nKind() == kSlotList || pArguments[i].nKind() == kTypeEmpty)
+      (*pOut)[i].Assign(pArguments[i]);
+    else
+      (*pOut)[i].SetIndirection(&pArguments[i]);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool bIsCallingThread(const SThreadRecord* pThread) noexcept {
   return !pThread || pThread->m_nThreadId == 0 || pThread->m_nThreadId == platform::CurrentThreadId();
 }
 
-bool CExecContext::bCallFromAnyThread(const SProcedureReference& record, const CStackEntry* pArguments, uint32_t n,
+bool CExecContext::bCallFromAnyThread(const SProcedureReference& record, CStackEntry* pArguments, uint32_t n,
                                       CStackEntry* pResult, uint32_t nCallFlags, SThreadRecord* pThread,
                                       CXError* pError) noexcept {
   CExecContext* pTarget = record.pContext;
   if (!pTarget || !pTarget->bIsUsable()) return true;
-  const SArgumentCopier copier{pArguments, n};
+  std::vector<CStackEntry> indirections;
+  if (!bDesignateEach(pArguments, n, &indirections)) {
+    SetVmError(pError, kErrNoMemory);
+    return false;
+  }
+  const SArgumentCopier copier{indirections.data(), n};
   if (bIsCallingThread(pTarget->m_pThread)) return bRunIn(pTarget, record, copier, pResult, nCallFlags, pError);
   // From now on more than one thread runs the project's code.
   AddThreadRecordInUse();

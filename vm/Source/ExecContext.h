@@ -990,9 +990,11 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // the result slot: on the context's own thread under a frame of its own,
   // from another thread in a context of the calling thread (the thread's
   // current one, or one made for the call) that shares the target's
-  // project. True also when the context is gone or unusable (nothing is
-  // called); false with the error in *pError.
-  static bool bCallFromAnyThread(const struct SProcedureReference& record, const CStackEntry* pArguments, uint32_t n,
+  // project. The procedure sees each argument slot itself: a parameter
+  // passed by reference gives its final value back to it. True also when
+  // the context is gone or unusable (nothing is called, the slots stay as
+  // they are); false with the error in *pError.
+  static bool bCallFromAnyThread(const struct SProcedureReference& record, CStackEntry* pArguments, uint32_t n,
                                  CStackEntry* pResult, uint32_t nCallFlags, SThreadRecord* pThread,
                                  CXError* pError) noexcept;
   // Deferred and timer calls (DeferredCalls.cpp). The call's frame (result

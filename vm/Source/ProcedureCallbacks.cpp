@@ -42,6 +42,8 @@ int32_t PushArgumentWords(CExecContext* pContext, void* pData) noexcept {
 // A callback called on another thread than its context's: the words go
 // into integer slots and the call runs on the calling thread; a failure
 // answers 0 and is not raised (the callback's context is another thread's).
+// The slots are let go after the call: what a parameter passed by reference
+// gave back to one has no way back to native code.
 uint32_t nRunFromOtherThread(CCodeEntry* pProcedure, CExecContext* pContext, const uint32_t* pArguments,
                              uint32_t nArguments) noexcept {
   std::vector<CStackEntry> slots;
@@ -62,6 +64,7 @@ uint32_t nRunFromOtherThread(CCodeEntry* pProcedure, CExecContext* pContext, con
     if (result.nKind() != 0) nAnswer = result.Get<uint32_t>();
   }
   result.Clear(nullptr);
+  for (CStackEntry& slot : slots) slot.Clear(nullptr);
   return nAnswer;
 }
 

@@ -83,7 +83,9 @@ void CExecContext::ScoreProcedureCandidate(const SProcedureDescription& descript
   const uint32_t nCompared = description.bOpenList ? description.nParameterCount : nArgCount;
   for (uint32_t i = 0; i < nCompared; ++i) {
     if (i >= nArgCount) break;  // an open list with fewer arguments: the rest are optional
-    const CStackEntry& slot = m_pStackTop[int32_t(i) - int32_t(nArgCount)];
+    const CStackEntry& given = m_pStackTop[int32_t(i) - int32_t(nArgCount)];
+    // A caller's slot given through an indirection is compared itself.
+    const CStackEntry& slot = given.pDesignatedSlot() ? *given.pDesignatedSlot() : given;
     CStackEntry first{};
     const CStackEntry* pArgument = &slot;
     if (slot.nKind() == kSlotMultipleValues) {

@@ -33,6 +33,7 @@ const SStackObjectKind* pStackObjectKind(uint16_t nCode) noexcept;
 
 // Slot codes besides the type codes.
 enum : uint16_t {
+  kSlotIndirection = 74,  // designates another slot (word 0), owns nothing
   kSlotVariable = 109,
   kSlotInstanceReference = 111,  // a class instance seen as an object
   kSlotVariableRef = 138,
@@ -78,9 +79,18 @@ struct CStackEntry {
     return nCode() == kSlotValueObject ? static_cast<IVariable*>(pPointer()) : nullptr;
   }
 
+  // The slot an indirection (code 74) designates, else null.
+  CStackEntry* pDesignatedSlot() const noexcept {
+    return nKind() == kSlotIndirection ? static_cast<CStackEntry*>(pPointer()) : nullptr;
+  }
+
   // Builders: each sets the value, the value type and the ownership word
   // over whatever the slot held (without clearing it).
   void SetEmpty() noexcept;
+  // An indirection (code 74) that designates the slot.
+  void SetIndirection(CStackEntry* pDesignated) noexcept {
+    SetRaw(kSlotIndirection, &pDesignated, sizeof pDesignated, 0);
+  }
   void SetInt32(int32_t n) noexcept;
   void SetBoolean(int32_t b) noexcept;
   void SetInt64(int64_t n) noexcept;

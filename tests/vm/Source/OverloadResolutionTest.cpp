@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "tests/vm/Source/InterpreterHarness.h"
@@ -220,6 +221,21 @@ TEST(OverloadResolutionTest, ProceduresChooseTheCandidateWithFewestConversions) 
       EXPECT_EQ(pChosen, candidates.pElement(uint32_t(c.nChosen)));
     }
     h.context.PopN(uint32_t(c.arguments.size()));
+  }
+}
+
+// A caller's slot given through an indirection (a call from any thread)
+// is compared as the slot itself.
+TEST(OverloadResolutionTest, AnIndirectionIsComparedThroughTheSlotItDesignates) {
+  for (const auto& [nCode, nChosen] : {std::pair<uint16_t, uint32_t>{8, 1}, {16, 0}}) {
+    SCOPED_TRACE(nCode);
+    CInterpreterHarness h;
+    std::vector<std::vector<SProcedureParameter>> list = {{Parameter(16)}, {Parameter(8)}};
+    CCandidates candidates(list);
+    CStackEntry designated = SlotOfCode(nCode);
+    h.context.m_pStackTop++->SetIndirection(&designated);
+    EXPECT_EQ(ChooseProcedureOverload(&h.context, candidates, 1), candidates.pElement(nChosen));
+    h.context.PopN(1);
   }
 }
 

@@ -30,6 +30,16 @@ using sourcetest::CProcedureProject;
 using sourcetest::Procedure;
 
 using TwoWords = uint32_t (*)(uint32_t, uint32_t);
+using OneWord = uint32_t (*)(uint32_t);
+
+// Doubled(t by reference, as text): t + t.
+sourcetest::SProcedureSpec Doubled() {
+  sourcetest::SProcedureSpec spec = Procedure(
+      u"Doubled", u"", 2, "OP_PUSH_LOCAL_STRING 0\nOP_PUSH_LOCAL_STRING 0\nOP_ADD_STR\nOP_STORE_LOCAL 0\nOP_RETURN\n", 1);
+  spec.locals = {{16, 0}};
+  spec.byReference = {0};
+  return spec;
+}
 
 class ProcedureCallbackTest : public CRaisedErrorsTest {
  protected:
@@ -37,6 +47,7 @@ class ProcedureCallbackTest : public CRaisedErrorsTest {
     CRaisedErrorsTest::SetUp();
     InstallProcedureCallbackRunner();
     project.Add(Procedure(u"Sum", u"", 1, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_LOCAL_INT32 1\nOP_ADD_INT\nOP_RETURN_VALUE", 2));
+    project.Add(Doubled());
     ASSERT_TRUE(project.bBuild());
     project.Attach(h.context);
   }
@@ -101,6 +112,19 @@ TEST_F(ProcedureCallbackTest, ACallFromAnotherThreadRunsInAContextOfThatThread) 
   h.context.m_pThread = nullptr;
   EXPECT_EQ(nAnswer, 3u);
   EXPECT_NE(nCallerThread, own.m_nThreadId);
+  EXPECT_EQ(h.context.nStackDepth(), 0u);
+  EXPECT_EQ(gRaised.nCount, 0);
+}
+
+// Native code cannot take a value back: what a parameter passed by
+// reference ends with is let go with the call's argument slots.
+TEST_F(ProcedureCallbackTest, AByReferenceTextOfACallFromAnotherThreadIsLetGo) {
+  const auto pfnDoubled = reinterpret_cast<OneWord>(uintptr_t(nCallbackOf("Doubled")));
+  SThreadRecord own;
+  own.m_nThreadId = platform::CurrentThreadId();
+  h.context.m_pThread = &own;
+  std::thread([&] { pfnDoubled(4); }).join();
+  h.context.m_pThread = nullptr;
   EXPECT_EQ(h.context.nStackDepth(), 0u);
   EXPECT_EQ(gRaised.nCount, 0);
 }

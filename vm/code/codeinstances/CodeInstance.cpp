@@ -12,6 +12,7 @@
 #include "vm/code/codestore/CodeEntry.h"
 #include "vm/code/codestore/CollectionInstances.h"
 #include "vm/types/dictionary/FoldedName.h"
+#include "vm/types/frames/ArgumentIndirection.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/code/codestore/CodeLocks.h"
 #include "vm/types/valuetypes/DefaultTypeContext.h"
@@ -246,7 +247,17 @@ bool CCodeInstance::bDeclareGlobals(CGlobalsOwner& target, uint32_t n) noexcept 
     if (target.frame.pFind(global.pszName)) continue;
     const CStackEntry* pArg = nullptr;
     if (!bPassedArgument(global.nParameter, n, &pArg, pError)) return false;
-    if (!target.frame.bBind(global, pArg, m_pHost->pContext(), pError)) return false;
+    // A global outlives the call: it takes what a caller's slot given
+    // through an indirection holds, never the slot itself.
+    CStackEntry value{};
+    value.SetEmpty();
+    if (pArg && pArg->nKind() == kSlotIndirection) {
+      if (!FollowIndirection(*pArg, &value, pError)) return false;
+      pArg = &value;
+    }
+    const bool bBound = target.frame.bBind(global, pArg, m_pHost->pContext(), pError);
+    value.Clear(m_pHost->pContext());
+    if (!bBound) return false;
   }
   return true;
 }

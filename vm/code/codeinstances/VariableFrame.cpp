@@ -11,6 +11,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/types/dictionary/FoldedName.h"
+#include "vm/types/frames/ArgumentIndirection.h"
 #include "vm/types/frames/ProcFrame.h"
 #include "vm/types/pools/ThreadPools.h"
 #include "vm/variables/model/DeclaredInstance.h"
@@ -171,8 +172,20 @@ int CVariableFrame::nRebindKept(const SCodeVariable& declaration, const CStackEn
   return 1;
 }
 
+CVariable* CVariableFrame::pDesignating(const CStackEntry& indirection) noexcept {
+  SSlot& slot = m_slots.back();
+  if (slot.pReferenced) slot.pReferenced = indirection.pDesignatedSlot()->pValue();
+  return slot.pVariable;
+}
+
 bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* pArgument, CExecContext* pContext,
                            CXError* pError) noexcept {
+  if (pArgument && pArgument->nKind() == kSlotIndirection)
+    return bBindThroughIndirection(*pArgument, declaration.nDeclarationFlags & 3, pContext, pError,
+                                   [&](CStackEntry* pValue) {
+                                     return bBind(declaration, pValue, pContext, pError) ? pDesignating(*pArgument)
+                                                                                         : nullptr;
+                                   });
   if (bReadsThrough(declaration, pArgument)) {
     CStackEntry value{};
     value.SetEmpty();
@@ -200,6 +213,10 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
 }
 
 bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pContext, CXError* pError) noexcept {
+  if (argument.nKind() == kSlotIndirection)
+    return bBindThroughIndirection(argument, false, pContext, pError, [&](CStackEntry* pValue) {
+      return bBindExtra(*pValue, pContext, pError) ? pDesignating(argument) : nullptr;
+    });
   if (!bAdd({nullptr, u""}, CValueType(kTypeVariant, 0), 0, &argument, pContext, pError)) return false;
   m_slots.back().pReferenced = argument.pValue();
   return true;

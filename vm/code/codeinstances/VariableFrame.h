@@ -85,6 +85,9 @@ class CVariableFrame {
   // declaration's type and the argument (if any) of its own type: 1
   // rebound, 0 failed (error set), -1 none fits.
   int nRebindKept(const SCodeVariable& declaration, const CStackEntry* pArgument, CXError* pError) noexcept;
+  // The variable just bound from what the indirection designates; a
+  // by-reference one refers to the designated slot's value.
+  CVariable* pDesignating(const CStackEntry& indirection) noexcept;
   bool bAdd(const SName& name, const CValueType& type, uint32_t nStorageSize, const CStackEntry* pArgument,
             CExecContext* pContext, CXError* pError) noexcept;
 

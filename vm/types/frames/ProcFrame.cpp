@@ -8,6 +8,7 @@
 #include "common/values/TypeCodes.h"
 #include "vm/types/classes/AttributeList.h"
 #include "vm/types/classes/Instance.h"
+#include "vm/types/frames/ArgumentIndirection.h"
 #include "vm/types/frames/FrameAllocator.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/variables/model/Variable.h"
@@ -277,6 +278,13 @@ bool CProcFrame::bBindParameter(const SParameterDescriptor& descriptor, uint32_t
                                 CExecContext* pContext, uint32_t nOptions, CXError* pError,
                                 IInstanceHolder* pHolder) noexcept {
   if (j >= m_nLocals) return false;
+  if (pArgument && pArgument->nKind() == kSlotIndirection)
+    return bBindThroughIndirection(*pArgument, descriptor.nFlags & kParamByReference, pContext, pError,
+                                   [&](CStackEntry* pValue) {
+                                     return bBindParameter(descriptor, j, pValue, pContext, nOptions, pError, pHolder)
+                                                ? m_ppLocals[j]
+                                                : nullptr;
+                                   });
   m_ppszDisplayNames[j] = descriptor.pszDisplayName;
   m_ppszLookupNames[j] = descriptor.pszLookupName;
   const bool bUntyped = descriptor.nKind == kParamUntyped;

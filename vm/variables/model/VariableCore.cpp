@@ -169,8 +169,15 @@ void CVariable::FreeVariableStorage(CExecContext* pContext) noexcept {
       pBridge->FreeValue(pValue);
     }
   }
-  if (CStackEntry* pSlot = std::exchange(m_pResultSlot, nullptr))
-    bGetPropriete(pSlot, pContext, pContext ? pContext->m_pError : nullptr, 0);
+  // The slot's old value goes only once the final one could be read.
+  if (CStackEntry* pSlot = std::exchange(m_pResultSlot, nullptr)) {
+    CStackEntry value;
+    value.SetEmpty();
+    if (bGetPropriete(&value, pContext, pContext ? pContext->m_pError : nullptr, 0)) {
+      pSlot->Clear(pContext);
+      pSlot->Move(value);
+    }
+  }
   if (IStorageBinding* pBound = std::exchange(m_pBound, nullptr)) {
     if (pBound->bActive()) pBound->Stop();
     pBound->Release();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "tests/common/errors/TestMessages.h"
@@ -278,6 +279,33 @@ TEST(CodeInstance, BindsGlobalsIntoTheOwnerOfTheCodeKind) {
     ASSERT_TRUE(again->bBindArguments(stack.n(), 0, false, stack.pCall()));
     EXPECT_EQ(owner.frame.nCount(), 2u);
   }
+}
+
+// A global outlives the call that binds it: given a caller's slot through
+// an indirection, it takes the value and never writes into the slot, which
+// the caller may have let go by the time the owner's frame is released.
+TEST(CodeInstance, AGlobalBoundThroughAnIndirectionLeavesTheCallersSlotAlone) {
+  fixture::CodeModuleSpec spec;
+  spec.codeId = 0x001D0001;
+  spec.headerName = u"Tools.Go";
+  spec.mandatory = spec.declared = 1;
+  fixture::CodeVariable global = Var(u"gFromArgument", 0);
+  global.declarationFlags = 1;
+  spec.globals = {global};
+  FakeHost host;
+  CCodeEntry entry(nullptr);
+  ModulePtr module = LoadEntryModule(spec, entry, &host.error);
+  ASSERT_TRUE(module);
+  auto pCaller = std::make_unique<CStackEntry>();
+  pCaller->SetInt32(42);
+  CallStack stack({0});
+  stack.entries[0].SetIndirection(pCaller.get());
+  InstancePtr instance(CCodeInstance::pNew(module.get(), &host));
+  ASSERT_TRUE(instance->bBindArguments(stack.n(), 0, false, stack.pCall())) << host.error.nCode;
+  instance.reset();
+  EXPECT_EQ(IntValue(host.window.frame.pFind(u"gFromArgument")), 42);
+  pCaller.reset();
+  host.window.frame.Release(nullptr);
 }
 
 TEST(CodeInstance, CollectionCodeWithoutItsInstanceNamesTheOwner) {
