@@ -18,27 +18,9 @@
 
 namespace {
 
-enum : uint32_t { kErrEntryNotResolved = 1052 };
 constexpr uint32_t kNoNumber = ~0u;
 
-uint32_t nWordAt(const uint8_t* p) noexcept {
-  uint32_t n;
-  std::memcpy(&n, p, sizeof n);
-  return n;
-}
-const char16_t* pszTextAt(const uint8_t* p) noexcept {
-  return reinterpret_cast<const char16_t*>(uintptr_t(nWordAt(p)));
-}
 bool bHasText(const char16_t* psz) noexcept { return psz && *psz; }
-
-// Whether the stack holds the call's frame: result slot, arguments, count.
-bool bFrameOnStack(const CExecContext* p) noexcept {
-  const uint32_t nDepth = p->nStackDepth();
-  if (nDepth < 2) return false;
-  const CStackEntry& count = p->m_pStackTop[-1];
-  if (count.nKind() != kTypeInt32 || count.Get<int32_t>() < 0) return false;
-  return uint64_t(uint32_t(count.Get<int32_t>())) + 2 <= nDepth;
-}
 
 // The entry's procedure: by the element's numbers, else by its name and
 // class name as a call by name finds it (error 1027 when none), else 1052.
@@ -67,7 +49,7 @@ template <typename Resolver>
 int32_t nCallEntry(CExecContext* p, uint32_t nEntry, uint32_t nCallFlags, Resolver resolve) noexcept {
   SCallEntry entry;
   if (!bReadCallEntry(*p->m_pCodeInstance->m_pBlock, nEntry, &entry, &p->m_clError)) return 0;
-  if (!bFrameOnStack(p)) {
+  if (!bCallFrameOnStack(p, 0)) {
     SetVmError(&p->m_clError, kErrInvalidInstruction);
     return 0;
   }
@@ -80,21 +62,42 @@ int32_t nCallEntry(CExecContext* p, uint32_t nEntry, uint32_t nCallFlags, Resolv
 
 }  // namespace
 
+uint32_t nEntryWord(const uint8_t* pEntry, uint32_t i) noexcept {
+  uint32_t n;
+  std::memcpy(&n, pEntry + 4 * i, sizeof n);
+  return n;
+}
+
+const char16_t* pszEntryText(const uint8_t* pEntry, uint32_t i) noexcept {
+  return reinterpret_cast<const char16_t*>(uintptr_t(nEntryWord(pEntry, i)));
+}
+
+uint8_t* pCallTableEntry(const SCodeBlock& block, uint32_t nEntry, uint32_t nEntrySize) noexcept {
+  const uint64_t nEnd = (uint64_t(nEntry) + 1) * nEntrySize;
+  return block.pCallTable && nEnd <= block.nCallTableSize ? block.pCallTable + (nEnd - nEntrySize) : nullptr;
+}
+
+bool bCallFrameOnStack(const CExecContext* p, uint32_t nAbove) noexcept {
+  const uint32_t nDepth = p->nStackDepth();
+  if (nDepth < nAbove + 2) return false;
+  const CStackEntry& count = p->m_pStackTop[-1 - int32_t(nAbove)];
+  if (count.nKind() != kTypeInt32 || count.Get<int32_t>() < 0) return false;
+  return uint64_t(uint32_t(count.Get<int32_t>())) + nAbove + 2 <= nDepth;
+}
+
 bool bReadCallEntry(const SCodeBlock& block, uint32_t nEntry, SCallEntry* pEntry, CXError* pError) noexcept {
-  const uint32_t nSize = codeblock::nCallTargetEntrySize(block.nCodeVersion);
-  const uint32_t nSlot = codeblock::nSlotWidth(block.nCodeVersion);
-  const uint64_t nEnd = (uint64_t(nEntry) + 1) * nSize;
-  if (!block.pCallTable || nEnd > block.nCallTableSize) {
+  const uint8_t* pAt = pCallTableEntry(block, nEntry, codeblock::nCallTargetEntrySize(block.nCodeVersion));
+  if (!pAt) {
     SetVmError(pError, kErrInvalidInstruction);
     return false;
   }
-  const uint8_t* pAt = block.pCallTable + (nEnd - nSize);
-  pEntry->nKind = nWordAt(pAt);
-  pEntry->nCode = nWordAt(pAt + 4);
-  pEntry->nComponent = nWordAt(pAt + 8);
-  pEntry->nElement = nWordAt(pAt + 12);
-  pEntry->pszName = pszTextAt(pAt + 16);
-  pEntry->pszClassName = pszTextAt(pAt + 16 + nSlot);
+  // The first word carries nothing these calls take.
+  const uint32_t nSlotWords = codeblock::nSlotWidth(block.nCodeVersion) / 4;
+  pEntry->nCode = nEntryWord(pAt, 1);
+  pEntry->nComponent = nEntryWord(pAt, 2);
+  pEntry->nElement = nEntryWord(pAt, 3);
+  pEntry->pszName = pszEntryText(pAt, 4);
+  pEntry->pszClassName = pszEntryText(pAt, 4 + nSlotWords);
   return true;
 }
 

@@ -8,14 +8,27 @@ class CExecContext;
 class CXError;
 struct SCodeBlock;
 
+enum : uint32_t { kErrEntryNotResolved = 1052 };
+
 struct SCallEntry {
-  uint32_t nKind = 0;       // 0 for an entry by numbers
   uint32_t nCode = 0;       // the code number of the element's procedure
   uint32_t nComponent = 0;  // the element's two identifier words
   uint32_t nElement = 0;
   const char16_t* pszName = nullptr;       // the element's name
   const char16_t* pszClassName = nullptr;  // the name of its class
 };
+
+// Word i of a call entry, and the text a word points to.
+uint32_t nEntryWord(const uint8_t* pEntry, uint32_t i) noexcept;
+const char16_t* pszEntryText(const uint8_t* pEntry, uint32_t i) noexcept;
+
+// Entry n of the block's call table of entries of the given size; null
+// when the table has no whole entry of that number.
+uint8_t* pCallTableEntry(const SCodeBlock& block, uint32_t nEntry, uint32_t nEntrySize) noexcept;
+
+// Whether the stack holds a call's frame (result slot, arguments, count)
+// with the given number of slots above it.
+bool bCallFrameOnStack(const CExecContext* p, uint32_t nAbove) noexcept;
 
 // Entry n of the block's call table; false (error 1001 set) when the table
 // has no whole entry of that number.

@@ -88,8 +88,10 @@ bool CExecContext::bResolveArg(uint32_t i, uint32_t n, CXError* pError) noexcept
 bool CExecContext::bGetArgPair(uint32_t i, uint32_t n, uint32_t* pnFirst, uint32_t* pnSecond) noexcept {
   const CStackEntry* pSlot = pArgumentSlot(this, i, n, nullptr);
   const bool bPair = pSlot && pSlot->nKind() == kTypeValueArray;
-  if (pnFirst) *pnFirst = bPair ? pSlot->Get<uint32_t>(0) : 0;
-  if (pnSecond) *pnSecond = bPair ? pSlot->Get<uint32_t>(4) : 0;
+  // The list's words as they stand: its block of typed values and their count.
+  const CValueArray list = bPair ? pSlot->Get<CValueArray>() : CValueArray{nullptr, 0};
+  if (pnFirst) *pnFirst = uint32_t(reinterpret_cast<uintptr_t>(list.pElements));
+  if (pnSecond) *pnSecond = list.nCount;
   return bPair;
 }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "vm/Source/CallEntries.h"
 #include "vm/Source/InstanceCreation.h"
 #include "vm/Source/InstructionSupport.h"
 #include "vm/Source/Instructions.h"
@@ -34,10 +35,7 @@ enum : uint32_t {
   kEntryOptional = 0x08000000u,   // unresolved: nothing is called, no error
 };
 
-enum : uint32_t {
-  kErrEntryNotResolved = 1052,
-  kErrNamedProcedureNotFound = 1169,
-};
+enum : uint32_t { kErrNamedProcedureNotFound = 1169 };
 
 constexpr uint32_t kNoCodeNumber = ~0u;
 
@@ -52,34 +50,14 @@ constexpr SEntryLayout kEntry5 = {5, 1, 4, false};
 constexpr SEntryLayout kEntry6 = {6, 1, 4, false};
 constexpr SEntryLayout kEntry10 = {10, 4, 8, true};
 
-uint32_t nWord(const uint8_t* pEntry, uint32_t i) noexcept {
-  uint32_t n;
-  std::memcpy(&n, pEntry + 4 * i, sizeof n);
-  return n;
-}
-const char16_t* pszWord(const uint8_t* pEntry, uint32_t i) noexcept {
-  return reinterpret_cast<const char16_t*>(uintptr_t(nWord(pEntry, i)));
-}
 bool bEmpty(const char16_t* psz) noexcept { return !psz || !*psz; }
 
-// The entry of the index in the running block's table; null when the
-// table has no such entry.
-uint8_t* pTableEntry(CExecContext* p, uint32_t nIndex, const SEntryLayout& layout) noexcept {
-  const SCodeBlock& block = *p->m_pCodeInstance->m_pBlock;
-  const uint64_t nEnd = (uint64_t(nIndex) + 1) * layout.nWords * 4;
-  return block.pCallTable && nEnd <= block.nCallTableSize ? block.pCallTable + (nEnd - layout.nWords * 4) : nullptr;
-}
-
-// Whether the stack holds the call's frame (result slot, arguments, count)
-// and, when the call takes one, the object above it: the object a method
-// by name applies to, or the window a resolved procedure runs in.
-bool bFrameOnStack(CExecContext* p, uint32_t nFlags, bool bByName) noexcept {
+// Whether the stack holds the call's frame and, when the call takes one,
+// the object above it: the object a method by name applies to, or the
+// window a resolved procedure runs in.
+bool bFrameOnStack(const CExecContext* p, uint32_t nFlags, bool bByName) noexcept {
   const bool bObject = bByName ? (nFlags & kEntryOnObject) != 0 : (nFlags & kEntryInWindow) != 0;
-  const uint32_t nDepth = p->nStackDepth();
-  if (nDepth < (bObject ? 3u : 2u)) return false;
-  const CStackEntry& count = p->m_pStackTop[bObject ? -2 : -1];
-  if (count.nKind() != kTypeInt32 || count.Get<int32_t>() < 0) return false;
-  return uint64_t(uint32_t(count.Get<int32_t>())) + (bObject ? 3u : 2u) <= nDepth;
+  return bCallFrameOnStack(p, bObject ? 1 : 0);
 }
 
 // A debugger that marked the running code makes the loop leave its level
@@ -193,9 +171,9 @@ CCodeEntry* pResolveEntry(CExecContext* p, uint8_t* pEntry, const SEntryLayout& 
   if (CCodeEntry* pCached = pCodeAddressAt(pWord)) return pCached;
   CCodeEntry* pFound = nullptr;
   if (layout.bWide)
-    p->nCodeByNumber(nWord(pEntry, 2), nWord(pEntry, 3), nWord(pEntry, 1), &pFound);
+    p->nCodeByNumber(nEntryWord(pEntry, 2), nEntryWord(pEntry, 3), nEntryWord(pEntry, 1), &pFound);
   else
-    pFound = p->pCodeInfoByNumber(nWord(pEntry, 1), nWord(pEntry, 2), nWord(pEntry, 3), nullptr, &p->m_clError);
+    pFound = p->pCodeInfoByNumber(nEntryWord(pEntry, 1), nEntryWord(pEntry, 2), nEntryWord(pEntry, 3), nullptr, &p->m_clError);
   if (pFound) KeepProcedure(pWord, pFound);
   return pFound;
 }
@@ -203,8 +181,8 @@ CCodeEntry* pResolveEntry(CExecContext* p, uint8_t* pEntry, const SEntryLayout& 
 // The error of an entry whose procedure does not exist.
 void SetNotResolved(CExecContext* p, const uint8_t* pEntry, const SEntryLayout& layout) noexcept {
   // Only the 10-word form names an entry it resolves by numbers.
-  const char16_t* pszName = layout.bWide ? pszWord(pEntry, layout.nNameWord) : nullptr;
-  const char16_t* pszQualifier = layout.bWide ? pszWord(pEntry, 6) : nullptr;
+  const char16_t* pszName = layout.bWide ? pszEntryText(pEntry, layout.nNameWord) : nullptr;
+  const char16_t* pszQualifier = layout.bWide ? pszEntryText(pEntry, 6) : nullptr;
   if (bEmpty(pszName) || bEmpty(pszQualifier)) {
     SetVmError(&p->m_clError, kErrEntryNotResolved);
     return;
@@ -216,9 +194,9 @@ void SetNotResolved(CExecContext* p, const uint8_t* pEntry, const SEntryLayout& 
 
 bool bCallResolved(CExecContext* p, CCodeEntry* pProcedure, const uint8_t* pEntry, const SEntryLayout& layout,
                    uint32_t nCallFlags) noexcept {
-  const uint32_t nFlags = nWord(pEntry, 0);
+  const uint32_t nFlags = nEntryWord(pEntry, 0);
   const bool bWithResult = (nFlags & kEntryWithResult) != 0;
-  const bool bPrepare = layout.bWide && nWord(pEntry, 1) == kNoCodeNumber;
+  const bool bPrepare = layout.bWide && nEntryWord(pEntry, 1) == kNoCodeNumber;
   if (nFlags & kEntryInWindow) {
     CStackEntry window = PopSlot(p);
     const bool bDone = p->CallInWindowContext(window.pPointer(), pProcedure, bPrepare, bWithResult, nCallFlags) != 0;
@@ -233,13 +211,13 @@ void CallThroughTable(CExecContext* p, const SEntryLayout& layout, bool bMarkChe
   CRunningCode* pCode = p->m_pCodeInstance;
   const uint32_t nIndex = ReadU32(p);
   const uint32_t nCallFlags = p->m_nCodeVersion >= 300 ? ReadU32(p) : 0;
-  uint8_t* pEntry = pTableEntry(p, nIndex, layout);
+  uint8_t* pEntry = pCallTableEntry(*pCode->m_pBlock, nIndex, layout.nWords * 4);
   if (!pEntry) {
     SetVmError(&p->m_clError, kErrInvalidInstruction);
     p->RaiseFatal();
     return;
   }
-  const uint32_t nFlags = nWord(pEntry, 0);
+  const uint32_t nFlags = nEntryWord(pEntry, 0);
   // An entry by name that holds a procedure is called as a resolved one.
   CCodeEntry* pKept = (nFlags & kEntryByName) ? pCachedProcedure(pEntry + 4 * layout.nCacheWord) : nullptr;
   const bool bByName = (nFlags & kEntryByName) && !pKept;
@@ -250,7 +228,7 @@ void CallThroughTable(CExecContext* p, const SEntryLayout& layout, bool bMarkChe
   }
   bool bDone = false;
   if (bByName) {
-    const char16_t* pszName = pszWord(pEntry, layout.nNameWord);
+    const char16_t* pszName = pszEntryText(pEntry, layout.nNameWord);
     const bool bWithResult = (nFlags & kEntryWithResult) != 0;
     const bool bNewForm = layout.nWords != kEntry5.nWords;
     if (!(nFlags & kEntryOnObject))

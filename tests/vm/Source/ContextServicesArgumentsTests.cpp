@@ -353,6 +353,24 @@ TEST_F(ContextArguments, AveragesRefuseOtherKindsAndMixes) {
   EXPECT_FALSE(context.bAverageArgs(3, &mean, &error));  // more than the stack holds
 }
 
+// A list literal's pair is its block of 28-byte typed values and their
+// count: the caller reads the items through the block.
+TEST_F(ContextArguments, APairOfAListGivesItsBlockOfTypedValuesAndTheirCount) {
+  CTypedValue items[3];
+  for (int32_t i = 0; i < 3; ++i) items[i].SetInt32(10 + i);
+  const CValueArray block{items, 3};
+  context.m_pStackTop->SetRaw(kTypeValueArray, &block, sizeof block, 0);
+  ++context.m_pStackTop;
+  uint32_t nBlock = 0, nCount = 0;
+  ASSERT_TRUE(context.bGetArgPair(1, 1, &nBlock, &nCount));
+  ASSERT_EQ(nCount, 3u);
+  const auto* pItems = reinterpret_cast<const CTypedValue*>(uintptr_t(nBlock));
+  ASSERT_EQ(pItems, items);
+  int32_t nLast = 0;
+  EXPECT_EQ(pItems[2].nGetInt32(&nLast), 0);
+  EXPECT_EQ(nLast, 12);
+}
+
 TEST_F(ContextArguments, PairsAndArrayRecords) {
   const uint32_t anWords[2] = {7, 9};
   context.m_pStackTop->SetRaw(kTypeValueArray, anWords, sizeof anWords, 0);

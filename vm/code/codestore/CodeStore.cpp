@@ -151,18 +151,23 @@ void CCodeStore::RemoveEntry(CCodeEntry* pEntry) noexcept {
   }
 }
 
+bool CCodeStore::bBufferInUse(uint32_t nSlot) const noexcept {
+  std::lock_guard<std::recursive_mutex> lock(CodeLock());
+  for (const auto& entry : m_entries)
+    if (entry->source && entry->source->nBufferSlot == nSlot && entry->bModuleInUse()) return true;
+  return false;
+}
+
 bool CCodeStore::bFreeBuffer(uint32_t nSlot) noexcept {
   if (nSlot >= m_buffers.size() || !m_buffers[nSlot].bytes) return true;
   std::lock_guard<std::recursive_mutex> lock(CodeLock());
-  // Entries go one by one until one whose code is still in use elsewhere;
-  // that one, the entries behind it and the buffer stay.
+  if (bBufferInUse(nSlot)) return false;
   for (size_t i = 0; i < m_entries.size();) {
     CCodeEntry& entry = *m_entries[i];
     if (!entry.source || entry.source->nBufferSlot != nSlot) {
       ++i;
       continue;
     }
-    if (entry.bModuleInUse()) return false;
     ForgetEntry(entry);
     m_entries.erase(m_entries.begin() + ptrdiff_t(i));
   }

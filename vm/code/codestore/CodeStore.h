@@ -102,9 +102,10 @@ class CCodeStore {
 
   // A code buffer slot of nSize bytes; ~0u when there is no memory.
   uint32_t nAllocBuffer(uint32_t nSize, void* pOwner) noexcept;
-  // Frees a slot with its entries; false, with the buffer kept, when the
-  // module of one of them is still referenced elsewhere (entries before it
-  // are gone).
+  // Whether the module of an entry of the slot is referenced elsewhere.
+  bool bBufferInUse(uint32_t nSlot) const noexcept;
+  // Frees a slot with its entries; false, with the buffer and all its
+  // entries kept, when the slot is in use.
   bool bFreeBuffer(uint32_t nSlot) noexcept;
 
   size_t nEntryCount() const noexcept { return m_entries.size(); }

@@ -97,12 +97,15 @@ bool bCollectionValues(CExecContext* pContext, const CStackEntry& slot, std::vec
     if (bIsList(slot)) {
       pValues->resize(nListItemCount(slot));
       bRead = true;
+      bool bOwnError = false;
       for (uint32_t i = 0; bRead && i < pValues->size(); ++i) {
         const CListItem item(slot, i, pContext, pError);
         bRead = item.bFound();
+        bOwnError = item.bOwnError();
         if (bRead) (*pValues)[i].Duplicate(*item);
       }
-      if (!bRead) ReportConversionFailure(pError, slot.nCode(), kTypeVariant);  // a count without items
+      // A count without items; an item that failed to load has said why.
+      if (!bRead && !bOwnError) ReportConversionFailure(pError, slot.nCode(), kTypeVariant);
     } else if (slot.nKind() == kVtFixedArray) {
       bRead = bFixedArrayValues(pContext, slot, pValues, pError);
     } else if (slot.nKind() == kVtDynamicArray) {

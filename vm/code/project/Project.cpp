@@ -216,6 +216,11 @@ bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
     error.SetError(VmModuleInfo(), kErrLibraryInUse, library.container->Path().c_str());
     return false;
   }
+  // Nor does code of the library that runs elsewhere.
+  if (bLibraryCodeInUse(library)) {
+    error.SetError(VmModuleInfo(), kErrLibraryInUse, library.container->Path().c_str());
+    return false;
+  }
   // The library's code instances run their ending code and its classes'
   // statics end (while their code is there), then they go with their
   // descriptions: a library opened again reads its classes afresh.
@@ -227,19 +232,28 @@ bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
   m_collectionInstances.Destroy(&library);
   m_classTable.RemoveLibrary(&library);
   std::erase_if(m_collections, [&](const auto& entry) { return entry->library == &library; });
+  // Ended, the library is detached even when code taken up meanwhile keeps
+  // a buffer: the store frees that one with its other buffers.
+  bool freed = true;
   CLibraryContainer& container = *library.container;
   for (uint32_t i = 0; i < container.nElementCount(); ++i) {
     auto found = m_elementCode.find(container.pElementAt(i));
     if (found == m_elementCode.end()) continue;
-    const uint32_t slot = found->second->nBufferSlot;
+    freed = m_codeStore.bFreeBuffer(found->second->nBufferSlot) && freed;
     m_elementCode.erase(found);
-    if (!m_codeStore.bFreeBuffer(slot)) {
-      error.SetError(VmModuleInfo(), kErrLibraryInUse, container.Path().c_str());
-      return false;
-    }
   }
   library.attached = false;
-  return true;
+  if (!freed) error.SetError(VmModuleInfo(), kErrLibraryInUse, container.Path().c_str());
+  return freed;
+}
+
+bool CProject::bLibraryCodeInUse(CProjectLibrary& library) const {
+  CLibraryContainer& container = *library.container;
+  for (uint32_t i = 0; i < container.nElementCount(); ++i) {
+    auto found = m_elementCode.find(container.pElementAt(i));
+    if (found != m_elementCode.end() && m_codeStore.bBufferInUse(found->second->nBufferSlot)) return true;
+  }
+  return false;
 }
 
 bool CProject::bCloseLibrary(uint32_t index, CXError& error) {

@@ -301,6 +301,8 @@ class CProject {
   int32_t nRegisterLibrary(std::unique_ptr<CProjectLibrary> library);
   bool bAttachLibrary(CProjectLibrary& library, CXError& error);
   bool bDetachLibrary(CProjectLibrary& library, CXError& error);
+  // Whether code of the library's elements is referenced elsewhere.
+  bool bLibraryCodeInUse(CProjectLibrary& library) const;
   bool bCloseLibrary(uint32_t index, CXError& error);
 
   // Life cycle.

@@ -16,10 +16,12 @@ namespace {
 
 constexpr int32_t kRagged = -1;
 constexpr int32_t kTooDeep = -2;
+constexpr int32_t kItemFailed = -3;  // an item's value failed to load, its error set
 
 // Depth of a list below nLevel (0 for a leaf), each level's largest count
 // kept in pSizes. Levels from nStop on belong to the elements (structures).
-int32_t nMeasure(const CStackEntry& entry, uint32_t nLevel, uint32_t nStop, int32_t* pSizes, CExecContext* pContext) {
+int32_t nMeasure(const CStackEntry& entry, uint32_t nLevel, uint32_t nStop, int32_t* pSizes, CExecContext* pContext,
+                 CXError* pError) {
   if (nLevel == nStop || !bIsList(entry)) return 0;
   const uint32_t n = nListItemCount(entry);
   if (n == 0) return kRagged;
@@ -27,9 +29,9 @@ int32_t nMeasure(const CStackEntry& entry, uint32_t nLevel, uint32_t nStop, int3
   pSizes[nLevel] = std::max(pSizes[nLevel], int32_t(std::min<uint32_t>(n, INT32_MAX)));
   int32_t nInner = 0;
   for (uint32_t i = 0; i < n; ++i) {
-    const CListItem item(entry, i, pContext);
-    if (!item.bFound()) return kRagged;
-    const int32_t d = nMeasure(*item, nLevel + 1, nStop, pSizes, pContext);
+    const CListItem item(entry, i, pContext, pError);
+    if (!item.bFound()) return item.bOwnError() ? kItemFailed : kRagged;
+    const int32_t d = nMeasure(*item, nLevel + 1, nStop, pSizes, pContext, pError);
     if (d < 0) return d;
     if (i > 0 && d != nInner) return kRagged;
     nInner = d;
@@ -62,7 +64,8 @@ int32_t CArray::nListShape(const CStackEntry& list, bool bStrict, int32_t* pSize
                            CXError* pError) const noexcept {
   std::fill(pSizes, pSizes + kArrayMaxDimensions, 0);
   const uint32_t nStop = bHoldsStructures(m_elementType) && m_nDimensions ? m_nDimensions : kArrayMaxDimensions + 1;
-  const int32_t nDepth = bIsList(list) ? nMeasure(list, 0, nStop, pSizes, pContext) : kRagged;
+  const int32_t nDepth = bIsList(list) ? nMeasure(list, 0, nStop, pSizes, pContext, pError) : kRagged;
+  if (nDepth == kItemFailed) return -1;
   if (nDepth == kTooDeep) {
     SetVmError(pError, kErrArrayListDepth, int32_t(kArrayMaxDimensions + 1), int32_t(kArrayMaxDimensions));
     return -1;

@@ -1,5 +1,6 @@
 #include "vm/variables/arrays/ListLiteral.h"
 
+#include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 
@@ -20,7 +21,12 @@ CListItem::CListItem(const CStackEntry& list, uint32_t nIndex, CExecContext* pCo
     return;
   }
   const auto values = list.Get<CValueArray>();
-  if (values.pElements && m_loaded.bFromTypedValue(values.pElements[nIndex], pError)) m_pItem = &m_loaded;
+  if (!values.pElements) return;
+  const bool bErrorBefore = pError && pError->bIsError();
+  if (m_loaded.bFromTypedValue(values.pElements[nIndex], pError))
+    m_pItem = &m_loaded;
+  else
+    m_bOwnError = !bErrorBefore && pError && pError->bIsError();
 }
 
 CListItem::~CListItem() {

@@ -43,7 +43,7 @@ bool bAssignStructureList(CMemberScope* pDescription, uint8_t* pData, const CSta
     if (nNext == nItems) return false;
     const CListItem item(list, nNext++, pContext, pError);
     if (!item.bFound()) {
-      SetVmError(pError, kErrStructNotAssignable);
+      if (!item.bOwnError()) SetVmError(pError, kErrStructNotAssignable);
       bFailed = true;
       return false;
     }

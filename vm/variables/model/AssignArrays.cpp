@@ -42,7 +42,7 @@ bool bFillDimension(const CArrayDescription& array, uint8_t* pData, uint64_t nFi
     const uint64_t nAt = nFirst + i * nStride;
     const CListItem item(list, i, pContext, pError);
     if (!item.bFound()) {
-      SetVmError(pError, kErrArrayListShape);
+      if (!item.bOwnError()) SetVmError(pError, kErrArrayListShape);
       return false;
     }
     const bool bDeeper = bIsList(*item);

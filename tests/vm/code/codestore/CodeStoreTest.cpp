@@ -222,6 +222,41 @@ TEST(CodeStore, CodeInUseElsewhereSurvivesMergeAndFree) {
   EXPECT_EQ(store.nEntryCount(), 0u);
 }
 
+// A buffer of two procedures whose later one is held elsewhere: the free
+// keeps both entries and the buffer, then frees them whole once released.
+TEST(CodeStore, AFreeRefusedForCodeInUseKeepsTheWholeBuffer) {
+  fixture::CodeDirectorySpec spec;
+  for (uint32_t code : {0x000B0001u, 0x000B0002u}) {
+    fixture::CodeModuleSpec module;
+    module.objectId = 0x1122334455667788ull;
+    module.codeId = code;
+    const fixture::Bytes block = fixture::WriteCodeModule(module);
+    spec.entries.push_back(Entry(module.objectId, code, code == 0x000B0001u ? u"First" : u"Second", u"",
+                                 uint32_t(spec.codeData.size()), uint32_t(block.size())));
+    spec.codeData.insert(spec.codeData.end(), block.begin(), block.end());
+  }
+  CCodeStore store;
+  auto source = std::make_shared<CCodeSource>();
+  ASSERT_TRUE(Read(store, fixture::WriteCodeDirectory(spec), source));
+  ASSERT_EQ(store.nEntryCount(), 2u);
+  CCodeEntry* pSecond = store.pFindEntry(0x55667788, 0x11223344, 0x000B0002);
+  ASSERT_EQ(store.pEntryAt(1), pSecond) << "the held entry comes after the other";
+  CCodeModule* pModule = nullptr;
+  ASSERT_EQ(store.nGetModule(pSecond, &pModule, false, nullptr), kModuleReady);
+  pModule->AddRef();
+  EXPECT_TRUE(store.bBufferInUse(source->nBufferSlot));
+  EXPECT_FALSE(store.bFreeBuffer(source->nBufferSlot));
+  EXPECT_EQ(store.nEntryCount(), 2u);
+  ASSERT_NE(store.pFindByName(u"first", u""), nullptr);
+  CCodeModule* pFirst = nullptr;
+  EXPECT_EQ(store.nGetModule(store.pFindByName(u"first", u""), &pFirst, false, nullptr), kModuleReady)
+      << "the buffer is still there to load from";
+  pModule->Release();
+  EXPECT_FALSE(store.bBufferInUse(source->nBufferSlot));
+  EXPECT_TRUE(store.bFreeBuffer(source->nBufferSlot));
+  EXPECT_EQ(store.nEntryCount(), 0u);
+}
+
 TEST(CodeStore, EmptyByteCodeAnswersNoCodeFromThenOn) {
   fixture::CodeModuleSpec module;
   module.byteCode = {0x00, 0x01};

@@ -19,6 +19,8 @@
 #include "vm/Source/ContextCodeHost.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/ProcedureCalls.h"
+#include "vm/code/codemodules/CodeModule.h"
+#include "vm/code/codestore/CodeStore.h"
 #include "vm/code/project/Project.h"
 #include "vm/code/project/ProjectClassLibrary.h"
 #include "vm/startup/run/ProjectRunner.h"
@@ -285,6 +287,31 @@ TEST_F(StaticPartsTest, ALibraryWhoseClassIsInUseIsNotClosed) {
   error.Reset();
   ASSERT_TRUE(bClose(journal, error)) << error.nCode;
   EXPECT_EQ(Totals(4), 1);
+}
+
+// A library whose code another holder still runs stays whole: the close
+// fails with 1139 before anything ends, and ends it once when retried after.
+TEST_F(StaticPartsTest, ALibraryWhoseCodeIsHeldElsewhereIsNotClosed) {
+  CXError error;
+  CProjectLibrary* journal = project_->pOpenAndAttachLibrary(u"\\App\\Journal.kvl", error);
+  ASSERT_NE(journal, nullptr) << error.nCode;
+  CCodeStore& store = project_->CodeStore();
+  CCodeModule* held = nullptr;
+  for (size_t i = 0; i < store.nEntryCount() && !held; ++i) {
+    CCodeEntry* entry = store.pEntryAt(i);
+    if (entry->source && entry->source->pOwner == journal) store.nGetModule(entry, &held, true, nullptr);
+  }
+  ASSERT_NE(held, nullptr);
+  held->AddRef();
+  EXPECT_FALSE(bClose(journal, error));
+  EXPECT_EQ(error.nCode, kLibraryInUse);
+  EXPECT_TRUE(journal->attached);
+  EXPECT_EQ(Totals(4), 0) << "nothing ended";
+  EXPECT_NE(Class(u"CJournal"), nullptr);
+  held->Release();
+  error.Reset();
+  ASSERT_TRUE(bClose(journal, error)) << error.nCode;
+  EXPECT_EQ(Totals(4), 1) << "the statics ended once";
 }
 
 // The library's class that cannot be set up alone, or after one whose

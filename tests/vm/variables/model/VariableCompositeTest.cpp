@@ -4,14 +4,18 @@
 // read and released by their codes' rules.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/vm/types/sequences/SequenceFixtures.h"
 #include "tests/vm/variables/arrays/ValueLists.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
+#include "vm/code/conversions/SlotAdaptations.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceEntry.h"
 #include "vm/types/instances/ObjectSlot.h"
 #include "vm/variables/arrays/Array.h"
 #include "vm/variables/arrays/StructRef.h"
+#include "vm/variables/model/ElementValues.h"
 #include "vm/variables/procedures/ProcedureList.h"
 #include "vm/variables/storage/StructInstance.h"
 
@@ -394,6 +398,21 @@ TEST(CompositeVariables, AListOfTypedValuesFillsEachCode) {
   EXPECT_EQ(queue.pHeld<CSequenceContainer>()->nCount(), 3u);
 }
 
+struct SListTakingCode {
+  const char* name;
+  CValueType type;
+};
+// The codes that take a list of two items item by item (the structure's
+// class is the caller's).
+std::vector<SListTakingCode> ListTakingCodes(SClass& point) {
+  return {
+      {"dynamic array", ArrayType(4130, {2})},
+      {"fixed array", ArrayType(34, {2})},
+      {"structure", point.Type(36)},
+      {"queue", sequencefixtures::DeclaredType(kSequenceQueue, CValueType(8, 0))},
+  };
+}
+
 // A list with a count but without its block of typed values: every code
 // refuses it with an error of its own, none reads through the missing block.
 TEST(CompositeVariables, AListWithoutItsBlockIsRefusedWithAnError) {
@@ -402,20 +421,44 @@ TEST(CompositeVariables, AListWithoutItsBlockIsRefusedWithAnError) {
   noBlock.m_type.SetCode(kTypeValueArray);
   noBlock.Put(uint32_t(2), 4);
   SClass point(u"Point", 2);
-  const struct {
-    const char* name;
-    CValueType type;
-  } cases[] = {
-      {"dynamic array", ArrayType(4130, {2})},
-      {"fixed array", ArrayType(34, {2})},
-      {"structure", point.Type(36)},
-      {"queue", sequencefixtures::DeclaredType(kSequenceQueue, CValueType(8, 0))},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : ListTakingCodes(point)) {
     SVariable v(c.type);
     EXPECT_FALSE(v.bSet(noBlock)) << c.name;
     EXPECT_NE(v.error.nCode, 0u) << c.name;
   }
+}
+
+// A list [1, a class variable without an instance]: loading its second
+// item fails with the variable's own error. Every code reports that error,
+// not a list-shape error of its own; so does a parameter's collection.
+TEST(CompositeVariables, AnItemThatCannotBeLoadedKeepsItsOwnError) {
+  alignas(8) uint8_t abNoInstance[16] = {};
+  CVariable* pEmpty = pAllocVariable(CValueType(kVtClassInstance, 0), abNoInstance, nullptr, 0);
+  CElementValueRef emptyRef(static_cast<IElement*>(pEmpty));
+  CTypedValue items[2];
+  items[0].SetInt32(1);
+  StoreElementInTypedValue(&items[1], &emptyRef);
+  CStackEntry list;
+  list.SetEmpty();
+  list.m_type.SetCode(kTypeValueArray);
+  list.Put(CValueArray{items, 2});
+  CStackEntry item;
+  CXError own;
+  ASSERT_FALSE(item.bFromTypedValue(items[1], &own));
+  ASSERT_NE(own.nCode, 0);
+  SClass point(u"Point", 2);
+  for (const auto& c : ListTakingCodes(point)) {
+    SVariable v(c.type);
+    EXPECT_FALSE(v.bSet(list)) << c.name;
+    EXPECT_EQ(v.error.nCode, own.nCode) << c.name;
+  }
+  std::vector<CStackEntry> values;
+  CXError error;
+  EXPECT_FALSE(bCollectionValues(nullptr, list, &values, &error)) << "a parameter's collection";
+  EXPECT_EQ(error.nCode, own.nCode);
+  EXPECT_TRUE(values.empty());
+  items[1].SetType(kTypeEmpty);
+  pEmpty->Release();
 }
 
 }  // namespace
