@@ -333,6 +333,10 @@ TEST_F(TextLoopTest, TextWalksTakeTheirOwnPathsAndKeepTheirResults) {
       {"stored", Operands("a;b;;c", ";"), kPartsForward, kStore, kNext, kTypeString, false, 4, 4, 0, 4, u"c"},
       {"stored backward", Operands("a;b;;c", ";"), kPartsBackward, kStore, kNext, kTypeString, false, 4, 4, 0, 4,
        u"a"},
+      // Parts longer than the blocks the separator is looked for in, and
+      // one a block long.
+      {"long parts", Operands(std::string(40, 'a') + ";" + std::string(16, 'b') + ";;" + std::string(17, 'c'), ";"),
+       kPartsForward, kStore, kNext, kTypeString, false, 4, 4, 0, 4, std::u16string(17, u'c')},
       {"long separator", Operands("ab--c--", "--"), kPartsForward, kStore, kNext, kTypeString, false, 3, 3, 0, 3,
        u""},
       {"8-bit", Operands("d\xe9;j", ";", true), kPartsForward, kStore, kNext, kTypeAnsiString, false, 2, 2, 0, 2,
