@@ -20,6 +20,8 @@ class CLoopIterator : public IIterator {
     return (m_nIndexVariable == kNoVariable && (!bElement || m_nVariable == kNoVariable)) ||
            bBindVariables(pContext, bElement);
   }
+  // Whether the loop has neither a loop variable nor an index variable.
+  bool bBindsNothing() const noexcept { return m_nIndexVariable == kNoVariable && m_nVariable == kNoVariable; }
 
   void Finish(CExecContext* pContext) noexcept override;
   bool bAccept(CExecContext*) noexcept override { return true; }

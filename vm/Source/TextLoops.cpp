@@ -5,6 +5,7 @@
 // iterator's, or written straight into the loop variable, in place.
 #include "vm/Source/TextLoops.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -95,6 +96,37 @@ size_t nFindSeparator(std::basic_string_view<Char> text, size_t i, std::basic_st
   }
 }
 
+// The parts between the units of a lone one-unit separator, found forward.
+// Built once per walk: a loop stepping by itself keeps it in locals.
+template <class Char>
+struct SUnitScan {
+  const Char* pBegin;
+  const Char* pEnd;
+  Char unit;
+
+  // The end of the part that starts at p: the separator after it, or
+  // pEnd. The units are compared one by one: the next part's start then
+  // waits on no computed match, and the processor runs ahead on its guess
+  // of where the part ends.
+  const Char* pPartEnd(const Char* p) const noexcept { return std::find(p, pEnd, unit); }
+  // The part that starts at nStart; *pnNext gets where the part after it
+  // starts, npos when this one is the last.
+  SPart Part(size_t nStart, size_t* pnNext) const noexcept {
+    const size_t nAt = size_t(pPartEnd(pBegin + nStart) - pBegin);
+    *pnNext = pBegin + nAt == pEnd ? std::string_view::npos : nAt + 1;
+    return {uint32_t(nStart), uint32_t(nAt - nStart)};
+  }
+};
+
+// Writes n units into a string of their width (in place unless another
+// holder shares it); false when the string cannot take them.
+inline bool bWriteUnits(CRefString* pOut, const char* pUnits, uint32_t n) noexcept {
+  return pOut->nAssignBytes(pUnits, int32_t(n)) == 0;
+}
+inline bool bWriteUnits(CRefString* pOut, const char16_t* pUnits, uint32_t n) noexcept {
+  return pOut->nAssignWide(pUnits, int32_t(n)) == 0;
+}
+
 // True when every separator is one unit long: no two matches can overlap,
 // so a part can be found from either end.
 template <class Char>
@@ -116,7 +148,10 @@ class CPartFinder {
     m_text = text;
     m_pSeparators = &separators;
     m_bOneUnit = separators.size() == 1 && separators[0].size() == 1;
-    if (m_bOneUnit) return;
+    if (m_bOneUnit) {
+      m_scan = {text.data(), text.data() + text.size(), separators[0][0]};
+      return;
+    }
     m_next.resize(separators.size());
     for (size_t k = 0; k < separators.size(); ++k) m_next[k] = nFindSeparator<Char>(text, 0, separators[k]);
   }
@@ -124,12 +159,7 @@ class CPartFinder {
   // part); *pnNext gets where the part after it starts, npos when this one
   // is the last.
   SPart Part(size_t nStart, size_t* pnNext) noexcept {
-    if (m_bOneUnit) {
-      const Char* const pEnd = m_text.data() + m_text.size();
-      const size_t nAt = size_t(pFindUnit(m_text.data() + nStart, pEnd, (*m_pSeparators)[0][0]) - m_text.data());
-      *pnNext = nAt == m_text.size() ? std::string_view::npos : nAt + 1;
-      return {uint32_t(nStart), uint32_t(nAt - nStart)};
-    }
+    if (m_bOneUnit) return m_scan.Part(nStart, pnNext);
     const auto& separators = *m_pSeparators;
     size_t nAt = m_text.size(), nLength = 0;
     for (size_t k = 0; k < separators.size(); ++k) {
@@ -141,6 +171,11 @@ class CPartFinder {
     }
     *pnNext = nAt == m_text.size() ? std::string_view::npos : nAt + nLength;
     return {uint32_t(nStart), uint32_t(nAt - nStart)};
+  }
+  // The scan of a lone one-unit separator; false for any other separators.
+  bool bUnitScan(SUnitScan<Char>* pOut) const noexcept {
+    if (m_bOneUnit) *pOut = m_scan;
+    return m_bOneUnit;
   }
   // With one-unit separators only: the part that ends at nEnd (where the
   // part after it began, less its separator); *pnPrevious gets where the
@@ -162,6 +197,7 @@ class CPartFinder {
   std::basic_string_view<Char> m_text;
   const std::vector<std::basic_string<Char>>* m_pSeparators = nullptr;
   bool m_bOneUnit = false;  // a lone separator of one unit
+  SUnitScan<Char> m_scan = {};  // its scan
   std::vector<size_t> m_next;  // where each separator is next found
 };
 
@@ -217,12 +253,45 @@ class CStringIterator final : public CLoopIterator {
   // place unless another holder shares it); false when there is no current
   // part or the string cannot take it.
   bool bWritePart(CRefString* pOut) const noexcept {
-    if (!m_bOn) return false;
-    const Char* pUnits = m_units.data() + m_current.nStart;
-    if constexpr (sizeof(Char) == 1)
-      return pOut->nAssignBytes(pUnits, int32_t(m_current.nLength)) == 0;
-    else
-      return pOut->nAssignWide(pUnits, int32_t(m_current.nLength)) == 0;
+    return m_bOn && bWriteUnits(pOut, CurrentPart().data(), m_current.nLength);
+  }
+  // The units of the current part (the walk stands on one).
+  std::basic_string_view<Char> CurrentPart() const noexcept {
+    return {m_units.data() + m_current.nStart, m_current.nLength};
+  }
+  // Steps on from the current part as nNext would, over a lone one-unit
+  // separator forward, calling take(units, length) on each part until it
+  // answers false (kStepElement: the walk stands on that part) or the walk
+  // passes the last part (kStepOver); *pnParts gets the number of parts
+  // stepped on. The walk's state stays in locals meanwhile and is written
+  // back once. kStepFailed, with nothing done, for any other walk, one not
+  // on a part, or one with a variable to bind.
+  template <class Take>
+  int32_t nRunParts(size_t* pnParts, Take take) noexcept {
+    SUnitScan<Char> scan;
+    *pnParts = 0;
+    if (!m_bOn || !m_bForward || m_nParts != EStringParts::kSeparated || !bBindsNothing() ||
+        !m_finder.bUnitScan(&scan))
+      return kStepFailed;
+    m_bOn = m_nNext != std::string_view::npos;
+    if (!m_bOn) return kStepOver;
+    const Char* p = scan.pBegin + m_nNext;
+    const Char* pAt;
+    size_t nParts = 0;
+    bool bTaken;
+    for (;; p = pAt + 1) {
+      pAt = scan.pPartEnd(p);
+      ++nParts;
+      bTaken = take(p, uint32_t(pAt - p));
+      if (!bTaken || pAt == scan.pEnd) break;
+    }
+    // A part not taken is the current one; past the last there is none.
+    m_bOn = !bTaken;
+    *pnParts = nParts;
+    m_nOrdinal += nParts;
+    m_current = {uint32_t(p - scan.pBegin), uint32_t(pAt - p)};
+    m_nNext = pAt == scan.pEnd ? std::string_view::npos : size_t(pAt + 1 - scan.pBegin);
+    return m_bOn ? kStepElement : kStepOver;
   }
 
  private:
@@ -445,18 +514,26 @@ CRefString* pPlainTextStorage(const CRunningCode& code, uint32_t i, uint16_t nKi
   return static_cast<CRefString*>(pLocal->m_pStorage);
 }
 
-// The part dropped (pText null: it is never made) or written into the
-// string of a local; false when the general path must run.
+// The units dropped (pText null: no text is made) or written into the
+// string of a local; false when the string cannot take it.
 template <class Char>
-bool bPutPart(CRefString* pText, const CStringIterator<Char>& iterator) noexcept {
+bool bPutUnits(CRefString* pText, const Char* pUnits, uint32_t n) noexcept {
   if (!pText) {
-    if (!iterator.bHasPart()) return false;
     CountPath(ETextLoopPath::kDroppedRead);
     return true;
   }
-  if (!iterator.bWritePart(pText)) return false;
+  if (!bWriteUnits(pText, pUnits, n)) return false;
   CountPath(ETextLoopPath::kStoredRead);
   return true;
+}
+
+// The current part put as bPutUnits does; false when the general path
+// must run.
+template <class Char>
+bool bPutPart(CRefString* pText, const CStringIterator<Char>& iterator) noexcept {
+  if (!iterator.bHasPart()) return false;
+  const std::basic_string_view<Char> part = iterator.CurrentPart();
+  return bPutUnits(pText, part.data(), uint32_t(part.size()));
 }
 
 // Sizes of the instructions a fused body is made of: the read (opcode and
@@ -501,18 +578,23 @@ bool bFusedBody(const CExecContext& context, const CRunningCode& code, const uin
   return true;
 }
 
-// The passes after the first of a fused body, each the increment, the next
-// pass and the read with its drop or store, until the walk ends, the run
-// is stopped or the part cannot be put (the dispatch goes on from the read).
+// The increment of a fused body's counter, at the start of each pass.
+void CountPass(const SFusedBody& body) noexcept {
+  CountPath(ETextLoopPath::kFusedPass);
+  uint32_t nCount;
+  std::memcpy(&nCount, body.pCounter, sizeof nCount);
+  ++nCount;
+  std::memcpy(body.pCounter, &nCount, sizeof nCount);
+}
+
+// The passes of a fused body one by one, the first one's increment done:
+// each the next pass and the read with its drop or store, then the next
+// increment, until the walk ends, the run is stopped or the part cannot
+// be put (the dispatch goes on from the read).
 template <class Char>
-void RunFusedPasses(CExecContext* pContext, CRunningCode& code, const SFusedBody& body, CRefString* pText,
-                    CStringIterator<Char>* pIterator) noexcept {
-  for (;;) {
-    CountPath(ETextLoopPath::kFusedPass);
-    uint32_t nCount;
-    std::memcpy(&nCount, body.pCounter, sizeof nCount);
-    ++nCount;
-    std::memcpy(body.pCounter, &nCount, sizeof nCount);
+void RunPassesOneByOne(CExecContext* pContext, CRunningCode& code, const SFusedBody& body, CRefString* pText,
+                       CStringIterator<Char>* pIterator) noexcept {
+  for (;; CountPass(body)) {
     const int32_t nAnswer = nNextPart(pContext, pIterator);
     if (nAnswer != 2) {
       code.m_pIp = body.pNextPass + kNextPassBytes;
@@ -524,6 +606,40 @@ void RunFusedPasses(CExecContext* pContext, CRunningCode& code, const SFusedBody
       return;
     }
   }
+}
+
+// The passes after the first of a fused body, as RunPassesOneByOne does
+// them; a walk that can step by itself keeps its place and the element
+// count in locals until it stops.
+template <class Char>
+void RunFusedPasses(CExecContext* pContext, CRunningCode& code, const SFusedBody& body, CRefString* pText,
+                    CStringIterator<Char>* pIterator) noexcept {
+  CountPass(body);
+  // Dropped and stored parts each get a loop of their own.
+  const auto run = [&](auto put) {
+    size_t nParts;
+    const int32_t nRun = pIterator->nRunParts(&nParts, [&](const Char* pUnits, uint32_t n) {
+      CountPath(ETextLoopPath::kNextPass);
+      if (!pContext->m_bRun.load(std::memory_order_relaxed) || !put(pUnits, n)) return false;
+      CountPass(body);
+      return true;
+    });
+    SLoopState& state = pContext->m_clLoopState;
+    state.nCounter += int32_t(nParts);
+    // Word 2 follows the elements walked.
+    state.anWork1[0] = uint32_t(state.nCounter);
+    return nRun;
+  };
+  const int32_t nRun = pText ? run([pText](const Char* pUnits, uint32_t n) { return bPutUnits(pText, pUnits, n); })
+                             : run([](const Char* pUnits, uint32_t n) { return bPutUnits<Char>(nullptr, pUnits, n); });
+  if (nRun == kStepFailed) return RunPassesOneByOne(pContext, code, body, pText, pIterator);
+  if (nRun == kStepElement) {
+    code.m_pIp = body.pRead;
+    return;
+  }
+  CountPath(ETextLoopPath::kNextPass);
+  nEndPass(pContext, kStepOver);
+  code.m_pIp = body.pNextPass + kNextPassBytes;
 }
 
 // The read at pRead and the instruction after it, done at once: then, when

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/strings/CRefString.h"
@@ -13,6 +17,7 @@
 #include "vm/Source/DebuggerLink.h"
 #include "vm/Source/ForEachIterator.h"
 #include "vm/Source/InterpreterErrors.h"
+#include "vm/Source/InterpreterHooks.h"
 #include "vm/Source/ProjectLink.h"
 #include "vm/Source/TextLoops.h"
 #include "vm/Source/ThreadRecord.h"
@@ -333,6 +338,10 @@ TEST_F(TextLoopTest, TextWalksTakeTheirOwnPathsAndKeepTheirResults) {
       {"stored", Operands("a;b;;c", ";"), kPartsForward, kStore, kNext, kTypeString, false, 4, 4, 0, 4, u"c"},
       {"stored backward", Operands("a;b;;c", ";"), kPartsBackward, kStore, kNext, kTypeString, false, 4, 4, 0, 4,
        u"a"},
+      // Parts longer than the blocks the separator is looked for in, and
+      // one a block long.
+      {"long parts", Operands(std::string(40, 'a') + ";" + std::string(16, 'b') + ";;" + std::string(17, 'c'), ";"),
+       kPartsForward, kStore, kNext, kTypeString, false, 4, 4, 0, 4, std::u16string(17, u'c')},
       {"long separator", Operands("ab--c--", "--"), kPartsForward, kStore, kNext, kTypeString, false, 3, 3, 0, 3,
        u""},
       {"8-bit", Operands("d\xe9;j", ";", true), kPartsForward, kStore, kNext, kTypeAnsiString, false, 2, 2, 0, 2,
@@ -432,6 +441,84 @@ TEST_F(TextLoopTest, InnerWalkRunOnItsOwnGivesTheEnclosingLoopBack) {
   EXPECT_EQ(h.context.nStackDepth(), 0u);
   EXPECT_EQ(gRaised.nCount, 0);
 #endif
+}
+
+// The text of the paused walk's part i (from 0): i in four hex digits.
+std::string PausedWalkPart(int32_t i) {
+  char part[8];
+  std::snprintf(part, sizeof part, "%04x", unsigned(i) & 0xffff);
+  return part;
+}
+
+std::atomic<int> gnPauses{0};
+std::atomic<int> gnWrongPauses{0};
+
+// A safe point that checks the walk it interrupts and lets it go on: on
+// part k, k-1 passes are counted (local 0), part k-1 is stored (local 1),
+// the loop counts k elements and stands where part k starts.
+bool bCheckPausedWalk(CExecContext* p) noexcept {
+  const SLoopState& state = p->m_clLoopState;
+  IIterator* pIterator = pLoopIterator(state);
+  if (pIterator && state.nCounter >= 2) {
+    const CRunningCode& code = *p->m_pCodeInstance;
+    int32_t nPasses;
+    std::memcpy(&nPasses, code.pLocal(0)->m_pStorage, sizeof nPasses);
+    const auto* pStored = static_cast<const CRefString*>(code.pLocal(1)->m_pStorage);
+    const std::string expected = PausedWalkPart(state.nCounter - 2);
+    const std::u16string stored = pStored->pszGet() ? std::u16string(pStored->pszGet(), pStored->nWideLength()) : u"";
+    const bool bRight = state.anWork1[0] == uint32_t(state.nCounter) && nPasses == state.nCounter - 1 &&
+                        pIterator->nPositionOfCount(state.nCounter) == 5 * (state.nCounter - 1) + 1 &&
+                        stored == std::u16string(expected.begin(), expected.end());
+    if (!bRight) ++gnWrongPauses;
+  }
+  ++gnPauses;
+  p->m_bRun.store(true, std::memory_order_release);
+  return true;
+}
+
+// Another thread clears the run flag of a walk that runs its body on its
+// own, again and again: each time the walk leaves its loop where the
+// general path would stand, and the safe point lets it go on from there.
+TEST_F(TextLoopTest, WalkPausedByAnotherThreadGoesOnWhereItStood) {
+  constexpr int32_t kParts = 1 << 16;
+  std::string text;
+  for (int32_t i = 0; i < kParts; ++i) text += PausedWalkPart(i) + (i + 1 < kParts ? ";" : "");
+  CInterpreterHarness h;
+  h.AddLocal(kTypeInt32);
+  h.AddLocal(kTypeString);
+  h.Load("OP_PUSH_INT32 0\nOP_STORE_LOCAL 0\n" + Operands(text, ";") + "\n" + kPartsForward +
+             "\nbody:\nOP_LOOP_ELEMENT 0\nOP_STORE_LOCAL 1\nOP_INC_LOCAL_INT32 0\n" + kNext + "\nexit:\nOP_RETURN",
+         600);
+  ASSERT_FALSE(HasFatalFailure());
+  const auto pfnSaved = InterpreterHooks().bThreadSafePoint;
+  InterpreterHooks().bThreadSafePoint = bCheckPausedWalk;
+  gnPauses = 0;
+  gnWrongPauses = 0;
+  std::atomic<bool> bDone{false};
+  std::thread runner([&] {
+    h.Execute();
+    bDone = true;
+  });
+  std::atomic_ref<const int32_t> passes(*reinterpret_cast<const int32_t*>(h.pLocalStorage(0)));
+  for (int32_t nSeen = 0, i = 0; i < 50 && !bDone; ++i) {
+    while (!bDone && passes.load(std::memory_order_relaxed) == nSeen) std::this_thread::yield();
+    nSeen = passes.load(std::memory_order_relaxed);
+    const int nBefore = gnPauses;
+    h.context.m_bRun.store(false, std::memory_order_release);
+    while (!bDone && gnPauses == nBefore) std::this_thread::yield();
+  }
+  runner.join();
+  InterpreterHooks().bThreadSafePoint = pfnSaved;
+  EXPECT_GT(gnPauses.load(), 0);
+  EXPECT_EQ(gnWrongPauses.load(), 0);
+  EXPECT_EQ(h.nLocalInt32(0), kParts);
+  CStackEntry last;
+  last.SetEmpty();
+  ASSERT_TRUE(h.code->pLocal(1)->bGetPropriete(&last, &h.context, &h.context.m_clError, 0));
+  EXPECT_EQ(WideOf(last), u"ffff");
+  last.Clear(&h.context);
+  EXPECT_TRUE(h.code->m_savedLoops.empty());
+  EXPECT_EQ(gRaised.nCount, 0);
 }
 
 // A debugger that looks for a breakpoint before every instruction: it
