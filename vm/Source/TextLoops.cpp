@@ -5,7 +5,6 @@
 // iterator's, or written straight into the loop variable, in place.
 #include "vm/Source/TextLoops.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -105,10 +104,16 @@ struct SUnitScan {
   Char unit;
 
   // The end of the part that starts at p: the separator after it, or
-  // pEnd. The units are compared one by one: the next part's start then
-  // waits on no computed match, and the processor runs ahead on its guess
-  // of where the part ends.
-  const Char* pPartEnd(const Char* p) const noexcept { return std::find(p, pEnd, unit); }
+  // pEnd. The first units are compared one by one (the next part's start
+  // then waits on no computed match, and the processor runs ahead on its
+  // guess of where a short part ends); a longer part is searched in blocks.
+  const Char* pPartEnd(const Char* p) const noexcept {
+    const Char* pNear = pEnd - p > kNearUnits ? p + kNearUnits : pEnd;
+    for (; p < pNear; ++p)
+      if (*p == unit) return p;
+    return pFindUnit(p, pEnd, unit);
+  }
+  static constexpr ptrdiff_t kNearUnits = 16;
   // The part that starts at nStart; *pnNext gets where the part after it
   // starts, npos when this one is the last.
   SPart Part(size_t nStart, size_t* pnNext) const noexcept {
