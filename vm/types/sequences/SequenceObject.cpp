@@ -58,7 +58,7 @@ bool CSequenceContainer::bAddItems(const CTypedValue* pValues, uint32_t nCount, 
   for (uint32_t i = 0; bOk && i < nCount; ++i) {
     CStackEntry entry;
     entry.SetEmpty();
-    bOk = entry.bFromTypedValue(pValues[i]) && bAddLocked(entry, pContext, pError);
+    bOk = entry.bFromTypedValue(pValues[i], pError) && bAddLocked(entry, pContext, pError);
     entry.Clear(pContext);
   }
   Unlock();

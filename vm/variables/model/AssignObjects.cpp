@@ -332,8 +332,8 @@ bool bAddValueList(CSequenceContainer& container, const SAssignment& a) noexcept
   if (values.nCount == 0) return container.bClearLocked(a.pError);
   if (values.pElements && container.bAddItems(values.pElements, values.nCount, false, a.pContext, a.pError))
     return true;
-  // A list without its block, or a value that cannot be loaded, leaves no
-  // error of its own.
+  // A list without its block leaves no error of its own; an item that
+  // cannot be loaded leaves its own.
   if (a.pError && !a.pError->nCode) SetVmError(a.pError, kErrArrayListShape);
   return false;
 }
