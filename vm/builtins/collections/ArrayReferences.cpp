@@ -51,22 +51,40 @@ bool bStoreNewCopy(const CArray& source, int32_t start, int32_t count, IVariable
   return bDone;
 }
 
+// The associative array the variable holds, or null.
+CAssociativeArray* pAssociativeOf(IVariable* pVariable) noexcept {
+  return nCodeOf(pVariable) == kVtArray ? static_cast<CAssociativeArray*>(pVariable->pGetAssocArrayObject()) : nullptr;
+}
+
+// An associative array takes every element of another of its description.
+bool bCopyAssociative(CAssociativeArray* pSource, IVariable* pTarget, CExecContext* pContext,
+                      CXError* pError) noexcept {
+  CAssociativeArray* pInto = pAssociativeOf(pTarget);
+  if (!pInto) {
+    SetVmError(pError, kErrFillRefused, kArrayKindParameter);
+    return false;
+  }
+  return pInto->bCopyFrom(*pSource, u"", pContext, pError);
+}
+
 }  // namespace
 
 bool ElementOfComposite(IVariable* pVariable, int32_t index, int32_t secondIndex, CStackEntry* pOut,
                         CExecContext* pContext) noexcept {
   CTypedValue answer;
   CArray* pArray = nullptr;
+  CAssociativeArray* pAssociative = pAssociativeOf(pVariable);
   if (bHoldsDynamicArray(pVariable, &pArray))
     pContext->GetArrayProperty(pArray, uint32_t(index), secondIndex, &answer);
-  else if (nCodeOf(pVariable) == kVtArray && uint32_t(index) <= kLastAssociativeQuery)
-    if (auto* pAssociative = static_cast<CAssociativeArray*>(pVariable->pGetAssocArrayObject()))
-      pAssociative->GetInfo(uint32_t(index), &answer, pContext);
+  else if (pAssociative && uint32_t(index) <= kLastAssociativeQuery)
+    pAssociative->GetInfo(uint32_t(index), &answer, pContext);
   return !answer.bIsEmpty() && pOut->bFromTypedValue(answer);
 }
 
 bool CopyArrayInto(IVariable* pSourceVariable, IVariable* pTarget, int32_t start, int32_t count,
                    CExecContext* pContext, CXError* pError) noexcept {
+  if (CAssociativeArray* pAssociative = pAssociativeOf(pSourceVariable))
+    return bCopyAssociative(pAssociative, pTarget, pContext, pError);
   CArray* pSource = nullptr;
   if (!bHoldsDynamicArray(pSourceVariable, &pSource) || !pSource) {
     SetVmError(pError, kErrArrayNotDimensioned, kNoArrayParameter);

@@ -1,7 +1,8 @@
 #pragma once
 // Arrays reached through a variable passed by reference: what the variable
 // tells of the array or associative array it holds, and the filling of the
-// array another variable holds from a range of its elements.
+// array another variable holds from a range of its elements (or of the
+// associative array from all of them).
 #include <cstdint>
 
 class CArray;
@@ -31,6 +32,7 @@ bool ElementOfComposite(IVariable* pVariable, int32_t index, int32_t secondIndex
 // source's element type when it holds none yet. Errors 2301 (no source
 // array), 2326 (a source or target of fixed size), 2323 (a target that
 // holds no dynamic array), and the copy's own (2343 for a range past the
-// source's end).
+// source's end). An associative array source gives every element to the
+// associative array the target holds (2323 when it holds none).
 bool CopyArrayInto(IVariable* pSource, IVariable* pTarget, int32_t start, int32_t count, CExecContext* pContext,
                    CXError* pError) noexcept;

@@ -20,7 +20,8 @@ std::string Ref(int local) { return "OP_REF_LOCAL " + std::to_string(local) + "\
 
 // Locals: 0 a 3 x 4 table, 1 the list {5, 6, 7, 8}, 2 an associative array
 // of one element, 3 an integer, 4 an array variable holding no array yet,
-// 5 a fixed-size list, 6 the list {1, 2}.
+// 5 a fixed-size list, 6 the list {1, 2}, 7 an empty associative array of
+// the description of 2.
 class ArrayReferencesTest : public CBuiltinCallTest {
  protected:
   void SetUp() override {
@@ -31,6 +32,8 @@ class ArrayReferencesTest : public CBuiltinCallTest {
     ASSERT_NE(associative, nullptr);
     const CTypedValue key = IntKey(3);
     ASSERT_TRUE(associative->bAddElement(nullptr, key, key, false, &h.context, nullptr));
+    emptyAssociative = associative->pClone(-1);
+    ASSERT_TRUE(emptyAssociative && emptyAssociative->bInitialise(nullptr));
     h.AddObjectLocal(kArrayLocalCode, table.get());
     h.AddObjectLocal(kArrayLocalCode, list.get());
     h.AddObjectLocal(kAssociativeLocalCode, associative);
@@ -38,9 +41,11 @@ class ArrayReferencesTest : public CBuiltinCallTest {
     empty = h.AddLocal(kArrayLocalCode);
     h.AddObjectLocal(kArrayLocalCode, fixed.get());
     h.AddObjectLocal(kArrayLocalCode, target.get());
+    h.AddObjectLocal(kAssociativeLocalCode, emptyAssociative);
   }
   void TearDown() override {
-    if (associative) associative->Release();
+    for (CAssociativeArray* held : {associative, emptyAssociative})
+      if (held) held->Release();
     CBuiltinCallTest::TearDown();
   }
   // Element 91 on the local with the query and, when given, the second index.
@@ -62,6 +67,7 @@ class ArrayReferencesTest : public CBuiltinCallTest {
   CHeldArray fixed{kTypeInt32, {2}, kArrayFixedSize};
   CHeldArray target{kTypeInt32, {2}};
   CAssociativeArray* associative = nullptr;
+  CAssociativeArray* emptyAssociative = nullptr;
   CVariable* empty = nullptr;
 };
 
@@ -160,6 +166,15 @@ TEST_F(ArrayReferencesTest, AVariableHoldingNoArrayGetsANewOneOfTheSourceElement
   EXPECT_EQ(list->nRefCount(), 1) << "the source is not shared";
 }
 
+TEST_F(ArrayReferencesTest, AnAssociativeArrayGivesEveryElementToAnother) {
+  ASSERT_TRUE(bFill(2, 7, {2, 1})) << gRaised.nCode;
+  EXPECT_EQ(emptyAssociative->nCount(), 1u) << "start and count do not apply";
+  CVariable* element = emptyAssociative->pGetElement(IntKey(3), 0, nullptr);
+  ASSERT_NE(element, nullptr) << "the element of key 3 copied";
+  element->Release();
+  EXPECT_EQ(associative->nCount(), 1u);
+}
+
 TEST_F(ArrayReferencesTest, AFillIsRefusedWithTheErrorOfWhatIsWrong) {
   struct Case {
     const char* what;
@@ -173,6 +188,7 @@ TEST_F(ArrayReferencesTest, AFillIsRefusedWithTheErrorOfWhatIsWrong) {
       {"a fixed-size target", 1, 5, {}, kErrArrayFixedSize},
       {"a target of another kind", 1, 3, {}, kErrFillRefused},
       {"an associative array target", 1, 2, {}, kErrFillRefused},
+      {"an associative array into an array", 2, 6, {}, kErrFillRefused},
       {"a count past the end", 1, 6, {3, 3}, kErrArrayRangeSource},
       {"a start before the first", 1, 6, {0}, kErrArrayRangeSource},
   };
