@@ -364,7 +364,7 @@ void InsertSorted(SBuiltinCall* call, CComponentBase* library, void** arguments)
 
 // Variable, query [, second index]: the answer of the array or associative
 // array the variable holds; the empty text for any other variable.
-void ReadThroughReference(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+void QueryThroughReference(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   SetEmptyTextResult(*call);
   const int32_t second = nOptionalIntArgument(*call, arguments, 2, kNoSecondIndex);
   CStackEntry answer{};
@@ -466,7 +466,7 @@ enum : uint16_t {
   kSwapRows = 306,
   kSwapRowsToo = 307,
   kShuffle = 322,
-  kElementByReference = 91,
+  kQueryByReference = 91,
   kFillByReference = 104,
   kForEachElement = 131,
   kForEachElementToo = 222,
@@ -516,7 +516,7 @@ const SBuiltinNameRow kNames[] = {
     {kSwapRows, u"CollectionÉchange", u"CollectionSwap"},
     {kSwapRowsToo, u"CollectionÉchange307", u"CollectionSwap307"},
     {kShuffle, u"CollectionMélange", u"CollectionShuffle"},
-    {kElementByReference, u"CollectionÉlément", u"CollectionElement"},
+    {kQueryByReference, u"CollectionInfo", u"CollectionInfo"},
     {kFillByReference, u"CollectionCopieDans", u"CollectionCopyInto"},
     {kForEachElement, u"CollectionPourChaque", u"CollectionForEach"},
     {kForEachElementToo, u"CollectionPourChaque222", u"CollectionForEach222"},
@@ -595,8 +595,8 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kSwapRows, "-:[16458]ii", &SwapRows},
     {kSwapRowsToo, "-:[16458]ii", &SwapRows},
     {kShuffle, "-:[16458]", &ShuffleElements},
-    {kElementByReference, "v:[16458]i", &ReadThroughReference},
-    {kElementByReference, "v:[16458]ii", &ReadThroughReference},
+    {kQueryByReference, "v:[16458]i", &QueryThroughReference},
+    {kQueryByReference, "v:[16458]ii", &QueryThroughReference},
     {kFillByReference, "-:[16458][16458]", &FillFromReference},
     {kFillByReference, "-:[16458][16458]i", &FillFromReference},
     {kFillByReference, "-:[16458][16458]ii", &FillFromReference},
