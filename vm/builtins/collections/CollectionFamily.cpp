@@ -22,22 +22,23 @@
 
 namespace {
 
-// The object a variable of the type code holds (no reference taken: the
-// variable holds it), or null.
+// The object a variable of the type code (its reference bit aside) holds
+// by address (no reference taken: the variable holds it), or null.
 template <class Object>
 Object* pHeldObject(IVariable* pVariable, uint16_t nCode) noexcept {
   const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
   void* pData = pVariable ? pVariable->pGetData() : nullptr;
-  if (!pType || (pType->nCode() & 0xff) != nCode || !pData)
+  if (!pType || (pType->nCode() & 0xfeff) != nCode || !pData)
     return nullptr;
   Object* pObject = nullptr;
   std::memcpy(&pObject, pData, sizeof pObject);
   return pObject;
 }
 
-// The array of the variable passed by reference at the position, or null.
+// The array of the variable passed by reference at the position, or null
+// (a fixed array's elements lie in the variable's own bytes: no address).
 CArray* pArrayArgument(void** arguments, uint32_t nPosition) noexcept {
-  return pHeldObject<CArray>(pVariableArgument(arguments, nPosition), kVtFixedArray);
+  return pHeldObject<CArray>(pVariableArgument(arguments, nPosition), kVtDynamicArray);
 }
 
 // Runs a collection function on the array argument.
