@@ -31,16 +31,16 @@ bool bHoldsDynamicArray(IVariable* pVariable, CArray** ppArray) noexcept {
   return true;
 }
 
-// Stores a new array of the source's element type, filled from it, into
-// the variable.
-bool bStoreNewCopy(const CArray& source, int32_t start, int32_t count, IVariable* pTarget, CExecContext* pContext,
+// Stores a new array of the source's element type, filled from it (from
+// the 0-based first element), into the variable.
+bool bStoreNewCopy(const CArray& source, int32_t first, int32_t count, IVariable* pTarget, CExecContext* pContext,
                    CXError* pError) noexcept {
   CArray* pArray = pNewArray(kArrayWorkingCopy, source.ElementType());
   if (!pArray) {
     SetVmError(pError, kErrArrayNoMemory);
     return false;
   }
-  bool bDone = pArray->bCopyRange(source, start - 1, count, u"", pContext, pError);
+  bool bDone = pArray->bCopyRange(source, first, count, u"", pContext, pError);
   if (bDone) {
     CStackEntry value{};
     pArray->StoreInStackEntry(&value);
@@ -99,6 +99,8 @@ bool CopyArrayInto(IVariable* pSourceVariable, IVariable* pTarget, int32_t start
     SetVmError(pError, kErrArrayFixedSize, kArrayKindParameter);
     return false;
   }
-  if (!pArray) return bStoreNewCopy(*pSource, start, count, pTarget, pContext, pError);
-  return pArray->bCopyRange(*pSource, start - 1, count, u"", pContext, pError);
+  // 0-based; any start below 1 lies before the first element.
+  const int32_t first = start > 0 ? start - 1 : -1;
+  if (!pArray) return bStoreNewCopy(*pSource, first, count, pTarget, pContext, pError);
+  return pArray->bCopyRange(*pSource, first, count, u"", pContext, pError);
 }

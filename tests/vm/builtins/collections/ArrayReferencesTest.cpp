@@ -191,6 +191,7 @@ TEST_F(ArrayReferencesTest, AFillIsRefusedWithTheErrorOfWhatIsWrong) {
       {"an associative array into an array", 2, 6, {}, kErrFillRefused},
       {"a count past the end", 1, 6, {3, 3}, kErrArrayRangeSource},
       {"a start before the first", 1, 6, {0}, kErrArrayRangeSource},
+      {"the lowest start", 1, 6, {INT32_MIN}, kErrArrayRangeSource},
   };
   for (const Case& c : cases) {
     gRaised = SRaised{};
