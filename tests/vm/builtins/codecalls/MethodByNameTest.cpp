@@ -18,7 +18,8 @@ constexpr uint16_t kObjectReference = 111;
 constexpr int32_t kErrNoSuchMethod = 1027;
 
 // A variable holding an instance of Shape, whose method Diff is in the
-// project's code store, and an integer variable.
+// project's code store, an integer variable and an object variable holding
+// no instance.
 class MethodByNameTest : public CBuiltinCallTest {
  protected:
   void SetUp() override {
@@ -42,6 +43,7 @@ class MethodByNameTest : public CBuiltinCallTest {
     ASSERT_NE(instance, nullptr);
     h.AddObjectLocal(kObjectReference, instance);
     h.AddLocal(kTypeInt32);
+    h.AddObjectLocal(kObjectReference, nullptr);
   }
   void TearDown() override {
     if (instance) {
@@ -78,7 +80,8 @@ TEST_F(MethodByNameTest, AnUnknownMethodOrAVariableWithoutObjectIsRefused) {
     const char* what;
     int local;
     const char* method;
-  } const cases[] = {{"no such method", 0, "Quadruple"}, {"an integer variable", 1, "Diff"}};
+  } const cases[] = {{"no such method", 0, "Quadruple"}, {"an integer variable", 1, "Diff"},
+                            {"an object variable holding none", 2, "Diff"}};
   for (const SCase& c : cases) {
     gRaised = SRaised{};
     EXPECT_FALSE(bCallMethod(c.local, c.method)) << c.what;
