@@ -13,6 +13,8 @@ namespace {
 // The declared arguments of the two syntaxes: (name, kind) and (name).
 constexpr uint32_t kNameAndKindDeclared = 2;
 constexpr uint32_t kCompositeDeclared = 1;
+// (variable, method name).
+constexpr uint32_t kMethodDeclared = 2;
 
 std::u16string Text(void* const* arguments, uint32_t position) {
   const CRefString* text = pTextArgument(arguments, position);
@@ -56,4 +58,15 @@ void CallByCompositeName(SBuiltinCall* call, CComponentBase* library, void** arg
     SetVmError(&context.m_clError, kErrProcedureNotFound, u"");
   }
   if (!done) MoveContextError(context, library);
+}
+
+void CallMethodByName(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  CExecContext& context = *call->pContext;
+  const std::u16string name = Text(arguments, 1);
+  CXError* error = pCallError(library);
+  // The method's result lands in the result entry, below the two declared
+  // arguments; a failure is reported through the library object's error.
+  const bool done = context.bCallMethodOfValue(pVariableArgument(arguments, 0), name.c_str(),
+                                               nFurtherArgumentCount(*call, kMethodDeclared), error);
+  if (!done && error) context.m_clError.Reset();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The language functions that call a procedure named by a text: by a name
 // and a procedure kind, and by a composite name (an element and its
-// member). The further arguments of the call become the procedure's own
+// member), and that call a method named by a text on the object a variable
+// holds. The further arguments of the call become the procedure's own
 // arguments and the procedure's result becomes the function's result.
 #include <string>
 
@@ -9,3 +10,6 @@
 
 void CallByNameAndKind(SBuiltinCall* call, CComponentBase* library, void** arguments);
 void CallByCompositeName(SBuiltinCall* call, CComponentBase* library, void** arguments);
+// (variable by reference, method name, further arguments): an object without
+// the method, or a variable holding no class instance, raises error 1027.
+void CallMethodByName(SBuiltinCall* call, CComponentBase* library, void** arguments);

@@ -22,7 +22,7 @@ const SBuiltinNameRow kNames[] = {
 const SBuiltinSyntaxRow kSyntaxes[] = {
     {0, "v:ti*", &CallByNameAndKind},
     {0, "v:*", &NotAvailableHere},
-    {0, "v:tt*", nullptr},
+    {0, "v:[16458]t*", &CallMethodByName},
     {0, "v:[57]i*", nullptr},
     {9, "t:tt", &CompileProcedure},
     {9, "t:t", &CompileProcedure},

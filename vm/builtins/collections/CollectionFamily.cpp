@@ -7,6 +7,7 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/builtins/collections/ArrayReferences.h"
 #include "vm/builtins/collections/ArrayTexts.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
 #include "vm/builtins/support/ProcedureValueCalls.h"
@@ -21,31 +22,23 @@
 
 namespace {
 
-// The variable passed by reference at the position, or null for any other
-// argument.
-IVariable* pVariableArgument(void** arguments, uint32_t nPosition) noexcept {
-  const auto* pSlot = static_cast<const CStackEntry*>(arguments[nPosition]);
-  if (!pSlot || (pSlot->nKind() != kSlotVariableRef && pSlot->nKind() != kSlotVariable))
-    return nullptr;
-  return pSlot->Get<IVariable*>();
-}
-
-// The object a variable of the type code holds (no reference taken: the
-// variable holds it), or null.
+// The object a variable of the type code (its reference bit aside) holds
+// by address (no reference taken: the variable holds it), or null.
 template <class Object>
 Object* pHeldObject(IVariable* pVariable, uint16_t nCode) noexcept {
   const CValueType* pType = pVariable ? pVariable->pGetValueTypeRecord() : nullptr;
   void* pData = pVariable ? pVariable->pGetData() : nullptr;
-  if (!pType || (pType->nCode() & 0xff) != nCode || !pData)
+  if (!pType || (pType->nCode() & 0xfeff) != nCode || !pData)
     return nullptr;
   Object* pObject = nullptr;
   std::memcpy(&pObject, pData, sizeof pObject);
   return pObject;
 }
 
-// The array of the variable passed by reference at the position, or null.
+// The array of the variable passed by reference at the position, or null
+// (a fixed array's elements lie in the variable's own bytes: no address).
 CArray* pArrayArgument(void** arguments, uint32_t nPosition) noexcept {
-  return pHeldObject<CArray>(pVariableArgument(arguments, nPosition), kVtFixedArray);
+  return pHeldObject<CArray>(pVariableArgument(arguments, nPosition), kVtDynamicArray);
 }
 
 // Runs a collection function on the array argument.
@@ -370,6 +363,24 @@ void InsertSorted(SBuiltinCall* call, CComponentBase* library, void** arguments)
   });
 }
 
+// Variable, query [, second index]: the answer of the array or associative
+// array the variable holds; the empty text for any other variable.
+void QueryThroughReference(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  SetEmptyTextResult(*call);
+  const int32_t second = nOptionalIntArgument(*call, arguments, 2, kNoSecondIndex);
+  CStackEntry answer{};
+  if (ElementOfComposite(pVariableArgument(arguments, 0), nIntArgument(arguments, 1), second, &answer, call->pContext))
+    SetEntryResult(*call, answer);
+  answer.Clear(call->pContext);
+}
+
+// Source variable, target variable [, start (1) [, count (-1: to the end)]].
+void FillFromReference(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  CopyArrayInto(pVariableArgument(arguments, 0), pVariableArgument(arguments, 1),
+                nOptionalIntArgument(*call, arguments, 2, 1), nOptionalIntArgument(*call, arguments, 3, -1),
+                call->pContext, pCallError(library));
+}
+
 // Calls the procedure with each element and the integer, in order, while
 // the calls succeed and the context runs.
 void CallForElements(CArray& array, const std::u16string& name, int32_t value, CExecContext* pContext,
@@ -456,6 +467,8 @@ enum : uint16_t {
   kSwapRows = 306,
   kSwapRowsToo = 307,
   kShuffle = 322,
+  kQueryByReference = 91,
+  kFillByReference = 104,
   kForEachElement = 131,
   kForEachElementToo = 222,
   kPutSecond = 206,
@@ -504,6 +517,8 @@ const SBuiltinNameRow kNames[] = {
     {kSwapRows, u"CollectionÉchange", u"CollectionSwap"},
     {kSwapRowsToo, u"CollectionÉchange307", u"CollectionSwap307"},
     {kShuffle, u"CollectionMélange", u"CollectionShuffle"},
+    {kQueryByReference, u"CollectionInfo", u"CollectionInfo"},
+    {kFillByReference, u"CollectionCopieDans", u"CollectionCopyInto"},
     {kForEachElement, u"CollectionPourChaque", u"CollectionForEach"},
     {kForEachElementToo, u"CollectionPourChaque222", u"CollectionForEach222"},
     {kPutSecond, u"CollectionEmpile206", u"CollectionPut206"},
@@ -581,6 +596,11 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {kSwapRows, "-:[16458]ii", &SwapRows},
     {kSwapRowsToo, "-:[16458]ii", &SwapRows},
     {kShuffle, "-:[16458]", &ShuffleElements},
+    {kQueryByReference, "v:[16458]i", &QueryThroughReference},
+    {kQueryByReference, "v:[16458]ii", &QueryThroughReference},
+    {kFillByReference, "-:[16458][16458]", &FillFromReference},
+    {kFillByReference, "-:[16458][16458]i", &FillFromReference},
+    {kFillByReference, "-:[16458][16458]ii", &FillFromReference},
     {kForEachElement, "-:[16458]t", &CallForEachElement},
     {kForEachElement, "-:[16458]ti", &CallForEachElement},
     {kForEachElementToo, "-:[16458]t", &CallForEachElement},

@@ -30,6 +30,12 @@ const CRefString* pTextArgument(void* const* arguments, uint32_t position) noexc
   return arguments ? static_cast<const CRefString*>(arguments[position]) : nullptr;
 }
 
+IVariable* pVariableArgument(void* const* arguments, uint32_t position) noexcept {
+  const auto* slot = arguments ? static_cast<const CStackEntry*>(arguments[position]) : nullptr;
+  if (!slot || (slot->nKind() != kSlotVariableRef && slot->nKind() != kSlotVariable)) return nullptr;
+  return slot->Get<IVariable*>();
+}
+
 uint32_t nFurtherArgumentCount(const SBuiltinCall& call, uint32_t declared) noexcept {
   return call.nArgCount > declared ? call.nArgCount - declared : 0;
 }

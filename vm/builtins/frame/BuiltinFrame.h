@@ -12,6 +12,7 @@
 class CComponentBase;
 class CRefString;
 class CXError;
+class IVariable;
 struct CStackEntry;
 
 using SBuiltinCall = CElementCallRecord;
@@ -33,6 +34,9 @@ int32_t nOptionalIntArgument(const SBuiltinCall& call, void* const* arguments, u
 bool bTruthArgument(void* const* arguments, uint32_t position) noexcept;
 // The text of a wide-text argument; null when missing.
 const CRefString* pTextArgument(void* const* arguments, uint32_t position) noexcept;
+// The variable of an argument passed by reference (its stack slot); null
+// for any other argument.
+IVariable* pVariableArgument(void* const* arguments, uint32_t position) noexcept;
 
 // Arguments beyond the declared ones stay on the evaluation stack, the last
 // one on top: their count and the n-th of them (from 0).

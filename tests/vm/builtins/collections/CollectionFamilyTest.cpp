@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/builtins/collections/CollectionFunctions.h"
 
 namespace {
@@ -122,6 +125,23 @@ TEST_F(CollectionFamilyTest, AFixedArrayKeepsTheRefusalOfItsInterface) {
   h.AddObjectLocal(kArrayLocalCode, fixed.get());
   bRunReturning(CallCode("OP_REF_LOCAL 1", 1, 107, 0));
   EXPECT_EQ(gRaised.nCode, 2344);
+}
+
+// A fixed array keeps its elements in the variable's own bytes: they are
+// never taken for the address of an array, whatever they hold (the call
+// is refused and the elements stay as they were).
+TEST_F(CollectionFamilyTest, AnArrayInTheVariablesOwnBytesIsNotReadAsAnAddress) {
+  CValueType type = composite::ArrayType(34, {3});
+  CVariable* fixed = h.AddTypedLocal(type);
+  type.Release();
+  ASSERT_NE(fixed->pGetData(), nullptr);
+  const int32_t elements[3] = {0x11111110, 2, 3};
+  std::memcpy(fixed->pGetData(), elements, sizeof elements);
+  for (uint32_t element : {147u, 107u}) {
+    EXPECT_FALSE(bRunReturning(CallCode("OP_REF_LOCAL 1", 1, element, 0))) << element;
+    EXPECT_NE(gRaised.nCode, 0) << element;
+    EXPECT_EQ(std::memcmp(fixed->pGetData(), elements, sizeof elements), 0) << element;
+  }
 }
 
 class ForEachElementTest : public CollectionFamilyTest {
