@@ -177,14 +177,7 @@ std::vector<IDeferredCall*>& CExecContext::DeferredQueue(uint32_t nQueue) noexce
 }
 
 void CExecContext::TakeDeferredCalls(CCodeInstance& instance) noexcept {
-  DeferredCallList& queue = m_aDeferredCalls[0];
-  try {
-    queue.insert(queue.end(), instance.deferredCalls.begin(), instance.deferredCalls.end());
-    instance.deferredCalls.clear();
-  } catch (...) {
-    // No room in the queue: the calls cannot be made.
-    DiscardDeferredCalls(instance.deferredCalls);
-  }
+  MoveDeferredCalls(instance.deferredCalls, m_aDeferredCalls[0]);
 }
 
 bool CExecContext::bRunDeferredCalls(uint32_t nLastQueue) noexcept {

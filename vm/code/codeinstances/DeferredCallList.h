@@ -21,3 +21,14 @@ inline void DiscardDeferredCalls(DeferredCallList& calls) noexcept {
   for (IDeferredCall* pCall : calls) pCall->Discard();
   calls.clear();
 }
+
+// Appends the calls of from to the end of to, in their order, and empties
+// from; when to has no room they are discarded instead.
+inline void MoveDeferredCalls(DeferredCallList& from, DeferredCallList& to) noexcept {
+  try {
+    to.insert(to.end(), from.begin(), from.end());
+    from.clear();
+  } catch (...) {
+    DiscardDeferredCalls(from);
+  }
+}
