@@ -143,7 +143,10 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
 void CExecContext::LeaveCall(SProcedureRun& run) noexcept {
   ForgetHeldCode(&run.code);
   run.code.Clear();
-  if (run.pInstance) run.pInstance->Delete();
+  if (run.pInstance) {
+    TakeDeferredCalls(*run.pInstance);
+    run.pInstance->Delete();
+  }
   run.pInstance = nullptr;
   m_pCodeInstance = nullptr;
   if (m_nState == kStateReturn) ResetState();

@@ -152,7 +152,7 @@ void CExecContext::DeferCall(SObjectHolder* pPending, CCodeEntry* pProcedure, ui
   const bool bTaken = pRecord && nQueue < kDeferredQueues && bTakeArguments(this, n, bPop, &pRecord->arguments);
   if (bTaken) {
     try {
-      m_aDeferredCalls[nQueue].push_back(pRecord);
+      DeferredQueue(nQueue).push_back(pRecord);
     } catch (...) {
       // No room in the queue: the values go back to the frame.
       for (uint32_t i = 0; bPop && i < n; ++i) m_pStackTop[-1 - int32_t(n) + int32_t(i)].Move(pRecord->arguments[i]);
@@ -169,6 +169,15 @@ void CExecContext::DeferCall(SObjectHolder* pPending, CCodeEntry* pProcedure, ui
   // The moved values belong to the record: the frame goes without clearing.
   if (bTaken) m_pStackTop -= n + 2;
   else PopN(n + 2);
+}
+
+std::vector<IDeferredCall*>& CExecContext::DeferredQueue(uint32_t nQueue) noexcept {
+  CCodeInstance* pInstance = m_pCodeInstance ? m_pCodeInstance->m_pInstance : nullptr;
+  return nQueue == 0 && pInstance ? pInstance->deferredCalls : m_aDeferredCalls[nQueue];
+}
+
+void CExecContext::TakeDeferredCalls(CCodeInstance& instance) noexcept {
+  MoveDeferredCalls(instance.deferredCalls, m_aDeferredCalls[0]);
 }
 
 bool CExecContext::bRunDeferredCalls(uint32_t nLastQueue) noexcept {
@@ -223,7 +232,8 @@ bool CExecContext::bStopProcedure(const std::u16string& name, CXError* pError) n
   }
   // The running code of the procedure leaves its directives.
   if (pRunningProcedure(m_pCodeInstance) == pProcedure) m_pCodeInstance->m_bCountdownDirective = false;
-  for (std::vector<IDeferredCall*>& queue : m_aDeferredCalls) {
+  for (uint32_t q = 0; q < kDeferredQueues; ++q) {
+    DeferredCallList& queue = DeferredQueue(q);
     queue.erase(std::remove_if(queue.begin(), queue.end(),
                                [pProcedure](IDeferredCall* pCall) {
                                  auto* pRecord = dynamic_cast<CDeferredCall*>(pCall);

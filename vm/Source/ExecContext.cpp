@@ -88,10 +88,7 @@ void CExecContext::ReleaseOwnedObjects() noexcept {
     if (pInterface) pInterface->Release();
     pInterface = nullptr;
   }
-  for (std::vector<IDeferredCall*>& queue : m_aDeferredCalls) {
-    for (IDeferredCall* pCall : queue) pCall->Discard();
-    queue.clear();
-  }
+  for (DeferredCallList& queue : m_aDeferredCalls) DiscardDeferredCalls(queue);
 }
 
 void CExecContext::SetCallSetupElement(void* pElement) noexcept {

@@ -1001,6 +1001,12 @@ class CExecContext final : public IExecContext, public IContextServices, public 
   // slot, n arguments, count) is on the stack; its values go to the record.
   void DeferCall(SObjectHolder* pPending, CCodeEntry* pProcedure, uint32_t n, uint32_t nQueue, bool bPop,
                  CExecContext* pCaller) noexcept;
+  // The list a call queued in queue nQueue (below kDeferredQueues) goes
+  // to: queue 0 is the running code instance's own list while one runs.
+  std::vector<IDeferredCall*>& DeferredQueue(uint32_t nQueue) noexcept;
+  // Appends the calls a leaving code instance queued to queue 0, in the
+  // order they were queued.
+  void TakeDeferredCalls(CCodeInstance& instance) noexcept;
   // Runs the calls of queues 0 to nLastQueue queued until now, in order;
   // false at the first failure (the rest are dropped).
   bool bRunDeferredCalls(uint32_t nLastQueue) noexcept;

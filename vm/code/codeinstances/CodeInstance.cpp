@@ -98,6 +98,7 @@ void CCodeInstance::Open(CCodeModule* pModule, ICodeInstanceHost* pHost) noexcep
 void CCodeInstance::Close() noexcept {
   g_nLive.fetch_sub(1, std::memory_order_relaxed);
   CExecContext* pContext = m_pHost ? m_pHost->pContext() : nullptr;
+  DiscardDeferredCalls(deferredCalls);
   ReleaseHandlers();
   ReleaseRecent();
   for (auto& list : m_valueLists)

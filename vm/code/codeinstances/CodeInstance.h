@@ -13,6 +13,7 @@
 #include "vm/code/codeinstances/CodeHandler.h"
 #include "vm/code/codeinstances/CodeInstanceHost.h"
 #include "vm/code/codeinstances/CodeInstanceInterfaces.h"
+#include "vm/code/codeinstances/DeferredCallList.h"
 #include "vm/code/codeinstances/VariableFrame.h"
 #include "vm/Source/LoopState.h"
 #include "vm/types/values/OperatorErrors.h"
@@ -175,6 +176,10 @@ class CCodeInstance final : public ICodeIdentity, public ICodeHandlerSite {
   // true while older saved states remain (false, target untouched, when
   // there is none).
   bool bRestoreLoopState(SLoopState& target) noexcept;
+
+  // The calls its code queued to run after its call: the context takes
+  // them when the call leaves; a use that ends holding some discards them.
+  DeferredCallList deferredCalls;
 
   // Saved name scopes of the running code (pushed by the interpreter).
   std::vector<SNameScope> savedScopes;

@@ -96,6 +96,8 @@ bool CCodeInstance::bRunHandler(const CCodeHandler& handler) noexcept {
   m_pHost->SetCurrentCode(static_cast<ICodeHandlerSite*>(pRun));
   const bool bResult = m_pHost->bRunInstance(*pRun, handler.anWords[0], handler.anWords[1]);
   m_pHost->SetCurrentCode(pPrevious);
+  // The handler's code is this instance's: the calls it queued wait here.
+  MoveDeferredCalls(pRun->deferredCalls, deferredCalls);
   pRun->Delete();
   return bResult;
 }

@@ -426,6 +426,43 @@ TEST(CodeInstance, ReadsHandlerDeclarationsInOrder) {
   EXPECT_TRUE(instance->Handlers().empty());
 }
 
+// A deferred call that notes it was discarded.
+struct SNotedCall final : IDeferredCall {
+  int* pnDiscarded;
+  explicit SNotedCall(int* pn) : pnDiscarded(pn) {}
+  void Discard() noexcept override { ++*pnDiscarded; }
+};
+
+// The calls a handler's code queues wait in the declaring instance's list,
+// in their order, as if that instance's code had queued them; they go when
+// the instance ends, once each.
+TEST(CodeInstance, HandlerCallsJoinTheDeclaringInstancesList) {
+  fixture::CodeModuleSpec spec;
+  spec.byteCode.clear();
+  AddErrorHandler(spec.byteCode, 3, 1234, {0x10});
+  spec.byteCode.insert(spec.byteCode.end(), {0x01, 0x02});
+  FakeHost host;
+  ModulePtr module = LoadBlock(spec, fixture::WriteCodeModule(spec), &host.error);
+  ASSERT_TRUE(module);
+  int nDiscarded = 0;
+  SNotedCall older(&nDiscarded), first(&nDiscarded), second(&nDiscarded);
+  {
+    InstancePtr instance(CCodeInstance::pNew(module.get(), &host));
+    std::vector<CCodeHandler*> outer;
+    ASSERT_EQ(instance->nReadHandlers(&outer), 2);
+    instance->deferredCalls.push_back(&older);
+    host.queuedByRun = {&first, &second};
+    CCodeHandler* pHandler = instance->pPopHandler();
+    ASSERT_NE(pHandler, nullptr);
+    EXPECT_TRUE(instance->bRunHandler(*pHandler));
+    pHandler->Release();
+    EXPECT_EQ(instance->deferredCalls, (DeferredCallList{&older, &first, &second}));
+    EXPECT_EQ(nDiscarded, 0);
+    instance->RestoreHandlers(outer);
+  }
+  EXPECT_EQ(nDiscarded, 3);
+}
+
 TEST(CodeInstance, RefusesUnknownOverlongOrUnpatchedHandlerDeclarations) {
   const fixture::CodeBytes bad[] = {
       {0x83, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0x01},      // kind 3

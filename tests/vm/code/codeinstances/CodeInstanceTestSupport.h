@@ -125,6 +125,8 @@ class FakeHost final : public ICodeInstanceHost {
   bool bRunInstance(CCodeInstance& instance, uint32_t nWord0, uint32_t nWord1) noexcept override {
     runs.push_back({instance.nPosition(), nWord0, nWord1, pTracker,
                     pTracker == static_cast<ICodeHandlerSite*>(&instance), instance.pModule()->nObjectId()});
+    instance.deferredCalls.insert(instance.deferredCalls.end(), queuedByRun.begin(), queuedByRun.end());
+    queuedByRun.clear();
     return bRunsSucceed;
   }
   void CurrentWords(uint32_t* pnWord0, uint32_t* pnWord1) noexcept override {
@@ -152,6 +154,8 @@ class FakeHost final : public ICodeInstanceHost {
   std::map<std::u16string, int32_t> compilable;
   std::vector<std::u16string> compiled, evaluated;
   std::vector<Run> runs;
+  // Calls the next run's code queues (to its instance's own list).
+  DeferredCallList queuedByRun;
   uint32_t anWords[2] = {0, 0};
   void* pTracker = nullptr;
   CXError* pErrorInfo = nullptr;
