@@ -102,7 +102,7 @@ void CVariableFrame::SStorageRelease::operator()(uint8_t* pBlock) const noexcept
 
 bool CVariableFrame::bReserve(uint32_t nCount) noexcept {
   try {
-    m_slots.reserve(m_slots.size() + nCount);
+    m_slots.reserve(m_nBound + nCount);
     return true;
   } catch (...) {
     return false;
@@ -118,8 +118,9 @@ void CVariableFrame::Name(CVariable& variable, const SName& name) noexcept {
 
 bool CVariableFrame::bAdd(const SName& name, const CValueType& type, uint32_t nStorageSize,
                           const CStackEntry* pArgument, CExecContext* pContext, CXError* pError) noexcept {
-  // The slot is made in place (the frame's room is mostly reserved) and
-  // dropped again when its variable cannot be made.
+  // The slot is made in place after the bound ones (the frame's room is
+  // mostly reserved) and dropped again when its variable cannot be made.
+  DropKept();
   try {
     m_slots.emplace_back();
   } catch (...) {
@@ -138,6 +139,7 @@ bool CVariableFrame::bAdd(const SName& name, const CValueType& type, uint32_t nS
     m_slots.pop_back();
     return false;
   }
+  ++m_nBound;
   CVariable* pVariable = slot.pVariable;
   Name(*pVariable, name);
   if (!pVariable->bInitVariable(0, pArgument, pError) || !bGiveDeclaredInstance(*pVariable, pContext, pError))
@@ -148,32 +150,30 @@ bool CVariableFrame::bAdd(const SName& name, const CValueType& type, uint32_t nS
   return !bTakesClockDefault(type) || bInitDefaultValue(pContext, type, pVariable->m_pStorage, pError);
 }
 
-int CVariableFrame::nRebindKept(const SCodeVariable& declaration, const CStackEntry* pArgument,
-                                CXError* pError) noexcept {
-  const size_t i = m_slots.size();
-  if (i >= m_kept.size() || (declaration.nDeclarationFlags & 3)) return -1;
+bool CVariableFrame::bRebindKept(const SCodeVariable& declaration, const CStackEntry* pArgument) noexcept {
+  if (m_nBound >= m_slots.size() || (declaration.nDeclarationFlags & 3)) return false;
   // A kept variable holds nothing of the declaration it was bound from: one
   // of the same type and room serves any declaration, once named after it.
-  SSlot& kept = m_kept[i];
+  SSlot& kept = m_slots[m_nBound];
   CVariable* pVariable = kept.pVariable;
-  if (!pVariable || !pVariable->m_type.bEqual(declaration.type) ||
-      kept.storage.get_deleter().nSize < declaration.nStorageSize ||
+  if (!pVariable->m_type.bEqual(declaration.type) || kept.storage.get_deleter().nSize < declaration.nStorageSize ||
       (pArgument && !bOfOwnNumberType(declaration.type, pArgument)))
-    return -1;
-  try {
-    m_slots.push_back(std::move(kept));
-  } catch (...) {
-    return -1;
-  }
-  kept.pVariable = nullptr;
+    return false;
+  ++m_nBound;
   Name(*pVariable, {&declaration.name, declaration.pszName});
-  if (!pVariable->bInitVariable(0, pArgument, pError)) return 0;
-  if (pArgument) bStoredDirectly(*pVariable, *pArgument);
-  return 1;
+  // A plain number starts from the argument's bytes or from zero; its
+  // storage needs no set-up by its type (option 0x4).
+  pVariable->bInitVariable(0x4, nullptr, nullptr);
+  const uint32_t nSize = nPlainNumberSize(declaration.type.nCode());
+  if (pArgument)
+    std::memcpy(pVariable->m_pStorage, pArgument->pValue(), nSize);
+  else
+    std::memset(pVariable->m_pStorage, 0, nSize);
+  return true;
 }
 
 CVariable* CVariableFrame::pDesignating(const CStackEntry& indirection) noexcept {
-  SSlot& slot = m_slots.back();
+  SSlot& slot = m_slots[m_nBound - 1];
   if (slot.pReferenced) slot.pReferenced = indirection.pDesignatedSlot()->pValue();
   return slot.pVariable;
 }
@@ -195,7 +195,7 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
     if (value.m_nOwns) value.Clear(pContext);
     return bBound;
   }
-  if (const int nKept = nRebindKept(declaration, pArgument, pError); nKept >= 0) return nKept == 1;
+  if (bRebindKept(declaration, pArgument)) return true;
   CValueType given;
   const bool bChecked = !pArgument || bOfOwnNumberType(declaration.type, pArgument);
   if (!bChecked && !bArgumentFits(declaration, *pArgument, &given, pError)) return false;
@@ -207,7 +207,7 @@ bool CVariableFrame::bBind(const SCodeVariable& declaration, const CStackEntry* 
                            std::max(declaration.nStorageSize, nTypeSize), pArgument, pContext, pError);
   given.Release();
   if (!bAdded) return false;
-  SSlot& slot = m_slots.back();
+  SSlot& slot = m_slots[m_nBound - 1];
   if (declaration.nDeclarationFlags & 3) slot.pReferenced = pArgument ? pArgument->pValue() : slot.storage.get();
   return true;
 }
@@ -218,33 +218,32 @@ bool CVariableFrame::bBindExtra(const CStackEntry& argument, CExecContext* pCont
       return bBindExtra(*pValue, pContext, pError) ? pDesignating(argument) : nullptr;
     });
   if (!bAdd({nullptr, u""}, CValueType(kTypeVariant, 0), 0, &argument, pContext, pError)) return false;
-  m_slots.back().pReferenced = argument.pValue();
+  m_slots[m_nBound - 1].pReferenced = argument.pValue();
   return true;
 }
 
-CVariableFrame::~CVariableFrame() {
-  Release(nullptr);
-  LetGoOfHeld(true);
-}
+CVariableFrame::~CVariableFrame() { Release(nullptr); }
 
 void CVariableFrame::Release(CExecContext*, bool bKeep) noexcept {
-  LetGoOfHeld(false);
-  if (!bKeep || !std::all_of(m_slots.begin(), m_slots.end(), bKeepable)) {
-    ReleaseSlots(m_slots);
-    if (!bKeep) ReleaseSlots(m_kept);
+  const auto bound = m_slots.begin() + m_nBound;
+  m_nBound = 0;
+  if (!bKeep || !std::all_of(m_slots.begin(), bound, bKeepable)) {
+    ReleaseSlots(m_slots.begin());
     return;
   }
   // What is kept holds no value, no name and no mark, as a new variable:
   // nothing of the declarations or of the values bound waits for the next
-  // binding.
-  for (SSlot& slot : m_slots) {
-    slot.pVariable->FreeVariableStorage();
-    slot.pVariable->m_name.Release();
-    slot.pVariable->m_nFlags &= ~kVarMarked;
-    slot.folded.clear();
+  // binding. The kept ones of earlier bindings after them stay as well.
+  for (auto it = m_slots.begin(); it != bound; ++it) {
+    it->pVariable->FreeVariableStorage();
+    it->pVariable->m_name.Release();
+    it->pVariable->m_nFlags &= ~kVarMarked;
+    it->folded.clear();
   }
-  ReleaseSlots(m_kept);
-  m_kept.swap(m_slots);
+}
+
+void CVariableFrame::DropKept() noexcept {
+  if (m_nBound < m_slots.size()) ReleaseSlots(m_slots.begin() + m_nBound);
 }
 
 // A plain number by value holds nothing to release at the frame's end, so
@@ -258,30 +257,23 @@ bool CVariableFrame::bKeepable(const SSlot& slot) noexcept {
          !pVariable->bHasProxy() && nPlainNumberSize(pVariable->m_type.nCode()) != 0;
 }
 
-void CVariableFrame::ReleaseSlots(std::vector<SSlot>& slots) noexcept {
-  for (SSlot& slot : slots) {
-    if (!slot.pVariable) continue;
+void CVariableFrame::ReleaseSlots(std::vector<SSlot>::iterator first) noexcept {
+  for (auto it = first; it != m_slots.end(); ++it) {
+    SSlot& slot = *it;
     slot.pVariable->FreeVariableStorage();
     // A reference the code handed out (a result, a queued call) may still
-    // read or write the variable: its storage stays until it is let go.
+    // read or write the variable after the frame, even after its thread or
+    // module: the storage block goes with the variable's last reference.
     if (slot.pVariable->nRefCount() > 1) {
-      try {
-        m_held.push_back(std::move(slot));
-        continue;
-      } catch (...) {
-      }
+      // Set up afresh (a number keeps its last value), so that what the
+      // holder writes into it later is freed with it.
+      if (!nPlainNumberSize(slot.pVariable->m_type.nCode())) slot.pVariable->bInitVariable(0, nullptr, nullptr);
+      slot.pVariable->TakeStorageBlock();
+      (void)slot.storage.release();
     }
     slot.pVariable->Release();
   }
-  slots.clear();
-}
-
-void CVariableFrame::LetGoOfHeld(bool bAll) noexcept {
-  std::erase_if(m_held, [bAll](const SSlot& slot) {
-    if (!bAll && slot.pVariable->nRefCount() > 1) return false;
-    slot.pVariable->Release();
-    return true;
-  });
+  m_slots.erase(first, m_slots.end());
 }
 
 CVariable* CVariableFrame::pFind(const std::u16string& name) const noexcept {
@@ -290,8 +282,8 @@ CVariable* CVariableFrame::pFind(const std::u16string& name) const noexcept {
   // names are made under the lock (the lock does not cover binding or
   // releasing the frame's variables).
   const std::lock_guard<std::mutex> lock(m_foldLock);
-  for (const SSlot& slot : m_slots)
-    if (slot.pVariable && bFoldedName(slot) && slot.folded == folded.psz()) return slot.pVariable;
+  for (auto it = m_slots.begin(); it != m_slots.begin() + m_nBound; ++it)
+    if (bFoldedName(*it) && it->folded == folded.psz()) return it->pVariable;
   return nullptr;
 }
 
@@ -312,7 +304,8 @@ bool CVariableFrame::bFoldedName(const SSlot& slot) noexcept {
 
 uint32_t CVariableFrame::nWriteImage(CBinaryStream& stream, IValueTypeContext* pTypes, CXError* pError) const noexcept {
   stream.WriteInt32(nCount());
-  for (const SSlot& slot : m_slots) {
+  for (uint32_t i = 0; i < m_nBound; ++i) {
+    const SSlot& slot = m_slots[i];
     const uint32_t nBlock = stream.nBeginSizedBlock();
     const char16_t* pszName = slot.pVariable->m_name.pszGet();
     stream.WriteStringRecord(pszName ? pszName : u"");

@@ -47,11 +47,11 @@ class CVariableFrame {
 
   // The variable of that name (case and accents ignored), or null.
   CVariable* pFind(const std::u16string& name) const noexcept;
-  CVariable* pAt(uint32_t i) const noexcept { return i < m_slots.size() ? m_slots[i].pVariable : nullptr; }
-  uint32_t nCount() const noexcept { return uint32_t(m_slots.size()); }
+  CVariable* pAt(uint32_t i) const noexcept { return i < m_nBound ? m_slots[i].pVariable : nullptr; }
+  uint32_t nCount() const noexcept { return m_nBound; }
   // What a by-reference variable refers to: the argument's value, else its
   // own storage. Null for variables passed by value.
-  const void* pReferenced(uint32_t i) const noexcept { return i < m_slots.size() ? m_slots[i].pReferenced : nullptr; }
+  const void* pReferenced(uint32_t i) const noexcept { return i < m_nBound ? m_slots[i].pReferenced : nullptr; }
 
  private:
   // Gives a storage block back: one of the smallest size to the thread's
@@ -75,24 +75,25 @@ class CVariableFrame {
   static void Name(CVariable& variable, const SName& name) noexcept;
   static bool bFoldedName(const SSlot& slot) noexcept;
   static bool bKeepable(const SSlot& slot) noexcept;
-  // Frees each variable's value and drops the frame's reference; a variable
-  // another holder still references waits in m_held with its storage.
-  void ReleaseSlots(std::vector<SSlot>& slots) noexcept;
-  // Drops the held variables nothing else references any more (all with
-  // bAll, whose storage then goes under any other holder).
-  void LetGoOfHeld(bool bAll) noexcept;
-  // Takes the kept variable at the next place again when it is of the
-  // declaration's type and the argument (if any) of its own type: 1
-  // rebound, 0 failed (error set), -1 none fits.
-  int nRebindKept(const SCodeVariable& declaration, const CStackEntry* pArgument, CXError* pError) noexcept;
+  // Frees the value of each variable from first on and drops the frame's
+  // reference, then the slots; a variable another holder still references
+  // takes its storage block along.
+  void ReleaseSlots(std::vector<SSlot>::iterator first) noexcept;
+  // Releases the kept variables after the bound ones.
+  void DropKept() noexcept;
+  // Binds the kept variable at the next place again when it is of the
+  // declaration's type and the argument (if any) of its own type; false
+  // when none fits.
+  bool bRebindKept(const SCodeVariable& declaration, const CStackEntry* pArgument) noexcept;
   // The variable just bound from what the indirection designates; a
   // by-reference one refers to the designated slot's value.
   CVariable* pDesignating(const CStackEntry& indirection) noexcept;
   bool bAdd(const SName& name, const CValueType& type, uint32_t nStorageSize, const CStackEntry* pArgument,
             CExecContext* pContext, CXError* pError) noexcept;
 
+  // The bound variables, then those kept from earlier bindings (their
+  // values freed) for the next one.
   std::vector<SSlot> m_slots;
-  std::vector<SSlot> m_kept;  // the variables of the last binding, their values freed
-  std::vector<SSlot> m_held;  // variables still referenced elsewhere after their binding ended, values freed
+  uint32_t m_nBound = 0;
   mutable std::mutex m_foldLock;  // guards the folded names pFind makes
 };

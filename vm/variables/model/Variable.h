@@ -34,6 +34,7 @@ enum : uint32_t {
   kVarDefined = 0x80,
   kVarStorageFreed = 0x100,
   kVarConstructed = 0x200,  // the class instance held by value has been constructed
+  kVarOwnsBlock = 0x400,    // the storage is a heap block the variable frees when it goes
 };
 
 // Variant numbers of the variable classes (slot 98).
@@ -248,6 +249,9 @@ class CVariable : public CVariableObject, public IVariableValue, public CElement
   void SetAutomationValue(void* pValue) noexcept { m_pAutomationValue = pValue; }
   void SetResultSlot(CStackEntry* pSlot) noexcept { m_pResultSlot = pSlot; }
   void SetStorageContext(CExecContext* pContext) noexcept { m_pStorageContext = pContext; }
+  // The heap block of the storage becomes the variable's: what it holds and
+  // the block itself are freed when the last reference goes.
+  void TakeStorageBlock() noexcept { m_nFlags |= kVarOwnsBlock; }
   CExecContext* pStorageContext() const noexcept { return m_pStorageContext; }
   ITypeCompanion* pAttachedObject() const noexcept { return m_pAttached; }
   // Whether a value proxy was handed out for the variable.

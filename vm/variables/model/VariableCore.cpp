@@ -1,5 +1,6 @@
 // Life cycle of variables: pools, construction, clones, preparing and
 // freeing the storage.
+#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -74,13 +75,17 @@ CVariable::CVariable(const CVariable& other, int) noexcept
       m_pOwner(other.m_pOwner),
       // The clone shares the storage but never frees it: only the variable
       // it was made from releases what the storage holds, exactly once.
-      m_nFlags(other.m_nFlags | kVarStorageReady | kVarNotOwned),
+      m_nFlags((other.m_nFlags & ~kVarOwnsBlock) | kVarStorageReady | kVarNotOwned),
       m_pParent(other.m_pParent),
       m_pStorageContext(other.m_pStorageContext) {
   m_type.Assign(other.m_type);
 }
 
 CVariable::~CVariable() {
+  if (m_nFlags & kVarOwnsBlock) {
+    FreeVariableStorage();
+    std::free(m_pStorage);
+  }
   m_type.Release();
   if (IVariableProxy* pKept = m_pProxy.load(std::memory_order_acquire)) pKept->Release();
   if (m_pAttached) m_pAttached->Release();

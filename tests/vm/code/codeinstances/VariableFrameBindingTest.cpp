@@ -15,6 +15,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/code/codeinstances/VariableFrame.h"
 #include "vm/code/codemodules/CodeModule.h"
+#include "vm/types/pools/ThreadPools.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
@@ -172,6 +173,54 @@ TEST(VariableFrameBinding, WhatIsHeldElsewhereOrOfAnotherTypeIsNotTakenAgain) {
   EXPECT_EQ(value.nRefCount(), 1) << "a text is released with its frame";
   frame.Release(nullptr);
   for (SCodeVariable* pDeclaration : {&number, &real, &text}) {
+    EXPECT_EQ(pDeclaration->name.nRefCount(), 1);
+    pDeclaration->type.Release();
+  }
+}
+
+// A variable another holder still references when its frame goes (the
+// thread's spare instances end, a module is read again) keeps its storage:
+// the blocks the frame storage pool hands out next are not its block, it
+// keeps its value, and what the holder writes into it afterwards is freed
+// with the holder's last reference.
+TEST(VariableFrameBinding, AVariableHeldElsewhereOutlivesItsFrameWithItsStorage) {
+  SCodeVariable number = Named(kTypeInt32, u"n");
+  SCodeVariable text = Named(kTypeString, u"t");
+  CVariable* pNumber = nullptr;
+  CVariable* pText = nullptr;
+  CXError error;
+  {
+    CVariableFrame frame;
+    CStackEntry argument{};
+    argument.SetInt32(9);
+    ASSERT_TRUE(frame.bBind(number, &argument, nullptr, &error));
+    ASSERT_TRUE(frame.bBind(text, nullptr, nullptr, &error));
+    pNumber = frame.pAt(0);
+    pText = frame.pAt(1);
+    pNumber->AddRef();
+    pText->AddRef();
+  }
+  void* apTaken[kPoolLimit + 1];
+  for (void*& pBlock : apTaken) {
+    pBlock = pPoolTake(kPooledFrameStorage, 32);
+    ASSERT_NE(pBlock, nullptr);
+    EXPECT_NE(pBlock, pNumber->m_pStorage) << "the held block is not handed out again";
+    std::memset(pBlock, 0xAB, 32);
+  }
+  for (void* pBlock : apTaken) PoolGive(kPooledFrameStorage, pBlock);
+  EXPECT_EQ(std::memcmp(pNumber->m_pStorage, Bytes<int32_t>(9).data(), 4), 0);
+
+  CRefString value;
+  ASSERT_EQ(value.nAssignWideZ(u"later"), 0);
+  CStackEntry given{};
+  given.SetString(value);
+  ASSERT_TRUE(pText->bSetPropriete(given, nullptr, &error, 0)) << error.nCode;
+  given.Clear(nullptr);
+  EXPECT_GT(value.nRefCount(), 1);
+  pText->Release();
+  EXPECT_EQ(value.nRefCount(), 1) << "the value written after the frame goes with the variable";
+  pNumber->Release();
+  for (SCodeVariable* pDeclaration : {&number, &text}) {
     EXPECT_EQ(pDeclaration->name.nRefCount(), 1);
     pDeclaration->type.Release();
   }
