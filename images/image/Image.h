@@ -72,8 +72,9 @@ class CImage : public CImageInterface {
   CImageAnimation& EditAnimation() noexcept { return m_animation; }
 
  private:
-  // The part of the picture drawn: the first cell of the grid within the
-  // source rectangle (empty when there are no pixels).
+  // The part of the picture drawn: the source rectangle, clamped to the
+  // picture; the whole picture gives the first cell of its grid (empty when
+  // there are no pixels).
   platform::gdi::Rect CellRect() const noexcept;
 
   std::atomic<int32_t> m_references{1};

@@ -7,8 +7,11 @@
 #include <vector>
 
 // The values of one frame.
+// The transparency mode of a picture or frame that has a transparent colour.
+constexpr int32_t kModeTransparent = 4;
+
 struct ImageFrame {
-  int32_t transparencyMode = 1;  // 4: the frame has a transparent colour
+  int32_t transparencyMode = 1;  // kModeTransparent: the frame has a transparent colour
   uint32_t transparentColour = 0;
   int32_t delay = 0;  // in ms
 };

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr uint32_t kModePackedDib = 3;
-constexpr int32_t kModeTransparent = 4;
 constexpr int32_t kDefaultFrameDelay = 100;  // in ms
 
 }  // namespace

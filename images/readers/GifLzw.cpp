@@ -135,7 +135,7 @@ class LzwDecoder {
       if (code > m_nextFree || (m_previous == kNoPrefix && code >= m_clear))
         // A code the table cannot hold yet ends the image.
         return m_raster.nRowsWritten() + 1 >= m_raster.nHeight() ? LzwResult::kDone : LzwResult::kFailed;
-      if (!bOutput(code)) return LzwResult::kFailed;
+      Output(code);
     }
   }
 
@@ -149,25 +149,32 @@ class LzwDecoder {
   }
 
   // Writes the string of `code` (a code equal to the next free one: the
-  // previous string and its first byte) and adds the entry it makes.
-  bool bOutput(uint32_t code) noexcept {
+  // previous string and its first byte) and adds the entry it makes. A full
+  // table takes no more entries: the codes go on at their largest size
+  // until a clear code comes (encoders may defer it).
+  void Output(uint32_t code) noexcept {
     if (m_previous == kNoPrefix) {
       m_raster.Put(m_table[code].suffix);
       m_previous = uint16_t(code);
-      return true;
+      return;
     }
     const bool known = code < m_nextFree;
     const uint8_t first = Unwind(known ? code : m_previous);
-    if (!known) m_stack[m_depth++] = first;  // the string is one byte longer than the previous
+    if (!known) {
+      // The byte after the previous string comes out last: under the stack.
+      std::memmove(m_stack + 1, m_stack, m_depth);
+      m_stack[0] = first;
+      ++m_depth;
+    }
     while (m_depth > 0) m_raster.Put(m_stack[--m_depth]);
-    if (m_nextFree >= kTableSize) return false;
-    m_table[m_nextFree++] = {first, m_previous};
-    if (m_nextFree == m_capacity && m_size < kLargestCodeSize) {
-      ++m_size;
-      m_capacity <<= 1;
+    if (m_nextFree < kTableSize) {
+      m_table[m_nextFree++] = {first, m_previous};
+      if (m_nextFree >= m_capacity && m_size < kLargestCodeSize) {
+        ++m_size;
+        m_capacity <<= 1;
+      }
     }
     m_previous = uint16_t(code);
-    return true;
   }
 
   // Pushes the string of `code` last byte first; answers its first byte.

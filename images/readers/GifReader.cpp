@@ -32,7 +32,6 @@ constexpr size_t kLoopingApplicationBytes = sizeof kLoopingApplication - 1;
 constexpr size_t kSearchBytes = 200;
 // How far, in summed colour differences, a new transparent colour keeps from every other colour.
 constexpr int kDistinctDistance = 10;
-constexpr int32_t kModeTransparent = 4;
 constexpr int32_t kHundredthsToMs = 10;
 
 struct Colour {

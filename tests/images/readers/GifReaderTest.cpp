@@ -202,6 +202,24 @@ TEST(GifReaderTest, CodesForStringsNotYetInTheTableDecode) {
     for (int x = 0; x < 3; ++x) EXPECT_EQ(read.ColourAt(x, y), kRed) << x << " " << y;
 }
 
+// Codes 1, 2, 6, 8 of a 2-bit image: 8 is not in the table yet, so it is
+// the previous string (1, 2) followed by its first byte.
+TEST(GifReaderTest, ACodeNotYetInTheTableEndsWithThePreviousStringsFirstByte) {
+  Read read;
+  ASSERT_TRUE(read.Gif(GifFile(7, 1, kColours).Data({0x2C, 0, 0, 0, 0, 7, 0, 1, 0, 0}).Data(GifCodes(2, {1, 2, 6, 8})).End()));
+  const uint8_t expected[] = {1, 2, 1, 2, 1, 2, 1};
+  for (int x = 0; x < 7; ++x) EXPECT_EQ(read.ColourAt(x, 0), kColours[expected[x]]) << x;
+}
+
+// An encoder may go on coding once the table is full, without a clear: the
+// codes keep their largest size and decode with the table as it stands.
+TEST(GifReaderTest, AFullTableKeepsDecodingWithoutAClear) {
+  const std::vector<uint32_t> codes(4000, 1);
+  Read read;
+  ASSERT_TRUE(read.Gif(GifFile(64, 64, kColours).Data({0x2C, 0, 0, 0, 0, 64, 0, 64, 0, 0}).Data(GifCodes(8, codes)).End()));
+  for (int i = 0; i < 4000; i += 37) ASSERT_EQ(read.ColourAt(i % 64, i / 64), kRed) << i;
+}
+
 TEST(GifReaderTest, LongImagesClearTheTableAndDecodeWhole) {
   Bytes pixels(64 * 80);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 7 % 4);
@@ -218,7 +236,6 @@ TEST(GifReaderTest, DamagedFilesReadNothing) {
   auto image = [](const Bytes& data) {
     return GifFile(2, 2, kColours).Data({0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0}).Data(data).End();
   };
-  Bytes overflow(4000, 1);
   // 17 bands of 4096 x 4096 bytes pass the limit of 256 MiB by one.
   GifFile seventeenFrames(4096, 4096, kColours);
   for (int i = 0; i < 17; ++i) seventeenFrames.Image(0, 0, 1, 1, {1});
@@ -245,7 +262,6 @@ TEST(GifReaderTest, DamagedFilesReadNothing) {
        GifFile(2, 2, kColours).Control(0, false).Data({0x21, 0xFE, 1, 'x', 0}).Image(0, 0, 2, 2, {1, 1, 1, 1}).End()},
       {"an unknown block", GifFile(2, 2, kColours).Data({0x21, 0x77, 0}).Image(0, 0, 2, 2, {1, 1, 1, 1}).End()},
       {"a code above the next free one", image(GifCodes(3, {1, 15}))},
-      {"a table overflow", image(GifCodes(8, std::vector<uint32_t>(overflow.begin(), overflow.end())))},
       {"a minimum code size of 9", image(GifCodes(9, {1, 1, 1, 1}))},
       {"a screen past the pixel limit", GifFile(65535, 65535, kColours).Image(0, 0, 1, 1, {1}).End()},
       {"frames past the pixel limit", seventeenFrames.End()},
