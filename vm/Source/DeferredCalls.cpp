@@ -232,8 +232,7 @@ bool CExecContext::bStopProcedure(const std::u16string& name, CXError* pError) n
   }
   // The running code of the procedure leaves its directives.
   if (pRunningProcedure(m_pCodeInstance) == pProcedure) m_pCodeInstance->m_bCountdownDirective = false;
-  for (uint32_t q = 0; q < kDeferredQueues; ++q) {
-    DeferredCallList& queue = DeferredQueue(q);
+  auto dropCalls = [pProcedure](DeferredCallList& queue) {
     queue.erase(std::remove_if(queue.begin(), queue.end(),
                                [pProcedure](IDeferredCall* pCall) {
                                  auto* pRecord = dynamic_cast<CDeferredCall*>(pCall);
@@ -242,7 +241,13 @@ bool CExecContext::bStopProcedure(const std::u16string& name, CXError* pError) n
                                  return true;
                                }),
                 queue.end());
-  }
+  };
+  // The context's queues and the own lists of the running code and of the
+  // code that called it, whose calls reach the context's queue later.
+  for (DeferredCallList& queue : m_aDeferredCalls) dropCalls(queue);
+  if (m_pCodeInstance && m_pCodeInstance->m_pInstance) dropCalls(m_pCodeInstance->m_pInstance->deferredCalls);
+  for (SCallSave* pSave = m_pCallSave; pSave; pSave = pSave->pPrevious)
+    if (pSave->pCode && pSave->pCode->m_pInstance) dropCalls(pSave->pCode->m_pInstance->deferredCalls);
   if (m_pTimers) m_pTimers->StopTimersOf(pProcedure);
   StopProcedureThreads(*pProcedure);
   return true;

@@ -20,7 +20,8 @@ using namespace elementcalls;
 using sourcetest::Procedure;
 
 constexpr uint32_t kCode = 0x00010001;
-constexpr uint32_t kFirst = 1, kSecond = 2, kLater = 3, kInner = 4, kOuter = 5, kFailing = 6, kStopping = 7;
+constexpr uint32_t kFirst = 1, kSecond = 2, kLater = 3, kInner = 4, kOuter = 5, kFailing = 6, kStopping = 7,
+                   kStopper = 8, kCallingStopper = 9;
 
 class OwnDeferredCallsTest : public CRaisedErrorsTest {
  protected:
@@ -50,6 +51,12 @@ class OwnDeferredCallsTest : public CRaisedErrorsTest {
     // Stopping queues First and Second, then First is stopped.
     project.Add(Procedure(u"Stopping", u"", kStopping,
                           Queue(12, kFirst) + Queue(12, kSecond) + Element(nStop, 0) + "OP_RETURN\n"));
+    // CallingStopper queues First and Second, then calls Stopper, which
+    // stops First: the caller's list and the context's queue lose it too.
+    project.Add(Procedure(u"Stopper", u"", kStopper, Element(nStop, 0) + "OP_RETURN\n"));
+    project.Add(Procedure(u"CallingStopper", u"", kCallingStopper,
+                          Queue(12, kFirst) + Queue(12, kSecond) + sourcetest::CallText("", 0, kStopper, kCode, 0) +
+                              "OP_RETURN\n"));
     ASSERT_TRUE(project.bBuild());
     project.Attach(e.h.context);
   }
@@ -140,6 +147,14 @@ TEST_F(OwnDeferredCallsTest, ProcedureLeftAtAnErrorStillHandsOverItsCalls) {
 // code's own list too.
 TEST_F(OwnDeferredCallsTest, StoppingAProcedureDropsItFromTheRunningCodesList) {
   EXPECT_EQ(nCall(kStopping), kCallDone) << gRaised.nCode;
+  EXPECT_EQ(marks, (std::vector<int32_t>{2}));
+  EXPECT_TRUE(e.h.context.m_aDeferredCalls[0].empty());
+}
+
+TEST_F(OwnDeferredCallsTest, StoppingAProcedureDropsItFromTheCallersListAndTheContextsQueue) {
+  QueueHere(kFirst);
+  EXPECT_EQ(nCall(kCallingStopper), kCallDone) << gRaised.nCode;
+  EXPECT_TRUE(e.h.context.bRunDeferredCalls(0));
   EXPECT_EQ(marks, (std::vector<int32_t>{2}));
   EXPECT_TRUE(e.h.context.m_aDeferredCalls[0].empty());
 }
