@@ -63,10 +63,9 @@ void CallByCompositeName(SBuiltinCall* call, CComponentBase* library, void** arg
 void CallMethodByName(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   CExecContext& context = *call->pContext;
   const std::u16string name = Text(arguments, 1);
-  CXError* error = pCallError(library);
   // The method's result lands in the result entry, below the two declared
-  // arguments; a failure is reported through the library object's error.
+  // arguments; a failure goes to the library object's error.
   const bool done = context.bCallMethodOfValue(pVariableArgument(arguments, 0), name.c_str(),
-                                               nFurtherArgumentCount(*call, kMethodDeclared), error);
-  if (!done && error) context.m_clError.Reset();
+                                               nFurtherArgumentCount(*call, kMethodDeclared), nullptr);
+  if (!done) MoveContextError(context, library);
 }
