@@ -1,9 +1,9 @@
 // The objects that compiled code lists in its block's reference table:
 // each entry is a kind and its operands (names as text addresses), resolved
 // at first use and kept by the running code for the rest of its run.
-#include <cstring>
 #include <string>
 
+#include "vm/Source/CallEntries.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/NameResolution.h"
@@ -38,12 +38,6 @@ struct SObjectRefEntry {
 std::u16string Text(uint32_t nAddress) {
   const auto* psz = reinterpret_cast<const char16_t*>(uintptr_t(nAddress));
   return psz ? std::u16string(psz) : std::u16string();
-}
-
-uint32_t nWordAt(const uint8_t* pEntry, uint32_t nWord) noexcept {
-  uint32_t n;
-  std::memcpy(&n, pEntry + 4 * nWord, sizeof n);
-  return n;
 }
 
 // The object of the entry with one reference; null with the error set.
@@ -96,7 +90,7 @@ IVariable* pObjectRef(CExecContext* p, uint32_t i, bool bNewForm) noexcept {
     if (pCode->m_objectRefs.size() < pBlock->nObjectRefCount) pCode->m_objectRefs.resize(pBlock->nObjectRefCount);
     if (IVariable* pKept = pCode->m_objectRefs[i]) return pKept;
     const uint8_t* pEntry = pBlock->pObjectRefs + uint64_t(i) * nWords * 4;
-    const SObjectRefEntry entry{nWordAt(pEntry, 0), nWordAt(pEntry, 1), nWordAt(pEntry, bNewForm ? 3 : 2)};
+    const SObjectRefEntry entry{nEntryWord(pEntry, 0), nEntryWord(pEntry, 1), nEntryWord(pEntry, bNewForm ? 3 : 2)};
     IVariable* pObject = pResolve(p, entry, bNewForm);
     pCode->m_objectRefs[i] = pObject;
     return pObject;
