@@ -495,6 +495,8 @@ TEST_F(TextLoopTest, WalkPausedByAnotherThreadGoesOnWhereItStood) {
   gnPauses = 0;
   gnWrongPauses = 0;
   std::atomic<bool> bDone{false};
+  // The walk pauses at least once, at its start, however fast it runs.
+  h.context.m_bRun.store(false, std::memory_order_release);
   std::thread runner([&] {
     h.Execute();
     bDone = true;
