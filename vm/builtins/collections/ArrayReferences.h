@@ -11,9 +11,6 @@ class CXError;
 class IVariable;
 struct CStackEntry;
 
-// The second index a query leaves out (for the size of a dimension: the
-// first one).
-constexpr int32_t kNoSecondIndex = 0x7FFFFFFF;
 // The highest query an associative array is asked.
 constexpr uint32_t kLastAssociativeQuery = 0x1000001;
 // Parameters of the errors of a fill.

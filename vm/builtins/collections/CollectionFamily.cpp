@@ -5,6 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
+#include "vm/Source/ArrayServices.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/collections/ArrayReferences.h"
@@ -367,7 +368,7 @@ void InsertSorted(SBuiltinCall* call, CComponentBase* library, void** arguments)
 // array the variable holds; the empty text for any other variable.
 void QueryThroughReference(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   SetEmptyTextResult(*call);
-  const int32_t second = nOptionalIntArgument(*call, arguments, 2, kNoSecondIndex);
+  const int32_t second = nOptionalIntArgument(*call, arguments, 2, kArrayFirstDimension);
   CStackEntry answer{};
   if (ElementOfComposite(pVariableArgument(arguments, 0), nIntArgument(arguments, 1), second, &answer, call->pContext))
     SetEntryResult(*call, answer);

@@ -3,6 +3,7 @@
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "tests/vm/variables/arrays/ArrayTestSupport.h"
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
+#include "vm/Source/ArrayServices.h"
 #include "vm/builtins/collections/ArrayReferences.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 
@@ -85,7 +86,7 @@ TEST_F(ArrayReferencesTest, AnArrayAnswersItsPropertiesWithTheDimensionGivenOrTh
       {"size of the last dimension", 2, true, 2, 4},
       {"one past the last dimension", 2, true, 3, 0},
       {"dimension 0", 2, true, 0, 0},
-      {"the default index given", 2, true, kNoSecondIndex, 3},
+      {"the default index given", 2, true, kArrayFirstDimension, 3},
       {"element count", 7, false, 0, 12},
       {"rows", 8, false, 0, 3},
       {"columns", 9, false, 0, 4},
