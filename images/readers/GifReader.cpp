@@ -242,9 +242,17 @@ class GifReader final : private GifPixelSink {
     if (m_previousControl.flags & kDisposeToFill) Fill(m_previousRect);
   }
 
+  // Each row of the rectangle gets the fill colour: its first pixel, then
+  // the pixels written so far copied on, doubling each time.
   void Fill(const FrameRect& rect) noexcept {
-    for (uint32_t y = rect.top; y < rect.top + rect.height; ++y)
-      for (uint32_t x = rect.left; x < rect.left + rect.width; ++x) PutColour(pPixel(x, y), m_fill);
+    if (rect.width == 0) return;
+    const size_t pixelBytes = m_bits / 8, rowBytes = size_t(rect.width) * pixelBytes;
+    for (uint32_t y = rect.top; y < rect.top + rect.height; ++y) {
+      uint8_t* row = pPixel(rect.left, y);
+      PutColour(row, m_fill);
+      for (size_t done = pixelBytes; done < rowBytes; done *= 2)
+        std::memcpy(row + done, row, std::min(done, rowBytes - done));
+    }
   }
 
   // The transparency and the animation values of the image being read.
