@@ -101,8 +101,10 @@ class CImageInterface {
   KP_IMAGE_UNOFFERED(ReadDisplayState)                                         // 48
   KP_IMAGE_UNOFFERED(Reserved49)                                               // 49
   virtual int32_t nImageCount() noexcept = 0;                                  // 50
-  KP_IMAGE_UNOFFERED(nSelectedImage)                                           // 51
-  KP_IMAGE_UNOFFERED(SelectImage)                                              // 52
+  // 51, 52: the selected picture of a file that holds several (icons);
+  // other pictures answer 0 and select nothing.
+  virtual int32_t nSelectedImage() noexcept { return 0; }
+  virtual int32_t SelectImage(int32_t /*index*/) noexcept { return 0; }
   KP_IMAGE_UNOFFERED(CopyAsInterface)                                          // 53
   virtual bool bHasAlpha() noexcept = 0;                                       // 54
   KP_IMAGE_UNOFFERED(BitmapDescription)                                        // 55

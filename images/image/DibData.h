@@ -1,7 +1,10 @@
 #pragma once
 // The decoded pixels of a picture, shared by the images that show it: a
 // 40-byte BITMAPINFOHEADER with its colour table (or its three colour
-// masks), then the rows, bottom-up and padded to 4 bytes.
+// masks), then the rows, bottom-up and padded to 4 bytes, and for icons a
+// mask plane after them: 1 bit a pixel, 1 where the picture is transparent,
+// rows bottom-up and padded to 4 bytes. A picture read for its size alone
+// has a header and no rows.
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -16,11 +19,16 @@ class CDibData {
 
   // Installs a picture; `info` holds the header and its table.
   void Set(std::vector<uint8_t> info, std::vector<uint8_t> rows) noexcept;
+  // Puts the mask plane after the rows; false when memory runs out.
+  bool bAttachMask(const uint8_t* mask, size_t bytes) noexcept;
   int32_t nWidth() const noexcept { return m_width; }
   int32_t nHeight() const noexcept { return m_height; }
   int32_t nBitsPerPixel() const noexcept;
   const platform::gdi::BitmapInfo* pInfo() const noexcept;
   const uint8_t* pBits() const noexcept { return m_bits.data(); }
+  bool bHasBits() const noexcept { return m_maskOffset != 0; }
+  // The mask plane; null when the picture has none.
+  const uint8_t* pMask() const noexcept { return m_maskOffset < m_bits.size() ? &m_bits[m_maskOffset] : nullptr; }
 
  private:
   CDibData() noexcept = default;
@@ -30,4 +38,5 @@ class CDibData {
   int32_t m_height = 0;
   std::vector<uint8_t> m_info;
   std::vector<uint8_t> m_bits;
+  size_t m_maskOffset = 0;  // where the rows end
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "images/component/ImageMessages.h"
 #include "images/image/DibData.h"
 
 using platform::gdi::Rect;
@@ -19,18 +20,35 @@ CImageInterface* CImage::pInterface() noexcept {
 }
 
 bool CImage::bRead(const uint8_t* data, size_t size, uint32_t mode, CXError* error) noexcept {
+  return bReadWith(&CImage::bReadPixels, data, size, mode, error);
+}
+
+bool CImage::bReadHeader(const uint8_t* data, size_t size, uint32_t mode, CXError* error) noexcept {
+  return bReadWith(&CImage::bReadHeaderPixels, data, size, mode, error);
+}
+
+bool CImage::bReadWith(Reader reader, const uint8_t* data, size_t size, uint32_t mode, CXError* error) noexcept {
   CDibData* pixels = CDibData::pCreate();
   if (!pixels) return false;
   bool alpha = false;
-  if (!bReadPixels(data, size, mode, *pixels, &alpha, error)) {
+  if (!(this->*reader)(data, size, mode, *pixels, &alpha, error)) {
     pixels->Release();
     return false;
   }
+  ReplacePixels(pixels, alpha);
+  return true;
+}
+
+void CImage::ReplacePixels(CDibData* pixels, bool alpha) noexcept {
   if (m_pixels) m_pixels->Release();
   m_pixels = pixels;
   m_alpha = alpha;
   m_source = {0, 0, nCellWidth(), nCellHeight()};
-  return true;
+}
+
+const std::u16string& CImage::Description() noexcept {
+  if (m_description.empty()) m_description = DescribePicture(m_formatName, nCellWidth(), nCellHeight(), nBitsPerPixel());
+  return m_description;
 }
 
 // The interface is the image itself: it goes with the image's last

@@ -4,6 +4,7 @@
 // interface object: the interface's references are the image's.
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "common/component/ImageInterfaces.h"
 #include "images/image/ImageAnimation.h"
@@ -16,6 +17,7 @@ inline constexpr int32_t kKindBmp = 1;
 inline constexpr int32_t kKindJpeg = 2;
 inline constexpr int32_t kKindGif = 3;
 inline constexpr int32_t kKindPng = 8;
+inline constexpr int32_t kKindIcon = 9;
 
 // The base of the image kinds: a kind gives its number and its reader.
 class CImage : public CImageInterface {
@@ -25,6 +27,13 @@ class CImage : public CImageInterface {
   // Reads the picture with the kind's reader; mode 3: a packed DIB. A
   // reader that keeps its own error details hands them to `error`.
   bool bRead(const uint8_t* data, size_t size, uint32_t mode, CXError* error) noexcept;
+  // Reads what the kind needs for the size and depth: the whole picture but
+  // for JPEG, whose header alone gives its size and no pixels.
+  bool bReadHeader(const uint8_t* data, size_t size, uint32_t mode, CXError* error) noexcept;
+  // The format name, cell width, cell height and bits per pixel, built on
+  // the first request and kept.
+  const std::u16string& Description() noexcept;
+  uint32_t nFormatNameMessage() const noexcept { return m_formatName; }
 
   void Destroy() noexcept override;
   int32_t AddRef() noexcept override;
@@ -61,11 +70,20 @@ class CImage : public CImageInterface {
   bool bTransparentColourFlag() const noexcept { return m_transparentColourFlag; }
 
  protected:
-  explicit CImage(int32_t kind) noexcept : m_kind(kind) {}
+  CImage(int32_t kind, uint32_t formatName) noexcept : m_formatName(formatName), m_kind(kind) {}
   virtual ~CImage();
   // The kind's reader: fills `pixels`, tells whether they carry alpha.
   virtual bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
                            CXError* error) noexcept = 0;
+  // The reader of the size and depth; the whole reader unless a kind has
+  // a lighter one.
+  virtual bool bReadHeaderPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
+                                 CXError* error) noexcept {
+    return bReadPixels(data, size, mode, pixels, alpha, error);
+  }
+  // Shows other pixels (the image takes the reference): the source becomes
+  // their first cell.
+  void ReplacePixels(CDibData* pixels, bool alpha) noexcept;
   void SetGrid(int32_t columns, int32_t rows) noexcept;
   void SetDeclaredTransparency(int32_t mode, uint32_t colour) noexcept;
   void SetTransparentColourFlag(bool flag) noexcept { m_transparentColourFlag = flag; }
@@ -76,6 +94,8 @@ class CImage : public CImageInterface {
   // picture; the whole picture gives the first cell of its grid (empty when
   // there are no pixels).
   platform::gdi::Rect CellRect() const noexcept;
+  using Reader = bool (CImage::*)(const uint8_t*, size_t, uint32_t, CDibData&, bool*, CXError*) noexcept;
+  bool bReadWith(Reader reader, const uint8_t* data, size_t size, uint32_t mode, CXError* error) noexcept;
 
   std::atomic<int32_t> m_references{1};
   CImageSettings* m_settings = nullptr;
@@ -94,5 +114,7 @@ class CImage : public CImageInterface {
   int32_t m_alphaThresholdMode = 0;
   uint32_t m_alphaOptions = 0;
   bool m_transparentColourFlag = false;
+  std::u16string m_description;
+  uint32_t m_formatName;
   int32_t m_kind;
 };

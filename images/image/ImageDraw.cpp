@@ -1,9 +1,12 @@
 // Drawing an image into a device context: the picture's source rectangle
 // at its natural size from the destination's top-left corner (clipped to
 // the destination), or stretched over the destination (display mode 3).
-// Pictures with an alpha channel are blended over what the context holds.
+// Pictures with an alpha channel are blended over what the context holds;
+// pictures with a mask plane (icons) leave the context as it is where the
+// mask is set.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "images/image/DibData.h"
 #include "images/image/Image.h"
@@ -63,34 +66,80 @@ void Blend(uint8_t* canvas, const Placement& p, const CDibData& pixels) noexcept
   }
 }
 
-// Reads the target back into a top-down 32-bit section, blends, and puts
-// the result back.
-bool bDrawBlended(platform::gdi::Hdc dc, const Placement& p, const CDibData& pixels) noexcept {
-  using namespace platform::gdi;
-  if (uint64_t(p.width) * uint64_t(p.height) * 4 > images::kMaximumPixelBytes) return false;
-  BitmapInfo info{};
-  info.header = {sizeof(BitmapInfoHeader), p.width, -p.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  const Hgdi section = CreateDibSection(dc, &info, DIB_RGB_COLORS, &bits);
-  const Hdc canvas = section ? CreateMemoryDc(dc) : 0;
-  bool drawn = false;
-  if (canvas && bits) {
-    const Hgdi old = SelectObject(canvas, section);
-    if (Blit(canvas, 0, 0, p.width, p.height, dc, p.x, p.y, SRCCOPY)) {
-      Blend(static_cast<uint8_t*>(bits), p, pixels);
-      drawn = Blit(dc, p.x, p.y, p.width, p.height, canvas, 0, 0, SRCCOPY);
-    }
-    SelectObject(canvas, old);
+// A top-down 32-bit section selected into a memory context compatible with
+// a device context; not ready when it is too large or cannot be made.
+class Canvas {
+ public:
+  Canvas(platform::gdi::Hdc dc, int32_t width, int32_t height) noexcept {
+    using namespace platform::gdi;
+    if (uint64_t(width) * uint64_t(height) * 4 > images::kMaximumPixelBytes) return;
+    BitmapInfo info{};
+    info.header = {sizeof(BitmapInfoHeader), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    m_section = CreateDibSection(dc, &info, DIB_RGB_COLORS, &m_bits);
+    m_dc = m_section && m_bits ? CreateMemoryDc(dc) : 0;
+    if (m_dc) m_old = SelectObject(m_dc, m_section);
   }
-  if (canvas) DeleteDc(canvas);
-  if (section) DeleteObject(section);
-  return drawn;
+  ~Canvas() {
+    using namespace platform::gdi;
+    if (m_dc) {
+      SelectObject(m_dc, m_old);
+      DeleteDc(m_dc);
+    }
+    if (m_section) DeleteObject(m_section);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  bool bReady() const noexcept { return m_dc != 0; }
+  platform::gdi::Hdc hDc() const noexcept { return m_dc; }
+  uint8_t* pBits() const noexcept { return static_cast<uint8_t*>(m_bits); }
+
+ private:
+  platform::gdi::Hgdi m_section = 0, m_old = 0;
+  platform::gdi::Hdc m_dc = 0;
+  void* m_bits = nullptr;
+};
+
+// Reads the target back into a canvas, lets `compose` put the picture over
+// it, and puts the result back.
+template <class Compose>
+bool bDrawOverTarget(platform::gdi::Hdc dc, const Placement& p, Compose compose) noexcept {
+  using platform::gdi::Blit;
+  const Canvas canvas(dc, p.width, p.height);
+  if (!canvas.bReady() || !Blit(canvas.hDc(), 0, 0, p.width, p.height, dc, p.x, p.y, platform::gdi::SRCCOPY))
+    return false;
+  compose(canvas.pBits());
+  return Blit(dc, p.x, p.y, p.width, p.height, canvas.hDc(), 0, 0, platform::gdi::SRCCOPY);
+}
+
+// The picture's pixels, as 32-bit top-down rows of its source part, where
+// its mask bit is 0; nearest sample per target pixel.
+void CopyUnmasked(uint8_t* canvas, const Placement& p, const CDibData& pixels, const uint8_t* picture) noexcept {
+  const size_t maskRow = (size_t(pixels.nWidth()) + 31) / 32 * 4;
+  for (int32_t y = 0; y < p.height; ++y) {
+    const int64_t sy = int64_t(y) * p.sourceHeight / p.height;
+    const uint8_t* mask = pixels.pMask() + size_t(pixels.nHeight() - 1 - (p.sourceY + sy)) * maskRow;
+    uint8_t* out = canvas + size_t(y) * size_t(p.width) * 4;
+    for (int32_t x = 0; x < p.width; ++x, out += 4) {
+      const int64_t sx = int64_t(x) * p.sourceWidth / p.width;
+      const int64_t column = p.sourceX + sx;
+      if (mask[column / 8] & (0x80 >> column % 8)) continue;
+      std::memcpy(out, picture + size_t(sy * p.sourceWidth + sx) * 4, 4);
+    }
+  }
+}
+
+bool bDrawMasked(platform::gdi::Hdc dc, const Placement& p, const CDibData& pixels) noexcept {
+  const Canvas picture(dc, p.sourceWidth, p.sourceHeight);
+  const Placement natural{0, 0, p.sourceWidth, p.sourceHeight, p.sourceX, p.sourceY, p.sourceWidth, p.sourceHeight};
+  if (!picture.bReady() || !bDrawOpaque(picture.hDc(), natural, pixels)) return false;
+  return bDrawOverTarget(dc, p, [&](uint8_t* canvas) { CopyUnmasked(canvas, p, pixels, picture.pBits()); });
 }
 
 }  // namespace
 
 bool CImage::bDraw(platform::gdi::Hdc dc) noexcept {
-  if (!m_settings || !m_pixels) return false;
+  if (!m_settings || !m_pixels || !m_pixels->bHasBits()) return false;
   const Rect cell = CellRect();
   const int64_t destWidth = int64_t(m_dest.right) - m_dest.left, destHeight = int64_t(m_dest.bottom) - m_dest.top;
   if (cell.IsEmpty() || destWidth <= 0 || destHeight <= 0 || destWidth > INT32_MAX || destHeight > INT32_MAX)
@@ -101,5 +150,7 @@ bool CImage::bDraw(platform::gdi::Hdc dc) noexcept {
     p.width = p.sourceWidth = std::min(p.width, p.sourceWidth);
     p.height = p.sourceHeight = std::min(p.height, p.sourceHeight);
   }
-  return m_alpha && m_pixels->nBitsPerPixel() == 32 ? bDrawBlended(dc, p, *m_pixels) : bDrawOpaque(dc, p, *m_pixels);
+  if (m_alpha && m_pixels->nBitsPerPixel() == 32)
+    return bDrawOverTarget(dc, p, [&](uint8_t* canvas) { Blend(canvas, p, *m_pixels); });
+  return m_pixels->pMask() ? bDrawMasked(dc, p, *m_pixels) : bDrawOpaque(dc, p, *m_pixels);
 }

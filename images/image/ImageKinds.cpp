@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "images/image/DibData.h"
 #include "images/readers/BmpReader.h"
 #include "images/readers/GifReader.h"
 #include "images/readers/JpegReader.h"
@@ -27,6 +28,17 @@ CJpegImage* CJpegImage::pCreate() noexcept { return new (std::nothrow) CJpegImag
 bool CJpegImage::bReadPixels(const uint8_t* data, size_t size, uint32_t, CDibData& pixels, bool*,
                              CXError* error) noexcept {
   return images::bReadJpeg(data, size, pixels, error);
+}
+
+bool CJpegImage::bReadHeaderPixels(const uint8_t* data, size_t size, uint32_t, CDibData& pixels, bool*,
+                                   CXError* error) noexcept {
+  images::HeaderSize header;
+  if (!images::bReadJpegSize(data, size, header, error)) return false;
+  std::vector<uint8_t> info = images::DibHeader(uint32_t(header.width), uint32_t(header.height),
+                                                uint16_t(header.bits), 0);
+  if (info.empty()) return false;
+  pixels.Set(std::move(info), {});
+  return true;
 }
 
 CGifImage* CGifImage::pCreate() noexcept { return new (std::nothrow) CGifImage; }

@@ -1,6 +1,7 @@
 #pragma once
 // The image kinds this component reads: BMP files and packed DIBs (kind 1),
 // JPEG files (kind 2), GIF files (kind 3) and PNG files (kind 8).
+#include "images/component/ImageMessages.h"
 #include "images/image/Image.h"
 
 class CBmpImage final : public CImage {
@@ -8,7 +9,7 @@ class CBmpImage final : public CImage {
   static CBmpImage* pCreate() noexcept;
 
  private:
-  CBmpImage() noexcept : CImage(kKindBmp) {}
+  CBmpImage() noexcept : CImage(kKindBmp, kMessageBmpName) {}
   bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
                    CXError* error) noexcept override;
 };
@@ -18,9 +19,12 @@ class CJpegImage final : public CImage {
   static CJpegImage* pCreate() noexcept;
 
  private:
-  CJpegImage() noexcept : CImage(kKindJpeg) {}
+  CJpegImage() noexcept : CImage(kKindJpeg, kMessageJpegName) {}
   bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
                    CXError* error) noexcept override;
+  // The size and depth, without pixels.
+  bool bReadHeaderPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
+                         CXError* error) noexcept override;
 };
 
 // Animated GIFs keep their frames as the rows of a one-column grid.
@@ -29,7 +33,7 @@ class CGifImage final : public CImage {
   static CGifImage* pCreate() noexcept;
 
  private:
-  CGifImage() noexcept : CImage(kKindGif) { SetTransparentColourFlag(true); }
+  CGifImage() noexcept : CImage(kKindGif, kMessageGifName) { SetTransparentColourFlag(true); }
   bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
                    CXError* error) noexcept override;
 };
@@ -39,7 +43,7 @@ class CPngImage final : public CImage {
   static CPngImage* pCreate() noexcept;
 
  private:
-  CPngImage() noexcept : CImage(kKindPng) {}
+  CPngImage() noexcept : CImage(kKindPng, kMessagePngName) {}
   bool bReadPixels(const uint8_t* data, size_t size, uint32_t mode, CDibData& pixels, bool* alpha,
                    CXError* error) noexcept override;
 };

@@ -4,13 +4,19 @@
 #include <new>
 
 #include "common/errors/CXError.h"
+#include "common/files/FileHelpers.h"
+#include "common/streams/FileStream.h"
 #include "images/component/ImageModule.h"
+#include "images/component/ImageMessages.h"
+#include "images/image/IconImage.h"
 #include "images/image/ImageKinds.h"
 #include "images/image/ImageSettings.h"
 #include "images/library/ImageFactory.h"
 #include "images/readers/BmpReader.h"
 #include "images/readers/GifReader.h"
+#include "images/readers/IconReader.h"
 #include "images/readers/JpegReader.h"
+#include "images/readers/PixelBuffer.h"
 #include "images/readers/PngReader.h"
 
 namespace {
@@ -62,9 +68,14 @@ void CImageLibrary::CreateFactory() noexcept { m_factory = new (std::nothrow) CI
 
 CImage* CImageLibrary::pLoadFromMemory(const char16_t*, const void* data, uint32_t size, CXError* error) noexcept {
   if (!data) return nullptr;
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  CImage* image = pCreateImage(nDetectKind(bytes, size, kLoadModeMemory));
-  if (image && image->bRead(bytes, size, kLoadModeMemory, m_error)) return image;
+  return pReadImage(static_cast<const uint8_t*>(data), size, kLoadModeMemory, false, error);
+}
+
+CImage* CImageLibrary::pReadImage(const uint8_t* data, size_t size, uint32_t mode, bool headerOnly,
+                                  CXError* error) noexcept {
+  CImage* image = pCreateImage(nDetectKind(data, size, mode));
+  if (image && (headerOnly ? image->bReadHeader(data, size, mode, m_error) : image->bRead(data, size, mode, m_error)))
+    return image;
   if (image) image->Release();
   RecordImageError(m_error, kErrorNoImage);
   RecordImageError(error, kErrorNoImage);
@@ -98,6 +109,8 @@ CImage* CImageLibrary::pCreateImage(int32_t kind) noexcept {
       return CGifImage::pCreate();
     case kKindPng:
       return CPngImage::pCreate();
+    case kKindIcon:
+      return CIconImage::pCreate();
     default:
       return nullptr;
   }
@@ -123,6 +136,8 @@ bool CImageLibrary::bIsKind(const uint8_t* data, size_t size, uint32_t mode, int
       return images::bLooksLikeGif(data, size);
     case kKindPng:
       return bCapability(kCapabilityPng) && images::bLooksLikePng(data, size);
+    case kKindIcon:
+      return bCapability(kCapabilityIcon) && mode != kLoadModeResource && images::bLooksLikeIcon(data, size);
     default:
       return false;
   }
@@ -131,4 +146,102 @@ bool CImageLibrary::bIsKind(const uint8_t* data, size_t size, uint32_t mode, int
 void CImageLibrary::KeepReducedCapabilities() noexcept {
   for (size_t i = 0; i < std::size(m_capabilities); ++i)
     if (i != kCapabilityIcon && i != kCapabilityPng) m_capabilities[i] = 0;
+}
+
+bool CImageLibrary::bOpenFile(const char16_t* path, std::vector<uint8_t>& bytes, CXError* error) noexcept {
+  CFileStream file;
+  // Opening fails for a missing path and for a folder.
+  bool read = path && file.bOpen(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                 FILE_FLAG_RANDOM_ACCESS, nullptr);
+  const int64_t length = read ? file.nGetLength() : -1;
+  uint32_t got = 0;
+  read = length >= 0 && uint64_t(length) <= UINT32_MAX && images::bResize(bytes, size_t(length)) &&
+         (length == 0 || (file.bRead(bytes.data(), uint32_t(length), &got) && got == length));
+  if (read) return true;
+  if (file.pGetError()->bIsError())
+    m_error->Assign(file.pGetError());
+  else
+    bBeginSystemError(false, m_error);  // no path, a short read or no memory
+  if (error && error != m_error) error->Assign(m_error);
+  return false;
+}
+
+bool CImageLibrary::GetInfoTextOfMemory(std::u16string& text, const char16_t*, const void* data, uint32_t size,
+                                        CXError* error) noexcept {
+  if (data) return GetInfoTextOfStream(text, static_cast<const uint8_t*>(data), size, kLoadModeMemory, error);
+  text = ImageMessageText(kMessageNoInfo);
+  return false;
+}
+
+bool CImageLibrary::GetInfoTextOfFile(std::u16string& text, const char16_t* path, CXError* error) noexcept {
+  std::vector<uint8_t> bytes;
+  text = ImageMessageText(kMessageNoInfo);
+  return bOpenFile(path, bytes, error) && GetInfoTextOfStream(text, bytes.data(), bytes.size(), kLoadModeFile, error);
+}
+
+bool CImageLibrary::GetInfoTextOfStream(std::u16string& text, const uint8_t* data, size_t size, uint32_t mode,
+                                        CXError* error) noexcept {
+  text = ImageMessageText(kMessageNoInfo);
+  int32_t pictureSize[2], bits;
+  if (nQueryImageSize(data, size, mode, m_error, pictureSize, &bits) != 0) {
+    text = m_quickInfo;
+    return true;
+  }
+  CImage* image = pReadImage(data, size, mode, false, error);
+  if (!image) return false;
+  text = image->Description();
+  image->Release();
+  return true;
+}
+
+bool CImageLibrary::bReadHeaderSize(const uint8_t* data, size_t size, uint32_t mode, CXError* error, int32_t kind,
+                                    int32_t* outSize, int32_t* outBits) noexcept {
+  images::HeaderSize header;
+  switch (kind) {
+    case kKindBmp:
+      if (!images::bReadBmpSize(data, size, mode == kLoadModeResource, header)) return false;
+      m_quickInfo = DescribePicture(kMessageBmpName, header.width, header.height, header.bits);
+      break;
+    case kKindJpeg:
+      if (!images::bReadJpegSize(data, size, header, error)) return false;
+      m_quickInfo = FormatImageMessage(kMessageJpegInfo, ImageMessageText(kMessageJpegName), header.width,
+                                       header.height, header.bits);
+      break;
+    case kKindGif:
+      if (!images::bReadGifSize(data, size, header)) return false;
+      m_quickInfo = DescribePicture(kMessageGifName, header.width, header.height, header.bits);
+      break;
+    default:
+      return false;
+  }
+  outSize[0] = header.width;
+  outSize[1] = header.height;
+  *outBits = header.bits;
+  return true;
+}
+
+int32_t CImageLibrary::nQueryImageSize(const uint8_t* data, size_t size, uint32_t mode, CXError* extra,
+                                       int32_t* outSize, int32_t* outBits) noexcept {
+  outSize[0] = outSize[1] = *outBits = 0;
+  const int32_t kind = nDetectKind(data, size, mode);
+  return kind != 0 && bReadHeaderSize(data, size, mode, extra, kind, outSize, outBits) ? kind : 0;
+}
+
+CImage* CImageLibrary::pLoadHeaderFromMemory(const char16_t* name, const void* data, uint32_t size,
+                                             CXError* error) noexcept {
+  if (!data) return nullptr;
+  return pReadHeaderImage(name, static_cast<const uint8_t*>(data), size, kLoadModeMemory, error);
+}
+
+CImage* CImageLibrary::pLoadHeaderFromFile(const char16_t* path, CXError* error) noexcept {
+  std::vector<uint8_t> bytes;
+  if (!bOpenFile(path, bytes, error)) return nullptr;
+  return pReadHeaderImage(path, bytes.data(), bytes.size(), kLoadModeFile, error);
+}
+
+CImage* CImageLibrary::pReadHeaderImage(const char16_t* name, const uint8_t* data, size_t size, uint32_t mode,
+                                        CXError* error) noexcept {
+  CImage* image = pReadImage(data, size, mode, true, error);
+  if (!image && error && name && *name) error->AppendMessage(FormatImageMessage(kMessageFileGaveNoImage, name).c_str());
+  return image;
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <vector>
 
 class CImage;
 class CImageFactory;
@@ -34,7 +36,7 @@ class CImageLibrary {
   CImage* pLoadFromMemory(const char16_t* name, const void* data, uint32_t size, CXError* error) noexcept;
   CImageInterface* LoadFromMemoryI(const char16_t* name, const void* data, uint32_t size, CXError* error) noexcept;
   CImageSettings* CreateSettings() noexcept;
-  // A new image of the kind (BMP, JPEG, GIF or PNG); null for any other kind.
+  // A new image of the kind (BMP, JPEG, GIF, PNG or icon); null for any other kind.
   CImage* pCreateImage(int32_t kind) noexcept;
   int32_t SetOutputWords(int32_t first, int32_t second) noexcept;
   uint32_t nPaletteFlag() const noexcept { return m_paletteFlag; }
@@ -46,6 +48,33 @@ class CImageLibrary {
   int32_t nSniffKind(const uint8_t* data, size_t size, uint32_t mode) const noexcept;
   bool bIsKind(const uint8_t* data, size_t size, uint32_t mode, int32_t kind) const noexcept;
 
+  // The bytes of an existing file that is not a folder; on failure the
+  // file's error goes to the library's error object and to `error`.
+  bool bOpenFile(const char16_t* path, std::vector<uint8_t>& bytes, CXError* error) noexcept;
+
+  // Information texts: the quick-info text of the picture's header when
+  // its kind has a size query, else the description of the loaded picture;
+  // the text of message 1093 and false when nothing could be read.
+  bool GetInfoTextOfMemory(std::u16string& text, const char16_t* name, const void* data, uint32_t size,
+                           CXError* error) noexcept;
+  bool GetInfoTextOfFile(std::u16string& text, const char16_t* path, CXError* error) noexcept;
+  bool GetInfoTextOfStream(std::u16string& text, const uint8_t* data, size_t size, uint32_t mode,
+                           CXError* error) noexcept;
+
+  // The size (width, height) and bits per pixel from the header of a BMP,
+  // JPEG or GIF picture, without decoding; sets the quick-info text. Other
+  // kinds: false.
+  bool bReadHeaderSize(const uint8_t* data, size_t size, uint32_t mode, CXError* error, int32_t kind,
+                       int32_t* outSize, int32_t* outBits) noexcept;
+  // The kind of the picture when its header gives its size (outputs as
+  // above, zeroed first); 0 when no kind is recognised or the header fails.
+  int32_t nQueryImageSize(const uint8_t* data, size_t size, uint32_t mode, CXError* extra, int32_t* outSize,
+                          int32_t* outBits) noexcept;
+  // Images read for their size and depth alone (a JPEG gets no pixels).
+  CImage* pLoadHeaderFromMemory(const char16_t* name, const void* data, uint32_t size, CXError* error) noexcept;
+  CImage* pLoadHeaderFromFile(const char16_t* path, CXError* error) noexcept;
+  const std::u16string& QuickInfoText() const noexcept { return m_quickInfo; }
+
   // The attach notice of a reduced platform: every capability but icon
   // and PNG files goes.
   void KeepReducedCapabilities() noexcept;
@@ -56,6 +85,14 @@ class CImageLibrary {
   ~CImageLibrary();
   // The factory {table, this library}; none when memory runs out.
   void CreateFactory() noexcept;
+  // Detects the kind and reads the picture with the image's full reader
+  // or its header reader; 250004 on the library's error and `error` when
+  // nothing comes out.
+  CImage* pReadImage(const uint8_t* data, size_t size, uint32_t mode, bool headerOnly, CXError* error) noexcept;
+  // As pReadImage; a picture that gives no image adds message 4684 with
+  // its name (when it has one) to `error`.
+  CImage* pReadHeaderImage(const char16_t* name, const uint8_t* data, size_t size, uint32_t mode,
+                           CXError* error) noexcept;
 
   std::atomic<int32_t> m_references{1};
   std::mutex m_factoryLock;  // the factory is made and forgotten under it
@@ -64,6 +101,7 @@ class CImageLibrary {
   uint32_t m_paletteFlag = 0;
   int32_t m_outputWords[2] = {0, 0};
   int32_t m_capabilities[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  std::u16string m_quickInfo;  // the text of the last header read
 };
 
 // Capability flags by index.

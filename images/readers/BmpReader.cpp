@@ -1,6 +1,8 @@
 #include "images/readers/BmpReader.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/bytebuffer/LittleEndian.h"
@@ -103,6 +105,14 @@ bool bBuildDib(const uint8_t* header, size_t headerRoom, const uint8_t* pixels, 
   return true;
 }
 
+// The first "BM" that starts a whole file header within the search window.
+bool bFindFileHeader(const uint8_t* data, size_t size, size_t& start) noexcept {
+  const size_t window = std::min(size, kFileSearchWindow);
+  for (start = 0; start + kFileHeaderBytes <= window; ++start)
+    if (bSignatureAt(data, start)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool bLooksLikeBmp(const uint8_t* data, size_t size) noexcept {
@@ -113,10 +123,8 @@ bool bLooksLikeBmp(const uint8_t* data, size_t size) noexcept {
 }
 
 bool bReadBmpFile(const uint8_t* data, size_t size, CDibData& dib) noexcept {
-  const size_t window = std::min(size, kFileSearchWindow);
   size_t start = 0;
-  while (start + kFileHeaderBytes <= window && !bSignatureAt(data, start)) ++start;
-  if (start + kFileHeaderBytes > window) return false;
+  if (!bFindFileHeader(data, size, start)) return false;
   const uint8_t* body = data + start + kFileHeaderBytes;
   const size_t bodyBytes = size - start - kFileHeaderBytes;
   const uint32_t dataOffset = LoadU32(data + start + 10);
@@ -125,13 +133,28 @@ bool bReadBmpFile(const uint8_t* data, size_t size, CDibData& dib) noexcept {
   return bBuildDib(body, pixelOffset, body + pixelOffset, bodyBytes - pixelOffset, dib);
 }
 
-bool bReadPackedDib(const uint8_t* data, size_t size, CDibData& dib) noexcept {
+bool bReadPackedDib(const uint8_t* data, size_t size, CDibData& dib, size_t* rowsEnd) noexcept {
   BitmapInfoHeader header;
   size_t stored = 0, entryBytes = 4;
   if (!bReadHeader(data, size, header, stored, entryBytes)) return false;
   const size_t pixelOffset = stored + TableBytes(header, stored, entryBytes);
-  if (pixelOffset > size) return false;
-  return bBuildDib(data, pixelOffset, data + pixelOffset, size - pixelOffset, dib);
+  if (pixelOffset > size || !bBuildDib(data, pixelOffset, data + pixelOffset, size - pixelOffset, dib)) return false;
+  if (rowsEnd) *rowsEnd = pixelOffset + dib.pInfo()->header.sizeImage;
+  return true;
+}
+
+bool bReadBmpSize(const uint8_t* data, size_t size, bool packed, HeaderSize& header) noexcept {
+  size_t start = 0;
+  if (!packed) {
+    if (!bFindFileHeader(data, size, start)) return false;
+    start += kFileHeaderBytes;
+  }
+  BitmapInfoHeader info;
+  size_t stored = 0, entryBytes = 4;
+  if (!bReadHeader(data + start, size - start, info, stored, entryBytes)) return false;
+  // Top-down rows give the same picture as bottom-up ones.
+  header = {info.width, info.height == INT32_MIN ? INT32_MAX : std::abs(info.height), info.bitCount};
+  return true;
 }
 
 }  // namespace images

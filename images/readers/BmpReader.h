@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "images/readers/PixelBuffer.h"
+
 class CDibData;
 
 namespace images {
@@ -17,7 +19,12 @@ bool bLooksLikeBmp(const uint8_t* data, size_t size) noexcept;
 
 // A BMP file, found at its first "BM" within the first 214 bytes.
 bool bReadBmpFile(const uint8_t* data, size_t size, CDibData& dib) noexcept;
-// A packed DIB: the pixels follow the header and its table.
-bool bReadPackedDib(const uint8_t* data, size_t size, CDibData& dib) noexcept;
+// A packed DIB: the pixels follow the header and its table. `rowsEnd`,
+// when given, receives the offset of the first byte after the rows.
+bool bReadPackedDib(const uint8_t* data, size_t size, CDibData& dib, size_t* rowsEnd = nullptr) noexcept;
+
+// The size and depth from the headers alone (a BMP file, or a packed DIB
+// when `packed`); false when they are missing, cut or of an unknown size.
+bool bReadBmpSize(const uint8_t* data, size_t size, bool packed, HeaderSize& header) noexcept;
 
 }  // namespace images

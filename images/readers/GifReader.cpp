@@ -393,4 +393,11 @@ bool bReadGif(const uint8_t* data, size_t size, CDibData& dib, GifPicture& pictu
   return true;
 }
 
+bool bReadGifSize(const uint8_t* data, size_t size, HeaderSize& header) noexcept {
+  if (!bLooksLikeGif(data, size) || size < kSignatureBytes + kScreenBytes) return false;
+  const uint8_t* screen = data + kSignatureBytes;
+  header = {LoadU16(screen), LoadU16(screen + 2), PreScan(data, size).tablesDiffer ? 24 : 8};
+  return true;
+}
+
 }  // namespace images

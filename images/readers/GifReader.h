@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "images/image/ImageAnimation.h"
+#include "images/readers/PixelBuffer.h"
 
 class CDibData;
 
@@ -35,5 +36,10 @@ bool bLooksLikeGif(const uint8_t* data, size_t size) noexcept;
 // is damaged, a frame lies outside the logical screen or the picture is too
 // large.
 bool bReadGif(const uint8_t* data, size_t size, CDibData& dib, GifPicture& picture) noexcept;
+
+// The logical screen's size, and 8 bits per pixel, or 24 when a local
+// colour table differs from the global one; false without the signature
+// and the whole screen descriptor.
+bool bReadGifSize(const uint8_t* data, size_t size, HeaderSize& header) noexcept;
 
 }  // namespace images

@@ -90,6 +90,7 @@ struct Job {
   Source source;
   std::vector<uint8_t> info;
   std::vector<uint8_t> rows;
+  HeaderSize size;
 };
 
 void BindSource(Job& job, const uint8_t* data, size_t size) {
@@ -125,17 +126,24 @@ void ReadRows(Job& job, size_t rowBytes) {
   }
 }
 
-// Runs the decoder; false when it took the error exit or the picture gives
-// no pixels. Everything it changes lives in `job`, as the error exit jumps
-// back here.
-bool bDecode(Job& job, const uint8_t* data, size_t size) {
-  if (setjmp(job.errors.exit)) return false;
+// Reads the headers and works out the output size. Called after setjmp:
+// the error exit jumps back there.
+void ReadHeaders(Job& job, const uint8_t* data, size_t size) {
   jpeg_decompress_struct& decoder = job.decoder;
   jpeg_create_decompress(&decoder);
   BindSource(job, data, size);
   jpeg_read_header(&decoder, TRUE);
   if (decoder.out_color_space == JCS_RGB) decoder.out_color_space = JCS_EXT_BGR;
   jpeg_calc_output_dimensions(&decoder);
+}
+
+// Runs the decoder; false when it took the error exit or the picture gives
+// no pixels. Everything it changes lives in `job`, as the error exit jumps
+// back here.
+bool bDecode(Job& job, const uint8_t* data, size_t size) {
+  if (setjmp(job.errors.exit)) return false;
+  ReadHeaders(job, data, size);
+  jpeg_decompress_struct& decoder = job.decoder;
   const uint32_t width = decoder.output_width, height = decoder.output_height;
   const uint32_t components = uint32_t(decoder.output_components);
   if (components != 1 && components != 3 && components != 4) return false;
@@ -146,6 +154,32 @@ bool bDecode(Job& job, const uint8_t* data, size_t size) {
   ReadRows(job, size_t(rowBytes));
   jpeg_finish_decompress(&decoder);
   return true;
+}
+
+// The headers alone; false when the decoder took the error exit.
+bool bDecodeSize(Job& job, const uint8_t* data, size_t size) {
+  if (setjmp(job.errors.exit)) return false;
+  ReadHeaders(job, data, size);
+  const jpeg_decompress_struct& decoder = job.decoder;
+  job.size = {int32_t(decoder.output_width), int32_t(decoder.output_height),
+              decoder.data_precision * decoder.output_components};
+  return true;
+}
+
+// Binds the job's error manager: the decoder's errors never print.
+Job& StartJob(Job& job) {
+  job.decoder.err = jpeg_std_error(&job.errors.manager);
+  job.errors.manager.error_exit = ExitJob;
+  job.errors.manager.output_message = ShowNothing;
+  job.errors.job = &job.error;
+  return job;
+}
+
+// Ends the job; a decoder error goes to `error` (when given).
+bool bFinish(Job& job, bool decoded, CXError* error) {
+  jpeg_destroy_decompress(&job.decoder);
+  if (!decoded && error && job.error.bIsError()) error->Assign(&job.error);
+  return decoded;
 }
 
 }  // namespace
@@ -159,17 +193,15 @@ bool bLooksLikeJpeg(const uint8_t* data, size_t size) noexcept {
 
 bool bReadJpeg(const uint8_t* data, size_t size, CDibData& dib, CXError* error) noexcept {
   Job job{};
-  job.decoder.err = jpeg_std_error(&job.errors.manager);
-  job.errors.manager.error_exit = ExitJob;
-  job.errors.manager.output_message = ShowNothing;
-  job.errors.job = &job.error;
-  const bool read = bDecode(job, data, size);
-  jpeg_destroy_decompress(&job.decoder);
-  if (!read) {
-    if (error && job.error.bIsError()) error->Assign(&job.error);
-    return false;
-  }
+  if (!bFinish(job, bDecode(StartJob(job), data, size), error)) return false;
   dib.Set(std::move(job.info), std::move(job.rows));
+  return true;
+}
+
+bool bReadJpegSize(const uint8_t* data, size_t size, HeaderSize& header, CXError* error) noexcept {
+  Job job{};
+  if (!bFinish(job, bDecodeSize(StartJob(job), data, size), error)) return false;
+  header = job.size;
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "images/readers/PixelBuffer.h"
+
 class CDibData;
 class CXError;
 
@@ -20,5 +22,9 @@ bool bLooksLikeJpeg(const uint8_t* data, size_t size) noexcept;
 // error is copied into `error` (when given); an unsupported component count,
 // the pixel limit or a failed allocation answer false alone.
 bool bReadJpeg(const uint8_t* data, size_t size, CDibData& dib, CXError* error) noexcept;
+
+// The output size and depth (8 bits a component) from the headers alone;
+// a decoder error is copied into `error` as for a full read.
+bool bReadJpegSize(const uint8_t* data, size_t size, HeaderSize& header, CXError* error) noexcept;
 
 }  // namespace images

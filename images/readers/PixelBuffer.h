@@ -6,6 +6,13 @@
 
 namespace images {
 
+// What a picture's header tells without decoding its pixels.
+struct HeaderSize {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t bits = 0;  // bits per pixel of the picture a full read gives
+};
+
 // The most pixel bytes made for one picture when its rows are expanded (the
 // PNG reader, drawing); the BMP reader keeps the file's rows, bounded by the
 // bytes it is given.

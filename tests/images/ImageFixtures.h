@@ -269,4 +269,38 @@ class GifFile {
   Bytes m_bytes;
 };
 
+// The transparency mask of every fixture icon entry: 1 (transparent) on
+// every third diagonal.
+inline bool IconMaskBit(int x, int y) { return (x + y) % 3 == 0; }
+
+// An icon entry: the fixture picture as a packed DIB whose header counts
+// the mask in its height, followed by the mask rows (bottom-up).
+inline Bytes MakeIconDib(int bits, int width, int height) {
+  const Bytes bmp = MakeBmp(bits, width, height);
+  Bytes dib(bmp.begin() + 14, bmp.end());
+  PutU32(dib, 8, uint32_t(2 * height));
+  const size_t maskRow = (size_t(width) + 31) / 32 * 4;
+  Bytes mask(maskRow * size_t(height), 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (IconMaskBit(x, y)) mask[size_t(height - 1 - y) * maskRow + size_t(x) / 8] |= uint8_t(0x80 >> x % 8);
+  dib.insert(dib.end(), mask.begin(), mask.end());
+  return dib;
+}
+
+// An icon file holding the entries in order (DIB or PNG bytes).
+inline Bytes MakeIcon(const std::vector<Bytes>& entries) {
+  Bytes b(6 + 16 * entries.size(), 0);
+  PutU16(b, 2, 1);
+  PutU16(b, 4, uint32_t(entries.size()));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const size_t record = 6 + 16 * i;
+    PutU16(b, record + 4, 1);
+    PutU32(b, record + 8, uint32_t(entries[i].size()));
+    PutU32(b, record + 12, uint32_t(b.size()));
+    b.insert(b.end(), entries[i].begin(), entries[i].end());
+  }
+  return b;
+}
+
 }  // namespace image_fixtures

@@ -1,0 +1,53 @@
+#include "images/component/ImageMessages.h"
+
+#include <cstdarg>
+
+#include "common/errors/MessageFormat.h"
+
+namespace {
+
+constexpr char16_t kDescriptionFormat[] = u"%1\t%2!d!\t%3!d!\t%4!d!";
+
+std::u16string Format(const char16_t* format, ...) noexcept {
+  va_list arguments;
+  va_start(arguments, format);
+  std::u16string text = FormatMessageInserts(format, arguments);
+  va_end(arguments);
+  return text;
+}
+
+struct MessageText {
+  uint32_t number;
+  const char16_t* text;
+};
+
+constexpr MessageText kTexts[] = {
+    {kMessageJpegName, u"JPEG"},
+    {kMessageIconName, u"ICO"},
+    {kMessageBmpName, u"BMP"},
+    {kMessageGifName, u"GIF"},
+    {kMessageJpegInfo, u"%1\t%2!d!\t%3!d!\t%4!d!"},
+    {kMessageNoInfo, u"No information is available on this image."},
+    {kMessagePngName, u"PNG"},
+    {kMessageFileGaveNoImage, u"The file %1 holds no image that can be read."},
+};
+
+}  // namespace
+
+const char16_t* ImageMessageText(uint32_t number) noexcept {
+  for (const MessageText& message : kTexts)
+    if (message.number == number) return message.text;
+  return u"";
+}
+
+std::u16string FormatImageMessage(uint32_t number, ...) noexcept {
+  va_list arguments;
+  va_start(arguments, number);
+  std::u16string text = FormatMessageInserts(ImageMessageText(number), arguments);
+  va_end(arguments);
+  return text;
+}
+
+std::u16string DescribePicture(uint32_t formatName, int32_t width, int32_t height, int32_t bits) noexcept {
+  return Format(kDescriptionFormat, ImageMessageText(formatName), width, height, bits);
+}

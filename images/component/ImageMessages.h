@@ -1,0 +1,25 @@
+#pragma once
+// The texts of this component's messages that the image library shows: the
+// names of the picture formats, the information texts and the detail of a
+// file that gave no picture.
+#include <cstdint>
+#include <string>
+
+enum ImageMessage : uint32_t {
+  kMessageJpegName = 1081,
+  kMessageIconName = 1085,
+  kMessageBmpName = 1086,
+  kMessageGifName = 1087,
+  kMessageJpegInfo = 1092,  // (format name, width, height, bits per pixel)
+  kMessageNoInfo = 1093,
+  kMessagePngName = 3590,
+  kMessageFileGaveNoImage = 4684,  // (path)
+};
+
+// The message's text; an empty text for a number this component lacks.
+const char16_t* ImageMessageText(uint32_t number) noexcept;
+// The message's text with its inserts (%1 a wide text, %n!d! a number).
+std::u16string FormatImageMessage(uint32_t number, ...) noexcept;
+// A picture's description: its format name (the text of `formatName`),
+// width, height and bits per pixel, tab-separated.
+std::u16string DescribePicture(uint32_t formatName, int32_t width, int32_t height, int32_t bits) noexcept;
