@@ -47,7 +47,8 @@ void CImage::ReplacePixels(CDibData* pixels, bool alpha) noexcept {
 }
 
 const std::u16string& CImage::Description() noexcept {
-  if (m_description.empty()) m_description = DescribePicture(m_formatName, nCellWidth(), nCellHeight(), nBitsPerPixel());
+  if (m_description.empty())
+    m_description = DescribePicture(m_formatName, nCellWidth(), nCellHeight(), nBitsPerPixel());
   return m_description;
 }
 

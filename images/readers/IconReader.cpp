@@ -1,7 +1,5 @@
 #include "images/readers/IconReader.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <new>
 
@@ -19,28 +17,20 @@ constexpr size_t kDirectoryBytes = 6;
 constexpr size_t kEntryBytes = 16;
 constexpr uint16_t kIconType = 1;
 constexpr size_t kInfoHeaderBytes = sizeof(platform::gdi::BitmapInfoHeader);
-constexpr size_t kPngWidthOffset = 16;  // in the header chunk that follows the signature
 
 // Bytes of a 1-bit mask of that size, rows padded to 4 bytes.
 uint64_t MaskBytes(int32_t width, int32_t height) noexcept {
   return (uint64_t(width) + 31) / 32 * 4 * uint64_t(height);
 }
 
-// The size and depth from the entry's own header.
+// The size from the entry's own header; a PNG entry is known by its signature.
 bool bDescribe(IconEntry& entry) noexcept {
   const uint8_t* p = entry.data.data();
   entry.png = bLooksLikePng(p, entry.data.size());
-  if (entry.png) {
-    if (entry.data.size() < kPngWidthOffset + 8) return false;
-    entry.width = int32_t(png_get_uint_32(p + kPngWidthOffset));
-    entry.height = int32_t(png_get_uint_32(p + kPngWidthOffset + 4));
-    entry.bits = 32;
-    return true;
-  }
+  if (entry.png) return true;
   if (entry.data.size() < kInfoHeaderBytes || LoadU32(p) < kInfoHeaderBytes) return false;
   entry.width = int32_t(LoadU32(p + 4));
   entry.height = int32_t(LoadU32(p + 8)) / 2;
-  entry.bits = LoadU16(p + 12) * LoadU16(p + 14);
   return entry.width > 0 && entry.height > 0;
 }
 

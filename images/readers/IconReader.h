@@ -13,9 +13,8 @@ namespace images {
 
 // One picture of the directory, with a copy of its bytes.
 struct IconEntry {
-  int32_t width = 0;
-  int32_t height = 0;  // of the picture, without its mask
-  int32_t bits = 0;    // bit count times planes
+  int32_t width = 0;   // of a DIB entry
+  int32_t height = 0;  // of a DIB entry's picture, without its mask
   bool png = false;
   std::vector<uint8_t> data;
 };

@@ -227,6 +227,7 @@ TEST_F(ImageComponentTest, PicturesLoadFromMemoryWithTheirKindAndSize) {
       {"jpeg grey", MakeFlatJpeg(1, 3, 2, 0x40), 2, 8, false},
       {"jpeg colour", MakeFlatJpeg(3, 3, 2, 0x123456), 2, 24, false},
       {"gif", GifFile(3, 2, {0, 0xFF0000}).Image(0, 0, 3, 2, Bytes(6, 1)).End(), 3, 8, false},
+      {"icon", MakeIcon({MakeIconDib(4, 3, 2)}), 9, 4, false},
   };
   const int32_t before = nLibraryReferences();
   for (const auto& row : rows) {
@@ -245,6 +246,23 @@ TEST_F(ImageComponentTest, PicturesLoadFromMemoryWithTheirKindAndSize) {
     EXPECT_EQ(image->Release(), 0);
   }
   EXPECT_EQ(nLibraryReferences(), before);
+}
+
+TEST_F(ImageComponentTest, AnIconShowsTheEntryItsCallerSelects) {
+  CImageInterface* image = Load(MakeIcon({MakeIconDib(4, 16, 16), MakeIconDib(8, 32, 32)}));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->nImageCount(), 2);
+  EXPECT_EQ(image->nSelectedImage(), 0);
+  EXPECT_EQ(image->SelectImage(1), 1);
+  EXPECT_EQ(image->nSelectedImage(), 1);
+  EXPECT_EQ(image->nCellWidth(), 32);
+  EXPECT_EQ(image->SelectImage(2), 0) << "past the last entry";
+  EXPECT_EQ(image->nSelectedImage(), 1);
+  EXPECT_EQ(image->Release(), 0);
+  CImageInterface* bmp = Load(MakeBmp(24, 2, 2));
+  ASSERT_NE(bmp, nullptr);
+  EXPECT_EQ(bmp->SelectImage(0), 0) << "a single picture selects nothing";
+  EXPECT_EQ(bmp->Release(), 0);
 }
 
 TEST_F(ImageComponentTest, DamagedOrUnknownBytesGiveNoImage) {
@@ -464,9 +482,9 @@ class ReducedPlatform : public ImageComponentTest {
   void SetUp() override { Load(6); }
 };
 
-TEST_F(ReducedPlatform, PngAndBmpStillLoadAfterTheReducedAttach) {
+TEST_F(ReducedPlatform, PngBmpAndIconStillLoadAfterTheReducedAttach) {
   const uint8_t grey[4] = {};
-  for (const Bytes& file : {MakePng(PNG_FORMAT_GRAY, 2, 2, grey), MakeBmp(24, 2, 2)}) {
+  for (const Bytes& file : {MakePng(PNG_FORMAT_GRAY, 2, 2, grey), MakeBmp(24, 2, 2), MakeIcon({MakeIconDib(1, 2, 2)})}) {
     CImageInterface* image = Load(file);
     ASSERT_NE(image, nullptr);
     image->Release();
