@@ -1,8 +1,10 @@
 #include "images/image/IconImage.h"
 
+#include <algorithm>
 #include <new>
 
 #include "images/image/DibData.h"
+#include "images/readers/PixelBuffer.h"
 
 namespace {
 
@@ -18,7 +20,9 @@ int32_t CIconImage::nImageCount() noexcept { return int32_t(m_entries.size()); }
 bool CIconImage::bReadPixels(const uint8_t* data, size_t size, uint32_t, CDibData& pixels, bool* alpha,
                              CXError*) noexcept {
   m_entries.clear();
-  if (!images::bReadIconEntries(data, size, m_entries) || m_entries.empty()) return false;
+  if (!images::bResize(m_file, size)) return false;
+  std::copy(data, data + size, m_file.begin());
+  if (!images::bReadIconEntries(m_file.data(), m_file.size(), m_entries) || m_entries.empty()) return false;
   m_selected = 0;
   return images::bReadIconEntry(m_entries[nShownEntry(0)], pixels, alpha);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Icon files (kind 9): every entry of the file is kept; the selected one is
-// the picture, its transparency mask the picture's mask plane.
+// Icon files (kind 9): every entry of the file is kept, over one copy of
+// the file's bytes; the selected one is the picture, its transparency mask
+// the picture's mask plane.
 #include <vector>
 
 #include "images/component/ImageMessages.h"
@@ -25,6 +26,7 @@ class CIconImage final : public CImage {
   // next one unless it is the last.
   size_t nShownEntry(size_t index) const noexcept;
 
+  std::vector<uint8_t> m_file;  // the bytes the entries point into
   std::vector<images::IconEntry> m_entries;
   int32_t m_selected = 0;
 };

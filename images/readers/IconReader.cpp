@@ -25,10 +25,10 @@ uint64_t MaskBytes(int32_t width, int32_t height) noexcept {
 
 // The size from the entry's own header; a PNG entry is known by its signature.
 bool bDescribe(IconEntry& entry) noexcept {
-  const uint8_t* p = entry.data.data();
-  entry.png = bLooksLikePng(p, entry.data.size());
+  const uint8_t* p = entry.data;
+  entry.png = bLooksLikePng(p, entry.size);
   if (entry.png) return true;
-  if (entry.data.size() < kInfoHeaderBytes || LoadU32(p) < kInfoHeaderBytes) return false;
+  if (entry.size < kInfoHeaderBytes || LoadU32(p) < kInfoHeaderBytes) return false;
   entry.width = int32_t(LoadU32(p + 4));
   entry.height = int32_t(LoadU32(p + 8)) / 2;
   return entry.width > 0 && entry.height > 0;
@@ -51,11 +51,12 @@ bool bReadIconEntries(const uint8_t* data, size_t size, std::vector<IconEntry>& 
     const uint8_t* record = data + kDirectoryBytes + size_t(i) * kEntryBytes;
     const uint32_t bytes = LoadU32(record + 8), offset = LoadU32(record + 12);
     if (offset > size || bytes > size - offset) return false;
+    IconEntry entry;
+    entry.data = data + offset;
+    entry.size = bytes;
+    if (!bDescribe(entry)) return false;
     try {
-      IconEntry entry;
-      entry.data.assign(data + offset, data + offset + bytes);
-      if (!bDescribe(entry)) return false;
-      entries.push_back(std::move(entry));
+      entries.push_back(entry);
     } catch (const std::bad_alloc&) {
       return false;
     }
@@ -64,11 +65,11 @@ bool bReadIconEntries(const uint8_t* data, size_t size, std::vector<IconEntry>& 
 }
 
 bool bReadIconEntry(const IconEntry& entry, CDibData& dib, bool* alpha) noexcept {
-  if (entry.png) return bReadPng(entry.data.data(), entry.data.size(), dib, alpha);
+  if (entry.png) return bReadPng(entry.data, entry.size, dib, alpha);
   // The colour part alone: half the height, its own image size.
   std::vector<uint8_t> colour;
-  if (!bResize(colour, entry.data.size())) return false;
-  std::copy(entry.data.begin(), entry.data.end(), colour.begin());
+  if (!bResize(colour, entry.size)) return false;
+  std::copy(entry.data, entry.data + entry.size, colour.begin());
   auto* header = reinterpret_cast<platform::gdi::BitmapInfoHeader*>(colour.data());
   header->height = entry.height;
   header->sizeImage = 0;

@@ -144,6 +144,28 @@ TEST_F(IconImageTest, DamagedDirectoriesAndEntriesGiveNoImage) {
   for (const auto& row : rows) EXPECT_EQ(Load(row.file), nullptr) << row.what;
 }
 
+TEST_F(IconImageTest, EntriesThatShareTheirBytesAreHeldOnce) {
+  // 65535 directory records that all name one 74 KB picture: a copy of the
+  // bytes per entry would need more memory than the process can address.
+  const Bytes entry = MakeIconDib(8, 256, 256);
+  const size_t count = 0xFFFF, pictureAt = 6 + 16 * count;
+  Bytes icon(pictureAt, 0);
+  PutU16(icon, 2, 1);
+  PutU16(icon, 4, uint32_t(count));
+  for (size_t record = 6; record < pictureAt; record += 16) {
+    PutU16(icon, record + 4, 1);
+    PutU32(icon, record + 8, uint32_t(entry.size()));
+    PutU32(icon, record + 12, uint32_t(pictureAt));
+  }
+  icon.insert(icon.end(), entry.begin(), entry.end());
+  CImage* image = Load(icon);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->nImageCount(), int32_t(count));
+  EXPECT_EQ(image->SelectImage(int32_t(count) - 1), 1);
+  ExpectSize(image, 256, 256, "the last entry");
+  EXPECT_EQ(image->Release(), 0);
+}
+
 TEST_F(IconImageTest, MaskedPixelsLeaveTheTargetAsItWas) {
   CImage* image = Load(MakeIcon({MakeIconDib(8, 4, 3)}));
   ASSERT_NE(image, nullptr);
