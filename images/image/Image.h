@@ -33,7 +33,6 @@ class CImage : public CImageInterface {
   // The format name, cell width, cell height and bits per pixel, built on
   // the first request and kept.
   const std::u16string& Description() noexcept;
-  uint32_t nFormatNameMessage() const noexcept { return m_formatName; }
 
   void Destroy() noexcept override;
   int32_t AddRef() noexcept override;
