@@ -165,6 +165,10 @@ TEST_F(HeaderSizeTest, InfoTextComesFromTheHeaderOrTheLoadedPicture) {
       {"bmp", MakeBmp(4, 3, 2), true, u"BMP\t3\t2\t4"},
       {"jpeg", MakeFlatJpeg(3, 3, 2, 0), true, u"JPEG\t3\t2\t24"},
       {"gif", TwoTableGif(), true, u"GIF\t3\t2\t24"},
+      // Pixels a full read would need are missing: the header alone answers.
+      {"bmp, rows cut", Cut(MakeBmp(4, 3, 2), 14 + 40 + 16 * 4 + 1), true, u"BMP\t3\t2\t4"},
+      {"gif, no frame", Cut(GifFile(3, 2, {0, 0xFF0000}).Image(0, 0, 3, 2, Bytes(6, 1)).End(), 13 + 6), true,
+       u"GIF\t3\t2\t8"},
       {"png, loaded", MakePng(PNG_FORMAT_GRAY, 3, 2, grey), true, u"PNG\t3\t2\t24"},
       {"icon, loaded", MakeIcon({MakeIconDib(8, 16, 16)}), true, u"ICO\t16\t16\t8"},
       {"nothing readable", Bytes(40, 'x'), false, u"No information is available on this image."},
