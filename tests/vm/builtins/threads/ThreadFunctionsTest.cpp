@@ -20,7 +20,7 @@ using sourcetest::CProcedureProject;
 using sourcetest::Procedure;
 
 enum : uint32_t {
-  kThreadStart = 49, kThreadWait = 50, kThreadState = 57, kThreadMode = 58, kThreadPriority = 56,
+  kThreadStart = 49, kThreadWait = 50, kThreadStop = 51, kThreadWaitSignal = 52, kThreadSignal = 53, kThreadState = 57, kThreadMode = 58, kThreadPriority = 56,
   kSectionEnter = 59, kSectionLeave = 60,
   kSemaphoreCreate = 68, kSemaphoreDestroy = 69, kSemaphoreTake = 70, kSemaphoreGiveBack = 71,
   kSignalCreate = 72, kSignalDestroy = 73, kSignalWait = 74, kSignalChange = 75, kPause = 142, kSignalReset = 336,
@@ -123,6 +123,43 @@ TEST_F(ThreadFunctionsTest, TimeoutsBelowMinusOneAndNegativePausesAreRefused) {
   EXPECT_FALSE(bCall(kPause, 0, Int(-1), 1));
   EXPECT_EQ(gRaised.nCode, int32_t(kErrNegativePause));
   EXPECT_TRUE(bCall(kPause, 0, Int(0), 1));
+}
+
+TEST_F(ThreadFunctionsTest, WaitingElementsAnswerByTheirObjectsAndRefuseBadTimeouts) {
+  constexpr int32_t kNoAnswer = -1;
+  const struct {
+    const char* why;
+    uint32_t element;
+    int syntax;
+    std::string arguments;
+    int count;
+    int32_t answer;  // kNoAnswer: not looked at
+    uint32_t error;  // raised instead of an answer
+  } steps[] = {
+      {"stop of an unknown thread", kThreadStop, 2, Text("Personne") + Int(0), 2, 1, 0},
+      {"own signal not given yet", kThreadWaitSignal, 1, Int(0), 1, 0, 0},
+      {"the main thread is given its signal", kThreadSignal, 0, Text("."), 1, kNoAnswer, 0},
+      {"own signal given", kThreadWaitSignal, 1, Int(0), 1, 1, 0},
+      {"an unknown semaphore has one count", kSemaphoreTake, 1, Text("Libre") + Int(0), 2, 1, 0},
+      {"its count is taken: the wait times out", kSemaphoreTake, 1, Text("libre") + Int(20), 2, 0, 0},
+      {"giving back beyond its maximum", kSemaphoreGiveBack, 1, Text("Libre") + Int(2), 2, kNoAnswer,
+       kErrSemaphoreTooManyReleases},
+      {"an unknown signal is clear", kSignalWait, 1, Text("Jamais") + Int(0), 2, 0, 0},
+      {"stop with a timeout below -1", kThreadStop, 2, Text("Personne") + Int(-2), 2, kNoAnswer, kErrInvalidTimeout},
+      {"own signal with a timeout below -1", kThreadWaitSignal, 1, Int(-2), 1, kNoAnswer, kErrInvalidTimeout},
+      {"semaphore with a timeout below -1", kSemaphoreTake, 1, Text("Libre") + Int(-2), 2, kNoAnswer,
+       kErrInvalidTimeout},
+  };
+  for (const auto& step : steps) {
+    EXPECT_EQ(bCall(step.element, step.syntax, step.arguments, step.count), step.error == 0) << step.why;
+    EXPECT_EQ(gRaised.nCode, int32_t(step.error)) << step.why;
+    if (step.answer != kNoAnswer) {
+      EXPECT_EQ(nIntResult(), step.answer) << step.why;
+    }
+  }
+  EXPECT_FALSE(vm->bEnding);
+  EXPECT_TRUE(bCall(kSemaphoreDestroy, 0, Text("Libre"), 1));
+  EXPECT_TRUE(bCall(kSignalDestroy, 0, Text("Jamais"), 1));
 }
 
 TEST_F(ThreadFunctionsTest, AThreadStartedByNameRunsItsProcedureAndIsWaitedFor) {
