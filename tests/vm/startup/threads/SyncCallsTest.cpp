@@ -194,4 +194,16 @@ TEST(SyncCallsTest, ADestroyedNameClosesItsSystemObjectOnceNoWaitHoldsIt) {
   EXPECT_FALSE(bSystemNameHeld(u"MARQUE"));
 }
 
+TEST(SyncCallsTest, TheMachineClosesTheObjectsItStillHoldsAtItsEnd) {
+  {
+    CVM vm(nullptr);
+    CXError error(VmModuleInfo());
+    ASSERT_TRUE(bCreateSemaphore(vm, u"Reste", 1, 0, 0, &error));
+    EXPECT_FALSE(bWaitSignal(vm, u"Inconnu", 0, &error));  // made by the wait
+    EXPECT_TRUE(bWaitSemaphore(vm, u"Nouveau", 0, &error));
+    for (const char16_t* name : {u"RESTE", u"INCONNU", u"NOUVEAU"}) ASSERT_TRUE(bSystemNameHeld(name));
+  }
+  for (const char16_t* name : {u"RESTE", u"INCONNU", u"NOUVEAU"}) EXPECT_FALSE(bSystemNameHeld(name));
+}
+
 }  // namespace
