@@ -2,8 +2,10 @@
 // number from byte code, on the machine that runs the program.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
@@ -35,6 +37,8 @@ class ThreadFunctionsTest : public CBuiltinCallTest {
     CBuiltinCallTest::SetUp();
     CVM::Publish(vm.get());
     project.Add(Procedure(u"Quick", u"", 1, "OP_RETURN"));
+    // Waits at most 5 s for its own signal.
+    project.Add(Procedure(u"AwaitSignal", u"", 2, Returning(CallCode(Int(5000), 1, kThreadWaitSignal, 1))));
     ASSERT_TRUE(project.bBuild());
     project.Attach(h.context);
   }
@@ -175,6 +179,19 @@ TEST_F(ThreadFunctionsTest, AThreadStartedByNameRunsItsProcedureAndIsWaitedFor) 
   EXPECT_EQ(gRaised.nCode, int32_t(kErrThreadProcedureMissing));
   ASSERT_TRUE(bCall(kThreadMode, 0));
   EXPECT_EQ(nIntResult(), 5) << "procedures run in one thread at a time";
+}
+
+// The thread waits before any signal was sent: its wait makes the signal
+// that the send by name then sets, so it neither passes at once nor misses
+// the send.
+TEST_F(ThreadFunctionsTest, AThreadWaitingForItsSignalGoesOnWhenItIsSentByName) {
+  ASSERT_TRUE(bCall(kThreadStart, 0, Text("Waiter") + Int(0) + Text("AwaitSignal"), 3)) << gRaised.nCode;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(bCall(kThreadState, 0, Text("Waiter"), 1));
+  EXPECT_EQ(nIntResult(), 0) << "still waiting: no signal was sent";
+  ASSERT_TRUE(bCall(kThreadSignal, 0, Text("WAITER"), 1));
+  ASSERT_TRUE(bCall(kThreadWait, 1, Text("Waiter") + Int(2000), 2));
+  EXPECT_TRUE(bTruthResult()) << "the send ends the wait long before its time-out";
 }
 
 }  // namespace
