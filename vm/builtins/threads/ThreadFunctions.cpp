@@ -79,8 +79,8 @@ void WaitForThread(SBuiltinCall& call, CComponentBase* library, void** arguments
 
 void StopThread(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
   int32_t timeout;
-  const bool ended =
-      bTimeout(call, library, arguments, 1, &timeout) && nThreadRequest(vm, Name(arguments, 0), timeout, Error(library));
+  const bool ended = bTimeout(call, library, arguments, 1, &timeout) &&
+                     nThreadRequest(vm, Name(arguments, 0), timeout, Error(library));
   SetTruthResult(call, ended);
 }
 
@@ -145,8 +145,8 @@ void DestroySemaphore(SBuiltinCall&, CComponentBase*, void** arguments, CVM& vm)
 
 void TakeSemaphore(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
   int32_t timeout;
-  const bool taken =
-      bTimeout(call, library, arguments, 1, &timeout) && bWaitSemaphore(vm, Name(arguments, 0), timeout, Error(library));
+  const bool taken = bTimeout(call, library, arguments, 1, &timeout) &&
+                     bWaitSemaphore(vm, Name(arguments, 0), timeout, Error(library));
   SetTruthResult(call, taken);
 }
 

@@ -22,7 +22,8 @@ using sourcetest::CProcedureProject;
 using sourcetest::Procedure;
 
 enum : uint32_t {
-  kThreadStart = 49, kThreadWait = 50, kThreadStop = 51, kThreadWaitSignal = 52, kThreadSignal = 53, kThreadState = 57, kThreadMode = 58, kThreadPriority = 56,
+  kThreadStart = 49, kThreadWait = 50, kThreadStop = 51, kThreadWaitSignal = 52, kThreadSignal = 53,
+  kThreadPriority = 56, kThreadState = 57, kThreadMode = 58,
   kSectionEnter = 59, kSectionLeave = 60,
   kSemaphoreCreate = 68, kSemaphoreDestroy = 69, kSemaphoreTake = 70, kSemaphoreGiveBack = 71,
   kSignalCreate = 72, kSignalDestroy = 73, kSignalWait = 74, kSignalChange = 75, kPause = 142, kSignalReset = 336,
