@@ -5,6 +5,7 @@
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/threads/MainThreadRequests.h"
+#include "vm/startup/threads/SyncCalls.h"
 
 namespace {
 
@@ -78,17 +79,14 @@ void WaitForThread(SBuiltinCall& call, CComponentBase* library, void** arguments
 
 void StopThread(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
   int32_t timeout;
-  bool ended = false;
-  if (bTimeout(call, library, arguments, 1, &timeout))
-    vm.Threads().bStop(Name(arguments, 0), timeout, &ended, Error(library));
+  const bool ended = bTimeout(call, library, arguments, 1, &timeout) &&
+                     nThreadRequest(vm, Name(arguments, 0), timeout, Error(library));
   SetTruthResult(call, ended);
 }
 
 void WaitForOwnSignal(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
   int32_t timeout;
-  bool signalled = false;
-  if (bTimeout(call, library, arguments, 0, &timeout)) vm.Threads().bWaitForSignal(timeout, &signalled);
-  SetTruthResult(call, signalled);
+  SetTruthResult(call, bTimeout(call, library, arguments, 0, &timeout) && bWaitThreadSignal(vm, timeout));
 }
 
 void SignalThread(SBuiltinCall&, CComponentBase* library, void** arguments, CVM& vm) {
@@ -136,9 +134,9 @@ void LeaveSection(SBuiltinCall& call, CComponentBase* library, void** arguments,
 }
 
 void CreateSemaphore(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
-  vm.Signals().bCreateSemaphore(Name(arguments, 0), nOptionalIntArgument(call, arguments, 1, kDefaultSemaphoreMaximum),
-                                  nOptionalIntArgument(call, arguments, 2, kDefaultSemaphoreTaken),
-                                  uint32_t(nOptionalIntArgument(call, arguments, 3, 0)), Error(library));
+  bCreateSemaphore(vm, Name(arguments, 0), nOptionalIntArgument(call, arguments, 1, kDefaultSemaphoreMaximum),
+                   nOptionalIntArgument(call, arguments, 2, kDefaultSemaphoreTaken),
+                   uint32_t(nOptionalIntArgument(call, arguments, 3, 0)), Error(library));
 }
 
 void DestroySemaphore(SBuiltinCall&, CComponentBase*, void** arguments, CVM& vm) {
@@ -147,9 +145,8 @@ void DestroySemaphore(SBuiltinCall&, CComponentBase*, void** arguments, CVM& vm)
 
 void TakeSemaphore(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
   int32_t timeout;
-  bool taken = false;
-  if (bTimeout(call, library, arguments, 1, &timeout))
-    vm.Signals().bTakeSemaphore(Name(arguments, 0), timeout, &taken, Error(library));
+  const bool taken = bTimeout(call, library, arguments, 1, &timeout) &&
+                     bWaitSemaphore(vm, Name(arguments, 0), timeout, Error(library));
   SetTruthResult(call, taken);
 }
 
@@ -161,9 +158,9 @@ void GiveBackSemaphore(SBuiltinCall& call, CComponentBase* library, void** argum
 }
 
 void CreateSignal(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
-  vm.Signals().bCreateEvent(Name(arguments, 0), uint32_t(nOptionalIntArgument(call, arguments, 1, kDefaultSignalMode)),
-                              uint32_t(nOptionalIntArgument(call, arguments, 2, kDefaultSignalInitial)),
-                              uint32_t(nOptionalIntArgument(call, arguments, 3, 0)), Error(library));
+  bCreateSignal(vm, Name(arguments, 0), nOptionalIntArgument(call, arguments, 1, kDefaultSignalMode),
+                nOptionalIntArgument(call, arguments, 2, kDefaultSignalInitial),
+                uint32_t(nOptionalIntArgument(call, arguments, 3, 0)), Error(library));
 }
 
 void DestroySignal(SBuiltinCall&, CComponentBase*, void** arguments, CVM& vm) {
@@ -172,9 +169,8 @@ void DestroySignal(SBuiltinCall&, CComponentBase*, void** arguments, CVM& vm) {
 
 void WaitForSignal(SBuiltinCall& call, CComponentBase* library, void** arguments, CVM& vm) {
   int32_t timeout;
-  bool signalled = false;
-  if (bTimeout(call, library, arguments, 1, &timeout))
-    vm.Signals().bWaitEvent(Name(arguments, 0), timeout, &signalled, Error(library));
+  const bool signalled =
+      bTimeout(call, library, arguments, 1, &timeout) && bWaitSignal(vm, Name(arguments, 0), timeout, Error(library));
   SetIntResult(call, signalled ? 1 : 0);
 }
 

@@ -533,7 +533,7 @@ bool CLanguageThreads::bWaitForSignal(int32_t timeout, bool* signalled) noexcept
     signal = self ? self->hOwnSignal(true) : hMainSignal();
   }
   // The signal lives as long as the calling thread's record or the machine.
-  const bool set = bWaitLoop(signal, timeout);
+  const bool set = bWaitShownAsWaiting(signal, timeout);
   if (signalled) *signalled = set;
   return true;
 }

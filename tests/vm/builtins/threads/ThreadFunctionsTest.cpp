@@ -2,8 +2,10 @@
 // number from byte code, on the machine that runs the program.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "tests/vm/Source/ProcedureProject.h"
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
@@ -20,7 +22,8 @@ using sourcetest::CProcedureProject;
 using sourcetest::Procedure;
 
 enum : uint32_t {
-  kThreadStart = 49, kThreadWait = 50, kThreadState = 57, kThreadMode = 58, kThreadPriority = 56,
+  kThreadStart = 49, kThreadWait = 50, kThreadStop = 51, kThreadWaitSignal = 52, kThreadSignal = 53,
+  kThreadPriority = 56, kThreadState = 57, kThreadMode = 58,
   kSectionEnter = 59, kSectionLeave = 60,
   kSemaphoreCreate = 68, kSemaphoreDestroy = 69, kSemaphoreTake = 70, kSemaphoreGiveBack = 71,
   kSignalCreate = 72, kSignalDestroy = 73, kSignalWait = 74, kSignalChange = 75, kPause = 142, kSignalReset = 336,
@@ -35,6 +38,8 @@ class ThreadFunctionsTest : public CBuiltinCallTest {
     CBuiltinCallTest::SetUp();
     CVM::Publish(vm.get());
     project.Add(Procedure(u"Quick", u"", 1, "OP_RETURN"));
+    // Waits at most 5 s for its own signal.
+    project.Add(Procedure(u"AwaitSignal", u"", 2, Returning(CallCode(Int(5000), 1, kThreadWaitSignal, 1))));
     ASSERT_TRUE(project.bBuild());
     project.Attach(h.context);
   }
@@ -125,6 +130,43 @@ TEST_F(ThreadFunctionsTest, TimeoutsBelowMinusOneAndNegativePausesAreRefused) {
   EXPECT_TRUE(bCall(kPause, 0, Int(0), 1));
 }
 
+TEST_F(ThreadFunctionsTest, WaitingElementsAnswerByTheirObjectsAndRefuseBadTimeouts) {
+  constexpr int32_t kNoAnswer = -1;
+  const struct {
+    const char* why;
+    uint32_t element;
+    int syntax;
+    std::string arguments;
+    int count;
+    int32_t answer;  // kNoAnswer: not looked at
+    uint32_t error;  // raised instead of an answer
+  } steps[] = {
+      {"stop of an unknown thread", kThreadStop, 2, Text("Personne") + Int(0), 2, 1, 0},
+      {"own signal not given yet", kThreadWaitSignal, 1, Int(0), 1, 0, 0},
+      {"the main thread is given its signal", kThreadSignal, 0, Text("."), 1, kNoAnswer, 0},
+      {"own signal given", kThreadWaitSignal, 1, Int(0), 1, 1, 0},
+      {"an unknown semaphore has one count", kSemaphoreTake, 1, Text("Libre") + Int(0), 2, 1, 0},
+      {"its count is taken: the wait times out", kSemaphoreTake, 1, Text("libre") + Int(20), 2, 0, 0},
+      {"giving back beyond its maximum", kSemaphoreGiveBack, 1, Text("Libre") + Int(2), 2, kNoAnswer,
+       kErrSemaphoreTooManyReleases},
+      {"an unknown signal is clear", kSignalWait, 1, Text("Jamais") + Int(0), 2, 0, 0},
+      {"stop with a timeout below -1", kThreadStop, 2, Text("Personne") + Int(-2), 2, kNoAnswer, kErrInvalidTimeout},
+      {"own signal with a timeout below -1", kThreadWaitSignal, 1, Int(-2), 1, kNoAnswer, kErrInvalidTimeout},
+      {"semaphore with a timeout below -1", kSemaphoreTake, 1, Text("Libre") + Int(-2), 2, kNoAnswer,
+       kErrInvalidTimeout},
+  };
+  for (const auto& step : steps) {
+    EXPECT_EQ(bCall(step.element, step.syntax, step.arguments, step.count), step.error == 0) << step.why;
+    EXPECT_EQ(gRaised.nCode, int32_t(step.error)) << step.why;
+    if (step.answer != kNoAnswer) {
+      EXPECT_EQ(nIntResult(), step.answer) << step.why;
+    }
+  }
+  EXPECT_FALSE(vm->bEnding);
+  EXPECT_TRUE(bCall(kSemaphoreDestroy, 0, Text("Libre"), 1));
+  EXPECT_TRUE(bCall(kSignalDestroy, 0, Text("Jamais"), 1));
+}
+
 TEST_F(ThreadFunctionsTest, AThreadStartedByNameRunsItsProcedureAndIsWaitedFor) {
   EXPECT_TRUE(bCall(kThreadState, 0, Text("Worker"), 1));
   EXPECT_EQ(nIntResult(), -1) << "no such thread";
@@ -138,6 +180,19 @@ TEST_F(ThreadFunctionsTest, AThreadStartedByNameRunsItsProcedureAndIsWaitedFor) 
   EXPECT_EQ(gRaised.nCode, int32_t(kErrThreadProcedureMissing));
   ASSERT_TRUE(bCall(kThreadMode, 0));
   EXPECT_EQ(nIntResult(), 5) << "procedures run in one thread at a time";
+}
+
+// The thread waits before any signal was sent: its wait makes the signal
+// that the send by name then sets, so it neither passes at once nor misses
+// the send.
+TEST_F(ThreadFunctionsTest, AThreadWaitingForItsSignalGoesOnWhenItIsSentByName) {
+  ASSERT_TRUE(bCall(kThreadStart, 0, Text("Waiter") + Int(0) + Text("AwaitSignal"), 3)) << gRaised.nCode;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(bCall(kThreadState, 0, Text("Waiter"), 1));
+  EXPECT_EQ(nIntResult(), 0) << "still waiting: no signal was sent";
+  ASSERT_TRUE(bCall(kThreadSignal, 0, Text("WAITER"), 1));
+  ASSERT_TRUE(bCall(kThreadWait, 1, Text("Waiter") + Int(2000), 2));
+  EXPECT_TRUE(bTruthResult()) << "the send ends the wait long before its time-out";
 }
 
 }  // namespace
