@@ -16,12 +16,12 @@ namespace {
 
 const char16_t* pszText(const CRefString* text) noexcept { return text && text->pszGet() ? text->pszGet() : u""; }
 
-// The result holds the object, which gives its own count to it; no memory
-// leaves the result as it is.
+// The result holds the object, which gives its own count to it; without
+// an object it is the null object.
 void PutResult(const SBuiltinCall& call, CComObjectInstance* object) noexcept {
-  if (!object) return;
   CStackEntry& result = ResultEntry(call);
   if (result.m_nOwns) result.Clear(call.pContext);
+  if (!object) return result.SetObject(nullptr);
   object->PutInSlot(&result);
   object->Release();
 }
@@ -65,13 +65,11 @@ void CreateComObject(SBuiltinCall* call, CComponentBase* library, void** argumen
   if (error) error->Reset();
   CComObjectInstance* object =
       pCreateComObject(pszText(pTextArgument(arguments, 0)), pszText(pTextArgument(arguments, 1)), context, error);
-  PutResult(*call, object ? object : CComObjectInstance::pCreate());
+  PutResult(*call, object);
   LeaveNonFatal(library);
 }
 
-void NewComObjectWithoutInterface(SBuiltinCall* call, CComponentBase*, void**) {
-  PutResult(*call, CComObjectInstance::pCreate());
-}
+void NullComObject(SBuiltinCall* call, CComponentBase*, void**) { PutResult(*call, nullptr); }
 
 void CallComObjectMethodByNumber(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   RunOnComObject(*call, library, pComObjectArgument(*call, arguments), nullptr, &MethodByNumber);

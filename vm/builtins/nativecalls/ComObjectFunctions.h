@@ -5,11 +5,11 @@
 // non-fatal on the library object's error object.
 #include "vm/builtins/frame/BuiltinFrame.h"
 
-// A "COMObjet" owning a new object's interface (context default 23); one
-// without interface when the object cannot be made.
+// A "COMObjet" owning a new object's interface (context default 23); the
+// null object when the object cannot be made.
 void CreateComObject(SBuiltinCall* call, CComponentBase* library, void** arguments);
-// The form with two "GUID" objects: a "COMObjet" without interface.
-void NewComObjectWithoutInterface(SBuiltinCall* call, CComponentBase* library, void** arguments);
+// The form with two "GUID" objects: the null object, no error.
+void NullComObject(SBuiltinCall* call, CComponentBase* library, void** arguments);
 // The method of the held interface by number or described by an "API",
 // with the further arguments; 1166 and the integer 0 without interface.
 void CallComObjectMethodByNumber(SBuiltinCall* call, CComponentBase* library, void** arguments);

@@ -82,6 +82,12 @@ class ComObjectFunctionsTest : public CBuiltinCallTest {
   CComObjectInstance* pResultObject() {
     return CComObjectInstance::pFromElement(CVmTypeInstance::pElementOfSlot(h.result));
   }
+  // The null object reference, and no "COMObjet" made for it.
+  void ExpectNullObject() {
+    EXPECT_EQ(h.result.nKind(), kSlotInstanceReference);
+    EXPECT_EQ(h.result.pPointer(), nullptr);
+    EXPECT_EQ(pResultObject(), nullptr);
+  }
 
   SObjectSystem system;
 };
@@ -110,7 +116,7 @@ TEST_F(ComObjectFunctionsTest, TheResultOwnsTheNewObjectsInterfaceUntilItGoes) {
   EXPECT_EQ(h.context.nStackDepth(), 0u);
 }
 
-TEST_F(ComObjectFunctionsTest, RefusalsGiveAComObjectWithoutInterface) {
+TEST_F(ComObjectFunctionsTest, RefusalsGiveTheNullObject) {
   const struct {
     const char* classId;
     const char* interfaceId;
@@ -138,9 +144,7 @@ TEST_F(ComObjectFunctionsTest, RefusalsGiveAComObjectWithoutInterface) {
     if (c.error == int32_t(kErrCreateInstanceFailed)) {
       EXPECT_EQ(h.context.m_clError2.nSystemError, kRefused);
     }
-    CComObjectInstance* object = pResultObject();
-    ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->pInterface(), nullptr);
+    ExpectNullObject();
   }
   system.nStartAnswer = kComChangedMode;  // counts as started
   ASSERT_TRUE(bRunReturning(Create()));
@@ -148,14 +152,14 @@ TEST_F(ComObjectFunctionsTest, RefusalsGiveAComObjectWithoutInterface) {
   EXPECT_EQ(pResultObject()->pInterface(), &system.object) << "a failed start is tried again";
 }
 
-TEST_F(ComObjectFunctionsTest, TheGuidFormsGiveAComObjectWithoutInterfaceAndNoError) {
+TEST_F(ComObjectFunctionsTest, TheGuidFormsGiveTheNullObjectAndNoError) {
   for (int syntax : {kGuidForm, kGuidFormWithContext}) {
     h.context.m_clError2.Reset();
     const bool withContext = syntax == kGuidFormWithContext;
     ASSERT_TRUE(bRunReturning(CallCode(Int(0) + Int(0) + (withContext ? Int(4) : ""), withContext ? 3 : 2, kCreate,
                                        syntax)));
-    ASSERT_NE(pResultObject(), nullptr) << syntax;
-    EXPECT_EQ(pResultObject()->pInterface(), nullptr);
+    SCOPED_TRACE(syntax);
+    ExpectNullObject();
     EXPECT_EQ(LastError(), 0);
   }
   EXPECT_EQ(system.nCreations, 0);
@@ -182,7 +186,7 @@ TEST_F(ComObjectFunctionsTest, WithoutInterfaceOrWithABadNumberTheCallIsANonFata
     int32_t error;
     const char* why;
   } cases[] = {
-      {EmptyComObject(), 3, int32_t(kErrNoInterfacePointer), "a COMObjet without interface"},
+      {EmptyComObject(), 3, int32_t(kErrNoInterfacePointer), "the null object"},
       {Int(7), 3, int32_t(kErrNoInterfacePointer), "an integer"},
       {Create(), -1, int32_t(kErrMethodTableFault), "a negative method number"},
   };
@@ -194,6 +198,19 @@ TEST_F(ComObjectFunctionsTest, WithoutInterfaceOrWithABadNumberTheCallIsANonFata
   ASSERT_TRUE(bRunReturning(CallCode(EmptyComObject() + Int(3), 2, kCallMethod, kByNumber)));
   EXPECT_EQ(h.result.nKind(), 8);
   EXPECT_EQ(h.result.Get<int32_t>(), 0) << "no interface: the integer 0";
+  CComObjectInstance* empty = CComObjectInstance::pCreate();
+  h.context.m_clError2.Reset();
+  CXError error;
+  ASSERT_TRUE(h.context.bPushEmpty(&error) && h.context.bPushEmpty(&error));
+  empty->PutInSlot(&h.context.m_pStackTop[-1]);
+  ASSERT_TRUE(h.context.bPushInt32(3, &error));
+  CXError callError;
+  h.context.nCallElement(0, kCallMethod, kByNumber, {2, 0, &callError});
+  EXPECT_EQ(callError.nCode, int32_t(kErrNoInterfacePointer)) << "a COMObjet without interface";
+  EXPECT_EQ(h.context.m_pStackTop[-1].Get<int32_t>(), 0);
+  h.context.PopN(1);
+  EXPECT_EQ(empty->nRefCount(), 1);
+  empty->Release();
 }
 
 // The description form: the object, an "API" naming method 4, then its two
