@@ -1,5 +1,6 @@
 #include "vm/builtins/nativecalls/NativeCallFamily.h"
 
+#include "vm/builtins/nativecalls/ComObjectFunctions.h"
 #include "vm/builtins/nativecalls/NativeCallFunctions.h"
 
 namespace {
@@ -12,6 +13,8 @@ const SBuiltinNameRow kNames[] = {
     {84, u"AppelleMéthodeInterface", u"CallInterfaceMethod"},
     {90, u"AppelleFonctionDécrite", u"CallDescribedFunction"},
     {161, u"OptionAppelNatif", u"NativeCallOption"},
+    {220, u"COMObjetCrée", u"COMObjectCreate"},
+    {221, u"COMObjetAppelleMéthode", u"COMObjectCallMethod"},
 };
 
 const SBuiltinSyntaxRow kSyntaxes[] = {
@@ -28,6 +31,12 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {90, "v:[111]", &AutomationObjectValue},
     {161, "v:i", &NativeCallOption},
     {161, "v:iv", &NativeCallOption},
+    {220, "[111]:tt", &CreateComObject},
+    {220, "[111]:tti", &CreateComObject},
+    {220, "[111]:[111][111]", &NullComObject},
+    {220, "[111]:[111][111]i", &NullComObject},
+    {221, "v:[111]i*", &CallComObjectMethodByNumber},
+    {221, "v:[111][111]*", &CallComObjectDescribedMethod},
     {238, "[32]:t", &CreateAutomationObjectOfClass},
 };
 

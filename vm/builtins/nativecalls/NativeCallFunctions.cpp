@@ -13,9 +13,9 @@
 #include "vm/Source/AutomationObjects.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/builtins/nativecalls/NativeCallHost.h"
 #include "vm/native/automation/AutomationCalls.h"
 #include "vm/native/calls/MemoryCopy.h"
-#include "vm/native/calls/NativeCall.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/native/calls/NativeCallOptions.h"
 
@@ -23,25 +23,12 @@ namespace {
 
 using EngineEntry = bool (*)(const SNativeCallHost& host, CTypedValue* pOut) noexcept;
 
-SNativeCallHost Host(const SBuiltinCall& call, CComponentBase* library) noexcept {
-  SNativeCallHost host;
-  host.pContext = call.pContext;
-  host.pArguments = call.pContext->m_pStackTop - int32_t(call.nArgCount);
-  host.nArguments = int32_t(call.nArgCount);
-  host.pError = pCallError(library);
-  return host;
-}
-
-void LeaveNonFatal(CComponentBase* library) noexcept {
-  CXError* error = pCallError(library);
-  if (error && error->bIsError()) error->nLevel = kBuiltinNonFatal;
-}
-
 // Runs the engine's entry and stores its result as a typed value; a failed
 // call stores nothing.
 void RunEntry(SBuiltinCall& call, CComponentBase* library, EngineEntry entry) noexcept {
   CTypedValue result;
-  if (entry(Host(call, library), &result)) call.pContext->SetStackValue(call.nArgCount, &result, kTypeVariant);
+  if (entry(NativeCallHost(call, library), &result))
+    call.pContext->SetStackValue(call.nArgCount, &result, kTypeVariant);
   LeaveNonFatal(library);
 }
 

@@ -6,6 +6,7 @@
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/typerecords/PropertyValues.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
+#include "vm/variables/signals/VmComObject.h"
 #include "vm/variables/signals/VmGuid.h"
 
 namespace {
@@ -115,6 +116,25 @@ uint32_t SetParameterType(void* pObject, CStackEntry* pValue, CXError* pError) n
 }
 
 template <class Operation>
+uint32_t nOnComObject(void* pObject, Operation&& operation) noexcept {
+  CComObjectInstance* pComObject = CComObjectInstance::pFromObject(pObjectOf(pObject));
+  return nDone(pComObject && operation(*pComObject));
+}
+
+uint32_t GetInterface(void* pObject, CStackEntry* pValue, CXError*) noexcept {
+  return nOnComObject(pObject, [&](CComObjectInstance& o) {
+    return pValue->SetInt32(int32_t(reinterpret_cast<uintptr_t>(o.pInterface()))), true;
+  });
+}
+// A new interface is owned with a reference of its own.
+uint32_t SetInterface(void* pObject, CStackEntry* pValue, CXError* pError) noexcept {
+  return nOnComObject(pObject, [&](CComObjectInstance& o) {
+    int32_t n = 0;
+    return bReadInt32(*pValue, &n, pError) && (o.SetInterface(reinterpret_cast<void*>(uintptr_t(uint32_t(n)))), true);
+  });
+}
+
+template <class Operation>
 uint32_t nOnGuid(void* pObject, Operation&& operation) noexcept {
   CGuidInstance* pGuid = CGuidInstance::pFromObject(pObjectOf(pObject));
   return nDone(pGuid && operation(pGuid->Guid()));
@@ -170,10 +190,8 @@ const SVmPropertyRow kApiParameterProperties[] = {
     {u"Type", u"Type", 31, &GetParameterType, &SetParameterType},
 };
 
-// The interface pointer's holder is not one of the machine's instances
-// yet: its property is named but has no handlers.
 const SVmPropertyRow kComObjectProperties[] = {
-    {u"Interface", u"Interface", 14, nullptr, nullptr},
+    {u"Interface", u"Interface", 14, &GetInterface, &SetInterface},
 };
 
 const SVmPropertyRow kGuidProperties[] = {

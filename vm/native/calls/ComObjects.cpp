@@ -1,12 +1,12 @@
 #include "vm/native/calls/ComObjects.h"
 
 #include <atomic>
-#include <new>
 #include <string>
 
 #include "common/errors/CXError.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/signals/VmComObject.h"
 
 namespace {
 
@@ -57,25 +57,22 @@ void SetCreationFailed(CXError* pError, int32_t nResult) noexcept {
 void SetComCalls(const SComCalls* pCalls) noexcept { gpCalls.store(pCalls ? pCalls : &kNoObjectSystem); }
 void ResetComInitialisation() noexcept { gbInitialised.store(false); }
 
-void CComObjectHolder::Release() noexcept {
-  if (--m_nRefs == 0) delete this;
-}
-
-CComObjectHolder* pCreateComObject(const char16_t* pszClassId, const char16_t* pszInterfaceId, uint32_t nContext,
-                                   CXError* pError) noexcept {
+CComObjectInstance* pCreateComObject(const char16_t* pszClassId, const char16_t* pszInterfaceId, uint32_t nContext,
+                                     CXError* pError) noexcept {
   if (!bInitialise(pError)) return nullptr;
   KGuid classId{};
   KGuid interfaceId{};
   if (!bReadComIdentifier(pszClassId, &classId, pError) || !bReadComIdentifier(pszInterfaceId, &interfaceId, pError))
     return nullptr;
-  auto* pHolder = new (std::nothrow) CComObjectHolder();
-  if (!pHolder) return nullptr;
-  const int32_t nResult = gpCalls.load()->pfnCreateInstance(classId, nContext, interfaceId, &pHolder->m_pInterface);
+  CComObjectInstance* pObject = CComObjectInstance::pCreate();
+  if (!pObject) return nullptr;
+  void* pInterface = nullptr;
+  const int32_t nResult = gpCalls.load()->pfnCreateInstance(classId, nContext, interfaceId, &pInterface);
   if (nResult < 0) {
-    delete pHolder;
+    pObject->Release();
     SetCreationFailed(pError, nResult);
     return nullptr;
   }
-  pHolder->m_bCreated = true;
-  return pHolder;
+  pObject->Adopt(pInterface);
+  return pObject;
 }

@@ -7,6 +7,7 @@
 
 #include "common/encoding/Guid.h"
 
+class CComObjectInstance;
 class CXError;
 
 // Results of the object system's calls.
@@ -28,24 +29,6 @@ struct SComCalls {
 // Replaces the calls (null puts the platform's back).
 void SetComCalls(const SComCalls* pCalls) noexcept;
 
-// The holder of a created interface pointer, handed to the language as an
-// object (type 111).
-class CComObjectHolder {
- public:
-  void* pInterface() const noexcept { return m_pInterface; }
-  bool bCreated() const noexcept { return m_bCreated; }
-  void AddRef() noexcept { ++m_nRefs; }
-  void Release() noexcept;
-
- private:
-  friend CComObjectHolder* pCreateComObject(const char16_t*, const char16_t*, uint32_t, CXError*) noexcept;
-  CComObjectHolder() noexcept = default;
-  ~CComObjectHolder() = default;
-  int32_t m_nRefs = 1;
-  void* m_pInterface = nullptr;
-  bool m_bCreated = false;
-};
-
 // Reads a class or interface identifier: 32 hexadecimal digits once every
 // "-" is removed (braces are not accepted); false with 1167 and the text.
 bool bReadComIdentifier(const char16_t* pszText, KGuid* pGuid, CXError* pError) noexcept;
@@ -53,11 +36,12 @@ bool bReadComIdentifier(const char16_t* pszText, KGuid* pGuid, CXError* pError) 
 // 1168, the creation of an object failed, with the system's answer.
 void SetCreationFailed(CXError* pError, int32_t nResult) noexcept;
 
-// The holder of a new object, or null with the error set: 1171 when the
-// object system cannot start, 1167 for an identifier that is not 32
-// hexadecimal digits (dashes allowed, braces not), 1168 when the creation
-// fails. The object system is started once per process.
-CComObjectHolder* pCreateComObject(const char16_t* pszClassId, const char16_t* pszInterfaceId, uint32_t nContext,
-                                   CXError* pError) noexcept;
+// A new "COMObjet" that owns the interface of a new object (count 1), or
+// null with the error set: 1171 when the object system cannot start, 1167
+// for an identifier that is not 32 hexadecimal digits (dashes allowed,
+// braces not), 1168 when the creation fails. The object system is started
+// once per process.
+CComObjectInstance* pCreateComObject(const char16_t* pszClassId, const char16_t* pszInterfaceId, uint32_t nContext,
+                                     CXError* pError) noexcept;
 // Forgets that the object system was started (tests).
 void ResetComInitialisation() noexcept;

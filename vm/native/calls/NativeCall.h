@@ -11,7 +11,7 @@
 #include "vm/native/calls/ArgumentLayout.h"
 
 class CApiDescription;
-class CComObjectHolder;
+class CComObjectInstance;
 class CExecContext;
 class CLibraryHandle;
 class CXError;
@@ -81,11 +81,11 @@ bool CallInterfaceMethod(const SNativeCallHost& host, CTypedValue* pOut) noexcep
 // Argument 1 the object, argument 2 the description (held by the caller).
 bool CallProcedureOnObject(const SNativeCallHost& host, void* pObject, const CApiDescription* pDescription,
                            CTypedValue* pOut) noexcept;
-// The same two on the interface pointer of a COM object holder: error 1166
-// and the integer 0 when the holder has none.
-bool CallHolderMethod(const SNativeCallHost& host, const CComObjectHolder* pHolder, CTypedValue* pOut) noexcept;
-bool CallHolderProcedure(const SNativeCallHost& host, const CComObjectHolder* pHolder,
-                         const CApiDescription* pDescription, CTypedValue* pOut) noexcept;
+// The same two on the interface a "COMObjet" holds: error 1166 and the
+// integer 0 when it holds none.
+bool CallComObjectMethod(const SNativeCallHost& host, const CComObjectInstance* pObject, CTypedValue* pOut) noexcept;
+bool CallComObjectProcedure(const SNativeCallHost& host, const CComObjectInstance* pObject,
+                            const CApiDescription* pDescription, CTypedValue* pOut) noexcept;
 // A described procedure called by a built-in function (argument 1 the
 // description) or through the description's own call element (no fixed
 // argument, no thread hand-over).

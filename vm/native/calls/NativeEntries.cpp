@@ -7,11 +7,11 @@
 #include "common/strings/CRefString.h"
 #include "vm/Source/SlotValues.h"
 #include "vm/Source/StackEntry.h"
-#include "vm/native/calls/ComObjects.h"
 #include "vm/native/calls/NativeCall.h"
 #include "vm/native/calls/NativeCallErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
+#include "vm/variables/signals/VmComObject.h"
 
 namespace {
 
@@ -59,9 +59,9 @@ bool bNoDescription(CTypedValue* pOut) {
   return false;
 }
 
-// A holder without an interface pointer: error 1166 and the integer 0.
-bool bHolderInterface(const SNativeCallHost& host, const CComObjectHolder* pHolder, CTypedValue* pOut) {
-  if (pHolder && pHolder->pInterface()) return true;
+// A "COMObjet" without interface: error 1166 and the integer 0.
+bool bHasInterface(const SNativeCallHost& host, const CComObjectInstance* pObject, CTypedValue* pOut) {
+  if (pObject && pObject->pInterface()) return true;
   SetVmError(host.pError, kErrNoInterfacePointer);
   return bNoDescription(pOut);
 }
@@ -123,17 +123,17 @@ bool CallDescriptionElement(const SNativeCallHost& host, const CApiDescription* 
   return bRun(host, pDescription, nullptr, 1, false, pOut);
 }
 
-bool CallHolderMethod(const SNativeCallHost& host, const CComObjectHolder* pHolder, CTypedValue* pOut) noexcept {
+bool CallComObjectMethod(const SNativeCallHost& host, const CComObjectInstance* pObject, CTypedValue* pOut) noexcept {
   int32_t nMethod = 0;
-  if (!bHolderInterface(host, pHolder, pOut) || !bIntegerArgument(host, 2, &nMethod)) return bNoDescription(pOut);
+  if (!bHasInterface(host, pObject, pOut) || !bIntegerArgument(host, 2, &nMethod)) return bNoDescription(pOut);
   CTemporaryDescription description = NewDescription(CRefString());
   if (!description) return bNoDescription(pOut);
   description->SetDesignation(nullptr, nMethod, 0);
-  return bRun(host, description.get(), pHolder->pInterface(), 3, bHandOverOption(description.get()), pOut);
+  return bRun(host, description.get(), pObject->pInterface(), 3, bHandOverOption(description.get()), pOut);
 }
 
-bool CallHolderProcedure(const SNativeCallHost& host, const CComObjectHolder* pHolder,
-                         const CApiDescription* pDescription, CTypedValue* pOut) noexcept {
-  if (!bHolderInterface(host, pHolder, pOut)) return false;
-  return CallProcedureOnObject(host, pHolder->pInterface(), pDescription, pOut);
+bool CallComObjectProcedure(const SNativeCallHost& host, const CComObjectInstance* pObject,
+                            const CApiDescription* pDescription, CTypedValue* pOut) noexcept {
+  if (!bHasInterface(host, pObject, pOut)) return false;
+  return CallProcedureOnObject(host, pObject->pInterface(), pDescription, pOut);
 }

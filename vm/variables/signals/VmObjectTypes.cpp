@@ -4,6 +4,7 @@
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/Signal.h"
+#include "vm/variables/signals/VmComObject.h"
 #include "vm/variables/signals/VmFrameSettings.h"
 #include "vm/variables/signals/VmGuid.h"
 
@@ -12,6 +13,7 @@ namespace {
 IObjectBase* pHandOut(CVmTypeInstance* pInstance) noexcept { return pInstance; }
 
 IObjectBase* pCreateApi(const int32_t*) noexcept { return pHandOut(CApiDescription::pCreate()); }
+IObjectBase* pCreateComObjectInstance(const int32_t*) noexcept { return pHandOut(CComObjectInstance::pCreate()); }
 IObjectBase* pCreateFrameSettings(const int32_t*) noexcept { return pHandOut(CFrameSettings::pCreate()); }
 IObjectBase* pCreateGuid(const int32_t*) noexcept { return pHandOut(CGuidInstance::pCreate()); }
 
@@ -34,6 +36,7 @@ struct SVmObjectType {
 
 constexpr SVmObjectType kTypes[] = {
     {u"+:000:0:VM:Cadre", 0, pCreateFrameSettings},
+    {u"+:000:1:VM:COMObjet", 1, pCreateComObjectInstance},
     {u"+:000:2:VM:GUID", 2, pCreateGuid},
     {u"+:000:3:VM:API", 3, pCreateApi},
     {u"+:000:11:VM:SignalAutomatique", 11, pCreateAutomaticSignal},

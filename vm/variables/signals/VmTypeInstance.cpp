@@ -1,5 +1,7 @@
 #include "vm/variables/signals/VmTypeInstance.h"
 
+#include "vm/Source/StackEntry.h"
+
 CVmTypeInstance::~CVmTypeInstance() {
   if (m_pAttachment) m_pAttachment->Release();
 }
@@ -28,4 +30,16 @@ CVmTypeInstance* CVmTypeInstance::pOfType(IObjectBase* pObject, const SVmTypeInf
 CVmTypeInstance* CVmTypeInstance::pOfType(IElement* pElement, const SVmTypeInfo& type) noexcept {
   if (!pElement || pElement->nGetElementKind() != kElementKindInstance) return nullptr;
   return pOfType(static_cast<IObjectBase*>(pElement->pQuery11()), type);
+}
+
+void CVmTypeInstance::PutInSlot(CStackEntry* pSlot) noexcept {
+  IValueInterface* pHeld = &m_valueRef;
+  AddRef();
+  pSlot->SetRaw(kVmInstanceSlot, &pHeld, sizeof pHeld, 1);
+}
+
+IElement* CVmTypeInstance::pElementOfSlot(const CStackEntry& slot) noexcept {
+  if (slot.nCode() != kVmInstanceSlot) return nullptr;
+  auto* pHeld = dynamic_cast<CElementValueRef*>(static_cast<IValueInterface*>(slot.pPointer()));
+  return pHeld ? pHeld->pElement() : nullptr;
 }

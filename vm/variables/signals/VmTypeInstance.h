@@ -4,12 +4,20 @@
 // parameters): an instance IElement and an IObjectBase, an instance count
 // (interlocked; the instance is destroyed at 0), an attachment released with
 // the instance, and the static description of its type (IObjectBase slot 8),
-// by which an element is recognised as an instance of a given type.
+// by which an element is recognised as an instance of a given type. As a
+// value on the evaluation stack an instance is a counted interface slot
+// (code 70) holding the interface it embeds for typed values.
 #include <atomic>
 #include <cstdint>
 
 #include "vm/variables/instancevalues/ObjectBaseDefaults.h"
+#include "vm/variables/model/ElementValues.h"
 #include "vm/variables/model/VariableObject.h"
+
+struct CStackEntry;
+
+// The slot code of an instance held as a value.
+inline constexpr uint16_t kVmInstanceSlot = 70;
 
 // The static description of one of the virtual machine's own types.
 struct SVmTypeInfo {
@@ -25,6 +33,10 @@ class CVmTypeInstance : public CElementDefaults, public CObjectBaseDefaults {
   const SVmTypeInfo& TypeInfo() const noexcept { return *m_pType; }
   // What the attachment slot holds (its reference is taken over).
   void Attach(IElement* pAttachment) noexcept;
+  // The slot (over whatever it held) holds the instance with one more count.
+  void PutInSlot(CStackEntry* pSlot) noexcept;
+  // The element a slot holds as a value (no count taken), or null.
+  static IElement* pElementOfSlot(const CStackEntry& slot) noexcept;
 
   // IElement.
   void AddRef() noexcept override { m_nRefs.fetch_add(1, std::memory_order_relaxed); }
@@ -53,4 +65,5 @@ class CVmTypeInstance : public CElementDefaults, public CObjectBaseDefaults {
   const SVmTypeInfo* m_pType;
   IElement* m_pAttachment = nullptr;
   std::atomic<int32_t> m_nRefs{1};
+  CElementValueRef m_valueRef{this};
 };

@@ -8,12 +8,14 @@
 
 #include "tests/vm/builtins/tables/MachineComponent.h"
 #include "tests/vm/builtins/typerecords/TypeRecordProperties.h"
+#include "tests/vm/variables/signals/FakeComInterface.h"
 #include "vm/builtins/typerecords/PropertyValues.h"
 #include "vm/startup/components/VmExports.h"
 #include "vm/types/componenttypes/ComponentObjects.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
+#include "vm/variables/signals/VmComObject.h"
 #include "vm/variables/signals/VmFrameSettings.h"
 #include "vm/variables/signals/VmGuid.h"
 
@@ -81,7 +83,7 @@ TEST_F(VmTypeRecordsTest, TheRegistryKnowsEachTypeAndItsPropertiesByName) {
       {u"VariantMember", 9, 1, u"Value", u"Valeur", 31, 3},
       {u"MembreVariant", 9, 3, u"Defined", u"Défini", 1, 1},
       {u"VariantMember", 9, 4, u"Count", u"Occurrence", 8, 1},
-      {u"COMObject", 1, 0, u"Interface", u"Interface", 14, 0},
+      {u"COMObject", 1, 0, u"Interface", u"Interface", 14, 3},
   };
   for (const auto& c : cases) {
     CComponentType* type = pType(c.type);
@@ -183,6 +185,33 @@ TEST(VmTypeRecordProperties, HandlersRefuseAnObjectOfAnotherType) {
   EXPECT_FALSE(bSet(FrameSettingsProperties(), u"CadreInteger1", guid, Int(1)));
   EXPECT_FALSE(bGet(GuidProperties(), u"Data1", nullptr, &out));
   guid->Release();
+}
+
+// The interface property reads the pointer; a new one is owned with a
+// reference of its own and the one held before is released.
+TEST(VmTypeRecordProperties, TheInterfaceIsReadAndReplacedWithItsCounts) {
+  const auto rows = ComObjectProperties();
+  comdoubles::CFakeInterface a, b;
+  const auto pointer = [](const void* p) { return int32_t(reinterpret_cast<uintptr_t>(p)); };
+  CComObjectInstance* object = CComObjectInstance::pCreate();
+  CStackEntry out{};
+  ASSERT_TRUE(bGet(rows, u"Interface", object, &out));
+  EXPECT_EQ(out.Get<int32_t>(), 0);
+  ASSERT_TRUE(bSet(rows, u"Interface", object, Int(pointer(&a))));
+  EXPECT_EQ(a.nRefs, 1);
+  ASSERT_TRUE(bGet(rows, u"Interface", object, &out));
+  EXPECT_EQ(out.Get<int32_t>(), pointer(&a));
+  ASSERT_TRUE(bSet(rows, u"Interface", object, Int(pointer(&b))));
+  EXPECT_EQ(a.nRefs, 0);
+  EXPECT_EQ(b.nRefs, 1);
+  ASSERT_TRUE(bSet(rows, u"Interface", object, Int(0)));
+  EXPECT_EQ(b.nRefs, 0);
+  EXPECT_FALSE(object->bOwns());
+  CGuidInstance* guid = CGuidInstance::pCreate();
+  EXPECT_FALSE(bGet(rows, u"Interface", guid, &out)) << "only on a COMObjet";
+  guid->Release();
+  object->Release();
+  EXPECT_EQ(a.nReleases + b.nReleases, 2);
 }
 
 TEST(VmTypeRecordProperties, GuidPartsAreZeroExtendedAndStoredByTheirWidth) {

@@ -5,6 +5,7 @@
 
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "tests/vm/variables/signals/FakeComInterface.h"
 #include "vm/native/calls/ComObjects.h"
 #include "vm/native/calls/MemoryCopy.h"
 #include "vm/native/calls/NativeCall.h"
@@ -50,10 +51,13 @@ int32_t Initialise() noexcept {
   ++gnInitialiseCalls;
   return gnInitialiseResult;
 }
-int gObject = 0;
+comdoubles::CFakeInterface gObject;
 int32_t Create(const KGuid& classId, uint32_t nContext, const KGuid&, void** pp) noexcept {
+  *pp = nullptr;
+  if (classId.data1 != 0x0002DF01 || nContext != kComAllServers) return int32_t(0x80004005);
+  ++gObject.nRefs;
   *pp = &gObject;
-  return classId.data1 == 0x0002DF01 && nContext == kComAllServers ? 0 : int32_t(0x80004005);
+  return 0;
 }
 const SComCalls kObjectSystem{Initialise, Create};
 
@@ -67,11 +71,13 @@ TEST(ComObjects, AnObjectSystemIsStartedOnceAndCreates) {
   EXPECT_EQ(error.nCode, uint32_t(kErrComInitFailed));
   gnInitialiseResult = kComChangedMode;  // counts as started
   for (int i = 0; i < 2; ++i) {
-    CComObjectHolder* pHolder = pCreateComObject(kClass, kInterface, kComAllServers, &error);
-    ASSERT_NE(pHolder, nullptr);
-    EXPECT_TRUE(pHolder->bCreated());
-    EXPECT_EQ(pHolder->pInterface(), &gObject);
-    pHolder->Release();
+    CComObjectInstance* pObject = pCreateComObject(kClass, kInterface, kComAllServers, &error);
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_TRUE(pObject->bOwns());
+    EXPECT_EQ(pObject->pInterface(), &gObject);
+    EXPECT_EQ(gObject.nRefs, 1);
+    pObject->Release();
+    EXPECT_EQ(gObject.nRefs, 0) << "the object's reference is given back with it";
   }
   EXPECT_EQ(gnInitialiseCalls, 2);  // the failed start, then once
   SetComCalls(nullptr);
@@ -83,7 +89,7 @@ TEST(ComObjects, HolderWithoutInterfaceIsRefused) {
   CTypedValue out;
   out.SetInt32(5);
   SNativeCallHost host{nullptr, nullptr, 0, &error};
-  EXPECT_FALSE(CallHolderMethod(host, nullptr, &out));
+  EXPECT_FALSE(CallComObjectMethod(host, nullptr, &out));
   EXPECT_EQ(error.nCode, uint32_t(kErrNoInterfacePointer));
   int32_t n = -1;
   out.nGetInt32(&n);

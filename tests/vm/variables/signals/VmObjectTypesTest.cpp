@@ -1,4 +1,4 @@
-// The virtual machine's object types "Cadre", "GUID", "API",
+// The virtual machine's object types "Cadre", "COMObjet", "GUID", "API",
 // "SignalAutomatique" and "SignalManuel": registered in the dictionary by descriptor, and a
 // variable declared with one of them gets a new object from its creator.
 #include "vm/variables/signals/VmObjectTypes.h"
@@ -9,6 +9,7 @@
 #include "vm/types/dictionary/LanguageDictionary.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/Signal.h"
+#include "vm/variables/signals/VmComObject.h"
 #include "vm/variables/signals/VmFrameSettings.h"
 #include "vm/variables/signals/VmGuid.h"
 
@@ -27,6 +28,7 @@ TEST(VmObjectTypes, EachRegisteredTypeMakesItsOwnObject) {
       {u"+:000:12", &kManualSignalType},
       {u"+:000:0:VM:Cadre", &kFrameSettingsType},
       {u"+:000:2", &kGuidType},
+      {u"+:000:1:VM:COMObjet", &kComObjectType},
   };
   for (const Case& c : cases) {
     const CValueType* type = dictionary.pFindOrCreateType(c.pszKey);

@@ -1,0 +1,89 @@
+#include "vm/builtins/nativecalls/ComObjectFunctions.h"
+
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "common/values/CTypedValue.h"
+#include "common/values/TypeCodes.h"
+#include "vm/Source/ElementCallErrors.h"
+#include "vm/Source/ExecContext.h"
+#include "vm/Source/StackEntry.h"
+#include "vm/builtins/nativecalls/NativeCallHost.h"
+#include "vm/native/calls/ComObjects.h"
+#include "vm/variables/nativefunctions/NativeFunction.h"
+#include "vm/variables/signals/VmComObject.h"
+
+namespace {
+
+const char16_t* pszText(const CRefString* text) noexcept { return text && text->pszGet() ? text->pszGet() : u""; }
+
+// The result holds the object, which gives its own count to it; without
+// an object it is the null object.
+void PutResult(const SBuiltinCall& call, CComObjectInstance* object) noexcept {
+  CStackEntry& result = ResultEntry(call);
+  if (result.m_nOwns) result.Clear(call.pContext);
+  if (!object) return result.SetObject(nullptr);
+  object->PutInSlot(&result);
+  object->Release();
+}
+
+// The element of an object argument (passed as it is, dereferenced in
+// place), or null.
+IElement* pObjectArgument(const SBuiltinCall& call, void** arguments, uint32_t position) noexcept {
+  auto* slot = arguments ? static_cast<CStackEntry*>(arguments[position]) : nullptr;
+  if (!slot || slot->nDereference(0, call.pContext, nullptr) == 0) return nullptr;
+  return CVmTypeInstance::pElementOfSlot(*slot);
+}
+
+using ComObjectEntry = bool (*)(const SNativeCallHost& host, const CComObjectInstance* object,
+                                const CApiDescription* description, CTypedValue* out) noexcept;
+
+bool MethodByNumber(const SNativeCallHost& host, const CComObjectInstance* object, const CApiDescription*,
+                    CTypedValue* out) noexcept {
+  return CallComObjectMethod(host, object, out);
+}
+
+const CComObjectInstance* pComObjectArgument(const SBuiltinCall& call, void** arguments) noexcept {
+  return CComObjectInstance::pFromElement(pObjectArgument(call, arguments, 0));
+}
+
+// Calls the engine's entry on the interface of the object: its result is
+// stored when the call was made, and the integer 0 when there is no
+// interface; a call that failed otherwise stores nothing.
+void RunOnComObject(SBuiltinCall& call, CComponentBase* library, const CComObjectInstance* object,
+                    const CApiDescription* description, ComObjectEntry entry) noexcept {
+  CTypedValue result;
+  const bool done = entry(NativeCallHost(call, library), object, description, &result);
+  if (done || !object || !object->pInterface()) call.pContext->SetStackValue(call.nArgCount, &result, kTypeVariant);
+  LeaveNonFatal(library);
+}
+
+}  // namespace
+
+void CreateComObject(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const auto context = uint32_t(nOptionalIntArgument(*call, arguments, 2, int32_t(kComAllServers)));
+  CXError* error = pCallError(library);
+  if (error) error->Reset();
+  CComObjectInstance* object =
+      pCreateComObject(pszText(pTextArgument(arguments, 0)), pszText(pTextArgument(arguments, 1)), context, error);
+  PutResult(*call, object);
+  LeaveNonFatal(library);
+}
+
+void NullComObject(SBuiltinCall* call, CComponentBase*, void**) { PutResult(*call, nullptr); }
+
+void CallComObjectMethodByNumber(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  RunOnComObject(*call, library, pComObjectArgument(*call, arguments), nullptr, &MethodByNumber);
+}
+
+// An object with an interface and a second argument that is no "API"
+// description: the second argument is refused.
+void CallComObjectDescribedMethod(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  const CComObjectInstance* object = pComObjectArgument(*call, arguments);
+  const CApiDescription* description = CApiDescription::pFromElement(pObjectArgument(*call, arguments, 1));
+  if (!description && object && object->pInterface()) {
+    SetHeldError(library, kErrBadArgument, 2);
+    LeaveNonFatal(library);
+    return;
+  }
+  RunOnComObject(*call, library, object, description, &CallComObjectProcedure);
+}

@@ -1,0 +1,18 @@
+#include "vm/builtins/nativecalls/NativeCallHost.h"
+
+#include "common/errors/CXError.h"
+#include "vm/Source/ExecContext.h"
+
+SNativeCallHost NativeCallHost(const SBuiltinCall& call, CComponentBase* library) noexcept {
+  SNativeCallHost host;
+  host.pContext = call.pContext;
+  host.pArguments = call.pContext->m_pStackTop - int32_t(call.nArgCount);
+  host.nArguments = int32_t(call.nArgCount);
+  host.pError = pCallError(library);
+  return host;
+}
+
+void LeaveNonFatal(CComponentBase* library) noexcept {
+  CXError* error = pCallError(library);
+  if (error && error->bIsError()) error->nLevel = kBuiltinNonFatal;
+}
