@@ -24,7 +24,9 @@ bool CInstance::bIsComponentClass(const SComponentTypeId& id) const noexcept {
 }
 
 bool CInstance::bGetPropriete(CStackEntry* out, CExecContext* context, CXError* error, uint32_t) noexcept {
-  if (IComponentClass* cls = pValueClass(this); cls && bIsComponentClass(kRecordItemClass))
+  // A record item and a variant member read as the value they hold.
+  if (IComponentClass* cls = pValueClass(this);
+      cls && (bIsComponentClass(kRecordItemClass) || bIsComponentClass(kVariantMemberClass)))
     return cls->bReadValue(this, out, context, error);
   SetInstanceEntry(out, this, nullptr, kInstanceTypeCode);
   return true;
