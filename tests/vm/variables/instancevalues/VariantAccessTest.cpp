@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/errors/CXError.h"
@@ -15,6 +16,7 @@
 #include "vm/variables/collections/CollectionMember.h"
 #include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/variables/collections/CollectionProtocol.h"
+#include "vm/variables/collections/InstanceIterators.h"
 #include "vm/variables/instancevalues/VariantHost.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/instancevalues/VariantNodeClass.h"
@@ -260,6 +262,42 @@ TEST_F(VariantAccess, InstanceCollectionsWalkAndNameTheChildren) {
 
   instance->Release();
   EXPECT_EQ(root->Release(), 0) << "the instance and the collections gave the node back";
+}
+
+// FOR EACH over a variant's member collection (property 38) walks the
+// members the variant was given, in their order, as their instances.
+TEST_F(VariantAccess, MemberCollectionWalksTheMembersInOrder) {
+  composite::SVariable v(CValueType(31, 0));
+  const std::vector<std::u16string> names = {u"a", u"b", u"c"};
+  for (size_t n = 0; n < names.size(); ++n) {
+    IVariable* member = v.p->pFindMember(names[n].c_str(), nullptr, &v.error);
+    ASSERT_NE(member, nullptr) << v.error.nCode;
+    CStackEntry value;
+    value.SetInt32(int32_t(n));
+    EXPECT_TRUE(member->bSetPropriete(value, nullptr, &v.error, 0));
+    member->Release();
+  }
+  IVariable* members = v.p->pGetProperty(38, &v.error);
+  ASSERT_NE(members, nullptr) << v.error.nCode;
+  SForEachRequest request;
+  auto* walk = static_cast<IInstanceIterator*>(members->pCreateForEachIterator(&request, nullptr, &v.error));
+  ASSERT_NE(walk, nullptr) << v.error.nCode;
+  std::vector<std::u16string> seen;
+  int32_t answer = walk->nFirst(nullptr, &v.error);
+  for (; answer == kIterElement; answer = walk->nNext(nullptr, &v.error)) {
+    CVariantMember* node = NodeOf(walk->pCurrent());
+    ASSERT_NE(node, nullptr);
+    seen.push_back(node->Name());
+    EXPECT_EQ(walk->nPosition(), int32_t(seen.size()));
+  }
+  EXPECT_EQ(answer, kIterOver) << v.error.nCode;
+  EXPECT_EQ(seen, names);
+  walk->Delete();
+  members->Release();
+  CVariantMember* root = CVariantMember::pFromValue(*reinterpret_cast<CTypedValue*>(v.storage.data()));
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->nRefCount(), 1);
+  for (int32_t n = 0; n < root->nChildCount(); ++n) EXPECT_EQ(root->pChild(n)->nRefCount(), 1);
 }
 
 }  // namespace
