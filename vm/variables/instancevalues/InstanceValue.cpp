@@ -24,9 +24,7 @@ bool CInstance::bIsComponentClass(const SComponentTypeId& id) const noexcept {
 }
 
 bool CInstance::bGetPropriete(CStackEntry* out, CExecContext* context, CXError* error, uint32_t) noexcept {
-  // A record item and a variant member read as the value they hold.
-  if (IComponentClass* cls = pValueClass(this);
-      cls && (bIsComponentClass(kRecordItemClass) || bIsComponentClass(kVariantMemberClass)))
+  if (IComponentClass* cls = pValueClass(this); cls && bIsComponentClass(kRecordItemClass))
     return cls->bReadValue(this, out, context, error);
   SetInstanceEntry(out, this, nullptr, kInstanceTypeCode);
   return true;

@@ -11,6 +11,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/types/instances/ComponentClass.h"
+#include "vm/types/instances/InstanceEntry.h"
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/variables/collections/CollectionMember.h"
@@ -205,7 +206,13 @@ TEST_F(VariantAccess, WritingAMemberOfAMemberMakesTheTree) {
 
   CStackEntry read;
   ASSERT_TRUE(y->bGetPropriete(&read, nullptr, &v.error, 0));
-  EXPECT_EQ(read.Get<int32_t>(), 5) << "a leaf reads as its value";
+  EXPECT_EQ(pEntryInstance(read), y->pGetObject()) << "the member reads as its instance";
+  {
+    CTypedValue leaf;
+    int32_t n = 0;
+    ASSERT_TRUE(read.bToTypedValue(&leaf, 0, nullptr, &v.error));
+    EXPECT_TRUE(leaf.nGetInt32(&n) == 0 && n == 5) << "whose value is the leaf's";
+  }
   read.Clear(nullptr);
   {
     CTypedValue tree;
