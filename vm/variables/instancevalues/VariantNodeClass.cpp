@@ -76,6 +76,39 @@ ICollectionSource* pChildren(CInstance* pInstance, const CCollectionMember&, CEx
   return pChildren;
 }
 
+// Whether the node is the tree's root or one of its descendants.
+bool bHolds(const CVariantMember& tree, const CVariantMember& node) noexcept {
+  if (&tree == &node) return true;
+  for (int32_t n = 0; n < tree.nChildCount(); ++n)
+    if (bHolds(*tree.pChild(n), node)) return true;
+  return false;
+}
+
+// Whether the node is in the tree or will join it when written: a node
+// made by a read is not among its parent's children yet, and holds the
+// parent alive.
+bool bWithin(const CVariantMember& tree, const CVariantMember& node) noexcept {
+  for (const CVariantMember* p = &node; p; p = (p->nFlags() & kVariantDetached) ? p->pParent() : nullptr)
+    if (bHolds(tree, *p)) return true;
+  return false;
+}
+
+// A node given a tree it belongs to (v.x = v.x, v.x = v) takes a copy of
+// it: holding the tree itself, the node would hold itself and lose its
+// members when cleared.
+bool bTakeCopyOf(CVariantMember& tree, CVariantMember& node, CXError* pError) noexcept {
+  CVariantMember* pCopy = CVariantMember::pNewCopy(tree);
+  if (!pCopy) {
+    SetVmError(pError, kErrNoMemory);
+    return false;
+  }
+  node.SetValue(CTypedValue());
+  const bool bCopied = node.bCopyFrom(*pCopy);
+  pCopy->Release();
+  if (!bCopied) SetVmError(pError, kErrNoMemory);
+  return bCopied;
+}
+
 // The value conversion of the instances: a leaf reads as its value, an
 // object node as the variant tree it roots; writing stores the value.
 class CNodeMachinery final : public IComponentClass, public IImplementationClass {
@@ -103,8 +136,12 @@ class CNodeMachinery final : public IComponentClass, public IImplementationClass
     CVariantMember* pNode = pNodeOf(pInstance);
     CTypedValue typed;
     if (!pNode || !const_cast<CStackEntry&>(value).bToTypedValue(&typed, 0, pContext, pError)) return false;
-    pNode->SetValue(typed);
-    return true;
+    CVariantMember* pTree = CVariantMember::pFromValue(typed);
+    if (!pTree || !bWithin(*pTree, *pNode)) {
+      pNode->SetValue(typed);
+      return true;
+    }
+    return bTakeCopyOf(*pTree, *pNode, pError);
   }
 
   bool bAccepts(const void*) noexcept override { return true; }

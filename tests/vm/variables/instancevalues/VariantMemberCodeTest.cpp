@@ -68,4 +68,28 @@ TEST_F(VariantMemberCode, AVariantLocalHoldingAValueHasNoMembers) {
   EXPECT_EQ(v.Root(), nullptr) << "the value stays as it was";
 }
 
+// A member given a tree it belongs to keeps what it had: it takes a copy.
+TEST_F(VariantMemberCode, AMemberGivenItsOwnTreeTakesACopy) {
+  const struct {
+    const char* pszSource;  // "" for the variant itself
+    const char* pszTarget;
+    const char* pszCopied;  // the copy of y
+  } cases[] = {
+      {"x", "x", "x.y"},
+      {"", "x", "x.x.y"},
+      {"x", "x.z", "x.z.y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pszSource) + " into " + c.pszTarget);
+    SVariantLocal v;
+    ASSERT_EQ(v.nAssign("x.y", 5), 0);
+    const std::string source = *c.pszSource ? SVariantLocal::Member(c.pszSource) : "OP_REF_LOCAL 0";
+    ASSERT_EQ(v.nRun(source + "\nOP_DEREF\n" + SVariantLocal::Member(c.pszTarget) + "\nOP_ASSIGN_REF\nOP_PUSH_INT32 0"),
+              0);
+    EXPECT_EQ(v.nRead(c.pszCopied), 5);
+    if (*c.pszSource) EXPECT_EQ(v.nRead("x.y"), 5) << "the source kept its members";
+    EXPECT_EQ(v.Root()->nRefCount(), 1) << "no node holds the tree it is in";
+  }
+}
+
 }  // namespace
