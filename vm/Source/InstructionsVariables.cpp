@@ -31,13 +31,14 @@ T* pStorageOf(CVariable* pVariable) noexcept {
   return static_cast<T*>(pVariable->m_pStorage);
 }
 
-// The variable a reference slot designates (the slot keeps its reference).
-CVariable* pReferenced(const CStackEntry& slot) noexcept { return static_cast<CVariable*>(slot.pPointer()); }
+// The variable a reference slot designates (the slot keeps its reference):
+// any variable object, such as a member a path found on another object.
+IVariable* pReferenced(const CStackEntry& slot) noexcept { return static_cast<IVariable*>(slot.pPointer()); }
 
-bool bRead(CExecContext* p, CVariable* pVariable, CStackEntry* pOut) noexcept {
+bool bRead(CExecContext* p, IVariable* pVariable, CStackEntry* pOut) noexcept {
   return pVariable->bGetPropriete(pOut, p, &p->m_clError, 0);
 }
-bool bAssign(CExecContext* p, CVariable* pVariable, const CStackEntry& value) noexcept {
+bool bAssign(CExecContext* p, IVariable* pVariable, const CStackEntry& value) noexcept {
   return pVariable->bSetPropriete(value, p, &p->m_clError, 0);
 }
 
@@ -78,17 +79,17 @@ void PushLocalText(CExecContext* p, uint16_t nCode) noexcept {
 // Pops a reference without clearing it: the caller releases the variable.
 // A slot that designates no variable (left by a failed lookup that the
 // error handling let pass) is popped and cleared, with error 1017 set.
-CVariable* pPopReference(CExecContext* p) noexcept {
+IVariable* pPopReference(CExecContext* p) noexcept {
   CStackEntry& slot = *--p->m_pStackTop;
-  CVariable* pVariable = slot.nKind() == kReferenceSlot ? pReferenced(slot) : nullptr;
+  IVariable* pVariable = slot.nKind() == kReferenceSlot ? pReferenced(slot) : nullptr;
   if (pVariable) return pVariable;
   ClearIfOwned(p, slot);
   SetVmError(&p->m_clError, kErrNoVariableOfName, u"");
   return nullptr;
 }
 
-void AssignThroughReference(CExecContext* p, bool (*pfnAssign)(CExecContext*, CVariable*, CStackEntry&)) noexcept {
-  CVariable* pVariable = pPopReference(p);
+void AssignThroughReference(CExecContext* p, bool (*pfnAssign)(CExecContext*, IVariable*, CStackEntry&)) noexcept {
+  IVariable* pVariable = pPopReference(p);
   if (!pVariable) {
     if (p->RaiseError(&p->m_clError)) p->Pop();
     return;
@@ -100,20 +101,20 @@ void AssignThroughReference(CExecContext* p, bool (*pfnAssign)(CExecContext*, CV
   p->Pop();
 }
 
-bool bAssignValue(CExecContext* p, CVariable* pVariable, CStackEntry& value) noexcept {
+bool bAssignValue(CExecContext* p, IVariable* pVariable, CStackEntry& value) noexcept {
   return bAssign(p, pVariable, value);
 }
-bool bAddValue(CExecContext* p, CVariable* pVariable, CStackEntry& value) noexcept {
+bool bAddValue(CExecContext* p, IVariable* pVariable, CStackEntry& value) noexcept {
   value.nDereference(0, p, &p->m_clError);
   return pVariable->bAddAssign(value, p, &p->m_clError);
 }
-bool bSubtractValue(CExecContext* p, CVariable* pVariable, CStackEntry& value) noexcept {
+bool bSubtractValue(CExecContext* p, IVariable* pVariable, CStackEntry& value) noexcept {
   value.nDereference(0, p, &p->m_clError);
   return pVariable->bSubtractAssign(value, p, &p->m_clError);
 }
 
 void StepThroughReference(CExecContext* p, bool bUp) noexcept {
-  CVariable* pVariable = pPopReference(p);
+  IVariable* pVariable = pPopReference(p);
   if (!pVariable) {
     p->RaiseError(&p->m_clError);
     return;
@@ -141,10 +142,12 @@ constexpr uint16_t kObjectReferenceCode = 111;
 constexpr uint32_t kClassInstanceStorage = 12;
 constexpr uint32_t kSwapReadMode = 4;
 
-ESwapForm nSwapForm(CVariable* pA, CVariable* pB) noexcept {
+ESwapForm nSwapForm(IVariable* pA, IVariable* pB) noexcept {
   if (pA->nGetKind() != kVariableKindPlain || pB->nGetKind() != kVariableKindPlain) return kSwapValues;
-  const uint16_t nCode = pA->m_type.nCode() & 0xfeff;
-  if (nCode != (pB->m_type.nCode() & 0xfeff) || pA->m_type.nParameters() != pB->m_type.nParameters())
+  const CValueType& a = static_cast<CVariable*>(pA)->m_type;
+  const CValueType& b = static_cast<CVariable*>(pB)->m_type;
+  const uint16_t nCode = a.nCode() & 0xfeff;
+  if (nCode != (b.nCode() & 0xfeff) || a.nParameters() != b.nParameters())
     return kSwapValues;
   if (nCode == kClassInstanceCode) return kSwapStorages;
   return nCode == kObjectReferenceCode ? kSwapInstanceContents : kSwapValues;
@@ -288,7 +291,7 @@ void OpPushScopeVariable(CExecContext* p) noexcept {
 
 void OpDeref(CExecContext* p) noexcept {
   CStackEntry& top = Top(p);
-  CVariable* pVariable = top.nKind() == kReferenceSlot ? pReferenced(top) : nullptr;
+  IVariable* pVariable = top.nKind() == kReferenceSlot ? pReferenced(top) : nullptr;
   if (!pVariable) return;
   const bool bDone = bRead(p, pVariable, &top);
   pVariable->Release();
@@ -314,8 +317,8 @@ void OpLocalToCurrentObject(CExecContext* p) noexcept {
 void OpSwapRefs(CExecContext* p) noexcept {
   CStackEntry& slotA = Top(p, 1);
   CStackEntry& slotB = Top(p);
-  CVariable* pA = slotA.nKind() == kReferenceSlot ? pReferenced(slotA) : nullptr;
-  CVariable* pB = slotB.nKind() == kReferenceSlot ? pReferenced(slotB) : nullptr;
+  IVariable* pA = slotA.nKind() == kReferenceSlot ? pReferenced(slotA) : nullptr;
+  IVariable* pB = slotB.nKind() == kReferenceSlot ? pReferenced(slotB) : nullptr;
   if (!pA || !pB) {
     p->PopN(2);
     SetVmError(&p->m_clError, kErrNoVariableOfName, u"");
@@ -327,7 +330,7 @@ void OpSwapRefs(CExecContext* p) noexcept {
   slotB.SetEmpty();
   bool bDone = true;
   switch (nSwapForm(pA, pB)) {
-    case kSwapStorages: SwapInstanceStorages(pA, pB); break;
+    case kSwapStorages: SwapInstanceStorages(static_cast<CVariable*>(pA), static_cast<CVariable*>(pB)); break;
     case kSwapInstanceContents:
       bDone = bSwapInstances(p, pA->pGetObject(), pB->pGetObject(), &p->m_clError);
       break;

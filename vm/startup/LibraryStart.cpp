@@ -10,7 +10,8 @@
 // built-in functions' declared codes for the layers that reach them through
 // hooks, the object operations of the value layer (equality and text of
 // objects held by handle), the storage of the composite codes and the clock
-// of default dates and times.
+// of default dates and times and the class whose instances stand for the
+// nodes of variant trees.
 #include "common/strings/StringAllocator.h"
 #include "common/text/TextService.h"
 #include "vm/Source/CollectionHostServices.h"
@@ -31,6 +32,7 @@
 #include "vm/types/values/BindOwnValueOperations.h"
 #include "vm/types/catalog/ValueSetObjects.h"
 #include "vm/types/instances/InstanceEquality.h"
+#include "vm/variables/instancevalues/VariantNodeClass.h"
 #include "vm/variables/model/ModelServices.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/startup/components/VmServices.h"
@@ -68,6 +70,7 @@ __attribute__((constructor)) void BindLibraryServices() {
   InstallValueSetObjectOperations();
   InstallInstanceEquality();
   InstallVariableModelServices();
+  InstallVariantNodeHost();
   // Default dates and times follow the run settings' clock.
   SetDefaultValueClock([]() noexcept { return MachineRunSettings().CurrentDateTime(); });
 }

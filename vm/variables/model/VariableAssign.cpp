@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
 #include "vm/variables/storage/FixedStores.h"
+#include "vm/variables/storage/StorageTypedValue.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/types/values/Conversion.h"
 #include "vm/variables/model/AssignmentRules.h"
@@ -19,9 +20,8 @@ namespace {
 // The variant storage (code 31) holds a whole typed value, possibly at an
 // unaligned address: it is worked on in an aligned copy.
 bool bAssignVariant(void* pStorage, const CStackEntry& source, CXError* pError) {
-  alignas(CTypedValue) uint8_t bytes[sizeof(CTypedValue)];
-  std::memcpy(bytes, pStorage, sizeof bytes);
-  auto* pValue = reinterpret_cast<CTypedValue*>(bytes);
+  CHeldTypedValue held(pStorage);
+  CTypedValue* pValue = held.pEdit();
   pValue->SetType(kTypeEmpty);
   bool bDone = true;
   if (!source.bIsNull()) {
@@ -30,7 +30,7 @@ bool bAssignVariant(void* pStorage, const CStackEntry& source, CXError* pError) 
     bDone = copy.bToTypedValue(pValue, 0, nullptr, pError);
     if (!bDone) ReportConversionFailure(pError, source.nCode(), kTypeVariant);
   }
-  std::memcpy(pStorage, bytes, sizeof bytes);
+  held.StoreTo(pStorage);
   return bDone;
 }
 

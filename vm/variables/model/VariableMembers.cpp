@@ -1,7 +1,6 @@
 // The members and elements of the value a variable holds: structures and
 // class instances through their call target, named-type objects and
 // dynamic arrays through the object they hold, variants through their tree.
-#include <cstring>
 
 #include "common/text/NameKey.h"
 #include "common/values/CTypedValue.h"
@@ -22,6 +21,7 @@
 #include "vm/variables/model/ElementIndex.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
+#include "vm/variables/storage/StorageTypedValue.h"
 #include "vm/variables/storage/StorageValues.h"
 
 namespace {
@@ -47,10 +47,9 @@ constexpr int32_t kPropVariantMembers = 38;
 // record): its typed value is worked on in an aligned copy written back.
 template <class Operation>
 auto OnVariantValue(void* pStorage, Operation&& operation) noexcept {
-  alignas(CTypedValue) uint8_t bytes[sizeof(CTypedValue)];
-  std::memcpy(bytes, pStorage, sizeof bytes);
-  auto result = operation(reinterpret_cast<CTypedValue*>(bytes));
-  std::memcpy(pStorage, bytes, sizeof bytes);
+  CHeldTypedValue held(pStorage);
+  auto result = operation(held.pEdit());
+  held.StoreTo(pStorage);
   return result;
 }
 

@@ -1,6 +1,4 @@
 // The kind-31 variant variable: the held value's code, stepped in place.
-#include <cstring>
-
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/variables/storage/StorageTypedValue.h"
@@ -18,15 +16,14 @@ bool COwnCodeVariable::bStepHeld(bool bUp, CExecContext* pContext, CXError* pErr
     return bUp ? CFullVariable::bIncrement(pContext, pError) : CFullVariable::bDecrement(pContext, pError);
   // The typed value may sit at an unaligned address: it is stepped in an
   // aligned copy that then goes back whole.
-  alignas(CTypedValue) uint8_t bytes[sizeof(CTypedValue)];
-  std::memcpy(bytes, m_pStorage, sizeof bytes);
-  auto* pValue = reinterpret_cast<CTypedValue*>(bytes);
+  CHeldTypedValue held(m_pStorage);
+  CTypedValue* pValue = held.pEdit();
   int r = pValue->bIsEmpty() ? kResultNotSupported : bUp ? pValue->nIncrement() : pValue->nDecrement();
   if (IsFailure(r)) {
     SetVmError(pError, bUp ? kErrCompoundAdd : kErrCompoundSubtract, 768u);
     return false;
   }
-  std::memcpy(m_pStorage, bytes, sizeof bytes);
+  held.StoreTo(m_pStorage);
   return true;
 }
 

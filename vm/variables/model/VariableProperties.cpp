@@ -6,6 +6,7 @@
 #include "vm/types/values/OperatorErrors.h"
 #include "vm/types/valuetypes/TypeDisplayNames.h"
 #include "vm/variables/storage/StorageKinds.h"
+#include "vm/variables/storage/StorageTypedValue.h"
 #include "vm/variables/storage/StorageValues.h"
 #include "vm/types/valuetypes/DateParts.h"
 #include "vm/types/values/Conversion.h"
@@ -83,9 +84,8 @@ uint32_t nReadDigits(const CStackEntry& entry, int nDigits, bool* pbValid) {
 // its code, the display name of its type and the element count of an array
 // of typed values. False for the other properties and values.
 bool CVariable::bGetVariantProperty(CStackEntry* pOut) noexcept {
-  alignas(CTypedValue) uint8_t bytes[sizeof(CTypedValue)];
-  std::memcpy(bytes, m_pStorage, sizeof bytes);
-  const auto& held = *reinterpret_cast<const CTypedValue*>(bytes);
+  const CHeldTypedValue view(m_pStorage);
+  const CTypedValue& held = view.Value();
   switch (m_nProperty) {
     case kPropHeldCode:
       pOut->SetInt32(held.nLowType());

@@ -2,6 +2,7 @@
 
 #include "vm/types/componenttypes/ComponentObjects.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
+#include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/Signal.h"
 #include "vm/variables/signals/VmComObject.h"
@@ -16,6 +17,12 @@ IObjectBase* pCreateApi(const int32_t*) noexcept { return pHandOut(CApiDescripti
 IObjectBase* pCreateComObjectInstance(const int32_t*) noexcept { return pHandOut(CComObjectInstance::pCreate()); }
 IObjectBase* pCreateFrameSettings(const int32_t*) noexcept { return pHandOut(CFrameSettings::pCreate()); }
 IObjectBase* pCreateGuid(const int32_t*) noexcept { return pHandOut(CGuidInstance::pCreate()); }
+
+// An empty member: an unnamed node without value or children.
+IObjectBase* pCreateVariantMember(const int32_t*) noexcept {
+  CVariantMember* pNode = CVariantMember::pNewRoot();
+  return pNode ? pNode->pObject() : nullptr;
+}
 
 // A signal created without an argument starts closed.
 bool bClosed(const int32_t* pnArgument) noexcept { return !pnArgument || *pnArgument != 0; }
@@ -39,6 +46,7 @@ constexpr SVmObjectType kTypes[] = {
     {u"+:000:1:VM:COMObjet", 1, pCreateComObjectInstance},
     {u"+:000:2:VM:GUID", 2, pCreateGuid},
     {u"+:000:3:VM:API", 3, pCreateApi},
+    {u"+:000:9:VM:MembreVariant", 9, pCreateVariantMember},
     {u"+:000:11:VM:SignalAutomatique", 11, pCreateAutomaticSignal},
     {u"+:000:12:VM:SignalManuel", 12, pCreateManualSignal},
 };

@@ -1,8 +1,9 @@
 #pragma once
 // The virtual machine's own language types whose variables hold an object
 // made by a built-in creator: "Cadre" (five numeric settings), "COMObjet"
-// (an interface pointer), "GUID" (an identifier), "API" (a native function description), "SignalAutomatique"
-// and "SignalManuel" (signals). They are registered in
+// (an interface pointer), "GUID" (an identifier), "API" (a native function
+// description), "MembreVariant" (a node of a variant tree),
+// "SignalAutomatique" and "SignalManuel" (signals). They are registered in
 // the language dictionary by descriptor like the components' types; a
 // variable declared with one of them gets its object from the type's
 // creator.

@@ -7,12 +7,15 @@
 #include "common/values/CTypedValue.h"
 #include "vm/types/valuetypes/ValueType.h"
 
-// A read-only view of the typed value held in variant storage; it never
-// destroys what it shows.
+// An aligned view of the typed value held in variant storage (which may lie
+// at any address); it never destroys what it shows. A changed value goes
+// back to the storage with StoreTo.
 class CHeldTypedValue {
  public:
   explicit CHeldTypedValue(const void* pStorage) noexcept { std::memcpy(m_bytes, pStorage, sizeof m_bytes); }
   const CTypedValue& Value() const noexcept { return *reinterpret_cast<const CTypedValue*>(m_bytes); }
+  CTypedValue* pEdit() noexcept { return reinterpret_cast<CTypedValue*>(m_bytes); }
+  void StoreTo(void* pStorage) const noexcept { std::memcpy(pStorage, m_bytes, sizeof m_bytes); }
 
  private:
   alignas(CTypedValue) uint8_t m_bytes[sizeof(CTypedValue)];

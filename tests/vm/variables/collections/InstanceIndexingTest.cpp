@@ -15,6 +15,7 @@
 #include "vm/variables/collections/InstanceIterators.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/instancevalues/VariantHost.h"
+#include "vm/variables/instancevalues/VariantNodeClass.h"
 #include "vm/variables/model/VariableErrors.h"
 
 using namespace collectiontest;
@@ -295,39 +296,28 @@ TEST_F(InstanceIndexing, FindByNameEndsWithTheNamedElementMember) {
   EXPECT_EQ(map.refs, 1) << "the collection's reference is given back";
 }
 
-// The class MembreVariant (component 0, type 9) and the variant host that
-// knows the node its instance wraps, as the built-in layer gives them.
-class CNodeClass final : public IVariantHost {
- public:
-  CNodeClass() : node(CVariantMember::pNewRoot()) {
-    cls = testclasses::NewClass(u"MembreVariant");
-    testclasses::Finish(cls);
-    cls->m_nOwnerComponent = 0;
-    cls->m_nTypeIndex = 9;
-    SetVariantHost(this);
+// A node and the MembreVariant instance (component 0, type 9) standing for
+// it, as the machine's variant host gives them.
+struct SWrappedNode {
+  SWrappedNode() : node(CVariantMember::pNewRoot()) {
+    InstallVariantNodeHost();
+    wrapper = pVariantHost()->pInstanceForNode(*node, nullptr, nullptr);
   }
-  ~CNodeClass() {
-    SetVariantHost(nullptr);
-    node->Release();
-    testclasses::Free({cls});
+  ~SWrappedNode() {
+    if (wrapper) wrapper->Release();
+    EXPECT_EQ(node->Release(), 0) << "the instance gave the node back";
   }
-  CInstance* pInstanceForNode(CVariantMember&, CExecContext*, CXError*) noexcept override { return nullptr; }
-  IElement* pFindMember(const CTypedValue&, std::u16string_view, bool*, CExecContext*, CXError*) noexcept override {
-    return nullptr;
-  }
-  CVariantMember* pNodeOfInstance(CInstance* pInstance) noexcept override {
-    return pInstance->pDescription() == cls ? node : nullptr;
-  }
-  CClassDescription* cls = nullptr;
   CVariantMember* node;
+  CInstance* wrapper = nullptr;
 };
 
 // Indexed without a member, a MembreVariant instance indexes the array of its
 // node, which becomes an array node when it holds nothing; the editor
 // queries prepare the node the same way and hand the query on (answer 2).
 TEST(WrappedNode, MembreVariantIndexesTheArrayOfItsNode) {
-  CNodeClass machinery;
-  CInstance* wrapper = CInstance::pNew(machinery.cls);
+  SWrappedNode machinery;
+  CInstance* wrapper = machinery.wrapper;
+  ASSERT_NE(wrapper, nullptr);
   CStackEntry one;
   one.SetInt32(1);
   CXError error;
@@ -350,7 +340,6 @@ TEST(WrappedNode, MembreVariantIndexesTheArrayOfItsNode) {
   CXError refused;
   EXPECT_EQ(pInstanceSubElement(wrapper, one, nullptr, nullptr, &refused), nullptr);
   EXPECT_EQ(refused.nCode, 1151u);
-  wrapper->Release();
 }
 
 TEST_F(InstanceIndexing, GridEditorChecksRowsAndEdits) {

@@ -1,4 +1,4 @@
-// The virtual machine's object types "Cadre", "COMObjet", "GUID", "API",
+// The virtual machine's object types "Cadre", "COMObjet", "GUID", "API", "MembreVariant",
 // "SignalAutomatique" and "SignalManuel": registered in the dictionary by descriptor, and a
 // variable declared with one of them gets a new object from its creator.
 #include "vm/variables/signals/VmObjectTypes.h"
@@ -7,6 +7,7 @@
 
 #include "vm/types/componenttypes/ComponentObjects.h"
 #include "vm/types/dictionary/LanguageDictionary.h"
+#include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/nativefunctions/NativeFunction.h"
 #include "vm/variables/signals/Signal.h"
 #include "vm/variables/signals/VmComObject.h"
@@ -42,9 +43,26 @@ TEST(VmObjectTypes, EachRegisteredTypeMakesItsOwnObject) {
     static_cast<CVmTypeInstance*>(object)->Release();
   }
   // Another machine type, and a component's type, have no creator here.
-  EXPECT_EQ(pVmObjectCreator(*dictionary.pFindOrCreateType(u"+:000:9:VM:MembreVariant")), nullptr);
+  EXPECT_EQ(pVmObjectCreator(*dictionary.pFindOrCreateType(u"+:000:5:VM:Procédure")), nullptr);
   EXPECT_EQ(pVmObjectCreator(*dictionary.pFindOrCreateType(u"+:070:3:MODEL:Agenda")), nullptr);
   EXPECT_EQ(pVmObjectCreator(CValueType(8, 0)), nullptr);
+}
+
+// A variant member made by its type is an empty root node.
+TEST(VmObjectTypes, ANewVariantMemberIsAnEmptyNode) {
+  CLanguageDictionary dictionary;
+  ASSERT_TRUE(bRegisterVmObjectTypes(dictionary));
+  IObjectBase* object = pCreateVmObject(*dictionary.pFindOrCreateType(u"+:000:9"), nullptr);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->pGetStaticTypeInfo(), CVariantMember::pTypeInfo());
+  CVariantMember* node = CVariantMember::pFromObject(object);
+  ASSERT_NE(node, nullptr);
+  EXPECT_TRUE(node->Name().empty());
+  EXPECT_EQ(node->pParent(), nullptr);
+  EXPECT_EQ(node->nFlags(), 0u);
+  EXPECT_TRUE(node->Value().bIsEmpty());
+  EXPECT_EQ(node->nChildCount(), 0);
+  EXPECT_EQ(node->Release(), 0) << "the creator's count is the caller's";
 }
 
 TEST(VmObjectTypes, SignalsStartClosedUnlessTheLanguageGivesZero) {
