@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "common/AddressSanitizer.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/strings/CRefString.h"
 #include "vm/Source/HotPaths.h"
@@ -31,7 +32,7 @@ bool bLoadsWithoutValue(uint8_t nCode) noexcept { return nCode == 0 || nCode == 
 // The address sanitizer would take the reads of the blocks around a text's
 // zero for overflows: under it the block read alone is left unchecked, and
 // so it is not inlined into its checked callers.
-#if defined(__SANITIZE_ADDRESS__)
+#if KP_ADDRESS_SANITIZER
 #define KP_BLOCK_MEASURE [[gnu::noinline, gnu::no_sanitize_address]]
 #else
 #define KP_BLOCK_MEASURE inline

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,20 +13,25 @@
 
 namespace {
 
-// The text is laid at the offset of a 16-byte aligned buffer: zeros before
-// it, other units after its zero.
-std::u16string PushedWideText(const std::u16string& text, size_t nOffset) {
-  alignas(16) uint8_t buffer[2304] = {};
-  std::memset(buffer + nOffset, 'A', sizeof buffer - nOffset);
-  std::memcpy(buffer + nOffset, text.c_str(), (text.size() + 1) * 2);
+// The text pushed from its address.
+std::u16string PushedTextAt(const void* pText) {
   CInterpreterHarness h;
-  h.Load("10 d:" + std::to_string(uintptr_t(buffer + nOffset)) + "\nOP_RETURN_VALUE", 102);
+  h.Load("10 d:" + std::to_string(uintptr_t(pText)) + "\nOP_RETURN_VALUE", 102);
   EXPECT_TRUE(h.bRun());
   CRefString out;
   EXPECT_EQ(h.result.nToRefString(&out, 0), 0);
   std::u16string result(out.pszGet() ? out.pszGet() : u"", out.nWideLength());
   h.result.Clear(&h.context);
   return result;
+}
+
+// The text is laid at the offset of a 16-byte aligned buffer: zeros before
+// it, other units after its zero.
+std::u16string PushedWideText(const std::u16string& text, size_t nOffset) {
+  alignas(16) uint8_t buffer[2304] = {};
+  std::memset(buffer + nOffset, 'A', sizeof buffer - nOffset);
+  std::memcpy(buffer + nOffset, text.c_str(), (text.size() + 1) * 2);
+  return PushedTextAt(buffer + nOffset);
 }
 
 TEST(TextAddressOperandTest, AWideTextIsReadWholeAtAnyAddress) {
@@ -39,6 +45,18 @@ TEST(TextAddressOperandTest, AWideTextIsReadWholeAtAnyAddress) {
       SCOPED_TRACE(std::to_string(text.size()) + " units at offset " + std::to_string(nOffset));
       EXPECT_EQ(PushedWideText(text, nOffset), text);
     }
+  }
+}
+
+TEST(TextAddressOperandTest, ATextThatFillsItsAllocationIsReadWhole) {
+  // The text fills its allocation: the blocks read around its zero reach
+  // past it, and a sanitizer build must let them pass.
+  for (size_t nLength : {0u, 1u, 3u, 7u, 8u, 9u, 40u}) {
+    SCOPED_TRACE(std::to_string(nLength) + " units");
+    const std::u16string text(nLength, u'\u0100');
+    auto pHeld = std::make_unique<char16_t[]>(nLength + 1);
+    std::memcpy(pHeld.get(), text.c_str(), (nLength + 1) * 2);
+    EXPECT_EQ(PushedTextAt(pHeld.get()), text);
   }
 }
 
