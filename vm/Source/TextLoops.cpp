@@ -106,12 +106,15 @@ struct SUnitScan {
   // The end of the part that starts at p: the separator after it, or
   // pEnd. The first units are compared one by one (the next part's start
   // then waits on no computed match, and the processor runs ahead on its
-  // guess of where a short part ends); a longer part is searched in blocks.
+  // guess of where a short part ends), in a loop of a fixed count that
+  // checks no bound; a longer part, or one near the end, is searched in
+  // blocks.
   const Char* pPartEnd(const Char* p) const noexcept {
-    const Char* pNear = pEnd - p > kNearUnits ? p + kNearUnits : pEnd;
-    for (; p < pNear; ++p)
-      if (*p == unit) return p;
-    return pFindUnit(p, pEnd, unit);
+    if (pEnd - p <= kNearUnits) return pFindUnit(p, pEnd, unit);
+#pragma GCC unroll 16
+    for (ptrdiff_t i = 0; i < kNearUnits; ++i)
+      if (p[i] == unit) return p + i;
+    return pFindUnit(p + kNearUnits, pEnd, unit);
   }
   static constexpr ptrdiff_t kNearUnits = 16;
   // The part that starts at nStart; *pnNext gets where the part after it

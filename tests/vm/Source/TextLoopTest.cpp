@@ -342,6 +342,10 @@ TEST_F(TextLoopTest, TextWalksTakeTheirOwnPathsAndKeepTheirResults) {
       // one a block long.
       {"long parts", Operands(std::string(40, 'a') + ";" + std::string(16, 'b') + ";;" + std::string(17, 'c'), ";"),
        kPartsForward, kStore, kNext, kTypeString, false, 4, 4, 0, 4, std::u16string(17, u'c')},
+      // A separator at the last unit compared one by one, then a last part
+      // as long as the units compared so.
+      {"parts at the first block's edge", Operands(std::string(15, 'a') + ";" + std::string(16, 'b'), ";"),
+       kPartsForward, kStore, kNext, kTypeString, false, 2, 2, 0, 2, std::u16string(16, u'b')},
       {"long separator", Operands("ab--c--", "--"), kPartsForward, kStore, kNext, kTypeString, false, 3, 3, 0, 3,
        u""},
       {"8-bit", Operands("d\xe9;j", ";", true), kPartsForward, kStore, kNext, kTypeAnsiString, false, 2, 2, 0, 2,
