@@ -117,7 +117,9 @@ bool CExecContext::bEnterCall(const SObjectHolder* pSelf, CCodeInstance* pInstan
   CCodeModule* pModule = pInstance->pModule();
   try {
     FillBlockFromModule(run.block, *pModule);
-    run.block.elementName = pModule->ElementName();
+    // A run record mostly serves the same procedure again: its name stays.
+    const std::u16string& name = pModule->ElementName();
+    if (run.block.elementName != name) run.block.elementName = name;
     run.block.returnType = pModule->ReturnType();
   } catch (...) {
     SetVmError(&m_clError, kErrNoMemory, uint32_t(sizeof(SCodeBlock)));

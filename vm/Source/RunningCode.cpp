@@ -78,10 +78,12 @@ void CRunningCode::ReleaseLocals() noexcept {
     void* pStorage = i < m_ownedStorage.size() ? m_ownedStorage[i] : nullptr;
     m_locals[i] = nullptr;
     m_writable[i] = 0;
-    if (pStorage) {
-      m_ownedStorage[i] = nullptr;
-      pLocal->FreeVariableStorage();
+    if (!pStorage) {
+      pLocal->Release();
+      continue;
     }
+    m_ownedStorage[i] = nullptr;
+    pLocal->FreeVariableStorage();
     pLocal->Release();
     std::free(pStorage);
   }

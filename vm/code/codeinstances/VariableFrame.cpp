@@ -101,6 +101,7 @@ void CVariableFrame::SStorageRelease::operator()(uint8_t* pBlock) const noexcept
 }
 
 bool CVariableFrame::bReserve(uint32_t nCount) noexcept {
+  if (m_slots.capacity() >= m_nBound + nCount) return true;  // a reused frame mostly has the room
   try {
     m_slots.reserve(m_nBound + nCount);
     return true;
@@ -156,7 +157,10 @@ bool CVariableFrame::bRebindKept(const SCodeVariable& declaration, const CStackE
   // of the same type and room serves any declaration, once named after it.
   SSlot& kept = m_slots[m_nBound];
   CVariable* pVariable = kept.pVariable;
-  if (!pVariable->m_type.bEqual(declaration.type) || kept.storage.get_deleter().nSize < declaration.nStorageSize ||
+  // A kept variable is of a plain number type, which holds no object: its
+  // type equals the declaration's when their bytes do.
+  if (std::memcmp(&pVariable->m_type, &declaration.type, sizeof(CValueType)) != 0 ||
+      kept.storage.get_deleter().nSize < declaration.nStorageSize ||
       (pArgument && !bOfOwnNumberType(declaration.type, pArgument)))
     return false;
   ++m_nBound;

@@ -49,9 +49,6 @@ class CVariableFrame {
   CVariable* pFind(const std::u16string& name) const noexcept;
   CVariable* pAt(uint32_t i) const noexcept { return i < m_nBound ? m_slots[i].pVariable : nullptr; }
   uint32_t nCount() const noexcept { return m_nBound; }
-  // What a by-reference variable refers to: the argument's value, else its
-  // own storage. Null for variables passed by value.
-  const void* pReferenced(uint32_t i) const noexcept { return i < m_nBound ? m_slots[i].pReferenced : nullptr; }
 
  private:
   // Gives a storage block back: one of the smallest size to the thread's
@@ -64,6 +61,8 @@ class CVariableFrame {
     CVariable* pVariable = nullptr;
     mutable std::u16string folded;  // the variable's name folded, made at the first search (m_foldLock)
     std::unique_ptr<uint8_t, SStorageRelease> storage;
+    // What a by-reference variable refers to: the argument's value, else its
+    // own storage; null for a variable passed by value.
     const void* pReferenced = nullptr;
   };
   // A variable's name: the declaration's shared text when made, else a copy
