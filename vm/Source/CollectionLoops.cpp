@@ -9,6 +9,7 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/SmallObjects.h"
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayIterator.h"
 #include "vm/variables/assocarrays/AssociativeCursor.h"
 #include "vm/variables/collections/InstanceIterators.h"
@@ -183,12 +184,23 @@ CLoopIterator* pWrap(Walker* pWalker, Free free, CExecContext* pContext) noexcep
   return pLoop;
 }
 
+// A fixed array variable shows its array's description and keeps the
+// elements in its own storage; any other variable shows its array.
+CArrayIterator* pArrayWalk(IVariable* pVariable, void* pArrayObject, bool bForward,
+                           const CValueType& declared) noexcept {
+  const CValueType* pType = pVariable->pGetValueTypeRecord();
+  if (pType && (pType->nCode() & 0xfeff) == kVtFixedArray)
+    return CArrayIterator::pNewOverElements(static_cast<CArrayDescription*>(pArrayObject),
+                                            static_cast<uint8_t*>(pVariable->pGetData()), bForward, declared);
+  return CArrayIterator::pNew(static_cast<CArray*>(pArrayObject), bForward, declared);
+}
+
 // A loop over the collection a variable object holds.
 CLoopIterator* pLoopOver(IVariable* pVariable, const CValueType* pDeclared, bool bForward,
                          CExecContext* pContext) noexcept {
   CXError* pError = &pContext->m_clError;
-  if (auto* pArray = static_cast<CArray*>(pVariable->pGetArrayObject())) {
-    CArrayIterator* pIterator = CArrayIterator::pNew(pArray, bForward, pDeclared ? *pDeclared : CValueType());
+  if (void* pArrayObject = pVariable->pGetArrayObject()) {
+    CArrayIterator* pIterator = pArrayWalk(pVariable, pArrayObject, bForward, pDeclared ? *pDeclared : CValueType());
     if (!pIterator) SetVmError(pError, kErrNotIterable);
     return pWrap<CArrayLoop>(pIterator, [](CArrayIterator* p) { p->End(), p->Delete(); }, pContext);
   }
