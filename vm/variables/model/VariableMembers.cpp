@@ -2,6 +2,7 @@
 // class instances through their call target, named-type objects and
 // dynamic arrays through the object they hold, variants through their tree.
 #include <cstring>
+#include <new>
 
 #include "common/text/NameKey.h"
 #include "common/values/CTypedValue.h"
@@ -20,6 +21,7 @@
 #include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/variables/instancevalues/VariantAccess.h"
 #include "vm/variables/model/ElementIndex.h"
+#include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StorageValues.h"
@@ -42,6 +44,35 @@ bool bTakesElementIndex(uint16_t nCode) noexcept {
 
 // The property of a variant that gives the collection of its tree's members.
 constexpr int32_t kPropVariantMembers = 38;
+
+// Bound to an element view's storage: keeps the variable whose storage the
+// view shows (a local whose frame may go first) until the view goes.
+class CViewedVariable final : public IStorageBinding {
+ public:
+  explicit CViewedVariable(CVariable& source) noexcept : m_source(source) { m_source.AddRef(); }
+  bool bActive() noexcept override { return false; }
+  void Stop() noexcept override {}
+  void Release() noexcept override {
+    m_source.Release();
+    delete this;
+  }
+
+ private:
+  CVariable& m_source;
+};
+
+// The new variable (null: none) as a view of an element of the source;
+// null, the view given back, without memory.
+CVariable* pElementView(CVariable& source, CVariable* pView) noexcept {
+  if (!pView) return nullptr;
+  auto* pKeeper = new (std::nothrow) CViewedVariable(source);
+  if (!pKeeper) {
+    pView->Release();
+    return nullptr;
+  }
+  pView->SetBoundObject(pKeeper);
+  return pView;
+}
 
 // A variant's storage may lie at any address (a member of a packed
 // record): its typed value is worked on in an aligned copy written back.
@@ -139,7 +170,7 @@ IVariable* CVariable::pElementOfIndex(const CStackEntry& index, CExecContext* pC
   int32_t nIndex = 0;
   if (!bReadElementIndex(index, &nIndex, pContext, nullptr))
     return CVariableObject::pGetSubElement(index, pContext, pError);
-  CVariable* pElement = pClone();
+  CVariable* pElement = pElementView(*this, pClone());
   if (!pElement) {
     SetVmError(pError, kErrNoMemory);
     return nullptr;
@@ -170,7 +201,7 @@ IVariable* CVariable::pFixedArrayElement(const CStackEntry& index, CExecContext*
     return nullptr;
   }
   uint8_t* pBytes = static_cast<uint8_t*>(m_pStorage) + size_t(nIndex - 1) * pDescription->nElementSize();
-  CVariable* pElement = pAllocVariable(pDescription->ElementType(), pBytes, m_pOwner, 0);
+  CVariable* pElement = pElementView(*this, pAllocVariable(pDescription->ElementType(), pBytes, m_pOwner, 0));
   if (!pElement) {
     SetVmError(pError, kErrNoMemory);
     return nullptr;

@@ -1,6 +1,8 @@
 // Members by name and the value interface of the values variables hold.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
@@ -176,4 +178,39 @@ TEST(VariableMembers, OneIndexNamesACollectionsElement) {
     }
     EXPECT_EQ(collection.nRefs, 0) << "the variable's reference goes with its storage";
   }
+}
+
+// An element view shares its variable's storage: kept after the variable
+// was released (a local whose frame has gone), it still reads the element,
+// and the variable, its block and what it holds go with the view.
+TEST(VariableMembers, AnElementViewKeepsItsVariable) {
+  CThreeIntegers collection;
+  struct {
+    CValueType type;
+    int32_t nIndex;
+    int32_t nExpected;
+  } cases[] = {{CValueType(kCodeCollection, 0), 1, 20}, {ArrayType(34, {3}), 2, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type.nCode());
+    void* pBlock = std::calloc(1, c.type.nStorageSize() + 8);
+    CVariable* pLocal = pAllocVariable(c.type, pBlock, nullptr, 0);
+    CXError error;
+    ASSERT_EQ(pLocal->bInitVariable(0, nullptr, &error), 1);
+    pLocal->TakeStorageBlock();
+    if (c.type.nCode() == kCodeCollection) {
+      collection.AddRef();
+      StoreStorage<ICollectionObject*>(pBlock, &collection);
+    } else {
+      StoreStorage<int32_t>(static_cast<uint8_t*>(pBlock) + 4, 7);
+    }
+    SEntry index;
+    index.e.SetInt32(c.nIndex);
+    IVariable* pView = pLocal->pGetSubElement(index, nullptr, &error);
+    ASSERT_NE(pView, nullptr) << error.nCode;
+    pLocal->Release();
+    EXPECT_EQ(nReadMember(pView), c.nExpected);
+    pView->Release();
+  }
+  EXPECT_EQ(collection.nRefs, 0) << "the collection went with the variable";
+  for (auto& c : cases) c.type.Release();
 }
