@@ -62,9 +62,12 @@ class CViewedVariable final : public IStorageBinding {
 };
 
 // The new variable (null: none) as a view of an element of the source;
-// null, the view given back, without memory.
+// null, the view given back, without memory. A variable built in its
+// holder's block (a frame's, a loop's) goes with that block whatever its
+// count: a view of one keeps nothing.
 CVariable* pElementView(CVariable& source, CVariable* pView) noexcept {
-  if (!pView) return nullptr;
+  const int32_t nKind = source.nKind();
+  if (!pView || nKind == kVarKindEmbeddedSimple || nKind == kVarKindEmbeddedFull) return pView;
   auto* pKeeper = new (std::nothrow) CViewedVariable(source);
   if (!pKeeper) {
     pView->Release();

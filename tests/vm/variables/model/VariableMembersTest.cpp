@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <new>
 
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
@@ -213,4 +214,29 @@ TEST(VariableMembers, AnElementViewKeepsItsVariable) {
   }
   EXPECT_EQ(collection.nRefs, 0) << "the collection went with the variable";
   for (auto& c : cases) c.type.Release();
+}
+
+// A variable built in its holder's block (a frame's local) goes with the
+// block whatever its count: a view of one kept after the block has gone
+// touches nothing of it when it is released.
+TEST(VariableMembers, AViewOfAVariableInItsHoldersBlockGoesWithoutIt) {
+  CValueType type = ArrayType(34, {3});
+  const uint32_t nStorage = type.nStorageSize();
+  auto* pBlock = static_cast<uint8_t*>(std::calloc(1, sizeof(CEmbeddedFullVariable) + nStorage));
+  uint8_t* pStorage = pBlock + sizeof(CEmbeddedFullVariable);
+  CVariable* pLocal = new (pBlock) CEmbeddedFullVariable(0, type, pStorage, nullptr);
+  type.Release();
+  CXError error;
+  ASSERT_EQ(pLocal->bInitVariable(0, nullptr, &error), 1);
+  StoreStorage<int32_t>(pStorage + 4, 7);
+  SEntry index;
+  index.e.SetInt32(2);
+  IVariable* pView = pLocal->pGetSubElement(index, nullptr, &error);
+  ASSERT_NE(pView, nullptr) << error.nCode;
+  EXPECT_EQ(nReadMember(pView), 7);
+  // The frame ends: its variables are freed and released, then its block.
+  pLocal->FreeVariableStorage();
+  pLocal->Release();
+  std::free(pBlock);
+  pView->Release();
 }
