@@ -9,7 +9,6 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/SmallObjects.h"
 #include "vm/variables/arrays/Array.h"
-#include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayIterator.h"
 #include "vm/variables/assocarrays/AssociativeCursor.h"
 #include "vm/variables/collections/InstanceIterators.h"
@@ -190,8 +189,7 @@ CArrayIterator* pArrayWalk(IVariable* pVariable, void* pArrayObject, bool bForwa
                            const CValueType& declared) noexcept {
   const CValueType* pType = pVariable->pGetValueTypeRecord();
   if (pType && (pType->nCode() & 0xfeff) == kVtFixedArray)
-    return CArrayIterator::pNewOverElements(static_cast<CArrayDescription*>(pArrayObject),
-                                            static_cast<uint8_t*>(pVariable->pGetData()), bForward, declared);
+    return CArrayIterator::pNewOverElements(pVariable, bForward, declared);
   return CArrayIterator::pNew(static_cast<CArray*>(pArrayObject), bForward, declared);
 }
 

@@ -4,6 +4,7 @@
 // through the element, and leaves the variable as it found it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "tests/vm/variables/model/CompositeFixtures.h"
@@ -61,19 +62,54 @@ TEST(FixedArrayLoop, WalksTheElementsInTheVariablesStorage) {
   }
 }
 
+// The walk keeps the variable whose storage holds the elements: the entry
+// the loop started from goes (the start pops it) and the walk still reads
+// the variable's own elements, then lets the variable and its block go.
+TEST(FixedArrayLoop, TheWalkKeepsTheVariableItWalks) {
+  CValueType type = ArrayType(34, {2});
+  void* pBlock = std::calloc(1, type.nStorageSize() + 8);
+  CVariable* pLocal = pAllocVariable(type, pBlock, nullptr, 0);
+  type.Release();
+  CXError error;
+  ASSERT_EQ(pLocal->bInitVariable(0, nullptr, &error), 1);
+  pLocal->TakeStorageBlock();
+  StoreStorage<int32_t>(pBlock, 5);
+  StoreStorage<int32_t>(static_cast<uint8_t*>(pBlock) + 4, 6);
+  CExecContext context;
+  ASSERT_TRUE(context.bReserveStack());
+  IIterator* pLoop = nullptr;
+  {
+    SEntry source;
+    SetVariableSlot(&source.e, pLocal, kSlotVariableRef);
+    pLocal->Release();
+    SIterationDescriptor descriptor;
+    descriptor.anWords[0] = 1;
+    pLoop = pNewIteratorForValue(&context, source, descriptor, 0);
+  }
+  ASSERT_NE(pLoop, nullptr) << context.m_clError.nCode;
+  std::vector<int32_t> seen;
+  for (int32_t a = pLoop->nFirst(&context); a == kStepElement; a = pLoop->nNext(&context)) {
+    SEntry value;
+    ASSERT_TRUE(pLoop->bGetValue(&value.e, &context));
+    seen.push_back(value.e.Get<int32_t>());
+  }
+  pLoop->Finish(&context);
+  pLoop->Delete();
+  EXPECT_EQ(seen, (std::vector<int32_t>{5, 6}));
+}
+
 // A declared element type the elements cannot take refuses the loop.
 TEST(FixedArrayLoop, AnIncompatibleDeclaredTypeMakesNoWalk) {
   SVariable local(ArrayType(34, {2}));
-  CArrayDescription* pDescription = static_cast<CArrayDescription*>(local.p->pGetArrayObject());
-  const int32_t nRefs = pDescription->nRefCount();
-  EXPECT_EQ(CArrayIterator::pNewOverElements(pDescription, local.storage.data(), true, CValueType(kVtStructure, 0)),
-            nullptr);
-  CArrayIterator* pWalk = CArrayIterator::pNewOverElements(pDescription, local.storage.data(), true, CValueType(8, 0));
+  const int32_t nRefs = local.p->nRefCount();
+  EXPECT_EQ(CArrayIterator::pNewOverElements(local.p, true, CValueType(kVtStructure, 0)), nullptr);
+  EXPECT_EQ(local.p->nRefCount(), nRefs);
+  CArrayIterator* pWalk = CArrayIterator::pNewOverElements(local.p, true, CValueType(8, 0));
   ASSERT_NE(pWalk, nullptr);
-  EXPECT_EQ(pDescription->nRefCount(), nRefs + 1);
+  EXPECT_EQ(local.p->nRefCount(), nRefs + 1);
   pWalk->End();
   pWalk->Delete();
-  EXPECT_EQ(pDescription->nRefCount(), nRefs);
+  EXPECT_EQ(local.p->nRefCount(), nRefs);
 }
 
 }  // namespace

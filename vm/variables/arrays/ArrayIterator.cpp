@@ -73,15 +73,18 @@ CArrayIterator* CArrayIterator::pNew(CArray* pArray, bool bForward, const CValue
   return pIterator;
 }
 
-CArrayIterator* CArrayIterator::pNewOverElements(CArrayDescription* pDescription, uint8_t* pElements, bool bForward,
+CArrayIterator* CArrayIterator::pNewOverElements(IVariable* pVariable, bool bForward,
                                                  const CValueType& declared) noexcept {
+  auto* pDescription = static_cast<CArrayDescription*>(pVariable->pGetArrayObject());
+  auto* pElements = static_cast<uint8_t*>(pVariable->pGetData());
   if (!pDescription || !pElements) return nullptr;
   void* pBlock = pBlockFor(pDescription->ElementType(), declared);
   if (!pBlock) return nullptr;
   auto* pIterator = new (pBlock) CArrayIterator(pDescription->ElementType(), nullptr, bForward);
+  pIterator->m_pHolder = pVariable;
   pIterator->m_pDescription = pDescription;
   pIterator->m_pElements = pElements;
-  pDescription->AddRef();
+  pVariable->AddRef();
   return pIterator;
 }
 
@@ -94,8 +97,9 @@ void CArrayIterator::End() noexcept {
   m_element.m_pStorage = nullptr;
   m_bound.m_pStorage = nullptr;
   if (m_pArray) m_pArray->Release(nullptr);
-  if (m_pDescription) m_pDescription->Release();
+  if (m_pHolder) m_pHolder->Release();
   m_pArray = nullptr;
+  m_pHolder = nullptr;
   m_pDescription = nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // CArrayIterator: the cursor of a FOR EACH loop over an array: a reference
-// to the array (or, for elements that lie in another value's storage, to
-// their description), the current 0-based index (-1 once the loop is over)
+// to the array (or to the fixed array variable whose storage holds the
+// elements), the current 0-based index (-1 once the loop is over)
 // and two embedded variables, one positioned on the current element and one
 // that the loop binds to it. Iterators are recycled through a per-thread
 // free list.
@@ -18,10 +18,10 @@ class CArrayIterator {
   // when the declared element type (code 0: none) is not compatible with the
   // array's element type or no memory is left.
   static CArrayIterator* pNew(CArray* pArray, bool bForward, const CValueType& declared) noexcept;
-  // The same over the elements of a fixed array, stored from pElements as
-  // the description (one reference taken) lays them out.
-  static CArrayIterator* pNewOverElements(CArrayDescription* pDescription, uint8_t* pElements, bool bForward,
-                                          const CValueType& declared) noexcept;
+  // The same over the elements of a fixed array variable, in its own
+  // storage as its description lays them out (one reference to the
+  // variable taken).
+  static CArrayIterator* pNewOverElements(IVariable* pVariable, bool bForward, const CValueType& declared) noexcept;
   // Returns the iterator to the current thread's free list (or the heap).
   void Delete() noexcept;
 
@@ -36,7 +36,7 @@ class CArrayIterator {
   CVariable& Element() noexcept { return m_element; }
   // Points the loop's second variable at the current element.
   CVariable& Bind() noexcept;
-  // Releases the array (or the description).
+  // Releases the array (or the variable).
   void End() noexcept;
 
  private:
@@ -49,7 +49,8 @@ class CArrayIterator {
   int32_t nPosition(CExecContext* pContext, CXError* pError) noexcept;
 
   CArray* m_pArray = nullptr;
-  CArrayDescription* m_pDescription = nullptr;
+  IVariable* m_pHolder = nullptr;
+  CArrayDescription* m_pDescription = nullptr;  // the holder's
   uint8_t* m_pElements = nullptr;
   bool m_bForward;
   int32_t m_nIndex = -1;
