@@ -426,7 +426,6 @@ TEST(CodeInstance, ReadsHandlerDeclarationsInOrder) {
   EXPECT_TRUE(instance->Handlers().empty());
 }
 
-// A deferred call that notes it was discarded.
 // The calls a handler's code queues wait in the declaring instance's list,
 // in their order, as if that instance's code had queued them; they go when
 // the instance ends, once each.
