@@ -16,11 +16,6 @@
 
 namespace {
 
-// Arrays of kinds 0 (inline) and 4 (fixed size) keep their size.
-bool bSizeCanChange(const CArray& array) noexcept {
-  return array.nKind() != kArrayInline && array.nKind() != kArrayFixedSize;
-}
-
 // The growth answer of property 14: none for both growth bits set.
 bool bGrowthAnswer(uint32_t nFlags, int32_t* pnOut) noexcept {
   switch (nFlags & kArrayGrowMask) {
@@ -133,7 +128,7 @@ uint8_t* CExecContext::pAddArrayElements(CArray* pArray, int32_t* pnIndex, CStac
     SetVmError(pError, kErrArrayNotDimensioned);
     return nullptr;
   }
-  if (!bSizeCanChange(*pArray)) {
+  if (!pArray->bSizeCanChange()) {
     SetVmError(pError, kErrArrayFixedSize);
     return nullptr;
   }
@@ -158,7 +153,7 @@ int32_t CExecContext::nInsertArrayRow(CArray* pArray, int32_t nIndex, CStackEntr
     SetVmError(pError, kErrArrayNotDimensioned);
     return 0;
   }
-  if (!bSizeCanChange(*pArray)) {
+  if (!pArray->bSizeCanChange()) {
     SetVmError(pError, kErrArrayFixedSize);
     return 0;
   }

@@ -183,12 +183,22 @@ CLoopIterator* pWrap(Walker* pWalker, Free free, CExecContext* pContext) noexcep
   return pLoop;
 }
 
+// A fixed array variable shows its array's description and keeps the
+// elements in its own storage; any other variable shows its array.
+CArrayIterator* pArrayWalk(IVariable* pVariable, void* pArrayObject, bool bForward,
+                           const CValueType& declared) noexcept {
+  const CValueType* pType = pVariable->pGetValueTypeRecord();
+  if (pType && (pType->nCode() & 0xfeff) == kVtFixedArray)
+    return CArrayIterator::pNewOverElements(pVariable, bForward, declared);
+  return CArrayIterator::pNew(static_cast<CArray*>(pArrayObject), bForward, declared);
+}
+
 // A loop over the collection a variable object holds.
 CLoopIterator* pLoopOver(IVariable* pVariable, const CValueType* pDeclared, bool bForward,
                          CExecContext* pContext) noexcept {
   CXError* pError = &pContext->m_clError;
-  if (auto* pArray = static_cast<CArray*>(pVariable->pGetArrayObject())) {
-    CArrayIterator* pIterator = CArrayIterator::pNew(pArray, bForward, pDeclared ? *pDeclared : CValueType());
+  if (void* pArrayObject = pVariable->pGetArrayObject()) {
+    CArrayIterator* pIterator = pArrayWalk(pVariable, pArrayObject, bForward, pDeclared ? *pDeclared : CValueType());
     if (!pIterator) SetVmError(pError, kErrNotIterable);
     return pWrap<CArrayLoop>(pIterator, [](CArrayIterator* p) { p->End(), p->Delete(); }, pContext);
   }

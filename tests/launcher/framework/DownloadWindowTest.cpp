@@ -9,9 +9,6 @@
 #include <thread>
 
 #include "common/profile/ProfileFile.h"
-#include "common/text/Utf8.h"
-#include "launcher/framework/FrameworkLocation.h"
-#include "launcher/resources/InfoExeRecord.h"
 #include "platform/DevicePaths.h"
 #include "platform/LastError.h"
 #include "platform/MessageBox.h"
@@ -304,21 +301,8 @@ TEST_F(DownloadWindow, AWorkerThatCannotBeMadeAnswersBit31AndLeavesTheQueueAsItW
 
 // A run without a user interface asks with a plain box and makes no window.
 TEST_F(DownloadWindow, ARunWithoutUserInterfaceAsksWithoutTheWindow) {
-  platform::SetDeviceRoot(dir_.string());
-  fs::create_directories(dir_ / "app");
-  const std::pair<const char16_t*, std::string> keys[] = {{u"DOWNLOAD", "1"}, {u"SERVER", settings_.server}};
-  for (const auto& [key, value] : keys)
-    ASSERT_TRUE(bWriteProfileString(u"FRAMEWORK", key, Utf8ToUtf16(value).c_str(), u"\\app\\table.kx"));
-  ASSERT_TRUE(bWriteProfileString(u"RUN", u"NO_USER_INTERFACE", u"1", u"\\app\\table.kx"));
-  launcher::InfoExeRecord record;
-  record.requiredVersion = u"06F200041k";
-  record.besideProgramOnly = 1;
-  launcher::FrameworkLocation location;
-  location.launcherFolder = (dir_ / "app").string();
-  location.launcherName = u"table";
-  location.programPath = u"\\app\\table";
-  location.record = &record;
-  location.loadRetryMs = 0;
+  ASSERT_NO_FATAL_FAILURE(SetUpProgram({}));
+  ASSERT_TRUE(bWriteProfileString(u"RUN", u"NO_USER_INTERFACE", u"1", kProgramProfile));
   uint32_t owner = 1;
   platform::MessageBoxHook previous = platform::InstallMessageBoxHook(
       {[](void* context, uint32_t owner, std::u16string_view, std::u16string_view, uint32_t) {
@@ -326,7 +310,7 @@ TEST_F(DownloadWindow, ARunWithoutUserInterfaceAsksWithoutTheWindow) {
          return int32_t(platform::kMessageBoxResultNo);
        },
        &owner});
-  EXPECT_EQ(launcher::LoadVirtualMachine(location, u"kp200vm.dll", u"").outcome, launcher::kVmNotFound);
+  EXPECT_EQ(launcher::LoadVirtualMachine(location_, u"kp200vm.dll", u"").outcome, launcher::kVmNotFound);
   platform::InstallMessageBoxHook(previous);
   EXPECT_EQ(owner, 0u) << "asked with a plain box";
   size_t packages = 0;

@@ -1,10 +1,6 @@
 #include "launcher/framework/FrameworkDownload.h"
 
-#include "common/profile/ProfileFile.h"
-#include "common/text/Utf8.h"
 #include "launcher/download/DownloadWindow.h"
-#include "launcher/framework/FrameworkLocation.h"
-#include "launcher/resources/InfoExeRecord.h"
 #include "platform/DevicePaths.h"
 #include "platform/MessageBox.h"
 #include "platform/Modules.h"
@@ -87,34 +83,23 @@ TEST_F(FrameworkDownload, IsOffByDefaultAndRefusesAServerThatIsNotHttps) {
 // the installer of the settings, and then loaded.
 TEST_F(FrameworkDownload, AMissingFrameworkIsDownloadedInstalledAndLoaded) {
   Publish("InstallFramework_200041k_ARM.cab", true, false);
-  platform::SetDeviceRoot(dir_.string());
-  fs::create_directories(dir_ / "app");
   const fs::path installer = dir_ / "install.sh";
   std::ofstream(installer) << "#!/bin/sh\necho \"$1\" > " << (dir_ / "installed-from").string() << "\ncp "
                            << KP_TEST_MODULE_DIR << "/launcher-full/kp200vm.so " << (dir_ / "app").string()
                            << "/ && touch " << (dir_ / "app" / "kp200zip.so").string() << "\n";
   fs::permissions(installer, fs::perms::owner_all);
-  const std::pair<const char16_t*, std::string> keys[] = {
-      {u"DOWNLOAD", "1"}, {u"SERVER", settings_.server}, {u"USER", "account"}, {u"PASSWORD", "secret"},
-      {u"PUBLICKEY", settings_.publicKeyFile}, {u"CAFILE", settings_.caFile}, {u"INSTALLER", installer.string()}};
-  for (const auto& [key, value] : keys)
-    ASSERT_TRUE(bWriteProfileString(u"FRAMEWORK", key, Utf8ToUtf16(value).c_str(), u"\\app\\table.kx"));
-  launcher::InfoExeRecord record;
-  record.requiredVersion = u"06F200041k";
-  record.besideProgramOnly = 1;
-  launcher::FrameworkLocation location;
-  location.launcherFolder = (dir_ / "app").string();
-  location.launcherName = u"table";
-  location.programPath = u"\\app\\table";
-  location.record = &record;
-  location.loadRetryMs = 0;
+  ASSERT_NO_FATAL_FAILURE(SetUpProgram({{u"USER", "account"},
+                                        {u"PASSWORD", "secret"},
+                                        {u"PUBLICKEY", settings_.publicKeyFile},
+                                        {u"CAFILE", settings_.caFile},
+                                        {u"INSTALLER", installer.string()}}));
   Answers answers;
   answers.answer = platform::kMessageBoxResultNo;
   const platform::MessageBoxHook previous = platform::InstallMessageBoxHook({Answer, &answers});
-  const launcher::VmLoad refused = launcher::LoadVirtualMachine(location, u"kp200vm.dll", u"");
+  const launcher::VmLoad refused = launcher::LoadVirtualMachine(location_, u"kp200vm.dll", u"");
   EXPECT_EQ(refused.outcome, launcher::kVmNotFound) << "answering no downloads nothing";
   answers.answer = platform::kMessageBoxResultYes;
-  const launcher::VmLoad load = launcher::LoadVirtualMachine(location, u"kp200vm.dll", u"");
+  const launcher::VmLoad load = launcher::LoadVirtualMachine(location_, u"kp200vm.dll", u"");
   platform::InstallMessageBoxHook(previous);
   ASSERT_EQ(answers.asked.size(), 2u);
   EXPECT_EQ(answers.ownerClasses[1], launcher::kDownloadWindowClass) << "the download window asks";
@@ -123,7 +108,7 @@ TEST_F(FrameworkDownload, AMissingFrameworkIsDownloadedInstalledAndLoaded) {
                               u"depuis le site " + launcher::ReadDownloadSettings(u"\\app\\table").site + u" ?");
   ASSERT_EQ(load.outcome, launcher::kVmLoaded);
   ASSERT_NE(load.module, nullptr);
-  EXPECT_EQ(location.frameworkFolder, (dir_ / "app").string() + "/");
+  EXPECT_EQ(location_.frameworkFolder, (dir_ / "app").string() + "/");
   std::string from;
   std::ifstream(dir_ / "installed-from") >> from;
   EXPECT_EQ(from.substr(from.size() - 4), ".cab") << from;

@@ -10,9 +10,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
+#include "common/profile/ProfileFile.h"
+#include "common/text/Utf8.h"
 #include "launcher/framework/FrameworkDownload.h"
+#include "launcher/framework/FrameworkLocation.h"
+#include "launcher/resources/InfoExeRecord.h"
+#include "platform/DevicePaths.h"
 
 namespace fs = std::filesystem;
 
@@ -71,9 +78,30 @@ class FrameworkDownload : public ::testing::Test {
     }
     if (corrupt) std::ofstream(package, std::ios::binary | std::ios::in) << "F";
   }
+  // The program \app\table under the device root (dir_): its profile turns
+  // the download on from this server, with the further settings rows given;
+  // its location looks for the framework beside the program only.
+  void SetUpProgram(std::initializer_list<std::pair<const char16_t*, std::string>> rows) {
+    platform::SetDeviceRoot(dir_.string());
+    fs::create_directories(dir_ / "app");
+    ASSERT_TRUE(bWriteProfileString(u"FRAMEWORK", u"DOWNLOAD", u"1", kProgramProfile));
+    ASSERT_TRUE(bWriteProfileString(u"FRAMEWORK", u"SERVER", Utf8ToUtf16(settings_.server).c_str(), kProgramProfile));
+    for (const auto& [key, value] : rows)
+      ASSERT_TRUE(bWriteProfileString(u"FRAMEWORK", key, Utf8ToUtf16(value).c_str(), kProgramProfile));
+    record_.requiredVersion = u"06F200041k";
+    record_.besideProgramOnly = 1;
+    location_.launcherFolder = (dir_ / "app").string();
+    location_.launcherName = u"table";
+    location_.programPath = u"\\app\\table";
+    location_.record = &record_;
+    location_.loadRetryMs = 0;
+  }
+  static constexpr const char16_t* kProgramProfile = u"\\app\\table.kx";
   fs::path dir_;
   pid_t server_ = -1;
   int port_ = 0;
   launcher::DownloadSettings settings_;
+  launcher::InfoExeRecord record_;
+  launcher::FrameworkLocation location_;
 };
 

@@ -10,6 +10,7 @@
 #include "common/errors/CXError.h"
 #include "tests/vm/Source/InterpreterHarness.h"
 #include "tests/vm/types/instances/TestClasses.h"
+#include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/Source/IExecContext.h"
 #include "vm/Source/MessageFrames.h"
 #include "vm/types/classes/Instance.h"
@@ -172,6 +173,28 @@ TEST_P(FrameVariablesTest, AFramePutAsideByAMessageFrameKeepsItsLocals) {
   EXPECT_NE(m_code.pLocal(0), nullptr);
   h.context.m_pMessageFrames = nullptr;
   EXPECT_EQ(m_runner.nCalls, 0);
+}
+
+// A view of an element of a local the code made, handed out by the code (a
+// queued call, a result), outlives the frame: it reads the variable set up
+// afresh, and the variable and its storage go with the view.
+TEST_P(FrameVariablesTest, AViewOfALocalOutlivesTheFrame) {
+  CValueType type = composite::ArrayType(34, {3});
+  CVariable* pLocal = pAdopt(0, type);
+  type.Release();
+  StoreStorage<int32_t>(static_cast<uint8_t*>(pLocal->m_pStorage) + 4, 7);
+  composite::SEntry index;
+  index.e.SetInt32(2);
+  CXError error;
+  IVariable* pView = pLocal->pGetSubElement(index, nullptr, &error);
+  ASSERT_NE(pView, nullptr) << error.nCode;
+
+  EXPECT_EQ(nRelease(&m_code), 1u);
+  EXPECT_EQ(m_code.pLocal(0), nullptr);
+  composite::SEntry value;
+  ASSERT_TRUE(pView->bGetPropriete(&value.e, nullptr, nullptr, 0));
+  EXPECT_EQ(value.e.Get<int32_t>(), 0);
+  pView->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPlaces, FrameVariablesTest,

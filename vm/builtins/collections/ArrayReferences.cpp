@@ -17,12 +17,6 @@ uint16_t nCodeOf(IVariable* pVariable) noexcept {
   return pType ? pType->nCode() & ~0x0100 : 0;
 }
 
-// Inline arrays live in their owner's block and fixed-size arrays keep
-// their size: neither takes a fill.
-bool bFixedSize(const CArray& array) noexcept {
-  return array.nKind() == kArrayInline || array.nKind() == kArrayFixedSize;
-}
-
 // Whether the variable holds a dynamic array (or none yet); its array goes
 // into *ppArray.
 bool bHoldsDynamicArray(IVariable* pVariable, CArray** ppArray) noexcept {
@@ -95,7 +89,8 @@ bool CopyArrayInto(IVariable* pSourceVariable, IVariable* pTarget, int32_t start
     SetVmError(pError, kErrFillRefused, kArrayKindParameter);
     return false;
   }
-  if (bFixedSize(*pSource) || (pArray && bFixedSize(*pArray))) {
+  // An array that keeps its size takes no fill.
+  if (!pSource->bSizeCanChange() || (pArray && !pArray->bSizeCanChange())) {
     SetVmError(pError, kErrArrayFixedSize, kArrayKindParameter);
     return false;
   }

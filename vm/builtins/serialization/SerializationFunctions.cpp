@@ -30,12 +30,6 @@ constexpr char16_t kNoCompatibleFormText[] = u"Format compatible 16 non disponib
 
 enum class EDirection { kWrite, kRead };
 
-IVariable* pVariableOf(void* argument) noexcept {
-  auto* slot = static_cast<CStackEntry*>(argument);
-  if (!slot || slot->nKind() != kSlotVariableRef) return nullptr;
-  return static_cast<IVariable*>(slot->pPointer());
-}
-
 void ReportWithText(CComponentBase* library, const char16_t* text) noexcept {
   SetHeldError(library, kErrSerializationFailed);
   if (CXError* error = pCallError(library)) error->AddText(text);
@@ -101,7 +95,7 @@ void SerializeVariable(SBuiltinCall* call, CComponentBase* library, void** argum
   }
   if (call->nSyntax >= 1)
     if (const CRefString* root = pTextArgument(arguments, 3)) serializer->SetRootName(root->pszGet());
-  if (!serializer->bSerializeVariable(pVariableOf(arguments[0]), pVariableOf(arguments[1])))
+  if (!serializer->bSerializeVariable(pVariableArgument(arguments, 0), pVariableArgument(arguments, 1)))
     ReportFailure(context, library);
 }
 
@@ -109,7 +103,7 @@ void DeserializeVariable(SBuiltinCall* call, CComponentBase* library, void** arg
   CExecContext& context = *call->pContext;
   const auto flags = uint32_t(nIntArgument(arguments, 2));
   std::unique_ptr<CSerializer> serializer = MakeSerializer(context, library, flags, EDirection::kRead);
-  const bool done = serializer && serializer->bDeserializeVariable(pVariableOf(arguments[1]), pVariableOf(arguments[0]));
+  const bool done = serializer && serializer->bDeserializeVariable(pVariableArgument(arguments, 1), pVariableArgument(arguments, 0));
   if (!done) ReportFailure(context, library);
   SetIntResult(*call, done ? 1 : 0);
 }
@@ -121,7 +115,8 @@ bool bValueToJson(IJsonFactory& factory, const CStackEntry& value, CExecContext&
   bool written = false;
   {
     CJsonSerializer serializer(&context, error, 0, writer);
-    if (IVariable* variable = pVariableOf(const_cast<CStackEntry*>(&value))) {
+    void* const argument = const_cast<CStackEntry*>(&value);
+    if (IVariable* variable = pVariableArgument(&argument, 0)) {
       const CValueType* type = variable->pGetValueTypeRecord();
       written = type && serializer.bWriteInto(variable->pGetData(), *type);
     } else if (value.nKind() == kVtDynamicArray) {

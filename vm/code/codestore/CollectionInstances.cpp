@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/binarystream/BinaryStream.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/code/codeinstances/CodeInstance.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/types/dictionary/FoldedName.h"
@@ -25,6 +26,8 @@ bool bRunCollectionCode(const CCollectionInstance& instance, uint32_t nCodeId, C
     if (nResult != kModuleReady) return false;
     const bool bDone = pRun->bBindArguments(0, 0, false, nullptr) &&
                        host.bRunInstance(*pRun, instance.anWords[0], instance.anWords[1]);
+    // The calls the code queued wait in the context, as a procedure's do.
+    if (CExecContext* pContext = host.pContext()) pContext->TakeDeferredCalls(*pRun);
     pRun->Delete();
     return bDone;
   }

@@ -232,19 +232,18 @@ bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
   m_collectionInstances.Destroy(&library);
   m_classTable.RemoveLibrary(&library);
   std::erase_if(m_collections, [&](const auto& entry) { return entry->library == &library; });
-  // Ended, the library is detached even when code taken up meanwhile keeps
-  // a buffer: the store frees that one with its other buffers.
-  bool freed = true;
+  // Ended, the library is detached even when its ending code took up code
+  // of it meanwhile: the store keeps that buffer and frees it with its
+  // other buffers. The close has happened, and says so.
   CLibraryContainer& container = *library.container;
   for (uint32_t i = 0; i < container.nElementCount(); ++i) {
     auto found = m_elementCode.find(container.pElementAt(i));
     if (found == m_elementCode.end()) continue;
-    freed = m_codeStore.bFreeBuffer(found->second->nBufferSlot) && freed;
+    (void)m_codeStore.bFreeBuffer(found->second->nBufferSlot);
     m_elementCode.erase(found);
   }
   library.attached = false;
-  if (!freed) error.SetError(VmModuleInfo(), kErrLibraryInUse, container.Path().c_str());
-  return freed;
+  return true;
 }
 
 bool CProject::bLibraryCodeInUse(CProjectLibrary& library) const {

@@ -263,7 +263,7 @@ bool CArray::bGrowToIndex(uint32_t nIndices, const int32_t* pIndices, int32_t nB
   int32_t anSizes[kArrayMaxDimensions];
   std::memcpy(anSizes, m_anSizes, sizeof anSizes);
   const uint32_t nMode = m_nFlags & kArrayGrowMask;
-  if (nMode == kArrayGrowToIndex && m_nKind != kArrayInline && m_nKind != kArrayFixedSize) {
+  if (nMode == kArrayGrowToIndex && bSizeCanChange()) {
     // Every dimension takes the size of its index; sizes never shrink here.
     for (uint32_t i = 0; i < nIndices; ++i) {
       const int64_t nWanted = int64_t(pIndices[i]) - nBase + 1;
@@ -271,7 +271,7 @@ bool CArray::bGrowToIndex(uint32_t nIndices, const int32_t* pIndices, int32_t nB
     }
     return bRedimension(nIndices, anSizes, pContext, pError);
   }
-  if (nMode == kArrayGrowByOne && m_nKind != kArrayInline && m_nKind != kArrayFixedSize) {
+  if (nMode == kArrayGrowByOne && bSizeCanChange()) {
     int32_t nGrowing = -1;
     uint32_t nAsking = 0;
     bool bInError = false;

@@ -130,6 +130,8 @@ class CArray final : public CVariableObject, public CElementDefaults {
   // Live part.
   uint16_t nStamp() const noexcept { return m_nStamp; }
   int32_t nKind() const noexcept { return m_nKind; }
+  // Arrays of kinds 0 (inline) and 4 (fixed size) keep their size.
+  bool bSizeCanChange() const noexcept { return m_nKind != kArrayInline && m_nKind != kArrayFixedSize; }
   void SetKind(int32_t nKind) noexcept { m_nKind = nKind; }
   uint32_t nFlags() const noexcept { return m_nFlags; }
   void SetGrowthMode(uint32_t nMode) noexcept { m_nFlags = (m_nFlags & ~kArrayGrowMask) | (nMode & kArrayGrowMask); }

@@ -41,7 +41,7 @@ IRandomBetween* pShuffleRandom() {
 uint32_t nAnswer(bool bOk) { return bOk ? kCollectionDone : kCollectionFailed; }
 
 bool bCheckResizable(const CArray& array, CXError* pError) {
-  if (array.nKind() != kArrayInline && array.nKind() != kArrayFixedSize) return true;
+  if (array.bSizeCanChange()) return true;
   SetVmError(pError, kErrArrayFixedSize);
   return false;
 }

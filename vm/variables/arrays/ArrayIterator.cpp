@@ -4,6 +4,7 @@
 #include <new>
 
 #include "vm/variables/arrays/Array.h"
+#include "vm/variables/arrays/ArrayDescription.h"
 #include "vm/variables/arrays/ArrayErrors.h"
 #include "vm/variables/model/VariableErrors.h"
 
@@ -44,25 +45,47 @@ void GiveBlock(void* p) {
   ++gFreeList.nCount;
 }
 
+// A block for an iterator whose element type is compatible with the
+// declared one (code 0: none declared).
+void* pBlockFor(const CValueType& elementType, const CValueType& declared) noexcept {
+  if ((declared.nCode() & 0xfeff) != 0 && !declared.bCompatible(elementType)) return nullptr;
+  return pTakeBlock();
+}
+
 constexpr uint32_t kElementFlags = kVarDefined | kVarNotOwned | kVarStorageReady;
 
 }  // namespace
 
-CArrayIterator::CArrayIterator(CArray* pArray, bool bForward) noexcept
-    : m_pArray(pArray),
-      m_bForward(bForward),
-      m_element(kElementFlags, pArray->ElementType(), nullptr, pArray),
-      m_bound(kElementFlags, pArray->ElementType(), nullptr, pArray) {
-  m_pArray->AddRef();
-}
+CArrayIterator::CArrayIterator(const CValueType& elementType, void* pOwner, bool bForward) noexcept
+    : m_bForward(bForward),
+      m_element(kElementFlags, elementType, nullptr, pOwner),
+      m_bound(kElementFlags, elementType, nullptr, pOwner) {}
 
 CArrayIterator::~CArrayIterator() { End(); }
 
 CArrayIterator* CArrayIterator::pNew(CArray* pArray, bool bForward, const CValueType& declared) noexcept {
   if (!pArray) return nullptr;
-  if ((declared.nCode() & 0xfeff) != 0 && !declared.bCompatible(pArray->ElementType())) return nullptr;
-  void* pBlock = pTakeBlock();
-  return pBlock ? new (pBlock) CArrayIterator(pArray, bForward) : nullptr;
+  void* pBlock = pBlockFor(pArray->ElementType(), declared);
+  if (!pBlock) return nullptr;
+  auto* pIterator = new (pBlock) CArrayIterator(pArray->ElementType(), pArray, bForward);
+  pIterator->m_pArray = pArray;
+  pArray->AddRef();
+  return pIterator;
+}
+
+CArrayIterator* CArrayIterator::pNewOverElements(IVariable* pVariable, bool bForward,
+                                                 const CValueType& declared) noexcept {
+  auto* pDescription = static_cast<CArrayDescription*>(pVariable->pGetArrayObject());
+  auto* pElements = static_cast<uint8_t*>(pVariable->pGetData());
+  if (!pDescription || !pElements) return nullptr;
+  void* pBlock = pBlockFor(pDescription->ElementType(), declared);
+  if (!pBlock) return nullptr;
+  auto* pIterator = new (pBlock) CArrayIterator(pDescription->ElementType(), nullptr, bForward);
+  pIterator->m_pHolder = pVariable;
+  pIterator->m_pDescription = pDescription;
+  pIterator->m_pElements = pElements;
+  pVariable->AddRef();
+  return pIterator;
 }
 
 void CArrayIterator::Delete() noexcept {
@@ -71,14 +94,28 @@ void CArrayIterator::Delete() noexcept {
 }
 
 void CArrayIterator::End() noexcept {
-  if (!m_pArray) return;
   m_element.m_pStorage = nullptr;
   m_bound.m_pStorage = nullptr;
-  m_pArray->Release(nullptr);
+  if (m_pArray) m_pArray->Release(nullptr);
+  if (m_pHolder) m_pHolder->Release();
   m_pArray = nullptr;
+  m_pHolder = nullptr;
+  m_pDescription = nullptr;
+}
+
+bool CArrayIterator::bWalkable() const noexcept {
+  return m_pArray ? m_pArray->nStamp() == kArrayStampValid : m_pDescription != nullptr;
+}
+
+uint32_t CArrayIterator::nElements() const noexcept {
+  return m_pArray ? m_pArray->nCount() : m_pDescription ? m_pDescription->nElementCount() : 0;
 }
 
 int32_t CArrayIterator::nPosition(CExecContext*, CXError* pError) noexcept {
+  if (m_pDescription) {
+    m_element.m_pStorage = m_pElements + size_t(m_nIndex) * m_pDescription->nElementSize();
+    return 0;
+  }
   if (!m_pArray || CArray::nCheckValid(m_pArray, pError) != 3) return 2;
   uint8_t* pElement = m_pArray->pElementAtLinear(uint32_t(m_nIndex));
   if (!pElement) {
@@ -91,17 +128,17 @@ int32_t CArrayIterator::nPosition(CExecContext*, CXError* pError) noexcept {
 
 bool CArrayIterator::bStart(CExecContext* pContext, CXError* pError) noexcept {
   m_nIndex = -1;
-  if (!m_pArray || m_pArray->nStamp() != kArrayStampValid || m_pArray->nCount() == 0) return false;
-  m_nIndex = m_bForward ? 0 : int32_t(m_pArray->nCount() - 1);
+  if (!bWalkable() || nElements() == 0) return false;
+  m_nIndex = m_bForward ? 0 : int32_t(nElements() - 1);
   if (nPosition(pContext, pError) == 0) return true;
   m_nIndex = -1;
   return false;
 }
 
 bool CArrayIterator::bNext(CExecContext* pContext, CXError* pError) noexcept {
-  if (m_nIndex < 0 || !m_pArray) return false;
+  if (m_nIndex < 0 || (!m_pArray && !m_pDescription)) return false;
   m_nIndex += m_bForward ? 1 : -1;
-  if (m_nIndex < 0 || uint32_t(m_nIndex) >= m_pArray->nCount()) {
+  if (m_nIndex < 0 || uint32_t(m_nIndex) >= nElements()) {
     m_nIndex = -1;
     return false;
   }

@@ -26,6 +26,13 @@ bool bNeedsPresentKey(uint16_t nCode) {
   return nLow == 34 || nLow == 62 || nLow == 113;
 }
 
+// A list item that is no [key, value] pair: an item that failed to load
+// keeps its own error.
+bool bRefusePair(bool bOwnError, CXError* pError) {
+  if (!bOwnError) SetAssocError(pError, kErrAssocBadPair);
+  return false;
+}
+
 }  // namespace
 
 bool CAssociativeArray::bInitElement(uint8_t* pSlot, CExecContext* pContext, CXError* pError) noexcept {
@@ -248,15 +255,9 @@ bool CAssociativeArray::bFillFromPairs(const CStackEntry& list, bool bAppend, CE
   const uint32_t nItems = nListItemCount(list);
   for (uint32_t i = 0; i < nItems; ++i) {
     const CListItem pair(list, i, pContext, pError);
-    if (!pair.bFound() || nListItemCount(*pair) != 2) {
-      SetAssocError(pError, kErrAssocBadPair);
-      return false;
-    }
+    if (!pair.bFound() || nListItemCount(*pair) != 2) return bRefusePair(pair.bOwnError(), pError);
     const CListItem key(*pair, 0, pContext, pError), value(*pair, 1, pContext, pError);
-    if (!key.bFound() || !value.bFound()) {
-      SetAssocError(pError, kErrAssocBadPair);
-      return false;
-    }
+    if (!key.bFound() || !value.bFound()) return bRefusePair(key.bOwnError() || value.bOwnError(), pError);
     CTypedValue normalised, given;
     if (!bPrepareKeys(*key, &normalised, &given, pContext, pError)) return false;
     CVariable* pVariable = pSetElement(normalised, given, pContext, pError);

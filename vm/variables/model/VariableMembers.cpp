@@ -1,6 +1,7 @@
 // The members and elements of the value a variable holds: structures and
 // class instances through their call target, named-type objects and
 // dynamic arrays through the object they hold, variants through their tree.
+#include <new>
 
 #include "common/text/NameKey.h"
 #include "common/values/CTypedValue.h"
@@ -19,6 +20,7 @@
 #include "vm/variables/collections/CollectionMemberRef.h"
 #include "vm/variables/instancevalues/VariantAccess.h"
 #include "vm/variables/model/ElementIndex.h"
+#include "vm/variables/model/HeldObjects.h"
 #include "vm/variables/model/Variable.h"
 #include "vm/variables/model/VariableErrors.h"
 #include "vm/variables/storage/StorageTypedValue.h"
@@ -42,6 +44,38 @@ bool bTakesElementIndex(uint16_t nCode) noexcept {
 
 // The property of a variant that gives the collection of its tree's members.
 constexpr int32_t kPropVariantMembers = 38;
+
+// Bound to an element view's storage: keeps the variable whose storage the
+// view shows (a local whose frame may go first) until the view goes.
+class CViewedVariable final : public IStorageBinding {
+ public:
+  explicit CViewedVariable(CVariable& source) noexcept : m_source(source) { m_source.AddRef(); }
+  bool bActive() noexcept override { return false; }
+  void Stop() noexcept override {}
+  void Release() noexcept override {
+    m_source.Release();
+    delete this;
+  }
+
+ private:
+  CVariable& m_source;
+};
+
+// The new variable (null: none) as a view of an element of the source;
+// null, the view given back, without memory. A variable built in its
+// holder's block (a frame's, a loop's) goes with that block whatever its
+// count: a view of one keeps nothing.
+CVariable* pElementView(CVariable& source, CVariable* pView) noexcept {
+  const int32_t nKind = source.nKind();
+  if (!pView || nKind == kVarKindEmbeddedSimple || nKind == kVarKindEmbeddedFull) return pView;
+  auto* pKeeper = new (std::nothrow) CViewedVariable(source);
+  if (!pKeeper) {
+    pView->Release();
+    return nullptr;
+  }
+  pView->SetBoundObject(pKeeper);
+  return pView;
+}
 
 // A variant's storage may lie at any address (a member of a packed
 // record): its typed value is worked on in an aligned copy written back.
@@ -138,7 +172,7 @@ IVariable* CVariable::pElementOfIndex(const CStackEntry& index, CExecContext* pC
   int32_t nIndex = 0;
   if (!bReadElementIndex(index, &nIndex, pContext, nullptr))
     return CVariableObject::pGetSubElement(index, pContext, pError);
-  CVariable* pElement = pClone();
+  CVariable* pElement = pElementView(*this, pClone());
   if (!pElement) {
     SetVmError(pError, kErrNoMemory);
     return nullptr;
@@ -169,7 +203,7 @@ IVariable* CVariable::pFixedArrayElement(const CStackEntry& index, CExecContext*
     return nullptr;
   }
   uint8_t* pBytes = static_cast<uint8_t*>(m_pStorage) + size_t(nIndex - 1) * pDescription->nElementSize();
-  CVariable* pElement = pAllocVariable(pDescription->ElementType(), pBytes, m_pOwner, 0);
+  CVariable* pElement = pElementView(*this, pAllocVariable(pDescription->ElementType(), pBytes, m_pOwner, 0));
   if (!pElement) {
     SetVmError(pError, kErrNoMemory);
     return nullptr;

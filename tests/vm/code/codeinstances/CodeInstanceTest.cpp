@@ -426,13 +426,6 @@ TEST(CodeInstance, ReadsHandlerDeclarationsInOrder) {
   EXPECT_TRUE(instance->Handlers().empty());
 }
 
-// A deferred call that notes it was discarded.
-struct SNotedCall final : IDeferredCall {
-  int* pnDiscarded;
-  explicit SNotedCall(int* pn) : pnDiscarded(pn) {}
-  void Discard() noexcept override { ++*pnDiscarded; }
-};
-
 // The calls a handler's code queues wait in the declaring instance's list,
 // in their order, as if that instance's code had queued them; they go when
 // the instance ends, once each.

@@ -78,9 +78,16 @@ class FakeObject final : public INamedObject {
   int32_t* m_pValue;
 };
 
+// A queued call that counts its discards.
+struct SNotedCall final : IDeferredCall {
+  int* pnDiscarded;
+  explicit SNotedCall(int* pn) : pnDiscarded(pn) {}
+  void Discard() noexcept override { ++*pnDiscarded; }
+};
+
 class FakeHost final : public ICodeInstanceHost {
  public:
-  CExecContext* pContext() noexcept override { return nullptr; }
+  CExecContext* pContext() noexcept override { return pRunContext; }
   CXError* pError() noexcept override { return &error; }
   CGlobalsOwner* pProjectGlobals() noexcept override { return &project; }
   CGlobalsOwner* pCollectionInstance(const std::u16string& folded) noexcept override {
@@ -156,6 +163,7 @@ class FakeHost final : public ICodeInstanceHost {
   std::vector<Run> runs;
   // Calls the next run's code queues (to its instance's own list).
   DeferredCallList queuedByRun;
+  CExecContext* pRunContext = nullptr;
   uint32_t anWords[2] = {0, 0};
   void* pTracker = nullptr;
   CXError* pErrorInfo = nullptr;

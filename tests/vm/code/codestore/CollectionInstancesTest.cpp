@@ -5,6 +5,7 @@
 #include "common/binarystream/BinaryStream.h"
 #include "tests/vm/code/codeinstances/CodeInstanceTestSupport.h"
 #include "tools/fixturekit/CodeDirectoryWriter.h"
+#include "vm/Source/ExecContext.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/code/codestore/CollectionInstances.h"
 
@@ -114,6 +115,27 @@ TEST_F(CollectionInstances, EndAndDestroyGoByLibraryFromTheLast) {
   EXPECT_EQ(set.pFind(u"COL_Date"), nullptr);
   set.Destroy(nullptr);
   EXPECT_EQ(set.nCount(), 0u);
+}
+
+// The calls a collection's start or end code queues outlive its run, as a
+// procedure's do: they join the context's first queue in their order and
+// go when the context ends, once each.
+TEST_F(CollectionInstances, CallsQueuedByItsCodeJoinTheContextsQueue) {
+  int nDiscarded = 0;
+  SNotedCall older(&nDiscarded), first(&nDiscarded), second(&nDiscarded), last(&nDiscarded);
+  {
+    CExecContext context;
+    context.m_aDeferredCalls[0].push_back(&older);
+    host.pRunContext = &context;
+    host.queuedByRun = {&first, &second};
+    ASSERT_TRUE(set.bAdd(Record(u"COL_Util", u"COL_UTIL", &libraryA), store, host));
+    host.queuedByRun = {&last};
+    ASSERT_TRUE(set.bEnd(nullptr, store, host));
+    EXPECT_EQ(Ran(), (std::vector<uint64_t>{1, 2}));
+    EXPECT_EQ(nDiscarded, 0) << "no queued call is dropped with the run";
+    EXPECT_EQ(context.m_aDeferredCalls[0], (DeferredCallList{&older, &first, &second, &last}));
+  }
+  EXPECT_EQ(nDiscarded, 4);
 }
 
 TEST_F(CollectionInstances, ImageListsEachInstanceInItsBlock) {

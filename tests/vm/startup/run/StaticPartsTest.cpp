@@ -22,6 +22,7 @@
 #include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeStore.h"
 #include "vm/code/project/Project.h"
+#include "vm/code/project/ProjectRuntime.h"
 #include "vm/code/project/ProjectClassLibrary.h"
 #include "vm/startup/run/ProjectRunner.h"
 #include "vm/types/classes/ClassDescription.h"
@@ -141,6 +142,74 @@ fixture::ApplicationSpec HalfBroken() {
   return Spec(u"HalfBroken", {Holder(u"CGood", 0x7400, Hold(u"CGood")), BrokenClass()});
 }
 
+// The project's runner, as it is, except that the end of a class's statics
+// can take up a module of a library (as end code that calls into the
+// library and keeps what it called would) and hold it.
+class CTakingUpRunner final : public IProjectRuntime {
+ public:
+  explicit CTakingUpRunner(CProjectRunner& runner) : m_runner(runner) {}
+  bool bRunCode(CProject& p, CCodeEntry& entry, CXError& error) noexcept override {
+    return m_runner.bRunCode(p, entry, error);
+  }
+  int32_t nCallProcedure(CProject& p, CCodeModule& module, CXError& error) noexcept override {
+    return m_runner.nCallProcedure(p, module, error);
+  }
+  bool bRunProjectEvent(CProject& p, uint32_t event, CXError& error) noexcept override {
+    return m_runner.bRunProjectEvent(p, event, error);
+  }
+  bool bOpenAnalysisInContext(CProject& p, const std::u16string& path, const std::u16string* second,
+                              CXError& error) noexcept override {
+    return m_runner.bOpenAnalysisInContext(p, path, second, error);
+  }
+  bool bRunLibraryInitCode(CProject& p, CXError& error) noexcept override {
+    return m_runner.bRunLibraryInitCode(p, error);
+  }
+  bool bStartExecutionContext(CProject& p, uint32_t start, CXError& error) noexcept override {
+    return m_runner.bStartExecutionContext(p, start, error);
+  }
+  bool bRunPending(CProject& p, uint32_t phase, CXError& error) noexcept override {
+    return m_runner.bRunPending(p, phase, error);
+  }
+  int32_t nResetContext(CProject& p, uint32_t mode) noexcept override { return m_runner.nResetContext(p, mode); }
+  void EndStatic(CProject& p, const std::u16string& name) noexcept override {
+    m_runner.EndStatic(p, name);
+    CCodeStore& store = p.CodeStore();
+    for (size_t i = 0; takeUpOf && !held && i < store.nEntryCount(); ++i) {
+      CCodeEntry* entry = store.pEntryAt(i);
+      if (entry->source && entry->source->pOwner == takeUpOf) store.nGetModule(entry, &held, true, nullptr);
+    }
+    if (held && takeUpOf) held->AddRef();
+    takeUpOf = nullptr;
+  }
+  int32_t nWriteCodeInstancesImage(CProject& p, CBinaryStream& stream, CXError& error) noexcept override {
+    return m_runner.nWriteCodeInstancesImage(p, stream, error);
+  }
+  int32_t nWriteClassTableImage(CProject& p, CBinaryStream& stream, CXError& error) noexcept override {
+    return m_runner.nWriteClassTableImage(p, stream, error);
+  }
+  void VisitStaticMembers(CProject& p, const std::u16string& name, IStaticDataVisitor& visitor) noexcept override {
+    m_runner.VisitStaticMembers(p, name, visitor);
+  }
+  bool bInitialiseClass(CProject& p, const std::u16string& name, CXError& error) noexcept override {
+    return m_runner.bInitialiseClass(p, name, error);
+  }
+  void ResetStaticPart(CProject& p, const std::u16string& name) noexcept override { m_runner.ResetStaticPart(p, name); }
+  bool bCreateStaticPart(CProject& p, const std::u16string& name, CXError& error) noexcept override {
+    return m_runner.bCreateStaticPart(p, name, error);
+  }
+  bool bClassInUse(CProject& p, const std::u16string& name) noexcept override { return m_runner.bClassInUse(p, name); }
+  bool bReportsLoadConflicts() noexcept override { return m_runner.bReportsLoadConflicts(); }
+  void Notice(const CXError& notice) noexcept override { m_runner.Notice(notice); }
+
+  // The library whose module the next end of statics takes up, and the
+  // module it holds (one reference, the test's to give back).
+  const CProjectLibrary* takeUpOf = nullptr;
+  CCodeModule* held = nullptr;
+
+ private:
+  CProjectRunner& m_runner;
+};
+
 class StaticPartsTest : public projecttest::ProjectTest {
  protected:
   void SetUp() override {
@@ -149,7 +218,7 @@ class StaticPartsTest : public projecttest::ProjectTest {
     savedProcedures_ = pInstanceProcedures();
     InstallInstanceProcedures();
     ASSERT_TRUE(context_.bReserveStack());
-    environment_.runtime = &runner_;
+    environment_.runtime = &takingUp_;
     for (const auto& [file, spec] : {std::pair{"App/App.kvl", Application()}, std::pair{"App/Ledger.kvl", Ledger()},
                                      std::pair{"App/Journal.kvl", Journal()}, std::pair{"App/Broken.kvl", Broken()},
                                      std::pair{"App/HalfBroken.kvl", HalfBroken()}}) {
@@ -200,6 +269,7 @@ class StaticPartsTest : public projecttest::ProjectTest {
   CExecContext context_;
   CContextCodeHost host_{context_};
   CProjectRunner runner_{context_};
+  CTakingUpRunner takingUp_{runner_};
   std::unique_ptr<CProject> project_;
   IValueTypeContext* saved_ = nullptr;
   IInstanceProcedures* savedProcedures_ = nullptr;
@@ -312,6 +382,27 @@ TEST_F(StaticPartsTest, ALibraryWhoseCodeIsHeldElsewhereIsNotClosed) {
   error.Reset();
   ASSERT_TRUE(bClose(journal, error)) << error.nCode;
   EXPECT_EQ(Totals(4), 1) << "the statics ended once";
+}
+
+// Code of the library taken up by its statics' end, after the close found
+// none in use: the library has ended all the same, so the close answers
+// success, and a library opened again sets its classes up anew.
+TEST_F(StaticPartsTest, ALibraryWhoseEndTakesUpItsCodeIsClosedAndSaysSo) {
+  CXError error;
+  CProjectLibrary* journal = project_->pOpenAndAttachLibrary(u"\\App\\Journal.kvl", error);
+  ASSERT_NE(journal, nullptr) << error.nCode;
+  takingUp_.takeUpOf = journal;
+  EXPECT_TRUE(bClose(journal, error)) << error.nCode;
+  EXPECT_EQ(error.nCode, 0);
+  ASSERT_NE(takingUp_.held, nullptr) << "the end took up a module of the library";
+  EXPECT_EQ(Totals(4), 1) << "the statics ended";
+  EXPECT_EQ(Class(u"CJournal"), nullptr) << "the class went with its library";
+  takingUp_.held->Release();
+  journal = project_->pOpenAndAttachLibrary(u"\\App\\Journal.kvl", error);
+  ASSERT_NE(journal, nullptr) << error.nCode;
+  EXPECT_EQ(Totals(0), 2) << "opened again, it is set up again";
+  ASSERT_TRUE(bClose(journal, error)) << error.nCode;
+  EXPECT_EQ(Totals(4), 2);
 }
 
 // The library's class that cannot be set up alone, or after one whose

@@ -9,6 +9,7 @@
 #include "tests/vm/variables/assocarrays/AssocTestSupport.h"
 #include "vm/variables/assocarrays/AssociativeErrors.h"
 #include "vm/types/valuetypes/LanguageTypeCodes.h"
+#include "vm/variables/model/ElementValues.h"
 #include "vm/variables/model/Variable.h"
 
 namespace {
@@ -284,6 +285,51 @@ TEST_F(AssociativeArrayTest, FillFromAListOfTypedValuePairs) {
     EXPECT_EQ(pArray->nCount(), 0u) << c.name << ": cleared first";
   }
   pArray->Release();
+}
+
+// A value list over typed values the caller keeps.
+CStackEntry ValueList(CTypedValue* pItems, uint32_t nCount) {
+  CStackEntry e;
+  e.SetEmpty();
+  e.m_type.SetCode(kTypeValueArray);
+  e.Put(CValueArray{pItems, nCount});
+  return e;
+}
+
+// An item whose value cannot be loaded (a class variable without an
+// instance) fails with an error of its own: as a pair, as the key or as the
+// value of a pair, the fill reports that error, not a bad pair.
+TEST_F(AssociativeArrayTest, AnItemThatCannotBeLoadedKeepsItsOwnError) {
+  alignas(8) uint8_t abNoInstance[16] = {};
+  CVariable* pEmpty = pAllocVariable(CValueType(kVtClassInstance, 0), abNoInstance, nullptr, 0);
+  CElementValueRef emptyRef(static_cast<IElement*>(pEmpty));
+  CTypedValue unloadable[1], keyFirst[2], valueLast[2];
+  for (CTypedValue* p : {&unloadable[0], &keyFirst[0], &valueLast[1]}) StoreElementInTypedValue(p, &emptyRef);
+  keyFirst[1].SetInt32(1);
+  valueLast[0].SetInt32(1);
+  CStackEntry probe;
+  CXError own;
+  ASSERT_FALSE(probe.bFromTypedValue(unloadable[0], &own));
+  ASSERT_NE(own.nCode, 0);
+  CStackEntry pairs[2] = {ValueList(keyFirst, 2), ValueList(valueLast, 2)};
+  const struct {
+    const char* name;
+    CStackEntry list;
+  } cases[] = {
+      {"the pair", ValueList(unloadable, 1)},
+      {"the key", ListEntry(&pairs[0], 1)},
+      {"the value", ListEntry(&pairs[1], 1)},
+  };
+  CAssociativeArray* pArray = pMakeArray(kTypeInt32, kTypeInt32);
+  for (const auto& c : cases) {
+    CXError error;
+    EXPECT_FALSE(pArray->bFillFromPairs(c.list, false, &m_context, &error)) << c.name;
+    EXPECT_EQ(error.nCode, own.nCode) << c.name;
+    EXPECT_EQ(pArray->nCount(), 0u) << c.name;
+  }
+  pArray->Release();
+  for (CTypedValue* p : {&unloadable[0], &keyFirst[0], &valueLast[1]}) p->SetType(kTypeEmpty);
+  pEmpty->Release();
 }
 
 // The language's codes of the element and key types, by string mode.

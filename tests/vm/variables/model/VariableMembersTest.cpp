@@ -1,6 +1,9 @@
 // Members by name and the value interface of the values variables hold.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
+
 #include "tests/vm/variables/model/CompositeFixtures.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ObjectSlot.h"
@@ -176,4 +179,64 @@ TEST(VariableMembers, OneIndexNamesACollectionsElement) {
     }
     EXPECT_EQ(collection.nRefs, 0) << "the variable's reference goes with its storage";
   }
+}
+
+// An element view shares its variable's storage: kept after the variable
+// was released (a local whose frame has gone), it still reads the element,
+// and the variable, its block and what it holds go with the view.
+TEST(VariableMembers, AnElementViewKeepsItsVariable) {
+  CThreeIntegers collection;
+  struct {
+    CValueType type;
+    int32_t nIndex;
+    int32_t nExpected;
+  } cases[] = {{CValueType(kCodeCollection, 0), 1, 20}, {ArrayType(34, {3}), 2, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type.nCode());
+    void* pBlock = std::calloc(1, c.type.nStorageSize() + 8);
+    CVariable* pLocal = pAllocVariable(c.type, pBlock, nullptr, 0);
+    CXError error;
+    ASSERT_EQ(pLocal->bInitVariable(0, nullptr, &error), 1);
+    pLocal->TakeStorageBlock();
+    if (c.type.nCode() == kCodeCollection) {
+      collection.AddRef();
+      StoreStorage<ICollectionObject*>(pBlock, &collection);
+    } else {
+      StoreStorage<int32_t>(static_cast<uint8_t*>(pBlock) + 4, 7);
+    }
+    SEntry index;
+    index.e.SetInt32(c.nIndex);
+    IVariable* pView = pLocal->pGetSubElement(index, nullptr, &error);
+    ASSERT_NE(pView, nullptr) << error.nCode;
+    pLocal->Release();
+    EXPECT_EQ(nReadMember(pView), c.nExpected);
+    pView->Release();
+  }
+  EXPECT_EQ(collection.nRefs, 0) << "the collection went with the variable";
+  for (auto& c : cases) c.type.Release();
+}
+
+// A variable built in its holder's block (a frame's local) goes with the
+// block whatever its count: a view of one kept after the block has gone
+// touches nothing of it when it is released.
+TEST(VariableMembers, AViewOfAVariableInItsHoldersBlockGoesWithoutIt) {
+  CValueType type = ArrayType(34, {3});
+  const uint32_t nStorage = type.nStorageSize();
+  auto* pBlock = static_cast<uint8_t*>(std::calloc(1, sizeof(CEmbeddedFullVariable) + nStorage));
+  uint8_t* pStorage = pBlock + sizeof(CEmbeddedFullVariable);
+  CVariable* pLocal = new (pBlock) CEmbeddedFullVariable(0, type, pStorage, nullptr);
+  type.Release();
+  CXError error;
+  ASSERT_EQ(pLocal->bInitVariable(0, nullptr, &error), 1);
+  StoreStorage<int32_t>(pStorage + 4, 7);
+  SEntry index;
+  index.e.SetInt32(2);
+  IVariable* pView = pLocal->pGetSubElement(index, nullptr, &error);
+  ASSERT_NE(pView, nullptr) << error.nCode;
+  EXPECT_EQ(nReadMember(pView), 7);
+  // The frame ends: its variables are freed and released, then its block.
+  pLocal->FreeVariableStorage();
+  pLocal->Release();
+  std::free(pBlock);
+  pView->Release();
 }
