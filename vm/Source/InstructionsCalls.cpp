@@ -49,7 +49,7 @@ void OpCallProcUnresolved(CExecContext* p) noexcept {
     } else {
       bPrepare = n3 == kNoCodeNumber;
       if (p->nCodeByNumber(n1, n2, n3, &pProcedure) &&
-          (!pKept || pKept->bKeepRewrite(const_cast<uint8_t*>(pInstruction), nOpcode, n1)))
+          (!pKept || pKept->bKeepRewrite(const_cast<uint8_t*>(pInstruction))))
         RewriteAsCall(pInstruction, kOpCallProc, pProcedure);
     }
   }

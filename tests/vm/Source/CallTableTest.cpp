@@ -429,6 +429,7 @@ TEST_F(ModuleTablesTest, ACallIntoAClosedLibraryResolvesAgain) {
       {"OP_CALL_TABLE_6 d:0 d:0", kTable6.nVersion, ByNumbers(kTable6, kWithResult, kTwice), 1052},
       {"OP_CALL_TABLE_10 d:0 d:0", kTable10.nVersion, ByNumbers(kTable10, kWithResult, kTwice), 1052},
       {"OP_CALL_PROC_UNRESOLVED d:1 d:0 d:65537 d:2", 600, {}, 1134},
+      {"OP_CALL_BY_NUMBERS d:1 d:0 d:65537", 100, {}, 1052},
   };
   const SProcedureSpec thrice = Procedure(
       u"Twice", u"", kTwice, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 3\nOP_MUL_INT\nOP_RETURN_VALUE\n", 1);

@@ -19,13 +19,13 @@ class CKeptAddresses {
   // false when it cannot be recorded: the word must then stay as it is.
   bool bKeepWord(uint8_t* pWord) noexcept;
   // Records that a call instruction is about to be rewritten over its
-  // first operand (opcode and operand come back); false as above.
-  bool bKeepRewrite(uint8_t* pInstruction, uint8_t nOpcode, uint32_t nFirstOperand) noexcept;
+  // first two operands (opcode and operands come back); false as above.
+  bool bKeepRewrite(uint8_t* pInstruction) noexcept;
 
  private:
   struct SKept {
     uint8_t* pAt;
-    uint32_t nWord;  // the word, or the instruction's first operand
+    uint32_t anWords[2];  // the word, or the instruction's first operands
     uint8_t nOpcode;
     bool bRewrite;
   };
