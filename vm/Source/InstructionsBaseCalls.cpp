@@ -1,6 +1,7 @@
 // Calls of the oldest code (the base opcode table): procedures found by
 // three numbers, which rewrite themselves into a call of the found code
-// the first time they run, procedures called by name, and the copy of
+// the first time they run (put back once a code entry is destroyed),
+// procedures called by name, and the copy of
 // the top slot. The caller pushes the result slot, the arguments and
 // their count as a 32-bit integer; the calls read the count from the top.
 #include <atomic>
@@ -13,10 +14,12 @@
 #include "vm/Source/InterpreterErrors.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/codestore/CodeLocks.h"
+#include "vm/code/codestore/KeptAddresses.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
 
+constexpr uint8_t kOpCallByNumbers = 17;
 constexpr uint8_t kOpCallCode = 131;
 // No code answers the three numbers of a call.
 constexpr uint32_t kErrNoCodeForNumbers = 1052;
@@ -45,20 +48,27 @@ void CallCode(CExecContext* p, CCodeEntry* pProcedure, bool bWithResult) noexcep
   if (p->CallProcedure(nullptr, pProcedure, n, bWithResult, 0) >= kCallFailed) p->RaiseError(&p->m_clError);
 }
 
-void CallByNumbers(CExecContext* p, bool bWithResult) noexcept {
+// The call by numbers, or the rewritten call whose procedure may be gone;
+// whether it gives a result is read from the code under the lock.
+void CallByNumbers(CExecContext* p) noexcept {
   const uint8_t* pInstruction = p->m_pCodeInstance->m_pIp - 1;
+  CKeptAddresses* pKept = pCodeAddressesOf(*p->m_pCodeInstance->m_pBlock);
   CCodeEntry* pProcedure = nullptr;
+  bool bWithResult = false;
   {
     // Another thread running the same code may have rewritten it already.
     const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+    if (pKept) pKept->ForgetIfStale();
     const uint8_t nOpcode = nOpcodeOf(pInstruction);
     const uint32_t n1 = ReadU32(p);
     const uint32_t n2 = ReadU32(p);
     const uint32_t n3 = ReadU32(p);
+    bWithResult = nOpcode == kOpCallCode ? n2 != 0 : nOpcode == kOpCallByNumbers;
     const uint32_t nFlag = bWithResult ? 1u : 0u;
     if (nOpcode == kOpCallCode)
       pProcedure = pCodeAddressAt(pInstruction + 1);
-    else if (p->nCodeByNumber(n1, n2, n3, &pProcedure))
+    else if (p->nCodeByNumber(n1, n2, n3, &pProcedure) &&
+             (!pKept || pKept->bKeepRewrite(const_cast<uint8_t*>(pInstruction))))
       RewriteAsCall(pInstruction, kOpCallCode, pProcedure, &nFlag);
   }
   CallCode(p, pProcedure, bWithResult);
@@ -79,10 +89,16 @@ void CallByName(CExecContext* p, bool bWithResult) noexcept {
 
 }  // namespace
 
-void OpCallByNumbers(CExecContext* p) noexcept { CallByNumbers(p, true); }
-void OpCallByNumbersNoResult(CExecContext* p) noexcept { CallByNumbers(p, false); }
+void OpCallByNumbers(CExecContext* p) noexcept { CallByNumbers(p); }
+void OpCallByNumbersNoResult(CExecContext* p) noexcept { CallByNumbers(p); }
 
 void OpCallCode(CExecContext* p) noexcept {
+  // The procedure may be gone since the rewrite: the call resolves again.
+  const CKeptAddresses* pKept = pCodeAddressesOf(*p->m_pCodeInstance->m_pBlock);
+  if (pKept && !pKept->bCurrent()) {
+    CallByNumbers(p);
+    return;
+  }
   CCodeEntry* pProcedure = pCodeAddressAt(p->m_pCodeInstance->m_pIp);
   SkipOperand(p, 4);
   const bool bWithResult = ReadU32(p) != 0;

@@ -19,6 +19,7 @@
 #include "vm/Source/RunningCode.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/code/codestore/CodeLocks.h"
+#include "vm/code/codestore/KeptAddresses.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/valuetypes/ValueType.h"
 #include "vm/variables/model/IVariable.h"
@@ -161,20 +162,24 @@ void KeepProcedure(uint8_t* pWord, CCodeEntry* pProcedure) noexcept {
 }
 
 // The procedure of an entry named by numbers, looked up and kept in the
-// entry at its first use. Several threads may run this code: once kept, the
-// procedure is read without a lock; the lookup is made under the lock, by
-// one thread, the others finding what it kept.
-CCodeEntry* pResolveEntry(CExecContext* p, uint8_t* pEntry, const SEntryLayout& layout) noexcept {
+// entry at its first use, until a code entry is destroyed. Several threads
+// may run this code: once kept, the procedure is read without a lock; the
+// lookup is made under the lock, by one thread, the others finding what it
+// kept.
+CCodeEntry* pResolveEntry(CExecContext* p, uint8_t* pEntry, const SEntryLayout& layout,
+                          CKeptAddresses* pAddresses) noexcept {
   uint8_t* pWord = pEntry + 4 * layout.nCacheWord;
-  if (CCodeEntry* pCached = pCachedProcedure(pWord)) return pCached;
+  const bool bKeptCurrent = !pAddresses || pAddresses->bCurrent();
+  if (CCodeEntry* pCached = bKeptCurrent ? pCachedProcedure(pWord) : nullptr) return pCached;
   const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+  if (pAddresses) pAddresses->ForgetIfStale();
   if (CCodeEntry* pCached = pCodeAddressAt(pWord)) return pCached;
   CCodeEntry* pFound = nullptr;
   if (layout.bWide)
     p->nCodeByNumber(nEntryWord(pEntry, 2), nEntryWord(pEntry, 3), nEntryWord(pEntry, 1), &pFound);
   else
     pFound = p->pCodeInfoByNumber(nEntryWord(pEntry, 1), nEntryWord(pEntry, 2), nEntryWord(pEntry, 3), nullptr, &p->m_clError);
-  if (pFound) KeepProcedure(pWord, pFound);
+  if (pFound && (!pAddresses || pAddresses->bKeepWord(pWord))) KeepProcedure(pWord, pFound);
   return pFound;
 }
 
@@ -236,7 +241,7 @@ void CallThroughTable(CExecContext* p, const SEntryLayout& layout, bool bMarkChe
     else
       bDone = bCallOnObject(p, pszName ? pszName : u"", bWithResult, nCallFlags, !bNewForm);
   } else {
-    CCodeEntry* pProcedure = pKept ? pKept : pResolveEntry(p, pEntry, layout);
+    CCodeEntry* pProcedure = pKept ? pKept : pResolveEntry(p, pEntry, layout, pTableAddressesOf(*pCode->m_pBlock));
     if (!pProcedure && (nFlags & kEntryOptional) && layout.nWords != kEntry5.nWords) return;
     if (!pProcedure) SetNotResolved(p, pEntry, layout);
     bDone = pProcedure && bCallResolved(p, pProcedure, pEntry, layout, nCallFlags);

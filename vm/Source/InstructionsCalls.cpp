@@ -1,7 +1,8 @@
 // Calls of global procedures by the byte code. The unresolved form names
 // the procedure by three numbers; its first successful resolution rewrites
 // it, under the code lock, into the resolved form that carries the
-// procedure's address, so later runs skip the lookup.
+// procedure's address, so later runs skip the lookup. Once a code entry is
+// destroyed the rewritten forms are put back and resolve again.
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "vm/Source/ObjectHolder.h"
 #include "vm/Source/ProcedureCalls.h"
 #include "vm/code/codestore/CodeLocks.h"
+#include "vm/code/codestore/KeptAddresses.h"
 #include "vm/variables/model/VariableErrors.h"
 
 namespace {
@@ -28,6 +30,7 @@ void CallResolved(CExecContext* p, CCodeEntry* pProcedure, bool bPrepare, uint32
 
 void OpCallProcUnresolved(CExecContext* p) noexcept {
   const uint8_t* pInstruction = p->m_pCodeInstance->m_pIp - 1;
+  CKeptAddresses* pKept = pCodeAddressesOf(*p->m_pCodeInstance->m_pBlock);
   CCodeEntry* pProcedure = nullptr;
   bool bResolvedBefore = false;
   bool bPrepare = false;
@@ -35,6 +38,7 @@ void OpCallProcUnresolved(CExecContext* p) noexcept {
     // Several threads may run this code: one resolves and writes, the
     // others find the resolved form under the lock.
     const std::lock_guard<std::recursive_mutex> lock(CodeLock());
+    if (pKept) pKept->ForgetIfStale();
     const uint8_t nOpcode = nOpcodeOf(pInstruction);
     const uint32_t n1 = ReadU32(p);
     const uint32_t n2 = ReadU32(p);
@@ -44,7 +48,9 @@ void OpCallProcUnresolved(CExecContext* p) noexcept {
       pProcedure = pCodeAddressAt(pInstruction + 1);
     } else {
       bPrepare = n3 == kNoCodeNumber;
-      if (p->nCodeByNumber(n1, n2, n3, &pProcedure)) RewriteAsCall(pInstruction, kOpCallProc, pProcedure);
+      if (p->nCodeByNumber(n1, n2, n3, &pProcedure) &&
+          (!pKept || pKept->bKeepRewrite(const_cast<uint8_t*>(pInstruction))))
+        RewriteAsCall(pInstruction, kOpCallProc, pProcedure);
     }
   }
   const uint32_t nCallFlags = ReadU32(p);
@@ -59,6 +65,12 @@ void OpCallProcUnresolved(CExecContext* p) noexcept {
 }
 
 void OpCallProc(CExecContext* p) noexcept {
+  // The procedure may be gone since the rewrite: the call resolves again.
+  const CKeptAddresses* pKept = pCodeAddressesOf(*p->m_pCodeInstance->m_pBlock);
+  if (pKept && !pKept->bCurrent()) {
+    OpCallProcUnresolved(p);
+    return;
+  }
   CCodeEntry* pProcedure = pCodeAddressAt(p->m_pCodeInstance->m_pIp);
   SkipOperand(p, 12);
   const uint32_t nCallFlags = ReadU32(p);

@@ -402,6 +402,73 @@ TEST_F(ModuleTablesTest, AnInternalProcedureCallRefusesAFrameTheStackDoesNotHold
   }
 }
 
+// The procedures of another library, read into the store as a buffer of
+// their own (the one its closing frees); ~0u when they cannot be read.
+uint32_t nOpenLibrary(CCodeStore& store, const SProcedureSpec& spec) {
+  CProcedureProject library;
+  library.Add(spec);
+  CBinaryStream stream;
+  auto source = std::make_shared<CCodeSource>();
+  CXError error;
+  if (!library.bWriteDirectory(&stream) || !store.bReadDirectory(stream, source, false, &error)) return ~0u;
+  return source->nBufferSlot;
+}
+
+// A procedure that called one of a library closed since finds the one the
+// library brings when opened again, and fails as an unresolved call while
+// it is closed: the address it kept is never called again.
+TEST_F(ModuleTablesTest, ACallIntoAClosedLibraryResolvesAgain) {
+  struct SCase {
+    const char* pszCall;
+    uint16_t nVersion;
+    std::vector<uint32_t> entry;  // the caller's call table
+    int32_t nUnresolved;
+  };
+  const SCase cases[] = {
+      {"OP_CALL_TABLE_5 d:0 d:0", kTable5.nVersion, ByNumbers(kTable5, kWithResult, kTwice), 1052},
+      {"OP_CALL_TABLE_6 d:0 d:0", kTable6.nVersion, ByNumbers(kTable6, kWithResult, kTwice), 1052},
+      {"OP_CALL_TABLE_10 d:0 d:0", kTable10.nVersion, ByNumbers(kTable10, kWithResult, kTwice), 1052},
+      {"OP_CALL_PROC_UNRESOLVED d:1 d:0 d:65537 d:2", 600, {}, 1134},
+      {"OP_CALL_BY_NUMBERS d:1 d:0 d:65537", 100, {}, 1052},
+  };
+  const SProcedureSpec thrice = Procedure(
+      u"Twice", u"", kTwice, "OP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 3\nOP_MUL_INT\nOP_RETURN_VALUE\n", 1);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszCall);
+    CProcedureProject caller;
+    SProcedureSpec spec = Procedure(
+        u"Caller", u"", 4,
+        std::string("OP_PUSH_EMPTY\nOP_PUSH_LOCAL_INT32 0\nOP_PUSH_INT32 1\n") + c.pszCall + "\nOP_RETURN_VALUE\n", 1);
+    spec.nVersion = c.nVersion;
+    if (!c.entry.empty()) {
+      // Entries of the module's table are as wide as the widest form.
+      spec.nCallTargets = 1;
+      spec.callTargets.assign(4 * kTable10.nWords, 0);
+      std::memcpy(spec.callTargets.data(), c.entry.data(), 4 * c.entry.size());
+    }
+    caller.Add(spec);
+    ASSERT_TRUE(caller.bBuild());
+    CInterpreterHarness harness;
+    caller.Attach(harness.context);
+    // Caller(8): its result, or 0 and the error raised.
+    const auto run = [&] {
+      gRaised = SRaised{};
+      harness.Load(CallText("OP_PUSH_INT32 8\n", 1, 4) + "OP_RETURN_VALUE\n", 600);
+      return harness.bRun() ? harness.result.Get<int32_t>() : 0;
+    };
+    const uint32_t nSlot = nOpenLibrary(caller.store, Twice());
+    ASSERT_NE(nSlot, ~0u);
+    EXPECT_EQ(run(), 16);
+    EXPECT_EQ(run(), 16) << "the second run takes what the first kept";
+    ASSERT_TRUE(caller.store.bFreeBuffer(nSlot));
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(gRaised.nCode, c.nUnresolved);
+    ASSERT_NE(nOpenLibrary(caller.store, thrice), ~0u);
+    EXPECT_EQ(run(), 24);
+    EXPECT_EQ(harness.context.nStackDepth(), 0u);
+  }
+}
+
 TEST_F(ModuleTablesTest, CodeWithoutModuleHasNoInternalProcedure) {
   ASSERT_TRUE(project.bBuild());
   EXPECT_FALSE(bRunMain("OP_PUSH_EMPTY\nOP_PUSH_INT32 0\nOP_CALL_INTERNAL_PROC b:0 d:2\nOP_RETURN_VALUE\n"));

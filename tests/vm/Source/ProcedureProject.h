@@ -20,7 +20,8 @@ namespace sourcetest {
 struct SProcedureSpec {
   std::u16string name;
   std::u16string owner;  // the element the procedure belongs to
-  std::string text;      // assembly of version 600
+  std::string text;      // assembly of the code's version
+  uint16_t nVersion = 600;
   uint32_t nObjectLow = 0;
   uint32_t nCodeId = 0x00010001;
   uint8_t nMandatory = 0;
@@ -40,8 +41,9 @@ struct SProcedureSpec {
 inline bool bModuleBytes(const SProcedureSpec& spec, fixture::CodeBytes* pOut) {
   SAssembledCode code;
   std::string error;
-  if (!bAssemble(spec.text, 600, &code, &error)) return false;
+  if (!bAssemble(spec.text, spec.nVersion, &code, &error)) return false;
   fixture::CodeModuleSpec module;
+  module.version = spec.nVersion;
   module.byteCode.assign(code.bytes.begin(), code.bytes.begin() + code.nCodeSize);
   module.objectId = spec.nObjectLow;
   module.codeId = spec.nCodeId;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/strings/CRefString.h"
+#include "vm/code/codestore/KeptAddresses.h"
 #include "vm/types/valuetypes/ValueType.h"
 
 class CAttributeList;
@@ -130,6 +131,9 @@ class CCodeModule {
   CCodeEntry* pKeptCallTarget(uint32_t nEntry) const noexcept;
   // False when there is no room to keep it (the next run resolves again).
   bool bKeepCallTarget(uint32_t nEntry, CCodeEntry* pProcedure) noexcept;
+  // The procedures that calls wrote into the module's bytes (its call
+  // table's words and its rewritten calls).
+  CKeptAddresses& KeptAddresses() noexcept { return m_keptAddresses; }
   uint32_t nNestedCount() const noexcept { return uint32_t(m_nested.size()); }
   uint32_t nExitOffset() const noexcept { return m_nExitOffset; }
   uint32_t nInterpreterWord(uint32_t i) const noexcept { return m_anInterpreterWords[i & 1]; }
@@ -253,6 +257,7 @@ class CCodeModule {
   uint32_t m_nCallTargetCount = 0;
   std::vector<CCodeEntry*> m_keptCallTargets;
   uint32_t m_nKeptWhenEntriesGone = 0;  // nCodeEntriesGone() when they were kept
+  CKeptAddresses m_keptAddresses;
   uint32_t m_nNestedTableAt = 0;
   // What each slot start offset received: no text, a UTF-16 text, or an
   // 8-bit text used in place (string modes other than 1 and 2).

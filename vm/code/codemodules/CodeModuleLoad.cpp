@@ -120,6 +120,7 @@ void CCodeModule::SwapBlockState(CCodeModule& other, bool bTables) noexcept {
   swap(m_nCallTargetCount, other.m_nCallTargetCount);
   swap(m_keptCallTargets, other.m_keptCallTargets);
   swap(m_nKeptWhenEntriesGone, other.m_nKeptWhenEntriesGone);
+  swap(m_keptAddresses, other.m_keptAddresses);
   swap(m_nNestedTableAt, other.m_nNestedTableAt);
   swap(m_nestedOffsets, other.m_nestedOffsets);
   swap(m_nested, other.m_nested);
@@ -238,6 +239,7 @@ bool CCodeModule::bReadTables() noexcept {
   m_pElementRefs = m_pCallTargets = nullptr;
   m_nElementRefCount = m_nCallTargetCount = 0;
   m_keptCallTargets.clear();
+  m_keptAddresses = {};
   uint32_t nAt = 0;
   if (!bLocateSection(kAtElementRefs, kElementRefMarker, &nAt)) return false;
   if (nAt) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/Export.h"
+#include "common/component/ObjGate.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/startup/embedding/ApiState.h"
 #include "vm/startup/embedding/HostCallbacks.h"
@@ -42,6 +43,15 @@ bool bComponentFolder(const void* block, std::u16string* folder) noexcept {
   return true;
 }
 
+// The control library and the database engine, each when its record asks
+// for loading at start or when a test runs; false with the machine's error
+// set.
+bool bLoadStartComponents(CVM* vm) noexcept {
+  const bool test = (vm->nStartFlags & kStartTestMode) != 0;
+  if ((test || vm->bLoadsAtStart(kControlsComponent)) && !vm->bInitControlLibrary()) return false;
+  return !(test || vm->bLoadsAtStart(kDatabaseComponent)) || vm->pLoadComponent(kDatabaseComponent, 0, nullptr);
+}
+
 // The start steps that precede the project, as the launcher road takes
 // them; false with the machine's error set.
 uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
@@ -57,7 +67,7 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
   try {
     started = bComponentFolder(block, &folder) &&
               vm->bCreateComponentManager(folder.empty() ? nullptr : folder.c_str(), nullptr, 0, kManagerForHost) &&
-              vm->bCreateMainThread() && vm->bCreateProjectObjects();
+              vm->bCreateMainThread() && vm->bCreateProjectObjects() && bLoadStartComponents(vm);
   } catch (...) {
   }
   if (started) {
@@ -114,8 +124,9 @@ KP_EXPORT uint32_t nKSEInitEx(void* handle, const void* block) noexcept {
   if (attach || before != 0) return kApiOk;
   const uint32_t result = nStartMachine(vm, block, channel);
   if (result != kApiOk) {
-    // A failed start counts for nothing: the next start tries again. The
-    // error block keeps the reason.
+    // A failed start counts for nothing: what it made is ended, and the
+    // next start tries again. The error block keeps the reason.
+    EndMachine(vm);
     RemoveLiveChannel(channel);
     WritePointer(handle, kHandleChannel, nullptr);
     delete channel;

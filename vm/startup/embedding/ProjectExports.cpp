@@ -15,8 +15,6 @@ using namespace embedding;
 
 namespace {
 
-constexpr uint32_t kDatabaseComponent = 7;
-
 // Hands the channel's containers (opened from files) to the run road.
 bool bHandContainers(CVM* vm, const SChannel& channel) noexcept {
   const SApiState& state = ApiState();
@@ -133,6 +131,5 @@ KP_EXPORT uint32_t nKSEGetLibShop(void* handle, void** out) noexcept {
 }
 
 KP_EXPORT uint32_t nKSEGetIEXE(void* handle, void** out) noexcept {
-  // The control library's application object is not made by this machine.
-  return nGet(handle, out, [] { return static_cast<void*>(nullptr); });
+  return nGet(handle, out, [] { return static_cast<void*>(CVM::pGet()->pApplication()); });
 }

@@ -142,6 +142,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // application object when its record asks for it (never in a run
   // without user interface); false with the machine's error set.
   bool bLoadStartComponents() noexcept;
+  // Whether the component's record (from the library list or the component
+  // table) asks for loading at the project's start; false without one.
+  bool bLoadsAtStart(uint32_t component) const noexcept;
   bool bStartProject() noexcept;
   int32_t nInitProject() noexcept;
   bool bLoadProject() noexcept;

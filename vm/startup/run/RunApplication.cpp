@@ -119,10 +119,13 @@ bool CVM::bCreateProjectObjects() noexcept {
 }
 
 bool CVM::bLoadStartComponents() noexcept {
-  if (bNoUserInterface() || !m_manager) return true;
-  const CComponentRecord* controls = m_manager->pRecordAt(kControlLibraryComponent);
-  if (!controls || !(controls->flags & kComponentLoadAtStart)) return true;
+  if (bNoUserInterface() || !bLoadsAtStart(kControlLibraryComponent)) return true;
   return bInitControlLibrary();
+}
+
+bool CVM::bLoadsAtStart(uint32_t component) const noexcept {
+  const CComponentRecord* record = m_manager ? m_manager->pRecordAt(int32_t(component)) : nullptr;
+  return record && (record->flags & kComponentLoadAtStart);
 }
 
 bool CVM::bStartProject() noexcept {

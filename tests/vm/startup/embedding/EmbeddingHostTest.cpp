@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "platform/DevicePaths.h"
+#include "platform/SharedMemory.h"
+#include "platform/Synchronization.h"
+#include "tests/vm/startup/support/StartupBytes.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 #include "vm/Source/ExecContext.h"
@@ -128,15 +131,22 @@ using PushExFn = uint32_t (*)(void*, const void*, int32_t, uint32_t);
 using CallFn = uint32_t (*)(void*, uint32_t, uint32_t, uint32_t, uint32_t);
 using TextFn = uint32_t (*)(void*, const char16_t*);
 
-TEST_F(EmbeddingHost, AProgramInCDrivesTheProjectThroughTheLibrary) {
-  const std::string command = "KP_DEVICE_ROOT='" + root_.string() + "' " KP_EMBED_HOST " " KP_FRAMEWORK_DIR
-                              "/kp200vm.so '\\App\\App.kvl' 2>&1";
+// What the host program prints, run under the test's device root with the
+// machine and its arguments; it must end with 0.
+std::string HostOutput(const std::filesystem::path& root, const std::string& program, const std::string& arguments) {
+  const std::string command =
+      "KP_DEVICE_ROOT='" + root.string() + "' '" + program + "' " KP_FRAMEWORK_DIR "/kp200vm.so " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
+  if (!pipe) return "";
   std::string output;
   char line[512];
   while (fgets(line, sizeof line, pipe)) output += line;
-  ASSERT_EQ(pclose(pipe), 0) << output;
+  EXPECT_EQ(pclose(pipe), 0) << output;
+  return output;
+}
+
+TEST_F(EmbeddingHost, AProgramInCDrivesTheProjectThroughTheLibrary) {
+  const std::string output = HostOutput(root_, KP_EMBED_HOST, "'\\App\\App.kvl'");
   const char* expected[] = {
       "init=0\n",
       "open=0 number=1 same=1\n",
@@ -156,6 +166,66 @@ TEST_F(EmbeddingHost, AProgramInCDrivesTheProjectThroughTheLibrary) {
   std::string all;
   for (const char* e : expected) all += e;
   EXPECT_EQ(output, all);
+}
+
+// The test link's request for a program: the launch block with the
+// options, and the request naming it; closed when it goes.
+class CTestRequest {
+ public:
+  explicit CTestRequest(const std::u16string& program) {
+    const std::u16string block = u"BLK" + program;
+    Share(block, LaunchArea({{8, WideBytes(u"/KVFILE=1")}}));
+    Share(u"KV_EXTERN_DBG_" + program + u"_MEM", WideBytes(u"SCENARIO:" + block));
+  }
+  ~CTestRequest() {
+    for (platform::ObjectHandle handle : handles_) platform::CloseObject(handle);
+  }
+
+ private:
+  void Share(const std::u16string& name, const std::vector<uint8_t>& bytes) {
+    handles_.push_back(platform::CreateSharedMemory(name, uint32_t(bytes.size())));
+    void* view = platform::MapSharedMemory(handles_.back(), true);
+    ASSERT_NE(view, nullptr);
+    std::memcpy(view, bytes.data(), bytes.size());
+    platform::UnmapSharedMemory(view);
+  }
+  std::vector<platform::ObjectHandle> handles_;
+};
+
+// The host program is copied under a name of its own: the test link's
+// request, named after the program, reaches no other test's start.
+TEST_F(EmbeddingHost, ATestRunStartLoadsTheControlLibraryThenTheDatabaseEngine) {
+  const std::string name = "host" + std::to_string(::getpid());
+  const std::string program = (root_ / name).string();
+  std::filesystem::copy_file(KP_EMBED_HOST, program);
+  std::filesystem::create_directories(root_ / "Empty");
+  const struct {
+    bool test;
+    const char* folder;  // the component folder ("": the machine's own)
+    const char* start;   // how the output begins
+    const char* named;   // the file the error names, and the one it does not
+    const char* unnamed;
+  } cases[] = {
+      // Neither component's record asks for loading at start.
+      {false, "", "start=0 error=0 application=0 message=\n", "", "kp200"},
+      // The control library loads; the database engine is not delivered.
+      {true, "", "start=1 error=1065 application=0 message=", "kp200nd", "kp200obj"},
+      // Without the control library the start fails before the engine.
+      {true, "'\\Empty'", "start=1 error=1065 application=0 message=", "kp200obj", "kp200nd"},
+  };
+  std::u16string upper(name.begin(), name.end());
+  for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.test ? "test run, folder " : "folder ") + c.folder);
+    std::string output;
+    {
+      std::unique_ptr<CTestRequest> request = c.test ? std::make_unique<CTestRequest>(upper) : nullptr;
+      output = HostOutput(root_, program, std::string("start ") + c.folder);
+    }
+    EXPECT_EQ(output.rfind(c.start, 0), 0u) << output;
+    EXPECT_NE(output.find(c.named), std::string::npos) << output;
+    EXPECT_EQ(output.find(c.unnamed), std::string::npos) << output;
+  }
 }
 
 TEST_F(EmbeddingHost, OnlyTheTwoStartLayoutsAreAccepted) {

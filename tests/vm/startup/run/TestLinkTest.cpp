@@ -8,6 +8,7 @@
 
 #include "common/errors/CXError.h"
 #include "platform/SharedMemory.h"
+#include "tests/vm/startup/support/StartupBytes.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/run/TestLink.h"
@@ -15,36 +16,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Word(Bytes& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> (8 * i)));
-}
-void Record(Bytes& out, uint32_t kind, const Bytes& data) {
-  Word(out, kind);
-  Word(out, uint32_t(data.size()));
-  out.insert(out.end(), data.begin(), data.end());
-}
-Bytes Wide(const std::u16string& text) {
-  Bytes out;
-  for (char16_t c : text) {
-    out.push_back(uint8_t(c));
-    out.push_back(uint8_t(c >> 8));
-  }
-  out.push_back(0);
-  out.push_back(0);
-  return out;
-}
-// Lists A and B with one record each, list C with the given records.
-Bytes Area(const std::vector<std::pair<uint32_t, Bytes>>& third) {
-  Bytes out = {0xAB, 0xCD};
-  Word(out, 1);
-  Record(out, 8, {1});
-  Word(out, 1);
-  Record(out, 8, {2});
-  Word(out, uint32_t(third.size()));
-  for (const auto& [kind, data] : third) Record(out, kind, data);
-  return out;
-}
 
 TEST(LinkRequest, Forms) {
   const struct {
@@ -124,8 +95,8 @@ class TestLinkTest : public ::testing::Test {
   // A request for the launch block holding the options text.
   uint8_t* Request(const std::u16string& request, const std::u16string& options) {
     const std::u16string block = u"BLK" + program_;
-    Share(block, Area({{8, Wide(options)}}));
-    return Share(RequestName(), Wide(request + block));
+    Share(block, LaunchArea({{8, WideBytes(options)}}));
+    return Share(RequestName(), WideBytes(request + block));
   }
 
   CVM vm_{nullptr};
@@ -181,11 +152,11 @@ TEST_F(TestLinkTest, ATestRunnerFolderOutsideTheFrameworkStopsTheRun) {
 }
 
 TEST_F(TestLinkTest, ARefusedRequestOrAMissingLaunchBlockStopsTheRun) {
-  Share(RequestName(), Wide(u"AUTOM_X:BLK"));
+  Share(RequestName(), WideBytes(u"AUTOM_X:BLK"));
   EXPECT_FALSE(vm_.bOpenTestLink());
   for (platform::ObjectHandle handle : handles_) platform::CloseObject(handle);
   handles_.clear();
-  Share(RequestName(), Wide(u"AUTOM:NOBLOCK" + program_));
+  Share(RequestName(), WideBytes(u"AUTOM:NOBLOCK" + program_));
   EXPECT_FALSE(vm_.bOpenTestLink());
 }
 

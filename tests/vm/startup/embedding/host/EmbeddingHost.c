@@ -7,7 +7,10 @@
  * is called again), reads the project's first translated text, ends the
  * project and the machine. Each step prints "step=result" and, for results, the
  * kind and value of the first result record; the test that starts it
- * compares the lines. */
+ * compares the lines. With "start" in place of the container (and, after it,
+ * a component folder) it only starts and ends the machine, printing the
+ * start's result, its error and whether the control library's application
+ * object is there. */
 #include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -15,6 +18,7 @@
 #include <uchar.h>
 
 typedef uint32_t (*InitFn)(void*, uint32_t, uint32_t);
+typedef uint32_t (*InitExFn)(void*, const void*);
 typedef uint32_t (*TermFn)(void*);
 typedef uint32_t (*OpenNumFn)(void*, const char16_t*, int32_t*);
 typedef void (*CloseNumFn)(void*, int32_t);
@@ -25,6 +29,7 @@ typedef uint32_t (*TextFn)(void*, const char16_t*);
 typedef uint32_t (*PropertyFn)(void*, const char16_t*, int32_t);
 typedef uint32_t (*ExistsFn)(void*, const char16_t*, uint32_t*);
 typedef uint32_t (*OperationFn)(void*, uint32_t, uint32_t, uint32_t);
+typedef uint32_t (*GetFn)(void*, void**);
 
 enum { kRecordSize = 58, kCapacity = 4 };
 
@@ -65,6 +70,30 @@ static void PrintResult(const char* step, uint32_t result) {
          (int32_t)Get32(errors, 0));
 }
 
+/* A start with the component folder given (8-bit), else the plain start. */
+static uint32_t StartMachine(const char* folder) {
+  if (!folder) return ((InitFn)Export("nKSEInit"))(handle, 16, 0);
+  uint8_t block[44] = {0};
+  Put32(block, 0, 16);
+  Put32(block, 4, sizeof block);
+  Put32(block, 20, (uint32_t)(uintptr_t)folder);
+  return ((InitExFn)Export("nKSEInitEx"))(handle, block);
+}
+
+static int Start(const char* folder) {
+  const uint32_t started = StartMachine(folder);
+  void* application = NULL;
+  if (started == 0) ((GetFn)Export("nKSEGetIEXE"))(handle, &application);
+  const char16_t* message;
+  memcpy(&message, errors + 4, sizeof message);
+  printf("start=%u error=%d application=%d message=", started, (int32_t)Get32(errors, 0), application != NULL);
+  for (; message && *message; ++message) putchar(*message >= 32 && *message < 127 ? (char)*message : '?');
+  printf("\n");
+  if (started == 0) ((TermFn)Export("KSETerm"))(handle);
+  dlclose(vm);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   vm = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -78,6 +107,7 @@ int main(int argc, char** argv) {
   Put32(handle, 6, (uint32_t)(uintptr_t)results);
   Put32(handle, 10, (uint32_t)(uintptr_t)errors);
   Put32(handle, 26, kCapacity);
+  if (strcmp(argv[2], "start") == 0) return Start(argc > 3 ? argv[3] : NULL);
 
   char16_t container[260];
   size_t n = 0;

@@ -1,0 +1,36 @@
+#pragma once
+// Addresses of code entries that code keeps in its own bytes: procedures
+// kept in the words of a call table, and calls rewritten to carry their
+// procedure. Once any code entry is destroyed such an address may name
+// freed memory: the bytes are then put back as they were, and the next run
+// resolves the call again.
+#include <cstdint>
+#include <vector>
+
+class CKeptAddresses {
+ public:
+  // Whether no code entry was destroyed since the addresses were kept; read
+  // without the code lock.
+  bool bCurrent() const noexcept;
+  // The rest is used under the code lock. Puts back the bytes of every kept
+  // address when a code entry was destroyed since they were kept.
+  void ForgetIfStale() noexcept;
+  // Records that the word is about to receive an address (0 comes back);
+  // false when it cannot be recorded: the word must then stay as it is.
+  bool bKeepWord(uint8_t* pWord) noexcept;
+  // Records that a call instruction is about to be rewritten over its
+  // first two operands (opcode and operands come back); false as above.
+  bool bKeepRewrite(uint8_t* pInstruction) noexcept;
+
+ private:
+  struct SKept {
+    uint8_t* pAt;
+    uint32_t anWords[2];  // the word, or the instruction's first operands
+    uint8_t nOpcode;
+    bool bRewrite;
+  };
+  bool bKeep(const SKept& kept) noexcept;
+
+  uint32_t m_nKeptWhenEntriesGone = 0;  // nCodeEntriesGone() when they were kept
+  std::vector<SKept> m_kept;
+};
