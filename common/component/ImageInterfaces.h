@@ -194,7 +194,7 @@ class CImageFactory {
   virtual uint32_t GetPaletteFlag() noexcept = 0;                              // 52
   // 53, 55: the information text of a picture in memory or in a file,
   // copied into the caller's string handle (when given); false, with the
-  // text "no information", when nothing could be read.
+  // default text, when nothing could be read.
   virtual bool GetInfoTextOfMemoryH(CRefString* text, const char16_t* name, const void* data, uint32_t size,
                                     CXError* error) noexcept = 0;
   KP_IMAGE_UNOFFERED(GetInfoTextOfNamedSourceH)                                // 54
