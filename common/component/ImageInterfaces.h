@@ -9,6 +9,7 @@
 #include "platform/gdi/Geometry.h"
 #include "platform/gdi/Records.h"
 
+class CRefString;
 class CXError;
 class CImageInterface;
 class IComponentManager;
@@ -191,9 +192,13 @@ class CImageFactory {
   KP_IMAGE_UNOFFERED(SaveBitmapToStream)                                       // 50
   KP_IMAGE_UNOFFERED(SaveBitmapAsBmp)                                          // 51
   virtual uint32_t GetPaletteFlag() noexcept = 0;                              // 52
-  KP_IMAGE_UNOFFERED(GetInfoTextOfMemoryH)                                     // 53
+  // 53, 55: the information text of a picture in memory or in a file,
+  // copied into the caller's string handle (when given); false, with the
+  // default text, when nothing could be read.
+  virtual bool GetInfoTextOfMemoryH(CRefString* text, const char16_t* name, const void* data, uint32_t size,
+                                    CXError* error) noexcept = 0;
   KP_IMAGE_UNOFFERED(GetInfoTextOfNamedSourceH)                                // 54
-  KP_IMAGE_UNOFFERED(GetInfoTextOfFileH)                                       // 55
+  virtual bool GetInfoTextOfFileH(CRefString* text, const char16_t* path, CXError* error) noexcept = 0;
   KP_IMAGE_UNOFFERED(GetInfoTextOfItemProviderH)                               // 56
   KP_IMAGE_UNOFFERED(SaveToBuffer)                                             // 57
   virtual uintptr_t Reserved58() noexcept = 0;                                 // 58: 0

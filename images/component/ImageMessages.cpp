@@ -1,7 +1,9 @@
 #include "images/component/ImageMessages.h"
 
 #include <cstdarg>
+#include <vector>
 
+#include "common/component/WideMessageTable.h"
 #include "common/errors/MessageFormat.h"
 
 namespace {
@@ -16,12 +18,8 @@ std::u16string Format(const char16_t* format, ...) noexcept {
   return text;
 }
 
-struct MessageText {
-  uint32_t number;
-  const char16_t* text;
-};
-
-constexpr MessageText kTexts[] = {
+// In ascending number order, as the table's search needs.
+constexpr WideMessageText kTexts[] = {
     {kMessageJpegName, u"JPEG"},
     {kMessageIconName, u"ICO"},
     {kMessageBmpName, u"BMP"},
@@ -29,14 +27,15 @@ constexpr MessageText kTexts[] = {
     {kMessageJpegInfo, u"%1\t%2!d!\t%3!d!\t%4!d!"},
     {kMessageNoInfo, u"No information is available on this image."},
     {kMessagePngName, u"PNG"},
+    {kMessageNoImageRead, u"No image could be read from the data given."},
     {kMessageFileGaveNoImage, u"The file %1 holds no image that can be read."},
 };
 
 }  // namespace
 
 const char16_t* ImageMessageText(uint32_t number) noexcept {
-  for (const MessageText& message : kTexts)
-    if (message.number == number) return message.text;
+  for (const WideMessageText& message : kTexts)
+    if (message.number == number) return message.text.data();
   return u"";
 }
 
@@ -51,3 +50,11 @@ std::u16string FormatImageMessage(uint32_t number, ...) noexcept {
 std::u16string DescribePicture(uint32_t formatName, int32_t width, int32_t height, int32_t bits) noexcept {
   return Format(kDescriptionFormat, ImageMessageText(formatName), width, height, bits);
 }
+
+const CMessageTable& ImageMessageTable() noexcept {
+  static const std::vector<uint8_t> bytes = BuildWideMessageTable(kTexts);
+  static const CMessageTable table(bytes);
+  return table;
+}
+
+bool bLookUpImageMessage(MessageLookup* request) noexcept { return ImageMessageTable().Search(request); }

@@ -2,6 +2,7 @@
 
 #include "common/component/ModuleInfo.h"
 #include "common/errors/CXError.h"
+#include "images/component/ImageMessages.h"
 
 namespace {
 
@@ -17,10 +18,10 @@ const gstErrorDef kImageErrors[] = {
 }  // namespace
 
 // The entry points are the glue's (see ImageComponentEntry.cpp); error
-// objects only need the table and the names.
+// objects need the table, the names and the message lookup.
 extern const ModuleInfo gstModuleInfo = {
     kImageErrors, sizeof(kImageErrors) / sizeof(kImageErrors[0]), kImageComponentNumber, u"kp200img.dll",
-    u"20.0.1.0", nullptr, nullptr, nullptr, 1, nullptr, nullptr, nullptr};
+    u"20.0.1.0", bLookUpImageMessage, nullptr, nullptr, 1, nullptr, nullptr, nullptr};
 
 const ModuleInfo* ImageModuleInfo() noexcept { return &gstModuleInfo; }
 

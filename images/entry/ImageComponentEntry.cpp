@@ -3,6 +3,7 @@
 // freed at the end, the gate by attach mode and the main factory.
 #include "common/component/ComponentExports.h"
 #include "images/component/ImageComponent.h"
+#include "images/component/ImageMessages.h"
 #include "images/component/ImageModule.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 constexpr uint32_t kImageElementCount = 84;
 
 const ComponentDescription kImageComponent = {
-    ImageModuleInfo(), nullptr, kImageElementCount, pCreateImageLink, nullptr, pQueryImageObject, nullptr,
+    ImageModuleInfo(), &ImageMessageTable(), kImageElementCount, pCreateImageLink, nullptr, pQueryImageObject, nullptr,
     nullptr, 0, nullptr, 0, false};
 
 bool bStartLibrary(void*) noexcept { return bStartImageComponent(); }

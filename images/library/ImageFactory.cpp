@@ -23,6 +23,15 @@ int32_t CImageFactoryObject::SetOutputWords(int32_t first, int32_t second) noexc
 
 uint32_t CImageFactoryObject::GetPaletteFlag() noexcept { return m_library->nPaletteFlag(); }
 
+bool CImageFactoryObject::GetInfoTextOfMemoryH(CRefString* text, const char16_t* name, const void* data,
+                                               uint32_t size, CXError* error) noexcept {
+  return m_library->GetInfoTextOfMemoryH(text, name, data, size, error);
+}
+
+bool CImageFactoryObject::GetInfoTextOfFileH(CRefString* text, const char16_t* path, CXError* error) noexcept {
+  return m_library->GetInfoTextOfFileH(text, path, error);
+}
+
 void CImageFactoryObject::DeletingDestructor(uint32_t flags) noexcept {
   if (!(flags & 1)) return;
   // The library keeps no pointer to a factory that is gone.

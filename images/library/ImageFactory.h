@@ -26,6 +26,9 @@ class CImageFactoryObject final : public CImageFactory {
   uintptr_t Reserved47() noexcept override { return 1; }
   uintptr_t Reserved48() noexcept override { return 0; }
   uint32_t GetPaletteFlag() noexcept override;
+  bool GetInfoTextOfMemoryH(CRefString* text, const char16_t* name, const void* data, uint32_t size,
+                            CXError* error) noexcept override;
+  bool GetInfoTextOfFileH(CRefString* text, const char16_t* path, CXError* error) noexcept override;
   uintptr_t Reserved58() noexcept override { return 0; }
   uintptr_t Reserved59() noexcept override { return 0; }
   void DeletingDestructor(uint32_t flags) noexcept override;

@@ -6,6 +6,7 @@
 #include "common/errors/CXError.h"
 #include "common/files/FileHelpers.h"
 #include "common/streams/FileStream.h"
+#include "common/strings/CRefString.h"
 #include "images/component/ImageModule.h"
 #include "images/component/ImageMessages.h"
 #include "images/image/IconImage.h"
@@ -23,6 +24,12 @@ namespace {
 
 constexpr int32_t kLastNumberedKind = 17;
 constexpr int32_t kLastKind = 102;
+
+// Hands a text to a string handle of the caller; answers `read`.
+bool bCopyToHandle(const std::u16string& text, CRefString* handle, bool read) noexcept {
+  if (handle) handle->nAssignWide(text.data(), int32_t(text.size()));
+  return read;
+}
 
 }  // namespace
 
@@ -177,6 +184,19 @@ bool CImageLibrary::GetInfoTextOfFile(std::u16string& text, const char16_t* path
   std::vector<uint8_t> bytes;
   text = ImageMessageText(kMessageNoInfo);
   return bOpenFile(path, bytes, error) && GetInfoTextOfStream(text, bytes.data(), bytes.size(), kLoadModeFile, error);
+}
+
+bool CImageLibrary::GetInfoTextOfMemoryH(CRefString* handle, const char16_t* name, const void* data, uint32_t size,
+                                         CXError* error) noexcept {
+  std::u16string text;
+  const bool read = GetInfoTextOfMemory(text, name, data, size, error);
+  return bCopyToHandle(text, handle, read);
+}
+
+bool CImageLibrary::GetInfoTextOfFileH(CRefString* handle, const char16_t* path, CXError* error) noexcept {
+  std::u16string text;
+  const bool read = GetInfoTextOfFile(text, path, error);
+  return bCopyToHandle(text, handle, read);
 }
 
 bool CImageLibrary::GetInfoTextOfStream(std::u16string& text, const uint8_t* data, size_t size, uint32_t mode,

@@ -14,6 +14,7 @@ class CImageFactory;
 class CImageFactoryObject;
 class CImageInterface;
 class CImageSettings;
+class CRefString;
 class CXError;
 
 // Load modes: 1 a file, 2 a named source, 3 a resource, 4 a memory buffer.
@@ -60,6 +61,10 @@ class CImageLibrary {
   bool GetInfoTextOfFile(std::u16string& text, const char16_t* path, CXError* error) noexcept;
   bool GetInfoTextOfStream(std::u16string& text, const uint8_t* data, size_t size, uint32_t mode,
                            CXError* error) noexcept;
+  // The same texts copied into a string handle of another component (none given: not copied).
+  bool GetInfoTextOfMemoryH(CRefString* handle, const char16_t* name, const void* data, uint32_t size,
+                            CXError* error) noexcept;
+  bool GetInfoTextOfFileH(CRefString* handle, const char16_t* path, CXError* error) noexcept;
 
   // The size (width, height) and bits per pixel from the header of a BMP,
   // JPEG or GIF picture, without decoding; sets the quick-info text. Other

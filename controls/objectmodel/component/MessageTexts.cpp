@@ -1,20 +1,14 @@
 #include "controls/objectmodel/component/MessageTexts.h"
 
-#include <string_view>
 #include <vector>
 
-#include "common/component/MessageTextCodec.h"
+#include "common/component/WideMessageTable.h"
 #include "controls/objectmodel/errors/ControlsErrorCodes.h"
 
 namespace {
 
-struct MessageText {
-  uint32_t number;
-  std::u16string_view text;
-};
-
 // In ascending number order, as the table's search needs.
-constexpr MessageText kTexts[] = {
+constexpr WideMessageText kTexts[] = {
     {kTypeNameObject, u"object"},
     {kTypeNameApplicationHook, u"application hook"},
     {kTypeNameApplication, u"application"},
@@ -33,44 +27,10 @@ constexpr MessageText kTexts[] = {
     {kErrInvalidCodePage, u"The code page %1!d! of the character set %2!d! is not available."},
 };
 
-// Marker records that open and close the block.
-constexpr uint16_t kStartMarkerNumber = 257;
-constexpr uint16_t kStopMarkerNumber = 65535;
-constexpr std::string_view kStartMarker = "KELVARA RES BLOC UTF16 START ";
-constexpr std::string_view kStopMarker = "KELVARA RES BLOC UTF16 STOP";
-
-void PutU16(std::vector<uint8_t>& out, uint32_t value) {
-  out.push_back(uint8_t(value));
-  out.push_back(uint8_t(value >> 8));
-}
-
-void AppendRecord(std::vector<uint8_t>& out, uint32_t number, uint8_t flags, std::span<const uint8_t> stored) {
-  PutU16(out, uint32_t(kMessageRecordHeader + stored.size()));
-  PutU16(out, number);
-  out.push_back(flags);
-  PutU16(out, uint32_t(stored.size()));
-  out.insert(out.end(), stored.begin(), stored.end());
-}
-
-std::vector<uint8_t> BuildTable() {
-  std::vector<uint8_t> table;
-  AppendRecord(table, kStartMarkerNumber, 0,
-               {reinterpret_cast<const uint8_t*>(kStartMarker.data()), kStartMarker.size()});
-  for (const MessageText& message : kTexts) {
-    std::vector<uint8_t> bytes;
-    for (char16_t unit : message.text) PutU16(bytes, unit);
-    AppendRecord(table, message.number, kMessageWideText, EncodeMessageText(bytes));
-  }
-  AppendRecord(table, kStopMarkerNumber, 0,
-               {reinterpret_cast<const uint8_t*>(kStopMarker.data()), kStopMarker.size()});
-  PutU16(table, 0);
-  return table;
-}
-
 }  // namespace
 
 const CMessageTable& ControlsMessageTable() noexcept {
-  static const std::vector<uint8_t> bytes = BuildTable();
+  static const std::vector<uint8_t> bytes = BuildWideMessageTable(kTexts);
   static const CMessageTable table(bytes);
   return table;
 }

@@ -26,6 +26,10 @@ class CImageFactoryDouble : public CImageFactory {
   uintptr_t Reserved47() noexcept override { return 1; }
   uintptr_t Reserved48() noexcept override { return 0; }
   uint32_t GetPaletteFlag() noexcept override { return 0; }
+  bool GetInfoTextOfMemoryH(CRefString*, const char16_t*, const void*, uint32_t, CXError*) noexcept override {
+    return false;
+  }
+  bool GetInfoTextOfFileH(CRefString*, const char16_t*, CXError*) noexcept override { return false; }
   uintptr_t Reserved58() noexcept override { return 0; }
   uintptr_t Reserved59() noexcept override { return 0; }
   void DeletingDestructor(uint32_t) noexcept override {}

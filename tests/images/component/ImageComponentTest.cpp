@@ -1,8 +1,9 @@
 // kp200img.so driven as the machine drives it: attached to the stand-in
 // machine (kpcplhost), its InfoComposante answers, the objects of
 // pQueryProxy and pQueryProxyEx, the gate's slots and count, the factory,
-// pictures loaded from memory and drawn into a memory device context, and
-// every reference given back at the end.
+// pictures loaded from memory and drawn into a memory device context, the
+// information texts handed to a caller's string handle, the texts of the
+// component's errors, and every reference given back at the end.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,6 +11,8 @@
 
 #include "common/component/ImageInterfaces.h"
 #include "common/component/ProtocolRecords.h"
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
 #include "platform/Modules.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Dc.h"
@@ -290,6 +293,56 @@ TEST_F(ImageComponentTest, DamagedOrUnknownBytesGiveNoImage) {
   };
   for (const auto& row : rows) EXPECT_EQ(Load(row.file), nullptr) << row.what;
   EXPECT_EQ(factory->LoadFromMemoryI(u"x", nullptr, 10, nullptr), nullptr);
+}
+
+TEST_F(ImageComponentTest, InfoTextsOfMemoryReachTheCallersStringHandle) {
+  const Bytes bmp = MakeBmp(4, 3, 2);
+  const uint8_t grey[6] = {};
+  const Bytes png = MakePng(PNG_FORMAT_GRAY, 3, 2, grey);
+  const struct {
+    const char* what;
+    Bytes file;
+    bool read;
+    std::u16string text;
+  } rows[] = {
+      {"bmp header", bmp, true, u"BMP\t3\t2\t4"},
+      {"png, loaded", png, true, u"PNG\t3\t2\t24"},
+      {"bmp header one byte short", Bytes(bmp.begin(), bmp.begin() + 14 + 39), false,
+       u"No information is available on this image."},
+      {"one byte", {'B'}, false, u"No information is available on this image."},
+  };
+  for (const auto& row : rows) {
+    CRefString text;
+    text.nAssignWideZ(u"old text");
+    EXPECT_EQ(factory->GetInfoTextOfMemoryH(&text, u"picture", row.file.data(), uint32_t(row.file.size()), nullptr),
+              row.read)
+        << row.what;
+    EXPECT_EQ(std::u16string(text.pszGet(), text.nWideLength()), row.text) << row.what;
+    EXPECT_EQ(text.nRefCount(), 1) << row.what;
+  }
+  CRefString text;
+  EXPECT_FALSE(factory->GetInfoTextOfMemoryH(&text, u"none", nullptr, 10, nullptr));
+  EXPECT_EQ(std::u16string(text.pszGet()), u"No information is available on this image.");
+  EXPECT_TRUE(factory->GetInfoTextOfMemoryH(nullptr, u"picture", bmp.data(), uint32_t(bmp.size()), nullptr))
+      << "without a handle the answer alone is given";
+}
+
+TEST_F(ImageComponentTest, AFileWithoutInformationLeavesTheDefaultTextAndAnError) {
+  CRefString text;
+  CXError error;
+  EXPECT_FALSE(factory->GetInfoTextOfFileH(&text, u"\\no such folder\\picture.bmp", &error));
+  EXPECT_EQ(std::u16string(text.pszGet()), u"No information is available on this image.");
+  EXPECT_TRUE(error.bIsError());
+  EXPECT_FALSE(factory->GetInfoTextOfFileH(nullptr, nullptr, nullptr));
+}
+
+TEST_F(ImageComponentTest, AnErrorOfTheComponentCarriesItsMessageText) {
+  const Bytes text = {'h', 'e', 'l', 'l', 'o'};
+  CXError error;
+  EXPECT_EQ(factory->LoadFromMemoryI(u"x", text.data(), uint32_t(text.size()), &error), nullptr);
+  EXPECT_EQ(error.nCode, 250004);
+  ASSERT_NE(error.pszMessage, nullptr);
+  EXPECT_EQ(std::u16string(error.pszMessage), u"No image could be read from the data given.");
 }
 
 class ImageDrawing : public ImageComponentTest {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
 #include "images/component/ImageModule.h"
 #include "images/image/Image.h"
 #include "images/library/ImageLibrary.h"
@@ -242,6 +243,27 @@ TEST_F(HeaderFileTest, AFileThatGivesNoImageNamesItsPath) {
   EXPECT_EQ(error.nCode, int32_t(kErrorNoImage));
   ASSERT_NE(error.pszMessage, nullptr);
   EXPECT_NE(std::u16string(error.pszMessage).find(u"The file " + file + u" holds no image"), std::u16string::npos);
+}
+
+TEST_F(HeaderFileTest, AFilesInfoTextReachesAStringHandle) {
+  const struct {
+    const char* what;
+    Bytes file;
+    bool read;
+    std::u16string text;
+    int32_t code;
+  } rows[] = {
+      {"jpeg", MakeFlatJpeg(1, 7, 5, 0x20), true, u"JPEG\t7\t5\t8", 0},
+      {"no picture", Bytes(64, 'x'), false, u"No information is available on this image.", int32_t(kErrorNoImage)},
+  };
+  for (const auto& row : rows) {
+    const std::u16string file = Write(row.file);
+    CRefString text;
+    CXError error(ImageModuleInfo());
+    EXPECT_EQ(library->GetInfoTextOfFileH(&text, file.c_str(), &error), row.read) << row.what;
+    EXPECT_EQ(std::u16string(text.pszGet(), text.nWideLength()), row.text) << row.what;
+    EXPECT_EQ(error.nCode, row.code) << row.what;
+  }
 }
 
 TEST_F(HeaderSizeTest, HeaderImagesHaveTheirSizeAndAJpegNoPixels) {
