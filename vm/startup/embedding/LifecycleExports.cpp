@@ -42,6 +42,18 @@ bool bComponentFolder(const void* block, std::u16string* folder) noexcept {
   return true;
 }
 
+// A start that fails after the test link read its request forgets what the
+// request set up, so that the next start runs in no test mode it did not
+// ask for. An embedding start takes its first window from the request only.
+void ForgetTestRequest(CVM* vm, uint32_t flagsBefore) noexcept {
+  SRunRoad& run = vm->Run();
+  vm->nStartFlags = flagsBefore;
+  run.testOptions.reset();
+  run.testMappingName.clear();
+  run.firstWindow.clear();
+  run.firstWindowMode = 0;
+}
+
 // The start steps that precede the project, as the launcher road takes
 // them; false with the machine's error set.
 uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
@@ -50,6 +62,7 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
     vm->bModesSet = true;
   }
   if (!vm->bSetPaths(nullptr, nullptr)) return kApiStartFailed;
+  const uint32_t flagsBeforeLink = vm->nStartFlags;
   if (!vm->bOpenTestLink()) return kApiLinkFailed;
   CApiCall call(channel);
   std::u16string folder;
@@ -64,6 +77,7 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
     SetProjectLanguage(kFirstLanguage);
     return kApiOk;
   }
+  ForgetTestRequest(vm, flagsBeforeLink);
   SetErrorBlock(channel->handle, vm->Error());
   return kApiStartFailed;
 }

@@ -8,43 +8,16 @@
 
 #include "common/errors/CXError.h"
 #include "platform/SharedMemory.h"
+#include "tests/vm/startup/run/TestLinkRequest.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/run/TestLink.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void Word(Bytes& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> (8 * i)));
-}
-void Record(Bytes& out, uint32_t kind, const Bytes& data) {
-  Word(out, kind);
-  Word(out, uint32_t(data.size()));
-  out.insert(out.end(), data.begin(), data.end());
-}
-Bytes Wide(const std::u16string& text) {
-  Bytes out;
-  for (char16_t c : text) {
-    out.push_back(uint8_t(c));
-    out.push_back(uint8_t(c >> 8));
-  }
-  out.push_back(0);
-  out.push_back(0);
-  return out;
-}
-// Lists A and B with one record each, list C with the given records.
-Bytes Area(const std::vector<std::pair<uint32_t, Bytes>>& third) {
-  Bytes out = {0xAB, 0xCD};
-  Word(out, 1);
-  Record(out, 8, {1});
-  Word(out, 1);
-  Record(out, 8, {2});
-  Word(out, uint32_t(third.size()));
-  for (const auto& [kind, data] : third) Record(out, kind, data);
-  return out;
-}
+using testlink::Area;
+using testlink::Bytes;
+using testlink::Wide;
 
 TEST(LinkRequest, Forms) {
   const struct {
@@ -116,11 +89,7 @@ class TestLinkTest : public ::testing::Test {
     views_.push_back(view);
     return view;
   }
-  std::u16string RequestName() {
-    std::u16string upper = program_;
-    for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-    return u"KV_EXTERN_DBG_" + upper + u"_MEM";
-  }
+  std::u16string RequestName() { return testlink::RequestName(program_); }
   // A request for the launch block holding the options text.
   uint8_t* Request(const std::u16string& request, const std::u16string& options) {
     const std::u16string block = u"BLK" + program_;
