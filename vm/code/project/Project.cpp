@@ -187,11 +187,14 @@ bool CProject::bAttachLibrary(CProjectLibrary& library, CXError& error) {
   if (library.attached) return true;
   library.records.Bind(&m_classTable);
   const bool projectCodeLoaded = m_projectCodeLoaded;
-  // The attach steps see whether the container keeps its code strings apart.
-  const uint32_t saved = m_attachStringWord;
-  m_attachStringWord = library.container->bHasFlag(kContainerSeparateStrings) ? 0 : 1;
-  const bool attached = bLoadProjectCodeOfLibrary(library, error) && bRunAttachSteps(&library, error);
-  m_attachStringWord = saved;
+  bool attached = bLoadProjectCodeOfLibrary(library, error);
+  if (attached) {
+    // The attach steps see whether the container keeps its code strings apart.
+    const uint32_t saved = m_attachStringWord;
+    m_attachStringWord = library.container->bHasFlag(kContainerSeparateStrings) ? 0 : 1;
+    attached = bRunAttachSteps(&library, error);
+    m_attachStringWord = saved;
+  }
   if (attached) {
     library.attached = true;
     return true;
