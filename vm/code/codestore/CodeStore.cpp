@@ -174,3 +174,9 @@ bool CCodeStore::bFreeBuffer(uint32_t nSlot) noexcept {
   m_buffers[nSlot] = SBuffer();
   return true;
 }
+
+void CCodeStore::WithdrawNamesOfBuffer(uint32_t nSlot) noexcept {
+  std::lock_guard<std::recursive_mutex> lock(CodeLock());
+  for (const auto& entry : m_entries)
+    if (entry->source && entry->source->nBufferSlot == nSlot) UnlinkName(*entry);
+}

@@ -107,6 +107,9 @@ class CCodeStore {
   // Frees a slot with its entries; false, with the buffer and all its
   // entries kept, when the slot is in use.
   bool bFreeBuffer(uint32_t nSlot) noexcept;
+  // Takes the entries of the slot out of their name chains: code kept for
+  // its holders after its owner has gone is no longer found by name.
+  void WithdrawNamesOfBuffer(uint32_t nSlot) noexcept;
 
   size_t nEntryCount() const noexcept { return m_entries.size(); }
   CCodeEntry* pEntryAt(size_t i) const noexcept { return m_entries[i].get(); }

@@ -186,16 +186,23 @@ bool CProject::bRunAttachSteps(CProjectLibrary* library, CXError& error) {
 bool CProject::bAttachLibrary(CProjectLibrary& library, CXError& error) {
   if (library.attached) return true;
   library.records.Bind(&m_classTable);
-  if (!bLoadProjectCodeOfLibrary(library, error)) return false;
-  // The attach steps see whether the container keeps its code strings apart.
-  const uint32_t saved = m_attachStringWord;
-  m_attachStringWord = library.container->bHasFlag(kContainerSeparateStrings) ? 0 : 1;
-  const bool attached = bRunAttachSteps(&library, error);
-  m_attachStringWord = saved;
+  const bool projectCodeLoaded = m_projectCodeLoaded;
+  bool attached = bLoadProjectCodeOfLibrary(library, error);
+  if (attached) {
+    // The attach steps see whether the container keeps its code strings apart.
+    const uint32_t saved = m_attachStringWord;
+    m_attachStringWord = library.container->bHasFlag(kContainerSeparateStrings) ? 0 : 1;
+    attached = bRunAttachSteps(&library, error);
+    m_attachStringWord = saved;
+  }
   if (attached) {
     library.attached = true;
     return true;
   }
+  // The code the attach read goes back, and is read again by the next one.
+  CXError ignored;
+  bFreeLibraryCode(library, ignored);
+  m_projectCodeLoaded = projectCodeLoaded;
   // The statics its classes set up before the failure end with it, and
   // their descriptions go: none of its classes stays registered, and a
   // later attach reads them afresh.
@@ -232,18 +239,28 @@ bool CProject::bDetachLibrary(CProjectLibrary& library, CXError& error) {
   m_collectionInstances.Destroy(&library);
   m_classTable.RemoveLibrary(&library);
   std::erase_if(m_collections, [&](const auto& entry) { return entry->library == &library; });
-  // Ended, the library is detached even when its ending code took up code
-  // of it meanwhile: the store keeps that buffer and frees it with its
-  // other buffers. The close has happened, and says so.
+  // Ended, the library is detached even when its ending code took up some
+  // of its code: that code stays with the library until it is let go.
+  library.attached = false;
+  return bFreeLibraryCode(library, error);
+}
+
+bool CProject::bFreeLibraryCode(CProjectLibrary& library, CXError& error) {
+  bool freed = true;
   CLibraryContainer& container = *library.container;
   for (uint32_t i = 0; i < container.nElementCount(); ++i) {
     auto found = m_elementCode.find(container.pElementAt(i));
     if (found == m_elementCode.end()) continue;
-    (void)m_codeStore.bFreeBuffer(found->second->nBufferSlot);
-    m_elementCode.erase(found);
+    const uint32_t slot = found->second->nBufferSlot;
+    if (m_codeStore.bFreeBuffer(slot)) {
+      m_elementCode.erase(found);
+      continue;
+    }
+    m_codeStore.WithdrawNamesOfBuffer(slot);
+    freed = false;
   }
-  library.attached = false;
-  return true;
+  if (!freed) error.SetError(VmModuleInfo(), kErrLibraryInUse, container.Path().c_str());
+  return freed;
 }
 
 bool CProject::bLibraryCodeInUse(CProjectLibrary& library) const {
@@ -258,7 +275,8 @@ bool CProject::bLibraryCodeInUse(CProjectLibrary& library) const {
 bool CProject::bCloseLibrary(uint32_t index, CXError& error) {
   if (index < 1 || index >= m_libraries.size() || !m_libraries[index]) return true;
   CProjectLibrary& library = *m_libraries[index];
-  if (library.attached && !bDetachLibrary(library, error)) return false;
+  // A library whose code is still held stays open until it is let go.
+  if (!(library.attached ? bDetachLibrary(library, error) : bFreeLibraryCode(library, error))) return false;
   m_texts.ForgetLibrary(library.container);
   Containers().ReleaseLibrary(library.container);
   m_libraries[index].reset();

@@ -303,6 +303,9 @@ class CProject {
   bool bDetachLibrary(CProjectLibrary& library, CXError& error);
   // Whether code of the library's elements is referenced elsewhere.
   bool bLibraryCodeInUse(CProjectLibrary& library) const;
+  // Frees the code buffers of the library's elements; one still in use is
+  // kept, no longer found by name, and the answer is false (error 1139).
+  bool bFreeLibraryCode(CProjectLibrary& library, CXError& error);
   bool bCloseLibrary(uint32_t index, CXError& error);
 
   // Life cycle.

@@ -52,6 +52,18 @@ bool bLoadStartComponents(CVM* vm) noexcept {
   return !(test || vm->bLoadsAtStart(kDatabaseComponent)) || vm->pLoadComponent(kDatabaseComponent, 0, nullptr);
 }
 
+// A start that fails after the test link read its request forgets what the
+// request set up, so that the next start runs in no test mode it did not
+// ask for. An embedding start takes its first window from the request only.
+void ForgetTestRequest(CVM* vm, uint32_t flagsBefore) noexcept {
+  SRunRoad& run = vm->Run();
+  vm->nStartFlags = flagsBefore;
+  run.testOptions.reset();
+  run.testMappingName.clear();
+  run.firstWindow.clear();
+  run.firstWindowMode = 0;
+}
+
 // The start steps that precede the project, as the launcher road takes
 // them; false with the machine's error set.
 uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
@@ -60,6 +72,7 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
     vm->bModesSet = true;
   }
   if (!vm->bSetPaths(nullptr, nullptr)) return kApiStartFailed;
+  const uint32_t flagsBeforeLink = vm->nStartFlags;
   if (!vm->bOpenTestLink()) return kApiLinkFailed;
   CApiCall call(channel);
   std::u16string folder;
@@ -74,6 +87,7 @@ uint32_t nStartMachine(CVM* vm, const void* block, SChannel* channel) noexcept {
     SetProjectLanguage(kFirstLanguage);
     return kApiOk;
   }
+  ForgetTestRequest(vm, flagsBeforeLink);
   SetErrorBlock(channel->handle, vm->Error());
   return kApiStartFailed;
 }

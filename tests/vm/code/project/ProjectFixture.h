@@ -22,7 +22,9 @@
 #include "tools/fixturekit/LibraryListWriter.h"
 #include "tools/fixturekit/ProjectWriter.h"
 #include "tools/fixturekit/TextTableWriter.h"
+#include "vm/code/codemodules/CodeModule.h"
 #include "vm/code/codestore/CodeEntry.h"
+#include "vm/code/codestore/CodeStore.h"
 #include "vm/code/containers/LibraryContainer.h"
 #include "vm/code/project/ElementKinds.h"
 #include "vm/code/project/Project.h"
@@ -49,9 +51,19 @@ inline uint64_t Token(const void* object) { return reinterpret_cast<uintptr_t>(o
 // Records what the project asks to run.
 class RecordingRuntime : public IProjectRuntime {
  public:
-  bool bRunCode(CProject&, CCodeEntry& entry, CXError&) noexcept override {
+  bool bRunCode(CProject& project, CCodeEntry& entry, CXError&) noexcept override {
     runs.push_back(std::string(entry.secondName.begin(), entry.secondName.end()) + "/" + std::to_string(entry.nCodeId));
-    return true;
+    CCodeModule* module = nullptr;
+    if (takeUpModules && project.CodeStore().nGetModule(&entry, &module, true, nullptr) == kModuleReady) {
+      module->AddRef();
+      takenUp.push_back(module);
+    }
+    return runs.back() != failRun;
+  }
+  // Lets go of the modules the run code took up.
+  void LetGo() noexcept {
+    for (CCodeModule* module : takenUp) module->Release();
+    takenUp.clear();
   }
   int32_t nCallProcedure(CProject&, CCodeModule&, CXError&) noexcept override {
     runs.push_back("once");
@@ -119,6 +131,9 @@ class RecordingRuntime : public IProjectRuntime {
   std::vector<std::string> runs;
   std::vector<int32_t> notices;
   bool classInUse = false;
+  bool takeUpModules = false;          // run code keeps a reference to its module
+  std::vector<CCodeModule*> takenUp;
+  std::string failRun;                 // the run recorded so fails
   std::u16string failStaticPart;
   int32_t runOnceAnswer = 0;
   int32_t codeImageError = 0;

@@ -93,6 +93,56 @@ TEST_F(ProjectTest, ClosingALibraryEndsItsCollectionsUnlessAClassIsInUse) {
   EXPECT_NE(project.pFindCollection(u"col_util"), nullptr);
 }
 
+// The ending code of a closed library takes up its module: the library stays
+// open (1139) until it is let go, and its code is no longer found by name.
+TEST_F(ProjectTest, CodeTakenUpByALibrarysEndingCodeKeepsItOpenUntilLetGo) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl");
+  CProject project(environment_, nullptr);
+  CXError error;
+  ASSERT_TRUE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+  CCodeStore& store = project.CodeStore();
+  const auto componentEndFound = [&] {
+    const CCodeEntry* found = store.pFindByName(u"End", u"COL_Comp");
+    return found && found->secondName == u"COL_Comp";
+  };
+  ASSERT_TRUE(componentEndFound());
+  const size_t entries = store.nEntryCount();
+  runtime_.runs.clear();
+  runtime_.takeUpModules = true;
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    error.Reset();
+    EXPECT_FALSE(project.bCloseLibrary(1, error)) << attempt;
+    EXPECT_EQ(error.nCode, int32_t{kErrLibraryInUse});
+    ASSERT_NE(project.pLibraryAt(1), nullptr) << "the library stays while its code is held";
+    EXPECT_FALSE(project.pLibraryAt(1)->attached);
+    EXPECT_FALSE(componentEndFound()) << "its code answers as gone";
+    EXPECT_EQ(store.nEntryCount(), entries) << "the held code stays whole";
+  }
+  EXPECT_EQ(runtime_.runs, (Runs{"COL_Comp/720898"})) << "the ending code ran once";
+
+  runtime_.LetGo();
+  error.Reset();
+  ASSERT_TRUE(project.bCloseLibrary(1, error)) << error.nCode;
+  EXPECT_EQ(project.pLibraryAt(1), nullptr);
+  EXPECT_EQ(store.nEntryCount(), entries - 2) << "the collection's two entries went with their buffer";
+}
+
+// A library whose attach fails gives back the code it read: none of its
+// entries stays in the store.
+TEST_F(ProjectTest, AFailedAttachGivesItsCodeBack) {
+  WriteApplication();
+  WriteComponent("App/Comp.kvl");
+  runtime_.failRun = "COL_Comp/720896";  // the component's collection cannot start
+  CProject project(environment_, nullptr);
+  CXError error;
+  EXPECT_FALSE(project.bLoadFromFile(u"\\App\\App.kvl", 0, error));
+  EXPECT_EQ(runtime_.runs.back(), "COL_Comp/720896");
+  CCodeStore& store = project.CodeStore();
+  for (size_t i = 0; i < store.nEntryCount(); ++i) EXPECT_NE(store.pEntryAt(i)->secondName, u"COL_Comp") << i;
+}
+
 TEST_F(ProjectTest, OpeningALibraryAlreadyInTheTableGivesTheSameLibrary) {
   WriteApplication();
   WriteComponent("App/Comp.kvl");

@@ -19,11 +19,13 @@
 #include "platform/DevicePaths.h"
 #include "platform/SharedMemory.h"
 #include "platform/Synchronization.h"
-#include "tests/vm/startup/support/StartupBytes.h"
+#include "tests/vm/startup/run/TestLinkRequest.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "tools/fixturekit/StoredFormats.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/startup/embedding/Channel.h"
+#include "vm/startup/library/VirtualMachine.h"
+#include "vm/startup/run/RunRoad.h"
 
 namespace {
 
@@ -174,8 +176,8 @@ class CTestRequest {
  public:
   explicit CTestRequest(const std::u16string& program) {
     const std::u16string block = u"BLK" + program;
-    Share(block, LaunchArea({{8, WideBytes(u"/KVFILE=1")}}));
-    Share(u"KV_EXTERN_DBG_" + program + u"_MEM", WideBytes(u"SCENARIO:" + block));
+    Share(block, testlink::Area({{8, testlink::Wide(u"/KVFILE=1")}}));
+    Share(u"KV_EXTERN_DBG_" + program + u"_MEM", testlink::Wide(u"SCENARIO:" + block));
   }
   ~CTestRequest() {
     for (platform::ObjectHandle handle : handles_) platform::CloseObject(handle);
@@ -272,6 +274,66 @@ TEST_F(EmbeddingHost, TheMachineEndsWithTheLastStartingHandle) {
   // No thread channel can be made: no thread record for a foreign thread.
   EXPECT_EQ(Export<uint32_t (*)(void*, int32_t)>("nKSEOPMT")(attached.p(), 2), 19u);
   term(attached.p());
+}
+
+// Shared memory holding the given bytes, gone with the object.
+class SharedBytes {
+ public:
+  SharedBytes(const std::u16string& name, const testlink::Bytes& bytes)
+      : m_handle(platform::CreateSharedMemory(name, uint32_t(bytes.size()))) {
+    if (m_handle) m_view = static_cast<uint8_t*>(platform::MapSharedMemory(m_handle, true));
+    if (m_view) std::memcpy(m_view, bytes.data(), bytes.size());
+  }
+  ~SharedBytes() {
+    if (m_view) platform::UnmapSharedMemory(m_view);
+    if (m_handle) platform::CloseObject(m_handle);
+  }
+  SharedBytes(const SharedBytes&) = delete;
+  SharedBytes& operator=(const SharedBytes&) = delete;
+  const uint8_t* pView() const { return m_view; }
+
+ private:
+  platform::ObjectHandle m_handle = 0;
+  uint8_t* m_view = nullptr;
+};
+
+// A start that fails after the test link read an automatic test's request
+// leaves no test mode behind: the next start runs as the plain one it is.
+TEST_F(EmbeddingHost, AFailedStartLeavesNoTestModeForTheNextStart) {
+  Load();
+  const auto machine = [&](SHostHandle& host) -> CVM& {
+    void* data = nullptr;
+    EXPECT_EQ(Export<GetFn>("nKSEGetVMData")(host.p(), &data), 0u);
+    return *static_cast<CVM*>(data);
+  };
+  // The name the machine reads for this program, from a start of its own.
+  std::u16string program;
+  {
+    SHostHandle probe(16);
+    ASSERT_EQ(Export<InitFn>("nKSEInit")(probe.p(), 16, 0), 0u);
+    program = machine(probe).Run().programName;
+    Export<HandleFn>("KSETerm")(probe.p());
+  }
+  const std::string pid = std::to_string(::getpid());
+  const std::u16string block = u"BLK" + program + std::u16string(pid.begin(), pid.end());
+  SharedBytes area(block, testlink::Area({{8, testlink::Wide(u"/GO=PROC_Test")}}));
+  SharedBytes request(testlink::RequestName(program), testlink::Wide(u"AUTOM:" + block));
+  ASSERT_NE(request.pView(), nullptr);
+  const std::string tooLong(kLongestAnsiFolder + 1, 'x');
+  uint8_t start[kInitBlockSize] = {16, 0, 0, 0, kInitBlockSize};
+  WritePointer(start, kInitAnsiFolder, tooLong.c_str());
+  SHostHandle failed(16);
+  EXPECT_EQ(Export<InitExFn>("nKSEInitEx")(failed.p(), start), 1u);
+  ASSERT_EQ(request.pView()[0], 0) << "the request was read";
+  Export<void (*)(void*)>("KSEReprise")(failed.p());
+
+  SHostHandle next(16);
+  ASSERT_EQ(Export<InitFn>("nKSEInit")(next.p(), 16, 0), 0u);
+  CVM& vm = machine(next);
+  EXPECT_EQ(vm.nStartFlags & (kStartTestMode | kStartAutomaticTest), 0u);
+  EXPECT_EQ(vm.Run().testOptions, nullptr);
+  EXPECT_TRUE(vm.Run().firstWindow.empty());
+  Export<HandleFn>("KSETerm")(next.p());
 }
 
 TEST_F(EmbeddingHost, AHandleStartedTwiceIsCountedOnce) {

@@ -385,19 +385,23 @@ TEST_F(StaticPartsTest, ALibraryWhoseCodeIsHeldElsewhereIsNotClosed) {
 }
 
 // Code of the library taken up by its statics' end, after the close found
-// none in use: the library has ended all the same, so the close answers
-// success, and a library opened again sets its classes up anew.
-TEST_F(StaticPartsTest, ALibraryWhoseEndTakesUpItsCodeIsClosedAndSaysSo) {
+// none in use: the library has ended, and its close is refused with 1139
+// until that code is let go; then it closes without ending again, and a
+// library opened again sets its classes up anew.
+TEST_F(StaticPartsTest, ALibraryWhoseEndTakesUpItsCodeEndsAndClosesOnceLetGo) {
   CXError error;
   CProjectLibrary* journal = project_->pOpenAndAttachLibrary(u"\\App\\Journal.kvl", error);
   ASSERT_NE(journal, nullptr) << error.nCode;
   takingUp_.takeUpOf = journal;
-  EXPECT_TRUE(bClose(journal, error)) << error.nCode;
-  EXPECT_EQ(error.nCode, 0);
+  EXPECT_FALSE(bClose(journal, error)) << "its code is still held";
+  EXPECT_EQ(error.nCode, kLibraryInUse);
   ASSERT_NE(takingUp_.held, nullptr) << "the end took up a module of the library";
   EXPECT_EQ(Totals(4), 1) << "the statics ended";
   EXPECT_EQ(Class(u"CJournal"), nullptr) << "the class went with its library";
   takingUp_.held->Release();
+  CXError again;
+  EXPECT_TRUE(bClose(journal, again)) << again.nCode;
+  EXPECT_EQ(Totals(4), 1) << "let go, the library closes without ending twice";
   journal = project_->pOpenAndAttachLibrary(u"\\App\\Journal.kvl", error);
   ASSERT_NE(journal, nullptr) << error.nCode;
   EXPECT_EQ(Totals(0), 2) << "opened again, it is set up again";

@@ -8,14 +8,16 @@
 
 #include "common/errors/CXError.h"
 #include "platform/SharedMemory.h"
-#include "tests/vm/startup/support/StartupBytes.h"
+#include "tests/vm/startup/run/TestLinkRequest.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/startup/run/TestLink.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using testlink::Area;
+using testlink::Bytes;
+using testlink::Wide;
 
 TEST(LinkRequest, Forms) {
   const struct {
@@ -87,16 +89,12 @@ class TestLinkTest : public ::testing::Test {
     views_.push_back(view);
     return view;
   }
-  std::u16string RequestName() {
-    std::u16string upper = program_;
-    for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-    return u"KV_EXTERN_DBG_" + upper + u"_MEM";
-  }
+  std::u16string RequestName() { return testlink::RequestName(program_); }
   // A request for the launch block holding the options text.
   uint8_t* Request(const std::u16string& request, const std::u16string& options) {
     const std::u16string block = u"BLK" + program_;
-    Share(block, LaunchArea({{8, WideBytes(options)}}));
-    return Share(RequestName(), WideBytes(request + block));
+    Share(block, testlink::Area({{8, testlink::Wide(options)}}));
+    return Share(RequestName(), testlink::Wide(request + block));
   }
 
   CVM vm_{nullptr};
@@ -152,11 +150,11 @@ TEST_F(TestLinkTest, ATestRunnerFolderOutsideTheFrameworkStopsTheRun) {
 }
 
 TEST_F(TestLinkTest, ARefusedRequestOrAMissingLaunchBlockStopsTheRun) {
-  Share(RequestName(), WideBytes(u"AUTOM_X:BLK"));
+  Share(RequestName(), testlink::Wide(u"AUTOM_X:BLK"));
   EXPECT_FALSE(vm_.bOpenTestLink());
   for (platform::ObjectHandle handle : handles_) platform::CloseObject(handle);
   handles_.clear();
-  Share(RequestName(), WideBytes(u"AUTOM:NOBLOCK" + program_));
+  Share(RequestName(), testlink::Wide(u"AUTOM:NOBLOCK" + program_));
   EXPECT_FALSE(vm_.bOpenTestLink());
 }
 

@@ -3,7 +3,6 @@
 // message files.
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/kvfile/FileHeader.h"
@@ -69,31 +68,5 @@ inline std::vector<uint8_t> MessageFile(uint32_t formatVersion, const std::vecto
     texts.insert(texts.end(), m.bytes.begin(), m.bytes.end());
   }
   out.insert(out.end(), texts.begin(), texts.end());
-  return out;
-}
-
-// A text as the test link stores it: UTF-16 with its terminating zero.
-inline std::vector<uint8_t> WideBytes(const std::u16string& text) {
-  std::vector<uint8_t> out;
-  for (char16_t c : text) PutU16(out, uint16_t(c));
-  PutU16(out, 0);
-  return out;
-}
-
-// A launch block as the test link's area holds it: lists A and B with one
-// record each, list C with the given records.
-inline std::vector<uint8_t> LaunchArea(const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& third) {
-  std::vector<uint8_t> out = {0xAB, 0xCD};
-  const auto record = [&out](uint32_t kind, const std::vector<uint8_t>& data) {
-    PutU32(out, kind);
-    PutU32(out, uint32_t(data.size()));
-    out.insert(out.end(), data.begin(), data.end());
-  };
-  PutU32(out, 1);
-  record(8, {1});
-  PutU32(out, 1);
-  record(8, {2});
-  PutU32(out, uint32_t(third.size()));
-  for (const auto& [kind, data] : third) record(kind, data);
   return out;
 }
