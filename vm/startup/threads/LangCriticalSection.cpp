@@ -150,7 +150,8 @@ const CLangSectionList::SSpelling* CLangSectionList::pFind(const char16_t* name,
     // A spelling met before is found without folding.
     for (const SSpelling& spelling : m_spellings)
       if (std::u16string_view(spelling.padded.data(), spelling.length) == name) return &spelling;
-    const std::u16string key = FoldedSyncName(name);
+    std::u16string key;
+    if (!bFoldSyncName(name, key, error)) return nullptr;
     auto known = std::find_if(m_sections.begin(), m_sections.end(),
                               [&key](const CLangCriticalSection* section) { return section->folded == key; });
     if (known == m_sections.end() && !create) {

@@ -294,7 +294,8 @@ bool CLanguageThreads::bStartOn(CExecContext* caller, const char16_t* name, CCod
   {
     CLanguageThread* thread;
     ListLock held(m_locks.sections[kLockThreadList]);
-    std::u16string folded = FoldedSyncName(name);
+    std::u16string folded;
+    if (!bFoldSyncName(name, folded, error)) return false;
     if (pFind(folded)) {
       if (error) error->SetError(VmModuleInfo(), kErrThreadNameUsed, Text(name).data());
       return false;
@@ -357,8 +358,11 @@ bool CLanguageThreads::bStartAutomaticOn(CExecContext* caller, CCodeEntry* entry
   {
     ListLock held(m_locks.sections[kLockThreadList]);
     try {
-      do name = AutomaticName(++m_automaticNames);
-      while (pFind(FoldedSyncName(name.c_str())));
+      std::u16string folded;
+      do {
+        name = AutomaticName(++m_automaticNames);
+        if (!bFoldSyncName(name.c_str(), folded, error)) return false;
+      } while (pFind(folded));
     } catch (...) {
       SetVmErrorNumber(error, kErrNoMemory);
       return false;
@@ -445,7 +449,7 @@ void CLanguageThreads::StopSelf() noexcept {
   self->pContext->RaiseState(kStateStopped);
 }
 
-bool CLanguageThreads::bStop(const char16_t* name, int32_t timeout, bool* ended, CXError*) noexcept {
+bool CLanguageThreads::bStop(const char16_t* name, int32_t timeout, bool* ended, CXError* error) noexcept {
   if (ended) *ended = true;
   if (Text(name) == kMainThreadName) {
     if (m_endProgram) m_endProgram(m_owner);
@@ -455,7 +459,8 @@ bool CLanguageThreads::bStop(const char16_t* name, int32_t timeout, bool* ended,
   CLanguageThread* target;
   {
     ListLock held(m_locks.sections[kLockThreadList]);
-    const std::u16string folded = FoldedSyncName(name);
+    std::u16string folded;
+    if (!bFoldSyncName(name, folded, error)) return false;
     if (bIsSelf(folded)) {
       StopSelf();
       return true;
@@ -491,7 +496,8 @@ bool CLanguageThreads::bWait(const char16_t* name, int32_t timeout, bool* ended,
   ThreadEndSignal end;
   {
     ListLock held(m_locks.sections[kLockThreadList]);
-    const std::u16string folded = FoldedSyncName(name);
+    std::u16string folded;
+    if (!bFoldSyncName(name, folded, error)) return false;
     if (bIsSelf(folded)) {
       if (error) error->SetError(VmModuleInfo(), kErrThreadWaitsForItself);
       return false;
@@ -516,7 +522,8 @@ bool CLanguageThreads::bSignal(const char16_t* name, CXError* error) noexcept {
     platform::SetEvent(hMainSignal());
     return true;
   }
-  const std::u16string folded = FoldedSyncName(name);
+  std::u16string folded;
+  if (!bFoldSyncName(name, folded, error)) return false;
   if (bIsSelf(folded)) {
     if (error) error->SetError(VmModuleInfo(), kErrThreadSignalsItself);
     return false;
@@ -544,7 +551,8 @@ bool CLanguageThreads::bSuspend(const char16_t* name, CXError* error) noexcept {
     return false;
   }
   ListLock held(m_locks.sections[kLockThreadList]);
-  const std::u16string folded = FoldedSyncName(name);
+  std::u16string folded;
+  if (!bFoldSyncName(name, folded, error)) return false;
   if (bIsSelf(folded)) {
     if (error) error->SetError(VmModuleInfo(), kErrThreadSuspendsItself);
     return false;
@@ -572,7 +580,8 @@ bool CLanguageThreads::bResume(const char16_t* name, CXError* error) noexcept {
     return false;
   }
   ListLock held(m_locks.sections[kLockThreadList]);
-  const std::u16string folded = FoldedSyncName(name);
+  std::u16string folded;
+  if (!bFoldSyncName(name, folded, error)) return false;
   if (bIsSelf(folded)) {
     if (error) error->SetError(VmModuleInfo(), kErrThreadResumesItself);
     return false;
@@ -583,7 +592,8 @@ bool CLanguageThreads::bResume(const char16_t* name, CXError* error) noexcept {
 
 int32_t CLanguageThreads::nPriority(const char16_t* name, int32_t priority) noexcept {
   ListLock held(m_locks.sections[kLockThreadList]);
-  CLanguageThread* thread = pFind(FoldedSyncName(name));
+  std::u16string folded;
+  CLanguageThread* thread = bFoldSyncName(name, folded, nullptr) ? pFind(folded) : nullptr;
   if (!thread) return -1;
   const int32_t previous = thread->nPriority.load();
   if (priority != kPriorityOnlyRead) {
@@ -595,7 +605,8 @@ int32_t CLanguageThreads::nPriority(const char16_t* name, int32_t priority) noex
 
 int32_t CLanguageThreads::nStatus(const char16_t* name) noexcept {
   ListLock held(m_locks.sections[kLockThreadList]);
-  const CLanguageThread* thread = pFind(FoldedSyncName(name));
+  std::u16string folded;
+  const CLanguageThread* thread = bFoldSyncName(name, folded, nullptr) ? pFind(folded) : nullptr;
   return thread ? thread->nStatus.load() : -1;
 }
 
