@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "common/AddressSanitizer.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "platform/Synchronization.h"
@@ -48,7 +49,7 @@ bool bInOnePage(const char16_t* at) noexcept { return (uintptr_t(at) & 4095) <= 
 // The address sanitizer would take the comparison's reads past the name's
 // zero for overflows: under it the comparison alone is left unchecked, and
 // so it is not inlined into its checked callers.
-#if defined(__SANITIZE_ADDRESS__)
+#if KP_ADDRESS_SANITIZER
 #define KP_SPELLING_COMPARISON [[gnu::noinline, gnu::no_sanitize_address]]
 #else
 #define KP_SPELLING_COMPARISON [[gnu::always_inline]] inline
