@@ -114,6 +114,8 @@ SProgramLockWaiter& CallerWaiter() noexcept {
     own.waiter.nThreadId = platform::CurrentThreadId();
     own.waiter.hRunSignal = platform::CreateEvent(false, false);
   }
+  // The thread may have become the main thread since.
+  own.waiter.pStopRequested = pCallerStopRequest();
   return own.waiter;
 }
 
@@ -146,6 +148,9 @@ std::u16string AutomaticName(uint32_t number) {
 CLanguageThreads::CLanguageThreads(SProcessLocks& locks, void (*endProgram)(void*) noexcept, void* owner) noexcept
     : m_locks(locks), m_endProgram(endProgram), m_owner(owner) {
   InterpreterHooks().bThreadSafePoint = bThreadSafePoint;
+  // The machine is made on the main thread, for a program not yet ended.
+  SetMainThread(platform::CurrentThreadId());
+  SetMainThreadStop(false);
   gpLockOwner.store(this);
   gpProgramLockHook.store(&kInstalledLock);
 }
@@ -167,6 +172,9 @@ CLanguageThreads::~CLanguageThreads() {
   if (gpLockOwner.load() == this) {
     gpProgramLockHook.store(nullptr);
     gpLockOwner.store(nullptr);
+    // With the machine goes its main thread.
+    SetMainThread(0);
+    SetMainThreadStop(false);
   }
 }
 
@@ -479,7 +487,7 @@ bool CLanguageThreads::bStop(const char16_t* name, int32_t timeout, bool* ended,
   for (;;) {
     inTime = bWaitLoop(end->hHandle(), timeout == 0 ? 0 : kStopRenewal);
     if (inTime || timeout == 0 || (timeout > 0 && Clock::now() >= deadline)) break;
-    if (CLanguageThread* self = pCurrentLanguageThreadRecord(); self && self->bStopRequested.load()) break;
+    if (const std::atomic<bool>* stop = pCallerStopRequest(); stop && stop->load()) break;
     ListLock held(m_locks.sections[kLockThreadList]);
     if (std::find(m_threads.begin(), m_threads.end(), target) != m_threads.end()) target->RequestStop();
   }

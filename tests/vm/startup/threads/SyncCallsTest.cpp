@@ -164,6 +164,50 @@ TEST(SyncCallsTest, TheMainThreadWaitsForItsOwnSignalOnlyOnceGiven) {
   EXPECT_FALSE(bWaitThreadSignal(vm, 0)) << "the signal clears as the waiter passes";
 }
 
+// The main thread has no language record: the end of the program, asked
+// by a language thread, is its stop and ends its endless waits, not
+// signalled. Should the wait miss the stop, the asking thread lets it
+// through after a generous limit (it is then signalled), so that the test
+// fails instead of hanging.
+TEST(SyncCallsTest, TheEndOfTheProgramEndsTheMainThreadsEndlessWaits) {
+  using Clock = std::chrono::steady_clock;
+  const struct SCase {
+    const char* why;
+    std::function<bool(CVM&, CXError*)> wait;
+    std::function<void(CVM&)> release;
+  } cases[] = {
+      {"semaphore", [](CVM& vm, CXError* e) { return bWaitSemaphore(vm, u"Pris", -1, e); },
+       [](CVM& vm) { EXPECT_TRUE(vm.Signals().bGiveBackSemaphore(u"Pris", 1, nullptr, nullptr)); }},
+      {"signal", [](CVM& vm, CXError* e) { return bWaitSignal(vm, u"Un", -1, e); },
+       [](CVM& vm) { EXPECT_TRUE(vm.Signals().bChangeEvent(u"Un", kEventSet, nullptr)); }},
+      {"own signal", [](CVM& vm, CXError*) { return bWaitThreadSignal(vm, -1); },
+       [](CVM& vm) { EXPECT_TRUE(vm.Threads().bSignal(u".", nullptr)); }},
+  };
+  for (const SCase& row : cases) {
+    CVM vm(nullptr);
+    CXError error(VmModuleInfo());
+    ASSERT_TRUE(bCreateSemaphore(vm, u"Pris", 1, 1, 0, &error));
+    std::atomic<bool> waitEnded{false};
+    std::thread stopper([&] {
+      CLanguageThread record(u"Fin", u"fin", nullptr);
+      SetCurrentLanguageThreadRecord(&record);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      CXError own(VmModuleInfo());
+      EXPECT_EQ(nThreadRequest(vm, u".", 0, &own), 1) << row.why;
+      SetCurrentLanguageThreadRecord(nullptr);
+      const Clock::time_point limit = Clock::now() + std::chrono::seconds(5);
+      while (!waitEnded.load() && Clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (!waitEnded.load()) row.release(vm);
+    });
+    const bool signalled = row.wait(vm, &error);
+    waitEnded = true;
+    stopper.join();
+    EXPECT_TRUE(vm.bEnding) << row.why;
+    EXPECT_FALSE(signalled) << row.why << ": a stopped wait is not signalled";
+    EXPECT_EQ(error.nCode, 0) << row.why;
+  }
+}
+
 TEST(SyncCallsTest, AThreadRequestAnswersOneWhenThereIsNothingToWaitFor) {
   const struct SCase {
     const char* why;
