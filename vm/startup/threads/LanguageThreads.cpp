@@ -541,10 +541,17 @@ bool CLanguageThreads::bSignal(const char16_t* name, CXError* error) noexcept {
 }
 
 bool CLanguageThreads::bWaitForSignal(int32_t timeout, bool* signalled) noexcept {
+  CLanguageThread* self = pCurrentLanguageThreadRecord();
+  // A thread the language did not start has no own signal (the main
+  // thread's is not its own): nothing can signal it, so its wait ends at
+  // once, not signalled.
+  if (!self && !bCallerIsMainThread()) {
+    if (signalled) *signalled = false;
+    return true;
+  }
   platform::ObjectHandle signal;
   {
     ListLock held(m_locks.sections[kLockThreadList]);
-    CLanguageThread* self = pCurrentLanguageThreadRecord();
     signal = self ? self->hOwnSignal(true) : hMainSignal();
   }
   // The signal lives as long as the calling thread's record or the machine.

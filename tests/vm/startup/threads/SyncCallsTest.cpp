@@ -208,6 +208,19 @@ TEST(SyncCallsTest, TheEndOfTheProgramEndsTheMainThreadsEndlessWaits) {
   }
 }
 
+// Only the main thread waits for the main thread's signal: a thread that
+// the language did not start has no own signal and takes nothing.
+TEST(SyncCallsTest, AThreadWithoutALanguageRecordTakesNoSignalOfTheMainThread) {
+  CVM vm(nullptr);
+  CXError error(VmModuleInfo());
+  ASSERT_TRUE(vm.Threads().bSignal(u".", &error));
+  bool taken = true;
+  std::thread foreign([&] { taken = bWaitThreadSignal(vm, 1); });
+  foreign.join();
+  EXPECT_FALSE(taken);
+  EXPECT_TRUE(bWaitThreadSignal(vm, 0)) << "the signal is still there for the main thread";
+}
+
 TEST(SyncCallsTest, AThreadRequestAnswersOneWhenThereIsNothingToWaitFor) {
   const struct SCase {
     const char* why;
