@@ -1,6 +1,7 @@
 #include "vm/startup/threads/LanguageThread.h"
 
 #include <chrono>
+#include <mutex>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/ModuleMessages.h"
@@ -19,6 +20,10 @@ std::atomic<uint16_t> gnThreadNumbers{0};
 thread_local CLanguageThread* t_pCurrentThread = nullptr;
 std::atomic<uint32_t> gnMainThreadId{0};
 std::atomic<bool> gbMainThreadStopRequested{false};
+// Once the closing code runs, an end asked again stops the main thread no
+// more; the lock orders the two flags.
+bool gbMainThreadClosing = false;
+std::mutex gMainThreadStopLock;
 
 // The messages the wait loop serves, in their order of preference: paint,
 // erase background, activate, the machine's three private messages, timer.
@@ -158,7 +163,18 @@ void SetCurrentLanguageThreadRecord(CLanguageThread* thread) noexcept { t_pCurre
 
 void SetMainThread(uint32_t threadId) noexcept { gnMainThreadId.store(threadId); }
 bool bCallerIsMainThread() noexcept { return gnMainThreadId.load() == platform::CurrentThreadId(); }
-void SetMainThreadStop(bool requested) noexcept { gbMainThreadStopRequested.store(requested); }
+void SetMainThreadStop(bool requested) noexcept {
+  const std::lock_guard<std::mutex> hold(gMainThreadStopLock);
+  if (requested && gbMainThreadClosing) return;
+  if (!requested) gbMainThreadClosing = false;
+  gbMainThreadStopRequested.store(requested);
+}
+
+void BeginMainThreadClosing() noexcept {
+  const std::lock_guard<std::mutex> hold(gMainThreadStopLock);
+  gbMainThreadClosing = true;
+  gbMainThreadStopRequested.store(false);
+}
 
 const std::atomic<bool>* pCallerStopRequest() noexcept {
   if (CLanguageThread* self = pCurrentLanguageThreadRecord()) return &self->bStopRequested;

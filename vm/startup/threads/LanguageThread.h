@@ -147,7 +147,12 @@ void SetCurrentLanguageThreadRecord(CLanguageThread* thread) noexcept;
 // waits see its own.
 void SetMainThread(uint32_t threadId) noexcept;
 bool bCallerIsMainThread() noexcept;
+// True: the program's end was asked, the main thread's waits end; false:
+// a program not yet ended.
 void SetMainThreadStop(bool requested) noexcept;
+// The main thread runs the closing code: its waits work again, and an end
+// asked from now on no longer stops them.
+void BeginMainThreadClosing() noexcept;
 // The stop request of the calling thread: its language record's, the
 // main thread's, or none (null) on a thread the language did not start.
 const std::atomic<bool>* pCallerStopRequest() noexcept;

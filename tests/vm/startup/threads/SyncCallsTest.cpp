@@ -208,6 +208,34 @@ TEST(SyncCallsTest, TheEndOfTheProgramEndsTheMainThreadsEndlessWaits) {
   }
 }
 
+// The closing code runs on the main thread after the end was asked: from
+// there its waits work again, and a later end asked by another thread
+// does not end them either.
+TEST(SyncCallsTest, TheClosingCodeOfAnEndedProgramWaitsAsAnyCode) {
+  CVM vm(nullptr);
+  CXError error(VmModuleInfo());
+  ASSERT_TRUE(bCreateSemaphore(vm, u"Pris", 1, 1, 0, &error));
+  const auto endFromALanguageThread = [&vm] {
+    CLanguageThread record(u"Fin", u"fin", nullptr);
+    SetCurrentLanguageThreadRecord(&record);
+    CXError own(VmModuleInfo());
+    EXPECT_EQ(nThreadRequest(vm, u".", 0, &own), 1);
+    SetCurrentLanguageThreadRecord(nullptr);
+  };
+  std::thread(endFromALanguageThread).join();
+  ASSERT_TRUE(vm.bEnding);
+  vm.ReleaseGlobalObjects();
+  std::thread giver([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    endFromALanguageThread();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(vm.Signals().bGiveBackSemaphore(u"Pris", 1, nullptr, nullptr));
+  });
+  EXPECT_TRUE(bWaitSemaphore(vm, u"Pris", 500, &error)) << "the closing code's wait is given its count";
+  giver.join();
+  EXPECT_EQ(error.nCode, 0);
+}
+
 // Only the main thread waits for the main thread's signal: a thread that
 // the language did not start has no own signal and takes nothing.
 TEST(SyncCallsTest, AThreadWithoutALanguageRecordTakesNoSignalOfTheMainThread) {
