@@ -210,30 +210,49 @@ TEST(SyncCallsTest, TheEndOfTheProgramEndsTheMainThreadsEndlessWaits) {
 
 // The closing code runs on the main thread after the end was asked: from
 // there its waits work again, and a later end asked by another thread
-// does not end them either.
+// does not end them either. Another thread holds the object, asks the end
+// again, then lets the object go.
 TEST(SyncCallsTest, TheClosingCodeOfAnEndedProgramWaitsAsAnyCode) {
-  CVM vm(nullptr);
-  CXError error(VmModuleInfo());
-  ASSERT_TRUE(bCreateSemaphore(vm, u"Pris", 1, 1, 0, &error));
-  const auto endFromALanguageThread = [&vm] {
-    CLanguageThread record(u"Fin", u"fin", nullptr);
-    SetCurrentLanguageThreadRecord(&record);
-    CXError own(VmModuleInfo());
-    EXPECT_EQ(nThreadRequest(vm, u".", 0, &own), 1);
-    SetCurrentLanguageThreadRecord(nullptr);
+  const struct SCase {
+    const char* why;
+    std::function<void(CVM&)> hold;
+    std::function<bool(CVM&, CXError*)> wait;
+    std::function<void(CVM&)> release;
+  } cases[] = {
+      {"semaphore", [](CVM& vm) { EXPECT_TRUE(bCreateSemaphore(vm, u"Pris", 1, 1, 0, nullptr)); },
+       [](CVM& vm, CXError* e) { return bWaitSemaphore(vm, u"Pris", 500, e); },
+       [](CVM& vm) { EXPECT_TRUE(vm.Signals().bGiveBackSemaphore(u"Pris", 1, nullptr, nullptr)); }},
+      {"critical section", [](CVM& vm) { EXPECT_TRUE(vm.bEnterCriticalSection(u"Zone", nullptr)); },
+       [](CVM& vm, CXError* e) { return vm.bEnterCriticalSection(u"Zone", e); },
+       [](CVM& vm) { EXPECT_TRUE(vm.bLeaveCriticalSection(u"Zone", nullptr)); }},
   };
-  std::thread(endFromALanguageThread).join();
-  ASSERT_TRUE(vm.bEnding);
-  vm.ReleaseGlobalObjects();
-  std::thread giver([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    endFromALanguageThread();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(vm.Signals().bGiveBackSemaphore(u"Pris", 1, nullptr, nullptr));
-  });
-  EXPECT_TRUE(bWaitSemaphore(vm, u"Pris", 500, &error)) << "the closing code's wait is given its count";
-  giver.join();
-  EXPECT_EQ(error.nCode, 0);
+  for (const SCase& row : cases) {
+    CVM vm(nullptr);
+    const auto endFromALanguageThread = [&vm, &row] {
+      CLanguageThread record(u"Fin", u"fin", nullptr);
+      SetCurrentLanguageThreadRecord(&record);
+      CXError own(VmModuleInfo());
+      EXPECT_EQ(nThreadRequest(vm, u".", 0, &own), 1) << row.why;
+      SetCurrentLanguageThreadRecord(nullptr);
+    };
+    std::thread(endFromALanguageThread).join();
+    ASSERT_TRUE(vm.bEnding) << row.why;
+    vm.ReleaseGlobalObjects();
+    std::atomic<bool> held{false};
+    std::thread holder([&] {
+      row.hold(vm);
+      held = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      endFromALanguageThread();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      row.release(vm);
+    });
+    while (!held.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    CXError error(VmModuleInfo());
+    EXPECT_TRUE(row.wait(vm, &error)) << row.why << ": the closing code's wait is given the object";
+    holder.join();
+    EXPECT_EQ(error.nCode, 0) << row.why;
+  }
 }
 
 // Only the main thread waits for the main thread's signal: a thread that
