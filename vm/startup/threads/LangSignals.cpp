@@ -129,7 +129,7 @@ bool CLangSignalList::bWaitEvent(const char16_t* name, int32_t timeout, bool* si
   {
     MainLock lock(m_locks.main);
     std::u16string folded;
-  if (!bFoldSyncName(name, folded, error)) return false;
+    if (!bFoldSyncName(name, folded, error)) return false;
     signal = pFind(CLangSignal::kEvent, folded);
     if (!signal) signal = pMake(CLangSignal::kEvent, name, folded, 0, false, false, 0, 0, error);
     if (!signal) return false;
@@ -185,7 +185,7 @@ bool CLangSignalList::bTakeSemaphore(const char16_t* name, int32_t timeout, bool
   {
     MainLock lock(m_locks.main);
     std::u16string folded;
-  if (!bFoldSyncName(name, folded, error)) return false;
+    if (!bFoldSyncName(name, folded, error)) return false;
     signal = pFind(CLangSignal::kSemaphore, folded);
     if (!signal)
       signal = pMake(CLangSignal::kSemaphore, name, folded, 0, false, false, kImplicitSemaphoreCount,
@@ -203,7 +203,7 @@ bool CLangSignalList::bGiveBackSemaphore(const char16_t* name, int32_t count, in
   {
     MainLock lock(m_locks.main);
     std::u16string folded;
-  if (!bFoldSyncName(name, folded, error)) return false;
+    if (!bFoldSyncName(name, folded, error)) return false;
     CLangSignal* signal = pFind(CLangSignal::kSemaphore, folded);
     if (!signal)
       signal = pMake(CLangSignal::kSemaphore, name, folded, 0, false, false, kImplicitSemaphoreCount,
