@@ -1,9 +1,11 @@
 // The end request: records that the program ends, with which value and
 // message, and whether it starts again after the teardown; the running
-// code of the main context stops and the end hook is told.
+// code of the main context stops, the main thread's waits end and the end
+// hook is told.
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/LanguageThread.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ void InstallEndRequest() noexcept {
 }
 
 void CVM::EndProgram(const char16_t* message, uint32_t endValue, bool restart) noexcept {
+  // The end is the main thread's stop: its waits end.
+  SetMainThreadStop(true);
   bRestartRequested = restart;
   SRunRoad* run = m_run.get();
   if (run && run->project) run->project->StopMainContext();

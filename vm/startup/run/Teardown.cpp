@@ -6,6 +6,7 @@
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/LanguageThread.h"
 #include "vm/startup/trace/TraceSink.h"
 
 namespace {
@@ -28,6 +29,8 @@ std::vector<std::string> RestartArguments(const std::string& program, const ICom
 
 void CVM::ReleaseGlobalObjects() noexcept {
   SRunRoad& run = Run();
+  // The closing code waits, takes sections and the program lock as any code.
+  BeginMainThreadClosing();
   if (run.project) run.project->EndProject();
 }
 

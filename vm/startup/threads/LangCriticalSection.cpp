@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "common/AddressSanitizer.h"
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "platform/Synchronization.h"
@@ -48,7 +49,7 @@ bool bInOnePage(const char16_t* at) noexcept { return (uintptr_t(at) & 4095) <= 
 // The address sanitizer would take the comparison's reads past the name's
 // zero for overflows: under it the comparison alone is left unchecked, and
 // so it is not inlined into its checked callers.
-#if defined(__SANITIZE_ADDRESS__)
+#if KP_ADDRESS_SANITIZER
 #define KP_SPELLING_COMPARISON [[gnu::noinline, gnu::no_sanitize_address]]
 #else
 #define KP_SPELLING_COMPARISON [[gnu::always_inline]] inline
@@ -150,7 +151,8 @@ const CLangSectionList::SSpelling* CLangSectionList::pFind(const char16_t* name,
     // A spelling met before is found without folding.
     for (const SSpelling& spelling : m_spellings)
       if (std::u16string_view(spelling.padded.data(), spelling.length) == name) return &spelling;
-    const std::u16string key = FoldedSyncName(name);
+    std::u16string key;
+    if (!bFoldSyncName(name, key, error)) return nullptr;
     auto known = std::find_if(m_sections.begin(), m_sections.end(),
                               [&key](const CLangCriticalSection* section) { return section->folded == key; });
     if (known == m_sections.end() && !create) {

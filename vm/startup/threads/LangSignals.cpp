@@ -80,7 +80,9 @@ void CLangSignalList::Destroy(CLangSignal::Kind kind, const char16_t* name) noex
   {
     MainLock lock(m_locks.main);
     std::vector<CLangSignal*>& list = List(kind);
-    auto at = std::find(list.begin(), list.end(), pFind(kind, FoldedSyncName(name)));
+    std::u16string folded;
+    if (!bFoldSyncName(name, folded, nullptr)) return;
+    auto at = std::find(list.begin(), list.end(), pFind(kind, folded));
     if (at == list.end()) return;
     found = *at;
     list.erase(at);
@@ -111,7 +113,8 @@ bool CLangSignalList::bWait(CLangSignal& signal, int32_t timeout) noexcept {
 bool CLangSignalList::bCreateEvent(const char16_t* name, uint32_t mode, uint32_t initial, uint32_t flags,
                                    CXError* error) noexcept {
   MainLock lock(m_locks.main);
-  const std::u16string folded = FoldedSyncName(name);
+  std::u16string folded;
+  if (!bFoldSyncName(name, folded, error)) return false;
   if (pFind(CLangSignal::kEvent, folded)) {
     if (error) error->SetError(VmModuleInfo(), kErrEventNameUsed, name ? name : u"");
     return false;
@@ -125,7 +128,8 @@ bool CLangSignalList::bWaitEvent(const char16_t* name, int32_t timeout, bool* si
   CLangSignal* signal;
   {
     MainLock lock(m_locks.main);
-    const std::u16string folded = FoldedSyncName(name);
+    std::u16string folded;
+    if (!bFoldSyncName(name, folded, error)) return false;
     signal = pFind(CLangSignal::kEvent, folded);
     if (!signal) signal = pMake(CLangSignal::kEvent, name, folded, 0, false, false, 0, 0, error);
     if (!signal) return false;
@@ -138,7 +142,8 @@ bool CLangSignalList::bWaitEvent(const char16_t* name, int32_t timeout, bool* si
 
 bool CLangSignalList::bChangeEvent(const char16_t* name, uint32_t change, CXError* error) noexcept {
   MainLock lock(m_locks.main);
-  const std::u16string folded = FoldedSyncName(name);
+  std::u16string folded;
+  if (!bFoldSyncName(name, folded, error)) return false;
   CLangSignal* signal = pFind(CLangSignal::kEvent, folded);
   if (!signal) return pMake(CLangSignal::kEvent, name, folded, 0, false, change == kEventSet, 0, 0, error);
   switch (change) {
@@ -164,7 +169,8 @@ bool CLangSignalList::bChangeEvent(const char16_t* name, uint32_t change, CXErro
 bool CLangSignalList::bCreateSemaphore(const char16_t* name, int32_t maximum, int32_t taken, uint32_t flags,
                                        CXError* error) noexcept {
   MainLock lock(m_locks.main);
-  const std::u16string folded = FoldedSyncName(name);
+  std::u16string folded;
+  if (!bFoldSyncName(name, folded, error)) return false;
   if (pFind(CLangSignal::kSemaphore, folded)) {
     if (error) error->SetError(VmModuleInfo(), kErrSemaphoreNameUsed, name ? name : u"");
     return false;
@@ -178,7 +184,8 @@ bool CLangSignalList::bTakeSemaphore(const char16_t* name, int32_t timeout, bool
   CLangSignal* signal;
   {
     MainLock lock(m_locks.main);
-    const std::u16string folded = FoldedSyncName(name);
+    std::u16string folded;
+    if (!bFoldSyncName(name, folded, error)) return false;
     signal = pFind(CLangSignal::kSemaphore, folded);
     if (!signal)
       signal = pMake(CLangSignal::kSemaphore, name, folded, 0, false, false, kImplicitSemaphoreCount,
@@ -195,7 +202,8 @@ bool CLangSignalList::bGiveBackSemaphore(const char16_t* name, int32_t count, in
                                          CXError* error) noexcept {
   {
     MainLock lock(m_locks.main);
-    const std::u16string folded = FoldedSyncName(name);
+    std::u16string folded;
+    if (!bFoldSyncName(name, folded, error)) return false;
     CLangSignal* signal = pFind(CLangSignal::kSemaphore, folded);
     if (!signal)
       signal = pMake(CLangSignal::kSemaphore, name, folded, 0, false, false, kImplicitSemaphoreCount,

@@ -1,6 +1,7 @@
 #include "vm/startup/threads/LanguageThread.h"
 
 #include <chrono>
+#include <mutex>
 
 #include "common/binarystream/BinaryStream.h"
 #include "common/errors/ModuleMessages.h"
@@ -17,6 +18,12 @@ namespace {
 // Thread numbers: the main thread's record is the first, number 1.
 std::atomic<uint16_t> gnThreadNumbers{0};
 thread_local CLanguageThread* t_pCurrentThread = nullptr;
+std::atomic<uint32_t> gnMainThreadId{0};
+std::atomic<bool> gbMainThreadStopRequested{false};
+// Once the closing code runs, an end asked again stops the main thread no
+// more; the lock orders the two flags.
+bool gbMainThreadClosing = false;
+std::mutex gMainThreadStopLock;
 
 // The messages the wait loop serves, in their order of preference: paint,
 // erase background, activate, the machine's three private messages, timer.
@@ -154,9 +161,30 @@ bool CLanguageThread::bPassSafePoint() noexcept {
 CLanguageThread* pCurrentLanguageThreadRecord() noexcept { return t_pCurrentThread; }
 void SetCurrentLanguageThreadRecord(CLanguageThread* thread) noexcept { t_pCurrentThread = thread; }
 
+void SetMainThread(uint32_t threadId) noexcept { gnMainThreadId.store(threadId); }
+bool bCallerIsMainThread() noexcept { return gnMainThreadId.load() == platform::CurrentThreadId(); }
+void SetMainThreadStop(bool requested) noexcept {
+  const std::lock_guard<std::mutex> hold(gMainThreadStopLock);
+  if (requested && gbMainThreadClosing) return;
+  if (!requested) gbMainThreadClosing = false;
+  gbMainThreadStopRequested.store(requested);
+}
+
+void BeginMainThreadClosing() noexcept {
+  const std::lock_guard<std::mutex> hold(gMainThreadStopLock);
+  gbMainThreadClosing = true;
+  gbMainThreadStopRequested.store(false);
+}
+
+const std::atomic<bool>* pCallerStopRequest() noexcept {
+  if (CLanguageThread* self = pCurrentLanguageThreadRecord()) return &self->bStopRequested;
+  return bCallerIsMainThread() ? &gbMainThreadStopRequested : nullptr;
+}
+
 bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingState) noexcept {
   using Clock = std::chrono::steady_clock;
   CLanguageThread* self = pCurrentLanguageThreadRecord();
+  const std::atomic<bool>* stop = pCallerStopRequest();
   if (self) self->nWaitingState.store(waitingState);
   const bool bForever = timeout < 0;
   const bool bSingleTest = timeout == 0;
@@ -166,7 +194,7 @@ bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingSt
   for (;;) {
     result = nWaitOnce(object, slice);
     if (result != kWaitTimeOut || bSingleTest) break;
-    if (self && self->bStopRequested.load()) break;
+    if (stop && stop->load()) break;
     // A pass of the loop is a safe point: a suspension waits here.
     if (self && self->bSuspendRequested.load()) self->bPassSafePoint();
     ServeMessages();

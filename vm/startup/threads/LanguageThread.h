@@ -141,6 +141,22 @@ bool bWriteThreadDumpState(CBinaryStream& data, const SThreadDumpState& state) n
 CLanguageThread* pCurrentLanguageThreadRecord() noexcept;
 void SetCurrentLanguageThreadRecord(CLanguageThread* thread) noexcept;
 
+// The main thread has no language record: it is the thread that made the
+// machine, or the one that took the main thread over since, and the end of
+// the program is its stop. Its waits see that stop as a language thread's
+// waits see its own.
+void SetMainThread(uint32_t threadId) noexcept;
+bool bCallerIsMainThread() noexcept;
+// True: the program's end was asked, the main thread's waits end; false:
+// a program not yet ended.
+void SetMainThreadStop(bool requested) noexcept;
+// The main thread runs the closing code: its waits work again, and an end
+// asked from now on no longer stops them.
+void BeginMainThreadClosing() noexcept;
+// The stop request of the calling thread: its language record's, the
+// main thread's, or none (null) on a thread the language did not start.
+const std::atomic<bool>* pCallerStopRequest() noexcept;
+
 // Result of one wait of the wait loop.
 enum : int32_t { kWaitSignalled = 0, kWaitTimeOut = 1, kWaitFailure = 2 };
 // Time-outs are hundredths of a second; -1 never ends.
@@ -149,7 +165,7 @@ constexpr int32_t kThreadWaitForever = -1;
 // The wait loop: waits on the object (none: sleeps) for the time-out,
 // 1 ms at a time, serving the calling thread's paint, activation and timer
 // messages between the waits so that its windows stay alive, and leaving
-// early when a stop is asked of the calling language thread. The calling
+// early when a stop is asked of the calling thread. The calling
 // thread shows the waiting state meanwhile. True when the object was
 // signalled or the wait failed, false on time-out (or a stop).
 bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingState = kThreadStateWaiting) noexcept;

@@ -114,6 +114,8 @@ SProgramLockWaiter& CallerWaiter() noexcept {
     own.waiter.nThreadId = platform::CurrentThreadId();
     own.waiter.hRunSignal = platform::CreateEvent(false, false);
   }
+  // The thread may have become the main thread since.
+  own.waiter.pStopRequested = pCallerStopRequest();
   return own.waiter;
 }
 
@@ -146,6 +148,9 @@ std::u16string AutomaticName(uint32_t number) {
 CLanguageThreads::CLanguageThreads(SProcessLocks& locks, void (*endProgram)(void*) noexcept, void* owner) noexcept
     : m_locks(locks), m_endProgram(endProgram), m_owner(owner) {
   InterpreterHooks().bThreadSafePoint = bThreadSafePoint;
+  // The machine is made on the main thread, for a program not yet ended.
+  SetMainThread(platform::CurrentThreadId());
+  SetMainThreadStop(false);
   gpLockOwner.store(this);
   gpProgramLockHook.store(&kInstalledLock);
 }
@@ -167,6 +172,9 @@ CLanguageThreads::~CLanguageThreads() {
   if (gpLockOwner.load() == this) {
     gpProgramLockHook.store(nullptr);
     gpLockOwner.store(nullptr);
+    // With the machine goes its main thread.
+    SetMainThread(0);
+    SetMainThreadStop(false);
   }
 }
 
@@ -294,7 +302,8 @@ bool CLanguageThreads::bStartOn(CExecContext* caller, const char16_t* name, CCod
   {
     CLanguageThread* thread;
     ListLock held(m_locks.sections[kLockThreadList]);
-    std::u16string folded = FoldedSyncName(name);
+    std::u16string folded;
+    if (!bFoldSyncName(name, folded, error)) return false;
     if (pFind(folded)) {
       if (error) error->SetError(VmModuleInfo(), kErrThreadNameUsed, Text(name).data());
       return false;
@@ -357,8 +366,11 @@ bool CLanguageThreads::bStartAutomaticOn(CExecContext* caller, CCodeEntry* entry
   {
     ListLock held(m_locks.sections[kLockThreadList]);
     try {
-      do name = AutomaticName(++m_automaticNames);
-      while (pFind(FoldedSyncName(name.c_str())));
+      std::u16string folded;
+      do {
+        name = AutomaticName(++m_automaticNames);
+        if (!bFoldSyncName(name.c_str(), folded, error)) return false;
+      } while (pFind(folded));
     } catch (...) {
       SetVmErrorNumber(error, kErrNoMemory);
       return false;
@@ -445,7 +457,7 @@ void CLanguageThreads::StopSelf() noexcept {
   self->pContext->RaiseState(kStateStopped);
 }
 
-bool CLanguageThreads::bStop(const char16_t* name, int32_t timeout, bool* ended, CXError*) noexcept {
+bool CLanguageThreads::bStop(const char16_t* name, int32_t timeout, bool* ended, CXError* error) noexcept {
   if (ended) *ended = true;
   if (Text(name) == kMainThreadName) {
     if (m_endProgram) m_endProgram(m_owner);
@@ -455,7 +467,8 @@ bool CLanguageThreads::bStop(const char16_t* name, int32_t timeout, bool* ended,
   CLanguageThread* target;
   {
     ListLock held(m_locks.sections[kLockThreadList]);
-    const std::u16string folded = FoldedSyncName(name);
+    std::u16string folded;
+    if (!bFoldSyncName(name, folded, error)) return false;
     if (bIsSelf(folded)) {
       StopSelf();
       return true;
@@ -474,7 +487,7 @@ bool CLanguageThreads::bStop(const char16_t* name, int32_t timeout, bool* ended,
   for (;;) {
     inTime = bWaitLoop(end->hHandle(), timeout == 0 ? 0 : kStopRenewal);
     if (inTime || timeout == 0 || (timeout > 0 && Clock::now() >= deadline)) break;
-    if (CLanguageThread* self = pCurrentLanguageThreadRecord(); self && self->bStopRequested.load()) break;
+    if (const std::atomic<bool>* stop = pCallerStopRequest(); stop && stop->load()) break;
     ListLock held(m_locks.sections[kLockThreadList]);
     if (std::find(m_threads.begin(), m_threads.end(), target) != m_threads.end()) target->RequestStop();
   }
@@ -491,7 +504,8 @@ bool CLanguageThreads::bWait(const char16_t* name, int32_t timeout, bool* ended,
   ThreadEndSignal end;
   {
     ListLock held(m_locks.sections[kLockThreadList]);
-    const std::u16string folded = FoldedSyncName(name);
+    std::u16string folded;
+    if (!bFoldSyncName(name, folded, error)) return false;
     if (bIsSelf(folded)) {
       if (error) error->SetError(VmModuleInfo(), kErrThreadWaitsForItself);
       return false;
@@ -516,7 +530,8 @@ bool CLanguageThreads::bSignal(const char16_t* name, CXError* error) noexcept {
     platform::SetEvent(hMainSignal());
     return true;
   }
-  const std::u16string folded = FoldedSyncName(name);
+  std::u16string folded;
+  if (!bFoldSyncName(name, folded, error)) return false;
   if (bIsSelf(folded)) {
     if (error) error->SetError(VmModuleInfo(), kErrThreadSignalsItself);
     return false;
@@ -526,10 +541,17 @@ bool CLanguageThreads::bSignal(const char16_t* name, CXError* error) noexcept {
 }
 
 bool CLanguageThreads::bWaitForSignal(int32_t timeout, bool* signalled) noexcept {
+  CLanguageThread* self = pCurrentLanguageThreadRecord();
+  // A thread the language did not start has no own signal (the main
+  // thread's is not its own): nothing can signal it, so its wait ends at
+  // once, not signalled.
+  if (!self && !bCallerIsMainThread()) {
+    if (signalled) *signalled = false;
+    return true;
+  }
   platform::ObjectHandle signal;
   {
     ListLock held(m_locks.sections[kLockThreadList]);
-    CLanguageThread* self = pCurrentLanguageThreadRecord();
     signal = self ? self->hOwnSignal(true) : hMainSignal();
   }
   // The signal lives as long as the calling thread's record or the machine.
@@ -544,7 +566,8 @@ bool CLanguageThreads::bSuspend(const char16_t* name, CXError* error) noexcept {
     return false;
   }
   ListLock held(m_locks.sections[kLockThreadList]);
-  const std::u16string folded = FoldedSyncName(name);
+  std::u16string folded;
+  if (!bFoldSyncName(name, folded, error)) return false;
   if (bIsSelf(folded)) {
     if (error) error->SetError(VmModuleInfo(), kErrThreadSuspendsItself);
     return false;
@@ -572,7 +595,8 @@ bool CLanguageThreads::bResume(const char16_t* name, CXError* error) noexcept {
     return false;
   }
   ListLock held(m_locks.sections[kLockThreadList]);
-  const std::u16string folded = FoldedSyncName(name);
+  std::u16string folded;
+  if (!bFoldSyncName(name, folded, error)) return false;
   if (bIsSelf(folded)) {
     if (error) error->SetError(VmModuleInfo(), kErrThreadResumesItself);
     return false;
@@ -583,7 +607,8 @@ bool CLanguageThreads::bResume(const char16_t* name, CXError* error) noexcept {
 
 int32_t CLanguageThreads::nPriority(const char16_t* name, int32_t priority) noexcept {
   ListLock held(m_locks.sections[kLockThreadList]);
-  CLanguageThread* thread = pFind(FoldedSyncName(name));
+  std::u16string folded;
+  CLanguageThread* thread = bFoldSyncName(name, folded, nullptr) ? pFind(folded) : nullptr;
   if (!thread) return -1;
   const int32_t previous = thread->nPriority.load();
   if (priority != kPriorityOnlyRead) {
@@ -595,7 +620,8 @@ int32_t CLanguageThreads::nPriority(const char16_t* name, int32_t priority) noex
 
 int32_t CLanguageThreads::nStatus(const char16_t* name) noexcept {
   ListLock held(m_locks.sections[kLockThreadList]);
-  const CLanguageThread* thread = pFind(FoldedSyncName(name));
+  std::u16string folded;
+  const CLanguageThread* thread = bFoldSyncName(name, folded, nullptr) ? pFind(folded) : nullptr;
   return thread ? thread->nStatus.load() : -1;
 }
 

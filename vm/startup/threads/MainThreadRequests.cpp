@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/Threads.h"
+#include "vm/startup/threads/LanguageThread.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void OpenMainThreadRequests() noexcept {
   SQueue& queue = Queue();
   const std::lock_guard<std::mutex> hold(queue.lock);
   queue.nMainThreadId = platform::CurrentThreadId();
+  SetMainThread(queue.nMainThreadId);
 }
 
 void CloseMainThreadRequests() noexcept {

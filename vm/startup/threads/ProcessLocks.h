@@ -18,6 +18,9 @@ struct SProcessLocks {
   std::recursive_mutex main;
 };
 
+class CXError;
+
 // The name of a synchronisation object as the lists compare it: case and
-// accents ignored; null and empty give "".
-std::u16string FoldedSyncName(const char16_t* name);
+// accents ignored; null and empty give "". False, with the no-memory error
+// in error (when given), when no memory is left for it.
+bool bFoldSyncName(const char16_t* name, std::u16string& folded, CXError* error) noexcept;

@@ -1,15 +1,27 @@
 // The machine's process locks and the names of its synchronisation objects.
+#include <new>
+
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/threads/ProcessLocks.h"
 #include "vm/types/dictionary/FoldedName.h"
+#include "vm/types/values/OperatorErrors.h"
 
 SProcessLocks& CVM::InitLocks() noexcept {
   static SProcessLocks locks;
   return locks;
 }
 
-std::u16string FoldedSyncName(const char16_t* name) {
-  if (!name || !*name) return {};
-  const CFoldedName folded(name);
-  return std::u16string(folded.psz(), size_t(folded.nLength()));
+bool bFoldSyncName(const char16_t* name, std::u16string& folded, CXError* error) noexcept {
+  try {
+    if (!name || !*name) {
+      folded.clear();
+      return true;
+    }
+    const CFoldedName text(name);
+    folded.assign(text.psz(), size_t(text.nLength()));
+    return true;
+  } catch (const std::bad_alloc&) {
+    SetVmErrorNumber(error, kErrNoMemory);
+    return false;
+  }
 }

@@ -164,6 +164,110 @@ TEST(SyncCallsTest, TheMainThreadWaitsForItsOwnSignalOnlyOnceGiven) {
   EXPECT_FALSE(bWaitThreadSignal(vm, 0)) << "the signal clears as the waiter passes";
 }
 
+// The main thread has no language record: the end of the program, asked
+// by a language thread, is its stop and ends its endless waits, not
+// signalled. Should the wait miss the stop, the asking thread lets it
+// through after a generous limit (it is then signalled), so that the test
+// fails instead of hanging.
+TEST(SyncCallsTest, TheEndOfTheProgramEndsTheMainThreadsEndlessWaits) {
+  using Clock = std::chrono::steady_clock;
+  const struct SCase {
+    const char* why;
+    std::function<bool(CVM&, CXError*)> wait;
+    std::function<void(CVM&)> release;
+  } cases[] = {
+      {"semaphore", [](CVM& vm, CXError* e) { return bWaitSemaphore(vm, u"Pris", -1, e); },
+       [](CVM& vm) { EXPECT_TRUE(vm.Signals().bGiveBackSemaphore(u"Pris", 1, nullptr, nullptr)); }},
+      {"signal", [](CVM& vm, CXError* e) { return bWaitSignal(vm, u"Un", -1, e); },
+       [](CVM& vm) { EXPECT_TRUE(vm.Signals().bChangeEvent(u"Un", kEventSet, nullptr)); }},
+      {"own signal", [](CVM& vm, CXError*) { return bWaitThreadSignal(vm, -1); },
+       [](CVM& vm) { EXPECT_TRUE(vm.Threads().bSignal(u".", nullptr)); }},
+  };
+  for (const SCase& row : cases) {
+    CVM vm(nullptr);
+    CXError error(VmModuleInfo());
+    ASSERT_TRUE(bCreateSemaphore(vm, u"Pris", 1, 1, 0, &error));
+    std::atomic<bool> waitEnded{false};
+    std::thread stopper([&] {
+      CLanguageThread record(u"Fin", u"fin", nullptr);
+      SetCurrentLanguageThreadRecord(&record);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      CXError own(VmModuleInfo());
+      EXPECT_EQ(nThreadRequest(vm, u".", 0, &own), 1) << row.why;
+      SetCurrentLanguageThreadRecord(nullptr);
+      const Clock::time_point limit = Clock::now() + std::chrono::seconds(5);
+      while (!waitEnded.load() && Clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (!waitEnded.load()) row.release(vm);
+    });
+    const bool signalled = row.wait(vm, &error);
+    waitEnded = true;
+    stopper.join();
+    EXPECT_TRUE(vm.bEnding) << row.why;
+    EXPECT_FALSE(signalled) << row.why << ": a stopped wait is not signalled";
+    EXPECT_EQ(error.nCode, 0) << row.why;
+  }
+}
+
+// The closing code runs on the main thread after the end was asked: from
+// there its waits work again, and a later end asked by another thread
+// does not end them either. Another thread holds the object, asks the end
+// again, then lets the object go.
+TEST(SyncCallsTest, TheClosingCodeOfAnEndedProgramWaitsAsAnyCode) {
+  const struct SCase {
+    const char* why;
+    std::function<void(CVM&)> hold;
+    std::function<bool(CVM&, CXError*)> wait;
+    std::function<void(CVM&)> release;
+  } cases[] = {
+      {"semaphore", [](CVM& vm) { EXPECT_TRUE(bCreateSemaphore(vm, u"Pris", 1, 1, 0, nullptr)); },
+       [](CVM& vm, CXError* e) { return bWaitSemaphore(vm, u"Pris", 500, e); },
+       [](CVM& vm) { EXPECT_TRUE(vm.Signals().bGiveBackSemaphore(u"Pris", 1, nullptr, nullptr)); }},
+      {"critical section", [](CVM& vm) { EXPECT_TRUE(vm.bEnterCriticalSection(u"Zone", nullptr)); },
+       [](CVM& vm, CXError* e) { return vm.bEnterCriticalSection(u"Zone", e); },
+       [](CVM& vm) { EXPECT_TRUE(vm.bLeaveCriticalSection(u"Zone", nullptr)); }},
+  };
+  for (const SCase& row : cases) {
+    CVM vm(nullptr);
+    const auto endFromALanguageThread = [&vm, &row] {
+      CLanguageThread record(u"Fin", u"fin", nullptr);
+      SetCurrentLanguageThreadRecord(&record);
+      CXError own(VmModuleInfo());
+      EXPECT_EQ(nThreadRequest(vm, u".", 0, &own), 1) << row.why;
+      SetCurrentLanguageThreadRecord(nullptr);
+    };
+    std::thread(endFromALanguageThread).join();
+    ASSERT_TRUE(vm.bEnding) << row.why;
+    vm.ReleaseGlobalObjects();
+    std::atomic<bool> held{false};
+    std::thread holder([&] {
+      row.hold(vm);
+      held = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      endFromALanguageThread();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      row.release(vm);
+    });
+    while (!held.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    CXError error(VmModuleInfo());
+    EXPECT_TRUE(row.wait(vm, &error)) << row.why << ": the closing code's wait is given the object";
+    holder.join();
+    EXPECT_EQ(error.nCode, 0) << row.why;
+  }
+}
+
+// Only the main thread waits for the main thread's signal: a thread that
+// the language did not start has no own signal and takes nothing.
+TEST(SyncCallsTest, AThreadWithoutALanguageRecordTakesNoSignalOfTheMainThread) {
+  CVM vm(nullptr);
+  CXError error(VmModuleInfo());
+  ASSERT_TRUE(vm.Threads().bSignal(u".", &error));
+  bool taken = true;
+  std::thread foreign([&] { taken = bWaitThreadSignal(vm, 1); });
+  foreign.join();
+  EXPECT_FALSE(taken);
+  EXPECT_TRUE(bWaitThreadSignal(vm, 0)) << "the signal is still there for the main thread";
+}
+
 TEST(SyncCallsTest, AThreadRequestAnswersOneWhenThereIsNothingToWaitFor) {
   const struct SCase {
     const char* why;

@@ -1,0 +1,47 @@
+// A replacement of the global allocator whose allocations of one chosen size
+// fail on the calling thread (new throws std::bad_alloc, the form without
+// exceptions answers null), for tests of code that must answer the lack of
+// memory instead of ending the process. It defines the program's operator
+// new and delete, all over malloc and free: include it in one source of a
+// test program only, never beside FailingNothrowAllocator.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace throwingallocator {
+
+// Allocations of this size fail on this thread (0: none).
+inline thread_local std::size_t gnFailingSize = 0;
+
+}  // namespace throwingallocator
+
+void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept {
+  if (nSize == throwingallocator::gnFailingSize) return nullptr;
+  return std::malloc(nSize ? nSize : 1);
+}
+
+void* operator new(std::size_t nSize) {
+  if (void* p = ::operator new(nSize, std::nothrow)) return p;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace throwingallocator {
+
+// Whether failing allocations reach this allocator: a checker that brings its
+// own allocator (Valgrind) bypasses it.
+inline bool bFailingAllocationsHonoured() {
+  gnFailingSize = 1;
+  void* probe = ::operator new(1, std::nothrow);
+  gnFailingSize = 0;
+  if (probe == nullptr) return true;
+  ::operator delete(probe);
+  return false;
+}
+
+}  // namespace throwingallocator
