@@ -67,13 +67,14 @@ CInstance* CInstance::pFromImplementation(IInstanceImplementation* implementatio
     }
     // An instance whose last count went is being destroyed and is losing
     // the implementation: the caller gets a new one, which takes the site over.
+    // The storage count comes first, as in AddRef: the other holders may let
+    // theirs go before this call returns.
+    instance->AddStorageRef();
     int32_t refs = instance->m_nRefs.load(std::memory_order_acquire);
-    while (refs > 0) {
-      if (instance->m_nRefs.compare_exchange_weak(refs, refs + 1, std::memory_order_acq_rel)) {
-        instance->AddStorageRef();
-        return instance;
-      }
-    }
+    while (refs > 0)
+      if (instance->m_nRefs.compare_exchange_weak(refs, refs + 1, std::memory_order_acq_rel)) return instance;
+    // The dying instance keeps its own storage count until it leaves the site.
+    instance->ReleaseStorage();
   }
   IImplementationClass* cls = implementation->pClass();
   return pNewFor(cls ? cls->pDescription() : nullptr, implementation, !takeReference);
