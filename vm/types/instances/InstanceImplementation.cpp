@@ -65,8 +65,16 @@ CInstance* CInstance::pFromImplementation(IInstanceImplementation* implementatio
       implementation->AddRef();
       return instance;
     }
-    instance->AddRef();
-    return instance;
+    // An instance whose last count went is being destroyed and is losing
+    // the implementation: the caller gets a new one, which takes the site over.
+    // The storage count comes first, as in AddRef: the other holders may let
+    // theirs go before this call returns.
+    instance->AddStorageRef();
+    int32_t refs = instance->m_nRefs.load(std::memory_order_acquire);
+    while (refs > 0)
+      if (instance->m_nRefs.compare_exchange_weak(refs, refs + 1, std::memory_order_acq_rel)) return instance;
+    // The dying instance keeps its own storage count until it leaves the site.
+    instance->ReleaseStorage();
   }
   IImplementationClass* cls = implementation->pClass();
   return pNewFor(cls ? cls->pDescription() : nullptr, implementation, !takeReference);
@@ -83,7 +91,8 @@ void CInstance::DetachImplementation(CExecContext* context) noexcept {
   if (!implementation) return;
   {
     CRegistryLock hold;
-    implementation->RegisterSite(nullptr, 0);
+    // A new instance may have taken the site over while this one was dying.
+    if (implementation->pRegisteredSite() == &extensions->site) implementation->RegisterSite(nullptr, 0);
     extensions->pImplementation = nullptr;
     extensions->anImplementationWords[0] = extensions->anImplementationWords[1] = 0;
   }

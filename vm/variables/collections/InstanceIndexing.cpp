@@ -1,5 +1,6 @@
 #include "vm/variables/collections/InstanceIndexing.h"
 
+#include "common/errors/CXError.h"
 #include "common/strings/CRefString.h"
 #include "common/values/CTypedValue.h"
 #include "vm/Source/StackEntry.h"
@@ -181,14 +182,20 @@ IVariable* pNamedElementRef(CInstance* pInstance, const CCollectionMember& membe
 IVariable* pFindMemberByName(CInstance* pInstance, const char16_t* pszName, CExecContext* pContext,
                              CXError* pError) noexcept {
   if (!pszName) pszName = u"";
+  CXError keyedError;
   if (const CCollectionMember* pKeyed = pFirstOfAccessorKind(pInstance, kAccessorTextKeys)) {
-    if (IVariable* p = pElementNamed(pInstance, *pKeyed, pszName, pContext, nullptr)) return p;
+    if (IVariable* p = pElementNamed(pInstance, *pKeyed, pszName, pContext, &keyedError)) return p;
   }
   if (IVariable* p = pGetMemberByName(pInstance, pszName, pContext, pError)) return p;
   if (const CCollectionMember* pNamed = pFirstOfAccessorKind(pInstance, kAccessorNamedElement)) {
     if (IVariable* p = pNamedElementRef(pInstance, *pNamed, pszName, pContext, pError)) return p;
   }
-  SetVmError(pError, kErrMemberNotFound, pszName);
+  // The text-keyed member's own refusal (a node holding a plain value has
+  // no members) says more than a member not found.
+  if (!keyedError.bIsError())
+    SetVmError(pError, kErrMemberNotFound, pszName);
+  else if (pError)
+    pError->CopyFrom(keyedError);
   return nullptr;
 }
 

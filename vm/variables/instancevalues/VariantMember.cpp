@@ -49,7 +49,7 @@ CVariantMember* CVariantMember::pNewCopy(CVariantMember& other) noexcept {
 
 CVariantMember::~CVariantMember() {
   if ((m_nFlags & kVariantDetached) && m_pParent) m_pParent->Release();
-  for (CVariantMember* p : m_children) p->Release();
+  ReleaseChildren();
   if (m_pAutomation) m_pAutomation->Release();
 }
 
@@ -140,6 +140,18 @@ bool CVariantMember::bAppendChild(CVariantMember* pChild) noexcept {
   }
 }
 
+void CVariantMember::ReleaseChild(CVariantMember* pChild) noexcept {
+  // An attached child holds no count on its parent, which may go first.
+  if (pChild->m_pParent == this) pChild->m_pParent = nullptr;
+  pChild->Release();
+}
+
+void CVariantMember::ReleaseChildren() noexcept {
+  std::vector<CVariantMember*> children;
+  children.swap(m_children);
+  for (CVariantMember* p : children) ReleaseChild(p);
+}
+
 void CVariantMember::Attach() noexcept {
   if (!(m_nFlags & kVariantDetached) || !m_pParent) return;
   AddRef();
@@ -175,9 +187,7 @@ bool CVariantMember::bCopyFrom(CVariantMember& other) noexcept {
 }
 
 void CVariantMember::Clear() noexcept {
-  std::vector<CVariantMember*> children;
-  children.swap(m_children);
-  for (CVariantMember* p : children) p->Release();
+  ReleaseChildren();
   m_value.Destroy();
   m_value.SetType(0);
   m_nFlags &= kVariantDetached;  // detachment is a link, not content
@@ -340,14 +350,12 @@ uint32_t CVariantMember::nRemoveAt(int32_t nIndex) noexcept {
   if (nIndex < 0 || nIndex >= nChildCount()) return 0x80000001;
   CVariantMember* p = m_children[size_t(nIndex)];
   m_children.erase(m_children.begin() + nIndex);
-  p->Release();
+  ReleaseChild(p);
   return 0;
 }
 
 uint32_t CVariantMember::nRemoveAll() noexcept {
-  std::vector<CVariantMember*> children;
-  children.swap(m_children);
-  for (CVariantMember* p : children) p->Release();
+  ReleaseChildren();
   return 0;
 }
 

@@ -267,6 +267,10 @@ class CVariantMember final : public CElementDefaults,
   void* pAutomationObject() noexcept;
   bool bAcceptsMembers() const noexcept;
   bool bAppendChild(CVariantMember* pChild) noexcept;
+  // Gives back the reference of a child leaving this node's children; a
+  // child that lives on forgets this node as its parent.
+  void ReleaseChild(CVariantMember* pChild) noexcept;
+  void ReleaseChildren() noexcept;
 
   // Holds the node in a typed value of code 143: its counts are the node's.
   CElementValueRef m_valueRef{this};

@@ -21,7 +21,16 @@
 
 namespace {
 
+constexpr char16_t kNodeClassName[] = u"MembreVariant";
+
 CVariantMember* pNodeOf(CInstance* pInstance) noexcept;
+
+// The node the instance wraps; error 1198 naming the class when it wraps none.
+CVariantMember* pNodeOrError(CInstance* pInstance, CXError* pError) noexcept {
+  CVariantMember* pNode = pNodeOf(pInstance);
+  if (!pNode) SetVmError(pError, kErrElementNotUsable, kNodeClassName);
+  return pNode;
+}
 
 // The children of a node as a collection object; it holds the node.
 template <class TSource>
@@ -70,9 +79,10 @@ class CChildNames final : public CChildrenOf<IKeyedListSource> {
 
 template <class TChildren>
 ICollectionSource* pChildren(CInstance* pInstance, const CCollectionMember&, CExecContext*, CXError* pError) noexcept {
-  CVariantMember* pNode = pNodeOf(pInstance);
-  TChildren* pChildren = pNode ? new (std::nothrow) TChildren(pNode) : nullptr;
-  if (pNode && !pChildren) SetVmError(pError, kErrNoMemory);
+  CVariantMember* pNode = pNodeOrError(pInstance, pError);
+  if (!pNode) return nullptr;
+  TChildren* pChildren = new (std::nothrow) TChildren(pNode);
+  if (!pChildren) SetVmError(pError, kErrNoMemory);
   return pChildren;
 }
 
@@ -122,7 +132,7 @@ class CNodeMachinery final : public IComponentClass, public IImplementationClass
   }
   bool bHoldsValue() noexcept override { return true; }
   bool bReadValue(CInstance* pInstance, CStackEntry* pOut, CExecContext*, CXError* pError) noexcept override {
-    CVariantMember* pNode = pNodeOf(pInstance);
+    CVariantMember* pNode = pNodeOrError(pInstance, pError);
     if (!pNode) return false;
     CTypedValue value;
     if (pNode->nFlags() & kVariantHasMembers)
@@ -133,7 +143,7 @@ class CNodeMachinery final : public IComponentClass, public IImplementationClass
   }
   bool bWriteValue(CInstance* pInstance, const CStackEntry& value, CExecContext* pContext,
                    CXError* pError) noexcept override {
-    CVariantMember* pNode = pNodeOf(pInstance);
+    CVariantMember* pNode = pNodeOrError(pInstance, pError);
     CTypedValue typed;
     if (!pNode || !const_cast<CStackEntry&>(value).bToTypedValue(&typed, 0, pContext, pError)) return false;
     CVariantMember* pTree = CVariantMember::pFromValue(typed);
@@ -161,7 +171,7 @@ SNodeClass* pBuildNodeClass() noexcept {
   try {
     static SNodeClass made;
     auto* d = new CClassDescription(nullptr, nullptr, 0, kLoadedByNameDisplacement);
-    d->SetName(u"MembreVariant");
+    d->SetName(kNodeClassName);
     d->m_nOwnerComponent = kVariantMemberClass.nComponent;
     d->m_nTypeIndex = kVariantMemberClass.nTypeIndex;
     d->m_pComponentClass = &made.machinery;

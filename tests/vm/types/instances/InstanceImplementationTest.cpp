@@ -9,6 +9,7 @@
 #include "tests/vm/types/instances/TestClasses.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/InstanceExtensions.h"
+#include "vm/types/instances/InstanceProcedures.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 
 using namespace testclasses;
@@ -181,6 +182,52 @@ TEST_F(InstanceImplementation, SiteGivesTheImplementationOnlyToItsClassAndWhileN
   site->SetChanged();
   EXPECT_TRUE(instance->pExtensions()->bChanged);
   CInstance::Release(instance, 0, nullptr, nullptr);
+}
+
+// A destructor that asks for the instance of an implementation while the
+// implementation's own instance is being destroyed.
+class CLookupInDestructor final : public IInstanceProcedures {
+ public:
+  explicit CLookupInDestructor(IInstanceImplementation* implementation) noexcept : m_pImplementation(implementation) {}
+  bool bConstruct(CInstance*, CExecContext*, CXError*) noexcept override { return true; }
+  int32_t nDestruct(CInstance* dying, CExecContext*) noexcept override {
+    if (!found) {
+      dyingInstance = dying;
+      found = CInstance::pFromImplementation(m_pImplementation, true);
+    }
+    return 1;
+  }
+  bool bReset(CInstance*, uint32_t, CExecContext*, CXError*) noexcept override { return true; }
+
+  CInstance* dyingInstance = nullptr;
+  CInstance* found = nullptr;
+
+ private:
+  IInstanceImplementation* m_pImplementation;
+};
+
+TEST_F(InstanceImplementation, ALookupDuringTheDestructionGetsANewInstanceThatKeepsTheImplementation) {
+  CFakeImplementation implementation(record);
+  CLookupInDestructor runner(&implementation);
+  IInstanceProcedures* previous = pInstanceProcedures();
+  SetInstanceProcedures(&runner);
+  CInstance* instance = CInstance::pFromImplementation(&implementation, true);
+  ASSERT_NE(instance, nullptr);
+  CInstance::Release(instance, 0, nullptr, nullptr);
+  SetInstanceProcedures(previous);
+
+  ASSERT_EQ(runner.dyingInstance, instance);
+  CInstance* found = runner.found;
+  ASSERT_NE(found, nullptr);
+  EXPECT_NE(found, instance);
+  EXPECT_EQ(found->pImplementation(), &implementation);
+  EXPECT_EQ(found->nObjectCount(), 1);
+  ASSERT_NE(implementation.site, nullptr);
+  EXPECT_EQ(static_cast<CInstanceSite*>(implementation.site)->pInstance(), found);
+  EXPECT_EQ(implementation.refs, 2);
+  CInstance::Release(found, 0, nullptr, nullptr);
+  EXPECT_EQ(implementation.refs, 1);
+  EXPECT_EQ(implementation.site, nullptr);
 }
 
 }  // namespace

@@ -342,6 +342,31 @@ TEST(WrappedNode, MembreVariantIndexesTheArrayOfItsNode) {
   EXPECT_EQ(refused.nCode, 1151u);
 }
 
+// A member looked up by name on a MembreVariant instance: a node holding a
+// plain value has no members, and says so with the node's own error; its
+// collection members are still found by name.
+TEST(WrappedNode, MemberByNameOnAPlainValueGivesTheNodesError) {
+  struct {
+    const char16_t* name;
+    bool found;
+    uint32_t error;
+  } cases[] = {{u"b", false, kErrVariantNoMembers}, {u"Members", true, 0}, {u"Items", false, kErrVariantNoMembers}};
+  SWrappedNode machinery;
+  ASSERT_NE(machinery.wrapper, nullptr);
+  CTypedValue text;
+  text.SetString(u"x");
+  machinery.node->SetValue(text);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    CXError error;
+    IVariable* member = pFindMemberByName(machinery.wrapper, c.name, nullptr, &error);
+    EXPECT_EQ(member != nullptr, c.found);
+    EXPECT_EQ(error.nCode, c.error);
+    if (member) member->Release();
+  }
+  EXPECT_EQ(machinery.node->nChildCount(), 0) << "no child was made";
+}
+
 TEST_F(InstanceIndexing, GridEditorChecksRowsAndEdits) {
   IArrayRowEditor* editor = pQueryGridEditor(instance, nullptr, nullptr, nullptr);
   ASSERT_NE(editor, nullptr);

@@ -97,14 +97,13 @@ TEST_F(VariantMemberPaths, WrittenMembersAreReadBackAndJoinTheTree) {
   }
 }
 
-// A member holding a value has no members of its own (the instance's lookup
-// by name finds none: 1180), nor has a variant holding a plain value (2250);
-// nothing changes either way.
+// A member holding a value has no members of its own, nor has a variant
+// holding a plain value: both report 2250 and nothing changes.
 TEST_F(VariantMemberPaths, PlainValuesHaveNoMembers) {
   SVariantPaths tree;
   ASSERT_TRUE(tree.bWrite({u"a"}, 1));
   EXPECT_EQ(tree.pWalk({u"a", u"b"}), nullptr);
-  EXPECT_EQ(tree.error.nCode, 1180);
+  EXPECT_EQ(tree.error.nCode, 2250);
   EXPECT_EQ(tree.nRead({u"a"}), 1);
   EXPECT_EQ(tree.Root()->pChild(0)->nChildCount(), 0);
 

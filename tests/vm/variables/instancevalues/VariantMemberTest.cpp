@@ -133,6 +133,38 @@ TEST(VariantMember, RenameRefusesASiblingsNameAndAcceptsItsOwn) {
   b->Release();
 }
 
+// A child held elsewhere outlives its place in the tree: it no longer
+// points at its former parent and can still be renamed.
+TEST(VariantMember, AChildThatOutlivesItsParentIsDetachedFromIt) {
+  struct {
+    const char* how;
+    void (*leave)(CVariantMember*& parent);
+  } cases[] = {
+      {"the parent goes", [](CVariantMember*& parent) {
+         parent->Release();
+         parent = nullptr;
+       }},
+      {"the parent takes a value", [](CVariantMember*& parent) { parent->SetValue(Int(3)); }},
+      {"removed by index", [](CVariantMember*& parent) { parent->nRemoveAt(0); }},
+      {"all removed", [](CVariantMember*& parent) { parent->nRemoveAll(); }},
+  };
+  for (const auto& c : cases) {
+    CVariantMember* parent = CVariantMember::pNewRoot();
+    CVariantMember* child = parent->pLookup(u"a", false, kLookupCreateAttached);
+    ASSERT_NE(child, nullptr);
+    c.leave(parent);
+    EXPECT_EQ(child->pParent(), nullptr) << c.how;
+    CXError error;
+    EXPECT_TRUE(child->bRename(u"b", &error)) << c.how;
+    EXPECT_EQ(child->Name(), u"b") << c.how;
+    EXPECT_EQ(child->Release(), 0) << c.how;
+    if (parent) {
+      EXPECT_EQ(parent->nChildCount(), 0) << c.how;
+      EXPECT_EQ(parent->Release(), 0) << c.how;
+    }
+  }
+}
+
 TEST(VariantMember, NullMarkedValueClearsTheNodeAndEmptyNodeReadsAsNull) {
   Tree t;
   CVariantMember* a = t.root->pLookup(u"a", false, kLookupCreateAttached);

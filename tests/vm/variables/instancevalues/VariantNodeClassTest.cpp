@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/errors/CXError.h"
 #include "common/values/CTypedValue.h"
+#include "vm/Source/StackEntry.h"
 #include "vm/types/classes/ClassDescription.h"
 #include "vm/types/classes/Instance.h"
 #include "vm/types/instances/ComponentClass.h"
+#include "vm/variables/collections/CollectionMember.h"
+#include "vm/variables/collections/CollectionProtocol.h"
 #include "vm/variables/instancevalues/VariantHost.h"
 #include "vm/variables/instancevalues/VariantMember.h"
 #include "vm/variables/storage/ValueDescription.h"
@@ -73,6 +77,38 @@ TEST_F(VariantNodeClass, DebuggerShowsTheValueOfALeaf) {
   }
   leaf->Release();
   EXPECT_EQ(root->Release(), 0);
+}
+
+// An instance made without a node has nothing to read, write or list: each
+// use says so instead of failing silently.
+TEST_F(VariantNodeClass, AnInstanceWithoutANodeReportsTheMissingObject) {
+  constexpr uint32_t kElementNotUsable = 1198;
+  CInstance* bare = CInstance::pNew(pVariantMemberClass());
+  ASSERT_NE(bare, nullptr);
+  IComponentClass* machinery = bare->pDescription()->m_pComponentClass;
+  ASSERT_NE(machinery, nullptr);
+  {
+    CXError error;
+    CStackEntry out;
+    EXPECT_FALSE(machinery->bReadValue(bare, &out, nullptr, &error));
+    EXPECT_EQ(error.nCode, kElementNotUsable) << "read";
+  }
+  {
+    CXError error;
+    CStackEntry value;
+    value.SetInt32(5);
+    EXPECT_FALSE(machinery->bWriteValue(bare, value, nullptr, &error));
+    EXPECT_EQ(error.nCode, kElementNotUsable) << "write";
+  }
+  const CCollectionMemberTable* table = pCollectionMembersOf(bare);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->m_members.size(), 2u);
+  for (const CCollectionMember* member : table->m_members) {
+    CXError error;
+    EXPECT_EQ(member->pCollection(bare, nullptr, &error), nullptr) << member->nKind();
+    EXPECT_EQ(error.nCode, kElementNotUsable);
+  }
+  bare->Release();
 }
 
 }  // namespace
