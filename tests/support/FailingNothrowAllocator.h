@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <new>
 
+#include "tests/support/FailingAllocationProbe.h"
+
 namespace failingallocator {
 
 // Allocations without exceptions of this size fail on this thread (0: none).
@@ -25,15 +27,6 @@ void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept {
 
 namespace failingallocator {
 
-// Whether failing allocations reach this allocator: a checker that brings its
-// own allocator (Valgrind) bypasses it.
-inline bool bFailingAllocationsHonoured() {
-  gnFailingSize = 1;
-  void* probe = ::operator new(1, std::nothrow);
-  gnFailingSize = 0;
-  if (probe == nullptr) return true;
-  ::operator delete(probe);
-  return false;
-}
+inline bool bFailingAllocationsHonoured() { return bFailingSizeHonoured(gnFailingSize); }
 
 }  // namespace failingallocator

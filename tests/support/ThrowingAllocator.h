@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "tests/support/FailingAllocationProbe.h"
+
 namespace throwingallocator {
 
 // Allocations of this size fail on this thread (0: none).
@@ -33,15 +35,6 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace throwingallocator {
 
-// Whether failing allocations reach this allocator: a checker that brings its
-// own allocator (Valgrind) bypasses it.
-inline bool bFailingAllocationsHonoured() {
-  gnFailingSize = 1;
-  void* probe = ::operator new(1, std::nothrow);
-  gnFailingSize = 0;
-  if (probe == nullptr) return true;
-  ::operator delete(probe);
-  return false;
-}
+inline bool bFailingAllocationsHonoured() { return bFailingSizeHonoured(gnFailingSize); }
 
 }  // namespace throwingallocator
