@@ -266,7 +266,7 @@ void RemoveAtPosition(SBuiltinCall* call, CComponentBase* library, void** argume
 
 void Reverse(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const STextArg text = Text(call, arguments, 0);
-  if (!text.bIsString()) return ReturnEmpty(CallOf(library), kTextWide);
+  if (!bIsTextType(text.nType)) return ReturnEmpty(CallOf(library), kTextWide);
   CRefString out;
   TextReverse(&out, text.text, text.nType == kTextWide);
   ReturnText(CallOf(library), out, text.nType);
