@@ -1,17 +1,14 @@
 #include "vm/builtins/text/TextCall.h"
 
-#include <atomic>
-
 #include "common/text/NameHash.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/builtins/library/VMLibraryObject.h"
 #include "vm/builtins/strings/StringPrimitives.h"
+#include "vm/startup/library/VmInterfaces.h"
 
 namespace {
-
-std::atomic<uint32_t> gCompatibilityWord{0};
 
 const SBuiltinCall* pCallRecord(STextCall& call) noexcept {
   return reinterpret_cast<const SBuiltinCall*>(call.pCurrentCall());
@@ -26,16 +23,13 @@ CStackEntry* pClearedResult(STextCall& call) noexcept {
   return &result;
 }
 
-bool bNegativeAccepted() noexcept { return (nCompatibilityWord() & kAcceptNegativeNumbers) != 0; }
+bool bNegativeAccepted() noexcept { return (nVmOptionBits() & kAcceptNegativeNumbers) != 0; }
 
 uint16_t nResultType(uint16_t nType) noexcept {
   return nType == kTextAnsi || nType == kTextBuffer ? nType : kTextWide;
 }
 
 }  // namespace
-
-uint32_t nCompatibilityWord() noexcept { return gCompatibilityWord.load(std::memory_order_relaxed); }
-void SetCompatibilityWord(uint32_t word) noexcept { gCompatibilityWord.store(word, std::memory_order_relaxed); }
 
 void ReturnText(STextCall& call, const CRefString& text, uint16_t nType) noexcept {
   if (CStackEntry* result = pClearedResult(call)) result->SetString(text, nType);

@@ -34,11 +34,9 @@ constexpr int32_t kErrorParameter1024 = 1024;
 // The character that tells that a part does not exist.
 constexpr char16_t kEndOfText = 4;
 
-// The machine's compatibility word (kept by its options function; 0 until
-// that function sets it). Bit 0 accepts negative lengths and positions.
+// The bit of the machine's option bits (nVmOptionBits) that accepts
+// negative lengths and positions.
 constexpr uint32_t kAcceptNegativeNumbers = 1;
-uint32_t nCompatibilityWord() noexcept;
-void SetCompatibilityWord(uint32_t word) noexcept;
 
 // Length of a string in units of a width.
 inline int32_t nUnitLength(const CRefString& text, bool bWide) noexcept {

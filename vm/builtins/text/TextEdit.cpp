@@ -118,7 +118,9 @@ int nTrimStart(CRefString* out, const CRefString& text, const CRefString& set) {
   const auto units = View<Ch>(text);
   const size_t first = units.find_first_not_of(View<Ch>(set));
   if (first == units.npos) return out->Release(), 0;
-  return nAssignUnits(out, units.substr(first));
+  // The result is read as zero-terminated text: a zero unit ends it.
+  const auto rest = units.substr(first);
+  return nAssignUnits(out, rest.substr(0, rest.find(Ch(0))));
 }
 
 template <typename Ch>

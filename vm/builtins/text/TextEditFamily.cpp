@@ -74,6 +74,19 @@ void WithTwoTexts(STextCall& call, const STextArg& first, const STextArg& second
   ReturnText(call, out, type);
 }
 
+// As WithTwoTexts, for stripping one end: nothing left of the text gives the
+// empty 16-bit text, whatever the width.
+template <typename Operation>
+void WithStrippedText(STextCall& call, const STextArg& text, const STextArg& set, Operation operation) noexcept {
+  SUnifiedArgs block;
+  const uint16_t type = nUnifyStringArgs2(block, text, set);
+  if (!bIsTextType(type)) return ReturnEmpty(call, kTextWide);
+  CRefString out;
+  operation(block[0], block[1], block.bWide(), &out);
+  if (out.bIsNull() || nUnitLength(out, block.bWide()) == 0) return ReturnEmpty(call, kTextWide);
+  ReturnText(call, out, type);
+}
+
 template <typename Operation>
 void WithText(STextCall& call, const STextArg& text, Operation operation) noexcept {
   SUnifiedArgs block;
@@ -85,17 +98,17 @@ void WithText(STextCall& call, const STextArg& text, Operation operation) noexce
 }
 
 void StripSetStart(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  WithTwoTexts(CallOf(library), Text(call, arguments, 0), Text(call, arguments, 1),
-               [](const CRefString& text, const CRefString& set, bool wide, CRefString* out) {
-                 TextTrimSetStart(out, text, set, wide);
-               });
+  WithStrippedText(CallOf(library), Text(call, arguments, 0), Text(call, arguments, 1),
+                   [](const CRefString& text, const CRefString& set, bool wide, CRefString* out) {
+                     TextTrimSetStart(out, text, set, wide);
+                   });
 }
 
 void StripSetEnd(SBuiltinCall* call, CComponentBase* library, void** arguments) {
-  WithTwoTexts(CallOf(library), Text(call, arguments, 0), Text(call, arguments, 1),
-               [](const CRefString& text, const CRefString& set, bool wide, CRefString* out) {
-                 TextTrimSetEnd(out, text, set, wide);
-               });
+  WithStrippedText(CallOf(library), Text(call, arguments, 0), Text(call, arguments, 1),
+                   [](const CRefString& text, const CRefString& set, bool wide, CRefString* out) {
+                     TextTrimSetEnd(out, text, set, wide);
+                   });
 }
 
 void EnsureFolderSeparator(SBuiltinCall* call, CComponentBase* library, void** arguments) {
@@ -253,7 +266,7 @@ void RemoveAtPosition(SBuiltinCall* call, CComponentBase* library, void** argume
 
 void Reverse(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const STextArg text = Text(call, arguments, 0);
-  if (!text.bIsString()) return ReturnEmpty(CallOf(library), kTextWide);
+  if (!bIsTextType(text.nType)) return ReturnEmpty(CallOf(library), kTextWide);
   CRefString out;
   TextReverse(&out, text.text, text.nType == kTextWide);
   ReturnText(CallOf(library), out, text.nType);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "vm/startup/library/VmInterfaces.h"
+
 namespace {
 
 void ReturnPart(STextCall& call, const STextArg& arg, int32_t start, int32_t length, uint16_t nType) noexcept {
@@ -51,7 +53,7 @@ void TextLeft(STextCall& call, const STextArg& arg, int32_t n) noexcept {
 
 void TextMiddle(STextCall& call, const STextArg& arg, int32_t position, int32_t length) noexcept {
   if (length < 0) {
-    if (!(nCompatibilityWord() & kAcceptNegativeNumbers)) {
+    if (!(nVmOptionBits() & kAcceptNegativeNumbers)) {
       ReportTextError(call, kErrNegativeLength, kErrorParameter1024);
       ReturnEotFor(call, arg.nType);
       return;

@@ -72,7 +72,9 @@ uint32_t nUnregisterForeignThread(CVM& vm) noexcept {
 void SetVmOptionBits(uint32_t bits) noexcept { gOptionBits.store(bits, std::memory_order_relaxed); }
 uint32_t nVmReportOption() noexcept { return gReportOption.load(std::memory_order_relaxed); }
 
-uint32_t IVirtualMachine::nOptionBits() noexcept { return gOptionBits.load(std::memory_order_relaxed); }
+uint32_t nVmOptionBits() noexcept { return gOptionBits.load(std::memory_order_relaxed); }
+
+uint32_t IVirtualMachine::nOptionBits() noexcept { return nVmOptionBits(); }
 
 uintptr_t IVirtualMachine::pNumberedQuery(uint32_t number, uintptr_t argument) noexcept {
   return Machine(this).pQuery(number, argument);

@@ -85,8 +85,9 @@ enum : uint32_t {
 // The thread slot of components' own threads.
 constexpr uint32_t kForeignComponentThreadSlot = 6;
 
-// Sets the option bits that operation 12 answers.
+// Sets the option bits that operation 12 answers; reads them.
 void SetVmOptionBits(uint32_t bits) noexcept;
+uint32_t nVmOptionBits() noexcept;
 
 // The host interface: the program's path and settings and the debugger's
 // windows.

@@ -5,7 +5,9 @@
 #include "common/errors/CXError.h"
 #include "tests/vm/builtins/text/TextCallFixture.h"
 #include "vm/Source/StackEntry.h"
+#include "vm/builtins/tables/BuiltinTables.h"
 #include "vm/builtins/text/TextArguments.h"
+#include "vm/builtins/text/TextEditFamily.h"
 #include "vm/builtins/text/TextSearch.h"
 #include "vm/builtins/text/TextSearchFamily.h"
 #include "vm/code/conversions/ParameterConversions.h"
@@ -72,6 +74,37 @@ TEST_F(TextArgumentsTest, TheFieldHandlerCutsByAListBlock) {
   h.context.m_pStackTop = base;
   FreeNativeArguments(block);
   for (CStackEntry& item : items) item.Clear(&h.context);
+}
+
+// A one-argument handler of the editing family given a buffer on the stack.
+TEST_F(TextArgumentsTest, OneArgumentHandlersGivenABuffer) {
+  struct SCase {
+    uint16_t element;
+    SResult expected;
+  };
+  const SCase cases[] = {
+      {281, WideResult(u"")},                     // reversing: no text, the empty 16-bit text
+      {31, AnsiResult("\x0F\x01", kTextBuffer)},  // complementing keeps the buffer
+  };
+  for (const SCase& c : cases) {
+    BuiltinHandlerFn handler = nullptr;
+    for (const SBuiltinSyntaxRow& row : TextEditFamily().syntaxes)
+      if (row.element == c.element && !handler) handler = row.handler;
+    ASSERT_NE(handler, nullptr) << c.element;
+    CStackEntry* base = h.context.m_pStackTop;
+    base[0].SetEmpty();
+    base[1].SetString(Buffer("\xF0\xFE").text, kTextBuffer);
+    h.context.m_pStackTop = base + 2;
+    void* arguments[8] = {base[1].pValue()};
+    SBuiltinCall record{&h.context, 0, c.element, 0, 1, 0, 0};
+    void* previous = elements.library->pSetContext(&record);
+    handler(&record, elements.library, arguments);
+    elements.library->pSetContext(previous);
+    EXPECT_EQ(Read(base[0]), c.expected) << c.element;
+    for (CStackEntry* slot = base; slot < base + 2; ++slot)
+      if (slot->m_nOwns) slot->Clear(&h.context);
+    h.context.m_pStackTop = base;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "vm/builtins/frame/BuiltinFrame.h"
 #include "vm/builtins/text/TextCall.h"
+#include "vm/startup/library/VmInterfaces.h"
 
 namespace textcalls {
 
@@ -56,10 +57,10 @@ class CTextCallTest : public builtincalls::CBuiltinCallTest {
  protected:
   void SetUp() override {
     CBuiltinCallTest::SetUp();
-    SetCompatibilityWord(0);
+    SetVmOptionBits(0);
   }
   void TearDown() override {
-    SetCompatibilityWord(0);
+    SetVmOptionBits(0);
     CBuiltinCallTest::TearDown();
   }
   STextCall& Call() { return *elements.library; }

@@ -34,7 +34,7 @@ TEST_F(TextCallTest, LeftPartsKeepTheTypeAndRejectNegativeLengths) {
       {"surrogate pair", Wide(u"\U0001F600x"), 2, false, WideResult(u"\U0001F600"), 0},
   };
   for (const SCase& c : cases) {
-    SetCompatibilityWord(c.bAcceptNegative ? kAcceptNegativeNumbers : 0);
+    SetVmOptionBits(c.bAcceptNegative ? kAcceptNegativeNumbers : 0);
     EXPECT_EQ(Direct([&](STextCall& call) { TextLeft(call, c.text, c.n); }), c.expected) << c.name;
     EXPECT_EQ(nError(), c.error) << c.name;
   }
@@ -66,7 +66,7 @@ TEST_F(TextCallTest, MiddlePartsFollowThePositionAndLengthRules) {
       {"buffer", Buffer("abcdef"), 2, 3, false, AnsiResult("bcd", kTextBuffer), 0},
   };
   for (const SCase& c : cases) {
-    SetCompatibilityWord(c.bAcceptNegative ? kAcceptNegativeNumbers : 0);
+    SetVmOptionBits(c.bAcceptNegative ? kAcceptNegativeNumbers : 0);
     EXPECT_EQ(Direct([&](STextCall& call) { TextMiddle(call, c.text, c.position, c.length); }), c.expected) << c.name;
     EXPECT_EQ(nError(), c.error) << c.name;
   }

@@ -67,6 +67,8 @@ TEST_F(TextEditCallsTest, TextResultsOfTheWideForms) {
       {253, 1, Wide("xxaxx") + Wide("x") + Int(1), 3, u"axx"},
       {298, 0, Wide("..a.") + Wide("."), 2, u"a."},
       {299, 0, Wide("..a.") + Wide("."), 2, u"..a"},
+      {298, 0, Ansi("...") + Ansi("."), 2, u""},
+      {299, 0, Ansi("...") + Ansi("."), 2, u""},
       {281, 0, Wide("abc"), 1, u"cba"},
       {38, 0, Wide("ab") + Int(3), 2, u"ababab"},
       {38, 0, Wide("ab") + Int(-1), 2, u""},

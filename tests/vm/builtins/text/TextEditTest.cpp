@@ -62,13 +62,15 @@ TEST(TextEdit, StrippingTakesTheSetAtTheEndsAndInside) {
 
 TEST(TextEdit, StrippingOneEndStopsAtTheFirstCharacterOutsideTheSet) {
   struct SCase {
-    const char* text;
-    const char* set;
-    const char* end;
-    const char* start;
+    std::string text;
+    std::string set;
+    std::string end;
+    std::string start;
   };
   const SCase cases[] = {
       {"..a.b..", ".", "..a.b", "a.b.."}, {"....", ".", "", ""}, {"ab", "", "ab", "ab"}, {"", ".", "", ""},
+      // The start is read up to its first zero unit; the end keeps its count.
+      {std::string("..a\0b", 5), ".", std::string("..a\0b", 5), "a"},
   };
   for (const SCase& c : cases) {
     ExpectBothWidths(
