@@ -86,6 +86,10 @@ int TextUtf8ToAnsi(const CRefString& bytes, uint32_t codePage, CRefString* out) 
 }
 
 int TextUtf8ToWide(const CRefString& bytes, CRefString* out) noexcept {
-  if (!bIsWellFormedUtf8(bytes.pBytes(), bytes.nByteLength())) return kResultNotSupported;
   return out->nAssignMultiByte(bytes.pszGetA(), int32_t(bytes.nByteLength()), kCodePageUtf8, 0);
+}
+
+int TextCheckedUtf8ToWide(const CRefString& bytes, CRefString* out) noexcept {
+  if (!bIsWellFormedUtf8(bytes.pBytes(), bytes.nByteLength())) return kResultNotSupported;
+  return TextUtf8ToWide(bytes, out);
 }

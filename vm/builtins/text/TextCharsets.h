@@ -21,7 +21,9 @@ int TextWideToAnsi(const CRefString& text, uint32_t codePage, char defaultChar, 
                    CRefString* out) noexcept;
 // 16-bit text, or 8-bit text of a code page, to UTF-8 bytes.
 int TextToUtf8(const CRefString& text, bool wide, uint32_t codePage, CRefString* out) noexcept;
-// UTF-8 bytes to 8-bit text of a code page, or to 16-bit text; malformed
-// UTF-8 is refused (105).
+// UTF-8 bytes to 8-bit text of a code page, or to 16-bit text; a malformed
+// sequence becomes U+FFFD.
 int TextUtf8ToAnsi(const CRefString& bytes, uint32_t codePage, CRefString* out) noexcept;
 int TextUtf8ToWide(const CRefString& bytes, CRefString* out) noexcept;
+// UTF-8 bytes to 16-bit text, malformed UTF-8 refused (105).
+int TextCheckedUtf8ToWide(const CRefString& bytes, CRefString* out) noexcept;

@@ -16,11 +16,10 @@
 #include "vm/builtins/text/TextNumbers.h"
 #include "vm/builtins/text/TextParts.h"
 #include "vm/builtins/text/TextSearch.h"
+#include "vm/startup/library/VirtualMachine.h"
 
 namespace {
 
-// The project's character set as this build knows it: the machine's own.
-constexpr uint32_t kMachineCharset = 0;
 constexpr uint32_t kDefaultStripFlags = kStripBothEnds;
 
 STextCall& CallOf(CComponentBase* library) noexcept { return *static_cast<CVMLibraryObject*>(library); }
@@ -372,9 +371,16 @@ void TextAtAddress(SBuiltinCall* call, CComponentBase* library, void** arguments
 
 // --- Character sets (109, 110, 121, 122, 300, 302).
 
+// The project's character set: the machine's current one (none when no
+// machine runs, which resolves as 0).
+uint32_t nProjectCharset() noexcept {
+  const CVM* vm = CVM::pGet();
+  return vm ? vm->nCharacterSet : kCharacterSetNone;
+}
+
 uint32_t nCodePageArgument(const SBuiltinCall* call, void** arguments, uint32_t position) noexcept {
   const uint32_t charset = call->nSyntax >= 1 ? uint32_t(nIntArgument(arguments, position)) : kProjectCharset;
-  return nResolveCharset(charset, kMachineCharset);
+  return nResolveCharset(charset, nProjectCharset());
 }
 
 void ReturnConverted(STextCall& call, int r, const CRefString& out, uint16_t type) noexcept {
@@ -415,17 +421,28 @@ void ToCharset(SBuiltinCall* call, CComponentBase* library, void** arguments) {
 
 void ToUtf8(SBuiltinCall* call, CComponentBase* library, void** arguments) {
   const STextArg text = Text(call, arguments, 0);
-  if (!text.bIsString()) return ReturnEotFor(CallOf(library), kTextAnsi);
+  if (text.nType != kTextWide && text.nType != kTextAnsi) return ReturnEotFor(CallOf(library), kTextAnsi);
   CRefString out;
   const int r = TextToUtf8(text.text, text.nType == kTextWide, nCodePageArgument(call, arguments, 1), &out);
   ReturnConverted(CallOf(library), r, out, kTextAnsi);
 }
 
-void FromUtf8(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+void ConvertFromUtf8(SBuiltinCall* call, CComponentBase* library, void** arguments,
+                     int (*convert)(const CRefString&, CRefString*)) {
   const STextArg bytes = Text(call, arguments, 0);
   if (bytes.nType != kTextAnsi && bytes.nType != kTextBuffer) return ReturnEotFor(CallOf(library), kTextWide);
   CRefString out;
-  ReturnConverted(CallOf(library), TextUtf8ToWide(bytes.text, &out), out, kTextWide);
+  ReturnConverted(CallOf(library), convert(bytes.text, &out), out, kTextWide);
+}
+
+// Plain conversion: malformed bytes become U+FFFD.
+void FromUtf8(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  ConvertFromUtf8(call, library, arguments, &TextUtf8ToWide);
+}
+
+// Checked conversion: malformed UTF-8 gives the end-of-text string.
+void FromCheckedUtf8(SBuiltinCall* call, CComponentBase* library, void** arguments) {
+  ConvertFromUtf8(call, library, arguments, &TextCheckedUtf8ToWide);
 }
 
 void Utf8ToCharset(SBuiltinCall* call, CComponentBase* library, void** arguments) {
@@ -581,7 +598,7 @@ const SBuiltinSyntaxRow kSyntaxes[] = {
     {297, "[75]:[77][77]i", &Insert},
     {298, "[75]:[77][77]", &StripSetStart},
     {299, "[75]:[77][77]", &StripSetEnd},
-    {300, "[75]:[77]", &FromUtf8},
+    {300, "[75]:[77]", &FromCheckedUtf8},
     {302, "[75]:[77]", &Utf8ToCharset},
     {302, "[75]:[77]i", &Utf8ToCharset},
     {318, "[75]:[77]", &TextIncrementSuffix},

@@ -1,6 +1,7 @@
 #include "vm/builtins/text/TextNumbers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -206,10 +207,18 @@ int nIncrementNumber(const CRefString& text, int32_t place, CRefString* out) {
   const std::string digits(units + runStart, units + runEnd);
   char format[16];
   std::snprintf(format, sizeof format, "%%0%dd", int(digits.size()));
-  // The 32-bit number wraps past its largest value.
-  uint32_t value = 0;
-  for (char digit : digits) value = value * 10 + uint32_t(digit - '0');
-  const int32_t incremented = int32_t(value + 1u);
+  // The run is read as a 32-bit number that stops at its largest value
+  // (a longer run reads as 2147483647, as strtol clamps); adding one then
+  // wraps as 32-bit arithmetic does.
+  uint64_t value = 0;
+  for (char digit : digits) {
+    value = value * 10 + uint64_t(digit - '0');
+    if (value > uint64_t(INT32_MAX)) {
+      value = uint64_t(INT32_MAX);
+      break;
+    }
+  }
+  const int32_t incremented = int32_t(uint32_t(value) + 1u);
   std::string number(size_t(std::snprintf(nullptr, 0, format, incremented)) + 1, '\0');
   number.resize(size_t(std::snprintf(number.data(), number.size(), format, incremented)));
   std::basic_string<Ch> result(units, runStart);

@@ -187,8 +187,17 @@ TEST(Charsets, ConversionsBetweenWidthsAndUtf8) {
 
   ASSERT_EQ(TextUtf8ToWide(Ansi("\xF0\x9F\x98\x80" "a"), &out), 0);
   EXPECT_EQ(WideOf(out), u"\xD83D\xDE00" u"a");
+  ASSERT_EQ(TextCheckedUtf8ToWide(Ansi("\xF0\x9F\x98\x80" "a"), &out), 0);
+  EXPECT_EQ(WideOf(out), u"\xD83D\xDE00" u"a");
   for (const char* malformed : {"\xFF\xFE", "a\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80"})
-    EXPECT_GE(TextUtf8ToWide(Ansi(malformed), &out), 100) << malformed;
+    EXPECT_GE(TextCheckedUtf8ToWide(Ansi(malformed), &out), 100) << malformed;
+  // The plain conversion turns each bad sequence into U+FFFD.
+  ASSERT_EQ(TextUtf8ToWide(Ansi("\xFF\xFE"), &out), 0);
+  EXPECT_EQ(WideOf(out), u"\uFFFD\uFFFD");
+  ASSERT_EQ(TextUtf8ToWide(Ansi("a\xC3"), &out), 0);
+  EXPECT_EQ(WideOf(out), u"a\uFFFD");
+  ASSERT_EQ(TextUtf8ToAnsi(Ansi("a\x80"), 1252, &out), 0);
+  EXPECT_EQ(AnsiOf(out), "a?");
   ASSERT_EQ(TextUtf8ToAnsi(Ansi("\xD0\x96"), 1251, &out), 0);
   EXPECT_EQ(AnsiOf(out), "\xC6");
 

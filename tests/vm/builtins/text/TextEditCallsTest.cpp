@@ -6,6 +6,7 @@
 #include "tests/vm/builtins/frame/BuiltinCallFixture.h"
 #include "vm/Source/StackEntry.h"
 #include "vm/builtins/text/TextCharacters.h"
+#include "vm/startup/library/VirtualMachine.h"
 
 namespace {
 
@@ -132,6 +133,69 @@ TEST_F(TextEditCallsTest, ConversionsRoundTrip) {
   // Bytes that are no UTF-8 give the error text.
   ASSERT_TRUE(bCall(300, 0, Ansi("\xFF"), 1));
   EXPECT_EQ(ResultText(), std::u16string(1, char16_t(4)));
+}
+
+TEST_F(TextEditCallsTest, MalformedUtf8IsConvertedWithReplacementCharacters) {
+  // Plain conversions turn a bad byte into U+FFFD; the checked one refuses.
+  ASSERT_TRUE(bCall(122, 0, Ansi("a\xFF" "b"), 1));
+  EXPECT_EQ(h.result.nKind(), kTypeString);
+  EXPECT_EQ(ResultText(), u"a\uFFFD" "b");
+  ASSERT_TRUE(bCall(122, 0, Ansi("\xC3"), 1));
+  EXPECT_EQ(ResultText(), u"\uFFFD");
+  ASSERT_TRUE(bCall(302, 1, Ansi("a\xFF") + Int(0), 2));
+  EXPECT_EQ(h.result.nKind(), kTypeAnsiString);
+  EXPECT_EQ(AnsiResult(), "a?");
+  ASSERT_TRUE(bCall(300, 0, Ansi("a\xFF" "b"), 1));
+  EXPECT_EQ(ResultText(), std::u16string(1, char16_t(4)));
+}
+
+TEST_F(TextEditCallsTest, TheProjectCharacterSetIsTheMachines) {
+  CVM vm(nullptr);
+  vm.nCharacterSet = 204;
+  CVM::Publish(&vm);
+  struct SCase {
+    uint32_t element;
+    int syntax;
+    std::string arguments;
+    int count;
+    std::u16string wide;
+    std::string ansi;
+  };
+  const SCase cases[] = {
+      {109, 0, Ansi("\xC6"), 1, u"\u0416", ""},
+      {109, 1, Ansi("\xC6") + Int(255), 2, u"\u0416", ""},
+      {109, 1, Ansi("\xC6") + Int(3), 2, u"\u0416", ""},
+      {109, 1, Ansi("\xC6") + Int(0), 2, u"\u00C6", ""},
+      {121, 0, Ansi("\xC6"), 1, u"", "\xD0\x96"},
+      {121, 1, Ansi("\xC6") + Int(255), 2, u"", "\xD0\x96"},
+      {302, 0, Ansi("\xD0\x96"), 1, u"", "\xC6"},
+      {302, 1, Ansi("\xD0\x96") + Int(3), 2, u"", "\xC6"},
+  };
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(bCall(c.element, c.syntax, c.arguments, c.count)) << c.element << " " << gRaised.nCode;
+    if (c.ansi.empty()) EXPECT_EQ(ResultText(), c.wide) << c.element << " " << c.arguments;
+    else EXPECT_EQ(AnsiResult(), c.ansi) << c.element << " " << c.arguments;
+  }
+  CVM::Publish(nullptr);
+  // No machine: the default set is code page 1252.
+  ASSERT_TRUE(bCall(109, 0, Ansi("\xC6"), 1));
+  EXPECT_EQ(ResultText(), u"\u00C6");
+}
+
+TEST_F(TextEditCallsTest, ABufferIsNoTextToBringToUtf8) {
+  CVariable* local = h.AddLocal(kTypeBuffer);
+  CRefString bytes;
+  bytes.nAssignBytes("ab", 2);
+  CStackEntry value;
+  value.SetString(bytes, kTypeBuffer);
+  ASSERT_TRUE(local->bSetPropriete(value, &h.context, &h.context.m_clError, 0));
+  value.Clear(&h.context);
+  ASSERT_TRUE(bCall(121, 0, "OP_PUSH_LOCAL 0\n", 1));
+  EXPECT_EQ(h.result.nKind(), kTypeAnsiString);
+  EXPECT_EQ(AnsiResult(), "\x04");
+  // The same bytes as 8-bit text convert.
+  ASSERT_TRUE(bCall(121, 0, Ansi("ab"), 1));
+  EXPECT_EQ(AnsiResult(), "ab");
 }
 
 TEST_F(TextEditCallsTest, IntegerResults) {

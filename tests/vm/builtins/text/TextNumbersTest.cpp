@@ -210,8 +210,10 @@ TEST(TextIncrementNumber, TheNumberAtTheEndOrTheStartGrowsByOne) {
       {"abc009", -1, "abc010"}, {"abc99", -1, "abc100"}, {"007abc", 0, "008abc"}, {"007abc", -1, "008abc"},
       {"abc", -1, "abc1"},      {"abc", 0, "1abc"},      {"12abc34", 1, "12abc35"}, {"12abc", 1, "12abc1"},
       {"", -1, "1"},            {"9", -1, "10"},        {"a\0" "05", -1, "a\0" "06"},
-      // More digits than 32 bits hold: the number wraps, its width is kept.
-      {"x99999999999", -1, "x01215752192"},
+      // More digits than 32 bits hold: the number stops at the largest
+      // 32-bit value, and adding one wraps it.
+      {"x99999999999", -1, "x-2147483648"}, {"x2147483646", -1, "x2147483647"},
+      {"x0004294967296", -1, "x-002147483648"},
   };
   for (const SCase& c : cases) {
     const size_t length = c.text[0] == 'a' && c.text[1] == 0 ? 4 : std::strlen(c.text);
