@@ -1419,7 +1419,7 @@ case_value
   | bitwise_expression to_word  { $$ = N(s, At(s, K(s, KW_TO), @1, @2), At(s, $1, @1)); }
   | to_word bitwise_expression  { $$ = N(s, At(s, K(s, KW_TO), @1, @2), nullptr, At(s, $2, @2)); }
   | comparison_operator bitwise_expression  { $$ = N(s, At(s, K(s, KW_IF), @1, @2), $1, At(s, $2, @2)); }
-  | "<-" bitwise_expression  { $$ = N(s, At(s, K(s, KW_IF), @1, @2), At(s, K(s, TK_LESS), @1), At(s, N(s, K(s, TK_SPECIAL), $2), @2)); }
+  | "<-" bitwise_expression  { $$ = N(s, At(s, K(s, KW_IF), @1, @2), At(s, K(s, TK_LESS), @1), At(s, pMakeSpecialNode(s, $2), @2)); }
   ;
 
 case_body
@@ -1453,14 +1453,14 @@ for_statement_ideo
   ;
 
 for_each_target
-  : KW_ELEMENT for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), N(s, K(s, KIND_EXPRESSION), N(s, K(s, KIND_REFERENCE), pMakeNameExpression(s, u"ELEMENT", nullptr))), $2, $3); }
-  | KW_LIGNE for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), N(s, K(s, KIND_EXPRESSION), N(s, K(s, KIND_REFERENCE), pMakeNameExpression(s, u"LIGNE", nullptr))), $2, $3); }
-  | KW_ROW for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), N(s, K(s, KIND_EXPRESSION), N(s, K(s, KIND_REFERENCE), pMakeNameExpression(s, u"ROW", nullptr))), $2, $3); }
-  | KW_SELECTIONNEE for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), N(s, K(s, KIND_EXPRESSION), N(s, K(s, KIND_REFERENCE), pMakeNameExpression(s, u"SELECTIONNEE", nullptr))), $2, $3); }
-  | KW_SELECTED for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), N(s, K(s, KIND_EXPRESSION), N(s, K(s, KIND_REFERENCE), pMakeNameExpression(s, u"SELECTED", nullptr))), $2, $3); }
-  | KW_SEPAREE for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), N(s, K(s, KIND_EXPRESSION), N(s, K(s, KIND_REFERENCE), pMakeNameExpression(s, u"SEPAREE", nullptr))), $2, $3); }
-  | KW_SEPARATED for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), N(s, K(s, KIND_EXPRESSION), N(s, K(s, KIND_REFERENCE), pMakeNameExpression(s, u"SEPARATED", nullptr))), $2, $3); }
-  | KW_POSITION for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), N(s, K(s, KIND_EXPRESSION), N(s, K(s, KIND_REFERENCE), pMakeNameExpression(s, u"POSITION", nullptr))), $2, $3); }
+  : KW_ELEMENT for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), pMakeNameCall(s, u"ELEMENT"), $2, $3); }
+  | KW_LIGNE for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), pMakeNameCall(s, u"LIGNE"), $2, $3); }
+  | KW_ROW for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), pMakeNameCall(s, u"ROW"), $2, $3); }
+  | KW_SELECTIONNEE for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), pMakeNameCall(s, u"SELECTIONNEE"), $2, $3); }
+  | KW_SELECTED for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), pMakeNameCall(s, u"SELECTED"), $2, $3); }
+  | KW_SEPAREE for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), pMakeNameCall(s, u"SEPAREE"), $2, $3); }
+  | KW_SEPARATED for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), pMakeNameCall(s, u"SEPARATED"), $2, $3); }
+  | KW_POSITION for_each_conditions_opt identifier_opt  { $$ = N(s, K(s, KW_ALL), pMakeNameCall(s, u"POSITION"), $2, $3); }
   | bitwise_expression identifier_opt  { $$ = N(s, K(s, KW_ALL), $1, Empty(s), $2); }
   | bitwise_expression for_each_conditions identifier_opt  { $$ = N(s, K(s, KW_ALL), $1, $2, $3); }
   | bitwise_expression for_each_options_opt KW_OF { s.ClearAfterFor(); s.bEachTargets = 0; } expression for_each_filter_opt  { $$ = N(s, At(s, K(s, KW_ELEMENT), @1), N(s, At(s, $1, @1)), N(s, $5, $2), $6); }
@@ -1885,13 +1885,13 @@ comparison_expression
   | bitwise_expression  { $$ = At(s, $1, @1); }
   | bitwise_expression comparison_operator bitwise_expression  { $$ = N(s, $2, At(s, $1, @1), At(s, $3, @3), Empty(s)); }
   | bitwise_expression KW_NOT comparison_operator bitwise_expression  { $$ = N(s, K(s, KW_NOT), At(s, N(s, $3, At(s, $1, @1), At(s, $4, @4), Empty(s)), @1, @4)); }
-  | bitwise_expression "<-" bitwise_expression  { $$ = N(s, At(s, K(s, TK_LESS), @2), At(s, $1, @1), At(s, N(s, K(s, TK_SPECIAL), $3), @3), Empty(s)); }
+  | bitwise_expression "<-" bitwise_expression  { $$ = N(s, At(s, K(s, TK_LESS), @2), At(s, $1, @1), At(s, pMakeSpecialNode(s, $3), @3), Empty(s)); }
   | bitwise_expression comparison_operator bitwise_expression comparison_operator bitwise_expression  { $$ = N(s, At(s, K(s, TK_SCAN_THREE), @1, @5), N(s, $2, $4), N(s, At(s, $1, @1), At(s, $3, @3), At(s, $5, @5))); }
-  | bitwise_expression "<-" bitwise_expression comparison_operator bitwise_expression  { $$ = N(s, At(s, K(s, TK_SCAN_THREE), @1, @5), N(s, At(s, K(s, TK_LESS), @2), $4), N(s, At(s, $1, @1), At(s, N(s, K(s, TK_SPECIAL), $3), @3), At(s, $5, @5))); }
-  | bitwise_expression comparison_operator bitwise_expression "<-" bitwise_expression  { $$ = N(s, At(s, K(s, TK_SCAN_THREE), @1, @5), N(s, $2, At(s, K(s, TK_LESS), @4)), N(s, At(s, $1, @1), At(s, $3, @3), At(s, N(s, K(s, TK_SPECIAL), $5), @5))); }
-  | bitwise_expression "<-" bitwise_expression "<-" bitwise_expression  { $$ = N(s, At(s, K(s, TK_SCAN_THREE), @1, @5), N(s, At(s, K(s, TK_LESS), @2), At(s, K(s, TK_LESS), @4)), N(s, At(s, $1, @1), At(s, N(s, K(s, TK_SPECIAL), $3), @3), At(s, N(s, K(s, TK_SPECIAL), $5), @5))); }
+  | bitwise_expression "<-" bitwise_expression comparison_operator bitwise_expression  { $$ = N(s, At(s, K(s, TK_SCAN_THREE), @1, @5), N(s, At(s, K(s, TK_LESS), @2), $4), N(s, At(s, $1, @1), At(s, pMakeSpecialNode(s, $3), @3), At(s, $5, @5))); }
+  | bitwise_expression comparison_operator bitwise_expression "<-" bitwise_expression  { $$ = N(s, At(s, K(s, TK_SCAN_THREE), @1, @5), N(s, $2, At(s, K(s, TK_LESS), @4)), N(s, At(s, $1, @1), At(s, $3, @3), At(s, pMakeSpecialNode(s, $5), @5))); }
+  | bitwise_expression "<-" bitwise_expression "<-" bitwise_expression  { $$ = N(s, At(s, K(s, TK_SCAN_THREE), @1, @5), N(s, At(s, K(s, TK_LESS), @2), At(s, K(s, TK_LESS), @4)), N(s, At(s, $1, @1), At(s, pMakeSpecialNode(s, $3), @3), At(s, pMakeSpecialNode(s, $5), @5))); }
   | bitwise_expression comparison_operator bitwise_expression to_word bitwise_expression  { $$ = N(s, At(s, K(s, TK_SCAN_SEPARATED), @3, @5), At(s, $2, @2), N(s, At(s, K(s, TK_SCAN_THREE), @1, @5), N(s, K(s, TK_LESS_EQUAL), K(s, TK_LESS_EQUAL)), N(s, At(s, $3, @3), At(s, $1, @1), At(s, $5, @5)))); }
-  | bitwise_expression "<-" bitwise_expression to_word bitwise_expression  { $$ = N(s, At(s, K(s, TK_SCAN_SEPARATED), @3, @5), At(s, K(s, TK_LESS), @2), N(s, At(s, K(s, TK_SCAN_THREE), @1, @5), N(s, K(s, TK_LESS_EQUAL), K(s, TK_LESS_EQUAL)), N(s, At(s, N(s, K(s, TK_SPECIAL), $3), @3), At(s, $1, @1), At(s, $5, @5)))); }
+  | bitwise_expression "<-" bitwise_expression to_word bitwise_expression  { $$ = N(s, At(s, K(s, TK_SCAN_SEPARATED), @3, @5), At(s, K(s, TK_LESS), @2), N(s, At(s, K(s, TK_SCAN_THREE), @1, @5), N(s, K(s, TK_LESS_EQUAL), K(s, TK_LESS_EQUAL)), N(s, At(s, pMakeSpecialNode(s, $3), @3), At(s, $1, @1), At(s, $5, @5)))); }
   | bitwise_expression KW_IN "(" expression_list ")"  { $$ = N(s, At(s, K(s, KW_IN), @2), At(s, $1, @1), At(s, $4, @4)); }
   | bitwise_expression KW_SHORT_IN "(" expression_list ")"  { $$ = N(s, At(s, K(s, KW_SHORT_IN), @2), At(s, $1, @1), At(s, $4, @4)); }
   | bitwise_expression KW_IS lvalue  { $$ = N(s, At(s, K(s, KW_IS), @2), At(s, $1, @1), At(s, $3, @3)); }

@@ -107,6 +107,8 @@ TEST_F(ParserModesTest, LoopsAndDeclarationsBuildTheirShapes) {
        "K264'x', L), N(K271; L, L))); L); K317)); L, L)"},
       {0, u"POUR TOUT ELEMENT e DE t\r\nFIN\r\n",
        "N(N(K409; N(K482; N(" OPERAND("e") "), N(" OPERAND("t") ")), N(L; K317)); L, L)"},
+      // A target word alone reads as the operand of its name.
+      {0, u"POUR TOUT ELEMENT\r\nFIN\r\n", "N(N(K409; N(K409; " OPERAND("ELEMENT") ", L), N(L; K317)); L, L)"},
       {0, u"POUR CHAQUE LIGNE DE t\r\nFIN\r\n", "N(N(K409; N(K483; L, " OPERAND("t") "), N(L; K317)); L, L)"},
       {0, u"POUR CHAQUE chaîne s DE texte SEPAREE PAR \",\"\r\nFIN\r\n",
        "N(N(K409; N(K487; N(" REF("s") "), N(" OPERAND("texte") "; N(K402; N(K401; K270','=\",\")))), N(L; K317)); L, "
