@@ -75,6 +75,19 @@ TEST(SyntaxRecordsTest, CopyingALeafLeavesItsValue) {
   EXPECT_EQ(target->value, value);
 }
 
+// The old text is freed (the leak check sees it) and only the given bytes
+// are read, several-byte characters included.
+TEST(SyntaxRecordsTest, ALeafTextFromUtf8ReplacesTheOldOne) {
+  CNodePool pools;
+  CLeaf* leaf = pools.pAlloc20();
+  SetFirstLeafText(leaf, u"ancien");
+  const char text[] = "été=1";
+  SetLeafTextFromUtf8(leaf, text, int32_t(std::strlen("été")));
+  EXPECT_EQ(std::u16string(leaf->text), u"été");
+  SetLeafTextFromUtf8(leaf, nullptr, 0);
+  EXPECT_EQ(leaf->text, nullptr);
+}
+
 TEST(SyntaxRecordsTest, TokenTextsLoseTheirQuotes) {
   struct Row {
     const char16_t* wide;
