@@ -82,9 +82,13 @@ uint16_t nExternalTypeCode(uint32_t typeWord, bool ansiTable) noexcept {
 
 CCompileService::CCompileService(CCompiler& compiler, uint32_t productCode) noexcept : m_compiler(compiler) {
   m_config.environment = &compiler.Environment();
+  m_config.productName = kProductName;
+  Configure(productCode);
+}
+
+void CCompileService::Configure(uint32_t productCode) noexcept {
   m_config.compileKind = nKindOfProduct(productCode);
   m_config.flags = productCode == kProductTwenty ? kServiceProductTwenty : 0;
-  m_config.productName = kProductName;
 }
 
 int32_t CCompileService::CMessageSink::nTakeMessage(ICompileMessage* message) noexcept {

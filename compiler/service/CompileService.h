@@ -115,6 +115,8 @@ class CCompileService final : public ICompileService {
  public:
   // The compile kind and flags come from the product code of the begin call.
   CCompileService(CCompiler& compiler, uint32_t productCode) noexcept;
+  // A new preparation of the compiler gives the service its product code.
+  void Configure(uint32_t productCode) noexcept;
   CCompileService(const CCompileService&) = delete;
   CCompileService& operator=(const CCompileService&) = delete;
 

@@ -35,10 +35,6 @@ enum CompilerInterfaceKind : uint32_t {
   kInterfaceSourceParser = 52,
 };
 
-// Preparation modes and what the compile context of each is.
-constexpr uint32_t kModeProject = 6;
-constexpr uint32_t kModeExtended = 20;
-constexpr uint32_t kModeKind4 = 30;
 constexpr uintptr_t kLanguageLevelVersion = 21;
 // The project presents its names with this code.
 constexpr uintptr_t kPresentAllNames = 2;
@@ -123,10 +119,11 @@ int32_t CCompiler::bPrepareMode(void* objectService, void* project, uint32_t mod
   if (!bBuildTables()) return 0;
   m_project = project;
   if (!m_objectService) m_objectService = objectService;
-  m_contextKind = mode == kModeProject ? kContextProject : mode == kModeKind4 ? kContextKind4 : kContextDynamic;
-  m_extendedContext = mode == kModeExtended;
   if (!bReadyToParse()) return 0;
-  if (!m_service) m_service.reset(new (std::nothrow) CCompileService(*this, mode));
+  // The service handed out by pGetInterface stays the same object: a new
+  // preparation gives it the new mode.
+  if (m_service) m_service->Configure(mode);
+  else m_service.reset(new (std::nothrow) CCompileService(*this, mode));
   if (!m_service) return 0;
   m_languageLevel = component::Settings()[kSettingVmVersion] >= kLanguageLevelVersion;
   if (project) m_projectValue = CallSlot<uintptr_t>(project, kSlotProjectValue);

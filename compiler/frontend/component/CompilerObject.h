@@ -76,13 +76,6 @@ class INameCollector {
   ~INameCollector() = default;
 };
 
-// Kinds of the compile context by preparation mode.
-enum CompileContextKind : int32_t {
-  kContextDynamic = 1,
-  kContextProject = 3,
-  kContextKind4 = 4,
-};
-
 class CCompiler final : public ICompilerInterface, private INameCollector {
  public:
   static constexpr uint32_t kInterfaceVersion = 0xD0007;
@@ -126,8 +119,6 @@ class CCompiler final : public ICompilerInterface, private INameCollector {
   CKeywordTables& Tables() noexcept { return m_tables; }
   CCompileMessageList* pMessages() const noexcept { return m_messages.get(); }
   INameCollector* pNameCollector() noexcept { return this; }
-  CompileContextKind ContextKind() const noexcept { return m_contextKind; }
-  bool bExtendedContext() const noexcept { return m_extendedContext; }
   bool bLanguageLevel() const noexcept { return m_languageLevel; }
   uintptr_t nProjectValue() const noexcept { return m_projectValue; }
   CCompileEnvironment& Environment() noexcept { return m_language; }
@@ -171,8 +162,6 @@ class CCompiler final : public ICompilerInterface, private INameCollector {
   void* m_objectService = nullptr;
   uintptr_t m_projectValue = 0;
   bool m_languageLevel = false;
-  CompileContextKind m_contextKind = kContextDynamic;
-  bool m_extendedContext = false;
   LanguageColumn m_column;
 };
 

@@ -90,13 +90,37 @@ TEST_F(CompilerComponentTest, PreparedCompilerKnowsItsReservedWords) {
   EXPECT_EQ(compiler->bIsReservedWord(u""), 0);
   EXPECT_EQ(compiler->bIsReservedWord(nullptr), 1);
   EXPECT_EQ(compiler->bIsReservedWord(u"compteur"), 0);
-  EXPECT_EQ(static_cast<CCompiler*>(compiler)->ContextKind(), kContextProject);
   EXPECT_FALSE(static_cast<CCompiler*>(compiler)->bLanguageLevel());  // machine version 20
   uintptr_t record[7] = {};
   EXPECT_EQ(compiler->GetTables(record), compiler);
   EXPECT_NE(record[4], 0u);
   EXPECT_NE(record[5], 0u);
   EXPECT_NE(record[6], 0u);
+  compiler->EndCompilation();
+  compiler->Release();
+}
+
+// Each preparation gives the one compile service the kind and flag of its
+// mode, so a compiler prepared again in another mode does not keep the old.
+TEST_F(CompilerComponentTest, EachPreparationConfiguresTheCompileServiceForItsMode) {
+  struct Row {
+    uint32_t mode;
+    int32_t kind;
+    uint32_t flags;
+  };
+  const Row rows[] = {{6, 3, 0}, {20, 1, kServiceProductTwenty}, {30, 4, 0}, {0, 1, 0}, {6, 3, 0}};
+  ICompilerInterface* compiler = Compiler(15);
+  ASSERT_NE(compiler, nullptr);
+  void* first = nullptr;
+  for (const Row& row : rows) {
+    ASSERT_TRUE(compiler->bPrepareMode(nullptr, nullptr, row.mode, u"Product"));
+    void* service = compiler->pGetInterface(5);
+    if (!first) first = service;
+    EXPECT_EQ(service, first) << "mode " << row.mode;
+    const CTargetConfig& config = static_cast<CCompiler*>(compiler)->pService()->Config();
+    EXPECT_EQ(config.compileKind, row.kind) << "mode " << row.mode;
+    EXPECT_EQ(config.flags, row.flags) << "mode " << row.mode;
+  }
   compiler->EndCompilation();
   compiler->Release();
 }
