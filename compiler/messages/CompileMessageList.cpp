@@ -16,12 +16,24 @@ int32_t CCompileMessageList::AddMessage(ICompileMessage* message, uintptr_t) noe
   int32_t category = message->nCategory();
   if (category != kCategoryError) return category;
   message->AddRef();
-  m_held.push_back(message);
+  try {
+    m_held.push_back(message);
+  } catch (const std::bad_alloc&) {
+    // Without room in the list the first error is still kept, since its
+    // text answers the compilation; a later one is let go.
+    if (m_firstError) {
+      message->Release();
+      return category;
+    }
+    m_firstErrorUnlisted = true;
+  }
   if (!m_firstError) m_firstError = message;
   return category;
 }
 
 void CCompileMessageList::Clear() noexcept {
+  if (m_firstErrorUnlisted) m_firstError->Release();
+  m_firstErrorUnlisted = false;
   m_firstError = nullptr;
   for (ICompileMessage* message : m_held) message->Release();
   m_held.clear();

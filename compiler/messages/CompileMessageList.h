@@ -31,6 +31,8 @@ class CCompileMessageList {
 
  private:
   ICompileMessage* m_firstError = nullptr;
+  // The first error holds its reference here when the list had no room.
+  bool m_firstErrorUnlisted = false;
   CRefString m_errorText;
   std::vector<ICompileMessage*> m_held;
 };
