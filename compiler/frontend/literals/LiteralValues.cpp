@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "common/decimal/Decimal.h"
@@ -79,7 +80,7 @@ CAny* pByteValue(uint8_t byte) noexcept {
   return value;
 }
 
-bool bParseDigits(const std::u16string& text, size_t from, int base, uint64_t* out) noexcept {
+bool bParseDigits(const std::u16string& text, size_t from, int base, uint64_t* out) {
   std::string ascii(text.begin() + std::ptrdiff_t(from), text.end());
   if (ascii.empty()) return false;
   auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), *out, base);
@@ -140,7 +141,7 @@ int32_t nSetRealFromText(CTypedValue& value, const char16_t* text) noexcept {
   return kTypeReal64;
 }
 
-CAny* pDecimalLiteral(CScanner& state) noexcept {
+CAny* pDecimalLiteral(CScanner& state) noexcept try {
   std::u16string text = NormalisedText(state);
   int32_t digits = int32_t(text.size());
   int32_t small = 0;
@@ -151,60 +152,76 @@ CAny* pDecimalLiteral(CScanner& state) noexcept {
     return pInt64Value(int64_t(number));
   CAny* value = pValueFromText(kTypeNumeric, text.c_str());
   return value ? value : pInvalidLiteral(state);
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-CAny* pHexLiteral(CScanner& state) noexcept {
+CAny* pHexLiteral(CScanner& state) noexcept try {
   std::u16string text = NormalisedText(state);
   uint64_t number = 0;
   if (text.size() - kPrefixLength > size_t(kMaxHexDigits) || !bParseDigits(text, kPrefixLength, 16, &number))
     return pInvalidLiteral(state);
   if (number <= uint64_t(INT32_MAX)) return pIntValue(int32_t(number));
   return pInt64Value(int64_t(number));
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-CAny* pCharCodeLiteral(CScanner& state) noexcept {
+CAny* pCharCodeLiteral(CScanner& state) noexcept try {
   std::u16string text = NormalisedText(state);
   uint64_t number = 0;
   if (text.size() - kPrefixLength > size_t(kMaxCharCodeDigits) || !bParseDigits(text, kPrefixLength, 10, &number) ||
       number > 255)
     return pInvalidLiteral(state);
   return pByteValue(uint8_t(number));
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-CAny* pHexCharCodeLiteral(CScanner& state) noexcept {
+CAny* pHexCharCodeLiteral(CScanner& state) noexcept try {
   std::u16string text = NormalisedText(state);
   uint64_t number = 0;
   constexpr size_t kCxPrefix = 3;
   if (text.size() - kCxPrefix > size_t(kMaxHexCharDigits) || !bParseDigits(text, kCxPrefix, 16, &number))
     return pInvalidLiteral(state);
   return pByteValue(uint8_t(number));
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-CAny* pCurrencyLiteral(CScanner& state) noexcept {
+CAny* pCurrencyLiteral(CScanner& state) noexcept try {
   std::u16string text = NormalisedText(state);
   CAny* value = pCurrencyValue(text.c_str() + kPrefixLength);
   return value ? value : pInvalidLiteral(state);
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-CAny* pNumericLiteral(CScanner& state) noexcept {
+CAny* pNumericLiteral(CScanner& state) noexcept try {
   std::u16string text = NormalisedText(state);
   CAny* value = pValueFromText(kTypeNumeric, text.c_str() + kPrefixLength);
   return value ? value : pInvalidLiteral(state);
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-CAny* pPrefixedRealLiteral(CScanner& state) noexcept {
+CAny* pPrefixedRealLiteral(CScanner& state) noexcept try {
   std::u16string text = NormalisedText(state);
   CAny* value = pRealValue(text.c_str() + kPrefixLength);
   return value ? value : pInvalidLiteral(state);
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-CAny* pRealExponentLiteral(CScanner& state) noexcept {
+CAny* pRealExponentLiteral(CScanner& state) noexcept try {
   std::u16string text = NormalisedText(state);
   CAny* value = pRealValue(text.c_str());
   return value ? value : pInvalidLiteral(state);
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-CLeaf* pRealLiteral(CScanner& state) noexcept {
+CLeaf* pRealLiteral(CScanner& state) noexcept try {
   std::u16string text = NormalisedText(state);
   size_t point = text.find(u'.');
   size_t decimals = point == std::u16string::npos ? 0 : text.size() - point - 1;
@@ -229,18 +246,22 @@ CLeaf* pRealLiteral(CScanner& state) noexcept {
     ReleaseValue(value);
   }
   return leaf;
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-CAny* pQuotedStringLiteral(CScanner& state, bool extended) noexcept {
+CAny* pQuotedStringLiteral(CScanner& state, bool extended) noexcept try {
   std::u16string text = Utf8ToUtf16(std::string_view(state.pTokenText(), size_t(state.nTokenLength())));
   text = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::u16string();
   UndoubleDoubleQuotes(text.data(), extended);
   CAny* value = pNewValue(kTypeOwnWideText);
   if (value) value->value.nSetTextWZ(text.c_str());
   return value;
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-CAny* pMultiLineStringLiteral(CScanner& state, const char16_t* text) noexcept {
+CAny* pMultiLineStringLiteral(CScanner& state, const char16_t* text) noexcept try {
   std::u16string out;
   int32_t indent = state.indentCount;
   for (const char16_t* line = text; *line;) {
@@ -261,9 +282,11 @@ CAny* pMultiLineStringLiteral(CScanner& state, const char16_t* text) noexcept {
   CAny* value = pNewValue(kTypeOwnWideText);
   if (value) value->value.nSetTextWZ(out.c_str());
   return value;
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-CAny* pChineseNumberLiteral(CScanner& state) noexcept {
+CAny* pChineseNumberLiteral(CScanner& state) noexcept try {
   static constexpr char16_t kDigits[] = u"一二三四五六七八九";
   static constexpr struct {
     char16_t unit;
@@ -282,6 +305,8 @@ CAny* pChineseNumberLiteral(CScanner& state) noexcept {
       if (entry.unit == text[i]) unit = pending = entry.value;
   }
   return pIntValue(int32_t(total + pending));
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
 namespace {
@@ -289,10 +314,10 @@ namespace {
 constexpr char kMarkerBoundaryByte = '\b';
 constexpr size_t kMarkerQuoteByte = 18;
 
-CNod* pMarkerLeaf(CScanner& state, int32_t kind, const std::string& rest) noexcept {
+CNod* pMarkerLeaf(CScanner& state, int32_t kind, const std::string& rest) {
+  std::u16string wide = Utf8ToUtf16(rest);
   CAny* value = pNewValue(kTypeOwnWideText);
   if (!value) return nullptr;
-  std::u16string wide = Utf8ToUtf16(rest);
   value->value.nSetTextWZ(wide.c_str());
   CLeaf record = state.tokenRecord;
   record.text = nullptr;
@@ -308,7 +333,7 @@ CNod* pMarkerLeaf(CScanner& state, int32_t kind, const std::string& rest) noexce
 
 }  // namespace
 
-int32_t nReadMarkerWord(CScanner& state) noexcept {
+int32_t nReadMarkerWord(CScanner& state) noexcept try {
   std::string text(state.pTokenText(), size_t(state.nTokenLength()));
   // An item whose text before a line end was dropped has lost its opening
   // backspace: its kind is then its first character.
@@ -338,4 +363,6 @@ int32_t nReadMarkerWord(CScanner& state) noexcept {
   CNod* node = pMarkerLeaf(state, kind, rest);
   if (state.pTokenValue) *state.pTokenValue = node;
   return TK_MARKER;
+} catch (const std::bad_alloc&) {
+  return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Converters from the text of a literal token (the scanner's current token
 // text) to the typed value the syntax tree carries. An invalid literal is
-// reported as compile error 1 with its text and gives the integer 0.
+// reported as compile error 1 with its text and gives the integer 0. When
+// memory runs short a converter answers null (a marker item: 0).
 #include <cstdint>
 
 #include "compiler/frontend/lexer/Scanner.h"
