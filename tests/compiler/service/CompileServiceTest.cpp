@@ -3,6 +3,8 @@
 #include <string>
 #include <thread>
 
+#include "compiler/codebuffers/CompilerWorkBuffers.h"
+#include "compiler/frontend/component/CompilerLibrary.h"
 #include "compiler/frontend/component/CompilerObject.h"
 #include "compiler/service/CompileService.h"
 
@@ -11,12 +13,16 @@ namespace {
 class CompileServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(bStartCompilerLibrary());
     compiler = new CCompiler;
     ASSERT_EQ(compiler->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
     service = static_cast<ICompileService*>(compiler->pGetInterface(5));
     ASSERT_NE(service, nullptr);
   }
-  void TearDown() override { compiler->Release(); }
+  void TearDown() override {
+    compiler->Release();
+    EndCompilerLibrary();
+  }
 
   int32_t Compile(const char16_t* source, uint32_t mode, uint32_t flags = 0) {
     request = CompileRequest{64, u"Element", u"", source, mode, flags, nullptr, 0, 1, 2, 3, 0, nullptr, {}};
@@ -56,6 +62,19 @@ TEST_F(CompileServiceTest, EveryModeParsesAndStopsBeforeTheCodeGenerator) {
     EXPECT_EQ(compiler->pMessages()->pHeld(0)->nNumber(), kErrNoCodeGenerator) << row.mode;
     EXPECT_EQ(compiler->pOrigin(), nullptr);
   }
+}
+
+// The text parsed, so a generator was built over the previous module: the
+// code buffer is empty, its block kept; a failed parse builds none.
+TEST_F(CompileServiceTest, AParsedTextGetsAGeneratorOverEmptiedBuffers) {
+  CGrowBuffer& code = pLibraryWorkBuffers()->code;
+  const uint8_t previous[] = {7, 34, 1, 2};
+  code.Append(previous, sizeof previous);
+  EXPECT_EQ(Compile(u"x = = 1", kCompileWatch), 0);
+  EXPECT_EQ(code.nLength(), sizeof previous);
+  EXPECT_EQ(Compile(u"x + 1", kCompileWatch), 0);
+  EXPECT_EQ(code.nLength(), 0u);
+  EXPECT_EQ(compiler->pMessages()->pHeld(0)->nNumber(), kErrNoCodeGenerator);
 }
 
 TEST_F(CompileServiceTest, AnUnknownModeFailsWithAMessage) {
