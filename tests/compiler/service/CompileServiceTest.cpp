@@ -150,4 +150,27 @@ TEST(CompileConcurrencyTest, TwoCompilationsAtOnceAreNeverMixed) {
   EXPECT_EQ(mixed[0] + mixed[1], 0);
 }
 
+// Two threads share one compiler: the compilations that overlap are
+// refused, so the shared message list is never emptied under a compilation
+// that fills it, and every error text is one of the two whole texts.
+TEST(CompileConcurrencyTest, OneCompilerOnTwoThreadsKeepsItsMessagesWhole) {
+  CCompiler* compiler = new CCompiler;
+  ASSERT_EQ(compiler->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
+  auto* service = static_cast<ICompileService*>(compiler->pGetInterface(5));
+  auto worker = [service](const char16_t* source) {
+    for (int i = 0; i < 300; ++i) {
+      CompileRequest request{64, u"E", u"", source, kCompileDynamic, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
+      service->Compile(&request, 0);
+    }
+  };
+  std::thread first(worker, u"x = = 1\r\n");
+  std::thread second(worker, u"\r\n\r\ny = ) 2\r\n");
+  first.join();
+  second.join();
+  std::u16string text = service->GetErrorText();
+  EXPECT_TRUE(bEndsWith(text, u" (1,5)") || bEndsWith(text, u" (3,5)"));
+  ASSERT_EQ(compiler->pMessages()->nHeldCount(), 1u);
+  compiler->Release();
+}
+
 }  // namespace
