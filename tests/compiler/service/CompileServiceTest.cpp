@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -185,12 +186,14 @@ TEST(CompileConcurrencyTest, ARefusedRequestIsToldWhy) {
   auto* service = static_cast<ICompileService*>(refused->pGetInterface(5));
   std::u16string longText;
   for (int i = 0; i < 5000; ++i) longText += u"x = = 1\r\n";
+  std::atomic<bool> done{false};
   std::thread compiling([&] {
     CompileRequest request{64, u"E", u"", longText.c_str(), kCompileDynamic, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
     busyService->Compile(&request, 0);
+    done = true;
   });
   const std::u16string refusal = u"A compilation is already under way";
-  while (busyService->GetErrorText() != refusal) std::this_thread::yield();
+  while (!done && service->GetErrorText() != refusal) std::this_thread::yield();
   CompileRequest request{64, u"E", u"", u"y = ) 2", kCompileWatch, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
   EXPECT_EQ(service->Compile(&request, 0), 0);
   compiling.join();
