@@ -25,8 +25,8 @@ class CCodeGenerator {
   CCodeGenerator& operator=(const CCodeGenerator&) = delete;
 
   // Runs the generation of the tree; answers the outcome word. The
-  // generation routines are not part of the library yet: every tree is
-  // answered with that message.
+  // generation routines are not part of the library yet: every tree gets
+  // the message that its code cannot be generated yet.
   int32_t nGenerate(const CNod* root) noexcept;
 
   // The host kind as the type and declaration compilers ask for it.
