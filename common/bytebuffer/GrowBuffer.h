@@ -23,6 +23,8 @@ public:
     void AppendByte(uint8_t value);
     void AppendInt16(uint16_t value);
     void AppendInt32(uint32_t value);
+    // Empties the buffer; its block and capacity stay for the next appends.
+    void Clear() { m_length = 0; }
     // Text in the system code page; the terminator is written, not counted.
     bool bAppendWideAsAnsi(std::u16string_view text);
     // u32 UTF-8 byte count, then the UTF-8 bytes (terminator written, not

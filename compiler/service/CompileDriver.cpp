@@ -9,6 +9,7 @@
 #include <string>
 
 #include "compiler/codebuffers/CompilerWorkBuffers.h"
+#include "compiler/codegen/CodeGenerator.h"
 #include "compiler/frontend/component/CompilerObject.h"
 #include "compiler/frontend/keywords/KeywordTables.h"
 #include "compiler/frontend/lexer/Tokens.h"
@@ -67,26 +68,32 @@ bool bParse(CCompileService& service, CScanner& parser, const std::u16string& so
   return !parser.errorFlag && parser.pSyntaxRoot;
 }
 
-// The generation of the mode over the tree. The code generator is not part
-// of the library yet: every text that parsed is answered with that message.
-void GenerateCode(CCompileEnvironment& environment, const CNod* root) noexcept {
-  const CSourceSpan* where = root && root->leaf ? &root->leaf->span : nullptr;
-  environment.nReportMessage(nullptr, kErrNoCodeGenerator, where ? kPositionLineColumn : 0, where, {});
-}
-
-// The code buffer's bytes as a new result, or null.
-CompiledCodeBuffer* pCopyCode() noexcept {
-  CompilerWorkBuffers* buffers = pLibraryWorkBuffers();
-  if (!buffers) return nullptr;
-  auto* code = new (std::nothrow) CompiledCodeBuffer{nullptr, buffers->code.nLength()};
+// The generator's code as a new result, or null.
+CompiledCodeBuffer* pCopyCode(const CGrowBuffer& buffer) noexcept {
+  auto* code = new (std::nothrow) CompiledCodeBuffer{nullptr, buffer.nLength()};
   if (!code) return nullptr;
   code->data = static_cast<uint8_t*>(std::malloc(code->length ? code->length : 1));
   if (!code->data) {
     delete code;
     return nullptr;
   }
-  if (code->length) std::memcpy(code->data, buffers->code.pData(), code->length);
+  if (code->length) std::memcpy(code->data, buffer.pData(), code->length);
   return code;
+}
+
+// Generates the code of the tree; true when the message list holds no
+// error, with the result stored into the request.
+bool bGenerate(CCompileService& service, CompileRequest& request, CompilerWorkBuffers& buffers,
+               CScanner& parser) noexcept {
+  CCompiler& compiler = service.Compiler();
+  CCodeGenerator generator({&compiler.Environment(), &service.Config()}, buffers);
+  generator.nGenerate(parser.pSyntaxRoot);
+  parser.ReleaseAll();
+  if (compiler.pMessages()->HasError()) return false;
+  CompiledCodeBuffer* code = pCopyCode(generator.Code());
+  if (!code) return false;
+  request.result = code;
+  return true;
 }
 
 }  // namespace
@@ -110,11 +117,6 @@ bool CompileSource(CCompileService& service, CompileRequest& request) noexcept {
   parser->environment = &environment;
   parser->externalLanguage = request.mode == kCompileExternal;
   if (!bParse(service, *parser, source, startToken)) return false;
-  GenerateCode(environment, parser->pSyntaxRoot);
-  parser->ReleaseAll();
-  if (messages->HasError()) return false;
-  CompiledCodeBuffer* code = pCopyCode();
-  if (!code) return false;
-  request.result = code;
-  return true;
+  CompilerWorkBuffers* buffers = pLibraryWorkBuffers();
+  return buffers && bGenerate(service, request, *buffers, *parser);
 }

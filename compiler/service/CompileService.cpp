@@ -105,7 +105,11 @@ void CCompileService::FreeCompiledCode(CompiledCodeBuffer* code) noexcept {
 void CCompileService::FreeMemory(void* block) noexcept { std::free(block); }
 
 int32_t CCompileService::Compile(CompileRequest* request, uintptr_t) noexcept {
-  if (!request || gCompileUnderWay.exchange(true)) return 0;
+  if (!request) return 0;
+  if (gCompileUnderWay.exchange(true)) {
+    m_refused = true;
+    return 0;
+  }
   bool produced;
   {
     SavedConfig saved{m_config};
@@ -113,12 +117,13 @@ int32_t CCompileService::Compile(CompileRequest* request, uintptr_t) noexcept {
     if (request->contextOverride) m_config.contextObject = request->contextOverride;
     produced = CompileSource(*this, *request);
   }
+  m_refused = false;
   gCompileUnderWay = false;
   return produced ? 1 : 0;
 }
 
 const char16_t* CCompileService::GetErrorText() noexcept {
-  if (gCompileUnderWay) return kBusyText;
+  if (gCompileUnderWay || m_refused) return kBusyText;
   CCompileMessageList* list = m_compiler.pMessages();
   const char16_t* text = list ? list->FirstErrorText() : nullptr;
   return text ? text : u"";

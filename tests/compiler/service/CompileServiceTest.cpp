@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
+#include "compiler/codebuffers/CompilerWorkBuffers.h"
+#include "compiler/frontend/component/CompilerLibrary.h"
 #include "compiler/frontend/component/CompilerObject.h"
 #include "compiler/service/CompileService.h"
 
@@ -11,12 +14,16 @@ namespace {
 class CompileServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(bStartCompilerLibrary());
     compiler = new CCompiler;
     ASSERT_EQ(compiler->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
     service = static_cast<ICompileService*>(compiler->pGetInterface(5));
     ASSERT_NE(service, nullptr);
   }
-  void TearDown() override { compiler->Release(); }
+  void TearDown() override {
+    compiler->Release();
+    EndCompilerLibrary();
+  }
 
   int32_t Compile(const char16_t* source, uint32_t mode, uint32_t flags = 0) {
     request = CompileRequest{64, u"Element", u"", source, mode, flags, nullptr, 0, 1, 2, 3, 0, nullptr, {}};
@@ -56,6 +63,19 @@ TEST_F(CompileServiceTest, EveryModeParsesAndStopsBeforeTheCodeGenerator) {
     EXPECT_EQ(compiler->pMessages()->pHeld(0)->nNumber(), kErrNoCodeGenerator) << row.mode;
     EXPECT_EQ(compiler->pOrigin(), nullptr);
   }
+}
+
+// The text parsed, so a generator was built over the previous module: the
+// code buffer is empty, its block kept; a failed parse builds none.
+TEST_F(CompileServiceTest, AParsedTextGetsAGeneratorOverEmptiedBuffers) {
+  CGrowBuffer& code = pLibraryWorkBuffers()->code;
+  const uint8_t previous[] = {7, 34, 1, 2};
+  code.Append(previous, sizeof previous);
+  EXPECT_EQ(Compile(u"x = = 1", kCompileWatch), 0);
+  EXPECT_EQ(code.nLength(), sizeof previous);
+  EXPECT_EQ(Compile(u"x + 1", kCompileWatch), 0);
+  EXPECT_EQ(code.nLength(), 0u);
+  EXPECT_EQ(compiler->pMessages()->pHeld(0)->nNumber(), kErrNoCodeGenerator);
 }
 
 TEST_F(CompileServiceTest, AnUnknownModeFailsWithAMessage) {
@@ -129,6 +149,61 @@ TEST(CompileConcurrencyTest, TwoCompilationsAtOnceAreNeverMixed) {
   first.join();
   second.join();
   EXPECT_EQ(mixed[0] + mixed[1], 0);
+}
+
+// Two threads share one compiler: the compilations that overlap are
+// refused, so the shared message list is never emptied under a compilation
+// that fills it, and every error text is one of the two whole texts.
+TEST(CompileConcurrencyTest, OneCompilerOnTwoThreadsKeepsItsMessagesWhole) {
+  CCompiler* compiler = new CCompiler;
+  ASSERT_EQ(compiler->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
+  auto* service = static_cast<ICompileService*>(compiler->pGetInterface(5));
+  auto worker = [service](const char16_t* source) {
+    for (int i = 0; i < 300; ++i) {
+      CompileRequest request{64, u"E", u"", source, kCompileDynamic, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
+      service->Compile(&request, 0);
+    }
+  };
+  std::thread first(worker, u"x = = 1\r\n");
+  std::thread second(worker, u"\r\n\r\ny = ) 2\r\n");
+  first.join();
+  second.join();
+  std::u16string text = service->GetErrorText();
+  EXPECT_TRUE(bEndsWith(text, u" (1,5)") || bEndsWith(text, u" (3,5)"));
+  ASSERT_EQ(compiler->pMessages()->nHeldCount(), 1u);
+  compiler->Release();
+}
+
+// A request refused because another compiler is compiling answers with the
+// refusal's text, also once the other compilation has ended; its own next
+// compilation answers with its own error again.
+TEST(CompileConcurrencyTest, ARefusedRequestIsToldWhy) {
+  CCompiler* busy = new CCompiler;
+  CCompiler* refused = new CCompiler;
+  ASSERT_EQ(busy->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
+  ASSERT_EQ(refused->bPrepareMode(nullptr, nullptr, 6, nullptr), 1);
+  auto* busyService = static_cast<ICompileService*>(busy->pGetInterface(5));
+  auto* service = static_cast<ICompileService*>(refused->pGetInterface(5));
+  std::u16string longText;
+  for (int i = 0; i < 5000; ++i) longText += u"x = = 1\r\n";
+  std::atomic<bool> done{false};
+  std::thread compiling([&] {
+    CompileRequest request{64, u"E", u"", longText.c_str(), kCompileDynamic, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
+    busyService->Compile(&request, 0);
+    done = true;
+  });
+  const std::u16string refusal = u"A compilation is already under way";
+  while (!done && service->GetErrorText() != refusal) std::this_thread::yield();
+  CompileRequest request{64, u"E", u"", u"y = ) 2", kCompileWatch, 0, nullptr, 0, 0, 0, 0, 0, nullptr, {}};
+  EXPECT_EQ(service->Compile(&request, 0), 0);
+  compiling.join();
+  // Accepted only when the other compilation had just ended.
+  std::u16string text = service->GetErrorText();
+  EXPECT_TRUE(text == refusal || bEndsWith(text, u" (1,5)")) << std::string(text.begin(), text.end());
+  EXPECT_EQ(service->Compile(&request, 0), 0);
+  EXPECT_TRUE(bEndsWith(service->GetErrorText(), u" (1,5)"));
+  busy->Release();
+  refused->Release();
 }
 
 }  // namespace

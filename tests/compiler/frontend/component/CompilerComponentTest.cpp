@@ -137,6 +137,13 @@ TEST_F(CompilerComponentTest, TheCompileServiceAndParserInstancesAreHandedOut) {
   EXPECT_EQ(service->Compile(&request, 0), 0);
   std::u16string text = service->GetErrorText();
   EXPECT_EQ(text.substr(text.size() - 6), u" (1,5)");
+  // A text that parses reaches the code generator over the library's
+  // buffers, which answers at the expression.
+  request.source = u"x + 1";
+  EXPECT_EQ(service->Compile(&request, 0), 0);
+  text = service->GetErrorText();
+  ASSERT_GT(text.size(), 6u);
+  EXPECT_EQ(text.substr(text.size() - 6), u" (1,1)");
   for (void* instance : {compiler->pGetInterface(51), compiler->pGetInterface(52), compiler->pNewEditorParser(),
                          compiler->pNewParser()}) {
     ASSERT_NE(instance, nullptr);
