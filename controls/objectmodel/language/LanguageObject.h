@@ -38,6 +38,7 @@ class CLanguageObject : public ILanguageObject {
   void SetName(const char16_t* name) noexcept override;
   void SetIdentity(uint32_t uniqueId, uint32_t second) noexcept override;
   bool bHasIdentity(uint32_t uniqueId, uint32_t second) noexcept override;
+  uintptr_t nPassToHandler(void* handler, uintptr_t value) noexcept override;
 
   uint32_t nReferenceCount() const noexcept { return references_.load(std::memory_order_relaxed); }
   // Adds a reference and answers the count this add made, whatever other

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/component/NumberedOperation.h"
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/language/ILanguageObject.h"
@@ -41,9 +42,11 @@ const char16_t* pwszGetValueUnicode(CTypedValue& value, CTypedValue& work, int32
 
 uintptr_t bRunEventHandler(ILanguageObject* object, uint32_t event, uintptr_t fallback, uint32_t uniqueId,
                            uint32_t second) noexcept {
-  auto* handler = static_cast<IEventHandler*>(object->pGetEventHandler(event, fallback));
+  constexpr uint32_t kHandlerRuns = 271;
+  void* handler = object->pGetEventHandler(event, fallback);
   if (!handler) return fallback;
-  return handler->Run(uniqueId, second, event & 0xFFFF, uintptr_t(object->Reserved27(0, 0)));
+  return CallNumberedOperation<uintptr_t>(handler, kHandlerRuns, uniqueId, second, event & 0xFFFFu,
+                                          uintptr_t(object->Reserved27(0, 0)));
 }
 
 void* pGetOwnerCompanionInterface(ILanguageObject* object) noexcept {
