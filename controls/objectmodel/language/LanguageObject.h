@@ -45,6 +45,7 @@ class CLanguageObject : public ILanguageObject {
   // threads add or release meanwhile (the companions' operation 1).
   uint32_t nAddCountedReference() noexcept { return references_.fetch_add(1, std::memory_order_relaxed) + 1; }
   uint32_t nUniqueId() const noexcept { return uniqueId_; }
+  uint32_t nSecondIdentity() const noexcept { return secondIdentity_; }
 
  protected:
   virtual ~CLanguageObject();

@@ -5,6 +5,7 @@
 // columns.
 #include <cstdint>
 
+class CLanguageObject;
 class CTypedValue;
 class ILanguageObject;
 
@@ -14,8 +15,7 @@ const char16_t* pwszGetValueUnicode(CTypedValue& value, CTypedValue& work, int32
 
 // Runs the object's handler of the event (the handler's operation 271 with
 // the object's identity words); the default when it has none.
-uintptr_t bRunEventHandler(ILanguageObject* object, uint32_t event, uintptr_t fallback, uint32_t uniqueId,
-                           uint32_t second) noexcept;
+uintptr_t bRunEventHandler(CLanguageObject* object, uint32_t event, uintptr_t fallback) noexcept;
 
 // The companion interface of the object's owner window part; null when any
 // step gives none.

@@ -40,13 +40,15 @@ class CEventSource final : public CLanguageObject {
 
 TEST(SharedOperations, AnEventRunsTheObjectsHandlerOrAnswersTheDefault) {
   auto* object = new CEventSource;
-  EXPECT_EQ(bRunEventHandler(object, CEventSource::kHandledEvent, 3, 0x1234, 0x77), test::CRecordingHandler::kAnswer);
+  object->SetIdentity(0x1234, 0x77);
+  EXPECT_EQ(bRunEventHandler(object, CEventSource::kHandledEvent, 3), test::CRecordingHandler::kAnswer);
   EXPECT_EQ(object->handler.calledOperation, test::CRecordingHandler::kRun);
-  const uintptr_t expected[] = {0x1234, 0x77, 0x0007, 0x27};  // identity, low 16 bits of the event, operation 27
+  // Its identity words, the low 16 bits of the event, its operation 27.
+  const uintptr_t expected[] = {0x1234, 0x77, 0x0007, 0x27};
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(object->handler.arguments[i], expected[i]) << i;
 
   object->handler.calledOperation = 0;
-  EXPECT_EQ(bRunEventHandler(object, 8, 3, 0x1234, 0x77), 3u);  // no handler: the default
+  EXPECT_EQ(bRunEventHandler(object, 8, 3), 3u);  // no handler: the default
   EXPECT_EQ(object->handler.calledOperation, 0u);
   object->nReleaseReference();
 }
