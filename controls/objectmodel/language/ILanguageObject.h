@@ -303,7 +303,10 @@ class ILanguageObject {
   virtual void CopyName(char16_t** text) noexcept;                            // 507 (heap string)
   virtual void SetCharSetFromCodePage(uint32_t codePage) noexcept;            // 508
   virtual bool bHasIdentity(uint32_t uniqueId, uint32_t second) noexcept = 0; // 509
-  KP_SLOT_NULL(510) KP_SLOT_NULL(511)
+  // Hands the value to the given handler (its operation 292) with this
+  // object's identity words; 0 without a handler.
+  virtual uintptr_t nPassToHandler(void* handler, uintptr_t value) noexcept = 0;  // 510
+  KP_SLOT_NULL(511)
   KP_SLOT_FIRST(512)
   virtual uint32_t nDescriptionCodePage() noexcept;                           // 513
   KP_SLOT_FIRST(514)

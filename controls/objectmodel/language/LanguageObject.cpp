@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "common/component/NumberedOperation.h"
 #include "common/heapstrings/HeapString.h"
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
@@ -190,4 +191,10 @@ void CLanguageObject::SetIdentity(uint32_t uniqueId, uint32_t second) noexcept {
 
 bool CLanguageObject::bHasIdentity(uint32_t uniqueId, uint32_t second) noexcept {
   return uniqueId == uniqueId_ && second == secondIdentity_;
+}
+
+uintptr_t CLanguageObject::nPassToHandler(void* handler, uintptr_t value) noexcept {
+  constexpr uint32_t kHandlerTakesValue = 292;
+  if (!handler) return 0;
+  return CallNumberedOperation<uintptr_t>(handler, kHandlerTakesValue, value, uniqueId_, secondIdentity_);
 }

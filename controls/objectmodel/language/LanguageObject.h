@@ -38,12 +38,14 @@ class CLanguageObject : public ILanguageObject {
   void SetName(const char16_t* name) noexcept override;
   void SetIdentity(uint32_t uniqueId, uint32_t second) noexcept override;
   bool bHasIdentity(uint32_t uniqueId, uint32_t second) noexcept override;
+  uintptr_t nPassToHandler(void* handler, uintptr_t value) noexcept override;
 
   uint32_t nReferenceCount() const noexcept { return references_.load(std::memory_order_relaxed); }
   // Adds a reference and answers the count this add made, whatever other
   // threads add or release meanwhile (the companions' operation 1).
   uint32_t nAddCountedReference() noexcept { return references_.fetch_add(1, std::memory_order_relaxed) + 1; }
   uint32_t nUniqueId() const noexcept { return uniqueId_; }
+  uint32_t nSecondIdentity() const noexcept { return secondIdentity_; }
 
  protected:
   virtual ~CLanguageObject();

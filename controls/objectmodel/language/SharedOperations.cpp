@@ -2,9 +2,11 @@
 
 #include <string_view>
 
+#include "common/component/NumberedOperation.h"
 #include "common/text/TextCompare.h"
 #include "common/values/CTypedValue.h"
 #include "controls/objectmodel/language/ILanguageObject.h"
+#include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/values/ValueArithmetic.h"
 
 namespace {
@@ -39,11 +41,12 @@ const char16_t* pwszGetValueUnicode(CTypedValue& value, CTypedValue& work, int32
   return work.nGetTextW(&text) == 0 && text ? text : kEmpty;
 }
 
-uintptr_t bRunEventHandler(ILanguageObject* object, uint32_t event, uintptr_t fallback, uint32_t uniqueId,
-                           uint32_t second) noexcept {
-  auto* handler = static_cast<IEventHandler*>(object->pGetEventHandler(event, fallback));
+uintptr_t bRunEventHandler(CLanguageObject* object, uint32_t event, uintptr_t fallback) noexcept {
+  constexpr uint32_t kHandlerRuns = 271;
+  void* handler = object->pGetEventHandler(event, fallback);
   if (!handler) return fallback;
-  return handler->Run(uniqueId, second, event & 0xFFFF, uintptr_t(object->Reserved27(0, 0)));
+  return CallNumberedOperation<uintptr_t>(handler, kHandlerRuns, object->nUniqueId(), object->nSecondIdentity(),
+                                          event & 0xFFFFu, uintptr_t(object->Reserved27(0, 0)));
 }
 
 void* pGetOwnerCompanionInterface(ILanguageObject* object) noexcept {

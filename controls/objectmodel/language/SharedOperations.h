@@ -5,6 +5,7 @@
 // columns.
 #include <cstdint>
 
+class CLanguageObject;
 class CTypedValue;
 class ILanguageObject;
 
@@ -12,17 +13,9 @@ class ILanguageObject;
 // none directly; never null. Code page -1: none.
 const char16_t* pwszGetValueUnicode(CTypedValue& value, CTypedValue& work, int32_t codePage) noexcept;
 
-// The interface of an event handler: operation 0 runs it.
-class IEventHandler {
- public:
-  virtual uintptr_t Run(uint32_t uniqueId, uint32_t second, uint32_t event, uintptr_t extra) noexcept = 0;
-
- protected:
-  ~IEventHandler() = default;
-};
-// Runs the object's handler of the event; the default when it has none.
-uintptr_t bRunEventHandler(ILanguageObject* object, uint32_t event, uintptr_t fallback, uint32_t uniqueId,
-                           uint32_t second) noexcept;
+// Runs the object's handler of the event (the handler's operation 271 with
+// the object's identity words); the default when it has none.
+uintptr_t bRunEventHandler(CLanguageObject* object, uint32_t event, uintptr_t fallback) noexcept;
 
 // The companion interface of the object's owner window part; null when any
 // step gives none.

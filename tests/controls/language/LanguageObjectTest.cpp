@@ -14,6 +14,7 @@
 #include "controls/objectmodel/language/NotAvailable.h"
 #include "controls/objectmodel/language/PropertyAccessors.h"
 #include "controls/objectmodel/language/ValueReceiver.h"
+#include "tests/controls/language/RecordingHandler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,6 +62,7 @@ TEST(LanguageObjectInterface, OperationsSitAtTheirFixedPositions) {
   };
   const Row rows[] = {
       {SlotOf(&ILanguageObject::pszGetName), 6},
+      {SlotOf(&ILanguageObject::pGetEventHandler), 10},
       {SlotOf(&ILanguageObject::pFindByName), 12},
       {SlotOf(&ILanguageObject::nGetControlType), 20},
       {SlotOf(&ILanguageObject::bAcceptsElement), 44},
@@ -71,9 +73,23 @@ TEST(LanguageObjectInterface, OperationsSitAtTheirFixedPositions) {
       {SlotOf(&ILanguageObject::GetProperty0), 128},
       {SlotOf(&ILanguageObject::GetProperty291), 498},
       {SlotOf(&ILanguageObject::nNameStorageSize), 505},
+      {SlotOf(&ILanguageObject::nPassToHandler), 510},
       {SlotOf(&ILanguageObject::pOwnElementList), 521},
   };
   for (const Row& row : rows) EXPECT_EQ(row.slot, row.expected);
+}
+
+TEST(LanguageObject, HandsAValueToAHandlerWithItsIdentityWords) {
+  auto* object = new CTestObject(u"Button");
+  object->SetIdentity(0x1234, 0x77);
+  test::CRecordingHandler handler;
+  EXPECT_EQ(object->nPassToHandler(&handler, 0x99), test::CRecordingHandler::kAnswer);
+  EXPECT_EQ(handler.calledOperation, test::CRecordingHandler::kTakeValue);
+  EXPECT_EQ(handler.arguments[0], 0x99u);
+  EXPECT_EQ(handler.arguments[1], 0x1234u);
+  EXPECT_EQ(handler.arguments[2], 0x77u);
+  EXPECT_EQ(object->nPassToHandler(nullptr, 0x99), 0u);
+  object->nReleaseReference();
 }
 
 TEST(LanguageObject, ReleaseOfTheLastReferenceDestroysIt) {

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "common/values/CTypedValue.h"
+#include "controls/objectmodel/language/LanguageObject.h"
 #include "controls/objectmodel/language/SharedOperations.h"
+#include "tests/controls/language/RecordingHandler.h"
 
 namespace {
 
@@ -22,6 +24,33 @@ TEST(SharedOperations, NamesInLists) {
       {u"d", u"a,b,c", false},
   };
   for (const Row& row : rows) EXPECT_EQ(bNameInList(row.name, row.list), row.found);
+}
+
+// An object that hands out its handler for one event only.
+class CEventSource final : public CLanguageObject {
+ public:
+  static constexpr uint32_t kHandledEvent = 0x30007;
+  uint32_t nGetControlType() noexcept override { return 5; }
+  void* pGetEventHandler(uint32_t event, uintptr_t) noexcept override {
+    return event == kHandledEvent ? &handler : nullptr;
+  }
+  void* Reserved27(uintptr_t, uintptr_t) noexcept override { return reinterpret_cast<void*>(uintptr_t(0x27)); }
+  test::CRecordingHandler handler;
+};
+
+TEST(SharedOperations, AnEventRunsTheObjectsHandlerOrAnswersTheDefault) {
+  auto* object = new CEventSource;
+  object->SetIdentity(0x1234, 0x77);
+  EXPECT_EQ(bRunEventHandler(object, CEventSource::kHandledEvent, 3), test::CRecordingHandler::kAnswer);
+  EXPECT_EQ(object->handler.calledOperation, test::CRecordingHandler::kRun);
+  // Its identity words, the low 16 bits of the event, its operation 27.
+  const uintptr_t expected[] = {0x1234, 0x77, 0x0007, 0x27};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(object->handler.arguments[i], expected[i]) << i;
+
+  object->handler.calledOperation = 0;
+  EXPECT_EQ(bRunEventHandler(object, 8, 3), 3u);  // no handler: the default
+  EXPECT_EQ(object->handler.calledOperation, 0u);
+  object->nReleaseReference();
 }
 
 TEST(SharedOperations, AverageOfNoValuesIsEmpty) {
