@@ -11,12 +11,17 @@
 #include "common/component/ComponentGlue.h"
 #include "common/component/ComponentManager.h"
 #include "common/component/ProtocolRecords.h"
+#include "common/binarystream/BinaryStream.h"
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "common/strings/StringAllocator.h"
 #include "common/text/Utf8.h"
 #include "tests/component/managed/ManagedProbe.h"
 #include "vm/startup/components/ConversionObject.h"
 #include "vm/startup/components/ProjectInterface.h"
 #include "vm/startup/components/SmallInterface.h"
 #include "vm/startup/library/VmInterfaces.h"
+#include "vm/startup/requests/ElementRequests.h"
 #include "tests/vm/startup/support/StartupBytes.h"
 
 namespace {
