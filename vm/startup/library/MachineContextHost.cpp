@@ -9,9 +9,16 @@
 
 namespace {
 
+uintptr_t nRequestElement(IVirtualMachine& machine, const uintptr_t* pWords) noexcept {
+  return reinterpret_cast<uintptr_t>(machine.pRequestElementEx(
+      reinterpret_cast<const char16_t*>(pWords[0]), reinterpret_cast<const char16_t*>(pWords[1]),
+      reinterpret_cast<CBinaryStream*>(pWords[2]), uint32_t(pWords[3]), uint32_t(pWords[4]), uint32_t(pWords[5])));
+}
+
 class CMachineContextHost final : public IContextTableHost {
  public:
-  // Only the numbered query takes words (number, argument); the other
+  // The element request takes six words (names, destination, kind, option
+  // word, flags), the numbered query two (number, argument); the other
   // places' operations take none yet.
   uintptr_t nMachineOperation(uint32_t nPlace, const uintptr_t* pWords, uint32_t nCount) noexcept override {
     CVM* vm = CVM::pGet();
@@ -19,7 +26,7 @@ class CMachineContextHost final : public IContextTableHost {
     IVirtualMachine& machine = *vm;
     switch (nPlace) {
       case kMachineRequest:
-        return machine.nElementRequest9();
+        return pWords && nCount >= 6 ? nRequestElement(machine, pWords) : 0;
       case kMachineOptionBits:
         return machine.nOptionBits();
       case kMachineNumberedQuery:

@@ -3,6 +3,7 @@
 #include "common/errors/CXError.h"
 #include "common/errors/ModuleMessages.h"
 #include "common/charsets/CharacterSets.h"
+#include "common/component/ApplicationCompanion.h"
 #include "common/text/TextService.h"
 #include "vm/Source/ContextMachine.h"
 #include "vm/Source/ProcedureCalls.h"
@@ -127,7 +128,7 @@ bool CVM::bEndComponentManager() noexcept {
 }
 
 bool CVM::bSetCharacterSet(uint32_t characterSet, uint32_t languageId, uint32_t* previousSet, uint32_t* previousId,
-                           uintptr_t) noexcept {
+                           uintptr_t passOn) noexcept {
   const uint32_t oldSet = nCharacterSet, oldId = nLanguageId;
   if (previousSet) *previousSet = oldSet;
   if (previousId) *previousId = oldId;
@@ -136,5 +137,5 @@ bool CVM::bSetCharacterSet(uint32_t characterSet, uint32_t languageId, uint32_t*
   if (characterSet == oldSet && languageId == oldId) return true;
   if (CTextService* service = pTextService()) service->SetCharset(int32_t(characterSet), nLanguageId);
   if (m_manager) m_manager->NotifyAll();
-  return true;
+  return !m_application || m_application->nSetCharset(characterSet, reinterpret_cast<CXError*>(passOn)) != -1;
 }

@@ -86,7 +86,9 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   bool bEndComponentManager() noexcept;
 
   // Environment operation 5: the character set of the run and its language
-  // identifier. Components hear of a change (Execution 4879).
+  // identifier. Components hear of a change (Execution 4879), and so does
+  // the control library's application with the pass-on value as its error
+  // object; false when the application refuses the set.
   bool bSetCharacterSet(uint32_t characterSet, uint32_t languageId, uint32_t* previousSet, uint32_t* previousId,
                         uintptr_t passOn) noexcept;
 

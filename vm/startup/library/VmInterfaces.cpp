@@ -8,6 +8,9 @@
 #include "vm/startup/components/SmallInterface.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/messages/MessageLanguage.h"
+#include "vm/startup/messages/TypeCodeNames.h"
+#include "vm/startup/requests/ElementRequests.h"
+#include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
 #include "vm/types/pools/ThreadPools.h"
 
@@ -75,6 +78,23 @@ uint32_t nVmReportOption() noexcept { return gReportOption.load(std::memory_orde
 uint32_t nVmOptionBits() noexcept { return gOptionBits.load(std::memory_order_relaxed); }
 
 uint32_t IVirtualMachine::nOptionBits() noexcept { return nVmOptionBits(); }
+
+CXError* IVirtualMachine::pRequestElement(const char16_t* logicalName, const char16_t* physicalName,
+                                          CBinaryStream* destination, uint32_t kind, uint32_t flags) noexcept {
+  CVM& vm = Machine(this);
+  CProject* project = vm.Run().project ? vm.Run().project->pProject() : nullptr;
+  return pRequestElementByNames(project, vm.nNation, vm.Error(), logicalName, physicalName, destination, kind, flags);
+}
+
+CXError* IVirtualMachine::pRequestElementEx(const char16_t* logicalName, const char16_t* physicalName,
+                                            CBinaryStream* destination, uint32_t kind, uint32_t,
+                                            uint32_t flags) noexcept {
+  return pRequestElement(logicalName, physicalName, destination, kind, flags);
+}
+
+uint32_t IVirtualMachine::nTypeCodeName(uint32_t typeCode, CRefString* name) noexcept {
+  return bTypeCodeName(typeCode, name) ? 1 : 0;
+}
 
 uintptr_t IVirtualMachine::pNumberedQuery(uint32_t number, uintptr_t argument) noexcept {
   return Machine(this).pQuery(number, argument);

@@ -5,10 +5,13 @@
 // in the tables; the numbered comments give them.
 #include <cstdint>
 
+class CBinaryStream;
+class CRefString;
 class CXError;
 
-// The machine's interface. Positions 6-11, 15, 16 and 19-23 serve element
-// requests and forwarders that the machine does not offer yet: they answer 0.
+// The machine's interface. Positions 6, 7, 10, 11, 15, 16 and 19-22 serve
+// element requests and forwarders that the machine does not offer yet: they
+// answer 0.
 class IVirtualMachine {
  public:
   virtual uint32_t nInterfaceVersion() noexcept { return 22; }  // 0
@@ -19,8 +22,15 @@ class IVirtualMachine {
   virtual void Slot5() noexcept {}                              // 5
   virtual uintptr_t nElementRequest6() noexcept { return 0; }   // 6
   virtual uintptr_t nElementRequest7() noexcept { return 0; }   // 7
-  virtual uintptr_t nElementRequest8() noexcept { return 0; }   // 8
-  virtual uintptr_t nElementRequest9() noexcept { return 0; }   // 9
+  // The running project's element of those names and kind, its execution
+  // part read into destination: null when found, else the machine's error
+  // object (pRequestElementByNames). The option word is for searches that
+  // take one; the project's search takes none.
+  virtual CXError* pRequestElement(const char16_t* logicalName, const char16_t* physicalName,
+                                   CBinaryStream* destination, uint32_t kind, uint32_t flags) noexcept;  // 8
+  virtual CXError* pRequestElementEx(const char16_t* logicalName, const char16_t* physicalName,
+                                     CBinaryStream* destination, uint32_t kind, uint32_t optionWord,
+                                     uint32_t flags) noexcept;  // 9
   virtual uintptr_t nElementRequest10() noexcept { return 0; }  // 10
   virtual uintptr_t nElementRequest11() noexcept { return 0; }  // 11
   // The option bits last set by the program.
@@ -39,7 +49,9 @@ class IVirtualMachine {
   virtual uintptr_t nForwarder20() noexcept { return 0; }    // 20
   virtual uintptr_t nForwarder21() noexcept { return 0; }    // 21
   virtual uintptr_t nForwarder22() noexcept { return 0; }    // 22
-  virtual uintptr_t nForwarder23() noexcept { return 0; }    // 23
+  // The language's name of a type code into name; 0, name empty, when the
+  // name has no text.
+  virtual uint32_t nTypeCodeName(uint32_t typeCode, CRefString* name) noexcept;  // 23
   // The machine's small interface.
   virtual void* pSmallInterface() noexcept;  // 24
   // 25-51: nothing.

@@ -80,6 +80,23 @@ TEST_F(ControlLibrary, MakesTheApplicationOnce) {
   EXPECT_NE(m_vm->pLoadComponent(kControlsComponent, 0, nullptr), nullptr);
 }
 
+// The application takes the run's character set (its answer is the one it
+// had before); one it refuses fails the change, its error in the object
+// passed on.
+TEST_F(ControlLibrary, TheApplicationHearsTheCharacterSetOfTheRun) {
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  IApplicationCompanion* application = m_vm->pApplication();
+  CXError error;
+  EXPECT_TRUE(m_vm->bSetCharacterSet(238, 0, nullptr, nullptr, reinterpret_cast<uintptr_t>(&error)));
+  EXPECT_EQ(application->nSetCharset(161, nullptr), 238) << "the application holds the run's set";
+  EXPECT_TRUE(m_vm->bSetCharacterSet(204, 0, nullptr, nullptr, 0)) << "no error object to fill";
+  EXPECT_EQ(application->nSetCharset(204, nullptr), 204);
+  EXPECT_FALSE(m_vm->bSetCharacterSet(130, 0, nullptr, nullptr, reinterpret_cast<uintptr_t>(&error)))
+      << "a set whose code page cannot be converted";
+  EXPECT_NE(error.nCode, 0u);
+  EXPECT_EQ(m_vm->nCharacterSet, 130u) << "the machine keeps the set it was given";
+}
+
 TEST_F(ControlLibrary, TheRunsEndGivesBackTheApplicationAndTheGate) {
   ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
   IApplicationCompanion* application = m_vm->pApplication();

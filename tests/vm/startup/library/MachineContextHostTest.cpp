@@ -7,6 +7,7 @@
 #include "vm/startup/library/MachineContextHost.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/library/VmInterfaces.h"
+#include "vm/startup/requests/ElementRequests.h"
 #include "vm/startup/run/RunProject.h"
 #include "vm/startup/run/RunRoad.h"
 
@@ -47,7 +48,19 @@ TEST_F(MachineContextHost, PlacesTheMachineDoesNotOfferAnswerZero) {
   SetVmOptionBits(7);
   EXPECT_EQ(context.nVMOperation14(1, 2), 0u);
   EXPECT_EQ(context.nVMOperation22(1, 2), 0u);
-  EXPECT_EQ(context.nVMRequest(1, 2, 3, 4, 5), 0u) << "place 9 is not the option query";
+}
+
+// Places 8 and 9 hand their words to the machine's element request: with no
+// project running, the element is not found and the machine's error tells.
+TEST_F(MachineContextHost, ElementRequestsReachTheMachinesRequest) {
+  SetVmOptionBits(7);
+  const uintptr_t name = reinterpret_cast<uintptr_t>(u"FEN_Main");
+  const uintptr_t machineError = reinterpret_cast<uintptr_t>(&vm.Error());
+  EXPECT_EQ(context.nVMRequest(name, 0, 0, 2, 0), machineError) << "place 9 is not the option query";
+  EXPECT_EQ(vm.Error().nCode, uint32_t(kErrExecutionPartNotFound));
+  vm.Error().Reset();
+  EXPECT_EQ(context.nVMRequestEx(0, name, 0, 2, 5, 0), machineError);
+  EXPECT_EQ(vm.Error().nCode, uint32_t(kErrExecutionPartNotFound));
 }
 
 TEST_F(MachineContextHost, AComponentObjectComesFromTheMachineWithItsError) {

@@ -11,12 +11,16 @@
 #include "common/component/ComponentGlue.h"
 #include "common/component/ComponentManager.h"
 #include "common/component/ProtocolRecords.h"
+#include "common/errors/CXError.h"
+#include "common/strings/CRefString.h"
+#include "common/strings/StringAllocator.h"
 #include "common/text/Utf8.h"
 #include "tests/component/managed/ManagedProbe.h"
 #include "vm/startup/components/ConversionObject.h"
 #include "vm/startup/components/ProjectInterface.h"
 #include "vm/startup/components/SmallInterface.h"
 #include "vm/startup/library/VmInterfaces.h"
+#include "vm/startup/requests/ElementRequests.h"
 #include "tests/vm/startup/support/StartupBytes.h"
 
 namespace {
@@ -192,6 +196,41 @@ TEST_F(VmLibrary, TheMachineInterfaceAnswersComponents) {
   EXPECT_EQ(answers[3], 0u) << "not a notice";
   EXPECT_NE(activeWhileRegistered, 0u) << "a component's thread makes the machine multithreaded";
   EXPECT_EQ(*threadsActive, 0u) << "and its end single-threaded again";
+}
+
+// The library's own string allocator makes the name; the test binds it so
+// that the name is given back where it was taken.
+TEST_F(VmLibrary, TheMachineInterfaceNamesTypeCodes) {
+  auto* vm = static_cast<IVirtualMachine*>(query(1, 0, 0));
+  ASSERT_NE(vm, nullptr);
+  BindStringAllocator(reinterpret_cast<IStringAllocator*>(execution(3053, 13, 0)));
+  {
+    CRefString name;
+    EXPECT_EQ(vm->nTypeCodeName(1, &name), 1u);
+    EXPECT_EQ(std::u16string(name.pszGet()), u"booléen");
+    EXPECT_EQ(vm->nTypeCodeName(110, &name), 1u) << "the owned wide text is named as the wide string";
+    EXPECT_EQ(std::u16string(name.pszGet()), u"chaîne Unicode");
+    EXPECT_EQ(vm->nTypeCodeName(150, &name), 1u);
+    EXPECT_EQ(std::u16string(name.pszGet()), u"type inconnu");
+    EXPECT_EQ(vm->nTypeCodeName(1, nullptr), 0u);
+  }
+  BindStringAllocator(nullptr);
+}
+
+// Without a running project no element is found: both forms answer the
+// machine's error object, which names the element.
+TEST_F(VmLibrary, TheMachineInterfaceRequestsElementsByNames) {
+  auto* vm = static_cast<IVirtualMachine*>(query(1, 0, 0));
+  ASSERT_NE(vm, nullptr);
+  CXError* error = vm->pRequestElement(u"FEN_Main", nullptr, nullptr, 2, 0);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->nCode, int32_t(kErrExecutionPartNotFound));
+  ASSERT_NE(error->pszMessage, nullptr);
+  EXPECT_NE(std::u16string(error->pszMessage).find(u"<FEN_Main>"), std::u16string::npos);
+  CXError* again = vm->pRequestElementEx(nullptr, u"\\App\\Absent.kcw", nullptr, 2, 5, 0);
+  EXPECT_EQ(again, error) << "the machine's one error object";
+  EXPECT_EQ(again->nCode, int32_t(kErrExecutionPartNotFound));
+  EXPECT_NE(std::u16string(again->pszMessage).find(u"<\\App\\Absent.kcw>"), std::u16string::npos);
 }
 
 TEST_F(VmLibrary, HandsOutTheProjectInterfaceHostServicesAndConversionObject) {

@@ -1,0 +1,89 @@
+// Components ask the machine for an element of the running project by its
+// names (the machine's interface, positions 8 and 9).
+#include "vm/startup/requests/ElementRequests.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/binarystream/BinaryStream.h"
+#include "tests/vm/code/project/ProjectFixture.h"
+#include "vm/startup/messages/VmMessages.h"
+
+namespace {
+
+constexpr uint32_t kNation = 2;
+
+class ElementRequests : public projecttest::ProjectTest {
+ protected:
+  void SetUp() override {
+    ProjectTest::SetUp();
+    InstallVmMessages();
+    WriteApplication();
+    WriteComponent("App/Comp.kvl");
+    CXError error;
+    ASSERT_TRUE(project_.bLoadFromFile(u"\\App\\App.kvl", 0, error)) << error.nCode;
+  }
+  void TearDown() override {
+    ReleaseVmMessages();
+    SetVmModuleInfo(nullptr);
+    ProjectTest::TearDown();
+  }
+  CXError* pRequest(const char16_t* logical, const char16_t* physical, CBinaryStream* part, uint32_t kind) {
+    return pRequestElementByNames(&project_, kNation, error_, logical, physical, part, kind, 0);
+  }
+  std::u16string Details() const { return error_.pszDebug ? error_.pszDebug : u""; }
+  CProject project_{environment_, nullptr};
+  CXError error_;
+};
+
+std::string Text(CBinaryStream& stream) {
+  return std::string(reinterpret_cast<const char*>(stream.pData()), stream.nSize());
+}
+
+TEST_F(ElementRequests, TheElementsExecutionPartIsReadIntoTheDestination) {
+  for (uint32_t kind : {2u, 0u}) {  // its kind, or any
+    CBinaryStream part;
+    EXPECT_EQ(pRequest(u"fen_main", nullptr, &part, kind), nullptr) << kind;
+    EXPECT_EQ(Text(part), "win") << kind;
+    EXPECT_EQ(error_.nCode, 0u) << kind;
+  }
+}
+
+TEST_F(ElementRequests, AnElementNoLibraryHoldsIsNotFoundByTheNameGiven) {
+  const struct {
+    const char16_t* logical;
+    const char16_t* physical;
+    const char16_t* line;  // the name line of the details
+  } rows[] = {
+      {u"FEN_Absent", nullptr, u"Nom logique : FEN_Absent"},
+      {u"FEN_Absent", u"\\App\\Absent.kcw", u"Nom physique : \\App\\Absent.kcw"},
+      {nullptr, nullptr, u"Nom logique : "},
+  };
+  for (const auto& row : rows) {
+    CBinaryStream part;
+    EXPECT_EQ(pRequest(row.logical, row.physical, &part, 2), &error_) << Text(part);
+    EXPECT_EQ(error_.nCode, uint32_t(kErrExecutionPartNotFound));
+    EXPECT_EQ(std::u16string(error_.pszMessage), std::u16string(u"La partie exécution de l'élément <") +
+                                                     (row.physical ? row.physical : row.logical ? row.logical : u"") +
+                                                     u"> est introuvable.");
+    EXPECT_EQ(Details(), std::u16string(u"Chargement de la partie execution d'un objet\r\n") + row.line +
+                             u"\r\nType cherche : 2");
+    EXPECT_EQ(part.nSize(), 0u);
+  }
+}
+
+TEST_F(ElementRequests, TheSearchsOwnFailureIsReportedUnchanged) {
+  CBinaryStream part;
+  EXPECT_EQ(pRequest(u"FEN_Main", nullptr, &part, 258), &error_) << "a window of another kind";
+  EXPECT_EQ(error_.nCode, uint32_t(kErrWrongWindowKind));
+}
+
+TEST(ElementRequestsWithoutProject, NothingIsFound) {
+  CXError error;
+  CBinaryStream part;
+  EXPECT_EQ(pRequestElementByNames(nullptr, kNation, error, u"FEN_Main", nullptr, &part, 2, 0), &error);
+  EXPECT_EQ(error.nCode, uint32_t(kErrExecutionPartNotFound));
+}
+
+}  // namespace
