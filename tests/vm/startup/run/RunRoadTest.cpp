@@ -3,8 +3,12 @@
 // user interface.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/errors/VmErrorTable.h"
@@ -52,6 +56,36 @@ TEST_F(RunRoadTest, TheFirstEndRequestKeepsItsValueAndMessageAndAnyAsksTheRestar
   EXPECT_EQ(vm.endMessage, u"bye");
   EXPECT_TRUE(vm.bRestartRequested);
   EXPECT_EQ(told, (std::vector<uint32_t>{5, 7}));
+}
+
+// Threads of the language end the program too: requests that race keep
+// one end value with its own message and every one reaches the hook.
+TEST_F(RunRoadTest, EndRequestsFromSeveralThreadsKeepOneValueWithItsMessage) {
+  constexpr uint32_t kRequests = 8;
+  // On the heap, where the thread checker watches every access.
+  const auto machine = std::make_unique<CVM>(nullptr);
+  CVM& vm = *machine;
+  std::atomic<uint32_t> told{0};
+  vm.Run().endHook = [](const char16_t*, uint32_t, void* context) {
+    static_cast<std::atomic<uint32_t>*>(context)->fetch_add(1);
+  };
+  vm.Run().endHookContext = &told;
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (uint32_t value = 1; value <= kRequests; ++value) {
+    threads.emplace_back([&vm, &go, value] {
+      const std::u16string message = u"end " + std::u16string(1, char16_t(u'0' + value));
+      while (!go.load()) std::this_thread::yield();
+      vm.EndProgram(message.c_str(), value, value % 2 == 0);
+    });
+  }
+  go.store(true);
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_TRUE(vm.bEnding);
+  ASSERT_GE(vm.nEndValue, 1u);
+  ASSERT_LE(vm.nEndValue, kRequests);
+  EXPECT_EQ(vm.endMessage, u"end " + std::u16string(1, char16_t(u'0' + vm.nEndValue)));
+  EXPECT_EQ(told.load(), kRequests);
 }
 
 TEST_F(RunRoadTest, TheInterpretersEndIsTheMachinesEndRequest) {
