@@ -31,11 +31,8 @@ void InstallEndRequest() noexcept {
 }
 
 void CVM::EndProgram(const char16_t* message, uint32_t endValue, bool restart) noexcept {
-  // The end is the main thread's stop: its waits end.
-  SetMainThreadStop(true);
+  // Recorded first: the main thread, once stopped, reads the request.
   bRestartRequested = restart;
-  SRunRoad* run = m_run.get();
-  if (run && run->project) run->project->StopMainContext();
   {
     const std::lock_guard<std::mutex> hold(m_endLock);
     if (!bEnding.load()) {
@@ -48,5 +45,9 @@ void CVM::EndProgram(const char16_t* message, uint32_t endValue, bool restart) n
       bEnding.store(true);
     }
   }
+  // The end is the main thread's stop: its waits end.
+  SetMainThreadStop(true);
+  SRunRoad* run = m_run.get();
+  if (run && run->project) run->project->StopMainContext();
   if (run && run->endHook) run->endHook(message, endValue, run->endHookContext);
 }

@@ -18,6 +18,7 @@
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/LanguageThread.h"
 
 namespace {
 
@@ -86,6 +87,29 @@ TEST_F(RunRoadTest, EndRequestsFromSeveralThreadsKeepOneValueWithItsMessage) {
   ASSERT_LE(vm.nEndValue, kRequests);
   EXPECT_EQ(vm.endMessage, u"end " + std::u16string(1, char16_t(u'0' + vm.nEndValue)));
   EXPECT_EQ(told.load(), kRequests);
+}
+
+// The end request of another thread ends the main thread's waits only once
+// it is recorded: the main thread, the moment it sees its stop, finds the
+// program ending with the request's value and message.
+TEST_F(RunRoadTest, TheMainThreadStoppedByAnEndRequestFindsItRecorded) {
+  constexpr uint32_t kRounds = 200;
+  for (uint32_t value = 1; value <= kRounds; ++value) {
+    // The machine is made on the main thread, whose stop is clear.
+    const auto machine = std::make_unique<CVM>(nullptr);
+    const std::atomic<bool>* stop = pCallerStopRequest();
+    ASSERT_NE(stop, nullptr);
+    std::thread ender([&machine, value] { machine->EndProgram(u"bye", value, false); });
+    while (!stop->load()) {
+    }
+    const bool ending = machine->bEnding;
+    const uint32_t endValue = ending ? machine->nEndValue : 0;
+    const std::u16string message = ending ? machine->endMessage : u"";
+    ender.join();
+    ASSERT_TRUE(ending) << "round " << value;
+    EXPECT_EQ(endValue, value);
+    EXPECT_EQ(message, u"bye");
+  }
 }
 
 TEST_F(RunRoadTest, TheInterpretersEndIsTheMachinesEndRequest) {
