@@ -24,7 +24,8 @@ void RemoveThreadRecordNode(SThreadRecordNode* pHead, SThreadRecordNode* pNode) 
 
 class CThreadRecordTable {
  public:
-  static constexpr uint32_t kSlots = 16;
+  // One slot per kind of registered thread, 0 to 18.
+  static constexpr uint32_t kSlots = 19;
   // The native stack reserve below a new record's thread position.
   static constexpr uintptr_t kNativeStackReserve = 0x80000;
 

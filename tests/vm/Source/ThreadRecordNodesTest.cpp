@@ -57,6 +57,17 @@ TEST(ThreadRecordNodesTest, SlotPastTheTableIsRefused) {
   EXPECT_EQ(table.nRecordCount(), 1);
 }
 
+TEST(ThreadRecordNodesTest, EveryKindOfRegisteredThreadHasItsSlot) {
+  constexpr uint32_t kLastKind = 18;
+  CThreadRecordTable table;
+  SThreadRecord* pRecord = table.pAcquire(kLastKind, &gKeyA);
+  ASSERT_NE(pRecord, nullptr);
+  EXPECT_EQ(table.nUses(kLastKind, &gKeyA), 1);
+  EXPECT_EQ(table.pAcquire(kLastKind + 1, &gKeyA), nullptr);
+  EXPECT_TRUE(table.bRelease(pRecord));
+  EXPECT_EQ(table.nRecordCount(), 1);
+}
+
 TEST(ThreadRecordNodesTest, RemovingNodesKeepsTheChain) {
   SThreadRecordNode head{nullptr, &gKeyA, 1, nullptr};
   auto* pSecond = new SThreadRecordNode{nullptr, &gKeyB, 2, nullptr};

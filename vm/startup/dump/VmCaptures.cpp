@@ -119,8 +119,9 @@ bool CVM::bWriteMemoryStateToFile(CVisitedBlocks* visited, uint32_t mode, const 
 }
 
 bool CVM::bSaveMemoryState(const char16_t* pattern, CExecContext* context, CXError* error) noexcept {
-  if (bSavingMemoryState) return true;
-  bSavingMemoryState = true;
+  // A save asked while one runs (inside it or on another thread) does
+  // nothing.
+  if (bSavingMemoryState.exchange(true)) return true;
   bool saved = false;
   char16_t path[kFileNameBuffer];
   if (pattern && pattern[0] == kAskTemplate) {

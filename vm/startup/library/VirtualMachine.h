@@ -5,6 +5,7 @@
 // product texts, the machine's error object, the language dictionary with
 // its element registration, and the component manager once a launcher or
 // host asks for it.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -111,11 +112,13 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   char16_t dataFolderCopy[kDataFolderCopyLength + 1] = {};
 
   // The end request of the language's program-end functions and of the
-  // error handling: the first request keeps its end value and message;
-  // each request sets whether the program starts again.
+  // error handling, from any thread: the first request keeps its end value
+  // and message; each request sets whether the program starts again. The
+  // value and the message are written once, before bEnding turns true, and
+  // are read only once it is.
   void EndProgram(const char16_t* message, uint32_t endValue, bool restart) noexcept;
-  bool bEnding = false;
-  bool bRestartRequested = false;
+  std::atomic<bool> bEnding{false};
+  std::atomic<bool> bRestartRequested{false};
   uint32_t nEndValue = 0;
   std::u16string endMessage;
 
@@ -254,7 +257,8 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
                  const SDumpErrorRecord* errorRecord) noexcept;
   // A built dump (mode 1) for the caller to delete; null on failure.
   std::unique_ptr<CDumpStream> pCreateDump(CExecContext* context, const SDumpErrorRecord* errorRecord) noexcept;
-  bool bSavingMemoryState = false;
+  // Set while a memory-state save runs, on whichever thread.
+  std::atomic<bool> bSavingMemoryState{false};
   // Records a snapshot of the machine's state (a dump) in its diagnostic
   // stream; false with the error set.
   bool bTakeSnapshot(CExecContext* context, CXError* error) noexcept;
@@ -317,6 +321,8 @@ class CVM final : public IVirtualMachine, public IVmHost, public IVmEnvironment,
   // file changes, so that an answer handed out stays readable.
   std::mutex m_analysisFileLock;
   std::u16string m_analysisFileAnswer;
+  // Orders the end requests of several threads.
+  std::mutex m_endLock;
 
  public:
   // ---- shared thread records (vm/Source/ThreadRecordNodes.h) ----

@@ -2,6 +2,8 @@
 // message, and whether it starts again after the teardown; the running
 // code of the main context stops, the main thread's waits end and the end
 // hook is told.
+#include <mutex>
+
 #include "vm/Source/InterpreterHooks.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
@@ -29,19 +31,23 @@ void InstallEndRequest() noexcept {
 }
 
 void CVM::EndProgram(const char16_t* message, uint32_t endValue, bool restart) noexcept {
-  // The end is the main thread's stop: its waits end.
-  SetMainThreadStop(true);
+  // Recorded first: the main thread, once stopped, reads the request.
   bRestartRequested = restart;
-  SRunRoad* run = m_run.get();
-  if (run && run->project) run->project->StopMainContext();
-  if (!bEnding) {
-    bEnding = true;
-    nEndValue = endValue;
-    try {
-      endMessage = message ? message : u"";
-    } catch (...) {
-      endMessage.clear();
+  {
+    const std::lock_guard<std::mutex> hold(m_endLock);
+    if (!bEnding.load()) {
+      nEndValue = endValue;
+      try {
+        endMessage = message ? message : u"";
+      } catch (...) {
+        endMessage.clear();
+      }
+      bEnding.store(true);
     }
   }
+  // The end is the main thread's stop: its waits end.
+  SetMainThreadStop(true);
+  SRunRoad* run = m_run.get();
+  if (run && run->project) run->project->StopMainContext();
   if (run && run->endHook) run->endHook(message, endValue, run->endHookContext);
 }

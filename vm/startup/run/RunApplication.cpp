@@ -147,7 +147,7 @@ bool CVM::bStartProject() noexcept {
     ShowFatalError();
   }
   ReleaseGlobalObjects();
-  if (result && !endMessage.empty()) ShowEndMessage(endMessage);
+  if (result && bEnding && !endMessage.empty()) ShowEndMessage(endMessage);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "common/binarystream/BinaryStream.h"
+#include "common/component/ApplicationCompanion.h"
 #include "common/errors/ModuleMessages.h"
 #include "platform/Threads.h"
 #include "platform/ui/Messages.h"
@@ -11,6 +12,7 @@
 #include "vm/Source/ContextCodeHost.h"
 #include "vm/Source/ExecContext.h"
 #include "vm/code/project/ExecutionState.h"
+#include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/threads/MainThreadRequests.h"
 
 namespace {
@@ -45,6 +47,27 @@ void ServeMessages() noexcept {
     platform::ui::DispatchMessage(message);
     ++served;
   }
+}
+
+// A wait of the main thread that lasts this many passes shows the
+// application busy (the control library's busy cursor) until it ends.
+constexpr int32_t kBusyPasses = 500;
+
+// The application object told that a long wait started, held until it is
+// told that the wait ended; null without one.
+IApplicationCompanion* pBeginLongWait() noexcept {
+  CVM* vm = CVM::pGet();
+  IApplicationCompanion* application = vm ? vm->pApplication() : nullptr;
+  if (!application) return nullptr;
+  application->nAddReference();
+  application->BeginBusy();
+  return application;
+}
+
+void EndLongWait(IApplicationCompanion* application) noexcept {
+  if (!application) return;
+  application->EndBusy();
+  application->nReleaseReference();
 }
 
 int32_t nWaitOnce(platform::ObjectHandle object, uint32_t milliseconds) noexcept {
@@ -190,6 +213,8 @@ bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingSt
   const bool bSingleTest = timeout == 0;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(int64_t(timeout) * 10);
   uint32_t slice = bSingleTest ? 0 : 1;
+  int32_t busyCountdown = bCallerIsMainThread() ? kBusyPasses : 0;
+  IApplicationCompanion* busy = nullptr;
   int32_t result;
   for (;;) {
     result = nWaitOnce(object, slice);
@@ -208,7 +233,9 @@ bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingSt
         break;
       }
     }
+    if (busyCountdown > 0 && --busyCountdown == 1) busy = pBeginLongWait();
   }
+  EndLongWait(busy);
   if (self) self->nWaitingState.store(kThreadStateRunning);
   return result != kWaitTimeOut;
 }

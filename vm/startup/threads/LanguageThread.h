@@ -166,7 +166,8 @@ constexpr int32_t kThreadWaitForever = -1;
 // 1 ms at a time, serving the calling thread's paint, activation and timer
 // messages between the waits so that its windows stay alive, and leaving
 // early when a stop is asked of the calling thread. The calling
-// thread shows the waiting state meanwhile. True when the object was
+// thread shows the waiting state meanwhile; a long wait of the main thread
+// shows the application busy until it ends. True when the object was
 // signalled or the wait failed, false on time-out (or a stop).
 bool bWaitLoop(platform::ObjectHandle object, int32_t timeout, int32_t waitingState = kThreadStateWaiting) noexcept;
 // The wait loop on a synchronisation object or a thread's end: the calling

@@ -6,7 +6,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "common/component/ApplicationCompanion.h"
 #include "common/component/LanguageCompanion.h"
@@ -15,6 +18,8 @@
 #include "common/text/Utf8.h"
 #include "controls/objectmodel/application/Application.h"
 #include "platform/DevicePaths.h"
+#include "platform/Synchronization.h"
+#include "platform/ui/Input.h"
 #include "tests/vm/startup/support/StartupBytes.h"
 #include "tools/fixturekit/ApplicationWriter.h"
 #include "vm/startup/library/MachineContextHost.h"
@@ -22,6 +27,8 @@
 #include "vm/startup/components/ComponentManager.h"
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/LanguageThread.h"
+#include "vm/startup/threads/MainThreadRequests.h"
 
 namespace {
 
@@ -269,6 +276,58 @@ TEST_F(ControlLibrary, AGateThatCannotBeMadeIsTriedAgainLater) {
   // The failed attempt gave its use back: the next one binds the gate.
   m_manager->SetFolders(Utf8ToUtf16(KP_FRAMEWORK_DIR), u"", u"");
   EXPECT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+}
+
+// Whether the application shows busy: its busy state shows the wait cursor.
+bool bShowsWaitCursor() {
+  const platform::ui::Hcursor current = platform::ui::SetCursor(0);
+  platform::ui::SetCursor(current);
+  return current == platform::ui::LoadCursor(0, platform::ui::IDC_WAIT);
+}
+
+// A look at the cursor, taken on the main thread inside its wait (1 the
+// wait cursor, 0 another, -1 until taken, -2 when refused).
+struct SBusyProbe {
+  std::atomic<int32_t> seen{-1};
+  static void Run(void* request, bool run) noexcept {
+    static_cast<SBusyProbe*>(request)->seen.store(run ? int32_t(bShowsWaitCursor()) : -2);
+  }
+};
+
+// A wait of the main thread shows the application busy once it has lasted
+// its 500 passes, and no longer once it ends; its first passes show nothing.
+TEST_F(ControlLibrary, ALongWaitOfTheMainThreadShowsTheApplicationBusyUntilItEnds) {
+  using namespace std::chrono_literals;
+  ASSERT_TRUE(m_vm->bInitControlLibrary()) << m_vm->Error().nCode;
+  IApplicationCompanion* application = m_vm->pApplication();
+  CVM::Publish(m_vm.get());
+  OpenMainThreadRequests();
+  const platform::ObjectHandle done = platform::CreateEvent(true, false);
+  int32_t first = -1;
+  bool shownBusy = false;
+  std::thread prober([&] {
+    const auto look = [&] {
+      SBusyProbe probe;
+      if (!bPostMainThreadRequest(SBusyProbe::Run, &probe)) return -2;
+      while (probe.seen.load() == -1) std::this_thread::sleep_for(1ms);
+      return probe.seen.load();
+    };
+    first = look();
+    for (int i = 0; i < 1000 && !shownBusy; ++i) {
+      shownBusy = look() == 1;
+      std::this_thread::sleep_for(10ms);
+    }
+    platform::SetEvent(done);
+  });
+  EXPECT_TRUE(bWaitLoop(done, kThreadWaitForever));
+  prober.join();
+  EXPECT_EQ(first, 0) << "the wait's first pass shows nothing";
+  EXPECT_TRUE(shownBusy) << "the long wait shows the application busy";
+  EXPECT_FALSE(bShowsWaitCursor()) << "the wait's end ends the busy state";
+  EXPECT_EQ(nReferences(application), 2u) << "the wait gives its hold back";
+  CloseMainThreadRequests();
+  CVM::Publish(nullptr);
+  platform::CloseObject(done);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // the finished dump, in a buffer and in a file.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/binarystream/BinaryStream.h"
@@ -177,6 +179,29 @@ TEST_F(VmCaptureTest, TheMemoryStateGoesToItsFileAndASaveInsideASaveDoesNothing)
   EXPECT_TRUE(vm_.bSaveDump(u"\\App\\Demo", nullptr, 1, nullptr));
   EXPECT_TRUE(std::filesystem::exists(root_ / "App/Demo.kdump"));
   EXPECT_NE(vm_.pCreateDump(nullptr, nullptr), nullptr);
+}
+
+// Threads of the language save the memory state too: saves that meet
+// run one at a time or return at once, and each answers success.
+TEST_F(VmCaptureTest, MemoryStateSavesFromSeveralThreadsAllSucceed) {
+  constexpr int kSavers = 4;
+  std::atomic<bool> go{false};
+  std::atomic<int> saved{0};
+  std::vector<std::thread> savers;
+  for (int i = 0; i < kSavers; ++i) {
+    savers.emplace_back([this, &go, &saved, i] {
+      const std::u16string pattern = u"\\App\\Saver" + std::u16string(1, char16_t(u'0' + i));
+      CXError error;
+      while (!go.load()) std::this_thread::yield();
+      if (vm_.bSaveMemoryState(pattern.c_str(), nullptr, &error) && !error.bIsError()) saved.fetch_add(1);
+    });
+  }
+  go.store(true);
+  for (std::thread& saver : savers) saver.join();
+  EXPECT_EQ(saved.load(), kSavers);
+  EXPECT_FALSE(vm_.bSavingMemoryState) << "the last save leaves the flag clear";
+  EXPECT_TRUE(vm_.bSaveMemoryState(u"\\App\\After", nullptr, nullptr));
+  EXPECT_TRUE(std::filesystem::exists(root_ / "App/After.kmem"));
 }
 
 // The dump's thread part: after the outer size, the chunk header, the

@@ -3,8 +3,12 @@
 // user interface.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "common/errors/CXError.h"
 #include "common/errors/VmErrorTable.h"
@@ -14,6 +18,7 @@
 #include "vm/startup/library/VirtualMachine.h"
 #include "vm/startup/options/CommandLine.h"
 #include "vm/startup/run/RunRoad.h"
+#include "vm/startup/threads/LanguageThread.h"
 
 namespace {
 
@@ -52,6 +57,59 @@ TEST_F(RunRoadTest, TheFirstEndRequestKeepsItsValueAndMessageAndAnyAsksTheRestar
   EXPECT_EQ(vm.endMessage, u"bye");
   EXPECT_TRUE(vm.bRestartRequested);
   EXPECT_EQ(told, (std::vector<uint32_t>{5, 7}));
+}
+
+// Threads of the language end the program too: requests that race keep
+// one end value with its own message and every one reaches the hook.
+TEST_F(RunRoadTest, EndRequestsFromSeveralThreadsKeepOneValueWithItsMessage) {
+  constexpr uint32_t kRequests = 8;
+  // On the heap, where the thread checker watches every access.
+  const auto machine = std::make_unique<CVM>(nullptr);
+  CVM& vm = *machine;
+  std::atomic<uint32_t> told{0};
+  vm.Run().endHook = [](const char16_t*, uint32_t, void* context) {
+    static_cast<std::atomic<uint32_t>*>(context)->fetch_add(1);
+  };
+  vm.Run().endHookContext = &told;
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (uint32_t value = 1; value <= kRequests; ++value) {
+    threads.emplace_back([&vm, &go, value] {
+      const std::u16string message = u"end " + std::u16string(1, char16_t(u'0' + value));
+      while (!go.load()) std::this_thread::yield();
+      vm.EndProgram(message.c_str(), value, value % 2 == 0);
+    });
+  }
+  go.store(true);
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_TRUE(vm.bEnding);
+  ASSERT_GE(vm.nEndValue, 1u);
+  ASSERT_LE(vm.nEndValue, kRequests);
+  EXPECT_EQ(vm.endMessage, u"end " + std::u16string(1, char16_t(u'0' + vm.nEndValue)));
+  EXPECT_EQ(told.load(), kRequests);
+}
+
+// The end request of another thread ends the main thread's waits only once
+// it is recorded: the main thread, the moment it sees its stop, finds the
+// program ending with the request's value and message.
+TEST_F(RunRoadTest, TheMainThreadStoppedByAnEndRequestFindsItRecorded) {
+  constexpr uint32_t kRounds = 200;
+  for (uint32_t value = 1; value <= kRounds; ++value) {
+    // The machine is made on the main thread, whose stop is clear.
+    const auto machine = std::make_unique<CVM>(nullptr);
+    const std::atomic<bool>* stop = pCallerStopRequest();
+    ASSERT_NE(stop, nullptr);
+    std::thread ender([&machine, value] { machine->EndProgram(u"bye", value, false); });
+    while (!stop->load()) {
+    }
+    const bool ending = machine->bEnding;
+    const uint32_t endValue = ending ? machine->nEndValue : 0;
+    const std::u16string message = ending ? machine->endMessage : u"";
+    ender.join();
+    ASSERT_TRUE(ending) << "round " << value;
+    EXPECT_EQ(endValue, value);
+    EXPECT_EQ(message, u"bye");
+  }
 }
 
 TEST_F(RunRoadTest, TheInterpretersEndIsTheMachinesEndRequest) {
