@@ -11,7 +11,7 @@
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
 #include "vm/types/numeric/Decimal.h"
-#include "vm/types/numeric/WideInteger.h"
+#include "vm/types/numeric/DecimalReading.h"
 
 namespace {
 
@@ -72,9 +72,6 @@ void SetClassified(CTypedValue* out, const CDecimal& number) noexcept {
 }
 
 template <typename Ch>
-int nDecimalFromText(CDecimal& number, const Ch* text, uint32_t length);
-
-template <typename Ch>
 void ReadDecimalText(const Ch* text, uint32_t length, CTypedValue* out) {
   out->SetType(kTypeEmpty);
   const bool bNegative = length > 0 && text[0] == Ch('-');
@@ -92,7 +89,10 @@ void ReadDecimalText(const Ch* text, uint32_t length, CTypedValue* out) {
     ReadAsReal(text, length, out);
   } else {
     CDecimal number;
-    if (nDecimalFromText(number, text, length) & kDecimalOverflow)
+    int flags = 0;
+    if constexpr (sizeof(Ch) == 1) flags = nDecimalFromTextAnsi(number, text, length);
+    else flags = nDecimalFromTextWide(number, text, length);
+    if (flags & kDecimalOverflow)
       ReadAsReal(text, length, out);
     else
       SetClassified(out, number);
@@ -117,76 +117,6 @@ void ReadBaseText(const Ch* text, uint32_t length, uint32_t base, CTypedValue* o
     out->SetInt32(int32_t(signedValue));
   else
     out->SetInt64(signedValue);
-}
-
-// Walks a decimal text: blanks are skipped where the format allows them.
-template <typename Ch>
-struct SDecimalScan {
-  const Ch* text;
-  uint32_t length;
-  uint32_t at = 0;
-
-  bool bAt(Ch c) const noexcept { return at < length && text[at] == c; }
-  bool bDigit() const noexcept { return at < length && bIsDigit(text[at]); }
-  void SkipBlanks() noexcept {
-    while (bAt(Ch(' '))) ++at;
-  }
-  // Takes a '+' or '-'; answers whether it was '-'.
-  bool bSign() noexcept {
-    if (bAt(Ch('-'))) return ++at, true;
-    if (bAt(Ch('+'))) ++at;
-    return false;
-  }
-};
-
-// mantissa = mantissa × 10 + digit; overflow when it leaves the signed
-// 128-bit range.
-int nAppendDigit(SWide& mantissa, uint32_t digit) noexcept {
-  if (!mantissa.bMultiplySmall(10)) return kDecimalOverflow;
-  mantissa.nAddSmall(digit);
-  return mantissa.bFits128() ? 0 : kDecimalOverflow;
-}
-
-template <typename Ch>
-int nDecimalFromText(CDecimal& number, const Ch* text, uint32_t length) {
-  SDecimalScan<Ch> scan{text, length};
-  SWide mantissa;
-  int flags = 0;
-  scan.SkipBlanks();
-  const bool bNegative = scan.bSign();
-  scan.SkipBlanks();
-  int32_t digits = 0, decimals = 0;
-  for (; scan.bDigit(); ++scan.at, ++digits) flags |= nAppendDigit(mantissa, uint32_t(text[scan.at] - Ch('0')));
-  if (scan.bAt(Ch('.')) || scan.bAt(Ch(','))) {
-    for (++scan.at; scan.bDigit(); ++scan.at, ++decimals, ++digits)
-      flags |= nAppendDigit(mantissa, uint32_t(text[scan.at] - Ch('0')));
-  }
-  scan.SkipBlanks();
-  int32_t scale = std::min(decimals, kDecimalMaxDigits);
-  int32_t precision = std::min(digits, kDecimalMaxDigits);
-  if (scan.bAt(Ch('E')) || scan.bAt(Ch('e')) || scan.bAt(Ch('D')) || scan.bAt(Ch('d'))) {
-    ++scan.at;
-    scan.SkipBlanks();
-    const bool bNegativeExponent = scan.bSign();
-    scan.SkipBlanks();
-    int32_t exponent = 0;
-    for (; scan.bDigit(); ++scan.at) exponent = std::min(exponent * 10 + int32_t(text[scan.at] - Ch('0')), 9999);
-    if (bNegativeExponent) {
-      scale = std::min(scale + exponent, kDecimalMaxDigits);
-      precision = std::max(precision, scale);
-    } else if (exponent > scale) {
-      if (!mantissa.bMultiplyPow10(exponent - scale) || !mantissa.bFits128()) flags |= kDecimalOverflow;
-      precision = std::min(precision + exponent - scale, kDecimalMaxDigits);
-      scale = 0;
-    } else {
-      scale -= exponent;
-    }
-  }
-  if (bNegative) mantissa.Negate();
-  mantissa.To128(number.m_value);
-  number.m_nPrecision = std::max(precision, scale);
-  number.m_nScale = scale;
-  return flags;
 }
 
 template <typename Ch>
@@ -257,14 +187,6 @@ void ReadBaseTextAnsi(const char* text, uint32_t length, uint32_t base, CTypedVa
 
 void ReadBaseTextWide(const char16_t* text, uint32_t length, uint32_t base, CTypedValue* out) noexcept {
   ReadBaseText(text, length, base, out);
-}
-
-int nDecimalFromTextAnsi(CDecimal& number, const char* text, uint32_t length) noexcept {
-  return nDecimalFromText(number, text, length);
-}
-
-int nDecimalFromTextWide(CDecimal& number, const char16_t* text, uint32_t length) noexcept {
-  return nDecimalFromText(number, text, length);
 }
 
 void TextToNumber(CTypedValue* out, const STextArgument& argument, uint32_t base) noexcept {

@@ -60,6 +60,21 @@ TEST_F(TypedValueInVm, OwnedResultsOutliveTheConversion) {
   EXPECT_EQ(TextOf(copy), u"12.5");
 }
 
+// A text becomes a numeric through the decimal reader: exponents and a
+// comma for the point are read, and a text that is no number reads as 0.
+TEST_F(TypedValueInVm, ATextBecomesANumericThroughTheDecimalReader) {
+  const struct {
+    const char16_t* text;
+    const char16_t* numeric;
+  } cases[] = {{u"1.5e3", u"1500"}, {u"-2,25", u"-2.25"}, {u" 4 E-2", u"0.04"}, {u"abc", u"0"}};
+  for (const auto& c : cases) {
+    CTypedValue v;
+    v.SetString(c.text);
+    EXPECT_EQ(v.nConvert(kTypeNumeric, 0, nullptr), 0);
+    EXPECT_EQ(TextOf(v), c.numeric);
+  }
+}
+
 TEST_F(TypedValueInVm, Divides) {
   CTypedValue seven, two, zero, result;
   seven.SetInt32(7);
