@@ -10,6 +10,7 @@
 #include "common/text/CodePages.h"
 #include "common/values/CTypedValue.h"
 #include "common/values/TypeCodes.h"
+#include "vm/builtins/text/TextPieces.h"
 #include "vm/types/numeric/Decimal.h"
 #include "vm/types/numeric/DecimalReading.h"
 
@@ -120,7 +121,7 @@ void ReadBaseText(const Ch* text, uint32_t length, uint32_t base, CTypedValue* o
 }
 
 template <typename Ch>
-int nIncrementNumber(const CRefString& text, int32_t place, CRefString* out) {
+int nIncrementNumber(const CRefString& text, int32_t place, CRefString* out) noexcept {
   const Ch* units = reinterpret_cast<const Ch*>(text.pText());
   const uint32_t length = text.nByteLength() / sizeof(Ch);
   uint32_t runStart = length, runEnd = length;
@@ -134,33 +135,34 @@ int nIncrementNumber(const CRefString& text, int32_t place, CRefString* out) {
     bInFront = runEnd > 0 || place == kIncrementAtStart;
     if (!bInFront) runStart = runEnd = length;
   }
-  const std::string digits(units + runStart, units + runEnd);
-  char format[16];
-  std::snprintf(format, sizeof format, "%%0%dd", int(digits.size()));
   // The run is read as a 32-bit number that stops at its largest value
   // (a longer run reads as 2147483647, as strtol clamps); adding one then
   // wraps as 32-bit arithmetic does.
   uint64_t value = 0;
-  for (char digit : digits) {
-    value = value * 10 + uint64_t(digit - '0');
+  for (uint32_t at = runStart; at < runEnd; ++at) {
+    value = value * 10 + uint64_t(units[at] - Ch('0'));
     if (value > uint64_t(INT32_MAX)) {
       value = uint64_t(INT32_MAX);
       break;
     }
   }
   const int32_t incremented = int32_t(uint32_t(value) + 1u);
-  std::string number(size_t(std::snprintf(nullptr, 0, format, incremented)) + 1, '\0');
-  number.resize(size_t(std::snprintf(number.data(), number.size(), format, incremented)));
-  std::basic_string<Ch> result(units, runStart);
-  const std::basic_string<Ch> number16(number.begin(), number.end());
-  if (bInFront)
-    result = number16 + std::basic_string<Ch>(units + runEnd, length - runEnd);
-  else
-    result += number16;
-  if constexpr (sizeof(Ch) == 1)
-    return out->nAssignAnsi(result.data(), int32_t(result.size()));
-  else
-    return out->nAssignWide(result.data(), int32_t(result.size()));
+  // Written as "%0<digits of the run>d" writes it: the sign, zeros up to
+  // the run's width, the digits.
+  char written[16];
+  const size_t writtenLength = size_t(std::snprintf(written, sizeof written, "%d", incremented));
+  Ch number[16];
+  std::copy(written, written + writtenLength, number);
+  const size_t sign = incremented < 0 ? 1 : 0;
+  const size_t width = runEnd - runStart;
+  const std::basic_string_view<Ch> whole(units, length);
+  CTextPieces<Ch> pieces;
+  if (!bInFront) pieces.Add(whole.substr(0, runStart));
+  pieces.Add({number, sign});
+  pieces.AddRun(Ch('0'), width > writtenLength ? width - writtenLength : 0);
+  pieces.Add({number + sign, writtenLength - sign});
+  if (bInFront) pieces.Add(whole.substr(runEnd));
+  return pieces.nWriteTo(out);
 }
 
 }  // namespace
@@ -214,17 +216,9 @@ void TextToNumberByLetter(CTypedValue* out, const STextArgument& argument, const
 }
 
 int TextIncrementNumberAnsi(const CRefString& text, int32_t place, CRefString* out) noexcept {
-  try {
-    return nIncrementNumber<char>(text, place, out);
-  } catch (...) {
-    return kResultNoMemory;
-  }
+  return nIncrementNumber<char>(text, place, out);
 }
 
 int TextIncrementNumberWide(const CRefString& text, int32_t place, CRefString* out) noexcept {
-  try {
-    return nIncrementNumber<char16_t>(text, place, out);
-  } catch (...) {
-    return kResultNoMemory;
-  }
+  return nIncrementNumber<char16_t>(text, place, out);
 }
