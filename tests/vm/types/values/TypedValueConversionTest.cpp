@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "common/strings/CRefString.h"
@@ -72,6 +73,19 @@ TEST_F(TypedValueInVm, ATextBecomesANumericThroughTheDecimalReader) {
     v.SetString(c.text);
     EXPECT_EQ(v.nConvert(kTypeNumeric, 0, nullptr), 0);
     EXPECT_EQ(TextOf(v), c.numeric);
+  }
+}
+
+// A real that is no number or is infinite has no numeric: the conversion
+// fails instead of giving 0.
+TEST_F(TypedValueInVm, ARealWithoutAValueIsNoNumeric) {
+  for (const double d : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity()}) {
+    alignas(8) uint8_t raw[kTypedValueDataSize] = {};
+    std::memcpy(raw, &d, sizeof d);
+    CTypedValue v;
+    v.AttachRaw(kTypeReal64, raw);
+    EXPECT_EQ(v.nConvert(kTypeNumeric, 0, nullptr), 1) << d;
   }
 }
 
